@@ -1,0 +1,52 @@
+#include "app/ServerCatalog.h"
+
+#include "core/server/CoreServer.h"
+#include "db/Connection.h"
+#include "db/ProcRegistry.h"
+
+#include <QFile>
+#include <mutex>
+
+namespace app {
+
+namespace {
+
+// Subsystems in the order their tables are created; the seeds of all of them run afterwards.
+const char* const kSubsystems[] = {
+    "core", "rental", "reservations", "finance", "longterm", "fleet", "customers", "organisation", "reports",
+};
+
+QStringList existing(const QString& path) {
+    return QFile::exists(path) ? QStringList{path} : QStringList{};
+}
+
+} // namespace
+
+std::vector<db::SchemaModule> schemaModules() {
+    std::vector<db::SchemaModule> modules;
+    for (const char* name : kSubsystems) {
+        const QString sub = QString::fromLatin1(name);
+        db::SchemaModule m;
+        m.name = sub;
+        m.schemaFiles = existing(QStringLiteral(":/schema/%1/server/schema.sql").arg(sub));
+        m.seedFiles = existing(QStringLiteral(":/schema/%1/server/seed.sql").arg(sub));
+        if (sub == u"core")
+            m.seed = &core::server::seedCore;
+        modules.push_back(std::move(m));
+    }
+    return modules;
+}
+
+void registerServerProcedures() {
+    static std::once_flag once;
+    std::call_once(once, [] {
+        core::server::registerProcedures(db::ProcRegistry::instance());
+    });
+}
+
+void prepareDatabase(db::Connection& conn) {
+    db::SchemaRunner(schemaModules()).ensure(conn);
+    registerServerProcedures();
+}
+
+} // namespace app

@@ -1,0 +1,63 @@
+#pragma once
+
+#include "db/Connection.h"
+
+#include <QColor>
+#include <QString>
+#include <array>
+
+namespace platform {
+class IniFile;
+}
+
+namespace core {
+
+// The eleven interface colours of [ColorSetup], in the order of the settings file.
+enum class UiColor {
+    SetColor, JianbianColor, DaohangBenginColor, DaohangEndColor, SetGridLinsColor, SetGridFixedColor,
+    BtnFrameColor, EditFrameColor, DSColor, FsColor, EditColor,
+};
+inline constexpr int kUiColorCount = 11;
+
+// SYS.INI in the data folder, read through one typed class with one table of defaults.
+// A missing file, section or key gives the default; reading never creates the file.
+class SysIni {
+public:
+    SysIni();
+    explicit SysIni(const QString& path);
+    ~SysIni();
+
+    static QString defaultPath();
+
+    QString value(const QString& section, const QString& key) const;  // with the table's default
+    void setValue(const QString& section, const QString& key, const QString& value);
+
+    // [SrfNameSet]: the input method, empty unless switched on with qiyong other than "0".
+    QString imeName() const;
+    // [Self_Set]
+    QString feedbackFlag() const { return value(QStringLiteral("Self_Set"), QStringLiteral("FeedbackFlag")); }
+    QString logname() const { return value(QStringLiteral("Self_Set"), QStringLiteral("Logname")); }
+    void setLogname(const QString& text) { setValue(QStringLiteral("Self_Set"), QStringLiteral("Logname"), text); }
+    // [ColorSetup]
+    static QString colorKey(UiColor c);
+    QString colorText(UiColor c) const;
+    // [Database]
+    db::ConnectionSettings databaseSettings() const;
+    // [Security]
+    QString masterPasswordHash() const;
+    // [Tracking] ServiceAddress: the vehicle tracking service the tracking address is built on.
+    QString trackingServiceAddress() const { return value(QStringLiteral("Tracking"), QStringLiteral("ServiceAddress")).trimmed(); }
+    QString defaultPassword() const;
+    quint16 scramblerKey() const;
+    int scramblerRounds() const;
+
+private:
+    std::unique_ptr<platform::IniFile> ini_;
+};
+
+// A colour as SYS.INI keeps it: a colour name ("clWhite") or "$" + 8 hex digits (00BBGGRR).
+// Anything else gives an invalid colour.
+QColor colorFromIni(const QString& text);
+QString colorToIni(const QColor& color);
+
+} // namespace core

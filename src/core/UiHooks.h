@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QMessageBox>
+#include <QString>
+#include <functional>
+
+class QDialog;
+class QWidget;
+
+// Every message box and every modal dialog of the program goes through these two routines,
+// so tests can script what the operator sees and answers.
+namespace ui {
+
+enum class Icon { None, Information, Question, Warning, Critical };
+
+struct MessageRequest {
+    Icon icon = Icon::None;
+    QString title;
+    QString text;
+    QMessageBox::StandardButtons buttons = QMessageBox::Ok;
+    QMessageBox::StandardButton defaultButton = QMessageBox::NoButton;
+};
+
+using MessageHook = std::function<QMessageBox::StandardButton(const MessageRequest&)>;
+using DialogHook = std::function<int(QDialog&)>;
+
+// Shows a modal box owned by the active window; returns the button pressed.
+QMessageBox::StandardButton message(const MessageRequest& request);
+QMessageBox::StandardButton message(Icon icon, const QString& title, const QString& text,
+                                    QMessageBox::StandardButtons buttons = QMessageBox::Ok);
+// Runs a dialog modally; returns its result code (QDialog::Accepted / Rejected / custom).
+int execDialog(QDialog& dialog);
+
+// Replaces the routines (tests); an empty hook restores the real boxes and dialogs.
+void setMessageHook(MessageHook hook);
+void setDialogHook(DialogHook hook);
+
+} // namespace ui

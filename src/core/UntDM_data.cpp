@@ -1,0 +1,48 @@
+#include "core/UntDM_data.h"
+
+#include "app/ServerCatalog.h"
+#include "core/Ucommon.h"
+#include "core/server/CoreServer.h"
+
+namespace core {
+
+TDM_data* DM_data = nullptr;
+
+TDM_data::TDM_data() {
+    const SysIni ini;
+    SysbaseValues[0] = 0;
+    readSettings(ini);
+    server::setInitialPassword(ini.defaultPassword());
+    ADOConnection1 = std::make_unique<db::Connection>(ini.databaseSettings());
+    ServerName = ADOConnection1->serverName();
+    DatabaseName = ADOConnection1->databaseName();
+    ConnState = 0;
+    try {
+        ADOConnection1->open();
+        app::prepareDatabase(*ADOConnection1);
+    } catch (const std::exception&) {
+        ShowInfo(QStringLiteral("连接数据库不成功,请检查sys.ini配置文件!是否安装SQL server2000数据库?"));
+        ConnState = 1;
+    }
+}
+
+TDM_data::TDM_data(std::unique_ptr<db::Connection> connection) : ADOConnection1(std::move(connection)) {
+    ServerName = ADOConnection1->serverName();
+    DatabaseName = ADOConnection1->databaseName();
+}
+
+TDM_data::~TDM_data() = default;
+
+void TDM_data::readSettings(const SysIni& ini) {
+    ImeName = ini.imeName();
+    FeedbackFlag = ini.feedbackFlag();
+    for (int i = 0; i < kUiColorCount; ++i) {
+        const auto which = static_cast<UiColor>(i);
+        QColor c = colorFromIni(ini.colorText(which));
+        if (!c.isValid()) // a damaged value falls back to the default colour
+            c = colorFromIni(SysIni(QString()).colorText(which));
+        Colors[i] = c;
+    }
+}
+
+} // namespace core

@@ -1,0 +1,13 @@
+#pragma once
+
+#include <QString>
+
+namespace core::server {
+
+// Operator passwords are kept only as Argon2id hashes (libsodium crypto_pwhash_str).
+// Throws std::runtime_error when hashing fails (out of memory).
+QString hashPassword(const QString& password);
+// True when the password matches the stored hash; false for an empty or malformed hash.
+bool verifyPassword(const QString& storedHash, const QString& password);
+
+} // namespace core::server

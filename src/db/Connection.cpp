@@ -1,0 +1,205 @@
+#include "db/Connection.h"
+
+#include "db/DateTimeText.h"
+#include "db/Query.h"
+#include "db/SqlFunctions.h"
+
+#include <QAtomicInt>
+#include <QSqlError>
+#include <QSqlQuery>
+
+namespace db {
+
+namespace {
+
+QAtomicInt g_connectionCounter;
+std::optional<QDateTime> g_fixedClock;
+
+QString engineText(const QSqlError& e) {
+    QString text = e.databaseText().trimmed();
+    if (text.isEmpty())
+        text = e.text().trimmed();
+    if (text.isEmpty())
+        text = e.driverText().trimmed();
+    return text;
+}
+
+} // namespace
+
+Connection::Connection(ConnectionSettings settings)
+    : settings_(std::move(settings)),
+      name_(QStringLiteral("dorvane_%1").arg(g_connectionCounter.fetchAndAddOrdered(1))) {}
+
+Connection::~Connection() {
+    close();
+}
+
+void Connection::open() {
+    if (isOpen())
+        return;
+    const bool sqlite = isSqlite();
+    QSqlDatabase db = QSqlDatabase::addDatabase(sqlite ? QStringLiteral("QSQLITE") : QStringLiteral("QPSQL"), name_);
+    if (!db.isValid())
+        throw Error(QStringLiteral("open"), QStringLiteral("database driver not available"));
+    if (sqlite) {
+        db.setDatabaseName(settings_.sqliteFile.isEmpty() ? QStringLiteral(":memory:") : settings_.sqliteFile);
+        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=10000"));
+    } else {
+        db.setHostName(settings_.host);
+        db.setPort(settings_.port);
+        db.setDatabaseName(settings_.name);
+        db.setUserName(settings_.user);
+        db.setPassword(settings_.password);
+        db.setConnectOptions(QStringLiteral("connect_timeout=%1").arg(settings_.connectTimeoutSeconds));
+    }
+    if (!db.open()) {
+        const QString text = engineText(db.lastError());
+        db = QSqlDatabase();
+        QSqlDatabase::removeDatabase(name_);
+        throw Error(QStringLiteral("open"), text);
+    }
+    if (sqlite) {
+        const QString file = db.databaseName();
+        if (file != QStringLiteral(":memory:")) {
+            execScript(QStringLiteral("PRAGMA journal_mode=WAL"));
+            execScript(QStringLiteral("PRAGMA synchronous=NORMAL"));
+        }
+        registerSqliteFunctions(*this);
+    } else {
+        execScript(QStringLiteral("SET client_min_messages = warning"));
+    }
+}
+
+void Connection::close() {
+    if (!QSqlDatabase::contains(name_))
+        return;
+    {
+        QSqlDatabase db = QSqlDatabase::database(name_, false);
+        if (db.isOpen())
+            db.close();
+    }
+    QSqlDatabase::removeDatabase(name_);
+    depth_ = 0;
+}
+
+bool Connection::isOpen() const {
+    return QSqlDatabase::contains(name_) && QSqlDatabase::database(name_, false).isOpen();
+}
+
+QSqlDatabase Connection::database() const {
+    return QSqlDatabase::database(name_, false);
+}
+
+QString Connection::serverName() const {
+    if (isSqlite())
+        return settings_.sqliteFile;
+    return settings_.host + QLatin1Char(',') + QString::number(settings_.port);
+}
+
+QString Connection::databaseName() const {
+    return isSqlite() ? settings_.sqliteFile : settings_.name;
+}
+
+int Connection::exec(const QString& sql, const QVariantList& params) {
+    Query q(*this, sql);
+    q.bindAll(params).exec();
+    return q.rowsAffected();
+}
+
+QVariant Connection::scalar(const QString& sql, const QVariantList& params) {
+    Query q(*this, sql);
+    q.bindAll(params).exec();
+    if (!q.next())
+        return {};
+    return q.value(0);
+}
+
+void Connection::execScript(const QString& sql) {
+    QSqlQuery q(database());
+    if (!q.exec(sql))
+        throw Error(QStringLiteral("exec"), engineText(q.lastError()) + QStringLiteral(" [") + sql.left(200) + QLatin1Char(']'));
+}
+
+QDateTime Connection::serverNow() {
+    if (g_fixedClock)
+        return *g_fixedClock;
+    const QVariant v = scalar(isSqlite() ? QStringLiteral("SELECT datetime('now', 'localtime')")
+                                         : QStringLiteral("SELECT LOCALTIMESTAMP(0)"));
+    const QDateTime dt = dateTimeFromDb(v);
+    if (!dt.isValid())
+        throw Error(QStringLiteral("serverNow"), QStringLiteral("the server returned no time"));
+    return dt;
+}
+
+void Connection::setFixedClock(std::optional<QDateTime> now) {
+    g_fixedClock = std::move(now);
+}
+
+std::optional<QDateTime> Connection::fixedClock() {
+    return g_fixedClock;
+}
+
+void Connection::beginLevel() {
+    if (depth_ == 0) {
+        QSqlDatabase db = database();
+        if (!db.transaction())
+            throw Error(QStringLiteral("begin transaction"), engineText(db.lastError()));
+    } else {
+        execScript(QStringLiteral("SAVEPOINT sp_%1").arg(depth_));
+    }
+    ++depth_;
+}
+
+void Connection::commitLevel() {
+    if (depth_ <= 0)
+        return;
+    --depth_;
+    if (depth_ == 0) {
+        QSqlDatabase db = database();
+        if (!db.commit()) {
+            const QString text = engineText(db.lastError());
+            db.rollback();
+            throw Error(QStringLiteral("commit"), text);
+        }
+    } else {
+        execScript(QStringLiteral("RELEASE SAVEPOINT sp_%1").arg(depth_));
+    }
+}
+
+void Connection::rollbackLevel() {
+    if (depth_ <= 0)
+        return;
+    --depth_;
+    if (depth_ == 0) {
+        database().rollback();
+    } else {
+        QSqlQuery q(database());
+        q.exec(QStringLiteral("ROLLBACK TO SAVEPOINT sp_%1").arg(depth_));
+        q.exec(QStringLiteral("RELEASE SAVEPOINT sp_%1").arg(depth_));
+    }
+}
+
+Transaction::Transaction(Connection& conn) : conn_(conn) {
+    conn_.beginLevel();
+}
+
+Transaction::~Transaction() {
+    if (open_)
+        conn_.rollbackLevel();
+}
+
+void Transaction::commit() {
+    if (!open_)
+        return;
+    open_ = false;
+    conn_.commitLevel();
+}
+
+void Transaction::rollback() {
+    if (!open_)
+        return;
+    open_ = false;
+    conn_.rollbackLevel();
+}
+
+} // namespace db

@@ -1,0 +1,94 @@
+#pragma once
+
+#include "db/Error.h"
+
+#include <QDateTime>
+#include <QSqlDatabase>
+#include <QString>
+#include <QVariant>
+#include <optional>
+
+namespace db {
+
+enum class Dialect { Sqlite, Postgres };
+
+struct ConnectionSettings {
+    Dialect dialect = Dialect::Sqlite;
+    // SQLite: the database file, or ":memory:".
+    QString sqliteFile;
+    // PostgreSQL.
+    QString host;
+    int port = 5432;
+    QString name;
+    QString user;
+    QString password;
+    int connectTimeoutSeconds = 10;
+};
+
+class Query;
+
+// The one connection of the program (tests open more). Owns a QSqlDatabase under a unique
+// connection name; every statement of the program runs through it.
+class Connection {
+public:
+    explicit Connection(ConnectionSettings settings);
+    ~Connection();
+    Connection(const Connection&) = delete;
+    Connection& operator=(const Connection&) = delete;
+
+    // Opens the connection; throws db::Error with the engine's text on failure.
+    void open();
+    void close();
+    bool isOpen() const;
+
+    Dialect dialect() const { return settings_.dialect; }
+    bool isSqlite() const { return settings_.dialect == Dialect::Sqlite; }
+    const ConnectionSettings& settings() const { return settings_; }
+    QSqlDatabase database() const;
+    // Server address and port as shown to the operator, and the database name.
+    QString serverName() const;
+    QString databaseName() const;
+
+    // Runs one statement with bound values; returns the number of rows affected.
+    int exec(const QString& sql, const QVariantList& params = {});
+    // First column of the first row, or an invalid QVariant when there is no row.
+    QVariant scalar(const QString& sql, const QVariantList& params = {});
+    // Runs a statement text as it is, without placeholders (schema and function definitions).
+    void execScript(const QString& sql);
+
+    // The database server's current local time. Tests may fix it for every connection.
+    QDateTime serverNow();
+    static void setFixedClock(std::optional<QDateTime> now);
+    static std::optional<QDateTime> fixedClock();
+
+    // Transaction depth bookkeeping for db::Transaction.
+    int transactionDepth() const { return depth_; }
+
+private:
+    friend class Transaction;
+    void beginLevel();
+    void commitLevel();
+    void rollbackLevel();
+
+    ConnectionSettings settings_;
+    QString name_;
+    int depth_ = 0;
+};
+
+// Rolls back unless committed. Nested use becomes a savepoint of the outer transaction.
+class Transaction {
+public:
+    explicit Transaction(Connection& conn);
+    ~Transaction();
+    Transaction(const Transaction&) = delete;
+    Transaction& operator=(const Transaction&) = delete;
+
+    void commit();
+    void rollback();
+
+private:
+    Connection& conn_;
+    bool open_ = true;
+};
+
+} // namespace db

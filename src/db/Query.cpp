@@ -1,0 +1,100 @@
+#include "db/Query.h"
+
+#include "db/DateTimeText.h"
+
+#include <QSqlError>
+
+namespace db {
+
+Query::Query(Connection& conn, const QString& sql) : query_(conn.database()), sql_(sql) {
+    query_.setForwardOnly(true);
+    if (!query_.prepare(sql))
+        fail(QStringLiteral("prepare"));
+}
+
+Query& Query::bind(const QVariant& value) {
+    bound_.append(value);
+    return *this;
+}
+
+Query& Query::bind(const QDateTime& value) {
+    return bind(dateTimeToDb(value));
+}
+
+Query& Query::bind(const QDate& value) {
+    return bind(dateToDb(value));
+}
+
+Query& Query::bindNull() {
+    return bind(QVariant(QMetaType(QMetaType::QString)));
+}
+
+Query& Query::bindAll(const QVariantList& values) {
+    for (const auto& v : values) {
+        switch (v.typeId()) {
+        case QMetaType::QDateTime:
+            bind(v.toDateTime());
+            break;
+        case QMetaType::QDate:
+            bind(v.toDate());
+            break;
+        default:
+            if (v.metaType() == QMetaType::fromType<Money>())
+                bind(v.value<Money>());
+            else
+                bind(v);
+        }
+    }
+    return *this;
+}
+
+Query& Query::exec() {
+    for (int i = 0; i < bound_.size(); ++i)
+        query_.bindValue(i, bound_[i]);
+    const bool ok = query_.exec();
+    bound_.clear();
+    if (!ok)
+        fail(QStringLiteral("exec"));
+    return *this;
+}
+
+bool Query::next() {
+    return query_.next();
+}
+
+int Query::rowsAffected() const {
+    return query_.numRowsAffected();
+}
+
+QVariant Query::value(int column) const {
+    return query_.value(column);
+}
+
+QVariant Query::value(const QString& column) const {
+    const int index = query_.record().indexOf(column);
+    if (index < 0)
+        throw Error(QStringLiteral("read"), QStringLiteral("no column %1").arg(column));
+    return query_.value(index);
+}
+
+bool Query::isNull(int column) const {
+    return query_.isNull(column);
+}
+
+QDateTime Query::dateTime(int column) const {
+    return dateTimeFromDb(value(column));
+}
+
+QDateTime Query::dateTime(const QString& column) const {
+    return dateTimeFromDb(value(column));
+}
+
+void Query::fail(const QString& what) const {
+    const QSqlError e = query_.lastError();
+    QString text = e.databaseText().trimmed();
+    if (text.isEmpty())
+        text = e.text().trimmed();
+    throw Error(what, text + QStringLiteral(" [") + sql_.simplified().left(300) + QLatin1Char(']'));
+}
+
+} // namespace db

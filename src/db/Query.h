@@ -1,0 +1,65 @@
+#pragma once
+
+#include "db/Connection.h"
+#include "db/Money.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <optional>
+
+namespace db {
+
+// A prepared statement: bind values by position ("?"), execute, read rows.
+// Every failure becomes a db::Error carrying the engine's text.
+class Query {
+public:
+    Query(Connection& conn, const QString& sql);
+
+    Query& bind(const QVariant& value);
+    Query& bind(const QString& value) { return bind(QVariant(value)); }
+    Query& bind(const char16_t* value) { return bind(QVariant(QString::fromUtf16(value))); }
+    Query& bind(int value) { return bind(QVariant(value)); }
+    Query& bind(qint64 value) { return bind(QVariant(value)); }
+    Query& bind(const Money& value) { return bind(value.toDb()); }
+    Query& bind(const std::optional<Money>& value) { return bind(moneyToDb(value)); }
+    Query& bind(const QDateTime& value);
+    Query& bind(const QDate& value);
+    Query& bindNull();
+    Query& bindAll(const QVariantList& values);
+
+    // Executes with the values bound so far; the bound values are then cleared.
+    Query& exec();
+    bool next();
+    int rowsAffected() const;
+
+    QVariant value(int column) const;
+    QVariant value(const QString& column) const;
+    bool isNull(int column) const;
+    bool isNull(const QString& column) const { return value(column).isNull(); }
+    // Text of a column; NULL gives an empty text.
+    QString text(int column) const { return value(column).toString(); }
+    QString text(const QString& column) const { return value(column).toString(); }
+    // Whole number; NULL gives 0.
+    qint64 integer(int column) const { return value(column).toLongLong(); }
+    qint64 integer(const QString& column) const { return value(column).toLongLong(); }
+    std::optional<Money> money(int column) const { return Money::fromDb(value(column)); }
+    std::optional<Money> money(const QString& column) const { return Money::fromDb(value(column)); }
+    QDateTime dateTime(int column) const;
+    QDateTime dateTime(const QString& column) const;
+    QDate date(int column) const { return dateTime(column).date(); }
+    QDate date(const QString& column) const { return dateTime(column).date(); }
+    QSqlRecord record() const { return query_.record(); }
+
+    QSqlQuery& raw() { return query_; }
+
+private:
+    [[noreturn]] void fail(const QString& what) const;
+
+    QSqlQuery query_;
+    QString sql_;
+    QVariantList bound_;
+};
+
+} // namespace db

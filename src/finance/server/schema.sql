@@ -1,0 +1,213 @@
+-- Finance: the money ledger, cash coupons, income and expense documents,
+-- commission results and the invoice register.
+
+-- The money ledger: one row per receipt or payment. Rows are only ever
+-- inserted by the money dialogs; afterwards only the reconciliation and print
+-- columns change. Refunds and reversals are further rows with negative amounts.
+-- SyInout: 0 receipt, 1 payment. SyType: the business the row belongs to
+-- (-3 affiliation payment, -2 long-term rent, -1 reservation deposit,
+-- 0 rental rent, 1 customer recharge, 2 other income or expense,
+-- 3 expense application, 4 reimbursement, 100 free entry, 200 transfer).
+-- FixNum is the id of the business record (CarRepInfo.FixNum,
+-- CustomInfo_Xf.XFRecnum or qtsk.SkRecnum by kind; -1 for free entries).
+-- Each tender's account id is written together with its amount; the filled
+-- tender amounts add up to SumMoneys.
+-- InputDate is the time of entry: the writer binds the server's time on insert.
+CREATE TABLE FinSyInfo (
+    SyRecnum {id},
+    DanJucode {text},
+    SyInout INTEGER NOT NULL DEFAULT 0,
+    SyType INTEGER NOT NULL,
+    FixNum INTEGER,
+    CarCode {text},
+    CustomCode {text},
+    UserName {text},
+    DepartID INTEGER,
+    ClientID INTEGER,
+    SyMan {text},
+    InputMan {text},
+    InputDate {datetime},
+    SyDate {datetime},
+    Notes {text},
+    SumMoneys {money},
+    CashID INTEGER,
+    CashMoney {money},
+    BankID INTEGER,
+    BankMoney {money},
+    BankID2 INTEGER,
+    BankMoney2 {money},
+    BankID3 INTEGER,
+    BankMoney3 {money},
+    HYMoney {money},
+    DJQCodeList {text},
+    DJQMoney {money},
+    OnthName {text},
+    OnthMoney {money},
+    ComeNote {text},
+    DuizhangMan {text},
+    DuizhangDate {datetime},
+    msgflag INTEGER NOT NULL DEFAULT 0,
+    PrintNum INTEGER,
+    PrintMan {text},
+    PrintDate {datetime}
+);
+-- Receipt and payment lists of one business, by ledger date (newest first).
+CREATE INDEX ix_FinSyInfo_SyType_SyDate ON FinSyInfo (SyType, SyDate);
+-- The detail list over every kind, ordered by ledger date and key.
+CREATE INDEX ix_FinSyInfo_SyDate_SyRecnum ON FinSyInfo (SyDate, SyRecnum);
+CREATE INDEX ix_FinSyInfo_InputDate ON FinSyInfo (InputDate);
+-- Ledger number: transfer prints take every row sharing it.
+CREATE INDEX ix_FinSyInfo_DanJucode ON FinSyInfo (DanJucode);
+-- The business record of a row, by id and by document number.
+CREATE INDEX ix_FinSyInfo_FixNum_SyType ON FinSyInfo (FixNum, SyType);
+CREATE INDEX ix_FinSyInfo_CarCode_SyType ON FinSyInfo (CarCode, SyType);
+-- Store scope of every ledger list.
+CREATE INDEX ix_FinSyInfo_DepartID_SyDate ON FinSyInfo (DepartID, SyDate);
+-- Cashier filter, also used by the rental query.
+CREATE INDEX ix_FinSyInfo_SyMan ON FinSyInfo (SyMan);
+-- Account balances and account filters: one index per tender slot.
+CREATE INDEX ix_FinSyInfo_CashID_SyDate ON FinSyInfo (CashID, SyDate);
+CREATE INDEX ix_FinSyInfo_BankID_SyDate ON FinSyInfo (BankID, SyDate);
+CREATE INDEX ix_FinSyInfo_BankID2_SyDate ON FinSyInfo (BankID2, SyDate);
+CREATE INDEX ix_FinSyInfo_BankID3_SyDate ON FinSyInfo (BankID3, SyDate);
+
+-- Cash coupons: one row per numbered voucher. DjFlag bits: 1 used, 2 voided.
+-- DepartID is the issuing store, SyDepartID the store where it was used;
+-- the store scope lives in DataGuanxia rows with Typeflag 1.
+CREATE TABLE CashCouponInfo (
+    DjRecnum {id},
+    DjCode VARCHAR(60) NOT NULL,
+    FabuDate {datetime},
+    Moneys {money},
+    DepartID INTEGER,
+    JsrMan {text},
+    Notes {text},
+    BeginDate {datetime},
+    EndDate {datetime},
+    InputMan {text},
+    DjFlag INTEGER NOT NULL DEFAULT 0,
+    SyDate {datetime},
+    SyDepartID INTEGER,
+    SyDanCode {text},
+    SyJsrMan {text},
+    SyMoneys {money},
+    SyNotes {text}
+);
+CREATE UNIQUE INDEX ux_CashCouponInfo_DjCode ON CashCouponInfo (DjCode);
+CREATE INDEX ix_CashCouponInfo_FabuDate ON CashCouponInfo (FabuDate);
+CREATE INDEX ix_CashCouponInfo_SyDate ON CashCouponInfo (SyDate);
+CREATE INDEX ix_CashCouponInfo_DepartID ON CashCouponInfo (DepartID);
+CREATE INDEX ix_CashCouponInfo_SyDepartID ON CashCouponInfo (SyDepartID);
+
+-- Income and expense documents of four kinds (InOutType: 0 other income,
+-- 1 other expense, 2 expense application, 3 reimbursement). InOutFlags bits:
+-- 1 printed, 2 approved, 4 red-reversed; bits are only ever OR-ed in.
+-- A red reversal adds a copy numbered Skcode + '-HC' with negated amounts.
+-- Danjutype and SKtype hold dictionary ValueOrder values (lists 10 and 11).
+CREATE TABLE qtsk (
+    SkRecnum {id},
+    Skcode {text},
+    InOutType INTEGER NOT NULL,
+    InOutDate {datetime},
+    SKtite VARCHAR(30),
+    SkNote VARCHAR(60),
+    SKMoneys {money},
+    DikouMoneys {money},
+    SjbxMoneys {money},
+    Danjutype INTEGER,
+    SKtype INTEGER,
+    DepartID INTEGER,
+    ClientID INTEGER,
+    SellMan {text},
+    ZDMan {text},
+    Note {text},
+    InOutFlags INTEGER NOT NULL DEFAULT 0,
+    PrintMan {text},
+    PrintNum INTEGER,
+    PrintDate {datetime},
+    CheckMan {text},
+    CheckDate {datetime}
+);
+-- Each kind's list, newest first.
+CREATE INDEX ix_qtsk_InOutType_InOutDate ON qtsk (InOutType, InOutDate);
+-- Document number; the reversal copy is found by it.
+CREATE INDEX ix_qtsk_Skcode ON qtsk (Skcode);
+-- Expense balance per staff member (applicant or claimant).
+CREATE INDEX ix_qtsk_SellMan_InOutType ON qtsk (SellMan, InOutType);
+
+-- Commission and pay results: one row per staff member and pay month,
+-- written by the commission calculation.
+CREATE TABLE FixRepGs (
+    RepGsNum {id},
+    GzYear INTEGER NOT NULL,
+    GzMonth INTEGER NOT NULL,
+    C_code {text} NOT NULL,
+    DjNumber INTEGER,
+    YeNumber INTEGER,
+    HfOKNumber INTEGER,
+    HfNoNumber INTEGER,
+    TsNumber INTEGER,
+    DaijiaTc {money},
+    YewuTc {money},
+    HfOKTc {money},
+    HfNoKk {money},
+    TousuKk {money},
+    SumTc {money},
+    InitGz {money},
+    OntherGz {money},
+    SumGs {money},
+    InputMan {text},
+    Inputdate {datetime},
+    Notes {text}
+);
+CREATE UNIQUE INDEX ux_FixRepGs_GzYear_GzMonth_C_code ON FixRepGs (GzYear, GzMonth, C_code);
+CREATE INDEX ix_FixRepGs_C_code ON FixRepGs (C_code);
+
+-- Reward and penalty items behind the commission results, written by the
+-- calculation. JCtype: 1 complaint, 2 satisfied return visit,
+-- 3 unsatisfied return visit.
+CREATE TABLE FixRepGs_Detail (
+    C_code {text},
+    FixCode {text},
+    DanjuDate {datetime},
+    JCtype INTEGER,
+    JCFee {money},
+    InputMan {text},
+    Inputdate {datetime},
+    Note {text}
+);
+CREATE INDEX ix_FixRepGs_Detail_DanjuDate ON FixRepGs_Detail (DanjuDate);
+CREATE INDEX ix_FixRepGs_Detail_C_code ON FixRepGs_Detail (C_code);
+
+-- Invoice register: invoices received (InvoiceInout 0) and issued (1).
+-- InvoiceType: 0 ordinary, 1 value-added tax, 2 other. The state follows from
+-- the dates: printed (PrintDate), reconciled (DuizhangDate), void (ZuofeiDate).
+-- InputDate is the time of entry: the writer binds the server's time on insert.
+CREATE TABLE FinInvoiceInOut (
+    Recnum {id},
+    InvoiceCode VARCHAR(60) NOT NULL,
+    InvoiceDate {datetime},
+    InvoiceType INTEGER NOT NULL,
+    InvoiceInout INTEGER NOT NULL,
+    Summary VARCHAR(60),
+    ClientID INTEGER,
+    YewuCode VARCHAR(60),
+    UserName VARCHAR(60),
+    SumMoneys {money},
+    DepartID INTEGER,
+    InputMan {text},
+    InputDate {datetime},
+    Notes {text},
+    PrintMan {text},
+    PrintNum INTEGER,
+    PrintDate {datetime},
+    InOutFlags INTEGER NOT NULL DEFAULT 0,
+    DuizhangMan {text},
+    DuizhangDate {datetime},
+    ZuofeiMan {text},
+    ZuofeiDate {datetime},
+    msgflag INTEGER NOT NULL DEFAULT 0
+);
+CREATE UNIQUE INDEX ux_FinInvoiceInOut_InvoiceCode ON FinInvoiceInOut (InvoiceCode);
+CREATE INDEX ix_FinInvoiceInOut_InvoiceDate ON FinInvoiceInOut (InvoiceDate, Recnum);
+CREATE INDEX ix_FinInvoiceInOut_DepartID ON FinInvoiceInOut (DepartID);

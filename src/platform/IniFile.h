@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <vector>
+
+namespace platform {
+
+// A small INI file reader and writer that keeps values as they are written (no quoting or
+// escaping) and keeps the order of sections and keys. Section and key names compare without
+// regard to letter case, as the settings files have always been read. UTF-8.
+class IniFile {
+public:
+    explicit IniFile(QString path);
+
+    const QString& path() const { return path_; }
+    // Re-reads the file; a missing file is an empty one.
+    void reload();
+
+    QString value(const QString& section, const QString& key, const QString& defaultValue = {}) const;
+    bool contains(const QString& section, const QString& key) const;
+    bool hasSection(const QString& section) const;
+    QStringList keys(const QString& section) const;
+    QStringList sections() const;
+
+    // Each change is written to the file at once; throws std::runtime_error when it cannot be.
+    void setValue(const QString& section, const QString& key, const QString& value);
+    void removeKey(const QString& section, const QString& key);
+    void removeSection(const QString& section);
+
+private:
+    struct Entry { QString key; QString value; };
+    struct Section { QString name; std::vector<Entry> entries; };
+
+    const Section* findSection(const QString& name) const;
+    Section* findSection(const QString& name);
+    void save() const;
+
+    QString path_;
+    std::vector<Section> sections_;
+};
+
+} // namespace platform

@@ -1,0 +1,253 @@
+-- Rental family: the one table of every rental-family document (time-share
+-- rental order, reservation, long-term rental order, affiliation contract)
+-- and its side tables.
+
+-- One row per document. FixNum is the key the save procedures issue; CarCode
+-- the document number they issue (series 1, 2, 21 and 22).
+-- FixType: 0 time-share rental order, 1 reservation, 2 long-term rental order,
+-- 3 affiliation contract.
+-- DanjuFlags bits: 1 printed, 2 audited (confirmed on a reservation), 4 void
+-- (cancelled on a reservation), 8 deposit taken, 32 return visit done,
+-- 64 sealed (on a reservation: taken up by a rental order).
+-- GuakaoFlag bits: on rentals 1 affiliated car (GuakaoCode names the contract),
+-- 2 fixed owner amount, 8 owner paid in full, 128 owner SMS queued; on
+-- affiliation contracts 4 terminated.
+-- WeekFlag bits (long-term orders): 1 Monday ... 64 Sunday.
+-- Staff columns hold a staff code (DepartPeson.C_code), never a name.
+-- Amounts, prices and mileage are NULL when not entered.
+CREATE TABLE CarRepInfo (
+    FixNum {id},
+    CarCode VARCHAR(30),
+    FixType INTEGER NOT NULL DEFAULT 0,
+    CarDate {datetime},
+    DepartID INTEGER,
+    InputMan {text},
+    YdCarCode {text},
+    DanjuFlags INTEGER NOT NULL DEFAULT 0,
+    CheckMan {text},
+    CheckDate {datetime},
+    PrintMan {text},
+    PrintDate {datetime},
+    PrintNum INTEGER,
+    msgflag INTEGER NOT NULL DEFAULT 0,
+    -- Customer (the car owner on an affiliation contract).
+    CustomCode {text},
+    UserType {text},
+    UserName VARCHAR(50),
+    MobilePhone VARCHAR(50),
+    UserTele {text},
+    UserAddress VARCHAR(100),
+    ZhengjianType {text},
+    ZhengjianCode {text},
+    InfoCome {text},
+    Yongtu {text},
+    JieshaoPenson {text},
+    Email {text},
+    WeixinCode {text},
+    QQCode {text},
+    BankInfo {text},
+    Zhifubao {text},
+    DanbaoRen {text},
+    DanbaoTel {text},
+    DanbaoAdder {text},
+    DanbaoZJ {text},
+    DanbaoZJCode {text},
+    DanbaoGs {text},
+    -- Car, copied from the vehicle register when the document is written.
+    CarCPH VARCHAR(20),
+    CarPmtype {text},
+    CarName VARCHAR(50),
+    CarYanse VARCHAR(20),
+    RanyouType {text},
+    FadongCode {text},
+    ChejiaCode {text},
+    SuicarFujian {text},
+    -- Period and billing.
+    QixianType VARCHAR(20),
+    CarBeginDate {datetime},
+    CarEndDate {datetime},
+    UsHourBegin INTEGER,
+    UsHourCaoPrice {money},
+    UsMinBegin INTEGER,
+    UsMinCaoPrice {money},
+    UsCarNumber INTEGER,
+    DayMaxLichen {money},
+    LichenPrice {money},
+    WeekFlag INTEGER NOT NULL DEFAULT 0,
+    -- Prices and amounts agreed at opening.
+    CarDayPrice {money},
+    ZujinMoneys {money},
+    DaijiaPrice {money},
+    DaijiaMoney {money},
+    YajinMoneys {money},
+    YjYajinMoneys {money},
+    KDSumMoney {money},
+    -- Staff, notes and addresses.
+    YewuMan {text},
+    YewuMan2 {text},
+    JSMan {text},
+    DaijiaMan {text},
+    DaijiaMan2 {text},
+    TeshuNote {text},
+    Notes VARCHAR(1024),
+    QuCarAddress {text},
+    HuanCarAddress {text},
+    -- Inspection and pickup.
+    YancheMan {text},
+    YancheDate {datetime},
+    QucheDate {datetime},
+    YuyueHuancheDate {datetime},
+    FacheLichen {money},
+    DqYouliang {money},
+    YancheResult VARCHAR(30),
+    YancheXiangmu {text},
+    YancheNote {text},
+    -- Extension.
+    XuzuMan {text},
+    XuzuDate {datetime},
+    XuzuEndDate {datetime},
+    CarDayXZPrice {money},
+    ZujinXZMoneys {money},
+    DaijiaXZPrice {money},
+    DaijiaXZMoney {money},
+    XuzuNote {text},
+    -- Suspension; on a reservation its cancellation.
+    BaotingMan {text},
+    BaotingDate {datetime},
+    BaotingBeginDate {datetime},
+    BaotingEndDate {datetime},
+    BaotingNote {text},
+    BaotingJMMoneys {money},
+    -- Rescue.
+    JiuyuanMan {text},
+    JiuyuanDate {datetime},
+    JiuyuanBeginDate {datetime},
+    JiuyuanEndDate {datetime},
+    JiuyuanPensonList {text},
+    JiuyuanYuanyin {text},
+    JiuyuanNote {text},
+    JiuyuanMoneys {money},
+    -- Return.
+    HuanCarMan {text},
+    HuanCarDate {datetime},
+    HuanCarLichen {money},
+    HuanCarYoubiao {money},
+    CheshunInfo {text},
+    WeizhangNote {text},
+    HuanCarNote {text},
+    -- Settlement; the used days, hours and minutes are left by the settlement.
+    UsCarDay INTEGER,
+    UsCarHour INTEGER,
+    UsCarMinute INTEGER,
+    ChaoqiMoney {money},
+    ZujinSJMoneys {money},
+    DaijiaCqMoney {money},
+    DaijiaSJMoney {money},
+    ChaojiaMoney {money},
+    CheshunMoney {money},
+    WeizhangMoney {money},
+    ShiguMoney {money},
+    QingjieMoney {money},
+    YoufeeMoney {money},
+    StopCarMoney {money},
+    GoLuMoney {money},
+    ZhushuMoney {money},
+    OnterMoney {money},
+    ZhekouMoney {money},
+    SumMoneys {money},
+    JiesuanMan {text},
+    JiesuanDate {datetime},
+    JiesuanNote {text},
+    -- Deposit refund (on an affiliation contract: the other payments to the owner).
+    YTYajinMoney {money},
+    SyYajinMoney {money},
+    LastYajinMoney {money},
+    YYTuiyajinDate {date},
+    TuiyaMan {text},
+    TuiyaDate {datetime},
+    TuiyaNote {text},
+    -- Cost accounting; on a reservation CBDate, CBMan, CBNote and CBSumMoney
+    -- record the transfer of the deposit into a rental's rent.
+    CBDate {datetime},
+    CBMan {text},
+    CBNote {text},
+    CBGukaoMoney {money},
+    CBDaijiaMoney {money},
+    CBYewuMoney {money},
+    CBCheshunMoney {money},
+    CBWeizhangMoney {money},
+    CBGulufeiMoney {money},
+    CBYoufeiMoney {money},
+    CBStopcheMoney {money},
+    CBOntherMoney {money},
+    CBSumMoney {money},
+    -- Return visit.
+    HuifangEnd {text},
+    YewuHuifangResult {text},
+    EndHuifangMan {text},
+    EndHuifangDate {datetime},
+    -- Running totals of the money taken; the money itself is in FinSyInfo.
+    SumShoukMoney {money},
+    LastShouMoney {money},
+    SumQKMoney {money},
+    BenciSkMoney {money},
+    BenciTuiyajin {money},
+    -- Long-term orders and affiliation.
+    NextSKDate {datetime},
+    GuakaoFlag INTEGER NOT NULL DEFAULT 0,
+    GuakaoCode {text},
+    GuakaoBl {money},
+    GuakaoCxPrice {money},
+    GuakaoInputMoney {money},
+    GuakaoJsMan {text},
+    GuakaoJsDate {datetime}
+);
+CREATE UNIQUE INDEX ix_CarRepInfo_CarCode ON CarRepInfo (CarCode);
+CREATE INDEX ix_CarRepInfo_FixType_CarDate ON CarRepInfo (FixType, CarDate);
+CREATE INDEX ix_CarRepInfo_CarCPH ON CarRepInfo (CarCPH);
+CREATE INDEX ix_CarRepInfo_CustomCode ON CarRepInfo (CustomCode);
+CREATE INDEX ix_CarRepInfo_DepartID_CarDate ON CarRepInfo (DepartID, CarDate);
+CREATE INDEX ix_CarRepInfo_InputMan ON CarRepInfo (InputMan);
+CREATE INDEX ix_CarRepInfo_YdCarCode ON CarRepInfo (YdCarCode);
+CREATE INDEX ix_CarRepInfo_GuakaoCode ON CarRepInfo (GuakaoCode);
+-- Open (not returned) documents by planned end, for the overdue and due lists.
+CREATE INDEX ix_CarRepInfo_HuanCarDate_CarEndDate ON CarRepInfo (HuanCarDate, CarEndDate);
+CREATE INDEX ix_CarRepInfo_XuzuEndDate ON CarRepInfo (XuzuEndDate);
+CREATE INDEX ix_CarRepInfo_NextSKDate ON CarRepInfo (NextSKDate);
+
+-- Per-document history: SFlag 0 change log (prints, collections), 1 tracking
+-- notes (GenTite the tracking type). ZDdate is bound by the writer from the
+-- server's clock.
+CREATE TABLE CarRepInfo_Change (
+    CjRecnum {id},
+    FixNum INTEGER NOT NULL,
+    ZDman {text},
+    ZDdate {datetime},
+    Notes {text},
+    PcName {text},
+    SFlag INTEGER NOT NULL DEFAULT 0,
+    GenTite {text},
+    EndEditDate {datetime}
+);
+CREATE INDEX ix_CarRepInfo_Change_FixNum_SFlag ON CarRepInfo_Change (FixNum, SFlag);
+
+-- One row per document and batch action of the document query lists.
+CREATE TABLE FixRepInfo_Change (
+    CjRecnum {id},
+    FixNum INTEGER NOT NULL,
+    ZDman {text},
+    ZDdate {datetime},
+    Notes {text},
+    PcName {text},
+    SFlag INTEGER NOT NULL DEFAULT 0
+);
+CREATE INDEX ix_FixRepInfo_Change_FixNum ON FixRepInfo_Change (FixNum);
+
+-- Document picture rows kept outside the program; the batch action that
+-- deletes a document's pictures removes the rows with Flag 0.
+CREATE TABLE FixRepInfo_Img (
+    Recnum {id},
+    FixNum INTEGER NOT NULL,
+    Flag INTEGER NOT NULL DEFAULT 0
+);
+CREATE INDEX ix_FixRepInfo_Img_FixNum ON FixRepInfo_Img (FixNum);

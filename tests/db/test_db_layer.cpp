@@ -1,0 +1,175 @@
+#include "app/ServerCatalog.h"
+#include "db/DateTimeText.h"
+#include "db/ProcRegistry.h"
+#include "db/Query.h"
+#include "db/Schema.h"
+#include "support/DbTest.h"
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+class DbLayerDbTest : public DbTest {
+protected:
+    void SetUp() override {
+        DbTest::SetUp();
+        conn().execScript(u"CREATE TABLE t_probe (k {id}, name VARCHAR(60), amount {money}, at {datetime}, d {date})"_s
+                              .replace(u"{id}"_s, db::translateTypeTokens(u"{id}"_s, conn().dialect()))
+                              .replace(u"{money}"_s, u"NUMERIC(19,4)"_s)
+                              .replace(u"{datetime}"_s, db::translateTypeTokens(u"{datetime}"_s, conn().dialect()))
+                              .replace(u"{date}"_s, db::translateTypeTokens(u"{date}"_s, conn().dialect())));
+    }
+    int probeCount() { return scalar(u"SELECT COUNT(*) FROM t_probe"_s).toInt(); }
+    void insertProbe(const QString& name) { exec(u"INSERT INTO t_probe (name) VALUES (?)"_s, {name}); }
+};
+
+TEST_F(DbLayerDbTest, BoundValuesNeverChangeTheStatement) {
+    const QString hostile = u"x'); DELETE FROM t_probe; --"_s;
+    insertProbe(u"keep"_s);
+    insertProbe(hostile);
+    EXPECT_EQ(probeCount(), 2);
+    EXPECT_EQ(scalar(u"SELECT COUNT(*) FROM t_probe WHERE name = ?"_s, {hostile}).toInt(), 1);
+    // % and _ typed into a filter stay inside the bound pattern.
+    EXPECT_EQ(scalar(u"SELECT COUNT(*) FROM t_probe WHERE name LIKE ?"_s, {u"%DELETE%"_s}).toInt(), 1);
+}
+
+TEST_F(DbLayerDbTest, MoneyDatesAndNullsRoundTrip) {
+    const QDateTime at(QDate(2026, 3, 6), QTime(14, 30, 15));
+    db::Query ins(conn(), u"INSERT INTO t_probe (name, amount, at, d) VALUES (?, ?, ?, ?)"_s);
+    ins.bind(u"a"_s).bind(*Money::parse(u"1234567.8912")).bind(at).bind(QDate(2020, 2, 29)).exec();
+    ins.bind(u"b"_s).bind(std::optional<Money>()).bind(QDateTime()).bind(QDate()).exec();
+
+    db::Query q(conn(), u"SELECT name, amount, at, d FROM t_probe ORDER BY name"_s);
+    q.exec();
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ(q.money(1)->toPlainText(), u"1234567.8912"_s);
+    EXPECT_EQ(q.dateTime(2), at);
+    EXPECT_EQ(q.date(3), QDate(2020, 2, 29));
+    ASSERT_TRUE(q.next());
+    EXPECT_FALSE(q.money(1).has_value());
+    EXPECT_FALSE(q.dateTime(2).isValid());
+    EXPECT_TRUE(q.isNull(3));
+    // Sums come back through Money, exact to four decimals on both engines.
+    EXPECT_EQ(Money::fromDb(scalar(u"SELECT SUM(amount) FROM t_probe"_s))->toPlainText(), u"1234567.8912"_s);
+    // Date comparisons with bound values are ordered on both engines.
+    EXPECT_EQ(scalar(u"SELECT COUNT(*) FROM t_probe WHERE at >= ? AND at < ?"_s,
+                     {QDateTime(QDate(2026, 3, 6), QTime(0, 0)), QDateTime(QDate(2026, 3, 7), QTime(0, 0))})
+                  .toInt(),
+              1);
+}
+
+TEST_F(DbLayerDbTest, NestedTransactionsBecomeSavepoints) {
+    {
+        db::Transaction outer(conn());
+        insertProbe(u"outer"_s);
+        {
+            db::Transaction inner(conn());
+            insertProbe(u"inner, rolled back"_s);
+        }
+        {
+            db::Transaction inner(conn());
+            insertProbe(u"inner, kept"_s);
+            inner.commit();
+        }
+        outer.commit();
+    }
+    EXPECT_EQ(probeCount(), 2);
+    {
+        db::Transaction outer(conn());
+        insertProbe(u"lost"_s);
+        db::Transaction inner(conn());
+        insertProbe(u"lost too"_s);
+        inner.commit();
+    } // outer not committed: everything goes
+    EXPECT_EQ(probeCount(), 2);
+    EXPECT_EQ(conn().transactionDepth(), 0);
+}
+
+TEST_F(DbLayerDbTest, ErrorsCarryTheEngineText) {
+    try {
+        exec(u"INSERT INTO no_such_table (x) VALUES (?)"_s, {1});
+        FAIL() << "no error";
+    } catch (const db::Error& e) {
+        EXPECT_FALSE(e.message().isEmpty());
+        EXPECT_TRUE(e.text().contains(u"no_such_table"_s, Qt::CaseInsensitive));
+    }
+}
+
+TEST_F(DbLayerDbTest, DaysBetweenIsTheSameOnBothEngines) {
+    struct Case { QDateTime a; QDateTime b; int days; };
+    const Case cases[] = {
+        {QDateTime(QDate(2026, 3, 6), QTime(23, 59)), QDateTime(QDate(2026, 3, 7), QTime(0, 1)), 1},
+        {QDateTime(QDate(2024, 2, 28), QTime(8, 0)), QDateTime(QDate(2024, 3, 1), QTime(7, 0)), 2},
+        {QDateTime(QDate(2026, 1, 10), QTime(0, 0)), QDateTime(QDate(2025, 12, 31), QTime(0, 0)), -10},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(scalar(u"SELECT DaysBetween(?, ?)"_s, {c.a, c.b}).toInt(), c.days);
+    insertProbe(u"no date"_s);
+    EXPECT_TRUE(scalar(u"SELECT DaysBetween(at, at) FROM t_probe"_s).isNull());
+}
+
+TEST_F(DbLayerDbTest, ServerClockCanBeFixedByTests) {
+    const QDateTime real = conn().serverNow();
+    EXPECT_LT(std::abs(real.secsTo(QDateTime::currentDateTime())), 120);
+    const QDateTime fixed(QDate(2020, 3, 6), QTime(9, 0));
+    db::Connection::setFixedClock(fixed);
+    EXPECT_EQ(conn().serverNow(), fixed);
+}
+
+TEST_F(DbLayerDbTest, ProceduresAreCalledByPositionAndCommitOrLeaveNothing) {
+    db::ProcRegistry::instance().add(u"P_TestProbeSave"_s,
+        {{u"@id"_s, db::ParamDirection::InOut}, {u"@code"_s, db::ParamDirection::InOut}, {u"@name"_s}, {u"@fail"_s}},
+        [](db::ProcCall& call) {
+            db::Query q(call.conn(), u"INSERT INTO t_probe (name) VALUES (?) RETURNING k"_s);
+            q.bind(call.text(3)).exec();
+            q.next();
+            const qint64 id = q.integer(0);
+            while (q.next()) {}
+            if (call.integer(4) != 0)
+                throw db::Error(u"P_TestProbeSave"_s, u"refused"_s);
+            call.setOut(1, id);
+            call.setOut(2, u"NO-%1"_s.arg(id));
+            call.setReturn(0);
+        });
+
+    db::StoredProc proc(conn(), u"p_testprobesave"_s);
+    proc.refreshParameters();
+    ASSERT_EQ(proc.parameterCount(), 5);
+    EXPECT_THROW(proc.setValue(0, 1), db::Error);
+    proc.setValue(1, -1);
+    proc.setNull(2);
+    proc.setValue(3, u"first"_s);
+    proc.setValue(4, 0);
+    proc.exec();
+    EXPECT_GT(proc.value(1).toInt(), 0);
+    EXPECT_EQ(proc.value(2).toString(), u"NO-%1"_s.arg(proc.value(1).toInt()));
+
+    proc.setValue(3, u"second"_s);
+    proc.setValue(4, 1);
+    EXPECT_THROW(proc.exec(), db::Error);
+    EXPECT_EQ(probeCount(), 1);
+
+    db::StoredProc missing(conn(), u"P_NoSuchProcedure"_s);
+    EXPECT_THROW(missing.refreshParameters(), db::Error);
+}
+
+TEST_F(DbLayerDbTest, SchemaStartUpOnAnExistingDatabaseChangesNothing) {
+    EXPECT_EQ(db::SchemaRunner::storedVersion(conn()), db::kSchemaVersion);
+    const int users = countRows(u"Z_sys_user"_s);
+    app::prepareDatabase(conn());
+    app::prepareDatabase(conn());
+    EXPECT_EQ(countRows(u"Z_sys_user"_s), users);
+    EXPECT_EQ(scalar(u"SELECT COUNT(*) FROM SchemaVersion"_s).toInt(), 1);
+}
+
+TEST(SchemaText, SplitsStatementsAndTranslatesTokens) {
+    const QString text = u"-- a comment\nCREATE TABLE a (k {id},\n  m {money});\n\nINSERT INTO a (m) VALUES (1);\n"_s;
+    const QStringList statements = db::splitStatements(text);
+    ASSERT_EQ(statements.size(), 2);
+    EXPECT_EQ(db::translateTypeTokens(statements[0], db::Dialect::Sqlite),
+              u"CREATE TABLE a (k INTEGER PRIMARY KEY AUTOINCREMENT,\n  m NUMERIC(19,4))"_s);
+    EXPECT_TRUE(db::translateTypeTokens(u"{datetime} {date} {blob}"_s, db::Dialect::Postgres) == u"TIMESTAMP(0) DATE BYTEA"_s);
+    EXPECT_THROW(db::translateTypeTokens(u"{float}"_s, db::Dialect::Sqlite), db::Error);
+}
+
+} // namespace

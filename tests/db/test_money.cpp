@@ -1,0 +1,67 @@
+#include "db/Money.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct ParseCase { const char* text; bool ok; std::int64_t raw; };
+
+TEST(Money, ParsesTheFormsTheFormsType) {
+    const ParseCase cases[] = {
+        {"12", true, 120000},       {"-12.5", true, -125000},    {"12.3456", true, 123456},
+        {"+.5", true, 5000},        {"1e3", true, 10000000},     {"-2E-2", true, -200},
+        {"0.00005", true, 0},       {"0.00015", true, 2},        {"0.000151", true, 2},
+        {" 7 ", true, 70000},       {"", false, 0},              {"   ", false, 0},
+        {"1,5", false, 0},          {"abc", false, 0},           {"1.2.3", false, 0},
+        {"922337203685477.5807", true, INT64_MAX},                {"922337203685477.5808", false, 0},
+        {"1e", false, 0},           {".", false, 0},             {"-", false, 0},
+    };
+    for (const auto& c : cases) {
+        const auto m = Money::parse(QString::fromUtf8(c.text));
+        EXPECT_EQ(m.has_value(), c.ok) << c.text;
+        if (m && c.ok)
+            EXPECT_EQ(m->raw(), c.raw) << c.text;
+    }
+}
+
+TEST(Money, FormatsWithHalvesToEven) {
+    struct Case { std::int64_t raw; const char* two; const char* four; const char* plain; };
+    const Case cases[] = {
+        {123450, "12.34", "12.3450", "12.345"},   {123550, "12.36", "12.3550", "12.355"},
+        {-123450, "-12.34", "-12.3450", "-12.345"}, {50, "0.00", "0.0050", "0.005"},
+        {-50, "0.00", "-0.0050", "-0.005"},        {0, "0.00", "0.0000", "0"},
+        {10000, "1.00", "1.0000", "1"},            {123451, "12.35", "12.3451", "12.3451"},
+    };
+    for (const auto& c : cases) {
+        const Money m = Money::fromRaw(c.raw);
+        EXPECT_EQ(m.toText2().toStdString(), c.two) << c.raw;
+        EXPECT_EQ(m.toText4().toStdString(), c.four) << c.raw;
+        EXPECT_EQ(m.toPlainText().toStdString(), c.plain) << c.raw;
+    }
+}
+
+TEST(Money, ArithmeticIsExactAndProductsRoundHalfToEven) {
+    EXPECT_EQ((Money::parse(u"0.1")->operator+(*Money::parse(u"0.2"))).toPlainText(), QStringLiteral("0.3"));
+    EXPECT_EQ((*Money::parse(u"19.99") * 3).toPlainText(), QStringLiteral("59.97"));
+    // 1.0001 * 0.00005 = 0.000050005 -> 0.0001 (above the half); 0.0005 * 0.1 = 0.00005 -> 0 (half, even)
+    EXPECT_EQ((*Money::parse(u"1.0001") * *Money::parse(u"0.00005")).raw(), 0); // 0.00005 parses to 0
+    EXPECT_EQ((*Money::parse(u"0.0005") * *Money::parse(u"0.1")).raw(), 0);
+    EXPECT_EQ((*Money::parse(u"0.0015") * *Money::parse(u"0.1")).raw(), 2);
+    EXPECT_EQ((*Money::parse(u"200") * *Money::parse(u"0.85")).toPlainText(), QStringLiteral("170"));
+    // A shown amount re-enters calculations at two decimals.
+    EXPECT_EQ(Money::fromRaw(123450).roundedTo2().raw(), 123400);
+    EXPECT_EQ(Money::fromRaw(123550).roundedTo2().raw(), 123600);
+}
+
+TEST(Money, ReadsDatabaseValuesOfEitherEngine) {
+    EXPECT_FALSE(Money::fromDb(QVariant()).has_value());
+    EXPECT_FALSE(Money::fromDb(QVariant(QMetaType(QMetaType::QString))).has_value());
+    EXPECT_EQ(Money::fromDb(QVariant(12.3456))->raw(), 123456);
+    EXPECT_EQ(Money::fromDb(QVariant(0.1 + 0.2))->raw(), 3000);
+    EXPECT_EQ(Money::fromDb(QVariant(qint64(7)))->raw(), 70000);
+    EXPECT_EQ(Money::fromDb(QVariant(QStringLiteral("12.3400")))->raw(), 123400);
+    EXPECT_TRUE(moneyToDb(std::nullopt).isNull());
+    EXPECT_EQ(moneyToDb(Money::fromRaw(5)).toString(), QStringLiteral("0.0005"));
+}
+
+} // namespace

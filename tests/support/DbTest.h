@@ -1,0 +1,45 @@
+#pragma once
+
+#include "db/Connection.h"
+
+#include <QString>
+#include <QVariant>
+#include <gtest/gtest.h>
+#include <memory>
+#include <vector>
+
+namespace testsupport {
+
+// True when DORVANE_TEST_PG names a PostgreSQL server for the database tests.
+bool usingPostgres();
+// A new connection to a fresh database with the full schema and seed rows: SQLite in memory,
+// or a new PostgreSQL database copied from a template built once per test process.
+std::unique_ptr<db::Connection> openFreshDatabase();
+// A second connection to the same database as `conn` (PostgreSQL, or a SQLite file).
+std::unique_ptr<db::Connection> openSecondConnection(const db::Connection& conn);
+// Drops the PostgreSQL database behind a connection made by openFreshDatabase.
+void dropFreshDatabase(std::unique_ptr<db::Connection> conn);
+
+} // namespace testsupport
+
+// Fixture: each test gets a fresh database with the full schema and seed rows.
+class DbTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    db::Connection& conn() { return *conn_; }
+    bool isPostgres() const { return testsupport::usingPostgres(); }
+
+    QVariant scalar(const QString& sql, const QVariantList& params = {});
+    int exec(const QString& sql, const QVariantList& params = {});
+    int countRows(const QString& table);
+    // Fails the test for every column (compared without regard to case) the table lacks.
+    void expectColumns(const QString& table, const std::vector<const char*>& columns);
+    void expectColumns(const char* table, const std::vector<const char*>& columns) {
+        expectColumns(QString::fromUtf8(table), columns);
+    }
+
+private:
+    std::unique_ptr<db::Connection> conn_;
+};

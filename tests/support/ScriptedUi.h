@@ -1,0 +1,54 @@
+#pragma once
+
+#include "core/UiHooks.h"
+
+#include <QDialog>
+#include <QString>
+#include <deque>
+#include <functional>
+#include <vector>
+
+namespace testsupport {
+
+// Scripts the message boxes and modal dialogs of one test, in the order they must appear.
+// Anything unexpected, or an expectation left over when the script is destroyed, fails the test.
+//
+//   ScriptedUi ui;
+//   ui.expectBox(u"提示"_s, u"密码不能为空！"_s);
+//   ui.expectDialog(u"TFrm_login"_s, [](QDialog& d) { ...; return int(QDialog::Accepted); });
+class ScriptedUi {
+public:
+    using Driver = std::function<int(QDialog&)>;
+
+    ScriptedUi();
+    ~ScriptedUi();
+    ScriptedUi(const ScriptedUi&) = delete;
+    ScriptedUi& operator=(const ScriptedUi&) = delete;
+
+    ScriptedUi& expectBox(const QString& title, const QString& text,
+                          QMessageBox::StandardButton answer = QMessageBox::Ok);
+    // `name` matches the dialog's objectName or its class name.
+    ScriptedUi& expectDialog(const QString& name, Driver driver);
+
+    // Every box shown so far (expected or not), for assertions on order.
+    const std::vector<ui::MessageRequest>& shown() const { return shown_; }
+    bool allConsumed() const { return steps_.empty(); }
+
+private:
+    struct Step {
+        bool isBox = true;
+        QString title;
+        QString text;
+        QMessageBox::StandardButton answer = QMessageBox::Ok;
+        QString dialogName;
+        Driver driver;
+    };
+
+    QMessageBox::StandardButton onMessage(const ui::MessageRequest& request);
+    int onDialog(QDialog& dialog);
+
+    std::deque<Step> steps_;
+    std::vector<ui::MessageRequest> shown_;
+};
+
+} // namespace testsupport
