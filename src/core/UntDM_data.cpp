@@ -13,7 +13,8 @@ TDM_data::TDM_data() {
     SysbaseValues[0] = 0;
     readSettings(ini);
     server::setInitialPassword(ini.defaultPassword());
-    ADOConnection1 = std::make_unique<db::Connection>(ini.databaseSettings());
+    ownedConnection_ = std::make_unique<db::Connection>(ini.databaseSettings());
+    ADOConnection1 = ownedConnection_.get();
     ServerName = ADOConnection1->serverName();
     DatabaseName = ADOConnection1->databaseName();
     ConnState = 0;
@@ -26,7 +27,7 @@ TDM_data::TDM_data() {
     }
 }
 
-TDM_data::TDM_data(std::unique_ptr<db::Connection> connection) : ADOConnection1(std::move(connection)) {
+TDM_data::TDM_data(db::Connection& connection) : ADOConnection1(&connection) {
     ServerName = ADOConnection1->serverName();
     DatabaseName = ADOConnection1->databaseName();
 }

@@ -20,11 +20,11 @@ public:
     // Reads SYS.INI and opens the connection; on failure shows
     // "连接数据库不成功,请检查sys.ini配置文件!是否安装SQL server2000数据库?" and sets ConnState 1.
     TDM_data();
-    // Wraps a connection opened elsewhere (tests).
-    explicit TDM_data(std::unique_ptr<db::Connection> connection);
+    // Works on a connection opened elsewhere (tests), which must outlive the module.
+    explicit TDM_data(db::Connection& connection);
     ~TDM_data();
 
-    std::unique_ptr<db::Connection> ADOConnection1;
+    db::Connection* ADOConnection1 = nullptr;
 
     QString ProgVersion = QStringLiteral("2.0.200306");
     QString GpsUrl;
@@ -58,6 +58,9 @@ public:
 
     // Reads [SrfNameSet], [Self_Set] and [ColorSetup] as the data module does at creation.
     void readSettings(const SysIni& ini);
+
+private:
+    std::unique_ptr<db::Connection> ownedConnection_;
 };
 
 // The program's data module; set by the start-up (and by tests).

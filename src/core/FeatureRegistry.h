@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <map>
+
+namespace core {
+
+// Menu entries, desktop buttons and links find the feature they open here, by the feature's
+// key (the form class name the documents give, e.g. "TFrmCarList", or a show procedure's name,
+// e.g. "ShowXuhaoNo"). An entry whose feature is not registered is shown disabled.
+class FeatureRegistry {
+public:
+    using Opener = std::function<void()>;
+
+    static FeatureRegistry& instance();
+
+    void add(const QString& key, Opener open);
+    bool has(const QString& key) const;
+    // Opens the feature; false when none is registered under the key.
+    bool open(const QString& key) const;
+    QStringList keys() const;
+
+private:
+    std::map<QString, Opener> features_;
+};
+
+// Registers the features of the application core (called once at start-up).
+void registerCoreFeatures();
+
+} // namespace core
