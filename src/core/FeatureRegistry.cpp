@@ -37,6 +37,8 @@ void registerCoreFeatures() {
     auto& r = FeatureRegistry::instance();
     r.add(QStringLiteral("ShowXuhaoNo"), [] { ShowXuhaoNo(); });
     r.add(QStringLiteral("Tfrm_changepwd"), [] { ShowChangePwd(); });
+    registerMainWindowFeatures();
+    registerListFeatures();
 }
 
 } // namespace core

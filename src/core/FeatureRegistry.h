@@ -28,5 +28,8 @@ private:
 
 // Registers the features of the application core (called once at start-up).
 void registerCoreFeatures();
+// Parts of it, each in the file of the forms it registers.
+void registerMainWindowFeatures(); // main window, settings, switch list, about, feedback
+void registerListFeatures();       // dictionary, pick dialogs, report templates
 
 } // namespace core

@@ -1,0 +1,8 @@
+#include "core/FeatureRegistry.h"
+
+namespace core {
+
+void registerListFeatures() {
+}
+
+} // namespace core
