@@ -38,7 +38,6 @@ TFrm_login::TFrm_login(QWidget* parent) : QDialog(parent) {
     id = new QComboBox(this);
     id->setObjectName(QStringLiteral("id"));
     id->setEditable(true);
-    id->lineEdit()->setMaxLength(10);
     id->setGeometry(500, 180, 210, 30);
     id->setInsertPolicy(QComboBox::NoInsert);
 
