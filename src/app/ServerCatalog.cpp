@@ -3,6 +3,7 @@
 #include "core/server/CoreServer.h"
 #include "db/Connection.h"
 #include "db/ProcRegistry.h"
+#include "organisation/server/OrganisationServer.h"
 
 #include <QFile>
 #include <mutex>
@@ -41,6 +42,7 @@ void registerServerProcedures() {
     static std::once_flag once;
     std::call_once(once, [] {
         core::server::registerProcedures(db::ProcRegistry::instance());
+        organisation::server::registerProcedures(db::ProcRegistry::instance());
     });
 }
 

@@ -1,5 +1,6 @@
 #include "core/DockForm.h"
 
+#include <QApplication>
 #include <QMap>
 #include <QPointer>
 
@@ -30,6 +31,10 @@ QWidget* DockForm(const QString& classKey, const std::function<QWidget*()>& crea
             existing->raise();
         return existing;
     }
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    struct CursorBack {
+        ~CursorBack() { QApplication::restoreOverrideCursor(); }
+    } cursorBack;
     QWidget* form = create();
     openForms().insert(classKey, form);
     if (g_host) {

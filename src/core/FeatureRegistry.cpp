@@ -39,6 +39,7 @@ void registerCoreFeatures() {
     r.add(QStringLiteral("Tfrm_changepwd"), [] { ShowChangePwd(); });
     registerMainWindowFeatures();
     registerListFeatures();
+    registerAdminFeatures();
 }
 
 } // namespace core

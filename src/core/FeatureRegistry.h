@@ -31,5 +31,6 @@ void registerCoreFeatures();
 // Parts of it, each in the file of the forms it registers.
 void registerMainWindowFeatures(); // main window, settings, switch list, about, feedback
 void registerListFeatures();       // dictionary, pick dialogs, report templates
+void registerAdminFeatures();      // regions, accounts, rights, log viewer, terminals, Excel import
 
 } // namespace core

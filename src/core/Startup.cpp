@@ -1,12 +1,16 @@
 #include "core/Startup.h"
 
+#include "core/DesktopArt.h"
 #include "core/Ucommon.h"
 #include "core/UntDM_data.h"
 #include "core/UntLogin.h"
+#include "core/UntMain.h"
 #include "platform/RegionalFormats.h"
 
 #include <QApplication>
+#include <QFontDatabase>
 #include <QLocale>
+#include <QStyleFactory>
 
 namespace core {
 
@@ -35,11 +39,39 @@ void ApplyRegionalFormats() {
     }
 }
 
+namespace {
+
+MessageLoop g_messageLoop;
+
+// One look on every desktop: the Fusion style and a font with the Chinese characters.
+void ApplyLook(QApplication& app) {
+    if (QStyle* fusion = QStyleFactory::create(QStringLiteral("Fusion")))
+        QApplication::setStyle(fusion);
+    const QStringList families = QFontDatabase::families();
+    for (const char* family : {"Noto Sans CJK SC", "Source Han Sans SC", "WenQuanYi Micro Hei", "Microsoft YaHei"}) {
+        const QString name = QString::fromLatin1(family);
+        if (families.contains(name)) {
+            QFont font(name);
+            font.setPointSize(10);
+            app.setFont(font);
+            break;
+        }
+    }
+    QApplication::setWindowIcon(art::applicationIcon());
+}
+
+} // namespace
+
+void setMessageLoop(MessageLoop loop) {
+    g_messageLoop = std::move(loop);
+}
+
 int runProgram(QApplication& app) {
     app.setApplicationName(QStringLiteral("Dorvane"));
     QApplication::setApplicationDisplayName(QStringLiteral("Kestrova新能源汽车分时长租租赁管理系统"));
     QLocale::setDefault(QLocale(QLocale::Chinese, QLocale::China));
     ApplyRegionalFormats();
+    ApplyLook(app);
 
     auto dm = std::make_unique<TDM_data>();
     DM_data = dm.get();
@@ -60,9 +92,11 @@ int runProgram(QApplication& app) {
     }
     if (!loggedIn)
         return 0;
-    // The main window takes over from here once it exists; until then the program ends after
-    // a successful login.
-    return 0;
+    const std::unique_ptr<TFrmMain> window = CreateMainWindow();
+    if (g_messageLoop)
+        return g_messageLoop(app, *window);
+    window->showMaximized();
+    return app.exec();
 }
 
 } // namespace core

@@ -1,8 +1,12 @@
 #pragma once
 
+#include <functional>
+
 class QApplication;
 
 namespace core {
+
+class TFrmMain;
 
 // Brings the user's regional formats into the form every screen expects; each item is written
 // only when its trimmed value differs. Errors end the step silently.
@@ -11,5 +15,10 @@ void ApplyRegionalFormats();
 // The start-up sequence: regional formats, data module and connection, login, then the main
 // window and the message loop. Returns the program's exit code.
 int runProgram(QApplication& app);
+
+// The message loop of the program once the main window exists: shows the window maximised and
+// runs until it closes. Tests replace it (an empty function restores it).
+using MessageLoop = std::function<int(QApplication& app, TFrmMain& window)>;
+void setMessageLoop(MessageLoop loop);
 
 } // namespace core

@@ -46,6 +46,11 @@ const Default kDefaults[] = {
     {"Security", "DefaultPassword", "1"},
     {"Security", "ScramblerKey", "29573"},
     {"Security", "ScramblerRounds", "7"},
+    // Programs of the help and system menus: alternatives separated by ";", the first found runs.
+    {"Programs", "HelpFile", "rumen.chm"},
+    {"Programs", "Calculator", "gnome-calculator;kcalc;galculator;mate-calc;qalculate-gtk;xcalc"},
+    {"Programs", "Editor", "gnome-text-editor;gedit;kate;kwrite;mousepad;pluma;xed;featherpad;leafpad"},
+    {"Programs", "PgDump", "pg_dump"},
 };
 
 QString defaultFor(const QString& section, const QString& key) {
@@ -92,12 +97,28 @@ QString SysIni::defaultPath() {
     return platform::dataFile(QStringLiteral("SYS.INI"));
 }
 
+QString SysIni::defaultValue(const QString& section, const QString& key) {
+    return defaultFor(section, key);
+}
+
 QString SysIni::value(const QString& section, const QString& key) const {
     return ini_->value(section, key, defaultFor(section, key));
 }
 
 void SysIni::setValue(const QString& section, const QString& key, const QString& value) {
     ini_->setValue(section, key, value);
+}
+
+bool SysIni::contains(const QString& section, const QString& key) const {
+    return ini_->contains(section, key);
+}
+
+void SysIni::setValues(const QString& section, const QList<QPair<QString, QString>>& values) {
+    ini_->setValues(section, values);
+}
+
+void SysIni::removeSection(const QString& section) {
+    ini_->removeSection(section);
 }
 
 QString SysIni::imeName() const {

@@ -3,6 +3,8 @@
 #include "db/Connection.h"
 
 #include <QColor>
+#include <QList>
+#include <QPair>
 #include <QString>
 #include <array>
 
@@ -30,7 +32,14 @@ public:
     static QString defaultPath();
 
     QString value(const QString& section, const QString& key) const;  // with the table's default
+    // The table's default of a key (empty when it has none).
+    static QString defaultValue(const QString& section, const QString& key);
     void setValue(const QString& section, const QString& key, const QString& value);
+    // Sections without defaults (grid layouts): presence of a key, several keys written at once,
+    // a whole section removed.
+    bool contains(const QString& section, const QString& key) const;
+    void setValues(const QString& section, const QList<QPair<QString, QString>>& values);
+    void removeSection(const QString& section);
 
     // [SrfNameSet]: the input method, empty unless switched on with qiyong other than "0".
     QString imeName() const;

@@ -7,6 +7,7 @@
 #include <QAtomicInt>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QSysInfo>
 
 namespace db {
 
@@ -14,6 +15,15 @@ namespace {
 
 QAtomicInt g_connectionCounter;
 std::optional<QDateTime> g_fixedClock;
+
+// The computer's name as the program reports it (platform::computerName), for the server's
+// list of connections.
+QString computerNameForServer() {
+    QString name = qEnvironmentVariable("DORVANE_COMPUTERNAME");
+    if (name.isEmpty())
+        name = QSysInfo::machineHostName().trimmed();
+    return name.isEmpty() ? QStringLiteral("Windows") : name;
+}
 
 QString engineText(const QSqlError& e) {
     QString text = e.databaseText().trimmed();
@@ -67,6 +77,8 @@ void Connection::open() {
         registerSqliteFunctions(*this);
     } else {
         execScript(QStringLiteral("SET client_min_messages = warning"));
+        // Other workstations see this connection under the computer's name (在线终端).
+        scalar(QStringLiteral("SELECT set_config('application_name', ?, false)"), {computerNameForServer()});
     }
 }
 

@@ -111,21 +111,27 @@ QStringList IniFile::sections() const {
 }
 
 void IniFile::setValue(const QString& section, const QString& key, const QString& value) {
+    setValues(section, {{key, value}});
+}
+
+void IniFile::setValues(const QString& section, const QList<QPair<QString, QString>>& values) {
     Section* s = findSection(section);
     if (!s) {
         sections_.push_back({section, {}});
         s = &sections_.back();
     }
-    bool found = false;
-    for (auto& e : s->entries) {
-        if (sameName(e.key, key)) {
-            e.value = value;
-            found = true;
-            break;
+    for (const auto& [key, value] : values) {
+        bool found = false;
+        for (auto& e : s->entries) {
+            if (sameName(e.key, key)) {
+                e.value = value;
+                found = true;
+                break;
+            }
         }
+        if (!found)
+            s->entries.push_back({key, value});
     }
-    if (!found)
-        s->entries.push_back({key, value});
     save();
 }
 

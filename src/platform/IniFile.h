@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QString>
+#include <QList>
+#include <QPair>
 #include <QStringList>
 #include <vector>
 
@@ -25,6 +27,8 @@ public:
 
     // Each change is written to the file at once; throws std::runtime_error when it cannot be.
     void setValue(const QString& section, const QString& key, const QString& value);
+    // Sets several keys of one section and writes the file once.
+    void setValues(const QString& section, const QList<QPair<QString, QString>>& values);
     void removeKey(const QString& section, const QString& key);
     void removeSection(const QString& section);
 

@@ -1,6 +1,7 @@
 #include "core/Numbering.h"
 #include "core/SysIni.h"
 #include "core/Startup.h"
+#include "core/UntMain.h"
 #include "core/UntChangepwd.h"
 #include "core/UntLogin.h"
 #include "core/UntXuhaoNo.h"
@@ -14,6 +15,7 @@
 #include <QSet>
 #include <QComboBox>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QTableWidget>
 #include <thread>
@@ -285,6 +287,10 @@ TEST_F(StartupTest, NewInstallationLogsInWithOneClickOrEndsOnCancel) {
     const QString file = QDir(QDir::tempPath()).filePath(u"dorvane-startup-%1.db"_s.arg(QCoreApplication::applicationPid()));
     QFile::remove(file);
     platform::IniFile(SysIni::defaultPath()).setValue(u"Database"_s, u"File"_s, file);
+    setMessageLoop([](QApplication&, TFrmMain& window) {
+        EXPECT_EQ(window.ke->text(), u"操作员：ADMIN 系统管理员"_s);
+        return 0;
+    });
     {
         ScriptedUi ui;
         ui.expectDialog(u"TFrm_login"_s, [](QDialog& d) {
@@ -302,6 +308,7 @@ TEST_F(StartupTest, NewInstallationLogsInWithOneClickOrEndsOnCancel) {
         ui.expectDialog(u"TFrm_login"_s, [](QDialog& d) { d.reject(); return int(QDialog::Rejected); });
         EXPECT_EQ(runProgram(*qApp), 0);
     }
+    setMessageLoop({});
     QFile::remove(file);
     QFile::remove(file + u"-wal"_s);
     QFile::remove(file + u"-shm"_s);

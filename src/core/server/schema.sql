@@ -140,9 +140,12 @@ CREATE TABLE UserFeedback (
 -- Data dictionary: the numbered lists and their values. ValueOrder is both
 -- the place of a value in its list and its number; records store either the
 -- number or the text. ValueFlags 3 marks values added in the editor.
+-- LastValueOrder is the largest number the editor has issued in the list, so
+-- the number of a deleted value is never issued again.
 CREATE TABLE SBItem (
     ItemID INTEGER NOT NULL PRIMARY KEY,
-    ItemName {text}
+    ItemName {text},
+    LastValueOrder INTEGER NOT NULL DEFAULT 0
 );
 CREATE TABLE SBItemValue (
     ItemID INTEGER NOT NULL,

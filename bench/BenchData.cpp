@@ -1,0 +1,359 @@
+#include "BenchData.h"
+
+#include "app/ServerCatalog.h"
+#include "db/DateTimeText.h"
+#include "db/Money.h"
+#include "db/Query.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QMap>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTextStream>
+#include <random>
+
+using namespace Qt::StringLiterals;
+
+namespace bench {
+
+namespace {
+
+QTextStream& out() {
+    static QTextStream s(stderr);
+    return s;
+}
+
+QMap<QString, QString> pgSettingsMap() {
+    QMap<QString, QString> map;
+    const auto parts = qEnvironmentVariable("DORVANE_BENCH_PG").split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    for (const auto& part : parts) {
+        const int eq = part.indexOf(QLatin1Char('='));
+        if (eq > 0)
+            map.insert(part.left(eq), part.mid(eq + 1));
+    }
+    return map;
+}
+
+db::ConnectionSettings pgSettings(const QString& name) {
+    const auto map = pgSettingsMap();
+    db::ConnectionSettings s;
+    s.dialect = db::Dialect::Postgres;
+    s.host = map.value(u"host"_s, u"localhost"_s);
+    s.port = map.value(u"port"_s, u"5432"_s).toInt();
+    s.user = map.value(u"user"_s, u"postgres"_s);
+    s.password = map.value(u"password"_s);
+    s.name = name;
+    return s;
+}
+
+// Multi-row inserts of one table, many rows per statement, in the caller's transaction.
+class BulkInsert {
+public:
+    BulkInsert(db::Connection& conn, QString table, QStringList columns, int rowsPerStatement = 200)
+        : conn_(conn), table_(std::move(table)), columns_(std::move(columns)), perStatement_(rowsPerStatement) {}
+    ~BulkInsert() { flush(); }
+
+    void add(QVariantList row) {
+        pending_.push_back(std::move(row));
+        if (pending_.size() == perStatement_)
+            flush();
+    }
+
+    void flush() {
+        if (pending_.isEmpty())
+            return;
+        QSqlQuery& q = statementFor(pending_.size());
+        int at = 0;
+        for (const auto& row : pending_)
+            for (const auto& v : row)
+                q.bindValue(at++, v);
+        if (!q.exec())
+            throw db::Error(u"bench insert"_s, table_ + u": "_s + q.lastError().text());
+        pending_.clear();
+    }
+
+private:
+    QSqlQuery& statementFor(int rows) {
+        auto it = statements_.find(rows);
+        if (it != statements_.end())
+            return *it->second;
+        QStringList marks;
+        for (int i = 0; i < columns_.size(); ++i)
+            marks << u"?"_s;
+        const QString one = u"("_s + marks.join(u", "_s) + u")"_s;
+        QStringList all;
+        for (int r = 0; r < rows; ++r)
+            all << one;
+        auto q = std::make_unique<QSqlQuery>(conn_.database());
+        if (!q->prepare(u"INSERT INTO %1 (%2) VALUES "_s.arg(table_, columns_.join(u", "_s)) + all.join(u", "_s)))
+            throw db::Error(u"bench prepare"_s, q->lastError().text());
+        return *statements_.emplace(rows, std::move(q)).first->second;
+    }
+
+    db::Connection& conn_;
+    QString table_;
+    QStringList columns_;
+    int perStatement_;
+    QVector<QVariantList> pending_;
+    std::map<int, std::unique_ptr<QSqlQuery>> statements_;
+};
+
+QVariant dt(const QDateTime& d) {
+    return db::dateTimeToDb(d);
+}
+
+QVariant money(qint64 cents) {
+    return Money::fromRaw(cents * 100).toDb();
+}
+
+const char16_t* const kSurnames[] = {u"王", u"李", u"张", u"刘", u"陈", u"杨", u"黄", u"赵", u"吴", u"周",
+                                     u"徐", u"孙", u"马", u"朱", u"胡", u"郭", u"何", u"林", u"罗", u"高"};
+const char16_t* const kGiven[] = {u"伟", u"芳", u"娜", u"敏", u"静", u"丽", u"强", u"磊", u"军", u"洋",
+                                  u"勇", u"艳", u"杰", u"娟", u"涛", u"明", u"超", u"秀英", u"华", u"平"};
+const char16_t* const kCars[] = {u"比亚迪秦PLUS", u"比亚迪汉EV", u"特斯拉Model 3", u"蔚来ES6", u"小鹏P7",
+                                 u"理想L7", u"广汽埃安S", u"五菱宏光MINI", u"荣威Ei5", u"北汽EU5"};
+const char16_t* const kColours[] = {u"白色", u"黑色", u"银色", u"蓝色", u"红色", u"灰色"};
+const char16_t* const kModes[] = {u"按天短租", u"按天短租", u"按天短租", u"按天中租", u"按天长租", u"按时", u"按分", u"按次"};
+
+} // namespace
+
+void generateCompany(db::Connection& conn, qint64 documents) {
+    std::mt19937_64 rng(20200306);
+    auto pick = [&](int n) { return static_cast<int>(rng() % static_cast<quint64>(n)); };
+    auto chance = [&](int percent) { return pick(100) < percent; };
+    auto name = [&] {
+        return QString::fromUtf16(kSurnames[pick(20)]) + QString::fromUtf16(kGiven[pick(20)])
+             + (chance(40) ? QString::fromUtf16(kGiven[pick(20)]) : QString());
+    };
+    QElapsedTimer timer;
+    timer.start();
+    db::Transaction tx(conn);
+
+    constexpr int kStores = 20;
+    constexpr int kStaff = 200;
+    constexpr int kCarCount = 1500;
+    constexpr int kCustomers = 60000;
+    {
+        BulkInsert stores(conn, u"Department"_s, {u"DepartID"_s, u"DepartCode"_s, u"DepartName"_s, u"DepartFlag"_s, u"ParentID"_s});
+        for (int i = 1; i <= kStores; ++i)
+            stores.add({i, u"MD%1"_s.arg(i, 2, 10, QLatin1Char('0')), u"第%1门店"_s.arg(i), 0, 0});
+    }
+    {
+        BulkInsert staff(conn, u"DepartPeson"_s, {u"C_code"_s, u"DepartID"_s, u"C_name"_s, u"I_signed"_s, u"UserClass"_s});
+        for (int i = 1; i <= kStaff; ++i)
+            staff.add({u"%1"_s.arg(1000 + i), 1 + i % kStores, name(), i % 17 == 0 ? 0 : 1, 1 << (i % 5)});
+    }
+    QStringList plates;
+    {
+        BulkInsert cars(conn, u"CarListInfo"_s, {u"CarCPH"_s, u"CarName"_s, u"CarYanse"_s, u"DepartID"_s, u"CarPmtype"_s,
+                                                 u"DuanzuMoneys"_s, u"YajinMoneys"_s});
+        for (int i = 0; i < kCarCount; ++i) {
+            const QString plate = u"粤B%1"_s.arg(10000 + i * 37 % 89999, 5, 10, QLatin1Char('0')) + QChar(u'D');
+            plates << plate;
+            cars.add({plate, QString::fromUtf16(kCars[i % 10]), QString::fromUtf16(kColours[i % 6]), 1 + i % kStores,
+                      i % 3 ? u"轿车"_s : u"SUV"_s, money(18000 + (i % 10) * 2000), money(300000)});
+        }
+    }
+    QStringList customerNames;
+    {
+        BulkInsert customers(conn, u"CustomInfo"_s, {u"CustomCode"_s, u"CustomName"_s, u"CustomType"_s, u"CustomTel"_s,
+                                                      u"DepartID"_s, u"Zhengjian"_s, u"ZhengjianCode"_s});
+        for (int i = 0; i < kCustomers; ++i) {
+            const QString n = name();
+            customerNames << n;
+            customers.add({u"KH%1"_s.arg(i + 1, 6, 10, QLatin1Char('0')), n, 1 + i % 3,
+                           u"13%1"_s.arg(100000000 + i * 7919 % 899999999, 9, 10, QLatin1Char('0')), 1 + i % kStores,
+                           u"身份证"_s, u"4403%1"_s.arg(10000000000000LL + i * 104729LL)});
+        }
+    }
+    out() << "  stores, staff, cars, customers: " << timer.elapsed() / 1000.0 << " s\n";
+    out().flush();
+
+    const QStringList docColumns = {
+        u"CarCode"_s, u"FixType"_s, u"CarDate"_s, u"DepartID"_s, u"InputMan"_s, u"YdCarCode"_s, u"DanjuFlags"_s,
+        u"CheckMan"_s, u"CheckDate"_s, u"PrintMan"_s, u"PrintDate"_s, u"PrintNum"_s, u"CustomCode"_s, u"UserType"_s,
+        u"UserName"_s, u"MobilePhone"_s, u"UserAddress"_s, u"ZhengjianType"_s, u"ZhengjianCode"_s, u"InfoCome"_s,
+        u"Yongtu"_s, u"CarCPH"_s, u"CarPmtype"_s, u"CarName"_s, u"CarYanse"_s, u"RanyouType"_s, u"QixianType"_s,
+        u"CarBeginDate"_s, u"CarEndDate"_s, u"CarDayPrice"_s, u"ZujinMoneys"_s, u"YajinMoneys"_s, u"YjYajinMoneys"_s,
+        u"KDSumMoney"_s, u"YewuMan"_s, u"JSMan"_s, u"Notes"_s, u"QucheDate"_s, u"FacheLichen"_s, u"DqYouliang"_s,
+        u"YancheMan"_s, u"XuzuDate"_s, u"XuzuEndDate"_s, u"ZujinXZMoneys"_s, u"HuanCarDate"_s, u"HuanCarMan"_s,
+        u"HuanCarLichen"_s, u"HuanCarYoubiao"_s, u"JiesuanDate"_s, u"JiesuanMan"_s, u"ZujinSJMoneys"_s,
+        u"DaijiaMoney"_s, u"SumMoneys"_s, u"SumShoukMoney"_s, u"SumQKMoney"_s, u"YTYajinMoney"_s, u"SyYajinMoney"_s,
+        u"EndHuifangDate"_s, u"EndHuifangMan"_s};
+    const QStringList ledgerColumns = {u"DanJucode"_s, u"SyInout"_s, u"SyType"_s, u"FixNum"_s, u"CarCode"_s,
+                                       u"CustomCode"_s, u"UserName"_s, u"DepartID"_s, u"SyMan"_s, u"InputMan"_s,
+                                       u"InputDate"_s, u"SyDate"_s, u"SumMoneys"_s, u"CashMoney"_s, u"ComeNote"_s};
+    BulkInsert docs(conn, u"CarRepInfo"_s, docColumns, 150);
+    BulkInsert ledger(conn, u"FinSyInfo"_s, ledgerColumns, 300);
+
+    // Five years of documents in the order they were written: about 70 % time-share rentals,
+    // 20 % reservations, 7 % long-term orders, 3 % affiliation contracts.
+    const QDate first(2020, 1, 1);
+    const int days = static_cast<int>(first.daysTo(QDate(2024, 12, 31))) + 1;
+    const QDateTime now(QDate(2025, 1, 1), QTime(9, 0));
+    const char* const prefix[] = {"ZL", "YY", "CZ", "GK"};
+    QStringList recentReservations;
+    qint64 written = 0;
+    for (int day = 0; day < days && written < documents; ++day) {
+        const QDate date = first.addDays(day);
+        const qint64 target = documents * (day + 1) / days;
+        int seq[4] = {0, 0, 0, 0};
+        while (written < target) {
+            const int roll = pick(100);
+            const int kind = roll < 70 ? 0 : roll < 90 ? 1 : roll < 97 ? 2 : 3;
+            ++written;
+            const QString code = u"%1%2-%3"_s.arg(QLatin1String(prefix[kind]), date.toString(u"yyyyMMdd"_s))
+                                     .arg(++seq[kind], 4, 10, QLatin1Char('0'));
+            const QDateTime carDate(date, QTime(8 + pick(13), pick(60), pick(60)));
+            const int store = 1 + pick(kStores);
+            const QString maker = u"%1"_s.arg(1000 + 1 + pick(kStaff));
+            const int customer = pick(kCustomers);
+            const int car = pick(kCarCount);
+            const bool longTerm = kind >= 2;
+            const int rentDays = longTerm ? 30 * (1 + pick(12)) : 1 + pick(7);
+            const QDateTime begin = carDate.addSecs(3600 * (1 + pick(48)));
+            const QDateTime end = begin.addDays(rentDays);
+            const qint64 dayPrice = 15000 + pick(30) * 1000;      // cents
+            const qint64 rent = dayPrice * rentDays;
+            const qint64 deposit = kind == 1 ? 50000 : 200000 + pick(4) * 50000;
+            int flags = 0;
+            const bool printed = chance(65);
+            const bool audited = chance(45);
+            if (printed)
+                flags |= 1;
+            if (audited)
+                flags |= 2;
+            if (chance(3))
+                flags |= 4;
+            if (chance(85))
+                flags |= 8;
+            if (chance(20))
+                flags |= 64;
+            const bool past = end < now;
+            const bool pickedUp = kind != 1 && (past || chance(60));
+            const bool returned = pickedUp && past && chance(96);
+            const bool settled = returned && chance(95);
+            const bool extended = pickedUp && chance(12);
+            const bool visited = settled && chance(40);
+            const QDateTime returnDate = end.addSecs(3600 * (pick(60) - 20));
+            const qint64 extra = extended ? dayPrice * (1 + pick(5)) : 0;
+            const qint64 actual = settled ? rent + extra + pick(20) * 500 : 0;
+            const qint64 total = settled ? actual : rent;
+            const qint64 taken = settled ? total : (pick(2) ? rent : 0);
+            const qint64 refunded = settled && chance(90) ? deposit : 0;
+            QVariant reservation;
+            if (kind == 0 && !recentReservations.isEmpty() && chance(20))
+                reservation = recentReservations.takeLast();
+            if (kind == 1) {
+                recentReservations << code;
+                if (recentReservations.size() > 50)
+                    recentReservations.removeFirst();
+            }
+            const QString staffA = u"%1"_s.arg(1001 + pick(kStaff));
+            docs.add({code, kind, dt(carDate), store, maker, reservation, flags,
+                      audited ? QVariant(staffA) : QVariant(), audited ? dt(carDate.addSecs(1800)) : QVariant(),
+                      printed ? QVariant(maker) : QVariant(), printed ? dt(carDate.addSecs(600)) : QVariant(),
+                      printed ? QVariant(1 + pick(3)) : QVariant(), u"KH%1"_s.arg(customer + 1, 6, 10, QLatin1Char('0')),
+                      customer % 3 == 0 ? u"企业客户"_s : u"个人客户"_s, customerNames[customer],
+                      u"13%1"_s.arg(100000000 + customer * 7919 % 899999999, 9, 10, QLatin1Char('0')),
+                      u"深圳市南山区科技园%1号"_s.arg(1 + customer % 300), u"身份证"_s,
+                      u"4403%1"_s.arg(10000000000000LL + customer * 104729LL), chance(50) ? u"网络"_s : u"老客户"_s,
+                      chance(70) ? u"商务"_s : u"旅游"_s, plates[car], car % 3 ? u"轿车"_s : u"SUV"_s,
+                      QString::fromUtf16(kCars[car % 10]), QString::fromUtf16(kColours[car % 6]), u"纯电动"_s,
+                      longTerm ? u"按月"_s : QString::fromUtf16(kModes[pick(8)]), dt(begin), dt(end), money(dayPrice),
+                      money(rent), money(deposit), kind == 1 ? money(deposit) : QVariant(), money(rent + deposit),
+                      u"%1"_s.arg(1001 + pick(kStaff)), maker, chance(10) ? u"客户要求儿童座椅"_s : QVariant(),
+                      pickedUp ? dt(begin) : QVariant(), pickedUp ? QVariant(1000 + pick(90000)) : QVariant(),
+                      pickedUp ? QVariant(60 + pick(40)) : QVariant(), pickedUp ? QVariant(staffA) : QVariant(),
+                      extended ? dt(end.addDays(-1)) : QVariant(), extended ? dt(end.addDays(1 + pick(5))) : QVariant(),
+                      extended ? money(extra) : QVariant(), returned ? dt(returnDate) : QVariant(),
+                      returned ? QVariant(staffA) : QVariant(), returned ? QVariant(2000 + pick(90000)) : QVariant(),
+                      returned ? QVariant(20 + pick(60)) : QVariant(), settled ? dt(returnDate.addSecs(1200)) : QVariant(),
+                      settled ? QVariant(staffA) : QVariant(), settled ? money(actual) : QVariant(),
+                      chance(8) ? money(20000 * rentDays) : QVariant(), money(total), money(taken), money(total - taken),
+                      money(refunded), money(deposit - refunded), visited ? dt(returnDate.addDays(2)) : QVariant(),
+                      visited ? QVariant(staffA) : QVariant()});
+            if (kind == 0)
+                ledger.add({u"SK%1-%2"_s.arg(date.toString(u"yyyyMMdd"_s)).arg(seq[0], 4, 10, QLatin1Char('0')), 0, 0,
+                            QVariant(written), code, u"KH%1"_s.arg(customer + 1, 6, 10, QLatin1Char('0')),
+                            customerNames[customer], store, staffA, maker, dt(carDate), dt(carDate), money(rent),
+                            money(rent), u"租赁收款"_s});
+        }
+        if (day % 180 == 0) {
+            out() << "  documents: " << written << " (" << timer.elapsed() / 1000.0 << " s)\n";
+            out().flush();
+        }
+    }
+    docs.flush();
+    ledger.flush();
+    tx.commit();
+    out() << "  " << written << " documents written in " << timer.elapsed() / 1000.0 << " s\n";
+    out().flush();
+    conn.execScript(conn.isSqlite() ? u"ANALYZE"_s : u"VACUUM ANALYZE"_s);
+}
+
+std::unique_ptr<db::Connection> openBenchDatabase(db::Dialect dialect, qint64 documents) {
+    auto countDocs = [](db::Connection& c) -> qint64 {
+        try {
+            return c.scalar(u"SELECT COUNT(*) FROM CarRepInfo"_s).toLongLong();
+        } catch (const db::Error&) {
+            return -1;
+        }
+    };
+    const QString dbName = u"dorvane_bench_%1"_s.arg(documents);
+    if (dialect == db::Dialect::Sqlite) {
+        QString dir = qEnvironmentVariable("DORVANE_BENCH_DIR");
+        if (dir.isEmpty())
+            dir = QDir::current().filePath(u"bench-data"_s);
+        QDir().mkpath(dir);
+        db::ConnectionSettings s;
+        s.dialect = db::Dialect::Sqlite;
+        s.sqliteFile = QDir(dir).filePath(dbName + u".db"_s);
+        auto conn = std::make_unique<db::Connection>(s);
+        conn->open();
+        if (countDocs(*conn) == documents) {
+            app::registerServerProcedures();
+            return conn;
+        }
+        conn.reset();
+        QFile::remove(s.sqliteFile);
+        QFile::remove(s.sqliteFile + u"-wal"_s);
+        QFile::remove(s.sqliteFile + u"-shm"_s);
+        conn = std::make_unique<db::Connection>(s);
+        conn->open();
+        app::prepareDatabase(*conn);
+        out() << "generating the SQLite benchmark database " << s.sqliteFile << "\n";
+        out().flush();
+        generateCompany(*conn, documents);
+        return conn;
+    }
+    {
+        db::Connection admin(pgSettings(u"postgres"_s));
+        admin.open();
+        if (admin.scalar(u"SELECT COUNT(*) FROM pg_database WHERE datname = ?"_s, {dbName}).toInt() == 0)
+            admin.execScript(u"CREATE DATABASE "_s + dbName);
+    }
+    auto conn = std::make_unique<db::Connection>(pgSettings(dbName));
+    conn->open();
+    if (countDocs(*conn) == documents) {
+        app::registerServerProcedures();
+        return conn;
+    }
+    if (countDocs(*conn) >= 0) {
+        conn.reset();
+        db::Connection admin(pgSettings(u"postgres"_s));
+        admin.open();
+        admin.execScript(u"DROP DATABASE "_s + dbName);
+        admin.execScript(u"CREATE DATABASE "_s + dbName);
+        conn = std::make_unique<db::Connection>(pgSettings(dbName));
+        conn->open();
+    }
+    app::prepareDatabase(*conn);
+    out() << "generating the PostgreSQL benchmark database " << dbName << "\n";
+    out().flush();
+    generateCompany(*conn, documents);
+    return conn;
+}
+
+} // namespace bench

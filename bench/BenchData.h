@@ -1,0 +1,18 @@
+#pragma once
+
+#include "db/Connection.h"
+
+#include <QString>
+#include <memory>
+
+namespace bench {
+
+// The benchmark database of one engine: opened (created when missing) and filled with the
+// generated company when it does not hold `documents` rental-family documents yet.
+std::unique_ptr<db::Connection> openBenchDatabase(db::Dialect dialect, qint64 documents);
+
+// Fills an empty database: stores, staff, cars, customers, `documents` CarRepInfo documents of
+// every kind over five years, and one ledger row per rental order. Deterministic.
+void generateCompany(db::Connection& conn, qint64 documents);
+
+} // namespace bench

@@ -1,0 +1,15 @@
+#include "app/Features.h"
+
+#include "core/FeatureRegistry.h"
+#include "fleet/Features.h"
+#include "organisation/Features.h"
+
+namespace app {
+
+void registerAllFeatures() {
+    core::registerCoreFeatures();
+    organisation::registerFeatures();
+    fleet::registerFeatures();
+}
+
+} // namespace app

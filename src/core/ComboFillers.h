@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QString>
+#include <QVariantList>
+
+class QComboBox;
+class QListWidget;
+
+// The routines that fill drop-down lists and check lists from the database. Each clears the
+// list first and leaves nothing selected. Attached values: kComboIdRole (the integer a record
+// stores: dictionary number, partner, store, customer type) and kComboCodeRole (staff code),
+// read back with GetComboID / SelectComboCode (Ucommon.h).
+//
+// A failing statement is written to the error file and shown as "数据库操作错误"; the list
+// keeps what was added before it, and the filler returns false.
+//
+// Extra conditions are SQL text of the caller starting with " and ", with "?" placeholders for
+// every value; the values go in `params`, in order.
+namespace core {
+
+// One list of the data dictionary (SBItemValue, ItemID = itemId) in its order.
+// Coded (plain false): when the list has values, first `firstItem` when given (no attached
+// value), then each trimmed value with its ValueOrder attached. Plain: first `firstItem`, or
+// an empty item when none is given, then each trimmed value without attached value.
+bool FillSBCombo(QComboBox* combo, int itemId, bool plain = false, const QString& firstItem = {});
+
+// A check list of one dictionary list; the values named in `ticked` (a "," list) are ticked.
+bool FillSBCheckList(QListWidget* list, const QString& ticked, int itemId);
+
+// kind 0: partners of the store kind (LeixingFlag 1); kind 1: partners under the extra
+// condition; kind 2: departments under the extra condition, by DepartID. Names trimmed, ids
+// attached; `firstItem`, when given, comes first with the id 0.
+bool FillClientDepartCombo(QComboBox* combo, int kind, const QString& extraCondition = {},
+                           const QVariantList& params = {}, const QString& firstItem = {});
+
+// Staff names by name, each with its staff code attached. Only staff on duty unless
+// `allStaff`; class 0..4 (driver, salesman, finance, information, other) restricts to staff
+// of that class unless switch 3 is set; any other class (-1) means all classes.
+bool FillPensonCombo(QComboBox* combo, int staffClass, bool allStaff = false, bool blankFirst = false,
+                     const QString& extraCondition = {}, const QVariantList& params = {});
+
+// Plates of the usable vehicles, in plate order.
+bool FillCarCPHCombo(QComboBox* combo);
+// Customer types (TypeFlag 0) with their CustomType attached.
+bool FillCustomTypeCombo(QComboBox* combo);
+// Gift names (TypeFlag 1).
+bool FillGiftCombo(QComboBox* combo);
+
+} // namespace core

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QString>
+#include <QVector>
+#include <optional>
+
+namespace db {
+class Connection;
+}
+
+// The data dictionary: the numbered lists of SBItem and their values in SBItemValue. A value's
+// ValueOrder is its place and its number; numbers are issued once per list and never again.
+namespace core::dictionary {
+
+struct List {
+    int itemId = 0;
+    QString name;
+};
+
+struct Value {
+    int order = 0;
+    QString text;
+};
+
+QVector<List> lists(db::Connection& conn);
+QVector<Value> values(db::Connection& conn, int itemId);
+
+// Whether the list holds the text already (compared trimmed), other than the value `except`.
+bool contains(db::Connection& conn, int itemId, const QString& text, int except = -1);
+
+enum class Outcome { Done, Duplicate, NoSuchList };
+
+struct AddResult {
+    Outcome outcome = Outcome::Done;
+    int order = 0;
+};
+
+// Adds a value as typed, with the next number of the list (largest issued plus one, 1 for a new
+// list), checked and numbered inside one transaction. Database errors propagate.
+AddResult addValue(db::Connection& conn, int itemId, const QString& text);
+Outcome renameValue(db::Connection& conn, int itemId, int order, const QString& text);
+void deleteValue(db::Connection& conn, int itemId, int order);
+
+} // namespace core::dictionary

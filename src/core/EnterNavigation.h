@@ -1,0 +1,12 @@
+#pragma once
+
+class QWidget;
+
+namespace core {
+
+// Enter (Return) in a field of the form moves the focus to the next field, as Tab does.
+// Multi-line text fields keep Enter for new lines; buttons keep their own handling, and an open
+// drop-down list takes Enter as its choice.
+void InstallEnterNavigation(QWidget* form);
+
+} // namespace core

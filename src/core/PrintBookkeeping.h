@@ -1,0 +1,62 @@
+#pragma once
+
+#include "platform/report/ReportPrint.h"
+
+#include <QString>
+#include <QVariant>
+#include <functional>
+#include <optional>
+
+namespace core {
+
+// Printing a document records the print on it (print count, first printer and time, printed
+// bit where the record has one, log rows) and prints its layout through the report engine.
+// The print is recorded only when it was printed or saved, never when the operator cancelled.
+
+// How one kind of document prints: its template in the Report folder (the built-in layout of
+// the record's fields when none is given or the file is missing), the text that names it in the
+// log, and the data it is fed with (the record's own row when none is given).
+struct PrintLayout {
+    QString templateFile;
+    QString moduleText;
+    std::function<platform::report::ReportData(const QVariant& key)> data;
+    // Page height from ReportSet (GetReportGao) rather than the template's own.
+    bool heightFromReportSet = false;
+};
+
+// Layouts of the PrintFixDanjuKind kinds (rental family, CarRepInfo) and the PrintDanjuKind kinds.
+void RegisterFixDanjuLayout(int kind, PrintLayout layout);
+void RegisterDanjuLayout(int kind, PrintLayout layout);
+
+// Prints a rental-family document of CarRepInfo in a layout kind (0 rental contract ... 31
+// deposit-to-rent transfer). Returns whether it was printed and recorded. Database errors are
+// written to the error file and shown.
+bool PrintFixDanju(qint64 fixNum, int kind,
+                   platform::report::PrintMode mode = platform::report::PrintMode::Preview);
+// Prints another printable record (0 vehicle by plate, 3-9 vehicle event by number, 10-11
+// customer ledger, 12 work plan, 13 overtime or leave, 14-15 ledger row, 16 transfer, 17 invoice).
+bool PrintDanju(const QString& key, int kind,
+                platform::report::PrintMode mode = platform::report::PrintMode::Preview);
+
+// A template's page height in the engine's unit (ten-thousandths of a centimetre): the whole
+// centimetres of ReportSet.ReportGao times 10000, or 93200 without a row or with 0.
+int GetReportGao(const QString& reportName);
+
+// The data folder's Report folder (created when missing), and a template in it.
+QString ReportFolder();
+QString ReportPath(const QString& fileName);
+// Copies the templates shipped with the program (":/reports") into the Report folder when missing.
+void InstallShippedReports();
+// A template of the Report folder; the engine's message is shown when it cannot be loaded.
+std::optional<platform::report::ReportTemplate> LoadReportTemplate(const QString& fileName);
+
+// The program's modal routine, for the report engine's dialogs.
+platform::report::ModalRunner ReportModalRunner();
+
+// The data of a printed record: every column of one row.
+platform::report::ReportData RecordReportData(const QString& sql, const QVariantList& params);
+
+// The layout used when a kind has no template: a title and the record's non-empty fields.
+platform::report::ReportTemplate DefaultRecordTemplate(const QString& title);
+
+} // namespace core

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+#include <QVariantList>
+#include <array>
+
+namespace db {
+class Connection;
+}
+
+// The ten reminder counts of the desktop's first page.
+namespace core {
+
+enum ReminderCount {
+    TishiZulinChaoqi,  // rental and long-term orders past their end, not returned
+    TishiYuyueDaoqi,   // reservations due (switch 25)
+    TishiWeiHuifang,   // orders without a final return visit (settled ones only with switch 23)
+    TishiCustomBrth,   // customer birthdays within switch 12 days
+    TishiBaoxian,      // insurance due within switch 13 days (either policy)
+    TishiYearCheck,    // annual inspection due within switch 13 days
+    TishiBaoyang,      // maintenance due within switch 13 days
+    TishiPensonBrth,   // staff birthdays within switch 12 days
+    TishiYuedingSK,    // long-term collections due within switch 26 days
+    TishiPensonJsz,    // driving licences due within switch 29 days
+    ReminderCountSize
+};
+
+struct ReminderOptions {
+    QDateTime now;              // the server's time
+    QString departFilter;       // the operator's store filter (DM_data->DepartFilter)
+    QString ownOnlyUserId;      // with QxOwnOnly: the four document counts only count this operator's
+    int birthdayDays = 0;       // switch 12
+    int carDueDays = 0;         // switch 13
+    bool visitSettledOnly = false; // switch 23 = 1
+    int reservationDays = 0;    // switch 25
+    int collectionDays = 0;     // switch 26
+    int licenceDays = 0;        // switch 29
+};
+
+using ReminderCounts = std::array<qint64, ReminderCountSize>;
+
+// Counts all ten in one statement. Database errors propagate (db::Error).
+ReminderCounts CountReminders(db::Connection& conn, const ReminderOptions& options);
+
+// The options of the operator logged in: switches, store filter, QxOwnOnly, the server's time.
+ReminderOptions CurrentReminderOptions();
+
+// The condition that a date column's month and day fall on a birthday between `today` and
+// `today + days` (both included), across the year's end; a 29 February birthday falls on
+// 28 February in other years. Text with "?" placeholders; the values are appended to `params`.
+QString BirthdayWindowCondition(const QString& column, const QDate& today, int days, QVariantList& params);
+
+} // namespace core

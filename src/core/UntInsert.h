@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QDialog>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace core {
+
+// "信息输入": asks for one line of text.
+class TFrmInsert : public QDialog {
+    Q_OBJECT
+public:
+    explicit TFrmInsert(QWidget* parent = nullptr);
+
+    void BtnOkClick();
+
+    QLabel* Label1 = nullptr;
+    QLabel* Label2 = nullptr;
+    QLineEdit* Edit1 = nullptr;
+    QPushButton* BtnOk = nullptr;
+    QPushButton* BtnCancel = nullptr;
+    QString InsertText;
+};
+
+// Shows the input dialog with a title, a prompt and an initial text; `out` is the text as typed
+// after "确认", empty after "取消" or the close box.
+void ShowInsertMsg(const QString& title, const QString& prompt, const QString& initial, QString& out);
+
+} // namespace core

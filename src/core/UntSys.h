@@ -1,0 +1,56 @@
+#pragma once
+
+#include <QDialog>
+
+class QLineEdit;
+class QPushButton;
+
+namespace db {
+class Connection;
+}
+
+namespace core {
+
+// The company header: the row of sysinfo whose userID is 9999.
+struct CompanyInfo {
+    QString softName;
+    QString comName;
+    QString lxPen;
+    QString tel;
+    QString adder;
+    QString czNum;
+    QString ybNum;
+    QString email;
+    QString zyInfo;
+};
+
+// Reads the header; an empty one when the row is missing. Database errors propagate.
+CompanyInfo LoadCompanyInfo(db::Connection& conn);
+// Writes the trimmed values; false when there is no row to update. Database errors propagate.
+bool SaveCompanyInfo(db::Connection& conn, const CompanyInfo& info);
+
+// "企业基本信息": the company header.
+class TFrmsys : public QDialog {
+    Q_OBJECT
+public:
+    explicit TFrmsys(QWidget* parent = nullptr);
+
+    void FormShow();
+    void btnOKClick();
+
+    QLineEdit* edtSoftName = nullptr; // hidden
+    QLineEdit* edtCOMname = nullptr;
+    QLineEdit* edtLXpen = nullptr;
+    QLineEdit* edttel = nullptr;
+    QLineEdit* edtadder = nullptr;
+    QLineEdit* edtCZnum = nullptr;
+    QLineEdit* edtYBnum = nullptr;
+    QLineEdit* edtEmail = nullptr;
+    QLineEdit* edtZYinfo = nullptr;
+    QPushButton* btnOK = nullptr;     // 确定
+    QPushButton* btnClose = nullptr;  // 关闭
+};
+
+void ShowSys();
+
+} // namespace core

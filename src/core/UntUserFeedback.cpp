@@ -1,0 +1,100 @@
+#include "core/UntUserFeedback.h"
+
+#include "core/EnterNavigation.h"
+#include "core/FormStyle.h"
+#include "core/OperationLog.h"
+#include "core/SysIni.h"
+#include "core/Ucommon.h"
+#include "core/UntDM_data.h"
+
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace core {
+
+void SaveFeedback(db::Connection& conn, const FeedbackValues& v) {
+    conn.exec(QStringLiteral("INSERT INTO UserFeedback (ClientName, Lianxiren, TelePhone, QQ, Notes) VALUES (?, ?, ?, ?, ?)"),
+              {v.clientName.trimmed(), v.lianxiren.trimmed(), v.telePhone.trimmed(), v.qq.trimmed(), v.notes.trimmed()});
+}
+
+TFrmUserFeedback::TFrmUserFeedback(QWidget* parent) : QDialog(parent) {
+    setObjectName(QStringLiteral("TFrmUserFeedback"));
+    setWindowTitle(QStringLiteral("意见反馈"));
+    resize(460, 380);
+    const auto line = [this](const char* name) {
+        auto* e = new QLineEdit(this);
+        e->setObjectName(QString::fromLatin1(name));
+        return e;
+    };
+    edtClientName = line("edtClientName");
+    edtLianxiren = line("edtLianxiren");
+    edtTelePhone = line("edtTelePhone");
+    edtQQ = line("edtQQ");
+    memNotes = new QPlainTextEdit(this);
+    memNotes->setObjectName(QStringLiteral("memNotes"));
+    auto* form = new QFormLayout;
+    form->addRow(QStringLiteral("公司名称"), edtClientName);
+    form->addRow(QStringLiteral("联 系 人"), edtLianxiren);
+    form->addRow(QStringLiteral("联系电话"), edtTelePhone);
+    form->addRow(QStringLiteral("QQ或微信"), edtQQ);
+    form->addRow(QStringLiteral("意见内容"), memNotes);
+
+    btnOK = new QPushButton(QStringLiteral("确定"), this);
+    btnOK->setObjectName(QStringLiteral("btnOK"));
+    btnOK->setAutoDefault(false);
+    btnClose = new QPushButton(QStringLiteral("关闭"), this);
+    btnClose->setObjectName(QStringLiteral("btnClose"));
+    btnClose->setAutoDefault(false);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(btnOK);
+    buttons->addWidget(btnClose);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(form, 1);
+    layout->addLayout(buttons);
+    connect(btnOK, &QPushButton::clicked, this, &TFrmUserFeedback::btnOKClick);
+    connect(btnClose, &QPushButton::clicked, this, &QDialog::reject);
+
+    SetFormStyle(this);
+    InstallEnterNavigation(this);
+    edtClientName->setMaxLength(80);
+    edtLianxiren->setMaxLength(50);
+    edtTelePhone->setMaxLength(50);
+    edtQQ->setMaxLength(20);
+}
+
+void TFrmUserFeedback::btnOKClick() {
+    if (edtClientName->text().trimmed().isEmpty()) {
+        ShowInfo(QStringLiteral("公司名称不能为空"));
+        edtClientName->setFocus();
+        return;
+    }
+    if (edtTelePhone->text().trimmed().isEmpty()) {
+        ShowInfo(QStringLiteral("联系电话不能为空"));
+        edtTelePhone->setFocus();
+        return;
+    }
+    try {
+        SaveFeedback(DM_data->conn(), {edtClientName->text(), edtLianxiren->text(), edtTelePhone->text(), edtQQ->text(),
+                                       memNotes->toPlainText()});
+    } catch (const db::Error& e) {
+        // The form stays open with what was typed; the failure is not passed off as sent.
+        WriteErrorLog(e, QStringLiteral("UntUserFeedback"), QStringLiteral("btnOKClick"), QStringLiteral("保存意见反馈"));
+        return;
+    }
+    ShowInfo(QStringLiteral("非常感谢您的意见，我们将尽快联系您.."));
+    SysIni().setValue(QStringLiteral("Self_Set"), QStringLiteral("FeedbackFlag"), QStringLiteral("1"));
+    DM_data->FeedbackFlag = QStringLiteral("1");
+    accept();
+}
+
+void ShowUserFeedback() {
+    TFrmUserFeedback dialog;
+    ui::execDialog(dialog);
+}
+
+} // namespace core

@@ -1,0 +1,185 @@
+#include "fleet/CarImport.h"
+
+#include "db/Connection.h"
+#include "db/DateTimeText.h"
+#include "fleet/CarRecord.h"
+
+#include <cmath>
+#include <functional>
+
+namespace fleet {
+
+namespace {
+
+using core::excelimport::ImportRow;
+using core::excelimport::RowRefused;
+
+const QString kTable = QStringLiteral("CarListInfo");
+
+QString label(const ImportRow& row, const QString& field) {
+    const QString caption = row.captions.value(field.toLower());
+    return QStringLiteral("“") + (caption.isEmpty() ? field : caption) + QStringLiteral("”");
+}
+
+// A dictionary entry by its name (or its number).
+int dictionaryOrder(db::Connection& conn, int itemId, const ImportRow& row, const QString& field) {
+    const QString text = row.text(field);
+    QVariant v = conn.scalar(QStringLiteral("SELECT ValueOrder FROM SBItemValue WHERE ItemID = ? AND TRIM(SBValues) = ? "
+                                            "ORDER BY ValueOrder LIMIT 1"),
+                             {itemId, text});
+    bool number = false;
+    const int order = text.toInt(&number);
+    if (!v.isValid() && number)
+        v = conn.scalar(QStringLiteral("SELECT ValueOrder FROM SBItemValue WHERE ItemID = ? AND ValueOrder = ?"), {itemId, order});
+    if (!v.isValid())
+        throw RowRefused(label(row, field) + QStringLiteral("不在数据字典中：") + text);
+    return v.toInt();
+}
+
+// A department by its name (or its id).
+int departmentId(db::Connection& conn, const ImportRow& row, const QString& field) {
+    const QString text = row.text(field);
+    QVariant v = conn.scalar(QStringLiteral("SELECT DepartID FROM Department WHERE TRIM(DepartName) = ? ORDER BY DepartID LIMIT 1"),
+                             {text});
+    bool number = false;
+    const int id = text.toInt(&number);
+    if (!v.isValid() && number)
+        v = conn.scalar(QStringLiteral("SELECT DepartID FROM Department WHERE DepartID = ?"), {id});
+    if (!v.isValid())
+        throw RowRefused(label(row, field) + QStringLiteral("无此部门：") + text);
+    return v.toInt();
+}
+
+std::optional<qint64> count(const ImportRow& row, const QString& field) {
+    const QVariant v = row.value(field);
+    if (v.isNull())
+        return std::nullopt;
+    bool ok = false;
+    const double d = v.toDouble(&ok);
+    if (!ok)
+        throw RowRefused(label(row, field) + QStringLiteral("不是数字：") + v.toString());
+    return static_cast<qint64>(std::llround(d));
+}
+
+QDate date(const ImportRow& row, const QString& field) {
+    const QVariant v = row.value(field);
+    if (v.isNull())
+        return {};
+    return v.typeId() == QMetaType::QDateTime ? v.toDateTime().date() : db::dateTimeFromDb(v).date();
+}
+
+} // namespace
+
+void WriteImportedCar(db::Connection& conn, const ImportRow& row, const core::excelimport::Options& options) {
+    const QString plate = row.text(QStringLiteral("CarCPH"));
+    if (plate.isEmpty())
+        throw RowRefused(QStringLiteral("车牌号不能为空!"));
+    const auto existing = CarData::findByPlate(conn, plate, false);
+    CarRecord r;
+    if (options.mode == core::excelimport::ImportMode::Modify) {
+        if (!existing)
+            throw RowRefused(QStringLiteral("无此车辆：") + plate);
+        r = *CarData::load(conn, *existing);
+    } else if (existing) {
+        throw RowRefused(QStringLiteral("车牌号重复!") + plate);
+    }
+    r.CarCPH = plate;
+
+    using Setter = std::function<void(CarRecord&, const QString&)>;
+    const auto text = [&row](QString CarRecord::*member) -> Setter {
+        return [&row, member](CarRecord& c, const QString& f) { c.*member = row.text(f); };
+    };
+    const auto money = [&row](std::optional<Money> CarRecord::*member) -> Setter {
+        return [&row, member](CarRecord& c, const QString& f) { c.*member = Money::fromDb(row.value(f)); };
+    };
+    const auto number = [&row](std::optional<qint64> CarRecord::*member) -> Setter {
+        return [&row, member](CarRecord& c, const QString& f) { c.*member = count(row, f); };
+    };
+    const auto day = [&row](QDate CarRecord::*member) -> Setter {
+        return [&row, member](CarRecord& c, const QString& f) { c.*member = date(row, f); };
+    };
+    const std::pair<const char*, Setter> setters[] = {
+        {"CarName", text(&CarRecord::CarName)},
+        {"CarType",
+         [&](CarRecord& c, const QString& f) {
+             c.CarType = row.text(f).isEmpty() ? std::nullopt : std::optional<int>(dictionaryOrder(conn, kDictCarType, row, f));
+         }},
+        {"CarYanse", text(&CarRecord::CarYanse)},
+        {"RanyouType",
+         [&](CarRecord& c, const QString& f) {
+             c.RanyouType = row.text(f).isEmpty() ? std::nullopt : std::optional<int>(dictionaryOrder(conn, kDictFuel, row, f));
+         }},
+        {"DepartID",
+         [&](CarRecord& c, const QString& f) {
+             c.DepartID = row.text(f).isEmpty() ? std::nullopt : std::optional<int>(departmentId(conn, row, f));
+         }},
+        {"CarPailiang", text(&CarRecord::CarPailiang)},
+        {"ZuoweiNumber", number(&CarRecord::ZuoweiNumber)},
+        {"XingshiCode", text(&CarRecord::XingshiCode)},
+        {"YunyingCode", text(&CarRecord::YunyingCode)},
+        {"FadongCode", text(&CarRecord::FadongCode)},
+        {"DipanCode", text(&CarRecord::DipanCode)},
+        {"ChejiaCode", text(&CarRecord::ChejiaCode)},
+        {"CarPmtype", text(&CarRecord::CarPmtype)},
+        {"Lichen", number(&CarRecord::Lichen)},
+        {"BuyPrice", money(&CarRecord::BuyPrice)},
+        {"BuyDate", day(&CarRecord::BuyDate)},
+        {"InPutDate", day(&CarRecord::InPutDate)},
+        {"JsyMan", text(&CarRecord::JsyMan)},
+        {"CarAdder", text(&CarRecord::CarAdder)},
+        {"YajinMoneys", money(&CarRecord::YajinMoneys)},
+        {"DuanzuMoneys", money(&CarRecord::DuanzuMoneys)},
+        {"ZCzuMoneys", money(&CarRecord::ZCzuMoneys)},
+        {"CangzuMoneys", money(&CarRecord::CangzuMoneys)},
+        {"CarHourPrice", money(&CarRecord::CarHourPrice)},
+        {"HourBegin", number(&CarRecord::HourBegin)},
+        {"HourCaoPrice", money(&CarRecord::HourCaoPrice)},
+        {"CarMinPrice", money(&CarRecord::CarMinPrice)},
+        {"MinBegin", number(&CarRecord::MinBegin)},
+        {"MinCaoPrice", money(&CarRecord::MinCaoPrice)},
+        {"CarNumPrice", money(&CarRecord::CarNumPrice)},
+        {"BaoMonthYajin", money(&CarRecord::BaoMonthYajin)},
+        {"BaoMonthZujin", money(&CarRecord::BaoMonthZujin)},
+        {"BaoYearYajin", money(&CarRecord::BaoYearYajin)},
+        {"BaoYearZujin", money(&CarRecord::BaoYearZujin)},
+        {"DayMaxLichen", number(&CarRecord::DayMaxLichen)},
+        {"ChaoliPrice", money(&CarRecord::ChaoliPrice)},
+        {"NextBaoyangDate", day(&CarRecord::NextBaoyangDate)},
+        {"YearCheckDaoqiDate", day(&CarRecord::YearCheckDaoqiDate)},
+        {"BaoxianGs", text(&CarRecord::BaoxianGs)},
+        {"BaoxianCode", text(&CarRecord::BaoxianCode)},
+        {"BaoxianDaoqiDate", day(&CarRecord::BaoxianDaoqiDate)},
+        {"BaoxianGs2", text(&CarRecord::BaoxianGs2)},
+        {"BaoxianCode2", text(&CarRecord::BaoxianCode2)},
+        {"BaoxianDaoqiDate2", day(&CarRecord::BaoxianDaoqiDate2)},
+        {"GpsHttp", text(&CarRecord::GpsHttp)},
+        {"CarNotes", text(&CarRecord::CarNotes)},
+    };
+    for (const auto& [field, set] : setters) {
+        const QString f = QString::fromLatin1(field);
+        if (row.has(f))
+            set(r, f);
+    }
+    if (const auto problem = CarData::check(conn, r))
+        throw RowRefused(problem->text);
+    switch (CarData::save(conn, r, options.operatorId)) {
+    case CarSaveResult::Saved:
+        return;
+    case CarSaveResult::DuplicatePlate:
+        throw RowRefused(QStringLiteral("车牌号重复!") + plate);
+    case CarSaveResult::Failed:
+        throw RowRefused(QStringLiteral("保存失败,请重新操作!"));
+    }
+}
+
+void RegisterCarImport() {
+    core::excelimport::registerRowWriter(kTable, &WriteImportedCar);
+}
+
+void ImportCars(QWidget*) {
+    if (!core::excelimport::hasRowWriter(kTable))
+        RegisterCarImport();
+    core::ShowExcelInsertList(kTable, QStringLiteral("车辆档案导入"), 0);
+}
+
+} // namespace fleet

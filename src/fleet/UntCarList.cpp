@@ -1,0 +1,531 @@
+#include "fleet/UntCarList.h"
+
+#include "core/ComboFillers.h"
+#include "core/GridRoutines.h"
+#include "core/OperationLog.h"
+#include "core/Rights.h"
+#include "core/Ucommon.h"
+#include "core/UntDM_data.h"
+#include "fleet/CarImport.h"
+#include "fleet/CarRecord.h"
+#include "fleet/UntCarListEdit.h"
+#include "organisation/DepartmentData.h"
+#include "organisation/TreeRows.h"
+
+#include <QComboBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QSplitter>
+#include <QStatusBar>
+#include <QToolBar>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace fleet {
+
+namespace {
+
+const QString kTitle = QStringLiteral("车辆档案");
+
+core::ListDefinition carListDefinition() {
+    using core::FilterControl;
+    using core::FilterMatch;
+    core::ListDefinition d;
+    d.formName = QStringLiteral("TFrmCarList");
+    d.title = kTitle;
+    d.baseSql = carListByFilter({}, {}).sql;
+    d.keyField = QStringLiteral("Recnum");
+    d.codeField = QStringLiteral("CarCPH");
+    d.order = carListOrder();
+    d.gridSection = QStringLiteral("DBGrid1_CarList");
+    d.exportTitle = QStringLiteral("车辆信息表");
+    d.expandedHeight = 120;
+    // The panel's controls; this list reads them itself (ids of the dictionary and the store).
+    const auto edit = [](const char* name, const char16_t* label) {
+        core::TextFilter f;
+        f.name = QString::fromLatin1(name);
+        f.label = QString::fromUtf16(label);
+        return f;
+    };
+    const auto list = [](const char* name, const char16_t* label, QStringList items = {}) {
+        core::TextFilter f;
+        f.name = QString::fromLatin1(name);
+        f.label = QString::fromUtf16(label);
+        f.control = FilterControl::FixedList;
+        f.items = std::move(items);
+        return f;
+    };
+    const auto dictionary = [](const char* name, const char16_t* label, int item) {
+        core::TextFilter f;
+        f.name = QString::fromLatin1(name);
+        f.label = QString::fromUtf16(label);
+        f.control = FilterControl::Dictionary;
+        f.dictionaryId = item;
+        return f;
+    };
+    d.textFilters = {
+        edit("EdtCarCPH", u"车牌号"),
+        edit("EdtCarName", u"车辆名称"),
+        list("CBCarType", u"车辆类型"),
+        dictionary("CBCarYanse", u"车辆颜色", kDictCarColour),
+        list("CBDepart", u"部  门"),
+        list("CBRanyouType", u"油电类型"),
+        list("CBCarFlag", u"车辆状态", {QStringLiteral("全部"), QStringLiteral("正常"), QStringLiteral("已清理")}),
+        edit("EdtCarNotes", u"备    注"),
+        list("CBGuakao", u"挂靠状态", {QString(), QStringLiteral("挂靠中"), QStringLiteral("挂靠已终止")}),
+        dictionary("CBCarAdder", u"存车位置", kDictParking),
+    };
+    struct Col {
+        const char* field;
+        const char16_t* caption;
+        int width;
+    };
+    static const Col cols[] = {
+        {"DepartName", u"部门", 80},         {"CarTypeName", u"车辆类型", 64},  {"CarCPH", u"车牌号", 76},
+        {"CarName", u"车辆名称", 90},         {"CarYanse", u"颜色", 44},         {"CarPailiang", u"排量", 44},
+        {"ZuoweiNumber", u"座位", 36},        {"RanyouTypeName", u"油电类型", 64}, {"FadongCode", u"发动机号", 90},
+        {"ChejiaCode", u"车架号", 90},        {"XingshiCode", u"行驶证号", 90},  {"YunyingCode", u"运营编号", 90},
+        {"Lichen", u"里程", 56},              {"CarPmtype", u"厂家", 80},        {"BuyDate", u"购买日期", 80},
+        {"CarAdder", u"存车位置", 80},        {"InPutDate", u"登记日期", 80},    {"YajinMoneys", u"押金", 60},
+        {"DuanzuMoneys", u"短租单价", 60},    {"ZCzuMoneys", u"中租单价", 60},   {"CangzuMoneys", u"长租单价", 60},
+        {"CarNumPrice", u"按次单价", 60},     {"CarHourPrice", u"按时基价", 60}, {"HourBegin", u"可用小时", 60},
+        {"HourCaoPrice", u"超时单价", 60},    {"CarMinPrice", u"按分基价", 60},  {"MinBegin", u"可用分钟", 60},
+        {"MinCaoPrice", u"超分单价", 60},     {"BaoMonthYajin", u"包月押金", 60}, {"BaoMonthZujin", u"包月租金", 60},
+        {"BaoYearYajin", u"包年押金", 60},    {"BaoYearZujin", u"包年租金", 60}, {"DayMaxLichen", u"日限里程", 60},
+        {"ChaoliPrice", u"超限单价", 60},     {"CarFlagName", u"车辆状态", 60},  {"JsyManName", u"驾驶员", 64},
+        {"GpsHttp", u"Gps地址", 120},         {"GuakaoFlagName", u"挂靠状态", 64}, {"JSFlagName", u"挂靠结算方式", 80},
+        {"GuakaoCode", u"挂靠单号", 100},     {"GuakaBeginDate", u"挂靠开始时期", 90}, {"GuakaEndDate", u"挂靠结束日期", 90},
+        {"GuakaoBl", u"挂靠结算比例", 80},    {"GuakaoFee", u"挂靠成本", 64},    {"GuakaoCxPrice", u"超限结算价", 70},
+        {"CarNotes", u"备注", 120},           {"NextBaoyangDate", u"下次保养", 80}, {"YearCheckDaoqiDate", u"年检到期", 80},
+        {"BaoxianGs", u"保险公司", 90},       {"BaoxianCode", u"保险单号", 90},  {"BaoxianDaoqiDate", u"保险到期", 80},
+        {"BaoxianGs2", u"保险公司2", 90},     {"BaoxianCode2", u"保险单号2", 90}, {"BaoxianDaoqiDate2", u"保险到期2", 80},
+    };
+    for (const auto& c : cols) {
+        core::ListColumn column;
+        column.field = QString::fromLatin1(c.field);
+        column.caption = QString::fromUtf16(c.caption);
+        column.width = c.width;
+        d.columns.push_back(column);
+    }
+    // Disposed cars in red.
+    d.rowColors.push_back({[](const core::RowRecord& r) { return (r.value(QStringLiteral("CarFlag")).toInt() & kCarDisposed) != 0; },
+                           QColor(Qt::red)});
+    return d;
+}
+
+QToolButton* toolButton(QToolBar* bar, const char* name, const QString& text) {
+    auto* b = new QToolButton(bar);
+    b->setObjectName(QString::fromLatin1(name));
+    b->setText(text);
+    b->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    return b;
+}
+
+QAction* actionOf(QToolBar* bar, QWidget* widget) {
+    for (QAction* a : bar->actions())
+        if (bar->widgetForAction(a) == widget)
+            return a;
+    return nullptr;
+}
+
+void tell(const QString& title, const QString& text, ui::Icon icon = ui::Icon::Information) {
+    core::ShowBox(title, text, icon);
+}
+
+} // namespace
+
+TFrmCarList::TFrmCarList(QWidget* parent) : core::QueryListForm(carListDefinition(), parent) {
+    // Tool bar: 导入 新增 修改 删除 ahead of the frame's buttons, 查询 (the panel) before 退出.
+    QAction* first = ToolBar1->actions().isEmpty() ? nullptr : ToolBar1->actions().constFirst();
+    TbImport = toolButton(ToolBar1, "TbImport", QStringLiteral("导入"));
+    TbAdd = toolButton(ToolBar1, "TbAdd", QStringLiteral("新增"));
+    TbEdit = toolButton(ToolBar1, "TbEdit", QStringLiteral("修改"));
+    TbDel = toolButton(ToolBar1, "TbDel", QStringLiteral("删除"));
+    for (QToolButton* b : {TbImport, TbAdd, TbEdit, TbDel})
+        ToolBar1->insertWidget(first, b);
+    TbQuery = toolButton(ToolBar1, "TbQuery", QStringLiteral("查询"));
+    ToolBar1->insertWidget(actionOf(ToolBar1, TbExit), TbQuery);
+    if (QAction* full = actionOf(ToolBar1, TbFull))
+        full->setVisible(false);
+    connect(TbImport, &QToolButton::clicked, this, &TFrmCarList::TbImportClick);
+    connect(TbAdd, &QToolButton::clicked, this, &TFrmCarList::TbAddClick);
+    connect(TbEdit, &QToolButton::clicked, this, &TFrmCarList::TbEditClick);
+    connect(TbDel, &QToolButton::clicked, this, &TFrmCarList::TbDelClick);
+    connect(TbQuery, &QToolButton::clicked, this, &TFrmCarList::TbQueryClick);
+
+    // The panel's 查询 runs this list's query; 清除条件 is not part of it.
+    disconnect(BtnQuery, nullptr, this, nullptr);
+    connect(BtnQuery, &QPushButton::clicked, this, &TFrmCarList::BtnQueryClick);
+    BtnClear->setVisible(false);
+
+    // The tree beside the grid.
+    TreeView1 = new QTreeWidget(this);
+    TreeView1->setObjectName(QStringLiteral("TreeView1"));
+    TreeView1->setHeaderHidden(true);
+    TreeView1->setContextMenuPolicy(Qt::CustomContextMenu);
+    auto* split = new QSplitter(Qt::Horizontal, this);
+    split->setObjectName(QStringLiteral("Splitter1"));
+    auto* outer = static_cast<QVBoxLayout*>(layout());
+    const int gridAt = outer->indexOf(DBGrid1);
+    outer->removeWidget(DBGrid1);
+    split->addWidget(TreeView1);
+    split->addWidget(DBGrid1);
+    split->setStretchFactor(1, 1);
+    split->setSizes({180, 900});
+    outer->insertWidget(gridAt, split, 1);
+    connect(TreeView1, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* item) {
+        if (item)
+            QueryByDepartment(organisation::TreeItemId(item));
+    });
+    connect(TreeView1, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item) {
+        if (!item)
+            return;
+        if (item == lastQueried_)
+            QueryByDepartment(organisation::TreeItemId(item));
+        StatusDepart->setText(QStringLiteral("当前部门：") + item->text(0));
+    });
+
+    StatusDepart = new QLabel(QStringLiteral("当前部门："), StatusBar1);
+    StatusDepart->setObjectName(QStringLiteral("StatusDepart"));
+    StatusBar1->addWidget(StatusDepart);
+
+    // Grid and tree menus.
+    DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
+    DBGrid1->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    DBGrid1->setContextMenuPolicy(Qt::CustomContextMenu);
+    disconnect(DBGrid1, &QAbstractItemView::doubleClicked, this, nullptr);
+    connect(DBGrid1, &QAbstractItemView::doubleClicked, this, [this] { TbEditClick(); });
+    PopupGrid = new QMenu(this);
+    PopupGrid->setObjectName(QStringLiteral("PopupGrid"));
+    PopupGrid->addAction(QStringLiteral("新增"), this, &TFrmCarList::TbAddClick);
+    PopupGrid->addAction(QStringLiteral("修改"), this, &TFrmCarList::TbEditClick);
+    PopupGrid->addAction(QStringLiteral("删除"), this, &TFrmCarList::TbDelClick);
+    actGuakaoToOwn = PopupGrid->addAction(QStringLiteral("挂靠转自有"), this, &TFrmCarList::GuakaoToOwnClick);
+    actGuakaoToOwn->setObjectName(QStringLiteral("actGuakaoToOwn"));
+    actChangeDepart = PopupGrid->addAction(QStringLiteral("更换部门"), this, &TFrmCarList::ChangeDepartClick);
+    PopupGrid->addAction(QStringLiteral("导出数据"), this, &TFrmCarList::TbExportClick)->setObjectName(QStringLiteral("actExport"));
+    PopupGrid->addAction(QStringLiteral("退出"), this, [this] { close(); });
+    connect(DBGrid1, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& at) { PopupGrid->popup(DBGrid1->viewport()->mapToGlobal(at)); });
+    PopupTree = new QMenu(this);
+    PopupTree->setObjectName(QStringLiteral("PopupTree"));
+    actDepartChange = PopupTree->addAction(QStringLiteral("部门更换"), this, &TFrmCarList::DepartChangeClick);
+    PopupTree->addAction(QStringLiteral("导入信息"), this, &TFrmCarList::TbImportClick);
+    PopupTree->addAction(QStringLiteral("退出"), this, [this] { close(); });
+    connect(TreeView1, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& at) { PopupTree->popup(TreeView1->viewport()->mapToGlobal(at)); });
+
+}
+
+TFrmCarList::~TFrmCarList() = default;
+
+void TFrmCarList::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    FormShow();
+}
+
+void TFrmCarList::FormShow() {
+    core::QueryListForm::FormShow();
+    if (carListShown_)
+        return;
+    carListShown_ = true;
+    if (auto* c = qobject_cast<QComboBox*>(filterControl(QStringLiteral("CBCarType"))))
+        core::FillSBCombo(c, kDictCarType);
+    if (auto* c = qobject_cast<QComboBox*>(filterControl(QStringLiteral("CBRanyouType"))))
+        core::FillSBCombo(c, kDictFuel);
+    if (auto* c = qobject_cast<QComboBox*>(filterControl(QStringLiteral("CBDepart"))))
+        core::FillClientDepartCombo(c, 2);
+    if (auto* c = qobject_cast<QComboBox*>(filterControl(QStringLiteral("CBCarFlag"))))
+        c->setCurrentIndex(1); // 正常
+    const bool exportRight = core::DM_data->RightFlags[core::QxExport];
+    if (QAction* a = PopupGrid->findChild<QAction*>(QStringLiteral("actExport")))
+        a->setEnabled(exportRight);
+    actGuakaoToOwn->setVisible(core::HasRight(400102));
+    // The filter panel stays hidden until 查询.
+    TbQueryClick();
+    BuildTree();
+}
+
+void TFrmCarList::BuildTree() {
+    QVector<organisation::TreeRow> rows;
+    try {
+        for (const auto& d : organisation::DepartmentData::loadAll(core::DM_data->conn()))
+            rows.push_back({d.DepartID, d.ParentID.value_or(0), d.DepartName.trimmed()});
+    } catch (const db::Error& e) {
+        core::WriteErrorLog(e, QStringLiteral("UntCarList"), QStringLiteral("BuildTree"), kTitle);
+        return;
+    }
+    {
+        const QSignalBlocker block(TreeView1);
+        organisation::FillTree(TreeView1, rows);
+        TreeView1->expandAll();
+    }
+    // The list opens on the cars of the department with children that comes last by id.
+    int parent = 0;
+    QSet<int> ids;
+    for (const auto& r : rows)
+        ids.insert(r.id);
+    for (const auto& r : rows)
+        if (r.parentId != 0 && ids.contains(r.parentId))
+            parent = std::max(parent, r.parentId);
+    if (QTreeWidgetItem* item = parent ? treeItemOf(parent) : nullptr)
+        TreeView1->setCurrentItem(item);
+}
+
+QTreeWidgetItem* TFrmCarList::treeItemOf(int departId) const {
+    QTreeWidgetItemIterator it(TreeView1);
+    while (*it) {
+        if (organisation::TreeItemId(*it) == departId)
+            return *it;
+        ++it;
+    }
+    return nullptr;
+}
+
+int TFrmCarList::selectedDepartId() const {
+    QTreeWidgetItem* item = TreeView1->currentItem();
+    return item ? organisation::TreeItemId(item) : -1;
+}
+
+CarStatus TFrmCarList::carStatus() const {
+    auto* c = qobject_cast<QComboBox*>(filterControl(QStringLiteral("CBCarFlag")));
+    const QString text = c ? c->currentText().trimmed() : QString();
+    if (text == u"正常")
+        return CarStatus::Usable;
+    if (text == u"已清理")
+        return CarStatus::Disposed;
+    return CarStatus::Any;
+}
+
+GuakaoStatus TFrmCarList::guakaoStatus() const {
+    auto* c = qobject_cast<QComboBox*>(filterControl(QStringLiteral("CBGuakao")));
+    const QString text = c ? c->currentText().trimmed() : QString();
+    if (text == u"挂靠中")
+        return GuakaoStatus::Running;
+    if (text == u"挂靠已终止")
+        return GuakaoStatus::Ended;
+    return GuakaoStatus::Any;
+}
+
+CarListFilter TFrmCarList::panelFilter() const {
+    const auto text = [this](const char* name) {
+        QWidget* w = filterControl(QString::fromLatin1(name));
+        if (auto* e = qobject_cast<QLineEdit*>(w))
+            return e->text().trimmed();
+        if (auto* c = qobject_cast<QComboBox*>(w))
+            return c->currentText().trimmed();
+        return QString();
+    };
+    const auto id = [this](const char* name) -> std::optional<int> {
+        auto* c = qobject_cast<QComboBox*>(filterControl(QString::fromLatin1(name)));
+        const int v = c ? core::GetComboID(c) : -1;
+        return v >= 0 ? std::optional<int>(v) : std::nullopt;
+    };
+    CarListFilter f;
+    f.plate = text("EdtCarCPH");
+    f.name = text("EdtCarName");
+    f.colour = text("CBCarYanse");
+    f.notes = text("EdtCarNotes");
+    f.parking = text("CBCarAdder");
+    f.carType = id("CBCarType");
+    f.departId = id("CBDepart");
+    f.fuel = id("CBRanyouType");
+    f.carStatus = carStatus();
+    f.guakaoStatus = guakaoStatus();
+    return f;
+}
+
+void TFrmCarList::runQuery(const CarQuery& query) {
+    lastCarQuery_ = query;
+    GoodsInfo->setStatement(query.sql, query.params);
+    try {
+        GoodsInfo->open();
+    } catch (const db::Error& e) {
+        core::WriteErrorLog(e, QStringLiteral("UntCarList"), QStringLiteral("Query"), kTitle);
+        return;
+    }
+    core::SetFieldFormats(GoodsInfo, false);
+    StatusPaneNum->setText(QStringLiteral("合计：%1").arg(GoodsInfo->totalRows()));
+    if (GoodsInfo->rowCount() > 0) {
+        int column = 0;
+        while (column < GoodsInfo->columnCount() - 1 && DBGrid1->isColumnHidden(column))
+            ++column;
+        DBGrid1->setCurrentCell(0, column);
+    }
+}
+
+void TFrmCarList::requery() {
+    if (GoodsInfo->isOpen())
+        runQuery(lastCarQuery_);
+}
+
+void TFrmCarList::QueryByDepartment(int departId) {
+    lastQueried_ = treeItemOf(departId);
+    runQuery(carListByDepartment(departId, core::DM_data->DepartFilter, carStatus(), guakaoStatus()));
+}
+
+void TFrmCarList::BtnQueryClick() {
+    runQuery(carListByFilter(panelFilter(), core::DM_data->DepartFilter));
+}
+
+void TFrmCarList::TbQueryClick() {
+    TbFullClick();
+    if (auto* body = RzPanelShow->findChild<QWidget*>(QStringLiteral("PanelQuery")))
+        body->setVisible(isPanelExpanded());
+}
+
+QString TFrmCarList::currentText(const char* field) const {
+    const int row = currentRow();
+    return row >= 0 ? GoodsInfo->value(row, QString::fromLatin1(field)).toString().trimmed() : QString();
+}
+
+void TFrmCarList::TbImportClick() {
+    ImportCars(this);
+    requery();
+}
+
+void TFrmCarList::TbAddClick() {
+    const int departId = selectedDepartId();
+    if (departId < 0)
+        return;
+    if (!core::DM_data->RightFlags[core::QxEdit]) {
+        tell(QStringLiteral("系统提示"), QStringLiteral("没有修改基础资料权限！"));
+        return;
+    }
+    ShowCarEditor(departId, 0, nullptr);
+    requery();
+}
+
+void TFrmCarList::TbEditClick() {
+    const int row = currentRow();
+    if (row < 0)
+        return;
+    ShowCarEditor(GoodsInfo->value(row, QStringLiteral("DepartID")).toInt(), GoodsInfo->key(row).toLongLong(), DBGrid1);
+    requery();
+}
+
+void TFrmCarList::TbDelClick() {
+    const int row = currentRow();
+    if (row < 0)
+        return;
+    if (!core::DM_data->RightFlags[core::QxDelete]) {
+        tell(QStringLiteral("系统提示"), QStringLiteral("没有删除基础资料权限！"));
+        return;
+    }
+    const QString plate = currentText("CarCPH");
+    if (!core::AskYes(QStringLiteral("您是否确定要删除车辆档案 ") + plate + QStringLiteral(" 吗？")))
+        return;
+    QString refusal;
+    try {
+        refusal = CarData::remove(core::DM_data->conn(), GoodsInfo->key(row).toLongLong());
+    } catch (const db::Error& e) {
+        core::WriteErrorLog(e, QStringLiteral("UntCarList"), QStringLiteral("TbDelClick"), plate);
+        return;
+    }
+    if (!refusal.isEmpty()) {
+        tell(QStringLiteral("系统提示"), refusal);
+        return;
+    }
+    core::write_sys_log(core::DM_data->LoginUserID, kTitle, QStringLiteral("删除车辆档案 车牌号：") + plate);
+    core::ShowInfo(QStringLiteral("删除成功!"));
+    requery();
+}
+
+void TFrmCarList::GuakaoToOwnClick() {
+    const int row = currentRow();
+    if (row < 0)
+        return;
+    const int flags = GoodsInfo->value(row, QStringLiteral("GuakaoFlag")).toInt();
+    if (!(flags & kGuakaoAffiliated)) {
+        tell(QStringLiteral("系统提示"), QStringLiteral("请选择挂靠车辆进行操作！"));
+        return;
+    }
+    if (!(flags & kGuakaoEnded)) {
+        tell(QStringLiteral("系统提示"), QStringLiteral("请车辆挂靠合同为终止，请终止后操作 ！"));
+        return;
+    }
+    if (!core::AskYes(QStringLiteral("您是否确定要挂靠转自有？")))
+        return;
+    const QString plate = currentText("CarCPH");
+    bool changed = false;
+    try {
+        changed = CarData::affiliationToOwn(core::DM_data->conn(), plate);
+    } catch (const db::Error& e) {
+        core::WriteErrorLog(e, QStringLiteral("UntCarList"), QStringLiteral("GuakaoToOwnClick"), plate);
+        return;
+    }
+    if (!changed) {
+        tell(QStringLiteral("系统提示"), QStringLiteral("操作失败,请重新操作!"), ui::Icon::Warning);
+        return;
+    }
+    core::ShowInfo(QStringLiteral("操作成功!"));
+    core::write_sys_log(core::DM_data->LoginUserID, kTitle, QStringLiteral("挂靠转自有 车牌号：") + plate);
+    requery();
+}
+
+void TFrmCarList::ChangeDepartClick() {
+    if (!GoodsInfo->isOpen() || GoodsInfo->rowCount() == 0) {
+        core::ShowInfo(QStringLiteral("请先选择需要更换部门的车辆！"));
+        return;
+    }
+    movePlates_.clear();
+    moveNames_.clear();
+    QList<int> rows;
+    for (const QModelIndex& index : DBGrid1->selectionModel()->selectedRows())
+        rows << index.row();
+    std::sort(rows.begin(), rows.end());
+    if (rows.size() > 1) {
+        QString plates, names;
+        for (int r : rows) {
+            const QString plate = GoodsInfo->value(r, QStringLiteral("CarCPH")).toString().trimmed();
+            const QString name = GoodsInfo->value(r, QStringLiteral("CarName")).toString().trimmed();
+            movePlates_ << plate;
+            moveNames_ << name;
+            plates += plate + QLatin1Char(',');
+            names += name + QLatin1Char(',');
+        }
+        moveSeveral_ = true;
+        movePending_ = true;
+        core::ShowInfo(QStringLiteral("你选中车辆为: ") + plates + names + QStringLiteral(" 请选择对应部门"));
+        return;
+    }
+    const QString plate = currentText("CarCPH");
+    const QString name = currentText("CarName");
+    movePlates_ << plate;
+    moveNames_ << name;
+    moveSeveral_ = false;
+    movePending_ = true;
+    core::ShowInfo(QStringLiteral("你选中车辆为: ") + plate + name + QStringLiteral(" 请选择对应部门."));
+}
+
+void TFrmCarList::DepartChangeClick() {
+    QTreeWidgetItem* node = TreeView1->currentItem();
+    if (!movePending_ || !node)
+        return;
+    const QString plates = moveSeveral_ ? movePlates_.join(QLatin1Char(',')) + QLatin1Char(',') : movePlates_.join(QString());
+    const QString names = moveSeveral_ ? moveNames_.join(QLatin1Char(',')) + QLatin1Char(',') : moveNames_.join(QString());
+    if (core::ShowBox(QStringLiteral("提示"),
+                      QStringLiteral("您确认将: ") + plates + names + QStringLiteral(" 等车辆移到") + node->text(0)
+                          + QStringLiteral("吗?"),
+                      ui::Icon::Question, QMessageBox::Yes | QMessageBox::No)
+        != QMessageBox::Yes)
+        return;
+    const int departId = organisation::TreeItemId(node);
+    if (!CarData::moveToDepartment(core::DM_data->conn(), movePlates_, departId)) {
+        tell(QStringLiteral("错误"), QStringLiteral("部门更换失败!"), ui::Icon::Critical);
+        return;
+    }
+    QueryByDepartment(departId);
+    if (moveSeveral_) {
+        movePlates_.clear();
+        moveNames_.clear();
+        movePending_ = false;
+    }
+    core::ShowInfo(QStringLiteral("部门更换成功"));
+}
+
+} // namespace fleet

@@ -1,0 +1,93 @@
+#include "organisation/DepartmentData.h"
+
+#include "db/Connection.h"
+#include "db/Query.h"
+#include "organisation/RecordReferences.h"
+#include "organisation/Refusal.h"
+
+namespace organisation {
+
+namespace {
+
+const QString kColumns = QStringLiteral("DepartID, DepartCode, DepartName, PersonFZR, Telephone, DepartFlag, ParentID, Paths");
+
+DepartmentRecord readRecord(const db::Query& q) {
+    DepartmentRecord r;
+    r.DepartID = static_cast<int>(q.integer(0));
+    r.DepartCode = q.text(1).trimmed();
+    r.DepartName = q.text(2).trimmed();
+    r.PersonFZR = q.text(3).trimmed();
+    r.Telephone = q.text(4).trimmed();
+    r.DepartFlag = static_cast<int>(q.integer(5));
+    if (!q.isNull(6))
+        r.ParentID = static_cast<int>(q.integer(6));
+    r.Paths = q.text(7).trimmed();
+    return r;
+}
+
+} // namespace
+
+QVector<DepartmentRecord> DepartmentData::loadAll(db::Connection& conn) {
+    db::Query q(conn, QStringLiteral("SELECT ") + kColumns + QStringLiteral(" FROM Department ORDER BY DepartID"));
+    q.exec();
+    QVector<DepartmentRecord> out;
+    while (q.next())
+        out << readRecord(q);
+    return out;
+}
+
+std::optional<DepartmentRecord> DepartmentData::load(db::Connection& conn, int departId) {
+    db::Query q(conn, QStringLiteral("SELECT ") + kColumns + QStringLiteral(" FROM Department WHERE DepartID = ?"));
+    q.bind(departId).exec();
+    if (!q.next())
+        return std::nullopt;
+    return readRecord(q);
+}
+
+int DepartmentData::insert(db::Connection& conn, const DepartmentRecord& r, int parentId) {
+    db::Transaction tx(conn);
+    const std::optional<DepartmentRecord> parent = parentId >= 0 ? load(conn, parentId) : std::nullopt;
+    const int id = conn.scalar(QStringLiteral("INSERT INTO Department (DepartCode, DepartName, PersonFZR, Telephone, "
+                                              "DepartFlag) VALUES (?, ?, ?, ?, ?) RETURNING DepartID"),
+                               {r.DepartCode.trimmed(), r.DepartName.trimmed(), r.PersonFZR.trimmed(),
+                                r.Telephone.trimmed(), r.DepartFlag})
+                       .toInt();
+    if (parent) {
+        QString paths = parent->Paths.trimmed();
+        if (paths.isEmpty())
+            paths = QLatin1Char(',') + QString::number(parent->DepartID) + QLatin1Char(',');
+        conn.exec(QStringLiteral("UPDATE Department SET Paths = ?, ParentID = ? WHERE DepartID = ?"),
+                  {paths + QString::number(id) + QLatin1Char(','), parent->DepartID, id});
+    } else {
+        conn.exec(QStringLiteral("UPDATE Department SET Paths = ? WHERE DepartID = ?"),
+                  {QLatin1Char(',') + QString::number(id) + QLatin1Char(','), id});
+    }
+    tx.commit();
+    return id;
+}
+
+void DepartmentData::update(db::Connection& conn, const DepartmentRecord& r) {
+    conn.exec(QStringLiteral("UPDATE Department SET DepartCode = ?, DepartName = ?, PersonFZR = ?, Telephone = ?, "
+                             "DepartFlag = ? WHERE DepartID = ?"),
+              {r.DepartCode.trimmed(), r.DepartName.trimmed(), r.PersonFZR.trimmed(), r.Telephone.trimmed(),
+               r.DepartFlag, r.DepartID});
+}
+
+QString DepartmentData::referenceOf(db::Connection& conn, int departId) {
+    return RecordReferences::firstReference(conn, RecordReferences::department(), departId);
+}
+
+void DepartmentData::remove(db::Connection& conn, int departId) {
+    db::Transaction tx(conn);
+    const QString ref = referenceOf(conn, departId);
+    if (!ref.isEmpty())
+        throw Refusal(QStringLiteral("该部门下还有") + ref + QStringLiteral("，不能删除！"));
+    conn.exec(QStringLiteral("DELETE FROM Department WHERE DepartID = ?"), {departId});
+    tx.commit();
+}
+
+QString DepartmentData::branchPattern(int departId) {
+    return QStringLiteral("%,") + QString::number(departId) + QStringLiteral(",%");
+}
+
+} // namespace organisation

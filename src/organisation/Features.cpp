@@ -1,0 +1,20 @@
+#include "organisation/Features.h"
+
+#include "core/DockForm.h"
+#include "core/FeatureRegistry.h"
+#include "organisation/UntBaseClient.h"
+#include "organisation/UntDepartment.h"
+#include "organisation/UntPerson.h"
+#include "organisation/UntTelS.h"
+
+namespace organisation {
+
+void registerFeatures() {
+    auto& r = core::FeatureRegistry::instance();
+    r.add(QStringLiteral("ShowDepartment"), [] { ShowDepartment(); });
+    r.add(QStringLiteral("TFrmperson"), [] { core::DockForm<TFrmperson>(); });
+    r.add(QStringLiteral("TFrmTelS"), [] { core::DockForm<TFrmTelS>(); });
+    r.add(QStringLiteral("TFrmBaseClient"), [] { core::DockForm<TFrmBaseClient>(); });
+}
+
+} // namespace organisation

@@ -1,0 +1,9 @@
+#pragma once
+
+namespace organisation {
+
+// Registers the organisation's features (stores, staff, address book, partners) in the
+// feature registry under the keys the main menu uses.
+void registerFeatures();
+
+} // namespace organisation

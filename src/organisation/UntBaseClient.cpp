@@ -1,0 +1,467 @@
+#include "organisation/UntBaseClient.h"
+
+#include "core/DataGrid.h"
+#include "core/DockForm.h"
+#include "core/ExcelExport.h"
+#include "core/FormStyle.h"
+#include "core/GridRoutines.h"
+#include "core/ListModel.h"
+#include "core/OperationLog.h"
+#include "core/Rights.h"
+#include "core/Ucommon.h"
+#include "core/UntDM_data.h"
+#include "core/UntExcelInsertList.h"
+#include "organisation/PartnerData.h"
+#include "organisation/Refusal.h"
+#include "organisation/TreeRows.h"
+#include "organisation/UntBaseEditClient.h"
+
+#include <QCloseEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QSplitter>
+#include <QStatusBar>
+#include <QToolBar>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
+#include <QVBoxLayout>
+
+namespace organisation {
+
+namespace {
+
+const QString kSection = QStringLiteral("DBGrid1_kh");
+const QString kNewCategory = QStringLiteral("新增目录");
+
+QToolButton* toolButton(QToolBar* bar, const char* name, const QString& text) {
+    auto* b = new QToolButton(bar);
+    b->setObjectName(QString::fromLatin1(name));
+    b->setText(text);
+    b->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    bar->addWidget(b);
+    return b;
+}
+
+bool importAvailable(const QString& table) {
+    if (!core::excelimport::hasRowWriter(table))
+        return false;
+    try {
+        return core::DM_data->conn()
+            .scalar(QStringLiteral("SELECT 1 FROM ExcelInsertList WHERE TableName = ? LIMIT 1"), {table})
+            .isValid();
+    } catch (const db::Error&) {
+        return false;
+    }
+}
+
+} // namespace
+
+TFrmBaseClient::TFrmBaseClient(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("TFrmBaseClient"));
+    setWindowTitle(QStringLiteral("往来单位"));
+    resize(1100, 680);
+
+    ClientList = new core::ListModel(this);
+    ClientList->setObjectName(QStringLiteral("ClientList"));
+    ClientList->setKeyField(QStringLiteral("ClientID"));
+    ClientList->setCodeField(QStringLiteral("ClientCode"));
+    ClientList->setDefaultOrder({{QStringLiteral("ClientCode"), true}});
+    const struct {
+        const char* field;
+        const char16_t* caption;
+        int width;
+    } columns[] = {
+        {"ClientCode", u"单位编号", 80},   {"ClientName", u"单位名称", 160}, {"Connector", u"联系人", 70},
+        {"TelePhone", u"联系电话", 100},   {"MobilePhone", u"手机", 100},    {"Address", u"联系地址", 160},
+        {"Fax", u"传真", 90},              {"Email", u"Email", 120},         {"LeixingFlagName", u"类型", 70},
+        {"KaihuBank", u"开户行", 120},     {"KaihuBankCode", u"银行帐号", 140}, {"Notes", u"备注", 150},
+    };
+    QVector<core::GridColumn> gridColumns;
+    for (const auto& c : columns)
+        gridColumns.push_back({QString::fromLatin1(c.field), QString::fromUtf16(c.caption), c.width, true, 9,
+                               Qt::AlignLeft | Qt::AlignVCenter});
+    ClientList->setColumns(gridColumns);
+
+    ToolBar1 = new QToolBar(this);
+    ToolBar1->setObjectName(QStringLiteral("ToolBar1"));
+    TbImport = toolButton(ToolBar1, "TbImport", QStringLiteral("导入"));
+    TbAdd = toolButton(ToolBar1, "TbAdd", QStringLiteral("新增"));
+    TbEdit = toolButton(ToolBar1, "TbEdit", QStringLiteral("修改"));
+    TbDelete = toolButton(ToolBar1, "TbDelete", QStringLiteral("删除"));
+    TbColumns = toolButton(ToolBar1, "TbColumns", QStringLiteral("列设置"));
+    auto* columnMenu = new QMenu(TbColumns);
+    columnMenu->addAction(QStringLiteral("设置显示列"), this, &TFrmBaseClient::SetColumnsClick);
+    columnMenu->addAction(QStringLiteral("恢复默认列"), this, &TFrmBaseClient::ResetColumnsClick);
+    TbColumns->setMenu(columnMenu);
+    TbColumns->setPopupMode(QToolButton::InstantPopup);
+    TbSearch = toolButton(ToolBar1, "TbSearch", QStringLiteral("搜索"));
+    TbExport = toolButton(ToolBar1, "TbExport", QStringLiteral("导出"));
+    TbExit = toolButton(ToolBar1, "TbExit", QStringLiteral("退出"));
+
+    TreeView1 = new QTreeWidget(this);
+    TreeView1->setObjectName(QStringLiteral("TreeView1"));
+    TreeView1->setHeaderHidden(true);
+    TreeView1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    DBGrid1 = new core::DataGrid(this);
+    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
+    DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    DBGrid1->setListModel(ClientList);
+    DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
+    DBGrid1->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    auto* splitter = new QSplitter(this);
+    splitter->addWidget(TreeView1);
+    splitter->addWidget(DBGrid1);
+    splitter->setStretchFactor(1, 1);
+    splitter->setSizes({200, 900});
+
+    StatusBar1 = new QStatusBar(this);
+    StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
+    StatusPaneType = new QLabel(QStringLiteral("当前目录："), StatusBar1);
+    StatusPaneNum = new QLabel(QStringLiteral("合计："), StatusBar1);
+    StatusBar1->addWidget(StatusPaneType, 2);
+    StatusBar1->addWidget(StatusPaneNum, 1);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(ToolBar1);
+    layout->addWidget(splitter, 1);
+    layout->addWidget(StatusBar1);
+
+    PopupGrid = new QMenu(this);
+    PopupGrid->setObjectName(QStringLiteral("PopupGrid"));
+    PopupGrid->addAction(QStringLiteral("新增"), this, &TFrmBaseClient::TbAddClick);
+    PopupGrid->addAction(QStringLiteral("修改"), this, &TFrmBaseClient::TbEditClick);
+    PopupGrid->addAction(QStringLiteral("删除"), this, &TFrmBaseClient::TbDeleteClick);
+    PopupGrid->addAction(QStringLiteral("目录更换"), this, &TFrmBaseClient::N_ChangeCategoryClick);
+    N_ExportData = PopupGrid->addAction(QStringLiteral("导出数据"), this, &TFrmBaseClient::TbExportClick);
+    PopupGrid->addAction(QStringLiteral("退出"), this, &QWidget::close);
+    PopupTree = new QMenu(this);
+    PopupTree->setObjectName(QStringLiteral("PopupTree"));
+    PopupTree->addAction(QStringLiteral("添加新目录"), this, [this] { N_AddCategoryClick(); });
+    PopupTree->addAction(QStringLiteral("添加子目录"), this, [this] { N_AddSubCategoryClick(); });
+    PopupTree->addAction(QStringLiteral("修改目录"), this, &TFrmBaseClient::N_EditCategoryClick);
+    PopupTree->addAction(QStringLiteral("删除目录"), this, &TFrmBaseClient::N_DeleteCategoryClick);
+    PopupTree->addAction(QStringLiteral("更换目录"), this, &TFrmBaseClient::N_MoveClick);
+    N_ImportData = PopupTree->addAction(QStringLiteral("导入资料"), this, &TFrmBaseClient::TbImportClick);
+    PopupTree->addSeparator();
+    PopupTree->addAction(QStringLiteral("设置显示列"), this, &TFrmBaseClient::SetColumnsClick);
+    PopupTree->addAction(QStringLiteral("恢复默认列"), this, &TFrmBaseClient::ResetColumnsClick);
+    DBGrid1->setContextMenuPolicy(Qt::CustomContextMenu);
+    TreeView1->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(DBGrid1, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& at) { PopupGrid->popup(DBGrid1->viewport()->mapToGlobal(at)); });
+    connect(TreeView1, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& at) { PopupTree->popup(TreeView1->viewport()->mapToGlobal(at)); });
+
+    connect(TbImport, &QToolButton::clicked, this, &TFrmBaseClient::TbImportClick);
+    connect(TbAdd, &QToolButton::clicked, this, &TFrmBaseClient::TbAddClick);
+    connect(TbEdit, &QToolButton::clicked, this, &TFrmBaseClient::TbEditClick);
+    connect(TbDelete, &QToolButton::clicked, this, &TFrmBaseClient::TbDeleteClick);
+    connect(TbSearch, &QToolButton::clicked, this, &TFrmBaseClient::TbSearchClick);
+    connect(TbExport, &QToolButton::clicked, this, &TFrmBaseClient::TbExportClick);
+    connect(TbExit, &QToolButton::clicked, this, &QWidget::close);
+    connect(TreeView1, &QTreeWidget::itemClicked, this, [this] { OpenCategory(); });
+    connect(TreeView1, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem* item) { categoryRenamed(item); });
+    connect(DBGrid1, &core::DataGrid::titleClicked, this, [this](int column) { core::SortGridByTitle(DBGrid1, column); });
+    connect(DBGrid1, &QAbstractItemView::doubleClicked, this, [this] { TbEditClick(); });
+
+    core::SetFormStyle(this);
+}
+
+void TFrmBaseClient::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    FormShow();
+}
+
+void TFrmBaseClient::FormShow() {
+    if (shown_)
+        return;
+    shown_ = true;
+    core::LoadGridLayout(DBGrid1, kSection);
+    core::LoadGridFields(DBGrid1, kSection + QStringLiteral("_sx"));
+    const bool mayExport = core::DM_data->RightFlags[core::QxExport];
+    TbExport->setEnabled(mayExport);
+    N_ExportData->setEnabled(mayExport);
+    const bool canImport = importAvailable(QStringLiteral("ClientInfo"));
+    TbImport->setEnabled(canImport);
+    N_ImportData->setEnabled(canImport);
+    core::write_sys_log(core::DM_data->LoginUserID, QStringLiteral("往来单位管理"), QStringLiteral("进入往来单位管理"));
+    LoadTree();
+}
+
+void TFrmBaseClient::closeEvent(QCloseEvent* event) {
+    core::write_sys_log(core::DM_data->LoginUserID, QStringLiteral("供应商客户管理"), QStringLiteral("退出供应商客户管理"));
+    event->accept();
+    core::CloseDockedForm(this);
+}
+
+void TFrmBaseClient::LoadTree() {
+    const int keep = selectedTypeId();
+    QVector<TreeRow> rows;
+    try {
+        rows = PartnerData::categories(core::DM_data->conn());
+    } catch (const db::Error& e) {
+        core::WriteErrorLog(e, QStringLiteral("UntBaseClient"), QStringLiteral("LoadTree"), QStringLiteral("读取往来单位目录"));
+    }
+    filling_ = true;
+    FillTree(TreeView1, rows);
+    for (QTreeWidgetItemIterator it(TreeView1); *it; ++it)
+        (*it)->setFlags((*it)->flags() | Qt::ItemIsEditable);
+    filling_ = false;
+    TreeView1->expandAll();
+    if (keep >= 0)
+        selectCategory(keep);
+}
+
+int TFrmBaseClient::selectedTypeId() const {
+    return TreeItemId(TreeView1->currentItem());
+}
+
+bool TFrmBaseClient::selectCategory(int typeId) {
+    for (QTreeWidgetItemIterator it(TreeView1); *it; ++it) {
+        if (TreeItemId(*it) == typeId) {
+            TreeView1->setCurrentItem(*it);
+            return true;
+        }
+    }
+    return false;
+}
+
+void TFrmBaseClient::OpenCategory() {
+    QTreeWidgetItem* item = TreeView1->currentItem();
+    const int id = TreeItemId(item);
+    if (id < 0)
+        return;
+    openedTypeId_ = id;
+    StatusPaneType->setText(QStringLiteral("当前目录：") + item->text(0));
+    ClientList->setStatement(
+        QStringLiteral("SELECT ClientID, TypeID, ClientCode, ClientName, Connector, TelePhone, MobilePhone, Fax, Address, "
+                       "Email, LeixingFlag, KaihuBank, KaihuBankCode, XyMoneys, Chaoqi, Notes, "
+                       "CASE LeixingFlag WHEN 0 THEN '供应商' WHEN 1 THEN '门店' WHEN 2 THEN '保险公司' "
+                       "WHEN 3 THEN '保养公司' WHEN 4 THEN '加油站' WHEN 5 THEN '车管所' ELSE '其他' END AS LeixingFlagName "
+                       "FROM ClientInfo WHERE TypeID = ?"),
+        {id});
+    try {
+        ClientList->open();
+    } catch (const db::Error&) {
+        // The list stays empty.
+    }
+    core::SetFieldFormats(ClientList, true);
+    StatusPaneNum->setText(QStringLiteral("合计：") + QString::number(ClientList->totalRows()));
+    if (ClientList->rowCount() > 0)
+        DBGrid1->setCurrentCell(0, 0);
+}
+
+void TFrmBaseClient::requery() {
+    if (openedTypeId_ < 0 || !selectCategory(openedTypeId_))
+        return;
+    OpenCategory();
+}
+
+void TFrmBaseClient::TbAddClick() {
+    if (openedTypeId_ < 0)
+        return;
+    ShowBaseEditClient(openedTypeId_, 0);
+    requery();
+}
+
+void TFrmBaseClient::TbEditClick() {
+    const int row = DBGrid1->currentRow();
+    if (!ClientList->isOpen() || ClientList->rowCount() == 0 || row < 0)
+        return;
+    ShowBaseEditClient(openedTypeId_, ClientList->value(row, QStringLiteral("ClientID")).toInt(), DBGrid1);
+    requery();
+}
+
+void TFrmBaseClient::TbDeleteClick() {
+    const int row = DBGrid1->currentRow();
+    if (!ClientList->isOpen() || ClientList->rowCount() == 0 || row < 0)
+        return;
+    if (!core::DM_data->RightFlags[core::QxDelete]) {
+        core::ShowBox(QStringLiteral("系统提示"), QStringLiteral("没有删除基础资料权限！"), ui::Icon::Information);
+        return;
+    }
+    const QString name = ClientList->value(row, QStringLiteral("ClientName")).toString().trimmed();
+    if (!core::AskYes(QStringLiteral("您是否确定要删除往来单位：") + name + QStringLiteral("？")))
+        return;
+    try {
+        PartnerData::remove(core::DM_data->conn(), ClientList->value(row, QStringLiteral("ClientID")).toInt());
+    } catch (const Refusal& r) {
+        core::ShowInfo(r.text());
+        return;
+    } catch (const db::Error& e) {
+        core::WriteErrorLog(e, QStringLiteral("UntBaseClient"), QStringLiteral("TbDeleteClick"), QStringLiteral("删除往来单位"));
+        return;
+    }
+    core::write_sys_log(core::DM_data->LoginUserID, QStringLiteral("往来单位管理"), QStringLiteral("删除往来单位：") + name);
+    requery();
+}
+
+void TFrmBaseClient::TbExportClick() {
+    if (!core::DM_data->RightFlags[core::QxExport] || !ClientList->isOpen() || ClientList->rowCount() == 0)
+        return;
+    core::ExportGridToExcel(ClientList, DBGrid1, QStringLiteral("客户信息表"), QString());
+}
+
+void TFrmBaseClient::TbSearchClick() {
+    core::ShowQuickLocate(DBGrid1, DBGrid1->currentColumn());
+}
+
+void TFrmBaseClient::TbImportClick() {
+    if (!importAvailable(QStringLiteral("ClientInfo")))
+        return;
+    core::ShowExcelInsertList(QStringLiteral("ClientInfo"), QStringLiteral("往来单位导入"), 0);
+    requery();
+}
+
+void TFrmBaseClient::SetColumnsClick() {
+    core::ShowCheckCol(DBGrid1, kSection);
+    core::SaveGridLayout(DBGrid1, kSection);
+    core::SaveGridFields(DBGrid1, kSection + QStringLiteral("_sx"));
+}
+
+void TFrmBaseClient::ResetColumnsClick() {
+    core::ResetGridLayout(kSection);
+}
+
+QTreeWidgetItem* TFrmBaseClient::addCategory(QTreeWidgetItem* parent, int index, const QString& caption) {
+    const int parentId = parent ? TreeItemId(parent) : 0;
+    int id = -1;
+    try {
+        id = PartnerData::addCategory(core::DM_data->conn(), kNewCategory, parentId);
+    } catch (const db::Error&) {
+        core::ShowBox(QStringLiteral("系统提示"), QStringLiteral("添加失败！"), ui::Icon::Information);
+        return nullptr;
+    }
+    filling_ = true;
+    auto* item = new QTreeWidgetItem;
+    item->setText(0, caption);
+    item->setData(0, Qt::UserRole, id);
+    item->setFlags(item->flags() | Qt::ItemIsEditable);
+    if (parent) {
+        parent->insertChild(index, item);
+        parent->setExpanded(true);
+    } else {
+        TreeView1->insertTopLevelItem(index, item);
+    }
+    filling_ = false;
+    TreeView1->setCurrentItem(item);
+    TreeView1->editItem(item);
+    return item;
+}
+
+QTreeWidgetItem* TFrmBaseClient::N_AddCategoryClick() {
+    QTreeWidgetItem* selected = TreeView1->currentItem();
+    return addCategory(selected ? selected->parent() : nullptr, 0, kNewCategory);
+}
+
+QTreeWidgetItem* TFrmBaseClient::N_AddSubCategoryClick() {
+    QTreeWidgetItem* selected = TreeView1->currentItem();
+    if (!selected)
+        return addCategory(nullptr, 0, kNewCategory);
+    return addCategory(selected, 0, QStringLiteral("新增子目录"));
+}
+
+void TFrmBaseClient::N_EditCategoryClick() {
+    if (QTreeWidgetItem* item = TreeView1->currentItem())
+        TreeView1->editItem(item);
+}
+
+void TFrmBaseClient::categoryRenamed(QTreeWidgetItem* item) {
+    if (filling_ || !item)
+        return;
+    try {
+        PartnerData::renameCategory(core::DM_data->conn(), TreeItemId(item), item->text(0).trimmed());
+    } catch (const db::Error&) {
+        core::ShowBox(QStringLiteral("系统提示"), QStringLiteral("保存失败！"), ui::Icon::Information);
+        return;
+    }
+    if (TreeItemId(item) == openedTypeId_)
+        StatusPaneType->setText(QStringLiteral("当前目录：") + item->text(0));
+}
+
+void TFrmBaseClient::N_DeleteCategoryClick() {
+    QTreeWidgetItem* item = TreeView1->currentItem();
+    const int id = TreeItemId(item);
+    if (id < 0)
+        return;
+    if (!core::DM_data->RightFlags[core::QxDelete]) {
+        core::ShowBox(QStringLiteral("系统提示"), QStringLiteral("没有删除基础资料权限！"), ui::Icon::Information);
+        return;
+    }
+    if (!core::AskYes(QStringLiteral("您是否确定要删除目录：") + item->text(0) + QStringLiteral("？")))
+        return;
+    try {
+        PartnerData::removeCategory(core::DM_data->conn(), id);
+    } catch (const Refusal& r) {
+        core::ShowInfo(r.text());
+        return;
+    } catch (const db::Error& e) {
+        core::WriteErrorLog(e, QStringLiteral("UntBaseClient"), QStringLiteral("N_DeleteCategoryClick"),
+                            QStringLiteral("删除往来单位目录"));
+        return;
+    }
+    if (id == openedTypeId_) {
+        openedTypeId_ = -1;
+        ClientList->close();
+        StatusPaneType->setText(QStringLiteral("当前目录："));
+        StatusPaneNum->setText(QStringLiteral("合计："));
+    }
+    LoadTree();
+}
+
+void TFrmBaseClient::N_ChangeCategoryClick() {
+    if (!ClientList->isOpen() || ClientList->rowCount() == 0) {
+        core::ShowInfo(QStringLiteral("请先选择需要更换类别的客户！"));
+        return;
+    }
+    moveCodes_.clear();
+    QList<int> rows;
+    for (const QModelIndex& i : DBGrid1->selectionModel()->selectedRows())
+        rows << i.row();
+    std::sort(rows.begin(), rows.end());
+    QString codes;
+    QString names;
+    QString message;
+    if (rows.size() > 1) {
+        for (int row : rows) {
+            const QString code = ClientList->value(row, QStringLiteral("ClientCode")).toString().trimmed();
+            moveCodes_ << code;
+            codes += code + QLatin1Char(',');
+            names += ClientList->value(row, QStringLiteral("ClientName")).toString().trimmed() + QLatin1Char(',');
+        }
+        message = QStringLiteral("你选中客户为: ") + codes + names + QStringLiteral(" 请选择对应类别");
+    } else {
+        const int row = std::max(0, DBGrid1->currentRow());
+        codes = ClientList->value(row, QStringLiteral("ClientCode")).toString().trimmed();
+        names = ClientList->value(row, QStringLiteral("ClientName")).toString().trimmed();
+        moveCodes_ << codes;
+        message = QStringLiteral("你选中客户为: ") + codes + names + QStringLiteral(" 请选择对应类别.");
+    }
+    moveText_ = codes + names;
+    core::ShowInfo(message);
+}
+
+void TFrmBaseClient::N_MoveClick() {
+    QTreeWidgetItem* item = TreeView1->currentItem();
+    const int id = TreeItemId(item);
+    if (moveCodes_.isEmpty() || id < 0)
+        return;
+    if (!core::AskYes(QStringLiteral("您确认将: ") + moveText_ + QStringLiteral(" 等客户移到") + item->text(0)
+                      + QStringLiteral("吗?")))
+        return;
+    try {
+        PartnerData::moveToCategory(core::DM_data->conn(), moveCodes_, id);
+    } catch (const db::Error&) {
+        core::ShowBox(QStringLiteral("错误"), QStringLiteral("类别更换失败!"), ui::Icon::Critical);
+        return;
+    }
+    OpenCategory();
+    moveCodes_.clear();
+    moveText_.clear();
+    core::ShowInfo(QStringLiteral("类别更换成功"));
+}
+
+} // namespace organisation

@@ -1,0 +1,518 @@
+#include "organisation/UntPerson.h"
+
+#include "core/DataGrid.h"
+#include "core/DockForm.h"
+#include "core/ExcelExport.h"
+#include "core/FormStyle.h"
+#include "core/GridRoutines.h"
+#include "core/ListModel.h"
+#include "core/OperationLog.h"
+#include "core/Rights.h"
+#include "core/Ucommon.h"
+#include "core/UntDM_data.h"
+#include "core/UntExcelInsertList.h"
+#include "organisation/DepartmentData.h"
+#include "organisation/Refusal.h"
+#include "organisation/StaffData.h"
+#include "organisation/TreeRows.h"
+#include "organisation/UntPensonInfo.h"
+#include "organisation/UntPensonPlEdit.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QSplitter>
+#include <QStatusBar>
+#include <QToolBar>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
+#include <QVBoxLayout>
+
+namespace organisation {
+
+namespace {
+
+const QString kLogMenu = QStringLiteral("员工管理");
+const QString kSection = QStringLiteral("DBGrid1_penson");
+
+QToolButton* toolButton(QToolBar* bar, const char* name, const QString& text) {
+    auto* b = new QToolButton(bar);
+    b->setObjectName(QString::fromLatin1(name));
+    b->setText(text);
+    b->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    bar->addWidget(b);
+    return b;
+}
+
+// The import of a table is offered only when the Excel import knows how to write its rows.
+bool importAvailable(const QString& table) {
+    if (!core::excelimport::hasRowWriter(table))
+        return false;
+    try {
+        return core::DM_data->conn()
+            .scalar(QStringLiteral("SELECT 1 FROM ExcelInsertList WHERE TableName = ? LIMIT 1"), {table})
+            .isValid();
+    } catch (const db::Error&) {
+        return false;
+    }
+}
+
+} // namespace
+
+TFrmperson::TFrmperson(QWidget* parent) : QWidget(parent), lastQuery_(QDate::currentDate()) {
+    setObjectName(QStringLiteral("TFrmperson"));
+    setWindowTitle(QStringLiteral("人员管理"));
+    resize(1100, 680);
+
+    PensonList = new core::ListModel(this);
+    PensonList->setObjectName(QStringLiteral("PensonList"));
+    PensonList->setKeyField(QStringLiteral("C_code"));
+    PensonList->setCodeField(QStringLiteral("C_code"));
+    PensonList->setDefaultOrder({{QStringLiteral("C_code"), true}});
+    PensonList->setFieldKind(QStringLiteral("BirthDay"), core::FieldKind::Integer);
+    const struct {
+        const char* field;
+        const char16_t* caption;
+        int width;
+    } columns[] = {
+        {"DepartName", u"部门", 90},       {"C_code", u"人员编码", 70},      {"C_name", u"姓名", 70},
+        {"C_sex", u"性别", 40},            {"DT_birthday", u"出生日期", 80}, {"BirthDay", u"距生日天数", 70},
+        {"OnWorkDate", u"入职日期", 80},   {"C_dutyS", u"职位", 70},         {"C_duty", u"职称", 70},
+        {"C_addtel", u"电话手机", 100},    {"C_adder", u"联系地址", 150},    {"C_sfnumber", u"证件号码", 140},
+        {"JszCode", u"驾驶证号", 120},     {"BasicSalary", u"基本工资", 70}, {"OntherM", u"其他补贴", 70},
+        {"ywtc", u"业务提成(%)", 80},      {"Jiashiticheng", u"驾驶提成(%)", 80}, {"DayMoney", u"每日补贴", 70},
+        {"TichengFlagName", u"提成方式", 110}, {"PensonSx", u"人员属性", 150}, {"I_signedName", u"是否在岗", 60},
+        {"C_sremark", u"备注", 150},
+    };
+    QVector<core::GridColumn> gridColumns;
+    for (const auto& c : columns)
+        gridColumns.push_back({QString::fromLatin1(c.field), QString::fromUtf16(c.caption), c.width, true, 9,
+                               Qt::AlignLeft | Qt::AlignVCenter});
+    PensonList->setColumns(gridColumns);
+
+    ToolBar1 = new QToolBar(this);
+    ToolBar1->setObjectName(QStringLiteral("ToolBar1"));
+    TbImport = toolButton(ToolBar1, "TbImport", QStringLiteral("导入"));
+    TbBatch = toolButton(ToolBar1, "TbBatch", QStringLiteral("批量修改"));
+    TbAdd = toolButton(ToolBar1, "TbAdd", QStringLiteral("新增"));
+    TbEdit = toolButton(ToolBar1, "TbEdit", QStringLiteral("修改"));
+    TbDelete = toolButton(ToolBar1, "TbDelete", QStringLiteral("删除"));
+    TbColumns = toolButton(ToolBar1, "TbColumns", QStringLiteral("列设置"));
+    {
+        auto* menu = new QMenu(TbColumns);
+        actSetColumns = menu->addAction(QStringLiteral("设置显示列"), this, &TFrmperson::SetColumnsClick);
+        actResetColumns = menu->addAction(QStringLiteral("恢复默认列"), this, &TFrmperson::ResetColumnsClick);
+        TbColumns->setMenu(menu);
+        TbColumns->setPopupMode(QToolButton::InstantPopup);
+    }
+    TbSearch = toolButton(ToolBar1, "TbSearch", QStringLiteral("搜索"));
+    TbQuery = toolButton(ToolBar1, "TbQuery", QStringLiteral("查询"));
+    TbExport = toolButton(ToolBar1, "TbExport", QStringLiteral("导出"));
+    TbSms = toolButton(ToolBar1, "TbSms", QStringLiteral("短信"));
+    TbExit = toolButton(ToolBar1, "TbExit", QStringLiteral("退出"));
+    // The SMS dialog of the customer service is not part of the program yet.
+    TbSms->setEnabled(false);
+
+    PanelSearch = new QFrame(this);
+    PanelSearch->setObjectName(QStringLiteral("PanelSearch"));
+    EdtCode = new QLineEdit(PanelSearch);
+    EdtCode->setObjectName(QStringLiteral("EdtCode"));
+    EdtName = new QLineEdit(PanelSearch);
+    EdtName->setObjectName(QStringLiteral("EdtName"));
+    const auto box = [this](const char* name, const QString& text) {
+        auto* c = new QCheckBox(text, PanelSearch);
+        c->setObjectName(QString::fromLatin1(name));
+        return c;
+    };
+    ChkDriver = box("ChkDriver", QStringLiteral("驾驶员"));
+    ChkSalesman = box("ChkSalesman", QStringLiteral("业务员"));
+    ChkFinance = box("ChkFinance", QStringLiteral("财务人员"));
+    ChkInformation = box("ChkInformation", QStringLiteral("信息人员"));
+    ChkOther = box("ChkOther", QStringLiteral("其他人员"));
+    ChkStopped = box("ChkStopped", QStringLiteral("含停用"));
+    ChkStopped->setChecked(true);
+    CBBirthday = new QComboBox(PanelSearch);
+    CBBirthday->setObjectName(QStringLiteral("CBBirthday"));
+    CBBirthday->addItems({QString(), QStringLiteral("今日")});
+    for (int n = 1; n <= 10; ++n)
+        CBBirthday->addItem(QStringLiteral("最近%1天").arg(n));
+    BtnQuery = new QPushButton(QStringLiteral("查询"), PanelSearch);
+    BtnQuery->setObjectName(QStringLiteral("BtnQuery"));
+    BtnQuery->setAutoDefault(false);
+    auto* search = new QHBoxLayout(PanelSearch);
+    search->addWidget(new QLabel(QStringLiteral("人员编号"), PanelSearch));
+    search->addWidget(EdtCode);
+    search->addWidget(new QLabel(QStringLiteral("姓名"), PanelSearch));
+    search->addWidget(EdtName);
+    for (QCheckBox* c : {ChkDriver, ChkSalesman, ChkFinance, ChkInformation, ChkOther})
+        search->addWidget(c);
+    search->addWidget(new QLabel(QStringLiteral("近期生日"), PanelSearch));
+    search->addWidget(CBBirthday);
+    search->addWidget(ChkStopped);
+    search->addWidget(BtnQuery);
+    search->addStretch();
+    PanelSearch->setVisible(false);
+
+    TreeView1 = new QTreeWidget(this);
+    TreeView1->setObjectName(QStringLiteral("TreeView1"));
+    TreeView1->setHeaderHidden(true);
+    TreeView1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    DBGrid1 = new core::DataGrid(this);
+    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
+    DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    DBGrid1->setListModel(PensonList);
+    DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
+    DBGrid1->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    auto* splitter = new QSplitter(this);
+    splitter->addWidget(TreeView1);
+    splitter->addWidget(DBGrid1);
+    splitter->setStretchFactor(1, 1);
+    splitter->setSizes({200, 900});
+
+    StatusBar1 = new QStatusBar(this);
+    StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
+    StatusPaneNum = new QLabel(QStringLiteral("合计："), StatusBar1);
+    StatusPaneDepart = new QLabel(QStringLiteral("当前部门："), StatusBar1);
+    StatusBar1->addWidget(StatusPaneNum, 1);
+    StatusBar1->addWidget(StatusPaneDepart, 2);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(ToolBar1);
+    layout->addWidget(PanelSearch);
+    layout->addWidget(splitter, 1);
+    layout->addWidget(StatusBar1);
+
+    PopupGrid = new QMenu(this);
+    PopupGrid->setObjectName(QStringLiteral("PopupGrid"));
+    PopupGrid->addAction(QStringLiteral("新增"), this, &TFrmperson::TbAddClick);
+    PopupGrid->addAction(QStringLiteral("修改"), this, &TFrmperson::TbEditClick);
+    PopupGrid->addAction(QStringLiteral("删除"), this, &TFrmperson::TbDeleteClick);
+    PopupGrid->addAction(QStringLiteral("更换部门"), this, &TFrmperson::N_ChangeDepartClick);
+    N_ExportData = PopupGrid->addAction(QStringLiteral("导出数据"), this, &TFrmperson::TbExportClick);
+    PopupGrid->addAction(QStringLiteral("退出"), this, &QWidget::close);
+    PopupTree = new QMenu(this);
+    PopupTree->setObjectName(QStringLiteral("PopupTree"));
+    PopupTree->addAction(QStringLiteral("查看全部"), this, &TFrmperson::N_ViewAllClick);
+    PopupTree->addAction(QStringLiteral("部门更换"), this, &TFrmperson::N_MoveClick);
+    N_ImportPerson = PopupTree->addAction(QStringLiteral("导入人员"), this, &TFrmperson::TbImportClick);
+    PopupTree->addAction(QStringLiteral("批量修改"), this, &TFrmperson::TbBatchClick);
+    PopupTree->addAction(QStringLiteral("退出"), this, &QWidget::close);
+    DBGrid1->setContextMenuPolicy(Qt::CustomContextMenu);
+    TreeView1->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(DBGrid1, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& at) { PopupGrid->popup(DBGrid1->viewport()->mapToGlobal(at)); });
+    connect(TreeView1, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& at) { PopupTree->popup(TreeView1->viewport()->mapToGlobal(at)); });
+
+    connect(TbImport, &QToolButton::clicked, this, &TFrmperson::TbImportClick);
+    connect(TbBatch, &QToolButton::clicked, this, &TFrmperson::TbBatchClick);
+    connect(TbAdd, &QToolButton::clicked, this, &TFrmperson::TbAddClick);
+    connect(TbEdit, &QToolButton::clicked, this, &TFrmperson::TbEditClick);
+    connect(TbDelete, &QToolButton::clicked, this, &TFrmperson::TbDeleteClick);
+    connect(TbSearch, &QToolButton::clicked, this, &TFrmperson::TbSearchClick);
+    connect(TbQuery, &QToolButton::clicked, this, &TFrmperson::TbQueryClick);
+    connect(TbExport, &QToolButton::clicked, this, &TFrmperson::TbExportClick);
+    connect(TbExit, &QToolButton::clicked, this, &QWidget::close);
+    connect(BtnQuery, &QPushButton::clicked, this, &TFrmperson::BtnQueryClick);
+    connect(TreeView1, &QTreeWidget::itemClicked, this, [this] { TreeView1Click(); });
+    connect(DBGrid1, &core::DataGrid::titleClicked, this, [this](int column) { core::SortGridByTitle(DBGrid1, column); });
+    connect(DBGrid1, &QAbstractItemView::doubleClicked, this, [this] { TbEditClick(); });
+
+    core::SetFormStyle(this);
+}
+
+TFrmperson::~TFrmperson() = default;
+
+void TFrmperson::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    FormShow();
+}
+
+void TFrmperson::FormShow() {
+    if (shown_)
+        return;
+    shown_ = true;
+    core::LoadGridLayout(DBGrid1, kSection);
+    core::LoadGridFields(DBGrid1, kSection + QStringLiteral("_sx"));
+    const bool mayExport = core::DM_data->RightFlags[core::QxExport];
+    TbExport->setEnabled(mayExport);
+    N_ExportData->setEnabled(mayExport);
+    const bool canImport = importAvailable(QStringLiteral("DepartPeson"));
+    TbImport->setEnabled(canImport);
+    N_ImportPerson->setEnabled(canImport);
+    core::write_sys_log(core::DM_data->LoginUserID, kLogMenu, QStringLiteral("进入") + kLogMenu);
+    LoadTree();
+}
+
+void TFrmperson::closeEvent(QCloseEvent* event) {
+    core::write_sys_log(core::DM_data->LoginUserID, kLogMenu, QStringLiteral("退出") + kLogMenu);
+    event->accept();
+    core::CloseDockedForm(this);
+}
+
+void TFrmperson::LoadTree() {
+    const int keep = selectedDepartId();
+    QVector<TreeRow> rows;
+    try {
+        for (const auto& d : DepartmentData::loadAll(core::DM_data->conn()))
+            rows << TreeRow{d.DepartID, d.ParentID.value_or(0), d.DepartName};
+    } catch (const db::Error& e) {
+        core::WriteErrorLog(e, QStringLiteral("UntPerson"), QStringLiteral("LoadTree"), QStringLiteral("读取部门"));
+    }
+    FillTree(TreeView1, rows);
+    TreeView1->expandAll();
+    if (keep >= 0)
+        selectDepartment(keep);
+}
+
+int TFrmperson::selectedDepartId() const {
+    return TreeItemId(TreeView1->currentItem());
+}
+
+bool TFrmperson::selectDepartment(int departId) {
+    for (QTreeWidgetItemIterator it(TreeView1); *it; ++it) {
+        if (TreeItemId(*it) == departId) {
+            TreeView1->setCurrentItem(*it);
+            return true;
+        }
+    }
+    return false;
+}
+
+StaffListQuery TFrmperson::newQuery() const {
+    return StaffListQuery(QDate::currentDate());
+}
+
+bool TFrmperson::OpenList(const StaffListQuery& query) {
+    StaffListQuery q = query;
+    if (!ChkStopped->isChecked())
+        q.onDutyOnly();
+    lastQuery_ = q;
+    hasQuery_ = true;
+    const BoundSql s = q.statement();
+    PensonList->setStatement(s.sql, s.params);
+    try {
+        PensonList->open();
+    } catch (const db::Error& e) {
+        core::WriteErrorLog(e, QStringLiteral("UntPerson"), QStringLiteral("OpenList"), kLogMenu);
+        StatusPaneNum->setText(QStringLiteral("合计："));
+        return false;
+    }
+    core::SetFieldFormats(PensonList, true);
+    StatusPaneNum->setText(QStringLiteral("合计：") + QString::number(PensonList->totalRows()));
+    if (PensonList->rowCount() > 0)
+        DBGrid1->setCurrentCell(0, 0);
+    return true;
+}
+
+void TFrmperson::requery() {
+    if (!hasQuery_ || !PensonList->isOpen())
+        return;
+    // The query runs again as it was built, with the stop condition it had then.
+    const BoundSql s = lastQuery_.statement();
+    PensonList->setStatement(s.sql, s.params);
+    try {
+        PensonList->open();
+    } catch (const db::Error& e) {
+        core::WriteErrorLog(e, QStringLiteral("UntPerson"), QStringLiteral("requery"), kLogMenu);
+        return;
+    }
+    core::SetFieldFormats(PensonList, true);
+    StatusPaneNum->setText(QStringLiteral("合计：") + QString::number(PensonList->totalRows()));
+}
+
+void TFrmperson::TreeView1Click() {
+    QTreeWidgetItem* item = TreeView1->currentItem();
+    const int id = TreeItemId(item);
+    if (id < 0)
+        return;
+    StatusPaneDepart->setText(QStringLiteral("当前部门：") + item->text(0));
+    StaffListQuery q = newQuery();
+    q.department(id);
+    OpenList(q);
+}
+
+void TFrmperson::N_ViewAllClick() {
+    const int id = selectedDepartId();
+    if (id < 0)
+        return;
+    StaffListQuery q = newQuery();
+    q.branch(id);
+    OpenList(q);
+}
+
+void TFrmperson::BtnQueryClick() {
+    StaffSearch s;
+    s.code = EdtCode->text();
+    s.name = EdtName->text();
+    const std::pair<QCheckBox*, int> classes[] = {
+        {ChkDriver, ClassDriver}, {ChkSalesman, ClassSalesman}, {ChkFinance, ClassFinance},
+        {ChkInformation, ClassInformation}, {ChkOther, ClassOther},
+    };
+    for (const auto& [box, bit] : classes)
+        if (box->isChecked())
+            s.classBits |= bit;
+    if (CBBirthday->currentIndex() > 0)
+        s.birthdayDays = CBBirthday->currentIndex() - 1;
+    StaffListQuery q = newQuery();
+    q.search(s);
+    OpenList(q);
+}
+
+void TFrmperson::TbQueryClick() {
+    PanelSearch->setVisible(!PanelSearch->isVisible());
+}
+
+void TFrmperson::TbAddClick() {
+    // Adding a person adds an operator account with him: it needs the right to change base data.
+    if (!core::DM_data->RightFlags[core::QxEdit]) {
+        core::ShowBox(QStringLiteral("系统提示"), QStringLiteral("没有修改基础资料权限！"), ui::Icon::Information);
+        return;
+    }
+    const int id = selectedDepartId();
+    if (id < 0)
+        return;
+    ShowPensonInfo(0, id, QString());
+    requery();
+}
+
+void TFrmperson::TbEditClick() {
+    const int row = DBGrid1->currentRow();
+    if (!PensonList->isOpen() || PensonList->rowCount() == 0 || row < 0)
+        return;
+    const QVariant depart = PensonList->value(row, QStringLiteral("DepartID"));
+    ShowPensonInfo(1, depart.isNull() ? -1 : depart.toInt(), PensonList->value(row, QStringLiteral("C_code")).toString(),
+                   DBGrid1);
+    requery();
+}
+
+void TFrmperson::TbDeleteClick() {
+    const int row = DBGrid1->currentRow();
+    if (!PensonList->isOpen() || PensonList->rowCount() == 0 || row < 0)
+        return;
+    if (!core::DM_data->RightFlags[core::QxDelete]) {
+        core::ShowBox(QStringLiteral("系统提示"), QStringLiteral("没有删除基础资料权限！"), ui::Icon::Information);
+        return;
+    }
+    const QString code = PensonList->value(row, QStringLiteral("C_code")).toString().trimmed();
+    const QString name = PensonList->value(row, QStringLiteral("C_name")).toString().trimmed();
+    if (!core::AskYes(QStringLiteral("您是否确定要删除人员：") + code + name + QStringLiteral("？")))
+        return;
+    try {
+        StaffData::remove(core::DM_data->conn(), code);
+    } catch (const Refusal& r) {
+        core::ShowInfo(r.text());
+        return;
+    } catch (const db::Error& e) {
+        core::WriteErrorLog(e, QStringLiteral("UntPerson"), QStringLiteral("TbDeleteClick"), QStringLiteral("删除人员"));
+        return;
+    }
+    core::write_sys_log(core::DM_data->LoginUserID, kLogMenu, QStringLiteral("删除人员：") + code);
+    requery();
+}
+
+void TFrmperson::TbBatchClick() {
+    if (!core::DM_data->RightFlags[core::QxEdit]) {
+        core::ShowBox(QStringLiteral("系统提示"), QStringLiteral("没有修改基础资料权限！"), ui::Icon::Information);
+        return;
+    }
+    const int id = selectedDepartId();
+    if (id < 0)
+        return;
+    ShowPensonPlEdit(id);
+    requery();
+}
+
+void TFrmperson::TbExportClick() {
+    if (!core::DM_data->RightFlags[core::QxExport] || !PensonList->isOpen() || PensonList->rowCount() == 0)
+        return;
+    core::ExportGridToExcel(PensonList, DBGrid1, QStringLiteral("人员信息表"), QString());
+}
+
+void TFrmperson::TbSearchClick() {
+    core::ShowQuickLocate(DBGrid1, DBGrid1->currentColumn());
+}
+
+void TFrmperson::TbImportClick() {
+    if (!importAvailable(QStringLiteral("DepartPeson")))
+        return;
+    core::ShowExcelInsertList(QStringLiteral("DepartPeson"), QStringLiteral("人员信息导入"), 0);
+    requery();
+}
+
+void TFrmperson::SetColumnsClick() {
+    core::ShowCheckCol(DBGrid1, kSection);
+    core::SaveGridLayout(DBGrid1, kSection);
+    core::SaveGridFields(DBGrid1, kSection + QStringLiteral("_sx"));
+}
+
+void TFrmperson::ResetColumnsClick() {
+    core::ResetGridLayout(kSection);
+}
+
+void TFrmperson::N_ChangeDepartClick() {
+    if (!PensonList->isOpen() || PensonList->rowCount() == 0) {
+        core::ShowInfo(QStringLiteral("请先选择需要更换部门的人员！"));
+        return;
+    }
+    moveCodes_.clear();
+    QList<int> rows;
+    for (const QModelIndex& i : DBGrid1->selectionModel()->selectedRows())
+        rows << i.row();
+    std::sort(rows.begin(), rows.end());
+    QString codes;
+    QString names;
+    QString message;
+    if (rows.size() > 1) {
+        for (int row : rows) {
+            const QString code = PensonList->value(row, QStringLiteral("C_code")).toString().trimmed();
+            moveCodes_ << code;
+            codes += code + QLatin1Char(',');
+            names += PensonList->value(row, QStringLiteral("C_name")).toString().trimmed() + QLatin1Char(',');
+        }
+        message = QStringLiteral("你选中人员为: ") + codes + names + QStringLiteral(" 请选择对应部门");
+    } else {
+        const int row = std::max(0, DBGrid1->currentRow());
+        codes = PensonList->value(row, QStringLiteral("C_code")).toString().trimmed();
+        names = PensonList->value(row, QStringLiteral("C_name")).toString().trimmed();
+        moveCodes_ << codes;
+        message = QStringLiteral("你选中人员为: ") + codes + names + QStringLiteral(" 请选择对应部门.");
+    }
+    moveText_ = codes + names;
+    core::ShowInfo(message);
+}
+
+void TFrmperson::N_MoveClick() {
+    QTreeWidgetItem* item = TreeView1->currentItem();
+    const int id = TreeItemId(item);
+    if (moveCodes_.isEmpty() || id < 0)
+        return;
+    if (!core::AskYes(QStringLiteral("您确认将: ") + moveText_ + QStringLiteral(" 等人员移到") + item->text(0)
+                      + QStringLiteral("吗?")))
+        return;
+    try {
+        StaffData::moveToDepartment(core::DM_data->conn(), moveCodes_, id);
+    } catch (const db::Error&) {
+        core::ShowBox(QStringLiteral("错误"), QStringLiteral("部门更换失败!"), ui::Icon::Critical);
+        return;
+    }
+    StatusPaneDepart->setText(QStringLiteral("当前部门：") + item->text(0));
+    StaffListQuery q = newQuery();
+    q.department(id);
+    OpenList(q);
+    moveCodes_.clear();
+    moveText_.clear();
+    core::ShowInfo(QStringLiteral("部门更换成功"));
+}
+
+} // namespace organisation

@@ -1,0 +1,14 @@
+#pragma once
+
+namespace db {
+class ProcRegistry;
+}
+
+namespace organisation::server {
+
+// TypeInsProc(TypeName, ParentID, Paths, out TypeID): adds one partner category under a
+// parent (0 for a top-level category) and returns its id. Paths is accepted for the callers
+// that pass ",0," for a top-level category; the category table keeps no paths.
+void registerProcedures(db::ProcRegistry& registry);
+
+} // namespace organisation::server

@@ -1,0 +1,258 @@
+#include "platform/XlsxReader.h"
+
+#include <QDateTime>
+#include <QHash>
+#include <QSet>
+#include <QXmlStreamReader>
+#include <cmath>
+#include "platform/ZipReader.h"
+
+namespace platform {
+
+namespace {
+
+bool readEntry(const ZipReader& zip, const QString& name, QByteArray& out) {
+    return zip.read(name, out);
+}
+
+// Whether a number format shows a date or time.
+bool isDateFormat(int id, const QString& code) {
+    if ((id >= 14 && id <= 22) || (id >= 45 && id <= 47))
+        return true;
+    if (code.isEmpty())
+        return false;
+    QString plain;
+    bool quoted = false;
+    int bracket = 0;
+    for (const QChar ch : code) {
+        if (ch == QLatin1Char('"'))
+            quoted = !quoted;
+        else if (!quoted && ch == QLatin1Char('['))
+            ++bracket;
+        else if (!quoted && ch == QLatin1Char(']'))
+            bracket = std::max(0, bracket - 1);
+        else if (!quoted && bracket == 0)
+            plain += ch.toLower();
+    }
+    for (const QChar ch : plain)
+        if (ch == QLatin1Char('y') || ch == QLatin1Char('d') || ch == QLatin1Char('h') || ch == QLatin1Char('m')
+            || ch == QLatin1Char('s'))
+            return true;
+    return false;
+}
+
+// The text of a string item: its <t> elements, runs included, without phonetic runs.
+QString readStringItem(QXmlStreamReader& xml, const QString& endName) {
+    QString text;
+    int skipDepth = 0;
+    while (!xml.atEnd()) {
+        xml.readNext();
+        if (xml.isStartElement()) {
+            if (xml.name() == u"rPh")
+                ++skipDepth;
+            else if (xml.name() == u"t" && skipDepth == 0)
+                text += xml.readElementText();
+        } else if (xml.isEndElement()) {
+            if (xml.name() == u"rPh")
+                --skipDepth;
+            else if (xml.name() == endName)
+                break;
+        }
+    }
+    return text;
+}
+
+} // namespace
+
+struct XlsxReader::Impl {
+    ZipReader zip;
+    QStringList names;
+    QStringList paths;
+    QStringList shared;
+    QVector<bool> dateStyles;
+};
+
+XlsxReader::XlsxReader() = default;
+XlsxReader::~XlsxReader() = default;
+
+std::pair<int, int> XlsxReader::cellPosition(const QString& ref) {
+    int col = 0;
+    int i = 0;
+    while (i < ref.size() && ref[i].isLetter() && ref[i].unicode() < 128) {
+        col = col * 26 + (ref[i].toUpper().unicode() - 'A' + 1);
+        ++i;
+    }
+    bool ok = false;
+    const int row = ref.mid(i).toInt(&ok);
+    if (i == 0 || !ok || row < 1)
+        return {-1, -1};
+    return {row - 1, col - 1};
+}
+
+QDateTime XlsxReader::fromSerial(double serial) {
+    const QDateTime base(QDate(1899, 12, 30), QTime(0, 0));
+    const qint64 seconds = std::llround(serial * 86400.0);
+    return base.addSecs(seconds);
+}
+
+bool XlsxReader::open(const QString& path) {
+    d_ = std::make_unique<Impl>();
+    error_.clear();
+    if (!d_->zip.open(path)) {
+        error_ = QStringLiteral("not a workbook: %1").arg(path);
+        return false;
+    }
+    QByteArray workbook, rels, shared, styles;
+    if (!readEntry(d_->zip, QStringLiteral("xl/workbook.xml"), workbook)) {
+        error_ = QStringLiteral("the workbook has no xl/workbook.xml");
+        return false;
+    }
+    readEntry(d_->zip, QStringLiteral("xl/_rels/workbook.xml.rels"), rels);
+    QHash<QString, QString> targets;
+    {
+        QXmlStreamReader xml(rels);
+        while (!xml.atEnd()) {
+            xml.readNext();
+            if (xml.isStartElement() && xml.name() == u"Relationship")
+                targets.insert(xml.attributes().value(QLatin1String("Id")).toString(), xml.attributes().value(QLatin1String("Target")).toString());
+        }
+    }
+    {
+        QXmlStreamReader xml(workbook);
+        while (!xml.atEnd()) {
+            xml.readNext();
+            if (xml.isStartElement() && xml.name() == u"sheet") {
+                d_->names << xml.attributes().value(QLatin1String("name")).toString();
+                QString rid;
+                for (const auto& a : xml.attributes())
+                    if (a.name() == u"id")
+                        rid = a.value().toString();
+                QString target = targets.value(rid, QStringLiteral("worksheets/sheet%1.xml").arg(d_->names.size()));
+                if (target.startsWith(QLatin1Char('/')))
+                    target = target.mid(1);
+                else
+                    target = QStringLiteral("xl/") + target;
+                d_->paths << target;
+            }
+        }
+    }
+    if (readEntry(d_->zip, QStringLiteral("xl/sharedStrings.xml"), shared)) {
+        QXmlStreamReader xml(shared);
+        while (!xml.atEnd()) {
+            xml.readNext();
+            if (xml.isStartElement() && xml.name() == u"si")
+                d_->shared << readStringItem(xml, QStringLiteral("si"));
+        }
+    }
+    if (readEntry(d_->zip, QStringLiteral("xl/styles.xml"), styles)) {
+        QHash<int, QString> formats;
+        QXmlStreamReader xml(styles);
+        bool inCellXfs = false;
+        while (!xml.atEnd()) {
+            xml.readNext();
+            if (xml.isStartElement()) {
+                if (xml.name() == u"numFmt")
+                    formats.insert(xml.attributes().value(QLatin1String("numFmtId")).toInt(), xml.attributes().value(QLatin1String("formatCode")).toString());
+                else if (xml.name() == u"cellXfs")
+                    inCellXfs = true;
+                else if (inCellXfs && xml.name() == u"xf") {
+                    const int id = xml.attributes().value(QLatin1String("numFmtId")).toInt();
+                    d_->dateStyles << isDateFormat(id, formats.value(id));
+                }
+            } else if (xml.isEndElement() && xml.name() == u"cellXfs") {
+                inCellXfs = false;
+            }
+        }
+    }
+    return true;
+}
+
+QStringList XlsxReader::sheetNames() const {
+    return d_ ? d_->names : QStringList();
+}
+
+QVector<QVector<QVariant>> XlsxReader::readSheet(int index) {
+    QVector<QVector<QVariant>> rows;
+    if (!d_ || index < 0 || index >= d_->paths.size()) {
+        error_ = QStringLiteral("no sheet %1").arg(index);
+        return rows;
+    }
+    QByteArray data;
+    if (!readEntry(d_->zip, d_->paths[index], data)) {
+        error_ = QStringLiteral("cannot read %1").arg(d_->paths[index]);
+        return rows;
+    }
+    QXmlStreamReader xml(data);
+    int nextRow = 0;
+    int currentRow = -1;
+    int nextCol = 0;
+    while (!xml.atEnd()) {
+        xml.readNext();
+        if (!xml.isStartElement())
+            continue;
+        if (xml.name() == u"row") {
+            const int r = xml.attributes().value(QLatin1String("r")).toInt();
+            currentRow = r > 0 ? r - 1 : nextRow;
+            nextRow = currentRow + 1;
+            nextCol = 0;
+            continue;
+        }
+        if (xml.name() != u"c" || currentRow < 0)
+            continue;
+        const auto attrs = xml.attributes();
+        auto [row, col] = cellPosition(attrs.value(QLatin1String("r")).toString());
+        if (row < 0) {
+            row = currentRow;
+            col = nextCol;
+        }
+        nextCol = col + 1;
+        const QString type = attrs.value(QLatin1String("t")).toString();
+        const int style = attrs.value(QLatin1String("s")).toInt();
+        QString raw;
+        bool haveValue = false;
+        while (!xml.atEnd()) {
+            xml.readNext();
+            if (xml.isStartElement() && xml.name() == u"v") {
+                raw = xml.readElementText();
+                haveValue = true;
+            } else if (xml.isStartElement() && xml.name() == u"is") {
+                raw = readStringItem(xml, QStringLiteral("is"));
+                haveValue = true;
+            } else if (xml.isEndElement() && xml.name() == u"c") {
+                break;
+            }
+        }
+        if (!haveValue)
+            continue;
+        QVariant value;
+        if (type == u"s") {
+            const int i = raw.toInt();
+            value = i >= 0 && i < d_->shared.size() ? d_->shared[i] : QString();
+        } else if (type == u"str" || type == u"inlineStr" || type == u"e") {
+            value = raw;
+        } else if (type == u"b") {
+            value = raw == u"1";
+        } else {
+            bool ok = false;
+            const double number = raw.toDouble(&ok);
+            if (!ok)
+                value = raw;
+            else if (style >= 0 && style < d_->dateStyles.size() && d_->dateStyles[style])
+                value = fromSerial(number);
+            else
+                value = number;
+        }
+        if (rows.size() <= row)
+            rows.resize(row + 1);
+        if (rows[row].size() <= col)
+            rows[row].resize(col + 1);
+        rows[row][col] = value;
+    }
+    if (xml.hasError()) {
+        error_ = xml.errorString();
+        return {};
+    }
+    return rows;
+}
+
+} // namespace platform

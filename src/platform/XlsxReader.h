@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QVector>
+#include <memory>
+
+namespace platform {
+
+// Reads the cells of .xlsx workbooks: text as QString, numbers as double, cells with a date
+// format as QDateTime, booleans as bool; empty cells are invalid QVariants. Rows and columns
+// count from 0; each row is as long as its last filled cell.
+class XlsxReader {
+public:
+    XlsxReader();
+    ~XlsxReader();
+
+    // Opens a workbook; false (with errorText) when it is no readable .xlsx file.
+    bool open(const QString& path);
+    QStringList sheetNames() const;
+    // The cells of one sheet; empty (with errorText) when it cannot be read.
+    QVector<QVector<QVariant>> readSheet(int index);
+    QString errorText() const { return error_; }
+
+    // "A1" -> (0, 0); (-1, -1) for anything else.
+    static std::pair<int, int> cellPosition(const QString& reference);
+    // An Excel date serial (1900 system) as a date-time, to the second.
+    static QDateTime fromSerial(double serial);
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> d_;
+    QString error_;
+};
+
+} // namespace platform

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "db/Connection.h"
+
+#include <QString>
+#include <QVariant>
+
+// Small fixtures of the fleet tests: stores, dictionary entries and cars written straight into
+// the tables.
+namespace fleettest {
+
+inline int addDepartment(db::Connection& conn, const QString& name, const QVariant& parentId = {}) {
+    const QVariant id = conn.scalar(
+        QStringLiteral("INSERT INTO Department (DepartName, DepartFlag, ParentID) VALUES (?, 0, ?) RETURNING DepartID"),
+        {name, parentId.isValid() ? parentId : QVariant(QMetaType(QMetaType::Int))});
+    return id.toInt();
+}
+
+inline void addDictionary(db::Connection& conn, int itemId, int order, const QString& value) {
+    conn.exec(QStringLiteral("INSERT INTO SBItemValue (ItemID, SBValues, ValueOrder, ValueFlags) VALUES (?, ?, ?, 0)"),
+              {itemId, value, order});
+}
+
+inline qint64 addCar(db::Connection& conn, const QString& plate, int departId, int carFlag = 0,
+                     const QString& name = QStringLiteral("比亚迪秦"), const QString& colour = QStringLiteral("白色")) {
+    const QVariant id = conn.scalar(
+        QStringLiteral("INSERT INTO CarListInfo (CarCPH, CarName, CarYanse, CarType, RanyouType, DepartID, CarFlag) "
+                       "VALUES (?, ?, ?, 1, 1, ?, ?) RETURNING Recnum"),
+        {plate, name, colour, departId, carFlag});
+    return id.toLongLong();
+}
+
+} // namespace fleettest
