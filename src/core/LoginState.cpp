@@ -34,6 +34,7 @@ PasswordCheck CheckLoginPassword(TDM_data& dm, const SysIni& ini, const QString&
 bool LoadLoginState(TDM_data& dm, const QString& chosenId, const QString& chosenName) {
     dm.LoginUserID = chosenId.trimmed();
     dm.LoginUserName = chosenName.trimmed();
+    dm.RightList.clear();
 
     {
         db::Query q(dm.conn(), QStringLiteral("SELECT SysID, ValueInt FROM Sysbase ORDER BY SysID"));
@@ -79,6 +80,10 @@ bool LoadLoginState(TDM_data& dm, const QString& chosenId, const QString& chosen
 
     for (int f = 0; f < RightFlagCount; ++f)
         dm.RightFlags[f] = HasRight(rightFlagId(static_cast<RightFlag>(f)));
+    // "Only own documents" restricts rather than grants: ADMIN, who holds every right, is not
+    // restricted by it.
+    if (dm.LoginUserID.toUpper() == QStringLiteral("ADMIN"))
+        dm.RightFlags[QxOwnOnly] = false;
 
     dm.DepartFilter = GetDepartFilter();
     return true;

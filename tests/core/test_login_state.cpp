@@ -65,8 +65,8 @@ TEST_F(LoginStateDbTest, RightsMatchWholeIdsAndAdminHoldsAll) {
     loginAs(u"admin"_s);
     for (int id : {200102, 999999, 601000})
         EXPECT_TRUE(HasRight(id));
-    for (bool flag : dm().RightFlags)
-        EXPECT_TRUE(flag);
+    for (int f = 0; f < RightFlagCount; ++f)
+        EXPECT_EQ(dm().RightFlags[f], f != QxOwnOnly) << f;
 }
 
 TEST_F(LoginStateDbTest, StaffRecordAndStoreFilter) {
