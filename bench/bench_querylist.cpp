@@ -90,11 +90,21 @@ void paintFirstScreen(QueryListForm& f) {
 void BM_ListOpen(benchmark::State& state, Engine* e, const Scenario* s) {
     e->activate();
     s->apply(*e->form);
+    e->form->BtnQueryClick(); // warm the engine's caches as the raw run does
     for (auto _ : state) {
         e->form->BtnQueryClick();
         paintFirstScreen(*e->form);
     }
     state.counters["rows"] = static_cast<double>(e->form->GoodsInfo->totalRows());
+}
+
+// The query alone, without painting: the list's data path against the raw engine.
+void BM_QueryOnly(benchmark::State& state, Engine* e, const Scenario* s) {
+    e->activate();
+    s->apply(*e->form);
+    e->form->BtnQueryClick();
+    for (auto _ : state)
+        e->form->BtnQueryClick();
 }
 
 // The statements the list runs, straight on the engine: totals, the first page's keys and rows.
@@ -192,6 +202,7 @@ void registerAll() {
         unit(benchmark::RegisterBenchmark((engine + "/FormCreate").c_str(), BM_FormCreate, e));
         for (const auto& s : kScenarios) {
             unit(benchmark::RegisterBenchmark((engine + "/ListOpen/" + s.name).c_str(), BM_ListOpen, e, &s));
+            unit(benchmark::RegisterBenchmark((engine + "/QueryOnly/" + s.name).c_str(), BM_QueryOnly, e, &s));
             unit(benchmark::RegisterBenchmark((engine + "/RawEngine/" + s.name).c_str(), BM_RawEngine, e, &s));
         }
         for (const char* field : {"CarCode", "UserName", "ZujinMoneys", "CarDate"})

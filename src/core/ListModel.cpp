@@ -1,5 +1,6 @@
 #include "core/ListModel.h"
 
+#include "core/ListQuery.h"
 #include "core/OperationLog.h"
 #include "core/Ucommon.h"
 #include "core/UntDM_data.h"
@@ -20,17 +21,6 @@ QString lowerAscii(const QString& text) {
         if (ch >= QLatin1Char('A') && ch <= QLatin1Char('Z'))
             ch = QChar(ch.unicode() + 32);
     return out;
-}
-
-// A LIKE pattern that finds `text` anywhere; '!' escapes the pattern characters.
-QString containsPattern(const QString& text) {
-    QString escaped;
-    for (const QChar ch : lowerAscii(text)) {
-        if (ch == QLatin1Char('!') || ch == QLatin1Char('%') || ch == QLatin1Char('_'))
-            escaped += QLatin1Char('!');
-        escaped += ch;
-    }
-    return QLatin1Char('%') + escaped + QLatin1Char('%');
 }
 
 QString column(const QString& field) {
@@ -655,7 +645,7 @@ int ListModel::locate(const QString& field, const QString& text, bool exact) con
     const QString col = column(field);
     if (!exact) {
         match = QStringLiteral("LOWER(CAST(%1 AS TEXT)) LIKE ? ESCAPE '!'").arg(col);
-        matchParams << containsPattern(text);
+        matchParams << ContainsPattern(text);
     } else if (isNumericKind(kind)) {
         bool ok = false;
         const double want = text.toDouble(&ok);
@@ -679,6 +669,10 @@ int ListModel::locate(const QString& field, const QString& text, bool exact) con
             matchParams << want.date() << end.date();
         else
             matchParams << want << end;
+    } else if (kind == FieldKind::Text && lowerAscii(text) == text && text.toUpper() == text) {
+        // Nothing to fold: a plain equality, which an index on the column can answer.
+        match = col + QStringLiteral(" = ?");
+        matchParams << text;
     } else {
         match = kind == FieldKind::Text ? QStringLiteral("LOWER(%1) = ?").arg(col)
                                         : QStringLiteral("LOWER(CAST(%1 AS TEXT)) = ?").arg(col);
