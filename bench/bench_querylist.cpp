@@ -82,7 +82,7 @@ const Scenario kScenarios[] = {
 
 // Paints what the grid shows, as the screen would.
 void paintFirstScreen(QueryListForm& f) {
-    QImage image(f.DBGrid1->viewport()->size(), QImage::Format_ARGB32);
+    QImage image(f.DBGrid1->viewport()->size(), QImage::Format_ARGB32_Premultiplied);
     f.DBGrid1->viewport()->render(&image);
     benchmark::DoNotOptimize(image.constBits());
 }

@@ -632,6 +632,48 @@ int ListModel::locateInWhole(const QString& field, const QString& text, bool exa
     return -1;
 }
 
+// How many rows of the list come before a row whose order values are `values`. The rows before
+// it fall into disjoint ranges - a smaller first value, or an equal first value and a smaller
+// second one, and so on - each counted on its own, so that every range can be read from an index
+// on the ordering columns. NULL sorts lowest on SQLite and highest on PostgreSQL, as each
+// engine's ORDER BY puts it.
+qint64 ListModel::rowsBefore(const QVector<SortTerm>& terms, const QVariantList& values) const {
+    const bool nullsLow = connection().isSqlite();
+    QStringList counts;
+    QVariantList countParams;
+    QStringList equalSoFar;
+    QVariantList equalParams;
+    auto addRange = [&](const QString& condition, const QVariantList& conditionParams) {
+        QStringList parts = equalSoFar;
+        parts << condition;
+        counts << QStringLiteral("(SELECT COUNT(*) FROM (") + sql_ + QStringLiteral(") q WHERE ")
+                      + parts.join(QStringLiteral(" AND ")) + QLatin1Char(')');
+        countParams << params_ << equalParams << conditionParams;
+    };
+    for (int i = 0; i < terms.size(); ++i) {
+        const QString c = column(terms[i].field);
+        const QVariant& v = values[i];
+        const bool vNull = v.isNull() || !v.isValid();
+        const bool nullsFirst = terms[i].ascending == nullsLow;
+        if (vNull) {
+            if (!nullsFirst)
+                addRange(c + QStringLiteral(" IS NOT NULL"), {});
+            equalSoFar << c + QStringLiteral(" IS NULL");
+        } else {
+            if (nullsFirst)
+                addRange(c + QStringLiteral(" IS NULL"), {});
+            addRange(c + (terms[i].ascending ? QStringLiteral(" < ?") : QStringLiteral(" > ?")), {v});
+            equalSoFar << c + QStringLiteral(" = ?");
+            equalParams << v;
+        }
+    }
+    if (counts.isEmpty())
+        return 0;
+    db::Query count(connection(), QStringLiteral("SELECT ") + counts.join(QStringLiteral(" + ")));
+    count.bindAll(countParams).exec();
+    return count.next() ? count.integer(0) : -1;
+}
+
 int ListModel::locate(const QString& field, const QString& text, bool exact) const {
     if (!open_ || total_ == 0 || !hasField(field))
         return -1;
@@ -695,48 +737,9 @@ int ListModel::locate(const QString& field, const QString& text, bool exact) con
         for (int i = 0; i < terms.size(); ++i)
             values << first.value(i);
 
-        // Its position: the rows that come before it in the same order. NULL sorts lowest on
-        // SQLite and highest on PostgreSQL, as each engine's ORDER BY puts it.
-        const bool nullsLow = connection().isSqlite();
-        QStringList alternatives;
-        QVariantList beforeParams;
-        QStringList equalSoFar;
-        QVariantList equalParams;
-        for (int i = 0; i < terms.size(); ++i) {
-            const QString c = column(terms[i].field);
-            const QVariant& v = values[i];
-            const bool vNull = v.isNull() || !v.isValid();
-            const bool nullsFirst = terms[i].ascending == nullsLow;
-            QString precedes;
-            QVariantList precedesParams;
-            const QString cmp = terms[i].ascending ? QStringLiteral(" < ?") : QStringLiteral(" > ?");
-            if (vNull) {
-                precedes = nullsFirst ? QString() : c + QStringLiteral(" IS NOT NULL");
-            } else {
-                precedes = nullsFirst ? QStringLiteral("(%1 IS NULL OR %1%2)").arg(c, cmp) : c + cmp;
-                precedesParams << v;
-            }
-            if (!precedes.isEmpty()) {
-                QStringList parts = equalSoFar;
-                parts << precedes;
-                alternatives << QLatin1Char('(') + parts.join(QStringLiteral(" AND ")) + QLatin1Char(')');
-                beforeParams << equalParams << precedesParams;
-            }
-            if (vNull) {
-                equalSoFar << c + QStringLiteral(" IS NULL");
-            } else {
-                equalSoFar << c + QStringLiteral(" = ?");
-                equalParams << v;
-            }
-        }
-        if (alternatives.isEmpty())
-            return 0;
-        db::Query count(connection(), QStringLiteral("SELECT COUNT(*) FROM (") + sql_ + QStringLiteral(") q WHERE ")
-                                          + alternatives.join(QStringLiteral(" OR ")));
-        count.bindAll(params_).bindAll(beforeParams).exec();
-        if (!count.next())
+        const qint64 row = rowsBefore(terms, values);
+        if (row < 0)
             return -1;
-        const qint64 row = count.integer(0);
         return row < total_ ? static_cast<int>(row) : -1;
     } catch (const db::Error&) {
         return -1;

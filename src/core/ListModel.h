@@ -214,6 +214,7 @@ private:
     static QString keyText(const QVariant& key);
     void sortWhole();
     int locateInWhole(const QString& field, const QString& text, bool exact) const;
+    qint64 rowsBefore(const QVector<SortTerm>& terms, const QVariantList& values) const;
     bool matches(const QString& field, const QVariant& value, const QString& text, bool exact) const;
     // What painting needs of each column, worked out once per layout, format or result.
     struct ColumnInfo {

@@ -73,10 +73,18 @@ void Connection::open() {
         if (file != QStringLiteral(":memory:")) {
             execScript(QStringLiteral("PRAGMA journal_mode=WAL"));
             execScript(QStringLiteral("PRAGMA synchronous=NORMAL"));
+            // Lists scan and total large tables: read the file through a memory map and keep
+            // more of it in the page cache than SQLite's 2 MB default.
+            execScript(QStringLiteral("PRAGMA mmap_size=1073741824"));
+            execScript(QStringLiteral("PRAGMA cache_size=-65536"));
         }
         registerSqliteFunctions(*this);
     } else {
         execScript(QStringLiteral("SET client_min_messages = warning"));
+        // The lists count, total and page from indexes. Parallel plans for those statements were
+        // several times slower than serial ones on a busy server, and the workers take cores
+        // from the other workstations' work.
+        execScript(QStringLiteral("SET max_parallel_workers_per_gather = 0"));
         // Other workstations see this connection under the computer's name (在线终端).
         scalar(QStringLiteral("SELECT set_config('application_name', ?, false)"), {computerNameForServer()});
     }

@@ -203,7 +203,16 @@ CREATE TABLE CarRepInfo (
     GuakaoJsDate {datetime}
 );
 CREATE UNIQUE INDEX ix_CarRepInfo_CarCode ON CarRepInfo (CarCode);
-CREATE INDEX ix_CarRepInfo_FixType_CarDate ON CarRepInfo (FixType, CarDate);
+-- Quick locate and searches by a document number typed in any letter case.
+CREATE INDEX ix_CarRepInfo_CarCode_Lower ON CarRepInfo (LOWER(CarCode));
+-- The document lists: kind + document date in the lists' default order, then every column their
+-- store, void and stage filters, their name search and their totals read, so that a list's count,
+-- totals, first page, re-sort and quick locate over a whole kind are answered from this index
+-- without visiting the wide rows.
+CREATE INDEX ix_CarRepInfo_FixType_CarDate ON CarRepInfo (FixType, CarDate, FixNum, DanjuFlags, DepartID,
+    YajinMoneys, YTYajinMoney, SyYajinMoney, ZujinMoneys, ZujinXZMoneys, ZujinSJMoneys,
+    DaijiaMoney, DaijiaXZMoney, DaijiaSJMoney, SumMoneys, SumShoukMoney, SumQKMoney,
+    QucheDate, JiesuanDate, UserName);
 CREATE INDEX ix_CarRepInfo_CarCPH ON CarRepInfo (CarCPH);
 CREATE INDEX ix_CarRepInfo_CustomCode ON CarRepInfo (CustomCode);
 CREATE INDEX ix_CarRepInfo_DepartID_CarDate ON CarRepInfo (DepartID, CarDate);
