@@ -1,6 +1,7 @@
 #include "core/CashBankXuan.h"
 
 #include "core/DataGrid.h"
+#include "core/FormControls.h"
 #include "core/FormStyle.h"
 #include "core/GridRoutines.h"
 #include "core/ListModel.h"
@@ -52,34 +53,20 @@ TFrmCashBankXuan::TFrmCashBankXuan(int kind, QLineEdit* target, QWidget* parent)
     CBKind = new QComboBox(this);
     CBKind->setObjectName(QStringLiteral("CBKind"));
     CBKind->addItems({QStringLiteral("全部"), QStringLiteral("现金"), QStringLiteral("银行")});
-    EdtSearch = new QLineEdit(this);
-    EdtSearch->setObjectName(QStringLiteral("EdtSearch"));
+    EdtSearch = NewLineEdit(this, "EdtSearch");
     EdtSearch->setMinimumWidth(kind == canshu::kBothKinds ? 220 : 140);
 
-    ADOQuery1 = new ListModel(this);
-    ADOQuery1->setObjectName(QStringLiteral("ADOQuery1"));
-    ADOQuery1->setKeyField(QStringLiteral("KemuID"));
-    ADOQuery1->setCodeField(QStringLiteral("KemuCode"));
-    ADOQuery1->setDefaultOrder({{QStringLiteral("KemuCode"), true}, {QStringLiteral("KemuID"), true}});
+    ADOQuery1 = canshu::newAccountList(this);
     ADOQuery1->setColumns({
         {QStringLiteral("KemuCode"), QStringLiteral("编号"), 100},
         {QStringLiteral("KemuName"), QStringLiteral("名称"), 160},
         {QStringLiteral("Notes"), QStringLiteral("说明"), 200},
     });
-    DBGrid1 = new DataGrid(this);
-    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
-    DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
-    DBGrid1->setListModel(ADOQuery1);
+    DBGrid1 = NewListGrid(this, ADOQuery1, QAbstractItemView::SelectRows);
 
-    BtnSelect = new QPushButton(QStringLiteral("选择"), this);
-    BtnSelect->setObjectName(QStringLiteral("BtnSelect"));
-    BtnSearch = new QPushButton(QStringLiteral("搜索"), this);
-    BtnSearch->setObjectName(QStringLiteral("BtnSearch"));
-    BtnExit = new QPushButton(QStringLiteral("退出"), this);
-    BtnExit->setObjectName(QStringLiteral("BtnExit"));
-    for (QPushButton* b : {BtnSelect, BtnSearch, BtnExit})
-        b->setAutoDefault(false);
+    BtnSelect = NewPushButton(this, "BtnSelect", QStringLiteral("选择"));
+    BtnSearch = NewPushButton(this, "BtnSearch", QStringLiteral("搜索"));
+    BtnExit = NewPushButton(this, "BtnExit", QStringLiteral("退出"));
 
     auto* top = new QHBoxLayout;
     if (kind == canshu::kBothKinds) {
@@ -90,11 +77,7 @@ TFrmCashBankXuan::TFrmCashBankXuan(int kind, QLineEdit* target, QWidget* parent)
     }
     top->addWidget(new QLabel(QStringLiteral("搜索条件"), this));
     top->addWidget(EdtSearch, 1);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(BtnSelect);
-    buttons->addWidget(BtnSearch);
-    buttons->addWidget(BtnExit);
+    QHBoxLayout* buttons = RightButtonRow({BtnSelect, BtnSearch, BtnExit});
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(top);
     layout->addWidget(DBGrid1, 1);

@@ -2,7 +2,9 @@
 
 #include "core/DataGrid.h"
 #include "core/ListModel.h"
+#include "core/Rights.h"
 #include "core/Ucommon.h"
+#include "core/UntDM_data.h"
 #include "db/DateTimeText.h"
 #include "platform/ProgramLauncher.h"
 #include "platform/XlsxWriter.h"
@@ -12,6 +14,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QStandardPaths>
+#include <functional>
 
 namespace core {
 
@@ -19,6 +22,27 @@ namespace {
 
 QString letter(int n) {
     return QString(QChar(u'A' + n - 1));
+}
+
+// Writes the list's rows from the fourth sheet row on, one call of writeRow per row; false when
+// the sheet is full or reading the rows failed.
+bool writeRows(ListModel* model, const std::function<void(int row, const RowRecord&)>& writeRow) {
+    bool ok = true;
+    int row = 3;
+    try {
+        model->forEachRow([&](const RowRecord& r) {
+            if (row >= platform::XlsxWriter::kMaxRows) {
+                ok = false;
+                return false;
+            }
+            writeRow(row, r);
+            ++row;
+            return true;
+        });
+    } catch (const std::exception&) {
+        ok = false;
+    }
+    return ok;
 }
 
 void writeTyped(platform::XlsxWriter& xlsx, int row, int col, const QVariant& v, FieldKind kind) {
@@ -119,21 +143,10 @@ bool ExportGridToExcel(ListModel* model, DataGrid* grid, const QString& title, c
             xlsx.writeText(1, 0, subtitle);
             for (int i = 0; i < out.size(); ++i)
                 xlsx.writeText(2, i, out[i].caption);
-            int row = 3;
-            try {
-                model->forEachRow([&](const RowRecord& r) {
-                    if (row >= platform::XlsxWriter::kMaxRows) {
-                        ok = false;
-                        return false;
-                    }
-                    for (int i = 0; i < out.size(); ++i)
-                        writeTyped(xlsx, row, i, r.value(out[i].field), out[i].kind);
-                    ++row;
-                    return true;
-                });
-            } catch (const std::exception&) {
-                ok = false;
-            }
+            ok = writeRows(model, [&](int row, const RowRecord& r) {
+                for (int i = 0; i < out.size(); ++i)
+                    writeTyped(xlsx, row, i, r.value(out[i].field), out[i].kind);
+            });
             ok = xlsx.close() && ok;
         }
     }
@@ -144,6 +157,12 @@ bool ExportGridToExcel(ListModel* model, DataGrid* grid, const QString& title, c
     }
     platform::openDocument(path);
     return true;
+}
+
+bool ExportListIfAllowed(ListModel* model, DataGrid* grid, const QString& title) {
+    if (!DM_data->RightFlags[QxExport] || !model->isOpen() || model->rowCount() == 0)
+        return false;
+    return ExportGridToExcel(model, grid, title, QString());
 }
 
 bool WriteDatasetToExcel(ListModel* model, DataGrid* grid, const QString& title, const QString& subtitle) {
@@ -163,21 +182,10 @@ bool WriteDatasetToExcel(ListModel* model, DataGrid* grid, const QString& title,
             const auto& cols = grid->columns();
             for (int i = 0; i < cols.size(); ++i)
                 xlsx.writeText(2, i, cols[i].caption.isEmpty() ? cols[i].fieldName : cols[i].caption);
-            int row = 3;
-            try {
-                model->forEachRow([&](const RowRecord& r) {
-                    if (row >= platform::XlsxWriter::kMaxRows) {
-                        ok = false;
-                        return false;
-                    }
-                    for (int i = 0; i < fields.size(); ++i)
-                        xlsx.writeText(row, i, model->formatValue(fields[i], r.value(fields[i])));
-                    ++row;
-                    return true;
-                });
-            } catch (const std::exception&) {
-                ok = false;
-            }
+            ok = writeRows(model, [&](int row, const RowRecord& r) {
+                for (int i = 0; i < fields.size(); ++i)
+                    xlsx.writeText(row, i, model->formatValue(fields[i], r.value(fields[i])));
+            });
             ok = xlsx.close() && ok;
         }
     }

@@ -13,6 +13,8 @@ class ListModel;
 // numbers as numbers and dates as dates, all in blue; then the desktop opens it.
 // "Excel 文件保存失败!" when it cannot be written. Returns whether a workbook was written.
 bool ExportGridToExcel(ListModel* model, DataGrid* grid, const QString& title, const QString& subtitle);
+// 导出 of a docked list: only with the export right and an open list with rows; no subtitle.
+bool ExportListIfAllowed(ListModel* model, DataGrid* grid, const QString& title);
 
 // The saving variant of the log viewer: the file is named in a save dialog ("操作日志表" by
 // default), row 3 holds the captions of every grid column and each row the list's fields after

@@ -6,6 +6,7 @@
 #include "core/UntCheckCol.h"
 #include "core/UntDingwei.h"
 
+#include <functional>
 #include <optional>
 
 namespace core {
@@ -22,6 +23,26 @@ int positions(const DataGrid* grid) {
 
 QString fieldSectionOf(const QString& section) {
     return section + QStringLiteral("_sx");
+}
+
+// The stored value of each of the grid's positions in a section; a position the section lacks
+// is written with the value `fresh` gives for it and reads as unset.
+std::vector<std::optional<QString>> readOrSeedPositions(const DataGrid* grid, const QString& section,
+                                                        const std::function<QString(int)>& fresh) {
+    SysIni ini;
+    const int n = positions(grid);
+    std::vector<std::optional<QString>> stored(n);
+    QList<QPair<QString, QString>> missing;
+    for (int i = 0; i < n; ++i) {
+        const QString key = positionKey(i + 1);
+        if (ini.contains(section, key))
+            stored[i] = ini.value(section, key);
+        else
+            missing.append({key, fresh(i)});
+    }
+    if (!missing.isEmpty())
+        ini.setValues(section, missing);
+    return stored;
 }
 
 } // namespace
@@ -83,20 +104,10 @@ void LoadGridLayout(DataGrid* grid, const QString& section) {
     for (auto& c : cols)
         if (c.width == 64)
             c.width = 65;
-    SysIni ini;
-    const int n = positions(grid);
-    std::vector<std::optional<QString>> stored(n);
-    QList<QPair<QString, QString>> missing;
-    for (int i = 0; i < n; ++i) {
-        const QString key = positionKey(i + 1);
-        if (ini.contains(section, key))
-            stored[i] = ini.value(section, key);
-        else
-            missing.append({key, QStringLiteral("%1,%2,%3,").arg(i + 1).arg(cols[i].visible ? 1 : 0).arg(cols[i].width)});
-    }
-    if (!missing.isEmpty())
-        ini.setValues(section, missing);
-    for (int i = 0; i < n; ++i) {
+    const auto stored = readOrSeedPositions(grid, section, [&cols](int i) {
+        return QStringLiteral("%1,%2,%3,").arg(i + 1).arg(cols[i].visible ? 1 : 0).arg(cols[i].width);
+    });
+    for (int i = 0; i < int(stored.size()); ++i) {
         if (!stored[i])
             continue;
         cols[i].visible = GridIniPart(*stored[i], 1) == u"1";
@@ -111,20 +122,10 @@ void LoadGridLayout(DataGrid* grid, const QString& section) {
 void LoadGridFields(DataGrid* grid, const QString& fieldSection) {
     grid->syncFromView();
     auto& cols = grid->columns();
-    SysIni ini;
-    const int n = positions(grid);
-    std::vector<std::optional<QString>> stored(n);
-    QList<QPair<QString, QString>> missing;
-    for (int i = 0; i < n; ++i) {
-        const QString key = positionKey(i + 1);
-        if (ini.contains(fieldSection, key))
-            stored[i] = ini.value(fieldSection, key);
-        else
-            missing.append({key, cols[i].fieldName + QLatin1Char(',') + cols[i].caption + QLatin1Char(',')});
-    }
-    if (!missing.isEmpty())
-        ini.setValues(fieldSection, missing);
-    for (int i = 0; i < n; ++i) {
+    const auto stored = readOrSeedPositions(grid, fieldSection, [&cols](int i) {
+        return cols[i].fieldName + QLatin1Char(',') + cols[i].caption + QLatin1Char(',');
+    });
+    for (int i = 0; i < int(stored.size()); ++i) {
         if (!stored[i])
             continue;
         cols[i].fieldName = GridIniPart(*stored[i], 0);
@@ -177,6 +178,24 @@ void ResetGridLayout(const QString& section) {
 void ShowCheckCol(DataGrid* grid, const QString&) {
     TCheckCol dialog(grid);
     ui::execDialog(dialog);
+}
+
+void LoadGridSettings(DataGrid* grid, const QString& section) {
+    LoadGridLayout(grid, section);
+    LoadGridFields(grid, fieldSectionOf(section));
+}
+
+void ChooseGridColumns(DataGrid* grid, const QString& section) {
+    ShowCheckCol(grid, section);
+    SaveGridLayout(grid, section);
+    SaveGridFields(grid, fieldSectionOf(section));
+}
+
+QVector<GridColumn> TextColumns(std::initializer_list<ColumnSpec> specs) {
+    QVector<GridColumn> out;
+    for (const ColumnSpec& c : specs)
+        out.push_back({QString::fromLatin1(c.field), QString::fromUtf16(c.caption), c.width});
+    return out;
 }
 
 void ShowQuickLocate(DataGrid* grid, int column) {

@@ -1,11 +1,14 @@
 #pragma once
 
+#include "core/ListModel.h"
+
 #include <QString>
+#include <QVector>
+#include <initializer_list>
 
 namespace core {
 
 class DataGrid;
-class ListModel;
 
 // The shared grid routines. Layout sections live in SYS.INI: the layout section (named by the
 // caller) holds "FieldName" + n = "n,1,width," (position, visible 1 or hidden 0, width), the field
@@ -29,6 +32,20 @@ void SaveGridFields(DataGrid* grid, const QString& fieldSection);
 void ResetGridLayout(const QString& section);
 // Deletes both sections without asking.
 void DeleteGridLayout(const QString& section);
+
+// Layout and fields of a grid from the section and its "_sx" section.
+void LoadGridSettings(DataGrid* grid, const QString& section);
+// 设置显示列: the column chooser, then layout and fields saved to the section and its "_sx".
+void ChooseGridColumns(DataGrid* grid, const QString& section);
+
+// A grid column by field, caption and width.
+struct ColumnSpec {
+    const char* field;
+    const char16_t* caption;
+    int width;
+};
+// Left-aligned visible columns of the given fields.
+QVector<GridColumn> TextColumns(std::initializer_list<ColumnSpec> specs);
 
 // The column chooser "自定义列设置"; the caller saves layout and fields afterwards.
 void ShowCheckCol(DataGrid* grid, const QString& section);

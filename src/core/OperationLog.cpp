@@ -44,6 +44,14 @@ void AppendErrorBlock(const QString& message, const QString& errorClass, const Q
         throw std::runtime_error("cannot write the error log " + f.fileName().toStdString());
 }
 
+void LogFormEntered(const QString& caption) {
+    write_sys_log(DM_data->LoginUserID, caption, QStringLiteral("进入") + caption);
+}
+
+void LogFormLeft(const QString& caption) {
+    write_sys_log(DM_data->LoginUserID, caption, QStringLiteral("退出") + caption);
+}
+
 void WriteErrorLog(const db::Error& error, const QString& unit, const QString& procedure, const QString& remark) {
     AppendErrorBlock(error.message(), QStringLiteral("db::Error"), unit, procedure, remark);
     ResetCursor();

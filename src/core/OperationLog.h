@@ -13,6 +13,10 @@ namespace core {
 // and what happened, each trimmed. A failed insert is written to the error file and never
 // stops the caller's action.
 void write_sys_log(const QString& userId, const QString& module, const QString& remark);
+// The rows a form writes for the logged-in operator when it opens and when it closes:
+// "进入" / "退出" followed by the caption, under the caption.
+void LogFormEntered(const QString& caption);
+void LogFormLeft(const QString& caption);
 
 // Appends one block to the day's error file ("Error_" + MMdd + ".log" in the data folder),
 // resets the cursor and shows "数据库操作错误" (title "错误"). Never re-raises.

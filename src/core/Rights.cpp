@@ -44,6 +44,20 @@ bool CheckRightFlag(RightFlag flag) {
     return CheckRightFlag(DM_data->RightFlags[flag]);
 }
 
+bool MayEditBaseData() {
+    if (DM_data->RightFlags[QxEdit])
+        return true;
+    ShowBox(QStringLiteral("系统提示"), QStringLiteral("没有修改基础资料权限！"), ui::Icon::Information);
+    return false;
+}
+
+bool MayDeleteBaseData() {
+    if (DM_data->RightFlags[QxDelete])
+        return true;
+    ShowBox(QStringLiteral("系统提示"), QStringLiteral("没有删除基础资料权限！"), ui::Icon::Information);
+    return false;
+}
+
 int GetSysbaseValue(int switchNumber) {
     if (switchNumber >= 1 && switchNumber <= 100)
         return DM_data->SysbaseValues[switchNumber];

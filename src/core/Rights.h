@@ -41,4 +41,9 @@ bool CheckRightFlag(RightFlag flag);
 // numbers read from Sysbase on every call (0 when missing). Errors there propagate.
 int GetSysbaseValue(int switchNumber);
 
+// The rights to change and to delete base data (staff, partners, cars...): true when the
+// operator has it, otherwise "没有修改基础资料权限！" / "没有删除基础资料权限！" is shown.
+bool MayEditBaseData();
+bool MayDeleteBaseData();
+
 } // namespace core

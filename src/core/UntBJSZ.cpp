@@ -2,6 +2,7 @@
 
 #include "core/Dictionary.h"
 #include "core/DockForm.h"
+#include "core/FormControls.h"
 #include "core/FormStyle.h"
 #include "core/OperationLog.h"
 #include "core/Ucommon.h"
@@ -25,16 +26,6 @@ constexpr int kItemIdRole = Qt::UserRole;
 constexpr int kOrderRole = Qt::UserRole;
 const QString kModule = QStringLiteral("数据字典设置");
 
-QToolButton* toolButton(QToolBar* bar, const QString& name, const QString& text, const QString& hint = {}) {
-    auto* b = new QToolButton(bar);
-    b->setObjectName(name);
-    b->setText(text);
-    b->setToolTip(hint);
-    b->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    bar->addWidget(b);
-    return b;
-}
-
 void duplicateMessage() {
     ShowBox(QStringLiteral("提示"), QStringLiteral("数据重复，请重新输入!"), ui::Icon::Critical);
 }
@@ -45,10 +36,10 @@ TFrm_BJSZ::TFrm_BJSZ(QWidget* parent) : QWidget(parent) {
     setWindowTitle(QStringLiteral("数据字典"));
     resize(640, 480);
     auto* bar = new QToolBar(this);
-    BtnAdd = toolButton(bar, QStringLiteral("BtnAdd"), QStringLiteral("新增"), QStringLiteral("增加枚举值"));
-    BtnEdit = toolButton(bar, QStringLiteral("BtnEdit"), QStringLiteral("修改"));
-    BtnDelete = toolButton(bar, QStringLiteral("BtnDelete"), QStringLiteral("删除"));
-    BtnExit = toolButton(bar, QStringLiteral("BtnExit"), QStringLiteral("退出"), QStringLiteral("退出该窗口"));
+    BtnAdd = AddToolButton(bar, "BtnAdd", QStringLiteral("新增"), QStringLiteral("增加枚举值"));
+    BtnEdit = AddToolButton(bar, "BtnEdit", QStringLiteral("修改"));
+    BtnDelete = AddToolButton(bar, "BtnDelete", QStringLiteral("删除"));
+    BtnExit = AddToolButton(bar, "BtnExit", QStringLiteral("退出"), QStringLiteral("退出该窗口"));
 
     RzTreeView1 = new QTreeWidget(this);
     RzTreeView1->setObjectName(QStringLiteral("RzTreeView1"));

@@ -3,6 +3,7 @@
 #include "core/DataGrid.h"
 #include "core/DockForm.h"
 #include "core/ExcelExport.h"
+#include "core/FormControls.h"
 #include "core/FormStyle.h"
 #include "core/GridRoutines.h"
 #include "core/ListModel.h"
@@ -156,20 +157,20 @@ QString accountText(const QString& code, const QString& name) {
     return code.trimmed() + QLatin1Char('-') + name.trimmed();
 }
 
+ListModel* newAccountList(QObject* parent) {
+    auto* list = new ListModel(parent);
+    list->setObjectName(QStringLiteral("ADOQuery1"));
+    list->setKeyField(QStringLiteral("KemuID"));
+    list->setCodeField(QStringLiteral("KemuCode"));
+    list->setDefaultOrder({{QStringLiteral("KemuCode"), true}, {QStringLiteral("KemuID"), true}});
+    return list;
+}
+
 } // namespace canshu
 
 namespace {
 constexpr int kTypeIdRole = Qt::UserRole;
 constexpr int kTypeFlagRole = Qt::UserRole + 1;
-
-QToolButton* toolButton(QToolBar* bar, const char* name, const QString& text) {
-    auto* b = new QToolButton(bar);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setText(text);
-    b->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    bar->addWidget(b);
-    return b;
-}
 } // namespace
 
 TFrmCanshuInit::TFrmCanshuInit(QWidget* parent) : QWidget(parent) {
@@ -178,35 +179,25 @@ TFrmCanshuInit::TFrmCanshuInit(QWidget* parent) : QWidget(parent) {
 
     auto* bar = new QToolBar(this);
     bar->setObjectName(QStringLiteral("ToolBar1"));
-    TbAdd = toolButton(bar, "TbAdd", QStringLiteral("新增"));
-    TbEdit = toolButton(bar, "TbEdit", QStringLiteral("修改"));
-    TbDelete = toolButton(bar, "TbDelete", QStringLiteral("删除"));
-    TbRefresh = toolButton(bar, "TbRefresh", QStringLiteral("刷新"));
-    TbExport = toolButton(bar, "TbExport", QStringLiteral("导出"));
-    TbSearch = toolButton(bar, "TbSearch", QStringLiteral("搜索"));
-    TbExit = toolButton(bar, "TbExit", QStringLiteral("退出"));
+    TbAdd = AddToolButton(bar, "TbAdd", QStringLiteral("新增"));
+    TbEdit = AddToolButton(bar, "TbEdit", QStringLiteral("修改"));
+    TbDelete = AddToolButton(bar, "TbDelete", QStringLiteral("删除"));
+    TbRefresh = AddToolButton(bar, "TbRefresh", QStringLiteral("刷新"));
+    TbExport = AddToolButton(bar, "TbExport", QStringLiteral("导出"));
+    TbSearch = AddToolButton(bar, "TbSearch", QStringLiteral("搜索"));
+    TbExit = AddToolButton(bar, "TbExit", QStringLiteral("退出"));
 
-    TreeView1 = new QTreeWidget(this);
-    TreeView1->setObjectName(QStringLiteral("TreeView1"));
-    TreeView1->setHeaderHidden(true);
+    TreeView1 = NewTreeView(this);
     TreeView1->setEditTriggers(QAbstractItemView::EditKeyPressed | QAbstractItemView::SelectedClicked);
 
-    ADOQuery1 = new ListModel(this);
-    ADOQuery1->setObjectName(QStringLiteral("ADOQuery1"));
-    ADOQuery1->setKeyField(QStringLiteral("KemuID"));
-    ADOQuery1->setCodeField(QStringLiteral("KemuCode"));
-    ADOQuery1->setDefaultOrder({{QStringLiteral("KemuCode"), true}, {QStringLiteral("KemuID"), true}});
+    ADOQuery1 = canshu::newAccountList(this);
     ADOQuery1->setColumns({
         {QStringLiteral("KemuCode"), QStringLiteral("编号"), 100},
         {QStringLiteral("KemuName"), QStringLiteral("名称"), 180},
         {QStringLiteral("InitMoney"), QStringLiteral("期初余额"), 100, true, 9, Qt::AlignRight | Qt::AlignVCenter},
         {QStringLiteral("Notes"), QStringLiteral("说明"), 260},
     });
-    DBGrid1 = new DataGrid(this);
-    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
-    DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
-    DBGrid1->setListModel(ADOQuery1);
+    DBGrid1 = NewListGrid(this, ADOQuery1, QAbstractItemView::SelectRows);
 
     PopupMenu1 = new QMenu(this);
     PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
@@ -215,15 +206,9 @@ TFrmCanshuInit::TFrmCanshuInit(QWidget* parent) : QWidget(parent) {
     connect(PopupMenu1->addAction(QStringLiteral("删除")), &QAction::triggered, this, &TFrmCanshuInit::TbDeleteClick);
     connect(PopupMenu1->addAction(QStringLiteral("导出数据")), &QAction::triggered, this, &TFrmCanshuInit::TbExportClick);
     connect(PopupMenu1->addAction(QStringLiteral("退出")), &QAction::triggered, this, &QWidget::close);
-    DBGrid1->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(DBGrid1, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint& pos) { PopupMenu1->popup(DBGrid1->viewport()->mapToGlobal(pos)); });
+    PopupMenuOn(DBGrid1, PopupMenu1);
 
-    auto* splitter = new QSplitter(this);
-    splitter->addWidget(TreeView1);
-    splitter->addWidget(DBGrid1);
-    splitter->setStretchFactor(1, 1);
-    splitter->setSizes({200, 600});
+    QSplitter* splitter = TreeBesideList(this, TreeView1, DBGrid1, 200, 600);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(bar);
@@ -260,7 +245,7 @@ void TFrmCanshuInit::showEvent(QShowEvent* event) {
 void TFrmCanshuInit::closeEvent(QCloseEvent* event) {
     if (!exitLogged_) {
         exitLogged_ = true;
-        write_sys_log(DM_data->LoginUserID, windowTitle(), QStringLiteral("退出") + windowTitle());
+        LogFormLeft(windowTitle());
     }
     event->accept();
     CloseDockedForm(this);
@@ -270,7 +255,7 @@ void TFrmCanshuInit::FormShow() {
     if (shown_)
         return;
     shown_ = true;
-    write_sys_log(DM_data->LoginUserID, windowTitle(), QStringLiteral("进入") + windowTitle());
+    LogFormEntered(windowTitle());
     LoadTree();
 }
 

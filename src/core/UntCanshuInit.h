@@ -77,6 +77,9 @@ void deleteAccount(db::Connection& conn, int kemuId);
 // The text a picked account shows: code "-" name.
 QString accountText(const QString& code, const QString& name);
 
+// "ADOQuery1": a list of accounts keyed by KemuID, in code order; the caller sets the columns.
+ListModel* newAccountList(QObject* parent);
+
 } // namespace canshu
 
 // "现金银行": the docked list of cash and bank accounts, category tree on the left.

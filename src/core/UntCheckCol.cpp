@@ -1,6 +1,7 @@
 #include "core/UntCheckCol.h"
 
 #include "core/DataGrid.h"
+#include "core/FormControls.h"
 
 #include <QLabel>
 #include <QListWidget>
@@ -10,26 +11,15 @@
 
 namespace core {
 
-namespace {
-QToolButton* toolButton(QToolBar* bar, const QString& name, const QString& text) {
-    auto* b = new QToolButton(bar);
-    b->setObjectName(name);
-    b->setText(text);
-    b->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    bar->addWidget(b);
-    return b;
-}
-} // namespace
-
 TCheckCol::TCheckCol(DataGrid* grid, QWidget* parent) : QDialog(parent), grid_(grid) {
     setObjectName(QStringLiteral("TCheckCol"));
     setWindowTitle(QStringLiteral("自定义列设置"));
     resize(300, 460);
     auto* bar = new QToolBar(this);
-    TbAll = toolButton(bar, QStringLiteral("TbAll"), QStringLiteral("全选"));
-    TbNone = toolButton(bar, QStringLiteral("TbNone"), QStringLiteral("全清"));
-    TbSave = toolButton(bar, QStringLiteral("TbSave"), QStringLiteral("保存"));
-    TbClose = toolButton(bar, QStringLiteral("TbClose"), QStringLiteral("关闭"));
+    TbAll = AddToolButton(bar, "TbAll", QStringLiteral("全选"));
+    TbNone = AddToolButton(bar, "TbNone", QStringLiteral("全清"));
+    TbSave = AddToolButton(bar, "TbSave", QStringLiteral("保存"));
+    TbClose = AddToolButton(bar, "TbClose", QStringLiteral("关闭"));
     CheckListBox1 = new QListWidget(this);
     CheckListBox1->setObjectName(QStringLiteral("CheckListBox1"));
     Label1 = new QLabel(QStringLiteral("说明：列的宽度直接在数据显示列表拉宽或移动位置后点\n自定义列后保存。"), this);

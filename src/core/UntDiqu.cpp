@@ -1,5 +1,6 @@
 #include "core/UntDiqu.h"
 
+#include "core/FormControls.h"
 #include "core/FormStyle.h"
 #include "core/OperationLog.h"
 #include "core/Rights.h"
@@ -149,35 +150,23 @@ TFrmDiqu::TFrmDiqu(Mode mode, QWidget* parent) : QDialog(parent), mode_(mode) {
     setWindowTitle(kCaption);
     resize(320, 420);
 
-    TreeView1 = new QTreeWidget(this);
-    TreeView1->setObjectName(QStringLiteral("TreeView1"));
-    TreeView1->setHeaderHidden(true);
-    TreeView1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    TreeView1 = NewTreeView(this);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(TreeView1);
 
     PopupMenu1 = new QMenu(this);
     PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
-    const auto addAction = [this](QAction*& action, const char* name, const QString& text, void (TFrmDiqu::*slot)()) {
-        action = PopupMenu1->addAction(text);
-        action->setObjectName(QString::fromLatin1(name));
-        connect(action, &QAction::triggered, this, slot);
-    };
-    addAction(N1, "N1", QStringLiteral("新增根目录(&N)"), &TFrmDiqu::N1Click);
-    addAction(N2, "N2", QStringLiteral("新建子目录"), &TFrmDiqu::N2Click);
-    addAction(N3, "N3", QStringLiteral("修改(&X)"), &TFrmDiqu::N3Click);
-    addAction(N4, "N4", QStringLiteral("删除(&D)"), &TFrmDiqu::N4Click);
+    N1 = AddMenuAction(PopupMenu1, "N1", QStringLiteral("新增根目录(&N)"), this, [this] { N1Click(); });
+    N2 = AddMenuAction(PopupMenu1, "N2", QStringLiteral("新建子目录"), this, [this] { N2Click(); });
+    N3 = AddMenuAction(PopupMenu1, "N3", QStringLiteral("修改(&X)"), this, [this] { N3Click(); });
+    N4 = AddMenuAction(PopupMenu1, "N4", QStringLiteral("删除(&D)"), this, [this] { N4Click(); });
     PopupMenu1->addSeparator();
-    addAction(N5, "N5", QStringLiteral("刷新(&U)"), &TFrmDiqu::N5Click);
-    N6 = PopupMenu1->addAction(QStringLiteral("关闭(&E)"));
-    N6->setObjectName(QStringLiteral("N6"));
-    connect(N6, &QAction::triggered, this, &QWidget::close);
+    N5 = AddMenuAction(PopupMenu1, "N5", QStringLiteral("刷新(&U)"), this, [this] { N5Click(); });
+    N6 = AddMenuAction(PopupMenu1, "N6", QStringLiteral("关闭(&E)"), this, [this] { close(); });
 
     if (mode_ == Mode::Maintenance) {
-        TreeView1->setContextMenuPolicy(Qt::CustomContextMenu);
-        connect(TreeView1, &QWidget::customContextMenuRequested, this,
-                [this](const QPoint& pos) { PopupMenu1->popup(TreeView1->viewport()->mapToGlobal(pos)); });
+        PopupMenuOn(TreeView1, PopupMenu1);
     } else {
         // A borderless drop-down that closes as soon as the operator clicks elsewhere.
         setWindowFlags(Qt::Popup | Qt::FramelessWindowHint);
@@ -190,13 +179,13 @@ TFrmDiqu::TFrmDiqu(Mode mode, QWidget* parent) : QDialog(parent), mode_(mode) {
 
 TFrmDiqu::~TFrmDiqu() {
     if (entryLogged_)
-        write_sys_log(DM_data->LoginUserID, kCaption, QStringLiteral("退出") + kCaption);
+        LogFormLeft(kCaption);
 }
 
 void TFrmDiqu::FormShow() {
     if (mode_ == Mode::Maintenance && !entryLogged_) {
         entryLogged_ = true;
-        write_sys_log(DM_data->LoginUserID, kCaption, QStringLiteral("进入") + kCaption);
+        LogFormEntered(kCaption);
     }
     LoadTree();
 }

@@ -2,6 +2,7 @@
 
 #include "core/EnterNavigation.h"
 #include "core/ExcelExport.h"
+#include "core/FormControls.h"
 #include "core/FormStyle.h"
 #include "core/OperationLog.h"
 #include "core/Ucommon.h"
@@ -163,6 +164,18 @@ void registerRowWriter(const QString& tableName, RowWriter writer) {
 bool hasRowWriter(const QString& tableName) {
     (void)g_builtInWriters;
     return writers().count(key(tableName)) != 0;
+}
+
+bool importOffered(const QString& tableName) {
+    if (!hasRowWriter(tableName))
+        return false;
+    try {
+        return DM_data->conn()
+            .scalar(QStringLiteral("SELECT 1 FROM ExcelInsertList WHERE TableName = ? LIMIT 1"), {tableName})
+            .isValid();
+    } catch (const db::Error&) {
+        return false;
+    }
 }
 
 QString Report::summary(int maxLines) const {
@@ -415,17 +428,12 @@ TFrmExcelInsertList::TFrmExcelInsertList(const QString& tableName, const QString
     DBGrid1->setColumnWidth(ColType, 100);
     DBGrid1->horizontalHeader()->setStretchLastSection(true);
 
-    const auto button = [this](QPushButton*& b, const char* name, const QString& text) {
-        b = new QPushButton(text, this);
-        b->setObjectName(QString::fromLatin1(name));
-        b->setAutoDefault(false);
-    };
-    button(BtnImport, "BtnImport", QStringLiteral("执行导入"));
-    button(BtnSaveSet, "BtnSaveSet", QStringLiteral("保存设置"));
-    button(BtnSelectAll, "BtnSelectAll", QStringLiteral("全选"));
-    button(BtnClearAll, "BtnClearAll", QStringLiteral("全清"));
-    button(BtnInitCol, "BtnInitCol", QStringLiteral("初始化列"));
-    button(BtnClose, "BtnClose", QStringLiteral("关闭"));
+    BtnImport = NewPushButton(this, "BtnImport", QStringLiteral("执行导入"));
+    BtnSaveSet = NewPushButton(this, "BtnSaveSet", QStringLiteral("保存设置"));
+    BtnSelectAll = NewPushButton(this, "BtnSelectAll", QStringLiteral("全选"));
+    BtnClearAll = NewPushButton(this, "BtnClearAll", QStringLiteral("全清"));
+    BtnInitCol = NewPushButton(this, "BtnInitCol", QStringLiteral("初始化列"));
+    BtnClose = NewPushButton(this, "BtnClose", QStringLiteral("关闭"));
     BtnBrowse->setAutoDefault(false);
     ProgressBar1 = new QProgressBar(this);
     ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));

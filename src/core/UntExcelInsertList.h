@@ -94,6 +94,9 @@ private:
 using RowWriter = std::function<void(db::Connection&, const ImportRow&, const Options&)>;
 void registerRowWriter(const QString& tableName, RowWriter writer);
 bool hasRowWriter(const QString& tableName);
+// Whether a form offers the import of a table: a row writer exists and the column settings of
+// the table are stored (ExcelInsertList); false when the database cannot tell.
+bool importOffered(const QString& tableName);
 
 struct Refusal {
     int sheetRow = 0;

@@ -1,5 +1,6 @@
 #include "core/UntFixImageInfo.h"
 
+#include "core/FormControls.h"
 #include "core/FormStyle.h"
 #include "core/OperationLog.h"
 #include "core/Rights.h"
@@ -73,15 +74,6 @@ void tell(const QString& text) {
     ShowBox(QStringLiteral("系统提示"), text, ui::Icon::Information);
 }
 
-QToolButton* toolButton(QToolBar* bar, const char* name, const QString& text) {
-    auto* b = new QToolButton(bar);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setText(text);
-    b->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    bar->addWidget(b);
-    return b;
-}
-
 } // namespace
 
 TFrmFixImageInfo::TFrmFixImageInfo(int ownerId, const QString& ownerNumber, int ownerKind, bool readOnly, QWidget* parent)
@@ -92,16 +84,16 @@ TFrmFixImageInfo::TFrmFixImageInfo(int ownerId, const QString& ownerNumber, int 
 
     auto* bar = new QToolBar(this);
     bar->setObjectName(QStringLiteral("ToolBar1"));
-    BtnUP = toolButton(bar, "BtnUP", QStringLiteral("上一图"));
-    BtnDown = toolButton(bar, "BtnDown", QStringLiteral("下一图"));
+    BtnUP = AddToolButton(bar, "BtnUP", QStringLiteral("上一图"));
+    BtnDown = AddToolButton(bar, "BtnDown", QStringLiteral("下一图"));
     bar->addSeparator();
-    BtnAdd = toolButton(bar, "BtnAdd", QStringLiteral("新增"));
-    BtnEdit = toolButton(bar, "BtnEdit", QStringLiteral("修改"));
-    BtnDel = toolButton(bar, "BtnDel", QStringLiteral("删除"));
-    BtnCancel = toolButton(bar, "BtnCancel", QStringLiteral("取消"));
-    BtnSave = toolButton(bar, "BtnSave", QStringLiteral("保存"));
+    BtnAdd = AddToolButton(bar, "BtnAdd", QStringLiteral("新增"));
+    BtnEdit = AddToolButton(bar, "BtnEdit", QStringLiteral("修改"));
+    BtnDel = AddToolButton(bar, "BtnDel", QStringLiteral("删除"));
+    BtnCancel = AddToolButton(bar, "BtnCancel", QStringLiteral("取消"));
+    BtnSave = AddToolButton(bar, "BtnSave", QStringLiteral("保存"));
     bar->addSeparator();
-    BtnExit = toolButton(bar, "BtnExit", QStringLiteral("退出"));
+    BtnExit = AddToolButton(bar, "BtnExit", QStringLiteral("退出"));
     LabNum = new QLabel(ownerNumber_.isEmpty() ? QStringLiteral("单号：") : ownerNumber_, this);
     LabNum->setObjectName(QStringLiteral("LabNum"));
 
@@ -109,9 +101,7 @@ TFrmFixImageInfo::TFrmFixImageInfo(int ownerId, const QString& ownerNumber, int 
     panel->setObjectName(QStringLiteral("GroupImg"));
     auto* panelLayout = new QVBoxLayout(panel);
     const auto panelButton = [&](QPushButton*& b, const char* name, const QString& text) {
-        b = new QPushButton(text, panel);
-        b->setObjectName(QString::fromLatin1(name));
-        b->setAutoDefault(false);
+        b = NewPushButton(panel, name, text);
         panelLayout->addWidget(b);
     };
     panelButton(ImgAdd, "ImgAdd", QStringLiteral("添加"));
@@ -182,13 +172,13 @@ TFrmFixImageInfo::TFrmFixImageInfo(int ownerId, const QString& ownerNumber, int 
 
 TFrmFixImageInfo::~TFrmFixImageInfo() {
     if (entryLogged_)
-        write_sys_log(DM_data->LoginUserID, kCaption, QStringLiteral("退出") + kCaption);
+        LogFormLeft(kCaption);
 }
 
 void TFrmFixImageInfo::FormShow() {
     if (!entryLogged_) {
         entryLogged_ = true;
-        write_sys_log(DM_data->LoginUserID, kCaption, QStringLiteral("进入") + kCaption);
+        LogFormEntered(kCaption);
     }
     LoadList();
 }

@@ -1,6 +1,7 @@
 #include "core/UntSys.h"
 
 #include "core/EnterNavigation.h"
+#include "core/FormControls.h"
 #include "core/FormStyle.h"
 #include "core/OperationLog.h"
 #include "core/Ucommon.h"
@@ -50,21 +51,16 @@ TFrmsys::TFrmsys(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("TFrmsys"));
     setWindowTitle(QStringLiteral("企业基本信息"));
     resize(460, 360);
-    const auto line = [this](const char* name) {
-        auto* e = new QLineEdit(this);
-        e->setObjectName(QString::fromLatin1(name));
-        return e;
-    };
-    edtSoftName = line("edtSoftName");
+    edtSoftName = NewLineEdit(this, "edtSoftName");
     edtSoftName->hide();
-    edtCOMname = line("edtCOMname");
-    edtLXpen = line("edtLXpen");
-    edttel = line("edttel");
-    edtadder = line("edtadder");
-    edtCZnum = line("edtCZnum");
-    edtYBnum = line("edtYBnum");
-    edtEmail = line("edtEmail");
-    edtZYinfo = line("edtZYinfo");
+    edtCOMname = NewLineEdit(this, "edtCOMname");
+    edtLXpen = NewLineEdit(this, "edtLXpen");
+    edttel = NewLineEdit(this, "edttel");
+    edtadder = NewLineEdit(this, "edtadder");
+    edtCZnum = NewLineEdit(this, "edtCZnum");
+    edtYBnum = NewLineEdit(this, "edtYBnum");
+    edtEmail = NewLineEdit(this, "edtEmail");
+    edtZYinfo = NewLineEdit(this, "edtZYinfo");
     auto* form = new QFormLayout;
     form->addRow(QStringLiteral("公司名称"), edtCOMname);
     form->addRow(QStringLiteral("联 系 人"), edtLXpen);
@@ -75,16 +71,9 @@ TFrmsys::TFrmsys(QWidget* parent) : QDialog(parent) {
     form->addRow(QStringLiteral("电子邮件"), edtEmail);
     form->addRow(QStringLiteral("公司主页"), edtZYinfo);
 
-    btnOK = new QPushButton(QStringLiteral("确定"), this);
-    btnOK->setObjectName(QStringLiteral("btnOK"));
-    btnOK->setAutoDefault(false);
-    btnClose = new QPushButton(QStringLiteral("关闭"), this);
-    btnClose->setObjectName(QStringLiteral("btnClose"));
-    btnClose->setAutoDefault(false);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(btnOK);
-    buttons->addWidget(btnClose);
+    btnOK = NewPushButton(this, "btnOK", QStringLiteral("确定"));
+    btnClose = NewPushButton(this, "btnClose", QStringLiteral("关闭"));
+    QHBoxLayout* buttons = RightButtonRow({btnOK, btnClose});
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(form);
     layout->addStretch(1);

@@ -1,6 +1,7 @@
 #include "core/UntUserFeedback.h"
 
 #include "core/EnterNavigation.h"
+#include "core/FormControls.h"
 #include "core/FormStyle.h"
 #include "core/OperationLog.h"
 #include "core/SysIni.h"
@@ -25,15 +26,10 @@ TFrmUserFeedback::TFrmUserFeedback(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("TFrmUserFeedback"));
     setWindowTitle(QStringLiteral("意见反馈"));
     resize(460, 380);
-    const auto line = [this](const char* name) {
-        auto* e = new QLineEdit(this);
-        e->setObjectName(QString::fromLatin1(name));
-        return e;
-    };
-    edtClientName = line("edtClientName");
-    edtLianxiren = line("edtLianxiren");
-    edtTelePhone = line("edtTelePhone");
-    edtQQ = line("edtQQ");
+    edtClientName = NewLineEdit(this, "edtClientName");
+    edtLianxiren = NewLineEdit(this, "edtLianxiren");
+    edtTelePhone = NewLineEdit(this, "edtTelePhone");
+    edtQQ = NewLineEdit(this, "edtQQ");
     memNotes = new QPlainTextEdit(this);
     memNotes->setObjectName(QStringLiteral("memNotes"));
     auto* form = new QFormLayout;
@@ -43,16 +39,9 @@ TFrmUserFeedback::TFrmUserFeedback(QWidget* parent) : QDialog(parent) {
     form->addRow(QStringLiteral("QQ或微信"), edtQQ);
     form->addRow(QStringLiteral("意见内容"), memNotes);
 
-    btnOK = new QPushButton(QStringLiteral("确定"), this);
-    btnOK->setObjectName(QStringLiteral("btnOK"));
-    btnOK->setAutoDefault(false);
-    btnClose = new QPushButton(QStringLiteral("关闭"), this);
-    btnClose->setObjectName(QStringLiteral("btnClose"));
-    btnClose->setAutoDefault(false);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(btnOK);
-    buttons->addWidget(btnClose);
+    btnOK = NewPushButton(this, "btnOK", QStringLiteral("确定"));
+    btnClose = NewPushButton(this, "btnClose", QStringLiteral("关闭"));
+    QHBoxLayout* buttons = RightButtonRow({btnOK, btnClose});
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(form, 1);
     layout->addLayout(buttons);

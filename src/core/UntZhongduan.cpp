@@ -3,6 +3,7 @@
 #include "core/DataGrid.h"
 #include "core/EnterNavigation.h"
 #include "core/ExcelExport.h"
+#include "core/FormControls.h"
 #include "core/FormStyle.h"
 #include "core/GridRoutines.h"
 #include "core/ListModel.h"
@@ -90,21 +91,6 @@ void deletePermitted(db::Connection& conn, int id) {
 
 } // namespace zhongduan
 
-namespace {
-QToolButton* toolButton(QToolBar* bar, const char* name, const QString& text) {
-    auto* b = new QToolButton(bar);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setText(text);
-    b->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    bar->addWidget(b);
-    return b;
-}
-
-void logRow(const QString& caption, const QString& what) {
-    write_sys_log(DM_data->LoginUserID, caption, what + caption);
-}
-} // namespace
-
 // ---------------------------------------------------------------------------------------------
 
 TFrmZhongduan::TFrmZhongduan(QWidget* parent) : QDialog(parent) {
@@ -112,9 +98,9 @@ TFrmZhongduan::TFrmZhongduan(QWidget* parent) : QDialog(parent) {
     setWindowTitle(QStringLiteral("在线终端"));
     resize(520, 420);
     auto* bar = new QToolBar(this);
-    TbRefresh = toolButton(bar, "TbRefresh", QStringLiteral("刷新"));
-    TbExport = toolButton(bar, "TbExport", QStringLiteral("导出"));
-    TbExit = toolButton(bar, "TbExit", QStringLiteral("退出"));
+    TbRefresh = AddToolButton(bar, "TbRefresh", QStringLiteral("刷新"));
+    TbExport = AddToolButton(bar, "TbExport", QStringLiteral("导出"));
+    TbExit = AddToolButton(bar, "TbExit", QStringLiteral("退出"));
 
     ADOQuery1 = new ListModel(this);
     ADOQuery1->setObjectName(QStringLiteral("ADOQuery1"));
@@ -123,11 +109,7 @@ TFrmZhongduan::TFrmZhongduan(QWidget* parent) : QDialog(parent) {
         {QStringLiteral("hostName"), QStringLiteral("终端名"), 180},
         {QStringLiteral("login_time"), QStringLiteral("登录时间"), 150},
     });
-    DBGrid1 = new DataGrid(this);
-    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
-    DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
-    DBGrid1->setListModel(ADOQuery1);
+    DBGrid1 = NewListGrid(this, ADOQuery1, QAbstractItemView::SelectRows);
     StatusBar1 = new QStatusBar(this);
     StatusBar1->setSizeGripEnabled(false);
     StatusPaneNum = new QLabel(this);
@@ -145,11 +127,11 @@ TFrmZhongduan::TFrmZhongduan(QWidget* parent) : QDialog(parent) {
     connect(TbExit, &QToolButton::clicked, this, &QDialog::reject);
     connect(DBGrid1, &DataGrid::titleClicked, this, [this](int column) { SortGridByTitle(DBGrid1, column); });
     SetFormStyle(this);
-    logRow(windowTitle(), QStringLiteral("进入"));
+    LogFormEntered(windowTitle());
 }
 
 TFrmZhongduan::~TFrmZhongduan() {
-    logRow(windowTitle(), QStringLiteral("退出"));
+    LogFormLeft(windowTitle());
 }
 
 void TFrmZhongduan::FormShow() {
@@ -188,21 +170,17 @@ TFrmZhongduanQx::TFrmZhongduanQx(QWidget* parent) : QDialog(parent) {
     setWindowTitle(QStringLiteral("可用终端"));
     resize(620, 460);
     auto* bar = new QToolBar(this);
-    TbAdd = toolButton(bar, "TbAdd", QStringLiteral("新增"));
-    TbEdit = toolButton(bar, "TbEdit", QStringLiteral("修改"));
-    TbDelete = toolButton(bar, "TbDelete", QStringLiteral("删除"));
-    TbSave = toolButton(bar, "TbSave", QStringLiteral("保存"));
-    TbCancel = toolButton(bar, "TbCancel", QStringLiteral("取消"));
-    TbClose = toolButton(bar, "TbClose", QStringLiteral("关闭"));
+    TbAdd = AddToolButton(bar, "TbAdd", QStringLiteral("新增"));
+    TbEdit = AddToolButton(bar, "TbEdit", QStringLiteral("修改"));
+    TbDelete = AddToolButton(bar, "TbDelete", QStringLiteral("删除"));
+    TbSave = AddToolButton(bar, "TbSave", QStringLiteral("保存"));
+    TbCancel = AddToolButton(bar, "TbCancel", QStringLiteral("取消"));
+    TbClose = AddToolButton(bar, "TbClose", QStringLiteral("关闭"));
 
-    const auto edit = [this](QLineEdit*& e, const char* name) {
-        e = new QLineEdit(this);
-        e->setObjectName(QString::fromLatin1(name));
-    };
-    edit(EdtZhongduan, "EdtZhongduan");
-    edit(EdtIP, "EdtIP");
-    edit(EdtUserList, "EdtUserList");
-    edit(EdtNotes, "EdtNotes");
+    EdtZhongduan = NewLineEdit(this, "EdtZhongduan");
+    EdtIP = NewLineEdit(this, "EdtIP");
+    EdtUserList = NewLineEdit(this, "EdtUserList");
+    EdtNotes = NewLineEdit(this, "EdtNotes");
     EdtIP->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9.]*")), EdtIP));
 
     ADOQuery1 = new ListModel(this);
@@ -215,11 +193,7 @@ TFrmZhongduanQx::TFrmZhongduanQx(QWidget* parent) : QDialog(parent) {
         {QStringLiteral("UserList"), QStringLiteral("指定操作员号"), 100},
         {QStringLiteral("Notes"), QStringLiteral("说明"), 200},
     });
-    DBGrid1 = new DataGrid(this);
-    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
-    DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
-    DBGrid1->setListModel(ADOQuery1);
+    DBGrid1 = NewListGrid(this, ADOQuery1, QAbstractItemView::SelectRows);
 
     auto* form = new QFormLayout;
     form->addRow(QStringLiteral("终端名称"), EdtZhongduan);
@@ -248,14 +222,14 @@ TFrmZhongduanQx::TFrmZhongduanQx(QWidget* parent) : QDialog(parent) {
 
 TFrmZhongduanQx::~TFrmZhongduanQx() {
     if (entryLogged_)
-        logRow(windowTitle(), QStringLiteral("退出"));
+        LogFormLeft(windowTitle());
 }
 
 void TFrmZhongduanQx::FormShow() {
     requery();
     if (!entryLogged_) {
         entryLogged_ = true;
-        logRow(windowTitle(), QStringLiteral("进入"));
+        LogFormEntered(windowTitle());
     }
 }
 

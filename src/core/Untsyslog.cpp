@@ -3,6 +3,7 @@
 #include "core/DataGrid.h"
 #include "core/DockForm.h"
 #include "core/ExcelExport.h"
+#include "core/FormControls.h"
 #include "core/FormStyle.h"
 #include "core/GridRoutines.h"
 #include "core/ListModel.h"
@@ -182,15 +183,6 @@ namespace {
 const QString kUnit = QStringLiteral("usyslog");
 const QString kModule = QStringLiteral("系统日志管理");
 
-QToolButton* toolButton(QToolBar* bar, const char* name, const QString& text, const QString& hint) {
-    auto* b = new QToolButton(bar);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setText(text);
-    b->setToolTip(hint);
-    b->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    bar->addWidget(b);
-    return b;
-}
 } // namespace
 
 Tfrm_syslog::Tfrm_syslog(QWidget* parent) : QWidget(parent) {
@@ -199,12 +191,12 @@ Tfrm_syslog::Tfrm_syslog(QWidget* parent) : QWidget(parent) {
 
     auto* bar = new QToolBar(this);
     bar->setObjectName(QStringLiteral("ToolBar1"));
-    TbClear = toolButton(bar, "TbClear", QStringLiteral("清除"), QStringLiteral("清除所有的日志信息"));
-    TbDelete = toolButton(bar, "TbDelete", QStringLiteral("删除"), QStringLiteral("删除选定的日志信息"));
-    TbQuery = toolButton(bar, "TbQuery", QStringLiteral("查询"), QStringLiteral("按输入的条件查询日志"));
-    TbRefresh = toolButton(bar, "TbRefresh", QStringLiteral("刷新"), QStringLiteral("重新显示日志信息"));
-    TbExport = toolButton(bar, "TbExport", QStringLiteral("导出"), QStringLiteral("保存为EXCEL"));
-    TbExit = toolButton(bar, "TbExit", QStringLiteral("退出"), QStringLiteral("退出该窗口"));
+    TbClear = AddToolButton(bar, "TbClear", QStringLiteral("清除"), QStringLiteral("清除所有的日志信息"));
+    TbDelete = AddToolButton(bar, "TbDelete", QStringLiteral("删除"), QStringLiteral("删除选定的日志信息"));
+    TbQuery = AddToolButton(bar, "TbQuery", QStringLiteral("查询"), QStringLiteral("按输入的条件查询日志"));
+    TbRefresh = AddToolButton(bar, "TbRefresh", QStringLiteral("刷新"), QStringLiteral("重新显示日志信息"));
+    TbExport = AddToolButton(bar, "TbExport", QStringLiteral("导出"), QStringLiteral("保存为EXCEL"));
+    TbExit = AddToolButton(bar, "TbExit", QStringLiteral("退出"), QStringLiteral("退出该窗口"));
     TbClear->setEnabled(false);
     TbDelete->setEnabled(false);
 

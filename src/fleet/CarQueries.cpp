@@ -94,18 +94,34 @@ CarQuery carListByDepartment(int departId, const QString& departFilter, CarStatu
     return q;
 }
 
+namespace {
+
+// Plate and name contain, colour equals: the first conditions of both panels.
+template <class Filter>
+void plateNameColour(const Filter& f, CarQuery& q) {
+    contains(QStringLiteral("a.CarCPH"), f.plate, q.sql, q.params);
+    contains(QStringLiteral("a.CarName"), f.name, q.sql, q.params);
+    equalsText(QStringLiteral("a.CarYanse"), f.colour, q.sql, q.params);
+}
+
+// Car type, store and fuel, where chosen.
+template <class Filter>
+void typeStoreFuel(const Filter& f, CarQuery& q) {
+    equalsId(QStringLiteral("a.CarType"), f.carType, q.sql, q.params);
+    equalsId(QStringLiteral("a.DepartID"), f.departId, q.sql, q.params);
+    equalsId(QStringLiteral("a.RanyouType"), f.fuel, q.sql, q.params);
+}
+
+} // namespace
+
 CarQuery carListByFilter(const CarListFilter& f, const QString& departFilter) {
     CarQuery q;
     q.sql = carListSelect();
     storeFilter(departFilter, q.sql);
-    contains(QStringLiteral("a.CarCPH"), f.plate, q.sql, q.params);
-    contains(QStringLiteral("a.CarName"), f.name, q.sql, q.params);
-    equalsText(QStringLiteral("a.CarYanse"), f.colour, q.sql, q.params);
+    plateNameColour(f, q);
     contains(QStringLiteral("a.CarNotes"), f.notes, q.sql, q.params);
     contains(QStringLiteral("a.CarAdder"), f.parking, q.sql, q.params);
-    equalsId(QStringLiteral("a.CarType"), f.carType, q.sql, q.params);
-    equalsId(QStringLiteral("a.DepartID"), f.departId, q.sql, q.params);
-    equalsId(QStringLiteral("a.RanyouType"), f.fuel, q.sql, q.params);
+    typeStoreFuel(f, q);
     statusConditions(f.carStatus, f.guakaoStatus, q.sql);
     return q;
 }
@@ -123,13 +139,9 @@ CarQuery carClearList(const CarClearFilter& f, const QString& departFilter) {
         ", a.* FROM CarListInfo a WHERE 1 = 1");
     storeFilter(departFilter, q.sql);
     q.sql += QStringLiteral(" and a.CarFlag & 1 = 1");
-    contains(QStringLiteral("a.CarCPH"), f.plate, q.sql, q.params);
-    contains(QStringLiteral("a.CarName"), f.name, q.sql, q.params);
-    equalsText(QStringLiteral("a.CarYanse"), f.colour, q.sql, q.params);
+    plateNameColour(f, q);
     contains(QStringLiteral("a.ChuliNote"), f.note, q.sql, q.params);
-    equalsId(QStringLiteral("a.CarType"), f.carType, q.sql, q.params);
-    equalsId(QStringLiteral("a.DepartID"), f.departId, q.sql, q.params);
-    equalsId(QStringLiteral("a.RanyouType"), f.fuel, q.sql, q.params);
+    typeStoreFuel(f, q);
     equalsId(QStringLiteral("a.ChuliFlag"), f.way, q.sql, q.params);
     return q;
 }

@@ -1,6 +1,7 @@
 #include "fleet/UntCarCarClear.h"
 
 #include "core/ComboFillers.h"
+#include "core/FormControls.h"
 #include "core/GridRoutines.h"
 #include "core/OperationLog.h"
 #include "core/PrintBookkeeping.h"
@@ -8,6 +9,7 @@
 #include "core/Ucommon.h"
 #include "core/UntDM_data.h"
 #include "fleet/CarDisposal.h"
+#include "fleet/CarListParts.h"
 #include "fleet/CarRecord.h"
 #include "fleet/UntCarCarClearEdit.h"
 
@@ -54,43 +56,16 @@ core::ListDefinition carClearDefinition() {
         filter("CBChuliFlag", u"清理方式", FilterControl::FixedList),
         filter("EdtChuliNote", u"清理说明", FilterControl::Edit),
     };
-    struct Col {
-        const char* field;
-        const char16_t* caption;
-        int width;
-    };
-    static const Col cols[] = {
+    d.columns += CarListColumns({
         {"DepartName", u"部门", 80},         {"CarTypeName", u"车辆类型", 64},     {"CarCPH", u"车牌号", 76},
         {"CarName", u"车辆名称", 90},         {"CarYanse", u"颜色", 44},            {"CarPailiang", u"排量", 44},
         {"RanyouTypeName", u"油电类型", 64},  {"Lichen", u"里程", 56},              {"CarPmtype", u"厂家", 80},
         {"BuyDate", u"购买日期", 80},         {"ChuliDate", u"处理日期", 80},       {"ChuliName", u"单位个人", 100},
         {"ChuliDepartIDName", u"处理部门", 80}, {"ChuliManName", u"处理人", 64},   {"ChuliMoneys", u"处理金额", 70},
         {"ChuliFlagName", u"清理方式", 64},   {"ChuliNote", u"清理说明", 160},
-    };
-    for (const auto& c : cols) {
-        core::ListColumn column;
-        column.field = QString::fromLatin1(c.field);
-        column.caption = QString::fromUtf16(c.caption);
-        column.width = c.width;
-        d.columns.push_back(column);
-    }
+    });
     d.totals.push_back({QStringLiteral("清理金额："), {QStringLiteral("ChuliMoneys")}});
     return d;
-}
-
-QToolButton* toolButton(QToolBar* bar, const char* name, const QString& text) {
-    auto* b = new QToolButton(bar);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setText(text);
-    b->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    return b;
-}
-
-QAction* actionOf(QToolBar* bar, QWidget* widget) {
-    for (QAction* a : bar->actions())
-        if (bar->widgetForAction(a) == widget)
-            return a;
-    return nullptr;
 }
 
 void refuse(const QString& text) {
@@ -101,14 +76,14 @@ void refuse(const QString& text) {
 
 TFrmCarCarClear::TFrmCarCarClear(QWidget* parent) : core::QueryListForm(carClearDefinition(), parent) {
     QAction* first = ToolBar1->actions().isEmpty() ? nullptr : ToolBar1->actions().constFirst();
-    TbAdd = toolButton(ToolBar1, "TbAdd", QStringLiteral("新增"));
-    TbView = toolButton(ToolBar1, "TbView", QStringLiteral("查看"));
-    TbRestore = toolButton(ToolBar1, "TbRestore", QStringLiteral("恢复"));
+    TbAdd = core::NewToolButton(ToolBar1, "TbAdd", QStringLiteral("新增"));
+    TbView = core::NewToolButton(ToolBar1, "TbView", QStringLiteral("查看"));
+    TbRestore = core::NewToolButton(ToolBar1, "TbRestore", QStringLiteral("恢复"));
     for (QToolButton* b : {TbAdd, TbView, TbRestore})
         ToolBar1->insertWidget(first, b);
-    TbPrint = toolButton(ToolBar1, "TbPrint", QStringLiteral("打印"));
-    ToolBar1->insertWidget(actionOf(ToolBar1, TbExit), TbPrint);
-    if (QAction* full = actionOf(ToolBar1, TbFull))
+    TbPrint = core::NewToolButton(ToolBar1, "TbPrint", QStringLiteral("打印"));
+    ToolBar1->insertWidget(core::ToolBarActionOf(ToolBar1, TbExit), TbPrint);
+    if (QAction* full = core::ToolBarActionOf(ToolBar1, TbFull))
         full->setVisible(false);
     connect(TbAdd, &QToolButton::clicked, this, &TFrmCarCarClear::TbAddClick);
     connect(TbView, &QToolButton::clicked, this, &TFrmCarCarClear::TbViewClick);
@@ -149,42 +124,23 @@ void TFrmCarCarClear::FormShow() {
 }
 
 CarClearFilter TFrmCarCarClear::panelFilter() const {
-    const auto text = [this](const char* name) {
-        QWidget* w = filterControl(QString::fromLatin1(name));
-        if (auto* e = qobject_cast<QLineEdit*>(w))
-            return e->text().trimmed();
-        if (auto* c = qobject_cast<QComboBox*>(w))
-            return c->currentText().trimmed();
-        return QString();
-    };
-    const auto id = [this](const char* name) -> std::optional<int> {
-        auto* c = qobject_cast<QComboBox*>(filterControl(QString::fromLatin1(name)));
-        const int v = c ? core::GetComboID(c) : -1;
-        return v >= 0 ? std::optional<int>(v) : std::nullopt;
-    };
+    const FilterPanelValues panel(this);
     CarClearFilter f;
-    f.plate = text("EdtCarCPH");
-    f.name = text("EdtCarName");
-    f.colour = text("CBCarYanse");
-    f.note = text("EdtChuliNote");
-    f.carType = id("CBCarType");
-    f.departId = id("CBDepart");
-    f.fuel = id("CBRanyouType");
-    f.way = id("CBChuliFlag");
+    f.plate = panel.text("EdtCarCPH");
+    f.name = panel.text("EdtCarName");
+    f.colour = panel.text("CBCarYanse");
+    f.note = panel.text("EdtChuliNote");
+    f.carType = panel.id("CBCarType");
+    f.departId = panel.id("CBDepart");
+    f.fuel = panel.id("CBRanyouType");
+    f.way = panel.id("CBChuliFlag");
     return f;
 }
 
 void TFrmCarCarClear::runQuery(const CarQuery& query) {
     lastCarQuery_ = query;
-    GoodsInfo->setStatement(query.sql, query.params);
-    try {
-        GoodsInfo->open();
-    } catch (const db::Error& e) {
-        core::WriteErrorLog(e, QStringLiteral("UntCarCarClear"), QStringLiteral("Query"), kTitle);
+    if (!OpenCarQuery(this, query, QStringLiteral("UntCarCarClear"), kTitle))
         return;
-    }
-    core::SetFieldFormats(GoodsInfo, false);
-    StatusPaneNum->setText(QStringLiteral("合计：%1").arg(GoodsInfo->totalRows()));
     const Money total = GoodsInfo->sums().isEmpty() ? Money() : GoodsInfo->sums().constFirst();
     if (!totalPanes.isEmpty())
         totalPanes.constFirst()->setText(QStringLiteral("清理金额：") + total.toText2());

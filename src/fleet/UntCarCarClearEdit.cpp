@@ -3,6 +3,7 @@
 #include "core/ComboFillers.h"
 #include "core/DateEdit.h"
 #include "core/EnterNavigation.h"
+#include "core/FormControls.h"
 #include "core/FormStyle.h"
 #include "core/OperationLog.h"
 #include "core/PrintBookkeeping.h"
@@ -67,9 +68,7 @@ TFrmCarCarClearEdit::TFrmCarCarClearEdit(qint64 recnum, QWidget* parent) : QDial
     // 查询条件>>
     auto* queryBox = new QGroupBox(QStringLiteral("查询条件>>"), this);
     lineEdit(edtCarCPH, "edtCarCPH", false);
-    btnQuery = new QPushButton(QStringLiteral("查询"), queryBox);
-    btnQuery->setObjectName(QStringLiteral("btnQuery"));
-    btnQuery->setAutoDefault(false);
+    btnQuery = core::NewPushButton(queryBox, "btnQuery", QStringLiteral("查询"));
     auto* ql = new QHBoxLayout(queryBox);
     ql->addWidget(new QLabel(QStringLiteral("车 牌 号"), queryBox));
     ql->addWidget(edtCarCPH, 1);
@@ -142,19 +141,10 @@ TFrmCarCarClearEdit::TFrmCarCarClearEdit(qint64 recnum, QWidget* parent) : QDial
     dl->addWidget(new QLabel(QStringLiteral("清理说明"), clearBox), 2, 0, Qt::AlignRight | Qt::AlignTop);
     dl->addWidget(memChuliNote, 2, 1, 1, 5);
 
-    const auto button = [this](QPushButton*& b, const char* name, const QString& text) {
-        b = new QPushButton(text, this);
-        b->setObjectName(QString::fromLatin1(name));
-        b->setAutoDefault(false);
-    };
-    button(btnSave, "btnSave", QStringLiteral("保存"));
-    button(btnSavePrint, "btnSavePrint", QStringLiteral("保存|打印"));
-    button(btnClose, "btnClose", QStringLiteral("关闭"));
-    auto* bl = new QHBoxLayout;
-    bl->addStretch();
-    bl->addWidget(btnSave);
-    bl->addWidget(btnSavePrint);
-    bl->addWidget(btnClose);
+    btnSave = core::NewPushButton(this, "btnSave", QStringLiteral("保存"));
+    btnSavePrint = core::NewPushButton(this, "btnSavePrint", QStringLiteral("保存|打印"));
+    btnClose = core::NewPushButton(this, "btnClose", QStringLiteral("关闭"));
+    QHBoxLayout* bl = core::RightButtonRow({btnSave, btnSavePrint, btnClose});
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(queryBox);
@@ -175,7 +165,7 @@ TFrmCarCarClearEdit::TFrmCarCarClearEdit(qint64 recnum, QWidget* parent) : QDial
 
 TFrmCarCarClearEdit::~TFrmCarCarClearEdit() {
     if (entryLogged_)
-        core::write_sys_log(core::DM_data->LoginUserID, kCaption, QStringLiteral("退出") + kCaption);
+        core::LogFormLeft(kCaption);
 }
 
 void TFrmCarCarClearEdit::FormShow() {
@@ -193,7 +183,7 @@ void TFrmCarCarClearEdit::FormShow() {
         LoadVehicle(recnum_);
     if (!entryLogged_) {
         entryLogged_ = true;
-        core::write_sys_log(core::DM_data->LoginUserID, kCaption, QStringLiteral("进入") + kCaption);
+        core::LogFormEntered(kCaption);
     }
     btnSavePrint->setEnabled(core::HasRight(400204));
 }

@@ -1,15 +1,18 @@
 #include "fleet/UntCarList.h"
 
 #include "core/ComboFillers.h"
+#include "core/FormControls.h"
 #include "core/GridRoutines.h"
 #include "core/OperationLog.h"
 #include "core/Rights.h"
 #include "core/Ucommon.h"
 #include "core/UntDM_data.h"
 #include "fleet/CarImport.h"
+#include "fleet/CarListParts.h"
 #include "fleet/CarRecord.h"
 #include "fleet/UntCarListEdit.h"
 #include "organisation/DepartmentData.h"
+#include "organisation/MoveBatch.h"
 #include "organisation/TreeRows.h"
 
 #include <QComboBox>
@@ -79,12 +82,7 @@ core::ListDefinition carListDefinition() {
         list("CBGuakao", u"挂靠状态", {QString(), QStringLiteral("挂靠中"), QStringLiteral("挂靠已终止")}),
         dictionary("CBCarAdder", u"存车位置", kDictParking),
     };
-    struct Col {
-        const char* field;
-        const char16_t* caption;
-        int width;
-    };
-    static const Col cols[] = {
+    d.columns += CarListColumns({
         {"DepartName", u"部门", 80},         {"CarTypeName", u"车辆类型", 64},  {"CarCPH", u"车牌号", 76},
         {"CarName", u"车辆名称", 90},         {"CarYanse", u"颜色", 44},         {"CarPailiang", u"排量", 44},
         {"ZuoweiNumber", u"座位", 36},        {"RanyouTypeName", u"油电类型", 64}, {"FadongCode", u"发动机号", 90},
@@ -103,33 +101,11 @@ core::ListDefinition carListDefinition() {
         {"CarNotes", u"备注", 120},           {"NextBaoyangDate", u"下次保养", 80}, {"YearCheckDaoqiDate", u"年检到期", 80},
         {"BaoxianGs", u"保险公司", 90},       {"BaoxianCode", u"保险单号", 90},  {"BaoxianDaoqiDate", u"保险到期", 80},
         {"BaoxianGs2", u"保险公司2", 90},     {"BaoxianCode2", u"保险单号2", 90}, {"BaoxianDaoqiDate2", u"保险到期2", 80},
-    };
-    for (const auto& c : cols) {
-        core::ListColumn column;
-        column.field = QString::fromLatin1(c.field);
-        column.caption = QString::fromUtf16(c.caption);
-        column.width = c.width;
-        d.columns.push_back(column);
-    }
+    });
     // Disposed cars in red.
     d.rowColors.push_back({[](const core::RowRecord& r) { return (r.value(QStringLiteral("CarFlag")).toInt() & kCarDisposed) != 0; },
                            QColor(Qt::red)});
     return d;
-}
-
-QToolButton* toolButton(QToolBar* bar, const char* name, const QString& text) {
-    auto* b = new QToolButton(bar);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setText(text);
-    b->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    return b;
-}
-
-QAction* actionOf(QToolBar* bar, QWidget* widget) {
-    for (QAction* a : bar->actions())
-        if (bar->widgetForAction(a) == widget)
-            return a;
-    return nullptr;
 }
 
 void tell(const QString& title, const QString& text, ui::Icon icon = ui::Icon::Information) {
@@ -141,15 +117,15 @@ void tell(const QString& title, const QString& text, ui::Icon icon = ui::Icon::I
 TFrmCarList::TFrmCarList(QWidget* parent) : core::QueryListForm(carListDefinition(), parent) {
     // Tool bar: 导入 新增 修改 删除 ahead of the frame's buttons, 查询 (the panel) before 退出.
     QAction* first = ToolBar1->actions().isEmpty() ? nullptr : ToolBar1->actions().constFirst();
-    TbImport = toolButton(ToolBar1, "TbImport", QStringLiteral("导入"));
-    TbAdd = toolButton(ToolBar1, "TbAdd", QStringLiteral("新增"));
-    TbEdit = toolButton(ToolBar1, "TbEdit", QStringLiteral("修改"));
-    TbDel = toolButton(ToolBar1, "TbDel", QStringLiteral("删除"));
+    TbImport = core::NewToolButton(ToolBar1, "TbImport", QStringLiteral("导入"));
+    TbAdd = core::NewToolButton(ToolBar1, "TbAdd", QStringLiteral("新增"));
+    TbEdit = core::NewToolButton(ToolBar1, "TbEdit", QStringLiteral("修改"));
+    TbDel = core::NewToolButton(ToolBar1, "TbDel", QStringLiteral("删除"));
     for (QToolButton* b : {TbImport, TbAdd, TbEdit, TbDel})
         ToolBar1->insertWidget(first, b);
-    TbQuery = toolButton(ToolBar1, "TbQuery", QStringLiteral("查询"));
-    ToolBar1->insertWidget(actionOf(ToolBar1, TbExit), TbQuery);
-    if (QAction* full = actionOf(ToolBar1, TbFull))
+    TbQuery = core::NewToolButton(ToolBar1, "TbQuery", QStringLiteral("查询"));
+    ToolBar1->insertWidget(core::ToolBarActionOf(ToolBar1, TbExit), TbQuery);
+    if (QAction* full = core::ToolBarActionOf(ToolBar1, TbFull))
         full->setVisible(false);
     connect(TbImport, &QToolButton::clicked, this, &TFrmCarList::TbImportClick);
     connect(TbAdd, &QToolButton::clicked, this, &TFrmCarList::TbAddClick);
@@ -166,7 +142,6 @@ TFrmCarList::TFrmCarList(QWidget* parent) : core::QueryListForm(carListDefinitio
     TreeView1 = new QTreeWidget(this);
     TreeView1->setObjectName(QStringLiteral("TreeView1"));
     TreeView1->setHeaderHidden(true);
-    TreeView1->setContextMenuPolicy(Qt::CustomContextMenu);
     auto* split = new QSplitter(Qt::Horizontal, this);
     split->setObjectName(QStringLiteral("Splitter1"));
     auto* outer = static_cast<QVBoxLayout*>(layout());
@@ -196,7 +171,6 @@ TFrmCarList::TFrmCarList(QWidget* parent) : core::QueryListForm(carListDefinitio
     // Grid and tree menus.
     DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
     DBGrid1->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    DBGrid1->setContextMenuPolicy(Qt::CustomContextMenu);
     disconnect(DBGrid1, &QAbstractItemView::doubleClicked, this, nullptr);
     connect(DBGrid1, &QAbstractItemView::doubleClicked, this, [this] { TbEditClick(); });
     PopupGrid = new QMenu(this);
@@ -209,15 +183,13 @@ TFrmCarList::TFrmCarList(QWidget* parent) : core::QueryListForm(carListDefinitio
     actChangeDepart = PopupGrid->addAction(QStringLiteral("更换部门"), this, &TFrmCarList::ChangeDepartClick);
     PopupGrid->addAction(QStringLiteral("导出数据"), this, &TFrmCarList::TbExportClick)->setObjectName(QStringLiteral("actExport"));
     PopupGrid->addAction(QStringLiteral("退出"), this, [this] { close(); });
-    connect(DBGrid1, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint& at) { PopupGrid->popup(DBGrid1->viewport()->mapToGlobal(at)); });
+    core::PopupMenuOn(DBGrid1, PopupGrid);
     PopupTree = new QMenu(this);
     PopupTree->setObjectName(QStringLiteral("PopupTree"));
     actDepartChange = PopupTree->addAction(QStringLiteral("部门更换"), this, &TFrmCarList::DepartChangeClick);
     PopupTree->addAction(QStringLiteral("导入信息"), this, &TFrmCarList::TbImportClick);
     PopupTree->addAction(QStringLiteral("退出"), this, [this] { close(); });
-    connect(TreeView1, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint& at) { PopupTree->popup(TreeView1->viewport()->mapToGlobal(at)); });
+    core::PopupMenuOn(TreeView1, PopupTree);
 
 }
 
@@ -277,13 +249,7 @@ void TFrmCarList::BuildTree() {
 }
 
 QTreeWidgetItem* TFrmCarList::treeItemOf(int departId) const {
-    QTreeWidgetItemIterator it(TreeView1);
-    while (*it) {
-        if (organisation::TreeItemId(*it) == departId)
-            return *it;
-        ++it;
-    }
-    return nullptr;
+    return organisation::FindTreeItem(TreeView1, departId);
 }
 
 int TFrmCarList::selectedDepartId() const {
@@ -312,28 +278,16 @@ GuakaoStatus TFrmCarList::guakaoStatus() const {
 }
 
 CarListFilter TFrmCarList::panelFilter() const {
-    const auto text = [this](const char* name) {
-        QWidget* w = filterControl(QString::fromLatin1(name));
-        if (auto* e = qobject_cast<QLineEdit*>(w))
-            return e->text().trimmed();
-        if (auto* c = qobject_cast<QComboBox*>(w))
-            return c->currentText().trimmed();
-        return QString();
-    };
-    const auto id = [this](const char* name) -> std::optional<int> {
-        auto* c = qobject_cast<QComboBox*>(filterControl(QString::fromLatin1(name)));
-        const int v = c ? core::GetComboID(c) : -1;
-        return v >= 0 ? std::optional<int>(v) : std::nullopt;
-    };
+    const FilterPanelValues panel(this);
     CarListFilter f;
-    f.plate = text("EdtCarCPH");
-    f.name = text("EdtCarName");
-    f.colour = text("CBCarYanse");
-    f.notes = text("EdtCarNotes");
-    f.parking = text("CBCarAdder");
-    f.carType = id("CBCarType");
-    f.departId = id("CBDepart");
-    f.fuel = id("CBRanyouType");
+    f.plate = panel.text("EdtCarCPH");
+    f.name = panel.text("EdtCarName");
+    f.colour = panel.text("CBCarYanse");
+    f.notes = panel.text("EdtCarNotes");
+    f.parking = panel.text("CBCarAdder");
+    f.carType = panel.id("CBCarType");
+    f.departId = panel.id("CBDepart");
+    f.fuel = panel.id("CBRanyouType");
     f.carStatus = carStatus();
     f.guakaoStatus = guakaoStatus();
     return f;
@@ -341,15 +295,8 @@ CarListFilter TFrmCarList::panelFilter() const {
 
 void TFrmCarList::runQuery(const CarQuery& query) {
     lastCarQuery_ = query;
-    GoodsInfo->setStatement(query.sql, query.params);
-    try {
-        GoodsInfo->open();
-    } catch (const db::Error& e) {
-        core::WriteErrorLog(e, QStringLiteral("UntCarList"), QStringLiteral("Query"), kTitle);
+    if (!OpenCarQuery(this, query, QStringLiteral("UntCarList"), kTitle))
         return;
-    }
-    core::SetFieldFormats(GoodsInfo, false);
-    StatusPaneNum->setText(QStringLiteral("合计：%1").arg(GoodsInfo->totalRows()));
     if (GoodsInfo->rowCount() > 0) {
         int column = 0;
         while (column < GoodsInfo->columnCount() - 1 && DBGrid1->isColumnHidden(column))
@@ -392,10 +339,8 @@ void TFrmCarList::TbAddClick() {
     const int departId = selectedDepartId();
     if (departId < 0)
         return;
-    if (!core::DM_data->RightFlags[core::QxEdit]) {
-        tell(QStringLiteral("系统提示"), QStringLiteral("没有修改基础资料权限！"));
+    if (!core::MayEditBaseData())
         return;
-    }
     ShowCarEditor(departId, 0, nullptr);
     requery();
 }
@@ -412,10 +357,8 @@ void TFrmCarList::TbDelClick() {
     const int row = currentRow();
     if (row < 0)
         return;
-    if (!core::DM_data->RightFlags[core::QxDelete]) {
-        tell(QStringLiteral("系统提示"), QStringLiteral("没有删除基础资料权限！"));
+    if (!core::MayDeleteBaseData())
         return;
-    }
     const QString plate = currentText("CarCPH");
     if (!core::AskYes(QStringLiteral("您是否确定要删除车辆档案 ") + plate + QStringLiteral(" 吗？")))
         return;
@@ -472,57 +415,30 @@ void TFrmCarList::ChangeDepartClick() {
         core::ShowInfo(QStringLiteral("请先选择需要更换部门的车辆！"));
         return;
     }
-    movePlates_.clear();
-    moveNames_.clear();
-    QList<int> rows;
-    for (const QModelIndex& index : DBGrid1->selectionModel()->selectedRows())
-        rows << index.row();
-    std::sort(rows.begin(), rows.end());
-    if (rows.size() > 1) {
-        QString plates, names;
-        for (int r : rows) {
-            const QString plate = GoodsInfo->value(r, QStringLiteral("CarCPH")).toString().trimmed();
-            const QString name = GoodsInfo->value(r, QStringLiteral("CarName")).toString().trimmed();
-            movePlates_ << plate;
-            moveNames_ << name;
-            plates += plate + QLatin1Char(',');
-            names += name + QLatin1Char(',');
-        }
-        moveSeveral_ = true;
-        movePending_ = true;
-        core::ShowInfo(QStringLiteral("你选中车辆为: ") + plates + names + QStringLiteral(" 请选择对应部门"));
-        return;
-    }
-    const QString plate = currentText("CarCPH");
-    const QString name = currentText("CarName");
-    movePlates_ << plate;
-    moveNames_ << name;
-    moveSeveral_ = false;
+    movePicked_ = organisation::PickRowsToMove(GoodsInfo, DBGrid1, currentRow(), QStringLiteral("CarCPH"),
+                                               QStringLiteral("CarName"));
     movePending_ = true;
-    core::ShowInfo(QStringLiteral("你选中车辆为: ") + plate + name + QStringLiteral(" 请选择对应部门."));
+    core::ShowInfo(movePicked_.pickedMessage(QStringLiteral("车辆"), QStringLiteral("部门")));
 }
 
 void TFrmCarList::DepartChangeClick() {
     QTreeWidgetItem* node = TreeView1->currentItem();
     if (!movePending_ || !node)
         return;
-    const QString plates = moveSeveral_ ? movePlates_.join(QLatin1Char(',')) + QLatin1Char(',') : movePlates_.join(QString());
-    const QString names = moveSeveral_ ? moveNames_.join(QLatin1Char(',')) + QLatin1Char(',') : moveNames_.join(QString());
     if (core::ShowBox(QStringLiteral("提示"),
-                      QStringLiteral("您确认将: ") + plates + names + QStringLiteral(" 等车辆移到") + node->text(0)
+                      QStringLiteral("您确认将: ") + movePicked_.text() + QStringLiteral(" 等车辆移到") + node->text(0)
                           + QStringLiteral("吗?"),
                       ui::Icon::Question, QMessageBox::Yes | QMessageBox::No)
         != QMessageBox::Yes)
         return;
     const int departId = organisation::TreeItemId(node);
-    if (!CarData::moveToDepartment(core::DM_data->conn(), movePlates_, departId)) {
+    if (!CarData::moveToDepartment(core::DM_data->conn(), movePicked_.codes, departId)) {
         tell(QStringLiteral("错误"), QStringLiteral("部门更换失败!"), ui::Icon::Critical);
         return;
     }
     QueryByDepartment(departId);
-    if (moveSeveral_) {
-        movePlates_.clear();
-        moveNames_.clear();
+    if (movePicked_.several) {
+        movePicked_ = {};
         movePending_ = false;
     }
     core::ShowInfo(QStringLiteral("部门更换成功"));

@@ -2,6 +2,7 @@
 
 #include "core/QueryListForm.h"
 #include "fleet/CarQueries.h"
+#include "organisation/MoveBatch.h"
 
 #include <QStringList>
 
@@ -46,8 +47,8 @@ public:
     int selectedDepartId() const;
     QTreeWidgetItem* treeItemOf(int departId) const;
 
-    const QStringList& pendingPlates() const { return movePlates_; }
-    bool pendingSeveral() const { return moveSeveral_; }
+    const QStringList& pendingPlates() const { return movePicked_.codes; }
+    bool pendingSeveral() const { return movePicked_.several; }
 
     QTreeWidget* TreeView1 = nullptr;
     QToolButton* TbImport = nullptr;
@@ -72,9 +73,7 @@ private:
 
     bool carListShown_ = false;
     QTreeWidgetItem* lastQueried_ = nullptr;
-    QStringList movePlates_;
-    QStringList moveNames_;
-    bool moveSeveral_ = false;
+    organisation::MoveBatch movePicked_;
     bool movePending_ = false;
     // The last query run, to run it again after a change.
     CarQuery lastCarQuery_;

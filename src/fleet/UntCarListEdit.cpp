@@ -4,6 +4,7 @@
 #include "core/DataGrid.h"
 #include "core/DateEdit.h"
 #include "core/EnterNavigation.h"
+#include "core/FormControls.h"
 #include "core/FormStyle.h"
 #include "core/ListModel.h"
 #include "core/OperationLog.h"
@@ -280,17 +281,12 @@ TFrmCarListEdit::TFrmCarListEdit(int departId, qint64 recnum, core::DataGrid* li
 
     PanelButtons = new QWidget(this);
     PanelButtons->setObjectName(QStringLiteral("PanelButtons"));
-    const auto button = [this](QPushButton*& b, const char* name, const QString& text) {
-        b = new QPushButton(text, PanelButtons);
-        b->setObjectName(QString::fromLatin1(name));
-        b->setAutoDefault(false);
-    };
-    button(btnPrior, "btnPrior", QStringLiteral("上一条"));
-    button(btnNext, "btnNext", QStringLiteral("下一条"));
-    button(btnSaveClose, "btnSaveClose", QStringLiteral("保存|关闭"));
-    button(btnSave, "btnSave", QStringLiteral("保存"));
-    button(btnSaveNew, "btnSaveNew", QStringLiteral("保存|新增"));
-    button(btnClose, "btnClose", QStringLiteral("关闭"));
+    btnPrior = core::NewPushButton(PanelButtons, "btnPrior", QStringLiteral("上一条"));
+    btnNext = core::NewPushButton(PanelButtons, "btnNext", QStringLiteral("下一条"));
+    btnSaveClose = core::NewPushButton(PanelButtons, "btnSaveClose", QStringLiteral("保存|关闭"));
+    btnSave = core::NewPushButton(PanelButtons, "btnSave", QStringLiteral("保存"));
+    btnSaveNew = core::NewPushButton(PanelButtons, "btnSaveNew", QStringLiteral("保存|新增"));
+    btnClose = core::NewPushButton(PanelButtons, "btnClose", QStringLiteral("关闭"));
     auto* bl = new QHBoxLayout(PanelButtons);
     bl->addWidget(btnPrior);
     bl->addWidget(btnNext);
@@ -325,7 +321,7 @@ TFrmCarListEdit::TFrmCarListEdit(int departId, qint64 recnum, core::DataGrid* li
 
 TFrmCarListEdit::~TFrmCarListEdit() {
     if (entryLogged_)
-        core::write_sys_log(core::DM_data->LoginUserID, kCaption, QStringLiteral("退出") + kCaption);
+        core::LogFormLeft(kCaption);
 }
 
 void TFrmCarListEdit::FormShow() {
@@ -360,7 +356,7 @@ void TFrmCarListEdit::FormShow() {
     updateListButtons();
     if (!entryLogged_) {
         entryLogged_ = true;
-        core::write_sys_log(core::DM_data->LoginUserID, kCaption, QStringLiteral("进入") + kCaption);
+        core::LogFormEntered(kCaption);
     }
     edtCarCPH->setFocus();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <functional>
 #include <stdexcept>
 
 namespace organisation {
@@ -15,5 +16,10 @@ public:
 private:
     QString text_;
 };
+
+// Makes a change the rules may refuse: a refusal is shown, a database failure written to the
+// error file under unit, procedure and remark. True when the change was made.
+bool ChangeUnlessRefused(const std::function<void()>& change, const QString& unit, const QString& procedure,
+                         const QString& remark);
 
 } // namespace organisation

@@ -1,6 +1,7 @@
 #include "organisation/TreeRows.h"
 
 #include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 #include <algorithm>
 #include <map>
 
@@ -76,6 +77,20 @@ int TreeItemId(const QTreeWidgetItem* item) {
         return -1;
     const QVariant id = item->data(0, Qt::UserRole);
     return id.isValid() ? id.toInt() : -1;
+}
+
+QTreeWidgetItem* FindTreeItem(const QTreeWidget* tree, int id) {
+    for (QTreeWidgetItemIterator it(const_cast<QTreeWidget*>(tree)); *it; ++it)
+        if (TreeItemId(*it) == id)
+            return *it;
+    return nullptr;
+}
+
+bool SelectTreeItem(QTreeWidget* tree, int id) {
+    QTreeWidgetItem* item = FindTreeItem(tree, id);
+    if (item)
+        tree->setCurrentItem(item);
+    return item != nullptr;
 }
 
 } // namespace organisation

@@ -35,4 +35,9 @@ QHash<int, QTreeWidgetItem*> FillTree(QTreeWidget* tree, const QVector<TreeRow>&
 // The id an item keeps, -1 for none.
 int TreeItemId(const QTreeWidgetItem* item);
 
+// The item that keeps the id, nullptr when none does.
+QTreeWidgetItem* FindTreeItem(const QTreeWidget* tree, int id);
+// Makes the item that keeps the id the current one; false when none does.
+bool SelectTreeItem(QTreeWidget* tree, int id);
+
 } // namespace organisation

@@ -3,6 +3,7 @@
 #include "core/DataGrid.h"
 #include "core/DockForm.h"
 #include "core/ExcelExport.h"
+#include "core/FormControls.h"
 #include "core/FormStyle.h"
 #include "core/GridRoutines.h"
 #include "core/ListModel.h"
@@ -11,6 +12,7 @@
 #include "core/Ucommon.h"
 #include "core/UntDM_data.h"
 #include "core/UntExcelInsertList.h"
+#include "organisation/MoveBatch.h"
 #include "organisation/PartnerData.h"
 #include "organisation/Refusal.h"
 #include "organisation/TreeRows.h"
@@ -19,13 +21,11 @@
 #include <QCloseEvent>
 #include <QLabel>
 #include <QMenu>
-#include <QSplitter>
 #include <QStatusBar>
 #include <QToolBar>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
-#include <QVBoxLayout>
 
 namespace organisation {
 
@@ -33,27 +33,7 @@ namespace {
 
 const QString kSection = QStringLiteral("DBGrid1_kh");
 const QString kNewCategory = QStringLiteral("新增目录");
-
-QToolButton* toolButton(QToolBar* bar, const char* name, const QString& text) {
-    auto* b = new QToolButton(bar);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setText(text);
-    b->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    bar->addWidget(b);
-    return b;
-}
-
-bool importAvailable(const QString& table) {
-    if (!core::excelimport::hasRowWriter(table))
-        return false;
-    try {
-        return core::DM_data->conn()
-            .scalar(QStringLiteral("SELECT 1 FROM ExcelInsertList WHERE TableName = ? LIMIT 1"), {table})
-            .isValid();
-    } catch (const db::Error&) {
-        return false;
-    }
-}
+const QString kTable = QStringLiteral("ClientInfo");
 
 } // namespace
 
@@ -67,53 +47,29 @@ TFrmBaseClient::TFrmBaseClient(QWidget* parent) : QWidget(parent) {
     ClientList->setKeyField(QStringLiteral("ClientID"));
     ClientList->setCodeField(QStringLiteral("ClientCode"));
     ClientList->setDefaultOrder({{QStringLiteral("ClientCode"), true}});
-    const struct {
-        const char* field;
-        const char16_t* caption;
-        int width;
-    } columns[] = {
+    ClientList->setColumns(core::TextColumns({
         {"ClientCode", u"单位编号", 80},   {"ClientName", u"单位名称", 160}, {"Connector", u"联系人", 70},
         {"TelePhone", u"联系电话", 100},   {"MobilePhone", u"手机", 100},    {"Address", u"联系地址", 160},
         {"Fax", u"传真", 90},              {"Email", u"Email", 120},         {"LeixingFlagName", u"类型", 70},
         {"KaihuBank", u"开户行", 120},     {"KaihuBankCode", u"银行帐号", 140}, {"Notes", u"备注", 150},
-    };
-    QVector<core::GridColumn> gridColumns;
-    for (const auto& c : columns)
-        gridColumns.push_back({QString::fromLatin1(c.field), QString::fromUtf16(c.caption), c.width, true, 9,
-                               Qt::AlignLeft | Qt::AlignVCenter});
-    ClientList->setColumns(gridColumns);
+    }));
 
     ToolBar1 = new QToolBar(this);
     ToolBar1->setObjectName(QStringLiteral("ToolBar1"));
-    TbImport = toolButton(ToolBar1, "TbImport", QStringLiteral("导入"));
-    TbAdd = toolButton(ToolBar1, "TbAdd", QStringLiteral("新增"));
-    TbEdit = toolButton(ToolBar1, "TbEdit", QStringLiteral("修改"));
-    TbDelete = toolButton(ToolBar1, "TbDelete", QStringLiteral("删除"));
-    TbColumns = toolButton(ToolBar1, "TbColumns", QStringLiteral("列设置"));
-    auto* columnMenu = new QMenu(TbColumns);
-    columnMenu->addAction(QStringLiteral("设置显示列"), this, &TFrmBaseClient::SetColumnsClick);
-    columnMenu->addAction(QStringLiteral("恢复默认列"), this, &TFrmBaseClient::ResetColumnsClick);
-    TbColumns->setMenu(columnMenu);
-    TbColumns->setPopupMode(QToolButton::InstantPopup);
-    TbSearch = toolButton(ToolBar1, "TbSearch", QStringLiteral("搜索"));
-    TbExport = toolButton(ToolBar1, "TbExport", QStringLiteral("导出"));
-    TbExit = toolButton(ToolBar1, "TbExit", QStringLiteral("退出"));
+    TbImport = core::AddToolButton(ToolBar1, "TbImport", QStringLiteral("导入"));
+    TbAdd = core::AddToolButton(ToolBar1, "TbAdd", QStringLiteral("新增"));
+    TbEdit = core::AddToolButton(ToolBar1, "TbEdit", QStringLiteral("修改"));
+    TbDelete = core::AddToolButton(ToolBar1, "TbDelete", QStringLiteral("删除"));
+    TbColumns = core::AddToolButton(ToolBar1, "TbColumns", QStringLiteral("列设置"));
+    core::AttachColumnMenu(TbColumns, this, [this] { SetColumnsClick(); }, [this] { ResetColumnsClick(); });
+    TbSearch = core::AddToolButton(ToolBar1, "TbSearch", QStringLiteral("搜索"));
+    TbExport = core::AddToolButton(ToolBar1, "TbExport", QStringLiteral("导出"));
+    TbExit = core::AddToolButton(ToolBar1, "TbExit", QStringLiteral("退出"));
 
-    TreeView1 = new QTreeWidget(this);
-    TreeView1->setObjectName(QStringLiteral("TreeView1"));
-    TreeView1->setHeaderHidden(true);
-    TreeView1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    DBGrid1 = new core::DataGrid(this);
-    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
-    DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    DBGrid1->setListModel(ClientList);
-    DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
+    TreeView1 = core::NewTreeView(this);
+    DBGrid1 = core::NewListGrid(this, ClientList, QAbstractItemView::SelectRows);
     DBGrid1->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    auto* splitter = new QSplitter(this);
-    splitter->addWidget(TreeView1);
-    splitter->addWidget(DBGrid1);
-    splitter->setStretchFactor(1, 1);
-    splitter->setSizes({200, 900});
+    QWidget* splitter = core::TreeBesideList(this, TreeView1, DBGrid1, 200, 900);
 
     StatusBar1 = new QStatusBar(this);
     StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
@@ -122,12 +78,7 @@ TFrmBaseClient::TFrmBaseClient(QWidget* parent) : QWidget(parent) {
     StatusBar1->addWidget(StatusPaneType, 2);
     StatusBar1->addWidget(StatusPaneNum, 1);
 
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    layout->addWidget(ToolBar1);
-    layout->addWidget(splitter, 1);
-    layout->addWidget(StatusBar1);
+    core::StackEdgeToEdge(this, {ToolBar1, splitter, StatusBar1}, splitter);
 
     PopupGrid = new QMenu(this);
     PopupGrid->setObjectName(QStringLiteral("PopupGrid"));
@@ -148,12 +99,8 @@ TFrmBaseClient::TFrmBaseClient(QWidget* parent) : QWidget(parent) {
     PopupTree->addSeparator();
     PopupTree->addAction(QStringLiteral("设置显示列"), this, &TFrmBaseClient::SetColumnsClick);
     PopupTree->addAction(QStringLiteral("恢复默认列"), this, &TFrmBaseClient::ResetColumnsClick);
-    DBGrid1->setContextMenuPolicy(Qt::CustomContextMenu);
-    TreeView1->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(DBGrid1, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint& at) { PopupGrid->popup(DBGrid1->viewport()->mapToGlobal(at)); });
-    connect(TreeView1, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint& at) { PopupTree->popup(TreeView1->viewport()->mapToGlobal(at)); });
+    core::PopupMenuOn(DBGrid1, PopupGrid);
+    core::PopupMenuOn(TreeView1, PopupTree);
 
     connect(TbImport, &QToolButton::clicked, this, &TFrmBaseClient::TbImportClick);
     connect(TbAdd, &QToolButton::clicked, this, &TFrmBaseClient::TbAddClick);
@@ -179,12 +126,11 @@ void TFrmBaseClient::FormShow() {
     if (shown_)
         return;
     shown_ = true;
-    core::LoadGridLayout(DBGrid1, kSection);
-    core::LoadGridFields(DBGrid1, kSection + QStringLiteral("_sx"));
+    core::LoadGridSettings(DBGrid1, kSection);
     const bool mayExport = core::DM_data->RightFlags[core::QxExport];
     TbExport->setEnabled(mayExport);
     N_ExportData->setEnabled(mayExport);
-    const bool canImport = importAvailable(QStringLiteral("ClientInfo"));
+    const bool canImport = core::excelimport::importOffered(kTable);
     TbImport->setEnabled(canImport);
     N_ImportData->setEnabled(canImport);
     core::write_sys_log(core::DM_data->LoginUserID, QStringLiteral("往来单位管理"), QStringLiteral("进入往来单位管理"));
@@ -220,13 +166,7 @@ int TFrmBaseClient::selectedTypeId() const {
 }
 
 bool TFrmBaseClient::selectCategory(int typeId) {
-    for (QTreeWidgetItemIterator it(TreeView1); *it; ++it) {
-        if (TreeItemId(*it) == typeId) {
-            TreeView1->setCurrentItem(*it);
-            return true;
-        }
-    }
-    return false;
+    return SelectTreeItem(TreeView1, typeId);
 }
 
 void TFrmBaseClient::OpenCategory() {
@@ -279,30 +219,21 @@ void TFrmBaseClient::TbDeleteClick() {
     const int row = DBGrid1->currentRow();
     if (!ClientList->isOpen() || ClientList->rowCount() == 0 || row < 0)
         return;
-    if (!core::DM_data->RightFlags[core::QxDelete]) {
-        core::ShowBox(QStringLiteral("系统提示"), QStringLiteral("没有删除基础资料权限！"), ui::Icon::Information);
+    if (!core::MayDeleteBaseData())
         return;
-    }
     const QString name = ClientList->value(row, QStringLiteral("ClientName")).toString().trimmed();
     if (!core::AskYes(QStringLiteral("您是否确定要删除往来单位：") + name + QStringLiteral("？")))
         return;
-    try {
-        PartnerData::remove(core::DM_data->conn(), ClientList->value(row, QStringLiteral("ClientID")).toInt());
-    } catch (const Refusal& r) {
-        core::ShowInfo(r.text());
+    const int id = ClientList->value(row, QStringLiteral("ClientID")).toInt();
+    if (!ChangeUnlessRefused([id] { PartnerData::remove(core::DM_data->conn(), id); }, QStringLiteral("UntBaseClient"),
+                             QStringLiteral("TbDeleteClick"), QStringLiteral("删除往来单位")))
         return;
-    } catch (const db::Error& e) {
-        core::WriteErrorLog(e, QStringLiteral("UntBaseClient"), QStringLiteral("TbDeleteClick"), QStringLiteral("删除往来单位"));
-        return;
-    }
     core::write_sys_log(core::DM_data->LoginUserID, QStringLiteral("往来单位管理"), QStringLiteral("删除往来单位：") + name);
     requery();
 }
 
 void TFrmBaseClient::TbExportClick() {
-    if (!core::DM_data->RightFlags[core::QxExport] || !ClientList->isOpen() || ClientList->rowCount() == 0)
-        return;
-    core::ExportGridToExcel(ClientList, DBGrid1, QStringLiteral("客户信息表"), QString());
+    core::ExportListIfAllowed(ClientList, DBGrid1, QStringLiteral("客户信息表"));
 }
 
 void TFrmBaseClient::TbSearchClick() {
@@ -310,16 +241,14 @@ void TFrmBaseClient::TbSearchClick() {
 }
 
 void TFrmBaseClient::TbImportClick() {
-    if (!importAvailable(QStringLiteral("ClientInfo")))
+    if (!core::excelimport::importOffered(kTable))
         return;
-    core::ShowExcelInsertList(QStringLiteral("ClientInfo"), QStringLiteral("往来单位导入"), 0);
+    core::ShowExcelInsertList(kTable, QStringLiteral("往来单位导入"), 0);
     requery();
 }
 
 void TFrmBaseClient::SetColumnsClick() {
-    core::ShowCheckCol(DBGrid1, kSection);
-    core::SaveGridLayout(DBGrid1, kSection);
-    core::SaveGridFields(DBGrid1, kSection + QStringLiteral("_sx"));
+    core::ChooseGridColumns(DBGrid1, kSection);
 }
 
 void TFrmBaseClient::ResetColumnsClick() {
@@ -387,22 +316,14 @@ void TFrmBaseClient::N_DeleteCategoryClick() {
     const int id = TreeItemId(item);
     if (id < 0)
         return;
-    if (!core::DM_data->RightFlags[core::QxDelete]) {
-        core::ShowBox(QStringLiteral("系统提示"), QStringLiteral("没有删除基础资料权限！"), ui::Icon::Information);
+    if (!core::MayDeleteBaseData())
         return;
-    }
     if (!core::AskYes(QStringLiteral("您是否确定要删除目录：") + item->text(0) + QStringLiteral("？")))
         return;
-    try {
-        PartnerData::removeCategory(core::DM_data->conn(), id);
-    } catch (const Refusal& r) {
-        core::ShowInfo(r.text());
+    if (!ChangeUnlessRefused([id] { PartnerData::removeCategory(core::DM_data->conn(), id); },
+                             QStringLiteral("UntBaseClient"), QStringLiteral("N_DeleteCategoryClick"),
+                             QStringLiteral("删除往来单位目录")))
         return;
-    } catch (const db::Error& e) {
-        core::WriteErrorLog(e, QStringLiteral("UntBaseClient"), QStringLiteral("N_DeleteCategoryClick"),
-                            QStringLiteral("删除往来单位目录"));
-        return;
-    }
     if (id == openedTypeId_) {
         openedTypeId_ = -1;
         ClientList->close();
@@ -417,31 +338,11 @@ void TFrmBaseClient::N_ChangeCategoryClick() {
         core::ShowInfo(QStringLiteral("请先选择需要更换类别的客户！"));
         return;
     }
-    moveCodes_.clear();
-    QList<int> rows;
-    for (const QModelIndex& i : DBGrid1->selectionModel()->selectedRows())
-        rows << i.row();
-    std::sort(rows.begin(), rows.end());
-    QString codes;
-    QString names;
-    QString message;
-    if (rows.size() > 1) {
-        for (int row : rows) {
-            const QString code = ClientList->value(row, QStringLiteral("ClientCode")).toString().trimmed();
-            moveCodes_ << code;
-            codes += code + QLatin1Char(',');
-            names += ClientList->value(row, QStringLiteral("ClientName")).toString().trimmed() + QLatin1Char(',');
-        }
-        message = QStringLiteral("你选中客户为: ") + codes + names + QStringLiteral(" 请选择对应类别");
-    } else {
-        const int row = std::max(0, DBGrid1->currentRow());
-        codes = ClientList->value(row, QStringLiteral("ClientCode")).toString().trimmed();
-        names = ClientList->value(row, QStringLiteral("ClientName")).toString().trimmed();
-        moveCodes_ << codes;
-        message = QStringLiteral("你选中客户为: ") + codes + names + QStringLiteral(" 请选择对应类别.");
-    }
-    moveText_ = codes + names;
-    core::ShowInfo(message);
+    const MoveBatch batch = PickRowsToMove(ClientList, DBGrid1, std::max(0, DBGrid1->currentRow()),
+                                           QStringLiteral("ClientCode"), QStringLiteral("ClientName"));
+    moveCodes_ = batch.codes;
+    moveText_ = batch.text();
+    core::ShowInfo(batch.pickedMessage(QStringLiteral("客户"), QStringLiteral("类别")));
 }
 
 void TFrmBaseClient::N_MoveClick() {

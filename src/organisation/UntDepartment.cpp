@@ -1,5 +1,6 @@
 #include "organisation/UntDepartment.h"
 
+#include "core/FormControls.h"
 #include "core/FormStyle.h"
 #include "core/OperationLog.h"
 #include "core/Rights.h"
@@ -12,7 +13,6 @@
 
 #include <QMenu>
 #include <QTreeWidget>
-#include <QTreeWidgetItemIterator>
 #include <QVBoxLayout>
 
 namespace organisation {
@@ -26,42 +26,30 @@ TFrmDepartment::TFrmDepartment(QWidget* parent) : QDialog(parent) {
     setWindowTitle(kCaption);
     resize(340, 460);
 
-    TreeView1 = new QTreeWidget(this);
-    TreeView1->setObjectName(QStringLiteral("TreeView1"));
-    TreeView1->setHeaderHidden(true);
-    TreeView1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    TreeView1 = core::NewTreeView(this);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(TreeView1);
 
     PopupMenu1 = new QMenu(this);
     PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
-    const auto add = [this](QAction*& action, const char* name, const QString& text, void (TFrmDepartment::*slot)()) {
-        action = PopupMenu1->addAction(text);
-        action->setObjectName(QString::fromLatin1(name));
-        connect(action, &QAction::triggered, this, slot);
-    };
-    add(N1, "N1", QStringLiteral("新增根目录(&N)"), &TFrmDepartment::N1Click);
-    add(N2, "N2", QStringLiteral("新建子目录"), &TFrmDepartment::N2Click);
-    add(N3, "N3", QStringLiteral("修改(&X)"), &TFrmDepartment::N3Click);
-    add(N4, "N4", QStringLiteral("删除(&D)"), &TFrmDepartment::N4Click);
-    add(N5, "N5", QStringLiteral("属性(&S)"), &TFrmDepartment::N5Click);
+    N1 = core::AddMenuAction(PopupMenu1, "N1", QStringLiteral("新增根目录(&N)"), this, [this] { N1Click(); });
+    N2 = core::AddMenuAction(PopupMenu1, "N2", QStringLiteral("新建子目录"), this, [this] { N2Click(); });
+    N3 = core::AddMenuAction(PopupMenu1, "N3", QStringLiteral("修改(&X)"), this, [this] { N3Click(); });
+    N4 = core::AddMenuAction(PopupMenu1, "N4", QStringLiteral("删除(&D)"), this, [this] { N4Click(); });
+    N5 = core::AddMenuAction(PopupMenu1, "N5", QStringLiteral("属性(&S)"), this, [this] { N5Click(); });
     PopupMenu1->addSeparator();
-    add(N6, "N6", QStringLiteral("刷新(&U)"), &TFrmDepartment::N6Click);
-    N7 = PopupMenu1->addAction(QStringLiteral("关闭(&E)"));
-    N7->setObjectName(QStringLiteral("N7"));
-    connect(N7, &QAction::triggered, this, &QWidget::close);
+    N6 = core::AddMenuAction(PopupMenu1, "N6", QStringLiteral("刷新(&U)"), this, [this] { N6Click(); });
+    N7 = core::AddMenuAction(PopupMenu1, "N7", QStringLiteral("关闭(&E)"), this, [this] { close(); });
 
-    TreeView1->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(TreeView1, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint& pos) { PopupMenu1->popup(TreeView1->viewport()->mapToGlobal(pos)); });
+    core::PopupMenuOn(TreeView1, PopupMenu1);
 
     core::SetFormStyle(this);
-    core::write_sys_log(core::DM_data->LoginUserID, kCaption, QStringLiteral("进入") + kCaption);
+    core::LogFormEntered(kCaption);
 }
 
 TFrmDepartment::~TFrmDepartment() {
-    core::write_sys_log(core::DM_data->LoginUserID, kCaption, QStringLiteral("退出") + kCaption);
+    core::LogFormLeft(kCaption);
 }
 
 void TFrmDepartment::LoadTree() {
@@ -89,13 +77,7 @@ int TFrmDepartment::selectedDepartId() const {
 }
 
 bool TFrmDepartment::selectDepartment(int departId) {
-    for (QTreeWidgetItemIterator it(TreeView1); *it; ++it) {
-        if (TreeItemId(*it) == departId) {
-            TreeView1->setCurrentItem(*it);
-            return true;
-        }
-    }
-    return false;
+    return SelectTreeItem(TreeView1, departId);
 }
 
 void TFrmDepartment::N1Click() {
@@ -112,10 +94,8 @@ void TFrmDepartment::N2Click() {
 }
 
 void TFrmDepartment::N3Click() {
-    if (!core::DM_data->RightFlags[core::QxEdit]) {
-        core::ShowBox(QStringLiteral("系统提示"), QStringLiteral("没有修改基础资料权限！"), ui::Icon::Information);
+    if (!core::MayEditBaseData())
         return;
-    }
     const int id = selectedDepartId();
     if (id < 0)
         return;
@@ -124,25 +104,17 @@ void TFrmDepartment::N3Click() {
 }
 
 void TFrmDepartment::N4Click() {
-    if (!core::DM_data->RightFlags[core::QxDelete]) {
-        core::ShowBox(QStringLiteral("系统提示"), QStringLiteral("没有删除基础资料权限！"), ui::Icon::Information);
+    if (!core::MayDeleteBaseData())
         return;
-    }
     QTreeWidgetItem* item = TreeView1->currentItem();
     const int id = TreeItemId(item);
     if (id < 0)
         return;
     if (!core::AskYes(QStringLiteral("您是否确定要删除部门：") + item->text(0) + QStringLiteral("？")))
         return;
-    try {
-        DepartmentData::remove(core::DM_data->conn(), id);
-    } catch (const Refusal& r) {
-        core::ShowInfo(r.text());
+    if (!ChangeUnlessRefused([id] { DepartmentData::remove(core::DM_data->conn(), id); },
+                             QStringLiteral("UntDepartment"), QStringLiteral("N4Click"), QStringLiteral("删除部门")))
         return;
-    } catch (const db::Error& e) {
-        core::WriteErrorLog(e, QStringLiteral("UntDepartment"), QStringLiteral("N4Click"), QStringLiteral("删除部门"));
-        return;
-    }
     core::write_sys_log(core::DM_data->LoginUserID, kCaption, QStringLiteral("删除部门：") + item->text(0));
     LoadTree();
 }

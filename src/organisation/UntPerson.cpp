@@ -3,6 +3,7 @@
 #include "core/DataGrid.h"
 #include "core/DockForm.h"
 #include "core/ExcelExport.h"
+#include "core/FormControls.h"
 #include "core/FormStyle.h"
 #include "core/GridRoutines.h"
 #include "core/ListModel.h"
@@ -12,6 +13,7 @@
 #include "core/UntDM_data.h"
 #include "core/UntExcelInsertList.h"
 #include "organisation/DepartmentData.h"
+#include "organisation/MoveBatch.h"
 #include "organisation/Refusal.h"
 #include "organisation/StaffData.h"
 #include "organisation/TreeRows.h"
@@ -28,13 +30,10 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
-#include <QSplitter>
 #include <QStatusBar>
 #include <QToolBar>
 #include <QToolButton>
 #include <QTreeWidget>
-#include <QTreeWidgetItemIterator>
-#include <QVBoxLayout>
 
 namespace organisation {
 
@@ -42,28 +41,7 @@ namespace {
 
 const QString kLogMenu = QStringLiteral("员工管理");
 const QString kSection = QStringLiteral("DBGrid1_penson");
-
-QToolButton* toolButton(QToolBar* bar, const char* name, const QString& text) {
-    auto* b = new QToolButton(bar);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setText(text);
-    b->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    bar->addWidget(b);
-    return b;
-}
-
-// The import of a table is offered only when the Excel import knows how to write its rows.
-bool importAvailable(const QString& table) {
-    if (!core::excelimport::hasRowWriter(table))
-        return false;
-    try {
-        return core::DM_data->conn()
-            .scalar(QStringLiteral("SELECT 1 FROM ExcelInsertList WHERE TableName = ? LIMIT 1"), {table})
-            .isValid();
-    } catch (const db::Error&) {
-        return false;
-    }
-}
+const QString kTable = QStringLiteral("DepartPeson");
 
 } // namespace
 
@@ -78,11 +56,7 @@ TFrmperson::TFrmperson(QWidget* parent) : QWidget(parent), lastQuery_(QDate::cur
     PensonList->setCodeField(QStringLiteral("C_code"));
     PensonList->setDefaultOrder({{QStringLiteral("C_code"), true}});
     PensonList->setFieldKind(QStringLiteral("BirthDay"), core::FieldKind::Integer);
-    const struct {
-        const char* field;
-        const char16_t* caption;
-        int width;
-    } columns[] = {
+    PensonList->setColumns(core::TextColumns({
         {"DepartName", u"部门", 90},       {"C_code", u"人员编码", 70},      {"C_name", u"姓名", 70},
         {"C_sex", u"性别", 40},            {"DT_birthday", u"出生日期", 80}, {"BirthDay", u"距生日天数", 70},
         {"OnWorkDate", u"入职日期", 80},   {"C_dutyS", u"职位", 70},         {"C_duty", u"职称", 70},
@@ -91,42 +65,30 @@ TFrmperson::TFrmperson(QWidget* parent) : QWidget(parent), lastQuery_(QDate::cur
         {"ywtc", u"业务提成(%)", 80},      {"Jiashiticheng", u"驾驶提成(%)", 80}, {"DayMoney", u"每日补贴", 70},
         {"TichengFlagName", u"提成方式", 110}, {"PensonSx", u"人员属性", 150}, {"I_signedName", u"是否在岗", 60},
         {"C_sremark", u"备注", 150},
-    };
-    QVector<core::GridColumn> gridColumns;
-    for (const auto& c : columns)
-        gridColumns.push_back({QString::fromLatin1(c.field), QString::fromUtf16(c.caption), c.width, true, 9,
-                               Qt::AlignLeft | Qt::AlignVCenter});
-    PensonList->setColumns(gridColumns);
+    }));
 
     ToolBar1 = new QToolBar(this);
     ToolBar1->setObjectName(QStringLiteral("ToolBar1"));
-    TbImport = toolButton(ToolBar1, "TbImport", QStringLiteral("导入"));
-    TbBatch = toolButton(ToolBar1, "TbBatch", QStringLiteral("批量修改"));
-    TbAdd = toolButton(ToolBar1, "TbAdd", QStringLiteral("新增"));
-    TbEdit = toolButton(ToolBar1, "TbEdit", QStringLiteral("修改"));
-    TbDelete = toolButton(ToolBar1, "TbDelete", QStringLiteral("删除"));
-    TbColumns = toolButton(ToolBar1, "TbColumns", QStringLiteral("列设置"));
-    {
-        auto* menu = new QMenu(TbColumns);
-        actSetColumns = menu->addAction(QStringLiteral("设置显示列"), this, &TFrmperson::SetColumnsClick);
-        actResetColumns = menu->addAction(QStringLiteral("恢复默认列"), this, &TFrmperson::ResetColumnsClick);
-        TbColumns->setMenu(menu);
-        TbColumns->setPopupMode(QToolButton::InstantPopup);
-    }
-    TbSearch = toolButton(ToolBar1, "TbSearch", QStringLiteral("搜索"));
-    TbQuery = toolButton(ToolBar1, "TbQuery", QStringLiteral("查询"));
-    TbExport = toolButton(ToolBar1, "TbExport", QStringLiteral("导出"));
-    TbSms = toolButton(ToolBar1, "TbSms", QStringLiteral("短信"));
-    TbExit = toolButton(ToolBar1, "TbExit", QStringLiteral("退出"));
+    TbImport = core::AddToolButton(ToolBar1, "TbImport", QStringLiteral("导入"));
+    TbBatch = core::AddToolButton(ToolBar1, "TbBatch", QStringLiteral("批量修改"));
+    TbAdd = core::AddToolButton(ToolBar1, "TbAdd", QStringLiteral("新增"));
+    TbEdit = core::AddToolButton(ToolBar1, "TbEdit", QStringLiteral("修改"));
+    TbDelete = core::AddToolButton(ToolBar1, "TbDelete", QStringLiteral("删除"));
+    TbColumns = core::AddToolButton(ToolBar1, "TbColumns", QStringLiteral("列设置"));
+    std::tie(actSetColumns, actResetColumns) =
+        core::AttachColumnMenu(TbColumns, this, [this] { SetColumnsClick(); }, [this] { ResetColumnsClick(); });
+    TbSearch = core::AddToolButton(ToolBar1, "TbSearch", QStringLiteral("搜索"));
+    TbQuery = core::AddToolButton(ToolBar1, "TbQuery", QStringLiteral("查询"));
+    TbExport = core::AddToolButton(ToolBar1, "TbExport", QStringLiteral("导出"));
+    TbSms = core::AddToolButton(ToolBar1, "TbSms", QStringLiteral("短信"));
+    TbExit = core::AddToolButton(ToolBar1, "TbExit", QStringLiteral("退出"));
     // The SMS dialog of the customer service is not part of the program yet.
     TbSms->setEnabled(false);
 
     PanelSearch = new QFrame(this);
     PanelSearch->setObjectName(QStringLiteral("PanelSearch"));
-    EdtCode = new QLineEdit(PanelSearch);
-    EdtCode->setObjectName(QStringLiteral("EdtCode"));
-    EdtName = new QLineEdit(PanelSearch);
-    EdtName->setObjectName(QStringLiteral("EdtName"));
+    EdtCode = core::NewLineEdit(PanelSearch, "EdtCode");
+    EdtName = core::NewLineEdit(PanelSearch, "EdtName");
     const auto box = [this](const char* name, const QString& text) {
         auto* c = new QCheckBox(text, PanelSearch);
         c->setObjectName(QString::fromLatin1(name));
@@ -144,9 +106,7 @@ TFrmperson::TFrmperson(QWidget* parent) : QWidget(parent), lastQuery_(QDate::cur
     CBBirthday->addItems({QString(), QStringLiteral("今日")});
     for (int n = 1; n <= 10; ++n)
         CBBirthday->addItem(QStringLiteral("最近%1天").arg(n));
-    BtnQuery = new QPushButton(QStringLiteral("查询"), PanelSearch);
-    BtnQuery->setObjectName(QStringLiteral("BtnQuery"));
-    BtnQuery->setAutoDefault(false);
+    BtnQuery = core::NewPushButton(PanelSearch, "BtnQuery", QStringLiteral("查询"));
     auto* search = new QHBoxLayout(PanelSearch);
     search->addWidget(new QLabel(QStringLiteral("人员编号"), PanelSearch));
     search->addWidget(EdtCode);
@@ -161,21 +121,10 @@ TFrmperson::TFrmperson(QWidget* parent) : QWidget(parent), lastQuery_(QDate::cur
     search->addStretch();
     PanelSearch->setVisible(false);
 
-    TreeView1 = new QTreeWidget(this);
-    TreeView1->setObjectName(QStringLiteral("TreeView1"));
-    TreeView1->setHeaderHidden(true);
-    TreeView1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    DBGrid1 = new core::DataGrid(this);
-    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
-    DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    DBGrid1->setListModel(PensonList);
-    DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
+    TreeView1 = core::NewTreeView(this);
+    DBGrid1 = core::NewListGrid(this, PensonList, QAbstractItemView::SelectRows);
     DBGrid1->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    auto* splitter = new QSplitter(this);
-    splitter->addWidget(TreeView1);
-    splitter->addWidget(DBGrid1);
-    splitter->setStretchFactor(1, 1);
-    splitter->setSizes({200, 900});
+    QWidget* splitter = core::TreeBesideList(this, TreeView1, DBGrid1, 200, 900);
 
     StatusBar1 = new QStatusBar(this);
     StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
@@ -184,13 +133,7 @@ TFrmperson::TFrmperson(QWidget* parent) : QWidget(parent), lastQuery_(QDate::cur
     StatusBar1->addWidget(StatusPaneNum, 1);
     StatusBar1->addWidget(StatusPaneDepart, 2);
 
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    layout->addWidget(ToolBar1);
-    layout->addWidget(PanelSearch);
-    layout->addWidget(splitter, 1);
-    layout->addWidget(StatusBar1);
+    core::StackEdgeToEdge(this, {ToolBar1, PanelSearch, splitter, StatusBar1}, splitter);
 
     PopupGrid = new QMenu(this);
     PopupGrid->setObjectName(QStringLiteral("PopupGrid"));
@@ -207,12 +150,8 @@ TFrmperson::TFrmperson(QWidget* parent) : QWidget(parent), lastQuery_(QDate::cur
     N_ImportPerson = PopupTree->addAction(QStringLiteral("导入人员"), this, &TFrmperson::TbImportClick);
     PopupTree->addAction(QStringLiteral("批量修改"), this, &TFrmperson::TbBatchClick);
     PopupTree->addAction(QStringLiteral("退出"), this, &QWidget::close);
-    DBGrid1->setContextMenuPolicy(Qt::CustomContextMenu);
-    TreeView1->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(DBGrid1, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint& at) { PopupGrid->popup(DBGrid1->viewport()->mapToGlobal(at)); });
-    connect(TreeView1, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint& at) { PopupTree->popup(TreeView1->viewport()->mapToGlobal(at)); });
+    core::PopupMenuOn(DBGrid1, PopupGrid);
+    core::PopupMenuOn(TreeView1, PopupTree);
 
     connect(TbImport, &QToolButton::clicked, this, &TFrmperson::TbImportClick);
     connect(TbBatch, &QToolButton::clicked, this, &TFrmperson::TbBatchClick);
@@ -242,20 +181,19 @@ void TFrmperson::FormShow() {
     if (shown_)
         return;
     shown_ = true;
-    core::LoadGridLayout(DBGrid1, kSection);
-    core::LoadGridFields(DBGrid1, kSection + QStringLiteral("_sx"));
+    core::LoadGridSettings(DBGrid1, kSection);
     const bool mayExport = core::DM_data->RightFlags[core::QxExport];
     TbExport->setEnabled(mayExport);
     N_ExportData->setEnabled(mayExport);
-    const bool canImport = importAvailable(QStringLiteral("DepartPeson"));
+    const bool canImport = core::excelimport::importOffered(kTable);
     TbImport->setEnabled(canImport);
     N_ImportPerson->setEnabled(canImport);
-    core::write_sys_log(core::DM_data->LoginUserID, kLogMenu, QStringLiteral("进入") + kLogMenu);
+    core::LogFormEntered(kLogMenu);
     LoadTree();
 }
 
 void TFrmperson::closeEvent(QCloseEvent* event) {
-    core::write_sys_log(core::DM_data->LoginUserID, kLogMenu, QStringLiteral("退出") + kLogMenu);
+    core::LogFormLeft(kLogMenu);
     event->accept();
     core::CloseDockedForm(this);
 }
@@ -280,13 +218,7 @@ int TFrmperson::selectedDepartId() const {
 }
 
 bool TFrmperson::selectDepartment(int departId) {
-    for (QTreeWidgetItemIterator it(TreeView1); *it; ++it) {
-        if (TreeItemId(*it) == departId) {
-            TreeView1->setCurrentItem(*it);
-            return true;
-        }
-    }
-    return false;
+    return SelectTreeItem(TreeView1, departId);
 }
 
 StaffListQuery TFrmperson::newQuery() const {
@@ -375,10 +307,8 @@ void TFrmperson::TbQueryClick() {
 
 void TFrmperson::TbAddClick() {
     // Adding a person adds an operator account with him: it needs the right to change base data.
-    if (!core::DM_data->RightFlags[core::QxEdit]) {
-        core::ShowBox(QStringLiteral("系统提示"), QStringLiteral("没有修改基础资料权限！"), ui::Icon::Information);
+    if (!core::MayEditBaseData())
         return;
-    }
     const int id = selectedDepartId();
     if (id < 0)
         return;
@@ -400,32 +330,22 @@ void TFrmperson::TbDeleteClick() {
     const int row = DBGrid1->currentRow();
     if (!PensonList->isOpen() || PensonList->rowCount() == 0 || row < 0)
         return;
-    if (!core::DM_data->RightFlags[core::QxDelete]) {
-        core::ShowBox(QStringLiteral("系统提示"), QStringLiteral("没有删除基础资料权限！"), ui::Icon::Information);
+    if (!core::MayDeleteBaseData())
         return;
-    }
     const QString code = PensonList->value(row, QStringLiteral("C_code")).toString().trimmed();
     const QString name = PensonList->value(row, QStringLiteral("C_name")).toString().trimmed();
     if (!core::AskYes(QStringLiteral("您是否确定要删除人员：") + code + name + QStringLiteral("？")))
         return;
-    try {
-        StaffData::remove(core::DM_data->conn(), code);
-    } catch (const Refusal& r) {
-        core::ShowInfo(r.text());
+    if (!ChangeUnlessRefused([&code] { StaffData::remove(core::DM_data->conn(), code); }, QStringLiteral("UntPerson"),
+                             QStringLiteral("TbDeleteClick"), QStringLiteral("删除人员")))
         return;
-    } catch (const db::Error& e) {
-        core::WriteErrorLog(e, QStringLiteral("UntPerson"), QStringLiteral("TbDeleteClick"), QStringLiteral("删除人员"));
-        return;
-    }
     core::write_sys_log(core::DM_data->LoginUserID, kLogMenu, QStringLiteral("删除人员：") + code);
     requery();
 }
 
 void TFrmperson::TbBatchClick() {
-    if (!core::DM_data->RightFlags[core::QxEdit]) {
-        core::ShowBox(QStringLiteral("系统提示"), QStringLiteral("没有修改基础资料权限！"), ui::Icon::Information);
+    if (!core::MayEditBaseData())
         return;
-    }
     const int id = selectedDepartId();
     if (id < 0)
         return;
@@ -434,9 +354,7 @@ void TFrmperson::TbBatchClick() {
 }
 
 void TFrmperson::TbExportClick() {
-    if (!core::DM_data->RightFlags[core::QxExport] || !PensonList->isOpen() || PensonList->rowCount() == 0)
-        return;
-    core::ExportGridToExcel(PensonList, DBGrid1, QStringLiteral("人员信息表"), QString());
+    core::ExportListIfAllowed(PensonList, DBGrid1, QStringLiteral("人员信息表"));
 }
 
 void TFrmperson::TbSearchClick() {
@@ -444,16 +362,14 @@ void TFrmperson::TbSearchClick() {
 }
 
 void TFrmperson::TbImportClick() {
-    if (!importAvailable(QStringLiteral("DepartPeson")))
+    if (!core::excelimport::importOffered(kTable))
         return;
-    core::ShowExcelInsertList(QStringLiteral("DepartPeson"), QStringLiteral("人员信息导入"), 0);
+    core::ShowExcelInsertList(kTable, QStringLiteral("人员信息导入"), 0);
     requery();
 }
 
 void TFrmperson::SetColumnsClick() {
-    core::ShowCheckCol(DBGrid1, kSection);
-    core::SaveGridLayout(DBGrid1, kSection);
-    core::SaveGridFields(DBGrid1, kSection + QStringLiteral("_sx"));
+    core::ChooseGridColumns(DBGrid1, kSection);
 }
 
 void TFrmperson::ResetColumnsClick() {
@@ -465,31 +381,11 @@ void TFrmperson::N_ChangeDepartClick() {
         core::ShowInfo(QStringLiteral("请先选择需要更换部门的人员！"));
         return;
     }
-    moveCodes_.clear();
-    QList<int> rows;
-    for (const QModelIndex& i : DBGrid1->selectionModel()->selectedRows())
-        rows << i.row();
-    std::sort(rows.begin(), rows.end());
-    QString codes;
-    QString names;
-    QString message;
-    if (rows.size() > 1) {
-        for (int row : rows) {
-            const QString code = PensonList->value(row, QStringLiteral("C_code")).toString().trimmed();
-            moveCodes_ << code;
-            codes += code + QLatin1Char(',');
-            names += PensonList->value(row, QStringLiteral("C_name")).toString().trimmed() + QLatin1Char(',');
-        }
-        message = QStringLiteral("你选中人员为: ") + codes + names + QStringLiteral(" 请选择对应部门");
-    } else {
-        const int row = std::max(0, DBGrid1->currentRow());
-        codes = PensonList->value(row, QStringLiteral("C_code")).toString().trimmed();
-        names = PensonList->value(row, QStringLiteral("C_name")).toString().trimmed();
-        moveCodes_ << codes;
-        message = QStringLiteral("你选中人员为: ") + codes + names + QStringLiteral(" 请选择对应部门.");
-    }
-    moveText_ = codes + names;
-    core::ShowInfo(message);
+    const MoveBatch batch = PickRowsToMove(PensonList, DBGrid1, std::max(0, DBGrid1->currentRow()),
+                                           QStringLiteral("C_code"), QStringLiteral("C_name"));
+    moveCodes_ = batch.codes;
+    moveText_ = batch.text();
+    core::ShowInfo(batch.pickedMessage(QStringLiteral("人员"), QStringLiteral("部门")));
 }
 
 void TFrmperson::N_MoveClick() {

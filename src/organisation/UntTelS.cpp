@@ -4,6 +4,7 @@
 #include "core/DataGrid.h"
 #include "core/DockForm.h"
 #include "core/ExcelExport.h"
+#include "core/FormControls.h"
 #include "core/FormStyle.h"
 #include "core/GridRoutines.h"
 #include "core/ListModel.h"
@@ -20,21 +21,11 @@
 #include <QStatusBar>
 #include <QToolBar>
 #include <QToolButton>
-#include <QVBoxLayout>
 
 namespace organisation {
 
 namespace {
 const QString kLogMenu = QStringLiteral("企业通讯录");
-
-QToolButton* toolButton(QToolBar* bar, const char* name, const QString& text) {
-    auto* b = new QToolButton(bar);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setText(text);
-    b->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    bar->addWidget(b);
-    return b;
-}
 } // namespace
 
 TFrmTelS::TFrmTelS(QWidget* parent) : QWidget(parent) {
@@ -47,20 +38,18 @@ TFrmTelS::TFrmTelS(QWidget* parent) : QWidget(parent) {
     TelList->setKeyField(QStringLiteral("C_code"));
     TelList->setCodeField(QStringLiteral("C_code"));
     TelList->setDefaultOrder({{QStringLiteral("C_code"), true}});
-    TelList->setColumns({
-        {QStringLiteral("C_code"), QStringLiteral("人员编码"), 80, true, 9, Qt::AlignLeft | Qt::AlignVCenter},
-        {QStringLiteral("C_name"), QStringLiteral("姓名"), 80, true, 9, Qt::AlignLeft | Qt::AlignVCenter},
-        {QStringLiteral("C_dutyS"), QStringLiteral("职位"), 100, true, 9, Qt::AlignLeft | Qt::AlignVCenter},
-        {QStringLiteral("C_addtel"), QStringLiteral("联系方式"), 140, true, 9, Qt::AlignLeft | Qt::AlignVCenter},
-        {QStringLiteral("I_signed"), QStringLiteral("是否在岗"), 70, true, 9, Qt::AlignLeft | Qt::AlignVCenter},
-    });
+    TelList->setColumns(core::TextColumns({
+        {"C_code", u"人员编码", 80},
+        {"C_name", u"姓名", 80},
+        {"C_dutyS", u"职位", 100},
+        {"C_addtel", u"联系方式", 140},
+        {"I_signed", u"是否在岗", 70},
+    }));
 
     ToolBar1 = new QToolBar(this);
     ToolBar1->setObjectName(QStringLiteral("ToolBar1"));
-    EdtCode = new QLineEdit(ToolBar1);
-    EdtCode->setObjectName(QStringLiteral("EdtCode"));
-    EdtName = new QLineEdit(ToolBar1);
-    EdtName->setObjectName(QStringLiteral("EdtName"));
+    EdtCode = core::NewLineEdit(ToolBar1, "EdtCode");
+    EdtName = core::NewLineEdit(ToolBar1, "EdtName");
     CBDutyS = new QComboBox(ToolBar1);
     CBDutyS->setObjectName(QStringLiteral("CBDutyS"));
     CBDutyS->setMinimumWidth(100);
@@ -76,26 +65,18 @@ TFrmTelS::TFrmTelS(QWidget* parent) : QWidget(parent) {
     ToolBar1->addWidget(new QLabel(QStringLiteral(" 是否在岗 "), ToolBar1));
     ToolBar1->addWidget(CBSigned);
     ToolBar1->addSeparator();
-    TbRefresh = toolButton(ToolBar1, "TbRefresh", QStringLiteral("刷新"));
-    TbExport = toolButton(ToolBar1, "TbExport", QStringLiteral("导出"));
-    TbExit = toolButton(ToolBar1, "TbExit", QStringLiteral("退出"));
+    TbRefresh = core::AddToolButton(ToolBar1, "TbRefresh", QStringLiteral("刷新"));
+    TbExport = core::AddToolButton(ToolBar1, "TbExport", QStringLiteral("导出"));
+    TbExit = core::AddToolButton(ToolBar1, "TbExit", QStringLiteral("退出"));
 
-    DBGrid1 = new core::DataGrid(this);
-    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
-    DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    DBGrid1->setListModel(TelList);
+    DBGrid1 = core::NewListGrid(this, TelList);
 
     StatusBar1 = new QStatusBar(this);
     StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
     StatusPaneNum = new QLabel(QStringLiteral("合计："), StatusBar1);
     StatusBar1->addWidget(StatusPaneNum, 1);
 
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    layout->addWidget(ToolBar1);
-    layout->addWidget(DBGrid1, 1);
-    layout->addWidget(StatusBar1);
+    core::StackEdgeToEdge(this, {ToolBar1, DBGrid1, StatusBar1}, DBGrid1);
 
     connect(TbRefresh, &QToolButton::clicked, this, &TFrmTelS::TbRefreshClick);
     connect(TbExport, &QToolButton::clicked, this, &TFrmTelS::TbExportClick);
@@ -118,12 +99,12 @@ void TFrmTelS::FormShow() {
     CBDutyS->setCurrentIndex(-1);
     CBSigned->setCurrentIndex(0);
     TbExport->setEnabled(core::DM_data->RightFlags[core::QxExport]);
-    core::write_sys_log(core::DM_data->LoginUserID, kLogMenu, QStringLiteral("进入") + kLogMenu);
+    core::LogFormEntered(kLogMenu);
     TbRefreshClick();
 }
 
 void TFrmTelS::closeEvent(QCloseEvent* event) {
-    core::write_sys_log(core::DM_data->LoginUserID, kLogMenu, QStringLiteral("退出") + kLogMenu);
+    core::LogFormLeft(kLogMenu);
     event->accept();
     core::CloseDockedForm(this);
 }
@@ -157,9 +138,7 @@ void TFrmTelS::TbRefreshClick() {
 }
 
 void TFrmTelS::TbExportClick() {
-    if (!core::DM_data->RightFlags[core::QxExport] || !TelList->isOpen() || TelList->rowCount() == 0)
-        return;
-    core::ExportGridToExcel(TelList, DBGrid1, QStringLiteral("企业通讯录"), QString());
+    core::ExportListIfAllowed(TelList, DBGrid1, QStringLiteral("企业通讯录"));
 }
 
 } // namespace organisation

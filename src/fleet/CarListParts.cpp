@@ -1,0 +1,56 @@
+#include "fleet/CarListParts.h"
+
+#include "core/DataGrid.h"
+#include "core/ListModel.h"
+#include "core/OperationLog.h"
+#include "core/QueryListForm.h"
+#include "core/Ucommon.h"
+#include "db/Error.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+
+namespace fleet {
+
+QVector<core::ListColumn> CarListColumns(std::initializer_list<core::ColumnSpec> specs) {
+    QVector<core::ListColumn> out;
+    for (const core::ColumnSpec& c : specs) {
+        core::ListColumn column;
+        column.field = QString::fromLatin1(c.field);
+        column.caption = QString::fromUtf16(c.caption);
+        column.width = c.width;
+        out.push_back(column);
+    }
+    return out;
+}
+
+QString FilterPanelValues::text(const char* name) const {
+    QWidget* w = form_->filterControl(QString::fromLatin1(name));
+    if (auto* e = qobject_cast<QLineEdit*>(w))
+        return e->text().trimmed();
+    if (auto* c = qobject_cast<QComboBox*>(w))
+        return c->currentText().trimmed();
+    return QString();
+}
+
+std::optional<int> FilterPanelValues::id(const char* name) const {
+    auto* c = qobject_cast<QComboBox*>(form_->filterControl(QString::fromLatin1(name)));
+    const int v = c ? core::GetComboID(c) : -1;
+    return v >= 0 ? std::optional<int>(v) : std::nullopt;
+}
+
+bool OpenCarQuery(core::QueryListForm* form, const CarQuery& query, const QString& unit, const QString& title) {
+    form->GoodsInfo->setStatement(query.sql, query.params);
+    try {
+        form->GoodsInfo->open();
+    } catch (const db::Error& e) {
+        core::WriteErrorLog(e, unit, QStringLiteral("Query"), title);
+        return false;
+    }
+    core::SetFieldFormats(form->GoodsInfo, false);
+    form->StatusPaneNum->setText(QStringLiteral("合计：%1").arg(form->GoodsInfo->totalRows()));
+    return true;
+}
+
+} // namespace fleet
