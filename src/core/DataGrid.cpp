@@ -162,7 +162,6 @@ void DrawGridCell(QPainter* painter, const QStyleOptionViewItem& option, const Q
         const QString shown = option.fontMetrics.elidedText(index.data(Qt::DisplayRole).toString(), Qt::ElideRight, r.width());
         painter->drawText(r, flags | Qt::TextSingleLine, shown);
     }
-    painter->setPen(option.palette.color(QPalette::Mid));
     painter->restore();
 }
 

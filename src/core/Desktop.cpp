@@ -201,10 +201,6 @@ std::span<const TopButtonDef> TopButtons() {
     return kTopButtons;
 }
 
-std::span<const QuickButtonDef> QuickButtons() {
-    return kQuickButtons;
-}
-
 const QuickButtonDef* quickButton(int page, int button) {
     for (const auto& q : kQuickButtons)
         if (q.page == page && q.button == button)
@@ -245,10 +241,6 @@ int StartPage(bool reminderMenuVisible, const std::function<bool(int right)>& ha
         if (hasRight(c.right))
             return c.page;
     return PageXT;
-}
-
-std::span<const char* const> ResettableGridSections() {
-    return kGridSections;
 }
 
 void ResetAllGridLayouts() {

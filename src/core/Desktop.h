@@ -71,7 +71,6 @@ struct QuickButtonDef {
     const char16_t* entry;
     int right;
 };
-std::span<const QuickButtonDef> QuickButtons();
 // The quick button `button` (1..8) on `page`, or nullptr when it is not shown there.
 const QuickButtonDef* quickButton(int page, int button);
 
@@ -100,9 +99,8 @@ int SideColumnGap(int screenHeight, int windowHeight, int panelHeight, int butto
 // 企业管理, else 系统维护.
 int StartPage(bool reminderMenuVisible, const std::function<bool(int right)>& hasRight);
 
-// The grid sections of SYS.INI that 初始化列 resets (each with its "_sx" twin).
-std::span<const char* const> ResettableGridSections();
-// 初始化列: asks, deletes the sections' keys and tells the operator.
+// 初始化列: asks, deletes the keys of the grid sections of SYS.INI (each with its "_sx" twin)
+// and tells the operator.
 void ResetAllGridLayouts();
 
 } // namespace core

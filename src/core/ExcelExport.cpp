@@ -132,7 +132,7 @@ bool ExportGridToExcel(ListModel* model, DataGrid* grid, const QString& title, c
     QVector<Out> out;
     for (const auto& c : grid->columns())
         if (c.visible && c.width != 0 && !c.fieldName.trimmed().isEmpty())
-            out.push_back({c.fieldName, c.caption.isEmpty() ? c.fieldName : c.caption, model->fieldKind(c.fieldName)});
+            out.push_back({c.fieldName, ColumnTitle(c), model->fieldKind(c.fieldName)});
 
     bool ok = true;
     {
@@ -181,7 +181,7 @@ bool WriteDatasetToExcel(ListModel* model, DataGrid* grid, const QString& title,
             xlsx.writeText(1, 0, subtitle);
             const auto& cols = grid->columns();
             for (int i = 0; i < cols.size(); ++i)
-                xlsx.writeText(2, i, cols[i].caption.isEmpty() ? cols[i].fieldName : cols[i].caption);
+                xlsx.writeText(2, i, ColumnTitle(cols[i]));
             ok = writeRows(model, [&](int row, const RowRecord& r) {
                 for (int i = 0; i < fields.size(); ++i)
                     xlsx.writeText(row, i, model->formatValue(fields[i], r.value(fields[i])));

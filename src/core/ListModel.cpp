@@ -15,14 +15,6 @@ namespace core {
 
 namespace {
 
-QString lowerAscii(const QString& text) {
-    QString out = text;
-    for (auto& ch : out)
-        if (ch >= QLatin1Char('A') && ch <= QLatin1Char('Z'))
-            ch = QChar(ch.unicode() + 32);
-    return out;
-}
-
 QString column(const QString& field) {
     return QStringLiteral("q.") + field;
 }
@@ -108,8 +100,8 @@ void ListModel::setWholeStatement(const QString& sql, const QVariantList& params
     whole_ = true;
 }
 
-void ListModel::close() {
-    beginResetModel();
+// Forgets the rows read, their totals, ticks and edits; the caller resets the model around it.
+void ListModel::clearResult() {
     invalidateCaches();
     open_ = false;
     total_ = 0;
@@ -119,20 +111,17 @@ void ListModel::close() {
     tickKeys_.clear();
     allTicked_ = false;
     edits_.clear();
+}
+
+void ListModel::close() {
+    beginResetModel();
+    clearResult();
     endResetModel();
 }
 
 void ListModel::open() {
     beginResetModel();
-    invalidateCaches();
-    open_ = false;
-    total_ = 0;
-    sums_.clear();
-    pages_.clear();
-    wholeRows_.clear();
-    tickKeys_.clear();
-    allTicked_ = false;
-    edits_.clear();
+    clearResult();
     fieldNames_.clear();
     fieldIndex_.clear();
     resultKinds_.clear();
@@ -152,10 +141,7 @@ void ListModel::open() {
             open_ = true;
         }
     } catch (...) {
-        open_ = false;
-        total_ = 0;
-        pages_.clear();
-        wholeRows_.clear();
+        clearResult();
         endResetModel();
         throw;
     }
@@ -576,7 +562,7 @@ void ListModel::forEachRow(const std::function<bool(const RowRecord&)>& visit) c
     };
     if (!paged()) {
         for (int r = 0; r < wholeRows_.size(); ++r)
-            if (!visit(RowRecord(&wholeRows_[r], &fieldIndex_, editsFor(r))))
+            if (!visit(RowRecord(&wholeRows_[r], &fieldIndex_, editsFor(key(r)))))
                 return;
         return;
     }
@@ -602,8 +588,8 @@ bool ListModel::matches(const QString& field, const QVariant& v, const QString& 
     if (v.isNull() || !v.isValid())
         return false;
     if (!exact)
-        return lowerAscii(formatValue(field, v)).contains(lowerAscii(text))
-            || lowerAscii(v.toString()).contains(lowerAscii(text));
+        return LowerAscii(formatValue(field, v)).contains(LowerAscii(text))
+            || LowerAscii(v.toString()).contains(LowerAscii(text));
     const FieldKind kind = fieldKind(field);
     if (isNumericKind(kind)) {
         bool ok = false;
@@ -619,7 +605,7 @@ bool ListModel::matches(const QString& field, const QVariant& v, const QString& 
             return have.date() == want.date();
         return have.toString(QStringLiteral("yyyy-MM-dd HH:mm")) == want.toString(QStringLiteral("yyyy-MM-dd HH:mm"));
     }
-    return lowerAscii(v.toString()) == lowerAscii(text);
+    return LowerAscii(v.toString()) == LowerAscii(text);
 }
 
 int ListModel::locateInWhole(const QString& field, const QString& text, bool exact) const {
@@ -711,14 +697,14 @@ int ListModel::locate(const QString& field, const QString& text, bool exact) con
             matchParams << want.date() << end.date();
         else
             matchParams << want << end;
-    } else if (kind == FieldKind::Text && lowerAscii(text) == text && text.toUpper() == text) {
+    } else if (kind == FieldKind::Text && LowerAscii(text) == text && text.toUpper() == text) {
         // Nothing to fold: a plain equality, which an index on the column can answer.
         match = col + QStringLiteral(" = ?");
         matchParams << text;
     } else {
         match = kind == FieldKind::Text ? QStringLiteral("LOWER(%1) = ?").arg(col)
                                         : QStringLiteral("LOWER(CAST(%1 AS TEXT)) = ?").arg(col);
-        matchParams << lowerAscii(text);
+        matchParams << LowerAscii(text);
     }
 
     try {
@@ -799,7 +785,7 @@ QVariant ListModel::headerData(int section, Qt::Orientation orientation, int rol
         return QAbstractTableModel::headerData(section, orientation, role);
     const GridColumn& col = columns_[section];
     if (role == Qt::DisplayRole)
-        return col.caption.isEmpty() ? col.fieldName : col.caption;
+        return ColumnTitle(col);
     return {};
 }
 

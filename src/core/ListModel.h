@@ -37,6 +37,11 @@ struct GridColumn {
     Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter;
 };
 
+// The title a grid column shows: its caption, or its field when it has none.
+inline QString ColumnTitle(const GridColumn& column) {
+    return column.caption.isEmpty() ? column.fieldName : column.caption;
+}
+
 struct SortTerm {
     QString field;
     bool ascending = true;
@@ -203,6 +208,7 @@ private:
     };
 
     bool paged() const { return !whole_ && !keyField_.isEmpty(); }
+    void clearResult();
     QString orderClause() const;
     QVector<SortTerm> effectiveOrder() const;
     void readWhole();

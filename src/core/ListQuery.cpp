@@ -8,14 +8,6 @@ namespace core {
 
 namespace {
 
-QString lowerAscii(const QString& text) {
-    QString out = text;
-    for (auto& ch : out)
-        if (ch >= QLatin1Char('A') && ch <= QLatin1Char('Z'))
-            ch = QChar(ch.unicode() + 32);
-    return out;
-}
-
 // The bare column name of "a.CarDate".
 QString bareColumn(const QString& column) {
     const int dot = column.lastIndexOf(QLatin1Char('.'));
@@ -26,31 +18,39 @@ int placeholders(const QString& condition) {
     return static_cast<int>(condition.count(QLatin1Char('?')));
 }
 
-void containsTest(const QStringList& columns, const QString& text, QString& conditions, QVariantList& params) {
+// One test per column, any of which may match; each test's "?" takes `value`.
+void anyColumnTest(const QStringList& columns, const QString& test, const QVariant& value, QString& conditions,
+                   QVariantList& params) {
     QStringList tests;
     for (const auto& c : columns) {
-        tests << QStringLiteral("LOWER(%1) LIKE ? ESCAPE '!'").arg(c);
-        params << ContainsPattern(text);
+        tests << test.arg(c);
+        params << value;
     }
     conditions += tests.size() == 1 ? QStringLiteral(" and ") + tests.front()
                                     : QStringLiteral(" and (") + tests.join(QStringLiteral(" or ")) + QLatin1Char(')');
 }
 
+void containsTest(const QStringList& columns, const QString& text, QString& conditions, QVariantList& params) {
+    anyColumnTest(columns, QStringLiteral("LOWER(%1) LIKE ? ESCAPE '!'"), ContainsPattern(text), conditions, params);
+}
+
 void equalsTest(const QStringList& columns, const QString& text, QString& conditions, QVariantList& params) {
-    QStringList tests;
-    for (const auto& c : columns) {
-        tests << c + QStringLiteral(" = ?");
-        params << text;
-    }
-    conditions += tests.size() == 1 ? QStringLiteral(" and ") + tests.front()
-                                    : QStringLiteral(" and (") + tests.join(QStringLiteral(" or ")) + QLatin1Char(')');
+    anyColumnTest(columns, QStringLiteral("%1 = ?"), text, conditions, params);
 }
 
 } // namespace
 
+QString LowerAscii(const QString& text) {
+    QString out = text;
+    for (auto& ch : out)
+        if (ch >= QLatin1Char('A') && ch <= QLatin1Char('Z'))
+            ch = QChar(ch.unicode() + 32);
+    return out;
+}
+
 QString ContainsPattern(const QString& text) {
     QString escaped;
-    for (const QChar ch : lowerAscii(text)) {
+    for (const QChar ch : LowerAscii(text)) {
         if (ch == QLatin1Char('!') || ch == QLatin1Char('%') || ch == QLatin1Char('_'))
             escaped += QLatin1Char('!');
         escaped += ch;

@@ -45,6 +45,9 @@ struct BuiltListQuery {
 // the store, each text filter, the other field.
 BuiltListQuery BuildListQuery(const ListDefinition& def, const ListFilterValues& values, const ListLogin& login);
 
+// The text with A-Z in lower case and every other character as it is, as SQLite's LOWER() does.
+QString LowerAscii(const QString& text);
+
 // The LIKE pattern that finds a typed text anywhere in a value (letters compared without case;
 // "%", "_" and "!" match themselves). Used with "LOWER(column) LIKE ? ESCAPE '!'".
 QString ContainsPattern(const QString& text);

@@ -194,7 +194,7 @@ QString entryFeature(const MenuEntryDef& entry) {
 
 const MenuEntryDef* FindMenuEntry(const QString& top, const QString& caption) {
     for (const auto& e : kEntries)
-        if (entryTop(e) == top && entryCaption(e) == caption)
+        if (QStringView(e.top) == top && QStringView(e.caption) == caption)
             return &e;
     return nullptr;
 }

@@ -66,20 +66,23 @@ struct DanjuKind {
     const char16_t* name;
 };
 
+// The printed bit of the records that have one.
+constexpr const char* kPrintedBit = ", DanjuFlag = COALESCE(DanjuFlag, 0) | 1";
+
 std::optional<DanjuKind> danjuKind(int kind) {
     switch (kind) {
     case 0: return DanjuKind{"CarListInfo", "CarCPH", false, "", u"车辆信息单"};
-    case 3: return DanjuKind{"CarFuzhuInfo", "Danhao", false, ", DanjuFlag = COALESCE(DanjuFlag, 0) | 1", u"内部用车单"};
-    case 4: return DanjuKind{"CarFuzhuInfo", "Danhao", false, ", DanjuFlag = COALESCE(DanjuFlag, 0) | 1", u"年检单"};
-    case 5: return DanjuKind{"CarFuzhuInfo", "Danhao", false, ", DanjuFlag = COALESCE(DanjuFlag, 0) | 1", u"保险单"};
-    case 6: return DanjuKind{"CarFuzhuInfo", "Danhao", false, ", DanjuFlag = COALESCE(DanjuFlag, 0) | 1", u"维保单"};
-    case 7: return DanjuKind{"CarFuzhuInfo", "Danhao", false, ", DanjuFlag = COALESCE(DanjuFlag, 0) | 1", u"加油充电单"};
-    case 8: return DanjuKind{"CarFuzhuInfo", "Danhao", false, ", DanjuFlag = COALESCE(DanjuFlag, 0) | 1", u"违章单"};
-    case 9: return DanjuKind{"CarFuzhuInfo", "Danhao", false, ", DanjuFlag = COALESCE(DanjuFlag, 0) | 1", u"事故单"};
+    case 3: return DanjuKind{"CarFuzhuInfo", "Danhao", false, kPrintedBit, u"内部用车单"};
+    case 4: return DanjuKind{"CarFuzhuInfo", "Danhao", false, kPrintedBit, u"年检单"};
+    case 5: return DanjuKind{"CarFuzhuInfo", "Danhao", false, kPrintedBit, u"保险单"};
+    case 6: return DanjuKind{"CarFuzhuInfo", "Danhao", false, kPrintedBit, u"维保单"};
+    case 7: return DanjuKind{"CarFuzhuInfo", "Danhao", false, kPrintedBit, u"加油充电单"};
+    case 8: return DanjuKind{"CarFuzhuInfo", "Danhao", false, kPrintedBit, u"违章单"};
+    case 9: return DanjuKind{"CarFuzhuInfo", "Danhao", false, kPrintedBit, u"事故单"};
     case 10: return DanjuKind{"CustomInfo_Xf", "XFCode", false, "", u"充值单"};
     case 11: return DanjuKind{"CustomInfo_Xf", "XFCode", false, "", u"积分兑换单"};
-    case 12: return DanjuKind{"Workplan", "JihuaCode", false, ", DanjuFlag = COALESCE(DanjuFlag, 0) | 1", u"工作计划单"};
-    case 13: return DanjuKind{"WorkKaohe", "Danhao", false, ", DanjuFlag = COALESCE(DanjuFlag, 0) | 1", u"加班请假单"};
+    case 12: return DanjuKind{"Workplan", "JihuaCode", false, kPrintedBit, u"工作计划单"};
+    case 13: return DanjuKind{"WorkKaohe", "Danhao", false, kPrintedBit, u"加班请假单"};
     case 14: return DanjuKind{"FinSyInfo", "SyRecnum", true, "", u"收款单"};
     case 15: return DanjuKind{"FinSyInfo", "SyRecnum", true, "", u"付款单"};
     case 16: return DanjuKind{"FinSyInfo", "SyRecnum", true, "", u"转账单"};

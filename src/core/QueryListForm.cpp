@@ -355,10 +355,8 @@ void QueryListForm::FormShow() {
         return;
     shown_ = true;
     BaseSql = def_.baseSql;
-    if (!def_.gridSection.isEmpty()) {
-        LoadGridLayout(DBGrid1, def_.gridSection);
-        LoadGridFields(DBGrid1, def_.gridSection + QStringLiteral("_sx"));
-    }
+    if (!def_.gridSection.isEmpty())
+        LoadGridSettings(DBGrid1, def_.gridSection);
     if (def_.afterLayout)
         def_.afterLayout(*this);
     write_sys_log(DM_data->LoginUserID, def_.title, QStringLiteral("进入") + def_.title);
@@ -580,9 +578,7 @@ void QueryListForm::TbFullClick() {
 }
 
 void QueryListForm::SetColumnsClick() {
-    ShowCheckCol(DBGrid1, def_.gridSection);
-    SaveGridLayout(DBGrid1, def_.gridSection);
-    SaveGridFields(DBGrid1, def_.gridSection + QStringLiteral("_sx"));
+    ChooseGridColumns(DBGrid1, def_.gridSection);
 }
 
 void QueryListForm::ResetColumnsClick() {

@@ -4,6 +4,8 @@
 #include "core/UntDM_data.h"
 #include "db/Query.h"
 
+#include <algorithm>
+
 namespace core {
 
 namespace {
@@ -30,7 +32,8 @@ bool HasRight(int powerId) {
     const TDM_data& dm = *DM_data;
     if (dm.LoginUserID.toUpper() == QStringLiteral("ADMIN"))
         return true;
-    return dm.RightList.join(QLatin1Char('\n')).contains(QLatin1Char(',') + QString::number(powerId) + QLatin1Char(','));
+    const QString token = QLatin1Char(',') + QString::number(powerId) + QLatin1Char(',');
+    return std::any_of(dm.RightList.cbegin(), dm.RightList.cend(), [&](const QString& r) { return r.contains(token); });
 }
 
 bool CheckRightFlag(bool flag) {

@@ -9,6 +9,7 @@
 #include "core/Rights.h"
 #include "core/Ucommon.h"
 #include "core/UntDM_data.h"
+#include "db/Query.h"
 
 #include <QCloseEvent>
 #include <algorithm>
@@ -38,8 +39,11 @@ QString SwitchListStatement(const QString& filter, QVariantList& params) {
 
 void SaveSwitchValues(db::Connection& conn, const std::vector<SwitchValue>& values) {
     db::Transaction tx(conn);
-    for (const SwitchValue& v : values)
-        conn.exec(QStringLiteral("UPDATE Sysbase SET ValueInt = ? WHERE SysID = ?"), {v.value, v.sysId});
+    {
+        db::Query update(conn, QStringLiteral("UPDATE Sysbase SET ValueInt = ? WHERE SysID = ?"));
+        for (const SwitchValue& v : values)
+            update.bind(v.value).bind(v.sysId).exec();
+    }
     tx.commit();
 }
 

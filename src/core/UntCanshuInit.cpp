@@ -354,10 +354,8 @@ void TFrmCanshuInit::TbEditClick() {
 void TFrmCanshuInit::TbDeleteClick() {
     if (!ADOQuery1->isOpen() || ADOQuery1->rowCount() == 0)
         return;
-    if (!DM_data->RightFlags[QxDelete]) {
-        ShowBox(QStringLiteral("系统提示"), QStringLiteral("没有删除基础资料权限！"), ui::Icon::Information);
+    if (!MayDeleteBaseData())
         return;
-    }
     int row = DBGrid1->currentRow();
     if (row < 0)
         row = 0;

@@ -2,6 +2,7 @@
 
 #include "core/DataGrid.h"
 #include "core/EnterNavigation.h"
+#include "core/FormControls.h"
 #include "core/FormStyle.h"
 #include "core/ListModel.h"
 #include "core/MoneyEdit.h"
@@ -34,16 +35,11 @@ TFrmCanshuInitEdit::TFrmCanshuInitEdit(int kind, int typeId, int kemuId, DataGri
     memNotes->setObjectName(QStringLiteral("memNotes"));
     memNotes->setTabChangesFocus(true);
 
-    const auto button = [this](QPushButton*& b, const char* name, const QString& text) {
-        b = new QPushButton(text, this);
-        b->setObjectName(QString::fromLatin1(name));
-        b->setAutoDefault(false);
-    };
-    button(btnPrior, "btnPrior", QStringLiteral("上一条"));
-    button(btnNext, "btnNext", QStringLiteral("下一条"));
-    button(btnSaveClose, "btnSaveClose", QStringLiteral("保存|关闭"));
-    button(btnSaveNew, "btnSaveNew", QStringLiteral("保存|新增"));
-    button(btnClose, "btnClose", QStringLiteral("关闭"));
+    btnPrior = NewPushButton(this, "btnPrior", QStringLiteral("上一条"));
+    btnNext = NewPushButton(this, "btnNext", QStringLiteral("下一条"));
+    btnSaveClose = NewPushButton(this, "btnSaveClose", QStringLiteral("保存|关闭"));
+    btnSaveNew = NewPushButton(this, "btnSaveNew", QStringLiteral("保存|新增"));
+    btnClose = NewPushButton(this, "btnClose", QStringLiteral("关闭"));
     btnPrior->setVisible(list_ != nullptr);
     btnNext->setVisible(list_ != nullptr);
 
@@ -74,8 +70,7 @@ TFrmCanshuInitEdit::TFrmCanshuInitEdit(int kind, int typeId, int kemuId, DataGri
 
 TFrmCanshuInitEdit::~TFrmCanshuInitEdit() {
     if (entryLogged_)
-        write_sys_log(DM_data->LoginUserID, kindName() + QStringLiteral("基础信息"),
-                      QStringLiteral("退出") + kindName() + QStringLiteral("基础信息"));
+        LogFormLeft(kindName() + QStringLiteral("基础信息"));
 }
 
 QString TFrmCanshuInitEdit::kindName() const {
@@ -128,8 +123,7 @@ void TFrmCanshuInitEdit::FormShow() {
     loadAccount(kemuId_);
     if (!entryLogged_) {
         entryLogged_ = true;
-        write_sys_log(DM_data->LoginUserID, kindName() + QStringLiteral("基础信息"),
-                      QStringLiteral("进入") + kindName() + QStringLiteral("基础信息"));
+        LogFormEntered(kindName() + QStringLiteral("基础信息"));
     }
     edtKemuCode->setFocus();
 }

@@ -32,7 +32,7 @@ TCheckCol::TCheckCol(DataGrid* grid, QWidget* parent) : QDialog(parent), grid_(g
     for (const auto& c : grid_->columns()) {
         if (c.titleFontSize != 9)
             continue;
-        auto* item = new QListWidgetItem(c.caption.isEmpty() ? c.fieldName : c.caption, CheckListBox1);
+        auto* item = new QListWidgetItem(ColumnTitle(c), CheckListBox1);
         item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable | Qt::ItemIsSelectable);
         item->setCheckState(c.visible ? Qt::Checked : Qt::Unchecked);
     }
@@ -55,7 +55,7 @@ void TCheckCol::TbNoneClick() {
 void TCheckCol::TbSaveClick() {
     grid_->syncFromView();
     for (auto& c : grid_->columns()) {
-        const QString caption = (c.caption.isEmpty() ? c.fieldName : c.caption).trimmed();
+        const QString caption = ColumnTitle(c).trimmed();
         bool visible = false;
         for (int i = 0; i < CheckListBox1->count(); ++i) {
             if (CheckListBox1->item(i)->text() == caption) {

@@ -29,7 +29,7 @@ TFrmDingwei::TFrmDingwei(DataGrid* grid, int column, QWidget* parent) : QDialog(
         if (!cols[c].visible)
             continue;
         itemColumns_ << c;
-        captions << (cols[c].caption.isEmpty() ? cols[c].fieldName : cols[c].caption);
+        captions << ColumnTitle(cols[c]);
     }
     const int n = captions.size();
     radioColumns_ = std::max(1, (n + kItemsPerColumn - 1) / kItemsPerColumn);
@@ -97,7 +97,7 @@ void TFrmDingwei::chooseItem(int item) {
     bool exact = true;
     if (!field.isEmpty() && grid_->listModel()->hasField(field)) {
         const FieldKind kind = grid_->listModel()->fieldKind(field);
-        exact = isNumericKind(kind) || kind == FieldKind::DateTime || kind == FieldKind::Date || kind == FieldKind::Unknown;
+        exact = isNumericKind(kind) || isDateKind(kind) || kind == FieldKind::Unknown;
     }
     (exact ? RBExact : RBLike)->setChecked(true);
 }
@@ -118,7 +118,7 @@ void TFrmDingwei::BtnQueryClick() {
     const auto& cols = grid_->columns();
     int column = -1;
     for (int c = 0; c < cols.size(); ++c) {
-        if ((cols[c].caption.isEmpty() ? cols[c].fieldName : cols[c].caption) == chosen) {
+        if (ColumnTitle(cols[c]) == chosen) {
             column = c;
             break;
         }

@@ -269,10 +269,8 @@ void TFrmDiqu::N2Click() {
 }
 
 void TFrmDiqu::N3Click() {
-    if (!DM_data->RightFlags[QxEdit]) {
-        ShowBox(QStringLiteral("系统提示"), QStringLiteral("没有修改基础资料权限！"), ui::Icon::Information);
+    if (!MayEditBaseData())
         return;
-    }
     const int id = selectedRegionId();
     if (id < 0)
         return;
@@ -281,10 +279,8 @@ void TFrmDiqu::N3Click() {
 }
 
 void TFrmDiqu::N4Click() {
-    if (!DM_data->RightFlags[QxDelete]) {
-        ShowBox(QStringLiteral("系统提示"), QStringLiteral("没有删除基础资料权限！"), ui::Icon::Information);
+    if (!MayDeleteBaseData())
         return;
-    }
     const int id = selectedRegionId();
     if (id < 0)
         return;

@@ -491,7 +491,7 @@ TFrmExcelInsertList::TFrmExcelInsertList(const QString& tableName, const QString
 
 TFrmExcelInsertList::~TFrmExcelInsertList() {
     if (entryLogged_)
-        write_sys_log(DM_data->LoginUserID, caption_, QStringLiteral("退出") + caption_);
+        LogFormLeft(caption_);
 }
 
 bool TFrmExcelInsertList::eventFilter(QObject* watched, QEvent* event) {
@@ -505,7 +505,7 @@ bool TFrmExcelInsertList::eventFilter(QObject* watched, QEvent* event) {
 void TFrmExcelInsertList::FormShow() {
     if (!entryLogged_) {
         entryLogged_ = true;
-        write_sys_log(DM_data->LoginUserID, caption_, QStringLiteral("进入") + caption_);
+        LogFormEntered(caption_);
     }
     try {
         map_ = excelimport::loadMap(DM_data->conn(), table_);

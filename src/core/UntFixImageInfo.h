@@ -76,8 +76,7 @@ public:
     // 204800 bytes); false after "打开图片文件异常.." when it cannot be read.
     bool LoadFile(const QString& path);
 
-    // The picture area: the bytes 保存 would store and the picture shown.
-    const QByteArray& pictureBytes() const { return bytes_; }
+    // The picture area: the picture shown.
     const QImage& picture() const { return image_; }
     bool hasPicture() const { return !image_.isNull(); }
     void setPicture(const QByteArray& bytes, const QImage& image);

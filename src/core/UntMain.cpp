@@ -12,6 +12,7 @@
 #include "core/Rights.h"
 #include "core/Ucommon.h"
 #include "core/UntDM_data.h"
+#include "core/UntTonggao.h"
 #include "core/UntUserFeedback.h"
 #include "db/Query.h"
 
@@ -632,7 +633,6 @@ void TFrmMain::FormShow() {
         TimerYijian->start();
     if (GetSysbaseValue(1) == 0)
         Timer2->stop();
-    LayoutDesktopPages();
     useMenuPictures(GetSysbaseValue(5) == 1);
     ApplyMenuRights();
     Memo1->setFocus();
@@ -956,9 +956,7 @@ void TFrmMain::SetTabCaption(QWidget* sheet, const QString& text) {
 
 void TFrmMain::TimerTimer() {
     try {
-        db::Query q(DM_data->conn(), QStringLiteral("SELECT TonggaoInfo FROM SysSetInfo ORDER BY Infocode LIMIT 1"));
-        q.exec();
-        RzMarqueeStatus1->setText(q.next() ? q.text(0).trimmed() : QString());
+        RzMarqueeStatus1->setText(LoadTonggao(DM_data->conn()));
         announcementFailureReported_ = false;
         Timer2->setInterval(300000);
     } catch (const db::Error& e) {

@@ -1,5 +1,6 @@
 #include "core/UntOperPower.h"
 
+#include "core/FormControls.h"
 #include "core/FormStyle.h"
 #include "core/OperationLog.h"
 #include "core/Ucommon.h"
@@ -232,13 +233,17 @@ std::vector<PowerRow> grantedRows(db::Connection& conn, const QString& userId) {
 
 void saveRights(db::Connection& conn, const QString& userId, const std::vector<int>& ids) {
     db::Transaction tx(conn);
-    conn.exec(QStringLiteral("DELETE FROM UserPower WHERE UserID = ?"), {userId.trimmed()});
-    QSet<int> done;
-    for (int id : ids) {
-        if (done.contains(id))
-            continue;
-        done.insert(id);
-        conn.exec(QStringLiteral("INSERT INTO UserPower (UserID, PowerID) VALUES (?, ?)"), {userId.trimmed(), id});
+    const QString user = userId.trimmed();
+    conn.exec(QStringLiteral("DELETE FROM UserPower WHERE UserID = ?"), {user});
+    {
+        db::Query insert(conn, QStringLiteral("INSERT INTO UserPower (UserID, PowerID) VALUES (?, ?)"));
+        QSet<int> done;
+        for (int id : ids) {
+            if (done.contains(id))
+                continue;
+            done.insert(id);
+            insert.bind(user).bind(id).exec();
+        }
     }
     tx.commit();
 }
@@ -313,12 +318,8 @@ TfrmOperPower::TfrmOperPower(QWidget* parent) : QDialog(parent) {
     arrow(BtnAllToForbidden, "BtnAllToForbidden", QStringLiteral(">>"), QStringLiteral("禁止所有权限"));
     arrow(BtnToGranted, "BtnToGranted", QStringLiteral("<"), QStringLiteral("允许选定的权限"));
     arrow(BtnAllToGranted, "BtnAllToGranted", QStringLiteral("<<"), QStringLiteral("允许所有权限"));
-    BtnSave = new QPushButton(QStringLiteral("保存"), this);
-    BtnSave->setObjectName(QStringLiteral("BtnSave"));
-    BtnClose = new QPushButton(QStringLiteral("关闭"), this);
-    BtnClose->setObjectName(QStringLiteral("BtnClose"));
-    BtnSave->setAutoDefault(false);
-    BtnClose->setAutoDefault(false);
+    BtnSave = NewPushButton(this, "BtnSave", QStringLiteral("保存"));
+    BtnClose = NewPushButton(this, "BtnClose", QStringLiteral("关闭"));
 
     PopupUsers = new QMenu(this);
     PopupUsers->setObjectName(QStringLiteral("PopupUsers"));
@@ -384,7 +385,7 @@ TfrmOperPower::TfrmOperPower(QWidget* parent) : QDialog(parent) {
 
 TfrmOperPower::~TfrmOperPower() {
     if (entryLogged_)
-        write_sys_log(DM_data->LoginUserID, kModule, QStringLiteral("退出权限设置"));
+        LogFormLeft(kModule);
 }
 
 QMenu* TfrmOperPower::treeMenu(QTreeWidget* tree) {
@@ -400,7 +401,7 @@ void TfrmOperPower::FormShow() {
     LoadOperators();
     if (!entryLogged_) {
         entryLogged_ = true;
-        write_sys_log(DM_data->LoginUserID, kModule, QStringLiteral("进入权限设置"));
+        LogFormEntered(kModule);
     }
     RightTree->setFocus();
 }

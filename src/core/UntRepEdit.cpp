@@ -16,6 +16,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSet>
 #include <QVBoxLayout>
 
 namespace core {
@@ -102,14 +103,20 @@ TFrmRepEdit::~TFrmRepEdit() {
 void TFrmRepEdit::FormShow() {
     InstallShippedReports();
     const QStringList files = QDir(ReportFolder()).entryList({QStringLiteral("*.rmf")}, QDir::Files, QDir::Name);
-    for (const auto& file : files) {
-        const QString name = file.trimmed();
-        try {
-            if (DM_data->conn().scalar(QStringLiteral("SELECT COUNT(*) FROM ReportSet WHERE ReportName = ?"), {name}).toInt() == 0)
+    try {
+        QSet<QString> registered;
+        db::Query q = OpenSQL(QStringLiteral("SELECT ReportName FROM ReportSet"));
+        while (q.next())
+            registered.insert(q.text(0));
+        for (const auto& file : files) {
+            const QString name = file.trimmed();
+            if (!registered.contains(name)) {
                 ExecSQLQuiet(QStringLiteral("INSERT INTO ReportSet (ReportName) VALUES (?)"), {name});
-        } catch (const db::Error& e) {
-            WriteErrorLog(e, QStringLiteral("UntRepEdit"), QStringLiteral("FormShow"), name);
+                registered.insert(name);
+            }
         }
+    } catch (const db::Error& e) {
+        WriteErrorLog(e, QStringLiteral("UntRepEdit"), QStringLiteral("FormShow"), kModule);
     }
     openList();
     write_sys_log(DM_data->LoginUserID, kModule, QStringLiteral("进入报表设计"));

@@ -1,6 +1,7 @@
 #include "core/UntSysInfoSet.h"
 
 #include "core/EnterNavigation.h"
+#include "core/FormControls.h"
 #include "core/FormStyle.h"
 #include "core/MoneyEdit.h"
 #include "core/OperationLog.h"
@@ -108,15 +109,9 @@ TFrmSysInfoSet::TFrmSysInfoSet(QWidget* parent) : QDialog(parent) {
     pages->addTab(buildOtherPage(), QStringLiteral("其他设置"));
     pages->addTab(buildColorPage(), QStringLiteral("界面风格"));
 
-    btnDefault = new QPushButton(QStringLiteral("恢复默认"), this);
-    btnDefault->setObjectName(QStringLiteral("btnDefault"));
-    btnSave = new QPushButton(QStringLiteral("保存"), this);
-    btnSave->setObjectName(QStringLiteral("btnSave"));
-    btnClose = new QPushButton(QStringLiteral("关闭"), this);
-    btnClose->setObjectName(QStringLiteral("btnClose"));
-    btnSave->setAutoDefault(false);
-    btnClose->setAutoDefault(false);
-    btnDefault->setAutoDefault(false);
+    btnDefault = NewPushButton(this, "btnDefault", QStringLiteral("恢复默认"));
+    btnSave = NewPushButton(this, "btnSave", QStringLiteral("保存"));
+    btnClose = NewPushButton(this, "btnClose", QStringLiteral("关闭"));
 
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(btnDefault);
@@ -150,7 +145,7 @@ TFrmSysInfoSet::TFrmSysInfoSet(QWidget* parent) : QDialog(parent) {
     edtGpsuserName->setText(values_.gpsUserName);
     edtGpsPwr->setText(values_.gpsPassword);
     cbGpsType->setCurrentIndex(values_.gpsType >= 0 && values_.gpsType < cbGpsType->count() ? values_.gpsType : 0);
-    write_sys_log(DM_data->LoginUserID, QStringLiteral("系统设置"), QStringLiteral("进入系统设置"));
+    LogFormEntered(QStringLiteral("系统设置"));
     pages->setCurrentIndex(0);
     btnDefault->setVisible(false);
     FormShow();
@@ -342,7 +337,7 @@ void TFrmSysInfoSet::btnSaveClick() {
 void TFrmSysInfoSet::done(int result) {
     if (!closed_) {
         closed_ = true;
-        write_sys_log(DM_data->LoginUserID, QStringLiteral("系统设置"), QStringLiteral("退出系统设置"));
+        LogFormLeft(QStringLiteral("系统设置"));
     }
     QDialog::done(result);
 }

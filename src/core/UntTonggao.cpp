@@ -1,5 +1,6 @@
 #include "core/UntTonggao.h"
 
+#include "core/FormControls.h"
 #include "core/FormStyle.h"
 #include "core/OperationLog.h"
 #include "core/Ucommon.h"
@@ -31,12 +32,8 @@ TFrmTonggao::TFrmTonggao(QWidget* parent) : QDialog(parent) {
     resize(480, 300);
     memTonggao = new QPlainTextEdit(this);
     memTonggao->setObjectName(QStringLiteral("memTonggao"));
-    btnSave = new QPushButton(QStringLiteral("保存"), this);
-    btnSave->setObjectName(QStringLiteral("btnSave"));
-    btnSave->setAutoDefault(false);
-    btnClose = new QPushButton(QStringLiteral("关闭"), this);
-    btnClose->setObjectName(QStringLiteral("btnClose"));
-    btnClose->setAutoDefault(false);
+    btnSave = NewPushButton(this, "btnSave", QStringLiteral("保存"));
+    btnClose = NewPushButton(this, "btnClose", QStringLiteral("关闭"));
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
     buttons->addWidget(btnSave);

@@ -43,7 +43,7 @@ TfrmXuhaoNo::TfrmXuhaoNo(QWidget* parent) : QDialog(parent) {
 }
 
 TfrmXuhaoNo::~TfrmXuhaoNo() {
-    write_sys_log(DM_data->LoginUserID, QStringLiteral("序号设置"), QStringLiteral("退出序号设置"));
+    LogFormLeft(QStringLiteral("序号设置"));
 }
 
 void TfrmXuhaoNo::FormShow() {
@@ -59,7 +59,7 @@ void TfrmXuhaoNo::FormShow() {
             grid->setItem(row, c, item);
         }
     }
-    write_sys_log(DM_data->LoginUserID, QStringLiteral("序号设置"), QStringLiteral("进入序号设置"));
+    LogFormEntered(QStringLiteral("序号设置"));
 }
 
 void ShowXuhaoNo() {

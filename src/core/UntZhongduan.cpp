@@ -52,15 +52,6 @@ QString permittedListSql() {
     return QStringLiteral("SELECT SyRecnum, Zhongduan, IP, UserList, Notes FROM UserSysOk");
 }
 
-std::optional<Permitted> loadPermitted(db::Connection& conn, int id) {
-    db::Query q(conn, permittedListSql() + QStringLiteral(" WHERE SyRecnum = ?"));
-    q.bind(id).exec();
-    if (!q.next())
-        return std::nullopt;
-    return Permitted{static_cast<int>(q.integer(0)), q.text(1).trimmed(), q.text(2).trimmed(), q.text(3).trimmed(),
-                     q.text(4).trimmed()};
-}
-
 bool nameTaken(db::Connection& conn, const QString& name, int exceptId) {
     return conn.scalar(QStringLiteral("SELECT SyRecnum FROM UserSysOk WHERE Zhongduan = ? AND SyRecnum <> ? LIMIT 1"),
                        {name.trimmed(), exceptId})
@@ -269,10 +260,8 @@ void TFrmZhongduanQx::TbAddClick() {
 }
 
 void TFrmZhongduanQx::TbEditClick() {
-    if (!DM_data->RightFlags[QxEdit]) {
-        ShowBox(QStringLiteral("系统提示"), QStringLiteral("没有修改基础资料权限！"), ui::Icon::Information);
+    if (!MayEditBaseData())
         return;
-    }
     if (mode_ != Mode::Browse || currentId_ == 0)
         return;
     setMode(Mode::Edit);

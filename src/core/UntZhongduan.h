@@ -39,7 +39,6 @@ struct OnlineQuery {
 OnlineQuery onlineQuery(db::Connection& conn);
 
 QString permittedListSql();
-std::optional<Permitted> loadPermitted(db::Connection& conn, int id);
 // Whether another row (not `exceptId`) has the computer name.
 bool nameTaken(db::Connection& conn, const QString& name, int exceptId);
 // Adds (id 0; the new id is set) or updates a row, every text trimmed.

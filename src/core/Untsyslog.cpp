@@ -89,8 +89,11 @@ int deleteListed(db::Connection& conn, const LogQuery& query) {
 
 void deleteRows(db::Connection& conn, const QVariantList& ids) {
     db::Transaction tx(conn);
-    for (const QVariant& id : ids)
-        conn.exec(QStringLiteral("DELETE FROM z_sys_log WHERE i_id = ?"), {id});
+    {
+        db::Query del(conn, QStringLiteral("DELETE FROM z_sys_log WHERE i_id = ?"));
+        for (const QVariant& id : ids)
+            del.bind(id).exec();
+    }
     tx.commit();
 }
 
@@ -210,13 +213,9 @@ Tfrm_syslog::Tfrm_syslog(QWidget* parent) : QWidget(parent) {
         {QStringLiteral("c_menu"), QStringLiteral("操作模块"), 103},
         {QStringLiteral("c_remarks"), QStringLiteral("操作"), 420},
     });
-    DBGrid1 = new DataGrid(this);
-    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
+    DBGrid1 = NewListGrid(this, ADOQuery1, QAbstractItemView::SelectRows);
     DBGrid1->setToolTip(QStringLiteral("按CTRL键可多选"));
-    DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
     DBGrid1->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    DBGrid1->setListModel(ADOQuery1);
     DBGrid1->viewport()->installEventFilter(this);
 
     auto* layout = new QVBoxLayout(this);

@@ -96,8 +96,6 @@ public:
     void TbRefreshClick(); // 刷新
     void TbExportClick();  // 导出
 
-    const syslog::LogQuery& currentQuery() const { return query_; }
-
     DataGrid* DBGrid1 = nullptr;
     ListModel* ADOQuery1 = nullptr;
     QToolButton* TbClear = nullptr;

@@ -1,6 +1,7 @@
 #include "fleet/CarListParts.h"
 
 #include "core/DataGrid.h"
+#include "core/FormControls.h"
 #include "core/ListModel.h"
 #include "core/OperationLog.h"
 #include "core/QueryListForm.h"
@@ -10,6 +11,9 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QToolBar>
+#include <QToolButton>
 
 namespace fleet {
 
@@ -51,6 +55,22 @@ bool OpenCarQuery(core::QueryListForm* form, const CarQuery& query, const QStrin
     core::SetFieldFormats(form->GoodsInfo, false);
     form->StatusPaneNum->setText(QStringLiteral("合计：%1").arg(form->GoodsInfo->totalRows()));
     return true;
+}
+
+void PlaceCarListButtons(core::QueryListForm* form, std::initializer_list<QToolButton*> ahead, QToolButton* beforeExit) {
+    QToolBar* bar = form->ToolBar1;
+    QAction* first = bar->actions().isEmpty() ? nullptr : bar->actions().constFirst();
+    for (QToolButton* b : ahead)
+        bar->insertWidget(first, b);
+    bar->insertWidget(core::ToolBarActionOf(bar, form->TbExit), beforeExit);
+    if (QAction* full = core::ToolBarActionOf(bar, form->TbFull))
+        full->setVisible(false);
+}
+
+void UseOwnQuery(core::QueryListForm* form, const std::function<void()>& query) {
+    QObject::disconnect(form->BtnQuery, nullptr, form, nullptr);
+    QObject::connect(form->BtnQuery, &QPushButton::clicked, form, query);
+    form->BtnClear->setVisible(false);
 }
 
 } // namespace fleet

@@ -5,8 +5,11 @@
 #include "fleet/CarQueries.h"
 
 #include <QString>
+#include <functional>
 #include <initializer_list>
 #include <optional>
+
+class QToolButton;
 
 namespace core {
 class QueryListForm;
@@ -35,5 +38,11 @@ private:
 // Runs a car query in the form's list, sets the display formats and "合计：". A database
 // failure is written to the error file under unit and title; false then.
 bool OpenCarQuery(core::QueryListForm* form, const CarQuery& query, const QString& unit, const QString& title);
+
+// Puts a car list's own buttons on the frame's tool bar: `ahead` in front of the frame's
+// buttons, `beforeExit` just before 退出; 全屏 is hidden.
+void PlaceCarListButtons(core::QueryListForm* form, std::initializer_list<QToolButton*> ahead, QToolButton* beforeExit);
+// The panel's 查询 runs the list's own query instead of the frame's; 清除条件 is not offered.
+void UseOwnQuery(core::QueryListForm* form, const std::function<void()>& query);
 
 } // namespace fleet

@@ -5,6 +5,7 @@
 #include "db/Connection.h"
 #include "db/DateTimeText.h"
 #include "db/Query.h"
+#include "organisation/RecordReferences.h"
 
 namespace fleet {
 
@@ -278,19 +279,11 @@ CarSaveResult CarData::save(db::Connection& conn, CarRecord& r, const QString& o
 }
 
 QString CarData::referenceOf(db::Connection& conn, const QString& plate) {
-    struct Ref {
-        const char16_t* sql;
-        const char16_t* label;
+    static const QVector<organisation::ReferenceColumns> refs = {
+        {"CarRepInfo", {QStringLiteral("CarCPH")}, QStringLiteral("租赁、预约、长租或挂靠单据")},
+        {"CarFuzhuInfo", {QStringLiteral("CarCPH")}, QStringLiteral("车辆事务记录")},
     };
-    static const Ref refs[] = {
-        {u"SELECT 1 FROM CarRepInfo WHERE CarCPH = ? LIMIT 1", u"租赁、预约、长租或挂靠单据"},
-        {u"SELECT 1 FROM CarFuzhuInfo WHERE CarCPH = ? LIMIT 1", u"车辆事务记录"},
-    };
-    for (const auto& ref : refs) {
-        if (conn.scalar(QString::fromUtf16(ref.sql), {plate.trimmed()}).isValid())
-            return QString::fromUtf16(ref.label);
-    }
-    return {};
+    return organisation::RecordReferences::firstReference(conn, refs, plate.trimmed());
 }
 
 QString CarData::remove(db::Connection& conn, qint64 recnum) {
@@ -319,12 +312,22 @@ bool CarData::affiliationToOwn(db::Connection& conn, const QString& plate) {
 bool CarData::moveToDepartment(db::Connection& conn, const QStringList& plates, int departId) {
     if (plates.isEmpty())
         return false;
+    QStringList distinct;
+    for (const QString& plate : plates)
+        if (!distinct.contains(plate.trimmed()))
+            distinct << plate.trimmed();
+    QVariantList params{departId};
+    for (const QString& plate : distinct)
+        params << plate;
     try {
+        // Every plate names one car: the move stands only when all of them were found.
         db::Transaction tx(conn);
-        for (const QString& plate : plates) {
-            if (conn.exec(QStringLiteral("UPDATE CarListInfo SET DepartID = ? WHERE CarCPH = ?"), {departId, plate.trimmed()}) != 1)
-                return false;
-        }
+        const int changed = conn.exec(QStringLiteral("UPDATE CarListInfo SET DepartID = ? WHERE CarCPH IN (")
+                                          + QStringList(distinct.size(), QStringLiteral("?")).join(QStringLiteral(", "))
+                                          + QLatin1Char(')'),
+                                      params);
+        if (changed != distinct.size())
+            return false;
         tx.commit();
         return true;
     } catch (const db::Error&) {

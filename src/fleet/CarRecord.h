@@ -99,7 +99,6 @@ struct CarRecord {
     std::optional<Money> GuakaoFee;
     std::optional<Money> GuakaoCxPrice;
 
-    bool isDisposed() const { return (CarFlag & kCarDisposed) != 0; }
     bool isAffiliated() const { return (GuakaoFlag & kGuakaoAffiliated) != 0; }
 };
 

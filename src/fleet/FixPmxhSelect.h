@@ -37,8 +37,6 @@ public:
     // and closes.
     void ChooseCurrent();
 
-    QLineEdit* callerEdit() const { return edit_; }
-    int designWidth() const { return designWidth_; }
     int nameColumn() const;
 
     QLineEdit* EdtFilter = nullptr; // 过滤

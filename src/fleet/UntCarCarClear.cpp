@@ -16,8 +16,6 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
-#include <QToolBar>
 #include <QToolButton>
 
 namespace fleet {
@@ -75,24 +73,17 @@ void refuse(const QString& text) {
 } // namespace
 
 TFrmCarCarClear::TFrmCarCarClear(QWidget* parent) : core::QueryListForm(carClearDefinition(), parent) {
-    QAction* first = ToolBar1->actions().isEmpty() ? nullptr : ToolBar1->actions().constFirst();
     TbAdd = core::NewToolButton(ToolBar1, "TbAdd", QStringLiteral("新增"));
     TbView = core::NewToolButton(ToolBar1, "TbView", QStringLiteral("查看"));
     TbRestore = core::NewToolButton(ToolBar1, "TbRestore", QStringLiteral("恢复"));
-    for (QToolButton* b : {TbAdd, TbView, TbRestore})
-        ToolBar1->insertWidget(first, b);
     TbPrint = core::NewToolButton(ToolBar1, "TbPrint", QStringLiteral("打印"));
-    ToolBar1->insertWidget(core::ToolBarActionOf(ToolBar1, TbExit), TbPrint);
-    if (QAction* full = core::ToolBarActionOf(ToolBar1, TbFull))
-        full->setVisible(false);
+    PlaceCarListButtons(this, {TbAdd, TbView, TbRestore}, TbPrint);
     connect(TbAdd, &QToolButton::clicked, this, &TFrmCarCarClear::TbAddClick);
     connect(TbView, &QToolButton::clicked, this, &TFrmCarCarClear::TbViewClick);
     connect(TbRestore, &QToolButton::clicked, this, &TFrmCarCarClear::TbRestoreClick);
     connect(TbPrint, &QToolButton::clicked, this, &TFrmCarCarClear::TbPrintClick);
 
-    disconnect(BtnQuery, nullptr, this, nullptr);
-    connect(BtnQuery, &QPushButton::clicked, this, &TFrmCarCarClear::BtnQueryClick);
-    BtnClear->setVisible(false);
+    UseOwnQuery(this, [this] { BtnQueryClick(); });
     disconnect(DBGrid1, &QAbstractItemView::doubleClicked, this, nullptr);
     connect(DBGrid1, &QAbstractItemView::doubleClicked, this, [this] { TbViewClick(); });
     DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);

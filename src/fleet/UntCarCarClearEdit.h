@@ -38,7 +38,6 @@ public:
     void btnSavePrintClick(); // 保存|打印
 
     qint64 recnum() const { return recnum_; }
-    const QString& loadedPlate() const { return loadedPlate_; }
     CarDisposal ReadDisposal() const;
 
     QLineEdit* edtCarCPH = nullptr;

@@ -20,10 +20,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
-#include <QPushButton>
 #include <QSplitter>
 #include <QStatusBar>
-#include <QToolBar>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -116,17 +114,12 @@ void tell(const QString& title, const QString& text, ui::Icon icon = ui::Icon::I
 
 TFrmCarList::TFrmCarList(QWidget* parent) : core::QueryListForm(carListDefinition(), parent) {
     // Tool bar: 导入 新增 修改 删除 ahead of the frame's buttons, 查询 (the panel) before 退出.
-    QAction* first = ToolBar1->actions().isEmpty() ? nullptr : ToolBar1->actions().constFirst();
     TbImport = core::NewToolButton(ToolBar1, "TbImport", QStringLiteral("导入"));
     TbAdd = core::NewToolButton(ToolBar1, "TbAdd", QStringLiteral("新增"));
     TbEdit = core::NewToolButton(ToolBar1, "TbEdit", QStringLiteral("修改"));
     TbDel = core::NewToolButton(ToolBar1, "TbDel", QStringLiteral("删除"));
-    for (QToolButton* b : {TbImport, TbAdd, TbEdit, TbDel})
-        ToolBar1->insertWidget(first, b);
     TbQuery = core::NewToolButton(ToolBar1, "TbQuery", QStringLiteral("查询"));
-    ToolBar1->insertWidget(core::ToolBarActionOf(ToolBar1, TbExit), TbQuery);
-    if (QAction* full = core::ToolBarActionOf(ToolBar1, TbFull))
-        full->setVisible(false);
+    PlaceCarListButtons(this, {TbImport, TbAdd, TbEdit, TbDel}, TbQuery);
     connect(TbImport, &QToolButton::clicked, this, &TFrmCarList::TbImportClick);
     connect(TbAdd, &QToolButton::clicked, this, &TFrmCarList::TbAddClick);
     connect(TbEdit, &QToolButton::clicked, this, &TFrmCarList::TbEditClick);
@@ -134,23 +127,15 @@ TFrmCarList::TFrmCarList(QWidget* parent) : core::QueryListForm(carListDefinitio
     connect(TbQuery, &QToolButton::clicked, this, &TFrmCarList::TbQueryClick);
 
     // The panel's 查询 runs this list's query; 清除条件 is not part of it.
-    disconnect(BtnQuery, nullptr, this, nullptr);
-    connect(BtnQuery, &QPushButton::clicked, this, &TFrmCarList::BtnQueryClick);
-    BtnClear->setVisible(false);
+    UseOwnQuery(this, [this] { BtnQueryClick(); });
 
     // The tree beside the grid.
-    TreeView1 = new QTreeWidget(this);
-    TreeView1->setObjectName(QStringLiteral("TreeView1"));
-    TreeView1->setHeaderHidden(true);
-    auto* split = new QSplitter(Qt::Horizontal, this);
-    split->setObjectName(QStringLiteral("Splitter1"));
+    TreeView1 = core::NewTreeView(this);
     auto* outer = static_cast<QVBoxLayout*>(layout());
     const int gridAt = outer->indexOf(DBGrid1);
     outer->removeWidget(DBGrid1);
-    split->addWidget(TreeView1);
-    split->addWidget(DBGrid1);
-    split->setStretchFactor(1, 1);
-    split->setSizes({180, 900});
+    QSplitter* split = core::TreeBesideList(this, TreeView1, DBGrid1, 180, 900);
+    split->setObjectName(QStringLiteral("Splitter1"));
     outer->insertWidget(gridAt, split, 1);
     connect(TreeView1, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* item) {
         if (item)
@@ -253,8 +238,7 @@ QTreeWidgetItem* TFrmCarList::treeItemOf(int departId) const {
 }
 
 int TFrmCarList::selectedDepartId() const {
-    QTreeWidgetItem* item = TreeView1->currentItem();
-    return item ? organisation::TreeItemId(item) : -1;
+    return organisation::TreeItemId(TreeView1->currentItem());
 }
 
 CarStatus TFrmCarList::carStatus() const {

@@ -1,17 +1,16 @@
 #include "fleet/UntCarListEdit.h"
 
 #include "core/ComboFillers.h"
-#include "core/DataGrid.h"
 #include "core/DateEdit.h"
 #include "core/EnterNavigation.h"
 #include "core/FormControls.h"
 #include "core/FormStyle.h"
-#include "core/ListModel.h"
 #include "core/OperationLog.h"
 #include "core/Rights.h"
 #include "core/Ucommon.h"
 #include "core/UntDM_data.h"
 #include "core/UntFixImageInfo.h"
+#include "organisation/ListNavigator.h"
 #include "platform/Jpeg.h"
 
 #include <QComboBox>
@@ -20,7 +19,6 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -77,7 +75,7 @@ QString staffCode(const QComboBox* combo) {
 } // namespace
 
 TFrmCarListEdit::TFrmCarListEdit(int departId, qint64 recnum, core::DataGrid* list, bool viewOnly, QWidget* parent)
-    : QDialog(parent), departId_(departId), recnum_(recnum), list_(list), viewOnly_(viewOnly) {
+    : QDialog(parent), departId_(departId), recnum_(recnum), viewOnly_(viewOnly) {
     setObjectName(QStringLiteral("TFrmCarListEdit"));
     setWindowTitle(kCaption);
 
@@ -295,8 +293,7 @@ TFrmCarListEdit::TFrmCarListEdit(int departId, qint64 recnum, core::DataGrid* li
     bl->addWidget(btnSave);
     bl->addWidget(btnSaveNew);
     bl->addWidget(btnClose);
-    btnPrior->setVisible(list_ != nullptr);
-    btnNext->setVisible(list_ != nullptr);
+    navigator_ = new organisation::ListNavigator(list, btnPrior, btnNext, this);
 
     auto* top = new QHBoxLayout;
     top->addLayout(fields, 1);
@@ -312,8 +309,6 @@ TFrmCarListEdit::TFrmCarListEdit(int departId, qint64 recnum, core::DataGrid* li
     connect(btnClose, &QPushButton::clicked, this, &QDialog::reject);
     connect(btnPrior, &QPushButton::clicked, this, &TFrmCarListEdit::btnPriorClick);
     connect(btnNext, &QPushButton::clicked, this, &TFrmCarListEdit::btnNextClick);
-    if (list_ && list_->selectionModel())
-        connect(list_->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] { updateListButtons(); });
 
     core::SetFormStyle(this);
     core::InstallEnterNavigation(this);
@@ -353,7 +348,7 @@ void TFrmCarListEdit::FormShow() {
     adjustSize();
 
     LoadCar(recnum_);
-    updateListButtons();
+    navigator_->updateButtons();
     if (!entryLogged_) {
         entryLogged_ = true;
         core::LogFormEntered(kCaption);
@@ -589,42 +584,14 @@ void TFrmCarListEdit::btnSaveNewClick() {
     }
 }
 
-void TFrmCarListEdit::updateListButtons() {
-    if (!list_ || !list_->listModel())
-        return;
-    const int rows = list_->listModel()->rowCount();
-    const int row = list_->currentRow();
-    btnPrior->setEnabled(rows > 0 && row > 0);
-    btnNext->setEnabled(rows > 0 && row < rows - 1);
-}
-
-void TFrmCarListEdit::loadRow(int row) {
-    const int column = std::max(0, list_->currentColumn());
-    list_->setCurrentCell(row, column);
-    LoadCar(list_->listModel()->key(row).toLongLong());
-    updateListButtons();
-}
-
 void TFrmCarListEdit::btnPriorClick() {
-    if (!list_ || !list_->listModel())
-        return;
-    const int row = list_->currentRow();
-    if (row <= 0) {
-        tell(QStringLiteral("已到第一条记录!"));
-        return;
-    }
-    loadRow(row - 1);
+    if (navigator_->prior())
+        LoadCar(navigator_->value(QStringLiteral("Recnum")).toLongLong());
 }
 
 void TFrmCarListEdit::btnNextClick() {
-    if (!list_ || !list_->listModel())
-        return;
-    const int row = list_->currentRow();
-    if (row < 0 || row >= list_->listModel()->rowCount() - 1) {
-        tell(QStringLiteral("已到最后一条记录!"));
-        return;
-    }
-    loadRow(row + 1);
+    if (navigator_->next())
+        LoadCar(navigator_->value(QStringLiteral("Recnum")).toLongLong());
 }
 
 void TFrmCarListEdit::ImgAddClick() {

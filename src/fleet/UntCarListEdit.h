@@ -5,7 +5,6 @@
 #include <QByteArray>
 #include <QDialog>
 #include <QImage>
-#include <QPointer>
 
 class QComboBox;
 class QGroupBox;
@@ -20,6 +19,10 @@ namespace core {
 class DataGrid;
 class TDateEdit;
 } // namespace core
+
+namespace organisation {
+class ListNavigator;
+}
 
 namespace fleet {
 
@@ -59,7 +62,6 @@ public:
     // The car as the fields hold it.
     CarRecord ReadFields() const;
     qint64 recnum() const { return recnum_; }
-    bool canSave() const { return canSave_; }
     const QByteArray& photoBytes() const { return photoBytes_; }
     bool hasPhoto() const { return !photo_.isNull(); }
 
@@ -139,8 +141,6 @@ protected:
 
 private:
     void setCaption();
-    void updateListButtons();
-    void loadRow(int row);
     void showPhoto();
     void setPhoto(const QByteArray& bytes, const QImage& image);
     void clearPhoto();
@@ -148,7 +148,7 @@ private:
 
     int departId_;
     qint64 recnum_;
-    QPointer<core::DataGrid> list_;
+    organisation::ListNavigator* navigator_ = nullptr;
     bool viewOnly_;
     bool canSave_ = false;
     bool entryLogged_ = false;

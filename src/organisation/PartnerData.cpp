@@ -100,10 +100,14 @@ void PartnerData::remove(db::Connection& conn, int clientId) {
 }
 
 void PartnerData::moveToCategory(db::Connection& conn, const QStringList& codes, int typeId) {
-    db::Transaction tx(conn);
+    if (codes.isEmpty())
+        return;
+    QVariantList params{typeId};
     for (const QString& code : codes)
-        conn.exec(QStringLiteral("UPDATE ClientInfo SET TypeID = ? WHERE ClientCode = ?"), {typeId, code});
-    tx.commit();
+        params << code;
+    conn.exec(QStringLiteral("UPDATE ClientInfo SET TypeID = ? WHERE ClientCode IN (")
+                  + QStringList(codes.size(), QStringLiteral("?")).join(QStringLiteral(", ")) + QLatin1Char(')'),
+              params);
 }
 
 QVector<TreeRow> PartnerData::categories(db::Connection& conn) {

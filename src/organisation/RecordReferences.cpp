@@ -73,19 +73,24 @@ const QVector<ReferenceColumns>& RecordReferences::partner() {
 
 QString RecordReferences::firstReference(db::Connection& conn, const QVector<ReferenceColumns>& refs,
                                          const QVariant& value) {
-    for (const auto& ref : refs) {
+    if (refs.isEmpty())
+        return {};
+    // One statement: the index of the first table that holds the value, -1 for none.
+    QString sql = QStringLiteral("SELECT CASE");
+    QVariantList params;
+    for (int i = 0; i < refs.size(); ++i) {
         QStringList tests;
-        QVariantList params;
-        for (const QString& c : ref.columns) {
+        for (const QString& c : refs[i].columns) {
             tests << c + QStringLiteral(" = ?");
             params << value;
         }
-        const QString sql = QStringLiteral("SELECT 1 FROM ") + QString::fromLatin1(ref.table) + QStringLiteral(" WHERE ")
-                          + tests.join(QStringLiteral(" OR ")) + QStringLiteral(" LIMIT 1");
-        if (conn.scalar(sql, params).isValid())
-            return ref.label;
+        sql += QStringLiteral(" WHEN EXISTS (SELECT 1 FROM ") + QString::fromLatin1(refs[i].table) + QStringLiteral(" WHERE ")
+             + tests.join(QStringLiteral(" OR ")) + QStringLiteral(") THEN ") + QString::number(i);
     }
-    return {};
+    sql += QStringLiteral(" ELSE -1 END");
+    const QVariant v = conn.scalar(sql, params);
+    const int found = v.isValid() && !v.isNull() ? v.toInt() : -1;
+    return found >= 0 && found < refs.size() ? refs[found].label : QString();
 }
 
 } // namespace organisation

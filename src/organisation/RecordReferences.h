@@ -27,7 +27,7 @@ public:
     static const QVector<ReferenceColumns>& partner();
 
     // The label of the first table with a row whose columns hold the value; empty when none.
-    // One statement per table, stopped at the first row found. Errors propagate.
+    // One statement for all the tables. Errors propagate.
     static QString firstReference(db::Connection& conn, const QVector<ReferenceColumns>& refs, const QVariant& value);
 };
 

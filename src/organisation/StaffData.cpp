@@ -271,10 +271,14 @@ StaffSaveResult StaffData::save(db::Connection& conn, const StaffRecord& record,
 }
 
 void StaffData::moveToDepartment(db::Connection& conn, const QStringList& codes, int departId) {
-    db::Transaction tx(conn);
+    if (codes.isEmpty())
+        return;
+    QVariantList params{departId};
     for (const QString& code : codes)
-        conn.exec(QStringLiteral("UPDATE DepartPeson SET DepartID = ? WHERE C_code = ?"), {departId, code});
-    tx.commit();
+        params << code;
+    conn.exec(QStringLiteral("UPDATE DepartPeson SET DepartID = ? WHERE C_code IN (")
+                  + QStringList(codes.size(), QStringLiteral("?")).join(QStringLiteral(", ")) + QLatin1Char(')'),
+              params);
 }
 
 QString StaffData::referenceOf(db::Connection& conn, const QString& code) {

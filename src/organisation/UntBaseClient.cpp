@@ -338,30 +338,27 @@ void TFrmBaseClient::N_ChangeCategoryClick() {
         core::ShowInfo(QStringLiteral("请先选择需要更换类别的客户！"));
         return;
     }
-    const MoveBatch batch = PickRowsToMove(ClientList, DBGrid1, std::max(0, DBGrid1->currentRow()),
-                                           QStringLiteral("ClientCode"), QStringLiteral("ClientName"));
-    moveCodes_ = batch.codes;
-    moveText_ = batch.text();
-    core::ShowInfo(batch.pickedMessage(QStringLiteral("客户"), QStringLiteral("类别")));
+    move_ = PickRowsToMove(ClientList, DBGrid1, std::max(0, DBGrid1->currentRow()), QStringLiteral("ClientCode"),
+                           QStringLiteral("ClientName"));
+    core::ShowInfo(move_.pickedMessage(QStringLiteral("客户"), QStringLiteral("类别")));
 }
 
 void TFrmBaseClient::N_MoveClick() {
     QTreeWidgetItem* item = TreeView1->currentItem();
     const int id = TreeItemId(item);
-    if (moveCodes_.isEmpty() || id < 0)
+    if (move_.isEmpty() || id < 0)
         return;
-    if (!core::AskYes(QStringLiteral("您确认将: ") + moveText_ + QStringLiteral(" 等客户移到") + item->text(0)
+    if (!core::AskYes(QStringLiteral("您确认将: ") + move_.text() + QStringLiteral(" 等客户移到") + item->text(0)
                       + QStringLiteral("吗?")))
         return;
     try {
-        PartnerData::moveToCategory(core::DM_data->conn(), moveCodes_, id);
+        PartnerData::moveToCategory(core::DM_data->conn(), move_.codes, id);
     } catch (const db::Error&) {
         core::ShowBox(QStringLiteral("错误"), QStringLiteral("类别更换失败!"), ui::Icon::Critical);
         return;
     }
     OpenCategory();
-    moveCodes_.clear();
-    moveText_.clear();
+    move_ = {};
     core::ShowInfo(QStringLiteral("类别更换成功"));
 }
 

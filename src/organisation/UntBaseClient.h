@@ -1,5 +1,7 @@
 #pragma once
 
+#include "organisation/MoveBatch.h"
+
 #include <QStringList>
 #include <QWidget>
 
@@ -50,7 +52,7 @@ public:
     void N_ChangeCategoryClick(); // 目录更换 (grid): remembers the partners to move
     void N_MoveClick();           // 更换目录 (tree): moves them to the selected category
 
-    const QStringList& rememberedCodes() const { return moveCodes_; }
+    const QStringList& rememberedCodes() const { return move_.codes; }
 
     core::ListModel* ClientList = nullptr;
     core::DataGrid* DBGrid1 = nullptr;
@@ -84,8 +86,7 @@ private:
     bool shown_ = false;
     bool filling_ = false;
     int openedTypeId_ = -1;
-    QStringList moveCodes_;
-    QString moveText_;
+    MoveBatch move_;
 };
 
 } // namespace organisation

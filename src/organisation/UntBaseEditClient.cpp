@@ -200,7 +200,9 @@ bool TFrmBaseEditClient::BtnSaveClick() {
         return false;
     }
     try {
-        if (PartnerData::findDuplicate(core::DM_data->conn(), r) == PartnerData::Duplicate::Code) {
+        // One look-up serves both checks; the empty name is reported before a duplicate name.
+        const PartnerData::Duplicate duplicate = PartnerData::findDuplicate(core::DM_data->conn(), r);
+        if (duplicate == PartnerData::Duplicate::Code) {
             core::ShowInfo(QStringLiteral("单位编号重复!"));
             EdtCode->setFocus();
             return false;
@@ -210,7 +212,7 @@ bool TFrmBaseEditClient::BtnSaveClick() {
             EdtName->setFocus();
             return false;
         }
-        if (PartnerData::findDuplicate(core::DM_data->conn(), r) == PartnerData::Duplicate::Name) {
+        if (duplicate == PartnerData::Duplicate::Name) {
             core::ShowInfo(QStringLiteral("单位名称重复!"));
             EdtName->setFocus();
             return false;

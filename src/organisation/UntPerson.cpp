@@ -381,23 +381,21 @@ void TFrmperson::N_ChangeDepartClick() {
         core::ShowInfo(QStringLiteral("请先选择需要更换部门的人员！"));
         return;
     }
-    const MoveBatch batch = PickRowsToMove(PensonList, DBGrid1, std::max(0, DBGrid1->currentRow()),
-                                           QStringLiteral("C_code"), QStringLiteral("C_name"));
-    moveCodes_ = batch.codes;
-    moveText_ = batch.text();
-    core::ShowInfo(batch.pickedMessage(QStringLiteral("人员"), QStringLiteral("部门")));
+    move_ = PickRowsToMove(PensonList, DBGrid1, std::max(0, DBGrid1->currentRow()), QStringLiteral("C_code"),
+                           QStringLiteral("C_name"));
+    core::ShowInfo(move_.pickedMessage(QStringLiteral("人员"), QStringLiteral("部门")));
 }
 
 void TFrmperson::N_MoveClick() {
     QTreeWidgetItem* item = TreeView1->currentItem();
     const int id = TreeItemId(item);
-    if (moveCodes_.isEmpty() || id < 0)
+    if (move_.isEmpty() || id < 0)
         return;
-    if (!core::AskYes(QStringLiteral("您确认将: ") + moveText_ + QStringLiteral(" 等人员移到") + item->text(0)
+    if (!core::AskYes(QStringLiteral("您确认将: ") + move_.text() + QStringLiteral(" 等人员移到") + item->text(0)
                       + QStringLiteral("吗?")))
         return;
     try {
-        StaffData::moveToDepartment(core::DM_data->conn(), moveCodes_, id);
+        StaffData::moveToDepartment(core::DM_data->conn(), move_.codes, id);
     } catch (const db::Error&) {
         core::ShowBox(QStringLiteral("错误"), QStringLiteral("部门更换失败!"), ui::Icon::Critical);
         return;
@@ -406,8 +404,7 @@ void TFrmperson::N_MoveClick() {
     StaffListQuery q = newQuery();
     q.department(id);
     OpenList(q);
-    moveCodes_.clear();
-    moveText_.clear();
+    move_ = {};
     core::ShowInfo(QStringLiteral("部门更换成功"));
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "organisation/MoveBatch.h"
 #include "organisation/StaffListQuery.h"
 
 #include <QStringList>
@@ -58,7 +59,7 @@ public:
     void N_ChangeDepartClick(); // 更换部门 (grid): remembers the people to move
     void N_MoveClick();         // 部门更换 (tree): moves them to the selected department
 
-    const QStringList& rememberedCodes() const { return moveCodes_; }
+    const QStringList& rememberedCodes() const { return move_.codes; }
 
     core::ListModel* PensonList = nullptr;
     core::DataGrid* DBGrid1 = nullptr;
@@ -109,8 +110,7 @@ private:
     bool shown_ = false;
     bool hasQuery_ = false;
     StaffListQuery lastQuery_;
-    QStringList moveCodes_;
-    QString moveText_;
+    MoveBatch move_;
 };
 
 } // namespace organisation

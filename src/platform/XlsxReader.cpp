@@ -11,10 +11,6 @@ namespace platform {
 
 namespace {
 
-bool readEntry(const ZipReader& zip, const QString& name, QByteArray& out) {
-    return zip.read(name, out);
-}
-
 // Whether a number format shows a date or time.
 bool isDateFormat(int id, const QString& code) {
     if ((id >= 14 && id <= 22) || (id >= 45 && id <= 47))
@@ -103,11 +99,11 @@ bool XlsxReader::open(const QString& path) {
         return false;
     }
     QByteArray workbook, rels, shared, styles;
-    if (!readEntry(d_->zip, QStringLiteral("xl/workbook.xml"), workbook)) {
+    if (!d_->zip.read(QStringLiteral("xl/workbook.xml"), workbook)) {
         error_ = QStringLiteral("the workbook has no xl/workbook.xml");
         return false;
     }
-    readEntry(d_->zip, QStringLiteral("xl/_rels/workbook.xml.rels"), rels);
+    d_->zip.read(QStringLiteral("xl/_rels/workbook.xml.rels"), rels);
     QHash<QString, QString> targets;
     {
         QXmlStreamReader xml(rels);
@@ -136,7 +132,7 @@ bool XlsxReader::open(const QString& path) {
             }
         }
     }
-    if (readEntry(d_->zip, QStringLiteral("xl/sharedStrings.xml"), shared)) {
+    if (d_->zip.read(QStringLiteral("xl/sharedStrings.xml"), shared)) {
         QXmlStreamReader xml(shared);
         while (!xml.atEnd()) {
             xml.readNext();
@@ -144,7 +140,7 @@ bool XlsxReader::open(const QString& path) {
                 d_->shared << readStringItem(xml, QStringLiteral("si"));
         }
     }
-    if (readEntry(d_->zip, QStringLiteral("xl/styles.xml"), styles)) {
+    if (d_->zip.read(QStringLiteral("xl/styles.xml"), styles)) {
         QHash<int, QString> formats;
         QXmlStreamReader xml(styles);
         bool inCellXfs = false;
@@ -178,7 +174,7 @@ QVector<QVector<QVariant>> XlsxReader::readSheet(int index) {
         return rows;
     }
     QByteArray data;
-    if (!readEntry(d_->zip, d_->paths[index], data)) {
+    if (!d_->zip.read(d_->paths[index], data)) {
         error_ = QStringLiteral("cannot read %1").arg(d_->paths[index]);
         return rows;
     }

@@ -20,7 +20,6 @@ quint32 u32(const QByteArray& d, qsizetype at) {
 bool ZipReader::open(const QString& path) {
     data_.clear();
     entries_.clear();
-    order_.clear();
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly))
         return false;
@@ -53,7 +52,6 @@ bool ZipReader::open(const QString& path) {
             return false;
         const QString name = QString::fromUtf8(data_.mid(at + 46, nameLength));
         entries_.insert(name, e);
-        order_ << name;
         at += 46 + nameLength + extraLength + commentLength;
     }
     return true;

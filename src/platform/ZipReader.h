@@ -3,7 +3,6 @@
 #include <QByteArray>
 #include <QHash>
 #include <QString>
-#include <QStringList>
 
 namespace platform {
 
@@ -14,8 +13,6 @@ class ZipReader {
 public:
     // Reads the archive's directory; false when the file is no zip archive.
     bool open(const QString& path);
-    QStringList entries() const { return order_; }
-    bool contains(const QString& name) const { return entries_.contains(name); }
     // The uncompressed bytes of an entry; false when it is missing or damaged.
     bool read(const QString& name, QByteArray& out) const;
 
@@ -28,7 +25,6 @@ private:
     };
     QByteArray data_;
     QHash<QString, Entry> entries_;
-    QStringList order_;
 };
 
 } // namespace platform

@@ -158,4 +158,24 @@ TEST_F(ListModelDbTest, StatementsWithTheirOwnOrderAreReadWhole) {
     EXPECT_EQ(m.value(row, u"UserName"_s).toString().toLower(), u"cust11"_s);
 }
 
+TEST_F(ListModelDbTest, LocalEditsOfAListReadWholeReachItsRowsInOrder) {
+    ListModel m;
+    m.setConnection(&conn());
+    m.setColumns({{u"CarCode"_s, u"单号"_s}, {u"UserName"_s, u"客户"_s}});
+    m.setKeyField(u"FixNum"_s);
+    m.setWholeStatement(u"select a.FixNum, a.CarCode, a.UserName from CarRepInfo a order by a.CarCode desc"_s, {});
+    m.setEditableFields({u"UserName"_s}, [](int, const QString&, const QVariant&) { return true; });
+    m.open();
+    ASSERT_TRUE(m.setData(m.index(1, 1), u"edited"_s, Qt::EditRole));
+    QStringList streamed;
+    m.forEachRow([&](const RowRecord& rec) {
+        streamed << rec.text(u"UserName"_s);
+        return streamed.size() < 3;
+    });
+    ASSERT_EQ(streamed.size(), 3);
+    EXPECT_EQ(streamed[1], u"edited"_s);
+    EXPECT_NE(streamed[0], u"edited"_s);
+    EXPECT_NE(streamed[2], u"edited"_s);
+}
+
 } // namespace

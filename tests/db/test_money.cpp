@@ -19,8 +19,9 @@ TEST(Money, ParsesTheFormsTheFormsType) {
     for (const auto& c : cases) {
         const auto m = Money::parse(QString::fromUtf8(c.text));
         EXPECT_EQ(m.has_value(), c.ok) << c.text;
-        if (m && c.ok)
+        if (m && c.ok) {
             EXPECT_EQ(m->raw(), c.raw) << c.text;
+        }
     }
 }
 

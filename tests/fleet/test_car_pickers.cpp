@@ -39,6 +39,13 @@ QStringList shownPlates(const fleet::TCarPicker* picker) {
     return out;
 }
 
+// Down goes from the filter to the grid; the key then chooses the current row.
+void chooseWithKey(fleet::TCarPicker* picker, Qt::Key key) {
+    QTest::keyClick(picker->EdtFilter, Qt::Key_Down);
+    QTest::keyClick(picker->DBGrid1, key);
+    flushDeletes();
+}
+
 } // namespace
 
 // A window with a plate edit, as the document windows and record editors have.
@@ -116,9 +123,7 @@ TEST_F(CarPickerDbTest, TypingSearchesOncePerPauseAndEnterWritesThePlate) {
     EXPECT_EQ(searches.count(), 1);
     EXPECT_EQ(shownPlates(picker), QStringList({u"浙A33333"_s}));
 
-    QTest::keyClick(picker->EdtFilter, Qt::Key_Down);
-    QTest::keyClick(picker->DBGrid1, Qt::Key_Return);
-    flushDeletes();
+    chooseWithKey(picker, Qt::Key_Return);
     EXPECT_FALSE(picker);
     EXPECT_EQ(edit->text(), u"浙A33333"_s);
 }
@@ -161,9 +166,7 @@ TEST_F(CarPickerDbTest, AllVehiclePickerListsDisposedCars) {
     EXPECT_EQ(shownPlates(picker), QStringList({u"浙A11111"_s, u"浙A22222"_s, u"浙A33333"_s}));
     typeText(picker->EdtFilter, u"唐"_s);
     QTRY_COMPARE(shownPlates(picker), QStringList({u"浙A22222"_s}));
-    QTest::keyClick(picker->EdtFilter, Qt::Key_Down);
-    QTest::keyClick(picker->DBGrid1, Qt::Key_Enter);
-    flushDeletes();
+    chooseWithKey(picker, Qt::Key_Enter);
     EXPECT_FALSE(picker);
     EXPECT_EQ(edit->text(), u"浙A22222"_s);
 }

@@ -195,6 +195,7 @@ ReportDesignerDialog::ReportDesignerDialog(ReportTemplate tpl, QString path, Rep
         tpl_.bands[b].items.push_back(item);
         changed();
         refreshItems();
+        refreshSource();
         refreshPreview();
     });
     connect(delItem, &QPushButton::clicked, this, [this] {
@@ -205,6 +206,7 @@ ReportDesignerDialog::ReportDesignerDialog(ReportTemplate tpl, QString path, Rep
         tpl_.bands[b].items.remove(i);
         changed();
         refreshItems();
+        refreshSource();
         refreshPreview();
     });
     connect(BtnSave, &QPushButton::clicked, this, [this] { saveClick(); });
@@ -214,10 +216,6 @@ ReportDesignerDialog::ReportDesignerDialog(ReportTemplate tpl, QString path, Rep
     if (!tpl_.bands.isEmpty())
         GridBands->setCurrentCell(0, 0);
     modified_ = false;
-}
-
-QString ReportDesignerDialog::errorText() const {
-    return LabelState->text();
 }
 
 void ReportDesignerDialog::changed() {
@@ -233,10 +231,16 @@ void ReportDesignerDialog::refreshAll() {
         EdtHeight->setValue(tpl_.pageSize.height());
     }
     refreshBands();
-    MemoSource->setPlainText(QString::fromUtf8(tpl_.toJson()));
     updating_ = false;
+    refreshSource();
     refreshItems();
     refreshPreview();
+}
+
+void ReportDesignerDialog::refreshSource() {
+    updating_ = true;
+    MemoSource->setPlainText(QString::fromUtf8(tpl_.toJson()));
+    updating_ = false;
 }
 
 void ReportDesignerDialog::refreshBands() {
@@ -287,9 +291,7 @@ void ReportDesignerDialog::fromPageFields() {
         return;
     tpl_.pageSize = QSizeF(EdtWidth->value(), EdtHeight->value());
     changed();
-    updating_ = true;
-    MemoSource->setPlainText(QString::fromUtf8(tpl_.toJson()));
-    updating_ = false;
+    refreshSource();
     refreshPreview();
 }
 
@@ -305,9 +307,7 @@ void ReportDesignerDialog::fromBandTable() {
             tpl_.bands[r].height = h;
     }
     changed();
-    updating_ = true;
-    MemoSource->setPlainText(QString::fromUtf8(tpl_.toJson()));
-    updating_ = false;
+    refreshSource();
     refreshPreview();
 }
 
@@ -327,9 +327,7 @@ void ReportDesignerDialog::fromItemTable() {
         i.align = alignFromCaption(cell(r, 8));
     }
     changed();
-    updating_ = true;
-    MemoSource->setPlainText(QString::fromUtf8(tpl_.toJson()));
-    updating_ = false;
+    refreshSource();
     refreshPreview();
 }
 
@@ -344,9 +342,7 @@ void ReportDesignerDialog::addTextItem(const QString& text) {
     tpl_.bands[b].items.push_back(item);
     changed();
     refreshItems();
-    updating_ = true;
-    MemoSource->setPlainText(QString::fromUtf8(tpl_.toJson()));
-    updating_ = false;
+    refreshSource();
     refreshPreview();
 }
 

@@ -28,7 +28,6 @@ public:
     const ReportTemplate& currentTemplate() const { return tpl_; }
     const ReportTemplate& savedTemplate() const { return saved_; }
     bool isModified() const { return modified_; }
-    QString errorText() const;
 
     bool saveClick();
     // Replaces the template by a source text; false (with the reason shown) when it is no template.
@@ -55,6 +54,8 @@ private:
     void refreshBands();
     void refreshItems();
     void refreshPreview();
+    // The source text from the template (without feeding it back).
+    void refreshSource();
     void fromPageFields();
     void fromBandTable();
     void fromItemTable();

@@ -88,12 +88,7 @@ ReportPreviewDialog::ReportPreviewDialog(ReportDocument doc, ModalRunner runModa
     preview->setObjectName(QStringLiteral("preview"));
     connect(preview, &QPrintPreviewWidget::paintRequested, this, [this](QPrinter* printer) {
         QPainter painter(printer);
-        const QRectF full = printer->pageLayout().fullRectPixels(printer->resolution());
-        for (int p = 0; p < doc_.pages.size(); ++p) {
-            if (p > 0)
-                printer->newPage();
-            paintPage(painter, doc_, p, QRectF(0, 0, full.width(), full.height()));
-        }
+        paintPages(painter, doc_, *printer);
     });
     auto updatePage = [this] {
         pageLabel_->setText(QStringLiteral("  第 %1 / %2 页").arg(preview->currentPage()).arg(preview->pageCount()));

@@ -77,10 +77,10 @@ QString expand(const QString& text, const Context& ctx) {
             out += ctx.data->printDate().toString(format.isEmpty() ? QStringLiteral("yyyy-MM-dd") : format);
         else if (name.startsWith(QStringLiteral("#Sum:"), Qt::CaseInsensitive))
             out += sumOf(*ctx.data, name.mid(5).trimmed());
-        else if (ctx.row >= 0 && !ctx.data->rowValue(ctx.row, name).isNull() && ctx.data->rowValue(ctx.row, name).isValid())
-            out += formatReportValue(ctx.data->rowValue(ctx.row, name), format);
-        else
-            out += formatReportValue(ctx.data->field(name), format);
+        else {
+            const QVariant rowValue = ctx.row >= 0 ? ctx.data->rowValue(ctx.row, name) : QVariant();
+            out += formatReportValue(rowValue.isValid() && !rowValue.isNull() ? rowValue : ctx.data->field(name), format);
+        }
     }
     out += text.mid(last);
     return out;
@@ -299,13 +299,17 @@ bool printDocument(const ReportDocument& doc, QPrinter& printer) {
     QPainter painter;
     if (!painter.begin(&printer))
         return false;
+    return paintPages(painter, doc, printer) && painter.end();
+}
+
+bool paintPages(QPainter& painter, const ReportDocument& doc, QPrinter& printer) {
     const QRectF full = printer.pageLayout().fullRectPixels(printer.resolution());
     for (int p = 0; p < doc.pages.size(); ++p) {
         if (p > 0 && !printer.newPage())
             return false;
         paintPage(painter, doc, p, QRectF(0, 0, full.width(), full.height()));
     }
-    return painter.end();
+    return true;
 }
 
 bool writePdf(const ReportDocument& doc, const QString& path) {

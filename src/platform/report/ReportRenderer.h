@@ -72,6 +72,8 @@ QString formatReportValue(const QVariant& value, const QString& format);
 void paintPage(QPainter& painter, const ReportDocument& doc, int page, const QRectF& target);
 // Paints every page onto a printer or PDF writer sized to the page.
 bool printDocument(const ReportDocument& doc, QPrinter& printer);
+// Paints every page with a painter already begun on the printer (false when a page cannot start).
+bool paintPages(QPainter& painter, const ReportDocument& doc, QPrinter& printer);
 bool writePdf(const ReportDocument& doc, const QString& path);
 
 } // namespace platform::report
