@@ -1,6 +1,6 @@
 #include "RentalList.h"
 
-#include "core/Ucommon.h"
+#include "core/base/Ucommon.h"
 #include "db/DateTimeText.h"
 
 using namespace Qt::StringLiterals;

@@ -8,9 +8,9 @@
 #include "BenchData.h"
 #include "RentalList.h"
 
-#include "core/GridRoutines.h"
-#include "core/QueryListForm.h"
-#include "core/UntDM_data.h"
+#include "core/lists/GridRoutines.h"
+#include "core/lists/QueryListForm.h"
+#include "core/base/UntDM_data.h"
 #include "db/Query.h"
 
 #include <QApplication>

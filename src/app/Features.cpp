@@ -1,6 +1,6 @@
 #include "app/Features.h"
 
-#include "core/FeatureRegistry.h"
+#include "core/shell/FeatureRegistry.h"
 #include "fleet/Features.h"
 #include "organisation/Features.h"
 

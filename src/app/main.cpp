@@ -1,10 +1,13 @@
 #include "app/Features.h"
-#include "core/Startup.h"
+#include "app/ServerCatalog.h"
+#include "core/base/UntDM_data.h"
+#include "core/shell/Startup.h"
 
 #include <QApplication>
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     app::registerAllFeatures();
+    core::SetDatabasePreparer(&app::prepareDatabase);
     return core::runProgram(app);
 }

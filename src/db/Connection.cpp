@@ -140,6 +140,25 @@ void Connection::execScript(const QString& sql) {
         throw Error(QStringLiteral("exec"), engineText(q.lastError()) + QStringLiteral(" [") + sql.left(200) + QLatin1Char(']'));
 }
 
+const QHash<QString, QHash<QString, QString>>& Connection::columnTypes() {
+    if (!columnTypes_) {
+        const QString sql = isSqlite()
+            ? QStringLiteral("SELECT m.name, c.name, c.type FROM sqlite_master m "
+                             "JOIN pragma_table_info(m.name) c WHERE m.type = 'table'")
+            : QStringLiteral("SELECT table_name, column_name, CASE WHEN data_type = 'numeric' "
+                             "THEN 'numeric(' || numeric_precision || ',' || numeric_scale || ')' "
+                             "ELSE data_type END FROM information_schema.columns "
+                             "WHERE table_schema = current_schema()");
+        QHash<QString, QHash<QString, QString>> types;
+        Query q(*this, sql);
+        q.exec();
+        while (q.next())
+            types[q.value(1).toString().toLower()].insert(q.value(0).toString().toLower(), q.value(2).toString().toLower());
+        columnTypes_ = std::move(types);
+    }
+    return *columnTypes_;
+}
+
 QDateTime Connection::serverNow() {
     if (g_fixedClock)
         return *g_fixedClock;

@@ -6,6 +6,7 @@
 #include <QSqlDatabase>
 #include <QString>
 #include <QVariant>
+#include <QHash>
 #include <optional>
 
 namespace db {
@@ -64,6 +65,13 @@ public:
     // Transaction depth bookkeeping for db::Transaction.
     int transactionDepth() const { return depth_; }
 
+    // The declared type of every column of every table, by lower-cased column name and then
+    // table name: read from the engine's own catalog once, until forgetColumnTypes().
+    // SQLite gives the declared type text; PostgreSQL its type name, with "(precision,scale)"
+    // for numerics.
+    const QHash<QString, QHash<QString, QString>>& columnTypes();
+    void forgetColumnTypes() { columnTypes_.reset(); }
+
 private:
     friend class Transaction;
     void beginLevel();
@@ -73,6 +81,7 @@ private:
     ConnectionSettings settings_;
     QString name_;
     int depth_ = 0;
+    std::optional<QHash<QString, QHash<QString, QString>>> columnTypes_;
 };
 
 // Rolls back unless committed. Nested use becomes a savepoint of the outer transaction.

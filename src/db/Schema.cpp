@@ -24,9 +24,9 @@ QString tokenFor(const QString& token, Dialect dialect) {
     if (token == u"money")
         return QStringLiteral("NUMERIC(19,4)");
     if (token == u"datetime")
-        return pg ? QStringLiteral("TIMESTAMP(0)") : QStringLiteral("TEXT");
+        return pg ? QStringLiteral("TIMESTAMP(0)") : QStringLiteral("DATETIME");
     if (token == u"date")
-        return pg ? QStringLiteral("DATE") : QStringLiteral("TEXT");
+        return QStringLiteral("DATE");
     if (token == u"text")
         return QStringLiteral("TEXT");
     if (token == u"blob")
@@ -122,6 +122,7 @@ void SchemaRunner::ensure(Connection& conn) const {
     if (version == 0)
         createAll(conn);
     // Upgrades from older versions go here, one step per version, each in one transaction.
+    conn.forgetColumnTypes();
 }
 
 void SchemaRunner::createAll(Connection& conn) const {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/UntExcelInsertList.h"
+#include "core/admin/UntExcelInsertList.h"
 
 class QWidget;
 

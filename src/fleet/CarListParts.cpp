@@ -1,11 +1,11 @@
 #include "fleet/CarListParts.h"
 
-#include "core/DataGrid.h"
-#include "core/FormControls.h"
-#include "core/ListModel.h"
-#include "core/OperationLog.h"
-#include "core/QueryListForm.h"
-#include "core/Ucommon.h"
+#include "core/lists/DataGrid.h"
+#include "core/widgets/FormControls.h"
+#include "core/lists/ListModel.h"
+#include "core/base/OperationLog.h"
+#include "core/lists/QueryListForm.h"
+#include "core/base/Ucommon.h"
 #include "db/Error.h"
 
 #include <QComboBox>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/GridRoutines.h"
-#include "core/ListDefinition.h"
+#include "core/lists/GridRoutines.h"
+#include "core/lists/ListDefinition.h"
 #include "fleet/CarQueries.h"
 
 #include <QString>

@@ -1,6 +1,6 @@
 #include "fleet/CarQueries.h"
 
-#include "core/ListQuery.h"
+#include "core/lists/ListQuery.h"
 
 namespace fleet {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/ListModel.h"
+#include "core/lists/ListModel.h"
 
 #include <QString>
 #include <QVariantList>

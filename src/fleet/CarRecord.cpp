@@ -1,11 +1,11 @@
 #include "fleet/CarRecord.h"
 
-#include "core/Ucommon.h"
-#include "core/UntFixImageInfo.h"
+#include "core/base/Ucommon.h"
+#include "core/admin/UntFixImageInfo.h"
 #include "db/Connection.h"
 #include "db/DateTimeText.h"
 #include "db/Query.h"
-#include "organisation/RecordReferences.h"
+#include "core/base/RecordReferences.h"
 
 namespace fleet {
 
@@ -279,11 +279,11 @@ CarSaveResult CarData::save(db::Connection& conn, CarRecord& r, const QString& o
 }
 
 QString CarData::referenceOf(db::Connection& conn, const QString& plate) {
-    static const QVector<organisation::ReferenceColumns> refs = {
+    static const QVector<core::ReferenceColumns> refs = {
         {"CarRepInfo", {QStringLiteral("CarCPH")}, QStringLiteral("租赁、预约、长租或挂靠单据")},
         {"CarFuzhuInfo", {QStringLiteral("CarCPH")}, QStringLiteral("车辆事务记录")},
     };
-    return organisation::RecordReferences::firstReference(conn, refs, plate.trimmed());
+    return core::RecordReferences::firstReference(conn, refs, plate.trimmed());
 }
 
 QString CarData::remove(db::Connection& conn, qint64 recnum) {

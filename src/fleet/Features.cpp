@@ -1,9 +1,9 @@
 #include "fleet/Features.h"
 
-#include "core/DockForm.h"
-#include "core/FeatureRegistry.h"
-#include "core/PrintBookkeeping.h"
-#include "core/UntDM_data.h"
+#include "core/widgets/DockForm.h"
+#include "core/shell/FeatureRegistry.h"
+#include "core/print/PrintBookkeeping.h"
+#include "core/base/UntDM_data.h"
 #include "fleet/CarDisposal.h"
 #include "fleet/CarImport.h"
 #include "fleet/UntCarCarClear.h"

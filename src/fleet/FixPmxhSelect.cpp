@@ -1,11 +1,11 @@
 #include "fleet/FixPmxhSelect.h"
 
-#include "core/DataGrid.h"
-#include "core/FormStyle.h"
-#include "core/GridRoutines.h"
-#include "core/ListModel.h"
-#include "core/OperationLog.h"
-#include "core/UntDM_data.h"
+#include "core/lists/DataGrid.h"
+#include "core/widgets/FormStyle.h"
+#include "core/lists/GridRoutines.h"
+#include "core/lists/ListModel.h"
+#include "core/base/OperationLog.h"
+#include "core/base/UntDM_data.h"
 #include "fleet/CarQueries.h"
 
 #include <QAction>

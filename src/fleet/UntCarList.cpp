@@ -1,19 +1,19 @@
 #include "fleet/UntCarList.h"
 
-#include "core/ComboFillers.h"
-#include "core/FormControls.h"
-#include "core/GridRoutines.h"
-#include "core/OperationLog.h"
-#include "core/Rights.h"
-#include "core/Ucommon.h"
-#include "core/UntDM_data.h"
+#include "core/widgets/ComboFillers.h"
+#include "core/widgets/FormControls.h"
+#include "core/lists/GridRoutines.h"
+#include "core/base/OperationLog.h"
+#include "core/base/Rights.h"
+#include "core/base/Ucommon.h"
+#include "core/base/UntDM_data.h"
 #include "fleet/CarImport.h"
 #include "fleet/CarListParts.h"
 #include "fleet/CarRecord.h"
 #include "fleet/UntCarListEdit.h"
 #include "organisation/DepartmentData.h"
 #include "organisation/MoveBatch.h"
-#include "organisation/TreeRows.h"
+#include "core/widgets/TreeRows.h"
 
 #include <QComboBox>
 #include <QHeaderView>
@@ -139,13 +139,13 @@ TFrmCarList::TFrmCarList(QWidget* parent) : core::QueryListForm(carListDefinitio
     outer->insertWidget(gridAt, split, 1);
     connect(TreeView1, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* item) {
         if (item)
-            QueryByDepartment(organisation::TreeItemId(item));
+            QueryByDepartment(core::TreeItemId(item));
     });
     connect(TreeView1, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item) {
         if (!item)
             return;
         if (item == lastQueried_)
-            QueryByDepartment(organisation::TreeItemId(item));
+            QueryByDepartment(core::TreeItemId(item));
         StatusDepart->setText(QStringLiteral("当前部门：") + item->text(0));
     });
 
@@ -208,7 +208,7 @@ void TFrmCarList::FormShow() {
 }
 
 void TFrmCarList::BuildTree() {
-    QVector<organisation::TreeRow> rows;
+    QVector<core::TreeRow> rows;
     try {
         for (const auto& d : organisation::DepartmentData::loadAll(core::DM_data->conn()))
             rows.push_back({d.DepartID, d.ParentID.value_or(0), d.DepartName.trimmed()});
@@ -218,7 +218,7 @@ void TFrmCarList::BuildTree() {
     }
     {
         const QSignalBlocker block(TreeView1);
-        organisation::FillTree(TreeView1, rows);
+        core::FillTree(TreeView1, rows);
         TreeView1->expandAll();
     }
     // The list opens on the cars of the department with children that comes last by id.
@@ -234,11 +234,11 @@ void TFrmCarList::BuildTree() {
 }
 
 QTreeWidgetItem* TFrmCarList::treeItemOf(int departId) const {
-    return organisation::FindTreeItem(TreeView1, departId);
+    return core::FindTreeItem(TreeView1, departId);
 }
 
 int TFrmCarList::selectedDepartId() const {
-    return organisation::TreeItemId(TreeView1->currentItem());
+    return core::TreeItemId(TreeView1->currentItem());
 }
 
 CarStatus TFrmCarList::carStatus() const {
@@ -415,7 +415,7 @@ void TFrmCarList::DepartChangeClick() {
                       ui::Icon::Question, QMessageBox::Yes | QMessageBox::No)
         != QMessageBox::Yes)
         return;
-    const int departId = organisation::TreeItemId(node);
+    const int departId = core::TreeItemId(node);
     if (!CarData::moveToDepartment(core::DM_data->conn(), movePicked_.codes, departId)) {
         tell(QStringLiteral("错误"), QStringLiteral("部门更换失败!"), ui::Icon::Critical);
         return;

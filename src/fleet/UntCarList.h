@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/QueryListForm.h"
+#include "core/lists/QueryListForm.h"
 #include "fleet/CarQueries.h"
 #include "organisation/MoveBatch.h"
 

@@ -1,16 +1,16 @@
 #include "fleet/UntCarListEdit.h"
 
-#include "core/ComboFillers.h"
-#include "core/DateEdit.h"
-#include "core/EnterNavigation.h"
-#include "core/FormControls.h"
-#include "core/FormStyle.h"
-#include "core/OperationLog.h"
-#include "core/Rights.h"
-#include "core/Ucommon.h"
-#include "core/UntDM_data.h"
-#include "core/UntFixImageInfo.h"
-#include "organisation/ListNavigator.h"
+#include "core/widgets/ComboFillers.h"
+#include "core/widgets/DateEdit.h"
+#include "core/widgets/EnterNavigation.h"
+#include "core/widgets/FormControls.h"
+#include "core/widgets/FormStyle.h"
+#include "core/base/OperationLog.h"
+#include "core/base/Rights.h"
+#include "core/base/Ucommon.h"
+#include "core/base/UntDM_data.h"
+#include "core/admin/UntFixImageInfo.h"
+#include "core/lists/ListNavigator.h"
 #include "platform/Jpeg.h"
 
 #include <QComboBox>
@@ -293,7 +293,7 @@ TFrmCarListEdit::TFrmCarListEdit(int departId, qint64 recnum, core::DataGrid* li
     bl->addWidget(btnSave);
     bl->addWidget(btnSaveNew);
     bl->addWidget(btnClose);
-    navigator_ = new organisation::ListNavigator(list, btnPrior, btnNext, this);
+    navigator_ = new core::ListNavigator(list, btnPrior, btnNext, this);
 
     auto* top = new QHBoxLayout;
     top->addLayout(fields, 1);

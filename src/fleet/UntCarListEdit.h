@@ -17,12 +17,10 @@ class QWidget;
 
 namespace core {
 class DataGrid;
+class ListNavigator;
 class TDateEdit;
 } // namespace core
 
-namespace organisation {
-class ListNavigator;
-}
 
 namespace fleet {
 
@@ -148,7 +146,7 @@ private:
 
     int departId_;
     qint64 recnum_;
-    organisation::ListNavigator* navigator_ = nullptr;
+    core::ListNavigator* navigator_ = nullptr;
     bool viewOnly_;
     bool canSave_ = false;
     bool entryLogged_ = false;

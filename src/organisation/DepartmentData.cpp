@@ -2,8 +2,8 @@
 
 #include "db/Connection.h"
 #include "db/Query.h"
-#include "organisation/RecordReferences.h"
-#include "organisation/Refusal.h"
+#include "core/base/RecordReferences.h"
+#include "core/base/Refusal.h"
 
 namespace organisation {
 
@@ -74,14 +74,14 @@ void DepartmentData::update(db::Connection& conn, const DepartmentRecord& r) {
 }
 
 QString DepartmentData::referenceOf(db::Connection& conn, int departId) {
-    return RecordReferences::firstReference(conn, RecordReferences::department(), departId);
+    return core::RecordReferences::firstReference(conn, core::RecordReferences::department(), departId);
 }
 
 void DepartmentData::remove(db::Connection& conn, int departId) {
     db::Transaction tx(conn);
     const QString ref = referenceOf(conn, departId);
     if (!ref.isEmpty())
-        throw Refusal(QStringLiteral("该部门下还有") + ref + QStringLiteral("，不能删除！"));
+        throw core::Refusal(QStringLiteral("该部门下还有") + ref + QStringLiteral("，不能删除！"));
     conn.exec(QStringLiteral("DELETE FROM Department WHERE DepartID = ?"), {departId});
     tx.commit();
 }

@@ -39,7 +39,7 @@ public:
     // What still refers to the department (its sub-departments, staff, jurisdiction rows,
     // documents and records); empty when it may be deleted.
     static QString referenceOf(db::Connection& conn, int departId);
-    // Deletes the department when nothing refers to it; refused (Refusal) otherwise.
+    // Deletes the department when nothing refers to it; refused (core::Refusal) otherwise.
     static void remove(db::Connection& conn, int departId);
 
     // The Paths pattern that selects a department and every department below it.

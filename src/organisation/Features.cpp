@@ -1,7 +1,7 @@
 #include "organisation/Features.h"
 
-#include "core/DockForm.h"
-#include "core/FeatureRegistry.h"
+#include "core/widgets/DockForm.h"
+#include "core/shell/FeatureRegistry.h"
 #include "organisation/UntBaseClient.h"
 #include "organisation/UntDepartment.h"
 #include "organisation/UntPerson.h"

@@ -1,7 +1,7 @@
 #include "organisation/MoveBatch.h"
 
-#include "core/DataGrid.h"
-#include "core/ListModel.h"
+#include "core/lists/DataGrid.h"
+#include "core/lists/ListModel.h"
 
 #include <QItemSelectionModel>
 #include <algorithm>

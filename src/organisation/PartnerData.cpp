@@ -3,8 +3,8 @@
 #include "db/Connection.h"
 #include "db/ProcRegistry.h"
 #include "db/Query.h"
-#include "organisation/RecordReferences.h"
-#include "organisation/Refusal.h"
+#include "core/base/RecordReferences.h"
+#include "core/base/Refusal.h"
 
 namespace organisation {
 
@@ -92,9 +92,9 @@ int PartnerData::save(db::Connection& conn, const PartnerRecord& r) {
 
 void PartnerData::remove(db::Connection& conn, int clientId) {
     db::Transaction tx(conn);
-    const QString ref = RecordReferences::firstReference(conn, RecordReferences::partner(), clientId);
+    const QString ref = core::RecordReferences::firstReference(conn, core::RecordReferences::partner(), clientId);
     if (!ref.isEmpty())
-        throw Refusal(QStringLiteral("该往来单位还有相关的") + ref + QStringLiteral("，不能删除！"));
+        throw core::Refusal(QStringLiteral("该往来单位还有相关的") + ref + QStringLiteral("，不能删除！"));
     conn.exec(QStringLiteral("DELETE FROM ClientInfo WHERE ClientID = ?"), {clientId});
     tx.commit();
 }
@@ -110,12 +110,12 @@ void PartnerData::moveToCategory(db::Connection& conn, const QStringList& codes,
               params);
 }
 
-QVector<TreeRow> PartnerData::categories(db::Connection& conn) {
+QVector<core::TreeRow> PartnerData::categories(db::Connection& conn) {
     db::Query q(conn, QStringLiteral("SELECT TypeID, ParentID, TypeName FROM TYClient ORDER BY TypeID"));
     q.exec();
-    QVector<TreeRow> out;
+    QVector<core::TreeRow> out;
     while (q.next())
-        out << TreeRow{static_cast<int>(q.integer(0)), static_cast<int>(q.integer(1)), q.text(2).trimmed()};
+        out << core::TreeRow{static_cast<int>(q.integer(0)), static_cast<int>(q.integer(1)), q.text(2).trimmed()};
     return out;
 }
 
@@ -137,9 +137,9 @@ void PartnerData::renameCategory(db::Connection& conn, int typeId, const QString
 void PartnerData::removeCategory(db::Connection& conn, int typeId) {
     db::Transaction tx(conn);
     if (conn.scalar(QStringLiteral("SELECT 1 FROM TYClient WHERE ParentID = ? LIMIT 1"), {typeId}).isValid())
-        throw Refusal(QStringLiteral("该目录下还有子目录，不能删除！"));
+        throw core::Refusal(QStringLiteral("该目录下还有子目录，不能删除！"));
     if (conn.scalar(QStringLiteral("SELECT 1 FROM ClientInfo WHERE TypeID = ? LIMIT 1"), {typeId}).isValid())
-        throw Refusal(QStringLiteral("该目录下还有往来单位，不能删除！"));
+        throw core::Refusal(QStringLiteral("该目录下还有往来单位，不能删除！"));
     conn.exec(QStringLiteral("DELETE FROM TYClient WHERE TypeID = ?"), {typeId});
     tx.commit();
 }

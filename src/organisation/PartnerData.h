@@ -1,7 +1,7 @@
 #pragma once
 
 #include "db/Money.h"
-#include "organisation/TreeRows.h"
+#include "core/widgets/TreeRows.h"
 
 #include <QString>
 #include <QStringList>
@@ -38,7 +38,7 @@ struct PartnerRecord {
 QStringList PartnerKindNames();
 
 // The data functions of partners and their categories. Errors propagate as db::Error; rule
-// violations as Refusal, before anything changed.
+// violations as core::Refusal, before anything changed.
 class PartnerData {
 public:
     enum class Duplicate { None, Code, Name };
@@ -54,7 +54,7 @@ public:
     static void moveToCategory(db::Connection& conn, const QStringList& codes, int typeId);
 
     // Categories as tree rows (ParentID 0 or NULL: top level).
-    static QVector<TreeRow> categories(db::Connection& conn);
+    static QVector<core::TreeRow> categories(db::Connection& conn);
     // A new category through TypeInsProc under a parent (0: top level); returns its id.
     static int addCategory(db::Connection& conn, const QString& name, int parentId);
     static void renameCategory(db::Connection& conn, int typeId, const QString& name);

@@ -4,8 +4,8 @@
 #include "db/Connection.h"
 #include "db/DateTimeText.h"
 #include "db/Query.h"
-#include "organisation/RecordReferences.h"
-#include "organisation/Refusal.h"
+#include "core/base/RecordReferences.h"
+#include "core/base/Refusal.h"
 
 #include <QSet>
 #include <algorithm>
@@ -252,7 +252,7 @@ StaffSaveResult StaffData::save(db::Connection& conn, const StaffRecord& record,
                                 const QVector<int>& jurisdiction, const QString& initialPassword) {
     const StaffRecord r = normalised(record);
     if (!r.isOperator() && isAdminCode(r.C_code))
-        throw Refusal(QStringLiteral("ADMIN 是系统管理员，不能取消其系统操作员！"));
+        throw core::Refusal(QStringLiteral("ADMIN 是系统管理员，不能取消其系统操作员！"));
     StaffSaveResult result;
     db::Transaction tx(conn);
     if (isNew) {
@@ -282,16 +282,16 @@ void StaffData::moveToDepartment(db::Connection& conn, const QStringList& codes,
 }
 
 QString StaffData::referenceOf(db::Connection& conn, const QString& code) {
-    return RecordReferences::firstReference(conn, RecordReferences::staff(), code.trimmed());
+    return core::RecordReferences::firstReference(conn, core::RecordReferences::staff(), code.trimmed());
 }
 
 void StaffData::remove(db::Connection& conn, const QString& code) {
     if (isAdminCode(code))
-        throw Refusal(QStringLiteral("ADMIN 是系统管理员，不能删除！"));
+        throw core::Refusal(QStringLiteral("ADMIN 是系统管理员，不能删除！"));
     db::Transaction tx(conn);
     const QString ref = referenceOf(conn, code);
     if (!ref.isEmpty())
-        throw Refusal(QStringLiteral("该人员还有相关的") + ref + QStringLiteral("，不能删除！"));
+        throw core::Refusal(QStringLiteral("该人员还有相关的") + ref + QStringLiteral("，不能删除！"));
     conn.exec(QStringLiteral("DELETE FROM DataGuanxia WHERE C_code = ? AND Typeflag = 0"), {code});
     conn.exec(QStringLiteral("DELETE FROM Z_sys_user WHERE UPPER(C_userid) = UPPER(?)"), {code});
     conn.exec(QStringLiteral("DELETE FROM UserPower WHERE UPPER(UserID) = UPPER(?)"), {code});

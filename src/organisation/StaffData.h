@@ -70,7 +70,7 @@ struct StaffSaveResult {
 };
 
 // The data functions of the staff records, their operator accounts and store jurisdiction.
-// Database errors propagate as db::Error; rule violations as Refusal, before anything changed.
+// Database errors propagate as db::Error; rule violations as core::Refusal, before anything changed.
 class StaffData {
 public:
     static std::optional<StaffRecord> load(db::Connection& conn, const QString& code);

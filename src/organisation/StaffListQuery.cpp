@@ -1,6 +1,6 @@
 #include "organisation/StaffListQuery.h"
 
-#include "core/ListQuery.h"
+#include "core/lists/ListQuery.h"
 #include "organisation/DepartmentData.h"
 
 namespace organisation {

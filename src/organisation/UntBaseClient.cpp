@@ -1,21 +1,21 @@
 #include "organisation/UntBaseClient.h"
 
-#include "core/DataGrid.h"
-#include "core/DockForm.h"
-#include "core/ExcelExport.h"
-#include "core/FormControls.h"
-#include "core/FormStyle.h"
-#include "core/GridRoutines.h"
-#include "core/ListModel.h"
-#include "core/OperationLog.h"
-#include "core/Rights.h"
-#include "core/Ucommon.h"
-#include "core/UntDM_data.h"
-#include "core/UntExcelInsertList.h"
+#include "core/lists/DataGrid.h"
+#include "core/widgets/DockForm.h"
+#include "core/lists/ExcelExport.h"
+#include "core/widgets/FormControls.h"
+#include "core/widgets/FormStyle.h"
+#include "core/lists/GridRoutines.h"
+#include "core/lists/ListModel.h"
+#include "core/base/OperationLog.h"
+#include "core/base/Rights.h"
+#include "core/base/Ucommon.h"
+#include "core/base/UntDM_data.h"
+#include "core/admin/UntExcelInsertList.h"
 #include "organisation/MoveBatch.h"
 #include "organisation/PartnerData.h"
-#include "organisation/Refusal.h"
-#include "organisation/TreeRows.h"
+#include "core/base/Refusal.h"
+#include "core/widgets/TreeRows.h"
 #include "organisation/UntBaseEditClient.h"
 
 #include <QCloseEvent>
@@ -145,14 +145,14 @@ void TFrmBaseClient::closeEvent(QCloseEvent* event) {
 
 void TFrmBaseClient::LoadTree() {
     const int keep = selectedTypeId();
-    QVector<TreeRow> rows;
+    QVector<core::TreeRow> rows;
     try {
         rows = PartnerData::categories(core::DM_data->conn());
     } catch (const db::Error& e) {
         core::WriteErrorLog(e, QStringLiteral("UntBaseClient"), QStringLiteral("LoadTree"), QStringLiteral("读取往来单位目录"));
     }
     filling_ = true;
-    FillTree(TreeView1, rows);
+    core::FillTree(TreeView1, rows);
     for (QTreeWidgetItemIterator it(TreeView1); *it; ++it)
         (*it)->setFlags((*it)->flags() | Qt::ItemIsEditable);
     filling_ = false;
@@ -162,16 +162,16 @@ void TFrmBaseClient::LoadTree() {
 }
 
 int TFrmBaseClient::selectedTypeId() const {
-    return TreeItemId(TreeView1->currentItem());
+    return core::TreeItemId(TreeView1->currentItem());
 }
 
 bool TFrmBaseClient::selectCategory(int typeId) {
-    return SelectTreeItem(TreeView1, typeId);
+    return core::SelectTreeItem(TreeView1, typeId);
 }
 
 void TFrmBaseClient::OpenCategory() {
     QTreeWidgetItem* item = TreeView1->currentItem();
-    const int id = TreeItemId(item);
+    const int id = core::TreeItemId(item);
     if (id < 0)
         return;
     openedTypeId_ = id;
@@ -225,7 +225,7 @@ void TFrmBaseClient::TbDeleteClick() {
     if (!core::AskYes(QStringLiteral("您是否确定要删除往来单位：") + name + QStringLiteral("？")))
         return;
     const int id = ClientList->value(row, QStringLiteral("ClientID")).toInt();
-    if (!ChangeUnlessRefused([id] { PartnerData::remove(core::DM_data->conn(), id); }, QStringLiteral("UntBaseClient"),
+    if (!core::ChangeUnlessRefused([id] { PartnerData::remove(core::DM_data->conn(), id); }, QStringLiteral("UntBaseClient"),
                              QStringLiteral("TbDeleteClick"), QStringLiteral("删除往来单位")))
         return;
     core::write_sys_log(core::DM_data->LoginUserID, QStringLiteral("往来单位管理"), QStringLiteral("删除往来单位：") + name);
@@ -256,7 +256,7 @@ void TFrmBaseClient::ResetColumnsClick() {
 }
 
 QTreeWidgetItem* TFrmBaseClient::addCategory(QTreeWidgetItem* parent, int index, const QString& caption) {
-    const int parentId = parent ? TreeItemId(parent) : 0;
+    const int parentId = parent ? core::TreeItemId(parent) : 0;
     int id = -1;
     try {
         id = PartnerData::addCategory(core::DM_data->conn(), kNewCategory, parentId);
@@ -302,25 +302,25 @@ void TFrmBaseClient::categoryRenamed(QTreeWidgetItem* item) {
     if (filling_ || !item)
         return;
     try {
-        PartnerData::renameCategory(core::DM_data->conn(), TreeItemId(item), item->text(0).trimmed());
+        PartnerData::renameCategory(core::DM_data->conn(), core::TreeItemId(item), item->text(0).trimmed());
     } catch (const db::Error&) {
         core::ShowBox(QStringLiteral("系统提示"), QStringLiteral("保存失败！"), ui::Icon::Information);
         return;
     }
-    if (TreeItemId(item) == openedTypeId_)
+    if (core::TreeItemId(item) == openedTypeId_)
         StatusPaneType->setText(QStringLiteral("当前目录：") + item->text(0));
 }
 
 void TFrmBaseClient::N_DeleteCategoryClick() {
     QTreeWidgetItem* item = TreeView1->currentItem();
-    const int id = TreeItemId(item);
+    const int id = core::TreeItemId(item);
     if (id < 0)
         return;
     if (!core::MayDeleteBaseData())
         return;
     if (!core::AskYes(QStringLiteral("您是否确定要删除目录：") + item->text(0) + QStringLiteral("？")))
         return;
-    if (!ChangeUnlessRefused([id] { PartnerData::removeCategory(core::DM_data->conn(), id); },
+    if (!core::ChangeUnlessRefused([id] { PartnerData::removeCategory(core::DM_data->conn(), id); },
                              QStringLiteral("UntBaseClient"), QStringLiteral("N_DeleteCategoryClick"),
                              QStringLiteral("删除往来单位目录")))
         return;
@@ -345,7 +345,7 @@ void TFrmBaseClient::N_ChangeCategoryClick() {
 
 void TFrmBaseClient::N_MoveClick() {
     QTreeWidgetItem* item = TreeView1->currentItem();
-    const int id = TreeItemId(item);
+    const int id = core::TreeItemId(item);
     if (move_.isEmpty() || id < 0)
         return;
     if (!core::AskYes(QStringLiteral("您确认将: ") + move_.text() + QStringLiteral(" 等客户移到") + item->text(0)

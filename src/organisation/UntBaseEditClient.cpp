@@ -1,12 +1,12 @@
 #include "organisation/UntBaseEditClient.h"
 
-#include "core/EnterNavigation.h"
-#include "core/FormStyle.h"
-#include "core/OperationLog.h"
-#include "core/Rights.h"
-#include "core/Ucommon.h"
-#include "core/UntDM_data.h"
-#include "organisation/ListNavigator.h"
+#include "core/widgets/EnterNavigation.h"
+#include "core/widgets/FormStyle.h"
+#include "core/base/OperationLog.h"
+#include "core/base/Rights.h"
+#include "core/base/Ucommon.h"
+#include "core/base/UntDM_data.h"
+#include "core/lists/ListNavigator.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -119,7 +119,7 @@ TFrmBaseEditClient::TFrmBaseEditClient(int typeId, int clientId, core::DataGrid*
 
     core::SetFormStyle(this);
     core::InstallEnterNavigation(this);
-    navigator_ = new ListNavigator(list, BtnPrior, BtnNext, this);
+    navigator_ = new core::ListNavigator(list, BtnPrior, BtnNext, this);
 }
 
 TFrmBaseEditClient::~TFrmBaseEditClient() {

@@ -11,11 +11,11 @@ class QPushButton;
 
 namespace core {
 class DataGrid;
+class ListNavigator;
 }
 
 namespace organisation {
 
-class ListNavigator;
 
 // "往来基础信息": one business partner. Partner id 0 adds a partner to the category passed in;
 // any other id edits that partner. With a list, 上一条 and 下一条 follow it.
@@ -59,7 +59,7 @@ private:
 
     int typeId_;
     int clientId_;
-    ListNavigator* navigator_ = nullptr;
+    core::ListNavigator* navigator_ = nullptr;
     bool shown_ = false;
 };
 

@@ -1,14 +1,14 @@
 #include "organisation/UntDepartment.h"
 
-#include "core/FormControls.h"
-#include "core/FormStyle.h"
-#include "core/OperationLog.h"
-#include "core/Rights.h"
-#include "core/Ucommon.h"
-#include "core/UntDM_data.h"
+#include "core/widgets/FormControls.h"
+#include "core/widgets/FormStyle.h"
+#include "core/base/OperationLog.h"
+#include "core/base/Rights.h"
+#include "core/base/Ucommon.h"
+#include "core/base/UntDM_data.h"
 #include "organisation/DepartmentData.h"
-#include "organisation/Refusal.h"
-#include "organisation/TreeRows.h"
+#include "core/base/Refusal.h"
+#include "core/widgets/TreeRows.h"
 #include "organisation/UntDepartmentSX.h"
 
 #include <QMenu>
@@ -59,13 +59,13 @@ void TFrmDepartment::LoadTree() {
     } catch (const db::Error& e) {
         core::WriteErrorLog(e, QStringLiteral("UntDepartment"), QStringLiteral("LoadTree"), QStringLiteral("读取部门"));
     }
-    QVector<TreeRow> rows;
+    QVector<core::TreeRow> rows;
     int lastParent = 0;
     for (const auto& d : departments) {
-        rows << TreeRow{d.DepartID, d.ParentID.value_or(0), d.DepartName};
+        rows << core::TreeRow{d.DepartID, d.ParentID.value_or(0), d.DepartName};
         lastParent = std::max(lastParent, d.ParentID.value_or(0));
     }
-    const auto items = FillTree(TreeView1, rows);
+    const auto items = core::FillTree(TreeView1, rows);
     TreeView1->expandAll();
     // As the tree has always been left: the node that received the last children is selected.
     if (QTreeWidgetItem* item = items.value(lastParent))
@@ -73,11 +73,11 @@ void TFrmDepartment::LoadTree() {
 }
 
 int TFrmDepartment::selectedDepartId() const {
-    return TreeItemId(TreeView1->currentItem());
+    return core::TreeItemId(TreeView1->currentItem());
 }
 
 bool TFrmDepartment::selectDepartment(int departId) {
-    return SelectTreeItem(TreeView1, departId);
+    return core::SelectTreeItem(TreeView1, departId);
 }
 
 void TFrmDepartment::N1Click() {
@@ -107,12 +107,12 @@ void TFrmDepartment::N4Click() {
     if (!core::MayDeleteBaseData())
         return;
     QTreeWidgetItem* item = TreeView1->currentItem();
-    const int id = TreeItemId(item);
+    const int id = core::TreeItemId(item);
     if (id < 0)
         return;
     if (!core::AskYes(QStringLiteral("您是否确定要删除部门：") + item->text(0) + QStringLiteral("？")))
         return;
-    if (!ChangeUnlessRefused([id] { DepartmentData::remove(core::DM_data->conn(), id); },
+    if (!core::ChangeUnlessRefused([id] { DepartmentData::remove(core::DM_data->conn(), id); },
                              QStringLiteral("UntDepartment"), QStringLiteral("N4Click"), QStringLiteral("删除部门")))
         return;
     core::write_sys_log(core::DM_data->LoginUserID, kCaption, QStringLiteral("删除部门：") + item->text(0));

@@ -1,11 +1,11 @@
 #include "organisation/UntDepartmentSX.h"
 
-#include "core/ComboFillers.h"
-#include "core/EnterNavigation.h"
-#include "core/FormStyle.h"
-#include "core/OperationLog.h"
-#include "core/Ucommon.h"
-#include "core/UntDM_data.h"
+#include "core/widgets/ComboFillers.h"
+#include "core/widgets/EnterNavigation.h"
+#include "core/widgets/FormStyle.h"
+#include "core/base/OperationLog.h"
+#include "core/base/Ucommon.h"
+#include "core/base/UntDM_data.h"
 #include "organisation/DepartmentData.h"
 
 #include <QComboBox>

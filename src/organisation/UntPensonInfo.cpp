@@ -1,18 +1,18 @@
 #include "organisation/UntPensonInfo.h"
 
-#include "core/ComboFillers.h"
-#include "core/DataGrid.h"
-#include "core/DateEdit.h"
-#include "core/EnterNavigation.h"
-#include "core/FormStyle.h"
-#include "core/MoneyEdit.h"
-#include "core/OperationLog.h"
-#include "core/Rights.h"
-#include "core/SysIni.h"
-#include "core/Ucommon.h"
-#include "core/UntDM_data.h"
-#include "organisation/ListNavigator.h"
-#include "organisation/Refusal.h"
+#include "core/widgets/ComboFillers.h"
+#include "core/lists/DataGrid.h"
+#include "core/widgets/DateEdit.h"
+#include "core/widgets/EnterNavigation.h"
+#include "core/widgets/FormStyle.h"
+#include "core/widgets/MoneyEdit.h"
+#include "core/base/OperationLog.h"
+#include "core/base/Rights.h"
+#include "core/base/SysIni.h"
+#include "core/base/Ucommon.h"
+#include "core/base/UntDM_data.h"
+#include "core/lists/ListNavigator.h"
+#include "core/base/Refusal.h"
 
 #include <QAbstractSpinBox>
 #include <QCheckBox>
@@ -242,7 +242,7 @@ TFrmPensonInfo::TFrmPensonInfo(int mode, int departId, const QString& code, core
     ChkDriver->installEventFilter(this);
     EdtJianshi->installEventFilter(this);
 
-    navigator_ = new ListNavigator(list, BtnPrior, BtnNext, this);
+    navigator_ = new core::ListNavigator(list, BtnPrior, BtnNext, this);
     ResetForNew();
     mode_ = mode;
 }
@@ -476,7 +476,7 @@ bool TFrmPensonInfo::Save(SaveThen then) {
     try {
         result = StaffData::save(core::DM_data->conn(), r, mode_ == 0, tickedDepartments(),
                                  core::SysIni().defaultPassword());
-    } catch (const Refusal& refusal) {
+    } catch (const core::Refusal& refusal) {
         core::ShowInfo(refusal.text());
         return false;
     } catch (const std::exception& e) {

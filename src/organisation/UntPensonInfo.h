@@ -15,13 +15,13 @@ class QPushButton;
 
 namespace core {
 class DataGrid;
+class ListNavigator;
 class TDateEdit;
 class TMoneyEdit;
 }
 
 namespace organisation {
 
-class ListNavigator;
 
 // "人员信息": one staff record with its operator account and store jurisdiction. Mode 0 adds
 // a person to the department passed in, mode 1 edits, mode 2 only shows. With a list, 上一条
@@ -113,7 +113,7 @@ private:
     int mode_;
     int departId_;
     QString code_;
-    ListNavigator* navigator_ = nullptr;
+    core::ListNavigator* navigator_ = nullptr;
     bool shown_ = false;
 };
 

@@ -1,12 +1,12 @@
 #include "organisation/UntPensonPlEdit.h"
 
-#include "core/EnterNavigation.h"
-#include "core/FormStyle.h"
-#include "core/MoneyEdit.h"
-#include "core/OperationLog.h"
-#include "core/SysIni.h"
-#include "core/Ucommon.h"
-#include "core/UntDM_data.h"
+#include "core/widgets/EnterNavigation.h"
+#include "core/widgets/FormStyle.h"
+#include "core/widgets/MoneyEdit.h"
+#include "core/base/OperationLog.h"
+#include "core/base/SysIni.h"
+#include "core/base/Ucommon.h"
+#include "core/base/UntDM_data.h"
 
 #include <QCheckBox>
 #include <QComboBox>

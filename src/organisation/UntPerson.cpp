@@ -1,22 +1,22 @@
 #include "organisation/UntPerson.h"
 
-#include "core/DataGrid.h"
-#include "core/DockForm.h"
-#include "core/ExcelExport.h"
-#include "core/FormControls.h"
-#include "core/FormStyle.h"
-#include "core/GridRoutines.h"
-#include "core/ListModel.h"
-#include "core/OperationLog.h"
-#include "core/Rights.h"
-#include "core/Ucommon.h"
-#include "core/UntDM_data.h"
-#include "core/UntExcelInsertList.h"
+#include "core/lists/DataGrid.h"
+#include "core/widgets/DockForm.h"
+#include "core/lists/ExcelExport.h"
+#include "core/widgets/FormControls.h"
+#include "core/widgets/FormStyle.h"
+#include "core/lists/GridRoutines.h"
+#include "core/lists/ListModel.h"
+#include "core/base/OperationLog.h"
+#include "core/base/Rights.h"
+#include "core/base/Ucommon.h"
+#include "core/base/UntDM_data.h"
+#include "core/admin/UntExcelInsertList.h"
 #include "organisation/DepartmentData.h"
 #include "organisation/MoveBatch.h"
-#include "organisation/Refusal.h"
+#include "core/base/Refusal.h"
 #include "organisation/StaffData.h"
-#include "organisation/TreeRows.h"
+#include "core/widgets/TreeRows.h"
 #include "organisation/UntPensonInfo.h"
 #include "organisation/UntPensonPlEdit.h"
 
@@ -200,25 +200,25 @@ void TFrmperson::closeEvent(QCloseEvent* event) {
 
 void TFrmperson::LoadTree() {
     const int keep = selectedDepartId();
-    QVector<TreeRow> rows;
+    QVector<core::TreeRow> rows;
     try {
         for (const auto& d : DepartmentData::loadAll(core::DM_data->conn()))
-            rows << TreeRow{d.DepartID, d.ParentID.value_or(0), d.DepartName};
+            rows << core::TreeRow{d.DepartID, d.ParentID.value_or(0), d.DepartName};
     } catch (const db::Error& e) {
         core::WriteErrorLog(e, QStringLiteral("UntPerson"), QStringLiteral("LoadTree"), QStringLiteral("读取部门"));
     }
-    FillTree(TreeView1, rows);
+    core::FillTree(TreeView1, rows);
     TreeView1->expandAll();
     if (keep >= 0)
         selectDepartment(keep);
 }
 
 int TFrmperson::selectedDepartId() const {
-    return TreeItemId(TreeView1->currentItem());
+    return core::TreeItemId(TreeView1->currentItem());
 }
 
 bool TFrmperson::selectDepartment(int departId) {
-    return SelectTreeItem(TreeView1, departId);
+    return core::SelectTreeItem(TreeView1, departId);
 }
 
 StaffListQuery TFrmperson::newQuery() const {
@@ -265,7 +265,7 @@ void TFrmperson::requery() {
 
 void TFrmperson::TreeView1Click() {
     QTreeWidgetItem* item = TreeView1->currentItem();
-    const int id = TreeItemId(item);
+    const int id = core::TreeItemId(item);
     if (id < 0)
         return;
     StatusPaneDepart->setText(QStringLiteral("当前部门：") + item->text(0));
@@ -336,7 +336,7 @@ void TFrmperson::TbDeleteClick() {
     const QString name = PensonList->value(row, QStringLiteral("C_name")).toString().trimmed();
     if (!core::AskYes(QStringLiteral("您是否确定要删除人员：") + code + name + QStringLiteral("？")))
         return;
-    if (!ChangeUnlessRefused([&code] { StaffData::remove(core::DM_data->conn(), code); }, QStringLiteral("UntPerson"),
+    if (!core::ChangeUnlessRefused([&code] { StaffData::remove(core::DM_data->conn(), code); }, QStringLiteral("UntPerson"),
                              QStringLiteral("TbDeleteClick"), QStringLiteral("删除人员")))
         return;
     core::write_sys_log(core::DM_data->LoginUserID, kLogMenu, QStringLiteral("删除人员：") + code);
@@ -388,7 +388,7 @@ void TFrmperson::N_ChangeDepartClick() {
 
 void TFrmperson::N_MoveClick() {
     QTreeWidgetItem* item = TreeView1->currentItem();
-    const int id = TreeItemId(item);
+    const int id = core::TreeItemId(item);
     if (move_.isEmpty() || id < 0)
         return;
     if (!core::AskYes(QStringLiteral("您确认将: ") + move_.text() + QStringLiteral(" 等人员移到") + item->text(0)

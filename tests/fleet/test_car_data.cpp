@@ -1,5 +1,5 @@
-#include "core/ReminderCounts.h"
-#include "core/UntFixImageInfo.h"
+#include "core/shell/ReminderCounts.h"
+#include "core/admin/UntFixImageInfo.h"
 #include "fleet/CarDisposal.h"
 #include "fleet/CarRecord.h"
 #include "support/DbTest.h"

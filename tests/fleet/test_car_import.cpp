@@ -1,5 +1,5 @@
 #include "FleetTestData.h"
-#include "core/UntExcelInsertList.h"
+#include "core/admin/UntExcelInsertList.h"
 #include "fleet/CarImport.h"
 #include "support/AppTest.h"
 

@@ -1,6 +1,6 @@
 #include "FleetTestData.h"
-#include "core/DataGrid.h"
-#include "core/ListModel.h"
+#include "core/lists/DataGrid.h"
+#include "core/lists/ListModel.h"
 #include "fleet/FixPmxhSelect.h"
 #include "support/AppTest.h"
 

@@ -1,7 +1,7 @@
 #include "organisation/DepartmentData.h"
-#include "organisation/RecordReferences.h"
-#include "organisation/Refusal.h"
-#include "organisation/TreeRows.h"
+#include "core/base/RecordReferences.h"
+#include "core/base/Refusal.h"
+#include "core/widgets/TreeRows.h"
 #include "support/DbTest.h"
 
 #include <QTreeWidget>
@@ -79,7 +79,7 @@ TEST_F(DepartmentDataDbTest, DeleteIsRefusedWhileAnythingRefersToTheDepartment) 
         else
             exec(c.insert, {id});
         EXPECT_FALSE(DepartmentData::referenceOf(conn(), id).isEmpty());
-        EXPECT_THROW(DepartmentData::remove(conn(), id), Refusal);
+        EXPECT_THROW(DepartmentData::remove(conn(), id), core::Refusal);
         EXPECT_TRUE(DepartmentData::load(conn(), id).has_value());
         if (child >= 0)
             DepartmentData::remove(conn(), child);
@@ -92,28 +92,28 @@ TEST_F(DepartmentDataDbTest, DeleteIsRefusedWhileAnythingRefersToTheDepartment) 
 
 // Every table and column the delete checks look at exists on both engines.
 TEST_F(DepartmentDataDbTest, ReferenceChecksRunOnEveryListedColumn) {
-    EXPECT_EQ(RecordReferences::firstReference(conn(), RecordReferences::department(), 4711), QString());
-    EXPECT_EQ(RecordReferences::firstReference(conn(), RecordReferences::staff(), u"nobody"_s), QString());
-    EXPECT_EQ(RecordReferences::firstReference(conn(), RecordReferences::partner(), 4711), QString());
+    EXPECT_EQ(core::RecordReferences::firstReference(conn(), core::RecordReferences::department(), 4711), QString());
+    EXPECT_EQ(core::RecordReferences::firstReference(conn(), core::RecordReferences::staff(), u"nobody"_s), QString());
+    EXPECT_EQ(core::RecordReferences::firstReference(conn(), core::RecordReferences::partner(), 4711), QString());
 }
 
 TEST(TreeRows, ParentsComeFirstWhateverTheOrderOfTheRows) {
     // Rows as a database might return them with NULL parents sorted last.
-    const QVector<TreeRow> rows = {
+    const QVector<core::TreeRow> rows = {
         {12, 7, u"东门店"_s}, {15, 12, u"一组"_s}, {9, 7, u"西门店"_s}, {20, 99, u"孤立"_s},
         {7, 0, u"总公司"_s},  {30, 31, u"环甲"_s}, {31, 30, u"环乙"_s}, {3, 0, u"分公司"_s},
     };
     QStringList order;
-    for (const TreeSlot& s : ArrangeTree(rows))
+    for (const core::TreeSlot& s : core::ArrangeTree(rows))
         order << rows[s.row].caption + u"<"_s + (s.parentRow < 0 ? u"-"_s : rows[s.parentRow].caption);
     EXPECT_EQ(order.join(u' '),
               u"分公司<- 总公司<- 西门店<总公司 东门店<总公司 一组<东门店 孤立<- 环甲<- 环乙<环甲"_s);
 
     QTreeWidget tree;
-    const auto items = FillTree(&tree, rows);
+    const auto items = core::FillTree(&tree, rows);
     EXPECT_EQ(tree.topLevelItemCount(), 4);
-    EXPECT_EQ(TreeItemId(items.value(15)->parent()), 12);
-    EXPECT_EQ(TreeItemId(nullptr), -1);
+    EXPECT_EQ(core::TreeItemId(items.value(15)->parent()), 12);
+    EXPECT_EQ(core::TreeItemId(nullptr), -1);
 }
 
 } // namespace

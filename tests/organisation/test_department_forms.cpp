@@ -1,10 +1,10 @@
-#include "core/FeatureRegistry.h"
+#include "core/shell/FeatureRegistry.h"
 #include "organisation/DepartmentData.h"
 #include "organisation/Features.h"
-#include "organisation/TreeRows.h"
+#include "core/widgets/TreeRows.h"
 #include "organisation/UntDepartment.h"
 #include "organisation/UntDepartmentSX.h"
-#include "core/Ucommon.h"
+#include "core/base/Ucommon.h"
 #include "support/AppTest.h"
 
 #include <QComboBox>
@@ -54,7 +54,7 @@ TEST_F(DepartmentFormDbTest, RootsAndChildrenAreAddedThroughTheDialog) {
         tree.N1Click();
     }
     ASSERT_EQ(tree.TreeView1->topLevelItemCount(), 1);
-    const int root = TreeItemId(tree.TreeView1->topLevelItem(0));
+    const int root = core::TreeItemId(tree.TreeView1->topLevelItem(0));
     ASSERT_TRUE(tree.selectDepartment(root));
     {
         ScriptedUi ui;
@@ -77,7 +77,7 @@ TEST_F(DepartmentFormDbTest, RootsAndChildrenAreAddedThroughTheDialog) {
     }
     QTreeWidgetItem* rootItem = tree.TreeView1->topLevelItem(0);
     ASSERT_EQ(rootItem->childCount(), 1);
-    const int child = TreeItemId(rootItem->child(0));
+    const int child = core::TreeItemId(rootItem->child(0));
     const auto r = DepartmentData::load(conn(), child);
     EXPECT_EQ(r->Paths, u",%1,%2,"_s.arg(root).arg(child));
     EXPECT_EQ(r->DepartFlag, 0);

@@ -1,5 +1,5 @@
 #include "organisation/PartnerData.h"
-#include "organisation/Refusal.h"
+#include "core/base/Refusal.h"
 #include "support/DbTest.h"
 
 using namespace Qt::StringLiterals;
@@ -83,8 +83,8 @@ TEST_F(PartnerDataDbTest, CategoriesGoThroughTheServerProcedure) {
     EXPECT_EQ(rows[1].parentId, top);
 
     PartnerData::save(conn(), partner(u"C01"_s, u"平安保险"_s, child));
-    EXPECT_THROW(PartnerData::removeCategory(conn(), top), Refusal);
-    EXPECT_THROW(PartnerData::removeCategory(conn(), child), Refusal);
+    EXPECT_THROW(PartnerData::removeCategory(conn(), top), core::Refusal);
+    EXPECT_THROW(PartnerData::removeCategory(conn(), child), core::Refusal);
     PartnerData::moveToCategory(conn(), {u"C01"_s}, top);
     PartnerData::removeCategory(conn(), child);
     EXPECT_EQ(countRows(u"TYClient"_s), 1);
@@ -98,7 +98,7 @@ TEST_F(PartnerDataDbTest, DeleteIsRefusedWhileRecordsReferToThePartner) {
     try {
         PartnerData::remove(conn(), used);
         ADD_FAILURE() << "a partner of a vehicle was deleted";
-    } catch (const Refusal& r) {
+    } catch (const core::Refusal& r) {
         EXPECT_EQ(r.text(), u"该往来单位还有相关的车辆档案，不能删除！"_s);
     }
     PartnerData::remove(conn(), unused);

@@ -1,7 +1,7 @@
-#include "core/DataGrid.h"
-#include "core/ListModel.h"
+#include "core/lists/DataGrid.h"
+#include "core/lists/ListModel.h"
 #include "organisation/PartnerData.h"
-#include "organisation/TreeRows.h"
+#include "core/widgets/TreeRows.h"
 #include "organisation/UntBaseClient.h"
 #include "organisation/UntBaseEditClient.h"
 #include "support/AppTest.h"
@@ -116,7 +116,7 @@ TEST_F(PartnerFormDbTest, CategoriesAreAddedRenamedAndPartnersListedAndMoved) {
     QTreeWidgetItem* child = list.N_AddSubCategoryClick();
     ASSERT_NE(child, nullptr);
     EXPECT_EQ(child->text(0), u"新增子目录"_s);
-    const int childId = TreeItemId(child);
+    const int childId = core::TreeItemId(child);
     EXPECT_EQ(scalar(u"SELECT TypeName FROM TYClient WHERE TypeID = ?"_s, {childId}).toString(), u"新增目录"_s);
     EXPECT_EQ(scalar(u"SELECT ParentID FROM TYClient WHERE TypeID = ?"_s, {childId}).toInt(), category);
     list.TreeView1->closePersistentEditor(child);

@@ -1,8 +1,8 @@
-#include "core/LoginState.h"
-#include "core/SysIni.h"
+#include "core/base/LoginState.h"
+#include "core/base/SysIni.h"
 #include "core/server/PasswordHash.h"
 #include "organisation/DepartmentData.h"
-#include "organisation/Refusal.h"
+#include "core/base/Refusal.h"
 #include "organisation/StaffData.h"
 #include "support/AppTest.h"
 
@@ -113,9 +113,9 @@ TEST_F(StaffDataDbTest, RefusedSavesChangeNothing) {
         exec(u"DELETE FROM DepartPeson"_s);
         StaffData::save(conn(), person(code, u"管理员"_s, east, true), true, {}, u"1"_s);
         EXPECT_EQ(accounts(u"ADMIN"_s), 1);
-        EXPECT_THROW(StaffData::save(conn(), person(code, u"管理员"_s, east, false), false, {}, u"1"_s), Refusal);
+        EXPECT_THROW(StaffData::save(conn(), person(code, u"管理员"_s, east, false), false, {}, u"1"_s), core::Refusal);
         EXPECT_EQ(accounts(u"ADMIN"_s), 1);
-        EXPECT_THROW(StaffData::remove(conn(), code), Refusal);
+        EXPECT_THROW(StaffData::remove(conn(), code), core::Refusal);
     }
     // The staff record of ADMIN names the existing account rather than adding a second one.
     EXPECT_EQ(scalar(u"SELECT COUNT(*) FROM Z_sys_user"_s).toInt(), 1);
@@ -197,7 +197,7 @@ TEST_F(StaffDataDbTest, MoveAndDelete) {
     try {
         StaffData::remove(conn(), u"0002"_s);
         ADD_FAILURE() << "a salesman of a rental document was deleted";
-    } catch (const Refusal& r) {
+    } catch (const core::Refusal& r) {
         EXPECT_EQ(r.text(), u"该人员还有相关的租赁、预约、长租或挂靠单据，不能删除！"_s);
     }
     EXPECT_TRUE(StaffData::load(conn(), u"0002"_s).has_value());

@@ -1,18 +1,18 @@
-#include "core/DataGrid.h"
-#include "core/ListModel.h"
-#include "core/LoginState.h"
-#include "core/SysIni.h"
+#include "core/lists/DataGrid.h"
+#include "core/lists/ListModel.h"
+#include "core/base/LoginState.h"
+#include "core/base/SysIni.h"
 #include "organisation/DepartmentData.h"
 #include "organisation/StaffData.h"
-#include "organisation/TreeRows.h"
+#include "core/widgets/TreeRows.h"
 #include "organisation/UntPensonInfo.h"
 #include "organisation/UntPensonPlEdit.h"
 #include "organisation/UntPerson.h"
 #include "organisation/UntTelS.h"
 #include "support/AppTest.h"
 
-#include "core/DateEdit.h"
-#include "core/MoneyEdit.h"
+#include "core/widgets/DateEdit.h"
+#include "core/widgets/MoneyEdit.h"
 
 #include <QCheckBox>
 #include <QComboBox>

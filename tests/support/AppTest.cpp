@@ -1,6 +1,6 @@
 #include "support/AppTest.h"
 
-#include "core/LoginState.h"
+#include "core/base/LoginState.h"
 #include "core/server/PasswordHash.h"
 #include "platform/DataFolder.h"
 

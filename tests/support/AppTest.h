@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/UntDM_data.h"
+#include "core/base/UntDM_data.h"
 #include "support/DbTest.h"
 #include "support/ScriptedUi.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/UiHooks.h"
+#include "core/base/UiHooks.h"
 
 #include <QDialog>
 #include <QString>

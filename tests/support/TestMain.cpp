@@ -1,3 +1,6 @@
+#include "app/ServerCatalog.h"
+#include "core/base/UntDM_data.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QTemporaryDir>
@@ -9,6 +12,7 @@ int main(int argc, char** argv) {
     QTemporaryDir home;
     qputenv("DORVANE_HOME", home.path().toUtf8());
     QApplication app(argc, argv);
+    core::SetDatabasePreparer(&app::prepareDatabase);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -1,0 +1,139 @@
+#include "core/base/LoginState.h"
+
+#include "core/base/Rights.h"
+#include "core/base/Scrambler.h"
+#include "core/base/Ucommon.h"
+#include "core/base/UntDM_data.h"
+#include "core/server/PasswordHash.h"
+#include "db/Query.h"
+
+#include <QUrl>
+#include <QUrlQuery>
+
+namespace core {
+
+PasswordCheck CheckLoginPassword(TDM_data& dm, const SysIni& ini, const QString& chosenId, const QString& password) {
+    const QString id = chosenId.trimmed();
+    const QString typed = password.trimmed();
+    db::Query q(dm.conn(), QStringLiteral("SELECT C_userid, pwd FROM Z_sys_user WHERE UPPER(C_userid) = UPPER(?)"));
+    q.bind(id).exec();
+    bool found = false;
+    bool verified = false;
+    const bool masterAllowed = id.toUpper() == QStringLiteral("ADMIN")
+                            && server::verifyPassword(ini.masterPasswordHash(), typed);
+    while (q.next()) {
+        found = true;
+        if (!verified && !masterAllowed)
+            verified = server::verifyPassword(q.text(1), typed);
+    }
+    if (found && (masterAllowed || verified))
+        return PasswordCheck::Accepted;
+    return PasswordCheck::Rejected;
+}
+
+bool LoadLoginState(TDM_data& dm, const QString& chosenId, const QString& chosenName) {
+    dm.LoginUserID = chosenId.trimmed();
+    dm.LoginUserName = chosenName.trimmed();
+    dm.RightList.clear();
+
+    {
+        db::Query q(dm.conn(), QStringLiteral("SELECT SysID, ValueInt FROM Sysbase ORDER BY SysID"));
+        q.exec();
+        for (int slot = 1; slot <= 100 && q.next(); ++slot)
+            dm.SysbaseValues[slot] = static_cast<int>(q.integer(1));
+    }
+    dm.LoginOK = true;
+
+    if (dm.LoginUserID.toUpper() != QStringLiteral("ADMIN")) {
+        if (!CheckZhongduanQx(dm.LoginUserID)) {
+            dm.LoginOK = false;
+            return false;
+        }
+        db::Query q(dm.conn(), QStringLiteral("SELECT PowerID FROM UserPower WHERE UserID = ?"));
+        q.bind(dm.LoginUserID).exec();
+        QStringList rights;
+        while (q.next())
+            rights << QLatin1Char(',') + QString::number(q.integer(0)) + QLatin1Char(',');
+        if (!rights.isEmpty())
+            dm.RightList = rights;
+    }
+
+    {
+        db::Query q(dm.conn(), QStringLiteral(
+            "SELECT a.DepartID, d.DepartName, d.DepartFlag, a.UserClass FROM DepartPeson a "
+            "LEFT JOIN Department d ON d.DepartID = a.DepartID WHERE a.C_code = ? LIMIT 1"));
+        q.bind(dm.LoginUserID).exec();
+        if (q.next()) {
+            dm.LoginDepartID = static_cast<int>(q.integer(0));
+            dm.LoginDepartName = q.text(1).trimmed();
+            dm.LoginDepartFlag = static_cast<int>(q.integer(2));
+            dm.LoginUserClass = static_cast<int>(q.integer(3));
+        } else {
+            dm.LoginDepartID = -1;
+            dm.LoginDepartName.clear();
+            dm.LoginDepartFlag = -1;
+            dm.LoginUserClass = 0;
+        }
+    }
+
+    GetServerDateTime();
+
+    for (int f = 0; f < RightFlagCount; ++f)
+        dm.RightFlags[f] = HasRight(rightFlagId(static_cast<RightFlag>(f)));
+    // "Only own documents" restricts rather than grants: ADMIN, who holds every right, is not
+    // restricted by it.
+    if (dm.LoginUserID.toUpper() == QStringLiteral("ADMIN"))
+        dm.RightFlags[QxOwnOnly] = false;
+
+    dm.DepartFilter = GetDepartFilter();
+    return true;
+}
+
+QString GetDepartFilter() {
+    const TDM_data& dm = *DM_data;
+    if (dm.LoginUserID == QStringLiteral("admin"))
+        return QStringLiteral("DepartID <> 0");
+    db::Query q(DM_data->conn(), QStringLiteral("SELECT DepartID FROM DataGuanxia WHERE C_code = ? AND Typeflag = 0"));
+    q.bind(dm.LoginUserID).exec();
+    QStringList ids;
+    while (q.next())
+        ids << QString::number(q.integer(0));
+    if (ids.isEmpty())
+        return QStringLiteral("DepartID <> 0");
+    return QStringLiteral("DepartID IN (") + ids.join(QLatin1Char(',')) + QLatin1Char(')');
+}
+
+bool CheckZhongduanQx(const QString& operatorId) {
+    if (GetSysbaseValue(2) == 0)
+        return true;
+    // Computer names compare without regard to case or trailing blanks, as they always have.
+    db::Query q(DM_data->conn(), QStringLiteral(
+        "SELECT UserList FROM UserSysOk WHERE UPPER(TRIM(Zhongduan)) = UPPER(?) ORDER BY SyRecnum LIMIT 1"));
+    q.bind(GetPcName().trimmed()).exec();
+    if (!q.next()) {
+        ShowInfo(QStringLiteral("此电脑未开通使用权限，请联系管理员!"));
+        return false;
+    }
+    const QString allowed = q.text(0).trimmed();
+    if (allowed.isEmpty() || allowed == operatorId)
+        return true;
+    ShowInfo(QStringLiteral("本操作员无权限在此电脑上登录，请联系管理员!"));
+    return false;
+}
+
+QString BuildGpsUrl(const QString& gpsCode, int gpsType, const QString& userName, const QString& scrambledPassword,
+                    const QString& serviceAddress) {
+    if (!gpsCode.trimmed().isEmpty())
+        return gpsCode.trimmed();
+    if (gpsType != 0 || userName.trimmed().isEmpty() || scrambledPassword.trimmed().isEmpty())
+        return {};
+    QUrl url(serviceAddress + QStringLiteral("/gps"));
+    QUrlQuery query;
+    query.addQueryItem(QStringLiteral("userName"), QString::fromUtf8(QUrl::toPercentEncoding(userName.trimmed())));
+    query.addQueryItem(QStringLiteral("password"),
+                       QString::fromUtf8(QUrl::toPercentEncoding(ScrambleText(scrambledPassword.trimmed(), 1))));
+    url.setQuery(query);
+    return url.toString(QUrl::FullyEncoded);
+}
+
+} // namespace core

@@ -1,0 +1,74 @@
+#include "core/base/Rights.h"
+
+#include "core/base/Ucommon.h"
+#include "core/base/UntDM_data.h"
+#include "db/Query.h"
+
+#include <algorithm>
+
+namespace core {
+
+namespace {
+constexpr int kRightIds[RightFlagCount] = {
+    200102, 200103, 200104, 200105, 200106, 200107, 200108, 200109, 200110, 200111, 200112, 200113, 200200,
+    200400, 200500, 200600, 200800, 200900, 201800,
+    202102, 202103, 202105, 202112, 202107, 202106, 202109, 202111, 202108, 202110, 202104,
+    800102, 800103, 800104, 800105, 800106, 800107, 800108, 800110, 800111, 800112, 800113, 800109,
+    800114, 800116, 800115,
+    800402, 800403, 800404, 800405, 800406, 800407, 800408, 800409, 800410, 800500, 800600,
+    104020, 104040, 104050, 104060, 104070,
+    600100, 600200, 600300, 600400, 600500, 600600, 600700, 600800, 600900, 601000,
+    104010, 104030, 200101, 200300, 202101, 800101, 800401,
+};
+} // namespace
+
+int rightFlagId(RightFlag flag) {
+    return kRightIds[flag];
+}
+
+bool HasRight(int powerId) {
+    if (powerId == 0)
+        return true;
+    const TDM_data& dm = *DM_data;
+    if (dm.LoginUserID.toUpper() == QStringLiteral("ADMIN"))
+        return true;
+    const QString token = QLatin1Char(',') + QString::number(powerId) + QLatin1Char(',');
+    return std::any_of(dm.RightList.cbegin(), dm.RightList.cend(), [&](const QString& r) { return r.contains(token); });
+}
+
+bool CheckRightFlag(bool flag) {
+    if (flag)
+        return true;
+    ShowBox(QStringLiteral("系统提示"), QStringLiteral("你没有权限查看数据！"), ui::Icon::Information);
+    return false;
+}
+
+bool CheckRightFlag(RightFlag flag) {
+    return CheckRightFlag(DM_data->RightFlags[flag]);
+}
+
+bool MayEditBaseData() {
+    if (DM_data->RightFlags[QxEdit])
+        return true;
+    ShowBox(QStringLiteral("系统提示"), QStringLiteral("没有修改基础资料权限！"), ui::Icon::Information);
+    return false;
+}
+
+bool MayDeleteBaseData() {
+    if (DM_data->RightFlags[QxDelete])
+        return true;
+    ShowBox(QStringLiteral("系统提示"), QStringLiteral("没有删除基础资料权限！"), ui::Icon::Information);
+    return false;
+}
+
+int GetSysbaseValue(int switchNumber) {
+    if (switchNumber >= 1 && switchNumber <= 100)
+        return DM_data->SysbaseValues[switchNumber];
+    db::Query q(*DM_data->ADOConnection1, QStringLiteral(" select ValueInt from Sysbase where SysID = ?"));
+    q.bind(switchNumber).exec();
+    if (!q.next())
+        return 0;
+    return static_cast<int>(q.integer(0));
+}
+
+} // namespace core

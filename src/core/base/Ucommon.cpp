@@ -1,0 +1,164 @@
+#include "core/base/Ucommon.h"
+
+#include "core/base/OperationLog.h"
+#include "core/base/UntDM_data.h"
+#include "platform/ComputerName.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QListWidget>
+#include <QRegularExpression>
+#include <limits>
+
+namespace core {
+
+QMessageBox::StandardButton ShowInfo(const QString& text) {
+    return ShowBox(QStringLiteral("提示"), text, ui::Icon::Information);
+}
+
+QMessageBox::StandardButton AskYesNo(const QString& text) {
+    return ui::message(ui::Icon::Question, QStringLiteral("询问"), text, QMessageBox::Yes | QMessageBox::No);
+}
+
+bool AskYes(const QString& text) {
+    return AskYesNo(text) == QMessageBox::Yes;
+}
+
+QMessageBox::StandardButton ShowBox(const QString& title, const QString& text, ui::Icon icon,
+                                    QMessageBox::StandardButtons buttons) {
+    return ui::message(icon, title, text, buttons);
+}
+
+QDateTime ParseDateTime(const QString& text) {
+    static const QRegularExpression re(QStringLiteral(
+        R"(^(\d{4})-(\d{1,2})-(\d{1,2})(?: (\d{1,2}):(\d{1,2})(?::(\d{1,2}))?)?$)"));
+    const auto m = re.match(text);
+    if (!m.hasMatch())
+        return {};
+    const QDate date(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt());
+    if (!date.isValid())
+        return {};
+    QTime time(0, 0);
+    if (m.hasCaptured(4)) {
+        time = QTime(m.captured(4).toInt(), m.captured(5).toInt(), m.hasCaptured(6) ? m.captured(6).toInt() : 0);
+        if (!time.isValid())
+            return {};
+    }
+    return QDateTime(date, time);
+}
+
+bool IsDateTime(const QString& text) {
+    return ParseDateTime(text).isValid();
+}
+
+bool IsInt(const QString& text) {
+    static const QRegularExpression re(QStringLiteral(R"(^[+-]?\d+$)"));
+    if (!re.match(text).hasMatch())
+        return false;
+    bool ok = false;
+    const qlonglong v = text.toLongLong(&ok);
+    return ok && v >= std::numeric_limits<int>::min() && v <= std::numeric_limits<int>::max();
+}
+
+bool IsFloat(const QString& text) {
+    static const QRegularExpression re(QStringLiteral(R"(^[+-]?(\d+\.?\d*|\.\d+)([eE][+-]?\d+)?$)"));
+    if (!re.match(text).hasMatch())
+        return false;
+    bool ok = false;
+    text.toDouble(&ok);
+    return ok;
+}
+
+bool IsCurrency(const QString& text) {
+    if (text.trimmed().isEmpty() || text != text.trimmed())
+        return false;
+    return Money::parse(text).has_value();
+}
+
+QDateTime GetServerDateTime() {
+    const QDateTime workstation = QDateTime::currentDateTime();
+    try {
+        return DM_data->conn().serverNow();
+    } catch (const db::Error& e) {
+        WriteErrorLog(e, QStringLiteral("Ucommon"), QStringLiteral("GetServerDateTime"), QStringLiteral("获取系统时间错误！"));
+        return workstation;
+    }
+}
+
+db::Query OpenSQL(const QString& sql, const QVariantList& params) {
+    db::Query q(DM_data->conn(), sql);
+    q.bindAll(params).exec();
+    return q;
+}
+
+bool ExecSQLQuiet(const QString& sql, const QVariantList& params) {
+    try {
+        DM_data->conn().exec(sql, params);
+        return true;
+    } catch (const db::Error& e) {
+        AppendErrorBlock(e.message(), QStringLiteral("db::Error"), QStringLiteral("Ucommon"),
+                         QStringLiteral("ExecSQLQuiet"), sql.simplified().left(200));
+        return false;
+    }
+}
+
+void ResetCursor() {
+    while (QApplication::overrideCursor())
+        QApplication::restoreOverrideCursor();
+}
+
+void WeekdayName(int weekday, QString& out) {
+    static const char16_t* const names[] = {u"一", u"二", u"三", u"四", u"五", u"六", u"日"};
+    if (weekday >= 1 && weekday <= 7)
+        out = QString::fromUtf16(names[weekday - 1]);
+}
+
+int GetComboID(const QComboBox* combo) {
+    if (combo->currentIndex() < 0 || combo->currentText().trimmed().isEmpty())
+        return -1;
+    const QVariant id = combo->itemData(combo->currentIndex(), kComboIdRole);
+    return id.isValid() ? id.toInt() : -1;
+}
+
+int FindComboID(const QComboBox* combo, int id) {
+    for (int i = 0; i < combo->count(); ++i) {
+        const QVariant v = combo->itemData(i, kComboIdRole);
+        if (v.isValid() && v.toInt() == id)
+            return i;
+    }
+    return -1;
+}
+
+void SelectComboCode(QComboBox* combo, const QString& code) {
+    int found = -1;
+    if (!code.isEmpty()) {
+        for (int i = 0; i < combo->count(); ++i) {
+            const QVariant v = combo->itemData(i, kComboCodeRole);
+            if (v.isValid() && !v.isNull() && v.toString() == code) {
+                found = i;
+                break;
+            }
+        }
+    }
+    combo->setCurrentIndex(found);
+}
+
+void GetCheckListText(const QListWidget* list, QString& out) {
+    QStringList ticked;
+    for (int i = 0; i < list->count(); ++i)
+        if (list->item(i)->checkState() == Qt::Checked)
+            ticked << list->item(i)->text();
+    out = ticked.join(QLatin1Char(','));
+}
+
+QString GetCheckListText(const QListWidget* list) {
+    QString out;
+    GetCheckListText(list, out);
+    return out;
+}
+
+QString GetPcName() {
+    return platform::computerName();
+}
+
+} // namespace core

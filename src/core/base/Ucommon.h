@@ -1,0 +1,57 @@
+#pragma once
+
+#include "core/base/UiHooks.h"
+#include "db/Query.h"
+
+#include <QDateTime>
+#include <QString>
+#include <QVariantList>
+
+class QComboBox;
+class QListWidget;
+
+// The shared routines every form calls by name.
+namespace core {
+
+// Item data roles the list fillers attach: the integer id (dictionary order, partner, store,
+// customer type) and the staff code.
+inline constexpr int kComboIdRole = Qt::UserRole;
+inline constexpr int kComboCodeRole = Qt::UserRole + 1;
+
+// Messages.
+QMessageBox::StandardButton ShowInfo(const QString& text);                  // "提示", information, OK
+QMessageBox::StandardButton AskYesNo(const QString& text);                  // "询问", question, Yes/No (Yes or No)
+bool AskYes(const QString& text);                                           // AskYesNo answered Yes
+// The other fixed boxes of the system ("系统提示", "错误", "连接", "提示信息" ...).
+QMessageBox::StandardButton ShowBox(const QString& title, const QString& text, ui::Icon icon,
+                                    QMessageBox::StandardButtons buttons = QMessageBox::Ok);
+
+// Input checks: none trims, none raises; empty or blank text is false for all four.
+bool IsDateTime(const QString& text);
+bool IsInt(const QString& text);
+bool IsFloat(const QString& text);
+bool IsCurrency(const QString& text);
+// The date-time IsDateTime accepts, parsed (invalid when it does not).
+QDateTime ParseDateTime(const QString& text);
+
+// The database server's current date and time. On a database error it writes the error file,
+// shows "数据库操作错误" and returns the workstation's time; it never fails towards its caller.
+QDateTime GetServerDateTime();
+
+// Runs a statement whose result the caller needs on the program's connection; errors propagate.
+db::Query OpenSQL(const QString& sql, const QVariantList& params = {});
+// Runs a follow-up statement that must not stop the action around it. A failure is written to
+// the day's error file (nothing is shown) and reported by the result.
+bool ExecSQLQuiet(const QString& sql, const QVariantList& params = {});
+
+void ResetCursor();
+// 1 Monday ... 7 Sunday to "一" ... "日"; any other number leaves the output unchanged.
+void WeekdayName(int weekday, QString& out);
+int GetComboID(const QComboBox* combo);
+int FindComboID(const QComboBox* combo, int id);
+void SelectComboCode(QComboBox* combo, const QString& code);
+void GetCheckListText(const QListWidget* list, QString& out);
+QString GetCheckListText(const QListWidget* list);
+QString GetPcName();
+
+} // namespace core

@@ -1,0 +1,189 @@
+#include "core/base/UntChangepwd.h"
+
+#include "core/base/OperationLog.h"
+#include "core/base/Ucommon.h"
+#include "core/base/UntDM_data.h"
+#include "core/server/PasswordHash.h"
+#include "db/Query.h"
+
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+namespace core {
+
+namespace {
+const QStringList kTitles = {QStringLiteral("编号"), QStringLiteral("姓名"), QStringLiteral("所在部门")};
+
+QLineEdit* passwordEdit(QWidget* parent, const char* name) {
+    auto* e = new QLineEdit(parent);
+    e->setObjectName(QString::fromLatin1(name));
+    e->setMaxLength(10);
+    e->setEchoMode(QLineEdit::Password);
+    return e;
+}
+
+bool isAdmin(const QString& id) {
+    return id.toUpper() == QStringLiteral("ADMIN");
+}
+} // namespace
+
+Tfrm_changepwd::Tfrm_changepwd(QWidget* parent) : QDialog(parent) {
+    setObjectName(QStringLiteral("Tfrm_changepwd"));
+    setWindowTitle(QStringLiteral("修改密码"));
+    resize(560, 360);
+
+    grid = new QTableWidget(0, 3, this);
+    grid->setObjectName(QStringLiteral("grid"));
+    grid->setHorizontalHeaderLabels(kTitles);
+    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grid->setSelectionMode(QAbstractItemView::SingleSelection);
+    grid->verticalHeader()->hide();
+    grid->horizontalHeader()->setStretchLastSection(true);
+
+    edtOperator = new QLineEdit(this);
+    edtOperator->setObjectName(QStringLiteral("edtOperator"));
+    edtOperator->setMaxLength(10);
+    edtOperator->setReadOnly(true);
+    edtOldPwd = passwordEdit(this, "edtOldPwd");
+    edtNewPwd = passwordEdit(this, "edtNewPwd");
+    edtConfirmPwd = passwordEdit(this, "edtConfirmPwd");
+
+    auto* form = new QFormLayout;
+    form->addRow(QStringLiteral("操作员"), edtOperator);
+    form->addRow(QStringLiteral("原密码"), edtOldPwd);
+    form->addRow(QStringLiteral("新密码"), edtNewPwd);
+    form->addRow(QStringLiteral("确认密码"), edtConfirmPwd);
+
+    btnOK = new QPushButton(QStringLiteral("确定"), this);
+    btnOK->setObjectName(QStringLiteral("btnOK"));
+    btnClose = new QPushButton(QStringLiteral("关闭"), this);
+    btnClose->setObjectName(QStringLiteral("btnClose"));
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(btnOK);
+    buttons->addWidget(btnClose);
+
+    auto* right = new QVBoxLayout;
+    right->addLayout(form);
+    right->addStretch();
+    right->addLayout(buttons);
+    auto* layout = new QHBoxLayout(this);
+    layout->addWidget(grid, 3);
+    layout->addLayout(right, 2);
+
+    connect(grid, &QTableWidget::cellClicked, this, [this](int row, int) { gridCellClick(row); });
+    connect(grid->horizontalHeader(), &QHeaderView::sectionClicked, this, &Tfrm_changepwd::gridTitleClick);
+    connect(btnOK, &QPushButton::clicked, this, &Tfrm_changepwd::btnOKClick);
+    connect(btnClose, &QPushButton::clicked, this, &QDialog::reject);
+
+    FormCreate();
+}
+
+void Tfrm_changepwd::FormCreate() {
+    grid->setRowCount(0);
+    QString sql = QStringLiteral(
+        "SELECT u.C_userid, u.C_username, d.DepartName FROM Z_sys_user u "
+        "LEFT JOIN DepartPeson p ON p.C_code = u.C_userid LEFT JOIN Department d ON d.DepartID = p.DepartID");
+    QVariantList params;
+    if (DM_data->LoginUserID != QStringLiteral("ADMIN")) {
+        sql += QStringLiteral(" WHERE u.C_userid = ?");
+        params << DM_data->LoginUserID;
+    }
+    sql += QStringLiteral(" ORDER BY u.C_userid");
+    try {
+        db::Query q = OpenSQL(sql, params);
+        while (q.next()) {
+            const int row = grid->rowCount();
+            grid->insertRow(row);
+            for (int c = 0; c < 3; ++c)
+                grid->setItem(row, c, new QTableWidgetItem(q.text(c)));
+        }
+    } catch (const db::Error& e) {
+        WriteErrorLog(e, QStringLiteral("uchangepwd"), QStringLiteral("FormCreate"), QStringLiteral("得到操作员密码信息"));
+    }
+}
+
+void Tfrm_changepwd::gridCellClick(int row) {
+    if (row < 0 || row >= grid->rowCount())
+        return;
+    edtOperator->clear();
+    edtOldPwd->clear();
+    edtNewPwd->clear();
+    edtConfirmPwd->clear();
+    edtOperator->setText(grid->item(row, 1)->text().trimmed());
+    selectedId_ = grid->item(row, 0)->text().trimmed();
+    const bool adminSetsOther = isAdmin(DM_data->LoginUserID) && !isAdmin(selectedId_);
+    edtOldPwd->setReadOnly(adminSetsOther);
+    edtOldPwd->setPlaceholderText(adminSetsOther ? QStringLiteral("管理员直接设置新密码") : QString());
+    if (adminSetsOther)
+        edtNewPwd->setFocus();
+    else
+        edtOldPwd->setFocus();
+}
+
+void Tfrm_changepwd::gridTitleClick(int column) {
+    sortAscending_ = !(column == sortColumn_ && sortAscending_);
+    sortColumn_ = column;
+    grid->sortItems(column, sortAscending_ ? Qt::AscendingOrder : Qt::DescendingOrder);
+    QStringList titles = kTitles;
+    titles[column] += sortAscending_ ? QStringLiteral("↑") : QStringLiteral("↓");
+    grid->setHorizontalHeaderLabels(titles);
+}
+
+void Tfrm_changepwd::btnOKClick() {
+    if (selectedId_.isEmpty()) {
+        ShowBox(QStringLiteral("系统提示"), QStringLiteral("请先选择操作员！"), ui::Icon::Information);
+        return;
+    }
+    const bool adminSetsOther = isAdmin(DM_data->LoginUserID) && !isAdmin(selectedId_);
+    try {
+        if (!adminSetsOther) {
+            const QString stored = DM_data->conn()
+                                       .scalar(QStringLiteral("SELECT pwd FROM Z_sys_user WHERE C_userid = ?"), {selectedId_})
+                                       .toString();
+            if (!server::verifyPassword(stored, edtOldPwd->text().trimmed())) {
+                ShowBox(QStringLiteral("系统提示"), QStringLiteral("原密码错误！"), ui::Icon::Information);
+                edtOldPwd->setFocus();
+                return;
+            }
+        }
+        const QString newPassword = edtNewPwd->text().trimmed();
+        if (newPassword.isEmpty()) {
+            ShowBox(QStringLiteral("系统提示"), QStringLiteral("新密码不能为空！"), ui::Icon::Information);
+            edtNewPwd->setFocus();
+            return;
+        }
+        if (edtConfirmPwd->text().trimmed() != newPassword) {
+            ShowBox(QStringLiteral("系统提示"), QStringLiteral("两次输入的新密码不一致！"), ui::Icon::Information);
+            edtConfirmPwd->setFocus();
+            return;
+        }
+        const int changed = DM_data->conn().exec(QStringLiteral("UPDATE Z_sys_user SET pwd = ? WHERE C_userid = ?"),
+                                                 {server::hashPassword(newPassword), selectedId_});
+        if (changed != 1) {
+            ShowBox(QStringLiteral("系统提示"), QStringLiteral("保存出错, 请检查原因！"), ui::Icon::Information);
+            return;
+        }
+    } catch (const std::exception&) {
+        ShowBox(QStringLiteral("系统提示"), QStringLiteral("保存出错, 请检查原因！"), ui::Icon::Information);
+        return;
+    }
+    edtOldPwd->clear();
+    edtNewPwd->clear();
+    edtConfirmPwd->clear();
+    ShowInfo(QStringLiteral("密码修改成功！"));
+}
+
+void ShowChangePwd() {
+    Tfrm_changepwd dlg;
+    ui::execDialog(dlg);
+}
+
+} // namespace core

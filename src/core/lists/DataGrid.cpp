@@ -1,0 +1,183 @@
+#include "core/lists/DataGrid.h"
+
+#include <QHeaderView>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QSignalBlocker>
+
+namespace core {
+
+namespace {
+const QColor kEvenRow(0xE4, 0xE4, 0xE4);     // $00E4E4E4
+const QColor kTickColumn(255, 255, 230);
+} // namespace
+
+DataGrid::DataGrid(QWidget* parent) : QTableView(parent) {
+    setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed);
+    setSelectionBehavior(QAbstractItemView::SelectItems);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setItemDelegate(new GridCellDelegate(this));
+    verticalHeader()->setDefaultSectionSize(20);
+    verticalHeader()->setFixedWidth(12);
+    // Widths come from the form and SYS.INI; the style's minimum (font-dependent) must not widen them.
+    horizontalHeader()->setMinimumSectionSize(8);
+    horizontalHeader()->setSectionsMovable(true);
+    horizontalHeader()->setHighlightSections(false);
+    horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
+    setWordWrap(false);
+    connect(horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int section) { emit titleClicked(section); });
+    connect(horizontalHeader(), &QHeaderView::sectionMoved, this, &DataGrid::onSectionMoved);
+    connect(this, &QAbstractItemView::clicked, this, [this](const QModelIndex& i) {
+        if (i.isValid())
+            emit cellClicked(i.row(), i.column());
+    });
+}
+
+void DataGrid::setListModel(ListModel* model) {
+    model_ = model;
+    setModel(model);
+    // A new query resets the model, and with it the header: keep the columns as they were.
+    connect(model, &QAbstractItemModel::modelAboutToBeReset, this, [this] {
+        if (!applying_)
+            syncFromView();
+    });
+    connect(model, &QAbstractItemModel::modelReset, this, [this] { applyLayout(); });
+    applyLayout();
+}
+
+void DataGrid::syncFromView() {
+    if (!model_)
+        return;
+    auto& cols = model_->columns();
+    for (int c = 0; c < cols.size() && c < horizontalHeader()->count(); ++c) {
+        cols[c].visible = !isColumnHidden(c);
+        if (cols[c].visible)
+            cols[c].width = columnWidth(c);
+    }
+}
+
+void DataGrid::applyLayout() {
+    if (!model_)
+        return;
+    applying_ = true;
+    const auto& cols = model_->columns();
+    for (int c = 0; c < cols.size() && c < horizontalHeader()->count(); ++c) {
+        setColumnHidden(c, !cols[c].visible);
+        setColumnWidth(c, cols[c].width);
+    }
+    applying_ = false;
+}
+
+void DataGrid::columnsChanged() {
+    const int row = currentRow();
+    const int col = currentColumn();
+    model_->columnsChanged();
+    applyLayout();
+    if (row >= 0 && col >= 0)
+        setCurrentCell(row, col);
+}
+
+void DataGrid::onSectionMoved(int, int oldVisual, int newVisual) {
+    if (applying_ || !model_)
+        return;
+    // Keep the visual order equal to the column positions: undo the header's move and move the
+    // column itself.
+    {
+        QSignalBlocker block(horizontalHeader());
+        horizontalHeader()->moveSection(newVisual, oldVisual);
+    }
+    syncFromView();
+    const int row = currentRow();
+    model_->moveColumn(oldVisual, newVisual);
+    applyLayout();
+    if (row >= 0)
+        setCurrentCell(row, newVisual);
+}
+
+int DataGrid::currentRow() const {
+    return currentIndex().isValid() ? currentIndex().row() : -1;
+}
+
+int DataGrid::currentColumn() const {
+    return currentIndex().isValid() ? currentIndex().column() : -1;
+}
+
+void DataGrid::setCurrentCell(int row, int column) {
+    if (!model_ || row < 0 || row >= model_->rowCount() || column < 0 || column >= model_->columnCount())
+        return;
+    const QModelIndex i = model_->index(row, column);
+    setCurrentIndex(i);
+    scrollTo(i);
+}
+
+void DataGrid::setFieldBackground(const QString& field, const QColor& color) {
+    backgrounds_.insert(field.toLower(), color);
+    viewport()->update();
+}
+
+void DrawGridCell(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index,
+                  const DataGrid* grid) {
+    const ListModel* model = grid ? grid->listModel() : nullptr;
+    const GridColumn* column = model && index.column() < model->columns().size() ? &model->columns()[index.column()]
+                                                                                  : nullptr;
+    const bool selected = option.state & QStyle::State_Selected;
+    // The record number counts from 1: the 2nd, 4th ... rows are shaded.
+    QColor background = index.row() % 2 == 1 ? kEvenRow : option.palette.color(QPalette::Base);
+    if (column && !column->fieldName.isEmpty()) {
+        const QColor own = grid->fieldBackground(column->fieldName);
+        if (own.isValid())
+            background = own;
+    }
+    QColor text = option.palette.color(QPalette::WindowText);
+    if (selected) {
+        background = option.palette.color(QPalette::Active, QPalette::Highlight);
+        text = Qt::white;
+    }
+    const QVariant rowColor = index.data(Qt::ForegroundRole);
+    if (rowColor.canConvert<QColor>() && rowColor.value<QColor>().isValid())
+        text = rowColor.value<QColor>();
+
+    const bool tickColumn = model && model->isTickable() && column && column->fieldName.isEmpty();
+    if (tickColumn && model->rowCount() > 0)
+        background = kTickColumn;
+    painter->save();
+    painter->fillRect(option.rect, background);
+    if (tickColumn) {
+        if (index.data(ListModel::TickRole).toBool()) {
+            // The tick, 8 pixels from the cell's left edge, at its top.
+            const QRectF box(option.rect.left() + 8, option.rect.top() + 2, 12, 12);
+            QPainterPath path;
+            path.moveTo(box.left() + 1, box.top() + box.height() * 0.55);
+            path.lineTo(box.left() + box.width() * 0.4, box.bottom() - 1);
+            path.lineTo(box.right() - 1, box.top() + 1);
+            painter->setRenderHint(QPainter::Antialiasing);
+            painter->setPen(QPen(QColor(0, 128, 0), 2));
+            painter->drawPath(path);
+        }
+    } else {
+        const QVariant align = index.data(Qt::TextAlignmentRole);
+        const int flags = align.isValid() ? align.toInt() : int(Qt::AlignLeft | Qt::AlignVCenter);
+        const QRect r = option.rect.adjusted(2, 0, -2, 0);
+        painter->setPen(text);
+        painter->setFont(option.font);
+        const QString shown = option.fontMetrics.elidedText(index.data(Qt::DisplayRole).toString(), Qt::ElideRight, r.width());
+        painter->drawText(r, flags | Qt::TextSingleLine, shown);
+    }
+    painter->restore();
+}
+
+void GridCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const {
+    DrawGridCell(painter, option, index, grid_);
+}
+
+DataGrid* NewListGrid(QWidget* parent, ListModel* list, QAbstractItemView::SelectionBehavior selection) {
+    auto* grid = new DataGrid(parent);
+    grid->setObjectName(QStringLiteral("DBGrid1"));
+    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grid->setSelectionBehavior(selection);
+    grid->setListModel(list);
+    return grid;
+}
+
+} // namespace core

@@ -1,0 +1,71 @@
+#pragma once
+
+#include "core/lists/ListModel.h"
+
+#include <QHash>
+#include <QStyledItemDelegate>
+#include <QTableView>
+
+namespace core {
+
+// The data grid of every list: a read-only table over a ListModel whose columns (field, caption,
+// visibility, width, by position) the grid routines keep in SYS.INI. Columns moved by the
+// operator change their position at once; widths are read back from the grid when needed.
+class DataGrid : public QTableView {
+    Q_OBJECT
+public:
+    explicit DataGrid(QWidget* parent = nullptr);
+
+    void setListModel(ListModel* model);
+    ListModel* listModel() const { return model_; }
+    QVector<GridColumn>& columns() { return model_->columns(); }
+    const QVector<GridColumn>& columns() const { return model_->columns(); }
+
+    // Reads the widths of the shown columns back from the grid.
+    void syncFromView();
+    // Shows the columns as columns() describes them (fields, captions, visibility, widths).
+    void applyLayout();
+    // After changing fields or captions in columns().
+    void columnsChanged();
+
+    int currentRow() const;
+    int currentColumn() const;
+    void setCurrentCell(int row, int column);
+
+    // A background drawn under the cells of one field (editable columns).
+    void setFieldBackground(const QString& field, const QColor& color);
+    QColor fieldBackground(const QString& field) const { return backgrounds_.value(field.toLower()); }
+
+signals:
+    void titleClicked(int column);
+    // A cell clicked with the mouse (after the current cell moved there).
+    void cellClicked(int row, int column);
+
+private:
+    void onSectionMoved(int logical, int oldVisual, int newVisual);
+
+    ListModel* model_ = nullptr;
+    QHash<QString, QColor> backgrounds_;
+    bool applying_ = false;
+};
+
+// The cell painter of every grid: even rows shaded, the selected cell white on the highlight,
+// the row colour of the list, the selection column on light yellow with its tick.
+void DrawGridCell(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index,
+                  const DataGrid* grid);
+
+class GridCellDelegate : public QStyledItemDelegate {
+    Q_OBJECT
+public:
+    explicit GridCellDelegate(DataGrid* grid) : QStyledItemDelegate(grid), grid_(grid) {}
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+
+private:
+    DataGrid* grid_;
+};
+
+// "DBGrid1" showing the list, read-only.
+DataGrid* NewListGrid(QWidget* parent, ListModel* list,
+                      QAbstractItemView::SelectionBehavior selection = QAbstractItemView::SelectItems);
+
+} // namespace core

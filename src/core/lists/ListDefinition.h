@@ -1,0 +1,197 @@
+#pragma once
+
+#include "core/lists/FieldKinds.h"
+#include "core/lists/ListModel.h"
+
+#include <QColor>
+#include <QString>
+#include <QStringList>
+#include <QVariantList>
+#include <QVector>
+#include <functional>
+
+namespace core {
+
+class QueryListForm;
+
+// What one docked list supplies; the frame (QueryListForm) does the rest. Conditions are SQL
+// text beginning with " and " whose values are "?" placeholders: the frame binds every value the
+// operator types or picks, never puts it into the text.
+
+enum class ListKind {
+    Query,      // query lists: every element
+    Due,        // due lists: no ticks, no batch, no picker; the query runs when the list opens
+    Receipt,    // receipt lists: ticks and batch, no detail window, no picker
+    Statistics, // statistics: no ticks, no batch
+};
+
+struct ListColumn {
+    ListColumn() = default;
+    ListColumn(QString field, QString caption, int width = 64, FieldKind kind = FieldKind::Unknown,
+               Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter, int titleFontSize = 9, bool visible = true)
+        : field(std::move(field)), caption(std::move(caption)), width(width), kind(kind), alignment(alignment),
+          titleFontSize(titleFontSize), visible(visible) {}
+
+    QString field;          // empty: the selection column "选择"
+    QString caption;
+    int width = 64;
+    FieldKind kind = FieldKind::Unknown; // when the schema does not tell (computed columns)
+    Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter;
+    int titleFontSize = 9;  // columns of another size are not offered by the column chooser
+    bool visible = true;
+};
+
+struct DateKind {
+    QString caption;
+    QString column;         // "a.CarDate"
+};
+
+// Each "?" of the condition takes the chosen person's staff code.
+struct PersonKind {
+    QString caption;
+    QString condition;      // " and a.InputMan = ?"
+};
+
+struct StatusItem {
+    StatusItem() = default;
+    StatusItem(QString caption, QString condition, std::function<QVariantList()> params = {})
+        : caption(std::move(caption)), condition(std::move(condition)), params(std::move(params)) {}
+
+    QString caption;
+    QString condition;
+    // Values of the condition's placeholders (for example the server's time), when it has any.
+    std::function<QVariantList()> params;
+};
+
+enum class FilterControl { Edit, FixedList, Dictionary, CustomerType };
+enum class FilterMatch { Contains, Equals };
+
+// One filter control of the query panel: an edit or a drop-down list whose trimmed text is
+// tested against one or more columns (either may match).
+struct TextFilter {
+    TextFilter() = default;
+    TextFilter(QString name, QString label, QStringList columns, FilterMatch match = FilterMatch::Contains,
+               FilterControl control = FilterControl::Edit, int dictionaryId = -1, QStringList items = {})
+        : name(std::move(name)), label(std::move(label)), columns(std::move(columns)), match(match), control(control),
+          dictionaryId(dictionaryId), items(std::move(items)) {}
+
+    QString name;           // the control's objectName
+    QString label;
+    QStringList columns;    // "a.CarCode"
+    FilterMatch match = FilterMatch::Contains;
+    FilterControl control = FilterControl::Edit;
+    int dictionaryId = -1;  // FilterControl::Dictionary: the SBItemId
+    QStringList items;      // FilterControl::FixedList
+};
+
+// A check box of the query panel that adds a condition in one of its states
+// ("含作废数据": unticked adds " and a.DanjuFlags & 4 = 0").
+struct CheckFilter {
+    QString name;
+    QString caption;
+    bool checked = false;
+    QString uncheckedCondition;
+    QString checkedCondition;
+};
+
+struct OtherField {
+    QString caption;
+    QString column;         // "a.ZhengjianCode"
+};
+
+// A status pane: its label and the summed columns ("押金/已退/剩余:" over three columns).
+struct TotalPane {
+    QString label;
+    QStringList fields;
+};
+
+struct RowColorRule {
+    std::function<bool(const RowRecord&)> applies;
+    QColor color;
+};
+
+struct LegendItem {
+    QString text;
+    QColor color;
+};
+
+// One item of the batch menu. A batch item runs `action` for every ticked row (true: done) and
+// then `afterRow` (the list's per-row record, a follow-up whose failure does not count). An item
+// with `custom` instead runs it once when rows are ticked (group SMS).
+struct BatchItem {
+    QString caption;
+    int rightId = 0;
+    int mode = 0;
+    QString note;           // the log remark; the caption when empty
+    bool untickAfter = false;
+    std::function<bool(const ListRow&)> action;
+    std::function<void(const ListRow&)> afterRow;
+    std::function<void(QueryListForm&)> custom;
+};
+
+// What a picker mode adds: a condition on every query and a status item chosen at start.
+struct PickerMode {
+    int mode = -1;
+    QString condition;
+    QString statusItem;
+};
+
+struct ListDefinition {
+    QString formName;           // objectName of the form ("TFrmZulinChaXun")
+    QString title;              // caption and log module ("租赁查询")
+    ListKind kind = ListKind::Query;
+
+    // The base query: a SELECT with its fixed kind condition and without ORDER BY, or (template
+    // style) a text whose "%s" takes the conditions and which carries its own ORDER BY.
+    QString baseSql;
+    bool templateStyle = false;
+    // Values of placeholders inside the base query (the server's time of computed columns).
+    std::function<QVariantList()> baseParams;
+    QString keyField;           // "FixNum": ticks, batch, detail
+    QString codeField;          // "CarCode": picker result, batch report
+    QVector<SortTerm> order;    // the order clause (CarDate DESC)
+
+    QString gridSection;        // "DBGrid1_FixZulinInfoCX1907"
+    QString exportTitle;
+    int expandedHeight = 191;
+    bool dateOnly = false;      // lists that show dates without time
+
+    // The store filter DepartFilter is qualified with this alias ("a"); empty: unqualified.
+    QString storeFilterAlias = QStringLiteral("a");
+    QStringList fixedConditions;
+    QString ownRecordsCondition;        // " and a.InputMan = ?" (operator id)
+    QVector<CheckFilter> checkFilters;
+
+    QString dateCheckCaption = QStringLiteral("制单日期");
+    bool dateChecked = true;
+    QVector<DateKind> dateKinds;
+    QVector<PersonKind> personKinds;
+    QVector<StatusItem> statusItems;
+    QString statusLabel = QStringLiteral("单据情况");
+    bool storeCombo = false;
+    QString storeLabel = QStringLiteral("服务门店");
+    QString storeCondition = QStringLiteral(" and a.DepartID = ?");
+    QVector<TextFilter> textFilters;
+    QVector<OtherField> otherFields;
+
+    QVector<ListColumn> columns;
+    QVector<TotalPane> totals;
+    QVector<RowColorRule> rowColors;
+    QVector<LegendItem> legend;
+    QVector<BatchItem> batch;
+    // The detail window for a row's key (单据详情, double-click); none: the button is hidden.
+    std::function<void(QueryListForm&, const QVariant& key)> openDetail;
+    QVector<PickerMode> pickerModes;
+    // Changes after the saved layout is loaded (columns that depend on switches).
+    std::function<void(QueryListForm&)> afterLayout;
+
+    // Lists with a selection column tick rows.
+    bool hasTicks() const {
+        for (const auto& c : columns)
+            if (c.field.isEmpty())
+                return true;
+        return false;
+    }
+};
+
+} // namespace core

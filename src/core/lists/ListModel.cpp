@@ -1,0 +1,818 @@
+#include "core/lists/ListModel.h"
+
+#include "core/lists/ListQuery.h"
+#include "core/base/OperationLog.h"
+#include "core/base/Ucommon.h"
+#include "core/base/UntDM_data.h"
+#include "db/Connection.h"
+#include "db/DateTimeText.h"
+#include "db/Query.h"
+
+#include <QSqlRecord>
+#include <algorithm>
+
+namespace core {
+
+namespace {
+
+QString column(const QString& field) {
+    return QStringLiteral("q.") + field;
+}
+
+// Three-way comparison for the rows read whole: NULL sorts first, numbers as numbers.
+int compareValues(const QVariant& a, const QVariant& b) {
+    const bool an = a.isNull() || !a.isValid();
+    const bool bn = b.isNull() || !b.isValid();
+    if (an || bn)
+        return an == bn ? 0 : (an ? -1 : 1);
+    bool okA = false, okB = false;
+    const double da = a.toDouble(&okA);
+    const double db = b.toDouble(&okB);
+    const bool numeric = a.typeId() != QMetaType::QString && b.typeId() != QMetaType::QString;
+    if (numeric && okA && okB)
+        return da < db ? -1 : (da > db ? 1 : 0);
+    if (a.typeId() == QMetaType::QDateTime || b.typeId() == QMetaType::QDateTime) {
+        const QDateTime ta = db::dateTimeFromDb(a), tb = db::dateTimeFromDb(b);
+        return ta < tb ? -1 : (ta > tb ? 1 : 0);
+    }
+    return QString::compare(a.toString(), b.toString());
+}
+
+} // namespace
+
+QVariant RowRecord::value(const QString& field) const {
+    const QString lower = field.toLower();
+    if (edits_) {
+        const auto e = edits_->constFind(lower);
+        if (e != edits_->constEnd())
+            return *e;
+    }
+    if (!values_ || !index_)
+        return {};
+    const auto it = index_->constFind(lower);
+    if (it == index_->constEnd() || *it >= values_->size())
+        return {};
+    return values_->at(*it);
+}
+
+ListModel::ListModel(QObject* parent) : QAbstractTableModel(parent) {}
+
+ListModel::~ListModel() = default;
+
+db::Connection& ListModel::connection() const {
+    return conn_ ? *conn_ : DM_data->conn();
+}
+
+void ListModel::setColumns(QVector<GridColumn> columns) {
+    beginResetModel();
+    columns_ = std::move(columns);
+    invalidateCaches();
+    endResetModel();
+}
+
+void ListModel::columnsChanged() {
+    beginResetModel();
+    invalidateCaches();
+    endResetModel();
+}
+
+void ListModel::invalidateCaches() {
+    cacheValid_ = false;
+    rowColors_.clear();
+}
+
+void ListModel::moveColumn(int from, int to) {
+    if (from == to || from < 0 || to < 0 || from >= columns_.size() || to >= columns_.size())
+        return;
+    columns_.move(from, to);
+    columnsChanged();
+}
+
+void ListModel::setStatement(const QString& sql, const QVariantList& params) {
+    sql_ = sql;
+    params_ = params;
+    whole_ = false;
+}
+
+void ListModel::setWholeStatement(const QString& sql, const QVariantList& params) {
+    sql_ = sql;
+    params_ = params;
+    whole_ = true;
+}
+
+// Forgets the rows read, their totals, ticks and edits; the caller resets the model around it.
+void ListModel::clearResult() {
+    invalidateCaches();
+    open_ = false;
+    total_ = 0;
+    sums_.clear();
+    pages_.clear();
+    wholeRows_.clear();
+    tickKeys_.clear();
+    allTicked_ = false;
+    edits_.clear();
+}
+
+void ListModel::close() {
+    beginResetModel();
+    clearResult();
+    endResetModel();
+}
+
+void ListModel::open() {
+    beginResetModel();
+    clearResult();
+    fieldNames_.clear();
+    fieldIndex_.clear();
+    resultKinds_.clear();
+    try {
+        if (paged()) {
+            readTotals();
+            open_ = true;
+            if (total_ > 0) {
+                loadPage(0);
+            } else {
+                db::Query q(connection(), QStringLiteral("SELECT * FROM (") + sql_ + QStringLiteral(") q WHERE 1 = 0"));
+                q.bindAll(params_).exec();
+                learnFields(q.record());
+            }
+        } else {
+            readWhole();
+            open_ = true;
+        }
+    } catch (...) {
+        clearResult();
+        endResetModel();
+        throw;
+    }
+    everOpened_ = true;
+    endResetModel();
+}
+
+QString ListModel::totalsSql() const {
+    QString sql = QStringLiteral("SELECT COUNT(*)");
+    for (const auto& f : sumFields_)
+        sql += QStringLiteral(", CAST(COALESCE(SUM(%1), 0) AS VARCHAR(40))").arg(column(f));
+    return sql + QStringLiteral(" FROM (") + sql_ + QStringLiteral(") q");
+}
+
+QString ListModel::pageKeySql() const {
+    return QStringLiteral("SELECT %1 FROM (").arg(column(keyField_)) + sql_ + QStringLiteral(") q") + orderClause()
+         + QStringLiteral(" LIMIT ? OFFSET ?");
+}
+
+QString ListModel::pageRowsSql(int keyCount) const {
+    QStringList marks;
+    marks.reserve(keyCount);
+    for (int i = 0; i < keyCount; ++i)
+        marks << QStringLiteral("?");
+    return QStringLiteral("SELECT * FROM (") + sql_ + QStringLiteral(") q WHERE ") + column(keyField_)
+         + QStringLiteral(" IN (") + marks.join(QStringLiteral(", ")) + QLatin1Char(')');
+}
+
+void ListModel::readTotals() {
+    db::Query q(connection(), totalsSql());
+    q.bindAll(params_).exec();
+    total_ = 0;
+    sums_.fill(Money(), sumFields_.size());
+    if (q.next()) {
+        total_ = q.integer(0);
+        for (int i = 0; i < sumFields_.size(); ++i)
+            sums_[i] = Money::fromDb(q.value(i + 1)).value_or(Money());
+    }
+}
+
+void ListModel::readWhole() {
+    db::Query q(connection(), sql_);
+    q.bindAll(params_).exec();
+    learnFields(q.record());
+    const int n = fieldNames_.size();
+    while (q.next()) {
+        QVector<QVariant> row(n);
+        for (int i = 0; i < n; ++i)
+            row[i] = q.value(i);
+        wholeRows_.push_back(std::move(row));
+    }
+    total_ = wholeRows_.size();
+    sums_.fill(Money(), sumFields_.size());
+    for (int s = 0; s < sumFields_.size(); ++s) {
+        const auto it = fieldIndex_.constFind(sumFields_[s].toLower());
+        if (it == fieldIndex_.constEnd())
+            continue;
+        for (const auto& row : wholeRows_)
+            sums_[s] += Money::fromDb(row[*it]).value_or(Money());
+    }
+    if (sort_)
+        sortWhole();
+}
+
+void ListModel::learnFields(const QSqlRecord& rec) {
+    fieldNames_.clear();
+    fieldIndex_.clear();
+    resultKinds_.clear();
+    for (int i = 0; i < rec.count(); ++i) {
+        const QString name = rec.fieldName(i);
+        fieldNames_ << name;
+        if (!fieldIndex_.contains(name.toLower()))
+            fieldIndex_.insert(name.toLower(), i);
+        resultKinds_.insert(name.toLower(), kindFromMetaType(rec.field(i).metaType().id()));
+    }
+    cacheValid_ = false;
+}
+
+FieldKind ListModel::fieldKind(const QString& field) const {
+    const QString lower = field.toLower();
+    if (const auto it = declaredKinds_.constFind(lower); it != declaredKinds_.constEnd())
+        return *it;
+    if (const FieldKind k = (conn_ || DM_data) && connection().isOpen() ? schemaFieldKind(connection(), lower)
+                                                                        : FieldKind::Unknown;
+        k != FieldKind::Unknown)
+        return k;
+    return resultKinds_.value(lower, FieldKind::Unknown);
+}
+
+void ListModel::setDisplayFormat(const QString& field, const QString& format) {
+    setDisplayFormats({{field, format}});
+}
+
+void ListModel::setDisplayFormats(const QHash<QString, QString>& formats) {
+    for (auto it = formats.constBegin(); it != formats.constEnd(); ++it)
+        formats_.insert(it.key().toLower(), it.value());
+    cacheValid_ = false;
+    if (rowCount() > 0 && columnCount() > 0)
+        emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1), {Qt::DisplayRole});
+}
+
+const QVector<ListModel::ColumnInfo>& ListModel::columnInfo() const {
+    if (!cacheValid_) {
+        columnInfo_.clear();
+        columnInfo_.reserve(columns_.size());
+        for (const auto& c : columns_) {
+            ColumnInfo info;
+            if (!c.fieldName.isEmpty()) {
+                const QString lower = c.fieldName.toLower();
+                info.index = fieldIndex_.value(lower, -1);
+                info.kind = fieldKind(lower);
+                info.format = formats_.value(lower);
+            }
+            columnInfo_.push_back(info);
+        }
+        cacheValid_ = true;
+    }
+    return columnInfo_;
+}
+
+QString ListModel::formatWith(const ColumnInfo& info, const QVariant& v) const {
+    if (!v.isValid() || v.isNull())
+        return {};
+    if (info.format == u"#0.00") {
+        if (const auto m = Money::fromDb(v))
+            return m->toText2();
+        return v.toString();
+    }
+    if (info.format.startsWith(u"yyyy") || isDateKind(info.kind)) {
+        const QDateTime dt = db::dateTimeFromDb(v);
+        if (!dt.isValid())
+            return v.toString();
+        if (info.format.isEmpty())
+            return info.kind == FieldKind::Date ? dt.toString(QStringLiteral("yyyy-MM-dd"))
+                                                : dt.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+        if (info.format == u"yyyy-MM-dd hh:nn")
+            return dt.toString(QStringLiteral("yyyy-MM-dd HH:mm"));
+        QString qtFormat = info.format;
+        qtFormat.replace(QStringLiteral("hh:nn"), QStringLiteral("HH:mm"));
+        return dt.toString(qtFormat);
+    }
+    return v.toString();
+}
+
+QColor ListModel::rowColor(int row) const {
+    if (!rowColor_)
+        return {};
+    const auto it = rowColors_.constFind(row);
+    if (it != rowColors_.constEnd())
+        return *it;
+    const auto rec = record(row);
+    const QColor c = rec ? rowColor_(*rec) : QColor();
+    if (rowColors_.size() > kPageSize * kMaxCachedPages)
+        rowColors_.clear();
+    rowColors_.insert(row, c);
+    return c;
+}
+
+QString ListModel::formatValue(const QString& field, const QVariant& v) const {
+    ColumnInfo info;
+    info.kind = fieldKind(field);
+    info.format = formats_.value(field.toLower());
+    return formatWith(info, v);
+}
+
+QString ListModel::keyText(const QVariant& key) {
+    return key.toString();
+}
+
+QVector<SortTerm> ListModel::effectiveOrder() const {
+    QVector<SortTerm> terms;
+    if (sort_)
+        terms.push_back(*sort_);
+    else
+        terms = defaultOrder_;
+    if (!keyField_.isEmpty()) {
+        const bool has = std::any_of(terms.begin(), terms.end(), [&](const SortTerm& t) {
+            return t.field.compare(keyField_, Qt::CaseInsensitive) == 0;
+        });
+        if (!has)
+            terms.push_back({keyField_, terms.isEmpty() ? true : terms.front().ascending});
+    }
+    return terms;
+}
+
+QString ListModel::orderClause() const {
+    const auto terms = effectiveOrder();
+    if (terms.isEmpty())
+        return {};
+    QStringList parts;
+    for (const auto& t : terms)
+        parts << column(t.field) + (t.ascending ? QStringLiteral(" ASC") : QStringLiteral(" DESC"));
+    return QStringLiteral(" ORDER BY ") + parts.join(QStringLiteral(", "));
+}
+
+QVector<QVector<QVariant>> ListModel::fetchRowsByKeys(const QVariantList& keys) const {
+    QVector<QVector<QVariant>> out;
+    if (keys.isEmpty())
+        return out;
+    db::Query q(connection(), pageRowsSql(keys.size()));
+    q.bindAll(params_).bindAll(keys).exec();
+    if (fieldNames_.isEmpty())
+        const_cast<ListModel*>(this)->learnFields(q.record());
+    const int n = fieldNames_.size();
+    const int keyIndex = fieldIndex_.value(keyField_.toLower(), -1);
+    QHash<QString, QVector<QVariant>> byKey;
+    while (q.next()) {
+        QVector<QVariant> row(n);
+        for (int i = 0; i < n; ++i)
+            row[i] = q.value(i);
+        if (keyIndex >= 0)
+            byKey.insert(keyText(row[keyIndex]), std::move(row));
+    }
+    out.reserve(keys.size());
+    for (const auto& k : keys) {
+        auto it = byKey.find(keyText(k));
+        // A row deleted since the count shows empty.
+        out.push_back(it == byKey.end() ? QVector<QVariant>(n) : std::move(*it));
+    }
+    return out;
+}
+
+const ListModel::Page* ListModel::loadPage(int page) const {
+    auto it = pages_.find(page);
+    if (it != pages_.end()) {
+        it->lastUse = ++useCounter_;
+        return &*it;
+    }
+    if (pages_.size() >= kMaxCachedPages) {
+        auto oldest = pages_.begin();
+        for (auto p = pages_.begin(); p != pages_.end(); ++p)
+            if (p->lastUse < oldest->lastUse)
+                oldest = p;
+        pages_.erase(oldest);
+    }
+    Page p;
+    p.lastUse = ++useCounter_;
+    try {
+        db::Query q(connection(), pageKeySql());
+        q.bindAll(params_).bind(kPageSize).bind(page * kPageSize).exec();
+        QVariantList keys;
+        while (q.next())
+            keys << q.value(0);
+        p.rows = fetchRowsByKeys(keys);
+    } catch (const db::Error& e) {
+        // Painting cannot report; the rows stay empty and the error goes to the error file.
+        try {
+            AppendErrorBlock(e.message(), QStringLiteral("db::Error"), QStringLiteral("ListModel"),
+                             QStringLiteral("loadPage"), sql_.simplified().left(200));
+        } catch (...) {
+        }
+    }
+    return &*pages_.insert(page, std::move(p));
+}
+
+const QVector<QVariant>* ListModel::rowValues(int row) const {
+    if (!open_ || row < 0 || row >= total_)
+        return nullptr;
+    if (!paged())
+        return &wholeRows_[row];
+    const Page* p = loadPage(row / kPageSize);
+    const int at = row % kPageSize;
+    return at < p->rows.size() ? &p->rows[at] : nullptr;
+}
+
+std::optional<RowRecord> ListModel::record(int row) const {
+    const QVector<QVariant>* values = rowValues(row);
+    if (!values)
+        return std::nullopt;
+    const QHash<QString, QVariant>* edits = nullptr;
+    if (!edits_.isEmpty()) {
+        const auto it = edits_.constFind(keyText(key(row)));
+        if (it != edits_.constEnd())
+            edits = &*it;
+    }
+    return RowRecord(values, &fieldIndex_, edits);
+}
+
+QVariant ListModel::value(int row, const QString& field) const {
+    const auto rec = record(row);
+    return rec ? rec->value(field) : QVariant();
+}
+
+QVariant ListModel::key(int row) const {
+    if (keyField_.isEmpty())
+        return row;
+    const QVector<QVariant>* values = rowValues(row);
+    if (!values)
+        return {};
+    const int i = fieldIndex_.value(keyField_.toLower(), -1);
+    return i >= 0 && i < values->size() ? values->at(i) : QVariant();
+}
+
+QString ListModel::code(int row) const {
+    return codeField_.isEmpty() ? QString() : value(row, codeField_).toString().trimmed();
+}
+
+QString ListModel::displayText(int row, const QString& field) const {
+    return formatValue(field, value(row, field));
+}
+
+QString ListModel::sortText() const {
+    if (!sort_)
+        return {};
+    return sort_->field + (sort_->ascending ? QStringLiteral(" ASC") : QStringLiteral(" DESC"));
+}
+
+void ListModel::sortByField(const QString& field, bool ascending) {
+    beginResetModel();
+    sort_ = SortTerm{field, ascending};
+    pages_.clear();
+    rowColors_.clear();
+    if (!paged())
+        sortWhole();
+    endResetModel();
+}
+
+void ListModel::sortWhole() {
+    if (!sort_)
+        return;
+    const int i = fieldIndex_.value(sort_->field.toLower(), -1);
+    if (i < 0)
+        return;
+    const bool asc = sort_->ascending;
+    std::stable_sort(wholeRows_.begin(), wholeRows_.end(), [&](const QVector<QVariant>& a, const QVector<QVariant>& b) {
+        const int c = compareValues(a[i], b[i]);
+        return asc ? c < 0 : c > 0;
+    });
+}
+
+bool ListModel::isKeyTicked(const QVariant& key) const {
+    const bool in = tickKeys_.contains(keyText(key));
+    return allTicked_ ? !in : in;
+}
+
+bool ListModel::isTicked(int row) const {
+    if (!open_ || row < 0 || row >= total_)
+        return false;
+    return isKeyTicked(key(row));
+}
+
+void ListModel::setTicked(int row, bool ticked) {
+    if (!open_ || row < 0 || row >= total_)
+        return;
+    const QVariant k = key(row);
+    if (ticked != allTicked_)
+        tickKeys_.insert(keyText(k), k);
+    else
+        tickKeys_.remove(keyText(k));
+    for (int c = 0; c < columns_.size(); ++c)
+        if (columns_[c].fieldName.isEmpty())
+            emit dataChanged(index(row, c), index(row, c));
+}
+
+void ListModel::toggleTick(int row) {
+    setTicked(row, !isTicked(row));
+}
+
+void ListModel::setAllTicked(bool ticked) {
+    if (!open_ || total_ == 0)
+        return;
+    allTicked_ = ticked;
+    tickKeys_.clear();
+    emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
+}
+
+bool ListModel::hasTickedRows() const {
+    if (!open_ || total_ == 0)
+        return false;
+    return allTicked_ ? tickKeys_.size() < total_ : !tickKeys_.isEmpty();
+}
+
+std::vector<ListRow> ListModel::tickedRows() const {
+    std::vector<ListRow> out;
+    if (!hasTickedRows())
+        return out;
+    if (!paged()) {
+        for (int r = 0; r < total_; ++r)
+            if (isTicked(r))
+                out.push_back({key(r), code(r)});
+        return out;
+    }
+    const QString codeColumn = codeField_.isEmpty() ? column(keyField_) : column(codeField_);
+    const QString head = QStringLiteral("SELECT %1, %2 FROM (").arg(column(keyField_), codeColumn) + sql_
+                       + QStringLiteral(") q");
+    if (allTicked_) {
+        db::Query q(connection(), head + orderClause());
+        q.bindAll(params_).exec();
+        while (q.next()) {
+            const QVariant k = q.value(0);
+            if (!tickKeys_.contains(keyText(k)))
+                out.push_back({k, codeField_.isEmpty() ? QString() : q.text(1).trimmed()});
+        }
+        return out;
+    }
+    const QVariantList keys = tickKeys_.values();
+    constexpr int chunk = 500;
+    for (int from = 0; from < keys.size(); from += chunk) {
+        const QVariantList part = keys.mid(from, chunk);
+        QStringList marks;
+        for (int i = 0; i < part.size(); ++i)
+            marks << QStringLiteral("?");
+        db::Query q(connection(), head + QStringLiteral(" WHERE ") + column(keyField_) + QStringLiteral(" IN (")
+                                      + marks.join(QStringLiteral(", ")) + QLatin1Char(')') + orderClause());
+        q.bindAll(params_).bindAll(part).exec();
+        while (q.next())
+            out.push_back({q.value(0), codeField_.isEmpty() ? QString() : q.text(1).trimmed()});
+    }
+    return out;
+}
+
+void ListModel::forEachRow(const std::function<bool(const RowRecord&)>& visit) const {
+    if (!open_)
+        return;
+    auto editsFor = [&](const QVariant& k) -> const QHash<QString, QVariant>* {
+        if (edits_.isEmpty())
+            return nullptr;
+        const auto it = edits_.constFind(keyText(k));
+        return it == edits_.constEnd() ? nullptr : &*it;
+    };
+    if (!paged()) {
+        for (int r = 0; r < wholeRows_.size(); ++r)
+            if (!visit(RowRecord(&wholeRows_[r], &fieldIndex_, editsFor(key(r)))))
+                return;
+        return;
+    }
+    db::Query q(connection(), QStringLiteral("SELECT * FROM (") + sql_ + QStringLiteral(") q") + orderClause());
+    q.bindAll(params_).exec();
+    const QSqlRecord rec = q.record();
+    QHash<QString, int> index;
+    for (int i = 0; i < rec.count(); ++i)
+        if (!index.contains(rec.fieldName(i).toLower()))
+            index.insert(rec.fieldName(i).toLower(), i);
+    const int n = rec.count();
+    const int keyIndex = index.value(keyField_.toLower(), -1);
+    QVector<QVariant> row(n);
+    while (q.next()) {
+        for (int i = 0; i < n; ++i)
+            row[i] = q.value(i);
+        if (!visit(RowRecord(&row, &index, keyIndex >= 0 ? editsFor(row[keyIndex]) : nullptr)))
+            return;
+    }
+}
+
+bool ListModel::matches(const QString& field, const QVariant& v, const QString& text, bool exact) const {
+    if (v.isNull() || !v.isValid())
+        return false;
+    if (!exact)
+        return LowerAscii(formatValue(field, v)).contains(LowerAscii(text))
+            || LowerAscii(v.toString()).contains(LowerAscii(text));
+    const FieldKind kind = fieldKind(field);
+    if (isNumericKind(kind)) {
+        bool ok = false;
+        const double want = text.toDouble(&ok);
+        return ok && v.toDouble() == want;
+    }
+    if (isDateKind(kind)) {
+        const QDateTime want = ParseDateTime(text);
+        const QDateTime have = db::dateTimeFromDb(v);
+        if (!want.isValid() || !have.isValid())
+            return false;
+        if (!text.contains(QLatin1Char(' ')))
+            return have.date() == want.date();
+        return have.toString(QStringLiteral("yyyy-MM-dd HH:mm")) == want.toString(QStringLiteral("yyyy-MM-dd HH:mm"));
+    }
+    return LowerAscii(v.toString()) == LowerAscii(text);
+}
+
+int ListModel::locateInWhole(const QString& field, const QString& text, bool exact) const {
+    const int i = fieldIndex_.value(field.toLower(), -1);
+    if (i < 0)
+        return -1;
+    for (int r = 0; r < wholeRows_.size(); ++r)
+        if (matches(field, wholeRows_[r][i], text, exact))
+            return r;
+    return -1;
+}
+
+// How many rows of the list come before a row whose order values are `values`. The rows before
+// it fall into disjoint ranges - a smaller first value, or an equal first value and a smaller
+// second one, and so on - each counted on its own, so that every range can be read from an index
+// on the ordering columns. NULL sorts lowest on SQLite and highest on PostgreSQL, as each
+// engine's ORDER BY puts it.
+qint64 ListModel::rowsBefore(const QVector<SortTerm>& terms, const QVariantList& values) const {
+    const bool nullsLow = connection().isSqlite();
+    QStringList counts;
+    QVariantList countParams;
+    QStringList equalSoFar;
+    QVariantList equalParams;
+    auto addRange = [&](const QString& condition, const QVariantList& conditionParams) {
+        QStringList parts = equalSoFar;
+        parts << condition;
+        counts << QStringLiteral("(SELECT COUNT(*) FROM (") + sql_ + QStringLiteral(") q WHERE ")
+                      + parts.join(QStringLiteral(" AND ")) + QLatin1Char(')');
+        countParams << params_ << equalParams << conditionParams;
+    };
+    for (int i = 0; i < terms.size(); ++i) {
+        const QString c = column(terms[i].field);
+        const QVariant& v = values[i];
+        const bool vNull = v.isNull() || !v.isValid();
+        const bool nullsFirst = terms[i].ascending == nullsLow;
+        if (vNull) {
+            if (!nullsFirst)
+                addRange(c + QStringLiteral(" IS NOT NULL"), {});
+            equalSoFar << c + QStringLiteral(" IS NULL");
+        } else {
+            if (nullsFirst)
+                addRange(c + QStringLiteral(" IS NULL"), {});
+            addRange(c + (terms[i].ascending ? QStringLiteral(" < ?") : QStringLiteral(" > ?")), {v});
+            equalSoFar << c + QStringLiteral(" = ?");
+            equalParams << v;
+        }
+    }
+    if (counts.isEmpty())
+        return 0;
+    db::Query count(connection(), QStringLiteral("SELECT ") + counts.join(QStringLiteral(" + ")));
+    count.bindAll(countParams).exec();
+    return count.next() ? count.integer(0) : -1;
+}
+
+int ListModel::locate(const QString& field, const QString& text, bool exact) const {
+    if (!open_ || total_ == 0 || !hasField(field))
+        return -1;
+    if (!paged())
+        return locateInWhole(field, text, exact);
+
+    // The matching condition, with its values bound.
+    QString match;
+    QVariantList matchParams;
+    const FieldKind kind = fieldKind(field);
+    const QString col = column(field);
+    if (!exact) {
+        match = QStringLiteral("LOWER(CAST(%1 AS TEXT)) LIKE ? ESCAPE '!'").arg(col);
+        matchParams << ContainsPattern(text);
+    } else if (isNumericKind(kind)) {
+        bool ok = false;
+        const double want = text.toDouble(&ok);
+        if (!ok)
+            return -1;
+        match = col + QStringLiteral(" = ?");
+        matchParams << want;
+    } else if (isDateKind(kind)) {
+        const QDateTime want = ParseDateTime(text);
+        if (!want.isValid())
+            return -1;
+        QDateTime end;
+        if (!text.contains(QLatin1Char(' ')))
+            end = want.addDays(1);
+        else if (text.count(QLatin1Char(':')) >= 2)
+            end = want.addSecs(1);
+        else
+            end = want.addSecs(60);
+        match = QStringLiteral("%1 >= ? AND %1 < ?").arg(col);
+        if (kind == FieldKind::Date && !text.contains(QLatin1Char(' ')))
+            matchParams << want.date() << end.date();
+        else
+            matchParams << want << end;
+    } else if (kind == FieldKind::Text && LowerAscii(text) == text && text.toUpper() == text) {
+        // Nothing to fold: a plain equality, which an index on the column can answer.
+        match = col + QStringLiteral(" = ?");
+        matchParams << text;
+    } else {
+        match = kind == FieldKind::Text ? QStringLiteral("LOWER(%1) = ?").arg(col)
+                                        : QStringLiteral("LOWER(CAST(%1 AS TEXT)) = ?").arg(col);
+        matchParams << LowerAscii(text);
+    }
+
+    try {
+        // The first match in the order of the list.
+        const auto terms = effectiveOrder();
+        QStringList select;
+        for (const auto& t : terms)
+            select << column(t.field);
+        db::Query first(connection(), QStringLiteral("SELECT ") + select.join(QStringLiteral(", "))
+                                          + QStringLiteral(" FROM (") + sql_ + QStringLiteral(") q WHERE ") + match
+                                          + orderClause() + QStringLiteral(" LIMIT 1"));
+        first.bindAll(params_).bindAll(matchParams).exec();
+        if (!first.next())
+            return -1;
+        QVariantList values;
+        for (int i = 0; i < terms.size(); ++i)
+            values << first.value(i);
+
+        const qint64 row = rowsBefore(terms, values);
+        if (row < 0)
+            return -1;
+        return row < total_ ? static_cast<int>(row) : -1;
+    } catch (const db::Error&) {
+        return -1;
+    }
+}
+
+void ListModel::setEditableFields(QStringList fields, EditHandler handler) {
+    editable_.clear();
+    for (const auto& f : fields)
+        editable_.insert(f.toLower());
+    editHandler_ = std::move(handler);
+}
+
+int ListModel::rowCount(const QModelIndex& parent) const {
+    if (parent.isValid() || !open_)
+        return 0;
+    return static_cast<int>(total_);
+}
+
+int ListModel::columnCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : columns_.size();
+}
+
+QVariant ListModel::data(const QModelIndex& index, int role) const {
+    if (!index.isValid() || index.column() >= columns_.size())
+        return {};
+    const GridColumn& col = columns_[index.column()];
+    switch (role) {
+    case Qt::DisplayRole: {
+        if (col.fieldName.isEmpty())
+            return QString();
+        const ColumnInfo& info = columnInfo()[index.column()];
+        if (!edits_.isEmpty())
+            return formatWith(info, value(index.row(), col.fieldName));
+        const QVector<QVariant>* values = rowValues(index.row());
+        if (!values || info.index < 0 || info.index >= values->size())
+            return QString();
+        return formatWith(info, values->at(info.index));
+    }
+    case Qt::EditRole:
+        return col.fieldName.isEmpty() ? QVariant() : value(index.row(), col.fieldName);
+    case TickRole:
+        return tickable_ && col.fieldName.isEmpty() ? QVariant(isTicked(index.row())) : QVariant();
+    case Qt::TextAlignmentRole:
+        return static_cast<int>(col.alignment);
+    case Qt::ForegroundRole: {
+        const QColor c = rowColor(index.row());
+        return c.isValid() ? QVariant(c) : QVariant();
+    }
+    default:
+        return {};
+    }
+}
+
+QVariant ListModel::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (orientation != Qt::Horizontal || section < 0 || section >= columns_.size())
+        return QAbstractTableModel::headerData(section, orientation, role);
+    const GridColumn& col = columns_[section];
+    if (role == Qt::DisplayRole)
+        return ColumnTitle(col);
+    return {};
+}
+
+Qt::ItemFlags ListModel::flags(const QModelIndex& index) const {
+    if (!index.isValid())
+        return Qt::NoItemFlags;
+    Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+    const QString& field = columns_[index.column()].fieldName;
+    if (!field.isEmpty() && editable_.contains(field.toLower()))
+        f |= Qt::ItemIsEditable;
+    return f;
+}
+
+bool ListModel::setData(const QModelIndex& index, const QVariant& value, int role) {
+    if (!index.isValid() || role != Qt::EditRole)
+        return false;
+    const QString field = columns_[index.column()].fieldName;
+    if (field.isEmpty() || !editable_.contains(field.toLower()))
+        return false;
+    if (editHandler_ && !editHandler_(index.row(), field, value))
+        return false;
+    edits_[keyText(key(index.row()))].insert(field.toLower(), value);
+    rowColors_.remove(index.row());
+    emit dataChanged(index, index);
+    return true;
+}
+
+} // namespace core

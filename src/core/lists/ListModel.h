@@ -1,0 +1,277 @@
+#pragma once
+
+#include "core/lists/FieldKinds.h"
+#include "db/Money.h"
+
+#include <QAbstractTableModel>
+#include <QColor>
+#include <QHash>
+#include <QSet>
+#include <QStringList>
+#include <QVariant>
+#include <QVector>
+#include <functional>
+#include <optional>
+#include <vector>
+
+namespace db {
+class Connection;
+}
+
+namespace core {
+
+// One column of a list grid, by position (1 is the leftmost). A column without a field name
+// is the selection column of a list with ticks.
+struct GridColumn {
+    GridColumn() = default;
+    GridColumn(QString fieldName, QString caption, int width = 64, bool visible = true, int titleFontSize = 9,
+               Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter)
+        : fieldName(std::move(fieldName)), caption(std::move(caption)), width(width), visible(visible),
+          titleFontSize(titleFontSize), alignment(alignment) {}
+
+    QString fieldName;
+    QString caption;
+    int width = 64;
+    bool visible = true;
+    int titleFontSize = 9;
+    Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter;
+};
+
+// The title a grid column shows: its caption, or its field when it has none.
+inline QString ColumnTitle(const GridColumn& column) {
+    return column.caption.isEmpty() ? column.fieldName : column.caption;
+}
+
+struct SortTerm {
+    QString field;
+    bool ascending = true;
+};
+
+// Read access to the values of one row, by field name (letter case ignored).
+class RowRecord {
+public:
+    RowRecord(const QVector<QVariant>* values, const QHash<QString, int>* index,
+              const QHash<QString, QVariant>* edits = nullptr)
+        : values_(values), index_(index), edits_(edits) {}
+    QVariant value(const QString& field) const;
+    QString text(const QString& field) const { return value(field).toString(); }
+    bool isNull(const QString& field) const { return value(field).isNull(); }
+    std::optional<Money> money(const QString& field) const { return Money::fromDb(value(field)); }
+
+private:
+    const QVector<QVariant>* values_;
+    const QHash<QString, int>* index_;
+    const QHash<QString, QVariant>* edits_;
+};
+
+// Key and document number of a row handed to a batch action.
+struct ListRow {
+    QVariant key;
+    QString code;
+};
+
+// The data of every list grid: one SELECT read lazily, page by page, in the order of the list.
+// The row count and the summed columns come from one aggregate statement over the same rows,
+// sorting by a column title queries again with ORDER BY, and quick locate asks the database for
+// the position of the first matching row. Ticks of the selection column are a set of keys kept
+// here and never written anywhere; every new query clears them.
+//
+// A statement that carries its own ORDER BY (analyses written as templates) or a list without a
+// key field is read whole instead; sorting, totals and locate then work on the rows read.
+class ListModel : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    static constexpr int kPageSize = 128;
+    static constexpr int kMaxCachedPages = 48;
+    // Data role of the selection column: true when the row is ticked.
+    static constexpr int TickRole = Qt::UserRole + 40;
+
+    explicit ListModel(QObject* parent = nullptr);
+    ~ListModel() override;
+
+    // The connection; the program's when none is set.
+    void setConnection(db::Connection* conn) { conn_ = conn; }
+    db::Connection& connection() const;
+
+    // Columns as the grid shows them. After changing them through columns(), call columnsChanged().
+    QVector<GridColumn>& columns() { return columns_; }
+    const QVector<GridColumn>& columns() const { return columns_; }
+    void setColumns(QVector<GridColumn> columns);
+    void columnsChanged();
+    void moveColumn(int from, int to);
+
+    // The statement: a SELECT without ORDER BY; it is read through a derived table named q.
+    void setStatement(const QString& sql, const QVariantList& params);
+    // A statement with its own ORDER BY, read whole.
+    void setWholeStatement(const QString& sql, const QVariantList& params);
+    const QString& statement() const { return sql_; }
+    const QVariantList& statementParams() const { return params_; }
+    void setKeyField(const QString& field) { keyField_ = field; }
+    const QString& keyField() const { return keyField_; }
+    void setCodeField(const QString& field) { codeField_ = field; }
+    const QString& codeField() const { return codeField_; }
+    void setDefaultOrder(QVector<SortTerm> order) { defaultOrder_ = std::move(order); }
+    void setSumFields(QStringList fields) { sumFields_ = std::move(fields); }
+    // A kind declared by the list wins over the schema and the driver.
+    void setFieldKind(const QString& field, FieldKind kind) {
+        declaredKinds_.insert(field.toLower(), kind);
+        cacheValid_ = false;
+    }
+    void setTickable(bool on) { tickable_ = on; }
+    bool isTickable() const { return tickable_; }
+
+    // Runs the statement: totals, then the first page. Throws db::Error; the model is then closed
+    // and empty. Every open clears ticks and local edits; the sort chosen by title stays.
+    void open();
+    void requery() { open(); }
+    void close();
+    bool isOpen() const { return open_; }
+    bool wasEverOpened() const { return everOpened_; }
+
+    qint64 totalRows() const { return open_ ? total_ : 0; }
+    // Sums of the sum fields, in their order (NULL counts 0).
+    const QVector<Money>& sums() const { return sums_; }
+
+    // Fields of the result, as the database names them.
+    QStringList fieldNames() const { return fieldNames_; }
+    bool hasField(const QString& field) const { return fieldIndex_.contains(field.toLower()); }
+    FieldKind fieldKind(const QString& field) const;
+    void setDisplayFormat(const QString& field, const QString& format);
+    // Several formats at once (field -> format), one repaint.
+    void setDisplayFormats(const QHash<QString, QString>& formats);
+    void clearDisplayFormats() {
+        formats_.clear();
+        cacheValid_ = false;
+    }
+    QString displayFormat(const QString& field) const { return formats_.value(field.toLower()); }
+    // A value as the grid shows it.
+    QString formatValue(const QString& field, const QVariant& value) const;
+
+    QVariant value(int row, const QString& field) const;
+    QVariant key(int row) const;
+    QString code(int row) const;
+    QString displayText(int row, const QString& field) const;
+    // The row's values; valid until the next call into the model.
+    std::optional<RowRecord> record(int row) const;
+
+    // Sort chosen by a column title: "Field ASC" or "Field DESC", empty for the list's own order.
+    QString sortText() const;
+    void sortByField(const QString& field, bool ascending);
+
+    // Ticks.
+    bool isTicked(int row) const;
+    void toggleTick(int row);
+    void setTicked(int row, bool ticked);
+    void setAllTicked(bool ticked);
+    bool hasTickedRows() const;
+    bool isKeyTicked(const QVariant& key) const;
+    // Key and number of every ticked row, in the order of the list.
+    std::vector<ListRow> tickedRows() const;
+
+    // Calls `visit` for every row in the order of the list (export); stops when it returns false.
+    void forEachRow(const std::function<bool(const RowRecord&)>& visit) const;
+
+    // The first row, in the order of the list, whose value of `field` equals `text` (exact: letter
+    // case ignored; numbers and dates compared as such) or contains it. -1 when none matches.
+    int locate(const QString& field, const QString& text, bool exact) const;
+
+    // Font colour of a row (invalid colour: the normal text colour).
+    void setRowColorRule(std::function<QColor(const RowRecord&)> rule) {
+        rowColor_ = std::move(rule);
+        rowColors_.clear();
+    }
+
+    // Fields the grid may edit. The handler decides whether the edit is kept (it may store it at
+    // once); kept edits live in the model's copy until the next query.
+    using EditHandler = std::function<bool(int row, const QString& field, const QVariant& value)>;
+    void setEditableFields(QStringList fields, EditHandler handler);
+    // Local edits of the rows, by key text and field (lower case).
+    const QHash<QString, QHash<QString, QVariant>>& edits() const { return edits_; }
+
+    // QAbstractItemModel
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+    bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
+
+    // The statements the model runs for a page, for measurements against the raw engine.
+    QString pageKeySql() const;
+    QString pageRowsSql(int keyCount) const;
+    QString totalsSql() const;
+
+private:
+    struct Page {
+        QVector<QVector<QVariant>> rows;
+        quint64 lastUse = 0;
+    };
+
+    bool paged() const { return !whole_ && !keyField_.isEmpty(); }
+    void clearResult();
+    QString orderClause() const;
+    QVector<SortTerm> effectiveOrder() const;
+    void readWhole();
+    void readTotals();
+    void learnFields(const class QSqlRecord& rec);
+    const QVector<QVariant>* rowValues(int row) const;
+    const Page* loadPage(int page) const;
+    QVector<QVector<QVariant>> fetchRowsByKeys(const QVariantList& keys) const;
+    static QString keyText(const QVariant& key);
+    void sortWhole();
+    int locateInWhole(const QString& field, const QString& text, bool exact) const;
+    qint64 rowsBefore(const QVector<SortTerm>& terms, const QVariantList& values) const;
+    bool matches(const QString& field, const QVariant& value, const QString& text, bool exact) const;
+    // What painting needs of each column, worked out once per layout, format or result.
+    struct ColumnInfo {
+        int index = -1;       // in the row's values
+        FieldKind kind = FieldKind::Unknown;
+        QString format;
+    };
+    const QVector<ColumnInfo>& columnInfo() const;
+    QString formatWith(const ColumnInfo& info, const QVariant& value) const;
+    QColor rowColor(int row) const;
+    void invalidateCaches();
+
+    db::Connection* conn_ = nullptr;
+    QVector<GridColumn> columns_;
+    QString sql_;
+    QVariantList params_;
+    bool whole_ = false;
+    QString keyField_;
+    QString codeField_;
+    QVector<SortTerm> defaultOrder_;
+    std::optional<SortTerm> sort_;
+    QStringList sumFields_;
+    QHash<QString, FieldKind> declaredKinds_;
+    bool tickable_ = false;
+
+    bool open_ = false;
+    bool everOpened_ = false;
+    qint64 total_ = 0;
+    QVector<Money> sums_;
+    QStringList fieldNames_;
+    QHash<QString, int> fieldIndex_;
+    QHash<QString, FieldKind> resultKinds_;
+    QHash<QString, QString> formats_;
+
+    // Paged reading.
+    mutable QHash<int, Page> pages_;
+    mutable quint64 useCounter_ = 0;
+    // Whole reading.
+    QVector<QVector<QVariant>> wholeRows_;
+
+    // Ticks: the keys ticked, or with allTicked_ the keys not ticked.
+    bool allTicked_ = false;
+    QHash<QString, QVariant> tickKeys_;
+
+    std::function<QColor(const RowRecord&)> rowColor_;
+    mutable QHash<int, QColor> rowColors_;
+    mutable QVector<ColumnInfo> columnInfo_;
+    mutable bool cacheValid_ = false;
+    QSet<QString> editable_;
+    EditHandler editHandler_;
+    QHash<QString, QHash<QString, QVariant>> edits_;
+};
+
+} // namespace core

@@ -1,0 +1,161 @@
+#include "core/lists/ListQuery.h"
+
+#include "db/DateTimeText.h"
+
+#include <QDateTime>
+
+namespace core {
+
+namespace {
+
+// The bare column name of "a.CarDate".
+QString bareColumn(const QString& column) {
+    const int dot = column.lastIndexOf(QLatin1Char('.'));
+    return dot >= 0 ? column.mid(dot + 1) : column;
+}
+
+int placeholders(const QString& condition) {
+    return static_cast<int>(condition.count(QLatin1Char('?')));
+}
+
+// One test per column, any of which may match; each test's "?" takes `value`.
+void anyColumnTest(const QStringList& columns, const QString& test, const QVariant& value, QString& conditions,
+                   QVariantList& params) {
+    QStringList tests;
+    for (const auto& c : columns) {
+        tests << test.arg(c);
+        params << value;
+    }
+    conditions += tests.size() == 1 ? QStringLiteral(" and ") + tests.front()
+                                    : QStringLiteral(" and (") + tests.join(QStringLiteral(" or ")) + QLatin1Char(')');
+}
+
+void containsTest(const QStringList& columns, const QString& text, QString& conditions, QVariantList& params) {
+    anyColumnTest(columns, QStringLiteral("LOWER(%1) LIKE ? ESCAPE '!'"), ContainsPattern(text), conditions, params);
+}
+
+void equalsTest(const QStringList& columns, const QString& text, QString& conditions, QVariantList& params) {
+    anyColumnTest(columns, QStringLiteral("%1 = ?"), text, conditions, params);
+}
+
+} // namespace
+
+QString LowerAscii(const QString& text) {
+    QString out = text;
+    for (auto& ch : out)
+        if (ch >= QLatin1Char('A') && ch <= QLatin1Char('Z'))
+            ch = QChar(ch.unicode() + 32);
+    return out;
+}
+
+QString ContainsPattern(const QString& text) {
+    QString escaped;
+    for (const QChar ch : LowerAscii(text)) {
+        if (ch == QLatin1Char('!') || ch == QLatin1Char('%') || ch == QLatin1Char('_'))
+            escaped += QLatin1Char('!');
+        escaped += ch;
+    }
+    return QLatin1Char('%') + escaped + QLatin1Char('%');
+}
+
+BuiltListQuery BuildListQuery(const ListDefinition& def, const ListFilterValues& v, const ListLogin& login) {
+    BuiltListQuery out;
+    QString& c = out.conditions;
+    QVariantList& p = out.params;
+
+    // 1. The operator's store filter, always first. It holds store ids only.
+    if (!login.departFilter.isEmpty())
+        c += QStringLiteral(" and ")
+           + (def.storeFilterAlias.isEmpty() ? login.departFilter : def.storeFilterAlias + QLatin1Char('.') + login.departFilter);
+
+    // 2. Fixed conditions, then the picker mode's.
+    for (const auto& f : def.fixedConditions)
+        c += f;
+    for (const auto& m : def.pickerModes)
+        if (m.mode == v.pickerMode && v.pickerMode >= 0)
+            c += m.condition;
+
+    // 3. Own records.
+    if (login.ownOnly && !def.ownRecordsCondition.isEmpty()) {
+        c += def.ownRecordsCondition;
+        for (int i = 0; i < placeholders(def.ownRecordsCondition); ++i)
+            p << login.userId;
+    }
+
+    // 4. Check boxes.
+    for (const auto& cf : def.checkFilters) {
+        const bool ticked = v.checks.value(cf.name, cf.checked);
+        c += ticked ? cf.checkedCondition : cf.uncheckedCondition;
+    }
+
+    // 5. Date range of whole days: from the first day, before the day after the last.
+    if (v.dateChecked && !def.dateKinds.isEmpty() && v.dateFrom.isValid() && v.dateTo.isValid()) {
+        const int k = v.dateKind >= 0 && v.dateKind < def.dateKinds.size() ? v.dateKind : 0;
+        const QString col = def.dateKinds[k].column;
+        c += QStringLiteral(" and %1 >= ? and %1 < ?").arg(col);
+        if (schemaFieldKind(bareColumn(col)) == FieldKind::Date)
+            p << db::dateToDb(v.dateFrom) << db::dateToDb(v.dateTo.addDays(1));
+        else
+            p << db::dateTimeToDb(QDateTime(v.dateFrom, QTime(0, 0))) << db::dateTimeToDb(QDateTime(v.dateTo.addDays(1), QTime(0, 0)));
+    }
+
+    // 6. The person, by the chosen kind (the first when none is chosen).
+    if (!v.personCode.isEmpty() && !def.personKinds.isEmpty()) {
+        const int k = v.personKind >= 0 && v.personKind < def.personKinds.size() ? v.personKind : 0;
+        const QString& cond = def.personKinds[k].condition;
+        c += cond;
+        for (int i = 0; i < placeholders(cond); ++i)
+            p << v.personCode;
+    }
+
+    // 7. The status item.
+    if (v.statusItem >= 0 && v.statusItem < def.statusItems.size()) {
+        const auto& s = def.statusItems[v.statusItem];
+        c += s.condition;
+        if (s.params)
+            p << s.params();
+    }
+
+    // 8. The store.
+    if (def.storeCombo && v.storeId >= 0) {
+        c += def.storeCondition;
+        p << v.storeId;
+    }
+
+    // 9. Text filters, in the list's order.
+    for (const auto& f : def.textFilters) {
+        const QString text = v.texts.value(f.name).trimmed();
+        if (text.isEmpty() || f.columns.isEmpty())
+            continue;
+        if (f.match == FilterMatch::Contains)
+            containsTest(f.columns, text, c, p);
+        else
+            equalsTest(f.columns, text, c, p);
+    }
+
+    // 10. The other field (the first item's when none is chosen).
+    const QString other = v.otherText.trimmed();
+    if (!other.isEmpty() && !def.otherFields.isEmpty()) {
+        const int k = v.otherField >= 0 && v.otherField < def.otherFields.size() ? v.otherField : 0;
+        containsTest({def.otherFields[k].column}, other, c, p);
+    }
+
+    const QVariantList baseParams = def.baseParams ? def.baseParams() : QVariantList();
+    if (def.templateStyle) {
+        // The conditions take the place of "%s".
+        QString sql = def.baseSql;
+        const int at = sql.indexOf(QStringLiteral("%s"));
+        if (at >= 0)
+            sql.replace(at, 2, c);
+        out.sql = sql;
+        // Placeholders of the base text before and after the conditions keep their order.
+        const int before = at >= 0 ? placeholders(def.baseSql.left(at)) : placeholders(def.baseSql);
+        out.sqlParams = baseParams.mid(0, before) + p + baseParams.mid(before);
+    } else {
+        out.sql = def.baseSql + c;
+        out.sqlParams = baseParams + p;
+    }
+    return out;
+}
+
+} // namespace core

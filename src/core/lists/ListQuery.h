@@ -1,0 +1,55 @@
+#pragma once
+
+#include "core/lists/ListDefinition.h"
+
+#include <QDate>
+#include <QHash>
+#include <QString>
+#include <QVariantList>
+
+namespace core {
+
+// The state of a list's query panel, as the frame reads it from its controls.
+struct ListFilterValues {
+    int pickerMode = -1;
+    QHash<QString, bool> checks;        // CheckFilter name -> ticked
+    bool dateChecked = false;
+    int dateKind = 0;
+    QDate dateFrom;
+    QDate dateTo;
+    int personKind = 0;
+    QString personCode;                 // empty: no person chosen
+    int statusItem = -1;
+    int storeId = -1;
+    QHash<QString, QString> texts;      // TextFilter name -> text
+    int otherField = -1;
+    QString otherText;
+};
+
+// Who queries: the store filter, the operator and whether he sees only his own records.
+struct ListLogin {
+    QString departFilter;
+    QString userId;
+    bool ownOnly = false;
+};
+
+struct BuiltListQuery {
+    QString conditions;     // every condition begins with " and "
+    QVariantList params;    // values of the conditions' placeholders, in order
+    QString sql;            // the statement (base query + conditions, or the template filled)
+    QVariantList sqlParams; // base query values, then the conditions'
+};
+
+// Builds a list's conditions in the fixed order: the store filter, the fixed and picker-mode
+// conditions, the own-records condition, the check boxes, the date range, the person, the status,
+// the store, each text filter, the other field.
+BuiltListQuery BuildListQuery(const ListDefinition& def, const ListFilterValues& values, const ListLogin& login);
+
+// The text with A-Z in lower case and every other character as it is, as SQLite's LOWER() does.
+QString LowerAscii(const QString& text);
+
+// The LIKE pattern that finds a typed text anywhere in a value (letters compared without case;
+// "%", "_" and "!" match themselves). Used with "LOWER(column) LIKE ? ESCAPE '!'".
+QString ContainsPattern(const QString& text);
+
+} // namespace core

@@ -1,0 +1,154 @@
+#pragma once
+
+#include "core/lists/DataGrid.h"
+#include "core/lists/ListDefinition.h"
+#include "core/lists/ListModel.h"
+#include "core/lists/ListQuery.h"
+
+#include <QHash>
+#include <QWidget>
+
+class QAction;
+class QCheckBox;
+class QComboBox;
+class QDateEdit;
+class QDialog;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QPushButton;
+class QStatusBar;
+class QToolBar;
+class QToolButton;
+
+namespace core {
+
+// The docked query list every list of the system is: a query panel of filter controls under a
+// tool bar, a read-only grid over the list's rows and a status bar of totals. A list hands over
+// its ListDefinition; the frame builds the panel, the query (store filter first, every value
+// bound), the totals, ticks, batch actions, column settings, sorting, quick locate, export,
+// the detail window and the picker use.
+//
+// A list is a subclass with Q_OBJECT whose constructor hands over its definition, so DockForm<T>
+// keeps one docked instance per list; its picker procedure is
+// `return QueryListForm::ShowAsPicker(new TFrmXxx, mode);`. The detail window gets the form, whose
+// GoodsInfo and currentRow() serve as its list for 上一条/下一条.
+class QueryListForm : public QWidget {
+    Q_OBJECT
+public:
+    explicit QueryListForm(ListDefinition definition, QWidget* parent = nullptr);
+    ~QueryListForm() override;
+
+    const ListDefinition& definition() const { return def_; }
+
+    // Shown once per instance (the first show runs it; pickers run it before showing): the
+    // saved grid layout, the entry log row, the filter lists, today's dates, the batch rights,
+    // the picker presets, and for due lists the first query.
+    void FormShow();
+
+    // 查询: builds the query from the panel and opens the list. A database error is written to
+    // the error file and shown; the list then stays closed and the panes keep their texts.
+    void BtnQueryClick();
+    void BtnClearClick();     // 清除条件
+    void BtnDetailClick();    // 单据详情
+    void BtnSelectClick();    // 选中返回 (picker use)
+    void TbSearchClick();     // 搜索
+    void TbExportClick();     // 导出
+    void TbFullClick();       // 全屏 / 隐藏查询
+    void SelectAllClick();    // 全选
+    void UnselectAllClick();  // 全反选
+    void SetColumnsClick();   // 设置显示列
+    void ResetColumnsClick(); // 恢复默认列
+    // The batch routine of the batch menu: every ticked row through the mode's action, one log
+    // row, a requery, and an honest report.
+    void RunBatch(int mode, const QString& note);
+    // True when the list has ticked rows; "请选择单据后批量操作！" when it has rows but none is ticked.
+    bool HasTickedRows();
+
+    // Shows a new instance of a list as a modal picker in a mode; returns the chosen row's
+    // number (empty when none was chosen). The form belongs to the picker and dies with it.
+    static QString ShowAsPicker(QueryListForm* form, int mode);
+
+    // The panel's current state and the last query built from it.
+    ListFilterValues filterValues() const;
+    const BuiltListQuery& lastQuery() const { return lastQuery_; }
+    int currentRow() const;
+    QVariant currentKey() const;
+    // A filter control by its objectName.
+    QWidget* filterControl(const QString& name) const { return filterControls_.value(name); }
+    QAction* batchAction(int mode) const;
+    bool isPanelExpanded() const { return panelExpanded_; }
+
+    // The parts under the names the lists use.
+    ListModel* GoodsInfo = nullptr;
+    DataGrid* DBGrid1 = nullptr;
+    QString BaseSql;
+    bool SelectFlag = false;
+    int ListMode = -1;
+    QString PickedCode;
+
+    QFrame* RzPanelShow = nullptr;
+    QToolBar* ToolBar1 = nullptr;
+    QToolButton* TbSelect = nullptr;
+    QToolButton* TbSearch = nullptr;
+    QToolButton* TbColumns = nullptr;
+    QToolButton* TbExport = nullptr;
+    QToolButton* TbBatch = nullptr;
+    QToolButton* TbFull = nullptr;
+    QToolButton* TbExit = nullptr;
+    QAction* actSelectAll = nullptr;
+    QAction* actUnselectAll = nullptr;
+    QAction* actSetColumns = nullptr;
+    QAction* actResetColumns = nullptr;
+    QMenu* PopupBatch = nullptr;
+
+    QCheckBox* CBZhidan = nullptr;
+    QComboBox* CBDate = nullptr;
+    QDateEdit* DTPBegin = nullptr;
+    QDateEdit* DTPEnd = nullptr;
+    QComboBox* CBPenson = nullptr;
+    QComboBox* ZDMan = nullptr;
+    QComboBox* COMcheck = nullptr;
+    QComboBox* CBDepart = nullptr;
+    QComboBox* OntherList = nullptr;
+    QLineEdit* EditOnther = nullptr;
+    QPushButton* BtnQuery = nullptr;
+    QPushButton* BtnClear = nullptr;
+    QPushButton* BtnDetail = nullptr;
+    QPushButton* BtnSelect = nullptr;
+    QPushButton* BtnClose = nullptr;
+
+    QStatusBar* StatusBar1 = nullptr;
+    QLabel* StatusPaneNum = nullptr;
+    QVector<QLabel*> totalPanes;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void buildToolBar();
+    void buildPanel();
+    void afterOpen();
+    void updateStatus();
+    void runBatchItem(const BatchItem& item);
+    void exitClick();
+    void logExit();
+    void onCellClicked(int row, int column);
+    void onDoubleClicked();
+
+    ListDefinition def_;
+    BuiltListQuery lastQuery_;
+    bool shown_ = false;
+    bool exitLogged_ = false;
+    bool panelExpanded_ = true;
+    QDialog* pickerDialog_ = nullptr;
+    QHash<QString, QWidget*> filterControls_;
+    QHash<QString, QCheckBox*> checkBoxes_;
+    QVector<QPair<const BatchItem*, QAction*>> batchActions_;
+    QVector<QLineEdit*> edits_;
+    QVector<QComboBox*> combos_;
+};
+
+} // namespace core

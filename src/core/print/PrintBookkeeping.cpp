@@ -1,0 +1,293 @@
+#include "core/print/PrintBookkeeping.h"
+
+#include "core/base/OperationLog.h"
+#include "core/base/Ucommon.h"
+#include "core/base/UntDM_data.h"
+#include "db/Query.h"
+#include "platform/DataFolder.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QMap>
+#include <QSqlRecord>
+
+namespace core {
+
+using platform::report::PrintMode;
+using platform::report::PrintOutcome;
+using platform::report::ReportData;
+using platform::report::ReportTemplate;
+
+namespace {
+
+QMap<int, PrintLayout>& fixLayouts() {
+    static QMap<int, PrintLayout> layouts;
+    return layouts;
+}
+
+QMap<int, PrintLayout>& danjuLayouts() {
+    static QMap<int, PrintLayout> layouts;
+    return layouts;
+}
+
+QString fixKindName(int kind) {
+    switch (kind) {
+    case 0: return QStringLiteral("租赁合同");
+    case 1: return QStringLiteral("租赁结算单");
+    case 2: return QStringLiteral("验车取车单");
+    case 3: return QStringLiteral("续租单");
+    case 4: return QStringLiteral("报停单");
+    case 5: return QStringLiteral("救援单");
+    case 6: return QStringLiteral("租赁退押金单");
+    case 7: return QStringLiteral("租赁成本单");
+    case 20: return QStringLiteral("预约单");
+    case 21: return QStringLiteral("取消单");
+    case 22: return QStringLiteral("退定金单");
+    case 23: return QStringLiteral("长租合同");
+    case 24: return QStringLiteral("长租结算单");
+    case 25: return QStringLiteral("长租救援单");
+    case 26: return QStringLiteral("长租退押金单");
+    case 27: return QStringLiteral("长租成本单");
+    case 28: return QStringLiteral("挂靠合同");
+    case 29: return QStringLiteral("挂靠结算单");
+    case 30: return QStringLiteral("挂靠终止单");
+    case 31: return QStringLiteral("定金转租金单");
+    default: return {};
+    }
+}
+
+// What PrintDanju records for each kind: the table, the key column, the bits it sets.
+struct DanjuKind {
+    const char* table;
+    const char* keyColumn;
+    bool integerKey;
+    const char* setBits;     // extra assignment, or ""
+    const char16_t* name;
+};
+
+// The printed bit of the records that have one.
+constexpr const char* kPrintedBit = ", DanjuFlag = COALESCE(DanjuFlag, 0) | 1";
+
+std::optional<DanjuKind> danjuKind(int kind) {
+    switch (kind) {
+    case 0: return DanjuKind{"CarListInfo", "CarCPH", false, "", u"车辆信息单"};
+    case 3: return DanjuKind{"CarFuzhuInfo", "Danhao", false, kPrintedBit, u"内部用车单"};
+    case 4: return DanjuKind{"CarFuzhuInfo", "Danhao", false, kPrintedBit, u"年检单"};
+    case 5: return DanjuKind{"CarFuzhuInfo", "Danhao", false, kPrintedBit, u"保险单"};
+    case 6: return DanjuKind{"CarFuzhuInfo", "Danhao", false, kPrintedBit, u"维保单"};
+    case 7: return DanjuKind{"CarFuzhuInfo", "Danhao", false, kPrintedBit, u"加油充电单"};
+    case 8: return DanjuKind{"CarFuzhuInfo", "Danhao", false, kPrintedBit, u"违章单"};
+    case 9: return DanjuKind{"CarFuzhuInfo", "Danhao", false, kPrintedBit, u"事故单"};
+    case 10: return DanjuKind{"CustomInfo_Xf", "XFCode", false, "", u"充值单"};
+    case 11: return DanjuKind{"CustomInfo_Xf", "XFCode", false, "", u"积分兑换单"};
+    case 12: return DanjuKind{"Workplan", "JihuaCode", false, kPrintedBit, u"工作计划单"};
+    case 13: return DanjuKind{"WorkKaohe", "Danhao", false, kPrintedBit, u"加班请假单"};
+    case 14: return DanjuKind{"FinSyInfo", "SyRecnum", true, "", u"收款单"};
+    case 15: return DanjuKind{"FinSyInfo", "SyRecnum", true, "", u"付款单"};
+    case 16: return DanjuKind{"FinSyInfo", "SyRecnum", true, "", u"转账单"};
+    case 17: return DanjuKind{"FinInvoiceInOut", "Recnum", true, ", InOutFlags = COALESCE(InOutFlags, 0) | 1", u"发票"};
+    default: return std::nullopt;
+    }
+}
+
+// The template of a layout, or the built-in one; nothing when a named file cannot be loaded.
+std::optional<ReportTemplate> templateFor(const PrintLayout* layout, const QString& title) {
+    if (layout && !layout->templateFile.isEmpty() && QFile::exists(ReportPath(layout->templateFile))) {
+        auto tpl = LoadReportTemplate(layout->templateFile);
+        if (tpl && layout->heightFromReportSet)
+            tpl->setPageHeightUnits(GetReportGao(layout->templateFile));
+        return tpl;
+    }
+    return DefaultRecordTemplate(title);
+}
+
+PrintOutcome runPrint(const ReportTemplate& tpl, const ReportData& data, PrintMode mode) {
+    platform::report::PrintRequest request;
+    request.tpl = tpl;
+    request.data = data;
+    request.mode = mode;
+    request.runModal = ReportModalRunner();
+    return platform::report::printReport(request);
+}
+
+} // namespace
+
+void RegisterFixDanjuLayout(int kind, PrintLayout layout) {
+    fixLayouts().insert(kind, std::move(layout));
+}
+
+void RegisterDanjuLayout(int kind, PrintLayout layout) {
+    danjuLayouts().insert(kind, std::move(layout));
+}
+
+platform::report::ModalRunner ReportModalRunner() {
+    return [](QDialog& d) { return ui::execDialog(d); };
+}
+
+QString ReportFolder() {
+    const QString dir = platform::dataFile(QStringLiteral("Report"));
+    QDir().mkpath(dir);
+    return dir;
+}
+
+QString ReportPath(const QString& fileName) {
+    return QDir(ReportFolder()).filePath(fileName.trimmed());
+}
+
+void InstallShippedReports() {
+    QDirIterator it(QStringLiteral(":/reports"), {QStringLiteral("*.rmf")}, QDir::Files);
+    while (it.hasNext()) {
+        const QString source = it.next();
+        const QString target = ReportPath(it.fileName());
+        if (!QFile::exists(target) && QFile::copy(source, target))
+            QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
+    }
+}
+
+std::optional<ReportTemplate> LoadReportTemplate(const QString& fileName) {
+    QString error;
+    auto tpl = ReportTemplate::load(ReportPath(fileName), &error);
+    if (!tpl) {
+        ShowBox(QStringLiteral("错误"), error, ui::Icon::Critical);
+        return std::nullopt;
+    }
+    if (tpl->name.isEmpty())
+        tpl->name = QFileInfo(fileName).completeBaseName();
+    return tpl;
+}
+
+ReportData RecordReportData(const QString& sql, const QVariantList& params) {
+    ReportData data;
+    db::Query q = OpenSQL(sql, params);
+    const QSqlRecord rec = q.record();
+    if (!q.next())
+        return data;
+    for (int i = 0; i < rec.count(); ++i) {
+        const QVariant v = q.value(i);
+        data.setField(rec.fieldName(i), v);
+        if (!v.isNull() && !v.toString().trimmed().isEmpty())
+            data.addRow({{QStringLiteral("FieldName"), rec.fieldName(i)}, {QStringLiteral("FieldValue"), v}});
+    }
+    return data;
+}
+
+ReportTemplate DefaultRecordTemplate(const QString& title) {
+    using platform::report::ReportBand;
+    using platform::report::ReportItem;
+    ReportTemplate t;
+    t.name = title;
+    t.pageSize = QSizeF(210, 297);
+    t.margins = QMarginsF(15, 12, 15, 12);
+    const double width = t.pageSize.width() - t.margins.left() - t.margins.right();
+    ReportBand head;
+    head.type = ReportBand::Type::Title;
+    head.height = 16;
+    ReportItem caption;
+    caption.rect = QRectF(0, 0, width, 10);
+    caption.text = title;
+    caption.align = Qt::AlignHCenter | Qt::AlignVCenter;
+    caption.font.size = 16;
+    caption.font.bold = true;
+    head.items << caption;
+    ReportItem rule;
+    rule.kind = ReportItem::Kind::Line;
+    rule.rect = QRectF(0, 13, width, 0);
+    head.items << rule;
+    ReportBand detail;
+    detail.type = ReportBand::Type::Detail;
+    detail.height = 6;
+    ReportItem name;
+    name.rect = QRectF(0, 0, 45, 6);
+    name.text = QStringLiteral("[FieldName]");
+    ReportItem value;
+    value.rect = QRectF(45, 0, width - 45, 6);
+    value.text = QStringLiteral("[FieldValue]");
+    detail.items << name << value;
+    ReportBand footer;
+    footer.type = ReportBand::Type::PageFooter;
+    footer.height = 8;
+    ReportItem page;
+    page.rect = QRectF(0, 2, width, 6);
+    page.align = Qt::AlignRight | Qt::AlignVCenter;
+    page.text = QStringLiteral("打印日期：[#Date]    第 [#Page] 页 / 共 [#Pages] 页");
+    footer.items << page;
+    t.bands << head << detail << footer;
+    return t;
+}
+
+bool PrintFixDanju(qint64 fixNum, int kind, PrintMode mode) {
+    const PrintLayout* layout = fixLayouts().contains(kind) ? &fixLayouts()[kind] : nullptr;
+    const QString module = layout && !layout->moduleText.isEmpty() ? layout->moduleText : fixKindName(kind);
+    QString code;
+    QDateTime now;
+    try {
+        db::Query q = OpenSQL(QStringLiteral("SELECT CarCode FROM CarRepInfo WHERE FixNum = ?"), {fixNum});
+        if (!q.next())
+            return false;
+        code = q.text(0).trimmed();
+        const ReportData data = layout && layout->data
+                                    ? layout->data(fixNum)
+                                    : RecordReportData(QStringLiteral("SELECT * FROM CarRepInfo WHERE FixNum = ?"), {fixNum});
+        const auto tpl = templateFor(layout, module.isEmpty() ? code : module + QStringLiteral(" ") + code);
+        if (!tpl || runPrint(*tpl, data, mode) == PrintOutcome::Cancelled)
+            return false;
+        now = GetServerDateTime();
+        DM_data->conn().exec(QStringLiteral("UPDATE CarRepInfo SET PrintNum = COALESCE(PrintNum, 0) + 1, "
+                                            "PrintMan = COALESCE(PrintMan, ?), PrintDate = COALESCE(PrintDate, ?), "
+                                            "DanjuFlags = COALESCE(DanjuFlags, 0) | 1 WHERE FixNum = ?"),
+                             {DM_data->LoginUserID, now, fixNum});
+    } catch (const db::Error& e) {
+        WriteErrorLog(e, QStringLiteral("PrintBookkeeping"), QStringLiteral("PrintFixDanju"), QString::number(fixNum));
+        return false;
+    }
+    write_sys_log(DM_data->LoginUserID, module, QStringLiteral("打印单号:") + code);
+    ExecSQLQuiet(QStringLiteral("INSERT INTO CarRepInfo_Change (FixNum, ZDman, ZDdate, Notes, PcName, SFlag) "
+                                "VALUES (?, ?, ?, ?, ?, 0)"),
+                 {fixNum, DM_data->LoginUserID, now, QStringLiteral("打印") + module, GetPcName()});
+    return true;
+}
+
+bool PrintDanju(const QString& key, int kind, PrintMode mode) {
+    const auto k = danjuKind(kind);
+    if (!k)
+        return false;
+    const QString table = QString::fromLatin1(k->table);
+    const QString keyColumn = QString::fromLatin1(k->keyColumn);
+    const QVariant keyValue = k->integerKey ? QVariant(key.trimmed().toLongLong()) : QVariant(key);
+    const PrintLayout* layout = danjuLayouts().contains(kind) ? &danjuLayouts()[kind] : nullptr;
+    try {
+        // The record must exist; then the print, then its bookkeeping.
+        db::Query q = OpenSQL(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 = ?").arg(table, keyColumn), {keyValue});
+        if (!q.next() || q.integer(0) == 0)
+            return false;
+        const ReportData data = layout && layout->data
+                                    ? layout->data(keyValue)
+                                    : RecordReportData(QStringLiteral("SELECT * FROM %1 WHERE %2 = ?").arg(table, keyColumn), {keyValue});
+        const QString title = QString::fromUtf16(k->name) + QStringLiteral(" ") + key.trimmed();
+        const auto tpl = templateFor(layout, title);
+        if (!tpl || runPrint(*tpl, data, mode) == PrintOutcome::Cancelled)
+            return false;
+        const QString where = kind == 16
+                                  ? QStringLiteral("DanJucode = (SELECT x.DanJucode FROM FinSyInfo x WHERE x.SyRecnum = ?)")
+                                  : keyColumn + QStringLiteral(" = ?");
+        DM_data->conn().exec(QStringLiteral("UPDATE %1 SET PrintNum = COALESCE(PrintNum, 0) + 1, "
+                                            "PrintMan = COALESCE(PrintMan, ?), PrintDate = COALESCE(PrintDate, ?)%2 WHERE %3")
+                                 .arg(table, QString::fromLatin1(k->setBits), where),
+                             {DM_data->LoginUserID, GetServerDateTime(), keyValue});
+    } catch (const db::Error& e) {
+        WriteErrorLog(e, QStringLiteral("PrintBookkeeping"), QStringLiteral("PrintDanju"), key);
+        return false;
+    }
+    return true;
+}
+
+int GetReportGao(const QString& reportName) {
+    const QVariant v = DM_data->conn().scalar(QStringLiteral("SELECT ReportGao FROM ReportSet WHERE ReportName = ?"),
+                                              {reportName.trimmed()});
+    const auto height = Money::fromDb(v);
+    const qint64 units = height ? (height->raw() / Money::Scale) * 10000 : 0;
+    return units == 0 ? 93200 : static_cast<int>(units);
+}
+
+} // namespace core

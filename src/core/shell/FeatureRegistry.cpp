@@ -1,0 +1,45 @@
+#include "core/shell/FeatureRegistry.h"
+
+#include "core/base/UntChangepwd.h"
+#include "core/admin/UntXuhaoNo.h"
+
+namespace core {
+
+FeatureRegistry& FeatureRegistry::instance() {
+    static FeatureRegistry registry;
+    return registry;
+}
+
+void FeatureRegistry::add(const QString& key, Opener open) {
+    features_[key] = std::move(open);
+}
+
+bool FeatureRegistry::has(const QString& key) const {
+    return features_.count(key) != 0;
+}
+
+bool FeatureRegistry::open(const QString& key) const {
+    const auto it = features_.find(key);
+    if (it == features_.end() || !it->second)
+        return false;
+    it->second();
+    return true;
+}
+
+QStringList FeatureRegistry::keys() const {
+    QStringList out;
+    for (const auto& [key, open] : features_)
+        out << key;
+    return out;
+}
+
+void registerCoreFeatures() {
+    auto& r = FeatureRegistry::instance();
+    r.add(QStringLiteral("ShowXuhaoNo"), [] { ShowXuhaoNo(); });
+    r.add(QStringLiteral("Tfrm_changepwd"), [] { ShowChangePwd(); });
+    registerMainWindowFeatures();
+    registerListFeatures();
+    registerAdminFeatures();
+}
+
+} // namespace core

@@ -1,0 +1,167 @@
+#include "core/widgets/ComboFillers.h"
+
+#include "core/base/OperationLog.h"
+#include "core/base/Rights.h"
+#include "core/base/Ucommon.h"
+#include "core/base/UntDM_data.h"
+#include "db/Query.h"
+
+#include <QComboBox>
+#include <QListWidget>
+#include <functional>
+
+namespace core {
+
+namespace {
+
+// Runs the statement and hands each row to `row`; a database error goes to the error file and
+// the operator's screen, and the list keeps what it has.
+bool forEachRow(const QString& procedure, const QString& sql, const QVariantList& params,
+                const std::function<void(const db::Query&)>& row) {
+    try {
+        db::Query q(DM_data->conn(), sql);
+        q.bindAll(params).exec();
+        while (q.next())
+            row(q);
+        return true;
+    } catch (const db::Error& e) {
+        WriteErrorLog(e, QStringLiteral("Ucommon"), procedure, sql.simplified().left(200));
+        return false;
+    }
+}
+
+void startFill(QComboBox* combo) {
+    combo->clear();
+}
+
+void finishFill(QComboBox* combo) {
+    combo->setCurrentIndex(-1);
+}
+
+} // namespace
+
+bool FillSBCombo(QComboBox* combo, int itemId, bool plain, const QString& firstItem) {
+    startFill(combo);
+    if (plain)
+        combo->addItem(firstItem);
+    bool first = true;
+    const bool ok = forEachRow(QStringLiteral("FillSBCombo"),
+                               QStringLiteral("SELECT SBValues, ValueOrder FROM SBItemValue WHERE ItemID = ? "
+                                              "ORDER BY ValueOrder"),
+                               {itemId}, [&](const db::Query& q) {
+                                   if (plain) {
+                                       combo->addItem(q.text(0).trimmed());
+                                       return;
+                                   }
+                                   if (first && !firstItem.isEmpty())
+                                       combo->addItem(firstItem);
+                                   first = false;
+                                   combo->addItem(q.text(0).trimmed(), static_cast<int>(q.integer(1)));
+                               });
+    finishFill(combo);
+    return ok;
+}
+
+bool FillSBCheckList(QListWidget* list, const QString& ticked, int itemId) {
+    list->clear();
+    QStringList tickedValues;
+    for (const QString& part : ticked.split(QLatin1Char(','), Qt::SkipEmptyParts))
+        tickedValues << part.trimmed();
+    return forEachRow(QStringLiteral("FillSBCheckList"),
+                      QStringLiteral("SELECT SBValues FROM SBItemValue WHERE ItemID = ? ORDER BY ValueOrder"), {itemId},
+                      [&](const db::Query& q) {
+                          const QString value = q.text(0).trimmed();
+                          auto* item = new QListWidgetItem(value, list);
+                          item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+                          item->setCheckState(tickedValues.contains(value) ? Qt::Checked : Qt::Unchecked);
+                      });
+}
+
+bool FillClientDepartCombo(QComboBox* combo, int kind, const QString& extraCondition, const QVariantList& params,
+                           const QString& firstItem) {
+    startFill(combo);
+    QString sql;
+    QVariantList bound;
+    switch (kind) {
+    case 0:
+        sql = QStringLiteral("SELECT ClientName, ClientID FROM ClientInfo WHERE LeixingFlag = 1 ORDER BY ClientName");
+        break;
+    case 1:
+        sql = QStringLiteral("SELECT ClientName, ClientID FROM ClientInfo WHERE 1 = 1 ") + extraCondition
+            + QStringLiteral(" ORDER BY ClientName");
+        bound = params;
+        break;
+    case 2:
+        sql = QStringLiteral("SELECT DepartName, DepartID FROM Department WHERE 1 = 1 ") + extraCondition
+            + QStringLiteral(" ORDER BY DepartID");
+        bound = params;
+        break;
+    default:
+        finishFill(combo);
+        return true;
+    }
+    if (!firstItem.isEmpty())
+        combo->addItem(firstItem, 0);
+    const bool ok = forEachRow(QStringLiteral("FillClientDepartCombo"), sql, bound, [&](const db::Query& q) {
+        combo->addItem(q.text(0).trimmed(), static_cast<int>(q.integer(1)));
+    });
+    finishFill(combo);
+    return ok;
+}
+
+bool FillPensonCombo(QComboBox* combo, int staffClass, bool allStaff, bool blankFirst, const QString& extraCondition,
+                     const QVariantList& params) {
+    startFill(combo);
+    QString sql = QStringLiteral("SELECT C_code, C_name FROM DepartPeson WHERE 1 = 1 ");
+    if (!allStaff)
+        sql += QStringLiteral(" AND I_signed = 1");
+    if (GetSysbaseValue(3) == 0 && staffClass >= 0 && staffClass <= 4) {
+        const int bit = 1 << staffClass;
+        sql += QStringLiteral(" AND (UserClass & %1) = %1").arg(bit);
+    }
+    if (!extraCondition.trimmed().isEmpty())
+        sql += QLatin1Char(' ') + extraCondition;
+    sql += QStringLiteral(" ORDER BY C_name");
+    if (blankFirst) {
+        combo->addItem(QString());
+        combo->setItemData(0, QVariant(), kComboCodeRole);
+    }
+    const bool ok = forEachRow(QStringLiteral("FillPensonCombo"), sql, params, [&](const db::Query& q) {
+        combo->addItem(q.text(1).trimmed());
+        combo->setItemData(combo->count() - 1, q.text(0).trimmed(), kComboCodeRole);
+    });
+    finishFill(combo);
+    return ok;
+}
+
+bool FillCarCPHCombo(QComboBox* combo) {
+    startFill(combo);
+    const bool ok = forEachRow(QStringLiteral("FillCarCPHCombo"),
+                               QStringLiteral("SELECT CarCPH FROM CarListInfo WHERE (CarFlag & 1) = 0 ORDER BY CarCPH"), {},
+                               [&](const db::Query& q) { combo->addItem(q.text(0).trimmed()); });
+    finishFill(combo);
+    return ok;
+}
+
+bool FillCustomTypeCombo(QComboBox* combo) {
+    startFill(combo);
+    const bool ok = forEachRow(QStringLiteral("FillCustomTypeCombo"),
+                               QStringLiteral("SELECT TypeName, CustomType FROM CustomInfo_Type WHERE TypeFlag = 0 "
+                                              "ORDER BY CustomType"),
+                               {}, [&](const db::Query& q) {
+                                   combo->addItem(q.text(0).trimmed(), static_cast<int>(q.integer(1)));
+                               });
+    finishFill(combo);
+    return ok;
+}
+
+bool FillGiftCombo(QComboBox* combo) {
+    startFill(combo);
+    const bool ok = forEachRow(QStringLiteral("FillGiftCombo"),
+                               QStringLiteral("SELECT TypeName FROM CustomInfo_Type WHERE TypeFlag = 1 ORDER BY CustomType"),
+                               {}, [&](const db::Query& q) { combo->addItem(q.text(0).trimmed()); });
+    finishFill(combo);
+    return ok;
+}
+
+} // namespace core

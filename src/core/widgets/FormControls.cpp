@@ -1,0 +1,111 @@
+#include "core/widgets/FormControls.h"
+
+#include <QAbstractScrollArea>
+#include <QAction>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QSplitter>
+#include <QToolBar>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace core {
+
+QToolButton* NewToolButton(QToolBar* bar, const char* name, const QString& text, const QString& hint) {
+    auto* b = new QToolButton(bar);
+    b->setObjectName(QString::fromLatin1(name));
+    b->setText(text);
+    if (!hint.isEmpty())
+        b->setToolTip(hint);
+    b->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    return b;
+}
+
+QToolButton* AddToolButton(QToolBar* bar, const char* name, const QString& text, const QString& hint) {
+    QToolButton* b = NewToolButton(bar, name, text, hint);
+    bar->addWidget(b);
+    return b;
+}
+
+QAction* ToolBarActionOf(QToolBar* bar, QWidget* widget) {
+    for (QAction* a : bar->actions())
+        if (bar->widgetForAction(a) == widget)
+            return a;
+    return nullptr;
+}
+
+QPushButton* NewPushButton(QWidget* parent, const char* name, const QString& text) {
+    auto* b = new QPushButton(text, parent);
+    b->setObjectName(QString::fromLatin1(name));
+    b->setAutoDefault(false);
+    return b;
+}
+
+QLineEdit* NewLineEdit(QWidget* parent, const char* name) {
+    auto* e = new QLineEdit(parent);
+    e->setObjectName(QString::fromLatin1(name));
+    return e;
+}
+
+QHBoxLayout* RightButtonRow(std::initializer_list<QWidget*> buttons) {
+    auto* row = new QHBoxLayout;
+    row->addStretch(1);
+    for (QWidget* b : buttons)
+        row->addWidget(b);
+    return row;
+}
+
+QAction* AddMenuAction(QMenu* menu, const char* name, const QString& text, QObject* receiver,
+                       const std::function<void()>& triggered) {
+    QAction* action = menu->addAction(text);
+    action->setObjectName(QString::fromLatin1(name));
+    QObject::connect(action, &QAction::triggered, receiver, triggered);
+    return action;
+}
+
+void PopupMenuOn(QAbstractScrollArea* view, QMenu* menu) {
+    view->setContextMenuPolicy(Qt::CustomContextMenu);
+    QObject::connect(view, &QWidget::customContextMenuRequested, menu,
+                     [view, menu](const QPoint& at) { menu->popup(view->viewport()->mapToGlobal(at)); });
+}
+
+std::pair<QAction*, QAction*> AttachColumnMenu(QToolButton* button, QObject* receiver,
+                                               const std::function<void()>& setColumns,
+                                               const std::function<void()>& resetColumns) {
+    auto* menu = new QMenu(button);
+    QAction* set = menu->addAction(QStringLiteral("设置显示列"), receiver, setColumns);
+    QAction* reset = menu->addAction(QStringLiteral("恢复默认列"), receiver, resetColumns);
+    button->setMenu(menu);
+    button->setPopupMode(QToolButton::InstantPopup);
+    return {set, reset};
+}
+
+QSplitter* TreeBesideList(QWidget* parent, QWidget* tree, QWidget* list, int treeWidth, int listWidth) {
+    auto* splitter = new QSplitter(parent);
+    splitter->addWidget(tree);
+    splitter->addWidget(list);
+    splitter->setStretchFactor(1, 1);
+    splitter->setSizes({treeWidth, listWidth});
+    return splitter;
+}
+
+void StackEdgeToEdge(QWidget* form, std::initializer_list<QWidget*> parts, QWidget* stretched) {
+    auto* layout = new QVBoxLayout(form);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    for (QWidget* part : parts)
+        layout->addWidget(part, part == stretched ? 1 : 0);
+}
+
+QTreeWidget* NewTreeView(QWidget* parent) {
+    auto* tree = new QTreeWidget(parent);
+    tree->setObjectName(QStringLiteral("TreeView1"));
+    tree->setHeaderHidden(true);
+    tree->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    return tree;
+}
+
+} // namespace core

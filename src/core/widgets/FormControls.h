@@ -1,0 +1,57 @@
+#pragma once
+
+#include <QString>
+#include <functional>
+#include <initializer_list>
+
+class QAbstractScrollArea;
+class QAction;
+class QHBoxLayout;
+class QLineEdit;
+class QMenu;
+class QPushButton;
+class QSplitter;
+class QToolBar;
+class QToolButton;
+class QTreeWidget;
+class QWidget;
+
+namespace core {
+
+// The small pieces every form builds its controls from. `name` is the control's objectName.
+
+// A tool button that shows only its text; NewToolButton leaves placing it to the caller,
+// AddToolButton appends it to the bar.
+QToolButton* NewToolButton(QToolBar* bar, const char* name, const QString& text, const QString& hint = {});
+QToolButton* AddToolButton(QToolBar* bar, const char* name, const QString& text, const QString& hint = {});
+// The bar's action that holds a widget, nullptr when the widget is not on the bar.
+QAction* ToolBarActionOf(QToolBar* bar, QWidget* widget);
+
+// A push button that does not take Enter as the dialog's default.
+QPushButton* NewPushButton(QWidget* parent, const char* name, const QString& text);
+QLineEdit* NewLineEdit(QWidget* parent, const char* name);
+// A row of buttons pushed to the right.
+QHBoxLayout* RightButtonRow(std::initializer_list<QWidget*> buttons);
+
+// A named menu entry that runs `triggered` in the receiver's thread while the receiver lives.
+QAction* AddMenuAction(QMenu* menu, const char* name, const QString& text, QObject* receiver,
+                       const std::function<void()>& triggered);
+
+// Shows the menu where the view is right-clicked.
+void PopupMenuOn(QAbstractScrollArea* view, QMenu* menu);
+
+// The drop-down of a tool button with 设置显示列 and 恢复默认列; returns the two actions.
+std::pair<QAction*, QAction*> AttachColumnMenu(QToolButton* button, QObject* receiver,
+                                               const std::function<void()>& setColumns,
+                                               const std::function<void()>& resetColumns);
+
+// The tree left of the list, the list taking the spare width.
+QSplitter* TreeBesideList(QWidget* parent, QWidget* tree, QWidget* list, int treeWidth, int listWidth);
+// The form's parts one under the other, edge to edge without spacing; `stretched` takes the
+// spare height.
+void StackEdgeToEdge(QWidget* form, std::initializer_list<QWidget*> parts, QWidget* stretched);
+
+// "TreeView1": one column without a header, captions not edited in place.
+QTreeWidget* NewTreeView(QWidget* parent);
+
+} // namespace core

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "core/base/SysIni.h"
+
+#include <QColor>
+#include <QString>
+#include <QStringList>
+#include <array>
+
+class QComboBox;
+class QObject;
+class QWidget;
+
+namespace core {
+
+// The tag of a control: right ids on menu entries and buttons (only tags above 99 are right
+// ids), look variants on panels and buttons. Kept as the dynamic property "tag"; 0 when unset.
+void setTag(QObject* object, int tag);
+int tagOf(const QObject* object);
+
+using UiColors = std::array<QColor, kUiColorCount>;
+
+// The style sheet a form gets from the interface colours; `flat` is the look of switch 6 = 0
+// (edits, lists and date fields without a frame).
+QString FormStyleSheet(const UiColors& colors, bool flat);
+
+// Gives a form and its controls the interface colours of the data module and the look of
+// switch 6, and hooks every editable drop-down list to the incremental selection. Called by
+// every form when it is created, after its controls exist. Plain line edits lose any length
+// limit here; a form that must limit a field to its column size sets the limit afterwards.
+// Controls of kinds it does not know keep their own look.
+void SetFormStyle(QWidget* form);
+
+// The incremental selection of a drop-down list: with switch 22 set and a non-blank text, the
+// first item after the selected one (from the first when none is selected) whose text
+// contains the typed text becomes selected; when none does, the selection stays.
+void ComboIncSelect(QComboBox* combo);
+// The index ComboIncSelect selects, or -1 to leave the selection as it is.
+int IncSelectIndex(const QStringList& items, int current, const QString& text);
+
+} // namespace core

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QHash>
+#include <QString>
+#include <QVector>
+
+class QTreeWidget;
+class QTreeWidgetItem;
+
+namespace core {
+
+// One row of a table that forms a tree (departments, partner categories).
+struct TreeRow {
+    int id = 0;
+    int parentId = 0; // 0: a top-level row
+    QString caption;
+};
+
+// Where a row goes in the tree: its row index and the index of its parent row (-1 top level).
+struct TreeSlot {
+    int row = -1;
+    int parentRow = -1;
+};
+
+// Orders the rows so that every parent comes before its children, whatever order the database
+// returned them in: top-level rows by id, each followed by its children by id, depth first.
+// A row whose parent is not in the table is shown at the top level rather than under a
+// stranger; so are rows caught in a parent cycle.
+QVector<TreeSlot> ArrangeTree(const QVector<TreeRow>& rows);
+
+// Fills a tree widget with the arranged rows; every item keeps its id in Qt::UserRole.
+// Returns the items by id.
+QHash<int, QTreeWidgetItem*> FillTree(QTreeWidget* tree, const QVector<TreeRow>& rows);
+
+// The id an item keeps, -1 for none.
+int TreeItemId(const QTreeWidgetItem* item);
+
+// The item that keeps the id, nullptr when none does.
+QTreeWidgetItem* FindTreeItem(const QTreeWidget* tree, int id);
+// Makes the item that keeps the id the current one; false when none does.
+bool SelectTreeItem(QTreeWidget* tree, int id);
+
+} // namespace core

@@ -1,0 +1,206 @@
+#include "core/admin/UntExcelInsertList.h"
+#include "db/DateTimeText.h"
+#include "platform/XlsxWriter.h"
+#include "support/AppTest.h"
+
+#include <QFileDialog>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QComboBox>
+#include <QProgressBar>
+#include <QRadioButton>
+#include <QTemporaryDir>
+
+using namespace Qt::StringLiterals;
+using namespace core;
+using testsupport::ScriptedUi;
+
+namespace {
+
+const QDateTime kNow(QDate(2026, 3, 6), QTime(9, 30));
+
+class ImportDbTest : public AppDbTest {
+protected:
+    void SetUp() override {
+        AppDbTest::SetUp();
+        ASSERT_TRUE(dir_.isValid());
+        db::Connection::setFixedClock(kNow);
+        loginAs(u"ADMIN"_s, u"系统管理员"_s);
+    }
+    QString blacklistBook() {
+        const QString path = dir_.filePath(u"hmd.xlsx"_s);
+        platform::XlsxWriter x(path);
+        const QStringList head = {u"姓名"_s, u"证件号码"_s, u"发布机构"_s, u"发布日期"_s, u"事由"_s};
+        for (int c = 0; c < head.size(); ++c)
+            x.writeText(0, c, head[c]);
+        x.writeText(1, 0, u"张三"_s);
+        x.writeText(1, 1, u"110101199001011234"_s);
+        x.writeText(1, 2, u"租车协会"_s);
+        x.writeDateTime(1, 3, QDateTime(QDate(2025, 12, 1), QTime(0, 0)), true);
+        x.writeText(1, 4, u"逃费"_s);
+        x.writeText(2, 0, u"李四"_s); // no number
+        x.writeText(3, 0, u"王五"_s);
+        x.writeText(3, 1, u"330101"_s);
+        x.writeText(3, 3, u"not a date"_s);
+        x.writeText(4, 0, u"张三"_s); // entered above already
+        x.writeText(4, 1, u"110101199001011234"_s);
+        x.writeText(6, 0, u"赵六"_s); // row 6 (Excel) is empty
+        x.writeNumber(6, 1, 123456);
+        x.writeText(6, 3, u"2025/11/30"_s);
+        EXPECT_TRUE(x.close());
+        return path;
+    }
+    void mapBlacklist(TFrmExcelInsertList& dlg) {
+        const QStringList letters = {u"A"_s, u"B"_s, u"C"_s, u"D"_s, u"E"_s};
+        for (int r = 0; r < static_cast<int>(dlg.map().size()); ++r) {
+            dlg.SetColumn(r, letters.value(r));
+            dlg.ToggleSelected(r);
+        }
+    }
+    QTemporaryDir dir_;
+};
+
+TEST_F(ImportDbTest, ImportsABlacklistWorkbookAndReportsTheRefusedRows) {
+    TFrmExcelInsertList dlg(u"CustomInfo_Hmd"_s, u"黑名单导入"_s, 0);
+    dlg.FormShow();
+    EXPECT_FALSE(dlg.GroupMode->isVisibleTo(&dlg));
+    EXPECT_FALSE(dlg.GroupCode->isVisibleTo(&dlg));
+    ASSERT_EQ(dlg.map().size(), 5u);
+    dlg.EdtPath->setText(blacklistBook());
+    ASSERT_TRUE(dlg.OpenWorkbook());
+    ASSERT_EQ(dlg.CBSheet->count(), 1);
+    EXPECT_EQ(dlg.EdtEndRow->text(), u"7"_s);
+    EXPECT_EQ(dlg.EdtBeginRow->text(), u"2"_s);
+    EXPECT_EQ(dlg.columnChoices(), (QStringList{u"A"_s, u"B"_s, u"C"_s, u"D"_s, u"E"_s}));
+    mapBlacklist(dlg);
+
+    ScriptedUi ui;
+    ui.expectBox(u"提示"_s, u"导入完成，共导入 2 条记录。\n未导入 3 条："
+                            "\n第 3 行：证件号码不能为空!"
+                            "\n第 4 行：“发布日期”不是有效日期：not a date"
+                            "\n第 5 行：信息重复，不能保存!"_s);
+    dlg.BtnImportClick();
+    EXPECT_EQ(dlg.lastReport().imported, 2);
+    EXPECT_EQ(dlg.ProgressBar1->value(), dlg.ProgressBar1->maximum());
+    EXPECT_EQ(countRows(u"CustomInfo_Hmd"_s), 2);
+    EXPECT_EQ(scalar(u"SELECT ZhengjianCode FROM CustomInfo_Hmd WHERE CustomName = '赵六'"_s).toString(), u"123456"_s);
+    EXPECT_EQ(scalar(u"SELECT InputMan FROM CustomInfo_Hmd WHERE CustomName = '张三'"_s).toString(), u"ADMIN"_s);
+    EXPECT_EQ(scalar(u"SELECT FabuMan FROM CustomInfo_Hmd WHERE CustomName = '张三'"_s).toString(), u"租车协会"_s);
+    EXPECT_EQ(db::dateFromDb(scalar(u"SELECT FabuDate FROM CustomInfo_Hmd WHERE CustomName = '赵六'"_s)),
+              QDate(2025, 11, 30));
+    // The map was used as ticked on screen, not stored.
+    EXPECT_EQ(scalar(u"SELECT COUNT(*) FROM ExcelInsertList WHERE TableName = 'CustomInfo_Hmd' AND msgflag = 1"_s).toInt(), 0);
+}
+
+TEST_F(ImportDbTest, TheMapIsStoredOnlyBySaveSettings) {
+    {
+        TFrmExcelInsertList dlg(u"CustomInfo_Hmd"_s, u"黑名单导入"_s, 0);
+        dlg.FormShow();
+        mapBlacklist(dlg);
+        dlg.ToggleSelected(4); // 黑名事由 unticked again
+    }
+    EXPECT_EQ(scalar(u"SELECT COUNT(*) FROM ExcelInsertList WHERE LExcel <> ''"_s).toInt(), 0);
+    TFrmExcelInsertList dlg(u"CustomInfo_Hmd"_s, u"黑名单导入"_s, 0);
+    dlg.FormShow();
+    mapBlacklist(dlg);
+    dlg.ToggleSelected(4);
+    {
+        ScriptedUi ui;
+        ui.expectBox(u"提示"_s, u"保存成功"_s);
+        dlg.BtnSaveSetClick();
+    }
+    TFrmExcelInsertList again(u"CustomInfo_Hmd"_s, u"黑名单导入"_s, 0);
+    again.FormShow();
+    EXPECT_EQ(again.map()[1].column, u"B"_s);
+    EXPECT_TRUE(again.map()[1].selected);
+    EXPECT_FALSE(again.map()[4].selected);
+    again.BtnSelectAllClick();
+    again.BtnInitColClick();
+    for (const auto& m : again.map()) {
+        EXPECT_TRUE(m.selected);
+        EXPECT_TRUE(m.column.isEmpty());
+    }
+    again.BtnClearAllClick();
+    EXPECT_FALSE(again.map()[0].selected);
+}
+
+TEST_F(ImportDbTest, RentalRecordsShowTheirOptionGroups) {
+    TFrmExcelInsertList dlg(u"CarRepInfo"_s, u"租赁数据导入"_s, 0);
+    dlg.FormShow();
+    EXPECT_TRUE(dlg.GroupMode->isVisibleTo(&dlg));
+    EXPECT_TRUE(dlg.RBAdd->isChecked());
+    EXPECT_TRUE(dlg.GroupCode->isVisibleTo(&dlg));
+    EXPECT_TRUE(dlg.RBSkip->isChecked());
+    EXPECT_EQ(dlg.windowTitle(), u"租赁数据导入"_s);
+}
+
+TEST_F(ImportDbTest, AWideSheetOffersColumnsPastZ) {
+    const QString path = dir_.filePath(u"wide.xlsx"_s);
+    {
+        platform::XlsxWriter x(path);
+        for (int c = 0; c < 30; ++c)
+            x.writeText(0, c, u"c"_s + QString::number(c));
+        ASSERT_TRUE(x.close());
+    }
+    TFrmExcelInsertList dlg(u"CustomInfo_Hmd"_s, u"黑名单导入"_s, 0);
+    dlg.FormShow();
+    dlg.EdtPath->setText(path);
+    ASSERT_TRUE(dlg.OpenWorkbook());
+    const QStringList letters = dlg.columnChoices();
+    ASSERT_EQ(letters.size(), 30);
+    EXPECT_EQ(letters[25], u"Z"_s);
+    EXPECT_EQ(letters.mid(26), (QStringList{u"AA"_s, u"AB"_s, u"AC"_s, u"AD"_s}));
+}
+
+TEST_F(ImportDbTest, CancellingTheFileDialogEmptiesThePath) {
+    TFrmExcelInsertList dlg(u"CustomInfo_Hmd"_s, u"黑名单导入"_s, 0);
+    dlg.FormShow();
+    dlg.EdtPath->setText(u"/some/old.xlsx"_s);
+    ScriptedUi ui;
+    ui.expectDialog(u"OpenExcelDialog"_s, [](QDialog&) { return int(QDialog::Rejected); });
+    dlg.BtnBrowseClick();
+    EXPECT_TRUE(dlg.EdtPath->text().isEmpty());
+}
+
+TEST_F(ImportDbTest, CellsAreConvertedByTheirType) {
+    exec(u"INSERT INTO DepartPeson (C_code, C_name, I_signed) VALUES ('P01', '陈司机', 1)"_s);
+    excelimport::ImportRun run(conn(), u"CustomInfo_Hmd"_s, {}, {});
+    struct Case {
+        const char* name;
+        int type;
+        QVariant cell;
+        bool ok;
+        QVariant expected;
+    };
+    const Case cases[] = {
+        {"text from a number", excelimport::TypeText, 42.0, true, u"42"_s},
+        {"text trimmed", excelimport::TypeText, u" 甲 "_s, true, u"甲"_s},
+        {"empty cell", excelimport::TypeNumber, QVariant(), true, QVariant()},
+        {"number from text", excelimport::TypeNumber, u"12.5"_s, true, 12.5},
+        {"not a number", excelimport::TypeNumber, u"十二"_s, false, QVariant()},
+        {"money", excelimport::TypeMoney, 1234.5, true, u"1234.5"_s},
+        {"money text", excelimport::TypeMoney, u"-0.01"_s, true, u"-0.01"_s},
+        {"not money", excelimport::TypeMoney, u"1,000"_s, false, QVariant()},
+        {"date text", excelimport::TypeDate, u"2025-12-01 08:30"_s, true, QDateTime(QDate(2025, 12, 1), QTime(8, 30))},
+        {"date serial", excelimport::TypeDate, 45992.0, true, QDateTime(QDate(2025, 12, 1), QTime(0, 0))},
+        {"staff by name", excelimport::TypeStaff, u"陈司机"_s, true, u"P01"_s},
+        {"service staff by code", excelimport::TypeServiceStaff, u"P01"_s, true, u"P01"_s},
+        {"unknown staff", excelimport::TypeStaff, u"无名"_s, false, QVariant()},
+        {"document number", 6, u"ZL0001"_s, true, u"ZL0001"_s},
+    };
+    for (const auto& c : cases) {
+        excelimport::MapRow field;
+        field.caption = u"字段"_s;
+        field.type = c.type;
+        QVariant out;
+        QString reason;
+        EXPECT_EQ(run.convert(field, c.cell, out, reason), c.ok) << c.name;
+        if (c.ok) {
+            EXPECT_EQ(out, c.expected) << c.name;
+        } else {
+            EXPECT_TRUE(reason.startsWith(u"“字段”"_s)) << c.name;
+        }
+    }
+}
+
+} // namespace

@@ -1,0 +1,118 @@
+#include "core/widgets/ComboFillers.h"
+#include "core/admin/Dictionary.h"
+#include "core/base/Ucommon.h"
+#include "core/admin/UntBJSZ.h"
+#include "core/lists/UntInsert.h"
+#include "support/AppTest.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QTreeWidget>
+
+using namespace Qt::StringLiterals;
+using namespace core;
+using testsupport::ScriptedUi;
+
+namespace {
+
+class DictionaryDbTest : public AppDbTest {
+protected:
+    void SetUp() override {
+        AppDbTest::SetUp();
+        loginAs(u"ADMIN"_s);
+    }
+    QStringList texts(int itemId) {
+        QStringList out;
+        for (const auto& v : dictionary::values(conn(), itemId))
+            out << v.text;
+        return out;
+    }
+    // The input dialog answered with a text (or cancelled with an empty one).
+    static ScriptedUi::Driver answer(const QString& text, const QString& expectedTitle) {
+        return [=](QDialog& d) {
+            auto& dlg = static_cast<TFrmInsert&>(d);
+            EXPECT_EQ(dlg.windowTitle(), expectedTitle);
+            if (text.isEmpty())
+                return int(QDialog::Rejected);
+            dlg.Edit1->setText(text);
+            dlg.BtnOkClick();
+            return dlg.result();
+        };
+    }
+};
+
+TEST_F(DictionaryDbTest, NumbersAreTheLargestIssuedPlusOneAndNeverReused) {
+    EXPECT_EQ(dictionary::addValue(conn(), 4, u"轿车"_s).order, 1);
+    exec(u"INSERT INTO SBItemValue (ItemID, SBValues, ValueOrder) VALUES (5, '红', 2), (5, '白', 7)"_s);
+    EXPECT_EQ(dictionary::addValue(conn(), 5, u"蓝"_s).order, 8);
+    dictionary::deleteValue(conn(), 5, 8);
+    EXPECT_EQ(dictionary::addValue(conn(), 5, u"黑"_s).order, 9);
+    EXPECT_EQ(scalar(u"SELECT ValueFlags FROM SBItemValue WHERE ItemID = 5 AND ValueOrder = 9"_s).toInt(), 3);
+    // Seeded lists start from their own largest number.
+    EXPECT_EQ(dictionary::addValue(conn(), 0, u"仓库"_s).order, 2);
+    EXPECT_EQ(dictionary::addValue(conn(), 99, u"x"_s).outcome, dictionary::Outcome::NoSuchList);
+}
+
+TEST_F(DictionaryDbTest, DuplicatesCompareTrimmedTextsWithinOneList) {
+    dictionary::addValue(conn(), 12, u"商务"_s);
+    EXPECT_EQ(dictionary::addValue(conn(), 12, u" 商务 "_s).outcome, dictionary::Outcome::Duplicate);
+    EXPECT_EQ(dictionary::addValue(conn(), 13, u"商务"_s).outcome, dictionary::Outcome::Done);
+    const int order = dictionary::addValue(conn(), 12, u"旅游"_s).order;
+    EXPECT_EQ(dictionary::renameValue(conn(), 12, order, u"商务 "_s), dictionary::Outcome::Duplicate);
+    EXPECT_EQ(dictionary::renameValue(conn(), 12, order, u"婚庆"_s), dictionary::Outcome::Done);
+    EXPECT_EQ(texts(12), (QStringList{u"商务"_s, u"婚庆"_s}));
+    // A failed duplicate leaves the numbering as it was.
+    EXPECT_EQ(dictionary::addValue(conn(), 12, u"会议"_s).order, order + 1);
+}
+
+TEST_F(DictionaryDbTest, EditorAddsRenamesAndDeletesValues) {
+    TFrm_BJSZ form;
+    ASSERT_EQ(form.RzTreeView1->topLevelItemCount(), 31);
+    EXPECT_EQ(form.RzTreeView1->topLevelItem(4)->text(0), u"车辆类型"_s);
+    form.RzTreeView1->setCurrentItem(form.RzTreeView1->topLevelItem(4));
+    EXPECT_EQ(form.ListBox1->count(), 0);
+    {
+        ScriptedUi ui;
+        ui.expectDialog(u"TFrmInsert"_s, answer(u" 轿车 "_s, u"车辆类型"_s));
+        ui.expectDialog(u"TFrmInsert"_s, answer(u"轿车"_s, u"车辆类型"_s));
+        ui.expectBox(u"提示"_s, u"数据重复，请重新输入!"_s);
+        ui.expectDialog(u"TFrmInsert"_s, answer(QString(), u"车辆类型"_s));
+        form.BtnAddClick();
+        form.BtnAddClick();
+        form.BtnAddClick();
+    }
+    ASSERT_EQ(form.ListBox1->count(), 1);
+    EXPECT_EQ(form.ListBox1->item(0)->text(), u" 轿车 "_s); // stored as typed
+    EXPECT_EQ(scalar(u"SELECT ValueOrder FROM SBItemValue WHERE ItemID = 4"_s).toInt(), 1);
+
+    // A combo filled from the list carries the number.
+    QComboBox combo;
+    FillSBCombo(&combo, 4);
+    ASSERT_EQ(combo.count(), 1);
+    EXPECT_EQ(combo.itemData(0, kComboIdRole).toInt(), 1);
+
+    form.ListBox1->setCurrentRow(0);
+    {
+        ScriptedUi ui;
+        ui.expectDialog(u"TFrmInsert"_s, answer(u"SUV"_s, u"车辆类型"_s));
+        form.BtnEditClick();
+    }
+    EXPECT_EQ(texts(4), QStringList{u"SUV"_s});
+    {
+        ScriptedUi ui;
+        ui.expectBox(u"询问"_s, u"是否删除选中的数据“SUV”？"_s, QMessageBox::No);
+        ui.expectBox(u"询问"_s, u"是否删除选中的数据“SUV”？"_s, QMessageBox::Yes);
+        form.BtnDeleteClick();
+        form.BtnDeleteClick();
+    }
+    EXPECT_EQ(form.ListBox1->count(), 0);
+    EXPECT_TRUE(texts(4).isEmpty());
+    form.close();
+    EXPECT_EQ(scalar(u"SELECT COUNT(*) FROM z_sys_log WHERE c_menu = '数据字典设置' AND c_remarks IN "
+                     "('进入数据字典设置', '退出数据字典设置')"_s)
+                  .toInt(),
+              2);
+}
+
+} // namespace

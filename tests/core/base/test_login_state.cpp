@@ -1,0 +1,213 @@
+#include "core/base/LoginState.h"
+#include "core/base/OperationLog.h"
+#include "core/base/Rights.h"
+#include "core/base/Scrambler.h"
+#include "core/base/SysIni.h"
+#include "core/base/Ucommon.h"
+#include "support/AppTest.h"
+
+#include <QFile>
+
+using namespace Qt::StringLiterals;
+using namespace core;
+using testsupport::ScriptedUi;
+
+namespace {
+
+class LoginStateDbTest : public AppDbTest {};
+
+TEST_F(LoginStateDbTest, SwitchesAreCachedByRowPosition) {
+    setSwitch(3, 33);
+    setSwitch(5, 55);
+    exec(u"DELETE FROM Sysbase WHERE SysID = 4"_s);
+    for (int id = 31; id <= 105; ++id)
+        setSwitch(id, id);
+    loginAs(u"ADMIN"_s);
+    EXPECT_EQ(dm().SysbaseValues[3], 33);
+    EXPECT_EQ(dm().SysbaseValues[4], 55); // SysID 5 sits in the fourth row
+    EXPECT_EQ(dm().SysbaseValues[100], 101);
+    EXPECT_EQ(dm().SysbaseValues[0], 0);
+    EXPECT_EQ(GetSysbaseValue(4), 55);
+    // Above 100 the table is read on every call; a missing number reads 0.
+    EXPECT_EQ(GetSysbaseValue(103), 103);
+    exec(u"UPDATE Sysbase SET ValueInt = 7 WHERE SysID = 103"_s);
+    EXPECT_EQ(GetSysbaseValue(103), 7);
+    EXPECT_EQ(GetSysbaseValue(500), 0);
+}
+
+TEST_F(LoginStateDbTest, CachedSwitchesIgnoreLaterChangesAndMissingOnesReadZero) {
+    exec(u"DELETE FROM Sysbase WHERE SysID > 30"_s);
+    loginAs(u"ADMIN"_s);
+    exec(u"UPDATE Sysbase SET ValueInt = 9 WHERE SysID = 12"_s);
+    EXPECT_NE(GetSysbaseValue(12), 9);
+    EXPECT_EQ(GetSysbaseValue(40), 0);
+}
+
+TEST_F(LoginStateDbTest, RightsMatchWholeIdsAndAdminHoldsAll) {
+    addOperator(u"1001"_s, u"张三"_s, 0, {200102, 104020});
+    loginAs(u"1001"_s, u"张三"_s);
+    EXPECT_TRUE(HasRight(200102));
+    EXPECT_TRUE(HasRight(0));
+    EXPECT_FALSE(HasRight(2001));
+    EXPECT_FALSE(HasRight(20010));
+    EXPECT_FALSE(HasRight(200103));
+    EXPECT_TRUE(dm().RightFlags[QxZulinDel]);
+    EXPECT_TRUE(dm().RightFlags[QxExport]);
+    EXPECT_FALSE(dm().RightFlags[QxZulinPrint]);
+    {
+        ScriptedUi ui;
+        ui.expectBox(u"系统提示"_s, u"你没有权限查看数据！"_s);
+        EXPECT_FALSE(CheckRightFlag(QxTishiCustomBrth));
+    }
+    EXPECT_TRUE(CheckRightFlag(QxZulinDel));
+
+    addOperator(u"admin"_s, u"管理"_s);
+    loginAs(u"admin"_s);
+    for (int id : {200102, 999999, 601000})
+        EXPECT_TRUE(HasRight(id));
+    for (int f = 0; f < RightFlagCount; ++f)
+        EXPECT_EQ(dm().RightFlags[f], f != QxOwnOnly) << f;
+}
+
+TEST_F(LoginStateDbTest, StaffRecordAndStoreFilter) {
+    exec(u"INSERT INTO Department (DepartID, DepartCode, DepartName, DepartFlag) VALUES (5, 'S5', '东门店', 0), (6, 'S6', '西门店', 1)"_s);
+    addOperator(u"1001"_s, u"张三"_s, 5);
+    exec(u"UPDATE DepartPeson SET UserClass = 6 WHERE C_code = '1001'"_s);
+    exec(u"INSERT INTO DataGuanxia (C_code, DepartID, Typeflag) VALUES ('1001', 5, 0), ('1001', 6, 0), ('1001', 7, 1)"_s);
+    loginAs(u"1001"_s);
+    EXPECT_EQ(dm().LoginDepartID, 5);
+    EXPECT_EQ(dm().LoginDepartName, u"东门店"_s);
+    EXPECT_EQ(dm().LoginDepartFlag, 0);
+    EXPECT_EQ(dm().LoginUserClass, 6);
+    EXPECT_TRUE(dm().DepartFilter == u"DepartID IN (5,6)"_s || dm().DepartFilter == u"DepartID IN (6,5)"_s);
+
+    // No staff record: -1, empty, -1, 0; no jurisdiction rows: every store.
+    addOperator(u"1002"_s, u"李四"_s);
+    exec(u"DELETE FROM DepartPeson WHERE C_code = '1002'"_s);
+    loginAs(u"1002"_s);
+    EXPECT_EQ(dm().LoginDepartID, -1);
+    EXPECT_EQ(dm().LoginDepartName, QString());
+    EXPECT_EQ(dm().LoginDepartFlag, -1);
+    EXPECT_EQ(dm().LoginUserClass, 0);
+    EXPECT_EQ(dm().DepartFilter, u"DepartID <> 0"_s);
+
+    // Only the id spelled exactly "admin" opens every store regardless of its rows.
+    exec(u"INSERT INTO DataGuanxia (C_code, DepartID, Typeflag) VALUES ('admin', 5, 0), ('ADMIN', 6, 0)"_s);
+    loginAs(u"admin"_s);
+    EXPECT_EQ(dm().DepartFilter, u"DepartID <> 0"_s);
+    loginAs(u"ADMIN"_s);
+    EXPECT_EQ(dm().DepartFilter, u"DepartID IN (6)"_s);
+}
+
+TEST_F(LoginStateDbTest, PermittedComputers) {
+    qputenv("DORVANE_COMPUTERNAME", "DESK-07");
+    addOperator(u"1001"_s, u"张三"_s);
+    addOperator(u"1002"_s, u"李四"_s);
+    struct Case {
+        int switch2;
+        const char* zhongduan;  // nullptr: this computer not listed
+        const char* userList;
+        const char* op;
+        bool ok;
+        const char* message;
+    };
+    const Case cases[] = {
+        {0, nullptr, "", "1001", true, nullptr},
+        {1, nullptr, "", "1001", false, "此电脑未开通使用权限，请联系管理员!"},
+        {1, "desk-07 ", "  ", "1001", true, nullptr},
+        {1, "DESK-07", "1001", "1001", true, nullptr},
+        {1, "DESK-07", "1001", "1002", false, "本操作员无权限在此电脑上登录，请联系管理员!"},
+        {1, nullptr, "", "ADMIN", true, nullptr}, // ADMIN never goes through the check
+    };
+    for (const auto& c : cases) {
+        exec(u"DELETE FROM UserSysOk"_s);
+        setSwitch(2, c.switch2);
+        if (c.zhongduan)
+            exec(u"INSERT INTO UserSysOk (Zhongduan, IP, UserList, Notes) VALUES (?, '', ?, '')"_s,
+                 {QString::fromUtf8(c.zhongduan), QString::fromUtf8(c.userList)});
+        ScriptedUi ui;
+        if (c.message)
+            ui.expectBox(u"提示"_s, QString::fromUtf8(c.message));
+        EXPECT_EQ(LoadLoginState(dm(), QString::fromUtf8(c.op), QString()), c.ok) << c.op;
+        EXPECT_EQ(dm().LoginOK, c.ok);
+    }
+    qunsetenv("DORVANE_COMPUTERNAME");
+}
+
+TEST_F(LoginStateDbTest, PasswordsAreVerifiedAgainstHashes) {
+    addOperator(u"1001"_s, u"张三"_s, 0, {}, u"s3cret"_s);
+    const SysIni ini;
+    EXPECT_EQ(CheckLoginPassword(dm(), ini, u"1001"_s, u" s3cret "_s), PasswordCheck::Accepted);
+    EXPECT_EQ(CheckLoginPassword(dm(), ini, u"1001"_s, u"S3CRET"_s), PasswordCheck::Rejected);
+    EXPECT_EQ(CheckLoginPassword(dm(), ini, u"1001' OR '1'='1"_s, u"x"_s), PasswordCheck::Rejected);
+    EXPECT_EQ(CheckLoginPassword(dm(), ini, QString(), u"1"_s), PasswordCheck::Rejected);
+    // The stored password is a hash, never the password itself.
+    const QString stored = scalar(u"SELECT pwd FROM Z_sys_user WHERE C_userid = '1001'"_s).toString();
+    EXPECT_TRUE(stored.startsWith(u"$argon2id$"_s));
+    // ADMIN, in any letter case, also accepts the master password; no other operator does.
+    EXPECT_EQ(CheckLoginPassword(dm(), ini, u"ADMIN"_s, u"1"_s), PasswordCheck::Accepted);
+    EXPECT_EQ(CheckLoginPassword(dm(), ini, u"admin"_s, u"7395wqtk"_s), PasswordCheck::Accepted);
+    EXPECT_EQ(CheckLoginPassword(dm(), ini, u"1001"_s, u"7395wqtk"_s), PasswordCheck::Rejected);
+}
+
+TEST_F(LoginStateDbTest, OperationLogRowsAreTrimmedAndStampedByTheServer) {
+    db::Connection::setFixedClock(QDateTime(QDate(2026, 3, 6), QTime(9, 30)));
+    write_sys_log(u" 1001 "_s, u" 租赁单 "_s, u" 进入租赁单 "_s);
+    db::Query q(conn(), u"SELECT c_userid, c_menu, c_remarks, c_yylb, dt_date FROM z_sys_log"_s);
+    q.exec();
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ(q.text(0), u"1001"_s);
+    EXPECT_EQ(q.text(1), u"租赁单"_s);
+    EXPECT_EQ(q.text(2), u"进入租赁单"_s);
+    EXPECT_FALSE(q.isNull(3));
+    EXPECT_EQ(q.text(3), QString());
+    EXPECT_EQ(q.dateTime(4), QDateTime(QDate(2026, 3, 6), QTime(9, 30)));
+}
+
+TEST_F(LoginStateDbTest, FailuresGoToTheDailyErrorFile) {
+    QFile::remove(ErrorLogPath());
+    conn().execScript(u"DROP TABLE z_sys_log"_s);
+    {
+        ScriptedUi ui;
+        ui.expectBox(u"错误"_s, u"数据库操作错误"_s);
+        write_sys_log(u"1001"_s, u"车辆档案"_s, u"进入车辆档案"_s); // returns normally
+    }
+    // A quiet follow-up that violates a constraint shows nothing and reports failure.
+    exec(u"INSERT INTO Department (DepartID, DepartCode, DepartName, DepartFlag) VALUES (1, 'A', 'A', 0)"_s);
+    EXPECT_FALSE(ExecSQLQuiet(u"INSERT INTO Department (DepartID, DepartCode, DepartName, DepartFlag) VALUES (?, 'B', 'B', 0)"_s, {1}));
+    EXPECT_TRUE(ExecSQLQuiet(u"UPDATE Department SET DepartName = ? WHERE DepartID = ?"_s, {u"总店"_s, 1}));
+
+    QFile f(ErrorLogPath());
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(f.readAll());
+    const QStringList blocks = text.split(u"****** 错误发生 : "_s, Qt::SkipEmptyParts);
+    ASSERT_EQ(blocks.size(), 2);
+    EXPECT_TRUE(blocks[0].contains(u"出错模块  :  Ucommon\r\n出错过程  :  write_sys_log\r\n备注      :  车辆档案模块中写系统操作日志错误！\r\n\r\n\r\n"_s));
+    EXPECT_TRUE(blocks[1].contains(u"出错过程  :  ExecSQLQuiet"_s));
+    EXPECT_TRUE(text.startsWith(u"****** 错误发生 : "_s));
+}
+
+TEST_F(LoginStateDbTest, ServerTimeFallsBackToTheWorkstationClock) {
+    QFile::remove(ErrorLogPath());
+    conn().close();
+    ScriptedUi ui;
+    ui.expectBox(u"错误"_s, u"数据库操作错误"_s);
+    const QDateTime before = QDateTime::currentDateTime().addSecs(-1);
+    const QDateTime t = GetServerDateTime();
+    EXPECT_GE(t, before);
+    EXPECT_LE(t, QDateTime::currentDateTime().addSecs(1));
+    QFile f(ErrorLogPath());
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(QString::fromUtf8(f.readAll()).contains(u"备注      :  获取系统时间错误！"_s));
+    conn().open();
+}
+
+TEST(GpsAddress, BuiltFromTheSettingsRow) {
+    EXPECT_EQ(BuildGpsUrl(u" http://track.local/x "_s, 0, u"u"_s, u"p"_s, u"http://svc"_s), u"http://track.local/x"_s);
+    EXPECT_EQ(BuildGpsUrl(QString(), 1, u"u"_s, u"p"_s, u"http://svc"_s), QString());
+    EXPECT_EQ(BuildGpsUrl(QString(), 0, QString(), u"p"_s, u"http://svc"_s), QString());
+    const QString url = BuildGpsUrl(QString(), 0, u"fleet"_s, ScrambleText(u"a&b"_s, 0), u"http://svc"_s);
+    EXPECT_EQ(url, u"http://svc/gps?userName=fleet&password=a%26b"_s);
+}
+
+} // namespace

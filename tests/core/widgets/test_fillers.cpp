@@ -1,0 +1,226 @@
+#include "core/widgets/ComboFillers.h"
+#include "core/widgets/FormStyle.h"
+#include "core/base/Ucommon.h"
+#include "support/AppTest.h"
+
+#include <QComboBox>
+#include <QApplication>
+#include <QDialog>
+#include <QKeyEvent>
+#include <QFrame>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QTest>
+#include <QVBoxLayout>
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+using namespace core;
+
+namespace {
+
+QStringList texts(const QComboBox& combo) {
+    QStringList out;
+    for (int i = 0; i < combo.count(); ++i)
+        out << combo.itemText(i);
+    return out;
+}
+
+QVariantList ids(const QComboBox& combo, int role = kComboIdRole) {
+    QVariantList out;
+    for (int i = 0; i < combo.count(); ++i)
+        out << combo.itemData(i, role);
+    return out;
+}
+
+class FillersDbTest : public AppDbTest {
+protected:
+    void SetUp() override {
+        AppDbTest::SetUp();
+        loginAs(u"ADMIN"_s);
+    }
+    void addValue(int item, int order, const QString& text) {
+        exec(u"INSERT INTO SBItemValue (ItemID, ValueOrder, SBValues) VALUES (?, ?, ?)"_s, {item, order, text});
+    }
+    void addStaff(const char* code, const char* name, int userClass, int signedOn = 1) {
+        exec(u"INSERT INTO DepartPeson (C_code, C_name, UserClass, I_signed) VALUES (?, ?, ?, ?)"_s,
+             {QString::fromUtf8(code), QString::fromUtf8(name), userClass, signedOn});
+    }
+};
+
+TEST_F(FillersDbTest, DictionaryListsCodedAndPlain) {
+    exec(u"DELETE FROM SBItemValue WHERE ItemID IN (25, 26)"_s);
+    addValue(25, 2, u" 蓝 "_s);
+    addValue(25, 1, u"红"_s);
+    addValue(25, 3, u"白"_s);
+    QComboBox combo;
+    ASSERT_TRUE(FillSBCombo(&combo, 25, false, u"全部"_s));
+    EXPECT_EQ(texts(combo), QStringList({u"全部"_s, u"红"_s, u"蓝"_s, u"白"_s}));
+    EXPECT_EQ(ids(combo), QVariantList({QVariant(), 1, 2, 3}));
+    EXPECT_EQ(combo.currentIndex(), -1);
+    combo.setCurrentIndex(2);
+    EXPECT_EQ(GetComboID(&combo), 2);
+
+    ASSERT_TRUE(FillSBCombo(&combo, 25, true));
+    EXPECT_EQ(texts(combo), QStringList({QString(), u"红"_s, u"蓝"_s, u"白"_s}));
+    EXPECT_EQ(ids(combo), QVariantList({QVariant(), QVariant(), QVariant(), QVariant()}));
+    // An empty list: no first item in coded mode, an empty one in plain mode.
+    ASSERT_TRUE(FillSBCombo(&combo, 26, false, u"全部"_s));
+    EXPECT_EQ(combo.count(), 0);
+    ASSERT_TRUE(FillSBCombo(&combo, 26, true));
+    EXPECT_EQ(texts(combo), QStringList({QString()}));
+
+    QListWidget list;
+    ASSERT_TRUE(FillSBCheckList(&list, u"红,蓝"_s, 25));
+    ASSERT_EQ(list.count(), 3);
+    EXPECT_EQ(list.item(0)->checkState(), Qt::Checked);
+    EXPECT_EQ(list.item(1)->checkState(), Qt::Checked);
+    EXPECT_EQ(list.item(2)->checkState(), Qt::Unchecked);
+    EXPECT_EQ(GetCheckListText(&list), u"红,蓝"_s);
+    // A ticked value is matched whole: "深红" does not tick "红".
+    ASSERT_TRUE(FillSBCheckList(&list, u"深红,白"_s, 25));
+    EXPECT_EQ(GetCheckListText(&list), u"白"_s);
+    ASSERT_TRUE(FillSBCheckList(&list, QString(), 25));
+    EXPECT_EQ(GetCheckListText(&list), QString());
+}
+
+TEST_F(FillersDbTest, StaffByClassUnlessSwitch3) {
+    addStaff("P1", "王五", 4);
+    addStaff("P2", "李四", 2 | 4);
+    addStaff("P3", "赵六", 1);
+    addStaff("P4", "钱七", 4, 0); // off duty
+    QComboBox combo;
+    ASSERT_TRUE(FillPensonCombo(&combo, 2, false, false));
+    EXPECT_EQ(texts(combo), QStringList({u"李四"_s, u"王五"_s}));
+    EXPECT_EQ(ids(combo, kComboCodeRole), QVariantList({u"P2"_s, u"P1"_s}));
+    SelectComboCode(&combo, u"P1"_s);
+    EXPECT_EQ(combo.currentText(), u"王五"_s);
+
+    ASSERT_TRUE(FillPensonCombo(&combo, 2, true, true));
+    EXPECT_EQ(texts(combo), QStringList({QString(), u"李四"_s, u"王五"_s, u"钱七"_s}));
+    ASSERT_TRUE(FillPensonCombo(&combo, -1, false, false, u" AND C_code <> ?"_s, {u"P3"_s}));
+    EXPECT_EQ(texts(combo), QStringList({u"李四"_s, u"王五"_s}));
+
+    setSwitch(3, 1);
+    loginAs(u"ADMIN"_s);
+    ASSERT_TRUE(FillPensonCombo(&combo, 2, false, false));
+    EXPECT_EQ(texts(combo), QStringList({u"李四"_s, u"王五"_s, u"赵六"_s}));
+}
+
+TEST_F(FillersDbTest, PartnersStoresCarsTypesAndGifts) {
+    exec(u"INSERT INTO ClientInfo (ClientCode, ClientName, LeixingFlag) VALUES ('C1', ' 乙店 ', 1), ('C2', '甲店', 1), "
+         "('C3', '保险公司', 2)"_s);
+    QComboBox combo;
+    ASSERT_TRUE(FillClientDepartCombo(&combo, 0));
+    EXPECT_EQ(texts(combo), QStringList({u"乙店"_s, u"甲店"_s})); // by the stored name, shown trimmed
+    ASSERT_TRUE(FillClientDepartCombo(&combo, 1, u" AND LeixingFlag = ?"_s, {2}, u"全部"_s));
+    EXPECT_EQ(texts(combo), QStringList({u"全部"_s, u"保险公司"_s}));
+    EXPECT_EQ(ids(combo).value(0), QVariant(0));
+
+    const int before = scalar(u"SELECT COUNT(*) FROM Department"_s).toInt();
+    ASSERT_TRUE(FillClientDepartCombo(&combo, 2));
+    EXPECT_EQ(combo.count(), before);
+
+    exec(u"INSERT INTO CarListInfo (CarCPH, CarFlag) VALUES ('粤B2', 0), ('粤B1', 0), ('粤B3', 1)"_s);
+    ASSERT_TRUE(FillCarCPHCombo(&combo));
+    EXPECT_EQ(texts(combo), QStringList({u"粤B1"_s, u"粤B2"_s}));
+
+    exec(u"INSERT INTO CustomInfo_Type (TypeFlag, TypeName) VALUES (0, '普通客户'), (1, '雨伞'), (0, 'VIP')"_s);
+    ASSERT_TRUE(FillCustomTypeCombo(&combo));
+    EXPECT_EQ(texts(combo), QStringList({u"普通客户"_s, u"VIP"_s}));
+    combo.setCurrentIndex(1);
+    EXPECT_EQ(GetComboID(&combo),
+              scalar(u"SELECT CustomType FROM CustomInfo_Type WHERE TypeName = 'VIP'"_s).toInt());
+    ASSERT_TRUE(FillGiftCombo(&combo));
+    EXPECT_EQ(texts(combo), QStringList({u"雨伞"_s}));
+}
+
+TEST(IncrementalSelection, SearchesForwardWithoutWrapping) {
+    const QStringList items = {u"李四"_s, u"王五"_s, u"王六"_s};
+    EXPECT_EQ(IncSelectIndex(items, -1, u"王"_s), 1);
+    EXPECT_EQ(IncSelectIndex(items, 1, u"王"_s), 2);
+    EXPECT_EQ(IncSelectIndex(items, 2, u"王"_s), -1);
+    EXPECT_EQ(IncSelectIndex(items, 0, u"李"_s), -1);
+    EXPECT_EQ(IncSelectIndex(items, -1, u"  "_s), -1);
+    EXPECT_EQ(IncSelectIndex(items, -1, u"赵"_s), -1);
+}
+
+class StylingDbTest : public AppDbTest {};
+
+TEST_F(StylingDbTest, TypingIntoAStyledListSelectsWithSwitch22) {
+    for (int value : {1, 0}) {
+        setSwitch(22, value);
+        loginAs(u"ADMIN"_s);
+        QDialog form;
+        auto* combo = new QComboBox(&form);
+        combo->setEditable(true);
+        combo->addItems({u"李四"_s, u"王五"_s, u"王六"_s});
+        combo->setCurrentIndex(-1);
+        int ownHandler = 0;
+        QObject::connect(combo, &QComboBox::currentIndexChanged, &form, [&] { ++ownHandler; });
+        SetFormStyle(&form);
+        const auto type = [&](const QString& text) {
+            combo->lineEdit()->selectAll();
+            for (const QChar ch : text) { // typed as the operator types, one character at a time
+                QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(ch));
+                QApplication::sendEvent(combo->lineEdit(), &press);
+            }
+        };
+        type(u"王"_s);
+        if (value == 0) {
+            EXPECT_EQ(combo->currentIndex(), -1);
+            EXPECT_EQ(combo->currentText(), u"王"_s);
+            continue;
+        }
+        EXPECT_EQ(combo->currentIndex(), 1);
+        type(u"王"_s);
+        EXPECT_EQ(combo->currentIndex(), 2);
+        type(u"王"_s);
+        EXPECT_EQ(combo->currentIndex(), 2);
+        EXPECT_EQ(ownHandler, 2); // the form's own handler ran on each change as well
+    }
+}
+
+TEST_F(StylingDbTest, ColoursComeFromTheSettingsFile) {
+    SysIni ini;
+    ini.setValue(u"ColorSetup"_s, u"EditColor"_s, u"$0000FFFF"_s); // yellow
+    ini.setValue(u"ColorSetup"_s, u"DSColor"_s, u"$00C0C0C0"_s);
+    ini.setValue(u"ColorSetup"_s, u"SetColor"_s, u"$00FFE0C0"_s);
+    ini.setValue(u"ColorSetup"_s, u"JianbianColor"_s, u"$000000FF"_s); // red
+    dm().readSettings(ini);
+    loginAs(u"ADMIN"_s);
+
+    QDialog form;
+    form.resize(300, 400);
+    auto* layout = new QVBoxLayout(&form);
+    auto* edit = new QLineEdit(&form);
+    auto* readOnly = new QLineEdit(&form);
+    readOnly->setReadOnly(true);
+    auto* memo = new QPlainTextEdit(&form);
+    memo->setEnabled(false);
+    auto* gradient = new QFrame(&form);
+    setTag(gradient, 2);
+    gradient->setFixedHeight(60);
+    auto* plain = new QFrame(&form);
+    plain->setFixedHeight(60);
+    edit->setMaxLength(5);
+    for (QWidget* w : std::initializer_list<QWidget*>{edit, readOnly, memo, gradient, plain})
+        layout->addWidget(w);
+    SetFormStyle(&form);
+    form.show();
+    const QImage shot = form.grab().toImage();
+    const auto colourAt = [&](QWidget* w, int dy) {
+        return shot.pixelColor(w->geometry().center().x(), w->geometry().top() + dy);
+    };
+    EXPECT_EQ(colourAt(edit, edit->height() / 2), QColor(255, 255, 0));
+    EXPECT_EQ(colourAt(readOnly, readOnly->height() / 2), QColor(192, 192, 192));
+    EXPECT_EQ(colourAt(memo, memo->height() / 2), QColor(192, 192, 192));
+    EXPECT_EQ(colourAt(plain, 30), QColor(0xC0, 0xE0, 0xFF));
+    EXPECT_GE(colourAt(gradient, 59).red(), 250); // the gradient ends in JianbianColor
+    EXPECT_LT(colourAt(gradient, 59).blue(), 60);
+    EXPECT_EQ(shot.pixelColor(2, form.height() - 2), QColor(0xC0, 0xE0, 0xFF)); // the form itself
+    EXPECT_EQ(edit->maxLength(), 32767); // plain edits lose their length limit
+}
+
+} // namespace
