@@ -156,6 +156,7 @@ TEST_F(CarClearDbTest, ANewInstallationDisposesACarAndTheListsFollow) {
         EXPECT_EQ(e.edtCarCPH->text(), u"浙A10001"_s);
         EXPECT_EQ(e.edtChuliDate->date(), QDate(2024, 8, 1));
         e.cbChuliFlag->setCurrentIndex(e.cbChuliFlag->findText(u"出售"_s));
+        e.cbChuliDepartID->setCurrentIndex(e.cbChuliDepartID->findText(u"一号店"_s));
         e.btnSave->click();
         return d.result();
     });
