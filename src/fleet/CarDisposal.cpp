@@ -22,6 +22,11 @@ QVariant intOrNull(const std::optional<int>& v) {
 
 } // namespace
 
+QString chuliManNameColumn() {
+    return QStringLiteral("COALESCE((SELECT x.C_name FROM DepartPeson x WHERE x.C_code = a.ChuliMan), "
+                          "(SELECT u.C_username FROM Z_sys_user u WHERE u.C_userid = a.ChuliMan)) AS ChuliManName");
+}
+
 std::optional<CarDisposal> CarDisposalData::load(db::Connection& conn, qint64 recnum) {
     db::Query q(conn, QStringLiteral("SELECT ChuliFlag, ChuliDepartID, ChuliMan, ChuliName, ChuliDate, ChuliMoneys, ChuliNote "
                                      "FROM CarListInfo WHERE Recnum = ?"));
@@ -69,8 +74,7 @@ platform::report::ReportData CarDisposalData::printData(db::Connection& conn, co
         "(SELECT x.DepartName FROM Department x WHERE x.DepartID = a.DepartID) AS DepartName, "
         "(SELECT x.DepartName FROM Department x WHERE x.DepartID = a.ChuliDepartID) AS ChuliDepartIDName, "
         "(SELECT x.SBValues FROM SBItemValue x WHERE x.ItemID = 19 AND x.ValueOrder = a.ChuliFlag) AS ChuliFlagName, "
-        "(SELECT x.C_name FROM DepartPeson x WHERE x.C_code = a.ChuliMan) AS ChuliManName, "
-        "a.* FROM CarListInfo a WHERE a.CarCPH = ?"));
+        + chuliManNameColumn() + QStringLiteral(", a.* FROM CarListInfo a WHERE a.CarCPH = ?"));
     q.bind(plate.trimmed()).exec();
     if (!q.next())
         return data;

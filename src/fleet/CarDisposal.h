@@ -25,6 +25,10 @@ struct CarDisposal {
     QString ChuliNote;
 };
 
+// The select-list column ChuliManName of a query over CarListInfo a: the name of the staff
+// member who handled the disposal, or of the operator when he has no staff record.
+QString chuliManNameColumn();
+
 class CarDisposalData {
 public:
     // The disposal block of a car (nothing when the car does not exist). Errors propagate.

@@ -3,6 +3,7 @@
 #include "db/Connection.h"
 #include "db/DateTimeText.h"
 #include "fleet/CarRecord.h"
+#include "fleet/PlateText.h"
 
 #include <cmath>
 #include <functional>
@@ -71,7 +72,7 @@ QDate date(const ImportRow& row, const QString& field) {
 } // namespace
 
 void WriteImportedCar(db::Connection& conn, const ImportRow& row, const core::excelimport::Options& options) {
-    const QString plate = row.text(QStringLiteral("CarCPH"));
+    const QString plate = NormalizePlate(row.text(QStringLiteral("CarCPH")));
     if (plate.isEmpty())
         throw RowRefused(QStringLiteral("车牌号不能为空!"));
     const auto existing = CarData::findByPlate(conn, plate, false);

@@ -1,6 +1,7 @@
 #include "fleet/CarQueries.h"
 
 #include "core/lists/ListQuery.h"
+#include "fleet/CarDisposal.h"
 
 namespace fleet {
 
@@ -135,8 +136,7 @@ CarQuery carClearList(const CarClearFilter& f, const QString& departFilter) {
     q.sql = QStringLiteral("SELECT ") + kNames + QStringLiteral(
         ", (SELECT x.DepartName FROM Department x WHERE x.DepartID = a.ChuliDepartID) AS ChuliDepartIDName"
         ", (SELECT x.SBValues FROM SBItemValue x WHERE x.ItemID = 19 AND x.ValueOrder = a.ChuliFlag) AS ChuliFlagName"
-        ", (SELECT x.C_name FROM DepartPeson x WHERE x.C_code = a.ChuliMan) AS ChuliManName"
-        ", a.* FROM CarListInfo a WHERE 1 = 1");
+        ", ") + chuliManNameColumn() + QStringLiteral(", a.* FROM CarListInfo a WHERE 1 = 1");
     storeFilter(departFilter, q.sql);
     q.sql += QStringLiteral(" and a.CarFlag & 1 = 1");
     plateNameColour(f, q);

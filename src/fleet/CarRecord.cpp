@@ -6,6 +6,7 @@
 #include "db/DateTimeText.h"
 #include "db/Query.h"
 #include "core/base/RecordReferences.h"
+#include "fleet/PlateText.h"
 
 namespace fleet {
 
@@ -138,17 +139,17 @@ std::optional<CarRecord> CarData::load(db::Connection& conn, qint64 recnum) {
 
 std::optional<qint64> CarData::findByPlate(db::Connection& conn, const QString& plate, bool usableOnly) {
     const QString sql = usableOnly
-                            ? QStringLiteral("SELECT Recnum FROM CarListInfo WHERE CarCPH = ? AND CarFlag & 1 = 0")
-                            : QStringLiteral("SELECT Recnum FROM CarListInfo WHERE CarCPH = ?");
-    const QVariant v = conn.scalar(sql, {plate.trimmed()});
+                            ? QStringLiteral("SELECT Recnum FROM CarListInfo WHERE UPPER(CarCPH) = ? AND CarFlag & 1 = 0")
+                            : QStringLiteral("SELECT Recnum FROM CarListInfo WHERE UPPER(CarCPH) = ?");
+    const QVariant v = conn.scalar(sql, {NormalizePlate(plate)});
     if (!v.isValid() || v.isNull())
         return std::nullopt;
     return v.toLongLong();
 }
 
 bool CarData::plateTaken(db::Connection& conn, const QString& plate, qint64 recnum) {
-    const QVariant v = conn.scalar(QStringLiteral("SELECT COUNT(*) FROM CarListInfo WHERE CarCPH = ? AND Recnum <> ?"),
-                                   {plate.trimmed(), recnum});
+    const QVariant v = conn.scalar(QStringLiteral("SELECT COUNT(*) FROM CarListInfo WHERE UPPER(CarCPH) = ? AND Recnum <> ?"),
+                                   {NormalizePlate(plate), recnum});
     return v.toLongLong() > 0;
 }
 

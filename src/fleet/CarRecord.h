@@ -127,6 +127,7 @@ class CarData {
 public:
     // The row of a car, or nothing when there is none. Errors propagate (db::Error).
     static std::optional<CarRecord> load(db::Connection& conn, qint64 recnum);
+    // Plates compare as NormalizePlate spells them: letter case and blanks around do not matter.
     // The Recnum of the car with this plate, when there is one (usable cars only on request).
     static std::optional<qint64> findByPlate(db::Connection& conn, const QString& plate, bool usableOnly);
 

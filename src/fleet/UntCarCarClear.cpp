@@ -9,6 +9,7 @@
 #include "core/base/Ucommon.h"
 #include "core/base/UntDM_data.h"
 #include "fleet/CarDisposal.h"
+#include "fleet/CarEvents.h"
 #include "fleet/CarListParts.h"
 #include "fleet/CarRecord.h"
 #include "fleet/UntCarCarClearEdit.h"
@@ -87,6 +88,8 @@ TFrmCarCarClear::TFrmCarCarClear(QWidget* parent) : core::QueryListForm(carClear
     disconnect(DBGrid1, &QAbstractItemView::doubleClicked, this, nullptr);
     connect(DBGrid1, &QAbstractItemView::doubleClicked, this, [this] { TbViewClick(); });
     DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
+    // A disposal saved or a car taken back (here or in another window) shows at once.
+    connect(&CarEvents::instance(), &CarEvents::carsChanged, this, &TFrmCarCarClear::requery);
 }
 
 TFrmCarCarClear::~TFrmCarCarClear() = default;
@@ -112,6 +115,7 @@ void TFrmCarCarClear::FormShow() {
     fill("CBChuliFlag", [](QComboBox* c) { core::FillSBCombo(c, kDictDisposalWay); });
     fill("CBDepart", [](QComboBox* c) { core::FillClientDepartCombo(c, 2); });
     TbPrint->setEnabled(core::HasRight(400204));
+    BtnQueryClick(); // the disposed cars show at once
 }
 
 CarClearFilter TFrmCarCarClear::panelFilter() const {
@@ -142,6 +146,8 @@ void TFrmCarCarClear::runQuery(const CarQuery& query) {
 void TFrmCarCarClear::requery() {
     if (GoodsInfo->isOpen())
         runQuery(lastCarQuery_);
+    else
+        BtnQueryClick();
 }
 
 void TFrmCarCarClear::BtnQueryClick() {
@@ -154,7 +160,6 @@ void TFrmCarCarClear::TbAddClick() {
         return;
     }
     ShowCarCarClearEdit(0);
-    requery();
 }
 
 void TFrmCarCarClear::TbViewClick() {
@@ -166,7 +171,6 @@ void TFrmCarCarClear::TbViewClick() {
     if (row < 0)
         return;
     ShowCarCarClearEdit(GoodsInfo->key(row).toLongLong());
-    requery();
 }
 
 void TFrmCarCarClear::TbRestoreClick() {
@@ -193,7 +197,7 @@ void TFrmCarCarClear::TbRestoreClick() {
     }
     core::ShowInfo(QStringLiteral("恢复成功!"));
     core::write_sys_log(core::DM_data->LoginUserID, kTitle, QStringLiteral("恢复车辆档案 车牌号：") + plate);
-    requery();
+    emit CarEvents::instance().carsChanged();
 }
 
 void TFrmCarCarClear::TbPrintClick() {

@@ -10,8 +10,10 @@
 #include "core/base/Rights.h"
 #include "core/base/Ucommon.h"
 #include "core/base/UntDM_data.h"
+#include "fleet/CarEvents.h"
 #include "fleet/CarRecord.h"
 #include "fleet/FixPmxhSelect.h"
+#include "fleet/PlateText.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -175,7 +177,7 @@ void TFrmCarCarClearEdit::FormShow() {
     core::FillSBCombo(cbChuliFlag, kDictDisposalWay);
     core::FillClientDepartCombo(cbDepartID, 2);
     core::FillClientDepartCombo(cbChuliDepartID, 2);
-    core::FillPensonCombo(cbChuliMan, 3);
+    fillStaff();
     core::SelectComboCode(cbChuliMan, core::DM_data->LoginUserID);
     edtChuliDate->setDate(QDate::currentDate());
     selectId(cbChuliDepartID, core::DM_data->LoginDepartID);
@@ -188,18 +190,31 @@ void TFrmCarCarClearEdit::FormShow() {
     btnSavePrint->setEnabled(core::HasRight(400204));
 }
 
+void TFrmCarCarClearEdit::fillStaff() {
+    // The information staff on duty, and the operator himself: an operator without a staff
+    // record (ADMIN on a new installation) can still record a disposal he handles.
+    core::FillPensonCombo(cbChuliMan, 3);
+    const QString self = core::DM_data->LoginUserID.trimmed();
+    if (self.isEmpty() || cbChuliMan->findData(self, core::kComboCodeRole) >= 0)
+        return;
+    const QString name = core::DM_data->LoginUserName.trimmed();
+    cbChuliMan->addItem(name.isEmpty() ? self : name);
+    cbChuliMan->setItemData(cbChuliMan->count() - 1, self, core::kComboCodeRole);
+    cbChuliMan->setCurrentIndex(-1);
+}
+
 void TFrmCarCarClearEdit::plateLeft() {
     // Leaving the edit for the picker, or with the car already loaded, looks nothing up.
     if (edtCarCPH->findChild<TCarPicker*>())
         return;
-    const QString plate = edtCarCPH->text().trimmed();
+    const QString plate = NormalizePlate(edtCarCPH->text());
     if (plate.isEmpty() || (recnum_ != 0 && plate == loadedPlate_))
         return;
     LookupPlate();
 }
 
 bool TFrmCarCarClearEdit::LookupPlate() {
-    const QString plate = edtCarCPH->text().trimmed();
+    const QString plate = NormalizePlate(edtCarCPH->text());
     if (plate.isEmpty())
         return false;
     std::optional<qint64> found;
@@ -270,8 +285,13 @@ void TFrmCarCarClearEdit::LoadVehicle(qint64 recnum) {
     edtYearCheckDaoqiDate->setDate(r.YearCheckDaoqiDate);
     edtBaoxianDaoqiDate->setDate(r.BaoxianDaoqiDate);
 
-    // The disposal block replaces the opening defaults.
-    const CarDisposal& d = *disposal;
+    // A disposed car shows its disposal to be edited; for a usable car the operator's entries
+    // (or the opening defaults) stay.
+    if (r.CarFlag & 1)
+        showDisposal(*disposal);
+}
+
+void TFrmCarCarClearEdit::showDisposal(const CarDisposal& d) {
     edtChuliName->setText(d.ChuliName);
     selectId(cbChuliFlag, d.ChuliFlag);
     selectId(cbChuliDepartID, d.ChuliDepartID);
@@ -303,11 +323,12 @@ bool TFrmCarCarClearEdit::SaveDisposal() {
         field->setFocus();
         return false;
     };
-    const QString plate = edtCarCPH->text().trimmed();
+    const QString plate = NormalizePlate(edtCarCPH->text());
     if (plate.isEmpty())
         return fail(QStringLiteral("车牌号不能为空!"), edtCarCPH);
     if (comboId(cbChuliFlag) == std::nullopt)
-        return fail(QStringLiteral("清理方式不能为空!"), cbChuliFlag);
+        return fail(core::RequiredDictionaryText(cbChuliFlag, QStringLiteral("清理方式"), QStringLiteral("清理方式不能为空!")),
+                    cbChuliFlag);
     if (comboId(cbChuliDepartID) == std::nullopt)
         return fail(QStringLiteral("处理部门不能为空!"), cbChuliDepartID);
     if (cbChuliMan->currentIndex() < 0 || cbChuliMan->currentText().trimmed().isEmpty())
@@ -332,6 +353,8 @@ bool TFrmCarCarClearEdit::SaveDisposal() {
     }
     core::ShowInfo(QStringLiteral("保存成功!"));
     core::write_sys_log(core::DM_data->LoginUserID, kCaption, QStringLiteral("车辆清理信息 车牌号：") + loadedPlate_);
+    saved_ = true;
+    emit CarEvents::instance().carsChanged();
     return true;
 }
 
@@ -348,10 +371,11 @@ void TFrmCarCarClearEdit::btnSavePrintClick() {
     accept();
 }
 
-void ShowCarCarClearEdit(qint64 recnum) {
+bool ShowCarCarClearEdit(qint64 recnum) {
     TFrmCarCarClearEdit dialog(recnum);
     dialog.FormShow();
     ui::execDialog(dialog);
+    return dialog.saved();
 }
 
 } // namespace fleet

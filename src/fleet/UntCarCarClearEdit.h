@@ -38,6 +38,8 @@ public:
     void btnSavePrintClick(); // 保存|打印
 
     qint64 recnum() const { return recnum_; }
+    // True once a disposal was saved.
+    bool saved() const { return saved_; }
     CarDisposal ReadDisposal() const;
 
     QLineEdit* edtCarCPH = nullptr;
@@ -80,13 +82,17 @@ public:
 private:
     void plateLeft();
     void clearVehicle();
+    void fillStaff();
+    void showDisposal(const CarDisposal& disposal);
 
     qint64 recnum_;
     QString loadedPlate_;
     bool entryLogged_ = false;
+    bool saved_ = false;
 };
 
-// Opens the disposal editor modally for a car (its Recnum), or 0 to start from an empty plate.
-void ShowCarCarClearEdit(qint64 recnum);
+// Opens the disposal editor modally for a car (its Recnum), or 0 to start from an empty plate;
+// true when a disposal was saved.
+bool ShowCarCarClearEdit(qint64 recnum);
 
 } // namespace fleet

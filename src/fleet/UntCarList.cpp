@@ -8,6 +8,7 @@
 #include "core/base/Ucommon.h"
 #include "core/base/UntDM_data.h"
 #include "fleet/CarImport.h"
+#include "fleet/CarEvents.h"
 #include "fleet/CarListParts.h"
 #include "fleet/CarRecord.h"
 #include "fleet/UntCarListEdit.h"
@@ -176,6 +177,7 @@ TFrmCarList::TFrmCarList(QWidget* parent) : core::QueryListForm(carListDefinitio
     PopupTree->addAction(QStringLiteral("退出"), this, [this] { close(); });
     core::PopupMenuOn(TreeView1, PopupTree);
 
+    connect(&CarEvents::instance(), &CarEvents::carsChanged, this, &TFrmCarList::requery);
 }
 
 TFrmCarList::~TFrmCarList() = default;

@@ -11,6 +11,7 @@
 #include "core/base/UntDM_data.h"
 #include "core/admin/UntFixImageInfo.h"
 #include "core/lists/ListNavigator.h"
+#include "fleet/PlateText.h"
 #include "platform/Jpeg.h"
 
 #include <QComboBox>
@@ -465,7 +466,7 @@ void TFrmCarListEdit::ClearForNew() {
 CarRecord TFrmCarListEdit::ReadFields() const {
     CarRecord r;
     r.Recnum = recnum_;
-    r.CarCPH = edtCarCPH->text().trimmed();
+    r.CarCPH = NormalizePlate(edtCarCPH->text());
     r.CarName = edtCarName->text().trimmed();
     r.CarType = comboId(cbCarType);
     r.CarYanse = cbCarYanse->currentText().trimmed();
@@ -527,6 +528,15 @@ QWidget* TFrmCarListEdit::controlOf(CarField field) const {
     return edtCarCPH;
 }
 
+QString TFrmCarListEdit::problemText(const CarProblem& problem) const {
+    // The fixed lists cannot be typed into: while one is empty, say where its values are added.
+    if (problem.field == CarField::Type)
+        return core::RequiredDictionaryText(cbCarType, QStringLiteral("车辆类型"), problem.text);
+    if (problem.field == CarField::Fuel)
+        return core::RequiredDictionaryText(cbRanyouType, QStringLiteral("油电类型"), problem.text);
+    return problem.text;
+}
+
 bool TFrmCarListEdit::SaveCar() {
     if (!canSave_)
         return false;
@@ -534,7 +544,7 @@ bool TFrmCarListEdit::SaveCar() {
     CarRecord r = ReadFields();
     try {
         if (const auto problem = CarData::check(conn, r)) {
-            core::ShowInfo(problem->text);
+            core::ShowInfo(problemText(*problem));
             controlOf(problem->field)->setFocus();
             return false;
         }

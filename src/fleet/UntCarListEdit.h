@@ -143,6 +143,8 @@ private:
     void setPhoto(const QByteArray& bytes, const QImage& image);
     void clearPhoto();
     QWidget* controlOf(CarField field) const;
+    // What an editor check failure tells the operator.
+    QString problemText(const CarProblem& problem) const;
 
     int departId_;
     qint64 recnum_;

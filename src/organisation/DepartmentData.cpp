@@ -44,12 +44,37 @@ std::optional<DepartmentRecord> DepartmentData::load(db::Connection& conn, int d
     return readRecord(q);
 }
 
+bool DepartmentData::codeTaken(db::Connection& conn, const QString& code, int departId) {
+    if (code.trimmed().isEmpty())
+        return false;
+    return conn.scalar(QStringLiteral("SELECT COUNT(*) FROM Department WHERE DepartCode = ? AND DepartID <> ?"),
+                       {code.trimmed(), departId})
+               .toInt()
+           > 0;
+}
+
+namespace {
+
+void refuseTakenCode(db::Connection& conn, const QString& code, int departId) {
+    if (DepartmentData::codeTaken(conn, code, departId))
+        throw core::Refusal(QStringLiteral("部门编码“") + code.trimmed() + QStringLiteral("”已被其他部门使用，请输入其他编码！"));
+}
+
+// An empty code is stored as none, so departments without a code do not clash.
+QVariant codeToDb(const QString& code) {
+    const QString c = code.trimmed();
+    return c.isEmpty() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(c);
+}
+
+} // namespace
+
 int DepartmentData::insert(db::Connection& conn, const DepartmentRecord& r, int parentId) {
     db::Transaction tx(conn);
+    refuseTakenCode(conn, r.DepartCode, -1);
     const std::optional<DepartmentRecord> parent = parentId >= 0 ? load(conn, parentId) : std::nullopt;
     const int id = conn.scalar(QStringLiteral("INSERT INTO Department (DepartCode, DepartName, PersonFZR, Telephone, "
                                               "DepartFlag) VALUES (?, ?, ?, ?, ?) RETURNING DepartID"),
-                               {r.DepartCode.trimmed(), r.DepartName.trimmed(), r.PersonFZR.trimmed(),
+                               {codeToDb(r.DepartCode), r.DepartName.trimmed(), r.PersonFZR.trimmed(),
                                 r.Telephone.trimmed(), r.DepartFlag})
                        .toInt();
     if (parent) {
@@ -67,10 +92,13 @@ int DepartmentData::insert(db::Connection& conn, const DepartmentRecord& r, int 
 }
 
 void DepartmentData::update(db::Connection& conn, const DepartmentRecord& r) {
+    db::Transaction tx(conn);
+    refuseTakenCode(conn, r.DepartCode, r.DepartID);
     conn.exec(QStringLiteral("UPDATE Department SET DepartCode = ?, DepartName = ?, PersonFZR = ?, Telephone = ?, "
                              "DepartFlag = ? WHERE DepartID = ?"),
-              {r.DepartCode.trimmed(), r.DepartName.trimmed(), r.PersonFZR.trimmed(), r.Telephone.trimmed(),
+              {codeToDb(r.DepartCode), r.DepartName.trimmed(), r.PersonFZR.trimmed(), r.Telephone.trimmed(),
                r.DepartFlag, r.DepartID});
+    tx.commit();
 }
 
 QString DepartmentData::referenceOf(db::Connection& conn, int departId) {

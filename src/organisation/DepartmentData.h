@@ -29,11 +29,17 @@ public:
     static QVector<DepartmentRecord> loadAll(db::Connection& conn);
     static std::optional<DepartmentRecord> load(db::Connection& conn, int departId);
 
+    // True when another department than `departId` (-1: any) has this code (trimmed); an
+    // empty code is never taken.
+    static bool codeTaken(db::Connection& conn, const QString& code, int departId);
+
     // Adds a department under `parentId` (a root when no such department exists, -1 for a
     // root) and returns its id. The row and its Paths are written in one transaction; the id
-    // is the one the database issued for this insert.
+    // is the one the database issued for this insert. A code another department has is
+    // refused (core::Refusal).
     static int insert(db::Connection& conn, const DepartmentRecord& record, int parentId);
     // Changes code, name, person in charge, telephone and attribute; never ParentID or Paths.
+    // A code another department has is refused (core::Refusal).
     static void update(db::Connection& conn, const DepartmentRecord& record);
 
     // What still refers to the department (its sub-departments, staff, jurisdiction rows,

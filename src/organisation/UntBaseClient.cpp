@@ -201,8 +201,12 @@ void TFrmBaseClient::requery() {
 }
 
 void TFrmBaseClient::TbAddClick() {
-    if (openedTypeId_ < 0)
+    // A partner belongs to a category: say what is missing instead of doing nothing.
+    if (openedTypeId_ < 0) {
+        core::ShowInfo(TreeView1->topLevelItemCount() == 0 ? QStringLiteral("请先添加类别")
+                                                           : QStringLiteral("请先选择类别"));
         return;
+    }
     ShowBaseEditClient(openedTypeId_, 0);
     requery();
 }

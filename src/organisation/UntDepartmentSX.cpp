@@ -4,6 +4,7 @@
 #include "core/widgets/EnterNavigation.h"
 #include "core/widgets/FormStyle.h"
 #include "core/base/OperationLog.h"
+#include "core/base/Refusal.h"
 #include "core/base/Ucommon.h"
 #include "core/base/UntDM_data.h"
 #include "organisation/DepartmentData.h"
@@ -120,6 +121,10 @@ void TFrmDepartmentSX::BtnOKClick() {
             DepartmentData::insert(core::DM_data->conn(), r, departId_);
         else
             DepartmentData::update(core::DM_data->conn(), r);
+    } catch (const core::Refusal& refusal) {
+        core::ShowInfo(refusal.text());
+        EdtCode->setFocus();
+        return;
     } catch (const db::Error& e) {
         try {
             core::AppendErrorBlock(e.text(), QStringLiteral("db::Error"), QStringLiteral("UntDepartmentSX"),

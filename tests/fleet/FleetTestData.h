@@ -16,7 +16,10 @@ inline int addDepartment(db::Connection& conn, const QString& name, const QVaria
     return id.toInt();
 }
 
+// Sets entry `order` of a list, replacing a seeded starting value of that number or text.
 inline void addDictionary(db::Connection& conn, int itemId, int order, const QString& value) {
+    conn.exec(QStringLiteral("DELETE FROM SBItemValue WHERE ItemID = ? AND (ValueOrder = ? OR SBValues = ?)"),
+              {itemId, order, value});
     conn.exec(QStringLiteral("INSERT INTO SBItemValue (ItemID, SBValues, ValueOrder, ValueFlags) VALUES (?, ?, ?, 0)"),
               {itemId, value, order});
 }

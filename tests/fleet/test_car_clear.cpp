@@ -5,6 +5,7 @@
 #include "fleet/Features.h"
 #include "fleet/UntCarCarClear.h"
 #include "fleet/UntCarCarClearEdit.h"
+#include "fleet/UntCarList.h"
 #include "platform/report/ReportPrint.h"
 #include "support/AppTest.h"
 
@@ -65,14 +66,12 @@ TEST_F(CarClearDbTest, EditorDisposesAUsableCar) {
     EXPECT_TRUE(e.LookupPlate());
     EXPECT_EQ(e.recnum(), usable);
     EXPECT_EQ(e.edtCarName->text(), u"比亚迪秦"_s);
-    // The car's (empty) disposal block replaces the opening defaults.
-    EXPECT_EQ(e.cbChuliDepartID->currentIndex(), -1);
-    EXPECT_EQ(e.cbChuliMan->currentIndex(), -1);
-    EXPECT_FALSE(e.edtChuliDate->hasValue());
+    // A usable car keeps the opening defaults of the disposal block.
+    EXPECT_EQ(e.cbChuliDepartID->currentText(), u"一号店"_s);
+    EXPECT_EQ(e.cbChuliMan->currentText(), u"张三"_s);
+    EXPECT_EQ(e.edtChuliDate->date(), QDate::currentDate());
 
     EXPECT_FALSE(e.SaveDisposal());
-    e.cbChuliDepartID->setCurrentIndex(e.cbChuliDepartID->findText(u"一号店"_s));
-    e.cbChuliMan->setCurrentIndex(e.cbChuliMan->findText(u"张三"_s));
     e.cbChuliFlag->setCurrentIndex(e.cbChuliFlag->findText(u"报废"_s));
     e.edtChuliName->setText(u"回收站"_s);
     e.edtChuliMoneys->setText(u"1000.5"_s);
@@ -119,9 +118,7 @@ TEST_F(CarClearDbTest, ListTotalsAndRestores) {
     fleettest::addCar(conn(), u"浙A10003"_s, store, 1);
     fleettest::addCar(conn(), u"浙A10004"_s, other, 1);
     fleet::TFrmCarCarClear list;
-    list.FormShow();
-    EXPECT_FALSE(list.GoodsInfo->isOpen());
-    list.BtnQueryClick();
+    list.FormShow(); // lists the disposed cars at once
     ASSERT_EQ(list.GoodsInfo->rowCount(), 2);
     EXPECT_EQ(list.StatusPaneNum->text(), u"合计：2"_s);
     EXPECT_EQ(list.totalPanes.constFirst()->text(), u"清理金额：1000.50"_s);
@@ -135,6 +132,59 @@ TEST_F(CarClearDbTest, ListTotalsAndRestores) {
     EXPECT_EQ(scalar(u"SELECT HFMan FROM CarListInfo WHERE Recnum = ?"_s, {disposed}).toString(), u"0001"_s);
     EXPECT_EQ(list.GoodsInfo->rowCount(), 1);
     EXPECT_EQ(list.totalPanes.constFirst()->text(), u"清理金额：0.00"_s);
+}
+
+// As on a new installation, the operator is ADMIN, who has no staff record. The plate is typed in lower case and the date before 查询; the open
+// lists show the disposal as soon as it is saved.
+TEST_F(CarClearDbTest, ANewInstallationDisposesACarAndTheListsFollow) {
+    loginAs(u"ADMIN"_s, u"系统管理员"_s);
+    fleet::TFrmCarCarClear disposedList;
+    disposedList.FormShow();
+    ASSERT_EQ(disposedList.GoodsInfo->rowCount(), 1);
+    fleet::TFrmCarList carList;
+    carList.FormShow();
+    carList.QueryByDepartment(store);
+    ASSERT_EQ(carList.GoodsInfo->rowCount(), 1); // the usable car
+
+    ScriptedUi ui;
+    ui.expectDialog(u"TFrmCarCarClearEdit"_s, [](QDialog& d) {
+        auto& e = static_cast<fleet::TFrmCarCarClearEdit&>(d);
+        EXPECT_EQ(e.cbChuliMan->currentText(), u"系统管理员"_s);
+        e.edtChuliDate->setDate(QDate(2024, 8, 1));
+        e.edtCarCPH->setText(u"浙a10001"_s);
+        e.btnQuery->click();
+        EXPECT_EQ(e.edtCarCPH->text(), u"浙A10001"_s);
+        EXPECT_EQ(e.edtChuliDate->date(), QDate(2024, 8, 1));
+        e.cbChuliFlag->setCurrentIndex(e.cbChuliFlag->findText(u"出售"_s));
+        e.cbChuliDepartID->setCurrentIndex(e.cbChuliDepartID->findText(u"一号店"_s));
+        e.btnSave->click();
+        return d.result();
+    });
+    ui.expectBox(u"提示"_s, u"保存成功!"_s);
+    disposedList.TbAddClick();
+
+    EXPECT_EQ(scalar(u"SELECT COUNT(*) FROM CarListInfo WHERE Recnum = ? AND CarFlag = 1 AND ChuliMan = 'ADMIN' "
+                     "AND ChuliDate = ?"_s,
+                     {usable, QDateTime(QDate(2024, 8, 1), QTime(0, 0))})
+                  .toInt(),
+              1);
+    ASSERT_EQ(disposedList.GoodsInfo->rowCount(), 2);
+    QStringList handlers;
+    for (int row = 0; row < 2; ++row)
+        handlers << disposedList.GoodsInfo->value(row, u"ChuliManName"_s).toString();
+    EXPECT_TRUE(handlers.contains(u"系统管理员"_s));
+    EXPECT_EQ(carList.GoodsInfo->rowCount(), 0);
+}
+
+// A required fixed list without values says where they are added.
+TEST_F(CarClearDbTest, AnEmptyDisposalWayListSaysWhereToAddValues) {
+    exec(u"DELETE FROM SBItemValue WHERE ItemID = 19"_s);
+    ScriptedUi ui;
+    ui.expectBox(u"提示"_s, u"请在 基础设置-数据字典 中添加清理方式"_s);
+    fleet::TFrmCarCarClearEdit e(usable);
+    e.FormShow();
+    EXPECT_FALSE(e.SaveDisposal());
+    EXPECT_EQ(scalar(u"SELECT CarFlag FROM CarListInfo WHERE Recnum = ?"_s, {usable}).toInt(), 0);
 }
 
 TEST_F(CarClearDbTest, ActionsNeedTheirRights) {

@@ -2,6 +2,7 @@
 #include "core/admin/UntFixImageInfo.h"
 #include "fleet/CarDisposal.h"
 #include "fleet/CarRecord.h"
+#include "fleet/PlateText.h"
 #include "support/DbTest.h"
 #include "FleetTestData.h"
 
@@ -26,6 +27,17 @@ CarRecord completeCar(int departId) {
 }
 
 } // namespace
+
+TEST(PlateText, OneSpellingPerPlate) {
+    const std::pair<QString, QString> cases[] = {
+        {u"浙a12345"_s, u"浙A12345"_s},   // letter case
+        {u" 浙A12345 "_s, u"浙A12345"_s}, // blanks around
+        {u"浙ａ１２３４５"_s, u"浙A12345"_s}, // full-width letters and digits
+        {u"粤B·D1234"_s, u"粤B·D1234"_s},  // other characters stay
+    };
+    for (const auto& [typed, stored] : cases)
+        EXPECT_EQ(fleet::NormalizePlate(typed), stored) << typed.toStdString();
+}
 
 class CarDataDbTest : public DbTest {
 protected:
@@ -285,4 +297,12 @@ TEST_F(CarDataDbTest, ReminderCountersReadTheDueDates) {
     EXPECT_EQ(counts[core::TishiBaoxian], 1);
     EXPECT_EQ(counts[core::TishiYearCheck], 0);
     EXPECT_EQ(counts[core::TishiBaoyang], 1);
+}
+
+// A plate typed in another letter case finds the car and counts as taken.
+TEST_F(CarDataDbTest, PlatesCompareWithoutLetterCase) {
+    const qint64 car = fleettest::addCar(conn(), u"浙A10001"_s, store);
+    EXPECT_EQ(CarData::findByPlate(conn(), u" 浙a10001"_s, true), car);
+    EXPECT_TRUE(CarData::plateTaken(conn(), u"浙a10001"_s, 0));
+    EXPECT_FALSE(CarData::plateTaken(conn(), u"浙a10001"_s, car));
 }

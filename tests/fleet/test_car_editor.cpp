@@ -96,6 +96,43 @@ TEST_F(CarEditorDbTest, NewCarSavedTwiceIsOneCar) {
     EXPECT_EQ(scalar(u"SELECT COUNT(*) FROM z_sys_log WHERE c_remarks IN ('进入车辆基础信息', '退出车辆基础信息')"_s).toInt(), 2);
 }
 
+// Plates that differ only in letter case (or in full-width characters) name one car: the
+// editor stores them in one spelling and refuses a second car under another spelling.
+TEST_F(CarEditorDbTest, PlatesAreStoredInOneSpellingAndCaseVariantsAreRefused) {
+    fleettest::addCar(conn(), u"浙A12345"_s, store);
+    ScriptedUi ui;
+    ui.expectDialog(u"TFrmCarListEdit"_s, [](QDialog& d) {
+        auto& e = editor(d);
+        fillRequired(e, u"浙a12345"_s);
+        e.btnSave->click();
+        EXPECT_EQ(e.recnum(), 0);
+        fillRequired(e, u" 浙ｂ６６６ｘ"_s);
+        e.btnSave->click();
+        EXPECT_EQ(e.edtCarCPH->text(), u"浙B666X"_s);
+        return d.result();
+    });
+    ui.expectBox(u"提示"_s, u"车牌号重复!"_s).expectBox(u"提示"_s, u"保存成功!"_s);
+    fleet::ShowCarEditor(store, 0);
+    EXPECT_EQ(countRows(u"CarListInfo"_s), 2);
+    EXPECT_EQ(scalar(u"SELECT COUNT(*) FROM CarListInfo WHERE CarCPH = '浙B666X'"_s).toInt(), 1);
+}
+
+// A fixed list that has no values cannot be chosen from: the message says where to add them.
+TEST_F(CarEditorDbTest, AnEmptyFixedListSaysWhereToAddValues) {
+    exec(u"DELETE FROM SBItemValue WHERE ItemID = 4"_s);
+    ScriptedUi ui;
+    ui.expectDialog(u"TFrmCarListEdit"_s, [](QDialog& d) {
+        auto& e = editor(d);
+        e.edtCarCPH->setText(u"浙A12345"_s);
+        e.edtCarName->setText(u"比亚迪秦"_s);
+        e.btnSave->click();
+        return d.result();
+    });
+    ui.expectBox(u"提示"_s, u"请在 基础设置-数据字典 中添加车辆类型"_s);
+    fleet::ShowCarEditor(store, 0);
+    EXPECT_EQ(countRows(u"CarListInfo"_s), 0);
+}
+
 // The checks in their order, each with the focus on its field; another car's plate is refused,
 // the car's own plate is not.
 TEST_F(CarEditorDbTest, ChecksPointAtTheirField) {

@@ -21,6 +21,24 @@ DepartmentRecord dept(const QString& code, const QString& name, int flag = 0) {
 
 class DepartmentDataDbTest : public DbTest {};
 
+// A code names one department: the save check refuses a second one, the unique index stands
+// behind it, and departments without a code do not clash.
+TEST_F(DepartmentDataDbTest, CodesAreUnique) {
+    const int first = DepartmentData::insert(conn(), dept(u"01"_s, u"总公司"_s), -1);
+    EXPECT_THROW(DepartmentData::insert(conn(), dept(u" 01 "_s, u"东门店"_s), -1), core::Refusal);
+    DepartmentRecord second = dept(u"02"_s, u"东门店"_s);
+    second.DepartID = DepartmentData::insert(conn(), second, first);
+    second.DepartCode = u"01"_s;
+    EXPECT_THROW(DepartmentData::update(conn(), second), core::Refusal);
+    EXPECT_EQ(DepartmentData::load(conn(), second.DepartID)->DepartCode, u"02"_s);
+    EXPECT_ANY_THROW(exec(u"INSERT INTO Department (DepartCode, DepartName) VALUES ('01', '西门店')"_s));
+    // Saving a department under its own code, and departments without one, are fine.
+    second.DepartCode = u"02"_s;
+    EXPECT_NO_THROW(DepartmentData::update(conn(), second));
+    EXPECT_NO_THROW(DepartmentData::insert(conn(), dept({}, u"甲"_s), -1));
+    EXPECT_NO_THROW(DepartmentData::insert(conn(), dept(u" "_s, u"乙"_s), -1));
+}
+
 TEST_F(DepartmentDataDbTest, PathsFollowTheParentAndNeverChange) {
     const int root = DepartmentData::insert(conn(), dept(u" S1 "_s, u" 总公司 "_s, 1), -1);
     const int child = DepartmentData::insert(conn(), dept(u"S2"_s, u"东门店"_s), root);

@@ -87,6 +87,24 @@ TEST_F(DepartmentFormDbTest, RootsAndChildrenAreAddedThroughTheDialog) {
     EXPECT_EQ(tree.selectedDepartId(), root);
 }
 
+TEST_F(DepartmentFormDbTest, ASecondDepartmentWithTheSameCodeIsRefused) {
+    addOperator(u"1001"_s, u"张三"_s, 0, {kQxEdit});
+    loginAs(u"1001"_s);
+    TFrmDepartment tree;
+    tree.LoadTree();
+    ScriptedUi ui;
+    ui.expectDialog(u"TFrmDepartmentSX"_s, fill(u"01"_s, u"总公司"_s, 1));
+    ui.expectBox(u"提示"_s, u"数据保存成功!"_s);
+    tree.N1Click();
+    ui.expectDialog(u"TFrmDepartmentSX"_s, [](QDialog& d) {
+        EXPECT_NE(fill(u"01"_s, u"东门店"_s, 0)(d), int(QDialog::Accepted)); // the dialog stays open
+        return int(QDialog::Rejected);
+    });
+    ui.expectBox(u"提示"_s, u"部门编码“01”已被其他部门使用，请输入其他编码！"_s);
+    tree.N1Click();
+    EXPECT_EQ(scalar(u"SELECT COUNT(*) FROM Department"_s).toInt(), 1);
+}
+
 TEST_F(DepartmentFormDbTest, EditNeedsTheRightAndPropertiesAreReadOnly) {
     addOperator(u"1001"_s, u"张三"_s);
     loginAs(u"1001"_s);

@@ -100,6 +100,26 @@ TEST_F(PartnerFormDbTest, EditingOwnCodeAndNamePassesAndNeedsTheRight) {
     EXPECT_EQ(PartnerData::load(conn(), id)->Connector, u"王经理"_s);
 }
 
+// 新增 needs the category the new partner goes into; without one it says so.
+TEST_F(PartnerFormDbTest, AddWithoutACategorySaysWhatIsMissing) {
+    loginAs(u"ADMIN"_s, u"系统管理员"_s);
+    {
+        exec(u"DELETE FROM TYClient"_s);
+        TFrmBaseClient list;
+        list.FormShow();
+        ScriptedUi ui;
+        ui.expectBox(u"提示"_s, u"请先添加类别"_s);
+        list.TbAddClick();
+    }
+    PartnerData::addCategory(conn(), u"维修厂"_s, 0);
+    TFrmBaseClient list;
+    list.FormShow();
+    list.TreeView1->setCurrentItem(nullptr);
+    ScriptedUi ui;
+    ui.expectBox(u"提示"_s, u"请先选择类别"_s);
+    list.TbAddClick();
+}
+
 TEST_F(PartnerFormDbTest, CategoriesAreAddedRenamedAndPartnersListedAndMoved) {
     addOperator(u"1001"_s, u"张三"_s, 0, {kQxEdit});
     loginAs(u"1001"_s);

@@ -5,6 +5,7 @@
 #include "core/widgets/FormStyle.h"
 #include "core/widgets/MoneyEdit.h"
 #include "core/base/OperationLog.h"
+#include "core/base/ProductTitle.h"
 #include "core/base/Scrambler.h"
 #include "core/base/Ucommon.h"
 #include "core/base/UntDM_data.h"
@@ -61,7 +62,7 @@ QColor defaultColor(UiColor c) {
 SysSetValues LoadSysSetValues(db::Connection& conn) {
     db::Query q(conn, QStringLiteral(
         "SELECT Infocode, DayFlag, Day1, Day2, PenFen1, PenFen2, PenFen3, PenFen4, PenFen5, "
-        "HfFee1, HfFee2, HfFee3, HfFee4, HfFee5, SoftName, DatabaseDate, GpsCode, GpsuserName, GpsPwr, GpsType "
+        "HfFee1, HfFee2, HfFee3, HfFee4, HfFee5, SoftName, DatabaseDate, GpsCode, GpsuserName, GpsPwr, GpsType, SoftVision "
         "FROM SysSetInfo ORDER BY Infocode LIMIT 1"));
     q.exec();
     SysSetValues v;
@@ -77,6 +78,8 @@ SysSetValues LoadSysSetValues(db::Connection& conn) {
     }
     v.softName = q.text(14).trimmed();
     v.databaseDate = q.text(15).trimmed();
+    if (v.databaseDate.isEmpty())
+        v.databaseDate = q.text(20).trimmed();
     v.gpsCode = q.text(16).trimmed();
     v.gpsUserName = q.text(17).trimmed();
     v.gpsPassword = ScrambleText(q.text(18).trimmed(), 1);
@@ -139,7 +142,7 @@ TFrmSysInfoSet::TFrmSysInfoSet(QWidget* parent) : QDialog(parent) {
         edtPenFen[i]->setMoney(values_.penFen[i]);
         edtHfFee[i]->setMoney(values_.hfFee[i]);
     }
-    edtSoftName->setText(values_.softName);
+    edtSoftName->setText(ProductTitle(values_.softName));
     edtDatabaseDate->setText(values_.databaseDate);
     edtGpsCode->setText(values_.gpsCode);
     edtGpsuserName->setText(values_.gpsUserName);

@@ -34,8 +34,8 @@ struct SysSetValues {
     int day2 = 0;      // to this day of the current month
     std::array<std::optional<Money>, 5> penFen{}; // PenFen1 .. PenFen5 (salesmen)
     std::array<std::optional<Money>, 5> hfFee{};  // HfFee1 .. HfFee5 (drivers)
-    QString softName;
-    QString databaseDate;
+    QString softName;     // the edition name after the program's name in the main window's caption
+    QString databaseDate; // 数据版本: DatabaseDate, else the database's version SoftVision
     QString gpsCode;
     QString gpsUserName;
     QString gpsPassword;

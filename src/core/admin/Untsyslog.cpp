@@ -58,8 +58,9 @@ LogQuery filteredQuery(const std::optional<LogFilter>& filter) {
         q.sql += QStringLiteral(" AND l.c_remarks LIKE ?");
         q.params << QLatin1Char('%') + remark + QLatin1Char('%');
     }
-    q.sql += QStringLiteral(" AND l.dt_date BETWEEN ? AND ?");
-    q.params << db::dateTimeToDb(filter->from) << db::dateTimeToDb(filter->to);
+    // Whole days: from the start of the first day to before the start of the day after the last.
+    q.sql += QStringLiteral(" AND l.dt_date >= ? AND l.dt_date < ?");
+    q.params << db::dateTimeToDb(filter->from.startOfDay()) << db::dateTimeToDb(filter->to.addDays(1).startOfDay());
     return q;
 }
 
@@ -111,10 +112,10 @@ TFrm_syslog_query::TFrm_syslog_query(QWidget* parent) : QDialog(parent) {
     BtnPickOperator->setText(QStringLiteral("..."));
     EdtRemark = new QLineEdit(this);
     EdtRemark->setObjectName(QStringLiteral("EdtRemark"));
-    const QDateTime now = QDateTime::currentDateTime();
-    DTPBegin = new QDateTimeEdit(now.addDays(-syslog::kRecentDays), this);
+    const QDate today = GetServerDateTime().date();
+    DTPBegin = new QDateTimeEdit(today.addDays(-syslog::kRecentDays), this);
     DTPBegin->setObjectName(QStringLiteral("DTPBegin"));
-    DTPEnd = new QDateTimeEdit(now, this);
+    DTPEnd = new QDateTimeEdit(today, this);
     DTPEnd->setObjectName(QStringLiteral("DTPEnd"));
     for (QDateTimeEdit* e : {DTPBegin, DTPEnd}) {
         e->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
@@ -177,7 +178,7 @@ void TFrm_syslog_query::BtnOKClick() {
 }
 
 syslog::LogFilter TFrm_syslog_query::filter() const {
-    return {userId_, EdtRemark->text(), DTPBegin->dateTime(), DTPEnd->dateTime()};
+    return {userId_, EdtRemark->text(), DTPBegin->date(), DTPEnd->date()};
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -301,7 +302,8 @@ bool Tfrm_syslog::openQuery(const syslog::LogQuery& query, const QString& proced
 }
 
 void Tfrm_syslog::openRecent(const QString& procedure, const QString& remark) {
-    const QDateTime since = GetServerDateTime().addDays(-syslog::kRecentDays);
+    // The same days as the query dialog offers at first.
+    const QDateTime since = GetServerDateTime().date().addDays(-syslog::kRecentDays).startOfDay();
     openQuery(syslog::recentQuery(since), procedure, remark);
     setListButtons();
 }

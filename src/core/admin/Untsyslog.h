@@ -37,8 +37,8 @@ struct LogQuery {
 struct LogFilter {
     std::optional<QString> userId;
     QString remark;
-    QDateTime from;
-    QDateTime to;
+    QDate from; // first day
+    QDate to;   // last day, included whole
 };
 
 // The rows written since a moment.

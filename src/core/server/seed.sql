@@ -482,6 +482,32 @@ INSERT INTO SBItemValue (ItemID, SBValues, ValueOrder, ValueFlags) VALUES
 (15, '交强险', 1, 0),
 (15, '商业险', 2, 0);
 
+-- Starting values of the lists that required fields read (vehicle type, colour
+-- and fuel of the vehicle register, the way of a disposal), so a new
+-- installation can record its first car and dispose of it; the data dictionary
+-- edits them like any other value.
+INSERT INTO SBItemValue (ItemID, SBValues, ValueOrder, ValueFlags) VALUES
+(4, '轿车', 1, 0),
+(4, 'SUV', 2, 0),
+(4, 'MPV', 3, 0),
+(4, '客车', 4, 0),
+(4, '货车', 5, 0),
+(5, '白色', 1, 0),
+(5, '黑色', 2, 0),
+(5, '银色', 3, 0),
+(5, '灰色', 4, 0),
+(5, '红色', 5, 0),
+(5, '蓝色', 6, 0),
+(6, '纯电动', 1, 0),
+(6, '插电混动', 2, 0),
+(6, '增程式', 3, 0),
+(6, '汽油', 4, 0),
+(6, '柴油', 5, 0),
+(19, '出售', 1, 0),
+(19, '报废', 2, 0),
+(19, '转让', 3, 0),
+(19, '其他', 4, 0);
+
 -- Account categories: cash accounts hang under the top category "现金".
 INSERT INTO CanshuMulu (TypeID, TypeName, ParentID, TypeFlag) VALUES
 (1, '现金', 0, 2),

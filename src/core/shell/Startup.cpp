@@ -1,6 +1,7 @@
 #include "core/shell/Startup.h"
 
 #include "core/widgets/DesktopArt.h"
+#include "core/base/OperationLog.h"
 #include "core/base/Ucommon.h"
 #include "core/base/UntDM_data.h"
 #include "core/base/UntLogin.h"
@@ -42,6 +43,7 @@ void ApplyRegionalFormats() {
 namespace {
 
 MessageLoop g_messageLoop;
+const QString kLoginModule = QStringLiteral("登陆系统");
 
 // One look on every desktop: the Fusion style and a font with the Chinese characters.
 void ApplyLook(QApplication& app) {
@@ -68,7 +70,8 @@ void setMessageLoop(MessageLoop loop) {
 
 int runProgram(QApplication& app) {
     app.setApplicationName(QStringLiteral("Dorvane"));
-    QApplication::setApplicationDisplayName(QStringLiteral("Kestrova新能源汽车分时长租租赁管理系统"));
+    // No display name: Qt would append it to every window's caption, and the main window's
+    // caption already names the program.
     QLocale::setDefault(QLocale(QLocale::Chinese, QLocale::China));
     ApplyRegionalFormats();
     ApplyLook(app);
@@ -92,11 +95,20 @@ int runProgram(QApplication& app) {
     }
     if (!loggedIn)
         return 0;
-    const std::unique_ptr<TFrmMain> window = CreateMainWindow();
-    if (g_messageLoop)
-        return g_messageLoop(app, *window);
-    window->showMaximized();
-    return app.exec();
+    // The operation log shows who worked with the program and when.
+    write_sys_log(dm->LoginUserID, kLoginModule, QStringLiteral("登录系统"));
+    int result = 0;
+    {
+        const std::unique_ptr<TFrmMain> window = CreateMainWindow();
+        if (g_messageLoop) {
+            result = g_messageLoop(app, *window);
+        } else {
+            window->showMaximized();
+            result = app.exec();
+        }
+    }
+    write_sys_log(dm->LoginUserID, kLoginModule, QStringLiteral("退出系统"));
+    return result;
 }
 
 } // namespace core

@@ -8,6 +8,7 @@
 #include "core/shell/MainMenu.h"
 #include "core/widgets/Marquee.h"
 #include "core/base/OperationLog.h"
+#include "core/base/ProductTitle.h"
 #include "core/shell/ReminderCounts.h"
 #include "core/base/Rights.h"
 #include "core/base/Ucommon.h"
@@ -44,7 +45,6 @@ TFrmMain* FrmMain = nullptr;
 
 namespace {
 
-const QString kTitle = QStringLiteral("Kestrova新能源汽车分时长租租车管理系统2020.1 ");
 constexpr int kTopButtonSize = 44;
 constexpr int kSideButtonWidth = 160;
 constexpr int kSideButtonHeight = 46;
@@ -135,7 +135,7 @@ TDockTabSheet::TDockTabSheet(QWidget* parent) : QWidget(parent) {
 TFrmMain::TFrmMain(QWidget* parent) : QMainWindow(parent) {
     FrmMain = this;
     setObjectName(QStringLiteral("FrmMain"));
-    setWindowTitle(kTitle.trimmed());
+    setWindowTitle(ProductName());
     setWindowIcon(art::applicationIcon());
     setStyleSheet(QString::fromUtf8(kMainStyle));
     resize(1366, 768);
@@ -626,9 +626,7 @@ void TFrmMain::FormShow() {
     } catch (const db::Error& e) {
         WriteErrorLog(e, QStringLiteral("UntMain"), QStringLiteral("FormShow"), QStringLiteral("读取系统设置"));
     }
-    const QString title = kTitle + softName;
-    QApplication::setApplicationDisplayName(title.trimmed());
-    setWindowTitle(title.trimmed());
+    setWindowTitle(ProductTitle(softName));
     if (DM_data->FeedbackFlag != QStringLiteral("1") && yjtsFlag == 1)
         TimerYijian->start();
     if (GetSysbaseValue(1) == 0)

@@ -62,6 +62,13 @@ bool FillSBCombo(QComboBox* combo, int itemId, bool plain, const QString& firstI
     return ok;
 }
 
+QString RequiredDictionaryText(const QComboBox* combo, const QString& listName, const QString& emptyText) {
+    for (int i = 0; i < combo->count(); ++i)
+        if (!combo->itemText(i).trimmed().isEmpty())
+            return emptyText;
+    return QStringLiteral("请在 基础设置-数据字典 中添加") + listName;
+}
+
 bool FillSBCheckList(QListWidget* list, const QString& ticked, int itemId) {
     list->clear();
     QStringList tickedValues;

@@ -24,6 +24,11 @@ namespace core {
 // an empty item when none is given, then each trimmed value without attached value.
 bool FillSBCombo(QComboBox* combo, int itemId, bool plain = false, const QString& firstItem = {});
 
+// The message for a required dictionary field left empty: while the list offers no value it
+// tells where values are added ("请在 基础设置-数据字典 中添加" + the list's name), else
+// `emptyText`.
+QString RequiredDictionaryText(const QComboBox* combo, const QString& listName, const QString& emptyText);
+
 // A check list of one dictionary list; the values named in `ticked` (a "," list) are ticked.
 bool FillSBCheckList(QListWidget* list, const QString& ticked, int itemId);
 

@@ -16,6 +16,8 @@ CREATE TABLE Department (
     Paths {text}
 );
 CREATE INDEX ix_Department_ParentID ON Department (ParentID);
+-- A department code names one department.
+CREATE UNIQUE INDEX ux_Department_DepartCode ON Department (DepartCode);
 
 -- Staff records. C_code is the staff code and also the operator id.
 -- UserClass bits: 1 driver, 2 salesman, 4 finance, 8 information staff, 16 other.

@@ -115,6 +115,28 @@ TEST_F(SyslogDbTest, QueryByOperatorNameRemarkAndDates) {
     EXPECT_EQ(form.ADOQuery1->rowCount(), 4);
 }
 
+TEST_F(SyslogDbTest, TheDefaultDatesFindTheRowsOfTheWholeLastDay) {
+    log(u"ADMIN"_s, u"租赁单"_s, u"今天"_s, kNow.addSecs(-60));
+    log(u"ADMIN"_s, u"租赁单"_s, u"今天稍后"_s, QDateTime(kNow.date(), QTime(23, 59, 59)));
+    log(u"ADMIN"_s, u"租赁单"_s, u"十天前"_s, QDateTime(kNow.date().addDays(-10), QTime(0, 0)));
+    log(u"ADMIN"_s, u"租赁单"_s, u"明天"_s, QDateTime(kNow.date().addDays(1), QTime(0, 0)));
+    log(u"ADMIN"_s, u"租赁单"_s, u"十一天前"_s, QDateTime(kNow.date().addDays(-10), QTime(0, 0)).addSecs(-1));
+    Tfrm_syslog form;
+    form.FormShow();
+    ScriptedUi ui;
+    ui.expectDialog(u"TFrm_syslog_query"_s, [](QDialog& d) {
+        auto& q = static_cast<TFrm_syslog_query&>(d);
+        EXPECT_EQ(q.DTPEnd->date(), kNow.date()); // the server's today
+        q.BtnOKClick();
+        return q.result();
+    });
+    form.TbQueryClick();
+    QStringList remarks;
+    for (int row = 0; row < form.ADOQuery1->rowCount(); ++row)
+        remarks << form.ADOQuery1->value(row, u"c_remarks"_s).toString();
+    EXPECT_EQ(remarks, (QStringList{u"今天稍后"_s, u"今天"_s, u"十天前"_s}));
+}
+
 TEST_F(SyslogDbTest, OperatorPickerFillsTheName) {
     TFrm_syslog_query q;
     ScriptedUi ui;

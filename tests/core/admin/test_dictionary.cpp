@@ -21,6 +21,9 @@ protected:
     void SetUp() override {
         AppDbTest::SetUp();
         loginAs(u"ADMIN"_s);
+        // Lists 4 and 5 start empty here, without their seeded starting values.
+        exec(u"DELETE FROM SBItemValue WHERE ItemID IN (4, 5)"_s);
+        exec(u"UPDATE SBItem SET LastValueOrder = 0 WHERE ItemID IN (4, 5)"_s);
     }
     QStringList texts(int itemId) {
         QStringList out;

@@ -39,6 +39,13 @@ protected:
     }
 };
 
+TEST_F(SettingsDbTest, ANewInstallationShowsTheProgramsNameAndTheDataVersion) {
+    TFrmSysInfoSet dlg;
+    EXPECT_EQ(dlg.edtSoftName->text(), u"Kestrova新能源汽车分时长租租车管理系统2020.1"_s);
+    EXPECT_EQ(dlg.edtDatabaseDate->text(), u"2.0.200306"_s);
+    dlg.btnClose->click();
+}
+
 TEST_F(SettingsDbTest, SystemSettingsLoadAndSaveTheRow) {
     exec(u"UPDATE SysSetInfo SET DayFlag = 1, Day1 = 26, Day2 = 25, PenFen5 = 20, HfFee5 = -10, GpsPwr = ?, "
          "GpsuserName = 'fleet', SoftName = ' 总店 '"_s,
@@ -52,7 +59,7 @@ TEST_F(SettingsDbTest, SystemSettingsLoadAndSaveTheRow) {
         EXPECT_EQ(dlg.edtGpsPwr->text(), u"s3cret"_s);
         EXPECT_EQ(dlg.edtGpsPwr->echoMode(), QLineEdit::Password);
         EXPECT_TRUE(dlg.edtSoftName->isReadOnly());
-        EXPECT_EQ(dlg.edtSoftName->text(), u"总店"_s);
+        EXPECT_EQ(dlg.edtSoftName->text(), u"Kestrova新能源汽车分时长租租车管理系统2020.1 总店"_s);
         EXPECT_FALSE(dlg.btnDefault->isVisibleTo(&dlg));
         dlg.pages->setCurrentIndex(2);
         EXPECT_TRUE(dlg.btnDefault->isVisibleTo(&dlg));

@@ -75,6 +75,8 @@ TEST_F(DbTest, CoreSeedHoldsTheRowsANewDatabaseNeeds)
         {"dictionary lists", u"SELECT COUNT(*) FROM SBItem WHERE ItemID BETWEEN 0 AND 30"_s, 31},
         {"store attribute is value 0", u"SELECT SBValues FROM SBItemValue WHERE ItemID = 0 AND ValueOrder = 0"_s,
          u"门店"_s},
+        {"fixed lists that required fields read have values",
+         u"SELECT COUNT(DISTINCT ItemID) FROM SBItemValue WHERE ItemID IN (4, 6, 19)"_s, 3},
         {"cash category", u"SELECT TypeFlag FROM CanshuMulu WHERE TypeName = '现金' AND ParentID = 0"_s, 2},
         {"rental import map", u"SELECT COUNT(*) FROM ExcelInsertList WHERE TableName = 'CarRepInfo' AND ZDCodeFlag > 0"_s,
          32},

@@ -1,0 +1,95 @@
+#include "core/admin/UntSysInfoSet.h"
+#include "core/admin/Untsyslog.h"
+#include "core/base/SysIni.h"
+#include "core/base/UntDM_data.h"
+#include "core/base/UntLogin.h"
+#include "core/lists/ListModel.h"
+#include "core/shell/Startup.h"
+#include "core/shell/UntMain.h"
+#include "db/Query.h"
+#include "platform/IniFile.h"
+#include "support/AppTest.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QPushButton>
+
+using namespace Qt::StringLiterals;
+using namespace core;
+using testsupport::ScriptedUi;
+
+namespace {
+
+// A new installation, started as an operator would: log in, look around, quit.
+class StartupLogTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        QFile::remove(SysIni::defaultPath());
+        file_ = QDir(QDir::tempPath()).filePath(u"dorvane-startup-log-%1.db"_s.arg(QCoreApplication::applicationPid()));
+        QFile::remove(file_);
+        platform::IniFile(SysIni::defaultPath()).setValue(u"Database"_s, u"File"_s, file_);
+    }
+    void TearDown() override {
+        setMessageLoop({});
+        QFile::remove(SysIni::defaultPath());
+        for (const QString& suffix : {u""_s, u"-wal"_s, u"-shm"_s})
+            QFile::remove(file_ + suffix);
+    }
+    // Runs the program, logging in as ADMIN with the initial password.
+    int run() {
+        ScriptedUi ui;
+        ui.expectDialog(u"TFrm_login"_s, [](QDialog& d) {
+            auto& login = static_cast<TFrm_login&>(d);
+            login.id->setEditText(login.id->itemText(0));
+            login.btnLoginClick();
+            return login.result();
+        });
+        return runProgram(*qApp);
+    }
+    static QStringList listedRemarks(const ListModel& model) {
+        QStringList out;
+        for (int row = 0; row < model.rowCount(); ++row)
+            out << model.value(row, u"c_remarks"_s).toString();
+        return out;
+    }
+
+    QString file_;
+};
+
+TEST_F(StartupLogTest, LoginFormsAndQuitAreLoggedAndTheViewerFindsTodaysRowsWithItsDefaultDates) {
+    QStringList listed;
+    setMessageLoop([&](QApplication&, TFrmMain& window) {
+        // One name in the caption, nothing appended by the application.
+        EXPECT_EQ(window.windowTitle(), u"Kestrova新能源汽车分时长租租车管理系统2020.1"_s);
+        EXPECT_EQ(QGuiApplication::applicationDisplayName(), QCoreApplication::applicationName());
+        {
+            TFrmSysInfoSet settings;
+            settings.btnClose->click();
+        }
+        Tfrm_syslog viewer;
+        ScriptedUi ui;
+        ui.expectDialog(u"TFrm_syslog_query"_s, [](QDialog& d) {
+            static_cast<TFrm_syslog_query&>(d).BtnOKClick(); // the dates as the dialog opens
+            return d.result();
+        });
+        viewer.TbQueryClick();
+        listed = listedRemarks(*viewer.ADOQuery1);
+        return 0;
+    });
+    ASSERT_EQ(run(), 0);
+    EXPECT_TRUE(listed.contains(u"登录系统"_s)) << listed.join(u", "_s).toStdString();
+    EXPECT_TRUE(listed.contains(u"进入系统设置"_s));
+    EXPECT_TRUE(listed.contains(u"退出系统设置"_s));
+
+    // Quitting leaves its row too.
+    TDM_data dm;
+    EXPECT_EQ(dm.conn()
+                  .scalar(u"SELECT COUNT(*) FROM z_sys_log WHERE c_userid = 'ADMIN' AND c_menu = '登陆系统' "
+                          "AND c_remarks = '退出系统'"_s)
+                  .toInt(),
+              1);
+}
+
+} // namespace
