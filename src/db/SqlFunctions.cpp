@@ -27,6 +27,30 @@ void daysBetween(sqlite3_context* ctx, int, sqlite3_value** argv) {
     sqlite3_result_int64(ctx, a.daysTo(b));
 }
 
+// lower(text) with every letter folded as QString::toLower folds it - full-width letters, accented
+// Latin, Greek, Cyrillic - where SQLite's own lower() folds A-Z only. PostgreSQL's lower() in a
+// UTF-8 database folds the same letters, and typed text is folded with QString::toLower, so a
+// "contains" search matches alike on both engines. NULL stays NULL; numbers fold as their text.
+void lowerText(sqlite3_context* ctx, int, sqlite3_value** argv) {
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(argv[0]));
+    const int bytes = sqlite3_value_bytes(argv[0]);
+    QByteArray out(text, bytes);
+    // Codes and numbers are mostly ASCII: fold those bytes without decoding.
+    for (char& c : out) {
+        if (static_cast<unsigned char>(c) >= 0x80) {
+            out = QString::fromUtf8(text, bytes).toLower().toUtf8();
+            break;
+        }
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c + ('a' - 'A'));
+    }
+    sqlite3_result_text(ctx, out.constData(), static_cast<int>(out.size()), SQLITE_TRANSIENT);
+}
+
 sqlite3* sqliteHandle(Connection& conn) {
     const QVariant handle = conn.database().driver()->handle();
     if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
@@ -41,10 +65,15 @@ sqlite3* sqliteHandle(Connection& conn) {
 
 void registerSqliteFunctions(Connection& conn) {
     sqlite3* db = sqliteHandle(conn);
-    const int rc = sqlite3_create_function_v2(db, "DaysBetween", 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
-                                              &daysBetween, nullptr, nullptr, nullptr);
-    if (rc != SQLITE_OK)
-        throw Error(QStringLiteral("register functions"), QString::fromUtf8(sqlite3_errmsg(db)));
+    const auto add = [db](const char* name, int args, void (*fn)(sqlite3_context*, int, sqlite3_value**)) {
+        // Deterministic and innocuous: usable in index expressions (lower(CarCode)) and schema.
+        const int rc = sqlite3_create_function_v2(db, name, args, SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS,
+                                                  nullptr, fn, nullptr, nullptr, nullptr);
+        if (rc != SQLITE_OK)
+            throw Error(QStringLiteral("register functions"), QString::fromUtf8(sqlite3_errmsg(db)));
+    };
+    add("DaysBetween", 2, &daysBetween);
+    add("lower", 1, &lowerText);
 }
 
 void createPostgresFunctions(Connection& conn) {

@@ -9,6 +9,11 @@ class Connection;
 //
 //   DaysBetween(a, b)  whole calendar days from the date of a to the date of b (b - a);
 //                      NULL when either is NULL.
+//   lower(text)        every letter in lower case, not only A-Z (as QString::toLower). SQLite's
+//                      built-in is replaced on each connection; PostgreSQL's own lower() does the
+//                      same in a UTF-8 database with a UTF-8 locale. Indexes on lower(column)
+//                      keep serving the queries; a SQLite file written by a program that lacks
+//                      this lower() must be re-indexed (REINDEX) before it is used here.
 void registerSqliteFunctions(Connection& conn);
 void createPostgresFunctions(Connection& conn);
 

@@ -1,13 +1,10 @@
 #include "organisation/StaffListQuery.h"
 
+#include "core/base/BirthdayWindow.h"
 #include "core/lists/ListQuery.h"
 #include "organisation/DepartmentData.h"
 
 namespace organisation {
-
-QString containsCondition(const QString& column) {
-    return QStringLiteral(" and LOWER(") + column + QStringLiteral(") LIKE ? ESCAPE '!'");
-}
 
 BoundSql StaffListQuery::birthdayOffset(const QString& dateColumn, const QDate& today) {
     const QString text = QStringLiteral("CAST(") + dateColumn + QStringLiteral(" AS VARCHAR(10))");
@@ -44,24 +41,19 @@ StaffListQuery& StaffListQuery::branch(int departId) {
 }
 
 StaffListQuery& StaffListQuery::search(const StaffSearch& s) {
-    if (!s.code.trimmed().isEmpty()) {
-        conditions_ += containsCondition(QStringLiteral("a.C_code"));
-        params_ << core::ContainsPattern(s.code.trimmed());
-    }
-    if (!s.name.trimmed().isEmpty()) {
-        conditions_ += containsCondition(QStringLiteral("a.C_name"));
-        params_ << core::ContainsPattern(s.name.trimmed());
-    }
+    if (!s.code.trimmed().isEmpty())
+        core::AppendContains({QStringLiteral("a.C_code")}, s.code.trimmed(), conditions_, params_);
+    if (!s.name.trimmed().isEmpty())
+        core::AppendContains({QStringLiteral("a.C_name")}, s.name.trimmed(), conditions_, params_);
     for (int bit : {1, 2, 4, 8, 16}) {
         if (s.classBits & bit) {
             conditions_ += QStringLiteral(" and (a.UserClass & ?) = ?");
             params_ << bit << bit;
         }
     }
-    if (s.birthdayDays >= 0) {
-        conditions_ += QStringLiteral(" and a.BirthdayOffset BETWEEN 0 AND ?");
-        params_ << s.birthdayDays;
-    }
+    if (s.birthdayDays >= 0)
+        conditions_ += QStringLiteral(" and ")
+                     + core::BirthdayWindowCondition(QStringLiteral("a.DT_birthday"), today_, s.birthdayDays, params_);
     return *this;
 }
 
@@ -104,14 +96,10 @@ BoundSql StaffListQuery::addressBook(const AddressBookFilter& f) {
         "(SELECT x.SBValues FROM SBItemValue x WHERE x.ItemID = 2 AND x.ValueOrder = DepartPeson.C_dutyS) AS C_dutyS, "
         "OnWorkDate, OffWorkDate, C_adder, C_addtel, "
         "CASE I_signed WHEN 1 THEN '在岗' ELSE '离岗' END AS I_signed FROM DepartPeson WHERE 1 = 1");
-    if (!f.code.trimmed().isEmpty()) {
-        out.sql += containsCondition(QStringLiteral("C_code"));
-        out.params << core::ContainsPattern(f.code.trimmed());
-    }
-    if (!f.name.trimmed().isEmpty()) {
-        out.sql += containsCondition(QStringLiteral("C_name"));
-        out.params << core::ContainsPattern(f.name.trimmed());
-    }
+    if (!f.code.trimmed().isEmpty())
+        core::AppendContains({QStringLiteral("C_code")}, f.code.trimmed(), out.sql, out.params);
+    if (!f.name.trimmed().isEmpty())
+        core::AppendContains({QStringLiteral("C_name")}, f.name.trimmed(), out.sql, out.params);
     if (f.jobPost >= 0) {
         out.sql += QStringLiteral(" and DepartPeson.C_dutyS = ?");
         out.params << f.jobPost;

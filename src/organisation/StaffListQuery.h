@@ -17,7 +17,7 @@ struct StaffSearch {
     QString code;
     QString name;
     int classBits = 0;       // UserClass bits that must all be set
-    int birthdayDays = -1;   // birthday this year from today to today + n days; -1 none
+    int birthdayDays = -1;   // birthday from today to today + n days, across the year's end; -1 none
 };
 
 // The address book's filters.
@@ -59,8 +59,5 @@ private:
     QString conditions_;
     QVariantList params_;
 };
-
-// The LIKE condition the staff lists use for a typed text ("%" and "_" match themselves).
-QString containsCondition(const QString& column);
 
 } // namespace organisation

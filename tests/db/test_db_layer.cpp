@@ -5,6 +5,9 @@
 #include "db/Schema.h"
 #include "support/DbTest.h"
 
+#include <QSqlQuery>
+#include <QSqlRecord>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -106,6 +109,51 @@ TEST_F(DbLayerDbTest, DaysBetweenIsTheSameOnBothEngines) {
         EXPECT_EQ(scalar(u"SELECT DaysBetween(?, ?)"_s, {c.a, c.b}).toInt(), c.days);
     insertProbe(u"no date"_s);
     EXPECT_TRUE(scalar(u"SELECT DaysBetween(at, at) FROM t_probe"_s).isNull());
+}
+
+// Typed text is folded with QString::toLower; lower() must fold columns the same way on both
+// engines, full-width letters (as Chinese input methods type them) and accented ones included.
+TEST_F(DbLayerDbTest, LowerFoldsEveryLetterAsTypedTextIsFolded) {
+    struct Case { QString text; QString lower; };
+    const Case cases[] = {
+        {u"ＡＢＣ租车"_s, u"ａｂｃ租车"_s},
+        {u"ÄÖÜ É"_s, u"äöü é"_s},
+        {u"ΑΒΓ Δέλτα"_s, u"αβγ δέλτα"_s},
+        {u"ПРИВЕТ"_s, u"привет"_s},
+        {u"粤A12345-ZL"_s, u"粤a12345-zl"_s},
+    };
+    for (const auto& c : cases) {
+        exec(u"DELETE FROM t_probe"_s);
+        insertProbe(c.text);
+        EXPECT_EQ(c.text.toLower(), c.lower);
+        EXPECT_EQ(scalar(u"SELECT lower(name) FROM t_probe"_s).toString(), c.lower) << c.text.toStdString();
+    }
+    exec(u"DELETE FROM t_probe"_s);
+    exec(u"INSERT INTO t_probe (amount) VALUES (1)"_s);
+    EXPECT_TRUE(scalar(u"SELECT lower(name) FROM t_probe"_s).isNull());
+}
+
+// The lists' index on lower(CarCode) is still built, kept and used with the folding lower().
+TEST_F(DbLayerDbTest, IndexOnLowerStillServesTheFoldedSearch) {
+    exec(u"INSERT INTO CarRepInfo (CarCode) VALUES (?), (?)"_s, {u"ＺＬ２０２６-Ä1"_s, u"ZL2026-0002"_s});
+    EXPECT_EQ(scalar(u"SELECT CarCode FROM CarRepInfo WHERE LOWER(CarCode) = ?"_s, {u"ｚｌ２０２６-ä1"_s}).toString(),
+              u"ＺＬ２０２６-Ä1"_s);
+    EXPECT_EQ(scalar(u"SELECT CarCode FROM CarRepInfo WHERE LOWER(CarCode) = ?"_s, {u"zl2026-0002"_s}).toString(),
+              u"ZL2026-0002"_s);
+    // EXPLAIN cannot be prepared on PostgreSQL; the statement is the test's own text.
+    QSqlQuery plan(conn().database());
+    if (isPostgres()) {
+        ASSERT_TRUE(plan.exec(u"SET enable_seqscan = off"_s));
+    }
+    const QString explain = isPostgres() ? u"EXPLAIN"_s : u"EXPLAIN QUERY PLAN"_s;
+    ASSERT_TRUE(plan.exec(explain + u" SELECT FixNum FROM CarRepInfo WHERE LOWER(CarCode) = 'zl'"_s));
+    QString text;
+    while (plan.next())
+        text += plan.value(plan.record().count() - 1).toString() + u'\n';
+    EXPECT_TRUE(text.contains(u"ix_CarRepInfo_CarCode_Lower"_s, Qt::CaseInsensitive)) << text.toStdString();
+    if (!isPostgres()) {
+        EXPECT_EQ(scalar(u"PRAGMA integrity_check"_s).toString(), u"ok"_s);
+    }
 }
 
 TEST_F(DbLayerDbTest, ServerClockCanBeFixedByTests) {

@@ -1,3 +1,4 @@
+#include "core/shell/ReminderCounts.h"
 #include "db/Query.h"
 #include "organisation/DepartmentData.h"
 #include "organisation/StaffListQuery.h"
@@ -146,6 +147,38 @@ TEST_F(StaffListDbTest, BirthdayOffsetsAcrossMonthsAndLeapYears) {
     exec(u"UPDATE DepartPeson SET DT_birthday = NULL WHERE C_code = '0005'"_s);
     const BoundSql o = StaffListQuery::birthdayOffset(u"p.DT_birthday"_s, QDate(2026, 3, 6));
     EXPECT_TRUE(scalar(u"SELECT "_s + o.sql + u" FROM DepartPeson p WHERE p.C_code = '0005'"_s, o.params).isNull());
+}
+
+// The list's 近期生日 window is the main window's staff birthday count: it runs across the
+// year's end, and a 29 February birthday falls on 28 February in other years.
+TEST_F(StaffListDbTest, BirthdayWindowAgreesWithTheReminderCount) {
+    struct Case {
+        QDate today;
+        int days;
+        QDate birthday;
+        bool listed;
+    };
+    const Case cases[] = {
+        {{2026, 12, 25}, 10, {1990, 1, 4}, true},  {{2026, 12, 25}, 10, {1990, 1, 5}, false},
+        {{2026, 12, 25}, 10, {1990, 12, 31}, true}, {{2026, 12, 25}, 10, {1990, 12, 24}, false},
+        {{2026, 12, 31}, 0, {1990, 12, 31}, true},  {{2026, 12, 31}, 1, {1990, 1, 1}, true},
+        {{2027, 2, 26}, 3, {2000, 2, 29}, true},    {{2028, 2, 26}, 3, {2000, 2, 29}, true},
+        {{2028, 2, 28}, 0, {2000, 2, 29}, false},   {{2027, 2, 28}, 0, {2000, 2, 29}, true},
+        {{2027, 3, 1}, 10, {2000, 2, 29}, false},   {{2026, 12, 30}, 60, {2000, 2, 29}, true},
+    };
+    exec(u"UPDATE DepartPeson SET DT_birthday = NULL"_s);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.today.toString(Qt::ISODate).toStdString() + " +" + std::to_string(c.days) + " "
+                     + c.birthday.toString(Qt::ISODate).toStdString());
+        exec(u"UPDATE DepartPeson SET DT_birthday = ? WHERE C_code = '0005'"_s, {c.birthday});
+        StaffListQuery q(c.today);
+        q.search({{}, {}, 0, c.days});
+        EXPECT_EQ(codes(q.statement()), c.listed ? QStringList{u"0005"_s} : QStringList{});
+        core::ReminderOptions o;
+        o.now = QDateTime(c.today, QTime(9, 30));
+        o.birthdayDays = c.days;
+        EXPECT_EQ(core::CountReminders(conn(), o)[core::TishiPensonBrth], c.listed ? 1 : 0);
+    }
 }
 
 TEST_F(StaffListDbTest, AddressBookFilters) {

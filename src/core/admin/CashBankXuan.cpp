@@ -5,6 +5,7 @@
 #include "core/widgets/FormStyle.h"
 #include "core/lists/GridRoutines.h"
 #include "core/lists/ListModel.h"
+#include "core/lists/ListQuery.h"
 #include "core/base/Ucommon.h"
 #include "core/admin/UntCanshuInit.h"
 
@@ -31,11 +32,9 @@ CashBankQuery cashBankQuery(int kind, int categoryFilter, const QString& search)
         q.params << kind;
     }
     const QString text = search.trimmed();
-    if (!text.isEmpty()) {
-        q.sql += QStringLiteral(" AND (KemuCode LIKE ? OR KemuName LIKE ? OR Notes LIKE ?)");
-        const QString like = QLatin1Char('%') + text + QLatin1Char('%');
-        q.params << like << like << like;
-    }
+    if (!text.isEmpty())
+        AppendContains({QStringLiteral("KemuCode"), QStringLiteral("KemuName"), QStringLiteral("Notes")}, text, q.sql,
+                       q.params);
     return q;
 }
 

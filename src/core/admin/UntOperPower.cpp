@@ -5,6 +5,7 @@
 #include "core/base/OperationLog.h"
 #include "core/base/Ucommon.h"
 #include "core/base/UntDM_data.h"
+#include "core/lists/ListQuery.h"
 #include "core/lists/UntInsert.h"
 #include "db/Query.h"
 
@@ -271,8 +272,11 @@ void deleteOperator(db::Connection& conn, const QString& userId) {
 }
 
 std::vector<int> findRights(db::Connection& conn, const QString& text) {
-    db::Query q(conn, QStringLiteral("SELECT PowerId FROM PowerQX WHERE PowerFlag = 0 AND PowerName LIKE ? ORDER BY PowerId"));
-    q.bind(QLatin1Char('%') + text + QLatin1Char('%')).exec();
+    QString sql = QStringLiteral("SELECT PowerId FROM PowerQX WHERE PowerFlag = 0");
+    QVariantList params;
+    AppendContains({QStringLiteral("PowerName")}, text, sql, params);
+    db::Query q(conn, sql + QStringLiteral(" ORDER BY PowerId"));
+    q.bindAll(params).exec();
     std::vector<int> out;
     while (q.next())
         out.push_back(static_cast<int>(q.integer(0)));

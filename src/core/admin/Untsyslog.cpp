@@ -7,6 +7,7 @@
 #include "core/widgets/FormStyle.h"
 #include "core/lists/GridRoutines.h"
 #include "core/lists/ListModel.h"
+#include "core/lists/ListQuery.h"
 #include "core/base/OperationLog.h"
 #include "core/base/Rights.h"
 #include "core/base/Ucommon.h"
@@ -55,8 +56,7 @@ LogQuery filteredQuery(const std::optional<LogFilter>& filter) {
     }
     const QString remark = filter->remark.trimmed();
     if (!remark.isEmpty()) {
-        q.sql += QStringLiteral(" AND l.c_remarks LIKE ?");
-        q.params << QLatin1Char('%') + remark + QLatin1Char('%');
+        AppendContains({QStringLiteral("l.c_remarks")}, remark, q.sql, q.params);
     }
     // Whole days: from the start of the first day to before the start of the day after the last.
     q.sql += QStringLiteral(" AND l.dt_date >= ? AND l.dt_date < ?");
@@ -80,6 +80,12 @@ int deviceRowCount(db::Connection& conn) {
 
 void deleteDeviceRows(db::Connection& conn) {
     conn.exec(QStringLiteral("DELETE FROM z_sys_log WHERE c_yylb = ?"), {kDevice});
+}
+
+LogQuery writtenSoFar(db::Connection& conn, LogQuery query) {
+    query.sql += QStringLiteral(" AND l.i_id <= ?");
+    query.params << conn.scalar(QStringLiteral("SELECT COALESCE(MAX(i_id), 0) FROM z_sys_log"));
+    return query;
 }
 
 int deleteListed(db::Connection& conn, const LogQuery& query) {
@@ -288,8 +294,8 @@ void Tfrm_syslog::setListButtons() {
 bool Tfrm_syslog::openQuery(const syslog::LogQuery& query, const QString& procedure, const QString& remark) {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     try {
-        query_ = query;
-        ADOQuery1->setStatement(query.sql, query.params);
+        query_ = syslog::writtenSoFar(DM_data->conn(), query);
+        ADOQuery1->setStatement(query_.sql, query_.params);
         ADOQuery1->open();
         QApplication::restoreOverrideCursor();
         return true;

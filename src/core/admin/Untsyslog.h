@@ -50,6 +50,9 @@ std::optional<QString> findOperator(db::Connection& conn, const QString& idOrNam
 
 int deviceRowCount(db::Connection& conn);
 void deleteDeviceRows(db::Connection& conn);
+// The query limited to the rows written so far (keys up to the largest there is now): the list
+// and 清除 then read the same rows, while rows other workstations log later stay out of both.
+LogQuery writtenSoFar(db::Connection& conn, LogQuery query);
 // Deletes exactly the rows the query lists; returns how many.
 int deleteListed(db::Connection& conn, const LogQuery& query);
 // Deletes rows by id, in one transaction.

@@ -9,6 +9,7 @@
 
 #include <QUrl>
 #include <QUrlQuery>
+#include <algorithm>
 
 namespace core {
 
@@ -37,10 +38,13 @@ bool LoadLoginState(TDM_data& dm, const QString& chosenId, const QString& chosen
     dm.RightList.clear();
 
     {
-        db::Query q(dm.conn(), QStringLiteral("SELECT SysID, ValueInt FROM Sysbase ORDER BY SysID"));
-        q.exec();
-        for (int slot = 1; slot <= 100 && q.next(); ++slot)
-            dm.SysbaseValues[slot] = static_cast<int>(q.integer(1));
+        // Slot n holds switch n, whatever the rows' order; a number without a row reads 0.
+        const int last = static_cast<int>(dm.SysbaseValues.size()) - 1;
+        std::fill(dm.SysbaseValues.begin() + 1, dm.SysbaseValues.end(), 0);
+        db::Query q(dm.conn(), QStringLiteral("SELECT SysID, ValueInt FROM Sysbase WHERE SysID BETWEEN 1 AND ?"));
+        q.bind(last).exec();
+        while (q.next())
+            dm.SysbaseValues[static_cast<std::size_t>(q.integer(0))] = static_cast<int>(q.integer(1));
     }
     dm.LoginOK = true;
 

@@ -590,8 +590,8 @@ bool ListModel::matches(const QString& field, const QVariant& v, const QString& 
     if (v.isNull() || !v.isValid())
         return false;
     if (!exact)
-        return LowerAscii(formatValue(field, v)).contains(LowerAscii(text))
-            || LowerAscii(v.toString()).contains(LowerAscii(text));
+        return LowerText(formatValue(field, v)).contains(LowerText(text))
+            || LowerText(v.toString()).contains(LowerText(text));
     const FieldKind kind = fieldKind(field);
     if (isNumericKind(kind)) {
         bool ok = false;
@@ -607,7 +607,7 @@ bool ListModel::matches(const QString& field, const QVariant& v, const QString& 
             return have.date() == want.date();
         return have.toString(QStringLiteral("yyyy-MM-dd HH:mm")) == want.toString(QStringLiteral("yyyy-MM-dd HH:mm"));
     }
-    return LowerAscii(v.toString()) == LowerAscii(text);
+    return LowerText(v.toString()) == LowerText(text);
 }
 
 int ListModel::locateInWhole(const QString& field, const QString& text, bool exact) const {
@@ -699,14 +699,14 @@ int ListModel::locate(const QString& field, const QString& text, bool exact) con
             matchParams << want.date() << end.date();
         else
             matchParams << want << end;
-    } else if (kind == FieldKind::Text && LowerAscii(text) == text && text.toUpper() == text) {
+    } else if (kind == FieldKind::Text && LowerText(text) == text && text.toUpper() == text) {
         // Nothing to fold: a plain equality, which an index on the column can answer.
         match = col + QStringLiteral(" = ?");
         matchParams << text;
     } else {
         match = kind == FieldKind::Text ? QStringLiteral("LOWER(%1) = ?").arg(col)
                                         : QStringLiteral("LOWER(CAST(%1 AS TEXT)) = ?").arg(col);
-        matchParams << LowerAscii(text);
+        matchParams << LowerText(text);
     }
 
     try {

@@ -30,32 +30,28 @@ void anyColumnTest(const QStringList& columns, const QString& test, const QVaria
                                     : QStringLiteral(" and (") + tests.join(QStringLiteral(" or ")) + QLatin1Char(')');
 }
 
-void containsTest(const QStringList& columns, const QString& text, QString& conditions, QVariantList& params) {
-    anyColumnTest(columns, QStringLiteral("LOWER(%1) LIKE ? ESCAPE '!'"), ContainsPattern(text), conditions, params);
-}
-
 void equalsTest(const QStringList& columns, const QString& text, QString& conditions, QVariantList& params) {
     anyColumnTest(columns, QStringLiteral("%1 = ?"), text, conditions, params);
 }
 
 } // namespace
 
-QString LowerAscii(const QString& text) {
-    QString out = text;
-    for (auto& ch : out)
-        if (ch >= QLatin1Char('A') && ch <= QLatin1Char('Z'))
-            ch = QChar(ch.unicode() + 32);
-    return out;
+QString LowerText(const QString& text) {
+    return text.toLower();
 }
 
 QString ContainsPattern(const QString& text) {
     QString escaped;
-    for (const QChar ch : LowerAscii(text)) {
+    for (const QChar ch : LowerText(text)) {
         if (ch == QLatin1Char('!') || ch == QLatin1Char('%') || ch == QLatin1Char('_'))
             escaped += QLatin1Char('!');
         escaped += ch;
     }
     return QLatin1Char('%') + escaped + QLatin1Char('%');
+}
+
+void AppendContains(const QStringList& columns, const QString& text, QString& conditions, QVariantList& params) {
+    anyColumnTest(columns, QStringLiteral("LOWER(%1) LIKE ? ESCAPE '!'"), ContainsPattern(text), conditions, params);
 }
 
 BuiltListQuery BuildListQuery(const ListDefinition& def, const ListFilterValues& v, const ListLogin& login) {
@@ -128,7 +124,7 @@ BuiltListQuery BuildListQuery(const ListDefinition& def, const ListFilterValues&
         if (text.isEmpty() || f.columns.isEmpty())
             continue;
         if (f.match == FilterMatch::Contains)
-            containsTest(f.columns, text, c, p);
+            AppendContains(f.columns, text, c, p);
         else
             equalsTest(f.columns, text, c, p);
     }
@@ -137,7 +133,7 @@ BuiltListQuery BuildListQuery(const ListDefinition& def, const ListFilterValues&
     const QString other = v.otherText.trimmed();
     if (!other.isEmpty() && !def.otherFields.isEmpty()) {
         const int k = v.otherField >= 0 && v.otherField < def.otherFields.size() ? v.otherField : 0;
-        containsTest({def.otherFields[k].column}, other, c, p);
+        AppendContains({def.otherFields[k].column}, other, c, p);
     }
 
     const QVariantList baseParams = def.baseParams ? def.baseParams() : QVariantList();

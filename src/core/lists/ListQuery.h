@@ -45,11 +45,16 @@ struct BuiltListQuery {
 // the store, each text filter, the other field.
 BuiltListQuery BuildListQuery(const ListDefinition& def, const ListFilterValues& values, const ListLogin& login);
 
-// The text with A-Z in lower case and every other character as it is, as SQLite's LOWER() does.
-QString LowerAscii(const QString& text);
+// The text with every letter in lower case, as LOWER() computes it on both engines (full-width,
+// accented and Greek letters too; see db/SqlFunctions.h).
+QString LowerText(const QString& text);
 
 // The LIKE pattern that finds a typed text anywhere in a value (letters compared without case;
 // "%", "_" and "!" match themselves). Used with "LOWER(column) LIKE ? ESCAPE '!'".
 QString ContainsPattern(const QString& text);
+
+// Appends " and " + the test that the typed text occurs in any of the columns, as the lists'
+// text filters search, and its values to `params`.
+void AppendContains(const QStringList& columns, const QString& text, QString& conditions, QVariantList& params);
 
 } // namespace core

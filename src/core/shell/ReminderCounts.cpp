@@ -1,5 +1,6 @@
 #include "core/shell/ReminderCounts.h"
 
+#include "core/base/BirthdayWindow.h"
 #include "core/base/Rights.h"
 #include "core/base/Ucommon.h"
 #include "core/base/UntDM_data.h"
@@ -9,10 +10,6 @@ namespace core {
 
 namespace {
 
-QString monthDay(const QDate& d) {
-    return d.toString(QStringLiteral("MM-dd"));
-}
-
 // Start of the day `days` after today: "fewer than `days` whole days from today" means
 // "before this moment".
 QDateTime dayStart(const QDate& today, int days) {
@@ -20,31 +17,6 @@ QDateTime dayStart(const QDate& today, int days) {
 }
 
 } // namespace
-
-QString BirthdayWindowCondition(const QString& column, const QDate& today, int days, QVariantList& params) {
-    if (days < 0)
-        return QStringLiteral("1 = 0");
-    if (days >= 366)
-        return QStringLiteral("1 = 1");
-    const QDate end = today.addDays(days);
-    // Month and day as "MM-dd" of a date column on both engines (dates travel as ISO text).
-    const QString md = QStringLiteral("SUBSTR(CAST(%1 AS VARCHAR(10)), 6, 5)").arg(column);
-    QString condition;
-    if (end.year() == today.year())
-        condition = md + QStringLiteral(" BETWEEN ? AND ?");
-    else
-        condition = QStringLiteral("(") + md + QStringLiteral(" >= ? OR ") + md + QStringLiteral(" <= ?)");
-    params << monthDay(today) << monthDay(end);
-    for (int year = today.year(); year <= end.year(); ++year) {
-        const QDate feb28(year, 2, 28);
-        if (!QDate::isLeapYear(year) && feb28 >= today && feb28 <= end) {
-            condition = QStringLiteral("(") + condition + QStringLiteral(" OR ") + md + QStringLiteral(" = ?)");
-            params << QStringLiteral("02-29");
-            break;
-        }
-    }
-    return condition;
-}
 
 ReminderCounts CountReminders(db::Connection& conn, const ReminderOptions& o) {
     const QDate today = o.now.date();

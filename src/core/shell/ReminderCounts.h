@@ -46,9 +46,4 @@ ReminderCounts CountReminders(db::Connection& conn, const ReminderOptions& optio
 // The options of the operator logged in: switches, store filter, QxOwnOnly, the server's time.
 ReminderOptions CurrentReminderOptions();
 
-// The condition that a date column's month and day fall on a birthday between `today` and
-// `today + days` (both included), across the year's end; a 29 February birthday falls on
-// 28 February in other years. Text with "?" placeholders; the values are appended to `params`.
-QString BirthdayWindowCondition(const QString& column, const QDate& today, int days, QVariantList& params);
-
 } // namespace core

@@ -256,6 +256,26 @@ TEST_F(AccountsDbTest, PickerSearchesAndWritesCodeNameAndTag) {
     EXPECT_EQ(tagOf(&edit), front);
 }
 
+// A typed "%" or "_" in the picker's search matches itself only.
+TEST_F(AccountsDbTest, PickerSearchWildcardsMatchThemselves) {
+    addAccount(1, 2, u"C_1"_s, u"前台"_s);
+    addAccount(1, 2, u"CX1"_s, u"后台"_s, u"利率5%"_s);
+    addAccount(1, 2, u"C03"_s, u"保险柜"_s, u"利率50"_s);
+    TFrmCashBankXuan picker(2, nullptr);
+    const auto codes = [&](const QString& typed) {
+        picker.EdtSearch->setText(typed);
+        picker.RefreshList();
+        QStringList out;
+        for (int r = 0; r < picker.ADOQuery1->rowCount(); ++r)
+            out << picker.ADOQuery1->value(r, u"KemuCode"_s).toString();
+        out.sort();
+        return out;
+    };
+    EXPECT_EQ(codes(u"c_"_s), QStringList{u"C_1"_s});
+    EXPECT_EQ(codes(u"5%"_s), QStringList{u"CX1"_s});
+    EXPECT_EQ(codes(u"利率5"_s), (QStringList{u"C03"_s, u"CX1"_s}));
+}
+
 TEST_F(AccountsDbTest, SearchTextNeverChangesTheStatement) {
     addAccount(1, 2, u"C01"_s, u"前台"_s);
     const auto q = cashBankQuery(2, 0, u"' OR 1=1 --"_s);

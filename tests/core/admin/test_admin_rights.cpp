@@ -204,6 +204,15 @@ TEST_F(RightsDbTest, SearchingSelectsTheRightOrSaysThereIsNone) {
     dlg.FindRightText(dlg.RightTree, u"飞行%"_s);
 }
 
+// A typed "%" or "_" in the right search matches itself only.
+TEST_F(RightsDbTest, SearchWildcardsMatchThemselves) {
+    exec(u"INSERT INTO PowerQX (PowerId, PowerName, PowerFlag) VALUES "
+         "(990001, '折扣100%', 0), (990002, '折扣1000', 0), (990003, '单号A_1', 0), (990004, '单号AB1', 0)"_s);
+    EXPECT_EQ(powerdata::findRights(conn(), u"100%"_s), std::vector<int>{990001});
+    EXPECT_EQ(powerdata::findRights(conn(), u"a_1"_s), std::vector<int>{990003});
+    EXPECT_EQ(powerdata::findRights(conn(), u"折扣1"_s), (std::vector<int>{990001, 990002}));
+}
+
 TEST_F(RightsDbTest, DeletingOperators) {
     TfrmOperPower dlg;
     dlg.FormShow();

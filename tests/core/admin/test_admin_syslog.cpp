@@ -2,6 +2,7 @@
 #include "core/lists/ListModel.h"
 #include "core/lists/UntSelect.h"
 #include "core/admin/Untsyslog.h"
+#include "db/Query.h"
 #include "support/AppTest.h"
 
 #include <QDateTimeEdit>
@@ -188,6 +189,42 @@ TEST_F(SyslogDbTest, ClearDeletesOnlyWhatTheListShowsAfterAsking) {
     EXPECT_TRUE(scalar(u"SELECT i_id FROM z_sys_log WHERE c_remarks = '很久以前'"_s).isValid());
     EXPECT_TRUE(scalar(u"SELECT i_id FROM z_sys_log WHERE c_remarks = '没有账户'"_s).isValid());
     EXPECT_FALSE(form.TbClear->isEnabled());
+}
+
+// 清除 deletes the rows the list showed; a row another workstation logs afterwards survives.
+TEST_F(SyslogDbTest, ClearKeepsRowsLoggedAfterTheListWasShown) {
+    log(u"1001"_s, u"租赁单"_s, u"列出的"_s, kNow.addDays(-1));
+    Tfrm_syslog form;
+    form.FormShow();
+    ASSERT_EQ(form.ADOQuery1->rowCount(), 1);
+    log(u"1001"_s, u"租赁单"_s, u"后来写的"_s, kNow.addSecs(-60));
+    ScriptedUi ui;
+    ui.expectBox(u"询问"_s, u"您确定要清除列表中的所有日志信息吗?"_s, QMessageBox::Yes);
+    form.TbClearClick();
+    EXPECT_FALSE(scalar(u"SELECT i_id FROM z_sys_log WHERE c_remarks = '列出的'"_s).isValid());
+    EXPECT_TRUE(scalar(u"SELECT i_id FROM z_sys_log WHERE c_remarks = '后来写的'"_s).isValid());
+}
+
+// A typed "%" or "_" in the remark matches itself only.
+TEST_F(SyslogDbTest, RemarkWildcardsMatchThemselves) {
+    for (const char* remark : {"折扣100%", "折扣1000", "单号A_1", "单号AB1"})
+        log(u"1001"_s, u"租赁单"_s, QString::fromUtf8(remark), kNow.addDays(-1));
+    const auto remarks = [&](const QString& typed) {
+        syslog::LogFilter f;
+        f.remark = typed;
+        f.from = kNow.addDays(-10);
+        f.to = kNow;
+        const syslog::LogQuery q = syslog::filteredQuery(f);
+        db::Query rows(conn(), q.sql + u" ORDER BY l.c_remarks"_s);
+        rows.bindAll(q.params).exec();
+        QStringList out;
+        while (rows.next())
+            out << rows.text(u"c_remarks"_s);
+        return out;
+    };
+    EXPECT_EQ(remarks(u"100%"_s), QStringList{u"折扣100%"_s});
+    EXPECT_EQ(remarks(u"a_1"_s), QStringList{u"单号A_1"_s});
+    EXPECT_EQ(remarks(u"折扣"_s), (QStringList{u"折扣100%"_s, u"折扣1000"_s}));
 }
 
 TEST_F(SyslogDbTest, ExportNeedsTheExportRight) {

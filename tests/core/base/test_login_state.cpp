@@ -16,18 +16,26 @@ namespace {
 
 class LoginStateDbTest : public AppDbTest {};
 
-TEST_F(LoginStateDbTest, SwitchesAreCachedByRowPosition) {
+TEST_F(LoginStateDbTest, SwitchesAreCachedByTheirNumber) {
     setSwitch(3, 33);
     setSwitch(5, 55);
-    exec(u"DELETE FROM Sysbase WHERE SysID = 4"_s);
-    for (int id = 31; id <= 105; ++id)
+    setSwitch(4, 44);
+    loginAs(u"ADMIN"_s);
+    EXPECT_EQ(GetSysbaseValue(4), 44);
+    // A gap in the numbers and rows added out of order: each switch still reads its own row.
+    exec(u"DELETE FROM Sysbase WHERE SysID IN (4, 20)"_s);
+    for (int id = 105; id >= 31; --id)
         setSwitch(id, id);
     loginAs(u"ADMIN"_s);
     EXPECT_EQ(dm().SysbaseValues[3], 33);
-    EXPECT_EQ(dm().SysbaseValues[4], 55); // SysID 5 sits in the fourth row
-    EXPECT_EQ(dm().SysbaseValues[100], 101);
+    EXPECT_EQ(dm().SysbaseValues[4], 0); // no row: 0, also after an earlier login read one
+    EXPECT_EQ(dm().SysbaseValues[5], 55);
+    EXPECT_EQ(dm().SysbaseValues[20], 0);
+    EXPECT_EQ(dm().SysbaseValues[31], 31);
+    EXPECT_EQ(dm().SysbaseValues[100], 100);
     EXPECT_EQ(dm().SysbaseValues[0], 0);
-    EXPECT_EQ(GetSysbaseValue(4), 55);
+    EXPECT_EQ(GetSysbaseValue(4), 0);
+    EXPECT_EQ(GetSysbaseValue(5), 55);
     // Above 100 the table is read on every call; a missing number reads 0.
     EXPECT_EQ(GetSysbaseValue(103), 103);
     exec(u"UPDATE Sysbase SET ValueInt = 7 WHERE SysID = 103"_s);

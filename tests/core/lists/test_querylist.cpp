@@ -157,6 +157,33 @@ TEST_F(QueryListDbTest, StoreFilterComesFirstAndTypedValuesAreBound) {
     EXPECT_EQ(codes(*form), QStringList{u"ZL-001"_s});
 }
 
+// "Contains" compares letters without case beyond A-Z: full-width letters as Chinese input
+// methods type them, accented and Greek letters, alike on both engines.
+TEST_F(QueryListDbTest, ContainsSearchFoldsEveryLetter) {
+    addDoc(u"ZL-001"_s, QDateTime(QDate(2024, 3, 5), QTime(9, 0)), 1, u"ＡＢＣ租车"_s);
+    addDoc(u"ZL-002"_s, QDateTime(QDate(2024, 3, 6), QTime(9, 0)), 1, u"Ärzte Übung"_s);
+    addDoc(u"ZL-003"_s, QDateTime(QDate(2024, 3, 7), QTime(9, 0)), 1, u"Ωμέγα"_s);
+    addDoc(u"ZL-004"_s, QDateTime(QDate(2024, 3, 8), QTime(9, 0)), 1, u"abc"_s);
+    auto form = openList();
+    struct Case {
+        QString typed;
+        QStringList expected;
+    };
+    const Case cases[] = {
+        {u"ａｂｃ"_s, {u"ZL-001"_s}},
+        {u"ＡＢＣ"_s, {u"ZL-001"_s}},
+        {u"äRZTE"_s, {u"ZL-002"_s}},
+        {u"üBUNG"_s, {u"ZL-002"_s}},
+        {u"ΩΜΈΓΑ"_s, {u"ZL-003"_s}},
+        {u"ABC"_s, {u"ZL-004"_s}},
+    };
+    for (const auto& c : cases) {
+        static_cast<QLineEdit*>(form->filterControl(u"UserName"_s))->setText(c.typed);
+        form->BtnQueryClick();
+        EXPECT_EQ(codes(*form), c.expected) << c.typed.toStdString();
+    }
+}
+
 TEST_F(QueryListDbTest, OneDayRangeListsTheWholeDay) {
     addDoc(u"ZL-A"_s, QDateTime(QDate(2024, 3, 4), QTime(23, 59, 59)));
     addDoc(u"ZL-B"_s, QDateTime(QDate(2024, 3, 5), QTime(0, 0)));
