@@ -9,8 +9,10 @@
 
 #include <QApplication>
 #include <QFontDatabase>
+#include <QLibraryInfo>
 #include <QLocale>
 #include <QStyleFactory>
+#include <QTranslator>
 
 namespace core {
 
@@ -62,6 +64,17 @@ void ApplyLook(QApplication& app) {
 
 } // namespace
 
+QTranslator* InstallQtTranslation(QCoreApplication& app) {
+    auto* translator = new QTranslator(&app);
+    if (!translator->load(QLocale(QLocale::Chinese, QLocale::China), QStringLiteral("qtbase"), QStringLiteral("_"),
+                          QLibraryInfo::path(QLibraryInfo::TranslationsPath))
+        || !QCoreApplication::installTranslator(translator)) {
+        delete translator;
+        return nullptr;
+    }
+    return translator;
+}
+
 void setMessageLoop(MessageLoop loop) {
     g_messageLoop = std::move(loop);
 }
@@ -70,6 +83,7 @@ int runProgram(QApplication& app) {
     app.setApplicationName(QStringLiteral("Dorvane"));
     QApplication::setApplicationDisplayName(QStringLiteral("Kestrova新能源汽车分时长租租赁管理系统"));
     QLocale::setDefault(QLocale(QLocale::Chinese, QLocale::China));
+    InstallQtTranslation(app);
     ApplyRegionalFormats();
     ApplyLook(app);
 
