@@ -2,6 +2,7 @@
 
 #include "core/widgets/ComboFillers.h"
 #include "core/widgets/DateEdit.h"
+#include "core/widgets/DiscardGuard.h"
 #include "core/widgets/EnterNavigation.h"
 #include "core/widgets/FormControls.h"
 #include "core/widgets/FormStyle.h"
@@ -163,6 +164,7 @@ TFrmCarCarClearEdit::TFrmCarCarClearEdit(qint64 recnum, QWidget* parent) : QDial
 
     core::SetFormStyle(this);
     core::InstallEnterNavigation(this);
+    core::AskBeforeDiscarding(this);
 }
 
 TFrmCarCarClearEdit::~TFrmCarCarClearEdit() {

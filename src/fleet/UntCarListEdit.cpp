@@ -2,6 +2,7 @@
 
 #include "core/widgets/ComboFillers.h"
 #include "core/widgets/DateEdit.h"
+#include "core/widgets/DiscardGuard.h"
 #include "core/widgets/EnterNavigation.h"
 #include "core/widgets/FormControls.h"
 #include "core/widgets/FormStyle.h"
@@ -313,6 +314,7 @@ TFrmCarListEdit::TFrmCarListEdit(int departId, qint64 recnum, core::DataGrid* li
 
     core::SetFormStyle(this);
     core::InstallEnterNavigation(this);
+    core::AskBeforeDiscarding(this);
 }
 
 TFrmCarListEdit::~TFrmCarListEdit() {
@@ -445,6 +447,7 @@ void TFrmCarListEdit::LoadCar(qint64 recnum) {
         cbGuakaoState->setCurrentIndex(-1);
     }
     showPhoto();
+    core::MarkInputSaved(this);
 }
 
 void TFrmCarListEdit::ClearForNew() {
@@ -575,6 +578,7 @@ bool TFrmCarListEdit::SaveCar() {
         }
     }
     core::ShowInfo(QStringLiteral("保存成功!"));
+    core::MarkInputSaved(this);
     return true;
 }
 
@@ -590,6 +594,7 @@ void TFrmCarListEdit::btnSaveClick() {
 void TFrmCarListEdit::btnSaveNewClick() {
     if (SaveCar()) {
         ClearForNew();
+        core::MarkInputSaved(this);
         edtCarCPH->setFocus();
     }
 }

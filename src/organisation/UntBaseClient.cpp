@@ -67,9 +67,11 @@ TFrmBaseClient::TFrmBaseClient(QWidget* parent) : QWidget(parent) {
     TbExit = core::AddToolButton(ToolBar1, "TbExit", QStringLiteral("退出"));
 
     TreeView1 = core::NewTreeView(this);
+    TreeBar = new QToolBar(this);
+    TreeBar->setObjectName(QStringLiteral("TreeBar"));
     DBGrid1 = core::NewListGrid(this, ClientList, QAbstractItemView::SelectRows);
     DBGrid1->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    QWidget* splitter = core::TreeBesideList(this, TreeView1, DBGrid1, 200, 900);
+    QWidget* splitter = core::TreeBesideList(this, core::BarAboveView(this, TreeBar, TreeView1), DBGrid1, 200, 900);
 
     StatusBar1 = new QStatusBar(this);
     StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
@@ -101,6 +103,7 @@ TFrmBaseClient::TFrmBaseClient(QWidget* parent) : QWidget(parent) {
     PopupTree->addAction(QStringLiteral("恢复默认列"), this, &TFrmBaseClient::ResetColumnsClick);
     core::PopupMenuOn(DBGrid1, PopupGrid);
     core::PopupMenuOn(TreeView1, PopupTree);
+    core::AddCommandButtons(TreeBar, PopupTree->actions().mid(0, 5)); // the category commands
 
     connect(TbImport, &QToolButton::clicked, this, &TFrmBaseClient::TbImportClick);
     connect(TbAdd, &QToolButton::clicked, this, &TFrmBaseClient::TbAddClick);

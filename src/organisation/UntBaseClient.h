@@ -57,6 +57,7 @@ public:
     core::ListModel* ClientList = nullptr;
     core::DataGrid* DBGrid1 = nullptr;
     QTreeWidget* TreeView1 = nullptr;
+    QToolBar* TreeBar = nullptr; // the category commands over the tree
     QToolBar* ToolBar1 = nullptr;
     QToolButton* TbImport = nullptr;
     QToolButton* TbAdd = nullptr;

@@ -1,5 +1,6 @@
 #include "organisation/UntBaseEditClient.h"
 
+#include "core/widgets/DiscardGuard.h"
 #include "core/widgets/EnterNavigation.h"
 #include "core/widgets/FormStyle.h"
 #include "core/base/OperationLog.h"
@@ -119,6 +120,7 @@ TFrmBaseEditClient::TFrmBaseEditClient(int typeId, int clientId, core::DataGrid*
 
     core::SetFormStyle(this);
     core::InstallEnterNavigation(this);
+    core::AskBeforeDiscarding(this);
     navigator_ = new core::ListNavigator(list, BtnPrior, BtnNext, this);
 }
 
@@ -234,6 +236,7 @@ bool TFrmBaseEditClient::BtnSaveClick() {
 
 void TFrmBaseEditClient::followList() {
     LoadPartner(navigator_->value(QStringLiteral("ClientID")).toInt());
+    core::MarkInputSaved(this);
 }
 
 void TFrmBaseEditClient::BtnPriorClick() {

@@ -12,6 +12,7 @@
 #include "organisation/UntDepartmentSX.h"
 
 #include <QMenu>
+#include <QToolBar>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -43,6 +44,8 @@ TFrmDepartment::TFrmDepartment(QWidget* parent) : QDialog(parent) {
     N7 = core::AddMenuAction(PopupMenu1, "N7", QStringLiteral("关闭(&E)"), this, [this] { close(); });
 
     core::PopupMenuOn(TreeView1, PopupMenu1);
+    ToolBar1 = core::NewCommandBar(this, "ToolBar1", PopupMenu1->actions());
+    layout->insertWidget(0, ToolBar1);
 
     core::SetFormStyle(this);
     core::LogFormEntered(kCaption);

@@ -4,6 +4,7 @@
 
 class QAction;
 class QMenu;
+class QToolBar;
 class QTreeWidget;
 
 namespace organisation {
@@ -28,6 +29,7 @@ public:
     void N6Click(); // 刷新(&U)
 
     QTreeWidget* TreeView1 = nullptr;
+    QToolBar* ToolBar1 = nullptr; // the menu's commands as buttons
     QMenu* PopupMenu1 = nullptr;
     QAction* N1 = nullptr;
     QAction* N2 = nullptr;

@@ -1,6 +1,7 @@
 #include "organisation/UntDepartmentSX.h"
 
 #include "core/widgets/ComboFillers.h"
+#include "core/widgets/DiscardGuard.h"
 #include "core/widgets/EnterNavigation.h"
 #include "core/widgets/FormStyle.h"
 #include "core/base/OperationLog.h"
@@ -65,6 +66,7 @@ TFrmDepartmentSX::TFrmDepartmentSX(int mode, int departId, QWidget* parent)
 
     core::SetFormStyle(this);
     core::InstallEnterNavigation(this);
+    core::AskBeforeDiscarding(this);
 }
 
 void TFrmDepartmentSX::FormShow() {

@@ -3,6 +3,7 @@
 #include "core/widgets/ComboFillers.h"
 #include "core/lists/DataGrid.h"
 #include "core/widgets/DateEdit.h"
+#include "core/widgets/DiscardGuard.h"
 #include "core/widgets/EnterNavigation.h"
 #include "core/widgets/FormStyle.h"
 #include "core/widgets/MoneyEdit.h"
@@ -238,6 +239,7 @@ TFrmPensonInfo::TFrmPensonInfo(int mode, int departId, const QString& code, core
 
     core::SetFormStyle(this);
     core::InstallEnterNavigation(this);
+    core::AskBeforeDiscarding(this);
     // Enter on a ticked 驾驶员 goes to the driver block, Enter in 驾驶情况 to the remark.
     ChkDriver->installEventFilter(this);
     EdtJianshi->installEventFilter(this);
@@ -501,6 +503,7 @@ bool TFrmPensonInfo::Save(SaveThen then) {
         accept();
     else if (then == SaveAndNew)
         ResetForNew();
+    core::MarkInputSaved(this);
     return true;
 }
 
@@ -509,6 +512,7 @@ void TFrmPensonInfo::followList() {
     const QVariant depart = navigator_->value(QStringLiteral("DepartID"));
     departId_ = depart.isNull() ? -1 : depart.toInt();
     LoadRecord(code);
+    core::MarkInputSaved(this);
 }
 
 void TFrmPensonInfo::BtnPriorClick() {

@@ -6,10 +6,13 @@
 #include "organisation/UntDepartmentSX.h"
 #include "core/base/Ucommon.h"
 #include "support/AppTest.h"
+#include "support/FormChecks.h"
 
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QToolBar>
+#include <QToolButton>
 #include <QTreeWidget>
 
 using namespace Qt::StringLiterals;
@@ -136,6 +139,22 @@ TEST_F(DepartmentFormDbTest, EditNeedsTheRightAndPropertiesAreReadOnly) {
         tree.N4Click();
         tree.N5Click();
     }
+}
+
+TEST_F(DepartmentFormDbTest, TheMenuCommandsAreVisibleButtonsThatRunTheSameHandlers) {
+    loginAs(u"ADMIN"_s);
+    TFrmDepartment tree;
+    tree.LoadTree();
+    tree.show();
+    EXPECT_EQ(testsupport::VisibleButtonTexts(tree.ToolBar1),
+              (QStringList{u"新增根目录"_s, u"新建子目录"_s, u"修改"_s, u"删除"_s, u"属性"_s, u"刷新"_s, u"关闭"_s}));
+    {
+        ScriptedUi ui;
+        ui.expectDialog(u"TFrmDepartmentSX"_s, fill(u"D01"_s, u"总公司"_s, 1));
+        ui.expectBox(u"提示"_s, u"数据保存成功!"_s);
+        testsupport::ButtonWithText(tree.ToolBar1, u"新增根目录"_s)->click();
+    }
+    EXPECT_EQ(tree.TreeView1->topLevelItemCount(), 1);
 }
 
 TEST_F(DepartmentFormDbTest, DeleteAsksAndRefusesADepartmentInUse) {

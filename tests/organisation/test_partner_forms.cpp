@@ -5,11 +5,14 @@
 #include "organisation/UntBaseClient.h"
 #include "organisation/UntBaseEditClient.h"
 #include "support/AppTest.h"
+#include "support/FormChecks.h"
 
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QToolBar>
+#include <QToolButton>
 #include <QTreeWidget>
 
 using namespace Qt::StringLiterals;
@@ -118,6 +121,21 @@ TEST_F(PartnerFormDbTest, AddWithoutACategorySaysWhatIsMissing) {
     ScriptedUi ui;
     ui.expectBox(u"提示"_s, u"请先选择类别"_s);
     list.TbAddClick();
+}
+
+TEST_F(PartnerFormDbTest, TheCategoryCommandsAreVisibleButtonsOverTheTree) {
+    loginAs(u"ADMIN"_s);
+    TFrmBaseClient list;
+    list.resize(1100, 600);
+    list.FormShow();
+    list.show();
+    EXPECT_EQ(testsupport::VisibleButtonTexts(list.TreeBar),
+              (QStringList{u"添加新目录"_s, u"添加子目录"_s, u"修改目录"_s, u"删除目录"_s, u"更换目录"_s}));
+    ASSERT_TRUE(list.selectCategory(category));
+    const int before = countRows(u"TYClient"_s);
+    testsupport::ButtonWithText(list.TreeBar, u"添加子目录"_s)->click();
+    EXPECT_EQ(countRows(u"TYClient"_s), before + 1);
+    EXPECT_EQ(list.TreeView1->currentItem()->text(0), u"新增子目录"_s);
 }
 
 TEST_F(PartnerFormDbTest, CategoriesAreAddedRenamedAndPartnersListedAndMoved) {

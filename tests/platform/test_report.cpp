@@ -1,7 +1,9 @@
 #include "platform/report/ReportPrint.h"
 #include "platform/report/ReportTemplate.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -125,6 +127,35 @@ TEST(ReportPrint, PdfOutputAndThePrintHook) {
     EXPECT_EQ(printReport(request), PrintOutcome::Cancelled);
     setPrintHook({});
     EXPECT_TRUE(seen.contains(u"收款明细 SK-0001"_s));
+}
+
+TEST(ReportPrint, ThePreviewSaysWhereItSavedThePdf) {
+    QTemporaryDir dir;
+    const auto tpl = ReportTemplate::fromJson(QByteArray(kTemplate));
+    ASSERT_TRUE(tpl);
+    struct Case {
+        QString path;
+        QString told;
+        PrintOutcome outcome;
+    };
+    const QString saved = dir.filePath(u"收款明细.pdf"_s);
+    const QString unwritable = u"/nonexistent-dir/x.pdf"_s;
+    for (const Case& c : {Case{saved, u"PDF 文件已保存到：\n"_s + QDir::toNativeSeparators(saved), PrintOutcome::Exported},
+                          Case{unwritable, u"PDF 文件保存失败：\n"_s + QDir::toNativeSeparators(unwritable),
+                               PrintOutcome::Cancelled}}) {
+        QStringList told;
+        ReportPreviewDialog preview(
+            renderReport(*tpl, sampleData(2)),
+            [&](QDialog& d) {
+                static_cast<QFileDialog&>(d).selectFile(c.path);
+                return int(QDialog::Accepted);
+            },
+            nullptr, [&](const QString& text) { told << text; });
+        preview.pdfClick();
+        EXPECT_EQ(told, QStringList{c.told});
+        EXPECT_EQ(preview.outcome(), c.outcome);
+    }
+    EXPECT_TRUE(QFile::exists(saved));
 }
 
 TEST(ReportTemplate, EmptyFileIsABlankTemplateAndSaveLoadsBack) {

@@ -1,6 +1,7 @@
 #include "core/admin/PcClock.h"
 
 #include "core/base/OperationLog.h"
+#include "core/base/Ucommon.h"
 #include "core/base/UntDM_data.h"
 #include "platform/SystemClock.h"
 
@@ -18,7 +19,12 @@ void SyncPcClock(const ClockSetter& setter) {
         WriteErrorLog(e, QStringLiteral("UntMain"), QStringLiteral("SyncPcClock"), QStringLiteral("同步时间"));
         return;
     }
-    setter(platform::localToUtc(serverLocal)); // a refusal by the system is not reported
+    const QString serverTime = serverLocal.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    if (setter(platform::localToUtc(serverLocal)))
+        ShowInfo(QStringLiteral("本机时间已按服务器时间设置为 %1。").arg(serverTime));
+    else
+        ShowInfo(QStringLiteral("本机时间未能设置：系统不允许本程序修改时间（需要管理员权限）。\n服务器时间为 %1。")
+                     .arg(serverTime));
 }
 
 } // namespace core

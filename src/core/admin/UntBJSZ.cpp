@@ -18,6 +18,7 @@
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <optional>
 
 namespace core {
 
@@ -124,24 +125,28 @@ void TFrm_BJSZ::BtnAddClick() {
     const QTreeWidgetItem* node = RzTreeView1->currentItem();
     if (!node)
         return;
+    // The value is added while the dialog is open, so a duplicate can be corrected in place.
+    const int itemId = currentItemId();
+    std::optional<dictionary::AddResult> added;
     QString text;
-    ShowInsertMsg(node->text(0), QStringLiteral("新增提示：请输入数据内容..."), QString(), text);
-    if (text.isEmpty())
-        return;
-    try {
-        const auto result = dictionary::addValue(DM_data->conn(), currentItemId(), text);
-        if (result.outcome == dictionary::Outcome::Duplicate) {
-            duplicateMessage();
-            return;
+    ShowInsertMsg(node->text(0), QStringLiteral("新增提示：请输入数据内容..."), QString(), text, [&](const QString& typed) {
+        try {
+            const auto result = dictionary::addValue(DM_data->conn(), itemId, typed);
+            if (result.outcome == dictionary::Outcome::Duplicate) {
+                duplicateMessage();
+                return false;
+            }
+            added = result;
+        } catch (const db::Error& e) {
+            WriteErrorLog(e, QStringLiteral("UntBJSZ"), QStringLiteral("BtnAddClick"), kModule);
         }
-        if (result.outcome != dictionary::Outcome::Done)
-            return;
-        auto* item = new QListWidgetItem(text, ListBox1);
-        item->setData(kOrderRole, result.order);
-        ListBox1->setCurrentItem(item);
-    } catch (const db::Error& e) {
-        WriteErrorLog(e, QStringLiteral("UntBJSZ"), QStringLiteral("BtnAddClick"), kModule);
-    }
+        return true;
+    });
+    if (text.isEmpty() || !added || added->outcome != dictionary::Outcome::Done)
+        return;
+    auto* item = new QListWidgetItem(text, ListBox1);
+    item->setData(kOrderRole, added->order);
+    ListBox1->setCurrentItem(item);
 }
 
 void TFrm_BJSZ::BtnEditClick() {
@@ -149,20 +154,26 @@ void TFrm_BJSZ::BtnEditClick() {
     QListWidgetItem* item = ListBox1->currentItem();
     if (!node || !item)
         return;
+    const int itemId = currentItemId();
+    const int order = currentValueOrder();
+    bool renamed = false;
     QString text;
-    ShowInsertMsg(node->text(0), QStringLiteral("修改提示：请输入数据内容..."), item->text(), text);
-    if (text.isEmpty() || text == item->text())
-        return;
-    try {
-        if (dictionary::renameValue(DM_data->conn(), currentItemId(), currentValueOrder(), text)
-            == dictionary::Outcome::Duplicate) {
-            duplicateMessage();
-            return;
+    ShowInsertMsg(node->text(0), QStringLiteral("修改提示：请输入数据内容..."), item->text(), text, [&](const QString& typed) {
+        if (typed == item->text())
+            return true;
+        try {
+            if (dictionary::renameValue(DM_data->conn(), itemId, order, typed) == dictionary::Outcome::Duplicate) {
+                duplicateMessage();
+                return false;
+            }
+            renamed = true;
+        } catch (const db::Error& e) {
+            WriteErrorLog(e, QStringLiteral("UntBJSZ"), QStringLiteral("BtnEditClick"), kModule);
         }
+        return true;
+    });
+    if (renamed)
         item->setText(text);
-    } catch (const db::Error& e) {
-        WriteErrorLog(e, QStringLiteral("UntBJSZ"), QStringLiteral("BtnEditClick"), kModule);
-    }
 }
 
 void TFrm_BJSZ::BtnDeleteClick() {

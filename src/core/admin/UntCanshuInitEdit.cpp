@@ -1,6 +1,7 @@
 #include "core/admin/UntCanshuInitEdit.h"
 
 #include "core/lists/DataGrid.h"
+#include "core/widgets/DiscardGuard.h"
 #include "core/widgets/EnterNavigation.h"
 #include "core/widgets/FormControls.h"
 #include "core/widgets/FormStyle.h"
@@ -66,6 +67,7 @@ TFrmCanshuInitEdit::TFrmCanshuInitEdit(int kind, int typeId, int kemuId, DataGri
     connect(btnNext, &QPushButton::clicked, this, &TFrmCanshuInitEdit::btnNextClick);
     SetFormStyle(this);
     InstallEnterNavigation(this);
+    AskBeforeDiscarding(this);
 }
 
 TFrmCanshuInitEdit::~TFrmCanshuInitEdit() {
@@ -117,6 +119,7 @@ void TFrmCanshuInitEdit::loadAccount(int kemuId) {
         edtInitMoney->setMoney(a->initMoney);
     }
     setCaption();
+    MarkInputSaved(this);
 }
 
 void TFrmCanshuInitEdit::FormShow() {
@@ -187,6 +190,7 @@ void TFrmCanshuInitEdit::btnSaveNewClick() {
     kemuId_ = 0;
     clearFields();
     setCaption();
+    MarkInputSaved(this);
     edtKemuCode->setFocus();
 }
 

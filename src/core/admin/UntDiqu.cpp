@@ -14,6 +14,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
+#include <QToolBar>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -167,6 +168,8 @@ TFrmDiqu::TFrmDiqu(Mode mode, QWidget* parent) : QDialog(parent), mode_(mode) {
 
     if (mode_ == Mode::Maintenance) {
         PopupMenuOn(TreeView1, PopupMenu1);
+        ToolBar1 = NewCommandBar(this, "ToolBar1", PopupMenu1->actions());
+        layout->insertWidget(0, ToolBar1);
     } else {
         // A borderless drop-down that closes as soon as the operator clicks elsewhere.
         setWindowFlags(Qt::Popup | Qt::FramelessWindowHint);

@@ -9,6 +9,7 @@
 class QAction;
 class QLineEdit;
 class QMenu;
+class QToolBar;
 class QTreeWidget;
 class QTreeWidgetItem;
 
@@ -81,6 +82,7 @@ public:
     void ChooseSelected();
 
     QTreeWidget* TreeView1 = nullptr;
+    QToolBar* ToolBar1 = nullptr; // the menu's commands as buttons (maintenance)
     QMenu* PopupMenu1 = nullptr;
     QAction* N1 = nullptr;
     QAction* N2 = nullptr;

@@ -1,5 +1,6 @@
 #include "core/admin/UntDiquSX.h"
 
+#include "core/widgets/DiscardGuard.h"
 #include "core/widgets/EnterNavigation.h"
 #include "core/widgets/FormStyle.h"
 #include "core/base/Ucommon.h"
@@ -41,6 +42,7 @@ TFrmDiquSX::TFrmDiquSX(int mode, int id, QWidget* parent) : QDialog(parent), mod
     connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
     SetFormStyle(this);
     InstallEnterNavigation(this);
+    AskBeforeDiscarding(this);
 }
 
 void TFrmDiquSX::FormShow() {

@@ -2,6 +2,8 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QFontMetrics>
+#include <QGridLayout>
 
 namespace ui {
 
@@ -21,13 +23,29 @@ QMessageBox::Icon qtIcon(Icon icon) {
 }
 } // namespace
 
+std::unique_ptr<QMessageBox> newMessageBox(const MessageRequest& request, QWidget* parent) {
+    auto box = std::make_unique<QMessageBox>(qtIcon(request.icon), request.title, request.text, request.buttons, parent);
+    box->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    if (request.defaultButton != QMessageBox::NoButton)
+        box->setDefaultButton(request.defaultButton);
+    // The title bar also holds the window's icon and close button; title bars often use a bold
+    // font. An empty row under the buttons keeps the box that wide (the box sizes itself to its
+    // layout when shown).
+    constexpr int kTitleBarExtra = 120;
+    QFont titleFont = box->font();
+    titleFont.setBold(true);
+    const int titleWidth = QFontMetrics(titleFont).horizontalAdvance(request.title) + kTitleBarExtra;
+    if (auto* grid = qobject_cast<QGridLayout*>(box->layout()))
+        grid->addItem(new QSpacerItem(titleWidth, 0, QSizePolicy::Fixed, QSizePolicy::Minimum), grid->rowCount(), 0, 1,
+                      grid->columnCount());
+    return box;
+}
+
 QMessageBox::StandardButton message(const MessageRequest& request) {
     if (g_messageHook)
         return g_messageHook(request);
-    QMessageBox box(qtIcon(request.icon), request.title, request.text, request.buttons, QApplication::activeWindow());
-    if (request.defaultButton != QMessageBox::NoButton)
-        box.setDefaultButton(request.defaultButton);
-    return static_cast<QMessageBox::StandardButton>(box.exec());
+    const std::unique_ptr<QMessageBox> box = newMessageBox(request, QApplication::activeWindow());
+    return static_cast<QMessageBox::StandardButton>(box->exec());
 }
 
 QMessageBox::StandardButton message(Icon icon, const QString& title, const QString& text,

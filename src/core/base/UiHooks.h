@@ -3,6 +3,7 @@
 #include <QMessageBox>
 #include <QString>
 #include <functional>
+#include <memory>
 
 class QDialog;
 class QWidget;
@@ -26,6 +27,9 @@ using DialogHook = std::function<int(QDialog&)>;
 
 // Shows a modal box owned by the active window; returns the button pressed.
 QMessageBox::StandardButton message(const MessageRequest& request);
+// The box `message` shows: a dialog with a title and a close button only (no minimise or
+// maximise), wide enough for its title on the window manager's title bar as well as its text.
+std::unique_ptr<QMessageBox> newMessageBox(const MessageRequest& request, QWidget* parent = nullptr);
 QMessageBox::StandardButton message(Icon icon, const QString& title, const QString& text,
                                     QMessageBox::StandardButtons buttons = QMessageBox::Ok);
 // Runs a dialog modally; returns its result code (QDialog::Accepted / Rejected / custom).

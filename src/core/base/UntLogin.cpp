@@ -6,6 +6,7 @@
 #include "db/Query.h"
 
 #include <QApplication>
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -14,6 +15,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPushButton>
+#include <QScreen>
 #include <QToolButton>
 
 namespace core {
@@ -75,6 +77,7 @@ TFrm_login::TFrm_login(QWidget* parent) : QDialog(parent) {
     connect(btnClose, &QToolButton::clicked, this, &QDialog::reject);
     id->installEventFilter(this);
     id->lineEdit()->installEventFilter(this);
+    id->view()->window()->installEventFilter(this); // the drop-down list's own window
     pwd->installEventFilter(this);
 }
 
@@ -198,8 +201,21 @@ bool TFrm_login::eventFilter(QObject* watched, QEvent* event) {
         }
     } else if (event->type() == QEvent::FocusOut && (watched == id || watched == id->lineEdit())) {
         idExit();
+    } else if (event->type() == QEvent::Show && watched == id->view()->window()) {
+        placeListUnderField();
     }
     return QDialog::eventFilter(watched, event);
+}
+
+void TFrm_login::placeListUnderField() {
+    // The list drops down from the field's lower edge, in the coordinates of the screen the field
+    // is on (where there is room below; otherwise Qt's own placement above the field stays).
+    QWidget* list = id->view()->window();
+    const QPoint under = id->mapToGlobal(QPoint(0, id->height()));
+    const QScreen* screen = id->screen();
+    if (screen && under.y() + list->height() > screen->availableGeometry().bottom() + 1)
+        return;
+    list->move(under);
 }
 
 void TFrm_login::paintEvent(QPaintEvent*) {

@@ -47,6 +47,7 @@ protected:
 
 private:
     void takeChosenFrom(const QString& text);
+    void placeListUnderField();
 
     int failures_ = 0;
     QString chosenId_;

@@ -19,7 +19,6 @@ DataGrid::DataGrid(QWidget* parent) : QTableView(parent) {
     setSelectionMode(QAbstractItemView::SingleSelection);
     setItemDelegate(new GridCellDelegate(this));
     verticalHeader()->setDefaultSectionSize(20);
-    verticalHeader()->setFixedWidth(12);
     // Widths come from the form and SYS.INI; the style's minimum (font-dependent) must not widen them.
     horizontalHeader()->setMinimumSectionSize(8);
     horizontalHeader()->setSectionsMovable(true);

@@ -155,7 +155,11 @@ bool ExportGridToExcel(ListModel* model, DataGrid* grid, const QString& title, c
         ShowInfo(QStringLiteral("Excel 文件保存失败!"));
         return false;
     }
-    platform::openDocument(path);
+    const QString where = QDir::toNativeSeparators(path);
+    if (platform::openDocument(path))
+        ShowInfo(QStringLiteral("Excel 文件已导出到：\n%1").arg(where));
+    else
+        ShowInfo(QStringLiteral("Excel 文件已导出到：\n%1\n本机没有能打开此文件的程序。").arg(where));
     return true;
 }
 
@@ -194,7 +198,7 @@ bool WriteDatasetToExcel(ListModel* model, DataGrid* grid, const QString& title,
         ShowInfo(QStringLiteral("Excel 文件保存失败!"));
         return false;
     }
-    ShowInfo(QStringLiteral("Excel 文件保存成功"));
+    ShowInfo(QStringLiteral("Excel 文件保存成功：\n%1").arg(QDir::toNativeSeparators(path)));
     return true;
 }
 

@@ -3,96 +3,115 @@
 #include "core/lists/DataGrid.h"
 #include "core/base/Ucommon.h"
 
-#include <QButtonGroup>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
+#include <QVBoxLayout>
 
 namespace core {
 
 namespace {
-constexpr int kColumnWidth = 80;
-constexpr int kRowHeight = 20;
-constexpr int kExtraPerColumn = 74;
-constexpr int kButtonShift = 37;
+constexpr int kVisibleRows = 14;
 } // namespace
 
 TFrmDingwei::TFrmDingwei(DataGrid* grid, int column, QWidget* parent) : QDialog(parent), grid_(grid) {
     setObjectName(QStringLiteral("TFrmDingwei"));
     setWindowTitle(QStringLiteral("快速定位查询"));
 
+    Label1 = new QLabel(QStringLiteral("输入查询条件："), this);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    Edit1 = new QLineEdit(this);
+    Edit1->setObjectName(QStringLiteral("Edit1"));
+
+    RadioGroup1 = new QGroupBox(QStringLiteral("请选择一个列进行快速查询"), this);
+    RadioGroup1->setObjectName(QStringLiteral("RadioGroup1"));
+    EditFilter = new QLineEdit(RadioGroup1);
+    EditFilter->setObjectName(QStringLiteral("EditFilter"));
+    EditFilter->setPlaceholderText(QStringLiteral("输入列名的一部分筛选"));
+    EditFilter->setClearButtonEnabled(true);
+    ListFields = new QListWidget(RadioGroup1);
+    ListFields->setObjectName(QStringLiteral("ListFields"));
     const auto& cols = grid_->columns();
-    QStringList captions;
     for (int c = 0; c < cols.size(); ++c) {
         if (!cols[c].visible)
             continue;
         itemColumns_ << c;
-        captions << ColumnTitle(cols[c]);
+        ListFields->addItem(ColumnTitle(cols[c]));
     }
-    const int n = captions.size();
-    radioColumns_ = std::max(1, (n + kItemsPerColumn - 1) / kItemsPerColumn);
-    const int extra = std::max(0, radioColumns_ - 6);
+    // Wide enough for the longest caption, high enough for a good part of the list.
+    const int frame = 2 * ListFields->frameWidth();
+    ListFields->setMinimumWidth(ListFields->sizeHintForColumn(0) + ListFields->verticalScrollBar()->sizeHint().width()
+                                + frame + 8);
+    const int rowHeight = std::max(ListFields->sizeHintForRow(0), ListFields->fontMetrics().height());
+    ListFields->setMinimumHeight(std::min<int>(std::max<int>(static_cast<int>(itemColumns_.size()), 4), kVisibleRows) * rowHeight + frame);
+    auto* groupLayout = new QVBoxLayout(RadioGroup1);
+    groupLayout->addWidget(EditFilter);
+    groupLayout->addWidget(ListFields, 1);
 
-    const int groupWidth = kBaseWidth - 20 + extra * kExtraPerColumn;
-    const int groupHeight = kItemsPerColumn * kRowHeight + 30;
-    setFixedSize(kBaseWidth + extra * kExtraPerColumn, groupHeight + 130);
-
-    Label1 = new QLabel(QStringLiteral("输入查询条件："), this);
-    Label1->setObjectName(QStringLiteral("Label1"));
-    Label1->setGeometry(10, 14, 100, 20);
-    Edit1 = new QLineEdit(this);
-    Edit1->setObjectName(QStringLiteral("Edit1"));
-    Edit1->setGeometry(110, 12, 260, 24);
-
-    RadioGroup1 = new QGroupBox(QStringLiteral("请选择一个列进行快速查询"), this);
-    RadioGroup1->setObjectName(QStringLiteral("RadioGroup1"));
-    RadioGroup1->setGeometry(10, 46, groupWidth, groupHeight);
-    group_ = new QButtonGroup(this);
-    const int colWidth = radioColumns_ > 6 ? kColumnWidth : std::max(kColumnWidth, (groupWidth - 10) / radioColumns_);
-    for (int i = 0; i < n; ++i) {
-        auto* rb = new QRadioButton(captions[i], RadioGroup1);
-        rb->setObjectName(QStringLiteral("RadioItem%1").arg(i));
-        rb->setGeometry(8 + (i / kItemsPerColumn) * colWidth, 22 + (i % kItemsPerColumn) * kRowHeight, colWidth - 4,
-                        kRowHeight);
-        group_->addButton(rb, i);
-        items << rb;
-    }
-    connect(group_, &QButtonGroup::idClicked, this, &TFrmDingwei::chooseItem);
-
-    const int modeTop = 56 + groupHeight;
     RBExact = new QRadioButton(QStringLiteral("精确定位"), this);
     RBExact->setObjectName(QStringLiteral("RBExact"));
-    RBExact->setGeometry(20, modeTop, 90, 22);
     RBLike = new QRadioButton(QStringLiteral("模糊定位"), this);
     RBLike->setObjectName(QStringLiteral("RBLike"));
-    RBLike->setGeometry(120, modeTop, 90, 22);
     RBExact->setChecked(true);
 
     BtnQuery = new QPushButton(QStringLiteral("查询"), this);
     BtnQuery->setObjectName(QStringLiteral("BtnQuery"));
-    BtnQuery->setGeometry(300 + extra * kButtonShift, modeTop + 30, 80, 28);
+    BtnQuery->setDefault(true); // Enter in the condition runs the query
     BtnClose = new QPushButton(QStringLiteral("关闭"), this);
     BtnClose->setObjectName(QStringLiteral("BtnClose"));
-    BtnClose->setGeometry(400 + extra * kButtonShift, modeTop + 30, 80, 28);
-    BtnQuery->setAutoDefault(false);
     BtnClose->setAutoDefault(false);
+
+    auto* condition = new QHBoxLayout;
+    condition->addWidget(Label1);
+    condition->addWidget(Edit1, 1);
+    auto* bottom = new QHBoxLayout;
+    bottom->addWidget(RBExact);
+    bottom->addWidget(RBLike);
+    bottom->addStretch(1);
+    bottom->addWidget(BtnQuery);
+    bottom->addWidget(BtnClose);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(condition);
+    layout->addWidget(RadioGroup1, 1);
+    layout->addLayout(bottom);
+
+    connect(ListFields, &QListWidget::currentRowChanged, this, &TFrmDingwei::chooseItem);
+    connect(EditFilter, &QLineEdit::textChanged, this, &TFrmDingwei::filterFields);
     connect(BtnQuery, &QPushButton::clicked, this, &TFrmDingwei::BtnQueryClick);
     connect(BtnClose, &QPushButton::clicked, this, &QDialog::reject);
 
     // The grid's current column, when it is shown.
     const int preset = itemColumns_.indexOf(column);
-    if (preset >= 0) {
-        items[preset]->setChecked(true);
-        chooseItem(preset);
-    }
+    if (preset >= 0)
+        ListFields->setCurrentRow(preset);
     Edit1->setFocus();
+}
+
+void TFrmDingwei::filterFields(const QString& text) {
+    const QString part = text.trimmed();
+    int firstShown = -1;
+    for (int i = 0; i < ListFields->count(); ++i) {
+        QListWidgetItem* item = ListFields->item(i);
+        item->setHidden(!item->text().contains(part, Qt::CaseInsensitive));
+        if (!item->isHidden() && firstShown < 0)
+            firstShown = i;
+    }
+    // The chosen column stays chosen while it is shown; else the first one shown is.
+    const QListWidgetItem* current = ListFields->currentItem();
+    if (!current || current->isHidden())
+        ListFields->setCurrentRow(firstShown);
 }
 
 void TFrmDingwei::chooseItem(int item) {
     if (item < 0 || item >= itemColumns_.size())
         return;
+    if (ListFields->currentRow() != item)
+        ListFields->setCurrentRow(item);
     const QString field = grid_->columns()[itemColumns_[item]].fieldName;
     bool exact = true;
     if (!field.isEmpty() && grid_->listModel()->hasField(field)) {
@@ -103,8 +122,8 @@ void TFrmDingwei::chooseItem(int item) {
 }
 
 void TFrmDingwei::BtnQueryClick() {
-    const int item = group_->checkedId();
-    if (item < 0) {
+    const QListWidgetItem* chosenItem = ListFields->currentItem();
+    if (!chosenItem || chosenItem->isHidden()) {
         ShowBox(QStringLiteral("系统提示"), QStringLiteral("请选择快速定位查询的列！"), ui::Icon::Information);
         return;
     }
@@ -114,7 +133,7 @@ void TFrmDingwei::BtnQueryClick() {
         return;
     }
     // The first grid column whose caption equals the chosen item.
-    const QString chosen = items[item]->text();
+    const QString chosen = chosenItem->text();
     const auto& cols = grid_->columns();
     int column = -1;
     for (int c = 0; c < cols.size(); ++c) {

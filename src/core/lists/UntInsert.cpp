@@ -1,6 +1,5 @@
 #include "core/lists/UntInsert.h"
 
-#include "core/widgets/EnterNavigation.h"
 #include "core/widgets/FormStyle.h"
 #include "core/base/Ucommon.h"
 
@@ -26,10 +25,8 @@ TFrmInsert::TFrmInsert(QWidget* parent) : QDialog(parent) {
     BtnOk->setObjectName(QStringLiteral("BtnOk"));
     BtnCancel = new QPushButton(QStringLiteral("取消"), this);
     BtnCancel->setObjectName(QStringLiteral("BtnCancel"));
-    for (auto* b : {BtnOk, BtnCancel}) {
-        b->setAutoDefault(false);
-        b->setDefault(false);
-    }
+    BtnCancel->setAutoDefault(false);
+    BtnOk->setDefault(true); // Enter in the one field confirms
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
     buttons->addWidget(BtnOk);
@@ -42,7 +39,6 @@ TFrmInsert::TFrmInsert(QWidget* parent) : QDialog(parent) {
     connect(BtnOk, &QPushButton::clicked, this, &TFrmInsert::BtnOkClick);
     connect(BtnCancel, &QPushButton::clicked, this, &QDialog::reject);
     SetFormStyle(this);
-    InstallEnterNavigation(this);
 }
 
 void TFrmInsert::BtnOkClick() {
@@ -50,12 +46,18 @@ void TFrmInsert::BtnOkClick() {
         ShowBox(QStringLiteral("系统提示"), QStringLiteral("请输入内容后保存！"), ui::Icon::Information);
         return;
     }
+    if (check && !check(Edit1->text())) {
+        Edit1->setFocus();
+        return;
+    }
     InsertText = Edit1->text();
     accept();
 }
 
-void ShowInsertMsg(const QString& title, const QString& prompt, const QString& initial, QString& out) {
+void ShowInsertMsg(const QString& title, const QString& prompt, const QString& initial, QString& out,
+                   const InsertCheck& check) {
     TFrmInsert dialog;
+    dialog.check = check;
     dialog.setWindowTitle(title);
     dialog.Label1->setText(title);
     dialog.Label2->setText(prompt);

@@ -108,6 +108,7 @@ PrintOutcome runPrint(const ReportTemplate& tpl, const ReportData& data, PrintMo
     request.data = data;
     request.mode = mode;
     request.runModal = ReportModalRunner();
+    request.notify = ReportNotifier();
     return platform::report::printReport(request);
 }
 
@@ -123,6 +124,10 @@ void RegisterDanjuLayout(int kind, PrintLayout layout) {
 
 platform::report::ModalRunner ReportModalRunner() {
     return [](QDialog& d) { return ui::execDialog(d); };
+}
+
+platform::report::Notifier ReportNotifier() {
+    return [](const QString& text) { ShowInfo(text); };
 }
 
 QString ReportFolder() {

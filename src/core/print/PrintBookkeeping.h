@@ -52,6 +52,8 @@ std::optional<platform::report::ReportTemplate> LoadReportTemplate(const QString
 
 // The program's modal routine, for the report engine's dialogs.
 platform::report::ModalRunner ReportModalRunner();
+// The program's information box, for what the print preview tells the operator.
+platform::report::Notifier ReportNotifier();
 
 // The data of a printed record: every column of one row.
 platform::report::ReportData RecordReportData(const QString& sql, const QVariantList& params);

@@ -184,6 +184,7 @@ void TFrmRepEdit::BtnPreviewClick() {
     platform::report::PrintRequest request;
     request.tpl = *tpl;
     request.runModal = ReportModalRunner();
+    request.notify = ReportNotifier();
     platform::report::printReport(request);
 }
 

@@ -10,8 +10,10 @@
 
 #include <QApplication>
 #include <QFontDatabase>
+#include <QLibraryInfo>
 #include <QLocale>
 #include <QStyleFactory>
+#include <QTranslator>
 
 namespace core {
 
@@ -64,6 +66,17 @@ void ApplyLook(QApplication& app) {
 
 } // namespace
 
+QTranslator* InstallQtTranslation(QCoreApplication& app) {
+    auto* translator = new QTranslator(&app);
+    if (!translator->load(QLocale(QLocale::Chinese, QLocale::China), QStringLiteral("qtbase"), QStringLiteral("_"),
+                          QLibraryInfo::path(QLibraryInfo::TranslationsPath))
+        || !QCoreApplication::installTranslator(translator)) {
+        delete translator;
+        return nullptr;
+    }
+    return translator;
+}
+
 void setMessageLoop(MessageLoop loop) {
     g_messageLoop = std::move(loop);
 }
@@ -73,6 +86,7 @@ int runProgram(QApplication& app) {
     // No display name: Qt would append it to every window's caption, and the main window's
     // caption already names the program.
     QLocale::setDefault(QLocale(QLocale::Chinese, QLocale::China));
+    InstallQtTranslation(app);
     ApplyRegionalFormats();
     ApplyLook(app);
 

@@ -3,6 +3,8 @@
 #include <functional>
 
 class QApplication;
+class QCoreApplication;
+class QTranslator;
 
 namespace core {
 
@@ -12,7 +14,12 @@ class TFrmMain;
 // only when its trimmed value differs. Errors end the step silently.
 void ApplyRegionalFormats();
 
-// The start-up sequence: regional formats, data module and connection, login, then the main
+// Qt's own texts (standard buttons, file dialogs) in Chinese: installs Qt's qtbase_zh_CN
+// translation from Qt's translations folder (Debian: qt6-translations-l10n). Returns the
+// installed translator, owned by the application, or nullptr when the file is not there.
+QTranslator* InstallQtTranslation(QCoreApplication& app);
+
+// The start-up sequence: regional formats, Qt's Chinese texts, data module and connection, login, then the main
 // window and the message loop. Returns the program's exit code.
 int runProgram(QApplication& app);
 

@@ -7,11 +7,21 @@
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QRadioButton>
+#include <QToolButton>
 
 namespace core {
 
 namespace {
+
+// A focused push or tool button is pressed by Enter, as by the space bar (check boxes and radio
+// buttons are fields: Enter leaves them).
+QAbstractButton* pressedByEnter(QWidget* w) {
+    if (qobject_cast<QPushButton*>(w) || qobject_cast<QToolButton*>(w))
+        return static_cast<QAbstractButton*>(w);
+    return nullptr;
+}
 
 class EnterMovesFocus : public QObject {
 public:
@@ -28,6 +38,10 @@ protected:
         auto* widget = qobject_cast<QWidget*>(watched);
         if (!widget)
             return false;
+        if (auto* button = pressedByEnter(widget)) {
+            button->click();
+            return true;
+        }
         QComboBox* combo = qobject_cast<QComboBox*>(widget);
         if (!combo && widget->parentWidget())
             combo = qobject_cast<QComboBox*>(widget->parentWidget());
@@ -41,7 +55,7 @@ protected:
 
 bool takesEnter(QWidget* w) {
     return qobject_cast<QLineEdit*>(w) || qobject_cast<QComboBox*>(w) || qobject_cast<QAbstractSpinBox*>(w)
-        || qobject_cast<QCheckBox*>(w) || qobject_cast<QRadioButton*>(w);
+        || qobject_cast<QCheckBox*>(w) || qobject_cast<QRadioButton*>(w) || pressedByEnter(w);
 }
 
 } // namespace

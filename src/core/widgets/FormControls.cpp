@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSplitter>
 #include <QToolBar>
 #include <QToolButton>
@@ -35,6 +36,60 @@ QAction* ToolBarActionOf(QToolBar* bar, QWidget* widget) {
         if (bar->widgetForAction(a) == widget)
             return a;
     return nullptr;
+}
+
+namespace {
+
+// Keeps a bar as wide as all its buttons (none pushed into its overflow menu), also after the
+// form's style sheet changed their size.
+class AllButtonsShown : public QObject {
+    Q_OBJECT
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        const QEvent::Type t = event->type();
+        if (t == QEvent::Show || t == QEvent::StyleChange || t == QEvent::LayoutRequest) {
+            auto* bar = static_cast<QToolBar*>(watched);
+            bar->setMinimumWidth(bar->sizeHint().width());
+        }
+        return false;
+    }
+};
+
+} // namespace
+
+void AddCommandButtons(QToolBar* bar, const QList<QAction*>& actions) {
+    static const QRegularExpression shortcutMark(QStringLiteral("\\(&.\\)|&"));
+    for (QAction* action : actions) {
+        if (action->isSeparator()) {
+            bar->addSeparator();
+            continue;
+        }
+        auto* b = new QToolButton(bar);
+        if (!action->objectName().isEmpty())
+            b->setObjectName(QStringLiteral("Tb") + action->objectName());
+        b->setToolButtonStyle(Qt::ToolButtonTextOnly);
+        action->setIconText(action->text().remove(shortcutMark)); // the menu keeps its text
+        b->setDefaultAction(action);
+        bar->addWidget(b);
+    }
+    if (!bar->findChild<AllButtonsShown*>(QString(), Qt::FindDirectChildrenOnly))
+        bar->installEventFilter(new AllButtonsShown(bar));
+}
+
+QToolBar* NewCommandBar(QWidget* parent, const char* name, const QList<QAction*>& actions) {
+    auto* bar = new QToolBar(parent);
+    bar->setObjectName(QString::fromLatin1(name));
+    AddCommandButtons(bar, actions);
+    return bar;
+}
+
+QWidget* BarAboveView(QWidget* parent, QToolBar* bar, QWidget* view) {
+    auto* pane = new QWidget(parent);
+    StackEdgeToEdge(pane, {bar, view}, view);
+    return pane;
 }
 
 QPushButton* NewPushButton(QWidget* parent, const char* name, const QString& text) {
@@ -109,3 +164,5 @@ QTreeWidget* NewTreeView(QWidget* parent) {
 }
 
 } // namespace core
+
+#include "FormControls.moc"

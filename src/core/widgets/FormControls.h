@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 #include <functional>
 #include <initializer_list>
@@ -26,6 +27,14 @@ QToolButton* NewToolButton(QToolBar* bar, const char* name, const QString& text,
 QToolButton* AddToolButton(QToolBar* bar, const char* name, const QString& text, const QString& hint = {});
 // The bar's action that holds a widget, nullptr when the widget is not on the bar.
 QAction* ToolBarActionOf(QToolBar* bar, QWidget* widget);
+// Text buttons for a view's right-click commands, so they can be seen and clicked too. Each
+// button triggers its action (and follows its enabled state); separators are kept; a named
+// action's button is named "Tb" + the action's name. The buttons show the captions without the
+// menu's shortcut marks ("修改(&X)" becomes "修改"), and the bar stays wide enough for all.
+void AddCommandButtons(QToolBar* bar, const QList<QAction*>& actions);
+QToolBar* NewCommandBar(QWidget* parent, const char* name, const QList<QAction*>& actions);
+// The bar over the view, as one pane.
+QWidget* BarAboveView(QWidget* parent, QToolBar* bar, QWidget* view);
 
 // A push button that does not take Enter as the dialog's default.
 QPushButton* NewPushButton(QWidget* parent, const char* name, const QString& text);

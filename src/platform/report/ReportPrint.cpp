@@ -1,5 +1,6 @@
 #include "platform/report/ReportPrint.h"
 
+#include <QDir>
 #include <QFileDialog>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -49,13 +50,13 @@ PrintOutcome printReport(const PrintRequest& request) {
     case PrintMode::Preview:
         break;
     }
-    ReportPreviewDialog preview(doc, request.runModal);
+    ReportPreviewDialog preview(doc, request.runModal, nullptr, request.notify);
     runWith(request.runModal, preview);
     return preview.outcome();
 }
 
-ReportPreviewDialog::ReportPreviewDialog(ReportDocument doc, ModalRunner runModal, QWidget* parent)
-    : QDialog(parent), doc_(std::move(doc)), runModal_(std::move(runModal)),
+ReportPreviewDialog::ReportPreviewDialog(ReportDocument doc, ModalRunner runModal, QWidget* parent, Notifier notify)
+    : QDialog(parent), doc_(std::move(doc)), runModal_(std::move(runModal)), notify_(std::move(notify)),
       printer_(std::make_unique<QPrinter>(QPrinter::HighResolution)) {
     setObjectName(QStringLiteral("ReportPreviewDialog"));
     setWindowTitle(QStringLiteral("打印预览") + (doc_.name.isEmpty() ? QString() : QStringLiteral(" - ") + doc_.name));
@@ -148,7 +149,12 @@ void ReportPreviewDialog::pdfClick() {
     dialog.selectFile(pdfName(doc_));
     if (runModal(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return;
-    if (writePdf(doc_, dialog.selectedFiles().constFirst())) {
+    const QString path = dialog.selectedFiles().constFirst();
+    const bool written = writePdf(doc_, path);
+    if (notify_)
+        notify_((written ? QStringLiteral("PDF 文件已保存到：\n%1") : QStringLiteral("PDF 文件保存失败：\n%1"))
+                    .arg(QDir::toNativeSeparators(path)));
+    if (written) {
         outcome_ = PrintOutcome::Exported;
         accept();
     }

@@ -23,6 +23,8 @@ enum class PrintMode {
 
 // Runs a dialog modally (the program passes its own routine so tests can drive dialogs).
 using ModalRunner = std::function<int(QDialog&)>;
+// Tells the operator something (the program passes its message routine; nothing when empty).
+using Notifier = std::function<void(const QString& text)>;
 
 struct PrintRequest {
     ReportTemplate tpl;
@@ -30,6 +32,7 @@ struct PrintRequest {
     PrintMode mode = PrintMode::Preview;
     QString pdfPath;           // PrintMode::Pdf
     ModalRunner runModal;      // QDialog::exec when empty
+    Notifier notify;           // the preview says where it saved a PDF
 };
 
 // Lays the report out and prints it as the request asks. With a print hook set, the hook gets
@@ -40,11 +43,12 @@ PrintOutcome printReport(const PrintRequest& request);
 using PrintHook = std::function<PrintOutcome(const ReportDocument& doc, PrintMode mode)>;
 void setPrintHook(PrintHook hook);
 
-// The print preview: zoom, pages, page set-up, print, save as PDF, close.
+// The print preview: zoom, pages, page set-up, print, save as PDF (telling where, or that it
+// failed), close.
 class ReportPreviewDialog : public QDialog {
     Q_OBJECT
 public:
-    ReportPreviewDialog(ReportDocument doc, ModalRunner runModal, QWidget* parent = nullptr);
+    ReportPreviewDialog(ReportDocument doc, ModalRunner runModal, QWidget* parent = nullptr, Notifier notify = {});
     ~ReportPreviewDialog() override;
 
     PrintOutcome outcome() const { return outcome_; }
@@ -58,6 +62,7 @@ private:
 
     ReportDocument doc_;
     ModalRunner runModal_;
+    Notifier notify_;
     std::unique_ptr<QPrinter> printer_;
     PrintOutcome outcome_ = PrintOutcome::Cancelled;
     QLabel* pageLabel_ = nullptr;

@@ -2,11 +2,14 @@
 #include "core/admin/UntDiqu.h"
 #include "core/admin/UntDiquSX.h"
 #include "support/AppTest.h"
+#include "support/FormChecks.h"
 
 #include <QCoreApplication>
 #include <QEvent>
 #include <QLineEdit>
 #include <QPointer>
+#include <QToolBar>
+#include <QToolButton>
 #include <QTreeWidget>
 
 using namespace Qt::StringLiterals;
@@ -127,6 +130,30 @@ TEST_F(RegionsDbTest, DeletingARegionWithSubRegionsIsRefused) {
     }
     EXPECT_EQ(countRows(u"Diqu"_s), 1);
     EXPECT_EQ(tree.TreeView1->topLevelItem(0)->childCount(), 0);
+}
+
+TEST_F(RegionsDbTest, TheMenuCommandsAreVisibleButtonsThatRunTheSameHandlers) {
+    const int top = diqu::addRegion(conn(), -1, u"44"_s, u"广东省"_s);
+    TFrmDiqu tree;
+    tree.FormShow();
+    tree.show();
+    ASSERT_NE(tree.ToolBar1, nullptr);
+    EXPECT_EQ(testsupport::VisibleButtonTexts(tree.ToolBar1),
+              (QStringList{u"新增根目录"_s, u"新建子目录"_s, u"修改"_s, u"删除"_s, u"刷新"_s, u"关闭"_s}));
+    EXPECT_EQ(tree.N1->text(), u"新增根目录(&N)"_s); // the menu keeps its shortcut
+    ASSERT_TRUE(tree.selectRegion(top));
+    {
+        ScriptedUi ui;
+        ui.expectDialog(u"TFrmDiquSX"_s, [](QDialog&) { return int(QDialog::Rejected); });
+        ui.expectBox(u"询问"_s, u"您是否确定要删除本地址区域？"_s, QMessageBox::No);
+        testsupport::ButtonWithText(tree.ToolBar1, u"新增根目录"_s)->click();
+        testsupport::ButtonWithText(tree.ToolBar1, u"删除"_s)->click();
+    }
+    testsupport::ButtonWithText(tree.ToolBar1, u"关闭"_s)->click();
+    EXPECT_FALSE(tree.isVisible());
+    // The picker stays a bare tree.
+    TFrmDiqu picker(TFrmDiqu::Mode::Picker);
+    EXPECT_EQ(picker.ToolBar1, nullptr);
 }
 
 TEST_F(RegionsDbTest, WithoutTheRightsEditAndDeleteOpenNothing) {

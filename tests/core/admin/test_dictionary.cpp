@@ -8,6 +8,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QTest>
 #include <QTreeWidget>
 
 using namespace Qt::StringLiterals;
@@ -78,8 +79,21 @@ TEST_F(DictionaryDbTest, EditorAddsRenamesAndDeletesValues) {
     {
         ScriptedUi ui;
         ui.expectDialog(u"TFrmInsert"_s, answer(u" 轿车 "_s, u"车辆类型"_s));
-        ui.expectDialog(u"TFrmInsert"_s, answer(u"轿车"_s, u"车辆类型"_s));
-        ui.expectBox(u"提示"_s, u"数据重复，请重新输入!"_s);
+        // Enter confirms; a duplicate is told and the dialog stays open with the text.
+        ui.expectDialog(u"TFrmInsert"_s, [](QDialog& d) {
+            auto& dlg = static_cast<TFrmInsert&>(d);
+            dlg.show();
+            QTest::keyClicks(dlg.Edit1, u"轿车"_s);
+            {
+                ScriptedUi inner;
+                inner.expectBox(u"提示"_s, u"数据重复，请重新输入!"_s);
+                QTest::keyClick(dlg.Edit1, Qt::Key_Return);
+            }
+            EXPECT_TRUE(dlg.isVisible());
+            EXPECT_EQ(dlg.Edit1->text(), u"轿车"_s);
+            dlg.reject();
+            return dlg.result();
+        });
         ui.expectDialog(u"TFrmInsert"_s, answer(QString(), u"车辆类型"_s));
         form.BtnAddClick();
         form.BtnAddClick();

@@ -10,6 +10,7 @@
 #include "platform/IniFile.h"
 #include "support/AppTest.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QDir>
 #include <QSet>
@@ -49,6 +50,18 @@ TEST_F(LoginDialogDbTest, ListsOperatorsAndRestoresTheLastOne) {
     EXPECT_EQ(dlg.chosenId(), u"1001"_s);
     EXPECT_EQ(dlg.chosenName(), u"张三"_s);
     EXPECT_EQ(dlg.pwd->text(), u"1"_s); // the initial password is typed in already
+}
+
+TEST_F(LoginDialogDbTest, TheOperatorListDropsDownRightUnderItsField) {
+    TFrm_login dlg;
+    ASSERT_TRUE(dlg.FormShow());
+    dlg.show();
+    dlg.move(137, 61); // as after dragging the dialog by its background
+    dlg.id->showPopup();
+    const QWidget* list = dlg.id->view()->window();
+    ASSERT_TRUE(list->isVisible());
+    EXPECT_EQ(list->geometry().topLeft(), dlg.id->mapToGlobal(QPoint(0, dlg.id->height())));
+    dlg.id->hidePopup();
 }
 
 TEST_F(LoginDialogDbTest, TwoWrongPasswordsThenTheRightOne) {

@@ -6,6 +6,7 @@
 #include "platform/XlsxReader.h"
 #include "support/AppTest.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QTemporaryDir>
@@ -17,9 +18,10 @@ using testsupport::ScriptedUi;
 namespace {
 
 QStringList g_opened;
+bool g_canOpen = true; // whether this computer has a program for the file
 bool recordOpen(const QString& path, const QStringList&) {
     g_opened << path;
-    return true;
+    return g_canOpen;
 }
 
 TEST(ExcelColName, LettersOfColumnNumbers) {
@@ -37,6 +39,7 @@ protected:
         AppDbTest::SetUp();
         loginAs(u"ADMIN"_s);
         g_opened.clear();
+        g_canOpen = true;
         platform::setStarterForTests(&recordOpen);
         exec(u"INSERT INTO Department (DepartID, DepartName, DepartFlag) VALUES (1, '一号店', 0)"_s);
         exec(u"INSERT INTO CarRepInfo (CarCode, FixType, CarDate, DepartID, UserName, ZujinMoneys) VALUES "
@@ -81,6 +84,7 @@ TEST_F(ExportDbTest, WorkbookHoldsTitleCaptionsAndTypedValuesOfTheShownColumns) 
             fd.selectFile(path);
             return int(QDialog::Accepted);
         });
+        ui.expectBox(u"提示"_s, u"Excel 文件已导出到：\n"_s + QDir::toNativeSeparators(path));
         form.TbExportClick();
     }
     EXPECT_EQ(g_opened, QStringList{path});
@@ -100,6 +104,23 @@ TEST_F(ExportDbTest, WorkbookHoldsTitleCaptionsAndTypedValuesOfTheShownColumns) 
     EXPECT_DOUBLE_EQ(rows[3][2].toDouble(), 1234.5);
     EXPECT_EQ(rows[4][1].toString(), u"ZL-2"_s);
     EXPECT_FALSE(rows[4].value(2).isValid());
+}
+
+TEST_F(ExportDbTest, WithoutAProgramForWorkbooksTheOperatorIsToldWhereTheFileIs) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"租赁.xlsx"_s);
+    g_canOpen = false;
+    QueryListForm form(list());
+    form.FormShow();
+    form.BtnQueryClick();
+    ScriptedUi ui;
+    ui.expectDialog(u"SaveDialog"_s, [&](QDialog& d) {
+        static_cast<QFileDialog&>(d).selectFile(path);
+        return int(QDialog::Accepted);
+    });
+    ui.expectBox(u"提示"_s, u"Excel 文件已导出到：\n"_s + QDir::toNativeSeparators(path) + u"\n本机没有能打开此文件的程序。"_s);
+    form.TbExportClick();
+    EXPECT_TRUE(QFile::exists(path));
 }
 
 TEST_F(ExportDbTest, NothingHappensWithoutRowsOrWhenTheFileIsNotChosen) {
@@ -150,7 +171,7 @@ TEST_F(ExportDbTest, LogVariantWritesEveryFieldAfterTheKeyAsText) {
             fd.selectFile(path);
             return int(QDialog::Accepted);
         });
-        ui.expectBox(u"提示"_s, u"Excel 文件保存成功"_s);
+        ui.expectBox(u"提示"_s, u"Excel 文件保存成功：\n"_s + QDir::toNativeSeparators(path));
         EXPECT_TRUE(WriteDatasetToExcel(&model, &grid, u"操作日志"_s, u"2024-03"_s));
     }
     platform::XlsxReader reader;

@@ -8,11 +8,14 @@
 #include "support/AppTest.h"
 #include "support/ScriptedUi.h"
 
+#include <QApplication>
 #include <QFile>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStandardItemModel>
 #include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
@@ -173,26 +176,54 @@ TEST_F(GridLayout, ResetAsksAndLeavesTheOpenGridAlone) {
     EXPECT_EQ(grid->columns()[1].width, 65);
 }
 
-TEST(QuickLocateDialog, RadioColumnsGrowTheDialog) {
-    struct Case {
-        int columns;
-        int radioColumns;
-        int extraWidth;
+TEST(GridRowNumbers, TheHeaderFitsTheLargestRowNumberAsRowsComeAndGo) {
+    DataGrid grid;
+    QStandardItemModel model(5, 2);
+    grid.setModel(&model);
+    grid.resize(400, 300);
+    grid.show();
+    const auto fits = [&](int rows) {
+        QApplication::processEvents();
+        return grid.verticalHeader()->width()
+               > grid.verticalHeader()->fontMetrics().horizontalAdvance(QString::number(rows));
     };
-    for (const Case c : {Case{5, 1, 0}, Case{25, 3, 0}, Case{60, 6, 0}, Case{70, 7, 74}, Case{81, 9, 222}}) {
+    EXPECT_TRUE(fits(5));
+    model.insertRows(5, 12000 - 5);
+    EXPECT_TRUE(fits(12000));
+    const int wide = grid.verticalHeader()->width();
+    model.removeRows(9, 12000 - 9);
+    EXPECT_TRUE(fits(9));
+    EXPECT_LT(grid.verticalHeader()->width(), wide);
+}
+
+TEST(QuickLocateDialog, EveryShownColumnIsOfferedReadablyAndATypedPartNarrowsTheList) {
+    for (const int columns : {5, 55, 81}) {
         ListModel model;
         QVector<GridColumn> cols;
-        for (int i = 0; i < c.columns + 2; ++i)
-            cols.push_back({u"F%1"_s.arg(i), u"列%1"_s.arg(i), 60, i < c.columns, 9, Qt::AlignLeft});
+        for (int i = 0; i < columns + 2; ++i)
+            cols.push_back({u"F%1"_s.arg(i), u"车辆年检到期日期%1"_s.arg(i), 60, i < columns, 9, Qt::AlignLeft});
         model.setColumns(cols);
         DataGrid grid;
         grid.setListModel(&model);
         TFrmDingwei dlg(&grid, 0);
-        EXPECT_EQ(dlg.items.size(), c.columns);
-        EXPECT_EQ(dlg.radioColumns(), c.radioColumns) << c.columns;
-        EXPECT_EQ(dlg.width(), TFrmDingwei::kBaseWidth + c.extraWidth) << c.columns;
-        EXPECT_EQ(dlg.BtnQuery->x(), 300 + c.extraWidth / 2) << c.columns;
-        EXPECT_TRUE(dlg.items[0]->isChecked()); // the current column, shown, is preselected
+        dlg.show();
+        ASSERT_EQ(dlg.ListFields->count(), columns);
+        EXPECT_EQ(dlg.ListFields->currentRow(), 0); // the current column, shown, is preselected
+        const QString widest = u"车辆年检到期日期%1"_s.arg(columns - 1);
+        EXPECT_GE(dlg.ListFields->viewport()->width(), dlg.ListFields->fontMetrics().horizontalAdvance(widest))
+            << columns;
+
+        dlg.EditFilter->setText(u"期4"_s);
+        QStringList shown;
+        for (int i = 0; i < dlg.ListFields->count(); ++i)
+            if (!dlg.ListFields->item(i)->isHidden())
+                shown << dlg.ListFields->item(i)->text();
+        ASSERT_FALSE(shown.isEmpty());
+        for (const QString& caption : shown)
+            EXPECT_TRUE(caption.startsWith(u"车辆年检到期日期4"_s)) << caption.toStdString();
+        EXPECT_EQ(dlg.ListFields->currentItem()->text(), shown.first()); // the hidden choice moved on
+        dlg.EditFilter->clear();
+        EXPECT_EQ(dlg.ListFields->currentItem()->text(), shown.first());
     }
 }
 
@@ -220,7 +251,7 @@ TEST_F(QuickLocateDbTest, MovesToTheFirstMatchingRowOfTheChosenColumn) {
         ScriptedUi ui;
         ui.expectDialog(u"TFrmDingwei"_s, [&](QDialog& d) {
             auto& dlg = static_cast<TFrmDingwei&>(d);
-            EXPECT_EQ(dlg.items.size(), 3); // the hidden column is not offered
+            EXPECT_EQ(dlg.ListFields->count(), 3); // the hidden column is not offered
             drive(dlg);
             return dlg.result();
         });
@@ -252,7 +283,7 @@ TEST_F(QuickLocateDbTest, MovesToTheFirstMatchingRowOfTheChosenColumn) {
         inner.expectBox(u"系统提示"_s, u"请选择快速定位查询的列！"_s);
         d.Edit1->setText(u"x"_s);
         d.BtnQueryClick();
-        d.items[0]->setChecked(true);
+        d.ListFields->setCurrentRow(0);
         d.Edit1->clear();
         inner.expectBox(u"系统提示"_s, u"请输入要查询的条件！"_s);
         d.BtnQueryClick();

@@ -458,10 +458,16 @@ TEST_F(MainWindowDbTest, ClockIsSetFromTheServersLocalTime) {
     const QDateTime server(QDate(2024, 3, 1), QTime(7, 30));
     db::Connection::setFixedClock(server);
     QDateTime set;
-    SyncPcClock([&](const QDateTime& utc) {
-        set = utc;
-        return false; // refused by the system: nothing is shown
-    });
+    {
+        ScriptedUi ui;
+        ui.expectBox(u"提示"_s, u"本机时间未能设置：系统不允许本程序修改时间（需要管理员权限）。\n服务器时间为 2024-03-01 07:30:00。"_s);
+        ui.expectBox(u"提示"_s, u"本机时间已按服务器时间设置为 2024-03-01 07:30:00。"_s);
+        for (const bool allowed : {false, true})
+            SyncPcClock([&](const QDateTime& utc) {
+                set = utc;
+                return allowed;
+            });
+    }
     db::Connection::setFixedClock(std::nullopt);
     EXPECT_EQ(set, platform::localToUtc(server, QTimeZone::systemTimeZone()));
     EXPECT_EQ(set.timeSpec(), Qt::UTC);

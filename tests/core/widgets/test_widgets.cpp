@@ -1,13 +1,17 @@
 #include "core/widgets/DateEdit.h"
 #include "core/widgets/EnterNavigation.h"
+#include "core/widgets/FormControls.h"
 #include "core/widgets/MoneyEdit.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
 #include <QFocusEvent>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTest>
+#include <QToolButton>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
 
@@ -143,6 +147,40 @@ TEST(EnterNavigation, EnterMovesToTheNextFieldExceptInMemos) {
     last->setFocus();
     QTest::keyClick(last, Qt::Key_Return);
     EXPECT_EQ(accepted, 0); // Enter never closes the dialog through its default button
+}
+
+TEST(EnterNavigation, EnterPressesAFocusedButton) {
+    QDialog form;
+    auto* layout = new QVBoxLayout(&form);
+    auto* edit = new QLineEdit(&form);
+    QPushButton* save = NewPushButton(&form, "BtnSave", u"保存"_s);
+    auto* tool = new QToolButton(&form);
+    auto* box = new QCheckBox(&form);
+    auto* after = new QLineEdit(&form);
+    for (QWidget* w : std::initializer_list<QWidget*>{edit, save, tool, box, after})
+        layout->addWidget(w);
+    InstallEnterNavigation(&form);
+    form.show();
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    int saved = 0;
+    int tooled = 0;
+    QObject::connect(save, &QPushButton::clicked, [&] { ++saved; });
+    QObject::connect(tool, &QToolButton::clicked, [&] { ++tooled; });
+
+    edit->setFocus();
+    QTest::keyClick(edit, Qt::Key_Return);
+    EXPECT_EQ(form.focusWidget(), save);
+    EXPECT_EQ(saved, 0);
+    QTest::keyClick(save, Qt::Key_Return);
+    EXPECT_EQ(saved, 1);
+    tool->setFocus();
+    QTest::keyClick(tool, Qt::Key_Enter, Qt::KeypadModifier);
+    EXPECT_EQ(tooled, 1);
+    box->setFocus();
+    QTest::keyClick(box, Qt::Key_Return); // a check box is a field: Enter moves on
+    EXPECT_EQ(form.focusWidget(), after);
+    EXPECT_FALSE(box->isChecked());
 }
 
 } // namespace

@@ -1,0 +1,34 @@
+#include "core/base/UiHooks.h"
+
+#include <QApplication>
+#include <QFontMetrics>
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+TEST(MessageBoxes, DialogButtonsOnlyAndWideEnoughForTheTitle) {
+    struct Case {
+        const char16_t* title;
+        const char16_t* text;
+    };
+    for (const Case c : {Case{u"提示", u"保存成功!"}, Case{u"Kestrova新能源汽车分时长租租赁管理系统 - 连接", u"连接服务器失败!"}}) {
+        const QString title = QString::fromUtf16(c.title);
+        const auto box = ui::newMessageBox({ui::Icon::Information, title, QString::fromUtf16(c.text),
+                                            QMessageBox::Yes | QMessageBox::No, QMessageBox::No});
+        box->show();
+        const Qt::WindowFlags flags = box->windowFlags();
+        EXPECT_TRUE(flags & Qt::WindowCloseButtonHint);
+        EXPECT_TRUE(flags & Qt::WindowTitleHint);
+        EXPECT_FALSE(flags & Qt::WindowMinimizeButtonHint);
+        EXPECT_FALSE(flags & Qt::WindowMaximizeButtonHint);
+        QFont bold = box->font();
+        bold.setBold(true);
+        EXPECT_GE(box->width(), QFontMetrics(bold).horizontalAdvance(title) + 100) << title.toStdString();
+        EXPECT_EQ(box->defaultButton(), box->button(QMessageBox::No));
+        box->close();
+    }
+}
+
+} // namespace
