@@ -11,6 +11,8 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTextStream>
+#include <algorithm>
+#include <cmath>
 #include <random>
 
 using namespace Qt::StringLiterals;
@@ -116,7 +118,51 @@ const char16_t* const kCars[] = {u"比亚迪秦PLUS", u"比亚迪汉EV", u"特�
 const char16_t* const kColours[] = {u"白色", u"黑色", u"银色", u"蓝色", u"红色", u"灰色"};
 const char16_t* const kModes[] = {u"按天短租", u"按天短租", u"按天短租", u"按天中租", u"按天长租", u"按时", u"按分", u"按次"};
 
+// A weighted pick: index i with probability weight[i] / sum (cumulative weights, binary search).
+class WeightedPick {
+public:
+    explicit WeightedPick(const std::vector<double>& weights) {
+        double sum = 0;
+        for (double w : weights)
+            cumulative_.push_back(sum += w);
+    }
+    int operator()(std::mt19937_64& rng) const {
+        const double at = std::uniform_real_distribution<double>(0, cumulative_.back())(rng);
+        return static_cast<int>(std::upper_bound(cumulative_.begin(), cumulative_.end(), at) - cumulative_.begin());
+    }
+
+private:
+    std::vector<double> cumulative_;
+};
+
+// Zipf-like weights 1/(i+1)^s: a few large, many small.
+std::vector<double> zipfWeights(int n, double s) {
+    std::vector<double> w(n);
+    for (int i = 0; i < n; ++i)
+        w[i] = 1.0 / std::pow(i + 1, s);
+    return w;
+}
+
+// How busy a day is: the business grows by 35 % a year, weekends take 70 % more rentals, and the
+// Spring Festival and National Day weeks double them.
+double dayWeight(const QDate& first, const QDate& date) {
+    double w = std::pow(1.35, first.daysTo(date) / 365.0);
+    if (date.dayOfWeek() >= 6)
+        w *= 1.7;
+    if ((date.month() == 10 && date.day() <= 7) || (date.month() == 2 && date.day() >= 5 && date.day() <= 15))
+        w *= 2.0;
+    return w;
+}
+
 } // namespace
+
+QString customerMobile(int customer) {
+    return u"13%1"_s.arg(100000000 + customer * 7919 % 899999999, 9, 10, QLatin1Char('0'));
+}
+
+QString carPlate(int car) {
+    return u"粤B%1"_s.arg(10000 + car * 37 % 89999, 5, 10, QLatin1Char('0')) + QChar(u'D');
+}
 
 void generateCompany(db::Connection& conn, qint64 documents) {
     std::mt19937_64 rng(20200306);
@@ -149,7 +195,7 @@ void generateCompany(db::Connection& conn, qint64 documents) {
         BulkInsert cars(conn, u"CarListInfo"_s, {u"CarCPH"_s, u"CarName"_s, u"CarYanse"_s, u"DepartID"_s, u"CarPmtype"_s,
                                                  u"DuanzuMoneys"_s, u"YajinMoneys"_s});
         for (int i = 0; i < kCarCount; ++i) {
-            const QString plate = u"粤B%1"_s.arg(10000 + i * 37 % 89999, 5, 10, QLatin1Char('0')) + QChar(u'D');
+            const QString plate = carPlate(i);
             plates << plate;
             cars.add({plate, QString::fromUtf16(kCars[i % 10]), QString::fromUtf16(kColours[i % 6]), 1 + i % kStores,
                       i % 3 ? u"轿车"_s : u"SUV"_s, money(18000 + (i % 10) * 2000), money(300000)});
@@ -163,17 +209,21 @@ void generateCompany(db::Connection& conn, qint64 documents) {
             const QString n = name();
             customerNames << n;
             customers.add({u"KH%1"_s.arg(i + 1, 6, 10, QLatin1Char('0')), n, 1 + i % 3,
-                           u"13%1"_s.arg(100000000 + i * 7919 % 899999999, 9, 10, QLatin1Char('0')), 1 + i % kStores,
+                           customerMobile(i), 1 + i % kStores,
                            u"身份证"_s, u"4403%1"_s.arg(10000000000000LL + i * 104729LL)});
         }
     }
     out() << "  stores, staff, cars, customers: " << timer.elapsed() / 1000.0 << " s\n";
     out().flush();
 
+    // Stores and customers of very different sizes: the head office rents out ten times what a
+    // small store does; a few company customers rent hundreds of times, most people once or twice.
+    const WeightedPick storePick(zipfWeights(kStores, 0.8));
+    const WeightedPick customerPick(zipfWeights(kCustomers, 0.9));
     const QStringList docColumns = {
         u"CarCode"_s, u"FixType"_s, u"CarDate"_s, u"DepartID"_s, u"InputMan"_s, u"YdCarCode"_s, u"DanjuFlags"_s,
         u"CheckMan"_s, u"CheckDate"_s, u"PrintMan"_s, u"PrintDate"_s, u"PrintNum"_s, u"CustomCode"_s, u"UserType"_s,
-        u"UserName"_s, u"MobilePhone"_s, u"UserAddress"_s, u"ZhengjianType"_s, u"ZhengjianCode"_s, u"InfoCome"_s,
+        u"UserName"_s, u"MobilePhone"_s, u"UserTele"_s, u"UserAddress"_s, u"ZhengjianType"_s, u"ZhengjianCode"_s, u"InfoCome"_s,
         u"Yongtu"_s, u"CarCPH"_s, u"CarPmtype"_s, u"CarName"_s, u"CarYanse"_s, u"RanyouType"_s, u"QixianType"_s,
         u"CarBeginDate"_s, u"CarEndDate"_s, u"CarDayPrice"_s, u"ZujinMoneys"_s, u"YajinMoneys"_s, u"YjYajinMoneys"_s,
         u"KDSumMoney"_s, u"YewuMan"_s, u"JSMan"_s, u"Notes"_s, u"QucheDate"_s, u"FacheLichen"_s, u"DqYouliang"_s,
@@ -187,17 +237,22 @@ void generateCompany(db::Connection& conn, qint64 documents) {
     BulkInsert docs(conn, u"CarRepInfo"_s, docColumns, 150);
     BulkInsert ledger(conn, u"FinSyInfo"_s, ledgerColumns, 300);
 
-    // Five years of documents in the order they were written: about 70 % time-share rentals,
-    // 20 % reservations, 7 % long-term orders, 3 % affiliation contracts.
+    // Five years of documents in the order they were written, more each year and at weekends:
+    // about 70 % time-share rentals, 20 % reservations, 7 % long-term orders, 3 % affiliation
+    // contracts.
     const QDate first(2020, 1, 1);
     const int days = static_cast<int>(first.daysTo(QDate(2024, 12, 31))) + 1;
+    std::vector<double> untilDay(days);
+    double weightSum = 0;
+    for (int day = 0; day < days; ++day)
+        untilDay[day] = weightSum += dayWeight(first, first.addDays(day));
     const QDateTime now(QDate(2025, 1, 1), QTime(9, 0));
     const char* const prefix[] = {"ZL", "YY", "CZ", "GK"};
     QStringList recentReservations;
     qint64 written = 0;
     for (int day = 0; day < days && written < documents; ++day) {
         const QDate date = first.addDays(day);
-        const qint64 target = documents * (day + 1) / days;
+        const qint64 target = day + 1 == days ? documents : static_cast<qint64>(documents * untilDay[day] / weightSum);
         int seq[4] = {0, 0, 0, 0};
         while (written < target) {
             const int roll = pick(100);
@@ -206,9 +261,9 @@ void generateCompany(db::Connection& conn, qint64 documents) {
             const QString code = u"%1%2-%3"_s.arg(QLatin1String(prefix[kind]), date.toString(u"yyyyMMdd"_s))
                                      .arg(++seq[kind], 4, 10, QLatin1Char('0'));
             const QDateTime carDate(date, QTime(8 + pick(13), pick(60), pick(60)));
-            const int store = 1 + pick(kStores);
+            const int store = 1 + storePick(rng);
             const QString maker = u"%1"_s.arg(1000 + 1 + pick(kStaff));
-            const int customer = pick(kCustomers);
+            const int customer = customerPick(rng);
             const int car = pick(kCarCount);
             const bool longTerm = kind >= 2;
             const int rentDays = longTerm ? 30 * (1 + pick(12)) : 1 + pick(7);
@@ -256,7 +311,7 @@ void generateCompany(db::Connection& conn, qint64 documents) {
                       printed ? QVariant(maker) : QVariant(), printed ? dt(carDate.addSecs(600)) : QVariant(),
                       printed ? QVariant(1 + pick(3)) : QVariant(), u"KH%1"_s.arg(customer + 1, 6, 10, QLatin1Char('0')),
                       customer % 3 == 0 ? u"企业客户"_s : u"个人客户"_s, customerNames[customer],
-                      u"13%1"_s.arg(100000000 + customer * 7919 % 899999999, 9, 10, QLatin1Char('0')),
+                      customerMobile(customer), customer % 5 == 0 ? u"0755-%1"_s.arg(20000000 + customer * 131 % 9999999) : QVariant(),
                       u"深圳市南山区科技园%1号"_s.arg(1 + customer % 300), u"身份证"_s,
                       u"4403%1"_s.arg(10000000000000LL + customer * 104729LL), chance(50) ? u"网络"_s : u"老客户"_s,
                       chance(70) ? u"商务"_s : u"旅游"_s, plates[car], car % 3 ? u"轿车"_s : u"SUV"_s,
@@ -301,7 +356,8 @@ std::unique_ptr<db::Connection> openBenchDatabase(db::Dialect dialect, qint64 do
             return -1;
         }
     };
-    const QString dbName = u"dorvane_bench_%1"_s.arg(documents);
+    // The version names the shape of the generated data; a database of another shape is made anew.
+    const QString dbName = u"dorvane_bench_v2_%1"_s.arg(documents);
     if (dialect == db::Dialect::Sqlite) {
         QString dir = qEnvironmentVariable("DORVANE_BENCH_DIR");
         if (dir.isEmpty())

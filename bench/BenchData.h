@@ -11,6 +11,10 @@ namespace bench {
 // generated company when it does not hold `documents` rental-family documents yet.
 std::unique_ptr<db::Connection> openBenchDatabase(db::Dialect dialect, qint64 documents);
 
+// The mobile number of a generated customer and the plate of a generated car, for searches.
+QString customerMobile(int customer);
+QString carPlate(int car);
+
 // Fills an empty database: stores, staff, cars, customers, `documents` CarRepInfo documents of
 // every kind over five years, and one ledger row per rental order. Deterministic.
 void generateCompany(db::Connection& conn, qint64 documents);

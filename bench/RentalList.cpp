@@ -8,8 +8,12 @@ using namespace core;
 
 namespace {
 
-QString staffName(const QString& column, const QString& alias) {
-    return u"(select x.C_name from DepartPeson x where x.C_code = a.%1) AS %2"_s.arg(column, alias);
+// The names the list shows are joined rather than looked up per row, so that a click on their
+// column title sorts a million rows in one pass. Each join meets at most one row (the staff code
+// and the document number are unique), which lets the engines leave out the joins a count or a
+// page of keys does not read.
+QString staffJoin(const QString& column, const QString& alias) {
+    return u" left join DepartPeson %2_p on %2_p.C_code = a.%1"_s.arg(column, alias);
 }
 
 const QString kEndDate = u"(case when a.XuzuDate is not null then a.XuzuEndDate else a.CarEndDate end)"_s;
@@ -21,6 +25,7 @@ ListDefinition benchRentalList() {
     d.formName = u"TFrmBenchRental"_s;
     d.title = u"租赁查询"_s;
     QStringList names;
+    QString joins;
     const char* const staff[][2] = {
         {"InputMan", "InputManName"},   {"JSMan", "JSManName"},           {"DaijiaMan", "DaijiaManName"},
         {"DaijiaMan2", "DaijiaManName2"}, {"YewuMan", "YewuManName"},     {"YewuMan2", "YewuManName2"},
@@ -29,11 +34,14 @@ ListDefinition benchRentalList() {
         {"TuiyaMan", "TuiyaManName"},   {"PrintMan", "PrintManName"},     {"CheckMan", "CheckManName"},
         {"EndHuifangMan", "EndHuifangManName"},
     };
-    for (const auto& s : staff)
-        names << staffName(QString::fromLatin1(s[0]), QString::fromLatin1(s[1]));
+    for (const auto& s : staff) {
+        const QString alias = QString::fromLatin1(s[1]);
+        names << alias + u"_p.C_name AS "_s + alias;
+        joins += staffJoin(QString::fromLatin1(s[0]), alias);
+    }
     d.baseSql =
         u"select a.*, "_s + names.join(u", "_s)
-        + u", (select x.DepartName from Department x where x.DepartID = a.DepartID) AS DepartName"
+        + u", dep.DepartName AS DepartName"
           ", case when a.QucheDate is null then '' else '已取车'"
           " || case when a.XuzuDate is not null then '→有续租' else '' end"
           " || case when a.BaotingDate is not null then '→有报停' else '' end"
@@ -54,9 +62,12 @@ ListDefinition benchRentalList() {
           ", case when a.DanjuFlags & 4 = 0 and a.HuanCarDate is null and "_s
         + kEndDate
         + u" < ? then 1 else 0 end AS DanjuFlagInt"
-          ", (select y.CarDayPrice from CarRepInfo y where y.FixType = 1 and y.CarCode = a.YdCarCode) AS YueYuePrice"
-          ", (select y.YjYajinMoneys from CarRepInfo y where y.FixType = 1 and y.CarCode = a.YdCarCode) AS YueYueYajinMoneys"
-          " from CarRepInfo a where a.FixType = 0"_s;
+          ", yd.CarDayPrice AS YueYuePrice, yd.YjYajinMoneys AS YueYueYajinMoneys"
+          " from CarRepInfo a"_s
+        + joins
+        + u" left join Department dep on dep.DepartID = a.DepartID"
+          " left join CarRepInfo yd on yd.CarCode = a.YdCarCode and yd.FixType = 1"
+          " where a.FixType = 0"_s;
     d.baseParams = [] {
         const QVariant now = db::dateTimeToDb(GetServerDateTime());
         return QVariantList{now, now};

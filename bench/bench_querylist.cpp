@@ -1,6 +1,10 @@
-// The list frame at a million documents: opening the rental list (query, first screen, totals)
-// with and without filters, re-sorting by a column title and quick locate, each beside the same
-// statements run straight on the engine.
+// The list frame at a million documents: opening the rental list (first screen, then its totals)
+// with the filters an operator uses, jumping to the last page, re-sorting by a column title and
+// quick locate, beside the same statements run straight on the engine.
+//
+// Every case starts from a list of its own (no sort order or cached page left by another case);
+// quick locate and the last page are timed on a freshly queried list each time. Each case runs
+// kRuns times, one timing each; the report gives the median with mean, spread and range.
 //
 //   DORVANE_BENCH_DOCUMENTS  documents to generate (default 1000000)
 //   DORVANE_BENCH_DIR        folder of the SQLite benchmark database (default ./bench-data)
@@ -22,6 +26,7 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <benchmark/benchmark.h>
 
 using namespace Qt::StringLiterals;
@@ -29,13 +34,22 @@ using namespace core;
 
 namespace {
 
+constexpr int kRuns = 9;
+
 struct Engine {
     QString name;
     std::unique_ptr<db::Connection> conn;
     std::unique_ptr<TDM_data> dm;
-    std::unique_ptr<QueryListForm> form;
 
-    void activate() { DM_data = dm.get(); }
+    // A rental list as the main window docks it, not yet queried.
+    std::unique_ptr<QueryListForm> newList() {
+        DM_data = dm.get();
+        auto f = std::make_unique<QueryListForm>(benchRentalList());
+        f->resize(1280, 800);
+        f->show();
+        f->FormShow();
+        return f;
+    }
 };
 
 std::vector<std::unique_ptr<Engine>> g_engines;
@@ -49,6 +63,14 @@ struct Scenario {
 void resetPanel(QueryListForm& f) {
     f.BtnClearClick();
     f.CBZhidan->setChecked(false);
+}
+
+void setText(QueryListForm& f, const QString& filter, const QString& text) {
+    static_cast<QLineEdit*>(f.filterControl(filter))->setText(text);
+}
+
+void setStatus(QueryListForm& f, const QString& item) {
+    f.COMcheck->setCurrentIndex(f.COMcheck->findText(item));
 }
 
 const Scenario kScenarios[] = {
@@ -71,12 +93,28 @@ const Scenario kScenarios[] = {
     {"CustomerName",
      [](QueryListForm& f) {
          resetPanel(f);
-         static_cast<QLineEdit*>(f.filterControl(u"UserName"_s))->setText(u"王芳"_s);
+         setText(f, u"UserName"_s, u"王芳"_s);
+     }},
+    // A customer of middle size, by the mobile number he gave.
+    {"Phone",
+     [](QueryListForm& f) {
+         resetPanel(f);
+         setText(f, u"Phone"_s, bench::customerMobile(5000));
+     }},
+    {"Plate",
+     [](QueryListForm& f) {
+         resetPanel(f);
+         setText(f, u"CarCPH"_s, bench::carPlate(700));
      }},
     {"NotSettled",
      [](QueryListForm& f) {
          resetPanel(f);
-         f.COMcheck->setCurrentIndex(f.COMcheck->findText(u"未结算"_s));
+         setStatus(f, u"未结算"_s);
+     }},
+    {"Overdue",
+     [](QueryListForm& f) {
+         resetPanel(f);
+         setStatus(f, u"超期未还"_s);
      }},
 };
 
@@ -87,92 +125,133 @@ void paintFirstScreen(QueryListForm& f) {
     benchmark::DoNotOptimize(image.constBits());
 }
 
-void BM_ListOpen(benchmark::State& state, Engine* e, const Scenario* s) {
-    e->activate();
-    s->apply(*e->form);
-    e->form->BtnQueryClick(); // warm the engine's caches as the raw run does
+// A list queried with the scenario's panel, its totals in; the engine's caches warmed by it.
+std::unique_ptr<QueryListForm> queriedList(Engine* e, const Scenario& s) {
+    auto f = e->newList();
+    s.apply(*f);
+    f->BtnQueryClick();
+    f->GoodsInfo->waitForTotals();
+    return f;
+}
+
+// What the operator waits for after 查询: the first screen painted. The totals still being
+// read in the background are waited for outside the timing, so that runs do not overlap.
+void BM_FirstScreen(benchmark::State& state, Engine* e, const Scenario* s) {
+    auto f = queriedList(e, *s);
     for (auto _ : state) {
-        e->form->BtnQueryClick();
-        paintFirstScreen(*e->form);
+        f->BtnQueryClick();
+        paintFirstScreen(*f);
+        state.PauseTiming();
+        f->GoodsInfo->waitForTotals();
+        state.ResumeTiming();
     }
-    state.counters["rows"] = static_cast<double>(e->form->GoodsInfo->totalRows());
+    state.counters["rows"] = static_cast<double>(f->GoodsInfo->totalRows());
 }
 
-// The query alone, without painting: the list's data path against the raw engine.
-void BM_QueryOnly(benchmark::State& state, Engine* e, const Scenario* s) {
-    e->activate();
-    s->apply(*e->form);
-    e->form->BtnQueryClick();
-    for (auto _ : state)
-        e->form->BtnQueryClick();
-}
-
-// The statements the list runs, straight on the engine: totals, the first page's keys and rows.
-void BM_RawEngine(benchmark::State& state, Engine* e, const Scenario* s) {
-    e->activate();
-    s->apply(*e->form);
-    e->form->BtnQueryClick();
-    ListModel& m = *e->form->GoodsInfo;
-    const QVariantList params = m.statementParams();
-    auto run = [&](const QString& sql, const QVariantList& values, QVariantList* firstColumn) {
-        QSqlQuery q(e->conn->database());
-        q.setForwardOnly(true);
-        q.prepare(sql);
-        for (int i = 0; i < values.size(); ++i)
-            q.bindValue(i, values[i]);
-        if (!q.exec())
-            state.SkipWithError(q.lastError().text().toStdString().c_str());
-        const int n = q.record().count();
-        while (q.next()) {
-            for (int i = 0; i < n; ++i)
-                benchmark::DoNotOptimize(q.value(i));
-            if (firstColumn)
-                *firstColumn << q.value(0);
-        }
-    };
+// From 查询 until the status panes show the row count and the sums.
+void BM_Totals(benchmark::State& state, Engine* e, const Scenario* s) {
+    auto f = queriedList(e, *s);
     for (auto _ : state) {
-        run(m.totalsSql(), params, nullptr);
+        f->BtnQueryClick();
+        paintFirstScreen(*f);
+        f->GoodsInfo->waitForTotals();
+    }
+}
+
+// Runs one statement straight on the engine and reads every value; collects the first column.
+void runRaw(benchmark::State& state, Engine* e, const QString& sql, const QVariantList& values,
+            QVariantList* firstColumn = nullptr) {
+    QSqlQuery q(e->conn->database());
+    q.setForwardOnly(true);
+    q.prepare(sql);
+    for (int i = 0; i < values.size(); ++i)
+        q.bindValue(i, values[i]);
+    if (!q.exec())
+        state.SkipWithError(q.lastError().text().toStdString().c_str());
+    const int n = q.record().count();
+    while (q.next()) {
+        for (int i = 0; i < n; ++i)
+            benchmark::DoNotOptimize(q.value(i));
+        if (firstColumn)
+            *firstColumn << q.value(0);
+    }
+}
+
+// The first page's statements of the list, straight on the engine: its keys, then its rows.
+void BM_RawFirstPage(benchmark::State& state, Engine* e, const Scenario* s) {
+    auto f = queriedList(e, *s);
+    const ListModel& m = *f->GoodsInfo;
+    for (auto _ : state) {
         QVariantList keys;
-        run(m.pageKeySql(), params + QVariantList{ListModel::kPageSize, 0}, &keys);
+        runRaw(state, e, m.pageKeySql(), m.statementParams() + QVariantList{ListModel::kPageSize + 1, 0}, &keys);
         if (!keys.isEmpty())
-            run(m.pageRowsSql(keys.size()), params + keys, nullptr);
+            runRaw(state, e, m.pageRowsSql(keys.size()), m.statementParams() + keys);
     }
 }
 
-void BM_Resort(benchmark::State& state, Engine* e, QString field) {
-    e->activate();
-    kScenarios[0].apply(*e->form);
-    e->form->BtnQueryClick();
-    int column = -1;
-    for (int c = 0; c < e->form->GoodsInfo->columns().size(); ++c)
-        if (e->form->GoodsInfo->columns()[c].fieldName == field)
-            column = c;
+// The totals statement of the list, straight on the engine.
+void BM_RawTotals(benchmark::State& state, Engine* e, const Scenario* s) {
+    auto f = queriedList(e, *s);
+    const ListModel& m = *f->GoodsInfo;
+    for (auto _ : state)
+        runRaw(state, e, m.totalsSql(), m.statementParams());
+}
+
+// Ctrl+End on a freshly queried list: the last row current and its page painted.
+void BM_LastPage(benchmark::State& state, Engine* e) {
+    auto f = queriedList(e, kScenarios[0]);
     for (auto _ : state) {
-        SortColumnByTitle(e->form->DBGrid1, column);
-        paintFirstScreen(*e->form);
+        state.PauseTiming();
+        f->BtnQueryClick();
+        f->GoodsInfo->waitForTotals();
+        state.ResumeTiming();
+        f->DBGrid1->setCurrentCell(f->GoodsInfo->rowCount() - 1, 2);
+        f->DBGrid1->scrollToBottom();
+        paintFirstScreen(*f);
     }
 }
 
+int columnOf(const QueryListForm& f, const QString& field) {
+    const auto& columns = f.GoodsInfo->columns();
+    for (int c = 0; c < columns.size(); ++c)
+        if (columns[c].fieldName == field)
+            return c;
+    return -1;
+}
+
+// A click on a column title of the whole list (each click turns the order round).
+void BM_Resort(benchmark::State& state, Engine* e, QString field) {
+    auto f = queriedList(e, kScenarios[0]);
+    const int column = columnOf(*f, field);
+    if (column < 0)
+        state.SkipWithError("no such column");
+    for (auto _ : state) {
+        SortColumnByTitle(f->DBGrid1, column);
+        paintFirstScreen(*f);
+    }
+}
+
+// Quick locate on a freshly queried list, so the page it found last time is not in hand.
 void BM_Locate(benchmark::State& state, Engine* e, QString field, QString text, bool exact) {
-    e->activate();
-    kScenarios[0].apply(*e->form);
-    e->form->BtnQueryClick();
+    auto f = queriedList(e, kScenarios[0]);
     int row = -1;
     for (auto _ : state) {
-        row = e->form->GoodsInfo->locate(field, text, exact);
+        state.PauseTiming();
+        f->BtnQueryClick();
+        f->GoodsInfo->waitForTotals();
+        state.ResumeTiming();
+        row = f->GoodsInfo->locate(field, text, exact);
         if (row >= 0)
-            e->form->DBGrid1->setCurrentCell(row, 2);
-        paintFirstScreen(*e->form);
+            f->DBGrid1->setCurrentCell(row, 2);
+        paintFirstScreen(*f);
     }
     state.counters["row"] = row;
 }
 
 void BM_FormCreate(benchmark::State& state, Engine* e) {
-    e->activate();
     for (auto _ : state) {
-        QueryListForm form(benchRentalList());
-        form.FormShow();
-        benchmark::DoNotOptimize(&form);
+        auto f = e->newList();
+        benchmark::DoNotOptimize(f.get());
     }
 }
 
@@ -186,33 +265,41 @@ void addEngine(const QString& name, std::unique_ptr<db::Connection> conn) {
     e->dm->DepartFilter = u"DepartID <> 0"_s;
     e->dm->RightFlags.fill(true);
     e->dm->RightFlags[QxOwnOnly] = false;
-    e->activate();
-    e->form = std::make_unique<QueryListForm>(benchRentalList());
-    e->form->resize(1280, 800);
-    e->form->show();
-    e->form->FormShow();
     g_engines.push_back(std::move(e));
+}
+
+double spread(const std::vector<double>& v) {
+    const auto [lo, hi] = std::minmax_element(v.begin(), v.end());
+    return *hi - *lo;
 }
 
 void registerAll() {
     for (auto& owned : g_engines) {
         Engine* e = owned.get();
         const std::string engine = e->name.toStdString();
-        auto unit = [](benchmark::internal::Benchmark* b) { b->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0); };
-        unit(benchmark::RegisterBenchmark((engine + "/FormCreate").c_str(), BM_FormCreate, e));
+        auto add = [&](const std::string& name, auto fn, auto... args) {
+            benchmark::RegisterBenchmark((engine + "/" + name).c_str(), fn, e, args...)
+                ->Unit(benchmark::kMillisecond)
+                ->UseRealTime()
+                ->Iterations(1)
+                ->Repetitions(kRuns)
+                ->ReportAggregatesOnly(true)
+                ->ComputeStatistics("spread", spread);
+        };
+        add("FormCreate", BM_FormCreate);
         for (const auto& s : kScenarios) {
-            unit(benchmark::RegisterBenchmark((engine + "/ListOpen/" + s.name).c_str(), BM_ListOpen, e, &s));
-            unit(benchmark::RegisterBenchmark((engine + "/QueryOnly/" + s.name).c_str(), BM_QueryOnly, e, &s));
-            unit(benchmark::RegisterBenchmark((engine + "/RawEngine/" + s.name).c_str(), BM_RawEngine, e, &s));
+            add(std::string("FirstScreen/") + s.name, BM_FirstScreen, &s);
+            add(std::string("Totals/") + s.name, BM_Totals, &s);
+            add(std::string("RawFirstPage/") + s.name, BM_RawFirstPage, &s);
+            add(std::string("RawTotals/") + s.name, BM_RawTotals, &s);
         }
-        for (const char* field : {"CarCode", "UserName", "ZujinMoneys", "CarDate"})
-            unit(benchmark::RegisterBenchmark((engine + "/Resort/" + field).c_str(), BM_Resort, e, QString::fromLatin1(field)));
-        unit(benchmark::RegisterBenchmark((engine + "/Locate/CarCodeExact").c_str(), BM_Locate, e, u"CarCode"_s,
-                                          u"ZL20230315-0007"_s, true));
-        unit(benchmark::RegisterBenchmark((engine + "/Locate/UserNameContains").c_str(), BM_Locate, e, u"UserName"_s,
-                                          u"周秀英"_s, false));
-        unit(benchmark::RegisterBenchmark((engine + "/Locate/CarDateExact").c_str(), BM_Locate, e, u"CarDate"_s,
-                                          u"2022-02-14"_s, true));
+        add("LastPage", BM_LastPage);
+        for (const char* field : {"CarCode", "UserName", "ZujinMoneys", "CarDate", "YewuManName", "DepartName"})
+            add(std::string("Resort/") + field, BM_Resort, QString::fromLatin1(field));
+        add("Locate/CarCodeExact", BM_Locate, u"CarCode"_s, u"ZL20230315-0007"_s, true);
+        add("Locate/UserNameContains", BM_Locate, u"UserName"_s, u"周秀英"_s, false);
+        add("Locate/CarDateExact", BM_Locate, u"CarDate"_s, u"2022-02-14"_s, true);
+        add("Locate/PlateExact", BM_Locate, u"CarCPH"_s, bench::carPlate(1200), true);
     }
 }
 

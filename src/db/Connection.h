@@ -24,6 +24,8 @@ struct ConnectionSettings {
     QString user;
     QString password;
     int connectTimeoutSeconds = 10;
+
+    bool operator==(const ConnectionSettings&) const = default;
 };
 
 class Query;

@@ -4,6 +4,7 @@
 #include "core/base/OperationLog.h"
 #include "core/base/Ucommon.h"
 #include "core/base/UntDM_data.h"
+#include "db/BackgroundReader.h"
 #include "db/Connection.h"
 #include "db/DateTimeText.h"
 #include "db/Query.h"
@@ -17,6 +18,15 @@ namespace {
 
 QString column(const QString& field) {
     return QStringLiteral("q.") + field;
+}
+
+// Reading while painting or in the background cannot report; the error goes to the error file.
+void logReadError(const QString& message, const QString& where, const QString& sql) {
+    try {
+        AppendErrorBlock(message, QStringLiteral("db::Error"), QStringLiteral("ListModel"), where,
+                         sql.simplified().left(200));
+    } catch (...) {
+    }
 }
 
 // Three-way comparison for the rows read whole: NULL sorts first, numbers as numbers.
@@ -102,6 +112,9 @@ void ListModel::setWholeStatement(const QString& sql, const QVariantList& params
 
 // Forgets the rows read, their totals, ticks and edits; the caller resets the model around it.
 void ListModel::clearResult() {
+    if (totalsReader_)
+        totalsReader_->cancel();
+    totalsPending_ = false;
     invalidateCaches();
     open_ = false;
     total_ = 0;
@@ -126,19 +139,19 @@ void ListModel::open() {
     fieldIndex_.clear();
     resultKinds_.clear();
     try {
-        if (paged()) {
-            readTotals();
-            open_ = true;
-            if (total_ > 0) {
-                loadPage(0);
-            } else {
-                db::Query q(connection(), QStringLiteral("SELECT * FROM (") + sql_ + QStringLiteral(") q WHERE 1 = 0"));
-                q.bindAll(params_).exec();
-                learnFields(q.record());
-            }
-        } else {
+        if (!paged()) {
             readWhole();
             open_ = true;
+        } else if (backgroundTotals_ && db::BackgroundReader::canShare(connection().settings())
+                   && connection().transactionDepth() == 0) {
+            openFirstPage();
+        } else {
+            readTotals();
+            open_ = true;
+            if (total_ > 0)
+                loadPage(0);
+            else
+                learnFieldsOfEmptyResult();
         }
     } catch (...) {
         clearResult();
@@ -156,9 +169,10 @@ QString ListModel::totalsSql() const {
     return sql + QStringLiteral(" FROM (") + sql_ + QStringLiteral(") q");
 }
 
-QString ListModel::pageKeySql() const {
-    return QStringLiteral("SELECT %1 FROM (").arg(column(keyField_)) + sql_ + QStringLiteral(") q") + orderClause()
-         + QStringLiteral(" LIMIT ? OFFSET ?");
+// `fromEnd`: in the reverse order, for the pages nearer the end of the list.
+QString ListModel::pageKeySql(bool fromEnd) const {
+    return QStringLiteral("SELECT %1 FROM (").arg(column(keyField_)) + sql_ + QStringLiteral(") q")
+         + orderClause(fromEnd) + QStringLiteral(" LIMIT ? OFFSET ?");
 }
 
 QString ListModel::pageRowsSql(int keyCount) const {
@@ -182,6 +196,83 @@ void ListModel::readTotals() {
     }
 }
 
+void ListModel::learnFieldsOfEmptyResult() {
+    db::Query q(connection(), QStringLiteral("SELECT * FROM (") + sql_ + QStringLiteral(") q WHERE 1 = 0"));
+    q.bindAll(params_).exec();
+    learnFields(q.record());
+}
+
+// The first page, read with one key more than it holds: a list that fits it is complete and is
+// summed from its rows; a longer one shows the page now and counts in the background.
+void ListModel::openFirstPage() {
+    QVariantList keys = readKeys(pageKeySql(), kPageSize + 1, 0);
+    const bool more = keys.size() > kPageSize;
+    if (more)
+        keys.removeLast();
+    Page first;
+    first.rows = fetchRowsByKeys(keys);
+    first.lastUse = ++useCounter_;
+    if (keys.isEmpty())
+        learnFieldsOfEmptyResult();
+    total_ = keys.size();
+    open_ = true;
+    if (more)
+        startBackgroundTotals();
+    else
+        sumRows(first.rows);
+    pages_.insert(0, std::move(first));
+}
+
+void ListModel::startBackgroundTotals() {
+    const db::ConnectionSettings& settings = connection().settings();
+    if (!totalsReader_ || !(totalsReader_->settings() == settings))
+        totalsReader_ = std::make_unique<db::BackgroundReader>(settings);
+    totalsPending_ = true;
+    sums_.fill(Money(), sumFields_.size());
+    totalsReader_->run(totalsSql(), params_, [this](const db::BackgroundReader::Result& result) {
+        if (!result.error.isEmpty())
+            logReadError(result.error, QStringLiteral("totals"), sql_);
+        applyTotals(result.row);
+    });
+}
+
+// The count and sums read in the background: the rows after the first page join the list.
+void ListModel::applyTotals(const QVariantList& row) {
+    totalsPending_ = false;
+    if (!row.isEmpty()) {
+        for (int i = 0; i < sumFields_.size(); ++i)
+            sums_[i] = Money::fromDb(row.value(i + 1)).value_or(Money());
+        const qint64 count = row[0].toLongLong();
+        if (count > total_) {
+            beginInsertRows({}, static_cast<int>(total_), static_cast<int>(count - 1));
+            total_ = count;
+            endInsertRows();
+        } else if (count < total_) {
+            beginRemoveRows({}, static_cast<int>(count), static_cast<int>(total_ - 1));
+            total_ = count;
+            endRemoveRows();
+        }
+    }
+    emit totalsReady();
+}
+
+void ListModel::waitForTotals() const {
+    if (totalsPending_ && totalsReader_)
+        totalsReader_->wait();
+}
+
+void ListModel::sumRows(const QVector<QVector<QVariant>>& rows) {
+    sums_.fill(Money(), sumFields_.size());
+    for (int s = 0; s < sumFields_.size(); ++s) {
+        const auto it = fieldIndex_.constFind(sumFields_[s].toLower());
+        if (it == fieldIndex_.constEnd())
+            continue;
+        for (const auto& row : rows)
+            if (*it < row.size())
+                sums_[s] += Money::fromDb(row[*it]).value_or(Money());
+    }
+}
+
 void ListModel::readWhole() {
     db::Query q(connection(), sql_);
     q.bindAll(params_).exec();
@@ -194,14 +285,7 @@ void ListModel::readWhole() {
         wholeRows_.push_back(std::move(row));
     }
     total_ = wholeRows_.size();
-    sums_.fill(Money(), sumFields_.size());
-    for (int s = 0; s < sumFields_.size(); ++s) {
-        const auto it = fieldIndex_.constFind(sumFields_[s].toLower());
-        if (it == fieldIndex_.constEnd())
-            continue;
-        for (const auto& row : wholeRows_)
-            sums_[s] += Money::fromDb(row[*it]).value_or(Money());
-    }
+    sumRows(wholeRows_);
     if (sort_)
         sortWhole();
 }
@@ -327,13 +411,14 @@ QVector<SortTerm> ListModel::effectiveOrder() const {
     return terms;
 }
 
-QString ListModel::orderClause() const {
+// `reversed`: every term turned round, which on both engines also turns round where NULL sorts.
+QString ListModel::orderClause(bool reversed) const {
     const auto terms = effectiveOrder();
     if (terms.isEmpty())
         return {};
     QStringList parts;
     for (const auto& t : terms)
-        parts << column(t.field) + (t.ascending ? QStringLiteral(" ASC") : QStringLiteral(" DESC"));
+        parts << column(t.field) + (t.ascending != reversed ? QStringLiteral(" ASC") : QStringLiteral(" DESC"));
     return QStringLiteral(" ORDER BY ") + parts.join(QStringLiteral(", "));
 }
 
@@ -380,21 +465,33 @@ const ListModel::Page* ListModel::loadPage(int page) const {
     Page p;
     p.lastUse = ++useCounter_;
     try {
-        db::Query q(connection(), pageKeySql());
-        q.bindAll(params_).bind(kPageSize).bind(page * kPageSize).exec();
-        QVariantList keys;
-        while (q.next())
-            keys << q.value(0);
-        p.rows = fetchRowsByKeys(keys);
+        p.rows = fetchRowsByKeys(readPageKeys(page));
     } catch (const db::Error& e) {
-        // Painting cannot report; the rows stay empty and the error goes to the error file.
-        try {
-            AppendErrorBlock(e.message(), QStringLiteral("db::Error"), QStringLiteral("ListModel"),
-                             QStringLiteral("loadPage"), sql_.simplified().left(200));
-        } catch (...) {
-        }
+        logReadError(e.message(), QStringLiteral("loadPage"), sql_);
     }
     return &*pages_.insert(page, std::move(p));
+}
+
+QVariantList ListModel::readKeys(const QString& sql, qint64 count, qint64 offset) const {
+    db::Query q(connection(), sql);
+    q.bindAll(params_).bind(count).bind(offset).exec();
+    QVariantList keys;
+    while (q.next())
+        keys << q.value(0);
+    return keys;
+}
+
+// The keys of a page. A page in the second half of a counted list is read backwards from its
+// end, so that the engine steps over fewer rows (the last page over none).
+QVariantList ListModel::readPageKeys(int page) const {
+    const qint64 start = static_cast<qint64>(page) * kPageSize;
+    const qint64 end = std::min<qint64>(start + kPageSize, total_);
+    if (!totalsPending_ && start > total_ / 2 && end > start) {
+        QVariantList keys = readKeys(pageKeySql(true), end - start, total_ - end);
+        std::reverse(keys.begin(), keys.end());
+        return keys;
+    }
+    return readKeys(pageKeySql(), kPageSize, start);
 }
 
 const QVector<QVariant>* ListModel::rowValues(int row) const {
@@ -511,7 +608,11 @@ void ListModel::setAllTicked(bool ticked) {
 bool ListModel::hasTickedRows() const {
     if (!open_ || total_ == 0)
         return false;
-    return allTicked_ ? tickKeys_.size() < total_ : !tickKeys_.isEmpty();
+    if (!allTicked_)
+        return !tickKeys_.isEmpty();
+    if (tickKeys_.size() >= total_)
+        waitForTotals();
+    return tickKeys_.size() < total_;
 }
 
 std::vector<ListRow> ListModel::tickedRows() const {
@@ -728,6 +829,8 @@ int ListModel::locate(const QString& field, const QString& text, bool exact) con
         const qint64 row = rowsBefore(terms, values);
         if (row < 0)
             return -1;
+        if (row >= total_)
+            waitForTotals();
         return row < total_ ? static_cast<int>(row) : -1;
     } catch (const db::Error&) {
         return -1;

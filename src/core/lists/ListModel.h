@@ -11,10 +11,12 @@
 #include <QVariant>
 #include <QVector>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
 namespace db {
+class BackgroundReader;
 class Connection;
 }
 
@@ -76,6 +78,12 @@ struct ListRow {
 // the position of the first matching row. Ticks of the selection column are a set of keys kept
 // here and never written anywhere; every new query clears them.
 //
+// With background totals on (the docked lists), a list longer than its first page shows that page
+// at once and counts and sums on a second connection in the background: rowCount() is the rows
+// of the first page until totalsReady(), when the remaining rows are inserted. A new query or
+// close() drops totals still running; an in-memory database (one connection only) and a query
+// inside a transaction (which only this connection sees) count at once as before.
+//
 // A statement that carries its own ORDER BY (analyses written as templates) or a list without a
 // key field is read whole instead; sorting, totals and locate then work on the rows read.
 class ListModel : public QAbstractTableModel {
@@ -118,6 +126,7 @@ public:
         cacheValid_ = false;
     }
     void setTickable(bool on) { tickable_ = on; }
+    void setBackgroundTotals(bool on) { backgroundTotals_ = on; }
     bool isTickable() const { return tickable_; }
 
     // Runs the statement: totals, then the first page. Throws db::Error; the model is then closed
@@ -129,6 +138,10 @@ public:
     bool wasEverOpened() const { return everOpened_; }
 
     qint64 totalRows() const { return open_ ? total_ : 0; }
+    // The count and sums are still being read; totalRows() is the rows known so far.
+    bool totalsPending() const { return totalsPending_; }
+    // Waits for totals still being read.
+    void waitForTotals() const;
     // Sums of the sum fields, in their order (NULL counts 0).
     const QVector<Money>& sums() const { return sums_; }
 
@@ -196,8 +209,12 @@ public:
     Qt::ItemFlags flags(const QModelIndex& index) const override;
     bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
 
+signals:
+    // Background totals have arrived: the row count and the sums are final.
+    void totalsReady();
+
     // The statements the model runs for a page, for measurements against the raw engine.
-    QString pageKeySql() const;
+    QString pageKeySql(bool fromEnd = false) const;
     QString pageRowsSql(int keyCount) const;
     QString totalsSql() const;
 
@@ -209,10 +226,17 @@ private:
 
     bool paged() const { return !whole_ && !keyField_.isEmpty(); }
     void clearResult();
-    QString orderClause() const;
+    QString orderClause(bool reversed = false) const;
     QVector<SortTerm> effectiveOrder() const;
     void readWhole();
     void readTotals();
+    void openFirstPage();
+    void startBackgroundTotals();
+    void applyTotals(const QVariantList& row);
+    void sumRows(const QVector<QVector<QVariant>>& rows);
+    void learnFieldsOfEmptyResult();
+    QVariantList readPageKeys(int page) const;
+    QVariantList readKeys(const QString& sql, qint64 count, qint64 offset) const;
     void learnFields(const class QSqlRecord& rec);
     const QVector<QVariant>* rowValues(int row) const;
     const Page* loadPage(int page) const;
@@ -245,6 +269,10 @@ private:
     QStringList sumFields_;
     QHash<QString, FieldKind> declaredKinds_;
     bool tickable_ = false;
+
+    bool backgroundTotals_ = false;
+    std::unique_ptr<db::BackgroundReader> totalsReader_;
+    bool totalsPending_ = false;
 
     bool open_ = false;
     bool everOpened_ = false;

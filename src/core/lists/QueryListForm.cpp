@@ -81,6 +81,8 @@ QueryListForm::QueryListForm(ListDefinition definition, QWidget* parent) : QWidg
     GoodsInfo->setCodeField(def_.codeField);
     GoodsInfo->setDefaultOrder(def_.order);
     GoodsInfo->setTickable(def_.hasTicks());
+    GoodsInfo->setBackgroundTotals(true);
+    connect(GoodsInfo, &ListModel::totalsReady, this, &QueryListForm::updateStatus);
     QStringList sumFields;
     for (const auto& pane : def_.totals)
         sumFields << pane.fields;
@@ -453,15 +455,17 @@ void QueryListForm::afterOpen() {
     }
 }
 
+// While the totals are read in the background the panes show their labels only.
 void QueryListForm::updateStatus() {
-    StatusPaneNum->setText(QStringLiteral("合计:") + QString::number(GoodsInfo->totalRows()));
+    const bool pending = GoodsInfo->totalsPending();
+    StatusPaneNum->setText(QStringLiteral("合计:") + (pending ? QString() : QString::number(GoodsInfo->totalRows())));
     const auto& sums = GoodsInfo->sums();
     int at = 0;
     for (int i = 0; i < def_.totals.size(); ++i) {
         QStringList parts;
         for (int f = 0; f < def_.totals[i].fields.size(); ++f, ++at)
             parts << (at < sums.size() ? sums[at] : Money()).toText2();
-        totalPanes[i]->setText(def_.totals[i].label + parts.join(QLatin1Char('/')));
+        totalPanes[i]->setText(def_.totals[i].label + (pending ? QString() : parts.join(QLatin1Char('/'))));
     }
 }
 

@@ -1,0 +1,183 @@
+#include "db/BackgroundReader.h"
+
+#include "db/Query.h"
+
+#include <QSqlDriver>
+#include <libpq-fe.h>
+#include <sqlite3.h>
+
+namespace db {
+
+namespace {
+
+template <typename T>
+T* driverHandle(Connection& conn, const char* typeName) {
+    const QVariant handle = conn.database().driver()->handle();
+    if (!handle.isValid() || qstrcmp(handle.typeName(), typeName) != 0)
+        return nullptr;
+    return *static_cast<T* const*>(handle.data());
+}
+
+} // namespace
+
+BackgroundReader::BackgroundReader(ConnectionSettings settings) : settings_(std::move(settings)) {}
+
+BackgroundReader::~BackgroundReader() {
+    {
+        std::lock_guard lock(mutex_);
+        stop_ = true;
+        ++generation_;
+        interruptLocked();
+    }
+    jobReady_.notify_all();
+    if (thread_.joinable())
+        thread_.join();
+}
+
+bool BackgroundReader::canShare(const ConnectionSettings& settings) {
+    return settings.dialect == Dialect::Postgres
+        || (!settings.sqliteFile.isEmpty() && settings.sqliteFile != QStringLiteral(":memory:"));
+}
+
+void BackgroundReader::run(const QString& sql, const QVariantList& params, Done done) {
+    {
+        std::lock_guard lock(mutex_);
+        ++generation_;
+        interruptLocked();
+        pending_ = Job{generation_, sql, params};
+        finished_.reset();
+        if (!thread_.joinable())
+            thread_ = std::thread([this] { work(); });
+    }
+    done_ = std::move(done);
+    jobReady_.notify_one();
+}
+
+void BackgroundReader::cancel() {
+    {
+        std::lock_guard lock(mutex_);
+        ++generation_;
+        interruptLocked();
+        pending_.reset();
+        finished_.reset();
+    }
+    done_ = nullptr;
+}
+
+void BackgroundReader::wait() {
+    quint64 generation = 0;
+    {
+        std::unique_lock lock(mutex_);
+        if (!done_)
+            return;
+        generation = generation_;
+        resultReady_.wait(lock, [&] { return finished_ && finished_->first == generation; });
+    }
+    deliver(generation);
+}
+
+bool BackgroundReader::isCurrent(quint64 generation) {
+    std::lock_guard lock(mutex_);
+    return generation == generation_ && !stop_;
+}
+
+// The statement running is stopped where the engine allows it; its result is dropped anyway.
+void BackgroundReader::interruptLocked() {
+    if (!running_)
+        return;
+    if (sqlite_)
+        sqlite3_interrupt(static_cast<sqlite3*>(sqlite_));
+    if (pgCancel_) {
+        char error[256];
+        PQcancel(static_cast<PGcancel*>(pgCancel_), error, sizeof error);
+    }
+}
+
+void BackgroundReader::publishHandle(Connection& conn) {
+    std::lock_guard lock(mutex_);
+    if (conn.isSqlite())
+        sqlite_ = driverHandle<sqlite3>(conn, "sqlite3*");
+    else if (PGconn* pg = driverHandle<PGconn>(conn, "PGconn*"))
+        pgCancel_ = PQgetCancel(pg);
+}
+
+void BackgroundReader::forgetHandle() {
+    std::lock_guard lock(mutex_);
+    sqlite_ = nullptr;
+    if (pgCancel_)
+        PQfreeCancel(static_cast<PGcancel*>(pgCancel_));
+    pgCancel_ = nullptr;
+}
+
+void BackgroundReader::work() {
+    std::unique_ptr<Connection> conn;
+    for (;;) {
+        Job job;
+        {
+            std::unique_lock lock(mutex_);
+            jobReady_.wait(lock, [&] { return stop_ || pending_; });
+            if (stop_)
+                break;
+            job = std::move(*pending_);
+            pending_.reset();
+            running_ = true;
+        }
+        Result result = execute(conn, job);
+        {
+            std::lock_guard lock(mutex_);
+            running_ = false;
+            if (job.generation != generation_)
+                continue;
+            finished_.emplace(job.generation, std::move(result));
+        }
+        resultReady_.notify_all();
+        QMetaObject::invokeMethod(&context_, [this, g = job.generation] { deliver(g); }, Qt::QueuedConnection);
+    }
+    forgetHandle();
+    conn.reset();
+}
+
+// A statement that failed while it was still wanted runs once more: an interrupt meant for the
+// run before may have reached it.
+BackgroundReader::Result BackgroundReader::execute(std::unique_ptr<Connection>& conn, const Job& job) {
+    for (int attempt = 0;; ++attempt) {
+        try {
+            if (!conn) {
+                conn = std::make_unique<Connection>(settings_);
+                conn->open();
+                publishHandle(*conn);
+            }
+            Query q(*conn, job.sql);
+            q.bindAll(job.params).exec();
+            Result result;
+            if (q.next())
+                for (int i = 0; i < q.record().count(); ++i)
+                    result.row << q.value(i);
+            return result;
+        } catch (const Error& e) {
+            if (attempt > 0 || !isCurrent(job.generation))
+                return {{}, e.message()};
+            if (!conn->isOpen()) {
+                forgetHandle();
+                conn.reset();
+            }
+        }
+    }
+}
+
+void BackgroundReader::deliver(quint64 generation) {
+    Result result;
+    {
+        std::lock_guard lock(mutex_);
+        if (!finished_ || finished_->first != generation || generation != generation_)
+            return;
+        result = std::move(finished_->second);
+        finished_.reset();
+    }
+    const Done done = std::move(done_);
+    done_ = nullptr;
+    if (done)
+        done(result);
+}
+
+} // namespace db

@@ -1,0 +1,184 @@
+#include "app/ServerCatalog.h"
+#include "core/lists/ListModel.h"
+#include "support/DbTest.h"
+
+#include <QAbstractItemModelTester>
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QThread>
+
+using namespace Qt::StringLiterals;
+using namespace core;
+
+namespace {
+
+// A database a second connection can reach: a SQLite file (the program's own case) or the
+// PostgreSQL test database. Store 1 has more rows than a page, store 2 fewer than store 1.
+class BackgroundTotalsDbTest : public ::testing::Test {
+protected:
+    static constexpr int kStore1 = 700;
+    static constexpr int kStore2 = 300;
+
+    void SetUp() override {
+        if (testsupport::usingPostgres()) {
+            conn_ = testsupport::openFreshDatabase();
+        } else {
+            ASSERT_TRUE(dir_.isValid());
+            db::ConnectionSettings s;
+            s.sqliteFile = dir_.filePath(u"lists.db"_s);
+            conn_ = std::make_unique<db::Connection>(s);
+            conn_->open();
+            app::prepareDatabase(*conn_);
+        }
+        db::Transaction tx(*conn_);
+        for (int i = 0; i < kStore1 + kStore2; ++i) {
+            const int store = i < kStore1 ? 1 : 2;
+            conn_->exec(u"INSERT INTO CarRepInfo (CarCode, FixType, CarDate, DepartID, ZujinMoneys, DanjuFlags) "
+                        "VALUES (?, 0, ?, ?, ?, 0)"_s,
+                        {u"ZL-%1"_s.arg(i, 4, 10, QLatin1Char('0')),
+                         QDateTime(QDate(2024, 1, 1).addDays(i % 50), QTime(9, 0)), store,
+                         QString::number(store * 100 + i % 7)});
+        }
+        tx.commit();
+    }
+
+    void TearDown() override { testsupport::dropFreshDatabase(std::move(conn_)); }
+
+    void setUp(ListModel& m, int store, bool background = true) {
+        m.setConnection(conn_.get());
+        m.setColumns({{u"CarCode"_s, u"单号"_s}, {u"CarDate"_s, u"日期"_s}});
+        m.setKeyField(u"FixNum"_s);
+        m.setCodeField(u"CarCode"_s);
+        m.setDefaultOrder({{u"CarDate"_s, false}});
+        m.setSumFields({u"ZujinMoneys"_s});
+        m.setBackgroundTotals(background);
+        m.setStatement(u"select a.* from CarRepInfo a where a.FixType = 0 and a.DepartID = ?"_s, {store});
+    }
+
+    Money storeSum(int store) {
+        Money sum;
+        const int from = store == 1 ? 0 : kStore1;
+        const int to = store == 1 ? kStore1 : kStore1 + kStore2;
+        for (int i = from; i < to; ++i)
+            sum += Money::fromRaw((store * 100 + i % 7) * 10000LL);
+        return sum;
+    }
+
+    // Runs the event loop until `done` holds or ten seconds have passed.
+    static bool processUntil(const std::function<bool()>& done) {
+        QElapsedTimer t;
+        t.start();
+        while (!done() && t.elapsed() < 10000) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+            QThread::msleep(2);
+        }
+        return done();
+    }
+
+    static void processFor(int ms) {
+        processUntil([t = QElapsedTimer(), ms]() mutable {
+            if (!t.isValid())
+                t.start();
+            return t.elapsed() >= ms;
+        });
+    }
+
+    QTemporaryDir dir_;
+    std::unique_ptr<db::Connection> conn_;
+};
+
+TEST_F(BackgroundTotalsDbTest, FirstPageShowsAtOnceAndTheTotalsFollow) {
+    ListModel reference;
+    setUp(reference, 1, false);
+    reference.open();
+    ASSERT_EQ(reference.rowCount(), kStore1);
+
+    ListModel m;
+    QAbstractItemModelTester tester(&m, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    setUp(m, 1);
+    QSignalSpy ready(&m, &ListModel::totalsReady);
+    m.open();
+    EXPECT_TRUE(m.totalsPending());
+    EXPECT_EQ(m.rowCount(), ListModel::kPageSize);
+    EXPECT_EQ(m.code(0), reference.code(0));
+
+    ASSERT_TRUE(processUntil([&] { return !m.totalsPending(); }));
+    EXPECT_EQ(ready.count(), 1);
+    EXPECT_EQ(m.rowCount(), kStore1);
+    EXPECT_EQ(m.totalRows(), kStore1);
+    ASSERT_EQ(m.sums().size(), 1);
+    EXPECT_EQ(m.sums()[0], storeSum(1));
+    // Every row where the list read whole has it, the pages near the end read backwards.
+    for (int r = kStore1 - 1; r >= 0; --r)
+        ASSERT_EQ(m.code(r), reference.code(r)) << r;
+
+    // Quick locate of a row beyond the first page waits for the count instead of failing.
+    m.open();
+    ASSERT_TRUE(m.totalsPending());
+    const QString far = reference.code(kStore1 - 3);
+    EXPECT_EQ(m.locate(u"CarCode"_s, far, true), kStore1 - 3);
+    EXPECT_FALSE(m.totalsPending());
+    EXPECT_EQ(m.rowCount(), kStore1);
+}
+
+TEST_F(BackgroundTotalsDbTest, ListsThatFitOnePageAreSummedAtOnce) {
+    ListModel m;
+    setUp(m, 2);
+    m.setStatement(u"select a.* from CarRepInfo a where a.FixType = 0 and a.DepartID = ? and a.CarCode < ?"_s,
+                   {2, u"ZL-0710"_s});
+    m.open();
+    EXPECT_FALSE(m.totalsPending());
+    EXPECT_EQ(m.rowCount(), 10);
+    Money sum;
+    for (int i = kStore1; i < kStore1 + 10; ++i)
+        sum += Money::fromRaw((200 + i % 7) * 10000LL);
+    EXPECT_EQ(m.sums().value(0), sum);
+}
+
+TEST_F(BackgroundTotalsDbTest, ARequeryNeverShowsTheTotalsOfTheQueryBefore) {
+    ListModel m;
+    setUp(m, 1);
+    QSignalSpy ready(&m, &ListModel::totalsReady);
+    m.open();
+    ASSERT_TRUE(m.totalsPending());
+    // Store 1's totals are ready and waiting to be delivered when the operator queries again.
+    QThread::msleep(500);
+    setUp(m, 2);
+    m.open();
+    ASSERT_TRUE(processUntil([&] { return !m.totalsPending(); }));
+    processFor(300);
+    EXPECT_EQ(ready.count(), 1);
+    EXPECT_EQ(m.rowCount(), kStore2);
+    EXPECT_EQ(m.sums().value(0), storeSum(2));
+}
+
+TEST_F(BackgroundTotalsDbTest, ClosingOrDestroyingWhileCountingEndsTheCount) {
+    {
+        ListModel m;
+        setUp(m, 1);
+        QSignalSpy ready(&m, &ListModel::totalsReady);
+        m.open();
+        ASSERT_TRUE(m.totalsPending());
+        m.close();
+        EXPECT_FALSE(m.totalsPending());
+        processFor(500);
+        EXPECT_EQ(ready.count(), 0);
+        EXPECT_EQ(m.rowCount(), 0);
+    }
+    // A list closed as a whole while its totals are read waits for its thread and leaves no
+    // result behind.
+    for (int i = 0; i < 5; ++i) {
+        auto m = std::make_unique<ListModel>();
+        setUp(*m, 1);
+        m->open();
+        ASSERT_TRUE(m->totalsPending());
+        if (i % 2)
+            QThread::msleep(50);
+        m.reset();
+        processFor(50);
+    }
+}
+
+} // namespace
