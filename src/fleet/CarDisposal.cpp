@@ -73,7 +73,7 @@ platform::report::ReportData CarDisposalData::printData(db::Connection& conn, co
         "(SELECT x.SBValues FROM SBItemValue x WHERE x.ItemID = 6 AND x.ValueOrder = a.RanyouType) AS RanyouTypeName, "
         "(SELECT x.DepartName FROM Department x WHERE x.DepartID = a.DepartID) AS DepartName, "
         "(SELECT x.DepartName FROM Department x WHERE x.DepartID = a.ChuliDepartID) AS ChuliDepartIDName, "
-        "(SELECT x.SBValues FROM SBItemValue x WHERE x.ItemID = 19 AND x.ValueOrder = a.ChuliFlag) AS ChuliFlagName, "
+        "(SELECT x.SBValues FROM SBItemValue x WHERE x.ItemID = 19 AND x.ValueOrder = a.ChuliFlag) AS ChuliFlagName, ")
         + chuliManNameColumn() + QStringLiteral(", a.* FROM CarListInfo a WHERE a.CarCPH = ?"));
     q.bind(plate.trimmed()).exec();
     if (!q.next())
