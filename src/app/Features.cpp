@@ -1,6 +1,7 @@
 #include "app/Features.h"
 
 #include "core/shell/FeatureRegistry.h"
+#include "customers/Features.h"
 #include "fleet/Features.h"
 #include "organisation/Features.h"
 
@@ -10,6 +11,7 @@ void registerAllFeatures() {
     core::registerCoreFeatures();
     organisation::registerFeatures();
     fleet::registerFeatures();
+    customers::registerFeatures();
 }
 
 } // namespace app
