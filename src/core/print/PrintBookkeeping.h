@@ -26,9 +26,10 @@ struct PrintLayout {
 };
 
 // What printing one kind of record records on it, registered by the subsystem that owns the
-// table: the key column the record is found by, the document number shown and logged (the key
-// when empty), the printed bit where the record has one, and the rows recorded together with
-// the printed one (every row sharing `groupColumn` with it; only the printed row when empty).
+// table: the key column the record is found by, the column of the document number the title
+// and the log name (the rental-family table; a PrintDanju kind is named by its key), the printed
+// bit where the record has one, and the rows recorded together with the printed one (every row
+// sharing `groupColumn` with it; only the printed row when empty).
 // Every such record counts its prints in PrintNum and keeps its first PrintMan and PrintDate.
 struct PrintKind {
     QString name; // as the print's title names it ("车辆信息单")
