@@ -5,6 +5,7 @@
 #include "db/Connection.h"
 #include "db/DateTimeText.h"
 #include "db/Query.h"
+#include "db/RecordMap.h"
 #include "core/base/RecordReferences.h"
 #include "fleet/PlateText.h"
 
@@ -12,44 +13,83 @@ namespace fleet {
 
 namespace {
 
-QVariant textToDb(const QString& text) {
-    const QString t = text.trimmed();
-    return t.isEmpty() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(t);
-}
+constexpr unsigned kDate = db::OldDateAsNull;
+constexpr unsigned kText = db::EmptyAsNull;
+constexpr unsigned kKept = db::ReadOnly;
 
-QVariant intToDb(const std::optional<int>& v) {
-    return v ? QVariant(*v) : QVariant(QMetaType(QMetaType::Int));
-}
-
-QVariant countToDb(const std::optional<qint64>& v) {
-    return v ? QVariant(*v) : QVariant(QMetaType(QMetaType::LongLong));
-}
-
-std::optional<int> readInt(const db::Query& q, const QString& column) {
-    const QVariant v = q.value(column);
-    if (v.isNull())
-        return std::nullopt;
-    return static_cast<int>(v.toLongLong());
-}
-
-std::optional<qint64> readCount(const db::Query& q, const QString& column) {
-    const QVariant v = q.value(column);
-    if (v.isNull())
-        return std::nullopt;
-    return v.toLongLong();
+// The register row as the record editor reads and writes it, in the editor's order; the
+// columns after JsyMan/CarNotes are kept by the insert, the disposal and the affiliation.
+const db::RecordMap<CarRecord>& carMap() {
+    using C = CarRecord;
+    static const db::RecordMap<C> map = db::RecordMap<C>("CarListInfo", "Recnum")
+        .integer("Recnum", &C::Recnum)
+        .text("CarCPH", &C::CarCPH, kText)
+        .text("CarName", &C::CarName, kText)
+        .integer("CarType", &C::CarType)
+        .text("CarYanse", &C::CarYanse, kText)
+        .integer("RanyouType", &C::RanyouType)
+        .integer("DepartID", &C::DepartID)
+        .text("CarPailiang", &C::CarPailiang, kText)
+        .integer("ZuoweiNumber", &C::ZuoweiNumber)
+        .text("YunyingCode", &C::YunyingCode, kText)
+        .text("FadongCode", &C::FadongCode, kText)
+        .text("DipanCode", &C::DipanCode, kText)
+        .text("ChejiaCode", &C::ChejiaCode, kText)
+        .text("CarPmtype", &C::CarPmtype, kText)
+        .text("XingshiCode", &C::XingshiCode, kText)
+        .integer("Lichen", &C::Lichen)
+        .text("BaoxianCode", &C::BaoxianCode, kText)
+        .text("BaoxianGs", &C::BaoxianGs, kText)
+        .text("BaoxianCode2", &C::BaoxianCode2, kText)
+        .text("BaoxianGs2", &C::BaoxianGs2, kText)
+        .money("BuyPrice", &C::BuyPrice)
+        .dateTime("BuyDate", &C::BuyDate, kDate)
+        .dateTime("InPutDate", &C::InPutDate, kDate)
+        .dateTime("NextBaoyangDate", &C::NextBaoyangDate, kDate)
+        .dateTime("YearCheckDaoqiDate", &C::YearCheckDaoqiDate, kDate)
+        .dateTime("BaoxianDaoqiDate", &C::BaoxianDaoqiDate, kDate)
+        .dateTime("BaoxianDaoqiDate2", &C::BaoxianDaoqiDate2, kDate)
+        .text("CarAdder", &C::CarAdder, kText)
+        .text("GpsHttp", &C::GpsHttp, kText)
+        .money("YajinMoneys", &C::YajinMoneys)
+        .integer("DayMaxLichen", &C::DayMaxLichen)
+        .money("ChaoliPrice", &C::ChaoliPrice)
+        .money("DuanzuMoneys", &C::DuanzuMoneys)
+        .money("ZCzuMoneys", &C::ZCzuMoneys)
+        .money("CangzuMoneys", &C::CangzuMoneys)
+        .money("CarHourPrice", &C::CarHourPrice)
+        .integer("HourBegin", &C::HourBegin)
+        .money("HourCaoPrice", &C::HourCaoPrice)
+        .money("CarMinPrice", &C::CarMinPrice)
+        .integer("MinBegin", &C::MinBegin)
+        .money("MinCaoPrice", &C::MinCaoPrice)
+        .money("CarNumPrice", &C::CarNumPrice)
+        .money("BaoMonthYajin", &C::BaoMonthYajin)
+        .money("BaoMonthZujin", &C::BaoMonthZujin)
+        .money("BaoYearYajin", &C::BaoYearYajin)
+        .money("BaoYearZujin", &C::BaoYearZujin)
+        .text("JsyMan", &C::JsyMan, kText)
+        .text("CarNotes", &C::CarNotes, kText)
+        .text("InputMan", &C::InputMan, kText | db::InsertOnly)
+        .integer("CarFlag", &C::CarFlag, kKept)
+        .integer("GuakaoFlag", &C::GuakaoFlag, kKept)
+        .text("GuakaoCode", &C::GuakaoCode, kKept)
+        .dateTime("GuakaBeginDate", &C::GuakaBeginDate, kKept | kDate)
+        .dateTime("GuakaEndDate", &C::GuakaEndDate, kKept | kDate)
+        .money("GuakaoBl", &C::GuakaoBl, kKept)
+        .money("GuakaoFee", &C::GuakaoFee, kKept)
+        .money("GuakaoCxPrice", &C::GuakaoCxPrice, kKept);
+    return map;
 }
 
 } // namespace
 
 QVariant carDateToDb(const QDate& date) {
-    if (!date.isValid() || date < QDate(1901, 1, 2))
-        return QVariant(QMetaType(QMetaType::QString));
-    return db::dateTimeToDb(QDateTime(date, QTime(0, 0)));
+    return db::mapping::dateToDb(date, db::ColumnKind::DateTime, kDate);
 }
 
 QDate carDateFromDb(const QVariant& value) {
-    const QDate d = db::dateTimeFromDb(value).date();
-    return d.isValid() && d >= QDate(1901, 1, 2) ? d : QDate();
+    return db::mapping::dateTimeFromDb(value, kDate).date();
 }
 
 std::optional<qint64> parseCarInt(const QString& text) {
@@ -67,74 +107,7 @@ std::optional<Money> parseCarMoney(const QString& text) {
 }
 
 std::optional<CarRecord> CarData::load(db::Connection& conn, qint64 recnum) {
-    db::Query q(conn, QStringLiteral("SELECT * FROM CarListInfo WHERE Recnum = ?"));
-    q.bind(recnum).exec();
-    if (!q.next())
-        return std::nullopt;
-    CarRecord r;
-    r.Recnum = q.integer(QStringLiteral("Recnum"));
-    const auto text = [&q](const char* column) { return q.text(QString::fromLatin1(column)); };
-    const auto money = [&q](const char* column) { return q.money(QString::fromLatin1(column)); };
-    const auto date = [&q](const char* column) { return carDateFromDb(q.value(QString::fromLatin1(column))); };
-    const auto integer = [&q](const char* column) { return readInt(q, QString::fromLatin1(column)); };
-    const auto count = [&q](const char* column) { return readCount(q, QString::fromLatin1(column)); };
-    r.CarCPH = text("CarCPH");
-    r.CarName = text("CarName");
-    r.CarType = integer("CarType");
-    r.CarYanse = text("CarYanse");
-    r.RanyouType = integer("RanyouType");
-    r.DepartID = integer("DepartID");
-    r.CarPailiang = text("CarPailiang");
-    r.ZuoweiNumber = count("ZuoweiNumber");
-    r.YunyingCode = text("YunyingCode");
-    r.FadongCode = text("FadongCode");
-    r.DipanCode = text("DipanCode");
-    r.ChejiaCode = text("ChejiaCode");
-    r.CarPmtype = text("CarPmtype");
-    r.XingshiCode = text("XingshiCode");
-    r.Lichen = count("Lichen");
-    r.BaoxianCode = text("BaoxianCode");
-    r.BaoxianGs = text("BaoxianGs");
-    r.BaoxianCode2 = text("BaoxianCode2");
-    r.BaoxianGs2 = text("BaoxianGs2");
-    r.BuyPrice = money("BuyPrice");
-    r.BuyDate = date("BuyDate");
-    r.InPutDate = date("InPutDate");
-    r.NextBaoyangDate = date("NextBaoyangDate");
-    r.YearCheckDaoqiDate = date("YearCheckDaoqiDate");
-    r.BaoxianDaoqiDate = date("BaoxianDaoqiDate");
-    r.BaoxianDaoqiDate2 = date("BaoxianDaoqiDate2");
-    r.CarAdder = text("CarAdder");
-    r.GpsHttp = text("GpsHttp");
-    r.YajinMoneys = money("YajinMoneys");
-    r.DayMaxLichen = count("DayMaxLichen");
-    r.ChaoliPrice = money("ChaoliPrice");
-    r.DuanzuMoneys = money("DuanzuMoneys");
-    r.ZCzuMoneys = money("ZCzuMoneys");
-    r.CangzuMoneys = money("CangzuMoneys");
-    r.CarHourPrice = money("CarHourPrice");
-    r.HourBegin = count("HourBegin");
-    r.HourCaoPrice = money("HourCaoPrice");
-    r.CarMinPrice = money("CarMinPrice");
-    r.MinBegin = count("MinBegin");
-    r.MinCaoPrice = money("MinCaoPrice");
-    r.CarNumPrice = money("CarNumPrice");
-    r.BaoMonthYajin = money("BaoMonthYajin");
-    r.BaoMonthZujin = money("BaoMonthZujin");
-    r.BaoYearYajin = money("BaoYearYajin");
-    r.BaoYearZujin = money("BaoYearZujin");
-    r.JsyMan = text("JsyMan").trimmed();
-    r.CarNotes = text("CarNotes");
-    r.InputMan = text("InputMan");
-    r.CarFlag = static_cast<int>(q.integer(QStringLiteral("CarFlag")));
-    r.GuakaoFlag = static_cast<int>(q.integer(QStringLiteral("GuakaoFlag")));
-    r.GuakaoCode = text("GuakaoCode");
-    r.GuakaBeginDate = date("GuakaBeginDate");
-    r.GuakaEndDate = date("GuakaEndDate");
-    r.GuakaoBl = money("GuakaoBl");
-    r.GuakaoFee = money("GuakaoFee");
-    r.GuakaoCxPrice = money("GuakaoCxPrice");
-    return r;
+    return carMap().load(conn, recnum);
 }
 
 std::optional<qint64> CarData::findByPlate(db::Connection& conn, const QString& plate, bool usableOnly) {
@@ -171,98 +144,20 @@ std::optional<CarProblem> CarData::check(db::Connection& conn, const CarRecord& 
     return std::nullopt;
 }
 
-std::vector<std::pair<QString, QVariant>> CarData::editorValues(const CarRecord& r) {
-    using V = std::pair<QString, QVariant>;
-    const auto t = [](const char* c, const QString& v) { return V(QString::fromLatin1(c), textToDb(v)); };
-    const auto i = [](const char* c, const std::optional<int>& v) { return V(QString::fromLatin1(c), intToDb(v)); };
-    const auto n = [](const char* c, const std::optional<qint64>& v) { return V(QString::fromLatin1(c), countToDb(v)); };
-    const auto m = [](const char* c, const std::optional<Money>& v) { return V(QString::fromLatin1(c), moneyToDb(v)); };
-    const auto d = [](const char* c, const QDate& v) { return V(QString::fromLatin1(c), carDateToDb(v)); };
-    return {
-        t("CarCPH", r.CarCPH),
-        t("CarName", r.CarName),
-        i("CarType", r.CarType),
-        t("CarYanse", r.CarYanse),
-        i("RanyouType", r.RanyouType),
-        i("DepartID", r.DepartID),
-        t("CarPailiang", r.CarPailiang),
-        n("ZuoweiNumber", r.ZuoweiNumber),
-        t("YunyingCode", r.YunyingCode),
-        t("FadongCode", r.FadongCode),
-        t("DipanCode", r.DipanCode),
-        t("ChejiaCode", r.ChejiaCode),
-        t("CarPmtype", r.CarPmtype),
-        t("XingshiCode", r.XingshiCode),
-        n("Lichen", r.Lichen),
-        t("BaoxianCode", r.BaoxianCode),
-        t("BaoxianGs", r.BaoxianGs),
-        t("BaoxianCode2", r.BaoxianCode2),
-        t("BaoxianGs2", r.BaoxianGs2),
-        m("BuyPrice", r.BuyPrice),
-        d("BuyDate", r.BuyDate),
-        d("InPutDate", r.InPutDate),
-        d("NextBaoyangDate", r.NextBaoyangDate),
-        d("YearCheckDaoqiDate", r.YearCheckDaoqiDate),
-        d("BaoxianDaoqiDate", r.BaoxianDaoqiDate),
-        d("BaoxianDaoqiDate2", r.BaoxianDaoqiDate2),
-        t("CarAdder", r.CarAdder),
-        t("GpsHttp", r.GpsHttp),
-        m("YajinMoneys", r.YajinMoneys),
-        n("DayMaxLichen", r.DayMaxLichen),
-        m("ChaoliPrice", r.ChaoliPrice),
-        m("DuanzuMoneys", r.DuanzuMoneys),
-        m("ZCzuMoneys", r.ZCzuMoneys),
-        m("CangzuMoneys", r.CangzuMoneys),
-        m("CarHourPrice", r.CarHourPrice),
-        n("HourBegin", r.HourBegin),
-        m("HourCaoPrice", r.HourCaoPrice),
-        m("CarMinPrice", r.CarMinPrice),
-        n("MinBegin", r.MinBegin),
-        m("MinCaoPrice", r.MinCaoPrice),
-        m("CarNumPrice", r.CarNumPrice),
-        m("BaoMonthYajin", r.BaoMonthYajin),
-        m("BaoMonthZujin", r.BaoMonthZujin),
-        m("BaoYearYajin", r.BaoYearYajin),
-        m("BaoYearZujin", r.BaoYearZujin),
-        t("JsyMan", r.JsyMan),
-        t("CarNotes", r.CarNotes),
-    };
-}
-
 CarSaveResult CarData::save(db::Connection& conn, CarRecord& r, const QString& operatorId) {
-    const auto values = editorValues(r);
-    QStringList columns;
-    QVariantList params;
-    for (const auto& [column, value] : values) {
-        columns << column;
-        params << value;
-    }
     try {
         db::Transaction tx(conn);
         if (plateTaken(conn, r.CarCPH, r.Recnum))
             return CarSaveResult::DuplicatePlate;
         if (r.Recnum == 0) {
-            columns << QStringLiteral("InputMan");
-            params << textToDb(operatorId);
-            QStringList marks;
-            for (int k = 0; k < columns.size(); ++k)
-                marks << QStringLiteral("?");
-            const QVariant id = conn.scalar(QStringLiteral("INSERT INTO CarListInfo (%1) VALUES (%2) RETURNING Recnum")
-                                                .arg(columns.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))),
-                                            params);
-            if (!id.isValid() || id.isNull())
-                return CarSaveResult::Failed;
+            CarRecord stored = r;
+            stored.InputMan = operatorId.trimmed();
+            carMap().insert(conn, stored);
             tx.commit();
-            r.Recnum = id.toLongLong();
-            r.InputMan = operatorId.trimmed();
+            r.Recnum = stored.Recnum;
+            r.InputMan = stored.InputMan;
         } else {
-            QStringList sets;
-            for (const auto& c : columns)
-                sets << c + QStringLiteral(" = ?");
-            params << r.Recnum;
-            const int changed = conn.exec(
-                QStringLiteral("UPDATE CarListInfo SET %1 WHERE Recnum = ?").arg(sets.join(QStringLiteral(", "))), params);
-            if (changed != 1)
+            if (carMap().update(conn, r) != 1)
                 return CarSaveResult::Failed;
             tx.commit();
         }
@@ -280,11 +175,7 @@ CarSaveResult CarData::save(db::Connection& conn, CarRecord& r, const QString& o
 }
 
 QString CarData::referenceOf(db::Connection& conn, const QString& plate) {
-    static const QVector<core::ReferenceColumns> refs = {
-        {"CarRepInfo", {QStringLiteral("CarCPH")}, QStringLiteral("租赁、预约、长租或挂靠单据")},
-        {"CarFuzhuInfo", {QStringLiteral("CarCPH")}, QStringLiteral("车辆事务记录")},
-    };
-    return core::RecordReferences::firstReference(conn, refs, plate.trimmed());
+    return core::RecordReferences::firstReference(conn, core::RecordKind::Car, plate.trimmed());
 }
 
 QString CarData::remove(db::Connection& conn, qint64 recnum) {

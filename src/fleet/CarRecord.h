@@ -144,9 +144,6 @@ public:
     // Database errors are turned into the result (the caller shows the text).
     static CarSaveResult save(db::Connection& conn, CarRecord& record, const QString& operatorId);
 
-    // The columns the editor writes, with their values, in its order.
-    static std::vector<std::pair<QString, QVariant>> editorValues(const CarRecord& record);
-
     // What refers to the car (documents or event records); empty when it may be deleted.
     static QString referenceOf(db::Connection& conn, const QString& plate);
     // Deletes the car with its photo in one transaction, unless something refers to it; returns

@@ -102,7 +102,7 @@ void DepartmentData::update(db::Connection& conn, const DepartmentRecord& r) {
 }
 
 QString DepartmentData::referenceOf(db::Connection& conn, int departId) {
-    return core::RecordReferences::firstReference(conn, core::RecordReferences::department(), departId);
+    return core::RecordReferences::firstReference(conn, core::RecordKind::Department, departId);
 }
 
 void DepartmentData::remove(db::Connection& conn, int departId) {

@@ -3,6 +3,7 @@
 #include "db/Connection.h"
 #include "db/ProcRegistry.h"
 #include "db/Query.h"
+#include "db/RecordMap.h"
 #include "core/base/RecordReferences.h"
 #include "core/base/Refusal.h"
 
@@ -10,20 +11,29 @@ namespace organisation {
 
 namespace {
 
-const QString kColumns = QStringLiteral(
-    "ClientID, TypeID, ClientCode, ClientName, Connector, TelePhone, MobilePhone, Fax, Address, Email, LeixingFlag, "
-    "KaihuBank, KaihuBankCode, XyMoneys, Chaoqi, Notes");
-
-QVariantList writtenValues(const PartnerRecord& r) {
-    return {r.ClientCode.trimmed(),  r.ClientName.trimmed(), r.Connector.trimmed(), r.TelePhone.trimmed(),
-            r.MobilePhone.trimmed(), r.Fax.trimmed(),        r.Address.trimmed(),   r.Email.trimmed(),
-            r.LeixingFlag,           r.KaihuBank.trimmed(),  r.KaihuBankCode.trimmed(), moneyToDb(r.XyMoneys),
-            moneyToDb(r.Chaoqi),     r.Notes.trimmed()};
+// ClientInfo as the partner dialog reads and writes it; the category is set on insert only
+// (moves change it). LeixingFlag -1 (no type) is stored as -1.
+const db::RecordMap<PartnerRecord>& partnerMap() {
+    using P = PartnerRecord;
+    static const db::RecordMap<P> map = db::RecordMap<P>("ClientInfo", "ClientID")
+        .integer("ClientID", &P::ClientID)
+        .integer("TypeID", &P::TypeID, db::InsertOnly)
+        .text("ClientCode", &P::ClientCode)
+        .text("ClientName", &P::ClientName)
+        .text("Connector", &P::Connector)
+        .text("TelePhone", &P::TelePhone)
+        .text("MobilePhone", &P::MobilePhone)
+        .text("Fax", &P::Fax)
+        .text("Address", &P::Address)
+        .text("Email", &P::Email)
+        .integer("LeixingFlag", &P::LeixingFlag, db::NullReadsMinusOne)
+        .text("KaihuBank", &P::KaihuBank)
+        .text("KaihuBankCode", &P::KaihuBankCode)
+        .money("XyMoneys", &P::XyMoneys)
+        .money("Chaoqi", &P::Chaoqi)
+        .text("Notes", &P::Notes);
+    return map;
 }
-
-const QString kWritten = QStringLiteral(
-    "ClientCode, ClientName, Connector, TelePhone, MobilePhone, Fax, Address, Email, LeixingFlag, KaihuBank, "
-    "KaihuBankCode, XyMoneys, Chaoqi, Notes");
 
 } // namespace
 
@@ -33,28 +43,7 @@ QStringList PartnerKindNames() {
 }
 
 std::optional<PartnerRecord> PartnerData::load(db::Connection& conn, int clientId) {
-    db::Query q(conn, QStringLiteral("SELECT ") + kColumns + QStringLiteral(" FROM ClientInfo WHERE ClientID = ?"));
-    q.bind(clientId).exec();
-    if (!q.next())
-        return std::nullopt;
-    PartnerRecord r;
-    r.ClientID = static_cast<int>(q.integer(0));
-    r.TypeID = static_cast<int>(q.integer(1));
-    r.ClientCode = q.text(2).trimmed();
-    r.ClientName = q.text(3).trimmed();
-    r.Connector = q.text(4).trimmed();
-    r.TelePhone = q.text(5).trimmed();
-    r.MobilePhone = q.text(6).trimmed();
-    r.Fax = q.text(7).trimmed();
-    r.Address = q.text(8).trimmed();
-    r.Email = q.text(9).trimmed();
-    r.LeixingFlag = q.isNull(10) ? -1 : static_cast<int>(q.integer(10));
-    r.KaihuBank = q.text(11).trimmed();
-    r.KaihuBankCode = q.text(12).trimmed();
-    r.XyMoneys = q.money(13);
-    r.Chaoqi = q.money(14);
-    r.Notes = q.text(15).trimmed();
-    return r;
+    return partnerMap().load(conn, clientId);
 }
 
 PartnerData::Duplicate PartnerData::findDuplicate(db::Connection& conn, const PartnerRecord& r) {
@@ -69,30 +58,20 @@ PartnerData::Duplicate PartnerData::findDuplicate(db::Connection& conn, const Pa
     return Duplicate::None;
 }
 
-int PartnerData::save(db::Connection& conn, const PartnerRecord& r) {
-    QVariantList values = writtenValues(r);
+int PartnerData::save(db::Connection& conn, const PartnerRecord& record) {
+    PartnerRecord r = record;
     if (r.ClientID < 0) {
-        values.prepend(r.TypeID);
-        return conn
-            .scalar(QStringLiteral("INSERT INTO ClientInfo (TypeID, ") + kWritten
-                        + QStringLiteral(") VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?) RETURNING ClientID"),
-                    values)
-            .toInt();
+        partnerMap().insert(conn, r);
+        return r.ClientID;
     }
-    values << r.ClientID;
-    const int changed = conn.exec(
-        QStringLiteral("UPDATE ClientInfo SET ClientCode = ?, ClientName = ?, Connector = ?, TelePhone = ?, "
-                       "MobilePhone = ?, Fax = ?, Address = ?, Email = ?, LeixingFlag = ?, KaihuBank = ?, "
-                       "KaihuBankCode = ?, XyMoneys = ?, Chaoqi = ?, Notes = ? WHERE ClientID = ?"),
-        values);
-    if (changed != 1)
+    if (partnerMap().update(conn, r) != 1)
         throw db::Error(QStringLiteral("PartnerData::save"), QStringLiteral("no partner %1").arg(r.ClientID));
     return r.ClientID;
 }
 
 void PartnerData::remove(db::Connection& conn, int clientId) {
     db::Transaction tx(conn);
-    const QString ref = core::RecordReferences::firstReference(conn, core::RecordReferences::partner(), clientId);
+    const QString ref = core::RecordReferences::firstReference(conn, core::RecordKind::Partner, clientId);
     if (!ref.isEmpty())
         throw core::Refusal(QStringLiteral("该往来单位还有相关的") + ref + QStringLiteral("，不能删除！"));
     conn.exec(QStringLiteral("DELETE FROM ClientInfo WHERE ClientID = ?"), {clientId});

@@ -4,113 +4,61 @@
 #include "db/Connection.h"
 #include "db/DateTimeText.h"
 #include "db/Query.h"
+#include "db/RecordMap.h"
 #include "core/base/RecordReferences.h"
 #include "core/base/Refusal.h"
 
 #include <QSet>
 #include <algorithm>
-#include <variant>
 
 namespace organisation {
 
 namespace {
 
-// The columns of DepartPeson the staff dialog reads and writes, declared once; the
-// statements are generated from this list.
-using Member = std::variant<QString StaffRecord::*, QDate StaffRecord::*, std::optional<int> StaffRecord::*,
-                            std::optional<Money> StaffRecord::*, int StaffRecord::*>;
-struct Column {
-    const char* name;
-    Member member;
-};
-
-const Column kColumns[] = {
-    {"C_code", &StaffRecord::C_code},
-    {"DepartID", &StaffRecord::DepartID},
-    {"C_name", &StaffRecord::C_name},
-    {"C_sex", &StaffRecord::C_sex},
-    {"jiguan", &StaffRecord::jiguan},
-    {"DT_birthday", &StaffRecord::DT_birthday},
-    {"nl", &StaffRecord::nl},
-    {"C_sfnumber", &StaffRecord::C_sfnumber},
-    {"C_addtel", &StaffRecord::C_addtel},
-    {"qtdianhua", &StaffRecord::qtdianhua},
-    {"C_commail", &StaffRecord::C_commail},
-    {"C_comyb", &StaffRecord::C_comyb},
-    {"QQ", &StaffRecord::QQ},
-    {"weixin", &StaffRecord::weixin},
-    {"Xueli", &StaffRecord::Xueli},
-    {"beyexuexiao", &StaffRecord::beyexuexiao},
-    {"C_adder", &StaffRecord::C_adder},
-    {"C_duty", &StaffRecord::C_duty},
-    {"C_dutyS", &StaffRecord::C_dutyS},
-    {"OnWorkDate", &StaffRecord::OnWorkDate},
-    {"OffWorkDate", &StaffRecord::OffWorkDate},
-    {"BasicSalary", &StaffRecord::BasicSalary},
-    {"OntherM", &StaffRecord::OntherM},
-    {"ywtc", &StaffRecord::ywtc},
-    {"C_sremark", &StaffRecord::C_sremark},
-    {"I_signed", &StaffRecord::I_signed},
-    {"UserClass", &StaffRecord::UserClass},
-    {"TichengFlag", &StaffRecord::TichengFlag},
-    {"FlagInt", &StaffRecord::FlagInt},
-    {"JszCode", &StaffRecord::JszCode},
-    {"linzhengrq", &StaffRecord::linzhengrq},
-    {"daoqirq", &StaffRecord::daoqirq},
-    {"ShijiJialin", &StaffRecord::ShijiJialin},
-    {"zhunjiachexing", &StaffRecord::zhunjiachexing},
-    {"fazhengjiguan", &StaffRecord::fazhengjiguan},
-    {"jianshiqingk", &StaffRecord::jianshiqingk},
-    {"Jiashiticheng", &StaffRecord::Jiashiticheng},
-    {"DayMoney", &StaffRecord::DayMoney},
-};
-
-QString name(const Column& c) {
-    return QString::fromLatin1(c.name);
-}
-
-QVariant toDb(const StaffRecord& r, const Column& c) {
-    return std::visit(
-        [&r](auto member) -> QVariant {
-            const auto& v = r.*member;
-            using T = std::decay_t<decltype(v)>;
-            if constexpr (std::is_same_v<T, QString>)
-                return v.trimmed();
-            else if constexpr (std::is_same_v<T, QDate>)
-                return db::dateToDb(v);
-            else if constexpr (std::is_same_v<T, std::optional<int>>)
-                return v ? QVariant(*v) : QVariant(QMetaType(QMetaType::Int));
-            else if constexpr (std::is_same_v<T, std::optional<Money>>)
-                return moneyToDb(v);
-            else
-                return QVariant(v);
-        },
-        c.member);
-}
-
-void fromDb(StaffRecord& r, const Column& c, const QVariant& value) {
-    std::visit(
-        [&r, &value](auto member) {
-            auto& v = r.*member;
-            using T = std::decay_t<decltype(v)>;
-            if constexpr (std::is_same_v<T, QString>)
-                v = value.toString().trimmed();
-            else if constexpr (std::is_same_v<T, QDate>)
-                v = db::dateFromDb(value);
-            else if constexpr (std::is_same_v<T, std::optional<int>>)
-                v = value.isNull() ? std::nullopt : std::optional<int>(value.toInt());
-            else if constexpr (std::is_same_v<T, std::optional<Money>>)
-                v = Money::fromDb(value);
-            else
-                v = value.toInt();
-        },
-        c.member);
-}
-
-bool isWritten(const Column& c) {
-    // The key and the department are set on insert only; FlagInt changes only in bit 1.
-    const QString n = name(c);
-    return n != u"C_code" && n != u"DepartID" && n != u"FlagInt";
+// The columns of DepartPeson the staff dialog reads and writes. The key and the department
+// are set on insert only; of FlagInt the dialog owns bit 1 (system operator).
+const db::RecordMap<StaffRecord>& staffMap() {
+    using S = StaffRecord;
+    static const db::RecordMap<S> map = db::RecordMap<S>("DepartPeson", "C_code", db::KeyIssued::ByRecord)
+        .text("C_code", &S::C_code)
+        .integer("DepartID", &S::DepartID, db::InsertOnly | db::NegativeAsNull | db::NullReadsMinusOne)
+        .text("C_name", &S::C_name)
+        .text("C_sex", &S::C_sex)
+        .text("jiguan", &S::jiguan)
+        .date("DT_birthday", &S::DT_birthday)
+        .integer("nl", &S::nl)
+        .text("C_sfnumber", &S::C_sfnumber)
+        .text("C_addtel", &S::C_addtel)
+        .text("qtdianhua", &S::qtdianhua)
+        .text("C_commail", &S::C_commail)
+        .text("C_comyb", &S::C_comyb)
+        .text("QQ", &S::QQ)
+        .text("weixin", &S::weixin)
+        .text("Xueli", &S::Xueli)
+        .text("beyexuexiao", &S::beyexuexiao)
+        .text("C_adder", &S::C_adder)
+        .integer("C_duty", &S::C_duty)
+        .integer("C_dutyS", &S::C_dutyS)
+        .date("OnWorkDate", &S::OnWorkDate)
+        .date("OffWorkDate", &S::OffWorkDate)
+        .money("BasicSalary", &S::BasicSalary)
+        .money("OntherM", &S::OntherM)
+        .money("ywtc", &S::ywtc)
+        .text("C_sremark", &S::C_sremark)
+        .integer("I_signed", &S::I_signed)
+        .integer("UserClass", &S::UserClass)
+        .integer("TichengFlag", &S::TichengFlag)
+        .bits("FlagInt", &S::FlagInt, 1)
+        .text("JszCode", &S::JszCode)
+        .date("linzhengrq", &S::linzhengrq)
+        .date("daoqirq", &S::daoqirq)
+        .text("ShijiJialin", &S::ShijiJialin)
+        .text("zhunjiachexing", &S::zhunjiachexing)
+        .text("fazhengjiguan", &S::fazhengjiguan)
+        .text("jianshiqingk", &S::jianshiqingk)
+        .money("Jiashiticheng", &S::Jiashiticheng)
+        .money("DayMoney", &S::DayMoney);
+    return map;
 }
 
 // What is stored: a person who is no driver keeps no driver data and no commission mode.
@@ -133,46 +81,26 @@ StaffRecord normalised(const StaffRecord& in) {
     return r;
 }
 
-void insertRecord(db::Connection& conn, const StaffRecord& r) {
-    QStringList names;
-    QStringList marks;
-    QVariantList values;
-    for (const Column& c : kColumns) {
-        names << name(c);
-        marks << QStringLiteral("?");
-        if (name(c) == u"FlagInt")
-            values << (r.isOperator() ? 1 : 0);
-        else if (name(c) == u"DepartID" && r.DepartID < 0)
-            values << QVariant(QMetaType(QMetaType::Int));
-        else
-            values << toDb(r, c);
-    }
-    conn.exec(QStringLiteral("INSERT INTO DepartPeson (") + names.join(QStringLiteral(", ")) + QStringLiteral(") VALUES (")
-                  + marks.join(QStringLiteral(", ")) + QLatin1Char(')'),
-              values);
-}
-
 void updateRecord(db::Connection& conn, const StaffRecord& r) {
-    QStringList sets;
-    QVariantList values;
-    for (const Column& c : kColumns) {
-        if (!isWritten(c))
-            continue;
-        sets << name(c) + QStringLiteral(" = ?");
-        values << toDb(r, c);
-    }
-    // Only bit 1 of FlagInt belongs to this dialog; the other bits stay as they are.
-    sets << (r.isOperator() ? QStringLiteral("FlagInt = FlagInt | 1") : QStringLiteral("FlagInt = FlagInt - (FlagInt & 1)"));
-    values << r.C_code;
-    const int changed = conn.exec(
-        QStringLiteral("UPDATE DepartPeson SET ") + sets.join(QStringLiteral(", ")) + QStringLiteral(" WHERE C_code = ?"),
-        values);
-    if (changed != 1)
+    if (staffMap().update(conn, r) != 1)
         throw db::Error(QStringLiteral("StaffData::save"), QStringLiteral("no staff record %1").arg(r.C_code));
 }
 
-void writeJurisdiction(db::Connection& conn, const QString& code, const QVector<int>& departIds) {
+void removeJurisdiction(db::Connection& conn, const QString& code) {
     conn.exec(QStringLiteral("DELETE FROM DataGuanxia WHERE C_code = ? AND Typeflag = 0"), {code});
+}
+
+// Removes the account with its rights; when there was an account, his store jurisdiction goes
+// too. Nothing of it may come back when he is made an operator again with the initial password.
+void removeAccount(db::Connection& conn, const QString& code) {
+    const int accounts = conn.exec(QStringLiteral("DELETE FROM Z_sys_user WHERE UPPER(C_userid) = UPPER(?)"), {code});
+    conn.exec(QStringLiteral("DELETE FROM UserPower WHERE UPPER(UserID) = UPPER(?)"), {code});
+    if (accounts > 0)
+        removeJurisdiction(conn, code);
+}
+
+void writeJurisdiction(db::Connection& conn, const QString& code, const QVector<int>& departIds) {
+    removeJurisdiction(conn, code);
     QSet<int> written;
     for (int id : departIds) {
         if (written.contains(id))
@@ -194,27 +122,14 @@ bool writeAccount(db::Connection& conn, const StaffRecord& r, const QString& ini
                   {r.C_code, r.C_name, core::server::hashPassword(initialPassword)});
         return true;
     }
-    conn.exec(QStringLiteral("DELETE FROM Z_sys_user WHERE UPPER(C_userid) = UPPER(?)"), {r.C_code});
+    removeAccount(conn, r.C_code);
     return false;
 }
 
 } // namespace
 
 std::optional<StaffRecord> StaffData::load(db::Connection& conn, const QString& code) {
-    QStringList names;
-    for (const Column& c : kColumns)
-        names << name(c);
-    db::Query q(conn, QStringLiteral("SELECT ") + names.join(QStringLiteral(", "))
-                          + QStringLiteral(" FROM DepartPeson WHERE C_code = ?"));
-    q.bind(code.trimmed()).exec();
-    if (!q.next())
-        return std::nullopt;
-    StaffRecord r;
-    for (int i = 0; i < static_cast<int>(std::size(kColumns)); ++i)
-        fromDb(r, kColumns[i], q.value(i));
-    if (q.isNull(1))
-        r.DepartID = -1;
-    return r;
+    return staffMap().load(conn, code.trimmed());
 }
 
 QVector<int> StaffData::loadJurisdiction(db::Connection& conn, const QString& code) {
@@ -250,7 +165,7 @@ bool StaffData::isAdminCode(const QString& code) {
 
 StaffSaveResult StaffData::save(db::Connection& conn, const StaffRecord& record, bool isNew,
                                 const QVector<int>& jurisdiction, const QString& initialPassword) {
-    const StaffRecord r = normalised(record);
+    StaffRecord r = normalised(record);
     if (!r.isOperator() && isAdminCode(r.C_code))
         throw core::Refusal(QStringLiteral("ADMIN 是系统管理员，不能取消其系统操作员！"));
     StaffSaveResult result;
@@ -260,7 +175,7 @@ StaffSaveResult StaffData::save(db::Connection& conn, const StaffRecord& record,
             result.status = StaffSaveResult::DuplicateCode;
             return result;
         }
-        insertRecord(conn, r);
+        staffMap().insert(conn, r);
     } else {
         updateRecord(conn, r);
     }
@@ -282,7 +197,7 @@ void StaffData::moveToDepartment(db::Connection& conn, const QStringList& codes,
 }
 
 QString StaffData::referenceOf(db::Connection& conn, const QString& code) {
-    return core::RecordReferences::firstReference(conn, core::RecordReferences::staff(), code.trimmed());
+    return core::RecordReferences::firstReference(conn, core::RecordKind::Staff, code.trimmed());
 }
 
 void StaffData::remove(db::Connection& conn, const QString& code) {
@@ -292,9 +207,8 @@ void StaffData::remove(db::Connection& conn, const QString& code) {
     const QString ref = referenceOf(conn, code);
     if (!ref.isEmpty())
         throw core::Refusal(QStringLiteral("该人员还有相关的") + ref + QStringLiteral("，不能删除！"));
-    conn.exec(QStringLiteral("DELETE FROM DataGuanxia WHERE C_code = ? AND Typeflag = 0"), {code});
-    conn.exec(QStringLiteral("DELETE FROM Z_sys_user WHERE UPPER(C_userid) = UPPER(?)"), {code});
-    conn.exec(QStringLiteral("DELETE FROM UserPower WHERE UPPER(UserID) = UPPER(?)"), {code});
+    removeAccount(conn, code);
+    removeJurisdiction(conn, code);
     conn.exec(QStringLiteral("DELETE FROM DepartPeson WHERE C_code = ?"), {code});
     tx.commit();
 }

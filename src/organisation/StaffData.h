@@ -85,8 +85,8 @@ public:
     // Saves the record, its jurisdiction rows and its operator account in one transaction:
     // a new record (refused as DuplicateCode when the code exists, nothing written) or the
     // existing one. Bit 1 of FlagInt says whether the person is a system operator: a new
-    // account gets the initial password as a hash; clearing it deletes the account, which
-    // is refused for ADMIN. Texts are trimmed; a person who is no driver keeps no driver data.
+    // account gets the initial password as a hash; clearing it deletes the account with its
+    // rights and store jurisdiction (refused for ADMIN). Texts are trimmed; a person who is no driver keeps no driver data.
     static StaffSaveResult save(db::Connection& conn, const StaffRecord& record, bool isNew,
                                 const QVector<int>& jurisdiction, const QString& initialPassword);
 

@@ -108,11 +108,22 @@ TEST_F(DepartmentDataDbTest, DeleteIsRefusedWhileAnythingRefersToTheDepartment) 
     }
 }
 
-// Every table and column the delete checks look at exists on both engines.
-TEST_F(DepartmentDataDbTest, ReferenceChecksRunOnEveryListedColumn) {
-    EXPECT_EQ(core::RecordReferences::firstReference(conn(), core::RecordReferences::department(), 4711), QString());
-    EXPECT_EQ(core::RecordReferences::firstReference(conn(), core::RecordReferences::staff(), u"nobody"_s), QString());
-    EXPECT_EQ(core::RecordReferences::firstReference(conn(), core::RecordReferences::partner(), 4711), QString());
+// Every table and column the subsystems registered for the delete checks exists on both engines.
+TEST_F(DepartmentDataDbTest, ReferenceChecksRunOnEveryRegisteredColumn) {
+    using core::RecordKind;
+    using core::RecordReferences;
+    EXPECT_EQ(RecordReferences::firstReference(conn(), RecordKind::Department, 4711), QString());
+    EXPECT_EQ(RecordReferences::firstReference(conn(), RecordKind::Staff, u"nobody"_s), QString());
+    EXPECT_EQ(RecordReferences::firstReference(conn(), RecordKind::Partner, 4711), QString());
+    EXPECT_EQ(RecordReferences::firstReference(conn(), RecordKind::Car, u"粤Z00000"_s), QString());
+    for (const auto& table : RecordReferences::tables()) {
+        for (const auto& c : table.columns) {
+            if (c.kind == RecordKind::DictionaryValue) {
+                EXPECT_EQ(RecordReferences::firstDictionaryReference(conn(), c.list, 4711, u"无此值"_s), QString())
+                    << table.table << "." << c.column;
+            }
+        }
+    }
 }
 
 TEST(TreeRows, ParentsComeFirstWhateverTheOrderOfTheRows) {

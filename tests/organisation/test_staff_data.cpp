@@ -204,4 +204,67 @@ TEST_F(StaffDataDbTest, MoveAndDelete) {
     EXPECT_EQ(accounts(u"0002"_s), 1);
 }
 
+// Unticking 系统操作员 takes the account away with its rights and store jurisdiction, in the
+// same save: made an operator again, he starts with the initial password and nothing else.
+TEST_F(StaffDataDbTest, RemovingOperatorStatusRemovesRightsAndJurisdiction) {
+    const int east = addDepartment(u"东门店"_s);
+    StaffData::save(conn(), person(u"0007"_s, u"王五"_s, east, true), true, {east}, u"1"_s);
+    exec(u"INSERT INTO UserPower (UserID, PowerID) VALUES ('0007', 103030)"_s);
+    const auto rights = [this] { return scalar(u"SELECT COUNT(*) FROM UserPower WHERE UserID = '0007'"_s).toInt(); };
+    const auto stores = [this] { return StaffData::loadJurisdiction(conn(), u"0007"_s).size(); };
+
+    // The dialog sends the jurisdiction it shows.
+    StaffRecord r = *StaffData::load(conn(), u"0007"_s);
+    r.FlagInt = 0;
+    StaffData::save(conn(), r, false, StaffData::loadJurisdiction(conn(), u"0007"_s), u"1"_s);
+    EXPECT_EQ(accounts(u"0007"_s), 0);
+    EXPECT_EQ(rights(), 0);
+    EXPECT_EQ(stores(), 0);
+
+    r.FlagInt = 1;
+    EXPECT_TRUE(StaffData::save(conn(), r, false, {}, u"1"_s).accountCreated);
+    EXPECT_EQ(rights(), 0);
+    EXPECT_EQ(stores(), 0);
+}
+
+// Vehicle event records name staff in columns whose meaning depends on the record's kind: the
+// user of an internal use and the person held responsible for a violation are staff codes,
+// the driver of a violation and the insurer of an accident are names.
+TEST_F(StaffDataDbTest, APersonNamedInAVehicleRecordCannotBeDeleted) {
+    struct Case {
+        const char* what;
+        int kind;
+        const char* column;
+        bool refers;
+    };
+    const Case cases[] = {
+        {"user of an internal use", 0, "JiashiYuan", true},
+        {"person responsible for a violation", 5, "DanjuName6", true},
+        {"handler of an inspection", 1, "JsMan", true},
+        {"driver's name on a violation", 5, "JiashiYuan", false},
+        {"insurer of an accident", 6, "DanjuName6", false},
+    };
+    const int east = addDepartment(u"东门店"_s);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        StaffData::save(conn(), person(u"0009"_s, u"赵六"_s, east, false), true, {}, u"1"_s);
+        exec(u"INSERT INTO CarFuzhuInfo (DanjuType, CarCPH, %1) VALUES (?, '粤A00001', '0009')"_s.arg(QLatin1StringView(c.column)),
+             {c.kind});
+        if (c.refers) {
+            try {
+                StaffData::remove(conn(), u"0009"_s);
+                ADD_FAILURE() << "a person named by a vehicle record was deleted";
+            } catch (const core::Refusal& r) {
+                EXPECT_EQ(r.text(), u"该人员还有相关的车辆事务记录，不能删除！"_s);
+            }
+            EXPECT_TRUE(StaffData::load(conn(), u"0009"_s).has_value());
+        } else {
+            StaffData::remove(conn(), u"0009"_s);
+            EXPECT_FALSE(StaffData::load(conn(), u"0009"_s).has_value());
+        }
+        exec(u"DELETE FROM CarFuzhuInfo"_s);
+        exec(u"DELETE FROM DepartPeson WHERE C_code = '0009'"_s);
+    }
+}
+
 } // namespace

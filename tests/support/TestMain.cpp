@@ -1,3 +1,4 @@
+#include "app/Registration.h"
 #include "app/ServerCatalog.h"
 #include "core/base/UntDM_data.h"
 
@@ -12,6 +13,7 @@ int main(int argc, char** argv) {
     QTemporaryDir home;
     qputenv("DORVANE_HOME", home.path().toUtf8());
     QApplication app(argc, argv);
+    app::registerSubsystems();
     core::SetDatabasePreparer(&app::prepareDatabase);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();

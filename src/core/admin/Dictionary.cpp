@@ -1,5 +1,7 @@
 #include "core/admin/Dictionary.h"
 
+#include "core/base/RecordReferences.h"
+#include "core/base/Refusal.h"
 #include "db/Connection.h"
 #include "db/Query.h"
 
@@ -60,7 +62,16 @@ Outcome renameValue(db::Connection& conn, int itemId, int order, const QString& 
 }
 
 void deleteValue(db::Connection& conn, int itemId, int order) {
+    db::Transaction tx(conn);
+    const QVariant text =
+        conn.scalar(QStringLiteral("SELECT SBValues FROM SBItemValue WHERE ItemID = ? AND ValueOrder = ?"), {itemId, order});
+    if (!text.isValid())
+        return;
+    const QString ref = RecordReferences::firstDictionaryReference(conn, itemId, order, text.toString());
+    if (!ref.isEmpty())
+        throw Refusal(QStringLiteral("“%1”已被%2使用，不能删除！").arg(text.toString().trimmed(), ref));
     conn.exec(QStringLiteral("DELETE FROM SBItemValue WHERE ItemID = ? AND ValueOrder = ?"), {itemId, order});
+    tx.commit();
 }
 
 } // namespace core::dictionary

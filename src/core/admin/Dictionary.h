@@ -39,6 +39,8 @@ struct AddResult {
 // list), checked and numbered inside one transaction. Database errors propagate.
 AddResult addValue(db::Connection& conn, int itemId, const QString& text);
 Outcome renameValue(db::Connection& conn, int itemId, int order, const QString& text);
+// Deletes a value no record uses; refused (core::Refusal, nothing changed) while a column
+// registered for the list (core::RecordReferences) holds its number or its text.
 void deleteValue(db::Connection& conn, int itemId, int order);
 
 } // namespace core::dictionary

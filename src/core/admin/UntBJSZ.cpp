@@ -5,6 +5,7 @@
 #include "core/widgets/FormControls.h"
 #include "core/widgets/FormStyle.h"
 #include "core/base/OperationLog.h"
+#include "core/base/Refusal.h"
 #include "core/base/Ucommon.h"
 #include "core/base/UntDM_data.h"
 #include "core/lists/UntInsert.h"
@@ -182,12 +183,11 @@ void TFrm_BJSZ::BtnDeleteClick() {
         return;
     if (!AskYes(QStringLiteral("是否删除选中的数据“%1”？").arg(item->text())))
         return;
-    try {
-        dictionary::deleteValue(DM_data->conn(), currentItemId(), currentValueOrder());
+    const int itemId = currentItemId();
+    const int order = currentValueOrder();
+    if (ChangeUnlessRefused([itemId, order] { dictionary::deleteValue(DM_data->conn(), itemId, order); },
+                            QStringLiteral("UntBJSZ"), QStringLiteral("BtnDeleteClick"), kModule))
         delete item;
-    } catch (const db::Error& e) {
-        WriteErrorLog(e, QStringLiteral("UntBJSZ"), QStringLiteral("BtnDeleteClick"), kModule);
-    }
 }
 
 void TFrm_BJSZ::closeEvent(QCloseEvent* event) {

@@ -2,95 +2,154 @@
 
 #include "db/Connection.h"
 
+#include <algorithm>
+#include <functional>
+
 namespace core {
 
 namespace {
-QStringList cols(std::initializer_list<const char*> names) {
-    QStringList out;
-    for (const char* n : names)
-        out << QString::fromLatin1(n);
-    return out;
-}
-} // namespace
 
-const QVector<ReferenceColumns>& RecordReferences::department() {
-    static const QVector<ReferenceColumns> refs = {
-        {"Department", cols({"ParentID"}), QStringLiteral("下级部门")},
-        {"DepartPeson", cols({"DepartID"}), QStringLiteral("人员信息")},
-        {"DataGuanxia", cols({"DepartID"}), QStringLiteral("操作员门店权限或代金券使用门店")},
-        {"CarRepInfo", cols({"DepartID"}), QStringLiteral("租赁、预约、长租或挂靠单据")},
-        {"CarListInfo", cols({"DepartID", "ChuliDepartID"}), QStringLiteral("车辆档案")},
-        {"CarFuzhuInfo", cols({"DepartID"}), QStringLiteral("车辆事务记录")},
-        {"CustomInfo", cols({"DepartID"}), QStringLiteral("客户档案")},
-        {"CustomInfo_Xf", cols({"DepartID"}), QStringLiteral("客户消费记录")},
-        {"Tscl", cols({"DepartID"}), QStringLiteral("投诉记录")},
-        {"FinSyInfo", cols({"DepartID"}), QStringLiteral("收支流水")},
-        {"CashCouponInfo", cols({"DepartID", "SyDepartID"}), QStringLiteral("代金券")},
-        {"qtsk", cols({"DepartID"}), QStringLiteral("收支单据")},
-        {"FinInvoiceInOut", cols({"DepartID"}), QStringLiteral("发票登记")},
-        {"Workplan", cols({"DepartID"}), QStringLiteral("工作计划")},
-        {"WorkKaohe", cols({"DepartID"}), QStringLiteral("加班请假记录")},
-    };
-    return refs;
+std::vector<TableReferences>& registry() {
+    static std::vector<TableReferences> tables;
+    return tables;
 }
 
-const QVector<ReferenceColumns>& RecordReferences::staff() {
-    static const QVector<ReferenceColumns> refs = {
-        {"CarRepInfo",
-         cols({"InputMan", "CheckMan", "PrintMan", "YewuMan", "YewuMan2", "JSMan", "DaijiaMan", "DaijiaMan2",
-               "YancheMan", "XuzuMan", "BaotingMan", "JiuyuanMan", "HuanCarMan", "JiesuanMan", "TuiyaMan", "CBMan",
-               "EndHuifangMan", "GuakaoJsMan"}),
-         QStringLiteral("租赁、预约、长租或挂靠单据")},
-        {"FinSyInfo", cols({"SyMan", "InputMan", "DuizhangMan", "PrintMan"}), QStringLiteral("收支流水")},
-        {"qtsk", cols({"SellMan", "ZDMan", "PrintMan", "CheckMan"}), QStringLiteral("收支单据")},
-        {"CashCouponInfo", cols({"JsrMan", "InputMan", "SyJsrMan"}), QStringLiteral("代金券")},
-        {"FinInvoiceInOut", cols({"InputMan", "PrintMan", "DuizhangMan", "ZuofeiMan"}), QStringLiteral("发票登记")},
-        {"FixRepGs", cols({"C_code", "InputMan"}), QStringLiteral("工资提成核算")},
-        {"FixRepGs_Detail", cols({"C_code", "InputMan"}), QStringLiteral("工资提成明细")},
-        {"CarListInfo", cols({"InputMan", "JsyMan", "PrintMan", "ChuliMan", "HFMan"}), QStringLiteral("车辆档案")},
-        {"CarFuzhuInfo", cols({"JsMan", "InputMan", "PrintMan", "CheckMan"}), QStringLiteral("车辆事务记录")},
-        {"CustomInfo", cols({"InputMan"}), QStringLiteral("客户档案")},
-        {"CustomInfo_Xf", cols({"JsrMan", "InputMan", "PrintMan"}), QStringLiteral("客户消费记录")},
-        {"CustomInfo_Hf", cols({"HuifangMan"}), QStringLiteral("客户回访记录")},
-        {"CustomInfo_Hmd", cols({"InputMan"}), QStringLiteral("黑名单")},
-        {"Tscl", cols({"BToushuMan", "ZDMan", "ChuliMan", "PrintMan"}), QStringLiteral("投诉记录")},
-        {"RepInfo_TelReced", cols({"ZdMan"}), QStringLiteral("来电记录")},
-        {"Workplan", cols({"ZherenMan", "InputMan", "CheckMan", "PrintMan"}), QStringLiteral("工作计划")},
-        {"WorkKaohe", cols({"C_code", "InputMan", "CheckMan", "PrintMan"}), QStringLiteral("加班请假记录")},
-    };
-    return refs;
+// A LIKE pattern that matches `text` as one item of a comma list: nothing in the text is a wildcard.
+QString listItemPattern(const QString& text) {
+    QString escaped = text;
+    escaped.replace(QLatin1Char('!'), QStringLiteral("!!"))
+        .replace(QLatin1Char('%'), QStringLiteral("!%"))
+        .replace(QLatin1Char('_'), QStringLiteral("!_"));
+    return QStringLiteral("%,") + escaped + QStringLiteral(",%");
 }
 
-const QVector<ReferenceColumns>& RecordReferences::partner() {
-    static const QVector<ReferenceColumns> refs = {
-        {"CarListInfo", cols({"ClientID"}), QStringLiteral("车辆档案")},
-        {"FinSyInfo", cols({"ClientID"}), QStringLiteral("收支流水")},
-        {"qtsk", cols({"ClientID"}), QStringLiteral("收支单据")},
-        {"FinInvoiceInOut", cols({"ClientID"}), QStringLiteral("发票登记")},
-    };
-    return refs;
-}
-
-QString RecordReferences::firstReference(db::Connection& conn, const QVector<ReferenceColumns>& refs,
-                                         const QVariant& value) {
-    if (refs.isEmpty())
-        return {};
-    // One statement: the index of the first table that holds the value, -1 for none.
+// One statement: the label of the first table with a row whose chosen columns hold the value,
+// empty for none. `test` gives a column's condition and appends its values.
+QString firstMatch(db::Connection& conn, const std::function<bool(const ReferenceColumn&)>& chosen,
+                   const std::function<QString(const ReferenceColumn&, QVariantList&)>& test) {
     QString sql = QStringLiteral("SELECT CASE");
     QVariantList params;
-    for (int i = 0; i < refs.size(); ++i) {
-        QStringList tests;
-        for (const QString& c : refs[i].columns) {
-            tests << c + QStringLiteral(" = ?");
-            params << value;
+    QStringList labels;
+    for (const TableReferences& table : registry()) {
+        // The table's columns grouped by label, in their order; each group one test.
+        struct Group {
+            QString label;
+            QStringList tests;
+            QVariantList values;
+        };
+        std::vector<Group> groups;
+        for (const ReferenceColumn& c : table.columns) {
+            if (!chosen(c))
+                continue;
+            const QString label = c.label.isEmpty() ? table.label : c.label;
+            auto g = std::find_if(groups.begin(), groups.end(), [&label](const Group& x) { return x.label == label; });
+            if (g == groups.end())
+                g = groups.insert(groups.end(), Group{label, {}, {}});
+            QString t = test(c, g->values);
+            if (c.where)
+                t = QStringLiteral("(%1 AND %2)").arg(QString::fromLatin1(c.where), t);
+            g->tests << t;
         }
-        sql += QStringLiteral(" WHEN EXISTS (SELECT 1 FROM ") + QString::fromLatin1(refs[i].table) + QStringLiteral(" WHERE ")
-             + tests.join(QStringLiteral(" OR ")) + QStringLiteral(") THEN ") + QString::number(i);
+        for (const Group& g : groups) {
+            sql += QStringLiteral(" WHEN EXISTS (SELECT 1 FROM %1 WHERE %2) THEN %3")
+                       .arg(QString::fromLatin1(table.table), g.tests.join(QStringLiteral(" OR ")))
+                       .arg(labels.size());
+            labels << g.label;
+            params << g.values;
+        }
     }
+    if (labels.isEmpty())
+        return {};
     sql += QStringLiteral(" ELSE -1 END");
     const QVariant v = conn.scalar(sql, params);
     const int found = v.isValid() && !v.isNull() ? v.toInt() : -1;
-    return found >= 0 && found < refs.size() ? refs[found].label : QString();
+    return found >= 0 && found < labels.size() ? labels[found] : QString();
+}
+
+} // namespace
+
+namespace {
+
+ReferenceColumn column(RecordKind kind, const char* name, const char* where) {
+    ReferenceColumn c;
+    c.kind = kind;
+    c.column = name;
+    c.where = where;
+    return c;
+}
+
+} // namespace
+
+ReferenceColumn staffColumn(const char* name, const char* where) {
+    return column(RecordKind::Staff, name, where);
+}
+
+ReferenceColumn departmentColumn(const char* name, const char* where) {
+    return column(RecordKind::Department, name, where);
+}
+
+ReferenceColumn partnerColumn(const char* name, const char* where) {
+    return column(RecordKind::Partner, name, where);
+}
+
+ReferenceColumn carColumn(const char* name, const char* where) {
+    return column(RecordKind::Car, name, where);
+}
+
+ReferenceColumn dictionaryColumn(int list, const char* name, DictionaryStore store, const char* where) {
+    ReferenceColumn c = column(RecordKind::DictionaryValue, name, where);
+    c.list = list;
+    c.store = store;
+    return c;
+}
+
+ReferenceColumn labelled(ReferenceColumn column, const QString& label) {
+    column.label = label;
+    return column;
+}
+
+void RecordReferences::registerTable(TableReferences table) {
+    for (TableReferences& t : registry()) {
+        if (qstrcmp(t.table, table.table) == 0) {
+            t = std::move(table);
+            return;
+        }
+    }
+    registry().push_back(std::move(table));
+}
+
+const std::vector<TableReferences>& RecordReferences::tables() {
+    return registry();
+}
+
+QString RecordReferences::firstReference(db::Connection& conn, RecordKind kind, const QVariant& value) {
+    return firstMatch(
+        conn, [kind](const ReferenceColumn& c) { return c.kind == kind; },
+        [&value](const ReferenceColumn& c, QVariantList& params) {
+            params << value;
+            return QString::fromLatin1(c.column) + QStringLiteral(" = ?");
+        });
+}
+
+QString RecordReferences::firstDictionaryReference(db::Connection& conn, int list, int order, const QString& text) {
+    const QString t = text.trimmed();
+    return firstMatch(
+        conn, [list](const ReferenceColumn& c) { return c.kind == RecordKind::DictionaryValue && c.list == list; },
+        [order, &t](const ReferenceColumn& c, QVariantList& params) {
+            const QString column = QString::fromLatin1(c.column);
+            switch (c.store) {
+            case DictionaryStore::Order:
+                params << order;
+                return column + QStringLiteral(" = ?");
+            case DictionaryStore::Text:
+                params << t;
+                return column + QStringLiteral(" = ?");
+            case DictionaryStore::TextList:
+                params << listItemPattern(t);
+                return QStringLiteral("(',' || %1 || ',') LIKE ? ESCAPE '!'").arg(column);
+            }
+            return QString();
+        });
 }
 
 } // namespace core

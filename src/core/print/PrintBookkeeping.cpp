@@ -57,38 +57,32 @@ QString fixKindName(int kind) {
     }
 }
 
-// What PrintDanju records for each kind: the table, the key column, the bits it sets.
-struct DanjuKind {
-    const char* table;
-    const char* keyColumn;
-    bool integerKey;
-    const char* setBits;     // extra assignment, or ""
-    const char16_t* name;
-};
+QMap<int, PrintKind>& danjuKinds() {
+    static QMap<int, PrintKind> kinds;
+    return kinds;
+}
 
-// The printed bit of the records that have one.
-constexpr const char* kPrintedBit = ", DanjuFlag = COALESCE(DanjuFlag, 0) | 1";
+std::optional<PrintKind>& fixDocument() {
+    static std::optional<PrintKind> document;
+    return document;
+}
 
-std::optional<DanjuKind> danjuKind(int kind) {
-    switch (kind) {
-    case 0: return DanjuKind{"CarListInfo", "CarCPH", false, "", u"车辆信息单"};
-    case 3: return DanjuKind{"CarFuzhuInfo", "Danhao", false, kPrintedBit, u"内部用车单"};
-    case 4: return DanjuKind{"CarFuzhuInfo", "Danhao", false, kPrintedBit, u"年检单"};
-    case 5: return DanjuKind{"CarFuzhuInfo", "Danhao", false, kPrintedBit, u"保险单"};
-    case 6: return DanjuKind{"CarFuzhuInfo", "Danhao", false, kPrintedBit, u"维保单"};
-    case 7: return DanjuKind{"CarFuzhuInfo", "Danhao", false, kPrintedBit, u"加油充电单"};
-    case 8: return DanjuKind{"CarFuzhuInfo", "Danhao", false, kPrintedBit, u"违章单"};
-    case 9: return DanjuKind{"CarFuzhuInfo", "Danhao", false, kPrintedBit, u"事故单"};
-    case 10: return DanjuKind{"CustomInfo_Xf", "XFCode", false, "", u"充值单"};
-    case 11: return DanjuKind{"CustomInfo_Xf", "XFCode", false, "", u"积分兑换单"};
-    case 12: return DanjuKind{"Workplan", "JihuaCode", false, kPrintedBit, u"工作计划单"};
-    case 13: return DanjuKind{"WorkKaohe", "Danhao", false, kPrintedBit, u"加班请假单"};
-    case 14: return DanjuKind{"FinSyInfo", "SyRecnum", true, "", u"收款单"};
-    case 15: return DanjuKind{"FinSyInfo", "SyRecnum", true, "", u"付款单"};
-    case 16: return DanjuKind{"FinSyInfo", "SyRecnum", true, "", u"转账单"};
-    case 17: return DanjuKind{"FinInvoiceInOut", "Recnum", true, ", InOutFlags = COALESCE(InOutFlags, 0) | 1", u"发票"};
-    default: return std::nullopt;
+// Counts the print on the record (and the rows printed with it), keeping the first printer.
+void recordPrint(const PrintKind& k, const QVariant& key, const QDateTime& now) {
+    QString sql = QStringLiteral("UPDATE %1 SET PrintNum = COALESCE(PrintNum, 0) + 1, "
+                                 "PrintMan = COALESCE(PrintMan, ?), PrintDate = COALESCE(PrintDate, ?)")
+                      .arg(k.table);
+    QVariantList params{DM_data->LoginUserID, now};
+    if (!k.printedBitsColumn.isEmpty()) {
+        sql += QStringLiteral(", %1 = COALESCE(%1, 0) | ?").arg(k.printedBitsColumn);
+        params << k.printedBit;
     }
+    if (k.groupColumn.isEmpty())
+        sql += QStringLiteral(" WHERE %1 = ?").arg(k.keyColumn);
+    else
+        sql += QStringLiteral(" WHERE %1 = (SELECT x.%1 FROM %2 x WHERE x.%3 = ?)").arg(k.groupColumn, k.table, k.keyColumn);
+    params << key;
+    DM_data->conn().exec(sql, params);
 }
 
 // The template of a layout, or the built-in one; nothing when a named file cannot be loaded.
@@ -113,6 +107,14 @@ PrintOutcome runPrint(const ReportTemplate& tpl, const ReportData& data, PrintMo
 }
 
 } // namespace
+
+void RegisterFixDanjuDocument(PrintKind document) {
+    fixDocument() = std::move(document);
+}
+
+void RegisterDanjuKind(int kind, PrintKind printKind) {
+    danjuKinds().insert(kind, std::move(printKind));
+}
 
 void RegisterFixDanjuLayout(int kind, PrintLayout layout) {
     fixLayouts().insert(kind, std::move(layout));
@@ -222,64 +224,57 @@ ReportTemplate DefaultRecordTemplate(const QString& title) {
 }
 
 bool PrintFixDanju(qint64 fixNum, int kind, PrintMode mode) {
+    if (!fixDocument())
+        return false;
+    const PrintKind& doc = *fixDocument();
     const PrintLayout* layout = fixLayouts().contains(kind) ? &fixLayouts()[kind] : nullptr;
     const QString module = layout && !layout->moduleText.isEmpty() ? layout->moduleText : fixKindName(kind);
     QString code;
     QDateTime now;
     try {
-        db::Query q = OpenSQL(QStringLiteral("SELECT CarCode FROM CarRepInfo WHERE FixNum = ?"), {fixNum});
+        db::Query q = OpenSQL(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?").arg(doc.numberColumn, doc.table, doc.keyColumn),
+                              {fixNum});
         if (!q.next())
             return false;
         code = q.text(0).trimmed();
         const ReportData data = layout && layout->data
                                     ? layout->data(fixNum)
-                                    : RecordReportData(QStringLiteral("SELECT * FROM CarRepInfo WHERE FixNum = ?"), {fixNum});
+                                    : RecordReportData(QStringLiteral("SELECT * FROM %1 WHERE %2 = ?").arg(doc.table, doc.keyColumn),
+                                                       {fixNum});
         const auto tpl = templateFor(layout, module.isEmpty() ? code : module + QStringLiteral(" ") + code);
         if (!tpl || runPrint(*tpl, data, mode) == PrintOutcome::Cancelled)
             return false;
         now = GetServerDateTime();
-        DM_data->conn().exec(QStringLiteral("UPDATE CarRepInfo SET PrintNum = COALESCE(PrintNum, 0) + 1, "
-                                            "PrintMan = COALESCE(PrintMan, ?), PrintDate = COALESCE(PrintDate, ?), "
-                                            "DanjuFlags = COALESCE(DanjuFlags, 0) | 1 WHERE FixNum = ?"),
-                             {DM_data->LoginUserID, now, fixNum});
+        recordPrint(doc, fixNum, now);
     } catch (const db::Error& e) {
         WriteErrorLog(e, QStringLiteral("PrintBookkeeping"), QStringLiteral("PrintFixDanju"), QString::number(fixNum));
         return false;
     }
     write_sys_log(DM_data->LoginUserID, module, QStringLiteral("打印单号:") + code);
-    ExecSQLQuiet(QStringLiteral("INSERT INTO CarRepInfo_Change (FixNum, ZDman, ZDdate, Notes, PcName, SFlag) "
-                                "VALUES (?, ?, ?, ?, ?, 0)"),
-                 {fixNum, DM_data->LoginUserID, now, QStringLiteral("打印") + module, GetPcName()});
+    if (doc.afterPrint)
+        doc.afterPrint(fixNum, module, now);
     return true;
 }
 
 bool PrintDanju(const QString& key, int kind, PrintMode mode) {
-    const auto k = danjuKind(kind);
-    if (!k)
+    if (!danjuKinds().contains(kind))
         return false;
-    const QString table = QString::fromLatin1(k->table);
-    const QString keyColumn = QString::fromLatin1(k->keyColumn);
-    const QVariant keyValue = k->integerKey ? QVariant(key.trimmed().toLongLong()) : QVariant(key);
+    const PrintKind& k = danjuKinds()[kind];
+    const QVariant keyValue = k.integerKey ? QVariant(key.trimmed().toLongLong()) : QVariant(key);
     const PrintLayout* layout = danjuLayouts().contains(kind) ? &danjuLayouts()[kind] : nullptr;
     try {
         // The record must exist; then the print, then its bookkeeping.
-        db::Query q = OpenSQL(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 = ?").arg(table, keyColumn), {keyValue});
+        db::Query q = OpenSQL(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 = ?").arg(k.table, k.keyColumn), {keyValue});
         if (!q.next() || q.integer(0) == 0)
             return false;
         const ReportData data = layout && layout->data
                                     ? layout->data(keyValue)
-                                    : RecordReportData(QStringLiteral("SELECT * FROM %1 WHERE %2 = ?").arg(table, keyColumn), {keyValue});
-        const QString title = QString::fromUtf16(k->name) + QStringLiteral(" ") + key.trimmed();
+                                    : RecordReportData(QStringLiteral("SELECT * FROM %1 WHERE %2 = ?").arg(k.table, k.keyColumn), {keyValue});
+        const QString title = k.name + QStringLiteral(" ") + key.trimmed();
         const auto tpl = templateFor(layout, title);
         if (!tpl || runPrint(*tpl, data, mode) == PrintOutcome::Cancelled)
             return false;
-        const QString where = kind == 16
-                                  ? QStringLiteral("DanJucode = (SELECT x.DanJucode FROM FinSyInfo x WHERE x.SyRecnum = ?)")
-                                  : keyColumn + QStringLiteral(" = ?");
-        DM_data->conn().exec(QStringLiteral("UPDATE %1 SET PrintNum = COALESCE(PrintNum, 0) + 1, "
-                                            "PrintMan = COALESCE(PrintMan, ?), PrintDate = COALESCE(PrintDate, ?)%2 WHERE %3")
-                                 .arg(table, QString::fromLatin1(k->setBits), where),
-                             {DM_data->LoginUserID, GetServerDateTime(), keyValue});
+        recordPrint(k, keyValue, GetServerDateTime());
     } catch (const db::Error& e) {
         WriteErrorLog(e, QStringLiteral("PrintBookkeeping"), QStringLiteral("PrintDanju"), key);
         return false;

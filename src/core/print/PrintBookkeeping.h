@@ -2,6 +2,7 @@
 
 #include "platform/report/ReportPrint.h"
 
+#include <QDateTime>
 #include <QString>
 #include <QVariant>
 #include <functional>
@@ -23,6 +24,29 @@ struct PrintLayout {
     // Page height from ReportSet (GetReportGao) rather than the template's own.
     bool heightFromReportSet = false;
 };
+
+// What printing one kind of record records on it, registered by the subsystem that owns the
+// table: the key column the record is found by, the column of the document number the title
+// and the log name (the rental-family table; a PrintDanju kind is named by its key), the printed
+// bit where the record has one, and the rows recorded together with the printed one (every row
+// sharing `groupColumn` with it; only the printed row when empty).
+// Every such record counts its prints in PrintNum and keeps its first PrintMan and PrintDate.
+struct PrintKind {
+    QString name; // as the print's title names it ("车辆信息单")
+    QString table;
+    QString keyColumn;
+    bool integerKey = false;
+    QString numberColumn;
+    QString printedBitsColumn;
+    qint64 printedBit = 1;
+    QString groupColumn;
+    // Run after the print was recorded, e.g. a change-log row; its failure must not stop the print.
+    std::function<void(const QVariant& key, const QString& module, const QDateTime& now)> afterPrint;
+};
+
+// The table of the rental-family documents (PrintFixDanju) and the PrintDanju kinds.
+void RegisterFixDanjuDocument(PrintKind document);
+void RegisterDanjuKind(int kind, PrintKind printKind);
 
 // Layouts of the PrintFixDanjuKind kinds (rental family, CarRepInfo) and the PrintDanjuKind kinds.
 void RegisterFixDanjuLayout(int kind, PrintLayout layout);

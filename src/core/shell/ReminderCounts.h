@@ -4,6 +4,7 @@
 #include <QString>
 #include <QVariantList>
 #include <array>
+#include <functional>
 
 namespace db {
 class Connection;
@@ -40,7 +41,20 @@ struct ReminderOptions {
 
 using ReminderCounts = std::array<qint64, ReminderCountSize>;
 
-// Counts all ten in one statement. Database errors propagate (db::Error).
+// What one count counts, registered by the subsystem that owns the table: the rows of `table`
+// (aliased a) where the condition holds. The condition is text with "?" placeholders; it
+// appends its values to `params`. The operator's store filter applies to every count; with
+// QxOwnOnly, counts of the operator's own documents also require a.InputMan = the operator.
+struct ReminderCriterion {
+    ReminderCount count;
+    QString table;
+    bool ownDocuments = false;
+    std::function<QString(const ReminderOptions& options, QVariantList& params)> condition;
+};
+// A count registered again replaces its earlier criterion; a count nobody registers is 0.
+void RegisterReminder(ReminderCriterion criterion);
+
+// Counts all the registered ones in one statement. Database errors propagate (db::Error).
 ReminderCounts CountReminders(db::Connection& conn, const ReminderOptions& options);
 
 // The options of the operator logged in: switches, store filter, QxOwnOnly, the server's time.

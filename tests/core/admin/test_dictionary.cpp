@@ -1,5 +1,6 @@
 #include "core/widgets/ComboFillers.h"
 #include "core/admin/Dictionary.h"
+#include "core/base/Refusal.h"
 #include "core/base/Ucommon.h"
 #include "core/admin/UntBJSZ.h"
 #include "core/lists/UntInsert.h"
@@ -10,6 +11,7 @@
 #include <QListWidget>
 #include <QTest>
 #include <QTreeWidget>
+#include <functional>
 
 using namespace Qt::StringLiterals;
 using namespace core;
@@ -130,6 +132,72 @@ TEST_F(DictionaryDbTest, EditorAddsRenamesAndDeletesValues) {
                      "('进入数据字典设置', '退出数据字典设置')"_s)
                   .toInt(),
               2);
+}
+
+// A value that a record stores, by its number or as its text (alone or in a comma list), is
+// not deleted; the operator is told what uses it. Once nothing does, it goes.
+TEST_F(DictionaryDbTest, AValueARecordUsesIsNotDeleted) {
+    struct Case {
+        const char* what;
+        int list;
+        QString insert; // the using row; ? takes the value as the record stores it
+        std::function<QVariant(int order, const QString& text)> stored;
+        QString deleteRows;
+        QString user;
+    };
+    const auto byNumber = [](int order, const QString&) { return QVariant(order); };
+    const auto byText = [](int, const QString& text) { return QVariant(text); };
+    const Case cases[] = {
+        {"vehicle type of a car", 4, u"INSERT INTO CarListInfo (CarCPH, CarType) VALUES ('粤A00001', ?)"_s, byNumber,
+         u"DELETE FROM CarListInfo"_s, u"车辆档案"_s},
+        {"insurance type of an insurance record", 15,
+         u"INSERT INTO CarFuzhuInfo (DanjuType, CarCPH, RanyouType) VALUES (2, '粤A00001', ?)"_s, byNumber,
+         u"DELETE FROM CarFuzhuInfo"_s, u"车辆事务记录"_s},
+        {"offence of a violation", 29,
+         u"INSERT INTO CarFuzhuInfo (DanjuType, CarCPH, DanjuName) VALUES (5, '粤A00001', ?)"_s, byText,
+         u"DELETE FROM CarFuzhuInfo"_s, u"车辆事务记录"_s},
+        {"accessory among others", 26, u"INSERT INTO CarRepInfo (SuicarFujian) VALUES (?)"_s,
+         [](int, const QString& text) { return QVariant(u"千斤顶,"_s + text + u",灭火器"_s); },
+         u"DELETE FROM CarRepInfo"_s, u"租赁、预约、长租或挂靠单据"_s},
+        {"job post of a person", 2, u"INSERT INTO DepartPeson (C_code, C_name, C_dutyS) VALUES ('0001', '甲', ?)"_s,
+         byNumber, u"DELETE FROM DepartPeson"_s, u"人员信息"_s},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString text = u"备_胎"_s;
+        const int order = dictionary::addValue(conn(), c.list, text).order;
+        exec(c.insert, {c.stored(order, text)});
+        try {
+            dictionary::deleteValue(conn(), c.list, order);
+            ADD_FAILURE() << "a value in use was deleted";
+        } catch (const Refusal& r) {
+            EXPECT_EQ(r.text(), u"“备_胎”已被"_s + c.user + u"使用，不能删除！"_s);
+        }
+        EXPECT_TRUE(texts(c.list).contains(text));
+        // Another value of the list, with a text like it, is not in use.
+        const int other = dictionary::addValue(conn(), c.list, u"备"_s).order;
+        EXPECT_NO_THROW(dictionary::deleteValue(conn(), c.list, other));
+        exec(c.deleteRows);
+        dictionary::deleteValue(conn(), c.list, order);
+        EXPECT_FALSE(texts(c.list).contains(text));
+    }
+}
+
+// The editor shows the refusal and keeps the value in its list.
+TEST_F(DictionaryDbTest, EditorRefusesToDeleteAValueInUse) {
+    const int order = dictionary::addValue(conn(), 4, u"轿车"_s).order;
+    exec(u"INSERT INTO CarListInfo (CarCPH, CarType) VALUES ('粤A00001', ?)"_s, {order});
+    TFrm_BJSZ form;
+    form.RzTreeView1->setCurrentItem(form.RzTreeView1->topLevelItem(4));
+    form.ListBox1->setCurrentRow(0);
+    {
+        ScriptedUi ui;
+        ui.expectBox(u"询问"_s, u"是否删除选中的数据“轿车”？"_s, QMessageBox::Yes);
+        ui.expectBox(u"提示"_s, u"“轿车”已被车辆档案使用，不能删除！"_s);
+        form.BtnDeleteClick();
+    }
+    EXPECT_EQ(form.ListBox1->count(), 1);
+    EXPECT_EQ(texts(4), QStringList{u"轿车"_s});
 }
 
 } // namespace

@@ -1,0 +1,57 @@
+#include "app/Registration.h"
+
+#include "core/base/RecordReferences.h"
+#include "core/print/PrintBookkeeping.h"
+
+namespace app {
+
+namespace {
+
+using core::departmentColumn;
+using core::DictionaryStore;
+using core::dictionaryColumn;
+using core::partnerColumn;
+using core::staffColumn;
+
+void registerReferences() {
+    const auto reg = &core::RecordReferences::registerTable;
+    reg({"FinSyInfo", QStringLiteral("收支流水"),
+         {staffColumn("SyMan"), staffColumn("InputMan"), staffColumn("DuizhangMan"), staffColumn("PrintMan"),
+          departmentColumn("DepartID"), partnerColumn("ClientID")}});
+    reg({"CashCouponInfo", QStringLiteral("代金券"),
+         {staffColumn("JsrMan"), staffColumn("InputMan"), staffColumn("SyJsrMan"), departmentColumn("DepartID"),
+          departmentColumn("SyDepartID")}});
+    // The item name of each kind (InOutType 0 to 3) is offered from its own list.
+    reg({"qtsk", QStringLiteral("收支单据"),
+         {staffColumn("SellMan"), staffColumn("ZDMan"), staffColumn("PrintMan"), staffColumn("CheckMan"),
+          departmentColumn("DepartID"), partnerColumn("ClientID"), dictionaryColumn(10, "Danjutype"),
+          dictionaryColumn(11, "SKtype"), dictionaryColumn(8, "SKtite", DictionaryStore::Text, "InOutType = 0"),
+          dictionaryColumn(9, "SKtite", DictionaryStore::Text, "InOutType = 1"),
+          dictionaryColumn(20, "SKtite", DictionaryStore::Text, "InOutType = 2"),
+          dictionaryColumn(21, "SKtite", DictionaryStore::Text, "InOutType = 3")}});
+    reg({"FixRepGs", QStringLiteral("工资提成核算"), {staffColumn("C_code"), staffColumn("InputMan")}});
+    reg({"FixRepGs_Detail", QStringLiteral("工资提成明细"), {staffColumn("C_code"), staffColumn("InputMan")}});
+    reg({"FinInvoiceInOut", QStringLiteral("发票登记"),
+         {staffColumn("InputMan"), staffColumn("PrintMan"), staffColumn("DuizhangMan"), staffColumn("ZuofeiMan"),
+          departmentColumn("DepartID"), partnerColumn("ClientID")}});
+}
+
+void registerPrintKinds() {
+    const QString ledger = QStringLiteral("FinSyInfo");
+    const QString key = QStringLiteral("SyRecnum");
+    core::RegisterDanjuKind(14, {QStringLiteral("收款单"), ledger, key, true, {}, {}, 0, {}, {}});
+    core::RegisterDanjuKind(15, {QStringLiteral("付款单"), ledger, key, true, {}, {}, 0, {}, {}});
+    // A transfer is recorded on both of its ledger rows (they share the ledger number).
+    core::RegisterDanjuKind(16, {QStringLiteral("转账单"), ledger, key, true, {}, {}, 0, QStringLiteral("DanJucode"), {}});
+    core::RegisterDanjuKind(17, {QStringLiteral("发票"), QStringLiteral("FinInvoiceInOut"), QStringLiteral("Recnum"), true,
+                                 {}, QStringLiteral("InOutFlags"), 1, {}, {}});
+}
+
+} // namespace
+
+void registerFinance() {
+    registerReferences();
+    registerPrintKinds();
+}
+
+} // namespace app
