@@ -1,12 +1,11 @@
 #include "app/Features.h"
 #include "app/ServerCatalog.h"
 #include "core/base/UntDM_data.h"
+#include "core/shell/Application.h"
 #include "core/shell/Startup.h"
 
-#include <QApplication>
-
 int main(int argc, char** argv) {
-    QApplication app(argc, argv);
+    core::TApplication app(argc, argv);
     app::registerAllFeatures();
     core::SetDatabasePreparer(&app::prepareDatabase);
     return core::runProgram(app);
