@@ -2,12 +2,11 @@
 #include "app/Registration.h"
 #include "app/ServerCatalog.h"
 #include "core/base/UntDM_data.h"
+#include "core/shell/Application.h"
 #include "core/shell/Startup.h"
 
-#include <QApplication>
-
 int main(int argc, char** argv) {
-    QApplication app(argc, argv);
+    core::TApplication app(argc, argv);
     app::registerSubsystems();
     app::registerAllFeatures();
     core::SetDatabasePreparer(&app::prepareDatabase);

@@ -1,5 +1,6 @@
 #include "fleet/CarImport.h"
 
+#include "core/base/Rights.h"
 #include "db/Connection.h"
 #include "db/DateTimeText.h"
 #include "fleet/CarRecord.h"
@@ -178,6 +179,8 @@ void RegisterCarImport() {
 }
 
 void ImportCars(QWidget*) {
+    if (!core::MayEditBaseData())
+        return;
     if (!core::excelimport::hasRowWriter(kTable))
         RegisterCarImport();
     core::ShowExcelInsertList(kTable, QStringLiteral("车辆档案导入"), 0);

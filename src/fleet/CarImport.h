@@ -22,7 +22,8 @@ void WriteImportedCar(db::Connection& conn, const core::excelimport::ImportRow& 
 // Registers the writer of CarListInfo with the Excel import.
 void RegisterCarImport();
 
-// 导入 of the register list: the import dialog for CarListInfo.
+// 导入 of the register list: the import dialog for CarListInfo, for operators who may change
+// base data.
 void ImportCars(QWidget* parent);
 
 } // namespace fleet

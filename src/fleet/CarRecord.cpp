@@ -1,5 +1,6 @@
 #include "fleet/CarRecord.h"
 
+#include "core/base/OperationLog.h"
 #include "core/base/Ucommon.h"
 #include "core/admin/UntFixImageInfo.h"
 #include "db/Connection.h"
@@ -163,13 +164,14 @@ CarSaveResult CarData::save(db::Connection& conn, CarRecord& r, const QString& o
         }
         r.CarCPH = r.CarCPH.trimmed();
         return CarSaveResult::Saved;
-    } catch (const db::Error&) {
+    } catch (const db::Error& e) {
         // Another workstation may have stored the same plate in the meantime.
         try {
             if (plateTaken(conn, r.CarCPH, r.Recnum))
                 return CarSaveResult::DuplicatePlate;
         } catch (const db::Error&) {
         }
+        core::WriteErrorFile(e, QStringLiteral("CarRecord"), QStringLiteral("CarData::save"), r.CarCPH);
         return CarSaveResult::Failed;
     }
 }
@@ -222,7 +224,9 @@ bool CarData::moveToDepartment(db::Connection& conn, const QStringList& plates, 
             return false;
         tx.commit();
         return true;
-    } catch (const db::Error&) {
+    } catch (const db::Error& e) {
+        core::WriteErrorFile(e, QStringLiteral("CarRecord"), QStringLiteral("CarData::moveToDepartment"),
+                             distinct.join(QLatin1Char(',')));
         return false;
     }
 }

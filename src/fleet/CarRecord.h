@@ -141,7 +141,8 @@ public:
     // Stores the record in one transaction: a new one (Recnum 0) is inserted with InputMan =
     // `operatorId` and its new Recnum is put into the record; an existing one is updated. The
     // register's uniqueness of plates decides between two workstations saving the same plate.
-    // Database errors are turned into the result (the caller shows the text).
+    // Database errors are turned into the result (the caller shows the text); the engine's
+    // message goes to the error file.
     static CarSaveResult save(db::Connection& conn, CarRecord& record, const QString& operatorId);
 
     // What refers to the car (documents or event records); empty when it may be deleted.
@@ -155,7 +156,7 @@ public:
     static bool affiliationToOwn(db::Connection& conn, const QString& plate);
 
     // Moves cars to another store in one transaction; false (and nothing changed) when any of
-    // them could not be moved.
+    // them could not be moved. A database error's message goes to the error file.
     static bool moveToDepartment(db::Connection& conn, const QStringList& plates, int departId);
 };
 

@@ -411,6 +411,8 @@ void TFrmCarList::DepartChangeClick() {
     QTreeWidgetItem* node = TreeView1->currentItem();
     if (!movePending_ || !node)
         return;
+    if (!core::MayEditBaseData())
+        return;
     if (core::ShowBox(QStringLiteral("提示"),
                       QStringLiteral("您确认将: ") + movePicked_.text() + QStringLiteral(" 等车辆移到") + node->text(0)
                           + QStringLiteral("吗?"),

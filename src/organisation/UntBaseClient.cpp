@@ -7,6 +7,7 @@
 #include "core/widgets/FormStyle.h"
 #include "core/lists/GridRoutines.h"
 #include "core/lists/ListModel.h"
+#include "core/base/ActionRight.h"
 #include "core/base/OperationLog.h"
 #include "core/base/Rights.h"
 #include "core/base/Ucommon.h"
@@ -156,8 +157,10 @@ void TFrmBaseClient::LoadTree() {
     }
     filling_ = true;
     core::FillTree(TreeView1, rows);
-    for (QTreeWidgetItemIterator it(TreeView1); *it; ++it)
-        (*it)->setFlags((*it)->flags() | Qt::ItemIsEditable);
+    // Names are edited in place, by operators who may change base data.
+    if (core::HasRight(core::kEditBaseData.right))
+        for (QTreeWidgetItemIterator it(TreeView1); *it; ++it)
+            (*it)->setFlags((*it)->flags() | Qt::ItemIsEditable);
     filling_ = false;
     TreeView1->expandAll();
     if (keep >= 0)
@@ -210,6 +213,8 @@ void TFrmBaseClient::TbAddClick() {
                                                            : QStringLiteral("请先选择类别"));
         return;
     }
+    if (!core::MayEditBaseData())
+        return;
     ShowBaseEditClient(openedTypeId_, 0);
     requery();
 }
@@ -263,6 +268,8 @@ void TFrmBaseClient::ResetColumnsClick() {
 }
 
 QTreeWidgetItem* TFrmBaseClient::addCategory(QTreeWidgetItem* parent, int index, const QString& caption) {
+    if (!core::MayEditBaseData())
+        return nullptr;
     const int parentId = parent ? core::TreeItemId(parent) : 0;
     int id = -1;
     try {
@@ -301,7 +308,8 @@ QTreeWidgetItem* TFrmBaseClient::N_AddSubCategoryClick() {
 }
 
 void TFrmBaseClient::N_EditCategoryClick() {
-    if (QTreeWidgetItem* item = TreeView1->currentItem())
+    QTreeWidgetItem* item = TreeView1->currentItem();
+    if (item && core::MayEditBaseData())
         TreeView1->editItem(item);
 }
 
@@ -355,12 +363,15 @@ void TFrmBaseClient::N_MoveClick() {
     const int id = core::TreeItemId(item);
     if (move_.isEmpty() || id < 0)
         return;
+    if (!core::MayEditBaseData())
+        return;
     if (!core::AskYes(QStringLiteral("您确认将: ") + move_.text() + QStringLiteral(" 等客户移到") + item->text(0)
                       + QStringLiteral("吗?")))
         return;
     try {
         PartnerData::moveToCategory(core::DM_data->conn(), move_.codes, id);
-    } catch (const db::Error&) {
+    } catch (const db::Error& e) {
+        core::WriteErrorFile(e, QStringLiteral("UntBaseClient"), QStringLiteral("N_MoveClick"), move_.text());
         core::ShowBox(QStringLiteral("错误"), QStringLiteral("类别更换失败!"), ui::Icon::Critical);
         return;
     }

@@ -391,12 +391,15 @@ void TFrmperson::N_MoveClick() {
     const int id = core::TreeItemId(item);
     if (move_.isEmpty() || id < 0)
         return;
+    if (!core::MayEditBaseData())
+        return;
     if (!core::AskYes(QStringLiteral("您确认将: ") + move_.text() + QStringLiteral(" 等人员移到") + item->text(0)
                       + QStringLiteral("吗?")))
         return;
     try {
         StaffData::moveToDepartment(core::DM_data->conn(), move_.codes, id);
-    } catch (const db::Error&) {
+    } catch (const db::Error& e) {
+        core::WriteErrorFile(e, QStringLiteral("UntPerson"), QStringLiteral("N_MoveClick"), move_.text());
         core::ShowBox(QStringLiteral("错误"), QStringLiteral("部门更换失败!"), ui::Icon::Critical);
         return;
     }

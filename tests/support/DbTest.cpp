@@ -137,6 +137,20 @@ int DbTest::countRows(const QString& table) {
     return conn_->scalar(QStringLiteral("SELECT COUNT(*) FROM ") + table).toInt();
 }
 
+void DbTest::refuseWrites(const QString& table, const QString& message) {
+    const QString name = QStringLiteral("refuse_") + table;
+    if (isPostgres()) {
+        conn_->execScript(QStringLiteral("CREATE FUNCTION %1() RETURNS trigger AS $$ BEGIN RAISE EXCEPTION '%2'; END $$ "
+                                         "LANGUAGE plpgsql").arg(name, message));
+        conn_->execScript(QStringLiteral("CREATE TRIGGER %1 BEFORE INSERT OR UPDATE ON %2 FOR EACH ROW EXECUTE FUNCTION %1()")
+                              .arg(name, table));
+        return;
+    }
+    for (const char* event : {"INSERT", "UPDATE"})
+        conn_->execScript(QStringLiteral("CREATE TRIGGER %1_%2 BEFORE %2 ON %3 BEGIN SELECT RAISE(ABORT, '%4'); END")
+                              .arg(name, QString::fromLatin1(event), table, message));
+}
+
 void DbTest::expectColumns(const QString& table, const std::vector<const char*>& columns) {
     db::Query q(*conn_, QStringLiteral("SELECT * FROM ") + table + QStringLiteral(" WHERE 1 = 0"));
     q.exec();

@@ -34,6 +34,9 @@ protected:
     QVariant scalar(const QString& sql, const QVariantList& params = {});
     int exec(const QString& sql, const QVariantList& params = {});
     int countRows(const QString& table);
+    // From now on every insert into and update of `table` fails with the engine's error
+    // `message` (plain letters only): a trigger on either engine.
+    void refuseWrites(const QString& table, const QString& message);
     // Fails the test for every column (compared without regard to case) the table lacks.
     void expectColumns(const QString& table, const std::vector<const char*>& columns);
     void expectColumns(const char* table, const std::vector<const char*>& columns) {

@@ -1,18 +1,19 @@
 #include "app/Registration.h"
 #include "app/ServerCatalog.h"
 #include "core/base/UntDM_data.h"
+#include "core/shell/Application.h"
 
-#include <QApplication>
 #include <QDir>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-// Every test executable runs headless, with its data folder in a temporary directory.
+// Every test executable runs headless, with its data folder in a temporary directory, under the
+// program's application object.
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QTemporaryDir home;
     qputenv("DORVANE_HOME", home.path().toUtf8());
-    QApplication app(argc, argv);
+    core::TApplication app(argc, argv);
     app::registerSubsystems();
     core::SetDatabasePreparer(&app::prepareDatabase);
     ::testing::InitGoogleTest(&argc, argv);

@@ -7,7 +7,6 @@
 
 #include <QDateTime>
 #include <QFile>
-#include <stdexcept>
 
 namespace core {
 
@@ -28,21 +27,37 @@ QString ErrorLogPath() {
                               + QStringLiteral(".log"));
 }
 
-void AppendErrorBlock(const QString& message, const QString& errorClass, const QString& unit,
-                      const QString& procedure, const QString& remark) {
-    const QString nl = QStringLiteral("\r\n");
-    const QString block = QStringLiteral("****** 错误发生 : ")
-                        + QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"))
-                        + QStringLiteral(" ******") + nl + nl
-                        + QStringLiteral("错误描述  :  ") + message + nl
-                        + QStringLiteral("错误类型  :  ") + errorClass + nl
-                        + QStringLiteral("出错模块  :  ") + unit + nl
-                        + QStringLiteral("出错过程  :  ") + procedure + nl
-                        + QStringLiteral("备注      :  ") + remark + nl + nl + nl;
-    QFile f(ErrorLogPath());
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Append) || f.write(block.toUtf8()) < 0)
-        throw std::runtime_error("cannot write the error log " + f.fileName().toStdString());
+bool AppendErrorBlock(const QString& message, const QString& errorClass, const QString& unit,
+                      const QString& procedure, const QString& remark) noexcept {
+    try {
+        const QString nl = QStringLiteral("\r\n");
+        const QString block = QStringLiteral("****** 错误发生 : ")
+                            + QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"))
+                            + QStringLiteral(" ******") + nl + nl
+                            + QStringLiteral("错误描述  :  ") + message + nl
+                            + QStringLiteral("错误类型  :  ") + errorClass + nl
+                            + QStringLiteral("出错模块  :  ") + unit + nl
+                            + QStringLiteral("出错过程  :  ") + procedure + nl
+                            + QStringLiteral("备注      :  ") + remark + nl + nl + nl;
+        QFile f(ErrorLogPath());
+        return f.open(QIODevice::WriteOnly | QIODevice::Append) && f.write(block.toUtf8()) >= 0;
+    } catch (...) {
+        // Error handling must not fail in turn: the block is lost, the caller goes on.
+        return false;
+    }
 }
+
+namespace {
+
+void ShowErrorBox(const QString& text) noexcept {
+    try {
+        ResetCursor();
+        ShowBox(QStringLiteral("错误"), text, ui::Icon::Critical);
+    } catch (...) {
+    }
+}
+
+} // namespace
 
 void LogFormEntered(const QString& caption) {
     write_sys_log(DM_data->LoginUserID, caption, QStringLiteral("进入") + caption);
@@ -52,20 +67,37 @@ void LogFormLeft(const QString& caption) {
     write_sys_log(DM_data->LoginUserID, caption, QStringLiteral("退出") + caption);
 }
 
-void WriteErrorLog(const db::Error& error, const QString& unit, const QString& procedure, const QString& remark) {
+void WriteErrorFile(const db::Error& error, const QString& unit, const QString& procedure, const QString& remark) noexcept {
     AppendErrorBlock(error.message(), QStringLiteral("db::Error"), unit, procedure, remark);
-    ResetCursor();
-    ShowBox(QStringLiteral("错误"), QStringLiteral("数据库操作错误"), ui::Icon::Critical);
 }
 
-void WriteErrorLog(const std::exception& error, const QString& unit, const QString& procedure, const QString& remark) {
+void WriteErrorLog(const db::Error& error, const QString& unit, const QString& procedure, const QString& remark) noexcept {
+    WriteErrorFile(error, unit, procedure, remark);
+    ShowErrorBox(QStringLiteral("数据库操作错误"));
+}
+
+void WriteErrorLog(const std::exception& error, const QString& unit, const QString& procedure,
+                   const QString& remark) noexcept {
     if (const auto* dbError = dynamic_cast<const db::Error*>(&error)) {
         WriteErrorLog(*dbError, unit, procedure, remark);
         return;
     }
-    AppendErrorBlock(QString::fromLocal8Bit(error.what()), QStringLiteral("std::exception"), unit, procedure, remark);
-    ResetCursor();
-    ShowBox(QStringLiteral("错误"), QStringLiteral("数据库操作错误"), ui::Icon::Critical);
+    try {
+        AppendErrorBlock(QString::fromLocal8Bit(error.what()), QStringLiteral("std::exception"), unit, procedure, remark);
+    } catch (...) {
+    }
+    ShowErrorBox(QStringLiteral("数据库操作错误"));
+}
+
+void ReportException(const std::exception& error, const QString& unit, const QString& procedure) noexcept {
+    try {
+        const auto* dbError = dynamic_cast<const db::Error*>(&error);
+        const QString text = dbError ? dbError->message() : QString::fromLocal8Bit(error.what());
+        AppendErrorBlock(text, dbError ? QStringLiteral("db::Error") : QStringLiteral("std::exception"), unit,
+                         procedure, QString());
+        ShowErrorBox(text);
+    } catch (...) {
+    }
 }
 
 } // namespace core

@@ -19,14 +19,27 @@ void LogFormEntered(const QString& caption);
 void LogFormLeft(const QString& caption);
 
 // Appends one block to the day's error file ("Error_" + MMdd + ".log" in the data folder),
-// resets the cursor and shows "数据库操作错误" (title "错误"). Never re-raises.
-void WriteErrorLog(const db::Error& error, const QString& unit, const QString& procedure, const QString& remark);
-void WriteErrorLog(const std::exception& error, const QString& unit, const QString& procedure, const QString& remark);
+// resets the cursor and shows "数据库操作错误" (title "错误"). Never throws, whatever fails
+// inside (a block that cannot be written is lost).
+void WriteErrorLog(const db::Error& error, const QString& unit, const QString& procedure,
+                   const QString& remark) noexcept;
+void WriteErrorLog(const std::exception& error, const QString& unit, const QString& procedure,
+                   const QString& remark) noexcept;
 
-// Only the block, nothing shown (quiet follow-up statements). The file is appended to,
-// never rewritten. Throws std::runtime_error when it cannot be written.
-void AppendErrorBlock(const QString& message, const QString& errorClass, const QString& unit,
-                      const QString& procedure, const QString& remark);
+// An exception that no handler of the action caught (the event loop's guard): the block goes to
+// the error file and the box "错误" shows the exception's text (a database error's engine
+// message). Never throws.
+void ReportException(const std::exception& error, const QString& unit, const QString& procedure) noexcept;
+
+// Only the block of a database error with the engine's message, nothing shown: for a failure
+// the caller tells the operator in a box of its own. Never throws.
+void WriteErrorFile(const db::Error& error, const QString& unit, const QString& procedure,
+                    const QString& remark) noexcept;
+// Only the block, nothing shown (quiet follow-up statements, failures already told in a box of
+// their own). The file is appended to, never rewritten. False when it could not be written;
+// never throws.
+bool AppendErrorBlock(const QString& message, const QString& errorClass, const QString& unit,
+                      const QString& procedure, const QString& remark) noexcept;
 // The path of today's error file.
 QString ErrorLogPath();
 

@@ -1,6 +1,6 @@
 #include "core/base/Rights.h"
 
-#include "core/base/Ucommon.h"
+#include "core/base/ActionRight.h"
 #include "core/base/UntDM_data.h"
 #include "db/Query.h"
 
@@ -39,7 +39,7 @@ bool HasRight(int powerId) {
 bool CheckRightFlag(bool flag) {
     if (flag)
         return true;
-    ShowBox(QStringLiteral("系统提示"), QStringLiteral("你没有权限查看数据！"), ui::Icon::Information);
+    ShowRefusal(viewRight(0));
     return false;
 }
 
@@ -48,17 +48,11 @@ bool CheckRightFlag(RightFlag flag) {
 }
 
 bool MayEditBaseData() {
-    if (DM_data->RightFlags[QxEdit])
-        return true;
-    ShowBox(QStringLiteral("系统提示"), QStringLiteral("没有修改基础资料权限！"), ui::Icon::Information);
-    return false;
+    return MayRun(kEditBaseData);
 }
 
 bool MayDeleteBaseData() {
-    if (DM_data->RightFlags[QxDelete])
-        return true;
-    ShowBox(QStringLiteral("系统提示"), QStringLiteral("没有删除基础资料权限！"), ui::Icon::Information);
-    return false;
+    return MayRun(kDeleteBaseData);
 }
 
 int GetSysbaseValue(int switchNumber) {

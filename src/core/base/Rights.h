@@ -41,8 +41,8 @@ bool CheckRightFlag(RightFlag flag);
 // numbers read from Sysbase on every call (0 when missing). Errors there propagate.
 int GetSysbaseValue(int switchNumber);
 
-// The rights to change and to delete base data (staff, partners, cars...): true when the
-// operator has it, otherwise "没有修改基础资料权限！" / "没有删除基础资料权限！" is shown.
+// The rights to change and to delete base data (staff, partners, cars...): MayRun of
+// kEditBaseData / kDeleteBaseData (ActionRight.h).
 bool MayEditBaseData();
 bool MayDeleteBaseData();
 

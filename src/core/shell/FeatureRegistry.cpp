@@ -14,6 +14,10 @@ void FeatureRegistry::add(const QString& key, Opener open) {
     features_[key] = std::move(open);
 }
 
+void FeatureRegistry::remove(const QString& key) {
+    features_.erase(key);
+}
+
 bool FeatureRegistry::has(const QString& key) const {
     return features_.count(key) != 0;
 }

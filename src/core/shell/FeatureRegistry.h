@@ -17,6 +17,7 @@ public:
     static FeatureRegistry& instance();
 
     void add(const QString& key, Opener open);
+    void remove(const QString& key);
     bool has(const QString& key) const;
     // Opens the feature; false when none is registered under the key.
     bool open(const QString& key) const;

@@ -7,6 +7,7 @@
 #include "core/widgets/FormStyle.h"
 #include "core/shell/MainMenu.h"
 #include "core/widgets/Marquee.h"
+#include "core/base/ActionRight.h"
 #include "core/base/OperationLog.h"
 #include "core/base/ProductTitle.h"
 #include "core/shell/ReminderCounts.h"
@@ -742,10 +743,11 @@ void TFrmMain::RefreshReminderCounts() {
 void TFrmMain::viewReminder(int index) {
     if (index < 0 || index >= ReminderCountSize)
         return;
-    if (!CheckRightFlag(kReminderRows[index].flag))
+    // The link opens its list under the reminder's right.
+    if (!MayRun(viewRight(rightFlagId(kReminderRows[index].flag))))
         return;
     if (const MenuEntryDef* target = entryOf(kReminderRows[index].top, kReminderRows[index].entry))
-        runEntry(*target);
+        openEntry(*target);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -766,16 +768,17 @@ bool TFrmMain::entryAvailable(const MenuEntryDef& entry) const {
 void TFrmMain::guarded(const std::function<void()>& action) {
     try {
         action();
-    } catch (const db::Error& e) {
-        ResetCursor();
-        ShowBox(QStringLiteral("错误"), e.message(), ui::Icon::Critical);
     } catch (const std::exception& e) {
-        ResetCursor();
-        ShowBox(QStringLiteral("错误"), QString::fromLocal8Bit(e.what()), ui::Icon::Critical);
+        ReportException(e, QStringLiteral("UntMain"), QStringLiteral("guarded"));
     }
 }
 
 void TFrmMain::runEntry(const MenuEntryDef& entry) {
+    if (MayRun(viewRight(entry.right)))
+        openEntry(entry);
+}
+
+void TFrmMain::openEntry(const MenuEntryDef& entry) {
     switch (entry.kind) {
     case EntryKind::Exit:
         close();
@@ -961,11 +964,8 @@ void TFrmMain::TimerTimer() {
         // Tried again in 10 seconds; one report per outage, and none on the screen.
         if (!announcementFailureReported_) {
             announcementFailureReported_ = true;
-            try {
-                AppendErrorBlock(e.message(), QStringLiteral("db::Error"), QStringLiteral("UntMain"),
-                                 QStringLiteral("TimerTimer"), QStringLiteral("读取通告"));
-            } catch (const std::exception&) {
-            }
+            AppendErrorBlock(e.message(), QStringLiteral("db::Error"), QStringLiteral("UntMain"),
+                             QStringLiteral("TimerTimer"), QStringLiteral("读取通告"));
         }
     }
 }

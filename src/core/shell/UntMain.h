@@ -66,9 +66,11 @@ public:
     void RzPageControl1Close(int index);
     void SetTabCaption(QWidget* sheet, const QString& text);
 
-    // Runs what a menu entry does (its feature, the exit question, ...).
+    // Runs what a menu entry does (its feature, the exit question, ...) when the operator holds
+    // the entry's right; otherwise "你没有权限查看数据！". Menu entries, desktop, top, quick and
+    // tool buttons all run their entries here.
     void runEntry(const MenuEntryDef& entry);
-    // "[查看]" beside count `index` (0..9): checks its right flag, then runs its entry.
+    // "[查看]" beside count `index` (0..9): checks the reminder's right, then opens its entry.
     void viewReminder(int index);
 
     void TimerTimer();
@@ -126,6 +128,7 @@ private:
     void placeSideColumn();
     void useMenuPictures(bool on);
     bool entryAvailable(const MenuEntryDef& entry) const;
+    void openEntry(const MenuEntryDef& entry);
     void guarded(const std::function<void()>& action);
     void freePage(TDockTabSheet* sheet);
     TDockTabSheet* sheetOf(QWidget* form) const;
