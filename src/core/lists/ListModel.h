@@ -209,14 +209,14 @@ public:
     Qt::ItemFlags flags(const QModelIndex& index) const override;
     bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
 
-signals:
-    // Background totals have arrived: the row count and the sums are final.
-    void totalsReady();
-
     // The statements the model runs for a page, for measurements against the raw engine.
     QString pageKeySql(bool fromEnd = false) const;
     QString pageRowsSql(int keyCount) const;
     QString totalsSql() const;
+
+signals:
+    // Background totals have arrived: the row count and the sums are final.
+    void totalsReady();
 
 private:
     struct Page {
