@@ -2,6 +2,7 @@
 
 #include "core/widgets/DesktopArt.h"
 #include "core/base/Ucommon.h"
+#include "core/base/UntChangepwd.h"
 #include "core/base/UntDM_data.h"
 #include "core/base/UntLogin.h"
 #include "core/shell/UntMain.h"
@@ -85,12 +86,17 @@ int runProgram(QApplication& app) {
     }
 
     bool loggedIn = false;
+    bool initialPassword = false;
     {
         TFrm_login login;
         if (login.FormShow())
             loggedIn = ui::execDialog(login) == QDialog::Accepted && dm->LoginOK;
+        initialPassword = login.mustChangePassword();
     }
     if (!loggedIn)
+        return 0;
+    // Logged in with the initial password: his own first, or the program ends here.
+    if (initialPassword && !RequireOwnPasswordChange())
         return 0;
     const std::unique_ptr<TFrmMain> window = CreateMainWindow();
     if (g_messageLoop)
