@@ -31,8 +31,10 @@ std::vector<db::SchemaModule> schemaModules() {
         m.name = sub;
         m.schemaFiles = existing(QStringLiteral(":/schema/%1/server/schema.sql").arg(sub));
         m.seedFiles = existing(QStringLiteral(":/schema/%1/server/seed.sql").arg(sub));
-        if (sub == u"core")
+        if (sub == u"core") {
             m.seed = &core::server::seedCore;
+            m.upgrades = core::server::upgradeSteps();
+        }
         modules.push_back(std::move(m));
     }
     return modules;

@@ -5,6 +5,7 @@
 #include "db/SqlFunctions.h"
 
 #include <QFile>
+#include <QMap>
 #include <QRegularExpression>
 
 namespace db {
@@ -48,6 +49,71 @@ std::vector<IdentityColumn> identityColumns(const QString& statement) {
         out.push_back({table.captured(1), it.next().captured(1)});
     return out;
 }
+
+// The {date} and {datetime} columns of a CREATE TABLE statement, by lower-cased table and column
+// name, with the type SQLite declares for them.
+void collectDateColumns(const QString& statement, QMap<QString, QMap<QString, QString>>& out) {
+    static const QRegularExpression tableRe(QStringLiteral(R"(^\s*CREATE\s+TABLE\s+(\w+))"),
+                                            QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression columnRe(QStringLiteral(R"((\w+)\s+\{(date|datetime)\})"));
+    const auto table = tableRe.match(statement);
+    if (!table.hasMatch())
+        return;
+    auto it = columnRe.globalMatch(statement);
+    while (it.hasNext()) {
+        const auto m = it.next();
+        out[table.captured(1).toLower()].insert(m.captured(1).toLower(), tokenFor(m.captured(2), Dialect::Sqlite));
+    }
+}
+
+QString quoted(const QString& identifier) {
+    return QLatin1Char('"') + QString(identifier).replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"');
+}
+
+// The declared type of every column of a SQLite table, by lower-cased column name, in order.
+QList<QPair<QString, QString>> sqliteColumns(Connection& conn, const QString& table) {
+    QList<QPair<QString, QString>> out;
+    Query q(conn, QStringLiteral("SELECT name, type FROM pragma_table_info(?) ORDER BY cid"));
+    q.bind(table).exec();
+    while (q.next())
+        out.push_back({q.text(0).toLower(), q.text(1).trimmed().toUpper()});
+    return out;
+}
+
+// Whether every text value of a column stays text under the NUMERIC affinity that DATE and
+// DATETIME give a column: "2026-03-06" does, "20260306" or " 45 " would read as a number, and
+// the table's indexes and comparisons would no longer agree with it. The values are put through
+// a NUMERIC column to see; text with a digit before a hyphen (every date) never converts.
+bool textStaysText(Connection& conn, const QString& table, const QString& column) {
+    conn.execScript(QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS dorvane_numeric_probe (v NUMERIC)"));
+    conn.execScript(QStringLiteral("DELETE FROM temp.dorvane_numeric_probe"));
+    conn.execScript(QStringLiteral("INSERT INTO temp.dorvane_numeric_probe (v) SELECT %2 FROM %1 "
+                                   "WHERE typeof(%2) = 'text' AND %2 NOT GLOB '*[0-9]-*'")
+                        .arg(quoted(table), quoted(column)));
+    const int converted =
+        conn.scalar(QStringLiteral("SELECT COUNT(*) FROM temp.dorvane_numeric_probe WHERE typeof(v) <> 'text'")).toInt();
+    conn.execScript(QStringLiteral("DELETE FROM temp.dorvane_numeric_probe"));
+    return converted == 0;
+}
+
+// PRAGMA writable_schema for as long as it lives.
+class WritableSchema {
+public:
+    explicit WritableSchema(Connection& conn) : conn_(conn) {
+        conn_.execScript(QStringLiteral("PRAGMA writable_schema = ON"));
+    }
+    ~WritableSchema() {
+        try {
+            conn_.execScript(QStringLiteral("PRAGMA writable_schema = OFF"));
+        } catch (...) {
+        }
+    }
+    WritableSchema(const WritableSchema&) = delete;
+    WritableSchema& operator=(const WritableSchema&) = delete;
+
+private:
+    Connection& conn_;
+};
 
 } // namespace
 
@@ -115,14 +181,127 @@ int SchemaRunner::storedVersion(Connection& conn) {
 
 void SchemaRunner::ensure(Connection& conn) const {
     const int version = storedVersion(conn);
-    if (version > kSchemaVersion)
+    if (version > targetVersion_)
         throw Error(QStringLiteral("schema"),
                     QStringLiteral("the database (version %1) is newer than this program (version %2)")
-                        .arg(version).arg(kSchemaVersion));
-    if (version == 0)
+                        .arg(version).arg(targetVersion_));
+    if (version == 0) {
         createAll(conn);
-    // Upgrades from older versions go here, one step per version, each in one transaction.
+    } else {
+        for (int next = version + 1; next <= targetVersion_; ++next)
+            upgradeTo(conn, next);
+    }
     conn.forgetColumnTypes();
+}
+
+void SchemaRunner::upgradeTo(Connection& conn, int version) const {
+    Transaction tx(conn);
+    // Another workstation's program may be upgrading the same database: take the version table
+    // for writing first, then read the version again under that lock.
+    if (conn.dialect() == Dialect::Postgres)
+        conn.execScript(QStringLiteral("LOCK TABLE SchemaVersion IN EXCLUSIVE MODE"));
+    else
+        conn.execScript(QStringLiteral("UPDATE SchemaVersion SET Version = Version WHERE 1 = 0"));
+    const int stored = storedVersion(conn);
+    if (stored >= version)
+        return; // upgraded meanwhile
+    const QString step = QStringLiteral("upgrade to version %1").arg(version);
+    if (stored != version - 1)
+        throw Error(step, QStringLiteral("the database is at version %1").arg(stored));
+    conn.forgetColumnTypes();
+    try {
+        if (version == 2 && conn.isSqlite())
+            declareDateColumns(conn);
+        if (conn.dialect() == Dialect::Postgres)
+            createPostgresFunctions(conn); // CREATE OR REPLACE: this program's versions
+    } catch (const Error& e) {
+        throw Error(step, e.message());
+    }
+    conn.forgetColumnTypes();
+    for (const auto& module : modules_) {
+        const auto it = module.upgrades.find(version);
+        if (it == module.upgrades.end() || !it->second)
+            continue;
+        try {
+            it->second(conn);
+        } catch (const Error& e) {
+            throw Error(step + QStringLiteral(" (") + module.name + QLatin1Char(')'), e.message());
+        }
+        conn.forgetColumnTypes();
+    }
+    conn.exec(QStringLiteral("DELETE FROM SchemaVersion"));
+    conn.exec(QStringLiteral("INSERT INTO SchemaVersion (Version) VALUES (?)"), {version});
+    tx.commit();
+}
+
+void SchemaRunner::declareDateColumns(Connection& conn) const {
+    QMap<QString, QMap<QString, QString>> wanted;
+    for (const auto& module : modules_)
+        for (const auto& file : module.schemaFiles)
+            for (const auto& statement : splitStatements(readFile(file)))
+                collectDateColumns(statement, wanted);
+
+    struct Plan {
+        QString table;                             // as the catalog spells it
+        QString sql;                               // the new CREATE TABLE text
+        QList<QPair<QString, QString>> columns;    // every column with its type afterwards
+    };
+    std::vector<Plan> plans;
+    for (auto table = wanted.cbegin(); table != wanted.cend(); ++table) {
+        Query q(conn, QStringLiteral("SELECT name, sql FROM sqlite_master WHERE type = 'table' AND lower(name) = ?"));
+        q.bind(table.key()).exec();
+        if (!q.next())
+            continue;
+        Plan plan{q.text(0), q.text(1), sqliteColumns(conn, q.text(0))};
+        bool changed = false;
+        for (auto& column : plan.columns) {
+            const auto want = table.value().constFind(column.first);
+            // Only the type version 1 gave them: anything else was declared on purpose.
+            if (want == table.value().cend() || column.second != u"TEXT")
+                continue;
+            if (!textStaysText(conn, plan.table, column.first))
+                continue; // left TEXT: a value would read as a number
+            // The column's definition: after "(" or "," its name, then the type word.
+            const QRegularExpression re(
+                QStringLiteral(R"([(,]\s*"?%1"?\s+(TEXT)\b)").arg(QRegularExpression::escape(column.first)),
+                QRegularExpression::CaseInsensitiveOption);
+            auto matches = re.globalMatch(plan.sql);
+            if (!matches.hasNext())
+                continue;
+            const auto m = matches.next();
+            if (matches.hasNext())
+                continue; // not one definition: leave it
+            plan.sql.replace(m.capturedStart(1), m.capturedLength(1), want.value());
+            column.second = want.value();
+            changed = true;
+        }
+        if (changed)
+            plans.push_back(std::move(plan));
+    }
+    conn.execScript(QStringLiteral("DROP TABLE IF EXISTS temp.dorvane_numeric_probe"));
+    if (plans.empty())
+        return;
+
+    // The declared type lives only in the table's CREATE text: rewriting it there changes no
+    // stored byte. The schema cookie moves on so every connection reads the tables again.
+    const int cookie = conn.scalar(QStringLiteral("PRAGMA schema_version")).toInt();
+    {
+        WritableSchema writable(conn);
+        for (const auto& plan : plans) {
+            if (conn.exec(QStringLiteral("UPDATE sqlite_master SET sql = ? WHERE type = 'table' AND name = ?"),
+                          {plan.sql, plan.table}) != 1)
+                throw Error(QStringLiteral("declare date columns"), QStringLiteral("table %1 not rewritten").arg(plan.table));
+        }
+        conn.execScript(QStringLiteral("PRAGMA schema_version = %1").arg(cookie + 1));
+    }
+    for (const auto& plan : plans) {
+        if (sqliteColumns(conn, plan.table) != plan.columns)
+            throw Error(QStringLiteral("declare date columns"),
+                        QStringLiteral("table %1 does not read back as written").arg(plan.table));
+        const QString check = conn.scalar(QStringLiteral("PRAGMA quick_check(%1)").arg(quoted(plan.table))).toString();
+        if (check != u"ok")
+            throw Error(QStringLiteral("declare date columns"), QStringLiteral("table %1: %2").arg(plan.table, check));
+    }
 }
 
 void SchemaRunner::createAll(Connection& conn) const {
@@ -167,7 +346,7 @@ void SchemaRunner::createAll(Connection& conn) const {
                                 .arg(id.table.toLower(), id.column.toLower()));
         }
     }
-    conn.exec(QStringLiteral("INSERT INTO SchemaVersion (Version) VALUES (?)"), {kSchemaVersion});
+    conn.exec(QStringLiteral("INSERT INTO SchemaVersion (Version) VALUES (?)"), {targetVersion_});
     tx.commit();
 }
 

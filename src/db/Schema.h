@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <map>
 #include <vector>
 
 namespace db {
@@ -16,10 +17,16 @@ struct SchemaModule {
     QStringList schemaFiles;                    // CREATE TABLE / CREATE INDEX
     QStringList seedFiles;                      // INSERT INTO, run after every schema file
     std::function<void(Connection&)> seed;      // runs after every seed file
+    // Upgrade steps by the version they bring a database to (2 brings version 1 to 2 ...). A
+    // step changes a database of the version before into what the schema and seed files of its
+    // version create, so a new database never runs one.
+    std::map<int, std::function<void(Connection&)>> upgrades;
 };
 
 // The version this program's schema files describe. An older database is upgraded step by step.
-inline constexpr int kSchemaVersion = 1;
+// Version 2: the master password hash in the settings row, the dictionary's LastValueOrder
+// filled in, and on SQLite the {date} and {datetime} columns declared DATE and DATETIME.
+inline constexpr int kSchemaVersion = 2;
 
 // Translates the type tokens {id} {money} {datetime} {date} {text} {blob} for a dialect.
 QString translateTypeTokens(const QString& sql, Dialect dialect);
@@ -28,10 +35,16 @@ QStringList splitStatements(const QString& text);
 
 class SchemaRunner {
 public:
-    explicit SchemaRunner(std::vector<SchemaModule> modules) : modules_(std::move(modules)) {}
+    // `targetVersion` is kSchemaVersion for the program; tests pass others.
+    explicit SchemaRunner(std::vector<SchemaModule> modules, int targetVersion = kSchemaVersion)
+        : modules_(std::move(modules)), targetVersion_(targetVersion) {}
 
-    // Creates every table and seeds a new database in one transaction; on an existing database
-    // of the current version it changes nothing. PostgreSQL also gets the portable functions.
+    // A new database: every table created and seeded in one transaction, directly at the target
+    // version. An older one: upgraded one version at a time, each step (the database layer's
+    // part, then every module's step of that version in module order) in one transaction that
+    // also writes the version row, so a failed step leaves the database at the version before
+    // it. A database of the target version is left as it is; a newer one is refused.
+    // PostgreSQL also gets the portable functions.
     void ensure(Connection& conn) const;
 
     static int storedVersion(Connection& conn); // 0 for a new database
@@ -39,9 +52,14 @@ public:
 
 private:
     void createAll(Connection& conn) const;
+    void upgradeTo(Connection& conn, int version) const;
+    // SQLite, step 2: the {date} and {datetime} columns of the schema files that the database
+    // still declares TEXT are declared DATE and DATETIME, the stored values untouched.
+    void declareDateColumns(Connection& conn) const;
     static QString readFile(const QString& path);
 
     std::vector<SchemaModule> modules_;
+    int targetVersion_;
 };
 
 } // namespace db

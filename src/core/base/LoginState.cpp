@@ -4,36 +4,71 @@
 #include "core/base/Scrambler.h"
 #include "core/base/Ucommon.h"
 #include "core/base/UntDM_data.h"
+#include "core/server/CoreServer.h"
 #include "core/server/PasswordHash.h"
 #include "db/Query.h"
 
 #include <QUrl>
 #include <QUrlQuery>
 #include <algorithm>
+#include <vector>
 
 namespace core {
 
-PasswordCheck CheckLoginPassword(TDM_data& dm, const SysIni& ini, const QString& chosenId, const QString& password) {
+namespace {
+
+struct Account {
+    QString id;
+    QString hash;
+};
+
+// The accounts an id names without regard to letter case; the one spelled exactly so first.
+std::vector<Account> accountsNamed(TDM_data& dm, const QString& id) {
+    std::vector<Account> out;
+    db::Query q(dm.conn(), QStringLiteral("SELECT C_userid, pwd FROM Z_sys_user WHERE UPPER(C_userid) = UPPER(?) "
+                                          "ORDER BY C_userid"));
+    q.bind(id).exec();
+    while (q.next())
+        out.push_back({q.text(0).trimmed(), q.text(1)});
+    std::stable_partition(out.begin(), out.end(), [&](const Account& a) { return a.id == id; });
+    return out;
+}
+
+bool isAdminId(const QString& id) {
+    return id.toUpper() == QStringLiteral("ADMIN");
+}
+
+} // namespace
+
+PasswordCheck CheckLoginPassword(TDM_data& dm, const SysIni& ini, const QString& chosenId, const QString& password,
+                                 LoginAccount* account) {
     const QString id = chosenId.trimmed();
     const QString typed = password.trimmed();
-    db::Query q(dm.conn(), QStringLiteral("SELECT C_userid, pwd FROM Z_sys_user WHERE UPPER(C_userid) = UPPER(?)"));
-    q.bind(id).exec();
-    bool found = false;
-    bool verified = false;
-    const bool masterAllowed = id.toUpper() == QStringLiteral("ADMIN")
-                            && server::verifyPassword(ini.masterPasswordHash(), typed);
-    while (q.next()) {
-        found = true;
-        if (!verified && !masterAllowed)
-            verified = server::verifyPassword(q.text(1), typed);
-    }
-    if (found && (masterAllowed || verified))
+    const std::vector<Account> accounts = accountsNamed(dm, id);
+    if (accounts.empty())
+        return PasswordCheck::Rejected;
+    const auto accept = [&](const QString& userId, bool initial) {
+        if (account)
+            *account = {userId, initial};
         return PasswordCheck::Accepted;
+    };
+    if (isAdminId(id) && server::verifyPassword(server::masterPasswordHash(dm.conn()), typed))
+        return accept(accounts.front().id, false);
+    for (const auto& a : accounts) {
+        if (server::verifyPassword(a.hash, typed))
+            return accept(a.id, typed == ini.defaultPassword().trimmed());
+    }
     return PasswordCheck::Rejected;
 }
 
+QString StoredOperatorId(TDM_data& dm, const QString& id) {
+    const QString wanted = id.trimmed();
+    const std::vector<Account> accounts = accountsNamed(dm, wanted);
+    return accounts.empty() ? wanted : accounts.front().id;
+}
+
 bool LoadLoginState(TDM_data& dm, const QString& chosenId, const QString& chosenName) {
-    dm.LoginUserID = chosenId.trimmed();
+    dm.LoginUserID = StoredOperatorId(dm, chosenId);
     dm.LoginUserName = chosenName.trimmed();
     dm.RightList.clear();
 

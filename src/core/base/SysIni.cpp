@@ -39,9 +39,6 @@ const Default kDefaults[] = {
     {"Database", "Name", "dorvane"},
     {"Database", "User", ""},
     {"Database", "Password", ""},
-    // The hash of the documented ADMIN master password; an installation sets its own.
-    {"Security", "MasterPasswordHash",
-     "$argon2id$v=19$m=65536,t=2,p=1$tM3+WcZ7eWmuCqmKu3qTxQ$njrFVoiZpB8+342cFzl/RSTR+z7kFYGgdD/CcU3TwEA"},
     {"Tracking", "ServiceAddress", "http://localhost:8090"},
     {"Security", "DefaultPassword", "1"},
     {"Security", "ScramblerKey", "29573"},
@@ -156,10 +153,6 @@ db::ConnectionSettings SysIni::databaseSettings() const {
         s.sqliteFile = file;
     }
     return s;
-}
-
-QString SysIni::masterPasswordHash() const {
-    return value(QStringLiteral("Security"), QStringLiteral("MasterPasswordHash")).trimmed();
 }
 
 QString SysIni::defaultPassword() const {

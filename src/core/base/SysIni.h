@@ -52,10 +52,12 @@ public:
     QString colorText(UiColor c) const;
     // [Database]
     db::ConnectionSettings databaseSettings() const;
-    // [Security]
-    QString masterPasswordHash() const;
     // [Tracking] ServiceAddress: the vehicle tracking service the tracking address is built on.
     QString trackingServiceAddress() const { return value(QStringLiteral("Tracking"), QStringLiteral("ServiceAddress")).trimmed(); }
+    // [Security]. The ADMIN master password is not here: its hash is kept in the shared
+    // database (core::server::masterPasswordHash), where no workstation's file can replace it.
+    // The initial password of new operator accounts ("1" unless set); an operator who logs in
+    // with it sets his own before the main window opens.
     QString defaultPassword() const;
     quint16 scramblerKey() const;
     int scramblerRounds() const;

@@ -1,17 +1,21 @@
 #include "core/base/UntChangepwd.h"
 
 #include "core/base/OperationLog.h"
+#include "core/base/SysIni.h"
 #include "core/base/Ucommon.h"
 #include "core/base/UntDM_data.h"
+#include "core/server/CoreServer.h"
 #include "core/server/PasswordHash.h"
 #include "db/Query.h"
 
+#include <QCheckBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -20,10 +24,12 @@ namespace core {
 namespace {
 const QStringList kTitles = {QStringLiteral("编号"), QStringLiteral("姓名"), QStringLiteral("所在部门")};
 
+const QString kModule = QStringLiteral("修改密码");
+
+// Passwords are kept as hashes: any length is taken whole (QLineEdit's own limit).
 QLineEdit* passwordEdit(QWidget* parent, const char* name) {
     auto* e = new QLineEdit(parent);
     e->setObjectName(QString::fromLatin1(name));
-    e->setMaxLength(10);
     e->setEchoMode(QLineEdit::Password);
     return e;
 }
@@ -31,9 +37,13 @@ QLineEdit* passwordEdit(QWidget* parent, const char* name) {
 bool isAdmin(const QString& id) {
     return id.toUpper() == QStringLiteral("ADMIN");
 }
+
+QString storedHashOf(const QString& userId) {
+    return DM_data->conn().scalar(QStringLiteral("SELECT pwd FROM Z_sys_user WHERE C_userid = ?"), {userId}).toString();
+}
 } // namespace
 
-Tfrm_changepwd::Tfrm_changepwd(QWidget* parent) : QDialog(parent) {
+Tfrm_changepwd::Tfrm_changepwd(QWidget* parent, Mode mode) : QDialog(parent), mode_(mode) {
     setObjectName(QStringLiteral("Tfrm_changepwd"));
     setWindowTitle(QStringLiteral("修改密码"));
     resize(560, 360);
@@ -55,7 +65,17 @@ Tfrm_changepwd::Tfrm_changepwd(QWidget* parent) : QDialog(parent) {
     edtNewPwd = passwordEdit(this, "edtNewPwd");
     edtConfirmPwd = passwordEdit(this, "edtConfirmPwd");
 
+    chkMaster = new QCheckBox(QStringLiteral("管理员主密码"), this);
+    chkMaster->setObjectName(QStringLiteral("chkMaster"));
+    chkMaster->setVisible(mode_ == Mode::Normal && isAdmin(DM_data->LoginUserID));
+    lblHint = new QLabel(QStringLiteral("您使用初始密码登录，请先设置自己的密码。"), this);
+    lblHint->setObjectName(QStringLiteral("lblHint"));
+    lblHint->setWordWrap(true);
+    lblHint->setVisible(mode_ == Mode::InitialPassword);
+
     auto* form = new QFormLayout;
+    form->addRow(lblHint);
+    form->addRow(chkMaster);
     form->addRow(QStringLiteral("操作员"), edtOperator);
     form->addRow(QStringLiteral("原密码"), edtOldPwd);
     form->addRow(QStringLiteral("新密码"), edtNewPwd);
@@ -82,8 +102,11 @@ Tfrm_changepwd::Tfrm_changepwd(QWidget* parent) : QDialog(parent) {
     connect(grid->horizontalHeader(), &QHeaderView::sectionClicked, this, &Tfrm_changepwd::gridTitleClick);
     connect(btnOK, &QPushButton::clicked, this, &Tfrm_changepwd::btnOKClick);
     connect(btnClose, &QPushButton::clicked, this, &QDialog::reject);
+    connect(chkMaster, &QCheckBox::toggled, this, &Tfrm_changepwd::chooseMaster);
 
     FormCreate();
+    if (mode_ == Mode::InitialPassword && grid->rowCount() > 0)
+        gridCellClick(0);
 }
 
 void Tfrm_changepwd::FormCreate() {
@@ -92,7 +115,7 @@ void Tfrm_changepwd::FormCreate() {
         "SELECT u.C_userid, u.C_username, d.DepartName FROM Z_sys_user u "
         "LEFT JOIN DepartPeson p ON p.C_code = u.C_userid LEFT JOIN Department d ON d.DepartID = p.DepartID");
     QVariantList params;
-    if (DM_data->LoginUserID != QStringLiteral("ADMIN")) {
+    if (DM_data->LoginUserID != QStringLiteral("ADMIN") || mode_ == Mode::InitialPassword) {
         sql += QStringLiteral(" WHERE u.C_userid = ?");
         params << DM_data->LoginUserID;
     }
@@ -113,6 +136,11 @@ void Tfrm_changepwd::FormCreate() {
 void Tfrm_changepwd::gridCellClick(int row) {
     if (row < 0 || row >= grid->rowCount())
         return;
+    if (master_) {
+        const QSignalBlocker block(chkMaster);
+        chkMaster->setChecked(false);
+        master_ = false;
+    }
     edtOperator->clear();
     edtOldPwd->clear();
     edtNewPwd->clear();
@@ -120,9 +148,12 @@ void Tfrm_changepwd::gridCellClick(int row) {
     edtOperator->setText(grid->item(row, 1)->text().trimmed());
     selectedId_ = grid->item(row, 0)->text().trimmed();
     const bool adminSetsOther = isAdmin(DM_data->LoginUserID) && !isAdmin(selectedId_);
-    edtOldPwd->setReadOnly(adminSetsOther);
-    edtOldPwd->setPlaceholderText(adminSetsOther ? QStringLiteral("管理员直接设置新密码") : QString());
-    if (adminSetsOther)
+    const bool checkedAtLogin = mode_ == Mode::InitialPassword;
+    edtOldPwd->setReadOnly(adminSetsOther || checkedAtLogin);
+    edtOldPwd->setPlaceholderText(adminSetsOther   ? QStringLiteral("管理员直接设置新密码")
+                                  : checkedAtLogin ? QStringLiteral("登录时已验证")
+                                                   : QString());
+    if (adminSetsOther || checkedAtLogin)
         edtNewPwd->setFocus();
     else
         edtOldPwd->setFocus();
@@ -137,24 +168,56 @@ void Tfrm_changepwd::gridTitleClick(int column) {
     grid->setHorizontalHeaderLabels(titles);
 }
 
+void Tfrm_changepwd::chooseMaster(bool on) {
+    master_ = on && isAdmin(DM_data->LoginUserID) && mode_ == Mode::Normal;
+    edtOldPwd->clear();
+    edtNewPwd->clear();
+    edtConfirmPwd->clear();
+    if (!master_) {
+        edtOperator->clear();
+        selectedId_.clear();
+        edtOldPwd->setReadOnly(false);
+        edtOldPwd->setPlaceholderText(QString());
+        return;
+    }
+    grid->clearSelection();
+    selectedId_.clear();
+    edtOperator->setText(QStringLiteral("管理员主密码"));
+    edtOldPwd->setReadOnly(false);
+    edtOldPwd->setPlaceholderText(QStringLiteral("当前主密码或本人登录密码"));
+    edtOldPwd->setFocus();
+}
+
+bool Tfrm_changepwd::saveMaster(const QString& oldPassword, const QString& newPassword) {
+    // Whoever changes it proves he is the administrator again: the current master password or
+    // his own login password.
+    if (!server::verifyPassword(server::masterPasswordHash(DM_data->conn()), oldPassword)
+        && !server::verifyPassword(storedHashOf(DM_data->LoginUserID), oldPassword)) {
+        ShowBox(QStringLiteral("系统提示"), QStringLiteral("原密码错误！"), ui::Icon::Information);
+        edtOldPwd->setFocus();
+        return false;
+    }
+    server::setMasterPassword(DM_data->conn(), newPassword);
+    return true;
+}
+
 void Tfrm_changepwd::btnOKClick() {
-    if (selectedId_.isEmpty()) {
+    if (selectedId_.isEmpty() && !master_) {
         ShowBox(QStringLiteral("系统提示"), QStringLiteral("请先选择操作员！"), ui::Icon::Information);
         return;
     }
-    const bool adminSetsOther = isAdmin(DM_data->LoginUserID) && !isAdmin(selectedId_);
+    const bool adminSetsOther = !master_ && isAdmin(DM_data->LoginUserID) && !isAdmin(selectedId_);
+    const bool checkedAtLogin = mode_ == Mode::InitialPassword;
+    const QString oldPassword = edtOldPwd->text().trimmed();
+    const QString newPassword = edtNewPwd->text().trimmed();
+    QString remark;
     try {
-        if (!adminSetsOther) {
-            const QString stored = DM_data->conn()
-                                       .scalar(QStringLiteral("SELECT pwd FROM Z_sys_user WHERE C_userid = ?"), {selectedId_})
-                                       .toString();
-            if (!server::verifyPassword(stored, edtOldPwd->text().trimmed())) {
-                ShowBox(QStringLiteral("系统提示"), QStringLiteral("原密码错误！"), ui::Icon::Information);
-                edtOldPwd->setFocus();
-                return;
-            }
+        if (!master_ && !adminSetsOther && !checkedAtLogin
+            && !server::verifyPassword(storedHashOf(selectedId_), oldPassword)) {
+            ShowBox(QStringLiteral("系统提示"), QStringLiteral("原密码错误！"), ui::Icon::Information);
+            edtOldPwd->setFocus();
+            return;
         }
-        const QString newPassword = edtNewPwd->text().trimmed();
         if (newPassword.isEmpty()) {
             ShowBox(QStringLiteral("系统提示"), QStringLiteral("新密码不能为空！"), ui::Icon::Information);
             edtNewPwd->setFocus();
@@ -165,25 +228,50 @@ void Tfrm_changepwd::btnOKClick() {
             edtConfirmPwd->setFocus();
             return;
         }
-        const int changed = DM_data->conn().exec(QStringLiteral("UPDATE Z_sys_user SET pwd = ? WHERE C_userid = ?"),
-                                                 {server::hashPassword(newPassword), selectedId_});
-        if (changed != 1) {
-            ShowBox(QStringLiteral("系统提示"), QStringLiteral("保存出错, 请检查原因！"), ui::Icon::Information);
+        if (checkedAtLogin && newPassword == SysIni().defaultPassword().trimmed()) {
+            ShowBox(QStringLiteral("系统提示"), QStringLiteral("新密码不能与初始密码相同！"), ui::Icon::Information);
+            edtNewPwd->setFocus();
             return;
+        }
+        if (master_) {
+            if (!saveMaster(oldPassword, newPassword))
+                return;
+            remark = QStringLiteral("修改管理员主密码");
+        } else {
+            const int changed = DM_data->conn().exec(QStringLiteral("UPDATE Z_sys_user SET pwd = ? WHERE C_userid = ?"),
+                                                     {server::hashPassword(newPassword), selectedId_});
+            if (changed != 1) {
+                ShowBox(QStringLiteral("系统提示"), QStringLiteral("保存出错, 请检查原因！"), ui::Icon::Information);
+                return;
+            }
+            if (checkedAtLogin)
+                remark = QStringLiteral("修改初始密码");
+            else if (selectedId_ == DM_data->LoginUserID)
+                remark = QStringLiteral("修改本人密码");
+            else
+                remark = QStringLiteral("修改操作员%1的密码").arg(selectedId_);
         }
     } catch (const std::exception&) {
         ShowBox(QStringLiteral("系统提示"), QStringLiteral("保存出错, 请检查原因！"), ui::Icon::Information);
         return;
     }
+    write_sys_log(DM_data->LoginUserID, kModule, remark);
     edtOldPwd->clear();
     edtNewPwd->clear();
     edtConfirmPwd->clear();
     ShowInfo(QStringLiteral("密码修改成功！"));
+    if (checkedAtLogin)
+        accept();
 }
 
 void ShowChangePwd() {
     Tfrm_changepwd dlg;
     ui::execDialog(dlg);
+}
+
+bool RequireOwnPasswordChange() {
+    Tfrm_changepwd dlg(nullptr, Tfrm_changepwd::Mode::InitialPassword);
+    return ui::execDialog(dlg) == QDialog::Accepted;
 }
 
 } // namespace core

@@ -1,5 +1,6 @@
 #include "core/base/UntDM_data.h"
 
+#include "core/base/OperationLog.h"
 #include "core/base/Ucommon.h"
 #include "core/server/CoreServer.h"
 
@@ -29,7 +30,17 @@ TDM_data::TDM_data() {
         ADOConnection1->open();
         if (g_prepareDatabase)
             g_prepareDatabase(*ADOConnection1);
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
+        // The engine's own words go to the day's error file; the operator sees the fixed box.
+        try {
+            const bool dbError = dynamic_cast<const db::Error*>(&e) != nullptr;
+            AppendErrorBlock(QString::fromUtf8(e.what()),
+                             dbError ? QStringLiteral("db::Error") : QStringLiteral("std::exception"),
+                             QStringLiteral("UntDM_data"),
+                             QStringLiteral("TDM_data"),
+                             QStringLiteral("打开或准备数据库 %1 失败！").arg(ServerName));
+        } catch (const std::exception&) {
+        }
         ShowInfo(QStringLiteral("连接数据库不成功,请检查sys.ini配置文件!是否安装SQL server2000数据库?"));
         ConnState = 1;
     }

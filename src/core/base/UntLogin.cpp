@@ -1,6 +1,7 @@
 #include "core/base/UntLogin.h"
 
 #include "core/base/LoginState.h"
+#include "core/base/OperationLog.h"
 #include "core/base/Ucommon.h"
 #include "core/base/UntDM_data.h"
 #include "db/Query.h"
@@ -48,7 +49,7 @@ TFrm_login::TFrm_login(QWidget* parent) : QDialog(parent) {
     pwd = new QLineEdit(this);
     pwd->setObjectName(QStringLiteral("pwd"));
     pwd->setEchoMode(QLineEdit::Password);
-    pwd->setMaxLength(10);
+    // Passwords are kept as hashes: any length is taken whole (QLineEdit's own limit).
     pwd->setGeometry(500, 225, 210, 30);
 
     lblHint = new QLabel(QStringLiteral("初始密码已自动填入，未修改过密码的操作员可直接登录"), this);
@@ -82,6 +83,22 @@ TFrm_login::TFrm_login(QWidget* parent) : QDialog(parent) {
 }
 
 bool TFrm_login::FormShow() {
+    try {
+        return loadOperators();
+    } catch (const std::exception& e) {
+        // The start-up queries: the error is shown instead of ending the program unexplained.
+        ResetCursor();
+        try {
+            AppendErrorBlock(QString::fromUtf8(e.what()), QStringLiteral("std::exception"), QStringLiteral("UntLogin"),
+                             QStringLiteral("FormShow"), QStringLiteral("读取登录信息出错！"));
+        } catch (const std::exception&) {
+        }
+        ShowBox(QStringLiteral("错误"), QString::fromUtf8(e.what()), ui::Icon::Critical);
+        return false;
+    }
+}
+
+bool TFrm_login::loadOperators() {
     TDM_data& dm = *DM_data;
     {
         db::Query q(dm.conn(), QStringLiteral(
@@ -158,8 +175,9 @@ void TFrm_login::btnLoginClick() {
     idExit();
     TDM_data& dm = *DM_data;
     PasswordCheck check;
+    LoginAccount account;
     try {
-        check = CheckLoginPassword(dm, SysIni(), chosenId_, pwd->text());
+        check = CheckLoginPassword(dm, SysIni(), chosenId_, pwd->text(), &account);
     } catch (const std::exception&) {
         ShowBox(QStringLiteral("错误"), QStringLiteral("系统出现异常，请联系管理员！"), ui::Icon::Critical);
         return;
@@ -173,17 +191,23 @@ void TFrm_login::btnLoginClick() {
         return;
     }
     try {
-        if (!LoadLoginState(dm, chosenId_, chosenName_)) {
+        // Everything is loaded for the account as stored, whatever letters were typed.
+        if (!LoadLoginState(dm, account.userId, chosenName_)) {
             accept(); // refused computer: LoginOK is cleared and the program ends
             return;
         }
-        SysIni().setLogname(id->currentText().trimmed());
+        QString remembered = id->currentText().trimmed();
+        const int bar = remembered.indexOf(QLatin1Char('|'));
+        if (bar >= 0)
+            remembered = dm.LoginUserID + remembered.mid(bar);
+        SysIni().setLogname(remembered);
     } catch (const std::exception& e) {
         // Errors of the loads reach the operator with their message; the dialog stays open.
         ResetCursor();
         ShowBox(QStringLiteral("错误"), QString::fromUtf8(e.what()), ui::Icon::Critical);
         return;
     }
+    mustChangePassword_ = account.initialPassword;
     accept();
 }
 

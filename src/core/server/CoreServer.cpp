@@ -2,6 +2,7 @@
 
 #include "core/server/PasswordHash.h"
 #include "db/Connection.h"
+#include "db/Error.h"
 #include "db/ProcRegistry.h"
 
 #include <QHash>
@@ -11,6 +12,11 @@ namespace core::server {
 
 namespace {
 QString g_initialPassword = QStringLiteral("1");
+
+// The hash of the documented default master password (SYS.INI [Security] MasterPasswordHash
+// until version 2).
+const char kDefaultMasterPasswordHash[] =
+    "$argon2id$v=19$m=65536,t=2,p=1$tM3+WcZ7eWmuCqmKu3qTxQ$njrFVoiZpB8+342cFzl/RSTR+z7kFYGgdD/CcU3TwEA";
 
 // Hashing is slow on purpose; a process that creates many databases (the tests) hashes once.
 QString cachedHash(const QString& password) {
@@ -37,6 +43,48 @@ void seedCore(db::Connection& conn) {
     if (admins == 0)
         conn.exec(QStringLiteral("INSERT INTO Z_sys_user (C_userid, C_username, pwd, C_deptid) VALUES (?, ?, ?, ?)"),
                   {QStringLiteral("ADMIN"), QStringLiteral("系统管理员"), cachedHash(g_initialPassword), 0});
+    conn.exec(QStringLiteral("UPDATE SysSetInfo SET MasterPwdHash = ? WHERE MasterPwdHash IS NULL"),
+              {defaultMasterPasswordHash()});
+}
+
+namespace {
+
+void upgradeToVersion2(db::Connection& conn) {
+    if (!conn.columnTypes().value(QStringLiteral("masterpwdhash")).contains(QStringLiteral("syssetinfo")))
+        conn.execScript(QStringLiteral("ALTER TABLE SysSetInfo ADD COLUMN MasterPwdHash TEXT"));
+    conn.exec(QStringLiteral("UPDATE SysSetInfo SET MasterPwdHash = ? WHERE MasterPwdHash IS NULL OR MasterPwdHash = ''"),
+              {defaultMasterPasswordHash()});
+    // Version 1 seeded the lists without a largest number issued: deleting the top value of a
+    // list and adding one gave the new value the deleted value's number.
+    conn.execScript(QStringLiteral("UPDATE SBItem SET LastValueOrder = 0 WHERE LastValueOrder IS NULL"));
+    conn.execScript(QStringLiteral(
+        "UPDATE SBItem SET LastValueOrder = (SELECT MAX(v.ValueOrder) FROM SBItemValue v WHERE v.ItemID = SBItem.ItemID) "
+        "WHERE (SELECT MAX(v.ValueOrder) FROM SBItemValue v WHERE v.ItemID = SBItem.ItemID) > LastValueOrder"));
+}
+
+} // namespace
+
+std::map<int, std::function<void(db::Connection&)>> upgradeSteps() {
+    return {{2, &upgradeToVersion2}};
+}
+
+QString defaultMasterPasswordHash() {
+    return QString::fromLatin1(kDefaultMasterPasswordHash);
+}
+
+QString masterPasswordHash(db::Connection& conn) {
+    return conn.scalar(QStringLiteral("SELECT MasterPwdHash FROM SysSetInfo ORDER BY Infocode LIMIT 1"))
+        .toString()
+        .trimmed();
+}
+
+void setMasterPassword(db::Connection& conn, const QString& password) {
+    if (password.isEmpty())
+        throw db::Error(QStringLiteral("setMasterPassword"), QStringLiteral("empty password"));
+    if (conn.exec(QStringLiteral("UPDATE SysSetInfo SET MasterPwdHash = ? "
+                                 "WHERE Infocode = (SELECT MIN(Infocode) FROM SysSetInfo)"),
+                  {hashPassword(password)}) != 1)
+        throw db::Error(QStringLiteral("setMasterPassword"), QStringLiteral("no settings row"));
 }
 
 void registerProcedures(db::ProcRegistry& registry) {

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QString>
+#include <functional>
+#include <map>
 
 namespace db {
 class Connection;
@@ -14,8 +16,23 @@ namespace core::server {
 void setInitialPassword(const QString& password);
 QString initialPassword();
 
-// Rows of a new database that need C++: the ADMIN operator with a password hash.
+// Rows of a new database that need C++: the ADMIN operator with a password hash and the master
+// password hash of the settings row.
 void seedCore(db::Connection& conn);
+
+// The core's schema upgrade steps by the version they bring a database to (see db::SchemaModule).
+// Version 2: the settings row's MasterPwdHash, holding the default master password hash, and every
+// dictionary list's LastValueOrder raised to the largest number present in it.
+std::map<int, std::function<void(db::Connection&)>> upgradeSteps();
+
+// The ADMIN master password: the operator ADMIN (any letter case) may log in with it besides his
+// own. Its Argon2id hash lives in the shared database's settings row (SysSetInfo.MasterPwdHash);
+// a new database starts with the hash of the documented default.
+QString defaultMasterPasswordHash();
+// The stored hash (empty when the row or the hash is missing: then no master password works).
+QString masterPasswordHash(db::Connection& conn);
+// Replaces the master password's hash; the password itself is kept nowhere.
+void setMasterPassword(db::Connection& conn, const QString& password);
 
 // The server procedures the application core owns.
 void registerProcedures(db::ProcRegistry& registry);

@@ -2,7 +2,9 @@
 -- numbering series, permitted computers, dictionary, regions, accounts,
 -- pictures, Excel import maps and report templates.
 
--- The one settings row (Infocode 1).
+-- The one settings row (Infocode 1). MasterPwdHash: the Argon2id hash of the
+-- ADMIN master password, kept here so that every workstation checks the same
+-- one and no workstation's own files can replace it.
 CREATE TABLE SysSetInfo (
     Infocode INTEGER NOT NULL PRIMARY KEY,
     SoftName {text},
@@ -43,7 +45,8 @@ CREATE TABLE SysSetInfo (
     DxQianzui {text},
     DxHouzui {text},
     Dxqiyong INTEGER NOT NULL DEFAULT 0,
-    Dxshengyu INTEGER
+    Dxshengyu INTEGER,
+    MasterPwdHash {text}
 );
 
 -- Company header; the row with userID '9999' is the one the system reads and edits.

@@ -508,6 +508,11 @@ INSERT INTO SBItemValue (ItemID, SBValues, ValueOrder, ValueFlags) VALUES
 (19, '转让', 3, 0),
 (19, '其他', 4, 0);
 
+-- Each list starts with its largest seeded number as the largest number issued,
+-- so deleting a seeded value never frees its number for a new value.
+UPDATE SBItem SET LastValueOrder = (SELECT MAX(v.ValueOrder) FROM SBItemValue v WHERE v.ItemID = SBItem.ItemID)
+WHERE EXISTS (SELECT 1 FROM SBItemValue v WHERE v.ItemID = SBItem.ItemID);
+
 -- Account categories: cash accounts hang under the top category "现金".
 INSERT INTO CanshuMulu (TypeID, TypeName, ParentID, TypeFlag) VALUES
 (1, '现金', 0, 2),

@@ -3,6 +3,7 @@
 #include "core/widgets/DesktopArt.h"
 #include "core/base/OperationLog.h"
 #include "core/base/Ucommon.h"
+#include "core/base/UntChangepwd.h"
 #include "core/base/UntDM_data.h"
 #include "core/base/UntLogin.h"
 #include "core/shell/UntMain.h"
@@ -102,17 +103,20 @@ int runProgram(QApplication& app) {
     }
 
     bool loggedIn = false;
+    bool initialPassword = false;
     {
         TFrm_login login;
         if (login.FormShow())
             loggedIn = ui::execDialog(login) == QDialog::Accepted && dm->LoginOK;
+        initialPassword = login.mustChangePassword();
     }
     if (!loggedIn)
         return 0;
     // The operation log shows who worked with the program and when.
     write_sys_log(dm->LoginUserID, kLoginModule, QStringLiteral("登录系统"));
     int result = 0;
-    {
+    // Logged in with the initial password: his own first, or the program ends here.
+    if (!initialPassword || RequireOwnPasswordChange()) {
         const std::unique_ptr<TFrmMain> window = CreateMainWindow();
         if (g_messageLoop) {
             result = g_messageLoop(app, *window);

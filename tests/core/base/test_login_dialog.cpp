@@ -1,23 +1,30 @@
+#include "core/base/LoginState.h"
 #include "core/base/Numbering.h"
+#include "core/base/OperationLog.h"
+#include "core/base/Rights.h"
 #include "core/base/SysIni.h"
 #include "core/shell/Startup.h"
 #include "core/shell/UntMain.h"
 #include "core/base/UntChangepwd.h"
 #include "core/base/UntLogin.h"
 #include "core/admin/UntXuhaoNo.h"
+#include "core/server/CoreServer.h"
 #include "core/server/Numbering.h"
 #include "core/server/PasswordHash.h"
+#include "db/Query.h"
 #include "platform/IniFile.h"
 #include "support/AppTest.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QCheckBox>
 #include <QDir>
 #include <QSet>
 #include <QComboBox>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QRegularExpression>
 #include <QTableWidget>
 #include <thread>
 
@@ -130,6 +137,74 @@ TEST_F(LoginDialogDbTest, MasterPasswordOnlyForAdminAndLognameWithoutBar) {
     again.btnLoginClick();
 }
 
+TEST_F(LoginDialogDbTest, ARememberedIdInOtherLettersLogsInAsTheStoredAccount) {
+    addOperator(u"Zhang"_s, u"张四"_s, 0, {200102}, u"pw"_s);
+    exec(u"INSERT INTO DataGuanxia (C_code, DepartID, Typeflag) VALUES ('Zhang', 5, 0)"_s);
+    SysIni().setLogname(u"zhang|张四"_s);
+    TFrm_login dlg;
+    ASSERT_TRUE(dlg.FormShow());
+    EXPECT_EQ(dlg.chosenId(), u"zhang"_s);
+    dlg.pwd->setText(u"pw"_s);
+    dlg.btnLoginClick();
+    EXPECT_EQ(dlg.result(), QDialog::Accepted);
+    EXPECT_EQ(dm().LoginUserID, u"Zhang"_s);
+    EXPECT_TRUE(HasRight(200102));
+    EXPECT_EQ(dm().DepartFilter, u"DepartID IN (5)"_s);
+    EXPECT_EQ(SysIni().logname(), u"Zhang|张四"_s);
+    EXPECT_FALSE(dlg.mustChangePassword());
+}
+
+TEST_F(LoginDialogDbTest, PasswordsAreTakenWholeAndTheInitialOneIsTold) {
+    const QString longPassword = u"correct-horse-battery-staple-42"_s;
+    addOperator(u"1002"_s, u"李四"_s, 0, {}, longPassword);
+    addOperator(u"1003"_s, u"王五"_s); // still the initial password
+    {
+        TFrm_login dlg;
+        ASSERT_TRUE(dlg.FormShow());
+        confirm(dlg, u"1002|李四"_s, longPassword);
+        EXPECT_EQ(dlg.result(), QDialog::Accepted);
+        EXPECT_EQ(dlg.pwd->text(), longPassword);
+        EXPECT_FALSE(dlg.mustChangePassword());
+    }
+    {
+        TFrm_login dlg;
+        ASSERT_TRUE(dlg.FormShow());
+        confirm(dlg, u"1003|王五"_s, SysIni().defaultPassword());
+        EXPECT_EQ(dlg.result(), QDialog::Accepted);
+        EXPECT_TRUE(dlg.mustChangePassword());
+    }
+    {
+        TFrm_login dlg;
+        ASSERT_TRUE(dlg.FormShow());
+        confirm(dlg, u"ADMIN|系统管理员"_s, u"7395wqtk"_s); // the master password
+        EXPECT_FALSE(dlg.mustChangePassword());
+    }
+}
+
+TEST_F(LoginDialogDbTest, AFailingStartUpQueryIsShownInABox) {
+    QFile::remove(ErrorLogPath());
+    conn().execScript(u"ALTER TABLE Z_sys_user RENAME TO Z_sys_user_gone"_s);
+    std::vector<ui::MessageRequest> boxes;
+    ui::setMessageHook([&](const ui::MessageRequest& r) {
+        boxes.push_back(r);
+        return QMessageBox::Ok;
+    });
+    bool shown = true;
+    {
+        TFrm_login dlg;
+        EXPECT_NO_THROW(shown = dlg.FormShow());
+    }
+    ui::setMessageHook({});
+    conn().execScript(u"ALTER TABLE Z_sys_user_gone RENAME TO Z_sys_user"_s);
+    EXPECT_FALSE(shown);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].title, u"错误"_s);
+    EXPECT_TRUE(boxes[0].text.contains(u"z_sys_user"_s, Qt::CaseInsensitive)) << boxes[0].text.toStdString();
+    QFile f(ErrorLogPath());
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(QString::fromUtf8(f.readAll()).contains(u"出错过程  :  FormShow"_s));
+}
+
 TEST_F(LoginDialogDbTest, VersionMismatchEndsBeforeTheDialogShows) {
     exec(u"UPDATE SysSetInfo SET SoftVision = '1.9'"_s);
     TFrm_login dlg;
@@ -212,6 +287,87 @@ TEST_F(ChangePasswordDbTest, AdminSetsAnotherOperatorsPasswordWithoutSeeingTheOl
     EXPECT_TRUE(server::verifyPassword(storedHash(u"1001"_s), u"reset9"_s));
 }
 
+TEST_F(ChangePasswordDbTest, ChangesAreLoggedWithoutThePasswordAndTakenWhole) {
+    addOperator(u"1001"_s, u"张三"_s, 0, {}, u"old"_s);
+    loginAs(u"1001"_s, u"张三"_s);
+    Tfrm_changepwd dlg;
+    EXPECT_TRUE(dlg.chkMaster->isHidden()); // the master password entry is ADMIN's alone
+    dlg.gridCellClick(0);
+    const QString longPassword = u"a-much-longer-passphrase-than-ten"_s;
+    ScriptedUi ui;
+    ui.expectBox(u"提示"_s, u"密码修改成功！"_s);
+    fill(dlg, u"old"_s, longPassword, longPassword);
+    dlg.btnOKClick();
+    EXPECT_TRUE(server::verifyPassword(storedHash(u"1001"_s), longPassword));
+    db::Query q(conn(), u"SELECT c_userid, c_menu, c_remarks FROM z_sys_log"_s);
+    q.exec();
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ(q.text(0), u"1001"_s);
+    EXPECT_EQ(q.text(1), u"修改密码"_s);
+    EXPECT_EQ(q.text(2), u"修改本人密码"_s);
+    EXPECT_FALSE(q.next());
+    EXPECT_EQ(scalar(u"SELECT COUNT(*) FROM z_sys_log WHERE c_remarks LIKE '%passphrase%' OR c_menu LIKE '%passphrase%'"_s).toInt(), 0);
+}
+
+TEST_F(ChangePasswordDbTest, AdminChangesTheMasterPasswordAfterProvingHimself) {
+    addOperator(u"1001"_s, u"张三"_s);
+    loginAs(u"ADMIN"_s, u"系统管理员"_s);
+    Tfrm_changepwd dlg;
+    ASSERT_FALSE(dlg.chkMaster->isHidden());
+    dlg.chkMaster->setChecked(true);
+    EXPECT_TRUE(dlg.masterChosen());
+    EXPECT_EQ(dlg.edtOperator->text(), u"管理员主密码"_s);
+    EXPECT_FALSE(dlg.edtOldPwd->isReadOnly());
+    {
+        ScriptedUi ui;
+        ui.expectBox(u"系统提示"_s, u"原密码错误！"_s).expectBox(u"提示"_s, u"密码修改成功！"_s);
+        fill(dlg, u"wrong"_s, u"master-2"_s, u"master-2"_s);
+        dlg.btnOKClick();
+        EXPECT_TRUE(server::verifyPassword(server::masterPasswordHash(conn()), u"7395wqtk"_s));
+        fill(dlg, u"7395wqtk"_s, u"master-2"_s, u"master-2"_s); // the current master password
+        dlg.btnOKClick();
+    }
+    EXPECT_TRUE(server::verifyPassword(server::masterPasswordHash(conn()), u"master-2"_s));
+    EXPECT_EQ(CheckLoginPassword(dm(), SysIni(), u"ADMIN"_s, u"master-2"_s), PasswordCheck::Accepted);
+    EXPECT_EQ(CheckLoginPassword(dm(), SysIni(), u"ADMIN"_s, u"7395wqtk"_s), PasswordCheck::Rejected);
+    {
+        ScriptedUi ui;
+        ui.expectBox(u"提示"_s, u"密码修改成功！"_s);
+        fill(dlg, u"1"_s, u"master-3"_s, u"master-3"_s); // or ADMIN's own password
+        dlg.btnOKClick();
+    }
+    EXPECT_TRUE(server::verifyPassword(server::masterPasswordHash(conn()), u"master-3"_s));
+    // ADMIN's own password is untouched; choosing an operator leaves the master entry.
+    EXPECT_TRUE(server::verifyPassword(storedHash(u"ADMIN"_s), u"1"_s));
+    dlg.gridCellClick(1);
+    EXPECT_FALSE(dlg.masterChosen());
+    EXPECT_FALSE(dlg.chkMaster->isChecked());
+    EXPECT_EQ(scalar(u"SELECT COUNT(*) FROM z_sys_log WHERE c_userid = 'ADMIN' AND c_remarks = '修改管理员主密码'"_s).toInt(), 2);
+    EXPECT_EQ(scalar(u"SELECT COUNT(*) FROM z_sys_log WHERE c_remarks LIKE '%master%'"_s).toInt(), 0);
+}
+
+TEST_F(ChangePasswordDbTest, AfterAnInitialPasswordLoginOnlyTheOwnPasswordIsSet) {
+    addOperator(u"1001"_s, u"张三"_s);
+    loginAs(u"ADMIN"_s, u"系统管理员"_s); // even ADMIN sees only himself here
+    Tfrm_changepwd dlg(nullptr, Tfrm_changepwd::Mode::InitialPassword);
+    ASSERT_EQ(dlg.grid->rowCount(), 1);
+    EXPECT_EQ(dlg.selectedUserId(), u"ADMIN"_s);
+    EXPECT_TRUE(dlg.edtOldPwd->isReadOnly());
+    EXPECT_TRUE(dlg.chkMaster->isHidden());
+    EXPECT_FALSE(dlg.lblHint->isHidden());
+    ScriptedUi ui;
+    ui.expectBox(u"系统提示"_s, u"新密码不能与初始密码相同！"_s).expectBox(u"提示"_s, u"密码修改成功！"_s);
+    fill(dlg, QString(), u"1"_s, u"1"_s);
+    dlg.btnOKClick();
+    EXPECT_NE(dlg.result(), QDialog::Accepted);
+    fill(dlg, QString(), u"admin-own"_s, u"admin-own"_s);
+    dlg.btnOKClick();
+    EXPECT_EQ(dlg.result(), QDialog::Accepted);
+    EXPECT_TRUE(server::verifyPassword(storedHash(u"ADMIN"_s), u"admin-own"_s));
+    EXPECT_TRUE(server::verifyPassword(storedHash(u"1001"_s), u"1"_s));
+    EXPECT_EQ(scalar(u"SELECT c_remarks FROM z_sys_log WHERE c_userid = 'ADMIN'"_s).toString(), u"修改初始密码"_s);
+}
+
 class NumberingDbTest : public AppDbTest {};
 
 TEST_F(NumberingDbTest, IssuesNumbersFromTheSeriesCounter) {
@@ -286,36 +442,102 @@ protected:
 };
 
 TEST_F(StartupTest, UnreachableDatabaseShowsTwoBoxesAndEnds) {
+    QFile::remove(ErrorLogPath());
     platform::IniFile ini(SysIni::defaultPath());
     ini.setValue(u"Database"_s, u"Driver"_s, u"postgresql"_s);
     ini.setValue(u"Database"_s, u"Host"_s, u"127.0.0.1"_s);
     ini.setValue(u"Database"_s, u"Port"_s, u"1"_s);
-    ScriptedUi ui;
-    ui.expectBox(u"提示"_s, u"连接数据库不成功,请检查sys.ini配置文件!是否安装SQL server2000数据库?"_s)
-        .expectBox(u"连接"_s, u"连接服务器失败!"_s);
-    EXPECT_NE(runProgram(*qApp), 0);
+    {
+        ScriptedUi ui;
+        ui.expectBox(u"提示"_s, u"连接数据库不成功,请检查sys.ini配置文件!是否安装SQL server2000数据库?"_s)
+            .expectBox(u"连接"_s, u"连接服务器失败!"_s);
+        EXPECT_NE(runProgram(*qApp), 0);
+    }
+    // The engine's own text is in the day's error file.
+    QFile f(ErrorLogPath());
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(f.readAll());
+    EXPECT_TRUE(text.contains(QRegularExpression(u"错误描述  :  open: \\S"_s))) << text.toStdString();
+    EXPECT_TRUE(text.contains(u"出错过程  :  TDM_data"_s));
+    QFile::remove(ErrorLogPath());
+}
+
+TEST_F(StartupTest, ADatabaseThatCannotBePreparedLeavesTheEnginesWordsInTheErrorFile) {
+    QFile::remove(ErrorLogPath());
+    const QString file = QDir(QDir::tempPath()).filePath(u"dorvane-notadb-%1.db"_s.arg(QCoreApplication::applicationPid()));
+    {
+        QFile junk(file);
+        ASSERT_TRUE(junk.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        junk.write(QByteArray(8192, 'x'));
+    }
+    platform::IniFile(SysIni::defaultPath()).setValue(u"Database"_s, u"File"_s, file);
+    {
+        ScriptedUi ui;
+        ui.expectBox(u"提示"_s, u"连接数据库不成功,请检查sys.ini配置文件!是否安装SQL server2000数据库?"_s)
+            .expectBox(u"连接"_s, u"连接服务器失败!"_s);
+        EXPECT_NE(runProgram(*qApp), 0);
+    }
+    QFile f(ErrorLogPath());
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(QString::fromUtf8(f.readAll()).contains(u"file is not a database"_s));
+    QFile::remove(file);
+    QFile::remove(ErrorLogPath());
 }
 
 TEST_F(StartupTest, NewInstallationLogsInWithOneClickOrEndsOnCancel) {
     const QString file = QDir(QDir::tempPath()).filePath(u"dorvane-startup-%1.db"_s.arg(QCoreApplication::applicationPid()));
     QFile::remove(file);
     platform::IniFile(SysIni::defaultPath()).setValue(u"Database"_s, u"File"_s, file);
+    const auto oneClickLogin = [](QDialog& d) {
+        auto& login = static_cast<TFrm_login&>(d);
+        EXPECT_EQ(login.id->count(), 1);
+        login.id->setEditText(login.id->itemText(0));
+        login.btnLoginClick(); // the pre-typed initial password
+        return login.result();
+    };
+    // The initial password must be replaced first: cancelling ends the program, no main window.
+    bool mainWindowOpened = false;
+    setMessageLoop([&](QApplication&, TFrmMain&) {
+        mainWindowOpened = true;
+        return 0;
+    });
+    {
+        ScriptedUi ui;
+        ui.expectDialog(u"TFrm_login"_s, oneClickLogin)
+            .expectDialog(u"Tfrm_changepwd"_s, [](QDialog& d) { d.reject(); return int(QDialog::Rejected); });
+        EXPECT_EQ(runProgram(*qApp), 0);
+    }
+    EXPECT_FALSE(mainWindowOpened);
     setMessageLoop([](QApplication&, TFrmMain& window) {
         EXPECT_EQ(window.ke->text(), u"操作员：ADMIN 系统管理员"_s);
         return 0;
     });
     {
         ScriptedUi ui;
+        ui.expectDialog(u"TFrm_login"_s, oneClickLogin)
+            .expectDialog(u"Tfrm_changepwd"_s, [](QDialog& d) {
+                auto& change = static_cast<Tfrm_changepwd&>(d);
+                EXPECT_EQ(change.selectedUserId(), u"ADMIN"_s);
+                change.edtNewPwd->setText(u"first-own-password"_s);
+                change.edtConfirmPwd->setText(u"first-own-password"_s);
+                change.btnOKClick();
+                return change.result();
+            })
+            .expectBox(u"提示"_s, u"密码修改成功！"_s);
+        EXPECT_EQ(runProgram(*qApp), 0);
+    }
+    EXPECT_EQ(SysIni().logname(), u"ADMIN|系统管理员"_s);
+    // With his own password the next login goes straight to the main window.
+    {
+        ScriptedUi ui;
         ui.expectDialog(u"TFrm_login"_s, [](QDialog& d) {
             auto& login = static_cast<TFrm_login&>(d);
-            EXPECT_EQ(login.id->count(), 1);
-            login.id->setEditText(login.id->itemText(0));
-            login.btnLoginClick(); // the pre-typed initial password
+            login.pwd->setText(u"first-own-password"_s);
+            login.btnLoginClick();
             return login.result();
         });
         EXPECT_EQ(runProgram(*qApp), 0);
     }
-    EXPECT_EQ(SysIni().logname(), u"ADMIN|系统管理员"_s);
     {
         ScriptedUi ui;
         ui.expectDialog(u"TFrm_login"_s, [](QDialog& d) { d.reject(); return int(QDialog::Rejected); });

@@ -4,6 +4,8 @@
 #include "core/base/Scrambler.h"
 #include "core/base/SysIni.h"
 #include "core/base/Ucommon.h"
+#include "core/server/CoreServer.h"
+#include "core/server/PasswordHash.h"
 #include "support/AppTest.h"
 
 #include <QFile>
@@ -99,12 +101,77 @@ TEST_F(LoginStateDbTest, StaffRecordAndStoreFilter) {
     EXPECT_EQ(dm().LoginUserClass, 0);
     EXPECT_EQ(dm().DepartFilter, u"DepartID <> 0"_s);
 
-    // Only the id spelled exactly "admin" opens every store regardless of its rows.
+    // Only the account stored as exactly "admin" opens every store regardless of its rows.
+    addOperator(u"admin"_s, u"管理"_s);
     exec(u"INSERT INTO DataGuanxia (C_code, DepartID, Typeflag) VALUES ('admin', 5, 0), ('ADMIN', 6, 0)"_s);
     loginAs(u"admin"_s);
     EXPECT_EQ(dm().DepartFilter, u"DepartID <> 0"_s);
     loginAs(u"ADMIN"_s);
     EXPECT_EQ(dm().DepartFilter, u"DepartID IN (6)"_s);
+}
+
+TEST_F(LoginStateDbTest, AnIdInOtherLettersLoadsTheStoredAccountsState) {
+    exec(u"INSERT INTO Department (DepartID, DepartCode, DepartName, DepartFlag) VALUES (5, 'S5', '东门店', 0), (6, 'S6', '西门店', 1)"_s);
+    addOperator(u"Zhang"_s, u"张三"_s, 5, {200102}, u"pw-zhang"_s);
+    exec(u"INSERT INTO DataGuanxia (C_code, DepartID, Typeflag) VALUES ('Zhang', 5, 0), ('ADMIN', 6, 0)"_s);
+
+    LoginAccount account;
+    EXPECT_EQ(CheckLoginPassword(dm(), SysIni(), u"zhang"_s, u"pw-zhang"_s, &account), PasswordCheck::Accepted);
+    EXPECT_EQ(account.userId, u"Zhang"_s);
+    EXPECT_EQ(StoredOperatorId(dm(), u" ZHANG "_s), u"Zhang"_s);
+    EXPECT_EQ(StoredOperatorId(dm(), u"nobody"_s), u"nobody"_s);
+
+    loginAs(u"zhang"_s, u"张三"_s);
+    EXPECT_EQ(dm().LoginUserID, u"Zhang"_s);
+    EXPECT_TRUE(HasRight(200102));
+    EXPECT_TRUE(dm().RightFlags[QxZulinDel]);
+    EXPECT_FALSE(HasRight(200103));
+    EXPECT_EQ(dm().LoginDepartID, 5);
+    EXPECT_EQ(dm().LoginDepartName, u"东门店"_s);
+    EXPECT_EQ(dm().DepartFilter, u"DepartID IN (5)"_s);
+
+    // "admin" remembered for the account ADMIN: ADMIN's stores, not every store.
+    loginAs(u"admin"_s);
+    EXPECT_EQ(dm().LoginUserID, u"ADMIN"_s);
+    EXPECT_EQ(dm().DepartFilter, u"DepartID IN (6)"_s);
+    EXPECT_FALSE(dm().RightFlags[QxOwnOnly]);
+}
+
+TEST_F(LoginStateDbTest, TheMasterPasswordLivesInTheSharedDatabase) {
+    const QString defaultMaster = u"7395wqtk"_s;
+    // No workstation's SYS.INI can bring its own master password.
+    EXPECT_TRUE(SysIni::defaultValue(u"Security"_s, u"MasterPasswordHash"_s).isEmpty());
+    SysIni().setValue(u"Security"_s, u"MasterPasswordHash"_s, server::hashPassword(u"forged"_s));
+    EXPECT_EQ(CheckLoginPassword(dm(), SysIni(), u"ADMIN"_s, u"forged"_s), PasswordCheck::Rejected);
+    EXPECT_EQ(CheckLoginPassword(dm(), SysIni(), u"ADMIN"_s, defaultMaster), PasswordCheck::Accepted);
+
+    server::setMasterPassword(conn(), u"n3w-master-passphrase"_s);
+    const QString stored = scalar(u"SELECT MasterPwdHash FROM SysSetInfo WHERE Infocode = 1"_s).toString();
+    EXPECT_TRUE(stored.startsWith(u"$argon2id$"_s));
+    EXPECT_FALSE(stored.contains(u"n3w-master"_s));
+    EXPECT_EQ(CheckLoginPassword(dm(), SysIni(), u"admin"_s, u"n3w-master-passphrase"_s), PasswordCheck::Accepted);
+    EXPECT_EQ(CheckLoginPassword(dm(), SysIni(), u"ADMIN"_s, defaultMaster), PasswordCheck::Rejected);
+    addOperator(u"1001"_s, u"张三"_s);
+    EXPECT_EQ(CheckLoginPassword(dm(), SysIni(), u"1001"_s, u"n3w-master-passphrase"_s), PasswordCheck::Rejected);
+}
+
+TEST_F(LoginStateDbTest, TheCheckTellsALoginWithTheInitialPassword) {
+    addOperator(u"1001"_s, u"张三"_s, 0, {}, u"1"_s);
+    addOperator(u"1002"_s, u"李四"_s, 0, {}, u"own-pw"_s);
+    const auto check = [&](const QString& id, const QString& password) {
+        LoginAccount account;
+        EXPECT_EQ(CheckLoginPassword(dm(), SysIni(), id, password, &account), PasswordCheck::Accepted) << id.toStdString();
+        return account.initialPassword;
+    };
+    EXPECT_TRUE(check(u"1001"_s, u"1"_s));
+    EXPECT_FALSE(check(u"1002"_s, u"own-pw"_s));
+    EXPECT_TRUE(check(u"ADMIN"_s, u" 1 "_s));         // the new database's ADMIN
+    EXPECT_FALSE(check(u"ADMIN"_s, u"7395wqtk"_s));   // the master password is not the initial one
+
+    // The initial password is the one SYS.INI sets.
+    SysIni().setValue(u"Security"_s, u"DefaultPassword"_s, u"own-pw"_s);
+    EXPECT_FALSE(check(u"1001"_s, u"1"_s));
+    EXPECT_TRUE(check(u"1002"_s, u"own-pw"_s));
 }
 
 TEST_F(LoginStateDbTest, PermittedComputers) {

@@ -4,6 +4,7 @@
 
 #include "support/DbTest.h"
 
+#include "core/admin/Dictionary.h"
 #include "db/Query.h"
 
 #include <QByteArray>
@@ -122,6 +123,23 @@ TEST_F(DbTest, ImportMapsNameExistingColumns)
     ASSERT_FALSE(fields.empty());
     for (const auto& [table, field] : fields)
         expectColumns(table, {field.constData()});
+}
+
+TEST_F(DbTest, SeededListsNeverReissueTheNumberOfADeletedSeededValue)
+{
+    // The seed records the largest number issued in each list: its largest seeded number.
+    const std::pair<int, int> lastIssued[] = {{0, 1}, {15, 2}, {4, 0}, {30, 0}};
+    for (const auto& [list, last] : lastIssued)
+        EXPECT_EQ(scalar(u"SELECT LastValueOrder FROM SBItem WHERE ItemID = ?"_s, {list}).toInt(), last) << list;
+
+    // Deleting the top seeded insurance type and adding one: the new type gets a new number,
+    // so records that stored 2 do not become the new type.
+    core::dictionary::deleteValue(conn(), 15, 2);
+    const auto added = core::dictionary::addValue(conn(), 15, u"第三者责任险"_s);
+    EXPECT_EQ(added.outcome, core::dictionary::Outcome::Done);
+    EXPECT_EQ(added.order, 3);
+    core::dictionary::deleteValue(conn(), 0, 1);
+    EXPECT_EQ(core::dictionary::addValue(conn(), 0, u"仓库"_s).order, 2);
 }
 
 } // namespace

@@ -1,0 +1,258 @@
+// Schema upgrades: an older database is brought to this program's version one step at a time,
+// each step in one transaction that also writes the version row.
+
+#include "support/DbTest.h"
+
+#include "app/ServerCatalog.h"
+#include "core/server/CoreServer.h"
+#include "db/Query.h"
+#include "db/Schema.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QMap>
+#include <QRegularExpression>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+class SchemaUpgradeDbTest : public DbTest {
+    friend struct SchemaUpgradeDbTestAccess;
+
+protected:
+    int version() { return db::SchemaRunner::storedVersion(conn()); }
+
+    bool hasColumn(const QString& table, const QString& column) {
+        conn().forgetColumnTypes();
+        return conn().columnTypes().value(column.toLower()).contains(table.toLower());
+    }
+
+    QMap<QString, QString> dateColumns() { return dateColumnsOf(conn()); }
+
+    // Every date and datetime column the catalog reports, as "table.column" -> type.
+    static QMap<QString, QString> dateColumnsOf(db::Connection& c) {
+        c.forgetColumnTypes();
+        QMap<QString, QString> out;
+        const auto& types = c.columnTypes();
+        for (auto column = types.cbegin(); column != types.cend(); ++column)
+            for (auto table = column.value().cbegin(); table != column.value().cend(); ++table)
+                if (table.value() == u"date" || table.value() == u"datetime")
+                    out.insert(table.key() + u'.' + column.key(), table.value());
+        return out;
+    }
+
+    // What a database created by version 1 of the program looks like: no master password
+    // column, no largest number issued in the dictionary lists, and on SQLite every {date} and
+    // {datetime} column declared TEXT.
+    void makeVersionOne() { makeVersionOne(conn()); }
+    static void makeVersionOne(db::Connection& c) {
+        c.exec(u"UPDATE SBItem SET LastValueOrder = 0"_s);
+        c.execScript(u"ALTER TABLE SysSetInfo DROP COLUMN MasterPwdHash"_s);
+        if (c.isSqlite()) {
+            const int cookie = c.scalar(u"PRAGMA schema_version"_s).toInt();
+            std::vector<std::pair<QString, QString>> tables;
+            {
+                db::Query q(c, u"SELECT name, sql FROM sqlite_master WHERE type = 'table'"_s);
+                q.exec();
+                static const QRegularExpression dateType(u"(\\s)(DATETIME|DATE)\\b"_s);
+                while (q.next()) {
+                    QString sql = q.text(1);
+                    sql.replace(dateType, u"\\1TEXT"_s);
+                    if (sql != q.text(1))
+                        tables.emplace_back(q.text(0), sql);
+                }
+            }
+            ASSERT_FALSE(tables.empty());
+            c.execScript(u"PRAGMA writable_schema = ON"_s);
+            for (const auto& [name, sql] : tables)
+                c.exec(u"UPDATE sqlite_master SET sql = ? WHERE type = 'table' AND name = ?"_s, {sql, name});
+            c.execScript(u"PRAGMA schema_version = %1"_s.arg(cookie + 1));
+            c.execScript(u"PRAGMA writable_schema = OFF"_s);
+            ASSERT_TRUE(dateColumnsOf(c).isEmpty());
+        }
+        c.exec(u"UPDATE SchemaVersion SET Version = 1"_s);
+        c.forgetColumnTypes();
+    }
+};
+
+struct SchemaUpgradeDbTestAccess {
+    static QMap<QString, QString> dateColumnsOf(db::Connection& c) { return SchemaUpgradeDbTest::dateColumnsOf(c); }
+    static void makeVersionOne(db::Connection& c) { SchemaUpgradeDbTest::makeVersionOne(c); }
+};
+
+TEST_F(SchemaUpgradeDbTest, NewDatabasesStartAtTheNewestVersion) {
+    EXPECT_EQ(version(), db::kSchemaVersion);
+    EXPECT_GE(db::kSchemaVersion, 2);
+    EXPECT_EQ(scalar(u"SELECT COUNT(*) FROM SchemaVersion"_s).toInt(), 1);
+    EXPECT_EQ(scalar(u"SELECT MasterPwdHash FROM SysSetInfo WHERE Infocode = 1"_s).toString(),
+              core::server::defaultMasterPasswordHash());
+    if (!isPostgres()) {
+        const auto dates = dateColumns();
+        EXPECT_EQ(dates.value(u"z_sys_log.dt_date"_s), u"datetime"_s);
+        EXPECT_EQ(dates.value(u"custominfo.birthdate"_s), u"date"_s);
+    }
+}
+
+TEST_F(SchemaUpgradeDbTest, AVersionOneDatabaseIsBroughtToVersionTwo) {
+    const QMap<QString, QString> freshDates = dateColumns();
+    // Values stored by version 1, which must read back exactly as they were.
+    exec(u"INSERT INTO z_sys_log (dt_date, c_userid, c_menu, c_remarks, c_yylb) VALUES "
+         "('2026-03-06 09:30:00', 'ADMIN', 'm', 'r', '')"_s);
+    exec(u"INSERT INTO CustomInfo (CustomName, BirthDate) VALUES ('张三', '1990-05-01')"_s);
+    exec(u"INSERT INTO SBItemValue (ItemID, SBValues, ValueOrder, ValueFlags) VALUES (4, '轿车', 3, 3)"_s);
+    makeVersionOne();
+    // A list whose editor already issued larger numbers than it holds keeps its count.
+    exec(u"UPDATE SBItem SET LastValueOrder = 9 WHERE ItemID = 5"_s);
+    exec(u"INSERT INTO SBItemValue (ItemID, SBValues, ValueOrder, ValueFlags) VALUES (5, '白', 4, 3)"_s);
+    if (!isPostgres()) // a text that would read as a number under DATETIME's affinity
+        exec(u"INSERT INTO ReportSet (ReportName, EditDate) VALUES ('r1', '20260306')"_s);
+    ASSERT_FALSE(hasColumn(u"SysSetInfo"_s, u"MasterPwdHash"_s));
+    ASSERT_EQ(version(), 1);
+
+    app::prepareDatabase(conn());
+
+    EXPECT_EQ(version(), 2);
+    EXPECT_EQ(scalar(u"SELECT COUNT(*) FROM SchemaVersion"_s).toInt(), 1);
+    // a. the master password hash, the same default as a new database gets
+    EXPECT_EQ(scalar(u"SELECT MasterPwdHash FROM SysSetInfo WHERE Infocode = 1"_s).toString(),
+              core::server::defaultMasterPasswordHash());
+    // b. the largest number issued: at least the largest present in every list
+    const std::pair<int, int> lastIssued[] = {{0, 1}, {15, 2}, {4, 3}, {5, 9}, {6, 0}};
+    for (const auto& [list, last] : lastIssued)
+        EXPECT_EQ(scalar(u"SELECT LastValueOrder FROM SBItem WHERE ItemID = ?"_s, {list}).toInt(), last) << list;
+    // c. SQLite: the catalog tells dates apart again; the stored text is untouched.
+    if (!isPostgres()) {
+        QMap<QString, QString> expected = freshDates;
+        expected.remove(u"reportset.editdate"_s); // left TEXT: "20260306" would turn into a number
+        EXPECT_EQ(dateColumns(), expected);
+        EXPECT_EQ(scalar(u"SELECT typeof(EditDate) || ':' || EditDate FROM ReportSet WHERE ReportName = 'r1'"_s).toString(),
+                  u"text:20260306"_s);
+        EXPECT_EQ(scalar(u"SELECT typeof(dt_date) || ':' || dt_date FROM z_sys_log"_s).toString(),
+                  u"text:2026-03-06 09:30:00"_s);
+        EXPECT_EQ(scalar(u"SELECT typeof(BirthDate) || ':' || BirthDate FROM CustomInfo"_s).toString(),
+                  u"text:1990-05-01"_s);
+        EXPECT_EQ(scalar(u"SELECT COUNT(*) FROM z_sys_log WHERE dt_date = ?"_s, {u"2026-03-06 09:30:00"_s}).toInt(), 1);
+        EXPECT_EQ(scalar(u"PRAGMA integrity_check"_s).toString(), u"ok"_s);
+        EXPECT_EQ(scalar(u"PRAGMA writable_schema"_s).toInt(), 0);
+    }
+    // Starting again changes nothing.
+    const QVariant cookie = isPostgres() ? QVariant() : scalar(u"PRAGMA schema_version"_s);
+    app::prepareDatabase(conn());
+    EXPECT_EQ(version(), 2);
+    if (!isPostgres()) {
+        EXPECT_EQ(scalar(u"PRAGMA schema_version"_s), cookie);
+    }
+}
+
+TEST_F(SchemaUpgradeDbTest, AFailedStepLeavesTheDatabaseAtTheVersionBefore) {
+    makeVersionOne();
+    conn().execScript(u"ALTER TABLE SBItem RENAME TO SBItem_gone"_s);
+    EXPECT_THROW(app::prepareDatabase(conn()), db::Error);
+    EXPECT_EQ(version(), 1);
+    EXPECT_FALSE(hasColumn(u"SysSetInfo"_s, u"MasterPwdHash"_s));
+    if (!isPostgres()) {
+        EXPECT_TRUE(dateColumns().isEmpty()); // the SQLite part of the step was rolled back too
+    }
+    EXPECT_EQ(conn().transactionDepth(), 0);
+
+    conn().execScript(u"ALTER TABLE SBItem_gone RENAME TO SBItem"_s);
+    app::prepareDatabase(conn());
+    EXPECT_EQ(version(), 2);
+    EXPECT_TRUE(hasColumn(u"SysSetInfo"_s, u"MasterPwdHash"_s));
+}
+
+// The SQLite part of step 2 on a database file in WAL mode, as workstations keep it: the
+// change is on disk for every later connection, and nothing else of the file changed.
+TEST(SchemaUpgradeSqliteFile, DateColumnsAreDeclaredForEveryLaterConnection) {
+    const QString file = QDir(QDir::tempPath()).filePath(u"dorvane-upgrade-%1.db"_s.arg(QCoreApplication::applicationPid()));
+    const auto removeFile = [&] {
+        for (const char* suffix : {"", "-wal", "-shm"})
+            QFile::remove(file + QString::fromLatin1(suffix));
+    };
+    removeFile();
+    db::ConnectionSettings settings;
+    settings.sqliteFile = file;
+    QMap<QString, QString> fresh;
+    {
+        db::Connection c(settings);
+        c.open();
+        app::prepareDatabase(c);
+        fresh = SchemaUpgradeDbTestAccess::dateColumnsOf(c);
+        c.exec(u"INSERT INTO CustomInfo (CustomName, BirthDate) VALUES ('张三', '1990-05-01')"_s);
+        SchemaUpgradeDbTestAccess::makeVersionOne(c);
+    }
+    db::Connection reader(settings); // open across the upgrade, as another program would be
+    reader.open();
+    EXPECT_TRUE(SchemaUpgradeDbTestAccess::dateColumnsOf(reader).isEmpty());
+    {
+        db::Connection c(settings);
+        c.open();
+        app::prepareDatabase(c);
+        EXPECT_EQ(db::SchemaRunner::storedVersion(c), 2);
+    }
+    EXPECT_EQ(SchemaUpgradeDbTestAccess::dateColumnsOf(reader), fresh);
+    reader.close();
+    {
+        db::Connection c(settings);
+        c.open();
+        EXPECT_EQ(SchemaUpgradeDbTestAccess::dateColumnsOf(c), fresh);
+        EXPECT_EQ(c.scalar(u"PRAGMA integrity_check"_s).toString(), u"ok"_s);
+        EXPECT_EQ(c.scalar(u"SELECT typeof(BirthDate) || ':' || BirthDate FROM CustomInfo"_s).toString(),
+                  u"text:1990-05-01"_s);
+        EXPECT_EQ(c.scalar(u"SELECT COUNT(*) FROM CustomInfo WHERE BirthDate >= ?"_s, {u"1990-01-01"_s}).toInt(), 1);
+    }
+    removeFile();
+}
+
+// The mechanism itself, with steps of its own on a database of the program's version.
+TEST_F(SchemaUpgradeDbTest, StepsRunOneVersionAtATimeEachInItsOwnTransaction) {
+    const int base = db::kSchemaVersion;
+    std::vector<int> ran;
+    db::SchemaModule first;
+    first.name = u"first"_s;
+    first.upgrades[base + 1] = [&](db::Connection& c) {
+        ran.push_back(base + 1);
+        c.execScript(u"CREATE TABLE UpgradeProbe (K INTEGER NOT NULL, Note TEXT)"_s);
+    };
+    first.upgrades[base + 2] = [&](db::Connection& c) {
+        ran.push_back(base + 2);
+        c.exec(u"INSERT INTO UpgradeProbe (K, Note) VALUES (?, 'step')"_s, {base + 2});
+    };
+    first.upgrades[base + 3] = [&](db::Connection& c) {
+        ran.push_back(base + 3);
+        c.exec(u"INSERT INTO UpgradeProbe (K, Note) VALUES (?, 'half')"_s, {base + 3});
+        c.execScript(u"INSERT INTO NoSuchTable VALUES (1)"_s);
+    };
+    db::SchemaModule second;
+    second.name = u"second"_s;
+    second.upgrades[base + 2] = [&](db::Connection& c) {
+        ran.push_back(-(base + 2)); // after the first module's step of the same version
+        EXPECT_EQ(c.scalar(u"SELECT COUNT(*) FROM UpgradeProbe"_s).toInt(), 1);
+    };
+    const std::vector<db::SchemaModule> modules{first, second};
+
+    db::SchemaRunner(modules, base + 2).ensure(conn());
+    EXPECT_EQ(ran, (std::vector<int>{base + 1, base + 2, -(base + 2)}));
+    EXPECT_EQ(version(), base + 2);
+
+    ran.clear();
+    try {
+        db::SchemaRunner(modules, base + 3).ensure(conn());
+        ADD_FAILURE() << "the failing step did not throw";
+    } catch (const db::Error& e) {
+        EXPECT_TRUE(e.operation().contains(u"upgrade to version %1 (first)"_s.arg(base + 3))) << e.text().toStdString();
+    }
+    EXPECT_EQ(ran, std::vector<int>{base + 3});
+    EXPECT_EQ(version(), base + 2);
+    EXPECT_EQ(scalar(u"SELECT COUNT(*) FROM UpgradeProbe"_s).toInt(), 1); // the half step is gone
+
+    // A database newer than the program is refused, one of its version left as it is.
+    EXPECT_THROW(db::SchemaRunner(modules, base + 1).ensure(conn()), db::Error);
+    ran.clear();
+    db::SchemaRunner(modules, base + 2).ensure(conn());
+    EXPECT_TRUE(ran.empty());
+}
+
+} // namespace
