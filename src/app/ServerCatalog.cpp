@@ -35,6 +35,8 @@ std::vector<db::SchemaModule> schemaModules() {
             m.seed = &core::server::seedCore;
             m.upgrades = core::server::upgradeSteps();
         }
+        if (sub == u"organisation")
+            m.upgrades = organisation::server::upgradeSteps();
         modules.push_back(std::move(m));
     }
     return modules;

@@ -50,6 +50,7 @@ protected:
     static void makeVersionOne(db::Connection& c) {
         c.exec(u"UPDATE SBItem SET LastValueOrder = 0"_s);
         c.execScript(u"ALTER TABLE SysSetInfo DROP COLUMN MasterPwdHash"_s);
+        c.execScript(u"DROP INDEX ux_Department_DepartCode"_s);
         if (c.isSqlite()) {
             const int cookie = c.scalar(u"PRAGMA schema_version"_s).toInt();
             std::vector<std::pair<QString, QString>> tables;
@@ -122,6 +123,9 @@ TEST_F(SchemaUpgradeDbTest, AVersionOneDatabaseIsBroughtToVersionTwo) {
     const std::pair<int, int> lastIssued[] = {{0, 1}, {15, 2}, {4, 3}, {5, 9}, {6, 0}};
     for (const auto& [list, last] : lastIssued)
         EXPECT_EQ(scalar(u"SELECT LastValueOrder FROM SBItem WHERE ItemID = ?"_s, {list}).toInt(), last) << list;
+    // Department codes are unique from now on.
+    exec(u"INSERT INTO Department (DepartCode, DepartName) VALUES ('D1', '一店')"_s);
+    EXPECT_THROW(exec(u"INSERT INTO Department (DepartCode, DepartName) VALUES ('D1', '二店')"_s), db::Error);
     // c. SQLite: the catalog tells dates apart again; the stored text is untouched.
     if (!isPostgres()) {
         QMap<QString, QString> expected = freshDates;
@@ -144,6 +148,16 @@ TEST_F(SchemaUpgradeDbTest, AVersionOneDatabaseIsBroughtToVersionTwo) {
     if (!isPostgres()) {
         EXPECT_EQ(scalar(u"PRAGMA schema_version"_s), cookie);
     }
+}
+
+// Two departments that already share a code keep the database usable: the upgrade goes on
+// without the unique index, and the saves go on refusing new duplicates.
+TEST_F(SchemaUpgradeDbTest, DuplicateDepartmentCodesDoNotStopTheUpgrade) {
+    makeVersionOne();
+    exec(u"INSERT INTO Department (DepartCode, DepartName) VALUES ('D1', '一店'), ('D1', '二店')"_s);
+    app::prepareDatabase(conn());
+    EXPECT_EQ(version(), 2);
+    EXPECT_EQ(scalar(u"SELECT COUNT(*) FROM Department WHERE DepartCode = 'D1'"_s).toInt(), 2);
 }
 
 TEST_F(SchemaUpgradeDbTest, AFailedStepLeavesTheDatabaseAtTheVersionBefore) {

@@ -33,4 +33,23 @@ void registerProcedures(db::ProcRegistry& registry) {
                  &typeInsProc);
 }
 
+namespace {
+
+// Version 2: a department code names one department. A database that already holds two
+// departments with one code keeps working without the index (saves refuse new duplicates)
+// until an administrator renames one of them.
+void upgradeToVersion2(db::Connection& conn) {
+    const int duplicates = conn.scalar(QStringLiteral(
+        "SELECT COUNT(*) FROM (SELECT DepartCode FROM Department WHERE DepartCode IS NOT NULL "
+        "GROUP BY DepartCode HAVING COUNT(*) > 1) d")).toInt();
+    if (duplicates == 0)
+        conn.execScript(QStringLiteral("CREATE UNIQUE INDEX ux_Department_DepartCode ON Department (DepartCode)"));
+}
+
+} // namespace
+
+std::map<int, std::function<void(db::Connection&)>> upgradeSteps() {
+    return {{2, &upgradeToVersion2}};
+}
+
 } // namespace organisation::server

@@ -1,6 +1,10 @@
 #pragma once
 
+#include <functional>
+#include <map>
+
 namespace db {
+class Connection;
 class ProcRegistry;
 }
 
@@ -10,5 +14,8 @@ namespace organisation::server {
 // parent (0 for a top-level category) and returns its id. Paths is accepted for the callers
 // that pass ",0," for a top-level category; the category table keeps no paths.
 void registerProcedures(db::ProcRegistry& registry);
+
+// Upgrade steps of the organisation's tables, by the schema version they bring a database to.
+std::map<int, std::function<void(db::Connection&)>> upgradeSteps();
 
 } // namespace organisation::server
