@@ -102,11 +102,11 @@ TEST_F(SchemaUpgradeDbTest, AVersionOneDatabaseIsBroughtToVersionTwo) {
     exec(u"INSERT INTO z_sys_log (dt_date, c_userid, c_menu, c_remarks, c_yylb) VALUES "
          "('2026-03-06 09:30:00', 'ADMIN', 'm', 'r', '')"_s);
     exec(u"INSERT INTO CustomInfo (CustomName, BirthDate) VALUES ('张三', '1990-05-01')"_s);
-    exec(u"INSERT INTO SBItemValue (ItemID, SBValues, ValueOrder, ValueFlags) VALUES (4, '轿车', 3, 3)"_s);
+    exec(u"INSERT INTO SBItemValue (ItemID, SBValues, ValueOrder, ValueFlags) VALUES (4, '皮卡', 7, 3)"_s);
     makeVersionOne();
     // A list whose editor already issued larger numbers than it holds keeps its count.
     exec(u"UPDATE SBItem SET LastValueOrder = 9 WHERE ItemID = 5"_s);
-    exec(u"INSERT INTO SBItemValue (ItemID, SBValues, ValueOrder, ValueFlags) VALUES (5, '白', 4, 3)"_s);
+    exec(u"INSERT INTO SBItemValue (ItemID, SBValues, ValueOrder, ValueFlags) VALUES (5, '米白', 8, 3)"_s);
     if (!isPostgres()) // a text that would read as a number under DATETIME's affinity
         exec(u"INSERT INTO ReportSet (ReportName, EditDate) VALUES ('r1', '20260306')"_s);
     ASSERT_FALSE(hasColumn(u"SysSetInfo"_s, u"MasterPwdHash"_s));
@@ -120,7 +120,7 @@ TEST_F(SchemaUpgradeDbTest, AVersionOneDatabaseIsBroughtToVersionTwo) {
     EXPECT_EQ(scalar(u"SELECT MasterPwdHash FROM SysSetInfo WHERE Infocode = 1"_s).toString(),
               core::server::defaultMasterPasswordHash());
     // b. the largest number issued: at least the largest present in every list
-    const std::pair<int, int> lastIssued[] = {{0, 1}, {15, 2}, {4, 3}, {5, 9}, {6, 0}};
+    const std::pair<int, int> lastIssued[] = {{0, 1}, {15, 2}, {4, 7}, {5, 9}, {6, 5}};
     for (const auto& [list, last] : lastIssued)
         EXPECT_EQ(scalar(u"SELECT LastValueOrder FROM SBItem WHERE ItemID = ?"_s, {list}).toInt(), last) << list;
     // Department codes are unique from now on.

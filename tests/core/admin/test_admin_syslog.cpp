@@ -212,8 +212,8 @@ TEST_F(SyslogDbTest, RemarkWildcardsMatchThemselves) {
     const auto remarks = [&](const QString& typed) {
         syslog::LogFilter f;
         f.remark = typed;
-        f.from = kNow.addDays(-10);
-        f.to = kNow;
+        f.from = kNow.date().addDays(-10);
+        f.to = kNow.date();
         const syslog::LogQuery q = syslog::filteredQuery(f);
         db::Query rows(conn(), q.sql + u" ORDER BY l.c_remarks"_s);
         rows.bindAll(q.params).exec();
