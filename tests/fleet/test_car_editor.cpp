@@ -155,6 +155,7 @@ TEST_F(CarEditorDbTest, ChecksPointAtTheirField) {
         return d.result();
     });
     ui.expectBox(u"提示"_s, u"车牌号重复!"_s).expectBox(u"提示"_s, u"燃油类型不能为空!"_s);
+    ui.expectBox(u"询问"_s, u"是否放弃未保存的修改？"_s, QMessageBox::Yes); // the cleared fuel type
     fleet::ShowCarEditor(store, own);
     EXPECT_EQ(scalar(u"SELECT RanyouType FROM CarListInfo WHERE Recnum = ?"_s, {own}).toInt(), 1);
 }

@@ -32,7 +32,7 @@ TEST_F(UnsavedInputDbTest, VehicleAndDisposalEditorsAskBeforeDiscardingInput) {
             return editor;
         },
         u"btnClose"_s,
-        [](QDialog& d) { QTest::keyClicks(static_cast<fleet::TFrmCarListEdit&>(d).memCarNotes, u"新车"_s); });
+        [](QDialog& d) { QTest::keyClicks(static_cast<fleet::TFrmCarListEdit&>(d).memCarNotes, u"new"_s); });
     testsupport::ExpectAsksBeforeDiscarding(
         [&] {
             auto editor = std::make_unique<fleet::TFrmCarCarClearEdit>(car);
@@ -40,7 +40,7 @@ TEST_F(UnsavedInputDbTest, VehicleAndDisposalEditorsAskBeforeDiscardingInput) {
             return editor;
         },
         u"btnClose"_s,
-        [](QDialog& d) { QTest::keyClicks(static_cast<fleet::TFrmCarCarClearEdit&>(d).memChuliNote, u"出售"_s); });
+        [](QDialog& d) { QTest::keyClicks(static_cast<fleet::TFrmCarCarClearEdit&>(d).memChuliNote, u"sold"_s); });
 }
 
 } // namespace

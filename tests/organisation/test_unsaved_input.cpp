@@ -35,7 +35,7 @@ TEST_F(UnsavedInputDbTest, DepartmentPartnerAndStaffEditorsAskBeforeDiscardingIn
             editor->FormShow();
             return editor;
         },
-        u"BtnCancel"_s, [](QDialog& d) { QTest::keyClicks(static_cast<TFrmDepartmentSX&>(d).EdtName, u"二"_s); });
+        u"BtnCancel"_s, [](QDialog& d) { QTest::keyClicks(static_cast<TFrmDepartmentSX&>(d).EdtName, u" 2"_s); });
     testsupport::ExpectAsksBeforeDiscarding(
         [&] {
             auto editor = std::make_unique<TFrmBaseEditClient>(category, 0);
@@ -43,14 +43,14 @@ TEST_F(UnsavedInputDbTest, DepartmentPartnerAndStaffEditorsAskBeforeDiscardingIn
             return editor;
         },
         u"BtnClose"_s,
-        [](QDialog& d) { QTest::keyClicks(static_cast<TFrmBaseEditClient&>(d).MemoNotes, u"月结"_s); });
+        [](QDialog& d) { QTest::keyClicks(static_cast<TFrmBaseEditClient&>(d).MemoNotes, u"monthly"_s); });
     testsupport::ExpectAsksBeforeDiscarding(
         [&] {
             auto editor = std::make_unique<TFrmPensonInfo>(0, east, QString());
             editor->FormShow();
             return editor;
         },
-        u"BtnClose"_s, [](QDialog& d) { QTest::keyClicks(static_cast<TFrmPensonInfo&>(d).EdtName, u"王五"_s); });
+        u"BtnClose"_s, [](QDialog& d) { QTest::keyClicks(static_cast<TFrmPensonInfo&>(d).EdtName, u"Wang"_s); });
 }
 
 } // namespace

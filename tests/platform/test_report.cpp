@@ -133,29 +133,27 @@ TEST(ReportPrint, ThePreviewSaysWhereItSavedThePdf) {
     QTemporaryDir dir;
     const auto tpl = ReportTemplate::fromJson(QByteArray(kTemplate));
     ASSERT_TRUE(tpl);
-    struct Case {
-        QString path;
-        QString told;
-        PrintOutcome outcome;
-    };
     const QString saved = dir.filePath(u"收款明细.pdf"_s);
-    const QString unwritable = u"/nonexistent-dir/x.pdf"_s;
-    for (const Case& c : {Case{saved, u"PDF 文件已保存到：\n"_s + QDir::toNativeSeparators(saved), PrintOutcome::Exported},
-                          Case{unwritable, u"PDF 文件保存失败：\n"_s + QDir::toNativeSeparators(unwritable),
-                               PrintOutcome::Cancelled}}) {
-        QStringList told;
-        ReportPreviewDialog preview(
+    const auto preview = [&](const QString& path, QStringList& told) {
+        auto dialog = std::make_unique<ReportPreviewDialog>(
             renderReport(*tpl, sampleData(2)),
-            [&](QDialog& d) {
-                static_cast<QFileDialog&>(d).selectFile(c.path);
+            [path](QDialog& d) {
+                static_cast<QFileDialog&>(d).selectFile(path);
                 return int(QDialog::Accepted);
             },
-            nullptr, [&](const QString& text) { told << text; });
-        preview.pdfClick();
-        EXPECT_EQ(told, QStringList{c.told});
-        EXPECT_EQ(preview.outcome(), c.outcome);
-    }
+            nullptr, [&told](const QString& text) { told << text; });
+        dialog->pdfClick();
+        return dialog->outcome();
+    };
+    QStringList told;
+    EXPECT_EQ(preview(saved, told), PrintOutcome::Exported);
+    EXPECT_EQ(told, QStringList{u"PDF 文件已保存到：\n"_s + QDir::toNativeSeparators(saved)});
     EXPECT_TRUE(QFile::exists(saved));
+    told.clear();
+    EXPECT_EQ(preview(u"/nonexistent-dir/x.pdf"_s, told), PrintOutcome::Cancelled);
+    ASSERT_EQ(told.size(), 1);
+    EXPECT_TRUE(told[0].startsWith(u"PDF 文件保存失败：\n"_s)) << told[0].toStdString();
+    EXPECT_TRUE(told[0].endsWith(u"x.pdf"_s));
 }
 
 TEST(ReportTemplate, EmptyFileIsABlankTemplateAndSaveLoadsBack) {

@@ -12,6 +12,7 @@
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace core {
 
@@ -43,7 +44,6 @@ namespace {
 // Keeps a bar as wide as all its buttons (none pushed into its overflow menu), also after the
 // form's style sheet changed their size.
 class AllButtonsShown : public QObject {
-    Q_OBJECT
 public:
     using QObject::QObject;
 
@@ -75,7 +75,8 @@ void AddCommandButtons(QToolBar* bar, const QList<QAction*>& actions) {
         b->setDefaultAction(action);
         bar->addWidget(b);
     }
-    if (!bar->findChild<AllButtonsShown*>(QString(), Qt::FindDirectChildrenOnly))
+    const QObjectList& children = bar->children();
+    if (std::none_of(children.begin(), children.end(), [](QObject* c) { return dynamic_cast<AllButtonsShown*>(c); }))
         bar->installEventFilter(new AllButtonsShown(bar));
 }
 
@@ -164,5 +165,3 @@ QTreeWidget* NewTreeView(QWidget* parent) {
 }
 
 } // namespace core
-
-#include "FormControls.moc"

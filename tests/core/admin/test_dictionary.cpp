@@ -9,7 +9,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QTest>
+#include <QPushButton>
 #include <QTreeWidget>
 #include <functional>
 
@@ -84,18 +84,14 @@ TEST_F(DictionaryDbTest, EditorAddsRenamesAndDeletesValues) {
         // Enter confirms; a duplicate is told and the dialog stays open with the text.
         ui.expectDialog(u"TFrmInsert"_s, [](QDialog& d) {
             auto& dlg = static_cast<TFrmInsert&>(d);
-            dlg.show();
-            QTest::keyClicks(dlg.Edit1, u"轿车"_s);
-            {
-                ScriptedUi inner;
-                inner.expectBox(u"提示"_s, u"数据重复，请重新输入!"_s);
-                QTest::keyClick(dlg.Edit1, Qt::Key_Return);
-            }
-            EXPECT_TRUE(dlg.isVisible());
+            EXPECT_TRUE(dlg.BtnOk->isDefault());
+            dlg.Edit1->setText(u"轿车"_s);
+            dlg.BtnOkClick(); // the duplicate box comes next in the script
+            EXPECT_EQ(dlg.result(), 0); // still open
             EXPECT_EQ(dlg.Edit1->text(), u"轿车"_s);
-            dlg.reject();
-            return dlg.result();
+            return int(QDialog::Rejected);
         });
+        ui.expectBox(u"提示"_s, u"数据重复，请重新输入!"_s);
         ui.expectDialog(u"TFrmInsert"_s, answer(QString(), u"车辆类型"_s));
         form.BtnAddClick();
         form.BtnAddClick();

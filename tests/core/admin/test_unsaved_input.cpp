@@ -30,14 +30,14 @@ TEST_F(UnsavedInputDbTest, RegionAndAccountEditorsAskBeforeDiscardingInput) {
             editor->FormShow();
             return editor;
         },
-        u"btnCancel"_s, [](QDialog& d) { QTest::keyClicks(static_cast<TFrmDiquSX&>(d).edtAddName, u"省"_s); });
+        u"btnCancel"_s, [](QDialog& d) { QTest::keyClicks(static_cast<TFrmDiquSX&>(d).edtAddName, u" 2"_s); });
     testsupport::ExpectAsksBeforeDiscarding(
         [] {
             auto editor = std::make_unique<TFrmCanshuInitEdit>(2, 1, 0, nullptr);
             editor->FormShow();
             return editor;
         },
-        u"btnClose"_s, [](QDialog& d) { QTest::keyClicks(static_cast<TFrmCanshuInitEdit&>(d).edtKemuName, u"现金"_s); });
+        u"btnClose"_s, [](QDialog& d) { QTest::keyClicks(static_cast<TFrmCanshuInitEdit&>(d).edtKemuName, u"Cash"_s); });
 }
 
 TEST_F(UnsavedInputDbTest, ASavedEditorClosesWithoutAsking) {
@@ -45,7 +45,7 @@ TEST_F(UnsavedInputDbTest, ASavedEditorClosesWithoutAsking) {
     TFrmDiquSX editor(1, top);
     editor.FormShow();
     editor.show();
-    QTest::keyClicks(editor.edtAddName, u"省"_s);
+    QTest::keyClicks(editor.edtAddName, u" 2"_s);
     ScriptedUi ui;
     ui.expectBox(u"提示"_s, u"数据保存成功!"_s);
     editor.btnOKClick();

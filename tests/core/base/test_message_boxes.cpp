@@ -1,6 +1,8 @@
 #include "core/base/UiHooks.h"
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QPushButton>
 #include <QFontMetrics>
 #include <QMessageBox>
 #include <QPushButton>
@@ -28,7 +30,7 @@ TEST(MessageBoxes, DialogButtonsOnlyAndWideEnoughForTheTitle) {
         QFont bold = box->font();
         bold.setBold(true);
         EXPECT_GE(box->width(), QFontMetrics(bold).horizontalAdvance(title) + 100) << title.toStdString();
-        EXPECT_EQ(box->defaultButton(), box->button(QMessageBox::No));
+        EXPECT_EQ(static_cast<QAbstractButton*>(box->defaultButton()), box->button(QMessageBox::No));
         box->close();
     }
 }
