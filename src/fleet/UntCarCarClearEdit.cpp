@@ -3,6 +3,7 @@
 #include "core/widgets/ComboFillers.h"
 #include "core/widgets/DateEdit.h"
 #include "core/widgets/EnterNavigation.h"
+#include "core/widgets/MoneyEdit.h"
 #include "core/widgets/FormControls.h"
 #include "core/widgets/FormStyle.h"
 #include "core/base/OperationLog.h"
@@ -21,7 +22,6 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QRegularExpressionValidator>
 #include <QVBoxLayout>
 
 namespace fleet {
@@ -121,8 +121,8 @@ TFrmCarCarClearEdit::TFrmCarCarClearEdit(qint64 recnum, QWidget* parent) : QDial
     combo(cbChuliDepartID, "cbChuliDepartID", true);
     combo(cbChuliMan, "cbChuliMan", true);
     dateEdit(edtChuliDate, "edtChuliDate", false);
-    lineEdit(edtChuliMoneys, "edtChuliMoneys", false);
-    edtChuliMoneys->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9.]*")), edtChuliMoneys));
+    edtChuliMoneys = new core::TMoneyEdit(this);
+    edtChuliMoneys->setObjectName(QStringLiteral("edtChuliMoneys"));
     memChuliNote = new QPlainTextEdit(this);
     memChuliNote->setObjectName(QStringLiteral("memChuliNote"));
     memChuliNote->setTabChangesFocus(true);
@@ -298,6 +298,8 @@ CarDisposal TFrmCarCarClearEdit::ReadDisposal() const {
 }
 
 bool TFrmCarCarClearEdit::SaveDisposal() {
+    if (!core::CheckNumberEdits(this))
+        return false;
     const auto fail = [](const QString& text, QWidget* field) {
         core::ShowInfo(text);
         field->setFocus();

@@ -102,11 +102,12 @@ std::optional<ReportTemplate> templateFor(const PrintLayout* layout, const QStri
     return DefaultRecordTemplate(title);
 }
 
-PrintOutcome runPrint(const ReportTemplate& tpl, const ReportData& data, PrintMode mode) {
+PrintOutcome runPrint(const ReportTemplate& tpl, const ReportData& data, PrintMode mode, const QString& pdfPath) {
     platform::report::PrintRequest request;
     request.tpl = tpl;
     request.data = data;
     request.mode = mode;
+    request.pdfPath = pdfPath;
     request.runModal = ReportModalRunner();
     return platform::report::printReport(request);
 }
@@ -216,7 +217,7 @@ ReportTemplate DefaultRecordTemplate(const QString& title) {
     return t;
 }
 
-bool PrintFixDanju(qint64 fixNum, int kind, PrintMode mode) {
+bool PrintFixDanju(qint64 fixNum, int kind, PrintMode mode, const QString& pdfPath) {
     const PrintLayout* layout = fixLayouts().contains(kind) ? &fixLayouts()[kind] : nullptr;
     const QString module = layout && !layout->moduleText.isEmpty() ? layout->moduleText : fixKindName(kind);
     QString code;
@@ -230,7 +231,7 @@ bool PrintFixDanju(qint64 fixNum, int kind, PrintMode mode) {
                                     ? layout->data(fixNum)
                                     : RecordReportData(QStringLiteral("SELECT * FROM CarRepInfo WHERE FixNum = ?"), {fixNum});
         const auto tpl = templateFor(layout, module.isEmpty() ? code : module + QStringLiteral(" ") + code);
-        if (!tpl || runPrint(*tpl, data, mode) == PrintOutcome::Cancelled)
+        if (!tpl || runPrint(*tpl, data, mode, pdfPath) == PrintOutcome::Cancelled)
             return false;
         now = GetServerDateTime();
         DM_data->conn().exec(QStringLiteral("UPDATE CarRepInfo SET PrintNum = COALESCE(PrintNum, 0) + 1, "
@@ -248,7 +249,7 @@ bool PrintFixDanju(qint64 fixNum, int kind, PrintMode mode) {
     return true;
 }
 
-bool PrintDanju(const QString& key, int kind, PrintMode mode) {
+bool PrintDanju(const QString& key, int kind, PrintMode mode, const QString& pdfPath) {
     const auto k = danjuKind(kind);
     if (!k)
         return false;
@@ -266,7 +267,7 @@ bool PrintDanju(const QString& key, int kind, PrintMode mode) {
                                     : RecordReportData(QStringLiteral("SELECT * FROM %1 WHERE %2 = ?").arg(table, keyColumn), {keyValue});
         const QString title = QString::fromUtf16(k->name) + QStringLiteral(" ") + key.trimmed();
         const auto tpl = templateFor(layout, title);
-        if (!tpl || runPrint(*tpl, data, mode) == PrintOutcome::Cancelled)
+        if (!tpl || runPrint(*tpl, data, mode, pdfPath) == PrintOutcome::Cancelled)
             return false;
         const QString where = kind == 16
                                   ? QStringLiteral("DanJucode = (SELECT x.DanJucode FROM FinSyInfo x WHERE x.SyRecnum = ?)")
