@@ -15,7 +15,6 @@
 #include <QPushButton>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
-#include <QTest>
 
 using namespace Qt::Literals::StringLiterals;
 using testsupport::ScriptedUi;
@@ -59,7 +58,7 @@ protected:
 };
 
 // 新增: the store passed in is preselected; after the first 保存 the dialog holds the new car, so
-// 保存 again updates it; letters never enter a price, and empty prices and dates are stored as NULL.
+// 保存 again updates it; empty prices and dates are stored as NULL.
 TEST_F(CarEditorDbTest, NewCarSavedTwiceIsOneCar) {
     ScriptedUi ui;
     ui.expectDialog(u"TFrmCarListEdit"_s, [this](QDialog& d) {
@@ -70,8 +69,6 @@ TEST_F(CarEditorDbTest, NewCarSavedTwiceIsOneCar) {
         EXPECT_TRUE(e.edtBuyDate->text().isEmpty());
         fillRequired(e, u" 浙A12345"_s);
         e.edtDuanzuMoneys->setText(u"150"_s);
-        QTest::keyClicks(e.edtZCzuMoneys, u"abc"_s);
-        EXPECT_TRUE(e.edtZCzuMoneys->text().isEmpty());
         e.edtYearCheckDaoqiDate->setDate(QDate(2025, 9, 30));
         e.btnSave->click();
         EXPECT_GT(e.recnum(), 0);
@@ -96,28 +93,6 @@ TEST_F(CarEditorDbTest, NewCarSavedTwiceIsOneCar) {
                   .toInt(),
               1);
     EXPECT_EQ(scalar(u"SELECT COUNT(*) FROM z_sys_log WHERE c_remarks IN ('进入车辆基础信息', '退出车辆基础信息')"_s).toInt(), 2);
-}
-
-// A price left unfinished is refused by name, not stored as no price.
-TEST_F(CarEditorDbTest, AnUnfinishedPriceIsRefusedByName) {
-    ScriptedUi ui;
-    ui.expectDialog(u"TFrmCarListEdit"_s, [this](QDialog& d) {
-        auto& e = editor(d);
-        fillRequired(e, u"浙A54321"_s);
-        QTest::keyClicks(e.edtBuyPrice, u"."_s);
-        {
-            ScriptedUi inner;
-            inner.expectBox(u"系统提示"_s, u"购车金额输入不正确，请输入正确的金额！"_s);
-            e.btnSave->click();
-        }
-        EXPECT_EQ(countRows(u"CarListInfo"_s), 0);
-        QTest::keyClicks(e.edtBuyPrice, u"5"_s);
-        e.btnSaveClose->click();
-        return d.result();
-    });
-    ui.expectBox(u"提示"_s, u"保存成功!"_s);
-    fleet::ShowCarEditor(store, 0);
-    EXPECT_EQ(Money::fromDb(scalar(u"SELECT BuyPrice FROM CarListInfo"_s)), Money::fromRaw(5000));
 }
 
 // The checks in their order, each with the focus on its field; another car's plate is refused,

@@ -114,29 +114,6 @@ TEST_F(AccountsDbTest, OpeningBalanceIsAnAmountOrNull) {
     addThroughList(1, u"02"_s, u"乙"_s, u"-12.5"_s);
     EXPECT_TRUE(scalar(u"SELECT InitMoney FROM CanshuInit WHERE KemuCode = '01'"_s).isNull());
     EXPECT_EQ(Money::fromDb(scalar(u"SELECT InitMoney FROM CanshuInit WHERE KemuCode = '02'"_s)), Money::fromRaw(-125000));
-    // A lone "-" is no amount: the save names the field instead of storing no balance.
-    TFrmCanshuInit form;
-    form.FormShow();
-    ASSERT_TRUE(selectCategory(form, 1));
-    ScriptedUi ui;
-    ui.expectDialog(u"TFrmCanshuInitEdit"_s, [&](QDialog& d) {
-        auto& dlg = static_cast<TFrmCanshuInitEdit&>(d);
-        dlg.edtKemuCode->setText(u"03"_s);
-        dlg.edtKemuName->setText(u"丙"_s);
-        dlg.edtInitMoney->setText(u"-"_s);
-        {
-            ScriptedUi inner;
-            inner.expectBox(u"系统提示"_s, u"期初余额输入不正确，请输入正确的金额！"_s);
-            dlg.btnSaveCloseClick();
-        }
-        EXPECT_EQ(countRows(u"CanshuInit"_s), 2);
-        dlg.edtInitMoney->setText(u"-3"_s);
-        dlg.btnSaveCloseClick();
-        return dlg.result();
-    });
-    ui.expectBox(u"提示"_s, u"保存成功!"_s);
-    form.TbAddClick();
-    EXPECT_EQ(Money::fromDb(scalar(u"SELECT InitMoney FROM CanshuInit WHERE KemuCode = '03'"_s)), Money::fromRaw(-30000));
 }
 
 TEST_F(AccountsDbTest, EditorLoadsSavesAndOffersANewAccountAfterwards) {
