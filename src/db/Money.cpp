@@ -1,5 +1,7 @@
 #include "db/Money.h"
 
+#include <QLocale>
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -18,7 +20,7 @@ __int128 divRoundHalfEven(__int128 value, __int128 divisor) {
     return q;
 }
 
-constexpr __int128 kMax = std::numeric_limits<std::int64_t>::max();
+constexpr __int128 kInt64Max = std::numeric_limits<std::int64_t>::max();
 
 QString formatScaled(std::int64_t raw, int decimals) {
     // raw is in ten-thousandths; reduce to `decimals` places with halves to even.
@@ -42,9 +44,8 @@ QString formatScaled(std::int64_t raw, int decimals) {
     return text;
 }
 
-} // namespace
-
-std::optional<Money> Money::parse(QStringView text) {
+// Decimal text to ten-thousandths, halves to even; nothing beyond `limit` in magnitude.
+std::optional<std::int64_t> parseScaled(QStringView text, __int128 limit) {
     text = text.trimmed();
     if (text.isEmpty())
         return std::nullopt;
@@ -107,7 +108,7 @@ std::optional<Money> Money::parse(QStringView text) {
     if (shift >= 0) {
         for (int k = 0; k < shift; ++k) {
             scaled *= 10;
-            if (scaled > kMax)
+            if (scaled > limit)
                 return std::nullopt;
         }
     } else {
@@ -120,35 +121,54 @@ std::optional<Money> Money::parse(QStringView text) {
             scaled = divRoundHalfEven(scaled, divisor);
         }
     }
-    if (scaled > kMax)
+    if (scaled > limit)
         return std::nullopt;
-    return fromRaw(static_cast<std::int64_t>(negative ? -scaled : scaled));
+    return static_cast<std::int64_t>(negative ? -scaled : scaled);
+}
+
+} // namespace
+
+std::optional<Money> Money::parse(QStringView text) {
+    if (const auto raw = parseScaled(text, max().raw()))
+        return fromRaw(*raw);
+    return std::nullopt;
 }
 
 std::optional<Money> Money::fromDb(const QVariant& value) {
     if (!value.isValid() || value.isNull())
         return std::nullopt;
+    const auto computed = [](const QString& text) -> std::optional<Money> {
+        if (const auto raw = parseScaled(text, kInt64Max))
+            return fromRaw(*raw);
+        return std::nullopt;
+    };
     switch (value.typeId()) {
     case QMetaType::Int:
     case QMetaType::LongLong:
     case QMetaType::UInt:
-    case QMetaType::ULongLong:
-        return fromUnits(value.toLongLong());
+    case QMetaType::ULongLong: {
+        const qlonglong units = value.toLongLong();
+        if (units > kInt64Max / Scale || units < -(kInt64Max / Scale))
+            return std::nullopt;
+        return fromUnits(units);
+    }
     case QMetaType::Double:
     case QMetaType::Float: {
-        // SQLite keeps NUMERIC values as REAL when they are not whole; round to our scale.
-        const double scaled = value.toDouble() * Scale;
-        if (!(scaled > -9.2e18 && scaled < 9.2e18))
+        // SQLite keeps NUMERIC values as REAL when they are not whole, QPSQL reads NUMERIC as
+        // double: the shortest text of the double is the decimal the engine stored.
+        const double d = value.toDouble();
+        if (!std::isfinite(d))
             return std::nullopt;
-        return fromRaw(static_cast<std::int64_t>(std::llround(scaled)));
+        return computed(QString::number(d, 'g', QLocale::FloatingPointShortest));
     }
     default:
-        return parse(value.toString());
+        if (value.metaType() == QMetaType::fromType<Money>())
+            return value.value<Money>();
+        return computed(value.toString());
     }
 }
 
-QString Money::toText2() const { return formatScaled(raw_, 2); }
-QString Money::toText4() const { return formatScaled(raw_, 4); }
+QString Money::toText(int decimals) const { return formatScaled(raw_, std::clamp(decimals, 0, 4)); }
 
 QString Money::toPlainText() const {
     QString text = formatScaled(raw_, 4);

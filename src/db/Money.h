@@ -17,10 +17,19 @@ public:
     static constexpr Money fromRaw(std::int64_t tenThousandths) { Money m; m.raw_ = tenThousandths; return m; }
     static constexpr Money fromUnits(std::int64_t units) { return fromRaw(units * Scale); }
 
+    // The range of amounts: what a {money} column keeps exactly on both engines. SQLite holds
+    // NUMERIC values that are not whole as REAL, exact to 15 significant digits, so amounts
+    // have at most 11 whole digits besides their 4 decimals.
+    static constexpr Money max() { return fromRaw(999'999'999'999'999); }
+    static constexpr Money min() { return -max(); }
+    constexpr bool inRange() const { return *this >= min() && *this <= max(); }
+
     // Parses "12", "-12.5", "12.3456", "1e3", "+.5"; more than four decimals round half to even.
-    // Empty or blank text, stray characters and values outside the range give nothing.
+    // Empty or blank text, stray characters and values outside [min(), max()] give nothing.
     static std::optional<Money> parse(QStringView text);
-    // A database value: NULL gives nothing; numbers and numeric text are rounded to 4 decimals.
+    // A database value: NULL gives nothing; numbers and numeric text are rounded to 4 decimals
+    // with halves to even (a REAL is taken as the shortest decimal that reads back as it, the
+    // digits the engine shows). Computed values (sums) may lie outside the range of amounts.
     static std::optional<Money> fromDb(const QVariant& value);
 
     constexpr std::int64_t raw() const { return raw_; }
@@ -29,13 +38,16 @@ public:
     // True when the magnitude is at least `tenThousandths` (1 = 0.0001).
     constexpr bool magnitudeAtLeast(std::int64_t tenThousandths) const { return abs().raw_ >= tenThousandths; }
 
+    // With 0 to 4 decimals, halves to even: every shown amount and every printed one.
+    QString toText(int decimals) const;
     // "%0.2f" with halves to even.
-    QString toText2() const;
+    QString toText2() const { return toText(2); }
     // "%0.4f": derived unit prices.
-    QString toText4() const;
+    QString toText4() const { return toText(4); }
     // Shortest exact text ("12.5", "-3", "0.0001"): what goes to the database.
     QString toPlainText() const;
-    // The value as bound to SQL: exact decimal text.
+    // The value as bound to SQL: exact decimal text. The db layer refuses to bind an amount
+    // outside the range, which a column would not keep exactly.
     QVariant toDb() const { return toPlainText(); }
 
     // Rounded to two decimals with halves to even, as a shown amount re-enters calculations.

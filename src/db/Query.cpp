@@ -17,6 +17,13 @@ Query& Query::bind(const QVariant& value) {
     return *this;
 }
 
+Query& Query::bind(const Money& value) {
+    if (!value.inRange())
+        throw Error(QStringLiteral("bind"), QStringLiteral("金额 %1 超出可保存的范围（%2 至 %3）")
+                                               .arg(value.toPlainText(), Money::min().toPlainText(), Money::max().toPlainText()));
+    return bind(value.toDb());
+}
+
 Query& Query::bind(const QDateTime& value) {
     return bind(dateTimeToDb(value));
 }

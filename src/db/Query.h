@@ -22,8 +22,9 @@ public:
     Query& bind(const char16_t* value) { return bind(QVariant(QString::fromUtf16(value))); }
     Query& bind(int value) { return bind(QVariant(value)); }
     Query& bind(qint64 value) { return bind(QVariant(value)); }
-    Query& bind(const Money& value) { return bind(value.toDb()); }
-    Query& bind(const std::optional<Money>& value) { return bind(moneyToDb(value)); }
+    // An amount outside Money's range raises db::Error: the column would not keep it exactly.
+    Query& bind(const Money& value);
+    Query& bind(const std::optional<Money>& value) { return value ? bind(*value) : bind(moneyToDb(value)); }
     Query& bind(const QDateTime& value);
     Query& bind(const QDate& value);
     Query& bindNull();

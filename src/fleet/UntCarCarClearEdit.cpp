@@ -4,6 +4,7 @@
 #include "core/widgets/DateEdit.h"
 #include "core/widgets/DiscardGuard.h"
 #include "core/widgets/EnterNavigation.h"
+#include "core/widgets/MoneyEdit.h"
 #include "core/widgets/FormControls.h"
 #include "core/widgets/FormStyle.h"
 #include "core/base/OperationLog.h"
@@ -24,7 +25,6 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QRegularExpressionValidator>
 #include <QVBoxLayout>
 
 namespace fleet {
@@ -124,8 +124,8 @@ TFrmCarCarClearEdit::TFrmCarCarClearEdit(qint64 recnum, QWidget* parent) : QDial
     combo(cbChuliDepartID, "cbChuliDepartID", true);
     combo(cbChuliMan, "cbChuliMan", true);
     dateEdit(edtChuliDate, "edtChuliDate", false);
-    lineEdit(edtChuliMoneys, "edtChuliMoneys", false);
-    edtChuliMoneys->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9.]*")), edtChuliMoneys));
+    edtChuliMoneys = new core::TMoneyEdit(this);
+    edtChuliMoneys->setObjectName(QStringLiteral("edtChuliMoneys"));
     memChuliNote = new QPlainTextEdit(this);
     memChuliNote->setObjectName(QStringLiteral("memChuliNote"));
     memChuliNote->setTabChangesFocus(true);
@@ -320,6 +320,8 @@ CarDisposal TFrmCarCarClearEdit::ReadDisposal() const {
 }
 
 bool TFrmCarCarClearEdit::SaveDisposal() {
+    if (!core::CheckNumberEdits(this))
+        return false;
     const auto fail = [](const QString& text, QWidget* field) {
         core::ShowInfo(text);
         field->setFocus();

@@ -3,6 +3,7 @@
 #include "core/widgets/ComboFillers.h"
 #include "core/widgets/DateEdit.h"
 #include "core/widgets/DiscardGuard.h"
+#include "core/widgets/MoneyEdit.h"
 #include "core/widgets/EnterNavigation.h"
 #include "core/widgets/FormControls.h"
 #include "core/widgets/FormStyle.h"
@@ -26,7 +27,6 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QRegularExpressionValidator>
 #include <QVBoxLayout>
 
 namespace fleet {
@@ -85,14 +85,13 @@ TFrmCarListEdit::TFrmCarListEdit(int departId, qint64 recnum, core::DataGrid* li
         e = new QLineEdit(this);
         e->setObjectName(QString::fromLatin1(name));
     };
-    // Money keys: digits and "."; digits only for counts.
-    const auto moneyEdit = [&](QLineEdit*& e, const char* name) {
-        lineEdit(e, name);
-        e->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9.]*")), e));
+    const auto moneyEdit = [this](QLineEdit*& e, const char* name) {
+        e = new core::TMoneyEdit(this);
+        e->setObjectName(QString::fromLatin1(name));
     };
-    const auto digitEdit = [&](QLineEdit*& e, const char* name) {
-        lineEdit(e, name);
-        e->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), e));
+    const auto digitEdit = [this](QLineEdit*& e, const char* name) {
+        e = new core::TCountEdit(this);
+        e->setObjectName(QString::fromLatin1(name));
     };
     const auto combo = [this](QComboBox*& c, const char* name, bool editable) {
         c = new QComboBox(this);
@@ -541,7 +540,7 @@ QString TFrmCarListEdit::problemText(const CarProblem& problem) const {
 }
 
 bool TFrmCarListEdit::SaveCar() {
-    if (!canSave_)
+    if (!canSave_ || !core::CheckNumberEdits(this))
         return false;
     db::Connection& conn = core::DM_data->conn();
     CarRecord r = ReadFields();

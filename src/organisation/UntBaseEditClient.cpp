@@ -2,6 +2,7 @@
 
 #include "core/widgets/DiscardGuard.h"
 #include "core/widgets/EnterNavigation.h"
+#include "core/widgets/MoneyEdit.h"
 #include "core/widgets/FormStyle.h"
 #include "core/base/OperationLog.h"
 #include "core/base/Rights.h"
@@ -16,7 +17,6 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QRegularExpressionValidator>
 #include <QVBoxLayout>
 
 namespace organisation {
@@ -63,11 +63,8 @@ TFrmBaseEditClient::TFrmBaseEditClient(int typeId, int clientId, core::DataGrid*
     CBLeixing->setCurrentIndex(-1);
     EdtBank = edit("EdtBank");
     EdtBankCode = edit("EdtBankCode");
-    EdtXyMoneys = edit("EdtXyMoneys");
-    EdtChaoqi = edit("EdtChaoqi");
-    // Digits and "." only.
-    for (QLineEdit* e : {EdtXyMoneys, EdtChaoqi})
-        e->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral(R"([0-9.]*)")), e));
+    EdtXyMoneys = named(new core::TMoneyEdit(this), "EdtXyMoneys");
+    EdtChaoqi = named(new core::TMoneyEdit(this), "EdtChaoqi");
     MemoNotes = named(new QPlainTextEdit(this), "MemoNotes");
     MemoNotes->setTabChangesFocus(true);
     MemoNotes->setFixedHeight(60);
@@ -193,7 +190,7 @@ PartnerRecord TFrmBaseEditClient::recordFromControls() const {
 }
 
 bool TFrmBaseEditClient::BtnSaveClick() {
-    if (clientId_ != 0 && !core::DM_data->RightFlags[core::QxEdit])
+    if ((clientId_ != 0 && !core::DM_data->RightFlags[core::QxEdit]) || !core::CheckNumberEdits(this))
         return false;
     const PartnerRecord r = recordFromControls();
     if (r.ClientCode.isEmpty()) {

@@ -157,6 +157,8 @@ StaffBatchEdit TFrmPensonPlEdit::editFromControls() const {
 }
 
 void TFrmPensonPlEdit::BtnOKClick() {
+    if (!core::CheckNumberEdits(this))
+        return;
     const StaffBatchEdit e = editFromControls();
     if (!e.anyChosen()) {
         core::ShowInfo(QStringLiteral("请至少选一样作为批量修改的对象.."));

@@ -1,11 +1,12 @@
 #include "platform/XlsxReader.h"
 
 #include <QDateTime>
+#include <QFile>
 #include <QHash>
 #include <QSet>
 #include <QXmlStreamReader>
 #include <cmath>
-#include "platform/ZipReader.h"
+#include <zip.h>
 
 namespace platform {
 
@@ -58,10 +59,77 @@ QString readStringItem(QXmlStreamReader& xml, const QString& endName) {
     return text;
 }
 
+// The parts of a workbook, read through libzip, which checks the archive's directory, sizes and
+// checksums; a damaged archive gives an error text, never a read outside the file.
+class ZipArchive {
+public:
+    ZipArchive() = default;
+    ZipArchive(const ZipArchive&) = delete;
+    ZipArchive& operator=(const ZipArchive&) = delete;
+    ~ZipArchive() {
+        if (zip_)
+            zip_discard(zip_);
+    }
+
+    bool open(const QString& path, QString& error) {
+        int code = 0;
+        zip_ = zip_open(QFile::encodeName(path).constData(), ZIP_RDONLY | ZIP_CHECKCONS, &code);
+        if (zip_)
+            return true;
+        zip_error_t e;
+        zip_error_init_with_code(&e, code);
+        error = QString::fromUtf8(zip_error_strerror(&e));
+        zip_error_fini(&e);
+        return false;
+    }
+
+    bool has(const QString& name) const { return zip_name_locate(zip_, name.toUtf8().constData(), 0) >= 0; }
+
+    // The uncompressed bytes of a part.
+    bool read(const QString& name, QByteArray& out, QString& error) const {
+        out.clear();
+        zip_stat_t st;
+        zip_stat_init(&st);
+        if (zip_stat(zip_, name.toUtf8().constData(), 0, &st) != 0 || !(st.valid & ZIP_STAT_SIZE)) {
+            error = QString::fromUtf8(zip_strerror(zip_));
+            return false;
+        }
+        if (st.size > kMaxPartSize) {
+            error = QStringLiteral("解压后超过 %1 MB").arg(kMaxPartSize >> 20);
+            return false;
+        }
+        zip_file_t* file = zip_fopen_index(zip_, st.index, 0);
+        if (!file) {
+            error = QString::fromUtf8(zip_strerror(zip_));
+            return false;
+        }
+        out.resize(static_cast<qsizetype>(st.size));
+        zip_int64_t done = 0;
+        zip_int64_t n = 0;
+        // Reads to the end, one byte past the size, so that libzip checks the part's checksum.
+        char probe = 0;
+        while (done < out.size() && (n = zip_fread(file, out.data() + done, static_cast<zip_uint64_t>(out.size() - done))) > 0)
+            done += n;
+        if (n >= 0 && done == out.size())
+            n = zip_fread(file, &probe, 1);
+        const bool ok = n == 0 && done == out.size();
+        if (!ok)
+            error = n < 0 ? QString::fromUtf8(zip_file_strerror(file)) : QStringLiteral("长度不符");
+        zip_fclose(file);
+        if (!ok)
+            out.clear();
+        return ok;
+    }
+
+private:
+    static constexpr zip_uint64_t kMaxPartSize = zip_uint64_t(512) << 20;
+    zip_t* zip_ = nullptr;
+};
+
 } // namespace
 
 struct XlsxReader::Impl {
-    ZipReader zip;
+    ZipArchive zip;
     QStringList names;
     QStringList paths;
     QStringList shared;
@@ -94,16 +162,15 @@ QDateTime XlsxReader::fromSerial(double serial) {
 bool XlsxReader::open(const QString& path) {
     d_ = std::make_unique<Impl>();
     error_.clear();
-    if (!d_->zip.open(path)) {
-        error_ = QStringLiteral("not a workbook: %1").arg(path);
+    QString why;
+    if (!d_->zip.open(path, why)) {
+        error_ = QStringLiteral("%1 不是 xlsx 工作簿或文件已损坏：%2").arg(path, why);
         return false;
     }
     QByteArray workbook, rels, shared, styles;
-    if (!d_->zip.read(QStringLiteral("xl/workbook.xml"), workbook)) {
-        error_ = QStringLiteral("the workbook has no xl/workbook.xml");
+    if (!readPart(QStringLiteral("xl/workbook.xml"), workbook, true)
+        || !readPart(QStringLiteral("xl/_rels/workbook.xml.rels"), rels, false))
         return false;
-    }
-    d_->zip.read(QStringLiteral("xl/_rels/workbook.xml.rels"), rels);
     QHash<QString, QString> targets;
     {
         QXmlStreamReader xml(rels);
@@ -132,7 +199,10 @@ bool XlsxReader::open(const QString& path) {
             }
         }
     }
-    if (d_->zip.read(QStringLiteral("xl/sharedStrings.xml"), shared)) {
+    if (!readPart(QStringLiteral("xl/sharedStrings.xml"), shared, false)
+        || !readPart(QStringLiteral("xl/styles.xml"), styles, false))
+        return false;
+    {
         QXmlStreamReader xml(shared);
         while (!xml.atEnd()) {
             xml.readNext();
@@ -140,7 +210,7 @@ bool XlsxReader::open(const QString& path) {
                 d_->shared << readStringItem(xml, QStringLiteral("si"));
         }
     }
-    if (d_->zip.read(QStringLiteral("xl/styles.xml"), styles)) {
+    {
         QHash<int, QString> formats;
         QXmlStreamReader xml(styles);
         bool inCellXfs = false;
@@ -163,6 +233,17 @@ bool XlsxReader::open(const QString& path) {
     return true;
 }
 
+bool XlsxReader::readPart(const QString& name, QByteArray& out, bool required) {
+    out.clear();
+    if (!required && !d_->zip.has(name))
+        return true;
+    QString why;
+    if (d_->zip.read(name, out, why))
+        return true;
+    error_ = QStringLiteral("工作簿已损坏，无法读取 %1：%2").arg(name, why);
+    return false;
+}
+
 QStringList XlsxReader::sheetNames() const {
     return d_ ? d_->names : QStringList();
 }
@@ -174,10 +255,8 @@ QVector<QVector<QVariant>> XlsxReader::readSheet(int index) {
         return rows;
     }
     QByteArray data;
-    if (!d_->zip.read(d_->paths[index], data)) {
-        error_ = QStringLiteral("cannot read %1").arg(d_->paths[index]);
+    if (!readPart(d_->paths[index], data, true))
         return rows;
-    }
     QXmlStreamReader xml(data);
     int nextRow = 0;
     int currentRow = -1;

@@ -16,7 +16,8 @@ public:
     XlsxReader();
     ~XlsxReader();
 
-    // Opens a workbook; false (with errorText) when it is no readable .xlsx file.
+    // Opens a workbook; false (with errorText) when it is no readable .xlsx file, damaged or
+    // truncated ones included.
     bool open(const QString& path);
     QStringList sheetNames() const;
     // The cells of one sheet; empty (with errorText) when it cannot be read.
@@ -29,6 +30,10 @@ public:
     static QDateTime fromSerial(double serial);
 
 private:
+    // A part of the workbook's archive; a missing optional part reads as empty. False (with
+    // errorText) when a required part is missing or a part is damaged.
+    bool readPart(const QString& name, QByteArray& out, bool required);
+
     struct Impl;
     std::unique_ptr<Impl> d_;
     QString error_;

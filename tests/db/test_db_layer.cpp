@@ -61,6 +61,28 @@ TEST_F(DbLayerDbTest, MoneyDatesAndNullsRoundTrip) {
               1);
 }
 
+TEST_F(DbLayerDbTest, TheWholeRangeOfAmountsReadsBackExactly) {
+    const Money amounts[] = {Money::max(), Money::min(), *Money::parse(u"12345678901.2345"),
+                             *Money::parse(u"-98765432109.8765"), Money::fromUnits(99999999999),
+                             *Money::parse(u"1.015"), Money::fromRaw(-1)};
+    for (const Money m : amounts) {
+        SCOPED_TRACE(m.toPlainText().toStdString());
+        exec(u"DELETE FROM t_probe"_s);
+        db::Query(conn(), u"INSERT INTO t_probe (name, amount) VALUES ('m', ?)"_s).bind(m).exec();
+        db::Query q(conn(), u"SELECT amount FROM t_probe"_s);
+        q.exec();
+        ASSERT_TRUE(q.next());
+        EXPECT_EQ(q.money(0), m);
+        EXPECT_EQ(scalar(u"SELECT COUNT(*) FROM t_probe WHERE amount = ?"_s, {QVariant::fromValue(m)}).toInt(), 1);
+    }
+    // An amount the column would not keep exactly is refused, not stored with lost digits.
+    for (const Money beyond : {Money::max() + Money::fromRaw(1), Money::fromRaw(INT64_MIN + 1)}) {
+        db::Query ins(conn(), u"INSERT INTO t_probe (name, amount) VALUES ('x', ?)"_s);
+        EXPECT_THROW(ins.bind(beyond), db::Error);
+    }
+    EXPECT_EQ(scalar(u"SELECT COUNT(*) FROM t_probe WHERE name = 'x'"_s).toInt(), 0);
+}
+
 TEST_F(DbLayerDbTest, NestedTransactionsBecomeSavepoints) {
     {
         db::Transaction outer(conn());

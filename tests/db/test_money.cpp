@@ -13,7 +13,8 @@ TEST(Money, ParsesTheFormsTheFormsType) {
         {"0.00005", true, 0},       {"0.00015", true, 2},        {"0.000151", true, 2},
         {" 7 ", true, 70000},       {"", false, 0},              {"   ", false, 0},
         {"1,5", false, 0},          {"abc", false, 0},           {"1.2.3", false, 0},
-        {"922337203685477.5807", true, INT64_MAX},                {"922337203685477.5808", false, 0},
+        {"99999999999.9999", true, 999999999999999},             {"-99999999999.9999", true, -999999999999999},
+        {"100000000000", false, 0}, {"99999999999.99995", false, 0}, {"922337203685477.5807", false, 0},
         {"1e", false, 0},           {".", false, 0},             {"-", false, 0},
     };
     for (const auto& c : cases) {
@@ -61,6 +62,18 @@ TEST(Money, ReadsDatabaseValuesOfEitherEngine) {
     EXPECT_EQ(Money::fromDb(QVariant(0.1 + 0.2))->raw(), 3000);
     EXPECT_EQ(Money::fromDb(QVariant(qint64(7)))->raw(), 70000);
     EXPECT_EQ(Money::fromDb(QVariant(QStringLiteral("12.3400")))->raw(), 123400);
+    // The engines hand large amounts over as doubles: the shortest decimal of the double is the
+    // stored amount, to the last of the 15 digits an amount has; halves are to even there too.
+    EXPECT_EQ(Money::fromDb(QVariant(99999999999.9999)), Money::max());
+    EXPECT_EQ(Money::fromDb(QVariant(-99999999999.9999)), Money::min());
+    EXPECT_EQ(Money::fromDb(QVariant(1.015))->raw(), 10150);
+    EXPECT_EQ(Money::fromDb(QVariant(0.00015))->raw(), 2);
+    EXPECT_EQ(Money::fromDb(QVariant(0.00025))->raw(), 2);
+    // Computed values (sums of many rows) may lie beyond the range of one amount.
+    EXPECT_EQ(Money::fromDb(QVariant(1e14))->raw(), std::int64_t(1e18));
+    EXPECT_FALSE(Money::fromDb(QVariant(1e15)).has_value());
+    EXPECT_FALSE(Money::fromDb(QVariant(qint64(1) << 62)).has_value());
+    EXPECT_EQ(Money::fromDb(QVariant::fromValue(Money::fromRaw(5))), Money::fromRaw(5));
     EXPECT_TRUE(moneyToDb(std::nullopt).isNull());
     EXPECT_EQ(moneyToDb(Money::fromRaw(5)).toString(), QStringLiteral("0.0005"));
 }

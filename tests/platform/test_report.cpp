@@ -1,3 +1,4 @@
+#include "db/Money.h"
 #include "platform/report/ReportPrint.h"
 #include "platform/report/ReportTemplate.h"
 
@@ -99,6 +100,36 @@ TEST(ReportRender, ValueFormats) {
     EXPECT_EQ(formatReportValue(2.5, u"0"_s), u"2"_s);
     EXPECT_EQ(formatReportValue(QVariant(), u"#0.00"_s), QString());
     EXPECT_EQ(formatReportValue(u"abc"_s, QString()), u"abc"_s);
+}
+
+// Amounts as the database hands them over (doubles just under a half, text, Money) print as the
+// grids show them: the stored decimal, halves to even.
+TEST(ReportRender, HalfCentAmountsRoundLikeTheGrid) {
+    struct Case { QVariant value; const char16_t* two; const char16_t* whole; };
+    const Case cases[] = {
+        {1.015, u"1.02", u"1"},          {2.675, u"2.68", u"3"},        {1.035, u"1.04", u"1"},
+        {-1.015, u"-1.02", u"-1"},       {1.005, u"1.00", u"1"},        {0.125, u"0.12", u"0"},
+        {0.5, u"0.50", u"0"},            {1.5, u"1.50", u"2"},          {u"10.045"_s, u"10.04", u"10"},
+        {QVariant::fromValue(Money::fromRaw(10150)), u"1.02", u"1"}, {99999999999.995, u"100000000000.00", u"100000000000"},
+    };
+    ReportData data;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.value.toString().toStdString());
+        EXPECT_EQ(formatReportValue(c.value, u"#0.00"_s), QString::fromUtf16(c.two));
+        EXPECT_EQ(formatReportValue(c.value, u"0"_s), QString::fromUtf16(c.whole));
+    }
+    // Sums add the stored amounts exactly: 1 + 0.015 = 1.015, shown as 1.02.
+    for (const double v : {1.0, 0.015})
+        data.addRow({{u"Amount"_s, v}});
+    ReportTemplate tpl;
+    ReportBand summary;
+    summary.type = ReportBand::Type::Summary;
+    ReportItem total;
+    total.rect = QRectF(0, 0, 50, 6);
+    total.text = u"[#Sum:Amount]"_s;
+    summary.items << total;
+    tpl.bands << summary;
+    EXPECT_EQ(renderReport(tpl, data).allTexts(), QStringList{u"1.02"_s});
 }
 
 TEST(ReportPrint, PdfOutputAndThePrintHook) {

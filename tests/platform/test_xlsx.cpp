@@ -4,7 +4,9 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <functional>
 #include <gtest/gtest.h>
+#include <zip.h>
 
 using namespace Qt::StringLiterals;
 
@@ -54,6 +56,119 @@ TEST(Xlsx, ReaderRejectsWhatIsNoWorkbook) {
     EXPECT_FALSE(r.open(path));
     EXPECT_FALSE(r.errorText().isEmpty());
     EXPECT_FALSE(r.open(dir.filePath(u"missing.xlsx"_s)));
+}
+
+// A small workbook of one sheet, as the program writes it.
+QString writeBook(const QTemporaryDir& dir, const QString& name) {
+    const QString path = dir.filePath(name);
+    platform::XlsxWriter w(path);
+    EXPECT_TRUE(w.writeText(0, 0, u"车牌号"_s));
+    for (int row = 1; row <= 200; ++row)
+        EXPECT_TRUE(w.writeText(row, 0, u"浙A%1"_s.arg(row, 5, 10, QLatin1Char('0'))));
+    EXPECT_TRUE(w.close()) << w.errorText().toStdString();
+    return path;
+}
+
+QByteArray fileBytes(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void writeBytes(const QString& path, const QByteArray& bytes) {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(bytes);
+}
+
+void putU32(QByteArray& bytes, qsizetype at, quint32 value) {
+    for (int i = 0; i < 4; ++i)
+        bytes[at + i] = static_cast<char>((value >> (8 * i)) & 0xFF);
+}
+
+quint32 getU32(const QByteArray& bytes, qsizetype at) {
+    quint32 v = 0;
+    for (int i = 3; i >= 0; --i)
+        v = (v << 8) | static_cast<uchar>(bytes[at + i]);
+    return v;
+}
+
+// The central directory record of an entry, and the end record.
+qsizetype directoryEntry(const QByteArray& zip, const QByteArray& name) {
+    for (qsizetype at = zip.indexOf("PK\x01\x02"); at >= 0; at = zip.indexOf("PK\x01\x02", at + 4))
+        if (zip.mid(at + 46, name.size()) == name)
+            return at;
+    return -1;
+}
+
+qsizetype endRecord(const QByteArray& zip) {
+    return zip.lastIndexOf("PK\x05\x06");
+}
+
+struct Damage {
+    const char* name;
+    std::function<void(QByteArray&)> apply;
+};
+
+TEST(Xlsx, DamagedWorkbooksGiveAMessageNeverACrash) {
+    QTemporaryDir dir;
+    const QByteArray good = fileBytes(writeBook(dir, u"good.xlsx"_s));
+    const QByteArray sheet = "xl/worksheets/sheet1.xml";
+    ASSERT_GE(directoryEntry(good, sheet), 0);
+    const std::vector<Damage> damages = {
+        {"cut in half", [](QByteArray& z) { z.truncate(z.size() / 2); }},
+        {"cut inside the end record", [](QByteArray& z) { z.chop(5); }},
+        {"only the first bytes", [](QByteArray& z) { z.truncate(30); }},
+        {"directory offset past the end", [](QByteArray& z) { putU32(z, endRecord(z) + 16, 0xFFFFFF00u); }},
+        {"directory size past the end", [](QByteArray& z) { putU32(z, endRecord(z) + 12, 0x7FFFFFF0u); }},
+        {"sheet claims 4 GiB", [&](QByteArray& z) { putU32(z, directoryEntry(z, sheet) + 24, 0xFFFFFFF0u); }},
+        {"sheet compressed size past the end",
+         [&](QByteArray& z) { putU32(z, directoryEntry(z, sheet) + 20, 0x7FFFFFF0u); }},
+        {"sheet header offset past the end",
+         [&](QByteArray& z) { putU32(z, directoryEntry(z, sheet) + 42, 0x7FFFFFF0u); }},
+        {"sheet data overwritten",
+         [&](QByteArray& z) {
+             const qsizetype local = getU32(z, directoryEntry(z, sheet) + 42);
+             const auto u16 = [&](qsizetype at) { return static_cast<uchar>(z[at]) | (static_cast<uchar>(z[at + 1]) << 8); };
+             const qsizetype data = local + 30 + u16(local + 26) + u16(local + 28);
+             for (qsizetype i = data + 8; i < data + 40; ++i)
+                 z[i] = static_cast<char>(0xA5 ^ i);
+         }},
+    };
+    for (const Damage& d : damages) {
+        SCOPED_TRACE(d.name);
+        QByteArray bytes = good;
+        d.apply(bytes);
+        const QString path = dir.filePath(u"damaged.xlsx"_s);
+        writeBytes(path, bytes);
+        platform::XlsxReader r;
+        const bool opened = r.open(path);
+        const auto rows = opened ? r.readSheet(0) : QVector<QVector<QVariant>>();
+        EXPECT_TRUE(rows.isEmpty());
+        EXPECT_FALSE(r.errorText().isEmpty());
+    }
+}
+
+TEST(Xlsx, Zip64WorkbookReads) {
+    // More than 65535 entries make libzip write the zip64 end records.
+    QTemporaryDir dir;
+    const QString path = writeBook(dir, u"big.xlsx"_s);
+    int error = 0;
+    zip_t* zip = zip_open(QFile::encodeName(path).constData(), 0, &error);
+    ASSERT_NE(zip, nullptr);
+    for (int i = 0; i < 65600; ++i) {
+        zip_source_t* empty = zip_source_buffer(zip, nullptr, 0, 0);
+        const zip_int64_t index = zip_file_add(zip, QByteArray("pad/" + QByteArray::number(i)).constData(), empty, 0);
+        ASSERT_GE(index, 0);
+        zip_set_file_compression(zip, static_cast<zip_uint64_t>(index), ZIP_CM_STORE, 0);
+    }
+    ASSERT_EQ(zip_close(zip), 0);
+    ASSERT_GE(fileBytes(path).lastIndexOf("PK\x06\x06"), 0); // the zip64 end record
+
+    platform::XlsxReader r;
+    ASSERT_TRUE(r.open(path)) << r.errorText().toStdString();
+    const auto rows = r.readSheet(0);
+    ASSERT_EQ(rows.size(), 201);
+    EXPECT_EQ(rows[200][0].toString(), u"浙A00200"_s);
 }
 
 TEST(Xlsx, CellReferencesAndDateSerials) {

@@ -157,6 +157,8 @@ bool TFrmCanshuInitEdit::Validate() {
 }
 
 bool TFrmCanshuInitEdit::SaveAccount() {
+    if (!CheckNumberEdits(this))
+        return false;
     canshu::Account a;
     a.id = kemuId_;
     a.typeId = typeId_;

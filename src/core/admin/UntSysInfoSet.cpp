@@ -305,6 +305,8 @@ void TFrmSysInfoSet::btnDefaultClick() {
 }
 
 void TFrmSysInfoSet::btnSaveClick() {
+    if (!CheckNumberEdits(this))
+        return;
     SysSetValues v = values_;
     v.setCrossMonth(rbKuayue->isChecked());
     v.day1 = edtDay1->value();

@@ -513,7 +513,7 @@ void QueryListForm::BtnSelectClick() {
         return;
     }
     const int row = currentRow();
-    PickedCode = row >= 0 ? GoodsInfo->code(row) : QString();
+    picked_ = row >= 0 ? PickedRow{GoodsInfo->key(row), GoodsInfo->code(row)} : PickedRow{};
     if (pickerDialog_)
         pickerDialog_->accept();
     else
@@ -691,14 +691,16 @@ void QueryListForm::closeEvent(QCloseEvent* event) {
         CloseDockedForm(this);
 }
 
-QString QueryListForm::ShowAsPicker(QueryListForm* form, int mode) {
+QueryListForm::PickedRow QueryListForm::ShowAsPicker(std::unique_ptr<QueryListForm> owned, int mode) {
     QDialog dialog;
+    // Declared after the dialog, so the form goes first and the dialog never frees it.
+    const std::unique_ptr<QueryListForm> form = std::move(owned);
     dialog.setObjectName(form->objectName());
     dialog.setWindowTitle(form->windowTitle());
     auto* layout = new QVBoxLayout(&dialog);
     layout->setContentsMargins(0, 0, 0, 0);
     form->setParent(&dialog);
-    layout->addWidget(form);
+    layout->addWidget(form.get());
     form->pickerDialog_ = &dialog;
     form->SelectFlag = true;
     form->ListMode = mode;
@@ -708,7 +710,7 @@ QString QueryListForm::ShowAsPicker(QueryListForm* form, int mode) {
     form->FormShow();
     ui::execDialog(dialog);
     form->logExit();
-    return form->PickedCode;
+    return form->picked_;
 }
 
 } // namespace core

@@ -7,6 +7,7 @@
 
 #include <QHash>
 #include <QWidget>
+#include <memory>
 
 class QAction;
 class QCheckBox;
@@ -32,8 +33,8 @@ namespace core {
 //
 // A list is a subclass with Q_OBJECT whose constructor hands over its definition, so DockForm<T>
 // keeps one docked instance per list; its picker procedure is
-// `return QueryListForm::ShowAsPicker(new TFrmXxx, mode);`. The detail window gets the form, whose
-// GoodsInfo and currentRow() serve as its list for 上一条/下一条.
+// `return QueryListForm::ShowAsPicker(std::make_unique<TFrmXxx>(), mode).code;`. The detail
+// window gets the form, whose GoodsInfo and currentRow() serve as its list for 上一条/下一条.
 class QueryListForm : public QWidget {
     Q_OBJECT
 public:
@@ -66,9 +67,14 @@ public:
     // True when the list has ticked rows; "请选择单据后批量操作！" when it has rows but none is ticked.
     bool HasTickedRows();
 
-    // Shows a new instance of a list as a modal picker in a mode; returns the chosen row's
-    // number (empty when none was chosen). The form belongs to the picker and dies with it.
-    static QString ShowAsPicker(QueryListForm* form, int mode);
+    // What a picker hands back: the chosen row's key and number, both empty when none was chosen.
+    struct PickedRow {
+        QVariant key;
+        QString code;
+    };
+    // Shows a list as a modal picker in a mode. The picker owns the form it is given (a new
+    // instance, never the docked one) and frees it before it returns; the caller keeps values.
+    static PickedRow ShowAsPicker(std::unique_ptr<QueryListForm> form, int mode);
 
     // The panel's current state and the last query built from it.
     ListFilterValues filterValues() const;
@@ -86,7 +92,6 @@ public:
     QString BaseSql;
     bool SelectFlag = false;
     int ListMode = -1;
-    QString PickedCode;
 
     QFrame* RzPanelShow = nullptr;
     QToolBar* ToolBar1 = nullptr;
@@ -144,6 +149,7 @@ private:
     bool exitLogged_ = false;
     bool panelExpanded_ = true;
     QDialog* pickerDialog_ = nullptr;
+    PickedRow picked_;
     QHash<QString, QWidget*> filterControls_;
     QHash<QString, QCheckBox*> checkBoxes_;
     QVector<QPair<const BatchItem*, QAction*>> batchActions_;

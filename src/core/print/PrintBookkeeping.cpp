@@ -96,11 +96,12 @@ std::optional<ReportTemplate> templateFor(const PrintLayout* layout, const QStri
     return DefaultRecordTemplate(title);
 }
 
-PrintOutcome runPrint(const ReportTemplate& tpl, const ReportData& data, PrintMode mode) {
+PrintOutcome runPrint(const ReportTemplate& tpl, const ReportData& data, PrintMode mode, const QString& pdfPath) {
     platform::report::PrintRequest request;
     request.tpl = tpl;
     request.data = data;
     request.mode = mode;
+    request.pdfPath = pdfPath;
     request.runModal = ReportModalRunner();
     request.notify = ReportNotifier();
     return platform::report::printReport(request);
@@ -223,7 +224,7 @@ ReportTemplate DefaultRecordTemplate(const QString& title) {
     return t;
 }
 
-bool PrintFixDanju(qint64 fixNum, int kind, PrintMode mode) {
+bool PrintFixDanju(qint64 fixNum, int kind, PrintMode mode, const QString& pdfPath) {
     if (!fixDocument())
         return false;
     const PrintKind& doc = *fixDocument();
@@ -242,7 +243,7 @@ bool PrintFixDanju(qint64 fixNum, int kind, PrintMode mode) {
                                     : RecordReportData(QStringLiteral("SELECT * FROM %1 WHERE %2 = ?").arg(doc.table, doc.keyColumn),
                                                        {fixNum});
         const auto tpl = templateFor(layout, module.isEmpty() ? code : module + QStringLiteral(" ") + code);
-        if (!tpl || runPrint(*tpl, data, mode) == PrintOutcome::Cancelled)
+        if (!tpl || runPrint(*tpl, data, mode, pdfPath) == PrintOutcome::Cancelled)
             return false;
         now = GetServerDateTime();
         recordPrint(doc, fixNum, now);
@@ -256,7 +257,7 @@ bool PrintFixDanju(qint64 fixNum, int kind, PrintMode mode) {
     return true;
 }
 
-bool PrintDanju(const QString& key, int kind, PrintMode mode) {
+bool PrintDanju(const QString& key, int kind, PrintMode mode, const QString& pdfPath) {
     if (!danjuKinds().contains(kind))
         return false;
     const PrintKind& k = danjuKinds()[kind];
@@ -272,7 +273,7 @@ bool PrintDanju(const QString& key, int kind, PrintMode mode) {
                                     : RecordReportData(QStringLiteral("SELECT * FROM %1 WHERE %2 = ?").arg(k.table, k.keyColumn), {keyValue});
         const QString title = k.name + QStringLiteral(" ") + key.trimmed();
         const auto tpl = templateFor(layout, title);
-        if (!tpl || runPrint(*tpl, data, mode) == PrintOutcome::Cancelled)
+        if (!tpl || runPrint(*tpl, data, mode, pdfPath) == PrintOutcome::Cancelled)
             return false;
         recordPrint(k, keyValue, GetServerDateTime());
     } catch (const db::Error& e) {

@@ -54,13 +54,15 @@ void RegisterDanjuLayout(int kind, PrintLayout layout);
 
 // Prints a rental-family document of CarRepInfo in a layout kind (0 rental contract ... 31
 // deposit-to-rent transfer). Returns whether it was printed and recorded. Database errors are
-// written to the error file and shown.
+// written to the error file and shown. PrintMode::Pdf writes the file `pdfPath`.
 bool PrintFixDanju(qint64 fixNum, int kind,
-                   platform::report::PrintMode mode = platform::report::PrintMode::Preview);
+                   platform::report::PrintMode mode = platform::report::PrintMode::Preview,
+                   const QString& pdfPath = {});
 // Prints another printable record (0 vehicle by plate, 3-9 vehicle event by number, 10-11
 // customer ledger, 12 work plan, 13 overtime or leave, 14-15 ledger row, 16 transfer, 17 invoice).
 bool PrintDanju(const QString& key, int kind,
-                platform::report::PrintMode mode = platform::report::PrintMode::Preview);
+                platform::report::PrintMode mode = platform::report::PrintMode::Preview,
+                const QString& pdfPath = {});
 
 // A template's page height in the engine's unit (ten-thousandths of a centimetre): the whole
 // centimetres of ReportSet.ReportGao times 10000, or 93200 without a row or with 0.

@@ -1,12 +1,14 @@
 #include "platform/report/ReportRenderer.h"
 
+#include "db/Money.h"
+
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPrinter>
 #include <QRegularExpression>
-#include <cmath>
+#include <algorithm>
 
 namespace platform::report {
 
@@ -35,16 +37,12 @@ QDateTime asDateTime(const QVariant& v) {
     return {};
 }
 
-// Sum of a detail column, to four decimals.
+// Sum of a detail column as an amount: exact, shown with two decimals like every amount.
 QString sumOf(const ReportData& data, const QString& field) {
-    qint64 tenThousandths = 0;
-    for (int r = 0; r < data.rowCount(); ++r) {
-        bool ok = false;
-        const double v = data.rowValue(r, field).toString().toDouble(&ok);
-        if (ok)
-            tenThousandths += std::llround(v * 10000.0);
-    }
-    return formatReportValue(static_cast<double>(tenThousandths) / 10000.0, QStringLiteral("#0.00"));
+    Money sum;
+    for (int r = 0; r < data.rowCount(); ++r)
+        sum += Money::fromDb(data.rowValue(r, field)).value_or(Money());
+    return sum.toText2();
 }
 
 struct Context {
@@ -125,15 +123,9 @@ QString formatReportValue(const QVariant& value, const QString& format) {
     if (!value.isValid() || value.isNull())
         return {};
     if (format == u"#0.00" || format == u"0.00" || format == u"0") {
-        bool ok = false;
-        const double v = value.toString().toDouble(&ok);
-        if (!ok)
-            return value.toString();
-        const int decimals = format == u"0" ? 0 : 2;
-        // Halves to even on the shown digits, as amounts are shown everywhere.
-        const double scaled = v * std::pow(10.0, decimals);
-        const double rounded = std::nearbyint(scaled);
-        return QString::number(rounded / std::pow(10.0, decimals), 'f', decimals);
+        // Through Money, as the grids show amounts: the stored decimal, halves to even.
+        const auto amount = Money::fromDb(value);
+        return amount ? amount->toText(format == u"0" ? 0 : 2) : value.toString();
     }
     const QDateTime dt = asDateTime(value);
     if (dt.isValid()) {

@@ -110,7 +110,7 @@ TEST_F(AccountsDbTest, DuplicateChecksArePerKindAndSkipTheEditedAccount) {
 }
 
 TEST_F(AccountsDbTest, OpeningBalanceIsAnAmountOrNull) {
-    addThroughList(1, u"01"_s, u"甲"_s, u"-"_s);
+    addThroughList(1, u"01"_s, u"甲"_s);
     addThroughList(1, u"02"_s, u"乙"_s, u"-12.5"_s);
     EXPECT_TRUE(scalar(u"SELECT InitMoney FROM CanshuInit WHERE KemuCode = '01'"_s).isNull());
     EXPECT_EQ(Money::fromDb(scalar(u"SELECT InitMoney FROM CanshuInit WHERE KemuCode = '02'"_s)), Money::fromRaw(-125000));

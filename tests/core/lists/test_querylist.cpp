@@ -1,5 +1,6 @@
 #include "core/base/OperationLog.h"
 #include "core/lists/QueryListForm.h"
+#include "core/widgets/DockForm.h"
 #include "core/base/Ucommon.h"
 #include "db/DateTimeText.h"
 #include "support/AppTest.h"
@@ -7,10 +8,12 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPointer>
 #include <QPushButton>
 #include <QToolButton>
 
@@ -419,7 +422,7 @@ TEST_F(QueryListDbTest, PickerReturnsTheChosenNumberOrNothing) {
             EXPECT_TRUE(form->BtnSelect->isVisibleTo(&d));
             return drive(*form);
         });
-        return QueryListForm::ShowAsPicker(new QueryListForm(rentalList()), mode);
+        return QueryListForm::ShowAsPicker(std::make_unique<QueryListForm>(rentalList()), mode).code;
     };
     // 退出 returns nothing.
     EXPECT_EQ(pick([](QueryListForm& f) {
@@ -453,6 +456,38 @@ TEST_F(QueryListDbTest, PickerReturnsTheChosenNumberOrNothing) {
               }, 3),
               QString());
     EXPECT_EQ(scalar(u"SELECT COUNT(*) FROM z_sys_log WHERE c_remarks = '退出租赁查询'"_s).toInt(), 4);
+}
+
+// Open the docked list, pick from the same list, read what was picked, open the docked list again.
+TEST_F(QueryListDbTest, PickerHandsBackValuesAndLeavesTheDockedListAlone) {
+    const qint64 fix = addDoc(u"ZL-DAY"_s, QDateTime(QDate(2024, 2, 1), QTime(8, 0)));
+    const auto dock = [] {
+        return static_cast<QueryListForm*>(DockForm(u"TFrmTestChaXun"_s, [] { return new QueryListForm(rentalList()); }));
+    };
+    const QPointer<QueryListForm> docked = dock();
+    QPointer<QueryListForm> shownInPicker;
+    ScriptedUi ui;
+    ui.expectDialog(u"TFrmTestChaXun"_s, [&](QDialog& d) {
+        shownInPicker = d.findChild<QueryListForm*>();
+        EXPECT_NE(shownInPicker.data(), docked.data());
+        shownInPicker->CBZhidan->setChecked(false);
+        shownInPicker->BtnQueryClick();
+        shownInPicker->BtnSelectClick();
+        return int(QDialog::Accepted);
+    });
+    const QueryListForm::PickedRow picked = QueryListForm::ShowAsPicker(std::make_unique<QueryListForm>(rentalList()), 22);
+    EXPECT_TRUE(shownInPicker.isNull()); // freed before the caller reads its values
+    EXPECT_EQ(picked.code, u"ZL-DAY"_s);
+    EXPECT_EQ(picked.key.toLongLong(), fix);
+
+    ASSERT_FALSE(docked.isNull());
+    EXPECT_EQ(dock(), docked.data());
+    docked->CBZhidan->setChecked(false);
+    docked->BtnQueryClick();
+    EXPECT_EQ(docked->GoodsInfo->code(0), u"ZL-DAY"_s);
+    CloseDockedForm(docked);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(docked.isNull());
 }
 
 TEST_F(QueryListDbTest, OpeningAndClosingAreLoggedAndDetailOpensTheCurrentRow) {

@@ -215,3 +215,68 @@ TEST_F(PrintDbTest, AnUnreadableTemplateIsReportedAndChangesNothing) {
 }
 
 } // namespace
+
+namespace {
+
+// Half-cent amounts: where a double lies just under the half, printing through doubles rounded
+// the other way from the grid.
+TEST_F(PrintDbTest, PrintedAmountsAndSumsMatchTheGrid) {
+    const char16_t* amounts[] = {u"1.015", u"2.675", u"1.035", u"0.125", u"1.005", u"-1.015", u"0.005",
+                                 u"10.0450", u"99999999999.995", u"0.0150"};
+    for (const char16_t* a : amounts)
+        exec(u"INSERT INTO FinSyInfo (DanJucode, SyInout, SyType, SumMoneys) VALUES ('PR-1', 0, 0, ?)"_s,
+             {QVariant::fromValue(*Money::parse(QString::fromUtf16(a)))});
+    ListModel grid;
+    grid.setConnection(&conn());
+    grid.setStatement(u"select a.SyRecnum, a.SumMoneys from FinSyInfo a where a.DanJucode = 'PR-1'"_s, {});
+    grid.setDefaultOrder({{u"SyRecnum"_s, true}});
+    grid.setSumFields({u"SumMoneys"_s});
+    grid.setDisplayFormat(u"SumMoneys"_s, u"#0.00"_s);
+    grid.open();
+    ASSERT_EQ(grid.rowCount(), int(std::size(amounts)));
+
+    platform::report::ReportData data;
+    for (int r = 0; r < grid.rowCount(); ++r)
+        data.addRow({{u"SumMoneys"_s, grid.value(r, u"SumMoneys"_s)}});
+    platform::report::ReportTemplate tpl;
+    platform::report::ReportBand detail;
+    detail.type = platform::report::ReportBand::Type::Detail;
+    detail.height = 6;
+    platform::report::ReportItem cell;
+    cell.rect = QRectF(0, 0, 60, 6);
+    cell.text = u"[SumMoneys|#0.00]"_s;
+    detail.items << cell;
+    platform::report::ReportBand summary;
+    summary.type = platform::report::ReportBand::Type::Summary;
+    summary.height = 6;
+    platform::report::ReportItem total;
+    total.rect = QRectF(0, 0, 60, 6);
+    total.text = u"[#Sum:SumMoneys]"_s;
+    summary.items << total;
+    tpl.bands << detail << summary;
+    const QStringList printedTexts = platform::report::renderReport(tpl, data).allTexts();
+
+    QStringList shown;
+    for (int r = 0; r < grid.rowCount(); ++r)
+        shown << grid.displayText(r, u"SumMoneys"_s);
+    shown << grid.sums()[0].toText2();
+    EXPECT_EQ(printedTexts, shown);
+    EXPECT_EQ(shown.mid(0, 3), QStringList({u"1.02"_s, u"2.68"_s, u"1.04"_s}));
+}
+
+TEST_F(PrintDbTest, PdfModeWritesTheFileAndRecordsThePrint) {
+    platform::report::setPrintHook({});
+    exec(u"INSERT INTO CarFuzhuInfo (Danhao, DanjuType, CarCPH, DanjuFlag) VALUES ('WB-P', 3, '粤B1', 0)"_s);
+    const QString path = pdf.filePath(u"维保单.pdf"_s);
+    EXPECT_TRUE(PrintDanju(u"WB-P"_s, 6, PrintMode::Pdf, path));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(file.read(5).startsWith("%PDF-"));
+    EXPECT_EQ(scalar(u"SELECT PrintNum FROM CarFuzhuInfo WHERE Danhao = 'WB-P'"_s).toInt(), 1);
+    EXPECT_EQ(scalar(u"SELECT DanjuFlag FROM CarFuzhuInfo WHERE Danhao = 'WB-P'"_s).toInt(), 1);
+    // Without a file there is nothing to write, and nothing is recorded.
+    EXPECT_FALSE(PrintDanju(u"WB-P"_s, 6, PrintMode::Pdf));
+    EXPECT_EQ(scalar(u"SELECT PrintNum FROM CarFuzhuInfo WHERE Danhao = 'WB-P'"_s).toInt(), 1);
+}
+
+} // namespace

@@ -2,12 +2,15 @@
 #include "core/widgets/EnterNavigation.h"
 #include "core/widgets/FormControls.h"
 #include "core/widgets/MoneyEdit.h"
+#include "support/ScriptedUi.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
 #include <QFocusEvent>
+#include <QGridLayout>
+#include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
@@ -116,6 +119,70 @@ TEST(MoneyEdit, AcceptsOnlyAmountCharactersAndRoundTrips) {
     QTest::keyClicks(&count, u"12.3a-4"_s);
     EXPECT_EQ(count.text(), u"1234"_s);
     EXPECT_EQ(count.count(), 1234);
+}
+
+TEST(MoneyEdit, MalformedAmountsNeverEnter) {
+    struct Case {
+        const char16_t* typed;
+        bool negative;
+        const char16_t* shown;
+        std::optional<std::int64_t> raw; // the amount read back
+        bool wellFormed;
+    };
+    const Case cases[] = {
+        {u"1.2.3", false, u"1.23", 12300, true},
+        {u"..5", false, u".5", 5000, true},
+        {u"12.", false, u"12.", 120000, true},
+        {u"1.23456", false, u"1.2345", 12345, true},
+        {u"123456789012", false, u"12345678901", 123456789010000, true},
+        {u"1e3", false, u"13", 130000, true},
+        {u"5-", true, u"5", 50000, true},
+        {u"--5.5", true, u"-5.5", -55000, true},
+        {u"-", false, u"", std::nullopt, true},
+        {u"", false, u"", std::nullopt, true},
+        {u".", false, u".", std::nullopt, false},
+        {u"-", true, u"-", std::nullopt, false},
+        {u"-.", true, u"-.", std::nullopt, false},
+    };
+    for (const Case& c : cases) {
+        const QString typed = QString::fromUtf16(c.typed);
+        SCOPED_TRACE(typed.toStdString());
+        TMoneyEdit edit(nullptr, c.negative);
+        QTest::keyClicks(&edit, typed);
+        EXPECT_EQ(edit.text(), QString::fromUtf16(c.shown));
+        EXPECT_EQ(edit.money(), c.raw ? std::optional<Money>(Money::fromRaw(*c.raw)) : std::nullopt);
+        EXPECT_EQ(edit.isWellFormed(), c.wellFormed);
+        // Pasted text goes in whole or not at all.
+        TMoneyEdit pasted(nullptr, c.negative);
+        pasted.insert(typed);
+        EXPECT_TRUE(pasted.text().isEmpty() || pasted.text() == typed);
+    }
+    TCountEdit count;
+    QTest::keyClicks(&count, u"1234567890123456789012"_s);
+    EXPECT_EQ(count.count(), 123456789012345678);
+}
+
+TEST(MoneyEdit, SavingRefusesAnUnfinishedAmountNamingItsField) {
+    QDialog form;
+    auto* grid = new QGridLayout(&form);
+    auto* price = new TMoneyEdit(&form);
+    auto* deposit = new TMoneyEdit(&form);
+    grid->addWidget(new QLabel(u"购买价格："_s, &form), 0, 0);
+    grid->addWidget(price, 0, 1);
+    grid->addWidget(new QLabel(u"押    金"_s, &form), 0, 2);
+    grid->addWidget(deposit, 0, 3);
+    EXPECT_TRUE(CheckNumberEdits(&form)); // empty fields are no amounts, and allowed
+
+    QTest::keyClicks(price, u"12."_s);
+    QTest::keyClicks(deposit, u"."_s);
+    {
+        testsupport::ScriptedUi ui;
+        ui.expectBox(u"系统提示"_s, u"押金输入不正确，请输入正确的金额！"_s);
+        EXPECT_FALSE(CheckNumberEdits(&form));
+    }
+    QTest::keyClicks(deposit, u"5"_s);
+    EXPECT_EQ(deposit->money(), Money::fromRaw(5000));
+    EXPECT_TRUE(CheckNumberEdits(&form));
 }
 
 TEST(EnterNavigation, EnterMovesToTheNextFieldExceptInMemos) {
