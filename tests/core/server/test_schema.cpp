@@ -128,7 +128,7 @@ TEST_F(DbTest, ImportMapsNameExistingColumns)
 TEST_F(DbTest, SeededListsNeverReissueTheNumberOfADeletedSeededValue)
 {
     // The seed records the largest number issued in each list: its largest seeded number.
-    const std::pair<int, int> lastIssued[] = {{0, 1}, {15, 2}, {4, 0}, {30, 0}};
+    const std::pair<int, int> lastIssued[] = {{0, 1}, {15, 2}, {4, 5}, {30, 0}};
     for (const auto& [list, last] : lastIssued)
         EXPECT_EQ(scalar(u"SELECT LastValueOrder FROM SBItem WHERE ItemID = ?"_s, {list}).toInt(), last) << list;
 

@@ -1,6 +1,7 @@
 #include "core/admin/UntSysInfoSet.h"
 #include "core/admin/Untsyslog.h"
 #include "core/base/SysIni.h"
+#include "core/base/UntChangepwd.h"
 #include "core/base/UntDM_data.h"
 #include "core/base/UntLogin.h"
 #include "core/lists/ListModel.h"
@@ -15,6 +16,7 @@
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
+#include <QLineEdit>
 #include <QLibraryInfo>
 #include <QPushButton>
 #include <QTranslator>
@@ -41,7 +43,7 @@ protected:
         for (const QString& suffix : {u""_s, u"-wal"_s, u"-shm"_s})
             QFile::remove(file_ + suffix);
     }
-    // Runs the program, logging in as ADMIN with the initial password.
+    // Runs the program, logging in as ADMIN with the initial password and setting his own.
     int run() {
         ScriptedUi ui;
         ui.expectDialog(u"TFrm_login"_s, [](QDialog& d) {
@@ -50,6 +52,15 @@ protected:
             login.btnLoginClick();
             return login.result();
         });
+        // The initial password is replaced by his own before the main window opens.
+        ui.expectDialog(u"Tfrm_changepwd"_s, [](QDialog& d) {
+            auto& change = static_cast<Tfrm_changepwd&>(d);
+            change.edtNewPwd->setText(u"own-password"_s);
+            change.edtConfirmPwd->setText(u"own-password"_s);
+            change.btnOKClick();
+            return change.result();
+        });
+        ui.expectBox(u"提示"_s, u"密码修改成功！"_s);
         return runProgram(*qApp);
     }
     static QStringList listedRemarks(const ListModel& model) {
