@@ -16,6 +16,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPushButton>
+#include <QGuiApplication>
 #include <QScreen>
 #include <QToolButton>
 
@@ -26,6 +27,10 @@ TFrm_login::TFrm_login(QWidget* parent) : QDialog(parent) {
     setWindowTitle(QStringLiteral("登陆系统"));
     setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
     setFixedSize(760, 409);
+    // A frameless window that the window manager places itself leaves Qt believing it stands at
+    // the screen's corner, and the operator list would drop down there: place it ourselves.
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
 
     auto* title = new QLabel(QStringLiteral("Kestrova新能源汽车分时长租租赁管理系统"), this);
     title->setObjectName(QStringLiteral("lblTitle"));

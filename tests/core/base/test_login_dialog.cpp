@@ -17,6 +17,8 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QCheckBox>
 #include <QDir>
 #include <QSet>
@@ -61,6 +63,9 @@ TEST_F(LoginDialogDbTest, ListsOperatorsAndRestoresTheLastOne) {
 
 TEST_F(LoginDialogDbTest, TheOperatorListDropsDownRightUnderItsField) {
     TFrm_login dlg;
+    // The dialog places itself in the middle of the screen, so Qt knows where it stands even
+    // when no window manager reports the frameless window's place back.
+    EXPECT_EQ(dlg.geometry().center(), QGuiApplication::primaryScreen()->availableGeometry().center());
     ASSERT_TRUE(dlg.FormShow());
     dlg.show();
     dlg.move(137, 61); // as after dragging the dialog by its background
