@@ -218,11 +218,8 @@ bool TFrmBaseEditClient::BtnSaveClick() {
         }
         clientId_ = PartnerData::save(core::DM_data->conn(), r);
     } catch (const db::Error& e) {
-        try {
-            core::AppendErrorBlock(e.text(), QStringLiteral("db::Error"), QStringLiteral("UntBaseEditClient"),
-                                   QStringLiteral("BtnSaveClick"), QStringLiteral("保存往来单位"));
-        } catch (const std::exception&) {
-        }
+        core::AppendErrorBlock(e.text(), QStringLiteral("db::Error"), QStringLiteral("UntBaseEditClient"),
+                               QStringLiteral("BtnSaveClick"), QStringLiteral("保存往来单位"));
         core::ShowInfo(QStringLiteral("保存失败,请重新操作!"));
         return false;
     }

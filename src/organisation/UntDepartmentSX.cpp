@@ -128,11 +128,8 @@ void TFrmDepartmentSX::BtnOKClick() {
         EdtCode->setFocus();
         return;
     } catch (const db::Error& e) {
-        try {
-            core::AppendErrorBlock(e.text(), QStringLiteral("db::Error"), QStringLiteral("UntDepartmentSX"),
-                                   QStringLiteral("BtnOKClick"), QStringLiteral("保存部门信息"));
-        } catch (const std::exception&) {
-        }
+        core::AppendErrorBlock(e.text(), QStringLiteral("db::Error"), QStringLiteral("UntDepartmentSX"),
+                               QStringLiteral("BtnOKClick"), QStringLiteral("保存部门信息"));
         core::ShowInfo(QStringLiteral("数据保存失败!"));
         return;
     }

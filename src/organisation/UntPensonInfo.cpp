@@ -482,11 +482,8 @@ bool TFrmPensonInfo::Save(SaveThen then) {
         core::ShowInfo(refusal.text());
         return false;
     } catch (const std::exception& e) {
-        try {
-            core::AppendErrorBlock(QString::fromUtf8(e.what()), QStringLiteral("db::Error"),
-                                   QStringLiteral("UntPensonInfo"), QStringLiteral("Save"), QStringLiteral("保存人员信息"));
-        } catch (const std::exception&) {
-        }
+        core::AppendErrorBlock(QString::fromUtf8(e.what()), QStringLiteral("db::Error"),
+                               QStringLiteral("UntPensonInfo"), QStringLiteral("Save"), QStringLiteral("保存人员信息"));
         core::ShowInfo(QStringLiteral("保存出错, 请检查原因！"));
         return false;
     }

@@ -167,12 +167,9 @@ void TFrmPensonPlEdit::BtnOKClick() {
     try {
         e.apply(core::DM_data->conn(), core::SysIni().defaultPassword());
     } catch (const std::exception& error) {
-        try {
-            core::AppendErrorBlock(QString::fromUtf8(error.what()), QStringLiteral("db::Error"),
-                                   QStringLiteral("UntPensonPlEdit"), QStringLiteral("BtnOKClick"),
-                                   QStringLiteral("批量修改人员属性"));
-        } catch (const std::exception&) {
-        }
+        core::AppendErrorBlock(QString::fromUtf8(error.what()), QStringLiteral("db::Error"),
+                               QStringLiteral("UntPensonPlEdit"), QStringLiteral("BtnOKClick"),
+                               QStringLiteral("批量修改人员属性"));
         core::ShowInfo(QStringLiteral("保存出错, 请检查原因！"));
         return;
     }

@@ -170,11 +170,8 @@ void TFrm_CONSet::btnSaveClick() {
     try {
         SaveSwitchValues(DM_data->conn(), values);
     } catch (const db::Error& e) {
-        try {
-            AppendErrorBlock(e.message(), QStringLiteral("db::Error"), QStringLiteral("UntCONSet"),
-                             QStringLiteral("btnSaveClick"), QStringLiteral("保存参数配置值"));
-        } catch (const std::exception&) {
-        }
+        AppendErrorBlock(e.message(), QStringLiteral("db::Error"), QStringLiteral("UntCONSet"),
+                         QStringLiteral("btnSaveClick"), QStringLiteral("保存参数配置值"));
         ShowBox(QStringLiteral("系统提示"), QStringLiteral("保存出错, 请检查原因！"), ui::Icon::Information);
         return;
     }

@@ -102,11 +102,8 @@ void TFrmsys::FormShow() {
         c = LoadCompanyInfo(DM_data->conn());
     } catch (const db::Error& e) {
         // The fields stay empty; the failure goes to the error file only.
-        try {
-            AppendErrorBlock(e.message(), QStringLiteral("db::Error"), QStringLiteral("UntSys"), QStringLiteral("FormShow"),
-                             QStringLiteral("读取企业信息"));
-        } catch (const std::exception&) {
-        }
+        AppendErrorBlock(e.message(), QStringLiteral("db::Error"), QStringLiteral("UntSys"), QStringLiteral("FormShow"),
+                         QStringLiteral("读取企业信息"));
     }
     edtSoftName->setText(c.softName);
     edtCOMname->setText(c.comName);

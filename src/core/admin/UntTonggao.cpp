@@ -51,11 +51,8 @@ void TFrmTonggao::btnSaveClick() {
     try {
         SaveTonggao(DM_data->conn(), memTonggao->toPlainText());
     } catch (const db::Error& e) {
-        try {
-            AppendErrorBlock(e.message(), QStringLiteral("db::Error"), QStringLiteral("UntTonggao"),
-                             QStringLiteral("btnSaveClick"), QStringLiteral("保存通告"));
-        } catch (const std::exception&) {
-        }
+        AppendErrorBlock(e.message(), QStringLiteral("db::Error"), QStringLiteral("UntTonggao"),
+                         QStringLiteral("btnSaveClick"), QStringLiteral("保存通告"));
         ShowBox(QStringLiteral("系统提示"), QStringLiteral("保存出错, 请检查原因！"), ui::Icon::Information);
         return;
     }

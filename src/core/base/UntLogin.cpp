@@ -93,11 +93,8 @@ bool TFrm_login::FormShow() {
     } catch (const std::exception& e) {
         // The start-up queries: the error is shown instead of ending the program unexplained.
         ResetCursor();
-        try {
-            AppendErrorBlock(QString::fromUtf8(e.what()), QStringLiteral("std::exception"), QStringLiteral("UntLogin"),
-                             QStringLiteral("FormShow"), QStringLiteral("读取登录信息出错！"));
-        } catch (const std::exception&) {
-        }
+        AppendErrorBlock(QString::fromUtf8(e.what()), QStringLiteral("std::exception"), QStringLiteral("UntLogin"),
+                         QStringLiteral("FormShow"), QStringLiteral("读取登录信息出错！"));
         ShowBox(QStringLiteral("错误"), QString::fromUtf8(e.what()), ui::Icon::Critical);
         return false;
     }
