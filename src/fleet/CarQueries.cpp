@@ -20,10 +20,8 @@ void storeFilter(const QString& departFilter, QString& c) {
 
 void contains(const QString& column, const QString& text, QString& c, QVariantList& p) {
     const QString t = text.trimmed();
-    if (t.isEmpty())
-        return;
-    c += QStringLiteral(" and LOWER(%1) LIKE ? ESCAPE '!'").arg(column);
-    p << core::ContainsPattern(t);
+    if (!t.isEmpty())
+        core::AppendContains({column}, t, c, p);
 }
 
 void equalsText(const QString& column, const QString& text, QString& c, QVariantList& p) {
