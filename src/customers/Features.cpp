@@ -1,11 +1,11 @@
 #include "customers/Features.h"
 
-#include "core/shell/FeatureRegistry.h"
-
 namespace customers {
 
 void registerFeatures() {
-    [[maybe_unused]] auto& registry = core::FeatureRegistry::instance();
+    registerRecordFeatures();
+    registerMessageFeatures();
+    registerCallFeatures();
 }
 
 } // namespace customers

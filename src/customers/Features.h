@@ -5,4 +5,9 @@ namespace customers {
 // Registers the customers' features in the feature registry.
 void registerFeatures();
 
+// Each area of the subsystem registers its own features.
+void registerRecordFeatures();   // customer records, list and picker, types and gifts
+void registerMessageFeatures();  // SMS sending dialog and return visits
+void registerCallFeatures();     // blacklist, incoming calls and recordings
+
 } // namespace customers

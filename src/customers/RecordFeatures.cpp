@@ -1,0 +1,11 @@
+#include "customers/Features.h"
+
+#include "core/shell/FeatureRegistry.h"
+
+namespace customers {
+
+void registerRecordFeatures() {
+    [[maybe_unused]] auto& registry = core::FeatureRegistry::instance();
+}
+
+} // namespace customers
