@@ -278,31 +278,42 @@ QHash<QString, int> fieldIndex(const QSqlRecord& rec) {
     return index;
 }
 
+// The rows a visit of the list hands over whose tick `ticked` confirms, in the list's order.
+std::vector<RowValues> pickRows(const core::ListModel& rows, const std::function<bool(int, const core::RowRecord&)>& ticked) {
+    std::vector<RowValues> out;
+    const QStringList names = rows.fieldNames();
+    QHash<QString, int> index;
+    for (int i = 0; i < names.size(); ++i)
+        index.insert(names[i].toLower(), i);
+    int r = 0;
+    rows.forEachRow([&](const core::RowRecord& rec) {
+        if (ticked(r++, rec)) {
+            RowValues v{index, {}};
+            for (const QString& n : names)
+                v.values.push_back(rec.value(n));
+            out.push_back(std::move(v));
+        }
+        return true;
+    });
+    return out;
+}
+
+// Up to this many ticked rows are read by key; more are picked out of one pass over the list.
+constexpr size_t kLookupLimit = 2000;
+
 // Every ticked row of the list, in the list's order, read from the database whether or not
 // the list has fetched it.
 std::vector<RowValues> tickedRowValues(db::Connection& conn, const core::ListModel& rows) {
     std::vector<RowValues> out;
     if (!rows.isOpen() || !rows.hasTickedRows())
         return out;
-    if (rows.keyField().isEmpty()) {
-        // Ticks of a list without a key go by row position; such a list is read whole.
-        const QStringList names = rows.fieldNames();
-        QHash<QString, int> index;
-        for (int i = 0; i < names.size(); ++i)
-            index.insert(names[i].toLower(), i);
-        int r = 0;
-        rows.forEachRow([&](const core::RowRecord& rec) {
-            if (rows.isTicked(r++)) {
-                RowValues v{index, {}};
-                for (const QString& n : names)
-                    v.values.push_back(rec.value(n));
-                out.push_back(std::move(v));
-            }
-            return true;
-        });
-        return out;
-    }
+    // Ticks of a list without a key go by row position; such a list is read whole.
+    if (rows.keyField().isEmpty())
+        return pickRows(rows, [&](int r, const core::RowRecord&) { return rows.isTicked(r); });
     const std::vector<core::ListRow> ticked = rows.tickedRows();
+    // Most of a long list: one pass over the list beats looking the rows up by key.
+    if (ticked.size() > kLookupLimit)
+        return pickRows(rows, [&](int, const core::RowRecord& rec) { return rows.isKeyTicked(rec.value(rows.keyField())); });
     std::map<QString, RowValues> byKey;
     constexpr int chunk = 500;
     const QString key = rows.keyField();
