@@ -10,6 +10,7 @@
 #include "customers/VisitData.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QLayout>
@@ -122,7 +123,7 @@ TFrmHuifangList::TFrmHuifangList(QWidget* parent) : core::QueryListForm(visitLis
     }));
     DBGrid2 = core::NewListGrid(this, DetailList, QAbstractItemView::SelectRows);
     DBGrid2->setObjectName(QStringLiteral("DBGrid2"));
-    connect(DBGrid2, &core::DataGrid::titleClicked, this, [this](int column) { core::SortGridByTitle(DBGrid2, column); });
+    connect(DBGrid2, &core::DataGrid::titleClicked, this, [this](int column) { core::SortColumnByTitle(DBGrid2, column); });
 
     PageControl1 = new QTabWidget(this);
     PageControl1->setObjectName(QStringLiteral("PageControl1"));
@@ -170,6 +171,11 @@ void TFrmHuifangList::FormShow() {
     core::LoadGridSettings(DBGrid2, kDetailSection);
     if (COMcheck)
         COMcheck->setCurrentIndex(0); // 正常
+    // The visits are always within the dates; the tick cannot be taken off.
+    if (CBZhidan) {
+        CBZhidan->setChecked(true);
+        CBZhidan->setEnabled(false);
+    }
 }
 
 bool TFrmHuifangList::detailActive() const {
