@@ -123,6 +123,8 @@ qint64 save(db::Connection& conn, VisitMode mode, qint64 id, const VisitOrder* o
         customer = order->CustomID;
 
     db::Transaction tx(conn);
+    if (!ofOrder && !conn.scalar(QStringLiteral("SELECT CustomID FROM CustomInfo WHERE CustomID = ?"), {id}).isValid())
+        throw db::Error(QStringLiteral("VisitData::save"), QStringLiteral("the customer no longer exists"));
     qint64 recnum = 0;
     {
         db::Query insert(conn, QStringLiteral(

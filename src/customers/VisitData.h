@@ -101,8 +101,8 @@ History history(VisitMode mode, qint64 id);
 
 // Records a visit: the CustomInfo_Hf row and, for an order, the order's visit columns and its
 // visited bit (32), all in one transaction. Texts are stored trimmed, NULL when empty. For an
-// order, `order` is the loaded order; an order that no longer exists fails the save. Returns
-// the row's key; throws db::Error.
+// order, `order` is the loaded order; an order or customer that no longer exists fails the
+// save. Returns the row's key; throws db::Error.
 qint64 save(db::Connection& conn, VisitMode mode, qint64 id, const VisitOrder* order, const VisitEntry& entry,
             const QString& operatorId, const QDateTime& now);
 

@@ -159,8 +159,8 @@ TEST_F(VisitDbTest, OrderWindowRecordsVisitsOfItsOrder) {
 }
 
 // The visit row and the order's update are one: when the order cannot be updated, no visit
-// is stored either.
-TEST_F(VisitDbTest, OrderVisitFailsWhole) {
+// is stored either. A customer deleted meanwhile gets no visit.
+TEST_F(VisitDbTest, VisitFailsWhole) {
     const qint64 customer = addCustomer(u"K0001"_s, u"王五"_s);
     const qint64 order = addOrder(u"ZL1"_s, u"K0001"_s);
     customers::TFrmHuifangEdit e(order, 0);
@@ -176,7 +176,15 @@ TEST_F(VisitDbTest, OrderVisitFailsWhole) {
     EXPECT_FALSE(e.SaveVisit());
     EXPECT_EQ(countRows(u"CustomInfo_Hf"_s), 0);
     EXPECT_EQ(scalar(u"SELECT DanjuFlags FROM CarRepInfo WHERE FixNum = ?"_s, {order}).toInt(), 1);
-    (void)customer;
+
+    customers::TFrmHuifangEdit c(customer, 1);
+    c.FormShow();
+    EXPECT_EQ(c.edtCustomCode->text(), u"K0001"_s);
+    exec(u"DELETE FROM CustomInfo WHERE CustomID = ?"_s, {customer});
+    c.cbHuifangEnd->setCurrentText(u"满意"_s);
+    ui.expectBox(u"提示"_s, u"保存失败,请重新操作!"_s);
+    EXPECT_FALSE(c.SaveVisit());
+    EXPECT_EQ(countRows(u"CustomInfo_Hf"_s), 0);
 }
 
 // The customer return-visit list: customers on one page, their visits within the visit dates on
