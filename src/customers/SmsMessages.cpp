@@ -9,6 +9,7 @@
 #include <QSqlRecord>
 #include <array>
 #include <map>
+#include <optional>
 
 namespace customers {
 
@@ -221,17 +222,36 @@ QString SmsTextFiller::valueText(const SmsPlaceholder& p, const RowValue& value,
 }
 
 QString SmsTextFiller::fill(const QString& text, const RowValue& value, const HasField& has) {
-    QString out = text;
-    const auto mark = [](const QString& name) { return QLatin1Char('&') + name + QLatin1Char('&'); };
-    for (const auto& p : kPlaceholders) {
-        if (!hasKind(p, kind_))
-            continue;
-        const QString placeholder = mark(QString::fromUtf16(p.name));
-        if (out.contains(placeholder))
-            out.replace(placeholder, valueText(p, value, has));
+    // One pass over the template, so a value that itself looks like a placeholder stays as it is.
+    const auto valueOf = [&](const QString& name) -> std::optional<QString> {
+        if (name == u"公司名称")
+            return company_.name;
+        if (name == u"公司电话")
+            return company_.phone;
+        for (const auto& p : kPlaceholders)
+            if (hasKind(p, kind_) && name == QStringView(p.name))
+                return valueText(p, value, has);
+        return std::nullopt;
+    };
+    QString out;
+    qsizetype i = 0;
+    while (i < text.size()) {
+        const qsizetype open = text.indexOf(QLatin1Char('&'), i);
+        const qsizetype close = open < 0 ? -1 : text.indexOf(QLatin1Char('&'), open + 1);
+        if (close < 0) {
+            out += QStringView(text).mid(i);
+            break;
+        }
+        out += QStringView(text).mid(i, open - i);
+        if (const auto v = valueOf(text.mid(open + 1, close - open - 1))) {
+            out += *v;
+            i = close + 1;
+        } else {
+            // Not a placeholder of this kind: kept, and its closing "&" may open the next one.
+            out += QStringView(text).mid(open, close - open);
+            i = close;
+        }
     }
-    out.replace(mark(QStringLiteral("公司名称")), company_.name);
-    out.replace(mark(QStringLiteral("公司电话")), company_.phone);
     return out;
 }
 

@@ -69,12 +69,18 @@ TEST_F(SmsDbTest, TemplatesAreFilledFromTheRow) {
         {3, u"[&备注&][&车辆颜色&][&客户编号&]"_s, u"[][][&客户编号&]"_s},
         {6, u"&客户编号& &客户名称& &客户生日& &客户积分& &客户余额&"_s, u"K0001 王五 1990-05-06 120.5 88.00"_s},
         {9, u"&公司名称&(&公司电话&) &员工姓名&"_s, u"绿行租车(0571-8888) "_s},
+        // A lone "&" stays; an unknown name's closing "&" may open a known one.
+        {6, u"A&B &未知&客户编号& &客户名称&"_s, u"A&B &未知K0001 王五"_s},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text.toStdString());
         customers::SmsTextFiller filler(conn(), c.kind, customers::ReadSmsCompany(conn()));
         EXPECT_EQ(filler.fill(c.text, value, has), c.expected);
     }
+    // A value that looks like a placeholder is written as it is.
+    row.insert(u"customname"_s, u"&客户编号&"_s);
+    customers::SmsTextFiller filler(conn(), 6, {});
+    EXPECT_EQ(filler.fill(u"&客户名称&/&客户编号&"_s, value, has), u"&客户编号&/K0001"_s);
 }
 
 // A document window passes a one-row list of its order: the row is ticked, the number shown,
