@@ -238,4 +238,12 @@ TEST_F(VisitDbTest, CustomerListVisitsFollowTheList) {
     list.DTPEnd->setDate(QDate(2024, 8, 8));
     list.BtnQuery->click();
     EXPECT_EQ(list.DetailList->rowCount(), 2);
+    // The visit conditions narrow the visits only.
+    auto* result = qobject_cast<QComboBox*>(list.filterControl(u"CBHuifangResult"_s));
+    ASSERT_NE(result, nullptr);
+    result->setCurrentText(u"不满意"_s);
+    list.BtnQuery->click();
+    EXPECT_EQ(list.GoodsInfo->rowCount(), 2);
+    ASSERT_EQ(list.DetailList->rowCount(), 1);
+    EXPECT_EQ(list.DetailList->value(0, u"CustomCode"_s).toString(), u"K0002"_s);
 }
