@@ -1,12 +1,22 @@
 #pragma once
 
+#include "customers/SmsMessages.h"
+
+#include <QDialog>
 #include <QString>
+
+class QLabel;
+class QPlainTextEdit;
+class QPushButton;
+class QTableView;
 
 namespace core {
 class ListModel;
 }
 
 namespace customers {
+
+class SmsRecipientModel;
 
 // Message kinds: the dxlx column of the SMS queue and the kind argument of ShowPlmsg.
 enum SmsKind : int {
@@ -24,10 +34,49 @@ enum SmsKind : int {
     SmsAffiliationSettlement = 12,
 };
 
+// "短信发送" (captioned with the kind's name): the caller's rows with their ticks, the kind's
+// template to edit, and 提交, which queues one message per ticked row. The grid is a view of
+// its own over the caller's list, so the caller's current row stays where it was; the ticks
+// are the list's own.
+class TFrmPlmsg : public QDialog {
+    Q_OBJECT
+public:
+    TFrmPlmsg(core::ListModel& recipients, int kind, const QString& documentNumber, QWidget* parent = nullptr);
+    ~TFrmPlmsg() override;
+
+    // The columns of the kind, the opening ticks, the template and the company header; logs
+    // the entry.
+    void FormShow();
+
+    void SelectAllClick();   // 全选
+    void ClearAllClick();    // 全清
+    void DBGrid1CellClick(int row, int column);
+    void btnSubmitClick();   // 提交
+
+    const SmsQueueResult& result() const { return result_; }
+
+    QLabel* lblDanhao = nullptr;
+    QTableView* DBGrid1 = nullptr;
+    QPlainTextEdit* memNr = nullptr;
+    QPushButton* btnSelectAll = nullptr;
+    QPushButton* btnClearAll = nullptr;
+    QPushButton* btnSubmit = nullptr;
+    QPushButton* btnExit = nullptr;
+
+private:
+    core::ListModel& recipients_;
+    int kind_;
+    QString documentNumber_;
+    QString caption_;
+    SmsRecipientModel* view_ = nullptr;
+    SmsQueueResult result_;
+    bool entryLogged_ = false;
+};
+
 // The sending dialog "短信发送" over the caller's rows: ticks are the rows' selection marks,
 // shared with the caller's list and never written to the database; 提交 queues one message per
 // ticked row with a phone number, placeholders filled from that row, and the document number
-// (may be empty) in YewuCode.
+// (may be empty) in YewuCode. A list not yet opened is opened first.
 void ShowPlmsg(core::ListModel& recipients, int kind, const QString& documentNumber);
 
 } // namespace customers

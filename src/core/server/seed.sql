@@ -483,7 +483,8 @@ INSERT INTO SBItemValue (ItemID, SBValues, ValueOrder, ValueFlags) VALUES
 (15, '商业险', 2, 0);
 
 -- Starting values of the lists that required fields read (vehicle type, colour
--- and fuel of the vehicle register, the way of a disposal), so a new
+-- and fuel of the vehicle register, the way of a disposal) and of the return
+-- visit's praise, complaint and suggestion options, so a new
 -- installation can record its first car and dispose of it; the data dictionary
 -- edits them like any other value.
 INSERT INTO SBItemValue (ItemID, SBValues, ValueOrder, ValueFlags) VALUES
@@ -506,7 +507,18 @@ INSERT INTO SBItemValue (ItemID, SBValues, ValueOrder, ValueFlags) VALUES
 (19, '出售', 1, 0),
 (19, '报废', 2, 0),
 (19, '转让', 3, 0),
-(19, '其他', 4, 0);
+(19, '其他', 4, 0),
+(16, '服务热情', 1, 0),
+(16, '车况良好', 2, 0),
+(16, '手续便捷', 3, 0),
+(16, '价格合理', 4, 0),
+(17, '服务态度差', 1, 0),
+(17, '车况不好', 2, 0),
+(17, '手续繁琐', 3, 0),
+(17, '价格偏高', 4, 0),
+(18, '增加车型', 1, 0),
+(18, '延长营业时间', 2, 0),
+(18, '上门送取车', 3, 0);
 
 -- Each list starts with its largest seeded number as the largest number issued,
 -- so deleting a seeded value never frees its number for a new value.
