@@ -83,10 +83,10 @@ TEST_F(BlacklistDbTest, CheckHeimingdanWarnsAsTheOrderWindowsCallIt) {
     setSwitch(20, 0);
     loginAs(u"0001"_s);
     // With the check switched off the table is not even read.
-    exec(u"ALTER TABLE CustomInfo_Hmd RENAME TO CustomInfo_Hmd_gone"_s);
+    conn().execScript(u"ALTER TABLE CustomInfo_Hmd RENAME TO CustomInfo_Hmd_gone"_s);
     ScriptedUi silent;
     EXPECT_FALSE(customers::CheckHeimingdan(u"44010119800101123X"_s));
-    exec(u"ALTER TABLE CustomInfo_Hmd_gone RENAME TO CustomInfo_Hmd"_s);
+    conn().execScript(u"ALTER TABLE CustomInfo_Hmd_gone RENAME TO CustomInfo_Hmd"_s);
 }
 
 // Name and number are required; the same name with the same number (in any letter case) is
