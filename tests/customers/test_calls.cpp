@@ -1,6 +1,8 @@
 #include "core/lists/ListModel.h"
 #include "core/shell/FeatureRegistry.h"
+#include "core/widgets/DockForm.h"
 #include "customers/CallData.h"
+#include "customers/Features.h"
 #include "customers/UntFixComeTelCx.h"
 #include "customers/UntFixComeTelSum.h"
 #include "db/DateTimeText.h"
@@ -222,4 +224,20 @@ TEST_F(CallsDbTest, StatisticsCountPerMonthAndDay) {
     EXPECT_EQ(sum.DTPBegin->date(), QDate::currentDate());
     EXPECT_TRUE(qobject_cast<QLineEdit*>(sum.filterControl(u"EdtTelCode"_s))->text().isEmpty());
     EXPECT_EQ(m->columns().constFirst().caption, u"年月"_s);
+}
+
+// The main menu's entries (and the desktop and quick buttons that go through them) find the
+// docked lists under the entries' keys; opening one again keeps the one instance.
+TEST_F(CallsDbTest, MenuEntriesOpenTheDockedLists) {
+    customers::registerCallFeatures();
+    auto& registry = core::FeatureRegistry::instance();
+    for (const char* key : {"TFrmHeimingdan", "TFrmFixComeTelCx", "TFrmFixComeTelSum", "TFrmRecordFileList"})
+        EXPECT_TRUE(registry.has(QString::fromLatin1(key))) << key;
+    ASSERT_TRUE(registry.open(u"TFrmFixComeTelCx"_s));
+    QWidget* first = core::FindDockedForm(u"customers::TFrmFixComeTelCx"_s);
+    ASSERT_NE(first, nullptr);
+    registry.open(u"TFrmFixComeTelCx"_s);
+    EXPECT_EQ(core::FindDockedForm(u"customers::TFrmFixComeTelCx"_s), first);
+    first->close();
+    EXPECT_EQ(core::FindDockedForm(u"customers::TFrmFixComeTelCx"_s), nullptr);
 }
