@@ -1,6 +1,7 @@
 #include "app/ServerCatalog.h"
 
 #include "core/server/CoreServer.h"
+#include "customers/server/CustomersServer.h"
 #include "db/Connection.h"
 #include "db/ProcRegistry.h"
 #include "organisation/server/OrganisationServer.h"
@@ -35,6 +36,8 @@ std::vector<db::SchemaModule> schemaModules() {
             m.seed = &core::server::seedCore;
             m.upgrades = core::server::upgradeSteps();
         }
+        if (sub == u"customers")
+            m.upgrades = customers::server::upgradeSteps();
         if (sub == u"organisation")
             m.upgrades = organisation::server::upgradeSteps();
         modules.push_back(std::move(m));

@@ -26,7 +26,8 @@ struct SchemaModule {
 // The version this program's schema files describe. An older database is upgraded step by step.
 // Version 2: the master password hash in the settings row, the dictionary's LastValueOrder
 // filled in, and on SQLite the {date} and {datetime} columns declared DATE and DATETIME.
-inline constexpr int kSchemaVersion = 2;
+// Version 3: the blacklist's comparison key of the identity number (CustomInfo_Hmd.ZhengjianKey).
+inline constexpr int kSchemaVersion = 3;
 
 // Translates the type tokens {id} {money} {datetime} {date} {text} {blob} for a dialect.
 QString translateTypeTokens(const QString& sql, Dialect dialect);

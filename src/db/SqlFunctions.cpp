@@ -27,6 +27,31 @@ void daysBetween(sqlite3_context* ctx, int, sqlite3_value** argv) {
     sqlite3_result_int64(ctx, a.daysTo(b));
 }
 
+QDateTime sqliteDateTimeArg(sqlite3_value* v) {
+    if (sqlite3_value_type(v) == SQLITE_NULL)
+        return {};
+    const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(v));
+    return parseDateTimeText(QString::fromUtf8(text));
+}
+
+void yearMonth(sqlite3_context* ctx, int, sqlite3_value** argv) {
+    const QDate d = sqliteDateTimeArg(argv[0]).date();
+    if (!d.isValid()) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    sqlite3_result_int(ctx, d.year() * 100 + d.month());
+}
+
+void dayOfMonth(sqlite3_context* ctx, int, sqlite3_value** argv) {
+    const QDate d = sqliteDateTimeArg(argv[0]).date();
+    if (!d.isValid()) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    sqlite3_result_int(ctx, d.day());
+}
+
 // lower(text) with every letter folded as QString::toLower folds it - full-width letters, accented
 // Latin, Greek, Cyrillic - where SQLite's own lower() folds A-Z only. PostgreSQL's lower() in a
 // UTF-8 database folds the same letters, and typed text is folded with QString::toLower, so a
@@ -73,6 +98,8 @@ void registerSqliteFunctions(Connection& conn) {
             throw Error(QStringLiteral("register functions"), QString::fromUtf8(sqlite3_errmsg(db)));
     };
     add("DaysBetween", 2, &daysBetween);
+    add("YearMonth", 1, &yearMonth);
+    add("DayOfMonth", 1, &dayOfMonth);
     add("lower", 1, &lowerText);
 }
 
@@ -80,6 +107,12 @@ void createPostgresFunctions(Connection& conn) {
     conn.execScript(QStringLiteral(
         "CREATE OR REPLACE FUNCTION DaysBetween(a timestamp, b timestamp) RETURNS integer "
         "LANGUAGE sql IMMUTABLE AS $$ SELECT (CAST(b AS date) - CAST(a AS date)) $$"));
+    conn.execScript(QStringLiteral(
+        "CREATE OR REPLACE FUNCTION YearMonth(a timestamp) RETURNS integer "
+        "LANGUAGE sql IMMUTABLE AS $$ SELECT CAST(EXTRACT(YEAR FROM a) * 100 + EXTRACT(MONTH FROM a) AS integer) $$"));
+    conn.execScript(QStringLiteral(
+        "CREATE OR REPLACE FUNCTION DayOfMonth(a timestamp) RETURNS integer "
+        "LANGUAGE sql IMMUTABLE AS $$ SELECT CAST(EXTRACT(DAY FROM a) AS integer) $$"));
 }
 
 } // namespace db

@@ -9,6 +9,8 @@ class Connection;
 //
 //   DaysBetween(a, b)  whole calendar days from the date of a to the date of b (b - a);
 //                      NULL when either is NULL.
+//   YearMonth(a)       year * 100 + month of a date-time (202403); NULL for NULL.
+//   DayOfMonth(a)      day of the month of a date-time, 1 to 31; NULL for NULL.
 //   lower(text)        every letter in lower case, not only A-Z (as QString::toLower). SQLite's
 //                      built-in is replaced on each connection; PostgreSQL's own lower() does the
 //                      same in a UTF-8 database with a UTF-8 locale. Indexes on lower(column)

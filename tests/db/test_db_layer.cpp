@@ -133,6 +133,25 @@ TEST_F(DbLayerDbTest, DaysBetweenIsTheSameOnBothEngines) {
     EXPECT_TRUE(scalar(u"SELECT DaysBetween(at, at) FROM t_probe"_s).isNull());
 }
 
+// The calendar parts of a stored date-time, as the call statistics group by them.
+TEST_F(DbLayerDbTest, YearMonthAndDayOfMonthAreTheSameOnBothEngines) {
+    struct Case { QDateTime at; int yearMonth; int day; };
+    const Case cases[] = {
+        {QDateTime(QDate(2026, 3, 31), QTime(23, 59, 59)), 202603, 31},
+        {QDateTime(QDate(2024, 12, 1), QTime(0, 0)), 202412, 1},
+    };
+    for (const auto& c : cases) {
+        exec(u"DELETE FROM t_probe"_s);
+        exec(u"INSERT INTO t_probe (name, at) VALUES ('d', ?)"_s, {db::dateTimeToDb(c.at)});
+        EXPECT_EQ(scalar(u"SELECT YearMonth(at) FROM t_probe"_s).toInt(), c.yearMonth);
+        EXPECT_EQ(scalar(u"SELECT DayOfMonth(at) FROM t_probe"_s).toInt(), c.day);
+    }
+    exec(u"DELETE FROM t_probe"_s);
+    insertProbe(u"no date"_s);
+    EXPECT_TRUE(scalar(u"SELECT YearMonth(at) FROM t_probe"_s).isNull());
+    EXPECT_TRUE(scalar(u"SELECT DayOfMonth(at) FROM t_probe"_s).isNull());
+}
+
 // Typed text is folded with QString::toLower; lower() must fold columns the same way on both
 // engines, full-width letters (as Chinese input methods type them) and accented ones included.
 TEST_F(DbLayerDbTest, LowerFoldsEveryLetterAsTypedTextIsFolded) {

@@ -44,13 +44,15 @@ protected:
     }
 
     // What a database created by version 1 of the program looks like: no master password
-    // column, no largest number issued in the dictionary lists, and on SQLite every {date} and
-    // {datetime} column declared TEXT.
+    // column, no largest number issued in the dictionary lists, no comparison key of the
+    // blacklist, and on SQLite every {date} and {datetime} column declared TEXT.
     void makeVersionOne() { makeVersionOne(conn()); }
     static void makeVersionOne(db::Connection& c) {
         c.exec(u"UPDATE SBItem SET LastValueOrder = 0"_s);
         c.execScript(u"ALTER TABLE SysSetInfo DROP COLUMN MasterPwdHash"_s);
         c.execScript(u"DROP INDEX ux_Department_DepartCode"_s);
+        c.execScript(u"DROP INDEX ix_CustomInfo_Hmd_ZhengjianKey"_s);
+        c.execScript(u"ALTER TABLE CustomInfo_Hmd DROP COLUMN ZhengjianKey"_s);
         if (c.isSqlite()) {
             const int cookie = c.scalar(u"PRAGMA schema_version"_s).toInt();
             std::vector<std::pair<QString, QString>> tables;
@@ -96,7 +98,7 @@ TEST_F(SchemaUpgradeDbTest, NewDatabasesStartAtTheNewestVersion) {
     }
 }
 
-TEST_F(SchemaUpgradeDbTest, AVersionOneDatabaseIsBroughtToVersionTwo) {
+TEST_F(SchemaUpgradeDbTest, AVersionOneDatabaseIsBroughtToTheNewestVersion) {
     const QMap<QString, QString> freshDates = dateColumns();
     // Values stored by version 1, which must read back exactly as they were.
     exec(u"INSERT INTO z_sys_log (dt_date, c_userid, c_menu, c_remarks, c_yylb) VALUES "
@@ -114,7 +116,7 @@ TEST_F(SchemaUpgradeDbTest, AVersionOneDatabaseIsBroughtToVersionTwo) {
 
     app::prepareDatabase(conn());
 
-    EXPECT_EQ(version(), 2);
+    EXPECT_EQ(version(), db::kSchemaVersion);
     EXPECT_EQ(scalar(u"SELECT COUNT(*) FROM SchemaVersion"_s).toInt(), 1);
     // a. the master password hash, the same default as a new database gets
     EXPECT_EQ(scalar(u"SELECT MasterPwdHash FROM SysSetInfo WHERE Infocode = 1"_s).toString(),
@@ -144,7 +146,7 @@ TEST_F(SchemaUpgradeDbTest, AVersionOneDatabaseIsBroughtToVersionTwo) {
     // Starting again changes nothing.
     const QVariant cookie = isPostgres() ? QVariant() : scalar(u"PRAGMA schema_version"_s);
     app::prepareDatabase(conn());
-    EXPECT_EQ(version(), 2);
+    EXPECT_EQ(version(), db::kSchemaVersion);
     if (!isPostgres()) {
         EXPECT_EQ(scalar(u"PRAGMA schema_version"_s), cookie);
     }
@@ -156,7 +158,7 @@ TEST_F(SchemaUpgradeDbTest, DuplicateDepartmentCodesDoNotStopTheUpgrade) {
     makeVersionOne();
     exec(u"INSERT INTO Department (DepartCode, DepartName) VALUES ('D1', '一店'), ('D1', '二店')"_s);
     app::prepareDatabase(conn());
-    EXPECT_EQ(version(), 2);
+    EXPECT_EQ(version(), db::kSchemaVersion);
     EXPECT_EQ(scalar(u"SELECT COUNT(*) FROM Department WHERE DepartCode = 'D1'"_s).toInt(), 2);
 }
 
@@ -173,7 +175,7 @@ TEST_F(SchemaUpgradeDbTest, AFailedStepLeavesTheDatabaseAtTheVersionBefore) {
 
     conn().execScript(u"ALTER TABLE SBItem_gone RENAME TO SBItem"_s);
     app::prepareDatabase(conn());
-    EXPECT_EQ(version(), 2);
+    EXPECT_EQ(version(), db::kSchemaVersion);
     EXPECT_TRUE(hasColumn(u"SysSetInfo"_s, u"MasterPwdHash"_s));
 }
 
@@ -204,7 +206,7 @@ TEST(SchemaUpgradeSqliteFile, DateColumnsAreDeclaredForEveryLaterConnection) {
         db::Connection c(settings);
         c.open();
         app::prepareDatabase(c);
-        EXPECT_EQ(db::SchemaRunner::storedVersion(c), 2);
+        EXPECT_EQ(db::SchemaRunner::storedVersion(c), db::kSchemaVersion);
     }
     EXPECT_EQ(SchemaUpgradeDbTestAccess::dateColumnsOf(reader), fresh);
     reader.close();

@@ -21,6 +21,7 @@ const Default kDefaults[] = {
     {"SrfNameSet", "qiyong", "0"},
     {"Self_Set", "FeedbackFlag", "0"},
     {"Self_Set", "Logname", ""},
+    {"Self_Set", "RecordPath", ""},
     {"ColorSetup", "SetColor", "$00F6E5C3"},
     {"ColorSetup", "JianbianColor", "$00FDDE89"},
     {"ColorSetup", "DaohangBenginColor", "$00F0C40F"},

@@ -47,6 +47,8 @@ public:
     QString feedbackFlag() const { return value(QStringLiteral("Self_Set"), QStringLiteral("FeedbackFlag")); }
     QString logname() const { return value(QStringLiteral("Self_Set"), QStringLiteral("Logname")); }
     void setLogname(const QString& text) { setValue(QStringLiteral("Self_Set"), QStringLiteral("Logname"), text); }
+    // The folder the call capture writes its recordings into (empty: none set).
+    QString recordPath() const { return value(QStringLiteral("Self_Set"), QStringLiteral("RecordPath")).trimmed(); }
     // [ColorSetup]
     static QString colorKey(UiColor c);
     QString colorText(UiColor c) const;

@@ -56,6 +56,7 @@ TDM_data::~TDM_data() = default;
 void TDM_data::readSettings(const SysIni& ini) {
     ImeName = ini.imeName();
     FeedbackFlag = ini.feedbackFlag();
+    RecordPath = ini.recordPath();
     for (int i = 0; i < kUiColorCount; ++i) {
         const auto which = static_cast<UiColor>(i);
         QColor c = colorFromIni(ini.colorText(which));

@@ -16,6 +16,7 @@ void FeatureRegistry::add(const QString& key, Opener open) {
 
 void FeatureRegistry::remove(const QString& key) {
     features_.erase(key);
+    documents_.erase(key);
 }
 
 bool FeatureRegistry::has(const QString& key) const {
@@ -35,6 +36,23 @@ QStringList FeatureRegistry::keys() const {
     for (const auto& [key, open] : features_)
         out << key;
     return out;
+}
+
+void FeatureRegistry::addDocument(const QString& key, DocumentOpener open) {
+    documents_[key] = std::move(open);
+}
+
+bool FeatureRegistry::hasDocument(const QString& key) const {
+    const auto it = documents_.find(key);
+    return it != documents_.end() && it->second;
+}
+
+bool FeatureRegistry::openDocument(const QString& key, qint64 id) const {
+    const auto it = documents_.find(key);
+    if (it == documents_.end() || !it->second)
+        return false;
+    it->second(id);
+    return true;
 }
 
 void registerCoreFeatures() {

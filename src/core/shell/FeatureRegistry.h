@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QtGlobal>
 #include <QStringList>
 #include <functional>
 #include <map>
@@ -13,6 +14,8 @@ namespace core {
 class FeatureRegistry {
 public:
     using Opener = std::function<void()>;
+    // A document window opened on one saved document, by its key (FixNum).
+    using DocumentOpener = std::function<void(qint64 id)>;
 
     static FeatureRegistry& instance();
 
@@ -23,8 +26,17 @@ public:
     bool open(const QString& key) const;
     QStringList keys() const;
 
+    // The document windows by their show procedure's name ("OpenFixInfo", "ShowYuyueDan"...),
+    // for callers that open a given document; registered by the subsystem that builds the
+    // window. remove() drops these too.
+    void addDocument(const QString& key, DocumentOpener open);
+    bool hasDocument(const QString& key) const;
+    // Opens the window on the document; false when none is registered under the key.
+    bool openDocument(const QString& key, qint64 id) const;
+
 private:
     std::map<QString, Opener> features_;
+    std::map<QString, DocumentOpener> documents_;
 };
 
 // Registers the features of the application core (called once at start-up).

@@ -118,10 +118,13 @@ CREATE INDEX ix_CustomInfo_Hf_HuifangDate ON CustomInfo_Hf (HuifangDate);
 
 -- Blacklist entries, keyed on the identity document number. CustomID is the
 -- entry's own key, not a customer id. A name and number pair is entered once.
+-- ZhengjianKey is the number as the look-up compares it (trimmed, letters in
+-- upper case), written with the number by every writer.
 CREATE TABLE CustomInfo_Hmd (
     CustomID {id},
     CustomName {text},
     ZhengjianCode {text},
+    ZhengjianKey {text},
     FabuMan {text},
     FabuDate {datetime},
     Notes {text},
@@ -130,6 +133,7 @@ CREATE TABLE CustomInfo_Hmd (
 );
 CREATE UNIQUE INDEX ux_CustomInfo_Hmd_ZhengjianCode_CustomName ON CustomInfo_Hmd (ZhengjianCode, CustomName);
 CREATE INDEX ix_CustomInfo_Hmd_FabuDate ON CustomInfo_Hmd (FabuDate);
+CREATE INDEX ix_CustomInfo_Hmd_ZhengjianKey ON CustomInfo_Hmd (ZhengjianKey);
 
 -- Complaints. A complaint is unhandled while ChuliDate is NULL.
 -- ChuliFangan: 0 penalty, 1 reward, 2 other.

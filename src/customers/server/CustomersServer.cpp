@@ -1,0 +1,38 @@
+#include "customers/server/CustomersServer.h"
+
+#include "customers/server/BlacklistKey.h"
+#include "db/Connection.h"
+#include "db/Query.h"
+#include "db/Schema.h"
+
+#include <QPair>
+#include <QVector>
+
+namespace customers::server {
+
+namespace {
+
+// Version 3: the blacklist is looked up by the comparison key of the number, kept in a column
+// of its own with an index, so the look-up stays one index probe however long the list is.
+void upgradeToVersion3(db::Connection& conn) {
+    conn.execScript(db::translateTypeTokens(QStringLiteral("ALTER TABLE CustomInfo_Hmd ADD COLUMN ZhengjianKey {text}"),
+                                            conn.dialect()));
+    QVector<QPair<qint64, QString>> rows;
+    {
+        db::Query q(conn, QStringLiteral("SELECT CustomID, ZhengjianCode FROM CustomInfo_Hmd WHERE ZhengjianCode IS NOT NULL"));
+        q.exec();
+        while (q.next())
+            rows.append({q.integer(0), q.text(1)});
+    }
+    for (const auto& [id, number] : rows)
+        conn.exec(QStringLiteral("UPDATE CustomInfo_Hmd SET ZhengjianKey = ? WHERE CustomID = ?"), {BlacklistKey(number), id});
+    conn.execScript(QStringLiteral("CREATE INDEX ix_CustomInfo_Hmd_ZhengjianKey ON CustomInfo_Hmd (ZhengjianKey)"));
+}
+
+} // namespace
+
+std::map<int, std::function<void(db::Connection&)>> upgradeSteps() {
+    return {{3, &upgradeToVersion3}};
+}
+
+} // namespace customers::server
