@@ -303,6 +303,7 @@ void TFrmCustomListEdit::LoadCustomer(qint64 customId) {
     edtDanJifen->setMoney(r.DanJifen);
     edtInitMoneys->setMoney(r.InitMoneys);
     edtDanMoneys->setMoney(r.DanMoneys);
+    rememberAmounts();
     chkStopped->setChecked((r.CustomFlag & kCustomStopped) != 0);
     chkBlacklist->setChecked((r.CustomFlag & kCustomBlacklisted) != 0);
     memNotes->setPlainText(r.Notes);
@@ -329,6 +330,7 @@ void TFrmCustomListEdit::ClearForNew() {
     memNotes->clear();
     customId_ = 0;
     loaded_ = CustomerRecord();
+    loadedTexts_.clear();
     applyLocks();
 }
 
@@ -364,9 +366,9 @@ CustomerRecord TFrmCustomListEdit::ReadFields() const {
     r.DanbaoZJ = cbDanbaoZJ->currentText().trimmed();
     r.DanbaoGs = edtDanbaoGs->text().trimmed();
     r.DanbaoZJCode = edtDanbaoZJCode->text().trimmed();
-    r.DisCount = edtDisCount->money();
-    r.InitJifen = edtInitJifen->money();
-    r.InitMoneys = edtInitMoneys->money();
+    r.DisCount = keptOrTyped(edtDisCount, loaded_.DisCount);
+    r.InitJifen = keptOrTyped(edtInitJifen, loaded_.InitJifen);
+    r.InitMoneys = keptOrTyped(edtInitMoneys, loaded_.InitMoneys);
     // The editor's two bits as ticked; the others as loaded (kept by the update anyway).
     r.CustomFlag = loaded_.CustomFlag & ~(kCustomStopped | kCustomBlacklisted);
     if (chkStopped->isChecked())
@@ -381,8 +383,8 @@ CustomerRecord TFrmCustomListEdit::ReadFields() const {
 
 BalanceInput TFrmCustomListEdit::ReadBalances() const {
     BalanceInput b;
-    b.points = edtDanJifen->money();
-    b.money = edtDanMoneys->money();
+    b.points = keptOrTyped(edtDanJifen, loaded_.DanJifen);
+    b.money = keptOrTyped(edtDanMoneys, loaded_.DanMoneys);
     // A new customer starts from his opening values when no current ones are typed.
     if (customId_ == 0) {
         if (!b.points)
@@ -391,6 +393,20 @@ BalanceInput TFrmCustomListEdit::ReadBalances() const {
             b.money = edtInitMoneys->money();
     }
     return b;
+}
+
+void TFrmCustomListEdit::rememberAmounts() {
+    loadedTexts_.clear();
+    for (const core::TMoneyEdit* e : {edtDisCount, edtInitJifen, edtDanJifen, edtInitMoneys, edtDanMoneys})
+        loadedTexts_.insert(e, e->text());
+}
+
+std::optional<Money> TFrmCustomListEdit::keptOrTyped(const core::TMoneyEdit* edit,
+                                                     const std::optional<Money>& loaded) const {
+    const auto it = loadedTexts_.constFind(edit);
+    if (it != loadedTexts_.constEnd() && it.value() == edit->text())
+        return loaded;
+    return edit->money();
 }
 
 QWidget* TFrmCustomListEdit::controlOf(CustomerField field) const {
@@ -439,6 +455,7 @@ bool TFrmCustomListEdit::SaveCustomer() {
     edtCustomCode->setText(r.CustomCode);
     edtDanJifen->setMoney(r.DanJifen);
     edtDanMoneys->setMoney(r.DanMoneys);
+    rememberAmounts();
     applyLocks();
     core::ShowInfo(QStringLiteral("保存成功!"));
     core::MarkInputSaved(this);

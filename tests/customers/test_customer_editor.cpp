@@ -196,3 +196,28 @@ TEST_F(CustomerEditorDbTest, PicturesNeedASavedCustomer) {
     ui.expectBox(u"提示"_s, u"请保存后，才添加图片.."_s);
     customers::ShowCustomListEdit(0);
 }
+
+// Amounts are shown with two decimals: one stored with four that nobody touched is neither
+// rounded nor taken for a change (which an operator without the balance right could not save).
+TEST_F(CustomerEditorDbTest, UntouchedAmountsKeepTheirDecimals) {
+    const qint64 id = customertest::addCustomer(
+        conn(), customertest::Customer(u"K005"_s).withDepartId(store).withType(type).withDiscount(u"0.875"_s));
+    conn().exec(u"UPDATE CustomInfo SET DanJifen = 12.3456, DanMoneys = 10.1234 WHERE CustomID = ?"_s, {id});
+    addOperator(u"2001"_s, u"店员"_s, store, {300102});
+    loginAs(u"2001"_s);
+    ScriptedUi ui;
+    ui.expectDialog(u"TFrmCustomListEdit"_s, [](QDialog& d) {
+        auto& e = editor(d);
+        e.edtCustomName->setText(u"张三三"_s);
+        e.btnSave->click();
+        e.edtCustomAdder->setText(u"深圳"_s);
+        e.btnSaveClose->click();
+        return d.result();
+    });
+    ui.expectBox(u"提示"_s, u"保存成功!"_s).expectBox(u"提示"_s, u"保存成功!"_s);
+    customers::ShowCustomListEdit(id);
+    EXPECT_EQ(Money::fromDb(scalar(u"SELECT DisCount FROM CustomInfo"_s)), Money::parse(u"0.875"));
+    EXPECT_EQ(Money::fromDb(scalar(u"SELECT DanJifen FROM CustomInfo"_s)), Money::parse(u"12.3456"));
+    EXPECT_EQ(Money::fromDb(scalar(u"SELECT DanMoneys FROM CustomInfo"_s)), Money::parse(u"10.1234"));
+    EXPECT_EQ(countRows(u"CustomInfo_Xf"_s), 0);
+}
