@@ -37,6 +37,10 @@ constexpr core::ActionRight kDelete{kRightCustomerDelete, u"你没有删除客�
 constexpr int kRightPointsClearing = 300500;
 constexpr int kRightRecharge = 300300;
 constexpr int kRightExchange = 300400;
+constexpr core::ActionRight kRecharge{kRightRecharge, core::kNoViewRight};
+constexpr core::ActionRight kExchange{kRightExchange, core::kNoViewRight};
+constexpr core::ActionRight kPointsClearing{kRightPointsClearing, core::kNoViewRight};
+constexpr core::ActionRight kSms{kRightCustomerSms, core::kNoViewRight};
 
 core::ListDefinition customListDefinition() {
     core::ListDefinition d;
@@ -278,24 +282,24 @@ void TFrmCustomList::TbImportClick() {
 
 void TFrmCustomList::TbChongzhiClick() {
     const qint64 id = currentCustomId();
-    if (id > 0 && CustomerFeatures::open(kFeatureRecharge, id))
+    if (id > 0 && core::MayRun(kRecharge) && CustomerFeatures::open(kFeatureRecharge, id))
         requery();
 }
 
 void TFrmCustomList::TbDuihuanClick() {
     const qint64 id = currentCustomId();
-    if (id > 0 && CustomerFeatures::open(kFeatureExchange, id))
+    if (id > 0 && core::MayRun(kExchange) && CustomerFeatures::open(kFeatureExchange, id))
         requery();
 }
 
 void TFrmCustomList::TbJifenClearClick() {
     const qint64 id = currentCustomId();
-    if (id > 0 && CustomerFeatures::open(kFeaturePointsClearing, id))
+    if (id > 0 && core::MayRun(kPointsClearing) && CustomerFeatures::open(kFeaturePointsClearing, id))
         requery();
 }
 
 void TFrmCustomList::TbSmsClick() {
-    if (!GoodsInfo->isOpen() || GoodsInfo->rowCount() == 0)
+    if (!GoodsInfo->isOpen() || GoodsInfo->rowCount() == 0 || !core::MayRun(kSms))
         return;
     ShowPlmsg(*GoodsInfo, SmsCustomers, QString());
 }
