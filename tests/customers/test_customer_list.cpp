@@ -194,3 +194,30 @@ TEST_F(CustomerListDbTest, PickerReturnsTheChosenCodeAndLeavesTheDockedListAlone
     EXPECT_FALSE(docked->SelectFlag);
     core::CloseDockedForm(docked);
 }
+
+// 修改 opens the editor on the current row, and the editor steps through the list.
+TEST_F(CustomerListDbTest, EditorFollowsTheList) {
+    customertest::addCustomer(conn(), customertest::Customer(u"E1"_s).withDepartId(store).withType(type));
+    customertest::addCustomer(conn(), customertest::Customer(u"E2"_s).withName(u"李四"_s).withDepartId(store).withType(type));
+    customers::TFrmCustomList list;
+    list.FormShow();
+    ASSERT_EQ(list.GoodsInfo->rowCount(), 2);
+    list.DBGrid1->setCurrentCell(0, 2);
+    ScriptedUi ui;
+    ui.expectDialog(u"TFrmCustomListEdit"_s, [](QDialog& d) {
+        auto* code = d.findChild<QLineEdit*>(u"edtCustomCode"_s);
+        EXPECT_EQ(code->text(), u"E1"_s);
+        d.findChild<QPushButton*>(u"btnNext"_s)->click();
+        EXPECT_EQ(code->text(), u"E2"_s);
+        EXPECT_EQ(d.findChild<QLineEdit*>(u"edtCustomName"_s)->text(), u"李四"_s);
+        return int(QDialog::Rejected);
+    });
+    ui.expectDialog(u"TFrmCustomListEdit"_s, [](QDialog& d) {
+        EXPECT_FALSE(d.findChild<QPushButton*>(u"btnNext"_s)->isEnabled()); // at the last row
+        EXPECT_TRUE(d.findChild<QPushButton*>(u"btnPrior"_s)->isEnabled());
+        return int(QDialog::Rejected);
+    });
+    list.TbEditClick();
+    list.DBGrid1->setCurrentCell(1, 2);
+    list.TbEditClick();
+}
