@@ -1,0 +1,53 @@
+#pragma once
+
+#include "db/Money.h"
+
+#include <QDateTime>
+#include <QString>
+#include <optional>
+
+namespace db {
+class Connection;
+}
+
+namespace customers {
+
+// CustomInfo_Xf.XFtype: the kinds of points and balance movements.
+enum CustomXfKind : int {
+    XfRentalConsumption = 0, // 租车消费
+    XfRechargeWithdrawal = 1, // 充值提现 (also balance offsets and adjustments)
+    XfPointsExchange = 2,    // 积分兑换
+    XfPointsClearing = 3,    // 积分清理
+};
+
+// One movement of a customer's points and prepaid balance.
+struct CustomerMovement {
+    qint64 customId = 0;
+    int kind = XfRechargeWithdrawal;
+    QString code;            // XFCode; empty: the next number of series 15 (16 for exchanges)
+    QDateTime date;          // XFDate; invalid: the server's time
+    Money points;            // added to DanJifen (negative when spent)
+    Money money;             // added to DanMoneys (negative for a withdrawal or an offset)
+    QString giftName;        // DhGoodsName
+    std::optional<int> giftCount;
+    std::optional<int> departId;
+    QString handler;         // JsrMan (staff code)
+    QString notes;
+    QString operatorId;      // InputMan
+};
+
+// What a posted movement left: its number and the balances before and after it.
+struct PostedMovement {
+    QString code;
+    Money oldPoints, newPoints;
+    Money oldMoney, newMoney;
+};
+
+// The one way a customer's points and balance change: the increment is added to the stored
+// values (NULL counting as 0) and the movement row written with the balances it found, in one
+// transaction (a savepoint inside the caller's), so movements from several workstations add
+// up. Throws db::Error when the customer does not exist or the database fails; nothing is then
+// changed.
+PostedMovement PostCustomerMovement(db::Connection& conn, const CustomerMovement& movement);
+
+} // namespace customers

@@ -1,0 +1,506 @@
+#include "customers/UntCustomListEdit.h"
+
+#include "core/admin/UntFixImageInfo.h"
+#include "core/base/OperationLog.h"
+#include "core/base/Rights.h"
+#include "core/base/Ucommon.h"
+#include "core/base/UntDM_data.h"
+#include "core/lists/ListNavigator.h"
+#include "core/widgets/ComboFillers.h"
+#include "core/widgets/DateEdit.h"
+#include "core/widgets/DiscardGuard.h"
+#include "core/widgets/EnterNavigation.h"
+#include "core/widgets/FormControls.h"
+#include "core/widgets/FormStyle.h"
+#include "core/widgets/MoneyEdit.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace customers {
+
+namespace {
+
+const QString kCaption = QStringLiteral("客户基础信息");
+constexpr int kDictIdType = 1; // 证件类型
+
+std::optional<int> comboId(const QComboBox* combo) {
+    const int id = core::GetComboID(combo);
+    return id >= 0 ? std::optional<int>(id) : std::nullopt;
+}
+
+void selectId(QComboBox* combo, const std::optional<int>& id) {
+    combo->setCurrentIndex(id ? core::FindComboID(combo, *id) : -1);
+}
+
+void setComboText(QComboBox* combo, const QString& text) {
+    combo->setCurrentIndex(combo->findText(text.trimmed()));
+    if (combo->isEditable())
+        combo->setEditText(text.trimmed());
+}
+
+const QStringList& sexItems() {
+    static const QStringList items{QString(), QStringLiteral("男"), QStringLiteral("女")};
+    return items;
+}
+
+} // namespace
+
+TFrmCustomListEdit::TFrmCustomListEdit(qint64 customId, int mode, core::DataGrid* list, QWidget* parent)
+    : QDialog(parent), customId_(customId), mode_(mode) {
+    setObjectName(QStringLiteral("TFrmCustomListEdit"));
+    setWindowTitle(kCaption);
+
+    const auto lineEdit = [this](QLineEdit*& e, const char* name) { e = core::NewLineEdit(this, name); };
+    const auto moneyEdit = [this](core::TMoneyEdit*& e, const char* name) {
+        e = new core::TMoneyEdit(this);
+        e->setObjectName(QString::fromLatin1(name));
+    };
+    const auto combo = [this](QComboBox*& c, const char* name, bool editable) {
+        c = new QComboBox(this);
+        c->setObjectName(QString::fromLatin1(name));
+        c->setEditable(editable);
+    };
+
+    lineEdit(edtCustomCode, "edtCustomCode");
+    lineEdit(edtCustomName, "edtCustomName");
+    combo(cbCustomType, "cbCustomType", false);
+    combo(cbCustomSex, "cbCustomSex", false);
+    cbCustomSex->addItems(sexItems());
+    lineEdit(edtCustomTel, "edtCustomTel");
+    lineEdit(edtCustomByTel, "edtCustomByTel");
+    lineEdit(edtCustomAdder, "edtCustomAdder");
+    combo(cbDepartID, "cbDepartID", false);
+    lineEdit(edtQQ, "edtQQ");
+    lineEdit(edtWeixin, "edtWeixin");
+    lineEdit(edtEmail, "edtEmail");
+    combo(cbZhengjian, "cbZhengjian", true);
+    lineEdit(edtZhengjianCode, "edtZhengjianCode");
+    edtBirthDate = new core::TDateEdit(this);
+    edtBirthDate->setObjectName(QStringLiteral("edtBirthDate"));
+    lineEdit(edtCustomGs, "edtCustomGs");
+    lineEdit(edtFaren, "edtFaren");
+    lineEdit(edtGSRegCode, "edtGSRegCode");
+    lineEdit(edtZhucezhijin, "edtZhucezhijin");
+    lineEdit(edtGSChuZhenCode, "edtGSChuZhenCode");
+    lineEdit(edtGSBankInfo, "edtGSBankInfo");
+    lineEdit(edtGSAdder, "edtGSAdder");
+    lineEdit(edtJszCode, "edtJszCode");
+    lineEdit(edtDanbaoRen, "edtDanbaoRen");
+    combo(cbDanbaoSex, "cbDanbaoSex", false);
+    lineEdit(edtDanbaoTel, "edtDanbaoTel");
+    lineEdit(edtDanbaoAdder, "edtDanbaoAdder");
+    combo(cbDanbaoZJ, "cbDanbaoZJ", true);
+    lineEdit(edtDanbaoGs, "edtDanbaoGs");
+    lineEdit(edtDanbaoZJCode, "edtDanbaoZJCode");
+    moneyEdit(edtDisCount, "edtDisCount");
+    moneyEdit(edtInitJifen, "edtInitJifen");
+    moneyEdit(edtDanJifen, "edtDanJifen");
+    moneyEdit(edtInitMoneys, "edtInitMoneys");
+    moneyEdit(edtDanMoneys, "edtDanMoneys");
+    chkStopped = new QCheckBox(QStringLiteral("停用"), this);
+    chkStopped->setObjectName(QStringLiteral("chkStopped"));
+    chkBlacklist = new QCheckBox(QStringLiteral("黑名单"), this);
+    chkBlacklist->setObjectName(QStringLiteral("chkBlacklist"));
+    memNotes = new QPlainTextEdit(this);
+    memNotes->setObjectName(QStringLiteral("memNotes"));
+    memNotes->setTabChangesFocus(true);
+    memNotes->setFixedHeight(48);
+
+    // Each group: its fields, three pairs to a row.
+    const auto group = [this](const QString& title, std::initializer_list<std::pair<const char16_t*, QWidget*>> pairs) {
+        auto* box = new QGroupBox(title, this);
+        auto* grid = new QGridLayout(box);
+        grid->setHorizontalSpacing(6);
+        grid->setVerticalSpacing(3);
+        int slot = 0;
+        for (const auto& [label, control] : pairs) {
+            grid->addWidget(new QLabel(QString::fromUtf16(label), box), slot / 3, (slot % 3) * 2, Qt::AlignRight);
+            grid->addWidget(control, slot / 3, (slot % 3) * 2 + 1);
+            ++slot;
+        }
+        return box;
+    };
+    auto* flags = new QWidget(this);
+    auto* fl = new QHBoxLayout(flags);
+    fl->setContentsMargins(0, 0, 0, 0);
+    fl->addWidget(chkStopped);
+    fl->addWidget(chkBlacklist);
+    fl->addStretch();
+    QGroupBox* basic = group(QStringLiteral("基本信息"),
+                             {{u"客户编号*", edtCustomCode},   {u"客户名称*", edtCustomName},    {u"客户类型*", cbCustomType},
+                              {u"性    别", cbCustomSex},      {u"客户电话*", edtCustomTel},     {u"备用电话", edtCustomByTel},
+                              {u"所属部门*", cbDepartID},      {u"客户地址", edtCustomAdder},    {u"生    日", edtBirthDate},
+                              {u"证件名称", cbZhengjian},      {u"证件号码", edtZhengjianCode},  {u"介绍人员", edtJszCode},
+                              {u"QQ", edtQQ},                  {u"微    信", edtWeixin},         {u"Email", edtEmail},
+                              {u"折    扣", edtDisCount},      {u"初始积分", edtInitJifen},      {u"当前积分", edtDanJifen},
+                              {u"初始金额", edtInitMoneys},    {u"当前金额", edtDanMoneys},      {u"状    态", flags}});
+    QGroupBox* company = group(QStringLiteral("公司信息"),
+                               {{u"公司名称", edtCustomGs},     {u"法    人", edtFaren},          {u"注册号", edtGSRegCode},
+                                {u"注册资金", edtZhucezhijin},  {u"传    真", edtGSChuZhenCode},  {u"公司账户", edtGSBankInfo},
+                                {u"公司地址", edtGSAdder}});
+    QGroupBox* guarantor = group(QStringLiteral("担保人信息"),
+                                 {{u"担 保 人", edtDanbaoRen},   {u"性    别", cbDanbaoSex},       {u"电    话", edtDanbaoTel},
+                                  {u"证件名称", cbDanbaoZJ},     {u"证件号码", edtDanbaoZJCode},  {u"工作单位", edtDanbaoGs},
+                                  {u"地    址", edtDanbaoAdder}});
+
+    PanelButtons = new QWidget(this);
+    PanelButtons->setObjectName(QStringLiteral("PanelButtons"));
+    btnPrior = core::NewPushButton(PanelButtons, "btnPrior", QStringLiteral("上一条"));
+    btnNext = core::NewPushButton(PanelButtons, "btnNext", QStringLiteral("下一条"));
+    btnPicture = core::NewPushButton(PanelButtons, "btnPicture", QStringLiteral("人员图片"));
+    btnSaveClose = core::NewPushButton(PanelButtons, "btnSaveClose", QStringLiteral("保存|关闭"));
+    btnSave = core::NewPushButton(PanelButtons, "btnSave", QStringLiteral("保存"));
+    btnSaveNew = core::NewPushButton(PanelButtons, "btnSaveNew", QStringLiteral("保存|新增"));
+    btnClose = core::NewPushButton(PanelButtons, "btnClose", QStringLiteral("关闭"));
+    auto* bl = new QHBoxLayout(PanelButtons);
+    for (QWidget* b : {btnPrior, btnNext, btnPicture})
+        bl->addWidget(b);
+    bl->addStretch();
+    for (QWidget* b : {btnSaveClose, btnSave, btnSaveNew, btnClose})
+        bl->addWidget(b);
+    navigator_ = new core::ListNavigator(list, btnPrior, btnNext, this);
+
+    auto* notes = new QHBoxLayout;
+    notes->addWidget(new QLabel(QStringLiteral("备    注"), this));
+    notes->addWidget(memNotes, 1);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(basic);
+    layout->addWidget(company);
+    layout->addWidget(guarantor);
+    layout->addLayout(notes);
+    layout->addWidget(PanelButtons);
+
+    connect(btnSaveClose, &QPushButton::clicked, this, &TFrmCustomListEdit::btnSaveCloseClick);
+    connect(btnSave, &QPushButton::clicked, this, &TFrmCustomListEdit::btnSaveClick);
+    connect(btnSaveNew, &QPushButton::clicked, this, &TFrmCustomListEdit::btnSaveNewClick);
+    connect(btnPicture, &QPushButton::clicked, this, &TFrmCustomListEdit::btnPictureClick);
+    connect(btnClose, &QPushButton::clicked, this, &QDialog::reject);
+    connect(btnPrior, &QPushButton::clicked, this, &TFrmCustomListEdit::btnPriorClick);
+    connect(btnNext, &QPushButton::clicked, this, &TFrmCustomListEdit::btnNextClick);
+
+    core::SetFormStyle(this);
+    core::InstallEnterNavigation(this);
+    core::AskBeforeDiscarding(this);
+}
+
+TFrmCustomListEdit::~TFrmCustomListEdit() {
+    if (entryLogged_)
+        core::LogFormLeft(kCaption);
+}
+
+void TFrmCustomListEdit::FormShow() {
+    core::FillCustomTypeCombo(cbCustomType);
+    core::FillClientDepartCombo(cbDepartID, 2, QStringLiteral(" and DepartFlag = 0"));
+    core::FillSBCombo(cbZhengjian, kDictIdType, true);
+    core::FillSBCombo(cbDanbaoZJ, kDictIdType, true);
+    cbDanbaoSex->clear();
+    cbDanbaoSex->addItems(sexItems());
+
+    const bool viewOnly = mode_ == 1;
+    canSave_ = !viewOnly && core::HasRight(kRightCustomerEdit);
+    balanceRight_ = core::HasRight(kRightCustomerBalance);
+    codeRight_ = core::HasRight(kRightCustomerCode);
+    pictureRight_ = core::HasRight(kRightCustomerPictures);
+    for (QPushButton* b : {btnSaveClose, btnSave, btnSaveNew})
+        b->setEnabled(canSave_);
+    btnPicture->setVisible(canSave_);
+    btnPicture->setEnabled(pictureRight_);
+    if (viewOnly)
+        for (QPushButton* b : {btnSaveClose, btnSave, btnSaveNew, btnPicture})
+            b->setVisible(false);
+    setCaption();
+    adjustSize();
+
+    LoadCustomer(customId_);
+    navigator_->updateButtons();
+    if (!entryLogged_) {
+        entryLogged_ = true;
+        core::LogFormEntered(kCaption);
+    }
+    edtCustomCode->setFocus();
+}
+
+void TFrmCustomListEdit::setCaption() {
+    QString caption = kCaption;
+    if (customId_ == 0)
+        caption += QStringLiteral("添加");
+    if (mode_ == 1)
+        caption += QStringLiteral("(查看信息)");
+    else if (!canSave_)
+        caption += QStringLiteral("(无权限修改)");
+    else if (customId_ != 0)
+        caption += QStringLiteral("修改");
+    setWindowTitle(caption);
+}
+
+// The code of a stored customer needs its own right; discount, points and balances need the
+// balance right, for a new customer too (an opening balance is a movement of money).
+void TFrmCustomListEdit::applyLocks() {
+    edtCustomCode->setReadOnly(customId_ != 0 && !codeRight_);
+    for (QLineEdit* e : {static_cast<QLineEdit*>(edtDisCount), static_cast<QLineEdit*>(edtInitJifen),
+                         static_cast<QLineEdit*>(edtDanJifen), static_cast<QLineEdit*>(edtInitMoneys),
+                         static_cast<QLineEdit*>(edtDanMoneys)})
+        e->setReadOnly(!balanceRight_);
+}
+
+void TFrmCustomListEdit::LoadCustomer(qint64 customId) {
+    std::optional<CustomerRecord> customer;
+    if (customId != 0) {
+        try {
+            customer = CustomerData::load(core::DM_data->conn(), customId);
+        } catch (const db::Error& e) {
+            core::WriteErrorLog(e, QStringLiteral("UntCustomListEdit"), QStringLiteral("LoadCustomer"), QString::number(customId));
+        }
+    }
+    if (!customer) {
+        ClearForNew();
+        core::MarkInputSaved(this);
+        return;
+    }
+    const CustomerRecord& r = *customer;
+    loaded_ = r;
+    customId_ = r.CustomID;
+    edtCustomCode->setText(r.CustomCode);
+    edtCustomName->setText(r.CustomName);
+    selectId(cbCustomType, r.CustomType);
+    setComboText(cbCustomSex, r.CustomSex);
+    edtCustomTel->setText(r.CustomTel);
+    edtCustomByTel->setText(r.CustomByTel);
+    edtCustomAdder->setText(r.CustomAdder);
+    selectId(cbDepartID, r.DepartID);
+    edtQQ->setText(r.QQ);
+    edtWeixin->setText(r.Weixin);
+    edtEmail->setText(r.Email);
+    setComboText(cbZhengjian, r.Zhengjian);
+    edtZhengjianCode->setText(r.ZhengjianCode);
+    edtBirthDate->setDate(r.BirthDate);
+    edtCustomGs->setText(r.CustomGs);
+    edtFaren->setText(r.Faren);
+    edtGSRegCode->setText(r.GSRegCode);
+    edtZhucezhijin->setText(r.Zhucezhijin);
+    edtGSChuZhenCode->setText(r.GSChuZhenCode);
+    edtGSBankInfo->setText(r.GSBankInfo);
+    edtGSAdder->setText(r.GSAdder);
+    edtJszCode->setText(r.JszCode);
+    edtDanbaoRen->setText(r.DanbaoRen);
+    setComboText(cbDanbaoSex, r.DanbaoSex);
+    edtDanbaoTel->setText(r.DanbaoTel);
+    edtDanbaoAdder->setText(r.DanbaoAdder);
+    setComboText(cbDanbaoZJ, r.DanbaoZJ);
+    edtDanbaoGs->setText(r.DanbaoGs);
+    edtDanbaoZJCode->setText(r.DanbaoZJCode);
+    edtDisCount->setMoney(r.DisCount);
+    edtInitJifen->setMoney(r.InitJifen);
+    edtDanJifen->setMoney(r.DanJifen);
+    edtInitMoneys->setMoney(r.InitMoneys);
+    edtDanMoneys->setMoney(r.DanMoneys);
+    rememberAmounts();
+    chkStopped->setChecked((r.CustomFlag & kCustomStopped) != 0);
+    chkBlacklist->setChecked((r.CustomFlag & kCustomBlacklisted) != 0);
+    memNotes->setPlainText(r.Notes);
+    applyLocks();
+    setCaption();
+    core::MarkInputSaved(this);
+}
+
+void TFrmCustomListEdit::ClearForNew() {
+    for (QLineEdit* e : findChildren<QLineEdit*>()) {
+        if (!qobject_cast<QComboBox*>(e->parent()))
+            e->clear();
+    }
+    for (QComboBox* c : findChildren<QComboBox*>()) {
+        c->setCurrentIndex(-1);
+        if (c->isEditable())
+            c->clearEditText();
+    }
+    cbDanbaoSex->clear();
+    cbDanbaoSex->addItems(sexItems());
+    cbDanbaoSex->setCurrentIndex(-1);
+    chkStopped->setChecked(false);
+    chkBlacklist->setChecked(false);
+    memNotes->clear();
+    customId_ = 0;
+    loaded_ = CustomerRecord();
+    loadedTexts_.clear();
+    applyLocks();
+}
+
+CustomerRecord TFrmCustomListEdit::ReadFields() const {
+    CustomerRecord r;
+    r.CustomID = customId_;
+    r.CustomCode = edtCustomCode->text().trimmed();
+    r.CustomName = edtCustomName->text().trimmed();
+    r.CustomType = comboId(cbCustomType);
+    r.CustomSex = cbCustomSex->currentText().trimmed();
+    r.CustomTel = edtCustomTel->text().trimmed();
+    r.CustomByTel = edtCustomByTel->text().trimmed();
+    r.CustomAdder = edtCustomAdder->text().trimmed();
+    r.DepartID = comboId(cbDepartID);
+    r.QQ = edtQQ->text().trimmed();
+    r.Weixin = edtWeixin->text().trimmed();
+    r.Email = edtEmail->text().trimmed();
+    r.Zhengjian = cbZhengjian->currentText().trimmed();
+    r.ZhengjianCode = edtZhengjianCode->text().trimmed();
+    r.BirthDate = edtBirthDate->date();
+    r.CustomGs = edtCustomGs->text().trimmed();
+    r.Faren = edtFaren->text().trimmed();
+    r.GSRegCode = edtGSRegCode->text().trimmed();
+    r.Zhucezhijin = edtZhucezhijin->text().trimmed();
+    r.GSChuZhenCode = edtGSChuZhenCode->text().trimmed();
+    r.GSBankInfo = edtGSBankInfo->text().trimmed();
+    r.GSAdder = edtGSAdder->text().trimmed();
+    r.JszCode = edtJszCode->text().trimmed();
+    r.DanbaoRen = edtDanbaoRen->text().trimmed();
+    r.DanbaoSex = cbDanbaoSex->currentText().trimmed();
+    r.DanbaoTel = edtDanbaoTel->text().trimmed();
+    r.DanbaoAdder = edtDanbaoAdder->text().trimmed();
+    r.DanbaoZJ = cbDanbaoZJ->currentText().trimmed();
+    r.DanbaoGs = edtDanbaoGs->text().trimmed();
+    r.DanbaoZJCode = edtDanbaoZJCode->text().trimmed();
+    r.DisCount = keptOrTyped(edtDisCount, loaded_.DisCount);
+    r.InitJifen = keptOrTyped(edtInitJifen, loaded_.InitJifen);
+    r.InitMoneys = keptOrTyped(edtInitMoneys, loaded_.InitMoneys);
+    // The editor's two bits as ticked; the others as loaded (kept by the update anyway).
+    r.CustomFlag = loaded_.CustomFlag & ~(kCustomStopped | kCustomBlacklisted);
+    if (chkStopped->isChecked())
+        r.CustomFlag |= kCustomStopped;
+    if (chkBlacklist->isChecked())
+        r.CustomFlag |= kCustomBlacklisted;
+    r.Notes = memNotes->toPlainText().trimmed();
+    r.DanJifen = loaded_.DanJifen;
+    r.DanMoneys = loaded_.DanMoneys;
+    return r;
+}
+
+BalanceInput TFrmCustomListEdit::ReadBalances() const {
+    BalanceInput b;
+    b.points = keptOrTyped(edtDanJifen, loaded_.DanJifen);
+    b.money = keptOrTyped(edtDanMoneys, loaded_.DanMoneys);
+    // A new customer starts from his opening values when no current ones are typed.
+    if (customId_ == 0) {
+        if (!b.points)
+            b.points = edtInitJifen->money();
+        if (!b.money)
+            b.money = edtInitMoneys->money();
+    }
+    return b;
+}
+
+void TFrmCustomListEdit::rememberAmounts() {
+    loadedTexts_.clear();
+    for (const core::TMoneyEdit* e : {edtDisCount, edtInitJifen, edtDanJifen, edtInitMoneys, edtDanMoneys})
+        loadedTexts_.insert(e, e->text());
+}
+
+std::optional<Money> TFrmCustomListEdit::keptOrTyped(const core::TMoneyEdit* edit,
+                                                     const std::optional<Money>& loaded) const {
+    const auto it = loadedTexts_.constFind(edit);
+    if (it != loadedTexts_.constEnd() && it.value() == edit->text())
+        return loaded;
+    return edit->money();
+}
+
+QWidget* TFrmCustomListEdit::controlOf(CustomerField field) const {
+    switch (field) {
+    case CustomerField::Code: return edtCustomCode;
+    case CustomerField::Name: return edtCustomName;
+    case CustomerField::Type: return cbCustomType;
+    case CustomerField::Phone: return edtCustomTel;
+    case CustomerField::Department: return cbDepartID;
+    }
+    return edtCustomCode;
+}
+
+bool TFrmCustomListEdit::SaveCustomer() {
+    if (!canSave_ || !core::CheckNumberEdits(this))
+        return false;
+    db::Connection& conn = core::DM_data->conn();
+    CustomerRecord r = ReadFields();
+    try {
+        if (const auto problem = CustomerData::check(conn, r)) {
+            core::ShowInfo(problem->text);
+            controlOf(problem->field)->setFocus();
+            return false;
+        }
+    } catch (const db::Error& e) {
+        core::WriteErrorLog(e, QStringLiteral("UntCustomListEdit"), QStringLiteral("SaveCustomer"), r.CustomCode);
+        return false;
+    }
+    switch (CustomerData::save(conn, r, ReadBalances(), core::DM_data->LoginUserID, balanceRight_)) {
+    case CustomerSaveResult::DuplicateCode:
+        core::ShowInfo(QStringLiteral("客户编号重复!"));
+        edtCustomCode->setFocus();
+        return false;
+    case CustomerSaveResult::NoBalanceRight:
+        core::ShowBox(QStringLiteral("系统提示"), QStringLiteral("没有修改客户折扣、积分和金额的权限！"), ui::Icon::Information);
+        return false;
+    case CustomerSaveResult::Failed:
+        core::ShowInfo(QStringLiteral("保存失败,请重新操作!"));
+        return false;
+    case CustomerSaveResult::Saved:
+        break;
+    }
+    // From now on the dialog holds the stored customer, with the points and balance stored.
+    customId_ = r.CustomID;
+    loaded_ = r;
+    edtCustomCode->setText(r.CustomCode);
+    edtDanJifen->setMoney(r.DanJifen);
+    edtDanMoneys->setMoney(r.DanMoneys);
+    rememberAmounts();
+    applyLocks();
+    core::ShowInfo(QStringLiteral("保存成功!"));
+    core::MarkInputSaved(this);
+    return true;
+}
+
+void TFrmCustomListEdit::btnSaveCloseClick() {
+    if (SaveCustomer())
+        accept();
+}
+
+void TFrmCustomListEdit::btnSaveClick() {
+    SaveCustomer();
+}
+
+void TFrmCustomListEdit::btnSaveNewClick() {
+    if (SaveCustomer()) {
+        ClearForNew();
+        core::MarkInputSaved(this);
+        edtCustomCode->setFocus();
+    }
+}
+
+void TFrmCustomListEdit::btnPictureClick() {
+    if (customId_ == 0) {
+        core::ShowInfo(QStringLiteral("请保存后，才添加图片.."));
+        return;
+    }
+    core::ShowFixImageInfo(static_cast<int>(customId_), edtCustomCode->text().trimmed(), core::ImgOwnerCustomer, 0);
+}
+
+void TFrmCustomListEdit::btnPriorClick() {
+    if (navigator_->prior())
+        LoadCustomer(navigator_->value(QStringLiteral("CustomID")).toLongLong());
+}
+
+void TFrmCustomListEdit::btnNextClick() {
+    if (navigator_->next())
+        LoadCustomer(navigator_->value(QStringLiteral("CustomID")).toLongLong());
+}
+
+void ShowCustomListEdit(qint64 customId, int mode, core::DataGrid* list) {
+    TFrmCustomListEdit dialog(customId, mode, list);
+    dialog.FormShow();
+    ui::execDialog(dialog);
+}
+
+} // namespace customers
