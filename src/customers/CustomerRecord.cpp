@@ -120,7 +120,8 @@ CustomerSaveResult CustomerData::save(db::Connection& conn, CustomerRecord& r, c
         if (!balanceRight) {
             bool changes = !pointsDelta.isZero() || !moneyDelta.isZero();
             if (isNew) {
-                changes = changes || hasAmount(r.DisCount) || hasAmount(r.InitJifen) || hasAmount(r.InitMoneys);
+                // A new customer's discount is free; opening points and money are movements.
+                changes = changes || hasAmount(r.InitJifen) || hasAmount(r.InitMoneys);
             } else if (const auto stored = customerMap().load(conn, r.CustomID)) {
                 changes = changes || !sameAmount(stored->DisCount, r.DisCount) || !sameAmount(stored->InitJifen, r.InitJifen)
                        || !sameAmount(stored->InitMoneys, r.InitMoneys);

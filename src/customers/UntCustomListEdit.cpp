@@ -242,12 +242,13 @@ void TFrmCustomListEdit::setCaption() {
     setWindowTitle(caption);
 }
 
-// The code of a stored customer needs its own right; discount, points and balances need the
-// balance right, for a new customer too (an opening balance is a movement of money).
+// The code of a stored customer needs its own right; points and balances need the balance
+// right, for a new customer too (an opening balance is a movement of money), and so does the
+// discount of a stored customer.
 void TFrmCustomListEdit::applyLocks() {
     edtCustomCode->setReadOnly(customId_ != 0 && !codeRight_);
-    for (QLineEdit* e : {static_cast<QLineEdit*>(edtDisCount), static_cast<QLineEdit*>(edtInitJifen),
-                         static_cast<QLineEdit*>(edtDanJifen), static_cast<QLineEdit*>(edtInitMoneys),
+    edtDisCount->setReadOnly(customId_ != 0 && !balanceRight_);
+    for (QLineEdit* e : {static_cast<QLineEdit*>(edtInitJifen), static_cast<QLineEdit*>(edtDanJifen), static_cast<QLineEdit*>(edtInitMoneys),
                          static_cast<QLineEdit*>(edtDanMoneys)})
         e->setReadOnly(!balanceRight_);
 }

@@ -139,8 +139,8 @@ TEST_F(CustomerEditorDbTest, ExistingCustomerKeepsWhatTheEditorDoesNotOwn) {
     EXPECT_EQ(countRows(u"CustomInfo_Xf"_s), 0);
 }
 
-// Rights: 300102 saves, 300105 the code of a stored customer, 300104 the amounts (also of a new
-// customer); mode 1 only shows.
+// Rights: 300102 saves, 300105 the code of a stored customer, 300104 the amounts (the points and
+// money also of a new customer, whose discount is free); mode 1 only shows.
 TEST_F(CustomerEditorDbTest, RightsLockFieldsAndButtons) {
     const qint64 id = customertest::addCustomer(conn(), customertest::Customer(u"K004"_s).withDepartId(store).withType(type));
     addOperator(u"2001"_s, u"店员"_s, store, {300102});
@@ -160,6 +160,7 @@ TEST_F(CustomerEditorDbTest, RightsLockFieldsAndButtons) {
         EXPECT_EQ(d.windowTitle(), u"客户基础信息添加"_s);
         EXPECT_FALSE(e.edtCustomCode->isReadOnly());
         EXPECT_TRUE(e.edtInitMoneys->isReadOnly());
+        EXPECT_FALSE(e.edtDisCount->isReadOnly());
         return int(QDialog::Rejected);
     });
     ui.expectDialog(u"TFrmCustomListEdit"_s, [](QDialog& d) {

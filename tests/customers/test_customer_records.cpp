@@ -49,15 +49,19 @@ protected:
 };
 
 // A new customer's opening balance and points become his first ledger movement; without the
-// balance right neither they nor a discount can be given.
+// balance right they cannot be given, while a discount can.
 TEST_F(CustomerRecordsDbTest, OpeningBalanceIsAMovementAndNeedsTheBalanceRight) {
     CustomerRecord r = newRecord(u"K001"_s);
     r.InitMoneys = money("500");
     EXPECT_EQ(CustomerData::save(conn(), r, {money("20"), money("500")}, u"ADMIN"_s, false), CustomerSaveResult::NoBalanceRight);
     CustomerRecord withDiscount = newRecord(u"K001"_s);
     withDiscount.DisCount = money("0.9");
-    EXPECT_EQ(CustomerData::save(conn(), withDiscount, {}, u"ADMIN"_s, false), CustomerSaveResult::NoBalanceRight);
+    EXPECT_EQ(CustomerData::save(conn(), r, {}, u"ADMIN"_s, false), CustomerSaveResult::NoBalanceRight);
     EXPECT_EQ(countRows(u"CustomInfo"_s), 0);
+    ASSERT_EQ(CustomerData::save(conn(), withDiscount, {}, u"ADMIN"_s, false), CustomerSaveResult::Saved);
+    EXPECT_EQ(stored("DisCount", withDiscount.CustomID), money("0.9"));
+    EXPECT_EQ(countRows(u"CustomInfo_Xf"_s), 0);
+    r.CustomCode = u"K002"_s;
 
     ASSERT_EQ(CustomerData::save(conn(), r, {money("20"), money("500")}, u"ADMIN"_s, true), CustomerSaveResult::Saved);
     ASSERT_GT(r.CustomID, 0);
@@ -74,7 +78,7 @@ TEST_F(CustomerRecordsDbTest, OpeningBalanceIsAMovementAndNeedsTheBalanceRight) 
     EXPECT_FALSE(scalar(u"SELECT XFCode FROM CustomInfo_Xf"_s).toString().isEmpty());
 
     // A customer without any amount needs no right and writes no movement.
-    CustomerRecord plain = newRecord(u"K002"_s);
+    CustomerRecord plain = newRecord(u"K003"_s);
     EXPECT_EQ(CustomerData::save(conn(), plain, {}, u"ADMIN"_s, false), CustomerSaveResult::Saved);
     EXPECT_EQ(countRows(u"CustomInfo_Xf"_s), 1);
 }
