@@ -6,6 +6,7 @@
 #include "customers/CustomerListQuery.h"
 #include "customers/CustomerPicker.h"
 #include "customers/UntCustomList.h"
+#include "customers/UntPlmsg.h"
 #include "support/AppTest.h"
 
 #include <QComboBox>
@@ -220,4 +221,31 @@ TEST_F(CustomerListDbTest, EditorFollowsTheList) {
     list.TbEditClick();
     list.DBGrid1->setCurrentCell(1, 2);
     list.TbEditClick();
+}
+
+// 短信 opens the group message over the list's own rows: nobody ticked at first, and the row
+// ticked in the dialog is queued with the customer's phone.
+TEST_F(CustomerListDbTest, SmsButtonQueuesTheTickedCustomers) {
+    customertest::addCustomer(conn(), customertest::Customer(u"S1"_s).withDepartId(store).withTel(u"13800000001"_s));
+    customertest::addCustomer(conn(), customertest::Customer(u"S2"_s).withDepartId(store).withTel(u"13800000002"_s));
+    customers::TFrmCustomList list;
+    list.FormShow();
+    ASSERT_EQ(list.GoodsInfo->rowCount(), 2);
+    ASSERT_TRUE(list.TbSms->isEnabled());
+
+    ScriptedUi ui;
+    ui.expectDialog(u"TFrmPlmsg"_s, [&](QDialog& d) {
+        auto& f = static_cast<customers::TFrmPlmsg&>(d);
+        EXPECT_EQ(d.windowTitle(), u"客户群发短信"_s);
+        EXPECT_FALSE(list.GoodsInfo->hasTickedRows());
+        f.DBGrid1CellClick(1, 0);
+        f.btnSubmit->click();
+        return d.result();
+    });
+    ui.expectBox(u"提示"_s, u"已提交1条短信到发送队列！"_s);
+    list.TbSmsClick();
+
+    EXPECT_EQ(countRows(u"dx"_s), 1);
+    EXPECT_EQ(scalar(u"SELECT haoma FROM dx"_s).toString(), u"13800000002"_s);
+    EXPECT_EQ(scalar(u"SELECT dxlx FROM dx"_s).toInt(), int(customers::SmsCustomers));
 }
