@@ -8,7 +8,7 @@ namespace customers {
 // Features of other areas that the customer list opens for its current customer (充值提现,
 // 积分兑换, 积分清理), by the names the main menu gives them ("ShowChongzhiDuihuan(1)",
 // "ShowChongzhiDuihuan(2)", "ShowJifenClear"). The area that builds such a feature registers it
-// here with the customer it acts on; a feature registered only in the main feature registry
+// in the feature registry as a window opened on a record (the customer it acts on); a feature registered only in the main feature registry
 // under that name is opened from there, without a customer. Until either exists the list's
 // button stays disabled.
 class CustomerFeatures {

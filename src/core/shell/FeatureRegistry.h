@@ -14,7 +14,8 @@ namespace core {
 class FeatureRegistry {
 public:
     using Opener = std::function<void()>;
-    // A document window opened on one saved document, by its key (FixNum).
+    // A window opened on one saved record by its key: a document window (FixNum), or a dialog
+    // acting on one customer.
     using DocumentOpener = std::function<void(qint64 id)>;
 
     static FeatureRegistry& instance();
@@ -26,9 +27,9 @@ public:
     bool open(const QString& key) const;
     QStringList keys() const;
 
-    // The document windows by their show procedure's name ("OpenFixInfo", "ShowYuyueDan"...),
-    // for callers that open a given document; registered by the subsystem that builds the
-    // window. remove() drops these too.
+    // The windows opened on one record, by their show procedure's name ("OpenFixInfo",
+    // "ShowYuyueDan", "ShowChongzhiDuihuan(1)"...), for callers that open them on a given
+    // record; registered by the subsystem that builds the window. remove() drops these too.
     void addDocument(const QString& key, DocumentOpener open);
     bool hasDocument(const QString& key) const;
     // Opens the window on the document; false when none is registered under the key.
