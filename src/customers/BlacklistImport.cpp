@@ -14,13 +14,6 @@ using core::excelimport::RowRefused;
 
 const QString kTable = QStringLiteral("CustomInfo_Hmd");
 
-QDateTime dateTime(const ImportRow& row, const QString& field) {
-    const QVariant v = row.value(field);
-    if (v.isNull())
-        return {};
-    return v.typeId() == QMetaType::QDateTime ? v.toDateTime() : db::dateTimeFromDb(v);
-}
-
 } // namespace
 
 void WriteImportedBlacklistEntry(db::Connection& conn, const ImportRow& row, const core::excelimport::Options& options) {
@@ -45,7 +38,7 @@ void WriteImportedBlacklistEntry(db::Connection& conn, const ImportRow& row, con
     if (row.has(QStringLiteral("FabuMan")))
         e.FabuMan = row.text(QStringLiteral("FabuMan"));
     if (row.has(QStringLiteral("FabuDate")))
-        e.FabuDate = dateTime(row, QStringLiteral("FabuDate"));
+        e.FabuDate = row.dateTime(QStringLiteral("FabuDate"));
     if (row.has(QStringLiteral("Notes")))
         e.Notes = row.text(QStringLiteral("Notes"));
     BlacklistData::save(conn, e, options.operatorId, options.now);

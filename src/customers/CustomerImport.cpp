@@ -54,42 +54,11 @@ const MapEntry kMap[] = {
     {u"备注", "Notes", 0, u""},
 };
 
-QString label(const ImportRow& row, const QString& field) {
-    const QString caption = row.captions.value(field.toLower());
-    return QStringLiteral("“") + (caption.isEmpty() ? field : caption) + QStringLiteral("”");
-}
-
 int customType(db::Connection& conn, const ImportRow& row, const QString& field) {
-    const QString text = row.text(field);
-    QVariant v = conn.scalar(QStringLiteral("SELECT CustomType FROM CustomInfo_Type WHERE TypeFlag = 0 AND TRIM(TypeName) = ?"),
-                             {text});
-    bool number = false;
-    const int id = text.toInt(&number);
-    if (!v.isValid() && number)
-        v = conn.scalar(QStringLiteral("SELECT CustomType FROM CustomInfo_Type WHERE TypeFlag = 0 AND CustomType = ?"), {id});
-    if (!v.isValid())
-        throw RowRefused(label(row, field) + QStringLiteral("无此客户类型：") + text);
-    return v.toInt();
-}
-
-int departmentId(db::Connection& conn, const ImportRow& row, const QString& field) {
-    const QString text = row.text(field);
-    QVariant v = conn.scalar(
-        QStringLiteral("SELECT DepartID FROM Department WHERE TRIM(DepartName) = ? ORDER BY DepartID LIMIT 1"), {text});
-    bool number = false;
-    const int id = text.toInt(&number);
-    if (!v.isValid() && number)
-        v = conn.scalar(QStringLiteral("SELECT DepartID FROM Department WHERE DepartID = ?"), {id});
-    if (!v.isValid())
-        throw RowRefused(label(row, field) + QStringLiteral("无此部门：") + text);
-    return v.toInt();
-}
-
-QDate date(const ImportRow& row, const QString& field) {
-    const QVariant v = row.value(field);
-    if (v.isNull())
-        return {};
-    return v.typeId() == QMetaType::QDateTime ? v.toDateTime().date() : db::dateTimeFromDb(v).date();
+    return core::excelimport::lookUpId(
+        conn, row, field, QStringLiteral("SELECT CustomType FROM CustomInfo_Type WHERE TypeFlag = 0 AND TRIM(TypeName) = ?"),
+        QStringLiteral("SELECT CustomType FROM CustomInfo_Type WHERE TypeFlag = 0 AND CustomType = ?"),
+        QStringLiteral("无此客户类型："));
 }
 
 } // namespace
@@ -110,14 +79,10 @@ void WriteImportedCustomer(db::Connection& conn, const ImportRow& row, const cor
     }
     r.CustomCode = code;
 
-    using Setter = std::function<void(CustomerRecord&, const QString&)>;
-    const auto text = [&row](QString CustomerRecord::*member) -> Setter {
-        return [&row, member](CustomerRecord& c, const QString& f) { c.*member = row.text(f); };
-    };
-    const auto money = [&row](std::optional<Money> CustomerRecord::*member) -> Setter {
-        return [&row, member](CustomerRecord& c, const QString& f) { c.*member = Money::fromDb(row.value(f)); };
-    };
-    const std::pair<const char*, Setter> setters[] = {
+    const core::excelimport::RecordFiller<CustomerRecord> set(row);
+    const auto text = [&](auto m) { return set.text(m); };
+    const auto money = [&](auto m) { return set.money(m); };
+    set.fill(r, {
         {"CustomName", text(&CustomerRecord::CustomName)},
         {"CustomType",
          [&](CustomerRecord& c, const QString& f) {
@@ -129,11 +94,11 @@ void WriteImportedCustomer(db::Connection& conn, const ImportRow& row, const cor
         {"CustomAdder", text(&CustomerRecord::CustomAdder)},
         {"DepartID",
          [&](CustomerRecord& c, const QString& f) {
-             c.DepartID = row.text(f).isEmpty() ? std::nullopt : std::optional<int>(departmentId(conn, row, f));
+             c.DepartID = row.text(f).isEmpty() ? std::nullopt : std::optional<int>(core::excelimport::departmentId(conn, row, f));
          }},
         {"Zhengjian", text(&CustomerRecord::Zhengjian)},
         {"ZhengjianCode", text(&CustomerRecord::ZhengjianCode)},
-        {"BirthDate", [&](CustomerRecord& c, const QString& f) { c.BirthDate = date(row, f); }},
+        {"BirthDate", set.date(&CustomerRecord::BirthDate)},
         {"QQ", text(&CustomerRecord::QQ)},
         {"Weixin", text(&CustomerRecord::Weixin)},
         {"Email", text(&CustomerRecord::Email)},
@@ -147,12 +112,7 @@ void WriteImportedCustomer(db::Connection& conn, const ImportRow& row, const cor
         {"InitJifen", money(&CustomerRecord::InitJifen)},
         {"InitMoneys", money(&CustomerRecord::InitMoneys)},
         {"Notes", text(&CustomerRecord::Notes)},
-    };
-    for (const auto& [field, set] : setters) {
-        const QString f = QString::fromLatin1(field);
-        if (row.has(f))
-            set(r, f);
-    }
+    });
     if (const auto problem = CustomerData::check(conn, r))
         throw RowRefused(problem->text + QLatin1Char(' ') + code);
     // A new customer starts with his opening points and balance as his first movement.

@@ -18,11 +18,6 @@ using core::excelimport::RowRefused;
 
 const QString kTable = QStringLiteral("CarListInfo");
 
-QString label(const ImportRow& row, const QString& field) {
-    const QString caption = row.captions.value(field.toLower());
-    return QStringLiteral("“") + (caption.isEmpty() ? field : caption) + QStringLiteral("”");
-}
-
 // A dictionary entry by its name (or its number).
 int dictionaryOrder(db::Connection& conn, int itemId, const ImportRow& row, const QString& field) {
     const QString text = row.text(field);
@@ -34,40 +29,8 @@ int dictionaryOrder(db::Connection& conn, int itemId, const ImportRow& row, cons
     if (!v.isValid() && number)
         v = conn.scalar(QStringLiteral("SELECT ValueOrder FROM SBItemValue WHERE ItemID = ? AND ValueOrder = ?"), {itemId, order});
     if (!v.isValid())
-        throw RowRefused(label(row, field) + QStringLiteral("不在数据字典中：") + text);
+        throw RowRefused(row.label(field) + QStringLiteral("不在数据字典中：") + text);
     return v.toInt();
-}
-
-// A department by its name (or its id).
-int departmentId(db::Connection& conn, const ImportRow& row, const QString& field) {
-    const QString text = row.text(field);
-    QVariant v = conn.scalar(QStringLiteral("SELECT DepartID FROM Department WHERE TRIM(DepartName) = ? ORDER BY DepartID LIMIT 1"),
-                             {text});
-    bool number = false;
-    const int id = text.toInt(&number);
-    if (!v.isValid() && number)
-        v = conn.scalar(QStringLiteral("SELECT DepartID FROM Department WHERE DepartID = ?"), {id});
-    if (!v.isValid())
-        throw RowRefused(label(row, field) + QStringLiteral("无此部门：") + text);
-    return v.toInt();
-}
-
-std::optional<qint64> count(const ImportRow& row, const QString& field) {
-    const QVariant v = row.value(field);
-    if (v.isNull())
-        return std::nullopt;
-    bool ok = false;
-    const double d = v.toDouble(&ok);
-    if (!ok)
-        throw RowRefused(label(row, field) + QStringLiteral("不是数字：") + v.toString());
-    return static_cast<qint64>(std::llround(d));
-}
-
-QDate date(const ImportRow& row, const QString& field) {
-    const QVariant v = row.value(field);
-    if (v.isNull())
-        return {};
-    return v.typeId() == QMetaType::QDateTime ? v.toDateTime().date() : db::dateTimeFromDb(v).date();
 }
 
 } // namespace
@@ -87,20 +50,12 @@ void WriteImportedCar(db::Connection& conn, const ImportRow& row, const core::ex
     }
     r.CarCPH = plate;
 
-    using Setter = std::function<void(CarRecord&, const QString&)>;
-    const auto text = [&row](QString CarRecord::*member) -> Setter {
-        return [&row, member](CarRecord& c, const QString& f) { c.*member = row.text(f); };
-    };
-    const auto money = [&row](std::optional<Money> CarRecord::*member) -> Setter {
-        return [&row, member](CarRecord& c, const QString& f) { c.*member = Money::fromDb(row.value(f)); };
-    };
-    const auto number = [&row](std::optional<qint64> CarRecord::*member) -> Setter {
-        return [&row, member](CarRecord& c, const QString& f) { c.*member = count(row, f); };
-    };
-    const auto day = [&row](QDate CarRecord::*member) -> Setter {
-        return [&row, member](CarRecord& c, const QString& f) { c.*member = date(row, f); };
-    };
-    const std::pair<const char*, Setter> setters[] = {
+    const core::excelimport::RecordFiller<CarRecord> set(row);
+    const auto text = [&](auto m) { return set.text(m); };
+    const auto money = [&](auto m) { return set.money(m); };
+    const auto number = [&](auto m) { return set.count(m); };
+    const auto day = [&](auto m) { return set.date(m); };
+    set.fill(r, {
         {"CarName", text(&CarRecord::CarName)},
         {"CarType",
          [&](CarRecord& c, const QString& f) {
@@ -113,7 +68,7 @@ void WriteImportedCar(db::Connection& conn, const ImportRow& row, const core::ex
          }},
         {"DepartID",
          [&](CarRecord& c, const QString& f) {
-             c.DepartID = row.text(f).isEmpty() ? std::nullopt : std::optional<int>(departmentId(conn, row, f));
+             c.DepartID = row.text(f).isEmpty() ? std::nullopt : std::optional<int>(core::excelimport::departmentId(conn, row, f));
          }},
         {"CarPailiang", text(&CarRecord::CarPailiang)},
         {"ZuoweiNumber", number(&CarRecord::ZuoweiNumber)},
@@ -156,12 +111,7 @@ void WriteImportedCar(db::Connection& conn, const ImportRow& row, const core::ex
         {"BaoxianDaoqiDate2", day(&CarRecord::BaoxianDaoqiDate2)},
         {"GpsHttp", text(&CarRecord::GpsHttp)},
         {"CarNotes", text(&CarRecord::CarNotes)},
-    };
-    for (const auto& [field, set] : setters) {
-        const QString f = QString::fromLatin1(field);
-        if (row.has(f))
-            set(r, f);
-    }
+    });
     if (const auto problem = CarData::check(conn, r))
         throw RowRefused(problem->text);
     switch (CarData::save(conn, r, options.operatorId)) {

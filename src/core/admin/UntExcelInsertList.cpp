@@ -157,6 +157,52 @@ int columnIndex(const QString& letters) {
     return n - 1;
 }
 
+QString ImportRow::label(const QString& field) const {
+    const QString caption = captions.value(field.toLower());
+    return QStringLiteral("“") + (caption.isEmpty() ? field : caption) + QStringLiteral("”");
+}
+
+QDateTime ImportRow::dateTime(const QString& field) const {
+    const QVariant v = value(field);
+    if (v.isNull())
+        return {};
+    return v.typeId() == QMetaType::QDateTime ? v.toDateTime() : db::dateTimeFromDb(v);
+}
+
+QDate ImportRow::date(const QString& field) const {
+    return dateTime(field).date();
+}
+
+std::optional<qint64> ImportRow::count(const QString& field) const {
+    const QVariant v = value(field);
+    if (v.isNull())
+        return std::nullopt;
+    bool ok = false;
+    const double d = v.toDouble(&ok);
+    if (!ok)
+        throw RowRefused(label(field) + QStringLiteral("不是数字：") + v.toString());
+    return static_cast<qint64>(std::llround(d));
+}
+
+int lookUpId(db::Connection& conn, const ImportRow& row, const QString& field, const QString& byName,
+             const QString& byId, const QString& missing) {
+    const QString text = row.text(field);
+    QVariant v = conn.scalar(byName, {text});
+    bool number = false;
+    const int id = text.toInt(&number);
+    if (!v.isValid() && number)
+        v = conn.scalar(byId, {id});
+    if (!v.isValid())
+        throw RowRefused(row.label(field) + missing + text);
+    return v.toInt();
+}
+
+int departmentId(db::Connection& conn, const ImportRow& row, const QString& field) {
+    return lookUpId(conn, row, field,
+                    QStringLiteral("SELECT DepartID FROM Department WHERE TRIM(DepartName) = ? ORDER BY DepartID LIMIT 1"),
+                    QStringLiteral("SELECT DepartID FROM Department WHERE DepartID = ?"), QStringLiteral("无此部门："));
+}
+
 void registerRowWriter(const QString& tableName, RowWriter writer) {
     writers()[key(tableName)] = std::move(writer);
 }

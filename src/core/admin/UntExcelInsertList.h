@@ -8,6 +8,8 @@
 #include <QVariant>
 #include <QVector>
 #include <functional>
+#include <initializer_list>
+#include <optional>
 #include <memory>
 #include <stdexcept>
 #include <vector>
@@ -77,6 +79,12 @@ struct ImportRow {
     bool has(const QString& field) const { return values.contains(field.toLower()); }
     QVariant value(const QString& field) const { return values.value(field.toLower()); }
     QString text(const QString& field) const { return values.value(field.toLower()).toString().trimmed(); }
+    // The column's caption in quotes, for refusals.
+    QString label(const QString& field) const;
+    // Typed values; an empty cell has none. A cell that is not a number is refused (RowRefused).
+    QDate date(const QString& field) const;
+    QDateTime dateTime(const QString& field) const;
+    std::optional<qint64> count(const QString& field) const;
 };
 
 // A row the writer will not import; the reason is shown to the operator.
@@ -87,6 +95,50 @@ public:
 
 private:
     QString reason_;
+};
+
+// The id of a row the cell names: found by its name (`byName`, one bound value) or, when no
+// name matches and the cell holds a whole number, by that id (`byId`); a cell that names nothing
+// is refused with the column's label, `missing` and the text.
+int lookUpId(db::Connection& conn, const ImportRow& row, const QString& field, const QString& byName,
+             const QString& byId, const QString& missing);
+// A store (Department) by its name or id.
+int departmentId(db::Connection& conn, const ImportRow& row, const QString& field);
+
+// Fills the members of a record from the columns present in a row, by a table of column names and
+// setters: `text`, `money`, `count` and `date` make the setter of a member of that kind.
+template <class Record>
+class RecordFiller {
+public:
+    using Setter = std::function<void(Record&, const QString&)>;
+
+    explicit RecordFiller(const ImportRow& row) : row_(row) {}
+
+    Setter text(QString Record::*member) const {
+        return [&row = row_, member](Record& r, const QString& f) { r.*member = row.text(f); };
+    }
+    template <class MoneyValue>
+    Setter money(std::optional<MoneyValue> Record::*member) const {
+        return [&row = row_, member](Record& r, const QString& f) { r.*member = MoneyValue::fromDb(row.value(f)); };
+    }
+    Setter count(std::optional<qint64> Record::*member) const {
+        return [&row = row_, member](Record& r, const QString& f) { r.*member = row.count(f); };
+    }
+    Setter date(QDate Record::*member) const {
+        return [&row = row_, member](Record& r, const QString& f) { r.*member = row.date(f); };
+    }
+
+    // Runs the setter of every listed column the row holds.
+    void fill(Record& record, std::initializer_list<std::pair<const char*, Setter>> setters) const {
+        for (const auto& [field, set] : setters) {
+            const QString f = QString::fromLatin1(field);
+            if (row_.has(f))
+                set(record, f);
+        }
+    }
+
+private:
+    const ImportRow& row_;
 };
 
 // Writes one converted row into its table (throws RowRefused or db::Error). Each target table
