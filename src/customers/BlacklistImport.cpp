@@ -3,7 +3,6 @@
 #include "customers/BlacklistData.h"
 #include "customers/server/BlacklistKey.h"
 #include "db/Connection.h"
-#include "db/DateTimeText.h"
 
 namespace customers {
 

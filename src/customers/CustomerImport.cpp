@@ -5,10 +5,8 @@
 #include "core/base/UntDM_data.h"
 #include "customers/CustomerRecord.h"
 #include "db/Connection.h"
-#include "db/DateTimeText.h"
 #include "db/Error.h"
 
-#include <functional>
 
 namespace customers {
 

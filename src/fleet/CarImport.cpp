@@ -2,12 +2,9 @@
 
 #include "core/base/Rights.h"
 #include "db/Connection.h"
-#include "db/DateTimeText.h"
 #include "fleet/CarRecord.h"
 #include "fleet/PlateText.h"
 
-#include <cmath>
-#include <functional>
 
 namespace fleet {
 
