@@ -18,7 +18,9 @@ inline int addDepartment(db::Connection& conn, const QString& name) {
         .toInt();
 }
 
+// A type (flag 0) or gift (flag 1); a seeded one of that name is taken over.
 inline int addType(db::Connection& conn, const QString& name, int flag = 0, const QVariant& dis = {}) {
+    conn.exec(QStringLiteral("DELETE FROM CustomInfo_Type WHERE TypeFlag = ? AND TypeName = ?"), {flag, name});
     return conn.scalar(QStringLiteral("INSERT INTO CustomInfo_Type (TypeFlag, TypeName, TypeDis, TypeJifen) "
                                       "VALUES (?, ?, ?, 0) RETURNING CustomType"),
                        {flag, name, dis.isValid() ? dis : QVariant(QMetaType(QMetaType::QString))})

@@ -32,6 +32,7 @@ class CustomTypeDbTest : public AppDbTest {
 protected:
     void SetUp() override {
         AppDbTest::SetUp();
+        conn().exec(u"DELETE FROM CustomInfo_Type"_s); // without the seeded type
         loginAs(u"ADMIN"_s);
     }
 };

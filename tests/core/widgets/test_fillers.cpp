@@ -126,7 +126,8 @@ TEST_F(FillersDbTest, PartnersStoresCarsTypesAndGifts) {
     ASSERT_TRUE(FillCarCPHCombo(&combo));
     EXPECT_EQ(texts(combo), QStringList({u"粤B1"_s, u"粤B2"_s}));
 
-    exec(u"INSERT INTO CustomInfo_Type (TypeFlag, TypeName) VALUES (0, '普通客户'), (1, '雨伞'), (0, 'VIP')"_s);
+    // 普通客户 is seeded.
+    exec(u"INSERT INTO CustomInfo_Type (TypeFlag, TypeName) VALUES (1, '雨伞'), (0, 'VIP')"_s);
     ASSERT_TRUE(FillCustomTypeCombo(&combo));
     EXPECT_EQ(texts(combo), QStringList({u"普通客户"_s, u"VIP"_s}));
     combo.setCurrentIndex(1);
