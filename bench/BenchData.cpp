@@ -357,7 +357,7 @@ std::unique_ptr<db::Connection> openBenchDatabase(db::Dialect dialect, qint64 do
         }
     };
     // The version names the shape of the generated data; a database of another shape is made anew.
-    const QString dbName = u"dorvane_bench_v2_%1"_s.arg(documents);
+    QString dbName = u"dorvane_bench_v2_%1"_s.arg(documents);
     if (dialect == db::Dialect::Sqlite) {
         QString dir = qEnvironmentVariable("DORVANE_BENCH_DIR");
         if (dir.isEmpty())
@@ -384,6 +384,8 @@ std::unique_ptr<db::Connection> openBenchDatabase(db::Dialect dialect, qint64 do
         generateCompany(*conn, documents);
         return conn;
     }
+    // A server shared with others may name the database the benchmark keeps its data in.
+    dbName = pgSettingsMap().value(u"dbname"_s, dbName);
     {
         db::Connection admin(pgSettings(u"postgres"_s));
         admin.open();

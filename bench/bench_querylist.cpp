@@ -8,7 +8,8 @@
 //
 //   DORVANE_BENCH_DOCUMENTS  documents to generate (default 1000000)
 //   DORVANE_BENCH_DIR        folder of the SQLite benchmark database (default ./bench-data)
-//   DORVANE_BENCH_PG         "host=... port=... user=..." to measure PostgreSQL as well
+//   DORVANE_BENCH_PG         "host=... port=... user=... [dbname=...]" to measure PostgreSQL as well
+//   DORVANE_BENCH_SQLITE     "off" to measure PostgreSQL only
 #include "BenchData.h"
 #include "RentalList.h"
 
@@ -319,7 +320,8 @@ int main(int argc, char** argv) {
     // The day after the generated five years: "now" for the state columns.
     db::Connection::setFixedClock(QDateTime(QDate(2025, 1, 1), QTime(9, 0)));
     try {
-        addEngine(u"SQLite"_s, bench::openBenchDatabase(db::Dialect::Sqlite, documents));
+        if (qEnvironmentVariable("DORVANE_BENCH_SQLITE") != u"off"_s)
+            addEngine(u"SQLite"_s, bench::openBenchDatabase(db::Dialect::Sqlite, documents));
         if (!qEnvironmentVariableIsEmpty("DORVANE_BENCH_PG"))
             addEngine(u"PostgreSQL"_s, bench::openBenchDatabase(db::Dialect::Postgres, documents));
     } catch (const db::Error& e) {
