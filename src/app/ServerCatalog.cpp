@@ -4,6 +4,7 @@
 #include "db/Connection.h"
 #include "db/ProcRegistry.h"
 #include "organisation/server/OrganisationServer.h"
+#include "rental/server/RentalServer.h"
 
 #include <QFile>
 #include <mutex>
@@ -35,6 +36,8 @@ std::vector<db::SchemaModule> schemaModules() {
             m.seed = &core::server::seedCore;
             m.upgrades = core::server::upgradeSteps();
         }
+        if (sub == u"rental")
+            m.upgrades = rental::server::upgradeSteps();
         if (sub == u"organisation")
             m.upgrades = organisation::server::upgradeSteps();
         modules.push_back(std::move(m));

@@ -26,9 +26,11 @@ struct SchemaModule {
 // The version this program's schema files describe. An older database is upgraded step by step.
 // Version 2: the master password hash in the settings row, the dictionary's LastValueOrder
 // filled in, and on SQLite the {date} and {datetime} columns declared DATE and DATETIME.
-inline constexpr int kSchemaVersion = 2;
+// Version 3: the rental documents' indexes of phone searches and open documents.
+inline constexpr int kSchemaVersion = 3;
 
-// Translates the type tokens {id} {money} {datetime} {date} {text} {blob} for a dialect.
+// Translates the type tokens {id} {money} {datetime} {date} {text} {blob} for a dialect, and
+// {leading_match}, written after a text column of an index that serves leading LIKE matches.
 QString translateTypeTokens(const QString& sql, Dialect dialect);
 // Splits a file into statements at ";" ending a line; drops "--" comment lines.
 QStringList splitStatements(const QString& text);

@@ -31,6 +31,31 @@ protected:
 
     QMap<QString, QString> dateColumns() { return dateColumnsOf(conn()); }
 
+    bool hasIndex(const QString& name) {
+        return scalar(isPostgres() ? u"SELECT COUNT(*) FROM pg_indexes WHERE indexname = ?"_s
+                                   : u"SELECT COUNT(*) FROM sqlite_master WHERE type = 'index' AND name = ?"_s,
+                      {isPostgres() ? name.toLower() : name})
+                   .toInt()
+             == 1;
+    }
+
+    static const QStringList& versionThreeIndexes() {
+        static const QStringList names{u"ix_CarRepInfo_MobilePhone"_s, u"ix_CarRepInfo_UserTele"_s,
+                                       u"ix_CarRepInfo_Open_FixType_CarDate"_s};
+        return names;
+    }
+
+    // What version 2 of the program created: the rental documents without the indexes of phone
+    // searches and open documents.
+    static void dropVersionThree(db::Connection& c) {
+        for (const auto& name : versionThreeIndexes())
+            c.execScript(u"DROP INDEX "_s + name);
+    }
+    void makeVersionTwo() {
+        dropVersionThree(conn());
+        exec(u"UPDATE SchemaVersion SET Version = 2"_s);
+    }
+
     // Every date and datetime column the catalog reports, as "table.column" -> type.
     static QMap<QString, QString> dateColumnsOf(db::Connection& c) {
         c.forgetColumnTypes();
@@ -48,6 +73,7 @@ protected:
     // {datetime} column declared TEXT.
     void makeVersionOne() { makeVersionOne(conn()); }
     static void makeVersionOne(db::Connection& c) {
+        dropVersionThree(c);
         c.exec(u"UPDATE SBItem SET LastValueOrder = 0"_s);
         c.execScript(u"ALTER TABLE SysSetInfo DROP COLUMN MasterPwdHash"_s);
         c.execScript(u"DROP INDEX ux_Department_DepartCode"_s);
@@ -114,7 +140,7 @@ TEST_F(SchemaUpgradeDbTest, AVersionOneDatabaseIsBroughtToVersionTwo) {
 
     app::prepareDatabase(conn());
 
-    EXPECT_EQ(version(), 2);
+    EXPECT_EQ(version(), db::kSchemaVersion);
     EXPECT_EQ(scalar(u"SELECT COUNT(*) FROM SchemaVersion"_s).toInt(), 1);
     // a. the master password hash, the same default as a new database gets
     EXPECT_EQ(scalar(u"SELECT MasterPwdHash FROM SysSetInfo WHERE Infocode = 1"_s).toString(),
@@ -144,10 +170,23 @@ TEST_F(SchemaUpgradeDbTest, AVersionOneDatabaseIsBroughtToVersionTwo) {
     // Starting again changes nothing.
     const QVariant cookie = isPostgres() ? QVariant() : scalar(u"PRAGMA schema_version"_s);
     app::prepareDatabase(conn());
-    EXPECT_EQ(version(), 2);
+    EXPECT_EQ(version(), db::kSchemaVersion);
     if (!isPostgres()) {
         EXPECT_EQ(scalar(u"PRAGMA schema_version"_s), cookie);
     }
+}
+
+// Version 3 adds the rental documents' indexes to a database of version 2, as a new one has them.
+TEST_F(SchemaUpgradeDbTest, AVersionTwoDatabaseGetsTheDocumentListIndexes) {
+    for (const auto& name : versionThreeIndexes())
+        EXPECT_TRUE(hasIndex(name)) << name.toStdString();
+    makeVersionTwo();
+    exec(u"INSERT INTO CarRepInfo (CarCode, FixType, MobilePhone) VALUES ('ZL-1', 0, '13912345678')"_s);
+    app::prepareDatabase(conn());
+    EXPECT_EQ(version(), 3);
+    for (const auto& name : versionThreeIndexes())
+        EXPECT_TRUE(hasIndex(name)) << name.toStdString();
+    EXPECT_EQ(scalar(u"SELECT COUNT(*) FROM CarRepInfo WHERE MobilePhone LIKE ? ESCAPE '!'"_s, {u"1391%"_s}).toInt(), 1);
 }
 
 // Two departments that already share a code keep the database usable: the upgrade goes on
@@ -156,7 +195,7 @@ TEST_F(SchemaUpgradeDbTest, DuplicateDepartmentCodesDoNotStopTheUpgrade) {
     makeVersionOne();
     exec(u"INSERT INTO Department (DepartCode, DepartName) VALUES ('D1', '一店'), ('D1', '二店')"_s);
     app::prepareDatabase(conn());
-    EXPECT_EQ(version(), 2);
+    EXPECT_EQ(version(), db::kSchemaVersion);
     EXPECT_EQ(scalar(u"SELECT COUNT(*) FROM Department WHERE DepartCode = 'D1'"_s).toInt(), 2);
 }
 
@@ -173,7 +212,7 @@ TEST_F(SchemaUpgradeDbTest, AFailedStepLeavesTheDatabaseAtTheVersionBefore) {
 
     conn().execScript(u"ALTER TABLE SBItem_gone RENAME TO SBItem"_s);
     app::prepareDatabase(conn());
-    EXPECT_EQ(version(), 2);
+    EXPECT_EQ(version(), db::kSchemaVersion);
     EXPECT_TRUE(hasColumn(u"SysSetInfo"_s, u"MasterPwdHash"_s));
 }
 
@@ -204,7 +243,7 @@ TEST(SchemaUpgradeSqliteFile, DateColumnsAreDeclaredForEveryLaterConnection) {
         db::Connection c(settings);
         c.open();
         app::prepareDatabase(c);
-        EXPECT_EQ(db::SchemaRunner::storedVersion(c), 2);
+        EXPECT_EQ(db::SchemaRunner::storedVersion(c), db::kSchemaVersion);
     }
     EXPECT_EQ(SchemaUpgradeDbTestAccess::dateColumnsOf(reader), fresh);
     reader.close();

@@ -221,6 +221,12 @@ CREATE INDEX ix_CarRepInfo_YdCarCode ON CarRepInfo (YdCarCode);
 CREATE INDEX ix_CarRepInfo_GuakaoCode ON CarRepInfo (GuakaoCode);
 -- Open (not returned) documents by planned end, for the overdue and due lists.
 CREATE INDEX ix_CarRepInfo_HuanCarDate_CarEndDate ON CarRepInfo (HuanCarDate, CarEndDate);
+-- The open documents of a kind in the lists' default order: the overdue list pages through
+-- these instead of every document of the kind.
+CREATE INDEX ix_CarRepInfo_Open_FixType_CarDate ON CarRepInfo (FixType, CarDate) WHERE HuanCarDate IS NULL;
+-- Phone searches find the numbers that begin with the typed digits.
+CREATE INDEX ix_CarRepInfo_MobilePhone ON CarRepInfo (MobilePhone {leading_match});
+CREATE INDEX ix_CarRepInfo_UserTele ON CarRepInfo (UserTele {leading_match});
 CREATE INDEX ix_CarRepInfo_XuzuEndDate ON CarRepInfo (XuzuEndDate);
 CREATE INDEX ix_CarRepInfo_NextSKDate ON CarRepInfo (NextSKDate);
 
