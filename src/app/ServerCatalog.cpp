@@ -36,8 +36,10 @@ std::vector<db::SchemaModule> schemaModules() {
             m.seed = &core::server::seedCore;
             m.upgrades = core::server::upgradeSteps();
         }
-        if (sub == u"rental")
+        if (sub == u"rental") {
             m.upgrades = rental::server::upgradeSteps();
+            m.postgresSchema = &rental::server::createPostgresIndexes;
+        }
         if (sub == u"organisation")
             m.upgrades = organisation::server::upgradeSteps();
         modules.push_back(std::move(m));

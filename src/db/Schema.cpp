@@ -325,8 +325,12 @@ void SchemaRunner::createAll(Connection& conn) const {
             }
         }
     }
-    if (conn.dialect() == Dialect::Postgres)
+    if (conn.dialect() == Dialect::Postgres) {
         createPostgresFunctions(conn);
+        for (const auto& module : modules_)
+            if (module.postgresSchema)
+                module.postgresSchema(conn);
+    }
     for (const auto& module : modules_) {
         for (const auto& file : module.seedFiles) {
             for (const auto& statement : splitStatements(readFile(file))) {

@@ -17,6 +17,9 @@ struct SchemaModule {
     QStringList schemaFiles;                    // CREATE TABLE / CREATE INDEX
     QStringList seedFiles;                      // INSERT INTO, run after every schema file
     std::function<void(Connection&)> seed;      // runs after every seed file
+    // What a PostgreSQL database gets beyond the schema files (indexes of an extension), run after
+    // every module's schema files; the same step's upgrade runs it for an older database.
+    std::function<void(Connection&)> postgresSchema;
     // Upgrade steps by the version they bring a database to (2 brings version 1 to 2 ...). A
     // step changes a database of the version before into what the schema and seed files of its
     // version create, so a new database never runs one.

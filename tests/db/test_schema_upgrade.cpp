@@ -50,6 +50,14 @@ protected:
     static void dropVersionThree(db::Connection& c) {
         for (const auto& name : versionThreeIndexes())
             c.execScript(u"DROP INDEX "_s + name);
+        if (c.dialect() == db::Dialect::Postgres)
+            for (const auto& name : postgresIndexes())
+                c.execScript(u"DROP INDEX "_s + name);
+    }
+
+    static const QStringList& postgresIndexes() {
+        static const QStringList names{u"ix_CarRepInfo_CarCPH_Trigram"_s, u"ix_CarRepInfo_UserName_Trigram"_s};
+        return names;
     }
     void makeVersionTwo() {
         dropVersionThree(conn());
@@ -178,13 +186,16 @@ TEST_F(SchemaUpgradeDbTest, AVersionOneDatabaseIsBroughtToVersionTwo) {
 
 // Version 3 adds the rental documents' indexes to a database of version 2, as a new one has them.
 TEST_F(SchemaUpgradeDbTest, AVersionTwoDatabaseGetsTheDocumentListIndexes) {
-    for (const auto& name : versionThreeIndexes())
+    QStringList indexes = versionThreeIndexes();
+    if (isPostgres())
+        indexes << postgresIndexes();
+    for (const auto& name : indexes)
         EXPECT_TRUE(hasIndex(name)) << name.toStdString();
     makeVersionTwo();
     exec(u"INSERT INTO CarRepInfo (CarCode, FixType, MobilePhone) VALUES ('ZL-1', 0, '13912345678')"_s);
     app::prepareDatabase(conn());
     EXPECT_EQ(version(), 3);
-    for (const auto& name : versionThreeIndexes())
+    for (const auto& name : indexes)
         EXPECT_TRUE(hasIndex(name)) << name.toStdString();
     EXPECT_EQ(scalar(u"SELECT COUNT(*) FROM CarRepInfo WHERE MobilePhone LIKE ? ESCAPE '!'"_s, {u"1391%"_s}).toInt(), 1);
 }

@@ -5,6 +5,14 @@
 
 namespace rental::server {
 
+void createPostgresIndexes(db::Connection& conn) {
+    if (conn.scalar(QStringLiteral("SELECT COUNT(*) FROM pg_available_extensions WHERE name = 'pg_trgm'")).toInt() == 0)
+        return;
+    conn.execScript(QStringLiteral("CREATE EXTENSION IF NOT EXISTS pg_trgm"));
+    conn.execScript(QStringLiteral("CREATE INDEX ix_CarRepInfo_CarCPH_Trigram ON CarRepInfo USING gin (LOWER(CarCPH) gin_trgm_ops)"));
+    conn.execScript(QStringLiteral("CREATE INDEX ix_CarRepInfo_UserName_Trigram ON CarRepInfo USING gin (LOWER(UserName) gin_trgm_ops)"));
+}
+
 namespace {
 
 // The statements are those of schema.sql, so an upgraded database and a new one are alike.
@@ -16,6 +24,8 @@ void upgradeToVersion3(db::Connection& conn) {
     };
     for (const char* statement : statements)
         conn.execScript(db::translateTypeTokens(QString::fromLatin1(statement), conn.dialect()));
+    if (conn.dialect() == db::Dialect::Postgres)
+        createPostgresIndexes(conn);
 }
 
 } // namespace
