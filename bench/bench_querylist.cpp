@@ -212,6 +212,20 @@ void BM_LastPage(benchmark::State& state, Engine* e) {
     }
 }
 
+// The scroll bar dragged to the middle of a freshly queried list: that page read and painted.
+void BM_MiddlePage(benchmark::State& state, Engine* e) {
+    auto f = queriedList(e, kScenarios[0]);
+    for (auto _ : state) {
+        state.PauseTiming();
+        f->BtnQueryClick();
+        f->GoodsInfo->waitForTotals();
+        state.ResumeTiming();
+        const int middle = f->GoodsInfo->rowCount() / 2;
+        f->DBGrid1->scrollTo(f->GoodsInfo->index(middle, 2), QAbstractItemView::PositionAtTop);
+        paintFirstScreen(*f);
+    }
+}
+
 int columnOf(const QueryListForm& f, const QString& field) {
     const auto& columns = f.GoodsInfo->columns();
     for (int c = 0; c < columns.size(); ++c)
@@ -295,6 +309,7 @@ void registerAll() {
             add(std::string("RawTotals/") + s.name, BM_RawTotals, &s);
         }
         add("LastPage", BM_LastPage);
+        add("MiddlePage", BM_MiddlePage);
         for (const char* field : {"CarCode", "UserName", "ZujinMoneys", "CarDate", "YewuManName", "DepartName"})
             add(std::string("Resort/") + field, BM_Resort, QString::fromLatin1(field));
         add("Locate/CarCodeExact", BM_Locate, u"CarCode"_s, u"ZL20230315-0007"_s, true);

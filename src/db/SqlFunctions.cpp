@@ -80,6 +80,9 @@ void createPostgresFunctions(Connection& conn) {
     conn.execScript(QStringLiteral(
         "CREATE OR REPLACE FUNCTION DaysBetween(a timestamp, b timestamp) RETURNS integer "
         "LANGUAGE sql IMMUTABLE AS $$ SELECT (CAST(b AS date) - CAST(a AS date)) $$"));
+    conn.execScript(QStringLiteral(
+        "CREATE OR REPLACE FUNCTION likelihood(x boolean, p double precision) RETURNS boolean "
+        "LANGUAGE sql IMMUTABLE AS $$ SELECT x $$"));
 }
 
 } // namespace db

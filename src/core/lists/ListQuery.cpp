@@ -68,8 +68,12 @@ void AppendLeading(const QStringList& columns, const QString& text, QString& con
     // PostgreSQL's (case-sensitive) then find the same rows, and both can read them from an index.
     const QString lower = LowerText(text);
     const bool hasCase = lower != text || text.toUpper() != text;
+    QString test;
     anyColumnTest(columns, hasCase ? QStringLiteral("LOWER(%1) LIKE ? ESCAPE '!'") : QStringLiteral("%1 LIKE ? ESCAPE '!'"),
-                  escapedForLike(lower) + QLatin1Char('%'), conditions, params);
+                  escapedForLike(lower) + QLatin1Char('%'), test, params);
+    // A number's first digits meet few rows. Told so, SQLite reads them from the column's index
+    // rather than walking the list's order until a page is full; PostgreSQL estimates it itself.
+    conditions += QStringLiteral(" and likelihood(%1, 0.00001)").arg(test.mid(5));
 }
 
 BuiltListQuery BuildListQuery(const ListDefinition& def, const ListFilterValues& v, const ListLogin& login) {
