@@ -31,6 +31,16 @@ protected:
 
     QMap<QString, QString> dateColumns() { return dateColumnsOf(conn()); }
 
+    // The index's definition in lower case, spaces simplified.
+    QString indexText(const QString& name) {
+        return scalar(isPostgres() ? u"SELECT indexdef FROM pg_indexes WHERE indexname = ?"_s
+                                   : u"SELECT sql FROM sqlite_master WHERE type = 'index' AND name = ?"_s,
+                      {isPostgres() ? name.toLower() : name})
+            .toString()
+            .toLower()
+            .simplified();
+    }
+
     bool hasIndex(const QString& name) {
         return scalar(isPostgres() ? u"SELECT COUNT(*) FROM pg_indexes WHERE indexname = ?"_s
                                    : u"SELECT COUNT(*) FROM sqlite_master WHERE type = 'index' AND name = ?"_s,
@@ -41,7 +51,7 @@ protected:
 
     static const QStringList& versionThreeIndexes() {
         static const QStringList names{u"ix_CarRepInfo_MobilePhone"_s, u"ix_CarRepInfo_UserTele"_s,
-                                       u"ix_CarRepInfo_Open_FixType_CarDate"_s};
+                                       u"ix_CarRepInfo_Open_FixType_CarDate"_s, u"ix_CarRepInfo_FixType_CarCode"_s};
         return names;
     }
 
@@ -50,6 +60,11 @@ protected:
     static void dropVersionThree(db::Connection& c) {
         for (const auto& name : versionThreeIndexes())
             c.execScript(u"DROP INDEX "_s + name);
+        c.execScript(u"DROP INDEX ix_CarRepInfo_FixType_CarDate"_s);
+        c.execScript(u"CREATE INDEX ix_CarRepInfo_FixType_CarDate ON CarRepInfo (FixType, CarDate, FixNum, DanjuFlags, "
+                     "DepartID, YajinMoneys, YTYajinMoney, SyYajinMoney, ZujinMoneys, ZujinXZMoneys, ZujinSJMoneys, "
+                     "DaijiaMoney, DaijiaXZMoney, DaijiaSJMoney, SumMoneys, SumShoukMoney, SumQKMoney, "
+                     "QucheDate, JiesuanDate, UserName)"_s);
         if (c.dialect() == db::Dialect::Postgres)
             for (const auto& name : postgresIndexes())
                 c.execScript(u"DROP INDEX "_s + name);
@@ -191,12 +206,16 @@ TEST_F(SchemaUpgradeDbTest, AVersionTwoDatabaseGetsTheDocumentListIndexes) {
         indexes << postgresIndexes();
     for (const auto& name : indexes)
         EXPECT_TRUE(hasIndex(name)) << name.toStdString();
+    const QString covering = indexText(u"ix_CarRepInfo_FixType_CarDate"_s);
+    EXPECT_TRUE(covering.contains(u"username, carcph)"_s)) << covering.toStdString();
     makeVersionTwo();
+    EXPECT_FALSE(indexText(u"ix_CarRepInfo_FixType_CarDate"_s).contains(u"carcph"_s));
     exec(u"INSERT INTO CarRepInfo (CarCode, FixType, MobilePhone) VALUES ('ZL-1', 0, '13912345678')"_s);
     app::prepareDatabase(conn());
     EXPECT_EQ(version(), 3);
     for (const auto& name : indexes)
         EXPECT_TRUE(hasIndex(name)) << name.toStdString();
+    EXPECT_EQ(indexText(u"ix_CarRepInfo_FixType_CarDate"_s), covering);
     EXPECT_EQ(scalar(u"SELECT COUNT(*) FROM CarRepInfo WHERE MobilePhone LIKE ? ESCAPE '!'"_s, {u"1391%"_s}).toInt(), 1);
 }
 

@@ -18,6 +18,12 @@ namespace {
 // The statements are those of schema.sql, so an upgraded database and a new one are alike.
 void upgradeToVersion3(db::Connection& conn) {
     const char* const statements[] = {
+        "DROP INDEX ix_CarRepInfo_FixType_CarDate",
+        "CREATE INDEX ix_CarRepInfo_FixType_CarDate ON CarRepInfo (FixType, CarDate, FixNum, DanjuFlags, DepartID, "
+        "YajinMoneys, YTYajinMoney, SyYajinMoney, ZujinMoneys, ZujinXZMoneys, ZujinSJMoneys, "
+        "DaijiaMoney, DaijiaXZMoney, DaijiaSJMoney, SumMoneys, SumShoukMoney, SumQKMoney, "
+        "QucheDate, JiesuanDate, UserName, CarCPH)",
+        "CREATE INDEX ix_CarRepInfo_FixType_CarCode ON CarRepInfo (FixType, CarCode)",
         "CREATE INDEX ix_CarRepInfo_MobilePhone ON CarRepInfo (MobilePhone {leading_match})",
         "CREATE INDEX ix_CarRepInfo_UserTele ON CarRepInfo (UserTele {leading_match})",
         "CREATE INDEX ix_CarRepInfo_Open_FixType_CarDate ON CarRepInfo (FixType, CarDate) WHERE HuanCarDate IS NULL",

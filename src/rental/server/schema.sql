@@ -206,13 +206,15 @@ CREATE UNIQUE INDEX ix_CarRepInfo_CarCode ON CarRepInfo (CarCode);
 -- Quick locate and searches by a document number typed in any letter case.
 CREATE INDEX ix_CarRepInfo_CarCode_Lower ON CarRepInfo (LOWER(CarCode));
 -- The document lists: kind + document date in the lists' default order, then every column their
--- store, void and stage filters, their name search and their totals read, so that a list's count,
--- totals, first page, re-sort and quick locate over a whole kind are answered from this index
--- without visiting the wide rows.
+-- store, void and stage filters, their name and plate searches and their totals read, so that a
+-- list's count, totals, first page, re-sort and quick locate over a whole kind are answered from
+-- this index without visiting the wide rows.
 CREATE INDEX ix_CarRepInfo_FixType_CarDate ON CarRepInfo (FixType, CarDate, FixNum, DanjuFlags, DepartID,
     YajinMoneys, YTYajinMoney, SyYajinMoney, ZujinMoneys, ZujinXZMoneys, ZujinSJMoneys,
     DaijiaMoney, DaijiaXZMoney, DaijiaSJMoney, SumMoneys, SumShoukMoney, SumQKMoney,
-    QucheDate, JiesuanDate, UserName);
+    QucheDate, JiesuanDate, UserName, CarCPH);
+-- A list of one kind sorted by document number (the numbers of the kinds begin differently).
+CREATE INDEX ix_CarRepInfo_FixType_CarCode ON CarRepInfo (FixType, CarCode);
 CREATE INDEX ix_CarRepInfo_CarCPH ON CarRepInfo (CarCPH);
 CREATE INDEX ix_CarRepInfo_CustomCode ON CarRepInfo (CustomCode);
 CREATE INDEX ix_CarRepInfo_DepartID_CarDate ON CarRepInfo (DepartID, CarDate);
