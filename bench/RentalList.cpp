@@ -8,12 +8,12 @@ using namespace core;
 
 namespace {
 
-// The names the list shows are joined rather than looked up per row, so that a click on their
-// column title sorts a million rows in one pass. Each join meets at most one row (the staff code
-// and the document number are unique), which lets the engines leave out the joins a count or a
-// page of keys does not read.
-QString staffJoin(const QString& column, const QString& alias) {
-    return u" left join DepartPeson %2_p on %2_p.C_code = a.%1"_s.arg(column, alias);
+// The names the list shows are lookups, joined only where a statement reads them (a click on a
+// name's column title sorts by it in one pass; counts and pages in other orders skip the joins).
+// Each join meets at most one row: staff codes and document numbers are unique.
+ListLookup staffLookup(const QString& column, const QString& field) {
+    const QString alias = field + u"_p"_s;
+    return {u" left join DepartPeson %1 on %1.C_code = b.%2"_s.arg(alias, column), {{field, alias + u".C_name"_s}}};
 }
 
 const QString kEndDate = u"(case when a.XuzuDate is not null then a.XuzuEndDate else a.CarEndDate end)"_s;
@@ -24,8 +24,6 @@ ListDefinition benchRentalList() {
     ListDefinition d;
     d.formName = u"TFrmBenchRental"_s;
     d.title = u"租赁查询"_s;
-    QStringList names;
-    QString joins;
     const char* const staff[][2] = {
         {"InputMan", "InputManName"},   {"JSMan", "JSManName"},           {"DaijiaMan", "DaijiaManName"},
         {"DaijiaMan2", "DaijiaManName2"}, {"YewuMan", "YewuManName"},     {"YewuMan2", "YewuManName2"},
@@ -34,14 +32,13 @@ ListDefinition benchRentalList() {
         {"TuiyaMan", "TuiyaManName"},   {"PrintMan", "PrintManName"},     {"CheckMan", "CheckManName"},
         {"EndHuifangMan", "EndHuifangManName"},
     };
-    for (const auto& s : staff) {
-        const QString alias = QString::fromLatin1(s[1]);
-        names << alias + u"_p.C_name AS "_s + alias;
-        joins += staffJoin(QString::fromLatin1(s[0]), alias);
-    }
+    for (const auto& s : staff)
+        d.lookups.push_back(staffLookup(QString::fromLatin1(s[0]), QString::fromLatin1(s[1])));
+    d.lookups.push_back({u" left join Department dep on dep.DepartID = b.DepartID"_s, {{u"DepartName"_s, u"dep.DepartName"_s}}});
+    d.lookups.push_back({u" left join CarRepInfo yd on yd.CarCode = b.YdCarCode and yd.FixType = 1"_s,
+                         {{u"YueYuePrice"_s, u"yd.CarDayPrice"_s}, {u"YueYueYajinMoneys"_s, u"yd.YjYajinMoneys"_s}}});
     d.baseSql =
-        u"select a.*, "_s + names.join(u", "_s)
-        + u", dep.DepartName AS DepartName"
+        u"select a.*"
           ", case when a.QucheDate is null then '' else '已取车'"
           " || case when a.XuzuDate is not null then '→有续租' else '' end"
           " || case when a.BaotingDate is not null then '→有报停' else '' end"
@@ -62,12 +59,7 @@ ListDefinition benchRentalList() {
           ", case when a.DanjuFlags & 4 = 0 and a.HuanCarDate is null and "_s
         + kEndDate
         + u" < ? then 1 else 0 end AS DanjuFlagInt"
-          ", yd.CarDayPrice AS YueYuePrice, yd.YjYajinMoneys AS YueYueYajinMoneys"
-          " from CarRepInfo a"_s
-        + joins
-        + u" left join Department dep on dep.DepartID = a.DepartID"
-          " left join CarRepInfo yd on yd.CarCode = a.YdCarCode and yd.FixType = 1"
-          " where a.FixType = 0"_s;
+          " from CarRepInfo a where a.FixType = 0"_s;
     d.baseParams = [] {
         const QVariant now = db::dateTimeToDb(GetServerDateTime());
         return QVariantList{now, now};
@@ -97,7 +89,7 @@ ListDefinition benchRentalList() {
     d.textFilters = {
         {u"CarCode"_s, u"单 据 号"_s, {u"a.CarCode"_s}},
         {u"UserName"_s, u"用户姓名"_s, {u"a.UserName"_s}},
-        {u"Phone"_s, u"电话号码"_s, {u"a.UserTele"_s, u"a.MobilePhone"_s}},
+        {u"Phone"_s, u"电话号码"_s, {u"a.UserTele"_s, u"a.MobilePhone"_s}, FilterMatch::Leading},
         {u"CarCPH"_s, u"车 牌 号"_s, {u"a.CarCPH"_s}},
         {u"QixianType"_s, u"计费模式"_s, {u"a.QixianType"_s}, FilterMatch::Equals, FilterControl::FixedList, -1,
          {QString(), u"按天短租"_s, u"按天中租"_s, u"按天长租"_s, u"按时"_s, u"按分"_s, u"按次"_s}},

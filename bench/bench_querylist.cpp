@@ -8,7 +8,8 @@
 //
 //   DORVANE_BENCH_DOCUMENTS  documents to generate (default 1000000)
 //   DORVANE_BENCH_DIR        folder of the SQLite benchmark database (default ./bench-data)
-//   DORVANE_BENCH_PG         "host=... port=... user=..." to measure PostgreSQL as well
+//   DORVANE_BENCH_PG         "host=... port=... user=... [dbname=...]" to measure PostgreSQL as well
+//   DORVANE_BENCH_SQLITE     "off" to measure PostgreSQL only
 #include "BenchData.h"
 #include "RentalList.h"
 
@@ -211,6 +212,20 @@ void BM_LastPage(benchmark::State& state, Engine* e) {
     }
 }
 
+// The scroll bar dragged to the middle of a freshly queried list: that page read and painted.
+void BM_MiddlePage(benchmark::State& state, Engine* e) {
+    auto f = queriedList(e, kScenarios[0]);
+    for (auto _ : state) {
+        state.PauseTiming();
+        f->BtnQueryClick();
+        f->GoodsInfo->waitForTotals();
+        state.ResumeTiming();
+        const int middle = f->GoodsInfo->rowCount() / 2;
+        f->DBGrid1->scrollTo(f->GoodsInfo->index(middle, 2), QAbstractItemView::PositionAtTop);
+        paintFirstScreen(*f);
+    }
+}
+
 int columnOf(const QueryListForm& f, const QString& field) {
     const auto& columns = f.GoodsInfo->columns();
     for (int c = 0; c < columns.size(); ++c)
@@ -294,6 +309,7 @@ void registerAll() {
             add(std::string("RawTotals/") + s.name, BM_RawTotals, &s);
         }
         add("LastPage", BM_LastPage);
+        add("MiddlePage", BM_MiddlePage);
         for (const char* field : {"CarCode", "UserName", "ZujinMoneys", "CarDate", "YewuManName", "DepartName"})
             add(std::string("Resort/") + field, BM_Resort, QString::fromLatin1(field));
         add("Locate/CarCodeExact", BM_Locate, u"CarCode"_s, u"ZL20230315-0007"_s, true);
@@ -319,7 +335,8 @@ int main(int argc, char** argv) {
     // The day after the generated five years: "now" for the state columns.
     db::Connection::setFixedClock(QDateTime(QDate(2025, 1, 1), QTime(9, 0)));
     try {
-        addEngine(u"SQLite"_s, bench::openBenchDatabase(db::Dialect::Sqlite, documents));
+        if (qEnvironmentVariable("DORVANE_BENCH_SQLITE") != u"off"_s)
+            addEngine(u"SQLite"_s, bench::openBenchDatabase(db::Dialect::Sqlite, documents));
         if (!qEnvironmentVariableIsEmpty("DORVANE_BENCH_PG"))
             addEngine(u"PostgreSQL"_s, bench::openBenchDatabase(db::Dialect::Postgres, documents));
     } catch (const db::Error& e) {

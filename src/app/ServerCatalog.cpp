@@ -5,6 +5,7 @@
 #include "db/Connection.h"
 #include "db/ProcRegistry.h"
 #include "organisation/server/OrganisationServer.h"
+#include "rental/server/RentalServer.h"
 
 #include <QFile>
 #include <mutex>
@@ -38,6 +39,10 @@ std::vector<db::SchemaModule> schemaModules() {
         }
         if (sub == u"customers")
             m.upgrades = customers::server::upgradeSteps();
+        if (sub == u"rental") {
+            m.upgrades = rental::server::upgradeSteps();
+            m.postgresSchema = &rental::server::createPostgresIndexes;
+        }
         if (sub == u"organisation")
             m.upgrades = organisation::server::upgradeSteps();
         modules.push_back(std::move(m));

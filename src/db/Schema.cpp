@@ -32,6 +32,10 @@ QString tokenFor(const QString& token, Dialect dialect) {
         return QStringLiteral("TEXT");
     if (token == u"blob")
         return pg ? QStringLiteral("BYTEA") : QStringLiteral("BLOB");
+    // After a text column of an index: the index answers "column LIKE 'typed%'" (a leading
+    // match) whatever the database's collation.
+    if (token == u"leading_match")
+        return pg ? QStringLiteral("text_pattern_ops") : QStringLiteral("COLLATE NOCASE");
     throw Error(QStringLiteral("schema"), QStringLiteral("unknown type token {%1}").arg(token));
 }
 
@@ -321,8 +325,12 @@ void SchemaRunner::createAll(Connection& conn) const {
             }
         }
     }
-    if (conn.dialect() == Dialect::Postgres)
+    if (conn.dialect() == Dialect::Postgres) {
         createPostgresFunctions(conn);
+        for (const auto& module : modules_)
+            if (module.postgresSchema)
+                module.postgresSchema(conn);
+    }
     for (const auto& module : modules_) {
         for (const auto& file : module.seedFiles) {
             for (const auto& statement : splitStatements(readFile(file))) {

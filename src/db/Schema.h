@@ -17,6 +17,9 @@ struct SchemaModule {
     QStringList schemaFiles;                    // CREATE TABLE / CREATE INDEX
     QStringList seedFiles;                      // INSERT INTO, run after every schema file
     std::function<void(Connection&)> seed;      // runs after every seed file
+    // What a PostgreSQL database gets beyond the schema files (indexes of an extension), run after
+    // every module's schema files; the same step's upgrade runs it for an older database.
+    std::function<void(Connection&)> postgresSchema;
     // Upgrade steps by the version they bring a database to (2 brings version 1 to 2 ...). A
     // step changes a database of the version before into what the schema and seed files of its
     // version create, so a new database never runs one.
@@ -26,10 +29,12 @@ struct SchemaModule {
 // The version this program's schema files describe. An older database is upgraded step by step.
 // Version 2: the master password hash in the settings row, the dictionary's LastValueOrder
 // filled in, and on SQLite the {date} and {datetime} columns declared DATE and DATETIME.
-// Version 3: the blacklist's comparison key of the identity number (CustomInfo_Hmd.ZhengjianKey).
+// Version 3: the blacklist's comparison key of the identity number (CustomInfo_Hmd.ZhengjianKey),
+// and the rental documents' indexes of phone searches and open documents.
 inline constexpr int kSchemaVersion = 3;
 
-// Translates the type tokens {id} {money} {datetime} {date} {text} {blob} for a dialect.
+// Translates the type tokens {id} {money} {datetime} {date} {text} {blob} for a dialect, and
+// {leading_match}, written after a text column of an index that serves leading LIKE matches.
 QString translateTypeTokens(const QString& sql, Dialect dialect);
 // Splits a file into statements at ";" ending a line; drops "--" comment lines.
 QStringList splitStatements(const QString& text);

@@ -113,6 +113,9 @@ void createPostgresFunctions(Connection& conn) {
     conn.execScript(QStringLiteral(
         "CREATE OR REPLACE FUNCTION DayOfMonth(a timestamp) RETURNS integer "
         "LANGUAGE sql IMMUTABLE AS $$ SELECT CAST(EXTRACT(DAY FROM a) AS integer) $$"));
+    conn.execScript(QStringLiteral(
+        "CREATE OR REPLACE FUNCTION likelihood(x boolean, p double precision) RETURNS boolean "
+        "LANGUAGE sql IMMUTABLE AS $$ SELECT x $$"));
 }
 
 } // namespace db

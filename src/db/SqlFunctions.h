@@ -16,6 +16,9 @@ class Connection;
 //                      same in a UTF-8 database with a UTF-8 locale. Indexes on lower(column)
 //                      keep serving the queries; a SQLite file written by a program that lacks
 //                      this lower() must be re-indexed (REINDEX) before it is used here.
+//   likelihood(x, p)   x itself; p (a constant between 0 and 1) tells SQLite's planner how often
+//                      x holds, where a bound value hides it (SQLite's built-in; on PostgreSQL an
+//                      inlined function that its planner never sees).
 void registerSqliteFunctions(Connection& conn);
 void createPostgresFunctions(Connection& conn);
 

@@ -31,6 +31,54 @@ protected:
 
     QMap<QString, QString> dateColumns() { return dateColumnsOf(conn()); }
 
+    // The index's definition in lower case, spaces simplified.
+    QString indexText(const QString& name) {
+        return scalar(isPostgres() ? u"SELECT indexdef FROM pg_indexes WHERE indexname = ?"_s
+                                   : u"SELECT sql FROM sqlite_master WHERE type = 'index' AND name = ?"_s,
+                      {isPostgres() ? name.toLower() : name})
+            .toString()
+            .toLower()
+            .simplified();
+    }
+
+    bool hasIndex(const QString& name) {
+        return scalar(isPostgres() ? u"SELECT COUNT(*) FROM pg_indexes WHERE indexname = ?"_s
+                                   : u"SELECT COUNT(*) FROM sqlite_master WHERE type = 'index' AND name = ?"_s,
+                      {isPostgres() ? name.toLower() : name})
+                   .toInt()
+             == 1;
+    }
+
+    static const QStringList& versionThreeIndexes() {
+        static const QStringList names{u"ix_CarRepInfo_MobilePhone"_s, u"ix_CarRepInfo_UserTele"_s,
+                                       u"ix_CarRepInfo_Open_FixType_CarDate"_s, u"ix_CarRepInfo_FixType_CarCode"_s};
+        return names;
+    }
+
+    // What version 2 of the program created: the rental documents without the indexes of phone
+    // searches and open documents.
+    static void dropVersionThree(db::Connection& c) {
+        for (const auto& name : versionThreeIndexes())
+            c.execScript(u"DROP INDEX "_s + name);
+        c.execScript(u"DROP INDEX ix_CarRepInfo_FixType_CarDate"_s);
+        c.execScript(u"CREATE INDEX ix_CarRepInfo_FixType_CarDate ON CarRepInfo (FixType, CarDate, FixNum, DanjuFlags, "
+                     "DepartID, YajinMoneys, YTYajinMoney, SyYajinMoney, ZujinMoneys, ZujinXZMoneys, ZujinSJMoneys, "
+                     "DaijiaMoney, DaijiaXZMoney, DaijiaSJMoney, SumMoneys, SumShoukMoney, SumQKMoney, "
+                     "QucheDate, JiesuanDate, UserName)"_s);
+        if (c.dialect() == db::Dialect::Postgres)
+            for (const auto& name : postgresIndexes())
+                c.execScript(u"DROP INDEX "_s + name);
+    }
+
+    static const QStringList& postgresIndexes() {
+        static const QStringList names{u"ix_CarRepInfo_CarCPH_Trigram"_s, u"ix_CarRepInfo_UserName_Trigram"_s};
+        return names;
+    }
+    void makeVersionTwo() {
+        dropVersionThree(conn());
+        exec(u"UPDATE SchemaVersion SET Version = 2"_s);
+    }
+
     // Every date and datetime column the catalog reports, as "table.column" -> type.
     static QMap<QString, QString> dateColumnsOf(db::Connection& c) {
         c.forgetColumnTypes();
@@ -48,6 +96,7 @@ protected:
     // blacklist, and on SQLite every {date} and {datetime} column declared TEXT.
     void makeVersionOne() { makeVersionOne(conn()); }
     static void makeVersionOne(db::Connection& c) {
+        dropVersionThree(c);
         c.exec(u"UPDATE SBItem SET LastValueOrder = 0"_s);
         c.execScript(u"ALTER TABLE SysSetInfo DROP COLUMN MasterPwdHash"_s);
         c.execScript(u"DROP INDEX ux_Department_DepartCode"_s);
@@ -150,6 +199,26 @@ TEST_F(SchemaUpgradeDbTest, AVersionOneDatabaseIsBroughtToTheNewestVersion) {
     if (!isPostgres()) {
         EXPECT_EQ(scalar(u"PRAGMA schema_version"_s), cookie);
     }
+}
+
+// Version 3 adds the rental documents' indexes to a database of version 2, as a new one has them.
+TEST_F(SchemaUpgradeDbTest, AVersionTwoDatabaseGetsTheDocumentListIndexes) {
+    QStringList indexes = versionThreeIndexes();
+    if (isPostgres())
+        indexes << postgresIndexes();
+    for (const auto& name : indexes)
+        EXPECT_TRUE(hasIndex(name)) << name.toStdString();
+    const QString covering = indexText(u"ix_CarRepInfo_FixType_CarDate"_s);
+    EXPECT_TRUE(covering.contains(u"username, carcph)"_s)) << covering.toStdString();
+    makeVersionTwo();
+    EXPECT_FALSE(indexText(u"ix_CarRepInfo_FixType_CarDate"_s).contains(u"carcph"_s));
+    exec(u"INSERT INTO CarRepInfo (CarCode, FixType, MobilePhone) VALUES ('ZL-1', 0, '13912345678')"_s);
+    app::prepareDatabase(conn());
+    EXPECT_EQ(version(), 3);
+    for (const auto& name : indexes)
+        EXPECT_TRUE(hasIndex(name)) << name.toStdString();
+    EXPECT_EQ(indexText(u"ix_CarRepInfo_FixType_CarDate"_s), covering);
+    EXPECT_EQ(scalar(u"SELECT COUNT(*) FROM CarRepInfo WHERE MobilePhone LIKE ? ESCAPE '!'"_s, {u"1391%"_s}).toInt(), 1);
 }
 
 // Two departments that already share a code keep the database usable: the upgrade goes on

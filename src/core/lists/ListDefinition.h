@@ -64,7 +64,10 @@ struct StatusItem {
 };
 
 enum class FilterControl { Edit, FixedList, Dictionary, CustomerType };
-enum class FilterMatch { Contains, Equals };
+// Contains: the typed text anywhere in the value, letter case ignored. Equals: the whole value.
+// Leading: the value begins with the typed text, letter case ignored - the rule of every phone
+// search (the whole number or its first digits), answered from an index on the column.
+enum class FilterMatch { Contains, Equals, Leading };
 
 // One filter control of the query panel: an edit or a drop-down list whose trimmed text is
 // tested against one or more columns (either may match).
@@ -147,6 +150,8 @@ struct ListDefinition {
     bool templateStyle = false;
     // Values of placeholders inside the base query (the server's time of computed columns).
     std::function<QVariantList()> baseParams;
+    // Names shown from other tables, joined onto the base query's rows only where read.
+    QVector<ListLookup> lookups;
     QString keyField;           // "FixNum": ticks, batch, detail
     QString codeField;          // "CarCode": picker result, batch report
     QVector<SortTerm> order;    // the order clause (CarDate DESC)

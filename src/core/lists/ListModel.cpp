@@ -162,16 +162,42 @@ void ListModel::open() {
     endResetModel();
 }
 
+QString ListModel::source(const QStringList& fields, bool all) const {
+    QStringList columns;
+    QString joins;
+    for (const auto& lookup : lookups_) {
+        const bool needed = all || std::any_of(lookup.columns.begin(), lookup.columns.end(), [&](const LookupColumn& c) {
+                                return fields.contains(c.field, Qt::CaseInsensitive);
+                            });
+        if (!needed)
+            continue;
+        for (const auto& c : lookup.columns)
+            columns << c.expression + QStringLiteral(" AS ") + c.field;
+        joins += lookup.join;
+    }
+    if (columns.isEmpty())
+        return sql_;
+    return QStringLiteral("SELECT b.*, ") + columns.join(QStringLiteral(", ")) + QStringLiteral(" FROM (") + sql_
+         + QStringLiteral(") b") + joins;
+}
+
+QStringList ListModel::orderFields() const {
+    QStringList fields;
+    for (const auto& t : effectiveOrder())
+        fields << t.field;
+    return fields;
+}
+
 QString ListModel::totalsSql() const {
     QString sql = QStringLiteral("SELECT COUNT(*)");
     for (const auto& f : sumFields_)
         sql += QStringLiteral(", CAST(COALESCE(SUM(%1), 0) AS VARCHAR(40))").arg(column(f));
-    return sql + QStringLiteral(" FROM (") + sql_ + QStringLiteral(") q");
+    return sql + QStringLiteral(" FROM (") + source(sumFields_) + QStringLiteral(") q");
 }
 
 // `fromEnd`: in the reverse order, for the pages nearer the end of the list.
 QString ListModel::pageKeySql(bool fromEnd) const {
-    return QStringLiteral("SELECT %1 FROM (").arg(column(keyField_)) + sql_ + QStringLiteral(") q")
+    return QStringLiteral("SELECT %1 FROM (").arg(column(keyField_)) + source(orderFields()) + QStringLiteral(") q")
          + orderClause(fromEnd) + QStringLiteral(" LIMIT ? OFFSET ?");
 }
 
@@ -180,7 +206,7 @@ QString ListModel::pageRowsSql(int keyCount) const {
     marks.reserve(keyCount);
     for (int i = 0; i < keyCount; ++i)
         marks << QStringLiteral("?");
-    return QStringLiteral("SELECT * FROM (") + sql_ + QStringLiteral(") q WHERE ") + column(keyField_)
+    return QStringLiteral("SELECT * FROM (") + fullSource() + QStringLiteral(") q WHERE ") + column(keyField_)
          + QStringLiteral(" IN (") + marks.join(QStringLiteral(", ")) + QLatin1Char(')');
 }
 
@@ -197,7 +223,7 @@ void ListModel::readTotals() {
 }
 
 void ListModel::learnFieldsOfEmptyResult() {
-    db::Query q(connection(), QStringLiteral("SELECT * FROM (") + sql_ + QStringLiteral(") q WHERE 1 = 0"));
+    db::Query q(connection(), QStringLiteral("SELECT * FROM (") + fullSource() + QStringLiteral(") q WHERE 1 = 0"));
     q.bindAll(params_).exec();
     learnFields(q.record());
 }
@@ -274,7 +300,7 @@ void ListModel::sumRows(const QVector<QVector<QVariant>>& rows) {
 }
 
 void ListModel::readWhole() {
-    db::Query q(connection(), sql_);
+    db::Query q(connection(), fullSource());
     q.bindAll(params_).exec();
     learnFields(q.record());
     const int n = fieldNames_.size();
@@ -626,7 +652,8 @@ std::vector<ListRow> ListModel::tickedRows() const {
         return out;
     }
     const QString codeColumn = codeField_.isEmpty() ? column(keyField_) : column(codeField_);
-    const QString head = QStringLiteral("SELECT %1, %2 FROM (").arg(column(keyField_), codeColumn) + sql_
+    const QString head = QStringLiteral("SELECT %1, %2 FROM (").arg(column(keyField_), codeColumn)
+                       + source(orderFields() << (codeField_.isEmpty() ? keyField_ : codeField_))
                        + QStringLiteral(") q");
     if (allTicked_) {
         db::Query q(connection(), head + orderClause());
@@ -669,7 +696,7 @@ void ListModel::forEachRow(const std::function<bool(const RowRecord&)>& visit) c
                 return;
         return;
     }
-    db::Query q(connection(), QStringLiteral("SELECT * FROM (") + sql_ + QStringLiteral(") q") + orderClause());
+    db::Query q(connection(), QStringLiteral("SELECT * FROM (") + fullSource() + QStringLiteral(") q") + orderClause());
     q.bindAll(params_).exec();
     const QSqlRecord rec = q.record();
     QHash<QString, int> index;
@@ -735,7 +762,7 @@ qint64 ListModel::rowsBefore(const QVector<SortTerm>& terms, const QVariantList&
     auto addRange = [&](const QString& condition, const QVariantList& conditionParams) {
         QStringList parts = equalSoFar;
         parts << condition;
-        counts << QStringLiteral("(SELECT COUNT(*) FROM (") + sql_ + QStringLiteral(") q WHERE ")
+        counts << QStringLiteral("(SELECT COUNT(*) FROM (") + source(orderFields()) + QStringLiteral(") q WHERE ")
                       + parts.join(QStringLiteral(" AND ")) + QLatin1Char(')');
         countParams << params_ << equalParams << conditionParams;
     };
@@ -817,7 +844,8 @@ int ListModel::locate(const QString& field, const QString& text, bool exact) con
         for (const auto& t : terms)
             select << column(t.field);
         db::Query first(connection(), QStringLiteral("SELECT ") + select.join(QStringLiteral(", "))
-                                          + QStringLiteral(" FROM (") + sql_ + QStringLiteral(") q WHERE ") + match
+                                          + QStringLiteral(" FROM (") + source(orderFields() << field)
+                                          + QStringLiteral(") q WHERE ") + match
                                           + orderClause() + QStringLiteral(" LIMIT 1"));
         first.bindAll(params_).bindAll(matchParams).exec();
         if (!first.next())

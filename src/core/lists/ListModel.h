@@ -66,6 +66,22 @@ private:
     const QHash<QString, QVariant>* edits_;
 };
 
+// Names a list shows from another table (a salesman's or a store's name), joined onto each row of
+// the list's statement by a key that meets at most one row, so that leaving the join out changes
+// neither the rows nor their number. The model joins a lookup only into the statements that read
+// one of its fields: the count and sums, a page of keys and quick locate in an order of the
+// list's own columns never pay for it. `join` names the statement's row "b"; expressions and
+// join hold no placeholders.
+struct LookupColumn {
+    QString field;          // "YewuManName"
+    QString expression;     // "yewu.C_name"
+};
+
+struct ListLookup {
+    QString join;           // " left join DepartPeson yewu on yewu.C_code = b.YewuMan"
+    QVector<LookupColumn> columns;
+};
+
 // Key and document number of a row handed to a batch action.
 struct ListRow {
     QVariant key;
@@ -113,6 +129,9 @@ public:
     // A statement with its own ORDER BY, read whole.
     void setWholeStatement(const QString& sql, const QVariantList& params);
     const QString& statement() const { return sql_; }
+    // Joined names (see ListLookup); none until set.
+    void setLookups(QVector<ListLookup> lookups) { lookups_ = std::move(lookups); }
+    const QVector<ListLookup>& lookups() const { return lookups_; }
     const QVariantList& statementParams() const { return params_; }
     void setKeyField(const QString& field) { keyField_ = field; }
     const QString& keyField() const { return keyField_; }
@@ -225,6 +244,10 @@ private:
     };
 
     bool paged() const { return !whole_ && !keyField_.isEmpty(); }
+    // The statement with the lookups that supply any of `fields` (every lookup with `all`).
+    QString source(const QStringList& fields, bool all = false) const;
+    QString fullSource() const { return source({}, true); }
+    QStringList orderFields() const;
     void clearResult();
     QString orderClause(bool reversed = false) const;
     QVector<SortTerm> effectiveOrder() const;
@@ -261,6 +284,7 @@ private:
     QVector<GridColumn> columns_;
     QString sql_;
     QVariantList params_;
+    QVector<ListLookup> lookups_;
     bool whole_ = false;
     QString keyField_;
     QString codeField_;

@@ -40,18 +40,40 @@ QString LowerText(const QString& text) {
     return text.toLower();
 }
 
-QString ContainsPattern(const QString& text) {
+namespace {
+
+// The text with "!", "%" and "_" escaped by "!" for LIKE ... ESCAPE '!'.
+QString escapedForLike(const QString& text) {
     QString escaped;
-    for (const QChar ch : LowerText(text)) {
+    for (const QChar ch : text) {
         if (ch == QLatin1Char('!') || ch == QLatin1Char('%') || ch == QLatin1Char('_'))
             escaped += QLatin1Char('!');
         escaped += ch;
     }
-    return QLatin1Char('%') + escaped + QLatin1Char('%');
+    return escaped;
+}
+
+} // namespace
+
+QString ContainsPattern(const QString& text) {
+    return QLatin1Char('%') + escapedForLike(LowerText(text)) + QLatin1Char('%');
 }
 
 void AppendContains(const QStringList& columns, const QString& text, QString& conditions, QVariantList& params) {
     anyColumnTest(columns, QStringLiteral("LOWER(%1) LIKE ? ESCAPE '!'"), ContainsPattern(text), conditions, params);
+}
+
+void AppendLeading(const QStringList& columns, const QString& text, QString& conditions, QVariantList& params) {
+    // Without letters there is no case to ignore: SQLite's LIKE (case-blind for A-Z) and
+    // PostgreSQL's (case-sensitive) then find the same rows, and both can read them from an index.
+    const QString lower = LowerText(text);
+    const bool hasCase = lower != text || text.toUpper() != text;
+    QString test;
+    anyColumnTest(columns, hasCase ? QStringLiteral("LOWER(%1) LIKE ? ESCAPE '!'") : QStringLiteral("%1 LIKE ? ESCAPE '!'"),
+                  escapedForLike(lower) + QLatin1Char('%'), test, params);
+    // A number's first digits meet few rows. Told so, SQLite reads them from the column's index
+    // rather than walking the list's order until a page is full; PostgreSQL estimates it itself.
+    conditions += QStringLiteral(" and likelihood(%1, 0.00001)").arg(test.mid(5));
 }
 
 BuiltListQuery BuildListQuery(const ListDefinition& def, const ListFilterValues& v, const ListLogin& login) {
@@ -123,10 +145,17 @@ BuiltListQuery BuildListQuery(const ListDefinition& def, const ListFilterValues&
         const QString text = v.texts.value(f.name).trimmed();
         if (text.isEmpty() || f.columns.isEmpty())
             continue;
-        if (f.match == FilterMatch::Contains)
+        switch (f.match) {
+        case FilterMatch::Contains:
             AppendContains(f.columns, text, c, p);
-        else
+            break;
+        case FilterMatch::Leading:
+            AppendLeading(f.columns, text, c, p);
+            break;
+        case FilterMatch::Equals:
             equalsTest(f.columns, text, c, p);
+            break;
+        }
     }
 
     // 10. The other field (the first item's when none is chosen).

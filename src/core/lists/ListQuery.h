@@ -57,4 +57,10 @@ QString ContainsPattern(const QString& text);
 // text filters search, and its values to `params`.
 void AppendContains(const QStringList& columns, const QString& text, QString& conditions, QVariantList& params);
 
+// Appends " and " + the test that any of the columns begins with the typed text (letter case
+// ignored), and its values to `params`. Text without letters compares the bare column, which an
+// index of leading matches answers (schema token {leading_match}); with letters the column is
+// lower-cased first, as a contains search does.
+void AppendLeading(const QStringList& columns, const QString& text, QString& conditions, QVariantList& params);
+
 } // namespace core

@@ -431,6 +431,7 @@ ListFilterValues QueryListForm::filterValues() const {
 void QueryListForm::BtnQueryClick() {
     const ListLogin login{DM_data->DepartFilter, DM_data->LoginUserID, DM_data->RightFlags[QxOwnOnly]};
     lastQuery_ = BuildListQuery(def_, filterValues(), login);
+    GoodsInfo->setLookups(def_.lookups);
     if (def_.templateStyle || def_.keyField.isEmpty())
         GoodsInfo->setWholeStatement(lastQuery_.sql, lastQuery_.sqlParams);
     else

@@ -206,13 +206,16 @@ CREATE UNIQUE INDEX ix_CarRepInfo_CarCode ON CarRepInfo (CarCode);
 -- Quick locate and searches by a document number typed in any letter case.
 CREATE INDEX ix_CarRepInfo_CarCode_Lower ON CarRepInfo (LOWER(CarCode));
 -- The document lists: kind + document date in the lists' default order, then every column their
--- store, void and stage filters, their name search and their totals read, so that a list's count,
--- totals, first page, re-sort and quick locate over a whole kind are answered from this index
--- without visiting the wide rows.
+-- store, void and stage filters, their name and plate searches and their totals read, so that a
+-- list's count, totals, first page, re-sort and quick locate over a whole kind are answered from
+-- this index without visiting the wide rows.
 CREATE INDEX ix_CarRepInfo_FixType_CarDate ON CarRepInfo (FixType, CarDate, FixNum, DanjuFlags, DepartID,
     YajinMoneys, YTYajinMoney, SyYajinMoney, ZujinMoneys, ZujinXZMoneys, ZujinSJMoneys,
     DaijiaMoney, DaijiaXZMoney, DaijiaSJMoney, SumMoneys, SumShoukMoney, SumQKMoney,
-    QucheDate, JiesuanDate, UserName);
+    QucheDate, JiesuanDate, UserName, CarCPH);
+-- A list of one kind sorted by document number (the numbers of the kinds begin differently), with
+-- the key and the store and void filters, so that a page of keys is read from the index alone.
+CREATE INDEX ix_CarRepInfo_FixType_CarCode ON CarRepInfo (FixType, CarCode, FixNum, DanjuFlags, DepartID);
 CREATE INDEX ix_CarRepInfo_CarCPH ON CarRepInfo (CarCPH);
 CREATE INDEX ix_CarRepInfo_CustomCode ON CarRepInfo (CustomCode);
 CREATE INDEX ix_CarRepInfo_DepartID_CarDate ON CarRepInfo (DepartID, CarDate);
@@ -221,6 +224,12 @@ CREATE INDEX ix_CarRepInfo_YdCarCode ON CarRepInfo (YdCarCode);
 CREATE INDEX ix_CarRepInfo_GuakaoCode ON CarRepInfo (GuakaoCode);
 -- Open (not returned) documents by planned end, for the overdue and due lists.
 CREATE INDEX ix_CarRepInfo_HuanCarDate_CarEndDate ON CarRepInfo (HuanCarDate, CarEndDate);
+-- The open documents of a kind in the lists' default order: the overdue list pages through
+-- these instead of every document of the kind.
+CREATE INDEX ix_CarRepInfo_Open_FixType_CarDate ON CarRepInfo (FixType, CarDate) WHERE HuanCarDate IS NULL;
+-- Phone searches find the numbers that begin with the typed digits.
+CREATE INDEX ix_CarRepInfo_MobilePhone ON CarRepInfo (MobilePhone {leading_match});
+CREATE INDEX ix_CarRepInfo_UserTele ON CarRepInfo (UserTele {leading_match});
 CREATE INDEX ix_CarRepInfo_XuzuEndDate ON CarRepInfo (XuzuEndDate);
 CREATE INDEX ix_CarRepInfo_NextSKDate ON CarRepInfo (NextSKDate);
 

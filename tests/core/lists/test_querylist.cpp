@@ -53,7 +53,7 @@ ListDefinition rentalList() {
     d.textFilters = {
         {u"CarCode"_s, u"单 据 号"_s, {u"a.CarCode"_s}},
         {u"UserName"_s, u"用户姓名"_s, {u"a.UserName"_s}},
-        {u"Phone"_s, u"电话号码"_s, {u"a.UserTele"_s, u"a.MobilePhone"_s}},
+        {u"Phone"_s, u"电话号码"_s, {u"a.UserTele"_s, u"a.MobilePhone"_s}, FilterMatch::Leading},
         {u"QixianType"_s, u"计费模式"_s, {u"a.QixianType"_s}, FilterMatch::Equals, FilterControl::FixedList, -1,
          {QString(), u"按天短租"_s, u"按时"_s}},
         {u"ZhengjianType"_s, u"证件类型"_s, {u"a.ZhengjianType"_s}, FilterMatch::Equals, FilterControl::Dictionary, 1},
@@ -182,6 +182,44 @@ TEST_F(QueryListDbTest, ContainsSearchFoldsEveryLetter) {
     };
     for (const auto& c : cases) {
         static_cast<QLineEdit*>(form->filterControl(u"UserName"_s))->setText(c.typed);
+        form->BtnQueryClick();
+        EXPECT_EQ(codes(*form), c.expected) << c.typed.toStdString();
+    }
+}
+
+// A phone search finds the numbers that begin with the typed text, in either phone column, alike
+// on both engines: letters without case, wildcards as themselves, digits inside a number not.
+TEST_F(QueryListDbTest, PhoneSearchMatchesTheLeadingDigits) {
+    const std::pair<QString, QVariant> phones[] = {
+        {u"13912345678"_s, u"0755-26001234"_s}, // ZL-1
+        {u"13800001234"_s, QVariant()},           // ZL-2
+        {u"139_0000"_s, QVariant()},              // ZL-3
+        {u"EXT139"_s, u"0755%88"_s},              // ZL-4
+    };
+    int n = 0;
+    for (const auto& [mobile, tele] : phones) {
+        const QString code = u"ZL-%1"_s.arg(++n);
+        addDoc(code, QDateTime(QDate(2024, 3, n), QTime(9, 0)));
+        exec(u"UPDATE CarRepInfo SET MobilePhone = ?, UserTele = ? WHERE CarCode = ?"_s, {mobile, tele, code});
+    }
+    auto form = openList();
+    struct Case {
+        QString typed;
+        QStringList expected;   // newest first
+    };
+    const Case cases[] = {
+        {u"13912345678"_s, {u"ZL-1"_s}},
+        {u"139"_s, {u"ZL-3"_s, u"ZL-1"_s}},
+        {u"1391"_s, {u"ZL-1"_s}},
+        {u"139_"_s, {u"ZL-3"_s}},
+        {u"0755-"_s, {u"ZL-1"_s}},
+        {u"0755%"_s, {u"ZL-4"_s}},
+        {u"12345678"_s, {}},
+        {u"ext1"_s, {u"ZL-4"_s}},
+        {u"Ext139"_s, {u"ZL-4"_s}},
+    };
+    for (const auto& c : cases) {
+        static_cast<QLineEdit*>(form->filterControl(u"Phone"_s))->setText(c.typed);
         form->BtnQueryClick();
         EXPECT_EQ(codes(*form), c.expected) << c.typed.toStdString();
     }

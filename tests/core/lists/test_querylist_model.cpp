@@ -2,6 +2,8 @@
 #include "db/DateTimeText.h"
 #include "support/AppTest.h"
 
+#include <tuple>
+
 using namespace Qt::StringLiterals;
 using namespace core;
 
@@ -114,6 +116,58 @@ TEST_F(ListModelDbTest, SortingAndLocateAgreeWithTheShownOrder) {
     }
     EXPECT_EQ(m.sortText(), u"ZujinMoneys ASC"_s);
     EXPECT_LE(m.value(0, u"ZujinMoneys"_s).toDouble(), m.value(kRows - 1, u"ZujinMoneys"_s).toDouble());
+}
+
+// Names read as lookups are those a join in the statement reads: the same rows, count, sums and
+// order whichever column sorts (names repeat, are missing or belong to nobody), and locate and
+// ticks find the same rows. The count and the pages in the list's own order leave the join out.
+TEST_F(ListModelDbTest, LookupsReadLikeJoinsInTheStatement) {
+    exec(u"INSERT INTO DepartPeson (C_code, C_name) VALUES ('S1', '王五'), ('S2', '李四'), ('S3', '王五'), ('S4', NULL)"_s);
+    exec(u"UPDATE CarRepInfo SET InputMan = CASE FixNum % 6 WHEN 0 THEN 'S1' WHEN 1 THEN 'S2' WHEN 2 THEN 'S3' "
+         "WHEN 3 THEN 'S4' WHEN 4 THEN 'GONE' END"_s);
+    ListModel joined;
+    setUpModel(joined);
+    joined.setStatement(u"select a.*, p.C_name AS InputManName from CarRepInfo a "
+                        "left join DepartPeson p on p.C_code = a.InputMan where a.FixType = ?"_s, {0});
+    ListModel looked;
+    setUpModel(looked);
+    looked.setLookups({{u" left join DepartPeson p on p.C_code = b.InputMan"_s, {{u"InputManName"_s, u"p.C_name"_s}}}});
+    joined.open();
+    looked.open();
+    EXPECT_FALSE(looked.totalsSql().contains(u"DepartPeson"_s));
+
+    struct Sort {
+        QString field;
+        bool ascending;
+    };
+    for (const auto& sort : {Sort{QString(), false}, Sort{u"InputManName"_s, true}, Sort{u"InputManName"_s, false},
+                             Sort{u"UserName"_s, true}}) {
+        if (!sort.field.isEmpty()) {
+            joined.sortByField(sort.field, sort.ascending);
+            looked.sortByField(sort.field, sort.ascending);
+        }
+        SCOPED_TRACE(looked.sortText().toStdString());
+        // Sorted by the name, the page of keys joins for it; in other orders it does not.
+        EXPECT_EQ(looked.pageKeySql().contains(u"DepartPeson"_s), sort.field == u"InputManName"_s);
+        ASSERT_EQ(looked.rowCount(), joined.rowCount());
+        EXPECT_EQ(looked.sums(), joined.sums());
+        for (int r = 0; r < joined.rowCount(); ++r) {
+            ASSERT_EQ(looked.key(r), joined.key(r)) << r;
+            ASSERT_EQ(looked.value(r, u"InputManName"_s), joined.value(r, u"InputManName"_s)) << r;
+        }
+        const std::tuple<QString, QString, bool> searches[] = {
+            {u"InputManName"_s, u"王五"_s, true}, {u"InputManName"_s, u"李"_s, false}, {u"CarCode"_s, u"zl-0123"_s, true}};
+        for (const auto& [field, text, exact] : searches)
+            EXPECT_EQ(looked.locate(field, text, exact), joined.locate(field, text, exact)) << field.toStdString();
+        looked.setTicked(5, true);
+        joined.setTicked(5, true);
+        looked.setTicked(200, true);
+        joined.setTicked(200, true);
+        const auto a = looked.tickedRows(), b = joined.tickedRows();
+        ASSERT_EQ(a.size(), b.size());
+        for (size_t i = 0; i < a.size(); ++i)
+            EXPECT_EQ(a[i].key, b[i].key);
+    }
 }
 
 TEST_F(ListModelDbTest, TickedRowsComeInListOrder) {

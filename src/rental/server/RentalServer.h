@@ -1,0 +1,23 @@
+#pragma once
+
+#include <functional>
+#include <map>
+
+namespace db {
+class Connection;
+}
+
+namespace rental::server {
+
+// Upgrade steps of the rental documents' tables, by the schema version they bring a database to.
+// Version 3: the indexes of the document lists' phone search (leading matches), of their open
+// (not yet returned) documents, of a kind by number, the plate in the lists' covering index and,
+// on PostgreSQL, the trigram indexes of their plate and name searches.
+std::map<int, std::function<void(db::Connection&)>> upgradeSteps();
+
+// PostgreSQL: trigram indexes (pg_trgm) that answer the lists' "contains" searches of a plate or
+// a customer's name, LOWER(column) LIKE '%typed%', without reading the whole table. A server
+// without the extension goes without them; the searches then read the table as before.
+void createPostgresIndexes(db::Connection& conn);
+
+} // namespace rental::server
