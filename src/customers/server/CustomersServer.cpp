@@ -14,9 +14,14 @@ namespace {
 
 // Version 3: the blacklist is looked up by the comparison key of the number, kept in a column
 // of its own with an index, so the look-up stays one index probe however long the list is.
+// The step may meet a database that has the column already (another module's step of the same
+// version failed after it), so it adds only what is missing.
 void upgradeToVersion3(db::Connection& conn) {
-    conn.execScript(db::translateTypeTokens(QStringLiteral("ALTER TABLE CustomInfo_Hmd ADD COLUMN ZhengjianKey {text}"),
-                                            conn.dialect()));
+    conn.forgetColumnTypes();
+    if (!conn.columnTypes().value(QStringLiteral("zhengjiankey")).contains(QStringLiteral("custominfo_hmd")))
+        conn.execScript(db::translateTypeTokens(QStringLiteral("ALTER TABLE CustomInfo_Hmd ADD COLUMN ZhengjianKey {text}"),
+                                                conn.dialect()));
+    conn.forgetColumnTypes();
     QVector<QPair<qint64, QString>> rows;
     {
         db::Query q(conn, QStringLiteral("SELECT CustomID, ZhengjianCode FROM CustomInfo_Hmd WHERE ZhengjianCode IS NOT NULL"));
@@ -26,7 +31,7 @@ void upgradeToVersion3(db::Connection& conn) {
     }
     for (const auto& [id, number] : rows)
         conn.exec(QStringLiteral("UPDATE CustomInfo_Hmd SET ZhengjianKey = ? WHERE CustomID = ?"), {BlacklistKey(number), id});
-    conn.execScript(QStringLiteral("CREATE INDEX ix_CustomInfo_Hmd_ZhengjianKey ON CustomInfo_Hmd (ZhengjianKey)"));
+    conn.execScript(QStringLiteral("CREATE INDEX IF NOT EXISTS ix_CustomInfo_Hmd_ZhengjianKey ON CustomInfo_Hmd (ZhengjianKey)"));
 }
 
 } // namespace
