@@ -26,26 +26,6 @@ void equalsId(const QString& column, const std::optional<int>& id, QString& c, Q
 
 } // namespace
 
-void AppendPhoneStartsWith(const QStringList& columns, const QString& text, QString& c, QVariantList& p) {
-    const QString from = text.trimmed();
-    if (from.isEmpty() || columns.isEmpty())
-        return;
-    // Every value that begins with the text sorts from the text itself up to (not including)
-    // the text with its last character raised by one.
-    QString to = from;
-    const QChar last = to.back();
-    if (last.unicode() == 0xFFFF)
-        to.append(QChar(0xFFFF));
-    else
-        to.back() = QChar(last.unicode() + 1);
-    QStringList tests;
-    for (const QString& column : columns) {
-        tests << QStringLiteral("(%1 >= ? AND %1 < ?)").arg(column);
-        p << from << to;
-    }
-    c += QStringLiteral(" and (") + tests.join(QStringLiteral(" OR ")) + QLatin1Char(')');
-}
-
 CustomerQuery customerListQuery(const CustomerListFilter& f, const QString& departFilter, const QDate& today) {
     CustomerQuery q;
     const organisation::BoundSql offset = organisation::StaffListQuery::birthdayOffset(QStringLiteral("a.BirthDate"), today);
@@ -68,7 +48,8 @@ CustomerQuery customerListQuery(const CustomerListFilter& f, const QString& depa
     }
     contains(QStringLiteral("a.CustomCode"), f.code, c, p);
     contains(QStringLiteral("a.CustomName"), f.name, c, p);
-    AppendPhoneStartsWith({QStringLiteral("a.CustomTel"), QStringLiteral("a.CustomByTel")}, f.phone, c, p);
+    if (!f.phone.trimmed().isEmpty())
+        core::AppendLeading({QStringLiteral("a.CustomTel"), QStringLiteral("a.CustomByTel")}, f.phone.trimmed(), c, p);
     contains(QStringLiteral("a.CustomAdder"), f.address, c, p);
     contains(QStringLiteral("a.CustomSex"), f.sex, c, p);
     contains(QStringLiteral("a.JszCode"), f.introducer, c, p);

@@ -47,10 +47,4 @@ struct CustomerListFilter {
 CustomerQuery customerListQuery(const CustomerListFilter& filter, const QString& departFilter, const QDate& today);
 QVector<core::SortTerm> customerListOrder();
 
-// The phone search of the customer lists: the typed digits are the beginning of the number
-// (a whole number is its own beginning) in any of the columns. Compared as a range of the
-// column's values, so the b-tree index of each phone column serves it on both engines. Nothing
-// is added for an empty text.
-void AppendPhoneStartsWith(const QStringList& columns, const QString& text, QString& conditions, QVariantList& params);
-
 } // namespace customers

@@ -75,7 +75,8 @@ core::ListDefinition visitListDefinition() {
     d.textFilters = {
         text("EdtCustomCode", u"客户编号", {QStringLiteral("a.CustomCode")}),
         text("EdtCustomName", u"客户名称", {QStringLiteral("a.CustomName")}),
-        text("EdtCustomTel", u"联系电话", {QStringLiteral("a.CustomTel"), QStringLiteral("a.CustomByTel")}),
+        core::TextFilter(QStringLiteral("EdtCustomTel"), QStringLiteral("联系电话"),
+                         {QStringLiteral("a.CustomTel"), QStringLiteral("a.CustomByTel")}, FilterMatch::Leading),
         text("EdtCustomAdder", u"联系地址", {QStringLiteral("a.CustomAdder")}),
         core::TextFilter(QStringLiteral("CBCustomSex"), QStringLiteral("性    别"), {QStringLiteral("a.CustomSex")},
                          FilterMatch::Contains, FilterControl::FixedList, -1,

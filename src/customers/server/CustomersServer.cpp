@@ -13,7 +13,8 @@ namespace customers::server {
 namespace {
 
 // Version 3: the blacklist is looked up by the comparison key of the number, kept in a column
-// of its own with an index, so the look-up stays one index probe however long the list is.
+// of its own with an index, so the look-up stays one index probe however long the list is; the
+// phone indexes answer leading matches.
 // The step may meet a database that has the column already (another module's step of the same
 // version failed after it), so it adds only what is missing.
 void upgradeToVersion3(db::Connection& conn) {
@@ -32,6 +33,12 @@ void upgradeToVersion3(db::Connection& conn) {
     for (const auto& [id, number] : rows)
         conn.exec(QStringLiteral("UPDATE CustomInfo_Hmd SET ZhengjianKey = ? WHERE CustomID = ?"), {BlacklistKey(number), id});
     conn.execScript(QStringLiteral("CREATE INDEX IF NOT EXISTS ix_CustomInfo_Hmd_ZhengjianKey ON CustomInfo_Hmd (ZhengjianKey)"));
+    // Phones are searched by their beginning, which these indexes answer on both engines.
+    for (const QString column : {QStringLiteral("CustomTel"), QStringLiteral("CustomByTel")}) {
+        conn.execScript(QStringLiteral("DROP INDEX IF EXISTS ix_CustomInfo_%1").arg(column));
+        conn.execScript(db::translateTypeTokens(
+            QStringLiteral("CREATE INDEX ix_CustomInfo_%1 ON CustomInfo (%1 {leading_match})").arg(column), conn.dialect()));
+    }
 }
 
 } // namespace

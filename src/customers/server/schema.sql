@@ -49,8 +49,8 @@ CREATE TABLE CustomInfo (
     InPutDate {datetime}
 );
 CREATE UNIQUE INDEX ux_CustomInfo_CustomCode ON CustomInfo (CustomCode);
-CREATE INDEX ix_CustomInfo_CustomTel ON CustomInfo (CustomTel);
-CREATE INDEX ix_CustomInfo_CustomByTel ON CustomInfo (CustomByTel);
+CREATE INDEX ix_CustomInfo_CustomTel ON CustomInfo (CustomTel {leading_match});
+CREATE INDEX ix_CustomInfo_CustomByTel ON CustomInfo (CustomByTel {leading_match});
 CREATE INDEX ix_CustomInfo_DepartID ON CustomInfo (DepartID);
 CREATE INDEX ix_CustomInfo_InPutDate ON CustomInfo (InPutDate);
 
