@@ -2,8 +2,10 @@
 
 #include "core/shell/FeatureRegistry.h"
 #include "customers/Features.h"
+#include "finance/Features.h"
 #include "fleet/Features.h"
 #include "organisation/Features.h"
+#include "rental/Features.h"
 
 namespace app {
 
@@ -12,6 +14,8 @@ void registerAllFeatures() {
     organisation::registerFeatures();
     fleet::registerFeatures();
     customers::registerFeatures();
+    rental::registerFeatures();
+    finance::registerFeatures();
 }
 
 } // namespace app

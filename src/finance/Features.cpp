@@ -1,0 +1,10 @@
+#include "finance/Features.h"
+
+namespace finance {
+
+void registerFeatures() {
+    registerLedgerFeatures();
+    registerCouponFeatures();
+}
+
+} // namespace finance
