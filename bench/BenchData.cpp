@@ -365,16 +365,15 @@ void reuse(db::Connection& conn) {
 
 } // namespace
 
-std::unique_ptr<db::Connection> openBenchDatabase(db::Dialect dialect, qint64 documents) {
-    auto countDocs = [](db::Connection& c) -> qint64 {
+std::unique_ptr<db::Connection> openGeneratedDatabase(db::Dialect dialect, QString dbName, qint64 rows,
+                                                      const RowCount& count, const Generator& generate) {
+    auto counted = [&count](db::Connection& c) -> qint64 {
         try {
-            return c.scalar(u"SELECT COUNT(*) FROM CarRepInfo"_s).toLongLong();
+            return count(c);
         } catch (const db::Error&) {
             return -1;
         }
     };
-    // The version names the shape of the generated data; a database of another shape is made anew.
-    QString dbName = u"dorvane_bench_v2_%1"_s.arg(documents);
     if (dialect == db::Dialect::Sqlite) {
         QString dir = qEnvironmentVariable("DORVANE_BENCH_DIR");
         if (dir.isEmpty())
@@ -385,7 +384,7 @@ std::unique_ptr<db::Connection> openBenchDatabase(db::Dialect dialect, qint64 do
         s.sqliteFile = QDir(dir).filePath(dbName + u".db"_s);
         auto conn = std::make_unique<db::Connection>(s);
         conn->open();
-        if (countDocs(*conn) == documents) {
+        if (counted(*conn) == rows) {
             reuse(*conn);
             return conn;
         }
@@ -398,11 +397,9 @@ std::unique_ptr<db::Connection> openBenchDatabase(db::Dialect dialect, qint64 do
         app::prepareDatabase(*conn);
         out() << "generating the SQLite benchmark database " << s.sqliteFile << "\n";
         out().flush();
-        generateCompany(*conn, documents);
+        generate(*conn);
         return conn;
     }
-    // A server shared with others may name the database the benchmark keeps its data in.
-    dbName = pgSettingsMap().value(u"dbname"_s, dbName);
     {
         db::Connection admin(pgSettings(u"postgres"_s));
         admin.open();
@@ -411,11 +408,11 @@ std::unique_ptr<db::Connection> openBenchDatabase(db::Dialect dialect, qint64 do
     }
     auto conn = std::make_unique<db::Connection>(pgSettings(dbName));
     conn->open();
-    if (countDocs(*conn) == documents) {
+    if (counted(*conn) == rows) {
         reuse(*conn);
         return conn;
     }
-    if (countDocs(*conn) >= 0) {
+    if (counted(*conn) >= 0) {
         conn.reset();
         db::Connection admin(pgSettings(u"postgres"_s));
         admin.open();
@@ -427,8 +424,19 @@ std::unique_ptr<db::Connection> openBenchDatabase(db::Dialect dialect, qint64 do
     app::prepareDatabase(*conn);
     out() << "generating the PostgreSQL benchmark database " << dbName << "\n";
     out().flush();
-    generateCompany(*conn, documents);
+    generate(*conn);
     return conn;
+}
+
+std::unique_ptr<db::Connection> openBenchDatabase(db::Dialect dialect, qint64 documents) {
+    // The version names the shape of the generated data; a database of another shape is made anew.
+    // A server shared with others may name the database the benchmark keeps its data in.
+    QString dbName = u"dorvane_bench_v2_%1"_s.arg(documents);
+    if (dialect == db::Dialect::Postgres)
+        dbName = pgSettingsMap().value(u"dbname"_s, dbName);
+    return openGeneratedDatabase(
+        dialect, dbName, documents, [](db::Connection& c) { return c.scalar(u"SELECT COUNT(*) FROM CarRepInfo"_s).toLongLong(); },
+        [documents](db::Connection& c) { generateCompany(c, documents); });
 }
 
 } // namespace bench

@@ -1,6 +1,7 @@
 // The customer list at 200,000 customers: opening it (a new docked list queried and its first
-// screen painted) and the searches an operator runs, on SQLite in its own database
-// (DORVANE_BENCH_DIR, default ./bench-data). The list must open within half a second.
+// screen painted) and the searches an operator runs, on each engine in a database of its own (a
+// file in DORVANE_BENCH_DIR, or a database of the DORVANE_BENCH_PG server). The list must open
+// within half a second.
 #include "CustomerList.h"
 #include "BenchData.h"
 
@@ -16,6 +17,7 @@
 #include <QImage>
 #include <QLineEdit>
 #include <benchmark/benchmark.h>
+#include <map>
 #include <memory>
 
 using namespace Qt::StringLiterals;
@@ -62,26 +64,24 @@ struct CustomerBench {
     std::unique_ptr<core::TDM_data> dm;
 };
 
-CustomerBench& customerBench() {
-    static CustomerBench b = [] {
-        CustomerBench out;
-        const QString dir = qEnvironmentVariable("DORVANE_BENCH_DIR", u"bench-data"_s);
-        QDir().mkpath(dir);
-        db::ConnectionSettings s;
-        s.sqliteFile = dir + u"/customers-%1.db"_s.arg(kCustomers);
-        out.conn = std::make_unique<db::Connection>(s);
-        out.conn->open();
-        app::prepareDatabase(*out.conn);
-        if (out.conn->scalar(u"SELECT COUNT(*) FROM CustomInfo"_s).toLongLong() < kCustomers)
-            bench::generateCustomers(*out.conn, kCustomers);
-        out.conn->execScript(u"ANALYZE"_s);
-        out.dm = std::make_unique<core::TDM_data>(*out.conn);
-        out.dm->LoginUserID = u"ADMIN"_s;
-        out.dm->DepartFilter = u"DepartID <> 0"_s;
-        out.dm->RightFlags.fill(true);
-        out.dm->RightFlags[core::QxOwnOnly] = false;
-        return out;
-    }();
+// The customer database of an engine, opened (and generated) on first use.
+CustomerBench& customerBench(db::Dialect dialect) {
+    static std::map<db::Dialect, CustomerBench> engines;
+    CustomerBench& b = engines[dialect];
+    if (!b.conn) {
+        b.conn = bench::openGeneratedDatabase(
+            dialect, u"dorvane_bench_customers_%1"_s.arg(kCustomers), kCustomers,
+            [](db::Connection& c) { return c.scalar(u"SELECT COUNT(*) FROM CustomInfo"_s).toLongLong(); },
+            [](db::Connection& c) {
+                bench::generateCustomers(c, kCustomers);
+                c.execScript(c.isSqlite() ? u"ANALYZE"_s : u"VACUUM ANALYZE"_s);
+            });
+        b.dm = std::make_unique<core::TDM_data>(*b.conn);
+        b.dm->LoginUserID = u"ADMIN"_s;
+        b.dm->DepartFilter = u"DepartID <> 0"_s;
+        b.dm->RightFlags.fill(true);
+        b.dm->RightFlags[core::QxOwnOnly] = false;
+    }
     core::DM_data = b.dm.get();
     return b;
 }
@@ -101,8 +101,8 @@ std::unique_ptr<customers::TFrmCustomList> openList() {
 }
 
 // From the menu entry to the first screen of customers (the count follows in the background).
-void BM_CustomerListOpen(benchmark::State& state) {
-    customerBench();
+void BM_CustomerListOpen(benchmark::State& state, db::Dialect dialect) {
+    customerBench(dialect);
     openList(); // warms the engine's caches
     for (auto _ : state) {
         auto f = openList();
@@ -114,8 +114,10 @@ void BM_CustomerListOpen(benchmark::State& state) {
     }
 }
 
-void search(benchmark::State& state, const std::function<void(customers::TFrmCustomList&)>& apply) {
-    customerBench();
+using Filter = std::function<void(customers::TFrmCustomList&)>;
+
+void search(benchmark::State& state, db::Dialect dialect, const Filter& apply) {
+    customerBench(dialect);
     auto f = openList();
     f->GoodsInfo->waitForTotals();
     apply(*f);
@@ -133,28 +135,29 @@ void setText(customers::TFrmCustomList& f, const QString& name, const QString& t
     static_cast<QLineEdit*>(f.filterControl(name))->setText(text);
 }
 
-void BM_CustomerPhone(benchmark::State& state) {
-    search(state, [](auto& f) { setText(f, u"EdtCustomTel"_s, bench::customerMobile(123456)); });
-}
-
-void BM_CustomerPhonePrefix(benchmark::State& state) {
-    search(state, [](auto& f) { setText(f, u"EdtCustomTel"_s, bench::customerMobile(123456).left(6)); });
-}
-
-void BM_CustomerName(benchmark::State& state) {
-    search(state, [](auto& f) { setText(f, u"EdtCustomName"_s, u"王芳"_s); });
-}
-
-void BM_CustomerBirthdayWeek(benchmark::State& state) {
-    search(state, [](auto& f) {
-        static_cast<QComboBox*>(f.filterControl(u"CBBirthday"_s))->setCurrentIndex(8); // 最近7天
-    });
-}
+// The searches an operator runs.
+const std::pair<const char*, Filter> kSearches[] = {
+    {"Phone", [](auto& f) { setText(f, u"EdtCustomTel"_s, bench::customerMobile(123456)); }},
+    {"PhonePrefix", [](auto& f) { setText(f, u"EdtCustomTel"_s, bench::customerMobile(123456).left(6)); }},
+    {"Name", [](auto& f) { setText(f, u"EdtCustomName"_s, u"王芳"_s); }},
+    {"BirthdayWeek",
+     [](auto& f) { static_cast<QComboBox*>(f.filterControl(u"CBBirthday"_s))->setCurrentIndex(8); }}, // 最近7天
+};
 
 } // namespace
 
-BENCHMARK(BM_CustomerListOpen)->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(BM_CustomerPhone)->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(BM_CustomerPhonePrefix)->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(BM_CustomerName)->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(BM_CustomerBirthdayWeek)->Unit(benchmark::kMillisecond)->Iterations(5);
+namespace bench {
+
+void registerCustomerBenchmarks(const QString& engine, db::Dialect dialect) {
+    const std::string prefix = engine.toStdString() + "/Customer";
+    benchmark::RegisterBenchmark((prefix + "ListOpen").c_str(), BM_CustomerListOpen, dialect)
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(5);
+    for (const auto& [name, filter] : kSearches)
+        benchmark::RegisterBenchmark((prefix + name).c_str(),
+                                     [dialect, filter = filter](benchmark::State& state) { search(state, dialect, filter); })
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(5);
+}
+
+} // namespace bench

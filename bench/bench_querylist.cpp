@@ -11,6 +11,7 @@
 //   DORVANE_BENCH_PG         "host=... port=... user=... [dbname=...]" to measure PostgreSQL as well
 //   DORVANE_BENCH_SQLITE     "off" to measure PostgreSQL only
 #include "BenchData.h"
+#include "CustomerList.h"
 #include "RentalList.h"
 
 #include "core/lists/GridRoutines.h"
@@ -344,6 +345,11 @@ int main(int argc, char** argv) {
         return 1;
     }
     registerAll();
+    // The customer list's cases run last, each engine on its own customer database.
+    if (qEnvironmentVariable("DORVANE_BENCH_SQLITE") != u"off"_s)
+        bench::registerCustomerBenchmarks(u"SQLite"_s, db::Dialect::Sqlite);
+    if (!qEnvironmentVariableIsEmpty("DORVANE_BENCH_PG"))
+        bench::registerCustomerBenchmarks(u"PostgreSQL"_s, db::Dialect::Postgres);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     g_engines.clear();
