@@ -4,6 +4,7 @@
 #include "support/AppTest.h"
 
 #include "rental/SharedRoutines.h"
+#include "rental/server/RentalServer.h"
 #include "rental/server/ScheduleCheck.h"
 
 #include <QSqlQuery>
@@ -222,8 +223,12 @@ TEST_F(ScheduleCheckDbTest, SwitchDecidesWhatTheOperatorSees) {
     conn().execScript(u"ALTER TABLE CarRepInfo_gone RENAME TO CarRepInfo"_s);
 }
 
-// The check reads one car's documents that end after the period's begin, not the car's history.
+// The check reads one car's documents that end after the period's begin, not the car's history;
+// a database of an earlier version gets the index with its upgrade.
 TEST_F(ScheduleCheckDbTest, CarDocumentsAreFoundByTheirEnd) {
+    conn().execScript(u"DROP INDEX ix_CarRepInfo_CarCPH_EndDate"_s);
+    rental::server::upgradeSteps().at(3)(conn());
+    rental::server::upgradeSteps().at(3)(conn());
     QSqlQuery plan(conn().database());
     if (isPostgres()) {
         ASSERT_TRUE(plan.exec(u"SET enable_seqscan = off"_s));
