@@ -125,6 +125,11 @@ QString dateTimeText(const QVariant& v, bool withTime) {
     return dt.toString(withTime ? QStringLiteral("yyyy-MM-dd hh:mm") : QStringLiteral("yyyy-MM-dd"));
 }
 
+QString longDateText(const QVariant& v) {
+    const QDateTime dt = db::dateTimeFromDb(v);
+    return dt.isValid() ? dt.toString(QStringLiteral("yyyy年MM月dd日")) : QString();
+}
+
 QString field(const char* name) {
     return QString::fromLatin1(name);
 }
@@ -148,7 +153,11 @@ std::span<const SmsPlaceholder> SmsPlaceholders() {
 }
 
 SmsTextFiller::SmsTextFiller(db::Connection& conn, int kind, SmsCompany company)
-    : conn_(conn), kind_(kind), company_(std::move(company)) {}
+    : SmsTextFiller(conn, kPlaceholders, kind, std::move(company)) {}
+
+SmsTextFiller::SmsTextFiller(db::Connection& conn, std::span<const SmsPlaceholder> placeholders, int kind,
+                             SmsCompany company)
+    : conn_(conn), placeholders_(placeholders), kind_(kind), company_(std::move(company)) {}
 
 QString SmsTextFiller::storeName(const QVariant& id) {
     const QString key = id.toString().trimmed();
@@ -211,6 +220,16 @@ QString SmsTextFiller::valueText(const SmsPlaceholder& p, const RowValue& value,
             return {};
         return from + QStringLiteral(" 至 ") + end;
     }
+    case F::LongDate:
+        return longDateText(v);
+    case F::LongPeriod: {
+        const QString from = longDateText(v);
+        const QString end = p.secondColumn && has(field(p.secondColumn)) ? longDateText(value(field(p.secondColumn)))
+                                                                         : QString();
+        if (from.isEmpty() && end.isEmpty())
+            return {};
+        return from + QStringLiteral("至") + end;
+    }
     case F::StoreName:
         return storeName(v);
     case F::StaffName:
@@ -228,7 +247,7 @@ QString SmsTextFiller::fill(const QString& text, const RowValue& value, const Ha
             return company_.name;
         if (name == u"公司电话")
             return company_.phone;
-        for (const auto& p : kPlaceholders)
+        for (const auto& p : placeholders_)
             if (hasKind(p, kind_) && name == QStringView(p.name))
                 return valueText(p, value, has);
         return std::nullopt;

@@ -42,6 +42,8 @@ enum class SmsValueForm {
     StoreName,   // the name of the store whose DepartID the column holds
     StaffName,   // the name of the staff member whose code the column holds
     StaffPhone,  // the phone of that staff member
+    LongDate,    // "yyyy年MM月dd日"
+    LongPeriod,  // "<column>至<second column>", both as LongDate
 };
 
 // One placeholder of a group of kinds and the column of the caller's rows that fills it.
@@ -71,6 +73,9 @@ public:
     using HasField = std::function<bool(const QString& field)>;
 
     SmsTextFiller(db::Connection& conn, int kind, SmsCompany company);
+    // A filler with a placeholder map of its own, for a writer whose rows are not those of the
+    // sending dialog's callers (the owner messages of an affiliated car).
+    SmsTextFiller(db::Connection& conn, std::span<const SmsPlaceholder> placeholders, int kind, SmsCompany company);
     QString fill(const QString& text, const RowValue& value, const HasField& has);
 
 private:
@@ -79,6 +84,7 @@ private:
     QString staffColumn(const QString& code, bool phone);
 
     db::Connection& conn_;
+    std::span<const SmsPlaceholder> placeholders_;
     int kind_;
     SmsCompany company_;
     QHash<QString, QString> stores_;

@@ -41,6 +41,7 @@ void upgradeToVersion3(db::Connection& conn) {
         "CREATE INDEX IF NOT EXISTS ix_CarRepInfo_MobilePhone ON CarRepInfo (MobilePhone {leading_match})",
         "CREATE INDEX IF NOT EXISTS ix_CarRepInfo_UserTele ON CarRepInfo (UserTele {leading_match})",
         "CREATE INDEX IF NOT EXISTS ix_CarRepInfo_Open_FixType_CarDate ON CarRepInfo (FixType, CarDate) WHERE HuanCarDate IS NULL",
+        "CREATE INDEX IF NOT EXISTS ix_CarRepInfo_CarCPH_EndDate ON CarRepInfo (CarCPH, (COALESCE(XuzuEndDate, CarEndDate)))",
     };
     for (const char* statement : statements)
         conn.execScript(db::translateTypeTokens(QString::fromLatin1(statement), conn.dialect()));

@@ -11,7 +11,8 @@ namespace rental::server {
 
 // Upgrade steps of the rental documents' tables, by the schema version they bring a database to.
 // Version 3: the indexes of the document lists' phone search (leading matches), of their open
-// (not yet returned) documents, of a kind by number, the plate in the lists' covering index and,
+// (not yet returned) documents, of a kind by number, of one car's documents by their end (the
+// schedule check), the plate in the lists' covering index and,
 // on PostgreSQL, the trigram indexes of their plate and name searches.
 std::map<int, std::function<void(db::Connection&)>> upgradeSteps();
 

@@ -217,6 +217,8 @@ CREATE INDEX ix_CarRepInfo_FixType_CarDate ON CarRepInfo (FixType, CarDate, FixN
 -- the key and the store and void filters, so that a page of keys is read from the index alone.
 CREATE INDEX ix_CarRepInfo_FixType_CarCode ON CarRepInfo (FixType, CarCode, FixNum, DanjuFlags, DepartID);
 CREATE INDEX ix_CarRepInfo_CarCPH ON CarRepInfo (CarCPH);
+-- The schedule check: one car's documents that end (extension included) after a given time.
+CREATE INDEX ix_CarRepInfo_CarCPH_EndDate ON CarRepInfo (CarCPH, (COALESCE(XuzuEndDate, CarEndDate)));
 CREATE INDEX ix_CarRepInfo_CustomCode ON CarRepInfo (CustomCode);
 CREATE INDEX ix_CarRepInfo_DepartID_CarDate ON CarRepInfo (DepartID, CarDate);
 CREATE INDEX ix_CarRepInfo_InputMan ON CarRepInfo (InputMan);

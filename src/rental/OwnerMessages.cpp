@@ -1,0 +1,101 @@
+#include "rental/OwnerMessages.h"
+
+#include "core/base/Rights.h"
+#include "core/base/Ucommon.h"
+#include "core/base/UntDM_data.h"
+#include "customers/SmsMessages.h"
+#include "db/Connection.h"
+#include "db/Query.h"
+
+namespace rental {
+
+namespace {
+
+constexpr int kOwnerSmsSwitch = 24;
+
+using customers::SmsPlaceholder;
+using F = customers::SmsValueForm;
+
+constexpr unsigned kBusiness = 1u << kOwnerBusinessSms;
+constexpr unsigned kSettlement = 1u << kOwnerSettlementSms;
+
+// The columns are those of the two statements below.
+const SmsPlaceholder kOwnerPlaceholders[] = {
+    {kBusiness, u"租赁单号", "CarCode"},
+    {kBusiness, u"客户姓名", "UserName"},
+    {kBusiness, u"租赁日期", "CarDate", F::LongDate},
+    {kBusiness, u"租赁期限", "CarBeginDate", F::LongPeriod, "CarEndDate"},
+    {kBusiness, u"租赁单价", "CarDayPrice", F::Number},
+    {kSettlement, u"本次结算金额", "LastShouMoney", F::Number},
+    {kSettlement, u"累计结算金额", "SumShoukMoney", F::Number},
+    {kSettlement, u"结算日期", "JiesuanDate", F::LongDate},
+    {kBusiness | kSettlement, u"挂靠单号", "GuakaoCode"},
+    {kBusiness | kSettlement, u"车主姓名", "CarSelfName"},
+    {kBusiness | kSettlement, u"车牌号", "CarCPH"},
+    {kBusiness | kSettlement, u"车辆名称", "CarName"},
+};
+
+// The rental with the owner's mobile and name from the contract its GuakaoCode names (document
+// numbers are unique, so at most one contract joins); the end is the extended one.
+const char* const kBusinessRow =
+    "SELECT a.CarCode, a.CarDate, a.UserName, a.CarDayPrice, a.CarBeginDate, "
+    "COALESCE(a.XuzuEndDate, a.CarEndDate) AS CarEndDate, a.GuakaoCode, a.CarCPH, a.CarName, "
+    "g.MobilePhone AS CarSelfPhone, g.UserName AS CarSelfName "
+    "FROM CarRepInfo a LEFT JOIN CarRepInfo g ON g.CarCode = a.GuakaoCode WHERE a.FixNum = ?";
+const char* const kSettlementRow =
+    "SELECT a.CarCode AS GuakaoCode, a.CarCode, a.UserName AS CarSelfName, a.MobilePhone AS CarSelfPhone, "
+    "a.CarCPH, a.CarName, a.SumShoukMoney, a.JiesuanDate, a.LastShouMoney FROM CarRepInfo a WHERE a.FixNum = ?";
+
+} // namespace
+
+void SendGuakaoMsg(db::Connection& conn, int kind, int fixNum) {
+    if (core::GetSysbaseValue(kOwnerSmsSwitch) == 0)
+        return;
+    const bool business = kind == kOwnerBusinessSms;
+    const int templateKind = business ? kOwnerBusinessSms : kOwnerSettlementSms;
+    const QString text = customers::ReadSmsTemplate(conn, templateKind);
+    customers::SmsTextFiller filler(conn, kOwnerPlaceholders, templateKind, customers::ReadSmsCompany(conn));
+
+    db::Query row(conn, QString::fromLatin1(business ? kBusinessRow : kSettlementRow));
+    row.bind(fixNum).exec();
+    const bool found = row.next();
+    const QString phone = found ? row.text(QStringLiteral("CarSelfPhone")).trimmed() : QString();
+    if (phone.isEmpty()) {
+        core::ShowInfo(QStringLiteral("没有电话号码不能发送.."));
+        return;
+    }
+    const QString number = row.text(QStringLiteral("CarCode")).trimmed();
+    const QSqlRecord record = row.record();
+    const QString message = filler.fill(
+        text, [&](const QString& f) { return row.value(f); }, [&](const QString& f) { return record.indexOf(f) >= 0; });
+
+    const QDateTime now = conn.serverNow();
+    db::Transaction tx(conn);
+    db::Query insert(conn, QStringLiteral("INSERT INTO dx (czy, tjrq, haoma, nr, dxlx, YewuCode) VALUES (?, ?, ?, ?, ?, ?)"));
+    insert.bind(core::DM_data->LoginUserID)
+        .bind(now)
+        .bind(phone)
+        .bind(message)
+        .bind(kind)
+        .bind(number.isEmpty() ? QVariant() : QVariant(number))
+        .exec();
+    if (business)
+        conn.exec(QStringLiteral("UPDATE CarRepInfo SET GuakaoFlag = GuakaoFlag | 128 WHERE FixNum = ?"), {fixNum});
+    tx.commit();
+}
+
+void SendGuakaoMsg(int kind, int fixNum) {
+    SendGuakaoMsg(core::DM_data->conn(), kind, fixNum);
+}
+
+void SendGuakaoMsgAfterSave(int fixNum) {
+    if (core::GetSysbaseValue(kOwnerSmsSwitch) != 1)
+        return;
+    db::Connection& conn = core::DM_data->conn();
+    const QVariant due =
+        conn.scalar(QStringLiteral("SELECT FixNum FROM CarRepInfo WHERE FixNum = ? AND (GuakaoFlag & 129) = 1"), {fixNum});
+    if (due.isValid())
+        SendGuakaoMsg(conn, kOwnerBusinessSms, fixNum);
+}
+
+} // namespace rental
