@@ -43,8 +43,8 @@ QVariant nullableText(const QString& text) {
     return t.isEmpty() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(t);
 }
 
-// An account tender: its amount and account go together; an account without an amount is left
-// out, as is an amount without a picked account (refused before).
+// An amount needs an account picked from the account list; an account without an amount is
+// simply left out of the row.
 void checkAccountTender(const AccountTender& t, const QString& pickText) {
     if (t.amount && (!t.accountId || *t.accountId <= 0))
         throw core::Refusal(pickText);
