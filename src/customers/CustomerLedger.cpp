@@ -1,6 +1,7 @@
 #include "customers/CustomerLedger.h"
 
 #include "core/base/Numbering.h"
+#include "core/base/Refusal.h"
 #include "core/server/Numbering.h"
 #include "db/Connection.h"
 #include "db/DateTimeText.h"
@@ -16,12 +17,21 @@ PostedMovement PostCustomerMovement(db::Connection& conn, const CustomerMovement
     {
         // The increment, with the values it produced: the balances before are these minus it,
         // whatever another workstation wrote just before.
+        const bool guarded = m.refuseOverdraw && m.money < Money();
         db::Query q(conn, QStringLiteral("UPDATE CustomInfo SET DanJifen = COALESCE(DanJifen, 0) + ?, "
-                                         "DanMoneys = COALESCE(DanMoneys, 0) + ? WHERE CustomID = ? "
-                                         "RETURNING DanJifen, DanMoneys"));
-        q.bind(m.points.toDb()).bind(m.money.toDb()).bind(m.customId).exec();
-        if (!q.next())
+                                         "DanMoneys = COALESCE(DanMoneys, 0) + ? WHERE CustomID = ? ")
+                              + (guarded ? QStringLiteral("AND COALESCE(DanMoneys, 0) + ? > -0.00005 ") : QString())
+                              + QStringLiteral("RETURNING DanJifen, DanMoneys"));
+        q.bind(m.points.toDb()).bind(m.money.toDb()).bind(m.customId);
+        if (guarded)
+            q.bind(m.money.toDb()); // what is left may not fall below zero (engine rounding aside)
+        q.exec();
+        if (!q.next()) {
+            if (guarded && conn.scalar(QStringLiteral("SELECT COUNT(*) FROM CustomInfo WHERE CustomID = ?"),
+                                       {m.customId}).toInt() > 0)
+                throw core::Refusal(QStringLiteral("客户余额不足！"));
             throw db::Error(QStringLiteral("PostCustomerMovement"), QStringLiteral("no customer %1").arg(m.customId));
+        }
         out.newPoints = Money::fromDb(q.value(0)).value_or(Money());
         out.newMoney = Money::fromDb(q.value(1)).value_or(Money());
     }

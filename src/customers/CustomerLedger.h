@@ -34,6 +34,10 @@ struct CustomerMovement {
     QString handler;         // JsrMan (staff code)
     QString notes;
     QString operatorId;      // InputMan
+    // A spending movement (money < 0) that must find the balance covering it: the balance is
+    // tested and lowered in one conditional statement, so two workstations can never spend the
+    // same balance twice; a balance that does not cover it refuses with "客户余额不足！".
+    bool refuseOverdraw = false;
 };
 
 // What a posted movement left: its number and the balances before and after it.
@@ -46,8 +50,8 @@ struct PostedMovement {
 // The one way a customer's points and balance change: the increment is added to the stored
 // values (NULL counting as 0) and the movement row written with the balances it found, in one
 // transaction (a savepoint inside the caller's), so movements from several workstations add
-// up. Throws db::Error when the customer does not exist or the database fails; nothing is then
-// changed.
+// up. Throws db::Error when the customer does not exist or the database fails, core::Refusal
+// when a movement with refuseOverdraw finds too little balance; nothing is then changed.
 PostedMovement PostCustomerMovement(db::Connection& conn, const CustomerMovement& movement);
 
 } // namespace customers

@@ -1,0 +1,86 @@
+#pragma once
+
+#include "db/Money.h"
+
+#include <QDateTime>
+#include <QString>
+#include <functional>
+#include <optional>
+
+namespace db {
+class Connection;
+}
+
+namespace finance {
+
+// FinSyInfo.SyInout.
+enum FinSyInout : int { SyReceipt = 0, SyPayment = 1 };
+
+// FinSyInfo.SyType: the business a ledger row belongs to.
+enum FinSyKind : int {
+    SyKindAffiliation = -3,  // 挂靠付款
+    SyKindLongTerm = -2,     // 租金收款(长租)
+    SyKindReservation = -1,  // 定金收款
+    SyKindRental = 0,        // 租金收款
+    SyKindRecharge = 1,      // 充值提现
+    SyKindOtherIncome = 2,   // 其他收入 / 其他支出
+    SyKindApplication = 3,   // 费用申请
+    SyKindReimbursement = 4, // 费用报销
+    SyKindFree = 100,        // 其他收款 / 其他付款
+    SyKindTransfer = 200,    // 账务转入 / 账务转出
+};
+
+// One tender paid into or out of a cash or bank account (CanshuInit.KemuID).
+struct AccountTender {
+    std::optional<int> accountId;
+    std::optional<Money> amount;
+};
+
+// One ledger row as a money dialog collects it, before it is written. An absent amount is
+// stored as NULL; an account tender is written only with its account.
+struct Receipt {
+    int inout = SyReceipt;
+    int kind = SyKindRental;
+    qint64 businessId = -1; // FixNum: the business record, -1 for a free entry
+    QString carCode;        // the business document's number
+    QString customCode;
+    QString userName;
+    std::optional<int> departId;
+    QString syMan;          // cashier's staff code
+    QString inputMan;       // the operator
+    QDateTime syDate;       // invalid: the server's time
+    QString notes;
+    std::optional<Money> sumMoneys;
+    AccountTender cash, bank, bank2, bank3;
+    std::optional<Money> hyMoney;  // paid from the customer's prepaid balance
+    QString couponCodes;           // DJQCodeList
+    std::optional<Money> couponMoney;
+    QString otherName;
+    std::optional<Money> otherMoney;
+    QString comeNote;              // the summary; empty: the dialog's default
+    int numberSeries = 12;         // XuhaoKind of DanJucode (12 receipts, 13 payments)
+    bool checkCoupons = false;     // switch 7: the coupons must be usable and cover their tender
+    QString nextCollectionDate;    // long-term rent collections: the date typed, for the caller
+
+    // The tenders that are given, added up.
+    Money tenderSum() const;
+    // The trimmed coupon list, empty when none.
+    QString couponList() const { return couponCodes.trimmed(); }
+};
+
+// Whether the tenders add up to the amount (within 0.0001).
+bool TendersBalance(const Receipt& receipt);
+
+// What the writer left: the new row's key and number, and the amount booked.
+struct WrittenReceipt {
+    qint64 syRecnum = 0;
+    QString danJucode;
+    Money amount;
+    QString nextCollectionDate;
+};
+
+// The caller's own changes that belong to the money action (document totals, bits, change
+// rows), run inside the writer's transaction after the ledger row; throwing undoes everything.
+using DocumentUpdate = std::function<void(db::Connection&, const WrittenReceipt&)>;
+
+} // namespace finance

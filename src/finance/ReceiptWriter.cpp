@@ -1,0 +1,176 @@
+#include "finance/ReceiptWriter.h"
+
+#include "core/base/Refusal.h"
+#include "core/server/Numbering.h"
+#include "customers/CustomerLedger.h"
+#include "db/Connection.h"
+#include "db/DateTimeText.h"
+#include "db/Query.h"
+#include "finance/CouponRoutines.h"
+
+#include <QVariantList>
+
+namespace finance {
+
+namespace {
+
+const QString kCustomerColumns = QStringLiteral(
+    "SELECT CustomID, CustomCode, CustomName, DanMoneys FROM CustomInfo WHERE ");
+const QString kActive = QStringLiteral(" AND COALESCE(CustomFlag, 0) & 1 = 0");
+
+BalanceCustomer customerOf(const db::Query& q) {
+    return {q.integer(0), q.text(1).trimmed(), q.text(2).trimmed(), q.money(3).value_or(Money())};
+}
+
+// The exact text as a LIKE pattern: the phone index is one of leading matches, which serves LIKE
+// on both engines; a phone has no letters, so LIKE compares as "=" does.
+QString exactPattern(const QString& text) {
+    QString out;
+    for (const QChar c : text) {
+        if (c == u'!' || c == u'%' || c == u'_')
+            out += u'!';
+        out += c;
+    }
+    return out;
+}
+
+QVariant nullableInt(const std::optional<int>& v) {
+    return v ? QVariant(*v) : QVariant(QMetaType(QMetaType::Int));
+}
+
+QVariant nullableText(const QString& text) {
+    const QString t = text.trimmed();
+    return t.isEmpty() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(t);
+}
+
+// An amount needs an account picked from the account list; an account without an amount is
+// simply left out of the row.
+void checkAccountTender(const AccountTender& t, const QString& pickText) {
+    if (t.amount && (!t.accountId || *t.accountId <= 0))
+        throw core::Refusal(pickText);
+}
+
+void checkReceipt(const Receipt& r) {
+    if (!r.sumMoneys)
+        throw core::Refusal(QStringLiteral("请输入收银金额！"));
+    checkAccountTender(r.cash, QStringLiteral("请选择现金科目！"));
+    checkAccountTender(r.bank, QStringLiteral("请选择银行科目！"));
+    checkAccountTender(r.bank2, QStringLiteral("请选择银行科目2！"));
+    checkAccountTender(r.bank3, QStringLiteral("请选择银行科目3！"));
+    if (r.hyMoney && *r.hyMoney < Money())
+        throw core::Refusal(QStringLiteral("冲抵余额不能为负数！"));
+    if (r.couponMoney && r.couponList().isEmpty())
+        throw core::Refusal(QStringLiteral("请输入代金券号，多个代金券用逗号隔开！"));
+    if (r.otherMoney && r.otherName.trimmed().isEmpty())
+        throw core::Refusal(QStringLiteral("请输入其他项目名称！"));
+    if (!TendersBalance(r))
+        throw core::Refusal(QStringLiteral("收银明细金额和收银金额不等，请检查后才保存！"));
+}
+
+QVariantList tenderValues(const AccountTender& t) {
+    if (t.amount && t.accountId && *t.accountId > 0)
+        return {*t.accountId, t.amount->toDb()};
+    return {QVariant(QMetaType(QMetaType::Int)), moneyToDb(std::nullopt)};
+}
+
+qint64 insertRow(db::Connection& conn, const Receipt& r, const QString& number, const QDateTime& now) {
+    QVariantList values{nullableText(number), r.inout, r.kind, r.businessId, nullableText(r.carCode),
+                        nullableText(r.customCode), nullableText(r.userName), nullableInt(r.departId),
+                        nullableText(r.syMan), nullableText(r.inputMan), db::dateTimeToDb(now),
+                        db::dateTimeToDb(r.syDate.isValid() ? r.syDate : now), nullableText(r.notes),
+                        moneyToDb(r.sumMoneys)};
+    for (const AccountTender* t : {&r.cash, &r.bank, &r.bank2, &r.bank3})
+        values += tenderValues(*t);
+    values += QVariantList{moneyToDb(r.hyMoney), nullableText(r.couponList()), moneyToDb(r.couponMoney),
+                           nullableText(r.otherName), moneyToDb(r.otherMoney), r.comeNote};
+    db::Query q(conn, QStringLiteral(
+        "INSERT INTO FinSyInfo (DanJucode, SyInout, SyType, FixNum, CarCode, CustomCode, UserName, DepartID, "
+        "SyMan, InputMan, InputDate, SyDate, Notes, SumMoneys, CashID, CashMoney, BankID, BankMoney, BankID2, "
+        "BankMoney2, BankID3, BankMoney3, HYMoney, DJQCodeList, DJQMoney, OnthName, OnthMoney, ComeNote) "
+        "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?) "
+        "RETURNING SyRecnum"));
+    q.bindAll(values).exec();
+    q.next();
+    return q.integer(0);
+}
+
+// The balance use: the customer is looked up again inside the transaction, and the deduction
+// is conditional on the balance covering it at that moment.
+void deductBalance(db::Connection& conn, const Receipt& r) {
+    if (!r.hyMoney || *r.hyMoney == Money())
+        return;
+    const auto customer = FindBalanceCustomer(conn, r.customCode);
+    if (!customer)
+        throw core::Refusal(QStringLiteral("客户余额不足！"));
+    customers::CustomerMovement m;
+    m.customId = customer->customId;
+    m.kind = customers::XfRechargeWithdrawal;
+    m.money = -*r.hyMoney;
+    m.departId = r.departId;
+    m.handler = r.inputMan;
+    m.operatorId = r.inputMan;
+    m.notes = QStringLiteral("抵扣余额");
+    m.refuseOverdraw = true;
+    customers::PostCustomerMovement(conn, m);
+}
+
+void useCoupons(db::Connection& conn, const Receipt& r, const WrittenReceipt& written, const QDateTime& now) {
+    const QString list = r.couponList();
+    if (list.isEmpty())
+        return;
+    if (r.checkCoupons) {
+        const CouponState state = GetCouponState(conn, list, r.departId, now);
+        if (!state.usable())
+            throw core::Refusal(state.problem.trimmed());
+        if (r.couponMoney && state.faceValue < *r.couponMoney)
+            throw core::Refusal(QStringLiteral("代金券面值合计不足代金券金额！"));
+    }
+    UseCoupons(conn, list, written.danJucode, r.departId, now);
+}
+
+} // namespace
+
+std::optional<BalanceCustomer> FindBalanceCustomer(db::Connection& conn, const QString& codeOrPhone) {
+    const QString key = codeOrPhone.trimmed();
+    if (key.isEmpty())
+        return std::nullopt;
+    {
+        db::Query q(conn, kCustomerColumns + QStringLiteral("CustomCode = ?") + kActive);
+        q.bind(key).exec();
+        if (q.next())
+            return customerOf(q);
+    }
+    db::Query q(conn, kCustomerColumns + QStringLiteral("CustomTel LIKE ? ESCAPE '!'") + kActive
+                          + QStringLiteral(" ORDER BY CustomID"));
+    q.bind(exactPattern(key)).exec();
+    if (!q.next())
+        return std::nullopt;
+    const BalanceCustomer first = customerOf(q);
+    if (q.next())
+        throw core::Refusal(QStringLiteral("电话 %1 对应多个客户，请使用客户编号！").arg(key));
+    return first;
+}
+
+WrittenReceipt WriteReceipt(db::Connection& conn, const Receipt& receipt, const DocumentUpdate& update) {
+    checkReceipt(receipt);
+    db::Transaction tx(conn);
+    const QDateTime now = conn.serverNow();
+    WrittenReceipt written;
+    written.amount = *receipt.sumMoneys;
+    written.nextCollectionDate = receipt.nextCollectionDate;
+    written.danJucode = core::server::fn_GetDanCode(conn, now, receipt.numberSeries);
+    written.syRecnum = insertRow(conn, receipt, written.danJucode, now);
+    if (written.danJucode.isEmpty()) {
+        written.danJucode = QString::number(written.syRecnum);
+        conn.exec(QStringLiteral("UPDATE FinSyInfo SET DanJucode = ? WHERE SyRecnum = ?"),
+                  {written.danJucode, written.syRecnum});
+    }
+    deductBalance(conn, receipt);
+    useCoupons(conn, receipt, written, now);
+    if (update)
+        update(conn, written);
+    tx.commit();
+    return written;
+}
+
+} // namespace finance

@@ -1,0 +1,299 @@
+// The money action behind every receipt: one transaction writes the ledger row, its number,
+// the balance used, the coupons and the caller's document update, or nothing.
+
+#include "ReceiptTestData.h"
+#include "app/ServerCatalog.h"
+#include "core/base/Refusal.h"
+#include "db/Error.h"
+#include "db/Query.h"
+#include "finance/ReceiptWriter.h"
+#include "support/DbTest.h"
+
+#include <QTemporaryDir>
+
+using namespace Qt::StringLiterals;
+using finance::Receipt;
+using finance::WrittenReceipt;
+
+namespace {
+
+Money m(const char* text) {
+    return *Money::parse(QString::fromLatin1(text));
+}
+
+} // namespace
+
+class ReceiptWriterDbTest : public DbTest {
+protected:
+    void SetUp() override {
+        DbTest::SetUp();
+        store = receipttest::addStore(conn(), u"一号店"_s);
+        cash = receipttest::addAccount(conn(), 2, u"1001"_s, u"现金"_s);
+        bank = receipttest::addAccount(conn(), 3, u"1002"_s, u"工行"_s);
+        bank2 = receipttest::addAccount(conn(), 3, u"1003"_s, u"建行"_s);
+        bank3 = receipttest::addAccount(conn(), 3, u"1004"_s, u"农行"_s);
+        customer = receipttest::addCustomer(conn(), u"K001"_s, u"13800000001"_s, u"100"_s);
+        rental = receipttest::addRental(conn(), u"ZL-0001"_s, u"K001"_s, store);
+    }
+
+    Receipt rentalReceipt(const char* amount) const {
+        Receipt r;
+        r.kind = finance::SyKindRental;
+        r.businessId = rental;
+        r.carCode = u"ZL-0001"_s;
+        r.customCode = u"K001"_s;
+        r.userName = u"客户K001"_s;
+        r.departId = store;
+        r.syMan = r.inputMan = u"ADMIN"_s;
+        r.sumMoneys = m(amount);
+        r.comeNote = u"租赁收押金"_s;
+        return r;
+    }
+
+    Money balance() { return Money::fromDb(scalar(u"SELECT DanMoneys FROM CustomInfo WHERE CustomID = ?"_s, {customer})).value(); }
+
+    int store = 0, cash = 0, bank = 0, bank2 = 0, bank3 = 0;
+    qint64 customer = 0, rental = 0;
+};
+
+// Every tender of a document receipt lands in its columns; the balance use moves the
+// customer's balance with its movement row; the caller's update sees the number and amount
+// and runs in the same transaction.
+TEST_F(ReceiptWriterDbTest, DocumentReceiptWithEveryTender) {
+    Receipt r = rentalReceipt("230");
+    r.cash = {cash, m("100")};
+    r.bank = {bank, m("50")};
+    r.bank2 = {bank2, m("20")};
+    r.bank3 = {bank3, m("10")};
+    r.hyMoney = m("30");
+    r.couponCodes = u" Q1，Q2 "_s;
+    r.couponMoney = m("15");
+    r.otherName = u"支付宝"_s;
+    r.otherMoney = m("5");
+    WrittenReceipt seen;
+    const WrittenReceipt w = finance::WriteReceipt(conn(), r, [&](db::Connection& c, const WrittenReceipt& wr) {
+        seen = wr;
+        c.exec(u"UPDATE CarRepInfo SET SumShoukMoney = COALESCE(SumShoukMoney, 0) + ? WHERE FixNum = ?"_s,
+               {wr.amount.toDb(), rental});
+    });
+
+    EXPECT_EQ(seen.danJucode, w.danJucode);
+    EXPECT_EQ(w.amount, m("230"));
+    EXPECT_TRUE(w.danJucode.startsWith(u"SK"_s)) << w.danJucode.toStdString();
+    db::Query q(conn(), u"SELECT DanJucode, SyInout, SyType, FixNum, CarCode, CustomCode, DepartID, SyMan, InputMan, "
+                        "SumMoneys, CashID, CashMoney, BankID, BankMoney, BankID2, BankMoney2, BankID3, BankMoney3, "
+                        "HYMoney, DJQCodeList, DJQMoney, OnthName, OnthMoney, ComeNote, SyDate, InputDate "
+                        "FROM FinSyInfo WHERE SyRecnum = ?"_s);
+    q.bind(w.syRecnum).exec();
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ(q.text(0), w.danJucode);
+    EXPECT_EQ(q.integer(1), 0);
+    EXPECT_EQ(q.integer(2), 0);
+    EXPECT_EQ(q.integer(3), rental);
+    EXPECT_EQ(q.text(4), u"ZL-0001"_s);
+    EXPECT_EQ(q.text(5), u"K001"_s);
+    EXPECT_EQ(q.integer(6), store);
+    EXPECT_EQ(q.text(7), u"ADMIN"_s);
+    EXPECT_EQ(q.money(9), m("230"));
+    EXPECT_EQ(q.integer(10), cash);
+    EXPECT_EQ(q.money(11), m("100"));
+    EXPECT_EQ(q.integer(12), bank);
+    EXPECT_EQ(q.money(13), m("50"));
+    EXPECT_EQ(q.integer(14), bank2);
+    EXPECT_EQ(q.money(15), m("20"));
+    EXPECT_EQ(q.integer(16), bank3);
+    EXPECT_EQ(q.money(17), m("10"));
+    EXPECT_EQ(q.money(18), m("30"));
+    EXPECT_EQ(q.text(19), u"Q1，Q2"_s);
+    EXPECT_EQ(q.money(20), m("15"));
+    EXPECT_EQ(q.text(21), u"支付宝"_s);
+    EXPECT_EQ(q.money(22), m("5"));
+    EXPECT_EQ(q.text(23), u"租赁收押金"_s);
+    EXPECT_TRUE(q.dateTime(24).isValid());
+    EXPECT_TRUE(q.dateTime(25).isValid());
+
+    EXPECT_EQ(balance(), m("70"));
+    db::Query x(conn(), u"SELECT XFtype, OldCzMoneys, CzMoneys, Notes, XFCode FROM CustomInfo_Xf WHERE CustomID = ?"_s);
+    x.bind(customer).exec();
+    ASSERT_TRUE(x.next());
+    EXPECT_EQ(x.integer(0), 1);
+    EXPECT_EQ(x.money(1), m("100"));
+    EXPECT_EQ(x.money(2), m("-30"));
+    EXPECT_EQ(x.text(3), u"抵扣余额"_s);
+    EXPECT_FALSE(x.text(4).isEmpty());
+    EXPECT_FALSE(x.next());
+    EXPECT_EQ(Money::fromDb(scalar(u"SELECT SumShoukMoney FROM CarRepInfo WHERE FixNum = ?"_s, {rental})), m("230"));
+}
+
+// A free entry: no business record, only the typed number; empty tenders stay NULL and an
+// account tender without amount writes no account.
+TEST_F(ReceiptWriterDbTest, FreeEntryWritesOnlyGivenTenders) {
+    Receipt r;
+    r.kind = finance::SyKindFree;
+    r.businessId = -1;
+    r.carCode = u"手工-7"_s;
+    r.departId = store;
+    r.syMan = r.inputMan = u"ADMIN"_s;
+    r.sumMoneys = m("-50");
+    r.cash = {cash, m("-50")};
+    r.bank = {bank, std::nullopt};
+    r.comeNote = u"其他收款"_s;
+    const WrittenReceipt w = finance::WriteReceipt(conn(), r);
+    db::Query q(conn(), u"SELECT FixNum, SumMoneys, CashMoney, BankID, BankMoney, HYMoney, CustomCode FROM FinSyInfo"_s);
+    q.exec();
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ(q.integer(0), -1);
+    EXPECT_EQ(q.money(1), m("-50"));
+    EXPECT_EQ(q.money(2), m("-50"));
+    for (int c : {3, 4, 5, 6})
+        EXPECT_TRUE(q.isNull(c)) << c;
+    EXPECT_EQ(w.amount, m("-50"));
+    EXPECT_EQ(countRows(u"CustomInfo_Xf"_s), 0);
+}
+
+// What the operator must correct is refused before anything is written; tenders within
+// 0.0001 of the amount are accepted.
+TEST_F(ReceiptWriterDbTest, RefusesTendersThatDoNotHold) {
+    struct Case {
+        const char* name;
+        std::function<void(Receipt&)> change;
+        const char16_t* refusal; // nullptr: accepted
+    };
+    const Case cases[] = {
+        {"differs by 0.01", [&](Receipt& r) { r.cash = {cash, m("99.99")}; }, u"收银明细金额和收银金额不等，请检查后才保存！"},
+        {"within 0.0001", [&](Receipt& r) { r.cash = {cash, m("99.9999")}; }, nullptr},
+        {"bank without account", [&](Receipt& r) { r.bank = {std::nullopt, m("100")}; }, u"请选择银行科目！"},
+        {"typed account", [&](Receipt& r) { r.bank3 = {0, m("100")}; }, u"请选择银行科目3！"},
+        {"negative balance use",
+         [&](Receipt& r) { r.cash = {cash, m("130")}; r.hyMoney = m("-30"); }, u"冲抵余额不能为负数！"},
+        {"balance exceeded",
+         [&](Receipt& r) { r.cash = {cash, m("-0.01")}; r.hyMoney = m("100.01"); }, u"客户余额不足！"},
+        {"coupon amount without numbers",
+         [&](Receipt& r) { r.cash = {cash, m("90")}; r.couponMoney = m("10"); }, u"请输入代金券号，多个代金券用逗号隔开！"},
+        {"other amount without name",
+         [&](Receipt& r) { r.cash = {cash, m("90")}; r.otherMoney = m("10"); }, u"请输入其他项目名称！"},
+        {"no amount", [&](Receipt& r) { r.sumMoneys.reset(); }, u"请输入收银金额！"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        exec(u"DELETE FROM FinSyInfo"_s);
+        Receipt r = rentalReceipt("100");
+        c.change(r);
+        if (!c.refusal) {
+            EXPECT_NO_THROW(finance::WriteReceipt(conn(), r));
+            EXPECT_EQ(countRows(u"FinSyInfo"_s), 1);
+            continue;
+        }
+        try {
+            finance::WriteReceipt(conn(), r);
+            ADD_FAILURE() << "accepted";
+        } catch (const core::Refusal& e) {
+            EXPECT_EQ(e.text(), QString::fromUtf16(c.refusal));
+        }
+        EXPECT_EQ(countRows(u"FinSyInfo"_s), 0);
+        EXPECT_EQ(balance(), m("100"));
+    }
+}
+
+// A failure in the caller's update undoes the ledger row, the balance deducted and the number
+// taken, so saving again books the money once.
+TEST_F(ReceiptWriterDbTest, FailingDocumentUpdateLeavesNothing) {
+    Receipt r = rentalReceipt("100");
+    r.cash = {cash, m("70")};
+    r.hyMoney = m("30");
+    const QVariant counter = scalar(u"SELECT CurrNo FROM SetXuhaoNo WHERE XuNo = 12"_s);
+    EXPECT_THROW(finance::WriteReceipt(conn(), r,
+                                       [](db::Connection& c, const WrittenReceipt&) {
+                                           c.exec(u"UPDATE CarRepInfo SET NoSuchColumn = 1"_s);
+                                       }),
+                 db::Error);
+    EXPECT_EQ(countRows(u"FinSyInfo"_s), 0);
+    EXPECT_EQ(countRows(u"CustomInfo_Xf"_s), 0);
+    EXPECT_EQ(balance(), m("100"));
+    EXPECT_EQ(scalar(u"SELECT CurrNo FROM SetXuhaoNo WHERE XuNo = 12"_s), counter);
+
+    const WrittenReceipt w = finance::WriteReceipt(conn(), r);
+    EXPECT_EQ(countRows(u"FinSyInfo"_s), 1);
+    EXPECT_EQ(balance(), m("70"));
+    EXPECT_FALSE(w.danJucode.isEmpty());
+}
+
+// The balance customer: a code wins over another customer's phone; a phone is used only when
+// no code matches; two customers with the phone are refused; stopped customers are skipped.
+TEST_F(ReceiptWriterDbTest, BalanceCustomerByCodeThenPhone) {
+    receipttest::addCustomer(conn(), u"13800000001"_s, u"13900000000"_s, u"5"_s); // code = K001's phone
+    receipttest::addCustomer(conn(), u"K002"_s, u"13700000000"_s, u"7"_s);
+    receipttest::addCustomer(conn(), u"K003"_s, u"13600000000"_s, u"8"_s);
+    receipttest::addCustomer(conn(), u"K004"_s, u"13600000000"_s, u"9"_s);
+    receipttest::addCustomer(conn(), u"K005"_s, u"13500000000"_s, u"9"_s, 1); // stopped
+
+    EXPECT_EQ(finance::FindBalanceCustomer(conn(), u"13800000001"_s)->customCode, u"13800000001"_s);
+    EXPECT_EQ(finance::FindBalanceCustomer(conn(), u" 13700000000 "_s)->customCode, u"K002"_s);
+    EXPECT_EQ(finance::FindBalanceCustomer(conn(), u"K002"_s)->balance, m("7"));
+    EXPECT_FALSE(finance::FindBalanceCustomer(conn(), u"K005"_s));
+    EXPECT_FALSE(finance::FindBalanceCustomer(conn(), u"13500000000"_s));
+    EXPECT_FALSE(finance::FindBalanceCustomer(conn(), u"1370000000%"_s));
+    EXPECT_THROW(finance::FindBalanceCustomer(conn(), u"13600000000"_s), core::Refusal);
+
+    Receipt r = rentalReceipt("10");
+    r.customCode = u"13600000000"_s;
+    r.hyMoney = m("10");
+    EXPECT_THROW(finance::WriteReceipt(conn(), r), core::Refusal);
+    EXPECT_EQ(countRows(u"FinSyInfo"_s), 0);
+}
+
+// Two workstations that both saw a balance of 100 each try to use 60 of it: the second is
+// refused, its row is not written, and the balance never goes below zero.
+class ReceiptTwoWorkstationsDbTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (testsupport::usingPostgres()) {
+            first = testsupport::openFreshDatabase();
+        } else {
+            ASSERT_TRUE(dir.isValid());
+            db::ConnectionSettings s;
+            s.sqliteFile = dir.filePath(u"receipts.db"_s);
+            first = std::make_unique<db::Connection>(s);
+            first->open();
+            app::prepareDatabase(*first);
+        }
+        second = testsupport::openSecondConnection(*first);
+    }
+    void TearDown() override {
+        second.reset();
+        testsupport::dropFreshDatabase(std::move(first));
+    }
+
+    QTemporaryDir dir;
+    std::unique_ptr<db::Connection> first, second;
+};
+
+TEST_F(ReceiptTwoWorkstationsDbTest, SecondUseOfTheSameBalanceIsRefused) {
+    const int store = receipttest::addStore(*first, u"一号店"_s);
+    const qint64 customer = receipttest::addCustomer(*first, u"K001"_s, u"13800000001"_s, u"100"_s);
+    const auto receiptFor = [&](db::Connection& c) {
+        Receipt r;
+        r.kind = finance::SyKindRental;
+        r.businessId = receipttest::addRental(c, u"ZL-%1"_s.arg(quintptr(&c)), u"K001"_s, store);
+        r.customCode = u"K001"_s;
+        r.departId = store;
+        r.inputMan = r.syMan = u"ADMIN"_s;
+        r.sumMoneys = m("60");
+        r.hyMoney = m("60");
+        return r;
+    };
+    const Receipt a = receiptFor(*first);
+    const Receipt b = receiptFor(*second);
+
+    finance::WriteReceipt(*first, a);
+    try {
+        finance::WriteReceipt(*second, b);
+        ADD_FAILURE() << "the balance was used twice";
+    } catch (const core::Refusal& e) {
+        EXPECT_EQ(e.text(), u"客户余额不足！"_s);
+    }
+    EXPECT_EQ(first->scalar(u"SELECT COUNT(*) FROM FinSyInfo"_s).toInt(), 1);
+    EXPECT_EQ(Money::fromDb(first->scalar(u"SELECT DanMoneys FROM CustomInfo WHERE CustomID = ?"_s, {customer})),
+              m("40"));
+    EXPECT_EQ(first->scalar(u"SELECT COUNT(*) FROM CustomInfo_Xf"_s).toInt(), 1);
+}
