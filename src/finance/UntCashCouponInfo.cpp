@@ -168,6 +168,7 @@ TFrmCashCouponInfo::TFrmCashCouponInfo(QWidget* parent) : core::QueryListForm(co
     PaneUsed = totalPanes.value(1);
     PaneVoided = totalPanes.value(2);
     PaneExpired = totalPanes.value(3);
+    TbImport->setEnabled(false);
     auto* legend = new QLabel(QStringLiteral("颜色提示：紫色已作废、蓝色为已使用、红色已过期"), StatusBar1);
     legend->setObjectName(QStringLiteral("LabelLegend"));
     StatusBar1->addWidget(legend);
@@ -190,6 +191,7 @@ void TFrmCashCouponInfo::showEvent(QShowEvent* event) {
         combo->addItems(names);
         combo->setCurrentIndex(-1);
     }
+    TbImport->setEnabled(core::HasRight(kImport.right) && core::excelimport::importOffered(kTable));
     updateButtons();
 }
 
@@ -218,7 +220,6 @@ void TFrmCashCouponInfo::updateButtons() {
     const int flags = row >= 0 && rows ? GoodsInfo->value(row, QStringLiteral("DjFlag")).toInt() : 0;
     const bool current = row >= 0 && rows;
     TbAdd->setEnabled(core::HasRight(kAdd.right));
-    TbImport->setEnabled(core::HasRight(kImport.right) && core::excelimport::importOffered(kTable));
     TbEdit->setEnabled(current && !(flags & kCouponUsed) && core::HasRight(kEdit.right));
     TbDelete->setEnabled(current && !(flags & kCouponUsed) && core::HasRight(kDelete.right));
     TbVoid->setEnabled(current && !(flags & (kCouponUsed | kCouponVoided)) && core::HasRight(kVoid.right));

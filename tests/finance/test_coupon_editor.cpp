@@ -2,6 +2,7 @@
 #include "core/widgets/DateEdit.h"
 #include "core/widgets/MoneyEdit.h"
 #include "db/Query.h"
+#include "finance/CouponImport.h"
 #include "finance/UntCashCouponInfoEdit.h"
 #include "support/AppTest.h"
 
@@ -173,4 +174,40 @@ TEST_F(CouponEditorDbTest, FailedSaveIsReported) {
     dlg.BtnSave->click();
     EXPECT_NE(dlg.result(), QDialog::Accepted);
     EXPECT_EQ(countRows(u"CashCouponInfo"_s), 0);
+}
+
+// The import adds a coupon per row with the dialog's defaults, refuses a number that exists, and
+// changes only unused coupons.
+TEST_F(CouponEditorDbTest, ImportAddsAndModifiesCoupons) {
+    namespace xi = core::excelimport;
+    const auto row = [](std::initializer_list<std::pair<const char*, QVariant>> values) {
+        xi::ImportRow r;
+        r.sheetRow = 2;
+        for (const auto& [field, value] : values) {
+            r.values.insert(QString::fromLatin1(field).toLower(), value);
+            r.captions.insert(QString::fromLatin1(field).toLower(), QString::fromLatin1(field));
+        }
+        return r;
+    };
+    xi::Options add;
+    add.operatorId = u"0001"_s;
+    add.now = QDateTime(QDate(2024, 8, 8), QTime(10, 30));
+    finance::WriteImportedCoupon(conn(), row({{"DjCode", u" I1 "_s}, {"Moneys", u"25"_s}, {"DepartID", u"二号店"_s}}), add);
+    EXPECT_EQ(scalar(u"SELECT COUNT(*) FROM CashCouponInfo WHERE DjCode = 'I1' AND Moneys = 25 AND DepartID = ? AND InputMan = '0001' "
+                     "AND BeginDate = ? AND EndDate = ?"_s,
+                     {store2, QDateTime(QDate(2024, 8, 8), QTime(0, 0)), QDateTime(QDate(2025, 8, 8), QTime(0, 0))})
+                  .toInt(),
+              1);
+    EXPECT_THROW(finance::WriteImportedCoupon(conn(), row({{"DjCode", u"I1"_s}}), add), xi::RowRefused);
+    EXPECT_THROW(finance::WriteImportedCoupon(conn(), row({{"Moneys", u"5"_s}}), add), xi::RowRefused);
+
+    xi::Options modify = add;
+    modify.mode = xi::ImportMode::Modify;
+    addScope(conn(), u"I1"_s, store1);
+    finance::WriteImportedCoupon(conn(), row({{"DjCode", u"I1"_s}, {"Moneys", u"30"_s}}), modify);
+    EXPECT_EQ(scalar(u"SELECT Moneys FROM CashCouponInfo WHERE DjCode = 'I1'"_s).toString().toDouble(), 30.0);
+    EXPECT_EQ(scopeOf(u"I1"_s), QStringList{u"一号店"_s});
+    addCoupon(conn(), Coupon(u"U1"_s).flags(1));
+    EXPECT_THROW(finance::WriteImportedCoupon(conn(), row({{"DjCode", u"U1"_s}, {"Moneys", u"1"_s}}), modify), xi::RowRefused);
+    EXPECT_THROW(finance::WriteImportedCoupon(conn(), row({{"DjCode", u"NONE"_s}}), modify), xi::RowRefused);
 }
