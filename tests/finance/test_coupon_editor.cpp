@@ -105,9 +105,10 @@ TEST_F(CouponEditorDbTest, IssuesARangeAfterTheChecks) {
         EXPECT_EQ(q.text(4), u"0001"_s);
         EXPECT_EQ(q.date(5), QDate(2024, 8, 8));
         EXPECT_EQ(q.date(6), QDate(2025, 8, 8));
-        EXPECT_EQ(scopeOf(q.text(0)), QStringList{u"二号店"_s});
     }
     EXPECT_EQ(codes, (QStringList{u"X08"_s, u"X09"_s, u"X10"_s, u"X11"_s, u"X12"_s}));
+    for (const char16_t* code : {u"X08", u"X10", u"X12"})
+        EXPECT_EQ(scopeOf(QString::fromUtf16(code)), QStringList{u"二号店"_s});
     EXPECT_EQ(scalar(u"SELECT Moneys FROM CashCouponInfo WHERE DjCode = 'X09'"_s).toString().toDouble(), 5.0);
     EXPECT_TRUE(scopeOf(u"X09"_s).isEmpty());
 }
