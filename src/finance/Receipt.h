@@ -59,7 +59,6 @@ struct Receipt {
     std::optional<Money> otherMoney;
     QString comeNote;              // the summary; empty: the dialog's default
     int numberSeries = 12;         // XuhaoKind of DanJucode (12 receipts, 13 payments)
-    bool checkCoupons = false;     // switch 7: the coupons must be usable and cover their tender
     QString nextCollectionDate;    // long-term rent collections: the date typed, for the caller
 
     // The tenders that are given, added up.

@@ -118,13 +118,12 @@ void useCoupons(db::Connection& conn, const Receipt& r, const WrittenReceipt& wr
     const QString list = r.couponList();
     if (list.isEmpty())
         return;
-    if (r.checkCoupons) {
-        const CouponState state = GetCouponState(conn, list, r.departId, now);
-        if (!state.usable())
-            throw core::Refusal(state.problem.trimmed());
-        if (r.couponMoney && state.faceValue < *r.couponMoney)
-            throw core::Refusal(QStringLiteral("代金券面值合计不足代金券金额！"));
-    }
+    // Every listed coupon must be usable here and now, and together worth the coupon tender.
+    const CouponState state = GetCouponState(conn, list, r.departId, now);
+    if (!state.usable())
+        throw core::Refusal(state.problem.trimmed());
+    if (r.couponMoney && state.faceValue < *r.couponMoney)
+        throw core::Refusal(QStringLiteral("代金券面值合计不足代金券金额！"));
     UseCoupons(conn, list, written.danJucode, r.departId, now);
 }
 

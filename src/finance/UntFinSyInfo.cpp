@@ -249,7 +249,7 @@ bool TFrmFinSyInfo::CheckInput() {
     }
     if (given(DJQMoney) && DJQCodeList->text().trimmed().isEmpty())
         return tell(QStringLiteral("请输入代金券号，多个代金券用逗号隔开！"));
-    if (core::DM_data->SysbaseValues[7] == 1 && !DJQCodeList->text().trimmed().isEmpty()) {
+    if (!DJQCodeList->text().trimmed().isEmpty()) {
         const CouponState state = GetCouponState(core::DM_data->conn(), DJQCodeList->text().trimmed(),
                                                  collect().departId, core::GetServerDateTime());
         if (!state.usable())
@@ -292,7 +292,6 @@ Receipt TFrmFinSyInfo::collect() const {
     r.otherMoney = OnthMoney->money();
     r.comeNote = summary_.trimmed().isEmpty() ? kCaption : summary_;
     r.numberSeries = 12;
-    r.checkCoupons = dm.SysbaseValues[7] == 1;
     r.nextCollectionDate = nextDateText();
     return r;
 }

@@ -1,6 +1,7 @@
 // The money action behind every receipt: one transaction writes the ledger row, its number,
 // the balance used, the coupons and the caller's document update, or nothing.
 
+#include "CouponTestData.h"
 #include "ReceiptTestData.h"
 #include "app/ServerCatalog.h"
 #include "core/base/Refusal.h"
@@ -66,6 +67,8 @@ TEST_F(ReceiptWriterDbTest, DocumentReceiptWithEveryTender) {
     r.bank2 = {bank2, m("20")};
     r.bank3 = {bank3, m("10")};
     r.hyMoney = m("30");
+    for (const QString code : {u"Q1"_s, u"Q2"_s})
+        coupontest::addCoupon(conn(), coupontest::Coupon(code).value(u"10"_s).from(QDate(2000, 1, 1)).until(QDate(2100, 1, 1)));
     r.couponCodes = u" Q1，Q2 "_s;
     r.couponMoney = m("15");
     r.otherName = u"支付宝"_s;
