@@ -51,7 +51,8 @@ protected:
 
     static const QStringList& versionThreeIndexes() {
         static const QStringList names{u"ix_CarRepInfo_MobilePhone"_s, u"ix_CarRepInfo_UserTele"_s,
-                                       u"ix_CarRepInfo_Open_FixType_CarDate"_s, u"ix_CarRepInfo_FixType_CarCode"_s};
+                                       u"ix_CarRepInfo_Open_FixType_CarDate"_s, u"ix_CarRepInfo_FixType_CarCode"_s,
+                                       u"ix_CarRepInfo_FixType_YewuMan"_s};
         return names;
     }
 

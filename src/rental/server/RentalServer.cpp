@@ -38,6 +38,7 @@ void upgradeToVersion3(db::Connection& conn) {
         "DaijiaMoney, DaijiaXZMoney, DaijiaSJMoney, SumMoneys, SumShoukMoney, SumQKMoney, "
         "QucheDate, JiesuanDate, UserName, CarCPH)",
         "CREATE INDEX IF NOT EXISTS ix_CarRepInfo_FixType_CarCode ON CarRepInfo (FixType, CarCode, FixNum, DanjuFlags, DepartID)",
+        "CREATE INDEX IF NOT EXISTS ix_CarRepInfo_FixType_YewuMan ON CarRepInfo (FixType, YewuMan, FixNum, DanjuFlags, DepartID)",
         "CREATE INDEX IF NOT EXISTS ix_CarRepInfo_MobilePhone ON CarRepInfo (MobilePhone {leading_match})",
         "CREATE INDEX IF NOT EXISTS ix_CarRepInfo_UserTele ON CarRepInfo (UserTele {leading_match})",
         "CREATE INDEX IF NOT EXISTS ix_CarRepInfo_Open_FixType_CarDate ON CarRepInfo (FixType, CarDate) WHERE HuanCarDate IS NULL",

@@ -216,6 +216,9 @@ CREATE INDEX ix_CarRepInfo_FixType_CarDate ON CarRepInfo (FixType, CarDate, FixN
 -- A list of one kind sorted by document number (the numbers of the kinds begin differently), with
 -- the key and the store and void filters, so that a page of keys is read from the index alone.
 CREATE INDEX ix_CarRepInfo_FixType_CarCode ON CarRepInfo (FixType, CarCode, FixNum, DanjuFlags, DepartID);
+-- A list of one kind sorted by the salesman's name: his code with the key and the store and void
+-- filters, so that the names are joined onto this index rather than onto the wide rows.
+CREATE INDEX ix_CarRepInfo_FixType_YewuMan ON CarRepInfo (FixType, YewuMan, FixNum, DanjuFlags, DepartID);
 CREATE INDEX ix_CarRepInfo_CarCPH ON CarRepInfo (CarCPH);
 -- The schedule check: one car's documents that end (extension included) after a given time.
 CREATE INDEX ix_CarRepInfo_CarCPH_EndDate ON CarRepInfo (CarCPH, (COALESCE(XuzuEndDate, CarEndDate)));
