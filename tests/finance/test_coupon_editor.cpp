@@ -177,10 +177,12 @@ TEST_F(CouponEditorDbTest, FailedSaveIsReported) {
     EXPECT_EQ(countRows(u"CashCouponInfo"_s), 0);
 }
 
-// The import adds a coupon per row with the dialog's defaults, refuses a number that exists, and
-// changes only unused coupons.
+// A new database offers the import (its column map is seeded); it adds a coupon per row with
+// the dialog's defaults, refuses a number that exists, and changes only unused coupons.
 TEST_F(CouponEditorDbTest, ImportAddsAndModifiesCoupons) {
     namespace xi = core::excelimport;
+    finance::RegisterCouponImport();
+    EXPECT_TRUE(xi::importOffered(u"CashCouponInfo"_s));
     const auto row = [](std::initializer_list<std::pair<const char*, QVariant>> values) {
         xi::ImportRow r;
         r.sheetRow = 2;
