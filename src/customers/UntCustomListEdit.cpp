@@ -152,21 +152,15 @@ TFrmCustomListEdit::TFrmCustomListEdit(qint64 customId, int mode, core::DataGrid
                                   {u"证件名称", cbDanbaoZJ},     {u"证件号码", edtDanbaoZJCode},  {u"工作单位", edtDanbaoGs},
                                   {u"地    址", edtDanbaoAdder}});
 
-    PanelButtons = new QWidget(this);
-    PanelButtons->setObjectName(QStringLiteral("PanelButtons"));
-    btnPrior = core::NewPushButton(PanelButtons, "btnPrior", QStringLiteral("上一条"));
-    btnNext = core::NewPushButton(PanelButtons, "btnNext", QStringLiteral("下一条"));
-    btnPicture = core::NewPushButton(PanelButtons, "btnPicture", QStringLiteral("人员图片"));
-    btnSaveClose = core::NewPushButton(PanelButtons, "btnSaveClose", QStringLiteral("保存|关闭"));
-    btnSave = core::NewPushButton(PanelButtons, "btnSave", QStringLiteral("保存"));
-    btnSaveNew = core::NewPushButton(PanelButtons, "btnSaveNew", QStringLiteral("保存|新增"));
-    btnClose = core::NewPushButton(PanelButtons, "btnClose", QStringLiteral("关闭"));
-    auto* bl = new QHBoxLayout(PanelButtons);
-    for (QWidget* b : {btnPrior, btnNext, btnPicture})
-        bl->addWidget(b);
-    bl->addStretch();
-    for (QWidget* b : {btnSaveClose, btnSave, btnSaveNew, btnClose})
-        bl->addWidget(b);
+    btnPicture = core::NewPushButton(this, "btnPicture", QStringLiteral("人员图片"));
+    const core::RecordEditorButtons buttons = core::NewRecordEditorButtons(this, {btnPicture});
+    PanelButtons = buttons.panel;
+    btnPrior = buttons.prior;
+    btnNext = buttons.next;
+    btnSaveClose = buttons.saveClose;
+    btnSave = buttons.save;
+    btnSaveNew = buttons.saveNew;
+    btnClose = buttons.close;
     navigator_ = new core::ListNavigator(list, btnPrior, btnNext, this);
 
     auto* notes = new QHBoxLayout;

@@ -278,22 +278,14 @@ TFrmCarListEdit::TFrmCarListEdit(int departId, qint64 recnum, core::DataGrid* li
     connect(ImgCar, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& at) { PopupImg->popup(ImgCar->mapToGlobal(at)); });
 
-    PanelButtons = new QWidget(this);
-    PanelButtons->setObjectName(QStringLiteral("PanelButtons"));
-    btnPrior = core::NewPushButton(PanelButtons, "btnPrior", QStringLiteral("上一条"));
-    btnNext = core::NewPushButton(PanelButtons, "btnNext", QStringLiteral("下一条"));
-    btnSaveClose = core::NewPushButton(PanelButtons, "btnSaveClose", QStringLiteral("保存|关闭"));
-    btnSave = core::NewPushButton(PanelButtons, "btnSave", QStringLiteral("保存"));
-    btnSaveNew = core::NewPushButton(PanelButtons, "btnSaveNew", QStringLiteral("保存|新增"));
-    btnClose = core::NewPushButton(PanelButtons, "btnClose", QStringLiteral("关闭"));
-    auto* bl = new QHBoxLayout(PanelButtons);
-    bl->addWidget(btnPrior);
-    bl->addWidget(btnNext);
-    bl->addStretch();
-    bl->addWidget(btnSaveClose);
-    bl->addWidget(btnSave);
-    bl->addWidget(btnSaveNew);
-    bl->addWidget(btnClose);
+    const core::RecordEditorButtons buttons = core::NewRecordEditorButtons(this);
+    PanelButtons = buttons.panel;
+    btnPrior = buttons.prior;
+    btnNext = buttons.next;
+    btnSaveClose = buttons.saveClose;
+    btnSave = buttons.save;
+    btnSaveNew = buttons.saveNew;
+    btnClose = buttons.close;
     navigator_ = new core::ListNavigator(list, btnPrior, btnNext, this);
 
     auto* top = new QHBoxLayout;

@@ -100,6 +100,27 @@ QPushButton* NewPushButton(QWidget* parent, const char* name, const QString& tex
     return b;
 }
 
+RecordEditorButtons NewRecordEditorButtons(QWidget* owner, const QList<QWidget*>& extras) {
+    RecordEditorButtons b;
+    b.panel = new QWidget(owner);
+    b.panel->setObjectName(QStringLiteral("PanelButtons"));
+    b.prior = NewPushButton(b.panel, "btnPrior", QStringLiteral("上一条"));
+    b.next = NewPushButton(b.panel, "btnNext", QStringLiteral("下一条"));
+    b.saveClose = NewPushButton(b.panel, "btnSaveClose", QStringLiteral("保存|关闭"));
+    b.save = NewPushButton(b.panel, "btnSave", QStringLiteral("保存"));
+    b.saveNew = NewPushButton(b.panel, "btnSaveNew", QStringLiteral("保存|新增"));
+    b.close = NewPushButton(b.panel, "btnClose", QStringLiteral("关闭"));
+    auto* row = new QHBoxLayout(b.panel);
+    row->addWidget(b.prior);
+    row->addWidget(b.next);
+    for (QWidget* extra : extras)
+        row->addWidget(extra);
+    row->addStretch();
+    for (QWidget* w : {b.saveClose, b.save, b.saveNew, b.close})
+        row->addWidget(w);
+    return b;
+}
+
 QLineEdit* NewLineEdit(QWidget* parent, const char* name) {
     auto* e = new QLineEdit(parent);
     e->setObjectName(QString::fromLatin1(name));

@@ -38,6 +38,19 @@ QWidget* BarAboveView(QWidget* parent, QToolBar* bar, QWidget* view);
 
 // A push button that does not take Enter as the dialog's default.
 QPushButton* NewPushButton(QWidget* parent, const char* name, const QString& text);
+
+// The button row of a record editor: 上一条 and 下一条 (then `extras`) on the left, 保存|关闭, 保存,
+// 保存|新增 and 关闭 on the right, in a panel named "PanelButtons" of `owner`.
+struct RecordEditorButtons {
+    QWidget* panel = nullptr;
+    QPushButton* prior = nullptr;
+    QPushButton* next = nullptr;
+    QPushButton* saveClose = nullptr;
+    QPushButton* save = nullptr;
+    QPushButton* saveNew = nullptr;
+    QPushButton* close = nullptr;
+};
+RecordEditorButtons NewRecordEditorButtons(QWidget* owner, const QList<QWidget*>& extras = {});
 QLineEdit* NewLineEdit(QWidget* parent, const char* name);
 // A row of buttons pushed to the right.
 QHBoxLayout* RightButtonRow(std::initializer_list<QWidget*> buttons);
