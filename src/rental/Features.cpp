@@ -1,11 +1,10 @@
 #include "rental/Features.h"
 
-#include "core/shell/FeatureRegistry.h"
-
 namespace rental {
 
 void registerFeatures() {
-    [[maybe_unused]] auto& registry = core::FeatureRegistry::instance();
+    registerQueryFeatures();
+    registerOrderFeatures();
 }
 
 } // namespace rental

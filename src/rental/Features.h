@@ -5,4 +5,8 @@ namespace rental {
 // Registers the time-share rental features in the feature registry.
 void registerFeatures();
 
+// Each area registers its own.
+void registerQueryFeatures(); // the rental query list and its picker
+void registerOrderFeatures(); // the rental order window
+
 } // namespace rental
