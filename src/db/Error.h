@@ -22,4 +22,11 @@ private:
     QString message_;
 };
 
+// A server procedure's refusal of what it was asked (a sealed document, a clash): the message is
+// written for the operator and shown as it stands; nothing was changed.
+class Refused : public Error {
+public:
+    Refused(const QString& operation, const QString& message) : Error(operation, message) {}
+};
+
 } // namespace db

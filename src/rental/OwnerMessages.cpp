@@ -89,9 +89,12 @@ void SendGuakaoMsg(int kind, int fixNum) {
 }
 
 void SendGuakaoMsgAfterSave(int fixNum) {
+    SendGuakaoMsgAfterSave(core::DM_data->conn(), fixNum);
+}
+
+void SendGuakaoMsgAfterSave(db::Connection& conn, int fixNum) {
     if (core::GetSysbaseValue(kOwnerSmsSwitch) != 1)
         return;
-    db::Connection& conn = core::DM_data->conn();
     const QVariant due =
         conn.scalar(QStringLiteral("SELECT FixNum FROM CarRepInfo WHERE FixNum = ? AND (GuakaoFlag & 129) = 1"), {fixNum});
     if (due.isValid())

@@ -26,5 +26,6 @@ void SendGuakaoMsg(db::Connection& conn, int kind, int fixNum);
 // and the order's car is affiliated (GuakaoFlag bit 1) while its owner has not been told yet
 // (bit 128 clear), SendGuakaoMsg(11, fixNum).
 void SendGuakaoMsgAfterSave(int fixNum);
+void SendGuakaoMsgAfterSave(db::Connection& conn, int fixNum);
 
 } // namespace rental

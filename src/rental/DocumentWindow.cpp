@@ -1,0 +1,88 @@
+#include "rental/DocumentWindow.h"
+
+#include "core/base/OperationLog.h"
+#include "core/base/Ucommon.h"
+#include "core/base/UntDM_data.h"
+#include "core/lists/ListNavigator.h"
+#include "core/widgets/DiscardGuard.h"
+
+#include <QCloseEvent>
+
+namespace rental {
+
+DocumentWindow::DocumentWindow(const QString& caption) : QDialog(nullptr), caption_(caption) {
+    // A top-level window of its own (its own taskbar entry), not a dialog over the main window.
+    setWindowFlags(Qt::Window | Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
+    setAttribute(Qt::WA_DeleteOnClose);
+    setModal(false);
+    setWindowTitle(caption);
+}
+
+DocumentWindow::~DocumentWindow() = default;
+
+bool DocumentWindow::followsList() const {
+    return navigator_ && navigator_->attached();
+}
+
+void DocumentWindow::attachList(core::DataGrid* list, QAbstractButton* prior, QAbstractButton* next) {
+    navigator_ = new core::ListNavigator(list, prior, next, this);
+}
+
+void DocumentWindow::guardEdits() {
+    core::AskBeforeDiscarding(this);
+}
+
+bool DocumentWindow::mayDiscardEdits() {
+    return !core::HasUnsavedInput(this) || core::AskYes(QStringLiteral("是否放弃未保存的修改？"));
+}
+
+void DocumentWindow::markSaved() {
+    core::MarkInputSaved(this);
+}
+
+void DocumentWindow::prior() {
+    move(-1);
+}
+
+void DocumentWindow::next() {
+    move(1);
+}
+
+void DocumentWindow::move(int step) {
+    if (!followsList() || !mayDiscardEdits())
+        return;
+    if (!(step < 0 ? navigator_->prior() : navigator_->next()))
+        return;
+    currentId_ = navigator_->value(QStringLiteral("FixNum")).toLongLong();
+    clearForm(false);
+}
+
+void DocumentWindow::startNew(bool keepCustomer) {
+    if (!mayDiscardEdits())
+        return;
+    currentId_ = -1;
+    clearForm(keepCustomer);
+}
+
+void DocumentWindow::showEvent(QShowEvent* event) {
+    if (!logged_) {
+        logged_ = true;
+        core::write_sys_log(core::DM_data->LoginUserID, caption_, QStringLiteral("进入") + caption_);
+    }
+    QDialog::showEvent(event);
+}
+
+void DocumentWindow::closeEvent(QCloseEvent* event) {
+    // Unsaved edits were asked about before the close got here (AskBeforeDiscarding).
+    if (logged_)
+        core::write_sys_log(core::DM_data->LoginUserID, caption_, QStringLiteral("退出") + caption_);
+    logged_ = false;
+    QDialog::closeEvent(event);
+}
+
+void DocumentWindow::reject() {
+    // Escape and 关闭 close the window the same way as its close box.
+    close();
+}
+
+} // namespace rental

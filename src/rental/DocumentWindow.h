@@ -1,0 +1,62 @@
+#pragma once
+
+#include <QDialog>
+#include <QString>
+
+class QAbstractButton;
+
+namespace core {
+class DataGrid;
+class ListNavigator;
+} // namespace core
+
+namespace rental {
+
+// The window shape every rental-family document shares (rental order, reservation, long-term
+// order, affiliation contract): an independent top-level window with its own taskbar entry, any
+// number open, each showing one document; it may follow the list it was opened from with
+// 上一条/下一条, asks before edits are thrown away, and logs its opening and closing. A kind
+// supplies its form: how it clears and loads (clearForm) and its key column in the list.
+class DocumentWindow : public QDialog {
+    Q_OBJECT
+public:
+    // `caption` is the window's title and the log's title ("租赁单").
+    explicit DocumentWindow(const QString& caption);
+    ~DocumentWindow() override;
+
+    qint64 currentId() const { return currentId_; }
+    bool followsList() const;
+
+    // The window's steps, for its commands and for tests.
+    void prior();
+    void next();
+    // 新建: 录入新单 (keepCustomer false) or 当前信息 (true); asks first when edits would be lost.
+    void startNew(bool keepCustomer);
+
+protected:
+    // Follows `list` (may be null) with the two buttons, which stay hidden without a list.
+    void attachList(core::DataGrid* list, QAbstractButton* prior, QAbstractButton* next);
+    void setCurrentId(qint64 id) { currentId_ = id; }
+    // Empties the form (keeping the customer fields when asked) and loads the current document
+    // when there is one; the present values then count as saved.
+    virtual void clearForm(bool keepCustomer) = 0;
+    // Installs the question before edits are thrown away; the kind calls it once its form is built.
+    void guardEdits();
+    // Whether the operator may lose what he typed (asks when there are unsaved edits).
+    bool mayDiscardEdits();
+    void markSaved();
+
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void reject() override;
+
+private:
+    void move(int step);
+
+    QString caption_;
+    qint64 currentId_ = -1;
+    core::ListNavigator* navigator_ = nullptr;
+    bool logged_ = false;
+};
+
+} // namespace rental

@@ -1,0 +1,111 @@
+#include "rental/OrderMoney.h"
+
+#include "core/base/Refusal.h"
+#include "core/base/Ucommon.h"
+#include "core/base/UiHooks.h"
+#include "core/base/UntDM_data.h"
+#include "db/Connection.h"
+#include "db/Query.h"
+#include "finance/UntFinSyInfo.h"
+#include "rental/DocumentFlags.h"
+
+namespace rental {
+
+namespace {
+
+const QString kTitle = QStringLiteral("系统提示");
+
+bool refuse(const QString& text) {
+    core::ShowBox(kTitle, text, ui::Icon::Information);
+    return false;
+}
+
+// Shown and stored amounts agree within 0.0001; an amount the window does not hold is not compared.
+bool differs(const std::optional<Money>& shown, const std::optional<Money>& stored) {
+    return shown && (*shown - stored.value_or(Money())).magnitudeAtLeast(2);
+}
+
+} // namespace
+
+bool CollectRent(qint64 fixNum, const std::optional<Money>& shownRent, const std::optional<Money>& shownDriverFee) {
+    auto& conn = core::DM_data->conn();
+    {
+        db::Query q(conn, QStringLiteral("SELECT ZujinMoneys, DaijiaMoney FROM CarRepInfo WHERE FixNum = ?"));
+        q.bind(fixNum).exec();
+        if (!q.next())
+            return refuse(QStringLiteral("单据不存在，可能已被删除！"));
+        if (differs(shownRent, q.money(0)))
+            return refuse(QStringLiteral("应收租金金额不符，请重新保存后再收取！"));
+        if (differs(shownDriverFee, q.money(1)))
+            return refuse(QStringLiteral("应收代驾金额不符，请重新保存后再收取！"));
+    }
+    const QString operatorId = core::DM_data->LoginUserID;
+    const QString pcName = core::GetPcName();
+    const auto bookInto = [fixNum, operatorId, pcName](db::Connection& c, const finance::WrittenReceipt& w) {
+        if (w.amount.isZero())
+            return;
+        const auto previous = Money::fromDb(
+            c.scalar(QStringLiteral("SELECT LastShouMoney FROM CarRepInfo WHERE FixNum = ?"), {fixNum}));
+        if (previous && !previous->isZero())
+            c.exec(QStringLiteral("INSERT INTO CarRepInfo_Change (FixNum, ZDman, ZDdate, Notes, PcName, SFlag) "
+                                  "VALUES (?, ?, ?, ?, ?, 0)"),
+                   {fixNum, operatorId, c.serverNow(), QStringLiteral("上次收款金额：") + previous->toPlainText(), pcName});
+        c.exec(QStringLiteral("UPDATE CarRepInfo SET SumShoukMoney = COALESCE(SumShoukMoney, 0) + ?, LastShouMoney = ?, "
+                              "SumQKMoney = COALESCE(SumMoneys, 0) - (COALESCE(SumShoukMoney, 0) + ?) WHERE FixNum = ?"),
+               {w.amount.toDb(), w.amount.toDb(), w.amount.toDb(), fixNum});
+    };
+    Money amount;
+    return finance::ShowFinSyInfo(fixNum, finance::SyKindRental, amount, QStringLiteral("租赁收款"), false, Money(),
+                                  bookInto)
+           && !amount.isZero();
+}
+
+bool CollectDeposit(qint64 fixNum, const std::optional<Money>& shownDeposit) {
+    if (!shownDeposit)
+        return refuse(QStringLiteral("请输入押金后收银！"));
+    auto& conn = core::DM_data->conn();
+    {
+        db::Query q(conn, QStringLiteral("SELECT DanjuFlags, YajinMoneys FROM CarRepInfo WHERE FixNum = ?"));
+        q.bind(fixNum).exec();
+        if (!q.next())
+            return refuse(QStringLiteral("单据不存在，可能已被删除！"));
+        if (q.integer(0) & FlagDepositTaken)
+            return refuse(QStringLiteral("已经收取押金，不能重复收取！"));
+        if (differs(shownDeposit, q.money(1)))
+            return refuse(QStringLiteral("押金金额不符，请重新保存后再收取！"));
+    }
+    if (!shownDeposit->magnitudeAtLeast(1))
+        return false;
+    // The bit is set only while it is still clear, so a second workstation taking the same
+    // deposit at the same time is refused and its receipt is not written.
+    const auto markTaken = [fixNum](db::Connection& c, const finance::WrittenReceipt&) {
+        if (c.exec(QStringLiteral("UPDATE CarRepInfo SET DanjuFlags = DanjuFlags | ?, "
+                                  "SyYajinMoney = YajinMoneys - COALESCE(YTYajinMoney, 0) "
+                                  "WHERE FixNum = ? AND DanjuFlags & ? = 0"),
+                   {int(FlagDepositTaken), fixNum, int(FlagDepositTaken)})
+            != 1)
+            throw core::Refusal(QStringLiteral("已经收取押金，不能重复收取！"));
+    };
+    Money amount;
+    return finance::ShowFinSyInfo(fixNum, finance::SyKindRental, amount, QStringLiteral("租赁收押金"), false,
+                                  *shownDeposit, markTaken);
+}
+
+QString OrderMoneyText(const OrderMoneyState& s) {
+    QString text;
+    if (s.danjuFlags & FlagDepositTaken) {
+        text = QStringLiteral("押金已收");
+        if (!s.refunded.isZero() && !s.remaining.isZero())
+            text += QStringLiteral("<已退%1元 剩余%2元>").arg(s.refunded.toText2(), s.remaining.toText2());
+        else if (!s.refunded.isZero())
+            text += QStringLiteral("<已退完%1元>").arg(s.refunded.toText2());
+        else
+            text += s.remaining.toText2() + QStringLiteral("元");
+    } else {
+        text = QStringLiteral("押金未收");
+    }
+    return text + QStringLiteral("、其他应收%1元<已收%2元、欠款%3元>")
+                      .arg(s.sumMoneys.toText2(), s.collected.toText2(), s.owed.toText2());
+}
+
+} // namespace rental

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "db/Money.h"
+
+#include <QString>
+#include <optional>
+
+namespace rental {
+
+// Money taken on a saved rental order through the receipt dialog. The receipt, the order's
+// running totals, its "deposit taken" bit and the change row are written in one transaction, or
+// nothing (the dialog cancelled, a check or the database refused).
+
+// "租金收银": the amounts shown in the window must be the stored ones (else the operator saves
+// first); the operator types the amount in the receipt dialog. On a save the order's collected
+// total grows by the amount, the last collection becomes the amount, the amount owed follows, and
+// from the second collection on a change row names the previous amount. True when money was taken.
+bool CollectRent(qint64 fixNum, const std::optional<Money>& shownRent, const std::optional<Money>& shownDriverFee);
+
+// "押金收银": the shown deposit, taken once per order; the receipt dialog shows it fixed. True
+// when the deposit was taken (bit 8 set with the receipt).
+bool CollectDeposit(qint64 fixNum, const std::optional<Money>& shownDeposit);
+
+// The money line of the order window: "押金已收…、其他应收…元<已收…元、欠款…元>".
+struct OrderMoneyState {
+    int danjuFlags = 0;
+    Money sumMoneys, collected, owed, refunded, remaining;
+};
+QString OrderMoneyText(const OrderMoneyState& state);
+
+} // namespace rental

@@ -1,0 +1,37 @@
+#include "rental/OrderSave.h"
+
+#include "core/base/Ucommon.h"
+#include "core/base/UntDM_data.h"
+#include "db/Connection.h"
+#include "db/Query.h"
+#include "rental/OwnerMessages.h"
+
+namespace rental {
+
+bool CheckOrderCar(db::Connection& conn, const QString& plate) {
+    db::Query q(conn, QStringLiteral("SELECT CarFlag FROM CarListInfo WHERE CarCPH = ?"));
+    q.bind(plate.trimmed()).exec();
+    const QString title = QStringLiteral("系统提示");
+    if (!q.next()) {
+        core::ShowBox(title, QStringLiteral("车辆 %1 不在车辆档案中，请重新选择车辆！").arg(plate.trimmed()),
+                      ui::Icon::Information);
+        return false;
+    }
+    if (q.integer(0) & 1) {
+        core::ShowBox(title, QStringLiteral("车辆 %1 已清理，不能租赁！").arg(plate.trimmed()), ui::Icon::Information);
+        return false;
+    }
+    return true;
+}
+
+server::SavedDocument SaveOrder(db::Connection& conn, server::DocumentRecord& order, qint64 callId) {
+    db::Transaction tx(conn);
+    const server::SavedDocument saved = server::P_RepZulinInfoSave(conn, order, core::DM_data->LoginUserID);
+    if (callId > 0)
+        conn.exec(QStringLiteral("UPDATE RepInfo_TelReced SET FixCode = ? WHERE ComeID = ?"), {saved.carCode, callId});
+    SendGuakaoMsgAfterSave(conn, int(saved.fixNum));
+    tx.commit();
+    return saved;
+}
+
+} // namespace rental

@@ -1,0 +1,17 @@
+#pragma once
+
+#include "rental/server/DocumentSave.h"
+
+namespace rental {
+
+// Whether the plate names a car of the register that may be rented (not disposed); otherwise
+// says so. The order window asks before it saves.
+bool CheckOrderCar(db::Connection& conn, const QString& plate);
+
+// Saves a rental order with what belongs to its save, in one transaction: the order
+// (P_RepZulinInfoSave), the link of the incoming call it was taken for (callId > 0), and the
+// message to the owner of an affiliated car (switch 24). Either all of it is written or nothing.
+// Refusals of the server (db::Refused) and database errors propagate.
+server::SavedDocument SaveOrder(db::Connection& conn, server::DocumentRecord& order, qint64 callId);
+
+} // namespace rental

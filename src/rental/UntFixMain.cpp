@@ -1,0 +1,743 @@
+#include "rental/UntFixMain.h"
+
+#include "core/admin/DiquSelect.h"
+#include "core/base/OperationLog.h"
+#include "core/base/Refusal.h"
+#include "core/base/Ucommon.h"
+#include "core/base/UiHooks.h"
+#include "core/base/UntDM_data.h"
+#include "core/widgets/ComboFillers.h"
+#include "core/widgets/DateEdit.h"
+#include "core/widgets/EnterNavigation.h"
+#include "core/widgets/FormControls.h"
+#include "core/widgets/FormStyle.h"
+#include "core/widgets/MoneyEdit.h"
+#include "customers/CustomerPicker.h"
+#include "db/Connection.h"
+#include "db/Error.h"
+#include "db/Query.h"
+#include "fleet/FixPmxhSelect.h"
+#include "rental/DocumentFlags.h"
+#include "rental/OrderMoney.h"
+#include "rental/OrderSave.h"
+#include "rental/ScheduleCheck.h"
+#include "rental/SharedRoutines.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QStyle>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace rental {
+
+namespace {
+
+const QString kCaption = QStringLiteral("租赁单");
+const QString kTitle = QStringLiteral("系统提示");
+const QStringList kModes{QStringLiteral("按天短租"), QStringLiteral("按天中租"), QStringLiteral("按天长租"),
+                         QStringLiteral("按时"),     QStringLiteral("按分"),     QStringLiteral("按次")};
+constexpr int kModeHour = 3;
+constexpr int kModeMinute = 4;
+constexpr int kModeUse = 5;
+
+// Dictionary lists of the order window.
+constexpr int kDictIdType = 1;
+constexpr int kDictPurpose = 12;
+constexpr int kDictSource = 13;
+constexpr int kDictAccessories = 26;
+
+// Staff kinds of the staff lists.
+constexpr int kStaffDriver = 0;
+constexpr int kStaffSalesman = 1;
+constexpr int kStaffHandler = 3;
+
+bool tell(const QString& text) {
+    core::ShowBox(kTitle, text, ui::Icon::Information);
+    return false;
+}
+
+QString staffCode(const QComboBox* combo) {
+    return combo->currentIndex() >= 0 ? combo->currentData(core::kComboCodeRole).toString().trimmed() : QString();
+}
+
+void selectText(QComboBox* combo, const QString& text) {
+    combo->setCurrentIndex(text.isEmpty() ? -1 : combo->findText(text));
+    if (combo->currentIndex() < 0 && combo->isEditable())
+        combo->setEditText(text);
+}
+
+QString comboText(const QComboBox* combo) {
+    return combo->currentText().trimmed();
+}
+
+// Amounts show with two decimals and empty when zero; unit prices keep every stored decimal.
+void showAmount(core::TMoneyEdit* edit, const std::optional<Money>& value) {
+    edit->setMoney(value && !value->isZero() ? value : std::nullopt);
+    if (value && !value->isZero())
+        edit->setText(value->toText2());
+}
+
+void showPrice(core::TMoneyEdit* edit, const std::optional<Money>& value) {
+    edit->setMoney(value && !value->isZero() ? value : std::nullopt);
+}
+
+std::optional<int> countOf(const core::TCountEdit* edit) {
+    const auto n = edit->count();
+    return n ? std::optional<int>(int(*n)) : std::nullopt;
+}
+
+} // namespace
+
+TFrmFixInfo::TFrmFixInfo(qint64 id, core::DataGrid* list, const QString& phone, qint64 callId, const QString& plate)
+    : DocumentWindow(kCaption), phone_(phone.trimmed()), callId_(callId), plate_(plate.trimmed()) {
+    setObjectName(QStringLiteral("TFrmFixInfo"));
+    setCurrentId(id);
+    buildForm();
+    attachList(list, btnPrior, btnNext);
+    fillLists();
+    core::SetFormStyle(this);
+    core::InstallEnterNavigation(this);
+    guardEdits();
+    ClearOrderForm(false);
+}
+
+void TFrmFixInfo::buildForm() {
+    const auto line = [this](QLineEdit*& e, const char* name, bool readOnly = false) {
+        e = core::NewLineEdit(this, name);
+        e->setReadOnly(readOnly);
+    };
+    const auto combo = [this](QComboBox*& c, const char* name) {
+        c = new QComboBox(this);
+        c->setObjectName(QString::fromLatin1(name));
+    };
+    const auto money = [this](core::TMoneyEdit*& e, const char* name) {
+        e = new core::TMoneyEdit(this);
+        e->setObjectName(QString::fromLatin1(name));
+    };
+    const auto count = [this](core::TCountEdit*& e, const char* name) {
+        e = new core::TCountEdit(this);
+        e->setObjectName(QString::fromLatin1(name));
+    };
+    const auto date = [this](core::TDateEdit*& e, const char* name) {
+        e = new core::TDateEdit(core::TDateEdit::DateTime, this);
+        e->setObjectName(QString::fromLatin1(name));
+    };
+    const auto pickAction = [this](QLineEdit* edit, auto slot) {
+        QAction* pick = edit->addAction(style()->standardIcon(QStyle::SP_FileDialogContentsView),
+                                        QLineEdit::TrailingPosition);
+        connect(pick, &QAction::triggered, this, slot);
+    };
+
+    line(CarCode, "CarCode", true);
+    line(YdCarCode, "YdCarCode");
+    combo(DepartID, "DepartID");
+    LabelFlag = new QLabel(this);
+    LabelFlag->setObjectName(QStringLiteral("LabelFlag"));
+    LabelMoneys = new QLabel(this);
+    LabelMoneys->setObjectName(QStringLiteral("LabelMoneys"));
+    line(CustomCode, "CustomCode");
+    line(UserName, "UserName");
+    combo(UserType, "UserType");
+    line(MobilePhone, "MobilePhone");
+    line(UserTele, "UserTele");
+    line(UserAddress, "UserAddress");
+    combo(ZhengjianType, "ZhengjianType");
+    line(ZhengjianCode, "ZhengjianCode");
+    combo(InfoCome, "InfoCome");
+    combo(Yongtu, "Yongtu");
+    line(JieshaoPenson, "JieshaoPenson");
+    line(CarCPH, "CarCPH");
+    line(CarPmtype, "CarPmtype", true);
+    line(CarName, "CarName", true);
+    line(CarYanse, "CarYanse", true);
+    line(RanyouType, "RanyouType", true);
+    line(FadongCode, "FadongCode", true);
+    line(ChejiaCode, "ChejiaCode", true);
+    ChejiaCode->hide();
+    date(CarDate, "CarDate");
+    CarDate->setReadOnly(true);
+    combo(QixianType, "QixianType");
+    QixianType->addItems(kModes);
+    date(CarBeginDate, "CarBeginDate");
+    date(CarEndDate, "CarEndDate");
+    money(CarDayPrice, "CarDayPrice");
+    money(DayMaxLichen, "DayMaxLichen");
+    money(LichenPrice, "LichenPrice");
+    count(UsHourBegin, "UsHourBegin");
+    money(UsHourCaoPrice, "UsHourCaoPrice");
+    count(UsMinBegin, "UsMinBegin");
+    money(UsMinCaoPrice, "UsMinCaoPrice");
+    count(UsCarNumber, "UsCarNumber");
+    money(DaijiaPrice, "DaijiaPrice");
+    money(DaijiaMoney, "DaijiaMoney");
+    money(YajinMoneys, "YajinMoneys");
+    money(ZujinMoneys, "ZujinMoneys");
+    money(KDSumMoney, "KDSumMoney");
+    KDSumMoney->setReadOnly(true);
+    combo(YewuMan, "YewuMan");
+    combo(YewuMan2, "YewuMan2");
+    combo(JSMan, "JSMan");
+    combo(DaijiaMan, "DaijiaMan");
+    combo(DaijiaMan2, "DaijiaMan2");
+    SuicarFujian = new QListWidget(this);
+    SuicarFujian->setObjectName(QStringLiteral("SuicarFujian"));
+    SuicarFujian->setFlow(QListView::LeftToRight);
+    SuicarFujian->setWrapping(true);
+    SuicarFujian->setMaximumHeight(60);
+    line(TeshuNote, "TeshuNote");
+    Notes = new QPlainTextEdit(this);
+    Notes->setObjectName(QStringLiteral("Notes"));
+    Notes->setMaximumHeight(60);
+    line(QuCarAddress, "QuCarAddress");
+    line(HuanCarAddress, "HuanCarAddress");
+
+    // Totals drive prices (switch 28): the operator types rent and driver fee and the unit
+    // prices follow; otherwise the unit prices drive the totals.
+    const bool totalsDrive = core::GetSysbaseValue(28) == 1;
+    CarDayPrice->setReadOnly(totalsDrive);
+    DaijiaPrice->setReadOnly(totalsDrive);
+    ZujinMoneys->setReadOnly(!totalsDrive);
+    DaijiaMoney->setReadOnly(!totalsDrive);
+
+    const auto group = [this](const QString& title, const QList<std::pair<QString, QWidget*>>& fields, int columns) {
+        auto* box = new QGroupBox(title, this);
+        auto* grid = new QGridLayout(box);
+        int i = 0;
+        for (const auto& [label, field] : fields) {
+            const int row = i / columns;
+            const int col = (i % columns) * 2;
+            grid->addWidget(new QLabel(label, box), row, col, Qt::AlignRight);
+            grid->addWidget(field, row, col + 1);
+            ++i;
+        }
+        return box;
+    };
+    auto* header = new QHBoxLayout;
+    for (const auto& [label, w] : QList<std::pair<QString, QWidget*>>{
+             {QStringLiteral("租赁单号"), CarCode}, {QStringLiteral("预约单号"), YdCarCode},
+             {QStringLiteral("服务门店"), DepartID}, {QStringLiteral("租赁日期"), CarDate}}) {
+        header->addWidget(new QLabel(label, this));
+        header->addWidget(w);
+    }
+    header->addWidget(LabelFlag);
+    QGroupBox* customer = group(QStringLiteral("客户信息"),
+                                {{QStringLiteral("客户编号"), CustomCode},
+                                 {QStringLiteral("客户名称"), UserName},
+                                 {QStringLiteral("客户类型"), UserType},
+                                 {QStringLiteral("手机号码"), MobilePhone},
+                                 {QStringLiteral("备用电话"), UserTele},
+                                 {QStringLiteral("联系地址"), UserAddress},
+                                 {QStringLiteral("证件类型"), ZhengjianType},
+                                 {QStringLiteral("证件号码"), ZhengjianCode},
+                                 {QStringLiteral("信息来源"), InfoCome},
+                                 {QStringLiteral("租赁用途"), Yongtu},
+                                 {QStringLiteral("介 绍 人"), JieshaoPenson}},
+                                3);
+    QGroupBox* car = group(QStringLiteral("车辆信息"),
+                           {{QStringLiteral("车 牌 号"), CarCPH},
+                            {QStringLiteral("车辆类型"), CarPmtype},
+                            {QStringLiteral("车辆名称"), CarName},
+                            {QStringLiteral("车辆颜色"), CarYanse},
+                            {QStringLiteral("油电类型"), RanyouType},
+                            {QStringLiteral("发动机号"), FadongCode}},
+                           3);
+    QGroupBox* billing = group(QStringLiteral("租赁信息"),
+                               {{QStringLiteral("计费模式"), QixianType},
+                                {QStringLiteral("租车期限"), CarBeginDate},
+                                {QStringLiteral("至"), CarEndDate},
+                                {QStringLiteral("租赁单价"), CarDayPrice},
+                                {QStringLiteral("日限里程"), DayMaxLichen},
+                                {QStringLiteral("超限单价"), LichenPrice},
+                                {QStringLiteral("可用小时"), UsHourBegin},
+                                {QStringLiteral("超时单价"), UsHourCaoPrice},
+                                {QStringLiteral("可用分钟"), UsMinBegin},
+                                {QStringLiteral("超分单价"), UsMinCaoPrice},
+                                {QStringLiteral("用车次数"), UsCarNumber},
+                                {QStringLiteral("代驾单价"), DaijiaPrice},
+                                {QStringLiteral("应收代驾"), DaijiaMoney},
+                                {QStringLiteral("应收押金"), YajinMoneys},
+                                {QStringLiteral("应收租金"), ZujinMoneys},
+                                {QStringLiteral("合计应收"), KDSumMoney}},
+                               3);
+    QGroupBox* staff = group(QStringLiteral("人员信息"),
+                             {{QStringLiteral("业务人员"), YewuMan},
+                              {QStringLiteral("业务人员2"), YewuMan2},
+                              {QStringLiteral("经 手 人"), JSMan},
+                              {QStringLiteral("代驾人员"), DaijiaMan},
+                              {QStringLiteral("代驾人员2"), DaijiaMan2}},
+                             3);
+    QGroupBox* other = group(QStringLiteral("其他信息"),
+                             {{QStringLiteral("随车附件"), SuicarFujian},
+                              {QStringLiteral("特殊要求"), TeshuNote},
+                              {QStringLiteral("取车地址"), QuCarAddress},
+                              {QStringLiteral("还车地址"), HuanCarAddress},
+                              {QStringLiteral("备    注"), Notes}},
+                             1);
+
+    btnRent = core::NewPushButton(this, "btnRent", QStringLiteral("租金收银"));
+    btnDeposit = core::NewPushButton(this, "btnDeposit", QStringLiteral("押金收银"));
+    connect(btnRent, &QPushButton::clicked, this, &TFrmFixInfo::CollectRentClick);
+    connect(btnDeposit, &QPushButton::clicked, this, &TFrmFixInfo::CollectDepositClick);
+    auto* side = new QVBoxLayout;
+    side->addWidget(btnRent);
+    side->addWidget(btnDeposit);
+    side->addStretch();
+
+    btnSave = core::NewPushButton(this, "btnSave", QStringLiteral("保存"));
+    btnClose = core::NewPushButton(this, "btnClose", QStringLiteral("关闭"));
+    btnPrior = core::NewPushButton(this, "btnPrior", QStringLiteral("上一条"));
+    btnNext = core::NewPushButton(this, "btnNext", QStringLiteral("下一条"));
+    btnNew = new QToolButton(this);
+    btnNew->setObjectName(QStringLiteral("btnNew"));
+    btnNew->setText(QStringLiteral("新建"));
+    btnNew->setPopupMode(QToolButton::InstantPopup);
+    auto* newMenu = new QMenu(btnNew);
+    core::AddMenuAction(newMenu, "N_NewOrder", QStringLiteral("录入新单"), this, [this] { startNew(false); });
+    core::AddMenuAction(newMenu, "N_SameCustomer", QStringLiteral("当前信息"), this, [this] { startNew(true); });
+    btnNew->setMenu(newMenu);
+    connect(btnSave, &QPushButton::clicked, this, &TFrmFixInfo::btnSaveClick);
+    connect(btnClose, &QPushButton::clicked, this, &QWidget::close);
+    connect(btnPrior, &QPushButton::clicked, this, &DocumentWindow::prior);
+    connect(btnNext, &QPushButton::clicked, this, &DocumentWindow::next);
+    auto* bottom = new QHBoxLayout;
+    bottom->addWidget(LabelMoneys, 1);
+    for (QWidget* b : std::initializer_list<QWidget*>{btnPrior, btnNew, btnNext, btnSave, btnClose})
+        bottom->addWidget(b);
+
+    auto* body = new QVBoxLayout;
+    for (QWidget* box : {customer, car, billing, staff, other})
+        body->addWidget(box);
+    auto* middle = new QHBoxLayout;
+    middle->addLayout(body, 1);
+    middle->addLayout(side);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(header);
+    layout->addLayout(middle);
+    layout->addLayout(bottom);
+
+    // Customer: picked from the customer list, or typed and left.
+    pickAction(CustomCode, [this] {
+        if (const auto code = customers::PickCustomerCode()) {
+            CustomCode->setText(*code);
+            FillCustomer(code->trimmed());
+        }
+    });
+    connect(CustomCode, &QLineEdit::editingFinished, this, [this] {
+        if (CustomCode->isModified() && !CustomCode->text().trimmed().isEmpty())
+            FillCustomer(CustomCode->text().trimmed());
+        CustomCode->setModified(false);
+    });
+    connect(ZhengjianCode, &QLineEdit::editingFinished, this, [this] {
+        if (ZhengjianCode->isModified())
+            CheckHeimingdan(ZhengjianCode->text().trimmed());
+        ZhengjianCode->setModified(false);
+    });
+    pickAction(UserAddress, [this] { core::ShowDiquSelect(UserAddress, UserAddress->width()); });
+    // Car: the rentable-car picker drops under the plate; leaving the plate prices the car.
+    pickAction(CarCPH, [this] {
+        if (auto* picker = fleet::ShowFixPmxhSelect(CarCPH, 576))
+            connect(picker, &QObject::destroyed, this, [this] { FillCarPrice(CarCPH->text().trimmed(), 0); });
+    });
+    connect(CarCPH, &QLineEdit::editingFinished, this, [this] { FillCarPrice(CarCPH->text().trimmed(), 0); });
+    connect(QixianType, &QComboBox::activated, this, [this] { FillCarPrice(CarCPH->text().trimmed(), 1); });
+    for (core::TDateEdit* d : {CarBeginDate, CarEndDate})
+        connect(d, &QLineEdit::editingFinished, this, &TFrmFixInfo::CalcOrderMoney);
+    for (core::TMoneyEdit* m : {CarDayPrice, DaijiaPrice, ZujinMoneys, DaijiaMoney, YajinMoneys})
+        connect(m, &QLineEdit::textEdited, this, &TFrmFixInfo::CalcOrderMoney);
+    connect(UsCarNumber, &QLineEdit::textEdited, this, &TFrmFixInfo::CalcOrderMoney);
+}
+
+void TFrmFixInfo::fillLists() {
+    core::FillCustomTypeCombo(UserType);
+    core::FillSBCombo(ZhengjianType, kDictIdType, true);
+    core::FillSBCombo(InfoCome, kDictSource, true);
+    core::FillSBCombo(Yongtu, kDictPurpose, true);
+    core::FillClientDepartCombo(DepartID, 2);
+    core::FillPensonCombo(JSMan, kStaffHandler);
+    core::FillPensonCombo(DaijiaMan, kStaffDriver);
+    core::FillPensonCombo(DaijiaMan2, kStaffDriver);
+    core::FillPensonCombo(YewuMan, kStaffSalesman);
+    core::FillPensonCombo(YewuMan2, kStaffSalesman);
+    core::FillSBCheckList(SuicarFujian, {}, kDictAccessories);
+}
+
+int TFrmFixInfo::modeIndex() const {
+    return QixianType->currentIndex();
+}
+
+void TFrmFixInfo::applyUsageFields() {
+    const int mode = modeIndex();
+    const bool settled = LabelFlag->text() == QStringLiteral("已结算");
+    UsHourBegin->setEnabled(!settled && mode == kModeHour);
+    UsHourCaoPrice->setEnabled(!settled && mode == kModeHour);
+    UsMinBegin->setEnabled(!settled && mode == kModeMinute);
+    UsMinCaoPrice->setEnabled(!settled && mode == kModeMinute);
+    UsCarNumber->setEnabled(!settled && mode == kModeUse);
+}
+
+void TFrmFixInfo::clearForm(bool keepCustomer) {
+    ClearOrderForm(keepCustomer);
+}
+
+void TFrmFixInfo::ClearOrderForm(bool keepCustomer) {
+    const QList<QWidget*> customerFields{CustomCode, UserName, UserType, MobilePhone, UserTele, UserAddress,
+                                         ZhengjianType, ZhengjianCode, InfoCome, Yongtu, JieshaoPenson};
+    for (QLineEdit* e : findChildren<QLineEdit*>()) {
+        if (qobject_cast<QComboBox*>(e->parentWidget()) || (keepCustomer && customerFields.contains(e)))
+            continue;
+        e->clear();
+    }
+    for (QComboBox* c : findChildren<QComboBox*>())
+        if (!(keepCustomer && customerFields.contains(c)) && c != QixianType)
+            c->setCurrentIndex(-1);
+    Notes->clear();
+    server::DocumentRecord kept;
+    if (keepCustomer) {
+        // The further contacts and the guarantor stay with the customer; the WeChat account does not.
+        kept = loaded_;
+        kept.WeixinCode.clear();
+    }
+    loaded_ = server::DocumentRecord{};
+    if (keepCustomer) {
+        loaded_.Email = kept.Email;
+        loaded_.QQCode = kept.QQCode;
+        loaded_.BankInfo = kept.BankInfo;
+        loaded_.Zhifubao = kept.Zhifubao;
+        loaded_.DanbaoRen = kept.DanbaoRen;
+        loaded_.DanbaoTel = kept.DanbaoTel;
+        loaded_.DanbaoAdder = kept.DanbaoAdder;
+        loaded_.DanbaoZJ = kept.DanbaoZJ;
+        loaded_.DanbaoGs = kept.DanbaoGs;
+        loaded_.DanbaoZJCode = kept.DanbaoZJCode;
+    }
+    pricedPlate_.clear();
+    importedReservation_.clear();
+    sealed_ = false;
+    CarDate->setDateTime(core::GetServerDateTime());
+    core::SelectComboCode(JSMan, core::DM_data->LoginUserID);
+    if (!keepCustomer)
+        MobilePhone->setText(phone_);
+    QixianType->setCurrentIndex(0);
+    pricedMode_ = QixianType->currentText();
+    DepartID->setCurrentIndex(core::FindComboID(DepartID, core::DM_data->LoginDepartID));
+    for (int i = 0; i < SuicarFujian->count(); ++i)
+        SuicarFujian->item(i)->setCheckState(Qt::Unchecked);
+    YajinMoneys->setReadOnly(false);
+    LabelFlag->clear();
+    LabelMoneys->clear();
+    if (!plate_.isEmpty()) {
+        CarCPH->setText(plate_);
+        FillCarPrice(plate_, 0);
+    }
+    LoadOrder(currentId());
+    markSaved();
+}
+
+void TFrmFixInfo::showRecord(const server::DocumentRecord& r) {
+    CarCode->setText(r.CarCode);
+    YdCarCode->setText(r.YdCarCode);
+    DepartID->setCurrentIndex(r.DepartID ? core::FindComboID(DepartID, *r.DepartID) : -1);
+    CarDate->setDateTime(r.CarDate);
+    CustomCode->setText(r.CustomCode);
+    UserName->setText(r.UserName);
+    selectText(UserType, r.UserType);
+    MobilePhone->setText(r.MobilePhone);
+    UserTele->setText(r.UserTele);
+    UserAddress->setText(r.UserAddress);
+    selectText(ZhengjianType, r.ZhengjianType);
+    ZhengjianCode->setText(r.ZhengjianCode);
+    selectText(InfoCome, r.InfoCome);
+    selectText(Yongtu, r.Yongtu);
+    JieshaoPenson->setText(r.JieshaoPenson);
+    CarCPH->setText(r.CarCPH);
+    CarPmtype->setText(r.CarPmtype);
+    CarName->setText(r.CarName);
+    CarYanse->setText(r.CarYanse);
+    RanyouType->setText(r.RanyouType);
+    FadongCode->setText(r.FadongCode);
+    ChejiaCode->setText(r.ChejiaCode);
+    QixianType->setCurrentIndex(kModes.indexOf(r.QixianType));
+    CarBeginDate->setDateTime(r.CarBeginDate);
+    CarEndDate->setDateTime(r.CarEndDate);
+    const int mode = modeIndex();
+    UsHourBegin->setCount(mode == kModeHour && r.UsHourBegin ? std::optional<qint64>(*r.UsHourBegin) : std::nullopt);
+    showAmount(UsHourCaoPrice, mode == kModeHour ? r.UsHourCaoPrice : std::nullopt);
+    UsMinBegin->setCount(mode == kModeMinute && r.UsMinBegin ? std::optional<qint64>(*r.UsMinBegin) : std::nullopt);
+    showAmount(UsMinCaoPrice, mode == kModeMinute ? r.UsMinCaoPrice : std::nullopt);
+    UsCarNumber->setCount(mode == kModeUse && r.UsCarNumber ? std::optional<qint64>(*r.UsCarNumber) : std::nullopt);
+    showAmount(DayMaxLichen, r.DayMaxLichen);
+    showAmount(LichenPrice, r.LichenPrice);
+    showAmount(YajinMoneys, r.YajinMoneys);
+    showAmount(ZujinMoneys, r.ZujinMoneys);
+    showAmount(KDSumMoney, r.KDSumMoney);
+    showAmount(DaijiaMoney, r.DaijiaMoney);
+    showPrice(CarDayPrice, r.CarDayPrice);
+    showPrice(DaijiaPrice, r.DaijiaPrice);
+    core::SelectComboCode(YewuMan, r.YewuMan);
+    core::SelectComboCode(YewuMan2, r.YewuMan2);
+    core::SelectComboCode(JSMan, r.JSMan);
+    core::SelectComboCode(DaijiaMan, r.DaijiaMan);
+    core::SelectComboCode(DaijiaMan2, r.DaijiaMan2);
+    core::FillSBCheckList(SuicarFujian, r.SuicarFujian, kDictAccessories);
+    TeshuNote->setText(r.TeshuNote);
+    Notes->setPlainText(r.Notes);
+    QuCarAddress->setText(r.QuCarAddress);
+    HuanCarAddress->setText(r.HuanCarAddress);
+}
+
+void TFrmFixInfo::LoadOrder(qint64 id) {
+    if (id > 0) {
+        const auto record = server::LoadDocument(core::DM_data->conn(), id);
+        if (record && record->FixType == KindRental) {
+            loaded_ = *record;
+            showRecord(*record);
+            pricedPlate_ = record->CarCPH;
+            pricedMode_ = QixianType->currentText();
+            importedReservation_ = record->YdCarCode;
+            sealed_ = (record->DanjuFlags & FlagSealed) != 0;
+            YajinMoneys->setReadOnly((record->DanjuFlags & FlagDepositTaken) != 0);
+            RefreshOrderStatus();
+        } else {
+            setCurrentId(-1);
+            tell(QStringLiteral("单据不存在，可能已被删除！"));
+        }
+    }
+    applyUsageFields();
+    updateButtons();
+}
+
+void TFrmFixInfo::updateButtons() {
+    const auto& rights = core::DM_data->RightFlags;
+    btnSave->setEnabled(rights[core::QxZulinFendanEdit] || !sealed_);
+}
+
+bool TFrmFixInfo::FillCustomer(const QString& code) {
+    db::Query q(core::DM_data->conn(),
+                QStringLiteral("SELECT CustomType, CustomName, CustomTel, CustomByTel, CustomAdder, Zhengjian, "
+                               "ZhengjianCode, JszCode, Email, Weixin, QQ, GSBankInfo, DanbaoRen, DanbaoTel, "
+                               "DanbaoAdder, DanbaoZJ, DanbaoZJCode, DanbaoGs FROM CustomInfo WHERE CustomCode = ?"));
+    q.bind(code).exec();
+    if (!q.next()) {
+        // A mismatched customer must never stay on screen under another code.
+        for (QLineEdit* e : {UserName, MobilePhone, UserTele, UserAddress, ZhengjianCode, JieshaoPenson})
+            e->clear();
+        for (QComboBox* c : {UserType, ZhengjianType})
+            c->setCurrentIndex(-1);
+        return tell(QStringLiteral("客户编号 %1 不存在！").arg(code));
+    }
+    UserType->setCurrentIndex(q.isNull(0) ? -1 : core::FindComboID(UserType, int(q.integer(0))));
+    UserName->setText(q.text(1).trimmed());
+    MobilePhone->setText(q.text(2).trimmed());
+    UserTele->setText(q.text(3).trimmed());
+    UserAddress->setText(q.text(4).trimmed());
+    selectText(ZhengjianType, q.text(5).trimmed());
+    ZhengjianCode->setText(q.text(6).trimmed());
+    JieshaoPenson->setText(q.text(7).trimmed());
+    loaded_.Email = q.text(8).trimmed();
+    loaded_.WeixinCode = q.text(9).trimmed();
+    loaded_.QQCode = q.text(10).trimmed();
+    loaded_.BankInfo = q.text(11).trimmed();
+    loaded_.DanbaoRen = q.text(12).trimmed();
+    loaded_.DanbaoTel = q.text(13).trimmed();
+    loaded_.DanbaoAdder = q.text(14).trimmed();
+    loaded_.DanbaoZJ = q.text(15).trimmed();
+    loaded_.DanbaoZJCode = q.text(16).trimmed();
+    loaded_.DanbaoGs = q.text(17).trimmed();
+    if (core::GetSysbaseValue(19) == 1 && core::GetSysbaseValue(28) == 0 && !CarCPH->text().trimmed().isEmpty())
+        FillCarPrice(CarCPH->text().trimmed(), 2);
+    return true;
+}
+
+void TFrmFixInfo::RefreshOrderStatus() {
+    db::Query q(core::DM_data->conn(),
+                QStringLiteral("SELECT DanjuFlags, SumMoneys, SumShoukMoney, SumQKMoney, YTYajinMoney, SyYajinMoney "
+                               "FROM CarRepInfo WHERE FixNum = ?"));
+    q.bind(currentId()).exec();
+    if (!q.next())
+        return;
+    OrderMoneyState s;
+    s.danjuFlags = int(q.integer(0));
+    s.sumMoneys = q.money(1).value_or(Money());
+    s.collected = q.money(2).value_or(Money());
+    s.owed = q.money(3).value_or(Money());
+    s.refunded = q.money(4).value_or(Money());
+    s.remaining = q.money(5).value_or(Money());
+    LabelMoneys->setText(OrderMoneyText(s));
+}
+
+bool TFrmFixInfo::CheckAction(core::RightFlag right) {
+    if (CarCode->text().trimmed().isEmpty() || currentId() < 1)
+        return false;
+    const auto& rights = core::DM_data->RightFlags;
+    if (!rights[right])
+        return tell(QStringLiteral("你没有权限操作此功能！"));
+    if (sealed_ && !rights[core::QxZulinFendanEdit])
+        return tell(QStringLiteral("已经封单不能在修改！"));
+    return true;
+}
+
+bool TFrmFixInfo::ValidateOrder() {
+    if (DepartID->currentIndex() < 0)
+        return tell(QStringLiteral("请选择服务门店！"));
+    if (UserName->text().trimmed().isEmpty())
+        return tell(QStringLiteral("请输入客户名称！"));
+    if (MobilePhone->text().trimmed().isEmpty())
+        return tell(QStringLiteral("手机号码必须输入！"));
+    if (CarCPH->text().trimmed().isEmpty())
+        return tell(QStringLiteral("请选择车辆信息！"));
+    if (!CarBeginDate->hasValue() || !CarEndDate->hasValue())
+        return tell(QStringLiteral("请输入正确的租车期限！"));
+    const int mode = modeIndex();
+    if (mode == kModeHour && UsHourBegin->text().trimmed().isEmpty())
+        return tell(QStringLiteral("请输入可用小时！"));
+    if (mode == kModeMinute && UsMinBegin->text().trimmed().isEmpty())
+        return tell(QStringLiteral("请输入可用分钟！"));
+    if (mode == kModeUse && UsCarNumber->text().trimmed().isEmpty())
+        UsCarNumber->setText(QStringLiteral("1"));
+    return true;
+}
+
+server::DocumentRecord TFrmFixInfo::collect() const {
+    server::DocumentRecord r = loaded_;
+    r.FixNum = currentId() > 0 ? currentId() : -1;
+    r.FixType = KindRental;
+    r.CarDate = CarDate->hasValue() ? CarDate->dateTime() : core::GetServerDateTime();
+    r.YdCarCode = YdCarCode->text().trimmed();
+    const int depart = core::GetComboID(DepartID);
+    r.DepartID = depart >= 0 && DepartID->currentIndex() >= 0 ? std::optional<int>(depart) : std::nullopt;
+    r.UserType = comboText(UserType);
+    r.CustomCode = CustomCode->text().trimmed();
+    r.UserName = UserName->text().trimmed();
+    r.UserAddress = UserAddress->text().trimmed();
+    r.MobilePhone = MobilePhone->text().trimmed();
+    r.ZhengjianType = comboText(ZhengjianType);
+    r.ZhengjianCode = ZhengjianCode->text().trimmed();
+    r.UserTele = UserTele->text().trimmed();
+    r.InfoCome = comboText(InfoCome);
+    r.Yongtu = comboText(Yongtu);
+    r.JieshaoPenson = JieshaoPenson->text().trimmed();
+    r.CarCPH = CarCPH->text().trimmed();
+    r.CarPmtype = CarPmtype->text().trimmed();
+    r.CarName = CarName->text().trimmed();
+    r.CarYanse = CarYanse->text().trimmed();
+    r.RanyouType = RanyouType->text().trimmed();
+    r.FadongCode = FadongCode->text().trimmed();
+    r.ChejiaCode = ChejiaCode->text().trimmed();
+    r.DaijiaMan = staffCode(DaijiaMan);
+    r.DaijiaMan2 = staffCode(DaijiaMan2);
+    r.QixianType = comboText(QixianType);
+    r.CarBeginDate = CarBeginDate->dateTime();
+    r.CarEndDate = CarEndDate->dateTime();
+    r.SuicarFujian = core::GetCheckListText(SuicarFujian);
+    r.CarDayPrice = CarDayPrice->money();
+    r.DayMaxLichen = DayMaxLichen->money();
+    r.LichenPrice = LichenPrice->money();
+    r.YajinMoneys = YajinMoneys->money();
+    r.ZujinMoneys = ZujinMoneys->money();
+    r.KDSumMoney = KDSumMoney->money();
+    r.YewuMan = staffCode(YewuMan);
+    r.YewuMan2 = staffCode(YewuMan2);
+    r.JSMan = staffCode(JSMan);
+    r.TeshuNote = TeshuNote->text().trimmed();
+    r.Notes = Notes->toPlainText().trimmed();
+    r.DaijiaPrice = DaijiaPrice->money();
+    r.DaijiaMoney = DaijiaMoney->money();
+    r.QuCarAddress = QuCarAddress->text().trimmed();
+    r.HuanCarAddress = HuanCarAddress->text().trimmed();
+    const int mode = modeIndex();
+    r.UsHourBegin = mode == kModeHour ? countOf(UsHourBegin) : std::nullopt;
+    r.UsHourCaoPrice = mode == kModeHour ? UsHourCaoPrice->money() : std::nullopt;
+    r.UsMinBegin = mode == kModeMinute ? countOf(UsMinBegin) : std::nullopt;
+    r.UsMinCaoPrice = mode == kModeMinute ? UsMinCaoPrice->money() : std::nullopt;
+    r.UsCarNumber = mode == kModeUse ? std::optional<int>(countOf(UsCarNumber).value_or(1)) : std::nullopt;
+    return r;
+}
+
+bool TFrmFixInfo::Save() {
+    if (!core::CheckNumberEdits(this) || !ValidateOrder())
+        return false;
+    if (CarEndDate->dateTime() <= CarBeginDate->dateTime())
+        return tell(QStringLiteral("还车时间必须晚于取车时间！"));
+    // The stored rent and total always follow the prices shown.
+    CalcOrderMoney();
+    server::DocumentRecord order = collect();
+    const qint64 before = currentId();
+    try {
+        if (!CheckOrderCar(core::DM_data->conn(), order.CarCPH))
+            return false;
+        if (!CheckCarRecord(KindRental, int(order.FixNum), order.CarCPH, CarBeginDate->text(), CarEndDate->text(),
+                            order.YdCarCode))
+            return false;
+        const server::SavedDocument saved = SaveOrder(core::DM_data->conn(), order, callId_);
+        setCurrentId(saved.fixNum);
+        CarCode->setText(saved.carCode);
+        if (callId_ > 0) {
+            callId_ = 0;
+            phone_.clear();
+        }
+    } catch (const core::Refusal& r) {
+        return tell(r.text());
+    } catch (const db::Refused& e) {
+        return tell(e.message());
+    } catch (const db::Error& e) {
+        core::WriteErrorFile(e, QStringLiteral("UntFixMain"), QStringLiteral("Save"), CarCode->text());
+        core::ShowBox(kTitle, QStringLiteral("保存出错, 请检查原因！"), ui::Icon::Critical);
+        return false;
+    }
+    if (before < 1)
+        core::ShowBox(kTitle, QStringLiteral("保存成功！单号为: ") + CarCode->text(), ui::Icon::Information);
+    else
+        core::ShowBox(kTitle, QStringLiteral("保存成功！"), ui::Icon::Question);
+    ClearOrderForm(false);
+    return true;
+}
+
+void TFrmFixInfo::btnSaveClick() {
+    Save();
+}
+
+void TFrmFixInfo::CollectRentClick() {
+    if (!CheckAction(core::QxZulinShouyin))
+        return;
+    if (CollectRent(currentId(), ZujinMoneys->money(), DaijiaMoney->money()))
+        RefreshOrderStatus();
+}
+
+void TFrmFixInfo::CollectDepositClick() {
+    if (!CheckAction(core::QxZulinYayin))
+        return;
+    if (CollectDeposit(currentId(), YajinMoneys->money())) {
+        YajinMoneys->setReadOnly(true);
+        RefreshOrderStatus();
+    }
+}
+
+void TFrmFixInfo::FillCarPrice(const QString& plate, int reason) {
+    Q_UNUSED(plate);
+    Q_UNUSED(reason);
+    applyUsageFields();
+}
+
+void TFrmFixInfo::CalcOrderMoney() {}
+
+TFrmFixInfo* ShowFixInfo(qint64 id, core::DataGrid* list, const QString& phone, qint64 callId, const QString& plate) {
+    auto* window = new TFrmFixInfo(id, list, phone, callId, plate);
+    window->show();
+    return window;
+}
+
+TFrmFixInfo* OpenFixInfo(qint64 id, core::DataGrid* list, const QString& phone, qint64 callId, const QString& plate) {
+    return ShowFixInfo(id, list, phone, callId, plate);
+}
+
+} // namespace rental

@@ -1,0 +1,143 @@
+#pragma once
+
+#include "core/base/Rights.h"
+#include "rental/DocumentWindow.h"
+#include "rental/server/DocumentRecord.h"
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QMenu;
+class QPlainTextEdit;
+class QPushButton;
+class QToolButton;
+
+namespace core {
+class DataGrid;
+class TCountEdit;
+class TDateEdit;
+class TMoneyEdit;
+} // namespace core
+
+namespace rental {
+
+// "租赁单": the rental order window. It opens empty for a new order or on a saved one, prices the
+// order from the vehicle register, saves it, takes its rent and deposit, and carries the
+// document actions and the launchers of the stage dialogs.
+class TFrmFixInfo : public DocumentWindow {
+    Q_OBJECT
+public:
+    // id: the order's FixNum, or -1 for a new order; list: the opener's list, followed with
+    // 上一条/下一条 (may be null); phone and callId: an incoming call the order is taken for;
+    // plate: a car to price into every fresh form (the status chart).
+    TFrmFixInfo(qint64 id, core::DataGrid* list, const QString& phone, qint64 callId, const QString& plate);
+
+    // The window's steps.
+    void ClearOrderForm(bool keepCustomer);
+    void LoadOrder(qint64 id);
+    // Fills the customer fields from the customer with this code; an unknown code empties
+    // them and says so.
+    bool FillCustomer(const QString& code);
+    void RefreshOrderStatus();
+    // The gate before every action on the saved order.
+    bool CheckAction(core::RightFlag right);
+    bool ValidateOrder();
+    bool Save();
+    void FillCarPrice(const QString& plate, int reason);
+    void CalcOrderMoney();
+
+    // Commands.
+    void btnSaveClick();
+    void CollectRentClick();
+    void CollectDepositClick();
+
+    bool sealed() const { return sealed_; }
+
+    // Controls (named as the columns they show).
+    QLineEdit* CarCode = nullptr;
+    QLineEdit* YdCarCode = nullptr;
+    QComboBox* DepartID = nullptr;
+    QLabel* LabelFlag = nullptr;
+    QLabel* LabelMoneys = nullptr;
+    QLineEdit* CustomCode = nullptr;
+    QLineEdit* UserName = nullptr;
+    QComboBox* UserType = nullptr;
+    QLineEdit* MobilePhone = nullptr;
+    QLineEdit* UserTele = nullptr;
+    QLineEdit* UserAddress = nullptr;
+    QComboBox* ZhengjianType = nullptr;
+    QLineEdit* ZhengjianCode = nullptr;
+    QComboBox* InfoCome = nullptr;
+    QComboBox* Yongtu = nullptr;
+    QLineEdit* JieshaoPenson = nullptr;
+    QLineEdit* CarCPH = nullptr;
+    QLineEdit* CarPmtype = nullptr;
+    QLineEdit* CarName = nullptr;
+    QLineEdit* CarYanse = nullptr;
+    QLineEdit* RanyouType = nullptr;
+    QLineEdit* FadongCode = nullptr;
+    QLineEdit* ChejiaCode = nullptr;
+    core::TDateEdit* CarDate = nullptr;
+    QComboBox* QixianType = nullptr;
+    core::TDateEdit* CarBeginDate = nullptr;
+    core::TDateEdit* CarEndDate = nullptr;
+    core::TMoneyEdit* CarDayPrice = nullptr;
+    core::TMoneyEdit* DayMaxLichen = nullptr;
+    core::TMoneyEdit* LichenPrice = nullptr;
+    core::TCountEdit* UsHourBegin = nullptr;
+    core::TMoneyEdit* UsHourCaoPrice = nullptr;
+    core::TCountEdit* UsMinBegin = nullptr;
+    core::TMoneyEdit* UsMinCaoPrice = nullptr;
+    core::TCountEdit* UsCarNumber = nullptr;
+    core::TMoneyEdit* DaijiaPrice = nullptr;
+    core::TMoneyEdit* DaijiaMoney = nullptr;
+    core::TMoneyEdit* YajinMoneys = nullptr;
+    core::TMoneyEdit* ZujinMoneys = nullptr;
+    core::TMoneyEdit* KDSumMoney = nullptr;
+    QComboBox* YewuMan = nullptr;
+    QComboBox* YewuMan2 = nullptr;
+    QComboBox* JSMan = nullptr;
+    QComboBox* DaijiaMan = nullptr;
+    QComboBox* DaijiaMan2 = nullptr;
+    QListWidget* SuicarFujian = nullptr;
+    QLineEdit* TeshuNote = nullptr;
+    QPlainTextEdit* Notes = nullptr;
+    QLineEdit* QuCarAddress = nullptr;
+    QLineEdit* HuanCarAddress = nullptr;
+
+    QPushButton* btnSave = nullptr;
+    QPushButton* btnClose = nullptr;
+    QPushButton* btnPrior = nullptr;
+    QPushButton* btnNext = nullptr;
+    QToolButton* btnNew = nullptr;
+    QPushButton* btnRent = nullptr;
+    QPushButton* btnDeposit = nullptr;
+
+protected:
+    void clearForm(bool keepCustomer) override;
+
+private:
+    void buildForm();
+    void fillLists();
+    void showRecord(const server::DocumentRecord& r);
+    server::DocumentRecord collect() const;
+    void applyUsageFields();
+    void updateButtons();
+    int modeIndex() const;
+
+    QString phone_;
+    qint64 callId_ = 0;
+    QString plate_;
+    server::DocumentRecord loaded_; // the more-information fields and state of the order shown
+    bool sealed_ = false;
+    QString pricedPlate_;
+    QString pricedMode_;
+    QString importedReservation_;
+};
+
+// Opens a rental order window (a new one each time) and shows it.
+TFrmFixInfo* ShowFixInfo(qint64 id, core::DataGrid* list, const QString& phone, qint64 callId, const QString& plate);
+TFrmFixInfo* OpenFixInfo(qint64 id, core::DataGrid* list, const QString& phone, qint64 callId, const QString& plate);
+
+} // namespace rental

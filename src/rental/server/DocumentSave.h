@@ -1,0 +1,26 @@
+#pragma once
+
+#include "rental/server/DocumentRecord.h"
+
+namespace rental::server {
+
+// What a save leaves for the window: the document's key and number.
+struct SavedDocument {
+    qint64 fixNum = 0;
+    QString carCode;
+};
+
+// The rental order save: creates the order (FixNum < 1) with the next number of series 1 and the
+// operator as its maker, or updates the order's opening columns, in one transaction (a savepoint
+// inside the caller's). Besides the row it
+// - marks the reservation the order takes up (YdCarCode, a reservation neither cancelled nor
+//   taken up) with bit 64, and releases a reservation the order no longer names;
+// - marks an order on an affiliated car (the register's affiliation in force): GuakaoFlag bit 1,
+//   bit 2 for a fixed-price contract, GuakaoCode, the contract's GuakaoBl and GuakaoCxPrice, and
+//   its daily mileage allowance when the contract has one; an order whose car is no longer
+//   affiliated loses those marks. Bit 128 (owner told) is kept.
+// The record's FixNum and CarCode are set. Refuses (db::Refused) a document of another kind or
+// one that no longer exists.
+SavedDocument P_RepZulinInfoSave(db::Connection& conn, DocumentRecord& order, const QString& operatorId);
+
+} // namespace rental::server
