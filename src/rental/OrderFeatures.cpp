@@ -1,11 +1,16 @@
 #include "rental/Features.h"
 
 #include "core/shell/FeatureRegistry.h"
+#include "rental/UntFixMain.h"
 
 namespace rental {
 
 void registerOrderFeatures() {
-    [[maybe_unused]] auto& registry = core::FeatureRegistry::instance();
+    auto& registry = core::FeatureRegistry::instance();
+    // 租赁开单: a new order; the lists and links of other modules open a saved one by its FixNum.
+    registry.add(QStringLiteral("OpenFixInfo"), [] { OpenFixInfo(-1, nullptr, QString(), 0, QString()); });
+    registry.addDocument(QStringLiteral("OpenFixInfo"),
+                         [](qint64 id) { OpenFixInfo(id, nullptr, QString(), 0, QString()); });
 }
 
 } // namespace rental

@@ -1,0 +1,150 @@
+// The rental order save on the server: numbering, the reservation it takes up, and the marks of
+// an affiliated car.
+
+#include "support/DbTest.h"
+
+#include "db/Error.h"
+#include "rental/server/DocumentSave.h"
+
+using namespace Qt::StringLiterals;
+using rental::server::DocumentRecord;
+using rental::server::P_RepZulinInfoSave;
+
+namespace {
+
+const QDateTime kNow(QDate(2026, 12, 1), QTime(9, 45));
+
+} // namespace
+
+class DocumentSaveDbTest : public DbTest {
+protected:
+    void SetUp() override {
+        DbTest::SetUp();
+        db::Connection::setFixedClock(kNow);
+        exec(u"INSERT INTO CarListInfo (CarCPH, CarName) VALUES ('粤A00001', '秦EV')"_s);
+    }
+    void TearDown() override {
+        db::Connection::setFixedClock({});
+        DbTest::TearDown();
+    }
+
+    DocumentRecord order(const QString& plate = u"粤A00001"_s) const {
+        DocumentRecord r;
+        r.CarDate = kNow;
+        r.UserName = u"李四"_s;
+        r.MobilePhone = u"13800000001"_s;
+        r.CarCPH = plate;
+        r.QixianType = u"按天短租"_s;
+        r.CarBeginDate = QDateTime(QDate(2026, 12, 2), QTime(10, 0));
+        r.CarEndDate = QDateTime(QDate(2026, 12, 4), QTime(10, 0));
+        r.CarDayPrice = Money::parse(u"200"_s);
+        r.ZujinMoneys = Money::parse(u"400"_s);
+        r.KDSumMoney = Money::parse(u"400"_s);
+        return r;
+    }
+
+    qint64 addReservation(const QString& number, int flags = 0) {
+        return scalar(u"INSERT INTO CarRepInfo (FixType, CarCode, DanjuFlags, CarCPH) VALUES (1, ?, ?, '粤A00001') "
+                      "RETURNING FixNum"_s,
+                      {number, flags})
+            .toLongLong();
+    }
+    int flagsOf(qint64 fixNum) {
+        return scalar(u"SELECT DanjuFlags FROM CarRepInfo WHERE FixNum = ?"_s, {fixNum}).toInt();
+    }
+};
+
+// A new order takes the next number of the rental series and its maker; an update keeps both.
+TEST_F(DocumentSaveDbTest, NumbersNewOrdersAndKeepsThemOnUpdate) {
+    DocumentRecord first = order();
+    const auto saved = P_RepZulinInfoSave(conn(), first, u"0001"_s);
+    EXPECT_EQ(saved.carCode, u"ZL20261201-0001"_s);
+    EXPECT_EQ(first.FixNum, saved.fixNum);
+    DocumentRecord second = order();
+    EXPECT_EQ(P_RepZulinInfoSave(conn(), second, u"0001"_s).carCode, u"ZL20261201-0002"_s);
+
+    first.UserName = u"王五"_s;
+    first.ZujinMoneys = Money::parse(u"399.9999"_s);
+    const auto updated = P_RepZulinInfoSave(conn(), first, u"0002"_s);
+    EXPECT_EQ(updated.carCode, u"ZL20261201-0001"_s);
+    EXPECT_EQ(updated.fixNum, saved.fixNum);
+    const auto stored = rental::server::LoadDocument(conn(), saved.fixNum);
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->UserName, u"王五"_s);
+    EXPECT_EQ(stored->InputMan, u"0001"_s);
+    EXPECT_EQ(stored->ZujinMoneys, Money::parse(u"399.9999"_s)); // four decimals kept
+    EXPECT_EQ(stored->FixType, 0);
+    EXPECT_EQ(countRows(u"CarRepInfo"_s), 2);
+}
+
+// An update of a document that is gone or of another kind is refused and writes nothing.
+TEST_F(DocumentSaveDbTest, RefusesMissingAndForeignDocuments) {
+    const qint64 reservation = addReservation(u"YY-1"_s);
+    struct Case {
+        qint64 fixNum;
+        const char16_t* message;
+    } cases[] = {{reservation, u"单据类型不符！"}, {reservation + 100, u"单据不存在，可能已被删除！"}};
+    for (const auto& c : cases) {
+        DocumentRecord r = order();
+        r.FixNum = c.fixNum;
+        try {
+            P_RepZulinInfoSave(conn(), r, u"0001"_s);
+            ADD_FAILURE() << "saved " << c.fixNum;
+        } catch (const db::Refused& e) {
+            EXPECT_EQ(e.message(), QString::fromUtf16(c.message));
+        }
+    }
+    EXPECT_EQ(scalar(u"SELECT COALESCE(UserName, '') FROM CarRepInfo WHERE FixNum = ?"_s, {reservation}).toString(),
+              QString());
+}
+
+// The reservation an order names is taken up; naming another one releases the first, unless a
+// second order still names it. A cancelled reservation is never marked.
+TEST_F(DocumentSaveDbTest, TakesUpAndReleasesReservations) {
+    const qint64 a = addReservation(u"YY-A"_s);
+    const qint64 b = addReservation(u"YY-B"_s);
+    const qint64 cancelled = addReservation(u"YY-C"_s, 4);
+
+    DocumentRecord first = order();
+    first.YdCarCode = u" YY-A "_s;
+    P_RepZulinInfoSave(conn(), first, u"0001"_s);
+    EXPECT_EQ(flagsOf(a), 64);
+
+    first.YdCarCode = u"YY-B"_s;
+    P_RepZulinInfoSave(conn(), first, u"0001"_s);
+    EXPECT_EQ(flagsOf(a), 0);
+    EXPECT_EQ(flagsOf(b), 64);
+
+    DocumentRecord second = order();
+    second.YdCarCode = u"YY-B"_s;
+    P_RepZulinInfoSave(conn(), second, u"0001"_s);
+    first.YdCarCode = u"YY-C"_s;
+    P_RepZulinInfoSave(conn(), first, u"0001"_s);
+    EXPECT_EQ(flagsOf(b), 64) << "the second order still takes it up";
+    EXPECT_EQ(flagsOf(cancelled), 4);
+}
+
+// An order on an affiliated car carries the contract's marks; when the car's affiliation ends
+// the next save drops them, but keeps the owner-told bit.
+TEST_F(DocumentSaveDbTest, CopiesTheAffiliationInForce) {
+    exec(u"INSERT INTO CarRepInfo (FixType, CarCode, DayMaxLichen) VALUES (3, 'GK-1', 250)"_s);
+    exec(u"UPDATE CarListInfo SET GuakaoFlag = 3, GuakaoCode = 'GK-1', GuakaoBl = 0.7, GuakaoCxPrice = 120"_s);
+    DocumentRecord r = order();
+    r.DayMaxLichen = Money::parse(u"300"_s);
+    const qint64 id = P_RepZulinInfoSave(conn(), r, u"0001"_s).fixNum;
+    const auto mark = [&](const char* column) {
+        return scalar(u"SELECT "_s + QString::fromLatin1(column) + u" FROM CarRepInfo WHERE FixNum = ?"_s, {id});
+    };
+    EXPECT_EQ(mark("GuakaoFlag").toInt(), 3);
+    EXPECT_EQ(mark("GuakaoCode").toString(), u"GK-1"_s);
+    EXPECT_EQ(Money::fromDb(mark("GuakaoBl")), *Money::parse(u"0.7"_s));
+    EXPECT_EQ(Money::fromDb(mark("GuakaoCxPrice")), *Money::parse(u"120"_s));
+    EXPECT_EQ(Money::fromDb(mark("DayMaxLichen")), *Money::parse(u"250"_s)) << "the contract's allowance wins";
+
+    exec(u"UPDATE CarRepInfo SET GuakaoFlag = GuakaoFlag | 128 WHERE FixNum = ?"_s, {id});
+    exec(u"UPDATE CarListInfo SET GuakaoFlag = 7"_s); // affiliation ended
+    P_RepZulinInfoSave(conn(), r, u"0001"_s);
+    EXPECT_EQ(mark("GuakaoFlag").toInt(), 128);
+    EXPECT_TRUE(mark("GuakaoCode").isNull());
+    EXPECT_TRUE(mark("GuakaoBl").isNull());
+}
