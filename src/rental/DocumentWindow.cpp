@@ -77,7 +77,8 @@ void DocumentWindow::closeEvent(QCloseEvent* event) {
     if (logged_)
         core::write_sys_log(core::DM_data->LoginUserID, caption_, QStringLiteral("退出") + caption_);
     logged_ = false;
-    QDialog::closeEvent(event);
+    // Not QDialog's: it would reject(), which closes again, and then ignore the close.
+    QWidget::closeEvent(event);
 }
 
 void DocumentWindow::reject() {

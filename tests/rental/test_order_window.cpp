@@ -1,0 +1,171 @@
+// The rental order window as the store staff drive it: open, fill, save, reload, and what it
+// refuses.
+
+#include "finance/ReceiptTestData.h"
+#include "support/AppTest.h"
+
+#include "core/shell/FeatureRegistry.h"
+#include "core/widgets/DateEdit.h"
+#include "core/widgets/MoneyEdit.h"
+#include "rental/Features.h"
+#include "rental/UntFixMain.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+
+using namespace Qt::StringLiterals;
+using rental::TFrmFixInfo;
+using testsupport::ScriptedUi;
+
+namespace {
+
+const QDateTime kNow(QDate(2026, 12, 1), QTime(9, 45));
+
+TFrmFixInfo* openWindow() {
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* window = qobject_cast<TFrmFixInfo*>(w); window && window->isVisible())
+            return window;
+    return nullptr;
+}
+
+} // namespace
+
+class OrderWindowDbTest : public AppDbTest {
+protected:
+    void SetUp() override {
+        AppDbTest::SetUp();
+        db::Connection::setFixedClock(kNow);
+        store = receipttest::addStore(conn(), u"一号店"_s);
+        exec(u"INSERT INTO CarListInfo (CarCPH, CarName) VALUES ('粤A00001', '秦EV')"_s);
+        exec(u"INSERT INTO CustomInfo (CustomCode, CustomName, CustomTel, DepartID, CustomFlag) "
+             "VALUES ('K001', '李四', '13800000001', 0, 0)"_s);
+        loginAs(u"ADMIN"_s);
+    }
+    void TearDown() override {
+        QList<QPointer<TFrmFixInfo>> windows;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* window = qobject_cast<TFrmFixInfo*>(w))
+                windows << window;
+        qDeleteAll(windows);
+        db::Connection::setFixedClock(std::nullopt);
+        AppDbTest::TearDown();
+    }
+
+    // Fills what a valid order needs.
+    void fill(TFrmFixInfo& w) {
+        w.DepartID->setCurrentIndex(w.DepartID->findText(u"一号店"_s));
+        w.UserName->setText(u"李四"_s);
+        w.MobilePhone->setText(u"13800000001"_s);
+        w.CarCPH->setText(u"粤A00001"_s);
+        w.CarBeginDate->setText(u"2026-12-02 10:00"_s);
+        w.CarEndDate->setText(u"2026-12-04 10:00"_s);
+    }
+
+    int store = 0;
+};
+
+// 租赁开单 opens a new, independent window each time; it logs its opening and closing and frees
+// itself when closed.
+TEST_F(OrderWindowDbTest, MenuOpensIndependentWindows) {
+    rental::registerOrderFeatures();
+    ScriptedUi ui;
+    ASSERT_TRUE(core::FeatureRegistry::instance().open(u"OpenFixInfo"_s));
+    QPointer<TFrmFixInfo> first = openWindow();
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->windowTitle(), u"租赁单"_s);
+    EXPECT_TRUE(first->isWindow());
+    EXPECT_FALSE(first->isModal());
+    EXPECT_EQ(first->currentId(), -1);
+    EXPECT_FALSE(first->btnPrior->isVisible()) << "no list to follow";
+    auto* second = rental::ShowFixInfo(-1, nullptr, QString(), 0, QString());
+    EXPECT_NE(second, first.data());
+    EXPECT_EQ(scalar(u"SELECT COUNT(*) FROM z_sys_log WHERE c_remarks = '进入租赁单'"_s).toInt(), 2);
+    first->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(first.isNull());
+    EXPECT_EQ(scalar(u"SELECT COUNT(*) FROM z_sys_log WHERE c_remarks = '退出租赁单'"_s).toInt(), 1);
+}
+
+// A saved order gets its number and is reloaded; it opens again as saved.
+TEST_F(OrderWindowDbTest, SavesAndLoadsAnOrder) {
+    ScriptedUi ui;
+    auto* w = rental::ShowFixInfo(-1, nullptr, QString(), 0, QString());
+    fill(*w);
+    w->CarDayPrice->setText(u"200"_s);
+    ui.expectBox(u"系统提示"_s, u"保存成功！单号为: ZL20261201-0001"_s);
+    w->btnSave->click();
+    EXPECT_EQ(w->CarCode->text(), u"ZL20261201-0001"_s) << "the saved order is reloaded";
+    const qint64 id = scalar(u"SELECT FixNum FROM CarRepInfo WHERE CarCode = 'ZL20261201-0001'"_s).toLongLong();
+    EXPECT_EQ(scalar(u"SELECT DepartID FROM CarRepInfo WHERE FixNum = ?"_s, {id}).toInt(), store);
+    EXPECT_EQ(scalar(u"SELECT InputMan FROM CarRepInfo WHERE FixNum = ?"_s, {id}).toString(), u"ADMIN"_s);
+
+    auto* again = rental::ShowFixInfo(id, nullptr, QString(), 0, QString());
+    EXPECT_EQ(again->CarCode->text(), u"ZL20261201-0001"_s);
+    EXPECT_EQ(again->UserName->text(), u"李四"_s);
+    EXPECT_EQ(again->CarCPH->text(), u"粤A00001"_s);
+    EXPECT_EQ(again->CarEndDate->text(), u"2026-12-04 10:00"_s);
+    EXPECT_EQ(again->DepartID->currentText(), u"一号店"_s);
+    again->UserName->setText(u"李四四"_s);
+    ui.expectBox(u"系统提示"_s, u"保存成功！"_s, QMessageBox::Ok);
+    again->btnSave->click();
+    EXPECT_EQ(scalar(u"SELECT UserName FROM CarRepInfo WHERE FixNum = ?"_s, {id}).toString(), u"李四四"_s);
+    EXPECT_EQ(countRows(u"CarRepInfo"_s), 1);
+}
+
+// What the save refuses, each with its message and nothing written.
+TEST_F(OrderWindowDbTest, SaveRefusesIncompleteOrders) {
+    exec(u"INSERT INTO CarListInfo (CarCPH, CarName, CarFlag) VALUES ('粤A00009', '旧车', 1)"_s);
+    struct Case {
+        std::function<void(TFrmFixInfo&)> spoil;
+        const char16_t* message;
+    } cases[] = {
+        {[](TFrmFixInfo& w) { w.UserName->clear(); }, u"请输入客户名称！"},
+        {[](TFrmFixInfo& w) { w.MobilePhone->clear(); }, u"手机号码必须输入！"},
+        {[](TFrmFixInfo& w) { w.CarCPH->clear(); }, u"请选择车辆信息！"},
+        {[](TFrmFixInfo& w) { w.CarEndDate->clear(); }, u"请输入正确的租车期限！"},
+        {[](TFrmFixInfo& w) { w.CarEndDate->setText(u"2026-12-02 10:00"_s); }, u"还车时间必须晚于取车时间！"},
+        {[](TFrmFixInfo& w) { w.CarCPH->setText(u"粤Z99999"_s); }, u"车辆 粤Z99999 不在车辆档案中，请重新选择车辆！"},
+        {[](TFrmFixInfo& w) { w.CarCPH->setText(u"粤A00009"_s); }, u"车辆 粤A00009 已清理，不能租赁！"},
+    };
+    ScriptedUi ui;
+    auto* w = rental::ShowFixInfo(-1, nullptr, QString(), 0, QString());
+    for (const auto& c : cases) {
+        fill(*w);
+        c.spoil(*w);
+        ui.expectBox(u"系统提示"_s, QString::fromUtf16(c.message));
+        EXPECT_FALSE(w->Save()) << QString::fromUtf16(c.message).toStdString();
+    }
+    EXPECT_EQ(countRows(u"CarRepInfo"_s), 0);
+}
+
+// A customer code fills the customer; an unknown one empties the customer fields and says so,
+// so no other customer's data can be saved under it.
+TEST_F(OrderWindowDbTest, CustomerCodeFillsOrClears) {
+    ScriptedUi ui;
+    auto* w = rental::ShowFixInfo(-1, nullptr, QString(), 0, QString());
+    EXPECT_TRUE(w->FillCustomer(u"K001"_s));
+    EXPECT_EQ(w->UserName->text(), u"李四"_s);
+    EXPECT_EQ(w->MobilePhone->text(), u"13800000001"_s);
+    ui.expectBox(u"系统提示"_s, u"客户编号 K999 不存在！"_s);
+    EXPECT_FALSE(w->FillCustomer(u"K999"_s));
+    EXPECT_TRUE(w->UserName->text().isEmpty());
+    EXPECT_TRUE(w->MobilePhone->text().isEmpty());
+}
+
+// 新建 asks before typed edits are thrown away; 当前信息 keeps the customer.
+TEST_F(OrderWindowDbTest, NewFormAsksAndMayKeepTheCustomer) {
+    ScriptedUi ui;
+    auto* w = rental::ShowFixInfo(-1, nullptr, QString(), 0, QString());
+    fill(*w);
+    ui.expectBox(u"询问"_s, u"是否放弃未保存的修改？"_s, QMessageBox::No);
+    w->startNew(false);
+    EXPECT_EQ(w->CarCPH->text(), u"粤A00001"_s);
+    ui.expectBox(u"询问"_s, u"是否放弃未保存的修改？"_s, QMessageBox::Yes);
+    w->startNew(true);
+    EXPECT_TRUE(w->CarCPH->text().isEmpty());
+    EXPECT_EQ(w->UserName->text(), u"李四"_s);
+}
