@@ -1,6 +1,7 @@
 #include "rental/UntFixMain.h"
 
 #include "core/admin/DiquSelect.h"
+#include "core/admin/UntFixImageInfo.h"
 #include "core/base/OperationLog.h"
 #include "core/base/Refusal.h"
 #include "core/base/Ucommon.h"
@@ -12,7 +13,10 @@
 #include "core/widgets/FormControls.h"
 #include "core/widgets/FormStyle.h"
 #include "core/widgets/MoneyEdit.h"
+#include "core/shell/FeatureRegistry.h"
 #include "customers/CustomerPicker.h"
+#include "customers/UntFixComeTelCx.h"
+#include "customers/UntHuifangEdit.h"
 #include "db/Connection.h"
 #include "db/Error.h"
 #include "db/Query.h"
@@ -291,6 +295,7 @@ void TFrmFixInfo::buildForm() {
     auto* side = new QVBoxLayout;
     side->addWidget(btnRent);
     side->addWidget(btnDeposit);
+    buildLaunchers(side);
     side->addStretch();
 
     btnSave = core::NewPushButton(this, "btnSave", QStringLiteral("保存"));
@@ -573,6 +578,74 @@ void TFrmFixInfo::RefreshOrderStatus() {
     s.refunded = q.money(4).value_or(Money());
     s.remaining = q.money(5).value_or(Money());
     LabelMoneys->setText(OrderMoneyText(s));
+}
+
+void TFrmFixInfo::buildLaunchers(QVBoxLayout* side) {
+    // Each launcher acts on the saved order shown, after the gate with its right.
+    const auto launcher = [this, side](const char* name, const QString& caption, core::RightFlag right,
+                                       std::function<void()> open) {
+        auto* button = core::NewPushButton(this, name, caption);
+        connect(button, &QPushButton::clicked, this, [this, right, open = std::move(open)] {
+            if (CheckAction(right))
+                open();
+        });
+        side->addWidget(button);
+        return button;
+    };
+    launcher("btnImage", QStringLiteral("图片管理"), core::QxZulinImage,
+             [this] { core::ShowFixImageInfo(int(currentId()), CarCode->text().trimmed(), core::ImgOwnerDocument, 0); });
+    launcher("btnCalls", QStringLiteral("来电记录"), core::QxZulinTel, [this] {
+        customers::ShowFixComeTelCx(CarCode->text().trimmed(), MobilePhone->text().trimmed(),
+                                    UserTele->text().trimmed());
+    });
+    launcher("btnVisit", QStringLiteral("回访处理"), core::QxZulinHuifang,
+             [this] { customers::ShowHuifangEdit(currentId(), 0); });
+
+    // The stage dialogs register themselves by their show procedure's name; a stage not yet
+    // available leaves its button disabled. Afterwards only the status line is refreshed: the
+    // stage changed the row itself.
+    struct Stage {
+        const char* name;
+        const char16_t* caption;
+        core::RightFlag right;
+        const char* key;
+    };
+    static const Stage stages[] = {
+        {"btnYanche", u"验车取车", core::QxZulinYanche, "ShowYanche"},
+        {"btnXuzu", u"续租管理", core::QxZulinXuzu, "ShowXuzu"},
+        {"btnBaoting", u"车辆报停", core::QxZulinBaoting, "ShowBaoting"},
+        {"btnJiuyuan", u"救援管理", core::QxZulinJiuyuan, "ShowJiuyuan"},
+        {"btnJiesuan", u"还车结算", core::QxZulinJiesuan, "ShowHuanCarJiesuan"},
+        {"btnTuiyajin", u"退还押金", core::QxZulinTuiyajin, "ShowTuiyajin"},
+    };
+    auto& registry = core::FeatureRegistry::instance();
+    for (const Stage& stage : stages) {
+        const QString key = QString::fromLatin1(stage.key);
+        auto* button = launcher(stage.name, QString::fromUtf16(stage.caption), stage.right, [this, key] {
+            if (key == QLatin1String("ShowTuiyajin") && !depositTaken())
+                return void(tell(QStringLiteral("未收取押金，不能退押金操作！")));
+            core::FeatureRegistry::instance().openDocument(key, currentId());
+            RefreshOrderStatus();
+            if (key == QLatin1String("ShowYanche"))
+                reloadAccessories();
+        });
+        button->setEnabled(registry.hasDocument(key));
+    }
+}
+
+bool TFrmFixInfo::depositTaken() {
+    return core::DM_data->conn()
+               .scalar(QStringLiteral("SELECT DanjuFlags FROM CarRepInfo WHERE FixNum = ?"), {currentId()})
+               .toInt()
+           & FlagDepositTaken;
+}
+
+void TFrmFixInfo::reloadAccessories() {
+    const QString stored = core::DM_data->conn()
+                               .scalar(QStringLiteral("SELECT SuicarFujian FROM CarRepInfo WHERE FixNum = ?"),
+                                       {currentId()})
+                               .toString();
+    core::FillSBCheckList(SuicarFujian, stored, kDictAccessories);
 }
 
 bool TFrmFixInfo::CheckAction(core::RightFlag right) {

@@ -12,6 +12,7 @@ class QMenu;
 class QPlainTextEdit;
 class QPushButton;
 class QToolButton;
+class QVBoxLayout;
 
 namespace core {
 class DataGrid;
@@ -119,6 +120,9 @@ protected:
 
 private:
     void buildForm();
+    void buildLaunchers(QVBoxLayout* side);
+    bool depositTaken();
+    void reloadAccessories();
     void fillLists();
     void showRecord(const server::DocumentRecord& r);
     server::DocumentRecord collect() const;

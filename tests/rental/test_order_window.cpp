@@ -169,3 +169,36 @@ TEST_F(OrderWindowDbTest, NewFormAsksAndMayKeepTheCustomer) {
     EXPECT_TRUE(w->CarCPH->text().isEmpty());
     EXPECT_EQ(w->UserName->text(), u"李四"_s);
 }
+
+// The side launchers act on the saved order only, after the gate; a stage opens through the
+// registry with the order's id and refreshes the status line afterwards.
+TEST_F(OrderWindowDbTest, LaunchersPassTheGate) {
+    qint64 opened = 0;
+    auto& registry = core::FeatureRegistry::instance();
+    registry.addDocument(u"ShowYanche"_s, [&](qint64 id) { opened = id; });
+    registry.addDocument(u"ShowTuiyajin"_s, [&](qint64 id) { opened = -id; });
+    ScriptedUi ui;
+    auto* w = rental::ShowFixInfo(-1, nullptr, QString(), 0, QString());
+    auto* yanche = w->findChild<QPushButton*>(u"btnYanche"_s);
+    ASSERT_TRUE(yanche);
+    EXPECT_TRUE(yanche->isEnabled());
+    EXPECT_FALSE(w->findChild<QPushButton*>(u"btnXuzu"_s)->isEnabled()) << "not registered";
+    yanche->click();
+    EXPECT_EQ(opened, 0) << "a new order has nothing to act on";
+
+    fill(*w);
+    ui.expectBox(u"系统提示"_s, u"保存成功！单号为: ZL20261201-0001"_s);
+    ASSERT_TRUE(w->Save());
+    yanche->click();
+    EXPECT_EQ(opened, w->currentId());
+    ui.expectBox(u"系统提示"_s, u"未收取押金，不能退押金操作！"_s);
+    w->findChild<QPushButton*>(u"btnTuiyajin"_s)->click();
+
+    addOperator(u"0002"_s, u"王五"_s, store);
+    loginAs(u"0002"_s);
+    ui.expectBox(u"系统提示"_s, u"你没有权限操作此功能！"_s);
+    w->findChild<QPushButton*>(u"btnImage"_s)->click();
+    EXPECT_EQ(opened, w->currentId()) << "no refund without a deposit";
+    registry.remove(u"ShowYanche"_s);
+    registry.remove(u"ShowTuiyajin"_s);
+}
