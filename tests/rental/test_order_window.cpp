@@ -202,3 +202,28 @@ TEST_F(OrderWindowDbTest, LaunchersPassTheGate) {
     registry.remove(u"ShowYanche"_s);
     registry.remove(u"ShowTuiyajin"_s);
 }
+
+// An order taken for an incoming call starts with the caller's number and links the call when
+// saved, in the order's own transaction.
+TEST_F(OrderWindowDbTest, OrderForACallLinksTheCall) {
+    const qint64 call = scalar(u"INSERT INTO RepInfo_TelReced (TelDate, TelCode, ZdMan) VALUES (?, '13900000009', "
+                               "'ADMIN') RETURNING ComeID"_s,
+                               {kNow})
+                            .toLongLong();
+    ScriptedUi ui;
+    auto* w = rental::ShowFixInfo(-1, nullptr, u"13900000009"_s, call, QString());
+    EXPECT_EQ(w->MobilePhone->text(), u"13900000009"_s);
+    fill(*w);
+    ui.expectBox(u"系统提示"_s, u"保存成功！单号为: ZL20261201-0001"_s);
+    ASSERT_TRUE(w->Save());
+    EXPECT_EQ(scalar(u"SELECT FixCode FROM RepInfo_TelReced WHERE ComeID = ?"_s, {call}).toString(),
+              u"ZL20261201-0001"_s);
+
+    // A failing save leaves the call unlinked and the order unwritten.
+    refuseWrites(u"RepInfo_TelReced"_s, u"locked"_s);
+    auto* other = rental::ShowFixInfo(-1, nullptr, u"13900000009"_s, call, QString());
+    fill(*other);
+    ui.expectBox(u"系统提示"_s, u"保存出错, 请检查原因！"_s);
+    EXPECT_FALSE(other->Save());
+    EXPECT_EQ(countRows(u"CarRepInfo"_s), 1);
+}
