@@ -23,6 +23,7 @@
 #include "fleet/FixPmxhSelect.h"
 #include "rental/DocumentFlags.h"
 #include "rental/OrderMoney.h"
+#include "rental/OrderPricing.h"
 #include "rental/OrderSave.h"
 #include "rental/ScheduleCheck.h"
 #include "rental/SharedRoutines.h"
@@ -353,13 +354,36 @@ void TFrmFixInfo::buildForm() {
         if (auto* picker = fleet::ShowFixPmxhSelect(CarCPH, 576))
             connect(picker, &QObject::destroyed, this, [this] { FillCarPrice(CarCPH->text().trimmed(), 0); });
     });
-    connect(CarCPH, &QLineEdit::editingFinished, this, [this] { FillCarPrice(CarCPH->text().trimmed(), 0); });
-    connect(QixianType, &QComboBox::activated, this, [this] { FillCarPrice(CarCPH->text().trimmed(), 1); });
-    for (core::TDateEdit* d : {CarBeginDate, CarEndDate})
-        connect(d, &QLineEdit::editingFinished, this, &TFrmFixInfo::CalcOrderMoney);
-    for (core::TMoneyEdit* m : {CarDayPrice, DaijiaPrice, ZujinMoneys, DaijiaMoney, YajinMoneys})
-        connect(m, &QLineEdit::textEdited, this, &TFrmFixInfo::CalcOrderMoney);
-    connect(UsCarNumber, &QLineEdit::textEdited, this, &TFrmFixInfo::CalcOrderMoney);
+
+    // Pricing connects its own triggers: leaving the plate, choosing a mode, the prices, amounts,
+    // use count and period dates.
+    PricingFields fields;
+    fields.CarCPH = CarCPH;
+    fields.QixianType = QixianType;
+    fields.CarBeginDate = CarBeginDate;
+    fields.CarEndDate = CarEndDate;
+    fields.CustomCode = CustomCode;
+    fields.CarPmtype = CarPmtype;
+    fields.CarName = CarName;
+    fields.CarYanse = CarYanse;
+    fields.RanyouType = RanyouType;
+    fields.FadongCode = FadongCode;
+    fields.ChejiaCode = ChejiaCode;
+    fields.DayMaxLichen = DayMaxLichen;
+    fields.LichenPrice = LichenPrice;
+    fields.CarDayPrice = CarDayPrice;
+    fields.UsHourBegin = UsHourBegin;
+    fields.UsHourCaoPrice = UsHourCaoPrice;
+    fields.UsMinBegin = UsMinBegin;
+    fields.UsMinCaoPrice = UsMinCaoPrice;
+    fields.UsCarNumber = UsCarNumber;
+    fields.DaijiaPrice = DaijiaPrice;
+    fields.DaijiaMoney = DaijiaMoney;
+    fields.YajinMoneys = YajinMoneys;
+    fields.ZujinMoneys = ZujinMoneys;
+    fields.KDSumMoney = KDSumMoney;
+    fields.usageLocked = [this] { return LabelFlag->text() == QStringLiteral("已结算"); };
+    pricing_ = new OrderPricing(fields, core::DM_data->conn(), this);
 }
 
 void TFrmFixInfo::fillLists() {
@@ -378,16 +402,6 @@ void TFrmFixInfo::fillLists() {
 
 int TFrmFixInfo::modeIndex() const {
     return QixianType->currentIndex();
-}
-
-void TFrmFixInfo::applyUsageFields() {
-    const int mode = modeIndex();
-    const bool settled = LabelFlag->text() == QStringLiteral("已结算");
-    UsHourBegin->setEnabled(!settled && mode == kModeHour);
-    UsHourCaoPrice->setEnabled(!settled && mode == kModeHour);
-    UsMinBegin->setEnabled(!settled && mode == kModeMinute);
-    UsMinCaoPrice->setEnabled(!settled && mode == kModeMinute);
-    UsCarNumber->setEnabled(!settled && mode == kModeUse);
 }
 
 void TFrmFixInfo::clearForm(bool keepCustomer) {
@@ -425,7 +439,6 @@ void TFrmFixInfo::ClearOrderForm(bool keepCustomer) {
         loaded_.DanbaoGs = kept.DanbaoGs;
         loaded_.DanbaoZJCode = kept.DanbaoZJCode;
     }
-    pricedPlate_.clear();
     importedReservation_.clear();
     sealed_ = false;
     CarDate->setDateTime(core::GetServerDateTime());
@@ -433,7 +446,7 @@ void TFrmFixInfo::ClearOrderForm(bool keepCustomer) {
     if (!keepCustomer)
         MobilePhone->setText(phone_);
     QixianType->setCurrentIndex(0);
-    pricedMode_ = QixianType->currentText();
+    pricing_->setPriced({}, QixianType->currentText());
     DepartID->setCurrentIndex(core::FindComboID(DepartID, core::DM_data->LoginDepartID));
     for (int i = 0; i < SuicarFujian->count(); ++i)
         SuicarFujian->item(i)->setCheckState(Qt::Unchecked);
@@ -506,8 +519,7 @@ void TFrmFixInfo::LoadOrder(qint64 id) {
         if (record && record->FixType == KindRental) {
             loaded_ = *record;
             showRecord(*record);
-            pricedPlate_ = record->CarCPH;
-            pricedMode_ = QixianType->currentText();
+            pricing_->setPriced(record->CarCPH, QixianType->currentText());
             importedReservation_ = record->YdCarCode;
             sealed_ = (record->DanjuFlags & FlagSealed) != 0;
             YajinMoneys->setReadOnly((record->DanjuFlags & FlagDepositTaken) != 0);
@@ -517,7 +529,7 @@ void TFrmFixInfo::LoadOrder(qint64 id) {
             tell(QStringLiteral("单据不存在，可能已被删除！"));
         }
     }
-    applyUsageFields();
+    pricing_->enableUsageFields();
     updateButtons();
 }
 
@@ -796,12 +808,12 @@ void TFrmFixInfo::CollectDepositClick() {
 }
 
 void TFrmFixInfo::FillCarPrice(const QString& plate, int reason) {
-    Q_UNUSED(plate);
-    Q_UNUSED(reason);
-    applyUsageFields();
+    pricing_->FillCarPrice(plate, reason);
 }
 
-void TFrmFixInfo::CalcOrderMoney() {}
+void TFrmFixInfo::CalcOrderMoney() {
+    pricing_->CalcOrderMoney();
+}
 
 TFrmFixInfo* ShowFixInfo(qint64 id, core::DataGrid* list, const QString& phone, qint64 callId, const QString& plate) {
     auto* window = new TFrmFixInfo(id, list, phone, callId, plate);

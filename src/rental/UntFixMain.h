@@ -23,6 +23,8 @@ class TMoneyEdit;
 
 namespace rental {
 
+class OrderPricing;
+
 // "租赁单": the rental order window. It opens empty for a new order or on a saved one, prices the
 // order from the vehicle register, saves it, takes its rent and deposit, and carries the
 // document actions and the launchers of the stage dialogs.
@@ -45,6 +47,7 @@ public:
     bool CheckAction(core::RightFlag right);
     bool ValidateOrder();
     bool Save();
+    // Pricing (OrderPricing): reason 0 car entered, 1 mode chosen, 2 customer filled.
     void FillCarPrice(const QString& plate, int reason);
     void CalcOrderMoney();
 
@@ -126,7 +129,6 @@ private:
     void fillLists();
     void showRecord(const server::DocumentRecord& r);
     server::DocumentRecord collect() const;
-    void applyUsageFields();
     void updateButtons();
     int modeIndex() const;
 
@@ -135,8 +137,7 @@ private:
     QString plate_;
     server::DocumentRecord loaded_; // the more-information fields and state of the order shown
     bool sealed_ = false;
-    QString pricedPlate_;
-    QString pricedMode_;
+    OrderPricing* pricing_ = nullptr;
     QString importedReservation_;
 };
 

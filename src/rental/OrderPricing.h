@@ -1,0 +1,114 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <functional>
+
+class QComboBox;
+class QLineEdit;
+
+namespace core {
+class TCountEdit;
+class TDateEdit;
+class TMoneyEdit;
+} // namespace core
+
+namespace db {
+class Connection;
+}
+
+namespace rental {
+
+// The fields of an order window that pricing reads and writes, named as the columns they show.
+// A field the window does not have stays null and is left out.
+struct PricingFields {
+    QLineEdit* CarCPH = nullptr;
+    QComboBox* QixianType = nullptr; // the six billing modes, in their order
+    core::TDateEdit* CarBeginDate = nullptr;
+    core::TDateEdit* CarEndDate = nullptr;
+    QLineEdit* CustomCode = nullptr;
+    // The car's data, copied from the vehicle register when the car is entered.
+    QLineEdit* CarPmtype = nullptr;
+    QLineEdit* CarName = nullptr;
+    QLineEdit* CarYanse = nullptr;
+    QLineEdit* RanyouType = nullptr;
+    QLineEdit* FadongCode = nullptr;
+    QLineEdit* ChejiaCode = nullptr;
+    core::TMoneyEdit* DayMaxLichen = nullptr;
+    core::TMoneyEdit* LichenPrice = nullptr;
+    // Prices, the usage fields of the hour, minute and use modes, and the amounts.
+    core::TMoneyEdit* CarDayPrice = nullptr;
+    core::TCountEdit* UsHourBegin = nullptr;
+    core::TMoneyEdit* UsHourCaoPrice = nullptr;
+    core::TCountEdit* UsMinBegin = nullptr;
+    core::TMoneyEdit* UsMinCaoPrice = nullptr;
+    core::TCountEdit* UsCarNumber = nullptr;
+    core::TMoneyEdit* DaijiaPrice = nullptr;
+    core::TMoneyEdit* DaijiaMoney = nullptr;
+    core::TMoneyEdit* YajinMoneys = nullptr;
+    core::TMoneyEdit* ZujinMoneys = nullptr;
+    core::TMoneyEdit* KDSumMoney = nullptr;
+    // True while the usage fields must stay disabled whatever the mode (a settled order).
+    std::function<bool()> usageLocked;
+};
+
+// Prices an order from the vehicle register: the car's list price for the billing mode times the
+// customer's discount (switch 19) gives the unit price, the unit price times the chargeable count
+// the rent, and rent, driver fee and deposit the total due at opening. With switch 28 set, totals
+// drive prices instead: the operator types rent and driver fee and the unit prices follow.
+//
+// It keeps the plate and the mode it last priced, and connects the fields' own triggers: leaving
+// the plate, choosing a mode, a change of the unit price, driver price, rent, driver fee, deposit
+// or use count while the operator may edit it, and leaving a period date. What it writes itself
+// never triggers it again. Switch 28 is read once, when it is made: the window sets the fields'
+// editability by the same switch when it builds them.
+class OrderPricing : public QObject {
+    Q_OBJECT
+public:
+    // Why the car is priced.
+    enum Reason {
+        ReasonCar = 0,      // the plate was left, a fresh form got a preset plate, a reservation was imported
+        ReasonMode = 1,     // a billing mode was chosen
+        ReasonCustomer = 2, // the customer was filled while the customer's discount applies
+    };
+    // Billing mode indexes of QixianType.
+    enum Mode { ModeShort = 0, ModeMiddle = 1, ModeLong = 2, ModeHour = 3, ModeMinute = 4, ModeUse = 5 };
+
+    OrderPricing(const PricingFields& fields, db::Connection& conn, QObject* parent = nullptr);
+
+    // Fills the car's data (reason 0) and, when the car, the mode or the customer changed, the
+    // unit prices of the mode; then recomputes the amounts. A plate that is not in the register
+    // changes no field.
+    void FillCarPrice(const QString& plate, int reason);
+    // Recomputes rent, driver fee and total (switch 28: the unit prices from rent and driver fee).
+    void CalcOrderMoney();
+
+    // The plate and mode that count as priced: after clearing the form (no plate, the default
+    // mode) and after loading an order (its plate and mode).
+    void setPriced(const QString& plate, const QString& mode);
+    const QString& pricedPlate() const { return pricedPlate_; }
+    const QString& pricedMode() const { return pricedMode_; }
+
+    // Enables the usage fields of the current mode (hours for 按时, minutes for 按分, the use count
+    // for 按次) and disables the others; all disabled while usageLocked says so.
+    void enableUsageFields();
+
+    bool totalsDrivePrices() const { return totalsDrive_; }
+
+private:
+    int modeIndex() const;
+    QString modeText() const;
+    void emptyUsageFields(bool hours, bool minutes, bool uses);
+    void connectTriggers();
+    // Runs CalcOrderMoney for a change the operator made, never for one of pricing's own writes.
+    void onEdited(const QLineEdit* field);
+
+    PricingFields f_;
+    db::Connection& conn_;
+    bool totalsDrive_ = false;
+    bool writing_ = false;
+    QString pricedPlate_;
+    QString pricedMode_;
+};
+
+} // namespace rental

@@ -1,0 +1,164 @@
+// The rental order window prices as the operator fills it: opened on a car, driven through its
+// fields, and loaded from a saved order.
+
+#include "support/AppTest.h"
+
+#include "core/widgets/DateEdit.h"
+#include "core/widgets/DiscardGuard.h"
+#include "core/widgets/MoneyEdit.h"
+#include "rental/UntFixMain.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QTest>
+#include <memory>
+
+using namespace Qt::Literals::StringLiterals;
+using rental::TFrmFixInfo;
+using testsupport::ScriptedUi;
+
+namespace {
+
+const QString kPlate = u"粤B00001"_s;
+
+class FixInfoPricingDbTest : public AppDbTest {
+protected:
+    void SetUp() override {
+        AppDbTest::SetUp();
+        addOperator(u"0001"_s, u"张三"_s);
+        exec(u"INSERT INTO CarListInfo (CarCPH, CarName, YajinMoneys, DuanzuMoneys, ZCzuMoneys, CangzuMoneys, "
+             "CarHourPrice, HourBegin, HourCaoPrice) VALUES (?, '秦EV', 3000, 200, 180, 150, 60, 4, 20)"_s,
+             {kPlate});
+        exec(u"INSERT INTO CustomInfo_Type (TypeFlag, TypeName, TypeDis) VALUES (0, '银卡客户', 0.95)"_s);
+        const QVariant silver = scalar(u"SELECT CustomType FROM CustomInfo_Type WHERE TypeName = '银卡客户'"_s);
+        exec(u"INSERT INTO CustomInfo (CustomCode, CustomName, CustomTel, DisCount, CustomType) "
+             "VALUES ('K1', '李四', '13800000001', 0.9, ?), ('K2', '王五', '13800000002', NULL, ?)"_s,
+             {silver, silver});
+    }
+
+    void login(int discount, int totalsDrive) {
+        setSwitch(19, discount);
+        setSwitch(28, totalsDrive);
+        loginAs(u"0001"_s);
+    }
+
+    static std::unique_ptr<TFrmFixInfo> open(qint64 id, const QString& plate = {}) {
+        return std::make_unique<TFrmFixInfo>(id, nullptr, QString(), 0, plate);
+    }
+
+    // The operator types into a field and leaves it.
+    static void typeAndLeave(QLineEdit* edit, const QString& text) {
+        edit->clear();
+        QTest::keyClicks(edit, text);
+        emit edit->editingFinished();
+    }
+};
+
+} // namespace
+
+// Opened from the status chart on a car, a new order shows the car, its deposit and, unless
+// totals drive prices, its short-term price; the editable fields follow the switch.
+TEST_F(FixInfoPricingDbTest, OpenedOnACarShowsItPriced) {
+    struct Case {
+        int totalsDrive;
+        QString unitPrice, rent, total;
+    };
+    const Case cases[] = {
+        {0, u"200.00"_s, u"200.00"_s, u"3200.00"_s},
+        {1, {}, {}, u"3000.00"_s},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.totalsDrive);
+        login(0, c.totalsDrive);
+        ScriptedUi ui;
+        auto w = open(-1, kPlate);
+        EXPECT_EQ(w->CarCPH->text(), kPlate);
+        EXPECT_EQ(w->CarName->text(), u"秦EV"_s);
+        EXPECT_EQ(w->YajinMoneys->text(), u"3000.00"_s);
+        EXPECT_EQ(w->CarDayPrice->text(), c.unitPrice);
+        EXPECT_EQ(w->ZujinMoneys->text(), c.rent);
+        EXPECT_EQ(w->KDSumMoney->text(), c.total);
+        EXPECT_EQ(w->CarDayPrice->isReadOnly(), c.totalsDrive == 1);
+        EXPECT_EQ(w->DaijiaPrice->isReadOnly(), c.totalsDrive == 1);
+        EXPECT_EQ(w->ZujinMoneys->isReadOnly(), c.totalsDrive == 0);
+        EXPECT_EQ(w->DaijiaMoney->isReadOnly(), c.totalsDrive == 0);
+        EXPECT_TRUE(w->KDSumMoney->isReadOnly());
+        EXPECT_FALSE(core::HasUnsavedInput(w.get())) << "a fresh form has nothing to lose";
+    }
+}
+
+// The operator's way through a new order: customer, car, mode, period and driver price each
+// price what depends on them; another customer's discount reprices the car.
+TEST_F(FixInfoPricingDbTest, FillingTheOrderPricesIt) {
+    login(1, 0);
+    ScriptedUi ui;
+    auto w = open(-1);
+    typeAndLeave(w->CustomCode, u"K1"_s);
+    EXPECT_EQ(w->UserName->text(), u"李四"_s);
+    EXPECT_EQ(w->CarDayPrice->text(), QString()) << "no car yet";
+
+    typeAndLeave(w->CarCPH, kPlate);
+    EXPECT_EQ(w->CarDayPrice->text(), u"180.00"_s);
+    w->QixianType->setCurrentIndex(1);
+    emit w->QixianType->activated(1);
+    EXPECT_EQ(w->CarDayPrice->text(), u"162.00"_s);
+
+    w->CarBeginDate->setText(u"2026-12-01 10:00"_s);
+    emit w->CarBeginDate->editingFinished();
+    w->CarEndDate->setText(u"2026-12-04 10:30"_s);
+    emit w->CarEndDate->editingFinished();
+    EXPECT_EQ(w->ZujinMoneys->text(), u"648.00"_s) << "four started days";
+    QTest::keyClicks(w->DaijiaPrice, u"50"_s);
+    EXPECT_EQ(w->DaijiaMoney->text(), u"200.00"_s);
+    EXPECT_EQ(w->KDSumMoney->text(), u"3848.00"_s);
+
+    typeAndLeave(w->CustomCode, u"K2"_s);
+    EXPECT_EQ(w->CarDayPrice->text(), u"171.00"_s);
+    EXPECT_EQ(w->ZujinMoneys->text(), u"684.00"_s);
+    EXPECT_EQ(w->KDSumMoney->text(), u"3884.00"_s);
+
+    // 按时 charges the hour price once and shows its included hours.
+    w->QixianType->setCurrentIndex(3);
+    emit w->QixianType->activated(3);
+    EXPECT_EQ(w->UsHourBegin->text(), u"4"_s);
+    EXPECT_TRUE(w->UsHourBegin->isEnabled());
+    EXPECT_EQ(w->UsHourCaoPrice->text(), u"19.00"_s);
+    EXPECT_EQ(w->ZujinMoneys->text(), u"57.00"_s);
+    EXPECT_EQ(w->DaijiaMoney->text(), u"50.00"_s);
+}
+
+// A saved order loads with the figures it was saved with, and they count as unchanged; leaving
+// its plate or clicking its mode again keeps its hand-made price and deposit.
+TEST_F(FixInfoPricingDbTest, ASavedOrderKeepsItsFigures) {
+    login(0, 0);
+    exec(u"INSERT INTO CarRepInfo (FixType, CarCode, CarCPH, CarName, QixianType, CarBeginDate, CarEndDate, CarDayPrice, "
+         "UsHourBegin, UsHourCaoPrice, ZujinMoneys, YajinMoneys, DaijiaPrice, DaijiaMoney, KDSumMoney) VALUES "
+         "(0, 'ZL-1', ?, '秦EV', '按时', '2026-12-01 10:00:00', '2026-12-01 18:00:00', 55.5, 6, 18, 55.5, 2000, 30, 30, 2085.5)"_s,
+         {kPlate});
+    const qint64 id = scalar(u"SELECT FixNum FROM CarRepInfo WHERE CarCode = 'ZL-1'"_s).toLongLong();
+    ScriptedUi ui;
+    auto w = open(id);
+    EXPECT_EQ(w->QixianType->currentText(), u"按时"_s);
+    EXPECT_EQ(w->CarDayPrice->money(), Money::parse(u"55.5"));
+    EXPECT_EQ(w->UsHourBegin->text(), u"6"_s);
+    EXPECT_TRUE(w->UsHourBegin->isEnabled());
+    EXPECT_FALSE(w->UsCarNumber->isEnabled());
+    EXPECT_EQ(w->ZujinMoneys->text(), u"55.50"_s);
+    EXPECT_EQ(w->DaijiaMoney->text(), u"30.00"_s);
+    EXPECT_EQ(w->YajinMoneys->text(), u"2000.00"_s);
+    EXPECT_EQ(w->KDSumMoney->text(), u"2085.50"_s);
+    EXPECT_FALSE(core::HasUnsavedInput(w.get()));
+
+    emit w->CarCPH->editingFinished();
+    emit w->QixianType->activated(3);
+    EXPECT_EQ(w->CarDayPrice->money(), Money::parse(u"55.5"));
+    EXPECT_EQ(w->UsHourBegin->text(), u"6"_s);
+    EXPECT_EQ(w->YajinMoneys->text(), u"2000.00"_s);
+    EXPECT_FALSE(core::HasUnsavedInput(w.get()));
+
+    // A new order after it prices its car afresh.
+    w->startNew(false);
+    typeAndLeave(w->CarCPH, kPlate);
+    EXPECT_EQ(w->YajinMoneys->text(), u"3000.00"_s);
+    EXPECT_EQ(w->CarDayPrice->text(), u"200.00"_s);
+}
