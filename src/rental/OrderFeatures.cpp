@@ -1,6 +1,7 @@
 #include "rental/Features.h"
 
 #include "core/shell/FeatureRegistry.h"
+#include "rental/OrderPrint.h"
 #include "rental/UntFixMain.h"
 
 namespace rental {
@@ -11,6 +12,7 @@ void registerOrderFeatures() {
     registry.add(QStringLiteral("OpenFixInfo"), [] { OpenFixInfo(-1, nullptr, QString(), 0, QString()); });
     registry.addDocument(QStringLiteral("OpenFixInfo"),
                          [](qint64 id) { OpenFixInfo(id, nullptr, QString(), 0, QString()); });
+    RegisterRentalPrintLayouts();
 }
 
 } // namespace rental

@@ -22,9 +22,12 @@
 #include "db/Query.h"
 #include "fleet/FixPmxhSelect.h"
 #include "rental/DocumentFlags.h"
+#include "rental/OrderMessages.h"
 #include "rental/OrderMoney.h"
 #include "rental/OrderPricing.h"
+#include "rental/OrderPrint.h"
 #include "rental/OrderSave.h"
+#include "rental/ReservationImport.h"
 #include "rental/ScheduleCheck.h"
 #include "rental/SharedRoutines.h"
 
@@ -330,6 +333,7 @@ void TFrmFixInfo::buildForm() {
     layout->addLayout(header);
     layout->addLayout(middle);
     layout->addLayout(bottom);
+    buildActionMenus(side, bottom);
 
     // Customer: picked from the customer list, or typed and left.
     pickAction(CustomCode, [this] {
@@ -536,6 +540,7 @@ void TFrmFixInfo::LoadOrder(qint64 id) {
 void TFrmFixInfo::updateButtons() {
     const auto& rights = core::DM_data->RightFlags;
     btnSave->setEnabled(rights[core::QxZulinFendanEdit] || !sealed_);
+    updateActionMenus();
 }
 
 bool TFrmFixInfo::FillCustomer(const QString& code) {
@@ -593,12 +598,13 @@ void TFrmFixInfo::RefreshOrderStatus() {
 }
 
 void TFrmFixInfo::buildLaunchers(QVBoxLayout* side) {
-    // Each launcher acts on the saved order shown, after the gate with its right.
+    // Each launcher acts on the saved order shown, after the gate with its right; the stages
+    // refuse a void order, looking at its pictures, calls and visits does not.
     const auto launcher = [this, side](const char* name, const QString& caption, core::RightFlag right,
-                                       std::function<void()> open) {
+                                       std::function<void()> open, GateNeed need = GateNeed::AnyState) {
         auto* button = core::NewPushButton(this, name, caption);
-        connect(button, &QPushButton::clicked, this, [this, right, open = std::move(open)] {
-            if (CheckAction(right))
+        connect(button, &QPushButton::clicked, this, [this, right, need, open = std::move(open)] {
+            if (CheckAction(right, need))
                 open();
         });
         side->addWidget(button);
@@ -640,7 +646,7 @@ void TFrmFixInfo::buildLaunchers(QVBoxLayout* side) {
             RefreshOrderStatus();
             if (key == QLatin1String("ShowYanche"))
                 reloadAccessories();
-        });
+        }, GateNeed::NotVoid);
         button->setEnabled(registry.hasDocument(key));
     }
 }
@@ -660,15 +666,10 @@ void TFrmFixInfo::reloadAccessories() {
     core::FillSBCheckList(SuicarFujian, stored, kDictAccessories);
 }
 
-bool TFrmFixInfo::CheckAction(core::RightFlag right) {
-    if (CarCode->text().trimmed().isEmpty() || currentId() < 1)
+bool TFrmFixInfo::CheckAction(core::RightFlag right, GateNeed need) {
+    if (CarCode->text().trimmed().isEmpty())
         return false;
-    const auto& rights = core::DM_data->RightFlags;
-    if (!rights[right])
-        return tell(QStringLiteral("你没有权限操作此功能！"));
-    if (sealed_ && !rights[core::QxZulinFendanEdit])
-        return tell(QStringLiteral("已经封单不能在修改！"));
-    return true;
+    return CheckDocumentAction(currentId(), right, need);
 }
 
 bool TFrmFixInfo::ValidateOrder() {
@@ -805,6 +806,181 @@ void TFrmFixInfo::CollectDepositClick() {
         YajinMoneys->setReadOnly(true);
         RefreshOrderStatus();
     }
+}
+
+void TFrmFixInfo::buildActionMenus(QBoxLayout* side, QBoxLayout* bottom) {
+    const auto menuButton = [this](QToolButton*& button, const char* name, const QString& text) {
+        button = new QToolButton(this);
+        button->setObjectName(QString::fromLatin1(name));
+        button->setText(text);
+        button->setPopupMode(QToolButton::InstantPopup);
+        button->setMenu(new QMenu(button));
+        return button->menu();
+    };
+    QMenu* sms = menuButton(btnSms, "btnSms", QStringLiteral("短信发送"));
+    const auto smsItem = [this, sms](const char* name, const QString& text, OrderSms item) {
+        core::AddMenuAction(sms, name, text, this, [this, item] { SendOrderSms(currentId(), CarCode->text(), item); });
+    };
+    smsItem("N_SmsCustomer", QStringLiteral("用户短信"), OrderSms::Customer);
+    smsItem("N_SmsDrivers", QStringLiteral("代驾短信"), OrderSms::Drivers);
+    smsItem("N_SmsSettlement", QStringLiteral("结算短信"), OrderSms::Settlement);
+    smsItem("N_SmsAffiliation", QStringLiteral("挂靠短信"), OrderSms::Affiliation);
+    side->insertWidget(side->indexOf(btnDeposit) + 1, btnSms);
+
+    QMenu* print = menuButton(btnPrint, "btnPrint", QStringLiteral("打印"));
+    core::AddMenuAction(print, "N_PrintContract", QStringLiteral("打印合同"), this, [this] { PrintContractClick(); });
+    core::AddMenuAction(print, "N_PrintSettlement", QStringLiteral("打印结算"), this, [this] { PrintSettlementClick(); });
+    QMenu* check = menuButton(btnCheck, "btnCheck", QStringLiteral("审核"));
+    const auto act = [this](DocumentAction a) { return [this, a] { DocumentActionClick(a); }; };
+    N_Check = core::AddMenuAction(check, "N_Check", QStringLiteral("审核"), this, act(DocumentAction::Audit));
+    N_Uncheck = core::AddMenuAction(check, "N_Uncheck", QStringLiteral("反审核"), this, act(DocumentAction::Unaudit));
+    N_Seal = core::AddMenuAction(check, "N_Seal", QStringLiteral("封单"), this, act(DocumentAction::Seal));
+    N_Unseal = core::AddMenuAction(check, "N_Unseal", QStringLiteral("反封单"), this, act(DocumentAction::Unseal));
+    QMenu* del = menuButton(btnDelete, "btnDelete", QStringLiteral("删除"));
+    core::AddMenuAction(del, "N_Void", QStringLiteral("作废"), this, act(DocumentAction::Void));
+    core::AddMenuAction(del, "N_Delete", QStringLiteral("彻底删除"), this, act(DocumentAction::Delete));
+    const int at = bottom->indexOf(btnSave);
+    bottom->insertWidget(at, btnDelete);
+    bottom->insertWidget(at, btnCheck);
+    bottom->insertWidget(at, btnPrint);
+
+    // The reservation taken up: picked, or typed and left.
+    QAction* pick = YdCarCode->addAction(style()->standardIcon(QStyle::SP_FileDialogContentsView),
+                                         QLineEdit::TrailingPosition);
+    connect(pick, &QAction::triggered, this, [this] {
+        YdCarCode->setText(PickOpenReservation());
+        importTypedReservation();
+    });
+    connect(YdCarCode, &QLineEdit::editingFinished, this, &TFrmFixInfo::importTypedReservation);
+}
+
+void TFrmFixInfo::updateActionMenus() {
+    const auto& rights = core::DM_data->RightFlags;
+    const bool saved = currentId() > 0;
+    const bool audited = (loaded_.DanjuFlags & FlagAudited) != 0;
+    N_Check->setEnabled(rights[core::QxZulinCheck] && !sealed_ && !audited);
+    N_Uncheck->setEnabled(rights[core::QxZulinCheck] && !sealed_ && audited);
+    N_Seal->setEnabled(rights[core::QxZulinFendan] && !sealed_);
+    N_Unseal->setEnabled(rights[core::QxZulinFendan] && sealed_);
+    btnCheck->setEnabled(saved && (N_Check->isEnabled() || N_Uncheck->isEnabled() || N_Seal->isEnabled()
+                                   || N_Unseal->isEnabled()));
+    btnDelete->setEnabled(rights[core::QxZulinDel] && saved && !sealed_);
+    btnPrint->setEnabled(rights[core::QxZulinPrint]);
+}
+
+void TFrmFixInfo::DocumentActionClick(DocumentAction action) {
+    const qint64 id = currentId();
+    if (id < 1 || CarCode->text().trimmed().isEmpty())
+        return;
+    const QString number = CarCode->text().trimmed();
+    if (action == DocumentAction::Void
+        && core::ShowBox(kTitle, QStringLiteral("确定要作废租赁单 %1 吗？").arg(number), ui::Icon::Question,
+                         QMessageBox::Yes | QMessageBox::No)
+               != QMessageBox::Yes)
+        return;
+    if (action == DocumentAction::Delete
+        && core::ShowBox(kTitle, QStringLiteral("确定要彻底删除租赁单 %1 吗？删除后不能恢复！").arg(number),
+                         ui::Icon::Question, QMessageBox::Yes | QMessageBox::No)
+               != QMessageBox::Yes)
+        return;
+    const QString failure = ApplyDocumentAction(id, action);
+    if (!failure.isEmpty()) {
+        tell(failure);
+        return;
+    }
+    tell(DocumentActionDoneText(action));
+    if (action == DocumentAction::Delete) {
+        setCurrentId(-1);
+        ClearOrderForm(false);
+    } else {
+        LoadOrder(id);
+    }
+}
+
+void TFrmFixInfo::PrintContractClick() {
+    if (!CarCode->text().trimmed().isEmpty())
+        PrintRentalContract(currentId());
+}
+
+void TFrmFixInfo::PrintSettlementClick() {
+    if (!CarCode->text().trimmed().isEmpty())
+        PrintRentalSettlement(currentId());
+}
+
+void TFrmFixInfo::importTypedReservation() {
+    const QString number = YdCarCode->text().trimmed();
+    if (!number.isEmpty() && number != importedReservation_)
+        ImportReservation(number);
+}
+
+bool TFrmFixInfo::ImportReservation(const QString& number) {
+    std::optional<ReservationImport> found;
+    try {
+        found = ReadReservationForImport(core::DM_data->conn(), number, core::DM_data->DepartFilter);
+    } catch (const db::Error& e) {
+        core::WriteErrorLog(e, QStringLiteral("UntFixMain"), QStringLiteral("ImportReservation"), number);
+        return false;
+    }
+    if (!found) {
+        // The order keeps what it had, including the reservation it took up before.
+        YdCarCode->setText(importedReservation_);
+        return tell(QStringLiteral("预约单 %1 不存在、已取消或已被使用！").arg(number.trimmed()));
+    }
+    const ReservationImport& r = *found;
+    DepartID->setCurrentIndex(r.DepartID ? core::FindComboID(DepartID, *r.DepartID) : -1);
+    selectText(UserType, r.UserType);
+    CustomCode->setText(r.CustomCode);
+    UserName->setText(r.UserName);
+    UserAddress->setText(r.UserAddress);
+    MobilePhone->setText(r.MobilePhone);
+    UserTele->setText(r.UserTele);
+    selectText(ZhengjianType, r.ZhengjianType);
+    ZhengjianCode->setText(r.ZhengjianCode);
+    selectText(InfoCome, r.InfoCome);
+    selectText(Yongtu, r.Yongtu);
+    JieshaoPenson->setText(r.JieshaoPenson);
+    CarCPH->setText(r.CarCPH);
+    QixianType->setCurrentIndex(kModes.indexOf(r.QixianType));
+    const int mode = modeIndex();
+    UsHourBegin->setCount(mode == kModeHour && r.UsHourBegin ? std::optional<qint64>(*r.UsHourBegin) : std::nullopt);
+    showAmount(UsHourCaoPrice, mode == kModeHour ? r.UsHourCaoPrice : std::nullopt);
+    UsMinBegin->setCount(mode == kModeMinute && r.UsMinBegin ? std::optional<qint64>(*r.UsMinBegin) : std::nullopt);
+    showAmount(UsMinCaoPrice, mode == kModeMinute ? r.UsMinCaoPrice : std::nullopt);
+    UsCarNumber->setCount(mode == kModeUse && r.UsCarNumber ? std::optional<qint64>(*r.UsCarNumber) : std::nullopt);
+    CarBeginDate->setDateTime(r.CarBeginDate);
+    CarEndDate->setDateTime(r.CarEndDate);
+    FillCarPrice(r.CarCPH, 0);
+    // The price agreed on the reservation wins over the car's list price.
+    if (core::GetSysbaseValue(28) == 1)
+        showAmount(ZujinMoneys, r.ZujinMoneys);
+    else
+        showAmount(CarDayPrice, r.CarDayPrice);
+    if (r.YjYajinMoneys && !r.YjYajinMoneys->isZero())
+        showAmount(YajinMoneys, r.YjYajinMoneys);
+    CalcOrderMoney();
+    CarDate->setDateTime(core::GetServerDateTime());
+    core::SelectComboCode(YewuMan, r.YewuMan);
+    core::SelectComboCode(YewuMan2, r.YewuMan2);
+    core::SelectComboCode(JSMan, r.JSMan);
+    TeshuNote->setText(r.TeshuNote);
+    Notes->setPlainText(r.Notes);
+    loaded_.Email = r.Email;
+    loaded_.WeixinCode = r.WeixinCode;
+    loaded_.QQCode = r.QQCode;
+    loaded_.BankInfo = r.BankInfo;
+    loaded_.Zhifubao = r.Zhifubao;
+    loaded_.DanbaoRen = r.DanbaoRen;
+    loaded_.DanbaoTel = r.DanbaoTel;
+    loaded_.DanbaoAdder = r.DanbaoAdder;
+    loaded_.DanbaoZJ = r.DanbaoZJ;
+    loaded_.DanbaoGs = r.DanbaoGs;
+    loaded_.DanbaoZJCode = r.DanbaoZJCode;
+    QuCarAddress->setText(r.QuCarAddress);
+    HuanCarAddress->setText(r.HuanCarAddress);
+    importedReservation_ = r.CarCode;
+    YdCarCode->setText(r.CarCode);
+    applyUsageFields();
+    return true;
 }
 
 void TFrmFixInfo::FillCarPrice(const QString& plate, int reason) {

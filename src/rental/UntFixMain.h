@@ -1,9 +1,13 @@
 #pragma once
 
 #include "core/base/Rights.h"
+#include "rental/DocumentActions.h"
+#include "rental/DocumentGate.h"
 #include "rental/DocumentWindow.h"
 #include "rental/server/DocumentRecord.h"
 
+class QAction;
+class QBoxLayout;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -43,8 +47,9 @@ public:
     // them and says so.
     bool FillCustomer(const QString& code);
     void RefreshOrderStatus();
-    // The gate before every action on the saved order.
-    bool CheckAction(core::RightFlag right);
+    // The gate before every action on the saved order (DocumentGate.h): refused without a message
+    // while the order is not saved; money, audit and the stages also refuse a void order.
+    bool CheckAction(core::RightFlag right, GateNeed need = GateNeed::NotVoid);
     bool ValidateOrder();
     bool Save();
     // Pricing (OrderPricing): reason 0 car entered, 1 mode chosen, 2 customer filled.
@@ -55,6 +60,13 @@ public:
     void btnSaveClick();
     void CollectRentClick();
     void CollectDepositClick();
+    // 审核/反审核/封单/反封单 and 作废/彻底删除 (the last two ask first); a delete shows a new order.
+    void DocumentActionClick(DocumentAction action);
+    void PrintContractClick();
+    void PrintSettlementClick();
+    // Fills the order from the open reservation with this number (nothing changes and the
+    // operator is told when there is none). True when imported.
+    bool ImportReservation(const QString& number);
 
     bool sealed() const { return sealed_; }
 
@@ -117,6 +129,14 @@ public:
     QToolButton* btnNew = nullptr;
     QPushButton* btnRent = nullptr;
     QPushButton* btnDeposit = nullptr;
+    QToolButton* btnSms = nullptr;    // 短信发送
+    QToolButton* btnPrint = nullptr;  // 打印
+    QToolButton* btnCheck = nullptr;  // 审核
+    QToolButton* btnDelete = nullptr; // 删除
+    QAction* N_Check = nullptr;
+    QAction* N_Uncheck = nullptr;
+    QAction* N_Seal = nullptr;
+    QAction* N_Unseal = nullptr;
 
 protected:
     void clearForm(bool keepCustomer) override;
@@ -130,6 +150,10 @@ private:
     void showRecord(const server::DocumentRecord& r);
     server::DocumentRecord collect() const;
     void updateButtons();
+    // The document actions' menus, the message menu and the reservation import of YdCarCode.
+    void buildActionMenus(QBoxLayout* side, QBoxLayout* bottom);
+    void updateActionMenus();
+    void importTypedReservation();
     int modeIndex() const;
 
     QString phone_;

@@ -1,0 +1,108 @@
+#include "rental/OrderPrint.h"
+
+#include "core/base/Ucommon.h"
+#include "core/base/UntDM_data.h"
+#include "core/print/PrintBookkeeping.h"
+#include "db/Connection.h"
+#include "db/Query.h"
+#include "rental/DocumentGate.h"
+
+#include <QSet>
+#include <QSqlRecord>
+
+namespace rental {
+
+namespace {
+
+// The columns shown as dates and as amounts (lower case, as QSqlRecord may return them).
+const QSet<QString>& dateColumns() {
+    static const QSet<QString> columns{
+        QStringLiteral("cardate"),    QStringLiteral("carbegindate"), QStringLiteral("carenddate"), QStringLiteral("xuzuenddate"), QStringLiteral("quchedate"),
+        QStringLiteral("huancardate"), QStringLiteral("jiesuandate"), QStringLiteral("checkdate"),  QStringLiteral("printdate"),   QStringLiteral("yanchedate"),
+        QStringLiteral("yuyuehuanchedate"), QStringLiteral("xuzudate"), QStringLiteral("tuiyadate"), QStringLiteral("baotingbegindate"), QStringLiteral("baotingenddate")};
+    return columns;
+}
+
+const QSet<QString>& amountColumns() {
+    static const QSet<QString> columns{
+        QStringLiteral("ushourcaoprice"), QStringLiteral("usmincaoprice"), QStringLiteral("daymaxlichen"), QStringLiteral("lichenprice"), QStringLiteral("cardayprice"),
+        QStringLiteral("zujinmoneys"), QStringLiteral("daijiaprice"), QStringLiteral("daijiamoney"), QStringLiteral("yajinmoneys"), QStringLiteral("yjyajinmoneys"), QStringLiteral("kdsummoney"),
+        QStringLiteral("fachelichen"), QStringLiteral("huancarlichen"), QStringLiteral("cardayxzprice"), QStringLiteral("zujinxzmoneys"), QStringLiteral("daijiaxzprice"),
+        QStringLiteral("daijiaxzmoney"), QStringLiteral("baotingjmmoneys"), QStringLiteral("jiuyuanmoneys"), QStringLiteral("chaoqimoney"), QStringLiteral("zujinsjmoneys"),
+        QStringLiteral("daijiacqmoney"), QStringLiteral("daijiasjmoney"), QStringLiteral("chaojiamoney"), QStringLiteral("cheshunmoney"), QStringLiteral("weizhangmoney"),
+        QStringLiteral("shigumoney"), QStringLiteral("qingjiemoney"), QStringLiteral("youfeemoney"), QStringLiteral("stopcarmoney"), QStringLiteral("golumoney"),
+        QStringLiteral("zhushumoney"), QStringLiteral("ontermoney"), QStringLiteral("zhekoumoney"), QStringLiteral("summoneys"), QStringLiteral("ytyajinmoney"),
+        QStringLiteral("syyajinmoney"), QStringLiteral("lastyajinmoney"), QStringLiteral("sumshoukmoney"), QStringLiteral("lastshoumoney"), QStringLiteral("sumqkmoney")};
+    return columns;
+}
+
+QString staffName(const char* column) {
+    return QStringLiteral("(SELECT x.C_name FROM DepartPeson x WHERE x.C_code = a.%1) AS %1Name").arg(QLatin1String(column));
+}
+
+} // namespace
+
+platform::report::ReportData RentalPrintData(db::Connection& conn, qint64 fixNum) {
+    platform::report::ReportData data;
+    QStringList names{QStringLiteral("(SELECT x.DepartName FROM Department x WHERE x.DepartID = a.DepartID) AS DepartName")};
+    for (const char* column : {"YewuMan", "YewuMan2", "JSMan", "DaijiaMan", "DaijiaMan2", "InputMan", "JiesuanMan", "CheckMan"})
+        names << staffName(column);
+    db::Query q(conn, QStringLiteral("SELECT ") + names.join(QStringLiteral(", "))
+                          + QStringLiteral(", a.* FROM CarRepInfo a WHERE a.FixNum = ?"));
+    q.bind(fixNum).exec();
+    if (!q.next())
+        return data;
+    const QSqlRecord rec = q.record();
+    for (int i = 0; i < rec.count(); ++i) {
+        const QString name = rec.fieldName(i);
+        const QString key = name.toLower();
+        QString shown;
+        if (q.isNull(i)) {
+            shown.clear();
+        } else if (dateColumns().contains(key)) {
+            const QDateTime t = q.dateTime(i);
+            shown = t.isValid() ? t.toString(QStringLiteral("yyyy-MM-dd hh:mm")) : QString();
+        } else if (amountColumns().contains(key)) {
+            const auto m = q.money(i);
+            shown = m ? m->toText2() : QString();
+        } else {
+            shown = q.text(i).trimmed();
+        }
+        data.setField(name, shown);
+    }
+    return data;
+}
+
+void RegisterRentalPrintLayouts() {
+    const auto feed = [](const QVariant& fixNum) { return RentalPrintData(core::DM_data->conn(), fixNum.toLongLong()); };
+    core::PrintLayout contract;
+    contract.templateFile = QStringLiteral("租赁合同.rmf");
+    contract.moduleText = QStringLiteral("租赁合同");
+    contract.data = feed;
+    core::RegisterFixDanjuLayout(kPrintContract, std::move(contract));
+    core::PrintLayout settlement;
+    settlement.templateFile = QStringLiteral("租赁结算单.rmf");
+    settlement.moduleText = QStringLiteral("租赁结算单");
+    settlement.data = feed;
+    core::RegisterFixDanjuLayout(kPrintSettlement, std::move(settlement));
+}
+
+bool PrintRentalContract(qint64 fixNum) {
+    if (!CheckDocumentAction(fixNum, core::QxZulinPrint, GateNeed::AnyState))
+        return false;
+    return core::PrintFixDanju(fixNum, kPrintContract);
+}
+
+bool PrintRentalSettlement(qint64 fixNum) {
+    if (!CheckDocumentAction(fixNum, core::QxZulinPrint, GateNeed::AnyState))
+        return false;
+    db::Query q(core::DM_data->conn(), QStringLiteral("SELECT JiesuanDate FROM CarRepInfo WHERE FixNum = ?"));
+    q.bind(fixNum).exec();
+    if (!q.next() || q.isNull(0)) {
+        core::ShowBox(QStringLiteral("系统提示"), QStringLiteral("未结算，不能打印！"), ui::Icon::Information);
+        return false;
+    }
+    return core::PrintFixDanju(fixNum, kPrintSettlement);
+}
+
+} // namespace rental

@@ -1,0 +1,240 @@
+// The state gate and the document actions of the rental documents (audit, seal, void and their
+// reversals, delete), as the order window and the lists' batch actions run them.
+
+#include "support/AppTest.h"
+
+#include "core/base/Rights.h"
+#include "db/DateTimeText.h"
+#include "db/Error.h"
+#include "rental/DocumentActions.h"
+#include "rental/DocumentGate.h"
+#include "rental/server/DocumentDelete.h"
+
+using namespace Qt::Literals::StringLiterals;
+using rental::DocumentAction;
+using rental::GateNeed;
+
+namespace {
+
+const QDateTime kNow(QDate(2026, 12, 1), QTime(9, 45));
+
+const QString kNoRight = u"你没有权限操作此功能！"_s;
+const QString kVoid = u"单据已作废，不能操作！"_s;
+const QString kSealed = u"已经封单不能在修改！"_s;
+const QString kGone = u"单据不存在，可能已被删除！"_s;
+
+std::vector<int> ids(std::initializer_list<core::RightFlag> flags) {
+    std::vector<int> out;
+    for (core::RightFlag f : flags)
+        out.push_back(core::rightFlagId(f));
+    return out;
+}
+
+class DocumentActionsDbTest : public AppDbTest {
+protected:
+    void SetUp() override {
+        AppDbTest::SetUp();
+        db::Connection::setFixedClock(kNow);
+        // 0001 holds every right of the rental order's actions except editing sealed orders.
+        addOperator(u"0001"_s, u"张三"_s, 0,
+                    ids({core::QxZulinCheck, core::QxZulinFendan, core::QxZulinDel, core::QxZulinPrint,
+                         core::QxZulinMsg}));
+        addOperator(u"0002"_s, u"李四"_s, 0,
+                    ids({core::QxZulinCheck, core::QxZulinFendan, core::QxZulinFendanEdit, core::QxZulinDel}));
+        addOperator(u"0003"_s, u"王五"_s, 0, {});
+        loginAs(u"0001"_s);
+    }
+
+    qint64 addDocument(const QString& number, int kind = 0, int flags = 0, const QString& reservation = {}) {
+        return scalar(u"INSERT INTO CarRepInfo (FixType, CarCode, DanjuFlags, YdCarCode, UserName) "
+                      "VALUES (?, ?, ?, ?, '赵六') RETURNING FixNum"_s,
+                      {kind, number, flags, reservation.isEmpty() ? QVariant(QMetaType(QMetaType::QString))
+                                                                  : QVariant(reservation)})
+            .toLongLong();
+    }
+    int flags(qint64 fixNum) { return scalar(u"SELECT DanjuFlags FROM CarRepInfo WHERE FixNum = ?"_s, {fixNum}).toInt(); }
+    int logRows(const QString& remark) {
+        return scalar(u"SELECT COUNT(*) FROM z_sys_log WHERE c_remarks = ?"_s, {remark}).toInt();
+    }
+};
+
+// The gate: who may do what to which document. Each row starts from a fresh document.
+TEST_F(DocumentActionsDbTest, GateRefusesByRightVoidAndSeal) {
+    struct Case {
+        const char* name;
+        QString operatorId;
+        int flags;
+        core::RightFlag right;
+        GateNeed need;
+        QString expected;
+    };
+    const std::vector<Case> cases{
+        {"allowed", u"0001"_s, 0, core::QxZulinCheck, GateNeed::NotVoid, {}},
+        {"audited is no obstacle", u"0001"_s, 2, core::QxZulinCheck, GateNeed::NotVoid, {}},
+        {"missing right", u"0003"_s, 0, core::QxZulinCheck, GateNeed::NotVoid, kNoRight},
+        {"right before state", u"0003"_s, 4 | 64, core::QxZulinCheck, GateNeed::NotVoid, kNoRight},
+        {"void for money and audit", u"0001"_s, 4, core::QxZulinCheck, GateNeed::NotVoid, kVoid},
+        {"void is no obstacle to the others", u"0001"_s, 4, core::QxZulinDel, GateNeed::AnyState, {}},
+        {"sealed", u"0001"_s, 64, core::QxZulinFendan, GateNeed::AnyState, kSealed},
+        {"sealed with seal edit", u"0002"_s, 64, core::QxZulinFendan, GateNeed::AnyState, {}},
+        {"sealed and void", u"0002"_s, 64 | 4, core::QxZulinCheck, GateNeed::NotVoid, kVoid},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        loginAs(c.operatorId);
+        const qint64 id = addDocument(u"ZL-"_s + QString::fromLatin1(c.name), 0, c.flags);
+        EXPECT_EQ(rental::DocumentGateRefusal(id, c.right, c.need), c.expected);
+    }
+    // No document: a new order is refused without a word, a vanished one with its reason.
+    testsupport::ScriptedUi ui;
+    EXPECT_FALSE(rental::CheckDocumentAction(-1, core::QxZulinCheck, GateNeed::AnyState));
+    EXPECT_EQ(rental::DocumentGateRefusal(987654, core::QxZulinCheck, GateNeed::AnyState), kGone);
+    ui.expectBox(u"系统提示"_s, kGone);
+    EXPECT_FALSE(rental::CheckDocumentAction(987654, core::QxZulinCheck, GateNeed::AnyState));
+}
+
+// Each action changes exactly its bits (and the audit its man and date) and leaves one log row.
+TEST_F(DocumentActionsDbTest, ActionsChangeTheirBitsAndLog) {
+    loginAs(u"0002"_s);
+    const qint64 id = addDocument(u"ZL-1"_s, 0, 8 | 1);
+    struct Step {
+        DocumentAction action;
+        int flagsAfter;
+        const char* log;
+    };
+    const std::vector<Step> steps{
+        {DocumentAction::Audit, 8 | 1 | 2, "审核租赁单号：ZL-1"},
+        {DocumentAction::Seal, 8 | 1 | 2 | 64, "封单租赁单号：ZL-1"},
+        {DocumentAction::Unseal, 8 | 1 | 2, "反封单租赁单号：ZL-1"},
+        {DocumentAction::Unaudit, 8 | 1, "反审核租赁单号：ZL-1"},
+        {DocumentAction::Void, 8 | 1 | 4, "作废租赁单号：ZL-1"},
+        {DocumentAction::Unvoid, 8 | 1, "反作废租赁单号：ZL-1"},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.log);
+        EXPECT_EQ(rental::ApplyDocumentAction(id, s.action), QString());
+        EXPECT_EQ(flags(id), s.flagsAfter);
+        EXPECT_EQ(logRows(QString::fromUtf8(s.log)), 1);
+        if (s.action == DocumentAction::Audit) {
+            EXPECT_EQ(scalar(u"SELECT CheckMan FROM CarRepInfo WHERE FixNum = ?"_s, {id}).toString(), u"0002"_s);
+            EXPECT_EQ(db::dateTimeFromDb(scalar(u"SELECT CheckDate FROM CarRepInfo WHERE FixNum = ?"_s, {id})), kNow);
+        }
+        if (s.action == DocumentAction::Unaudit) {
+            EXPECT_TRUE(scalar(u"SELECT CheckMan FROM CarRepInfo WHERE FixNum = ?"_s, {id}).isNull());
+            EXPECT_TRUE(scalar(u"SELECT CheckDate FROM CarRepInfo WHERE FixNum = ?"_s, {id}).isNull());
+        }
+    }
+    EXPECT_EQ(scalar(u"SELECT COUNT(*) FROM z_sys_log WHERE c_menu = '租赁单' AND c_userid = '0002'"_s).toInt(), 6);
+}
+
+// A refused action changes nothing and logs nothing; the reservation kind has no seal.
+TEST_F(DocumentActionsDbTest, RefusedActionsChangeNothing) {
+    struct Case {
+        const char* name;
+        QString operatorId;
+        int kind;
+        int flags;
+        DocumentAction action;
+        QString expected;
+    };
+    const std::vector<Case> cases{
+        {"audit of a void order", u"0001"_s, 0, 4, DocumentAction::Audit, kVoid},
+        {"un-audit of a void order", u"0001"_s, 0, 4 | 2, DocumentAction::Unaudit, kVoid},
+        {"unseal without seal edit", u"0001"_s, 0, 64, DocumentAction::Unseal, kSealed},
+        {"void of a sealed order", u"0001"_s, 0, 64, DocumentAction::Void, kSealed},
+        {"seal without the right", u"0003"_s, 0, 0, DocumentAction::Seal, kNoRight},
+        {"delete without the right", u"0003"_s, 0, 0, DocumentAction::Delete, kNoRight},
+        {"seal of a reservation", u"0002"_s, 1, 0, DocumentAction::Seal, u"单据类型不符！"_s},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        loginAs(c.operatorId);
+        const qint64 id = addDocument(u"D-"_s + QString::fromLatin1(c.name), c.kind, c.flags);
+        const int logsBefore = countRows(u"z_sys_log"_s);
+        EXPECT_EQ(rental::ApplyDocumentAction(id, c.action), c.expected);
+        EXPECT_EQ(flags(id), c.flags);
+        EXPECT_EQ(countRows(u"z_sys_log"_s), logsBefore);
+    }
+    EXPECT_EQ(rental::ApplyDocumentAction(987654, DocumentAction::Audit), kGone);
+}
+
+// A failing update is reported with the engine's text, never as done.
+TEST_F(DocumentActionsDbTest, FailedUpdateIsReported) {
+    const qint64 id = addDocument(u"ZL-1"_s);
+    refuseWrites(u"CarRepInfo"_s, u"blocked"_s);
+    const QString failure = rental::ApplyDocumentAction(id, DocumentAction::Audit);
+    EXPECT_TRUE(failure.contains(u"blocked"_s)) << failure.toStdString();
+    EXPECT_EQ(logRows(u"审核租赁单号：ZL-1"_s), 0);
+}
+
+class DocumentDeleteDbTest : public DocumentActionsDbTest {
+protected:
+    // A document with every kind of row that belongs to it, and rows of others beside them.
+    void addBelongings(qint64 id) {
+        for (int sflag : {0, 1})
+            exec(u"INSERT INTO CarRepInfo_Change (FixNum, ZDman, Notes, SFlag) VALUES (?, '0001', 'x', ?)"_s, {id, sflag});
+        exec(u"INSERT INTO FixRepInfo_Change (FixNum, ZDman, Notes) VALUES (?, '0001', '批量审核')"_s, {id});
+        exec(u"INSERT INTO FixRepInfo_Img (FixNum, Flag) VALUES (?, 0)"_s, {id});
+        exec(u"INSERT INTO ImgDataInfo (FixNum, Flag) VALUES (?, 0)"_s, {id});
+        // A car whose register id equals the document's keeps its photo.
+        exec(u"INSERT INTO ImgDataInfo (FixNum, Flag) VALUES (?, 3)"_s, {id});
+    }
+    int rowsOf(const QString& table, qint64 id) {
+        return scalar(u"SELECT COUNT(*) FROM "_s + table + u" WHERE FixNum = ?"_s, {id}).toInt();
+    }
+};
+
+TEST_F(DocumentDeleteDbTest, DeletesTheDocumentWithItsRowsAndGivesBackTheReservation) {
+    const qint64 reservation = addDocument(u"YD-1"_s, 1, 64);
+    const qint64 shared = addDocument(u"YD-2"_s, 1, 64);
+    const qint64 order = addDocument(u"ZL-1"_s, 0, 2 | 4, u"YD-1"_s);
+    const qint64 other = addDocument(u"ZL-2"_s, 0, 0, u"YD-2"_s);
+    const qint64 second = addDocument(u"ZL-3"_s, 0, 0, u"YD-2"_s);
+    addBelongings(order);
+    addBelongings(other);
+
+    EXPECT_EQ(rental::ApplyDocumentAction(order, DocumentAction::Delete), QString());
+    EXPECT_EQ(rowsOf(u"CarRepInfo"_s, order), 0);
+    for (const QString& table : {u"CarRepInfo_Change"_s, u"FixRepInfo_Change"_s, u"FixRepInfo_Img"_s})
+        EXPECT_EQ(rowsOf(table, order), 0) << table.toStdString();
+    EXPECT_EQ(scalar(u"SELECT COUNT(*) FROM ImgDataInfo WHERE FixNum = ? AND Flag = 0"_s, {order}).toInt(), 0);
+    EXPECT_EQ(scalar(u"SELECT COUNT(*) FROM ImgDataInfo WHERE FixNum = ? AND Flag = 3"_s, {order}).toInt(), 1);
+    EXPECT_EQ(flags(reservation), 0);
+    EXPECT_EQ(logRows(u"彻底删除租赁单号：ZL-1"_s), 1);
+    // The other document keeps everything.
+    EXPECT_EQ(rowsOf(u"CarRepInfo_Change"_s, other), 2);
+    EXPECT_EQ(rowsOf(u"FixRepInfo_Img"_s, other), 1);
+
+    // A reservation still named by another rental order stays taken up.
+    EXPECT_EQ(rental::ApplyDocumentAction(second, DocumentAction::Delete), QString());
+    EXPECT_EQ(flags(shared), 64);
+}
+
+TEST_F(DocumentDeleteDbTest, RefusesSealedDocumentsAndDocumentsWithMoney) {
+    const qint64 sealed = addDocument(u"ZL-1"_s, 0, 64);
+    const qint64 paid = addDocument(u"ZL-2"_s, 0, 4, u"YD-9"_s);
+    const qint64 reservation = addDocument(u"YD-9"_s, 1, 64);
+    addBelongings(paid);
+    exec(u"INSERT INTO FinSyInfo (SyType, FixNum, CarCode, SumMoneys) VALUES (0, ?, 'ZL-2', 100)"_s, {paid});
+    const auto refusal = [this](qint64 id) {
+        try {
+            rental::server::P_RepZulinInfoDel(conn(), id, u"0002"_s);
+        } catch (const db::Refused& e) {
+            return e.message();
+        }
+        return QString();
+    };
+    EXPECT_EQ(refusal(sealed), u"已经封单不能删除！"_s);
+    EXPECT_EQ(refusal(paid), u"单据已有收付款记录，不能删除，请作废！"_s);
+    EXPECT_EQ(refusal(987654), kGone);
+    EXPECT_EQ(rowsOf(u"CarRepInfo"_s, sealed), 1);
+    EXPECT_EQ(rowsOf(u"CarRepInfo"_s, paid), 1);
+    EXPECT_EQ(rowsOf(u"CarRepInfo_Change"_s, paid), 2);
+    EXPECT_EQ(flags(reservation), 64);
+    EXPECT_EQ(countRows(u"z_sys_log"_s), 0);
+    // The operator holding seal edit passes the gate, but the procedure still keeps the sealed one.
+    loginAs(u"0002"_s);
+    EXPECT_EQ(rental::ApplyDocumentAction(sealed, DocumentAction::Delete), u"已经封单不能删除！"_s);
+}
+
+} // namespace
