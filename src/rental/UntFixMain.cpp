@@ -979,7 +979,7 @@ bool TFrmFixInfo::ImportReservation(const QString& number) {
     HuanCarAddress->setText(r.HuanCarAddress);
     importedReservation_ = r.CarCode;
     YdCarCode->setText(r.CarCode);
-    applyUsageFields();
+    pricing_->enableUsageFields();
     return true;
 }
 

@@ -49,7 +49,7 @@ protected:
     // The operator types into a field and leaves it.
     static void typeAndLeave(QLineEdit* edit, const QString& text) {
         edit->clear();
-        QTest::keyClicks(edit, text);
+        edit->insert(text); // typed: emits textEdited like keys do, for any script
         emit edit->editingFinished();
     }
 };
