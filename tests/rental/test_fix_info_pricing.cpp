@@ -46,10 +46,10 @@ protected:
         return std::make_unique<TFrmFixInfo>(id, nullptr, QString(), 0, plate);
     }
 
-    // The operator types into a field and leaves it.
+    // The operator types into a field and leaves it (QTest types no Chinese).
     static void typeAndLeave(QLineEdit* edit, const QString& text) {
-        edit->clear();
-        edit->insert(text); // typed: emits textEdited like keys do, for any script
+        edit->setText(text);
+        edit->setModified(true);
         emit edit->editingFinished();
     }
 };

@@ -96,11 +96,11 @@ protected:
     void SetUp() override {
         AppDbTest::SetUp();
         addOperator(u"0001"_s, u"张三"_s);
-        exec(u"INSERT INTO SBItemValue (ItemID, SBValues, ValueOrder) VALUES (4, '轿车', 1), (6, '纯电', 2)"_s);
+        exec(u"INSERT INTO SBItemValue (ItemID, SBValues, ValueOrder) VALUES (4, '测试轿车', 901), (6, '测试纯电', 902)"_s);
         exec(u"INSERT INTO CarListInfo (CarCPH, CarName, CarType, CarYanse, RanyouType, FadongCode, ChejiaCode, "
              "YajinMoneys, DuanzuMoneys, ZCzuMoneys, CangzuMoneys, CarHourPrice, HourBegin, HourCaoPrice, "
              "CarMinPrice, MinBegin, MinCaoPrice, CarNumPrice, DayMaxLichen, ChaoliPrice) VALUES "
-             "(?, '秦EV', 1, '白色', 2, 'F001', 'C001', 3000, 200, 180, 150, 60, 4, 20, 1.5, 30, 0.5, 50, 300, 1.2)"_s,
+             "(?, '秦EV', 901, '白色', 902, 'F001', 'C001', 3000, 200, 180, 150, 60, 4, 20, 1.5, 30, 0.5, 50, 300, 1.2)"_s,
              {kPlate});
         exec(u"INSERT INTO CarListInfo (CarCPH, CarName, YajinMoneys, DuanzuMoneys) VALUES (?, '汉EV', 5000, 300)"_s,
              {kOtherPlate});
@@ -175,10 +175,10 @@ TEST_F(OrderPricingDbTest, CarDataAndDepositFollowTheCar) {
     login(0, 0);
     PricingForm form(conn(), false);
     form.enterPlate(u" 粤b00001 "_s);
-    EXPECT_EQ(form.f.CarPmtype->text(), u"轿车"_s);
+    EXPECT_EQ(form.f.CarPmtype->text(), u"测试轿车"_s);
     EXPECT_EQ(form.f.CarName->text(), u"秦EV"_s);
     EXPECT_EQ(form.f.CarYanse->text(), u"白色"_s);
-    EXPECT_EQ(form.f.RanyouType->text(), u"纯电"_s);
+    EXPECT_EQ(form.f.RanyouType->text(), u"测试纯电"_s);
     EXPECT_EQ(form.f.FadongCode->text(), u"F001"_s);
     EXPECT_EQ(form.f.ChejiaCode->text(), u"C001"_s);
     EXPECT_EQ(form.f.DayMaxLichen->text(), u"300"_s);
