@@ -59,9 +59,9 @@ protected:
 
     qint64 addOrder(const QString& number, int flags = 0) {
         return scalar(u"INSERT INTO CarRepInfo (FixType, CarCode, DanjuFlags, DepartID, UserName, MobilePhone, CarCPH, "
-                      "CarName, QixianType, CarBeginDate, CarEndDate, CarDayPrice, ZujinMoneys, YajinMoneys, CarDate) "
-                      "VALUES (0, ?, ?, ?, '赵六', '13900000000', '粤B12345', '秦EV', '按天短租', '2026-12-01 10:00:00', "
-                      "'2026-12-03 10:00:00', 180, 360, 500, '2026-12-01 09:30:00') RETURNING FixNum"_s,
+                      "CarName, QixianType, CarBeginDate, CarEndDate, CarDayPrice, ZujinMoneys, YajinMoneys, CarDate, "
+                      "InputMan) VALUES (0, ?, ?, ?, '赵六', '13900000000', '粤B12345', '秦EV', '按天短租', '2026-12-01 10:00:00', "
+                      "'2026-12-03 10:00:00', 180, 360, 500, '2026-12-01 09:30:00', '0001') RETURNING FixNum"_s,
                       {number, flags, store_})
             .toLongLong();
     }
