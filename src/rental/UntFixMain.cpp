@@ -22,6 +22,8 @@
 #include "rental/OrderSave.h"
 #include "rental/ScheduleCheck.h"
 #include "rental/SharedRoutines.h"
+#include "rental/UntFixOnther.h"
+#include "rental/UntRepChangeEdit.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -291,6 +293,7 @@ void TFrmFixInfo::buildForm() {
     auto* side = new QVBoxLayout;
     side->addWidget(btnRent);
     side->addWidget(btnDeposit);
+    addInfoButtons(side);
     side->addStretch();
 
     btnSave = core::NewPushButton(this, "btnSave", QStringLiteral("保存"));
@@ -440,6 +443,7 @@ void TFrmFixInfo::ClearOrderForm(bool keepCustomer) {
         FillCarPrice(plate_, 0);
     }
     LoadOrder(currentId());
+    Onther->SetInfo(FixOntherInfo::of(loaded_));
     markSaved();
 }
 
@@ -609,6 +613,7 @@ bool TFrmFixInfo::ValidateOrder() {
 
 server::DocumentRecord TFrmFixInfo::collect() const {
     server::DocumentRecord r = loaded_;
+    FixOntherInfo::of(loaded_).trimmed().applyTo(r);
     r.FixNum = currentId() > 0 ? currentId() : -1;
     r.FixType = KindRental;
     r.CarDate = CarDate->hasValue() ? CarDate->dateTime() : core::GetServerDateTime();
@@ -720,6 +725,32 @@ void TFrmFixInfo::CollectDepositClick() {
         YajinMoneys->setReadOnly(true);
         RefreshOrderStatus();
     }
+}
+
+void TFrmFixInfo::addInfoButtons(QVBoxLayout* side) {
+    Onther = new TFrmFixOnther(this);
+    btnOnther = core::NewPushButton(this, "btnOnther", QStringLiteral("更多信息"));
+    btnGen = core::NewPushButton(this, "btnGen", QStringLiteral("信息跟踪"));
+    btnGai = core::NewPushButton(this, "btnGai", QStringLiteral("改动日志"));
+    connect(btnOnther, &QPushButton::clicked, this, &TFrmFixInfo::OntherClick);
+    connect(btnGen, &QPushButton::clicked, this, &TFrmFixInfo::GenClick);
+    connect(btnGai, &QPushButton::clicked, this, &TFrmFixInfo::GaiClick);
+    for (QPushButton* b : {btnOnther, btnGen, btnGai})
+        side->addWidget(b);
+}
+
+void TFrmFixInfo::OntherClick() {
+    Onther->EditRecord(loaded_);
+}
+
+void TFrmFixInfo::GenClick() {
+    if (CheckAction(core::QxZulinGen))
+        ShowFixChangeEdit(currentId(), CarCode->text().trimmed(), TFrmFixChangeEdit::ModeTrackingNotes);
+}
+
+void TFrmFixInfo::GaiClick() {
+    if (CheckAction(core::QxZulinGai))
+        ShowFixChangeEdit(currentId(), CarCode->text().trimmed(), TFrmFixChangeEdit::ModeChangeLog);
 }
 
 void TFrmFixInfo::FillCarPrice(const QString& plate, int reason) {

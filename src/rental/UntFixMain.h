@@ -12,6 +12,7 @@ class QMenu;
 class QPlainTextEdit;
 class QPushButton;
 class QToolButton;
+class QVBoxLayout;
 
 namespace core {
 class DataGrid;
@@ -21,6 +22,8 @@ class TMoneyEdit;
 } // namespace core
 
 namespace rental {
+
+class TFrmFixOnther;
 
 // "租赁单": the rental order window. It opens empty for a new order or on a saved one, prices the
 // order from the vehicle register, saves it, takes its rent and deposit, and carries the
@@ -114,11 +117,22 @@ public:
     QPushButton* btnRent = nullptr;
     QPushButton* btnDeposit = nullptr;
 
+    // 更多信息, 信息跟踪 and 改动日志: the further contacts and guarantor of the order (kept in the
+    // order until it is cleared, loaded or saved), its tracking notes and its change log.
+    void OntherClick();
+    void GenClick();
+    void GaiClick();
+    QPushButton* btnOnther = nullptr;
+    QPushButton* btnGen = nullptr;
+    QPushButton* btnGai = nullptr;
+    TFrmFixOnther* Onther = nullptr;
+
 protected:
     void clearForm(bool keepCustomer) override;
 
 private:
     void buildForm();
+    void addInfoButtons(QVBoxLayout* side);
     void fillLists();
     void showRecord(const server::DocumentRecord& r);
     server::DocumentRecord collect() const;
