@@ -30,6 +30,8 @@
 #include "rental/ReservationImport.h"
 #include "rental/ScheduleCheck.h"
 #include "rental/SharedRoutines.h"
+#include "rental/UntFixOnther.h"
+#include "rental/UntRepChangeEdit.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -299,6 +301,7 @@ void TFrmFixInfo::buildForm() {
     auto* side = new QVBoxLayout;
     side->addWidget(btnRent);
     side->addWidget(btnDeposit);
+    addInfoButtons(side);
     buildLaunchers(side);
     side->addStretch();
 
@@ -462,6 +465,7 @@ void TFrmFixInfo::ClearOrderForm(bool keepCustomer) {
         FillCarPrice(plate_, 0);
     }
     LoadOrder(currentId());
+    Onther->SetInfo(FixOntherInfo::of(loaded_));
     markSaved();
 }
 
@@ -695,6 +699,7 @@ bool TFrmFixInfo::ValidateOrder() {
 
 server::DocumentRecord TFrmFixInfo::collect() const {
     server::DocumentRecord r = loaded_;
+    FixOntherInfo::of(loaded_).trimmed().applyTo(r);
     r.FixNum = currentId() > 0 ? currentId() : -1;
     r.FixType = KindRental;
     r.CarDate = CarDate->hasValue() ? CarDate->dateTime() : core::GetServerDateTime();
@@ -852,6 +857,32 @@ void TFrmFixInfo::buildActionMenus(QBoxLayout* side, QBoxLayout* bottom) {
         importTypedReservation();
     });
     connect(YdCarCode, &QLineEdit::editingFinished, this, &TFrmFixInfo::importTypedReservation);
+}
+
+void TFrmFixInfo::addInfoButtons(QVBoxLayout* side) {
+    Onther = new TFrmFixOnther(this);
+    btnOnther = core::NewPushButton(this, "btnOnther", QStringLiteral("更多信息"));
+    btnGen = core::NewPushButton(this, "btnGen", QStringLiteral("信息跟踪"));
+    btnGai = core::NewPushButton(this, "btnGai", QStringLiteral("改动日志"));
+    connect(btnOnther, &QPushButton::clicked, this, &TFrmFixInfo::OntherClick);
+    connect(btnGen, &QPushButton::clicked, this, &TFrmFixInfo::GenClick);
+    connect(btnGai, &QPushButton::clicked, this, &TFrmFixInfo::GaiClick);
+    for (QPushButton* b : {btnOnther, btnGen, btnGai})
+        side->addWidget(b);
+}
+
+void TFrmFixInfo::OntherClick() {
+    Onther->EditRecord(loaded_);
+}
+
+void TFrmFixInfo::GenClick() {
+    if (CheckAction(core::QxZulinGen, GateNeed::AnyState))
+        ShowFixChangeEdit(currentId(), CarCode->text().trimmed(), TFrmFixChangeEdit::ModeTrackingNotes);
+}
+
+void TFrmFixInfo::GaiClick() {
+    if (CheckAction(core::QxZulinGai, GateNeed::AnyState))
+        ShowFixChangeEdit(currentId(), CarCode->text().trimmed(), TFrmFixChangeEdit::ModeChangeLog);
 }
 
 void TFrmFixInfo::updateActionMenus() {

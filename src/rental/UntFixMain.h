@@ -28,6 +28,7 @@ class TMoneyEdit;
 namespace rental {
 
 class OrderPricing;
+class TFrmFixOnther;
 
 // "租赁单": the rental order window. It opens empty for a new order or on a saved one, prices the
 // order from the vehicle register, saves it, takes its rent and deposit, and carries the
@@ -138,6 +139,16 @@ public:
     QAction* N_Seal = nullptr;
     QAction* N_Unseal = nullptr;
 
+    // 更多信息, 信息跟踪 and 改动日志: the further contacts and guarantor of the order (kept in the
+    // order until it is cleared, loaded or saved), its tracking notes and its change log.
+    void OntherClick();
+    void GenClick();
+    void GaiClick();
+    QPushButton* btnOnther = nullptr;
+    QPushButton* btnGen = nullptr;
+    QPushButton* btnGai = nullptr;
+    TFrmFixOnther* Onther = nullptr;
+
 protected:
     void clearForm(bool keepCustomer) override;
 
@@ -146,6 +157,7 @@ private:
     void buildLaunchers(QVBoxLayout* side);
     bool depositTaken();
     void reloadAccessories();
+    void addInfoButtons(QVBoxLayout* side);
     void fillLists();
     void showRecord(const server::DocumentRecord& r);
     server::DocumentRecord collect() const;
