@@ -6,7 +6,7 @@ namespace finance {
 void registerFeatures();
 
 // Each area registers its own.
-void registerLedgerFeatures();  // the ledger's receipt dialog
+void registerLedgerFeatures();  // the ledger: free receipt, free payment, transfer
 void registerCouponFeatures();  // cash coupons
 
 } // namespace finance

@@ -2,6 +2,7 @@
 
 #include "db/Connection.h"
 #include "db/Query.h"
+#include "finance/Receipt.h"
 
 namespace finance {
 
@@ -24,6 +25,34 @@ std::optional<ReceiptBusiness> LoadReceiptBusiness(db::Connection& conn, int kin
     b.userName = q.text(2).trimmed();
     if (!q.isNull(3))
         b.departId = int(q.integer(3));
+    return b;
+}
+
+std::optional<ReceiptBusiness> LoadLedgerBusiness(db::Connection& conn, int kind, qint64 businessId) {
+    if (kind >= -3 && kind <= 0) {
+        auto b = LoadReceiptBusiness(conn, kind, businessId);
+        if (b)
+            b->customCode.clear();
+        return b;
+    }
+    QString sql;
+    if (kind == SyKindOtherIncome)
+        sql = QStringLiteral("SELECT a.Skcode, c.ClientName, a.DepartID FROM qtsk a "
+                             "LEFT JOIN ClientInfo c ON c.ClientID = a.ClientID WHERE a.SkRecnum = ?");
+    else if (kind == SyKindApplication || kind == SyKindReimbursement)
+        sql = QStringLiteral("SELECT a.Skcode, p.C_name, a.DepartID FROM qtsk a "
+                             "LEFT JOIN DepartPeson p ON p.C_code = a.SellMan WHERE a.SkRecnum = ?");
+    else
+        return std::nullopt;
+    db::Query q(conn, sql);
+    q.bind(businessId).exec();
+    if (!q.next())
+        return std::nullopt;
+    ReceiptBusiness b;
+    b.carCode = q.text(0).trimmed();
+    b.userName = q.text(1).trimmed();
+    if (!q.isNull(2))
+        b.departId = int(q.integer(2));
     return b;
 }
 

@@ -22,4 +22,10 @@ struct ReceiptBusiness {
 // record.
 std::optional<ReceiptBusiness> LoadReceiptBusiness(db::Connection& conn, int kind, qint64 businessId);
 
+// The record a payment or other receipt is booked for: the rental-family document (kinds -3
+// to 0, CarRepInfo by FixNum) or the income or expense document (kinds 2 to 4, qtsk by
+// SkRecnum) with its number and, as the name, the partner's (kind 2) or the applicant's (kinds
+// 3 and 4); no customer. Nothing for other kinds or a missing record.
+std::optional<ReceiptBusiness> LoadLedgerBusiness(db::Connection& conn, int kind, qint64 businessId);
+
 } // namespace finance

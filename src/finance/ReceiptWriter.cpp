@@ -1,14 +1,11 @@
 #include "finance/ReceiptWriter.h"
 
 #include "core/base/Refusal.h"
-#include "core/server/Numbering.h"
 #include "customers/CustomerLedger.h"
 #include "db/Connection.h"
-#include "db/DateTimeText.h"
 #include "db/Query.h"
 #include "finance/CouponRoutines.h"
-
-#include <QVariantList>
+#include "finance/LedgerRow.h"
 
 namespace finance {
 
@@ -34,15 +31,6 @@ QString exactPattern(const QString& text) {
     return out;
 }
 
-QVariant nullableInt(const std::optional<int>& v) {
-    return v ? QVariant(*v) : QVariant(QMetaType(QMetaType::Int));
-}
-
-QVariant nullableText(const QString& text) {
-    const QString t = text.trimmed();
-    return t.isEmpty() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(t);
-}
-
 // An amount needs an account picked from the account list; an account without an amount is
 // simply left out of the row.
 void checkAccountTender(const AccountTender& t, const QString& pickText) {
@@ -51,8 +39,10 @@ void checkAccountTender(const AccountTender& t, const QString& pickText) {
 }
 
 void checkReceipt(const Receipt& r) {
+    // A payment names its amount and tenders as payments do.
+    const QString word = r.inout == SyPayment ? QStringLiteral("付款") : QStringLiteral("收银");
     if (!r.sumMoneys)
-        throw core::Refusal(QStringLiteral("请输入收银金额！"));
+        throw core::Refusal(QStringLiteral("请输入%1金额！").arg(word));
     checkAccountTender(r.cash, QStringLiteral("请选择现金科目！"));
     checkAccountTender(r.bank, QStringLiteral("请选择银行科目！"));
     checkAccountTender(r.bank2, QStringLiteral("请选择银行科目2！"));
@@ -64,34 +54,7 @@ void checkReceipt(const Receipt& r) {
     if (r.otherMoney && r.otherName.trimmed().isEmpty())
         throw core::Refusal(QStringLiteral("请输入其他项目名称！"));
     if (!TendersBalance(r))
-        throw core::Refusal(QStringLiteral("收银明细金额和收银金额不等，请检查后才保存！"));
-}
-
-QVariantList tenderValues(const AccountTender& t) {
-    if (t.amount && t.accountId && *t.accountId > 0)
-        return {*t.accountId, t.amount->toDb()};
-    return {QVariant(QMetaType(QMetaType::Int)), moneyToDb(std::nullopt)};
-}
-
-qint64 insertRow(db::Connection& conn, const Receipt& r, const QString& number, const QDateTime& now) {
-    QVariantList values{nullableText(number), r.inout, r.kind, r.businessId, nullableText(r.carCode),
-                        nullableText(r.customCode), nullableText(r.userName), nullableInt(r.departId),
-                        nullableText(r.syMan), nullableText(r.inputMan), db::dateTimeToDb(now),
-                        db::dateTimeToDb(r.syDate.isValid() ? r.syDate : now), nullableText(r.notes),
-                        moneyToDb(r.sumMoneys)};
-    for (const AccountTender* t : {&r.cash, &r.bank, &r.bank2, &r.bank3})
-        values += tenderValues(*t);
-    values += QVariantList{moneyToDb(r.hyMoney), nullableText(r.couponList()), moneyToDb(r.couponMoney),
-                           nullableText(r.otherName), moneyToDb(r.otherMoney), r.comeNote};
-    db::Query q(conn, QStringLiteral(
-        "INSERT INTO FinSyInfo (DanJucode, SyInout, SyType, FixNum, CarCode, CustomCode, UserName, DepartID, "
-        "SyMan, InputMan, InputDate, SyDate, Notes, SumMoneys, CashID, CashMoney, BankID, BankMoney, BankID2, "
-        "BankMoney2, BankID3, BankMoney3, HYMoney, DJQCodeList, DJQMoney, OnthName, OnthMoney, ComeNote) "
-        "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?) "
-        "RETURNING SyRecnum"));
-    q.bindAll(values).exec();
-    q.next();
-    return q.integer(0);
+        throw core::Refusal(QStringLiteral("%1明细金额和%1金额不等，请检查后才保存！").arg(word));
 }
 
 // The balance use: the customer is looked up again inside the transaction, and the deduction
@@ -154,16 +117,7 @@ WrittenReceipt WriteReceipt(db::Connection& conn, const Receipt& receipt, const 
     checkReceipt(receipt);
     db::Transaction tx(conn);
     const QDateTime now = conn.serverNow();
-    WrittenReceipt written;
-    written.amount = *receipt.sumMoneys;
-    written.nextCollectionDate = receipt.nextCollectionDate;
-    written.danJucode = core::server::fn_GetDanCode(conn, now, receipt.numberSeries);
-    written.syRecnum = insertRow(conn, receipt, written.danJucode, now);
-    if (written.danJucode.isEmpty()) {
-        written.danJucode = QString::number(written.syRecnum);
-        conn.exec(QStringLiteral("UPDATE FinSyInfo SET DanJucode = ? WHERE SyRecnum = ?"),
-                  {written.danJucode, written.syRecnum});
-    }
+    const WrittenReceipt written = InsertLedgerRow(conn, receipt, now);
     deductBalance(conn, receipt);
     useCoupons(conn, receipt, written, now);
     if (update)

@@ -16,6 +16,7 @@
 #include "db/Error.h"
 #include "finance/CouponRoutines.h"
 #include "finance/FinSyInfoData.h"
+#include "finance/MoneyDialogParts.h"
 #include "finance/ReceiptWriter.h"
 
 #include <QAction>
@@ -33,26 +34,6 @@ namespace finance {
 namespace {
 
 const QString kCaption = QStringLiteral("收款");
-const QString kTitle = QStringLiteral("系统提示");
-// The light yellow of a fixed amount.
-const QColor kFixedColour(0xFF, 0xFF, 0xD9);
-
-bool tell(const QString& text) {
-    core::ShowBox(kTitle, text, ui::Icon::Information);
-    return false;
-}
-
-// An amount "given": the field holds an amount ("0" is given, an empty field is not).
-bool given(const core::TMoneyEdit* edit) {
-    return edit->money().has_value();
-}
-
-std::optional<int> accountOf(const QLineEdit* edit) {
-    const int id = core::tagOf(edit);
-    if (edit->text().trimmed().isEmpty() || id <= 0)
-        return std::nullopt;
-    return id;
-}
 
 } // namespace
 
@@ -67,10 +48,6 @@ TFrmFinSyInfo::TFrmFinSyInfo(qint64 businessId, int kind, const QString& summary
         e = core::NewLineEdit(this, name);
         e->setReadOnly(readOnly);
     };
-    const auto money = [this](core::TMoneyEdit*& e, const char* name) {
-        e = new core::TMoneyEdit(this, true);
-        e->setObjectName(QString::fromLatin1(name));
-    };
     DepartID = new QComboBox(this);
     DepartID->setObjectName(QStringLiteral("DepartID"));
     InputMan = new QComboBox(this);
@@ -79,58 +56,47 @@ TFrmFinSyInfo::TFrmFinSyInfo(qint64 businessId, int kind, const QString& summary
     SyDate->setObjectName(QStringLiteral("SyDate"));
     NextSkDate = new core::TDateEdit(core::TDateEdit::DateTime, this);
     NextSkDate->setObjectName(QStringLiteral("NextSkDate"));
-    money(SumMoneys, "SumMoneys");
+    SumMoneys = NewAmountEdit(this, "SumMoneys");
     line(Notes, "Notes", false);
     line(CarCode, "CarCode", true);
     line(CustomCode, "CustomCode", true);
     line(UserName, "UserName", true);
-    money(OldHYMoney, "OldHYMoney");
+    OldHYMoney = NewAmountEdit(this, "OldHYMoney");
     OldHYMoney->setReadOnly(true);
-    CashID = accountEdit("CashID", 2);
-    money(CashMoney, "CashMoney");
-    BankID = accountEdit("BankID", 3);
-    money(BankMoney, "BankMoney");
-    BankID2 = accountEdit("BankID2", 3);
-    money(BankMoney2, "BankMoney2");
-    BankID3 = accountEdit("BankID3", 3);
-    money(BankMoney3, "BankMoney3");
-    money(HYMoney, "HYMoney");
+    tenders_ = TenderEdits::create(this);
+    CashID = tenders_.CashID;
+    CashMoney = tenders_.CashMoney;
+    BankID = tenders_.BankID;
+    BankMoney = tenders_.BankMoney;
+    BankID2 = tenders_.BankID2;
+    BankMoney2 = tenders_.BankMoney2;
+    BankID3 = tenders_.BankID3;
+    BankMoney3 = tenders_.BankMoney3;
+    HYMoney = NewAmountEdit(this, "HYMoney");
     line(DJQCodeList, "DJQCodeList", false);
-    money(DJQMoney, "DJQMoney");
-    line(OnthName, "OnthName", false);
-    money(OnthMoney, "OnthMoney");
+    DJQMoney = NewAmountEdit(this, "DJQMoney");
+    OnthName = tenders_.OnthName;
+    OnthMoney = tenders_.OnthMoney;
+    // Enter moves from the coupons to the other item, as the rows are laid out.
+    setTabOrder(DJQMoney, OnthName);
+    setTabOrder(OnthName, OnthMoney);
 
     auto* grid = new QGridLayout;
     int row = 0;
-    const auto pair = [&](const QString& l1, QWidget* w1, const QString& l2, QWidget* w2) {
-        auto* a = new QLabel(l1, this);
-        grid->addWidget(a, row, 0, Qt::AlignRight);
-        grid->addWidget(w1, row, 1);
-        QLabel* b = nullptr;
-        if (w2) {
-            b = new QLabel(l2, this);
-            grid->addWidget(b, row, 2, Qt::AlignRight);
-            grid->addWidget(w2, row, 3);
-        }
-        ++row;
-        return std::pair<QLabel*, QLabel*>(a, b);
-    };
-    pair(QStringLiteral("业务单号"), CarCode, QStringLiteral("客户编号"), CustomCode);
-    pair(QStringLiteral("客户名称"), UserName, QStringLiteral("发生金额"), SumMoneys);
-    pair(QStringLiteral("现金科目"), CashID, QStringLiteral("现金金额"), CashMoney);
-    pair(QStringLiteral("银行科目"), BankID, QStringLiteral("银行金额"), BankMoney);
-    pair(QStringLiteral("银行科目2"), BankID2, QStringLiteral("银行金额2"), BankMoney2);
-    pair(QStringLiteral("银行科目3"), BankID3, QStringLiteral("银行金额3"), BankMoney3);
-    const auto [l1, l2] = pair(QStringLiteral("客户余额"), OldHYMoney, QStringLiteral("冲抵余额"), HYMoney);
-    const auto [l3, l4] = pair(QStringLiteral("代金券号"), DJQCodeList, QStringLiteral("代金券金额"), DJQMoney);
+    AddFieldPair(grid, row, QStringLiteral("业务单号"), CarCode, QStringLiteral("客户编号"), CustomCode);
+    AddFieldPair(grid, row, QStringLiteral("客户名称"), UserName, QStringLiteral("发生金额"), SumMoneys);
+    tenders_.addAccountRows(grid, row);
+    const auto [l1, l2] = AddFieldPair(grid, row, QStringLiteral("客户余额"), OldHYMoney, QStringLiteral("冲抵余额"), HYMoney);
+    const auto [l3, l4] =
+        AddFieldPair(grid, row, QStringLiteral("代金券号"), DJQCodeList, QStringLiteral("代金券金额"), DJQMoney);
     balanceRows_ = {l1, l2, l3, l4, OldHYMoney, HYMoney, DJQCodeList, DJQMoney};
-    pair(QStringLiteral("其他项目"), OnthName, QStringLiteral("其他金额"), OnthMoney);
-    pair(QStringLiteral("门店部门"), DepartID, QStringLiteral("收银人员"), InputMan);
-    lblNextSkDate = pair(QStringLiteral("账务日期"), SyDate, QStringLiteral("下次收款日期"), NextSkDate).second;
+    tenders_.addOtherRow(grid, row);
+    AddFieldPair(grid, row, QStringLiteral("门店部门"), DepartID, QStringLiteral("收银人员"), InputMan);
+    lblNextSkDate =
+        AddFieldPair(grid, row, QStringLiteral("账务日期"), SyDate, QStringLiteral("下次收款日期"), NextSkDate).second;
     lblNextSkDate->setVisible(askNextDate);
     NextSkDate->setVisible(askNextDate);
-    grid->addWidget(new QLabel(QStringLiteral("收银说明"), this), row, 0, Qt::AlignRight);
-    grid->addWidget(Notes, row, 1, 1, 3);
+    AddWideField(grid, row, QStringLiteral("收银说明"), Notes);
 
     btnSave = core::NewPushButton(this, "btnSave", QStringLiteral("保存"));
     BtnPrint = core::NewPushButton(this, "BtnPrint", QStringLiteral("保存打印"));
@@ -139,15 +105,10 @@ TFrmFinSyInfo::TFrmFinSyInfo(qint64 businessId, int kind, const QString& summary
     layout->addLayout(grid);
     layout->addLayout(core::RightButtonRow({btnSave, BtnPrint, btnClose}));
 
-    if (preset_.magnitudeAtLeast(1)) {
-        SumMoneys->setMoney(preset_);
-        SumMoneys->setReadOnly(true);
-        if (lock) {
-            // Only a save ends the dialog: no close box, no close button.
-            locked_ = true;
-            setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-            btnClose->hide();
-        }
+    if (FixPresetAmount(SumMoneys, preset_) && lock) {
+        // Only a save ends the dialog.
+        locked_ = true;
+        LockUntilSaved(this, btnClose);
     }
     if (kind_ > 0) {
         // The recharge takes no balance and no coupons.
@@ -161,35 +122,12 @@ TFrmFinSyInfo::TFrmFinSyInfo(qint64 businessId, int kind, const QString& summary
 
     core::SetFormStyle(this);
     core::InstallEnterNavigation(this);
-    if (SumMoneys->isReadOnly())
-        SumMoneys->setStyleSheet(QStringLiteral("background-color: %1;").arg(kFixedColour.name()));
-}
-
-QLineEdit* TFrmFinSyInfo::accountEdit(const char* name, int pickKind) {
-    auto* edit = core::NewLineEdit(this, name);
-    // Only a picked account carries its id: typing over the text drops it, so typed text that
-    // names no account is refused rather than silently left out of the row.
-    connect(edit, &QLineEdit::textEdited, this, [edit] { core::setTag(edit, 0); });
-    QAction* pick = edit->addAction(style()->standardIcon(QStyle::SP_FileDialogContentsView),
-                                    QLineEdit::TrailingPosition);
-    pick->setToolTip(QStringLiteral("选择科目"));
-    connect(pick, &QAction::triggered, this, [edit, pickKind] { core::ShowCashBankXuan(pickKind, edit); });
-    return edit;
+    ColourFixedAmount(SumMoneys);
 }
 
 void TFrmFinSyInfo::Load() {
     auto& dm = *core::DM_data;
-    core::FillClientDepartCombo(DepartID, 2);
-    DepartID->setCurrentIndex(core::FindComboID(DepartID, dm.LoginDepartID));
-    core::FillPensonCombo(InputMan, 2);
-    // The operator himself may take the money even when he is not on the finance staff (a
-    // store clerk, ADMIN on a new installation), as the cashier defaults to him.
-    const QString self = dm.LoginUserID.trimmed();
-    if (!self.isEmpty() && InputMan->findData(self, core::kComboCodeRole) < 0) {
-        InputMan->addItem(dm.LoginUserName.trimmed().isEmpty() ? self : dm.LoginUserName.trimmed());
-        InputMan->setItemData(InputMan->count() - 1, self, core::kComboCodeRole);
-    }
-    core::SelectComboCode(InputMan, self);
+    FillStoreAndCashier(DepartID, InputMan);
 
     const auto business = LoadReceiptBusiness(dm.conn(), kind_, businessId_);
     const ReceiptBusiness b = business.value_or(ReceiptBusiness{});
@@ -209,56 +147,42 @@ void TFrmFinSyInfo::Load() {
                 OldHYMoney->setMoney(c->balance);
             }
         } catch (const core::Refusal& r) {
-            tell(r.text());
+            tellCheck(r.text());
         }
     }
-}
-
-bool TFrmFinSyInfo::checkAccount(const QLineEdit* account, const core::TMoneyEdit* amount, const QString& pickText,
-                                 const QString& amountText) {
-    if (given(amount) && !accountOf(account))
-        return tell(pickText);
-    if (!given(amount) && accountOf(account))
-        return tell(amountText);
-    return true;
 }
 
 bool TFrmFinSyInfo::CheckInput() {
     if (!core::CheckNumberEdits(this))
         return false;
     if (DepartID->currentText().trimmed().isEmpty())
-        return tell(QStringLiteral("请选择门店部门！"));
+        return tellCheck(QStringLiteral("请选择门店部门！"));
     if (!SyDate->hasValue())
-        return tell(QStringLiteral("请输入收银日期！"));
+        return tellCheck(QStringLiteral("请输入收银日期！"));
     if (InputMan->currentText().trimmed().isEmpty())
-        return tell(QStringLiteral("请选择收银人员！"));
-    if (!given(SumMoneys))
-        return tell(QStringLiteral("请输入收银金额！"));
-    if (!checkAccount(CashID, CashMoney, QStringLiteral("请选择现金科目！"), QStringLiteral("请输入现金金额！"))
-        || !checkAccount(BankID, BankMoney, QStringLiteral("请选择银行科目！"), QStringLiteral("请输入银行金额！"))
-        || !checkAccount(BankID2, BankMoney2, QStringLiteral("请选择银行科目2！"),
-                         QStringLiteral("请输入银行金额2！"))
-        || !checkAccount(BankID3, BankMoney3, QStringLiteral("请选择银行科目3！"),
-                         QStringLiteral("请输入银行金额3！")))
+        return tellCheck(QStringLiteral("请选择收银人员！"));
+    if (!AmountGiven(SumMoneys))
+        return tellCheck(QStringLiteral("请输入收银金额！"));
+    if (!tenders_.checkAccounts())
         return false;
     if (const auto use = HYMoney->money()) {
         if (*use < Money())
-            return tell(QStringLiteral("冲抵余额不能为负数！"));
+            return tellCheck(QStringLiteral("冲抵余额不能为负数！"));
         if (*use > OldHYMoney->money().value_or(Money()))
-            return tell(QStringLiteral("客户余额不足！"));
+            return tellCheck(QStringLiteral("客户余额不足！"));
     }
-    if (given(DJQMoney) && DJQCodeList->text().trimmed().isEmpty())
-        return tell(QStringLiteral("请输入代金券号，多个代金券用逗号隔开！"));
+    if (AmountGiven(DJQMoney) && DJQCodeList->text().trimmed().isEmpty())
+        return tellCheck(QStringLiteral("请输入代金券号，多个代金券用逗号隔开！"));
     if (!DJQCodeList->text().trimmed().isEmpty()) {
         const CouponState state = GetCouponState(core::DM_data->conn(), DJQCodeList->text().trimmed(),
                                                  collect().departId, core::GetServerDateTime());
         if (!state.usable())
-            return tell(state.problem.trimmed());
+            return tellCheck(state.problem.trimmed());
     }
-    if (given(OnthMoney) && OnthName->text().trimmed().isEmpty())
-        return tell(QStringLiteral("请输入其他项目名称！"));
+    if (!tenders_.checkOther())
+        return false;
     if (!TendersBalance(collect()))
-        return tell(QStringLiteral("收银明细金额和收银金额不等，请检查后才保存！"));
+        return tellCheck(QStringLiteral("收银明细金额和收银金额不等，请检查后才保存！"));
     return true;
 }
 
@@ -273,23 +197,17 @@ Receipt TFrmFinSyInfo::collect() const {
     r.userName = UserName->text().trimmed();
     if (const int id = core::GetComboID(DepartID); id >= 0)
         r.departId = id;
-    const QString man = InputMan->currentIndex() >= 0 ? InputMan->currentData(core::kComboCodeRole).toString() : QString();
-    r.syMan = man.trimmed().isEmpty() ? dm.LoginUserID : man.trimmed();
+    r.syMan = CashierCode(InputMan);
     r.inputMan = dm.LoginUserID;
     r.syDate = SyDate->dateTime();
     r.notes = Notes->text().trimmed();
     r.sumMoneys = SumMoneys->money();
-    r.cash = {accountOf(CashID), CashMoney->money()};
-    r.bank = {accountOf(BankID), BankMoney->money()};
-    r.bank2 = {accountOf(BankID2), BankMoney2->money()};
-    r.bank3 = {accountOf(BankID3), BankMoney3->money()};
+    tenders_.collectInto(r);
     if (kind_ <= 0) {
         r.hyMoney = HYMoney->money();
         r.couponCodes = DJQCodeList->text().trimmed();
         r.couponMoney = DJQMoney->money();
     }
-    r.otherName = OnthName->text().trimmed();
-    r.otherMoney = OnthMoney->money();
     r.comeNote = summary_.trimmed().isEmpty() ? kCaption : summary_;
     r.numberSeries = 12;
     r.nextCollectionDate = nextDateText();
@@ -307,24 +225,14 @@ bool TFrmFinSyInfo::Save() {
         return false;
     saving_ = true;
     const Receipt receipt = collect();
-    bool ok = false;
-    try {
-        const WrittenReceipt written = WriteReceipt(core::DM_data->conn(), receipt, update_);
-        saved_ = true;
-        savedAmount_ = written.amount;
-        savedRecnum_ = QString::number(written.syRecnum);
-        ok = true;
-    } catch (const core::Refusal& r) {
-        tell(r.text());
-    } catch (const db::Error& e) {
-        core::WriteErrorFile(e, QStringLiteral("UntFinSyInfo"), QStringLiteral("Save"), CarCode->text());
-        core::ShowBox(kTitle, QStringLiteral("保存出错, 请检查原因！\n") + e.message(), ui::Icon::Critical);
-    } catch (const std::exception& e) {
-        core::AppendErrorBlock(QString::fromUtf8(e.what()), QStringLiteral("std::exception"),
-                               QStringLiteral("UntFinSyInfo"), QStringLiteral("Save"), CarCode->text());
-        core::ShowBox(kTitle, QStringLiteral("保存出错, 请检查原因！\n") + QString::fromUtf8(e.what()),
-                      ui::Icon::Critical);
-    }
+    const bool ok = RunMoneyWrite(
+        [&] {
+            const WrittenReceipt written = WriteReceipt(core::DM_data->conn(), receipt, update_);
+            saved_ = true;
+            savedAmount_ = written.amount;
+            savedRecnum_ = QString::number(written.syRecnum);
+        },
+        QStringLiteral("UntFinSyInfo"), CarCode->text());
     saving_ = false;
     return ok;
 }

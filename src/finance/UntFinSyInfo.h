@@ -2,6 +2,7 @@
 
 #include "db/Money.h"
 #include "finance/Receipt.h"
+#include "finance/TenderEdits.h"
 
 #include <QDialog>
 #include <QString>
@@ -75,10 +76,7 @@ public:
     QPushButton* btnClose = nullptr;
 
 private:
-    QLineEdit* accountEdit(const char* name, int pickKind);
     Receipt collect() const;
-    bool checkAccount(const QLineEdit* account, const core::TMoneyEdit* amount, const QString& pickText,
-                      const QString& amountText);
 
     qint64 businessId_;
     int kind_;
@@ -90,6 +88,7 @@ private:
     bool saved_ = false;
     Money savedAmount_;
     QString savedRecnum_;
+    TenderEdits tenders_;
     QList<QWidget*> balanceRows_;
 };
 

@@ -1,0 +1,145 @@
+#include "finance/MoneyDialogParts.h"
+
+#include "core/admin/CashBankXuan.h"
+#include "core/base/OperationLog.h"
+#include "core/base/Refusal.h"
+#include "core/base/Ucommon.h"
+#include "core/base/UiHooks.h"
+#include "core/base/UntDM_data.h"
+#include "core/widgets/ComboFillers.h"
+#include "core/widgets/FormControls.h"
+#include "core/widgets/FormStyle.h"
+#include "core/widgets/MoneyEdit.h"
+#include "db/Error.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QDialog>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStyle>
+
+namespace finance {
+
+namespace {
+
+const QString kTitle = QStringLiteral("系统提示");
+const QColor kFixedColour(0xFF, 0xFF, 0xD9);
+
+} // namespace
+
+bool tellCheck(const QString& text) {
+    core::ShowBox(kTitle, text, ui::Icon::Information);
+    return false;
+}
+
+core::TMoneyEdit* NewAmountEdit(QWidget* form, const char* name) {
+    auto* edit = new core::TMoneyEdit(form, true);
+    edit->setObjectName(QString::fromLatin1(name));
+    return edit;
+}
+
+bool AmountGiven(const core::TMoneyEdit* edit) {
+    return edit->money().has_value();
+}
+
+QLineEdit* NewAccountEdit(QWidget* form, const char* name, int pickKind) {
+    auto* edit = core::NewLineEdit(form, name);
+    QObject::connect(edit, &QLineEdit::textEdited, edit, [edit] { core::setTag(edit, 0); });
+    QAction* pick = edit->addAction(form->style()->standardIcon(QStyle::SP_FileDialogContentsView),
+                                    QLineEdit::TrailingPosition);
+    pick->setToolTip(QStringLiteral("选择科目"));
+    QObject::connect(pick, &QAction::triggered, edit, [edit, pickKind] { core::ShowCashBankXuan(pickKind, edit); });
+    return edit;
+}
+
+std::optional<int> PickedAccount(const QLineEdit* edit) {
+    const int id = core::tagOf(edit);
+    if (edit->text().trimmed().isEmpty() || id <= 0)
+        return std::nullopt;
+    return id;
+}
+
+std::pair<QLabel*, QLabel*> AddFieldPair(QGridLayout* grid, int& row, const QString& label1, QWidget* field1,
+                                         const QString& label2, QWidget* field2) {
+    QWidget* owner = grid->parentWidget() ? grid->parentWidget() : field1->parentWidget();
+    auto* a = new QLabel(label1, owner);
+    grid->addWidget(a, row, 0, Qt::AlignRight);
+    grid->addWidget(field1, row, 1);
+    QLabel* b = nullptr;
+    if (field2) {
+        b = new QLabel(label2, owner);
+        grid->addWidget(b, row, 2, Qt::AlignRight);
+        grid->addWidget(field2, row, 3);
+    }
+    ++row;
+    return {a, b};
+}
+
+QLabel* AddWideField(QGridLayout* grid, int& row, const QString& label, QWidget* field) {
+    QWidget* owner = grid->parentWidget() ? grid->parentWidget() : field->parentWidget();
+    auto* l = new QLabel(label, owner);
+    grid->addWidget(l, row, 0, Qt::AlignRight);
+    grid->addWidget(field, row, 1, 1, 3);
+    ++row;
+    return l;
+}
+
+void FillStoreAndCashier(QComboBox* stores, QComboBox* cashiers) {
+    auto& dm = *core::DM_data;
+    core::FillClientDepartCombo(stores, 2);
+    stores->setCurrentIndex(core::FindComboID(stores, dm.LoginDepartID));
+    core::FillPensonCombo(cashiers, 2);
+    const QString self = dm.LoginUserID.trimmed();
+    if (!self.isEmpty() && cashiers->findData(self, core::kComboCodeRole) < 0) {
+        cashiers->addItem(dm.LoginUserName.trimmed().isEmpty() ? self : dm.LoginUserName.trimmed());
+        cashiers->setItemData(cashiers->count() - 1, self, core::kComboCodeRole);
+    }
+    core::SelectComboCode(cashiers, self);
+}
+
+QString CashierCode(const QComboBox* cashiers) {
+    const QString man =
+        cashiers->currentIndex() >= 0 ? cashiers->currentData(core::kComboCodeRole).toString().trimmed() : QString();
+    return man.isEmpty() ? core::DM_data->LoginUserID : man;
+}
+
+bool FixPresetAmount(core::TMoneyEdit* edit, const Money& preset) {
+    if (!preset.magnitudeAtLeast(1))
+        return false;
+    edit->setMoney(preset);
+    edit->setReadOnly(true);
+    return true;
+}
+
+void ColourFixedAmount(core::TMoneyEdit* edit) {
+    if (edit->isReadOnly())
+        edit->setStyleSheet(QStringLiteral("background-color: %1;").arg(kFixedColour.name()));
+}
+
+void LockUntilSaved(QDialog* dialog, QPushButton* btnClose) {
+    dialog->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    btnClose->hide();
+}
+
+bool RunMoneyWrite(const std::function<void()>& write, const QString& unit, const QString& remark) {
+    try {
+        write();
+        return true;
+    } catch (const core::Refusal& r) {
+        tellCheck(r.text());
+    } catch (const db::Error& e) {
+        core::WriteErrorFile(e, unit, QStringLiteral("Save"), remark);
+        core::ShowBox(kTitle, QStringLiteral("保存出错, 请检查原因！\n") + e.message(), ui::Icon::Critical);
+    } catch (const std::exception& e) {
+        core::AppendErrorBlock(QString::fromUtf8(e.what()), QStringLiteral("std::exception"), unit,
+                               QStringLiteral("Save"), remark);
+        core::ShowBox(kTitle, QStringLiteral("保存出错, 请检查原因！\n") + QString::fromUtf8(e.what()),
+                      ui::Icon::Critical);
+    }
+    return false;
+}
+
+} // namespace finance

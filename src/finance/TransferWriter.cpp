@@ -1,0 +1,60 @@
+#include "finance/TransferWriter.h"
+
+#include "core/base/Refusal.h"
+#include "db/Connection.h"
+#include "db/Query.h"
+#include "finance/LedgerRow.h"
+#include "finance/Receipt.h"
+
+namespace finance {
+
+namespace {
+
+const int kTransferSeries = 23;
+const int kCashAccount = 2;
+
+// The account's KemuFlag; refused with `pickText` when it is not a picked, existing account.
+int accountFlag(db::Connection& conn, const std::optional<int>& account, const QString& pickText) {
+    if (!account || *account <= 0)
+        throw core::Refusal(pickText);
+    db::Query q(conn, QStringLiteral("SELECT KemuFlag FROM CanshuInit WHERE KemuID = ?"));
+    q.bind(*account).exec();
+    if (!q.next())
+        throw core::Refusal(pickText);
+    return int(q.integer(0));
+}
+
+Receipt transferRow(const Transfer& t, int inout, int account, int flag, const QString& defaultNote) {
+    Receipt r;
+    r.inout = inout;
+    r.kind = SyKindTransfer;
+    r.departId = t.departId;
+    r.syMan = t.syMan;
+    r.inputMan = t.inputMan;
+    r.syDate = t.syDate;
+    r.notes = t.notes;
+    r.sumMoneys = t.amount;
+    (flag == kCashAccount ? r.cash : r.bank) = {account, t.amount};
+    r.comeNote = t.summary.trimmed().isEmpty() ? defaultNote : t.summary.trimmed();
+    r.numberSeries = kTransferSeries;
+    return r;
+}
+
+} // namespace
+
+WrittenTransfer WriteTransfer(db::Connection& conn, const Transfer& t) {
+    if (!t.amount)
+        throw core::Refusal(QStringLiteral("请输入转移金额！"));
+    db::Transaction tx(conn);
+    const int outFlag = accountFlag(conn, t.outAccount, QStringLiteral("请选择转出科目！"));
+    const int inFlag = accountFlag(conn, t.inAccount, QStringLiteral("请选择转入科目！"));
+    const QDateTime now = conn.serverNow();
+    const WrittenReceipt out = InsertLedgerRow(
+        conn, transferRow(t, SyPayment, *t.outAccount, outFlag, QStringLiteral("账务转出")), now);
+    const WrittenReceipt in = InsertLedgerRow(
+        conn, transferRow(t, SyReceipt, *t.inAccount, inFlag, QStringLiteral("账务转入")), now, out.danJucode);
+    tx.commit();
+    return {out.syRecnum, in.syRecnum, out.danJucode};
+}
+
+} // namespace finance

@@ -1,0 +1,63 @@
+#pragma once
+
+#include <QDialog>
+#include <QString>
+
+class QComboBox;
+class QLineEdit;
+class QPushButton;
+
+namespace core {
+class TDateEdit;
+class TMoneyEdit;
+} // namespace core
+
+namespace finance {
+
+// "账务转移": moves money from one cash or bank account to another, as a payment row on the
+// outgoing account and a receipt row on the incoming one that share one number, both written
+// in one transaction (WriteTransfer) or neither.
+class TFrmChangeSyInfo : public QDialog {
+    Q_OBJECT
+public:
+    explicit TFrmChangeSyInfo(QWidget* parent = nullptr);
+
+    // Fills the lists, sets the date, logs the entry.
+    void Load();
+    // The checks before saving; each failure is shown and nothing is written.
+    bool CheckInput();
+    // Checks and writes both rows; true when they were written. Never writes twice.
+    bool Save();
+
+    void btnSaveClick();
+    void BtnPrintClick();
+    void btnCloseClick();
+
+    bool saved() const { return saved_; }
+    // The outgoing row's key, which prints the transfer.
+    QString savedRecnum() const { return savedRecnum_; }
+
+    void reject() override;
+
+    QComboBox* DepartID = nullptr;
+    QComboBox* InputMan = nullptr;
+    core::TDateEdit* SyDate = nullptr;
+    core::TMoneyEdit* SumMoneys = nullptr;
+    QLineEdit* KemuOut = nullptr;
+    QLineEdit* KemuIn = nullptr;
+    QLineEdit* ComeNote = nullptr;
+    QLineEdit* Notes = nullptr;
+    QPushButton* btnSave = nullptr;
+    QPushButton* BtnPrint = nullptr;
+    QPushButton* btnClose = nullptr;
+
+private:
+    bool saving_ = false;
+    bool saved_ = false;
+    QString savedRecnum_;
+};
+
+// Opens the transfer dialog modally (main menu, desktop and the main window's link).
+void ShowChangeSyInfo();
+
+} // namespace finance
