@@ -93,6 +93,10 @@ class Restore {
 public:
     explicit Restore(db::Connection& conn) : conn_(conn) {
         bench::removeSavedRows(conn_);
+        // SQLite writes its log back into the database file on the commit that fills it: done
+        // here, so the saves do not pay for the clean-up's deletes.
+        if (conn_.isSqlite())
+            conn_.scalar(u"PRAGMA wal_checkpoint(TRUNCATE)"_s);
         for (int series : {1, 12})
             counters_.emplace_back(series, conn_.scalar(u"SELECT CurrNo FROM SetXuhaoNo WHERE XuNo = ?"_s, {series}));
     }
