@@ -1,4 +1,5 @@
 #include "BenchData.h"
+#include "BulkInsert.h"
 
 #include "app/ServerCatalog.h"
 #include "db/DateTimeText.h"
@@ -9,8 +10,6 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QMap>
-#include <QSqlError>
-#include <QSqlQuery>
 #include <QTextStream>
 #include <algorithm>
 #include <cmath>
@@ -49,58 +48,6 @@ db::ConnectionSettings pgSettings(const QString& name) {
     s.name = name;
     return s;
 }
-
-// Multi-row inserts of one table, many rows per statement, in the caller's transaction.
-class BulkInsert {
-public:
-    BulkInsert(db::Connection& conn, QString table, QStringList columns, int rowsPerStatement = 200)
-        : conn_(conn), table_(std::move(table)), columns_(std::move(columns)), perStatement_(rowsPerStatement) {}
-    ~BulkInsert() { flush(); }
-
-    void add(QVariantList row) {
-        pending_.push_back(std::move(row));
-        if (pending_.size() == perStatement_)
-            flush();
-    }
-
-    void flush() {
-        if (pending_.isEmpty())
-            return;
-        QSqlQuery& q = statementFor(pending_.size());
-        int at = 0;
-        for (const auto& row : pending_)
-            for (const auto& v : row)
-                q.bindValue(at++, v);
-        if (!q.exec())
-            throw db::Error(u"bench insert"_s, table_ + u": "_s + q.lastError().text());
-        pending_.clear();
-    }
-
-private:
-    QSqlQuery& statementFor(int rows) {
-        auto it = statements_.find(rows);
-        if (it != statements_.end())
-            return *it->second;
-        QStringList marks;
-        for (int i = 0; i < columns_.size(); ++i)
-            marks << u"?"_s;
-        const QString one = u"("_s + marks.join(u", "_s) + u")"_s;
-        QStringList all;
-        for (int r = 0; r < rows; ++r)
-            all << one;
-        auto q = std::make_unique<QSqlQuery>(conn_.database());
-        if (!q->prepare(u"INSERT INTO %1 (%2) VALUES "_s.arg(table_, columns_.join(u", "_s)) + all.join(u", "_s)))
-            throw db::Error(u"bench prepare"_s, q->lastError().text());
-        return *statements_.emplace(rows, std::move(q)).first->second;
-    }
-
-    db::Connection& conn_;
-    QString table_;
-    QStringList columns_;
-    int perStatement_;
-    QVector<QVariantList> pending_;
-    std::map<int, std::unique_ptr<QSqlQuery>> statements_;
-};
 
 QVariant dt(const QDateTime& d) {
     return db::dateTimeToDb(d);
@@ -242,12 +189,12 @@ void generateCompany(db::Connection& conn, qint64 documents) {
     // about 70 % time-share rentals, 20 % reservations, 7 % long-term orders, 3 % affiliation
     // contracts.
     const QDate first(2020, 1, 1);
-    const int days = static_cast<int>(first.daysTo(QDate(2024, 12, 31))) + 1;
+    const int days = static_cast<int>(first.daysTo(firstDayAfterGeneratedYears()));
     std::vector<double> untilDay(days);
     double weightSum = 0;
     for (int day = 0; day < days; ++day)
         untilDay[day] = weightSum += dayWeight(first, first.addDays(day));
-    const QDateTime now(QDate(2025, 1, 1), QTime(9, 0));
+    const QDateTime now(firstDayAfterGeneratedYears(), QTime(9, 0));
     const char* const prefix[] = {"ZL", "YY", "CZ", "GK"};
     QStringList recentReservations;
     qint64 written = 0;
@@ -343,10 +290,48 @@ void generateCompany(db::Connection& conn, qint64 documents) {
     }
     docs.flush();
     ledger.flush();
+    fillLedger(conn, ledgerRowsFor(documents));
     tx.commit();
     out() << "  " << written << " documents written in " << timer.elapsed() / 1000.0 << " s\n";
     out().flush();
     conn.execScript(conn.isSqlite() ? u"ANALYZE"_s : u"VACUUM ANALYZE"_s);
+}
+
+QDate firstDayAfterGeneratedYears() {
+    return QDate(2025, 1, 1);
+}
+
+void removeSavedRows(db::Connection& conn) {
+    const QVariant day = db::dateTimeToDb(QDateTime(firstDayAfterGeneratedYears(), QTime(0, 0)));
+    db::Transaction tx(conn);
+    conn.exec(u"DELETE FROM CarRepInfo_Change WHERE ZDdate >= ?"_s, {day});
+    conn.exec(u"DELETE FROM FinSyInfo WHERE InputDate >= ?"_s, {day});
+    for (int kind = 0; kind < 4; ++kind)
+        conn.exec(u"DELETE FROM CarRepInfo WHERE FixType = ? AND CarDate >= ?"_s, {kind, day});
+    tx.commit();
+}
+
+qint64 ledgerRowsFor(qint64 documents) {
+    return documents * 7 / 10;
+}
+
+qint64 fillLedger(db::Connection& conn, qint64 rows) {
+    const qint64 missing = rows - conn.scalar(u"SELECT COUNT(*) FROM FinSyInfo"_s).toLongLong();
+    if (missing <= 0)
+        return 0;
+    // Server-side in one statement: the deposit of the newest documents that took one and have no
+    // deposit receipt yet, on the document's date, in cash. Reservations take theirs as 定金收款.
+    return conn.exec(
+        u"INSERT INTO FinSyInfo (DanJucode, SyInout, SyType, FixNum, CarCode, CustomCode, UserName, DepartID, SyMan, "
+        "InputMan, InputDate, SyDate, SumMoneys, CashMoney, ComeNote) "
+        "SELECT CAST(? AS VARCHAR(10)) || SUBSTR(d.CarCode, 3), 0, CASE WHEN d.FixType = 1 THEN -1 ELSE 0 END, d.FixNum, "
+        "d.CarCode, d.CustomCode, d.UserName, d.DepartID, d.JSMan, d.InputMan, d.CarDate, d.CarDate, d.YajinMoneys, "
+        "d.YajinMoneys, CASE WHEN d.FixType = 1 THEN CAST(? AS VARCHAR(20)) ELSE CAST(? AS VARCHAR(20)) END "
+        "FROM CarRepInfo d WHERE d.FixType IN (0, 1) AND d.DanjuFlags & 8 <> 0 AND d.YajinMoneys IS NOT NULL "
+        "AND NOT EXISTS (SELECT 1 FROM FinSyInfo f WHERE f.FixNum = d.FixNum AND f.SyType IN (0, -1) "
+        "AND f.ComeNote IN (?, ?)) "
+        "ORDER BY d.FixNum DESC LIMIT ?"_s,
+        {u"YJ"_s, u"定金收款"_s, u"租赁收押金"_s, u"定金收款"_s, u"租赁收押金"_s, missing});
 }
 
 namespace {
@@ -434,9 +419,20 @@ std::unique_ptr<db::Connection> openBenchDatabase(db::Dialect dialect, qint64 do
     QString dbName = u"dorvane_bench_v2_%1"_s.arg(documents);
     if (dialect == db::Dialect::Postgres)
         dbName = pgSettingsMap().value(u"dbname"_s, dbName);
-    return openGeneratedDatabase(
-        dialect, dbName, documents, [](db::Connection& c) { return c.scalar(u"SELECT COUNT(*) FROM CarRepInfo"_s).toLongLong(); },
+    auto conn = openGeneratedDatabase(
+        dialect, dbName, documents,
+        [](db::Connection& c) {
+            removeSavedRows(c);
+            return c.scalar(u"SELECT COUNT(*) FROM CarRepInfo"_s).toLongLong();
+        },
         [documents](db::Connection& c) { generateCompany(c, documents); });
+    // A database generated before the ledger had its full size gets the rest.
+    if (const qint64 added = fillLedger(*conn, ledgerRowsFor(documents)); added > 0) {
+        out() << "added " << added << " ledger rows to the benchmark database\n";
+        out().flush();
+        conn->execScript(u"ANALYZE FinSyInfo"_s);
+    }
+    return conn;
 }
 
 } // namespace bench

@@ -9,7 +9,8 @@
 namespace bench {
 
 // The benchmark database of one engine: opened (created when missing) and filled with the
-// generated company when it does not hold `documents` rental-family documents yet.
+// generated company when it does not hold `documents` rental-family documents yet; its ledger
+// is topped up to ledgerRowsFor(documents) rows.
 std::unique_ptr<db::Connection> openBenchDatabase(db::Dialect dialect, qint64 documents);
 
 // A benchmark database of one engine by its name (a file in DORVANE_BENCH_DIR, or a database of
@@ -20,12 +21,28 @@ using Generator = std::function<void(db::Connection&)>;
 std::unique_ptr<db::Connection> openGeneratedDatabase(db::Dialect dialect, QString dbName, qint64 rows,
                                                       const RowCount& count, const Generator& generate);
 
+// The first day after the generated five years: the benchmarks' clock stands on it.
+QDate firstDayAfterGeneratedYears();
+
+// Deletes what saves measured on the generated company wrote (documents of the rental family,
+// their change rows and ledger rows, all dated from firstDayAfterGeneratedYears() on), so that
+// an interrupted save benchmark leaves the database as generated.
+void removeSavedRows(db::Connection& conn);
+
 // The mobile number of a generated customer and the plate of a generated car, for searches.
 QString customerMobile(int customer);
 QString carPlate(int car);
 
 // Fills an empty database: stores, staff, cars, customers, `documents` CarRepInfo documents of
-// every kind over five years, and one ledger row per rental order. Deterministic.
+// every kind over five years, one ledger row per rental order and deposit receipts up to
+// ledgerRowsFor(documents) ledger rows. Deterministic.
 void generateCompany(db::Connection& conn, qint64 documents);
+
+// The ledger rows (FinSyInfo) of a company with `documents` documents: 700,000 at a million.
+qint64 ledgerRowsFor(qint64 documents);
+
+// Adds deposit receipts of the newest documents that took a deposit until the ledger holds
+// `rows` rows; returns how many it added (none when the ledger is that large already).
+qint64 fillLedger(db::Connection& conn, qint64 rows);
 
 } // namespace bench

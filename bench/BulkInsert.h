@@ -1,0 +1,39 @@
+#pragma once
+
+#include "db/Connection.h"
+
+#include <QSqlQuery>
+#include <QStringList>
+#include <QVariantList>
+#include <QVector>
+#include <map>
+#include <memory>
+
+namespace bench {
+
+// Multi-row inserts of one table, many rows per statement, in the caller's transaction: the
+// generators fill a million rows in seconds this way rather than one statement per row. Rows
+// still pending are written by flush() or when the inserter goes.
+class BulkInsert {
+public:
+    BulkInsert(db::Connection& conn, QString table, QStringList columns, int rowsPerStatement = 200);
+    ~BulkInsert();
+    BulkInsert(const BulkInsert&) = delete;
+    BulkInsert& operator=(const BulkInsert&) = delete;
+
+    // One row: a value for each column, in the order of the columns.
+    void add(QVariantList row);
+    void flush();
+
+private:
+    QSqlQuery& statementFor(int rows);
+
+    db::Connection& conn_;
+    QString table_;
+    QStringList columns_;
+    int perStatement_;
+    QVector<QVariantList> pending_;
+    std::map<int, std::unique_ptr<QSqlQuery>> statements_;
+};
+
+} // namespace bench
