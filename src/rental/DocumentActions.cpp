@@ -1,0 +1,154 @@
+#include "rental/DocumentActions.h"
+
+#include "core/base/OperationLog.h"
+#include "core/base/UntDM_data.h"
+#include "db/Connection.h"
+#include "db/Error.h"
+#include "db/Query.h"
+#include "rental/DocumentFlags.h"
+#include "rental/DocumentGate.h"
+#include "rental/server/DocumentDelete.h"
+
+#include <optional>
+
+namespace rental {
+
+namespace {
+
+// The rights of one document kind's actions and the caption its log rows name it by.
+struct KindActions {
+    QString caption;
+    core::RightFlag check;
+    std::optional<core::RightFlag> seal; // none: the kind has no seal of its own
+    core::RightFlag del;
+};
+
+std::optional<KindActions> kindActions(int kind) {
+    switch (kind) {
+    case KindRental:
+        return KindActions{QStringLiteral("租赁单"), core::QxZulinCheck, core::QxZulinFendan, core::QxZulinDel};
+    case KindReservation:
+        return KindActions{QStringLiteral("预约单"), core::QxYuyueCheck, std::nullopt, core::QxYuyueDel};
+    case KindLongTerm:
+        return KindActions{QStringLiteral("长租单"), core::QxChangzuCheck, core::QxChangzuFendan, core::QxChangzuDel};
+    case KindAffiliation:
+        return KindActions{QStringLiteral("挂靠单"), core::QxGuakaoCheck, core::QxGuakaoFendan, core::QxGuakaoDel};
+    default:
+        return std::nullopt;
+    }
+}
+
+// The verb of the operation-log row ("审核租赁单号：…").
+QString verb(DocumentAction action) {
+    switch (action) {
+    case DocumentAction::Audit:
+        return QStringLiteral("审核");
+    case DocumentAction::Unaudit:
+        return QStringLiteral("反审核");
+    case DocumentAction::Seal:
+        return QStringLiteral("封单");
+    case DocumentAction::Unseal:
+        return QStringLiteral("反封单");
+    case DocumentAction::Void:
+        return QStringLiteral("作废");
+    case DocumentAction::Unvoid:
+        return QStringLiteral("反作废");
+    case DocumentAction::Delete:
+        return QStringLiteral("彻底删除");
+    }
+    return {};
+}
+
+// Sets or clears bits of the document; false when the row is gone.
+bool changeFlags(db::Connection& conn, qint64 fixNum, int set, int clear) {
+    return conn.exec(QStringLiteral("UPDATE CarRepInfo SET DanjuFlags = (DanjuFlags | ?) & ? WHERE FixNum = ?"),
+                     {set, ~clear, fixNum})
+           > 0;
+}
+
+} // namespace
+
+QString ApplyDocumentAction(qint64 fixNum, DocumentAction action) {
+    auto& conn = core::DM_data->conn();
+    const QString operatorId = core::DM_data->LoginUserID;
+    const QString gone = QStringLiteral("单据不存在，可能已被删除！");
+    try {
+        db::Query doc(conn, QStringLiteral("SELECT COALESCE(FixType, 0), CarCode FROM CarRepInfo WHERE FixNum = ?"));
+        doc.bind(fixNum).exec();
+        if (fixNum < 1 || !doc.next())
+            return gone;
+        const auto kind = kindActions(int(doc.integer(0)));
+        if (!kind)
+            return QStringLiteral("单据类型不符！");
+        const QString number = doc.text(1).trimmed();
+
+        core::RightFlag right = kind->del;
+        GateNeed need = GateNeed::AnyState;
+        switch (action) {
+        case DocumentAction::Audit:
+        case DocumentAction::Unaudit:
+            right = kind->check;
+            need = GateNeed::NotVoid;
+            break;
+        case DocumentAction::Seal:
+        case DocumentAction::Unseal:
+            if (!kind->seal)
+                return QStringLiteral("单据类型不符！");
+            right = *kind->seal;
+            break;
+        case DocumentAction::Void:
+        case DocumentAction::Unvoid:
+        case DocumentAction::Delete:
+            break;
+        }
+        if (const QString refusal = DocumentGateRefusal(fixNum, right, need); !refusal.isEmpty())
+            return refusal;
+
+        bool done = true;
+        switch (action) {
+        case DocumentAction::Audit:
+            done = conn.exec(QStringLiteral("UPDATE CarRepInfo SET DanjuFlags = DanjuFlags | ?, CheckMan = ?, CheckDate = ? "
+                                            "WHERE FixNum = ?"),
+                             {int(FlagAudited), operatorId, conn.serverNow(), fixNum})
+                   > 0;
+            break;
+        case DocumentAction::Unaudit:
+            done = conn.exec(QStringLiteral("UPDATE CarRepInfo SET DanjuFlags = DanjuFlags & ?, CheckMan = NULL, "
+                                            "CheckDate = NULL WHERE FixNum = ?"),
+                             {~int(FlagAudited), fixNum})
+                   > 0;
+            break;
+        case DocumentAction::Seal:
+            done = changeFlags(conn, fixNum, FlagSealed, 0);
+            break;
+        case DocumentAction::Unseal:
+            done = changeFlags(conn, fixNum, 0, FlagSealed);
+            break;
+        case DocumentAction::Void:
+            done = changeFlags(conn, fixNum, FlagVoid, 0);
+            break;
+        case DocumentAction::Unvoid:
+            done = changeFlags(conn, fixNum, 0, FlagVoid);
+            break;
+        case DocumentAction::Delete:
+            // The procedure writes its own log row, inside its transaction.
+            server::P_RepZulinInfoDel(conn, fixNum, operatorId);
+            return {};
+        }
+        if (!done)
+            return gone;
+        core::write_sys_log(operatorId, kind->caption, verb(action) + kind->caption + QStringLiteral("号：") + number);
+        return {};
+    } catch (const db::Refused& e) {
+        return e.message();
+    } catch (const db::Error& e) {
+        core::WriteErrorFile(e, QStringLiteral("DocumentActions"), verb(action), QString::number(fixNum));
+        return QStringLiteral("数据库操作错误：") + e.message();
+    }
+}
+
+QString DocumentActionDoneText(DocumentAction action) {
+    return action == DocumentAction::Delete ? QStringLiteral("删除成功！") : verb(action) + QStringLiteral("成功！");
+}
+
+} // namespace rental

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QString>
+
+namespace rental {
+
+// The state actions on a saved rental-family document. The document window asks and shows; a
+// list's batch action collects the results; both run them through ApplyDocumentAction.
+enum class DocumentAction { Audit, Unaudit, Seal, Unseal, Void, Unvoid, Delete };
+
+// Runs one action on the document on the program's connection for the logged-in operator:
+// the gate (DocumentGate.h) with the action's right, the statement, and the operation-log row
+// under the document kind's caption (a delete is logged by the server procedure). Asks nothing and
+// shows nothing. Returns an empty text on success, else the refusal or the error's text (a
+// database failure is also written to the error file).
+//   Audit    bit 2, CheckMan, CheckDate        right QxZulinCheck  (not on a void document)
+//   Unaudit  clears the three                  right QxZulinCheck  (not on a void document)
+//   Seal     bit 64 / Unseal clears it         right QxZulinFendan
+//   Void     bit 4  / Unvoid clears it         right QxZulinDel
+//   Delete   P_RepZulinInfoDel                 right QxZulinDel
+// (the long-term and affiliation documents use their own rights of the same names).
+QString ApplyDocumentAction(qint64 fixNum, DocumentAction action);
+
+// The message a window shows after the action succeeded ("审核成功！" ...).
+QString DocumentActionDoneText(DocumentAction action);
+
+} // namespace rental

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "core/base/Rights.h"
+
+#include <QString>
+
+namespace rental {
+
+// What an action asks of the document's state besides the right and the seal.
+enum class GateNeed {
+    AnyState, // seal, print, messages, void and its reversal, delete
+    NotVoid,  // money, audit and the stages: a void document is refused
+};
+
+// The gate in front of every action on a saved rental-family document, whatever path it comes
+// from (its window, a list's batch action, a stage dialog opened by number). Reads the document's
+// state from the database:
+// - no such document: "单据不存在，可能已被删除！";
+// - the operator lacks the right: "你没有权限操作此功能！";
+// - need NotVoid and the document is void (bit 4): "单据已作废，不能操作！";
+// - the document is sealed (bit 64 on a rental, long-term or affiliation document) and the operator
+//   does not hold the kind's seal-edit right: "已经封单不能在修改！".
+// Returns the refusal, or an empty text when the action may run.
+QString DocumentGateRefusal(qint64 fixNum, core::RightFlag right, GateNeed need);
+
+// The same gate for a window: a document that is not saved yet (fixNum < 1) is refused without a
+// message; any other refusal is shown (title "系统提示"). True when the action may run.
+bool CheckDocumentAction(qint64 fixNum, core::RightFlag right, GateNeed need);
+
+} // namespace rental

@@ -1,0 +1,65 @@
+#include "rental/server/DocumentDelete.h"
+
+#include "db/Connection.h"
+#include "db/Error.h"
+#include "db/Query.h"
+
+namespace rental::server {
+
+namespace {
+
+const QString kOperation = QStringLiteral("P_RepZulinInfoDel");
+constexpr int kRentalKind = 0;
+constexpr int kReservationKind = 1;
+constexpr int kSealed = 64;      // a reservation's bit 64 is "taken up"
+constexpr int kDocumentPictures = 0; // ImgDataInfo.Flag of the rental-family documents
+
+// The caption the operation log names a document kind by.
+QString kindCaption(int kind) {
+    switch (kind) {
+    case kReservationKind:
+        return QStringLiteral("预约单");
+    case 2:
+        return QStringLiteral("长租单");
+    case 3:
+        return QStringLiteral("挂靠单");
+    default:
+        return QStringLiteral("租赁单");
+    }
+}
+
+} // namespace
+
+void P_RepZulinInfoDel(db::Connection& conn, qint64 fixNum, const QString& operatorId) {
+    db::Transaction tx(conn);
+    db::Query doc(conn, QStringLiteral("SELECT COALESCE(FixType, 0), CarCode, DanjuFlags, YdCarCode FROM CarRepInfo "
+                                       "WHERE FixNum = ?"));
+    doc.bind(fixNum).exec();
+    if (!doc.next())
+        throw db::Refused(kOperation, QStringLiteral("单据不存在，可能已被删除！"));
+    const int kind = int(doc.integer(0));
+    const QString number = doc.text(1).trimmed();
+    const int flags = int(doc.integer(2));
+    const QString reservation = doc.text(3).trimmed();
+    if (flags & kSealed)
+        throw db::Refused(kOperation, QStringLiteral("已经封单不能删除！"));
+    if (conn.scalar(QStringLiteral("SELECT COUNT(*) FROM FinSyInfo WHERE FixNum = ?"), {fixNum}).toLongLong() > 0)
+        throw db::Refused(kOperation, QStringLiteral("单据已有收付款记录，不能删除，请作废！"));
+
+    conn.exec(QStringLiteral("DELETE FROM CarRepInfo_Change WHERE FixNum = ?"), {fixNum});
+    conn.exec(QStringLiteral("DELETE FROM FixRepInfo_Change WHERE FixNum = ?"), {fixNum});
+    conn.exec(QStringLiteral("DELETE FROM FixRepInfo_Img WHERE FixNum = ?"), {fixNum});
+    conn.exec(QStringLiteral("DELETE FROM ImgDataInfo WHERE FixNum = ? AND Flag = ?"), {fixNum, kDocumentPictures});
+    conn.exec(QStringLiteral("DELETE FROM CarRepInfo WHERE FixNum = ?"), {fixNum});
+    if (kind == kRentalKind && !reservation.isEmpty())
+        conn.exec(QStringLiteral("UPDATE CarRepInfo SET DanjuFlags = DanjuFlags & ? WHERE FixType = ? AND CarCode = ? "
+                                 "AND NOT EXISTS (SELECT 1 FROM CarRepInfo r WHERE COALESCE(r.FixType, 0) = 0 "
+                                 "AND r.YdCarCode = ?)"),
+                  {~kSealed, kReservationKind, reservation, reservation});
+    conn.exec(QStringLiteral("INSERT INTO z_sys_log (dt_date, c_userid, c_menu, c_remarks, c_yylb) VALUES (?, ?, ?, ?, ?)"),
+              {conn.serverNow(), operatorId.trimmed(), kindCaption(kind),
+               QStringLiteral("彻底删除") + kindCaption(kind) + QStringLiteral("号：") + number, QStringLiteral("")});
+    tx.commit();
+}
+
+} // namespace rental::server
