@@ -1,7 +1,8 @@
 #pragma once
 
-#include "core/lists/ListDefinition.h"
+#include "core/lists/QueryListForm.h"
 
-// The benchmark's list: the rental documents of CarRepInfo with the staff and store names, the
-// computed state columns, eleven summed money columns, row colours and the usual filters.
-core::ListDefinition benchRentalList();
+#include <memory>
+
+// The benchmark's list: the program's rental query (租赁查询) itself, as the main window docks it.
+std::unique_ptr<core::QueryListForm> newBenchRentalList();

@@ -46,7 +46,7 @@ struct Engine {
     // A rental list as the main window docks it, not yet queried.
     std::unique_ptr<QueryListForm> newList() {
         DM_data = dm.get();
-        auto f = std::make_unique<QueryListForm>(benchRentalList());
+        auto f = newBenchRentalList();
         f->resize(1280, 800);
         f->show();
         f->FormShow();
@@ -101,7 +101,7 @@ const Scenario kScenarios[] = {
     {"Phone",
      [](QueryListForm& f) {
          resetPanel(f);
-         setText(f, u"Phone"_s, bench::customerMobile(5000));
+         setText(f, u"UserTele"_s, bench::customerMobile(5000));
      }},
     {"Plate",
      [](QueryListForm& f) {

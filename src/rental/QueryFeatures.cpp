@@ -1,11 +1,16 @@
 #include "rental/Features.h"
 
 #include "core/shell/FeatureRegistry.h"
+#include "core/widgets/DockForm.h"
+#include "rental/UntZulinChaXun.h"
 
 namespace rental {
 
 void registerQueryFeatures() {
-    [[maybe_unused]] auto& registry = core::FeatureRegistry::instance();
+    auto& registry = core::FeatureRegistry::instance();
+    // 租赁查询
+    registry.add(QStringLiteral("TFrmZulinChaXun"),
+                 [] { core::DockForm(QStringLiteral("TFrmZulinChaXun"), [] { return new TFrmZulinChaXun; }); });
 }
 
 } // namespace rental

@@ -1,0 +1,194 @@
+#include "rental/DocumentQueryList.h"
+
+#include "core/base/OperationLog.h"
+#include "core/base/Ucommon.h"
+#include "core/base/UntDM_data.h"
+#include "core/print/PrintBookkeeping.h"
+#include "customers/UntPlmsg.h"
+#include "db/DateTimeText.h"
+#include "rental/DocumentActions.h"
+#include "rental/DocumentStatus.h"
+
+namespace rental {
+
+void SetDocumentBase(core::ListDefinition& d, int kind, const QStringList& computed,
+                     std::function<QVariantList()> computedParams) {
+    d.baseSql = QStringLiteral("select a.*");
+    for (const auto& c : computed)
+        d.baseSql += QStringLiteral(", ") + c;
+    d.baseSql += QStringLiteral(" from CarRepInfo a where a.FixType = %1").arg(kind);
+    d.baseParams = std::move(computedParams);
+    d.keyField = QStringLiteral("FixNum");
+    d.codeField = QStringLiteral("CarCode");
+}
+
+void AddStaffNames(core::ListDefinition& d, const QVector<std::pair<QString, QString>>& staffColumnToName) {
+    // Staff codes are unique, so each join meets at most one row.
+    for (const auto& [column, name] : staffColumnToName) {
+        const QString alias = name + QStringLiteral("_p");
+        d.lookups.push_back({QStringLiteral(" left join DepartPeson %1 on %1.C_code = b.%2").arg(alias, column),
+                             {{name, alias + QStringLiteral(".C_name")}}});
+    }
+}
+
+void AddStoreName(core::ListDefinition& d) {
+    d.lookups.push_back({QStringLiteral(" left join Department dep on dep.DepartID = b.DepartID"),
+                         {{QStringLiteral("DepartName"), QStringLiteral("dep.DepartName")}}});
+}
+
+void AddReservationFields(core::ListDefinition& d, const QVector<std::pair<QString, QString>>& columnToName) {
+    // Document numbers are unique (ix_CarRepInfo_CarCode).
+    core::ListLookup lookup{QStringLiteral(" left join CarRepInfo yd on yd.CarCode = b.YdCarCode and yd.FixType = 1"), {}};
+    for (const auto& [column, name] : columnToName)
+        lookup.columns.push_back({name, QStringLiteral("yd.") + column});
+    d.lookups.push_back(lookup);
+}
+
+namespace {
+
+// The server's time; the list binds it into its status columns at every query.
+QDateTime serverNow() {
+    return core::GetServerDateTime();
+}
+
+} // namespace
+
+QStringList RentalStatusColumns() {
+    const QDateTime any; // only the text is taken here; the values come from RentalStatusParams
+    return {statussql::ZulinFlagName(any).sql + QStringLiteral(" AS ZulinFlagName"),
+            statussql::DanjuFlagName() + QStringLiteral(" AS DanjuFlagName"),
+            statussql::SumLichen() + QStringLiteral(" AS SumLichen"),
+            statussql::SumYouliang() + QStringLiteral(" AS SumYouliang"),
+            statussql::DanjuFlagInt(any).sql + QStringLiteral(" AS DanjuFlagInt")};
+}
+
+QVariantList RentalStatusParams() {
+    const QDateTime now = serverNow();
+    return statussql::ZulinFlagName(now).params + statussql::DanjuFlagInt(now).params;
+}
+
+namespace {
+
+struct GatedMode {
+    int mode;
+    DocumentAction action;
+    const char16_t* caption;
+    int DocumentBatchRights::*right;
+};
+
+const GatedMode kGatedModes[] = {
+    {BatchAudit, DocumentAction::Audit, u"批量审核", &DocumentBatchRights::audit},
+    {BatchUnaudit, DocumentAction::Unaudit, u"批量反审核", &DocumentBatchRights::unaudit},
+    {BatchSeal, DocumentAction::Seal, u"批量封单", &DocumentBatchRights::seal},
+    {BatchUnseal, DocumentAction::Unseal, u"批量反封单", &DocumentBatchRights::unseal},
+    {BatchVoid, DocumentAction::Void, u"批量作废", &DocumentBatchRights::voidDoc},
+    {BatchUnvoid, DocumentAction::Unvoid, u"批量反作废", &DocumentBatchRights::unvoid},
+    {BatchDelete, DocumentAction::Delete, u"批量删除", &DocumentBatchRights::remove},
+};
+
+// The change row a batch action leaves for each document it changed.
+void writeChangeRow(const QVariant& fixNum, const QString& note) {
+    core::ExecSQLQuiet(QStringLiteral("INSERT INTO FixRepInfo_Change (FixNum, ZDman, ZDdate, Notes, PcName, SFlag) "
+                                      "VALUES (?, ?, ?, ?, ?, 0)"),
+                       {fixNum, core::DM_data->LoginUserID, db::dateTimeToDb(core::GetServerDateTime()), note,
+                        core::GetPcName()});
+}
+
+} // namespace
+
+QVector<core::BatchItem> DocumentBatchMenu(const DocumentBatchRights& rights, int smsKind, int printKind) {
+    QVector<core::BatchItem> items;
+    if (rights.sms) {
+        core::BatchItem sms;
+        sms.caption = QStringLiteral("群发短信");
+        sms.rightId = rights.sms;
+        sms.custom = [smsKind](core::QueryListForm& f) { customers::ShowPlmsg(*f.GoodsInfo, smsKind, QString()); };
+        items << sms;
+    }
+    if (rights.print) {
+        core::BatchItem print;
+        print.caption = QStringLiteral("批量打印");
+        print.rightId = rights.print;
+        print.mode = BatchPrint;
+        print.action = [printKind](const core::ListRow& row) { return core::PrintFixDanju(row.key.toLongLong(), printKind); };
+        print.afterRow = [](const core::ListRow& row) { writeChangeRow(row.key, QStringLiteral("批量打印")); };
+        items << print;
+    }
+    for (const auto& g : kGatedModes) {
+        if (!(rights.*g.right))
+            continue;
+        core::BatchItem item;
+        item.caption = QString::fromUtf16(g.caption);
+        item.rightId = rights.*g.right;
+        item.mode = g.mode;
+        item.untickAfter = g.mode == BatchDelete;
+        const int mode = g.mode;
+        const QString note = item.caption;
+        item.custom = [mode, note](core::QueryListForm& f) {
+            if (auto* list = qobject_cast<TFrmDocumentQuery*>(&f))
+                list->RunDocumentBatch(mode, note);
+        };
+        items << item;
+    }
+    if (rights.removeImages) {
+        core::BatchItem images;
+        images.caption = QStringLiteral("批量删除图片");
+        images.rightId = rights.removeImages;
+        images.mode = BatchDeleteImages;
+        images.untickAfter = true;
+        images.action = [](const core::ListRow& row) {
+            return core::ExecSQLQuiet(QStringLiteral("DELETE FROM FixRepInfo_Img WHERE COALESCE(Flag, 0) = 0 AND FixNum = ?"),
+                                      {row.key});
+        };
+        images.afterRow = [](const core::ListRow& row) { writeChangeRow(row.key, QStringLiteral("批量删除图片")); };
+        items << images;
+    }
+    return items;
+}
+
+TFrmDocumentQuery::TFrmDocumentQuery(core::ListDefinition definition, QWidget* parent)
+    : core::QueryListForm(std::move(definition), parent) {}
+
+void TFrmDocumentQuery::RunDocumentBatch(int mode, const QString& note) {
+    const GatedMode* gated = nullptr;
+    for (const auto& g : kGatedModes)
+        if (g.mode == mode)
+            gated = &g;
+    if (!gated || !HasTickedRows())
+        return;
+    std::vector<core::ListRow> rows;
+    try {
+        rows = GoodsInfo->tickedRows();
+    } catch (const db::Error& e) {
+        core::WriteErrorLog(e, definition().formName, QStringLiteral("RunDocumentBatch"), note);
+        return;
+    }
+    QStringList refused;
+    for (const auto& row : rows) {
+        const QString code = row.code.trimmed();
+        const QString refusal = ApplyDocumentAction(row.key.toLongLong(), gated->action);
+        if (!refusal.isEmpty()) {
+            refused << (code.isEmpty() ? row.key.toString() : code) + QStringLiteral("：") + refusal;
+            continue;
+        }
+        if (mode == BatchDelete)
+            core::write_sys_log(core::DM_data->LoginUserID, definition().title, QStringLiteral("批量删除单号：") + code);
+        else
+            writeChangeRow(row.key, note);
+    }
+    core::write_sys_log(core::DM_data->LoginUserID, definition().title, note);
+    // The list shows the documents as they are stored now; every tick is cleared.
+    if (GoodsInfo->isOpen())
+        BtnQueryClick();
+    if (refused.isEmpty())
+        core::ShowBox(QStringLiteral("系统提示"), QStringLiteral("批量处理成功！"), ui::Icon::Information);
+    else
+        core::ShowBox(QStringLiteral("系统提示"),
+                      QStringLiteral("批量处理完成，共 %1 张单据，其中 %2 张未处理：\n%3")
+                          .arg(rows.size())
+                          .arg(refused.size())
+                          .arg(refused.join(QLatin1Char('\n'))),
+                      ui::Icon::Warning);
+}
+
+} // namespace rental

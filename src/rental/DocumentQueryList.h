@@ -1,0 +1,83 @@
+#pragma once
+
+#include "core/lists/ListDefinition.h"
+#include "core/lists/QueryListForm.h"
+
+#include <QString>
+#include <QVector>
+#include <utility>
+
+// The pieces every query list of rental-family documents is declared from (the rental query, the
+// reservation and long-term queries): the base query over CarRepInfo with the staff and store
+// names and the status columns, the batch menu whose state-changing items pass the documents'
+// gate, and the form that runs them. A list declares its ListDefinition from these pieces plus
+// its own columns, filters, totals and colours; see docs/rental.md.
+namespace rental {
+
+// Base query "select a.*, <computed> from CarRepInfo a where a.FixType = <kind>". FixType is
+// NOT NULL DEFAULT 0 here, so the kind test needs no COALESCE and reads the kind's indexes.
+// `computed` are further "expr AS Name" items; `computedParams` the values of their "?" in order
+// (called at each query, e.g. for the server's time).
+void SetDocumentBase(core::ListDefinition& d, int kind, const QStringList& computed,
+                     std::function<QVariantList()> computedParams = {});
+
+// Lookups of the staff names ("InputMan" shown as "InputManName") and of the store name
+// (DepartName), joined only where a statement reads them.
+void AddStaffNames(core::ListDefinition& d, const QVector<std::pair<QString, QString>>& staffColumnToName);
+void AddStoreName(core::ListDefinition& d);
+// Fields of the reservation this document took up (FixType 1, CarCode = YdCarCode):
+// {reservation column, name shown}.
+void AddReservationFields(core::ListDefinition& d, const QVector<std::pair<QString, QString>>& columnToName);
+
+// The status columns of the rental lists (ZulinFlagName, DanjuFlagName, SumLichen, SumYouliang,
+// DanjuFlagInt), for SetDocumentBase.
+QStringList RentalStatusColumns();
+QVariantList RentalStatusParams();
+
+// The rights of a document query's batch menu (PowerIds); 0 leaves an item out.
+struct DocumentBatchRights {
+    int sms = 0;
+    int print = 0;
+    int audit = 0;
+    int unaudit = 0;
+    int seal = 0;
+    int unseal = 0;
+    int voidDoc = 0;
+    int unvoid = 0;
+    int remove = 0;
+    int removeImages = 0;
+};
+
+// The batch modes (the frame's mode numbers).
+enum DocumentBatchMode : int {
+    BatchPrint = 1,
+    BatchAudit = 2,
+    BatchUnaudit = 3,
+    BatchSeal = 4,
+    BatchUnseal = 5,
+    BatchVoid = 6,
+    BatchUnvoid = 7,
+    BatchDelete = 8,
+    BatchDeleteImages = 9,
+};
+
+// The batch menu: 群发短信 (SMS kind `smsKind`), 批量打印 (print kind `printKind`), 批量审核 ...
+// 批量删除图片. Audit, seal, void, delete and their reverses go through the documents' gate one
+// document at a time and report refusals together (see TFrmDocumentQuery::RunDocumentBatch).
+QVector<core::BatchItem> DocumentBatchMenu(const DocumentBatchRights& rights, int smsKind, int printKind);
+
+// A query list of rental-family documents: the frame plus the gated batch routine and the
+// document window as its detail.
+class TFrmDocumentQuery : public core::QueryListForm {
+    Q_OBJECT
+public:
+    explicit TFrmDocumentQuery(core::ListDefinition definition, QWidget* parent = nullptr);
+
+    // The batch routine of the state-changing modes (audit ... delete): every ticked document
+    // through the documents' gate and statement, a change row for each one changed (not after a
+    // delete; a deletion logs its number instead), one log row with the note, a requery, then
+    // "批量处理成功！" or one message naming every document refused and why.
+    void RunDocumentBatch(int mode, const QString& note);
+};
+
+} // namespace rental

@@ -1,0 +1,76 @@
+#pragma once
+
+#include "db/Money.h"
+
+#include <QDateTime>
+#include <QString>
+#include <QVariantList>
+#include <optional>
+
+namespace db {
+class Connection;
+}
+
+// The status texts of a rental-family document, derived from its dates and bits and never
+// stored: once as SQL for the lists (any SELECT over CarRepInfo, both engines) and once in C++
+// for one document (the order window's status label). Both follow the same rules, and the tests
+// hold them to each other.
+//
+// "Now" is the server's time, bound as a parameter: SQL never reads the clock. A date counts as
+// set when it is not NULL.
+namespace rental {
+
+// A piece of SQL with its "?" placeholders and their values, in the order they appear.
+struct SqlPart {
+    QString sql;
+    QVariantList params;
+};
+
+// The SQL expressions over the CarRepInfo row named `alias` ("a").
+namespace statussql {
+
+// The end of the agreed period, extended when the order was extended.
+QString EffectiveEnd(const QString& alias = QStringLiteral("a"));
+// Condition: picked up, not returned and the (extended) end before `now`.
+SqlPart OverdueCondition(const QDateTime& now, const QString& alias = QStringLiteral("a"));
+// Condition: the deposit was taken (bit 8) and less of it has been refunded than was asked.
+QString DepositOutstandingCondition(const QString& alias = QStringLiteral("a"));
+// Text: the order window's state, first match wins ("已结算", "已还车未结算", "超期未还",
+// "已取车租赁中", "已开单").
+SqlPart OrderStateText(const QDateTime& now, const QString& alias = QStringLiteral("a"));
+// Text: the lists' chain of stages reached ("已取车→有续租→已还车→已结算→押金已退完"); empty
+// before pickup.
+SqlPart ZulinFlagName(const QDateTime& now, const QString& alias = QStringLiteral("a"));
+// Text: "已作废", else "已打印" + "已审核" + "已封单" as they apply.
+QString DanjuFlagName(const QString& alias = QStringLiteral("a"));
+// Integer: 1 when the order is not void, not returned and its (extended) end is before `now`.
+SqlPart DanjuFlagInt(const QDateTime& now, const QString& alias = QStringLiteral("a"));
+// Mileage driven and fuel used: NULL unless both readings are there and non-zero.
+QString SumLichen(const QString& alias = QStringLiteral("a"));
+QString SumYouliang(const QString& alias = QStringLiteral("a"));
+
+} // namespace statussql
+
+// What the status texts of one document are made of.
+struct DocumentStatus {
+    int DanjuFlags = 0;
+    QDateTime CarEndDate, XuzuDate, XuzuEndDate;
+    QDateTime QucheDate, BaotingDate, JiuyuanDate, HuanCarDate, JiesuanDate, EndHuifangDate;
+    QDateTime PrintDate, CheckDate;
+    std::optional<Money> YajinMoneys, YTYajinMoney;
+};
+
+// The columns DocumentStatus is read from, for a SELECT list.
+QString DocumentStatusColumns(const QString& alias = QStringLiteral("a"));
+// The document's status fields, or nothing when there is no such document.
+std::optional<DocumentStatus> LoadDocumentStatus(db::Connection& conn, qint64 fixNum);
+
+QDateTime EffectiveEnd(const DocumentStatus& s);
+bool IsOverdue(const DocumentStatus& s, const QDateTime& now);       // picked up, not returned, end passed
+bool IsOverdueOpen(const DocumentStatus& s, const QDateTime& now);   // DanjuFlagInt: not void, not returned, end passed
+bool DepositOutstanding(const DocumentStatus& s);
+QString OrderStateText(const DocumentStatus& s, const QDateTime& now);
+QString ZulinFlagName(const DocumentStatus& s, const QDateTime& now);
+QString DanjuFlagName(const DocumentStatus& s);
+
+} // namespace rental

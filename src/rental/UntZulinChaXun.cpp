@@ -1,0 +1,319 @@
+#include "rental/UntZulinChaXun.h"
+
+#include "core/base/Rights.h"
+#include "core/base/Ucommon.h"
+#include "core/base/UntDM_data.h"
+#include "customers/UntPlmsg.h"
+#include "db/Query.h"
+#include "rental/DocumentFlags.h"
+#include "rental/DocumentStatus.h"
+#include "rental/UntFixMain.h"
+
+#include <memory>
+
+using namespace Qt::StringLiterals;
+
+namespace rental {
+
+namespace {
+
+const QString kTitle = u"租赁查询"_s;
+
+// Staff columns and the name each shows as.
+const QVector<std::pair<QString, QString>> kStaffNames = {
+    {u"InputMan"_s, u"InputManName"_s},     {u"JSMan"_s, u"JSManName"_s},
+    {u"DaijiaMan"_s, u"DaijiaManName"_s},   {u"DaijiaMan2"_s, u"DaijiaManName2"_s},
+    {u"YewuMan"_s, u"YewuManName"_s},       {u"YewuMan2"_s, u"YewuManName2"_s},
+    {u"YancheMan"_s, u"YancheManName"_s},   {u"XuzuMan"_s, u"XuzuManName"_s},
+    {u"BaotingMan"_s, u"BaotingManName"_s}, {u"JiuyuanMan"_s, u"JiuyuanManName"_s},
+    {u"HuanCarMan"_s, u"HuanCarManName"_s}, {u"JiesuanMan"_s, u"JiesuanManName"_s},
+    {u"TuiyaMan"_s, u"TuiyaManName"_s},     {u"PrintMan"_s, u"PrintManName"_s},
+    {u"CheckMan"_s, u"CheckManName"_s},     {u"EndHuifangMan"_s, u"EndHuifangManName"_s},
+};
+
+// The default grid, left to right (an empty caption shows the field's name).
+const char* const kColumns[][2] = {
+    {"CarDate", "租赁日期"},          {"CarCode", "租赁单号"},          {"DepartName", "门店"},
+    {"InputManName", "制单员"},       {"YdCarCode", "预约单号"},        {"UserType", "客户类型"},
+    {"CustomCode", "客户编号"},       {"UserName", "客户姓名"},         {"MobilePhone", "手机号"},
+    {"UserTele", "备用电话"},         {"UserAddress", "地址"},          {"ZhengjianType", "证件类型"},
+    {"ZhengjianCode", "证件号码"},    {"InfoCome", "信息来源"},         {"Yongtu", "租赁用途"},
+    {"JieshaoPenson", "介绍人"},      {"CarCPH", "车牌号"},             {"CarPmtype", "车辆类型"},
+    {"CarName", "车辆名称"},          {"CarYanse", "车辆颜色"},         {"RanyouType", "油电类型"},
+    {"FadongCode", "发动机号"},       {"ChejiaCode", "车架号"},         {"DaijiaManName", "代驾员"},
+    {"DaijiaManName2", "代驾员2"},    {"QixianType", "计费模式"},       {"CarBeginDate", "期限开始"},
+    {"CarEndDate", "期限结束"},       {"CarDayPrice", "租赁单价"},      {"UsHourBegin", "可用小时"},
+    {"UsHourCaoPrice", "超时单价"},   {"UsMinBegin", "可用分钟"},       {"UsMinCaoPrice", "超分单价"},
+    {"DayMaxLichen", "日限里程"},     {"LichenPrice", "超限单价"},      {"DaijiaPrice", "代驾单价"},
+    {"DaijiaMoney", "应收代驾"},      {"YajinMoneys", "应收押金"},      {"ZujinMoneys", "应收租金"},
+    {"KDSumMoney", "开单应收"},       {"YueYuePrice", "预约单价"},      {"YueYueYajinMoneys", "预约押金"},
+    {"YewuManName", "业务员"},        {"YewuManName2", "业务员2"},      {"JSManName", "经手人"},
+    {"SuicarFujian", "随车附件"},     {"TeshuNote", "特殊要求"},        {"QuCarAddress", "取车地址"},
+    {"HuanCarAddress", "还车地址"},   {"Notes", "备注"},                {"YancheManName", "验车员"},
+    {"YancheDate", "验车时间"},       {"QucheDate", "取车时间"},        {"YuyueHuancheDate", "预计还车时间"},
+    {"FacheLichen", "发车里程"},      {"DqYouliang", "发车油量"},       {"YancheResult", "验车结果"},
+    {"YancheXiangmu", "验车情况"},    {"YancheNote", "验车说明"},       {"XuzuMan", "续租员"},
+    {"XuzuDate", "续租日期"},         {"XuzuEndDate", "续租到期日期"},  {"CarDayXZPrice", "续租单价"},
+    {"ZujinXZMoneys", "续租租金"},    {"DaijiaXZPrice", "续租代驾单价"}, {"DaijiaXZMoney", "续租代驾金额"},
+    {"XuzuNote", "续租说明"},         {"BaotingManName", "报停员"},     {"BaotingDate", "报停日期"},
+    {"BaotingBeginDate", "报停开始"}, {"BaotingEndDate", "报停结束"},   {"BaotingNote", "报停原因"},
+    {"JiuyuanManName", "救援办理员"}, {"JiuyuanDate", "救援日期"},      {"JiuyuanPensonList", "救援人员"},
+    {"JiuyuanBeginDate", "救援开始"}, {"JiuyuanEndDate", "救援结束"},   {"JiuyuanYuanyin", "救援原因"},
+    {"JiuyuanNote", "救援说明"},      {"HuanCarManName", "还车员"},     {"HuanCarDate", "还车日期"},
+    {"HuanCarLichen", "还车里程"},    {"HuanCarYoubiao", "还车油量"},   {"CheshunInfo", "车损情况"},
+    {"WeizhangNote", "违章情况"},     {"HuanCarNote", "还车说明"},      {"UsCarDay", "用车天数"},
+    {"UsCarHour", "用车小时"},        {"UsCarMinute", "可车分钟"},      {"UsCarNumber", "用车次数"},
+    {"SumLichen", "行驶里程"},        {"SumYouliang", "用油量"},        {"ChaoqiMoney", "超期金额"},
+    {"ZujinSJMoneys", "实际租金"},    {"DaijiaCqMoney", "超期代驾"},    {"DaijiaSJMoney", "实际代驾"},
+    {"ChaojiaMoney", "超驾金额"},     {"CheshunMoney", "车损金额"},     {"WeizhangMoney", "违章金额"},
+    {"ShiguMoney", "事故金额"},       {"JiuyuanMoneys", "救援金额"},    {"QingjieMoney", "清洁费"},
+    {"YoufeeMoney", "油费"},          {"StopCarMoney", "停车费"},       {"GoLuMoney", "过路费"},
+    {"ZhushuMoney", "住宿费"},        {"OnterMoney", "其他费"},         {"SumMoneys", "总应收"},
+    {"ZhekouMoney", "折扣金额"},      {"BaotingJMMoneys", "报停减免"},  {"SumShoukMoney", "总已收"},
+    {"SumQKMoney", "总欠款"},         {"YTYajinMoney", "已退押金"},     {"SyYajinMoney", "剩余押金"},
+    {"YYTuiyajinDate", "预退押日期"}, {"JiesuanManName", "结算员"},     {"JiesuanDate", "结算日期"},
+    {"JiesuanNote", "结算说明"},      {"LastShouMoney", "最后收款金额"}, {"LastYajinMoney", "最后退押金额"},
+    {"TuiyaManName", "最后退押员"},   {"TuiyaDate", "最后退押日期"},    {"CheckManName", "审核员"},
+    {"CheckDate", "审核日期"},        {"PrintManName", "打印员"},       {"PrintDate", "打印日期"},
+    {"PrintNum", "打印次数"},         {"HuifangEnd", "回访驾驶员"},     {"YewuHuifangResult", "回访业务员"},
+    {"EndHuifangManName", "回访员"},  {"EndHuifangDate", "回访日期"},   {"ZulinFlagName", "租赁状态"},
+    {"DanjuFlagName", "单据状态"},    {"Email", ""},                    {"WeixinCode", "微信号"},
+    {"QQCode", "QQ号"},               {"BankInfo", "资金账户"},         {"Zhifubao", "支付宝"},
+    {"DanbaoRen", "担保人"},          {"DanbaoTel", "担保电话"},        {"DanbaoAdder", "担保地址"},
+    {"DanbaoZJ", "担保证件"},         {"DanbaoZJCode", "担保证件号"},   {"DanbaoGs", "担保公司"},
+};
+
+// Columns the schema cannot tell the kind of (computed, or read from another row).
+core::FieldKind computedKind(const QString& field) {
+    static const QStringList money = {u"SumLichen"_s, u"SumYouliang"_s, u"YueYuePrice"_s, u"YueYueMoney"_s,
+                                      u"YueYueYajinMoneys"_s};
+    if (money.contains(field))
+        return core::FieldKind::Money;
+    if (field.endsWith(u"Name"_s) || field.endsWith(u"Name2"_s))
+        return core::FieldKind::Text;
+    return core::FieldKind::Unknown;
+}
+
+int widthOf(const QString& field) {
+    if (field.endsWith(u"Date"_s))
+        return 110;
+    if (field.endsWith(u"Name"_s) || field.endsWith(u"Name2"_s))
+        return 70;
+    if (field == u"ZulinFlagName"_s || field.endsWith(u"Note"_s) || field.endsWith(u"Address"_s) || field == u"Notes"_s)
+        return 150;
+    return 80;
+}
+
+const QColor kVoidColor(0, 128, 0);
+const QColor kNotPickedUpColor(128, 0, 128);
+const QColor kOverdueColor(255, 0, 0);
+const QColor kDepositColor(0, 0, 255);
+
+bool depositOutstanding(const core::RowRecord& r) {
+    return (r.value(u"DanjuFlags"_s).toInt() & FlagDepositTaken) != 0
+        && r.money(u"YTYajinMoney"_s).value_or(Money()) < r.money(u"YajinMoneys"_s).value_or(Money());
+}
+
+QVariantList serverNowParam() {
+    return statussql::OverdueCondition(core::GetServerDateTime()).params;
+}
+
+} // namespace
+
+core::ListDefinition ZulinChaXunDefinition() {
+    core::ListDefinition d;
+    d.formName = u"TFrmZulinChaXun"_s;
+    d.title = kTitle;
+    SetDocumentBase(d, KindRental, RentalStatusColumns(), RentalStatusParams);
+    AddStaffNames(d, kStaffNames);
+    AddStoreName(d);
+    AddReservationFields(d, {{u"CarDayPrice"_s, u"YueYuePrice"_s},
+                             {u"ZujinMoneys"_s, u"YueYueMoney"_s},
+                             {u"YjYajinMoneys"_s, u"YueYueYajinMoneys"_s}});
+    d.order = {{u"CarDate"_s, false}};
+    d.gridSection = u"DBGrid1_FixZulinInfoCX1907"_s;
+    d.exportTitle = u"租赁信息表"_s;
+    d.expandedHeight = 191;
+    d.ownRecordsCondition = u" and a.InputMan = ?"_s;
+    d.checkFilters = {{u"CBZuofei"_s, u"含作废数据"_s, false, u" and (a.DanjuFlags & 4) = 0"_s, QString()}};
+    d.dateCheckCaption = u"制单日期"_s;
+    d.dateChecked = true;
+    d.dateKinds = {
+        {u"租赁日期"_s, u"a.CarDate"_s},       {u"打印日期"_s, u"a.PrintDate"_s},
+        {u"审核日期"_s, u"a.CheckDate"_s},     {u"回访日期"_s, u"a.EndHuifangDate"_s},
+        {u"取车日期"_s, u"a.QucheDate"_s},     {u"续租日期"_s, u"a.XuzuDate"_s},
+        {u"报停日期"_s, u"a.BaotingDate"_s},   {u"救援日期"_s, u"a.JiuyuanDate"_s},
+        {u"还车日期"_s, u"a.HuanCarDate"_s},   {u"结算日期"_s, u"a.JiesuanDate"_s},
+        {u"预退押金日期"_s, u"a.YYTuiyajinDate"_s}, {u"退押日期"_s, u"a.TuiyaDate"_s},
+        {u"租赁开始日期"_s, u"a.CarBeginDate"_s}, {u"租赁结束日期"_s, u"a.CarEndDate"_s},
+        {u"续租结束日期"_s, u"a.XuzuEndDate"_s},
+    };
+    d.personKinds = {
+        {u"制单员"_s, u" and a.InputMan = ?"_s},
+        {u"经手人"_s, u" and a.JSMan = ?"_s},
+        {u"代驾员"_s, u" and (a.DaijiaMan = ? or a.DaijiaMan2 = ?)"_s},
+        {u"业务员"_s, u" and (a.YewuMan = ? or a.YewuMan2 = ?)"_s},
+        {u"陪验员"_s, u" and a.YancheMan = ?"_s},
+        {u"续租员"_s, u" and a.XuzuMan = ?"_s},
+        {u"报停员"_s, u" and a.BaotingMan = ?"_s},
+        {u"救援员"_s, u" and a.JiuyuanMan = ?"_s},
+        {u"还车员"_s, u" and a.HuanCarMan = ?"_s},
+        {u"结算员"_s, u" and a.JiesuanMan = ?"_s},
+        {u"退押员"_s, u" and a.TuiyaMan = ?"_s},
+        {u"打印员"_s, u" and a.PrintMan = ?"_s},
+        {u"审核员"_s, u" and a.CheckMan = ?"_s},
+        {u"回访员"_s, u" and a.EndHuifangMan = ?"_s},
+        // Orders for which the cashier took a rental receipt, whoever else is named on them.
+        {u"收银员"_s, u" and a.CarCode in (select x.CarCode from FinSyInfo x where x.SyType = 0 and x.SyMan = ?)"_s},
+    };
+    const QString overdue = statussql::OverdueCondition(QDateTime()).sql;
+    d.statusItems = {
+        {u"未取车"_s, u" and a.QucheDate is null"_s},
+        {u"已取车"_s, u" and a.QucheDate is not null"_s},
+        {u"超期未还"_s, u" and "_s + overdue, serverNowParam},
+        {u"有续租"_s, u" and a.XuzuDate is not null"_s},
+        {u"有报停"_s, u" and a.BaotingDate is not null"_s},
+        {u"有救援"_s, u" and a.JiuyuanDate is not null"_s},
+        {u"未还车"_s, u" and a.HuanCarDate is null"_s},
+        {u"已还车"_s, u" and a.HuanCarDate is not null"_s},
+        {u"未结算"_s, u" and a.JiesuanDate is null"_s},
+        {u"已结算"_s, u" and a.JiesuanDate is not null"_s},
+        {u"押金未退完"_s, u" and "_s + statussql::DepositOutstandingCondition()},
+        {u"押金已退完"_s, u" and COALESCE(a.YajinMoneys, 0) = COALESCE(a.YTYajinMoney, 0)"_s},
+        {u"未打印"_s, u" and a.PrintDate is null"_s},
+        {u"已打印"_s, u" and a.PrintDate is not null"_s},
+        {u"未审核"_s, u" and a.CheckDate is null"_s},
+        {u"已审核"_s, u" and a.CheckDate is not null"_s},
+        {u"未封单"_s, u" and (a.DanjuFlags & 64) = 0"_s},
+        {u"已封单"_s, u" and (a.DanjuFlags & 64) = 64"_s},
+        {u"未回访"_s, u" and a.EndHuifangDate is null"_s},
+        {u"已回访"_s, u" and a.EndHuifangDate is not null"_s},
+        {u"已作废"_s, u" and (a.DanjuFlags & 4) = 4"_s},
+    };
+    d.statusLabel = u"单据情况"_s;
+    d.storeCombo = true;
+    d.storeLabel = u"服务门店"_s;
+    d.storeCondition = u" and a.DepartID = ?"_s;
+    using core::FilterControl;
+    using core::FilterMatch;
+    using core::TextFilter;
+    d.textFilters = {
+        TextFilter(u"CarCode"_s, u"单 据 号"_s, {u"a.CarCode"_s}),
+        TextFilter(u"YdCarCode"_s, u"预 约 号"_s, {u"a.YdCarCode"_s}),
+        TextFilter(u"QixianType"_s, u"计费模式"_s, {u"a.QixianType"_s}, FilterMatch::Equals, FilterControl::FixedList, -1,
+                   {QString(), u"按天短租"_s, u"按天中租"_s, u"按天长租"_s, u"按时"_s, u"按分"_s, u"按次"_s}),
+        TextFilter(u"UserType"_s, u"客户类型"_s, {u"a.UserType"_s}, FilterMatch::Contains, FilterControl::CustomerType),
+        TextFilter(u"UserName"_s, u"用户姓名"_s, {u"a.UserName"_s}),
+        // Phone numbers are searched by their first digits (or whole), answered from an index.
+        TextFilter(u"UserTele"_s, u"电话号码"_s, {u"a.UserTele"_s, u"a.MobilePhone"_s}, FilterMatch::Leading),
+        TextFilter(u"UserAddress"_s, u"用户地址"_s, {u"a.UserAddress"_s}),
+        TextFilter(u"ZhengjianType"_s, u"证件类型"_s, {u"a.ZhengjianType"_s}, FilterMatch::Equals, FilterControl::Dictionary, 1),
+        TextFilter(u"CustomCode"_s, u"客户编号"_s, {u"a.CustomCode"_s}),
+        TextFilter(u"InfoCome"_s, u"信息来源"_s, {u"a.InfoCome"_s}, FilterMatch::Contains, FilterControl::Dictionary, 13),
+        TextFilter(u"Yongtu"_s, u"租赁用途"_s, {u"a.Yongtu"_s}, FilterMatch::Contains, FilterControl::Dictionary, 12),
+        TextFilter(u"CarCPH"_s, u"车 牌 号"_s, {u"a.CarCPH"_s}),
+        TextFilter(u"CarName"_s, u"车辆名称"_s, {u"a.CarName"_s}),
+        TextFilter(u"FadongCode"_s, u"发动机号"_s, {u"a.FadongCode"_s}),
+        TextFilter(u"ChejiaCode"_s, u"车 架 号"_s, {u"a.ChejiaCode"_s}),
+        TextFilter(u"CarPmtype"_s, u"车辆类型"_s, {u"a.CarPmtype"_s}, FilterMatch::Contains, FilterControl::Dictionary, 4),
+        TextFilter(u"CarYanse"_s, u"车辆颜色"_s, {u"a.CarYanse"_s}, FilterMatch::Equals, FilterControl::Dictionary, 5),
+        TextFilter(u"RanyouType"_s, u"油电类型"_s, {u"a.RanyouType"_s}, FilterMatch::Equals, FilterControl::Dictionary, 6),
+        TextFilter(u"JieshaoPenson"_s, u"介 绍 人"_s, {u"a.JieshaoPenson"_s}),
+        TextFilter(u"Notes"_s, u"备    注"_s, {u"a.Notes"_s}),
+        TextFilter(u"TeshuNote"_s, u"特殊要求"_s, {u"a.TeshuNote"_s}),
+        TextFilter(u"HuifangResult"_s, u"回访结果"_s, {u"a.HuifangEnd"_s, u"a.YewuHuifangResult"_s}, FilterMatch::Equals,
+                   FilterControl::FixedList, -1, {u"非常满意"_s, u"满意"_s, u"一般"_s, u"不满意"_s, u"非常不满意"_s}),
+    };
+    d.otherFields = {
+        {u"证件号码"_s, u"a.ZhengjianCode"_s}, {u"电子邮箱"_s, u"a.Email"_s},       {u"微信帐号"_s, u"a.WeixinCode"_s},
+        {u"QQ帐号"_s, u"a.QQCode"_s},          {u"资金账户"_s, u"a.BankInfo"_s},    {u"支付宝"_s, u"a.Zhifubao"_s},
+        {u"担保人"_s, u"a.DanbaoRen"_s},       {u"担保电话"_s, u"a.DanbaoTel"_s},   {u"担保地址"_s, u"a.DanbaoAdder"_s},
+        {u"担保证件"_s, u"a.DanbaoZJ"_s},      {u"担保证件号"_s, u"a.DanbaoZJCode"_s}, {u"担保公司"_s, u"a.DanbaoGs"_s},
+        {u"验车说明"_s, u"a.YancheNote"_s},    {u"续租说明"_s, u"a.XuzuNote"_s},    {u"报停原因"_s, u"a.BaotingNote"_s},
+        {u"还车说明"_s, u"a.HuanCarNote"_s},   {u"结算说明"_s, u"a.JiesuanNote"_s}, {u"退押说明"_s, u"a.TuiyaNote"_s},
+        {u"车损情况"_s, u"a.CheshunInfo"_s},   {u"违章情况"_s, u"a.WeizhangNote"_s}, {u"取车地址"_s, u"a.QuCarAddress"_s},
+        {u"还车地址"_s, u"a.HuanCarAddress"_s},
+    };
+
+    d.columns.push_back({QString(), u"选择"_s, 32});
+    for (const auto& [field, caption] : kColumns) {
+        const QString name = QString::fromLatin1(field);
+        d.columns.push_back({name, QString::fromUtf8(caption), widthOf(name), computedKind(name)});
+    }
+    d.totals = {
+        {u"押金/已退/剩余:"_s, {u"YajinMoneys"_s, u"YTYajinMoney"_s, u"SyYajinMoney"_s}},
+        {u"租金/续租/实际:"_s, {u"ZujinMoneys"_s, u"ZujinXZMoneys"_s, u"ZujinSJMoneys"_s}},
+        {u"代驾/续租/实际:"_s, {u"DaijiaMoney"_s, u"DaijiaXZMoney"_s, u"DaijiaSJMoney"_s}},
+        {u"总应收:"_s, {u"SumMoneys"_s}},
+        {u"总已收:"_s, {u"SumShoukMoney"_s}},
+        {u"总欠款:"_s, {u"SumQKMoney"_s}},
+    };
+    // The first rule that applies colours the row.
+    d.rowColors = {
+        {[](const core::RowRecord& r) { return (r.value(u"DanjuFlags"_s).toInt() & FlagVoid) != 0; }, kVoidColor},
+        {[](const core::RowRecord& r) { return r.isNull(u"QucheDate"_s) && r.isNull(u"JiesuanDate"_s); }, kNotPickedUpColor},
+        {[](const core::RowRecord& r) { return r.value(u"DanjuFlagInt"_s).toInt() == 1; }, kOverdueColor},
+        {depositOutstanding, kDepositColor},
+    };
+    d.legend = {{u"未取车"_s, kNotPickedUpColor}, {u" 超期未还车"_s, kOverdueColor},
+                {u" 押金未退完"_s, kDepositColor}, {u" 已作废"_s, kVoidColor}};
+
+    DocumentBatchRights rights;
+    rights.sms = 201202;
+    rights.print = 201203;
+    rights.audit = 201204;
+    rights.unaudit = 201205;
+    rights.seal = 201206;
+    rights.unseal = 201207;
+    rights.voidDoc = 201208;
+    rights.unvoid = 201209;
+    rights.remove = 201210;
+    rights.removeImages = 201211;
+    d.batch = DocumentBatchMenu(rights, customers::SmsRentalCustomer, 0);
+
+    d.openDetail = [](core::QueryListForm& f, const QVariant& key) {
+        ShowFixInfo(key.toLongLong(), f.DBGrid1, QString(), 0, QString());
+    };
+    d.pickerModes = {
+        {ZulinPickAny, QString(), QString()},
+        {ZulinPickNotSettled, QString(), u"未结算"_s},
+        {ZulinPickDepositOpen, QString(), u"押金未退完"_s},
+        {ZulinPickByDay, u" and a.QixianType in ('按天短租', '按天中租', '按天长租')"_s, QString()},
+    };
+    // With switch 28 the reservation column shows the reservation's rent instead of its price.
+    d.afterLayout = [](core::QueryListForm& f) {
+        if (core::GetSysbaseValue(28) != 1)
+            return;
+        for (auto& c : f.GoodsInfo->columns()) {
+            if (c.fieldName == u"YueYuePrice"_s) {
+                c.fieldName = u"YueYueMoney"_s;
+                c.caption = u"预约金额"_s;
+                f.GoodsInfo->setFieldKind(c.fieldName, core::FieldKind::Money);
+                f.GoodsInfo->columnsChanged();
+                break;
+            }
+        }
+    };
+    return d;
+}
+
+TFrmZulinChaXun::TFrmZulinChaXun(QWidget* parent) : TFrmDocumentQuery(ZulinChaXunDefinition(), parent) {}
+
+QString ShowZulinChaXunSelect(int mode) {
+    return core::QueryListForm::ShowAsPicker(std::make_unique<TFrmZulinChaXun>(), mode).code.trimmed();
+}
+
+qint64 FindZulinByCode(const QString& code) {
+    const QString number = code.trimmed();
+    if (number.isEmpty())
+        return -1;
+    QString sql = QStringLiteral("SELECT a.FixNum FROM CarRepInfo a WHERE a.CarCode = ? AND a.FixType = %1").arg(KindRental);
+    // The store filter holds store ids only (see the login state).
+    if (!core::DM_data->DepartFilter.isEmpty())
+        sql += QStringLiteral(" AND a.") + core::DM_data->DepartFilter;
+    db::Query q(core::DM_data->conn(), sql);
+    q.bind(number).exec();
+    return q.next() ? q.integer(0) : -1;
+}
+
+} // namespace rental

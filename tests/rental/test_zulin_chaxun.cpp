@@ -1,0 +1,332 @@
+// The rental query: which orders it lists under its filters, its picker modes, the look-up of an
+// order by number, and the batch actions passing the documents' gate.
+
+#include "support/AppTest.h"
+
+#include "core/lists/DataGrid.h"
+#include "core/lists/ListModel.h"
+#include "rental/UntZulinChaXun.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+using namespace Qt::Literals::StringLiterals;
+using testsupport::ScriptedUi;
+
+namespace {
+
+const QDateTime kNow(QDate(2026, 12, 10), QTime(12, 0));
+// The batch menu's items, and the rental order's rights to delete (and void), audit and seal; not
+// the right to change sealed orders.
+const std::vector<int> kBatchRights = {201200, 201202, 201203, 201204, 201205, 201206, 201207, 201208,
+                                       201209, 201210, 201211, 200102, 200104, 200105};
+
+class ZulinChaXunDbTest : public AppDbTest {
+protected:
+    void SetUp() override {
+        AppDbTest::SetUp();
+        db::Connection::setFixedClock(kNow);
+        store1_ = addStore(u"一号店"_s);
+        store2_ = addStore(u"二号店"_s);
+        addOperator(u"0001"_s, u"张三"_s, store1_, kBatchRights);
+        addOperator(u"0002"_s, u"李收银"_s, store1_);
+        // 张三 sees the first store only.
+        exec(u"INSERT INTO DataGuanxia (C_code, DepartID, Typeflag) VALUES ('0001', ?, 0)"_s, {store1_});
+        loginAs(u"0001"_s);
+    }
+
+    int addStore(const QString& name) {
+        return scalar(u"INSERT INTO Department (DepartName, DepartFlag) VALUES (?, 0) RETURNING DepartID"_s, {name}).toInt();
+    }
+
+    // A rental order of the first store, dated 2026-12-01 for 12-01 to 12-05 (so overdue unless
+    // returned), made by 张三; `columns` sets more ("QucheDate = '...'").
+    qint64 addOrder(const QString& code, const QString& columns = {}, int kind = 0, int store = -1) {
+        const qint64 id = scalar(u"INSERT INTO CarRepInfo (FixType, CarCode, CarDate, DepartID, InputMan, CarBeginDate, "
+                                 "CarEndDate, QixianType, UserName, MobilePhone) VALUES (?, ?, '2026-12-01 09:00:00', ?, "
+                                 "'0001', '2026-12-01 10:00:00', '2026-12-05 10:00:00', '按天短租', '王五', "
+                                 "'13800000000') RETURNING FixNum"_s,
+                                 {kind, code, store < 0 ? store1_ : store})
+                              .toLongLong();
+        if (!columns.isEmpty())
+            exec(u"UPDATE CarRepInfo SET "_s + columns + u" WHERE FixNum = ?"_s, {id});
+        return id;
+    }
+
+    static void query(rental::TFrmZulinChaXun& list) {
+        list.BtnQueryClick();
+        list.GoodsInfo->waitForTotals();
+        QCoreApplication::processEvents();
+    }
+
+    static QStringList codes(const rental::TFrmZulinChaXun& list) {
+        QStringList out;
+        for (int r = 0; r < list.GoodsInfo->rowCount(); ++r)
+            out << list.GoodsInfo->value(r, u"CarCode"_s).toString();
+        out.sort();
+        return out;
+    }
+
+    static void choose(QComboBox* combo, const QString& text) {
+        ASSERT_NE(combo, nullptr);
+        combo->setCurrentIndex(combo->findText(text));
+        ASSERT_EQ(combo->currentText(), text);
+    }
+
+    // An open list with every filter off (no date range).
+    std::unique_ptr<rental::TFrmZulinChaXun> openList() {
+        auto list = std::make_unique<rental::TFrmZulinChaXun>();
+        list->FormShow();
+        list->CBZhidan->setChecked(false);
+        return list;
+    }
+
+    static void tick(rental::TFrmZulinChaXun& list, const QStringList& numbers) {
+        for (int r = 0; r < list.GoodsInfo->rowCount(); ++r)
+            if (numbers.contains(list.GoodsInfo->value(r, u"CarCode"_s).toString()))
+                list.GoodsInfo->setTicked(r, true);
+    }
+
+    int store1_ = 0;
+    int store2_ = 0;
+};
+
+// Rental orders of the operator's stores only, with names, status texts, reservation price,
+// totals and row colours.
+TEST_F(ZulinChaXunDbTest, ListsRentalsOfTheOperatorsStores) {
+    addOrder(u"YY-1"_s, u"CarDayPrice = 99, YjYajinMoneys = 500"_s, 1);
+    addOrder(u"ZL-1"_s, u"YdCarCode = 'YY-1', YajinMoneys = 1000, ZujinMoneys = 300, SumMoneys = 300, "
+                        "CarEndDate = '2026-12-20 10:00:00'"_s);
+    addOrder(u"ZL-2"_s, u"QucheDate = '2026-12-01 10:00:00', HuanCarDate = '2026-12-05 10:00:00', "
+                        "JiesuanDate = '2026-12-05 11:00:00', DanjuFlags = 8, YajinMoneys = 2000, YTYajinMoney = 500, "
+                        "ZujinMoneys = 400.5, SumMoneys = 500, SumShoukMoney = 200"_s);
+    addOrder(u"ZL-3"_s, u"QucheDate = '2026-12-01 10:00:00'"_s);
+    addOrder(u"ZL-other-store"_s, {}, 0, store2_);
+    addOrder(u"CZ-1"_s, {}, 2);
+
+    auto list = openList();
+    query(*list);
+    ASSERT_EQ(codes(*list), (QStringList{u"ZL-1"_s, u"ZL-2"_s, u"ZL-3"_s}));
+    // Newest first, then by the list's key.
+    for (int r = 0; r < list->GoodsInfo->rowCount(); ++r) {
+        const QString code = list->GoodsInfo->value(r, u"CarCode"_s).toString();
+        EXPECT_EQ(list->GoodsInfo->value(r, u"DepartName"_s).toString(), u"一号店"_s);
+        EXPECT_EQ(list->GoodsInfo->value(r, u"InputManName"_s).toString(), u"张三"_s);
+        const QString state = list->GoodsInfo->value(r, u"ZulinFlagName"_s).toString();
+        if (code == u"ZL-1") {
+            EXPECT_EQ(state, QString());
+            EXPECT_EQ(list->GoodsInfo->displayText(r, u"YueYuePrice"_s), u"99.00"_s);
+            EXPECT_EQ(list->GoodsInfo->displayText(r, u"YueYueYajinMoneys"_s), u"500.00"_s);
+            EXPECT_EQ(list->GoodsInfo->data(list->GoodsInfo->index(r, 2), Qt::ForegroundRole).value<QColor>(),
+                      QColor(128, 0, 128));
+        } else if (code == u"ZL-2") {
+            EXPECT_EQ(state, u"已取车→已还车→已结算→押金未退完"_s);
+            EXPECT_EQ(list->GoodsInfo->data(list->GoodsInfo->index(r, 2), Qt::ForegroundRole).value<QColor>(),
+                      QColor(0, 0, 255));
+        } else {
+            EXPECT_EQ(state, u"已取车→超期未还"_s);
+            EXPECT_EQ(list->GoodsInfo->data(list->GoodsInfo->index(r, 2), Qt::ForegroundRole).value<QColor>(),
+                      QColor(255, 0, 0));
+        }
+    }
+    EXPECT_EQ(list->StatusPaneNum->text(), u"合计:3"_s);
+    EXPECT_EQ(list->totalPanes.value(0)->text(), u"押金/已退/剩余:3000.00/500.00/0.00"_s);
+    EXPECT_EQ(list->totalPanes.value(1)->text(), u"租金/续租/实际:700.50/0.00/0.00"_s);
+    EXPECT_EQ(list->totalPanes.value(3)->text(), u"总应收:800.00"_s);
+    EXPECT_EQ(list->totalPanes.value(4)->text(), u"总已收:200.00"_s);
+}
+
+// The filters that decide which orders an operator works on.
+TEST_F(ZulinChaXunDbTest, FiltersSelectTheRightOrders) {
+    addOrder(u"NEW"_s, u"CarEndDate = '2026-12-20 10:00:00', QixianType = '按时'"_s);
+    addOrder(u"OVERDUE"_s, u"QucheDate = '2026-12-01 10:00:00'"_s);
+    addOrder(u"EXTENDED"_s, u"QucheDate = '2026-12-01 10:00:00', XuzuDate = '2026-12-04 10:00:00', "
+                            "XuzuEndDate = '2026-12-15 10:00:00', MobilePhone = '13912345678'"_s);
+    // Deposit taken, part refunded, not yet settled: the refund dialog must find it.
+    addOrder(u"DEPOSIT-OPEN"_s, u"QucheDate = '2026-12-01 10:00:00', CarEndDate = '2026-12-20 10:00:00', "
+                                "DanjuFlags = 8, YajinMoneys = 1000, YTYajinMoney = 200"_s);
+    // Settled, deposit asked for but never taken.
+    addOrder(u"NO-DEPOSIT"_s, u"QucheDate = '2026-12-01 10:00:00', HuanCarDate = '2026-12-05 10:00:00', "
+                              "JiesuanDate = '2026-12-05 11:00:00', YajinMoneys = 1000"_s);
+    addOrder(u"REFUNDED"_s, u"QucheDate = '2026-12-01 10:00:00', HuanCarDate = '2026-12-05 10:00:00', "
+                            "JiesuanDate = '2026-12-05 11:00:00', DanjuFlags = 8, YajinMoneys = 1000, YTYajinMoney = 1000"_s);
+    addOrder(u"VOID"_s, u"DanjuFlags = 4, CarEndDate = '2026-12-20 10:00:00', QixianType = '按分'"_s);
+    addOrder(u"SEALED"_s, u"DanjuFlags = 64, CarEndDate = '2026-12-20 10:00:00'"_s);
+    exec(u"INSERT INTO FinSyInfo (SyType, CarCode, SyMan, SumMoneys) VALUES (0, 'NEW', '0002', 100), "
+         "(-1, 'OVERDUE', '0002', 100), (0, 'SEALED', '0001', 50)"_s);
+
+    auto list = openList();
+    struct Case {
+        const char* name;
+        std::function<void(rental::TFrmZulinChaXun&)> set;
+        QStringList expected;
+    };
+    const auto status = [](const char16_t* item) {
+        return [item](rental::TFrmZulinChaXun& l) { choose(l.COMcheck, QString::fromUtf16(item)); };
+    };
+    const Case cases[] = {
+        {"every order but the void one", [](auto&) {},
+         {u"DEPOSIT-OPEN"_s, u"EXTENDED"_s, u"NEW"_s, u"NO-DEPOSIT"_s, u"OVERDUE"_s, u"REFUNDED"_s, u"SEALED"_s}},
+        {"overdue: the extension moves the end", status(u"超期未还"), {u"OVERDUE"_s}},
+        {"deposit outstanding: taken and not all refunded", status(u"押金未退完"), {u"DEPOSIT-OPEN"_s}},
+        {"sealed", status(u"已封单"), {u"SEALED"_s}},
+        {"void without 含作废数据 lists nothing", status(u"已作废"), {}},
+        {"void with 含作废数据",
+         [](rental::TFrmZulinChaXun& l) {
+             choose(l.COMcheck, u"已作废"_s);
+             l.findChild<QCheckBox*>(u"CBZuofei"_s)->setChecked(true);
+         },
+         {u"VOID"_s}},
+        {"cashier: orders with his rental receipts",
+         [](rental::TFrmZulinChaXun& l) {
+             choose(l.CBPenson, u"收银员"_s);
+             choose(l.ZDMan, u"李收银"_s);
+         },
+         {u"NEW"_s}},
+        {"phone by its first digits",
+         [](rental::TFrmZulinChaXun& l) {
+             qobject_cast<QLineEdit*>(l.filterControl(u"UserTele"_s))->setText(u"139"_s);
+         },
+         {u"EXTENDED"_s}},
+        {"a typed quote is only text",
+         [](rental::TFrmZulinChaXun& l) {
+             qobject_cast<QLineEdit*>(l.filterControl(u"CarCode"_s))->setText(u"' or 1=1 --"_s);
+         },
+         {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        list->BtnClearClick();
+        list->findChild<QCheckBox*>(u"CBZuofei"_s)->setChecked(false);
+        c.set(*list);
+        query(*list);
+        EXPECT_EQ(codes(*list), c.expected);
+    }
+
+    // Mode 22 of the picker keeps to orders billed by the day, whatever 计费模式 says.
+    auto picker = std::make_unique<rental::TFrmZulinChaXun>();
+    picker->SelectFlag = true;
+    picker->ListMode = rental::ZulinPickByDay;
+    picker->FormShow();
+    picker->CBZhidan->setChecked(false);
+    picker->findChild<QCheckBox*>(u"CBZuofei"_s)->setChecked(true);
+    query(*picker);
+    EXPECT_FALSE(codes(*picker).contains(u"NEW"_s));
+    EXPECT_FALSE(codes(*picker).contains(u"VOID"_s));
+    EXPECT_TRUE(codes(*picker).contains(u"OVERDUE"_s));
+    choose(qobject_cast<QComboBox*>(picker->filterControl(u"QixianType"_s)), u"按时"_s);
+    query(*picker);
+    EXPECT_EQ(codes(*picker), QStringList());
+}
+
+// The picker: its mode's preset, the chosen number, and nothing when closed or never queried.
+TEST_F(ZulinChaXunDbTest, PickerModesReturnTheChosenNumber) {
+    addOrder(u"ZL-OPEN"_s, u"QucheDate = '2026-12-01 10:00:00'"_s);
+    addOrder(u"ZL-SETTLED"_s, u"QucheDate = '2026-12-01 10:00:00', HuanCarDate = '2026-12-05 10:00:00', "
+                              "JiesuanDate = '2026-12-05 11:00:00', DanjuFlags = 8, YajinMoneys = 800"_s);
+    const auto pick = [](const char16_t* preset) {
+        return [preset](QDialog& d) {
+            auto* form = d.findChild<rental::TFrmZulinChaXun*>();
+            EXPECT_NE(form, nullptr);
+            if (!form)
+                return int(QDialog::Rejected);
+            EXPECT_EQ(form->COMcheck->currentText(), QString::fromUtf16(preset));
+            EXPECT_TRUE(form->BtnSelect->isVisibleTo(form));
+            form->CBZhidan->setChecked(false);
+            form->BtnQueryClick();
+            form->GoodsInfo->waitForTotals();
+            EXPECT_EQ(form->GoodsInfo->rowCount(), 1);
+            form->BtnSelectClick();
+            return d.result();
+        };
+    };
+    {
+        ScriptedUi ui;
+        ui.expectDialog(u"TFrmZulinChaXun"_s, pick(u"未结算"));
+        EXPECT_EQ(rental::ShowZulinChaXunSelect(rental::ZulinPickNotSettled), u"ZL-OPEN"_s);
+    }
+    {
+        ScriptedUi ui;
+        ui.expectDialog(u"TFrmZulinChaXun"_s, pick(u"押金未退完"));
+        EXPECT_EQ(rental::ShowZulinChaXunSelect(rental::ZulinPickDepositOpen), u"ZL-SETTLED"_s);
+    }
+    {
+        ScriptedUi ui;
+        ui.expectDialog(u"TFrmZulinChaXun"_s, [](QDialog& d) {
+            auto* form = d.findChild<rental::TFrmZulinChaXun*>();
+            EXPECT_EQ(form->COMcheck->currentText(), QString());
+            form->BtnSelectClick(); // never queried: the hint, and the picker stays
+            return int(QDialog::Rejected);
+        });
+        ui.expectBox(u"系统提示"_s, u"请选择一张单！"_s);
+        EXPECT_EQ(rental::ShowZulinChaXunSelect(rental::ZulinPickAny), QString());
+    }
+}
+
+// A number typed in a stage dialog finds only a rental order of the operator's stores.
+TEST_F(ZulinChaXunDbTest, LookupByNumberKeepsToRentalsOfTheOperatorsStores) {
+    const qint64 own = addOrder(u"ZL-1"_s);
+    addOrder(u"ZL-2"_s, {}, 0, store2_);
+    addOrder(u"YY-1"_s, {}, 1);
+    EXPECT_EQ(rental::FindZulinByCode(u" ZL-1 "_s), own);
+    EXPECT_EQ(rental::FindZulinByCode(u"ZL-2"_s), -1);
+    EXPECT_EQ(rental::FindZulinByCode(u"YY-1"_s), -1);
+    EXPECT_EQ(rental::FindZulinByCode(u"ZL"_s), -1);
+}
+
+// Batch seal and delete pass each document through the gate: refused documents are named in one
+// message and left as they were; the others are changed, logged and recorded.
+TEST_F(ZulinChaXunDbTest, BatchActionsPassTheGate) {
+    const qint64 open = addOrder(u"ZL-OPEN"_s, u"CarEndDate = '2026-12-20 10:00:00'"_s);
+    const qint64 sealed = addOrder(u"ZL-SEALED"_s, u"DanjuFlags = 64, CarEndDate = '2026-12-20 10:00:00'"_s);
+    addOrder(u"ZL-UNTICKED"_s, u"CarEndDate = '2026-12-20 10:00:00'"_s);
+
+    auto list = openList();
+    list->show();
+    {
+        // Nothing ticked: nothing happens but the hint.
+        query(*list);
+        ScriptedUi ui;
+        ui.expectBox(u"系统提示"_s, u"请选择单据后批量操作！"_s);
+        list->RunDocumentBatch(rental::BatchVoid, u"批量作废"_s);
+    }
+    EXPECT_EQ(countRows(u"FixRepInfo_Change"_s), 0);
+
+    query(*list);
+    tick(*list, {u"ZL-OPEN"_s, u"ZL-SEALED"_s});
+    {
+        ScriptedUi ui;
+        ui.expectBox(u"系统提示"_s, u"批量处理完成，共 2 张单据，其中 1 张未处理：\nZL-SEALED：已经封单不能在修改！"_s,
+                     QMessageBox::Ok);
+        list->RunDocumentBatch(rental::BatchVoid, u"批量作废"_s);
+    }
+    EXPECT_EQ(scalar(u"SELECT DanjuFlags FROM CarRepInfo WHERE FixNum = ?"_s, {open}).toInt(), 4);
+    EXPECT_EQ(scalar(u"SELECT DanjuFlags FROM CarRepInfo WHERE FixNum = ?"_s, {sealed}).toInt(), 64);
+    EXPECT_EQ(scalar(u"SELECT COUNT(*) FROM FixRepInfo_Change WHERE FixNum = ? AND Notes = '批量作废' AND ZDman = '0001'"_s,
+                     {open})
+                  .toInt(),
+              1);
+    EXPECT_EQ(countRows(u"FixRepInfo_Change"_s), 1);
+    EXPECT_EQ(scalar(u"SELECT COUNT(*) FROM z_sys_log WHERE c_menu = '租赁查询' AND c_remarks = '批量作废'"_s).toInt(), 1);
+    // Requeried: the void order left the list (含作废数据 unticked) and nothing is ticked.
+    EXPECT_EQ(codes(*list), (QStringList{u"ZL-SEALED"_s, u"ZL-UNTICKED"_s}));
+    EXPECT_FALSE(list->GoodsInfo->hasTickedRows());
+
+    tick(*list, {u"ZL-UNTICKED"_s});
+    {
+        ScriptedUi ui;
+        ui.expectBox(u"系统提示"_s, u"批量处理成功！"_s);
+        list->RunDocumentBatch(rental::BatchDelete, u"批量删除"_s);
+    }
+    EXPECT_EQ(codes(*list), QStringList{u"ZL-SEALED"_s});
+    EXPECT_EQ(countRows(u"FixRepInfo_Change"_s), 1);
+    EXPECT_EQ(scalar(u"SELECT COUNT(*) FROM z_sys_log WHERE c_remarks = '批量删除单号：ZL-UNTICKED'"_s).toInt(), 1);
+    list->close();
+}
+
+} // namespace
