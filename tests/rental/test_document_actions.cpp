@@ -79,10 +79,11 @@ TEST_F(DocumentActionsDbTest, GateRefusesByRightVoidAndSeal) {
         {"sealed with seal edit", u"0002"_s, 64, core::QxZulinFendan, GateNeed::AnyState, {}},
         {"sealed and void", u"0002"_s, 64 | 4, core::QxZulinCheck, GateNeed::NotVoid, kVoid},
     };
+    int n = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         loginAs(c.operatorId);
-        const qint64 id = addDocument(u"ZL-"_s + QString::fromLatin1(c.name), 0, c.flags);
+        const qint64 id = addDocument(u"ZL-"_s + QString::number(++n), 0, c.flags);
         EXPECT_EQ(rental::DocumentGateRefusal(id, c.right, c.need), c.expected);
     }
     // No document: a new order is refused without a word, a vanished one with its reason.
@@ -146,10 +147,11 @@ TEST_F(DocumentActionsDbTest, RefusedActionsChangeNothing) {
         {"delete without the right", u"0003"_s, 0, 0, DocumentAction::Delete, kNoRight},
         {"seal of a reservation", u"0002"_s, 1, 0, DocumentAction::Seal, u"单据类型不符！"_s},
     };
+    int n = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         loginAs(c.operatorId);
-        const qint64 id = addDocument(u"D-"_s + QString::fromLatin1(c.name), c.kind, c.flags);
+        const qint64 id = addDocument(u"D-"_s + QString::number(++n), c.kind, c.flags);
         const int logsBefore = countRows(u"z_sys_log"_s);
         EXPECT_EQ(rental::ApplyDocumentAction(id, c.action), c.expected);
         EXPECT_EQ(flags(id), c.flags);
