@@ -22,6 +22,7 @@
 #include "db/Query.h"
 #include "fleet/FixPmxhSelect.h"
 #include "rental/DocumentFlags.h"
+#include "rental/DocumentStatus.h"
 #include "rental/OrderMessages.h"
 #include "rental/OrderMoney.h"
 #include "rental/OrderPricing.h"
@@ -460,6 +461,7 @@ void TFrmFixInfo::ClearOrderForm(bool keepCustomer) {
     YajinMoneys->setReadOnly(false);
     LabelFlag->clear();
     LabelMoneys->clear();
+    LockSettledFields();
     if (!plate_.isEmpty()) {
         CarCPH->setText(plate_);
         FillCarPrice(plate_, 0);
@@ -599,6 +601,19 @@ void TFrmFixInfo::RefreshOrderStatus() {
     s.refunded = q.money(4).value_or(Money());
     s.remaining = q.money(5).value_or(Money());
     LabelMoneys->setText(OrderMoneyText(s));
+    if (const auto status = LoadDocumentStatus(core::DM_data->conn(), currentId()))
+        LabelFlag->setText(OrderStateText(*status, core::GetServerDateTime()));
+    LockSettledFields();
+}
+
+void TFrmFixInfo::LockSettledFields() {
+    // A settled order keeps the car, period, prices and accessories it was settled on.
+    const bool settled = LabelFlag->text() == QStringLiteral("已结算");
+    for (QWidget* w : std::initializer_list<QWidget*>{CarCPH, CarDayPrice, QixianType, CarBeginDate, CarEndDate,
+                                                      DayMaxLichen, LichenPrice, DaijiaPrice, YajinMoneys,
+                                                      SuicarFujian})
+        w->setEnabled(!settled);
+    pricing_->enableUsageFields();
 }
 
 void TFrmFixInfo::buildLaunchers(QVBoxLayout* side) {

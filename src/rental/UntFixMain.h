@@ -48,6 +48,8 @@ public:
     // them and says so.
     bool FillCustomer(const QString& code);
     void RefreshOrderStatus();
+    // While the order reads "已结算", its car, period, prices and accessories cannot change.
+    void LockSettledFields();
     // The gate before every action on the saved order (DocumentGate.h): refused without a message
     // while the order is not saved; money, audit and the stages also refuse a void order.
     bool CheckAction(core::RightFlag right, GateNeed need = GateNeed::NotVoid);

@@ -14,6 +14,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPointer>
 #include <QPushButton>
 
@@ -226,4 +227,31 @@ TEST_F(OrderWindowDbTest, OrderForACallLinksTheCall) {
     ui.expectBox(u"系统提示"_s, u"保存出错, 请检查原因！"_s);
     EXPECT_FALSE(other->Save());
     EXPECT_EQ(countRows(u"CarRepInfo"_s), 1);
+}
+
+// The status label follows the order's stages; a settled order keeps its car, period and prices.
+TEST_F(OrderWindowDbTest, SettledOrderLocksItsTerms) {
+    ScriptedUi ui;
+    const auto addOrder = [&](const char* extra) {
+        return scalar(u"INSERT INTO CarRepInfo (FixType, CarCode, CarDate, DepartID, UserName, MobilePhone, CarCPH, "
+                      "QixianType, CarBeginDate, CarEndDate, QucheDate, HuanCarDate, JiesuanDate) VALUES (0, ?, "
+                      "'2026-11-28 09:00:00', ?, '李四', '13800000001', '粤A00001', '按天短租', '2026-11-28 10:00:00', "
+                      "'2026-12-05 10:00:00', '2026-11-28 10:00:00', "_s
+                          + QString::fromLatin1(extra) + u") RETURNING FixNum"_s,
+                      {QString::fromLatin1(extra).left(4), store})
+            .toLongLong();
+    };
+    const qint64 settled = addOrder("'2026-11-30 10:00:00', '2026-11-30 11:00:00'");
+    const qint64 running = addOrder("NULL, NULL");
+    auto* w = rental::ShowFixInfo(settled, nullptr, QString(), 0, QString());
+    EXPECT_EQ(w->LabelFlag->text(), u"已结算"_s);
+    for (QWidget* field : std::initializer_list<QWidget*>{w->CarCPH, w->CarDayPrice, w->QixianType, w->CarBeginDate,
+                                                          w->CarEndDate, w->YajinMoneys, w->SuicarFujian})
+        EXPECT_FALSE(field->isEnabled()) << field->objectName().toStdString();
+    auto* other = rental::ShowFixInfo(running, nullptr, QString(), 0, QString());
+    EXPECT_EQ(other->LabelFlag->text(), u"已取车租赁中"_s);
+    EXPECT_TRUE(other->CarCPH->isEnabled());
+    w->startNew(false);
+    EXPECT_TRUE(w->LabelFlag->text().isEmpty());
+    EXPECT_TRUE(w->CarCPH->isEnabled());
 }
