@@ -26,6 +26,7 @@
 #include "db/DateTimeText.h"
 #include "db/Query.h"
 #include "finance/ReceiptWriter.h"
+#include "rental/OrderMoney.h"
 #include "rental/server/DocumentSave.h"
 
 #include <QCoreApplication>
@@ -162,25 +163,6 @@ void timeSaves(benchmark::State& state, const std::string& name, Save&& save) {
     }
 }
 
-// The order's running totals as the rent collection of the order window books them into the
-// receipt's transaction (rental::CollectRent): the change row naming the previous collection,
-// then the collected total, the last collection and the amount owed.
-finance::DocumentUpdate rentCollection(qint64 fixNum, const QString& operatorId, const QString& pcName) {
-    return [fixNum, operatorId, pcName](db::Connection& c, const finance::WrittenReceipt& w) {
-        if (w.amount.isZero())
-            return;
-        const auto previous = Money::fromDb(
-            c.scalar(u"SELECT LastShouMoney FROM CarRepInfo WHERE FixNum = ?"_s, {fixNum}));
-        if (previous && !previous->isZero())
-            c.exec(u"INSERT INTO CarRepInfo_Change (FixNum, ZDman, ZDdate, Notes, PcName, SFlag) "
-                   "VALUES (?, ?, ?, ?, ?, 0)"_s,
-                   {fixNum, operatorId, c.serverNow(), u"上次收款金额："_s + previous->toPlainText(), pcName});
-        c.exec(u"UPDATE CarRepInfo SET SumShoukMoney = COALESCE(SumShoukMoney, 0) + ?, LastShouMoney = ?, "
-               "SumQKMoney = COALESCE(SumMoneys, 0) - (COALESCE(SumShoukMoney, 0) + ?) WHERE FixNum = ?"_s,
-               {w.amount.toDb(), w.amount.toDb(), w.amount.toDb(), fixNum});
-    };
-}
-
 // 租金收银: the receipt the dialog collects for a rental order (cash, the server's time), written
 // with the order's update.
 void BM_ReceiptSave(benchmark::State& state, Engine* e) {
@@ -211,7 +193,7 @@ void BM_ReceiptSave(benchmark::State& state, Engine* e) {
         r.cash = {cashAccount, amount};
         r.comeNote = u"租赁收款"_s;
         r.numberSeries = 12;
-        const auto written = finance::WriteReceipt(conn, r, rentCollection(o.FixNum, kOperator, pcName));
+        const auto written = finance::WriteReceipt(conn, r, rental::RentCollection(o.FixNum, kOperator, pcName));
         benchmark::DoNotOptimize(written.syRecnum);
     });
 }

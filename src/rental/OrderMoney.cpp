@@ -27,21 +27,8 @@ bool differs(const std::optional<Money>& shown, const std::optional<Money>& stor
 
 } // namespace
 
-bool CollectRent(qint64 fixNum, const std::optional<Money>& shownRent, const std::optional<Money>& shownDriverFee) {
-    auto& conn = core::DM_data->conn();
-    {
-        db::Query q(conn, QStringLiteral("SELECT ZujinMoneys, DaijiaMoney FROM CarRepInfo WHERE FixNum = ?"));
-        q.bind(fixNum).exec();
-        if (!q.next())
-            return refuse(QStringLiteral("单据不存在，可能已被删除！"));
-        if (differs(shownRent, q.money(0)))
-            return refuse(QStringLiteral("应收租金金额不符，请重新保存后再收取！"));
-        if (differs(shownDriverFee, q.money(1)))
-            return refuse(QStringLiteral("应收代驾金额不符，请重新保存后再收取！"));
-    }
-    const QString operatorId = core::DM_data->LoginUserID;
-    const QString pcName = core::GetPcName();
-    const auto bookInto = [fixNum, operatorId, pcName](db::Connection& c, const finance::WrittenReceipt& w) {
+finance::DocumentUpdate RentCollection(qint64 fixNum, const QString& operatorId, const QString& pcName) {
+    return [fixNum, operatorId, pcName](db::Connection& c, const finance::WrittenReceipt& w) {
         if (w.amount.isZero())
             return;
         const auto previous = Money::fromDb(
@@ -54,6 +41,21 @@ bool CollectRent(qint64 fixNum, const std::optional<Money>& shownRent, const std
                               "SumQKMoney = COALESCE(SumMoneys, 0) - (COALESCE(SumShoukMoney, 0) + ?) WHERE FixNum = ?"),
                {w.amount.toDb(), w.amount.toDb(), w.amount.toDb(), fixNum});
     };
+}
+
+bool CollectRent(qint64 fixNum, const std::optional<Money>& shownRent, const std::optional<Money>& shownDriverFee) {
+    auto& conn = core::DM_data->conn();
+    {
+        db::Query q(conn, QStringLiteral("SELECT ZujinMoneys, DaijiaMoney FROM CarRepInfo WHERE FixNum = ?"));
+        q.bind(fixNum).exec();
+        if (!q.next())
+            return refuse(QStringLiteral("单据不存在，可能已被删除！"));
+        if (differs(shownRent, q.money(0)))
+            return refuse(QStringLiteral("应收租金金额不符，请重新保存后再收取！"));
+        if (differs(shownDriverFee, q.money(1)))
+            return refuse(QStringLiteral("应收代驾金额不符，请重新保存后再收取！"));
+    }
+    const finance::DocumentUpdate bookInto = RentCollection(fixNum, core::DM_data->LoginUserID, core::GetPcName());
     Money amount;
     return finance::ShowFinSyInfo(fixNum, finance::SyKindRental, amount, QStringLiteral("租赁收款"), false, Money(),
                                   bookInto)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "db/Money.h"
+#include "finance/Receipt.h"
 
 #include <QString>
 #include <optional>
@@ -16,6 +17,11 @@ namespace rental {
 // total grows by the amount, the last collection becomes the amount, the amount owed follows, and
 // from the second collection on a change row names the previous amount. True when money was taken.
 bool CollectRent(qint64 fixNum, const std::optional<Money>& shownRent, const std::optional<Money>& shownDriverFee);
+
+// What a rent receipt books into its order, inside the receipt's transaction: from the second
+// collection on a change row naming the previous amount, then the collected total, the last
+// collection and the amount owed.
+finance::DocumentUpdate RentCollection(qint64 fixNum, const QString& operatorId, const QString& pcName);
 
 // "押金收银": the shown deposit, taken once per order; the receipt dialog shows it fixed. True
 // when the deposit was taken (bit 8 set with the receipt).
