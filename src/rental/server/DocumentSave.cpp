@@ -50,13 +50,15 @@ void markReservation(db::Connection& conn, const QString& number, bool takenUp) 
 }
 
 // The affiliation in force of the order's car, copied onto the order.
-void markAffiliation(db::Connection& conn, qint64 fixNum, const QString& plate) {
+void markAffiliation(db::Connection& conn, qint64 fixNum, const QString& plate, bool isNew) {
     db::Query car(conn, QStringLiteral("SELECT GuakaoFlag, GuakaoCode, GuakaoBl, GuakaoCxPrice FROM CarListInfo "
                                        "WHERE CarCPH = ?"));
     car.bind(plate).exec();
     const bool affiliated =
         car.next() && (car.integer(0) & (kAffiliated | kAffiliationEnded)) == kAffiliated;
     if (!affiliated) {
+        if (isNew)
+            return; // a new order carries no marks to clear
         conn.exec(QStringLiteral("UPDATE CarRepInfo SET GuakaoFlag = GuakaoFlag & ?, GuakaoCode = NULL, GuakaoBl = NULL, "
                                  "GuakaoCxPrice = NULL WHERE FixNum = ?"),
                   {~(kAffiliated | kFixedPrice), fixNum});
@@ -82,7 +84,8 @@ SavedDocument P_RepZulinInfoSave(db::Connection& conn, DocumentRecord& order, co
     order.FixType = 0;
     order.YdCarCode = order.YdCarCode.trimmed();
     QString released;
-    if (order.FixNum < 1) {
+    const bool isNew = order.FixNum < 1;
+    if (isNew) {
         order.InputMan = operatorId;
         order.CarCode = core::server::fn_GetDanCode(conn, conn.serverNow(), kRentalSeries);
         map.insert(conn, order);
@@ -101,7 +104,7 @@ SavedDocument P_RepZulinInfoSave(db::Connection& conn, DocumentRecord& order, co
     }
     markReservation(conn, released, false);
     markReservation(conn, order.YdCarCode, true);
-    markAffiliation(conn, order.FixNum, order.CarCPH.trimmed());
+    markAffiliation(conn, order.FixNum, order.CarCPH.trimmed(), isNew);
     tx.commit();
     return {order.FixNum, order.CarCode};
 }
