@@ -31,7 +31,8 @@ struct SchemaModule {
 // filled in, and on SQLite the {date} and {datetime} columns declared DATE and DATETIME.
 // Version 3: the blacklist's comparison key of the identity number (CustomInfo_Hmd.ZhengjianKey),
 // and the rental documents' indexes of phone searches and open documents.
-inline constexpr int kSchemaVersion = 3;
+// Version 4: on PostgreSQL, statistics of the rental documents' flag bits the lists filter on.
+inline constexpr int kSchemaVersion = 4;
 
 // Translates the type tokens {id} {money} {datetime} {date} {text} {blob} for a dialect, and
 // {leading_match}, written after a text column of an index that serves leading LIKE matches.

@@ -274,7 +274,7 @@ TEST_F(BlacklistDbTest, UpgradeFillsTheComparisonKeys) {
     exec(u"INSERT INTO CustomInfo_Hmd (CustomName, ZhengjianCode) VALUES ('赵六', ' 11010119900101123x ')"_s);
     conn().execScript(u"DROP INDEX ix_CustomInfo_Hmd_ZhengjianKey"_s);
     conn().execScript(u"ALTER TABLE CustomInfo_Hmd DROP COLUMN ZhengjianKey"_s);
-    exec(u"UPDATE SchemaVersion SET Version = ?"_s, {db::kSchemaVersion - 1});
+    exec(u"UPDATE SchemaVersion SET Version = 2"_s); // the comparison keys came with version 3
     conn().forgetColumnTypes();
     app::prepareDatabase(conn());
     EXPECT_EQ(db::SchemaRunner::storedVersion(conn()), db::kSchemaVersion);

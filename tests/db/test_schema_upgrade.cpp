@@ -215,11 +215,25 @@ TEST_F(SchemaUpgradeDbTest, AVersionTwoDatabaseGetsTheDocumentListIndexes) {
     EXPECT_FALSE(indexText(u"ix_CarRepInfo_FixType_CarDate"_s).contains(u"carcph"_s));
     exec(u"INSERT INTO CarRepInfo (CarCode, FixType, MobilePhone) VALUES ('ZL-1', 0, '13912345678')"_s);
     app::prepareDatabase(conn());
-    EXPECT_EQ(version(), 3);
+    EXPECT_EQ(version(), db::kSchemaVersion);
     for (const auto& name : indexes)
         EXPECT_TRUE(hasIndex(name)) << name.toStdString();
     EXPECT_EQ(indexText(u"ix_CarRepInfo_FixType_CarDate"_s), covering);
     EXPECT_EQ(scalar(u"SELECT COUNT(*) FROM CarRepInfo WHERE MobilePhone LIKE ? ESCAPE '!'"_s, {u"1391%"_s}).toInt(), 1);
+}
+
+// Version 4 gives PostgreSQL the statistics of the flag bits the document lists filter on, as a
+// new database has them.
+TEST_F(SchemaUpgradeDbTest, AVersionThreeDatabaseGetsTheFlagStatistics) {
+    if (!isPostgres())
+        GTEST_SKIP() << "statistics of expressions are PostgreSQL's";
+    const QString count = u"SELECT COUNT(*) FROM pg_statistic_ext WHERE stxname = 'st_carrepinfo_flags'"_s;
+    EXPECT_EQ(scalar(count).toInt(), 1);
+    conn().execScript(u"DROP STATISTICS st_CarRepInfo_Flags"_s);
+    exec(u"UPDATE SchemaVersion SET Version = 3"_s);
+    app::prepareDatabase(conn());
+    EXPECT_EQ(version(), db::kSchemaVersion);
+    EXPECT_EQ(scalar(count).toInt(), 1);
 }
 
 // Two departments that already share a code keep the database usable: the upgrade goes on

@@ -5,7 +5,20 @@
 
 namespace rental::server {
 
+namespace {
+
+// The lists filter on single bits of DanjuFlags (void, deposit taken, sealed). Without statistics
+// of these expressions the planner guesses that a bit test keeps one row in two hundred and
+// sorts a whole kind instead of reading it in order from its index.
+void createFlagStatistics(db::Connection& conn) {
+    conn.execScript(QStringLiteral("CREATE STATISTICS IF NOT EXISTS st_CarRepInfo_Flags ON (DanjuFlags & 4), "
+                                   "(DanjuFlags & 8), (DanjuFlags & 64) FROM CarRepInfo"));
+}
+
+} // namespace
+
 void createPostgresIndexes(db::Connection& conn) {
+    createFlagStatistics(conn);
     // The trigram indexes only speed searches up: without the extension, or without the right
     // to install it, the database is made without them.
     const bool installed =
@@ -50,10 +63,17 @@ void upgradeToVersion3(db::Connection& conn) {
         createPostgresIndexes(conn);
 }
 
+void upgradeToVersion4(db::Connection& conn) {
+    if (conn.dialect() != db::Dialect::Postgres)
+        return;
+    createFlagStatistics(conn);
+    conn.execScript(QStringLiteral("ANALYZE CarRepInfo"));
+}
+
 } // namespace
 
 std::map<int, std::function<void(db::Connection&)>> upgradeSteps() {
-    return {{3, &upgradeToVersion3}};
+    return {{3, &upgradeToVersion3}, {4, &upgradeToVersion4}};
 }
 
 } // namespace rental::server
