@@ -120,6 +120,7 @@ TFrmFixInfo::TFrmFixInfo(qint64 id, core::DataGrid* list, const QString& phone, 
     core::InstallEnterNavigation(this);
     guardEdits();
     ClearOrderForm(false);
+    resize(sizeHint().expandedTo(QSize(1000, 760)));
 }
 
 void TFrmFixInfo::buildForm() {
@@ -240,7 +241,11 @@ void TFrmFixInfo::buildForm() {
         header->addWidget(new QLabel(label, this));
         header->addWidget(w);
     }
-    header->addWidget(LabelFlag);
+    header->addWidget(LabelFlag, 1);
+    // The header's fields show a whole number, store name and date.
+    const int textWidth = fontMetrics().horizontalAdvance(QStringLiteral("0000-00-00 00:00")) + 24;
+    for (QWidget* w : std::initializer_list<QWidget*>{CarCode, YdCarCode, DepartID, CarDate})
+        w->setMinimumWidth(textWidth);
     QGroupBox* customer = group(QStringLiteral("客户信息"),
                                 {{QStringLiteral("客户编号"), CustomCode},
                                  {QStringLiteral("客户名称"), UserName},
@@ -845,6 +850,7 @@ void TFrmFixInfo::buildActionMenus(QBoxLayout* side, QBoxLayout* bottom) {
     smsItem("N_SmsDrivers", QStringLiteral("代驾短信"), OrderSms::Drivers);
     smsItem("N_SmsSettlement", QStringLiteral("结算短信"), OrderSms::Settlement);
     smsItem("N_SmsAffiliation", QStringLiteral("挂靠短信"), OrderSms::Affiliation);
+    btnSms->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed); // as wide as the buttons around it
     side->insertWidget(side->indexOf(btnDeposit) + 1, btnSms);
 
     QMenu* print = menuButton(btnPrint, "btnPrint", QStringLiteral("打印"));
