@@ -5,6 +5,7 @@
 
 #include "core/lists/DataGrid.h"
 #include "core/lists/ListModel.h"
+#include "rental/UntFixMain.h"
 #include "rental/UntZulinChaXun.h"
 
 #include <QAction>
@@ -330,3 +331,33 @@ TEST_F(ZulinChaXunDbTest, BatchActionsPassTheGate) {
 }
 
 } // namespace
+
+// An order opened from the list follows it with 上一条/下一条; at either end the button is off and
+// the step says so.
+TEST_F(ZulinChaXunDbTest, OrderWindowFollowsTheList) {
+    addOrder(u"ZL-1"_s);
+    addOrder(u"ZL-2"_s);
+    auto list = openList();
+    query(*list);
+    ASSERT_EQ(list->GoodsInfo->rowCount(), 2);
+    list->DBGrid1->setCurrentCell(0, 2);
+    const QString first = list->GoodsInfo->value(0, u"CarCode"_s).toString();
+    const QString second = list->GoodsInfo->value(1, u"CarCode"_s).toString();
+    ScriptedUi ui;
+    std::unique_ptr<rental::TFrmFixInfo> w(rental::ShowFixInfo(list->GoodsInfo->value(0, u"FixNum"_s).toLongLong(),
+                                                               list->DBGrid1, QString(), 0, QString()));
+    EXPECT_TRUE(w->btnNext->isVisible());
+    EXPECT_EQ(w->CarCode->text(), first);
+    EXPECT_FALSE(w->btnPrior->isEnabled());
+    ui.expectBox(u"系统提示"_s, u"已到第一条记录!"_s);
+    w->prior();
+    EXPECT_EQ(w->CarCode->text(), first);
+    w->btnNext->click();
+    EXPECT_EQ(w->CarCode->text(), second);
+    EXPECT_FALSE(w->btnNext->isEnabled());
+    ui.expectBox(u"系统提示"_s, u"已到最后一条记录!"_s);
+    w->next();
+    EXPECT_EQ(w->CarCode->text(), second);
+    w->btnPrior->click();
+    EXPECT_EQ(w->CarCode->text(), first);
+}
