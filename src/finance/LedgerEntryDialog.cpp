@@ -110,9 +110,9 @@ void LedgerEntryDialog::log(const QString& text) const {
 bool LedgerEntryDialog::Run(Money* amount) {
     Load();
     ui::execDialog(*this);
-    if (saved_ && amount)
-        *amount = savedAmount_;
-    return saved_;
+    if (saved_.saved && amount)
+        *amount = saved_.amount;
+    return saved_.saved;
 }
 
 void LedgerEntryDialog::Load() {
@@ -170,26 +170,12 @@ Receipt LedgerEntryDialog::collect() const {
 }
 
 bool LedgerEntryDialog::Save() {
-    if (saving_ || saved_)
-        return saved_;
-    if (!CheckInput())
-        return false;
-    saving_ = true;
-    const Receipt row = collect();
-    const bool ok = RunMoneyWrite(
-        [&] {
-            const WrittenReceipt written = WriteReceipt(core::DM_data->conn(), row, update_);
-            saved_ = true;
-            savedAmount_ = written.amount;
-            savedRecnum_ = QString::number(written.syRecnum);
-        },
-        objectName(), CarCode->text());
-    saving_ = false;
-    return ok;
+    return SaveReceiptOnce(saved_, [this] { return CheckInput(); }, [this] { return collect(); }, update_, objectName(),
+                           CarCode->text());
 }
 
 void LedgerEntryDialog::btnSaveClick() {
-    if (saved_ || !Save())
+    if (saved_.saved || !Save())
         return;
     if (!fromDocument_)
         core::ShowBox(QStringLiteral("系统提示"), QStringLiteral("保存成功！"), ui::Icon::Question);
@@ -197,9 +183,9 @@ void LedgerEntryDialog::btnSaveClick() {
 }
 
 void LedgerEntryDialog::BtnPrintClick() {
-    if (saved_ || !Save())
+    if (saved_.saved || !Save())
         return;
-    core::PrintDanju(savedRecnum_, entry_.printKind);
+    core::PrintDanju(saved_.recnum, entry_.printKind);
     accept();
 }
 
@@ -208,7 +194,7 @@ void LedgerEntryDialog::btnCloseClick() {
 }
 
 void LedgerEntryDialog::reject() {
-    if (locked_ && !saved_)
+    if (locked_ && !saved_.saved)
         return;
     log(kind_ == SyKindFree ? entry_.freeExitLog : entry_.exitLog + CarCode->text());
     QDialog::reject();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "db/Money.h"
+#include "finance/MoneyDialogParts.h"
 #include "finance/Receipt.h"
 #include "finance/TenderEdits.h"
 
@@ -55,9 +56,9 @@ public:
     void BtnPrintClick();
     void btnCloseClick();
 
-    bool saved() const { return saved_; }
-    Money savedAmount() const { return savedAmount_; }
-    QString savedRecnum() const { return savedRecnum_; }
+    bool saved() const { return saved_.saved; }
+    Money savedAmount() const { return saved_.amount; }
+    QString savedRecnum() const { return saved_.recnum; }
 
     void reject() override;
 
@@ -111,10 +112,7 @@ private:
     QLineEdit* summaryEdit_ = nullptr;
     TenderEdits tenders_;
     bool locked_ = false;
-    bool saving_ = false;
-    bool saved_ = false;
-    Money savedAmount_;
-    QString savedRecnum_;
+    SavedReceipt saved_;
 };
 
 } // namespace finance

@@ -11,6 +11,7 @@
 #include "core/widgets/FormStyle.h"
 #include "core/widgets/MoneyEdit.h"
 #include "db/Error.h"
+#include "finance/ReceiptWriter.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -140,6 +141,26 @@ bool RunMoneyWrite(const std::function<void()>& write, const QString& unit, cons
                       ui::Icon::Critical);
     }
     return false;
+}
+
+bool SaveReceiptOnce(SavedReceipt& state, const std::function<bool()>& check, const std::function<Receipt()>& collect,
+                     const DocumentUpdate& update, const QString& unit, const QString& remark) {
+    if (state.saving || state.saved)
+        return state.saved;
+    if (!check())
+        return false;
+    state.saving = true;
+    const Receipt receipt = collect();
+    const bool ok = RunMoneyWrite(
+        [&] {
+            const WrittenReceipt written = WriteReceipt(core::DM_data->conn(), receipt, update);
+            state.saved = true;
+            state.amount = written.amount;
+            state.recnum = QString::number(written.syRecnum);
+        },
+        unit, remark);
+    state.saving = false;
+    return ok;
 }
 
 } // namespace finance

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "db/Money.h"
+#include "finance/Receipt.h"
 
 #include <QString>
 #include <functional>
@@ -64,5 +65,18 @@ void LockUntilSaved(QDialog* dialog, QPushButton* btnClose);
 // is written to the error file under `unit` and `remark` and shown as "保存出错, 请检查原因！"
 // with the engine's text. True when the write completed.
 bool RunMoneyWrite(const std::function<void()>& write, const QString& unit, const QString& remark);
+
+// What a receipt dialog's save left behind. The dialog writes once: a press while it writes, or
+// after it wrote, changes nothing.
+struct SavedReceipt {
+    bool saving = false;
+    bool saved = false;
+    Money amount;
+    QString recnum;
+};
+// Checks the input, collects the receipt and writes it with the caller's update through
+// RunMoneyWrite, unless the dialog saved already or is saving. True when it is saved.
+bool SaveReceiptOnce(SavedReceipt& state, const std::function<bool()>& check, const std::function<Receipt()>& collect,
+                     const DocumentUpdate& update, const QString& unit, const QString& remark);
 
 } // namespace finance

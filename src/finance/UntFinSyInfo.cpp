@@ -219,22 +219,8 @@ QString TFrmFinSyInfo::nextDateText() const {
 }
 
 bool TFrmFinSyInfo::Save() {
-    if (saving_ || saved_)
-        return saved_;
-    if (!CheckInput())
-        return false;
-    saving_ = true;
-    const Receipt receipt = collect();
-    const bool ok = RunMoneyWrite(
-        [&] {
-            const WrittenReceipt written = WriteReceipt(core::DM_data->conn(), receipt, update_);
-            saved_ = true;
-            savedAmount_ = written.amount;
-            savedRecnum_ = QString::number(written.syRecnum);
-        },
-        QStringLiteral("UntFinSyInfo"), CarCode->text());
-    saving_ = false;
-    return ok;
+    return SaveReceiptOnce(saved_, [this] { return CheckInput(); }, [this] { return collect(); }, update_, QStringLiteral("UntFinSyInfo"),
+                           CarCode->text());
 }
 
 void TFrmFinSyInfo::btnSaveClick() {
@@ -245,7 +231,7 @@ void TFrmFinSyInfo::btnSaveClick() {
 void TFrmFinSyInfo::BtnPrintClick() {
     if (!Save())
         return;
-    core::PrintDanju(savedRecnum_, 14);
+    core::PrintDanju(saved_.recnum, 14);
     accept();
 }
 
@@ -254,7 +240,7 @@ void TFrmFinSyInfo::btnCloseClick() {
 }
 
 void TFrmFinSyInfo::reject() {
-    if (locked_ && !saved_)
+    if (locked_ && !saved_.saved)
         return;
     core::write_sys_log(core::DM_data->LoginUserID, kCaption, QStringLiteral("退出收银单号：") + CarCode->text());
     QDialog::reject();

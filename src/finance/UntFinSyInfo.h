@@ -1,6 +1,7 @@
 #pragma once
 
 #include "db/Money.h"
+#include "finance/MoneyDialogParts.h"
 #include "finance/Receipt.h"
 #include "finance/TenderEdits.h"
 
@@ -40,9 +41,9 @@ public:
     void BtnPrintClick();
     void btnCloseClick();
 
-    bool saved() const { return saved_; }
-    Money savedAmount() const { return savedAmount_; }
-    QString savedRecnum() const { return savedRecnum_; }
+    bool saved() const { return saved_.saved; }
+    Money savedAmount() const { return saved_.amount; }
+    QString savedRecnum() const { return saved_.recnum; }
     QString nextDateText() const;
 
     void reject() override;
@@ -84,10 +85,7 @@ private:
     Money preset_;
     bool locked_ = false;
     DocumentUpdate update_;
-    bool saving_ = false;
-    bool saved_ = false;
-    Money savedAmount_;
-    QString savedRecnum_;
+    SavedReceipt saved_;
     TenderEdits tenders_;
     QList<QWidget*> balanceRows_;
 };
