@@ -14,6 +14,13 @@ namespace rental {
 // settlement (print kind 1, "租赁结算单.rmf").
 inline constexpr int kPrintContract = 0;
 inline constexpr int kPrintSettlement = 1;
+// The stage dialogs' layouts.
+inline constexpr int kPrintPickup = 2;
+inline constexpr int kPrintExtension = 3;
+inline constexpr int kPrintSuspension = 4;
+inline constexpr int kPrintRescue = 5;
+inline constexpr int kPrintDepositRefund = 6;
+inline constexpr int kPrintCost = 7;
 
 // What the two layouts are fed with: every column of the document as the operator reads it
 // (dates "yyyy-MM-dd hh:mm", amounts with two decimals, texts trimmed, empty for NULL), and the

@@ -1,0 +1,422 @@
+#include "rental/StageDialog.h"
+
+#include "core/base/OperationLog.h"
+#include "core/base/Ucommon.h"
+#include "core/base/UiHooks.h"
+#include "core/base/UntDM_data.h"
+#include "core/lists/ListNavigator.h"
+#include "core/print/PrintBookkeeping.h"
+#include "core/widgets/DateEdit.h"
+#include "core/widgets/EnterNavigation.h"
+#include "core/widgets/FormControls.h"
+#include "core/widgets/FormStyle.h"
+#include "core/widgets/MoneyEdit.h"
+#include "db/DateTimeText.h"
+#include "db/Error.h"
+#include "db/ProcRegistry.h"
+#include "db/Query.h"
+#include "rental/DocumentGate.h"
+#include "rental/UntZulinChaXun.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSqlRecord>
+#include <QVBoxLayout>
+
+namespace rental {
+
+namespace {
+
+const QString kTitle = QStringLiteral("系统提示");
+const QString kDateTimeText = QStringLiteral("yyyy-MM-dd hh:mm");
+
+} // namespace
+
+void StageTell(const QString& text) {
+    core::ShowBox(kTitle, text, ui::Icon::Information);
+}
+
+// ---- StageRow ------------------------------------------------------------------------------
+
+StageRow::StageRow(const db::Query& query) : found_(true) {
+    const QSqlRecord record = query.record();
+    values_.reserve(record.count());
+    for (int i = 0; i < record.count(); ++i)
+        values_.emplace_back(record.fieldName(i), query.value(i));
+}
+
+QVariant StageRow::value(const QString& column) const {
+    for (const auto& [name, v] : values_)
+        if (name.compare(column, Qt::CaseInsensitive) == 0)
+            return v;
+    return {};
+}
+
+QString StageRow::text(const QString& column) const {
+    return value(column).toString().trimmed();
+}
+
+std::optional<Money> StageRow::money(const QString& column) const {
+    return Money::fromDb(value(column));
+}
+
+QDateTime StageRow::dateTime(const QString& column) const {
+    const QDateTime dt = db::dateTimeFromDb(value(column));
+    return dt.isValid() && dt.date() >= core::TDateEdit::earliestDate() ? dt : QDateTime();
+}
+
+qint64 StageRow::integer(const QString& column) const {
+    return value(column).toLongLong();
+}
+
+// ---- StageDialog ---------------------------------------------------------------------------
+
+StageDialog::StageDialog(StageKind kind, QWidget* parent) : QDialog(parent), kind_(std::move(kind)) {
+    setWindowTitle(kind_.caption);
+    auto* layout = new QVBoxLayout(this);
+
+    if (kind_.pickerMode != 0) {
+        auto* row = new QHBoxLayout;
+        row->addWidget(new QLabel(QStringLiteral("租赁单号 →"), this));
+        CarCode = core::NewLineEdit(this, "CarCode");
+        row->addWidget(CarCode, 1);
+        BtnPick = core::NewPushButton(this, "BtnPick", QStringLiteral("…"));
+        BtnPick->setToolTip(QStringLiteral("选择租赁单"));
+        BtnPick->setFixedWidth(28);
+        row->addWidget(BtnPick);
+        BtnCX = core::NewPushButton(this, "BtnCX", QStringLiteral("查询"));
+        row->addWidget(BtnCX);
+        row->addStretch();
+        layout->addLayout(row);
+        connect(BtnCX, &QPushButton::clicked, this, &StageDialog::lookUp);
+        connect(BtnPick, &QPushButton::clicked, this, &StageDialog::pickOrder);
+    }
+
+    body_ = new QVBoxLayout;
+    layout->addLayout(body_, 1);
+
+    btnLeft = core::NewPushButton(this, "btnLeft", QStringLiteral("上一条"));
+    btnNext = core::NewPushButton(this, "btnNext", QStringLiteral("下一条"));
+    BtnPrint = core::NewPushButton(this, "BtnPrint", QStringLiteral("打印"));
+    btnSave = core::NewPushButton(this, "btnSave", QStringLiteral("保存"));
+    btnClose = core::NewPushButton(this, "btnClose", QStringLiteral("关闭"));
+    btnLeft->hide();
+    btnNext->hide();
+    for (QPushButton* b : {btnLeft, btnNext, BtnPrint, btnSave, btnClose})
+        b->setAutoDefault(false);
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(btnLeft);
+    buttons->addWidget(btnNext);
+    buttons->addStretch();
+    buttons->addWidget(BtnPrint);
+    buttons->addWidget(btnSave);
+    buttons->addWidget(btnClose);
+    layout->addLayout(buttons);
+
+    connect(btnLeft, &QPushButton::clicked, this, &StageDialog::prior);
+    connect(btnNext, &QPushButton::clicked, this, &StageDialog::next);
+    connect(BtnPrint, &QPushButton::clicked, this, &StageDialog::print);
+    connect(btnSave, &QPushButton::clicked, this, [this] { save(); });
+    connect(btnClose, &QPushButton::clicked, this, &StageDialog::closeByButton);
+}
+
+StageDialog::~StageDialog() = default;
+
+void StageDialog::open(qint64 id, core::DataGrid* list) {
+    core::SetFormStyle(this);
+    core::InstallEnterNavigation(this);
+    if (CarCode) {
+        // Enter in the number looks it up instead of moving on, a double-click opens the picker:
+        // installed last, the number's own filter sees the keys first.
+        CarCode->removeEventFilter(this);
+        CarCode->installEventFilter(this);
+        // Only a dialog opened without an order looks one up.
+        CarCode->setEnabled(id < 1);
+        BtnPick->setEnabled(id < 1);
+        BtnCX->setEnabled(id < 1);
+    }
+    navigator_ = new core::ListNavigator(list, btnLeft, btnNext, this);
+    load(id);
+}
+
+bool StageDialog::eventFilter(QObject* watched, QEvent* event) {
+    if (CarCode && watched == CarCode) {
+        if (event->type() == QEvent::KeyPress) {
+            const auto* key = static_cast<QKeyEvent*>(event);
+            if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+                lookUp();
+                return true;
+            }
+        } else if (event->type() == QEvent::MouseButtonDblClick) {
+            pickOrder();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void StageDialog::load(qint64 id) {
+    db::Query q(core::DM_data->conn(),
+                QStringLiteral("SELECT CarCode, %1 FROM CarRepInfo WHERE FixNum = ?").arg(loadColumns()));
+    q.bind(id).exec();
+    const bool found = id > 0 && q.next();
+    fixNum_ = found ? id : -1;
+    carCode_ = found ? q.text(QStringLiteral("CarCode")).trimmed() : QString();
+    if (CarCode && found)
+        CarCode->setText(carCode_);
+    core::write_sys_log(core::DM_data->LoginUserID, kind_.caption, kind_.enterRemark + carCode_);
+    fillFields(found ? StageRow(q) : StageRow());
+}
+
+QString StageDialog::typedNumber() const {
+    return CarCode ? CarCode->text().trimmed() : carCode_;
+}
+
+qint64 StageDialog::findByNumber(const QString& number) const {
+    return FindZulinByCode(number);
+}
+
+bool StageDialog::acceptLookedUp(qint64) {
+    return true;
+}
+
+void StageDialog::lookUp() {
+    if (!CarCode || !CarCode->isEnabled())
+        return;
+    const QString number = CarCode->text().trimmed();
+    if (number.isEmpty())
+        return;
+    const qint64 id = findByNumber(number);
+    if (id < 1 || !acceptLookedUp(id))
+        return;
+    load(id);
+}
+
+void StageDialog::pickOrder() {
+    if (!CarCode || !CarCode->isEnabled())
+        return;
+    const QString number = ShowZulinChaXunSelect(kind_.pickerMode);
+    CarCode->setText(number);
+    if (!number.trimmed().isEmpty())
+        lookUp();
+}
+
+bool StageDialog::save() {
+    if (fixNum_ < 1) {
+        StageTell(QStringLiteral("请选择租赁单后，才保存！"));
+        return false;
+    }
+    const QString refusal = DocumentGateRefusal(fixNum_, kind_.right, GateNeed::NotVoid);
+    if (!refusal.isEmpty()) {
+        StageTell(refusal);
+        return false;
+    }
+    if (!checkInput())
+        return false;
+    try {
+        if (!commit())
+            return false;
+    } catch (const db::Refused& refused) {
+        StageTell(refused.message());
+        return false;
+    } catch (const db::Error& error) {
+        core::WriteErrorFile(error, QStringLiteral("StageDialog"), kind_.caption, carCode_);
+        core::ShowBox(kTitle, QStringLiteral("保存出错, 请检查原因！"), ui::Icon::Critical);
+        return false;
+    }
+    core::ShowBox(kTitle, QStringLiteral("保存成功！"), ui::Icon::Question);
+    afterSave();
+    return true;
+}
+
+bool StageDialog::mayPrint() {
+    if (fixNum_ < 1) {
+        StageTell(QStringLiteral("请选择租赁单后，才打印！"));
+        return false;
+    }
+    return true;
+}
+
+void StageDialog::print() {
+    if (mayPrint())
+        core::PrintFixDanju(fixNum_, kind_.printKind);
+}
+
+void StageDialog::closeByButton() {
+    core::write_sys_log(core::DM_data->LoginUserID, kind_.caption, kind_.exitRemark + carCode_);
+    accept();
+}
+
+void StageDialog::prior() {
+    step(-1);
+}
+
+void StageDialog::next() {
+    step(1);
+}
+
+void StageDialog::step(int direction) {
+    if (!navigator_ || !navigator_->attached())
+        return;
+    if (!(direction < 0 ? navigator_->prior() : navigator_->next()))
+        return;
+    load(navigator_->value(QStringLiteral("FixNum")).toLongLong());
+}
+
+// ---- StageFormGrid -------------------------------------------------------------------------
+
+StageFormGrid::StageFormGrid(QWidget* owner, QVBoxLayout* into, int columns)
+    : owner_(owner), grid_(new QGridLayout), columns_(columns) {
+    into->addLayout(grid_);
+    for (int c = 0; c < columns_; ++c)
+        grid_->setColumnStretch(2 * c + 1, 1);
+}
+
+void StageFormGrid::add(const QString& label, QWidget* field, int span) {
+    span = std::clamp(span, 1, columns_);
+    if (column_ + span > columns_) {
+        ++row_;
+        column_ = 0;
+    }
+    auto* caption = new QLabel(label, owner_);
+    caption->setBuddy(field);
+    grid_->addWidget(caption, row_, 2 * column_, Qt::AlignRight | Qt::AlignVCenter);
+    grid_->addWidget(field, row_, 2 * column_ + 1, 1, 2 * span - 1);
+    column_ += span;
+    if (column_ >= columns_) {
+        ++row_;
+        column_ = 0;
+    }
+}
+
+void StageFormGrid::addRow(const QString& label, QWidget* field) {
+    if (column_ != 0) {
+        ++row_;
+        column_ = 0;
+    }
+    add(label, field, columns_);
+}
+
+// ---- field helpers -------------------------------------------------------------------------
+
+void ShowHandlingDate(core::TDateEdit* edit, const QDateTime& stored) {
+    edit->setDateTime(stored.isValid() && stored.date() >= core::TDateEdit::earliestDate() ? stored
+                                                                                            : core::GetServerDateTime());
+}
+
+void ShowAmount(core::TMoneyEdit* edit, const std::optional<Money>& amount) {
+    if (amount && !amount->isZero())
+        edit->setMoney(amount);
+    else
+        edit->clear();
+}
+
+void ShowStaff(QComboBox* combo, const QString& storedCode) {
+    const QString code = storedCode.trimmed().isEmpty() ? core::DM_data->LoginUserID : storedCode.trimmed();
+    core::SelectComboCode(combo, code);
+    if (combo->currentIndex() < 0 && combo->isEditable())
+        combo->setEditText(QString());
+}
+
+std::optional<QString> ChosenStaffCode(const QComboBox* combo) {
+    const QString shown = combo->currentText().trimmed();
+    if (shown.isEmpty())
+        return std::nullopt;
+    // The selected entry first: two staff members may share a name.
+    const int current = combo->currentIndex();
+    if (current >= 0 && combo->itemText(current).trimmed() == shown)
+        return combo->itemData(current, core::kComboCodeRole).toString();
+    for (int i = 0; i < combo->count(); ++i)
+        if (combo->itemText(i).trimmed() == shown)
+            return combo->itemData(i, core::kComboCodeRole).toString();
+    return std::nullopt;
+}
+
+bool CheckStaffChoice(QComboBox* combo, const QString& label, const QString& emptyMessage) {
+    if (combo->currentText().trimmed().isEmpty()) {
+        StageTell(emptyMessage);
+        combo->setFocus();
+        return false;
+    }
+    if (!ChosenStaffCode(combo)) {
+        StageTell(label + QStringLiteral("“") + combo->currentText().trimmed() +
+                  QStringLiteral("”不在人员列表中，请从列表中选择！"));
+        combo->setFocus();
+        return false;
+    }
+    return true;
+}
+
+QVariant DateFieldValue(const core::TDateEdit* edit) {
+    const QDateTime value = edit->dateTime();
+    if (!value.isValid())
+        return QVariant(QMetaType::fromType<QString>());
+    return value.toString(edit->kind() == core::TDateEdit::Date ? QStringLiteral("yyyy-MM-dd") : kDateTimeText);
+}
+
+// ---- StageProcedure ------------------------------------------------------------------------
+
+struct StageProcedure::Impl {
+    explicit Impl(const QString& name) : proc(core::DM_data->conn(), name) {}
+    db::StoredProc proc;
+};
+
+StageProcedure::StageProcedure(const QString& name) : impl_(new Impl(name)) {
+    impl_->proc.refreshParameters();
+}
+
+StageProcedure::~StageProcedure() {
+    delete impl_;
+}
+
+StageProcedure& StageProcedure::id(int position, qint64 value) {
+    impl_->proc.setValue(position, value);
+    return *this;
+}
+
+StageProcedure& StageProcedure::text(int position, const QString& value) {
+    impl_->proc.setValue(position, value.trimmed());
+    return *this;
+}
+
+StageProcedure& StageProcedure::dateTime(int position, const core::TDateEdit* edit) {
+    const QVariant v = DateFieldValue(edit);
+    if (v.isNull())
+        impl_->proc.setNull(position);
+    else
+        impl_->proc.setValue(position, v);
+    return *this;
+}
+
+StageProcedure& StageProcedure::amount(int position, const std::optional<Money>& value) {
+    if (value)
+        impl_->proc.setValue(position, value->toDb());
+    else
+        impl_->proc.setNull(position);
+    return *this;
+}
+
+StageProcedure& StageProcedure::value(int position, const QVariant& value) {
+    if (value.isNull())
+        impl_->proc.setNull(position);
+    else
+        impl_->proc.setValue(position, value);
+    return *this;
+}
+
+StageProcedure& StageProcedure::operatorAndComputer(int operatorPosition, int computerPosition) {
+    impl_->proc.setValue(operatorPosition, core::DM_data->LoginUserID);
+    impl_->proc.setValue(computerPosition, core::GetPcName());
+    return *this;
+}
+
+void StageProcedure::exec() {
+    impl_->proc.exec();
+}
+
+} // namespace rental
