@@ -176,6 +176,7 @@ TEST_F(OrderWindowDbTest, NewFormAsksAndMayKeepTheCustomer) {
 TEST_F(OrderWindowDbTest, LaunchersPassTheGate) {
     qint64 opened = 0;
     auto& registry = core::FeatureRegistry::instance();
+    registry.remove(u"ShowXuzu"_s);
     registry.addDocument(u"ShowYanche"_s, [&](qint64 id) { opened = id; });
     registry.addDocument(u"ShowTuiyajin"_s, [&](qint64 id) { opened = -id; });
     ScriptedUi ui;
