@@ -2,6 +2,7 @@
 
 #include "core/shell/FeatureRegistry.h"
 #include "core/widgets/DockForm.h"
+#include "rental/UntQucheYancheCX.h"
 #include "rental/UntZulinChaXun.h"
 
 namespace rental {
@@ -11,6 +12,9 @@ void registerQueryFeatures() {
     // 租赁查询
     registry.add(QStringLiteral("TFrmZulinChaXun"),
                  [] { core::DockForm(QStringLiteral("TFrmZulinChaXun"), [] { return new TFrmZulinChaXun; }); });
+    // 验车取车
+    registry.add(QStringLiteral("TFrmQucheYancheCX"),
+                 [] { core::DockForm(QStringLiteral("TFrmQucheYancheCX"), [] { return new TFrmQucheYancheCX; }); });
 }
 
 } // namespace rental

@@ -85,6 +85,9 @@ struct TextFilter {
     FilterControl control = FilterControl::Edit;
     int dictionaryId = -1;  // FilterControl::Dictionary: the SBItemId
     QStringList items;      // FilterControl::FixedList
+    // FixedList: the stored value each item stands for, where the list shows a shorter text
+    // ("短租" for "按天短租"); empty: the text shown is the value. Typed text is taken as it is.
+    QStringList values;
 };
 
 // A check box of the query panel that adds a condition in one of its states

@@ -142,9 +142,11 @@ BuiltListQuery BuildListQuery(const ListDefinition& def, const ListFilterValues&
 
     // 9. Text filters, in the list's order.
     for (const auto& f : def.textFilters) {
-        const QString text = v.texts.value(f.name).trimmed();
+        QString text = v.texts.value(f.name).trimmed();
         if (text.isEmpty() || f.columns.isEmpty())
             continue;
+        if (const auto item = f.items.indexOf(text); item >= 0 && item < f.values.size())
+            text = f.values[item];
         switch (f.match) {
         case FilterMatch::Contains:
             AppendContains(f.columns, text, c, p);

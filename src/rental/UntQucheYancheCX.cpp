@@ -1,0 +1,206 @@
+#include "rental/UntQucheYancheCX.h"
+
+#include "core/base/Ucommon.h"
+#include "db/DateTimeText.h"
+#include "rental/DocumentFlags.h"
+#include "rental/DocumentQueryList.h"
+#include "rental/DocumentStatus.h"
+#include "rental/UntFixMain.h"
+#include "rental/UntYanche.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QStatusBar>
+#include <QToolBar>
+#include <QToolButton>
+
+using namespace Qt::StringLiterals;
+
+namespace rental {
+
+namespace {
+
+const QString kTitle = u"验车取车"_s;
+
+// The car is not picked up and its period began before `now`.
+SqlPart PickupOverdueCondition(const QDateTime& now) {
+    return {u"a.QucheDate is null and a.CarBeginDate < ?"_s, {db::dateTimeToDb(now)}};
+}
+
+const QVector<std::pair<QString, QString>> kStaffNames = {
+    {u"InputMan"_s, u"InputManName"_s},   {u"JSMan"_s, u"JSManName"_s},
+    {u"DaijiaMan"_s, u"DaijiaManName"_s}, {u"DaijiaMan2"_s, u"DaijiaManName2"_s},
+    {u"YewuMan"_s, u"YewuManName"_s},     {u"YewuMan2"_s, u"YewuManName2"_s},
+};
+
+// The default grid, left to right.
+const char* const kColumns[][2] = {
+    {"CarDate", "制单日期"},        {"CarCode", "租赁单号"},         {"DepartName", "门店"},
+    {"InputManName", "制单员"},     {"YdCarCode", "预定单号"},       {"UserType", "客户类型"},
+    {"CustomCode", "客户编号"},     {"UserName", "客户姓名"},        {"MobilePhone", "手机号"},
+    {"UserTele", "备用电话"},       {"UserAddress", "地址"},         {"ZhengjianType", "证件类型"},
+    {"ZhengjianCode", "证件号码"},  {"InfoCome", "信息来源"},        {"Yongtu", "租赁用途"},
+    {"JieshaoPenson", "介绍人"},    {"CarCPH", "车牌号"},            {"CarPmtype", "车辆类型"},
+    {"CarName", "车辆名称"},        {"CarYanse", "车辆颜色"},        {"RanyouType", "燃油充电"},
+    {"DaijiaManName", "代驾员"},    {"DaijiaManName2", "代驾员2"},   {"QixianType", "计费模式"},
+    {"UsHourBegin", "可用小时"},    {"UsHourCaoPrice", "超时单价"},  {"UsMinBegin", "可用分钟"},
+    {"UsMinCaoPrice", "超分单价"},  {"UsCarNumber", "用车次数"},     {"CarBeginDate", "期限开始"},
+    {"CarEndDate", "期限结束"},     {"YewuManName", "业务员"},       {"YewuManName2", "业务员2"},
+    {"JSManName", "经手人"},        {"SuicarFujian", "随车附件"},    {"TeshuNote", "特殊要求"},
+    {"QuCarAddress", "取车地址"},   {"HuanCarAddress", "还车地址"},  {"Notes", "备注"},
+    {"QucheDate", "取车时间"},      {"YuyueHuancheDate", "预计还车时间"}, {"ZulinFlagName", "租赁状态"},
+    {"DanjuFlagName", "单据状态"},
+};
+
+bool isComputedName(const QString& field) {
+    return field.endsWith(u"Name"_s) || field.endsWith(u"Name2"_s);
+}
+
+int widthOf(const QString& field) {
+    if (field.endsWith(u"Date"_s))
+        return 110;
+    if (field == u"ZulinFlagName"_s || field.endsWith(u"Note"_s) || field.endsWith(u"Address"_s) || field == u"Notes"_s)
+        return 150;
+    if (isComputedName(field))
+        return 70;
+    return 80;
+}
+
+const QColor kOverdueColor(255, 0, 0);
+
+QVariantList serverNowParam() {
+    return PickupOverdueCondition(core::GetServerDateTime()).params;
+}
+
+} // namespace
+
+core::ListDefinition QucheYancheCXDefinition() {
+    core::ListDefinition d;
+    d.formName = u"TFrmQucheYancheCX"_s;
+    d.title = kTitle;
+    // Opens with the query already run, the panel folded away, no ticks, batch or picker.
+    d.kind = core::ListKind::Due;
+    const QDateTime any; // only the text is taken here; the values are bound at each query
+    SetDocumentBase(d, KindRental,
+                    {statussql::ZulinFlagName(any).sql + u" AS ZulinFlagName"_s,
+                     statussql::DanjuFlagName() + u" AS DanjuFlagName"_s,
+                     u"(case when "_s + PickupOverdueCondition(any).sql + u" then 1 else 0 end) AS ChaoqiFlag"_s},
+                    [] {
+                        const QDateTime now = core::GetServerDateTime();
+                        return statussql::ZulinFlagName(now).params + PickupOverdueCondition(now).params;
+                    });
+    AddStaffNames(d, kStaffNames);
+    AddStoreName(d);
+    d.order = {{u"CarDate"_s, false}};
+    d.gridSection = u"DBGrid1_FixYancheCX"_s;
+    d.exportTitle = u"验车取车信息表"_s;
+    d.expandedHeight = 191;
+    // Open orders only: never void, never returned.
+    d.fixedConditions = {u" and (a.DanjuFlags & 4) = 0 and a.HuanCarDate is null"_s};
+    d.ownRecordsCondition = u" and a.InputMan = ?"_s;
+    d.dateCheckCaption = u"制单日期"_s;
+    d.dateChecked = false;
+    d.dateKinds = {
+        {u"制单日期"_s, u"a.CarDate"_s},   {u"打印日期"_s, u"a.PrintDate"_s},        {u"审核日期"_s, u"a.CheckDate"_s},
+        {u"取车日期"_s, u"a.QucheDate"_s}, {u"租赁开始日期"_s, u"a.CarBeginDate"_s},
+    };
+    d.personKinds = {
+        {u"制单员"_s, u" and a.InputMan = ?"_s},
+        {u"经手人"_s, u" and a.JSMan = ?"_s},
+        {u"代驾员"_s, u" and (a.DaijiaMan = ? or a.DaijiaMan2 = ?)"_s},
+        {u"业务员"_s, u" and (a.YewuMan = ? or a.YewuMan2 = ?)"_s},
+        {u"陪验员"_s, u" and a.YancheMan = ?"_s},
+        {u"打印员"_s, u" and a.PrintMan = ?"_s},
+        {u"审核员"_s, u" and a.CheckMan = ?"_s},
+    };
+    d.statusItems = {
+        {u"未取车"_s, u" and a.QucheDate is null"_s},
+        {u"超期未取车"_s, u" and "_s + PickupOverdueCondition(QDateTime()).sql, serverNowParam},
+        {u"已取车"_s, u" and a.QucheDate is not null"_s},
+    };
+    d.statusLabel = u"单据情况"_s;
+    d.storeCombo = true;
+    d.storeLabel = u"服务门店"_s;
+    d.storeCondition = u" and a.DepartID = ?"_s;
+    using core::FilterControl;
+    using core::FilterMatch;
+    using core::TextFilter;
+    // The selector shows the day-billing modes by their short names; orders store the full ones.
+    TextFilter billing(u"QixianType"_s, u"期限模式"_s, {u"a.QixianType"_s}, FilterMatch::Equals, FilterControl::FixedList,
+                       -1, {QString(), u"短租"_s, u"中租"_s, u"长租"_s});
+    billing.values = {QString(), u"按天短租"_s, u"按天中租"_s, u"按天长租"_s};
+    d.textFilters = {
+        TextFilter(u"CarCode"_s, u"单 据 号"_s, {u"a.CarCode"_s}),
+        TextFilter(u"YdCarCode"_s, u"预 定 号"_s, {u"a.YdCarCode"_s}),
+        billing,
+        TextFilter(u"UserType"_s, u"客户类型"_s, {u"a.UserType"_s}, FilterMatch::Contains, FilterControl::CustomerType),
+        TextFilter(u"UserName"_s, u"用户姓名"_s, {u"a.UserName"_s}),
+        // Phone numbers are searched by their first digits (or whole), as in every list.
+        TextFilter(u"MobilePhone"_s, u"电话号码"_s, {u"a.UserTele"_s, u"a.MobilePhone"_s}, FilterMatch::Leading),
+        TextFilter(u"UserAddress"_s, u"用户地址"_s, {u"a.UserAddress"_s}),
+        TextFilter(u"ZhengjianType"_s, u"证件类型"_s, {u"a.ZhengjianType"_s}, FilterMatch::Equals, FilterControl::Dictionary, 1),
+        TextFilter(u"CustomCode"_s, u"客户编号"_s, {u"a.CustomCode"_s}),
+        TextFilter(u"InfoCome"_s, u"信息来源"_s, {u"a.InfoCome"_s}, FilterMatch::Contains, FilterControl::Dictionary, 13),
+        TextFilter(u"Yongtu"_s, u"租赁用途"_s, {u"a.Yongtu"_s}, FilterMatch::Contains, FilterControl::Dictionary, 12),
+        TextFilter(u"CarCPH"_s, u"车 牌 号"_s, {u"a.CarCPH"_s}),
+        TextFilter(u"CarName"_s, u"车辆名称"_s, {u"a.CarName"_s}),
+        TextFilter(u"FadongCode"_s, u"发动机号"_s, {u"a.FadongCode"_s}),
+        TextFilter(u"ChejiaCode"_s, u"车 架 号"_s, {u"a.ChejiaCode"_s}),
+        TextFilter(u"CarPmtype"_s, u"车辆类型"_s, {u"a.CarPmtype"_s}, FilterMatch::Contains, FilterControl::Dictionary, 4),
+        TextFilter(u"CarYanse"_s, u"车辆颜色"_s, {u"a.CarYanse"_s}, FilterMatch::Equals, FilterControl::Dictionary, 5),
+        TextFilter(u"RanyouType"_s, u"燃油充电"_s, {u"a.RanyouType"_s}, FilterMatch::Equals, FilterControl::Dictionary, 6),
+        TextFilter(u"JieshaoPenson"_s, u"介 绍 人"_s, {u"a.JieshaoPenson"_s}),
+        TextFilter(u"Notes"_s, u"备    注"_s, {u"a.Notes"_s}),
+        TextFilter(u"TeshuNote"_s, u"特殊要求"_s, {u"a.TeshuNote"_s}),
+    };
+    d.otherFields = {
+        {u"证件号码"_s, u"a.ZhengjianCode"_s}, {u"电子邮箱"_s, u"a.Email"_s},          {u"微信帐号"_s, u"a.WeixinCode"_s},
+        {u"QQ帐号"_s, u"a.QQCode"_s},          {u"资金账户"_s, u"a.BankInfo"_s},       {u"支付宝"_s, u"a.Zhifubao"_s},
+        {u"担保人"_s, u"a.DanbaoRen"_s},       {u"担保电话"_s, u"a.DanbaoTel"_s},      {u"担保地址"_s, u"a.DanbaoAdder"_s},
+        {u"担保证件"_s, u"a.DanbaoZJ"_s},      {u"担保证件号"_s, u"a.DanbaoZJCode"_s}, {u"担保公司"_s, u"a.DanbaoGs"_s},
+        {u"验车说明"_s, u"a.YancheNote"_s},    {u"续租说明"_s, u"a.XuzuNote"_s},       {u"取车地址"_s, u"a.QuCarAddress"_s},
+        {u"还车地址"_s, u"a.HuanCarAddress"_s},
+    };
+    for (const auto& c : kColumns) {
+        const QString field = QString::fromUtf8(c[0]);
+        d.columns.push_back({field, QString::fromUtf8(c[1]), widthOf(field),
+                             isComputedName(field) ? core::FieldKind::Text : core::FieldKind::Unknown});
+    }
+    d.rowColors = {{[](const core::RowRecord& r) { return r.value(u"ChaoqiFlag"_s).toInt() == 1; }, kOverdueColor}};
+    d.openDetail = [](core::QueryListForm& f, const QVariant& key) {
+        OpenFixInfo(key.toLongLong(), f.DBGrid1, QString(), 0, QString());
+    };
+    return d;
+}
+
+TFrmQucheYancheCX::TFrmQucheYancheCX(QWidget* parent) : core::QueryListForm(QucheYancheCXDefinition(), parent) {
+    TbYanche = new QToolButton(ToolBar1);
+    TbYanche->setObjectName(u"TbYanche"_s);
+    TbYanche->setText(u"验车取车"_s);
+    TbYanche->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    QAction* exitAction = nullptr;
+    for (QAction* a : ToolBar1->actions())
+        if (ToolBar1->widgetForAction(a) == TbExit)
+            exitAction = a;
+    ToolBar1->insertWidget(exitAction, TbYanche);
+    connect(TbYanche, &QToolButton::clicked, this, &TFrmQucheYancheCX::TbYancheClick);
+
+    // A double-click opens the pickup dialog rather than the order window.
+    disconnect(DBGrid1, &QAbstractItemView::doubleClicked, this, nullptr);
+    connect(DBGrid1, &QAbstractItemView::doubleClicked, this, &TFrmQucheYancheCX::TbYancheClick);
+    DBGrid1->setToolTip(u"红色：超期未取车单据"_s);
+
+    LabelNote = new QLabel(u"说明：只包含未还车数据"_s, StatusBar1);
+    LabelNote->setObjectName(u"LabelNote"_s);
+    StatusBar1->addWidget(LabelNote);
+
+    COMcheck->setCurrentIndex(0); // 未取车
+}
+
+void TFrmQucheYancheCX::TbYancheClick() {
+    if (!GoodsInfo->isOpen() || GoodsInfo->rowCount() == 0)
+        return;
+    ShowYanche(currentKey().toLongLong(), DBGrid1);
+}
+
+} // namespace rental
