@@ -49,8 +49,28 @@ QString asStored(const QVariant& value) {
     return v ? v->toPlainText() : QString();
 }
 
-// amount / n to four decimals, halves to even; n > 0.
-Money divided(Money amount, qint64 n) {
+// Totals drive prices: the unit price follows the typed amount over n (empty for n = 0, and
+// when the amount is no amount). Returns what the amount adds to the total.
+Money unitPriceFrom(core::TMoneyEdit* amount, core::TMoneyEdit* unitPrice, qint64 n) {
+    const auto typed = amountOf(amount);
+    if (unitPrice)
+        unitPrice->setText(typed && n > 0 ? PricePerCount(*typed, n).toText4() : QString());
+    return typed.value_or(Money());
+}
+
+// Prices drive totals: the amount is the unit price times n (empty without a unit price, so an
+// amount never stays without the price it came from). Returns the amount as shown.
+Money amountFrom(core::TMoneyEdit* unitPrice, core::TMoneyEdit* amount, qint64 n) {
+    const auto price = amountOf(unitPrice);
+    const auto product = price ? PriceTimesCount(*price, n) : std::nullopt;
+    if (amount)
+        amount->setText(product ? product->toText2() : QString());
+    return product ? product->roundedTo2() : Money();
+}
+
+} // namespace
+
+Money PricePerCount(Money amount, qint64 n) {
     qint64 q = amount.raw() / n;
     const qint64 r = amount.raw() % n;
     const qint64 twice = (r < 0 ? -r : r) * 2;
@@ -59,34 +79,12 @@ Money divided(Money amount, qint64 n) {
     return Money::fromRaw(q);
 }
 
-// price × n, nothing when the product lies outside the range of amounts.
-std::optional<Money> times(Money price, qint64 n) {
+std::optional<Money> PriceTimesCount(Money price, qint64 n) {
     const __int128 product = static_cast<__int128>(price.raw()) * n;
     if (product > Money::max().raw() || product < Money::min().raw())
         return std::nullopt;
     return Money::fromRaw(static_cast<qint64>(product));
 }
-
-// Totals drive prices: the unit price follows the typed amount over n (empty for n = 0, and
-// when the amount is no amount). Returns what the amount adds to the total.
-Money unitPriceFrom(core::TMoneyEdit* amount, core::TMoneyEdit* unitPrice, qint64 n) {
-    const auto typed = amountOf(amount);
-    if (unitPrice)
-        unitPrice->setText(typed && n > 0 ? divided(*typed, n).toText4() : QString());
-    return typed.value_or(Money());
-}
-
-// Prices drive totals: the amount is the unit price times n (empty without a unit price, so an
-// amount never stays without the price it came from). Returns the amount as shown.
-Money amountFrom(core::TMoneyEdit* unitPrice, core::TMoneyEdit* amount, qint64 n) {
-    const auto price = amountOf(unitPrice);
-    const auto product = price ? times(*price, n) : std::nullopt;
-    if (amount)
-        amount->setText(product ? product->toText2() : QString());
-    return product ? product->roundedTo2() : Money();
-}
-
-} // namespace
 
 OrderPricing::OrderPricing(const PricingFields& fields, db::Connection& conn, QObject* parent)
     : QObject(parent), f_(fields), conn_(conn), totalsDrive_(core::GetSysbaseValue(kTotalsDriveSwitch) == 1) {

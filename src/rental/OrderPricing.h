@@ -1,8 +1,11 @@
 #pragma once
 
+#include "db/Money.h"
+
 #include <QObject>
 #include <QString>
 #include <functional>
+#include <optional>
 
 class QComboBox;
 class QLineEdit;
@@ -51,6 +54,11 @@ struct PricingFields {
     // True while the usage fields must stay disabled whatever the mode (a settled order).
     std::function<bool()> usageLocked;
 };
+
+// price × n; nothing when the product lies outside the range of amounts.
+std::optional<Money> PriceTimesCount(Money price, qint64 n);
+// The unit price of an amount over n units: amount / n to four decimals, halves to even; n > 0.
+Money PricePerCount(Money amount, qint64 n);
 
 // Prices an order from the vehicle register: the car's list price for the billing mode times the
 // customer's discount (switch 19) gives the unit price, the unit price times the chargeable count

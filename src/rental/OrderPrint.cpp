@@ -19,7 +19,8 @@ const QSet<QString>& dateColumns() {
     static const QSet<QString> columns{
         QStringLiteral("cardate"),    QStringLiteral("carbegindate"), QStringLiteral("carenddate"), QStringLiteral("xuzuenddate"), QStringLiteral("quchedate"),
         QStringLiteral("huancardate"), QStringLiteral("jiesuandate"), QStringLiteral("checkdate"),  QStringLiteral("printdate"),   QStringLiteral("yanchedate"),
-        QStringLiteral("yuyuehuanchedate"), QStringLiteral("xuzudate"), QStringLiteral("tuiyadate"), QStringLiteral("baotingbegindate"), QStringLiteral("baotingenddate")};
+        QStringLiteral("yuyuehuanchedate"), QStringLiteral("xuzudate"), QStringLiteral("tuiyadate"), QStringLiteral("baotingbegindate"), QStringLiteral("baotingenddate"),
+        QStringLiteral("baotingdate"), QStringLiteral("jiuyuandate"), QStringLiteral("jiuyuanbegindate"), QStringLiteral("jiuyuanenddate"), QStringLiteral("cbdate")};
     return columns;
 }
 
@@ -32,7 +33,16 @@ const QSet<QString>& amountColumns() {
         QStringLiteral("daijiacqmoney"), QStringLiteral("daijiasjmoney"), QStringLiteral("chaojiamoney"), QStringLiteral("cheshunmoney"), QStringLiteral("weizhangmoney"),
         QStringLiteral("shigumoney"), QStringLiteral("qingjiemoney"), QStringLiteral("youfeemoney"), QStringLiteral("stopcarmoney"), QStringLiteral("golumoney"),
         QStringLiteral("zhushumoney"), QStringLiteral("ontermoney"), QStringLiteral("zhekoumoney"), QStringLiteral("summoneys"), QStringLiteral("ytyajinmoney"),
-        QStringLiteral("syyajinmoney"), QStringLiteral("lastyajinmoney"), QStringLiteral("sumshoukmoney"), QStringLiteral("lastshoumoney"), QStringLiteral("sumqkmoney")};
+        QStringLiteral("syyajinmoney"), QStringLiteral("lastyajinmoney"), QStringLiteral("sumshoukmoney"), QStringLiteral("lastshoumoney"), QStringLiteral("sumqkmoney"),
+        QStringLiteral("dqyouliang"), QStringLiteral("cbgukaomoney"), QStringLiteral("cbdaijiamoney"), QStringLiteral("cbyewumoney"), QStringLiteral("cbcheshunmoney"),
+        QStringLiteral("cbweizhangmoney"), QStringLiteral("cbgulufeimoney"), QStringLiteral("cbyoufeimoney"), QStringLiteral("cbstopchemoney"), QStringLiteral("cbonthermoney"),
+        QStringLiteral("cbsummoney")};
+    return columns;
+}
+
+// Date columns printed without the time.
+const QSet<QString>& dayColumns() {
+    static const QSet<QString> columns{QStringLiteral("yytuiyajindate")};
     return columns;
 }
 
@@ -45,7 +55,8 @@ QString staffName(const char* column) {
 platform::report::ReportData RentalPrintData(db::Connection& conn, qint64 fixNum) {
     platform::report::ReportData data;
     QStringList names{QStringLiteral("(SELECT x.DepartName FROM Department x WHERE x.DepartID = a.DepartID) AS DepartName")};
-    for (const char* column : {"YewuMan", "YewuMan2", "JSMan", "DaijiaMan", "DaijiaMan2", "InputMan", "JiesuanMan", "CheckMan"})
+    for (const char* column : {"YewuMan", "YewuMan2", "JSMan", "DaijiaMan", "DaijiaMan2", "InputMan", "JiesuanMan", "CheckMan",
+                               "YancheMan", "XuzuMan", "BaotingMan", "JiuyuanMan", "TuiyaMan", "CBMan"})
         names << staffName(column);
     db::Query q(conn, QStringLiteral("SELECT ") + names.join(QStringLiteral(", "))
                           + QStringLiteral(", a.* FROM CarRepInfo a WHERE a.FixNum = ?"));
@@ -62,6 +73,9 @@ platform::report::ReportData RentalPrintData(db::Connection& conn, qint64 fixNum
         } else if (dateColumns().contains(key)) {
             const QDateTime t = q.dateTime(i);
             shown = t.isValid() ? t.toString(QStringLiteral("yyyy-MM-dd hh:mm")) : QString();
+        } else if (dayColumns().contains(key)) {
+            const QDateTime t = q.dateTime(i);
+            shown = t.isValid() ? t.toString(QStringLiteral("yyyy-MM-dd")) : QString();
         } else if (amountColumns().contains(key)) {
             const auto m = q.money(i);
             shown = m ? m->toText2() : QString();
@@ -75,16 +89,21 @@ platform::report::ReportData RentalPrintData(db::Connection& conn, qint64 fixNum
 
 void RegisterRentalPrintLayouts() {
     const auto feed = [](const QVariant& fixNum) { return RentalPrintData(core::DM_data->conn(), fixNum.toLongLong()); };
-    core::PrintLayout contract;
-    contract.templateFile = QStringLiteral("租赁合同.rmf");
-    contract.moduleText = QStringLiteral("租赁合同");
-    contract.data = feed;
-    core::RegisterFixDanjuLayout(kPrintContract, std::move(contract));
-    core::PrintLayout settlement;
-    settlement.templateFile = QStringLiteral("租赁结算单.rmf");
-    settlement.moduleText = QStringLiteral("租赁结算单");
-    settlement.data = feed;
-    core::RegisterFixDanjuLayout(kPrintSettlement, std::move(settlement));
+    static const struct {
+        int kind;
+        const char16_t* name; // the template "<name>.rmf" and the module text of the print
+    } kLayouts[] = {
+        {kPrintContract, u"租赁合同"},  {kPrintSettlement, u"租赁结算单"},   {kPrintPickup, u"验车取车单"},
+        {kPrintExtension, u"续租单"},   {kPrintSuspension, u"报停单"},       {kPrintRescue, u"救援单"},
+        {kPrintDepositRefund, u"租赁退押金单"}, {kPrintCost, u"租赁成本单"},
+    };
+    for (const auto& l : kLayouts) {
+        core::PrintLayout layout;
+        layout.moduleText = QString::fromUtf16(l.name);
+        layout.templateFile = layout.moduleText + QStringLiteral(".rmf");
+        layout.data = feed;
+        core::RegisterFixDanjuLayout(l.kind, std::move(layout));
+    }
 }
 
 bool PrintRentalContract(qint64 fixNum) {

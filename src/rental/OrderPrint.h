@@ -10,8 +10,9 @@ class Connection;
 
 namespace rental {
 
-// The printed layouts of the rental order: the contract (print kind 0, "租赁合同.rmf") and the
-// settlement (print kind 1, "租赁结算单.rmf").
+// The printed layouts of the rental order: the contract (print kind 0, "租赁合同.rmf"), the
+// settlement (print kind 1, "租赁结算单.rmf") and the sheets of its stages, each in the template
+// named after it (kinds 2 to 7: 验车取车单, 续租单, 报停单, 救援单, 租赁退押金单, 租赁成本单).
 inline constexpr int kPrintContract = 0;
 inline constexpr int kPrintSettlement = 1;
 // The stage dialogs' layouts.
@@ -22,14 +23,15 @@ inline constexpr int kPrintRescue = 5;
 inline constexpr int kPrintDepositRefund = 6;
 inline constexpr int kPrintCost = 7;
 
-// What the two layouts are fed with: every column of the document as the operator reads it
-// (dates "yyyy-MM-dd hh:mm", amounts with two decimals, texts trimmed, empty for NULL), and the
-// names of its store (DepartName) and staff (YewuManName, YewuManName2, JSManName, DaijiaManName,
-// DaijiaManName2, InputManName, JiesuanManName, CheckManName). Empty data when there is no such
-// document.
+// What the layouts are fed with: every column of the document as the operator reads it
+// (dates "yyyy-MM-dd hh:mm", YYTuiyajinDate "yyyy-MM-dd", amounts with two decimals, texts
+// trimmed, empty for NULL), and the names of its store (DepartName) and staff (YewuManName,
+// YewuManName2, JSManName, DaijiaManName, DaijiaManName2, InputManName, JiesuanManName,
+// CheckManName, and of the stages YancheManName, XuzuManName, BaotingManName, JiuyuanManName,
+// TuiyaManName, CBManName). Empty data when there is no such document.
 platform::report::ReportData RentalPrintData(db::Connection& conn, qint64 fixNum);
 
-// Registers the two layouts with the print bookkeeping (at start-up, with the order window).
+// Registers the layouts with the print bookkeeping (at start-up, with the order window).
 void RegisterRentalPrintLayouts();
 
 // "打印合同" / "打印结算" of the order window: the gate with QxZulinPrint, then the print of the

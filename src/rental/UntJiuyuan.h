@@ -1,0 +1,55 @@
+#pragma once
+
+#include "rental/StageDialog.h"
+
+class QComboBox;
+class QLineEdit;
+class QListWidget;
+
+namespace rental {
+
+// "救援": a roadside rescue during a rental: when it was handled and by whom, the staff who went
+// out, the period, the reason, a remark and the fee. Shows the order's car and contract data for
+// reference; the order's driver and accessories are shown, not changed here.
+class TFrmJiuyuan : public StageDialog {
+    Q_OBJECT
+public:
+    explicit TFrmJiuyuan(QWidget* parent = nullptr);
+
+    // Shown only.
+    QLineEdit* CarCPH = nullptr;
+    QLineEdit* CarName = nullptr;
+    QComboBox* QixianType = nullptr;
+    core::TDateEdit* CarBeginDate = nullptr;
+    core::TDateEdit* CarEndDate = nullptr; // the extension end when there is one
+    core::TMoneyEdit* CarDayPrice = nullptr;
+    QLineEdit* CarYanse = nullptr;
+    QLineEdit* RanyouType = nullptr;
+    QLineEdit* FadongCode = nullptr;
+    QLineEdit* ChejiaCode = nullptr;
+    QLineEdit* DqYouliang = nullptr;
+    QLineEdit* FacheLichen = nullptr;
+    QComboBox* DaijiaMan = nullptr;
+    QListWidget* SuicarFujian = nullptr;
+    // Entered.
+    core::TDateEdit* JiuyuanDate = nullptr;
+    QComboBox* JiuyuanMan = nullptr;
+    QLineEdit* JiuyuanPensonList = nullptr;
+    core::TDateEdit* JiuyuanBeginDate = nullptr;
+    core::TDateEdit* JiuyuanEndDate = nullptr;
+    QLineEdit* JiuyuanYuanyin = nullptr;
+    QLineEdit* JiuyuanNote = nullptr;
+    core::TMoneyEdit* JiuyuanMoneys = nullptr;
+
+protected:
+    QString loadColumns() const override;
+    void fillFields(const StageRow& row) override;
+    bool checkInput() override;
+    bool commit() override;
+};
+
+// Opens the rescue dialog modally on the order `fixNum` (-1: none, the operator looks one up),
+// following `list` when one is given.
+void ShowJiuyuan(qint64 fixNum, core::DataGrid* list = nullptr);
+
+} // namespace rental
