@@ -208,7 +208,9 @@ void StageDialog::pickOrder() {
 
 bool StageDialog::save() {
     if (fixNum_ < 1) {
-        StageTell(QStringLiteral("请选择租赁单后，才保存！"));
+        // A number typed that matches no order fails without a message.
+        if (typedNumber().isEmpty())
+            StageTell(QStringLiteral("请选择租赁单后，才保存！"));
         return false;
     }
     const QString refusal = DocumentGateRefusal(fixNum_, kind_.right, GateNeed::NotVoid);
@@ -362,11 +364,13 @@ QVariant DateFieldValue(const core::TDateEdit* edit) {
 // ---- StageProcedure ------------------------------------------------------------------------
 
 struct StageProcedure::Impl {
-    explicit Impl(const QString& name) : proc(core::DM_data->conn(), name) {}
+    Impl(db::Connection& conn, const QString& name) : proc(conn, name) {}
     db::StoredProc proc;
 };
 
-StageProcedure::StageProcedure(const QString& name) : impl_(new Impl(name)) {
+StageProcedure::StageProcedure(const QString& name) : StageProcedure(core::DM_data->conn(), name) {}
+
+StageProcedure::StageProcedure(db::Connection& conn, const QString& name) : impl_(new Impl(conn, name)) {
     impl_->proc.refreshParameters();
 }
 

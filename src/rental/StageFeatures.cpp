@@ -1,5 +1,8 @@
 #include "core/shell/FeatureRegistry.h"
 #include "rental/Features.h"
+#include "rental/UntCarChengben.h"
+#include "rental/UntHuanCarJiesuan.h"
+#include "rental/UntTuiyajin.h"
 #include "rental/UntYanche.h"
 
 namespace rental {
@@ -9,6 +12,11 @@ namespace rental {
 void registerStageFeatures() {
     auto& registry = core::FeatureRegistry::instance();
     registry.addDocument(QStringLiteral("ShowYanche"), [](qint64 id) { ShowYanche(id); });
+    registry.addDocument(QStringLiteral("ShowHuanCarJiesuan"), [](qint64 id) { ShowHuanCarJiesuan(id); });
+    registry.addDocument(QStringLiteral("ShowTuiyajin"), [](qint64 id) { ShowTuiyajin(id); });
+    registry.add(QStringLiteral("ShowHuanCarJiesuan"), [] { ShowHuanCarJiesuan(-1); });
+    registry.add(QStringLiteral("ShowTuiyajin"), [] { ShowTuiyajin(-1); });
+    registry.add(QStringLiteral("ShowCarChengben"), [] { ShowCarChengben(-1); });
 }
 
 } // namespace rental

@@ -1,0 +1,109 @@
+#include "rental/StageFields.h"
+
+#include "core/base/Ucommon.h"
+#include "core/widgets/ComboFillers.h"
+#include "core/widgets/DateEdit.h"
+#include "core/widgets/MoneyEdit.h"
+#include "rental/StageDialog.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+
+namespace rental {
+
+const QStringList& BillingModes() {
+    static const QStringList modes{QStringLiteral("按天短租"), QStringLiteral("按天中租"), QStringLiteral("按天长租"),
+                                   QStringLiteral("按时"),     QStringLiteral("按分"),     QStringLiteral("按次")};
+    return modes;
+}
+
+QLineEdit* NewTextField(QWidget* owner, const char* column, bool readOnly) {
+    auto* field = new QLineEdit(owner);
+    field->setObjectName(QString::fromLatin1(column));
+    field->setReadOnly(readOnly);
+    return field;
+}
+
+core::TMoneyEdit* NewAmountField(QWidget* owner, const char* column, bool readOnly, bool allowNegative) {
+    auto* field = new core::TMoneyEdit(owner, allowNegative);
+    field->setObjectName(QString::fromLatin1(column));
+    field->setReadOnly(readOnly);
+    return field;
+}
+
+core::TDateEdit* NewDateField(QWidget* owner, const char* column, bool dateOnly, bool readOnly) {
+    auto* field = new core::TDateEdit(dateOnly ? core::TDateEdit::Date : core::TDateEdit::DateTime, owner);
+    field->setObjectName(QString::fromLatin1(column));
+    field->setReadOnly(readOnly);
+    return field;
+}
+
+QComboBox* NewStaffField(QWidget* owner, const char* column, int staffClass) {
+    auto* field = new QComboBox(owner);
+    field->setObjectName(QString::fromLatin1(column));
+    field->setEditable(true);
+    core::FillPensonCombo(field, staffClass);
+    return field;
+}
+
+QComboBox* NewModeField(QWidget* owner) {
+    auto* field = new QComboBox(owner);
+    field->setObjectName(QStringLiteral("QixianType"));
+    field->addItems(BillingModes());
+    field->setCurrentIndex(-1);
+    field->setEnabled(false);
+    return field;
+}
+
+void ShowColumn(QWidget* field, const StageRow& row) {
+    const QString column = field->objectName();
+    if (auto* amount = qobject_cast<core::TMoneyEdit*>(field))
+        ShowAmount(amount, row.money(column));
+    else if (auto* date = qobject_cast<core::TDateEdit*>(field))
+        date->setDateTime(row.dateTime(column));
+    else if (auto* text = qobject_cast<QLineEdit*>(field))
+        text->setText(row.text(column));
+    else if (auto* list = qobject_cast<QComboBox*>(field))
+        list->setCurrentIndex(list->findText(row.text(column)));
+}
+
+void ShowDifference(QLineEdit* field, const std::optional<Money>& a, const std::optional<Money>& b) {
+    if (a && b)
+        field->setText((*a - *b).toPlainText());
+    else
+        field->clear();
+}
+
+QString DateOrServerTime(const core::TDateEdit* field) {
+    const QVariant value = DateFieldValue(field);
+    return value.isNull() ? core::GetServerDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm")) : value.toString();
+}
+
+} // namespace rental
+
+#include "db/Connection.h"
+#include "db/Query.h"
+#include "rental/DocumentFlags.h"
+
+namespace rental {
+
+QString DepositTenders(const QString& carCode) {
+    Q_UNUSED(carCode);
+    return {};
+}
+
+QString DepositRefundRefusal(db::Connection& conn, qint64 fixNum, const Money& refund) {
+    if (refund <= Money())
+        return QStringLiteral("退押金金额必须大于0！");
+    db::Query q(conn, QStringLiteral("SELECT YajinMoneys, YTYajinMoney, DanjuFlags FROM CarRepInfo WHERE FixNum = ?"));
+    q.bind(fixNum).exec();
+    // A deposit never taken leaves nothing to refund.
+    const Money remaining = q.next() && (q.integer(2) & FlagDepositTaken)
+                                ? q.money(0).value_or(Money()) - q.money(1).value_or(Money())
+                                : Money();
+    if (refund > remaining)
+        return QStringLiteral("退押金金额不能大于剩余押金！");
+    return {};
+}
+
+} // namespace rental

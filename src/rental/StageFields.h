@@ -1,0 +1,65 @@
+#pragma once
+
+#include "db/Money.h"
+
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+class QComboBox;
+class QLineEdit;
+class QWidget;
+
+namespace core {
+class TDateEdit;
+class TMoneyEdit;
+} // namespace core
+
+namespace rental {
+
+class StageRow;
+
+// The fields of the settlement, refund and cost dialogs, each named after the CarRepInfo column
+// it shows (and saves, when editable).
+
+// The billing modes by list position: 0..2 by the day, 3 by the hour, 4 by the minute, 5 by use.
+const QStringList& BillingModes();
+
+QLineEdit* NewTextField(QWidget* owner, const char* column, bool readOnly = false);
+core::TMoneyEdit* NewAmountField(QWidget* owner, const char* column, bool readOnly = false,
+                                 bool allowNegative = false);
+core::TDateEdit* NewDateField(QWidget* owner, const char* column, bool dateOnly = false, bool readOnly = false);
+// A staff list of one class (-1: all staff on duty), filled, the operator may type a name.
+QComboBox* NewStaffField(QWidget* owner, const char* column, int staffClass);
+// The billing mode, shown only.
+QComboBox* NewModeField(QWidget* owner);
+
+// Shows the column named like `field` from `row`: an amount as "0.00" text or empty when zero
+// or none, a date from 1901-01-02 on (else empty), a fixed list's item of that text (else
+// none), a text as stored. An empty row empties the field.
+void ShowColumn(QWidget* field, const StageRow& row);
+
+// A derived difference (mileage, charge level) as plain text ("12.5", "0"); none empties it.
+void ShowDifference(QLineEdit* field, const std::optional<Money>& a, const std::optional<Money>& b);
+
+// The text a date field passes when it holds a valid value, else the server's time
+// ("yyyy-MM-dd hh:mm").
+QString DateOrServerTime(const core::TDateEdit* field);
+
+} // namespace rental
+
+namespace db {
+class Connection;
+}
+
+namespace rental {
+
+// How the order's deposit was taken, net of refunds ("现金:500.00 银行(…):300.00"), for 收押方式.
+QString DepositTenders(const QString& carCode);
+
+// The check of a deposit refund against the order as stored now: a refund must be a positive
+// amount not larger than the deposit remaining (YajinMoneys - YTYajinMoney; nothing while the
+// deposit was not taken). The refusal's text, empty when the refund may be made.
+QString DepositRefundRefusal(db::Connection& conn, qint64 fixNum, const Money& refund);
+
+} // namespace rental
