@@ -55,6 +55,7 @@ void registerServerProcedures() {
     std::call_once(once, [] {
         core::server::registerProcedures(db::ProcRegistry::instance());
         organisation::server::registerProcedures(db::ProcRegistry::instance());
+        rental::server::registerProcedures(db::ProcRegistry::instance());
     });
 }
 

@@ -2,6 +2,8 @@
 
 #include "db/Connection.h"
 #include "db/Schema.h"
+#include "rental/server/SettlementSaves.h"
+#include "rental/server/StageSaves.h"
 
 namespace rental::server {
 
@@ -71,6 +73,11 @@ void upgradeToVersion4(db::Connection& conn) {
 }
 
 } // namespace
+
+void registerProcedures(db::ProcRegistry& registry) {
+    registerStageSaves(registry);
+    registerSettlementSaves(registry);
+}
 
 std::map<int, std::function<void(db::Connection&)>> upgradeSteps() {
     return {{3, &upgradeToVersion3}, {4, &upgradeToVersion4}};

@@ -5,6 +5,7 @@
 
 namespace db {
 class Connection;
+class ProcRegistry;
 }
 
 namespace rental::server {
@@ -20,5 +21,10 @@ std::map<int, std::function<void(db::Connection&)>> upgradeSteps();
 // a customer's name, LOWER(column) LIKE '%typed%', without reading the whole table. A server
 // without the extension goes without them; the searches then read the table as before.
 void createPostgresIndexes(db::Connection& conn);
+
+// The rental family's stored procedures the client calls by position: the stage saves of an
+// order (pickup, extension, suspension, rescue, cost accounting) and its settlement and deposit
+// refund.
+void registerProcedures(db::ProcRegistry& registry);
 
 } // namespace rental::server

@@ -1,0 +1,144 @@
+#include "rental/server/StageCall.h"
+
+#include "db/Connection.h"
+#include "db/DateTimeText.h"
+#include "db/Error.h"
+#include "db/ProcRegistry.h"
+#include "db/Query.h"
+
+#include <QStringList>
+
+namespace rental::server {
+
+namespace {
+
+constexpr int kRentalKind = 0;
+constexpr int kLongTermKind = 2;
+constexpr int kVoid = 4;
+
+QVariant nullText() {
+    return QVariant(QMetaType(QMetaType::QString));
+}
+
+} // namespace
+
+std::vector<db::ProcParam> StageParameters(const StagePositions& positions) {
+    std::vector<db::ProcParam> params;
+    params.reserve(positions.size());
+    for (const auto& p : positions)
+        params.push_back({QLatin1Char('@') + QString::fromLatin1(p.name)});
+    return params;
+}
+
+StageCall::StageCall(db::ProcCall& call, QString operation) : call_(call), operation_(std::move(operation)) {}
+
+db::Connection& StageCall::conn() {
+    return call_.conn();
+}
+
+void StageCall::refuse(const QString& text) const {
+    throw db::Refused(operation_, text);
+}
+
+bool StageCall::given(int position) const {
+    if (call_.isNull(position))
+        return false;
+    const QVariant& v = call_.in(position);
+    return v.typeId() != QMetaType::QString || !v.toString().trimmed().isEmpty();
+}
+
+qint64 StageCall::fixNum() const {
+    if (!given(1))
+        return 0;
+    bool ok = false;
+    const qint64 id = call_.in(1).toLongLong(&ok);
+    return ok ? id : 0;
+}
+
+std::optional<Money> StageCall::amount(int position) const {
+    if (!given(position))
+        return std::nullopt;
+    const QVariant& v = call_.in(position);
+    const auto value = v.typeId() == QMetaType::QString ? Money::parse(v.toString().trimmed()) : Money::fromDb(v);
+    if (!value)
+        throw db::Error(operation_, QStringLiteral("position %1 (%2) is no amount").arg(position).arg(v.toString()));
+    return value;
+}
+
+QDateTime StageCall::dateTime(int position) const {
+    if (!given(position))
+        return {};
+    const QVariant& v = call_.in(position);
+    const QDateTime value = db::dateTimeFromDb(v);
+    if (!value.isValid())
+        throw db::Error(operation_, QStringLiteral("position %1 (%2) is no date-time").arg(position).arg(v.toString()));
+    return value;
+}
+
+QVariant StageCall::keptValue(int position, Kept kept) const {
+    switch (kept) {
+    case Kept::Text:
+        return given(position) ? QVariant(call_.text(position).trimmed()) : nullText();
+    case Kept::DateTime:
+        return db::dateTimeToDb(dateTime(position));
+    case Kept::Date:
+        return db::dateToDb(dateTime(position).date());
+    case Kept::Amount:
+        return AmountToDb(operation_, amount(position));
+    case Kept::No:
+        break;
+    }
+    return {};
+}
+
+std::vector<ColumnValue> StageCall::keptValues(const StagePositions& positions) const {
+    std::vector<ColumnValue> values;
+    for (std::size_t i = 0; i < positions.size(); ++i) {
+        if (positions[i].kept == Kept::No)
+            continue;
+        const int position = static_cast<int>(i) + 1;
+        values.push_back({QString::fromLatin1(positions[i].name), keptValue(position, positions[i].kept)});
+    }
+    return values;
+}
+
+StageDocument StageCall::openDocument() {
+    const qint64 id = fixNum();
+    if (id < 1)
+        refuse(QStringLiteral("请选择租赁单后，才保存！"));
+    // Writing the row first takes its lock (the row on PostgreSQL, the database on SQLite), so
+    // that what is read below stays as read until this call ends.
+    if (conn().exec(QStringLiteral("UPDATE CarRepInfo SET DanjuFlags = DanjuFlags WHERE FixNum = ?"), {id}) == 0)
+        refuse(QStringLiteral("单据不存在，可能已被删除！"));
+    db::Query q(conn(), QStringLiteral("SELECT COALESCE(FixType, 0), DanjuFlags FROM CarRepInfo WHERE FixNum = ?"));
+    q.bind(id).exec();
+    if (!q.next())
+        refuse(QStringLiteral("单据不存在，可能已被删除！"));
+    StageDocument doc{id, int(q.integer(0)), int(q.integer(1))};
+    if (doc.kind != kRentalKind && doc.kind != kLongTermKind)
+        refuse(QStringLiteral("单据类型不符！"));
+    if (doc.flags & kVoid)
+        refuse(QStringLiteral("单据已作废，不能操作！"));
+    return doc;
+}
+
+QVariant AmountToDb(const QString& operation, const std::optional<Money>& amount) {
+    if (amount && !amount->inRange())
+        throw db::Error(operation, QStringLiteral("金额 %1 超出可保存的范围").arg(amount->toPlainText()));
+    return moneyToDb(amount);
+}
+
+void UpdateDocument(db::Connection& conn, qint64 fixNum, const std::vector<ColumnValue>& values) {
+    if (values.empty())
+        return;
+    // The column names are the procedures' own declarations, never input.
+    QStringList sets;
+    for (const auto& v : values)
+        sets << v.column + QStringLiteral(" = ?");
+    db::Query q(conn, QStringLiteral("UPDATE CarRepInfo SET %1 WHERE FixNum = ?").arg(sets.join(QStringLiteral(", "))));
+    for (const auto& v : values)
+        q.bind(v.value);
+    q.bind(fixNum).exec();
+}
+
+} // namespace rental::server

@@ -1,0 +1,87 @@
+#pragma once
+
+#include "db/Money.h"
+
+#include <QDateTime>
+#include <QString>
+#include <QVariant>
+#include <optional>
+#include <vector>
+
+namespace db {
+class Connection;
+class ProcCall;
+struct ProcParam;
+} // namespace db
+
+namespace rental::server {
+
+// How a stage procedure keeps one of its positions: in the CarRepInfo column of the position's
+// name, or not at all (the key, the number, the operator, totals the procedure works out itself).
+enum class Kept { No, Text, DateTime, Date, Amount };
+
+// One position of a stage procedure: its name without the "@" and how it is kept.
+struct StagePosition {
+    const char* name;
+    Kept kept;
+};
+using StagePositions = std::vector<StagePosition>;
+
+// The declared parameter list of a stage procedure ("@FixNum", "@CarCode", ...), positions 1..n.
+std::vector<db::ProcParam> StageParameters(const StagePositions& positions);
+
+// One column and the value bound to it.
+struct ColumnValue {
+    QString column;
+    QVariant value;
+};
+
+// The rental-family document a stage is saved on.
+struct StageDocument {
+    qint64 fixNum = 0;
+    int kind = 0;
+    int flags = 0;
+};
+
+// The values of one call of a stage procedure, read as the client sends them: texts (trimmed;
+// empty is NULL), date-times "yyyy-MM-dd hh:mm" or dates "yyyy-MM-dd", amounts as decimal text;
+// NULL everywhere for "not given". A value that is not what its position holds is refused.
+class StageCall {
+public:
+    StageCall(db::ProcCall& call, QString operation);
+
+    db::Connection& conn();
+    const QString& operation() const { return operation_; }
+
+    // Position 1 of every stage procedure.
+    qint64 fixNum() const;
+    std::optional<Money> amount(int position) const;
+    QDateTime dateTime(int position) const; // invalid when not given
+
+    // The positions the procedure keeps as they come, as columns and bound values.
+    std::vector<ColumnValue> keptValues(const StagePositions& positions) const;
+
+    // Reads the document of position 1, locking its row for the rest of the call (so totals
+    // read now are the ones the update changes), and applies the state gate of every stage
+    // save: a document chosen (FixNum 1 or more), still there, of the kinds the stages serve
+    // (time-share rental, long-term rental) and not void.
+    StageDocument openDocument();
+
+    [[noreturn]] void refuse(const QString& text) const;
+
+private:
+    QVariant keptValue(int position, Kept kept) const;
+    bool given(int position) const;
+
+    db::ProcCall& call_;
+    QString operation_;
+};
+
+// An amount as a bound value: NULL when absent; an amount outside the range a column keeps is
+// an error of the operation.
+QVariant AmountToDb(const QString& operation, const std::optional<Money>& amount);
+
+// Writes the columns onto the document in one statement.
+void UpdateDocument(db::Connection& conn, qint64 fixNum, const std::vector<ColumnValue>& values);
+
+} // namespace rental::server

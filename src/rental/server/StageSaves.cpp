@@ -1,0 +1,175 @@
+#include "rental/server/StageSaves.h"
+
+#include "db/Connection.h"
+#include "db/DateTimeText.h"
+#include "db/ProcRegistry.h"
+#include "db/Query.h"
+#include "rental/server/StageCall.h"
+
+namespace rental::server {
+
+namespace {
+
+const QString kYanche = QStringLiteral("P_RepZulinInfoSave_Yanche");
+const QString kXuzu = QStringLiteral("P_RepZulinInfoSave_Xuzu");
+const QString kBaoting = QStringLiteral("P_RepZulinInfoSave_Baoting");
+const QString kJiuyuan = QStringLiteral("P_RepZulinInfoSave_Jiuyuan");
+const QString kChengben = QStringLiteral("P_RepZulinInfoSave_Chengben");
+
+const StagePositions& yanchePositions() {
+    static const StagePositions p = {
+        {"FixNum", Kept::No},
+        {"CarCode", Kept::No},
+        {"YancheDate", Kept::DateTime},
+        {"YancheMan", Kept::Text},
+        {"QucheDate", Kept::DateTime},
+        {"YuyueHuancheDate", Kept::DateTime},
+        {"YancheXiangmu", Kept::Text},
+        {"YancheNote", Kept::Text},
+        {"YancheResult", Kept::Text},
+        {"FacheLichen", Kept::Amount},
+        {"DqYouliang", Kept::Amount},
+        {"UserID", Kept::No},
+        {"PcName", Kept::No},
+        {"SuicarFujian", Kept::Text},
+        {"QuCarAddress", Kept::Text},
+        {"HuanCarAddress", Kept::Text},
+    };
+    return p;
+}
+
+const StagePositions& xuzuPositions() {
+    static const StagePositions p = {
+        {"FixNum", Kept::No},
+        {"CarCode", Kept::No},
+        {"XuzuDate", Kept::DateTime},
+        {"XuzuMan", Kept::Text},
+        {"XuzuEndDate", Kept::DateTime},
+        {"XuzuNote", Kept::Text},
+        {"CarDayXZPrice", Kept::Amount},
+        {"ZujinXZMoneys", Kept::Amount},
+        {"DaijiaXZPrice", Kept::Amount},
+        {"DaijiaXZMoney", Kept::Amount},
+        {"UserID", Kept::No},
+        {"PcName", Kept::No},
+    };
+    return p;
+}
+constexpr int kXuzuEndDate = 5;
+
+const StagePositions& baotingPositions() {
+    static const StagePositions p = {
+        {"FixNum", Kept::No},
+        {"CarCode", Kept::No},
+        {"BaotingDate", Kept::DateTime},
+        {"BaotingMan", Kept::Text},
+        {"BaotingBeginDate", Kept::DateTime},
+        {"BaotingEndDate", Kept::DateTime},
+        {"BaotingNote", Kept::Text},
+        {"BaotingJMMoneys", Kept::Amount},
+        {"UserID", Kept::No},
+        {"PcName", Kept::No},
+    };
+    return p;
+}
+constexpr int kBaotingBegin = 5;
+constexpr int kBaotingEnd = 6;
+constexpr int kBaotingRelief = 8;
+
+const StagePositions& jiuyuanPositions() {
+    static const StagePositions p = {
+        {"FixNum", Kept::No},
+        {"CarCode", Kept::No},
+        {"JiuyuanDate", Kept::DateTime},
+        {"JiuyuanMan", Kept::Text},
+        {"JiuyuanPensonList", Kept::Text},
+        {"JiuyuanBeginDate", Kept::DateTime},
+        {"JiuyuanEndDate", Kept::DateTime},
+        {"JiuyuanYuanyin", Kept::Text},
+        {"JiuyuanNote", Kept::Text},
+        {"JiuyuanMoneys", Kept::Amount},
+        {"UserID", Kept::No},
+        {"PcName", Kept::No},
+    };
+    return p;
+}
+
+const StagePositions& chengbenPositions() {
+    static const StagePositions p = {
+        {"FixNum", Kept::No},
+        {"CarCode", Kept::No},
+        {"CBDate", Kept::DateTime},
+        {"CBMan", Kept::Text},
+        {"CBNote", Kept::Text},
+        {"CBGukaoMoney", Kept::Amount},
+        {"CBDaijiaMoney", Kept::Amount},
+        {"CBYewuMoney", Kept::Amount},
+        {"CBCheshunMoney", Kept::Amount},
+        {"CBWeizhangMoney", Kept::Amount},
+        {"CBGulufeiMoney", Kept::Amount},
+        {"CBYoufeiMoney", Kept::Amount},
+        {"CBStopcheMoney", Kept::Amount},
+        {"CBOntherMoney", Kept::Amount},
+        {"CBSumMoney", Kept::Amount},
+        {"UserID", Kept::No},
+        {"PcName", Kept::No},
+    };
+    return p;
+}
+
+// A stage whose positions are stored as they come, once the gate and the stage's own check
+// (which may refuse) have passed.
+void saveStage(db::ProcCall& call, const QString& name, const StagePositions& positions,
+               void (*check)(StageCall&, const StageDocument&) = nullptr) {
+    StageCall stage(call, name);
+    const StageDocument doc = stage.openDocument();
+    if (check)
+        check(stage, doc);
+    UpdateDocument(stage.conn(), doc.fixNum, stage.keptValues(positions));
+    call.setReturn(0);
+}
+
+// The extra days are counted from the contract end, so an extension never ends before it.
+void checkExtension(StageCall& stage, const StageDocument& doc) {
+    const QDateTime newEnd = stage.dateTime(kXuzuEndDate);
+    const QDateTime contractEnd = db::dateTimeFromDb(
+        stage.conn().scalar(QStringLiteral("SELECT CarEndDate FROM CarRepInfo WHERE FixNum = ?"), {doc.fixNum}));
+    if (newEnd.isValid() && contractEnd.isValid() && newEnd < contractEnd)
+        stage.refuse(QStringLiteral("续租到期日期不能早于原到期日期！"));
+}
+
+// The relief comes off the rent at the settlement: it cannot be more than the rent it relieves.
+void checkSuspension(StageCall& stage, const StageDocument& doc) {
+    const QDateTime begin = stage.dateTime(kBaotingBegin);
+    const QDateTime end = stage.dateTime(kBaotingEnd);
+    if (begin.isValid() && end.isValid() && end < begin)
+        stage.refuse(QStringLiteral("报停结束时间不能早于开始时间！"));
+    const auto relief = stage.amount(kBaotingRelief);
+    if (!relief)
+        return;
+    if (*relief < Money())
+        stage.refuse(QStringLiteral("减免费用不能为负数！"));
+    db::Query q(stage.conn(), QStringLiteral("SELECT ZujinMoneys, ZujinXZMoneys FROM CarRepInfo WHERE FixNum = ?"));
+    q.bind(doc.fixNum).exec();
+    q.next();
+    const Money rent = q.money(0).value_or(Money()) + q.money(1).value_or(Money());
+    if (*relief > rent)
+        stage.refuse(QStringLiteral("减免费用不能大于应收租金！"));
+}
+
+} // namespace
+
+void registerStageSaves(db::ProcRegistry& registry) {
+    registry.add(kYanche, StageParameters(yanchePositions()),
+                 [](db::ProcCall& call) { saveStage(call, kYanche, yanchePositions()); });
+    registry.add(kXuzu, StageParameters(xuzuPositions()),
+                 [](db::ProcCall& call) { saveStage(call, kXuzu, xuzuPositions(), &checkExtension); });
+    registry.add(kBaoting, StageParameters(baotingPositions()),
+                 [](db::ProcCall& call) { saveStage(call, kBaoting, baotingPositions(), &checkSuspension); });
+    registry.add(kJiuyuan, StageParameters(jiuyuanPositions()),
+                 [](db::ProcCall& call) { saveStage(call, kJiuyuan, jiuyuanPositions()); });
+    registry.add(kChengben, StageParameters(chengbenPositions()),
+                 [](db::ProcCall& call) { saveStage(call, kChengben, chengbenPositions()); });
+}
+
+} // namespace rental::server
