@@ -1,9 +1,15 @@
 #include "rental/StageFields.h"
 
 #include "core/base/Ucommon.h"
+#include "core/base/UntDM_data.h"
 #include "core/widgets/ComboFillers.h"
 #include "core/widgets/DateEdit.h"
 #include "core/widgets/MoneyEdit.h"
+#include "db/Connection.h"
+#include "db/Query.h"
+#include "finance/Receipt.h"
+#include "finance/server/DepositSummary.h"
+#include "rental/DocumentFlags.h"
 #include "rental/StageDialog.h"
 
 #include <QComboBox>
@@ -79,22 +85,13 @@ QString DateOrServerTime(const core::TDateEdit* field) {
     return value.isNull() ? core::GetServerDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm")) : value.toString();
 }
 
-} // namespace rental
-
-#include "db/Connection.h"
-#include "db/Query.h"
-#include "rental/DocumentFlags.h"
-
-namespace rental {
-
 QString DepositTenders(const QString& carCode) {
-    Q_UNUSED(carCode);
-    return {};
+    return finance::server::fn_ShouKuanTypeInfo(core::DM_data->conn(), carCode, finance::SyKindRental, 0);
 }
 
 QString DepositRefundRefusal(db::Connection& conn, qint64 fixNum, const Money& refund) {
     if (refund <= Money())
-        return QStringLiteral("退押金金额必须大于0！");
+        return QStringLiteral("退押金金额必须大于零！");
     db::Query q(conn, QStringLiteral("SELECT YajinMoneys, YTYajinMoney, DanjuFlags FROM CarRepInfo WHERE FixNum = ?"));
     q.bind(fixNum).exec();
     // A deposit never taken leaves nothing to refund.

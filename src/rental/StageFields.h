@@ -10,6 +10,10 @@ class QComboBox;
 class QLineEdit;
 class QWidget;
 
+namespace db {
+class Connection;
+}
+
 namespace core {
 class TDateEdit;
 class TMoneyEdit;
@@ -45,14 +49,6 @@ void ShowDifference(QLineEdit* field, const std::optional<Money>& a, const std::
 // The text a date field passes when it holds a valid value, else the server's time
 // ("yyyy-MM-dd hh:mm").
 QString DateOrServerTime(const core::TDateEdit* field);
-
-} // namespace rental
-
-namespace db {
-class Connection;
-}
-
-namespace rental {
 
 // How the order's deposit was taken, net of refunds ("现金:500.00 银行(…):300.00"), for 收押方式.
 QString DepositTenders(const QString& carCode);

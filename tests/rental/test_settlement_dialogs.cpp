@@ -205,8 +205,8 @@ TEST_F(SettlementDialogsDbTest, DepositRefundChecksAndBooksOnce) {
         {u"100", false, true, u"请选择退押人员！"},
         {u"100", true, false, u"请输入退押日期！"},
         {u"", true, true, u"请输入本次退押金！"},
-        {u"0", true, true, u"退押金金额必须大于0！"},
-        {u"-100", true, true, u"退押金金额必须大于0！"},
+        {u"0", true, true, u"退押金金额必须大于零！"},
+        {u"-100", true, true, u"退押金金额必须大于零！"},
         {u"3000.01", true, true, u"退押金金额不能大于剩余押金！"},
     };
     for (const Case& c : cases) {
