@@ -28,7 +28,6 @@ namespace {
 constexpr int kStaffAll = -1;
 constexpr int kStaffDriver = 0;
 constexpr int kStaffFinance = 2;
-constexpr int kModeByUse = 5;
 
 StageKind settlementKind() {
     return {QStringLiteral("还车结算"), QStringLiteral("进入还车结算 单号："), QStringLiteral("退出还车结算单号："),
@@ -48,10 +47,8 @@ std::optional<Money> nonZero(const Money& m) {
 
 } // namespace
 
-struct TFrmHuanCarJiesuan::Calc {};
-
 TFrmHuanCarJiesuan::TFrmHuanCarJiesuan(QWidget* parent)
-    : StageDialog(settlementKind(), parent), calc_(std::make_unique<Calc>()) {
+    : StageDialog(settlementKind(), parent), calc_(std::make_unique<SettlementCalculation>()) {
     setObjectName(QStringLiteral("TFrmHuanCarJiesuan"));
     QixianType = NewModeField(this);
     CarCPH = NewTextField(this, "CarCPH", true);
@@ -230,6 +227,16 @@ TFrmHuanCarJiesuan::TFrmHuanCarJiesuan(QWidget* parent)
     body()->addLayout(extra);
     connect(BtnMsg, &QPushButton::clicked, this, &TFrmHuanCarJiesuan::sendMessage);
 
+    // Every field of the calculation but the billing mode is an edit named after it.
+    for (SettlementField field : settlementFields()) {
+        auto* edit = findChild<QLineEdit*>(settlementFieldName(field));
+        if (!edit)
+            continue;
+        calcFields_.insert(int(field), edit);
+        connect(edit, &QLineEdit::textChanged, this,
+                [this, field](const QString& text) { calculatedFieldChanged(field, text); });
+    }
+
     resize(1000, 720);
 }
 
@@ -249,7 +256,13 @@ QString TFrmHuanCarJiesuan::loadColumns() const {
 }
 
 void TFrmHuanCarJiesuan::fillFields(const StageRow& row) {
-    // TODO calc
+    filling_ = true;
+    // This time's amounts belong to the order they were typed for.
+    if (fixNum() != shownOrder_)
+        for (core::TMoneyEdit* field : {BenciSkMoney, BenciTuiyajin, BenciShishou})
+            field->clear();
+    shownOrder_ = fixNum();
+
     for (QWidget* field : std::initializer_list<QWidget*>{
              QixianType, CarCPH, CarName, CarYanse, RanyouType, FadongCode, ChejiaCode, SuicarFujian, QuCarAddress,
              Notes, CarBeginDate, CarEndDate, XuzuEndDate, HuanCarDate, YYTuiyajinDate, JiesuanDate, HuanCarAddress,
@@ -264,26 +277,63 @@ void TFrmHuanCarJiesuan::fillFields(const StageRow& row) {
 
     // The hour, minute and use details only in their own modes.
     const int mode = QixianType->currentIndex();
-    UsHourBegin->setText(mode == 3 ? row.text(QStringLiteral("UsHourBegin")) : QString());
-    ShowAmount(UsHourCaoPrice, mode == 3 ? row.money(QStringLiteral("UsHourCaoPrice")) : std::nullopt);
-    UsMinBegin->setText(mode == 4 ? row.text(QStringLiteral("UsMinBegin")) : QString());
-    ShowAmount(UsMinCaoPrice, mode == 4 ? row.money(QStringLiteral("UsMinCaoPrice")) : std::nullopt);
-    UsCarNumber->setText(mode == kModeByUse ? row.text(QStringLiteral("UsCarNumber")) : QString());
+    UsHourBegin->setText(mode == SettlementCalculation::ModeHour ? row.text(QStringLiteral("UsHourBegin")) : QString());
+    ShowAmount(UsHourCaoPrice,
+               mode == SettlementCalculation::ModeHour ? row.money(QStringLiteral("UsHourCaoPrice")) : std::nullopt);
+    UsMinBegin->setText(mode == SettlementCalculation::ModeMinute ? row.text(QStringLiteral("UsMinBegin")) : QString());
+    ShowAmount(UsMinCaoPrice,
+               mode == SettlementCalculation::ModeMinute ? row.money(QStringLiteral("UsMinCaoPrice")) : std::nullopt);
+    UsCarNumber->setText(mode == SettlementCalculation::ModeUse ? row.text(QStringLiteral("UsCarNumber")) : QString());
 
-    for (core::TMoneyEdit* amount : findChildren<core::TMoneyEdit*>())
-        if (amount != FacheLichen && amount != DqYouliang && amount != UsHourCaoPrice && amount != UsMinCaoPrice &&
-            amount != BenciSkMoney && amount != BenciTuiyajin && amount != BenciShishou)
-            ShowColumn(amount, row);
+    for (SettlementField field : settlementStoredAmounts())
+        ShowColumn(calcFields_.value(int(field)), row);
 
     // By use there is no overdue: both overdue amounts are empty and shown only.
-    const bool byUse = mode == kModeByUse;
+    const bool byUse = mode == SettlementCalculation::ModeUse;
     if (byUse) {
         ChaoqiMoney->clear();
         DaijiaCqMoney->clear();
     }
     ChaoqiMoney->setReadOnly(byUse);
     DaijiaCqMoney->setReadOnly(byUse);
-    ShowAmount(SyYajinMoney, YajinMoneys->money().value_or(Money()) - YTYajinMoney->money().value_or(Money()));
+
+    loadCalculation();
+    filling_ = false;
+}
+
+void TFrmHuanCarJiesuan::loadCalculation() {
+    calc_->beginLoad();
+    // The derived fields first, emptied: they are worked out from the order, never kept from the
+    // one shown before.
+    const QList<SettlementField> derived{SettlementField::Sumday,    SettlementField::sumHour,
+                                         SettlementField::sumMin,    SettlementField::SumLichen,
+                                         SettlementField::SumYouliang, SettlementField::BenciShishou};
+    for (SettlementField field : derived)
+        calc_->load(field, QString());
+    for (SettlementField field : settlementFields()) {
+        if (field == SettlementField::QixianType)
+            calc_->load(field, QixianType->currentText());
+        else if (QLineEdit* edit = calcFields_.value(int(field)); edit && !derived.contains(field))
+            calc_->load(field, edit->text());
+    }
+    calc_->finishLoad();
+    showCalculated(settlementFields());
+}
+
+void TFrmHuanCarJiesuan::calculatedFieldChanged(SettlementField field, const QString& text) {
+    if (filling_)
+        return;
+    showCalculated(calc_->edit(field, text));
+}
+
+void TFrmHuanCarJiesuan::showCalculated(const QList<SettlementField>& fields) {
+    for (SettlementField field : fields) {
+        QLineEdit* edit = calcFields_.value(int(field));
+        if (!edit || edit->text() == calc_->text(field))
+            continue;
+        const QSignalBlocker quiet(edit);
+        edit->setText(calc_->text(field));
+    }
 }
 
 bool TFrmHuanCarJiesuan::checkInput() {
@@ -394,10 +444,6 @@ void TFrmHuanCarJiesuan::sendMessage() {
         return;
     SendOrderSms(fixNum(), carCode(), OrderSms::Settlement);
 }
-
-void TFrmHuanCarJiesuan::calculatedFieldEdited(QLineEdit*) {}
-
-void TFrmHuanCarJiesuan::showCalculated(const QStringList&) {}
 
 void ShowHuanCarJiesuan(qint64 fixNum, core::DataGrid* list) {
     TFrmHuanCarJiesuan dialog;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "rental/SettlementCalculation.h"
 #include "rental/StageDialog.h"
 
 #include <QHash>
@@ -119,14 +120,17 @@ protected:
     bool mayPrint() override;
 
 private:
-    struct Calc;
-
-    void calculatedFieldEdited(QLineEdit* field);
-    void showCalculated(const QStringList& fields);
+    // The calculation's view of the fields: loaded from the shown order, told of every change
+    // the operator makes, and its results shown back without running anything further.
+    void loadCalculation();
+    void calculatedFieldChanged(SettlementField field, const QString& text);
+    void showCalculated(const QList<SettlementField>& fields);
     void callProcedure(db::Connection& conn);
 
-    std::unique_ptr<Calc> calc_;
-    QHash<QString, QLineEdit*> calcFields_; // the calculation's fields by name
+    std::unique_ptr<SettlementCalculation> calc_;
+    QHash<int, QLineEdit*> calcFields_; // the calculation's edits by SettlementField
+    bool filling_ = false;              // while an order is shown, edits are not calculated
+    qint64 shownOrder_ = 0;
 };
 
 // Opens the return and settlement dialog modally on the order `fixNum` (-1: the operator picks

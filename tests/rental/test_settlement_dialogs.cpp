@@ -90,6 +90,28 @@ protected:
     qint64 order = 0;
 };
 
+// The amounts follow the return as it is typed: two of three contract days used lower the rent,
+// the total and the amount owed; this time's net is the collection less the refund.
+TEST_F(SettlementDialogsDbTest, SettlementAmountsFollowTheReturn) {
+    login(false);
+    TFrmHuanCarJiesuan d;
+    d.open(order, nullptr);
+    EXPECT_EQ(d.SumMoneys->text(), u"600.00"_s);
+    EXPECT_EQ(d.SumQKMoney->text(), u"500.00"_s);
+    EXPECT_EQ(d.SyYajinMoney->text(), u"3000.00"_s);
+    d.HuanCarDate->setText(u"2026-11-30 10:00"_s);
+    EXPECT_EQ(d.Sumday->text(), u"2"_s);
+    EXPECT_EQ(d.ZujinSJMoneys->text(), u"400.00"_s);
+    EXPECT_EQ(d.ChaoqiMoney->text(), u"-200.00"_s);
+    EXPECT_EQ(d.SumMoneys->text(), u"400.00"_s);
+    EXPECT_EQ(d.SumQKMoney->text(), u"300.00"_s);
+    d.QingjieMoney->setText(u"50"_s);
+    EXPECT_EQ(d.SumMoneys->text(), u"450.00"_s);
+    d.BenciSkMoney->setText(u"300"_s);
+    d.BenciTuiyajin->setText(u"500"_s);
+    EXPECT_EQ(d.BenciShishou->text(), u"-200.00"_s);
+}
+
 // Switch 8 on: a collection and a refund that cancel out open no receipt, yet both are booked
 // into the totals; after the save the this-time fields are empty, so saving again books nothing
 // more.
