@@ -318,6 +318,10 @@ TEST_F(SettlementDialogsDbTest, MenuDialogsRefuseVoidOrderFoundByNumber) {
     ui.expectBox(u"系统提示"_s, u"请选择租赁单后，才保存！"_s);
     EXPECT_FALSE(d.save());
 
+    d.CarCode->setText(u"ZL-9999"_s);
+    d.BtnCX->click();
+    EXPECT_FALSE(d.save()) << "a number that matches nothing fails without a message";
+
     d.CarCode->setText(u"ZL-0001"_s);
     d.BtnCX->click();
     EXPECT_EQ(d.fixNum(), order);
