@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QSet>
+#include <ostream>
 #include <utility>
 #include <vector>
 
@@ -50,6 +51,10 @@ struct SettlementCase {
     Texts edits;
     Texts expected;
 };
+
+void PrintTo(const SettlementCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class SettlementCases : public testing::TestWithParam<SettlementCase> {};
 
