@@ -26,7 +26,7 @@ std::optional<core::RightFlag> sealEditRight(int kind) {
 
 } // namespace
 
-QString DocumentGateRefusal(qint64 fixNum, core::RightFlag right, GateNeed need) {
+QString DocumentGateRefusal(qint64 fixNum, std::optional<core::RightFlag> right, GateNeed need) {
     if (fixNum < 1)
         return QStringLiteral("单据不存在，可能已被删除！");
     db::Query q(core::DM_data->conn(),
@@ -37,7 +37,7 @@ QString DocumentGateRefusal(qint64 fixNum, core::RightFlag right, GateNeed need)
     const int kind = int(q.integer(0));
     const int flags = int(q.integer(1));
     const auto& rights = core::DM_data->RightFlags;
-    if (!rights[right])
+    if (right && !rights[*right])
         return QStringLiteral("你没有权限操作此功能！");
     if (need == GateNeed::NotVoid && (flags & FlagVoid))
         return QStringLiteral("单据已作废，不能操作！");

@@ -3,6 +3,7 @@
 #include "core/base/Rights.h"
 
 #include <QString>
+#include <optional>
 
 namespace rental {
 
@@ -16,12 +17,12 @@ enum class GateNeed {
 // from (its window, a list's batch action, a stage dialog opened by number). Reads the document's
 // state from the database:
 // - no such document: "单据不存在，可能已被删除！";
-// - the operator lacks the right: "你没有权限操作此功能！";
+// - the operator lacks the right (when one is asked for): "你没有权限操作此功能！";
 // - need NotVoid and the document is void (bit 4): "单据已作废，不能操作！";
 // - the document is sealed (bit 64 on a rental, long-term or affiliation document) and the operator
 //   does not hold the kind's seal-edit right: "已经封单不能在修改！".
 // Returns the refusal, or an empty text when the action may run.
-QString DocumentGateRefusal(qint64 fixNum, core::RightFlag right, GateNeed need);
+QString DocumentGateRefusal(qint64 fixNum, std::optional<core::RightFlag> right, GateNeed need);
 
 // The same gate for a window: a document that is not saved yet (fixNum < 1) is refused without a
 // message; any other refusal is shown (title "系统提示"). True when the action may run.

@@ -207,6 +207,7 @@ void StageDialog::pickOrder() {
 }
 
 bool StageDialog::save() {
+    // Also when a number was typed but matches no order or was not looked up.
     if (fixNum_ < 1) {
         StageTell(QStringLiteral("请选择租赁单后，才保存！"));
         return false;
@@ -362,11 +363,13 @@ QVariant DateFieldValue(const core::TDateEdit* edit) {
 // ---- StageProcedure ------------------------------------------------------------------------
 
 struct StageProcedure::Impl {
-    explicit Impl(const QString& name) : proc(core::DM_data->conn(), name) {}
+    Impl(db::Connection& conn, const QString& name) : proc(conn, name) {}
     db::StoredProc proc;
 };
 
-StageProcedure::StageProcedure(const QString& name) : impl_(new Impl(name)) {
+StageProcedure::StageProcedure(const QString& name) : StageProcedure(core::DM_data->conn(), name) {}
+
+StageProcedure::StageProcedure(db::Connection& conn, const QString& name) : impl_(new Impl(conn, name)) {
     impl_->proc.refreshParameters();
 }
 

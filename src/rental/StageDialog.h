@@ -25,6 +25,7 @@ class TMoneyEdit;
 } // namespace core
 
 namespace db {
+class Connection;
 class Query;
 }
 
@@ -32,14 +33,14 @@ namespace rental {
 
 // What distinguishes one stage dialog from another: its caption (window title and log menu),
 // the remarks of its log rows (followed by the order number), its print kind, the right its gate
-// asks for, and the picker mode of its look-up by number (0: always opened for a known order, no
-// look-up).
+// asks for (none: the dialog is opened from the menu only, whose entry carries the right), and
+// the picker mode of its look-up by number (0: always opened for a known order, no look-up).
 struct StageKind {
     QString caption;
     QString enterRemark; // "进入续租 单号："
     QString exitRemark;  // "退出续租单号："
     int printKind = -1;
-    core::RightFlag right = core::QxZulinYanche;
+    std::optional<core::RightFlag> right = core::QxZulinYanche;
     int pickerMode = 0;
 };
 
@@ -190,6 +191,8 @@ bool CheckStaffChoice(QComboBox* combo, const QString& label, const QString& emp
 class StageProcedure {
 public:
     explicit StageProcedure(const QString& name);
+    // The same on `conn`: inside a transaction of the caller (a receipt's document update).
+    StageProcedure(db::Connection& conn, const QString& name);
     ~StageProcedure();
 
     StageProcedure& id(int position, qint64 value);

@@ -3,6 +3,9 @@
 #include "rental/UntBaoting.h"
 #include "rental/UntJiuyuan.h"
 #include "rental/UntXuzu.h"
+#include "rental/UntCarChengben.h"
+#include "rental/UntHuanCarJiesuan.h"
+#include "rental/UntTuiyajin.h"
 #include "rental/UntYanche.h"
 
 namespace rental {
@@ -18,6 +21,11 @@ void registerStageFeatures() {
     registry.add(QStringLiteral("ShowXuzu"), [] { ShowXuzu(-1); });
     registry.add(QStringLiteral("ShowBaoting"), [] { ShowBaoting(-1); });
     registry.add(QStringLiteral("ShowJiuyuan"), [] { ShowJiuyuan(-1); });
+    registry.addDocument(QStringLiteral("ShowHuanCarJiesuan"), [](qint64 id) { ShowHuanCarJiesuan(id); });
+    registry.addDocument(QStringLiteral("ShowTuiyajin"), [](qint64 id) { ShowTuiyajin(id); });
+    registry.add(QStringLiteral("ShowHuanCarJiesuan"), [] { ShowHuanCarJiesuan(-1); });
+    registry.add(QStringLiteral("ShowTuiyajin"), [] { ShowTuiyajin(-1); });
+    registry.add(QStringLiteral("ShowCarChengben"), [] { ShowCarChengben(-1); });
 }
 
 } // namespace rental

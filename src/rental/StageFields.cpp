@@ -1,8 +1,16 @@
 #include "rental/StageFields.h"
 
+#include "core/base/Ucommon.h"
+#include "core/base/UntDM_data.h"
 #include "core/widgets/ComboFillers.h"
 #include "core/widgets/DateEdit.h"
 #include "core/widgets/MoneyEdit.h"
+#include "db/Connection.h"
+#include "db/Query.h"
+#include "finance/Receipt.h"
+#include "finance/server/DepositSummary.h"
+#include "rental/DocumentFlags.h"
+#include "rental/StageDialog.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -12,59 +20,63 @@
 
 namespace rental {
 
-namespace {
-
-template <typename Control>
-Control* named(Control* control, const char* name, bool shownOnly) {
-    control->setObjectName(QString::fromLatin1(name));
-    if (shownOnly)
-        control->setEnabled(false);
-    return control;
-}
-
-} // namespace
-
 const QStringList& BillingModes() {
     static const QStringList modes{QStringLiteral("按天短租"), QStringLiteral("按天中租"), QStringLiteral("按天长租"),
                                    QStringLiteral("按时"),     QStringLiteral("按分"),     QStringLiteral("按次")};
     return modes;
 }
 
-QLineEdit* NewStageText(QWidget* owner, const char* name, bool shownOnly) {
-    return named(new QLineEdit(owner), name, shownOnly);
+namespace {
+
+template <typename Edit>
+Edit* named(Edit* field, const char* column, bool shownOnly) {
+    field->setObjectName(QString::fromLatin1(column));
+    field->setReadOnly(shownOnly);
+    return field;
 }
 
-core::TDateEdit* NewStageDateTime(QWidget* owner, const char* name, bool shownOnly) {
-    return named(new core::TDateEdit(core::TDateEdit::DateTime, owner), name, shownOnly);
+} // namespace
+
+QLineEdit* NewTextField(QWidget* owner, const char* column, bool shownOnly) {
+    return named(new QLineEdit(owner), column, shownOnly);
 }
 
-core::TMoneyEdit* NewStageAmount(QWidget* owner, const char* name, bool shownOnly) {
-    return named(new core::TMoneyEdit(owner), name, shownOnly);
+core::TMoneyEdit* NewAmountField(QWidget* owner, const char* column, bool shownOnly, bool allowNegative) {
+    return named(new core::TMoneyEdit(owner, allowNegative), column, shownOnly);
 }
 
-QComboBox* NewStageStaffCombo(QWidget* owner, const char* name, int staffClass) {
-    auto* combo = named(new QComboBox(owner), name, false);
-    combo->setEditable(true);
-    core::FillPensonCombo(combo, staffClass);
-    return combo;
+core::TDateEdit* NewDateField(QWidget* owner, const char* column, bool dateOnly, bool shownOnly) {
+    return named(new core::TDateEdit(dateOnly ? core::TDateEdit::Date : core::TDateEdit::DateTime, owner), column,
+                 shownOnly);
 }
 
-QComboBox* NewBillingModeCombo(QWidget* owner, const char* name) {
-    auto* combo = named(new QComboBox(owner), name, true);
-    combo->addItems(BillingModes());
-    combo->setCurrentIndex(-1);
-    return combo;
+QComboBox* NewStaffField(QWidget* owner, const char* column, int staffClass) {
+    auto* field = new QComboBox(owner);
+    field->setObjectName(QString::fromLatin1(column));
+    field->setEditable(true);
+    core::FillPensonCombo(field, staffClass);
+    return field;
 }
 
-QListWidget* NewStageCheckList(QWidget* owner, const char* name) {
-    auto* list = named(new QListWidget(owner), name, false);
+QComboBox* NewModeField(QWidget* owner, const char* column) {
+    auto* field = new QComboBox(owner);
+    field->setObjectName(QString::fromLatin1(column));
+    field->addItems(BillingModes());
+    field->setCurrentIndex(-1);
+    field->setEnabled(false);
+    return field;
+}
+
+QListWidget* NewCheckListField(QWidget* owner, const char* column) {
+    auto* list = new QListWidget(owner);
+    list->setObjectName(QString::fromLatin1(column));
     list->setFlow(QListView::LeftToRight);
     list->setWrapping(true);
     list->setFixedHeight(64);
     return list;
 }
 
-QWidget* NewStagePeriod(QWidget* owner, QWidget* from, QWidget* to) {
+QWidget* NewPeriodField(QWidget* owner, QWidget* from, QWidget* to) {
     auto* box = new QWidget(owner);
     auto* row = new QHBoxLayout(box);
     row->setContentsMargins(0, 0, 0, 0);
@@ -74,12 +86,54 @@ QWidget* NewStagePeriod(QWidget* owner, QWidget* from, QWidget* to) {
     return box;
 }
 
+void ShowColumn(QWidget* field, const StageRow& row) {
+    const QString column = field->objectName();
+    if (auto* amount = qobject_cast<core::TMoneyEdit*>(field))
+        ShowAmount(amount, row.money(column));
+    else if (auto* date = qobject_cast<core::TDateEdit*>(field))
+        date->setDateTime(row.dateTime(column));
+    else if (auto* text = qobject_cast<QLineEdit*>(field))
+        text->setText(row.text(column));
+    else if (auto* list = qobject_cast<QComboBox*>(field))
+        list->setCurrentIndex(list->findText(row.text(column)));
+}
+
 void ShowBillingMode(QComboBox* combo, const QString& mode) {
     combo->setCurrentIndex(BillingModes().indexOf(mode.trimmed()));
 }
 
 void ShowStoredValue(QLineEdit* edit, const std::optional<Money>& value) {
     edit->setText(value && !value->isZero() ? value->toPlainText() : QString());
+}
+
+void ShowDifference(QLineEdit* field, const std::optional<Money>& a, const std::optional<Money>& b) {
+    if (a && b)
+        field->setText((*a - *b).toPlainText());
+    else
+        field->clear();
+}
+
+QString DateOrServerTime(const core::TDateEdit* field) {
+    const QVariant value = DateFieldValue(field);
+    return value.isNull() ? core::GetServerDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm")) : value.toString();
+}
+
+QString DepositTenders(const QString& carCode) {
+    return finance::server::fn_ShouKuanTypeInfo(core::DM_data->conn(), carCode, finance::SyKindRental, 0);
+}
+
+QString DepositRefundRefusal(db::Connection& conn, qint64 fixNum, const Money& refund) {
+    if (refund <= Money())
+        return QStringLiteral("退押金金额必须大于零！");
+    db::Query q(conn, QStringLiteral("SELECT YajinMoneys, YTYajinMoney, DanjuFlags FROM CarRepInfo WHERE FixNum = ?"));
+    q.bind(fixNum).exec();
+    // A deposit never taken leaves nothing to refund.
+    const Money remaining = q.next() && (q.integer(2) & FlagDepositTaken)
+                                ? q.money(0).value_or(Money()) - q.money(1).value_or(Money())
+                                : Money();
+    if (refund > remaining)
+        return QStringLiteral("退押金金额不能大于剩余押金！");
+    return {};
 }
 
 } // namespace rental

@@ -2,7 +2,7 @@
 
 #include "db/Money.h"
 
-#include <QDateTime>
+#include <QString>
 #include <QStringList>
 #include <optional>
 
@@ -11,6 +11,10 @@ class QLineEdit;
 class QListWidget;
 class QWidget;
 
+namespace db {
+class Connection;
+}
+
 namespace core {
 class TDateEdit;
 class TMoneyEdit;
@@ -18,28 +22,49 @@ class TMoneyEdit;
 
 namespace rental {
 
-// The controls the stage dialogs build their forms from. `name` is the control's objectName.
-// A shown-only control displays the order's data and takes no input (disabled).
+class StageRow;
 
-// The six billing modes of QixianType, in their order.
+// The fields the stage dialogs build their forms from, each named after the CarRepInfo column it
+// shows (and saves, when editable). A shown-only field displays the order's data and takes no
+// input: edits are read-only, lists disabled.
+
+// The billing modes by list position: 0..2 by the day, 3 by the hour, 4 by the minute, 5 by use.
 const QStringList& BillingModes();
 
-QLineEdit* NewStageText(QWidget* owner, const char* name, bool shownOnly = false);
-core::TDateEdit* NewStageDateTime(QWidget* owner, const char* name, bool shownOnly = false);
-core::TMoneyEdit* NewStageAmount(QWidget* owner, const char* name, bool shownOnly = false);
-// An editable staff combo (names with their staff codes) of a staff class; -1 for all classes.
-QComboBox* NewStageStaffCombo(QWidget* owner, const char* name, int staffClass = -1);
-// A shown-only list of the billing modes.
-QComboBox* NewBillingModeCombo(QWidget* owner, const char* name);
-// A check list of dictionary values, ticked as stored.
-QListWidget* NewStageCheckList(QWidget* owner, const char* name);
+QLineEdit* NewTextField(QWidget* owner, const char* column, bool shownOnly = false);
+core::TMoneyEdit* NewAmountField(QWidget* owner, const char* column, bool shownOnly = false,
+                                 bool allowNegative = false);
+core::TDateEdit* NewDateField(QWidget* owner, const char* column, bool dateOnly = false, bool shownOnly = false);
+// A staff list of one class (-1: all staff on duty), filled; the operator may type a name.
+QComboBox* NewStaffField(QWidget* owner, const char* column, int staffClass = -1);
+// The billing mode, shown only.
+QComboBox* NewModeField(QWidget* owner, const char* column = "QixianType");
+// A check list of dictionary values.
+QListWidget* NewCheckListField(QWidget* owner, const char* column);
+// Two fields of a period side by side: "from 至 to".
+QWidget* NewPeriodField(QWidget* owner, QWidget* from, QWidget* to);
 
-// Two date-time edits of a period side by side: "from 至 to".
-QWidget* NewStagePeriod(QWidget* owner, QWidget* from, QWidget* to);
-
+// Shows the column named like `field` from `row`: an amount as "0.00" text or empty when zero
+// or none, a date from 1901-01-02 on (else empty), a fixed list's item of that text (else
+// none), a text as stored. An empty row empties the field.
+void ShowColumn(QWidget* field, const StageRow& row);
 // Selects the billing mode of the stored text; none when it is no mode.
 void ShowBillingMode(QComboBox* combo, const QString& mode);
 // A stored value as the column holds it ("33.3333", "150"); empty for NULL and zero.
 void ShowStoredValue(QLineEdit* edit, const std::optional<Money>& value);
+// A derived difference (mileage, charge level) as plain text ("12.5", "0"); none empties it.
+void ShowDifference(QLineEdit* field, const std::optional<Money>& a, const std::optional<Money>& b);
+
+// The text a date field passes when it holds a valid value, else the server's time
+// ("yyyy-MM-dd hh:mm").
+QString DateOrServerTime(const core::TDateEdit* field);
+
+// How the order's deposit was taken, net of refunds ("现金:500.00 银行(…):300.00"), for 收押方式.
+QString DepositTenders(const QString& carCode);
+
+// The check of a deposit refund against the order as stored now: a refund must be a positive
+// amount not larger than the deposit remaining (YajinMoneys - YTYajinMoney; nothing while the
+// deposit was not taken). The refusal's text, empty when the refund may be made.
+QString DepositRefundRefusal(db::Connection& conn, qint64 fixNum, const Money& refund);
 
 } // namespace rental

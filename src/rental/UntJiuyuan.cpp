@@ -29,31 +29,31 @@ StageKind rescueKind() {
 
 TFrmJiuyuan::TFrmJiuyuan(QWidget* parent) : StageDialog(rescueKind(), parent) {
     setObjectName(QStringLiteral("TFrmJiuyuan"));
-    CarCPH = NewStageText(this, "CarCPH", true);
-    CarName = NewStageText(this, "CarName", true);
-    QixianType = NewBillingModeCombo(this, "QixianType");
-    CarBeginDate = NewStageDateTime(this, "CarBeginDate", true);
-    CarEndDate = NewStageDateTime(this, "CarEndDate", true);
-    CarDayPrice = NewStageAmount(this, "CarDayPrice", true);
-    CarYanse = NewStageText(this, "CarYanse", true);
-    RanyouType = NewStageText(this, "RanyouType", true);
-    FadongCode = NewStageText(this, "FadongCode", true);
-    ChejiaCode = NewStageText(this, "ChejiaCode", true);
-    DqYouliang = NewStageText(this, "DqYouliang", true);
-    FacheLichen = NewStageText(this, "FacheLichen", true);
+    CarCPH = NewTextField(this, "CarCPH", true);
+    CarName = NewTextField(this, "CarName", true);
+    QixianType = NewModeField(this, "QixianType");
+    CarBeginDate = NewDateField(this, "CarBeginDate", false, true);
+    CarEndDate = NewDateField(this, "CarEndDate", false, true);
+    CarDayPrice = NewAmountField(this, "CarDayPrice", true);
+    CarYanse = NewTextField(this, "CarYanse", true);
+    RanyouType = NewTextField(this, "RanyouType", true);
+    FadongCode = NewTextField(this, "FadongCode", true);
+    ChejiaCode = NewTextField(this, "ChejiaCode", true);
+    DqYouliang = NewTextField(this, "DqYouliang", true);
+    FacheLichen = NewTextField(this, "FacheLichen", true);
     // The order's driver and accessories belong to the order window; here they are only shown.
-    DaijiaMan = NewStageStaffCombo(this, "DaijiaMan", kStaffDriver);
+    DaijiaMan = NewStaffField(this, "DaijiaMan", kStaffDriver);
     DaijiaMan->setEnabled(false);
-    SuicarFujian = NewStageCheckList(this, "SuicarFujian");
+    SuicarFujian = NewCheckListField(this, "SuicarFujian");
     SuicarFujian->setEnabled(false);
-    JiuyuanDate = NewStageDateTime(this, "JiuyuanDate");
-    JiuyuanMan = NewStageStaffCombo(this, "JiuyuanMan");
-    JiuyuanPensonList = NewStageText(this, "JiuyuanPensonList");
-    JiuyuanBeginDate = NewStageDateTime(this, "JiuyuanBeginDate");
-    JiuyuanEndDate = NewStageDateTime(this, "JiuyuanEndDate");
-    JiuyuanYuanyin = NewStageText(this, "JiuyuanYuanyin");
-    JiuyuanNote = NewStageText(this, "JiuyuanNote");
-    JiuyuanMoneys = NewStageAmount(this, "JiuyuanMoneys");
+    JiuyuanDate = NewDateField(this, "JiuyuanDate");
+    JiuyuanMan = NewStaffField(this, "JiuyuanMan");
+    JiuyuanPensonList = NewTextField(this, "JiuyuanPensonList");
+    JiuyuanBeginDate = NewDateField(this, "JiuyuanBeginDate");
+    JiuyuanEndDate = NewDateField(this, "JiuyuanEndDate");
+    JiuyuanYuanyin = NewTextField(this, "JiuyuanYuanyin");
+    JiuyuanNote = NewTextField(this, "JiuyuanNote");
+    JiuyuanMoneys = NewAmountField(this, "JiuyuanMoneys");
 
     StageFormGrid form(this, body(), 3);
     form.add(QStringLiteral("车 牌 号"), CarCPH);
@@ -63,7 +63,7 @@ TFrmJiuyuan::TFrmJiuyuan(QWidget* parent) : StageDialog(rescueKind(), parent) {
     form.add(QStringLiteral("发动机号"), FadongCode);
     form.add(QStringLiteral("车 架 号"), ChejiaCode);
     form.add(QStringLiteral("计费模式"), QixianType);
-    form.add(QStringLiteral("租车期限"), NewStagePeriod(this, CarBeginDate, CarEndDate), 2);
+    form.add(QStringLiteral("租车期限"), NewPeriodField(this, CarBeginDate, CarEndDate), 2);
     form.add(QStringLiteral("租赁单价"), CarDayPrice);
     form.add(QStringLiteral("发车油电"), DqYouliang);
     form.add(QStringLiteral("发车里程"), FacheLichen);
@@ -72,7 +72,7 @@ TFrmJiuyuan::TFrmJiuyuan(QWidget* parent) : StageDialog(rescueKind(), parent) {
     form.add(QStringLiteral("办理日期"), JiuyuanDate);
     form.add(QStringLiteral("救援办理人"), JiuyuanMan);
     form.add(QStringLiteral("救援费用"), JiuyuanMoneys);
-    form.add(QStringLiteral("救援时间段"), NewStagePeriod(this, JiuyuanBeginDate, JiuyuanEndDate), 2);
+    form.add(QStringLiteral("救援时间段"), NewPeriodField(this, JiuyuanBeginDate, JiuyuanEndDate), 2);
     form.addRow(QStringLiteral("救援人员"), JiuyuanPensonList);
     form.addRow(QStringLiteral("救援原因"), JiuyuanYuanyin);
     form.addRow(QStringLiteral("救援说明"), JiuyuanNote);

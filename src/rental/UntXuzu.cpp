@@ -42,17 +42,17 @@ bool isDayMode(const QString& mode) {
 TFrmXuzu::TFrmXuzu(QWidget* parent)
     : StageDialog(extensionKind(), parent), totalsDrive_(core::GetSysbaseValue(kTotalsDriveSwitch) == 1) {
     setObjectName(QStringLiteral("TFrmXuzu"));
-    CarCPH = NewStageText(this, "CarCPH", true);
-    QixianType = NewBillingModeCombo(this, "QixianType");
-    CarEndDate = NewStageDateTime(this, "CarEndDate", true);
-    XuzuDate = NewStageDateTime(this, "XuzuDate");
-    XuzuMan = NewStageStaffCombo(this, "XuzuMan");
-    XuzuEndDate = NewStageDateTime(this, "XuzuEndDate");
-    CarDayXZPrice = NewStageAmount(this, "CarDayXZPrice");
-    ZujinXZMoneys = NewStageAmount(this, "ZujinXZMoneys");
-    DaijiaXZPrice = NewStageAmount(this, "DaijiaXZPrice");
-    DaijiaXZMoney = NewStageAmount(this, "DaijiaXZMoney");
-    XuzuNote = NewStageText(this, "XuzuNote");
+    CarCPH = NewTextField(this, "CarCPH", true);
+    QixianType = NewModeField(this, "QixianType");
+    CarEndDate = NewDateField(this, "CarEndDate", false, true);
+    XuzuDate = NewDateField(this, "XuzuDate");
+    XuzuMan = NewStaffField(this, "XuzuMan");
+    XuzuEndDate = NewDateField(this, "XuzuEndDate");
+    CarDayXZPrice = NewAmountField(this, "CarDayXZPrice");
+    ZujinXZMoneys = NewAmountField(this, "ZujinXZMoneys");
+    DaijiaXZPrice = NewAmountField(this, "DaijiaXZPrice");
+    DaijiaXZMoney = NewAmountField(this, "DaijiaXZMoney");
+    XuzuNote = NewTextField(this, "XuzuNote");
     // The side the operator types; the other side is computed.
     for (core::TMoneyEdit* price : {CarDayXZPrice, DaijiaXZPrice})
         price->setReadOnly(totalsDrive_);

@@ -6,6 +6,7 @@
 #include "core/widgets/DateEdit.h"
 #include "core/widgets/MoneyEdit.h"
 #include "rental/OrderPrint.h"
+#include "rental/StageFields.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -24,15 +25,6 @@ StageKind pickupKind() {
             kPrintPickup, core::QxZulinYanche, 0};
 }
 
-QListWidget* newCheckList(QWidget* owner, const char* name) {
-    auto* list = new QListWidget(owner);
-    list->setObjectName(QString::fromLatin1(name));
-    list->setFlow(QListView::LeftToRight);
-    list->setWrapping(true);
-    list->setFixedHeight(64);
-    return list;
-}
-
 } // namespace
 
 TFrmYanche::TFrmYanche(QWidget* parent) : StageDialog(pickupKind(), parent) {
@@ -47,7 +39,7 @@ TFrmYanche::TFrmYanche(QWidget* parent) : StageDialog(pickupKind(), parent) {
     QucheDate->setObjectName(QStringLiteral("QucheDate"));
     YuyueHuancheDate = new core::TDateEdit(core::TDateEdit::DateTime, this);
     YuyueHuancheDate->setObjectName(QStringLiteral("YuyueHuancheDate"));
-    YancheXiangmu = newCheckList(this, "YancheXiangmu");
+    YancheXiangmu = NewCheckListField(this, "YancheXiangmu");
     YancheNote = new QLineEdit(this);
     YancheNote->setObjectName(QStringLiteral("YancheNote"));
     YancheResult = new QComboBox(this);
@@ -60,7 +52,7 @@ TFrmYanche::TFrmYanche(QWidget* parent) : StageDialog(pickupKind(), parent) {
     FacheLichen->setObjectName(QStringLiteral("FacheLichen"));
     DqYouliang = new core::TMoneyEdit(this);
     DqYouliang->setObjectName(QStringLiteral("DqYouliang"));
-    SuicarFujian = newCheckList(this, "SuicarFujian");
+    SuicarFujian = NewCheckListField(this, "SuicarFujian");
     QuCarAddress = new QLineEdit(this);
     QuCarAddress->setObjectName(QStringLiteral("QuCarAddress"));
     HuanCarAddress = new QLineEdit(this);

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "db/Money.h"
+
+#include <QString>
+#include <functional>
+
+namespace db {
+class Connection;
+}
+
+namespace rental {
+
+// The write of a stage that moves money (the settlement, the deposit refund). With switch 8 on
+// and a net amount of more than 0.0001 either way, the receipt dialog opens for the order with
+// that amount fixed and `summary`, and `write` runs inside the receipt's transaction: the
+// ledger row and the stage are written together or not at all. A receipt not saved shows
+// "收款取消，如需要操作请重新保存！" and writes nothing. Otherwise `write` runs alone (a net of
+// zero books no ledger row; the stage's amounts are still recorded). True when written; the
+// database's errors propagate from `write` when it runs alone.
+bool WriteWithReceipt(qint64 fixNum, const Money& net, const QString& summary,
+                      const std::function<void(db::Connection&)>& write);
+
+} // namespace rental

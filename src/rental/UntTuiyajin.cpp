@@ -1,0 +1,179 @@
+#include "rental/UntTuiyajin.h"
+
+#include "core/base/Rights.h"
+#include "core/base/UiHooks.h"
+#include "core/base/UntDM_data.h"
+#include "core/widgets/DateEdit.h"
+#include "core/widgets/MoneyEdit.h"
+#include "db/Connection.h"
+#include "rental/DocumentFlags.h"
+#include "rental/OrderPrint.h"
+#include "rental/StageFields.h"
+#include "rental/StageReceipt.h"
+#include "rental/UntZulinChaXun.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+
+namespace rental {
+
+namespace {
+
+constexpr int kStaffFinance = 2;
+
+StageKind refundKind() {
+    return {QStringLiteral("退还押金"), QStringLiteral("进入退还押金 单号："), QStringLiteral("退出退还押金单号："),
+            kPrintDepositRefund, core::QxZulinTuiyajin, ZulinPickDepositOpen};
+}
+
+} // namespace
+
+TFrmTuiyajin::TFrmTuiyajin(QWidget* parent) : StageDialog(refundKind(), parent) {
+    setObjectName(QStringLiteral("TFrmTuiyajin"));
+    QixianType = NewModeField(this);
+    CarCPH = NewTextField(this, "CarCPH", true);
+    CarName = NewTextField(this, "CarName", true);
+    CarYanse = NewTextField(this, "CarYanse", true);
+    RanyouType = NewTextField(this, "RanyouType", true);
+    FadongCode = NewTextField(this, "FadongCode", true);
+    ChejiaCode = NewTextField(this, "ChejiaCode", true);
+    CarDayPrice = NewAmountField(this, "CarDayPrice", true);
+    CarDayXZPrice = NewAmountField(this, "CarDayXZPrice", true);
+    CarBeginDate = NewDateField(this, "CarBeginDate", false, true);
+    CarEndDate = NewDateField(this, "CarEndDate", false, true);
+    XuzuEndDate = NewDateField(this, "XuzuEndDate", false, true);
+    HuanCarDate = NewDateField(this, "HuanCarDate", false, true);
+    Notes = NewTextField(this, "Notes", true);
+    YajinInfo = NewTextField(this, "YajinInfo", true);
+    YajinMoneys = NewAmountField(this, "YajinMoneys", true);
+    YTYajinMoney = NewAmountField(this, "YTYajinMoney", true);
+    SyYajinMoney = NewAmountField(this, "SyYajinMoney", true, true);
+    YYTuiyajinDate = NewDateField(this, "YYTuiyajinDate", true);
+    BenciTuiyajin = NewAmountField(this, "BenciTuiyajin", false, true);
+    TuiyaMan = NewStaffField(this, "TuiyaMan", kStaffFinance);
+    TuiyaDate = NewDateField(this, "TuiyaDate", true);
+    TuiyaNote = NewTextField(this, "TuiyaNote");
+
+    StageFormGrid form(this, body(), 3);
+    form.add(QStringLiteral("期限模式"), QixianType);
+    form.add(QStringLiteral("车牌号"), CarCPH);
+    form.add(QStringLiteral("车辆名称"), CarName);
+    form.add(QStringLiteral("车辆颜色"), CarYanse);
+    form.add(QStringLiteral("油电"), RanyouType);
+    form.add(QStringLiteral("发动机号"), FadongCode);
+    form.add(QStringLiteral("车架号"), ChejiaCode);
+    form.add(QStringLiteral("租赁单价"), CarDayPrice);
+    form.add(QStringLiteral("续租单价"), CarDayXZPrice);
+    form.add(QStringLiteral("租车期限"), CarBeginDate);
+    form.add(QStringLiteral("至"), CarEndDate);
+    form.add(QStringLiteral("续租到期"), XuzuEndDate);
+    form.add(QStringLiteral("还车日期"), HuanCarDate);
+    form.add(QStringLiteral("收押方式"), YajinInfo, 2);
+    form.addRow(QStringLiteral("备注"), Notes);
+    form.add(QStringLiteral("押金"), YajinMoneys);
+    form.add(QStringLiteral("已退押金"), YTYajinMoney);
+    form.add(QStringLiteral("剩余押金"), SyYajinMoney);
+    form.add(QStringLiteral("退押金额"), BenciTuiyajin);
+    form.add(QStringLiteral("退押人员"), TuiyaMan);
+    form.add(QStringLiteral("退押日期"), TuiyaDate);
+    form.add(QStringLiteral("预退押日期"), YYTuiyajinDate);
+    form.add(QStringLiteral("退押说明"), TuiyaNote, 2);
+    resize(760, 360);
+}
+
+QString TFrmTuiyajin::loadColumns() const {
+    return QStringLiteral("CarCPH, CarName, CarYanse, RanyouType, FadongCode, ChejiaCode, Notes, CarDayPrice, "
+                          "QixianType, CarBeginDate, CarEndDate, CarDayXZPrice, XuzuEndDate, HuanCarDate, TuiyaNote, "
+                          "YYTuiyajinDate, TuiyaDate, TuiyaMan, YajinMoneys, YTYajinMoney, SyYajinMoney, DanjuFlags");
+}
+
+void TFrmTuiyajin::fillFields(const StageRow& row) {
+    for (QWidget* field : std::initializer_list<QWidget*>{
+             QixianType, CarCPH, CarName, CarYanse, RanyouType, FadongCode, ChejiaCode, CarDayPrice, CarDayXZPrice,
+             CarBeginDate, CarEndDate, XuzuEndDate, HuanCarDate, Notes, YajinMoneys, YTYajinMoney, YYTuiyajinDate,
+             TuiyaDate, TuiyaNote})
+        ShowColumn(field, row);
+    YajinInfo->setText(row.found() ? DepositTenders(carCode()) : QString());
+    ShowStaff(TuiyaMan, row.text(QStringLiteral("TuiyaMan")));
+    const Money remaining = YajinMoneys->money().value_or(Money()) - YTYajinMoney->money().value_or(Money());
+    ShowAmount(SyYajinMoney, remaining);
+}
+
+bool TFrmTuiyajin::checkInput() {
+    const int flags = int(core::DM_data->conn()
+                              .scalar(QStringLiteral("SELECT DanjuFlags FROM CarRepInfo WHERE FixNum = ?"), {fixNum()})
+                              .toLongLong());
+    if (!(flags & FlagDepositTaken)) {
+        StageTell(QStringLiteral("未收取押金，不能退押金操作！"));
+        return false;
+    }
+    if (!CheckStaffChoice(TuiyaMan, QStringLiteral("退押人员"), QStringLiteral("请选择退押人员！")))
+        return false;
+    if (!TuiyaDate->hasValue()) {
+        StageTell(QStringLiteral("请输入退押日期！"));
+        TuiyaDate->setFocus();
+        return false;
+    }
+    if (!core::CheckNumberEdits(this))
+        return false;
+    const std::optional<Money> refund = BenciTuiyajin->money();
+    if (!refund) {
+        StageTell(QStringLiteral("请输入本次退押金！"));
+        BenciTuiyajin->setFocus();
+        return false;
+    }
+    if (const QString refusal = DepositRefundRefusal(core::DM_data->conn(), fixNum(), *refund); !refusal.isEmpty()) {
+        StageTell(refusal);
+        BenciTuiyajin->setFocus();
+        return false;
+    }
+    return true;
+}
+
+void TFrmTuiyajin::callProcedure(db::Connection& conn) {
+    const Money refund = BenciTuiyajin->money().value_or(Money());
+    const auto nonZero = [](const Money& m) { return m.isZero() ? std::nullopt : std::optional<Money>(m); };
+    StageProcedure(conn, QStringLiteral("P_RepZulinInfoSave_Tuiya"))
+        .id(1, fixNum())
+        .text(2, carCode())
+        .text(3, DateOrServerTime(TuiyaDate))
+        .text(4, ChosenStaffCode(TuiyaMan).value_or(core::DM_data->LoginUserID))
+        .text(5, TuiyaNote->text())
+        .amount(6, nonZero(YTYajinMoney->money().value_or(Money()) + refund))
+        .dateTime(7, YYTuiyajinDate)
+        .operatorAndComputer(8, 9)
+        .amount(10, nonZero(SyYajinMoney->money().value_or(Money()) - refund))
+        .amount(11, BenciTuiyajin->money())
+        .exec();
+}
+
+bool TFrmTuiyajin::commit() {
+    // The refund is paid out as a negative receipt.
+    const Money refund = BenciTuiyajin->money().value_or(Money());
+    return WriteWithReceipt(fixNum(), -refund, QStringLiteral("租赁退押金"),
+                            [this](db::Connection& c) { callProcedure(c); });
+}
+
+void TFrmTuiyajin::afterSave() {
+    // The stored totals already hold this refund: show them, and leave nothing to book twice.
+    BenciTuiyajin->clear();
+    reload();
+}
+
+bool TFrmTuiyajin::mayPrint() {
+    const QVariant refunded = core::DM_data->conn().scalar(
+        QStringLiteral("SELECT TuiyaDate FROM CarRepInfo WHERE FixNum = ?"), {fixNum()});
+    if (fixNum() < 1 || refunded.isNull()) {
+        StageTell(QStringLiteral("未退押金，不能打印！"));
+        return false;
+    }
+    return true;
+}
+
+void ShowTuiyajin(qint64 fixNum, core::DataGrid* list) {
+    TFrmTuiyajin dialog;
+    dialog.open(fixNum, list);
+    ui::execDialog(dialog);
+}
+
+} // namespace rental

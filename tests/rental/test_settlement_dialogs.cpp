@@ -1,0 +1,335 @@
+// The return-and-settlement, deposit refund and cost dialogs as the desk drives them: what they
+// book, what they refuse, and that a save never books this time's money twice.
+
+#include "finance/ReceiptTestData.h"
+#include "support/AppTest.h"
+
+#include "core/shell/FeatureRegistry.h"
+#include "core/widgets/DateEdit.h"
+#include "core/widgets/FormStyle.h"
+#include "core/widgets/MoneyEdit.h"
+#include "finance/UntFinSyInfo.h"
+#include "rental/Features.h"
+#include "rental/UntCarChengben.h"
+#include "rental/UntHuanCarJiesuan.h"
+#include "rental/UntTuiyajin.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+
+using namespace Qt::StringLiterals;
+using rental::TFrmCarChengben;
+using rental::TFrmHuanCarJiesuan;
+using rental::TFrmTuiyajin;
+using testsupport::ScriptedUi;
+
+namespace {
+
+const QDateTime kNow(QDate(2026, 12, 1), QTime(9, 45));
+
+Money m(const char* text) {
+    return *Money::parse(QString::fromLatin1(text));
+}
+
+void choose(QComboBox* combo, const QString& name) {
+    combo->setCurrentIndex(combo->findText(name));
+}
+
+} // namespace
+
+class SettlementDialogsDbTest : public AppDbTest {
+protected:
+    void SetUp() override {
+        AppDbTest::SetUp();
+        db::Connection::setFixedClock(kNow);
+        store = receipttest::addStore(conn(), u"一号店"_s);
+        cash = receipttest::addAccount(conn(), 2, u"1001"_s, u"现金"_s);
+        exec(u"INSERT INTO DepartPeson (C_code, C_name, DepartID, I_signed, UserClass) VALUES ('F01', '王会计', ?, 1, 4)"_s,
+             {store});
+        order = receipttest::addRental(conn(), u"ZL-0001"_s, QString(), store);
+        exec(u"UPDATE CarRepInfo SET CarCPH = '粤A00001', QixianType = '按天短租', CarBeginDate = '2026-11-28 10:00:00', "
+             "CarEndDate = '2026-12-01 10:00:00', CarDayPrice = 200, ZujinMoneys = 600, ZujinSJMoneys = 600, "
+             "SumMoneys = 600, SumShoukMoney = 100, SumQKMoney = 500, YajinMoneys = 3000, SyYajinMoney = 3000, "
+             "DanjuFlags = 8 WHERE FixNum = ?"_s,
+             {order});
+    }
+    void TearDown() override {
+        db::Connection::setFixedClock(std::nullopt);
+        AppDbTest::TearDown();
+    }
+
+    void login(bool receipts) {
+        setSwitch(8, receipts ? 1 : 0);
+        loginAs(u"ADMIN"_s);
+    }
+    // The return with who settled it and when.
+    static void fillReturn(TFrmHuanCarJiesuan& d) {
+        choose(d.HuanCarMan, u"王会计"_s);
+        d.HuanCarDate->setText(u"2026-12-01 09:30"_s);
+        choose(d.JiesuanMan, u"王会计"_s);
+        d.JiesuanDate->setText(u"2026-12-01 09:40"_s);
+    }
+    // The receipt dialog paid in cash at its fixed amount, after `check`.
+    void payInCash(ScriptedUi& ui, const std::function<void(finance::TFrmFinSyInfo&)>& check) {
+        ui.expectDialog(u"TFrmFinSyInfo"_s, [=, this](QDialog& d) {
+            auto& f = static_cast<finance::TFrmFinSyInfo&>(d);
+            check(f);
+            f.CashID->setText(u"1001-现金"_s);
+            core::setTag(f.CashID, cash);
+            f.CashMoney->setText(f.SumMoneys->text());
+            f.btnSave->click();
+            return d.result();
+        });
+    }
+    std::optional<Money> amount(const char* column) {
+        return Money::fromDb(scalar(u"SELECT "_s + QString::fromLatin1(column) + u" FROM CarRepInfo WHERE FixNum = ?"_s, {order}));
+    }
+
+    int store = 0, cash = 0;
+    qint64 order = 0;
+};
+
+// The amounts follow the return as it is typed: two of three contract days used lower the rent,
+// the total and the amount owed; this time's net is the collection less the refund.
+TEST_F(SettlementDialogsDbTest, SettlementAmountsFollowTheReturn) {
+    login(false);
+    TFrmHuanCarJiesuan d;
+    d.open(order, nullptr);
+    EXPECT_EQ(d.SumMoneys->text(), u"600.00"_s);
+    EXPECT_EQ(d.SumQKMoney->text(), u"500.00"_s);
+    EXPECT_EQ(d.SyYajinMoney->text(), u"3000.00"_s);
+    d.HuanCarDate->setText(u"2026-11-30 10:00"_s);
+    EXPECT_EQ(d.Sumday->text(), u"2"_s);
+    EXPECT_EQ(d.ZujinSJMoneys->text(), u"400.00"_s);
+    EXPECT_EQ(d.ChaoqiMoney->text(), u"-200.00"_s);
+    EXPECT_EQ(d.SumMoneys->text(), u"400.00"_s);
+    EXPECT_EQ(d.SumQKMoney->text(), u"300.00"_s);
+    d.QingjieMoney->setText(u"50"_s);
+    EXPECT_EQ(d.SumMoneys->text(), u"450.00"_s);
+    d.BenciSkMoney->setText(u"300"_s);
+    d.BenciTuiyajin->setText(u"500"_s);
+    EXPECT_EQ(d.BenciShishou->text(), u"-200.00"_s);
+}
+
+// Switch 8 on: a collection and a refund that cancel out open no receipt, yet both are booked
+// into the totals; after the save the this-time fields are empty, so saving again books nothing
+// more.
+TEST_F(SettlementDialogsDbTest, SettlementNetZeroBooksWithoutReceiptAndOnlyOnce) {
+    login(true);
+    ScriptedUi ui;
+    TFrmHuanCarJiesuan d;
+    d.open(order, nullptr);
+    fillReturn(d);
+    d.BenciSkMoney->setText(u"500"_s);
+    d.BenciTuiyajin->setText(u"500"_s);
+    ui.expectBox(u"系统提示"_s, u"保存成功！"_s);
+    EXPECT_TRUE(d.save());
+    EXPECT_EQ(countRows(u"FinSyInfo"_s), 0);
+    EXPECT_EQ(amount("SumShoukMoney"), m("600"));
+    EXPECT_EQ(amount("YTYajinMoney"), m("500"));
+    EXPECT_EQ(amount("SyYajinMoney"), m("2500"));
+    EXPECT_FALSE(scalar(u"SELECT JiesuanDate FROM CarRepInfo WHERE FixNum = ?"_s, {order}).isNull());
+    EXPECT_TRUE(d.BenciSkMoney->text().isEmpty());
+    EXPECT_TRUE(d.BenciTuiyajin->text().isEmpty());
+    EXPECT_TRUE(d.BenciShishou->text().isEmpty());
+    EXPECT_EQ(d.YTYajinMoney->text(), u"500.00"_s) << "reloaded";
+    EXPECT_EQ(d.SyYajinMoney->text(), u"2500.00"_s);
+
+    ui.expectBox(u"系统提示"_s, u"保存成功！"_s);
+    EXPECT_TRUE(d.save());
+    EXPECT_EQ(amount("SumShoukMoney"), m("600"));
+    EXPECT_EQ(amount("YTYajinMoney"), m("500"));
+}
+
+// Switch 8 on: a refund alone opens the receipt with minus the refund fixed; receipt and
+// settlement are written together. A cancelled receipt writes neither, and the amounts typed
+// stay for another try.
+TEST_F(SettlementDialogsDbTest, SettlementRefundGoesThroughReceiptOrNothing) {
+    login(true);
+    ScriptedUi ui;
+    TFrmHuanCarJiesuan d;
+    d.open(order, nullptr);
+    fillReturn(d);
+    d.BenciTuiyajin->setText(u"800"_s);
+
+    ui.expectDialog(u"TFrmFinSyInfo"_s, [](QDialog& dialog) {
+        static_cast<finance::TFrmFinSyInfo&>(dialog).btnClose->click();
+        return dialog.result();
+    });
+    ui.expectBox(u"系统提示"_s, u"收款取消，如需要操作请重新保存！"_s);
+    EXPECT_FALSE(d.save());
+    EXPECT_EQ(countRows(u"FinSyInfo"_s), 0);
+    EXPECT_FALSE(amount("YTYajinMoney"));
+    EXPECT_TRUE(scalar(u"SELECT HuanCarDate FROM CarRepInfo WHERE FixNum = ?"_s, {order}).isNull());
+    EXPECT_EQ(d.BenciTuiyajin->text(), u"800"_s);
+
+    payInCash(ui, [](finance::TFrmFinSyInfo& f) {
+        EXPECT_EQ(f.SumMoneys->money(), m("-800"));
+        EXPECT_TRUE(f.SumMoneys->isReadOnly());
+    });
+    ui.expectBox(u"系统提示"_s, u"保存成功！"_s);
+    EXPECT_TRUE(d.save());
+    EXPECT_EQ(scalar(u"SELECT ComeNote FROM FinSyInfo"_s).toString(), u"租赁结算收款"_s);
+    EXPECT_EQ(Money::fromDb(scalar(u"SELECT SumMoneys FROM FinSyInfo"_s)), m("-800"));
+    EXPECT_EQ(amount("YTYajinMoney"), m("800"));
+    EXPECT_EQ(amount("SyYajinMoney"), m("2200"));
+}
+
+// What the settlement refuses: a refund beyond the deposit remaining, a settlement without its
+// person; a return saved without a settlement date cannot be printed.
+TEST_F(SettlementDialogsDbTest, SettlementChecksAndUnsettledPrint) {
+    login(false);
+    ScriptedUi ui;
+    TFrmHuanCarJiesuan d;
+    d.open(order, nullptr);
+    choose(d.HuanCarMan, u"王会计"_s);
+    d.HuanCarDate->setText(u"2026-12-01 09:30"_s);
+    d.JiesuanMan->setCurrentIndex(-1);
+    d.JiesuanMan->setEditText(QString());
+    d.BenciSkMoney->setText(u"100"_s);
+    ui.expectBox(u"系统提示"_s, u"请选择结算人员！"_s);
+    EXPECT_FALSE(d.save());
+
+    fillReturn(d);
+    d.BenciSkMoney->clear();
+    d.BenciTuiyajin->setText(u"3000.01"_s);
+    ui.expectBox(u"系统提示"_s, u"退押金金额不能大于剩余押金！"_s);
+    EXPECT_FALSE(d.save());
+    EXPECT_TRUE(scalar(u"SELECT HuanCarDate FROM CarRepInfo WHERE FixNum = ?"_s, {order}).isNull());
+
+    // The return alone: no money, no settlement data.
+    d.BenciTuiyajin->clear();
+    d.JiesuanDate->clear();
+    ui.expectBox(u"系统提示"_s, u"保存成功！"_s);
+    EXPECT_TRUE(d.save());
+    EXPECT_FALSE(scalar(u"SELECT HuanCarDate FROM CarRepInfo WHERE FixNum = ?"_s, {order}).isNull());
+    ui.expectBox(u"系统提示"_s, u"未结算，不能打印！"_s);
+    d.BtnPrint->click();
+}
+
+// The refund: its checks in order, each with nothing written; with switch 8 a receipt of minus
+// the refund; afterwards the totals are shown again and the refund field is empty.
+TEST_F(SettlementDialogsDbTest, DepositRefundChecksAndBooksOnce) {
+    login(true);
+    ScriptedUi ui;
+    TFrmTuiyajin d;
+    d.open(order, nullptr);
+    EXPECT_EQ(d.SyYajinMoney->text(), u"3000.00"_s);
+    ui.expectBox(u"系统提示"_s, u"未退押金，不能打印！"_s);
+    d.BtnPrint->click();
+
+    struct Case {
+        const char16_t* refund;
+        bool person, date;
+        const char16_t* message;
+    } cases[] = {
+        {u"100", false, true, u"请选择退押人员！"},
+        {u"100", true, false, u"请输入退押日期！"},
+        {u"", true, true, u"请输入本次退押金！"},
+        {u"0", true, true, u"退押金金额必须大于零！"},
+        {u"-100", true, true, u"退押金金额必须大于零！"},
+        {u"3000.01", true, true, u"退押金金额不能大于剩余押金！"},
+    };
+    for (const Case& c : cases) {
+        d.BenciTuiyajin->setText(QString::fromUtf16(c.refund));
+        if (c.person)
+            choose(d.TuiyaMan, u"王会计"_s);
+        else
+            d.TuiyaMan->setEditText(QString());
+        d.TuiyaDate->setText(c.date ? u"2026-12-01"_s : QString());
+        ui.expectBox(u"系统提示"_s, QString::fromUtf16(c.message));
+        EXPECT_FALSE(d.save()) << QString::fromUtf16(c.message).toStdString();
+    }
+    EXPECT_FALSE(amount("YTYajinMoney"));
+
+    d.BenciTuiyajin->setText(u"800"_s);
+    payInCash(ui, [](finance::TFrmFinSyInfo& f) {
+        EXPECT_EQ(f.SumMoneys->money(), m("-800"));
+        EXPECT_TRUE(f.SumMoneys->isReadOnly());
+    });
+    ui.expectBox(u"系统提示"_s, u"保存成功！"_s);
+    EXPECT_TRUE(d.save());
+    EXPECT_EQ(scalar(u"SELECT ComeNote FROM FinSyInfo"_s).toString(), u"租赁退押金"_s);
+    EXPECT_EQ(amount("YTYajinMoney"), m("800"));
+    EXPECT_EQ(amount("SyYajinMoney"), m("2200"));
+    EXPECT_TRUE(d.BenciTuiyajin->text().isEmpty());
+    EXPECT_EQ(d.SyYajinMoney->text(), u"2200.00"_s) << "reloaded";
+    ui.expectBox(u"系统提示"_s, u"请输入本次退押金！"_s);
+    EXPECT_FALSE(d.save()) << "nothing to book twice";
+    EXPECT_EQ(countRows(u"FinSyInfo"_s), 1);
+
+    exec(u"UPDATE CarRepInfo SET DanjuFlags = 0 WHERE FixNum = ?"_s, {order});
+    d.BenciTuiyajin->setText(u"100"_s);
+    ui.expectBox(u"系统提示"_s, u"未收取押金，不能退押金操作！"_s);
+    EXPECT_FALSE(d.save());
+}
+
+// The costs: nine items of 100.00 make 900.00; emptied, the total is empty and NULLs are stored.
+TEST_F(SettlementDialogsDbTest, CostItemsTotalAndEmptyStoresNulls) {
+    login(false);
+    ScriptedUi ui;
+    TFrmCarChengben d;
+    d.open(order, nullptr);
+    EXPECT_EQ(d.CBDate->text(), u"2026-12-01 09:45"_s) << "the server's time when none is stored";
+    const QList<core::TMoneyEdit*> items{d.CBGukaoMoney,   d.CBDaijiaMoney, d.CBYewuMoney,
+                                         d.CBCheshunMoney, d.CBWeizhangMoney, d.CBGulufeiMoney,
+                                         d.CBYoufeiMoney,  d.CBStopcheMoney, d.CBOntherMoney};
+    for (core::TMoneyEdit* item : items)
+        item->setText(u"100.00"_s);
+    EXPECT_EQ(d.CBSumMoney->text(), u"900.00"_s);
+    choose(d.CBMan, u"王会计"_s);
+    ui.expectBox(u"系统提示"_s, u"保存成功！"_s);
+    EXPECT_TRUE(d.save());
+    EXPECT_EQ(amount("CBSumMoney"), m("900"));
+    EXPECT_EQ(amount("CBStopcheMoney"), m("100"));
+    EXPECT_EQ(scalar(u"SELECT CBMan FROM CarRepInfo WHERE FixNum = ?"_s, {order}).toString(), u"F01"_s);
+
+    for (core::TMoneyEdit* item : items)
+        item->clear();
+    EXPECT_TRUE(d.CBSumMoney->text().isEmpty());
+    ui.expectBox(u"系统提示"_s, u"保存成功！"_s);
+    EXPECT_TRUE(d.save());
+    EXPECT_EQ(scalar(u"SELECT COUNT(*) FROM CarRepInfo WHERE FixNum = ? AND CBGukaoMoney IS NULL AND "
+                     "CBOntherMoney IS NULL AND CBSumMoney IS NULL"_s,
+                     {order})
+                  .toInt(),
+              1);
+}
+
+// Opened from the menu, a void order found by its number is refused at the save, as from its
+// window; with nothing loaded the cost print is refused.
+TEST_F(SettlementDialogsDbTest, MenuDialogsRefuseVoidOrderFoundByNumber) {
+    login(false);
+    rental::registerStageFeatures();
+    auto& registry = core::FeatureRegistry::instance();
+    for (const char16_t* key : {u"ShowHuanCarJiesuan", u"ShowTuiyajin", u"ShowCarChengben"})
+        EXPECT_TRUE(registry.has(QString::fromUtf16(key)));
+    EXPECT_TRUE(registry.hasDocument(u"ShowHuanCarJiesuan"_s));
+    EXPECT_TRUE(registry.hasDocument(u"ShowTuiyajin"_s));
+
+    exec(u"UPDATE CarRepInfo SET DanjuFlags = 12 WHERE FixNum = ?"_s, {order});
+    ScriptedUi ui;
+    TFrmCarChengben d;
+    d.open(-1, nullptr);
+    EXPECT_TRUE(d.CarCode->isEnabled());
+    ui.expectBox(u"系统提示"_s, u"请选择租赁单后，才打印！"_s);
+    d.BtnPrint->click();
+    ui.expectBox(u"系统提示"_s, u"请选择租赁单后，才保存！"_s);
+    EXPECT_FALSE(d.save());
+
+    d.CarCode->setText(u"ZL-9999"_s);
+    d.BtnCX->click();
+    ui.expectBox(u"系统提示"_s, u"请选择租赁单后，才保存！"_s);
+    EXPECT_FALSE(d.save()) << "a number that matches nothing loads nothing";
+
+    d.CarCode->setText(u"ZL-0001"_s);
+    d.BtnCX->click();
+    EXPECT_EQ(d.fixNum(), order);
+    EXPECT_EQ(d.CarCPH->text(), u"粤A00001"_s);
+    choose(d.CBMan, u"王会计"_s);
+    d.CBGukaoMoney->setText(u"50"_s);
+    ui.expectBox(u"系统提示"_s, u"单据已作废，不能操作！"_s);
+    EXPECT_FALSE(d.save());
+    EXPECT_FALSE(amount("CBGukaoMoney"));
+}
