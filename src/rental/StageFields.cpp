@@ -98,8 +98,9 @@ void ShowColumn(QWidget* field, const StageRow& row) {
         list->setCurrentIndex(list->findText(row.text(column)));
 }
 
-void ShowBillingMode(QComboBox* combo, const QString& mode) {
-    combo->setCurrentIndex(BillingModes().indexOf(mode.trimmed()));
+void ShowColumns(std::initializer_list<QWidget*> fields, const StageRow& row) {
+    for (QWidget* field : fields)
+        ShowColumn(field, row);
 }
 
 void ShowStoredValue(QLineEdit* edit, const std::optional<Money>& value) {

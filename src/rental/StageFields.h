@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <initializer_list>
 #include <optional>
 
 class QComboBox;
@@ -48,8 +49,7 @@ QWidget* NewPeriodField(QWidget* owner, QWidget* from, QWidget* to);
 // or none, a date from 1901-01-02 on (else empty), a fixed list's item of that text (else
 // none), a text as stored. An empty row empties the field.
 void ShowColumn(QWidget* field, const StageRow& row);
-// Selects the billing mode of the stored text; none when it is no mode.
-void ShowBillingMode(QComboBox* combo, const QString& mode);
+void ShowColumns(std::initializer_list<QWidget*> fields, const StageRow& row);
 // A stored value as the column holds it ("33.3333", "150"); empty for NULL and zero.
 void ShowStoredValue(QLineEdit* edit, const std::optional<Money>& value);
 // A derived difference (mileage, charge level) as plain text ("12.5", "0"); none empties it.

@@ -65,25 +65,14 @@ QString TFrmBaoting::loadColumns() const {
 }
 
 void TFrmBaoting::fillFields(const StageRow& row) {
-    CarCPH->setText(row.text(QStringLiteral("CarCPH")));
-    CarName->setText(row.text(QStringLiteral("CarName")));
-    ShowBillingMode(QixianType, row.text(QStringLiteral("QixianType")));
-    CarBeginDate->setDateTime(row.dateTime(QStringLiteral("CarBeginDate")));
-    CarEndDate->setDateTime(row.dateTime(QStringLiteral("CarEndDate")));
-    ShowAmount(CarDayPrice, row.money(QStringLiteral("CarDayPrice")));
-    ShowAmount(YajinMoneys, row.money(QStringLiteral("YajinMoneys")));
-    ShowAmount(ZujinMoneys, row.money(QStringLiteral("ZujinMoneys")));
-    XuzuEndDate->setDateTime(row.dateTime(QStringLiteral("XuzuEndDate")));
-    ShowAmount(ZujinXZMoneys, row.money(QStringLiteral("ZujinXZMoneys")));
+    ShowColumns({CarCPH, CarName, QixianType, CarBeginDate, CarEndDate, CarDayPrice, YajinMoneys, ZujinMoneys,
+                 XuzuEndDate, ZujinXZMoneys, BaotingBeginDate, BaotingEndDate, BaotingNote, BaotingJMMoneys},
+                row);
     rentDue_ = row.money(QStringLiteral("ZujinMoneys")).value_or(Money()) +
                row.money(QStringLiteral("ZujinXZMoneys")).value_or(Money());
 
     ShowHandlingDate(BaotingDate, row.dateTime(QStringLiteral("BaotingDate")));
     ShowStaff(BaotingMan, row.text(QStringLiteral("BaotingMan")));
-    BaotingBeginDate->setDateTime(row.dateTime(QStringLiteral("BaotingBeginDate")));
-    BaotingEndDate->setDateTime(row.dateTime(QStringLiteral("BaotingEndDate")));
-    BaotingNote->setText(row.text(QStringLiteral("BaotingNote")));
-    ShowAmount(BaotingJMMoneys, row.money(QStringLiteral("BaotingJMMoneys")));
 }
 
 bool TFrmBaoting::checkInput() {

@@ -87,16 +87,10 @@ QString TFrmJiuyuan::loadColumns() const {
 }
 
 void TFrmJiuyuan::fillFields(const StageRow& row) {
-    CarCPH->setText(row.text(QStringLiteral("CarCPH")));
-    CarName->setText(row.text(QStringLiteral("CarName")));
-    ShowBillingMode(QixianType, row.text(QStringLiteral("QixianType")));
-    CarBeginDate->setDateTime(row.dateTime(QStringLiteral("CarBeginDate")));
-    CarEndDate->setDateTime(row.dateTime(QStringLiteral("CarEndDate")));
-    ShowAmount(CarDayPrice, row.money(QStringLiteral("CarDayPrice")));
-    CarYanse->setText(row.text(QStringLiteral("CarYanse")));
-    RanyouType->setText(row.text(QStringLiteral("RanyouType")));
-    FadongCode->setText(row.text(QStringLiteral("FadongCode")));
-    ChejiaCode->setText(row.text(QStringLiteral("ChejiaCode")));
+    ShowColumns({CarCPH, CarName, QixianType, CarBeginDate, CarEndDate, CarDayPrice, CarYanse, RanyouType,
+                 FadongCode, ChejiaCode, JiuyuanPensonList, JiuyuanBeginDate, JiuyuanEndDate, JiuyuanYuanyin,
+                 JiuyuanNote, JiuyuanMoneys},
+                row);
     ShowStoredValue(DqYouliang, row.money(QStringLiteral("DqYouliang")));
     ShowStoredValue(FacheLichen, row.money(QStringLiteral("FacheLichen")));
     core::SelectComboCode(DaijiaMan, row.text(QStringLiteral("DaijiaMan")));
@@ -106,12 +100,6 @@ void TFrmJiuyuan::fillFields(const StageRow& row) {
 
     ShowHandlingDate(JiuyuanDate, row.dateTime(QStringLiteral("JiuyuanDate")));
     ShowStaff(JiuyuanMan, row.text(QStringLiteral("JiuyuanMan")));
-    JiuyuanPensonList->setText(row.text(QStringLiteral("JiuyuanPensonList")));
-    JiuyuanBeginDate->setDateTime(row.dateTime(QStringLiteral("JiuyuanBeginDate")));
-    JiuyuanEndDate->setDateTime(row.dateTime(QStringLiteral("JiuyuanEndDate")));
-    JiuyuanYuanyin->setText(row.text(QStringLiteral("JiuyuanYuanyin")));
-    JiuyuanNote->setText(row.text(QStringLiteral("JiuyuanNote")));
-    ShowAmount(JiuyuanMoneys, row.money(QStringLiteral("JiuyuanMoneys")));
 }
 
 bool TFrmJiuyuan::checkInput() {

@@ -89,19 +89,13 @@ QString TFrmXuzu::loadColumns() const {
 }
 
 void TFrmXuzu::fillFields(const StageRow& row) {
-    CarCPH->setText(row.text(QStringLiteral("CarCPH")));
-    ShowBillingMode(QixianType, row.text(QStringLiteral("QixianType")));
-    CarEndDate->setDateTime(row.dateTime(QStringLiteral("CarEndDate")));
+    ShowColumns({CarCPH, QixianType, CarEndDate, XuzuEndDate, ZujinXZMoneys, DaijiaXZMoney, XuzuNote}, row);
     const QDateTime begin = row.dateTime(QStringLiteral("CarBeginDate"));
     rentalBegin_ = begin.isValid() ? begin.toString(kDateTimeText) : QString();
     ShowHandlingDate(XuzuDate, row.dateTime(QStringLiteral("XuzuDate")));
     ShowStaff(XuzuMan, row.text(QStringLiteral("XuzuMan")));
-    XuzuEndDate->setDateTime(row.dateTime(QStringLiteral("XuzuEndDate")));
     ShowStoredValue(CarDayXZPrice, row.money(QStringLiteral("CarDayXZPrice")));
-    ShowAmount(ZujinXZMoneys, row.money(QStringLiteral("ZujinXZMoneys")));
     ShowStoredValue(DaijiaXZPrice, row.money(QStringLiteral("DaijiaXZPrice")));
-    ShowAmount(DaijiaXZMoney, row.money(QStringLiteral("DaijiaXZMoney")));
-    XuzuNote->setText(row.text(QStringLiteral("XuzuNote")));
 
     // An extension keeps the price it was saved with; the list price is offered only while
     // none is stored.
