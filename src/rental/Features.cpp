@@ -5,6 +5,7 @@ namespace rental {
 void registerFeatures() {
     registerQueryFeatures();
     registerOrderFeatures();
+    registerStatusFeatures();
 }
 
 } // namespace rental

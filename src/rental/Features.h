@@ -8,5 +8,6 @@ void registerFeatures();
 // Each area registers its own.
 void registerQueryFeatures(); // the rental query list and its picker
 void registerOrderFeatures(); // the rental order window
+void registerStatusFeatures(); // the vehicle status chart and the available-car search
 
 } // namespace rental
