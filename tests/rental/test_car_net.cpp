@@ -53,13 +53,13 @@ TEST(CarDayStates, DaysFollowTheRecordsAndTheirPriority) {
         {"the same asked after 09:00: free on the third day", "2026-12-10 10:00",
          {{u"A"_s, S::Rented, at("2026-12-10 09:00"), at("2026-12-12 09:00")}}, u"110000000000000"},
         {"an order extended to the 20th holds the car to the 20th", "2026-12-10 10:00",
-         {{u"A"_s, S::Rented, at("2026-12-05 09:00"), at("2026-12-20 09:00")}}, u"111111111110000"},
+         {{u"A"_s, S::Rented, at("2026-12-05 09:00"), at("2026-12-20 18:00")}}, u"111111111110000"},
         {"an order that ended before now holds nothing", "2026-12-10 10:00",
          {{u"A"_s, S::Rented, at("2026-12-05 09:00"), at("2026-12-10 09:30")}}, u"000000000000000"},
         {"a reservation beginning in three days", "2026-12-10 10:00",
          {{u"A"_s, S::Reserved, at("2026-12-13 15:00"), at("2026-12-14 15:00")}}, u"000220000000000"},
         {"reserved and in repair shows the reservation", "2026-12-10 10:00",
-         {{u"A"_s, S::Repair, at("2026-12-01 08:00"), {}}, {u"A"_s, S::Reserved, at("2026-12-11 08:00"), at("2026-12-12 08:00")}},
+         {{u"A"_s, S::Repair, at("2026-12-01 08:00"), {}}, {u"A"_s, S::Reserved, at("2026-12-11 08:00"), at("2026-12-12 18:00")}},
          u"422444444444444"},
         {"rented wins over reserved and internal use", "2026-12-10 10:00",
          {{u"A"_s, S::InternalUse, at("2026-12-10 08:00"), at("2026-12-13 08:00")},
@@ -177,7 +177,7 @@ TEST_F(CarNetDbTest, RecordsThatOccupyACar) {
         {u"A01", [](auto& t, const QString& p) { t.addDoc(0, p, "2026-12-10 09:00", "2026-12-12 09:00"); }, u"110000000000000"},
         {u"A02", [](auto& t, const QString& p) {
              t.addDoc(0, p, "2026-12-05 09:00", "2026-12-10 12:00", 0, u"XuzuDate = '2026-12-10 08:00:00', "
-                                                                       "XuzuEndDate = '2026-12-20 09:00:00'"_s);
+                                                                       "XuzuEndDate = '2026-12-20 18:00:00'"_s);
          }, u"111111111110000"},
         {u"A03", [](auto& t, const QString& p) {
              t.addDoc(0, p, "2026-12-09 09:00", "2026-12-12 09:00", 0, u"HuanCarDate = '2026-12-10 08:00:00'"_s);
@@ -185,13 +185,13 @@ TEST_F(CarNetDbTest, RecordsThatOccupyACar) {
         {u"A04", [](auto& t, const QString& p) { t.addDoc(0, p, "2026-12-09 09:00", "2026-12-12 09:00", 4); }, u"000000000000000"},
         {u"A05", [](auto& t, const QString& p) { t.addDoc(2, p, "2026-11-01 00:00", "2027-11-01 00:00"); }, u"111111111111111"},
         {u"A06", [](auto& t, const QString& p) { t.addDoc(3, p, "2026-11-01 00:00", "2027-11-01 00:00"); }, u"000000000000000"},
-        {u"A07", [](auto& t, const QString& p) { t.addDoc(1, p, "2026-12-11 09:00", "2026-12-12 09:00", 2 | 8); }, u"022000000000000"},
+        {u"A07", [](auto& t, const QString& p) { t.addDoc(1, p, "2026-12-11 09:00", "2026-12-12 18:00", 2 | 8); }, u"022000000000000"},
         {u"A08", [](auto& t, const QString& p) { t.addDoc(1, p, "2026-12-11 09:00", "2026-12-12 09:00", 4); }, u"000000000000000"},
         {u"A09", [](auto& t, const QString& p) { t.addDoc(1, p, "2026-12-11 09:00", "2026-12-12 09:00", 64); }, u"000000000000000"},
         {u"A10", [](auto& t, const QString& p) {
              t.addRecord(3, p, "2026-12-01 08:00", "2027-06-01 08:00");
              t.addDoc(1, p, "2026-12-11 09:00", "2026-12-12 09:00");
-         }, u"422444444444444"},
+         }, u"424444444444444"}, // the reservation ends before ten on the 12th
         {u"A11", [](auto& t, const QString& p) { t.addRecord(0, p, "2026-12-09 08:00", "2026-12-11 07:00"); }, u"330000000000000"},
         {u"A12", [](auto& t, const QString& p) { t.addRecord(0, p, "2026-12-09 08:00", "2026-12-11 07:00", "2026-12-10 09:00"); },
          u"000000000000000"},
@@ -247,6 +247,7 @@ TEST_F(CarNetDbTest, StateFilterAndDayCaptions) {
     addDoc(0, u"A1"_s, "2026-12-10 09:00", "2026-12-11 18:00");
     addDoc(0, u"A2"_s, "2026-12-11 09:00", "2026-12-13 18:00");
     setSwitch(15, 1);
+    loginAs(u"0001"_s);
     auto form = openChart();
     EXPECT_TRUE(form->Timer1->isActive());
     EXPECT_EQ(form->Timer1->interval(), 300000);
@@ -265,6 +266,7 @@ TEST_F(CarNetDbTest, StateFilterAndDayCaptions) {
     EXPECT_EQ(form->ListView[0]->item(0)->text(), u"秦PLUS(白色)\nA1"_s);
 
     setSwitch(15, 0);
+    loginAs(u"0001"_s);
     auto plain = openChart();
     EXPECT_EQ(plain->PageControl1->tabText(2), u"12月12日"_s);
 }
