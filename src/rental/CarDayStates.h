@@ -20,7 +20,8 @@ enum class CarDayState : int {
 
 // One record that may keep a car: an order not handed back (its end is the extension's end when
 // extended), a reservation neither cancelled nor taken up, an internal use not back (its end is
-// the planned return, none: open-ended) or a repair not completed (no end).
+// the planned return, none: open-ended) or a repair not completed (no end). Times are wall-clock
+// times of the server; only their date and time of day are compared.
 struct CarOccupation {
     QString plate;
     CarDayState kind = CarDayState::Free;
@@ -56,6 +57,10 @@ public:
 
 private:
     QDateTime now_;
+    // Each day's reference time (wall clock, in ms) and calendar day (Julian day number),
+    // worked out once: a chart compares thousands of records with them.
+    std::array<qint64, kDays> at_{};
+    std::array<qint64, kDays> day_{};
     QHash<QString, Days> days_;
 };
 

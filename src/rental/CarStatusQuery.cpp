@@ -4,6 +4,7 @@
 #include "db/DateTimeText.h"
 #include "db/Query.h"
 
+
 namespace rental {
 
 QVector<CarStatusRow> loadStatusCars(db::Connection& conn, const CarStatusFilter& filter, const QString& departFilter) {
@@ -49,12 +50,38 @@ QVector<CarStatusRow> loadStatusCars(db::Connection& conn, const CarStatusFilter
     return rows;
 }
 
+namespace {
+
+// A column's wall-clock time without a look-up of the local time zone: a chart reads thousands.
+QDateTime wallClock(const QVariant& v) {
+    if (v.isNull())
+        return {};
+    if (v.typeId() == QMetaType::QDateTime) {
+        const QDateTime dt = v.toDateTime();
+        return QDateTime(dt.date(), dt.time(), Qt::UTC);
+    }
+    const QString text = v.toString();
+    const QDate date = QDate::fromString(text.left(10), QStringLiteral("yyyy-MM-dd"));
+    const QTime time = text.size() >= 19 ? QTime::fromString(text.mid(11, 8), QStringLiteral("HH:mm:ss"))
+                     : text.size() >= 16 ? QTime::fromString(text.mid(11, 5), QStringLiteral("HH:mm"))
+                                         : QTime(0, 0);
+    if (!date.isValid() || !time.isValid()) {
+        const QDateTime dt = db::dateTimeFromDb(v);
+        return dt.isValid() ? QDateTime(dt.date(), dt.time(), Qt::UTC) : QDateTime();
+    }
+    return QDateTime(date, time, Qt::UTC);
+}
+
+} // namespace
+
 QVector<CarOccupation> loadCarOccupations(db::Connection& conn, const QDateTime& from, const QDateTime& until) {
     // Each part reads its own index: the open orders by their end (ix_CarRepInfo_Open_EndDate),
-    // the reservations by kind and end, the open vehicle records by kind and begin.
+    // the reservations by kind and end, the open vehicle records by kind and begin. SQLite's
+    // statistics take "HuanCarDate IS NULL" for one row in two (every return date differs) and
+    // would walk all the open documents by it; the likelihood tells it most documents are open.
     db::Query q(conn, QStringLiteral(
         "SELECT x.CarCPH, 1 AS Kind, x.CarBeginDate AS BeginAt, COALESCE(x.XuzuEndDate, x.CarEndDate) AS EndAt "
-        "FROM CarRepInfo x WHERE x.HuanCarDate IS NULL AND COALESCE(x.XuzuEndDate, x.CarEndDate) > ? "
+        "FROM CarRepInfo x WHERE likelihood(x.HuanCarDate IS NULL, 0.9) AND COALESCE(x.XuzuEndDate, x.CarEndDate) > ? "
         "AND x.CarBeginDate < ? AND x.FixType IN (0, 2) AND x.DanjuFlags & 4 = 0 "
         "UNION ALL "
         "SELECT x.CarCPH, 2, x.CarBeginDate, x.CarEndDate FROM CarRepInfo x "
@@ -74,8 +101,8 @@ QVector<CarOccupation> loadCarOccupations(db::Connection& conn, const QDateTime&
         CarOccupation o;
         o.plate = q.text(0).trimmed();
         o.kind = static_cast<CarDayState>(q.integer(1));
-        o.begin = q.dateTime(2);
-        o.end = q.isNull(3) ? QDateTime() : q.dateTime(3);
+        o.begin = wallClock(q.value(2));
+        o.end = wallClock(q.value(3));
         out.push_back(std::move(o));
     }
     return out;

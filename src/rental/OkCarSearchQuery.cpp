@@ -49,11 +49,12 @@ OkCarSearchStatement okCarSearchStatement(const OkCarSearch& s, const QString& d
         "(SELECT x.DepartName FROM Department x WHERE x.DepartID = a.DepartID) AS DepartName, "
         "a.* FROM CarListInfo a WHERE a.CarFlag & 1 = 0");
 
-    // Orders neither void nor handed back that end (extension included) after the start.
+    // Orders neither void nor handed back that end (extension included) after the start, read from
+    // ix_CarRepInfo_Open_EndDate (the likelihood as in loadCarOccupations).
     const QString orderEnd = QStringLiteral("COALESCE(x.XuzuEndDate, x.CarEndDate)");
     sql += QStringLiteral(
                " AND a.CarCPH NOT IN (SELECT x.CarCPH FROM CarRepInfo x WHERE x.CarCPH IS NOT NULL "
-               "AND x.HuanCarDate IS NULL AND %1 > ? AND x.FixType IN (0, 2) AND x.DanjuFlags & 4 = 0 AND ")
+               "AND likelihood(x.HuanCarDate IS NULL, 0.9) AND %1 > ? AND x.FixType IN (0, 2) AND x.DanjuFlags & 4 = 0 AND ")
                .arg(orderEnd);
     p << at(d.start);
     sql += overlap(QStringLiteral("x.CarBeginDate"), orderEnd, false, false, d, p) + QLatin1Char(')');

@@ -74,8 +74,8 @@ void upgradeToVersion4(db::Connection& conn) {
 // records is declared in the fleet's schema.sql, whose tables a new database creates after ours.
 void upgradeToVersion5(db::Connection& conn) {
     const char* const statements[] = {
-        "CREATE INDEX IF NOT EXISTS ix_CarRepInfo_Open_EndDate ON CarRepInfo ((COALESCE(XuzuEndDate, CarEndDate))) "
-        "WHERE HuanCarDate IS NULL",
+        "CREATE INDEX IF NOT EXISTS ix_CarRepInfo_Open_EndDate ON CarRepInfo ((COALESCE(XuzuEndDate, CarEndDate)), FixType, "
+        "DanjuFlags, CarBeginDate, XuzuEndDate, CarEndDate, CarCPH, HuanCarDate) WHERE HuanCarDate IS NULL",
         "CREATE INDEX IF NOT EXISTS ix_CarRepInfo_FixType_CarEndDate ON CarRepInfo (FixType, CarEndDate)",
         "CREATE INDEX IF NOT EXISTS ix_CarFuzhuInfo_Open_DanjuType_BeginDate ON CarFuzhuInfo (DanjuType, BeginDate) "
         "WHERE EndDate IS NULL",
