@@ -6,7 +6,9 @@
 //   StatusChartStore   the same for one store chosen in the filter bar, under a store filter;
 //   OkCarSearch30      the available-car search over the next thirty days, all three boxes ticked;
 //   OkCarSearchDay     the same for one day, searched from yesterday (that is, from now);
-//   OkCarSearchPlate   thirty days, for plates containing a few typed characters.
+//   OkCarSearchPlate   thirty days, for plates containing a few typed characters;
+//   OkCarSearchLater   thirty days half a year ahead, when most cars are free (the generated
+//                      company's long-term orders keep every car busy over the next weeks).
 // Each case runs kRuns times after one run that is not counted; the report gives median, mean and
 // slowest. A case whose median reaches its limit (0.3 s for the chart, 0.5 s for the search) is
 // reported as an error, and the run ends with one PASS or FAIL line per case (exit code 1 on any
@@ -205,6 +207,15 @@ void BM_OkCarSearchDay(benchmark::State& state, Engine* e) {
     searchCase(state, e, "OkCarSearchDay", s);
 }
 
+// Half a year ahead the long-term orders of the generated company have ended: most cars are
+// listed, every column of each read.
+void BM_OkCarSearchLater(benchmark::State& state, Engine* e) {
+    rental::OkCarSearch s;
+    s.from = kNow.addMonths(6);
+    s.to = s.from.addDays(30);
+    searchCase(state, e, "OkCarSearchLater", s);
+}
+
 void BM_OkCarSearchPlate(benchmark::State& state, Engine* e) {
     rental::OkCarSearch s;
     s.from = kNow;
@@ -228,6 +239,7 @@ void registerAll() {
         add("OkCarSearch30", BM_OkCarSearch30);
         add("OkCarSearchDay", BM_OkCarSearchDay);
         add("OkCarSearchPlate", BM_OkCarSearchPlate);
+        add("OkCarSearchLater", BM_OkCarSearchLater);
     }
 }
 
