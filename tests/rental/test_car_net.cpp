@@ -6,6 +6,8 @@
 #include "core/lists/DataGrid.h"
 #include "core/lists/ListModel.h"
 #include "core/shell/FeatureRegistry.h"
+#include "core/widgets/DockForm.h"
+#include "rental/Features.h"
 #include "rental/CarDayStates.h"
 #include "rental/CarStatusQuery.h"
 #include "rental/UntCarNet.h"
@@ -113,7 +115,7 @@ public:
         loginAs(u"0001"_s);
     }
     void TearDown() override {
-        for (const char* key : {"ShowYuyueDan", "ShowCarBaoYangEdit"})
+        for (const char* key : {"ShowYuyueDan", "ShowCarBaoYangEdit", "TFrmCarNet", "TFrmOKCarSearch"})
             core::FeatureRegistry::instance().remove(QString::fromLatin1(key));
         AppDbTest::TearDown();
     }
@@ -339,6 +341,26 @@ TEST_F(CarNetDbTest, ItemsNeedTheirRights) {
     EXPECT_TRUE(form->gridAction(C::Rent)->isVisible());
     EXPECT_FALSE(form->listAction(C::CarInfo)->isVisible());
     EXPECT_FALSE(form->gridAction(C::Reserve)->isVisible());
+}
+
+// The main menu's entries open one docked chart and one docked search; the chart logs its entry
+// and exit and stops its timer.
+TEST_F(CarNetDbTest, MenuEntriesOpenTheDockedForms) {
+    rental::registerStatusFeatures();
+    auto& registry = core::FeatureRegistry::instance();
+    ASSERT_TRUE(registry.has(u"TFrmOKCarSearch"_s));
+    ASSERT_TRUE(registry.open(u"TFrmCarNet"_s));
+    auto* chart = qobject_cast<rental::TFrmCarNet*>(core::FindDockedForm(u"TFrmCarNet"_s));
+    ASSERT_NE(chart, nullptr);
+    chart->FormShow();
+    registry.open(u"TFrmCarNet"_s);
+    EXPECT_EQ(core::FindDockedForm(u"TFrmCarNet"_s), chart);
+    chart->close();
+    EXPECT_EQ(core::FindDockedForm(u"TFrmCarNet"_s), nullptr);
+    EXPECT_EQ(scalar(u"SELECT COUNT(*) FROM z_sys_log WHERE c_menu = ? AND c_remarks IN (?, ?)"_s,
+                     {u"车辆状态"_s, u"进入车辆状态"_s, u"退出车辆状态"_s})
+                  .toInt(),
+              2);
 }
 
 } // namespace
