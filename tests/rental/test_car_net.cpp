@@ -11,6 +11,7 @@
 #include "rental/CarDayStates.h"
 #include "rental/CarStatusQuery.h"
 #include "rental/UntCarNet.h"
+#include "rental/server/RentalServer.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -341,6 +342,27 @@ TEST_F(CarNetDbTest, ItemsNeedTheirRights) {
     EXPECT_TRUE(form->gridAction(C::Rent)->isVisible());
     EXPECT_FALSE(form->listAction(C::CarInfo)->isVisible());
     EXPECT_FALSE(form->gridAction(C::Reserve)->isVisible());
+}
+
+// The occupancy indexes come with a new database and with the version 5 step, which may run again.
+TEST_F(CarNetDbTest, OccupancyIndexesAndTheirUpgradeStep) {
+    const auto indexes = [this] {
+        int n = 0;
+        for (const char* name : {"ix_CarRepInfo_Open_EndDate", "ix_CarRepInfo_FixType_CarEndDate",
+                                 "ix_CarFuzhuInfo_Open_DanjuType_BeginDate"})
+            n += scalar(isPostgres() ? u"SELECT COUNT(*) FROM pg_indexes WHERE indexname = LOWER(?)"_s
+                                     : u"SELECT COUNT(*) FROM sqlite_master WHERE type = 'index' AND name = ?"_s,
+                        {QString::fromLatin1(name)})
+                     .toInt();
+        return n;
+    };
+    EXPECT_EQ(indexes(), 3);
+    const auto step = rental::server::upgradeSteps().at(5);
+    for (const char* name : {"ix_CarRepInfo_Open_EndDate", "ix_CarFuzhuInfo_Open_DanjuType_BeginDate"})
+        conn().execScript(u"DROP INDEX "_s + QString::fromLatin1(name));
+    step(conn());
+    step(conn());
+    EXPECT_EQ(indexes(), 3);
 }
 
 // The main menu's entries open one docked chart and one docked search; the chart logs its entry
