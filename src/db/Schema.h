@@ -32,7 +32,9 @@ struct SchemaModule {
 // Version 3: the blacklist's comparison key of the identity number (CustomInfo_Hmd.ZhengjianKey),
 // and the rental documents' indexes of phone searches and open documents.
 // Version 4: on PostgreSQL, statistics of the rental documents' flag bits the lists filter on.
-inline constexpr int kSchemaVersion = 4;
+// Version 5: the indexes of the cars' occupancy (open orders by their end, open vehicle records)
+// that the status chart and the available-car search read.
+inline constexpr int kSchemaVersion = 5;
 
 // Translates the type tokens {id} {money} {datetime} {date} {text} {blob} for a dialect, and
 // {leading_match}, written after a text column of an index that serves leading LIKE matches.

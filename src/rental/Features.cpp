@@ -6,6 +6,7 @@ void registerFeatures() {
     registerQueryFeatures();
     registerOrderFeatures();
     registerStageFeatures();
+    registerStatusFeatures();
 }
 
 } // namespace rental

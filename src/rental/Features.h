@@ -9,5 +9,6 @@ void registerFeatures();
 void registerQueryFeatures(); // the rental query list and its picker
 void registerOrderFeatures(); // the rental order window
 void registerStageFeatures(); // the stage dialogs of an order (pickup ... cost)
+void registerStatusFeatures(); // the vehicle status chart and the available-car search
 
 } // namespace rental

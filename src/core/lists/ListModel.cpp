@@ -162,6 +162,37 @@ void ListModel::open() {
     endResetModel();
 }
 
+void ListModel::openRows(const QStringList& fields, QVector<QVector<QVariant>> rows) {
+    beginResetModel();
+    clearResult();
+    sql_.clear();
+    params_.clear();
+    whole_ = true;
+    fieldNames_ = fields;
+    fieldIndex_.clear();
+    resultKinds_.clear();
+    for (int i = 0; i < fields.size(); ++i) {
+        if (!fieldIndex_.contains(fields[i].toLower()))
+            fieldIndex_.insert(fields[i].toLower(), i);
+        for (const auto& row : rows)
+            if (i < row.size() && !row[i].isNull()) {
+                resultKinds_.insert(fields[i].toLower(), kindFromMetaType(row[i].metaType().id()));
+                break;
+            }
+    }
+    cacheValid_ = false;
+    for (auto& row : rows)
+        row.resize(fields.size());
+    wholeRows_ = std::move(rows);
+    total_ = wholeRows_.size();
+    sumRows(wholeRows_);
+    if (sort_)
+        sortWhole();
+    open_ = true;
+    everOpened_ = true;
+    endResetModel();
+}
+
 QString ListModel::source(const QStringList& fields, bool all) const {
     QStringList columns;
     QString joins;

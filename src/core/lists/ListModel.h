@@ -152,6 +152,11 @@ public:
     // and empty. Every open clears ticks and local edits; the sort chosen by title stays.
     void open();
     void requery() { open(); }
+    // Opens the list on rows the program worked out itself rather than read by a statement
+    // (a chart computed from several reads): the fields, and each row's values in their order.
+    // The rows are kept whole, so sorting and quick locate work on them; requery() does not
+    // apply (open the rows again instead).
+    void openRows(const QStringList& fields, QVector<QVector<QVariant>> rows);
     void close();
     bool isOpen() const { return open_; }
     bool wasEverOpened() const { return everOpened_; }

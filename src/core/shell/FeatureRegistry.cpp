@@ -17,6 +17,7 @@ void FeatureRegistry::add(const QString& key, Opener open) {
 void FeatureRegistry::remove(const QString& key) {
     features_.erase(key);
     documents_.erase(key);
+    carActions_.erase(key);
 }
 
 bool FeatureRegistry::has(const QString& key) const {
@@ -52,6 +53,23 @@ bool FeatureRegistry::openDocument(const QString& key, qint64 id) const {
     if (it == documents_.end() || !it->second)
         return false;
     it->second(id);
+    return true;
+}
+
+void FeatureRegistry::addCarAction(const QString& key, CarOpener open) {
+    carActions_[key] = std::move(open);
+}
+
+bool FeatureRegistry::hasCarAction(const QString& key) const {
+    const auto it = carActions_.find(key);
+    return it != carActions_.end() && it->second;
+}
+
+bool FeatureRegistry::openCarAction(const QString& key, const QString& plate) const {
+    const auto it = carActions_.find(key);
+    if (it == carActions_.end() || !it->second)
+        return false;
+    it->second(plate);
     return true;
 }
 

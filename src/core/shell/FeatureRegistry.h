@@ -17,6 +17,8 @@ public:
     // A window opened on one saved record by its key: a document window (FixNum), or a dialog
     // acting on one customer.
     using DocumentOpener = std::function<void(qint64 id)>;
+    // A window opened for one car by its plate (a new vehicle record of the car).
+    using CarOpener = std::function<void(const QString& plate)>;
 
     static FeatureRegistry& instance();
 
@@ -35,9 +37,18 @@ public:
     // Opens the window on the document; false when none is registered under the key.
     bool openDocument(const QString& key, qint64 id) const;
 
+    // The windows opened for one car by its plate, by their show procedure's name
+    // ("ShowSelfCarInfoEdit", "ShowCarBaoYangEdit"...); registered by the subsystem that builds
+    // them. remove() drops these too.
+    void addCarAction(const QString& key, CarOpener open);
+    bool hasCarAction(const QString& key) const;
+    // Opens the window for the car; false when none is registered under the key.
+    bool openCarAction(const QString& key, const QString& plate) const;
+
 private:
     std::map<QString, Opener> features_;
     std::map<QString, DocumentOpener> documents_;
+    std::map<QString, CarOpener> carActions_;
 };
 
 // Registers the features of the application core (called once at start-up).

@@ -147,3 +147,6 @@ CREATE INDEX ix_CarFuzhuInfo_DanjuType_BeginDate ON CarFuzhuInfo (DanjuType, Beg
 CREATE INDEX ix_CarFuzhuInfo_Danhao ON CarFuzhuInfo (Danhao);
 -- One car's records of a kind: occupancy checks, latest record, per-car sums.
 CREATE INDEX ix_CarFuzhuInfo_CarCPH_DanjuType_BeginDate ON CarFuzhuInfo (CarCPH, DanjuType, BeginDate);
+-- The records still open (internal use not back, maintenance not completed) by kind and begin:
+-- what occupies the cars in the status chart and the available-car search.
+CREATE INDEX ix_CarFuzhuInfo_Open_DanjuType_BeginDate ON CarFuzhuInfo (DanjuType, BeginDate) WHERE EndDate IS NULL;

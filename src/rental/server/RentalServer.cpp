@@ -72,6 +72,20 @@ void upgradeToVersion4(db::Connection& conn) {
     conn.execScript(QStringLiteral("ANALYZE CarRepInfo"));
 }
 
+// The occupancy indexes of the status chart and the available-car search; the one on the vehicle
+// records is declared in the fleet's schema.sql, whose tables a new database creates after ours.
+void upgradeToVersion5(db::Connection& conn) {
+    const char* const statements[] = {
+        "CREATE INDEX IF NOT EXISTS ix_CarRepInfo_Open_EndDate ON CarRepInfo ((COALESCE(XuzuEndDate, CarEndDate)), FixType, "
+        "DanjuFlags, CarBeginDate, XuzuEndDate, CarEndDate, CarCPH, HuanCarDate) WHERE HuanCarDate IS NULL",
+        "CREATE INDEX IF NOT EXISTS ix_CarRepInfo_FixType_CarEndDate ON CarRepInfo (FixType, CarEndDate)",
+        "CREATE INDEX IF NOT EXISTS ix_CarFuzhuInfo_Open_DanjuType_BeginDate ON CarFuzhuInfo (DanjuType, BeginDate) "
+        "WHERE EndDate IS NULL",
+    };
+    for (const char* statement : statements)
+        conn.execScript(QString::fromLatin1(statement));
+}
+
 } // namespace
 
 void registerProcedures(db::ProcRegistry& registry) {
@@ -80,7 +94,7 @@ void registerProcedures(db::ProcRegistry& registry) {
 }
 
 std::map<int, std::function<void(db::Connection&)>> upgradeSteps() {
-    return {{3, &upgradeToVersion3}, {4, &upgradeToVersion4}};
+    return {{3, &upgradeToVersion3}, {4, &upgradeToVersion4}, {5, &upgradeToVersion5}};
 }
 
 } // namespace rental::server

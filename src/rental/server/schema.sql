@@ -237,6 +237,13 @@ CREATE INDEX ix_CarRepInfo_MobilePhone ON CarRepInfo (MobilePhone {leading_match
 CREATE INDEX ix_CarRepInfo_UserTele ON CarRepInfo (UserTele {leading_match});
 CREATE INDEX ix_CarRepInfo_XuzuEndDate ON CarRepInfo (XuzuEndDate);
 CREATE INDEX ix_CarRepInfo_NextSKDate ON CarRepInfo (NextSKDate);
+-- What occupies the cars over the next days (status chart, available-car search): the orders not
+-- handed back by their end (extension included), and the reservations by their end.
+-- The first carries every column those reads take, so that the open orders (long-term ones run
+-- for months) are read from the index alone.
+CREATE INDEX ix_CarRepInfo_Open_EndDate ON CarRepInfo ((COALESCE(XuzuEndDate, CarEndDate)), FixType, DanjuFlags,
+    CarBeginDate, XuzuEndDate, CarEndDate, CarCPH, HuanCarDate) WHERE HuanCarDate IS NULL;
+CREATE INDEX ix_CarRepInfo_FixType_CarEndDate ON CarRepInfo (FixType, CarEndDate);
 
 -- Per-document history: SFlag 0 change log (prints, collections), 1 tracking
 -- notes (GenTite the tracking type). ZDdate is bound by the writer from the
