@@ -87,7 +87,7 @@ StageDialog::StageDialog(StageKind kind, QWidget* parent) : QDialog(parent), kin
         row->addWidget(CarCode, 1);
         BtnPick = core::NewPushButton(this, "BtnPick", QStringLiteral("…"));
         BtnPick->setToolTip(QStringLiteral("选择租赁单"));
-        BtnPick->setFixedWidth(28);
+        BtnPick->setFixedWidth(36);
         row->addWidget(BtnPick);
         BtnCX = core::NewPushButton(this, "BtnCX", QStringLiteral("查询"));
         row->addWidget(BtnCX);
