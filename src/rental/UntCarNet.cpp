@@ -274,10 +274,11 @@ void TFrmCarNet::buildFilterBar(QWidget* bar) {
         for (int d = 0; d < kDays; ++d)
             FillDayView(d);
     });
-    BtnView = new QPushButton(QStringLiteral("View"), bar);
+    // Picture buttons of the kinds View and Cancel, named by their action.
+    BtnView = new QPushButton(QStringLiteral("查询"), bar);
     BtnView->setObjectName(QStringLiteral("BtnView"));
     BtnView->setToolTip(QStringLiteral("查询数据"));
-    BtnCancel = new QPushButton(QStringLiteral("Cancel"), bar);
+    BtnCancel = new QPushButton(QStringLiteral("关闭"), bar);
     BtnCancel->setObjectName(QStringLiteral("BtnCancel"));
     BtnCancel->setToolTip(QStringLiteral("关闭"));
     for (QWidget* w : {static_cast<QWidget*>(CBDepart), static_cast<QWidget*>(CBCarType), static_cast<QWidget*>(CBColor),
