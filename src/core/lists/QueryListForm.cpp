@@ -555,31 +555,24 @@ void QueryListForm::TbExportClick() {
 }
 
 void QueryListForm::TbFullClick() {
-    const int collapsed = ToolBar1->sizeHint().height() + 2;
-    const int expanded = std::max(def_.expandedHeight, RzPanelShow->layout()->sizeHint().height());
-    if (def_.kind == ListKind::Due) {
-        if (TbFull->text() == u"隐藏查询") {
-            TbFull->setText(QStringLiteral("查询"));
-            TbFull->setFixedWidth(53);
-            RzPanelShow->setFixedHeight(collapsed);
-            panelExpanded_ = false;
-        } else {
-            TbFull->setText(QStringLiteral("隐藏查询"));
-            TbFull->setFixedWidth(75);
-            RzPanelShow->setFixedHeight(expanded);
-            panelExpanded_ = true;
-        }
-        return;
-    }
-    if (TbFull->text() == u"全屏") {
+    const bool due = def_.kind == ListKind::Due;
+    const bool fold = TbFull->text() == (due ? u"隐藏查询" : u"全屏");
+    // Folded, the panel keeps only its tool bar: the conditions leave it rather than being
+    // squeezed under the tool bar.
+    if (auto* conditions = RzPanelShow->findChild<QWidget*>(QStringLiteral("PanelQuery")))
+        conditions->setVisible(!fold);
+    if (fold) {
         TbFull->setText(QStringLiteral("查询"));
-        RzPanelShow->setFixedHeight(collapsed);
-        panelExpanded_ = false;
+        if (due)
+            TbFull->setFixedWidth(53);
+        RzPanelShow->setFixedHeight(ToolBar1->sizeHint().height() + 2);
     } else {
-        TbFull->setText(QStringLiteral("全屏"));
-        RzPanelShow->setFixedHeight(expanded);
-        panelExpanded_ = true;
+        TbFull->setText(due ? QStringLiteral("隐藏查询") : QStringLiteral("全屏"));
+        if (due)
+            TbFull->setFixedWidth(75);
+        RzPanelShow->setFixedHeight(std::max(def_.expandedHeight, RzPanelShow->layout()->sizeHint().height()));
     }
+    panelExpanded_ = !fold;
 }
 
 void QueryListForm::SetColumnsClick() {
