@@ -29,6 +29,15 @@ void AddStoreName(core::ListDefinition& d);
 // {reservation column, name shown}.
 void AddReservationFields(core::ListDefinition& d, const QVector<std::pair<QString, QString>>& columnToName);
 
+// The conditions the rental order lists offer on the order's own fields, in their panel order
+// (number, reservation, billing mode, customer, phone, address, identity, car, introducer,
+// notes); a list words some of them its own way with ReplaceTextFilter.
+QVector<core::TextFilter> OrderTextFilters();
+// Puts `filter` in place of the list's filter of the same name.
+void ReplaceTextFilter(QVector<core::TextFilter>& filters, const core::TextFilter& filter);
+// The "other field" choices of the rental order lists, without the ones named in `leaveOut`.
+QVector<core::OtherField> OrderOtherFields(const QStringList& leaveOut = {});
+
 // The status columns of the rental lists (ZulinFlagName, DanjuFlagName, SumLichen, SumYouliang,
 // DanjuFlagInt), for SetDocumentBase.
 QStringList RentalStatusColumns();
