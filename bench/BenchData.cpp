@@ -413,6 +413,19 @@ std::unique_ptr<db::Connection> openGeneratedDatabase(db::Dialect dialect, QStri
     return conn;
 }
 
+qint64 benchDocuments() {
+    bool ok = false;
+    const qint64 documents = qEnvironmentVariable("DORVANE_BENCH_DOCUMENTS").toLongLong(&ok);
+    return ok && documents > 0 ? documents : 1000000;
+}
+
+void openBenchEngines(qint64 documents, const EngineSink& add) {
+    if (qEnvironmentVariable("DORVANE_BENCH_SQLITE") != u"off"_s)
+        add(u"SQLite"_s, openBenchDatabase(db::Dialect::Sqlite, documents));
+    if (!qEnvironmentVariableIsEmpty("DORVANE_BENCH_PG"))
+        add(u"PostgreSQL"_s, openBenchDatabase(db::Dialect::Postgres, documents));
+}
+
 std::unique_ptr<db::Connection> openBenchDatabase(db::Dialect dialect, qint64 documents) {
     // The version names the shape of the generated data; a database of another shape is made anew.
     // A server shared with others may name the database the benchmark keeps its data in.

@@ -13,6 +13,15 @@ namespace bench {
 // is topped up to ledgerRowsFor(documents) rows.
 std::unique_ptr<db::Connection> openBenchDatabase(db::Dialect dialect, qint64 documents);
 
+// The documents the benchmarks generate: DORVANE_BENCH_DOCUMENTS, one million when unset.
+qint64 benchDocuments();
+
+// The engines the environment asks for, each opened on its benchmark database of `documents`
+// documents and handed to `add` with its name: SQLite unless DORVANE_BENCH_SQLITE is "off",
+// PostgreSQL when DORVANE_BENCH_PG names a server. Database errors propagate.
+using EngineSink = std::function<void(const QString& name, std::unique_ptr<db::Connection> conn)>;
+void openBenchEngines(qint64 documents, const EngineSink& add);
+
 // A benchmark database of one engine by its name (a file in DORVANE_BENCH_DIR, or a database of
 // the DORVANE_BENCH_PG server): reused (and upgraded) when `count` finds `rows` rows, else made
 // anew and filled by `generate`.

@@ -251,10 +251,7 @@ int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
 
-    bool ok = false;
-    qint64 documents = qEnvironmentVariable("DORVANE_BENCH_DOCUMENTS").toLongLong(&ok);
-    if (!ok || documents <= 0)
-        documents = 1000000;
+    const qint64 documents = bench::benchDocuments();
     db::Connection::setFixedClock(kNow);
     try {
         auto add = [](const QString& name, std::unique_ptr<db::Connection> conn) {
@@ -270,10 +267,7 @@ int main(int argc, char** argv) {
                     conn->scalar(u"SELECT COUNT(*) FROM CarFuzhuInfo WHERE DanjuType IN (0, 3) AND EndDate IS NULL"_s).toLongLong());
             g_engines.push_back(std::make_unique<Engine>(Engine{name, std::move(conn)}));
         };
-        if (qEnvironmentVariable("DORVANE_BENCH_SQLITE") != u"off"_s)
-            add(u"SQLite"_s, bench::openBenchDatabase(db::Dialect::Sqlite, documents));
-        if (!qEnvironmentVariableIsEmpty("DORVANE_BENCH_PG"))
-            add(u"PostgreSQL"_s, bench::openBenchDatabase(db::Dialect::Postgres, documents));
+        bench::openBenchEngines(documents, add);
     } catch (const db::Error& e) {
         fprintf(stderr, "benchmark database: %s\n", e.what());
         return 1;

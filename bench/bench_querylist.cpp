@@ -329,17 +329,11 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
 
-    bool ok = false;
-    qint64 documents = qEnvironmentVariable("DORVANE_BENCH_DOCUMENTS").toLongLong(&ok);
-    if (!ok || documents <= 0)
-        documents = 1000000;
+    const qint64 documents = bench::benchDocuments();
     // The day after the generated five years: "now" for the state columns.
     db::Connection::setFixedClock(QDateTime(QDate(2025, 1, 1), QTime(9, 0)));
     try {
-        if (qEnvironmentVariable("DORVANE_BENCH_SQLITE") != u"off"_s)
-            addEngine(u"SQLite"_s, bench::openBenchDatabase(db::Dialect::Sqlite, documents));
-        if (!qEnvironmentVariableIsEmpty("DORVANE_BENCH_PG"))
-            addEngine(u"PostgreSQL"_s, bench::openBenchDatabase(db::Dialect::Postgres, documents));
+        bench::openBenchEngines(documents, &addEngine);
     } catch (const db::Error& e) {
         fprintf(stderr, "benchmark database: %s\n", e.what());
         return 1;
