@@ -13,10 +13,19 @@ namespace rental {
 
 void SetDocumentBase(core::ListDefinition& d, int kind, const QStringList& computed,
                      std::function<QVariantList()> computedParams) {
+    SetDocumentBase(d, QList<int>{kind}, computed, std::move(computedParams));
+}
+
+void SetDocumentBase(core::ListDefinition& d, const QList<int>& kinds, const QStringList& computed,
+                     std::function<QVariantList()> computedParams) {
     d.baseSql = QStringLiteral("select a.*");
     for (const auto& c : computed)
         d.baseSql += QStringLiteral(", ") + c;
-    d.baseSql += QStringLiteral(" from CarRepInfo a where a.FixType = %1").arg(kind);
+    QStringList kindTexts;
+    for (const int kind : kinds)
+        kindTexts << QString::number(kind);
+    d.baseSql += kinds.size() == 1 ? QStringLiteral(" from CarRepInfo a where a.FixType = %1").arg(kindTexts.front())
+                                   : QStringLiteral(" from CarRepInfo a where a.FixType in (%1)").arg(kindTexts.join(u", "));
     d.baseParams = std::move(computedParams);
     d.keyField = QStringLiteral("FixNum");
     d.codeField = QStringLiteral("CarCode");
@@ -189,63 +198,6 @@ void TFrmDocumentQuery::RunDocumentBatch(int mode, const QString& note) {
                           .arg(refused.size())
                           .arg(refused.join(QLatin1Char('\n'))),
                       ui::Icon::Warning);
-}
-
-QVector<core::TextFilter> OrderTextFilters() {
-    using namespace Qt::StringLiterals;
-    using core::FilterControl;
-    using core::FilterMatch;
-    using core::TextFilter;
-    return {
-        TextFilter(u"CarCode"_s, u"单 据 号"_s, {u"a.CarCode"_s}),
-        TextFilter(u"YdCarCode"_s, u"预 约 号"_s, {u"a.YdCarCode"_s}),
-        TextFilter(u"QixianType"_s, u"计费模式"_s, {u"a.QixianType"_s}, FilterMatch::Equals, FilterControl::FixedList, -1,
-                   {QString(), u"按天短租"_s, u"按天中租"_s, u"按天长租"_s, u"按时"_s, u"按分"_s, u"按次"_s}),
-        TextFilter(u"UserType"_s, u"客户类型"_s, {u"a.UserType"_s}, FilterMatch::Contains, FilterControl::CustomerType),
-        TextFilter(u"UserName"_s, u"用户姓名"_s, {u"a.UserName"_s}),
-        // Phone numbers are searched by their first digits (or whole), answered from an index.
-        TextFilter(u"UserTele"_s, u"电话号码"_s, {u"a.UserTele"_s, u"a.MobilePhone"_s}, FilterMatch::Leading),
-        TextFilter(u"UserAddress"_s, u"用户地址"_s, {u"a.UserAddress"_s}),
-        TextFilter(u"ZhengjianType"_s, u"证件类型"_s, {u"a.ZhengjianType"_s}, FilterMatch::Equals, FilterControl::Dictionary, 1),
-        TextFilter(u"CustomCode"_s, u"客户编号"_s, {u"a.CustomCode"_s}),
-        TextFilter(u"InfoCome"_s, u"信息来源"_s, {u"a.InfoCome"_s}, FilterMatch::Contains, FilterControl::Dictionary, 13),
-        TextFilter(u"Yongtu"_s, u"租赁用途"_s, {u"a.Yongtu"_s}, FilterMatch::Contains, FilterControl::Dictionary, 12),
-        TextFilter(u"CarCPH"_s, u"车 牌 号"_s, {u"a.CarCPH"_s}),
-        TextFilter(u"CarName"_s, u"车辆名称"_s, {u"a.CarName"_s}),
-        TextFilter(u"FadongCode"_s, u"发动机号"_s, {u"a.FadongCode"_s}),
-        TextFilter(u"ChejiaCode"_s, u"车 架 号"_s, {u"a.ChejiaCode"_s}),
-        TextFilter(u"CarPmtype"_s, u"车辆类型"_s, {u"a.CarPmtype"_s}, FilterMatch::Contains, FilterControl::Dictionary, 4),
-        TextFilter(u"CarYanse"_s, u"车辆颜色"_s, {u"a.CarYanse"_s}, FilterMatch::Equals, FilterControl::Dictionary, 5),
-        TextFilter(u"RanyouType"_s, u"油电类型"_s, {u"a.RanyouType"_s}, FilterMatch::Equals, FilterControl::Dictionary, 6),
-        TextFilter(u"JieshaoPenson"_s, u"介 绍 人"_s, {u"a.JieshaoPenson"_s}),
-        TextFilter(u"Notes"_s, u"备    注"_s, {u"a.Notes"_s}),
-        TextFilter(u"TeshuNote"_s, u"特殊要求"_s, {u"a.TeshuNote"_s}),
-    };
-}
-
-void ReplaceTextFilter(QVector<core::TextFilter>& filters, const core::TextFilter& filter) {
-    for (core::TextFilter& f : filters)
-        if (f.name == filter.name)
-            f = filter;
-}
-
-QVector<core::OtherField> OrderOtherFields(const QStringList& leaveOut) {
-    using namespace Qt::StringLiterals;
-    static const QVector<core::OtherField> all = {
-        {u"证件号码"_s, u"a.ZhengjianCode"_s}, {u"电子邮箱"_s, u"a.Email"_s},       {u"微信帐号"_s, u"a.WeixinCode"_s},
-        {u"QQ帐号"_s, u"a.QQCode"_s},          {u"资金账户"_s, u"a.BankInfo"_s},    {u"支付宝"_s, u"a.Zhifubao"_s},
-        {u"担保人"_s, u"a.DanbaoRen"_s},       {u"担保电话"_s, u"a.DanbaoTel"_s},   {u"担保地址"_s, u"a.DanbaoAdder"_s},
-        {u"担保证件"_s, u"a.DanbaoZJ"_s},      {u"担保证件号"_s, u"a.DanbaoZJCode"_s}, {u"担保公司"_s, u"a.DanbaoGs"_s},
-        {u"验车说明"_s, u"a.YancheNote"_s},    {u"续租说明"_s, u"a.XuzuNote"_s},    {u"报停原因"_s, u"a.BaotingNote"_s},
-        {u"还车说明"_s, u"a.HuanCarNote"_s},   {u"结算说明"_s, u"a.JiesuanNote"_s}, {u"退押说明"_s, u"a.TuiyaNote"_s},
-        {u"车损情况"_s, u"a.CheshunInfo"_s},   {u"违章情况"_s, u"a.WeizhangNote"_s}, {u"取车地址"_s, u"a.QuCarAddress"_s},
-        {u"还车地址"_s, u"a.HuanCarAddress"_s},
-    };
-    QVector<core::OtherField> offered;
-    for (const core::OtherField& f : all)
-        if (!leaveOut.contains(f.caption))
-            offered.push_back(f);
-    return offered;
 }
 
 } // namespace rental

@@ -20,6 +20,9 @@ namespace rental {
 // (called at each query, e.g. for the server's time).
 void SetDocumentBase(core::ListDefinition& d, int kind, const QStringList& computed,
                      std::function<QVariantList()> computedParams = {});
+// The same over several kinds ("a.FixType in (0, 2)": time-share and long-term orders).
+void SetDocumentBase(core::ListDefinition& d, const QList<int>& kinds, const QStringList& computed,
+                     std::function<QVariantList()> computedParams = {});
 
 // Lookups of the staff names ("InputMan" shown as "InputManName") and of the store name
 // (DepartName), joined only where a statement reads them.
@@ -28,15 +31,6 @@ void AddStoreName(core::ListDefinition& d);
 // Fields of the reservation this document took up (FixType 1, CarCode = YdCarCode):
 // {reservation column, name shown}.
 void AddReservationFields(core::ListDefinition& d, const QVector<std::pair<QString, QString>>& columnToName);
-
-// The conditions the rental order lists offer on the order's own fields, in their panel order
-// (number, reservation, billing mode, customer, phone, address, identity, car, introducer,
-// notes); a list words some of them its own way with ReplaceTextFilter.
-QVector<core::TextFilter> OrderTextFilters();
-// Puts `filter` in place of the list's filter of the same name.
-void ReplaceTextFilter(QVector<core::TextFilter>& filters, const core::TextFilter& filter);
-// The "other field" choices of the rental order lists, without the ones named in `leaveOut`.
-QVector<core::OtherField> OrderOtherFields(const QStringList& leaveOut = {});
 
 // The status columns of the rental lists (ZulinFlagName, DanjuFlagName, SumLichen, SumYouliang,
 // DanjuFlagInt), for SetDocumentBase.

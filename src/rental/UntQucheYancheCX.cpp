@@ -5,6 +5,7 @@
 #include "rental/DocumentFlags.h"
 #include "rental/DocumentQueryList.h"
 #include "rental/DocumentStatus.h"
+#include "rental/OrderConditions.h"
 #include "rental/UntFixMain.h"
 #include "rental/UntYanche.h"
 
@@ -100,28 +101,12 @@ core::ListDefinition QucheYancheCXDefinition() {
     d.ownRecordsCondition = u" and a.InputMan = ?"_s;
     d.dateCheckCaption = u"制单日期"_s;
     d.dateChecked = false;
-    d.dateKinds = {
-        {u"制单日期"_s, u"a.CarDate"_s},   {u"打印日期"_s, u"a.PrintDate"_s},        {u"审核日期"_s, u"a.CheckDate"_s},
-        {u"取车日期"_s, u"a.QucheDate"_s}, {u"租赁开始日期"_s, u"a.CarBeginDate"_s},
-    };
-    d.personKinds = {
-        {u"制单员"_s, u" and a.InputMan = ?"_s},
-        {u"经手人"_s, u" and a.JSMan = ?"_s},
-        {u"代驾员"_s, u" and (a.DaijiaMan = ? or a.DaijiaMan2 = ?)"_s},
-        {u"业务员"_s, u" and (a.YewuMan = ? or a.YewuMan2 = ?)"_s},
-        {u"陪验员"_s, u" and a.YancheMan = ?"_s},
-        {u"打印员"_s, u" and a.PrintMan = ?"_s},
-        {u"审核员"_s, u" and a.CheckMan = ?"_s},
-    };
-    d.statusItems = {
-        {u"未取车"_s, u" and a.QucheDate is null"_s},
-        {u"超期未取车"_s, u" and "_s + PickupOverdueCondition(QDateTime()).sql, serverNowParam},
-        {u"已取车"_s, u" and a.QucheDate is not null"_s},
-    };
-    d.statusLabel = u"单据情况"_s;
-    d.storeCombo = true;
-    d.storeLabel = u"服务门店"_s;
-    d.storeCondition = u" and a.DepartID = ?"_s;
+    OrderConditionTable table;
+    table.dates = {u"制单日期"_s, u"打印日期"_s, u"审核日期"_s, u"取车日期"_s, u"租赁开始日期"_s};
+    table.persons = {u"制单员"_s, u"经手人"_s, u"代驾员"_s, u"业务员"_s, u"陪验员"_s, u"打印员"_s, u"审核员"_s};
+    table.states = {u"未取车"_s};
+    table.texts = conditions::RentalTexts();
+    table.texts.removeAll(u"HuifangResult"_s);
     using core::FilterControl;
     using core::FilterMatch;
     using core::TextFilter;
@@ -129,12 +114,18 @@ core::ListDefinition QucheYancheCXDefinition() {
     TextFilter billing(u"QixianType"_s, u"期限模式"_s, {u"a.QixianType"_s}, FilterMatch::Equals, FilterControl::FixedList,
                        -1, {QString(), u"短租"_s, u"中租"_s, u"长租"_s});
     billing.values = {QString(), u"按天短租"_s, u"按天中租"_s, u"按天长租"_s};
-    d.textFilters = OrderTextFilters();
-    ReplaceTextFilter(d.textFilters, billing);
-    ReplaceTextFilter(d.textFilters, TextFilter(u"YdCarCode"_s, u"预 定 号"_s, {u"a.YdCarCode"_s}));
-    ReplaceTextFilter(d.textFilters, TextFilter(u"RanyouType"_s, u"燃油充电"_s, {u"a.RanyouType"_s}, FilterMatch::Equals,
-                                                FilterControl::Dictionary, 6));
-    d.otherFields = OrderOtherFields({u"报停原因"_s, u"还车说明"_s, u"结算说明"_s, u"退押说明"_s, u"车损情况"_s, u"违章情况"_s});
+    table.textsWorded = {billing, TextFilter(u"YdCarCode"_s, u"预 定 号"_s, {u"a.YdCarCode"_s}),
+                         TextFilter(u"RanyouType"_s, u"燃油充电"_s, {u"a.RanyouType"_s}, FilterMatch::Equals,
+                                    FilterControl::Dictionary, 6)};
+    table.otherFields = conditions::RentalOtherFields().mid(0, 14) << u"取车地址"_s << u"还车地址"_s;
+    ApplyOrderConditions(d, table);
+    // The worklist's own states beside the shared one.
+    d.statusItems.push_back({u"超期未取车"_s, u" and "_s + PickupOverdueCondition(QDateTime()).sql, serverNowParam});
+    d.statusItems += OrderStatusItems({u"已取车"_s});
+    d.statusLabel = u"单据情况"_s;
+    d.storeCombo = true;
+    d.storeLabel = u"服务门店"_s;
+    d.storeCondition = u" and a.DepartID = ?"_s;
     for (const auto& c : kColumns) {
         const QString field = QString::fromUtf8(c[0]);
         d.columns.push_back({field, QString::fromUtf8(c[1]), widthOf(field),

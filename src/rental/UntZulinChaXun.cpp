@@ -7,6 +7,7 @@
 #include "db/Query.h"
 #include "rental/DocumentFlags.h"
 #include "rental/DocumentStatus.h"
+#include "rental/OrderConditions.h"
 #include "rental/UntFixMain.h"
 
 #include <memory>
@@ -114,9 +115,6 @@ bool depositOutstanding(const core::RowRecord& r) {
         && r.money(u"YTYajinMoney"_s).value_or(Money()) < r.money(u"YajinMoneys"_s).value_or(Money());
 }
 
-QVariantList serverNowParam() {
-    return statussql::OverdueCondition(core::GetServerDateTime()).params;
-}
 
 } // namespace
 
@@ -138,70 +136,22 @@ core::ListDefinition ZulinChaXunDefinition() {
     d.checkFilters = {{u"CBZuofei"_s, u"含作废数据"_s, false, u" and (a.DanjuFlags & 4) = 0"_s, QString()}};
     d.dateCheckCaption = u"制单日期"_s;
     d.dateChecked = true;
-    d.dateKinds = {
-        {u"租赁日期"_s, u"a.CarDate"_s},       {u"打印日期"_s, u"a.PrintDate"_s},
-        {u"审核日期"_s, u"a.CheckDate"_s},     {u"回访日期"_s, u"a.EndHuifangDate"_s},
-        {u"取车日期"_s, u"a.QucheDate"_s},     {u"续租日期"_s, u"a.XuzuDate"_s},
-        {u"报停日期"_s, u"a.BaotingDate"_s},   {u"救援日期"_s, u"a.JiuyuanDate"_s},
-        {u"还车日期"_s, u"a.HuanCarDate"_s},   {u"结算日期"_s, u"a.JiesuanDate"_s},
-        {u"预退押金日期"_s, u"a.YYTuiyajinDate"_s}, {u"退押日期"_s, u"a.TuiyaDate"_s},
-        {u"租赁开始日期"_s, u"a.CarBeginDate"_s}, {u"租赁结束日期"_s, u"a.CarEndDate"_s},
-        {u"续租结束日期"_s, u"a.XuzuEndDate"_s},
-    };
-    d.personKinds = {
-        {u"制单员"_s, u" and a.InputMan = ?"_s},
-        {u"经手人"_s, u" and a.JSMan = ?"_s},
-        {u"代驾员"_s, u" and (a.DaijiaMan = ? or a.DaijiaMan2 = ?)"_s},
-        {u"业务员"_s, u" and (a.YewuMan = ? or a.YewuMan2 = ?)"_s},
-        {u"陪验员"_s, u" and a.YancheMan = ?"_s},
-        {u"续租员"_s, u" and a.XuzuMan = ?"_s},
-        {u"报停员"_s, u" and a.BaotingMan = ?"_s},
-        {u"救援员"_s, u" and a.JiuyuanMan = ?"_s},
-        {u"还车员"_s, u" and a.HuanCarMan = ?"_s},
-        {u"结算员"_s, u" and a.JiesuanMan = ?"_s},
-        {u"退押员"_s, u" and a.TuiyaMan = ?"_s},
-        {u"打印员"_s, u" and a.PrintMan = ?"_s},
-        {u"审核员"_s, u" and a.CheckMan = ?"_s},
-        {u"回访员"_s, u" and a.EndHuifangMan = ?"_s},
-        // Orders for which the cashier took a rental receipt, whoever else is named on them.
-        {u"收银员"_s, u" and a.CarCode in (select x.CarCode from FinSyInfo x where x.SyType = 0 and x.SyMan = ?)"_s},
-    };
-    const QString overdue = statussql::OverdueCondition(QDateTime()).sql;
-    d.statusItems = {
-        {u"未取车"_s, u" and a.QucheDate is null"_s},
-        {u"已取车"_s, u" and a.QucheDate is not null"_s},
-        {u"超期未还"_s, u" and "_s + overdue, serverNowParam},
-        {u"有续租"_s, u" and a.XuzuDate is not null"_s},
-        {u"有报停"_s, u" and a.BaotingDate is not null"_s},
-        {u"有救援"_s, u" and a.JiuyuanDate is not null"_s},
-        {u"未还车"_s, u" and a.HuanCarDate is null"_s},
-        {u"已还车"_s, u" and a.HuanCarDate is not null"_s},
-        {u"未结算"_s, u" and a.JiesuanDate is null"_s},
-        {u"已结算"_s, u" and a.JiesuanDate is not null"_s},
-        {u"押金未退完"_s, u" and "_s + statussql::DepositOutstandingCondition()},
-        {u"押金已退完"_s, u" and COALESCE(a.YajinMoneys, 0) = COALESCE(a.YTYajinMoney, 0)"_s},
-        {u"未打印"_s, u" and a.PrintDate is null"_s},
-        {u"已打印"_s, u" and a.PrintDate is not null"_s},
-        {u"未审核"_s, u" and a.CheckDate is null"_s},
-        {u"已审核"_s, u" and a.CheckDate is not null"_s},
-        {u"未封单"_s, u" and (a.DanjuFlags & 64) = 0"_s},
-        {u"已封单"_s, u" and (a.DanjuFlags & 64) = 64"_s},
-        {u"未回访"_s, u" and a.EndHuifangDate is null"_s},
-        {u"已回访"_s, u" and a.EndHuifangDate is not null"_s},
-        {u"已作废"_s, u" and (a.DanjuFlags & 4) = 4"_s},
-    };
+    OrderConditionTable table;
+    table.dates = conditions::RentalDates() + QStringList{u"租赁开始日期"_s, u"租赁结束日期"_s, u"续租结束日期"_s};
+    table.persons = conditions::RentalPersons() << u"收银员"_s;
+    table.states = conditions::RentalStates();
+    table.texts = conditions::RentalTexts();
+    // The rental query offers the billing modes of time-share orders only.
+    table.textsWorded = {core::TextFilter(u"QixianType"_s, u"计费模式"_s, {u"a.QixianType"_s}, core::FilterMatch::Equals,
+                                          core::FilterControl::FixedList, -1,
+                                          {QString(), u"按天短租"_s, u"按天中租"_s, u"按天长租"_s, u"按时"_s, u"按分"_s,
+                                           u"按次"_s})};
+    table.otherFields = conditions::RentalOtherFields() << u"取车地址"_s << u"还车地址"_s;
+    ApplyOrderConditions(d, table);
     d.statusLabel = u"单据情况"_s;
     d.storeCombo = true;
     d.storeLabel = u"服务门店"_s;
     d.storeCondition = u" and a.DepartID = ?"_s;
-    using core::FilterControl;
-    using core::FilterMatch;
-    using core::TextFilter;
-    d.textFilters = OrderTextFilters();
-    d.textFilters.push_back(
-        TextFilter(u"HuifangResult"_s, u"回访结果"_s, {u"a.HuifangEnd"_s, u"a.YewuHuifangResult"_s}, FilterMatch::Equals,
-                   FilterControl::FixedList, -1, {u"非常满意"_s, u"满意"_s, u"一般"_s, u"不满意"_s, u"非常不满意"_s}));
-    d.otherFields = OrderOtherFields();
 
     d.columns.push_back({QString(), u"选择"_s, 32});
     for (const auto& [field, caption] : kColumns) {

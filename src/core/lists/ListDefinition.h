@@ -61,6 +61,9 @@ struct StatusItem {
     QString condition;
     // Values of the condition's placeholders (for example the server's time), when it has any.
     std::function<QVariantList()> params;
+    // A fixed condition of the list this item sets aside while chosen ("已作废" lifts the
+    // exclusion of void documents in lists that otherwise never show them).
+    QString lifts;
 };
 
 enum class FilterControl { Edit, FixedList, Dictionary, CustomerType };

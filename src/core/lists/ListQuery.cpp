@@ -86,9 +86,12 @@ BuiltListQuery BuildListQuery(const ListDefinition& def, const ListFilterValues&
         c += QStringLiteral(" and ")
            + (def.storeFilterAlias.isEmpty() ? login.departFilter : def.storeFilterAlias + QLatin1Char('.') + login.departFilter);
 
-    // 2. Fixed conditions, then the picker mode's.
+    // 2. Fixed conditions (but the one the chosen status item lifts), then the picker mode's.
+    const bool statusChosen = v.statusItem >= 0 && v.statusItem < def.statusItems.size();
+    const QString lifted = statusChosen ? def.statusItems[v.statusItem].lifts : QString();
     for (const auto& f : def.fixedConditions)
-        c += f;
+        if (lifted.isEmpty() || f != lifted)
+            c += f;
     for (const auto& m : def.pickerModes)
         if (m.mode == v.pickerMode && v.pickerMode >= 0)
             c += m.condition;

@@ -1,0 +1,60 @@
+#pragma once
+
+#include "core/lists/ListDefinition.h"
+
+#include <QString>
+#include <QStringList>
+#include <QVector>
+
+// The condition choices of the rental-family order lists and analyses, declared once. Each list
+// (rental query, pickup worklist, return visits, overdue list, the analyses) names the choices it
+// offers, in its own order, in an OrderConditionTable; ApplyOrderConditions fills the list's
+// definition from it. A caption not in the shared table is a programming error (Q_ASSERT) and is
+// left out in release builds.
+namespace rental {
+
+struct OrderConditionTable {
+    // Date kinds by caption ("租赁日期" a.CarDate ... "退押日期" a.TuiyaDate, "制单日期" a.CarDate).
+    QStringList dates;
+    // Person kinds by caption ("制单员" ... "回访员", "收银员").
+    QStringList persons;
+    // Status items by caption ("未取车" ... "已作废", "即将到期").
+    QStringList states;
+    // Text filters by control name ("CarCode" ... "TeshuNote", "HuifangResult"), in panel order.
+    QStringList texts;
+    // Filters worded the list's own way, put in place of the shared filter of the same name.
+    QVector<core::TextFilter> textsWorded;
+    // Other fields by caption ("证件号码" ... "预约号").
+    QStringList otherFields;
+};
+
+void ApplyOrderConditions(core::ListDefinition& d, const OrderConditionTable& table);
+
+// The shared choices, for lists that add one of their own beside them.
+QVector<core::DateKind> OrderDateKinds(const QStringList& captions);
+QVector<core::PersonKind> OrderPersonKinds(const QStringList& captions);
+QVector<core::StatusItem> OrderStatusItems(const QStringList& captions);
+QVector<core::TextFilter> OrderTextFilters(const QStringList& names);
+QVector<core::OtherField> OrderOtherFields(const QStringList& captions);
+
+// Orders are never void in lists and analyses that leave void orders out, unless the operator
+// asks for the void ones (the status item "已作废" lifts this condition).
+extern const QString kNotVoidCondition;
+// The tool bar's "含长租数据": unticked leaves long-term orders out.
+core::CheckFilter LongTermCheck();
+
+// The usual sets, in the order the rental lists show them.
+namespace conditions {
+// 租赁日期 ... 退押日期 (12).
+QStringList RentalDates();
+// 制单员 ... 回访员 (14).
+QStringList RentalPersons();
+// 未取车 ... 已作废 (21).
+QStringList RentalStates();
+// 单 据 号 ... 特殊要求 and 回访结果.
+QStringList RentalTexts();
+// 证件号码 ... 违章情况 (20).
+QStringList RentalOtherFields();
+} // namespace conditions
+
+} // namespace rental
