@@ -178,7 +178,7 @@ void generateCompany(db::Connection& conn, qint64 documents) {
         u"YancheMan"_s, u"XuzuDate"_s, u"XuzuEndDate"_s, u"ZujinXZMoneys"_s, u"HuanCarDate"_s, u"HuanCarMan"_s,
         u"HuanCarLichen"_s, u"HuanCarYoubiao"_s, u"JiesuanDate"_s, u"JiesuanMan"_s, u"ZujinSJMoneys"_s,
         u"DaijiaMoney"_s, u"SumMoneys"_s, u"SumShoukMoney"_s, u"SumQKMoney"_s, u"YTYajinMoney"_s, u"SyYajinMoney"_s,
-        u"EndHuifangDate"_s, u"EndHuifangMan"_s};
+        u"EndHuifangDate"_s, u"EndHuifangMan"_s, u"YewuMan2"_s, u"DaijiaMan"_s, u"UsCarDay"_s, u"CBSumMoney"_s};
     const QStringList ledgerColumns = {u"DanJucode"_s, u"SyInout"_s, u"SyType"_s, u"FixNum"_s, u"CarCode"_s,
                                        u"CustomCode"_s, u"UserName"_s, u"DepartID"_s, u"SyMan"_s, u"InputMan"_s,
                                        u"InputDate"_s, u"SyDate"_s, u"SumMoneys"_s, u"CashMoney"_s, u"ComeNote"_s};
@@ -276,7 +276,13 @@ void generateCompany(db::Connection& conn, qint64 documents) {
                       settled ? QVariant(staffA) : QVariant(), settled ? money(actual) : QVariant(),
                       chance(8) ? money(20000 * rentDays) : QVariant(), money(total), money(taken), money(total - taken),
                       money(refunded), money(deposit - refunded), visited ? dt(returnDate.addDays(2)) : QVariant(),
-                      visited ? QVariant(staffA) : QVariant()});
+                      visited ? QVariant(staffA) : QVariant(),
+                      // One order in ten shares its salesman with a second one; one in five has a
+                      // driver; settled orders have their days and, one in three, their costs.
+                      written % 10 == 0 ? QVariant(u"%1"_s.arg(1001 + written % kStaff)) : QVariant(),
+                      written % 5 == 0 ? QVariant(u"%1"_s.arg(1001 + (written / 5) % kStaff)) : QVariant(),
+                      settled ? QVariant(rentDays) : QVariant(),
+                      settled && written % 3 == 0 ? money(actual * 3 / 5) : QVariant()});
             if (kind == 0)
                 ledger.add({u"SK%1-%2"_s.arg(date.toString(u"yyyyMMdd"_s)).arg(seq[0], 4, 10, QLatin1Char('0')), 0, 0,
                             QVariant(written), code, u"KH%1"_s.arg(customer + 1, 6, 10, QLatin1Char('0')),
