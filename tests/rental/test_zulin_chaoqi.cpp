@@ -16,6 +16,8 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDateEdit>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QToolButton>
@@ -151,7 +153,7 @@ TEST_F(ZulinChaoqiDbTest, OpeningListsTheOverdueOrders) {
     EXPECT_EQ(list->TbFull->text(), u"查询"_s);
     EXPECT_EQ(list->TbSelect, nullptr);
     EXPECT_EQ(list->TbBatch, nullptr);
-    EXPECT_TRUE(list->BtnDetail->isVisibleTo(list));
+    EXPECT_FALSE(list->BtnDetail->isHidden()); // on the folded panel
     EXPECT_EQ(codes(*list), (QStringList{u"CZ-LATE"_s, u"EXT-LATE"_s, u"LATE"_s, u"OLD-LATE"_s}));
     EXPECT_EQ(list->StatusPaneNum->text(), u"合计:4"_s);
     const int late = rowOf(*list, u"LATE"_s);

@@ -17,6 +17,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QDateEdit>
 #include <QLineEdit>
 #include <QPushButton>
@@ -37,7 +38,7 @@ protected:
     void SetUp() override {
         AppDbTest::SetUp();
         db::Connection::setFixedClock(kNow);
-        DM_data->WeiHuifangFlag() = 0;
+        core::DM_data->WeiHuifangFlag() = 0;
         store1_ = addStore(u"一号店"_s);
         store2_ = addStore(u"二号店"_s);
         addOperator(u"0001"_s, u"张三"_s, store1_, {kRightVisit, kRightSms});
@@ -51,7 +52,7 @@ protected:
 
     void TearDown() override {
         core::FeatureRegistry::instance().remove(u"ShowChangZu"_s);
-        DM_data->WeiHuifangFlag() = 0;
+        core::DM_data->WeiHuifangFlag() = 0;
         AppDbTest::TearDown();
     }
 
@@ -196,7 +197,7 @@ TEST_F(ZulinHuifangListDbTest, UnvisitedEntryQueriesAtOnce) {
     loginAs(u"0001"_s);
 
     rental::registerQueryFeatures();
-    DM_data->WeiHuifangFlag() = 1;
+    core::DM_data->WeiHuifangFlag() = 1;
     ASSERT_TRUE(core::FeatureRegistry::instance().open(u"TFrmZulinHuifangList"_s));
     auto* list = qobject_cast<rental::TFrmZulinHuifangList*>(core::FindDockedForm(u"TFrmZulinHuifangList"_s));
     ASSERT_NE(list, nullptr);
@@ -220,9 +221,9 @@ TEST_F(ZulinHuifangListDbTest, UnvisitedEntryQueriesAtOnce) {
     query(*list);
     EXPECT_EQ(codes(*list), (QStringList{u"CZ"_s, u"OLD"_s, u"OPEN"_s, u"SETTLED"_s}));
 
-    EXPECT_EQ(DM_data->WeiHuifangFlag(), 1);
+    EXPECT_EQ(core::DM_data->WeiHuifangFlag(), 1);
     list->close();
-    EXPECT_EQ(DM_data->WeiHuifangFlag(), 0);
+    EXPECT_EQ(core::DM_data->WeiHuifangFlag(), 0);
 }
 
 // The states and filters, each from a cleared panel without the date range.
@@ -260,7 +261,7 @@ TEST_F(ZulinHuifangListDbTest, StatesAndFiltersSelectTheRightOrders) {
         {"未回访: void orders never", [](List&) {}, unvisited},
         {"no state: every order but the void ones",
          [](List& l) { l.COMcheck->setCurrentIndex(-1); },
-         unvisited + QStringList{u"SALES-VISITED"_s, u"VISITED"_s}},
+         {u"CZ"_s, u"EXTENDED"_s, u"LATE"_s, u"OLD"_s, u"OPEN"_s, u"SALES-VISITED"_s, u"SETTLED"_s, u"VISITED"_s}},
         {"已作废: the void orders and only them", status(u"已作废"), {u"VOID"_s, u"VOID-VISITED"_s}},
         {"已回访", status(u"已回访"), {u"SALES-VISITED"_s, u"VISITED"_s}},
         {"含长租数据 unticked: time-share orders only",
