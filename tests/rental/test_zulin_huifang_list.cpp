@@ -321,7 +321,7 @@ TEST_F(ZulinHuifangListDbTest, StatesAndFiltersSelectTheRightOrders) {
 // rental order window, neither following the list; without a long-term window the operator is
 // told and nothing opens.
 TEST_F(ZulinHuifangListDbTest, RowsOpenTheWindowOfTheirKind) {
-    const qint64 rental = addOrder(u"ZL-1"_s);
+    addOrder(u"ZL-1"_s);
     const qint64 longTerm = addOrder(u"CZ-1"_s, u"CarDate = '2026-12-02 09:00:00'"_s, 2);
     auto& registry = core::FeatureRegistry::instance();
     registry.remove(u"ShowChangZu"_s);
@@ -355,7 +355,6 @@ TEST_F(ZulinHuifangListDbTest, RowsOpenTheWindowOfTheirKind) {
     std::unique_ptr<rental::TFrmFixInfo> window(windows.front());
     EXPECT_EQ(window->CarCode->text(), u"ZL-1"_s);
     EXPECT_FALSE(window->btnNext->isVisible()); // on its own, not stepping through the list
-    Q_UNUSED(rental);
 }
 
 // 执行回访 opens the visit dialog on the current order; 批量短信 needs a ticked row and then opens
