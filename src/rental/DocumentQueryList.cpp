@@ -4,10 +4,13 @@
 #include "core/base/Ucommon.h"
 #include "core/base/UntDM_data.h"
 #include "core/print/PrintBookkeeping.h"
+#include "core/shell/FeatureRegistry.h"
 #include "customers/UntPlmsg.h"
 #include "db/DateTimeText.h"
 #include "rental/DocumentActions.h"
+#include "rental/DocumentFlags.h"
 #include "rental/DocumentStatus.h"
+#include "rental/UntFixMain.h"
 
 namespace rental {
 
@@ -153,6 +156,16 @@ QVector<core::BatchItem> DocumentBatchMenu(const DocumentBatchRights& rights, in
         items << images;
     }
     return items;
+}
+
+void OpenOrderWindow(qint64 fixNum, const QVariant& fixType) {
+    // A NULL kind counts as a rental order.
+    if (!fixType.isNull() && fixType.toInt() == KindLongTerm) {
+        if (!core::FeatureRegistry::instance().openDocument(QStringLiteral("ShowChangZu"), fixNum))
+            core::ShowBox(QStringLiteral("系统提示"), QStringLiteral("长租单窗口不可用，不能打开长租单！"), ui::Icon::Warning);
+        return;
+    }
+    OpenFixInfo(fixNum, nullptr, QString(), 0, QString());
 }
 
 TFrmDocumentQuery::TFrmDocumentQuery(core::ListDefinition definition, QWidget* parent)

@@ -69,6 +69,14 @@ enum DocumentBatchMode : int {
 // document at a time and report refusals together (see TFrmDocumentQuery::RunDocumentBatch).
 QVector<core::BatchItem> DocumentBatchMenu(const DocumentBatchRights& rights, int smsKind, int printKind);
 
+// Opens an order of a list that holds several kinds in the window of its own kind, on its own
+// (without the list, so 上一条/下一条 never carry a window onto an order of another kind): a
+// long-term order (FixType 2) in the long-term window registered as "ShowChangZu", every other
+// order in the rental order window. When no long-term window is registered the operator is told
+// so and nothing opens: a long-term order is never opened in the rental window, whose save
+// would store it as a time-share order.
+void OpenOrderWindow(qint64 fixNum, const QVariant& fixType);
+
 // A query list of rental-family documents: the frame plus the gated batch routine and the
 // document window as its detail.
 class TFrmDocumentQuery : public core::QueryListForm {

@@ -4,6 +4,8 @@
 #include "core/widgets/DockForm.h"
 #include "rental/UntQucheYancheCX.h"
 #include "rental/UntZulinChaXun.h"
+#include "rental/UntZulinChaoqi.h"
+#include "rental/UntZulinHuifangList.h"
 
 namespace rental {
 
@@ -15,6 +17,12 @@ void registerQueryFeatures() {
     // 验车取车
     registry.add(QStringLiteral("TFrmQucheYancheCX"),
                  [] { core::DockForm(QStringLiteral("TFrmQucheYancheCX"), [] { return new TFrmQucheYancheCX; }); });
+    // 租赁回访, and 未回访 (which sets WeiHuifangFlag first)
+    registry.add(QStringLiteral("TFrmZulinHuifangList"),
+                 [] { core::DockForm(QStringLiteral("TFrmZulinHuifangList"), [] { return new TFrmZulinHuifangList; }); });
+    // 租赁超期, 租赁到期
+    registry.add(QStringLiteral("TFrmZulinChaoqi"),
+                 [] { core::DockForm(QStringLiteral("TFrmZulinChaoqi"), [] { return new TFrmZulinChaoqi; }); });
 }
 
 } // namespace rental
