@@ -3,6 +3,7 @@
 #include "core/shell/FeatureRegistry.h"
 #include "core/widgets/DockForm.h"
 #include "rental/UntQucheYancheCX.h"
+#include "rental/UntShouyinChaXun.h"
 #include "rental/UntZulinChaXun.h"
 
 namespace rental {
@@ -15,6 +16,9 @@ void registerQueryFeatures() {
     // 验车取车
     registry.add(QStringLiteral("TFrmQucheYancheCX"),
                  [] { core::DockForm(QStringLiteral("TFrmQucheYancheCX"), [] { return new TFrmQucheYancheCX; }); });
+    // 收款查询
+    registry.add(QStringLiteral("TFrmShouyinChaXun"),
+                 [] { core::DockForm(QStringLiteral("TFrmShouyinChaXun"), [] { return new TFrmShouyinChaXun; }); });
 }
 
 } // namespace rental
