@@ -15,6 +15,9 @@
 #include "rental/UntShouyinChaXun.h"
 
 #include <QAction>
+#include <QCheckBox>
+#include <QDateEdit>
+#include <QPushButton>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QFile>
@@ -208,6 +211,7 @@ TEST_F(ShouyinChaXunDbTest, ListsRentalReceiptsWithTheirTenderTotals) {
     deposits.syType = -1;
     deposits.formName = u"TFrmDingjinChaXun"_s;
     deposits.title = u"收定金查询"_s;
+    deposits.gridSection = u"DBGrid1_YuyueShouyinCX"_s;
     deposits.numberCaption = u"预约单号"_s;
     deposits.summaryBeforeAmount = true;
     core::QueryListForm other(rental::ReceiptQueryDefinition(deposits));
