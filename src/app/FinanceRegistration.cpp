@@ -45,6 +45,27 @@ void registerPrintKinds() {
     core::RegisterDanjuKind(16, {QStringLiteral("转账单"), ledger, key, true, {}, {}, 0, QStringLiteral("DanJucode"), {}});
     core::RegisterDanjuKind(17, {QStringLiteral("发票"), QStringLiteral("FinInvoiceInOut"), QStringLiteral("Recnum"), true,
                                  {}, QStringLiteral("InOutFlags"), 1, {}, {}});
+
+    // The receipt prints its row with the names of its store, staff and accounts.
+    core::PrintLayout receipt;
+    receipt.templateFile = QStringLiteral("收款单.rmf");
+    receipt.moduleText = QStringLiteral("收款单");
+    receipt.data = [](const QVariant& syRecnum) {
+        return core::RecordReportData(
+            QStringLiteral("SELECT a.*, dep.DepartName AS DepartName, sy.C_name AS SyManName, inp.C_name AS InputManName, "
+                           "cash.KemuName AS CashIDName, bank1.KemuName AS BankIDName, bank2.KemuName AS BankIDName2, "
+                           "bank3.KemuName AS BankIDName3 FROM FinSyInfo a "
+                           "LEFT JOIN Department dep ON dep.DepartID = a.DepartID "
+                           "LEFT JOIN DepartPeson sy ON sy.C_code = a.SyMan "
+                           "LEFT JOIN DepartPeson inp ON inp.C_code = a.InputMan "
+                           "LEFT JOIN CanshuInit cash ON cash.KemuID = a.CashID AND cash.KemuFlag = 2 "
+                           "LEFT JOIN CanshuInit bank1 ON bank1.KemuID = a.BankID AND bank1.KemuFlag = 3 "
+                           "LEFT JOIN CanshuInit bank2 ON bank2.KemuID = a.BankID2 AND bank2.KemuFlag = 3 "
+                           "LEFT JOIN CanshuInit bank3 ON bank3.KemuID = a.BankID3 AND bank3.KemuFlag = 3 "
+                           "WHERE a.SyRecnum = ?"),
+            {syRecnum});
+    };
+    core::RegisterDanjuLayout(14, std::move(receipt));
 }
 
 } // namespace

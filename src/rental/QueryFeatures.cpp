@@ -3,6 +3,7 @@
 #include "core/shell/FeatureRegistry.h"
 #include "core/widgets/DockForm.h"
 #include "rental/UntQucheYancheCX.h"
+#include "rental/UntShouyinChaXun.h"
 #include "rental/UntZulinChaXun.h"
 #include "rental/UntZulinChaoqi.h"
 #include "rental/UntZulinHuifangList.h"
@@ -23,6 +24,9 @@ void registerQueryFeatures() {
     // 租赁超期, 租赁到期
     registry.add(QStringLiteral("TFrmZulinChaoqi"),
                  [] { core::DockForm(QStringLiteral("TFrmZulinChaoqi"), [] { return new TFrmZulinChaoqi; }); });
+    // 收款查询
+    registry.add(QStringLiteral("TFrmShouyinChaXun"),
+                 [] { core::DockForm(QStringLiteral("TFrmShouyinChaXun"), [] { return new TFrmShouyinChaXun; }); });
 }
 
 } // namespace rental

@@ -9,6 +9,9 @@
 #include <QVariantList>
 #include <QVector>
 #include <functional>
+#include <vector>
+
+class QLineEdit;
 
 namespace core {
 
@@ -66,7 +69,9 @@ struct StatusItem {
     QString lifts;
 };
 
-enum class FilterControl { Edit, FixedList, Dictionary, CustomerType };
+// Picker: an edit with a button; the button and a double-click run the filter's `pick`, which
+// writes the chosen record's text into the edit and its id into the edit's tag (core::setTag).
+enum class FilterControl { Edit, FixedList, Dictionary, CustomerType, Picker };
 // Contains: the typed text anywhere in the value, letter case ignored. Equals: the whole value.
 // Leading: the value begins with the typed text, letter case ignored - the rule of every phone
 // search (the whole number or its first digits), answered from an index on the column.
@@ -91,6 +96,11 @@ struct TextFilter {
     // FixedList: the stored value each item stands for, where the list shows a shorter text
     // ("短租" for "按天短租"); empty: the text shown is the value. Typed text is taken as it is.
     QStringList values;
+    // Picker: opens the picker for the edit. The condition `idCondition` (" and a.CashID = ?",
+    // every "?" taking the picked id) applies while the edit is not empty and holds an id above 0;
+    // typing keeps the picked id, emptying the edit or 清除条件 drops it. `columns` is not used.
+    std::function<void(QLineEdit*)> pick;
+    QString idCondition;
 };
 
 // A check box of the query panel that adds a condition in one of its states
@@ -108,10 +118,13 @@ struct OtherField {
     QString column;         // "a.ZhengjianCode"
 };
 
-// A status pane: its label and the summed columns ("押金/已退/剩余:" over three columns).
+// A status pane: its label and the summed columns ("押金/已退/剩余:" over three columns), each
+// sum shown apart, or with `summed` the columns added into one figure ("银行:" over three bank
+// tenders).
 struct TotalPane {
     QString label;
     QStringList fields;
+    bool summed = false;
 };
 
 struct RowColorRule {
@@ -136,6 +149,10 @@ struct BatchItem {
     std::function<bool(const ListRow&)> action;
     std::function<void(const ListRow&)> afterRow;
     std::function<void(QueryListForm&)> custom;
+    // Runs once before the walk with the ticked rows (asks the operator, say): it may leave rows
+    // out, which are then neither processed nor counted as failed, or return false to stop the
+    // action before anything is done.
+    std::function<bool(std::vector<ListRow>& rows)> prepare;
 };
 
 // What a picker mode adds: a condition on every query and a status item chosen at start.

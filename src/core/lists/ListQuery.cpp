@@ -146,6 +146,15 @@ BuiltListQuery BuildListQuery(const ListDefinition& def, const ListFilterValues&
     // 9. Text filters, in the list's order.
     for (const auto& f : def.textFilters) {
         QString text = v.texts.value(f.name).trimmed();
+        if (f.control == FilterControl::Picker) {
+            const int id = v.pickedIds.value(f.name);
+            if (text.isEmpty() || id <= 0 || f.idCondition.isEmpty())
+                continue;
+            c += f.idCondition;
+            for (int i = 0; i < placeholders(f.idCondition); ++i)
+                p << id;
+            continue;
+        }
         if (text.isEmpty() || f.columns.isEmpty())
             continue;
         if (const auto item = f.items.indexOf(text); item >= 0 && item < f.values.size())

@@ -22,6 +22,7 @@ struct ListFilterValues {
     int statusItem = -1;
     int storeId = -1;
     QHash<QString, QString> texts;      // TextFilter name -> text
+    QHash<QString, int> pickedIds;      // TextFilter name -> id a Picker filter holds (0: none)
     int otherField = -1;
     QString otherText;
 };

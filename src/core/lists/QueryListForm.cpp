@@ -10,8 +10,11 @@
 #include "core/base/Ucommon.h"
 #include "core/base/UntDM_data.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QEvent>
+#include <QStyle>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDialog>
@@ -66,6 +69,47 @@ QString personCode(const QComboBox* combo) {
     if (index < 0 || combo->itemText(index).trimmed() != text)
         index = combo->findText(text);
     return index >= 0 ? combo->itemData(index, kComboCodeRole).toString() : QString();
+}
+
+// Runs a picker filter's pick when its edit is double-clicked.
+class PickOnDoubleClick : public QObject {
+public:
+    PickOnDoubleClick(QLineEdit* edit, std::function<void(QLineEdit*)> pick)
+        : QObject(edit), edit_(edit), pick_(std::move(pick)) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == edit_ && event->type() == QEvent::MouseButtonDblClick) {
+            pick_(edit_);
+            return true;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QLineEdit* edit_;
+    std::function<void(QLineEdit*)> pick_;
+};
+
+// An edit with a button that opens the filter's picker (the button and a double-click). The
+// picked id lives in the edit's tag until the edit is emptied.
+QLineEdit* newPickerEdit(QWidget* parent, const TextFilter& f) {
+    auto* e = new QLineEdit(parent);
+    e->setObjectName(f.name);
+    setTag(e, 0);
+    QObject::connect(e, &QLineEdit::textChanged, e, [e](const QString& text) {
+        if (text.isEmpty())
+            setTag(e, 0);
+    });
+    if (f.pick) {
+        QAction* button = e->addAction(e->style()->standardIcon(QStyle::SP_FileDialogContentsView),
+                                       QLineEdit::TrailingPosition);
+        button->setObjectName(f.name + QStringLiteral("Button"));
+        const auto pick = f.pick;
+        QObject::connect(button, &QAction::triggered, e, [e, pick] { pick(e); });
+        e->installEventFilter(new PickOnDoubleClick(e, pick));
+    }
+    return e;
 }
 
 } // namespace
@@ -295,6 +339,10 @@ void QueryListForm::buildPanel() {
             e->setObjectName(f.name);
             edits_ << e;
             control = e;
+        } else if (f.control == FilterControl::Picker) {
+            auto* e = newPickerEdit(body, f);
+            edits_ << e;
+            control = e;
         } else {
             auto* c = newCombo(body, f.name, true);
             if (f.control == FilterControl::FixedList) {
@@ -416,8 +464,11 @@ ListFilterValues QueryListForm::filterValues() const {
         v.storeId = GetComboID(CBDepart);
     for (const auto& f : def_.textFilters) {
         QWidget* w = filterControls_.value(f.name);
-        if (auto* e = qobject_cast<QLineEdit*>(w))
+        if (auto* e = qobject_cast<QLineEdit*>(w)) {
             v.texts.insert(f.name, e->text());
+            if (f.control == FilterControl::Picker)
+                v.pickedIds.insert(f.name, tagOf(e));
+        }
         else if (auto* c = qobject_cast<QComboBox*>(w))
             v.texts.insert(f.name, c->currentText());
     }
@@ -464,8 +515,14 @@ void QueryListForm::updateStatus() {
     int at = 0;
     for (int i = 0; i < def_.totals.size(); ++i) {
         QStringList parts;
-        for (int f = 0; f < def_.totals[i].fields.size(); ++f, ++at)
-            parts << (at < sums.size() ? sums[at] : Money()).toText2();
+        Money together;
+        for (int f = 0; f < def_.totals[i].fields.size(); ++f, ++at) {
+            const Money sum = at < sums.size() ? sums[at] : Money();
+            together += sum;
+            parts << sum.toText2();
+        }
+        if (def_.totals[i].summed)
+            parts = QStringList{together.toText2()};
         totalPanes[i]->setText(def_.totals[i].label + (pending ? QString() : parts.join(QLatin1Char('/'))));
     }
 }
@@ -623,6 +680,8 @@ void QueryListForm::RunBatch(int mode, const QString& note) {
         WriteErrorLog(e, def_.formName, QStringLiteral("RunBatch"), note);
         return;
     }
+    if (item->prepare && !item->prepare(rows))
+        return;
     QStringList failed;
     DBGrid1->setUpdatesEnabled(false);
     for (const auto& row : rows) {
