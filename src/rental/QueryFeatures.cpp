@@ -4,6 +4,7 @@
 #include "core/widgets/DockForm.h"
 #include "rental/UntQucheYancheCX.h"
 #include "rental/UntZulinChaXun.h"
+#include "rental/UntZulinMaoli.h"
 
 namespace rental {
 
@@ -15,6 +16,9 @@ void registerQueryFeatures() {
     // 验车取车
     registry.add(QStringLiteral("TFrmQucheYancheCX"),
                  [] { core::DockForm(QStringLiteral("TFrmQucheYancheCX"), [] { return new TFrmQucheYancheCX; }); });
+    // 毛利分析
+    registry.add(QStringLiteral("TFrmZulinMaoli"),
+                 [] { core::DockForm(QStringLiteral("TFrmZulinMaoli"), [] { return new TFrmZulinMaoli; }); });
 }
 
 } // namespace rental

@@ -1,14 +1,25 @@
 // The gross profit figures: each order's profit and margin, the summary per month, store and car
 // with its days of use, the totals of the detail rows, and which orders the conditions select.
 
+#include "support/AppTest.h"
 #include "support/DbTest.h"
 
+#include "core/lists/DataGrid.h"
 #include "core/lists/ListQuery.h"
 #include "db/Query.h"
 #include "rental/GrossProfitQuery.h"
 #include "rental/OrderConditions.h"
+#include "rental/UntZulinMaoli.h"
 
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QLabel>
 #include <QMap>
+#include <QTabWidget>
+#include <QToolBar>
+#include <QToolButton>
 
 using namespace Qt::Literals::StringLiterals;
 using rental::OrderGrouping;
@@ -260,11 +271,126 @@ TEST(GrossProfitMargin, PercentWithTwoDecimalsHalvesToEven) {
         {"-200", "50", u"毛利率：-25.00%"},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.text);
+        SCOPED_TRACE(QString::fromUtf16(c.text).toStdString());
         const rental::GrossProfitTotals totals{*Money::parse(QString::fromLatin1(c.receivable)), Money(),
                                                *Money::parse(QString::fromLatin1(c.profit))};
         EXPECT_EQ(rental::MarginText(totals), QString::fromUtf16(c.text));
     }
+}
+
+class ZulinMaoliDbTest : public AppDbTest {
+protected:
+    void SetUp() override {
+        AppDbTest::SetUp();
+        db::Connection::setFixedClock(kNow);
+        store1_ = scalar(u"INSERT INTO Department (DepartName, DepartFlag) VALUES ('一号店', 0) RETURNING DepartID"_s).toInt();
+        store2_ = scalar(u"INSERT INTO Department (DepartName, DepartFlag) VALUES ('二号店', 0) RETURNING DepartID"_s).toInt();
+        addOperator(u"0001"_s, u"张三"_s, store1_);
+        loginAs(u"0001"_s);
+    }
+
+    void addOrder(const QString& code, const QString& date, int store, const QString& receivable, const QString& cost) {
+        exec(u"INSERT INTO CarRepInfo (FixType, CarCode, CarDate, DepartID, InputMan, SumMoneys, CBSumMoney, CarBeginDate, "
+             "CarEndDate) VALUES (0, ?, ?, ?, '0001', ?, ?, ?, ?)"_s,
+             {code, date, store, receivable.isEmpty() ? QVariant() : QVariant(receivable),
+              cost.isEmpty() ? QVariant() : QVariant(cost), date, date});
+    }
+
+    static void query(rental::TFrmZulinMaoli& form) {
+        form.BtnQueryClick();
+        form.GoodsInfo->waitForTotals();
+        QCoreApplication::processEvents();
+    }
+
+    int store1_ = 0;
+    int store2_ = 0;
+};
+
+TEST_F(ZulinMaoliDbTest, ShowsItsPanelTabsAndColumns) {
+    rental::TFrmZulinMaoli form;
+    form.FormShow();
+    EXPECT_EQ(form.objectName(), u"TFrmZulinMaoli"_s);
+    EXPECT_EQ(form.windowTitle(), u"毛利分析"_s);
+    ASSERT_NE(form.PageControl1, nullptr);
+    ASSERT_EQ(form.PageControl1->count(), 2);
+    EXPECT_EQ(form.PageControl1->tabText(0), u"明细表"_s);
+    EXPECT_EQ(form.PageControl1->tabText(1), u"汇总表"_s);
+    EXPECT_EQ(form.currentTab(), 0);
+    ASSERT_EQ(form.CBBoxType->count(), 3);
+    EXPECT_EQ(form.CBBoxType->itemText(2), u"车辆"_s);
+    EXPECT_EQ(form.findChild<QLabel*>(u"LabelBoxType"_s)->text(), u"汇总方式→"_s);
+    EXPECT_EQ(form.findChild<QLabel*>(u"LabelChangzu"_s)->text(), u"过滤数据→"_s);
+    EXPECT_EQ(form.OntherList->count(), 27);
+    EXPECT_NE(form.filterControl(u"YdCarCode"_s), nullptr);
+    // 列设置 leads the tool bar and offers both entries.
+    ASSERT_NE(form.TbColumns, nullptr);
+    EXPECT_TRUE(form.actSetColumns && form.actResetColumns);
+    const QList<QAction*> tools = form.ToolBar1->actions();
+    ASSERT_FALSE(tools.isEmpty());
+    EXPECT_EQ(form.ToolBar1->widgetForAction(tools.front()), form.TbColumns);
+    EXPECT_TRUE(tools.front()->isVisible());
+    EXPECT_EQ(form.definition().gridSection, u"DBGrid1_ZulinMaoliSum"_s);
+
+    const auto& detail = form.tabModel(0)->columns();
+    ASSERT_EQ(detail.size(), 35);
+    EXPECT_EQ(detail.front().caption, u"租赁日期"_s);
+    EXPECT_EQ(detail[22].caption, u"挂靠成本"_s);
+    EXPECT_EQ(detail.back().fieldName, u"ZulinFlagName"_s);
+    const auto& summary = form.tabModel(1)->columns();
+    ASSERT_EQ(summary.size(), 10);
+    EXPECT_EQ(summary.front().caption, u"年月"_s);
+    EXPECT_EQ(summary.back().caption, u"平均毛利"_s);
+
+    // The grouping names the summary's label column only.
+    form.CBBoxType->setCurrentIndex(1);
+    EXPECT_EQ(form.tabModel(1)->columns().front().caption, u"门店"_s);
+    EXPECT_EQ(form.tabModel(0)->columns().front().caption, u"租赁日期"_s);
+    EXPECT_FALSE(form.GoodsInfo->isOpen()); // nothing is queried before 查询
+}
+
+TEST_F(ZulinMaoliDbTest, QueryFillsBothTabsAndTheTotals) {
+    addOrder(u"ZL-1"_s, u"2026-11-03 09:00:00"_s, store1_, u"1000"_s, u"250"_s);
+    addOrder(u"ZL-2"_s, u"2026-12-01 09:00:00"_s, store1_, u"500"_s, QString());
+    addOrder(u"ZL-3"_s, u"2026-12-02 09:00:00"_s, store2_, u"300"_s, u"300"_s);
+
+    rental::TFrmZulinMaoli form;
+    form.FormShow();
+    form.CBZhidan->setChecked(false);
+    query(form);
+    EXPECT_EQ(form.GoodsInfo->rowCount(), 3);
+    EXPECT_EQ(form.GoodsInfo->code(0), u"ZL-3"_s);
+    EXPECT_EQ(form.GoodsInfo->value(0, u"DepartName"_s).toString(), u"二号店"_s);
+    ASSERT_EQ(form.tabModel(1)->rowCount(), 2);
+    EXPECT_EQ(form.tabModel(1)->value(0, u"hj"_s).toString(), u"2026年12月"_s);
+    EXPECT_EQ(form.tabModel(1)->displayText(0, u"SumMoneys"_s), u"800.00"_s);
+    EXPECT_EQ(form.tabModel(1)->displayText(1, u"MaoliLv"_s), u"75.00"_s);
+    EXPECT_EQ(form.StatusPaneNum->text(), u"合计: 3/2"_s);
+    EXPECT_EQ(form.PaneReceivable->text(), u"应收金额：1800.00"_s);
+    EXPECT_EQ(form.PaneCost->text(), u"租赁成本：550.00"_s);
+    EXPECT_EQ(form.PaneProfit->text(), u"毛利：1250.00"_s);
+    EXPECT_EQ(form.PaneMargin->text(), u"毛利率：69.44%"_s);
+    EXPECT_EQ(form.currentTab(), 0);
+
+    // By store.
+    form.CBBoxType->setCurrentIndex(1);
+    query(form);
+    ASSERT_EQ(form.tabModel(1)->rowCount(), 2);
+    EXPECT_EQ(form.tabModel(1)->value(0, u"hj"_s).toString(), u"二号店"_s);
+    EXPECT_EQ(form.tabModel(1)->value(1, u"SumDan"_s).toInt(), 2);
+
+    // No order: both lists empty, the amounts 0.00 and no margin.
+    form.CBZhidan->setChecked(true);
+    query(form);
+    EXPECT_EQ(form.GoodsInfo->rowCount(), 0);
+    EXPECT_EQ(form.tabModel(1)->rowCount(), 0);
+    EXPECT_EQ(form.StatusPaneNum->text(), u"合计: 0/0"_s);
+    EXPECT_EQ(form.PaneReceivable->text(), u"应收金额：0.00"_s);
+    EXPECT_EQ(form.PaneProfit->text(), u"毛利：0.00"_s);
+    EXPECT_EQ(form.PaneMargin->text(), u"毛利率："_s);
+
+    // 清除条件 returns the grouping to 年月.
+    form.BtnClearClick();
+    EXPECT_EQ(form.CBBoxType->currentText(), u"年月"_s);
 }
 
 } // namespace
