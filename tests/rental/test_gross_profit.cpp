@@ -6,7 +6,10 @@
 
 #include "core/lists/DataGrid.h"
 #include "core/lists/ListQuery.h"
+#include "core/shell/FeatureRegistry.h"
+#include "core/widgets/DockForm.h"
 #include "db/Query.h"
+#include "rental/Features.h"
 #include "rental/GrossProfitQuery.h"
 #include "rental/OrderConditions.h"
 #include "rental/UntZulinMaoli.h"
@@ -305,6 +308,19 @@ protected:
     int store1_ = 0;
     int store2_ = 0;
 };
+
+TEST_F(ZulinMaoliDbTest, MenuEntryDocksTheFormWithoutQuerying) {
+    rental::registerQueryFeatures();
+    ASSERT_TRUE(core::FeatureRegistry::instance().open(u"TFrmZulinMaoli"_s));
+    auto* form = qobject_cast<rental::TFrmZulinMaoli*>(core::FindDockedForm(u"TFrmZulinMaoli"_s));
+    ASSERT_NE(form, nullptr);
+    form->FormShow();
+    EXPECT_EQ(scalar(u"SELECT COUNT(*) FROM z_sys_log WHERE c_menu = ? AND c_remarks = ?"_s, {u"毛利分析"_s, u"进入毛利分析"_s})
+                  .toInt(),
+              1);
+    EXPECT_FALSE(form->GoodsInfo->isOpen());
+    EXPECT_FALSE(form->tabModel(1)->isOpen());
+}
 
 TEST_F(ZulinMaoliDbTest, ShowsItsPanelTabsAndColumns) {
     rental::TFrmZulinMaoli form;
