@@ -59,20 +59,21 @@ SqlPart OrderStateText(const QDateTime& now, const QString& alias) {
             {db::dateTimeToDb(now)}};
 }
 
-SqlPart ZulinFlagName(const QDateTime& now, const QString& alias) {
+SqlPart ZulinFlagName(const QDateTime& now, const QString& alias, StageChain chain) {
     const QString settled = isSet(alias, "JiesuanDate");
     const QString deposit = DepositOutstandingCondition(alias);
-    const QString parts[] = {
+    QStringList parts = {
         part(isSet(alias, "XuzuDate"), u"→有续租"),
         part(isSet(alias, "BaotingDate"), u"→有报停"),
         part(isSet(alias, "JiuyuanDate"), u"→有救援"),
         part(QStringLiteral("%1 is null and %2 < ?").arg(col(alias, "HuanCarDate"), EffectiveEnd(alias)), u"→超期未还"),
         part(isSet(alias, "HuanCarDate"), u"→已还车"),
         part(settled, u"→已结算"),
-        part(QStringLiteral("%1 and %2").arg(settled, deposit), u"→押金未退完"),
-        part(QStringLiteral("%1 and not (%2)").arg(settled, deposit), u"→押金已退完"),
-        part(isSet(alias, "EndHuifangDate"), u"→已回访"),
     };
+    if (chain == StageChain::Full)
+        parts << part(QStringLiteral("%1 and %2").arg(settled, deposit), u"→押金未退完")
+              << part(QStringLiteral("%1 and not (%2)").arg(settled, deposit), u"→押金已退完")
+              << part(isSet(alias, "EndHuifangDate"), u"→已回访");
     QString sql = QStringLiteral("(case when %1 is null then '' else '已取车'").arg(col(alias, "QucheDate"));
     for (const auto& p : parts)
         sql += QStringLiteral(" || ") + p;

@@ -26,6 +26,12 @@ struct SqlPart {
     QVariantList params;
 };
 
+// How much of the lists' chain of stages a status text tells.
+enum class StageChain {
+    Full,           // every stage, with the deposit and the return visit
+    UpToSettlement, // the rental's own stages, up to "→已结算"
+};
+
 // The SQL expressions over the CarRepInfo row named `alias` ("a").
 namespace statussql {
 
@@ -39,8 +45,9 @@ QString DepositOutstandingCondition(const QString& alias = QStringLiteral("a"));
 // "已取车租赁中", "已开单").
 SqlPart OrderStateText(const QDateTime& now, const QString& alias = QStringLiteral("a"));
 // Text: the lists' chain of stages reached ("已取车→有续租→已还车→已结算→押金已退完"); empty
-// before pickup.
-SqlPart ZulinFlagName(const QDateTime& now, const QString& alias = QStringLiteral("a"));
+// before pickup. StageChain::UpToSettlement leaves out the deposit and visit parts.
+SqlPart ZulinFlagName(const QDateTime& now, const QString& alias = QStringLiteral("a"),
+                      StageChain chain = StageChain::Full);
 // Text: "已作废", else "已打印" + "已审核" + "已封单" as they apply.
 QString DanjuFlagName(const QString& alias = QStringLiteral("a"));
 // Integer: 1 when the order is not void, not returned and its (extended) end is before `now`.

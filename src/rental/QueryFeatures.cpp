@@ -7,6 +7,7 @@
 #include "rental/UntZulinChaXun.h"
 #include "rental/UntZulinChaoqi.h"
 #include "rental/UntZulinHuifangList.h"
+#include "rental/UntZulinMaoli.h"
 
 namespace rental {
 
@@ -27,6 +28,9 @@ void registerQueryFeatures() {
     // 收款查询
     registry.add(QStringLiteral("TFrmShouyinChaXun"),
                  [] { core::DockForm(QStringLiteral("TFrmShouyinChaXun"), [] { return new TFrmShouyinChaXun; }); });
+    // 毛利分析
+    registry.add(QStringLiteral("TFrmZulinMaoli"),
+                 [] { core::DockForm(QStringLiteral("TFrmZulinMaoli"), [] { return new TFrmZulinMaoli; }); });
 }
 
 } // namespace rental
