@@ -1,0 +1,103 @@
+#pragma once
+
+#include "core/lists/QueryListForm.h"
+#include "rental/DocumentStatus.h"
+#include "rental/OrderAnalysis.h"
+
+#include <QString>
+#include <QStringList>
+#include <QVector>
+
+class QComboBox;
+class QLabel;
+class QTabWidget;
+
+namespace rental {
+
+// What distinguishes one rental analysis from another; the condition panel is the same for all.
+struct OrderAnalysisOptions {
+    QString formName;      // "TFrmZulinYingyeFx"
+    QString title;         // caption, "租赁分析"
+    QString logMenu;       // operation-log menu name, "营业分析"
+    QString groupingLabel; // "统计方式→", "汇总方式→", "排名内容→"
+    QVector<OrderGrouping> groupings;
+    bool reservationFilter = true;  // the YdCarCode edit (the ranking has none)
+    QStringList otherFields;        // captions of the other-field list, in order
+    QString longTermLabel = QStringLiteral("过滤数据 → ");
+    QStringList tabs;               // captions of the result tabs ({} = one grid, no tabs)
+
+    // Columns of the first grid; further tabs start with the same columns.
+    QVector<core::ListColumn> columns;
+    // Export titles by tab (导出 uses the active tab's; see exportTitle()).
+    QStringList exportTitles;
+    // The first grid's layout section in SYS.INI; empty: the layout is not kept.
+    QString gridSection;
+    // 列设置 on the tool bar.
+    bool columnSettings = false;
+    // A fixed note in the status bar after the row count; empty: none.
+    QString statusNote;
+};
+
+// The docked rental analysis: the shared rental condition panel (date kinds, roles, states,
+// store, text filters, other field, "含长租数据" on the tool bar after its label), the grouping
+// combo CBBoxType, and one result grid or several tabs of grids. The condition suffix is the
+// frame's: the store filter first, void orders left out (unless "已作废" is chosen, which
+// analyses the void ones), every value bound. A subclass builds and opens its results in
+// runQuery(); nothing is queried before 查询. Title clicks do not sort; zero numbers show blank.
+class OrderAnalysisForm : public core::QueryListForm {
+    Q_OBJECT
+public:
+    explicit OrderAnalysisForm(OrderAnalysisOptions options, QWidget* parent = nullptr);
+    ~OrderAnalysisForm() override;
+
+    const OrderAnalysisOptions& options() const { return options_; }
+
+    OrderGrouping grouping() const;               // the chosen grouping
+    SqlPart conditionSuffix() const;              // the rental condition suffix with its values
+    core::ListModel* tabModel(int tab) const;     // tab 0 is GoodsInfo/DBGrid1
+    core::DataGrid* tabGrid(int tab) const;
+    int tabCount() const { return static_cast<int>(models_.size()); }
+    int currentTab() const;
+    void setCurrentTab(int tab);
+
+    // 查询: runQuery(); a database error is written to the error file and shown.
+    void BtnQueryClick();
+    // 清除条件: texts and combos emptied; date kind, role, other field and grouping back to
+    // their first entries; check boxes and dates keep their values.
+    void BtnClearClick();
+    // 搜索 and 导出 on the active tab's grid.
+    void TbSearchClick();
+    void TbExportClick();
+
+    QComboBox* CBBoxType = nullptr;               // the grouping
+    QCheckBox* CBChangzu = nullptr;               // 含长租数据, on the tool bar
+    QTabWidget* PageControl1 = nullptr;           // the result tabs (none without options.tabs)
+    QLabel* LabelNote = nullptr;                  // options.statusNote
+
+protected:
+    virtual void runQuery() = 0;                  // 查询 (errors: written to the error file and shown, the list stays closed)
+    virtual void groupingChanged();               // default: first column of every tab takes the grouping's caption
+    // The export title of a tab: options.exportTitles[tab], else the first one.
+    virtual QString exportTitle(int tab) const;
+
+private:
+    void buildGroupingCombo();
+    void moveLongTermCheckToToolBar();
+    void buildTabs();
+
+    OrderAnalysisOptions options_;
+    QVector<core::ListModel*> models_;
+    QVector<core::DataGrid*> grids_;
+};
+
+// Zero numbers show blank in the grid (its other cells paint as every grid's).
+void PaintZerosBlank(core::DataGrid* grid);
+
+// The rental condition panel of the analyses as a list definition.
+core::ListDefinition OrderAnalysisDefinition(const OrderAnalysisOptions& options);
+
+// The other-field list of the analyses (27 kinds: the rental lists' 20, then 特殊要求 ... 还车地址);
+// with the reservation number, the ranking's 28 ("预约号" between 燃油类型 and 取车地址).
+QStringList AnalysisOtherFields(bool withReservationNumber = false);
+
+} // namespace rental
