@@ -4,6 +4,7 @@
 #include "core/widgets/DockForm.h"
 #include "rental/UntQucheYancheCX.h"
 #include "rental/UntZulinChaXun.h"
+#include "rental/UntZulinPaiming.h"
 
 namespace rental {
 
@@ -15,6 +16,9 @@ void registerQueryFeatures() {
     // 验车取车
     registry.add(QStringLiteral("TFrmQucheYancheCX"),
                  [] { core::DockForm(QStringLiteral("TFrmQucheYancheCX"), [] { return new TFrmQucheYancheCX; }); });
+    // 租赁排行榜
+    registry.add(QStringLiteral("TFrmZulinPaiming"),
+                 [] { core::DockForm(QStringLiteral("TFrmZulinPaiming"), [] { return new TFrmZulinPaiming; }); });
 }
 
 } // namespace rental

@@ -1,13 +1,20 @@
 // The rental ranking: one statement sums and orders the groups by the chosen measure, the program
 // numbers them and totals the money columns.
 
-#include "support/DbTest.h"
+#include "support/AppTest.h"
 
+#include "core/lists/DataGrid.h"
+#include "core/lists/ListModel.h"
 #include "db/Query.h"
 #include "rental/OrderConditions.h"
 #include "rental/RankingQuery.h"
+#include "rental/UntZulinPaiming.h"
 
+#include <QComboBox>
+#include <QDateEdit>
 #include <QDateTime>
+#include <QLabel>
+#include <QPushButton>
 #include <map>
 
 using namespace Qt::Literals::StringLiterals;
@@ -253,6 +260,104 @@ TEST(RankingTotals, MarginTextRoundsHalvesToEven) {
         t.receivable = money(c.receivable);
         EXPECT_EQ(t.marginText(), QString::fromUtf8(c.text)) << c.profit << " / " << c.receivable;
     }
+}
+
+class RankingFormDbTest : public AppDbTest {
+protected:
+    void SetUp() override {
+        AppDbTest::SetUp();
+        store1_ = addStore(u"一号店"_s);
+        store2_ = addStore(u"二号店"_s);
+        addOperator(u"0001"_s, u"张三"_s, store1_);
+        // 张三 sees the first store only.
+        exec(u"INSERT INTO DataGuanxia (C_code, DepartID, Typeflag) VALUES ('0001', ?, 0)"_s, {store1_});
+        loginAs(u"0001"_s);
+    }
+
+    int addStore(const QString& name) {
+        return scalar(u"INSERT INTO Department (DepartName, DepartFlag) VALUES (?, 0) RETURNING DepartID"_s, {name}).toInt();
+    }
+
+    void addOrder(const QString& purpose, const QString& receivable, const QString& cost, int store, int flags = 0) {
+        exec(u"INSERT INTO CarRepInfo (FixType, CarCode, CarDate, DepartID, DanjuFlags, Yongtu, SumMoneys, CBSumMoney) "
+             "VALUES (0, ?, ?, ?, ?, ?, ?, ?)"_s,
+             {u"ZL-%1"_s.arg(++orders_), QDateTime(QDate(2026, 12, 1), QTime(9, 0)), store, flags, purpose, receivable,
+              cost});
+    }
+
+    int store1_ = 0;
+    int store2_ = 0;
+    int orders_ = 0;
+};
+
+TEST_F(RankingFormDbTest, QueryShowsRanksAndTotals) {
+    addOrder(u"A"_s, u"100"_s, u"40"_s, store1_);
+    addOrder(u"B"_s, u"300"_s, u"0"_s, store1_);
+    addOrder(u"C"_s, u"0"_s, u"10"_s, store1_);
+    // Not ranked: void, or in a store the operator does not see.
+    addOrder(u"A"_s, u"1000"_s, u"0"_s, store1_, 4);
+    addOrder(u"D"_s, u"1000"_s, u"0"_s, store2_);
+
+    rental::TFrmZulinPaiming form;
+    form.FormShow();
+    EXPECT_EQ(form.windowTitle(), u"租赁排行榜"_s);
+    EXPECT_EQ(form.filterControl(u"YdCarCode"_s), nullptr);
+    EXPECT_EQ(form.OntherList->count(), 28);
+    ASSERT_EQ(form.RzCBPX->count(), 14);
+    EXPECT_EQ(form.RzCBPX->currentText(), u"应收款"_s);
+    EXPECT_EQ(form.GoodsInfo->columns().size(), 16);
+    form.DTPBegin->setDate(QDate(2026, 11, 1));
+    form.DTPEnd->setDate(QDate(2026, 12, 31));
+
+    form.CBBoxType->setCurrentIndex(form.CBBoxType->findText(u"租赁用途"_s));
+    form.RzCBPX->setCurrentIndex(form.RzCBPX->findText(u"毛利率"_s));
+    form.BtnQuery->click();
+
+    ASSERT_EQ(form.GoodsInfo->rowCount(), 3);
+    EXPECT_EQ(form.GoodsInfo->columns()[1].caption, u"租赁用途"_s);
+    const QStringList expected[] = {{u"1"_s, u"B"_s, u"1"_s, u"300.00"_s, u"100.00"_s},
+                                    {u"2"_s, u"A"_s, u"1"_s, u"100.00"_s, u"60.00"_s},
+                                    {u"3"_s, u"C"_s, u"1"_s, QString(), QString()}};
+    for (int row = 0; row < 3; ++row) {
+        const QStringList shown{form.GoodsInfo->displayText(row, u"mc"_s), form.GoodsInfo->displayText(row, u"hj"_s),
+                                form.GoodsInfo->displayText(row, u"NewSumDan"_s),
+                                form.GoodsInfo->displayText(row, u"SumMoneys"_s),
+                                form.GoodsInfo->displayText(row, u"MaoliLv"_s)};
+        if (row < 2)
+            EXPECT_EQ(shown, expected[row]);
+        else
+            EXPECT_EQ(shown.mid(0, 3), expected[row].mid(0, 3));
+    }
+    EXPECT_TRUE(form.GoodsInfo->value(2, u"MaoliLv"_s).isNull());
+    EXPECT_EQ(form.StatusPaneNum->text(), u"合计: 3"_s);
+    EXPECT_EQ(form.StatusPaneMoney->text(), u"应收款/已收/欠款：400.00/0.00/0.00"_s);
+    EXPECT_EQ(form.StatusPaneYajin->text(), u"押金/已退/剩余:0.00/0.00/0.00"_s);
+    EXPECT_EQ(form.StatusPaneCost->text(), u"租赁成本：50.00"_s);
+    EXPECT_EQ(form.StatusPaneMaoli->text(), u"毛利：350.00"_s);
+    EXPECT_EQ(form.StatusPaneMaoliLv->text(), u"毛利率：87.50%"_s);
+
+    // By receivable the order changes; the ranks follow.
+    form.RzCBPX->setCurrentIndex(0);
+    form.BtnQuery->click();
+    EXPECT_EQ(form.GoodsInfo->displayText(0, u"hj"_s), u"B"_s);
+    EXPECT_EQ(form.GoodsInfo->displayText(1, u"hj"_s), u"A"_s);
+    EXPECT_EQ(form.GoodsInfo->displayText(2, u"mc"_s), u"3"_s);
+
+    // 清除条件 returns grouping and measure to their first entries.
+    form.RzCBPX->setCurrentIndex(5);
+    form.BtnClear->click();
+    EXPECT_EQ(form.CBBoxType->currentText(), u"年月"_s);
+    EXPECT_EQ(form.RzCBPX->currentText(), u"应收款"_s);
+    EXPECT_EQ(form.GoodsInfo->columns()[1].caption, u"年月"_s);
+
+    // Nothing in the period: empty list, zero totals.
+    form.DTPBegin->setDate(QDate(2025, 1, 1));
+    form.DTPEnd->setDate(QDate(2025, 1, 31));
+    form.BtnQuery->click();
+    EXPECT_EQ(form.GoodsInfo->rowCount(), 0);
+    EXPECT_EQ(form.StatusPaneNum->text(), u"合计: 0"_s);
+    EXPECT_EQ(form.StatusPaneMoney->text(), u"应收款/已收/欠款：0.00/0.00/0.00"_s);
+    EXPECT_EQ(form.StatusPaneMaoliLv->text(), u"毛利率："_s);
 }
 
 } // namespace
