@@ -8,6 +8,7 @@
 #include "rental/UntZulinChaoqi.h"
 #include "rental/UntZulinHuifangList.h"
 #include "rental/UntZulinMaoli.h"
+#include "rental/UntZulinPaiming.h"
 
 namespace rental {
 
@@ -31,6 +32,9 @@ void registerQueryFeatures() {
     // 毛利分析
     registry.add(QStringLiteral("TFrmZulinMaoli"),
                  [] { core::DockForm(QStringLiteral("TFrmZulinMaoli"), [] { return new TFrmZulinMaoli; }); });
+    // 租赁排行榜
+    registry.add(QStringLiteral("TFrmZulinPaiming"),
+                 [] { core::DockForm(QStringLiteral("TFrmZulinPaiming"), [] { return new TFrmZulinPaiming; }); });
 }
 
 } // namespace rental

@@ -1,0 +1,213 @@
+#include "rental/RankingQuery.h"
+
+#include "db/Query.h"
+
+#include <array>
+
+using namespace Qt::StringLiterals;
+
+namespace rental {
+
+namespace {
+
+// The measures of the rental ranking with the sum each orders by, in the list's order.
+struct Measure {
+    const char16_t* caption;
+    const char16_t* field;
+};
+constexpr std::array<Measure, 14> kMeasures{{
+    {u"应收款", u"SumMoneys"},
+    {u"已收款", u"SumShoukMoney"},
+    {u"欠款", u"SumQKMoney"},
+    {u"押金", u"YajinMoneys"},
+    {u"已退押金", u"YTYajinMoney"},
+    {u"剩余押金", u"SyYajinMoney"},
+    {u"笔数", u"SumDan"},
+    {u"天数", u"Sumday"},
+    {u"小时数", u"SumHour"},
+    {u"分钟数", u"SumMin"},
+    {u"按次数", u"SumCarNumber"},
+    {u"租赁成本", u"CBSumMoney"},
+    {u"毛利", u"MaoliMoney"},
+    {u"毛利率", u"MaoliLv"},
+}};
+
+// The order columns the rental ranking sums, as the rows carry them.
+const QStringList kRowItems{
+    u"a.UsCarDay AS UsCarDay"_s,         u"a.UsCarHour AS UsCarHour"_s,         u"a.UsCarMinute AS UsCarMinute"_s,
+    u"a.UsCarNumber AS UsCarNumber"_s,   u"a.SumMoneys AS SumMoneys"_s,         u"a.SumShoukMoney AS SumShoukMoney"_s,
+    u"a.SumQKMoney AS SumQKMoney"_s,     u"a.YajinMoneys AS YajinMoneys"_s,     u"a.YTYajinMoney AS YTYajinMoney"_s,
+    u"a.SyYajinMoney AS SyYajinMoney"_s, u"a.CBSumMoney AS CBSumMoney"_s,
+};
+
+// A group's share of a column of its rows: exact halves, never truncated.
+QString share(const QString& valueOverT) {
+    return u"SUM(%1 * t.w2) / 2.0"_s.arg(valueOverT);
+}
+QString shareOf(const QString& column) {
+    return share(u"COALESCE(t.%1, 0)"_s.arg(column));
+}
+
+const QString kGrossProfit = u"(COALESCE(t.SumMoneys, 0) - COALESCE(t.CBSumMoney, 0))"_s;
+
+QVector<RankedSum> rentalSums() {
+    return {
+        {u"SumDan"_s, u"SUM(t.w2) / 2.0"_s},
+        {u"Sumday"_s, shareOf(u"UsCarDay"_s)},
+        {u"SumHour"_s, shareOf(u"UsCarHour"_s)},
+        {u"SumMin"_s, shareOf(u"UsCarMinute"_s)},
+        {u"SumCarNumber"_s, shareOf(u"UsCarNumber"_s)},
+        {u"SumMoneys"_s, shareOf(u"SumMoneys"_s)},
+        {u"SumShoukMoney"_s, shareOf(u"SumShoukMoney"_s)},
+        {u"SumQKMoney"_s, shareOf(u"SumQKMoney"_s)},
+        {u"YajinMoneys"_s, shareOf(u"YajinMoneys"_s)},
+        {u"YTYajinMoney"_s, shareOf(u"YTYajinMoney"_s)},
+        {u"SyYajinMoney"_s, shareOf(u"SyYajinMoney"_s)},
+        {u"CBSumMoney"_s, shareOf(u"CBSumMoney"_s)},
+        {u"MaoliMoney"_s, share(kGrossProfit)},
+        // Not shared: the margin of the group's orders at their full amounts.
+        {u"MaoliLv"_s, u"CASE WHEN SUM(COALESCE(t.SumMoneys, 0)) <> 0 THEN SUM(%1) * 100.0 / SUM(t.SumMoneys) END"_s.arg(
+                           kGrossProfit)},
+    };
+}
+
+bool isPersonGrouping(OrderGrouping grouping) {
+    return grouping == OrderGrouping::Salesman || grouping == OrderGrouping::Driver;
+}
+
+Money moneyOf(const db::Query& q, const QString& field) {
+    return q.money(field).value_or(Money());
+}
+
+// Hundredths of `numerator` / `denominator` percent, halves to even, as "%0.2f".
+QString percentText(Money numerator, Money denominator) {
+    __int128 num = static_cast<__int128>(numerator.raw()) * 10000;
+    __int128 den = denominator.raw();
+    if (den < 0) {
+        num = -num;
+        den = -den;
+    }
+    const bool negative = num < 0;
+    if (negative)
+        num = -num;
+    __int128 hundredths = num / den;
+    const __int128 rest = num % den;
+    if (rest * 2 > den || (rest * 2 == den && hundredths % 2 != 0))
+        ++hundredths;
+    const auto whole = static_cast<qint64>(hundredths / 100);
+    const auto cents = static_cast<int>(hundredths % 100);
+    return u"%1%2.%3"_s.arg(negative && hundredths != 0 ? u"-"_s : QString())
+        .arg(whole)
+        .arg(cents, 2, 10, QLatin1Char('0'));
+}
+
+} // namespace
+
+SqlPart RankedGroupsStatement(OrderGrouping grouping, const SqlPart& rows, const QVector<RankedSum>& sums,
+                              const QString& orderField) {
+    QString grouped = u"SELECT t.gk AS gk"_s;
+    for (const RankedSum& sum : sums)
+        grouped += u", "_s + sum.aggregate + u" AS "_s + sum.field;
+    grouped += u" FROM ("_s + rows.sql + u") t GROUP BY t.gk"_s;
+    const QString measure = u"r."_s + orderField;
+    const QString sql = u"SELECT r.* FROM (SELECT g.*, "_s + GroupLabel(grouping, u"g.gk"_s) + u" AS hj FROM ("_s
+                      + grouped + u") g) r ORDER BY CASE WHEN "_s + measure + u" IS NULL THEN 1 ELSE 0 END, "_s
+                      + measure + u" DESC, "_s + GroupOrder(grouping, u"r.gk"_s, u"r.hj"_s) + u", r.gk"_s;
+    return {sql, rows.params};
+}
+
+QStringList RentalRankingMeasures() {
+    QStringList captions;
+    for (const Measure& m : kMeasures)
+        captions << QString::fromUtf16(m.caption);
+    return captions;
+}
+
+QString RentalRankingOrderField(int measure) {
+    if (measure < 0 || measure >= static_cast<int>(kMeasures.size()))
+        measure = 0;
+    return QString::fromUtf16(kMeasures[static_cast<size_t>(measure)].field);
+}
+
+SqlPart RentalRankingStatement(OrderGrouping grouping, int measure, const SqlPart& conditions) {
+    return RankedGroupsStatement(grouping, GroupedOrderRows(grouping, kRowItems, conditions), rentalSums(),
+                                 RentalRankingOrderField(measure));
+}
+
+QString RankingCountText(OrderGrouping grouping, double value, bool blankZero) {
+    if (blankZero && value == 0)
+        return {};
+    return QString::number(value, 'f', isPersonGrouping(grouping) ? 1 : 0);
+}
+
+RentalRanking LoadRentalRanking(db::Connection& conn, OrderGrouping grouping, int measure, const SqlPart& conditions) {
+    const SqlPart statement = RentalRankingStatement(grouping, measure, conditions);
+    db::Query q(conn, statement.sql);
+    q.bindAll(statement.params).exec();
+    const bool person = isPersonGrouping(grouping);
+    RentalRanking out;
+    RankingTotals& totals = out.totals;
+    while (q.next()) {
+        RankingRow row;
+        row.rank = static_cast<int>(out.rows.size()) + 1;
+        row.label = q.text(u"hj"_s);
+        row.orders = q.value(u"SumDan"_s).toDouble();
+        row.days = q.value(u"Sumday"_s).toDouble();
+        row.hours = q.value(u"SumHour"_s).toDouble();
+        row.minutes = q.value(u"SumMin"_s).toDouble();
+        row.uses = q.value(u"SumCarNumber"_s).toDouble();
+        row.receivable = moneyOf(q, u"SumMoneys"_s);
+        row.received = moneyOf(q, u"SumShoukMoney"_s);
+        row.owed = moneyOf(q, u"SumQKMoney"_s);
+        row.deposit = moneyOf(q, u"YajinMoneys"_s);
+        row.depositRefunded = moneyOf(q, u"YTYajinMoney"_s);
+        row.depositRemaining = moneyOf(q, u"SyYajinMoney"_s);
+        row.cost = moneyOf(q, u"CBSumMoney"_s);
+        row.grossProfit = moneyOf(q, u"MaoliMoney"_s);
+        if (!q.isNull(u"MaoliLv"_s))
+            row.margin = q.value(u"MaoliLv"_s).toDouble();
+        // Days show even when 0, except under the person groupings; the other times and uses
+        // show empty when 0.
+        row.ordersText = RankingCountText(grouping, row.orders, false);
+        row.daysText = RankingCountText(grouping, row.days, person);
+        row.hoursText = RankingCountText(grouping, row.hours, true);
+        row.minutesText = RankingCountText(grouping, row.minutes, true);
+        row.usesText = RankingCountText(grouping, row.uses, true);
+
+        totals.receivable += row.receivable;
+        totals.received += row.received;
+        totals.owed += row.owed;
+        totals.deposit += row.deposit;
+        totals.depositRefunded += row.depositRefunded;
+        totals.depositRemaining += row.depositRemaining;
+        totals.cost += row.cost;
+        totals.grossProfit += row.grossProfit;
+        out.rows.push_back(std::move(row));
+    }
+    return out;
+}
+
+QString RankingTotals::receivableText() const {
+    return u"应收款/已收/欠款："_s + receivable.toText2() + u'/' + received.toText2() + u'/' + owed.toText2();
+}
+
+QString RankingTotals::depositText() const {
+    return u"押金/已退/剩余:"_s + deposit.toText2() + u'/' + depositRefunded.toText2() + u'/'
+         + depositRemaining.toText2();
+}
+
+QString RankingTotals::costText() const {
+    return u"租赁成本："_s + cost.toText2();
+}
+
+QString RankingTotals::grossProfitText() const {
+    return u"毛利："_s + grossProfit.toText2();
+}
+
+QString RankingTotals::marginText() const {
+    if (receivable.isZero())
+        return u"毛利率："_s;
+    return u"毛利率："_s + percentText(grossProfit, receivable) + u'%';
+}
+
+} // namespace rental
