@@ -78,13 +78,17 @@ SqlPart GroupedOrderRows(OrderGrouping grouping, const QStringList& items, const
         const auto [slot1, slot2] = personSlots(grouping);
         const QString p1 = trimmed(slot1);
         const QString p2 = trimmed(slot2);
-        // The first slot's person, whole unless the second slot names somebody else; the second
-        // slot's person when he is not the first one, whole when the first slot is empty.
-        const QString first = selectItems(p1, u"(CASE WHEN %1 <> '' AND %1 <> %2 THEN 1 ELSE 2 END)"_s.arg(p2, p1), items)
-                            + kAnalysedOrders + u" AND "_s + p1 + u" <> ''"_s + conditions.sql;
-        const QString second = selectItems(p2, u"(CASE WHEN %1 <> '' THEN 1 ELSE 2 END)"_s.arg(p1), items)
-                             + kAnalysedOrders + u" AND "_s + p2 + u" <> '' AND "_s + p2 + u" <> "_s + p1 + conditions.sql;
-        return {first + u" UNION ALL "_s + second, conditions.params + conditions.params};
+        // One pass over the orders, each read once and paired with the two slots: the first
+        // slot's person, and the second slot's when he is not the first one. Two different
+        // persons take one half each; a person named alone (or twice) takes the order whole.
+        const QString key = u"(CASE s.slot WHEN 1 THEN %1 ELSE %2 END)"_s.arg(p1, p2);
+        const QString weight = u"(CASE WHEN %1 <> '' AND %2 <> '' AND %1 <> %2 THEN 1 ELSE 2 END)"_s.arg(p1, p2);
+        const QString sql = selectItems(key, weight, items)
+                          + u" FROM CarRepInfo a CROSS JOIN (SELECT 1 AS slot UNION ALL SELECT 2) s"
+                            " WHERE a.FixType IN (0, 2) AND ((s.slot = 1 AND %1 <> '') OR (s.slot = 2 AND %2 <> '' AND %2 <> %1))"_s
+                                .arg(p1, p2)
+                          + conditions.sql;
+        return {sql, conditions.params};
     }
     QString key;
     QString groupCondition;
@@ -93,7 +97,9 @@ SqlPart GroupedOrderRows(OrderGrouping grouping, const QStringList& items, const
         key = u"YearMonth(a.CarDate)"_s;
         break;
     case OrderGrouping::Store:
-        key = u"a.DepartID"_s;
+        // "+ 0": grouped after reading the period's orders, not by walking the store index over
+        // every order of every date.
+        key = u"(a.DepartID + 0)"_s;
         break;
     case OrderGrouping::Car:
         key = u"a.CarCPH || '-' || COALESCE(a.CarName, '')"_s;

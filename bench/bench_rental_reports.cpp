@@ -1,0 +1,301 @@
+// The rental lists and analyses at a large company's volume (a million rental-family documents,
+// 700,000 ledger rows), on each engine, as the operator waits for them:
+//   ReturnVisits/Unvisited   租赁回访 opened from 未回访: every unvisited order of every date;
+//   ReturnVisits/Today       租赁回访 with its default panel (today's orders, 未回访);
+//   Overdue/Open             租赁超期 as it opens (the query runs at once);
+//   Overdue/DueAhead         租赁超期, "即将到期": every order out whose end lies ahead;
+//   Receipts/Month           收款查询 over a month;
+//   Receipts/Year            收款查询 over the last generated year;
+//   Analysis/<grouping>      租赁分析 over the last generated year, both tabs;
+//   GrossProfit/<grouping>   毛利分析 over the last generated year, detail and summary;
+//   Ranking/<grouping>       租赁排行榜 over the last generated year.
+// A list is timed from 查询 until its first screen is painted (the totals that follow in the
+// background are waited for outside the timing); an analysis until every tab's result is in.
+// Each case runs kRuns times after one run that is not counted; a case whose median reaches its
+// limit (0.5 s for a list, 1 s for an analysis) is reported as an error, and the run ends with one
+// PASS or FAIL line per case (exit code 1 on any FAIL).
+//
+//   DORVANE_BENCH_DOCUMENTS  documents to generate (default 1000000)
+//   DORVANE_BENCH_DIR        folder of the SQLite benchmark database (default ./bench-data)
+//   DORVANE_BENCH_PG         "host=... port=... user=... [dbname=...]" to measure PostgreSQL as well
+//   DORVANE_BENCH_SQLITE     "off" to measure PostgreSQL only
+#include "BenchData.h"
+
+#include "core/base/Rights.h"
+#include "core/base/UntDM_data.h"
+#include "core/lists/QueryListForm.h"
+#include "db/Connection.h"
+#include "rental/OrderAnalysisForm.h"
+#include "rental/UntShouyinChaXun.h"
+#include "rental/UntZulinChaoqi.h"
+#include "rental/UntZulinHuifangList.h"
+#include "rental/UntZulinMaoli.h"
+#include "rental/UntZulinPaiming.h"
+#include "rental/UntZulinYingyeFx.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <benchmark/benchmark.h>
+#include <chrono>
+#include <cstdio>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr int kRuns = 9;
+constexpr double kListLimitMs = 500.0;
+constexpr double kAnalysisLimitMs = 1000.0;
+
+const QDateTime kNow(bench::firstDayAfterGeneratedYears(), QTime(9, 0));
+// The last generated year.
+const QDate kYearFrom = bench::firstDayAfterGeneratedYears().addYears(-1);
+const QDate kYearTo = bench::firstDayAfterGeneratedYears().addDays(-1);
+
+struct Engine {
+    QString name;
+    std::unique_ptr<db::Connection> conn;
+    std::unique_ptr<core::TDM_data> dm;
+};
+std::vector<std::unique_ptr<Engine>> g_engines;
+
+struct Outcome {
+    std::string name;
+    double limitMs = 0;
+    double medianMs = 0;
+    double meanMs = 0;
+    double maxMs = 0;
+    qint64 rows = 0;
+    bool failed() const { return medianMs >= limitMs; }
+};
+std::vector<Outcome> g_outcomes;
+
+using Clock = std::chrono::steady_clock;
+
+double msSince(Clock::time_point start) {
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+// Times `run` kRuns times after one uncounted run; `run` returns the rows it showed.
+template <class Run>
+void timeRuns(benchmark::State& state, const std::string& name, double limitMs, Run&& run) {
+    std::vector<double> times;
+    qint64 rows = 0;
+    try {
+        rows = run(state);
+        for (auto _ : state) {
+            const auto start = Clock::now();
+            rows = run(state);
+            times.push_back(msSince(start));
+        }
+    } catch (const std::exception& e) {
+        state.SkipWithError((std::string("failed: ") + e.what()).c_str());
+        g_outcomes.push_back({name, limitMs, limitMs, 0, 0, 0});
+        return;
+    }
+    std::sort(times.begin(), times.end());
+    Outcome o;
+    o.name = name;
+    o.limitMs = limitMs;
+    o.rows = rows;
+    for (double t : times)
+        o.meanMs += t / times.size();
+    o.medianMs = times[times.size() / 2];
+    o.maxMs = times.back();
+    g_outcomes.push_back(o);
+    state.counters["median_ms"] = o.medianMs;
+    state.counters["rows"] = static_cast<double>(rows);
+    if (o.failed()) {
+        char text[160];
+        snprintf(text, sizeof text, "FAIL: median %.1f ms, the limit is %.0f ms", o.medianMs, limitMs);
+        state.SkipWithError(text);
+    }
+}
+
+// Paints what a grid shows, as the screen would.
+void paint(core::DataGrid* grid) {
+    QImage image(grid->viewport()->size(), QImage::Format_ARGB32_Premultiplied);
+    grid->viewport()->render(&image);
+    benchmark::DoNotOptimize(image.constBits());
+}
+
+template <class Form>
+std::unique_ptr<Form> newForm(Engine* e) {
+    core::DM_data = e->dm.get();
+    auto f = std::make_unique<Form>();
+    f->resize(1280, 800);
+    f->show();
+    return f;
+}
+
+void setStatus(core::QueryListForm& f, const QString& item) {
+    f.COMcheck->setCurrentIndex(f.COMcheck->findText(item));
+}
+
+void setPeriod(core::QueryListForm& f, const QDate& from, const QDate& to) {
+    f.CBZhidan->setChecked(true);
+    f.DTPBegin->setDate(from);
+    f.DTPEnd->setDate(to);
+}
+
+// A list queried with its panel as `prepare` leaves it: 查询 until the first screen is painted.
+template <class Form, class Prepare>
+void listCase(benchmark::State& state, Engine* e, const char* name, Prepare prepare) {
+    auto f = newForm<Form>(e);
+    prepare(*f);
+    timeRuns(state, e->name.toStdString() + "/" + name, kListLimitMs, [&](benchmark::State& st) {
+        f->BtnQueryClick();
+        paint(f->DBGrid1);
+        st.PauseTiming();
+        f->GoodsInfo->waitForTotals();
+        st.ResumeTiming();
+        return f->GoodsInfo->totalRows();
+    });
+}
+
+void BM_ReturnVisitsUnvisited(benchmark::State& state, Engine* e) {
+    listCase<rental::TFrmZulinHuifangList>(state, e, "ReturnVisits/Unvisited", [](core::QueryListForm& f) {
+        f.CBZhidan->setChecked(false);
+        setStatus(f, u"未回访"_s);
+    });
+}
+
+void BM_ReturnVisitsToday(benchmark::State& state, Engine* e) {
+    listCase<rental::TFrmZulinHuifangList>(state, e, "ReturnVisits/Today", [](core::QueryListForm& f) {
+        setPeriod(f, kNow.date(), kNow.date());
+        setStatus(f, u"未回访"_s);
+    });
+}
+
+// The overdue list as it opens: created, shown and queried at once.
+void BM_OverdueOpen(benchmark::State& state, Engine* e) {
+    timeRuns(state, e->name.toStdString() + "/Overdue/Open", kListLimitMs, [e](benchmark::State& st) {
+        auto f = newForm<rental::TFrmZulinChaoqi>(e);
+        f->FormShow();
+        paint(f->DBGrid1);
+        st.PauseTiming();
+        f->GoodsInfo->waitForTotals();
+        const qint64 rows = f->GoodsInfo->totalRows();
+        f.reset();
+        st.ResumeTiming();
+        return rows;
+    });
+}
+
+void BM_OverdueDueAhead(benchmark::State& state, Engine* e) {
+    listCase<rental::TFrmZulinChaoqi>(state, e, "Overdue/DueAhead",
+                                      [](core::QueryListForm& f) { setStatus(f, u"即将到期"_s); });
+}
+
+void BM_ReceiptsMonth(benchmark::State& state, Engine* e) {
+    listCase<rental::TFrmShouyinChaXun>(state, e, "Receipts/Month", [](core::QueryListForm& f) {
+        setPeriod(f, kNow.date().addMonths(-1), kNow.date().addDays(-1));
+    });
+}
+
+void BM_ReceiptsYear(benchmark::State& state, Engine* e) {
+    listCase<rental::TFrmShouyinChaXun>(state, e, "Receipts/Year",
+                                        [](core::QueryListForm& f) { setPeriod(f, kYearFrom, kYearTo); });
+}
+
+// An analysis over the last generated year by a grouping: 查询 until every result is in.
+template <class Form>
+void analysisCase(benchmark::State& state, Engine* e, const std::string& name, int grouping, int measure = -1) {
+    auto f = newForm<Form>(e);
+    f->FormShow();
+    setPeriod(*f, kYearFrom, kYearTo);
+    f->CBBoxType->setCurrentIndex(grouping);
+    if (measure >= 0)
+        if (auto* measures = f->template findChild<QComboBox*>(u"RzCBPX"_s))
+            measures->setCurrentIndex(measure);
+    timeRuns(state, e->name.toStdString() + "/" + name, kAnalysisLimitMs, [&](benchmark::State&) {
+        f->BtnQueryClick();
+        paint(f->tabGrid(f->currentTab()));
+        return static_cast<qint64>(f->tabModel(f->currentTab())->rowCount());
+    });
+}
+
+void registerAll() {
+    for (auto& owned : g_engines) {
+        Engine* e = owned.get();
+        const std::string engine = e->name.toStdString();
+        auto add = [&](const std::string& name, auto fn) {
+            benchmark::RegisterBenchmark((engine + "/" + name).c_str(), fn, e)
+                ->Unit(benchmark::kMillisecond)
+                ->UseRealTime()
+                ->Iterations(kRuns);
+        };
+        add("ReturnVisits/Unvisited", BM_ReturnVisitsUnvisited);
+        add("ReturnVisits/Today", BM_ReturnVisitsToday);
+        add("Overdue/Open", BM_OverdueOpen);
+        add("Overdue/DueAhead", BM_OverdueDueAhead);
+        add("Receipts/Month", BM_ReceiptsMonth);
+        add("Receipts/Year", BM_ReceiptsYear);
+        // 年月, 门店, 车辆, 业务员 of the eight groupings.
+        const std::pair<const char*, int> groupings[] = {{"YearMonth", 0}, {"Store", 1}, {"Car", 2}, {"Salesman", 6}};
+        for (const auto& [caption, index] : groupings) {
+            const int g = index;
+            add(std::string("Analysis/") + caption, [g, name = std::string("Analysis/") + caption](benchmark::State& s, Engine* en) {
+                analysisCase<rental::TFrmZulinYingyeFx>(s, en, name, g);
+            });
+            if (g <= 2)
+                add(std::string("GrossProfit/") + caption,
+                    [g, name = std::string("GrossProfit/") + caption](benchmark::State& s, Engine* en) {
+                        analysisCase<rental::TFrmZulinMaoli>(s, en, name, g);
+                    });
+            // Ranked by 毛利率, whose NULL margins sort last.
+            add(std::string("Ranking/") + caption, [g, name = std::string("Ranking/") + caption](benchmark::State& s, Engine* en) {
+                analysisCase<rental::TFrmZulinPaiming>(s, en, name, g, 13);
+            });
+        }
+    }
+}
+
+void addEngine(const QString& name, std::unique_ptr<db::Connection> conn) {
+    auto e = std::make_unique<Engine>();
+    e->name = name;
+    e->conn = std::move(conn);
+    e->dm = std::make_unique<core::TDM_data>(*e->conn);
+    e->dm->LoginUserID = u"admin"_s;
+    e->dm->LoginUserName = u"管理员"_s;
+    e->dm->DepartFilter = u"DepartID <> 0"_s;
+    e->dm->RightFlags.fill(true);
+    e->dm->RightFlags[core::QxOwnOnly] = false;
+    g_engines.push_back(std::move(e));
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QTemporaryDir home;
+    qputenv("DORVANE_HOME", home.path().toUtf8());
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+
+    const qint64 documents = bench::benchDocuments();
+    db::Connection::setFixedClock(kNow);
+    try {
+        bench::openBenchEngines(documents, &addEngine);
+    } catch (const db::Error& e) {
+        fprintf(stderr, "benchmark database: %s\n", e.what());
+        return 1;
+    }
+    registerAll();
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    g_engines.clear();
+    core::DM_data = nullptr;
+
+    bool failed = false;
+    for (const auto& o : g_outcomes) {
+        failed = failed || o.failed();
+        printf("%s %-32s median %7.1f ms (mean %.1f, slowest %.1f; %lld rows; limit %.0f ms)\n", o.failed() ? "FAIL" : "PASS",
+               o.name.c_str(), o.medianMs, o.meanMs, o.maxMs, o.rows, o.limitMs);
+    }
+    return failed ? 1 : 0;
+}
