@@ -4,6 +4,7 @@
 #include "core/widgets/DockForm.h"
 #include "rental/UntQucheYancheCX.h"
 #include "rental/UntZulinChaXun.h"
+#include "rental/UntZulinYingyeFx.h"
 
 namespace rental {
 
@@ -15,6 +16,9 @@ void registerQueryFeatures() {
     // 验车取车
     registry.add(QStringLiteral("TFrmQucheYancheCX"),
                  [] { core::DockForm(QStringLiteral("TFrmQucheYancheCX"), [] { return new TFrmQucheYancheCX; }); });
+    // 租赁分析
+    registry.add(QStringLiteral("TFrmZulinYingyeFx"),
+                 [] { core::DockForm(QStringLiteral("TFrmZulinYingyeFx"), [] { return new TFrmZulinYingyeFx; }); });
 }
 
 } // namespace rental
