@@ -8,12 +8,17 @@
 #include "core/lists/ListModel.h"
 #include "core/shell/FeatureRegistry.h"
 #include "core/widgets/DockForm.h"
+#include "platform/ProgramLauncher.h"
+#include "platform/XlsxReader.h"
 #include "rental/Features.h"
 #include "rental/UntZulinYingyeFx.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QDir>
+#include <QFileDialog>
+#include <QTemporaryDir>
 #include <QImage>
 #include <QLabel>
 #include <QPainter>
@@ -23,6 +28,7 @@
 
 using namespace Qt::Literals::StringLiterals;
 using rental::TFrmZulinYingyeFx;
+using testsupport::ScriptedUi;
 
 namespace {
 
@@ -300,6 +306,38 @@ TEST_F(ZulinYingyeFxDbTest, ConditionsApplyToBothTabs) {
             EXPECT_TRUE(paintsBlank(form->tabGrid(tab), 0, field)) << tab << qPrintable(field);
         EXPECT_FALSE(paintsBlank(form->tabGrid(tab), 0, u"hj"_s));
     }
+}
+
+// 导出 writes the active tab under its own title.
+TEST_F(ZulinYingyeFxDbTest, ExportsTheActiveTab) {
+    platform::setStarterForTests([](const QString&, const QStringList&) { return true; });
+    addOrder(u"ZL-1"_s, u"2026-12-03 10:00:00"_s, u"88.5"_s);
+    auto form = openForm(u"年月"_s);
+    form->BtnQuery->click();
+    form->setCurrentTab(kAmount);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"金额.xlsx"_s);
+    {
+        ScriptedUi ui;
+        ui.expectDialog(u"SaveDialog"_s, [&](QDialog& d) {
+            auto& fd = static_cast<QFileDialog&>(d);
+            EXPECT_TRUE(fd.selectedFiles().value(0).contains(u"营业信息表(金额)"_s));
+            fd.selectFile(path);
+            return int(QDialog::Accepted);
+        });
+        ui.expectBox(u"提示"_s, u"Excel 文件已导出到：\n"_s + QDir::toNativeSeparators(path));
+        form->TbExportClick();
+    }
+    platform::setStarterForTests(nullptr);
+    platform::XlsxReader reader;
+    ASSERT_TRUE(reader.open(path)) << reader.errorText().toStdString();
+    const auto rows = reader.readSheet(0);
+    ASSERT_EQ(rows.size(), 5);
+    EXPECT_EQ(rows[0][0].toString(), u"营业信息表(金额)"_s);
+    EXPECT_EQ(rows[2][1].toString(), u"总金额"_s);
+    EXPECT_EQ(rows[3][0].toString(), u"2026年12月"_s);
+    EXPECT_DOUBLE_EQ(rows[3][1].toDouble(), 88.5);
+    EXPECT_EQ(rows[4][0].toString(), u"合计"_s);
 }
 
 } // namespace
