@@ -108,12 +108,15 @@ OrderAnalysisOptions businessOptions() {
 SqlPart BusinessAnalysisStatement(OrderGrouping grouping, const SqlPart& conditions) {
     const SqlPart rows =
         GroupedOrderRows(grouping, {u"DayOfMonth(a.CarDate) AS dd"_s, u"a.SumMoneys AS SumMoneys"_s}, conditions);
+    // Grouped by day first under the store grouping: SQLite would otherwise read the store index
+    // in its order, with every row's visit, rather than the covering index of the period.
+    const QString groupBy = grouping == OrderGrouping::Store ? u"t.dd, t.gk"_s : u"t.gk, t.dd"_s;
     // Labels are looked up once per group and day, after grouping.
     const QString sql = u"SELECT h.gk, h.dd, h.w2, h.m2, h.hj FROM (SELECT g.gk AS gk, g.dd AS dd, g.w2 AS w2, g.m2 AS m2, "_s
                       + GroupLabel(grouping, u"g.gk"_s)
                       + u" AS hj FROM (SELECT t.gk AS gk, t.dd AS dd, SUM(t.w2) AS w2, "
                         "SUM(COALESCE(t.SumMoneys, 0) * t.w2) AS m2 FROM ("_s
-                      + rows.sql + u") t GROUP BY t.gk, t.dd) g) h ORDER BY "_s
+                      + rows.sql + u") t GROUP BY "_s + groupBy + u") g) h ORDER BY "_s
                       + GroupOrder(grouping, u"h.gk"_s, u"h.hj"_s) + u", h.dd"_s;
     return {sql, rows.params};
 }
