@@ -10,11 +10,51 @@ namespace db {
 
 namespace {
 
+int digits(const unsigned char* t, int from, int count) {
+    int n = 0;
+    for (int i = from; i < from + count; ++i) {
+        if (t[i] < '0' || t[i] > '9')
+            return -1;
+        n = n * 10 + (t[i] - '0');
+    }
+    return n;
+}
+
+// The date of a value stored the way the db layer stores date-times ("yyyy-MM-dd HH:mm:ss" or
+// "yyyy-MM-dd"), read straight from its bytes: analyses call this once per row, and parsing
+// through QDateTime would cost them seconds over a year of orders. Invalid when the text has
+// any other form.
+QDate storedDate(const unsigned char* t, int bytes) {
+    if (bytes != 10 && bytes != 19)
+        return {};
+    if (t[4] != '-' || t[7] != '-')
+        return {};
+    const int year = digits(t, 0, 4);
+    const int month = digits(t, 5, 2);
+    const int day = digits(t, 8, 2);
+    if (year < 0 || month < 0 || day < 0 || !QDate::isValid(year, month, day))
+        return {};
+    if (bytes == 19) {
+        if (t[10] != ' ' || t[13] != ':' || t[16] != ':')
+            return {};
+        const int h = digits(t, 11, 2);
+        const int m = digits(t, 14, 2);
+        const int sec = digits(t, 17, 2);
+        if (!QTime::isValid(h, m, sec))
+            return {};
+    }
+    return QDate(year, month, day);
+}
+
+// The date of a date-time argument: the stored form at once, any other through the text parser.
 QDate sqliteDateArg(sqlite3_value* v) {
     if (sqlite3_value_type(v) == SQLITE_NULL)
         return {};
-    const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(v));
-    return parseDateTimeText(QString::fromUtf8(text)).date();
+    const auto* text = sqlite3_value_text(v);
+    const QDate stored = storedDate(text, sqlite3_value_bytes(v));
+    if (stored.isValid())
+        return stored;
+    return parseDateTimeText(QString::fromUtf8(reinterpret_cast<const char*>(text))).date();
 }
 
 void daysBetween(sqlite3_context* ctx, int, sqlite3_value** argv) {
@@ -27,15 +67,8 @@ void daysBetween(sqlite3_context* ctx, int, sqlite3_value** argv) {
     sqlite3_result_int64(ctx, a.daysTo(b));
 }
 
-QDateTime sqliteDateTimeArg(sqlite3_value* v) {
-    if (sqlite3_value_type(v) == SQLITE_NULL)
-        return {};
-    const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(v));
-    return parseDateTimeText(QString::fromUtf8(text));
-}
-
 void yearMonth(sqlite3_context* ctx, int, sqlite3_value** argv) {
-    const QDate d = sqliteDateTimeArg(argv[0]).date();
+    const QDate d = sqliteDateArg(argv[0]);
     if (!d.isValid()) {
         sqlite3_result_null(ctx);
         return;
@@ -44,7 +77,7 @@ void yearMonth(sqlite3_context* ctx, int, sqlite3_value** argv) {
 }
 
 void dayOfMonth(sqlite3_context* ctx, int, sqlite3_value** argv) {
-    const QDate d = sqliteDateTimeArg(argv[0]).date();
+    const QDate d = sqliteDateArg(argv[0]);
     if (!d.isValid()) {
         sqlite3_result_null(ctx);
         return;

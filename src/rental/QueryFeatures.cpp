@@ -9,6 +9,7 @@
 #include "rental/UntZulinHuifangList.h"
 #include "rental/UntZulinMaoli.h"
 #include "rental/UntZulinPaiming.h"
+#include "rental/UntZulinYingyeFx.h"
 
 namespace rental {
 
@@ -35,6 +36,9 @@ void registerQueryFeatures() {
     // 租赁排行榜
     registry.add(QStringLiteral("TFrmZulinPaiming"),
                  [] { core::DockForm(QStringLiteral("TFrmZulinPaiming"), [] { return new TFrmZulinPaiming; }); });
+    // 租赁分析
+    registry.add(QStringLiteral("TFrmZulinYingyeFx"),
+                 [] { core::DockForm(QStringLiteral("TFrmZulinYingyeFx"), [] { return new TFrmZulinYingyeFx; }); });
 }
 
 } // namespace rental

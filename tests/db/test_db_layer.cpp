@@ -150,6 +150,23 @@ TEST_F(DbLayerDbTest, YearMonthAndDayOfMonthAreTheSameOnBothEngines) {
     insertProbe(u"no date"_s);
     EXPECT_TRUE(scalar(u"SELECT YearMonth(at) FROM t_probe"_s).isNull());
     EXPECT_TRUE(scalar(u"SELECT DayOfMonth(at) FROM t_probe"_s).isNull());
+    if (isPostgres())
+        return;
+    // SQLite keeps text: other forms are read as the db layer reads them, impossible dates are none.
+    // (0: NULL)
+    struct Text { const char* at; int yearMonth; int day; };
+    const Text texts[] = {
+        {"2026-03-05", 202603, 5},          {"2026-03-05T10:00:00", 202603, 5}, {"2026-03-05 10:00", 202603, 5},
+        {"2026-02-29 10:00:00", 0, 0},      {"2026-03-05 24:00:00", 0, 0},      {"20260305", 0, 0},
+    };
+    for (const auto& t : texts) {
+        SCOPED_TRACE(t.at);
+        const QString at = QString::fromLatin1(t.at);
+        const QVariant yearMonth = scalar(u"SELECT YearMonth(?)"_s, {at});
+        const QVariant day = scalar(u"SELECT DayOfMonth(?)"_s, {at});
+        EXPECT_EQ(yearMonth.isNull() ? 0 : yearMonth.toInt(), t.yearMonth);
+        EXPECT_EQ(day.isNull() ? 0 : day.toInt(), t.day);
+    }
 }
 
 // Typed text is folded with QString::toLower; lower() must fold columns the same way on both
