@@ -80,17 +80,24 @@ double msSince(Clock::time_point start) {
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 }
 
-// Times `run` kRuns times after one uncounted run; `run` returns the rows it showed.
+// What one run showed and how long the operator waited for it.
+struct Timed {
+    qint64 rows = 0;
+    double ms = 0;
+};
+
+// Runs `run` kRuns times after one uncounted run.
 template <class Run>
 void timeRuns(benchmark::State& state, const std::string& name, double limitMs, Run&& run) {
     std::vector<double> times;
     qint64 rows = 0;
     try {
-        rows = run(state);
+        run();
         for (auto _ : state) {
-            const auto start = Clock::now();
-            rows = run(state);
-            times.push_back(msSince(start));
+            const Timed t = run();
+            rows = t.rows;
+            times.push_back(t.ms);
+            state.SetIterationTime(t.ms / 1000.0);
         }
     } catch (const std::exception& e) {
         state.SkipWithError((std::string("failed: ") + e.what()).c_str());
@@ -147,13 +154,13 @@ template <class Form, class Prepare>
 void listCase(benchmark::State& state, Engine* e, const char* name, Prepare prepare) {
     auto f = newForm<Form>(e);
     prepare(*f);
-    timeRuns(state, e->name.toStdString() + "/" + name, kListLimitMs, [&](benchmark::State& st) {
+    timeRuns(state, e->name.toStdString() + "/" + name, kListLimitMs, [&] {
+        const auto start = Clock::now();
         f->BtnQueryClick();
         paint(f->DBGrid1);
-        st.PauseTiming();
+        const double ms = msSince(start);
         f->GoodsInfo->waitForTotals();
-        st.ResumeTiming();
-        return f->GoodsInfo->totalRows();
+        return Timed{f->GoodsInfo->totalRows(), ms};
     });
 }
 
@@ -173,16 +180,14 @@ void BM_ReturnVisitsToday(benchmark::State& state, Engine* e) {
 
 // The overdue list as it opens: created, shown and queried at once.
 void BM_OverdueOpen(benchmark::State& state, Engine* e) {
-    timeRuns(state, e->name.toStdString() + "/Overdue/Open", kListLimitMs, [e](benchmark::State& st) {
+    timeRuns(state, e->name.toStdString() + "/Overdue/Open", kListLimitMs, [e] {
+        const auto start = Clock::now();
         auto f = newForm<rental::TFrmZulinChaoqi>(e);
         f->FormShow();
         paint(f->DBGrid1);
-        st.PauseTiming();
+        const double ms = msSince(start);
         f->GoodsInfo->waitForTotals();
-        const qint64 rows = f->GoodsInfo->totalRows();
-        f.reset();
-        st.ResumeTiming();
-        return rows;
+        return Timed{f->GoodsInfo->totalRows(), ms};
     });
 }
 
@@ -212,10 +217,13 @@ void analysisCase(benchmark::State& state, Engine* e, const std::string& name, i
     if (measure >= 0)
         if (auto* measures = f->template findChild<QComboBox*>(u"RzCBPX"_s))
             measures->setCurrentIndex(measure);
-    timeRuns(state, e->name.toStdString() + "/" + name, kAnalysisLimitMs, [&](benchmark::State&) {
+    timeRuns(state, e->name.toStdString() + "/" + name, kAnalysisLimitMs, [&] {
+        const auto start = Clock::now();
         f->BtnQueryClick();
+        // An analysis whose first tab is a list waits for its totals too: the panes show them.
+        f->GoodsInfo->waitForTotals();
         paint(f->tabGrid(f->currentTab()));
-        return static_cast<qint64>(f->tabModel(f->currentTab())->rowCount());
+        return Timed{static_cast<qint64>(f->tabModel(f->currentTab())->rowCount()), msSince(start)};
     });
 }
 
@@ -226,7 +234,7 @@ void registerAll() {
         auto add = [&](const std::string& name, auto fn) {
             benchmark::RegisterBenchmark((engine + "/" + name).c_str(), fn, e)
                 ->Unit(benchmark::kMillisecond)
-                ->UseRealTime()
+                ->UseManualTime()
                 ->Iterations(kRuns);
         };
         add("ReturnVisits/Unvisited", BM_ReturnVisitsUnvisited);

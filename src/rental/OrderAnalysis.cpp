@@ -112,6 +112,68 @@ SqlPart GroupedOrderRows(OrderGrouping grouping, const QStringList& items, const
     return {selectItems(key, u"2"_s, items) + kAnalysedOrders + groupCondition + conditions.sql, conditions.params};
 }
 
+namespace {
+
+// The name of an "expr AS name" item.
+QString itemName(const QString& item) {
+    const int as = item.lastIndexOf(u" AS "_s, -1, Qt::CaseInsensitive);
+    return as >= 0 ? item.mid(as + 4).trimmed() : item.trimmed();
+}
+
+// The expression of an "expr AS name" item.
+QString itemExpression(const QString& item) {
+    const int as = item.lastIndexOf(u" AS "_s, -1, Qt::CaseInsensitive);
+    return as >= 0 ? item.left(as).trimmed() : item.trimmed();
+}
+
+} // namespace
+
+SqlPart GroupedOrderSums(OrderGrouping grouping, const QStringList& keys, const QVector<OrderSum>& sums,
+                         const SqlPart& conditions) {
+    QString summed = u", COUNT(*) AS n"_s;
+    for (const OrderSum& sum : sums)
+        summed += u", SUM(%1) AS %2"_s.arg(sum.expression, sum.name);
+    QStringList keyExpressions;
+    QString keyItems;
+    for (const QString& key : keys) {
+        keyExpressions << itemExpression(key);
+        keyItems += u", "_s + key;
+    }
+    const QString keyGroup = keyExpressions.isEmpty() ? QString() : u", "_s + keyExpressions.join(u", "_s);
+
+    if (isPersonGrouping(grouping)) {
+        const auto [slot1, slot2] = personSlots(grouping);
+        const QString p1 = trimmed(slot1);
+        const QString p2 = trimmed(slot2);
+        const QString pairs = u"SELECT %1 AS p1, %2 AS p2"_s.arg(p1, p2) + keyItems + summed + kAnalysedOrders
+                            + u" AND (%1 <> '' OR %2 <> '')"_s.arg(p1, p2) + conditions.sql + u" GROUP BY "_s + p1
+                            + u", "_s + p2 + keyGroup;
+        QString outer = u"SELECT (CASE s.slot WHEN 1 THEN i.p1 ELSE i.p2 END) AS gk, "
+                        "(CASE WHEN i.p1 <> '' AND i.p2 <> '' AND i.p1 <> i.p2 THEN 1 ELSE 2 END) AS w2, i.n"_s;
+        for (const QString& key : keys)
+            outer += u", i."_s + itemName(key);
+        for (const OrderSum& sum : sums)
+            outer += u", i."_s + sum.name;
+        outer += u" FROM ("_s + pairs + u") i CROSS JOIN (SELECT 1 AS slot UNION ALL SELECT 2) s"
+                 " WHERE (s.slot = 1 AND i.p1 <> '') OR (s.slot = 2 AND i.p2 <> '' AND i.p2 <> i.p1)"_s;
+        return {outer, conditions.params};
+    }
+    // One row per order of the group, summed per group and key.
+    QStringList items = keys;
+    for (const OrderSum& sum : sums)
+        items << sum.expression + u" AS "_s + sum.name;
+    const SqlPart itemRows = GroupedOrderRows(grouping, items, conditions);
+    QString grouped = u"SELECT t.gk AS gk, 2 AS w2, COUNT(*) AS n"_s;
+    QString groupBy = u" GROUP BY t.gk"_s;
+    for (const QString& k : keys) {
+        grouped += u", t."_s + itemName(k) + u" AS "_s + itemName(k);
+        groupBy += u", t."_s + itemName(k);
+    }
+    for (const OrderSum& sum : sums)
+        grouped += u", SUM(t.%1) AS %1"_s.arg(sum.name);
+    return {grouped + u" FROM ("_s + itemRows.sql + u") t"_s + groupBy, itemRows.params};
+}
+
 QString GroupLabel(OrderGrouping grouping, const QString& key) {
     switch (grouping) {
     case OrderGrouping::YearMonth:

@@ -33,6 +33,21 @@ QVector<OrderGrouping> AllGroupings();
 // driver leave out orders that name nobody, and give each different person one row.
 SqlPart GroupedOrderRows(OrderGrouping grouping, const QStringList& items, const SqlPart& conditions);
 
+// One summed column of GroupedOrderSums: its name and the expression over alias a it sums.
+struct OrderSum {
+    QString name;
+    QString expression; // "COALESCE(a.SumMoneys, 0)"
+};
+
+// The same orders as GroupedOrderRows, summed ahead where they share their group: one row per
+// group (and per `keys`, "expr AS name" items over alias a) with gk, w2, n (the orders it stands
+// for) and each of `sums`. Under the salesman (driver) grouping the orders are summed per pair of
+// slots first, in one pass, and each pair then gives its persons their rows, so a statement over
+// a long period reads each order once and shares out only the pairs. A share of a sum is
+// SUM(x * w2) / 2, of the count SUM(n * w2) / 2.0; full sums are SUM(x).
+SqlPart GroupedOrderSums(OrderGrouping grouping, const QStringList& keys, const QVector<OrderSum>& sums,
+                         const SqlPart& conditions);
+
 // The label of a group from the SQL expression of its key ("t.gk"): "2026年3月", the store's
 // name, the plate and car name, the text itself, the staff member's name (empty when the code
 // has no staff row).

@@ -11,34 +11,37 @@
 #include "rental/UntZulinPaiming.h"
 #include "rental/UntZulinYingyeFx.h"
 
+using namespace Qt::StringLiterals;
+
 namespace rental {
 
+namespace {
+
+// A list docked as a tab of the main window, one instance at a time.
+template <class List>
+void addDocked(const QString& key) {
+    core::FeatureRegistry::instance().add(key, [key] { core::DockForm(key, [] { return new List; }); });
+}
+
+} // namespace
+
 void registerQueryFeatures() {
-    auto& registry = core::FeatureRegistry::instance();
     // 租赁查询
-    registry.add(QStringLiteral("TFrmZulinChaXun"),
-                 [] { core::DockForm(QStringLiteral("TFrmZulinChaXun"), [] { return new TFrmZulinChaXun; }); });
+    addDocked<TFrmZulinChaXun>(u"TFrmZulinChaXun"_s);
     // 验车取车
-    registry.add(QStringLiteral("TFrmQucheYancheCX"),
-                 [] { core::DockForm(QStringLiteral("TFrmQucheYancheCX"), [] { return new TFrmQucheYancheCX; }); });
+    addDocked<TFrmQucheYancheCX>(u"TFrmQucheYancheCX"_s);
     // 租赁回访, and 未回访 (which sets WeiHuifangFlag first)
-    registry.add(QStringLiteral("TFrmZulinHuifangList"),
-                 [] { core::DockForm(QStringLiteral("TFrmZulinHuifangList"), [] { return new TFrmZulinHuifangList; }); });
+    addDocked<TFrmZulinHuifangList>(u"TFrmZulinHuifangList"_s);
     // 租赁超期, 租赁到期
-    registry.add(QStringLiteral("TFrmZulinChaoqi"),
-                 [] { core::DockForm(QStringLiteral("TFrmZulinChaoqi"), [] { return new TFrmZulinChaoqi; }); });
+    addDocked<TFrmZulinChaoqi>(u"TFrmZulinChaoqi"_s);
     // 收款查询
-    registry.add(QStringLiteral("TFrmShouyinChaXun"),
-                 [] { core::DockForm(QStringLiteral("TFrmShouyinChaXun"), [] { return new TFrmShouyinChaXun; }); });
+    addDocked<TFrmShouyinChaXun>(u"TFrmShouyinChaXun"_s);
     // 毛利分析
-    registry.add(QStringLiteral("TFrmZulinMaoli"),
-                 [] { core::DockForm(QStringLiteral("TFrmZulinMaoli"), [] { return new TFrmZulinMaoli; }); });
+    addDocked<TFrmZulinMaoli>(u"TFrmZulinMaoli"_s);
     // 租赁排行榜
-    registry.add(QStringLiteral("TFrmZulinPaiming"),
-                 [] { core::DockForm(QStringLiteral("TFrmZulinPaiming"), [] { return new TFrmZulinPaiming; }); });
+    addDocked<TFrmZulinPaiming>(u"TFrmZulinPaiming"_s);
     // 租赁分析
-    registry.add(QStringLiteral("TFrmZulinYingyeFx"),
-                 [] { core::DockForm(QStringLiteral("TFrmZulinYingyeFx"), [] { return new TFrmZulinYingyeFx; }); });
+    addDocked<TFrmZulinYingyeFx>(u"TFrmZulinYingyeFx"_s);
 }
 
 } // namespace rental

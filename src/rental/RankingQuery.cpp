@@ -32,27 +32,30 @@ constexpr std::array<Measure, 14> kMeasures{{
     {u"毛利率", u"MaoliLv"},
 }};
 
-// The order columns the rental ranking sums, as the rows carry them.
-const QStringList kRowItems{
-    u"a.UsCarDay AS UsCarDay"_s,         u"a.UsCarHour AS UsCarHour"_s,         u"a.UsCarMinute AS UsCarMinute"_s,
-    u"a.UsCarNumber AS UsCarNumber"_s,   u"a.SumMoneys AS SumMoneys"_s,         u"a.SumShoukMoney AS SumShoukMoney"_s,
-    u"a.SumQKMoney AS SumQKMoney"_s,     u"a.YajinMoneys AS YajinMoneys"_s,     u"a.YTYajinMoney AS YTYajinMoney"_s,
-    u"a.SyYajinMoney AS SyYajinMoney"_s, u"a.CBSumMoney AS CBSumMoney"_s,
+// The order columns the rental ranking sums, summed ahead per group (per pair of persons under
+// the person groupings) by GroupedOrderSums.
+const QStringList kSummedColumns{
+    u"UsCarDay"_s,   u"UsCarHour"_s,     u"UsCarMinute"_s, u"UsCarNumber"_s, u"SumMoneys"_s,  u"SumShoukMoney"_s,
+    u"SumQKMoney"_s, u"YajinMoneys"_s,   u"YTYajinMoney"_s, u"SyYajinMoney"_s, u"CBSumMoney"_s,
 };
 
-// A group's share of a column of its rows: exact halves, never truncated.
-QString share(const QString& valueOverT) {
-    return u"SUM(%1 * t.w2) / 2.0"_s.arg(valueOverT);
-}
-QString shareOf(const QString& column) {
-    return share(u"COALESCE(t.%1, 0)"_s.arg(column));
+QVector<OrderSum> rankingRowSums() {
+    QVector<OrderSum> sums;
+    for (const QString& column : kSummedColumns)
+        sums.push_back({column, u"COALESCE(a.%1, 0)"_s.arg(column)});
+    return sums;
 }
 
-const QString kGrossProfit = u"(COALESCE(t.SumMoneys, 0) - COALESCE(t.CBSumMoney, 0))"_s;
+// A group's share of a column: exact halves, never truncated.
+QString shareOf(const QString& column) {
+    return u"SUM(t.%1 * t.w2) / 2.0"_s.arg(column);
+}
+
+const QString kGrossProfit = u"(t.SumMoneys - t.CBSumMoney)"_s;
 
 QVector<RankedSum> rentalSums() {
     return {
-        {u"SumDan"_s, u"SUM(t.w2) / 2.0"_s},
+        {u"SumDan"_s, u"SUM(t.n * t.w2) / 2.0"_s},
         {u"Sumday"_s, shareOf(u"UsCarDay"_s)},
         {u"SumHour"_s, shareOf(u"UsCarHour"_s)},
         {u"SumMin"_s, shareOf(u"UsCarMinute"_s)},
@@ -64,10 +67,9 @@ QVector<RankedSum> rentalSums() {
         {u"YTYajinMoney"_s, shareOf(u"YTYajinMoney"_s)},
         {u"SyYajinMoney"_s, shareOf(u"SyYajinMoney"_s)},
         {u"CBSumMoney"_s, shareOf(u"CBSumMoney"_s)},
-        {u"MaoliMoney"_s, share(kGrossProfit)},
+        {u"MaoliMoney"_s, u"SUM(%1 * t.w2) / 2.0"_s.arg(kGrossProfit)},
         // Not shared: the margin of the group's orders at their full amounts.
-        {u"MaoliLv"_s, u"CASE WHEN SUM(COALESCE(t.SumMoneys, 0)) <> 0 THEN SUM(%1) * 100.0 / SUM(t.SumMoneys) END"_s.arg(
-                           kGrossProfit)},
+        {u"MaoliLv"_s, u"CASE WHEN SUM(t.SumMoneys) <> 0 THEN SUM(%1) * 100.0 / SUM(t.SumMoneys) END"_s.arg(kGrossProfit)},
     };
 }
 
@@ -130,7 +132,7 @@ QString RentalRankingOrderField(int measure) {
 }
 
 SqlPart RentalRankingStatement(OrderGrouping grouping, int measure, const SqlPart& conditions) {
-    return RankedGroupsStatement(grouping, GroupedOrderRows(grouping, kRowItems, conditions), rentalSums(),
+    return RankedGroupsStatement(grouping, GroupedOrderSums(grouping, {}, rankingRowSums(), conditions), rentalSums(),
                                  RentalRankingOrderField(measure));
 }
 

@@ -27,8 +27,8 @@ struct RankedSum {
     QString aggregate;
 };
 
-// The groups of `rows` (a SELECT with the group key gk and the share w2, as GroupedOrderRows gives
-// them), one row each with gk, its label hj and `sums`, ordered by the sum `orderField`,
+// The groups of `rows` (a SELECT with the group key gk and the share w2, as GroupedOrderRows or
+// GroupedOrderSums give them), one row each with gk, its label hj and `sums`, ordered by the sum `orderField`,
 // largest first, groups whose measure is NULL last (both engines), equal measures in the order
 // the analyses show the groups. The label is looked up once per group, after grouping.
 SqlPart RankedGroupsStatement(OrderGrouping grouping, const SqlPart& rows, const QVector<RankedSum>& sums,

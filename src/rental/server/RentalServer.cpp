@@ -86,6 +86,13 @@ void upgradeToVersion5(db::Connection& conn) {
         conn.execScript(QString::fromLatin1(statement));
 }
 
+// Lists and analyses over the rental and long-term orders together.
+void upgradeToVersion6(db::Connection& conn) {
+    conn.execScript(QStringLiteral(
+        "CREATE INDEX IF NOT EXISTS ix_CarRepInfo_CarDate_Kinds ON CarRepInfo (CarDate, FixNum, FixType, DanjuFlags, "
+        "DepartID, InputMan, EndHuifangDate, JiesuanDate, HuanCarDate, YewuMan, YewuMan2, DaijiaMan, DaijiaMan2, SumMoneys)"));
+}
+
 } // namespace
 
 void registerProcedures(db::ProcRegistry& registry) {
@@ -94,7 +101,7 @@ void registerProcedures(db::ProcRegistry& registry) {
 }
 
 std::map<int, std::function<void(db::Connection&)>> upgradeSteps() {
-    return {{3, &upgradeToVersion3}, {4, &upgradeToVersion4}, {5, &upgradeToVersion5}};
+    return {{3, &upgradeToVersion3}, {4, &upgradeToVersion4}, {5, &upgradeToVersion5}, {6, &upgradeToVersion6}};
 }
 
 } // namespace rental::server

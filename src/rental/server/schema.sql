@@ -244,6 +244,13 @@ CREATE INDEX ix_CarRepInfo_NextSKDate ON CarRepInfo (NextSKDate);
 CREATE INDEX ix_CarRepInfo_Open_EndDate ON CarRepInfo ((COALESCE(XuzuEndDate, CarEndDate)), FixType, DanjuFlags,
     CarBeginDate, XuzuEndDate, CarEndDate, CarCPH, HuanCarDate) WHERE HuanCarDate IS NULL;
 CREATE INDEX ix_CarRepInfo_FixType_CarEndDate ON CarRepInfo (FixType, CarEndDate);
+-- Lists and analyses over several kinds at once (rental and long-term orders): by document date
+-- with the key and every column their default conditions test (kind, void, store, maker, visit,
+-- settlement, return), so a page of such a list is read in order from this index; and the persons
+-- and the receivable the analyses share out, so the salesman's and driver's figures of a period
+-- are read from it alone.
+CREATE INDEX ix_CarRepInfo_CarDate_Kinds ON CarRepInfo (CarDate, FixNum, FixType, DanjuFlags, DepartID, InputMan,
+    EndHuifangDate, JiesuanDate, HuanCarDate, YewuMan, YewuMan2, DaijiaMan, DaijiaMan2, SumMoneys);
 
 -- Per-document history: SFlag 0 change log (prints, collections), 1 tracking
 -- notes (GenTite the tracking type). ZDdate is bound by the writer from the
