@@ -21,6 +21,7 @@
 //   DORVANE_BENCH_SQLITE     "off" to measure PostgreSQL only
 #include "BenchData.h"
 #include "BulkInsert.h"
+#include "TimedCases.h"
 
 #include "db/Connection.h"
 #include "db/DateTimeText.h"
@@ -54,23 +55,6 @@ struct Engine {
     std::unique_ptr<db::Connection> conn;
 };
 std::vector<std::unique_ptr<Engine>> g_engines;
-
-struct Outcome {
-    std::string name;
-    double limitMs = 0;
-    double medianMs = 0;
-    double meanMs = 0;
-    double maxMs = 0;
-    qint64 rows = 0;
-    bool failed() const { return medianMs >= limitMs; }
-};
-std::vector<Outcome> g_outcomes;
-
-using Clock = std::chrono::steady_clock;
-
-double msSince(Clock::time_point start) {
-    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-}
 
 // The vehicle records of five years over the generated cars: refuelling and charging most of
 // all, then maintenance, internal use, violations, inspections, insurance and accidents. Internal
@@ -127,34 +111,15 @@ void timeRuns(benchmark::State& state, const std::string& name, double limitMs, 
     try {
         rows = run();
         for (auto _ : state) {
-            const auto start = Clock::now();
+            const auto start = bench::Clock::now();
             rows = run();
-            times.push_back(msSince(start));
+            times.push_back(bench::msSince(start));
         }
     } catch (const std::exception& e) {
-        state.SkipWithError((std::string("failed: ") + e.what()).c_str());
-        g_outcomes.push_back({name, limitMs, limitMs, 0, 0, 0});
+        bench::recordFailure(state, name, limitMs, e.what());
         return;
     }
-    std::vector<double> sorted = times;
-    std::sort(sorted.begin(), sorted.end());
-    Outcome o;
-    o.name = name;
-    o.limitMs = limitMs;
-    o.rows = rows;
-    for (double t : sorted)
-        o.meanMs += t / sorted.size();
-    o.medianMs = sorted[sorted.size() / 2];
-    o.maxMs = sorted.back();
-    g_outcomes.push_back(o);
-    state.counters["median_ms"] = o.medianMs;
-    state.counters["max_ms"] = o.maxMs;
-    state.counters["rows"] = static_cast<double>(rows);
-    if (o.failed()) {
-        char text[160];
-        snprintf(text, sizeof text, "FAIL: median %.1f ms, the limit is %.0f ms", o.medianMs, limitMs);
-        state.SkipWithError(text);
-    }
+    bench::recordRuns(state, name, limitMs, std::move(times), rows);
 }
 
 void BM_StatusChart(benchmark::State& state, Engine* e) {
@@ -277,11 +242,5 @@ int main(int argc, char** argv) {
     benchmark::Shutdown();
     g_engines.clear();
 
-    bool failed = false;
-    for (const auto& o : g_outcomes) {
-        failed = failed || o.failed();
-        printf("%s %-30s median %7.1f ms (mean %.1f, slowest %.1f; %lld rows; limit %.0f ms)\n", o.failed() ? "FAIL" : "PASS",
-               o.name.c_str(), o.medianMs, o.meanMs, o.maxMs, o.rows, o.limitMs);
-    }
-    return failed ? 1 : 0;
+    return bench::reportOutcomes() ? 0 : 1;
 }

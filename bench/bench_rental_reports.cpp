@@ -20,6 +20,7 @@
 //   DORVANE_BENCH_PG         "host=... port=... user=... [dbname=...]" to measure PostgreSQL as well
 //   DORVANE_BENCH_SQLITE     "off" to measure PostgreSQL only
 #include "BenchData.h"
+#include "TimedCases.h"
 
 #include "core/base/Rights.h"
 #include "core/base/UntDM_data.h"
@@ -63,23 +64,6 @@ struct Engine {
 };
 std::vector<std::unique_ptr<Engine>> g_engines;
 
-struct Outcome {
-    std::string name;
-    double limitMs = 0;
-    double medianMs = 0;
-    double meanMs = 0;
-    double maxMs = 0;
-    qint64 rows = 0;
-    bool failed() const { return medianMs >= limitMs; }
-};
-std::vector<Outcome> g_outcomes;
-
-using Clock = std::chrono::steady_clock;
-
-double msSince(Clock::time_point start) {
-    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-}
-
 // What one run showed and how long the operator waited for it.
 struct Timed {
     qint64 rows = 0;
@@ -100,27 +84,10 @@ void timeRuns(benchmark::State& state, const std::string& name, double limitMs, 
             state.SetIterationTime(t.ms / 1000.0);
         }
     } catch (const std::exception& e) {
-        state.SkipWithError((std::string("failed: ") + e.what()).c_str());
-        g_outcomes.push_back({name, limitMs, limitMs, 0, 0, 0});
+        bench::recordFailure(state, name, limitMs, e.what());
         return;
     }
-    std::sort(times.begin(), times.end());
-    Outcome o;
-    o.name = name;
-    o.limitMs = limitMs;
-    o.rows = rows;
-    for (double t : times)
-        o.meanMs += t / times.size();
-    o.medianMs = times[times.size() / 2];
-    o.maxMs = times.back();
-    g_outcomes.push_back(o);
-    state.counters["median_ms"] = o.medianMs;
-    state.counters["rows"] = static_cast<double>(rows);
-    if (o.failed()) {
-        char text[160];
-        snprintf(text, sizeof text, "FAIL: median %.1f ms, the limit is %.0f ms", o.medianMs, limitMs);
-        state.SkipWithError(text);
-    }
+    bench::recordRuns(state, name, limitMs, std::move(times), rows);
 }
 
 // Paints what a grid shows, as the screen would.
@@ -155,10 +122,10 @@ void listCase(benchmark::State& state, Engine* e, const char* name, Prepare prep
     auto f = newForm<Form>(e);
     prepare(*f);
     timeRuns(state, e->name.toStdString() + "/" + name, kListLimitMs, [&] {
-        const auto start = Clock::now();
+        const auto start = bench::Clock::now();
         f->BtnQueryClick();
         paint(f->DBGrid1);
-        const double ms = msSince(start);
+        const double ms = bench::msSince(start);
         f->GoodsInfo->waitForTotals();
         return Timed{f->GoodsInfo->totalRows(), ms};
     });
@@ -181,11 +148,11 @@ void BM_ReturnVisitsToday(benchmark::State& state, Engine* e) {
 // The overdue list as it opens: created, shown and queried at once.
 void BM_OverdueOpen(benchmark::State& state, Engine* e) {
     timeRuns(state, e->name.toStdString() + "/Overdue/Open", kListLimitMs, [e] {
-        const auto start = Clock::now();
+        const auto start = bench::Clock::now();
         auto f = newForm<rental::TFrmZulinChaoqi>(e);
         f->FormShow();
         paint(f->DBGrid1);
-        const double ms = msSince(start);
+        const double ms = bench::msSince(start);
         f->GoodsInfo->waitForTotals();
         return Timed{f->GoodsInfo->totalRows(), ms};
     });
@@ -218,12 +185,12 @@ void analysisCase(benchmark::State& state, Engine* e, const std::string& name, i
         if (auto* measures = f->template findChild<QComboBox*>(u"RzCBPX"_s))
             measures->setCurrentIndex(measure);
     timeRuns(state, e->name.toStdString() + "/" + name, kAnalysisLimitMs, [&] {
-        const auto start = Clock::now();
+        const auto start = bench::Clock::now();
         f->BtnQueryClick();
         // An analysis whose first tab is a list waits for its totals too: the panes show them.
         f->GoodsInfo->waitForTotals();
         paint(f->tabGrid(f->currentTab()));
-        return Timed{static_cast<qint64>(f->tabModel(f->currentTab())->rowCount()), msSince(start)};
+        return Timed{static_cast<qint64>(f->tabModel(f->currentTab())->rowCount()), bench::msSince(start)};
     });
 }
 
@@ -299,11 +266,5 @@ int main(int argc, char** argv) {
     g_engines.clear();
     core::DM_data = nullptr;
 
-    bool failed = false;
-    for (const auto& o : g_outcomes) {
-        failed = failed || o.failed();
-        printf("%s %-32s median %7.1f ms (mean %.1f, slowest %.1f; %lld rows; limit %.0f ms)\n", o.failed() ? "FAIL" : "PASS",
-               o.name.c_str(), o.medianMs, o.meanMs, o.maxMs, o.rows, o.limitMs);
-    }
-    return failed ? 1 : 0;
+    return bench::reportOutcomes() ? 0 : 1;
 }

@@ -56,6 +56,20 @@ void AddReservationFields(core::ListDefinition& d, const QVector<std::pair<QStri
     d.lookups.push_back(lookup);
 }
 
+void AddOrderColumn(core::ListDefinition& d, const char* fieldName, const char* caption) {
+    const QString field = QString::fromUtf8(fieldName);
+    const bool lookedUpName = field.endsWith(u"Name") || field.endsWith(u"Name2");
+    int width = 80;
+    if (field.endsWith(u"Date"))
+        width = 110;
+    else if (field == u"ZulinFlagName" || field.endsWith(u"Note") || field.endsWith(u"Address") || field == u"Notes")
+        width = 150;
+    else if (lookedUpName)
+        width = 70;
+    d.columns.push_back({field, QString::fromUtf8(caption), width,
+                         lookedUpName ? core::FieldKind::Text : core::FieldKind::Unknown});
+}
+
 namespace {
 
 // The server's time; the list binds it into its status columns at every query.

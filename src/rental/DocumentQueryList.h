@@ -32,6 +32,16 @@ void AddStoreName(core::ListDefinition& d);
 // {reservation column, name shown}.
 void AddReservationFields(core::ListDefinition& d, const QVector<std::pair<QString, QString>>& columnToName);
 
+// Appends an order list's default column: its width by the kind of field (dates, notes and
+// addresses, looked-up names, the rest), names looked up shown as text.
+void AddOrderColumn(core::ListDefinition& d, const char* field, const char* caption);
+// The list's default columns, {field, caption} left to right.
+template <std::size_t N>
+void AddOrderColumns(core::ListDefinition& d, const char* const (&columns)[N][2]) {
+    for (const auto& c : columns)
+        AddOrderColumn(d, c[0], c[1]);
+}
+
 // The status columns of the rental lists (ZulinFlagName, DanjuFlagName, SumLichen, SumYouliang,
 // DanjuFlagInt), for SetDocumentBase.
 QStringList RentalStatusColumns();

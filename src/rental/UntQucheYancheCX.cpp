@@ -53,20 +53,6 @@ const char* const kColumns[][2] = {
     {"DanjuFlagName", "单据状态"},
 };
 
-bool isComputedName(const QString& field) {
-    return field.endsWith(u"Name"_s) || field.endsWith(u"Name2"_s);
-}
-
-int widthOf(const QString& field) {
-    if (field.endsWith(u"Date"_s))
-        return 110;
-    if (field == u"ZulinFlagName"_s || field.endsWith(u"Note"_s) || field.endsWith(u"Address"_s) || field == u"Notes"_s)
-        return 150;
-    if (isComputedName(field))
-        return 70;
-    return 80;
-}
-
 const QColor kOverdueColor(255, 0, 0);
 
 QVariantList serverNowParam() {
@@ -126,11 +112,7 @@ core::ListDefinition QucheYancheCXDefinition() {
     d.storeCombo = true;
     d.storeLabel = u"服务门店"_s;
     d.storeCondition = u" and a.DepartID = ?"_s;
-    for (const auto& c : kColumns) {
-        const QString field = QString::fromUtf8(c[0]);
-        d.columns.push_back({field, QString::fromUtf8(c[1]), widthOf(field),
-                             isComputedName(field) ? core::FieldKind::Text : core::FieldKind::Unknown});
-    }
+    AddOrderColumns(d, kColumns);
     d.rowColors = {{[](const core::RowRecord& r) { return r.value(u"ChaoqiFlag"_s).toInt() == 1; }, kOverdueColor}};
     d.openDetail = [](core::QueryListForm& f, const QVariant& key) {
         OpenFixInfo(key.toLongLong(), f.DBGrid1, QString(), 0, QString());

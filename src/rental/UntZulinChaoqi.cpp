@@ -43,20 +43,6 @@ const char* const kColumns[][2] = {
     {"DanbaoRen", "担保人"},          {"DanbaoTel", "担保电话"},       {"DanbaoGs", "担保公司"},
 };
 
-bool isComputedName(const QString& field) {
-    return field.endsWith(u"Name"_s) || field.endsWith(u"Name2"_s);
-}
-
-int widthOf(const QString& field) {
-    if (field.endsWith(u"Date"_s))
-        return 110;
-    if (field == u"ZulinFlagName"_s || field.endsWith(u"Note"_s) || field.endsWith(u"Address"_s) || field == u"Notes"_s)
-        return 150;
-    if (isComputedName(field))
-        return 70;
-    return 80;
-}
-
 } // namespace
 
 core::ListDefinition ZulinChaoqiDefinition() {
@@ -99,11 +85,7 @@ core::ListDefinition ZulinChaoqiDefinition() {
     d.storeLabel = u"服务门店"_s;
     d.storeCondition = u" and a.DepartID = ?"_s;
 
-    for (const auto& c : kColumns) {
-        const QString field = QString::fromLatin1(c[0]);
-        d.columns.push_back({field, QString::fromUtf8(c[1]), widthOf(field),
-                             isComputedName(field) ? core::FieldKind::Text : core::FieldKind::Unknown});
-    }
+    AddOrderColumns(d, kColumns);
     // A long-term order opens in the long-term window.
     d.openDetail = [](core::QueryListForm& f, const QVariant& key) {
         OpenOrderWindow(key.toLongLong(), f.GoodsInfo->value(f.currentRow(), u"FixType"_s));
