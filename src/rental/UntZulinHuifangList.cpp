@@ -168,11 +168,23 @@ void TFrmZulinHuifangList::FormShow() {
     actQuanfa->setVisible(core::HasRight(kRightSms));
     // Opened through 未回访: every unvisited order, whatever its date, at once.
     if (core::DM_data->WeiHuifangFlag() == 1) {
-        if (isPanelExpanded())
-            TbFullClick();
-        CBZhidan->setChecked(false);
-        BtnQueryClick();
+        queryUnvisited();
+        unvisitedJustQueried_ = true;
     }
+}
+
+void TFrmZulinHuifangList::ShowUnvisited() {
+    if (std::exchange(unvisitedJustQueried_, false))
+        return;
+    queryUnvisited();
+}
+
+void TFrmZulinHuifangList::queryUnvisited() {
+    if (isPanelExpanded())
+        TbFullClick();
+    CBZhidan->setChecked(false);
+    COMcheck->setCurrentIndex(COMcheck->findText(kUnvisited));
+    BtnQueryClick();
 }
 
 void TFrmZulinHuifangList::BtnClearClick() {

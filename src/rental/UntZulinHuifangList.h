@@ -23,6 +23,9 @@ public:
     // The frame's first showing, then the rights of 执行回访 and 批量短信 and, when
     // WeiHuifangFlag is 1, the query of unvisited orders of every date.
     void FormShow();
+    // 未回访 on a list already open: the panel folded, the date range dropped, "未回访" chosen
+    // and queried (unless its first showing has just done so).
+    void ShowUnvisited();
     // 清除条件: the frame's, then the state back on "未回访".
     void BtnClearClick();
     // 执行回访: the visit dialog for the current order, following the list.
@@ -41,7 +44,10 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    void queryUnvisited();
+
     bool ownShowDone_ = false;
+    bool unvisitedJustQueried_ = false;
 };
 
 // The list's declaration (columns, conditions, the order window of the row's kind as detail).

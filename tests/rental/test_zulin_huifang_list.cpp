@@ -221,6 +221,17 @@ TEST_F(ZulinHuifangListDbTest, UnvisitedEntryQueriesAtOnce) {
     query(*list);
     EXPECT_EQ(codes(*list), (QStringList{u"CZ"_s, u"OLD"_s, u"OPEN"_s, u"SETTLED"_s}));
 
+    // 未回访 again on the list already open, its panel changed meanwhile: queried again.
+    list->TbFullClick();
+    list->CBZhidan->setChecked(true);
+    list->COMcheck->setCurrentIndex(list->COMcheck->findText(u"已回访"_s));
+    ASSERT_TRUE(core::FeatureRegistry::instance().open(u"TFrmZulinHuifangList"_s));
+    EXPECT_EQ(core::FindDockedForm(u"TFrmZulinHuifangList"_s), list);
+    EXPECT_EQ(list->COMcheck->currentText(), u"未回访"_s);
+    EXPECT_FALSE(list->CBZhidan->isChecked());
+    EXPECT_FALSE(list->isPanelExpanded());
+    EXPECT_EQ(codes(*list), (QStringList{u"CZ"_s, u"OLD"_s, u"OPEN"_s, u"SETTLED"_s}));
+
     EXPECT_EQ(core::DM_data->WeiHuifangFlag(), 1);
     list->close();
     EXPECT_EQ(core::DM_data->WeiHuifangFlag(), 0);
