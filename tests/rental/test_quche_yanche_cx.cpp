@@ -2,6 +2,7 @@
 // the server's time, and the pickup dialog and order window it opens on a row.
 
 #include "support/AppTest.h"
+#include "support/ListChecks.h"
 
 #include "core/lists/DataGrid.h"
 #include "core/lists/ListModel.h"
@@ -61,23 +62,11 @@ protected:
         return id;
     }
 
-    static void settle(rental::TFrmQucheYancheCX& list) {
-        list.GoodsInfo->waitForTotals();
-        QCoreApplication::processEvents();
-    }
+    static void settle(core::QueryListForm& list) { testsupport::SettleList(list); }
 
-    static void query(rental::TFrmQucheYancheCX& list) {
-        list.BtnQueryClick();
-        settle(list);
-    }
+    static void query(core::QueryListForm& list) { testsupport::QueryList(list); }
 
-    static QStringList codes(const rental::TFrmQucheYancheCX& list) {
-        QStringList out;
-        for (int r = 0; r < list.GoodsInfo->rowCount(); ++r)
-            out << list.GoodsInfo->value(r, u"CarCode"_s).toString();
-        out.sort();
-        return out;
-    }
+    static QStringList codes(const core::QueryListForm& list) { return testsupport::ListCodes(list); }
 
     // The orders the list paints red.
     static QStringList redCodes(const rental::TFrmQucheYancheCX& list) {
@@ -89,18 +78,9 @@ protected:
         return out;
     }
 
-    static int rowOf(const rental::TFrmQucheYancheCX& list, const QString& code) {
-        for (int r = 0; r < list.GoodsInfo->rowCount(); ++r)
-            if (list.GoodsInfo->value(r, u"CarCode"_s).toString() == code)
-                return r;
-        return -1;
-    }
+    static int rowOf(const core::QueryListForm& list, const QString& code) { return testsupport::ListRowOf(list, code); }
 
-    static void choose(QComboBox* combo, const QString& text) {
-        ASSERT_NE(combo, nullptr);
-        combo->setCurrentIndex(combo->findText(text));
-        ASSERT_EQ(combo->currentText(), text);
-    }
+    static void choose(QComboBox* combo, const QString& text) { testsupport::ChooseItem(combo, text); }
 
     int logRows(const QString& remark) {
         return scalar(u"SELECT COUNT(*) FROM z_sys_log WHERE c_menu = '验车取车' AND c_remarks = ?"_s, {remark}).toInt();

@@ -3,6 +3,7 @@
 // window a row opens by its kind.
 
 #include "support/AppTest.h"
+#include "support/ListChecks.h"
 
 #include "core/base/Rights.h"
 #include "core/lists/DataGrid.h"
@@ -86,36 +87,15 @@ protected:
         addOrder(u"OTHER-STORE"_s, {}, 0, store2_);
     }
 
-    static void settle(rental::TFrmZulinChaoqi& list) {
-        list.GoodsInfo->waitForTotals();
-        QCoreApplication::processEvents();
-    }
+    static void settle(core::QueryListForm& list) { testsupport::SettleList(list); }
 
-    static void query(rental::TFrmZulinChaoqi& list) {
-        list.BtnQueryClick();
-        settle(list);
-    }
+    static void query(core::QueryListForm& list) { testsupport::QueryList(list); }
 
-    static QStringList codes(const rental::TFrmZulinChaoqi& list) {
-        QStringList out;
-        for (int r = 0; r < list.GoodsInfo->rowCount(); ++r)
-            out << list.GoodsInfo->value(r, u"CarCode"_s).toString();
-        out.sort();
-        return out;
-    }
+    static QStringList codes(const core::QueryListForm& list) { return testsupport::ListCodes(list); }
 
-    static int rowOf(const rental::TFrmZulinChaoqi& list, const QString& code) {
-        for (int r = 0; r < list.GoodsInfo->rowCount(); ++r)
-            if (list.GoodsInfo->value(r, u"CarCode"_s).toString() == code)
-                return r;
-        return -1;
-    }
+    static int rowOf(const core::QueryListForm& list, const QString& code) { return testsupport::ListRowOf(list, code); }
 
-    static void choose(QComboBox* combo, const QString& text) {
-        ASSERT_NE(combo, nullptr);
-        combo->setCurrentIndex(combo->findText(text));
-        ASSERT_EQ(combo->currentText(), text);
-    }
+    static void choose(QComboBox* combo, const QString& text) { testsupport::ChooseItem(combo, text); }
 
     static QList<rental::TFrmFixInfo*> orderWindows() {
         QList<rental::TFrmFixInfo*> out;
