@@ -43,6 +43,20 @@ void AddStaffNames(core::ListDefinition& d, const QVector<std::pair<QString, QSt
     }
 }
 
+void AddOrderStaffNames(core::ListDefinition& d) {
+    using namespace Qt::StringLiterals;
+    AddStaffNames(d, {
+        {u"InputMan"_s, u"InputManName"_s},     {u"JSMan"_s, u"JSManName"_s},
+        {u"DaijiaMan"_s, u"DaijiaManName"_s},   {u"DaijiaMan2"_s, u"DaijiaManName2"_s},
+        {u"YewuMan"_s, u"YewuManName"_s},       {u"YewuMan2"_s, u"YewuManName2"_s},
+        {u"YancheMan"_s, u"YancheManName"_s},   {u"XuzuMan"_s, u"XuzuManName"_s},
+        {u"BaotingMan"_s, u"BaotingManName"_s}, {u"JiuyuanMan"_s, u"JiuyuanManName"_s},
+        {u"HuanCarMan"_s, u"HuanCarManName"_s}, {u"JiesuanMan"_s, u"JiesuanManName"_s},
+        {u"TuiyaMan"_s, u"TuiyaManName"_s},     {u"PrintMan"_s, u"PrintManName"_s},
+        {u"CheckMan"_s, u"CheckManName"_s},     {u"EndHuifangMan"_s, u"EndHuifangManName"_s},
+    });
+}
+
 void AddStoreName(core::ListDefinition& d) {
     d.lookups.push_back({QStringLiteral(" left join Department dep on dep.DepartID = b.DepartID"),
                          {{QStringLiteral("DepartName"), QStringLiteral("dep.DepartName")}}});

@@ -28,6 +28,9 @@ void SetDocumentBase(core::ListDefinition& d, const QList<int>& kinds, const QSt
 // (DepartName), joined only where a statement reads them.
 void AddStaffNames(core::ListDefinition& d, const QVector<std::pair<QString, QString>>& staffColumnToName);
 void AddStoreName(core::ListDefinition& d);
+// The names of every staff column of an order (InputMan as InputManName ... YewuMan2 as
+// YewuManName2, EndHuifangMan as EndHuifangManName), for the lists that show or sort by them.
+void AddOrderStaffNames(core::ListDefinition& d);
 // Fields of the reservation this document took up (FixType 1, CarCode = YdCarCode):
 // {reservation column, name shown}.
 void AddReservationFields(core::ListDefinition& d, const QVector<std::pair<QString, QString>>& columnToName);

@@ -28,12 +28,6 @@ SqlPart PickupOverdueCondition(const QDateTime& now) {
     return {u"a.QucheDate is null and a.CarBeginDate < ?"_s, {db::dateTimeToDb(now)}};
 }
 
-const QVector<std::pair<QString, QString>> kStaffNames = {
-    {u"InputMan"_s, u"InputManName"_s},   {u"JSMan"_s, u"JSManName"_s},
-    {u"DaijiaMan"_s, u"DaijiaManName"_s}, {u"DaijiaMan2"_s, u"DaijiaManName2"_s},
-    {u"YewuMan"_s, u"YewuManName"_s},     {u"YewuMan2"_s, u"YewuManName2"_s},
-};
-
 // The default grid, left to right.
 const char* const kColumns[][2] = {
     {"CarDate", "制单日期"},        {"CarCode", "租赁单号"},         {"DepartName", "门店"},
@@ -76,7 +70,7 @@ core::ListDefinition QucheYancheCXDefinition() {
                         const QDateTime now = core::GetServerDateTime();
                         return statussql::ZulinFlagName(now).params + PickupOverdueCondition(now).params;
                     });
-    AddStaffNames(d, kStaffNames);
+    AddOrderStaffNames(d);
     AddStoreName(d);
     d.order = {{u"CarDate"_s, false}};
     d.gridSection = u"DBGrid1_FixYancheCX"_s;

@@ -20,18 +20,6 @@ namespace {
 
 const QString kTitle = u"租赁查询"_s;
 
-// Staff columns and the name each shows as.
-const QVector<std::pair<QString, QString>> kStaffNames = {
-    {u"InputMan"_s, u"InputManName"_s},     {u"JSMan"_s, u"JSManName"_s},
-    {u"DaijiaMan"_s, u"DaijiaManName"_s},   {u"DaijiaMan2"_s, u"DaijiaManName2"_s},
-    {u"YewuMan"_s, u"YewuManName"_s},       {u"YewuMan2"_s, u"YewuManName2"_s},
-    {u"YancheMan"_s, u"YancheManName"_s},   {u"XuzuMan"_s, u"XuzuManName"_s},
-    {u"BaotingMan"_s, u"BaotingManName"_s}, {u"JiuyuanMan"_s, u"JiuyuanManName"_s},
-    {u"HuanCarMan"_s, u"HuanCarManName"_s}, {u"JiesuanMan"_s, u"JiesuanManName"_s},
-    {u"TuiyaMan"_s, u"TuiyaManName"_s},     {u"PrintMan"_s, u"PrintManName"_s},
-    {u"CheckMan"_s, u"CheckManName"_s},     {u"EndHuifangMan"_s, u"EndHuifangManName"_s},
-};
-
 // The default grid, left to right (an empty caption shows the field's name).
 const char* const kColumns[][2] = {
     {"CarDate", "租赁日期"},          {"CarCode", "租赁单号"},          {"DepartName", "门店"},
@@ -123,7 +111,7 @@ core::ListDefinition ZulinChaXunDefinition() {
     d.formName = u"TFrmZulinChaXun"_s;
     d.title = kTitle;
     SetDocumentBase(d, KindRental, RentalStatusColumns(), RentalStatusParams);
-    AddStaffNames(d, kStaffNames);
+    AddOrderStaffNames(d);
     AddStoreName(d);
     AddReservationFields(d, {{u"CarDayPrice"_s, u"YueYuePrice"_s},
                              {u"ZujinMoneys"_s, u"YueYueMoney"_s},

@@ -16,13 +16,6 @@ namespace {
 
 const QString kTitle = u"租赁超期"_s;
 
-const QVector<std::pair<QString, QString>> kStaffNames = {
-    {u"InputMan"_s, u"InputManName"_s},   {u"JSMan"_s, u"JSManName"_s},
-    {u"DaijiaMan"_s, u"DaijiaManName"_s}, {u"DaijiaMan2"_s, u"DaijiaManName2"_s},
-    {u"YewuMan"_s, u"YewuManName"_s},     {u"YewuMan2"_s, u"YewuManName2"_s},
-    {u"XuzuMan"_s, u"XuzuManName"_s},
-};
-
 // The default grid, left to right. 续租员 shows the stored staff code.
 const char* const kColumns[][2] = {
     {"CarDate", "制单日期"},          {"CarCode", "租赁单号"},         {"DepartName", "门店"},
@@ -56,7 +49,7 @@ core::ListDefinition ZulinChaoqiDefinition() {
                     {statussql::ZulinFlagName(any).sql + u" AS ZulinFlagName"_s,
                      statussql::DanjuFlagName() + u" AS DanjuFlagName"_s},
                     [] { return statussql::ZulinFlagName(core::GetServerDateTime()).params; });
-    AddStaffNames(d, kStaffNames);
+    AddOrderStaffNames(d);
     AddStoreName(d);
     d.order = {{u"CarDate"_s, false}};
     d.gridSection = u"DBGrid1_FixZulinChaoqi"_s;

@@ -37,17 +37,6 @@ constexpr int kRightVisit = 201901;   // 执行回访
 constexpr int kRightSms = 201902;     // 批量短信
 constexpr int kSwitchVisitSettledOnly = 23;
 
-const QVector<std::pair<QString, QString>> kStaffNames = {
-    {u"InputMan"_s, u"InputManName"_s},     {u"JSMan"_s, u"JSManName"_s},
-    {u"DaijiaMan"_s, u"DaijiaManName"_s},   {u"DaijiaMan2"_s, u"DaijiaManName2"_s},
-    {u"YewuMan"_s, u"YewuManName"_s},       {u"YewuMan2"_s, u"YewuManName2"_s},
-    {u"YancheMan"_s, u"YancheManName"_s},   {u"XuzuMan"_s, u"XuzuManName"_s},
-    {u"BaotingMan"_s, u"BaotingManName"_s}, {u"JiuyuanMan"_s, u"JiuyuanManName"_s},
-    {u"HuanCarMan"_s, u"HuanCarManName"_s}, {u"JiesuanMan"_s, u"JiesuanManName"_s},
-    {u"TuiyaMan"_s, u"TuiyaManName"_s},     {u"PrintMan"_s, u"PrintManName"_s},
-    {u"CheckMan"_s, u"CheckManName"_s},     {u"EndHuifangMan"_s, u"EndHuifangManName"_s},
-};
-
 // The default grid after the selection column, left to right.
 const char* const kColumns[][2] = {
     {"CarDate", "租赁日期"},         {"CarCode", "租赁单号"},        {"DepartName", "门店"},
@@ -78,7 +67,7 @@ core::ListDefinition ZulinHuifangListDefinition() {
                     {statussql::ZulinFlagName(any).sql + u" AS ZulinFlagName"_s,
                      statussql::DanjuFlagName() + u" AS DanjuFlagName"_s},
                     [] { return statussql::ZulinFlagName(core::GetServerDateTime()).params; });
-    AddStaffNames(d, kStaffNames);
+    AddOrderStaffNames(d);
     AddStoreName(d);
     d.order = {{u"CarDate"_s, false}};
     d.gridSection = u"DBGrid1_ZulinHuifangCX"_s;
