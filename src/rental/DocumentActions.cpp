@@ -38,8 +38,23 @@ std::optional<KindActions> kindActions(int kind) {
     }
 }
 
-// The verb of the operation-log row ("审核租赁单号：…").
-QString verb(DocumentAction action) {
+// The verb of the operation-log row ("审核租赁单号：…"). A reservation is confirmed and cancelled
+// where the other kinds are audited and voided.
+QString verb(DocumentAction action, int kind) {
+    if (kind == KindReservation) {
+        switch (action) {
+        case DocumentAction::Audit:
+            return QStringLiteral("确认");
+        case DocumentAction::Unaudit:
+            return QStringLiteral("反确认");
+        case DocumentAction::Void:
+            return QStringLiteral("取消");
+        case DocumentAction::Unvoid:
+            return QStringLiteral("反取消");
+        default:
+            break;
+        }
+    }
     switch (action) {
     case DocumentAction::Audit:
         return QStringLiteral("审核");
@@ -80,6 +95,7 @@ QString ApplyDocumentAction(qint64 fixNum, DocumentAction action) {
         const auto kind = kindActions(int(doc.integer(0)));
         if (!kind)
             return QStringLiteral("单据类型不符！");
+        const int kindId = int(doc.integer(0));
         const QString number = doc.text(1).trimmed();
 
         core::RightFlag right = kind->del;
@@ -103,6 +119,15 @@ QString ApplyDocumentAction(qint64 fixNum, DocumentAction action) {
         }
         if (const QString refusal = DocumentGateRefusal(fixNum, right, need); !refusal.isEmpty())
             return refusal;
+        if (kindId == KindReservation && (action == DocumentAction::Void || action == DocumentAction::Delete)) {
+            // A reservation a rental order took up stays, whoever asks.
+            const int flags = int(conn.scalar(QStringLiteral("SELECT DanjuFlags FROM CarRepInfo WHERE FixNum = ?"),
+                                              {fixNum})
+                                      .toLongLong());
+            if (flags & FlagSealed)
+                return action == DocumentAction::Void ? QStringLiteral("已经租赁不能取消！")
+                                                      : QStringLiteral("已经租赁不能删除！");
+        }
 
         bool done = true;
         switch (action) {
@@ -125,10 +150,22 @@ QString ApplyDocumentAction(qint64 fixNum, DocumentAction action) {
             done = changeFlags(conn, fixNum, 0, FlagSealed);
             break;
         case DocumentAction::Void:
-            done = changeFlags(conn, fixNum, FlagVoid, 0);
+            // A reservation cancelled from a list names its canceller and the reason; it gets no
+            // cancellation date, which only the cancellation with its settlement writes.
+            done = kindId == KindReservation
+                       ? conn.exec(QStringLiteral("UPDATE CarRepInfo SET DanjuFlags = DanjuFlags | ?, BaotingMan = ?, "
+                                                  "BaotingNote = ? WHERE FixNum = ?"),
+                                   {int(FlagVoid), operatorId, QStringLiteral("批量取消"), fixNum})
+                             > 0
+                       : changeFlags(conn, fixNum, FlagVoid, 0);
             break;
         case DocumentAction::Unvoid:
-            done = changeFlags(conn, fixNum, 0, FlagVoid);
+            done = kindId == KindReservation
+                       ? conn.exec(QStringLiteral("UPDATE CarRepInfo SET DanjuFlags = DanjuFlags & ?, BaotingMan = NULL, "
+                                                  "BaotingNote = NULL WHERE FixNum = ?"),
+                                   {~int(FlagVoid), fixNum})
+                             > 0
+                       : changeFlags(conn, fixNum, 0, FlagVoid);
             break;
         case DocumentAction::Delete:
             // The procedure writes its own log row, inside its transaction.
@@ -137,18 +174,19 @@ QString ApplyDocumentAction(qint64 fixNum, DocumentAction action) {
         }
         if (!done)
             return gone;
-        core::write_sys_log(operatorId, kind->caption, verb(action) + kind->caption + QStringLiteral("号：") + number);
+        core::write_sys_log(operatorId, kind->caption,
+                            verb(action, kindId) + kind->caption + QStringLiteral("号：") + number);
         return {};
     } catch (const db::Refused& e) {
         return e.message();
     } catch (const db::Error& e) {
-        core::WriteErrorFile(e, QStringLiteral("DocumentActions"), verb(action), QString::number(fixNum));
+        core::WriteErrorFile(e, QStringLiteral("DocumentActions"), verb(action, KindRental), QString::number(fixNum));
         return QStringLiteral("数据库操作错误：") + e.message();
     }
 }
 
-QString DocumentActionDoneText(DocumentAction action) {
-    return action == DocumentAction::Delete ? QStringLiteral("删除成功！") : verb(action) + QStringLiteral("成功！");
+QString DocumentActionDoneText(DocumentAction action, int kind) {
+    return action == DocumentAction::Delete ? QStringLiteral("删除成功！") : verb(action, kind) + QStringLiteral("成功！");
 }
 
 } // namespace rental

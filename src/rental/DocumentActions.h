@@ -18,10 +18,13 @@ enum class DocumentAction { Audit, Unaudit, Seal, Unseal, Void, Unvoid, Delete }
 //   Seal     bit 64 / Unseal clears it         right QxZulinFendan
 //   Void     bit 4  / Unvoid clears it         right QxZulinDel
 //   Delete   P_RepZulinInfoDel                 right QxZulinDel
-// (the long-term and affiliation documents use their own rights of the same names).
+// (the long-term and affiliation documents use their own rights of the same names). On a
+// reservation Audit is 确认 (QxYuyueCheck) and Void is 取消 (QxYuyueDel): it names the operator
+// as canceller with the reason "批量取消" and Unvoid clears both; a reservation taken up by a
+// rental order can be neither cancelled nor deleted.
 QString ApplyDocumentAction(qint64 fixNum, DocumentAction action);
 
 // The message a window shows after the action succeeded ("审核成功！" ...).
-QString DocumentActionDoneText(DocumentAction action);
+QString DocumentActionDoneText(DocumentAction action, int kind = 0);
 
 } // namespace rental

@@ -9,16 +9,24 @@ namespace rental {
 
 namespace {
 
-// The right that lets an operator change a sealed document of the kind. A reservation's bit 64
-// means "taken up", which its own window guards; it is no seal here.
-std::optional<core::RightFlag> sealEditRight(int kind) {
+// What bit 64 locks on a kind: the right that lets an operator act on it all the same, and the
+// refusal of the others. On a reservation it means "taken up by a rental order".
+struct Lock {
+    core::RightFlag editRight;
+    QString refusal;
+};
+
+std::optional<Lock> lockOf(int kind) {
+    const QString sealed = QStringLiteral("已经封单不能在修改！");
     switch (kind) {
     case KindRental:
-        return core::QxZulinFendanEdit;
+        return Lock{core::QxZulinFendanEdit, sealed};
     case KindLongTerm:
-        return core::QxChangzuFendanEdit;
+        return Lock{core::QxChangzuFendanEdit, sealed};
     case KindAffiliation:
-        return core::QxGuakaoFendanEdit;
+        return Lock{core::QxGuakaoFendanEdit, sealed};
+    case KindReservation:
+        return Lock{core::QxYuyueUsedEdit, QStringLiteral("已经租赁使用不能在修改！")};
     default:
         return std::nullopt;
     }
@@ -39,11 +47,13 @@ QString DocumentGateRefusal(qint64 fixNum, std::optional<core::RightFlag> right,
     const auto& rights = core::DM_data->RightFlags;
     if (right && !rights[*right])
         return QStringLiteral("你没有权限操作此功能！");
-    if (need == GateNeed::NotVoid && (flags & FlagVoid))
+    // A cancelled reservation is not void: its deposit may still be refunded.
+    if (need == GateNeed::NotVoid && (flags & FlagVoid) && kind != KindReservation)
         return QStringLiteral("单据已作废，不能操作！");
-    const auto sealEdit = sealEditRight(kind);
-    if (sealEdit && (flags & FlagSealed) && !rights[*sealEdit])
-        return QStringLiteral("已经封单不能在修改！");
+    const auto lock = lockOf(kind);
+    const bool lockApplies = !(kind == KindReservation && need == GateNeed::TakenUp);
+    if (lock && lockApplies && (flags & FlagSealed) && !rights[lock->editRight])
+        return lock->refusal;
     return {};
 }
 

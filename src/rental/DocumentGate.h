@@ -11,6 +11,8 @@ namespace rental {
 enum class GateNeed {
     AnyState, // seal, print, messages, void and its reversal, delete
     NotVoid,  // money, audit and the stages: a void document is refused
+    TakenUp,  // a reservation's deposit moved into the rental that took it up: the taken-up guard
+              // does not apply (the action needs the reservation taken up)
 };
 
 // The gate in front of every action on a saved rental-family document, whatever path it comes
@@ -21,6 +23,9 @@ enum class GateNeed {
 // - need NotVoid and the document is void (bit 4): "单据已作废，不能操作！";
 // - the document is sealed (bit 64 on a rental, long-term or affiliation document) and the operator
 //   does not hold the kind's seal-edit right: "已经封单不能在修改！".
+// A reservation is never void: its bit 4 means cancelled, and a cancelled reservation may still
+// have its deposit refunded. Its bit 64 means taken up by a rental order: only an operator holding
+// QxYuyueUsedEdit may then act on it ("已经租赁使用不能在修改！"), except with need TakenUp.
 // Returns the refusal, or an empty text when the action may run.
 QString DocumentGateRefusal(qint64 fixNum, std::optional<core::RightFlag> right, GateNeed need);
 

@@ -128,6 +128,60 @@ TEST_F(DocumentActionsDbTest, ActionsChangeTheirBitsAndLog) {
     EXPECT_EQ(scalar(u"SELECT COUNT(*) FROM z_sys_log WHERE c_menu = '租赁单' AND c_userid = '0002'"_s).toInt(), 6);
 }
 
+// A reservation: cancelled is no obstacle (its deposit may still be refunded); taken up (bit 64)
+// refuses everybody without QxYuyueUsedEdit, except the deposit transfer, which needs it taken up.
+// Confirmation and cancellation are its audit and void, with their own words; a taken-up
+// reservation can be neither cancelled nor deleted.
+TEST_F(DocumentActionsDbTest, ReservationGateAndActions) {
+    addOperator(u"0004"_s, u"孙七"_s, 0, ids({core::QxYuyueCheck, core::QxYuyueDel, core::QxYuyueYayin}));
+    addOperator(u"0005"_s, u"周八"_s, 0,
+                ids({core::QxYuyueCheck, core::QxYuyueDel, core::QxYuyueYayin, core::QxYuyueUsedEdit}));
+    const QString takenUp = u"已经租赁使用不能在修改！"_s;
+    struct Case {
+        const char* name;
+        QString operatorId;
+        int flags;
+        GateNeed need;
+        QString expected;
+    };
+    const std::vector<Case> cases{
+        {"open", u"0004"_s, 0, GateNeed::NotVoid, {}},
+        {"cancelled", u"0004"_s, 4 | 8, GateNeed::NotVoid, {}},
+        {"taken up", u"0004"_s, 64, GateNeed::NotVoid, takenUp},
+        {"taken up, any state", u"0004"_s, 64, GateNeed::AnyState, takenUp},
+        {"taken up with the right", u"0005"_s, 64, GateNeed::NotVoid, {}},
+        {"transfer of a taken-up one", u"0004"_s, 64 | 8, GateNeed::TakenUp, {}},
+        {"no right", u"0003"_s, 0, GateNeed::AnyState, kNoRight},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        loginAs(c.operatorId);
+        const qint64 id = addDocument(u"YY-"_s + QString::number(++n), 1, c.flags);
+        EXPECT_EQ(rental::DocumentGateRefusal(id, core::QxYuyueYayin, c.need), c.expected);
+    }
+
+    loginAs(u"0004"_s);
+    const qint64 id = addDocument(u"YY-A"_s, 1, 8);
+    EXPECT_EQ(rental::ApplyDocumentAction(id, DocumentAction::Audit), QString());
+    EXPECT_EQ(logRows(u"确认预约单号：YY-A"_s), 1);
+    EXPECT_EQ(rental::DocumentActionDoneText(DocumentAction::Audit, 1), u"确认成功！"_s);
+    EXPECT_EQ(rental::ApplyDocumentAction(id, DocumentAction::Void), QString());
+    EXPECT_EQ(flags(id), 8 | 2 | 4);
+    EXPECT_EQ(scalar(u"SELECT BaotingMan || '/' || BaotingNote FROM CarRepInfo WHERE FixNum = ?"_s, {id}).toString(),
+              u"0004/批量取消"_s);
+    EXPECT_TRUE(scalar(u"SELECT BaotingDate FROM CarRepInfo WHERE FixNum = ?"_s, {id}).isNull());
+    EXPECT_EQ(rental::ApplyDocumentAction(id, DocumentAction::Unvoid), QString());
+    EXPECT_EQ(logRows(u"反取消预约单号：YY-A"_s), 1);
+    EXPECT_TRUE(scalar(u"SELECT BaotingMan FROM CarRepInfo WHERE FixNum = ?"_s, {id}).isNull());
+
+    loginAs(u"0005"_s);
+    const qint64 taken = addDocument(u"YY-B"_s, 1, 64);
+    EXPECT_EQ(rental::ApplyDocumentAction(taken, DocumentAction::Void), u"已经租赁不能取消！"_s);
+    EXPECT_EQ(rental::ApplyDocumentAction(taken, DocumentAction::Delete), u"已经租赁不能删除！"_s);
+    EXPECT_EQ(flags(taken), 64);
+}
+
 // A refused action changes nothing and logs nothing; the reservation kind has no seal.
 TEST_F(DocumentActionsDbTest, RefusedActionsChangeNothing) {
     struct Case {
