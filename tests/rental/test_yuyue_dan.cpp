@@ -4,6 +4,7 @@
 #include "support/AppTest.h"
 
 #include "core/base/Rights.h"
+#include "core/base/Ucommon.h"
 #include "core/widgets/DateEdit.h"
 #include "core/widgets/MoneyEdit.h"
 #include "db/Error.h"
