@@ -62,9 +62,29 @@ bool CollectRent(qint64 fixNum, const std::optional<Money>& shownRent, const std
            && !amount.isZero();
 }
 
-bool CollectDeposit(qint64 fixNum, const std::optional<Money>& shownDeposit) {
+namespace {
+
+// How a document kind takes its deposit: the receipt's ledger kind and summary, and the texts of
+// its refusals.
+struct DepositTexts {
+    int ledgerKind;
+    QString summary, missing, taken, differs;
+};
+
+DepositTexts depositTexts(int kind) {
+    if (kind == KindReservation)
+        return {finance::SyKindReservation, QStringLiteral("预约收定金"), QStringLiteral("请输入定金后收银！"),
+                QStringLiteral("已经收取定金，不能重复收取！"), QStringLiteral("定金不符，请重新保存后再收取！")};
+    return {finance::SyKindRental, QStringLiteral("租赁收押金"), QStringLiteral("请输入押金后收银！"),
+            QStringLiteral("已经收取押金，不能重复收取！"), QStringLiteral("押金金额不符，请重新保存后再收取！")};
+}
+
+} // namespace
+
+bool CollectDeposit(qint64 fixNum, const std::optional<Money>& shownDeposit, int kind) {
+    const DepositTexts texts = depositTexts(kind);
     if (!shownDeposit)
-        return refuse(QStringLiteral("请输入押金后收银！"));
+        return refuse(texts.missing);
     auto& conn = core::DM_data->conn();
     {
         db::Query q(conn, QStringLiteral("SELECT DanjuFlags, YajinMoneys FROM CarRepInfo WHERE FixNum = ?"));
@@ -72,25 +92,25 @@ bool CollectDeposit(qint64 fixNum, const std::optional<Money>& shownDeposit) {
         if (!q.next())
             return refuse(QStringLiteral("单据不存在，可能已被删除！"));
         if (q.integer(0) & FlagDepositTaken)
-            return refuse(QStringLiteral("已经收取押金，不能重复收取！"));
+            return refuse(texts.taken);
         if (differs(shownDeposit, q.money(1)))
-            return refuse(QStringLiteral("押金金额不符，请重新保存后再收取！"));
+            return refuse(texts.differs);
     }
     if (!shownDeposit->magnitudeAtLeast(1))
         return false;
     // The bit is set only while it is still clear, so a second workstation taking the same
     // deposit at the same time is refused and its receipt is not written.
-    const auto markTaken = [fixNum](db::Connection& c, const finance::WrittenReceipt&) {
+    const QString taken = texts.taken;
+    const auto markTaken = [fixNum, taken](db::Connection& c, const finance::WrittenReceipt&) {
         if (c.exec(QStringLiteral("UPDATE CarRepInfo SET DanjuFlags = DanjuFlags | ?, "
                                   "SyYajinMoney = YajinMoneys - COALESCE(YTYajinMoney, 0) "
                                   "WHERE FixNum = ? AND DanjuFlags & ? = 0"),
                    {int(FlagDepositTaken), fixNum, int(FlagDepositTaken)})
             != 1)
-            throw core::Refusal(QStringLiteral("已经收取押金，不能重复收取！"));
+            throw core::Refusal(taken);
     };
     Money amount;
-    return finance::ShowFinSyInfo(fixNum, finance::SyKindRental, amount, QStringLiteral("租赁收押金"), false,
-                                  *shownDeposit, markTaken);
+    return finance::ShowFinSyInfo(fixNum, texts.ledgerKind, amount, texts.summary, false, *shownDeposit, markTaken);
 }
 
 QString OrderMoneyText(const OrderMoneyState& s) {

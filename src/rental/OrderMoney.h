@@ -23,9 +23,11 @@ bool CollectRent(qint64 fixNum, const std::optional<Money>& shownRent, const std
 // collection and the amount owed.
 finance::DocumentUpdate RentCollection(qint64 fixNum, const QString& operatorId, const QString& pcName);
 
-// "押金收银": the shown deposit, taken once per order; the receipt dialog shows it fixed. True
-// when the deposit was taken (bit 8 set with the receipt).
-bool CollectDeposit(qint64 fixNum, const std::optional<Money>& shownDeposit);
+// "押金收银" of a rental order, "定金收银" of a reservation (`kind`, a CarRepKind): the shown
+// deposit (YajinMoneys), taken once per document; the receipt dialog shows it fixed. The receipt
+// (ledger kind and summary of the document kind), bit 8 and the remaining deposit SyYajinMoney
+// are written together. True when the deposit was taken.
+bool CollectDeposit(qint64 fixNum, const std::optional<Money>& shownDeposit, int kind = 0);
 
 // The money line of the order window: "押金已收…、其他应收…元<已收…元、欠款…元>".
 struct OrderMoneyState {

@@ -88,6 +88,9 @@ std::optional<Money> PriceTimesCount(Money price, qint64 n) {
 
 OrderPricing::OrderPricing(const PricingFields& fields, db::Connection& conn, QObject* parent)
     : QObject(parent), f_(fields), conn_(conn), totalsDrive_(core::GetSysbaseValue(kTotalsDriveSwitch) == 1) {
+    // An order fills list prices unless its totals drive them; a reservation only under switch 28 = 0.
+    fillsPrices_ = f_.variant == PricingVariant::Order ? !totalsDrive_
+                                                         : core::GetSysbaseValue(kTotalsDriveSwitch) == 0;
     connectTriggers();
 }
 
@@ -195,12 +198,14 @@ void OrderPricing::FillCarPrice(const QString& plateText, int reason) {
         put(f_.DayMaxLichen, asStored(car.value(QStringLiteral("DayMaxLichen"))));
         put(f_.LichenPrice, asStored(car.value(QStringLiteral("ChaoliPrice"))));
         // The car's deposit only when the car changes: a deposit typed for this car stays.
-        if (carChanged)
+        if (carChanged) {
             put(f_.YajinMoneys, shown(car.money(QStringLiteral("YajinMoneys"))));
+            put(f_.YjYajinMoneys, shown(car.money(QStringLiteral("YajinMoneys"))));
+        }
     }
 
     const QString mode = modeText();
-    if (!totalsDrive_ && (carChanged || reason == ReasonCustomer || mode != pricedMode_)) {
+    if (fillsPrices_ && (carChanged || reason == ReasonCustomer || mode != pricedMode_)) {
         Money factor = Money::fromUnits(1);
         const QString customer = f_.CustomCode ? f_.CustomCode->text().trimmed() : QString();
         if (core::GetSysbaseValue(kDiscountSwitch) == 1 && !customer.isEmpty())
@@ -249,6 +254,8 @@ void OrderPricing::FillCarPrice(const QString& plateText, int reason) {
 }
 
 void OrderPricing::CalcOrderMoney() {
+    if (f_.variant == PricingVariant::Reservation)
+        return;
     const QScopedValueRollback guard(writing_, true);
     const int mode = modeIndex();
     // The chargeable count: uses for 按次, the server's days for the day modes; the unit price of

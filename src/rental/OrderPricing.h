@@ -22,6 +22,11 @@ class Connection;
 
 namespace rental {
 
+// What a window prices. An order gets its rent and total from the chargeable time; a reservation
+// only books the car's list prices (and only while switch 28 is 0): it counts no time and
+// computes no amounts.
+enum class PricingVariant { Order, Reservation };
+
 // The fields of an order window that pricing reads and writes, named as the columns they show.
 // A field the window does not have stays null and is left out.
 struct PricingFields {
@@ -51,8 +56,11 @@ struct PricingFields {
     core::TMoneyEdit* YajinMoneys = nullptr;
     core::TMoneyEdit* ZujinMoneys = nullptr;
     core::TMoneyEdit* KDSumMoney = nullptr;
+    // The rental deposit a reservation expects; filled from the car's deposit when the car changes.
+    core::TMoneyEdit* YjYajinMoneys = nullptr;
     // True while the usage fields must stay disabled whatever the mode (a settled order).
     std::function<bool()> usageLocked;
+    PricingVariant variant = PricingVariant::Order;
 };
 
 // price × n; nothing when the product lies outside the range of amounts.
@@ -89,6 +97,7 @@ public:
     // changes no field.
     void FillCarPrice(const QString& plate, int reason);
     // Recomputes rent, driver fee and total (switch 28: the unit prices from rent and driver fee).
+    // A reservation computes nothing.
     void CalcOrderMoney();
 
     // The plate and mode that count as priced: after clearing the form (no plate, the default
@@ -114,6 +123,7 @@ private:
     PricingFields f_;
     db::Connection& conn_;
     bool totalsDrive_ = false;
+    bool fillsPrices_ = true;
     bool writing_ = false;
     QString pricedPlate_;
     QString pricedMode_;

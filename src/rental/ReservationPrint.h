@@ -1,0 +1,9 @@
+#pragma once
+
+namespace rental {
+
+// The printed reservation (print kind 20, template "预约单.rmf"), fed like the rental order's
+// layouts (RentalPrintData). Registered at start-up with the reservation window.
+void RegisterReservationPrintLayout();
+
+} // namespace rental

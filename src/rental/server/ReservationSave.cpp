@@ -1,0 +1,73 @@
+#include "rental/server/ReservationSave.h"
+
+#include "core/server/Numbering.h"
+#include "db/Connection.h"
+#include "db/Error.h"
+#include "db/Query.h"
+#include "db/RecordMap.h"
+#include "rental/server/ChargeableTime.h"
+
+namespace rental::server {
+
+namespace {
+
+const QString kOperation = QStringLiteral("P_RepZulinInfoSave_Yuyue");
+constexpr int kReservationSeries = 2;
+constexpr int kReservationKind = 1;
+constexpr int kDepositTaken = 8;
+
+// The stored reservation before this save: a deposit already taken stays as taken.
+void keepTakenDeposit(db::Connection& conn, DocumentRecord& reservation) {
+    db::Query q(conn, QStringLiteral("SELECT COALESCE(FixType, 0), DanjuFlags, YajinMoneys FROM CarRepInfo "
+                                     "WHERE FixNum = ?"));
+    q.bind(reservation.FixNum).exec();
+    if (!q.next())
+        throw db::Refused(kOperation, QStringLiteral("单据不存在，可能已被删除！"));
+    if (q.integer(0) != kReservationKind)
+        throw db::Refused(kOperation, QStringLiteral("单据类型不符！"));
+    if (q.integer(1) & kDepositTaken)
+        reservation.YajinMoneys = q.money(2);
+}
+
+QVariant countOrNull(bool valid, qint64 n) {
+    return valid ? QVariant(n) : QVariant(QMetaType(QMetaType::LongLong));
+}
+
+// The planned time of the booked period, counted as a rental's chargeable time.
+void storePlannedTime(db::Connection& conn, const DocumentRecord& r) {
+    const bool valid = r.CarBeginDate.isValid() && r.CarEndDate.isValid() && r.CarBeginDate < r.CarEndDate;
+    conn.exec(QStringLiteral("UPDATE CarRepInfo SET UsCarDay = ?, UsCarHour = ?, UsCarMinute = ? WHERE FixNum = ?"),
+              {countOrNull(valid, fn_GetSumUseCarDay(r.CarBeginDate, r.CarEndDate)),
+               countOrNull(valid, fn_GetSumUseCarHour(r.CarBeginDate, r.CarEndDate)),
+               countOrNull(valid, fn_GetSumUseCarMin(r.CarBeginDate, r.CarEndDate)), r.FixNum});
+}
+
+} // namespace
+
+SavedDocument P_RepZulinInfoSave_Yuyue(db::Connection& conn, DocumentRecord& reservation, const QString& operatorId) {
+    const auto& map = documentMap();
+    db::Transaction tx(conn);
+    reservation.FixType = kReservationKind;
+    if (reservation.FixNum < 1) {
+        reservation.InputMan = operatorId;
+        reservation.CarCode = core::server::fn_GetDanCode(conn, conn.serverNow(), kReservationSeries);
+        map.insert(conn, reservation);
+        if (reservation.CarCode.isEmpty()) {
+            reservation.CarCode = QString::number(reservation.FixNum);
+            conn.exec(QStringLiteral("UPDATE CarRepInfo SET CarCode = ? WHERE FixNum = ?"),
+                      {reservation.CarCode, reservation.FixNum});
+        }
+    } else {
+        keepTakenDeposit(conn, reservation);
+        map.update(conn, reservation);
+        reservation.CarCode =
+            conn.scalar(QStringLiteral("SELECT CarCode FROM CarRepInfo WHERE FixNum = ?"), {reservation.FixNum})
+                .toString()
+                .trimmed();
+    }
+    storePlannedTime(conn, reservation);
+    tx.commit();
+    return {reservation.FixNum, reservation.CarCode};
+}
+
+} // namespace rental::server
