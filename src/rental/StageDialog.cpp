@@ -16,6 +16,7 @@
 #include "db/ProcRegistry.h"
 #include "db/Query.h"
 #include "rental/DocumentGate.h"
+#include "rental/Reservations.h"
 #include "rental/UntZulinChaXun.h"
 
 #include <QComboBox>
@@ -34,6 +35,24 @@ namespace {
 
 const QString kTitle = QStringLiteral("系统提示");
 const QString kDateTimeText = QStringLiteral("yyyy-MM-dd hh:mm");
+
+bool servesReservations(const StageKind& kind) {
+    return kind.document == KindReservation;
+}
+
+// A reservation of the operator's stores by its number, -1 when none.
+qint64 FindYuyueByCode(const QString& code) {
+    const QString number = code.trimmed();
+    if (number.isEmpty())
+        return -1;
+    QString sql = QStringLiteral("SELECT a.FixNum FROM CarRepInfo a WHERE a.CarCode = ? AND a.FixType = %1").arg(KindReservation);
+    // The store filter holds store ids only (see the login state).
+    if (!core::DM_data->DepartFilter.isEmpty())
+        sql += QStringLiteral(" AND a.") + core::DM_data->DepartFilter;
+    db::Query q(core::DM_data->conn(), sql);
+    q.bind(number).exec();
+    return q.next() ? q.integer(0) : -1;
+}
 
 } // namespace
 
@@ -82,11 +101,12 @@ StageDialog::StageDialog(StageKind kind, QWidget* parent) : QDialog(parent), kin
 
     if (kind_.pickerMode != 0) {
         auto* row = new QHBoxLayout;
-        row->addWidget(new QLabel(QStringLiteral("租赁单号 →"), this));
+        const bool reservations = servesReservations(kind_);
+        row->addWidget(new QLabel(reservations ? QStringLiteral("预约单号 →") : QStringLiteral("租赁单号 →"), this));
         CarCode = core::NewLineEdit(this, "CarCode");
         row->addWidget(CarCode, 1);
         BtnPick = core::NewPushButton(this, "BtnPick", QStringLiteral("…"));
-        BtnPick->setToolTip(QStringLiteral("选择租赁单"));
+        BtnPick->setToolTip(reservations ? QStringLiteral("选择预约单") : QStringLiteral("选择租赁单"));
         BtnPick->setFixedWidth(36);
         row->addWidget(BtnPick);
         BtnCX = core::NewPushButton(this, "BtnCX", QStringLiteral("查询"));
@@ -177,8 +197,13 @@ QString StageDialog::typedNumber() const {
     return CarCode ? CarCode->text().trimmed() : carCode_;
 }
 
+QString StageDialog::chooseFirstText(const QString& action) const {
+    return (servesReservations(kind_) ? QStringLiteral("请选择预约单后，才") : QStringLiteral("请选择租赁单后，才")) + action
+           + QStringLiteral("！");
+}
+
 qint64 StageDialog::findByNumber(const QString& number) const {
-    return FindZulinByCode(number);
+    return servesReservations(kind_) ? FindYuyueByCode(number) : FindZulinByCode(number);
 }
 
 bool StageDialog::acceptLookedUp(qint64) {
@@ -200,7 +225,8 @@ void StageDialog::lookUp() {
 void StageDialog::pickOrder() {
     if (!CarCode || !CarCode->isEnabled())
         return;
-    const QString number = ShowZulinChaXunSelect(kind_.pickerMode);
+    const QString number = servesReservations(kind_) ? ShowYuyueChaXunSelect(kind_.pickerMode)
+                                                     : ShowZulinChaXunSelect(kind_.pickerMode);
     CarCode->setText(number);
     if (!number.trimmed().isEmpty())
         lookUp();
@@ -209,10 +235,14 @@ void StageDialog::pickOrder() {
 bool StageDialog::save() {
     // Also when a number was typed but matches no order or was not looked up.
     if (fixNum_ < 1) {
-        StageTell(QStringLiteral("请选择租赁单后，才保存！"));
+        StageTell(chooseFirstText(QStringLiteral("保存")));
         return false;
     }
-    const QString refusal = DocumentGateRefusal(fixNum_, kind_.right, GateNeed::NotVoid);
+    if (kind_.rightId != 0 && !core::HasRight(kind_.rightId)) {
+        StageTell(QStringLiteral("你没有权限操作此功能！"));
+        return false;
+    }
+    const QString refusal = DocumentGateRefusal(fixNum_, kind_.right, kind_.need);
     if (!refusal.isEmpty()) {
         StageTell(refusal);
         return false;
@@ -237,7 +267,7 @@ bool StageDialog::save() {
 
 bool StageDialog::mayPrint() {
     if (fixNum_ < 1) {
-        StageTell(QStringLiteral("请选择租赁单后，才打印！"));
+        StageTell(chooseFirstText(QStringLiteral("打印")));
         return false;
     }
     return true;

@@ -2,6 +2,8 @@
 
 #include "core/base/Rights.h"
 #include "db/Money.h"
+#include "rental/DocumentFlags.h"
+#include "rental/DocumentGate.h"
 
 #include <QDateTime>
 #include <QDialog>
@@ -32,9 +34,11 @@ class Query;
 namespace rental {
 
 // What distinguishes one stage dialog from another: its caption (window title and log menu),
-// the remarks of its log rows (followed by the order number), its print kind, the right its gate
-// asks for (none: the dialog is opened from the menu only, whose entry carries the right), and
-// the picker mode of its look-up by number (0: always opened for a known order, no look-up).
+// the remarks of its log rows (followed by the document number), its print kind, the right its
+// gate asks for (none: the dialog is opened from the menu only, whose entry carries the right),
+// the picker mode of its look-up by number (0: always opened for a known document, no look-up),
+// and the kind of document it serves: a rental order, or a reservation (looked up among the
+// reservations, with the reservation picker).
 struct StageKind {
     QString caption;
     QString enterRemark; // "进入续租 单号："
@@ -42,6 +46,11 @@ struct StageKind {
     int printKind = -1;
     std::optional<core::RightFlag> right = core::QxZulinYanche;
     int pickerMode = 0;
+    CarRepKind document = KindRental;
+    // What the gate asks of the document's state.
+    GateNeed need = GateNeed::NotVoid;
+    // A right that has no cached flag (its PowerId), asked for besides `right`; 0 for none.
+    int rightId = 0;
 };
 
 // One row of the order as a stage dialog reads it; every value reads as empty when the order
@@ -65,11 +74,12 @@ private:
 };
 
 // The shape every stage of a rental order shares (pickup, extension, suspension, rescue, return
-// and settlement, deposit refund, cost): a modal dialog on one order that
-// - loads the order's stage columns (on opening, after a look-up, after a step through the list),
-//   writing one log row per load with the order number;
-// - looks an order up by its number when opened without one (typed, or chosen in the rental
-//   picker), accepting only orders of its kind in the operator's stores;
+// and settlement, deposit refund, cost), and the money steps of a reservation (cancellation,
+// deposit refund, deposit transfer): a modal dialog on one document that
+// - loads the document's stage columns (on opening, after a look-up, after a step through the
+//   list), writing one log row per load with the document number;
+// - looks a document up by its number when opened without one (typed, or chosen in the picker
+//   of its kind), accepting only documents of its kind in the operator's stores;
 // - follows the caller's list with 上一条/下一条 while it is open;
 // - saves through its procedure after the state gate (void and sealed orders are refused
 //   whatever way the dialog was opened) and its own checks;
@@ -93,7 +103,7 @@ public:
 
     // The commands, for the buttons and for tests.
     void lookUp();           // 查询 (or Enter in the number)
-    void pickOrder();        // the number's button: the rental picker
+    void pickOrder();        // the number's button: the picker of the dialog's document kind
     bool save();             // 保存; true when saved
     void print();            // 打印
     void closeByButton();    // 关闭
@@ -131,12 +141,14 @@ protected:
     virtual void afterSave() {}
     // Whether the loaded order may be printed; shows its own message when not.
     virtual bool mayPrint();
-    // How a number typed or picked is found: an order of the dialog's kind in the operator's
+    // How a number typed or picked is found: a document of the dialog's kind in the operator's
     // stores, -1 when none.
     virtual qint64 findByNumber(const QString& number) const;
 
     // The order's number shown in the look-up edit (the loaded one, or what was typed).
     QString typedNumber() const;
+    // "请选择租赁单后，才<action>！" or "请选择预约单后，才<action>！" as the dialog's kind reads.
+    QString chooseFirstText(const QString& action) const;
     void load(qint64 id);
     bool eventFilter(QObject* watched, QEvent* event) override;
 

@@ -124,16 +124,20 @@ QString DepositTenders(const QString& carCode) {
 }
 
 QString DepositRefundRefusal(db::Connection& conn, qint64 fixNum, const Money& refund) {
-    if (refund <= Money())
-        return QStringLiteral("退押金金额必须大于零！");
-    db::Query q(conn, QStringLiteral("SELECT YajinMoneys, YTYajinMoney, DanjuFlags FROM CarRepInfo WHERE FixNum = ?"));
+    db::Query q(conn, QStringLiteral("SELECT YajinMoneys, YTYajinMoney, DanjuFlags, COALESCE(FixType, 0) "
+                                     "FROM CarRepInfo WHERE FixNum = ?"));
     q.bind(fixNum).exec();
+    const bool found = q.next();
+    // A reservation's deposit is its 定金, an order's its 押金.
+    const bool reservation = found && q.integer(3) == KindReservation;
+    if (refund <= Money())
+        return reservation ? QStringLiteral("退定金金额必须大于零！") : QStringLiteral("退押金金额必须大于零！");
     // A deposit never taken leaves nothing to refund.
-    const Money remaining = q.next() && (q.integer(2) & FlagDepositTaken)
+    const Money remaining = found && (q.integer(2) & FlagDepositTaken)
                                 ? q.money(0).value_or(Money()) - q.money(1).value_or(Money())
                                 : Money();
     if (refund > remaining)
-        return QStringLiteral("退押金金额不能大于剩余押金！");
+        return reservation ? QStringLiteral("退定金金额不能大于剩余定金！") : QStringLiteral("退押金金额不能大于剩余押金！");
     return {};
 }
 

@@ -62,9 +62,10 @@ QString DateOrServerTime(const core::TDateEdit* field);
 // How the order's deposit was taken, net of refunds ("现金:500.00 银行(…):300.00"), for 收押方式.
 QString DepositTenders(const QString& carCode);
 
-// The check of a deposit refund against the order as stored now: a refund must be a positive
+// The check of a deposit refund against the document as stored now: a refund must be a positive
 // amount not larger than the deposit remaining (YajinMoneys - YTYajinMoney; nothing while the
-// deposit was not taken). The refusal's text, empty when the refund may be made.
+// deposit was not taken). The refusal's text (of a 定金 on a reservation, else of a 押金), empty
+// when the refund may be made.
 QString DepositRefundRefusal(db::Connection& conn, qint64 fixNum, const Money& refund);
 
 } // namespace rental

@@ -2,10 +2,10 @@
 
 #include "core/base/Refusal.h"
 #include "core/base/Rights.h"
+#include "core/base/Ucommon.h"
 #include "core/base/UntDM_data.h"
 #include "db/Error.h"
 #include "finance/UntFinSyInfo.h"
-#include "rental/StageDialog.h"
 
 namespace rental {
 
@@ -16,7 +16,7 @@ constexpr int kSwitchReceipts = 8;
 } // namespace
 
 bool WriteWithReceipt(qint64 fixNum, const Money& net, const QString& summary,
-                      const std::function<void(db::Connection&)>& write) {
+                      const std::function<void(db::Connection&)>& write, const StageReceiptKind& kind) {
     if (core::GetSysbaseValue(kSwitchReceipts) != 1 || !net.magnitudeAtLeast(2)) {
         write(core::DM_data->conn());
         return true;
@@ -30,8 +30,8 @@ bool WriteWithReceipt(qint64 fixNum, const Money& net, const QString& summary,
         }
     };
     Money amount;
-    if (!finance::ShowFinSyInfo(fixNum, finance::SyKindRental, amount, summary, false, net, update)) {
-        StageTell(QStringLiteral("收款取消，如需要操作请重新保存！"));
+    if (!finance::ShowFinSyInfo(fixNum, kind.syKind, amount, summary, false, net, update)) {
+        core::ShowBox(QStringLiteral("系统提示"), kind.cancelText, kind.cancelIcon);
         return false;
     }
     return true;

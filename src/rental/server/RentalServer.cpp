@@ -2,6 +2,7 @@
 
 #include "db/Connection.h"
 #include "db/Schema.h"
+#include "rental/server/ReservationStageSaves.h"
 #include "rental/server/SettlementSaves.h"
 #include "rental/server/StageSaves.h"
 
@@ -98,6 +99,7 @@ void upgradeToVersion6(db::Connection& conn) {
 void registerProcedures(db::ProcRegistry& registry) {
     registerStageSaves(registry);
     registerSettlementSaves(registry);
+    registerReservationStageSaves(registry);
 }
 
 std::map<int, std::function<void(db::Connection&)>> upgradeSteps() {

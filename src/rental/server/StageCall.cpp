@@ -13,6 +13,7 @@ namespace rental::server {
 namespace {
 
 constexpr int kRentalKind = 0;
+constexpr int kReservationKind = 1;
 constexpr int kLongTermKind = 2;
 constexpr int kVoid = 4;
 
@@ -102,10 +103,11 @@ std::vector<ColumnValue> StageCall::keptValues(const StagePositions& positions) 
     return values;
 }
 
-StageDocument StageCall::openDocument() {
+StageDocument StageCall::openDocument(StageDocuments serves) {
+    const bool reservations = serves == StageDocuments::Reservations;
     const qint64 id = fixNum();
     if (id < 1)
-        refuse(QStringLiteral("请选择租赁单后，才保存！"));
+        refuse(reservations ? QStringLiteral("请选择预约单后，才保存！") : QStringLiteral("请选择租赁单后，才保存！"));
     // Writing the row first takes its lock (the row on PostgreSQL, the database on SQLite), so
     // that what is read below stays as read until this call ends.
     if (conn().exec(QStringLiteral("UPDATE CarRepInfo SET DanjuFlags = DanjuFlags WHERE FixNum = ?"), {id}) == 0)
@@ -115,9 +117,10 @@ StageDocument StageCall::openDocument() {
     if (!q.next())
         refuse(QStringLiteral("单据不存在，可能已被删除！"));
     StageDocument doc{id, int(q.integer(0)), int(q.integer(1))};
-    if (doc.kind != kRentalKind && doc.kind != kLongTermKind)
+    const bool served = reservations ? doc.kind == kReservationKind : doc.kind == kRentalKind || doc.kind == kLongTermKind;
+    if (!served)
         refuse(QStringLiteral("单据类型不符！"));
-    if (doc.flags & kVoid)
+    if (!reservations && (doc.flags & kVoid))
         refuse(QStringLiteral("单据已作废，不能操作！"));
     return doc;
 }

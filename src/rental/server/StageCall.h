@@ -36,6 +36,10 @@ struct ColumnValue {
     QVariant value;
 };
 
+// The documents a stage procedure serves: the orders (time-share rental, long-term rental), or
+// the reservations.
+enum class StageDocuments { Orders, Reservations };
+
 // The rental-family document a stage is saved on.
 struct StageDocument {
     qint64 fixNum = 0;
@@ -63,9 +67,10 @@ public:
 
     // Reads the document of position 1, locking its row for the rest of the call (so totals
     // read now are the ones the update changes), and applies the state gate of every stage
-    // save: a document chosen (FixNum 1 or more), still there, of the kinds the stages serve
-    // (time-share rental, long-term rental) and not void.
-    StageDocument openDocument();
+    // save: a document chosen (FixNum 1 or more), still there, of the kinds the stage serves and,
+    // for an order, not void. A reservation is never void: its bit 4 means cancelled, and what
+    // that allows is the procedure's own check.
+    StageDocument openDocument(StageDocuments serves = StageDocuments::Orders);
 
     [[noreturn]] void refuse(const QString& text) const;
 

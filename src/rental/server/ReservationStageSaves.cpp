@@ -1,0 +1,254 @@
+#include "rental/server/ReservationStageSaves.h"
+
+#include "db/Connection.h"
+#include "db/DateTimeText.h"
+#include "db/ProcRegistry.h"
+#include "db/Query.h"
+#include "rental/server/StageCall.h"
+
+namespace rental::server {
+
+namespace {
+
+const QString kQuxiao = QStringLiteral("P_RepZulinInfoSave_Quxiao");
+const QString kTuiDingJin = QStringLiteral("P_RepZulinInfoSave_TuiDingJin");
+const QString kDingjinZy = QStringLiteral("P_RepZulinInfoSave_DingjinZy");
+
+constexpr int kRentalKind = 0;
+constexpr int kCancelled = 4;
+constexpr int kDepositTaken = 8;
+constexpr int kTakenUp = 64;
+
+const StagePositions& cancellationPositions() {
+    static const StagePositions p = {
+        {"FixNum", Kept::No},
+        {"CarCode", Kept::No},
+        {"BaotingDate", Kept::DateTime},
+        {"BaotingMan", Kept::Text},
+        {"BaotingNote", Kept::Text},
+        {"OnterMoney", Kept::Amount},
+        {"SumMoneys", Kept::Amount},
+        {"SumShoukMoney", Kept::No}, // the server's total
+        {"SumQKMoney", Kept::No},    // the server's total
+        {"YTYajinMoney", Kept::No},  // the server's total
+        {"SyYajinMoney", Kept::No},  // the server's total
+        {"BenciSkMoney", Kept::Amount},
+        {"BenciTuiyajin", Kept::Amount},
+        {"YYTuiyajinDate", Kept::Date},
+        {"UserID", Kept::No},
+        {"PcName", Kept::No},
+    };
+    return p;
+}
+constexpr int kAmountDue = 7;
+constexpr int kCollection = 12;
+constexpr int kCancellationRefund = 13;
+
+const StagePositions& refundPositions() {
+    static const StagePositions p = {
+        {"FixNum", Kept::No},
+        {"CarCode", Kept::No},
+        {"TuiyaDate", Kept::DateTime},
+        {"TuiyaMan", Kept::Text},
+        {"TuiyaNote", Kept::Text},
+        {"YTYajinMoney", Kept::No}, // the server's total
+        {"YYTuiyajinDate", Kept::Date},
+        {"UserID", Kept::No},
+        {"PcName", Kept::No},
+        {"SyYajinMoney", Kept::No}, // the server's total
+        {"BenciTuiyajin", Kept::Amount},
+    };
+    return p;
+}
+constexpr int kRefund = 11;
+
+const StagePositions& transferPositions() {
+    static const StagePositions p = {
+        {"FixNum", Kept::No},
+        {"CarCode", Kept::No},
+        {"CBDate", Kept::DateTime},
+        {"CBMan", Kept::Text},
+        {"CBNote", Kept::Text},
+        {"CBSumMoney", Kept::Amount},
+        {"UserID", Kept::No},
+        {"PcName", Kept::No},
+        {"ZulinCode", Kept::No}, // the rental order receiving the amount
+    };
+    return p;
+}
+constexpr int kTransferAmount = 6;
+constexpr int kTransferOperator = 7;
+constexpr int kTransferComputer = 8;
+constexpr int kRentalNumber = 9;
+
+// The reservation's money as stored, read under the row lock of openDocument().
+struct StoredDeposit {
+    QString number;  // CarCode
+    Money deposit;   // YajinMoneys
+    Money refunded;  // YTYajinMoney: refunded and transferred
+    Money collected; // SumShoukMoney
+    bool transferred = false; // CBDate set
+
+    // What is left of a deposit that was taken; nothing of one that was not.
+    Money remaining(const StageDocument& doc) const {
+        return (doc.flags & kDepositTaken) ? deposit - refunded : Money();
+    }
+};
+
+StoredDeposit readStoredDeposit(db::Connection& conn, qint64 fixNum) {
+    db::Query q(conn, QStringLiteral("SELECT CarCode, YajinMoneys, YTYajinMoney, SumShoukMoney, CBDate "
+                                     "FROM CarRepInfo WHERE FixNum = ?"));
+    q.bind(fixNum).exec();
+    q.next();
+    StoredDeposit s;
+    s.number = q.text(0).trimmed();
+    s.deposit = q.money(1).value_or(Money());
+    s.refunded = q.money(2).value_or(Money());
+    s.collected = q.money(3).value_or(Money());
+    s.transferred = !q.isNull(4);
+    return s;
+}
+
+// A deposit leaves the reservation (refunded or transferred): the deposit refunded so far grows
+// by the amount and the deposit remaining follows.
+void addDepositOut(std::vector<ColumnValue>& values, const QString& operation, const StageDocument& doc,
+                   const StoredDeposit& stored, const Money& amount) {
+    const Money refunded = stored.refunded + amount;
+    values.push_back({QStringLiteral("YTYajinMoney"), AmountToDb(operation, refunded)});
+    if (doc.flags & kDepositTaken)
+        values.push_back({QStringLiteral("SyYajinMoney"), AmountToDb(operation, stored.deposit - refunded)});
+}
+
+// A refund pays back part of a deposit that was taken, never more than what is left of it.
+void checkRefund(StageCall& stage, const StageDocument& doc, const StoredDeposit& stored, const Money& refund) {
+    if (!(doc.flags & kDepositTaken))
+        stage.refuse(QStringLiteral("未收取定金，不能退定金操作！"));
+    if (refund > stored.remaining(doc))
+        stage.refuse(QStringLiteral("退定金金额不能大于剩余定金！"));
+}
+
+void saveCancellation(db::ProcCall& call) {
+    StageCall stage(call, kQuxiao);
+    const StageDocument doc = stage.openDocument(StageDocuments::Reservations);
+    if (doc.flags & kTakenUp)
+        stage.refuse(QStringLiteral("已经租赁不能取消！"));
+    if (doc.flags & kCancelled)
+        stage.refuse(QStringLiteral("预约单已取消，不能重复取消！"));
+    const Money collection = stage.amount(kCollection).value_or(Money());
+    const Money refund = stage.amount(kCancellationRefund).value_or(Money());
+    if (collection < Money())
+        stage.refuse(QStringLiteral("收款金额不能为负数！"));
+    if (refund < Money())
+        stage.refuse(QStringLiteral("退定金金额不能为负数！"));
+    const StoredDeposit stored = readStoredDeposit(stage.conn(), doc.fixNum);
+    if (!refund.isZero())
+        checkRefund(stage, doc, stored, refund);
+
+    std::vector<ColumnValue> values = stage.keptValues(cancellationPositions());
+    const Money collected = stored.collected + collection;
+    values.push_back({QStringLiteral("SumShoukMoney"), AmountToDb(kQuxiao, collected)});
+    values.push_back(
+        {QStringLiteral("SumQKMoney"), AmountToDb(kQuxiao, stage.amount(kAmountDue).value_or(Money()) - collected)});
+    if (!collection.isZero())
+        values.push_back({QStringLiteral("LastShouMoney"), AmountToDb(kQuxiao, collection)});
+    addDepositOut(values, kQuxiao, doc, stored, refund);
+    if (!refund.isZero())
+        values.push_back({QStringLiteral("LastYajinMoney"), AmountToDb(kQuxiao, refund)});
+    UpdateDocument(stage.conn(), doc.fixNum, values);
+    stage.conn().exec(QStringLiteral("UPDATE CarRepInfo SET DanjuFlags = DanjuFlags | ? WHERE FixNum = ?"),
+                      {kCancelled, doc.fixNum});
+    call.setReturn(0);
+}
+
+void saveRefund(db::ProcCall& call) {
+    StageCall stage(call, kTuiDingJin);
+    const StageDocument doc = stage.openDocument(StageDocuments::Reservations);
+    if (!(doc.flags & kDepositTaken))
+        stage.refuse(QStringLiteral("未收取定金，不能退定金操作！"));
+    const auto refund = stage.amount(kRefund);
+    if (!refund || *refund <= Money())
+        stage.refuse(QStringLiteral("退定金金额必须大于零！"));
+    const StoredDeposit stored = readStoredDeposit(stage.conn(), doc.fixNum);
+    checkRefund(stage, doc, stored, *refund);
+
+    std::vector<ColumnValue> values = stage.keptValues(refundPositions());
+    addDepositOut(values, kTuiDingJin, doc, stored, *refund);
+    values.push_back({QStringLiteral("LastYajinMoney"), AmountToDb(kTuiDingJin, *refund)});
+    UpdateDocument(stage.conn(), doc.fixNum, values);
+    call.setReturn(0);
+}
+
+// The rental order that took the reservation up and carries the number given, locked; its
+// FixNum, or 0 when there is none.
+qint64 lockTakingRental(db::Connection& conn, const QString& rentalNumber, const QString& reservationNumber,
+                        int* flags) {
+    db::Query q(conn, QStringLiteral("SELECT FixNum, DanjuFlags FROM CarRepInfo WHERE CarCode = ? AND "
+                                     "COALESCE(FixType, 0) = ? AND YdCarCode = ?"));
+    q.bind(rentalNumber).bind(kRentalKind).bind(reservationNumber).exec();
+    if (!q.next())
+        return 0;
+    const qint64 id = q.integer(0);
+    *flags = int(q.integer(1));
+    conn.exec(QStringLiteral("UPDATE CarRepInfo SET DanjuFlags = DanjuFlags WHERE FixNum = ?"), {id});
+    return id;
+}
+
+void addChangeRow(db::Connection& conn, qint64 fixNum, const QString& note, const QVariant& operatorId,
+                  const QVariant& computer) {
+    conn.exec(QStringLiteral("INSERT INTO CarRepInfo_Change (FixNum, ZDman, ZDdate, Notes, PcName, SFlag) "
+                             "VALUES (?, ?, ?, ?, ?, 0)"),
+              {fixNum, operatorId, db::dateTimeToDb(conn.serverNow()), note, computer});
+}
+
+void saveTransfer(db::ProcCall& call) {
+    StageCall stage(call, kDingjinZy);
+    const StageDocument doc = stage.openDocument(StageDocuments::Reservations);
+    if (!(doc.flags & kDepositTaken))
+        stage.refuse(QStringLiteral("未收取定金，不能定金转移租金操作！"));
+    const StoredDeposit stored = readStoredDeposit(stage.conn(), doc.fixNum);
+    if (stored.transferred)
+        stage.refuse(QStringLiteral("已经转移过了，不能重复转移！"));
+    const QString rentalNumber = call.isNull(kRentalNumber) ? QString() : call.text(kRentalNumber).trimmed();
+    int rentalFlags = 0;
+    const qint64 rental = (doc.flags & kTakenUp) && !rentalNumber.isEmpty()
+                              ? lockTakingRental(stage.conn(), rentalNumber, stored.number, &rentalFlags)
+                              : 0;
+    if (rental == 0)
+        stage.refuse(QStringLiteral("未租赁不能转移！"));
+    if (rentalFlags & kCancelled)
+        stage.refuse(QStringLiteral("租赁单已作废，不能转移！"));
+    const auto amount = stage.amount(kTransferAmount);
+    if (!amount || *amount <= Money())
+        stage.refuse(QStringLiteral("转移金额必须大于零！"));
+    if (*amount > stored.remaining(doc))
+        stage.refuse(QStringLiteral("转移金额不能大于剩余定金！"));
+
+    std::vector<ColumnValue> values = stage.keptValues(transferPositions());
+    addDepositOut(values, kDingjinZy, doc, stored, *amount);
+    UpdateDocument(stage.conn(), doc.fixNum, values);
+
+    // The rental order collected the amount: as a rent collection counts it.
+    stage.conn().exec(QStringLiteral("UPDATE CarRepInfo SET SumShoukMoney = COALESCE(SumShoukMoney, 0) + ?, "
+                                     "SumQKMoney = COALESCE(SumMoneys, 0) - (COALESCE(SumShoukMoney, 0) + ?) "
+                                     "WHERE FixNum = ?"),
+                      {AmountToDb(kDingjinZy, amount), AmountToDb(kDingjinZy, amount), rental});
+
+    const QString shown = amount->toText2();
+    const QVariant operatorId = call.in(kTransferOperator);
+    const QVariant computer = call.in(kTransferComputer);
+    addChangeRow(stage.conn(), doc.fixNum,
+                 QStringLiteral("定金转租金%1元，转入租赁单：%2").arg(shown, rentalNumber), operatorId, computer);
+    addChangeRow(stage.conn(), rental,
+                 QStringLiteral("预约单%1定金转入租金%2元").arg(stored.number, shown), operatorId, computer);
+    call.setReturn(0);
+}
+
+} // namespace
+
+void registerReservationStageSaves(db::ProcRegistry& registry) {
+    registry.add(kQuxiao, StageParameters(cancellationPositions()), &saveCancellation);
+    registry.add(kTuiDingJin, StageParameters(refundPositions()), &saveRefund);
+    registry.add(kDingjinZy, StageParameters(transferPositions()), &saveTransfer);
+}
+
+} // namespace rental::server
