@@ -10,6 +10,7 @@
 #include "rental/DocumentActions.h"
 #include "rental/DocumentFlags.h"
 #include "rental/DocumentStatus.h"
+#include "rental/Reservations.h"
 #include "rental/UntFixMain.h"
 
 namespace rental {
@@ -54,6 +55,16 @@ void AddOrderStaffNames(core::ListDefinition& d) {
         {u"HuanCarMan"_s, u"HuanCarManName"_s}, {u"JiesuanMan"_s, u"JiesuanManName"_s},
         {u"TuiyaMan"_s, u"TuiyaManName"_s},     {u"PrintMan"_s, u"PrintManName"_s},
         {u"CheckMan"_s, u"CheckManName"_s},     {u"EndHuifangMan"_s, u"EndHuifangManName"_s},
+    });
+}
+
+void AddReservationStaffNames(core::ListDefinition& d) {
+    using namespace Qt::StringLiterals;
+    AddStaffNames(d, {
+        {u"InputMan"_s, u"InputManName"_s},     {u"JSMan"_s, u"JSManName"_s},
+        {u"YewuMan"_s, u"YewuManName"_s},       {u"YewuMan2"_s, u"YewuManName2"_s},
+        {u"BaotingMan"_s, u"BaotingManName"_s}, {u"TuiyaMan"_s, u"TuiyaManName"_s},
+        {u"PrintMan"_s, u"PrintManName"_s},     {u"CheckMan"_s, u"CheckManName"_s},
     });
 }
 
@@ -107,23 +118,36 @@ QVariantList RentalStatusParams() {
     return statussql::ZulinFlagName(now).params + statussql::DanjuFlagInt(now).params;
 }
 
+QStringList ReservationStatusColumns() {
+    const QDateTime any; // only the text is taken here; the values come from ReservationStatusParams
+    return {statussql::YuyueFlagName(any).sql + QStringLiteral(" AS ZulinFlagName"),
+            statussql::YuyueDanjuFlagName() + QStringLiteral(" AS DanjuFlagName"),
+            statussql::YuyueDanjuFlagInt(any).sql + QStringLiteral(" AS DanjuFlagInt")};
+}
+
+QVariantList ReservationStatusParams() {
+    const QDateTime now = serverNow();
+    return statussql::YuyueFlagName(now).params + statussql::YuyueDanjuFlagInt(now).params;
+}
+
 namespace {
 
 struct GatedMode {
     int mode;
     DocumentAction action;
     const char16_t* caption;
+    const char16_t* reservationCaption; // a reservation is confirmed and cancelled
     int DocumentBatchRights::*right;
 };
 
 const GatedMode kGatedModes[] = {
-    {BatchAudit, DocumentAction::Audit, u"批量审核", &DocumentBatchRights::audit},
-    {BatchUnaudit, DocumentAction::Unaudit, u"批量反审核", &DocumentBatchRights::unaudit},
-    {BatchSeal, DocumentAction::Seal, u"批量封单", &DocumentBatchRights::seal},
-    {BatchUnseal, DocumentAction::Unseal, u"批量反封单", &DocumentBatchRights::unseal},
-    {BatchVoid, DocumentAction::Void, u"批量作废", &DocumentBatchRights::voidDoc},
-    {BatchUnvoid, DocumentAction::Unvoid, u"批量反作废", &DocumentBatchRights::unvoid},
-    {BatchDelete, DocumentAction::Delete, u"批量删除", &DocumentBatchRights::remove},
+    {BatchAudit, DocumentAction::Audit, u"批量审核", u"批量确认", &DocumentBatchRights::audit},
+    {BatchUnaudit, DocumentAction::Unaudit, u"批量反审核", u"批量反确认", &DocumentBatchRights::unaudit},
+    {BatchSeal, DocumentAction::Seal, u"批量封单", u"批量封单", &DocumentBatchRights::seal},
+    {BatchUnseal, DocumentAction::Unseal, u"批量反封单", u"批量反封单", &DocumentBatchRights::unseal},
+    {BatchVoid, DocumentAction::Void, u"批量作废", u"批量取消", &DocumentBatchRights::voidDoc},
+    {BatchUnvoid, DocumentAction::Unvoid, u"批量反作废", u"批量反取消", &DocumentBatchRights::unvoid},
+    {BatchDelete, DocumentAction::Delete, u"批量删除", u"批量删除", &DocumentBatchRights::remove},
 };
 
 // The change row a batch action leaves for each document it changed.
@@ -136,7 +160,7 @@ void writeChangeRow(const QVariant& fixNum, const QString& note) {
 
 } // namespace
 
-QVector<core::BatchItem> DocumentBatchMenu(const DocumentBatchRights& rights, int smsKind, int printKind) {
+QVector<core::BatchItem> DocumentBatchMenu(const DocumentBatchRights& rights, int smsKind, int printKind, int kind) {
     QVector<core::BatchItem> items;
     if (rights.sms) {
         core::BatchItem sms;
@@ -158,7 +182,7 @@ QVector<core::BatchItem> DocumentBatchMenu(const DocumentBatchRights& rights, in
         if (!(rights.*g.right))
             continue;
         core::BatchItem item;
-        item.caption = QString::fromUtf16(g.caption);
+        item.caption = QString::fromUtf16(kind == KindReservation ? g.reservationCaption : g.caption);
         item.rightId = rights.*g.right;
         item.mode = g.mode;
         item.untickAfter = g.mode == BatchDelete;
@@ -188,6 +212,10 @@ QVector<core::BatchItem> DocumentBatchMenu(const DocumentBatchRights& rights, in
 
 void OpenOrderWindow(qint64 fixNum, const QVariant& fixType) {
     // A NULL kind counts as a rental order.
+    if (!fixType.isNull() && fixType.toInt() == KindReservation) {
+        ShowYuyueDan(fixNum);
+        return;
+    }
     if (!fixType.isNull() && fixType.toInt() == KindLongTerm) {
         if (!core::FeatureRegistry::instance().openDocument(QStringLiteral("ShowChangZu"), fixNum))
             core::ShowBox(QStringLiteral("系统提示"), QStringLiteral("长租单窗口不可用，不能打开长租单！"), ui::Icon::Warning);

@@ -31,6 +31,9 @@ void AddStoreName(core::ListDefinition& d);
 // The names of every staff column of an order (InputMan as InputManName ... YewuMan2 as
 // YewuManName2, EndHuifangMan as EndHuifangManName), for the lists that show or sort by them.
 void AddOrderStaffNames(core::ListDefinition& d);
+// The names of a reservation's staff columns (InputMan as InputManName, JSMan, YewuMan, YewuMan2,
+// BaotingMan, TuiyaMan, PrintMan, CheckMan).
+void AddReservationStaffNames(core::ListDefinition& d);
 // Fields of the reservation this document took up (FixType 1, CarCode = YdCarCode):
 // {reservation column, name shown}.
 void AddReservationFields(core::ListDefinition& d, const QVector<std::pair<QString, QString>>& columnToName);
@@ -49,6 +52,9 @@ void AddOrderColumns(core::ListDefinition& d, const char* const (&columns)[N][2]
 // DanjuFlagInt), for SetDocumentBase.
 QStringList RentalStatusColumns();
 QVariantList RentalStatusParams();
+// The reservation lists' (ZulinFlagName 预约状态, DanjuFlagName, DanjuFlagInt).
+QStringList ReservationStatusColumns();
+QVariantList ReservationStatusParams();
 
 // The rights of a document query's batch menu (PowerIds); 0 leaves an item out.
 struct DocumentBatchRights {
@@ -80,12 +86,15 @@ enum DocumentBatchMode : int {
 // The batch menu: 群发短信 (SMS kind `smsKind`), 批量打印 (print kind `printKind`), 批量审核 ...
 // 批量删除图片. Audit, seal, void, delete and their reverses go through the documents' gate one
 // document at a time and report refusals together (see TFrmDocumentQuery::RunDocumentBatch).
-QVector<core::BatchItem> DocumentBatchMenu(const DocumentBatchRights& rights, int smsKind, int printKind);
+// The captions (and so the notes) are those of the document kind `kind`: a reservation's are
+// 批量确认, 批量反确认, 批量取消, 批量反取消.
+QVector<core::BatchItem> DocumentBatchMenu(const DocumentBatchRights& rights, int smsKind, int printKind,
+                                           int kind = 0);
 
 // Opens an order of a list that holds several kinds in the window of its own kind, on its own
 // (without the list, so 上一条/下一条 never carry a window onto an order of another kind): a
-// long-term order (FixType 2) in the long-term window registered as "ShowChangZu", every other
-// order in the rental order window. When no long-term window is registered the operator is told
+// long-term order (FixType 2) in the long-term window registered as "ShowChangZu", a reservation
+// (FixType 1) in the reservation window, every other order in the rental order window. When no long-term window is registered the operator is told
 // so and nothing opens: a long-term order is never opened in the rental window, whose save
 // would store it as a time-share order.
 void OpenOrderWindow(qint64 fixNum, const QVariant& fixType);

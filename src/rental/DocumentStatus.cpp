@@ -113,6 +113,27 @@ QString SumYouliang(const QString& alias) {
     return difference(alias, "DqYouliang", "HuanCarYoubiao");
 }
 
+SqlPart YuyueFlagName(const QDateTime& now, const QString& alias) {
+    const QString deposit = QStringLiteral("COALESCE(%1, 0) <> COALESCE(%2, 0)").arg(col(alias, "YajinMoneys"), col(alias, "YTYajinMoney"));
+    return {QStringLiteral("((case when %1 then '已租赁' when %2 < ? then '超期未租赁' else '未租赁' end) || "
+                           "(case when %3 and %4 then '→定金未退完' when %3 then '→定金已退完' else '' end))")
+                .arg(bitSet(alias, FlagSealed), col(alias, "CarBeginDate"), bitSet(alias, FlagDepositTaken), deposit),
+            {db::dateTimeToDb(now)}};
+}
+
+QString YuyueDanjuFlagName(const QString& alias) {
+    return QStringLiteral("(case when %1 then '已取消' else %2 || %3 end)")
+        .arg(bitSet(alias, FlagVoid), part(isSet(alias, "PrintDate"), u"已打印"), part(isSet(alias, "CheckDate"), u"已确认"));
+}
+
+SqlPart YuyueDanjuFlagInt(const QDateTime& now, const QString& alias) {
+    return {QStringLiteral("(case when (%1 & %2) = 0 and %3 < ? then 1 else 0 end)")
+                .arg(col(alias, "DanjuFlags"))
+                .arg(FlagVoid | FlagSealed)
+                .arg(col(alias, "CarBeginDate")),
+            {db::dateTimeToDb(now)}};
+}
+
 } // namespace statussql
 
 namespace {

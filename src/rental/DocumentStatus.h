@@ -56,6 +56,18 @@ SqlPart DanjuFlagInt(const QDateTime& now, const QString& alias = QStringLiteral
 QString SumLichen(const QString& alias = QStringLiteral("a"));
 QString SumYouliang(const QString& alias = QStringLiteral("a"));
 
+// The reservation's texts (预约单, FixType 1), where bit 64 means taken up by a rental order and
+// bit 4 cancelled.
+// Text: "已租赁" (taken up), else "超期未租赁" (start before `now`) or "未租赁"; then, once the
+// deposit was taken (bit 8), "→定金未退完" while the deposit and the refunded part differ, else
+// "→定金已退完".
+SqlPart YuyueFlagName(const QDateTime& now, const QString& alias = QStringLiteral("a"));
+// Text: "已取消", else "已打印" + "已确认" as they apply.
+QString YuyueDanjuFlagName(const QString& alias = QStringLiteral("a"));
+// Integer: 1 when the reservation is still open (neither cancelled nor taken up) and its start is
+// before `now` (the lists paint the row red).
+SqlPart YuyueDanjuFlagInt(const QDateTime& now, const QString& alias = QStringLiteral("a"));
+
 } // namespace statussql
 
 // What the status texts of one document are made of.

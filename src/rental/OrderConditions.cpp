@@ -1,5 +1,6 @@
 #include "rental/OrderConditions.h"
 
+#include "core/base/Rights.h"
 #include "core/base/Ucommon.h"
 #include "db/DateTimeText.h"
 #include "rental/DocumentStatus.h"
@@ -52,6 +53,10 @@ const QVector<core::DateKind>& allDates() {
         {u"结算日期"_s, u"a.JiesuanDate"_s},      {u"预退押金日期"_s, u"a.YYTuiyajinDate"_s},
         {u"退押日期"_s, u"a.TuiyaDate"_s},        {u"租赁开始日期"_s, u"a.CarBeginDate"_s},
         {u"租赁结束日期"_s, u"a.CarEndDate"_s},   {u"续租结束日期"_s, u"a.XuzuEndDate"_s},
+        // A reservation's: its date, confirmation, cancellation and deposit refund.
+        {u"预约日期"_s, u"a.CarDate"_s},          {u"确认日期"_s, u"a.CheckDate"_s},
+        {u"取消日期"_s, u"a.BaotingDate"_s},      {u"预退定金日期"_s, u"a.YYTuiyajinDate"_s},
+        {u"退定金日期"_s, u"a.TuiyaDate"_s},
     };
     return all;
 }
@@ -74,16 +79,39 @@ const QVector<core::PersonKind>& allPersons() {
         {u"回访员"_s, u" and a.EndHuifangMan = ?"_s},
         // Orders for which the cashier took a rental receipt, whoever else is named on them.
         {u"收银员"_s, u" and a.CarCode in (select x.CarCode from FinSyInfo x where x.SyType = 0 and x.SyMan = ?)"_s},
+        // A reservation's confirmer, canceller and deposit refunder.
+        {u"确认员"_s, u" and a.CheckMan = ?"_s},
+        {u"取消员"_s, u" and a.BaotingMan = ?"_s},
+        {u"退定金员"_s, u" and a.TuiyaMan = ?"_s},
     };
     return all;
 }
 
-const QVector<core::StatusItem>& allStates() {
-    static const QVector<core::StatusItem> all = [] {
+// A status item under the key a list names it by: its caption, unless the caption means another
+// test on another kind of document ("即将到期" of the orders and of the reservations).
+struct KeyedStatus {
+    KeyedStatus(core::StatusItem item) : key(item.caption), item(std::move(item)) {}
+    KeyedStatus(QString key, core::StatusItem item) : key(std::move(key)), item(std::move(item)) {}
+    KeyedStatus(const QString& caption, const QString& condition, std::function<QVariantList()> params = {})
+        : key(caption), item(caption, condition, std::move(params)) {}
+    QString key;
+    core::StatusItem item;
+};
+
+// The server's time less switch 25's days (read at each query): a reservation whose start lies
+// after it is due, as the reminder of due reservations counts them.
+QVariantList reservationDueFrom() {
+    return {db::dateTimeToDb(core::GetServerDateTime().addDays(-core::GetSysbaseValue(25)))};
+}
+
+const QVector<KeyedStatus>& allStates() {
+    static const QVector<KeyedStatus> all = [] {
         const QString end = statussql::EffectiveEnd();
         core::StatusItem voided(u"已作废"_s, u" and (a.DanjuFlags & 4) = 4"_s);
         voided.lifts = kNotVoidCondition;
-        return QVector<core::StatusItem>{
+        // A reservation's deposit still held: taken (bit 8) and not all refunded or transferred.
+        const QString depositHeld = u" and "_s + statussql::DepositOutstandingCondition();
+        return QVector<KeyedStatus>{
             {u"未取车"_s, u" and a.QucheDate is null"_s},
             {u"已取车"_s, u" and a.QucheDate is not null"_s},
             {u"超期未还"_s, u" and "_s + statussql::OverdueCondition(QDateTime()).sql, serverNow},
@@ -106,7 +134,21 @@ const QVector<core::StatusItem>& allStates() {
             {u"已回访"_s, u" and a.EndHuifangDate is not null"_s},
             voided,
             // Out and running: the (extended) end still ahead.
-            {u"即将到期"_s, u" and "_s + end + u" > ?"_s, serverNow},
+            core::StatusItem{u"即将到期"_s, u" and "_s + end + u" > ?"_s, serverNow},
+            // The reservations' (taken up: bit 64; cancelled: bit 4).
+            core::StatusItem{u"未租赁"_s, u" and (a.DanjuFlags & 64) = 0"_s},
+            core::StatusItem{u"已租赁"_s, u" and (a.DanjuFlags & 64) = 64"_s},
+            core::StatusItem{u"超期未租"_s, u" and (a.DanjuFlags & 64) = 0 and a.CarBeginDate < ?"_s, serverNow},
+            core::StatusItem{u"已收定金"_s, u" and (a.DanjuFlags & 8) = 8"_s},
+            core::StatusItem{u"定金未退完"_s, depositHeld},
+            core::StatusItem{u"定金已退完"_s, u" and COALESCE(a.YajinMoneys, 0) = COALESCE(a.YTYajinMoney, 0)"_s},
+            core::StatusItem{u"未确认"_s, u" and a.CheckDate is null"_s},
+            core::StatusItem{u"已确认"_s, u" and a.CheckDate is not null"_s},
+            core::StatusItem{u"已取消"_s, u" and (a.DanjuFlags & 4) = 4"_s},
+            core::StatusItem{u"已定金转租金"_s, u" and a.CBDate is not null"_s},
+            core::StatusItem{u"未定金转租金"_s, u" and a.CBDate is null"_s + depositHeld},
+            // Open reservations starting after the server's time less switch 25's days.
+            KeyedStatus{u"预约即将到期"_s, core::StatusItem{u"即将到期"_s, u" and a.CarBeginDate > ?"_s, reservationDueFrom}},
         };
     }();
     return all;
@@ -158,7 +200,7 @@ const QVector<core::OtherField>& allOtherFields() {
         {u"车损情况"_s, u"a.CheshunInfo"_s},   {u"违章情况"_s, u"a.WeizhangNote"_s},  {u"特殊要求"_s, u"a.TeshuNote"_s},
         {u"介绍人"_s, u"a.JieshaoPenson"_s},   {u"发动机号"_s, u"a.FadongCode"_s},    {u"车架号"_s, u"a.ChejiaCode"_s},
         {u"燃油类型"_s, u"a.RanyouType"_s},    {u"预约号"_s, u"a.YdCarCode"_s},       {u"取车地址"_s, u"a.QuCarAddress"_s},
-        {u"还车地址"_s, u"a.HuanCarAddress"_s},
+        {u"还车地址"_s, u"a.HuanCarAddress"_s}, {u"取消原因"_s, u"a.BaotingNote"_s},   {u"退定金说明"_s, u"a.TuiyaNote"_s},
     };
     return all;
 }
@@ -173,8 +215,11 @@ QVector<core::PersonKind> OrderPersonKinds(const QStringList& captions) {
     return pick(allPersons(), captions, [](const core::PersonKind& k) { return k.caption; });
 }
 
-QVector<core::StatusItem> OrderStatusItems(const QStringList& captions) {
-    return pick(allStates(), captions, [](const core::StatusItem& s) { return s.caption; });
+QVector<core::StatusItem> OrderStatusItems(const QStringList& keys) {
+    QVector<core::StatusItem> items;
+    for (const KeyedStatus& s : pick(allStates(), keys, [](const KeyedStatus& s) { return s.key; }))
+        items.push_back(s.item);
+    return items;
 }
 
 QVector<core::TextFilter> OrderTextFilters(const QStringList& names) {
@@ -221,6 +266,30 @@ QStringList RentalTexts() {
             u"UserAddress"_s, u"ZhengjianType"_s, u"CustomCode"_s, u"InfoCome"_s,     u"Yongtu"_s,   u"CarCPH"_s,
             u"CarName"_s,    u"FadongCode"_s, u"ChejiaCode"_s,    u"CarPmtype"_s,     u"CarYanse"_s, u"RanyouType"_s,
             u"JieshaoPenson"_s, u"Notes"_s,   u"TeshuNote"_s,     u"HuifangResult"_s};
+}
+
+core::TextFilter TimeShareQixianType() {
+    return core::TextFilter(u"QixianType"_s, u"计费模式"_s, {u"a.QixianType"_s}, core::FilterMatch::Equals,
+                            core::FilterControl::FixedList, -1,
+                            {QString(), u"按天短租"_s, u"按天中租"_s, u"按天长租"_s, u"按时"_s, u"按分"_s, u"按次"_s});
+}
+
+QStringList ReservationTexts() {
+    return {u"CarCode"_s,    u"QixianType"_s, u"UserType"_s,   u"UserName"_s,  u"UserTele"_s,   u"UserAddress"_s,
+            u"ZhengjianType"_s, u"CustomCode"_s, u"InfoCome"_s, u"Yongtu"_s,   u"CarCPH"_s,     u"CarName"_s,
+            u"CarPmtype"_s,  u"CarYanse"_s,   u"RanyouType"_s, u"JieshaoPenson"_s, u"Notes"_s,  u"TeshuNote"_s};
+}
+
+QVector<core::TextFilter> ReservationTextsWorded() {
+    return {TimeShareQixianType(),
+            core::TextFilter(u"RanyouType"_s, u"燃油充电"_s, {u"a.RanyouType"_s}, core::FilterMatch::Equals,
+                             core::FilterControl::Dictionary, 6)};
+}
+
+QStringList ReservationOtherFields() {
+    return {u"证件号码"_s, u"电子邮箱"_s, u"微信帐号"_s, u"QQ帐号"_s,     u"资金账户"_s, u"支付宝"_s,
+            u"担保人"_s,   u"担保电话"_s, u"担保地址"_s, u"担保证件"_s, u"担保证件号"_s, u"担保公司"_s,
+            u"取消原因"_s, u"退定金说明"_s, u"取车地址"_s, u"还车地址"_s};
 }
 
 QStringList RentalOtherFields() {

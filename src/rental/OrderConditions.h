@@ -14,11 +14,14 @@
 namespace rental {
 
 struct OrderConditionTable {
-    // Date kinds by caption ("租赁日期" a.CarDate ... "退押日期" a.TuiyaDate, "制单日期" a.CarDate).
+    // Date kinds by caption ("租赁日期" a.CarDate ... "退押日期" a.TuiyaDate, "制单日期" a.CarDate;
+    // the reservations' "预约日期" ... "退定金日期").
     QStringList dates;
-    // Person kinds by caption ("制单员" ... "回访员", "收银员").
+    // Person kinds by caption ("制单员" ... "回访员", "收银员"; the reservations' "确认员", "取消员",
+    // "退定金员").
     QStringList persons;
-    // Status items by caption ("未取车" ... "已作废", "即将到期").
+    // Status items by caption ("未取车" ... "已作废", "即将到期"; the reservations' "未租赁" ...
+    // "未定金转租金", and their "即将到期" under the key "预约即将到期").
     QStringList states;
     // Text filters by control name ("CarCode" ... "TeshuNote", "HuifangResult"), in panel order.
     QStringList texts;
@@ -33,7 +36,7 @@ void ApplyOrderConditions(core::ListDefinition& d, const OrderConditionTable& ta
 // The shared choices, for lists that add one of their own beside them.
 QVector<core::DateKind> OrderDateKinds(const QStringList& captions);
 QVector<core::PersonKind> OrderPersonKinds(const QStringList& captions);
-QVector<core::StatusItem> OrderStatusItems(const QStringList& captions);
+QVector<core::StatusItem> OrderStatusItems(const QStringList& keys);
 QVector<core::TextFilter> OrderTextFilters(const QStringList& names);
 QVector<core::OtherField> OrderOtherFields(const QStringList& captions);
 
@@ -55,6 +58,13 @@ QStringList RentalStates();
 QStringList RentalTexts();
 // 证件号码 ... 违章情况 (20).
 QStringList RentalOtherFields();
+// 计费模式 offering the billing modes of time-share orders and reservations only.
+core::TextFilter TimeShareQixianType();
+// The reservation lists' filters: 单 据 号 ... 特殊要求, with 计费模式 and 燃油充电 worded their way.
+QStringList ReservationTexts();
+QVector<core::TextFilter> ReservationTextsWorded();
+// 证件号码 ... 担保公司, 取消原因, 退定金说明, 取车地址, 还车地址.
+QStringList ReservationOtherFields();
 } // namespace conditions
 
 } // namespace rental

@@ -3,6 +3,7 @@
 #include "db/Connection.h"
 #include "db/Query.h"
 #include "rental/DocumentFlags.h"
+#include "rental/Reservations.h"
 
 namespace rental {
 
@@ -77,7 +78,7 @@ std::optional<ReservationImport> ReadReservationForImport(db::Connection& conn, 
 }
 
 QString PickOpenReservation() {
-    return {};
+    return ShowYuyueChaXunSelect(YuyuePickNotTakenUp);
 }
 
 } // namespace rental

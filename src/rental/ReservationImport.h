@@ -38,8 +38,8 @@ struct ReservationImport {
 std::optional<ReservationImport> ReadReservationForImport(db::Connection& conn, const QString& number,
                                                           const QString& departFilter);
 
-// The reservation picker of the order's YdCarCode (open reservations only). The reservation query
-// and its picker do not exist yet: until they do, nothing is chosen and the number is empty.
+// The reservation picker of the order's YdCarCode: the reservation query over the open
+// reservations (neither cancelled nor taken up); the number chosen, empty when none was.
 QString PickOpenReservation();
 
 } // namespace rental

@@ -130,10 +130,7 @@ core::ListDefinition ZulinChaXunDefinition() {
     table.states = conditions::RentalStates();
     table.texts = conditions::RentalTexts();
     // The rental query offers the billing modes of time-share orders only.
-    table.textsWorded = {core::TextFilter(u"QixianType"_s, u"计费模式"_s, {u"a.QixianType"_s}, core::FilterMatch::Equals,
-                                          core::FilterControl::FixedList, -1,
-                                          {QString(), u"按天短租"_s, u"按天中租"_s, u"按天长租"_s, u"按时"_s, u"按分"_s,
-                                           u"按次"_s})};
+    table.textsWorded = {conditions::TimeShareQixianType()};
     table.otherFields = conditions::RentalOtherFields() << u"取车地址"_s << u"还车地址"_s;
     ApplyOrderConditions(d, table);
     d.statusLabel = u"单据情况"_s;

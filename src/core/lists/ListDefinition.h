@@ -210,6 +210,9 @@ struct ListDefinition {
     // The detail window for a row's key (单据详情, double-click); none: the button is hidden.
     std::function<void(QueryListForm&, const QVariant& key)> openDetail;
     QVector<PickerMode> pickerModes;
+    // In picker use the status selector is locked on the mode's item (none: no status condition);
+    // 清除条件 leaves it as it is.
+    bool pickerLocksStatus = false;
     // Changes after the saved layout is loaded (columns that depend on switches).
     std::function<void(QueryListForm&)> afterLayout;
 

@@ -436,6 +436,7 @@ void QueryListForm::FormShow() {
         for (const auto& m : def_.pickerModes)
             if (m.mode == ListMode && !m.statusItem.isEmpty())
                 COMcheck->setCurrentIndex(COMcheck->findText(m.statusItem));
+        COMcheck->setEnabled(!def_.pickerLocksStatus);
     }
     if (def_.kind == ListKind::Due) {
         BtnQueryClick();
@@ -531,6 +532,8 @@ void QueryListForm::BtnClearClick() {
     for (auto* e : edits_)
         e->clear();
     for (auto* c : combos_) {
+        if (c == COMcheck && SelectFlag && def_.pickerLocksStatus)
+            continue;
         if (c->isEditable())
             c->clearEditText();
         c->setCurrentIndex(-1);

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "rental/DocumentQueryList.h"
+
+namespace rental {
+
+// "预约查询": the reservations under the filters of the query panel, with whether a rental order
+// took each up and how its deposit stands as text and row colour, the deposit and money totals,
+// the batch menu (confirm, cancel, delete and their reverses through the documents' gate), the
+// reservation window as detail, and the reservation picker (ShowYuyueChaXunSelect, whose modes
+// are declared in rental/Reservations.h).
+class TFrmYuyueChaXun : public TFrmDocumentQuery {
+    Q_OBJECT
+public:
+    explicit TFrmYuyueChaXun(QWidget* parent = nullptr);
+};
+
+// The list's declaration (columns, filters, totals, colours, batch menu, picker modes).
+core::ListDefinition YuyueChaXunDefinition();
+
+// With switch 28 the reservation lists show the reservation's rent (ZujinMoneys, "租赁金额") in
+// the first column of its unit price.
+void ShowReservationRentUnderSwitch28(core::QueryListForm& f);
+
+} // namespace rental
