@@ -8,7 +8,9 @@
 //   Receipts/Year            收款查询 over the last generated year;
 //   Analysis/<grouping>      租赁分析 over the last generated year, both tabs;
 //   GrossProfit/<grouping>   毛利分析 over the last generated year, detail and summary;
-//   Ranking/<grouping>       租赁排行榜 over the last generated year.
+//   Ranking/<grouping>       租赁排行榜 over the last generated year;
+//   ReservationAnalysis/<grouping>, ReservationRanking/<grouping>
+//                            预约分析 and 预约排行榜 over the last generated year.
 // A list is timed from 查询 until its first screen is painted (the totals that follow in the
 // background are waited for outside the timing); an analysis until every tab's result is in.
 // Each case runs kRuns times after one run that is not counted; a case whose median reaches its
@@ -28,6 +30,8 @@
 #include "db/Connection.h"
 #include "rental/OrderAnalysisForm.h"
 #include "rental/UntShouyinChaXun.h"
+#include "rental/UntYuyueFx.h"
+#include "rental/UntYuyuePaiming.h"
 #include "rental/UntZulinChaoqi.h"
 #include "rental/UntZulinHuifangList.h"
 #include "rental/UntZulinMaoli.h"
@@ -226,6 +230,16 @@ void registerAll() {
             add(std::string("Ranking/") + caption, [g, name = std::string("Ranking/") + caption](benchmark::State& s, Engine* en) {
                 analysisCase<rental::TFrmZulinPaiming>(s, en, name, g, 13);
             });
+            // The reservation forms list the same groupings at the same places (no driver).
+            add(std::string("ReservationAnalysis/") + caption,
+                [g, name = std::string("ReservationAnalysis/") + caption](benchmark::State& s, Engine* en) {
+                    analysisCase<rental::TFrmYuyueFx>(s, en, name, g);
+                });
+            // Ranked by 取消笔数.
+            add(std::string("ReservationRanking/") + caption,
+                [g, name = std::string("ReservationRanking/") + caption](benchmark::State& s, Engine* en) {
+                    analysisCase<rental::TFrmYuyuePaiming>(s, en, name, g, 1);
+                });
         }
     }
 }

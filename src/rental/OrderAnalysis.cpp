@@ -6,8 +6,14 @@ namespace rental {
 
 namespace {
 
-// The orders every analysis reads: time-share and long-term rentals.
-const QString kAnalysedOrders = u" FROM CarRepInfo a WHERE a.FixType IN (0, 2)"_s;
+// The documents an analysis reads: time-share and long-term rentals, or reservations.
+QString kindCondition(AnalysedDocuments documents) {
+    return documents == AnalysedDocuments::Reservations ? u"a.FixType = 1"_s : u"a.FixType IN (0, 2)"_s;
+}
+
+QString analysedFrom(AnalysedDocuments documents) {
+    return u" FROM CarRepInfo a WHERE "_s + kindCondition(documents);
+}
 
 QString trimmed(const QString& column) {
     return u"TRIM(COALESCE(a.%1, ''))"_s.arg(column);
@@ -73,7 +79,8 @@ QVector<OrderGrouping> AllGroupings() {
             OrderGrouping::InfoSource, OrderGrouping::Introducer, OrderGrouping::Salesman, OrderGrouping::Driver};
 }
 
-SqlPart GroupedOrderRows(OrderGrouping grouping, const QStringList& items, const SqlPart& conditions) {
+SqlPart GroupedOrderRows(OrderGrouping grouping, const QStringList& items, const SqlPart& conditions,
+                         AnalysedDocuments documents) {
     if (isPersonGrouping(grouping)) {
         const auto [slot1, slot2] = personSlots(grouping);
         const QString p1 = trimmed(slot1);
@@ -84,9 +91,9 @@ SqlPart GroupedOrderRows(OrderGrouping grouping, const QStringList& items, const
         const QString key = u"(CASE s.slot WHEN 1 THEN %1 ELSE %2 END)"_s.arg(p1, p2);
         const QString weight = u"(CASE WHEN %1 <> '' AND %2 <> '' AND %1 <> %2 THEN 1 ELSE 2 END)"_s.arg(p1, p2);
         const QString sql = selectItems(key, weight, items)
-                          + u" FROM CarRepInfo a CROSS JOIN (SELECT 1 AS slot UNION ALL SELECT 2) s"
-                            " WHERE a.FixType IN (0, 2) AND ((s.slot = 1 AND %1 <> '') OR (s.slot = 2 AND %2 <> '' AND %2 <> %1))"_s
-                                .arg(p1, p2)
+                          + u" FROM CarRepInfo a CROSS JOIN (SELECT 1 AS slot UNION ALL SELECT 2) s WHERE "_s
+                          + kindCondition(documents)
+                          + u" AND ((s.slot = 1 AND %1 <> '') OR (s.slot = 2 AND %2 <> '' AND %2 <> %1))"_s.arg(p1, p2)
                           + conditions.sql;
         return {sql, conditions.params};
     }
@@ -109,7 +116,8 @@ SqlPart GroupedOrderRows(OrderGrouping grouping, const QStringList& items, const
         groupCondition = u" AND "_s + trimmed(textColumn(grouping)) + u" <> ''"_s;
         break;
     }
-    return {selectItems(key, u"2"_s, items) + kAnalysedOrders + groupCondition + conditions.sql, conditions.params};
+    return {selectItems(key, u"2"_s, items) + analysedFrom(documents) + groupCondition + conditions.sql,
+            conditions.params};
 }
 
 namespace {
@@ -129,7 +137,7 @@ QString itemExpression(const QString& item) {
 } // namespace
 
 SqlPart GroupedOrderSums(OrderGrouping grouping, const QStringList& keys, const QVector<OrderSum>& sums,
-                         const SqlPart& conditions) {
+                         const SqlPart& conditions, AnalysedDocuments documents) {
     QString summed = u", COUNT(*) AS n"_s;
     for (const OrderSum& sum : sums)
         summed += u", SUM(%1) AS %2"_s.arg(sum.expression, sum.name);
@@ -145,7 +153,7 @@ SqlPart GroupedOrderSums(OrderGrouping grouping, const QStringList& keys, const 
         const auto [slot1, slot2] = personSlots(grouping);
         const QString p1 = trimmed(slot1);
         const QString p2 = trimmed(slot2);
-        const QString pairs = u"SELECT %1 AS p1, %2 AS p2"_s.arg(p1, p2) + keyItems + summed + kAnalysedOrders
+        const QString pairs = u"SELECT %1 AS p1, %2 AS p2"_s.arg(p1, p2) + keyItems + summed + analysedFrom(documents)
                             + u" AND (%1 <> '' OR %2 <> '')"_s.arg(p1, p2) + conditions.sql + u" GROUP BY "_s + p1
                             + u", "_s + p2 + keyGroup;
         QString outer = u"SELECT (CASE s.slot WHEN 1 THEN i.p1 ELSE i.p2 END) AS gk, "
@@ -162,7 +170,7 @@ SqlPart GroupedOrderSums(OrderGrouping grouping, const QStringList& keys, const 
     QStringList items = keys;
     for (const OrderSum& sum : sums)
         items << sum.expression + u" AS "_s + sum.name;
-    const SqlPart itemRows = GroupedOrderRows(grouping, items, conditions);
+    const SqlPart itemRows = GroupedOrderRows(grouping, items, conditions, documents);
     QString grouped = u"SELECT t.gk AS gk, 2 AS w2, COUNT(*) AS n"_s;
     QString groupBy = u" GROUP BY t.gk"_s;
     for (const QString& k : keys) {

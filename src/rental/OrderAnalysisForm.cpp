@@ -9,6 +9,7 @@
 #include "core/widgets/FormStyle.h"
 #include "db/Error.h"
 #include "rental/OrderConditions.h"
+#include "rental/ReservationConditions.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -107,18 +108,28 @@ core::ListDefinition OrderAnalysisDefinition(const OrderAnalysisOptions& options
     d.gridSection = options.gridSection;
     d.exportTitle = options.exportTitles.value(0);
     d.expandedHeight = 170;
-    d.fixedConditions = {kNotVoidCondition};
     d.ownRecordsCondition = u" and a.InputMan = ?"_s;
-    d.checkFilters = {LongTermCheck()};
     d.dateCheckCaption = u"制单日期"_s;
     d.dateChecked = true;
     OrderConditionTable table;
-    table.dates = conditions::RentalDates();
-    table.persons = conditions::RentalPersons();
-    table.states = conditions::RentalStates();
-    table.texts = analysisTexts(options.reservationFilter);
     table.otherFields = options.otherFields;
-    ApplyOrderConditions(d, table);
+    if (options.documents == AnalysedDocuments::Reservations) {
+        if (!options.withCancelled)
+            d.fixedConditions = {NotCancelledCondition()};
+        table.dates = conditions::ReservationDates();
+        table.persons = conditions::ReservationPersons();
+        table.states = conditions::ReservationStates();
+        table.texts = options.texts.isEmpty() ? conditions::ReservationTexts() : options.texts;
+        ApplyReservationConditions(d, table);
+    } else {
+        d.fixedConditions = {kNotVoidCondition};
+        d.checkFilters = {LongTermCheck()};
+        table.dates = conditions::RentalDates();
+        table.persons = conditions::RentalPersons();
+        table.states = conditions::RentalStates();
+        table.texts = options.texts.isEmpty() ? analysisTexts(options.reservationFilter) : options.texts;
+        ApplyOrderConditions(d, table);
+    }
     d.statusLabel = u"单据情况"_s;
     d.storeCombo = true;
     d.storeLabel = u"服务门店"_s;
@@ -306,6 +317,43 @@ void OrderAnalysisForm::groupingChanged() {
         (it != columns.end() ? *it : columns.front()).caption = caption;
         grids_[tab]->columnsChanged();
     }
+}
+
+QComboBox* OrderAnalysisForm::addComboAfterGrouping(const QString& name, const QString& labelText,
+                                                   const QStringList& items) {
+    QWidget* body = CBBoxType->parentWidget();
+    auto* combo = new QComboBox(body);
+    combo->setObjectName(name);
+    combo->setEditable(false);
+    combo->setMinimumWidth(110);
+    combo->addItems(items);
+    combo->setCurrentIndex(items.isEmpty() ? -1 : 0);
+    auto* label = new QLabel(labelText, body);
+    label->setObjectName(u"Label"_s + name);
+    QGridLayout* grid = nullptr;
+    const auto grids = body->findChildren<QGridLayout*>();
+    for (QGridLayout* candidate : grids)
+        if (candidate->indexOf(CBBoxType) >= 0)
+            grid = candidate;
+    if (grid) {
+        int row = 0, column = 0, rowSpan = 0, columnSpan = 0;
+        grid->getItemPosition(grid->indexOf(CBBoxType), &row, &column, &rowSpan, &columnSpan);
+        // Four label/control pairs a row.
+        const int slot = row * 4 + column / 2 + 1;
+        grid->addWidget(label, slot / 4, (slot % 4) * 2, Qt::AlignRight);
+        grid->addWidget(combo, slot / 4, (slot % 4) * 2 + 1);
+        RzPanelShow->setFixedHeight(std::max(RzPanelShow->height(), RzPanelShow->sizeHint().height()));
+    }
+    connect(combo, &QComboBox::currentIndexChanged, this, [this] { groupingChanged(); });
+    return combo;
+}
+
+QLabel* OrderAnalysisForm::addStatusPane(const QString& name, const QString& text, int width) {
+    auto* label = new QLabel(text, StatusBar1);
+    label->setObjectName(name);
+    label->setMinimumWidth(width);
+    StatusBar1->addWidget(label);
+    return label;
 }
 
 void PaintZerosBlank(core::DataGrid* grid) {

@@ -14,14 +14,21 @@ class QTabWidget;
 
 namespace rental {
 
-// What distinguishes one rental analysis from another; the condition panel is the same for all.
+// What distinguishes one analysis from another; the condition panel is the same for all analyses
+// of one kind of document.
 struct OrderAnalysisOptions {
     QString formName;      // "TFrmZulinYingyeFx"
     QString title;         // caption, "租赁分析"
     QString logMenu;       // operation-log menu name, "营业分析"
     QString groupingLabel; // "统计方式→", "汇总方式→", "排名内容→"
     QVector<OrderGrouping> groupings;
-    bool reservationFilter = true;  // the YdCarCode edit (the ranking has none)
+    // Rental orders: the rental panel; reservations: the reservation panel (no long-term check).
+    AnalysedDocuments documents = AnalysedDocuments::RentalOrders;
+    // Reservations: cancelled ones take part (the ranking counts them apart) rather than being
+    // left out unless "已取消" is chosen.
+    bool withCancelled = false;
+    bool reservationFilter = true;  // rental orders: the YdCarCode edit (the ranking has none)
+    QStringList texts;              // text filters by name; empty: the set of the documents' analyses
     QStringList otherFields;        // captions of the other-field list, in order
     QString longTermLabel = QStringLiteral("过滤数据 → ");
     QStringList tabs;               // captions of the result tabs ({} = one grid, no tabs)
@@ -38,11 +45,12 @@ struct OrderAnalysisOptions {
     QString statusNote;
 };
 
-// The docked rental analysis: the shared rental condition panel (date kinds, roles, states,
-// store, text filters, other field, "含长租数据" on the tool bar after its label), the grouping
-// combo CBBoxType, and one result grid or several tabs of grids. The condition suffix is the
-// frame's: the store filter first, void orders left out (unless "已作废" is chosen, which
-// analyses the void ones), every value bound. A subclass builds and opens its results in
+// The docked analysis: the shared condition panel of its documents (date kinds, roles, states,
+// store, text filters, other field; for rental orders "含长租数据" on the tool bar after its
+// label), the grouping combo CBBoxType, and one result grid or several tabs of grids. The
+// condition suffix is the frame's: the store filter first, void orders (cancelled reservations)
+// left out unless "已作废" ("已取消") is chosen, which analyses the void (cancelled) ones, every
+// value bound. A subclass builds and opens its results in
 // runQuery(); nothing is queried before 查询. Title clicks do not sort; zero numbers show blank.
 class OrderAnalysisForm : public core::QueryListForm {
     Q_OBJECT
@@ -53,7 +61,7 @@ public:
     const OrderAnalysisOptions& options() const { return options_; }
 
     OrderGrouping grouping() const;               // the chosen grouping
-    SqlPart conditionSuffix() const;              // the rental condition suffix with its values
+    SqlPart conditionSuffix() const;              // the condition suffix with its values
     core::ListModel* tabModel(int tab) const;     // tab 0 is GoodsInfo/DBGrid1
     core::DataGrid* tabGrid(int tab) const;
     int tabCount() const { return static_cast<int>(models_.size()); }
@@ -79,6 +87,11 @@ protected:
     virtual void groupingChanged();               // default: first column of every tab takes the grouping's caption
     // The export title of a tab: options.exportTitles[tab], else the first one.
     virtual QString exportTitle(int tab) const;
+    // A combo with its label in the panel's slot after the grouping (a ranking's measure); a
+    // change of it retitles the label column as a change of the grouping does.
+    QComboBox* addComboAfterGrouping(const QString& name, const QString& label, const QStringList& items);
+    // A pane in the status bar after the row count.
+    QLabel* addStatusPane(const QString& name, const QString& text, int width);
 
 private:
     void buildGroupingCombo();
@@ -93,7 +106,7 @@ private:
 // Zero numbers show blank in the grid (its other cells paint as every grid's).
 void PaintZerosBlank(core::DataGrid* grid);
 
-// The rental condition panel of the analyses as a list definition.
+// The condition panel of the analyses of options.documents as a list definition.
 core::ListDefinition OrderAnalysisDefinition(const OrderAnalysisOptions& options);
 
 // The other-field list of the analyses (27 kinds: the rental lists' 20, then 特殊要求 ... 还车地址);

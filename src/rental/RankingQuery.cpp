@@ -103,6 +103,66 @@ QString percentText(Money numerator, Money denominator) {
         .arg(cents, 2, 10, QLatin1Char('0'));
 }
 
+// The reservation ranking's measures; the twelfth (租赁金额) is offered under switch 28 only.
+constexpr std::array<Measure, 13> kReservationMeasures{{
+    {u"有效笔数", u"SumDan"},
+    {u"取消笔数", u"QuxiaoDan"},
+    {u"有效天数", u"Sumday"},
+    {u"有效小时数", u"SumHour"},
+    {u"有效分钟数", u"SumMin"},
+    {u"有效按次数", u"SumCarNumber"},
+    {u"定金", u"YajinMoneys"},
+    {u"已退定金", u"YTYajinMoney"},
+    {u"剩余定金", u"SyYajinMoney"},
+    {u"其他应收", u"SumMoneys"},
+    {u"其他已收", u"SumShoukMoney"},
+    {u"其他欠款", u"SumQKMoney"},
+    {u"租赁金额", u"ZujinMoneys"},
+}};
+
+// The reservations' sums ahead per group: valid and cancelled ones counted apart, the planned
+// time and uses of the valid ones, the amounts of all.
+QVector<OrderSum> reservationRowSums() {
+    const QString cancelled = u"(COALESCE(a.DanjuFlags, 0) & 4) = 4"_s;
+    auto ofValid = [&](const QString& column) {
+        return u"CASE WHEN %1 THEN 0 ELSE COALESCE(a.%2, 0) END"_s.arg(cancelled, column);
+    };
+    QVector<OrderSum> sums = {
+        {u"Valid"_s, u"CASE WHEN %1 THEN 0 ELSE 1 END"_s.arg(cancelled)},
+        {u"Cancelled"_s, u"CASE WHEN %1 THEN 1 ELSE 0 END"_s.arg(cancelled)},
+        {u"UsCarDay"_s, ofValid(u"UsCarDay"_s)},
+        {u"UsCarHour"_s, ofValid(u"UsCarHour"_s)},
+        {u"UsCarMinute"_s, ofValid(u"UsCarMinute"_s)},
+        {u"UsCarNumber"_s, ofValid(u"UsCarNumber"_s)},
+    };
+    for (const QString& column : {u"YajinMoneys"_s, u"YTYajinMoney"_s, u"SyYajinMoney"_s, u"SumMoneys"_s,
+                                  u"SumShoukMoney"_s, u"SumQKMoney"_s, u"ZujinMoneys"_s})
+        sums.push_back({column, u"COALESCE(a.%1, 0)"_s.arg(column)});
+    return sums;
+}
+
+QVector<RankedSum> reservationSums() {
+    return {
+        {u"SumDan"_s, shareOf(u"Valid"_s)},
+        {u"QuxiaoDan"_s, shareOf(u"Cancelled"_s)},
+        {u"Sumday"_s, shareOf(u"UsCarDay"_s)},
+        {u"SumHour"_s, shareOf(u"UsCarHour"_s)},
+        {u"SumMin"_s, shareOf(u"UsCarMinute"_s)},
+        {u"SumCarNumber"_s, shareOf(u"UsCarNumber"_s)},
+        {u"YajinMoneys"_s, shareOf(u"YajinMoneys"_s)},
+        {u"YTYajinMoney"_s, shareOf(u"YTYajinMoney"_s)},
+        {u"SyYajinMoney"_s, shareOf(u"SyYajinMoney"_s)},
+        {u"SumMoneys"_s, shareOf(u"SumMoneys"_s)},
+        {u"SumShoukMoney"_s, shareOf(u"SumShoukMoney"_s)},
+        {u"SumQKMoney"_s, shareOf(u"SumQKMoney"_s)},
+        {u"ZujinMoneys"_s, shareOf(u"ZujinMoneys"_s)},
+    };
+}
+
+QString threeAmounts(const QString& label, Money a, Money b, Money c) {
+    return label + a.toText2() + u'/' + b.toText2() + u'/' + c.toText2();
+}
+
 } // namespace
 
 SqlPart RankedGroupsStatement(OrderGrouping grouping, const SqlPart& rows, const QVector<RankedSum>& sums,
@@ -134,6 +194,77 @@ QString RentalRankingOrderField(int measure) {
 SqlPart RentalRankingStatement(OrderGrouping grouping, int measure, const SqlPart& conditions) {
     return RankedGroupsStatement(grouping, GroupedOrderSums(grouping, {}, rankingRowSums(), conditions), rentalSums(),
                                  RentalRankingOrderField(measure));
+}
+
+QStringList ReservationRankingMeasures(bool withRentalAmount) {
+    QStringList captions;
+    for (const Measure& m : kReservationMeasures)
+        captions << QString::fromUtf16(m.caption);
+    if (!withRentalAmount)
+        captions.removeLast();
+    return captions;
+}
+
+QString ReservationRankingOrderField(int measure) {
+    if (measure < 0 || measure >= static_cast<int>(kReservationMeasures.size()))
+        measure = 0;
+    return QString::fromUtf16(kReservationMeasures[static_cast<size_t>(measure)].field);
+}
+
+SqlPart ReservationRankingStatement(OrderGrouping grouping, int measure, const SqlPart& conditions) {
+    return RankedGroupsStatement(
+        grouping, GroupedOrderSums(grouping, {}, reservationRowSums(), conditions, AnalysedDocuments::Reservations),
+        reservationSums(), ReservationRankingOrderField(measure));
+}
+
+ReservationRanking LoadReservationRanking(db::Connection& conn, OrderGrouping grouping, int measure,
+                                          const SqlPart& conditions) {
+    const SqlPart statement = ReservationRankingStatement(grouping, measure, conditions);
+    db::Query q(conn, statement.sql);
+    q.bindAll(statement.params).exec();
+    ReservationRanking out;
+    ReservationRankingTotals& totals = out.totals;
+    while (q.next()) {
+        ReservationRankingRow row;
+        row.rank = static_cast<int>(out.rows.size()) + 1;
+        row.label = q.text(u"hj"_s);
+        row.valid = q.value(u"SumDan"_s).toDouble();
+        row.cancelled = q.value(u"QuxiaoDan"_s).toDouble();
+        row.days = q.value(u"Sumday"_s).toDouble();
+        row.hours = q.value(u"SumHour"_s).toDouble();
+        row.minutes = q.value(u"SumMin"_s).toDouble();
+        row.uses = q.value(u"SumCarNumber"_s).toDouble();
+        row.deposit = moneyOf(q, u"YajinMoneys"_s);
+        row.depositRefunded = moneyOf(q, u"YTYajinMoney"_s);
+        row.depositRemaining = moneyOf(q, u"SyYajinMoney"_s);
+        row.receivable = moneyOf(q, u"SumMoneys"_s);
+        row.received = moneyOf(q, u"SumShoukMoney"_s);
+        row.owed = moneyOf(q, u"SumQKMoney"_s);
+        row.rentalAmount = moneyOf(q, u"ZujinMoneys"_s);
+        row.validText = RankingCountText(grouping, row.valid, true);
+        row.cancelledText = RankingCountText(grouping, row.cancelled, true);
+        row.daysText = RankingCountText(grouping, row.days, true);
+        row.hoursText = RankingCountText(grouping, row.hours, true);
+        row.minutesText = RankingCountText(grouping, row.minutes, true);
+        row.usesText = RankingCountText(grouping, row.uses, true);
+
+        totals.deposit += row.deposit;
+        totals.depositRefunded += row.depositRefunded;
+        totals.depositRemaining += row.depositRemaining;
+        totals.receivable += row.receivable;
+        totals.received += row.received;
+        totals.owed += row.owed;
+        out.rows.push_back(std::move(row));
+    }
+    return out;
+}
+
+QString ReservationRankingTotals::depositText() const {
+    return threeAmounts(u"定金/已退/剩余:"_s, deposit, depositRefunded, depositRemaining);
+}
+
+QString ReservationRankingTotals::otherText() const {
+    return threeAmounts(u"其他应收/已收/欠款："_s, receivable, received, owed);
 }
 
 QString RankingCountText(OrderGrouping grouping, double value, bool blankZero) {

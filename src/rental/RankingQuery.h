@@ -80,6 +80,51 @@ struct RentalRanking {
 // Runs the rental ranking and numbers its groups. Throws db::Error.
 RentalRanking LoadRentalRanking(db::Connection& conn, OrderGrouping grouping, int measure, const SqlPart& conditions);
 
+// The measures of the reservation ranking in the order of its list: 有效笔数, 取消笔数, 有效天数,
+// 有效小时数, 有效分钟数, 有效按次数, 定金, 已退定金, 剩余定金, 其他应收, 其他已收, 其他欠款, and
+// 租赁金额 when `withRentalAmount` (switch 28: reservations carry a rental amount).
+QStringList ReservationRankingMeasures(bool withRentalAmount);
+// The sum a measure (its position in ReservationRankingMeasures(true)) orders by; any other
+// position orders by valid reservations (SumDan).
+QString ReservationRankingOrderField(int measure);
+
+// The reservation ranking's statement over the reservations that meet `conditions` (the
+// reservation condition suffix; cancelled ones take part): per group gk, hj, SumDan (valid
+// reservations), QuxiaoDan (cancelled ones), Sumday, SumHour, SumMin, SumCarNumber (the planned
+// time and uses of the valid ones), YajinMoneys, YTYajinMoney, SyYajinMoney, SumMoneys,
+// SumShoukMoney, SumQKMoney and ZujinMoneys of all of them, every one a share as in the rental
+// ranking.
+SqlPart ReservationRankingStatement(OrderGrouping grouping, int measure, const SqlPart& conditions);
+
+// One ranked group of reservations.
+struct ReservationRankingRow {
+    int rank = 0;  // mc
+    QString label; // hj
+    double valid = 0, cancelled = 0, days = 0, hours = 0, minutes = 0, uses = 0;
+    Money deposit, depositRefunded, depositRemaining, receivable, received, owed, rentalAmount;
+    // The shown counts (NewSumDan, NewQuxiaoDan, NewSumday, NewSumHour, NewSumMin, NewSummxNum),
+    // empty for 0.
+    QString validText, cancelledText, daysText, hoursText, minutesText, usesText;
+};
+
+// The money columns of the reservation ranking summed over its groups.
+struct ReservationRankingTotals {
+    Money deposit, depositRefunded, depositRemaining, receivable, received, owed;
+
+    // "定金/已退/剩余:1.00/2.00/3.00" and "其他应收/已收/欠款：1.00/2.00/3.00".
+    QString depositText() const;
+    QString otherText() const;
+};
+
+struct ReservationRanking {
+    QVector<ReservationRankingRow> rows;
+    ReservationRankingTotals totals;
+};
+
+// Runs the reservation ranking and numbers its groups. Throws db::Error.
+ReservationRanking LoadReservationRanking(db::Connection& conn, OrderGrouping grouping, int measure,
+                                          const SqlPart& conditions);
+
 // The shown text of a count: under the salesman and driver groupings with one decimal ("0.5",
 // "2.0"), otherwise whole; empty for 0 when `blankZero`.
 QString RankingCountText(OrderGrouping grouping, double value, bool blankZero);

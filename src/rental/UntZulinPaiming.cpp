@@ -86,50 +86,20 @@ TFrmZulinPaiming::TFrmZulinPaiming(QWidget* parent) : OrderAnalysisForm(rankingO
 
 TFrmZulinPaiming::~TFrmZulinPaiming() = default;
 
-// 排序方式 in the panel's slot after the grouping.
+// 排序方式 in the panel's slot after the grouping; the label column keeps the grouping's caption
+// whichever combo changes.
 void TFrmZulinPaiming::buildMeasureCombo() {
-    QWidget* body = CBBoxType->parentWidget();
-    RzCBPX = new QComboBox(body);
-    RzCBPX->setObjectName(u"RzCBPX"_s);
-    RzCBPX->setEditable(false);
-    RzCBPX->setMinimumWidth(110);
-    RzCBPX->addItems(RentalRankingMeasures());
-    RzCBPX->setCurrentIndex(0);
-    auto* label = new QLabel(u"排序方式→"_s, body);
-    label->setObjectName(u"LabelRzCBPX"_s);
-    QGridLayout* grid = nullptr;
-    const auto grids = body->findChildren<QGridLayout*>();
-    for (QGridLayout* candidate : grids)
-        if (candidate->indexOf(CBBoxType) >= 0)
-            grid = candidate;
-    if (grid) {
-        int row = 0, column = 0, rowSpan = 0, columnSpan = 0;
-        grid->getItemPosition(grid->indexOf(CBBoxType), &row, &column, &rowSpan, &columnSpan);
-        // Four label/control pairs a row.
-        const int slot = row * 4 + column / 2 + 1;
-        grid->addWidget(label, slot / 4, (slot % 4) * 2, Qt::AlignRight);
-        grid->addWidget(RzCBPX, slot / 4, (slot % 4) * 2 + 1);
-        RzPanelShow->setFixedHeight(std::max(RzPanelShow->height(), RzPanelShow->sizeHint().height()));
-    }
-    // The label column keeps the grouping's caption whichever combo changes.
-    connect(RzCBPX, &QComboBox::currentIndexChanged, this, [this] { groupingChanged(); });
+    RzCBPX = addComboAfterGrouping(u"RzCBPX"_s, u"排序方式→"_s, RentalRankingMeasures());
 }
 
 // The panes after the row count, in the order of the status bar.
 void TFrmZulinPaiming::buildStatusPanes() {
     StatusPaneNum->setText(u"合计："_s);
-    auto pane = [this](const QString& name, const QString& text, int width) {
-        auto* label = new QLabel(text, StatusBar1);
-        label->setObjectName(name);
-        label->setMinimumWidth(width);
-        StatusBar1->addWidget(label);
-        return label;
-    };
-    StatusPaneMoney = pane(u"StatusPaneMoney"_s, u"应收金额："_s, 260);
-    StatusPaneCost = pane(u"StatusPaneCost"_s, u"租赁成本："_s, 140);
-    StatusPaneMaoli = pane(u"StatusPaneMaoli"_s, u"毛利："_s, 140);
-    StatusPaneMaoliLv = pane(u"StatusPaneMaoliLv"_s, u"毛利率："_s, 120);
-    StatusPaneYajin = pane(u"StatusPaneYajin"_s, u"押金："_s, 260);
+    StatusPaneMoney = addStatusPane(u"StatusPaneMoney"_s, u"应收金额："_s, 260);
+    StatusPaneCost = addStatusPane(u"StatusPaneCost"_s, u"租赁成本："_s, 140);
+    StatusPaneMaoli = addStatusPane(u"StatusPaneMaoli"_s, u"毛利："_s, 140);
+    StatusPaneMaoliLv = addStatusPane(u"StatusPaneMaoliLv"_s, u"毛利率："_s, 120);
+    StatusPaneYajin = addStatusPane(u"StatusPaneYajin"_s, u"押金："_s, 260);
 }
 
 int TFrmZulinPaiming::measure() const {

@@ -77,7 +77,17 @@ QString dayField(int day) {
     return u"day%1"_s.arg(day);
 }
 
-QVector<core::ListColumn> businessColumns() {
+// Formats follow this result's kinds (whole counts lose the two decimals of shares).
+void formatAndGoFirst(core::ListModel* model, core::DataGrid* grid) {
+    model->clearDisplayFormats();
+    core::SetFieldFormats(model, false);
+    if (model->rowCount() > 0)
+        grid->setCurrentCell(0, 0);
+}
+
+} // namespace
+
+QVector<core::ListColumn> BusinessAnalysisColumns() {
     QVector<core::ListColumn> columns = {
         {u"hj"_s, u"年月"_s, 110},
         {u"SumDay"_s, u"总数量"_s, 60, core::FieldKind::Unknown, Qt::AlignRight | Qt::AlignVCenter},
@@ -86,6 +96,8 @@ QVector<core::ListColumn> businessColumns() {
         columns.push_back({dayField(d), u"%1日"_s.arg(d), 40, core::FieldKind::Unknown, Qt::AlignRight | Qt::AlignVCenter});
     return columns;
 }
+
+namespace {
 
 OrderAnalysisOptions businessOptions() {
     OrderAnalysisOptions o;
@@ -97,7 +109,7 @@ OrderAnalysisOptions businessOptions() {
     o.reservationFilter = true;
     o.otherFields = AnalysisOtherFields();
     o.tabs = {u"数量汇总"_s, u"金额汇总"_s};
-    o.columns = businessColumns();
+    o.columns = BusinessAnalysisColumns();
     o.exportTitles = {u"营业信息表(数量)"_s, u"营业信息表(金额)"_s};
     o.statusNote = u"说明：数量是交易笔数 金额是每笔总应收金额"_s;
     return o;
@@ -105,9 +117,9 @@ OrderAnalysisOptions businessOptions() {
 
 } // namespace
 
-SqlPart BusinessAnalysisStatement(OrderGrouping grouping, const SqlPart& conditions) {
-    const SqlPart rows =
-        GroupedOrderRows(grouping, {u"DayOfMonth(a.CarDate) AS dd"_s, u"a.SumMoneys AS SumMoneys"_s}, conditions);
+SqlPart BusinessAnalysisStatement(OrderGrouping grouping, const SqlPart& conditions, AnalysedDocuments documents) {
+    const SqlPart rows = GroupedOrderRows(grouping, {u"DayOfMonth(a.CarDate) AS dd"_s, u"a.SumMoneys AS SumMoneys"_s},
+                                          conditions, documents);
     // Grouped by day first under the store grouping: SQLite would otherwise read the store index
     // in its order, with every row's visit, rather than the covering index of the period.
     const QString groupBy = grouping == OrderGrouping::Store ? u"t.dd, t.gk"_s : u"t.gk, t.dd"_s;
@@ -121,8 +133,9 @@ SqlPart BusinessAnalysisStatement(OrderGrouping grouping, const SqlPart& conditi
     return {sql, rows.params};
 }
 
-BusinessAnalysisResult ReadBusinessAnalysis(db::Connection& conn, OrderGrouping grouping, const SqlPart& conditions) {
-    const SqlPart statement = BusinessAnalysisStatement(grouping, conditions);
+BusinessAnalysisResult ReadBusinessAnalysis(db::Connection& conn, OrderGrouping grouping, const SqlPart& conditions,
+                                            AnalysedDocuments documents, PersonOrder personOrder) {
+    const SqlPart statement = BusinessAnalysisStatement(grouping, conditions, documents);
     db::Query q(conn, statement.sql);
     q.bindAll(statement.params).exec();
 
@@ -169,8 +182,14 @@ BusinessAnalysisResult ReadBusinessAnalysis(db::Connection& conn, OrderGrouping 
     if (withStore)
         result.fields << u"DepartID"_s;
 
+    QVector<const GroupFigures*> countOrder;
     for (const GroupFigures& g : groups)
-        result.countRows << tabRow(g, 0, false, fractional, withStore);
+        countOrder << &g;
+    if (fractional && personOrder == PersonOrder::ByCount)
+        std::stable_sort(countOrder.begin(), countOrder.end(),
+                         [](const GroupFigures* a, const GroupFigures* b) { return a->count2 > b->count2; });
+    for (const GroupFigures* g : countOrder)
+        result.countRows << tabRow(*g, 0, false, fractional, withStore);
     // The persons' amounts come largest first; other groups as on the count tab.
     QVector<const GroupFigures*> amountOrder;
     for (const GroupFigures& g : groups)
@@ -205,28 +224,25 @@ TFrmZulinYingyeFx::TFrmZulinYingyeFx(QWidget* parent) : OrderAnalysisForm(busine
 
 TFrmZulinYingyeFx::~TFrmZulinYingyeFx() = default;
 
+void ShowBusinessCounts(core::ListModel* model, core::DataGrid* grid, const BusinessAnalysisResult& result) {
+    // Shares of persons show two decimals; whole counts show as they are.
+    const core::FieldKind countKind = result.fractionalCounts ? core::FieldKind::Float : core::FieldKind::Integer;
+    model->setFieldKind(u"SumDay"_s, countKind);
+    for (int d = 1; d <= kDays; ++d)
+        model->setFieldKind(dayField(d), countKind);
+    model->openRows(result.fields, result.countRows);
+    formatAndGoFirst(model, grid);
+}
+
 void TFrmZulinYingyeFx::runQuery() {
     core::ListModel* counts = tabModel(CountTab);
     core::ListModel* amounts = tabModel(AmountTab);
     counts->close();
     amounts->close();
     const BusinessAnalysisResult result = ReadBusinessAnalysis(counts->connection(), grouping(), conditionSuffix());
-
-    // Shares of persons show two decimals; whole counts show as they are.
-    const core::FieldKind countKind = result.fractionalCounts ? core::FieldKind::Float : core::FieldKind::Integer;
-    counts->setFieldKind(u"SumDay"_s, countKind);
-    for (int d = 1; d <= kDays; ++d)
-        counts->setFieldKind(dayField(d), countKind);
-
-    counts->openRows(result.fields, result.countRows);
+    ShowBusinessCounts(counts, tabGrid(CountTab), result);
     amounts->openRows(result.fields, result.amountRows);
-    for (int tab : {CountTab, AmountTab}) {
-        // Formats follow this result's kinds (whole counts lose the two decimals of shares).
-        tabModel(tab)->clearDisplayFormats();
-        core::SetFieldFormats(tabModel(tab), false);
-        if (tabModel(tab)->rowCount() > 0)
-            tabGrid(tab)->setCurrentCell(0, 0);
-    }
+    formatAndGoFirst(amounts, tabGrid(AmountTab));
     StatusPaneNum->setText(u"合计:"_s + QString::number(counts->totalRows()));
 }
 
