@@ -50,8 +50,8 @@ struct OrderAnalysisOptions {
 // label), the grouping combo CBBoxType, and one result grid or several tabs of grids. The
 // condition suffix is the frame's: the store filter first, void orders (cancelled reservations)
 // left out unless "已作废" ("已取消") is chosen, which analyses the void (cancelled) ones, every
-// value bound. A subclass builds and opens its results in
-// runQuery(); nothing is queried before 查询. Title clicks do not sort; zero numbers show blank.
+// value bound. A subclass builds and opens its results in runQuery(); nothing is queried before
+// 查询. Title clicks do not sort; zero numbers show blank.
 class OrderAnalysisForm : public core::QueryListForm {
     Q_OBJECT
 public:
