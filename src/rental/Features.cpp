@@ -7,6 +7,7 @@ void registerFeatures() {
     registerOrderFeatures();
     registerStageFeatures();
     registerStatusFeatures();
+    registerReservationFeatures();
 }
 
 } // namespace rental

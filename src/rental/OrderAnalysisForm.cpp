@@ -119,8 +119,9 @@ core::ListDefinition OrderAnalysisDefinition(const OrderAnalysisOptions& options
         table.dates = conditions::ReservationDates();
         table.persons = conditions::ReservationPersons();
         table.states = conditions::ReservationStates();
-        table.texts = options.texts.isEmpty() ? conditions::ReservationTexts() : options.texts;
-        ApplyReservationConditions(d, table);
+        table.texts = options.texts.isEmpty() ? conditions::ReservationAnalysisTexts() : options.texts;
+        table.textsWorded = conditions::ReservationTextsWorded();
+        ApplyOrderConditions(d, table);
     } else {
         d.fixedConditions = {kNotVoidCondition};
         d.checkFilters = {LongTermCheck()};

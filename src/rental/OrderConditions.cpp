@@ -109,6 +109,10 @@ const QVector<KeyedStatus>& allStates() {
         const QString end = statussql::EffectiveEnd();
         core::StatusItem voided(u"已作废"_s, u" and (a.DanjuFlags & 4) = 4"_s);
         voided.lifts = kNotVoidCondition;
+        // A reservation's cancellation is the same bit: the analyses that leave cancelled
+        // reservations out count them when they are asked for.
+        core::StatusItem cancelled(u"已取消"_s, u" and (a.DanjuFlags & 4) = 4"_s);
+        cancelled.lifts = kNotVoidCondition;
         // A reservation's deposit still held: taken (bit 8) and not all refunded or transferred.
         const QString depositHeld = u" and "_s + statussql::DepositOutstandingCondition();
         return QVector<KeyedStatus>{
@@ -144,7 +148,7 @@ const QVector<KeyedStatus>& allStates() {
             core::StatusItem{u"定金已退完"_s, u" and COALESCE(a.YajinMoneys, 0) = COALESCE(a.YTYajinMoney, 0)"_s},
             core::StatusItem{u"未确认"_s, u" and a.CheckDate is null"_s},
             core::StatusItem{u"已确认"_s, u" and a.CheckDate is not null"_s},
-            core::StatusItem{u"已取消"_s, u" and (a.DanjuFlags & 4) = 4"_s},
+            cancelled,
             core::StatusItem{u"已定金转租金"_s, u" and a.CBDate is not null"_s},
             core::StatusItem{u"未定金转租金"_s, u" and a.CBDate is null"_s + depositHeld},
             // Open reservations starting after the server's time less switch 25's days.

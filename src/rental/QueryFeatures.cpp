@@ -16,16 +16,6 @@ using namespace Qt::StringLiterals;
 
 namespace rental {
 
-namespace {
-
-// A list docked as a tab of the main window, one instance at a time.
-template <class List>
-void addDocked(const QString& key) {
-    core::FeatureRegistry::instance().add(key, [key] { core::DockForm(key, [] { return new List; }); });
-}
-
-} // namespace
-
 void registerQueryFeatures() {
     // 租赁查询
     addDocked<TFrmZulinChaXun>(u"TFrmZulinChaXun"_s);

@@ -20,8 +20,8 @@ OrderAnalysisOptions reservationAnalysisOptions() {
     o.groupingLabel = u"统计方式→"_s;
     o.groupings = ReservationGroupings();
     o.documents = AnalysedDocuments::Reservations;
-    o.texts = conditions::ReservationTexts(true);
-    o.otherFields = conditions::ReservationOtherFields(false);
+    o.texts = conditions::ReservationAnalysisTexts(true);
+    o.otherFields = conditions::ReservationAnalysisOtherFields(false);
     o.columns = BusinessAnalysisColumns();
     o.exportTitles = {u"预约信息表(数量)"_s};
     o.statusNote = u"说明：数量是预约有效笔数(不含取消预约单)"_s;

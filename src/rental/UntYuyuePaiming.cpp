@@ -68,8 +68,8 @@ OrderAnalysisOptions rankingOptions() {
     o.groupings = ReservationGroupings();
     o.documents = AnalysedDocuments::Reservations;
     o.withCancelled = true;
-    o.texts = conditions::ReservationTexts(false);
-    o.otherFields = conditions::ReservationOtherFields(true);
+    o.texts = conditions::ReservationAnalysisTexts(false);
+    o.otherFields = conditions::ReservationAnalysisOtherFields(true);
     o.columns = rankingColumns(withRentalAmount());
     o.exportTitles = {kTitle};
     return o;
