@@ -160,68 +160,66 @@ protected:
 class CancellationDbTest : public ReservationDialogsDbTest, public ::testing::WithParamInterface<bool> {};
 
 TEST_P(CancellationDbTest, SendsItsAmountsAndBooksOnce) {
-    {
-        const bool receipts = GetParam();
-        login(receipts);
-        RecordedProcedure proc(u"P_RepZulinInfoSave_Quxiao"_s);
-        ScriptedUi ui;
-        TFrmYuyueQuxiao d;
-        d.open(reservation, nullptr);
-        EXPECT_FALSE(d.CarCode->isEnabled());
-        EXPECT_EQ(d.car.CarCPH->text(), u"粤B54321"_s);
-        EXPECT_EQ(d.TeshuNote->text(), u"儿童座椅"_s);
-        EXPECT_EQ(d.SyYajinMoney->text(), u"500.00"_s);
-        EXPECT_EQ(d.BaotingDate->text(), u"2026-12-01 09:45"_s) << "the server's time when never cancelled";
-        EXPECT_EQ(d.BaotingMan->currentText(), u"张三"_s) << "the operator when never cancelled";
+    const bool receipts = GetParam();
+    login(receipts);
+    RecordedProcedure proc(u"P_RepZulinInfoSave_Quxiao"_s);
+    ScriptedUi ui;
+    TFrmYuyueQuxiao d;
+    d.open(reservation, nullptr);
+    EXPECT_FALSE(d.CarCode->isEnabled());
+    EXPECT_EQ(d.car.CarCPH->text(), u"粤B54321"_s);
+    EXPECT_EQ(d.TeshuNote->text(), u"儿童座椅"_s);
+    EXPECT_EQ(d.SyYajinMoney->text(), u"500.00"_s);
+    EXPECT_EQ(d.BaotingDate->text(), u"2026-12-01 09:45"_s) << "the server's time when never cancelled";
+    EXPECT_EQ(d.BaotingMan->currentText(), u"张三"_s) << "the operator when never cancelled";
 
-        d.OnterMoney->setText(u"100"_s);
-        EXPECT_EQ(d.SumMoneys->text(), u"100.00"_s);
-        EXPECT_EQ(d.SumQKMoney->text(), u"100.00"_s);
-        d.BenciTuiyajin->setText(u"400"_s);
-        EXPECT_EQ(d.BenciShishou->text(), u"-400.00"_s);
-        if (receipts)
-            payInCash(ui, [](finance::TFrmFinSyInfo& f) {
-                EXPECT_EQ(f.SumMoneys->money(), m("-400"));
-                EXPECT_TRUE(f.SumMoneys->isReadOnly());
-            });
-        ui.expectBox(kTitle, u"保存成功！"_s);
-        ASSERT_TRUE(d.save());
+    d.OnterMoney->setText(u"100"_s);
+    EXPECT_EQ(d.SumMoneys->text(), u"100.00"_s);
+    EXPECT_EQ(d.SumQKMoney->text(), u"100.00"_s);
+    d.BenciTuiyajin->setText(u"400"_s);
+    EXPECT_EQ(d.BenciShishou->text(), u"-400.00"_s);
+    if (receipts)
+        payInCash(ui, [](finance::TFrmFinSyInfo& f) {
+            EXPECT_EQ(f.SumMoneys->money(), m("-400"));
+            EXPECT_TRUE(f.SumMoneys->isReadOnly());
+        });
+    ui.expectBox(kTitle, u"保存成功！"_s);
+    ASSERT_TRUE(d.save());
 
-        ASSERT_EQ(proc.calls.size(), 1u);
-        const auto& sent = proc.calls[0];
-        EXPECT_EQ(amountOf(sent[7]), m("100"));
-        EXPECT_TRUE(sent[8].isNull()) << "nothing collected before or now";
-        EXPECT_EQ(amountOf(sent[9]), m("100"));
-        EXPECT_EQ(amountOf(sent[10]), m("400"));
-        EXPECT_EQ(amountOf(sent[11]), m("100"));
-        EXPECT_TRUE(sent[12].isNull());
-        EXPECT_EQ(amountOf(sent[13]), m("400"));
-        EXPECT_TRUE(sent[14].isNull()) << "no planned refund date";
-        EXPECT_EQ(sent[4].toString(), u"0001"_s);
+    ASSERT_EQ(proc.calls.size(), 1u);
+    const auto& sent = proc.calls[0];
+    EXPECT_EQ(amountOf(sent[7]), m("100"));
+    EXPECT_TRUE(sent[8].isNull()) << "nothing collected before or now";
+    EXPECT_EQ(amountOf(sent[9]), m("100"));
+    EXPECT_EQ(amountOf(sent[10]), m("400"));
+    EXPECT_EQ(amountOf(sent[11]), m("100"));
+    EXPECT_TRUE(sent[12].isNull());
+    EXPECT_EQ(amountOf(sent[13]), m("400"));
+    EXPECT_TRUE(sent[14].isNull()) << "no planned refund date";
+    EXPECT_EQ(sent[4].toString(), u"0001"_s);
 
-        EXPECT_EQ(countRows(u"FinSyInfo"_s), receipts ? 1 : 0);
-        if (receipts) {
-            EXPECT_EQ(scalar(u"SELECT ComeNote FROM FinSyInfo"_s).toString(), u"预约取消收款"_s);
-            EXPECT_EQ(scalar(u"SELECT SyType FROM FinSyInfo"_s).toInt(), -1);
-        }
-        EXPECT_EQ(flags(reservation), 8 | 4);
-        EXPECT_EQ(amount(reservation, "SumMoneys"), m("100"));
-        EXPECT_EQ(amount(reservation, "SumQKMoney"), m("100"));
-        EXPECT_EQ(amount(reservation, "YTYajinMoney"), m("400"));
-        EXPECT_EQ(amount(reservation, "SyYajinMoney"), m("100"));
-        EXPECT_EQ(amount(reservation, "BenciTuiyajin"), m("400"));
-        EXPECT_TRUE(scalar(u"SELECT YYTuiyajinDate FROM CarRepInfo WHERE FixNum = ?"_s, {reservation}).isNull());
-
-        EXPECT_TRUE(d.BenciTuiyajin->text().isEmpty());
-        EXPECT_TRUE(d.BenciShishou->text().isEmpty());
-        EXPECT_EQ(d.YTYajinMoney->text(), u"400.00"_s) << "reloaded";
-        EXPECT_EQ(d.SyYajinMoney->text(), u"100.00"_s);
-
-        d.BenciSkMoney->setText(u"100"_s);
-        ui.expectBox(kTitle, u"预约单已取消，不能重复取消！"_s);
-        EXPECT_FALSE(d.save());
-        EXPECT_EQ(proc.calls.size(), 1u);
+    EXPECT_EQ(countRows(u"FinSyInfo"_s), receipts ? 1 : 0);
+    if (receipts) {
+        EXPECT_EQ(scalar(u"SELECT ComeNote FROM FinSyInfo"_s).toString(), u"预约取消收款"_s);
+        EXPECT_EQ(scalar(u"SELECT SyType FROM FinSyInfo"_s).toInt(), -1);
     }
+    EXPECT_EQ(flags(reservation), 8 | 4);
+    EXPECT_EQ(amount(reservation, "SumMoneys"), m("100"));
+    EXPECT_EQ(amount(reservation, "SumQKMoney"), m("100"));
+    EXPECT_EQ(amount(reservation, "YTYajinMoney"), m("400"));
+    EXPECT_EQ(amount(reservation, "SyYajinMoney"), m("100"));
+    EXPECT_EQ(amount(reservation, "BenciTuiyajin"), m("400"));
+    EXPECT_TRUE(scalar(u"SELECT YYTuiyajinDate FROM CarRepInfo WHERE FixNum = ?"_s, {reservation}).isNull());
+
+    EXPECT_TRUE(d.BenciTuiyajin->text().isEmpty());
+    EXPECT_TRUE(d.BenciShishou->text().isEmpty());
+    EXPECT_EQ(d.YTYajinMoney->text(), u"400.00"_s) << "reloaded";
+    EXPECT_EQ(d.SyYajinMoney->text(), u"100.00"_s);
+
+    d.BenciSkMoney->setText(u"100"_s);
+    ui.expectBox(kTitle, u"预约单已取消，不能重复取消！"_s);
+    EXPECT_FALSE(d.save());
+    EXPECT_EQ(proc.calls.size(), 1u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Receipts, CancellationDbTest, ::testing::Bool(),
@@ -431,6 +429,20 @@ TEST_F(ReservationDialogsDbTest, DepositRefundBooksOnceAndRefuses) {
     other.BenciTuiyajin->setText(u"100"_s);
     ui.expectBox(kTitle, u"未收取定金，不能退定金操作！"_s);
     EXPECT_FALSE(other.save());
+}
+
+// With switch 28 the booking is entered as a rental amount: the price field shows it.
+TEST_F(ReservationDialogsDbTest, RentalAmountInsteadOfPrice) {
+    for (const int byAmount : {0, 1}) {
+        setSwitch(28, byAmount);
+        loginAs(u"ADMIN"_s);
+        TFrmTuiDingjin d;
+        d.open(reservation, nullptr);
+        EXPECT_EQ(d.car.CarDayPrice->text(), byAmount ? u"360.00"_s : u"180.00"_s);
+        const auto labels = d.findChildren<QLabel*>();
+        const QString label = byAmount ? u"租赁金额"_s : u"租赁单价"_s;
+        EXPECT_TRUE(std::any_of(labels.begin(), labels.end(), [&](QLabel* l) { return l->text() == label; }));
+    }
 }
 
 // ---- deposit transfer ----------------------------------------------------------------------
