@@ -374,8 +374,9 @@ TEST_F(YuyueListsDbTest, DueListFollowsSwitch25) {
     addReservation(u"CANCELLED"_s, u"DanjuFlags = 4, CarBeginDate = '2026-12-08 12:00:00'"_s);
     addReservation(u"CANCELLED-AHEAD"_s, u"DanjuFlags = 4"_s);
     addReservation(u"ZL-LATE"_s, u"CarBeginDate = '2026-12-08 12:00:00'"_s, 0);
-    // The switches as the login read them.
+    // The switches as the login read them; with 28 the price column shows the rent.
     dm().SysbaseValues[25] = 3;
+    dm().SysbaseValues[28] = 1;
 
     rental::TFrmYuyueChaoqi list;
     list.FormShow();
@@ -391,6 +392,11 @@ TEST_F(YuyueListsDbTest, DueListFollowsSwitch25) {
     EXPECT_EQ(list.GoodsInfo->value(rowOf(list, u"STARTED-4-DAYS"_s), u"DanjuFlagName"_s).toString(), u"已打印"_s);
     EXPECT_FALSE(list.GoodsInfo->data(list.GoodsInfo->index(0, 1), Qt::ForegroundRole).isValid());
     EXPECT_EQ(logRows(u"预约超期"_s, u"进入预约超期"_s), 1);
+    QStringList fields;
+    for (const auto& c : list.GoodsInfo->columns())
+        fields << c.fieldName + u":"_s + c.caption;
+    EXPECT_TRUE(fields.contains(u"ZujinMoneys:租赁金额"_s));
+    EXPECT_FALSE(fields.contains(u"CarDayPrice:租赁单价"_s));
 
     choose(list.COMcheck, u"即将到期"_s);
     query(list);
