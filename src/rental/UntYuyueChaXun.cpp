@@ -120,8 +120,9 @@ core::ListDefinition YuyueChaXunDefinition() {
     // take open reservations only, so a cancelled one is never offered there.
     d.pickerModes = {
         {YuyuePickNotTakenUp, u" and (a.DanjuFlags & 4) = 0"_s, u"未租赁"_s},
-        {YuyuePickDepositOpen, QString(), u"定金未退完"_s},
-        {YuyuePickNotTransferred, QString(), u"未定金转租金"_s},
+        // A cancelled reservation's deposit is still to be refunded or moved.
+        {YuyuePickDepositOpen, QString(), u"定金未退完"_s, {u"CBZuofei"_s}},
+        {YuyuePickNotTransferred, QString(), u"未定金转租金"_s, {u"CBZuofei"_s}},
     };
     d.pickerLocksStatus = true;
     d.afterLayout = ShowReservationRentUnderSwitch28;

@@ -246,16 +246,21 @@ TEST_F(YuyueListsDbTest, PickerModesLockTheirState) {
     addReservation(u"DEPOSIT-HELD-2"_s, u"DanjuFlags = 8, YajinMoneys = 500, CarCPH = '粤B00001'"_s);
     addReservation(u"TAKEN-UP"_s, u"DanjuFlags = 72, YajinMoneys = 500, YTYajinMoney = 500, CBDate = '2026-12-09 10:00:00'"_s);
     addReservation(u"CANCELLED"_s, u"DanjuFlags = 4"_s);
+    // Cancelled with its deposit still held: the refund's and the transfer's pickers offer it.
+    addReservation(u"CANCELLED-HELD"_s, u"DanjuFlags = 12, YajinMoneys = 300"_s);
 
     struct Case {
         int mode;
         const char16_t* state;
-        QStringList listed; // with 含取消数据 ticked
+        bool cancelledAtStart; // 含取消数据 ticked when the picker opens
+        QStringList listed;    // with 含取消数据 ticked
     };
     const Case cases[] = {
-        {rental::YuyuePickNotTakenUp, u"未租赁", {u"DEPOSIT-HELD"_s, u"DEPOSIT-HELD-2"_s, u"WAITING"_s}},
-        {rental::YuyuePickDepositOpen, u"定金未退完", {u"DEPOSIT-HELD"_s, u"DEPOSIT-HELD-2"_s}},
-        {rental::YuyuePickNotTransferred, u"未定金转租金", {u"DEPOSIT-HELD"_s, u"DEPOSIT-HELD-2"_s}},
+        {rental::YuyuePickNotTakenUp, u"未租赁", false, {u"DEPOSIT-HELD"_s, u"DEPOSIT-HELD-2"_s, u"WAITING"_s}},
+        {rental::YuyuePickDepositOpen, u"定金未退完", true,
+         {u"CANCELLED-HELD"_s, u"DEPOSIT-HELD"_s, u"DEPOSIT-HELD-2"_s}},
+        {rental::YuyuePickNotTransferred, u"未定金转租金", true,
+         {u"CANCELLED-HELD"_s, u"DEPOSIT-HELD"_s, u"DEPOSIT-HELD-2"_s}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.mode);
@@ -267,6 +272,7 @@ TEST_F(YuyueListsDbTest, PickerModesLockTheirState) {
                 return int(QDialog::Rejected);
             EXPECT_EQ(form->COMcheck->currentText(), QString::fromUtf16(c.state));
             EXPECT_FALSE(form->COMcheck->isEnabled());
+            EXPECT_EQ(withCancelled(*form)->isChecked(), c.cancelledAtStart);
             form->BtnClearClick();
             EXPECT_EQ(form->COMcheck->currentText(), QString::fromUtf16(c.state));
             form->CBZhidan->setChecked(false);

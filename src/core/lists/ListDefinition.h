@@ -160,6 +160,9 @@ struct PickerMode {
     int mode = -1;
     QString condition;
     QString statusItem;
+    // Check boxes (by name) ticked when the picker opens in this mode: rows the list leaves out
+    // by default that the caller needs (a cancelled reservation's deposit still to refund).
+    QStringList ticked = {};
 };
 
 struct ListDefinition {

@@ -438,6 +438,12 @@ void QueryListForm::FormShow() {
                 COMcheck->setCurrentIndex(COMcheck->findText(m.statusItem));
         COMcheck->setEnabled(!def_.pickerLocksStatus);
     }
+    if (SelectFlag)
+        for (const auto& m : def_.pickerModes)
+            if (m.mode == ListMode)
+                for (const QString& name : m.ticked)
+                    if (QCheckBox* box = checkBoxes_.value(name))
+                        box->setChecked(true);
     if (def_.kind == ListKind::Due) {
         BtnQueryClick();
         TbFullClick();
