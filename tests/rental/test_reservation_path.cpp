@@ -4,10 +4,12 @@
 
 #include "support/AppTest.h"
 
+#include "core/shell/FeatureRegistry.h"
 #include "core/widgets/DateEdit.h"
 #include "core/widgets/FormStyle.h"
 #include "core/widgets/MoneyEdit.h"
 #include "finance/UntFinSyInfo.h"
+#include "rental/Features.h"
 #include "rental/Reservations.h"
 #include "rental/UntDingjinZhuanyi.h"
 #include "rental/UntFixMain.h"
@@ -223,4 +225,16 @@ TEST_F(ReservationPathDbTest, CancellationFromTheWindowTurnsToANewReservation) {
     ui.expectBox(kTitle, u"预约单已取消，不能重复取消！"_s);
     EXPECT_FALSE(again.save());
     EXPECT_TRUE(ui.allConsumed());
+}
+
+// The menu entries, desktop buttons, reminder links and chart entries of the reservations find
+// their windows in the feature registry.
+TEST(ReservationFeatures, EveryEntryIsRegistered) {
+    rental::registerFeatures();
+    const auto& registry = core::FeatureRegistry::instance();
+    for (const char* key : {"ShowYuyueDan", "ShowYuyueQuxiao", "ShowTuiDingjin", "ShowDingjinZhuanyi", "TFrmYuyueChaXun",
+                            "TFrmDingjinChaXun", "TFrmYuyueChaoqi", "TFrmYuyueFx", "TFrmYuyuePaiming"})
+        EXPECT_TRUE(registry.has(QString::fromLatin1(key))) << key;
+    EXPECT_TRUE(registry.hasDocument(u"ShowYuyueDan"_s));
+    EXPECT_TRUE(registry.hasCarAction(u"ShowYuyueDan"_s));
 }
