@@ -81,7 +81,70 @@ void AddReservationFields(core::ListDefinition& d, const QVector<std::pair<QStri
     d.lookups.push_back(lookup);
 }
 
+void SetOrderListFrame(core::ListDefinition& d) {
+    d.order = {{QStringLiteral("CarDate"), false}};
+    d.ownRecordsCondition = QStringLiteral(" and a.InputMan = ?");
+    d.dateCheckCaption = QStringLiteral("制单日期");
+    d.storeCombo = true;
+    d.storeLabel = QStringLiteral("服务门店");
+    d.storeCondition = QStringLiteral(" and a.DepartID = ?");
+}
+
+namespace {
+
+// The state columns' text; only the text of a status statement is taken here, its values come
+// from stateParams at each query.
+QStringList stateColumns(bool reservations, StateColumns states) {
+    const QDateTime any;
+    QStringList columns;
+    if (reservations) {
+        columns << statussql::YuyueFlagName(any).sql + QStringLiteral(" AS ZulinFlagName")
+                << statussql::YuyueDanjuFlagName() + QStringLiteral(" AS DanjuFlagName");
+        if (states == StateColumns::TextsAndFlags)
+            columns << statussql::YuyueDanjuFlagInt(any).sql + QStringLiteral(" AS DanjuFlagInt");
+        return columns;
+    }
+    columns << statussql::ZulinFlagName(any).sql + QStringLiteral(" AS ZulinFlagName")
+            << statussql::DanjuFlagName() + QStringLiteral(" AS DanjuFlagName");
+    if (states == StateColumns::TextsAndFlags)
+        columns << statussql::SumLichen() + QStringLiteral(" AS SumLichen")
+                << statussql::SumYouliang() + QStringLiteral(" AS SumYouliang")
+                << statussql::DanjuFlagInt(any).sql + QStringLiteral(" AS DanjuFlagInt");
+    return columns;
+}
+
+QVariantList stateParams(bool reservations, StateColumns states, const QDateTime& now) {
+    const bool flags = states == StateColumns::TextsAndFlags;
+    if (reservations)
+        return statussql::YuyueFlagName(now).params + (flags ? statussql::YuyueDanjuFlagInt(now).params : QVariantList());
+    return statussql::ZulinFlagName(now).params + (flags ? statussql::DanjuFlagInt(now).params : QVariantList());
+}
+
+} // namespace
+
+void SetDocumentListBase(core::ListDefinition& d, const QList<int>& kinds, StateColumns states,
+                         const QStringList& computed, std::function<QVariantList(const QDateTime&)> computedParams) {
+    const bool reservations = kinds == QList<int>{KindReservation};
+    SetDocumentBase(d, kinds, stateColumns(reservations, states) + computed,
+                    [reservations, states, computedParams = std::move(computedParams)] {
+                        const QDateTime now = core::GetServerDateTime();
+                        QVariantList params = stateParams(reservations, states, now);
+                        if (computedParams)
+                            params += computedParams(now);
+                        return params;
+                    });
+    if (reservations)
+        AddReservationStaffNames(d);
+    else
+        AddOrderStaffNames(d);
+    AddStoreName(d);
+}
+
 void AddOrderColumn(core::ListDefinition& d, const char* fieldName, const char* caption) {
+    // Computed in the statement or read from the reservation, so the schema cannot tell their kind.
+    static const QStringList computedMoney = {QStringLiteral("SumLichen"), QStringLiteral("SumYouliang"),
+                                              QStringLiteral("YueYuePrice"), QStringLiteral("YueYueMoney"),
+                                              QStringLiteral("YueYueYajinMoneys")};
     const QString field = QString::fromUtf8(fieldName);
     const bool lookedUpName = field.endsWith(u"Name") || field.endsWith(u"Name2");
     int width = 80;
@@ -91,43 +154,12 @@ void AddOrderColumn(core::ListDefinition& d, const char* fieldName, const char* 
         width = 150;
     else if (lookedUpName)
         width = 70;
-    d.columns.push_back({field, QString::fromUtf8(caption), width,
-                         lookedUpName ? core::FieldKind::Text : core::FieldKind::Unknown});
-}
-
-namespace {
-
-// The server's time; the list binds it into its status columns at every query.
-QDateTime serverNow() {
-    return core::GetServerDateTime();
-}
-
-} // namespace
-
-QStringList RentalStatusColumns() {
-    const QDateTime any; // only the text is taken here; the values come from RentalStatusParams
-    return {statussql::ZulinFlagName(any).sql + QStringLiteral(" AS ZulinFlagName"),
-            statussql::DanjuFlagName() + QStringLiteral(" AS DanjuFlagName"),
-            statussql::SumLichen() + QStringLiteral(" AS SumLichen"),
-            statussql::SumYouliang() + QStringLiteral(" AS SumYouliang"),
-            statussql::DanjuFlagInt(any).sql + QStringLiteral(" AS DanjuFlagInt")};
-}
-
-QVariantList RentalStatusParams() {
-    const QDateTime now = serverNow();
-    return statussql::ZulinFlagName(now).params + statussql::DanjuFlagInt(now).params;
-}
-
-QStringList ReservationStatusColumns() {
-    const QDateTime any; // only the text is taken here; the values come from ReservationStatusParams
-    return {statussql::YuyueFlagName(any).sql + QStringLiteral(" AS ZulinFlagName"),
-            statussql::YuyueDanjuFlagName() + QStringLiteral(" AS DanjuFlagName"),
-            statussql::YuyueDanjuFlagInt(any).sql + QStringLiteral(" AS DanjuFlagInt")};
-}
-
-QVariantList ReservationStatusParams() {
-    const QDateTime now = serverNow();
-    return statussql::YuyueFlagName(now).params + statussql::YuyueDanjuFlagInt(now).params;
+    core::FieldKind kind = core::FieldKind::Unknown;
+    if (computedMoney.contains(field))
+        kind = core::FieldKind::Money;
+    else if (lookedUpName)
+        kind = core::FieldKind::Text;
+    d.columns.push_back({field, QString::fromUtf8(caption), width, kind});
 }
 
 namespace {
@@ -222,6 +254,10 @@ void OpenOrderWindow(qint64 fixNum, const QVariant& fixType) {
         return;
     }
     OpenFixInfo(fixNum, nullptr, QString(), 0, QString());
+}
+
+void OpenRowOrderWindow(core::QueryListForm& f, const QVariant& key) {
+    OpenOrderWindow(key.toLongLong(), f.GoodsInfo->value(f.currentRow(), QStringLiteral("FixType")));
 }
 
 TFrmDocumentQuery::TFrmDocumentQuery(core::ListDefinition definition, QWidget* parent)

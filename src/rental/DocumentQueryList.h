@@ -3,8 +3,11 @@
 #include "core/lists/ListDefinition.h"
 #include "core/lists/QueryListForm.h"
 
+#include <QDateTime>
 #include <QString>
 #include <QVector>
+
+#include <functional>
 #include <utility>
 
 // The pieces every query list of rental-family documents is declared from (the rental query, the
@@ -38,8 +41,27 @@ void AddReservationStaffNames(core::ListDefinition& d);
 // {reservation column, name shown}.
 void AddReservationFields(core::ListDefinition& d, const QVector<std::pair<QString, QString>>& columnToName);
 
+// The frame every order list shares: newest first (CarDate), the operator's own records by their
+// maker (InputMan), the date check captioned 制单日期, and the store combo 服务门店 on the
+// document's store.
+void SetOrderListFrame(core::ListDefinition& d);
+
+// The state columns a list reads. Texts: ZulinFlagName and DanjuFlagName. TextsAndFlags: those
+// and DanjuFlagInt (plus SumLichen and SumYouliang for rental orders), for lists that colour rows
+// by them.
+enum class StateColumns { Texts, TextsAndFlags };
+
+// The base of a query list over `kinds`: SetDocumentBase with the state columns (a reservation's
+// wording when the list holds reservations only) and then `computed`, the staff names of the
+// kind (AddReservationStaffNames or AddOrderStaffNames) and the store name. The server's time is
+// read once at each query; `computedParams` gives the values of `computed`'s "?" at that time.
+void SetDocumentListBase(core::ListDefinition& d, const QList<int>& kinds, StateColumns states,
+                         const QStringList& computed = {},
+                         std::function<QVariantList(const QDateTime&)> computedParams = {});
+
 // Appends an order list's default column: its width by the kind of field (dates, notes and
-// addresses, looked-up names, the rest), names looked up shown as text.
+// addresses, looked-up names, the rest), names looked up shown as text, the computed sums and the
+// reservation's prices (SumLichen, SumYouliang, YueYue...) as money.
 void AddOrderColumn(core::ListDefinition& d, const char* field, const char* caption);
 // The list's default columns, {field, caption} left to right.
 template <std::size_t N>
@@ -47,14 +69,6 @@ void AddOrderColumns(core::ListDefinition& d, const char* const (&columns)[N][2]
     for (const auto& c : columns)
         AddOrderColumn(d, c[0], c[1]);
 }
-
-// The status columns of the rental lists (ZulinFlagName, DanjuFlagName, SumLichen, SumYouliang,
-// DanjuFlagInt), for SetDocumentBase.
-QStringList RentalStatusColumns();
-QVariantList RentalStatusParams();
-// The reservation lists' (ZulinFlagName 预约状态, DanjuFlagName, DanjuFlagInt).
-QStringList ReservationStatusColumns();
-QVariantList ReservationStatusParams();
 
 // The rights of a document query's batch menu (PowerIds); 0 leaves an item out.
 struct DocumentBatchRights {
@@ -98,6 +112,8 @@ QVector<core::BatchItem> DocumentBatchMenu(const DocumentBatchRights& rights, in
 // so and nothing opens: a long-term order is never opened in the rental window, whose save
 // would store it as a time-share order.
 void OpenOrderWindow(qint64 fixNum, const QVariant& fixType);
+// The detail of a list that holds several kinds: the current row's order through OpenOrderWindow.
+void OpenRowOrderWindow(core::QueryListForm& f, const QVariant& key);
 
 // A query list of rental-family documents: the frame plus the gated batch routine and the
 // document window as its detail.

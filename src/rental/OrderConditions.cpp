@@ -17,6 +17,10 @@ core::CheckFilter LongTermCheck() {
     return {u"CBChangzu"_s, u"含长租数据"_s, true, u" and a.FixType <> 2"_s, QString()};
 }
 
+core::CheckFilter VoidCheck(const QString& caption) {
+    return {u"CBZuofei"_s, caption, false, u" and (a.DanjuFlags & 4) = 0"_s, QString()};
+}
+
 namespace {
 
 // Picks the entries named by `keys` out of `all`, in the order of `keys`.

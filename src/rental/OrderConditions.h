@@ -45,6 +45,9 @@ QVector<core::OtherField> OrderOtherFields(const QStringList& captions);
 extern const QString kNotVoidCondition;
 // The tool bar's "含长租数据": unticked leaves long-term orders out.
 core::CheckFilter LongTermCheck();
+// The tool bar's "含作废数据" (a reservation list's "含取消数据"), unticked at first: unticked
+// leaves void documents out.
+core::CheckFilter VoidCheck(const QString& caption);
 
 // The usual sets, in the order the rental lists show them.
 namespace conditions {

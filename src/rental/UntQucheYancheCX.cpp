@@ -61,25 +61,16 @@ core::ListDefinition QucheYancheCXDefinition() {
     d.title = kTitle;
     // Opens with the query already run, the panel folded away, no ticks, batch or picker.
     d.kind = core::ListKind::Due;
-    const QDateTime any; // only the text is taken here; the values are bound at each query
-    SetDocumentBase(d, KindRental,
-                    {statussql::ZulinFlagName(any).sql + u" AS ZulinFlagName"_s,
-                     statussql::DanjuFlagName() + u" AS DanjuFlagName"_s,
-                     u"(case when "_s + PickupOverdueCondition(any).sql + u" then 1 else 0 end) AS ChaoqiFlag"_s},
-                    [] {
-                        const QDateTime now = core::GetServerDateTime();
-                        return statussql::ZulinFlagName(now).params + PickupOverdueCondition(now).params;
-                    });
-    AddOrderStaffNames(d);
-    AddStoreName(d);
-    d.order = {{u"CarDate"_s, false}};
+    // The overdue flag's text only; its values are bound at each query.
+    SetDocumentListBase(d, {KindRental}, StateColumns::Texts,
+                        {u"(case when "_s + PickupOverdueCondition(QDateTime()).sql + u" then 1 else 0 end) AS ChaoqiFlag"_s},
+                        [](const QDateTime& now) { return PickupOverdueCondition(now).params; });
+    SetOrderListFrame(d);
     d.gridSection = u"DBGrid1_FixYancheCX"_s;
     d.exportTitle = u"验车取车信息表"_s;
     d.expandedHeight = 191;
     // Open orders only: never void, never returned.
     d.fixedConditions = {u" and (a.DanjuFlags & 4) = 0 and a.HuanCarDate is null"_s};
-    d.ownRecordsCondition = u" and a.InputMan = ?"_s;
-    d.dateCheckCaption = u"制单日期"_s;
     d.dateChecked = false;
     OrderConditionTable table;
     table.dates = {u"制单日期"_s, u"打印日期"_s, u"审核日期"_s, u"取车日期"_s, u"租赁开始日期"_s};
@@ -103,9 +94,6 @@ core::ListDefinition QucheYancheCXDefinition() {
     d.statusItems.push_back({u"超期未取车"_s, u" and "_s + PickupOverdueCondition(QDateTime()).sql, serverNowParam});
     d.statusItems += OrderStatusItems({u"已取车"_s});
     d.statusLabel = u"单据情况"_s;
-    d.storeCombo = true;
-    d.storeLabel = u"服务门店"_s;
-    d.storeCondition = u" and a.DepartID = ?"_s;
     AddOrderColumns(d, kColumns);
     d.rowColors = {{[](const core::RowRecord& r) { return r.value(u"ChaoqiFlag"_s).toInt() == 1; }, kOverdueColor}};
     d.openDetail = [](core::QueryListForm& f, const QVariant& key) {

@@ -17,31 +17,35 @@ namespace {
 // The print kind of a reservation ("预约单").
 constexpr int kReservationPrintKind = 20;
 
-// The default grid after the selection column, left to right (an empty caption shows the field's
-// name).
-const char* const kColumns[][2] = {
-    {"CarDate", "预约日期"},          {"CarCode", "预约单号"},          {"DepartName", "门店"},
-    {"InputManName", "制单员"},       {"UserType", "客户类型"},         {"CustomCode", "客户编号"},
-    {"UserName", "客户姓名"},         {"MobilePhone", "手机号"},        {"UserTele", "备用电话"},
-    {"UserAddress", "地址"},          {"ZhengjianType", "证件类型"},    {"ZhengjianCode", "证件号码"},
-    {"InfoCome", "信息来源"},         {"Yongtu", "租赁用途"},           {"JieshaoPenson", "介绍人"},
-    {"CarCPH", "车牌号"},             {"CarPmtype", "车辆类型"},        {"CarName", "车辆名称"},
-    {"CarYanse", "车辆颜色"},         {"RanyouType", "燃油充电"},       {"QixianType", "计费模式"},
-    {"CarBeginDate", "期限开始"},     {"CarEndDate", "期限结束"},       {"CarDayPrice", "租赁单价"},
-    {"UsHourBegin", "可用小时"},      {"UsHourCaoPrice", "超时单价"},   {"UsMinBegin", "可用分钟"},
-    {"UsMinCaoPrice", "超分单价"},    {"UsCarNumber", "用车次数"},      {"YjYajinMoneys", "预计押金"},
-    {"YajinMoneys", "定金"},          {"YewuManName", "业务员"},        {"YewuManName2", "业务员2"},
-    {"JSManName", "经手人"},          {"QuCarAddress", "取车地址"},     {"HuanCarAddress", "还车地址"},
-    {"TeshuNote", "特殊要求"},        {"Notes", "备注"},                {"BaotingManName", "取消员"},
-    {"BaotingDate", "取消日期"},      {"BaotingNote", "取消原因"},      {"YTYajinMoney", "已退定金"},
-    {"SyYajinMoney", "剩余定金"},     {"YYTuiyajinDate", "预退定金日期"}, {"BenciSkMoney", "最后收款金额"},
-    {"BenciTuiyajin", "最后退定金金额"}, {"TuiyaManName", "最后退定金员"}, {"TuiyaDate", "最后退定金日期"},
-    {"CheckManName", "确认员"},       {"CheckDate", "确认日期"},        {"PrintManName", "打印员"},
-    {"PrintDate", "打印日期"},        {"PrintNum", "打印次数"},         {"ZulinFlagName", "预约状态"},
-    {"DanjuFlagName", "单据状态"},    {"Email", ""},                    {"WeixinCode", "微信号"},
-    {"QQCode", "QQ号"},               {"BankInfo", "资金账户"},         {"Zhifubao", "支付宝"},
-    {"DanbaoRen", "担保人"},          {"DanbaoTel", "担保电话"},        {"DanbaoAdder", "担保地址"},
-    {"DanbaoZJ", "担保证件"},         {"DanbaoZJCode", "担保证件号"},   {"DanbaoGs", "担保公司"},
+// The reservation lists' columns from the number to the notes, after their date column.
+const char* const kReservationColumns[][2] = {
+    {"CarCode", "预约单号"},        {"DepartName", "门店"},         {"InputManName", "制单员"},
+    {"UserType", "客户类型"},       {"CustomCode", "客户编号"},     {"UserName", "客户姓名"},
+    {"MobilePhone", "手机号"},      {"UserTele", "备用电话"},       {"UserAddress", "地址"},
+    {"ZhengjianType", "证件类型"},  {"ZhengjianCode", "证件号码"},  {"InfoCome", "信息来源"},
+    {"Yongtu", "租赁用途"},         {"JieshaoPenson", "介绍人"},    {"CarCPH", "车牌号"},
+    {"CarPmtype", "车辆类型"},      {"CarName", "车辆名称"},        {"CarYanse", "车辆颜色"},
+    {"RanyouType", "燃油充电"},     {"QixianType", "计费模式"},     {"CarBeginDate", "期限开始"},
+    {"CarEndDate", "期限结束"},     {"CarDayPrice", "租赁单价"},    {"UsHourBegin", "可用小时"},
+    {"UsHourCaoPrice", "超时单价"}, {"UsMinBegin", "可用分钟"},     {"UsMinCaoPrice", "超分单价"},
+    {"UsCarNumber", "用车次数"},    {"YjYajinMoneys", "预计押金"},  {"YajinMoneys", "定金"},
+    {"YewuManName", "业务员"},      {"YewuManName2", "业务员2"},    {"JSManName", "经手人"},
+    {"QuCarAddress", "取车地址"},   {"HuanCarAddress", "还车地址"}, {"TeshuNote", "特殊要求"},
+    {"Notes", "备注"},
+};
+
+// The query's columns after those (an empty caption shows the field's name).
+const char* const kQueryColumns[][2] = {
+    {"BaotingManName", "取消员"},        {"BaotingDate", "取消日期"},         {"BaotingNote", "取消原因"},
+    {"YTYajinMoney", "已退定金"},        {"SyYajinMoney", "剩余定金"},        {"YYTuiyajinDate", "预退定金日期"},
+    {"BenciSkMoney", "最后收款金额"},    {"BenciTuiyajin", "最后退定金金额"}, {"TuiyaManName", "最后退定金员"},
+    {"TuiyaDate", "最后退定金日期"},     {"CheckManName", "确认员"},          {"CheckDate", "确认日期"},
+    {"PrintManName", "打印员"},          {"PrintDate", "打印日期"},           {"PrintNum", "打印次数"},
+    {"ZulinFlagName", "预约状态"},       {"DanjuFlagName", "单据状态"},       {"Email", ""},
+    {"WeixinCode", "微信号"},            {"QQCode", "QQ号"},                  {"BankInfo", "资金账户"},
+    {"Zhifubao", "支付宝"},              {"DanbaoRen", "担保人"},             {"DanbaoTel", "担保电话"},
+    {"DanbaoAdder", "担保地址"},         {"DanbaoZJ", "担保证件"},            {"DanbaoZJCode", "担保证件号"},
+    {"DanbaoGs", "担保公司"},
 };
 
 const QColor kCancelledColor(0, 128, 0);
@@ -59,16 +63,12 @@ core::ListDefinition YuyueChaXunDefinition() {
     core::ListDefinition d;
     d.formName = u"TFrmYuyueChaXun"_s;
     d.title = u"预约查询"_s;
-    SetDocumentBase(d, KindReservation, ReservationStatusColumns(), ReservationStatusParams);
-    AddReservationStaffNames(d);
-    AddStoreName(d);
-    d.order = {{u"CarDate"_s, false}};
+    SetDocumentListBase(d, {KindReservation}, StateColumns::TextsAndFlags);
+    SetOrderListFrame(d);
     d.gridSection = u"DBGrid1_FixYuyueInfoCX19"_s;
     d.exportTitle = u"预约信息表"_s;
     d.expandedHeight = 168;
-    d.ownRecordsCondition = u" and a.InputMan = ?"_s;
-    d.checkFilters = {{u"CBZuofei"_s, u"含取消数据"_s, false, u" and (a.DanjuFlags & 4) = 0"_s, QString()}};
-    d.dateCheckCaption = u"制单日期"_s;
+    d.checkFilters = {VoidCheck(u"含取消数据"_s)};
     d.dateChecked = true;
 
     OrderConditionTable table;
@@ -83,12 +83,11 @@ core::ListDefinition YuyueChaXunDefinition() {
     table.otherFields = conditions::ReservationOtherFields();
     ApplyOrderConditions(d, table);
     d.statusLabel = u"单据情况"_s;
-    d.storeCombo = true;
-    d.storeLabel = u"服务门店"_s;
-    d.storeCondition = u" and a.DepartID = ?"_s;
 
     d.columns.push_back({QString(), u"选择"_s, 32});
-    AddOrderColumns(d, kColumns);
+    AddOrderColumn(d, "CarDate", "预约日期");
+    AddReservationColumns(d);
+    AddOrderColumns(d, kQueryColumns);
     d.totals = {
         {u"定金/已退/剩余:"_s, {u"YajinMoneys"_s, u"YTYajinMoney"_s, u"SyYajinMoney"_s}},
         {u"其他应收:"_s, {u"SumMoneys"_s}},
@@ -115,7 +114,7 @@ core::ListDefinition YuyueChaXunDefinition() {
     rights.remove = 202207;
     d.batch = DocumentBatchMenu(rights, customers::SmsReservation, kReservationPrintKind, KindReservation);
 
-    d.openDetail = [](core::QueryListForm& f, const QVariant& key) { ShowYuyueDan(key.toLongLong(), f.DBGrid1); };
+    d.openDetail = OpenReservationDetail;
     // Locked on the mode's state. 未租赁 serves the cancellation and the rental order, which both
     // take open reservations only, so a cancelled one is never offered there.
     d.pickerModes = {
@@ -127,6 +126,14 @@ core::ListDefinition YuyueChaXunDefinition() {
     d.pickerLocksStatus = true;
     d.afterLayout = ShowReservationRentUnderSwitch28;
     return d;
+}
+
+void AddReservationColumns(core::ListDefinition& d) {
+    AddOrderColumns(d, kReservationColumns);
+}
+
+void OpenReservationDetail(core::QueryListForm& f, const QVariant& key) {
+    ShowYuyueDan(key.toLongLong(), f.DBGrid1);
 }
 
 void ShowReservationRentUnderSwitch28(core::QueryListForm& f) {

@@ -18,6 +18,12 @@ public:
 // The list's declaration (columns, filters, totals, colours, batch menu, picker modes).
 core::ListDefinition YuyueChaXunDefinition();
 
+// The reservation lists' columns from the number to the notes (预约单号 ... 备注), after their
+// date column.
+void AddReservationColumns(core::ListDefinition& d);
+// The reservation lists' detail: the row's reservation in the reservation window.
+void OpenReservationDetail(core::QueryListForm& f, const QVariant& key);
+
 // With switch 28 the reservation lists show the reservation's rent (ZujinMoneys, "租赁金额") in
 // the first column of its unit price.
 void ShowReservationRentUnderSwitch28(core::QueryListForm& f);

@@ -6,7 +6,6 @@
 #include "customers/UntPlmsg.h"
 #include "db/Query.h"
 #include "rental/DocumentFlags.h"
-#include "rental/DocumentStatus.h"
 #include "rental/OrderConditions.h"
 #include "rental/UntFixMain.h"
 
@@ -72,27 +71,6 @@ const char* const kColumns[][2] = {
     {"DanbaoZJ", "担保证件"},         {"DanbaoZJCode", "担保证件号"},   {"DanbaoGs", "担保公司"},
 };
 
-// Columns the schema cannot tell the kind of (computed, or read from another row).
-core::FieldKind computedKind(const QString& field) {
-    static const QStringList money = {u"SumLichen"_s, u"SumYouliang"_s, u"YueYuePrice"_s, u"YueYueMoney"_s,
-                                      u"YueYueYajinMoneys"_s};
-    if (money.contains(field))
-        return core::FieldKind::Money;
-    if (field.endsWith(u"Name"_s) || field.endsWith(u"Name2"_s))
-        return core::FieldKind::Text;
-    return core::FieldKind::Unknown;
-}
-
-int widthOf(const QString& field) {
-    if (field.endsWith(u"Date"_s))
-        return 110;
-    if (field.endsWith(u"Name"_s) || field.endsWith(u"Name2"_s))
-        return 70;
-    if (field == u"ZulinFlagName"_s || field.endsWith(u"Note"_s) || field.endsWith(u"Address"_s) || field == u"Notes"_s)
-        return 150;
-    return 80;
-}
-
 const QColor kVoidColor(0, 128, 0);
 const QColor kNotPickedUpColor(128, 0, 128);
 const QColor kOverdueColor(255, 0, 0);
@@ -103,26 +81,21 @@ bool depositOutstanding(const core::RowRecord& r) {
         && r.money(u"YTYajinMoney"_s).value_or(Money()) < r.money(u"YajinMoneys"_s).value_or(Money());
 }
 
-
 } // namespace
 
 core::ListDefinition ZulinChaXunDefinition() {
     core::ListDefinition d;
     d.formName = u"TFrmZulinChaXun"_s;
     d.title = kTitle;
-    SetDocumentBase(d, KindRental, RentalStatusColumns(), RentalStatusParams);
-    AddOrderStaffNames(d);
-    AddStoreName(d);
+    SetDocumentListBase(d, {KindRental}, StateColumns::TextsAndFlags);
     AddReservationFields(d, {{u"CarDayPrice"_s, u"YueYuePrice"_s},
                              {u"ZujinMoneys"_s, u"YueYueMoney"_s},
                              {u"YjYajinMoneys"_s, u"YueYueYajinMoneys"_s}});
-    d.order = {{u"CarDate"_s, false}};
+    SetOrderListFrame(d);
     d.gridSection = u"DBGrid1_FixZulinInfoCX1907"_s;
     d.exportTitle = u"租赁信息表"_s;
     d.expandedHeight = 191;
-    d.ownRecordsCondition = u" and a.InputMan = ?"_s;
-    d.checkFilters = {{u"CBZuofei"_s, u"含作废数据"_s, false, u" and (a.DanjuFlags & 4) = 0"_s, QString()}};
-    d.dateCheckCaption = u"制单日期"_s;
+    d.checkFilters = {VoidCheck(u"含作废数据"_s)};
     d.dateChecked = true;
     OrderConditionTable table;
     table.dates = conditions::RentalDates() + QStringList{u"租赁开始日期"_s, u"租赁结束日期"_s, u"续租结束日期"_s};
@@ -134,15 +107,9 @@ core::ListDefinition ZulinChaXunDefinition() {
     table.otherFields = conditions::RentalOtherFields() << u"取车地址"_s << u"还车地址"_s;
     ApplyOrderConditions(d, table);
     d.statusLabel = u"单据情况"_s;
-    d.storeCombo = true;
-    d.storeLabel = u"服务门店"_s;
-    d.storeCondition = u" and a.DepartID = ?"_s;
 
     d.columns.push_back({QString(), u"选择"_s, 32});
-    for (const auto& [field, caption] : kColumns) {
-        const QString name = QString::fromLatin1(field);
-        d.columns.push_back({name, QString::fromUtf8(caption), widthOf(name), computedKind(name)});
-    }
+    AddOrderColumns(d, kColumns);
     d.totals = {
         {u"押金/已退/剩余:"_s, {u"YajinMoneys"_s, u"YTYajinMoney"_s, u"SyYajinMoney"_s}},
         {u"租金/续租/实际:"_s, {u"ZujinMoneys"_s, u"ZujinXZMoneys"_s, u"ZujinSJMoneys"_s}},

@@ -1,9 +1,7 @@
 #include "rental/UntZulinChaoqi.h"
 
-#include "core/base/Ucommon.h"
 #include "rental/DocumentFlags.h"
 #include "rental/DocumentQueryList.h"
-#include "rental/DocumentStatus.h"
 #include "rental/OrderConditions.h"
 
 #include <QComboBox>
@@ -44,22 +42,14 @@ core::ListDefinition ZulinChaoqiDefinition() {
     d.title = kTitle;
     // Opens with the query already run, the panel folded away, no ticks, batch or picker.
     d.kind = core::ListKind::Due;
-    const QDateTime any; // only the text is taken here; the server's time is bound at each query
-    SetDocumentBase(d, {KindRental, KindLongTerm},
-                    {statussql::ZulinFlagName(any).sql + u" AS ZulinFlagName"_s,
-                     statussql::DanjuFlagName() + u" AS DanjuFlagName"_s},
-                    [] { return statussql::ZulinFlagName(core::GetServerDateTime()).params; });
-    AddOrderStaffNames(d);
-    AddStoreName(d);
-    d.order = {{u"CarDate"_s, false}};
+    SetDocumentListBase(d, {KindRental, KindLongTerm}, StateColumns::Texts);
+    SetOrderListFrame(d);
     d.gridSection = u"DBGrid1_FixZulinChaoqi"_s;
     d.exportTitle = u"租赁超期信息表"_s;
     d.expandedHeight = 191;
     // Orders that are out: never void, never returned.
     d.fixedConditions = {kNotVoidCondition, u" and a.HuanCarDate is null"_s};
-    d.ownRecordsCondition = u" and a.InputMan = ?"_s;
     d.checkFilters = {LongTermCheck()};
-    d.dateCheckCaption = u"制单日期"_s;
     d.dateChecked = false;
 
     OrderConditionTable table;
@@ -74,15 +64,10 @@ core::ListDefinition ZulinChaoqiDefinition() {
     table.otherFields = conditions::RentalOtherFields().mid(0, 14) << u"取车地址"_s << u"还车地址"_s;
     ApplyOrderConditions(d, table);
     d.statusLabel = u"过滤数据 → "_s;
-    d.storeCombo = true;
-    d.storeLabel = u"服务门店"_s;
-    d.storeCondition = u" and a.DepartID = ?"_s;
 
     AddOrderColumns(d, kColumns);
     // A long-term order opens in the long-term window.
-    d.openDetail = [](core::QueryListForm& f, const QVariant& key) {
-        OpenOrderWindow(key.toLongLong(), f.GoodsInfo->value(f.currentRow(), u"FixType"_s));
-    };
+    d.openDetail = OpenRowOrderWindow;
     return d;
 }
 

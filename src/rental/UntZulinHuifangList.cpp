@@ -7,7 +7,6 @@
 #include "customers/UntPlmsg.h"
 #include "rental/DocumentFlags.h"
 #include "rental/DocumentQueryList.h"
-#include "rental/DocumentStatus.h"
 #include "rental/OrderConditions.h"
 
 #include <QAction>
@@ -62,22 +61,14 @@ core::ListDefinition ZulinHuifangListDefinition() {
     core::ListDefinition d;
     d.formName = u"TFrmZulinHuifangList"_s;
     d.title = kTitle;
-    const QDateTime any; // only the text is taken here; the server's time is bound at each query
-    SetDocumentBase(d, {KindRental, KindLongTerm},
-                    {statussql::ZulinFlagName(any).sql + u" AS ZulinFlagName"_s,
-                     statussql::DanjuFlagName() + u" AS DanjuFlagName"_s},
-                    [] { return statussql::ZulinFlagName(core::GetServerDateTime()).params; });
-    AddOrderStaffNames(d);
-    AddStoreName(d);
-    d.order = {{u"CarDate"_s, false}};
+    SetDocumentListBase(d, {KindRental, KindLongTerm}, StateColumns::Texts);
+    SetOrderListFrame(d);
     d.gridSection = u"DBGrid1_ZulinHuifangCX"_s;
     d.exportTitle = u"租赁回访表"_s;
     d.expandedHeight = 191;
     // Void orders stay out unless the state "已作废" asks for them (it lifts this condition).
     d.fixedConditions = {kNotVoidCondition};
-    d.ownRecordsCondition = u" and a.InputMan = ?"_s;
     d.checkFilters = {LongTermCheck()};
-    d.dateCheckCaption = u"制单日期"_s;
     d.dateChecked = true;
 
     OrderConditionTable table;
@@ -96,16 +87,11 @@ core::ListDefinition ZulinHuifangListDefinition() {
         s.params = [] { return QVariantList{core::GetSysbaseValue(kSwitchVisitSettledOnly) == 1 ? 1 : 0}; };
     }
     d.statusLabel = u"单据情况"_s;
-    d.storeCombo = true;
-    d.storeLabel = u"服务门店"_s;
-    d.storeCondition = u" and a.DepartID = ?"_s;
 
     d.columns.push_back({QString(), u"选择"_s, 32});
     AddOrderColumns(d, kColumns);
     // A long-term order opens in the long-term window.
-    d.openDetail = [](core::QueryListForm& f, const QVariant& key) {
-        OpenOrderWindow(key.toLongLong(), f.GoodsInfo->value(f.currentRow(), u"FixType"_s));
-    };
+    d.openDetail = OpenRowOrderWindow;
     return d;
 }
 

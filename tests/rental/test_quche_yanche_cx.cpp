@@ -1,7 +1,6 @@
 // The pickup worklist: which open orders it lists under its filters, the overdue colour against
 // the server's time, and the pickup dialog and order window it opens on a row.
 
-#include "support/AppTest.h"
 #include "support/ListChecks.h"
 
 #include "core/lists/DataGrid.h"
@@ -27,46 +26,21 @@ using testsupport::ScriptedUi;
 
 namespace {
 
-const QDateTime kNow(QDate(2026, 12, 10), QTime(12, 0));
 const QColor kRed(255, 0, 0);
 
-class QucheYancheCXDbTest : public AppDbTest {
+class QucheYancheCXDbTest : public testsupport::DocumentListDbTest {
 protected:
     void SetUp() override {
-        AppDbTest::SetUp();
-        db::Connection::setFixedClock(kNow);
-        store1_ = addStore(u"一号店"_s);
-        store2_ = addStore(u"二号店"_s);
-        addOperator(u"0001"_s, u"张三"_s, store1_);
-        addOperator(u"0003"_s, u"司机甲"_s, store1_);
-        addOperator(u"0004"_s, u"业务乙"_s, store1_);
-        // 张三 sees the first store only.
-        exec(u"INSERT INTO DataGuanxia (C_code, DepartID, Typeflag) VALUES ('0001', ?, 0)"_s, {store1_});
-        loginAs(u"0001"_s);
-    }
-
-    int addStore(const QString& name) {
-        return scalar(u"INSERT INTO Department (DepartName, DepartFlag) VALUES (?, 0) RETURNING DepartID"_s, {name}).toInt();
+        DocumentListDbTest::SetUp();
+        openAsZhangsan({}, {{u"0003"_s, u"司机甲"_s}, {u"0004"_s, u"业务乙"_s}});
     }
 
     // A rental order of the first store made 2026-12-01 09:00 by 张三, due to start after the
     // fixed clock (so not overdue) and billed by the hour; `columns` sets more.
     qint64 addOrder(const QString& code, const QString& columns = {}, int kind = 0, int store = -1) {
-        const qint64 id = scalar(u"INSERT INTO CarRepInfo (FixType, CarCode, CarDate, DepartID, InputMan, CarBeginDate, "
-                                 "CarEndDate, QixianType, UserName) VALUES (?, ?, '2026-12-01 09:00:00', ?, '0001', "
-                                 "'2026-12-20 10:00:00', '2026-12-25 10:00:00', '按时', '王五') RETURNING FixNum"_s,
-                                 {kind, code, store < 0 ? store1_ : store})
-                              .toLongLong();
-        if (!columns.isEmpty())
-            exec(u"UPDATE CarRepInfo SET "_s + columns + u" WHERE FixNum = ?"_s, {id});
-        return id;
+        static const testsupport::DocumentDraft draft{u"2026-12-20 10:00:00"_s, u"2026-12-25 10:00:00"_s, u"按时"_s, {}};
+        return addDocument(draft, kind, code, store, columns);
     }
-
-    static void settle(core::QueryListForm& list) { testsupport::SettleList(list); }
-
-    static void query(core::QueryListForm& list) { testsupport::QueryList(list); }
-
-    static QStringList codes(const core::QueryListForm& list) { return testsupport::ListCodes(list); }
 
     // The orders the list paints red.
     static QStringList redCodes(const rental::TFrmQucheYancheCX& list) {
@@ -78,16 +52,9 @@ protected:
         return out;
     }
 
-    static int rowOf(const core::QueryListForm& list, const QString& code) { return testsupport::ListRowOf(list, code); }
-
-    static void choose(QComboBox* combo, const QString& text) { testsupport::ChooseItem(combo, text); }
-
     int logRows(const QString& remark) {
         return scalar(u"SELECT COUNT(*) FROM z_sys_log WHERE c_menu = '验车取车' AND c_remarks = ?"_s, {remark}).toInt();
     }
-
-    int store1_ = 0;
-    int store2_ = 0;
 };
 
 // The menu entry opens one docked instance, which lists at once every open order of the

@@ -1,7 +1,7 @@
 // The rental receipts query: which ledger rows it lists under its filters (the account pickers
 // among them), its tender totals, and its batch print, reconcile and un-reconcile.
 
-#include "support/AppTest.h"
+#include "support/ListChecks.h"
 
 #include "app/Registration.h"
 #include "core/admin/CashBankXuan.h"
@@ -30,35 +30,22 @@ using testsupport::ScriptedUi;
 
 namespace {
 
-const QDateTime kNow(QDate(2026, 12, 10), QTime(12, 0));
+const QDateTime kNow = testsupport::kListNow;
 const std::vector<int> kRights = {201300, 201302, 201303, 201304};
 
-class ShouyinChaXunDbTest : public AppDbTest {
+class ShouyinChaXunDbTest : public testsupport::DocumentListDbTest {
 protected:
     void SetUp() override {
-        AppDbTest::SetUp();
-        db::Connection::setFixedClock(kNow);
-        store1_ = addStore(u"一号店"_s);
-        store2_ = addStore(u"二号店"_s);
-        addOperator(u"0001"_s, u"张三"_s, store1_, kRights);
-        addOperator(u"0002"_s, u"李收银"_s, store1_);
-        addOperator(u"0003"_s, u"王对账"_s, store1_);
-        // 张三 sees the first store only.
-        exec(u"INSERT INTO DataGuanxia (C_code, DepartID, Typeflag) VALUES ('0001', ?, 0)"_s, {store1_});
+        DocumentListDbTest::SetUp();
         cash_ = addAccount(2, u"01"_s, u"前台现金"_s);
         bankA_ = addAccount(3, u"01"_s, u"工行基本户"_s);
         bankB_ = addAccount(3, u"02"_s, u"建行一般户"_s);
-        loginAs(u"0001"_s);
+        openAsZhangsan(kRights, {{u"0002"_s, u"李收银"_s}, {u"0003"_s, u"王对账"_s}});
     }
 
     void TearDown() override {
         platform::report::setPrintHook({});
-        db::Connection::setFixedClock(std::nullopt);
-        AppDbTest::TearDown();
-    }
-
-    int addStore(const QString& name) {
-        return scalar(u"INSERT INTO Department (DepartName, DepartFlag) VALUES (?, 0) RETURNING DepartID"_s, {name}).toInt();
+        DocumentListDbTest::TearDown();
     }
 
     int addAccount(int flag, const QString& code, const QString& name) {
@@ -82,18 +69,7 @@ protected:
     }
 
     // The list as the main window docks it, with the date box off (every date).
-    static std::unique_ptr<rental::TFrmShouyinChaXun> openList() {
-        auto list = std::make_unique<rental::TFrmShouyinChaXun>();
-        list->FormShow();
-        list->CBZhidan->setChecked(false);
-        return list;
-    }
-
-    static void query(rental::TFrmShouyinChaXun& list) {
-        list.BtnQueryClick();
-        list.GoodsInfo->waitForTotals();
-        QCoreApplication::processEvents();
-    }
+    static std::unique_ptr<rental::TFrmShouyinChaXun> openList() { return openEveryDate<rental::TFrmShouyinChaXun>(); }
 
     // Receipt numbers in the list's order.
     static QStringList numbers(const rental::TFrmShouyinChaXun& list) {
@@ -124,12 +100,6 @@ protected:
         return qobject_cast<QLineEdit*>(list.filterControl(name));
     }
 
-    static void choose(QComboBox* combo, const QString& text) {
-        ASSERT_NE(combo, nullptr);
-        combo->setCurrentIndex(combo->findText(text));
-        ASSERT_EQ(combo->currentText(), text);
-    }
-
     int logRows(const QString& note) {
         return scalar(u"SELECT COUNT(*) FROM z_sys_log WHERE c_menu = '收款查询' AND c_userid = '0001' AND c_remarks = ?"_s,
                       {note})
@@ -144,8 +114,6 @@ protected:
         return db::dateTimeFromDb(scalar(u"SELECT DuizhangDate FROM FinSyInfo WHERE SyRecnum = ?"_s, {id}));
     }
 
-    int store1_ = 0;
-    int store2_ = 0;
     int cash_ = 0;
     int bankA_ = 0;
     int bankB_ = 0;

@@ -2,7 +2,6 @@
 // its locked state, the batch actions through the documents' gate), the overdue and due list
 // (switch 25 read at each query) and the deposit receipts query beside the rental one.
 
-#include "support/AppTest.h"
 #include "support/ListChecks.h"
 
 #include "core/lists/DataGrid.h"
@@ -28,7 +27,6 @@ using testsupport::ScriptedUi;
 
 namespace {
 
-const QDateTime kNow(QDate(2026, 12, 10), QTime(12, 0));
 // The batch menu's items, and the reservation's rights to delete (and cancel) and confirm; not
 // the right to change reservations taken up.
 const std::vector<int> kBatchRights = {202200, 202202, 202203, 202204, 202205, 202206, 202207, 202208, 202102, 202105};
@@ -38,47 +36,20 @@ const QColor kGreen(0, 128, 0);
 const QColor kRed(255, 0, 0);
 const QColor kBlue(0, 0, 255);
 
-class YuyueListsDbTest : public AppDbTest {
+class YuyueListsDbTest : public testsupport::DocumentListDbTest {
 protected:
     void SetUp() override {
-        AppDbTest::SetUp();
-        db::Connection::setFixedClock(kNow);
-        store1_ = addStore(u"一号店"_s);
-        store2_ = addStore(u"二号店"_s);
-        addOperator(u"0001"_s, u"张三"_s, store1_, kBatchRights);
-        addOperator(u"0002"_s, u"李四"_s, store1_);
-        // 张三 sees the first store only.
-        exec(u"INSERT INTO DataGuanxia (C_code, DepartID, Typeflag) VALUES ('0001', ?, 0)"_s, {store1_});
-        loginAs(u"0001"_s);
-    }
-
-    void TearDown() override {
-        db::Connection::setFixedClock(std::nullopt);
-        AppDbTest::TearDown();
-    }
-
-    int addStore(const QString& name) {
-        return scalar(u"INSERT INTO Department (DepartName, DepartFlag) VALUES (?, 0) RETURNING DepartID"_s, {name}).toInt();
+        DocumentListDbTest::SetUp();
+        openAsZhangsan(kBatchRights, {{u"0002"_s, u"李四"_s}});
     }
 
     // A reservation of the first store made 2026-12-01 09:00 by 张三 for 12-12 10:00 to 12-14
     // 10:00 (still ahead); `columns` sets more.
     qint64 addReservation(const QString& code, const QString& columns = {}, int kind = 1, int store = -1) {
-        const qint64 id = scalar(u"INSERT INTO CarRepInfo (FixType, CarCode, CarDate, DepartID, InputMan, CarBeginDate, "
-                                 "CarEndDate, QixianType, UserName, MobilePhone) VALUES (?, ?, '2026-12-01 09:00:00', ?, "
-                                 "'0001', '2026-12-12 10:00:00', '2026-12-14 10:00:00', '按天短租', '王五', "
-                                 "'13800000000') RETURNING FixNum"_s,
-                                 {kind, code, store < 0 ? store1_ : store})
-                              .toLongLong();
-        if (!columns.isEmpty())
-            exec(u"UPDATE CarRepInfo SET "_s + columns + u" WHERE FixNum = ?"_s, {id});
-        return id;
+        static const testsupport::DocumentDraft draft{u"2026-12-12 10:00:00"_s, u"2026-12-14 10:00:00"_s, u"按天短租"_s,
+                                                      {{u"MobilePhone"_s, u"'13800000000'"_s}}};
+        return addDocument(draft, kind, code, store, columns);
     }
-
-    static void query(core::QueryListForm& list) { testsupport::QueryList(list); }
-    static QStringList codes(const core::QueryListForm& list) { return testsupport::ListCodes(list); }
-    static int rowOf(const core::QueryListForm& list, const QString& code) { return testsupport::ListRowOf(list, code); }
-    static void choose(QComboBox* combo, const QString& text) { testsupport::ChooseItem(combo, text); }
 
     static QColor colourOf(const core::QueryListForm& list, const QString& code) {
         const int r = rowOf(list, code);
@@ -87,17 +58,9 @@ protected:
 
     static QCheckBox* withCancelled(const core::QueryListForm& list) { return list.findChild<QCheckBox*>(u"CBZuofei"_s); }
 
-    static void tick(core::QueryListForm& list, const QStringList& numbers) {
-        for (int r = 0; r < list.GoodsInfo->rowCount(); ++r)
-            if (numbers.contains(list.GoodsInfo->value(r, u"CarCode"_s).toString()))
-                list.GoodsInfo->setTicked(r, true);
-    }
-
     // The query as docked, every date, cancelled reservations included.
     static std::unique_ptr<rental::TFrmYuyueChaXun> openQuery() {
-        auto list = std::make_unique<rental::TFrmYuyueChaXun>();
-        list->FormShow();
-        list->CBZhidan->setChecked(false);
+        auto list = openEveryDate<rental::TFrmYuyueChaXun>();
         withCancelled(*list)->setChecked(true);
         return list;
     }
@@ -109,9 +72,6 @@ protected:
     int logRows(const QString& menu, const QString& remark) {
         return scalar(u"SELECT COUNT(*) FROM z_sys_log WHERE c_menu = ? AND c_remarks = ?"_s, {menu, remark}).toInt();
     }
-
-    int store1_ = 0;
-    int store2_ = 0;
 };
 
 // Reservations of the operator's stores only, each with its state texts and colour, and the

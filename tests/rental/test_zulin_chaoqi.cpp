@@ -2,7 +2,6 @@
 // (the extended end against the server's time), the long-term tick box, own records, and the
 // window a row opens by its kind.
 
-#include "support/AppTest.h"
 #include "support/ListChecks.h"
 
 #include "core/base/Rights.h"
@@ -28,43 +27,24 @@ using testsupport::ScriptedUi;
 
 namespace {
 
-const QDateTime kNow(QDate(2026, 12, 10), QTime(12, 0));
-
-class ZulinChaoqiDbTest : public AppDbTest {
+class ZulinChaoqiDbTest : public testsupport::DocumentListDbTest {
 protected:
     void SetUp() override {
-        AppDbTest::SetUp();
-        db::Connection::setFixedClock(kNow);
-        store1_ = addStore(u"一号店"_s);
-        store2_ = addStore(u"二号店"_s);
-        addOperator(u"0001"_s, u"张三"_s, store1_);
-        addOperator(u"0002"_s, u"李四"_s, store1_);
-        // 张三 sees the first store only.
-        exec(u"INSERT INTO DataGuanxia (C_code, DepartID, Typeflag) VALUES ('0001', ?, 0)"_s, {store1_});
-        loginAs(u"0001"_s);
+        DocumentListDbTest::SetUp();
+        openAsZhangsan({}, {{u"0002"_s, u"李四"_s}});
     }
 
     void TearDown() override {
         core::FeatureRegistry::instance().remove(u"ShowChangZu"_s);
-        AppDbTest::TearDown();
-    }
-
-    int addStore(const QString& name) {
-        return scalar(u"INSERT INTO Department (DepartName, DepartFlag) VALUES (?, 0) RETURNING DepartID"_s, {name}).toInt();
+        DocumentListDbTest::TearDown();
     }
 
     // An order of the first store made 2026-12-01 09:00 by 张三, picked up on 12-01 and due back
     // on 12-05 (so overdue unless returned); `columns` changes more.
     qint64 addOrder(const QString& code, const QString& columns = {}, int kind = 0, int store = -1) {
-        const qint64 id = scalar(u"INSERT INTO CarRepInfo (FixType, CarCode, CarDate, DepartID, InputMan, CarBeginDate, "
-                                 "CarEndDate, QixianType, UserName, QucheDate) VALUES (?, ?, '2026-12-01 09:00:00', ?, "
-                                 "'0001', '2026-12-01 10:00:00', '2026-12-05 10:00:00', '按天短租', '王五', "
-                                 "'2026-12-01 10:00:00') RETURNING FixNum"_s,
-                                 {kind, code, store < 0 ? store1_ : store})
-                              .toLongLong();
-        if (!columns.isEmpty())
-            exec(u"UPDATE CarRepInfo SET "_s + columns + u" WHERE FixNum = ?"_s, {id});
-        return id;
+        static const testsupport::DocumentDraft draft{u"2026-12-01 10:00:00"_s, u"2026-12-05 10:00:00"_s, u"按天短租"_s,
+                                                      {{u"QucheDate"_s, u"'2026-12-01 10:00:00'"_s}}};
+        return addDocument(draft, kind, code, store, columns);
     }
 
     void addOrders() {
@@ -87,16 +67,6 @@ protected:
         addOrder(u"OTHER-STORE"_s, {}, 0, store2_);
     }
 
-    static void settle(core::QueryListForm& list) { testsupport::SettleList(list); }
-
-    static void query(core::QueryListForm& list) { testsupport::QueryList(list); }
-
-    static QStringList codes(const core::QueryListForm& list) { return testsupport::ListCodes(list); }
-
-    static int rowOf(const core::QueryListForm& list, const QString& code) { return testsupport::ListRowOf(list, code); }
-
-    static void choose(QComboBox* combo, const QString& text) { testsupport::ChooseItem(combo, text); }
-
     static QList<rental::TFrmFixInfo*> orderWindows() {
         QList<rental::TFrmFixInfo*> out;
         for (QWidget* w : QApplication::topLevelWidgets())
@@ -108,9 +78,6 @@ protected:
     int logRows(const QString& remark) {
         return scalar(u"SELECT COUNT(*) FROM z_sys_log WHERE c_menu = '租赁超期' AND c_remarks = ?"_s, {remark}).toInt();
     }
-
-    int store1_ = 0;
-    int store2_ = 0;
 };
 
 // The menu entry opens one docked instance that lists at once, without a click and whatever the

@@ -1,7 +1,7 @@
 // The rental query: which orders it lists under its filters, its picker modes, the look-up of an
 // order by number, and the batch actions passing the documents' gate.
 
-#include "support/AppTest.h"
+#include "support/ListChecks.h"
 
 #include "core/lists/DataGrid.h"
 #include "core/lists/ListModel.h"
@@ -21,80 +21,28 @@ using testsupport::ScriptedUi;
 
 namespace {
 
-const QDateTime kNow(QDate(2026, 12, 10), QTime(12, 0));
 // The batch menu's items, and the rental order's rights to delete (and void), audit and seal; not
 // the right to change sealed orders.
 const std::vector<int> kBatchRights = {201200, 201202, 201203, 201204, 201205, 201206, 201207, 201208,
                                        201209, 201210, 201211, 200102, 200104, 200105};
 
-class ZulinChaXunDbTest : public AppDbTest {
+class ZulinChaXunDbTest : public testsupport::DocumentListDbTest {
 protected:
     void SetUp() override {
-        AppDbTest::SetUp();
-        db::Connection::setFixedClock(kNow);
-        store1_ = addStore(u"一号店"_s);
-        store2_ = addStore(u"二号店"_s);
-        addOperator(u"0001"_s, u"张三"_s, store1_, kBatchRights);
-        addOperator(u"0002"_s, u"李收银"_s, store1_);
-        // 张三 sees the first store only.
-        exec(u"INSERT INTO DataGuanxia (C_code, DepartID, Typeflag) VALUES ('0001', ?, 0)"_s, {store1_});
-        loginAs(u"0001"_s);
-    }
-
-    int addStore(const QString& name) {
-        return scalar(u"INSERT INTO Department (DepartName, DepartFlag) VALUES (?, 0) RETURNING DepartID"_s, {name}).toInt();
+        DocumentListDbTest::SetUp();
+        openAsZhangsan(kBatchRights, {{u"0002"_s, u"李收银"_s}});
     }
 
     // A rental order of the first store, dated 2026-12-01 for 12-01 to 12-05 (so overdue unless
     // returned), made by 张三; `columns` sets more ("QucheDate = '...'").
     qint64 addOrder(const QString& code, const QString& columns = {}, int kind = 0, int store = -1) {
-        const qint64 id = scalar(u"INSERT INTO CarRepInfo (FixType, CarCode, CarDate, DepartID, InputMan, CarBeginDate, "
-                                 "CarEndDate, QixianType, UserName, MobilePhone) VALUES (?, ?, '2026-12-01 09:00:00', ?, "
-                                 "'0001', '2026-12-01 10:00:00', '2026-12-05 10:00:00', '按天短租', '王五', "
-                                 "'13800000000') RETURNING FixNum"_s,
-                                 {kind, code, store < 0 ? store1_ : store})
-                              .toLongLong();
-        if (!columns.isEmpty())
-            exec(u"UPDATE CarRepInfo SET "_s + columns + u" WHERE FixNum = ?"_s, {id});
-        return id;
-    }
-
-    static void query(rental::TFrmZulinChaXun& list) {
-        list.BtnQueryClick();
-        list.GoodsInfo->waitForTotals();
-        QCoreApplication::processEvents();
-    }
-
-    static QStringList codes(const rental::TFrmZulinChaXun& list) {
-        QStringList out;
-        for (int r = 0; r < list.GoodsInfo->rowCount(); ++r)
-            out << list.GoodsInfo->value(r, u"CarCode"_s).toString();
-        out.sort();
-        return out;
-    }
-
-    static void choose(QComboBox* combo, const QString& text) {
-        ASSERT_NE(combo, nullptr);
-        combo->setCurrentIndex(combo->findText(text));
-        ASSERT_EQ(combo->currentText(), text);
+        static const testsupport::DocumentDraft draft{u"2026-12-01 10:00:00"_s, u"2026-12-05 10:00:00"_s, u"按天短租"_s,
+                                                      {{u"MobilePhone"_s, u"'13800000000'"_s}}};
+        return addDocument(draft, kind, code, store, columns);
     }
 
     // An open list with every filter off (no date range).
-    std::unique_ptr<rental::TFrmZulinChaXun> openList() {
-        auto list = std::make_unique<rental::TFrmZulinChaXun>();
-        list->FormShow();
-        list->CBZhidan->setChecked(false);
-        return list;
-    }
-
-    static void tick(rental::TFrmZulinChaXun& list, const QStringList& numbers) {
-        for (int r = 0; r < list.GoodsInfo->rowCount(); ++r)
-            if (numbers.contains(list.GoodsInfo->value(r, u"CarCode"_s).toString()))
-                list.GoodsInfo->setTicked(r, true);
-    }
-
-    int store1_ = 0;
-    int store2_ = 0;
+    static std::unique_ptr<rental::TFrmZulinChaXun> openList() { return openEveryDate<rental::TFrmZulinChaXun>(); }
 };
 
 // Rental orders of the operator's stores only, with names, status texts, reservation price,
