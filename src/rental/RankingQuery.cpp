@@ -3,6 +3,7 @@
 #include "db/Query.h"
 
 #include <array>
+#include <span>
 
 using namespace Qt::StringLiterals;
 
@@ -32,6 +33,20 @@ constexpr std::array<Measure, 14> kMeasures{{
     {u"毛利率", u"MaoliLv"},
 }};
 
+QStringList captionsOf(std::span<const Measure> measures) {
+    QStringList captions;
+    for (const Measure& m : measures)
+        captions << QString::fromUtf16(m.caption);
+    return captions;
+}
+
+// The sum a measure orders by; a position out of range orders by the first measure's.
+QString orderFieldOf(std::span<const Measure> measures, int measure) {
+    if (measure < 0 || measure >= static_cast<int>(measures.size()))
+        measure = 0;
+    return QString::fromUtf16(measures[static_cast<size_t>(measure)].field);
+}
+
 // The order columns the rental ranking sums, summed ahead per group (per pair of persons under
 // the person groupings) by GroupedOrderSums.
 const QStringList kSummedColumns{
@@ -39,10 +54,15 @@ const QStringList kSummedColumns{
     u"SumQKMoney"_s, u"YajinMoneys"_s,   u"YTYajinMoney"_s, u"SyYajinMoney"_s, u"CBSumMoney"_s,
 };
 
+// The order columns summed as they are, an empty one as 0.
+void appendColumnSums(QVector<OrderSum>& sums, const QStringList& columns) {
+    for (const QString& column : columns)
+        sums.push_back({column, u"COALESCE(a.%1, 0)"_s.arg(column)});
+}
+
 QVector<OrderSum> rankingRowSums() {
     QVector<OrderSum> sums;
-    for (const QString& column : kSummedColumns)
-        sums.push_back({column, u"COALESCE(a.%1, 0)"_s.arg(column)});
+    appendColumnSums(sums, kSummedColumns);
     return sums;
 }
 
@@ -51,26 +71,32 @@ QString shareOf(const QString& column) {
     return u"SUM(t.%1 * t.w2) / 2.0"_s.arg(column);
 }
 
+// The shares of summed columns that keep their names.
+void appendShares(QVector<RankedSum>& sums, const QStringList& columns) {
+    for (const QString& column : columns)
+        sums.push_back({column, shareOf(column)});
+}
+
+// Sumday, SumHour, SumMin and SumCarNumber: the shares of the time and uses.
+void appendTimeShares(QVector<RankedSum>& sums) {
+    sums.push_back({u"Sumday"_s, shareOf(u"UsCarDay"_s)});
+    sums.push_back({u"SumHour"_s, shareOf(u"UsCarHour"_s)});
+    sums.push_back({u"SumMin"_s, shareOf(u"UsCarMinute"_s)});
+    sums.push_back({u"SumCarNumber"_s, shareOf(u"UsCarNumber"_s)});
+}
+
 const QString kGrossProfit = u"(t.SumMoneys - t.CBSumMoney)"_s;
 
 QVector<RankedSum> rentalSums() {
-    return {
-        {u"SumDan"_s, u"SUM(t.n * t.w2) / 2.0"_s},
-        {u"Sumday"_s, shareOf(u"UsCarDay"_s)},
-        {u"SumHour"_s, shareOf(u"UsCarHour"_s)},
-        {u"SumMin"_s, shareOf(u"UsCarMinute"_s)},
-        {u"SumCarNumber"_s, shareOf(u"UsCarNumber"_s)},
-        {u"SumMoneys"_s, shareOf(u"SumMoneys"_s)},
-        {u"SumShoukMoney"_s, shareOf(u"SumShoukMoney"_s)},
-        {u"SumQKMoney"_s, shareOf(u"SumQKMoney"_s)},
-        {u"YajinMoneys"_s, shareOf(u"YajinMoneys"_s)},
-        {u"YTYajinMoney"_s, shareOf(u"YTYajinMoney"_s)},
-        {u"SyYajinMoney"_s, shareOf(u"SyYajinMoney"_s)},
-        {u"CBSumMoney"_s, shareOf(u"CBSumMoney"_s)},
-        {u"MaoliMoney"_s, u"SUM(%1 * t.w2) / 2.0"_s.arg(kGrossProfit)},
-        // Not shared: the margin of the group's orders at their full amounts.
-        {u"MaoliLv"_s, u"CASE WHEN SUM(t.SumMoneys) <> 0 THEN SUM(%1) * 100.0 / SUM(t.SumMoneys) END"_s.arg(kGrossProfit)},
-    };
+    QVector<RankedSum> sums{{u"SumDan"_s, u"SUM(t.n * t.w2) / 2.0"_s}};
+    appendTimeShares(sums);
+    appendShares(sums, {u"SumMoneys"_s, u"SumShoukMoney"_s, u"SumQKMoney"_s, u"YajinMoneys"_s, u"YTYajinMoney"_s,
+                        u"SyYajinMoney"_s, u"CBSumMoney"_s});
+    sums.push_back({u"MaoliMoney"_s, u"SUM(%1 * t.w2) / 2.0"_s.arg(kGrossProfit)});
+    // Not shared: the margin of the group's orders at their full amounts.
+    sums.push_back({u"MaoliLv"_s, u"CASE WHEN SUM(t.SumMoneys) <> 0 THEN SUM(%1) * 100.0 / SUM(t.SumMoneys) END"_s.arg(
+                                      kGrossProfit)});
+    return sums;
 }
 
 bool isPersonGrouping(OrderGrouping grouping) {
@@ -120,6 +146,10 @@ constexpr std::array<Measure, 13> kReservationMeasures{{
     {u"租赁金额", u"ZujinMoneys"},
 }};
 
+// The reservations' amounts, summed for all of them.
+const QStringList kReservationAmounts{u"YajinMoneys"_s, u"YTYajinMoney"_s, u"SyYajinMoney"_s, u"SumMoneys"_s,
+                                      u"SumShoukMoney"_s, u"SumQKMoney"_s, u"ZujinMoneys"_s};
+
 // The reservations' sums ahead per group: valid and cancelled ones counted apart, the planned
 // time and uses of the valid ones, the amounts of all.
 QVector<OrderSum> reservationRowSums() {
@@ -135,28 +165,57 @@ QVector<OrderSum> reservationRowSums() {
         {u"UsCarMinute"_s, ofValid(u"UsCarMinute"_s)},
         {u"UsCarNumber"_s, ofValid(u"UsCarNumber"_s)},
     };
-    for (const QString& column : {u"YajinMoneys"_s, u"YTYajinMoney"_s, u"SyYajinMoney"_s, u"SumMoneys"_s,
-                                  u"SumShoukMoney"_s, u"SumQKMoney"_s, u"ZujinMoneys"_s})
-        sums.push_back({column, u"COALESCE(a.%1, 0)"_s.arg(column)});
+    appendColumnSums(sums, kReservationAmounts);
     return sums;
 }
 
 QVector<RankedSum> reservationSums() {
-    return {
-        {u"SumDan"_s, shareOf(u"Valid"_s)},
-        {u"QuxiaoDan"_s, shareOf(u"Cancelled"_s)},
-        {u"Sumday"_s, shareOf(u"UsCarDay"_s)},
-        {u"SumHour"_s, shareOf(u"UsCarHour"_s)},
-        {u"SumMin"_s, shareOf(u"UsCarMinute"_s)},
-        {u"SumCarNumber"_s, shareOf(u"UsCarNumber"_s)},
-        {u"YajinMoneys"_s, shareOf(u"YajinMoneys"_s)},
-        {u"YTYajinMoney"_s, shareOf(u"YTYajinMoney"_s)},
-        {u"SyYajinMoney"_s, shareOf(u"SyYajinMoney"_s)},
-        {u"SumMoneys"_s, shareOf(u"SumMoneys"_s)},
-        {u"SumShoukMoney"_s, shareOf(u"SumShoukMoney"_s)},
-        {u"SumQKMoney"_s, shareOf(u"SumQKMoney"_s)},
-        {u"ZujinMoneys"_s, shareOf(u"ZujinMoneys"_s)},
-    };
+    QVector<RankedSum> sums{{u"SumDan"_s, shareOf(u"Valid"_s)}, {u"QuxiaoDan"_s, shareOf(u"Cancelled"_s)}};
+    appendTimeShares(sums);
+    appendShares(sums, kReservationAmounts);
+    return sums;
+}
+
+// Runs a ranking's statement and reads its groups, numbered 1, 2, 3 in the order returned, with
+// `read` for the figures of each kind.
+template <class Row, class ReadFigures>
+QVector<Row> readRankedGroups(db::Connection& conn, const SqlPart& statement, ReadFigures read) {
+    db::Query q(conn, statement.sql);
+    q.bindAll(statement.params).exec();
+    QVector<Row> rows;
+    while (q.next()) {
+        Row row;
+        row.rank = static_cast<int>(rows.size()) + 1;
+        row.label = q.text(u"hj"_s);
+        read(q, row);
+        rows.push_back(std::move(row));
+    }
+    return rows;
+}
+
+// The figures both rankings have: the time and uses, the deposits and what was receivable.
+template <class Row>
+void readSharedFigures(const db::Query& q, Row& row) {
+    row.days = q.value(u"Sumday"_s).toDouble();
+    row.hours = q.value(u"SumHour"_s).toDouble();
+    row.minutes = q.value(u"SumMin"_s).toDouble();
+    row.uses = q.value(u"SumCarNumber"_s).toDouble();
+    row.receivable = moneyOf(q, u"SumMoneys"_s);
+    row.received = moneyOf(q, u"SumShoukMoney"_s);
+    row.owed = moneyOf(q, u"SumQKMoney"_s);
+    row.deposit = moneyOf(q, u"YajinMoneys"_s);
+    row.depositRefunded = moneyOf(q, u"YTYajinMoney"_s);
+    row.depositRemaining = moneyOf(q, u"SyYajinMoney"_s);
+}
+
+template <class Totals, class Row>
+void addSharedAmounts(Totals& totals, const Row& row) {
+    totals.receivable += row.receivable;
+    totals.received += row.received;
+    totals.owed += row.owed;
+    totals.deposit += row.deposit;
+    totals.depositRefunded += row.depositRefunded;
+    totals.depositRemaining += row.depositRemaining;
 }
 
 QString threeAmounts(const QString& label, Money a, Money b, Money c) {
@@ -179,16 +238,11 @@ SqlPart RankedGroupsStatement(OrderGrouping grouping, const SqlPart& rows, const
 }
 
 QStringList RentalRankingMeasures() {
-    QStringList captions;
-    for (const Measure& m : kMeasures)
-        captions << QString::fromUtf16(m.caption);
-    return captions;
+    return captionsOf(kMeasures);
 }
 
 QString RentalRankingOrderField(int measure) {
-    if (measure < 0 || measure >= static_cast<int>(kMeasures.size()))
-        measure = 0;
-    return QString::fromUtf16(kMeasures[static_cast<size_t>(measure)].field);
+    return orderFieldOf(kMeasures, measure);
 }
 
 SqlPart RentalRankingStatement(OrderGrouping grouping, int measure, const SqlPart& conditions) {
@@ -197,18 +251,14 @@ SqlPart RentalRankingStatement(OrderGrouping grouping, int measure, const SqlPar
 }
 
 QStringList ReservationRankingMeasures(bool withRentalAmount) {
-    QStringList captions;
-    for (const Measure& m : kReservationMeasures)
-        captions << QString::fromUtf16(m.caption);
+    QStringList captions = captionsOf(kReservationMeasures);
     if (!withRentalAmount)
         captions.removeLast();
     return captions;
 }
 
 QString ReservationRankingOrderField(int measure) {
-    if (measure < 0 || measure >= static_cast<int>(kReservationMeasures.size()))
-        measure = 0;
-    return QString::fromUtf16(kReservationMeasures[static_cast<size_t>(measure)].field);
+    return orderFieldOf(kReservationMeasures, measure);
 }
 
 SqlPart ReservationRankingStatement(OrderGrouping grouping, int measure, const SqlPart& conditions) {
@@ -219,43 +269,23 @@ SqlPart ReservationRankingStatement(OrderGrouping grouping, int measure, const S
 
 ReservationRanking LoadReservationRanking(db::Connection& conn, OrderGrouping grouping, int measure,
                                           const SqlPart& conditions) {
-    const SqlPart statement = ReservationRankingStatement(grouping, measure, conditions);
-    db::Query q(conn, statement.sql);
-    q.bindAll(statement.params).exec();
     ReservationRanking out;
-    ReservationRankingTotals& totals = out.totals;
-    while (q.next()) {
-        ReservationRankingRow row;
-        row.rank = static_cast<int>(out.rows.size()) + 1;
-        row.label = q.text(u"hj"_s);
-        row.valid = q.value(u"SumDan"_s).toDouble();
-        row.cancelled = q.value(u"QuxiaoDan"_s).toDouble();
-        row.days = q.value(u"Sumday"_s).toDouble();
-        row.hours = q.value(u"SumHour"_s).toDouble();
-        row.minutes = q.value(u"SumMin"_s).toDouble();
-        row.uses = q.value(u"SumCarNumber"_s).toDouble();
-        row.deposit = moneyOf(q, u"YajinMoneys"_s);
-        row.depositRefunded = moneyOf(q, u"YTYajinMoney"_s);
-        row.depositRemaining = moneyOf(q, u"SyYajinMoney"_s);
-        row.receivable = moneyOf(q, u"SumMoneys"_s);
-        row.received = moneyOf(q, u"SumShoukMoney"_s);
-        row.owed = moneyOf(q, u"SumQKMoney"_s);
-        row.rentalAmount = moneyOf(q, u"ZujinMoneys"_s);
-        row.validText = RankingCountText(grouping, row.valid, true);
-        row.cancelledText = RankingCountText(grouping, row.cancelled, true);
-        row.daysText = RankingCountText(grouping, row.days, true);
-        row.hoursText = RankingCountText(grouping, row.hours, true);
-        row.minutesText = RankingCountText(grouping, row.minutes, true);
-        row.usesText = RankingCountText(grouping, row.uses, true);
-
-        totals.deposit += row.deposit;
-        totals.depositRefunded += row.depositRefunded;
-        totals.depositRemaining += row.depositRemaining;
-        totals.receivable += row.receivable;
-        totals.received += row.received;
-        totals.owed += row.owed;
-        out.rows.push_back(std::move(row));
-    }
+    out.rows = readRankedGroups<ReservationRankingRow>(
+        conn, ReservationRankingStatement(grouping, measure, conditions),
+        [&](const db::Query& q, ReservationRankingRow& row) {
+            readSharedFigures(q, row);
+            row.valid = q.value(u"SumDan"_s).toDouble();
+            row.cancelled = q.value(u"QuxiaoDan"_s).toDouble();
+            row.rentalAmount = moneyOf(q, u"ZujinMoneys"_s);
+            row.validText = RankingCountText(grouping, row.valid, true);
+            row.cancelledText = RankingCountText(grouping, row.cancelled, true);
+            row.daysText = RankingCountText(grouping, row.days, true);
+            row.hoursText = RankingCountText(grouping, row.hours, true);
+            row.minutesText = RankingCountText(grouping, row.minutes, true);
+            row.usesText = RankingCountText(grouping, row.uses, true);
+        });
+    for (const ReservationRankingRow& row : out.rows)
+        addSharedAmounts(out.totals, row);
     return out;
 }
 
@@ -274,59 +304,38 @@ QString RankingCountText(OrderGrouping grouping, double value, bool blankZero) {
 }
 
 RentalRanking LoadRentalRanking(db::Connection& conn, OrderGrouping grouping, int measure, const SqlPart& conditions) {
-    const SqlPart statement = RentalRankingStatement(grouping, measure, conditions);
-    db::Query q(conn, statement.sql);
-    q.bindAll(statement.params).exec();
     const bool person = isPersonGrouping(grouping);
     RentalRanking out;
-    RankingTotals& totals = out.totals;
-    while (q.next()) {
-        RankingRow row;
-        row.rank = static_cast<int>(out.rows.size()) + 1;
-        row.label = q.text(u"hj"_s);
-        row.orders = q.value(u"SumDan"_s).toDouble();
-        row.days = q.value(u"Sumday"_s).toDouble();
-        row.hours = q.value(u"SumHour"_s).toDouble();
-        row.minutes = q.value(u"SumMin"_s).toDouble();
-        row.uses = q.value(u"SumCarNumber"_s).toDouble();
-        row.receivable = moneyOf(q, u"SumMoneys"_s);
-        row.received = moneyOf(q, u"SumShoukMoney"_s);
-        row.owed = moneyOf(q, u"SumQKMoney"_s);
-        row.deposit = moneyOf(q, u"YajinMoneys"_s);
-        row.depositRefunded = moneyOf(q, u"YTYajinMoney"_s);
-        row.depositRemaining = moneyOf(q, u"SyYajinMoney"_s);
-        row.cost = moneyOf(q, u"CBSumMoney"_s);
-        row.grossProfit = moneyOf(q, u"MaoliMoney"_s);
-        if (!q.isNull(u"MaoliLv"_s))
-            row.margin = q.value(u"MaoliLv"_s).toDouble();
-        // Days show even when 0, except under the person groupings; the other times and uses
-        // show empty when 0.
-        row.ordersText = RankingCountText(grouping, row.orders, false);
-        row.daysText = RankingCountText(grouping, row.days, person);
-        row.hoursText = RankingCountText(grouping, row.hours, true);
-        row.minutesText = RankingCountText(grouping, row.minutes, true);
-        row.usesText = RankingCountText(grouping, row.uses, true);
-
-        totals.receivable += row.receivable;
-        totals.received += row.received;
-        totals.owed += row.owed;
-        totals.deposit += row.deposit;
-        totals.depositRefunded += row.depositRefunded;
-        totals.depositRemaining += row.depositRemaining;
-        totals.cost += row.cost;
-        totals.grossProfit += row.grossProfit;
-        out.rows.push_back(std::move(row));
+    out.rows = readRankedGroups<RankingRow>(
+        conn, RentalRankingStatement(grouping, measure, conditions), [&](const db::Query& q, RankingRow& row) {
+            readSharedFigures(q, row);
+            row.orders = q.value(u"SumDan"_s).toDouble();
+            row.cost = moneyOf(q, u"CBSumMoney"_s);
+            row.grossProfit = moneyOf(q, u"MaoliMoney"_s);
+            if (!q.isNull(u"MaoliLv"_s))
+                row.margin = q.value(u"MaoliLv"_s).toDouble();
+            // Days show even when 0, except under the person groupings; the other times and uses
+            // show empty when 0.
+            row.ordersText = RankingCountText(grouping, row.orders, false);
+            row.daysText = RankingCountText(grouping, row.days, person);
+            row.hoursText = RankingCountText(grouping, row.hours, true);
+            row.minutesText = RankingCountText(grouping, row.minutes, true);
+            row.usesText = RankingCountText(grouping, row.uses, true);
+        });
+    for (const RankingRow& row : out.rows) {
+        addSharedAmounts(out.totals, row);
+        out.totals.cost += row.cost;
+        out.totals.grossProfit += row.grossProfit;
     }
     return out;
 }
 
 QString RankingTotals::receivableText() const {
-    return u"应收款/已收/欠款："_s + receivable.toText2() + u'/' + received.toText2() + u'/' + owed.toText2();
+    return threeAmounts(u"应收款/已收/欠款："_s, receivable, received, owed);
 }
 
 QString RankingTotals::depositText() const {
-    return u"押金/已退/剩余:"_s + deposit.toText2() + u'/' + depositRefunded.toText2() + u'/'
-         + depositRemaining.toText2();
+    return threeAmounts(u"押金/已退/剩余:"_s, deposit, depositRefunded, depositRemaining);
 }
 
 QString RankingTotals::costText() const {

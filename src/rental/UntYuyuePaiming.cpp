@@ -2,14 +2,10 @@
 
 #include "core/base/Rights.h"
 #include "core/base/UntDM_data.h"
-#include "core/lists/GridRoutines.h"
 #include "rental/ReservationConditions.h"
 #include "rental/UntYuyueFx.h"
 
-#include <QComboBox>
 #include <QLabel>
-#include <QPushButton>
-#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
@@ -30,32 +26,25 @@ const QStringList kFields{u"mc"_s,          u"hj"_s,           u"NewSumDan"_s,  
                           u"YTYajinMoney"_s, u"SyYajinMoney"_s, u"SumMoneys"_s,   u"SumShoukMoney"_s, u"SumQKMoney"_s};
 
 QVector<core::ListColumn> rankingColumns(bool showRentalAmount) {
-    using core::FieldKind;
-    const Qt::Alignment right = Qt::AlignRight | Qt::AlignVCenter;
-    auto money = [&](const QString& field, const QString& caption) {
-        return core::ListColumn(field, caption, 80, FieldKind::Money, right);
-    };
-    auto count = [&](const QString& field, const QString& caption) {
-        return core::ListColumn(field, caption, 60, FieldKind::Text, right);
-    };
-    core::ListColumn rentalAmount(u"ZujinMoneys"_s, u"租赁金额"_s, 70, FieldKind::Money, right);
+    core::ListColumn rentalAmount = RankingForm::moneyColumn(u"ZujinMoneys"_s, u"租赁金额"_s);
+    rentalAmount.width = 70;
     rentalAmount.visible = showRentalAmount;
     return {
-        core::ListColumn(u"mc"_s, u"排名"_s, 40, FieldKind::Integer, right),
-        core::ListColumn(u"hj"_s, u"年月"_s, 120, FieldKind::Text),
-        count(u"NewSumDan"_s, u"有效笔数"_s),
-        count(u"NewQuxiaoDan"_s, u"取消笔数"_s),
-        count(u"NewSumday"_s, u"有效天数"_s),
-        count(u"NewSumHour"_s, u"有效小时"_s),
-        count(u"NewSumMin"_s, u"有效分钟"_s),
-        count(u"NewSummxNum"_s, u"有效车次数"_s),
+        RankingForm::rankColumn(),
+        RankingForm::labelColumn(),
+        RankingForm::countColumn(u"NewSumDan"_s, u"有效笔数"_s),
+        RankingForm::countColumn(u"NewQuxiaoDan"_s, u"取消笔数"_s),
+        RankingForm::countColumn(u"NewSumday"_s, u"有效天数"_s),
+        RankingForm::countColumn(u"NewSumHour"_s, u"有效小时"_s),
+        RankingForm::countColumn(u"NewSumMin"_s, u"有效分钟"_s),
+        RankingForm::countColumn(u"NewSummxNum"_s, u"有效车次数"_s),
         rentalAmount,
-        money(u"YajinMoneys"_s, u"定金"_s),
-        money(u"YTYajinMoney"_s, u"已退定金"_s),
-        money(u"SyYajinMoney"_s, u"剩余定金"_s),
-        money(u"SumMoneys"_s, u"其他应收"_s),
-        money(u"SumShoukMoney"_s, u"其他已收"_s),
-        money(u"SumQKMoney"_s, u"其他欠款"_s),
+        RankingForm::moneyColumn(u"YajinMoneys"_s, u"定金"_s),
+        RankingForm::moneyColumn(u"YTYajinMoney"_s, u"已退定金"_s),
+        RankingForm::moneyColumn(u"SyYajinMoney"_s, u"剩余定金"_s),
+        RankingForm::moneyColumn(u"SumMoneys"_s, u"其他应收"_s),
+        RankingForm::moneyColumn(u"SumShoukMoney"_s, u"其他已收"_s),
+        RankingForm::moneyColumn(u"SumQKMoney"_s, u"其他欠款"_s),
     };
 }
 
@@ -75,35 +64,15 @@ OrderAnalysisOptions rankingOptions() {
     return o;
 }
 
-QVariant textOrNull(const QString& text) {
-    return text.isEmpty() ? QVariant() : QVariant(text);
-}
-
 } // namespace
 
-TFrmYuyuePaiming::TFrmYuyuePaiming(QWidget* parent) : OrderAnalysisForm(rankingOptions(), parent) {
-    RzCBPX = addComboAfterGrouping(u"RzCBPX"_s, u"排序方式→"_s, ReservationRankingMeasures(withRentalAmount()));
-    StatusPaneNum->setText(u"合计："_s);
+TFrmYuyuePaiming::TFrmYuyuePaiming(QWidget* parent)
+    : RankingForm(rankingOptions(), ReservationRankingMeasures(withRentalAmount()), parent) {
     StatusPaneYajin = addStatusPane(u"StatusPaneYajin"_s, u"定金："_s, 260);
     StatusPaneOther = addStatusPane(u"StatusPaneOther"_s, u"其他应收："_s, 260);
-    disconnect(BtnClear, nullptr, this, nullptr);
-    connect(BtnClear, &QPushButton::clicked, this, &TFrmYuyuePaiming::BtnClearClick);
 }
 
 TFrmYuyuePaiming::~TFrmYuyuePaiming() = default;
-
-int TFrmYuyuePaiming::measure() const {
-    return std::max(0, RzCBPX->currentIndex());
-}
-
-void TFrmYuyuePaiming::BtnClearClick() {
-    OrderAnalysisForm::BtnClearClick();
-    RzCBPX->setCurrentIndex(0);
-}
-
-QString TFrmYuyuePaiming::exportTitle(int) const {
-    return CBBoxType->currentText().trimmed() + kTitle + u'(' + RzCBPX->currentText() + u')';
-}
 
 void TFrmYuyuePaiming::runQuery() {
     showRanking(LoadReservationRanking(core::DM_data->conn(), grouping(), measure(), conditionSuffix()));
@@ -113,17 +82,13 @@ void TFrmYuyuePaiming::showRanking(const ReservationRanking& ranking) {
     QVector<QVector<QVariant>> rows;
     rows.reserve(ranking.rows.size());
     for (const ReservationRankingRow& r : ranking.rows)
-        rows.push_back({r.rank, r.label, textOrNull(r.validText), textOrNull(r.cancelledText), textOrNull(r.daysText),
-                        textOrNull(r.hoursText), textOrNull(r.minutesText), textOrNull(r.usesText),
+        rows.push_back({r.rank, r.label, countCell(r.validText), countCell(r.cancelledText), countCell(r.daysText),
+                        countCell(r.hoursText), countCell(r.minutesText), countCell(r.usesText),
                         r.rentalAmount.toDb(), r.deposit.toDb(), r.depositRefunded.toDb(), r.depositRemaining.toDb(),
                         r.receivable.toDb(), r.received.toDb(), r.owed.toDb()});
-    GoodsInfo->openRows(kFields, std::move(rows));
-    core::SetFieldFormats(GoodsInfo, false);
-    StatusPaneNum->setText(u"合计: %1"_s.arg(ranking.rows.size()));
+    showRankedRows(kFields, std::move(rows));
     StatusPaneYajin->setText(ranking.totals.depositText());
     StatusPaneOther->setText(ranking.totals.otherText());
-    if (GoodsInfo->rowCount() > 0)
-        DBGrid1->setCurrentCell(0, 0);
 }
 
 } // namespace rental

@@ -1,9 +1,8 @@
 #pragma once
 
-#include "rental/OrderAnalysisForm.h"
+#include "rental/RankingForm.h"
 #include "rental/RankingQuery.h"
 
-class QComboBox;
 class QLabel;
 
 namespace rental {
@@ -11,19 +10,13 @@ namespace rental {
 // "租赁排行榜": groups of rental orders (months, stores, cars, purposes, sources, introducers,
 // salesmen, drivers) ranked by the measure chosen in 排序方式, numbered 1, 2, 3, with the money
 // columns totalled in the status bar. Docked.
-class TFrmZulinPaiming : public OrderAnalysisForm {
+// The measure is a position in RentalRankingMeasures().
+class TFrmZulinPaiming : public RankingForm {
     Q_OBJECT
 public:
     explicit TFrmZulinPaiming(QWidget* parent = nullptr);
     ~TFrmZulinPaiming() override;
 
-    // 清除条件: as every analysis, and the measure back to its first entry.
-    void BtnClearClick();
-
-    // The chosen measure: its position in RentalRankingMeasures().
-    int measure() const;
-
-    QComboBox* RzCBPX = nullptr; // 排序方式
     // Status panes after the row count.
     QLabel* StatusPaneMoney = nullptr;   // 应收款/已收/欠款
     QLabel* StatusPaneCost = nullptr;    // 租赁成本
@@ -33,10 +26,8 @@ public:
 
 protected:
     void runQuery() override;
-    QString exportTitle(int tab) const override;
 
 private:
-    void buildMeasureCombo();
     void buildStatusPanes();
     void showRanking(const RentalRanking& ranking);
 };

@@ -2,6 +2,7 @@
 // numbers them and totals the money columns.
 
 #include "support/AppTest.h"
+#include "rental/AnalysisTestSupport.h"
 
 #include "core/lists/DataGrid.h"
 #include "core/lists/ListModel.h"
@@ -22,21 +23,16 @@ using rental::OrderGrouping;
 
 namespace {
 
-Money money(const char* text) {
-    return *Money::parse(QString::fromLatin1(text));
-}
+using testsupport::Amount;
 
 class RankingDbTest : public DbTest {
 protected:
     // An order (FixType 0, March 2026, store 1) with the given columns on top.
     void addOrder(const QVariantMap& fields) {
-        QVariantMap row{{u"FixType"_s, 0}, {u"CarDate"_s, u"2026-03-10 10:00:00"_s}, {u"DepartID"_s, 1},
-                        {u"DanjuFlags"_s, 0}, {u"CarCode"_s, u"ZL-%1"_s.arg(++orders_)}};
-        for (auto it = fields.begin(); it != fields.end(); ++it)
-            row.insert(it.key(), it.value());
-        QStringList marks(row.size(), u"?"_s);
-        exec(u"INSERT INTO CarRepInfo (%1) VALUES (%2)"_s.arg(row.keys().join(u", "_s), marks.join(u", "_s)),
-             row.values());
+        testsupport::InsertCarRep(conn(),
+                                  {{u"FixType"_s, 0}, {u"CarDate"_s, u"2026-03-10 10:00:00"_s}, {u"DepartID"_s, 1},
+                                   {u"DanjuFlags"_s, 0}, {u"CarCode"_s, u"ZL-%1"_s.arg(++orders_)}},
+                                  fields);
     }
 
     static QStringList labels(const rental::RentalRanking& r) {
@@ -135,18 +131,18 @@ TEST_F(RankingDbTest, SalesmenTakeHalfSharesButTheirMarginOverFullAmounts) {
     EXPECT_EQ(s2.daysText, u"3.5"_s);
     EXPECT_EQ(s1.hoursText, u"0.5"_s);
     EXPECT_EQ(s1.minutesText, QString());
-    EXPECT_EQ(s1.receivable, money("100.005"));
-    EXPECT_EQ(s2.receivable, money("80.005"));
-    EXPECT_EQ(s1.cost, money("50"));
-    EXPECT_EQ(s1.grossProfit, money("50.005"));
-    EXPECT_EQ(s2.grossProfit, money("70.005"));
-    EXPECT_EQ(s1.deposit, money("250"));
-    EXPECT_EQ(s2.received, money("30"));
+    EXPECT_EQ(s1.receivable, Amount("100.005"));
+    EXPECT_EQ(s2.receivable, Amount("80.005"));
+    EXPECT_EQ(s1.cost, Amount("50"));
+    EXPECT_EQ(s1.grossProfit, Amount("50.005"));
+    EXPECT_EQ(s2.grossProfit, Amount("70.005"));
+    EXPECT_EQ(s1.deposit, Amount("250"));
+    EXPECT_EQ(s2.received, Amount("30"));
     // Full amounts: (100.01 - 20 + 50 - 40) / 150.01 and (100.01 - 20 + 30) / 130.01.
     EXPECT_NEAR(*s1.margin, 90.01 * 100 / 150.01, 1e-9);
     EXPECT_NEAR(*s2.margin, 110.01 * 100 / 130.01, 1e-9);
 
-    EXPECT_EQ(r.totals.receivable, money("180.01"));
+    EXPECT_EQ(r.totals.receivable, Amount("180.01"));
     EXPECT_EQ(r.totals.receivableText(), u"应收款/已收/欠款：180.01/30.00/0.00"_s);
     EXPECT_EQ(r.totals.depositText(), u"押金/已退/剩余:500.00/0.00/0.00"_s);
     EXPECT_EQ(r.totals.costText(), u"租赁成本：60.00"_s);
@@ -203,7 +199,7 @@ TEST_F(RankingDbTest, EveryGroupHasTheFiguresOfItsGroupedOrderRows) {
         }
         // Every group's share adds up to the whole of the orders it ranks.
         if (grouping != OrderGrouping::Salesman && grouping != OrderGrouping::Driver) {
-            EXPECT_EQ(total, money("233.22"));
+            EXPECT_EQ(total, Amount("233.22"));
         }
     }
 }
@@ -227,7 +223,7 @@ TEST_F(RankingDbTest, ConditionsLimitThePersonRankingsAndNoOrderGivesEmptyTotals
         ASSERT_EQ(r.rows.size(), 2);
         for (const auto& row : r.rows) {
             EXPECT_EQ(row.ordersText, u"0.5"_s);
-            EXPECT_EQ(row.receivable, money("5"));
+            EXPECT_EQ(row.receivable, Amount("5"));
         }
         EXPECT_EQ(r.totals.receivableText(), u"应收款/已收/欠款：10.00/0.00/0.00"_s);
         EXPECT_EQ(r.totals.marginText(), u"毛利率：100.00%"_s);
@@ -256,8 +252,8 @@ TEST(RankingTotals, MarginTextRoundsHalvesToEven) {
     };
     for (const auto& c : cases) {
         rental::RankingTotals t;
-        t.grossProfit = money(c.profit);
-        t.receivable = money(c.receivable);
+        t.grossProfit = Amount(c.profit);
+        t.receivable = Amount(c.receivable);
         EXPECT_EQ(t.marginText(), QString::fromUtf8(c.text)) << c.profit << " / " << c.receivable;
     }
 }
@@ -266,16 +262,12 @@ class RankingFormDbTest : public AppDbTest {
 protected:
     void SetUp() override {
         AppDbTest::SetUp();
-        store1_ = addStore(u"一号店"_s);
-        store2_ = addStore(u"二号店"_s);
+        store1_ = testsupport::AddStore(conn(), u"一号店"_s);
+        store2_ = testsupport::AddStore(conn(), u"二号店"_s);
         addOperator(u"0001"_s, u"张三"_s, store1_);
         // 张三 sees the first store only.
         exec(u"INSERT INTO DataGuanxia (C_code, DepartID, Typeflag) VALUES ('0001', ?, 0)"_s, {store1_});
         loginAs(u"0001"_s);
-    }
-
-    int addStore(const QString& name) {
-        return scalar(u"INSERT INTO Department (DepartName, DepartFlag) VALUES (?, 0) RETURNING DepartID"_s, {name}).toInt();
     }
 
     void addOrder(const QString& purpose, const QString& receivable, const QString& cost, int store, int flags = 0) {

@@ -4,6 +4,7 @@
 
 #include "support/AppTest.h"
 #include "support/ListChecks.h"
+#include "rental/AnalysisTestSupport.h"
 
 #include "core/lists/DataGrid.h"
 #include "core/lists/ListModel.h"
@@ -26,7 +27,7 @@ class YuyueFxDbTest : public AppDbTest {
 protected:
     void SetUp() override {
         AppDbTest::SetUp();
-        store_ = scalar(u"INSERT INTO Department (DepartName, DepartFlag) VALUES ('一号店', 0) RETURNING DepartID"_s).toInt();
+        store_ = testsupport::AddStore(conn(), u"一号店"_s);
         addOperator(u"0001"_s, u"张三"_s, store_);
         exec(u"INSERT INTO DepartPeson (C_code, C_name, I_signed) VALUES ('S1', 'A张三', 1), ('S2', 'B李四', 1), ('S3', 'C王五', 1)"_s);
         loginAs(u"0001"_s);

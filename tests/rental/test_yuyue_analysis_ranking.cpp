@@ -3,17 +3,15 @@
 
 #include "support/AppTest.h"
 #include "support/ListChecks.h"
+#include "rental/AnalysisTestSupport.h"
 
 #include "core/lists/ListModel.h"
-#include "platform/ProgramLauncher.h"
 #include "rental/RankingQuery.h"
 #include "rental/ReservationConditions.h"
 #include "rental/UntYuyuePaiming.h"
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDir>
-#include <QFileDialog>
 #include <QLabel>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -23,15 +21,13 @@ using rental::OrderGrouping;
 
 namespace {
 
-Money money(const char* text) {
-    return *Money::parse(QString::fromLatin1(text));
-}
+using testsupport::Amount;
 
 class YuyuePaimingDbTest : public AppDbTest {
 protected:
     void SetUp() override {
         AppDbTest::SetUp();
-        store_ = scalar(u"INSERT INTO Department (DepartName, DepartFlag) VALUES ('一号店', 0) RETURNING DepartID"_s).toInt();
+        store_ = testsupport::AddStore(conn(), u"一号店"_s);
         addOperator(u"0001"_s, u"张三"_s, store_);
         exec(u"INSERT INTO DepartPeson (C_code, C_name) VALUES ('S1', '张三'), ('S2', '李四')"_s);
         loginAs(u"0001"_s);
@@ -39,13 +35,10 @@ protected:
 
     // A reservation (FixType 1, store 1, December 2026) with the given columns on top.
     void addReservation(const QVariantMap& fields) {
-        QVariantMap row{{u"FixType"_s, 1}, {u"CarDate"_s, u"2026-12-10 10:00:00"_s}, {u"DepartID"_s, store_},
-                        {u"DanjuFlags"_s, 0}, {u"CarCode"_s, u"YY-%1"_s.arg(++count_)}};
-        for (auto it = fields.begin(); it != fields.end(); ++it)
-            row.insert(it.key(), it.value());
-        QStringList marks(row.size(), u"?"_s);
-        exec(u"INSERT INTO CarRepInfo (%1) VALUES (%2)"_s.arg(row.keys().join(u", "_s), marks.join(u", "_s)),
-             row.values());
+        testsupport::InsertCarRep(conn(),
+                                  {{u"FixType"_s, 1}, {u"CarDate"_s, u"2026-12-10 10:00:00"_s}, {u"DepartID"_s, store_},
+                                   {u"DanjuFlags"_s, 0}, {u"CarCode"_s, u"YY-%1"_s.arg(++count_)}},
+                                  fields);
     }
 
     rental::ReservationRanking rank(OrderGrouping grouping, int measure, const rental::SqlPart& conditions = {}) {
@@ -92,8 +85,8 @@ TEST_F(YuyuePaimingDbTest, CancelledCountApartAndTheTimeIsTheValidOnesPlannedTim
     EXPECT_EQ(november.cancelledText, u"2"_s);
     EXPECT_EQ(november.daysText, QString());
     EXPECT_EQ(november.usesText, QString());
-    EXPECT_EQ(november.deposit, money("201"));
-    EXPECT_EQ(november.depositRemaining, money("121"));
+    EXPECT_EQ(november.deposit, Amount("201"));
+    EXPECT_EQ(november.depositRemaining, Amount("121"));
     EXPECT_EQ(byValid.totals.depositText(), u"定金/已退/剩余:401.00/80.00/321.00"_s);
     EXPECT_EQ(byValid.totals.otherText(), u"其他应收/已收/欠款：30.00/10.00/20.00"_s);
 
@@ -141,7 +134,7 @@ TEST_F(YuyuePaimingDbTest, SalesmenTakeHalfShares) {
     EXPECT_EQ(r.rows[1].cancelledText, u"0.5"_s);
     EXPECT_EQ(r.rows[0].daysText, u"2.5"_s);
     EXPECT_EQ(r.rows[1].daysText, u"1.5"_s);
-    EXPECT_EQ(r.rows[1].deposit, money("75.005"));
+    EXPECT_EQ(r.rows[1].deposit, Amount("75.005"));
     EXPECT_EQ(r.totals.depositText(), u"定金/已退/剩余:150.01/0.00/0.00"_s);
 }
 
@@ -190,21 +183,8 @@ TEST_F(YuyuePaimingDbTest, FormShowsRanksPanesAndTheSwitchedRentalAmount) {
         ASSERT_EQ(form.GoodsInfo->rowCount(), 1);
         EXPECT_EQ(form.GoodsInfo->displayText(0, u"hj"_s), u"旅游"_s);
 
-        platform::setStarterForTests([](const QString&, const QStringList&) { return true; });
         QTemporaryDir dir;
-        const QString path = dir.filePath(u"排行.xlsx"_s);
-        {
-            testsupport::ScriptedUi ui;
-            ui.expectDialog(u"SaveDialog"_s, [&](QDialog& d) {
-                auto& fd = static_cast<QFileDialog&>(d);
-                EXPECT_TRUE(fd.selectedFiles().value(0).contains(u"租赁用途预约排行榜(取消笔数)"_s));
-                fd.selectFile(path);
-                return int(QDialog::Accepted);
-            });
-            ui.expectBox(u"提示"_s, u"Excel 文件已导出到：\n"_s + QDir::toNativeSeparators(path));
-            form.TbExportClick();
-        }
-        platform::setStarterForTests(nullptr);
+        testsupport::ExportActiveTab(form, u"租赁用途预约排行榜(取消笔数)"_s, dir.filePath(u"排行.xlsx"_s));
 
         form.BtnClear->click();
         EXPECT_EQ(form.CBBoxType->currentText(), u"年月"_s);

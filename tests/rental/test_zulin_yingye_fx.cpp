@@ -3,12 +3,12 @@
 // conditions and blank zeros.
 
 #include "support/AppTest.h"
+#include "rental/AnalysisTestSupport.h"
 
 #include "core/lists/DataGrid.h"
 #include "core/lists/ListModel.h"
 #include "core/shell/FeatureRegistry.h"
 #include "core/widgets/DockForm.h"
-#include "platform/ProgramLauncher.h"
 #include "platform/XlsxReader.h"
 #include "rental/Features.h"
 #include "rental/UntZulinYingyeFx.h"
@@ -16,8 +16,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
-#include <QDir>
-#include <QFileDialog>
 #include <QTemporaryDir>
 #include <QImage>
 #include <QLabel>
@@ -28,7 +26,6 @@
 
 using namespace Qt::Literals::StringLiterals;
 using rental::TFrmZulinYingyeFx;
-using testsupport::ScriptedUi;
 
 namespace {
 
@@ -36,14 +33,10 @@ class ZulinYingyeFxDbTest : public AppDbTest {
 protected:
     void SetUp() override {
         AppDbTest::SetUp();
-        store1_ = addStore(u"一号店"_s);
-        store2_ = addStore(u"二号店"_s);
+        store1_ = testsupport::AddStore(conn(), u"一号店"_s);
+        store2_ = testsupport::AddStore(conn(), u"二号店"_s);
         addOperator(u"0001"_s, u"张三"_s, store1_);
         loginAs(u"0001"_s);
-    }
-
-    int addStore(const QString& name) {
-        return scalar(u"INSERT INTO Department (DepartName, DepartFlag) VALUES (?, 0) RETURNING DepartID"_s, {name}).toInt();
     }
 
     // A rental order of the first store on `date`, receivable `amount`; `columns` sets more.
@@ -310,25 +303,13 @@ TEST_F(ZulinYingyeFxDbTest, ConditionsApplyToBothTabs) {
 
 // 导出 writes the active tab under its own title.
 TEST_F(ZulinYingyeFxDbTest, ExportsTheActiveTab) {
-    platform::setStarterForTests([](const QString&, const QStringList&) { return true; });
     addOrder(u"ZL-1"_s, u"2026-12-03 10:00:00"_s, u"88.5"_s);
     auto form = openForm(u"年月"_s);
     form->BtnQuery->click();
     form->setCurrentTab(kAmount);
     QTemporaryDir dir;
     const QString path = dir.filePath(u"金额.xlsx"_s);
-    {
-        ScriptedUi ui;
-        ui.expectDialog(u"SaveDialog"_s, [&](QDialog& d) {
-            auto& fd = static_cast<QFileDialog&>(d);
-            EXPECT_TRUE(fd.selectedFiles().value(0).contains(u"营业信息表(金额)"_s));
-            fd.selectFile(path);
-            return int(QDialog::Accepted);
-        });
-        ui.expectBox(u"提示"_s, u"Excel 文件已导出到：\n"_s + QDir::toNativeSeparators(path));
-        form->TbExportClick();
-    }
-    platform::setStarterForTests(nullptr);
+    testsupport::ExportActiveTab(*form, u"营业信息表(金额)"_s, path);
     platform::XlsxReader reader;
     ASSERT_TRUE(reader.open(path)) << reader.errorText().toStdString();
     const auto rows = reader.readSheet(0);
