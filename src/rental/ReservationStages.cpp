@@ -54,23 +54,10 @@ void RegisterReservationStagePrintLayouts() {
     }
 }
 
-int StoredDanjuFlags(qint64 fixNum) {
-    return int(core::DM_data->conn()
-                   .scalar(QStringLiteral("SELECT DanjuFlags FROM CarRepInfo WHERE FixNum = ?"), {fixNum})
-                   .toLongLong());
-}
-
 bool MayPrintReservationSheet(qint64 fixNum, const QString& column, const QString& refusal) {
     if (fixNum >= 1 && !CheckDocumentAction(fixNum, core::QxYuyuePrint, GateNeed::AnyState))
         return false;
-    // The column is the dialog's own constant, never input.
-    const QVariant date = core::DM_data->conn().scalar(
-        QStringLiteral("SELECT %1 FROM CarRepInfo WHERE FixNum = ?").arg(column), {fixNum});
-    if (date.isNull()) {
-        StageTell(refusal);
-        return false;
-    }
-    return true;
+    return StageRecorded(fixNum, column, refusal);
 }
 
 // ---- ReservationCarFields ------------------------------------------------------------------

@@ -37,9 +37,6 @@ platform::report::ReportData ReservationStagePrintData(db::Connection& conn, qin
 // window, which prints 21 and 22 as well).
 void RegisterReservationStagePrintLayouts();
 
-// The reservation's state bits (DanjuFlags) as stored now; 0 when there is no such document.
-int StoredDanjuFlags(qint64 fixNum);
-
 // 打印 of a reservation's money sheet: the gate with QxYuyuePrint (a document chosen), then the
 // sheet's date `column` must be set, else `refusal` is shown. True when the sheet may be printed.
 bool MayPrintReservationSheet(qint64 fixNum, const QString& column, const QString& refusal);

@@ -123,6 +123,34 @@ QString DepositTenders(const QString& carCode) {
     return finance::server::fn_ShouKuanTypeInfo(core::DM_data->conn(), carCode, finance::SyKindRental, 0);
 }
 
+Money AmountOf(const core::TMoneyEdit* field) {
+    return field->money().value_or(Money());
+}
+
+std::optional<Money> NonZero(const Money& amount) {
+    return amount.isZero() ? std::nullopt : std::optional<Money>(amount);
+}
+
+std::optional<Money> TotalAfter(const core::TMoneyEdit* total, const Money& change) {
+    return NonZero(AmountOf(total) + change);
+}
+
+int StoredDanjuFlags(qint64 fixNum) {
+    return int(core::DM_data->conn()
+                   .scalar(QStringLiteral("SELECT DanjuFlags FROM CarRepInfo WHERE FixNum = ?"), {fixNum})
+                   .toLongLong());
+}
+
+bool StageRecorded(qint64 fixNum, const QString& column, const QString& refusal) {
+    const QVariant date = core::DM_data->conn().scalar(
+        QStringLiteral("SELECT %1 FROM CarRepInfo WHERE FixNum = ?").arg(column), {fixNum});
+    if (fixNum < 1 || date.isNull()) {
+        StageTell(refusal);
+        return false;
+    }
+    return true;
+}
+
 QString DepositRefundRefusal(db::Connection& conn, qint64 fixNum, const Money& refund) {
     db::Query q(conn, QStringLiteral("SELECT YajinMoneys, YTYajinMoney, DanjuFlags, COALESCE(FixType, 0) "
                                      "FROM CarRepInfo WHERE FixNum = ?"));
@@ -139,6 +167,15 @@ QString DepositRefundRefusal(db::Connection& conn, qint64 fixNum, const Money& r
     if (refund > remaining)
         return reservation ? QStringLiteral("退定金金额不能大于剩余定金！") : QStringLiteral("退押金金额不能大于剩余押金！");
     return {};
+}
+
+bool CheckStoredRefund(qint64 fixNum, core::TMoneyEdit* field, const Money& refund) {
+    const QString refusal = DepositRefundRefusal(core::DM_data->conn(), fixNum, refund);
+    if (refusal.isEmpty())
+        return true;
+    StageTell(refusal);
+    field->setFocus();
+    return false;
 }
 
 } // namespace rental

@@ -62,10 +62,30 @@ QString DateOrServerTime(const core::TDateEdit* field);
 // How the order's deposit was taken, net of refunds ("现金:500.00 银行(…):300.00"), for 收押方式.
 QString DepositTenders(const QString& carCode);
 
+// The amount a field holds, zero when it holds none.
+Money AmountOf(const core::TMoneyEdit* field);
+// An amount a procedure takes as none when it is zero.
+std::optional<Money> NonZero(const Money& amount);
+// A running total as the dialog shows it in `total`, moved by this time's `change`; none when
+// that comes to zero. (The server keeps its own totals; these are what the dialog read.)
+std::optional<Money> TotalAfter(const core::TMoneyEdit* total, const Money& change);
+
+// The reservation's or order's state bits (DanjuFlags) as stored now; 0 when there is no such
+// document.
+int StoredDanjuFlags(qint64 fixNum);
+
+// Whether the stage's date `column` is set on the document as stored (the stage was done);
+// shows `refusal` when not, or when no document is loaded. The column is the dialog's own
+// constant, never input.
+bool StageRecorded(qint64 fixNum, const QString& column, const QString& refusal);
+
 // The check of a deposit refund against the document as stored now: a refund must be a positive
 // amount not larger than the deposit remaining (YajinMoneys - YTYajinMoney; nothing while the
 // deposit was not taken). The refusal's text (of a 定金 on a reservation, else of a 押金), empty
 // when the refund may be made.
 QString DepositRefundRefusal(db::Connection& conn, qint64 fixNum, const Money& refund);
+// The same for the refund typed in `field`: its refusal is shown and the field focused. True when
+// the refund may be made.
+bool CheckStoredRefund(qint64 fixNum, core::TMoneyEdit* field, const Money& refund);
 
 } // namespace rental

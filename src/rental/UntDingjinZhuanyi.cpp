@@ -30,10 +30,6 @@ StageKind transferKind() {
     return kind;
 }
 
-Money valueOf(const core::TMoneyEdit* edit) {
-    return edit->money().value_or(Money());
-}
-
 } // namespace
 
 TFrmDingjinZhuanyi::TFrmDingjinZhuanyi(QWidget* parent) : StageDialog(transferKind(), parent) {
@@ -76,7 +72,7 @@ void TFrmDingjinZhuanyi::fillFields(const StageRow& row) {
     ShowColumns({ZulinCode, YajinMoneys, YTYajinMoney, CBNote}, row);
     ShowHandlingDate(CBDate, row.dateTime(QStringLiteral("CBDate")));
     ShowStaff(CBMan, row.text(QStringLiteral("CBMan")));
-    ShowAmount(SyYajinMoney, valueOf(YajinMoneys) - valueOf(YTYajinMoney));
+    ShowAmount(SyYajinMoney, AmountOf(YajinMoneys) - AmountOf(YTYajinMoney));
 }
 
 bool TFrmDingjinZhuanyi::checkInput() {
@@ -144,13 +140,7 @@ bool TFrmDingjinZhuanyi::commit() {
 }
 
 bool TFrmDingjinZhuanyi::mayPrint() {
-    const QVariant transferred =
-        core::DM_data->conn().scalar(QStringLiteral("SELECT CBDate FROM CarRepInfo WHERE FixNum = ?"), {fixNum()});
-    if (transferred.isNull()) {
-        StageTell(QStringLiteral("定金未转移租金，不能打印！"));
-        return false;
-    }
-    return true;
+    return StageRecorded(fixNum(), QStringLiteral("CBDate"), QStringLiteral("定金未转移租金，不能打印！"));
 }
 
 void ShowDingjinZhuanyi(qint64 fixNum, core::DataGrid* list) {

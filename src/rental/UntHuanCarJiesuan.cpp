@@ -41,10 +41,6 @@ QVBoxLayout* group(QWidget* owner, QVBoxLayout* into, const QString& title) {
     return layout;
 }
 
-std::optional<Money> nonZero(const Money& m) {
-    return m.isZero() ? std::nullopt : std::optional<Money>(m);
-}
-
 } // namespace
 
 TFrmHuanCarJiesuan::TFrmHuanCarJiesuan(QWidget* parent)
@@ -358,21 +354,14 @@ bool TFrmHuanCarJiesuan::checkInput() {
     }
     if (!core::CheckNumberEdits(this))
         return false;
-    if (const auto refund = BenciTuiyajin->money(); refund && !refund->isZero()) {
-        if (const QString refusal = DepositRefundRefusal(core::DM_data->conn(), fixNum(), *refund);
-            !refusal.isEmpty()) {
-            StageTell(refusal);
-            BenciTuiyajin->setFocus();
-            return false;
-        }
-    }
+    if (const auto refund = BenciTuiyajin->money(); refund && !refund->isZero())
+        return CheckStoredRefund(fixNum(), BenciTuiyajin, *refund);
     return true;
 }
 
 void TFrmHuanCarJiesuan::callProcedure(db::Connection& conn) {
-    const Money collected = BenciSkMoney->money().value_or(Money());
-    const Money refund = BenciTuiyajin->money().value_or(Money());
-    const auto stored = [](const core::TMoneyEdit* field) { return field->money().value_or(Money()); };
+    const Money collected = AmountOf(BenciSkMoney);
+    const Money refund = AmountOf(BenciTuiyajin);
     StageProcedure(conn, QStringLiteral("P_RepZulinInfoSave_HCJiesuan"))
         .id(1, fixNum())
         .text(2, carCode())
@@ -395,8 +384,8 @@ void TFrmHuanCarJiesuan::callProcedure(db::Connection& conn) {
         .amount(19, OnterMoney->money())
         .amount(20, ZhekouMoney->money())
         .amount(21, SumMoneys->money())
-        .amount(22, nonZero(stored(SumShoukMoney) + collected))
-        .amount(23, nonZero(stored(YTYajinMoney) + refund))
+        .amount(22, TotalAfter(SumShoukMoney, collected))
+        .amount(23, TotalAfter(YTYajinMoney, refund))
         .dateTime(24, YYTuiyajinDate)
         .dateTime(25, JiesuanDate)
         .value(26, ChosenStaffCode(JiesuanMan) ? QVariant(*ChosenStaffCode(JiesuanMan))
@@ -405,8 +394,8 @@ void TFrmHuanCarJiesuan::callProcedure(db::Connection& conn) {
         .operatorAndComputer(28, 29)
         .amount(30, DaijiaCqMoney->money())
         .amount(31, DaijiaSJMoney->money())
-        .amount(32, nonZero(stored(SumQKMoney) - collected))
-        .amount(33, nonZero(stored(SyYajinMoney) - refund))
+        .amount(32, TotalAfter(SumQKMoney, -collected))
+        .amount(33, TotalAfter(SyYajinMoney, -refund))
         .text(34, JiesuanNote->text())
         .amount(35, BenciSkMoney->money())
         .amount(36, BenciTuiyajin->money())
@@ -417,7 +406,7 @@ void TFrmHuanCarJiesuan::callProcedure(db::Connection& conn) {
 
 bool TFrmHuanCarJiesuan::commit() {
     // This time's net: the collection less the deposit refunded (negative when more is refunded).
-    const Money net = BenciSkMoney->money().value_or(Money()) - BenciTuiyajin->money().value_or(Money());
+    const Money net = AmountOf(BenciSkMoney) - AmountOf(BenciTuiyajin);
     return WriteWithReceipt(fixNum(), net, QStringLiteral("租赁结算收款"),
                             [this](db::Connection& c) { callProcedure(c); });
 }
@@ -430,13 +419,7 @@ void TFrmHuanCarJiesuan::afterSave() {
 }
 
 bool TFrmHuanCarJiesuan::mayPrint() {
-    const QVariant settled = core::DM_data->conn().scalar(
-        QStringLiteral("SELECT JiesuanDate FROM CarRepInfo WHERE FixNum = ?"), {fixNum()});
-    if (fixNum() < 1 || settled.isNull()) {
-        StageTell(QStringLiteral("未结算，不能打印！"));
-        return false;
-    }
-    return true;
+    return StageRecorded(fixNum(), QStringLiteral("JiesuanDate"), QStringLiteral("未结算，不能打印！"));
 }
 
 void TFrmHuanCarJiesuan::sendMessage() {

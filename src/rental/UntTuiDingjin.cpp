@@ -6,7 +6,6 @@
 #include "core/base/UntDM_data.h"
 #include "core/widgets/DateEdit.h"
 #include "core/widgets/MoneyEdit.h"
-#include "db/Connection.h"
 #include "rental/DocumentFlags.h"
 #include "rental/Reservations.h"
 #include "rental/StageFields.h"
@@ -29,17 +28,25 @@ StageKind refundKind() {
     return kind;
 }
 
-Money valueOf(const core::TMoneyEdit* edit) {
-    return edit->money().value_or(Money());
-}
-
-std::optional<Money> nonZero(const Money& m) {
-    return m.isZero() ? std::nullopt : std::optional<Money>(m);
+DepositRefundKind reservationRefund() {
+    DepositRefundKind refund;
+    refund.procedure = QStringLiteral("P_RepZulinInfoSave_TuiDingJin");
+    refund.receiptSummary = QStringLiteral("预约退定金");
+    refund.receipt = {finance::SyKindReservation, QStringLiteral("退定金取消, 如需要调整数据请重新保存！"),
+                      ui::Icon::Critical};
+    refund.refundAsTyped = true;
+    refund.notTaken = QStringLiteral("未收取定金，不能退定金操作！");
+    refund.staffLabel = QStringLiteral("退定人员");
+    refund.noStaff = QStringLiteral("请选择退定人员！");
+    refund.noDate = QStringLiteral("请输入退定日期！");
+    refund.noRefund = QStringLiteral("请输入本次退定金！");
+    return refund;
 }
 
 } // namespace
 
-TFrmTuiDingjin::TFrmTuiDingjin(QWidget* parent) : StageDialog(refundKind(), parent), car(this) {
+TFrmTuiDingjin::TFrmTuiDingjin(QWidget* parent)
+    : DepositRefundDialog(refundKind(), reservationRefund(), parent), car(this) {
     setObjectName(QStringLiteral("TFrmTuiDingjin"));
     BaotingDate = NewDateField(this, "BaotingDate", false, true);
     BaotingMan = NewStaffField(this, "BaotingMan", kStaffInformation);
@@ -86,65 +93,7 @@ void TFrmTuiDingjin::fillFields(const StageRow& row) {
         BaotingMan->setEditText(QString());
     ShowHandlingDate(TuiyaDate, row.dateTime(QStringLiteral("TuiyaDate")));
     ShowStaff(TuiyaMan, row.text(QStringLiteral("TuiyaMan")));
-    ShowAmount(SyYajinMoney, valueOf(YajinMoneys) - valueOf(YTYajinMoney));
-}
-
-bool TFrmTuiDingjin::checkInput() {
-    if (!(StoredDanjuFlags(fixNum()) & FlagDepositTaken)) {
-        StageTell(QStringLiteral("未收取定金，不能退定金操作！"));
-        return false;
-    }
-    if (!CheckStaffChoice(TuiyaMan, QStringLiteral("退定人员"), QStringLiteral("请选择退定人员！")))
-        return false;
-    if (!TuiyaDate->hasValue()) {
-        StageTell(QStringLiteral("请输入退定日期！"));
-        TuiyaDate->setFocus();
-        return false;
-    }
-    if (!core::CheckNumberEdits(this))
-        return false;
-    const std::optional<Money> refund = BenciTuiyajin->money();
-    if (!refund) {
-        StageTell(QStringLiteral("请输入本次退定金！"));
-        BenciTuiyajin->setFocus();
-        return false;
-    }
-    if (const QString refusal = DepositRefundRefusal(core::DM_data->conn(), fixNum(), *refund); !refusal.isEmpty()) {
-        StageTell(refusal);
-        BenciTuiyajin->setFocus();
-        return false;
-    }
-    return true;
-}
-
-void TFrmTuiDingjin::callProcedure(db::Connection& conn) {
-    const Money refund = valueOf(BenciTuiyajin);
-    // Positions 6 and 10 are the totals as this dialog reads them; the server keeps its own.
-    StageProcedure(conn, QStringLiteral("P_RepZulinInfoSave_TuiDingJin"))
-        .id(1, fixNum())
-        .text(2, carCode())
-        .text(3, DateOrServerTime(TuiyaDate))
-        .text(4, ChosenStaffCode(TuiyaMan).value_or(core::DM_data->LoginUserID))
-        .text(5, TuiyaNote->text())
-        .amount(6, nonZero(valueOf(YTYajinMoney) + refund))
-        .dateTime(7, YYTuiyajinDate)
-        .operatorAndComputer(8, 9)
-        .amount(10, nonZero(valueOf(SyYajinMoney) - refund))
-        .value(11, BenciTuiyajin->money() ? QVariant(BenciTuiyajin->text().trimmed()) : QVariant())
-        .exec();
-}
-
-bool TFrmTuiDingjin::commit() {
-    // The refund is paid out as a negative receipt.
-    const StageReceiptKind receipt{finance::SyKindReservation,
-                                   QStringLiteral("退定金取消, 如需要调整数据请重新保存！"), ui::Icon::Critical};
-    return WriteWithReceipt(fixNum(), -valueOf(BenciTuiyajin), QStringLiteral("预约退定金"),
-                            [this](db::Connection& c) { callProcedure(c); }, receipt);
-}
-
-void TFrmTuiDingjin::afterSave() {
-    // The stored totals already hold this refund: show them, and leave nothing to book twice.
-    reload();
+    showRemaining();
 }
 
 bool TFrmTuiDingjin::mayPrint() {

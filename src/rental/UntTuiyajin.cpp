@@ -5,11 +5,8 @@
 #include "core/base/UntDM_data.h"
 #include "core/widgets/DateEdit.h"
 #include "core/widgets/MoneyEdit.h"
-#include "db/Connection.h"
-#include "rental/DocumentFlags.h"
 #include "rental/OrderPrint.h"
 #include "rental/StageFields.h"
-#include "rental/StageReceipt.h"
 #include "rental/UntZulinChaXun.h"
 
 #include <QComboBox>
@@ -26,9 +23,21 @@ StageKind refundKind() {
             kPrintDepositRefund, core::QxZulinTuiyajin, ZulinPickDepositOpen};
 }
 
+DepositRefundKind orderRefund() {
+    DepositRefundKind refund;
+    refund.procedure = QStringLiteral("P_RepZulinInfoSave_Tuiya");
+    refund.receiptSummary = QStringLiteral("租赁退押金");
+    refund.notTaken = QStringLiteral("未收取押金，不能退押金操作！");
+    refund.staffLabel = QStringLiteral("退押人员");
+    refund.noStaff = QStringLiteral("请选择退押人员！");
+    refund.noDate = QStringLiteral("请输入退押日期！");
+    refund.noRefund = QStringLiteral("请输入本次退押金！");
+    return refund;
+}
+
 } // namespace
 
-TFrmTuiyajin::TFrmTuiyajin(QWidget* parent) : StageDialog(refundKind(), parent) {
+TFrmTuiyajin::TFrmTuiyajin(QWidget* parent) : DepositRefundDialog(refundKind(), orderRefund(), parent) {
     setObjectName(QStringLiteral("TFrmTuiyajin"));
     QixianType = NewModeField(this);
     CarCPH = NewTextField(this, "CarCPH", true);
@@ -95,79 +104,11 @@ void TFrmTuiyajin::fillFields(const StageRow& row) {
         ShowColumn(field, row);
     YajinInfo->setText(row.found() ? DepositTenders(carCode()) : QString());
     ShowStaff(TuiyaMan, row.text(QStringLiteral("TuiyaMan")));
-    const Money remaining = YajinMoneys->money().value_or(Money()) - YTYajinMoney->money().value_or(Money());
-    ShowAmount(SyYajinMoney, remaining);
-}
-
-bool TFrmTuiyajin::checkInput() {
-    const int flags = int(core::DM_data->conn()
-                              .scalar(QStringLiteral("SELECT DanjuFlags FROM CarRepInfo WHERE FixNum = ?"), {fixNum()})
-                              .toLongLong());
-    if (!(flags & FlagDepositTaken)) {
-        StageTell(QStringLiteral("未收取押金，不能退押金操作！"));
-        return false;
-    }
-    if (!CheckStaffChoice(TuiyaMan, QStringLiteral("退押人员"), QStringLiteral("请选择退押人员！")))
-        return false;
-    if (!TuiyaDate->hasValue()) {
-        StageTell(QStringLiteral("请输入退押日期！"));
-        TuiyaDate->setFocus();
-        return false;
-    }
-    if (!core::CheckNumberEdits(this))
-        return false;
-    const std::optional<Money> refund = BenciTuiyajin->money();
-    if (!refund) {
-        StageTell(QStringLiteral("请输入本次退押金！"));
-        BenciTuiyajin->setFocus();
-        return false;
-    }
-    if (const QString refusal = DepositRefundRefusal(core::DM_data->conn(), fixNum(), *refund); !refusal.isEmpty()) {
-        StageTell(refusal);
-        BenciTuiyajin->setFocus();
-        return false;
-    }
-    return true;
-}
-
-void TFrmTuiyajin::callProcedure(db::Connection& conn) {
-    const Money refund = BenciTuiyajin->money().value_or(Money());
-    const auto nonZero = [](const Money& m) { return m.isZero() ? std::nullopt : std::optional<Money>(m); };
-    StageProcedure(conn, QStringLiteral("P_RepZulinInfoSave_Tuiya"))
-        .id(1, fixNum())
-        .text(2, carCode())
-        .text(3, DateOrServerTime(TuiyaDate))
-        .text(4, ChosenStaffCode(TuiyaMan).value_or(core::DM_data->LoginUserID))
-        .text(5, TuiyaNote->text())
-        .amount(6, nonZero(YTYajinMoney->money().value_or(Money()) + refund))
-        .dateTime(7, YYTuiyajinDate)
-        .operatorAndComputer(8, 9)
-        .amount(10, nonZero(SyYajinMoney->money().value_or(Money()) - refund))
-        .amount(11, BenciTuiyajin->money())
-        .exec();
-}
-
-bool TFrmTuiyajin::commit() {
-    // The refund is paid out as a negative receipt.
-    const Money refund = BenciTuiyajin->money().value_or(Money());
-    return WriteWithReceipt(fixNum(), -refund, QStringLiteral("租赁退押金"),
-                            [this](db::Connection& c) { callProcedure(c); });
-}
-
-void TFrmTuiyajin::afterSave() {
-    // The stored totals already hold this refund: show them, and leave nothing to book twice.
-    BenciTuiyajin->clear();
-    reload();
+    showRemaining();
 }
 
 bool TFrmTuiyajin::mayPrint() {
-    const QVariant refunded = core::DM_data->conn().scalar(
-        QStringLiteral("SELECT TuiyaDate FROM CarRepInfo WHERE FixNum = ?"), {fixNum()});
-    if (fixNum() < 1 || refunded.isNull()) {
-        StageTell(QStringLiteral("未退押金，不能打印！"));
-        return false;
-    }
-    return true;
+    return StageRecorded(fixNum(), QStringLiteral("TuiyaDate"), QStringLiteral("未退押金，不能打印！"));
 }
 
 void ShowTuiyajin(qint64 fixNum, core::DataGrid* list) {

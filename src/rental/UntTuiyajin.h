@@ -1,17 +1,15 @@
 #pragma once
 
-#include "rental/StageDialog.h"
+#include "rental/DepositRefundDialog.h"
 
 class QComboBox;
 class QLineEdit;
 
 namespace rental {
 
-// "退还押金": pays back all or part of an order's deposit and records who refunded how much
-// when. The server adds this time's refund to the deposit refunded so far and takes it from the
-// deposit remaining; with switch 8 on, the refund goes through the receipt dialog as a negative
-// receipt written in the same transaction.
-class TFrmTuiyajin : public StageDialog {
+// "退还押金": pays back all or part of an order's deposit (its 押金), showing the order's car,
+// period and how the deposit was taken beside it.
+class TFrmTuiyajin : public DepositRefundDialog {
     Q_OBJECT
 public:
     explicit TFrmTuiyajin(QWidget* parent = nullptr);
@@ -31,25 +29,11 @@ public:
     core::TDateEdit* HuanCarDate = nullptr;
     QLineEdit* Notes = nullptr;
     QLineEdit* YajinInfo = nullptr;
-    core::TMoneyEdit* YajinMoneys = nullptr;
-    core::TMoneyEdit* YTYajinMoney = nullptr;
-    core::TMoneyEdit* SyYajinMoney = nullptr;
-    core::TDateEdit* YYTuiyajinDate = nullptr;
-    core::TMoneyEdit* BenciTuiyajin = nullptr;
-    QComboBox* TuiyaMan = nullptr;
-    core::TDateEdit* TuiyaDate = nullptr;
-    QLineEdit* TuiyaNote = nullptr;
 
 protected:
     QString loadColumns() const override;
     void fillFields(const StageRow& row) override;
-    bool checkInput() override;
-    bool commit() override;
-    void afterSave() override;
     bool mayPrint() override;
-
-private:
-    void callProcedure(db::Connection& conn);
 };
 
 // Opens the refund dialog modally on the order `fixNum` (-1: the operator picks one), following

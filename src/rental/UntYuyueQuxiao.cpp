@@ -38,14 +38,6 @@ StageKind cancellationKind() {
     return kind;
 }
 
-Money valueOf(const core::TMoneyEdit* edit) {
-    return edit->money().value_or(Money());
-}
-
-std::optional<Money> nonZero(const Money& m) {
-    return m.isZero() ? std::nullopt : std::optional<Money>(m);
-}
-
 } // namespace
 
 TFrmYuyueQuxiao::TFrmYuyueQuxiao(QWidget* parent) : StageDialog(cancellationKind(), parent), car(this) {
@@ -120,19 +112,19 @@ void TFrmYuyueQuxiao::fillFields(const StageRow& row) {
                 row);
     ShowHandlingDate(BaotingDate, row.dateTime(QStringLiteral("BaotingDate")));
     ShowStaff(BaotingMan, row.text(QStringLiteral("BaotingMan")));
-    ShowAmount(SyYajinMoney, valueOf(YajinMoneys) - valueOf(YTYajinMoney));
+    ShowAmount(SyYajinMoney, AmountOf(YajinMoneys) - AmountOf(YTYajinMoney));
     showTotals();
     loaded_ = true;
 }
 
 void TFrmYuyueQuxiao::showTotals() {
-    const Money due = valueOf(OnterMoney);
+    const Money due = AmountOf(OnterMoney);
     ShowAmount(SumMoneys, due);
-    ShowAmount(SumQKMoney, due - valueOf(SumShoukMoney));
+    ShowAmount(SumQKMoney, due - AmountOf(SumShoukMoney));
 }
 
 void TFrmYuyueQuxiao::showThisTime() {
-    ShowAmount(BenciShishou, valueOf(BenciSkMoney) - valueOf(BenciTuiyajin));
+    ShowAmount(BenciShishou, AmountOf(BenciSkMoney) - AmountOf(BenciTuiyajin));
 }
 
 bool TFrmYuyueQuxiao::checkInput() {
@@ -155,23 +147,19 @@ bool TFrmYuyueQuxiao::checkInput() {
     if (!core::CheckNumberEdits(this))
         return false;
     // A refund pays back part of the deposit taken, never more than what is left of it.
-    if (const Money refund = valueOf(BenciTuiyajin); !refund.isZero()) {
+    if (const Money refund = AmountOf(BenciTuiyajin); !refund.isZero()) {
         if (!(flags & FlagDepositTaken)) {
             StageTell(QStringLiteral("未收取定金，不能退定金操作！"));
             return false;
         }
-        if (const QString refusal = DepositRefundRefusal(core::DM_data->conn(), fixNum(), refund); !refusal.isEmpty()) {
-            StageTell(refusal);
-            BenciTuiyajin->setFocus();
-            return false;
-        }
+        return CheckStoredRefund(fixNum(), BenciTuiyajin, refund);
     }
     return true;
 }
 
 void TFrmYuyueQuxiao::callProcedure(db::Connection& conn) {
-    const Money collection = valueOf(BenciSkMoney);
-    const Money refund = valueOf(BenciTuiyajin);
+    const Money collection = AmountOf(BenciSkMoney);
+    const Money refund = AmountOf(BenciTuiyajin);
     // Positions 8 to 11 are the totals as this dialog reads them; the server keeps its own.
     StageProcedure(conn, QStringLiteral("P_RepZulinInfoSave_Quxiao"))
         .id(1, fixNum())
@@ -181,10 +169,10 @@ void TFrmYuyueQuxiao::callProcedure(db::Connection& conn) {
         .text(5, BaotingNote->text())
         .amount(6, OnterMoney->money())
         .amount(7, SumMoneys->money())
-        .amount(8, nonZero(valueOf(SumShoukMoney) + collection))
-        .amount(9, nonZero(valueOf(SumQKMoney) - collection))
-        .amount(10, nonZero(valueOf(YTYajinMoney) + refund))
-        .amount(11, nonZero(valueOf(SyYajinMoney) - refund))
+        .amount(8, TotalAfter(SumShoukMoney, collection))
+        .amount(9, TotalAfter(SumQKMoney, -collection))
+        .amount(10, TotalAfter(YTYajinMoney, refund))
+        .amount(11, TotalAfter(SyYajinMoney, -refund))
         .amount(12, BenciSkMoney->money())
         .amount(13, BenciTuiyajin->money())
         .dateTime(14, YYTuiyajinDate)
@@ -193,7 +181,7 @@ void TFrmYuyueQuxiao::callProcedure(db::Connection& conn) {
 }
 
 bool TFrmYuyueQuxiao::commit() {
-    const Money net = valueOf(BenciSkMoney) - valueOf(BenciTuiyajin);
+    const Money net = AmountOf(BenciSkMoney) - AmountOf(BenciTuiyajin);
     const StageReceiptKind receipt{finance::SyKindReservation,
                                    QStringLiteral("收款操作取消, 如需要调整数据请重新保存！"), ui::Icon::Critical};
     return WriteWithReceipt(fixNum(), net, QStringLiteral("预约取消收款"),

@@ -3,6 +3,7 @@
 
 #include "finance/ReceiptTestData.h"
 #include "support/AppTest.h"
+#include "StageTestSupport.h"
 
 #include "core/base/Rights.h"
 #include "core/print/PrintBookkeeping.h"
@@ -29,6 +30,9 @@ using namespace Qt::StringLiterals;
 using rental::TFrmDingjinZhuanyi;
 using rental::TFrmTuiDingjin;
 using rental::TFrmYuyueQuxiao;
+using stagetest::choose;
+using stagetest::closeReceipt;
+using stagetest::m;
 using testsupport::ScriptedUi;
 
 namespace {
@@ -37,16 +41,8 @@ const QDateTime kNow(QDate(2026, 12, 1), QTime(9, 45));
 const QString kTitle = u"系统提示"_s;
 constexpr int kRightDepositTransfer = 202700;
 
-Money m(const char* text) {
-    return *Money::parse(QString::fromLatin1(text));
-}
-
 std::optional<Money> amountOf(const QVariant& v) {
     return Money::fromDb(v);
-}
-
-void choose(QComboBox* combo, const QString& name) {
-    combo->setCurrentIndex(combo->findText(name));
 }
 
 // Records what each call of a procedure receives (positions 1..n), then runs it.
@@ -124,27 +120,11 @@ protected:
                       {number, reservationNumber, departId})
             .toLongLong();
     }
-    std::optional<Money> amount(qint64 id, const char* column) {
-        return amountOf(scalar(u"SELECT "_s + QString::fromLatin1(column) + u" FROM CarRepInfo WHERE FixNum = ?"_s, {id}));
-    }
+    std::optional<Money> amount(qint64 id, const char* column) { return stagetest::storedAmount(conn(), id, column); }
     int flags(qint64 id) { return scalar(u"SELECT DanjuFlags FROM CarRepInfo WHERE FixNum = ?"_s, {id}).toInt(); }
     // The receipt dialog paid in cash at its fixed amount, after `check`.
     void payInCash(ScriptedUi& ui, const std::function<void(finance::TFrmFinSyInfo&)>& check) {
-        ui.expectDialog(u"TFrmFinSyInfo"_s, [=, this](QDialog& d) {
-            auto& f = static_cast<finance::TFrmFinSyInfo&>(d);
-            check(f);
-            f.CashID->setText(u"1001-现金"_s);
-            core::setTag(f.CashID, cash);
-            f.CashMoney->setText(f.SumMoneys->text());
-            f.btnSave->click();
-            return d.result();
-        });
-    }
-    static void closeReceipt(ScriptedUi& ui) {
-        ui.expectDialog(u"TFrmFinSyInfo"_s, [](QDialog& d) {
-            static_cast<finance::TFrmFinSyInfo&>(d).btnClose->click();
-            return d.result();
-        });
+        stagetest::payInCash(ui, cash, check);
     }
 
     int store = 0, otherStore = 0, cash = 0;

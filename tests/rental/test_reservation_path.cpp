@@ -3,6 +3,7 @@
 // the rest of the deposit refunded; the money checked on both documents and in the ledger.
 
 #include "support/AppTest.h"
+#include "StageTestSupport.h"
 
 #include "core/shell/FeatureRegistry.h"
 #include "core/widgets/DateEdit.h"
@@ -26,19 +27,13 @@
 #include <QPushButton>
 
 using namespace Qt::StringLiterals;
+using stagetest::choose;
+using stagetest::m;
 using testsupport::ScriptedUi;
 
 namespace {
 
 const QString kTitle = u"系统提示"_s;
-
-Money m(const char* text) {
-    return *Money::parse(QString::fromLatin1(text));
-}
-
-void choose(QComboBox* combo, const QString& name) {
-    combo->setCurrentIndex(combo->findText(name));
-}
 
 } // namespace
 
@@ -69,20 +64,9 @@ protected:
 
     // The receipt dialog paid in cash at its fixed amount, which must be `expected`.
     void payInCash(ScriptedUi& ui, const Money& expected) {
-        ui.expectDialog(u"TFrmFinSyInfo"_s, [=, this](QDialog& d) {
-            auto& f = static_cast<finance::TFrmFinSyInfo&>(d);
-            EXPECT_EQ(f.SumMoneys->money(), expected);
-            f.CashID->setText(u"1001-现金"_s);
-            core::setTag(f.CashID, cash);
-            f.CashMoney->setText(f.SumMoneys->text());
-            f.btnSave->click();
-            return d.result();
-        });
+        stagetest::payInCash(ui, cash, [expected](finance::TFrmFinSyInfo& f) { EXPECT_EQ(f.SumMoneys->money(), expected); });
     }
-    std::optional<Money> amount(qint64 id, const char* column) {
-        return Money::fromDb(
-            scalar(u"SELECT "_s + QString::fromLatin1(column) + u" FROM CarRepInfo WHERE FixNum = ?"_s, {id}));
-    }
+    std::optional<Money> amount(qint64 id, const char* column) { return stagetest::storedAmount(conn(), id, column); }
     std::optional<Money> ledger(int kind) {
         return Money::fromDb(scalar(u"SELECT SUM(SumMoneys) FROM FinSyInfo WHERE SyType = ?"_s, {kind}));
     }

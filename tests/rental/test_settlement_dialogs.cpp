@@ -3,6 +3,7 @@
 
 #include "finance/ReceiptTestData.h"
 #include "support/AppTest.h"
+#include "StageTestSupport.h"
 
 #include "core/shell/FeatureRegistry.h"
 #include "core/widgets/DateEdit.h"
@@ -22,19 +23,13 @@ using namespace Qt::StringLiterals;
 using rental::TFrmCarChengben;
 using rental::TFrmHuanCarJiesuan;
 using rental::TFrmTuiyajin;
+using stagetest::choose;
+using stagetest::m;
 using testsupport::ScriptedUi;
 
 namespace {
 
 const QDateTime kNow(QDate(2026, 12, 1), QTime(9, 45));
-
-Money m(const char* text) {
-    return *Money::parse(QString::fromLatin1(text));
-}
-
-void choose(QComboBox* combo, const QString& name) {
-    combo->setCurrentIndex(combo->findText(name));
-}
 
 } // namespace
 
@@ -72,19 +67,9 @@ protected:
     }
     // The receipt dialog paid in cash at its fixed amount, after `check`.
     void payInCash(ScriptedUi& ui, const std::function<void(finance::TFrmFinSyInfo&)>& check) {
-        ui.expectDialog(u"TFrmFinSyInfo"_s, [=, this](QDialog& d) {
-            auto& f = static_cast<finance::TFrmFinSyInfo&>(d);
-            check(f);
-            f.CashID->setText(u"1001-现金"_s);
-            core::setTag(f.CashID, cash);
-            f.CashMoney->setText(f.SumMoneys->text());
-            f.btnSave->click();
-            return d.result();
-        });
+        stagetest::payInCash(ui, cash, check);
     }
-    std::optional<Money> amount(const char* column) {
-        return Money::fromDb(scalar(u"SELECT "_s + QString::fromLatin1(column) + u" FROM CarRepInfo WHERE FixNum = ?"_s, {order}));
-    }
+    std::optional<Money> amount(const char* column) { return stagetest::storedAmount(conn(), order, column); }
 
     int store = 0, cash = 0;
     qint64 order = 0;
@@ -153,10 +138,7 @@ TEST_F(SettlementDialogsDbTest, SettlementRefundGoesThroughReceiptOrNothing) {
     fillReturn(d);
     d.BenciTuiyajin->setText(u"800"_s);
 
-    ui.expectDialog(u"TFrmFinSyInfo"_s, [](QDialog& dialog) {
-        static_cast<finance::TFrmFinSyInfo&>(dialog).btnClose->click();
-        return dialog.result();
-    });
+    stagetest::closeReceipt(ui);
     ui.expectBox(u"系统提示"_s, u"收款取消，如需要操作请重新保存！"_s);
     EXPECT_FALSE(d.save());
     EXPECT_EQ(countRows(u"FinSyInfo"_s), 0);

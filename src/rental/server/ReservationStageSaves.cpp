@@ -5,6 +5,7 @@
 #include "db/ProcRegistry.h"
 #include "db/Query.h"
 #include "rental/server/StageCall.h"
+#include "rental/server/StageTotals.h"
 
 namespace rental::server {
 
@@ -44,24 +45,6 @@ constexpr int kAmountDue = 7;
 constexpr int kCollection = 12;
 constexpr int kCancellationRefund = 13;
 
-const StagePositions& refundPositions() {
-    static const StagePositions p = {
-        {"FixNum", Kept::No},
-        {"CarCode", Kept::No},
-        {"TuiyaDate", Kept::DateTime},
-        {"TuiyaMan", Kept::Text},
-        {"TuiyaNote", Kept::Text},
-        {"YTYajinMoney", Kept::No}, // the server's total
-        {"YYTuiyajinDate", Kept::Date},
-        {"UserID", Kept::No},
-        {"PcName", Kept::No},
-        {"SyYajinMoney", Kept::No}, // the server's total
-        {"BenciTuiyajin", Kept::Amount},
-    };
-    return p;
-}
-constexpr int kRefund = 11;
-
 const StagePositions& transferPositions() {
     static const StagePositions p = {
         {"FixNum", Kept::No},
@@ -81,50 +64,18 @@ constexpr int kTransferOperator = 7;
 constexpr int kTransferComputer = 8;
 constexpr int kRentalNumber = 9;
 
-// The reservation's money as stored, read under the row lock of openDocument().
-struct StoredDeposit {
-    QString number;  // CarCode
-    Money deposit;   // YajinMoneys
-    Money refunded;  // YTYajinMoney: refunded and transferred
-    Money collected; // SumShoukMoney
-    bool transferred = false; // CBDate set
-
-    // What is left of a deposit that was taken; nothing of one that was not.
-    Money remaining(const StageDocument& doc) const {
-        return (doc.flags & kDepositTaken) ? deposit - refunded : Money();
-    }
+// The reservation's number and whether its deposit was transferred (CBDate set), read under the
+// row lock of openDocument().
+struct TransferState {
+    QString number;
+    bool transferred = false;
 };
 
-StoredDeposit readStoredDeposit(db::Connection& conn, qint64 fixNum) {
-    db::Query q(conn, QStringLiteral("SELECT CarCode, YajinMoneys, YTYajinMoney, SumShoukMoney, CBDate "
-                                     "FROM CarRepInfo WHERE FixNum = ?"));
+TransferState readTransferState(db::Connection& conn, qint64 fixNum) {
+    db::Query q(conn, QStringLiteral("SELECT CarCode, CBDate FROM CarRepInfo WHERE FixNum = ?"));
     q.bind(fixNum).exec();
     q.next();
-    StoredDeposit s;
-    s.number = q.text(0).trimmed();
-    s.deposit = q.money(1).value_or(Money());
-    s.refunded = q.money(2).value_or(Money());
-    s.collected = q.money(3).value_or(Money());
-    s.transferred = !q.isNull(4);
-    return s;
-}
-
-// A deposit leaves the reservation (refunded or transferred): the deposit refunded so far grows
-// by the amount and the deposit remaining follows.
-void addDepositOut(std::vector<ColumnValue>& values, const QString& operation, const StageDocument& doc,
-                   const StoredDeposit& stored, const Money& amount) {
-    const Money refunded = stored.refunded + amount;
-    values.push_back({QStringLiteral("YTYajinMoney"), AmountToDb(operation, refunded)});
-    if (doc.flags & kDepositTaken)
-        values.push_back({QStringLiteral("SyYajinMoney"), AmountToDb(operation, stored.deposit - refunded)});
-}
-
-// A refund pays back part of a deposit that was taken, never more than what is left of it.
-void checkRefund(StageCall& stage, const StageDocument& doc, const StoredDeposit& stored, const Money& refund) {
-    if (!(doc.flags & kDepositTaken))
-        stage.refuse(QStringLiteral("未收取定金，不能退定金操作！"));
-    if (refund > stored.remaining(doc))
-        stage.refuse(QStringLiteral("退定金金额不能大于剩余定金！"));
+    return {q.text(0).trimmed(), !q.isNull(1)};
 }
 
 void saveCancellation(db::ProcCall& call) {
@@ -139,42 +90,18 @@ void saveCancellation(db::ProcCall& call) {
     if (collection < Money())
         stage.refuse(QStringLiteral("收款金额不能为负数！"));
     if (refund < Money())
-        stage.refuse(QStringLiteral("退定金金额不能为负数！"));
-    const StoredDeposit stored = readStoredDeposit(stage.conn(), doc.fixNum);
+        stage.refuse(RefundWordsOf(StageDocuments::Reservations).negative);
+    const StoredTotals stored = ReadStoredTotals(stage.conn(), doc.fixNum);
     if (!refund.isZero())
-        checkRefund(stage, doc, stored, refund);
+        CheckDepositRefund(stage, doc, StageDocuments::Reservations, stored, refund);
 
     std::vector<ColumnValue> values = stage.keptValues(cancellationPositions());
-    const Money collected = stored.collected + collection;
-    values.push_back({QStringLiteral("SumShoukMoney"), AmountToDb(kQuxiao, collected)});
-    values.push_back(
-        {QStringLiteral("SumQKMoney"), AmountToDb(kQuxiao, stage.amount(kAmountDue).value_or(Money()) - collected)});
-    if (!collection.isZero())
-        values.push_back({QStringLiteral("LastShouMoney"), AmountToDb(kQuxiao, collection)});
-    addDepositOut(values, kQuxiao, doc, stored, refund);
-    if (!refund.isZero())
-        values.push_back({QStringLiteral("LastYajinMoney"), AmountToDb(kQuxiao, refund)});
+    AddCollection(values, kQuxiao, stored, stage.amount(kAmountDue).value_or(Money()), collection);
+    AddDepositOut(values, kQuxiao, doc, stored, refund);
+    AddLastRefund(values, kQuxiao, refund);
     UpdateDocument(stage.conn(), doc.fixNum, values);
     stage.conn().exec(QStringLiteral("UPDATE CarRepInfo SET DanjuFlags = DanjuFlags | ? WHERE FixNum = ?"),
                       {kCancelled, doc.fixNum});
-    call.setReturn(0);
-}
-
-void saveRefund(db::ProcCall& call) {
-    StageCall stage(call, kTuiDingJin);
-    const StageDocument doc = stage.openDocument(StageDocuments::Reservations);
-    if (!(doc.flags & kDepositTaken))
-        stage.refuse(QStringLiteral("未收取定金，不能退定金操作！"));
-    const auto refund = stage.amount(kRefund);
-    if (!refund || *refund <= Money())
-        stage.refuse(QStringLiteral("退定金金额必须大于零！"));
-    const StoredDeposit stored = readStoredDeposit(stage.conn(), doc.fixNum);
-    checkRefund(stage, doc, stored, *refund);
-
-    std::vector<ColumnValue> values = stage.keptValues(refundPositions());
-    addDepositOut(values, kTuiDingJin, doc, stored, *refund);
-    values.push_back({QStringLiteral("LastYajinMoney"), AmountToDb(kTuiDingJin, *refund)});
-    UpdateDocument(stage.conn(), doc.fixNum, values);
     call.setReturn(0);
 }
 
@@ -189,7 +116,7 @@ qint64 lockTakingRental(db::Connection& conn, const QString& rentalNumber, const
         return 0;
     const qint64 id = q.integer(0);
     *flags = int(q.integer(1));
-    conn.exec(QStringLiteral("UPDATE CarRepInfo SET DanjuFlags = DanjuFlags WHERE FixNum = ?"), {id});
+    LockDocument(conn, id);
     return id;
 }
 
@@ -205,13 +132,13 @@ void saveTransfer(db::ProcCall& call) {
     const StageDocument doc = stage.openDocument(StageDocuments::Reservations);
     if (!(doc.flags & kDepositTaken))
         stage.refuse(QStringLiteral("未收取定金，不能定金转移租金操作！"));
-    const StoredDeposit stored = readStoredDeposit(stage.conn(), doc.fixNum);
-    if (stored.transferred)
+    const TransferState state = readTransferState(stage.conn(), doc.fixNum);
+    if (state.transferred)
         stage.refuse(QStringLiteral("已经转移过了，不能重复转移！"));
     const QString rentalNumber = call.isNull(kRentalNumber) ? QString() : call.text(kRentalNumber).trimmed();
     int rentalFlags = 0;
     const qint64 rental = (doc.flags & kTakenUp) && !rentalNumber.isEmpty()
-                              ? lockTakingRental(stage.conn(), rentalNumber, stored.number, &rentalFlags)
+                              ? lockTakingRental(stage.conn(), rentalNumber, state.number, &rentalFlags)
                               : 0;
     if (rental == 0)
         stage.refuse(QStringLiteral("未租赁不能转移！"));
@@ -220,11 +147,12 @@ void saveTransfer(db::ProcCall& call) {
     const auto amount = stage.amount(kTransferAmount);
     if (!amount || *amount <= Money())
         stage.refuse(QStringLiteral("转移金额必须大于零！"));
+    const StoredTotals stored = ReadStoredTotals(stage.conn(), doc.fixNum);
     if (*amount > stored.remaining(doc))
         stage.refuse(QStringLiteral("转移金额不能大于剩余定金！"));
 
     std::vector<ColumnValue> values = stage.keptValues(transferPositions());
-    addDepositOut(values, kDingjinZy, doc, stored, *amount);
+    AddDepositOut(values, kDingjinZy, doc, stored, *amount);
     UpdateDocument(stage.conn(), doc.fixNum, values);
 
     // The rental order collected the amount: as a rent collection counts it.
@@ -239,7 +167,7 @@ void saveTransfer(db::ProcCall& call) {
     addChangeRow(stage.conn(), doc.fixNum,
                  QStringLiteral("定金转租金%1元，转入租赁单：%2").arg(shown, rentalNumber), operatorId, computer);
     addChangeRow(stage.conn(), rental,
-                 QStringLiteral("预约单%1定金转入租金%2元").arg(stored.number, shown), operatorId, computer);
+                 QStringLiteral("预约单%1定金转入租金%2元").arg(state.number, shown), operatorId, computer);
     call.setReturn(0);
 }
 
@@ -247,7 +175,8 @@ void saveTransfer(db::ProcCall& call) {
 
 void registerReservationStageSaves(db::ProcRegistry& registry) {
     registry.add(kQuxiao, StageParameters(cancellationPositions()), &saveCancellation);
-    registry.add(kTuiDingJin, StageParameters(refundPositions()), &saveRefund);
+    registry.add(kTuiDingJin, StageParameters(DepositRefundPositions(StageDocuments::Reservations)),
+                 [](db::ProcCall& call) { SaveDepositRefund(call, kTuiDingJin, StageDocuments::Reservations); });
     registry.add(kDingjinZy, StageParameters(transferPositions()), &saveTransfer);
 }
 

@@ -5,6 +5,7 @@
 #include "db/Query.h"
 #include "rental/server/ChargeableTime.h"
 #include "rental/server/StageCall.h"
+#include "rental/server/StageTotals.h"
 
 namespace rental::server {
 
@@ -12,7 +13,6 @@ namespace {
 
 const QString kHCJiesuan = QStringLiteral("P_RepZulinInfoSave_HCJiesuan");
 const QString kTuiya = QStringLiteral("P_RepZulinInfoSave_Tuiya");
-constexpr int kDepositTaken = 8;
 
 const StagePositions& settlementPositions() {
     static const StagePositions p = {
@@ -62,63 +62,13 @@ constexpr int kAmountDue = 21;
 constexpr int kCollection = 35;
 constexpr int kSettlementRefund = 36;
 
-const StagePositions& refundPositions() {
-    static const StagePositions p = {
-        {"FixNum", Kept::No},
-        {"CarCode", Kept::No},
-        {"TuiyaDate", Kept::DateTime},
-        {"TuiyaMan", Kept::Text},
-        {"TuiyaNote", Kept::Text},
-        {"YTYajinMoney", Kept::No}, // the server's total
-        {"YYTuiyajinDate", Kept::Date},
-        {"UserID", Kept::No},
-        {"PcName", Kept::No},
-        {"SyYajinMoney", Kept::No}, // the server's total
-        {"BenciTuiyajin", Kept::No},
-    };
-    return p;
-}
-constexpr int kRefund = 11;
-
-// The money state of the document as stored, read under the row lock of openDocument().
-struct StoredMoney {
-    Money deposit;   // YajinMoneys
-    Money refunded;  // YTYajinMoney
-    Money collected; // SumShoukMoney
-    QDateTime pickedUp; // QucheDate, else CarBeginDate
-};
-
-StoredMoney readStoredMoney(db::Connection& conn, qint64 fixNum) {
-    db::Query q(conn, QStringLiteral("SELECT YajinMoneys, YTYajinMoney, SumShoukMoney, QucheDate, CarBeginDate "
-                                     "FROM CarRepInfo WHERE FixNum = ?"));
+// When the car was picked up (QucheDate, else CarBeginDate), read under the row lock of
+// openDocument().
+QDateTime readPickedUp(db::Connection& conn, qint64 fixNum) {
+    db::Query q(conn, QStringLiteral("SELECT QucheDate, CarBeginDate FROM CarRepInfo WHERE FixNum = ?"));
     q.bind(fixNum).exec();
     q.next();
-    StoredMoney s;
-    s.deposit = q.money(0).value_or(Money());
-    s.refunded = q.money(1).value_or(Money());
-    s.collected = q.money(2).value_or(Money());
-    s.pickedUp = q.isNull(3) ? q.dateTime(4) : q.dateTime(3);
-    return s;
-}
-
-// A refund pays back part of a deposit that was taken, never more than what is left of it.
-void checkRefund(StageCall& stage, const StageDocument& doc, const StoredMoney& stored, const Money& refund) {
-    if (!(doc.flags & kDepositTaken))
-        stage.refuse(QStringLiteral("未收取押金，不能退押金操作！"));
-    if (refund > stored.deposit - stored.refunded)
-        stage.refuse(QStringLiteral("退押金金额不能大于剩余押金！"));
-}
-
-// The deposit totals after a refund (zero for none): refunded so far, the last refund, and what
-// is left of a deposit that was taken (a deposit not taken leaves nothing to remain).
-void addRefundTotals(std::vector<ColumnValue>& values, const QString& operation, const StageDocument& doc,
-                     const StoredMoney& stored, const Money& refund) {
-    const Money refunded = stored.refunded + refund;
-    values.push_back({QStringLiteral("YTYajinMoney"), AmountToDb(operation, refunded)});
-    if (doc.flags & kDepositTaken)
-        values.push_back({QStringLiteral("SyYajinMoney"), AmountToDb(operation, stored.deposit - refunded)});
-    if (!refund.isZero())
-        values.push_back({QStringLiteral("LastYajinMoney"), AmountToDb(operation, refund)});
+    return q.isNull(0) ? q.dateTime(1) : q.dateTime(0);
 }
 
 QVariant countOrNull(bool counted, qint64 count) {
@@ -131,43 +81,23 @@ void saveSettlement(db::ProcCall& call) {
     const Money collection = stage.amount(kCollection).value_or(Money());
     const Money refund = stage.amount(kSettlementRefund).value_or(Money());
     if (refund < Money())
-        stage.refuse(QStringLiteral("退押金金额不能为负数！"));
-    const StoredMoney stored = readStoredMoney(stage.conn(), doc.fixNum);
+        stage.refuse(RefundWordsOf(StageDocuments::Orders).negative);
+    const StoredTotals stored = ReadStoredTotals(stage.conn(), doc.fixNum);
     if (!refund.isZero())
-        checkRefund(stage, doc, stored, refund);
+        CheckDepositRefund(stage, doc, StageDocuments::Orders, stored, refund);
 
     std::vector<ColumnValue> values = stage.keptValues(settlementPositions());
-    const Money collected = stored.collected + collection;
-    values.push_back({QStringLiteral("SumShoukMoney"), AmountToDb(kHCJiesuan, collected)});
-    values.push_back({QStringLiteral("SumQKMoney"),
-                      AmountToDb(kHCJiesuan, stage.amount(kAmountDue).value_or(Money()) - collected)});
-    if (!collection.isZero())
-        values.push_back({QStringLiteral("LastShouMoney"), AmountToDb(kHCJiesuan, collection)});
-    addRefundTotals(values, kHCJiesuan, doc, stored, refund);
+    AddCollection(values, kHCJiesuan, stored, stage.amount(kAmountDue).value_or(Money()), collection);
+    AddDepositOut(values, kHCJiesuan, doc, stored, refund);
+    AddLastRefund(values, kHCJiesuan, refund);
 
+    const QDateTime pickedUp = readPickedUp(stage.conn(), doc.fixNum);
     const QDateTime returned = stage.dateTime(kReturnDate);
-    const bool counted = stored.pickedUp.isValid() && returned.isValid();
-    values.push_back({QStringLiteral("UsCarDay"), countOrNull(counted, fn_GetSumUseCarDay(stored.pickedUp, returned))});
-    values.push_back({QStringLiteral("UsCarHour"), countOrNull(counted, fn_GetSumUseCarHour(stored.pickedUp, returned))});
-    values.push_back({QStringLiteral("UsCarMinute"), countOrNull(counted, fn_GetSumUseCarMin(stored.pickedUp, returned))});
+    const bool counted = pickedUp.isValid() && returned.isValid();
+    values.push_back({QStringLiteral("UsCarDay"), countOrNull(counted, fn_GetSumUseCarDay(pickedUp, returned))});
+    values.push_back({QStringLiteral("UsCarHour"), countOrNull(counted, fn_GetSumUseCarHour(pickedUp, returned))});
+    values.push_back({QStringLiteral("UsCarMinute"), countOrNull(counted, fn_GetSumUseCarMin(pickedUp, returned))});
 
-    UpdateDocument(stage.conn(), doc.fixNum, values);
-    call.setReturn(0);
-}
-
-void saveRefund(db::ProcCall& call) {
-    StageCall stage(call, kTuiya);
-    const StageDocument doc = stage.openDocument();
-    if (!(doc.flags & kDepositTaken))
-        stage.refuse(QStringLiteral("未收取押金，不能退押金操作！"));
-    const auto refund = stage.amount(kRefund);
-    if (!refund || *refund <= Money())
-        stage.refuse(QStringLiteral("退押金金额必须大于零！"));
-    const StoredMoney stored = readStoredMoney(stage.conn(), doc.fixNum);
-    checkRefund(stage, doc, stored, *refund);
-
-    std::vector<ColumnValue> values = stage.keptValues(refundPositions());
-    addRefundTotals(values, kTuiya, doc, stored, *refund);
     UpdateDocument(stage.conn(), doc.fixNum, values);
     call.setReturn(0);
 }
@@ -176,7 +106,8 @@ void saveRefund(db::ProcCall& call) {
 
 void registerSettlementSaves(db::ProcRegistry& registry) {
     registry.add(kHCJiesuan, StageParameters(settlementPositions()), &saveSettlement);
-    registry.add(kTuiya, StageParameters(refundPositions()), &saveRefund);
+    registry.add(kTuiya, StageParameters(DepositRefundPositions(StageDocuments::Orders)),
+                 [](db::ProcCall& call) { SaveDepositRefund(call, kTuiya, StageDocuments::Orders); });
 }
 
 } // namespace rental::server

@@ -108,9 +108,7 @@ StageDocument StageCall::openDocument(StageDocuments serves) {
     const qint64 id = fixNum();
     if (id < 1)
         refuse(reservations ? QStringLiteral("请选择预约单后，才保存！") : QStringLiteral("请选择租赁单后，才保存！"));
-    // Writing the row first takes its lock (the row on PostgreSQL, the database on SQLite), so
-    // that what is read below stays as read until this call ends.
-    if (conn().exec(QStringLiteral("UPDATE CarRepInfo SET DanjuFlags = DanjuFlags WHERE FixNum = ?"), {id}) == 0)
+    if (!LockDocument(conn(), id))
         refuse(QStringLiteral("单据不存在，可能已被删除！"));
     db::Query q(conn(), QStringLiteral("SELECT COALESCE(FixType, 0), DanjuFlags FROM CarRepInfo WHERE FixNum = ?"));
     q.bind(id).exec();
@@ -129,6 +127,10 @@ QVariant AmountToDb(const QString& operation, const std::optional<Money>& amount
     if (amount && !amount->inRange())
         throw db::Error(operation, QStringLiteral("金额 %1 超出可保存的范围").arg(amount->toPlainText()));
     return moneyToDb(amount);
+}
+
+bool LockDocument(db::Connection& conn, qint64 fixNum) {
+    return conn.exec(QStringLiteral("UPDATE CarRepInfo SET DanjuFlags = DanjuFlags WHERE FixNum = ?"), {fixNum}) != 0;
 }
 
 void UpdateDocument(db::Connection& conn, qint64 fixNum, const std::vector<ColumnValue>& values) {

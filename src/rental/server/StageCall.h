@@ -86,6 +86,11 @@ private:
 // an error of the operation.
 QVariant AmountToDb(const QString& operation, const std::optional<Money>& amount);
 
+// Takes the document's row lock for the rest of the call (the row on PostgreSQL, the database on
+// SQLite) by writing the row unchanged, so that what is read next stays as read until the call
+// ends; false when there is no such document.
+bool LockDocument(db::Connection& conn, qint64 fixNum);
+
 // Writes the columns onto the document in one statement.
 void UpdateDocument(db::Connection& conn, qint64 fixNum, const std::vector<ColumnValue>& values);
 
