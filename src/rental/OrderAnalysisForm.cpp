@@ -119,18 +119,19 @@ core::ListDefinition OrderAnalysisDefinition(const OrderAnalysisOptions& options
         table.dates = conditions::ReservationDates();
         table.persons = conditions::ReservationPersons();
         table.states = conditions::ReservationStates();
-        table.texts = options.texts.isEmpty() ? conditions::ReservationAnalysisTexts() : options.texts;
+        table.texts = conditions::ReservationAnalysisTexts();
         table.textsWorded = conditions::ReservationTextsWorded();
-        ApplyOrderConditions(d, table);
     } else {
         d.fixedConditions = {kNotVoidCondition};
         d.checkFilters = {LongTermCheck()};
         table.dates = conditions::RentalDates();
         table.persons = conditions::RentalPersons();
         table.states = conditions::RentalStates();
-        table.texts = options.texts.isEmpty() ? analysisTexts(options.reservationFilter) : options.texts;
-        ApplyOrderConditions(d, table);
+        table.texts = analysisTexts(options.reservationFilter);
     }
+    if (!options.texts.isEmpty())
+        table.texts = options.texts;
+    ApplyOrderConditions(d, table);
     d.statusLabel = u"单据情况"_s;
     d.storeCombo = true;
     d.storeLabel = u"服务门店"_s;
