@@ -1,6 +1,8 @@
 #include "rental/DocumentForm.h"
 
 #include "core/admin/DiquSelect.h"
+#include "core/base/OperationLog.h"
+#include "core/base/Refusal.h"
 #include "core/base/Ucommon.h"
 #include "core/base/UiHooks.h"
 #include "core/base/UntDM_data.h"
@@ -9,6 +11,7 @@
 #include "core/widgets/FormControls.h"
 #include "core/widgets/MoneyEdit.h"
 #include "customers/CustomerPicker.h"
+#include "db/Error.h"
 #include "db/Query.h"
 #include "fleet/FixPmxhSelect.h"
 #include "rental/DocumentWindow.h"
@@ -366,6 +369,27 @@ void DocumentForm::collectShared(server::DocumentRecord& r) const {
 
 int DocumentForm::modeIndex() const {
     return QixianType->currentIndex();
+}
+
+bool DocumentForm::writeDocument(const QString& unit, bool isNew, const std::function<bool()>& write) {
+    const QString title = QStringLiteral("系统提示");
+    try {
+        if (!write())
+            return false;
+    } catch (const core::Refusal& r) {
+        return tell(r.text());
+    } catch (const db::Refused& e) {
+        return tell(e.message());
+    } catch (const db::Error& e) {
+        core::WriteErrorFile(e, unit, QStringLiteral("Save"), CarCode->text());
+        core::ShowBox(title, QStringLiteral("保存出错, 请检查原因！"), ui::Icon::Critical);
+        return false;
+    }
+    if (isNew)
+        core::ShowBox(title, QStringLiteral("保存成功！单号为: ") + CarCode->text(), ui::Icon::Information);
+    else
+        core::ShowBox(title, QStringLiteral("保存成功！"), ui::Icon::Question);
+    return true;
 }
 
 void DocumentForm::editMoreInfo() {

@@ -155,6 +155,10 @@ protected:
     // least one use under 按次).
     void collectShared(server::DocumentRecord& r) const;
     int modeIndex() const;
+    // Runs the window's save (`write`: its checks and the save; false when a check refused) and
+    // tells the outcome: a refusal, a database failure (logged under `unit`), or success with the
+    // number of a new document. True when saved.
+    bool writeDocument(const QString& unit, bool isNew, const std::function<bool()>& write);
     // "更多信息": the further contacts and guarantor of the document shown, edited in place.
     void editMoreInfo();
 

@@ -1,26 +1,20 @@
 #include "rental/UntFixMain.h"
 
-#include "core/admin/DiquSelect.h"
 #include "core/admin/UntFixImageInfo.h"
 #include "core/base/OperationLog.h"
-#include "core/base/Refusal.h"
 #include "core/base/Ucommon.h"
 #include "core/base/UiHooks.h"
 #include "core/base/UntDM_data.h"
 #include "core/widgets/ComboFillers.h"
 #include "core/widgets/DateEdit.h"
-#include "core/widgets/EnterNavigation.h"
 #include "core/widgets/FormControls.h"
-#include "core/widgets/FormStyle.h"
 #include "core/widgets/MoneyEdit.h"
 #include "core/shell/FeatureRegistry.h"
-#include "customers/CustomerPicker.h"
 #include "customers/UntFixComeTelCx.h"
 #include "customers/UntHuifangEdit.h"
 #include "db/Connection.h"
 #include "db/Error.h"
 #include "db/Query.h"
-#include "fleet/FixPmxhSelect.h"
 #include "rental/DocumentFlags.h"
 #include "rental/DocumentStatus.h"
 #include "rental/OrderMessages.h"
@@ -36,7 +30,6 @@
 
 #include <QAction>
 #include <QComboBox>
-#include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -503,32 +496,23 @@ bool TFrmFixInfo::Save() {
     CalcOrderMoney();
     server::DocumentRecord order = collect();
     const qint64 before = currentId();
-    try {
+    const bool saved = writeDocument(QStringLiteral("UntFixMain"), before < 1, [&] {
         if (!CheckOrderCar(core::DM_data->conn(), order.CarCPH))
             return false;
         if (!CheckCarRecord(KindRental, int(order.FixNum), order.CarCPH, CarBeginDate->text(), CarEndDate->text(),
                             order.YdCarCode))
             return false;
-        const server::SavedDocument saved = SaveOrder(core::DM_data->conn(), order, callId_);
-        setCurrentId(saved.fixNum);
-        CarCode->setText(saved.carCode);
+        const server::SavedDocument written = SaveOrder(core::DM_data->conn(), order, callId_);
+        setCurrentId(written.fixNum);
+        CarCode->setText(written.carCode);
         if (callId_ > 0) {
             callId_ = 0;
             phone_.clear();
         }
-    } catch (const core::Refusal& r) {
-        return tell(r.text());
-    } catch (const db::Refused& e) {
-        return tell(e.message());
-    } catch (const db::Error& e) {
-        core::WriteErrorFile(e, QStringLiteral("UntFixMain"), QStringLiteral("Save"), CarCode->text());
-        core::ShowBox(kTitle, QStringLiteral("保存出错, 请检查原因！"), ui::Icon::Critical);
+        return true;
+    });
+    if (!saved)
         return false;
-    }
-    if (before < 1)
-        core::ShowBox(kTitle, QStringLiteral("保存成功！单号为: ") + CarCode->text(), ui::Icon::Information);
-    else
-        core::ShowBox(kTitle, QStringLiteral("保存成功！"), ui::Icon::Question);
     ClearOrderForm(false);
     return true;
 }

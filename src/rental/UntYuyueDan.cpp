@@ -1,8 +1,6 @@
 #include "rental/UntYuyueDan.h"
 
-#include "core/admin/DiquSelect.h"
 #include "core/base/OperationLog.h"
-#include "core/base/Refusal.h"
 #include "core/base/Ucommon.h"
 #include "core/base/UiHooks.h"
 #include "core/base/UntDM_data.h"
@@ -10,17 +8,13 @@
 #include "core/print/PrintBookkeeping.h"
 #include "core/widgets/ComboFillers.h"
 #include "core/widgets/DateEdit.h"
-#include "core/widgets/EnterNavigation.h"
 #include "core/widgets/FormControls.h"
-#include "core/widgets/FormStyle.h"
 #include "core/widgets/MoneyEdit.h"
-#include "customers/CustomerPicker.h"
 #include "customers/UntFixComeTelCx.h"
 #include "customers/UntPlmsg.h"
 #include "db/Connection.h"
 #include "db/Error.h"
 #include "db/Query.h"
-#include "fleet/FixPmxhSelect.h"
 #include "rental/DocumentActions.h"
 #include "rental/DocumentFlags.h"
 #include "rental/OrderMoney.h"
@@ -35,7 +29,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
-#include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -52,7 +45,6 @@ namespace rental {
 namespace {
 
 const QString kCaption = QStringLiteral("预约单");
-const QString kTitle = QStringLiteral("系统提示");
 // Switch 28: 0 the price edit holds the unit price, 1 the rent; any other value saves neither.
 constexpr int kTotalsSwitch = 28;
 constexpr int kDiscountSwitch = 19;
@@ -374,33 +366,24 @@ bool TFrmYuyueDan::Save() {
         return false;
     server::DocumentRecord reservation = collect();
     const qint64 before = currentId();
-    try {
+    const bool saved = writeDocument(QStringLiteral("UntYuyueDan"), before < 1, [&] {
         // A reservation taken up in the meantime keeps the rule of the window's 保存.
         if (before > 0)
             if (const QString refusal = DocumentGateRefusal(before, std::nullopt, GateNeed::AnyState); !refusal.isEmpty())
                 return tell(refusal);
         if (!CheckCarRecord(kScheduleReservation, before, reservation.CarCPH, CarBeginDate->text(), CarEndDate->text()))
             return false;
-        const server::SavedDocument saved = SaveReservation(core::DM_data->conn(), reservation, callId_);
-        setCurrentId(saved.fixNum);
-        CarCode->setText(saved.carCode);
+        const server::SavedDocument written = SaveReservation(core::DM_data->conn(), reservation, callId_);
+        setCurrentId(written.fixNum);
+        CarCode->setText(written.carCode);
         if (callId_ > 0) {
             callId_ = 0;
             phone_.clear();
         }
-    } catch (const core::Refusal& r) {
-        return tell(r.text());
-    } catch (const db::Refused& e) {
-        return tell(e.message());
-    } catch (const db::Error& e) {
-        core::WriteErrorFile(e, QStringLiteral("UntYuyueDan"), QStringLiteral("Save"), CarCode->text());
-        core::ShowBox(kTitle, QStringLiteral("保存出错, 请检查原因！"), ui::Icon::Critical);
+        return true;
+    });
+    if (!saved)
         return false;
-    }
-    if (before < 1)
-        core::ShowBox(kTitle, QStringLiteral("保存成功！单号为: ") + CarCode->text(), ui::Icon::Information);
-    else
-        core::ShowBox(kTitle, QStringLiteral("保存成功！"), ui::Icon::Question);
     ClearYuyueForm(false);
     return true;
 }
