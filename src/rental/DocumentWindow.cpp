@@ -5,6 +5,8 @@
 #include "core/base/UntDM_data.h"
 #include "core/lists/ListNavigator.h"
 #include "core/widgets/DiscardGuard.h"
+#include "core/widgets/EnterNavigation.h"
+#include "core/widgets/FormStyle.h"
 
 #include <QCloseEvent>
 
@@ -30,6 +32,13 @@ void DocumentWindow::attachList(core::DataGrid* list, QAbstractButton* prior, QA
 
 void DocumentWindow::guardEdits() {
     core::AskBeforeDiscarding(this);
+}
+
+void DocumentWindow::finishForm(core::DataGrid* list, QAbstractButton* prior, QAbstractButton* next) {
+    attachList(list, prior, next);
+    core::SetFormStyle(this);
+    core::InstallEnterNavigation(this);
+    guardEdits();
 }
 
 bool DocumentWindow::mayDiscardEdits() {

@@ -42,6 +42,9 @@ protected:
     virtual void clearForm(bool keepCustomer) = 0;
     // Installs the question before edits are thrown away; the kind calls it once its form is built.
     void guardEdits();
+    // Finishes a built and filled form: follows `list` with the two buttons (attachList), puts
+    // the house style and Enter moving through the fields, and guards the edits.
+    void finishForm(core::DataGrid* list, QAbstractButton* prior, QAbstractButton* next);
     // Whether the operator may lose what he typed (asks when there are unsaved edits).
     bool mayDiscardEdits();
     void markSaved();

@@ -1,26 +1,20 @@
 #include "rental/UntFixMain.h"
 
-#include "core/admin/DiquSelect.h"
 #include "core/admin/UntFixImageInfo.h"
 #include "core/base/OperationLog.h"
-#include "core/base/Refusal.h"
 #include "core/base/Ucommon.h"
 #include "core/base/UiHooks.h"
 #include "core/base/UntDM_data.h"
 #include "core/widgets/ComboFillers.h"
 #include "core/widgets/DateEdit.h"
-#include "core/widgets/EnterNavigation.h"
 #include "core/widgets/FormControls.h"
-#include "core/widgets/FormStyle.h"
 #include "core/widgets/MoneyEdit.h"
 #include "core/shell/FeatureRegistry.h"
-#include "customers/CustomerPicker.h"
 #include "customers/UntFixComeTelCx.h"
 #include "customers/UntHuifangEdit.h"
 #include "db/Connection.h"
 #include "db/Error.h"
 #include "db/Query.h"
-#include "fleet/FixPmxhSelect.h"
 #include "rental/DocumentFlags.h"
 #include "rental/DocumentStatus.h"
 #include "rental/OrderMessages.h"
@@ -36,7 +30,6 @@
 
 #include <QAction>
 #include <QComboBox>
-#include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -55,106 +48,30 @@ namespace {
 
 const QString kCaption = QStringLiteral("租赁单");
 const QString kTitle = QStringLiteral("系统提示");
-const QStringList kModes{QStringLiteral("按天短租"), QStringLiteral("按天中租"), QStringLiteral("按天长租"),
-                         QStringLiteral("按时"),     QStringLiteral("按分"),     QStringLiteral("按次")};
-constexpr int kModeHour = 3;
-constexpr int kModeMinute = 4;
-constexpr int kModeUse = 5;
-
-// Dictionary lists of the order window.
-constexpr int kDictIdType = 1;
-constexpr int kDictPurpose = 12;
-constexpr int kDictSource = 13;
+// Dictionary lists only the order window has.
 constexpr int kDictAccessories = 26;
 
-// Staff kinds of the staff lists.
+// Staff kind of the drivers' lists.
 constexpr int kStaffDriver = 0;
-constexpr int kStaffSalesman = 1;
-constexpr int kStaffHandler = 3;
-
-bool tell(const QString& text) {
-    core::ShowBox(kTitle, text, ui::Icon::Information);
-    return false;
-}
-
-QString staffCode(const QComboBox* combo) {
-    return combo->currentIndex() >= 0 ? combo->currentData(core::kComboCodeRole).toString().trimmed() : QString();
-}
-
-void selectText(QComboBox* combo, const QString& text) {
-    combo->setCurrentIndex(text.isEmpty() ? -1 : combo->findText(text));
-    if (combo->currentIndex() < 0 && combo->isEditable())
-        combo->setEditText(text);
-}
-
-QString comboText(const QComboBox* combo) {
-    return combo->currentText().trimmed();
-}
-
-// Amounts show with two decimals and empty when zero; unit prices keep every stored decimal.
-void showAmount(core::TMoneyEdit* edit, const std::optional<Money>& value) {
-    edit->setMoney(value && !value->isZero() ? value : std::nullopt);
-    if (value && !value->isZero())
-        edit->setText(value->toText2());
-}
-
-void showPrice(core::TMoneyEdit* edit, const std::optional<Money>& value) {
-    edit->setMoney(value && !value->isZero() ? value : std::nullopt);
-}
-
-std::optional<int> countOf(const core::TCountEdit* edit) {
-    const auto n = edit->count();
-    return n ? std::optional<int>(int(*n)) : std::nullopt;
-}
 
 } // namespace
 
 TFrmFixInfo::TFrmFixInfo(qint64 id, core::DataGrid* list, const QString& phone, qint64 callId, const QString& plate)
-    : DocumentWindow(kCaption), phone_(phone.trimmed()), callId_(callId), plate_(plate.trimmed()) {
+    : DocumentWindow(kCaption), DocumentForm(this), phone_(phone.trimmed()), callId_(callId), plate_(plate.trimmed()) {
     setObjectName(QStringLiteral("TFrmFixInfo"));
     setCurrentId(id);
     buildForm();
-    attachList(list, btnPrior, btnNext);
     fillLists();
-    core::SetFormStyle(this);
-    core::InstallEnterNavigation(this);
-    guardEdits();
+    finishForm(list, btnPrior, btnNext);
     ClearOrderForm(false);
     resize(sizeHint().expandedTo(QSize(1000, 760)));
 }
 
 void TFrmFixInfo::buildForm() {
-    const auto line = [this](QLineEdit*& e, const char* name, bool readOnly = false) {
-        e = core::NewLineEdit(this, name);
-        e->setReadOnly(readOnly);
-    };
-    const auto combo = [this](QComboBox*& c, const char* name) {
-        c = new QComboBox(this);
-        c->setObjectName(QString::fromLatin1(name));
-    };
-    const auto money = [this](core::TMoneyEdit*& e, const char* name) {
-        e = new core::TMoneyEdit(this);
-        e->setObjectName(QString::fromLatin1(name));
-    };
-    const auto count = [this](core::TCountEdit*& e, const char* name) {
-        e = new core::TCountEdit(this);
-        e->setObjectName(QString::fromLatin1(name));
-    };
-    const auto date = [this](core::TDateEdit*& e, const char* name) {
-        e = new core::TDateEdit(core::TDateEdit::DateTime, this);
-        e->setObjectName(QString::fromLatin1(name));
-    };
-    const auto pickAction = [this](QLineEdit* edit, auto slot) {
-        QAction* pick = edit->addAction(style()->standardIcon(QStyle::SP_FileDialogContentsView),
-                                        QLineEdit::TrailingPosition);
-        connect(pick, &QAction::triggered, this, slot);
-    };
-
     line(CarCode, "CarCode", true);
     line(YdCarCode, "YdCarCode");
     combo(DepartID, "DepartID");
-    LabelFlag = new QLabel(this);
-    LabelFlag->setObjectName(QStringLiteral("LabelFlag"));
+    stateLabel();
     LabelMoneys = new QLabel(this);
     LabelMoneys->setObjectName(QStringLiteral("LabelMoneys"));
     line(CustomCode, "CustomCode");
@@ -178,8 +95,7 @@ void TFrmFixInfo::buildForm() {
     ChejiaCode->hide();
     date(CarDate, "CarDate");
     CarDate->setReadOnly(true);
-    combo(QixianType, "QixianType");
-    QixianType->addItems(kModes);
+    modeList();
     date(CarBeginDate, "CarBeginDate");
     date(CarEndDate, "CarEndDate");
     money(CarDayPrice, "CarDayPrice");
@@ -207,9 +123,7 @@ void TFrmFixInfo::buildForm() {
     SuicarFujian->setWrapping(true);
     SuicarFujian->setMaximumHeight(60);
     line(TeshuNote, "TeshuNote");
-    Notes = new QPlainTextEdit(this);
-    Notes->setObjectName(QStringLiteral("Notes"));
-    Notes->setMaximumHeight(60);
+    notesField();
     line(QuCarAddress, "QuCarAddress");
     line(HuanCarAddress, "HuanCarAddress");
 
@@ -221,31 +135,11 @@ void TFrmFixInfo::buildForm() {
     ZujinMoneys->setReadOnly(!totalsDrive);
     DaijiaMoney->setReadOnly(!totalsDrive);
 
-    const auto group = [this](const QString& title, const QList<std::pair<QString, QWidget*>>& fields, int columns) {
-        auto* box = new QGroupBox(title, this);
-        auto* grid = new QGridLayout(box);
-        int i = 0;
-        for (const auto& [label, field] : fields) {
-            const int row = i / columns;
-            const int col = (i % columns) * 2;
-            grid->addWidget(new QLabel(label, box), row, col, Qt::AlignRight);
-            grid->addWidget(field, row, col + 1);
-            ++i;
-        }
-        return box;
-    };
-    auto* header = new QHBoxLayout;
-    for (const auto& [label, w] : QList<std::pair<QString, QWidget*>>{
-             {QStringLiteral("租赁单号"), CarCode}, {QStringLiteral("预约单号"), YdCarCode},
-             {QStringLiteral("服务门店"), DepartID}, {QStringLiteral("租赁日期"), CarDate}}) {
-        header->addWidget(new QLabel(label, this));
-        header->addWidget(w);
-    }
+    QHBoxLayout* header = headerRow({{QStringLiteral("租赁单号"), CarCode},
+                                     {QStringLiteral("预约单号"), YdCarCode},
+                                     {QStringLiteral("服务门店"), DepartID},
+                                     {QStringLiteral("租赁日期"), CarDate}});
     header->addWidget(LabelFlag, 1);
-    // The header's fields show a whole number, store name and date.
-    const int textWidth = fontMetrics().horizontalAdvance(QStringLiteral("0000-00-00 00:00")) + 24;
-    for (QWidget* w : std::initializer_list<QWidget*>{CarCode, YdCarCode, DepartID, CarDate})
-        w->setMinimumWidth(textWidth);
     QGroupBox* customer = group(QStringLiteral("客户信息"),
                                 {{QStringLiteral("客户编号"), CustomCode},
                                  {QStringLiteral("客户名称"), UserName},
@@ -311,22 +205,7 @@ void TFrmFixInfo::buildForm() {
     buildLaunchers(side);
     side->addStretch();
 
-    btnSave = core::NewPushButton(this, "btnSave", QStringLiteral("保存"));
-    btnClose = core::NewPushButton(this, "btnClose", QStringLiteral("关闭"));
-    btnPrior = core::NewPushButton(this, "btnPrior", QStringLiteral("上一条"));
-    btnNext = core::NewPushButton(this, "btnNext", QStringLiteral("下一条"));
-    btnNew = new QToolButton(this);
-    btnNew->setObjectName(QStringLiteral("btnNew"));
-    btnNew->setText(QStringLiteral("新建"));
-    btnNew->setPopupMode(QToolButton::InstantPopup);
-    auto* newMenu = new QMenu(btnNew);
-    core::AddMenuAction(newMenu, "N_NewOrder", QStringLiteral("录入新单"), this, [this] { startNew(false); });
-    core::AddMenuAction(newMenu, "N_SameCustomer", QStringLiteral("当前信息"), this, [this] { startNew(true); });
-    btnNew->setMenu(newMenu);
-    connect(btnSave, &QPushButton::clicked, this, &TFrmFixInfo::btnSaveClick);
-    connect(btnClose, &QPushButton::clicked, this, &QWidget::close);
-    connect(btnPrior, &QPushButton::clicked, this, &DocumentWindow::prior);
-    connect(btnNext, &QPushButton::clicked, this, &DocumentWindow::next);
+    buildWindowButtons([this] { btnSaveClick(); });
     auto* bottom = new QHBoxLayout;
     bottom->addWidget(LabelMoneys, 1);
     for (QWidget* b : std::initializer_list<QWidget*>{btnPrior, btnNew, btnNext, btnSave, btnClose})
@@ -344,29 +223,8 @@ void TFrmFixInfo::buildForm() {
     layout->addLayout(bottom);
     buildActionMenus(side, bottom);
 
-    // Customer: picked from the customer list, or typed and left.
-    pickAction(CustomCode, [this] {
-        if (const auto code = customers::PickCustomerCode()) {
-            CustomCode->setText(*code);
-            FillCustomer(code->trimmed());
-        }
-    });
-    connect(CustomCode, &QLineEdit::editingFinished, this, [this] {
-        if (CustomCode->isModified() && !CustomCode->text().trimmed().isEmpty())
-            FillCustomer(CustomCode->text().trimmed());
-        CustomCode->setModified(false);
-    });
-    connect(ZhengjianCode, &QLineEdit::editingFinished, this, [this] {
-        if (ZhengjianCode->isModified())
-            CheckHeimingdan(ZhengjianCode->text().trimmed());
-        ZhengjianCode->setModified(false);
-    });
-    pickAction(UserAddress, [this] { core::ShowDiquSelect(UserAddress, UserAddress->width()); });
-    // Car: the rentable-car picker drops under the plate; leaving the plate prices the car.
-    pickAction(CarCPH, [this] {
-        if (auto* picker = fleet::ShowFixPmxhSelect(CarCPH, 576))
-            connect(picker, &QObject::destroyed, this, [this] { FillCarPrice(CarCPH->text().trimmed(), 0); });
-    });
+    connectPickers([this](const QString& code) { FillCustomer(code); },
+                   [this] { FillCarPrice(CarCPH->text().trimmed(), 0); });
 
     // Pricing connects its own triggers: leaving the plate, choosing a mode, the prices, amounts,
     // use count and period dates.
@@ -400,21 +258,10 @@ void TFrmFixInfo::buildForm() {
 }
 
 void TFrmFixInfo::fillLists() {
-    core::FillCustomTypeCombo(UserType);
-    core::FillSBCombo(ZhengjianType, kDictIdType, true);
-    core::FillSBCombo(InfoCome, kDictSource, true);
-    core::FillSBCombo(Yongtu, kDictPurpose, true);
-    core::FillClientDepartCombo(DepartID, 2);
-    core::FillPensonCombo(JSMan, kStaffHandler);
+    fillSharedLists();
     core::FillPensonCombo(DaijiaMan, kStaffDriver);
     core::FillPensonCombo(DaijiaMan2, kStaffDriver);
-    core::FillPensonCombo(YewuMan, kStaffSalesman);
-    core::FillPensonCombo(YewuMan2, kStaffSalesman);
     core::FillSBCheckList(SuicarFujian, {}, kDictAccessories);
-}
-
-int TFrmFixInfo::modeIndex() const {
-    return QixianType->currentIndex();
 }
 
 void TFrmFixInfo::clearForm(bool keepCustomer) {
@@ -422,49 +269,12 @@ void TFrmFixInfo::clearForm(bool keepCustomer) {
 }
 
 void TFrmFixInfo::ClearOrderForm(bool keepCustomer) {
-    const QList<QWidget*> customerFields{CustomCode, UserName, UserType, MobilePhone, UserTele, UserAddress,
-                                         ZhengjianType, ZhengjianCode, InfoCome, Yongtu, JieshaoPenson};
-    for (QLineEdit* e : findChildren<QLineEdit*>()) {
-        if (qobject_cast<QComboBox*>(e->parentWidget()) || (keepCustomer && customerFields.contains(e)))
-            continue;
-        e->clear();
-    }
-    for (QComboBox* c : findChildren<QComboBox*>())
-        if (!(keepCustomer && customerFields.contains(c)) && c != QixianType)
-            c->setCurrentIndex(-1);
-    Notes->clear();
-    server::DocumentRecord kept;
-    if (keepCustomer) {
-        // The further contacts and the guarantor stay with the customer; the WeChat account does not.
-        kept = loaded_;
-        kept.WeixinCode.clear();
-    }
-    loaded_ = server::DocumentRecord{};
-    if (keepCustomer) {
-        loaded_.Email = kept.Email;
-        loaded_.QQCode = kept.QQCode;
-        loaded_.BankInfo = kept.BankInfo;
-        loaded_.Zhifubao = kept.Zhifubao;
-        loaded_.DanbaoRen = kept.DanbaoRen;
-        loaded_.DanbaoTel = kept.DanbaoTel;
-        loaded_.DanbaoAdder = kept.DanbaoAdder;
-        loaded_.DanbaoZJ = kept.DanbaoZJ;
-        loaded_.DanbaoGs = kept.DanbaoGs;
-        loaded_.DanbaoZJCode = kept.DanbaoZJCode;
-    }
+    resetFields(keepCustomer, phone_);
     importedReservation_.clear();
     sealed_ = false;
-    CarDate->setDateTime(core::GetServerDateTime());
-    core::SelectComboCode(JSMan, core::DM_data->LoginUserID);
-    if (!keepCustomer)
-        MobilePhone->setText(phone_);
-    QixianType->setCurrentIndex(0);
     pricing_->setPriced({}, QixianType->currentText());
-    DepartID->setCurrentIndex(core::FindComboID(DepartID, core::DM_data->LoginDepartID));
     for (int i = 0; i < SuicarFujian->count(); ++i)
         SuicarFujian->item(i)->setCheckState(Qt::Unchecked);
-    YajinMoneys->setReadOnly(false);
-    LabelFlag->clear();
     LabelMoneys->clear();
     LockSettledFields();
     if (!plate_.isEmpty()) {
@@ -477,37 +287,10 @@ void TFrmFixInfo::ClearOrderForm(bool keepCustomer) {
 }
 
 void TFrmFixInfo::showRecord(const server::DocumentRecord& r) {
-    CarCode->setText(r.CarCode);
+    showIdentityCustomerCar(r);
     YdCarCode->setText(r.YdCarCode);
-    DepartID->setCurrentIndex(r.DepartID ? core::FindComboID(DepartID, *r.DepartID) : -1);
-    CarDate->setDateTime(r.CarDate);
-    CustomCode->setText(r.CustomCode);
-    UserName->setText(r.UserName);
-    selectText(UserType, r.UserType);
-    MobilePhone->setText(r.MobilePhone);
-    UserTele->setText(r.UserTele);
-    UserAddress->setText(r.UserAddress);
-    selectText(ZhengjianType, r.ZhengjianType);
-    ZhengjianCode->setText(r.ZhengjianCode);
-    selectText(InfoCome, r.InfoCome);
-    selectText(Yongtu, r.Yongtu);
-    JieshaoPenson->setText(r.JieshaoPenson);
-    CarCPH->setText(r.CarCPH);
-    CarPmtype->setText(r.CarPmtype);
-    CarName->setText(r.CarName);
-    CarYanse->setText(r.CarYanse);
-    RanyouType->setText(r.RanyouType);
     FadongCode->setText(r.FadongCode);
     ChejiaCode->setText(r.ChejiaCode);
-    QixianType->setCurrentIndex(kModes.indexOf(r.QixianType));
-    CarBeginDate->setDateTime(r.CarBeginDate);
-    CarEndDate->setDateTime(r.CarEndDate);
-    const int mode = modeIndex();
-    UsHourBegin->setCount(mode == kModeHour && r.UsHourBegin ? std::optional<qint64>(*r.UsHourBegin) : std::nullopt);
-    showAmount(UsHourCaoPrice, mode == kModeHour ? r.UsHourCaoPrice : std::nullopt);
-    UsMinBegin->setCount(mode == kModeMinute && r.UsMinBegin ? std::optional<qint64>(*r.UsMinBegin) : std::nullopt);
-    showAmount(UsMinCaoPrice, mode == kModeMinute ? r.UsMinCaoPrice : std::nullopt);
-    UsCarNumber->setCount(mode == kModeUse && r.UsCarNumber ? std::optional<qint64>(*r.UsCarNumber) : std::nullopt);
     showAmount(DayMaxLichen, r.DayMaxLichen);
     showAmount(LichenPrice, r.LichenPrice);
     showAmount(YajinMoneys, r.YajinMoneys);
@@ -516,16 +299,10 @@ void TFrmFixInfo::showRecord(const server::DocumentRecord& r) {
     showAmount(DaijiaMoney, r.DaijiaMoney);
     showPrice(CarDayPrice, r.CarDayPrice);
     showPrice(DaijiaPrice, r.DaijiaPrice);
-    core::SelectComboCode(YewuMan, r.YewuMan);
-    core::SelectComboCode(YewuMan2, r.YewuMan2);
-    core::SelectComboCode(JSMan, r.JSMan);
+    showStaffAndNotes(r);
     core::SelectComboCode(DaijiaMan, r.DaijiaMan);
     core::SelectComboCode(DaijiaMan2, r.DaijiaMan2);
     core::FillSBCheckList(SuicarFujian, r.SuicarFujian, kDictAccessories);
-    TeshuNote->setText(r.TeshuNote);
-    Notes->setPlainText(r.Notes);
-    QuCarAddress->setText(r.QuCarAddress);
-    HuanCarAddress->setText(r.HuanCarAddress);
 }
 
 void TFrmFixInfo::LoadOrder(qint64 id) {
@@ -555,37 +332,8 @@ void TFrmFixInfo::updateButtons() {
 }
 
 bool TFrmFixInfo::FillCustomer(const QString& code) {
-    db::Query q(core::DM_data->conn(),
-                QStringLiteral("SELECT CustomType, CustomName, CustomTel, CustomByTel, CustomAdder, Zhengjian, "
-                               "ZhengjianCode, JszCode, Email, Weixin, QQ, GSBankInfo, DanbaoRen, DanbaoTel, "
-                               "DanbaoAdder, DanbaoZJ, DanbaoZJCode, DanbaoGs FROM CustomInfo WHERE CustomCode = ?"));
-    q.bind(code).exec();
-    if (!q.next()) {
-        // A mismatched customer must never stay on screen under another code.
-        for (QLineEdit* e : {UserName, MobilePhone, UserTele, UserAddress, ZhengjianCode, JieshaoPenson})
-            e->clear();
-        for (QComboBox* c : {UserType, ZhengjianType})
-            c->setCurrentIndex(-1);
-        return tell(QStringLiteral("客户编号 %1 不存在！").arg(code));
-    }
-    UserType->setCurrentIndex(q.isNull(0) ? -1 : core::FindComboID(UserType, int(q.integer(0))));
-    UserName->setText(q.text(1).trimmed());
-    MobilePhone->setText(q.text(2).trimmed());
-    UserTele->setText(q.text(3).trimmed());
-    UserAddress->setText(q.text(4).trimmed());
-    selectText(ZhengjianType, q.text(5).trimmed());
-    ZhengjianCode->setText(q.text(6).trimmed());
-    JieshaoPenson->setText(q.text(7).trimmed());
-    loaded_.Email = q.text(8).trimmed();
-    loaded_.WeixinCode = q.text(9).trimmed();
-    loaded_.QQCode = q.text(10).trimmed();
-    loaded_.BankInfo = q.text(11).trimmed();
-    loaded_.DanbaoRen = q.text(12).trimmed();
-    loaded_.DanbaoTel = q.text(13).trimmed();
-    loaded_.DanbaoAdder = q.text(14).trimmed();
-    loaded_.DanbaoZJ = q.text(15).trimmed();
-    loaded_.DanbaoZJCode = q.text(16).trimmed();
-    loaded_.DanbaoGs = q.text(17).trimmed();
+    if (!fillCustomerFields(code))
+        return false;
     if (core::GetSysbaseValue(19) == 1 && core::GetSysbaseValue(28) == 0 && !CarCPH->text().trimmed().isEmpty())
         FillCarPrice(CarCPH->text().trimmed(), 2);
     return true;
@@ -722,55 +470,20 @@ server::DocumentRecord TFrmFixInfo::collect() const {
     FixOntherInfo::of(loaded_).trimmed().applyTo(r);
     r.FixNum = currentId() > 0 ? currentId() : -1;
     r.FixType = KindRental;
-    r.CarDate = CarDate->hasValue() ? CarDate->dateTime() : core::GetServerDateTime();
+    collectShared(r);
     r.YdCarCode = YdCarCode->text().trimmed();
-    const int depart = core::GetComboID(DepartID);
-    r.DepartID = depart >= 0 && DepartID->currentIndex() >= 0 ? std::optional<int>(depart) : std::nullopt;
-    r.UserType = comboText(UserType);
-    r.CustomCode = CustomCode->text().trimmed();
-    r.UserName = UserName->text().trimmed();
-    r.UserAddress = UserAddress->text().trimmed();
-    r.MobilePhone = MobilePhone->text().trimmed();
-    r.ZhengjianType = comboText(ZhengjianType);
-    r.ZhengjianCode = ZhengjianCode->text().trimmed();
-    r.UserTele = UserTele->text().trimmed();
-    r.InfoCome = comboText(InfoCome);
-    r.Yongtu = comboText(Yongtu);
-    r.JieshaoPenson = JieshaoPenson->text().trimmed();
-    r.CarCPH = CarCPH->text().trimmed();
-    r.CarPmtype = CarPmtype->text().trimmed();
-    r.CarName = CarName->text().trimmed();
-    r.CarYanse = CarYanse->text().trimmed();
-    r.RanyouType = RanyouType->text().trimmed();
     r.FadongCode = FadongCode->text().trimmed();
     r.ChejiaCode = ChejiaCode->text().trimmed();
     r.DaijiaMan = staffCode(DaijiaMan);
     r.DaijiaMan2 = staffCode(DaijiaMan2);
-    r.QixianType = comboText(QixianType);
-    r.CarBeginDate = CarBeginDate->dateTime();
-    r.CarEndDate = CarEndDate->dateTime();
     r.SuicarFujian = core::GetCheckListText(SuicarFujian);
     r.CarDayPrice = CarDayPrice->money();
     r.DayMaxLichen = DayMaxLichen->money();
     r.LichenPrice = LichenPrice->money();
-    r.YajinMoneys = YajinMoneys->money();
     r.ZujinMoneys = ZujinMoneys->money();
     r.KDSumMoney = KDSumMoney->money();
-    r.YewuMan = staffCode(YewuMan);
-    r.YewuMan2 = staffCode(YewuMan2);
-    r.JSMan = staffCode(JSMan);
-    r.TeshuNote = TeshuNote->text().trimmed();
-    r.Notes = Notes->toPlainText().trimmed();
     r.DaijiaPrice = DaijiaPrice->money();
     r.DaijiaMoney = DaijiaMoney->money();
-    r.QuCarAddress = QuCarAddress->text().trimmed();
-    r.HuanCarAddress = HuanCarAddress->text().trimmed();
-    const int mode = modeIndex();
-    r.UsHourBegin = mode == kModeHour ? countOf(UsHourBegin) : std::nullopt;
-    r.UsHourCaoPrice = mode == kModeHour ? UsHourCaoPrice->money() : std::nullopt;
-    r.UsMinBegin = mode == kModeMinute ? countOf(UsMinBegin) : std::nullopt;
-    r.UsMinCaoPrice = mode == kModeMinute ? UsMinCaoPrice->money() : std::nullopt;
-    r.UsCarNumber = mode == kModeUse ? std::optional<int>(countOf(UsCarNumber).value_or(1)) : std::nullopt;
     return r;
 }
 
@@ -783,32 +496,23 @@ bool TFrmFixInfo::Save() {
     CalcOrderMoney();
     server::DocumentRecord order = collect();
     const qint64 before = currentId();
-    try {
+    const bool saved = writeDocument(QStringLiteral("UntFixMain"), before < 1, [&] {
         if (!CheckOrderCar(core::DM_data->conn(), order.CarCPH))
             return false;
         if (!CheckCarRecord(KindRental, int(order.FixNum), order.CarCPH, CarBeginDate->text(), CarEndDate->text(),
                             order.YdCarCode))
             return false;
-        const server::SavedDocument saved = SaveOrder(core::DM_data->conn(), order, callId_);
-        setCurrentId(saved.fixNum);
-        CarCode->setText(saved.carCode);
+        const server::SavedDocument written = SaveOrder(core::DM_data->conn(), order, callId_);
+        setCurrentId(written.fixNum);
+        CarCode->setText(written.carCode);
         if (callId_ > 0) {
             callId_ = 0;
             phone_.clear();
         }
-    } catch (const core::Refusal& r) {
-        return tell(r.text());
-    } catch (const db::Refused& e) {
-        return tell(e.message());
-    } catch (const db::Error& e) {
-        core::WriteErrorFile(e, QStringLiteral("UntFixMain"), QStringLiteral("Save"), CarCode->text());
-        core::ShowBox(kTitle, QStringLiteral("保存出错, 请检查原因！"), ui::Icon::Critical);
+        return true;
+    });
+    if (!saved)
         return false;
-    }
-    if (before < 1)
-        core::ShowBox(kTitle, QStringLiteral("保存成功！单号为: ") + CarCode->text(), ui::Icon::Information);
-    else
-        core::ShowBox(kTitle, QStringLiteral("保存成功！"), ui::Icon::Question);
     ClearOrderForm(false);
     return true;
 }
@@ -834,14 +538,6 @@ void TFrmFixInfo::CollectDepositClick() {
 }
 
 void TFrmFixInfo::buildActionMenus(QBoxLayout* side, QBoxLayout* bottom) {
-    const auto menuButton = [this](QToolButton*& button, const char* name, const QString& text) {
-        button = new QToolButton(this);
-        button->setObjectName(QString::fromLatin1(name));
-        button->setText(text);
-        button->setPopupMode(QToolButton::InstantPopup);
-        button->setMenu(new QMenu(button));
-        return button->menu();
-    };
     QMenu* sms = menuButton(btnSms, "btnSms", QStringLiteral("短信发送"));
     const auto smsItem = [this, sms](const char* name, const QString& text, OrderSms item) {
         core::AddMenuAction(sms, name, text, this, [this, item] { SendOrderSms(currentId(), CarCode->text(), item); });
@@ -881,19 +577,13 @@ void TFrmFixInfo::buildActionMenus(QBoxLayout* side, QBoxLayout* bottom) {
 }
 
 void TFrmFixInfo::addInfoButtons(QVBoxLayout* side) {
-    Onther = new TFrmFixOnther(this);
-    btnOnther = core::NewPushButton(this, "btnOnther", QStringLiteral("更多信息"));
-    btnGen = core::NewPushButton(this, "btnGen", QStringLiteral("信息跟踪"));
-    btnGai = core::NewPushButton(this, "btnGai", QStringLiteral("改动日志"));
-    connect(btnOnther, &QPushButton::clicked, this, &TFrmFixInfo::OntherClick);
-    connect(btnGen, &QPushButton::clicked, this, &TFrmFixInfo::GenClick);
-    connect(btnGai, &QPushButton::clicked, this, &TFrmFixInfo::GaiClick);
+    buildInfoButtons([this] { OntherClick(); }, [this] { GenClick(); }, [this] { GaiClick(); });
     for (QPushButton* b : {btnOnther, btnGen, btnGai})
         side->addWidget(b);
 }
 
 void TFrmFixInfo::OntherClick() {
-    Onther->EditRecord(loaded_);
+    editMoreInfo();
 }
 
 void TFrmFixInfo::GenClick() {
@@ -993,12 +683,7 @@ bool TFrmFixInfo::ImportReservation(const QString& number) {
     JieshaoPenson->setText(r.JieshaoPenson);
     CarCPH->setText(r.CarCPH);
     QixianType->setCurrentIndex(kModes.indexOf(r.QixianType));
-    const int mode = modeIndex();
-    UsHourBegin->setCount(mode == kModeHour && r.UsHourBegin ? std::optional<qint64>(*r.UsHourBegin) : std::nullopt);
-    showAmount(UsHourCaoPrice, mode == kModeHour ? r.UsHourCaoPrice : std::nullopt);
-    UsMinBegin->setCount(mode == kModeMinute && r.UsMinBegin ? std::optional<qint64>(*r.UsMinBegin) : std::nullopt);
-    showAmount(UsMinCaoPrice, mode == kModeMinute ? r.UsMinCaoPrice : std::nullopt);
-    UsCarNumber->setCount(mode == kModeUse && r.UsCarNumber ? std::optional<qint64>(*r.UsCarNumber) : std::nullopt);
+    showUsage(r.UsHourBegin, r.UsHourCaoPrice, r.UsMinBegin, r.UsMinCaoPrice, r.UsCarNumber);
     CarBeginDate->setDateTime(r.CarBeginDate);
     CarEndDate->setDateTime(r.CarEndDate);
     FillCarPrice(r.CarCPH, 0);

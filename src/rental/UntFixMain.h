@@ -2,6 +2,7 @@
 
 #include "core/base/Rights.h"
 #include "rental/DocumentActions.h"
+#include "rental/DocumentForm.h"
 #include "rental/DocumentGate.h"
 #include "rental/DocumentWindow.h"
 #include "rental/server/DocumentRecord.h"
@@ -33,7 +34,7 @@ class TFrmFixOnther;
 // "租赁单": the rental order window. It opens empty for a new order or on a saved one, prices the
 // order from the vehicle register, saves it, takes its rent and deposit, and carries the
 // document actions and the launchers of the stage dialogs.
-class TFrmFixInfo : public DocumentWindow {
+class TFrmFixInfo : public DocumentWindow, public DocumentForm {
     Q_OBJECT
 public:
     // id: the order's FixNum, or -1 for a new order; list: the opener's list, followed with
@@ -73,63 +74,21 @@ public:
 
     bool sealed() const { return sealed_; }
 
-    // Controls (named as the columns they show).
-    QLineEdit* CarCode = nullptr;
+    // Controls only the rental order has (the shared ones are DocumentForm's).
     QLineEdit* YdCarCode = nullptr;
-    QComboBox* DepartID = nullptr;
-    QLabel* LabelFlag = nullptr;
     QLabel* LabelMoneys = nullptr;
-    QLineEdit* CustomCode = nullptr;
-    QLineEdit* UserName = nullptr;
-    QComboBox* UserType = nullptr;
-    QLineEdit* MobilePhone = nullptr;
-    QLineEdit* UserTele = nullptr;
-    QLineEdit* UserAddress = nullptr;
-    QComboBox* ZhengjianType = nullptr;
-    QLineEdit* ZhengjianCode = nullptr;
-    QComboBox* InfoCome = nullptr;
-    QComboBox* Yongtu = nullptr;
-    QLineEdit* JieshaoPenson = nullptr;
-    QLineEdit* CarCPH = nullptr;
-    QLineEdit* CarPmtype = nullptr;
-    QLineEdit* CarName = nullptr;
-    QLineEdit* CarYanse = nullptr;
-    QLineEdit* RanyouType = nullptr;
     QLineEdit* FadongCode = nullptr;
     QLineEdit* ChejiaCode = nullptr;
-    core::TDateEdit* CarDate = nullptr;
-    QComboBox* QixianType = nullptr;
-    core::TDateEdit* CarBeginDate = nullptr;
-    core::TDateEdit* CarEndDate = nullptr;
-    core::TMoneyEdit* CarDayPrice = nullptr;
     core::TMoneyEdit* DayMaxLichen = nullptr;
     core::TMoneyEdit* LichenPrice = nullptr;
-    core::TCountEdit* UsHourBegin = nullptr;
-    core::TMoneyEdit* UsHourCaoPrice = nullptr;
-    core::TCountEdit* UsMinBegin = nullptr;
-    core::TMoneyEdit* UsMinCaoPrice = nullptr;
-    core::TCountEdit* UsCarNumber = nullptr;
     core::TMoneyEdit* DaijiaPrice = nullptr;
     core::TMoneyEdit* DaijiaMoney = nullptr;
-    core::TMoneyEdit* YajinMoneys = nullptr;
     core::TMoneyEdit* ZujinMoneys = nullptr;
     core::TMoneyEdit* KDSumMoney = nullptr;
-    QComboBox* YewuMan = nullptr;
-    QComboBox* YewuMan2 = nullptr;
-    QComboBox* JSMan = nullptr;
     QComboBox* DaijiaMan = nullptr;
     QComboBox* DaijiaMan2 = nullptr;
     QListWidget* SuicarFujian = nullptr;
-    QLineEdit* TeshuNote = nullptr;
-    QPlainTextEdit* Notes = nullptr;
-    QLineEdit* QuCarAddress = nullptr;
-    QLineEdit* HuanCarAddress = nullptr;
 
-    QPushButton* btnSave = nullptr;
-    QPushButton* btnClose = nullptr;
-    QPushButton* btnPrior = nullptr;
-    QPushButton* btnNext = nullptr;
-    QToolButton* btnNew = nullptr;
     QPushButton* btnRent = nullptr;
     QPushButton* btnDeposit = nullptr;
     QToolButton* btnSms = nullptr;    // 短信发送
@@ -146,10 +105,6 @@ public:
     void OntherClick();
     void GenClick();
     void GaiClick();
-    QPushButton* btnOnther = nullptr;
-    QPushButton* btnGen = nullptr;
-    QPushButton* btnGai = nullptr;
-    TFrmFixOnther* Onther = nullptr;
 
 protected:
     void clearForm(bool keepCustomer) override;
@@ -168,12 +123,10 @@ private:
     void buildActionMenus(QBoxLayout* side, QBoxLayout* bottom);
     void updateActionMenus();
     void importTypedReservation();
-    int modeIndex() const;
 
     QString phone_;
     qint64 callId_ = 0;
     QString plate_;
-    server::DocumentRecord loaded_; // the more-information fields and state of the order shown
     bool sealed_ = false;
     OrderPricing* pricing_ = nullptr;
     QString importedReservation_;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/base/Rights.h"
+#include "rental/DocumentForm.h"
 #include "rental/DocumentGate.h"
 #include "rental/DocumentWindow.h"
 #include "rental/server/DocumentRecord.h"
@@ -29,7 +30,7 @@ class TFrmFixOnther;
 // ahead of the rental and may pay a deposit in advance; the window enters and edits one
 // reservation, prices it from the vehicle register, saves it, takes its deposit, confirms it and
 // opens its cancellation, refund and transfer dialogs.
-class TFrmYuyueDan : public DocumentWindow {
+class TFrmYuyueDan : public DocumentWindow, public DocumentForm {
     Q_OBJECT
 public:
     // id: the reservation's FixNum, or -1 for a new one; list: the opener's list, followed with
@@ -70,53 +71,11 @@ public:
 
     bool takenUp() const { return takenUp_; }
 
-    // Controls (named as the columns they show).
-    QLineEdit* CarCode = nullptr;
-    QComboBox* DepartID = nullptr;
-    QLabel* LabelFlag = nullptr; // 单据状态
-    QLineEdit* CustomCode = nullptr;
-    QLineEdit* UserName = nullptr;
-    QLineEdit* MobilePhone = nullptr;
-    QLineEdit* UserTele = nullptr;
-    QComboBox* UserType = nullptr;
-    QComboBox* ZhengjianType = nullptr;
-    QLineEdit* ZhengjianCode = nullptr;
-    QLineEdit* UserAddress = nullptr;
-    QLineEdit* JieshaoPenson = nullptr;
-    QComboBox* InfoCome = nullptr;
-    QComboBox* Yongtu = nullptr;
-    QLineEdit* CarCPH = nullptr;
-    QLineEdit* CarPmtype = nullptr;
-    QLineEdit* CarName = nullptr;
-    QLineEdit* CarYanse = nullptr;
-    QLineEdit* RanyouType = nullptr;
-    QComboBox* QixianType = nullptr;
-    core::TDateEdit* CarBeginDate = nullptr;
-    core::TDateEdit* CarEndDate = nullptr;
+    // Controls only the reservation has (the shared ones are DocumentForm's).
     QLabel* LabelPrice = nullptr;              // "租赁单价", or "租赁金额" under switch 28
-    core::TMoneyEdit* CarDayPrice = nullptr;   // the unit price, or the rent under switch 28
-    core::TCountEdit* UsHourBegin = nullptr;
-    core::TMoneyEdit* UsHourCaoPrice = nullptr;
-    core::TCountEdit* UsMinBegin = nullptr;
-    core::TMoneyEdit* UsMinCaoPrice = nullptr;
-    core::TCountEdit* UsCarNumber = nullptr;
-    core::TMoneyEdit* YajinMoneys = nullptr;   // 预收定金
     core::TMoneyEdit* YjYajinMoneys = nullptr; // 预计押金
-    QLineEdit* QuCarAddress = nullptr;
-    QLineEdit* HuanCarAddress = nullptr;
-    core::TDateEdit* CarDate = nullptr;
-    QComboBox* YewuMan = nullptr;
-    QComboBox* YewuMan2 = nullptr;
-    QComboBox* JSMan = nullptr;
-    QLineEdit* TeshuNote = nullptr;
-    QPlainTextEdit* Notes = nullptr;
+    // CarDayPrice holds the unit price, or the rent under switch 28; YajinMoneys the 预收定金.
 
-    QPushButton* btnSave = nullptr;
-    QPushButton* btnClose = nullptr;
-    QPushButton* btnPrior = nullptr;
-    QPushButton* btnNext = nullptr;
-    QToolButton* btnNew = nullptr;
-    QPushButton* btnOnther = nullptr;
     QPushButton* BtnYayin = nullptr;
     QToolButton* BtnCheck = nullptr;
     QAction* mnCheck = nullptr;
@@ -131,11 +90,8 @@ public:
     QToolButton* btnSms = nullptr;
     QAction* MenuItem1 = nullptr;
     QAction* N4 = nullptr;
-    QPushButton* btnGen = nullptr;
-    QPushButton* btnGai = nullptr;
     QPushButton* btnTel = nullptr;
     QPushButton* BtnDel = nullptr;
-    TFrmFixOnther* Onther = nullptr;
 
 protected:
     void clearForm(bool keepCustomer) override;
@@ -147,7 +103,6 @@ private:
     void showRecord(const server::DocumentRecord& r);
     server::DocumentRecord collect() const;
     void updateButtons();
-    int modeIndex() const;
     // The reservation's bits as stored now.
     int storedFlags() const;
     // Turns the window to a new reservation.
@@ -156,7 +111,6 @@ private:
     QString phone_;
     qint64 callId_ = 0;
     QString plate_;
-    server::DocumentRecord loaded_; // the more-information fields and state of the reservation shown
     bool takenUp_ = false;
     OrderPricing* pricing_ = nullptr;
 };

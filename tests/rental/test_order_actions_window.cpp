@@ -2,6 +2,7 @@
 // messages, the prints, the messages to send and the import of a reservation.
 
 #include "support/AppTest.h"
+#include "support/DocumentWindows.h"
 
 #include "app/Registration.h"
 #include "core/base/Rights.h"
@@ -25,18 +26,12 @@
 
 using namespace Qt::Literals::StringLiterals;
 using testsupport::ScriptedUi;
+using testsupport::ids;
 
 namespace {
 
 const QDateTime kNow(QDate(2026, 12, 1), QTime(9, 45));
 const QString kTitle = u"系统提示"_s;
-
-std::vector<int> ids(std::initializer_list<core::RightFlag> flags) {
-    std::vector<int> out;
-    for (core::RightFlag f : flags)
-        out.push_back(core::rightFlagId(f));
-    return out;
-}
 
 class OrderActionsWindowDbTest : public AppDbTest {
 protected:

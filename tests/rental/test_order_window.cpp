@@ -3,6 +3,7 @@
 
 #include "finance/ReceiptTestData.h"
 #include "support/AppTest.h"
+#include "support/DocumentWindows.h"
 
 #include "core/shell/FeatureRegistry.h"
 #include "core/widgets/DateEdit.h"
@@ -27,10 +28,7 @@ namespace {
 const QDateTime kNow(QDate(2026, 12, 1), QTime(9, 45));
 
 TFrmFixInfo* openWindow() {
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (auto* window = qobject_cast<TFrmFixInfo*>(w); window && window->isVisible())
-            return window;
-    return nullptr;
+    return testsupport::shownWindow<TFrmFixInfo>();
 }
 
 } // namespace
@@ -47,11 +45,7 @@ protected:
         loginAs(u"ADMIN"_s);
     }
     void TearDown() override {
-        QList<QPointer<TFrmFixInfo>> windows;
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (auto* window = qobject_cast<TFrmFixInfo*>(w))
-                windows << window;
-        qDeleteAll(windows);
+        testsupport::deleteWindows<TFrmFixInfo>();
         db::Connection::setFixedClock(std::nullopt);
         AppDbTest::TearDown();
     }

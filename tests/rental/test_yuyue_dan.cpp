@@ -2,6 +2,7 @@
 // register, validation and save; and the save procedure underneath.
 
 #include "support/AppTest.h"
+#include "support/DocumentWindows.h"
 
 #include "core/base/Rights.h"
 #include "core/base/Ucommon.h"
@@ -26,29 +27,16 @@
 using namespace Qt::StringLiterals;
 using rental::TFrmYuyueDan;
 using testsupport::ScriptedUi;
+using testsupport::ids;
 
 namespace {
 
 const QDateTime kNow(QDate(2026, 12, 1), QTime(9, 45));
 const QString kTitle = u"系统提示"_s;
 
-std::vector<int> ids(std::initializer_list<core::RightFlag> flags) {
-    std::vector<int> out;
-    for (core::RightFlag f : flags)
-        out.push_back(core::rightFlagId(f));
-    return out;
-}
-
-TFrmYuyueDan* shownWindow() {
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (auto* window = qobject_cast<TFrmYuyueDan*>(w); window && window->isVisible())
-            return window;
-    return nullptr;
-}
-
 TFrmYuyueDan* openFromMenu() {
     rental::ShowYuyueDan(-1);
-    return shownWindow();
+    return testsupport::shownWindow<TFrmYuyueDan>();
 }
 
 } // namespace
@@ -69,11 +57,7 @@ protected:
         login(allRights());
     }
     void TearDown() override {
-        QList<QPointer<TFrmYuyueDan>> windows;
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (auto* window = qobject_cast<TFrmYuyueDan*>(w))
-                windows << window;
-        qDeleteAll(windows);
+        testsupport::deleteWindows<TFrmYuyueDan>();
         db::Connection::setFixedClock(std::nullopt);
         AppDbTest::TearDown();
     }

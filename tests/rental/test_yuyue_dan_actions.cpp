@@ -2,6 +2,7 @@
 // checks before the money dialogs, prints, messages, delete and the status line.
 
 #include "support/AppTest.h"
+#include "support/DocumentWindows.h"
 
 #include "core/base/Rights.h"
 #include "core/print/PrintBookkeeping.h"
@@ -25,18 +26,12 @@
 using namespace Qt::StringLiterals;
 using rental::TFrmYuyueDan;
 using testsupport::ScriptedUi;
+using testsupport::ids;
 
 namespace {
 
 const QDateTime kNow(QDate(2026, 12, 1), QTime(9, 45));
 const QString kTitle = u"系统提示"_s;
-
-std::vector<int> ids(std::initializer_list<core::RightFlag> flags) {
-    std::vector<int> out;
-    for (core::RightFlag f : flags)
-        out.push_back(core::rightFlagId(f));
-    return out;
-}
 
 Money m(const char* text) {
     return *Money::parse(QString::fromLatin1(text));
