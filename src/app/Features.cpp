@@ -4,6 +4,7 @@
 #include "customers/Features.h"
 #include "finance/Features.h"
 #include "fleet/Features.h"
+#include "longterm/Features.h"
 #include "organisation/Features.h"
 #include "rental/Features.h"
 
@@ -16,6 +17,7 @@ void registerAllFeatures() {
     customers::registerFeatures();
     rental::registerFeatures();
     finance::registerFeatures();
+    longterm::registerFeatures();
 }
 
 } // namespace app

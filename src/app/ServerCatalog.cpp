@@ -4,6 +4,7 @@
 #include "customers/server/CustomersServer.h"
 #include "db/Connection.h"
 #include "db/ProcRegistry.h"
+#include "longterm/server/LongTermServer.h"
 #include "organisation/server/OrganisationServer.h"
 #include "rental/server/RentalServer.h"
 
@@ -56,6 +57,7 @@ void registerServerProcedures() {
         core::server::registerProcedures(db::ProcRegistry::instance());
         organisation::server::registerProcedures(db::ProcRegistry::instance());
         rental::server::registerProcedures(db::ProcRegistry::instance());
+        longterm::server::registerProcedures(db::ProcRegistry::instance());
     });
 }
 
