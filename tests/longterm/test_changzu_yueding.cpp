@@ -6,6 +6,8 @@
 #include "app/Registration.h"
 #include "core/lists/ListModel.h"
 #include "core/shell/ReminderCounts.h"
+#include "core/shell/UntMain.h"
+#include "longterm/Features.h"
 #include "longterm/UntChangZuYuedingSK.h"
 #include "rental/DocumentFlags.h"
 
@@ -116,6 +118,21 @@ TEST_F(ChangZuYuedingDbTest, ReminderCountsWhatTheListShows) {
         core::ReminderOptions options = core::CurrentReminderOptions();
         EXPECT_EQ(core::CountReminders(dm().conn(), options)[core::TishiYuedingSK], list->GoodsInfo->rowCount());
     }
+}
+
+// The desktop's [查看] beside the agreed collections opens this list.
+TEST_F(ChangZuYuedingDbTest, ReminderLinkOpensTheList) {
+    longterm::registerListFeatures();
+    loginAs(u"ADMIN"_s, u"系统管理员"_s);
+    auto w = core::CreateMainWindow();
+    w->show();
+    w->viewReminder(core::TishiYuedingSK);
+    auto* list = w->findChild<longterm::TFrmChangZuYuedingSK*>();
+    ASSERT_NE(list, nullptr);
+    settle(*list);
+    EXPECT_TRUE(list->GoodsInfo->isOpen());
+    EXPECT_FALSE(list->isPanelExpanded());
+    list->close();
 }
 
 } // namespace
