@@ -1,7 +1,19 @@
 #include "longterm/Features.h"
 
+#include "longterm/UntChangZuChaXun.h"
+#include "longterm/UntChangZuYuedingSK.h"
+#include "longterm/UntShouyinCzChaXun.h"
+#include "rental/Features.h"
+
+using namespace Qt::StringLiterals;
+
 namespace longterm {
 
-void registerListFeatures() {}
+void registerListFeatures() {
+    // 长租查询, 长租收款查询, 约定收款 (also the desktop reminder's [查看])
+    rental::addDocked<TFrmChangZuChaXun>(u"TFrmChangZuChaXun"_s);
+    rental::addDocked<TFrmShouyinCzChaXun>(u"TFrmShouyinCzChaXun"_s);
+    rental::addDocked<TFrmChangZuYuedingSK>(u"TFrmChangZuYuedingSK"_s);
+}
 
 } // namespace longterm

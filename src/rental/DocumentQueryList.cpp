@@ -7,6 +7,7 @@
 #include "core/shell/FeatureRegistry.h"
 #include "customers/UntPlmsg.h"
 #include "db/DateTimeText.h"
+#include "db/Query.h"
 #include "rental/DocumentActions.h"
 #include "rental/DocumentFlags.h"
 #include "rental/DocumentStatus.h"
@@ -260,6 +261,19 @@ void OpenRowOrderWindow(core::QueryListForm& f, const QVariant& key) {
     OpenOrderWindow(key.toLongLong(), f.GoodsInfo->value(f.currentRow(), QStringLiteral("FixType")));
 }
 
+qint64 FindDocumentByCode(const QString& code, int kind) {
+    const QString number = code.trimmed();
+    if (number.isEmpty())
+        return -1;
+    QString sql = QStringLiteral("SELECT a.FixNum FROM CarRepInfo a WHERE a.CarCode = ? AND a.FixType = ?");
+    // The store filter holds store ids only (see the login state).
+    if (!core::DM_data->DepartFilter.isEmpty())
+        sql += QStringLiteral(" AND a.") + core::DM_data->DepartFilter;
+    db::Query q(core::DM_data->conn(), sql);
+    q.bind(number).bind(kind).exec();
+    return q.next() ? q.integer(0) : -1;
+}
+
 TFrmDocumentQuery::TFrmDocumentQuery(core::ListDefinition definition, QWidget* parent)
     : core::QueryListForm(std::move(definition), parent) {}
 
@@ -277,6 +291,10 @@ void TFrmDocumentQuery::RunDocumentBatch(int mode, const QString& note) {
         core::WriteErrorLog(e, definition().formName, QStringLiteral("RunDocumentBatch"), note);
         return;
     }
+    // Deleting cannot be undone: the operator confirms it for the documents ticked.
+    if (mode == BatchDelete
+        && !core::AskYes(QStringLiteral("确定要删除选中的 %1 张单据吗？删除后不能恢复！").arg(rows.size())))
+        return;
     QStringList refused;
     for (const auto& row : rows) {
         const QString code = row.code.trimmed();

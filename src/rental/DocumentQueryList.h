@@ -115,6 +115,10 @@ void OpenOrderWindow(qint64 fixNum, const QVariant& fixType);
 // The detail of a list that holds several kinds: the current row's order through OpenOrderWindow.
 void OpenRowOrderWindow(core::QueryListForm& f, const QVariant& key);
 
+// The document of kind `kind` numbered `code` (trimmed) that the operator may see (his stores),
+// for a number typed or picked in a stage dialog; -1 when there is none.
+qint64 FindDocumentByCode(const QString& code, int kind);
+
 // A query list of rental-family documents: the frame plus the gated batch routine and the
 // document window as its detail.
 class TFrmDocumentQuery : public core::QueryListForm {
@@ -122,8 +126,8 @@ class TFrmDocumentQuery : public core::QueryListForm {
 public:
     explicit TFrmDocumentQuery(core::ListDefinition definition, QWidget* parent = nullptr);
 
-    // The batch routine of the state-changing modes (audit ... delete): every ticked document
-    // through the documents' gate and statement, a change row for each one changed (not after a
+    // The batch routine of the state-changing modes (audit ... delete): 批量删除 asks first; every
+    // ticked document through the documents' gate and statement, a change row for each one changed (not after a
     // delete; a deletion logs its number instead), one log row with the note, a requery, then
     // "批量处理成功！" or one message naming every document refused and why.
     void RunDocumentBatch(int mode, const QString& note);

@@ -57,6 +57,8 @@ const QVector<core::DateKind>& allDates() {
         {u"结算日期"_s, u"a.JiesuanDate"_s},      {u"预退押金日期"_s, u"a.YYTuiyajinDate"_s},
         {u"退押日期"_s, u"a.TuiyaDate"_s},        {u"租赁开始日期"_s, u"a.CarBeginDate"_s},
         {u"租赁结束日期"_s, u"a.CarEndDate"_s},   {u"续租结束日期"_s, u"a.XuzuEndDate"_s},
+        // A long-term order's agreed next collection.
+        {u"下次收款日期"_s, u"a.NextSKDate"_s},
         // A reservation's: its date, confirmation, cancellation and deposit refund.
         {u"预约日期"_s, u"a.CarDate"_s},          {u"确认日期"_s, u"a.CheckDate"_s},
         {u"取消日期"_s, u"a.BaotingDate"_s},      {u"预退定金日期"_s, u"a.YYTuiyajinDate"_s},
@@ -72,6 +74,8 @@ const QVector<core::PersonKind>& allPersons() {
         {u"代驾员"_s, u" and (a.DaijiaMan = ? or a.DaijiaMan2 = ?)"_s},
         {u"业务员"_s, u" and (a.YewuMan = ? or a.YewuMan2 = ?)"_s},
         {u"陪验员"_s, u" and a.YancheMan = ?"_s},
+        // The long-term lists' name for the same role.
+        {u"验车员"_s, u" and a.YancheMan = ?"_s},
         {u"续租员"_s, u" and a.XuzuMan = ?"_s},
         {u"报停员"_s, u" and a.BaotingMan = ?"_s},
         {u"救援员"_s, u" and a.JiuyuanMan = ?"_s},
@@ -280,6 +284,34 @@ core::TextFilter TimeShareQixianType() {
     return core::TextFilter(u"QixianType"_s, u"计费模式"_s, {u"a.QixianType"_s}, core::FilterMatch::Equals,
                             core::FilterControl::FixedList, -1,
                             {QString(), u"按天短租"_s, u"按天中租"_s, u"按天长租"_s, u"按时"_s, u"按分"_s, u"按次"_s});
+}
+
+QStringList LongTermDates() {
+    return {u"租赁日期"_s, u"打印日期"_s, u"审核日期"_s, u"回访日期"_s,     u"取车日期"_s,   u"救援日期"_s,
+            u"还车日期"_s, u"结算日期"_s, u"预退押金日期"_s, u"退押日期"_s, u"下次收款日期"_s};
+}
+
+QStringList LongTermPersons() {
+    return {u"制单员"_s, u"经手人"_s, u"代驾员"_s, u"业务员"_s, u"验车员"_s, u"救援员"_s,
+            u"还车员"_s, u"结算员"_s, u"退押员"_s, u"打印员"_s, u"审核员"_s, u"回访员"_s};
+}
+
+QStringList LongTermStates() {
+    return {u"未取车"_s, u"已取车"_s, u"超期未还"_s, u"有救援"_s,     u"未还车"_s,     u"已还车"_s, u"未结算"_s,
+            u"已结算"_s, u"押金未退完"_s, u"押金已退完"_s, u"未打印"_s, u"已打印"_s, u"未审核"_s, u"已审核"_s,
+            u"未封单"_s, u"已封单"_s, u"未回访"_s, u"已回访"_s, u"已作废"_s};
+}
+
+QVector<core::TextFilter> LongTermTextsWorded() {
+    return {core::TextFilter(u"YdCarCode"_s, u"合同编号"_s, {u"a.YdCarCode"_s}),
+            core::TextFilter(u"QixianType"_s, u"期限模式"_s, {u"a.QixianType"_s}, core::FilterMatch::Equals,
+                             core::FilterControl::FixedList, -1, {QString(), u"包月"_s, u"包年"_s})};
+}
+
+QStringList LongTermOtherFields() {
+    return {u"证件号码"_s, u"电子邮箱"_s, u"微信帐号"_s, u"QQ帐号"_s,   u"资金账户"_s, u"支付宝"_s,
+            u"担保人"_s,   u"担保电话"_s, u"担保地址"_s, u"担保证件"_s, u"担保证件号"_s, u"担保公司"_s,
+            u"还车说明"_s, u"结算说明"_s, u"退押说明"_s, u"车损情况"_s, u"违章情况"_s};
 }
 
 QStringList ReservationTexts() {

@@ -14,7 +14,8 @@
 namespace rental {
 
 struct OrderConditionTable {
-    // Date kinds by caption ("租赁日期" a.CarDate ... "退押日期" a.TuiyaDate, "制单日期" a.CarDate;
+    // Date kinds by caption ("租赁日期" a.CarDate ... "退押日期" a.TuiyaDate, "制单日期" a.CarDate,
+    // "下次收款日期" a.NextSKDate;
     // the reservations' "预约日期" ... "退定金日期").
     QStringList dates;
     // Person kinds by caption ("制单员" ... "回访员", "收银员"; the reservations' "确认员", "取消员",
@@ -63,6 +64,15 @@ QStringList RentalTexts();
 QStringList RentalOtherFields();
 // 计费模式 offering the billing modes of time-share orders and reservations only.
 core::TextFilter TimeShareQixianType();
+// The long-term lists' sets: 租赁日期 ... 退押日期 and 下次收款日期 (11); 制单员 ... 回访员 with
+// 验车员 (12); the rental states without 有续租 and 有报停 (19); the rental texts with 合同编号 and a
+// 期限模式 offering 包月 and 包年 (LongTermTextsWorded); 证件号码 ... 担保公司 and 还车说明 ...
+// 违章情况 (17).
+QStringList LongTermDates();
+QStringList LongTermPersons();
+QStringList LongTermStates();
+QVector<core::TextFilter> LongTermTextsWorded();
+QStringList LongTermOtherFields();
 // The reservation lists' filters: 单 据 号 ... 特殊要求, with 计费模式 and 燃油充电 worded their way.
 QStringList ReservationTexts();
 QVector<core::TextFilter> ReservationTextsWorded();

@@ -174,16 +174,7 @@ QString ShowZulinChaXunSelect(int mode) {
 }
 
 qint64 FindZulinByCode(const QString& code) {
-    const QString number = code.trimmed();
-    if (number.isEmpty())
-        return -1;
-    QString sql = QStringLiteral("SELECT a.FixNum FROM CarRepInfo a WHERE a.CarCode = ? AND a.FixType = %1").arg(KindRental);
-    // The store filter holds store ids only (see the login state).
-    if (!core::DM_data->DepartFilter.isEmpty())
-        sql += QStringLiteral(" AND a.") + core::DM_data->DepartFilter;
-    db::Query q(core::DM_data->conn(), sql);
-    q.bind(number).exec();
-    return q.next() ? q.integer(0) : -1;
+    return FindDocumentByCode(code, KindRental);
 }
 
 } // namespace rental

@@ -283,6 +283,9 @@ TEST_F(YuyueListsDbTest, BatchActionsChangeEachReservation) {
         query(*list);
         tick(*list, ticked);
         ScriptedUi ui;
+        if (mode == rental::BatchDelete)
+            ui.expectBox(u"询问"_s, u"确定要删除选中的 %1 张单据吗？删除后不能恢复！"_s.arg(ticked.size()),
+                         QMessageBox::Yes);
         ui.expectBox(u"系统提示"_s, message);
         list->RunDocumentBatch(mode, note);
     };

@@ -268,7 +268,15 @@ TEST_F(ZulinChaXunDbTest, BatchActionsPassTheGate) {
 
     tick(*list, {u"ZL-UNTICKED"_s});
     {
+        // Deleting asks first; answered No, nothing happens.
         ScriptedUi ui;
+        ui.expectBox(u"询问"_s, u"确定要删除选中的 1 张单据吗？删除后不能恢复！"_s, QMessageBox::No);
+        list->RunDocumentBatch(rental::BatchDelete, u"批量删除"_s);
+    }
+    EXPECT_EQ(codes(*list), (QStringList{u"ZL-SEALED"_s, u"ZL-UNTICKED"_s}));
+    {
+        ScriptedUi ui;
+        ui.expectBox(u"询问"_s, u"确定要删除选中的 1 张单据吗？删除后不能恢复！"_s, QMessageBox::Yes);
         ui.expectBox(u"系统提示"_s, u"批量处理成功！"_s);
         list->RunDocumentBatch(rental::BatchDelete, u"批量删除"_s);
     }

@@ -16,6 +16,7 @@ class QLineEdit;
 namespace core {
 
 class QueryListForm;
+struct ListFilterValues;
 
 // What one docked list supplies; the frame (QueryListForm) does the rest. Conditions are SQL
 // text beginning with " and " whose values are "?" placeholders: the frame binds every value the
@@ -196,6 +197,10 @@ struct ListDefinition {
     QString dateCheckCaption = QStringLiteral("制单日期");
     bool dateChecked = true;
     QVector<DateKind> dateKinds;
+    // A date check that means more than a range of whole days on the chosen kind's column: writes
+    // the date step itself (checked or not), appending " and ..." and its values. The panel's
+    // state is passed as read (dateChecked, dates, check boxes).
+    std::function<void(const ListFilterValues&, QString& conditions, QVariantList& params)> dateCondition;
     QVector<PersonKind> personKinds;
     QVector<StatusItem> statusItems;
     QString statusLabel = QStringLiteral("单据情况");

@@ -110,7 +110,9 @@ BuiltListQuery BuildListQuery(const ListDefinition& def, const ListFilterValues&
     }
 
     // 5. Date range of whole days: from the first day, before the day after the last.
-    if (v.dateChecked && !def.dateKinds.isEmpty() && v.dateFrom.isValid() && v.dateTo.isValid()) {
+    if (def.dateCondition) {
+        def.dateCondition(v, c, p);
+    } else if (v.dateChecked && !def.dateKinds.isEmpty() && v.dateFrom.isValid() && v.dateTo.isValid()) {
         const int k = v.dateKind >= 0 && v.dateKind < def.dateKinds.size() ? v.dateKind : 0;
         const QString col = def.dateKinds[k].column;
         c += QStringLiteral(" and %1 >= ? and %1 < ?").arg(col);

@@ -94,6 +94,12 @@ void upgradeToVersion6(db::Connection& conn) {
         "DepartID, InputMan, EndHuifangDate, JiesuanDate, HuanCarDate, YewuMan, YewuMan2, DaijiaMan, DaijiaMan2, SumMoneys)"));
 }
 
+// The agreed collections list of the long-term orders.
+void upgradeToVersion7(db::Connection& conn) {
+    conn.execScript(QStringLiteral("CREATE INDEX IF NOT EXISTS ix_CarRepInfo_FixType_NextSKDate ON CarRepInfo "
+                                   "(FixType, NextSKDate) WHERE NextSKDate IS NOT NULL"));
+}
+
 } // namespace
 
 void registerProcedures(db::ProcRegistry& registry) {
@@ -103,7 +109,7 @@ void registerProcedures(db::ProcRegistry& registry) {
 }
 
 std::map<int, std::function<void(db::Connection&)>> upgradeSteps() {
-    return {{3, &upgradeToVersion3}, {4, &upgradeToVersion4}, {5, &upgradeToVersion5}, {6, &upgradeToVersion6}};
+    return {{3, &upgradeToVersion3}, {4, &upgradeToVersion4}, {5, &upgradeToVersion5}, {6, &upgradeToVersion6}, {7, &upgradeToVersion7}};
 }
 
 } // namespace rental::server

@@ -237,6 +237,8 @@ CREATE INDEX ix_CarRepInfo_MobilePhone ON CarRepInfo (MobilePhone {leading_match
 CREATE INDEX ix_CarRepInfo_UserTele ON CarRepInfo (UserTele {leading_match});
 CREATE INDEX ix_CarRepInfo_XuzuEndDate ON CarRepInfo (XuzuEndDate);
 CREATE INDEX ix_CarRepInfo_NextSKDate ON CarRepInfo (NextSKDate);
+-- The agreed collections of long-term orders, due first by their next collection date.
+CREATE INDEX ix_CarRepInfo_FixType_NextSKDate ON CarRepInfo (FixType, NextSKDate) WHERE NextSKDate IS NOT NULL;
 -- What occupies the cars over the next days (status chart, available-car search): the orders not
 -- handed back by their end (extension included), and the reservations by their end.
 -- The first carries every column those reads take, so that the open orders (long-term ones run
