@@ -34,7 +34,9 @@ struct SchemaModule {
 // Version 4: on PostgreSQL, statistics of the rental documents' flag bits the lists filter on.
 // Version 5: the indexes of the cars' occupancy (open orders by their end, open vehicle records)
 // that the status chart and the available-car search read.
-inline constexpr int kSchemaVersion = 6;
+// Version 6: the date index of the lists and analyses over the rental and long-term orders together.
+// Version 7: the agreed collections' index of long-term orders by their next collection date.
+inline constexpr int kSchemaVersion = 7;
 
 // Translates the type tokens {id} {money} {datetime} {date} {text} {blob} for a dialect, and
 // {leading_match}, written after a text column of an index that serves leading LIKE matches.
