@@ -37,9 +37,12 @@ QVBoxLayout* group(QWidget* owner, QVBoxLayout* into, const QString& title) {
 
 } // namespace
 
-TFrmCarChengben::TFrmCarChengben(QWidget* parent) : StageDialog(costKind(), parent) {
+TFrmCarChengben::TFrmCarChengben(QWidget* parent) : TFrmCarChengben(costKind(), BillingModes(), parent) {}
+
+TFrmCarChengben::TFrmCarChengben(StageKind kind, const QStringList& modes, QWidget* parent)
+    : StageDialog(std::move(kind), parent) {
     setObjectName(QStringLiteral("TFrmCarChengben"));
-    QixianType = NewModeField(this);
+    QixianType = NewModeField(this, "QixianType", modes);
     CarCPH = NewTextField(this, "CarCPH", true);
     CarName = NewTextField(this, "CarName", true);
     DaijiaMan = NewStaffField(this, "DaijiaMan", kStaffDriver);

@@ -2,6 +2,7 @@
 
 #include "rental/StageDialog.h"
 
+#include <QStringList>
 #include <array>
 
 class QComboBox;
@@ -15,6 +16,8 @@ class TFrmCarChengben : public StageDialog {
     Q_OBJECT
 public:
     explicit TFrmCarChengben(QWidget* parent = nullptr);
+    // The same dialog for another kind of order, whose billing modes are `modes`.
+    TFrmCarChengben(StageKind kind, const QStringList& modes, QWidget* parent = nullptr);
 
     // The order, shown only.
     QComboBox* QixianType = nullptr;
