@@ -10,15 +10,17 @@ namespace longterm {
 
 namespace {
 
-rental::StageKind costKind() {
-    return LongTermStageKind(QStringLiteral("长租成本"), QStringLiteral("进入租赁成本 单号："),
-                             QStringLiteral("退出租赁成本单号："), kPrintCost, std::nullopt, ChangZuPickAny);
+// An order without a cost date shows none: the operator enters it.
+rental::CostDialogKind costKind() {
+    return {LongTermStageKind(QStringLiteral("长租成本"), QStringLiteral("进入租赁成本 单号："),
+                              QStringLiteral("退出租赁成本单号："), kPrintCost, std::nullopt, ChangZuPickAny),
+            rental::TermBillingModes(), false};
 }
 
 } // namespace
 
 TFrmChangzuChengben::TFrmChangzuChengben(QWidget* parent)
-    : TFrmCarChengben(costKind(), rental::TermBillingModes(), parent) {
+    : TFrmCarChengben(costKind(), parent) {
     setObjectName(QStringLiteral("TFrmChangzuChengben"));
 }
 

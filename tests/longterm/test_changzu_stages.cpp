@@ -319,7 +319,8 @@ TEST_F(ChangzuStagesDbTest, RescueDefaultsChecksAndPrint) {
     EXPECT_EQ(settlement.SumMoneys->text(), u"3180.00"_s);
 }
 
-// The cost: items of 300 and 200 make 500.00; saved and printed.
+// The cost: items of 300 and 200 make 500.00; the date is the operator's to enter; saved and
+// printed.
 TEST_F(ChangzuStagesDbTest, CostTotal) {
     login(false);
     letPrintsThrough();
@@ -331,6 +332,10 @@ TEST_F(ChangzuStagesDbTest, CostTotal) {
     d.CBYewuMoney->setText(u"200"_s);
     EXPECT_EQ(d.CBSumMoney->text(), u"500.00"_s);
     choose(d.CBMan, u"王会计"_s);
+    EXPECT_TRUE(d.CBDate->text().isEmpty()) << "no cost date stored, none proposed";
+    ui.expectBox(kTitle, u"请输入核算日期！"_s);
+    EXPECT_FALSE(d.save());
+    d.CBDate->setText(u"2026-12-01 09:00"_s);
     ui.expectBox(kTitle, u"保存成功！"_s);
     EXPECT_TRUE(d.save());
     EXPECT_EQ(amount("CBSumMoney"), m("500"));
@@ -381,6 +386,7 @@ TEST_F(ChangzuStagesDbTest, SavesPassTheStateGate) {
     exec(u"UPDATE CarRepInfo SET DanjuFlags = 8 | 64 WHERE FixNum = ?"_s, {order});
     cost.open(order, nullptr);
     choose(cost.CBMan, u"王会计"_s);
+    cost.CBDate->setText(u"2026-12-01 09:00"_s);
     ui.expectBox(kTitle, u"已经封单不能在修改！"_s);
     EXPECT_FALSE(cost.save());
 
