@@ -1,7 +1,120 @@
+#include "longterm/UntChangzuTuiyajin.h"
+
+#include "core/base/Rights.h"
+#include "core/base/UiHooks.h"
+#include "core/widgets/DateEdit.h"
+#include "core/widgets/MoneyEdit.h"
+#include "finance/Receipt.h"
 #include "longterm/LongTerm.h"
+#include "longterm/LongTermPrint.h"
+#include "longterm/StageKinds.h"
+#include "rental/StageFields.h"
+
+#include <QComboBox>
+#include <QLineEdit>
 
 namespace longterm {
 
-void ShowChangzuTuiyajin(qint64, core::DataGrid*) {}
+using rental::NewAmountField;
+using rental::NewDateField;
+using rental::NewTextField;
+
+namespace {
+
+constexpr int kStaffFinance = 2;
+
+rental::StageKind refundKind() {
+    return LongTermStageKind(QStringLiteral("退还押金"), QStringLiteral("进入退还押金 单号："),
+                             QStringLiteral("退出退还押金单号："), kPrintDepositRefund, core::QxChangzuTuiyajin,
+                             ChangZuPickDepositOpen);
+}
+
+rental::DepositRefundKind longTermRefund() {
+    rental::DepositRefundKind refund;
+    refund.procedure = QStringLiteral("P_RepZulinInfoSave_Tuiya");
+    refund.receiptSummary = QStringLiteral("长租退押金");
+    refund.receipt.syKind = finance::SyKindLongTerm;
+    refund.notTaken = QStringLiteral("未收取押金，不能退押金操作！");
+    refund.staffLabel = QStringLiteral("退押人员");
+    refund.noStaff = QStringLiteral("请选择退押人员！");
+    refund.noDate = QStringLiteral("请输入退押日期！");
+    refund.noRefund = QStringLiteral("请输入本次退押金！");
+    return refund;
+}
+
+} // namespace
+
+TFrmChangzuTuiyajin::TFrmChangzuTuiyajin(QWidget* parent)
+    : DepositRefundDialog(refundKind(), longTermRefund(), parent) {
+    setObjectName(QStringLiteral("TFrmChangzuTuiyajin"));
+    CarCPH = NewTextField(this, "CarCPH", true);
+    CarName = NewTextField(this, "CarName", true);
+    CarYanse = NewTextField(this, "CarYanse", true);
+    RanyouType = NewTextField(this, "RanyouType", true);
+    FadongCode = NewTextField(this, "FadongCode", true);
+    ChejiaCode = NewTextField(this, "ChejiaCode", true);
+    QixianType = rental::NewModeField(this, "QixianType", rental::TermBillingModes());
+    CarBeginDate = NewDateField(this, "CarBeginDate", false, true);
+    CarEndDate = NewDateField(this, "CarEndDate", false, true);
+    HuanCarDate = NewDateField(this, "HuanCarDate", false, true);
+    Notes = NewTextField(this, "Notes", true);
+    YajinInfo = NewTextField(this, "YajinInfo", true);
+    YajinMoneys = NewAmountField(this, "YajinMoneys", true);
+    YTYajinMoney = NewAmountField(this, "YTYajinMoney", true);
+    SyYajinMoney = NewAmountField(this, "SyYajinMoney", true, true);
+    YYTuiyajinDate = NewDateField(this, "YYTuiyajinDate", true);
+    BenciTuiyajin = NewAmountField(this, "BenciTuiyajin", false, true);
+    TuiyaMan = rental::NewStaffField(this, "TuiyaMan", kStaffFinance);
+    TuiyaDate = NewDateField(this, "TuiyaDate", true);
+    TuiyaNote = NewTextField(this, "TuiyaNote");
+
+    rental::StageFormGrid form(this, body(), 3);
+    form.add(QStringLiteral("车 牌 号"), CarCPH);
+    form.add(QStringLiteral("车辆名称"), CarName);
+    form.add(QStringLiteral("计费模式"), QixianType);
+    form.add(QStringLiteral("车辆颜色"), CarYanse);
+    form.add(QStringLiteral("油    电"), RanyouType);
+    form.add(QStringLiteral("发动机号"), FadongCode);
+    form.add(QStringLiteral("车 架 号"), ChejiaCode);
+    form.add(QStringLiteral("租车期限"), rental::NewPeriodField(this, CarBeginDate, CarEndDate), 2);
+    form.add(QStringLiteral("还车日期"), HuanCarDate);
+    form.add(QStringLiteral("收押方式"), YajinInfo, 2);
+    form.addRow(QStringLiteral("备    注"), Notes);
+    form.add(QStringLiteral("押    金"), YajinMoneys);
+    form.add(QStringLiteral("已退押金"), YTYajinMoney);
+    form.add(QStringLiteral("剩余押金"), SyYajinMoney);
+    form.add(QStringLiteral("退押金额"), BenciTuiyajin);
+    form.add(QStringLiteral("退押人员"), TuiyaMan);
+    form.add(QStringLiteral("退押日期"), TuiyaDate);
+    form.add(QStringLiteral("预退押日期"), YYTuiyajinDate);
+    form.add(QStringLiteral("退押说明"), TuiyaNote, 2);
+    resize(760, 360);
+}
+
+QString TFrmChangzuTuiyajin::loadColumns() const {
+    return QStringLiteral("CarCPH, CarName, CarYanse, RanyouType, FadongCode, ChejiaCode, QixianType, CarBeginDate, "
+                          "CarEndDate, HuanCarDate, Notes, TuiyaNote, YYTuiyajinDate, TuiyaDate, TuiyaMan, YajinMoneys, "
+                          "YTYajinMoney");
+}
+
+void TFrmChangzuTuiyajin::fillFields(const rental::StageRow& row) {
+    rental::ShowColumns({CarCPH, CarName, CarYanse, RanyouType, FadongCode, ChejiaCode, QixianType, CarBeginDate,
+                         CarEndDate, HuanCarDate, Notes, YajinMoneys, YTYajinMoney, YYTuiyajinDate, TuiyaDate,
+                         TuiyaNote},
+                        row);
+    YajinInfo->setText(row.found() ? rental::DepositTenders(carCode(), rental::KindLongTerm) : QString());
+    rental::ShowStaff(TuiyaMan, row.text(QStringLiteral("TuiyaMan")));
+    showRemaining();
+}
+
+bool TFrmChangzuTuiyajin::mayPrint() {
+    return rental::StageRecorded(fixNum(), QStringLiteral("TuiyaDate"), QStringLiteral("未退押金，不能打印！"));
+}
+
+void ShowChangzuTuiyajin(qint64 fixNum, core::DataGrid* list) {
+    TFrmChangzuTuiyajin dialog;
+    dialog.open(fixNum, list);
+    ui::execDialog(dialog);
+}
 
 } // namespace longterm

@@ -203,6 +203,8 @@ QString StageDialog::chooseFirstText(const QString& action) const {
 }
 
 qint64 StageDialog::findByNumber(const QString& number) const {
+    if (kind_.finder)
+        return kind_.finder(number);
     return servesReservations(kind_) ? FindYuyueByCode(number) : FindZulinByCode(number);
 }
 
@@ -225,8 +227,9 @@ void StageDialog::lookUp() {
 void StageDialog::pickOrder() {
     if (!CarCode || !CarCode->isEnabled())
         return;
-    const QString number = servesReservations(kind_) ? ShowYuyueChaXunSelect(kind_.pickerMode)
-                                                     : ShowZulinChaXunSelect(kind_.pickerMode);
+    const QString number = kind_.picker                ? kind_.picker(kind_.pickerMode)
+                           : servesReservations(kind_) ? ShowYuyueChaXunSelect(kind_.pickerMode)
+                                                       : ShowZulinChaXunSelect(kind_.pickerMode);
     CarCode->setText(number);
     if (!number.trimmed().isEmpty())
         lookUp();

@@ -9,6 +9,7 @@
 #include <QDialog>
 #include <QString>
 #include <QVariant>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -38,7 +39,8 @@ namespace rental {
 // gate asks for (none: the dialog is opened from the menu only, whose entry carries the right),
 // the picker mode of its look-up by number (0: always opened for a known document, no look-up),
 // and the kind of document it serves: a rental order, or a reservation (looked up among the
-// reservations, with the reservation picker).
+// reservations, with the reservation picker), or a document of another module, which supplies
+// its own finder and picker.
 struct StageKind {
     QString caption;
     QString enterRemark; // "进入续租 单号："
@@ -51,6 +53,11 @@ struct StageKind {
     GateNeed need = GateNeed::NotVoid;
     // A right that has no cached flag (its PowerId), asked for besides `right`; 0 for none.
     int rightId = 0;
+    // How a number is found among the documents served (the operator's stores only; -1 when
+    // none) and how the operator picks one (the number chosen, empty when none) with the picker
+    // mode. Unset: the rental orders' or the reservations' own.
+    std::function<qint64(const QString&)> finder;
+    std::function<QString(int)> picker;
 };
 
 // One row of the order as a stage dialog reads it; every value reads as empty when the order

@@ -26,6 +26,11 @@ const QStringList& BillingModes() {
     return modes;
 }
 
+const QStringList& TermBillingModes() {
+    static const QStringList modes{QStringLiteral("包月"), QStringLiteral("包年")};
+    return modes;
+}
+
 namespace {
 
 template <typename Edit>
@@ -58,10 +63,10 @@ QComboBox* NewStaffField(QWidget* owner, const char* column, int staffClass) {
     return field;
 }
 
-QComboBox* NewModeField(QWidget* owner, const char* column) {
+QComboBox* NewModeField(QWidget* owner, const char* column, const QStringList& modes) {
     auto* field = new QComboBox(owner);
     field->setObjectName(QString::fromLatin1(column));
-    field->addItems(BillingModes());
+    field->addItems(modes);
     field->setCurrentIndex(-1);
     field->setEnabled(false);
     return field;
@@ -119,8 +124,11 @@ QString DateOrServerTime(const core::TDateEdit* field) {
     return value.isNull() ? core::GetServerDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm")) : value.toString();
 }
 
-QString DepositTenders(const QString& carCode) {
-    return finance::server::fn_ShouKuanTypeInfo(core::DM_data->conn(), carCode, finance::SyKindRental, 0);
+QString DepositTenders(const QString& carCode, CarRepKind document) {
+    const int ledger = document == KindLongTerm      ? finance::SyKindLongTerm
+                       : document == KindReservation ? finance::SyKindReservation
+                                                     : finance::SyKindRental;
+    return finance::server::fn_ShouKuanTypeInfo(core::DM_data->conn(), carCode, ledger, 0);
 }
 
 Money AmountOf(const core::TMoneyEdit* field) {

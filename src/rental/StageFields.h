@@ -1,6 +1,7 @@
 #pragma once
 
 #include "db/Money.h"
+#include "rental/DocumentFlags.h"
 
 #include <QString>
 #include <QStringList>
@@ -31,6 +32,8 @@ class StageRow;
 
 // The billing modes by list position: 0..2 by the day, 3 by the hour, 4 by the minute, 5 by use.
 const QStringList& BillingModes();
+// The long-term order's charging modes: 包月, 包年.
+const QStringList& TermBillingModes();
 
 QLineEdit* NewTextField(QWidget* owner, const char* column, bool shownOnly = false);
 core::TMoneyEdit* NewAmountField(QWidget* owner, const char* column, bool shownOnly = false,
@@ -38,8 +41,8 @@ core::TMoneyEdit* NewAmountField(QWidget* owner, const char* column, bool shownO
 core::TDateEdit* NewDateField(QWidget* owner, const char* column, bool dateOnly = false, bool shownOnly = false);
 // A staff list of one class (-1: all staff on duty), filled; the operator may type a name.
 QComboBox* NewStaffField(QWidget* owner, const char* column, int staffClass = -1);
-// The billing mode, shown only.
-QComboBox* NewModeField(QWidget* owner, const char* column = "QixianType");
+// The billing mode, shown only, among `modes`.
+QComboBox* NewModeField(QWidget* owner, const char* column = "QixianType", const QStringList& modes = BillingModes());
 // A check list of dictionary values.
 QListWidget* NewCheckListField(QWidget* owner, const char* column);
 // Two fields of a period side by side: "from 至 to".
@@ -59,8 +62,9 @@ void ShowDifference(QLineEdit* field, const std::optional<Money>& a, const std::
 // ("yyyy-MM-dd hh:mm").
 QString DateOrServerTime(const core::TDateEdit* field);
 
-// How the order's deposit was taken, net of refunds ("现金:500.00 银行(…):300.00"), for 收押方式.
-QString DepositTenders(const QString& carCode);
+// How the order's deposit was taken, net of refunds ("现金:500.00 银行(…):300.00"), for 收押方式;
+// `document` names the ledger its receipts are in (a long-term order's are its own).
+QString DepositTenders(const QString& carCode, CarRepKind document = KindRental);
 
 // The amount a field holds, zero when it holds none.
 Money AmountOf(const core::TMoneyEdit* field);

@@ -37,9 +37,12 @@ QVBoxLayout* group(QWidget* owner, QVBoxLayout* into, const QString& title) {
 
 } // namespace
 
-TFrmCarChengben::TFrmCarChengben(QWidget* parent) : StageDialog(costKind(), parent) {
+TFrmCarChengben::TFrmCarChengben(QWidget* parent) : TFrmCarChengben({costKind(), BillingModes()}, parent) {}
+
+TFrmCarChengben::TFrmCarChengben(CostDialogKind kind, QWidget* parent)
+    : StageDialog(std::move(kind.stage), parent), dateFromServer_(kind.dateFromServer) {
     setObjectName(QStringLiteral("TFrmCarChengben"));
-    QixianType = NewModeField(this);
+    QixianType = NewModeField(this, "QixianType", kind.modes);
     CarCPH = NewTextField(this, "CarCPH", true);
     CarName = NewTextField(this, "CarName", true);
     DaijiaMan = NewStaffField(this, "DaijiaMan", kStaffDriver);
@@ -172,7 +175,10 @@ void TFrmCarChengben::fillFields(const StageRow& row) {
     core::SelectComboCode(DaijiaMan, row.text(QStringLiteral("DaijiaMan")));
     if (DaijiaMan->currentIndex() < 0)
         DaijiaMan->setEditText(QString());
-    ShowHandlingDate(CBDate, row.dateTime(QStringLiteral("CBDate")));
+    if (dateFromServer_)
+        ShowHandlingDate(CBDate, row.dateTime(QStringLiteral("CBDate")));
+    else
+        ShowColumn(CBDate, row);
     ShowStaff(CBMan, row.text(QStringLiteral("CBMan")));
     for (core::TMoneyEdit* item : costItems())
         ShowColumn(item, row);

@@ -2,6 +2,7 @@
 
 #include "rental/StageDialog.h"
 
+#include <QStringList>
 #include <array>
 
 class QComboBox;
@@ -9,12 +10,22 @@ class QLineEdit;
 
 namespace rental {
 
+// What tells one cost dialog from another: the stage kind, the billing modes its orders use, and
+// whether an order without a cost date shows the server's time as its date (else nothing).
+struct CostDialogKind {
+    StageKind stage;
+    QStringList modes;
+    bool dateFromServer = true;
+};
+
 // "租赁成本": what an order cost the company, in nine items and their total, who worked the
 // costs out, when, and a note; the order's contract and return data are shown beside them.
 class TFrmCarChengben : public StageDialog {
     Q_OBJECT
 public:
     explicit TFrmCarChengben(QWidget* parent = nullptr);
+    // The same dialog for another kind of order.
+    explicit TFrmCarChengben(CostDialogKind kind, QWidget* parent = nullptr);
 
     // The order, shown only.
     QComboBox* QixianType = nullptr;
@@ -76,6 +87,7 @@ private:
     std::array<core::TMoneyEdit*, 9> costItems() const;
 
     bool loaded_ = false;
+    bool dateFromServer_ = true;
 };
 
 // Opens the cost dialog modally on the order `fixNum` (-1: the operator picks one), following

@@ -20,18 +20,23 @@ namespace {
 constexpr int kStaffDriver = 0;
 constexpr int kDictAccessories = 26;
 
-StageKind rescueKind() {
-    return {QStringLiteral("救援"), QStringLiteral("进入救援 单号："), QStringLiteral("退出救援单号："), kPrintRescue,
-            core::QxZulinJiuyuan, ZulinPickAny};
+RescueDialogKind rescueKind() {
+    return {{QStringLiteral("救援"), QStringLiteral("进入救援 单号："), QStringLiteral("退出救援单号："), kPrintRescue,
+             core::QxZulinJiuyuan, ZulinPickAny},
+            BillingModes(),
+            QStringLiteral("请输入救援原因！")};
 }
 
 } // namespace
 
-TFrmJiuyuan::TFrmJiuyuan(QWidget* parent) : StageDialog(rescueKind(), parent) {
+TFrmJiuyuan::TFrmJiuyuan(QWidget* parent) : TFrmJiuyuan(rescueKind(), parent) {}
+
+TFrmJiuyuan::TFrmJiuyuan(RescueDialogKind kind, QWidget* parent)
+    : StageDialog(std::move(kind.stage), parent), noReason_(std::move(kind.noReason)) {
     setObjectName(QStringLiteral("TFrmJiuyuan"));
     CarCPH = NewTextField(this, "CarCPH", true);
     CarName = NewTextField(this, "CarName", true);
-    QixianType = NewModeField(this, "QixianType");
+    QixianType = NewModeField(this, "QixianType", kind.modes);
     CarBeginDate = NewDateField(this, "CarBeginDate", false, true);
     CarEndDate = NewDateField(this, "CarEndDate", false, true);
     CarDayPrice = NewAmountField(this, "CarDayPrice", true);
@@ -116,7 +121,7 @@ bool TFrmJiuyuan::checkInput() {
     if (!CheckStaffChoice(JiuyuanMan, QStringLiteral("救援办理人"), QStringLiteral("请选择救援办理人！")))
         return false;
     if (JiuyuanYuanyin->text().trimmed().isEmpty()) {
-        StageTell(QStringLiteral("请输入救援原因！"));
+        StageTell(noReason_);
         JiuyuanYuanyin->setFocus();
         return false;
     }

@@ -2,11 +2,21 @@
 
 #include "rental/StageDialog.h"
 
+#include <QStringList>
+
 class QComboBox;
 class QLineEdit;
 class QListWidget;
 
 namespace rental {
+
+// What tells one rescue dialog from another: the stage kind (caption, remarks, print, right,
+// look-up), the billing modes its orders use, and the words of its reason check.
+struct RescueDialogKind {
+    StageKind stage;
+    QStringList modes;
+    QString noReason; // "请输入救援原因！"
+};
 
 // "救援": a roadside rescue during a rental: when it was handled and by whom, the staff who went
 // out, the period, the reason, a remark and the fee. Shows the order's car and contract data for
@@ -15,6 +25,8 @@ class TFrmJiuyuan : public StageDialog {
     Q_OBJECT
 public:
     explicit TFrmJiuyuan(QWidget* parent = nullptr);
+    // The same dialog for another kind of order.
+    explicit TFrmJiuyuan(RescueDialogKind kind, QWidget* parent = nullptr);
 
     // Shown only.
     QLineEdit* CarCPH = nullptr;
@@ -46,6 +58,9 @@ protected:
     void fillFields(const StageRow& row) override;
     bool checkInput() override;
     bool commit() override;
+
+private:
+    QString noReason_;
 };
 
 // Opens the rescue dialog modally on the order `fixNum` (-1: none, the operator looks one up),

@@ -1,7 +1,69 @@
 #include "longterm/server/LongTermServer.h"
 
+#include "db/ProcRegistry.h"
+#include "rental/server/SettlementSaves.h"
+#include "rental/server/StageCall.h"
+
 namespace longterm::server {
 
-void registerSettlementProcedures(db::ProcRegistry&) {}
+using rental::server::Kept;
+using rental::server::StagePositions;
+
+namespace {
+
+const QString kJiesuan = QStringLiteral("P_RepChangzuInfoSave_Jiesuan");
+constexpr int kLongTermKind = 2;
+
+// The return and settlement of a long-term order (31 positions). The totals the client sends
+// (19, 20, 27, 28) keep their positions and are not used: the server adds this time's collection
+// (30) and refund (31) to the totals as stored.
+const StagePositions& settlementPositions() {
+    static const StagePositions p = {
+        {"FixNum", Kept::No},
+        {"CarCode", Kept::No},
+        {"HuanCarDate", Kept::DateTime},
+        {"HuanCarMan", Kept::Text},
+        {"HuanCarNote", Kept::Text},
+        {"DaijiaMoney", Kept::Amount},
+        {"CheshunInfo", Kept::Text},
+        {"CheshunMoney", Kept::Amount},
+        {"WeizhangMoney", Kept::Amount},
+        {"ShiguMoney", Kept::Amount},
+        {"QingjieMoney", Kept::Amount},
+        {"YoufeeMoney", Kept::Amount},
+        {"StopCarMoney", Kept::Amount},
+        {"GoLuMoney", Kept::Amount},
+        {"ZhushuMoney", Kept::Amount},
+        {"OnterMoney", Kept::Amount},
+        {"ZhekouMoney", Kept::Amount},
+        {"SumMoneys", Kept::Amount},
+        {"SumShoukMoney", Kept::No}, // the server's total
+        {"YTYajinMoney", Kept::No},  // the server's total
+        {"YYTuiyajinDate", Kept::Date},
+        {"JiesuanDate", Kept::DateTime},
+        {"JiesuanMan", Kept::Text},
+        {"WeizhangNote", Kept::Text},
+        {"UserID", Kept::No},
+        {"PcName", Kept::No},
+        {"SumQKMoney", Kept::No},   // the server's total
+        {"SyYajinMoney", Kept::No}, // the server's total
+        {"JiesuanNote", Kept::Text},
+        {"BenciSkMoney", Kept::No},
+        {"BenciTuiyajin", Kept::No},
+    };
+    return p;
+}
+
+const rental::server::SettlementProcedure& longTermSettlement() {
+    static const rental::server::SettlementProcedure p{kJiesuan, &settlementPositions(), 3, 18, 30, 31, kLongTermKind};
+    return p;
+}
+
+} // namespace
+
+void registerSettlementProcedures(db::ProcRegistry& registry) {
+    registry.add(kJiesuan, rental::server::StageParameters(settlementPositions()),
+                 [](db::ProcCall& call) { rental::server::SaveSettlement(call, longTermSettlement()); });
+}
 
 } // namespace longterm::server

@@ -57,10 +57,10 @@ const StagePositions& settlementPositions() {
     };
     return p;
 }
-constexpr int kReturnDate = 3;
-constexpr int kAmountDue = 21;
-constexpr int kCollection = 35;
-constexpr int kSettlementRefund = 36;
+const SettlementProcedure& rentalSettlement() {
+    static const SettlementProcedure p{kHCJiesuan, &settlementPositions(), 3, 21, 35, 36};
+    return p;
+}
 
 // When the car was picked up (QucheDate, else CarBeginDate), read under the row lock of
 // openDocument().
@@ -75,24 +75,35 @@ QVariant countOrNull(bool counted, qint64 count) {
     return counted ? QVariant(count) : QVariant(QMetaType(QMetaType::LongLong));
 }
 
-void saveSettlement(db::ProcCall& call) {
-    StageCall stage(call, kHCJiesuan);
+} // namespace
+
+void registerSettlementSaves(db::ProcRegistry& registry) {
+    registry.add(kHCJiesuan, StageParameters(settlementPositions()),
+                 [](db::ProcCall& call) { SaveSettlement(call, rentalSettlement()); });
+    registry.add(kTuiya, StageParameters(DepositRefundPositions(StageDocuments::Orders)),
+                 [](db::ProcCall& call) { SaveDepositRefund(call, kTuiya, StageDocuments::Orders); });
+}
+
+void SaveSettlement(db::ProcCall& call, const SettlementProcedure& procedure) {
+    StageCall stage(call, procedure.name);
     const StageDocument doc = stage.openDocument();
-    const Money collection = stage.amount(kCollection).value_or(Money());
-    const Money refund = stage.amount(kSettlementRefund).value_or(Money());
+    if (procedure.documentKind >= 0 && doc.kind != procedure.documentKind)
+        stage.refuse(QStringLiteral("单据类型不符！"));
+    const Money collection = stage.amount(procedure.collection).value_or(Money());
+    const Money refund = stage.amount(procedure.refund).value_or(Money());
     if (refund < Money())
         stage.refuse(RefundWordsOf(StageDocuments::Orders).negative);
     const StoredTotals stored = ReadStoredTotals(stage.conn(), doc.fixNum);
     if (!refund.isZero())
         CheckDepositRefund(stage, doc, StageDocuments::Orders, stored, refund);
 
-    std::vector<ColumnValue> values = stage.keptValues(settlementPositions());
-    AddCollection(values, kHCJiesuan, stored, stage.amount(kAmountDue).value_or(Money()), collection);
-    AddDepositOut(values, kHCJiesuan, doc, stored, refund);
-    AddLastRefund(values, kHCJiesuan, refund);
+    std::vector<ColumnValue> values = stage.keptValues(*procedure.positions);
+    AddCollection(values, procedure.name, stored, stage.amount(procedure.amountDue).value_or(Money()), collection);
+    AddDepositOut(values, procedure.name, doc, stored, refund);
+    AddLastRefund(values, procedure.name, refund);
 
     const QDateTime pickedUp = readPickedUp(stage.conn(), doc.fixNum);
-    const QDateTime returned = stage.dateTime(kReturnDate);
+    const QDateTime returned = stage.dateTime(procedure.returnDate);
     const bool counted = pickedUp.isValid() && returned.isValid();
     values.push_back({QStringLiteral("UsCarDay"), countOrNull(counted, fn_GetSumUseCarDay(pickedUp, returned))});
     values.push_back({QStringLiteral("UsCarHour"), countOrNull(counted, fn_GetSumUseCarHour(pickedUp, returned))});
@@ -100,14 +111,6 @@ void saveSettlement(db::ProcCall& call) {
 
     UpdateDocument(stage.conn(), doc.fixNum, values);
     call.setReturn(0);
-}
-
-} // namespace
-
-void registerSettlementSaves(db::ProcRegistry& registry) {
-    registry.add(kHCJiesuan, StageParameters(settlementPositions()), &saveSettlement);
-    registry.add(kTuiya, StageParameters(DepositRefundPositions(StageDocuments::Orders)),
-                 [](db::ProcCall& call) { SaveDepositRefund(call, kTuiya, StageDocuments::Orders); });
 }
 
 } // namespace rental::server

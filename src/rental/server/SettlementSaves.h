@@ -1,8 +1,13 @@
 #pragma once
 
+#include "rental/server/StageCall.h"
+
+#include <QString>
+
 namespace db {
+class ProcCall;
 class ProcRegistry;
-}
+} // namespace db
 
 namespace rental::server {
 
@@ -16,5 +21,24 @@ namespace rental::server {
 // are not used: they were read earlier and another workstation may have moved them since.
 // A refund is positive, of a deposit that was taken, and at most the deposit remaining.
 void registerSettlementSaves(db::ProcRegistry& registry);
+
+// A return-and-settlement procedure: its positions and where the values the server works with
+// stand among them. The time-share and the long-term order each declare one.
+struct SettlementProcedure {
+    QString name;
+    const StagePositions* positions = nullptr;
+    int returnDate = 0; // the return time (the used days, hours and minutes end there)
+    int amountDue = 0;  // SumMoneys: the amount owed is worked out from it
+    int collection = 0; // this time's collection
+    int refund = 0;     // this time's deposit refund
+    // The document kind served (FixType); -1: any order.
+    int documentKind = -1;
+};
+
+// One call of a settlement procedure: the state gate (and the kind), the refund's checks (not
+// negative, of a deposit taken, at most what remains), the kept positions, this time's
+// collection and refund added to the stored totals under the row lock, and the used days, hours
+// and minutes from the pickup (QucheDate, else CarBeginDate) to the return.
+void SaveSettlement(db::ProcCall& call, const SettlementProcedure& procedure);
 
 } // namespace rental::server

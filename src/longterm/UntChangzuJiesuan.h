@@ -1,0 +1,100 @@
+#pragma once
+
+#include "longterm/ChangzuSettlement.h"
+#include "rental/StageDialog.h"
+
+class QComboBox;
+class QLineEdit;
+class QListWidget;
+
+namespace longterm {
+
+// "长租结算": the return of a long-term order's car and the settlement of the order: who took the
+// car back and when, the return's notes and charges, the discount, the total receivable and the
+// amount owed, this time's collection and deposit refund, and who settled it when. The totals
+// follow every change of a charge (the driver fee too) or the discount. A save with neither a
+// collection now nor a deposit refunded before is a return only: no settlement data is needed.
+// With switch 8 on, this time's net goes through the receipt dialog (ledger of the long-term
+// orders), written in the same transaction as the settlement; the server adds this time's
+// amounts to the order's running totals, and the dialog shows them again after the save.
+class TFrmChangzuJiesuan : public rental::StageDialog {
+    Q_OBJECT
+public:
+    explicit TFrmChangzuJiesuan(QWidget* parent = nullptr);
+
+    // The order, shown only.
+    QLineEdit* CarCPH = nullptr;
+    QLineEdit* CarName = nullptr;
+    QLineEdit* CarYanse = nullptr;
+    QLineEdit* RanyouType = nullptr;
+    QLineEdit* FadongCode = nullptr;
+    QLineEdit* ChejiaCode = nullptr;
+    QComboBox* QixianType = nullptr;
+    core::TDateEdit* CarBeginDate = nullptr;
+    core::TDateEdit* CarEndDate = nullptr;
+    QComboBox* DaijiaMan = nullptr;
+    QListWidget* SuicarFujian = nullptr;
+    QLineEdit* Notes = nullptr;
+    QLineEdit* YajinInfo = nullptr;
+
+    // The return.
+    QComboBox* HuanCarMan = nullptr;
+    core::TDateEdit* HuanCarDate = nullptr;
+    QLineEdit* Sumday = nullptr;
+    QLineEdit* HuanCarNote = nullptr;
+    QLineEdit* CheshunInfo = nullptr;
+    QLineEdit* WeizhangNote = nullptr;
+
+    // The charges.
+    core::TMoneyEdit* JiuyuanMoneys = nullptr;
+    core::TMoneyEdit* ZujinMoneys = nullptr;
+    core::TMoneyEdit* DaijiaMoney = nullptr;
+    core::TMoneyEdit* CheshunMoney = nullptr;
+    core::TMoneyEdit* WeizhangMoney = nullptr;
+    core::TMoneyEdit* ShiguMoney = nullptr;
+    core::TMoneyEdit* YoufeeMoney = nullptr;
+    core::TMoneyEdit* StopCarMoney = nullptr;
+    core::TMoneyEdit* QingjieMoney = nullptr;
+    core::TMoneyEdit* GoLuMoney = nullptr;
+    core::TMoneyEdit* ZhushuMoney = nullptr;
+    core::TMoneyEdit* OnterMoney = nullptr;
+    // The discount and the totals.
+    core::TMoneyEdit* ZhekouMoney = nullptr;
+    core::TMoneyEdit* SumMoneys = nullptr;
+    core::TMoneyEdit* SumShoukMoney = nullptr;
+    core::TMoneyEdit* SumQKMoney = nullptr;
+    core::TMoneyEdit* YajinMoneys = nullptr;
+    core::TMoneyEdit* YTYajinMoney = nullptr;
+    core::TMoneyEdit* SyYajinMoney = nullptr;
+    // This time.
+    core::TDateEdit* YYTuiyajinDate = nullptr;
+    core::TMoneyEdit* BenciSkMoney = nullptr;
+    core::TMoneyEdit* BenciTuiyajin = nullptr;
+    core::TMoneyEdit* BenciShishou = nullptr;
+    // The settlement.
+    QComboBox* JiesuanMan = nullptr;
+    core::TDateEdit* JiesuanDate = nullptr;
+    QLineEdit* JiesuanNote = nullptr;
+
+    // 总应收 and 总欠款 from the charges, the discount and what was collected so far.
+    void SumChangzuJiesuan();
+
+protected:
+    QString loadColumns() const override;
+    void fillFields(const rental::StageRow& row) override;
+    bool checkInput() override;
+    bool commit() override;
+    void afterSave() override;
+    bool mayPrint() override;
+
+private:
+    QList<core::TMoneyEdit*> charges() const;
+    void showDays();
+    void showNet();
+    void callProcedure(db::Connection& conn);
+
+    bool recalculate_ = false; // off while an order is shown
+    qint64 shownOrder_ = 0;
+};
+
+} // namespace longterm

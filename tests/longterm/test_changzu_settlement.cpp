@@ -1,0 +1,243 @@
+// The long-term settlement: the amounts as the dialog works them out, and the settlement
+// procedure as the dialog calls it by position (running totals, the return alone, the refund's
+// bounds, the state gate).
+
+#include "support/DbTest.h"
+
+#include "db/DateTimeText.h"
+#include "db/Error.h"
+#include "db/ProcRegistry.h"
+#include "longterm/ChangzuSettlement.h"
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+Money m(const char* text) {
+    return *Money::parse(QString::fromLatin1(text));
+}
+
+std::optional<Money> om(const char* text) {
+    return text ? std::optional<Money>(m(text)) : std::nullopt;
+}
+
+} // namespace
+
+// 总应收 = the charges − the discount, 总欠款 = 总应收 − collected so far; every charge counts,
+// the driver fee and the rescue too; amounts not given count as zero.
+TEST(ChangzuSettlement, TotalAndOwedFromTheAmounts) {
+    struct Case {
+        std::vector<std::pair<const char*, const char*>> charges;
+        const char* discount;
+        const char* collected;
+        const char* total;
+        const char* owed;
+    } cases[] = {
+        {{{"ZujinMoneys", "3000"}, {"CheshunMoney", "200"}}, "100", "1000", "3100", "2100"},
+        {{{"ZujinMoneys", "3000"}, {"CheshunMoney", "200"}, {"DaijiaMoney", "150"}}, "100", "1000", "3250", "2250"},
+        {{{"JiuyuanMoneys", "80.5"}, {"WeizhangMoney", "0.25"}, {"ShiguMoney", "1"}, {"YoufeeMoney", "1"},
+          {"StopCarMoney", "1"}, {"QingjieMoney", "1"}, {"GoLuMoney", "1"}, {"ZhushuMoney", "1"}, {"OnterMoney", "1"}},
+         nullptr, nullptr, "87.75", "87.75"},
+        {{}, "50", nullptr, "-50", "-50"},
+        {{{"ZujinMoneys", "3000"}, {"SumMoneys", "999"}, {"YajinMoneys", "5000"}}, nullptr, "3000", "3000", "0"},
+    };
+    for (const Case& c : cases) {
+        longterm::ChangzuSettlement s;
+        for (const auto& [column, amount] : c.charges)
+            s.setCharge(QString::fromLatin1(column), m(amount));
+        s.setDiscount(om(c.discount));
+        s.setCollected(om(c.collected));
+        EXPECT_EQ(s.total(), m(c.total)) << c.total;
+        EXPECT_EQ(s.owed(), m(c.owed)) << c.owed;
+    }
+
+    // A charge changed again replaces its amount; emptied, it counts as zero.
+    longterm::ChangzuSettlement s;
+    s.setCharge(u"DaijiaMoney"_s, m("150"));
+    s.setCharge(u"DaijiaMoney"_s, m("120"));
+    EXPECT_EQ(s.total(), m("120"));
+    s.setCharge(u"DaijiaMoney"_s, std::nullopt);
+    EXPECT_EQ(s.total(), Money());
+}
+
+// 本次实收 = this time's collection − this time's refund.
+TEST(ChangzuSettlement, NetOfThisTime) {
+    const struct {
+        const char* collection;
+        const char* refund;
+        const char* net;
+    } cases[] = {{"500", "2000", "-1500"}, {"2100", nullptr, "2100"}, {nullptr, "300", "-300"}, {nullptr, nullptr, "0"}};
+    for (const auto& c : cases) {
+        longterm::ChangzuSettlement s;
+        s.setThisTime(om(c.collection), om(c.refund));
+        EXPECT_EQ(s.net(), m(c.net)) << c.net;
+    }
+}
+
+namespace {
+
+const QDateTime kNow(QDate(2026, 12, 10), QTime(9, 30));
+const QString kJiesuan = u"P_RepChangzuInfoSave_Jiesuan"_s;
+const QVariant N; // a position given as NULL
+
+QVariant t(const char16_t* text) {
+    return QString::fromUtf16(text);
+}
+
+} // namespace
+
+class ChangzuSettlementSaveDbTest : public DbTest {
+protected:
+    void SetUp() override {
+        DbTest::SetUp();
+        db::Connection::setFixedClock(kNow);
+    }
+    void TearDown() override {
+        db::Connection::setFixedClock({});
+        DbTest::TearDown();
+    }
+
+    // A long-term order from 2026-09-01 08:00 for three months: rent 3000, collected 1000,
+    // deposit 5000 taken (`flags`).
+    qint64 addOrder(int flags = 8, int kind = 2) {
+        static int serial = 0;
+        return scalar(u"INSERT INTO CarRepInfo (CarCode, FixType, DanjuFlags, QixianType, CarBeginDate, CarEndDate, "
+                      "ZujinMoneys, SumMoneys, SumShoukMoney, SumQKMoney, YajinMoneys, SyYajinMoney) VALUES (?, ?, ?, "
+                      "'包月', '2026-09-01 08:00:00', '2026-12-01 08:00:00', 3000, 3000, 1000, 2000, 5000, 5000) "
+                      "RETURNING FixNum"_s,
+                      {u"CZ-%1"_s.arg(++serial, 4, 10, QLatin1Char('0')), kind, flags})
+            .toLongLong();
+    }
+
+    // The 31 positions: the return at `returned` settled at `settled`, the amount due, this
+    // time's collection and refund, and totals a client read earlier (which the server ignores).
+    static QVariantList settlement(qint64 fixNum, const QVariant& returned, const QVariant& settled,
+                                   const QVariant& due, const QVariant& collection, const QVariant& refund) {
+        QVariantList v(31);
+        v[0] = fixNum;
+        v[1] = t(u"CZ-0001");
+        v[2] = returned;
+        v[3] = t(u"S01");
+        v[4] = t(u"还车");
+        v[5] = t(u"150");
+        v[6] = t(u"左前门划痕");
+        v[7] = t(u"200");
+        v[16] = t(u"100");
+        v[17] = due;
+        v[18] = t(u"99999"); // stale totals
+        v[19] = t(u"99999");
+        v[20] = t(u"2026-12-20");
+        v[21] = settled;
+        v[22] = settled.isNull() ? N : t(u"F01");
+        v[23] = t(u"无违章");
+        v[24] = t(u"ADMIN");
+        v[25] = t(u"PC1");
+        v[26] = t(u"-99999");
+        v[27] = t(u"-99999");
+        v[28] = t(u"结清");
+        v[29] = collection;
+        v[30] = refund;
+        return v;
+    }
+
+    QString refusal(const QVariantList& values) {
+        try {
+            db::StoredProc proc(conn(), kJiesuan);
+            proc.refreshParameters();
+            EXPECT_EQ(proc.parameterCount(), values.size() + 1);
+            for (int i = 0; i < values.size(); ++i)
+                proc.setValue(i + 1, values[i]);
+            proc.exec();
+        } catch (const db::Refused& e) {
+            return e.message();
+        }
+        return {};
+    }
+
+    QVariant column(qint64 fixNum, const char* name) {
+        return scalar(u"SELECT %1 FROM CarRepInfo WHERE FixNum = ?"_s.arg(QString::fromLatin1(name)), {fixNum});
+    }
+    std::optional<Money> money(qint64 fixNum, const char* name) { return Money::fromDb(column(fixNum, name)); }
+    QString when(qint64 fixNum, const char* name) {
+        return db::dateTimeFromDb(column(fixNum, name)).toString(u"yyyy-MM-dd hh:mm"_s);
+    }
+};
+
+// This time's collection and refund are added to the totals as stored, whatever totals the
+// client sends; the return, the charges and the settlement are kept as sent, with the days used.
+TEST_F(ChangzuSettlementSaveDbTest, SettlementAddsThisTimeToTheStoredTotals) {
+    const qint64 id = addOrder();
+    ASSERT_EQ(refusal(settlement(id, t(u"2026-12-01 10:00"), t(u"2026-12-01 10:30"), t(u"3100"), t(u"2100"),
+                                 t(u"1000"))),
+              QString());
+    EXPECT_EQ(money(id, "SumShoukMoney"), m("3100"));
+    EXPECT_EQ(money(id, "SumQKMoney"), m("0"));
+    EXPECT_EQ(money(id, "LastShouMoney"), m("2100"));
+    EXPECT_EQ(money(id, "YTYajinMoney"), m("1000"));
+    EXPECT_EQ(money(id, "SyYajinMoney"), m("4000"));
+    EXPECT_EQ(money(id, "LastYajinMoney"), m("1000"));
+    EXPECT_EQ(money(id, "SumMoneys"), m("3100"));
+    EXPECT_EQ(money(id, "DaijiaMoney"), m("150"));
+    EXPECT_EQ(money(id, "CheshunMoney"), m("200"));
+    EXPECT_EQ(money(id, "ZhekouMoney"), m("100"));
+    EXPECT_EQ(when(id, "HuanCarDate"), u"2026-12-01 10:00"_s);
+    EXPECT_EQ(when(id, "JiesuanDate"), u"2026-12-01 10:30"_s);
+    EXPECT_EQ(column(id, "JiesuanMan").toString(), u"F01"_s);
+    EXPECT_EQ(column(id, "JiesuanNote").toString(), u"结清"_s);
+    EXPECT_EQ(column(id, "CheshunInfo").toString(), u"左前门划痕"_s);
+    EXPECT_EQ(column(id, "UsCarDay").toLongLong(), 92);
+    EXPECT_TRUE(column(id, "BenciSkMoney").isNull()) << "this time's amounts are not stored";
+
+    // A second save with nothing this time changes only the return and charge data.
+    ASSERT_EQ(refusal(settlement(id, t(u"2026-12-01 10:00"), t(u"2026-12-01 10:30"), t(u"3100"), N, N)), QString());
+    EXPECT_EQ(money(id, "SumShoukMoney"), m("3100"));
+    EXPECT_EQ(money(id, "YTYajinMoney"), m("1000"));
+}
+
+// A return alone leaves the order returned and not settled.
+TEST_F(ChangzuSettlementSaveDbTest, ReturnOnlyLeavesTheOrderUnsettled) {
+    const qint64 id = addOrder();
+    ASSERT_EQ(refusal(settlement(id, t(u"2026-12-01 10:00"), N, t(u"3100"), N, N)), QString());
+    EXPECT_FALSE(column(id, "HuanCarDate").isNull());
+    EXPECT_TRUE(column(id, "JiesuanDate").isNull());
+    EXPECT_TRUE(column(id, "JiesuanMan").isNull());
+    EXPECT_EQ(money(id, "SumShoukMoney"), m("1000"));
+    EXPECT_EQ(money(id, "SumQKMoney"), m("2100"));
+}
+
+// Refusals, each leaving the order as it was: a negative refund, a refund above the deposit
+// remaining or of a deposit never taken, a void order, an order of another kind, no order.
+TEST_F(ChangzuSettlementSaveDbTest, RefusalsLeaveTheOrderUntouched) {
+    const qint64 open = addOrder();
+    const qint64 notTaken = addOrder(0);
+    const qint64 voided = addOrder(8 | 4);
+    const qint64 rental = addOrder(8, 0);
+    const struct {
+        qint64 id;
+        const char16_t* refund;
+        const char16_t* message;
+    } cases[] = {
+        {open, u"-1", u"退押金金额不能为负数！"},
+        {open, u"5000.01", u"退押金金额不能大于剩余押金！"},
+        {notTaken, u"100", u"未收取押金，不能退押金操作！"},
+        {voided, u"100", u"单据已作废，不能操作！"},
+        {rental, u"100", u"单据类型不符！"},
+        {-1, u"100", u"请选择租赁单后，才保存！"},
+        {999999, u"100", u"单据不存在，可能已被删除！"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(refusal(settlement(c.id, t(u"2026-12-01 10:00"), t(u"2026-12-01 10:30"), t(u"3100"), t(u"10"),
+                                     t(c.refund))),
+                  QString::fromUtf16(c.message));
+    }
+    for (qint64 id : {open, notTaken, voided, rental}) {
+        EXPECT_TRUE(column(id, "HuanCarDate").isNull());
+        EXPECT_EQ(money(id, "SumShoukMoney"), m("1000"));
+        EXPECT_FALSE(money(id, "YTYajinMoney"));
+    }
+
+    // The whole deposit remaining may be refunded.
+    ASSERT_EQ(refusal(settlement(open, t(u"2026-12-01 10:00"), t(u"2026-12-01 10:30"), t(u"3100"), N, t(u"5000"))),
+              QString());
+    EXPECT_EQ(money(open, "SyYajinMoney"), m("0"));
+}
