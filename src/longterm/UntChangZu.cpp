@@ -21,6 +21,7 @@
 #include "rental/DocumentStatus.h"
 #include "rental/OrderMoney.h"
 #include "rental/ScheduleCheck.h"
+#include "rental/server/ScheduleCheck.h"
 #include "rental/UntFixOnther.h"
 #include "rental/UntRepChangeEdit.h"
 
@@ -486,7 +487,8 @@ bool TFrmChangZu::Save() {
     rental::server::DocumentRecord order = collect();
     const server::ChangzuExtras extras = collectExtras();
     const bool saved = writeDocument(QStringLiteral("UntChangZu"), currentId() < 1, [&] {
-        if (!rental::CheckCarRecord(rental::KindLongTerm, order.FixNum, order.CarCPH, CarBeginDate->text(),
+        // The schedule's document kind covers the rental and the long-term orders alike.
+        if (!rental::CheckCarRecord(rental::server::kScheduleRental, order.FixNum, order.CarCPH, CarBeginDate->text(),
                                     CarEndDate->text()))
             return false;
         const rental::server::SavedDocument written = SaveChangzuOrder(core::DM_data->conn(), order, extras, callId_);

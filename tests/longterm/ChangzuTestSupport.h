@@ -13,7 +13,10 @@
 #include "finance/UntFinSyInfo.h"
 #include "longterm/UntChangZu.h"
 
+#include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
+#include <QToolButton>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -65,7 +68,8 @@ protected:
         return w.currentId();
     }
     QString nextNumber() {
-        return u"LZ20261201-%1"_s.arg(countRows(u"CarRepInfo"_s) + 1, 4, 10, QLatin1Char('0'));
+        const int orders = scalar(u"SELECT COUNT(*) FROM CarRepInfo WHERE FixType = 2"_s).toInt();
+        return u"LZ20261201-%1"_s.arg(orders + 1, 4, 10, QLatin1Char('0'));
     }
     // The receipt dialog paid in cash: the amount typed and the next agreed date (may be empty).
     void payInCash(testsupport::ScriptedUi& ui, const QString& typed, const QString& nextDate = {}) {
@@ -81,6 +85,11 @@ protected:
             f.btnSave->click();
             return d.result();
         });
+    }
+    // A switch as the program reads it: loaded with the operator's login.
+    void useSwitch(int sysId, int value) {
+        setSwitch(sysId, value);
+        loginAs(u"ADMIN"_s);
     }
     QVariant column(qint64 fixNum, const char* name) {
         return scalar(u"SELECT "_s + QString::fromLatin1(name) + u" FROM CarRepInfo WHERE FixNum = ?"_s, {fixNum});

@@ -63,8 +63,9 @@ TEST_F(ChangzuWindowDbTest, DepositTakenOnce) {
     fill(*w, u"粤A00002"_s);
     w->CarBeginDate->setText(u"2027-06-01"_s);
     w->CarEndDate->setText(u"2027-06-30"_s);
-    w->YajinMoneys->setText(u"0"_s);
+    w->YajinMoneys->clear();
     ASSERT_TRUE(w->Save());
+    w->YajinMoneys->setText(u"0"_s);
     w->btnYayin->click();
     EXPECT_EQ(column(w->currentId(), "DanjuFlags").toInt(), 0);
     EXPECT_EQ(countRows(u"FinSyInfo"_s), 1);

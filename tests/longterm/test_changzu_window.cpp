@@ -76,7 +76,7 @@ TEST_F(ChangzuWindowDbTest, SaveRefusesIncompleteOrdersAndClashes) {
     EXPECT_EQ(countRows(u"CarRepInfo"_s), 0);
 
     saveOrder(ui, *w);
-    setSwitch(21, 2);
+    useSwitch(21, 2);
     w->startNew(false);
     fill(*w);
     w->CarBeginDate->setText(u"2027-01-01"_s);
@@ -85,13 +85,18 @@ TEST_F(ChangzuWindowDbTest, SaveRefusesIncompleteOrdersAndClashes) {
                  u"车辆 粤A00001 2026-12-01 00:00 至 2027-02-28 00:00 已被长租单 LZ20261201-0001 占用"_s);
     EXPECT_FALSE(w->Save());
     EXPECT_EQ(countRows(u"CarRepInfo"_s), 1);
+
+    // The order never clashes with itself.
+    auto* saved = longterm::OpenChangZu(scalar(u"SELECT FixNum FROM CarRepInfo"_s).toLongLong());
+    ui.expectBox(u"系统提示"_s, u"保存成功！"_s);
+    EXPECT_TRUE(saved->Save());
 }
 
 // The price follows the plate and the mode: the customer's discount under switch 19, the stored
 // prices of a loaded order while neither changes, and never a deposit already taken.
 TEST_F(ChangzuWindowDbTest, PricesFromTheRegister) {
     ScriptedUi ui;
-    setSwitch(19, 1);
+    useSwitch(19, 1);
     auto* w = longterm::OpenChangZu(-1);
     w->CustomCode->setText(u"K001"_s);
     ASSERT_TRUE(w->LoadChangzuCustom(u"K001"_s));
@@ -107,7 +112,7 @@ TEST_F(ChangzuWindowDbTest, PricesFromTheRegister) {
         amount->clear();
     EXPECT_TRUE(w->KDSumMoney->text().isEmpty());
 
-    setSwitch(19, 0);
+    useSwitch(19, 0);
     ui.expectBox(u"询问"_s, u"是否放弃未保存的修改？"_s, QMessageBox::Yes);
     w->startNew(false);
     fill(*w);
@@ -134,7 +139,7 @@ TEST_F(ChangzuWindowDbTest, PricesFromTheRegister) {
 // The usage days are saved back as loaded; the incoming call is linked once; the owner of an
 // affiliated car is told once (switch 24).
 TEST_F(ChangzuWindowDbTest, SaveKeepsWeekDaysLinksTheCallAndTellsTheOwnerOnce) {
-    setSwitch(24, 1);
+    useSwitch(24, 1);
     exec(u"UPDATE SysSetInfo SET GuakaoYewuDx = '&车牌号&已租用' WHERE Infocode = 1"_s);
     exec(u"INSERT INTO CarRepInfo (FixType, CarCode, UserName, MobilePhone, CarCPH) "
          "VALUES (3, 'GK-1', '王车主', '13900000009', '粤A00001')"_s);
