@@ -4,7 +4,10 @@
 #include "ChangzuTestSupport.h"
 
 #include "core/shell/FeatureRegistry.h"
+#include "core/print/PrintBookkeeping.h"
 #include "longterm/Features.h"
+#include "longterm/LongTermPrint.h"
+#include "platform/report/ReportPrint.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -228,4 +231,35 @@ TEST_F(ChangzuWindowDbTest, DocumentActionsAndPrints) {
     EXPECT_EQ(w->currentId(), -1);
     EXPECT_TRUE(w->CarCode->text().isEmpty());
     EXPECT_TRUE(w->CarCPH->text().isEmpty());
+}
+
+// The contract prints from its template and is recorded; the settlement prints once the order is
+// settled; every layout of the long-term order has its template.
+TEST_F(ChangzuWindowDbTest, PrintsFromTheLongTermTemplates) {
+    longterm::RegisterChangzuPrintLayouts();
+    core::InstallShippedReports();
+    QStringList printed;
+    platform::report::setPrintHook([&](const platform::report::ReportDocument& doc, platform::report::PrintMode) {
+        printed = doc.allTexts();
+        return platform::report::PrintOutcome::Printed;
+    });
+    ScriptedUi ui;
+    auto* w = longterm::OpenChangZu(-1);
+    const qint64 id = saveOrder(ui, *w);
+    w->PrintContractClick();
+    for (const QString& text : {u"长租合同"_s, u"粤A00001"_s, u"李四"_s, u"3000.00"_s, u"包月"_s})
+        EXPECT_TRUE(printed.contains(text)) << text.toStdString();
+    EXPECT_EQ(column(id, "PrintNum").toInt(), 1);
+
+    exec(u"UPDATE CarRepInfo SET JiesuanDate = '2027-03-01 10:00:00', SumMoneys = 9100.5 WHERE FixNum = ?"_s, {id});
+    printed.clear();
+    w->PrintSettlementClick();
+    for (const QString& text : {u"长租结算单"_s, u"9100.50"_s, u"2027-03-01 10:00"_s})
+        EXPECT_TRUE(printed.contains(text)) << text.toStdString();
+    for (int kind : {longterm::kPrintRescue, longterm::kPrintDepositRefund, longterm::kPrintCost}) {
+        printed.clear();
+        EXPECT_TRUE(core::PrintFixDanju(id, kind)) << kind;
+        EXPECT_FALSE(printed.isEmpty()) << kind;
+    }
+    platform::report::setPrintHook({});
 }
