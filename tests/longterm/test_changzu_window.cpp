@@ -4,6 +4,8 @@
 #include "ChangzuTestSupport.h"
 
 #include "core/shell/FeatureRegistry.h"
+#include "core/lists/DataGrid.h"
+#include "core/lists/ListModel.h"
 #include "core/print/PrintBookkeeping.h"
 #include "longterm/Features.h"
 #include "longterm/LongTermPrint.h"
@@ -11,6 +13,7 @@
 
 #include <QCheckBox>
 #include <QLabel>
+#include <QListWidget>
 #include <QPointer>
 
 using namespace changzutest;
@@ -262,4 +265,45 @@ TEST_F(ChangzuWindowDbTest, PrintsFromTheLongTermTemplates) {
         EXPECT_FALSE(printed.isEmpty()) << kind;
     }
     platform::report::setPrintHook({});
+}
+
+// Opened from a list, the window follows it with 上一条/下一条 and says so at either end; a settled
+// order locks its car, mode, term, amounts and accessories.
+TEST_F(ChangzuWindowDbTest, FollowsTheListAndLocksASettledOrder) {
+    ScriptedUi ui;
+    auto* w = longterm::OpenChangZu(-1);
+    const qint64 first = saveOrder(ui, *w);
+    ui.expectBox(u"系统提示"_s, u"保存成功！单号为: LZ20261201-0002"_s);
+    w->startNew(false);
+    fill(*w, u"粤A00002"_s);
+    ASSERT_TRUE(w->Save());
+    const qint64 second = w->currentId();
+    exec(u"UPDATE CarRepInfo SET QucheDate = '2026-12-01 10:00:00', JiesuanDate = '2027-03-01 10:00:00' "
+         "WHERE FixNum = ?"_s,
+         {second});
+
+    core::DataGrid grid;
+    auto* model = new core::ListModel(&grid);
+    model->setColumns({core::GridColumn(u"CarCode"_s, u"租赁单号"_s)});
+    grid.setListModel(model);
+    model->openRows({u"FixNum"_s, u"CarCode"_s}, {{first, u"LZ20261201-0001"_s}, {second, u"LZ20261201-0002"_s}});
+    grid.setCurrentCell(0, 0);
+    auto* nav = longterm::OpenChangZu(first, &grid);
+    EXPECT_EQ(nav->CarCode->text(), u"LZ20261201-0001"_s);
+    EXPECT_TRUE(nav->CarCPH->isEnabled());
+    ui.expectBox(u"系统提示"_s, u"已到第一条记录!"_s);
+    nav->prior();
+    EXPECT_TRUE(nav->btnNext->isEnabled());
+    nav->btnNext->click();
+    EXPECT_EQ(nav->CarCode->text(), u"LZ20261201-0002"_s);
+    EXPECT_EQ(nav->LabelFlag->text(), u"已结算"_s);
+    for (QWidget* locked : std::initializer_list<QWidget*>{nav->CarCPH, nav->QixianType, nav->CarBeginDate,
+                                                           nav->CarEndDate, nav->YajinMoneys, nav->ZujinMoneys,
+                                                           nav->DaijiaMoney, nav->SuicarFujian})
+        EXPECT_FALSE(locked->isEnabled()) << locked->objectName().toStdString();
+    EXPECT_TRUE(nav->QucheDate->isEnabled()) << "the pickup fields stay editable";
+    ui.expectBox(u"系统提示"_s, u"已到最后一条记录!"_s);
+    nav->next();
+    EXPECT_EQ(nav->CarCode->text(), u"LZ20261201-0002"_s);
+    nav->close();
 }
