@@ -104,9 +104,11 @@ TEST_F(ChangzuWindowDbTest, PricesFromTheRegister) {
     ScriptedUi ui;
     useSwitch(19, 1);
     auto* w = longterm::OpenChangZu(-1);
+    fill(*w);
+    EXPECT_EQ(w->ZujinMoneys->text(), u"3000.00"_s) << "no customer, no discount";
     w->CustomCode->setText(u"K001"_s);
     ASSERT_TRUE(w->LoadChangzuCustom(u"K001"_s));
-    fill(*w);
+    EXPECT_EQ(w->UserName->text(), u"李四"_s);
     EXPECT_EQ(w->ZujinMoneys->text(), u"2700.00"_s);
     EXPECT_EQ(w->YajinMoneys->text(), u"5000.00"_s);
     EXPECT_EQ(w->KDSumMoney->text(), u"7700.00"_s);
