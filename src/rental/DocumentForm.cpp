@@ -95,9 +95,10 @@ void DocumentForm::stateLabel() {
     LabelFlag->setObjectName(QStringLiteral("LabelFlag"));
 }
 
-void DocumentForm::modeList() {
+void DocumentForm::modeList(const QStringList& modes) {
     combo(QixianType, "QixianType");
-    QixianType->addItems(kModes);
+    modes_ = modes;
+    QixianType->addItems(modes_);
 }
 
 void DocumentForm::notesField() {
@@ -301,7 +302,7 @@ void DocumentForm::showIdentityCustomerCar(const server::DocumentRecord& r) {
     CarName->setText(r.CarName);
     CarYanse->setText(r.CarYanse);
     RanyouType->setText(r.RanyouType);
-    QixianType->setCurrentIndex(kModes.indexOf(r.QixianType));
+    QixianType->setCurrentIndex(modes_.indexOf(r.QixianType));
     CarBeginDate->setDateTime(r.CarBeginDate);
     CarEndDate->setDateTime(r.CarEndDate);
     showUsage(r.UsHourBegin, r.UsHourCaoPrice, r.UsMinBegin, r.UsMinCaoPrice, r.UsCarNumber);
@@ -310,6 +311,8 @@ void DocumentForm::showIdentityCustomerCar(const server::DocumentRecord& r) {
 void DocumentForm::showUsage(const std::optional<int>& hours, const std::optional<Money>& hourPrice,
                              const std::optional<int>& minutes, const std::optional<Money>& minutePrice,
                              const std::optional<int>& uses) {
+    if (!UsHourBegin)
+        return; // a window without the usage allowances
     const int mode = modeIndex();
     UsHourBegin->setCount(shownCount(mode == kModeHour, hours));
     showAmount(UsHourCaoPrice, mode == kModeHour ? hourPrice : std::nullopt);
@@ -324,8 +327,10 @@ void DocumentForm::showStaffAndNotes(const server::DocumentRecord& r) {
     core::SelectComboCode(JSMan, r.JSMan);
     TeshuNote->setText(r.TeshuNote);
     Notes->setPlainText(r.Notes);
-    QuCarAddress->setText(r.QuCarAddress);
-    HuanCarAddress->setText(r.HuanCarAddress);
+    if (QuCarAddress)
+        QuCarAddress->setText(r.QuCarAddress);
+    if (HuanCarAddress)
+        HuanCarAddress->setText(r.HuanCarAddress);
 }
 
 void DocumentForm::collectShared(server::DocumentRecord& r) const {
@@ -357,8 +362,12 @@ void DocumentForm::collectShared(server::DocumentRecord& r) const {
     r.JSMan = staffCode(JSMan);
     r.TeshuNote = TeshuNote->text().trimmed();
     r.Notes = Notes->toPlainText().trimmed();
-    r.QuCarAddress = QuCarAddress->text().trimmed();
-    r.HuanCarAddress = HuanCarAddress->text().trimmed();
+    if (QuCarAddress)
+        r.QuCarAddress = QuCarAddress->text().trimmed();
+    if (HuanCarAddress)
+        r.HuanCarAddress = HuanCarAddress->text().trimmed();
+    if (!UsHourBegin)
+        return; // a window without the usage allowances keeps the record's
     const int mode = modeIndex();
     r.UsHourBegin = mode == kModeHour ? countOf(UsHourBegin) : std::nullopt;
     r.UsHourCaoPrice = mode == kModeHour ? UsHourCaoPrice->money() : std::nullopt;

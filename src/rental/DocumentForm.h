@@ -104,7 +104,8 @@ protected:
     void count(core::TCountEdit*& edit, const char* name);
     void date(core::TDateEdit*& edit, const char* name);
     void stateLabel();   // LabelFlag
-    void modeList();     // QixianType with the billing modes
+    // QixianType with the billing modes of the window (the rental family's six by default).
+    void modeList(const QStringList& modes = kModes);
     void notesField();   // Notes
     // A tool button that drops down its (returned) menu.
     QMenu* menuButton(QToolButton*& button, const char* name, const QString& text);
@@ -152,7 +153,8 @@ protected:
                    const std::optional<int>& minutes, const std::optional<Money>& minutePrice,
                    const std::optional<int>& uses);
     // The shared fields as typed into `r` (the usage allowances of the chosen mode only; at
-    // least one use under 按次).
+    // least one use under 按次). A window without the usage allowances (UsHourBegin null) or the
+    // addresses leaves those of `r` as they are.
     void collectShared(server::DocumentRecord& r) const;
     int modeIndex() const;
     // Runs the window's save (`write`: its checks and the save; false when a check refused) and
@@ -173,6 +175,7 @@ protected:
     static bool tell(const QString& text);
 
     server::DocumentRecord loaded_; // the more-information fields and state of the document shown
+    QStringList modes_ = kModes;    // the billing modes in QixianType's order
 
 private:
     DocumentWindow* window_;

@@ -27,8 +27,9 @@ bool differs(const std::optional<Money>& shown, const std::optional<Money>& stor
 
 } // namespace
 
-finance::DocumentUpdate RentCollection(qint64 fixNum, const QString& operatorId, const QString& pcName) {
-    return [fixNum, operatorId, pcName](db::Connection& c, const finance::WrittenReceipt& w) {
+finance::DocumentUpdate RentCollection(qint64 fixNum, const QString& operatorId, const QString& pcName,
+                                       bool nextDate) {
+    return [fixNum, operatorId, pcName, nextDate](db::Connection& c, const finance::WrittenReceipt& w) {
         if (w.amount.isZero())
             return;
         const auto previous = Money::fromDb(
@@ -40,10 +41,17 @@ finance::DocumentUpdate RentCollection(qint64 fixNum, const QString& operatorId,
         c.exec(QStringLiteral("UPDATE CarRepInfo SET SumShoukMoney = COALESCE(SumShoukMoney, 0) + ?, LastShouMoney = ?, "
                               "SumQKMoney = COALESCE(SumMoneys, 0) - (COALESCE(SumShoukMoney, 0) + ?) WHERE FixNum = ?"),
                {w.amount.toDb(), w.amount.toDb(), w.amount.toDb(), fixNum});
+        if (nextDate) {
+            // One agreed date at a time: the one typed with this collection, or none.
+            const QDateTime next = core::ParseDateTime(w.nextCollectionDate);
+            c.exec(QStringLiteral("UPDATE CarRepInfo SET NextSKDate = ? WHERE FixNum = ?"),
+                   {next.isValid() ? QVariant(next) : QVariant(QMetaType(QMetaType::QDateTime)), fixNum});
+        }
     };
 }
 
-bool CollectRent(qint64 fixNum, const std::optional<Money>& shownRent, const std::optional<Money>& shownDriverFee) {
+bool CollectRent(qint64 fixNum, const std::optional<Money>& shownRent, const std::optional<Money>& shownDriverFee,
+                 int kind) {
     auto& conn = core::DM_data->conn();
     {
         db::Query q(conn, QStringLiteral("SELECT ZujinMoneys, DaijiaMoney FROM CarRepInfo WHERE FixNum = ?"));
@@ -55,8 +63,16 @@ bool CollectRent(qint64 fixNum, const std::optional<Money>& shownRent, const std
         if (differs(shownDriverFee, q.money(1)))
             return refuse(QStringLiteral("应收代驾金额不符，请重新保存后再收取！"));
     }
-    const finance::DocumentUpdate bookInto = RentCollection(fixNum, core::DM_data->LoginUserID, core::GetPcName());
+    const bool longTerm = kind == KindLongTerm;
+    const finance::DocumentUpdate bookInto =
+        RentCollection(fixNum, core::DM_data->LoginUserID, core::GetPcName(), longTerm);
     Money amount;
+    if (longTerm) {
+        QString nextDate;
+        return finance::ShowFinSyInfoNextSK(fixNum, finance::SyKindLongTerm, amount, QStringLiteral("长租收款"), false,
+                                            nextDate, Money(), bookInto)
+               && !amount.isZero();
+    }
     return finance::ShowFinSyInfo(fixNum, finance::SyKindRental, amount, QStringLiteral("租赁收款"), false, Money(),
                                   bookInto)
            && !amount.isZero();
@@ -75,7 +91,9 @@ DepositTexts depositTexts(int kind) {
     if (kind == KindReservation)
         return {finance::SyKindReservation, QStringLiteral("预约收定金"), QStringLiteral("请输入定金后收银！"),
                 QStringLiteral("已经收取定金，不能重复收取！"), QStringLiteral("定金不符，请重新保存后再收取！")};
-    return {finance::SyKindRental, QStringLiteral("租赁收押金"), QStringLiteral("请输入押金后收银！"),
+    const bool longTerm = kind == KindLongTerm;
+    return {longTerm ? finance::SyKindLongTerm : finance::SyKindRental,
+            longTerm ? QStringLiteral("长租收押金") : QStringLiteral("租赁收押金"), QStringLiteral("请输入押金后收银！"),
             QStringLiteral("已经收取押金，不能重复收取！"), QStringLiteral("押金金额不符，请重新保存后再收取！")};
 }
 

@@ -15,15 +15,21 @@ namespace rental {
 // "租金收银": the amounts shown in the window must be the stored ones (else the operator saves
 // first); the operator types the amount in the receipt dialog. On a save the order's collected
 // total grows by the amount, the last collection becomes the amount, the amount owed follows, and
-// from the second collection on a change row names the previous amount. True when money was taken.
-bool CollectRent(qint64 fixNum, const std::optional<Money>& shownRent, const std::optional<Money>& shownDriverFee);
+// from the second collection on a change row names the previous amount. `kind` (a CarRepKind)
+// chooses the receipt's ledger kind and summary: a rental order "租赁收款", a long-term order
+// "长租收款" with the next agreed collection date asked in the dialog (NextSKDate: cleared by every
+// collection and set to the date typed with it, if any). True when money was taken.
+bool CollectRent(qint64 fixNum, const std::optional<Money>& shownRent, const std::optional<Money>& shownDriverFee,
+                 int kind = 0);
 
 // What a rent receipt books into its order, inside the receipt's transaction: from the second
 // collection on a change row naming the previous amount, then the collected total, the last
-// collection and the amount owed.
-finance::DocumentUpdate RentCollection(qint64 fixNum, const QString& operatorId, const QString& pcName);
+// collection and the amount owed; with `nextDate` also NextSKDate, cleared and set to the valid
+// date typed in the dialog.
+finance::DocumentUpdate RentCollection(qint64 fixNum, const QString& operatorId, const QString& pcName,
+                                       bool nextDate = false);
 
-// "押金收银" of a rental order, "定金收银" of a reservation (`kind`, a CarRepKind): the shown
+// "押金收银" of a rental or long-term order, "定金收银" of a reservation (`kind`, a CarRepKind): the shown
 // deposit (YajinMoneys), taken once per document; the receipt dialog shows it fixed. The receipt
 // (ledger kind and summary of the document kind), bit 8 and the remaining deposit SyYajinMoney
 // are written together. True when the deposit was taken.

@@ -24,12 +24,16 @@ bool CheckOrderCar(db::Connection& conn, const QString& plate) {
     return true;
 }
 
-server::SavedDocument SaveOrder(db::Connection& conn, server::DocumentRecord& order, qint64 callId) {
-    db::Transaction tx(conn);
-    const server::SavedDocument saved = server::P_RepZulinInfoSave(conn, order, core::DM_data->LoginUserID);
+void FinishOrderSave(db::Connection& conn, const server::SavedDocument& saved, qint64 callId) {
     if (callId > 0)
         conn.exec(QStringLiteral("UPDATE RepInfo_TelReced SET FixCode = ? WHERE ComeID = ?"), {saved.carCode, callId});
     SendGuakaoMsgAfterSave(conn, int(saved.fixNum));
+}
+
+server::SavedDocument SaveOrder(db::Connection& conn, server::DocumentRecord& order, qint64 callId) {
+    db::Transaction tx(conn);
+    const server::SavedDocument saved = server::P_RepZulinInfoSave(conn, order, core::DM_data->LoginUserID);
+    FinishOrderSave(conn, saved, callId);
     tx.commit();
     return saved;
 }

@@ -12,6 +12,11 @@ bool CheckOrderCar(db::Connection& conn, const QString& plate);
 // (P_RepZulinInfoSave), the link of the incoming call it was taken for (callId > 0), and the
 // message to the owner of an affiliated car (switch 24). Either all of it is written or nothing.
 // Refusals of the server (db::Refused) and database errors propagate.
+// What follows the save procedure of a rental or long-term order inside its transaction: the
+// link of the incoming call it was taken for (callId > 0) and the owner message of an affiliated
+// car (SendGuakaoMsgAfterSave). Database errors propagate.
+void FinishOrderSave(db::Connection& conn, const server::SavedDocument& saved, qint64 callId);
+
 server::SavedDocument SaveOrder(db::Connection& conn, server::DocumentRecord& order, qint64 callId);
 
 } // namespace rental

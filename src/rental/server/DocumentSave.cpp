@@ -49,7 +49,8 @@ void markReservation(db::Connection& conn, const QString& number, bool takenUp) 
               {~kTakenUp, kReservationKind, number, number});
 }
 
-// The affiliation in force of the order's car, copied onto the order.
+} // namespace
+
 void markAffiliation(db::Connection& conn, qint64 fixNum, const QString& plate, bool isNew) {
     db::Query car(conn, QStringLiteral("SELECT GuakaoFlag, GuakaoCode, GuakaoBl, GuakaoCxPrice FROM CarListInfo "
                                        "WHERE CarCPH = ?"));
@@ -75,8 +76,6 @@ void markAffiliation(db::Connection& conn, qint64 fixNum, const QString& plate, 
                              "CarRepInfo c WHERE c.FixType = 3 AND c.CarCode = ? AND c.DayMaxLichen IS NOT NULL)"),
               {contract, fixNum, contract});
 }
-
-} // namespace
 
 SavedDocument P_RepZulinInfoSave(db::Connection& conn, DocumentRecord& order, const QString& operatorId) {
     const auto& map = documentMap();

@@ -23,4 +23,10 @@ struct SavedDocument {
 // one that no longer exists.
 SavedDocument P_RepZulinInfoSave(db::Connection& conn, DocumentRecord& order, const QString& operatorId);
 
+// The affiliation in force of the car `plate`, copied onto the saved order `fixNum` as the rental
+// save does it (GuakaoFlag bits 1 and 2, GuakaoCode, GuakaoBl, GuakaoCxPrice, the contract's daily
+// allowance), or cleared when the car is no longer affiliated (nothing to clear on a new order).
+// The long-term order save marks its orders the same way. Runs in the caller's transaction.
+void markAffiliation(db::Connection& conn, qint64 fixNum, const QString& plate, bool isNew);
+
 } // namespace rental::server

@@ -1,0 +1,14 @@
+#pragma once
+
+#include "longterm/server/OrderSave.h"
+
+namespace longterm {
+
+// Saves a long-term order with what belongs to its save, in one transaction: the order
+// (P_RepChangzuInfoSave, the logged-in operator as its maker), the link of the incoming call it
+// was taken for (callId > 0) and the message to the owner of an affiliated car (switch 24).
+// Either all of it is written or nothing. Refusals (db::Refused) and database errors propagate.
+rental::server::SavedDocument SaveChangzuOrder(db::Connection& conn, rental::server::DocumentRecord& order,
+                                               const server::ChangzuExtras& extras, qint64 callId);
+
+} // namespace longterm

@@ -1,0 +1,158 @@
+// The long-term order save on the server: numbering, the columns beyond the shared record, the
+// amount receivable of the term, the refusals and the marks of an affiliated car.
+
+#include "support/DbTest.h"
+
+#include "db/Error.h"
+#include "longterm/server/OrderSave.h"
+#include "rental/server/DocumentSave.h"
+
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+using longterm::server::ChangzuExtras;
+using longterm::server::ChangzuPeriods;
+using longterm::server::P_RepChangzuInfoSave;
+using rental::server::DocumentRecord;
+
+namespace {
+
+const QDateTime kNow(QDate(2026, 12, 1), QTime(9, 45));
+
+Money m(const char* text) {
+    return *Money::parse(QString::fromLatin1(text));
+}
+
+} // namespace
+
+class ChangzuSaveDbTest : public DbTest {
+protected:
+    void SetUp() override {
+        DbTest::SetUp();
+        db::Connection::setFixedClock(kNow);
+        exec(u"INSERT INTO CarListInfo (CarCPH, CarName) VALUES ('粤A00001', '秦EV')"_s);
+    }
+    void TearDown() override {
+        db::Connection::setFixedClock({});
+        DbTest::TearDown();
+    }
+
+    // Three months from 2026-12-01 at 3000 a month.
+    DocumentRecord order() const {
+        DocumentRecord r;
+        r.CarDate = kNow;
+        r.UserName = u"李四"_s;
+        r.MobilePhone = u"13800000001"_s;
+        r.CarCPH = u"粤A00001"_s;
+        r.QixianType = u"包月"_s;
+        r.CarBeginDate = QDateTime(QDate(2026, 12, 1), QTime(0, 0));
+        r.CarEndDate = QDateTime(QDate(2027, 2, 28), QTime(0, 0));
+        r.YajinMoneys = m("5000");
+        r.ZujinMoneys = m("3000");
+        r.KDSumMoney = m("8000");
+        return r;
+    }
+    QVariant column(qint64 fixNum, const char* name) {
+        return scalar(u"SELECT "_s + QString::fromLatin1(name) + u" FROM CarRepInfo WHERE FixNum = ?"_s, {fixNum});
+    }
+};
+
+// A new order takes the next number of the long-term series, kind 2 and its maker; the usage days
+// and the inspection and pickup fields are saved with it and saved back as given; the amount
+// receivable follows the term until the order is settled.
+TEST_F(ChangzuSaveDbTest, SavesTheOrderWithItsExtrasAndReceivable) {
+    DocumentRecord r = order();
+    ChangzuExtras extras;
+    extras.WeekFlag = 65;
+    extras.YancheMan = u"0003"_s;
+    extras.QucheDate = QDateTime(QDate(2026, 12, 1), QTime(10, 30));
+    const auto saved = P_RepChangzuInfoSave(conn(), r, extras, u"0001"_s);
+    EXPECT_EQ(saved.carCode, u"LZ20261201-0001"_s);
+    EXPECT_EQ(column(saved.fixNum, "FixType").toInt(), 2);
+    EXPECT_EQ(column(saved.fixNum, "InputMan").toString(), u"0001"_s);
+    EXPECT_EQ(column(saved.fixNum, "WeekFlag").toInt(), 65);
+    EXPECT_EQ(column(saved.fixNum, "YancheMan").toString(), u"0003"_s);
+    EXPECT_TRUE(column(saved.fixNum, "YancheDate").isNull());
+    EXPECT_EQ(column(saved.fixNum, "QucheDate").toDateTime(), extras.QucheDate);
+    EXPECT_EQ(Money::fromDb(column(saved.fixNum, "SumMoneys")), m("9000")) << "three months";
+    EXPECT_EQ(Money::fromDb(column(saved.fixNum, "SumQKMoney")), m("9000"));
+
+    // Collected 1000 so far; a longer term and a driver fee raise what is owed.
+    exec(u"UPDATE CarRepInfo SET SumShoukMoney = 1000 WHERE FixNum = ?"_s, {saved.fixNum});
+    r.CarEndDate = QDateTime(QDate(2027, 3, 5), QTime(0, 0));
+    r.DaijiaMoney = m("200.5");
+    extras.WeekFlag = 0;
+    const auto updated = P_RepChangzuInfoSave(conn(), r, extras, u"0002"_s);
+    EXPECT_EQ(updated.carCode, saved.carCode);
+    EXPECT_EQ(column(saved.fixNum, "InputMan").toString(), u"0001"_s);
+    EXPECT_EQ(column(saved.fixNum, "WeekFlag").toInt(), 0);
+    EXPECT_EQ(Money::fromDb(column(saved.fixNum, "SumMoneys")), m("12200.5")) << "four started months + driver";
+    EXPECT_EQ(Money::fromDb(column(saved.fixNum, "SumQKMoney")), m("11200.5"));
+
+    // A settled order keeps its settlement's amounts.
+    exec(u"UPDATE CarRepInfo SET JiesuanDate = ?, SumMoneys = 7000, SumQKMoney = 6000 WHERE FixNum = ?"_s,
+         {kNow, saved.fixNum});
+    P_RepChangzuInfoSave(conn(), r, extras, u"0002"_s);
+    EXPECT_EQ(Money::fromDb(column(saved.fixNum, "SumMoneys")), m("7000"));
+    EXPECT_EQ(Money::fromDb(column(saved.fixNum, "SumQKMoney")), m("6000"));
+    EXPECT_EQ(countRows(u"CarRepInfo"_s), 1);
+}
+
+// A term without its dates or ending before it starts, and an update of a document that is gone
+// or of another kind, are refused and write nothing.
+TEST_F(ChangzuSaveDbTest, RefusesBadTermsAndForeignDocuments) {
+    const qint64 rental = scalar(u"INSERT INTO CarRepInfo (FixType, CarCode, UserName) VALUES (0, 'ZL-1', '张三') "
+                                 "RETURNING FixNum"_s)
+                              .toLongLong();
+    struct Case {
+        std::function<void(DocumentRecord&)> spoil;
+        const char16_t* message;
+    } cases[] = {
+        {[](DocumentRecord& r) { r.CarEndDate = QDateTime(); }, u"请输入正确的租车期限！"},
+        {[](DocumentRecord& r) { r.CarEndDate = r.CarBeginDate; }, u"租车期限的结束日期必须晚于开始日期！"},
+        {[](DocumentRecord& r) { r.CarEndDate = r.CarBeginDate.addDays(-1); }, u"租车期限的结束日期必须晚于开始日期！"},
+        {[rental](DocumentRecord& r) { r.FixNum = rental; }, u"单据类型不符！"},
+        {[rental](DocumentRecord& r) { r.FixNum = rental + 100; }, u"单据不存在，可能已被删除！"},
+    };
+    for (const auto& c : cases) {
+        DocumentRecord r = order();
+        c.spoil(r);
+        try {
+            P_RepChangzuInfoSave(conn(), r, {}, u"0001"_s);
+            ADD_FAILURE() << QString::fromUtf16(c.message).toStdString();
+        } catch (const db::Refused& e) {
+            EXPECT_EQ(e.message(), QString::fromUtf16(c.message));
+        }
+    }
+    EXPECT_EQ(countRows(u"CarRepInfo"_s), 1);
+    EXPECT_EQ(column(rental, "UserName").toString(), u"张三"_s);
+}
+
+// An order on an affiliated car carries the contract's marks, as a rental order does.
+TEST_F(ChangzuSaveDbTest, MarksAnAffiliatedCar) {
+    exec(u"UPDATE CarListInfo SET GuakaoFlag = 1, GuakaoCode = 'GK-1', GuakaoBl = 60 WHERE CarCPH = '粤A00001'"_s);
+    DocumentRecord r = order();
+    const auto saved = P_RepChangzuInfoSave(conn(), r, {}, u"0001"_s);
+    EXPECT_EQ(column(saved.fixNum, "GuakaoFlag").toInt() & 1, 1);
+    EXPECT_EQ(column(saved.fixNum, "GuakaoCode").toString(), u"GK-1"_s);
+}
+
+// The started periods of a term, counted to the day after its last day.
+TEST(ChangzuPeriods, CountsStartedMonthsAndYears) {
+    struct Case {
+        const char16_t* mode;
+        QDate begin, end;
+        int periods;
+    } cases[] = {
+        {u"包月", QDate(2026, 12, 1), QDate(2027, 2, 28), 3},
+        {u"包月", QDate(2026, 12, 1), QDate(2026, 12, 31), 1},
+        {u"包月", QDate(2026, 12, 1), QDate(2027, 1, 1), 2},
+        {u"包月", QDate(2026, 12, 1), QDate(2026, 12, 5), 1},
+        {u"包月", QDate(2027, 1, 31), QDate(2027, 2, 27), 1},
+        {u"包年", QDate(2026, 12, 1), QDate(2027, 11, 30), 1},
+        {u"包年", QDate(2026, 12, 1), QDate(2027, 12, 1), 2},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ChangzuPeriods(QString::fromUtf16(c.mode), c.begin, c.end), c.periods)
+            << c.begin.toString().toStdString() << " " << c.end.toString().toStdString();
+}
