@@ -8,12 +8,9 @@ namespace longterm {
 
 rental::server::SavedDocument SaveChangzuOrder(db::Connection& conn, rental::server::DocumentRecord& order,
                                                const server::ChangzuExtras& extras, qint64 callId) {
-    db::Transaction tx(conn);
-    const rental::server::SavedDocument saved =
-        server::P_RepChangzuInfoSave(conn, order, extras, core::DM_data->LoginUserID);
-    rental::FinishOrderSave(conn, saved, callId);
-    tx.commit();
-    return saved;
+    return rental::SaveOrderWith(conn, callId, [&] {
+        return server::P_RepChangzuInfoSave(conn, order, extras, core::DM_data->LoginUserID);
+    });
 }
 
 } // namespace longterm

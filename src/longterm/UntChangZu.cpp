@@ -1,6 +1,5 @@
 #include "longterm/UntChangZu.h"
 
-#include "core/admin/UntFixImageInfo.h"
 #include "core/base/Ucommon.h"
 #include "core/base/UiHooks.h"
 #include "core/base/UntDM_data.h"
@@ -8,22 +7,17 @@
 #include "core/widgets/DateEdit.h"
 #include "core/widgets/FormControls.h"
 #include "core/widgets/MoneyEdit.h"
-#include "customers/UntFixComeTelCx.h"
-#include "customers/UntHuifangEdit.h"
 #include "db/Connection.h"
-#include "db/Query.h"
 #include "longterm/ChangzuPricing.h"
 #include "longterm/ChangzuSave.h"
 #include "longterm/LongTerm.h"
 #include "longterm/LongTermPrint.h"
 #include "rental/CarRent.h"
 #include "rental/DocumentFlags.h"
-#include "rental/DocumentStatus.h"
 #include "rental/OrderMoney.h"
 #include "rental/ScheduleCheck.h"
 #include "rental/server/ScheduleCheck.h"
 #include "rental/UntFixOnther.h"
-#include "rental/UntRepChangeEdit.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -47,11 +41,8 @@ using rental::GateNeed;
 namespace {
 
 const QString kCaption = QStringLiteral("长租单");
-const QString kTitle = QStringLiteral("系统提示");
-constexpr int kDictAccessories = 26;
 constexpr int kDiscountSwitch = 19;
-// Staff kinds of the staff lists.
-constexpr int kStaffDriver = 0;
+// Staff kind of the inspectors' list.
 constexpr int kStaffAll = -1;
 
 const QStringList& longTermModes() {
@@ -62,7 +53,7 @@ const QStringList& longTermModes() {
 } // namespace
 
 TFrmChangZu::TFrmChangZu(qint64 id, core::DataGrid* list, const QString& phone, const QString& plate, qint64 callId)
-    : DocumentWindow(kCaption), DocumentForm(this), phone_(phone.trimmed()), plate_(plate.trimmed()), callId_(callId) {
+    : DocumentWindow(kCaption), OrderForm(this, phone, callId, plate) {
     setObjectName(QStringLiteral("TFrmChangZu"));
     setCurrentId(id);
     buildForm();
@@ -79,8 +70,7 @@ void TFrmChangZu::buildForm() {
     date(CarDate, "CarDate");
     CarDate->setReadOnly(true);
     stateLabel();
-    LabelMoneys = new QLabel(this);
-    LabelMoneys->setObjectName(QStringLiteral("LabelMoneys"));
+    moneyLine();
     combo(UserType, "UserType");
     line(CustomCode, "CustomCode");
     line(UserName, "UserName");
@@ -106,11 +96,7 @@ void TFrmChangZu::buildForm() {
     CarBeginDate->setObjectName(QStringLiteral("CarBeginDate"));
     CarEndDate = new core::TDateEdit(core::TDateEdit::Date, this);
     CarEndDate->setObjectName(QStringLiteral("CarEndDate"));
-    SuicarFujian = new QListWidget(this);
-    SuicarFujian->setObjectName(QStringLiteral("SuicarFujian"));
-    SuicarFujian->setFlow(QListView::LeftToRight);
-    SuicarFujian->setWrapping(true);
-    SuicarFujian->setMaximumHeight(60);
+    accessoriesList();
     combo(YancheMan, "YancheMan");
     date(YancheDate, "YancheDate");
     date(QucheDate, "QucheDate");
@@ -140,38 +126,17 @@ void TFrmChangZu::buildForm() {
                                      {QStringLiteral("服务门店"), DepartID},
                                      {QStringLiteral("租赁日期"), CarDate}});
     header->addWidget(LabelFlag, 1);
-    QGroupBox* customer = group(QStringLiteral("客户信息"),
-                                {{QStringLiteral("客户编号"), CustomCode},
-                                 {QStringLiteral("客户名称"), UserName},
-                                 {QStringLiteral("客户类型"), UserType},
-                                 {QStringLiteral("手机号码"), MobilePhone},
-                                 {QStringLiteral("备用电话"), UserTele},
-                                 {QStringLiteral("联系地址"), UserAddress},
-                                 {QStringLiteral("证件类型"), ZhengjianType},
-                                 {QStringLiteral("证件号码"), ZhengjianCode},
-                                 {QStringLiteral("信息来源"), InfoCome},
-                                 {QStringLiteral("租赁用途"), Yongtu},
-                                 {QStringLiteral("介 绍 人"), JieshaoPenson}},
-                                3);
-    QGroupBox* car = group(QStringLiteral("车辆信息"),
-                           {{QStringLiteral("车 牌 号"), CarCPH},
-                            {QStringLiteral("车辆类型"), CarPmtype},
-                            {QStringLiteral("车辆名称"), CarName},
-                            {QStringLiteral("车辆颜色"), CarYanse},
-                            {QStringLiteral("油电类型"), RanyouType},
-                            {QStringLiteral("发动机号"), FadongCode},
-                            {QStringLiteral("车 架 号"), ChejiaCode},
-                            {QStringLiteral("代驾人员"), DaijiaMan},
-                            {QStringLiteral("代驾人员2"), DaijiaMan2}},
-                           3);
+    QGroupBox* customer = customerGroup();
+    QGroupBox* car = carGroup(QStringLiteral("油电类型"), {{QStringLiteral("发动机号"), FadongCode},
+                                                          {QStringLiteral("车 架 号"), ChejiaCode},
+                                                          {QStringLiteral("代驾人员"), DaijiaMan},
+                                                          {QStringLiteral("代驾人员2"), DaijiaMan2}});
     QGroupBox* billing = group(QStringLiteral("租赁信息"),
-                               {{QStringLiteral("计费模式"), QixianType},
-                                {QStringLiteral("租车期限"), CarBeginDate},
-                                {QStringLiteral("至"), CarEndDate},
-                                {QStringLiteral("应收押金"), YajinMoneys},
-                                {QStringLiteral("应收租金"), ZujinMoneys},
-                                {QStringLiteral("应收代驾"), DaijiaMoney},
-                                {QStringLiteral("合同应收"), KDSumMoney}},
+                               modeAndPeriodRows()
+                                   + QList<FormRow>{{QStringLiteral("应收押金"), YajinMoneys},
+                                                    {QStringLiteral("应收租金"), ZujinMoneys},
+                                                    {QStringLiteral("应收代驾"), DaijiaMoney},
+                                                    {QStringLiteral("合同应收"), KDSumMoney}},
                                3);
     QGroupBox* pickup = group(QStringLiteral("验车取车"),
                               {{QStringLiteral("验 车 人"), YancheMan},
@@ -180,11 +145,8 @@ void TFrmChangZu::buildForm() {
                                {QStringLiteral("随车附件"), SuicarFujian}},
                               3);
     QGroupBox* staff = group(QStringLiteral("人员信息"),
-                             {{QStringLiteral("业务人员"), YewuMan},
-                              {QStringLiteral("业务人员2"), YewuMan2},
-                              {QStringLiteral("经 手 人"), JSMan},
-                              {QStringLiteral("特殊要求"), TeshuNote},
-                              {QStringLiteral("备    注"), Notes}},
+                             staffRows() + QList<FormRow>{{QStringLiteral("特殊要求"), TeshuNote},
+                                                          {QStringLiteral("备    注"), Notes}},
                              3);
 
     auto* side = new QVBoxLayout;
@@ -233,18 +195,8 @@ void TFrmChangZu::buildSide(QVBoxLayout* side) {
 }
 
 void TFrmChangZu::buildMenus() {
-    QMenu* print = menuButton(btnPrint, "btnPrint", QStringLiteral("打印"));
-    core::AddMenuAction(print, "N_PrintContract", QStringLiteral("打印合同"), this, [this] { PrintContractClick(); });
-    core::AddMenuAction(print, "N_PrintSettlement", QStringLiteral("打印结算"), this, [this] { PrintSettlementClick(); });
-    QMenu* check = menuButton(btnCheck, "btnCheck", QStringLiteral("审核"));
-    const auto act = [this](DocumentAction a) { return [this, a] { DocumentActionClick(a); }; };
-    N_Check = core::AddMenuAction(check, "N_Check", QStringLiteral("审核"), this, act(DocumentAction::Audit));
-    N_Uncheck = core::AddMenuAction(check, "N_Uncheck", QStringLiteral("反审核"), this, act(DocumentAction::Unaudit));
-    N_Seal = core::AddMenuAction(check, "N_Seal", QStringLiteral("封单"), this, act(DocumentAction::Seal));
-    N_Unseal = core::AddMenuAction(check, "N_Unseal", QStringLiteral("反封单"), this, act(DocumentAction::Unseal));
-    QMenu* del = menuButton(btnDelete, "btnDelete", QStringLiteral("删除"));
-    core::AddMenuAction(del, "N_Void", QStringLiteral("作废"), this, act(DocumentAction::Void));
-    core::AddMenuAction(del, "N_Delete", QStringLiteral("彻底删除"), this, act(DocumentAction::Delete));
+    buildOrderMenus([this] { PrintContractClick(); }, [this] { PrintSettlementClick(); },
+                    [this](DocumentAction a) { DocumentActionClick(a); });
 }
 
 void TFrmChangZu::connectFields() {
@@ -260,10 +212,8 @@ void TFrmChangZu::connectFields() {
 
 void TFrmChangZu::fillLists() {
     fillSharedLists(QStringLiteral("and DepartFlag = 0"));
-    core::FillPensonCombo(DaijiaMan, kStaffDriver);
-    core::FillPensonCombo(DaijiaMan2, kStaffDriver);
+    fillOrderLists();
     core::FillPensonCombo(YancheMan, kStaffAll);
-    core::FillSBCheckList(SuicarFujian, QString(), kDictAccessories);
 }
 
 void TFrmChangZu::clearForm(bool keepCustomer) {
@@ -278,27 +228,16 @@ void TFrmChangZu::ResetChangZu(bool keepCustomer) {
     sealed_ = false;
     pricedPlate_.clear();
     pricedMode_ = QixianType->currentText();
-    for (int i = 0; i < SuicarFujian->count(); ++i)
-        SuicarFujian->item(i)->setCheckState(Qt::Unchecked);
-    LabelMoneys->clear();
+    clearOrderFields();
     LockSettledChangzu();
-    if (!plate_.isEmpty()) {
-        CarCPH->setText(plate_);
-        FillChangzuPrice(plate_, true);
-    }
+    presetPlate([this](const QString& plate) { FillChangzuPrice(plate, true); });
     LoadChangZu(currentId());
-    Onther->SetInfo(rental::FixOntherInfo::of(loaded_));
-    markSaved();
+    settleForm();
 }
 
 void TFrmChangZu::showRecord(const rental::server::DocumentRecord& r, const server::ChangzuExtras& extras) {
     showIdentityCustomerCar(r);
-    YdCarCode->setText(r.YdCarCode);
-    FadongCode->setText(r.FadongCode);
-    ChejiaCode->setText(r.ChejiaCode);
-    core::SelectComboCode(DaijiaMan, r.DaijiaMan);
-    core::SelectComboCode(DaijiaMan2, r.DaijiaMan2);
-    core::FillSBCheckList(SuicarFujian, r.SuicarFujian, kDictAccessories);
+    showOrderFields(r);
     core::SelectComboCode(YancheMan, extras.YancheMan);
     YancheDate->setDateTime(extras.YancheDate);
     QucheDate->setDateTime(extras.QucheDate);
@@ -326,26 +265,16 @@ void TFrmChangZu::LoadChangZu(qint64 id) {
             YajinMoneys->setReadOnly((record->DanjuFlags & rental::FlagDepositTaken) != 0);
             ShowChangzuMoneyState();
         } else {
-            setCurrentId(-1);
-            tell(QStringLiteral("单据不存在，可能已被删除！"));
+            documentMissing();
         }
     }
     SetChangZuButtons();
 }
 
 void TFrmChangZu::SetChangZuButtons() {
-    const auto& rights = core::DM_data->RightFlags;
-    const bool saved = currentId() > 0;
-    const bool audited = (loaded_.DanjuFlags & rental::FlagAudited) != 0;
-    N_Check->setEnabled(rights[core::QxChangzuCheck] && !sealed_ && !audited);
-    N_Uncheck->setEnabled(rights[core::QxChangzuCheck] && !sealed_ && audited);
-    N_Seal->setEnabled(rights[core::QxChangzuFendan] && !sealed_);
-    N_Unseal->setEnabled(rights[core::QxChangzuFendan] && sealed_);
-    btnCheck->setEnabled(saved && (N_Check->isEnabled() || N_Uncheck->isEnabled() || N_Seal->isEnabled()
-                                   || N_Unseal->isEnabled()));
-    btnDelete->setEnabled(rights[core::QxChangzuDel] && saved && !sealed_);
-    btnSave->setEnabled(rights[core::QxChangzuFendanEdit] || !sealed_);
-    btnPrint->setEnabled(rights[core::QxChangzuPrint]);
+    enableActions({core::QxChangzuCheck, core::QxChangzuFendan, core::QxChangzuFendanEdit, core::QxChangzuDel,
+                   core::QxChangzuPrint},
+                  sealed_);
 }
 
 bool TFrmChangZu::LoadChangzuCustom(const QString& code) {
@@ -395,23 +324,8 @@ void TFrmChangZu::CalcChangzuSum() {
 }
 
 void TFrmChangZu::ShowChangzuMoneyState() {
-    auto& conn = core::DM_data->conn();
-    db::Query q(conn, QStringLiteral("SELECT DanjuFlags, SumMoneys, SumShoukMoney, SumQKMoney, YTYajinMoney, SyYajinMoney "
-                                     "FROM CarRepInfo WHERE FixNum = ?"));
-    q.bind(currentId()).exec();
-    if (!q.next())
-        return;
-    rental::OrderMoneyState s;
-    s.danjuFlags = int(q.integer(0));
-    s.sumMoneys = q.money(1).value_or(Money());
-    s.collected = q.money(2).value_or(Money());
-    s.owed = q.money(3).value_or(Money());
-    s.refunded = q.money(4).value_or(Money());
-    s.remaining = q.money(5).value_or(Money());
-    LabelMoneys->setText(rental::OrderMoneyText(s));
-    if (const auto status = rental::LoadDocumentStatus(conn, currentId()))
-        LabelFlag->setText(rental::OrderStateText(*status, core::GetServerDateTime()));
-    LockSettledChangzu();
+    if (showMoneyState())
+        LockSettledChangzu();
 }
 
 void TFrmChangZu::LockSettledChangzu() {
@@ -422,22 +336,12 @@ void TFrmChangZu::LockSettledChangzu() {
 }
 
 bool TFrmChangZu::CheckChangzuAction(core::RightFlag right, GateNeed need) {
-    if (CarCode->text().trimmed().isEmpty())
-        return false;
-    return rental::CheckDocumentAction(currentId(), right, need);
+    return checkAction(right, need);
 }
 
 bool TFrmChangZu::CheckChangzuInput() {
-    if (DepartID->currentIndex() < 0)
-        return tell(QStringLiteral("请选择服务门店！"));
-    if (UserName->text().trimmed().isEmpty())
-        return tell(QStringLiteral("请输入客户名称！"));
-    if (MobilePhone->text().trimmed().isEmpty())
-        return tell(QStringLiteral("手机号码必须输入！"));
-    if (CarCPH->text().trimmed().isEmpty())
-        return tell(QStringLiteral("请选择车辆信息！"));
-    if (!CarBeginDate->hasValue() || !CarEndDate->hasValue())
-        return tell(QStringLiteral("请输入正确的租车期限！"));
+    if (!checkSharedInput(true))
+        return false;
     if (CarEndDate->dateTime() <= CarBeginDate->dateTime())
         return tell(QStringLiteral("租车期限的结束日期必须晚于开始日期！"));
     return true;
@@ -452,21 +356,7 @@ int TFrmChangZu::weekFlag() const {
 }
 
 rental::server::DocumentRecord TFrmChangZu::collect() const {
-    rental::server::DocumentRecord r = loaded_;
-    rental::FixOntherInfo::of(loaded_).trimmed().applyTo(r);
-    r.FixNum = currentId() > 0 ? currentId() : -1;
-    r.FixType = rental::KindLongTerm;
-    collectShared(r);
-    r.YdCarCode = YdCarCode->text().trimmed();
-    r.FadongCode = FadongCode->text().trimmed();
-    r.ChejiaCode = ChejiaCode->text().trimmed();
-    r.DaijiaMan = staffCode(DaijiaMan);
-    r.DaijiaMan2 = staffCode(DaijiaMan2);
-    r.SuicarFujian = core::GetCheckListText(SuicarFujian);
-    r.ZujinMoneys = ZujinMoneys->money();
-    r.DaijiaMoney = DaijiaMoney->money();
-    r.KDSumMoney = KDSumMoney->money();
-    return r;
+    return collectOrder(rental::KindLongTerm);
 }
 
 server::ChangzuExtras TFrmChangZu::collectExtras() const {
@@ -491,14 +381,7 @@ bool TFrmChangZu::Save() {
         if (!rental::CheckCarRecord(rental::server::kScheduleRental, order.FixNum, order.CarCPH, CarBeginDate->text(),
                                     CarEndDate->text()))
             return false;
-        const rental::server::SavedDocument written = SaveChangzuOrder(core::DM_data->conn(), order, extras, callId_);
-        setCurrentId(written.fixNum);
-        CarCode->setText(written.carCode);
-        // The call is linked once.
-        if (callId_ > 0) {
-            callId_ = 0;
-            phone_.clear();
-        }
+        takeSaved(SaveChangzuOrder(core::DM_data->conn(), order, extras, callId_));
         return true;
     });
     if (!saved)
@@ -507,34 +390,19 @@ bool TFrmChangZu::Save() {
     return true;
 }
 
-bool TFrmChangZu::depositTaken() {
-    return core::DM_data->conn()
-               .scalar(QStringLiteral("SELECT DanjuFlags FROM CarRepInfo WHERE FixNum = ?"), {currentId()})
-               .toInt()
-           & rental::FlagDepositTaken;
-}
-
 void TFrmChangZu::CollectRentClick() {
-    if (!CheckChangzuAction(core::QxChangzuShouyin))
-        return;
-    if (rental::CollectRent(currentId(), ZujinMoneys->money(), DaijiaMoney->money(), rental::KindLongTerm))
+    if (collectShownRent(core::QxChangzuShouyin, rental::KindLongTerm))
         ShowChangzuMoneyState();
 }
 
 void TFrmChangZu::CollectDepositClick() {
-    if (!CheckChangzuAction(core::QxChangzuYayin))
-        return;
-    if (rental::CollectDeposit(currentId(), YajinMoneys->money(), rental::KindLongTerm)) {
-        YajinMoneys->setReadOnly(true);
+    if (collectShownDeposit(core::QxChangzuYayin, GateNeed::NotVoid, rental::KindLongTerm))
         ShowChangzuMoneyState();
-    }
 }
 
 void TFrmChangZu::TuiyajinClick() {
-    if (!CheckChangzuAction(core::QxChangzuTuiyajin))
+    if (!CheckChangzuAction(core::QxChangzuTuiyajin) || !depositRefundable())
         return;
-    if (!depositTaken())
-        return void(tell(QStringLiteral("未收取押金，不能退押金操作！")));
     ShowChangzuTuiyajin(currentId(), nullptr);
     ShowChangzuMoneyState();
 }
@@ -552,29 +420,23 @@ void TFrmChangZu::JiuyuanClick() {
 }
 
 void TFrmChangZu::HuifangClick() {
-    if (CheckChangzuAction(core::QxChangzuHuifang, GateNeed::AnyState))
-        customers::ShowHuifangEdit(currentId(), 0);
+    openVisit(core::QxChangzuHuifang);
 }
 
 void TFrmChangZu::ImageClick() {
-    if (CheckChangzuAction(core::QxChangzuImage, GateNeed::AnyState))
-        core::ShowFixImageInfo(int(currentId()), CarCode->text().trimmed(), core::ImgOwnerDocument, 0);
+    openImages(core::QxChangzuImage);
 }
 
 void TFrmChangZu::GenClick() {
-    if (CheckChangzuAction(core::QxChangzuGen, GateNeed::AnyState))
-        rental::ShowFixChangeEdit(currentId(), CarCode->text().trimmed(), rental::TFrmFixChangeEdit::ModeTrackingNotes);
+    openTrackingNotes(core::QxChangzuGen);
 }
 
 void TFrmChangZu::GaiClick() {
-    if (CheckChangzuAction(core::QxChangzuGai, GateNeed::AnyState))
-        rental::ShowFixChangeEdit(currentId(), CarCode->text().trimmed(), rental::TFrmFixChangeEdit::ModeChangeLog);
+    openChangeLog(core::QxChangzuGai);
 }
 
 void TFrmChangZu::TelClick() {
-    if (CheckChangzuAction(core::QxChangzuTel, GateNeed::AnyState))
-        customers::ShowFixComeTelCx(CarCode->text().trimmed(), MobilePhone->text().trimmed(),
-                                    UserTele->text().trimmed());
+    openCalls(core::QxChangzuTel);
 }
 
 void TFrmChangZu::PrintContractClick() {
@@ -588,32 +450,7 @@ void TFrmChangZu::PrintSettlementClick() {
 }
 
 void TFrmChangZu::DocumentActionClick(DocumentAction action) {
-    const qint64 id = currentId();
-    if (id < 1 || CarCode->text().trimmed().isEmpty())
-        return;
-    const QString number = CarCode->text().trimmed();
-    if (action == DocumentAction::Void
-        && core::ShowBox(kTitle, QStringLiteral("确定要作废长租单 %1 吗？").arg(number), ui::Icon::Question,
-                         QMessageBox::Yes | QMessageBox::No)
-               != QMessageBox::Yes)
-        return;
-    if (action == DocumentAction::Delete
-        && core::ShowBox(kTitle, QStringLiteral("确定要彻底删除长租单 %1 吗？删除后不能恢复！").arg(number),
-                         ui::Icon::Question, QMessageBox::Yes | QMessageBox::No)
-               != QMessageBox::Yes)
-        return;
-    const QString failure = rental::ApplyDocumentAction(id, action);
-    if (!failure.isEmpty()) {
-        tell(failure);
-        return;
-    }
-    tell(rental::DocumentActionDoneText(action, rental::KindLongTerm));
-    if (action == DocumentAction::Delete) {
-        setCurrentId(-1);
-        ResetChangZu(false);
-    } else {
-        LoadChangZu(id);
-    }
+    runAction(action, kCaption, rental::KindLongTerm, [this](qint64 id) { LoadChangZu(id); });
 }
 
 TFrmChangZu* OpenChangZu(qint64 fixNum, core::DataGrid* list, const QString& phone, const QString& plate,

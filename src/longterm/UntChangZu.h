@@ -3,9 +3,9 @@
 #include "core/base/Rights.h"
 #include "longterm/server/OrderSave.h"
 #include "rental/DocumentActions.h"
-#include "rental/DocumentForm.h"
 #include "rental/DocumentGate.h"
 #include "rental/DocumentWindow.h"
+#include "rental/OrderForm.h"
 
 #include <array>
 
@@ -31,7 +31,7 @@ namespace longterm {
 // the order from the car's monthly or yearly list price, saves it with its inspection and pickup
 // fields, takes its rent (with the next agreed collection date) and deposit, and carries the
 // document actions, the prints and the launchers of the stage dialogs.
-class TFrmChangZu : public rental::DocumentWindow, public rental::DocumentForm {
+class TFrmChangZu : public rental::DocumentWindow, public rental::OrderForm {
     Q_OBJECT
 public:
     // id: the order's FixNum, or -1 for a new order; list: the opener's list, followed with
@@ -83,20 +83,11 @@ public:
 
     bool sealed() const { return sealed_; }
 
-    // Controls only the long-term order has (the shared ones are DocumentForm's).
-    QLineEdit* YdCarCode = nullptr; // 合同编号
-    QLabel* LabelMoneys = nullptr;  // 收款总揽
-    QLineEdit* FadongCode = nullptr;
-    QLineEdit* ChejiaCode = nullptr;
-    core::TMoneyEdit* ZujinMoneys = nullptr;
-    core::TMoneyEdit* DaijiaMoney = nullptr;
-    core::TMoneyEdit* KDSumMoney = nullptr;
-    QComboBox* DaijiaMan = nullptr;
-    QComboBox* DaijiaMan2 = nullptr;
+    // Controls only the long-term order has (the shared ones are DocumentForm's and OrderForm's;
+    // YdCarCode holds the 合同编号, LabelMoneys reads 收款总揽).
     QComboBox* YancheMan = nullptr;
     core::TDateEdit* YancheDate = nullptr;
     core::TDateEdit* QucheDate = nullptr;
-    QListWidget* SuicarFujian = nullptr;
     QLabel* WeekLabel = nullptr;          // 用车范围 (hidden)
     std::array<QCheckBox*, 7> WeekDays{}; // 周一 ... 周日 (hidden), bits 1 ... 64
 
@@ -108,13 +99,6 @@ public:
     QPushButton* btnHui = nullptr;      // 回访处理
     QPushButton* btnImage = nullptr;    // 图片管理
     QPushButton* btnTel = nullptr;      // 来电记录
-    QToolButton* btnPrint = nullptr;    // 打印
-    QToolButton* btnCheck = nullptr;    // 审核
-    QToolButton* btnDelete = nullptr;   // 删除
-    QAction* N_Check = nullptr;
-    QAction* N_Uncheck = nullptr;
-    QAction* N_Seal = nullptr;
-    QAction* N_Unseal = nullptr;
 
 protected:
     void clearForm(bool keepCustomer) override;
@@ -129,11 +113,7 @@ private:
     rental::server::DocumentRecord collect() const;
     server::ChangzuExtras collectExtras() const;
     void SetChangZuButtons();
-    bool depositTaken();
 
-    QString phone_;
-    QString plate_;
-    qint64 callId_ = 0;
     bool sealed_ = false;
     QString pricedPlate_; // the plate and mode of the prices shown
     QString pricedMode_;

@@ -1,6 +1,7 @@
 #include "rental/DocumentForm.h"
 
 #include "core/admin/DiquSelect.h"
+#include "core/admin/UntFixImageInfo.h"
 #include "core/base/OperationLog.h"
 #include "core/base/Refusal.h"
 #include "core/base/Ucommon.h"
@@ -11,12 +12,18 @@
 #include "core/widgets/FormControls.h"
 #include "core/widgets/MoneyEdit.h"
 #include "customers/CustomerPicker.h"
+#include "customers/UntFixComeTelCx.h"
+#include "customers/UntHuifangEdit.h"
+#include "db/Connection.h"
 #include "db/Error.h"
 #include "db/Query.h"
 #include "fleet/FixPmxhSelect.h"
 #include "rental/DocumentWindow.h"
+#include "rental/OrderMoney.h"
+#include "rental/server/DocumentSave.h"
 #include "rental/SharedRoutines.h"
 #include "rental/UntFixOnther.h"
+#include "rental/UntRepChangeEdit.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -63,7 +70,8 @@ const QStringList DocumentForm::kModes{QStringLiteral("按天短租"), QStringLi
                                        QStringLiteral("按天长租"), QStringLiteral("按时"),
                                        QStringLiteral("按分"),     QStringLiteral("按次")};
 
-DocumentForm::DocumentForm(DocumentWindow* window) : window_(window) {}
+DocumentForm::DocumentForm(DocumentWindow* window, const QString& phone, qint64 callId, const QString& plate)
+    : phone_(phone.trimmed()), callId_(callId), plate_(plate.trimmed()), window_(window) {}
 
 void DocumentForm::line(QLineEdit*& edit, const char* name, bool readOnly) {
     edit = core::NewLineEdit(window_, name);
@@ -127,6 +135,13 @@ void DocumentForm::buildInfoButtons(const std::function<void()>& onther, const s
     QObject::connect(btnGai, &QPushButton::clicked, window_, gai);
 }
 
+bool DocumentForm::collectShownDeposit(core::RightFlag right, GateNeed need, int kind) {
+    if (!checkAction(right, need) || !CollectDeposit(window_->currentId(), YajinMoneys->money(), kind))
+        return false;
+    YajinMoneys->setReadOnly(true);
+    return true;
+}
+
 QGroupBox* DocumentForm::group(const QString& title, const QList<FormRow>& rows, int columns) const {
     auto* box = new QGroupBox(title, window_);
     auto* grid = new QGridLayout(box);
@@ -139,6 +154,27 @@ QGroupBox* DocumentForm::group(const QString& title, const QList<FormRow>& rows,
         ++i;
     }
     return box;
+}
+
+QGroupBox* DocumentForm::carGroup(const QString& fuelLabel, const QList<FormRow>& more) const {
+    return group(QStringLiteral("车辆信息"),
+                 QList<FormRow>{{QStringLiteral("车 牌 号"), CarCPH},
+                                {QStringLiteral("车辆类型"), CarPmtype},
+                                {QStringLiteral("车辆名称"), CarName},
+                                {QStringLiteral("车辆颜色"), CarYanse},
+                                {fuelLabel, RanyouType}}
+                     + more,
+                 3);
+}
+
+QList<DocumentForm::FormRow> DocumentForm::modeAndPeriodRows() const {
+    return {{QStringLiteral("计费模式"), QixianType},
+            {QStringLiteral("租车期限"), CarBeginDate},
+            {QStringLiteral("至"), CarEndDate}};
+}
+
+QList<DocumentForm::FormRow> DocumentForm::staffRows() const {
+    return {{QStringLiteral("业务人员"), YewuMan}, {QStringLiteral("业务人员2"), YewuMan2}, {QStringLiteral("经 手 人"), JSMan}};
 }
 
 QHBoxLayout* DocumentForm::headerRow(const QList<FormRow>& rows) const {
@@ -380,6 +416,20 @@ int DocumentForm::modeIndex() const {
     return QixianType->currentIndex();
 }
 
+bool DocumentForm::checkSharedInput(bool needCar) const {
+    if (DepartID->currentIndex() < 0)
+        return tell(QStringLiteral("请选择服务门店！"));
+    if (UserName->text().trimmed().isEmpty())
+        return tell(QStringLiteral("请输入客户名称！"));
+    if (MobilePhone->text().trimmed().isEmpty())
+        return tell(QStringLiteral("手机号码必须输入！"));
+    if (needCar && CarCPH->text().trimmed().isEmpty())
+        return tell(QStringLiteral("请选择车辆信息！"));
+    if (!CarBeginDate->hasValue() || !CarEndDate->hasValue())
+        return tell(QStringLiteral("请输入正确的租车期限！"));
+    return true;
+}
+
 bool DocumentForm::writeDocument(const QString& unit, bool isNew, const std::function<bool()>& write) {
     const QString title = QStringLiteral("系统提示");
     try {
@@ -403,6 +453,87 @@ bool DocumentForm::writeDocument(const QString& unit, bool isNew, const std::fun
 
 void DocumentForm::editMoreInfo() {
     Onther->EditRecord(loaded_);
+}
+
+void DocumentForm::presetPlate(const std::function<void(const QString&)>& price) {
+    if (plate_.isEmpty())
+        return;
+    CarCPH->setText(plate_);
+    price(plate_);
+}
+
+void DocumentForm::settleForm() {
+    Onther->SetInfo(FixOntherInfo::of(loaded_));
+    window_->markSaved();
+}
+
+void DocumentForm::documentMissing() {
+    window_->setCurrentId(-1);
+    tell(QStringLiteral("单据不存在，可能已被删除！"));
+}
+
+void DocumentForm::takeSaved(const server::SavedDocument& written) {
+    window_->setCurrentId(written.fixNum);
+    CarCode->setText(written.carCode);
+    if (callId_ > 0) {
+        callId_ = 0;
+        phone_.clear();
+    }
+}
+
+bool DocumentForm::checkAction(core::RightFlag right, GateNeed need) {
+    if (CarCode->text().trimmed().isEmpty())
+        return false;
+    return CheckDocumentAction(window_->currentId(), right, need);
+}
+
+void DocumentForm::openTrackingNotes(core::RightFlag right, GateNeed need) {
+    if (checkAction(right, need))
+        ShowFixChangeEdit(window_->currentId(), CarCode->text().trimmed(), TFrmFixChangeEdit::ModeTrackingNotes);
+}
+
+void DocumentForm::openChangeLog(core::RightFlag right, GateNeed need) {
+    if (checkAction(right, need))
+        ShowFixChangeEdit(window_->currentId(), CarCode->text().trimmed(), TFrmFixChangeEdit::ModeChangeLog);
+}
+
+void DocumentForm::openCalls(core::RightFlag right, GateNeed need) {
+    if (checkAction(right, need))
+        customers::ShowFixComeTelCx(CarCode->text().trimmed(), MobilePhone->text().trimmed(),
+                                    UserTele->text().trimmed());
+}
+
+void DocumentForm::openImages(core::RightFlag right, GateNeed need) {
+    if (checkAction(right, need))
+        core::ShowFixImageInfo(int(window_->currentId()), CarCode->text().trimmed(), core::ImgOwnerDocument, 0);
+}
+
+void DocumentForm::openVisit(core::RightFlag right, GateNeed need) {
+    if (checkAction(right, need))
+        customers::ShowHuifangEdit(window_->currentId(), 0);
+}
+
+int DocumentForm::storedFlags() const {
+    return int(core::DM_data->conn()
+                   .scalar(QStringLiteral("SELECT DanjuFlags FROM CarRepInfo WHERE FixNum = ?"), {window_->currentId()})
+                   .toLongLong());
+}
+
+void DocumentForm::applyShownAction(DocumentAction action, int kind, const std::function<void(qint64)>& reload) {
+    const qint64 id = window_->currentId();
+    if (id < 1 || CarCode->text().trimmed().isEmpty())
+        return;
+    if (const QString failure = ApplyDocumentAction(id, action); !failure.isEmpty()) {
+        tell(failure);
+        return;
+    }
+    tell(DocumentActionDoneText(action, kind));
+    if (action == DocumentAction::Delete) {
+        window_->setCurrentId(-1);
+        window_->clearForm(false);
+    } else {
+        reload(id);
+    }
 }
 
 void DocumentForm::showAmount(core::TMoneyEdit* edit, const std::optional<Money>& value) {

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "core/base/Rights.h"
+#include "rental/DocumentActions.h"
+#include "rental/DocumentGate.h"
 #include "rental/server/DocumentRecord.h"
 
 #include <QList>
@@ -28,6 +31,10 @@ namespace rental {
 
 class DocumentWindow;
 class TFrmFixOnther;
+
+namespace server {
+struct SavedDocument;
+}
 
 // The fields and buttons every rental-family document window shows (rental order, reservation,
 // long-term order, affiliation contract): number, store and date, the customer, the car, billing
@@ -94,7 +101,10 @@ protected:
     static constexpr int kModeMinute = 4;
     static constexpr int kModeUse = 5;
 
-    explicit DocumentForm(DocumentWindow* window);
+    // phone and callId: the incoming call the document is taken for (none: empty and 0); plate:
+    // the car every fresh form is priced for (none: empty).
+    explicit DocumentForm(DocumentWindow* window, const QString& phone = QString(), qint64 callId = 0,
+                          const QString& plate = QString());
     ~DocumentForm() = default;
 
     // Creating the fields on the window, each named as its column.
@@ -120,6 +130,12 @@ protected:
     };
     // A titled block of labelled fields, `columns` fields a row.
     QGroupBox* group(const QString& title, const QList<FormRow>& rows, int columns) const;
+    // The car block (车辆信息): plate, type, name, colour, fuel (labelled `fuelLabel`), then `more`.
+    QGroupBox* carGroup(const QString& fuelLabel, const QList<FormRow>& more = {}) const;
+    // The rows every billing block starts with (mode and period) and every staff block starts
+    // with (the two salesmen and the handler).
+    QList<FormRow> modeAndPeriodRows() const;
+    QList<FormRow> staffRows() const;
     // The header row; its fields are wide enough for a whole number, store name and date.
     QHBoxLayout* headerRow(const QList<FormRow>& rows) const;
     // 保存, 关闭, 上一条, 下一条 and 新建 (录入新单 / 当前信息); `save` runs the window's save.
@@ -157,12 +173,49 @@ protected:
     // addresses leaves those of `r` as they are.
     void collectShared(server::DocumentRecord& r) const;
     int modeIndex() const;
+    // The checks every save starts with, each refusal told: a store, the customer's name and
+    // mobile number, a car (when `needCar`) and both ends of the period.
+    bool checkSharedInput(bool needCar) const;
     // Runs the window's save (`write`: its checks and the save; false when a check refused) and
     // tells the outcome: a refusal, a database failure (logged under `unit`), or success with the
     // number of a new document. True when saved.
     bool writeDocument(const QString& unit, bool isNew, const std::function<bool()>& write);
     // "更多信息": the further contacts and guarantor of the document shown, edited in place.
     void editMoreInfo();
+    // A fresh form's car: the plate the window was opened for, priced with `price` (nothing
+    // without one).
+    void presetPlate(const std::function<void(const QString&)>& price);
+    // The end of every reset: the "更多信息" dialog holds the further contacts and guarantor of the
+    // document shown, and the values shown count as saved.
+    void settleForm();
+    // A document that cannot be loaded (deleted meanwhile, or not of the window's kind): the
+    // window turns to a new document and says so.
+    void documentMissing();
+    // After a save: the saved document becomes the one shown (its FixNum and number), and the
+    // incoming call, linked once, is forgotten.
+    void takeSaved(const server::SavedDocument& written);
+
+    // The gate before an action on the document shown (CheckDocumentAction): refused without a
+    // message while the document has no number yet.
+    bool checkAction(core::RightFlag right, GateNeed need);
+    // The launchers every document window has, each behind checkAction with its right:
+    // 信息跟踪 (the tracking notes), 改动日志 (the change log), 来电记录 (the calls of the
+    // document and of its customer's phones), 图片管理 (the pictures) and 回访处理 (the visit).
+    void openTrackingNotes(core::RightFlag right, GateNeed need = GateNeed::AnyState);
+    void openChangeLog(core::RightFlag right, GateNeed need = GateNeed::AnyState);
+    void openCalls(core::RightFlag right, GateNeed need = GateNeed::AnyState);
+    void openImages(core::RightFlag right, GateNeed need = GateNeed::AnyState);
+    void openVisit(core::RightFlag right, GateNeed need = GateNeed::AnyState);
+    // The document's bits (DanjuFlags) as stored now.
+    int storedFlags() const;
+    // 押金收银 (定金收银 on a reservation) behind checkAction with `right` and `need`: the deposit
+    // shown (CollectDeposit of the document `kind`), read-only once taken. True when taken.
+    bool collectShownDeposit(core::RightFlag right, GateNeed need, int kind);
+
+    // Applies the action to the document shown (nothing while it is not saved) and tells its
+    // failure or success (DocumentActionDoneText of the kind); then a delete turns the window to
+    // a new document, any other action reloads the document (`reload` with its FixNum).
+    void applyShownAction(DocumentAction action, int kind, const std::function<void(qint64)>& reload);
 
     // Amounts show with two decimals and empty when zero; unit prices keep every stored decimal.
     static void showAmount(core::TMoneyEdit* edit, const std::optional<Money>& value);
@@ -176,6 +229,11 @@ protected:
 
     server::DocumentRecord loaded_; // the more-information fields and state of the document shown
     QStringList modes_ = kModes;    // the billing modes in QixianType's order
+    QString phone_;                 // the incoming call the document is taken for
+    qint64 callId_ = 0;
+    QString plate_;                 // the car every fresh form is priced for
+
+    DocumentWindow* formWindow() const { return window_; }
 
 private:
     DocumentWindow* window_;

@@ -54,6 +54,8 @@ protected:
     void reject() override;
 
 private:
+    friend class DocumentForm; // turns the window to the document it saved, acted on or deleted
+
     void move(int step);
 
     QString caption_;

@@ -131,6 +131,22 @@ bool CollectDeposit(qint64 fixNum, const std::optional<Money>& shownDeposit, int
     return finance::ShowFinSyInfo(fixNum, texts.ledgerKind, amount, texts.summary, false, *shownDeposit, markTaken);
 }
 
+std::optional<OrderMoneyState> LoadOrderMoneyState(db::Connection& conn, qint64 fixNum) {
+    db::Query q(conn, QStringLiteral("SELECT DanjuFlags, SumMoneys, SumShoukMoney, SumQKMoney, YTYajinMoney, SyYajinMoney "
+                                     "FROM CarRepInfo WHERE FixNum = ?"));
+    q.bind(fixNum).exec();
+    if (!q.next())
+        return std::nullopt;
+    OrderMoneyState s;
+    s.danjuFlags = int(q.integer(0));
+    s.sumMoneys = q.money(1).value_or(Money());
+    s.collected = q.money(2).value_or(Money());
+    s.owed = q.money(3).value_or(Money());
+    s.refunded = q.money(4).value_or(Money());
+    s.remaining = q.money(5).value_or(Money());
+    return s;
+}
+
 QString OrderMoneyText(const OrderMoneyState& s) {
     QString text;
     if (s.danjuFlags & FlagDepositTaken) {

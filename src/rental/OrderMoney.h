@@ -6,6 +6,10 @@
 #include <QString>
 #include <optional>
 
+namespace db {
+class Connection;
+}
+
 namespace rental {
 
 // Money taken on a saved rental order through the receipt dialog. The receipt, the order's
@@ -41,5 +45,7 @@ struct OrderMoneyState {
     Money sumMoneys, collected, owed, refunded, remaining;
 };
 QString OrderMoneyText(const OrderMoneyState& state);
+// The order's money as stored (missing amounts zero); nothing when there is no such order.
+std::optional<OrderMoneyState> LoadOrderMoneyState(db::Connection& conn, qint64 fixNum);
 
 } // namespace rental

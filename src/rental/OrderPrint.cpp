@@ -87,17 +87,9 @@ platform::report::ReportData RentalPrintData(db::Connection& conn, qint64 fixNum
     return data;
 }
 
-void RegisterRentalPrintLayouts() {
+void RegisterOrderPrintLayouts(std::initializer_list<OrderPrintLayout> layouts) {
     const auto feed = [](const QVariant& fixNum) { return RentalPrintData(core::DM_data->conn(), fixNum.toLongLong()); };
-    static const struct {
-        int kind;
-        const char16_t* name; // the template "<name>.rmf" and the module text of the print
-    } kLayouts[] = {
-        {kPrintContract, u"租赁合同"},  {kPrintSettlement, u"租赁结算单"},   {kPrintPickup, u"验车取车单"},
-        {kPrintExtension, u"续租单"},   {kPrintSuspension, u"报停单"},       {kPrintRescue, u"救援单"},
-        {kPrintDepositRefund, u"租赁退押金单"}, {kPrintCost, u"租赁成本单"},
-    };
-    for (const auto& l : kLayouts) {
+    for (const OrderPrintLayout& l : layouts) {
         core::PrintLayout layout;
         layout.moduleText = QString::fromUtf16(l.name);
         layout.templateFile = layout.moduleText + QStringLiteral(".rmf");
@@ -106,14 +98,22 @@ void RegisterRentalPrintLayouts() {
     }
 }
 
-bool PrintRentalContract(qint64 fixNum) {
-    if (!CheckDocumentAction(fixNum, core::QxZulinPrint, GateNeed::AnyState))
-        return false;
-    return core::PrintFixDanju(fixNum, kPrintContract);
+void RegisterRentalPrintLayouts() {
+    RegisterOrderPrintLayouts({
+        {kPrintContract, u"租赁合同"},  {kPrintSettlement, u"租赁结算单"},   {kPrintPickup, u"验车取车单"},
+        {kPrintExtension, u"续租单"},   {kPrintSuspension, u"报停单"},       {kPrintRescue, u"救援单"},
+        {kPrintDepositRefund, u"租赁退押金单"}, {kPrintCost, u"租赁成本单"},
+    });
 }
 
-bool PrintRentalSettlement(qint64 fixNum) {
-    if (!CheckDocumentAction(fixNum, core::QxZulinPrint, GateNeed::AnyState))
+bool PrintOrderLayout(qint64 fixNum, core::RightFlag right, int kind) {
+    if (!CheckDocumentAction(fixNum, right, GateNeed::AnyState))
+        return false;
+    return core::PrintFixDanju(fixNum, kind);
+}
+
+bool PrintOrderSettlement(qint64 fixNum, core::RightFlag right, int kind) {
+    if (!CheckDocumentAction(fixNum, right, GateNeed::AnyState))
         return false;
     db::Query q(core::DM_data->conn(), QStringLiteral("SELECT JiesuanDate FROM CarRepInfo WHERE FixNum = ?"));
     q.bind(fixNum).exec();
@@ -121,7 +121,15 @@ bool PrintRentalSettlement(qint64 fixNum) {
         core::ShowBox(QStringLiteral("系统提示"), QStringLiteral("未结算，不能打印！"), ui::Icon::Information);
         return false;
     }
-    return core::PrintFixDanju(fixNum, kPrintSettlement);
+    return core::PrintFixDanju(fixNum, kind);
+}
+
+bool PrintRentalContract(qint64 fixNum) {
+    return PrintOrderLayout(fixNum, core::QxZulinPrint, kPrintContract);
+}
+
+bool PrintRentalSettlement(qint64 fixNum) {
+    return PrintOrderSettlement(fixNum, core::QxZulinPrint, kPrintSettlement);
 }
 
 } // namespace rental

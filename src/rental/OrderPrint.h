@@ -1,8 +1,10 @@
 #pragma once
 
+#include "core/base/Rights.h"
 #include "platform/report/ReportRenderer.h"
 
 #include <QString>
+#include <initializer_list>
 
 namespace db {
 class Connection;
@@ -31,8 +33,24 @@ inline constexpr int kPrintCost = 7;
 // TuiyaManName, CBManName). Empty data when there is no such document.
 platform::report::ReportData RentalPrintData(db::Connection& conn, qint64 fixNum);
 
+// A printed layout of an order: its print kind and name, the template "<name>.rmf" and the
+// module text of the print.
+struct OrderPrintLayout {
+    int kind;
+    const char16_t* name;
+};
+// Registers layouts of a rental or long-term order with the print bookkeeping, each fed with
+// RentalPrintData.
+void RegisterOrderPrintLayouts(std::initializer_list<OrderPrintLayout> layouts);
+
 // Registers the layouts with the print bookkeeping (at start-up, with the order window).
 void RegisterRentalPrintLayouts();
+
+// An order's print from its window: the gate with the kind's print right, then the print of the
+// layout `kind`; the settlement only once the order is settled ("未结算，不能打印！"). True
+// when printed.
+bool PrintOrderLayout(qint64 fixNum, core::RightFlag right, int kind);
+bool PrintOrderSettlement(qint64 fixNum, core::RightFlag right, int kind);
 
 // "打印合同" / "打印结算" of the order window: the gate with QxZulinPrint, then the print of the
 // layout; the settlement only once the order is settled ("未结算，不能打印！"). True when printed.

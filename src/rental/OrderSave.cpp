@@ -30,12 +30,17 @@ void FinishOrderSave(db::Connection& conn, const server::SavedDocument& saved, q
     SendGuakaoMsgAfterSave(conn, int(saved.fixNum));
 }
 
-server::SavedDocument SaveOrder(db::Connection& conn, server::DocumentRecord& order, qint64 callId) {
+server::SavedDocument SaveOrderWith(db::Connection& conn, qint64 callId,
+                                    const std::function<server::SavedDocument()>& procedure) {
     db::Transaction tx(conn);
-    const server::SavedDocument saved = server::P_RepZulinInfoSave(conn, order, core::DM_data->LoginUserID);
+    const server::SavedDocument saved = procedure();
     FinishOrderSave(conn, saved, callId);
     tx.commit();
     return saved;
+}
+
+server::SavedDocument SaveOrder(db::Connection& conn, server::DocumentRecord& order, qint64 callId) {
+    return SaveOrderWith(conn, callId, [&] { return server::P_RepZulinInfoSave(conn, order, core::DM_data->LoginUserID); });
 }
 
 } // namespace rental

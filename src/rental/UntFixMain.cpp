@@ -1,6 +1,5 @@
 #include "rental/UntFixMain.h"
 
-#include "core/admin/UntFixImageInfo.h"
 #include "core/base/OperationLog.h"
 #include "core/base/Ucommon.h"
 #include "core/base/UiHooks.h"
@@ -10,13 +9,9 @@
 #include "core/widgets/FormControls.h"
 #include "core/widgets/MoneyEdit.h"
 #include "core/shell/FeatureRegistry.h"
-#include "customers/UntFixComeTelCx.h"
-#include "customers/UntHuifangEdit.h"
 #include "db/Connection.h"
 #include "db/Error.h"
-#include "db/Query.h"
 #include "rental/DocumentFlags.h"
-#include "rental/DocumentStatus.h"
 #include "rental/OrderMessages.h"
 #include "rental/OrderMoney.h"
 #include "rental/OrderPricing.h"
@@ -26,7 +21,6 @@
 #include "rental/ScheduleCheck.h"
 #include "rental/SharedRoutines.h"
 #include "rental/UntFixOnther.h"
-#include "rental/UntRepChangeEdit.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -47,17 +41,13 @@ namespace rental {
 namespace {
 
 const QString kCaption = QStringLiteral("租赁单");
-const QString kTitle = QStringLiteral("系统提示");
 // Dictionary lists only the order window has.
 constexpr int kDictAccessories = 26;
-
-// Staff kind of the drivers' lists.
-constexpr int kStaffDriver = 0;
 
 } // namespace
 
 TFrmFixInfo::TFrmFixInfo(qint64 id, core::DataGrid* list, const QString& phone, qint64 callId, const QString& plate)
-    : DocumentWindow(kCaption), DocumentForm(this), phone_(phone.trimmed()), callId_(callId), plate_(plate.trimmed()) {
+    : DocumentWindow(kCaption), OrderForm(this, phone, callId, plate) {
     setObjectName(QStringLiteral("TFrmFixInfo"));
     setCurrentId(id);
     buildForm();
@@ -72,8 +62,7 @@ void TFrmFixInfo::buildForm() {
     line(YdCarCode, "YdCarCode");
     combo(DepartID, "DepartID");
     stateLabel();
-    LabelMoneys = new QLabel(this);
-    LabelMoneys->setObjectName(QStringLiteral("LabelMoneys"));
+    moneyLine();
     line(CustomCode, "CustomCode");
     line(UserName, "UserName");
     combo(UserType, "UserType");
@@ -117,11 +106,7 @@ void TFrmFixInfo::buildForm() {
     combo(JSMan, "JSMan");
     combo(DaijiaMan, "DaijiaMan");
     combo(DaijiaMan2, "DaijiaMan2");
-    SuicarFujian = new QListWidget(this);
-    SuicarFujian->setObjectName(QStringLiteral("SuicarFujian"));
-    SuicarFujian->setFlow(QListView::LeftToRight);
-    SuicarFujian->setWrapping(true);
-    SuicarFujian->setMaximumHeight(60);
+    accessoriesList();
     line(TeshuNote, "TeshuNote");
     notesField();
     line(QuCarAddress, "QuCarAddress");
@@ -140,51 +125,27 @@ void TFrmFixInfo::buildForm() {
                                      {QStringLiteral("服务门店"), DepartID},
                                      {QStringLiteral("租赁日期"), CarDate}});
     header->addWidget(LabelFlag, 1);
-    QGroupBox* customer = group(QStringLiteral("客户信息"),
-                                {{QStringLiteral("客户编号"), CustomCode},
-                                 {QStringLiteral("客户名称"), UserName},
-                                 {QStringLiteral("客户类型"), UserType},
-                                 {QStringLiteral("手机号码"), MobilePhone},
-                                 {QStringLiteral("备用电话"), UserTele},
-                                 {QStringLiteral("联系地址"), UserAddress},
-                                 {QStringLiteral("证件类型"), ZhengjianType},
-                                 {QStringLiteral("证件号码"), ZhengjianCode},
-                                 {QStringLiteral("信息来源"), InfoCome},
-                                 {QStringLiteral("租赁用途"), Yongtu},
-                                 {QStringLiteral("介 绍 人"), JieshaoPenson}},
-                                3);
-    QGroupBox* car = group(QStringLiteral("车辆信息"),
-                           {{QStringLiteral("车 牌 号"), CarCPH},
-                            {QStringLiteral("车辆类型"), CarPmtype},
-                            {QStringLiteral("车辆名称"), CarName},
-                            {QStringLiteral("车辆颜色"), CarYanse},
-                            {QStringLiteral("油电类型"), RanyouType},
-                            {QStringLiteral("发动机号"), FadongCode}},
-                           3);
+    QGroupBox* customer = customerGroup();
+    QGroupBox* car = carGroup(QStringLiteral("油电类型"), {{QStringLiteral("发动机号"), FadongCode}});
     QGroupBox* billing = group(QStringLiteral("租赁信息"),
-                               {{QStringLiteral("计费模式"), QixianType},
-                                {QStringLiteral("租车期限"), CarBeginDate},
-                                {QStringLiteral("至"), CarEndDate},
-                                {QStringLiteral("租赁单价"), CarDayPrice},
-                                {QStringLiteral("日限里程"), DayMaxLichen},
-                                {QStringLiteral("超限单价"), LichenPrice},
-                                {QStringLiteral("可用小时"), UsHourBegin},
-                                {QStringLiteral("超时单价"), UsHourCaoPrice},
-                                {QStringLiteral("可用分钟"), UsMinBegin},
-                                {QStringLiteral("超分单价"), UsMinCaoPrice},
-                                {QStringLiteral("用车次数"), UsCarNumber},
-                                {QStringLiteral("代驾单价"), DaijiaPrice},
-                                {QStringLiteral("应收代驾"), DaijiaMoney},
-                                {QStringLiteral("应收押金"), YajinMoneys},
-                                {QStringLiteral("应收租金"), ZujinMoneys},
-                                {QStringLiteral("合计应收"), KDSumMoney}},
+                               modeAndPeriodRows()
+                                   + QList<FormRow>{{QStringLiteral("租赁单价"), CarDayPrice},
+                                                   {QStringLiteral("日限里程"), DayMaxLichen},
+                                                   {QStringLiteral("超限单价"), LichenPrice},
+                                                   {QStringLiteral("可用小时"), UsHourBegin},
+                                                   {QStringLiteral("超时单价"), UsHourCaoPrice},
+                                                   {QStringLiteral("可用分钟"), UsMinBegin},
+                                                   {QStringLiteral("超分单价"), UsMinCaoPrice},
+                                                   {QStringLiteral("用车次数"), UsCarNumber},
+                                                   {QStringLiteral("代驾单价"), DaijiaPrice},
+                                                   {QStringLiteral("应收代驾"), DaijiaMoney},
+                                                   {QStringLiteral("应收押金"), YajinMoneys},
+                                                   {QStringLiteral("应收租金"), ZujinMoneys},
+                                                   {QStringLiteral("合计应收"), KDSumMoney}},
                                3);
     QGroupBox* staff = group(QStringLiteral("人员信息"),
-                             {{QStringLiteral("业务人员"), YewuMan},
-                              {QStringLiteral("业务人员2"), YewuMan2},
-                              {QStringLiteral("经 手 人"), JSMan},
-                              {QStringLiteral("代驾人员"), DaijiaMan},
-                              {QStringLiteral("代驾人员2"), DaijiaMan2}},
+                             staffRows() + QList<FormRow>{{QStringLiteral("代驾人员"), DaijiaMan},
+                                                          {QStringLiteral("代驾人员2"), DaijiaMan2}},
                              3);
     QGroupBox* other = group(QStringLiteral("其他信息"),
                              {{QStringLiteral("随车附件"), SuicarFujian},
@@ -259,9 +220,7 @@ void TFrmFixInfo::buildForm() {
 
 void TFrmFixInfo::fillLists() {
     fillSharedLists();
-    core::FillPensonCombo(DaijiaMan, kStaffDriver);
-    core::FillPensonCombo(DaijiaMan2, kStaffDriver);
-    core::FillSBCheckList(SuicarFujian, {}, kDictAccessories);
+    fillOrderLists();
 }
 
 void TFrmFixInfo::clearForm(bool keepCustomer) {
@@ -273,24 +232,16 @@ void TFrmFixInfo::ClearOrderForm(bool keepCustomer) {
     importedReservation_.clear();
     sealed_ = false;
     pricing_->setPriced({}, QixianType->currentText());
-    for (int i = 0; i < SuicarFujian->count(); ++i)
-        SuicarFujian->item(i)->setCheckState(Qt::Unchecked);
-    LabelMoneys->clear();
+    clearOrderFields();
     LockSettledFields();
-    if (!plate_.isEmpty()) {
-        CarCPH->setText(plate_);
-        FillCarPrice(plate_, 0);
-    }
+    presetPlate([this](const QString& plate) { FillCarPrice(plate, 0); });
     LoadOrder(currentId());
-    Onther->SetInfo(FixOntherInfo::of(loaded_));
-    markSaved();
+    settleForm();
 }
 
 void TFrmFixInfo::showRecord(const server::DocumentRecord& r) {
     showIdentityCustomerCar(r);
-    YdCarCode->setText(r.YdCarCode);
-    FadongCode->setText(r.FadongCode);
-    ChejiaCode->setText(r.ChejiaCode);
+    showOrderFields(r);
     showAmount(DayMaxLichen, r.DayMaxLichen);
     showAmount(LichenPrice, r.LichenPrice);
     showAmount(YajinMoneys, r.YajinMoneys);
@@ -300,9 +251,6 @@ void TFrmFixInfo::showRecord(const server::DocumentRecord& r) {
     showPrice(CarDayPrice, r.CarDayPrice);
     showPrice(DaijiaPrice, r.DaijiaPrice);
     showStaffAndNotes(r);
-    core::SelectComboCode(DaijiaMan, r.DaijiaMan);
-    core::SelectComboCode(DaijiaMan2, r.DaijiaMan2);
-    core::FillSBCheckList(SuicarFujian, r.SuicarFujian, kDictAccessories);
 }
 
 void TFrmFixInfo::LoadOrder(qint64 id) {
@@ -317,8 +265,7 @@ void TFrmFixInfo::LoadOrder(qint64 id) {
             YajinMoneys->setReadOnly((record->DanjuFlags & FlagDepositTaken) != 0);
             RefreshOrderStatus();
         } else {
-            setCurrentId(-1);
-            tell(QStringLiteral("单据不存在，可能已被删除！"));
+            documentMissing();
         }
     }
     pricing_->enableUsageFields();
@@ -326,9 +273,9 @@ void TFrmFixInfo::LoadOrder(qint64 id) {
 }
 
 void TFrmFixInfo::updateButtons() {
-    const auto& rights = core::DM_data->RightFlags;
-    btnSave->setEnabled(rights[core::QxZulinFendanEdit] || !sealed_);
-    updateActionMenus();
+    enableActions({core::QxZulinCheck, core::QxZulinFendan, core::QxZulinFendanEdit, core::QxZulinDel,
+                   core::QxZulinPrint},
+                  sealed_);
 }
 
 bool TFrmFixInfo::FillCustomer(const QString& code) {
@@ -340,23 +287,8 @@ bool TFrmFixInfo::FillCustomer(const QString& code) {
 }
 
 void TFrmFixInfo::RefreshOrderStatus() {
-    db::Query q(core::DM_data->conn(),
-                QStringLiteral("SELECT DanjuFlags, SumMoneys, SumShoukMoney, SumQKMoney, YTYajinMoney, SyYajinMoney "
-                               "FROM CarRepInfo WHERE FixNum = ?"));
-    q.bind(currentId()).exec();
-    if (!q.next())
-        return;
-    OrderMoneyState s;
-    s.danjuFlags = int(q.integer(0));
-    s.sumMoneys = q.money(1).value_or(Money());
-    s.collected = q.money(2).value_or(Money());
-    s.owed = q.money(3).value_or(Money());
-    s.refunded = q.money(4).value_or(Money());
-    s.remaining = q.money(5).value_or(Money());
-    LabelMoneys->setText(OrderMoneyText(s));
-    if (const auto status = LoadDocumentStatus(core::DM_data->conn(), currentId()))
-        LabelFlag->setText(OrderStateText(*status, core::GetServerDateTime()));
-    LockSettledFields();
+    if (showMoneyState())
+        LockSettledFields();
 }
 
 void TFrmFixInfo::LockSettledFields() {
@@ -370,26 +302,17 @@ void TFrmFixInfo::LockSettledFields() {
 }
 
 void TFrmFixInfo::buildLaunchers(QVBoxLayout* side) {
-    // Each launcher acts on the saved order shown, after the gate with its right; the stages
-    // refuse a void order, looking at its pictures, calls and visits does not.
-    const auto launcher = [this, side](const char* name, const QString& caption, core::RightFlag right,
-                                       std::function<void()> open, GateNeed need = GateNeed::AnyState) {
+    const auto launcher = [this, side](const char* name, const QString& caption, std::function<void()> click) {
         auto* button = core::NewPushButton(this, name, caption);
-        connect(button, &QPushButton::clicked, this, [this, right, need, open = std::move(open)] {
-            if (CheckAction(right, need))
-                open();
-        });
+        connect(button, &QPushButton::clicked, this, std::move(click));
         side->addWidget(button);
         return button;
     };
-    launcher("btnImage", QStringLiteral("图片管理"), core::QxZulinImage,
-             [this] { core::ShowFixImageInfo(int(currentId()), CarCode->text().trimmed(), core::ImgOwnerDocument, 0); });
-    launcher("btnCalls", QStringLiteral("来电记录"), core::QxZulinTel, [this] {
-        customers::ShowFixComeTelCx(CarCode->text().trimmed(), MobilePhone->text().trimmed(),
-                                    UserTele->text().trimmed());
-    });
-    launcher("btnVisit", QStringLiteral("回访处理"), core::QxZulinHuifang,
-             [this] { customers::ShowHuifangEdit(currentId(), 0); });
+    // Each launcher acts on the saved order shown, after the gate with its right; the stages
+    // refuse a void order, looking at its pictures, calls and visits does not.
+    launcher("btnImage", QStringLiteral("图片管理"), [this] { openImages(core::QxZulinImage); });
+    launcher("btnCalls", QStringLiteral("来电记录"), [this] { openCalls(core::QxZulinTel); });
+    launcher("btnVisit", QStringLiteral("回访处理"), [this] { openVisit(core::QxZulinHuifang); });
 
     // The stage dialogs register themselves by their show procedure's name; a stage not yet
     // available leaves its button disabled. Afterwards only the status line is refreshed: the
@@ -411,23 +334,19 @@ void TFrmFixInfo::buildLaunchers(QVBoxLayout* side) {
     auto& registry = core::FeatureRegistry::instance();
     for (const Stage& stage : stages) {
         const QString key = QString::fromLatin1(stage.key);
-        auto* button = launcher(stage.name, QString::fromUtf16(stage.caption), stage.right, [this, key] {
-            if (key == QLatin1String("ShowTuiyajin") && !depositTaken())
-                return void(tell(QStringLiteral("未收取押金，不能退押金操作！")));
+        const core::RightFlag right = stage.right;
+        auto* button = launcher(stage.name, QString::fromUtf16(stage.caption), [this, key, right] {
+            if (!CheckAction(right, GateNeed::NotVoid))
+                return;
+            if (key == QLatin1String("ShowTuiyajin") && !depositRefundable())
+                return;
             core::FeatureRegistry::instance().openDocument(key, currentId());
             RefreshOrderStatus();
             if (key == QLatin1String("ShowYanche"))
                 reloadAccessories();
-        }, GateNeed::NotVoid);
+        });
         button->setEnabled(registry.hasDocument(key));
     }
-}
-
-bool TFrmFixInfo::depositTaken() {
-    return core::DM_data->conn()
-               .scalar(QStringLiteral("SELECT DanjuFlags FROM CarRepInfo WHERE FixNum = ?"), {currentId()})
-               .toInt()
-           & FlagDepositTaken;
 }
 
 void TFrmFixInfo::reloadAccessories() {
@@ -439,22 +358,12 @@ void TFrmFixInfo::reloadAccessories() {
 }
 
 bool TFrmFixInfo::CheckAction(core::RightFlag right, GateNeed need) {
-    if (CarCode->text().trimmed().isEmpty())
-        return false;
-    return CheckDocumentAction(currentId(), right, need);
+    return checkAction(right, need);
 }
 
 bool TFrmFixInfo::ValidateOrder() {
-    if (DepartID->currentIndex() < 0)
-        return tell(QStringLiteral("请选择服务门店！"));
-    if (UserName->text().trimmed().isEmpty())
-        return tell(QStringLiteral("请输入客户名称！"));
-    if (MobilePhone->text().trimmed().isEmpty())
-        return tell(QStringLiteral("手机号码必须输入！"));
-    if (CarCPH->text().trimmed().isEmpty())
-        return tell(QStringLiteral("请选择车辆信息！"));
-    if (!CarBeginDate->hasValue() || !CarEndDate->hasValue())
-        return tell(QStringLiteral("请输入正确的租车期限！"));
+    if (!checkSharedInput(true))
+        return false;
     const int mode = modeIndex();
     if (mode == kModeHour && UsHourBegin->text().trimmed().isEmpty())
         return tell(QStringLiteral("请输入可用小时！"));
@@ -466,24 +375,11 @@ bool TFrmFixInfo::ValidateOrder() {
 }
 
 server::DocumentRecord TFrmFixInfo::collect() const {
-    server::DocumentRecord r = loaded_;
-    FixOntherInfo::of(loaded_).trimmed().applyTo(r);
-    r.FixNum = currentId() > 0 ? currentId() : -1;
-    r.FixType = KindRental;
-    collectShared(r);
-    r.YdCarCode = YdCarCode->text().trimmed();
-    r.FadongCode = FadongCode->text().trimmed();
-    r.ChejiaCode = ChejiaCode->text().trimmed();
-    r.DaijiaMan = staffCode(DaijiaMan);
-    r.DaijiaMan2 = staffCode(DaijiaMan2);
-    r.SuicarFujian = core::GetCheckListText(SuicarFujian);
+    server::DocumentRecord r = collectOrder(KindRental);
     r.CarDayPrice = CarDayPrice->money();
     r.DayMaxLichen = DayMaxLichen->money();
     r.LichenPrice = LichenPrice->money();
-    r.ZujinMoneys = ZujinMoneys->money();
-    r.KDSumMoney = KDSumMoney->money();
     r.DaijiaPrice = DaijiaPrice->money();
-    r.DaijiaMoney = DaijiaMoney->money();
     return r;
 }
 
@@ -502,13 +398,7 @@ bool TFrmFixInfo::Save() {
         if (!CheckCarRecord(KindRental, int(order.FixNum), order.CarCPH, CarBeginDate->text(), CarEndDate->text(),
                             order.YdCarCode))
             return false;
-        const server::SavedDocument written = SaveOrder(core::DM_data->conn(), order, callId_);
-        setCurrentId(written.fixNum);
-        CarCode->setText(written.carCode);
-        if (callId_ > 0) {
-            callId_ = 0;
-            phone_.clear();
-        }
+        takeSaved(SaveOrder(core::DM_data->conn(), order, callId_));
         return true;
     });
     if (!saved)
@@ -522,19 +412,13 @@ void TFrmFixInfo::btnSaveClick() {
 }
 
 void TFrmFixInfo::CollectRentClick() {
-    if (!CheckAction(core::QxZulinShouyin))
-        return;
-    if (CollectRent(currentId(), ZujinMoneys->money(), DaijiaMoney->money()))
+    if (collectShownRent(core::QxZulinShouyin, KindRental))
         RefreshOrderStatus();
 }
 
 void TFrmFixInfo::CollectDepositClick() {
-    if (!CheckAction(core::QxZulinYayin))
-        return;
-    if (CollectDeposit(currentId(), YajinMoneys->money())) {
-        YajinMoneys->setReadOnly(true);
+    if (collectShownDeposit(core::QxZulinYayin, GateNeed::NotVoid, KindRental))
         RefreshOrderStatus();
-    }
 }
 
 void TFrmFixInfo::buildActionMenus(QBoxLayout* side, QBoxLayout* bottom) {
@@ -549,18 +433,8 @@ void TFrmFixInfo::buildActionMenus(QBoxLayout* side, QBoxLayout* bottom) {
     btnSms->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed); // as wide as the buttons around it
     side->insertWidget(side->indexOf(btnDeposit) + 1, btnSms);
 
-    QMenu* print = menuButton(btnPrint, "btnPrint", QStringLiteral("打印"));
-    core::AddMenuAction(print, "N_PrintContract", QStringLiteral("打印合同"), this, [this] { PrintContractClick(); });
-    core::AddMenuAction(print, "N_PrintSettlement", QStringLiteral("打印结算"), this, [this] { PrintSettlementClick(); });
-    QMenu* check = menuButton(btnCheck, "btnCheck", QStringLiteral("审核"));
-    const auto act = [this](DocumentAction a) { return [this, a] { DocumentActionClick(a); }; };
-    N_Check = core::AddMenuAction(check, "N_Check", QStringLiteral("审核"), this, act(DocumentAction::Audit));
-    N_Uncheck = core::AddMenuAction(check, "N_Uncheck", QStringLiteral("反审核"), this, act(DocumentAction::Unaudit));
-    N_Seal = core::AddMenuAction(check, "N_Seal", QStringLiteral("封单"), this, act(DocumentAction::Seal));
-    N_Unseal = core::AddMenuAction(check, "N_Unseal", QStringLiteral("反封单"), this, act(DocumentAction::Unseal));
-    QMenu* del = menuButton(btnDelete, "btnDelete", QStringLiteral("删除"));
-    core::AddMenuAction(del, "N_Void", QStringLiteral("作废"), this, act(DocumentAction::Void));
-    core::AddMenuAction(del, "N_Delete", QStringLiteral("彻底删除"), this, act(DocumentAction::Delete));
+    buildOrderMenus([this] { PrintContractClick(); }, [this] { PrintSettlementClick(); },
+                    [this](DocumentAction a) { DocumentActionClick(a); });
     const int at = bottom->indexOf(btnSave);
     bottom->insertWidget(at, btnDelete);
     bottom->insertWidget(at, btnCheck);
@@ -587,56 +461,15 @@ void TFrmFixInfo::OntherClick() {
 }
 
 void TFrmFixInfo::GenClick() {
-    if (CheckAction(core::QxZulinGen, GateNeed::AnyState))
-        ShowFixChangeEdit(currentId(), CarCode->text().trimmed(), TFrmFixChangeEdit::ModeTrackingNotes);
+    openTrackingNotes(core::QxZulinGen);
 }
 
 void TFrmFixInfo::GaiClick() {
-    if (CheckAction(core::QxZulinGai, GateNeed::AnyState))
-        ShowFixChangeEdit(currentId(), CarCode->text().trimmed(), TFrmFixChangeEdit::ModeChangeLog);
-}
-
-void TFrmFixInfo::updateActionMenus() {
-    const auto& rights = core::DM_data->RightFlags;
-    const bool saved = currentId() > 0;
-    const bool audited = (loaded_.DanjuFlags & FlagAudited) != 0;
-    N_Check->setEnabled(rights[core::QxZulinCheck] && !sealed_ && !audited);
-    N_Uncheck->setEnabled(rights[core::QxZulinCheck] && !sealed_ && audited);
-    N_Seal->setEnabled(rights[core::QxZulinFendan] && !sealed_);
-    N_Unseal->setEnabled(rights[core::QxZulinFendan] && sealed_);
-    btnCheck->setEnabled(saved && (N_Check->isEnabled() || N_Uncheck->isEnabled() || N_Seal->isEnabled()
-                                   || N_Unseal->isEnabled()));
-    btnDelete->setEnabled(rights[core::QxZulinDel] && saved && !sealed_);
-    btnPrint->setEnabled(rights[core::QxZulinPrint]);
+    openChangeLog(core::QxZulinGai);
 }
 
 void TFrmFixInfo::DocumentActionClick(DocumentAction action) {
-    const qint64 id = currentId();
-    if (id < 1 || CarCode->text().trimmed().isEmpty())
-        return;
-    const QString number = CarCode->text().trimmed();
-    if (action == DocumentAction::Void
-        && core::ShowBox(kTitle, QStringLiteral("确定要作废租赁单 %1 吗？").arg(number), ui::Icon::Question,
-                         QMessageBox::Yes | QMessageBox::No)
-               != QMessageBox::Yes)
-        return;
-    if (action == DocumentAction::Delete
-        && core::ShowBox(kTitle, QStringLiteral("确定要彻底删除租赁单 %1 吗？删除后不能恢复！").arg(number),
-                         ui::Icon::Question, QMessageBox::Yes | QMessageBox::No)
-               != QMessageBox::Yes)
-        return;
-    const QString failure = ApplyDocumentAction(id, action);
-    if (!failure.isEmpty()) {
-        tell(failure);
-        return;
-    }
-    tell(DocumentActionDoneText(action));
-    if (action == DocumentAction::Delete) {
-        setCurrentId(-1);
-        ClearOrderForm(false);
-    } else {
-        LoadOrder(id);
-    }
+    runAction(action, kCaption, KindRental, [this](qint64 id) { LoadOrder(id); });
 }
 
 void TFrmFixInfo::PrintContractClick() {

@@ -2,9 +2,9 @@
 
 #include "core/base/Rights.h"
 #include "rental/DocumentActions.h"
-#include "rental/DocumentForm.h"
 #include "rental/DocumentGate.h"
 #include "rental/DocumentWindow.h"
+#include "rental/OrderForm.h"
 #include "rental/server/DocumentRecord.h"
 
 class QAction;
@@ -34,7 +34,7 @@ class TFrmFixOnther;
 // "租赁单": the rental order window. It opens empty for a new order or on a saved one, prices the
 // order from the vehicle register, saves it, takes its rent and deposit, and carries the
 // document actions and the launchers of the stage dialogs.
-class TFrmFixInfo : public DocumentWindow, public DocumentForm {
+class TFrmFixInfo : public DocumentWindow, public OrderForm {
     Q_OBJECT
 public:
     // id: the order's FixNum, or -1 for a new order; list: the opener's list, followed with
@@ -74,31 +74,14 @@ public:
 
     bool sealed() const { return sealed_; }
 
-    // Controls only the rental order has (the shared ones are DocumentForm's).
-    QLineEdit* YdCarCode = nullptr;
-    QLabel* LabelMoneys = nullptr;
-    QLineEdit* FadongCode = nullptr;
-    QLineEdit* ChejiaCode = nullptr;
+    // Controls only the rental order has (the shared ones are DocumentForm's and OrderForm's).
     core::TMoneyEdit* DayMaxLichen = nullptr;
     core::TMoneyEdit* LichenPrice = nullptr;
     core::TMoneyEdit* DaijiaPrice = nullptr;
-    core::TMoneyEdit* DaijiaMoney = nullptr;
-    core::TMoneyEdit* ZujinMoneys = nullptr;
-    core::TMoneyEdit* KDSumMoney = nullptr;
-    QComboBox* DaijiaMan = nullptr;
-    QComboBox* DaijiaMan2 = nullptr;
-    QListWidget* SuicarFujian = nullptr;
 
     QPushButton* btnRent = nullptr;
     QPushButton* btnDeposit = nullptr;
-    QToolButton* btnSms = nullptr;    // 短信发送
-    QToolButton* btnPrint = nullptr;  // 打印
-    QToolButton* btnCheck = nullptr;  // 审核
-    QToolButton* btnDelete = nullptr; // 删除
-    QAction* N_Check = nullptr;
-    QAction* N_Uncheck = nullptr;
-    QAction* N_Seal = nullptr;
-    QAction* N_Unseal = nullptr;
+    QToolButton* btnSms = nullptr; // 短信发送
 
     // 更多信息, 信息跟踪 and 改动日志: the further contacts and guarantor of the order (kept in the
     // order until it is cleared, loaded or saved), its tracking notes and its change log.
@@ -112,7 +95,6 @@ protected:
 private:
     void buildForm();
     void buildLaunchers(QVBoxLayout* side);
-    bool depositTaken();
     void reloadAccessories();
     void addInfoButtons(QVBoxLayout* side);
     void fillLists();
@@ -121,12 +103,8 @@ private:
     void updateButtons();
     // The document actions' menus, the message menu and the reservation import of YdCarCode.
     void buildActionMenus(QBoxLayout* side, QBoxLayout* bottom);
-    void updateActionMenus();
     void importTypedReservation();
 
-    QString phone_;
-    qint64 callId_ = 0;
-    QString plate_;
     bool sealed_ = false;
     OrderPricing* pricing_ = nullptr;
     QString importedReservation_;

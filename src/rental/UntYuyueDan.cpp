@@ -10,7 +10,6 @@
 #include "core/widgets/DateEdit.h"
 #include "core/widgets/FormControls.h"
 #include "core/widgets/MoneyEdit.h"
-#include "customers/UntFixComeTelCx.h"
 #include "customers/UntPlmsg.h"
 #include "db/Connection.h"
 #include "db/Error.h"
@@ -24,7 +23,6 @@
 #include "rental/Reservations.h"
 #include "rental/SharedRoutines.h"
 #include "rental/UntFixOnther.h"
-#include "rental/UntRepChangeEdit.h"
 
 #include <QAction>
 #include <QApplication>
@@ -60,7 +58,7 @@ constexpr int kPrintRefund = 22;
 } // namespace
 
 TFrmYuyueDan::TFrmYuyueDan(qint64 id, core::DataGrid* list, const QString& phone, qint64 callId, const QString& plate)
-    : DocumentWindow(kCaption), DocumentForm(this), phone_(phone.trimmed()), callId_(callId), plate_(plate.trimmed()) {
+    : DocumentWindow(kCaption), DocumentForm(this, phone, callId, plate) {
     setObjectName(QStringLiteral("TFrmYuyueDan"));
     setCurrentId(id);
     buildForm();
@@ -135,33 +133,21 @@ void TFrmYuyueDan::buildForm() {
                                  {QStringLiteral("信息来源"), InfoCome},
                                  {QStringLiteral("租赁用途"), Yongtu}},
                                 3);
-    QGroupBox* car = group(QStringLiteral("车辆信息"),
-                           {{QStringLiteral("车 牌 号"), CarCPH},
-                            {QStringLiteral("车辆类型"), CarPmtype},
-                            {QStringLiteral("车辆名称"), CarName},
-                            {QStringLiteral("车辆颜色"), CarYanse},
-                            {QStringLiteral("燃油充电"), RanyouType}},
-                           3);
+    QGroupBox* car = carGroup(QStringLiteral("燃油充电"));
     QGroupBox* booking = group(QStringLiteral("预约信息"),
-                               {{QStringLiteral("计费模式"), QixianType},
-                                {QStringLiteral("租车期限"), CarBeginDate},
-                                {QStringLiteral("至"), CarEndDate},
-                                {LabelPrice, CarDayPrice},
-                                {QStringLiteral("可用小时"), UsHourBegin},
-                                {QStringLiteral("超时单价"), UsHourCaoPrice},
-                                {QStringLiteral("可用分钟"), UsMinBegin},
-                                {QStringLiteral("超分单价"), UsMinCaoPrice},
-                                {QStringLiteral("用车次数"), UsCarNumber},
-                                {QStringLiteral("预收定金"), YajinMoneys},
-                                {QStringLiteral("预计押金"), YjYajinMoneys},
-                                {QStringLiteral("取车地址"), QuCarAddress},
-                                {QStringLiteral("还车地址"), HuanCarAddress}},
+                               modeAndPeriodRows()
+                                   + QList<FormRow>{{LabelPrice, CarDayPrice},
+                                                   {QStringLiteral("可用小时"), UsHourBegin},
+                                                   {QStringLiteral("超时单价"), UsHourCaoPrice},
+                                                   {QStringLiteral("可用分钟"), UsMinBegin},
+                                                   {QStringLiteral("超分单价"), UsMinCaoPrice},
+                                                   {QStringLiteral("用车次数"), UsCarNumber},
+                                                   {QStringLiteral("预收定金"), YajinMoneys},
+                                                   {QStringLiteral("预计押金"), YjYajinMoneys},
+                                                   {QStringLiteral("取车地址"), QuCarAddress},
+                                                   {QStringLiteral("还车地址"), HuanCarAddress}},
                                3);
-    QGroupBox* staff = group(QStringLiteral("人员信息"),
-                             {{QStringLiteral("业务人员"), YewuMan},
-                              {QStringLiteral("业务人员2"), YewuMan2},
-                              {QStringLiteral("经 手 人"), JSMan}},
-                             3);
+    QGroupBox* staff = group(QStringLiteral("人员信息"), staffRows(), 3);
     QGroupBox* other = group(QStringLiteral("其他信息"),
                              {{QStringLiteral("特殊要求"), TeshuNote}, {QStringLiteral("备    注"), Notes}}, 1);
 
@@ -252,13 +238,9 @@ void TFrmYuyueDan::ClearYuyueForm(bool keepCustomer) {
     resetFields(keepCustomer, phone_);
     takenUp_ = false;
     pricing_->setPriced({}, QixianType->currentText());
-    if (!plate_.isEmpty()) {
-        CarCPH->setText(plate_);
-        FillCarPrice(plate_, 0);
-    }
+    presetPlate([this](const QString& plate) { FillCarPrice(plate, 0); });
     LoadYuyue(currentId());
-    Onther->SetInfo(FixOntherInfo::of(loaded_));
-    markSaved();
+    settleForm();
 }
 
 void TFrmYuyueDan::showRecord(const server::DocumentRecord& r) {
@@ -289,8 +271,7 @@ void TFrmYuyueDan::LoadYuyue(qint64 id) {
             YajinMoneys->setReadOnly((record->DanjuFlags & FlagDepositTaken) != 0);
             RefreshStatus();
         } else {
-            setCurrentId(-1);
-            tell(QStringLiteral("单据不存在，可能已被删除！"));
+            documentMissing();
         }
     }
     pricing_->enableUsageFields();
@@ -332,15 +313,7 @@ void TFrmYuyueDan::FillCarPrice(const QString& plate, int reason) {
 }
 
 bool TFrmYuyueDan::ValidateYuyue() {
-    if (DepartID->currentIndex() < 0)
-        return tell(QStringLiteral("请选择服务门店！"));
-    if (UserName->text().trimmed().isEmpty())
-        return tell(QStringLiteral("请输入客户名称！"));
-    if (MobilePhone->text().trimmed().isEmpty())
-        return tell(QStringLiteral("手机号码必须输入！"));
-    if (!CarBeginDate->hasValue() || !CarEndDate->hasValue())
-        return tell(QStringLiteral("请输入正确的租车期限！"));
-    return true;
+    return checkSharedInput(false);
 }
 
 server::DocumentRecord TFrmYuyueDan::collect() const {
@@ -373,13 +346,7 @@ bool TFrmYuyueDan::Save() {
                 return tell(refusal);
         if (!CheckCarRecord(kScheduleReservation, before, reservation.CarCPH, CarBeginDate->text(), CarEndDate->text()))
             return false;
-        const server::SavedDocument written = SaveReservation(core::DM_data->conn(), reservation, callId_);
-        setCurrentId(written.fixNum);
-        CarCode->setText(written.carCode);
-        if (callId_ > 0) {
-            callId_ = 0;
-            phone_.clear();
-        }
+        takeSaved(SaveReservation(core::DM_data->conn(), reservation, callId_));
         return true;
     });
     if (!saved)
@@ -393,15 +360,7 @@ void TFrmYuyueDan::btnSaveClick() {
 }
 
 bool TFrmYuyueDan::CheckAction(core::RightFlag right) {
-    if (CarCode->text().trimmed().isEmpty())
-        return false;
-    return CheckDocumentAction(currentId(), right, GateNeed::AnyState);
-}
-
-int TFrmYuyueDan::storedFlags() const {
-    return int(core::DM_data->conn()
-                   .scalar(QStringLiteral("SELECT DanjuFlags FROM CarRepInfo WHERE FixNum = ?"), {currentId()})
-                   .toLongLong());
+    return checkAction(right, GateNeed::AnyState);
 }
 
 void TFrmYuyueDan::turnToNew() {
@@ -410,25 +369,13 @@ void TFrmYuyueDan::turnToNew() {
 }
 
 void TFrmYuyueDan::YayinClick() {
-    if (!CheckAction(core::QxYuyueYayin))
-        return;
-    if (CollectDeposit(currentId(), YajinMoneys->money(), KindReservation)) {
-        YajinMoneys->setReadOnly(true);
+    if (collectShownDeposit(core::QxYuyueYayin, GateNeed::AnyState, KindReservation))
         RefreshStatus();
-    }
 }
 
 void TFrmYuyueDan::CheckClick(bool confirm) {
-    const qint64 id = currentId();
-    if (id < 1 || CarCode->text().trimmed().isEmpty())
-        return;
-    const DocumentAction action = confirm ? DocumentAction::Audit : DocumentAction::Unaudit;
-    if (const QString failure = ApplyDocumentAction(id, action); !failure.isEmpty()) {
-        tell(failure);
-        return;
-    }
-    tell(DocumentActionDoneText(action, KindReservation));
-    LoadYuyue(id);
+    applyShownAction(confirm ? DocumentAction::Audit : DocumentAction::Unaudit, KindReservation,
+                     [this](qint64 id) { LoadYuyue(id); });
 }
 
 void TFrmYuyueDan::QuxiaoClick() {
@@ -499,19 +446,15 @@ void TFrmYuyueDan::SmsClick(int smsKind) {
 }
 
 void TFrmYuyueDan::GenClick() {
-    if (CheckAction(core::QxYuyueGen))
-        ShowFixChangeEdit(currentId(), CarCode->text().trimmed(), TFrmFixChangeEdit::ModeTrackingNotes);
+    openTrackingNotes(core::QxYuyueGen);
 }
 
 void TFrmYuyueDan::GaiClick() {
-    if (CheckAction(core::QxYuyueGai))
-        ShowFixChangeEdit(currentId(), CarCode->text().trimmed(), TFrmFixChangeEdit::ModeChangeLog);
+    openChangeLog(core::QxYuyueGai);
 }
 
 void TFrmYuyueDan::TelClick() {
-    if (CheckAction(core::QxYuyueTel))
-        customers::ShowFixComeTelCx(CarCode->text().trimmed(), MobilePhone->text().trimmed(),
-                                    UserTele->text().trimmed());
+    openCalls(core::QxYuyueTel);
 }
 
 void TFrmYuyueDan::DelClick() {
@@ -521,12 +464,7 @@ void TFrmYuyueDan::DelClick() {
         return;
     if (!core::AskYes(QStringLiteral("确定要删除预约单 %1 吗？删除后不能恢复！").arg(number)))
         return;
-    if (const QString failure = ApplyDocumentAction(id, DocumentAction::Delete); !failure.isEmpty()) {
-        tell(failure);
-        return;
-    }
-    tell(DocumentActionDoneText(DocumentAction::Delete, KindReservation));
-    turnToNew();
+    applyShownAction(DocumentAction::Delete, KindReservation, {});
 }
 
 void TFrmYuyueDan::OntherClick() {

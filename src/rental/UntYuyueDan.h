@@ -103,14 +103,9 @@ private:
     void showRecord(const server::DocumentRecord& r);
     server::DocumentRecord collect() const;
     void updateButtons();
-    // The reservation's bits as stored now.
-    int storedFlags() const;
     // Turns the window to a new reservation.
     void turnToNew();
 
-    QString phone_;
-    qint64 callId_ = 0;
-    QString plate_;
     bool takenUp_ = false;
     OrderPricing* pricing_ = nullptr;
 };
