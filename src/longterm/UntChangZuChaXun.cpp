@@ -55,16 +55,6 @@ const char* const kColumns[][2] = {
     {"DanbaoGs", "担保公司"},
 };
 
-const QColor kVoidColor(0, 128, 0);
-const QColor kNotPickedUpColor(128, 0, 128);
-const QColor kOverdueColor(255, 0, 0);
-const QColor kDepositColor(0, 0, 255);
-
-// The deposit still held, as the status item "押金未退完" and the rental lists have it.
-bool depositOutstanding(const core::RowRecord& r) {
-    return (r.value(u"DanjuFlags"_s).toInt() & rental::FlagDepositTaken) != 0
-        && r.money(u"YTYajinMoney"_s).value_or(Money()) < r.money(u"YajinMoneys"_s).value_or(Money());
-}
 
 } // namespace
 
@@ -91,23 +81,7 @@ core::ListDefinition ChangZuChaXunDefinition() {
 
     d.columns.push_back({QString(), u"选择"_s, 32});
     rental::AddOrderColumns(d, kColumns);
-    d.totals = {
-        {u"押金/已退/剩余:"_s, {u"YajinMoneys"_s, u"YTYajinMoney"_s, u"SyYajinMoney"_s}},
-        {u"租金/续租/实际:"_s, {u"ZujinMoneys"_s, u"ZujinXZMoneys"_s, u"ZujinSJMoneys"_s}},
-        {u"代驾/续租/实际:"_s, {u"DaijiaMoney"_s, u"DaijiaXZMoney"_s, u"DaijiaSJMoney"_s}},
-        {u"总应收:"_s, {u"SumMoneys"_s}},
-        {u"总已收:"_s, {u"SumShoukMoney"_s}},
-        {u"总欠款:"_s, {u"SumQKMoney"_s}},
-    };
-    // The first rule that applies colours the row.
-    d.rowColors = {
-        {[](const core::RowRecord& r) { return (r.value(u"DanjuFlags"_s).toInt() & rental::FlagVoid) != 0; }, kVoidColor},
-        {[](const core::RowRecord& r) { return r.isNull(u"QucheDate"_s) && r.isNull(u"JiesuanDate"_s); }, kNotPickedUpColor},
-        {[](const core::RowRecord& r) { return r.value(u"DanjuFlagInt"_s).toInt() == 1; }, kOverdueColor},
-        {depositOutstanding, kDepositColor},
-    };
-    d.legend = {{u"未取车"_s, kNotPickedUpColor}, {u" 超期未还车"_s, kOverdueColor},
-                {u" 押金未退完"_s, kDepositColor}, {u" 已作废"_s, kVoidColor}};
+    rental::SetOrderListTotalsAndColours(d);
 
     rental::DocumentBatchRights rights;
     rights.sms = 800202;

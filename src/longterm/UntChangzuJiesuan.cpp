@@ -14,7 +14,6 @@
 #include "longterm/StageKinds.h"
 #include "rental/ChargeableTime.h"
 #include "rental/StageFields.h"
-#include "rental/StageReceipt.h"
 
 #include <QComboBox>
 #include <QGroupBox>
@@ -33,7 +32,6 @@ using rental::NewTextField;
 using rental::ShowAmount;
 using rental::StageFormGrid;
 using rental::StageProcedure;
-using rental::StageTell;
 using rental::TotalAfter;
 
 namespace {
@@ -49,16 +47,20 @@ rental::StageKind settlementKind() {
                              ChangZuPickNotSettled);
 }
 
-QVBoxLayout* group(QWidget* owner, QVBoxLayout* into, const QString& title) {
-    auto* box = new QGroupBox(title, owner);
-    auto* layout = new QVBoxLayout(box);
-    into->addWidget(box);
-    return layout;
+rental::SettlementKind longTermSettlement() {
+    rental::SettlementKind settlement;
+    settlement.returnStaffLabel = QStringLiteral("办 理 人");
+    settlement.receiptSummary = QStringLiteral("长租结算收款");
+    settlement.receipt.syKind = finance::SyKindLongTerm;
+    // With no collection now and no deposit refunded before, this is a return only.
+    settlement.refundNowSettles = false;
+    return settlement;
 }
 
 } // namespace
 
-TFrmChangzuJiesuan::TFrmChangzuJiesuan(QWidget* parent) : StageDialog(settlementKind(), parent) {
+TFrmChangzuJiesuan::TFrmChangzuJiesuan(QWidget* parent)
+    : SettlementDialog(settlementKind(), longTermSettlement(), parent) {
     setObjectName(QStringLiteral("TFrmChangzuJiesuan"));
     CarCPH = NewTextField(this, "CarCPH", true);
     CarName = NewTextField(this, "CarName", true);
@@ -112,7 +114,7 @@ TFrmChangzuJiesuan::TFrmChangzuJiesuan(QWidget* parent) : StageDialog(settlement
     JiesuanDate = NewDateField(this, "JiesuanDate");
     JiesuanNote = NewTextField(this, "JiesuanNote");
 
-    StageFormGrid order(this, group(this, body(), QStringLiteral("长租信息")), 4);
+    StageFormGrid order(this, rental::NewFieldGroup(this, body(), QStringLiteral("长租信息")), 4);
     order.add(QStringLiteral("车 牌 号"), CarCPH);
     order.add(QStringLiteral("车辆名称"), CarName);
     order.add(QStringLiteral("车辆颜色"), CarYanse);
@@ -126,7 +128,7 @@ TFrmChangzuJiesuan::TFrmChangzuJiesuan(QWidget* parent) : StageDialog(settlement
     order.addRow(QStringLiteral("随车物品"), SuicarFujian);
     order.addRow(QStringLiteral("备    注"), Notes);
 
-    StageFormGrid back(this, group(this, body(), QStringLiteral("还车信息")), 4);
+    StageFormGrid back(this, rental::NewFieldGroup(this, body(), QStringLiteral("还车信息")), 4);
     back.add(QStringLiteral("办 理 人"), HuanCarMan);
     back.add(QStringLiteral("还车日期"), HuanCarDate);
     back.add(QStringLiteral("用车天数"), Sumday);
@@ -134,7 +136,7 @@ TFrmChangzuJiesuan::TFrmChangzuJiesuan(QWidget* parent) : StageDialog(settlement
     back.add(QStringLiteral("车损情况"), CheshunInfo, 2);
     back.add(QStringLiteral("违章情况"), WeizhangNote, 2);
 
-    StageFormGrid money(this, group(this, body(), QStringLiteral("结算信息")), 4);
+    StageFormGrid money(this, rental::NewFieldGroup(this, body(), QStringLiteral("结算信息")), 4);
     money.add(QStringLiteral("救援费用"), JiuyuanMoneys);
     money.add(QStringLiteral("合同租金"), ZujinMoneys);
     money.add(QStringLiteral("应收代驾"), DaijiaMoney);
@@ -198,11 +200,7 @@ QString TFrmChangzuJiesuan::loadColumns() const {
 
 void TFrmChangzuJiesuan::fillFields(const rental::StageRow& row) {
     recalculate_ = false;
-    // This time's amounts belong to the order they were typed for.
-    if (fixNum() != shownOrder_)
-        for (core::TMoneyEdit* field : {BenciSkMoney, BenciTuiyajin})
-            field->clear();
-    shownOrder_ = fixNum();
+    forgetThisTimeOfOtherOrder();
 
     rental::ShowColumns({CarCPH, CarName, CarYanse, RanyouType, FadongCode, ChejiaCode, QixianType, CarBeginDate,
                          CarEndDate, Notes, HuanCarDate, HuanCarNote, CheshunInfo, WeizhangNote, YYTuiyajinDate,
@@ -211,13 +209,8 @@ void TFrmChangzuJiesuan::fillFields(const rental::StageRow& row) {
                         row);
     for (core::TMoneyEdit* charge : charges())
         rental::ShowColumn(charge, row);
-    YajinInfo->setText(row.found() ? rental::DepositTenders(carCode(), rental::KindLongTerm) : QString());
-    core::SelectComboCode(DaijiaMan, row.text(QStringLiteral("DaijiaMan")));
-    if (DaijiaMan->currentIndex() < 0)
-        DaijiaMan->setEditText(QString());
+    showDepositAndStaff(row);
     core::FillSBCheckList(SuicarFujian, row.text(QStringLiteral("SuicarFujian")), kDictAccessories);
-    rental::ShowStaff(HuanCarMan, row.text(QStringLiteral("HuanCarMan")));
-    rental::ShowStaff(JiesuanMan, row.text(QStringLiteral("JiesuanMan")));
     ShowAmount(SyYajinMoney, AmountOf(YajinMoneys) - AmountOf(YTYajinMoney));
     showDays();
     SumChangzuJiesuan();
@@ -248,34 +241,7 @@ void TFrmChangzuJiesuan::showNet() {
     ShowAmount(BenciShishou, settlement.net());
 }
 
-bool TFrmChangzuJiesuan::checkInput() {
-    if (!rental::CheckStaffChoice(HuanCarMan, QStringLiteral("办 理 人"), QStringLiteral("请选择还车办理人！")))
-        return false;
-    if (!HuanCarDate->hasValue()) {
-        StageTell(QStringLiteral("请输入还车日期！"));
-        HuanCarDate->setFocus();
-        return false;
-    }
-    // With no collection now and no deposit refunded before, this is a return only: who settled
-    // it and when are not needed.
-    const bool settles = BenciSkMoney->money() || YTYajinMoney->money();
-    if (settles) {
-        if (!rental::CheckStaffChoice(JiesuanMan, QStringLiteral("结算人员"), QStringLiteral("请选择结算人员！")))
-            return false;
-        if (!JiesuanDate->hasValue()) {
-            StageTell(QStringLiteral("请输入结算日期！"));
-            JiesuanDate->setFocus();
-            return false;
-        }
-    }
-    if (!core::CheckNumberEdits(this))
-        return false;
-    if (const auto refund = BenciTuiyajin->money(); refund && !refund->isZero())
-        return rental::CheckStoredRefund(fixNum(), BenciTuiyajin, *refund);
-    return true;
-}
-
-void TFrmChangzuJiesuan::callProcedure(db::Connection& conn) {
+void TFrmChangzuJiesuan::writeSettlement(db::Connection& conn) {
     const Money collected = AmountOf(BenciSkMoney);
     const Money refund = AmountOf(BenciTuiyajin);
     const std::optional<QString> settledBy = ChosenStaffCode(JiesuanMan);
@@ -312,25 +278,6 @@ void TFrmChangzuJiesuan::callProcedure(db::Connection& conn) {
         .amount(30, BenciSkMoney->money())
         .amount(31, BenciTuiyajin->money())
         .exec();
-}
-
-bool TFrmChangzuJiesuan::commit() {
-    // This time's net: the collection less the deposit refunded (negative when more is refunded).
-    const Money net = AmountOf(BenciSkMoney) - AmountOf(BenciTuiyajin);
-    return rental::WriteWithReceipt(fixNum(), net, QStringLiteral("长租结算收款"),
-                                    [this](db::Connection& c) { callProcedure(c); },
-                                    rental::StageReceiptKind{finance::SyKindLongTerm});
-}
-
-void TFrmChangzuJiesuan::afterSave() {
-    // The stored totals already hold this time's amounts: show them, and leave nothing to book twice.
-    for (core::TMoneyEdit* field : {BenciSkMoney, BenciTuiyajin, BenciShishou})
-        field->clear();
-    reload();
-}
-
-bool TFrmChangzuJiesuan::mayPrint() {
-    return rental::StageRecorded(fixNum(), QStringLiteral("JiesuanDate"), QStringLiteral("未结算，不能打印！"));
 }
 
 void ShowChangzuJiesuan(qint64 fixNum, core::DataGrid* list) {

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "longterm/ChangzuSettlement.h"
-#include "rental/StageDialog.h"
+#include "rental/SettlementDialog.h"
 
 class QComboBox;
 class QLineEdit;
@@ -17,7 +17,7 @@ namespace longterm {
 // With switch 8 on, this time's net goes through the receipt dialog (ledger of the long-term
 // orders), written in the same transaction as the settlement; the server adds this time's
 // amounts to the order's running totals, and the dialog shows them again after the save.
-class TFrmChangzuJiesuan : public rental::StageDialog {
+class TFrmChangzuJiesuan : public rental::SettlementDialog {
     Q_OBJECT
 public:
     explicit TFrmChangzuJiesuan(QWidget* parent = nullptr);
@@ -32,14 +32,10 @@ public:
     QComboBox* QixianType = nullptr;
     core::TDateEdit* CarBeginDate = nullptr;
     core::TDateEdit* CarEndDate = nullptr;
-    QComboBox* DaijiaMan = nullptr;
     QListWidget* SuicarFujian = nullptr;
     QLineEdit* Notes = nullptr;
-    QLineEdit* YajinInfo = nullptr;
 
     // The return.
-    QComboBox* HuanCarMan = nullptr;
-    core::TDateEdit* HuanCarDate = nullptr;
     QLineEdit* Sumday = nullptr;
     QLineEdit* HuanCarNote = nullptr;
     QLineEdit* CheshunInfo = nullptr;
@@ -64,16 +60,10 @@ public:
     core::TMoneyEdit* SumShoukMoney = nullptr;
     core::TMoneyEdit* SumQKMoney = nullptr;
     core::TMoneyEdit* YajinMoneys = nullptr;
-    core::TMoneyEdit* YTYajinMoney = nullptr;
     core::TMoneyEdit* SyYajinMoney = nullptr;
     // This time.
     core::TDateEdit* YYTuiyajinDate = nullptr;
-    core::TMoneyEdit* BenciSkMoney = nullptr;
-    core::TMoneyEdit* BenciTuiyajin = nullptr;
-    core::TMoneyEdit* BenciShishou = nullptr;
     // The settlement.
-    QComboBox* JiesuanMan = nullptr;
-    core::TDateEdit* JiesuanDate = nullptr;
     QLineEdit* JiesuanNote = nullptr;
 
     // 总应收 and 总欠款 from the charges, the discount and what was collected so far.
@@ -82,19 +72,14 @@ public:
 protected:
     QString loadColumns() const override;
     void fillFields(const rental::StageRow& row) override;
-    bool checkInput() override;
-    bool commit() override;
-    void afterSave() override;
-    bool mayPrint() override;
+    void writeSettlement(db::Connection& conn) override;
 
 private:
     QList<core::TMoneyEdit*> charges() const;
     void showDays();
     void showNet();
-    void callProcedure(db::Connection& conn);
 
     bool recalculate_ = false; // off while an order is shown
-    qint64 shownOrder_ = 0;
 };
 
 } // namespace longterm

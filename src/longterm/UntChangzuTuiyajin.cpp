@@ -21,31 +21,17 @@ using rental::NewTextField;
 
 namespace {
 
-constexpr int kStaffFinance = 2;
-
 rental::StageKind refundKind() {
     return LongTermStageKind(QStringLiteral("退还押金"), QStringLiteral("进入退还押金 单号："),
                              QStringLiteral("退出退还押金单号："), kPrintDepositRefund, core::QxChangzuTuiyajin,
                              ChangZuPickDepositOpen);
 }
 
-rental::DepositRefundKind longTermRefund() {
-    rental::DepositRefundKind refund;
-    refund.procedure = QStringLiteral("P_RepZulinInfoSave_Tuiya");
-    refund.receiptSummary = QStringLiteral("长租退押金");
-    refund.receipt.syKind = finance::SyKindLongTerm;
-    refund.notTaken = QStringLiteral("未收取押金，不能退押金操作！");
-    refund.staffLabel = QStringLiteral("退押人员");
-    refund.noStaff = QStringLiteral("请选择退押人员！");
-    refund.noDate = QStringLiteral("请输入退押日期！");
-    refund.noRefund = QStringLiteral("请输入本次退押金！");
-    return refund;
-}
-
 } // namespace
 
 TFrmChangzuTuiyajin::TFrmChangzuTuiyajin(QWidget* parent)
-    : DepositRefundDialog(refundKind(), longTermRefund(), parent) {
+    : DepositRefundDialog(refundKind(), rental::OrderDepositRefund(QStringLiteral("长租退押金"), finance::SyKindLongTerm),
+                          parent) {
     setObjectName(QStringLiteral("TFrmChangzuTuiyajin"));
     CarCPH = NewTextField(this, "CarCPH", true);
     CarName = NewTextField(this, "CarName", true);
@@ -59,14 +45,6 @@ TFrmChangzuTuiyajin::TFrmChangzuTuiyajin(QWidget* parent)
     HuanCarDate = NewDateField(this, "HuanCarDate", false, true);
     Notes = NewTextField(this, "Notes", true);
     YajinInfo = NewTextField(this, "YajinInfo", true);
-    YajinMoneys = NewAmountField(this, "YajinMoneys", true);
-    YTYajinMoney = NewAmountField(this, "YTYajinMoney", true);
-    SyYajinMoney = NewAmountField(this, "SyYajinMoney", true, true);
-    YYTuiyajinDate = NewDateField(this, "YYTuiyajinDate", true);
-    BenciTuiyajin = NewAmountField(this, "BenciTuiyajin", false, true);
-    TuiyaMan = rental::NewStaffField(this, "TuiyaMan", kStaffFinance);
-    TuiyaDate = NewDateField(this, "TuiyaDate", true);
-    TuiyaNote = NewTextField(this, "TuiyaNote");
 
     rental::StageFormGrid form(this, body(), 3);
     form.add(QStringLiteral("车 牌 号"), CarCPH);
@@ -80,14 +58,7 @@ TFrmChangzuTuiyajin::TFrmChangzuTuiyajin(QWidget* parent)
     form.add(QStringLiteral("还车日期"), HuanCarDate);
     form.add(QStringLiteral("收押方式"), YajinInfo, 2);
     form.addRow(QStringLiteral("备    注"), Notes);
-    form.add(QStringLiteral("押    金"), YajinMoneys);
-    form.add(QStringLiteral("已退押金"), YTYajinMoney);
-    form.add(QStringLiteral("剩余押金"), SyYajinMoney);
-    form.add(QStringLiteral("退押金额"), BenciTuiyajin);
-    form.add(QStringLiteral("退押人员"), TuiyaMan);
-    form.add(QStringLiteral("退押日期"), TuiyaDate);
-    form.add(QStringLiteral("预退押日期"), YYTuiyajinDate);
-    form.add(QStringLiteral("退押说明"), TuiyaNote, 2);
+    addOrderRefundFields(form, QStringLiteral("押    金"));
     resize(760, 360);
 }
 
@@ -99,16 +70,10 @@ QString TFrmChangzuTuiyajin::loadColumns() const {
 
 void TFrmChangzuTuiyajin::fillFields(const rental::StageRow& row) {
     rental::ShowColumns({CarCPH, CarName, CarYanse, RanyouType, FadongCode, ChejiaCode, QixianType, CarBeginDate,
-                         CarEndDate, HuanCarDate, Notes, YajinMoneys, YTYajinMoney, YYTuiyajinDate, TuiyaDate,
-                         TuiyaNote},
+                         CarEndDate, HuanCarDate, Notes},
                         row);
     YajinInfo->setText(row.found() ? rental::DepositTenders(carCode(), rental::KindLongTerm) : QString());
-    rental::ShowStaff(TuiyaMan, row.text(QStringLiteral("TuiyaMan")));
-    showRemaining();
-}
-
-bool TFrmChangzuTuiyajin::mayPrint() {
-    return rental::StageRecorded(fixNum(), QStringLiteral("TuiyaDate"), QStringLiteral("未退押金，不能打印！"));
+    showOrderRefund(row);
 }
 
 void ShowChangzuTuiyajin(qint64 fixNum, core::DataGrid* list) {

@@ -32,7 +32,6 @@ public:
 protected:
     QString loadColumns() const override;
     void fillFields(const rental::StageRow& row) override;
-    bool mayPrint() override;
 };
 
 } // namespace longterm

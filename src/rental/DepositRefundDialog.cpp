@@ -11,11 +11,61 @@
 
 namespace rental {
 
+namespace {
+
+constexpr int kStaffFinance = 2;
+
+} // namespace
+
+DepositRefundKind OrderDepositRefund(const QString& receiptSummary, int syKind) {
+    DepositRefundKind refund;
+    refund.procedure = QStringLiteral("P_RepZulinInfoSave_Tuiya");
+    refund.receiptSummary = receiptSummary;
+    refund.receipt.syKind = syKind;
+    refund.notTaken = QStringLiteral("未收取押金，不能退押金操作！");
+    refund.staffLabel = QStringLiteral("退押人员");
+    refund.noStaff = QStringLiteral("请选择退押人员！");
+    refund.noDate = QStringLiteral("请输入退押日期！");
+    refund.noRefund = QStringLiteral("请输入本次退押金！");
+    refund.notRefunded = QStringLiteral("未退押金，不能打印！");
+    return refund;
+}
+
 DepositRefundDialog::DepositRefundDialog(StageKind kind, DepositRefundKind refund, QWidget* parent)
     : StageDialog(std::move(kind), parent), refund_(std::move(refund)) {}
 
 void DepositRefundDialog::showRemaining() {
     ShowAmount(SyYajinMoney, AmountOf(YajinMoneys) - AmountOf(YTYajinMoney));
+}
+
+void DepositRefundDialog::addOrderRefundFields(StageFormGrid& form, const QString& depositLabel) {
+    YajinMoneys = NewAmountField(this, "YajinMoneys", true);
+    YTYajinMoney = NewAmountField(this, "YTYajinMoney", true);
+    SyYajinMoney = NewAmountField(this, "SyYajinMoney", true, true);
+    YYTuiyajinDate = NewDateField(this, "YYTuiyajinDate", true);
+    BenciTuiyajin = NewAmountField(this, "BenciTuiyajin", false, true);
+    TuiyaMan = NewStaffField(this, "TuiyaMan", kStaffFinance);
+    TuiyaDate = NewDateField(this, "TuiyaDate", true);
+    TuiyaNote = NewTextField(this, "TuiyaNote");
+
+    form.add(depositLabel, YajinMoneys);
+    form.add(QStringLiteral("已退押金"), YTYajinMoney);
+    form.add(QStringLiteral("剩余押金"), SyYajinMoney);
+    form.add(QStringLiteral("退押金额"), BenciTuiyajin);
+    form.add(QStringLiteral("退押人员"), TuiyaMan);
+    form.add(QStringLiteral("退押日期"), TuiyaDate);
+    form.add(QStringLiteral("预退押日期"), YYTuiyajinDate);
+    form.add(QStringLiteral("退押说明"), TuiyaNote, 2);
+}
+
+void DepositRefundDialog::showOrderRefund(const StageRow& row) {
+    ShowColumns({YajinMoneys, YTYajinMoney, YYTuiyajinDate, TuiyaDate, TuiyaNote}, row);
+    ShowStaff(TuiyaMan, row.text(QStringLiteral("TuiyaMan")));
+    showRemaining();
+}
+
+bool DepositRefundDialog::mayPrint() {
+    return StageRecorded(fixNum(), QStringLiteral("TuiyaDate"), refund_.notRefunded);
 }
 
 bool DepositRefundDialog::checkInput() {

@@ -21,7 +21,13 @@ struct DepositRefundKind {
     QString noStaff;    // "请选择退押人员！"
     QString noDate;     // "请输入退押日期！"
     QString noRefund;   // "请输入本次退押金！"
+    // The print's refusal while nothing was refunded; empty when the dialog decides itself.
+    QString notRefunded; // "未退押金，不能打印！"
 };
+
+// An order's deposit refund (押金, P_RepZulinInfoSave_Tuiya): its receipt carries `receiptSummary`
+// and is booked in the ledger `syKind`.
+DepositRefundKind OrderDepositRefund(const QString& receiptSummary, int syKind = finance::SyKindRental);
 
 // The deposit refund of an order or a reservation: pays back all or part of a deposit that was
 // taken and records who refunded how much when. The refund must be positive and at most the
@@ -49,9 +55,18 @@ protected:
     // The deposit remaining shown: the deposit less what was refunded.
     void showRemaining();
 
+    // The refund fields of an order's deposit, created and added to `form` in this order: the
+    // deposit (captioned `depositLabel`), refunded, remaining, this refund, who, when, the expected
+    // refund date and the note.
+    void addOrderRefundFields(StageFormGrid& form, const QString& depositLabel);
+    // Shows those fields from `row` but this refund, with the deposit remaining.
+    void showOrderRefund(const StageRow& row);
+
     bool checkInput() override;
     bool commit() override;
     void afterSave() override;
+    // Needs the refund's date stored; refused with the kind's notRefunded.
+    bool mayPrint() override;
 
 private:
     void callProcedure(db::Connection& conn);

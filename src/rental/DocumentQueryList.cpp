@@ -93,6 +93,49 @@ void SetOrderListFrame(core::ListDefinition& d) {
 
 namespace {
 
+const QColor kVoidColor(0, 128, 0);
+const QColor kNotPickedUpColor(128, 0, 128);
+const QColor kOverdueColor(255, 0, 0);
+const QColor kDepositColor(0, 0, 255);
+
+// The deposit still held, as the status item "押金未退完" has it.
+bool depositOutstanding(const core::RowRecord& r) {
+    return (r.value(QStringLiteral("DanjuFlags")).toInt() & FlagDepositTaken) != 0
+        && r.money(QStringLiteral("YTYajinMoney")).value_or(Money())
+               < r.money(QStringLiteral("YajinMoneys")).value_or(Money());
+}
+
+} // namespace
+
+void SetOrderListTotalsAndColours(core::ListDefinition& d) {
+    const auto col = [](const char* name) { return QString::fromLatin1(name); };
+    d.totals = {
+        {QStringLiteral("押金/已退/剩余:"), {col("YajinMoneys"), col("YTYajinMoney"), col("SyYajinMoney")}},
+        {QStringLiteral("租金/续租/实际:"), {col("ZujinMoneys"), col("ZujinXZMoneys"), col("ZujinSJMoneys")}},
+        {QStringLiteral("代驾/续租/实际:"), {col("DaijiaMoney"), col("DaijiaXZMoney"), col("DaijiaSJMoney")}},
+        {QStringLiteral("总应收:"), {col("SumMoneys")}},
+        {QStringLiteral("总已收:"), {col("SumShoukMoney")}},
+        {QStringLiteral("总欠款:"), {col("SumQKMoney")}},
+    };
+    // The first rule that applies colours the row.
+    d.rowColors = {
+        {[](const core::RowRecord& r) { return (r.value(QStringLiteral("DanjuFlags")).toInt() & FlagVoid) != 0; },
+         kVoidColor},
+        {[](const core::RowRecord& r) {
+             return r.isNull(QStringLiteral("QucheDate")) && r.isNull(QStringLiteral("JiesuanDate"));
+         },
+         kNotPickedUpColor},
+        {[](const core::RowRecord& r) { return r.value(QStringLiteral("DanjuFlagInt")).toInt() == 1; }, kOverdueColor},
+        {depositOutstanding, kDepositColor},
+    };
+    d.legend = {{QStringLiteral("未取车"), kNotPickedUpColor},
+                {QStringLiteral(" 超期未还车"), kOverdueColor},
+                {QStringLiteral(" 押金未退完"), kDepositColor},
+                {QStringLiteral(" 已作废"), kVoidColor}};
+}
+
+namespace {
+
 // The state columns' text; only the text of a status statement is taken here, its values come
 // from stateParams at each query.
 QStringList stateColumns(bool reservations, StateColumns states) {

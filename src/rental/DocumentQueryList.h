@@ -46,6 +46,12 @@ void AddReservationFields(core::ListDefinition& d, const QVector<std::pair<QStri
 // document's store.
 void SetOrderListFrame(core::ListDefinition& d);
 
+// The totals, row colours and colour legend of the order queries: the deposit, rent and driver
+// totals; rows void (green), not picked up (purple), overdue and not returned (red, DanjuFlagInt
+// 1) and with deposit still held (blue), the first rule that applies colouring the row. The list
+// reads the state flags (StateColumns::TextsAndFlags).
+void SetOrderListTotalsAndColours(core::ListDefinition& d);
+
 // The state columns a list reads. Texts: ZulinFlagName and DanjuFlagName. TextsAndFlags: those
 // and DanjuFlagInt (plus SumLichen and SumYouliang for rental orders), for lists that colour rows
 // by them.

@@ -13,9 +13,11 @@
 #include "rental/StageDialog.h"
 
 #include <QComboBox>
+#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QVBoxLayout>
 #include <QListWidget>
 
 namespace rental {
@@ -89,6 +91,13 @@ QWidget* NewPeriodField(QWidget* owner, QWidget* from, QWidget* to) {
     row->addWidget(new QLabel(QStringLiteral("至"), box));
     row->addWidget(to, 1);
     return box;
+}
+
+QVBoxLayout* NewFieldGroup(QWidget* owner, QVBoxLayout* into, const QString& title) {
+    auto* box = new QGroupBox(title, owner);
+    auto* layout = new QVBoxLayout(box);
+    into->addWidget(box);
+    return layout;
 }
 
 void ShowColumn(QWidget* field, const StageRow& row) {

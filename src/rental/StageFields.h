@@ -11,6 +11,7 @@
 class QComboBox;
 class QLineEdit;
 class QListWidget;
+class QVBoxLayout;
 class QWidget;
 
 namespace db {
@@ -47,6 +48,8 @@ QComboBox* NewModeField(QWidget* owner, const char* column = "QixianType", const
 QListWidget* NewCheckListField(QWidget* owner, const char* column);
 // Two fields of a period side by side: "from 至 to".
 QWidget* NewPeriodField(QWidget* owner, QWidget* from, QWidget* to);
+// A titled box of fields added to `into`; the box's layout, for the fields.
+QVBoxLayout* NewFieldGroup(QWidget* owner, QVBoxLayout* into, const QString& title);
 
 // Shows the column named like `field` from `row`: an amount as "0.00" text or empty when zero
 // or none, a date from 1901-01-02 on (else empty), a fixed list's item of that text (else

@@ -28,13 +28,6 @@ StageKind costKind() {
             kPrintCost, std::nullopt, ZulinPickAny};
 }
 
-QVBoxLayout* group(QWidget* owner, QVBoxLayout* into, const QString& title) {
-    auto* box = new QGroupBox(title, owner);
-    auto* layout = new QVBoxLayout(box);
-    into->addWidget(box);
-    return layout;
-}
-
 } // namespace
 
 TFrmCarChengben::TFrmCarChengben(QWidget* parent) : TFrmCarChengben({costKind(), BillingModes()}, parent) {}
@@ -88,7 +81,7 @@ TFrmCarChengben::TFrmCarChengben(CostDialogKind kind, QWidget* parent)
     CBMan = NewStaffField(this, "CBMan", kStaffFinance);
     CBNote = NewTextField(this, "CBNote");
 
-    StageFormGrid order(this, group(this, body(), QStringLiteral("租赁信息")), 4);
+    StageFormGrid order(this, NewFieldGroup(this, body(), QStringLiteral("租赁信息")), 4);
     order.add(QStringLiteral("计费模式"), QixianType);
     order.add(QStringLiteral("车牌号"), CarCPH);
     order.add(QStringLiteral("车辆名称"), CarName);
@@ -120,7 +113,7 @@ TFrmCarChengben::TFrmCarChengben(CostDialogKind kind, QWidget* parent)
     order.add(QStringLiteral("还车说明"), HuanCarNote, 2);
     order.add(QStringLiteral("备注"), Notes, 4);
 
-    StageFormGrid costs(this, group(this, body(), QStringLiteral("成本核算")), 4);
+    StageFormGrid costs(this, NewFieldGroup(this, body(), QStringLiteral("成本核算")), 4);
     costs.add(QStringLiteral("挂靠成本"), CBGukaoMoney);
     costs.add(QStringLiteral("代驾成本"), CBDaijiaMoney);
     costs.add(QStringLiteral("业务提成"), CBYewuMoney);

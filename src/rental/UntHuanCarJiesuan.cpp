@@ -10,7 +10,6 @@
 #include "rental/OrderMessages.h"
 #include "rental/OrderPrint.h"
 #include "rental/StageFields.h"
-#include "rental/StageReceipt.h"
 #include "rental/UntZulinChaXun.h"
 
 #include <QComboBox>
@@ -34,17 +33,17 @@ StageKind settlementKind() {
             kPrintSettlement, core::QxZulinJiesuan, ZulinPickNotSettled};
 }
 
-QVBoxLayout* group(QWidget* owner, QVBoxLayout* into, const QString& title) {
-    auto* box = new QGroupBox(title, owner);
-    auto* layout = new QVBoxLayout(box);
-    into->addWidget(box);
-    return layout;
+SettlementKind returnSettlement() {
+    SettlementKind settlement;
+    settlement.returnStaffLabel = QStringLiteral("办理人");
+    settlement.receiptSummary = QStringLiteral("租赁结算收款");
+    return settlement;
 }
 
 } // namespace
 
 TFrmHuanCarJiesuan::TFrmHuanCarJiesuan(QWidget* parent)
-    : StageDialog(settlementKind(), parent), calc_(std::make_unique<SettlementCalculation>()) {
+    : SettlementDialog(settlementKind(), returnSettlement(), parent), calc_(std::make_unique<SettlementCalculation>()) {
     setObjectName(QStringLiteral("TFrmHuanCarJiesuan"));
     QixianType = NewModeField(this);
     CarCPH = NewTextField(this, "CarCPH", true);
@@ -130,7 +129,7 @@ TFrmHuanCarJiesuan::TFrmHuanCarJiesuan(QWidget* parent)
     JiesuanDate = NewDateField(this, "JiesuanDate");
     JiesuanNote = NewTextField(this, "JiesuanNote");
 
-    StageFormGrid order(this, group(this, body(), QStringLiteral("租赁信息")), 4);
+    StageFormGrid order(this, NewFieldGroup(this, body(), QStringLiteral("租赁信息")), 4);
     order.add(QStringLiteral("计费模式"), QixianType);
     order.add(QStringLiteral("车牌号"), CarCPH);
     order.add(QStringLiteral("车辆名称"), CarName);
@@ -160,7 +159,7 @@ TFrmHuanCarJiesuan::TFrmHuanCarJiesuan(QWidget* parent)
     order.add(QStringLiteral("取车地址"), QuCarAddress, 2);
     order.add(QStringLiteral("备注"), Notes, 4);
 
-    StageFormGrid back(this, group(this, body(), QStringLiteral("还车信息")), 4);
+    StageFormGrid back(this, NewFieldGroup(this, body(), QStringLiteral("还车信息")), 4);
     back.add(QStringLiteral("办理人"), HuanCarMan);
     back.add(QStringLiteral("还车日期"), HuanCarDate);
     back.add(QStringLiteral("还车地址"), HuanCarAddress, 2);
@@ -177,7 +176,7 @@ TFrmHuanCarJiesuan::TFrmHuanCarJiesuan(QWidget* parent)
     back.add(QStringLiteral("车损情况"), CheshunInfo, 2);
     back.add(QStringLiteral("还车说明"), HuanCarNote, 4);
 
-    StageFormGrid money(this, group(this, body(), QStringLiteral("结算信息")), 4);
+    StageFormGrid money(this, NewFieldGroup(this, body(), QStringLiteral("结算信息")), 4);
     money.add(QStringLiteral("应收租金"), ZujinMoneys);
     money.add(QStringLiteral("续租租金"), ZujinXZMoneys);
     money.add(QStringLiteral("超期金额"), ChaoqiMoney);
@@ -253,23 +252,14 @@ QString TFrmHuanCarJiesuan::loadColumns() const {
 
 void TFrmHuanCarJiesuan::fillFields(const StageRow& row) {
     filling_ = true;
-    // This time's amounts belong to the order they were typed for.
-    if (fixNum() != shownOrder_)
-        for (core::TMoneyEdit* field : {BenciSkMoney, BenciTuiyajin, BenciShishou})
-            field->clear();
-    shownOrder_ = fixNum();
+    forgetThisTimeOfOtherOrder();
 
     for (QWidget* field : std::initializer_list<QWidget*>{
              QixianType, CarCPH, CarName, CarYanse, RanyouType, FadongCode, ChejiaCode, SuicarFujian, QuCarAddress,
              Notes, CarBeginDate, CarEndDate, XuzuEndDate, HuanCarDate, YYTuiyajinDate, JiesuanDate, HuanCarAddress,
              WeizhangNote, CheshunInfo, HuanCarNote, JiesuanNote, FacheLichen, DqYouliang})
         ShowColumn(field, row);
-    YajinInfo->setText(row.found() ? DepositTenders(carCode()) : QString());
-    core::SelectComboCode(DaijiaMan, row.text(QStringLiteral("DaijiaMan")));
-    if (DaijiaMan->currentIndex() < 0)
-        DaijiaMan->setEditText(QString());
-    ShowStaff(HuanCarMan, row.text(QStringLiteral("HuanCarMan")));
-    ShowStaff(JiesuanMan, row.text(QStringLiteral("JiesuanMan")));
+    showDepositAndStaff(row);
 
     // The hour, minute and use details only in their own modes.
     const int mode = QixianType->currentIndex();
@@ -332,34 +322,7 @@ void TFrmHuanCarJiesuan::showCalculated(const QList<SettlementField>& fields) {
     }
 }
 
-bool TFrmHuanCarJiesuan::checkInput() {
-    if (!CheckStaffChoice(HuanCarMan, QStringLiteral("办理人"), QStringLiteral("请选择还车办理人！")))
-        return false;
-    if (!HuanCarDate->hasValue()) {
-        StageTell(QStringLiteral("请输入还车日期！"));
-        HuanCarDate->setFocus();
-        return false;
-    }
-    // Money moving now, or deposit refunded before, makes this a settlement: who settled it and
-    // when are required then.
-    const bool settles = BenciSkMoney->money() || BenciTuiyajin->money() || YTYajinMoney->money();
-    if (settles) {
-        if (!CheckStaffChoice(JiesuanMan, QStringLiteral("结算人员"), QStringLiteral("请选择结算人员！")))
-            return false;
-        if (!JiesuanDate->hasValue()) {
-            StageTell(QStringLiteral("请输入结算日期！"));
-            JiesuanDate->setFocus();
-            return false;
-        }
-    }
-    if (!core::CheckNumberEdits(this))
-        return false;
-    if (const auto refund = BenciTuiyajin->money(); refund && !refund->isZero())
-        return CheckStoredRefund(fixNum(), BenciTuiyajin, *refund);
-    return true;
-}
-
-void TFrmHuanCarJiesuan::callProcedure(db::Connection& conn) {
+void TFrmHuanCarJiesuan::writeSettlement(db::Connection& conn) {
     const Money collected = AmountOf(BenciSkMoney);
     const Money refund = AmountOf(BenciTuiyajin);
     StageProcedure(conn, QStringLiteral("P_RepZulinInfoSave_HCJiesuan"))
@@ -402,24 +365,6 @@ void TFrmHuanCarJiesuan::callProcedure(db::Connection& conn) {
         .amount(37, ZujinSJMoneys->money())
         .text(38, HuanCarAddress->text())
         .exec();
-}
-
-bool TFrmHuanCarJiesuan::commit() {
-    // This time's net: the collection less the deposit refunded (negative when more is refunded).
-    const Money net = AmountOf(BenciSkMoney) - AmountOf(BenciTuiyajin);
-    return WriteWithReceipt(fixNum(), net, QStringLiteral("租赁结算收款"),
-                            [this](db::Connection& c) { callProcedure(c); });
-}
-
-void TFrmHuanCarJiesuan::afterSave() {
-    // The stored totals already hold this time's amounts: show them, and leave nothing to book twice.
-    for (core::TMoneyEdit* field : {BenciSkMoney, BenciTuiyajin, BenciShishou})
-        field->clear();
-    reload();
-}
-
-bool TFrmHuanCarJiesuan::mayPrint() {
-    return StageRecorded(fixNum(), QStringLiteral("JiesuanDate"), QStringLiteral("未结算，不能打印！"));
 }
 
 void TFrmHuanCarJiesuan::sendMessage() {

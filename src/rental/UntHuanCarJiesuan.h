@@ -1,7 +1,7 @@
 #pragma once
 
 #include "rental/SettlementCalculation.h"
-#include "rental/StageDialog.h"
+#include "rental/SettlementDialog.h"
 
 #include <QHash>
 #include <memory>
@@ -17,7 +17,7 @@ namespace rental {
 // amounts follow the settlement calculation as the operator types. With switch 8 on, this
 // time's net amount goes through the receipt dialog, written in the same transaction as the
 // settlement; the server adds this time's amounts to the order's running totals.
-class TFrmHuanCarJiesuan : public StageDialog {
+class TFrmHuanCarJiesuan : public SettlementDialog {
     Q_OBJECT
 public:
     explicit TFrmHuanCarJiesuan(QWidget* parent = nullptr);
@@ -34,8 +34,6 @@ public:
     QLineEdit* SuicarFujian = nullptr;
     QLineEdit* QuCarAddress = nullptr;
     QLineEdit* Notes = nullptr;
-    QLineEdit* YajinInfo = nullptr;
-    QComboBox* DaijiaMan = nullptr;
     core::TDateEdit* CarBeginDate = nullptr;
     core::TDateEdit* CarEndDate = nullptr;
     core::TDateEdit* XuzuEndDate = nullptr;
@@ -48,8 +46,6 @@ public:
     core::TMoneyEdit* DqYouliang = nullptr;
 
     // The return.
-    QComboBox* HuanCarMan = nullptr;
-    core::TDateEdit* HuanCarDate = nullptr;
     QLineEdit* HuanCarAddress = nullptr;
     QLineEdit* WeizhangNote = nullptr;
     QLineEdit* CheshunInfo = nullptr;
@@ -89,11 +85,7 @@ public:
     core::TMoneyEdit* SumShoukMoney = nullptr;
     core::TMoneyEdit* SumQKMoney = nullptr;
     core::TMoneyEdit* YajinMoneys = nullptr;
-    core::TMoneyEdit* YTYajinMoney = nullptr;
     core::TMoneyEdit* SyYajinMoney = nullptr;
-    core::TMoneyEdit* BenciSkMoney = nullptr;
-    core::TMoneyEdit* BenciTuiyajin = nullptr;
-    core::TMoneyEdit* BenciShishou = nullptr;
     // Used time and differences, derived.
     QLineEdit* Sumday = nullptr;
     QLineEdit* sumHour = nullptr;
@@ -103,8 +95,6 @@ public:
 
     // The settlement.
     core::TDateEdit* YYTuiyajinDate = nullptr;
-    QComboBox* JiesuanMan = nullptr;
-    core::TDateEdit* JiesuanDate = nullptr;
     QLineEdit* JiesuanNote = nullptr;
 
     QPushButton* BtnMsg = nullptr; // 发送短信
@@ -114,10 +104,7 @@ public:
 protected:
     QString loadColumns() const override;
     void fillFields(const StageRow& row) override;
-    bool checkInput() override;
-    bool commit() override;
-    void afterSave() override;
-    bool mayPrint() override;
+    void writeSettlement(db::Connection& conn) override;
 
 private:
     // The calculation's view of the fields: loaded from the shown order, told of every change
@@ -125,12 +112,10 @@ private:
     void loadCalculation();
     void calculatedFieldChanged(SettlementField field, const QString& text);
     void showCalculated(const QList<SettlementField>& fields);
-    void callProcedure(db::Connection& conn);
 
     std::unique_ptr<SettlementCalculation> calc_;
     QHash<int, QLineEdit*> calcFields_; // the calculation's edits by SettlementField
     bool filling_ = false;              // while an order is shown, edits are not calculated
-    qint64 shownOrder_ = 0;
 };
 
 // Opens the return and settlement dialog modally on the order `fixNum` (-1: the operator picks

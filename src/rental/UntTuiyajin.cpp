@@ -16,28 +16,15 @@ namespace rental {
 
 namespace {
 
-constexpr int kStaffFinance = 2;
-
 StageKind refundKind() {
     return {QStringLiteral("退还押金"), QStringLiteral("进入退还押金 单号："), QStringLiteral("退出退还押金单号："),
             kPrintDepositRefund, core::QxZulinTuiyajin, ZulinPickDepositOpen};
 }
 
-DepositRefundKind orderRefund() {
-    DepositRefundKind refund;
-    refund.procedure = QStringLiteral("P_RepZulinInfoSave_Tuiya");
-    refund.receiptSummary = QStringLiteral("租赁退押金");
-    refund.notTaken = QStringLiteral("未收取押金，不能退押金操作！");
-    refund.staffLabel = QStringLiteral("退押人员");
-    refund.noStaff = QStringLiteral("请选择退押人员！");
-    refund.noDate = QStringLiteral("请输入退押日期！");
-    refund.noRefund = QStringLiteral("请输入本次退押金！");
-    return refund;
-}
-
 } // namespace
 
-TFrmTuiyajin::TFrmTuiyajin(QWidget* parent) : DepositRefundDialog(refundKind(), orderRefund(), parent) {
+TFrmTuiyajin::TFrmTuiyajin(QWidget* parent)
+    : DepositRefundDialog(refundKind(), OrderDepositRefund(QStringLiteral("租赁退押金")), parent) {
     setObjectName(QStringLiteral("TFrmTuiyajin"));
     QixianType = NewModeField(this);
     CarCPH = NewTextField(this, "CarCPH", true);
@@ -54,14 +41,6 @@ TFrmTuiyajin::TFrmTuiyajin(QWidget* parent) : DepositRefundDialog(refundKind(), 
     HuanCarDate = NewDateField(this, "HuanCarDate", false, true);
     Notes = NewTextField(this, "Notes", true);
     YajinInfo = NewTextField(this, "YajinInfo", true);
-    YajinMoneys = NewAmountField(this, "YajinMoneys", true);
-    YTYajinMoney = NewAmountField(this, "YTYajinMoney", true);
-    SyYajinMoney = NewAmountField(this, "SyYajinMoney", true, true);
-    YYTuiyajinDate = NewDateField(this, "YYTuiyajinDate", true);
-    BenciTuiyajin = NewAmountField(this, "BenciTuiyajin", false, true);
-    TuiyaMan = NewStaffField(this, "TuiyaMan", kStaffFinance);
-    TuiyaDate = NewDateField(this, "TuiyaDate", true);
-    TuiyaNote = NewTextField(this, "TuiyaNote");
 
     StageFormGrid form(this, body(), 3);
     form.add(QStringLiteral("期限模式"), QixianType);
@@ -79,14 +58,7 @@ TFrmTuiyajin::TFrmTuiyajin(QWidget* parent) : DepositRefundDialog(refundKind(), 
     form.add(QStringLiteral("还车日期"), HuanCarDate);
     form.add(QStringLiteral("收押方式"), YajinInfo, 2);
     form.addRow(QStringLiteral("备注"), Notes);
-    form.add(QStringLiteral("押金"), YajinMoneys);
-    form.add(QStringLiteral("已退押金"), YTYajinMoney);
-    form.add(QStringLiteral("剩余押金"), SyYajinMoney);
-    form.add(QStringLiteral("退押金额"), BenciTuiyajin);
-    form.add(QStringLiteral("退押人员"), TuiyaMan);
-    form.add(QStringLiteral("退押日期"), TuiyaDate);
-    form.add(QStringLiteral("预退押日期"), YYTuiyajinDate);
-    form.add(QStringLiteral("退押说明"), TuiyaNote, 2);
+    addOrderRefundFields(form, QStringLiteral("押金"));
     resize(760, 360);
 }
 
@@ -97,18 +69,11 @@ QString TFrmTuiyajin::loadColumns() const {
 }
 
 void TFrmTuiyajin::fillFields(const StageRow& row) {
-    for (QWidget* field : std::initializer_list<QWidget*>{
-             QixianType, CarCPH, CarName, CarYanse, RanyouType, FadongCode, ChejiaCode, CarDayPrice, CarDayXZPrice,
-             CarBeginDate, CarEndDate, XuzuEndDate, HuanCarDate, Notes, YajinMoneys, YTYajinMoney, YYTuiyajinDate,
-             TuiyaDate, TuiyaNote})
-        ShowColumn(field, row);
+    ShowColumns({QixianType, CarCPH, CarName, CarYanse, RanyouType, FadongCode, ChejiaCode, CarDayPrice, CarDayXZPrice,
+                 CarBeginDate, CarEndDate, XuzuEndDate, HuanCarDate, Notes},
+                row);
     YajinInfo->setText(row.found() ? DepositTenders(carCode()) : QString());
-    ShowStaff(TuiyaMan, row.text(QStringLiteral("TuiyaMan")));
-    showRemaining();
-}
-
-bool TFrmTuiyajin::mayPrint() {
-    return StageRecorded(fixNum(), QStringLiteral("TuiyaDate"), QStringLiteral("未退押金，不能打印！"));
+    showOrderRefund(row);
 }
 
 void ShowTuiyajin(qint64 fixNum, core::DataGrid* list) {

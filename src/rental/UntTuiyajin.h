@@ -33,7 +33,6 @@ public:
 protected:
     QString loadColumns() const override;
     void fillFields(const StageRow& row) override;
-    bool mayPrint() override;
 };
 
 // Opens the refund dialog modally on the order `fixNum` (-1: the operator picks one), following

@@ -2,6 +2,7 @@
 // batch actions through the documents' gate, its picker modes and the look-up by number.
 
 #include "support/ListChecks.h"
+#include "support/PickerScripts.h"
 
 #include "core/lists/DataGrid.h"
 #include "core/lists/ListModel.h"
@@ -243,21 +244,9 @@ TEST_F(ChangZuChaXunDbTest, PickerModesReturnTheChosenNumber) {
                               "JiesuanDate = '2026-12-05 11:00:00', DanjuFlags = 8, YajinMoneys = 800"_s);
     addOrder(u"ZL-RENTAL"_s, u"QucheDate = '2026-12-01 10:00:00'"_s, rental::KindRental);
     const auto pick = [](const char16_t* preset) {
-        return [preset](QDialog& d) {
-            auto* form = d.findChild<longterm::TFrmChangZuChaXun*>();
-            EXPECT_NE(form, nullptr);
-            if (!form)
-                return int(QDialog::Rejected);
-            EXPECT_EQ(form->COMcheck->currentText(), QString::fromUtf16(preset));
-            EXPECT_TRUE(form->BtnSelect->isVisibleTo(form));
-            EXPECT_FALSE(form->BtnClose->isVisibleTo(form));
-            form->CBZhidan->setChecked(false);
-            form->BtnQueryClick();
-            form->GoodsInfo->waitForTotals();
-            EXPECT_EQ(form->GoodsInfo->rowCount(), 1);
-            form->BtnSelectClick();
-            return d.result();
-        };
+        return testsupport::PickTheOnlyRow<longterm::TFrmChangZuChaXun>(
+            QString::fromUtf16(preset),
+            [](longterm::TFrmChangZuChaXun& form) { EXPECT_FALSE(form.BtnClose->isVisibleTo(&form)); });
     };
     {
         ScriptedUi ui;
@@ -271,13 +260,7 @@ TEST_F(ChangZuChaXunDbTest, PickerModesReturnTheChosenNumber) {
     }
     {
         ScriptedUi ui;
-        ui.expectDialog(u"TFrmChangZuChaXun"_s, [](QDialog& d) {
-            auto* form = d.findChild<longterm::TFrmChangZuChaXun*>();
-            EXPECT_EQ(form->COMcheck->currentText(), QString());
-            form->BtnSelectClick(); // never queried: the hint, and the picker stays
-            return int(QDialog::Rejected);
-        });
-        ui.expectBox(u"系统提示"_s, u"请选择一张单！"_s);
+        testsupport::ExpectPickerNeverQueried<longterm::TFrmChangZuChaXun>(ui, u"TFrmChangZuChaXun"_s);
         EXPECT_EQ(longterm::ShowChangZuChaXunSelect(longterm::ChangZuPickAny), QString());
     }
     {

@@ -3,6 +3,7 @@
 // bounds, the state gate).
 
 #include "support/DbTest.h"
+#include "support/ProcedureCalls.h"
 
 #include "db/DateTimeText.h"
 #include "db/Error.h"
@@ -140,19 +141,7 @@ protected:
         return v;
     }
 
-    QString refusal(const QVariantList& values) {
-        try {
-            db::StoredProc proc(conn(), kJiesuan);
-            proc.refreshParameters();
-            EXPECT_EQ(proc.parameterCount(), values.size() + 1);
-            for (int i = 0; i < values.size(); ++i)
-                proc.setValue(i + 1, values[i]);
-            proc.exec();
-        } catch (const db::Refused& e) {
-            return e.message();
-        }
-        return {};
-    }
+    QString refusal(const QVariantList& values) { return testsupport::refusalOf(conn(), kJiesuan, values); }
 
     QVariant column(qint64 fixNum, const char* name) {
         return scalar(u"SELECT %1 FROM CarRepInfo WHERE FixNum = ?"_s.arg(QString::fromLatin1(name)), {fixNum});

@@ -35,25 +35,20 @@ using longterm::TFrmChangzuJiesuan;
 using longterm::TFrmChangzuTuiyajin;
 using longterm::TFrmCzJiuyuan;
 using stagetest::choose;
+using stagetest::fillReturn;
 using stagetest::m;
 using testsupport::ScriptedUi;
 
 namespace {
 
-const QDateTime kNow(QDate(2026, 12, 1), QTime(9, 45));
 const QString kTitle = u"系统提示"_s;
 
 } // namespace
 
-class ChangzuStagesDbTest : public AppDbTest {
+class ChangzuStagesDbTest : public stagetest::SettlementDbTest {
 protected:
     void SetUp() override {
-        AppDbTest::SetUp();
-        db::Connection::setFixedClock(kNow);
-        store = receipttest::addStore(conn(), u"一号店"_s);
-        cash = receipttest::addAccount(conn(), 2, u"1001"_s, u"现金"_s);
-        exec(u"INSERT INTO DepartPeson (C_code, C_name, DepartID, I_signed, UserClass) VALUES ('F01', '王会计', ?, 1, 4)"_s,
-             {store});
+        SettlementDbTest::SetUp();
         // A long-term order of three months: rent 3000, damage 200 less a discount of 100, 1000
         // collected; a deposit of 5000 taken, 1000 of it refunded.
         order = addOrder(u"CZ-0001"_s,
@@ -63,8 +58,7 @@ protected:
     }
     void TearDown() override {
         platform::report::setPrintHook({});
-        db::Connection::setFixedClock(std::nullopt);
-        AppDbTest::TearDown();
+        SettlementDbTest::TearDown();
     }
 
     // A long-term order of the store on 粤A00001, from 2026-09-01 08:00 for three months, 包月.
@@ -78,16 +72,6 @@ protected:
         return id;
     }
 
-    void login(bool receipts) {
-        setSwitch(8, receipts ? 1 : 0);
-        loginAs(u"ADMIN"_s);
-    }
-    static void fillReturn(TFrmChangzuJiesuan& d) {
-        choose(d.HuanCarMan, u"王会计"_s);
-        d.HuanCarDate->setText(u"2026-12-01 09:30"_s);
-        choose(d.JiesuanMan, u"王会计"_s);
-        d.JiesuanDate->setText(u"2026-12-01 09:40"_s);
-    }
     std::optional<Money> amount(const char* column, qint64 id = 0) {
         return stagetest::storedAmount(conn(), id ? id : order, column);
     }
@@ -114,7 +98,6 @@ protected:
         });
     }
 
-    int store = 0, cash = 0;
     qint64 order = 0;
 };
 

@@ -2,15 +2,19 @@
 
 // What the tests of the money stage dialogs (settlement, refunds, a reservation's cancellation
 // and transfer) share: amounts written as text, a staff member chosen by name, the amounts stored
-// on a document, and the receipt dialog driven as the desk does.
+// on a document, the receipt dialog driven as the desk does, and the settlement dialogs' setting.
 
+#include "finance/ReceiptTestData.h"
+#include "support/AppTest.h"
 #include "support/ScriptedUi.h"
 
+#include "core/widgets/DateEdit.h"
 #include "core/widgets/FormStyle.h"
 #include "core/widgets/MoneyEdit.h"
 #include "db/Connection.h"
 #include "db/Money.h"
 #include "finance/UntFinSyInfo.h"
+#include "rental/SettlementDialog.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -60,5 +64,41 @@ inline void closeReceipt(testsupport::ScriptedUi& ui) {
         return d.result();
     });
 }
+
+// The return of the order with who settled it and when: by 王会计, returned at 09:30 and
+// settled at 09:40 of 2026-12-01.
+inline void fillReturn(rental::SettlementDialog& d) {
+    choose(d.HuanCarMan, QStringLiteral("王会计"));
+    d.HuanCarDate->setText(QStringLiteral("2026-12-01 09:30"));
+    choose(d.JiesuanMan, QStringLiteral("王会计"));
+    d.JiesuanDate->setText(QStringLiteral("2026-12-01 09:40"));
+}
+
+// The setting of the settlement dialogs' tests: the server's clock at 2026-12-01 09:45, the store
+// 一号店 with its cash account 1001 (现金) and its accountant 王会计 (F01); login() signs the
+// operator ADMIN in with switch 8 (receipts) as asked.
+class SettlementDbTest : public AppDbTest {
+protected:
+    void SetUp() override {
+        AppDbTest::SetUp();
+        db::Connection::setFixedClock(QDateTime(QDate(2026, 12, 1), QTime(9, 45)));
+        store = receipttest::addStore(conn(), QStringLiteral("一号店"));
+        cash = receipttest::addAccount(conn(), 2, QStringLiteral("1001"), QStringLiteral("现金"));
+        exec(QStringLiteral("INSERT INTO DepartPeson (C_code, C_name, DepartID, I_signed, UserClass) "
+                            "VALUES ('F01', '王会计', ?, 1, 4)"),
+             {store});
+    }
+    void TearDown() override {
+        db::Connection::setFixedClock(std::nullopt);
+        AppDbTest::TearDown();
+    }
+
+    void login(bool receipts) {
+        setSwitch(8, receipts ? 1 : 0);
+        loginAs(QStringLiteral("ADMIN"));
+    }
+
+    int store = 0, cash = 0;
+};
 
 } // namespace stagetest

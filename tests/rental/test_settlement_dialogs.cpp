@@ -24,24 +24,14 @@ using rental::TFrmCarChengben;
 using rental::TFrmHuanCarJiesuan;
 using rental::TFrmTuiyajin;
 using stagetest::choose;
+using stagetest::fillReturn;
 using stagetest::m;
 using testsupport::ScriptedUi;
 
-namespace {
-
-const QDateTime kNow(QDate(2026, 12, 1), QTime(9, 45));
-
-} // namespace
-
-class SettlementDialogsDbTest : public AppDbTest {
+class SettlementDialogsDbTest : public stagetest::SettlementDbTest {
 protected:
     void SetUp() override {
-        AppDbTest::SetUp();
-        db::Connection::setFixedClock(kNow);
-        store = receipttest::addStore(conn(), u"一号店"_s);
-        cash = receipttest::addAccount(conn(), 2, u"1001"_s, u"现金"_s);
-        exec(u"INSERT INTO DepartPeson (C_code, C_name, DepartID, I_signed, UserClass) VALUES ('F01', '王会计', ?, 1, 4)"_s,
-             {store});
+        SettlementDbTest::SetUp();
         order = receipttest::addRental(conn(), u"ZL-0001"_s, QString(), store);
         exec(u"UPDATE CarRepInfo SET CarCPH = '粤A00001', QixianType = '按天短租', CarBeginDate = '2026-11-28 10:00:00', "
              "CarEndDate = '2026-12-01 10:00:00', CarDayPrice = 200, ZujinMoneys = 600, ZujinSJMoneys = 600, "
@@ -49,29 +39,13 @@ protected:
              "DanjuFlags = 8 WHERE FixNum = ?"_s,
              {order});
     }
-    void TearDown() override {
-        db::Connection::setFixedClock(std::nullopt);
-        AppDbTest::TearDown();
-    }
 
-    void login(bool receipts) {
-        setSwitch(8, receipts ? 1 : 0);
-        loginAs(u"ADMIN"_s);
-    }
-    // The return with who settled it and when.
-    static void fillReturn(TFrmHuanCarJiesuan& d) {
-        choose(d.HuanCarMan, u"王会计"_s);
-        d.HuanCarDate->setText(u"2026-12-01 09:30"_s);
-        choose(d.JiesuanMan, u"王会计"_s);
-        d.JiesuanDate->setText(u"2026-12-01 09:40"_s);
-    }
     // The receipt dialog paid in cash at its fixed amount, after `check`.
     void payInCash(ScriptedUi& ui, const std::function<void(finance::TFrmFinSyInfo&)>& check) {
         stagetest::payInCash(ui, cash, check);
     }
     std::optional<Money> amount(const char* column) { return stagetest::storedAmount(conn(), order, column); }
 
-    int store = 0, cash = 0;
     qint64 order = 0;
 };
 

@@ -3,6 +3,7 @@
 // the refund's bounds, the used time of the settlement and the state gate.
 
 #include "support/DbTest.h"
+#include "support/ProcedureCalls.h"
 
 #include "db/DateTimeText.h"
 #include "db/Error.h"
@@ -92,23 +93,11 @@ protected:
             .toLongLong();
     }
 
-    void call(const QString& name, const QVariantList& values) {
-        db::StoredProc proc(conn(), name);
-        proc.refreshParameters();
-        ASSERT_EQ(proc.parameterCount(), values.size() + 1) << name.toStdString();
-        for (int i = 0; i < values.size(); ++i)
-            proc.setValue(i + 1, values[i]);
-        proc.exec();
-    }
+    void call(const QString& name, const QVariantList& values) { testsupport::callByPosition(conn(), name, values); }
 
     // The refusal's text, or empty when the call went through.
     QString refusal(const QString& name, const QVariantList& values) {
-        try {
-            call(name, values);
-        } catch (const db::Refused& e) {
-            return e.message();
-        }
-        return {};
+        return testsupport::refusalOf(conn(), name, values);
     }
 
     QVariant column(qint64 fixNum, const char* name) {

@@ -2,6 +2,7 @@
 // order by number, and the batch actions passing the documents' gate.
 
 #include "support/ListChecks.h"
+#include "support/PickerScripts.h"
 
 #include "core/lists/DataGrid.h"
 #include "core/lists/ListModel.h"
@@ -179,20 +180,7 @@ TEST_F(ZulinChaXunDbTest, PickerModesReturnTheChosenNumber) {
     addOrder(u"ZL-SETTLED"_s, u"QucheDate = '2026-12-01 10:00:00', HuanCarDate = '2026-12-05 10:00:00', "
                               "JiesuanDate = '2026-12-05 11:00:00', DanjuFlags = 8, YajinMoneys = 800"_s);
     const auto pick = [](const char16_t* preset) {
-        return [preset](QDialog& d) {
-            auto* form = d.findChild<rental::TFrmZulinChaXun*>();
-            EXPECT_NE(form, nullptr);
-            if (!form)
-                return int(QDialog::Rejected);
-            EXPECT_EQ(form->COMcheck->currentText(), QString::fromUtf16(preset));
-            EXPECT_TRUE(form->BtnSelect->isVisibleTo(form));
-            form->CBZhidan->setChecked(false);
-            form->BtnQueryClick();
-            form->GoodsInfo->waitForTotals();
-            EXPECT_EQ(form->GoodsInfo->rowCount(), 1);
-            form->BtnSelectClick();
-            return d.result();
-        };
+        return testsupport::PickTheOnlyRow<rental::TFrmZulinChaXun>(QString::fromUtf16(preset));
     };
     {
         ScriptedUi ui;
@@ -206,13 +194,7 @@ TEST_F(ZulinChaXunDbTest, PickerModesReturnTheChosenNumber) {
     }
     {
         ScriptedUi ui;
-        ui.expectDialog(u"TFrmZulinChaXun"_s, [](QDialog& d) {
-            auto* form = d.findChild<rental::TFrmZulinChaXun*>();
-            EXPECT_EQ(form->COMcheck->currentText(), QString());
-            form->BtnSelectClick(); // never queried: the hint, and the picker stays
-            return int(QDialog::Rejected);
-        });
-        ui.expectBox(u"系统提示"_s, u"请选择一张单！"_s);
+        testsupport::ExpectPickerNeverQueried<rental::TFrmZulinChaXun>(ui, u"TFrmZulinChaXun"_s);
         EXPECT_EQ(rental::ShowZulinChaXunSelect(rental::ZulinPickAny), QString());
     }
 }
