@@ -2,6 +2,7 @@
 
 #include "customers/UntPlmsg.h"
 #include "longterm/LongTerm.h"
+#include "longterm/LongTermPrint.h"
 #include "rental/DocumentFlags.h"
 #include "rental/OrderConditions.h"
 
@@ -12,9 +13,6 @@ using namespace Qt::StringLiterals;
 namespace longterm {
 
 namespace {
-
-// The contract print of a long-term order.
-constexpr int kContractPrintKind = 23;
 
 // The default grid, left to right (an empty caption shows the field's name).
 const char* const kColumns[][2] = {
@@ -94,7 +92,7 @@ core::ListDefinition ChangZuChaXunDefinition() {
     rights.unvoid = 800209;
     rights.remove = 800210;
     rights.removeImages = 800211;
-    d.batch = rental::DocumentBatchMenu(rights, customers::SmsRentalCustomer, kContractPrintKind, rental::KindLongTerm);
+    d.batch = rental::DocumentBatchMenu(rights, customers::SmsRentalCustomer, kPrintContract, rental::KindLongTerm);
 
     d.openDetail = [](core::QueryListForm& f, const QVariant& key) { ShowChangZu(key.toLongLong(), f.DBGrid1); };
     d.pickerModes = {
