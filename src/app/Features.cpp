@@ -4,6 +4,7 @@
 #include "customers/Features.h"
 #include "finance/Features.h"
 #include "fleet/Features.h"
+#include "fleetrecords/RecordFeatures.h"
 #include "longterm/Features.h"
 #include "organisation/Features.h"
 #include "rental/Features.h"
@@ -18,6 +19,7 @@ void registerAllFeatures() {
     rental::registerFeatures();
     finance::registerFeatures();
     longterm::registerFeatures();
+    fleet::registerRecordFeatures();
 }
 
 } // namespace app

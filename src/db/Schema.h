@@ -36,7 +36,7 @@ struct SchemaModule {
 // that the status chart and the available-car search read.
 // Version 6: the date index of the lists and analyses over the rental and long-term orders together.
 // Version 7: the agreed collections' index of long-term orders by their next collection date.
-inline constexpr int kSchemaVersion = 7;
+inline constexpr int kSchemaVersion = 8;
 
 // Translates the type tokens {id} {money} {datetime} {date} {text} {blob} for a dialect, and
 // {leading_match}, written after a text column of an index that serves leading LIKE matches.

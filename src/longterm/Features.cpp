@@ -6,6 +6,9 @@ void registerFeatures() {
     registerWindowFeatures();
     registerStageFeatures();
     registerListFeatures();
+    registerGuakaoWindowFeatures();
+    registerGuakaoStageFeatures();
+    registerGuakaoListFeatures();
 }
 
 } // namespace longterm

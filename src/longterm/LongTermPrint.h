@@ -12,6 +12,11 @@ inline constexpr int kPrintRescue = 25;        // 长租救援单
 inline constexpr int kPrintDepositRefund = 26; // 长租退押金单
 inline constexpr int kPrintCost = 27;          // 长租成本单
 
+// The affiliation contract's layouts.
+inline constexpr int kPrintGuakaoContract = 28;   // 挂靠合同
+inline constexpr int kPrintGuakaoSettlement = 29; // 挂靠结算单
+inline constexpr int kPrintGuakaoStop = 30;       // 挂靠终止单
+
 // Registers the five layouts with the print bookkeeping, fed with the order's columns and names
 // (rental::RentalPrintData).
 void RegisterChangzuPrintLayouts();

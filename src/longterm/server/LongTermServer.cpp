@@ -4,6 +4,8 @@ namespace longterm::server {
 
 void registerProcedures(db::ProcRegistry& registry) {
     registerSettlementProcedures(registry);
+    registerGuakaoProcedures(registry);
+    registerGuakaoStageProcedures(registry);
 }
 
 } // namespace longterm::server

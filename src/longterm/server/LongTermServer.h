@@ -11,5 +11,7 @@ void registerProcedures(db::ProcRegistry& registry);
 
 // Each area registers its own.
 void registerSettlementProcedures(db::ProcRegistry& registry); // return and settlement
+void registerGuakaoProcedures(db::ProcRegistry& registry);      // the affiliation contract's save
+void registerGuakaoStageProcedures(db::ProcRegistry& registry); // termination, owner settlement rows
 
 } // namespace longterm::server

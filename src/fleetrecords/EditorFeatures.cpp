@@ -1,0 +1,7 @@
+#include "fleetrecords/RecordFeatures.h"
+
+namespace fleet {
+
+void registerRecordEditorFeatures() {}
+
+} // namespace fleet

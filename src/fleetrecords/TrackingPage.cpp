@@ -1,0 +1,7 @@
+#include "fleetrecords/CarRecords.h"
+
+namespace fleet {
+
+void ShowTrackingPage(const QString&, const QString&) {}
+
+} // namespace fleet

@@ -1,0 +1,7 @@
+#include "longterm/Features.h"
+
+namespace longterm {
+
+void registerGuakaoListFeatures() {}
+
+} // namespace longterm

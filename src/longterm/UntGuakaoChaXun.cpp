@@ -1,0 +1,7 @@
+#include "longterm/Affiliation.h"
+
+namespace longterm {
+
+QString ShowGuakaoChaXunSelect(int) { return {}; }
+
+} // namespace longterm
