@@ -17,6 +17,21 @@ enum CarFuzhuKind : int {
     CarRecordAccident = 6,    // 事故记录
 };
 
+// What tells the kinds apart, one row per kind.
+struct CarRecordKindInfo {
+    int kind;
+    const char16_t* caption;   // of the editor and the list: "车辆年检"
+    int rightBase;             // the kind's rights are rightBase + 1 add, 2 edit, 3 delete, 4 print, 5 approve
+    int partnerKind;           // ClientInfo.LeixingFlag of its partner combo, 0: none
+    int typeList;              // dictionary list of RanyouType, 0: none
+    int series() const { return kind + 3; }    // numbering series (NewDanCode)
+    int printKind() const { return kind + 3; } // PrintDanju kind
+    int right(int action) const { return rightBase + action; }
+};
+inline constexpr int kRecordAdd = 1, kRecordEdit = 2, kRecordDelete = 3, kRecordPrint = 4, kRecordApprove = 5;
+// The row of a kind (0 to 6).
+const CarRecordKindInfo& carRecordKind(int kind);
+
 // The editors, modal: recordId 0 for a new record on `plate` (empty when an id is given).
 void ShowSelfCarInfoEdit(qint64 recordId, const QString& plate);
 void ShowCarYearCheckEdit(qint64 recordId, const QString& plate);
