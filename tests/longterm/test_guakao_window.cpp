@@ -39,6 +39,8 @@ protected:
         store = receipttest::addStore(conn(), u"一号店"_s);
         exec(u"INSERT INTO CarListInfo (CarCPH, CarName, CarYanse, FadongCode, ChejiaCode) VALUES "
              "('粤A00001', '秦EV', '白', 'FD001', 'CJ001'), ('粤A00002', '汉EV', '黑', 'FD002', 'CJ002')"_s);
+        exec(u"INSERT INTO SBItemValue (ItemID, SBValues, ValueOrder, ValueFlags) VALUES (26, '钥匙', 1, 0), "
+             "(26, '行驶证', 2, 0)"_s);
         loginAs(u"ADMIN"_s);
     }
     void TearDown() override {
@@ -97,6 +99,7 @@ TEST_F(GuakaoWindowDbTest, EntersSavesAndReopensAContract) {
     fill(*w);
     EXPECT_EQ(w->CarName->text(), u"秦EV"_s);
     EXPECT_EQ(w->FadongCode->text(), u"FD001"_s);
+    ASSERT_EQ(w->SuicarFujian->count(), 2);
     w->SuicarFujian->item(0)->setCheckState(Qt::Checked);
     ui.expectBox(u"系统提示"_s, u"保存成功！单号为: GK20261201-0001"_s);
     w->btnSave->click();
@@ -108,6 +111,7 @@ TEST_F(GuakaoWindowDbTest, EntersSavesAndReopensAContract) {
     EXPECT_TRUE(w->DayMaxLichen->text().isEmpty());
     EXPECT_TRUE(column(id, "DayMaxLichen").isNull());
     EXPECT_EQ(w->SuicarFujian->item(0)->checkState(), Qt::Checked);
+    EXPECT_EQ(column(id, "SuicarFujian").toString(), u"钥匙"_s);
     EXPECT_EQ(w->LabelFlag->text(), u"已开单、已结算0.00元"_s);
     EXPECT_TRUE(w->btnCheck->isEnabled());
     EXPECT_EQ(scalar(u"SELECT GuakaoFlag FROM CarListInfo WHERE CarCPH = '粤A00001'"_s).toInt(), 1);

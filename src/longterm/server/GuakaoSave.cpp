@@ -29,7 +29,7 @@ const StagePositions& positions() {
         {"UserTele", Kept::Text},     {"CarCPH", Kept::Text},      {"CarPmtype", Kept::Text},
         {"CarName", Kept::Text},      {"CarYanse", Kept::Text},    {"RanyouType", Kept::Text},
         {"FadongCode", Kept::Text},   {"ChejiaCode", Kept::Text},  {"QixianType", Kept::Text},
-        {"CarBeginDate", Kept::Date}, {"CarEndDate", Kept::Date},  {"SuicarFujian", Kept::Text},
+        {"CarBeginDate", Kept::DateTime}, {"CarEndDate", Kept::DateTime},  {"SuicarFujian", Kept::Text},
         {"DayMaxLichen", Kept::Amount}, {"GuakaoCxPrice", Kept::Amount}, {"GuakaoBl", Kept::Amount},
         {"CarDayPrice", Kept::Amount}, {"FacheLichen", Kept::Amount}, {"YancheMan", Kept::Text},
         {"YancheDate", Kept::DateTime}, {"QucheDate", Kept::DateTime}, {"JSMan", Kept::Text},
