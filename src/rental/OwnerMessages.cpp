@@ -40,11 +40,15 @@ const SmsPlaceholder kOwnerPlaceholders[] = {
 const char* const kBusinessRow =
     "SELECT a.CarCode, a.CarDate, a.UserName, a.CarDayPrice, a.CarBeginDate, "
     "COALESCE(a.XuzuEndDate, a.CarEndDate) AS CarEndDate, a.GuakaoCode, a.CarCPH, a.CarName, "
-    "g.MobilePhone AS CarSelfPhone, g.UserName AS CarSelfName "
-    "FROM CarRepInfo a LEFT JOIN CarRepInfo g ON g.CarCode = a.GuakaoCode WHERE a.FixNum = ?";
+    "g.MobilePhone AS CarSelfPhone, g.UserName AS CarSelfName, g.FixNum AS ContractId, g.GuakaoFlag AS ContractFlags "
+    "FROM CarRepInfo a LEFT JOIN CarRepInfo g ON g.CarCode = a.GuakaoCode AND g.FixType = 3 WHERE a.FixNum = ?";
 const char* const kSettlementRow =
     "SELECT a.CarCode AS GuakaoCode, a.CarCode, a.UserName AS CarSelfName, a.MobilePhone AS CarSelfPhone, "
-    "a.CarCPH, a.CarName, a.SumShoukMoney, a.JiesuanDate, a.LastShouMoney FROM CarRepInfo a WHERE a.FixNum = ?";
+    "a.CarCPH, a.CarName, a.SumShoukMoney, a.JiesuanDate, a.LastShouMoney, a.FixNum AS ContractId, "
+    "a.GuakaoFlag AS ContractFlags FROM CarRepInfo a WHERE a.FixNum = ?";
+
+// On the contract: its owner has no mobile and the operator has been told so.
+constexpr int kOwnerNoPhone = 128;
 
 } // namespace
 
@@ -61,7 +65,15 @@ void SendGuakaoMsg(db::Connection& conn, int kind, int fixNum) {
     const bool found = row.next();
     const QString phone = found ? row.text(QStringLiteral("CarSelfPhone")).trimmed() : QString();
     if (phone.isEmpty()) {
+        // Said once per contract: the contract is marked, and the messages of its car's rentals
+        // are skipped silently while the owner has no mobile (the contract's save clears the mark).
+        const bool contract = found && !row.isNull(QStringLiteral("ContractId"));
+        if (contract && (row.integer(QStringLiteral("ContractFlags")) & kOwnerNoPhone))
+            return;
         core::ShowInfo(QStringLiteral("没有电话号码不能发送.."));
+        if (contract)
+            conn.exec(QStringLiteral("UPDATE CarRepInfo SET GuakaoFlag = GuakaoFlag | ? WHERE FixNum = ?"),
+                      {kOwnerNoPhone, row.integer(QStringLiteral("ContractId"))});
         return;
     }
     const QString number = row.text(QStringLiteral("CarCode")).trimmed();

@@ -16,9 +16,11 @@ inline constexpr int kOwnerSettlementSms = 12; // 挂靠结算短信: the owner 
 // then carries GuakaoFlag bit 128 so its later saves do not queue the message again.
 // Any other kind (12) with the id of an affiliation contract: GuakaoJiesuanDx filled from it.
 // Placeholders the kind does not know stay as typed; dates read "yyyy年MM月dd日", amounts their
-// shortest decimal. Without the owner's mobile it shows "没有电话号码不能发送.." and queues
-// nothing. The dx row and bit 128 are written together (a savepoint inside the caller's
-// transaction, such as the owner settlement's); database errors propagate.
+// shortest decimal. Without the owner's mobile it shows "没有电话号码不能发送.." once and queues
+// nothing: the contract then carries GuakaoFlag bit 128, and later calls stay silent while the
+// owner has no mobile (the contract's save clears the mark). The dx row and bit 128 of the order
+// are written together (a savepoint inside the caller's transaction, such as the owner
+// settlement's); database errors propagate.
 void SendGuakaoMsg(int kind, int fixNum);
 void SendGuakaoMsg(db::Connection& conn, int kind, int fixNum);
 

@@ -94,19 +94,23 @@ TEST_F(OwnerMessagesDbTest, SettlementMessageJoinsTheSettlementsTransaction) {
     EXPECT_EQ(flags(contract_), 0);
 }
 
-// No owner's mobile: told at every save, nothing queued, the rental not marked. Switch 24 off:
-// nothing at all; the windows send only with it at 1.
+// No owner's mobile: told once (the contract is marked with bit 128, so the saves of the car's
+// other rentals stay silent), nothing queued, the rental not marked. Once the owner has a mobile
+// the message goes. Switch 24 off: nothing at all; the windows send only with it at 1.
 TEST_F(OwnerMessagesDbTest, NothingIsQueuedWithoutAPhoneOrTheSwitch) {
     exec(u"UPDATE CarRepInfo SET MobilePhone = '  ' WHERE FixNum = ?"_s, {contract_});
+    const int second = addRental(u"ZL-2"_s, u"GK-1"_s);
     {
         testsupport::ScriptedUi ui;
         ui.expectBox(u"提示"_s, u"没有电话号码不能发送.."_s);
-        ui.expectBox(u"提示"_s, u"没有电话号码不能发送.."_s);
         rental::SendGuakaoMsgAfterSave(rental_);
         rental::SendGuakaoMsgAfterSave(rental_);
+        rental::SendGuakaoMsgAfterSave(second);
     }
     EXPECT_EQ(countRows(u"dx"_s), 0);
     EXPECT_EQ(flags(rental_), 1);
+    EXPECT_EQ(flags(second), 1);
+    EXPECT_EQ(flags(contract_), 128);
 
     exec(u"UPDATE CarRepInfo SET MobilePhone = '13800000001' WHERE FixNum = ?"_s, {contract_});
     testsupport::ScriptedUi silent;
@@ -121,6 +125,11 @@ TEST_F(OwnerMessagesDbTest, NothingIsQueuedWithoutAPhoneOrTheSwitch) {
     rental::SendGuakaoMsg(rental::kOwnerSettlementSms, contract_);
     EXPECT_EQ(countRows(u"dx"_s), 0);
     EXPECT_EQ(flags(rental_), 1);
+
+    setSwitch(24, 1);
+    loginAs(u"0001"_s);
+    rental::SendGuakaoMsgAfterSave(second);
+    EXPECT_EQ(countRows(u"dx"_s), 1) << "the owner has a mobile now";
 }
 
 // The queued row and the rental's mark are written together: a failure of either leaves

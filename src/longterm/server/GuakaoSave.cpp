@@ -1,7 +1,155 @@
+#include "longterm/server/GuakaoSave.h"
+
+#include "core/server/Numbering.h"
+#include "db/Connection.h"
+#include "db/DateTimeText.h"
+#include "db/Error.h"
+#include "db/ProcRegistry.h"
+#include "db/Query.h"
 #include "longterm/server/LongTermServer.h"
+#include "rental/server/StageCall.h"
 
 namespace longterm::server {
 
-void registerGuakaoProcedures(db::ProcRegistry&) {}
+using rental::server::Kept;
+using rental::server::StagePositions;
+
+namespace {
+
+constexpr int kGuakaoKind = 3;
+constexpr int kVoid = 4;
+
+// The positions of the save; the kept ones are written to the CarRepInfo column of their name.
+const StagePositions& positions() {
+    static const StagePositions p = {
+        {"FixNum", Kept::No},         {"CarCode", Kept::No},       {"FixType", Kept::No},
+        {"Reserved", Kept::No},       {"CarDate", Kept::DateTime}, {"InputMan", Kept::No},
+        {"DepartID", Kept::No},       {"UserName", Kept::Text},    {"UserAddress", Kept::Text},
+        {"MobilePhone", Kept::Text},  {"ZhengjianType", Kept::Text}, {"ZhengjianCode", Kept::Text},
+        {"UserTele", Kept::Text},     {"CarCPH", Kept::Text},      {"CarPmtype", Kept::Text},
+        {"CarName", Kept::Text},      {"CarYanse", Kept::Text},    {"RanyouType", Kept::Text},
+        {"FadongCode", Kept::Text},   {"ChejiaCode", Kept::Text},  {"QixianType", Kept::Text},
+        {"CarBeginDate", Kept::DateTime}, {"CarEndDate", Kept::DateTime},  {"SuicarFujian", Kept::Text},
+        {"DayMaxLichen", Kept::Amount}, {"GuakaoCxPrice", Kept::Amount}, {"GuakaoBl", Kept::Amount},
+        {"CarDayPrice", Kept::Amount}, {"FacheLichen", Kept::Amount}, {"YancheMan", Kept::Text},
+        {"YancheDate", Kept::DateTime}, {"QucheDate", Kept::DateTime}, {"JSMan", Kept::Text},
+        {"Notes", Kept::Text},        {"PcName", Kept::No},        {"YdCarCode", Kept::Text},
+    };
+    return p;
+}
+
+constexpr int kPosFixNum = 1;
+constexpr int kPosNumber = 2;
+constexpr int kPosCarDate = 5;
+constexpr int kPosOperator = 6;
+constexpr int kPosStore = 7;
+constexpr int kPosPlate = 14;
+constexpr int kPosBegin = 22;
+constexpr int kPosEnd = 23;
+
+// The stored contract `id`, locked for the rest of the call; refuses one that is gone or of
+// another kind. True when the contract is running (neither terminated nor void).
+bool openStored(rental::server::StageCall& call, qint64 id) {
+    if (!rental::server::LockDocument(call.conn(), id))
+        call.refuse(QStringLiteral("单据不存在，可能已被删除！"));
+    db::Query q(call.conn(), QStringLiteral("SELECT FixType, GuakaoFlag, DanjuFlags FROM CarRepInfo WHERE FixNum = ?"));
+    q.bind(id).exec();
+    if (!q.next() || q.integer(0) != kGuakaoKind)
+        call.refuse(QStringLiteral("单据类型不符！"));
+    return (q.integer(1) & ContractTerminated) == 0 && (q.integer(2) & kVoid) == 0;
+}
+
+void save(db::ProcCall& proc) {
+    rental::server::StageCall call(proc, kGuakaoSave);
+    db::Connection& conn = call.conn();
+    const QString plate = proc.text(kPosPlate).trimmed();
+    if (plate.isEmpty())
+        call.refuse(QStringLiteral("请选择车辆信息！"));
+    if (!call.dateTime(kPosBegin).isValid() || !call.dateTime(kPosEnd).isValid())
+        call.refuse(QStringLiteral("请输入正确的挂靠期限！"));
+    std::vector<rental::server::ColumnValue> values = call.keptValues(positions());
+    if (!call.dateTime(kPosCarDate).isValid())
+        values.push_back({QStringLiteral("CarDate"), db::dateTimeToDb(conn.serverNow())});
+    bool storeOk = false;
+    const int store = proc.in(kPosStore).toInt(&storeOk);
+    values.push_back({QStringLiteral("DepartID"), storeOk && !proc.isNull(kPosStore) ? QVariant(store)
+                                                                                      : QVariant(QMetaType(QMetaType::Int))});
+
+    qint64 id = call.fixNum();
+    QString number;
+    bool running = true;
+    if (id > 0) {
+        running = openStored(call, id);
+        number = conn.scalar(QStringLiteral("SELECT CarCode FROM CarRepInfo WHERE FixNum = ?"), {id}).toString().trimmed();
+    }
+    // One running contract per car.
+    if (const QString other = RunningGuakaoOf(conn, plate, id); running && !other.isEmpty())
+        call.refuse(QStringLiteral("车辆 %1 已有未终止的挂靠合同 %2，不能再签挂靠合同！").arg(plate, other));
+    if (id < 1) {
+        number = core::server::fn_GetDanCode(conn, conn.serverNow(), kGuakaoSeries);
+        const QString maker = proc.text(kPosOperator).trimmed();
+        id = conn.scalar(QStringLiteral("INSERT INTO CarRepInfo (FixType, CarCode, InputMan) VALUES (?, ?, ?) "
+                                        "RETURNING FixNum"),
+                         {kGuakaoKind, number.isEmpty() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(number),
+                          maker.isEmpty() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(maker)})
+                 .toLongLong();
+        if (number.isEmpty()) {
+            number = QString::number(id);
+            values.push_back({QStringLiteral("CarCode"), number});
+        }
+    }
+    rental::server::UpdateDocument(conn, id, values);
+    // The contract was saved with its owner's mobile: the owner's messages may be tried again.
+    conn.exec(QStringLiteral("UPDATE CarRepInfo SET GuakaoFlag = GuakaoFlag & ? WHERE FixNum = ? AND MobilePhone IS NOT NULL"),
+              {~int(ContractOwnerNoPhone), id});
+    MirrorGuakaoOnCar(conn, id);
+    proc.setOut(kPosFixNum, id);
+    proc.setOut(kPosNumber, number);
+}
+
+} // namespace
+
+QString RunningGuakaoOf(db::Connection& conn, const QString& plate, qint64 ownId) {
+    db::Query q(conn, QStringLiteral("SELECT CarCode FROM CarRepInfo WHERE FixType = ? AND CarCPH = ? AND FixNum <> ? "
+                                     "AND (GuakaoFlag & ?) = 0 AND (DanjuFlags & ?) = 0 ORDER BY FixNum LIMIT 1"));
+    q.bind(kGuakaoKind).bind(plate.trimmed()).bind(ownId).bind(int(ContractTerminated)).bind(kVoid).exec();
+    return q.next() ? q.text(0).trimmed() : QString();
+}
+
+void MirrorGuakaoOnCar(db::Connection& conn, qint64 fixNum) {
+    db::Query c(conn, QStringLiteral("SELECT CarCode, CarCPH, QixianType, CarBeginDate, CarEndDate, GuakaoBl, "
+                                     "GuakaoCxPrice, CarDayPrice, GuakaoFlag, DanjuFlags FROM CarRepInfo WHERE FixNum = ?"));
+    c.bind(fixNum).exec();
+    if (!c.next())
+        return;
+    const QString number = c.text(0).trimmed();
+    const QString plate = c.text(1).trimmed();
+    // A car this contract no longer names keeps nothing of it.
+    conn.exec(QStringLiteral("UPDATE CarListInfo SET GuakaoFlag = GuakaoFlag & ?, GuakaoCode = NULL, "
+                             "GuakaBeginDate = NULL, GuakaEndDate = NULL, GuakaoBl = NULL, GuakaoCxPrice = NULL, "
+                             "GuakaoFee = NULL WHERE GuakaoCode = ? AND CarCPH <> ?"),
+              {~int(CarAffiliated | CarFixedPrice | CarAffiliationEnded), number, plate});
+    // A void contract, or an old one of a car that runs another, leaves the car's block alone.
+    if ((c.integer(9) & kVoid) || !RunningGuakaoOf(conn, plate, fixNum).isEmpty())
+        return;
+    int bits = CarAffiliated;
+    if (c.text(2).trimmed() == QStringLiteral("固定结算价"))
+        bits |= CarFixedPrice;
+    if (c.integer(8) & ContractTerminated)
+        bits |= CarAffiliationEnded;
+    conn.exec(QStringLiteral("UPDATE CarListInfo SET GuakaoFlag = (GuakaoFlag & ?) | ?, GuakaoCode = ?, "
+                             "GuakaBeginDate = ?, GuakaEndDate = ?, GuakaoBl = ?, GuakaoCxPrice = ?, GuakaoFee = ? "
+                             "WHERE CarCPH = ?"),
+              {~int(CarAffiliated | CarFixedPrice | CarAffiliationEnded), bits, number,
+               db::dateTimeToDb(db::dateTimeFromDb(c.value(3))), db::dateTimeToDb(db::dateTimeFromDb(c.value(4))),
+               moneyToDb(c.money(5)), moneyToDb(c.money(6)), moneyToDb(c.money(7)), plate});
+}
+
+void registerGuakaoProcedures(db::ProcRegistry& registry) {
+    auto params = rental::server::StageParameters(positions());
+    params[kPosFixNum - 1].direction = db::ParamDirection::InOut;
+    params[kPosNumber - 1].direction = db::ParamDirection::InOut;
+    registry.add(kGuakaoSave, std::move(params), &save);
+}
 
 } // namespace longterm::server

@@ -1,0 +1,206 @@
+// The affiliation contract's save on the server, called by position as the window calls it:
+// numbering, the columns kept, the car's affiliation block that follows the contract, one running
+// contract per car, the refusals, and the marks the rental save then puts on the car's rentals.
+
+#include "support/DbTest.h"
+
+#include "db/DateTimeText.h"
+#include "db/Error.h"
+#include "db/ProcRegistry.h"
+#include "longterm/server/GuakaoSave.h"
+#include "rental/server/DocumentSave.h"
+
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QDateTime kNow(QDate(2026, 12, 1), QTime(9, 45));
+
+Money m(const char* text) {
+    return *Money::parse(QString::fromLatin1(text));
+}
+
+QVariant null() {
+    return QVariant(QMetaType(QMetaType::QString));
+}
+
+// A contract as the window passes it (texts, NULL for an empty amount or date).
+struct Contract {
+    qint64 id = -1;
+    QString number;
+    QString plate = u"粤A00001"_s;
+    QString mode = u"租赁费比列"_s;
+    QVariant begin = u"2026-12-01"_s, end = u"2027-11-30"_s;
+    QVariant share = u"30"_s, overPrice = u"1.5"_s, dayPrice = null(), mileage = u"12000"_s, allowance = u"300"_s;
+    QString phone = u"13900000000"_s;
+};
+
+} // namespace
+
+class GuakaoSaveDbTest : public DbTest {
+protected:
+    void SetUp() override {
+        DbTest::SetUp();
+        db::Connection::setFixedClock(kNow);
+        exec(u"INSERT INTO CarListInfo (CarCPH, CarName) VALUES ('粤A00001', '秦EV'), ('粤A00002', '汉EV')"_s);
+    }
+    void TearDown() override {
+        db::Connection::setFixedClock({});
+        DbTest::TearDown();
+    }
+
+    // Saves the contract; returns its id and number.
+    std::pair<qint64, QString> save(const Contract& c) {
+        db::StoredProc p(conn(), longterm::server::kGuakaoSave);
+        p.refreshParameters();
+        EXPECT_EQ(p.parameterCount(), 37);
+        const QVariantList values{c.id, c.number, 3, 0, u"2026-12-01 09:40"_s, u"0001"_s, 1, u" 王车主 "_s,
+                                  u"广州"_s, c.phone, u"身份证"_s, u"440100"_s, QString(), c.plate, u"轿车"_s,
+                                  u"秦EV"_s, u"白"_s, u"纯电"_s, u"FD1"_s, u"CJ1"_s, c.mode, c.begin, c.end,
+                                  u"钥匙,行驶证"_s, c.allowance, c.overPrice, c.share, c.dayPrice, c.mileage,
+                                  u"0003"_s, null(), u"2026-12-01 10:30"_s, u"0001"_s, u"备注"_s, u"PC1"_s,
+                                  u"HT-01"_s};
+        for (int i = 0; i < values.size(); ++i)
+            p.setValue(i + 1, values[i]);
+        p.exec();
+        return {p.value(1).toLongLong(), p.value(2).toString()};
+    }
+    QVariant column(qint64 fixNum, const char* name) {
+        return scalar(u"SELECT "_s + QString::fromLatin1(name) + u" FROM CarRepInfo WHERE FixNum = ?"_s, {fixNum});
+    }
+    QVariant car(const char* plate, const char* name) {
+        return scalar(u"SELECT "_s + QString::fromLatin1(name) + u" FROM CarListInfo WHERE CarCPH = ?"_s,
+                      {QString::fromUtf8(plate)});
+    }
+    QString refusal(const Contract& c) {
+        try {
+            save(c);
+        } catch (const db::Refused& e) {
+            return e.message();
+        }
+        return {};
+    }
+};
+
+// A new contract takes the next number of series 22, kind 3 and its maker, keeps what was passed
+// (empty amounts as NULL) and puts its terms on the car; saved again with its id and number it
+// updates the same row, and a fixed-price contract marks the car with bit 2 and its price.
+TEST_F(GuakaoSaveDbTest, SavesTheContractAndMirrorsItOnTheCar) {
+    Contract c;
+    c.mileage = null();
+    const auto [id, number] = save(c);
+    EXPECT_EQ(number, u"GK20261201-0001"_s);
+    EXPECT_EQ(column(id, "FixType").toInt(), 3);
+    EXPECT_EQ(column(id, "InputMan").toString(), u"0001"_s);
+    EXPECT_EQ(column(id, "DepartID").toInt(), 1);
+    EXPECT_EQ(column(id, "UserName").toString(), u"王车主"_s);
+    EXPECT_EQ(column(id, "YdCarCode").toString(), u"HT-01"_s);
+    EXPECT_EQ(column(id, "SuicarFujian").toString(), u"钥匙,行驶证"_s);
+    EXPECT_EQ(Money::fromDb(column(id, "GuakaoBl")), m("30"));
+    EXPECT_EQ(Money::fromDb(column(id, "DayMaxLichen")), m("300"));
+    EXPECT_TRUE(column(id, "FacheLichen").isNull());
+    EXPECT_TRUE(column(id, "CarDayPrice").isNull());
+    EXPECT_TRUE(column(id, "YancheDate").isNull());
+    EXPECT_EQ(db::dateTimeFromDb(column(id, "QucheDate")), QDateTime(QDate(2026, 12, 1), QTime(10, 30)));
+    EXPECT_EQ(db::dateTimeFromDb(column(id, "CarEndDate")).date(), QDate(2027, 11, 30));
+    EXPECT_EQ(car("粤A00001", "GuakaoFlag").toInt(), 1);
+    EXPECT_EQ(car("粤A00001", "GuakaoCode").toString(), number);
+    EXPECT_EQ(db::dateTimeFromDb(car("粤A00001", "GuakaBeginDate")).date(), QDate(2026, 12, 1));
+    EXPECT_EQ(Money::fromDb(car("粤A00001", "GuakaoCxPrice")), m("1.5"));
+    EXPECT_TRUE(car("粤A00001", "GuakaoFee").isNull());
+
+    // The owner's messages were stopped for a missing mobile: the save clears that mark.
+    exec(u"UPDATE CarRepInfo SET GuakaoFlag = 128 WHERE FixNum = ?"_s, {id});
+    c.id = id;
+    c.number = number;
+    c.mode = u"固定结算价"_s;
+    c.share = null();
+    c.dayPrice = u"180"_s;
+    const auto again = save(c);
+    EXPECT_EQ(again, std::make_pair(id, number));
+    EXPECT_EQ(countRows(u"CarRepInfo"_s), 1);
+    EXPECT_EQ(column(id, "GuakaoFlag").toInt(), 0);
+    EXPECT_EQ(car("粤A00001", "GuakaoFlag").toInt(), 3);
+    EXPECT_EQ(Money::fromDb(car("粤A00001", "GuakaoFee")), m("180"));
+    EXPECT_TRUE(car("粤A00001", "GuakaoBl").isNull());
+}
+
+// A car has one running contract: a second one is refused naming the first until the first is
+// terminated or void. Saving the old contract again then leaves the car with the running one; a
+// contract moved to another car takes its block along.
+TEST_F(GuakaoSaveDbTest, OneRunningContractPerCar) {
+    const auto [first, firstNumber] = save(Contract{});
+    EXPECT_EQ(refusal(Contract{}), u"车辆 粤A00001 已有未终止的挂靠合同 GK20261201-0001，不能再签挂靠合同！"_s);
+    EXPECT_EQ(countRows(u"CarRepInfo"_s), 1);
+
+    for (const char* ended : {"UPDATE CarRepInfo SET DanjuFlags = 4 WHERE FixNum = ?",
+                              "UPDATE CarRepInfo SET DanjuFlags = 0, GuakaoFlag = 4 WHERE FixNum = ?"}) {
+        exec(QString::fromLatin1(ended), {first});
+        EXPECT_EQ(refusal(Contract{}), QString()) << ended;
+        exec(u"DELETE FROM CarRepInfo WHERE FixNum <> ?"_s, {first});
+    }
+    const auto [second, secondNumber] = save(Contract{});
+    Contract old;
+    old.id = first;
+    old.number = firstNumber;
+    EXPECT_EQ(refusal(old), QString()) << "a terminated contract is no second running one";
+    EXPECT_EQ(car("粤A00001", "GuakaoCode").toString(), secondNumber);
+    EXPECT_EQ(car("粤A00001", "GuakaoFlag").toInt(), 1);
+
+    Contract moved;
+    moved.id = second;
+    moved.number = secondNumber;
+    moved.plate = u"粤A00002"_s;
+    save(moved);
+    EXPECT_EQ(car("粤A00002", "GuakaoCode").toString(), secondNumber);
+    EXPECT_TRUE(car("粤A00001", "GuakaoCode").isNull());
+    EXPECT_EQ(car("粤A00001", "GuakaoFlag").toInt(), 0);
+}
+
+// What the save refuses, with nothing written.
+TEST_F(GuakaoSaveDbTest, RefusesIncompleteOrForeignDocuments) {
+    exec(u"INSERT INTO CarRepInfo (FixType, CarCode) VALUES (2, 'LZ-1')"_s);
+    const qint64 order = scalar(u"SELECT FixNum FROM CarRepInfo"_s).toLongLong();
+    Contract noPlate;
+    noPlate.plate = u" "_s;
+    Contract noEnd;
+    noEnd.end = null();
+    Contract other;
+    other.id = order;
+    Contract gone;
+    gone.id = order + 100;
+    const std::pair<Contract, const char16_t*> cases[] = {
+        {noPlate, u"请选择车辆信息！"},
+        {noEnd, u"请输入正确的挂靠期限！"},
+        {other, u"单据类型不符！"},
+        {gone, u"单据不存在，可能已被删除！"},
+    };
+    for (const auto& [c, message] : cases)
+        EXPECT_EQ(refusal(c), QString::fromUtf16(message));
+    EXPECT_EQ(countRows(u"CarRepInfo"_s), 1);
+    EXPECT_EQ(car("粤A00001", "GuakaoFlag").toInt(), 0);
+}
+
+// A rental of the affiliated car is marked by the rental save from the car's block: the contract's
+// number, share, over-mileage price and daily allowance, and bit 2 for a fixed price.
+TEST_F(GuakaoSaveDbTest, RentalsOfTheCarAreMarked) {
+    Contract c;
+    c.mode = u"固定结算价"_s;
+    c.dayPrice = u"150"_s;
+    const auto [id, number] = save(c);
+    rental::server::DocumentRecord r;
+    r.CarDate = kNow;
+    r.UserName = u"李四"_s;
+    r.MobilePhone = u"13800000001"_s;
+    r.CarCPH = u"粤A00001"_s;
+    r.CarBeginDate = kNow;
+    r.CarEndDate = kNow.addDays(2);
+    const auto rental = rental::server::P_RepZulinInfoSave(conn(), r, u"0001"_s);
+    EXPECT_EQ(column(rental.fixNum, "GuakaoFlag").toInt(), 3);
+    EXPECT_EQ(column(rental.fixNum, "GuakaoCode").toString(), number);
+    EXPECT_EQ(Money::fromDb(column(rental.fixNum, "GuakaoBl")), m("30"));
+    EXPECT_EQ(Money::fromDb(column(rental.fixNum, "GuakaoCxPrice")), m("1.5"));
+    EXPECT_EQ(Money::fromDb(column(rental.fixNum, "DayMaxLichen")), m("300"));
+}
