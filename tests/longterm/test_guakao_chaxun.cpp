@@ -34,6 +34,9 @@ namespace {
 const std::vector<int> kRights = {800700, 800703, longterm::kRightGuakaoBatchAudit, 800805, 800806, 800807, 800808,
                                   800809, 800810, 800811, 800402, 800404, 800405};
 
+// A rental or long-term order, for the documents a contract list must leave out.
+const testsupport::DocumentDraft kOrderDraft{u"2026-12-01 10:00:00"_s, u"2026-12-03 10:00:00"_s, u"按天短租"_s, {}};
+
 class GuakaoChaXunDbTest : public testsupport::DocumentListDbTest {
 protected:
     void SetUp() override {
@@ -44,7 +47,8 @@ protected:
     // A contract of the first store dated 2026-12-01 for the year 2026, made by 张三; `columns`
     // sets more.
     qint64 addContract(const QString& code, const QString& columns = {}, int store = -1) {
-        static const testsupport::DocumentDraft draft{u"2026-01-01 00:00:00"_s, u"2027-01-01 00:00:00"_s, u"租赁费比列"_s};
+        static const testsupport::DocumentDraft draft{u"2026-01-01 00:00:00"_s, u"2027-01-01 00:00:00"_s,
+                                                      u"租赁费比列"_s, {}};
         return addDocument(draft, rental::KindAffiliation, code, store, columns);
     }
 
@@ -70,7 +74,7 @@ TEST_F(GuakaoChaXunDbTest, ListsContractsWithTheirStatesAndTotals) {
     addContract(u"GK-NEVER-TAKEN"_s, u"GuakaoFlag = 4, TuiyaDate = '2026-12-08 10:00:00'"_s);
     addContract(u"GK-VOID"_s, u"DanjuFlags = 4, YajinMoneys = 900, QucheDate = '2026-01-01 10:00:00'"_s);
     addContract(u"GK-OTHER-STORE"_s, {}, store2_);
-    addDocument({u"2026-12-01 10:00:00"_s, u"2026-12-03 10:00:00"_s}, rental::KindRental, u"ZL-RENTAL"_s);
+    addDocument(kOrderDraft, rental::KindRental, u"ZL-RENTAL"_s);
 
     auto list = openList();
     EXPECT_EQ(list->GoodsInfo->columns().size(), 54);
@@ -252,7 +256,7 @@ TEST_F(GuakaoChaXunDbTest, BatchAuditHasItsOwnRightAndActionsPassTheGate) {
 TEST_F(GuakaoChaXunDbTest, PickerListsContractsNotTerminated) {
     addContract(u"GK-RUNNING"_s, u"QucheDate = '2026-01-01 10:00:00'"_s);
     addContract(u"GK-ENDED"_s, u"GuakaoFlag = 4, TuiyaMan = '0002', TuiyaDate = '2026-12-08 10:00:00'"_s);
-    addDocument({u"2026-12-01 10:00:00"_s, u"2026-12-03 10:00:00"_s}, rental::KindLongTerm, u"CZ-1"_s);
+    addDocument(kOrderDraft, rental::KindLongTerm, u"CZ-1"_s);
     {
         ScriptedUi ui;
         ui.expectDialog(u"TFrmGuakaoChaXun"_s, [](QDialog& d) {
@@ -305,7 +309,7 @@ TEST_F(GuakaoChaXunDbTest, UpgradeSplitsTheBatchAuditRight) {
 TEST_F(GuakaoChaXunDbTest, LookupByNumberKeepsToContractsOfTheOperatorsStores) {
     const qint64 own = addContract(u"GK-1"_s);
     addContract(u"GK-2"_s, {}, store2_);
-    addDocument({u"2026-12-01 10:00:00"_s, u"2026-12-03 10:00:00"_s}, rental::KindLongTerm, u"CZ-1"_s);
+    addDocument(kOrderDraft, rental::KindLongTerm, u"CZ-1"_s);
     EXPECT_EQ(longterm::FindGuakaoByCode(u" GK-1 "_s), own);
     EXPECT_EQ(longterm::FindGuakaoByCode(u"GK-2"_s), -1);
     EXPECT_EQ(longterm::FindGuakaoByCode(u"CZ-1"_s), -1);

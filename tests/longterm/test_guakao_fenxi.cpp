@@ -27,7 +27,8 @@ protected:
 
     // A contract of the first store for the car `plate`; `columns` sets more.
     void addContract(const QString& code, const QString& plate, const QString& columns = {}) {
-        static const testsupport::DocumentDraft draft{u"2026-01-01 00:00:00"_s, u"2027-01-01 00:00:00"_s, u"租赁费比列"_s};
+        static const testsupport::DocumentDraft draft{u"2026-01-01 00:00:00"_s, u"2027-01-01 00:00:00"_s,
+                                                      u"租赁费比列"_s, {}};
         addDocument(draft, rental::KindAffiliation, code, -1,
                     u"CarCPH = '%1', CarName = '轿车', ChejiaCode = 'VIN-%1'"_s.arg(plate)
                         + (columns.isEmpty() ? QString() : u", "_s + columns));
@@ -37,7 +38,8 @@ protected:
     // returned as `columns` says; `kind` the order's kind.
     void addRental(const QString& code, const QString& contract, const QString& columns,
                    int kind = rental::KindRental) {
-        static const testsupport::DocumentDraft draft{u"2026-11-02 10:00:00"_s, u"2026-11-05 10:00:00"_s};
+        static const testsupport::DocumentDraft draft{u"2026-11-02 10:00:00"_s, u"2026-11-05 10:00:00"_s,
+                                                      u"按天短租"_s, {}};
         addDocument(draft, kind, code, -1,
                     u"GuakaoFlag = 1, GuakaoCode = '%1', QucheDate = '2026-11-02 10:00:00', "_s.arg(contract) + columns);
     }
