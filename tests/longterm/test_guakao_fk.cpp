@@ -33,9 +33,9 @@ protected:
         openAsZhangsan(kRights, {{u"0002"_s, u"李出纳"_s}});
     }
 
-    // A payment of the first store made on `when` by 李出纳 to the owner 王车主; `columns` sets more.
+    // A payment of the first store made at `when` by 李出纳 to the owner 王车主; `columns` sets more.
     qint64 addPayment(const QString& number, int syType, const QVariant& amount, const QString& columns = {},
-                      const QString& when = u"2026-12-09 10:00:00"_s) {
+                      const QString& when = u"2020-06-09 10:00:00"_s) {
         const qint64 id =
             scalar(u"INSERT INTO FinSyInfo (SyInout, SyType, DanJucode, CarCode, DepartID, InputMan, SyMan, InputDate, "
                    "SyDate, SumMoneys, ComeNote, UserName) VALUES (1, ?, ?, 'GK-1', ?, '0001', '0002', ?, ?, ?, "
@@ -68,7 +68,9 @@ protected:
 TEST_F(GuaKaoFkChaXunDbTest, ListsOwnerPaymentsUnderItsFilters) {
     addPayment(u"FK-1"_s, -3, 1000, u"CashMoney = 1000, CashID = 7"_s);
     addPayment(u"FK-2"_s, -3, 600, u"BankMoney = 400, BankMoney3 = 200, CarCode = 'GK-2', UserName = '赵车主'"_s);
-    addPayment(u"FK-TODAY"_s, -3, 50, u"OnthName = '油卡', OnthMoney = 50"_s, u"2026-12-10 09:00:00"_s);
+    // Paid today by the workstation's clock, which the panel's dates start from.
+    addPayment(u"FK-TODAY"_s, -3, 50, u"OnthName = '油卡', OnthMoney = 50"_s,
+               QDateTime(QDate::currentDate(), QTime(9, 0)).toString(u"yyyy-MM-dd HH:mm:ss"_s));
     addPayment(u"CZSK-1"_s, -2, 70);
     addPayment(u"SK-1"_s, 0, 80);
     addPayment(u"FK-OTHER-STORE"_s, -3, 90, u"DepartID = %1"_s.arg(store2_));
