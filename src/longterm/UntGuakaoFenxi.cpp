@@ -19,12 +19,19 @@ QString carColumns(const QString& alias) {
     return out.join(u", "_s);
 }
 
+// The rental days an over-mileage allowance counts for the rental row `alias`: its settled days
+// (UsCarDay), else its chargeable days from pickup (QucheDate, else CarBeginDate) to return,
+// else 0.
+QString rentalDays(const QString& alias) {
+    return u"COALESCE(%1.UsCarDay, ChargeableDays(COALESCE(%1.QucheDate, %1.CarBeginDate), %1.HuanCarDate), 0)"_s.arg(alias);
+}
+
 // The rentals of a contract: time-share and long-term orders of an affiliated car (bit 1)
 // naming the contract, returned and not void; summed per contract number.
 QString rentalSums() {
     // The mileage driven beyond the allowance of the rental's days (may be 0 or negative).
     const QString over = u"((COALESCE(z.HuanCarLichen, 0) - COALESCE(z.FacheLichen, 0)) - COALESCE(z.DayMaxLichen, 0) * %1)"_s
-                             .arg(GuakaoRentalDays(u"z"_s));
+                             .arg(rentalDays(u"z"_s));
     // The owner's share: the fixed amount (bit 2), else the rent times the share in percent.
     const QString share = u"(case when (z.GuakaoFlag & %1) = %1 then COALESCE(z.CBGukaoMoney, 0) "
                           "else COALESCE(z.ZujinSJMoneys, 0) * COALESCE(z.GuakaoBl, 0) * 0.01 end)"_s.arg(2);
@@ -60,10 +67,6 @@ QString statementTemplate() {
 }
 
 } // namespace
-
-QString GuakaoRentalDays(const QString& alias) {
-    return u"COALESCE(%1.UsCarDay, ChargeableDays(COALESCE(%1.QucheDate, %1.CarBeginDate), %1.HuanCarDate), 0)"_s.arg(alias);
-}
 
 core::ListDefinition GuakaoFenxiDefinition() {
     core::ListDefinition d;

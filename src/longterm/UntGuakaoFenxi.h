@@ -17,9 +17,4 @@ public:
 // the contract row "a"), columns and totals.
 core::ListDefinition GuakaoFenxiDefinition();
 
-// The rental days an over-mileage allowance counts for the rental row `alias`: its settled days
-// (UsCarDay), else its chargeable days from pickup (QucheDate, else CarBeginDate) to return,
-// else 0.
-QString GuakaoRentalDays(const QString& alias);
-
 } // namespace longterm
