@@ -19,6 +19,7 @@
 #include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -54,6 +55,16 @@ protected:
 
     static std::unique_ptr<longterm::TFrmGuakaoChaXun> openList() {
         return openEveryDate<longterm::TFrmGuakaoChaXun>();
+    }
+
+    // The batch menu's item of this caption (none: the test fails).
+    static QAction* batchItem(const core::QueryListForm& list, const QString& caption) {
+        for (QAction* a : list.PopupBatch->actions())
+            if (a->text() == caption)
+                return a;
+        ADD_FAILURE() << "no batch item " << caption.toStdString();
+        static QAction none;
+        return &none;
     }
 
     static QString valueOf(const core::QueryListForm& list, const QString& code, const QString& field) {
@@ -209,25 +220,24 @@ TEST_F(GuakaoChaXunDbTest, BatchAuditHasItsOwnRightAndActionsPassTheGate) {
         addOperator(u"0003"_s, u"王对账"_s, store1_, {800700, 800804, 800404});
         loginAs(u"0003"_s);
         auto list = openList();
-        EXPECT_FALSE(list->batchAction(rental::BatchAudit)->isVisible());
-        EXPECT_FALSE(list->batchAction(rental::BatchUnaudit)->isVisible());
+        EXPECT_FALSE(batchItem(*list, u"批量审核"_s)->isVisible());
+        EXPECT_FALSE(batchItem(*list, u"批量反审核"_s)->isVisible());
         loginAs(u"0001"_s);
     }
 
     auto list = openList();
-    EXPECT_TRUE(list->batchAction(rental::BatchAudit)->isVisible());
-    EXPECT_EQ(list->batchAction(rental::BatchAudit)->text(), u"批量审核"_s);
+    EXPECT_TRUE(batchItem(*list, u"批量审核"_s)->isVisible());
     query(*list);
     {
         ScriptedUi ui;
         ui.expectBox(u"系统提示"_s, u"请选择单据后批量操作！"_s);
-        list->batchAction(rental::BatchAudit)->trigger();
+        batchItem(*list, u"批量审核"_s)->trigger();
     }
     tick(*list, {u"GK-OPEN"_s, u"GK-SEALED"_s});
     {
         ScriptedUi ui;
         ui.expectBox(u"系统提示"_s, u"批量处理完成，共 2 张单据，其中 1 张未处理：\nGK-SEALED：已经封单不能在修改！"_s);
-        list->batchAction(rental::BatchAudit)->trigger();
+        batchItem(*list, u"批量审核"_s)->trigger();
     }
     EXPECT_EQ(scalar(u"SELECT DanjuFlags FROM CarRepInfo WHERE FixNum = ?"_s, {open}).toInt(), rental::FlagAudited);
     EXPECT_EQ(scalar(u"SELECT CheckMan FROM CarRepInfo WHERE FixNum = ?"_s, {open}).toString(), u"0001"_s);
@@ -241,7 +251,7 @@ TEST_F(GuakaoChaXunDbTest, BatchAuditHasItsOwnRightAndActionsPassTheGate) {
         ScriptedUi ui;
         ui.expectBox(u"询问"_s, u"确定要删除选中的 1 张单据吗？删除后不能恢复！"_s, QMessageBox::Yes);
         ui.expectBox(u"系统提示"_s, u"批量处理成功！"_s);
-        list->batchAction(rental::BatchDelete)->trigger();
+        batchItem(*list, u"批量删除"_s)->trigger();
     }
     EXPECT_EQ(scalar(u"SELECT COUNT(*) FROM CarRepInfo WHERE FixNum = ?"_s, {spare}).toInt(), 0);
     EXPECT_EQ(scalar(u"SELECT COUNT(*) FROM FixRepInfo_Change WHERE FixNum = ?"_s, {spare}).toInt(), 0);
