@@ -117,8 +117,9 @@ TEST_F(GuakaoFenxiDbTest, SumsEachCarsContractsAndWhatTheirRentalsOweTheOwner) {
         EXPECT_EQ(money(*list, u"粤A1"_s, QString::fromLatin1(e.field)).toText2(), QString::fromLatin1(e.a1));
         EXPECT_EQ(money(*list, u"粤B2"_s, QString::fromLatin1(e.field)).toText2(), QString::fromLatin1(e.b2));
     }
-    EXPECT_TRUE(cell(*list, u"粤A1"_s, u"MinCarDate"_s).startsWith(u"2026-03-01"_s));
-    EXPECT_TRUE(cell(*list, u"粤A1"_s, u"MaxCarDate"_s).startsWith(u"2026-11-01"_s));
+    const int a1 = testsupport::ListRowOf(*list, u"粤A1"_s, u"CarCPH"_s);
+    EXPECT_EQ(list->GoodsInfo->displayText(a1, u"MinCarDate"_s), u"2026-03-01 09:00"_s);
+    EXPECT_EQ(list->GoodsInfo->displayText(a1, u"MaxCarDate"_s), u"2026-11-01 09:00"_s);
     EXPECT_EQ(list->StatusPaneNum->text(), u"合计:2"_s);
     EXPECT_EQ(list->totalPanes.value(0)->text(), u"其他付款/已付/剩余:50.00/20.00/30.00"_s);
     EXPECT_EQ(list->totalPanes.value(1)->text(), u"总结算/已结算/未结算:1125.00/160.00/965.00"_s);

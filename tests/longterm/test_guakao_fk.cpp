@@ -6,6 +6,7 @@
 #include "core/lists/ListModel.h"
 #include "core/shell/FeatureRegistry.h"
 #include "core/widgets/DockForm.h"
+#include "db/DateTimeText.h"
 #include "core/base/UntDM_data.h"
 #include "longterm/Features.h"
 #include "longterm/UntGuaKaoFkChaXun.h"
@@ -150,12 +151,12 @@ TEST_F(GuaKaoFkChaXunDbTest, ReconcilesAndUnreconcilesTickedPayments) {
         ui.expectBox(u"系统提示"_s, u"批量处理成功！"_s);
         list->batchAction(rental::ReceiptBatchReconcile)->trigger();
     }
-    for (const qint64 id : {mine, others}) {
-        EXPECT_EQ(scalar(u"SELECT DuizhangMan FROM FinSyInfo WHERE SyRecnum = ?"_s, {id}).toString(), u"0001"_s);
-        EXPECT_TRUE(scalar(u"SELECT DuizhangDate FROM FinSyInfo WHERE SyRecnum = ?"_s, {id})
-                        .toString()
-                        .startsWith(u"2026-12-10"_s));
-    }
+    for (const qint64 id : {mine, others})
+        EXPECT_EQ(scalar(u"SELECT COUNT(*) FROM FinSyInfo WHERE SyRecnum = ? AND DuizhangMan = '0001' "
+                         "AND DuizhangDate = ?"_s,
+                         {id, db::dateTimeToDb(testsupport::kListNow)})
+                      .toInt(),
+                  1);
     EXPECT_EQ(scalar(u"SELECT COUNT(*) FROM z_sys_log WHERE c_menu = '挂靠付款查询' AND c_remarks = '批量过账'"_s).toInt(), 3);
 
     tickAll();
