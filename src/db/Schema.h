@@ -36,6 +36,8 @@ struct SchemaModule {
 // that the status chart and the available-car search read.
 // Version 6: the date index of the lists and analyses over the rental and long-term orders together.
 // Version 7: the agreed collections' index of long-term orders by their next collection date.
+// Version 8: the affiliation contract list's own right for 批量审核 (core), and on PostgreSQL the
+// portable function ChargeableDays.
 inline constexpr int kSchemaVersion = 8;
 
 // Translates the type tokens {id} {money} {datetime} {date} {text} {blob} for a dialect, and

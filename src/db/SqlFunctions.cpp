@@ -20,11 +20,11 @@ int digits(const unsigned char* t, int from, int count) {
     return n;
 }
 
-// The date of a value stored the way the db layer stores date-times ("yyyy-MM-dd HH:mm:ss" or
-// "yyyy-MM-dd"), read straight from its bytes: analyses call this once per row, and parsing
-// through QDateTime would cost them seconds over a year of orders. Invalid when the text has
-// any other form.
-QDate storedDate(const unsigned char* t, int bytes) {
+// The clock reading of a value stored the way the db layer stores date-times ("yyyy-MM-dd
+// HH:mm:ss" or "yyyy-MM-dd" for midnight), read straight from its bytes: analyses call this once
+// per row, and parsing through QDateTime would cost them seconds over a year of orders. Invalid
+// when the text has any other form.
+QDateTime storedDateTime(const unsigned char* t, int bytes) {
     if (bytes != 10 && bytes != 19)
         return {};
     if (t[4] != '-' || t[7] != '-')
@@ -34,6 +34,7 @@ QDate storedDate(const unsigned char* t, int bytes) {
     const int day = digits(t, 8, 2);
     if (year < 0 || month < 0 || day < 0 || !QDate::isValid(year, month, day))
         return {};
+    QTime time(0, 0);
     if (bytes == 19) {
         if (t[10] != ' ' || t[13] != ':' || t[16] != ':')
             return {};
@@ -42,8 +43,13 @@ QDate storedDate(const unsigned char* t, int bytes) {
         const int sec = digits(t, 17, 2);
         if (!QTime::isValid(h, m, sec))
             return {};
+        time = QTime(h, m, sec);
     }
-    return QDate(year, month, day);
+    return QDateTime(QDate(year, month, day), time, Qt::UTC);
+}
+
+QDate storedDate(const unsigned char* t, int bytes) {
+    return storedDateTime(t, bytes).date();
 }
 
 // The date of a date-time argument: the stored form at once, any other through the text parser.
@@ -55,6 +61,35 @@ QDate sqliteDateArg(sqlite3_value* v) {
     if (stored.isValid())
         return stored;
     return parseDateTimeText(QString::fromUtf8(reinterpret_cast<const char*>(text))).date();
+}
+
+// The clock reading of a date-time argument (no time zone applied), as sqliteDateArg reads it.
+QDateTime sqliteDateTimeArg(sqlite3_value* v) {
+    if (sqlite3_value_type(v) == SQLITE_NULL)
+        return {};
+    const auto* text = sqlite3_value_text(v);
+    const QDateTime stored = storedDateTime(text, sqlite3_value_bytes(v));
+    if (stored.isValid())
+        return stored;
+    const QDateTime parsed = parseDateTimeText(QString::fromUtf8(reinterpret_cast<const char*>(text)));
+    return parsed.isValid() ? QDateTime(parsed.date(), parsed.time(), Qt::UTC) : QDateTime();
+}
+
+// Every started day of the period: with m the started minutes from a to b, ceil(m / 1440).
+void chargeableDays(sqlite3_context* ctx, int, sqlite3_value** argv) {
+    const QDateTime a = sqliteDateTimeArg(argv[0]);
+    const QDateTime b = sqliteDateTimeArg(argv[1]);
+    if (!a.isValid() || !b.isValid()) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    const qint64 ms = a.msecsTo(b);
+    if (ms <= 0) {
+        sqlite3_result_int64(ctx, 0);
+        return;
+    }
+    const qint64 minutes = (ms + 59'999) / 60'000;
+    sqlite3_result_int64(ctx, (minutes + 1439) / 1440);
 }
 
 void daysBetween(sqlite3_context* ctx, int, sqlite3_value** argv) {
@@ -131,6 +166,7 @@ void registerSqliteFunctions(Connection& conn) {
             throw Error(QStringLiteral("register functions"), QString::fromUtf8(sqlite3_errmsg(db)));
     };
     add("DaysBetween", 2, &daysBetween);
+    add("ChargeableDays", 2, &chargeableDays);
     add("YearMonth", 1, &yearMonth);
     add("DayOfMonth", 1, &dayOfMonth);
     add("lower", 1, &lowerText);
@@ -140,6 +176,10 @@ void createPostgresFunctions(Connection& conn) {
     conn.execScript(QStringLiteral(
         "CREATE OR REPLACE FUNCTION DaysBetween(a timestamp, b timestamp) RETURNS integer "
         "LANGUAGE sql IMMUTABLE AS $$ SELECT (CAST(b AS date) - CAST(a AS date)) $$"));
+    conn.execScript(QStringLiteral(
+        "CREATE OR REPLACE FUNCTION ChargeableDays(a timestamp, b timestamp) RETURNS integer "
+        "LANGUAGE sql IMMUTABLE AS $$ SELECT CASE WHEN b <= a THEN 0 "
+        "ELSE CAST(CEIL(CEIL(EXTRACT(EPOCH FROM (b - a)) / 60) / 1440) AS integer) END $$"));
     conn.execScript(QStringLiteral(
         "CREATE OR REPLACE FUNCTION YearMonth(a timestamp) RETURNS integer "
         "LANGUAGE sql IMMUTABLE AS $$ SELECT CAST(EXTRACT(YEAR FROM a) * 100 + EXTRACT(MONTH FROM a) AS integer) $$"));

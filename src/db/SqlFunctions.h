@@ -9,6 +9,9 @@ class Connection;
 //
 //   DaysBetween(a, b)  whole calendar days from the date of a to the date of b (b - a);
 //                      NULL when either is NULL.
+//   ChargeableDays(a, b) the chargeable days from a to b as fn_GetSumUseCarDay counts them:
+//                      with m the started minutes between the clock readings, ceil(m / 1440);
+//                      0 when b is not after a; NULL when either is NULL.
 //   YearMonth(a)       year * 100 + month of a date-time (202403); NULL for NULL.
 //   DayOfMonth(a)      day of the month of a date-time, 1 to 31; NULL for NULL.
 //   lower(text)        every letter in lower case, not only A-Z (as QString::toLower). SQLite's

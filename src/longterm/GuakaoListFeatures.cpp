@@ -1,7 +1,19 @@
 #include "longterm/Features.h"
 
+#include "longterm/UntGuaKaoFkChaXun.h"
+#include "longterm/UntGuakaoChaXun.h"
+#include "longterm/UntGuakaoFenxi.h"
+#include "rental/Features.h"
+
+using namespace Qt::StringLiterals;
+
 namespace longterm {
 
-void registerGuakaoListFeatures() {}
+void registerGuakaoListFeatures() {
+    // 挂靠查询, 付款查询, 挂靠分析
+    rental::addDocked<TFrmGuakaoChaXun>(u"TFrmGuakaoChaXun"_s);
+    rental::addDocked<TFrmGuaKaoFkChaXun>(u"TFrmGuaKaoFkChaXun"_s);
+    rental::addDocked<TFrmGuakaoFenxi>(u"TFrmGuakaoFenxi"_s);
+}
 
 } // namespace longterm

@@ -63,6 +63,8 @@ const QVector<core::DateKind>& allDates() {
         {u"预约日期"_s, u"a.CarDate"_s},          {u"确认日期"_s, u"a.CheckDate"_s},
         {u"取消日期"_s, u"a.BaotingDate"_s},      {u"预退定金日期"_s, u"a.YYTuiyajinDate"_s},
         {u"退定金日期"_s, u"a.TuiyaDate"_s},
+        // An affiliation contract's date and its termination.
+        {u"合同日期"_s, u"a.CarDate"_s},          {u"终止日期"_s, u"a.TuiyaDate"_s},
     };
     return all;
 }
@@ -91,6 +93,9 @@ const QVector<core::PersonKind>& allPersons() {
         {u"确认员"_s, u" and a.CheckMan = ?"_s},
         {u"取消员"_s, u" and a.BaotingMan = ?"_s},
         {u"退定金员"_s, u" and a.TuiyaMan = ?"_s},
+        // An affiliation contract's terminator and the last one to settle with the owner.
+        {u"终止员"_s, u" and a.TuiyaMan = ?"_s},
+        {u"最后结算员"_s, u" and a.JiesuanMan = ?"_s},
     };
     return all;
 }
@@ -161,6 +166,12 @@ const QVector<KeyedStatus>& allStates() {
             core::StatusItem{u"未定金转租金"_s, u" and a.CBDate is null"_s + depositHeld},
             // Open reservations starting after the server's time less switch 25's days.
             KeyedStatus{u"预约即将到期"_s, core::StatusItem{u"即将到期"_s, u" and a.CarBeginDate > ?"_s, reservationDueFrom}},
+            // An affiliation contract's: terminated (person and date), and its other payments to
+            // the owner (asked YajinMoneys, paid YTYajinMoney).
+            core::StatusItem{u"未终止"_s, u" and a.TuiyaDate is null"_s},
+            core::StatusItem{u"已终止"_s, u" and a.TuiyaDate is not null"_s},
+            core::StatusItem{u"其他付款未付"_s, u" and COALESCE(a.YajinMoneys, 0) <> COALESCE(a.YTYajinMoney, 0)"_s},
+            core::StatusItem{u"其他付款已付"_s, u" and COALESCE(a.YajinMoneys, 0) = COALESCE(a.YTYajinMoney, 0)"_s},
         };
     }();
     return all;
@@ -213,6 +224,7 @@ const QVector<core::OtherField>& allOtherFields() {
         {u"介绍人"_s, u"a.JieshaoPenson"_s},   {u"发动机号"_s, u"a.FadongCode"_s},    {u"车架号"_s, u"a.ChejiaCode"_s},
         {u"燃油类型"_s, u"a.RanyouType"_s},    {u"预约号"_s, u"a.YdCarCode"_s},       {u"取车地址"_s, u"a.QuCarAddress"_s},
         {u"还车地址"_s, u"a.HuanCarAddress"_s}, {u"取消原因"_s, u"a.BaotingNote"_s},   {u"退定金说明"_s, u"a.TuiyaNote"_s},
+        {u"终止说明"_s, u"a.TuiyaNote"_s},
     };
     return all;
 }

@@ -16,13 +16,14 @@ namespace rental {
 struct OrderConditionTable {
     // Date kinds by caption ("租赁日期" a.CarDate ... "退押日期" a.TuiyaDate, "制单日期" a.CarDate,
     // "下次收款日期" a.NextSKDate;
-    // the reservations' "预约日期" ... "退定金日期").
+    // the reservations' "预约日期" ... "退定金日期"; the affiliation contracts' "合同日期", "终止日期").
     QStringList dates;
     // Person kinds by caption ("制单员" ... "回访员", "收银员"; the reservations' "确认员", "取消员",
-    // "退定金员").
+    // "退定金员"; the affiliation contracts' "终止员", "最后结算员").
     QStringList persons;
     // Status items by caption ("未取车" ... "已作废", "即将到期"; the reservations' "未租赁" ...
-    // "未定金转租金", and their "即将到期" under the key "预约即将到期").
+    // "未定金转租金", and their "即将到期" under the key "预约即将到期"; the affiliation contracts'
+    // "未终止" ... "其他付款已付").
     QStringList states;
     // Text filters by control name ("CarCode" ... "TeshuNote", "HuifangResult"), in panel order.
     QStringList texts;

@@ -19,8 +19,6 @@ namespace rental {
 
 namespace {
 
-// PrintDanju's kind of a ledger receipt ("收款单").
-constexpr int kReceiptPrintKind = 14;
 // Statements that name ticked rows take them in slices, within every engine's limit of values.
 constexpr int kKeysPerStatement = 500;
 // How many receipt numbers the question names before "等".
@@ -90,7 +88,7 @@ void forKeySlices(const std::vector<core::ListRow>& rows, Visit visit) {
 
 // Before 批量对账: receipts that someone else has reconciled are reconciled again only when the
 // operator says so; otherwise they are left as they are and the rest are reconciled.
-bool askAboutOthersReconciled(std::vector<core::ListRow>& rows) {
+bool askAboutOthersReconciled(std::vector<core::ListRow>& rows, const QString& slipName) {
     const QString me = core::DM_data->LoginUserID;
     QHash<QString, QString> others; // key text -> receipt number
     forKeySlices(rows, [&](const QString& marks, QVariantList keys) {
@@ -114,8 +112,9 @@ bool askAboutOthersReconciled(std::vector<core::ListRow>& rows) {
         }
         named << (it->isEmpty() ? row.key.toString() : *it);
     }
-    const QString question = u"选中的收款单中有 %1 张已由他人对账（%2），是否重新对账？\n"
-                             "选“是”全部对账；选“否”不动这些收款单，只对账其余的。"_s.arg(others.size())
+    const QString question = u"选中的%1中有 %2 张已由他人对账（%3），是否重新对账？\n"
+                             "选“是”全部对账；选“否”不动这些%1，只对账其余的。"_s.arg(slipName)
+                                 .arg(others.size())
                                  .arg(named.join(u"、"_s));
     if (core::AskYesNo(question) == QMessageBox::Yes)
         return true;
@@ -134,8 +133,9 @@ QVector<core::BatchItem> receiptBatchMenu(const ReceiptQueryOptions& o) {
     print.rightId = o.printRight;
     print.mode = ReceiptBatchPrint;
     print.note = u"批量打印"_s;
-    print.action = [](const core::ListRow& row) {
-        return core::PrintDanju(QString::number(row.key.toLongLong()), kReceiptPrintKind);
+    const int printKind = o.printKind;
+    print.action = [printKind](const core::ListRow& row) {
+        return core::PrintDanju(QString::number(row.key.toLongLong()), printKind);
     };
     print.afterRow = logRow(print.note);
 
@@ -144,7 +144,9 @@ QVector<core::BatchItem> receiptBatchMenu(const ReceiptQueryOptions& o) {
     reconcile.rightId = o.reconcileRight;
     reconcile.mode = ReceiptBatchReconcile;
     reconcile.note = u"批量过账"_s;
-    reconcile.prepare = askAboutOthersReconciled;
+    reconcile.prepare = [slipName = o.slipName](std::vector<core::ListRow>& rows) {
+        return askAboutOthersReconciled(rows, slipName);
+    };
     reconcile.action = [](const core::ListRow& row) {
         // The reconciler and the server's time, over any earlier ones.
         return core::ExecSQLQuiet(u"UPDATE FinSyInfo SET DuizhangMan = ?, DuizhangDate = ? WHERE SyRecnum = ?"_s,
@@ -204,17 +206,17 @@ core::ListDefinition ReceiptQueryDefinition(const ReceiptQueryOptions& o) {
     d.order = {{u"SyDate"_s, false}, {u"SyRecnum"_s, false}};
     d.gridSection = o.gridSection;
     d.exportTitle = o.exportTitle;
-    d.expandedHeight = 123;
+    d.expandedHeight = o.expandedHeight;
     // The operator entered the row or took the money.
     d.ownRecordsCondition = u" and (a.InputMan = ? or a.SyMan = ?)"_s;
 
     d.dateCheckCaption = u"制单日期"_s;
     d.dateChecked = true;
-    d.dateKinds = {{u"收银日期"_s, u"a.SyDate"_s},
+    d.dateKinds = {{o.dateKindCaption, u"a.SyDate"_s},
                    {u"制单日期"_s, u"a.InputDate"_s},
                    {u"打印日期"_s, u"a.PrintDate"_s},
                    {u"对账日期"_s, u"a.DuizhangDate"_s}};
-    d.personKinds = {{u"收银员"_s, u" and a.SyMan = ?"_s},
+    d.personKinds = {{o.cashierCaption, u" and a.SyMan = ?"_s},
                      {u"制单员"_s, u" and a.InputMan = ?"_s},
                      {u"打印员"_s, u" and a.PrintMan = ?"_s},
                      {u"对账员"_s, u" and a.DuizhangMan = ?"_s}};
@@ -231,15 +233,18 @@ core::ListDefinition ReceiptQueryDefinition(const ReceiptQueryOptions& o) {
     using core::TextFilter;
     d.textFilters = {
         TextFilter(u"CarCode"_s, o.numberCaption, {u"a.CarCode"_s}),
-        TextFilter(u"DanJucode"_s, u"收款单号"_s, {u"a.DanJucode"_s}),
+        TextFilter(u"DanJucode"_s, o.slipCaption, {u"a.DanJucode"_s}),
         TextFilter(u"OnthName"_s, u"其他项目"_s, {u"a.OnthName"_s}),
-        TextFilter(u"UserName"_s, u"用户姓名"_s, {u"a.UserName"_s}),
-        TextFilter(u"CustomCode"_s, u"客户编号"_s, {u"a.CustomCode"_s}),
-        TextFilter(u"DJQCodeList"_s, u"代金券号"_s, {u"a.DJQCodeList"_s}),
-        TextFilter(u"Notes"_s, u"收银说明"_s, {u"a.Notes"_s}),
-        TextFilter(u"ComeNote"_s, u"摘    要"_s, {u"a.ComeNote"_s}, FilterMatch::Equals, FilterControl::FixedList, -1,
-                   QStringList{QString()} + o.summaryItems),
+        TextFilter(u"UserName"_s, o.nameFilterCaption, {u"a.UserName"_s}),
     };
+    if (o.customerTenders)
+        d.textFilters << TextFilter(u"CustomCode"_s, u"客户编号"_s, {u"a.CustomCode"_s})
+                      << TextFilter(u"DJQCodeList"_s, u"代金券号"_s, {u"a.DJQCodeList"_s});
+    d.textFilters << TextFilter(u"Notes"_s, u"收银说明"_s, {u"a.Notes"_s});
+    // 摘要 is offered where the list names its summaries.
+    if (!o.summaryItems.isEmpty())
+        d.textFilters << TextFilter(u"ComeNote"_s, u"摘    要"_s, {u"a.ComeNote"_s}, FilterMatch::Equals,
+                                    FilterControl::FixedList, -1, QStringList{QString()} + o.summaryItems);
     TextFilter cash(u"CashID"_s, u"现金科目"_s, {}, FilterMatch::Equals, FilterControl::Picker);
     cash.pick = accountPicker(2);
     cash.idCondition = u" and a.CashID = ?"_s;
@@ -249,21 +254,29 @@ core::ListDefinition ReceiptQueryDefinition(const ReceiptQueryOptions& o) {
     d.textFilters << cash << bank;
 
     QVector<std::pair<QString, QString>> columns = {
-        {u"SyDate"_s, u"收款日期"_s},       {u"InputManName"_s, u"制单员"_s},  {u"SyManName"_s, u"收银员"_s},
-        {u"DanJucode"_s, u"收款单号"_s},    {u"CarCode"_s, o.numberCaption},    {u"DepartName"_s, u"门店"_s},
-        {u"CustomCode"_s, u"客户编号"_s},   {u"UserName"_s, u"客户姓名"_s},
+        {u"SyDate"_s, o.dateCaption},       {u"InputManName"_s, u"制单员"_s},  {u"SyManName"_s, o.cashierCaption},
+        {u"DanJucode"_s, o.slipCaption},    {u"CarCode"_s, o.numberCaption},    {u"DepartName"_s, u"门店"_s},
     };
+    if (o.customerTenders)
+        columns << std::pair{u"CustomCode"_s, u"客户编号"_s};
+    columns << std::pair{u"UserName"_s, o.nameCaption};
     if (o.summaryBeforeAmount)
-        columns << std::pair{u"ComeNote"_s, u"摘要"_s} << std::pair{u"SumMoneys"_s, u"收款金额"_s};
+        columns << std::pair{u"ComeNote"_s, u"摘要"_s} << std::pair{u"SumMoneys"_s, o.amountCaption};
     else
-        columns << std::pair{u"SumMoneys"_s, u"收款金额"_s} << std::pair{u"ComeNote"_s, u"摘要"_s};
+        columns << std::pair{u"SumMoneys"_s, o.amountCaption} << std::pair{u"ComeNote"_s, u"摘要"_s};
     columns << QVector<std::pair<QString, QString>>{
         {u"CashIDName"_s, u"现金科目"_s},       {u"CashMoney"_s, u"现金"_s},
         {u"BankIDName"_s, u"银行科目"_s},       {u"BankMoney"_s, u"银行金额"_s},
         {u"BankIDName2"_s, u"银行科目2"_s},     {u"BankMoney2"_s, u"银行金额2"_s},
         {u"BankIDName3"_s, u"银行科目3"_s},     {u"BankMoney3"_s, u"银行金额3"_s},
-        {u"HYMoney"_s, u"余额抵扣"_s},          {u"DJQCodeList"_s, u"代金券号"_s},
-        {u"DJQMoney"_s, u"代金券额"_s},         {u"OnthName"_s, u"其他项目"_s},
+    };
+    if (o.customerTenders)
+        columns << QVector<std::pair<QString, QString>>{
+            {u"HYMoney"_s, u"余额抵扣"_s},      {u"DJQCodeList"_s, u"代金券号"_s},
+            {u"DJQMoney"_s, u"代金券额"_s},
+        };
+    columns << QVector<std::pair<QString, QString>>{
+        {u"OnthName"_s, u"其他项目"_s},
         {u"OnthMoney"_s, u"其他金额"_s},        {u"DuizhangManName"_s, u"对账员"_s},
         {u"DuizhangDate"_s, u"对账日期"_s},     {u"PrintManName"_s, u"打印员"_s},
         {u"PrintDate"_s, u"打印日期"_s},        {u"PrintNum"_s, u"打印次数"_s},
@@ -278,10 +291,10 @@ core::ListDefinition ReceiptQueryDefinition(const ReceiptQueryOptions& o) {
         {u"金额:"_s, {u"SumMoneys"_s}},
         {u"现金:"_s, {u"CashMoney"_s}},
         {u"银行:"_s, {u"BankMoney"_s, u"BankMoney2"_s, u"BankMoney3"_s}, true},
-        {u"余额冲抵:"_s, {u"HYMoney"_s}},
-        {u"代金券:"_s, {u"DJQMoney"_s}},
-        {u"其他:"_s, {u"OnthMoney"_s}},
     };
+    if (o.customerTenders)
+        d.totals << core::TotalPane{u"余额冲抵:"_s, {u"HYMoney"_s}} << core::TotalPane{u"代金券:"_s, {u"DJQMoney"_s}};
+    d.totals << core::TotalPane{u"其他:"_s, {u"OnthMoney"_s}};
     d.batch = receiptBatchMenu(o);
     return d;
 }

@@ -62,10 +62,24 @@ void upgradeToVersion2(db::Connection& conn) {
         "WHERE (SELECT MAX(v.ValueOrder) FROM SBItemValue v WHERE v.ItemID = SBItem.ItemID) > LastValueOrder"));
 }
 
+// Version 8: the affiliation contract list's 批量审核 gets a right of its own (800704) apart from
+// the owner payments query's 批量反对账 (800804), which served both. Operators who held 800804
+// keep both actions; from now on each is granted alone.
+void upgradeToVersion8(db::Connection& conn) {
+    if (conn.scalar(QStringLiteral("SELECT COUNT(*) FROM PowerQX WHERE PowerId = 800704")).toInt() == 0)
+        conn.exec(QStringLiteral("INSERT INTO PowerQX (PowerId, PowerName, ParentPowerID, Paths, PowerFlag) "
+                                 "VALUES (800704, ?, 800700, ',800000,800700,800704,', 0)"),
+                  {QStringLiteral("挂靠批量审核")});
+    conn.exec(QStringLiteral("UPDATE PowerQX SET PowerName = ? WHERE PowerId = 800804"), {QStringLiteral("批量反对账")});
+    conn.execScript(QStringLiteral(
+        "INSERT INTO UserPower (UserID, PowerID) SELECT p.UserID, 800704 FROM UserPower p WHERE p.PowerID = 800804 "
+        "AND NOT EXISTS (SELECT 1 FROM UserPower q WHERE q.UserID = p.UserID AND q.PowerID = 800704)"));
+}
+
 } // namespace
 
 std::map<int, std::function<void(db::Connection&)>> upgradeSteps() {
-    return {{2, &upgradeToVersion2}};
+    return {{2, &upgradeToVersion2}, {8, &upgradeToVersion8}};
 }
 
 QString defaultMasterPasswordHash() {

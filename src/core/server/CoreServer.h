@@ -23,6 +23,8 @@ void seedCore(db::Connection& conn);
 // The core's schema upgrade steps by the version they bring a database to (see db::SchemaModule).
 // Version 2: the settings row's MasterPwdHash, holding the default master password hash, and every
 // dictionary list's LastValueOrder raised to the largest number present in it.
+// Version 8: the right 800704 (the affiliation contract list's 批量审核), granted to every
+// operator holding 800804, which it is split from.
 std::map<int, std::function<void(db::Connection&)>> upgradeSteps();
 
 // The ADMIN master password: the operator ADMIN (any letter case) may log in with it besides his

@@ -1,0 +1,123 @@
+#include "longterm/UntGuakaoFenxi.h"
+
+#include "longterm/UntGuakaoChaXun.h"
+#include "rental/DocumentFlags.h"
+#include "rental/OrderAnalysisForm.h"
+
+using namespace Qt::StringLiterals;
+
+namespace longterm {
+
+namespace {
+
+const QString kCarColumns = u"CarCPH, CarPmtype, CarName, CarYanse, RanyouType, FadongCode, ChejiaCode"_s;
+
+QString carColumns(const QString& alias) {
+    QStringList out;
+    for (const auto& c : kCarColumns.split(u", "_s))
+        out << alias + QLatin1Char('.') + c;
+    return out.join(u", "_s);
+}
+
+// The rental days an over-mileage allowance counts for the rental row `alias`: its settled days
+// (UsCarDay), else its chargeable days from pickup (QucheDate, else CarBeginDate) to return,
+// else 0.
+QString rentalDays(const QString& alias) {
+    return u"COALESCE(%1.UsCarDay, ChargeableDays(COALESCE(%1.QucheDate, %1.CarBeginDate), %1.HuanCarDate), 0)"_s.arg(alias);
+}
+
+// The rentals of a contract: time-share and long-term orders of an affiliated car (bit 1)
+// naming the contract, returned and not void; summed per contract number.
+QString rentalSums() {
+    // The mileage driven beyond the allowance of the rental's days (may be 0 or negative).
+    const QString over = u"((COALESCE(z.HuanCarLichen, 0) - COALESCE(z.FacheLichen, 0)) - COALESCE(z.DayMaxLichen, 0) * %1)"_s
+                             .arg(rentalDays(u"z"_s));
+    // The owner's share: the fixed amount (bit 2), else the rent times the share in percent.
+    const QString share = u"(case when (z.GuakaoFlag & %1) = %1 then COALESCE(z.CBGukaoMoney, 0) "
+                          "else COALESCE(z.ZujinSJMoneys, 0) * COALESCE(z.GuakaoBl, 0) * 0.01 end)"_s.arg(2);
+    return u"select z.GuakaoCode, sum(%1) AS ZujinMoney, "
+           "sum(case when %2 > 0 then %2 end) AS ChaoguoLichen, "
+           "sum(case when %2 > 0 then %2 * COALESCE(z.GuakaoCxPrice, 0) end) AS CaojiaMoney "
+           "from CarRepInfo z where z.FixType in (%3, %4) and (z.GuakaoFlag & %5) = %5 "
+           "and z.HuanCarDate is not null and (z.DanjuFlags & %6) = 0 and z.GuakaoCode is not null "
+           "group by z.GuakaoCode"_s.arg(share, over)
+        .arg(rental::KindRental)
+        .arg(rental::KindLongTerm)
+        .arg(rental::GuakaoAffiliatedCar)
+        .arg(rental::FlagVoid);
+}
+
+QString statementTemplate() {
+    // Per contract (inner), then per car (outer).
+    const QString inner = u"select %1, a.CarDate, a.UsCarDay, a.YajinMoneys, a.YTYajinMoney, a.SyYajinMoney, "
+                          "a.SumShoukMoney, r.ZujinMoney, r.ChaoguoLichen, r.CaojiaMoney "
+                          "from CarRepInfo a left join (%2) r on r.GuakaoCode = a.CarCode "
+                          "where a.FixType = %3 and (a.DanjuFlags & %4) = 0 %s"_s.arg(carColumns(u"a"_s), rentalSums())
+                              .arg(rental::KindAffiliation)
+                              .arg(rental::FlagVoid);
+    const QString groups = carColumns(u"aa"_s);
+    return u"select %1, min(aa.CarDate) AS MinCarDate, max(aa.CarDate) AS MaxCarDate, count(*) AS Cishu, "
+           "sum(aa.UsCarDay) AS UsCarDay, sum(aa.ChaoguoLichen) AS ChaoguoLichen, sum(aa.CaojiaMoney) AS CaojiaMoney, "
+           "sum(aa.ZujinMoney) AS ZujinMoney, "
+           "sum(COALESCE(aa.CaojiaMoney, 0) + COALESCE(aa.ZujinMoney, 0)) AS SumZujinMoney, "
+           "sum(aa.SumShoukMoney) AS SumShoukMoney, "
+           "sum(COALESCE(aa.CaojiaMoney, 0) + COALESCE(aa.ZujinMoney, 0) - COALESCE(aa.SumShoukMoney, 0)) AS SyZujinMoney, "
+           "sum(aa.YajinMoneys) AS YajinMoneys, sum(aa.YTYajinMoney) AS YTYajinMoney, sum(aa.SyYajinMoney) AS SyYajinMoney "
+           "from (%2) aa group by %1 order by %1"_s.arg(groups, inner);
+}
+
+} // namespace
+
+core::ListDefinition GuakaoFenxiDefinition() {
+    core::ListDefinition d;
+    d.formName = u"TFrmGuakaoFenxi"_s;
+    d.title = u"挂靠分析"_s;
+    d.kind = core::ListKind::Statistics;
+    d.baseSql = statementTemplate();
+    d.templateStyle = true;
+    d.gridSection = u"DBGrid1_GaokaoFenxiCX"_s;
+    d.exportTitle = u"挂靠分析表"_s;
+    d.expandedHeight = 146;
+    // The contract list's panel; void contracts never count (no 含作废数据).
+    rental::SetOrderListFrame(d);
+    d.order.clear();
+    d.dateChecked = true;
+    rental::ApplyOrderConditions(d, GuakaoConditionTable());
+    d.statusLabel = u"单据情况"_s;
+
+    using core::FieldKind;
+    const auto right = Qt::AlignRight | Qt::AlignVCenter;
+    d.columns = {
+        {u"CarCPH"_s, u"车牌号"_s, 80},
+        {u"CarPmtype"_s, u"车辆类型"_s, 80},
+        {u"CarName"_s, u"车辆名称"_s, 100},
+        {u"CarYanse"_s, u"车辆颜色"_s, 60},
+        {u"RanyouType"_s, u"油电类型"_s, 60},
+        {u"FadongCode"_s, u"发动机号"_s, 100},
+        {u"ChejiaCode"_s, u"车架号"_s, 120},
+        {u"MinCarDate"_s, u"最早合同日期"_s, 110, FieldKind::DateTime},
+        {u"MaxCarDate"_s, u"最后合同日期"_s, 110, FieldKind::DateTime},
+        {u"Cishu"_s, u"挂靠次数"_s, 60, FieldKind::Integer, right},
+        {u"UsCarDay"_s, u"租赁天数"_s, 60, FieldKind::Integer, right},
+        {u"ChaoguoLichen"_s, u"超驾里程"_s, 80, FieldKind::Money, right},
+        {u"CaojiaMoney"_s, u"超驾金额"_s, 80, FieldKind::Money, right},
+        {u"ZujinMoney"_s, u"租赁金额"_s, 80, FieldKind::Money, right},
+        {u"SumZujinMoney"_s, u"总结算金额"_s, 80, FieldKind::Money, right},
+        {u"SumShoukMoney"_s, u"总已结算"_s, 80, FieldKind::Money, right},
+        {u"SyZujinMoney"_s, u"总未结算"_s, 80, FieldKind::Money, right},
+        {u"YajinMoneys"_s, u"其他应付"_s, 80, FieldKind::Money, right},
+        {u"YTYajinMoney"_s, u"其他已付"_s, 80, FieldKind::Money, right},
+        {u"SyYajinMoney"_s, u"其他未付"_s, 80, FieldKind::Money, right},
+    };
+    d.totals = {
+        {u"其他付款/已付/剩余:"_s, {u"YajinMoneys"_s, u"YTYajinMoney"_s, u"SyYajinMoney"_s}},
+        {u"总结算/已结算/未结算:"_s, {u"SumZujinMoney"_s, u"SumShoukMoney"_s, u"SyZujinMoney"_s}},
+    };
+    return d;
+}
+
+TFrmGuakaoFenxi::TFrmGuakaoFenxi(QWidget* parent) : core::QueryListForm(GuakaoFenxiDefinition(), parent) {
+    rental::PaintZerosBlank(DBGrid1);
+}
+
+} // namespace longterm
