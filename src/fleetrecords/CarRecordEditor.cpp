@@ -93,6 +93,12 @@ void showText(QComboBox* combo, const QString& text) {
         combo->setEditText(text);
 }
 
+// The date of a picker at the time it keeps (midnight when it keeps none).
+QDateTime pickedDateTime(const core::TDateEdit* date) {
+    const QTime held = date->property(kHeldTime).toTime();
+    return QDateTime(date->date(), held.isValid() ? held : QTime(0, 0));
+}
+
 QDateTime toMinute(const QDateTime& dt) {
     return QDateTime(dt.date(), QTime(dt.time().hour(), dt.time().minute()));
 }
@@ -547,7 +553,7 @@ QVariant TFrmCarRecordEdit::valueOf(const RecordField& f, const QWidget* control
         const auto* date = static_cast<const core::TDateEdit*>(control);
         if (!date->hasValue())
             return nullValue();
-        return db::mapping::dateTimeToDb(QDateTime(date->date(), date->property(kHeldTime).toTime()), 0);
+        return db::mapping::dateTimeToDb(pickedDateTime(date), 0);
     }
     case T::MaskedDate:
     case T::MaskedDateTime:
@@ -560,8 +566,7 @@ CarRecordStore::Values TFrmCarRecordEdit::readValues() const {
     CarRecordStore::Values values;
     values.emplace_back(QStringLiteral("CarCPH"), NormalizePlate(CarCPH->text()));
     // A document date left empty takes the server's.
-    const QDateTime danDate = DanDate->hasValue() ? QDateTime(DanDate->date(), DanDate->property(kHeldTime).toTime())
-                                                  : core::GetServerDateTime();
+    const QDateTime danDate = DanDate->hasValue() ? pickedDateTime(DanDate) : core::GetServerDateTime();
     values.emplace_back(QStringLiteral("DanDate"), db::mapping::dateTimeToDb(danDate, 0));
     for (std::size_t i = 0; i < info_.fields.size(); ++i)
         values.emplace_back(QString::fromLatin1(info_.fields[i].column), valueOf(info_.fields[i], controls_[i]));
@@ -616,7 +621,7 @@ void TFrmCarRecordEdit::btnSaveClick() {
 }
 
 void TFrmCarRecordEdit::BtnPrintClick() {
-    if (!core::MayRun({carRecordKind(kind_).right(kRecordPrint), core::kNoViewRight}))
+    if (!core::MayRun({carRecordKind(kind_).right(kRecordPrint), u"没有数据打印权限.."}))
         return;
     if (!SaveRecord())
         return;
