@@ -596,6 +596,8 @@ bool TFrmCarRecordEdit::SaveRecord() {
     recordId_ = saved.id;
     Danhao->setText(saved.number);
     if (itemOf(JsMan, JsMan->currentText()) < 0) {
+        // The handler saved is the operator: show him.
+        JsMan->setCurrentIndex(-1);
         core::SelectComboCode(JsMan, core::DM_data->LoginUserID);
         if (JsMan->currentIndex() < 0)
             JsMan->setEditText(core::DM_data->LoginUserName);
