@@ -21,7 +21,6 @@
 #include "fleet/PlateText.h"
 #include "fleetrecords/CarRecords.h"
 #include "rental/ScheduleCheck.h"
-#include "rental/StageDialog.h"
 
 #include <QComboBox>
 #include <QGridLayout>
