@@ -1,8 +1,16 @@
+#include "fleetrecords/CarRecordEditor.h"
 #include "fleetrecords/CarRecords.h"
+
+#include "core/base/UiHooks.h"
 
 namespace fleet {
 
-void ShowCarRecordEdit(int, qint64, const QString&) {}
+void ShowCarRecordEdit(int kind, qint64 id, const QString& plate) {
+    TFrmCarRecordEdit editor(kind, id, id != 0 ? QString() : plate);
+    editor.FormShow();
+    ui::execDialog(editor);
+}
+
 void ShowSelfCarInfoEdit(qint64 id, const QString& plate) { ShowCarRecordEdit(CarRecordInternalUse, id, plate); }
 void ShowCarYearCheckEdit(qint64 id, const QString& plate) { ShowCarRecordEdit(CarRecordInspection, id, plate); }
 void ShowCarBaoxianEdit(qint64 id, const QString& plate) { ShowCarRecordEdit(CarRecordInsurance, id, plate); }

@@ -1,0 +1,117 @@
+#include "fleetrecords/CarRecordStore.h"
+
+#include "core/server/Numbering.h"
+#include "db/Connection.h"
+#include "db/Error.h"
+#include "db/Query.h"
+#include "fleetrecords/CarRecords.h"
+
+#include <QSqlRecord>
+#include <QStringList>
+
+namespace fleet {
+
+namespace {
+
+const QStringList& editableColumns() {
+    static const QStringList columns = {
+        QStringLiteral("DanDate"),       QStringLiteral("DepartID"),       QStringLiteral("JsMan"),
+        QStringLiteral("Notes"),         QStringLiteral("CarCPH"),         QStringLiteral("DanLianxiName"),
+        QStringLiteral("DanLianxiAdder"), QStringLiteral("DanLianxiTel"),  QStringLiteral("InfoCode"),
+        QStringLiteral("RanyouType"),    QStringLiteral("BeginDate"),      QStringLiteral("EndDate"),
+        QStringLiteral("NextDate"),      QStringLiteral("DanjuName"),      QStringLiteral("DanjuName2"),
+        QStringLiteral("DanjuName3"),    QStringLiteral("DanjuName4"),     QStringLiteral("DanjuName5"),
+        QStringLiteral("DanjuName6"),    QStringLiteral("JiashiYuan"),     QStringLiteral("InfoAdder"),
+        QStringLiteral("DanPrice"),      QStringLiteral("DanPrice2"),      QStringLiteral("DanPrice3"),
+        QStringLiteral("DanPrice4"),     QStringLiteral("DanMoney"),       QStringLiteral("DanNumber"),
+        QStringLiteral("DanNumber2"),
+    };
+    return columns;
+}
+
+void checkColumns(const CarRecordStore::Values& values) {
+    for (const auto& [column, value] : values)
+        if (!CarRecordStore::isEditableColumn(column))
+            throw db::Error(QStringLiteral("CarRecordStore"), QStringLiteral("not an editable column: ") + column);
+}
+
+// Numbers a record that has no number yet: the kind's series, else the record id.
+QString numberRecord(db::Connection& conn, int kind, qint64 id) {
+    QString number = core::server::fn_GetDanCode(conn, conn.serverNow(), carRecordKind(kind).series()).trimmed();
+    if (number.isEmpty())
+        number = QString::number(id);
+    conn.exec(QStringLiteral("UPDATE CarFuzhuInfo SET Danhao = ? WHERE Recnum = ?"), {number, id});
+    return number;
+}
+
+} // namespace
+
+bool CarRecordStore::isEditableColumn(const QString& column) {
+    return editableColumns().contains(column);
+}
+
+std::optional<QVariantHash> CarRecordStore::load(db::Connection& conn, qint64 id) {
+    db::Query q(conn, QStringLiteral("SELECT * FROM CarFuzhuInfo WHERE Recnum = ?"));
+    q.bind(id).exec();
+    if (!q.next())
+        return std::nullopt;
+    QVariantHash row;
+    const QSqlRecord rec = q.record();
+    // Column names as the schema spells them, whatever case the engine reports.
+    for (int i = 0; i < rec.count(); ++i) {
+        QString name = rec.fieldName(i);
+        for (const QString& known : editableColumns())
+            if (known.compare(name, Qt::CaseInsensitive) == 0)
+                name = known;
+        for (const char* other : {"Recnum", "DanjuType", "Danhao", "InputMan", "InPutDate", "PrintNum", "PrintMan",
+                                  "PrintDate", "DanjuFlag", "CheckMan", "CheckDate"})
+            if (name.compare(QLatin1String(other), Qt::CaseInsensitive) == 0)
+                name = QLatin1String(other);
+        row.insert(name, q.value(i));
+    }
+    return row;
+}
+
+CarRecordStore::Saved CarRecordStore::save(db::Connection& conn, int kind, qint64 id, const Values& values,
+                                           const QString& operatorId) {
+    checkColumns(values);
+    QStringList columns;
+    QVariantList params;
+    for (const auto& [column, value] : values) {
+        columns << column;
+        params << value;
+    }
+    db::Transaction tx(conn);
+    Saved saved;
+    if (id == 0) {
+        QStringList marks;
+        for (int i = 0; i < columns.size(); ++i)
+            marks << QStringLiteral("?");
+        const QString sql = QStringLiteral("INSERT INTO CarFuzhuInfo (DanjuType, InputMan, DanjuFlag%1%2) VALUES (?, ?, 0%3%4) "
+                                           "RETURNING Recnum")
+                                .arg(columns.isEmpty() ? QString() : QStringLiteral(", "), columns.join(QStringLiteral(", ")),
+                                     marks.isEmpty() ? QString() : QStringLiteral(", "), marks.join(QStringLiteral(", ")));
+        const QVariant key = conn.scalar(sql, QVariantList{kind, operatorId.trimmed()} + params);
+        if (!key.isValid() || key.isNull())
+            throw db::Error(QStringLiteral("CarRecordStore"), QStringLiteral("no key returned"));
+        saved.id = key.toLongLong();
+        saved.number = numberRecord(conn, kind, saved.id);
+    } else {
+        QString sets = QStringLiteral("DanjuType = ?, InputMan = ?");
+        for (const QString& column : columns)
+            sets += QStringLiteral(", ") + column + QStringLiteral(" = ?");
+        const int changed = conn.exec(QStringLiteral("UPDATE CarFuzhuInfo SET ") + sets + QStringLiteral(" WHERE Recnum = ?"),
+                                      QVariantList{kind, operatorId.trimmed()} + params + QVariantList{id});
+        if (changed == 0)
+            throw db::Error(QStringLiteral("CarRecordStore"), QStringLiteral("the record no longer exists"));
+        saved.id = id;
+        saved.number =
+            conn.scalar(QStringLiteral("SELECT Danhao FROM CarFuzhuInfo WHERE Recnum = ?"), {id}).toString().trimmed();
+        if (saved.number.isEmpty())
+            saved.number = numberRecord(conn, kind, id);
+    }
+    tx.commit();
+    return saved;
+}
+
+} // namespace fleet

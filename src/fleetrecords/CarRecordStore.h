@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QString>
+#include <QVariant>
+#include <QVariantHash>
+#include <optional>
+#include <utility>
+#include <vector>
+
+namespace db {
+class Connection;
+}
+
+namespace fleet {
+
+// One vehicle event record (CarFuzhuInfo) as its editor reads and writes it.
+//
+// A save writes the record's columns of its kind, DanjuType and InputMan (the operator, on every
+// save) and numbers the record in the same transaction: a new record takes the next number of
+// its kind's series (the record id as text when the series gives none); a saved record keeps
+// its number, or is numbered now when it has none. Nothing of a failed save stays.
+class CarRecordStore {
+public:
+    // Column name and its bound value (text, integer, Money::toDb(), db::dateTimeToDb() or NULL).
+    using Values = std::vector<std::pair<QString, QVariant>>;
+
+    struct Saved {
+        qint64 id = 0;
+        QString number;
+    };
+
+    // The record's columns by name (every column of the table), nothing when there is no such
+    // record. Errors propagate (db::Error).
+    static std::optional<QVariantHash> load(db::Connection& conn, qint64 id);
+
+    // Inserts (id 0) or updates the record of `kind`. A column that is not one of the record's
+    // editable columns, or a record that no longer exists, is refused with db::Error; so is
+    // every database error, and the transaction is then rolled back.
+    static Saved save(db::Connection& conn, int kind, qint64 id, const Values& values, const QString& operatorId);
+
+    // The columns an editor may write.
+    static bool isEditableColumn(const QString& column);
+};
+
+} // namespace fleet
