@@ -63,14 +63,9 @@ TFrmCarRecordList::TFrmCarRecordList(int kind, QWidget* parent)
     for (QToolButton* b : {TbEdit, TbDel, TbPrint, TbCheck})
         b->setEnabled(false);
 
-    // 查询 runs this list's query; a double-click edits the current record.
+    // 查询 runs this list's query.
     disconnect(BtnQuery, nullptr, this, nullptr);
     connect(BtnQuery, &QPushButton::clicked, this, &TFrmCarRecordList::BtnQueryClick);
-    disconnect(DBGrid1, &QAbstractItemView::doubleClicked, this, nullptr);
-    connect(DBGrid1, &QAbstractItemView::doubleClicked, this, [this] {
-        if (TbEdit->isEnabled())
-            TbEditClick();
-    });
     connect(DBGrid1->selectionModel(), &QItemSelectionModel::currentChanged, this, &TFrmCarRecordList::UpdateButtons);
     connect(GoodsInfo, &core::ListModel::modelReset, this, &TFrmCarRecordList::UpdateButtons);
     connect(GoodsInfo, &core::ListModel::totalsReady, this, &TFrmCarRecordList::showCount);
