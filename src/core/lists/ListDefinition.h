@@ -11,6 +11,7 @@
 #include <functional>
 #include <vector>
 
+class QComboBox;
 class QLineEdit;
 
 namespace core {
@@ -72,7 +73,10 @@ struct StatusItem {
 
 // Picker: an edit with a button; the button and a double-click run the filter's `pick`, which
 // writes the chosen record's text into the edit and its id into the edit's tag (core::setTag).
-enum class FilterControl { Edit, FixedList, Dictionary, CustomerType, Picker };
+// Staff: a drop-down list of the staff on duty (every class); the chosen member's staff code is
+// the filter's text (none when the text names nobody), so with FilterMatch::Equals the column
+// is compared with the code.
+enum class FilterControl { Edit, FixedList, Dictionary, CustomerType, Picker, Staff };
 // Contains: the typed text anywhere in the value, letter case ignored. Equals: the whole value.
 // Leading: the value begins with the typed text, letter case ignored - the rule of every phone
 // search (the whole number or its first digits), answered from an index on the column.
@@ -102,6 +106,14 @@ struct TextFilter {
     // typing keeps the picked id, emptying the edit or 清除条件 drops it. `columns` is not used.
     std::function<void(QLineEdit*)> pick;
     QString idCondition;
+    // FixedList: the condition each item adds in place of a text test (a second status selector:
+    // "未打印" " and (a.DanjuFlag & 1) = 0"); typed text that is no item adds nothing.
+    QStringList conditions;
+    // Dictionary with an `idCondition` (" and a.RanyouType = ?"): the chosen value's number is
+    // bound instead of its text being searched; typed text that is no value adds nothing.
+    // FixedList: fills the list when the form is first shown (partners, plates), in place of
+    // `items`; the trimmed text, typed or chosen, is then searched as usual.
+    std::function<void(QComboBox*)> fill;
 };
 
 // A check box of the query panel that adds a condition in one of its states

@@ -148,6 +148,15 @@ BuiltListQuery BuildListQuery(const ListDefinition& def, const ListFilterValues&
     // 9. Text filters, in the list's order.
     for (const auto& f : def.textFilters) {
         QString text = v.texts.value(f.name).trimmed();
+        if (f.control == FilterControl::Dictionary && !f.idCondition.isEmpty()) {
+            const int id = v.pickedIds.value(f.name);
+            if (id <= 0)
+                continue;
+            c += f.idCondition;
+            for (int i = 0; i < placeholders(f.idCondition); ++i)
+                p << id;
+            continue;
+        }
         if (f.control == FilterControl::Picker) {
             const int id = v.pickedIds.value(f.name);
             if (text.isEmpty() || id <= 0 || f.idCondition.isEmpty())
@@ -155,6 +164,11 @@ BuiltListQuery BuildListQuery(const ListDefinition& def, const ListFilterValues&
             c += f.idCondition;
             for (int i = 0; i < placeholders(f.idCondition); ++i)
                 p << id;
+            continue;
+        }
+        if (!f.conditions.isEmpty()) {
+            if (const auto item = f.items.indexOf(text); item >= 0 && item < f.conditions.size())
+                c += f.conditions[item];
             continue;
         }
         if (text.isEmpty() || f.columns.isEmpty())

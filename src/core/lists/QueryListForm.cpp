@@ -71,6 +71,17 @@ QString personCode(const QComboBox* combo) {
     return index >= 0 ? combo->itemData(index, kComboCodeRole).toString() : QString();
 }
 
+// The id of the chosen (or typed) item; 0 when the text names no item.
+int chosenId(const QComboBox* combo) {
+    const QString text = combo->currentText().trimmed();
+    if (text.isEmpty())
+        return 0;
+    int index = combo->currentIndex();
+    if (index < 0 || combo->itemText(index).trimmed() != text)
+        index = combo->findText(text);
+    return index >= 0 ? combo->itemData(index, kComboIdRole).toInt() : 0;
+}
+
 // Runs a picker filter's pick when its edit is double-clicked.
 class PickOnDoubleClick : public QObject {
 public:
@@ -420,7 +431,11 @@ void QueryListForm::FormShow() {
         if (!combo)
             continue;
         if (f.control == FilterControl::Dictionary)
-            FillSBCombo(combo, f.dictionaryId, true);
+            FillSBCombo(combo, f.dictionaryId, f.idCondition.isEmpty());
+        else if (f.control == FilterControl::Staff)
+            FillPensonCombo(combo, -1);
+        else if (f.fill)
+            f.fill(combo);
         else if (f.control == FilterControl::CustomerType)
             FillCustomTypeCombo(combo);
         combo->setCurrentIndex(-1);
@@ -476,8 +491,14 @@ ListFilterValues QueryListForm::filterValues() const {
             if (f.control == FilterControl::Picker)
                 v.pickedIds.insert(f.name, tagOf(e));
         }
-        else if (auto* c = qobject_cast<QComboBox*>(w))
-            v.texts.insert(f.name, c->currentText());
+        else if (auto* c = qobject_cast<QComboBox*>(w)) {
+            if (f.control == FilterControl::Staff)
+                v.texts.insert(f.name, personCode(c));
+            else if (f.control == FilterControl::Dictionary && !f.idCondition.isEmpty())
+                v.pickedIds.insert(f.name, chosenId(c));
+            else
+                v.texts.insert(f.name, c->currentText());
+        }
     }
     if (OntherList) {
         v.otherField = OntherList->currentIndex();
