@@ -34,14 +34,6 @@ TFrmGps::TFrmGps(QWidget* parent) : QDialog(parent) {
     setWindowFlag(Qt::WindowMaximizeButtonHint, true);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    // A profile without a storage name is off the record: history, cache and cookies live in
-    // memory and go with the window.
-    profile_ = new QWebEngineProfile(this);
-    ChrIE = new QWebEngineView(this);
-    ChrIE->setObjectName(u"ChrIE"_s);
-    ChrIE->setPage(new QuietPage(profile_, ChrIE));
-    ChrIE->setContextMenuPolicy(Qt::NoContextMenu);
-    layout->addWidget(ChrIE);
 }
 
 TFrmGps::~TFrmGps() {
@@ -50,11 +42,19 @@ TFrmGps::~TFrmGps() {
     ChrIE = nullptr;
 }
 
+// The browser starts with the window: building the window alone starts no browser engine.
 void TFrmGps::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
-    if (loaded_)
+    if (ChrIE)
         return;
-    loaded_ = true;
+    // A profile without a storage name is off the record: history, cache and cookies live in
+    // memory and go with the window.
+    profile_ = new QWebEngineProfile(this);
+    ChrIE = new QWebEngineView(this);
+    ChrIE->setObjectName(u"ChrIE"_s);
+    ChrIE->setPage(new QuietPage(profile_, ChrIE));
+    ChrIE->setContextMenuPolicy(Qt::NoContextMenu);
+    layout()->addWidget(ChrIE);
     ChrIE->load(QUrl(address_));
 }
 

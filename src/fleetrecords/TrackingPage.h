@@ -22,16 +22,15 @@ public:
     void setAddress(const QString& address) { address_ = address; }
     const QString& address() const { return address_; }
 
-    QWebEngineView* ChrIE = nullptr;
+    QWebEngineView* ChrIE = nullptr; // the browser, from the first show
 
 protected:
-    // Loads the kept address when the window is shown.
+    // Builds the browser and loads the kept address when the window is shown.
     void showEvent(QShowEvent* event) override;
 
 private:
     QWebEngineProfile* profile_ = nullptr;
     QString address_;
-    bool loaded_ = false;
 };
 
 } // namespace fleet

@@ -5,7 +5,6 @@
 
 #include "support/ScriptedUi.h"
 
-#include <QWebEngineView>
 #include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
@@ -15,9 +14,8 @@ namespace {
 class Tracking : public ::testing::Test {
 protected:
     void SetUp() override {
-        // Chromium refuses to start its sandbox as root (CI) and headless.
+        // Should a browser start after all: Chromium refuses its sandbox as root (CI), headless.
         qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
-        qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--no-sandbox --disable-gpu");
     }
 };
 
@@ -36,9 +34,8 @@ TEST_F(Tracking, OpensTheWindowWithItsCaptionOnTheAddress) {
         auto& form = static_cast<fleet::TFrmGps&>(d);
         EXPECT_EQ(form.windowTitle(), u"行驶轨迹"_s);
         EXPECT_EQ(form.address(), address);
-        EXPECT_NE(form.ChrIE, nullptr);
-        // Nothing is loaded before the window is shown.
-        EXPECT_TRUE(form.ChrIE->url().isEmpty());
+        // Nothing is loaded, no browser started, before the window is shown.
+        EXPECT_EQ(form.ChrIE, nullptr);
         return int(QDialog::Rejected);
     });
     fleet::ShowTrackingPage(u"行驶轨迹"_s, address);
