@@ -129,6 +129,10 @@ void RecordTabsForm::openTab(int tab, const QString& sql, const QVariantList& pa
     model->setWholeStatement(sql, params);
     model->open();
     core::SetFieldFormats(model, true);
+    // Amounts and quantities alike show two decimals.
+    for (const auto& [field, kind] : tabs_[tab].kinds)
+        if (kind == core::FieldKind::Money)
+            model->setDisplayFormat(field, u"#0.00"_s);
     if (model->rowCount() > 0)
         grids_[tab]->setCurrentCell(0, 0);
 }
