@@ -99,8 +99,9 @@ TEST_F(RecordStatDbTest, EachKindHasItsFormTabsAndPanel) {
             EXPECT_EQ(form.PageControl1->tabText(0), u"常规统计"_s);
             EXPECT_EQ(form.tabModel(1)->columns().back().caption, QString::fromUtf16(c.lastColumnTab2));
         }
-        for (QLabel* pane : form.totalLabels)
-            EXPECT_FALSE(pane->text().contains(u"：："_s));
+        ASSERT_EQ(form.totalLabels.size(), form.member().totals.size());
+        for (const auto& total : form.member().totals)
+            EXPECT_FALSE(total.label.contains(u"：："_s)) << total.label.toStdString();
     }
 
     // The captions say what the columns hold.
