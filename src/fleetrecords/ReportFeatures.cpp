@@ -21,7 +21,7 @@ void registerRecordReportFeatures() {
     registry.add(u"TFrmAddYouSum"_s, [] { core::DockForm<TFrmAddYouSum>(); });
     registry.add(u"TFrmSumBaoxian"_s, [] { core::DockForm<TFrmSumBaoxian>(); });
     registry.add(u"TFrmCarSearch"_s, [] { core::DockForm<TFrmCarSearch>(); });
-    for (const QString caption : {u"车辆定位"_s, u"行驶轨迹"_s})
+    for (const QString& caption : {u"车辆定位"_s, u"行驶轨迹"_s})
         registry.add(u"ShowTrackingPage(%1)"_s.arg(caption), [caption] { ShowTrackingPage(caption, core::DM_data->GpsUrl); });
 }
 
