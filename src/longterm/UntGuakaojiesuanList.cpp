@@ -1,6 +1,7 @@
 #include "longterm/UntGuakaojiesuanList.h"
 
 #include "core/base/OperationLog.h"
+#include "core/base/Rights.h"
 #include "core/base/Ucommon.h"
 #include "core/base/UiHooks.h"
 #include "core/base/UntDM_data.h"
@@ -16,6 +17,7 @@
 #include "longterm/Affiliation.h"
 #include "longterm/GuakaoJiesuanPayment.h"
 #include "longterm/GuakaoJiesuanPrint.h"
+#include "rental/DocumentGate.h"
 #include "rental/DocumentQueryList.h"
 
 #include <QAction>
@@ -397,6 +399,12 @@ bool TFrmGuakaojiesuanList::setBenci(int row, const QVariant& typed) {
 void TFrmGuakaojiesuanList::BtnSaveClick() {
     if (!GoodsInfo->isOpen() || !GoodsInfo->hasTickedRows()) {
         core::ShowBox(kBoxTitle, u"请选择单据后操作！"_s, ui::Icon::Information);
+        return;
+    }
+    // The contract window's gate for 挂靠结算 holds here too: the right, a void or sealed contract.
+    const QString gate = rental::DocumentGateRefusal(contract_.fixNum, core::QxGuakaoJiesuan, rental::GateNeed::NotVoid);
+    if (!gate.isEmpty()) {
+        core::ShowBox(kBoxTitle, gate, ui::Icon::Information);
         return;
     }
     std::vector<GuakaoJiesuanPay> pays;

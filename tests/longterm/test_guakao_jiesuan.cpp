@@ -274,8 +274,8 @@ TEST_F(GuakaoJiesuanDbTest, AmountsStayWithinWhatIsOwedAndZeroPaysNothing) {
 }
 
 // The settlement pays the contract of the last query, whatever is typed afterwards; a rental paid
-// meanwhile by another workstation refuses the whole settlement; the list asks for a number and a
-// tick.
+// meanwhile by another workstation, or a void contract, refuses the whole settlement; the list asks
+// for a number and a tick.
 TEST_F(GuakaoJiesuanDbTest, PaysTheQueriedContractAndRefusesStaleRows) {
     ScriptedUi ui;
     login(false);
@@ -301,6 +301,14 @@ TEST_F(GuakaoJiesuanDbTest, PaysTheQueriedContractAndRefusesStaleRows) {
     ui.expectBox(kTitle, u"租赁单 LZ-2 已结算完毕或已变更，请重新查询！"_s);
     f.BtnSaveClick();
     EXPECT_EQ(amount(contract, "SumShoukMoney"), m("900"));
+    EXPECT_EQ(countRows(u"CarRepInfo_Change"_s), 1);
+
+    // A void contract is settled no more, as its window would refuse it.
+    exec(u"UPDATE CarRepInfo SET DanjuFlags = 4 WHERE FixNum = ?"_s, {contract});
+    query(f);
+    f.toggleRow(rowOf(f, r3));
+    ui.expectBox(kTitle, u"单据已作废，不能操作！"_s);
+    f.BtnSaveClick();
     EXPECT_EQ(countRows(u"CarRepInfo_Change"_s), 1);
 
     query(f, u"ZL-1"_s);
