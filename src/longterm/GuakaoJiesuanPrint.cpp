@@ -9,6 +9,7 @@
 #include "rental/OrderPrint.h"
 
 #include <QFile>
+#include <utility>
 
 namespace longterm {
 
@@ -24,7 +25,25 @@ QVariant amountText(const QVariant& value) {
 } // namespace
 
 void RegisterGuakaoStagePrintLayouts() {
-    rental::RegisterOrderPrintLayouts({{kPrintGuakaoSettlement, u"挂靠结算单"}, {kPrintGuakaoStop, u"挂靠终止单"}});
+    // The rental family's data, and the name of who took the car back, which the sheets show.
+    const auto feed = [](const QVariant& key) {
+        db::Connection& conn = core::DM_data->conn();
+        ReportData data = rental::RentalPrintData(conn, key.toLongLong());
+        data.setField(QStringLiteral("HuanCarManName"),
+                      conn.scalar(QStringLiteral("SELECT p.C_name FROM CarRepInfo a JOIN DepartPeson p ON p.C_code = "
+                                                 "a.HuanCarMan WHERE a.FixNum = ?"),
+                                  {key.toLongLong()})
+                          .toString()
+                          .trimmed());
+        return data;
+    };
+    for (const auto& [kind, name] : {std::pair{kPrintGuakaoSettlement, u"挂靠结算单"}, std::pair{kPrintGuakaoStop, u"挂靠终止单"}}) {
+        core::PrintLayout layout;
+        layout.moduleText = QString::fromUtf16(name);
+        layout.templateFile = layout.moduleText + QStringLiteral(".rmf");
+        layout.data = feed;
+        core::RegisterFixDanjuLayout(kind, std::move(layout));
+    }
 }
 
 ReportData GuakaoJiesuanDetailData(const QString& number, const QVector<QHash<QString, QVariant>>& rows) {
