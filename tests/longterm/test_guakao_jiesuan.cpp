@@ -111,7 +111,7 @@ TEST_F(GuakaoJiesuanDbTest, RowsOfTheContractWithTheOwnersFigures) {
     const Expected expected[] = {
         {r1, "600", "200", "300", "900", "0", "900", 3, u"租赁费比列"},
         {r2, "2500", "0", "0", "2500", "500", "2000", 5, u"固定结算价"},
-        {r3, "200", "0", "0", "200", "0", "200", 0, u"租赁费比列"},
+        {r3, "200", "0", "0", "200", "0", "200", 20, u"租赁费比列"},
     };
     for (size_t i = 0; i < rows.size(); ++i) {
         SCOPED_TRACE(rows[i].CarCode.toStdString());
