@@ -40,6 +40,15 @@ bool servesReservations(const StageKind& kind) {
     return kind.document == KindReservation;
 }
 
+// What the dialog calls its document: 预约单, 挂靠单 (an affiliation contract) or 租赁单.
+QString documentWord(const StageKind& kind) {
+    switch (kind.document) {
+    case KindReservation: return QStringLiteral("预约单");
+    case KindAffiliation: return QStringLiteral("挂靠单");
+    default: return QStringLiteral("租赁单");
+    }
+}
+
 // A reservation of the operator's stores by its number, -1 when none.
 qint64 FindYuyueByCode(const QString& code) {
     const QString number = code.trimmed();
@@ -101,12 +110,11 @@ StageDialog::StageDialog(StageKind kind, QWidget* parent) : QDialog(parent), kin
 
     if (kind_.pickerMode != 0) {
         auto* row = new QHBoxLayout;
-        const bool reservations = servesReservations(kind_);
-        row->addWidget(new QLabel(reservations ? QStringLiteral("预约单号 →") : QStringLiteral("租赁单号 →"), this));
+        row->addWidget(new QLabel(documentWord(kind_) + QStringLiteral("号 →"), this));
         CarCode = core::NewLineEdit(this, "CarCode");
         row->addWidget(CarCode, 1);
         BtnPick = core::NewPushButton(this, "BtnPick", QStringLiteral("…"));
-        BtnPick->setToolTip(reservations ? QStringLiteral("选择预约单") : QStringLiteral("选择租赁单"));
+        BtnPick->setToolTip(QStringLiteral("选择") + documentWord(kind_));
         BtnPick->setFixedWidth(36);
         row->addWidget(BtnPick);
         BtnCX = core::NewPushButton(this, "BtnCX", QStringLiteral("查询"));
@@ -198,8 +206,7 @@ QString StageDialog::typedNumber() const {
 }
 
 QString StageDialog::chooseFirstText(const QString& action) const {
-    return (servesReservations(kind_) ? QStringLiteral("请选择预约单后，才") : QStringLiteral("请选择租赁单后，才")) + action
-           + QStringLiteral("！");
+    return QStringLiteral("请选择") + documentWord(kind_) + QStringLiteral("后，才") + action + QStringLiteral("！");
 }
 
 qint64 StageDialog::findByNumber(const QString& number) const {

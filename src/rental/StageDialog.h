@@ -154,7 +154,7 @@ protected:
 
     // The order's number shown in the look-up edit (the loaded one, or what was typed).
     QString typedNumber() const;
-    // "请选择租赁单后，才<action>！" or "请选择预约单后，才<action>！" as the dialog's kind reads.
+    // "请选择租赁单后，才<action>！" (预约单, 挂靠单) as the dialog's kind reads.
     QString chooseFirstText(const QString& action) const;
     void load(qint64 id);
     bool eventFilter(QObject* watched, QEvent* event) override;

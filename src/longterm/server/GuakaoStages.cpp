@@ -1,7 +1,236 @@
+#include "longterm/server/GuakaoStages.h"
+
+#include "db/Connection.h"
+#include "db/ProcRegistry.h"
+#include "db/Query.h"
 #include "longterm/server/LongTermServer.h"
+#include "rental/server/ChargeableTime.h"
+#include "rental/server/StageCall.h"
+
+#include <QSqlRecord>
 
 namespace longterm::server {
 
-void registerGuakaoStageProcedures(db::ProcRegistry&) {}
+using rental::server::Kept;
+using rental::server::StageCall;
+using rental::server::StagePositions;
+
+namespace {
+
+const QString kStopend = QStringLiteral("P_RepGuakaoInfoSave_Stopend");
+constexpr int kAffiliationKind = 3;
+constexpr int kVoid = 4;
+constexpr int kFixedOwnerAmount = 2; // GuakaoFlag of a rental
+constexpr int kPaidInFull = 8;       // GuakaoFlag of a rental
+constexpr int kTerminated = 4;       // GuakaoFlag of a contract and of the register
+
+// ---- owner settlement rows -----------------------------------------------------------------
+
+// The rentals of a contract as the settlement reads them; `where` adds the rest of the filter.
+QString rowsSelect(const QString& where) {
+    return QStringLiteral(
+               "SELECT a.FixNum, COALESCE(a.FixType, 0) AS FixType, a.DepartID, d.DepartName AS DepartIDName, a.CarDate, "
+               "a.CarCode, a.UserName, a.MobilePhone, a.UserAddress, a.CarCPH, a.CarName, a.CarYanse, a.QixianType, "
+               "a.CarBeginDate, a.CarEndDate, a.XuzuEndDate, a.QucheDate, a.HuanCarDate, a.UsCarDay, a.Notes, "
+               "a.GuakaoFlag, a.GuakaoBl, a.GuakaoCxPrice, a.FacheLichen, a.HuanCarLichen, a.DayMaxLichen, "
+               "a.CBGukaoMoney, a.ZujinSJMoneys, a.GuakaoInputMoney "
+               "FROM CarRepInfo a LEFT JOIN Department d ON d.DepartID = a.DepartID "
+               "WHERE a.GuakaoCode = ? AND COALESCE(a.FixType, 0) IN (0, 2) AND (a.DanjuFlags & 4) = 0 "
+               "AND (a.GuakaoFlag & 8) = 0 AND a.HuanCarDate IS NOT NULL "
+               "AND EXISTS (SELECT 1 FROM CarRepInfo c WHERE c.CarCode = a.GuakaoCode AND c.FixType = 3)")
+           + where;
+}
+
+Money orZero(const std::optional<Money>& m) {
+    return m.value_or(Money());
+}
+
+GuakaoOwnerFigures figuresOf(const db::Query& q) {
+    GuakaoOwnerFigures f;
+    const bool fixed = (q.integer(QStringLiteral("GuakaoFlag")) & kFixedOwnerAmount) != 0;
+    if (fixed) {
+        f.share = orZero(q.money(QStringLiteral("CBGukaoMoney"))).roundedTo2();
+    } else {
+        const Money percent = orZero(q.money(QStringLiteral("GuakaoBl"))) * Money::fromRaw(100); // x 0.01
+        f.share = (orZero(q.money(QStringLiteral("ZujinSJMoneys"))) * percent).roundedTo2();
+    }
+    if (!q.isNull(QStringLiteral("UsCarDay"))) {
+        f.days = q.integer(QStringLiteral("UsCarDay"));
+    } else {
+        const QDateTime picked =
+            q.isNull(QStringLiteral("QucheDate")) ? q.dateTime(QStringLiteral("CarBeginDate")) : q.dateTime(QStringLiteral("QucheDate"));
+        f.days = rental::server::fn_GetSumUseCarDay(picked, q.dateTime(QStringLiteral("HuanCarDate")));
+    }
+    const auto out = q.money(QStringLiteral("FacheLichen"));
+    const auto in = q.money(QStringLiteral("HuanCarLichen"));
+    const auto allowance = q.money(QStringLiteral("DayMaxLichen"));
+    if (out && in && allowance && !allowance->isZero()) {
+        const Money over = (*in - *out) - *allowance * f.days;
+        if (over > Money()) {
+            f.overMileage = over;
+            f.overAmount = (over * orZero(q.money(QStringLiteral("GuakaoCxPrice")))).roundedTo2();
+        }
+    }
+    f.paid = orZero(q.money(QStringLiteral("GuakaoInputMoney")));
+    return f;
+}
+
+QDateTime dateOf(const db::Query& q, const char* column) {
+    return q.isNull(QString::fromLatin1(column)) ? QDateTime() : q.dateTime(QString::fromLatin1(column));
+}
+
+GuakaoJsRow rowOf(const db::Query& q) {
+    GuakaoJsRow r;
+    r.FixNum = q.integer(QStringLiteral("FixNum"));
+    r.FixType = int(q.integer(QStringLiteral("FixType")));
+    if (!q.isNull(QStringLiteral("DepartID")))
+        r.DepartID = int(q.integer(QStringLiteral("DepartID")));
+    r.DepartIDName = q.text(QStringLiteral("DepartIDName")).trimmed();
+    r.CarDate = dateOf(q, "CarDate");
+    r.CarCode = q.text(QStringLiteral("CarCode")).trimmed();
+    r.UserName = q.text(QStringLiteral("UserName")).trimmed();
+    r.MobilePhone = q.text(QStringLiteral("MobilePhone")).trimmed();
+    r.UserAddress = q.text(QStringLiteral("UserAddress")).trimmed();
+    r.CarCPH = q.text(QStringLiteral("CarCPH")).trimmed();
+    r.CarName = q.text(QStringLiteral("CarName")).trimmed();
+    r.CarYanse = q.text(QStringLiteral("CarYanse")).trimmed();
+    r.QixianType = q.text(QStringLiteral("QixianType")).trimmed();
+    r.CarBeginDate = dateOf(q, "CarBeginDate");
+    r.CarEndDate = dateOf(q, "CarEndDate");
+    r.XuzuEndDate = dateOf(q, "XuzuEndDate");
+    r.HuanCarDate = dateOf(q, "HuanCarDate");
+    if (!q.isNull(QStringLiteral("UsCarDay")))
+        r.UsCarDay = q.integer(QStringLiteral("UsCarDay"));
+    r.Notes = q.text(QStringLiteral("Notes")).trimmed();
+    const bool fixed = (q.integer(QStringLiteral("GuakaoFlag")) & kFixedOwnerAmount) != 0;
+    r.JsFlagName = fixed ? QStringLiteral("固定结算价") : QStringLiteral("租赁费比列");
+    r.GuakaoBl = q.money(QStringLiteral("GuakaoBl"));
+    r.GuakaoCxPrice = q.money(QStringLiteral("GuakaoCxPrice"));
+    r.FacheLichen = q.money(QStringLiteral("FacheLichen"));
+    r.HuanCarLichen = q.money(QStringLiteral("HuanCarLichen"));
+    r.DayMaxLichen = q.money(QStringLiteral("DayMaxLichen"));
+
+    const GuakaoOwnerFigures f = figuresOf(q);
+    r.days = f.days;
+    r.ChaoguoLichen = f.overMileage;
+    r.CaojiaMoney = f.overAmount;
+    r.ZujinMoney = f.share;
+    r.SumZujinMoney = f.total();
+    r.YjZujinMoney = f.paid;
+    r.SyZujinMoney = f.due();
+    return r;
+}
+
+// ---- termination ---------------------------------------------------------------------------
+
+// P_RepGuakaoInfoSave_Stopend (18 positions). The other-paid and remaining totals the client
+// sends (10, 11) keep their positions and are not used: the server adds this time's payment (15)
+// to the amount paid as stored and works out the remainder from the other payable (9).
+const StagePositions& stopPositions() {
+    static const StagePositions p = {
+        {"FixNum", Kept::No},
+        {"CarCode", Kept::No},
+        {"HuanCarDate", Kept::DateTime},
+        {"HuanCarMan", Kept::Text},
+        {"HuanCarNote", Kept::Text},
+        {"HuanCarLichen", Kept::Amount},
+        {"WeizhangNote", Kept::Text},
+        {"CheshunInfo", Kept::Text},
+        {"YajinMoneys", Kept::Amount},
+        {"YTYajinMoney", Kept::No}, // the server's total
+        {"SyYajinMoney", Kept::No}, // the server's total
+        {"TuiyaDate", Kept::DateTime},
+        {"TuiyaMan", Kept::Text},
+        {"TuiyaNote", Kept::Text},
+        {"BenciTuiyajin", Kept::No},
+        {"UserID", Kept::No},
+        {"PcName", Kept::No},
+        {"CarCPH", Kept::No}, // the contract's own car is marked
+    };
+    return p;
+}
+
+constexpr int kPosHuanCarDate = 3;
+constexpr int kPosHuanCarMan = 4;
+constexpr int kPosTuiyaDate = 12;
+constexpr int kPosTuiyaMan = 13;
+constexpr int kPosPaidNow = 15;
+
+QVariant nonZeroAmount(const Money& m) {
+    return m.isZero() ? moneyToDb(std::nullopt) : m.toDb();
+}
+
+void saveStop(db::ProcCall& call) {
+    StageCall stage(call, kStopend);
+    db::Connection& conn = stage.conn();
+    const qint64 id = stage.fixNum();
+    if (id < 1)
+        stage.refuse(QStringLiteral("请选择挂靠单后，才保存！"));
+    if (!rental::server::LockDocument(conn, id))
+        stage.refuse(QStringLiteral("单据不存在，可能已被删除！"));
+    db::Query q(conn, QStringLiteral("SELECT FixType, DanjuFlags, CarCode, CarCPH, YTYajinMoney FROM CarRepInfo WHERE FixNum = ?"));
+    q.bind(id).exec();
+    q.next();
+    if (q.integer(0) != kAffiliationKind)
+        stage.refuse(QStringLiteral("单据类型不符！"));
+    if (q.integer(1) & kVoid)
+        stage.refuse(QStringLiteral("单据已作废，不能操作！"));
+    const QString number = q.text(2).trimmed();
+    const QString plate = q.text(3).trimmed();
+    const Money paidBefore = orZero(q.money(4));
+
+    const auto keptText = [&](int position) { return call.text(position).trimmed(); };
+    if (call.isNull(kPosHuanCarMan) || keptText(kPosHuanCarMan).isEmpty())
+        stage.refuse(QStringLiteral("请选择办理人！"));
+    if (!stage.dateTime(kPosHuanCarDate).isValid())
+        stage.refuse(QStringLiteral("请输入还车日期！"));
+    // A terminated contract always names who ended it and when: the lists' "未终止" reads the
+    // date, the status reads the bit.
+    if (call.isNull(kPosTuiyaMan) || keptText(kPosTuiyaMan).isEmpty())
+        stage.refuse(QStringLiteral("请选择终止人员！"));
+    if (!stage.dateTime(kPosTuiyaDate).isValid())
+        stage.refuse(QStringLiteral("请输入终止日期！"));
+
+    std::vector<rental::server::ColumnValue> values = stage.keptValues(stopPositions());
+    const Money paidNow = stage.amount(kPosPaidNow).value_or(Money());
+    const Money paid = paidBefore + paidNow;
+    const Money payable = stage.amount(9).value_or(Money());
+    values.push_back({QStringLiteral("YTYajinMoney"), nonZeroAmount(paid)});
+    values.push_back({QStringLiteral("SyYajinMoney"), nonZeroAmount(payable - paid)});
+    rental::server::UpdateDocument(conn, id, values);
+    conn.exec(QStringLiteral("UPDATE CarRepInfo SET GuakaoFlag = GuakaoFlag | ? WHERE FixNum = ?"), {kTerminated, id});
+    // The car's block is this contract's only while it names it (a later contract keeps its car).
+    conn.exec(QStringLiteral("UPDATE CarListInfo SET GuakaoFlag = GuakaoFlag | ? WHERE CarCPH = ? AND GuakaoCode = ?"),
+              {kTerminated, plate, number});
+    call.setReturn(0);
+}
+
+} // namespace
+
+std::vector<GuakaoJsRow> P_GuakaoJsList(db::Connection& conn, const QString& number, const QDate& from,
+                                        const QDate& toExclusive) {
+    std::vector<GuakaoJsRow> rows;
+    const QString code = number.trimmed();
+    if (code.isEmpty())
+        return rows;
+    db::Query q(conn, rowsSelect(QStringLiteral(" AND a.HuanCarDate >= ? AND a.HuanCarDate < ? "
+                                                "ORDER BY a.HuanCarDate, a.FixNum")));
+    q.bind(code).bind(QDateTime(from, QTime(0, 0))).bind(QDateTime(toExclusive, QTime(0, 0))).exec();
+    while (q.next())
+        rows.push_back(rowOf(q));
+    return rows;
+}
+
+std::optional<GuakaoJsRow> GuakaoJsRowOf(db::Connection& conn, const QString& number, qint64 rentalFixNum) {
+    db::Query q(conn, rowsSelect(QStringLiteral(" AND a.FixNum = ?")));
+    q.bind(number.trimmed()).bind(rentalFixNum).exec();
+    if (!q.next())
+        return std::nullopt;
+    return rowOf(q);
+}
+
+void registerGuakaoStageProcedures(db::ProcRegistry& registry) {
+    registry.add(kStopend, rental::server::StageParameters(stopPositions()), saveStop);
+}
 
 } // namespace longterm::server
