@@ -59,7 +59,7 @@ TEST_F(RecordApprovalDbTest, ApprovalWritesTheDueDatesBack) {
     int n = 0;
     for (const Case& c : cases) {
         const QString number = u"R-%1"_s.arg(++n);
-        const qint64 id = addRecord(c.kind, number, u"2026-12-05 10:00:00"_s, kPrinted + u", "_s + QString::fromLatin1(c.columns));
+        const qint64 id = addRecord(c.kind, number, u"2026-12-05 10:00:00"_s, kPrinted + u", "_s + QString::fromUtf8(c.columns));
         EXPECT_EQ(fleet::ApproveCarRecord(conn(), id, u"0001"_s, kNow), RecordActionResult::Done) << number.toStdString();
         EXPECT_EQ(flags(id), 3) << number.toStdString();
         EXPECT_EQ(carDate(QString::fromLatin1(c.register_column)), QString::fromLatin1(c.expected)) << number.toStdString();

@@ -5,7 +5,9 @@
 #include "fleetrecords/RecordList.h"
 #include "support/ListChecks.h"
 
+#include <QCheckBox>
 #include <QComboBox>
+#include <QDateEdit>
 #include <QToolButton>
 #include <memory>
 

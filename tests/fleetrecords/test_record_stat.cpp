@@ -12,6 +12,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QToolButton>
 #include <QLabel>
 #include <QStatusBar>
 #include <QTabWidget>

@@ -208,6 +208,8 @@ TEST_F(PrintDbTest, AnUnreadableTemplateIsReportedAndChangesNothing) {
     QString message;
     ASSERT_FALSE(platform::report::ReportTemplate::load(ReportPath(u"坏.rmf"_s), &message));
     TFrmRepEdit window;
+    window.EditFilter->setText(u"坏"_s);
+    ASSERT_EQ(window.ADOQuery1->rowCount(), 1);
     ScriptedUi ui;
     ui.expectBox(u"错误"_s, message); // the engine's own message
     window.BtnDesignClick();
