@@ -37,16 +37,20 @@ protected:
     // A rental of an affiliated car (bit 1) under `contract`, picked up 2026-11-02 10:00 and
     // returned as `columns` says; `kind` the order's kind.
     void addRental(const QString& code, const QString& contract, const QString& columns,
-                   int kind = rental::KindRental) {
+                   int kind = rental::KindRental, int guakaoFlag = 1) {
         static const testsupport::DocumentDraft draft{u"2026-11-02 10:00:00"_s, u"2026-11-05 10:00:00"_s,
                                                       u"按天短租"_s, {}};
         addDocument(draft, kind, code, -1,
-                    u"GuakaoFlag = 1, GuakaoCode = '%1', QucheDate = '2026-11-02 10:00:00', "_s.arg(contract) + columns);
+                    u"GuakaoFlag = %1, GuakaoCode = '%2', QucheDate = '2026-11-02 10:00:00', "_s.arg(guakaoFlag).arg(contract) + columns);
     }
 
     static QString cell(const core::QueryListForm& list, const QString& plate, const QString& field) {
         const int row = testsupport::ListRowOf(list, plate, u"CarCPH"_s);
-        return row < 0 ? u"<no row>"_s : list.GoodsInfo->value(row, field).toString();
+        if (row < 0)
+            return u"<no row>"_s;
+        // A NULL reads as empty on every engine (PostgreSQL gives typed NULLs).
+        const QVariant v = list.GoodsInfo->value(row, field);
+        return v.isNull() ? QString() : v.toString();
     }
 
     static Money money(const core::QueryListForm& list, const QString& plate, const QString& field) {
@@ -80,13 +84,13 @@ TEST_F(GuakaoFenxiDbTest, SumsEachCarsContractsAndWhatTheirRentalsOweTheOwner) {
                                          "DayMaxLichen = 100, GuakaoCxPrice = 1.5, FacheLichen = 0, HuanCarLichen = 350"_s,
               rental::KindLongTerm);
     // The fixed owner amount (bit 2) in place of the share; no mileage.
-    addRental(u"R-FIXED"_s, u"GK-B"_s, u"GuakaoFlag = 3, HuanCarDate = '2026-11-04 10:00:00', CBGukaoMoney = 260, "
-                                      "ZujinSJMoneys = 999, GuakaoBl = 30"_s);
+    addRental(u"R-FIXED"_s, u"GK-B"_s, u"HuanCarDate = '2026-11-04 10:00:00', CBGukaoMoney = 260, "
+                                      "ZujinSJMoneys = 999, GuakaoBl = 30"_s, rental::KindRental, 3);
     // A void rental, a rental not marked affiliated and a rental of the void contract: nothing.
     addRental(u"R-VOID"_s, u"GK-B"_s, u"DanjuFlags = 4, HuanCarDate = '2026-11-04 10:00:00', ZujinSJMoneys = 700, "
                                      "GuakaoBl = 30"_s);
-    addRental(u"R-UNMARKED"_s, u"GK-B"_s, u"GuakaoFlag = 0, HuanCarDate = '2026-11-04 10:00:00', ZujinSJMoneys = 700, "
-                                         "GuakaoBl = 30"_s);
+    addRental(u"R-UNMARKED"_s, u"GK-B"_s, u"HuanCarDate = '2026-11-04 10:00:00', ZujinSJMoneys = 700, "
+                                         "GuakaoBl = 30"_s, rental::KindRental, 0);
     addRental(u"R-OF-VOID"_s, u"GK-VOID"_s, u"HuanCarDate = '2026-11-04 10:00:00', ZujinSJMoneys = 700, GuakaoBl = 30"_s);
 
     auto list = openEveryDate<longterm::TFrmGuakaoFenxi>();
