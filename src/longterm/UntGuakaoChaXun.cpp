@@ -4,6 +4,7 @@
 #include "db/DateTimeText.h"
 #include "longterm/Affiliation.h"
 #include "longterm/LongTermPrint.h"
+#include "longterm/server/GuakaoSave.h"
 #include "rental/DocumentFlags.h"
 #include "rental/DocumentStatus.h"
 
@@ -14,9 +15,6 @@ using namespace Qt::StringLiterals;
 namespace longterm {
 
 namespace {
-
-// CarRepInfo.GuakaoFlag of a contract: terminated.
-constexpr int kContractTerminated = 4;
 
 // The default grid, left to right, after the selection column.
 const char* const kColumns[][2] = {
@@ -54,7 +52,7 @@ rental::SqlPart GuakaoZulinFlagName(const QDateTime& now, const QString& alias) 
             " || (case when %1 and %2 is not null then '→已还车' else '' end)"
             " || (case when (%4 & %5) = %5 then '→合同已终止' else '' end))"_s
                 .arg(picked, col(alias, "HuanCarDate"), col(alias, "CarEndDate"), col(alias, "GuakaoFlag"))
-                .arg(kContractTerminated),
+                .arg(int(server::ContractTerminated)),
             {db::dateTimeToDb(now)}};
 }
 

@@ -7,6 +7,7 @@
 #include "db/ProcRegistry.h"
 #include "db/Query.h"
 #include "longterm/server/LongTermServer.h"
+#include "rental/DocumentFlags.h"
 #include "rental/server/StageCall.h"
 
 namespace longterm::server {
@@ -16,8 +17,6 @@ using rental::server::StagePositions;
 
 namespace {
 
-constexpr int kGuakaoKind = 3;
-constexpr int kVoid = 4;
 
 // The positions of the save; the kept ones are written to the CarRepInfo column of their name.
 const StagePositions& positions() {
@@ -54,9 +53,9 @@ bool openStored(rental::server::StageCall& call, qint64 id) {
         call.refuse(QStringLiteral("单据不存在，可能已被删除！"));
     db::Query q(call.conn(), QStringLiteral("SELECT FixType, GuakaoFlag, DanjuFlags FROM CarRepInfo WHERE FixNum = ?"));
     q.bind(id).exec();
-    if (!q.next() || q.integer(0) != kGuakaoKind)
+    if (!q.next() || q.integer(0) != int(rental::KindAffiliation))
         call.refuse(QStringLiteral("单据类型不符！"));
-    return (q.integer(1) & ContractTerminated) == 0 && (q.integer(2) & kVoid) == 0;
+    return (q.integer(1) & ContractTerminated) == 0 && (q.integer(2) & int(rental::FlagVoid)) == 0;
 }
 
 void save(db::ProcCall& proc) {
@@ -90,7 +89,7 @@ void save(db::ProcCall& proc) {
         const QString maker = proc.text(kPosOperator).trimmed();
         id = conn.scalar(QStringLiteral("INSERT INTO CarRepInfo (FixType, CarCode, InputMan) VALUES (?, ?, ?) "
                                         "RETURNING FixNum"),
-                         {kGuakaoKind, number.isEmpty() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(number),
+                         {int(rental::KindAffiliation), number.isEmpty() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(number),
                           maker.isEmpty() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(maker)})
                  .toLongLong();
         if (number.isEmpty()) {
@@ -112,7 +111,7 @@ void save(db::ProcCall& proc) {
 QString RunningGuakaoOf(db::Connection& conn, const QString& plate, qint64 ownId) {
     db::Query q(conn, QStringLiteral("SELECT CarCode FROM CarRepInfo WHERE FixType = ? AND CarCPH = ? AND FixNum <> ? "
                                      "AND (GuakaoFlag & ?) = 0 AND (DanjuFlags & ?) = 0 ORDER BY FixNum LIMIT 1"));
-    q.bind(kGuakaoKind).bind(plate.trimmed()).bind(ownId).bind(int(ContractTerminated)).bind(kVoid).exec();
+    q.bind(int(rental::KindAffiliation)).bind(plate.trimmed()).bind(ownId).bind(int(ContractTerminated)).bind(int(rental::FlagVoid)).exec();
     return q.next() ? q.text(0).trimmed() : QString();
 }
 
@@ -130,7 +129,7 @@ void MirrorGuakaoOnCar(db::Connection& conn, qint64 fixNum) {
                              "GuakaoFee = NULL WHERE GuakaoCode = ? AND CarCPH <> ?"),
               {~int(CarAffiliated | CarFixedPrice | CarAffiliationEnded), number, plate});
     // A void contract, or an old one of a car that runs another, leaves the car's block alone.
-    if ((c.integer(9) & kVoid) || !RunningGuakaoOf(conn, plate, fixNum).isEmpty())
+    if ((c.integer(9) & int(rental::FlagVoid)) || !RunningGuakaoOf(conn, plate, fixNum).isEmpty())
         return;
     int bits = CarAffiliated;
     if (c.text(2).trimmed() == QStringLiteral("固定结算价"))

@@ -3,7 +3,9 @@
 #include "db/Connection.h"
 #include "db/ProcRegistry.h"
 #include "db/Query.h"
+#include "longterm/server/GuakaoSave.h"
 #include "longterm/server/LongTermServer.h"
+#include "rental/DocumentFlags.h"
 #include "rental/server/ChargeableTime.h"
 #include "rental/server/StageCall.h"
 
@@ -18,11 +20,8 @@ using rental::server::StagePositions;
 namespace {
 
 const QString kStopend = QStringLiteral("P_RepGuakaoInfoSave_Stopend");
-constexpr int kAffiliationKind = 3;
-constexpr int kVoid = 4;
 constexpr int kFixedOwnerAmount = 2; // GuakaoFlag of a rental
 constexpr int kPaidInFull = 8;       // GuakaoFlag of a rental
-constexpr int kTerminated = 4;       // GuakaoFlag of a contract and of the register
 
 // ---- owner settlement rows -----------------------------------------------------------------
 
@@ -171,9 +170,9 @@ void saveStop(db::ProcCall& call) {
     db::Query q(conn, QStringLiteral("SELECT FixType, DanjuFlags, CarCode, CarCPH, YTYajinMoney FROM CarRepInfo WHERE FixNum = ?"));
     q.bind(id).exec();
     q.next();
-    if (q.integer(0) != kAffiliationKind)
+    if (q.integer(0) != rental::KindAffiliation)
         stage.refuse(QStringLiteral("单据类型不符！"));
-    if (q.integer(1) & kVoid)
+    if (q.integer(1) & rental::FlagVoid)
         stage.refuse(QStringLiteral("单据已作废，不能操作！"));
     const QString number = q.text(2).trimmed();
     const QString plate = q.text(3).trimmed();
@@ -198,10 +197,10 @@ void saveStop(db::ProcCall& call) {
     values.push_back({QStringLiteral("YTYajinMoney"), nonZeroAmount(paid)});
     values.push_back({QStringLiteral("SyYajinMoney"), nonZeroAmount(payable - paid)});
     rental::server::UpdateDocument(conn, id, values);
-    conn.exec(QStringLiteral("UPDATE CarRepInfo SET GuakaoFlag = GuakaoFlag | ? WHERE FixNum = ?"), {kTerminated, id});
+    conn.exec(QStringLiteral("UPDATE CarRepInfo SET GuakaoFlag = GuakaoFlag | ? WHERE FixNum = ?"), {int(ContractTerminated), id});
     // The car's block is this contract's only while it names it (a later contract keeps its car).
     conn.exec(QStringLiteral("UPDATE CarListInfo SET GuakaoFlag = GuakaoFlag | ? WHERE CarCPH = ? AND GuakaoCode = ?"),
-              {kTerminated, plate, number});
+              {int(CarAffiliationEnded), plate, number});
     call.setReturn(0);
 }
 
