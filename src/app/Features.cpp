@@ -8,6 +8,7 @@
 #include "longterm/Features.h"
 #include "organisation/Features.h"
 #include "rental/Features.h"
+#include "reports/Features.h"
 
 namespace app {
 
@@ -20,6 +21,7 @@ void registerAllFeatures() {
     finance::registerFeatures();
     longterm::registerFeatures();
     fleet::registerRecordFeatures();
+    reports::registerFeatures();
 }
 
 } // namespace app

@@ -2,11 +2,13 @@
 
 #include "core/server/CoreServer.h"
 #include "customers/server/CustomersServer.h"
+#include "finance/server/FinanceServer.h"
 #include "db/Connection.h"
 #include "db/ProcRegistry.h"
 #include "longterm/server/LongTermServer.h"
 #include "organisation/server/OrganisationServer.h"
 #include "rental/server/RentalServer.h"
+#include "reports/server/ReportsServer.h"
 
 #include <QFile>
 #include <mutex>
@@ -58,6 +60,9 @@ void registerServerProcedures() {
         organisation::server::registerProcedures(db::ProcRegistry::instance());
         rental::server::registerProcedures(db::ProcRegistry::instance());
         longterm::server::registerProcedures(db::ProcRegistry::instance());
+        finance::server::registerProcedures(db::ProcRegistry::instance());
+        customers::server::registerProcedures(db::ProcRegistry::instance());
+        reports::server::registerProcedures(db::ProcRegistry::instance());
     });
 }
 

@@ -47,4 +47,7 @@ std::map<int, std::function<void(db::Connection&)>> upgradeSteps() {
     return {{3, &upgradeToVersion3}};
 }
 
+void registerProcedures(db::ProcRegistry& /*registry*/) {
+}
+
 } // namespace customers::server

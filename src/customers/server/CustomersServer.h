@@ -5,11 +5,15 @@
 
 namespace db {
 class Connection;
+class ProcRegistry;
 }
 
 namespace customers::server {
 
 // Upgrade steps of the customers' tables, by the schema version they bring a database to.
 std::map<int, std::function<void(db::Connection&)>> upgradeSteps();
+
+// The customers' stored procedures the client calls by position.
+void registerProcedures(db::ProcRegistry& registry);
 
 } // namespace customers::server

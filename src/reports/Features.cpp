@@ -1,0 +1,8 @@
+#include "reports/Features.h"
+
+namespace reports {
+
+void registerFeatures() {
+}
+
+} // namespace reports
