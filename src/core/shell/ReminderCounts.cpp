@@ -26,6 +26,27 @@ void RegisterReminder(ReminderCriterion criterion) {
         criteria()[static_cast<std::size_t>(i)] = std::move(criterion);
 }
 
+QString ReminderCondition(ReminderCount count, const ReminderOptions& o, QVariantList& params) {
+    if (count < 0 || count >= ReminderCountSize)
+        return QStringLiteral("(1 = 0)");
+    const auto& c = criteria()[static_cast<std::size_t>(count)];
+    if (!c)
+        return QStringLiteral("(1 = 0)");
+    QString condition = QStringLiteral("(") + c->condition(o, params) + QLatin1Char(')');
+    if (c->ownDocuments && !o.ownOnlyUserId.isEmpty()) {
+        condition = QStringLiteral("(") + condition + QStringLiteral(" AND a.InputMan = ?)");
+        params << o.ownOnlyUserId;
+    }
+    return condition;
+}
+
+QString ReminderTable(ReminderCount count) {
+    if (count < 0 || count >= ReminderCountSize)
+        return {};
+    const auto& c = criteria()[static_cast<std::size_t>(count)];
+    return c ? c->table : QString();
+}
+
 ReminderCounts CountReminders(db::Connection& conn, const ReminderOptions& o) {
     const QString store = o.departFilter.trimmed().isEmpty() ? QString() : QStringLiteral(" AND ") + o.departFilter;
     QVariantList params;
@@ -34,12 +55,8 @@ ReminderCounts CountReminders(db::Connection& conn, const ReminderOptions& o) {
     for (const auto& c : criteria()) {
         if (!c)
             continue;
-        QString part = QStringLiteral("(SELECT COUNT(1) FROM %1 a WHERE (%2)%3)").arg(c->table, c->condition(o, params), store);
-        if (c->ownDocuments && !o.ownOnlyUserId.isEmpty()) {
-            part.insert(part.size() - 1, QStringLiteral(" AND a.InputMan = ?"));
-            params << o.ownOnlyUserId;
-        }
-        parts << part;
+        parts << QStringLiteral("(SELECT COUNT(1) FROM %1 a WHERE %2%3)")
+                     .arg(c->table, ReminderCondition(c->count, o, params), store);
         counted.push_back(c->count);
     }
     ReminderCounts counts{};

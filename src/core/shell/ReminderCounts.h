@@ -57,6 +57,14 @@ void RegisterReminder(ReminderCriterion criterion);
 // Counts all the registered ones in one statement. Database errors propagate (db::Error).
 ReminderCounts CountReminders(db::Connection& conn, const ReminderOptions& options);
 
+// What one count selects of its table (aliased a), apart from the store filter: the registered
+// condition and, with QxOwnOnly, the own-documents test, in parentheses; its values are appended
+// to `params`. A count nobody registered selects nothing. CountReminders counts exactly these
+// rows, and the reminder lists show them, so a count and its list always agree.
+QString ReminderCondition(ReminderCount count, const ReminderOptions& options, QVariantList& params);
+// The table a registered count reads; empty when nobody registered it.
+QString ReminderTable(ReminderCount count);
+
 // The options of the operator logged in: switches, store filter, QxOwnOnly, the server's time.
 ReminderOptions CurrentReminderOptions();
 

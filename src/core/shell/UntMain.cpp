@@ -743,8 +743,8 @@ void TFrmMain::RefreshReminderCounts() {
 void TFrmMain::viewReminder(int index) {
     if (index < 0 || index >= ReminderCountSize)
         return;
-    // The link opens its list under the reminder's right.
-    if (!MayRun(viewRight(rightFlagId(kReminderRows[index].flag))))
+    // The link opens its list under the reminder's right, as cached at login.
+    if (!CheckRightFlag(kReminderRows[index].flag))
         return;
     if (const MenuEntryDef* target = entryOf(kReminderRows[index].top, kReminderRows[index].entry))
         openEntry(*target);
