@@ -40,13 +40,6 @@ QString ReminderCondition(ReminderCount count, const ReminderOptions& o, QVarian
     return condition;
 }
 
-QString ReminderTable(ReminderCount count) {
-    if (count < 0 || count >= ReminderCountSize)
-        return {};
-    const auto& c = criteria()[static_cast<std::size_t>(count)];
-    return c ? c->table : QString();
-}
-
 ReminderCounts CountReminders(db::Connection& conn, const ReminderOptions& o) {
     const QString store = o.departFilter.trimmed().isEmpty() ? QString() : QStringLiteral(" AND ") + o.departFilter;
     QVariantList params;

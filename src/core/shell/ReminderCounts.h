@@ -62,8 +62,6 @@ ReminderCounts CountReminders(db::Connection& conn, const ReminderOptions& optio
 // to `params`. A count nobody registered selects nothing. CountReminders counts exactly these
 // rows, and the reminder lists show them, so a count and its list always agree.
 QString ReminderCondition(ReminderCount count, const ReminderOptions& options, QVariantList& params);
-// The table a registered count reads; empty when nobody registered it.
-QString ReminderTable(ReminderCount count);
 
 // The options of the operator logged in: switches, store filter, QxOwnOnly, the server's time.
 ReminderOptions CurrentReminderOptions();
