@@ -13,9 +13,11 @@
 #include "reports/Features.h"
 #include "reports/UntReminderList.h"
 
+#include <QAction>
 #include <QFile>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QToolBar>
 #include <QToolButton>
 
 #include <map>
@@ -216,7 +218,14 @@ TEST_F(ReminderListDbTest, ReminderLinksOpenTheirLists) {
         ASSERT_NE(list, nullptr);
         settle(*list);
         EXPECT_TRUE(list->GoodsInfo->isOpen());
-        EXPECT_EQ(list->TbSms != nullptr, m.smsKind != 0);
+        QStringList tools;
+        for (QAction* a : list->ToolBar1->actions())
+            if (a->isVisible())
+                if (auto* b = qobject_cast<QToolButton*>(list->ToolBar1->widgetForAction(a)))
+                    tools << b->text();
+        const QStringList expected = m.smsKind != 0 ? QStringList{u"刷新"_s, u"导出"_s, u"短信"_s, u"退出"_s}
+                                                    : QStringList{u"刷新"_s, u"导出"_s, u"退出"_s};
+        EXPECT_EQ(tools, expected);
         EXPECT_TRUE(list->TbExport->isEnabled());
         list->close();
     }
