@@ -1,0 +1,173 @@
+#include "customers/UntDuanxin.h"
+
+#include "core/base/ActionRight.h"
+#include "core/base/OperationLog.h"
+#include "core/base/Ucommon.h"
+#include "core/base/UntDM_data.h"
+#include "core/lists/DataGrid.h"
+#include "core/lists/GridRoutines.h"
+#include "core/lists/ListModel.h"
+#include "core/widgets/FormControls.h"
+#include "customers/SmsQueue.h"
+#include "customers/UntDuanXinEdit.h"
+#include "db/Error.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QToolBar>
+#include <QToolButton>
+
+using namespace Qt::StringLiterals;
+
+namespace customers {
+
+namespace {
+
+constexpr int kRightEdit = 201702;
+constexpr int kRightBatch = 201706;
+
+core::ListDefinition queueDefinition() {
+    core::ListDefinition d;
+    d.formName = u"TDuanxin"_s;
+    d.title = u"短信记录"_s;
+    d.baseSql = u"select a.*, "_s + SmsKindNameSql(u"a.dxlx"_s) + u" AS dxlxName from dx a where 1 = 1"_s;
+    d.keyField = u"Recnum"_s;
+    d.order = {{u"tjrq"_s, false}};
+    d.gridSection = u"RzDBGrid1_DuanxinDan"_s;
+    d.exportTitle = u"短信记录表"_s;
+    d.storeFilterAlias.clear();
+    d.dateCheckCaption = u"按日期查询"_s;
+    d.dateChecked = false;
+    d.dateKinds = {{u"提交日期"_s, u"a.tjrq"_s}, {u"发送日期"_s, u"a.fsrq"_s}};
+    d.personKinds = {{u"发送人员"_s, u" and a.czy = ?"_s}};
+    d.statusLabel = u"发送状态"_s;
+    d.statusItems = {{QString(), QString()},
+                     {u"未发送"_s, u" and a.fsrq is null "_s},
+                     {u"已发送"_s, u" and a.fsrq is not null "_s}};
+    core::TextFilter kind(u"CBDxlx"_s, u"短信类型"_s, {});
+    kind.control = core::FilterControl::FixedList;
+    kind.items = QStringList{QString()} + SmsKindNames();
+    kind.conditions = {QString(), u" and (a.dxlx is null or a.dxlx = 0) "_s};
+    for (int n = 1; n < SmsKindNames().size(); ++n)
+        kind.conditions << u" and a.dxlx = %1 "_s.arg(n);
+    d.textFilters = {core::TextFilter(u"EdtHaoma"_s, u"接收号码"_s, {u"a.haoma"_s}),
+                     core::TextFilter(u"EdtNr"_s, u"发送内容"_s, {u"a.nr"_s}), kind};
+    d.lookups = {{u" left join DepartPeson czy_p on czy_p.C_code = b.czy"_s, {{u"czyName"_s, u"czy_p.C_name"_s}}}};
+    d.columns = {core::ListColumn(u"tjrq"_s, u"提交日期"_s, 120), core::ListColumn(u"czyName"_s, u"操作人员"_s, 70),
+                 core::ListColumn(u"dxlxName"_s, u"短信类别"_s, 90), core::ListColumn(u"YewuCode"_s, u"业务单号"_s, 120),
+                 core::ListColumn(u"haoma"_s, u"接收号码"_s, 100),   core::ListColumn(u"nr"_s, u"发送内容"_s, 300),
+                 core::ListColumn(u"fsrq"_s, u"发送日期"_s, 120)};
+    return d;
+}
+
+} // namespace
+
+TDuanxin::TDuanxin(QWidget* parent) : core::QueryListForm(queueDefinition(), parent) {
+    TbAdd = core::NewToolButton(ToolBar1, "TbAdd", u"新增"_s);
+    TbEdit = core::NewToolButton(ToolBar1, "TbEdit", u"修改"_s);
+    TbMarkSent = core::NewToolButton(ToolBar1, "TbMarkSent", u"全部处理为已发送"_s);
+    TbMarkUnsent = core::NewToolButton(ToolBar1, "TbMarkUnsent", u"全部处理为未发送"_s);
+    QAction* first = ToolBar1->actions().isEmpty() ? nullptr : ToolBar1->actions().constFirst();
+    for (QToolButton* b : {TbAdd, TbEdit, TbMarkSent, TbMarkUnsent})
+        ToolBar1->insertWidget(first, b);
+    connect(TbAdd, &QToolButton::clicked, this, &TDuanxin::TbAddClick);
+    connect(TbEdit, &QToolButton::clicked, this, &TDuanxin::TbEditClick);
+    connect(TbMarkSent, &QToolButton::clicked, this, &TDuanxin::TbMarkSentClick);
+    connect(TbMarkUnsent, &QToolButton::clicked, this, &TDuanxin::TbMarkUnsentClick);
+    disconnect(BtnQuery, nullptr, this, nullptr);
+    connect(BtnQuery, &QPushButton::clicked, this, &TDuanxin::BtnQueryClick);
+    connect(GoodsInfo, &core::ListModel::totalsReady, this, &TDuanxin::showCount);
+}
+
+TDuanxin::~TDuanxin() = default;
+
+void TDuanxin::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    FormShow();
+}
+
+// The queue belongs to no store: the list is built without the store filter.
+void TDuanxin::BtnQueryClick() {
+    const core::ListLogin login{QString(), core::DM_data->LoginUserID, false};
+    query_ = core::BuildListQuery(definition(), filterValues(), login);
+    GoodsInfo->setLookups(definition().lookups);
+    GoodsInfo->setStatement(query_.sql, query_.sqlParams);
+    try {
+        GoodsInfo->open();
+    } catch (const db::Error& e) {
+        core::WriteErrorLog(e, definition().formName, u"BtnQueryClick"_s, definition().title);
+        return;
+    }
+    core::SetFieldFormats(GoodsInfo, false);
+    showCount();
+    if (GoodsInfo->rowCount() > 0)
+        DBGrid1->setCurrentCell(0, 0);
+}
+
+void TDuanxin::showCount() {
+    if (!GoodsInfo->isOpen() || GoodsInfo->totalsPending())
+        return;
+    StatusPaneNum->setText(u"合计："_s + QString::number(GoodsInfo->totalRows()) + u"条"_s);
+}
+
+void TDuanxin::requery() {
+    if (!GoodsInfo->isOpen())
+        return;
+    try {
+        GoodsInfo->requery();
+    } catch (const db::Error& e) {
+        core::WriteErrorLog(e, definition().formName, u"requery"_s, definition().title);
+        return;
+    }
+    showCount();
+}
+
+void TDuanxin::TbAddClick() {
+    if (!core::MayRun({kRightEdit, u"没有新增权限,不能操作！"}))
+        return;
+    ShowDuanXinEdit(u"N"_s, 0);
+    requery();
+}
+
+void TDuanxin::TbEditClick() {
+    if (!core::MayRun({kRightEdit, u"没有修改权限,不能操作！"}))
+        return;
+    const int row = currentRow();
+    if (row < 0)
+        return;
+    if (!GoodsInfo->value(row, u"fsrq"_s).isNull()) {
+        core::ShowBox(u"系统提示"_s, u"已发送不能修改!"_s, ui::Icon::Information);
+        return;
+    }
+    ShowDuanXinEdit(u"M"_s, currentKey().toLongLong());
+    requery();
+}
+
+void TDuanxin::mark(bool sent) {
+    if (!core::MayRun({kRightBatch, u"没有短信批处理权限！"}))
+        return;
+    if (!GoodsInfo->isOpen())
+        return;
+    const QString action = sent ? u"全部处理为已发送"_s : u"全部处理为未发送"_s;
+    int marked = 0;
+    try {
+        marked = MarkListedSms(core::DM_data->conn(), query_.conditions, query_.params, sent, core::GetServerDateTime());
+    } catch (const db::Error& e) {
+        core::WriteErrorFile(e, definition().formName, u"mark"_s, action);
+        core::ShowBox(u"系统提示"_s, action + u" 处理失败！"_s, ui::Icon::Warning);
+        return;
+    }
+    core::write_sys_log(core::DM_data->LoginUserID, definition().title, action + u" %1条"_s.arg(marked));
+    requery();
+    core::ShowInfo(action + u" 处理成功！\n共处理%1条短信。"_s.arg(marked));
+}
+
+void TDuanxin::TbMarkSentClick() {
+    mark(true);
+}
+
+void TDuanxin::TbMarkUnsentClick() {
+    mark(false);
+}
+
+} // namespace customers

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "core/lists/QueryListForm.h"
+
+class QToolButton;
+
+namespace customers {
+
+// "短信记录" (TDuanxin): the SMS queue with every message's kind, business number, recipient,
+// text, queue time and delivery time; no store filter. 新增 and 修改 open the manual message
+// editor; 全部处理为已发送 / 全部处理为未发送 mark every listed message, whichever writer queued it.
+class TDuanxin : public core::QueryListForm {
+    Q_OBJECT
+public:
+    explicit TDuanxin(QWidget* parent = nullptr);
+    ~TDuanxin() override;
+
+    void BtnQueryClick();     // 查询
+    void TbAddClick();        // 新增
+    void TbEditClick();       // 修改
+    void TbMarkSentClick();   // 全部处理为已发送
+    void TbMarkUnsentClick(); // 全部处理为未发送
+
+    // The conditions of the last query (alias a), with their values.
+    const core::BuiltListQuery& listQuery() const { return query_; }
+
+    QToolButton* TbAdd = nullptr;
+    QToolButton* TbEdit = nullptr;
+    QToolButton* TbMarkSent = nullptr;
+    QToolButton* TbMarkUnsent = nullptr;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void requery();
+    void showCount();
+    void mark(bool sent);
+
+    core::BuiltListQuery query_;
+};
+
+} // namespace customers
