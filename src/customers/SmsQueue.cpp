@@ -1,6 +1,7 @@
 #include "customers/SmsQueue.h"
 
 #include "core/base/Scrambler.h"
+#include "customers/DayCountQuery.h"
 #include "db/Connection.h"
 #include "db/DateTimeText.h"
 #include "db/Error.h"
@@ -210,9 +211,6 @@ SmsSumQuery SmsStatisticsQuery(const SmsSumFilter& f) {
         rowParams << f.kind;
     }
 
-    QString days;
-    for (int n = 1; n <= 31; ++n)
-        days += QStringLiteral(", NULLIF(SUM(CASE t.dd WHEN %1 THEN 1 ELSE 0 END), 0) AS day%1").arg(n);
     QString groupHead;
     QString totalHead;
     QString groupBy;
@@ -237,10 +235,7 @@ SmsSumQuery SmsStatisticsQuery(const SmsSumFilter& f) {
         break;
     }
     SmsSumQuery q;
-    q.sql = QStringLiteral("SELECT * FROM (") + groupHead + QStringLiteral("COUNT(*) AS SumDay") + days +
-            QStringLiteral(" FROM (") + rows + QStringLiteral(") t") + groupBy + QStringLiteral(" UNION ALL ") + totalHead +
-            QStringLiteral("COUNT(*) AS SumDay") + days + QStringLiteral(" FROM (") + rows +
-            QStringLiteral(") t) s ORDER BY PXID, SumDay DESC, hj");
+    q.sql = DayCountStatement(rows, groupHead, totalHead, groupBy);
     q.params = rowParams + rowParams;
     return q;
 }
