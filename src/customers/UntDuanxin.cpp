@@ -10,8 +10,14 @@
 #include "core/widgets/FormControls.h"
 #include "customers/SmsQueue.h"
 #include "customers/UntDuanXinEdit.h"
+#include "db/DateTimeText.h"
 #include "db/Error.h"
 
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QToolBar>
@@ -36,9 +42,9 @@ core::ListDefinition queueDefinition() {
     d.gridSection = u"RzDBGrid1_DuanxinDan"_s;
     d.exportTitle = u"短信记录表"_s;
     d.storeFilterAlias.clear();
-    d.dateCheckCaption = u"按日期查询"_s;
+    d.dateCheckCaption = u"按提交日期查询"_s;
     d.dateChecked = false;
-    d.dateKinds = {{u"提交日期"_s, u"a.tjrq"_s}, {u"发送日期"_s, u"a.fsrq"_s}};
+    d.dateKinds = {{u"提交日期"_s, u"a.tjrq"_s}};
     d.personKinds = {{u"发送人员"_s, u" and a.czy = ?"_s}};
     d.statusLabel = u"发送状态"_s;
     d.statusItems = {{QString(), QString()},
@@ -77,6 +83,37 @@ TDuanxin::TDuanxin(QWidget* parent) : core::QueryListForm(queueDefinition(), par
     disconnect(BtnQuery, nullptr, this, nullptr);
     connect(BtnQuery, &QPushButton::clicked, this, &TDuanxin::BtnQueryClick);
     connect(GoodsInfo, &core::ListModel::totalsReady, this, &TDuanxin::showCount);
+
+    // The delivery dates, a row of their own under the queue dates.
+    if (auto* body = RzPanelShow->findChild<QWidget*>(u"PanelQuery"_s)) {
+        auto* grid = body->layout() && body->layout()->count() > 0
+                         ? qobject_cast<QGridLayout*>(body->layout()->itemAt(0)->layout())
+                         : nullptr;
+        CBFsrq = new QCheckBox(u"按发送日期查询"_s, body);
+        CBFsrq->setObjectName(u"CBFsrq"_s);
+        auto* dates = new QWidget(body);
+        auto* dl = new QHBoxLayout(dates);
+        dl->setContentsMargins(0, 0, 0, 0);
+        DTPFsBegin = new QDateEdit(dates);
+        DTPFsBegin->setObjectName(u"DTPFsBegin"_s);
+        DTPFsEnd = new QDateEdit(dates);
+        DTPFsEnd->setObjectName(u"DTPFsEnd"_s);
+        for (QDateEdit* d : {DTPFsBegin, DTPFsEnd}) {
+            d->setDisplayFormat(u"yyyy-MM-dd"_s);
+            d->setCalendarPopup(true);
+        }
+        dl->addWidget(DTPFsBegin);
+        dl->addWidget(new QLabel(u"至"_s, dates));
+        dl->addWidget(DTPFsEnd);
+        dl->addStretch(1);
+        if (grid) {
+            const int row = grid->rowCount();
+            grid->addWidget(CBFsrq, row, 0, Qt::AlignRight);
+            grid->addWidget(dates, row, 1, 1, 3);
+        }
+    }
+    if (CBDate)
+        CBDate->setVisible(false);
 }
 
 TDuanxin::~TDuanxin() = default;
@@ -86,10 +123,30 @@ void TDuanxin::showEvent(QShowEvent* event) {
     FormShow();
 }
 
+void TDuanxin::FormShow() {
+    core::QueryListForm::FormShow();
+    if (queueShown_)
+        return;
+    queueShown_ = true;
+    if (DTPFsBegin) {
+        DTPFsBegin->setDate(QDate::currentDate());
+        DTPFsEnd->setDate(QDate::currentDate());
+    }
+}
+
 // The queue belongs to no store: the list is built without the store filter.
 void TDuanxin::BtnQueryClick() {
     const core::ListLogin login{QString(), core::DM_data->LoginUserID, false};
     query_ = core::BuildListQuery(definition(), filterValues(), login);
+    if (CBFsrq && CBFsrq->isChecked()) {
+        const QString delivered = u" and a.fsrq >= ? and a.fsrq < ?"_s;
+        const QVariantList days{db::dateTimeToDb(QDateTime(DTPFsBegin->date(), QTime(0, 0))),
+                                db::dateTimeToDb(QDateTime(DTPFsEnd->date().addDays(1), QTime(0, 0)))};
+        query_.conditions += delivered;
+        query_.params += days;
+        query_.sql += delivered;
+        query_.sqlParams += days;
+    }
     GoodsInfo->setLookups(definition().lookups);
     GoodsInfo->setStatement(query_.sql, query_.sqlParams);
     try {

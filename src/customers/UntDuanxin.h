@@ -2,6 +2,8 @@
 
 #include "core/lists/QueryListForm.h"
 
+class QCheckBox;
+class QDateEdit;
 class QToolButton;
 
 namespace customers {
@@ -14,6 +16,9 @@ class TDuanxin : public core::QueryListForm {
 public:
     explicit TDuanxin(QWidget* parent = nullptr);
     ~TDuanxin() override;
+
+    // Shown once: the frame's part, then today in the delivery dates.
+    void FormShow();
 
     void BtnQueryClick();     // 查询
     void TbAddClick();        // 新增
@@ -28,6 +33,10 @@ public:
     QToolButton* TbEdit = nullptr;
     QToolButton* TbMarkSent = nullptr;
     QToolButton* TbMarkUnsent = nullptr;
+    // 按发送日期查询 beside the frame's 按提交日期查询.
+    QCheckBox* CBFsrq = nullptr;
+    QDateEdit* DTPFsBegin = nullptr;
+    QDateEdit* DTPFsEnd = nullptr;
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -38,6 +47,7 @@ private:
     void mark(bool sent);
 
     core::BuiltListQuery query_;
+    bool queueShown_ = false;
 };
 
 } // namespace customers

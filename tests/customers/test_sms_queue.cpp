@@ -14,6 +14,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDateEdit>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
@@ -126,6 +127,13 @@ TEST_F(SmsQueueDbTest, KindFilterAndMarkingEveryListedRow) {
     testsupport::ChooseItem(kind, u"手动添加"_s);
     EXPECT_EQ(listedPhones(list), (QStringList{u"13800000001"_s, u"13800000002"_s}));
     kind->setCurrentIndex(0);
+    EXPECT_EQ(listedPhones(list).size(), 4);
+    // The delivery dates: from the first day to the end of the last.
+    list.CBFsrq->setChecked(true);
+    list.DTPFsBegin->setDate(QDate(2026, 11, 30));
+    list.DTPFsEnd->setDate(QDate(2026, 12, 1));
+    EXPECT_EQ(listedPhones(list), QStringList{u"13800000004"_s});
+    list.CBFsrq->setChecked(false);
     EXPECT_EQ(listedPhones(list).size(), 4);
 
     {
