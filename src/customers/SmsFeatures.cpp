@@ -1,6 +1,7 @@
 #include "core/shell/FeatureRegistry.h"
 #include "core/widgets/DockForm.h"
 #include "customers/Features.h"
+#include "customers/SmsImport.h"
 #include "customers/UntDuanxin.h"
 #include "customers/UntMsgChuxiao.h"
 #include "customers/UntMsgSet.h"
@@ -14,6 +15,7 @@ void registerSmsFeatures() {
     registry.add(QStringLiteral("TFrmMsginfoSum"), [] { core::DockForm<TFrmMsginfoSum>(); });
     registry.add(QStringLiteral("ShowMsgChuxiao"), [] { ShowMsgChuxiao(); });
     registry.add(QStringLiteral("ShowMsgSet"), [] { ShowMsgSet(); });
+    RegisterSmsImport();
 }
 
 } // namespace customers

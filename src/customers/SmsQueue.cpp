@@ -87,6 +87,51 @@ int MarkListedSms(db::Connection& conn, const QString& conditions, const QVarian
     return marked;
 }
 
+bool DeleteSms(db::Connection& conn, qint64 recnum) {
+    db::Transaction tx(conn);
+    const int removed = conn.exec(QStringLiteral("DELETE FROM dx WHERE Recnum = ?"), {recnum});
+    tx.commit();
+    return removed > 0;
+}
+
+int DeleteListedSms(db::Connection& conn, const QString& conditions, const QVariantList& params) {
+    db::Transaction tx(conn);
+    const int removed = conn.exec(QStringLiteral("DELETE FROM dx WHERE Recnum IN (SELECT a.Recnum FROM dx a WHERE 1 = 1") +
+                                      conditions + QStringLiteral(")"),
+                                  params);
+    tx.commit();
+    return removed;
+}
+
+SmsQueueCounts CountListedSms(db::Connection& conn, const QString& conditions, const QVariantList& params) {
+    db::Query q(conn, QStringLiteral("SELECT COUNT(*) - COUNT(a.fsrq), COUNT(a.fsrq) FROM dx a WHERE 1 = 1") + conditions);
+    for (const QVariant& p : params)
+        q.bind(p);
+    q.exec();
+    SmsQueueCounts c;
+    if (q.next()) {
+        c.unsent = int(q.integer(0));
+        c.sent = int(q.integer(1));
+    }
+    return c;
+}
+
+QString SmsSendText(const SmsQueueCounts& c, bool enabled, bool single) {
+    if (c.unsent == 0) {
+        if (c.sent == 0)
+            return QStringLiteral("没有可发送的短信！");
+        return single ? QStringLiteral("已发送不能再次发送!") : QStringLiteral("列表中的短信都已发送，没有可发送的短信！");
+    }
+    QString text;
+    if (enabled)
+        text = QStringLiteral("%1条未发送的短信在发送队列中，由短信发送程序发送。").arg(c.unsent);
+    else
+        text = QStringLiteral("%1条未发送的短信在发送队列中，但短信设置中未启用短信发送，启用后才会发送！").arg(c.unsent);
+    if (c.sent > 0)
+        text += QStringLiteral("\n已发送的%1条不再发送。").arg(c.sent);
+    return text;
+}
+
 const std::array<const char*, 11>& SmsTemplateColumns() {
     static const std::array<const char*, 11> columns = {
         "YuyueDx",       "YuyueQxoDx",   "ZulinUserDx",   "ZulinSjDx",    "ZulinJieSDx",    "ZulinKehuDx",

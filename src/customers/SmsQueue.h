@@ -39,6 +39,25 @@ SmsEditResult UpdateManualSms(db::Connection& conn, qint64 recnum, const QString
 int MarkListedSms(db::Connection& conn, const QString& conditions, const QVariantList& params, bool sent,
                   const QDateTime& now);
 
+// Removes the message whose key is `recnum`, sent or not. False when it is gone already.
+bool DeleteSms(db::Connection& conn, qint64 recnum);
+// Removes every message of the list (the list's conditions on alias a, with their values), in
+// one statement. Returns how many were removed.
+int DeleteListedSms(db::Connection& conn, const QString& conditions, const QVariantList& params);
+
+// The messages of a list (conditions on alias a) still waiting for delivery and those sent.
+struct SmsQueueCounts {
+    int unsent = 0;
+    int sent = 0;
+    int total() const { return unsent + sent; }
+};
+SmsQueueCounts CountListedSms(db::Connection& conn, const QString& conditions, const QVariantList& params);
+
+// What 发送 / 批量发送 tell the operator. Delivery outside the program sends every unsent
+// message by itself; the program hands nothing over and marks nothing. `single`: the current
+// row only. `enabled`: sending is switched on in the SMS settings.
+QString SmsSendText(const SmsQueueCounts& counts, bool enabled, bool single);
+
 // The SMS account and the templates of the settings row (SysSetInfo, Infocode 1).
 struct SmsSettings {
     QString code;      // DxCode

@@ -8,6 +8,7 @@
 #include "core/lists/GridRoutines.h"
 #include "core/lists/ListModel.h"
 #include "core/widgets/FormControls.h"
+#include "customers/SmsImport.h"
 #include "customers/SmsQueue.h"
 #include "customers/UntDuanXinEdit.h"
 #include "db/DateTimeText.h"
@@ -73,13 +74,23 @@ TDuanxin::TDuanxin(QWidget* parent) : core::QueryListForm(queueDefinition(), par
     TbEdit = core::NewToolButton(ToolBar1, "TbEdit", u"修改"_s);
     TbMarkSent = core::NewToolButton(ToolBar1, "TbMarkSent", u"全部处理为已发送"_s);
     TbMarkUnsent = core::NewToolButton(ToolBar1, "TbMarkUnsent", u"全部处理为未发送"_s);
+    TbDelete = core::NewToolButton(ToolBar1, "TbDelete", u"删除"_s);
+    TbBatchDelete = core::NewToolButton(ToolBar1, "TbBatchDelete", u"批量删除"_s);
+    TbSend = core::NewToolButton(ToolBar1, "TbSend", u"发送"_s);
+    TbBatchSend = core::NewToolButton(ToolBar1, "TbBatchSend", u"批量发送"_s);
+    TbImport = core::NewToolButton(ToolBar1, "TbImport", u"导入"_s);
     QAction* first = ToolBar1->actions().isEmpty() ? nullptr : ToolBar1->actions().constFirst();
-    for (QToolButton* b : {TbAdd, TbEdit, TbMarkSent, TbMarkUnsent})
+    for (QToolButton* b : {TbAdd, TbEdit, TbDelete, TbBatchDelete, TbSend, TbBatchSend, TbMarkSent, TbMarkUnsent, TbImport})
         ToolBar1->insertWidget(first, b);
     connect(TbAdd, &QToolButton::clicked, this, &TDuanxin::TbAddClick);
     connect(TbEdit, &QToolButton::clicked, this, &TDuanxin::TbEditClick);
     connect(TbMarkSent, &QToolButton::clicked, this, &TDuanxin::TbMarkSentClick);
     connect(TbMarkUnsent, &QToolButton::clicked, this, &TDuanxin::TbMarkUnsentClick);
+    connect(TbDelete, &QToolButton::clicked, this, &TDuanxin::TbDeleteClick);
+    connect(TbBatchDelete, &QToolButton::clicked, this, &TDuanxin::TbBatchDeleteClick);
+    connect(TbSend, &QToolButton::clicked, this, &TDuanxin::TbSendClick);
+    connect(TbBatchSend, &QToolButton::clicked, this, &TDuanxin::TbBatchSendClick);
+    connect(TbImport, &QToolButton::clicked, this, &TDuanxin::TbImportClick);
     disconnect(BtnQuery, nullptr, this, nullptr);
     connect(BtnQuery, &QPushButton::clicked, this, &TDuanxin::BtnQueryClick);
     connect(GoodsInfo, &core::ListModel::totalsReady, this, &TDuanxin::showCount);
@@ -225,6 +236,108 @@ void TDuanxin::TbMarkSentClick() {
 
 void TDuanxin::TbMarkUnsentClick() {
     mark(false);
+}
+
+// Sent or not, the message is removed.
+void TDuanxin::TbDeleteClick() {
+    if (!core::MayRun({kRightEdit, u"没有删除权限,不能操作！"}))
+        return;
+    const int row = currentRow();
+    if (row < 0)
+        return;
+    const qint64 recnum = currentKey().toLongLong();
+    const QString phone = GoodsInfo->value(row, u"haoma"_s).toString().trimmed();
+    if (!core::AskYes(u"确定删除接收号码为%1的这1条短信吗？"_s.arg(phone)))
+        return;
+    bool removed = false;
+    try {
+        removed = DeleteSms(core::DM_data->conn(), recnum);
+    } catch (const db::Error& e) {
+        core::WriteErrorFile(e, definition().formName, u"TbDeleteClick"_s, u"删除"_s);
+        core::ShowBox(u"系统提示"_s, u"删除失败！"_s, ui::Icon::Warning);
+        return;
+    }
+    if (removed)
+        core::write_sys_log(core::DM_data->LoginUserID, definition().title,
+                            u"删除 ID:%1 %2"_s.arg(recnum).arg(phone));
+    requery();
+    core::ShowInfo(u"删除成功！\n共删除%1条短信。"_s.arg(removed ? 1 : 0));
+}
+
+void TDuanxin::TbBatchDeleteClick() {
+    if (!core::MayRun({kRightBatch, u"没有短信批处理权限！"}))
+        return;
+    if (!GoodsInfo->isOpen())
+        return;
+    int listed = 0;
+    int removed = 0;
+    try {
+        listed = CountListedSms(core::DM_data->conn(), query_.conditions, query_.params).total();
+        if (listed == 0) {
+            core::ShowInfo(u"列表中没有短信！"_s);
+            return;
+        }
+        if (!core::AskYes(u"确定删除列表中的%1条短信吗？删除后不能恢复。"_s.arg(listed)))
+            return;
+        removed = DeleteListedSms(core::DM_data->conn(), query_.conditions, query_.params);
+    } catch (const db::Error& e) {
+        core::WriteErrorFile(e, definition().formName, u"TbBatchDeleteClick"_s, u"批量删除"_s);
+        core::ShowBox(u"系统提示"_s, u"批量删除 处理失败！"_s, ui::Icon::Warning);
+        return;
+    }
+    core::write_sys_log(core::DM_data->LoginUserID, definition().title, u"批量删除 %1条"_s.arg(removed));
+    requery();
+    core::ShowInfo(u"批量删除 处理成功！\n共删除%1条短信。"_s.arg(removed));
+}
+
+// Delivery sends every unsent message of the queue by itself: 发送 writes nothing, it tells the
+// operator what delivery will send and whether sending is switched on.
+void TDuanxin::send(bool single) {
+    if (single ? !core::MayRun({kRightEdit, u"没有发送权限,不能操作！"})
+               : !core::MayRun({kRightBatch, u"没有短信批处理权限！"}))
+        return;
+    if (!GoodsInfo->isOpen())
+        return;
+    QString conditions = query_.conditions;
+    QVariantList params = query_.params;
+    if (single) {
+        if (currentRow() < 0)
+            return;
+        conditions = u" and a.Recnum = ?"_s;
+        params = {currentKey()};
+    }
+    const QString action = single ? u"发送"_s : u"批量发送"_s;
+    SmsQueueCounts counts;
+    bool enabled = false;
+    try {
+        counts = CountListedSms(core::DM_data->conn(), conditions, params);
+        const auto settings = ReadSmsSettings(core::DM_data->conn());
+        enabled = settings && settings->enabled;
+    } catch (const db::Error& e) {
+        core::WriteErrorFile(e, definition().formName, u"send"_s, action);
+        core::ShowBox(u"系统提示"_s, action + u" 处理失败！"_s, ui::Icon::Warning);
+        return;
+    }
+    if (counts.unsent > 0)
+        core::write_sys_log(core::DM_data->LoginUserID, definition().title, action + u" %1条"_s.arg(counts.unsent));
+    const bool waiting = counts.unsent > 0 && enabled;
+    core::ShowBox(u"系统提示"_s, SmsSendText(counts, enabled, single),
+                  waiting ? ui::Icon::Information : ui::Icon::Warning);
+}
+
+void TDuanxin::TbSendClick() {
+    send(true);
+}
+
+void TDuanxin::TbBatchSendClick() {
+    send(false);
+}
+
+void TDuanxin::TbImportClick() {
+    if (!core::MayRun({kRightEdit, u"没有新增权限,不能操作！"}))
+        return;
+    ImportSms();
+    requery();
 }
 
 } // namespace customers

@@ -1,6 +1,7 @@
 #include "core/base/Scrambler.h"
 #include "core/lists/DataGrid.h"
 #include "core/lists/ListModel.h"
+#include "customers/SmsImport.h"
 #include "customers/SmsQueue.h"
 #include "customers/UntDuanXinEdit.h"
 #include "customers/UntDuanxin.h"
@@ -17,6 +18,7 @@
 #include <QDateEdit>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSpinBox>
@@ -58,6 +60,21 @@ protected:
         list.BtnQueryClick();
         testsupport::SettleList(list);
         return testsupport::ListCodes(list, u"haoma"_s);
+    }
+    // Queries and makes the message to `phone` the current row.
+    void selectPhone(customers::TDuanxin& list, const QString& phone) {
+        listedPhones(list);
+        const int row = testsupport::ListRowOf(list, phone, u"haoma"_s);
+        ASSERT_GE(row, 0) << phone.toStdString();
+        list.DBGrid1->setCurrentCell(row, 0);
+    }
+    QStringList queuedPhones() {
+        QStringList out;
+        db::Query q(conn(), u"SELECT haoma FROM dx ORDER BY haoma"_s);
+        q.exec();
+        while (q.next())
+            out << q.text(0).trimmed();
+        return out;
     }
 };
 
@@ -159,18 +176,155 @@ TEST_F(SmsQueueDbTest, KindFilterAndMarkingEveryListedRow) {
     EXPECT_EQ(listedPhones(list), QStringList{u"13800000003"_s});
 }
 
-// Marking needs the batch right.
-TEST_F(SmsQueueDbTest, MarkingNeedsTheBatchRight) {
+// Every batch action needs the batch right, the single ones and 导入 the right to add and
+// correct messages; a refused action changes nothing.
+TEST_F(SmsQueueDbTest, ActionsNeedTheirRights) {
     addOperator(u"0002"_s, u"李四"_s, 0, {201700});
     loginAs(u"0002"_s);
     queueRow(3, u"13800000003"_s);
     customers::TDuanxin list;
     list.FormShow();
     listedPhones(list);
-    ScriptedUi ui;
-    ui.expectBox(u"系统提示"_s, u"没有短信批处理权限！"_s);
-    list.TbMarkSentClick();
+    const struct {
+        void (customers::TDuanxin::*action)();
+        QString refusal;
+    } cases[] = {
+        {&customers::TDuanxin::TbMarkSentClick, u"没有短信批处理权限！"_s},
+        {&customers::TDuanxin::TbBatchDeleteClick, u"没有短信批处理权限！"_s},
+        {&customers::TDuanxin::TbBatchSendClick, u"没有短信批处理权限！"_s},
+        {&customers::TDuanxin::TbDeleteClick, u"没有删除权限,不能操作！"_s},
+        {&customers::TDuanxin::TbSendClick, u"没有发送权限,不能操作！"_s},
+        {&customers::TDuanxin::TbImportClick, u"没有新增权限,不能操作！"_s},
+    };
+    for (const auto& c : cases) {
+        ScriptedUi ui;
+        ui.expectBox(u"系统提示"_s, c.refusal);
+        (list.*c.action)();
+    }
     EXPECT_EQ(scalar(u"SELECT COUNT(*) FROM dx WHERE fsrq IS NULL"_s).toInt(), 1);
+}
+
+// 批量删除 removes exactly the listed messages, sent ones too, after the operator confirmed the
+// count; 删除 removes the current row only.
+TEST_F(SmsQueueDbTest, DeletingTheCurrentAndEveryListedMessage) {
+    customers::AddManualSms(conn(), u"13800000001"_s, u"手动"_s, u"0001"_s);
+    queueRow(3, u"13800000003"_s);
+    queueRow(3, u"13800000005"_s, u"2026-12-09 11:00:00"_s);
+    queueRow(10, u"13800000004"_s);
+
+    customers::TDuanxin list;
+    list.FormShow();
+    auto* kind = qobject_cast<QComboBox*>(list.filterControl(u"CBDxlx"_s));
+    testsupport::ChooseItem(kind, u"租赁用户短信"_s);
+    EXPECT_EQ(listedPhones(list).size(), 2);
+    {
+        ScriptedUi ui;
+        ui.expectBox(u"询问"_s, u"确定删除列表中的2条短信吗？删除后不能恢复。"_s, QMessageBox::No);
+        list.TbBatchDeleteClick();
+    }
+    EXPECT_EQ(queuedPhones().size(), 4);
+    {
+        ScriptedUi ui;
+        ui.expectBox(u"询问"_s, u"确定删除列表中的2条短信吗？删除后不能恢复。"_s, QMessageBox::Yes);
+        ui.expectBox(u"提示"_s, u"批量删除 处理成功！\n共删除2条短信。"_s);
+        list.TbBatchDeleteClick();
+    }
+    EXPECT_EQ(queuedPhones(), (QStringList{u"13800000001"_s, u"13800000004"_s}));
+    EXPECT_TRUE(list.GoodsInfo->rowCount() == 0);
+    {
+        ScriptedUi ui;
+        ui.expectBox(u"提示"_s, u"列表中没有短信！"_s);
+        list.TbBatchDeleteClick();
+    }
+
+    kind->setCurrentIndex(0);
+    selectPhone(list, u"13800000004"_s);
+    {
+        ScriptedUi ui;
+        ui.expectBox(u"询问"_s, u"确定删除接收号码为13800000004的这1条短信吗？"_s, QMessageBox::Yes);
+        ui.expectBox(u"提示"_s, u"删除成功！\n共删除1条短信。"_s);
+        list.TbDeleteClick();
+    }
+    EXPECT_EQ(queuedPhones(), QStringList{u"13800000001"_s});
+    EXPECT_EQ(scalar(u"SELECT COUNT(*) FROM z_sys_log WHERE c_remarks LIKE '%删除%'"_s).toInt(), 2);
+}
+
+// 发送 and 批量发送 write nothing: they say how many unsent messages delivery will send, refuse a
+// message sent already, and warn when sending is switched off in the settings.
+TEST_F(SmsQueueDbTest, SendingTellsWhatDeliveryWillSend) {
+    queueRow(3, u"13800000001"_s);
+    queueRow(3, u"13800000002"_s, u"2026-12-09 11:00:00"_s);
+    customers::TDuanxin list;
+    list.FormShow();
+    const QString sent = u"已发送"_s;
+    const struct {
+        bool enabled;
+        bool single;
+        QString phone;  // the current row of a single send
+        QString status; // the list's 发送状态
+        QString text;
+    } cases[] = {
+        {true, true, u"13800000002"_s, {}, u"已发送不能再次发送!"_s},
+        {true, true, u"13800000001"_s, {}, u"1条未发送的短信在发送队列中，由短信发送程序发送。"_s},
+        {false, true, u"13800000001"_s, {},
+         u"1条未发送的短信在发送队列中，但短信设置中未启用短信发送，启用后才会发送！"_s},
+        {true, false, {}, {}, u"1条未发送的短信在发送队列中，由短信发送程序发送。\n已发送的1条不再发送。"_s},
+        {true, false, {}, sent, u"列表中的短信都已发送，没有可发送的短信！"_s},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text.toStdString());
+        exec(u"UPDATE SysSetInfo SET Dxqiyong = ? WHERE Infocode = 1"_s, {c.enabled ? 1 : 0});
+        testsupport::ChooseItem(list.COMcheck, c.status);
+        if (c.single)
+            selectPhone(list, c.phone);
+        else
+            listedPhones(list);
+        ScriptedUi ui;
+        ui.expectBox(u"系统提示"_s, c.text);
+        c.single ? list.TbSendClick() : list.TbBatchSendClick();
+    }
+    EXPECT_EQ(scalar(u"SELECT COUNT(*) FROM dx WHERE fsrq IS NULL AND FsFlag = 0"_s).toInt(), 1);
+}
+
+// The workbook import queues each valid row as a numbered manual message and skips rows with an
+// invalid number or without a text, saying why; 修改 mode queues nothing.
+TEST_F(SmsQueueDbTest, ImportQueuesValidRowsAsManualMessages) {
+    namespace xi = core::excelimport;
+    customers::RegisterSmsImport();
+    customers::SeedSmsImportMap(conn());
+    customers::SeedSmsImportMap(conn());
+    const auto map = xi::loadMap(conn(), u"dx"_s);
+    ASSERT_EQ(map.size(), 2u);
+    const QVector<QVector<QVariant>> cells = {
+        {u"手机号码"_s, u"短信内容"_s},
+        {u" 13800000001 "_s, u"你好"_s},
+        {13800000002.0, u"数字单元格"_s},
+        {u"1380000"_s, u"号码太短"_s},
+        {u"13800000003"_s, {}},
+        {{}, u"没有号码"_s},
+        {{}, {}},
+        {u"13800000004"_s, u"再见"_s},
+    };
+    xi::Options options;
+    options.operatorId = u"0001"_s;
+    options.now = kNow;
+    options.mode = xi::ImportMode::Modify;
+    const auto refusedAll = xi::ImportRun(conn(), u"dx"_s, map, options).run(cells, 2, int(cells.size()));
+    EXPECT_EQ(refusedAll.imported, 0);
+    EXPECT_TRUE(queuedPhones().isEmpty());
+
+    options.mode = xi::ImportMode::Add;
+    const auto report = xi::ImportRun(conn(), u"dx"_s, map, options).run(cells, 2, int(cells.size()));
+    EXPECT_EQ(report.imported, 3);
+    EXPECT_EQ(report.emptyRows, 1);
+    ASSERT_EQ(report.refused.size(), 3u);
+    EXPECT_EQ(report.refused[0].reason, u"手机号码无效：1380000"_s);
+    EXPECT_EQ(report.refused[1].reason, u"发送内容不能为空！"_s);
+    EXPECT_EQ(report.refused[2].reason, u"手机号码不能为空！"_s);
+    EXPECT_EQ(queuedPhones(), (QStringList{u"13800000001"_s, u"13800000002"_s, u"13800000004"_s}));
+    EXPECT_EQ(scalar(u"SELECT COUNT(*) FROM dx WHERE bh = Recnum AND czy = '0001' AND dxlx IS NULL AND fsrq IS NULL"_s)
+                  .toInt(),
+              3);
 }
 
 // The account password is stored scrambled, shown only in a masked field, and read back.
