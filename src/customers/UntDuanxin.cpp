@@ -257,11 +257,13 @@ void TDuanxin::TbDeleteClick() {
         core::ShowBox(u"系统提示"_s, u"删除失败！"_s, ui::Icon::Warning);
         return;
     }
-    if (removed)
-        core::write_sys_log(core::DM_data->LoginUserID, definition().title,
-                            u"删除 ID:%1 %2"_s.arg(recnum).arg(phone));
     requery();
-    core::ShowInfo(u"删除成功！\n共删除%1条短信。"_s.arg(removed ? 1 : 0));
+    if (!removed) {
+        core::ShowBox(u"系统提示"_s, u"该短信已不存在，未删除！"_s, ui::Icon::Warning);
+        return;
+    }
+    core::write_sys_log(core::DM_data->LoginUserID, definition().title, u"删除 ID:%1 %2"_s.arg(recnum).arg(phone));
+    core::ShowInfo(u"删除成功！\n共删除1条短信。"_s);
 }
 
 void TDuanxin::TbBatchDeleteClick() {

@@ -247,6 +247,16 @@ TEST_F(SmsQueueDbTest, DeletingTheCurrentAndEveryListedMessage) {
     }
     EXPECT_EQ(queuedPhones(), QStringList{u"13800000001"_s});
     EXPECT_EQ(scalar(u"SELECT COUNT(*) FROM z_sys_log WHERE c_remarks LIKE '%删除%'"_s).toInt(), 2);
+
+    // Removed meanwhile at another workstation: nothing is reported as deleted.
+    selectPhone(list, u"13800000001"_s);
+    exec(u"DELETE FROM dx"_s);
+    {
+        ScriptedUi ui;
+        ui.expectBox(u"询问"_s, u"确定删除接收号码为13800000001的这1条短信吗？"_s, QMessageBox::Yes);
+        ui.expectBox(u"系统提示"_s, u"该短信已不存在，未删除！"_s);
+        list.TbDeleteClick();
+    }
 }
 
 // 发送 and 批量发送 write nothing: they say how many unsent messages delivery will send, refuse a
