@@ -1,6 +1,7 @@
 #include "customers/CallData.h"
 
 #include "core/lists/ListQuery.h"
+#include "customers/DayCountQuery.h"
 #include "db/DateTimeText.h"
 
 #include <QDateTime>
@@ -90,9 +91,6 @@ CallQuery callStatisticsQuery(const CallSumFilter& f) {
     if (!f.phone.trimmed().isEmpty())
         core::AppendContains({QStringLiteral("a.TelCode")}, f.phone.trimmed(), rows, rowParams);
 
-    QString days;
-    for (int n = 1; n <= 31; ++n)
-        days += QStringLiteral(", NULLIF(SUM(CASE t.dd WHEN %1 THEN 1 ELSE 0 END), 0) AS day%1").arg(n);
     const bool byStaff = f.grouping == CallGrouping::Staff;
     const QString groupHead = byStaff
         ? QStringLiteral("SELECT 0 AS PXID, t.ZdMan AS ZdMan, "
@@ -103,10 +101,7 @@ CallQuery callStatisticsQuery(const CallSumFilter& f) {
     const QString groupBy = byStaff ? QStringLiteral(" GROUP BY t.ZdMan") : QStringLiteral(" GROUP BY t.ym");
 
     CallQuery q;
-    q.sql = QStringLiteral("SELECT * FROM (") + groupHead + QStringLiteral("COUNT(*) AS SumDay") + days + QStringLiteral(" FROM (")
-          + rows + QStringLiteral(") t") + groupBy + QStringLiteral(" UNION ALL ") + totalHead
-          + QStringLiteral("COUNT(*) AS SumDay") + days + QStringLiteral(" FROM (") + rows
-          + QStringLiteral(") t) s ORDER BY PXID, SumDay DESC, hj");
+    q.sql = DayCountStatement(rows, groupHead, totalHead, groupBy);
     q.params = rowParams + rowParams;
     return q;
 }

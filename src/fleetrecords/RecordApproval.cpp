@@ -1,6 +1,7 @@
 #include "fleetrecords/RecordApproval.h"
 
 #include "core/admin/UntFixImageInfo.h"
+#include "core/base/ApprovalBits.h"
 #include "db/Connection.h"
 #include "db/Query.h"
 #include "fleetrecords/CarRecords.h"
@@ -112,12 +113,7 @@ RecordActionResult ApproveCarRecord(db::Connection& conn, qint64 recordId, const
         return RecordActionResult::Missing;
     if (r.flags & kApprovedBit)
         return RecordActionResult::AlreadyApproved;
-    // The bit is tested again by the update itself: another workstation approving in between
-    // leaves this one with nothing to do.
-    db::Query approve(conn, QStringLiteral("UPDATE CarFuzhuInfo SET DanjuFlag = DanjuFlag | 2, CheckMan = ?, CheckDate = ? "
-                                           "WHERE Recnum = ? AND (DanjuFlag & 2) = 0"));
-    approve.bind(operatorId.trimmed()).bind(now).bind(recordId).exec();
-    if (approve.rowsAffected() != 1)
+    if (core::SetApprovedBit(conn, QStringLiteral("CarFuzhuInfo"), recordId, operatorId, now) != core::ApprovalOutcome::Done)
         return RecordActionResult::AlreadyApproved;
     writeBack(conn, r);
     const QString caption = QString::fromUtf16(carRecordKind(r.kind).caption);

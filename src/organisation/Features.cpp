@@ -15,6 +15,7 @@ void registerFeatures() {
     r.add(QStringLiteral("TFrmperson"), [] { core::DockForm<TFrmperson>(); });
     r.add(QStringLiteral("TFrmTelS"), [] { core::DockForm<TFrmTelS>(); });
     r.add(QStringLiteral("TFrmBaseClient"), [] { core::DockForm<TFrmBaseClient>(); });
+    registerWorkFeatures();
 }
 
 } // namespace organisation

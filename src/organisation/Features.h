@@ -6,4 +6,7 @@ namespace organisation {
 // feature registry under the keys the main menu uses.
 void registerFeatures();
 
+// Each area of the subsystem registers its own features.
+void registerWorkFeatures(); // work plans, overtime and leave
+
 } // namespace organisation
