@@ -6,6 +6,7 @@ void registerFeatures() {
     registerRecordFeatures();
     registerMessageFeatures();
     registerCallFeatures();
+    registerMoneyFeatures();
 }
 
 } // namespace customers

@@ -9,5 +9,6 @@ void registerFeatures();
 void registerRecordFeatures();   // customer records, list and picker, types and gifts
 void registerMessageFeatures();  // SMS sending dialog and return visits
 void registerCallFeatures();     // blacklist, incoming calls and recordings
+void registerMoneyFeatures();    // recharge and exchange, points clearing, consumption detail, complaints
 
 } // namespace customers
