@@ -425,8 +425,10 @@ bool TFrmChongzhiDuihuan::Save(bool print) {
     core::write_sys_log(dm.LoginUserID, caption_,
                         QStringLiteral("充值提现 客户编号：") +
                             CustomCode->text().trimmed());
-  if (print)
+  if (print) {
+    core::InstallShippedReports();
     core::PrintDanju(saved_.code, mode_ + 9);
+  }
   return true;
 }
 

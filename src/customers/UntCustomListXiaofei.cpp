@@ -210,6 +210,7 @@ void TFrmCustomListXiaofei::TbPrintClick() {
   const int kind = GoodsInfo->value(row, QStringLiteral("XFtype")).toInt();
   if (kind != 1 && kind != 2)
     return;
+  core::InstallShippedReports();
   core::PrintDanju(
       GoodsInfo->value(row, QStringLiteral("XFCode")).toString().trimmed(),
       kind + 9);

@@ -320,6 +320,8 @@ bool PrintComplaintSheet(qint64 recnum) {
     return false;
   }
   std::optional<platform::report::ReportTemplate> tpl;
+  if (!QFile::exists(core::ReportPath(kTemplate)))
+    core::InstallShippedReports();
   if (QFile::exists(core::ReportPath(kTemplate))) {
     tpl = core::LoadReportTemplate(kTemplate);
     if (!tpl)

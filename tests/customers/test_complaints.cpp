@@ -1,4 +1,5 @@
 #include "CustomerTestData.h"
+#include "core/print/PrintBookkeeping.h"
 #include "core/widgets/DateEdit.h"
 #include "core/widgets/MoneyEdit.h"
 #include "customers/ComplaintData.h"
@@ -11,6 +12,7 @@
 
 #include <QComboBox>
 #include <QDateEdit>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -46,9 +48,10 @@ protected:
         u"INSERT INTO DepartPeson (C_code, C_name, DepartID, I_signed, UserClass) VALUES ('M01', '王经理', 0, 1, 16)"_s);
     exec(u"UPDATE sysinfo SET COMname = '绿行租车', tel = '0571-8888'"_s);
     platform::report::setPrintHook(
-        [this](const platform::report::ReportDocument &,
+        [this](const platform::report::ReportDocument &doc,
                platform::report::PrintMode) {
           ++prints;
+          printed = doc;
           return printOutcome;
         });
     loginAs(u"ADMIN"_s, u"管理员"_s);
@@ -79,6 +82,7 @@ protected:
   }
 
   int prints = 0;
+  platform::report::ReportDocument printed;
   platform::report::PrintOutcome printOutcome =
       platform::report::PrintOutcome::Printed;
 };
@@ -162,6 +166,19 @@ TEST_F(ComplaintDbTest, RecordHandleAndPrint) {
       scalar(u"SELECT PrintNum FROM Tscl WHERE TsRecnum = ?"_s, {id}).isNull());
   printOutcome = platform::report::PrintOutcome::Printed;
   EXPECT_TRUE(customers::PrintComplaintSheet(id));
+  // Through the shipped sheet, on one page of the form height kept for it.
+  EXPECT_TRUE(QFile::exists(core::ReportPath(u"投诉处理单.rmf"_s)));
+  EXPECT_EQ(printed.name, u"投诉处理单"_s);
+  EXPECT_EQ(printed.pages.size(), 1);
+  const QString number =
+      scalar(u"SELECT Tscode FROM Tscl WHERE TsRecnum = ?"_s, {id}).toString();
+  const QStringList texts = printed.allTexts();
+  for (const QString &text :
+       {u"绿行租车投诉处理单"_s, u"投诉单号："_s + number, u"赵客户"_s,
+        u"李司机"_s, u"迟到"_s, u"已处理"_s, u"王经理"_s, u"处罚"_s,
+        u"50.00"_s, u"2026-12-01"_s, u"处理时间：2026-12-01 09:45"_s,
+        u"打印人：管理员"_s, u"公司电话：0571-8888"_s})
+    EXPECT_TRUE(texts.contains(text)) << text.toStdString();
   exec(
       u"INSERT INTO Z_sys_user (C_userid, C_username, pwd, C_deptid) VALUES ('M01', '王经理', 'x', 0)"_s);
   loginAs(u"M01"_s, u"王经理"_s);

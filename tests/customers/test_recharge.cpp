@@ -1,17 +1,24 @@
 #include "CustomerTestData.h"
 #include "core/base/Refusal.h"
+#include "core/print/PrintBookkeeping.h"
 #include "core/widgets/DateEdit.h"
 #include "core/widgets/FormStyle.h"
 #include "core/widgets/MoneyEdit.h"
+#include "customers/MovementPrint.h"
 #include "customers/RechargeData.h"
 #include "customers/UntChongzhiDuihuan.h"
+#include "customers/UntCustomListXiaofei.h"
 #include "customers/UntJifenClear.h"
 #include "db/Money.h"
 #include "finance/ReceiptTestData.h"
 #include "finance/UntFinSyInfo.h"
+#include "platform/report/ReportPrint.h"
 #include "support/AppTest.h"
+#include "support/ListChecks.h"
 
 #include <QComboBox>
+#include <QDateEdit>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -297,6 +304,93 @@ TEST_F(RechargeDbTest, ExchangeSpendsPoints) {
   EXPECT_EQ(points(), Money());
   EXPECT_EQ(Money::fromDb(scalar(u"SELECT SUM(Jifen) FROM CustomInfo_Xf"_s)),
             Money::fromUnits(-600));
+}
+
+// 保存|打印 prints the movement through its shipped form, and 特权打印 of the
+// consumption detail reprints it the same way; the values are those after the
+// movement.
+TEST_F(RechargeDbTest, SaveAndPrintGoesThroughTheForms) {
+  customers::RegisterMovementPrintLayouts();
+  exec(u"UPDATE sysinfo SET COMname = '绿行租车', tel = '0571-8888'"_s);
+  exec(u"UPDATE Z_sys_user SET C_username = '系统管理员' WHERE C_userid = 'ADMIN'"_s);
+  login(0, 0);
+  QString printedName;
+  QStringList printed;
+  platform::report::setPrintHook(
+      [&](const platform::report::ReportDocument &doc,
+          platform::report::PrintMode) {
+        printedName = doc.name;
+        printed = doc.allTexts();
+        return platform::report::PrintOutcome::Printed;
+      });
+  struct Case {
+    int mode;
+    std::function<void(TFrmChongzhiDuihuan &)> fill;
+    QString form;
+    QStringList texts;
+  };
+  const Case cases[] = {
+      {1,
+       [](TFrmChongzhiDuihuan &f) {
+         f.Jifen->setText(u"62.5"_s);
+         f.CzMoneys->setText(u"50"_s);
+       },
+       u"充值单"_s,
+       {u"绿行租车充值单"_s, u"C001"_s, u"张三"_s, u"一号店"_s, u"200.00"_s,
+        u"50.00"_s, u"250.00"_s, u"100"_s, u"62.5"_s, u"162.5"_s,
+        u"日期：2026-12-01 09:45"_s, u"经办人：系统管理员"_s}},
+      {2,
+       [](TFrmChongzhiDuihuan &f) {
+         f.DhGoodsName->setCurrentIndex(f.DhGoodsName->findText(u"保温杯"_s));
+       },
+       u"积分兑换单"_s,
+       {u"绿行租车积分兑换单"_s, u"C001"_s, u"保温杯"_s, u"1"_s,
+        u"162.5"_s, u"150"_s, u"12.5"_s}},
+  };
+  // The exchange follows the recharge: 162.5 points held.
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.form.toStdString());
+    printed.clear();
+    ui->expectDialog(u"TFrmChongzhiDuihuan"_s, [&c](QDialog &d) {
+      auto &f = recharge(d);
+      c.fill(f);
+      f.BtnSavePrint->click();
+      return d.result();
+    });
+    ui->expectBox(u"提示"_s, u"保存成功!"_s);
+    customers::ShowChongzhiDuihuan(customer, c.mode);
+    const QString code =
+        scalar(
+            u"SELECT XFCode FROM CustomInfo_Xf WHERE XFtype = ? ORDER BY XFRecnum DESC"_s,
+            {c.mode})
+            .toString();
+    EXPECT_TRUE(QFile::exists(core::ReportPath(c.form + u".rmf"_s)));
+    EXPECT_EQ(printedName, c.form);
+    EXPECT_TRUE(printed.contains(u"单号："_s + code));
+    for (const QString &text : c.texts)
+      EXPECT_TRUE(printed.contains(text)) << text.toStdString();
+    EXPECT_EQ(scalar(u"SELECT PrintNum FROM CustomInfo_Xf WHERE XFCode = ?"_s,
+                     {code})
+                  .toInt(),
+              1);
+  }
+
+  // 特权打印 of the recharge from the consumption detail.
+  printed.clear();
+  customers::TFrmCustomListXiaofei list;
+  list.FormShow();
+  list.DTPBegin->setDate(QDate(2026, 12, 1));
+  list.DTPEnd->setDate(QDate(2026, 12, 1));
+  testsupport::QueryList(list);
+  const QString recharge =
+      scalar(u"SELECT XFCode FROM CustomInfo_Xf WHERE XFtype = 1"_s).toString();
+  list.DBGrid1->setCurrentCell(
+      testsupport::ListRowOf(list, recharge, u"XFCode"_s), 0);
+  list.TbPrintClick();
+  EXPECT_EQ(printedName, u"充值单"_s);
+  EXPECT_TRUE(printed.contains(u"250.00"_s));
+  platform::report::setPrintHook({});
+  expectLedgerAgrees();
 }
 
 // Switch 14: which businesses queue their SMS.
