@@ -3,7 +3,14 @@
 #include "core/base/RecordReferences.h"
 #include "core/print/PrintBookkeeping.h"
 #include "core/base/BirthdayWindow.h"
+#include "core/base/Ucommon.h"
 #include "core/shell/ReminderCounts.h"
+#include "customers/RechargeData.h"
+#include "finance/Receipt.h"
+#include "finance/UntFinSyInfo.h"
+
+#include <QComboBox>
+#include <QLineEdit>
 
 namespace app {
 
@@ -44,12 +51,32 @@ void registerReminders() {
                             }});
 }
 
+// A recharge's money is taken by the receipt dialog for the customer, its movement written in the
+// receipt's transaction (the ledger row is linked to the movement there).
+void registerRechargeReceipt() {
+    customers::SetRechargeReceiptTaker([](const customers::RechargeReceipt& r) {
+        const auto write = r.write;
+        finance::TFrmFinSyInfo dialog(0, finance::SyKindRecharge, r.summary, false, r.amount, false,
+                                      [write](db::Connection& conn, const finance::WrittenReceipt& written) {
+                                          write(conn, written.syRecnum);
+                                      });
+        dialog.Load();
+        dialog.CustomCode->setText(r.customCode);
+        dialog.UserName->setText(r.customName);
+        if (r.departId)
+            dialog.DepartID->setCurrentIndex(core::FindComboID(dialog.DepartID, *r.departId));
+        ui::execDialog(dialog);
+        return dialog.saved();
+    });
+}
+
 } // namespace
 
 void registerCustomers() {
     registerReferences();
     registerPrintKinds();
     registerReminders();
+    registerRechargeReceipt();
 }
 
 } // namespace app

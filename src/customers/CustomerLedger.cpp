@@ -14,44 +14,62 @@ PostedMovement PostCustomerMovement(db::Connection& conn, const CustomerMovement
     db::Transaction tx(conn);
     const QDateTime now = conn.serverNow();
     PostedMovement out;
+    const Money points = m.pointsGiven ? m.points : Money();
+    const Money money = m.moneyGiven ? m.money : Money();
     {
         // The increment, with the values it produced: the balances before are these minus it,
         // whatever another workstation wrote just before.
-        const bool guarded = m.refuseOverdraw && m.money < Money();
-        db::Query q(conn, QStringLiteral("UPDATE CustomInfo SET DanJifen = COALESCE(DanJifen, 0) + ?, "
-                                         "DanMoneys = COALESCE(DanMoneys, 0) + ? WHERE CustomID = ? ")
-                              + (guarded ? QStringLiteral("AND COALESCE(DanMoneys, 0) + ? > -0.00005 ") : QString())
-                              + QStringLiteral("RETURNING DanJifen, DanMoneys"));
-        q.bind(m.points.toDb()).bind(m.money.toDb()).bind(m.customId);
+        const bool guarded = m.refuseOverdraw && money < Money();
+        const bool pointsGuarded = m.refusePointsOverdraw && points < Money();
+        QString sql = QStringLiteral("UPDATE CustomInfo SET DanJifen = COALESCE(DanJifen, 0) + ?, "
+                                     "DanMoneys = COALESCE(DanMoneys, 0) + ? WHERE CustomID = ? ");
+        // What is left may not fall below zero (engine rounding aside).
         if (guarded)
-            q.bind(m.money.toDb()); // what is left may not fall below zero (engine rounding aside)
+            sql += QStringLiteral("AND COALESCE(DanMoneys, 0) + ? > -0.00005 ");
+        if (pointsGuarded)
+            sql += QStringLiteral("AND COALESCE(DanJifen, 0) + ? > -0.00005 ");
+        db::Query q(conn, sql + QStringLiteral("RETURNING DanJifen, DanMoneys"));
+        q.bind(points.toDb()).bind(money.toDb()).bind(m.customId);
+        if (guarded)
+            q.bind(money.toDb());
+        if (pointsGuarded)
+            q.bind(points.toDb());
         q.exec();
         if (!q.next()) {
-            if (guarded && conn.scalar(QStringLiteral("SELECT COUNT(*) FROM CustomInfo WHERE CustomID = ?"),
-                                       {m.customId}).toInt() > 0)
-                throw core::Refusal(QStringLiteral("客户余额不足！"));
+            if (guarded || pointsGuarded) {
+                db::Query now(conn, QStringLiteral("SELECT COALESCE(DanJifen, 0), COALESCE(DanMoneys, 0) FROM CustomInfo "
+                                                   "WHERE CustomID = ?"));
+                now.bind(m.customId).exec();
+                if (now.next()) {
+                    if (guarded && (!pointsGuarded || now.money(1).value_or(Money()) + money < Money()))
+                        throw core::Refusal(QStringLiteral("客户余额不足！"));
+                    throw core::Refusal(m.pointsRefusal);
+                }
+            }
             throw db::Error(QStringLiteral("PostCustomerMovement"), QStringLiteral("no customer %1").arg(m.customId));
         }
         out.newPoints = Money::fromDb(q.value(0)).value_or(Money());
         out.newMoney = Money::fromDb(q.value(1)).value_or(Money());
     }
-    out.oldPoints = out.newPoints - m.points;
-    out.oldMoney = out.newMoney - m.money;
+    out.oldPoints = out.newPoints - points;
+    out.oldMoney = out.newMoney - money;
     out.code = m.code.trimmed();
     if (out.code.isEmpty())
         out.code = core::server::fn_GetDanCode(
             conn, now, m.kind == XfPointsExchange ? core::XuhaoPointsExchange : core::XuhaoRecharge);
     const QDateTime date = m.date.isValid() ? m.date : now;
-    conn.exec(QStringLiteral("INSERT INTO CustomInfo_Xf (XFCode, XFtype, CustomID, XFDate, OldJifen, Jifen, "
+    const QVariant noMoney(QMetaType(QMetaType::QString));
+    out.recnum = conn.scalar(QStringLiteral("INSERT INTO CustomInfo_Xf (XFCode, XFtype, CustomID, XFDate, OldJifen, Jifen, "
                              "OldCzMoneys, CzMoneys, DhGoodsName, DhNumber, DepartID, JsrMan, Notes, InputMan, "
-                             "Inputdate) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-              {out.code, m.kind, m.customId, db::dateTimeToDb(date), out.oldPoints.toDb(), m.points.toDb(),
-               out.oldMoney.toDb(), m.money.toDb(),
+                             "Inputdate) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?) RETURNING XFRecnum"),
+              {out.code, m.kind, m.customId, db::dateTimeToDb(date), out.oldPoints.toDb(),
+               m.pointsGiven ? m.points.toDb() : noMoney, out.oldMoney.toDb(), m.moneyGiven ? m.money.toDb() : noMoney,
                m.giftName.trimmed().isEmpty() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(m.giftName.trimmed()),
                m.giftCount ? QVariant(*m.giftCount) : QVariant(QMetaType(QMetaType::Int)),
                m.departId ? QVariant(*m.departId) : QVariant(QMetaType(QMetaType::Int)),
                m.handler.trimmed().isEmpty() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(m.handler.trimmed()),
-               m.notes, m.operatorId, db::dateTimeToDb(now)});
+               m.notes, m.operatorId, db::dateTimeToDb(now)})
+                     .toLongLong();
     tx.commit();
     return out;
 }

@@ -38,10 +38,19 @@ struct CustomerMovement {
     // tested and lowered in one conditional statement, so two workstations can never spend the
     // same balance twice; a balance that does not cover it refuses with "客户余额不足！".
     bool refuseOverdraw = false;
+    // The same for points: a movement that spends points (points < 0) is refused with
+    // `pointsRefusal` when the points balance does not cover it.
+    bool refusePointsOverdraw = false;
+    QString pointsRefusal = QStringLiteral("当前积分余额不足，不能兑换!");
+    // A side the movement does not name is stored as NULL in the row (Jifen, CzMoneys) and
+    // adds nothing.
+    bool pointsGiven = true;
+    bool moneyGiven = true;
 };
 
 // What a posted movement left: its number and the balances before and after it.
 struct PostedMovement {
+    qint64 recnum = 0;       // XFRecnum
     QString code;
     Money oldPoints, newPoints;
     Money oldMoney, newMoney;

@@ -7,6 +7,7 @@ void registerFeatures() {
     registerMessageFeatures();
     registerCallFeatures();
     registerSmsFeatures();
+    registerMoneyFeatures();
 }
 
 } // namespace customers

@@ -10,5 +10,6 @@ void registerRecordFeatures();   // customer records, list and picker, types and
 void registerMessageFeatures();  // SMS sending dialog and return visits
 void registerCallFeatures();     // blacklist, incoming calls and recordings
 void registerSmsFeatures();      // SMS queue list, promotion, statistics and settings
+void registerMoneyFeatures();    // recharge and exchange, points clearing, consumption detail, complaints
 
 } // namespace customers
