@@ -92,16 +92,16 @@ qint64 ReverseQtskInside(db::Connection& conn, qint64 id, const QString& operato
     mark.bind(id).exec();
     if (mark.rowsAffected() != 1)
         throw core::Refusal(kReversedAlready);
-    db::Query copy(conn, QStringLiteral(
-                             "INSERT INTO qtsk (Skcode, InOutDate, SKtite, SkNote, SKMoneys, SellMan, ZDMan, Note, DepartID, "
-                             "ClientID, InOutType, InOutFlags, CheckMan, CheckDate, Danjutype, SKtype, DikouMoneys, SjbxMoneys) "
-                             "SELECT Skcode || '-HC', InOutDate, SKtite, SkNote, -SKMoneys, SellMan, ?, Note, DepartID, "
-                             "ClientID, InOutType, InOutFlags, CheckMan, CheckDate, Danjutype, SKtype, -DikouMoneys, -SjbxMoneys "
-                             "FROM qtsk WHERE SkRecnum = ? RETURNING SkRecnum"));
-    copy.bind(operatorId.trimmed()).bind(id).exec();
-    if (!copy.next())
+    const QVariant key = conn.scalar(
+        QStringLiteral("INSERT INTO qtsk (Skcode, InOutDate, SKtite, SkNote, SKMoneys, SellMan, ZDMan, Note, DepartID, "
+                       "ClientID, InOutType, InOutFlags, CheckMan, CheckDate, Danjutype, SKtype, DikouMoneys, SjbxMoneys) "
+                       "SELECT Skcode || '-HC', InOutDate, SKtite, SkNote, -SKMoneys, SellMan, ?, Note, DepartID, "
+                       "ClientID, InOutType, InOutFlags, CheckMan, CheckDate, Danjutype, SKtype, -DikouMoneys, -SjbxMoneys "
+                       "FROM qtsk WHERE SkRecnum = ? RETURNING SkRecnum"),
+        {operatorId.trimmed(), id});
+    if (!key.isValid() || key.isNull())
         throw db::Error(QStringLiteral("ReverseQtsk"), QStringLiteral("no key returned"));
-    const qint64 copyId = copy.integer(0);
+    const qint64 copyId = key.toLongLong();
     if (ledgerRow)
         conn.exec(QStringLiteral("UPDATE FinSyInfo SET FixNum = ?, CarCode = ? WHERE SyRecnum = ?"),
                   {copyId, s.number + QStringLiteral("-HC"), ledgerRow->first});

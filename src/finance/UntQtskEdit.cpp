@@ -66,14 +66,14 @@ int itemOf(const QComboBox* combo, const QString& text) {
 
 QString staffCode(const QComboBox* combo) {
     const int i = itemOf(combo, combo->currentText());
-    return i >= 0 ? combo->itemData(i, kComboCodeRole).toString().trimmed() : QString();
+    return i >= 0 ? combo->itemData(i, core::kComboCodeRole).toString().trimmed() : QString();
 }
 
 std::optional<int> chosenId(const QComboBox* combo) {
     const int i = itemOf(combo, combo->currentText());
-    if (i < 0 || !combo->itemData(i, kComboIdRole).isValid())
+    if (i < 0 || !combo->itemData(i, core::kComboIdRole).isValid())
         return std::nullopt;
-    return combo->itemData(i, kComboIdRole).toInt();
+    return combo->itemData(i, core::kComboIdRole).toInt();
 }
 
 std::optional<Money> amountOf(const QLineEdit* edit) {
@@ -182,7 +182,7 @@ void TFrmQtskEdit::FormShow() {
     ZDMan->clear();
     for (int i = 0; i < SellMan->count(); ++i) {
         ZDMan->addItem(SellMan->itemText(i));
-        ZDMan->setItemData(i, SellMan->itemData(i, kComboCodeRole), kComboCodeRole);
+        ZDMan->setItemData(i, SellMan->itemData(i, core::kComboCodeRole), core::kComboCodeRole);
     }
     for (QComboBox* combo : {SKtite, SKtype, ClientID, DepartID, SellMan, ZDMan})
         combo->setCurrentIndex(-1);

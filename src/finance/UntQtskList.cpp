@@ -149,6 +149,9 @@ void TFrmQtskList::requery() {
     const int row = currentRow();
     try {
         GoodsInfo->requery();
+        // Counted at once (no background count): the status panes still show the last totals.
+        if (!GoodsInfo->totalsPending())
+            emit GoodsInfo->totalsReady();
     } catch (const db::Error& e) {
         core::WriteErrorLog(e, objectName(), u"requery"_s, windowTitle());
         UpdateButtons();

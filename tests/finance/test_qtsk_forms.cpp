@@ -3,6 +3,8 @@
 
 #include "QtskTestData.h"
 #include "core/lists/DataGrid.h"
+#include "core/shell/FeatureRegistry.h"
+#include "finance/Features.h"
 #include "core/lists/ListModel.h"
 #include "core/widgets/MoneyEdit.h"
 #include "db/Query.h"
@@ -197,8 +199,9 @@ TEST_F(QtskFormsDbTest, ChecksInOrderForEveryKind) {
                 fixes[i]();
             }
             e.btnSave->click();
-            if (typed)
+            if (typed) {
                 EXPECT_EQ(e.ZDMan->currentText(), u"张三"_s) << c.form;
+            }
             return d.result();
         });
         for (const QString& text : c.messages)
@@ -272,6 +275,7 @@ TEST_F(QtskFormsDbTest, SaveAndPrintRecordsThePrint) {
 // and the kind's totals net to zero.
 TEST_F(QtskFormsDbTest, ApprovalPaysAndReversalPaysBack) {
     setSwitch(11, 1);
+    loginAs(u"0001"_s); // switches are read at login
     const qint64 id = qtsktest::addDocument(conn(), 3, u"FB-1"_s, store, u"500"_s, 1, u"S01"_s, u"200"_s, u"300"_s);
     auto list = openList(3);
     selectRow(*list, u"FB-1"_s);
@@ -300,6 +304,7 @@ TEST_F(QtskFormsDbTest, ApprovalPaysAndReversalPaysBack) {
     EXPECT_EQ(Money::fromDb(scalar(u"SELECT SumMoneys FROM FinSyInfo WHERE FixNum = ? AND SyType = 4"_s, {id})), m("300"));
 
     setSwitch(11, 0);
+    loginAs(u"0001"_s);
     selectRow(*list, u"FB-1"_s);
     EXPECT_FALSE(list->TbEdit->isEnabled());
     EXPECT_TRUE(list->TbHongChong->isEnabled());
@@ -325,6 +330,7 @@ TEST_F(QtskFormsDbTest, ApprovalPaysAndReversalPaysBack) {
 TEST_F(QtskFormsDbTest, ApprovalWithoutMoneyAndRefusals) {
     setSwitch(11, 1);
     setSwitch(30, 1);
+    loginAs(u"0001"_s);
     const qint64 zero = qtsktest::addDocument(conn(), 3, u"FB-0"_s, store, u"500"_s, 1, u"S01"_s, u"500"_s, {});
     const qint64 own = qtsktest::addDocument(conn(), 3, u"FB-OWN"_s, store, u"100"_s, 1, u"0001"_s, {}, u"100"_s);
     const qint64 elsewhere = qtsktest::addDocument(conn(), 3, u"FB-ELSE"_s, store, u"100"_s, 1, u"S01"_s, {}, u"100"_s);
@@ -384,4 +390,8 @@ TEST_F(QtskFormsDbTest, BatchPrintAsksFirst) {
     EXPECT_EQ(scalar(u"SELECT COUNT(*) FROM z_sys_log WHERE c_remarks LIKE '打印费用报销单号：FB-%'"_s).toInt(), 3);
     // Only the reimbursement list prints in batch.
     EXPECT_EQ(TFrmQtskList(0).TbBatchPrint, nullptr);
+    // The menu entries (and desktop buttons) find the four lists.
+    finance::registerQtskFeatures();
+    for (const char* key : {"TFrmShouRu", "TFrmFeiyong", "TFrmFyShenqing", "TFrmFyBaoxiao"})
+        EXPECT_TRUE(core::FeatureRegistry::instance().has(QString::fromLatin1(key))) << key;
 }
