@@ -8,5 +8,6 @@ void registerFeatures();
 // Each area registers its own.
 void registerLedgerFeatures();  // the ledger: free receipt, free payment, transfer
 void registerCouponFeatures();  // cash coupons
+void registerQtskFeatures();    // income and expense documents and their lists
 
 } // namespace finance

@@ -202,6 +202,8 @@ struct ListDefinition {
 
     // The store filter DepartFilter is qualified with this alias ("a"); empty: unqualified.
     QString storeFilterAlias = QStringLiteral("a");
+    // Lists of records that belong to no store's business apply no store filter.
+    bool storeFiltered = true;
     QStringList fixedConditions;
     QString ownRecordsCondition;        // " and a.InputMan = ?" (operator id)
     QVector<CheckFilter> checkFilters;

@@ -82,7 +82,7 @@ BuiltListQuery BuildListQuery(const ListDefinition& def, const ListFilterValues&
     QVariantList& p = out.params;
 
     // 1. The operator's store filter, always first. It holds store ids only.
-    if (!login.departFilter.isEmpty())
+    if (def.storeFiltered && !login.departFilter.isEmpty())
         c += QStringLiteral(" and ")
            + (def.storeFilterAlias.isEmpty() ? login.departFilter : def.storeFilterAlias + QLatin1Char('.') + login.departFilter);
 

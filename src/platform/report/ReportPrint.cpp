@@ -47,6 +47,10 @@ PrintOutcome printReport(const PrintRequest& request) {
             return PrintOutcome::Cancelled;
         return printDocument(doc, printer) ? PrintOutcome::Printed : PrintOutcome::Cancelled;
     }
+    case PrintMode::DefaultPrinter: {
+        QPrinter printer(QPrinter::HighResolution);
+        return printDocument(doc, printer) ? PrintOutcome::Printed : PrintOutcome::Cancelled;
+    }
     case PrintMode::Preview:
         break;
     }

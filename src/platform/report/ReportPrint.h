@@ -19,6 +19,7 @@ enum class PrintMode {
     Preview,    // the preview, from which the operator prints or saves a PDF
     Printer,    // the print dialog, then the printer
     Pdf,        // straight into the file given
+    DefaultPrinter, // straight to the default printer, without preview or print dialog
 };
 
 // Runs a dialog modally (the program passes its own routine so tests can drive dialogs).

@@ -1,0 +1,183 @@
+#include "finance/QtskDocument.h"
+
+#include "core/base/Refusal.h"
+#include "core/server/Numbering.h"
+#include "db/Connection.h"
+#include "db/Error.h"
+#include "db/Query.h"
+#include "finance/QtskKinds.h"
+
+namespace finance {
+
+namespace {
+
+constexpr int kDocumentTypeList = 10;
+constexpr int kWayList = 11;
+
+std::optional<int> optionalInt(const db::Query& q, int column) {
+    return q.isNull(column) ? std::nullopt : std::optional<int>(int(q.integer(column)));
+}
+
+QVariant intValue(const std::optional<int>& v) {
+    return v ? QVariant(*v) : QVariant(QMetaType(QMetaType::Int));
+}
+
+QVariant textValue(const QString& v) {
+    const QString t = v.trimmed();
+    return t.isEmpty() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(t);
+}
+
+QString amountText(const std::optional<Money>& m) {
+    return m ? m->toText2() : QString();
+}
+
+} // namespace
+
+std::optional<QtskDocument> LoadQtsk(db::Connection& conn, qint64 id) {
+    db::Query q(conn, QStringLiteral("SELECT SkRecnum, InOutType, Skcode, InOutDate, SKtite, SkNote, SKMoneys, "
+                                     "DikouMoneys, SjbxMoneys, Danjutype, SKtype, DepartID, ClientID, SellMan, ZDMan, "
+                                     "Note, InOutFlags, CheckDate FROM qtsk WHERE SkRecnum = ?"));
+    q.bind(id).exec();
+    if (!q.next())
+        return std::nullopt;
+    QtskDocument d;
+    d.id = q.integer(0);
+    d.kind = int(q.integer(1));
+    d.number = q.text(2).trimmed();
+    d.date = q.dateTime(3);
+    d.title = q.text(4).trimmed();
+    d.content = q.text(5).trimmed();
+    d.amount = q.money(6);
+    d.deduction = q.money(7);
+    d.paid = q.money(8);
+    d.documentType = optionalInt(q, 9);
+    d.way = optionalInt(q, 10);
+    d.departId = optionalInt(q, 11);
+    d.clientId = optionalInt(q, 12);
+    d.sellMan = q.text(13).trimmed();
+    d.zdMan = q.text(14).trimmed();
+    d.note = q.text(15).trimmed();
+    d.flags = int(q.integer(16));
+    d.checkDate = q.dateTime(17);
+    return d;
+}
+
+QtskSaved SaveQtsk(db::Connection& conn, const QtskDocument& doc) {
+    const QtskKindInfo& info = qtskKind(doc.kind);
+    db::Transaction tx(conn);
+    const auto bindValues = [&](db::Query& q) {
+        q.bind(doc.kind);
+        if (doc.date.isValid())
+            q.bind(doc.date);
+        else
+            q.bindNull();
+        q.bind(textValue(doc.title))
+            .bind(textValue(doc.content))
+            .bind(doc.amount)
+            .bind(info.hasDeduction ? doc.deduction : std::nullopt)
+            .bind(info.hasDeduction ? doc.paid : std::nullopt)
+            .bind(intValue(info.hasDocumentType ? doc.documentType : std::nullopt))
+            .bind(intValue(doc.way))
+            .bind(intValue(doc.departId))
+            .bind(intValue(doc.clientId))
+            .bind(textValue(doc.sellMan))
+            .bind(textValue(doc.zdMan))
+            .bind(textValue(doc.note));
+    };
+    QtskSaved saved;
+    if (doc.id == 0) {
+        db::Query q(conn, QStringLiteral("INSERT INTO qtsk (InOutType, InOutDate, SKtite, SkNote, SKMoneys, DikouMoneys, "
+                                         "SjbxMoneys, Danjutype, SKtype, DepartID, ClientID, SellMan, ZDMan, Note, "
+                                         "InOutFlags) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0) "
+                                         "RETURNING SkRecnum"));
+        bindValues(q);
+        q.exec();
+        if (!q.next())
+            throw db::Error(QStringLiteral("SaveQtsk"), QStringLiteral("no key returned"));
+        saved.id = q.integer(0);
+        saved.number = core::server::fn_GetDanCode(conn, conn.serverNow(), info.series).trimmed();
+        if (saved.number.isEmpty())
+            saved.number = QString::number(saved.id);
+        conn.exec(QStringLiteral("UPDATE qtsk SET Skcode = ? WHERE SkRecnum = ?"), {saved.number, saved.id});
+    } else {
+        // Another workstation may have approved the document since it was opened here.
+        db::Query q(conn, QStringLiteral("UPDATE qtsk SET InOutType = ?, InOutDate = ?, SKtite = ?, SkNote = ?, "
+                                         "SKMoneys = ?, DikouMoneys = ?, SjbxMoneys = ?, Danjutype = ?, SKtype = ?, "
+                                         "DepartID = ?, ClientID = ?, SellMan = ?, ZDMan = ?, Note = ? "
+                                         "WHERE SkRecnum = ? AND CheckDate IS NULL AND (InOutFlags & 2) = 0"));
+        bindValues(q);
+        q.bind(doc.id).exec();
+        if (q.rowsAffected() != 1) {
+            const QVariant exists = conn.scalar(QStringLiteral("SELECT SkRecnum FROM qtsk WHERE SkRecnum = ?"), {doc.id});
+            throw core::Refusal(exists.isValid() ? QStringLiteral("该单已审核，不能修改！")
+                                                 : QStringLiteral("单据不存在，可能已被删除！"));
+        }
+        saved.id = doc.id;
+        saved.number =
+            conn.scalar(QStringLiteral("SELECT Skcode FROM qtsk WHERE SkRecnum = ?"), {doc.id}).toString().trimmed();
+        if (saved.number.isEmpty()) {
+            saved.number = core::server::fn_GetDanCode(conn, conn.serverNow(), info.series).trimmed();
+            if (saved.number.isEmpty())
+                saved.number = QString::number(doc.id);
+            conn.exec(QStringLiteral("UPDATE qtsk SET Skcode = ? WHERE SkRecnum = ?"), {saved.number, doc.id});
+        }
+    }
+    tx.commit();
+    return saved;
+}
+
+void RecordQtskPrint(db::Connection& conn, qint64 id, const QString& operatorId, const QDateTime& now) {
+    db::Query q(conn, QStringLiteral("UPDATE qtsk SET InOutFlags = InOutFlags | 1, PrintMan = ?, "
+                                     "PrintNum = COALESCE(PrintNum, 0) + 1, PrintDate = ? WHERE SkRecnum = ?"));
+    q.bind(operatorId.trimmed()).bind(now).bind(id).exec();
+}
+
+std::optional<platform::report::ReportData> QtskPrintData(db::Connection& conn, qint64 id) {
+    db::Query q(conn, QStringLiteral(
+                          "SELECT a.InOutType, a.SKtite, "
+                          "(SELECT y.SBValues FROM SBItemValue y WHERE y.ItemID = ? AND y.ValueOrder = a.Danjutype) AS DanjutypeName, "
+                          "(SELECT y.SBValues FROM SBItemValue y WHERE y.ItemID = ? AND y.ValueOrder = a.SKtype) AS SKtypeName, "
+                          "a.Skcode, a.SKMoneys, a.DikouMoneys, a.SjbxMoneys, a.SkNote, a.Note, a.InOutDate, "
+                          "COALESCE((SELECT x.C_name FROM DepartPeson x WHERE x.C_code = a.SellMan), "
+                          "(SELECT u.C_username FROM Z_sys_user u WHERE u.C_userid = a.SellMan)) AS SellManName, "
+                          "(SELECT c.ClientName FROM ClientInfo c WHERE c.ClientID = a.ClientID) AS ClientName, "
+                          "(SELECT d.DepartName FROM Department d WHERE d.DepartID = a.DepartID) AS DepartName, "
+                          "COALESCE((SELECT x.C_name FROM DepartPeson x WHERE x.C_code = a.ZDMan), "
+                          "(SELECT u.C_username FROM Z_sys_user u WHERE u.C_userid = a.ZDMan)) AS ZDName, a.ZDMan "
+                          "FROM qtsk a WHERE a.SkRecnum = ?"));
+    q.bind(kDocumentTypeList).bind(kWayList).bind(id).exec();
+    if (!q.next())
+        return std::nullopt;
+    platform::report::ReportData data;
+    {
+        db::Query c(conn, QStringLiteral("SELECT COMname, tel FROM sysinfo ORDER BY userID LIMIT 1"));
+        c.exec();
+        const bool header = c.next();
+        data.setField(QStringLiteral("COMname"), header ? c.text(0).trimmed() : QString());
+        data.setField(QStringLiteral("COMtel"), header ? c.text(1).trimmed() : QString());
+    }
+    const int kind = int(q.integer(0));
+    const QtskKindInfo& info = qtskKind(kind);
+    data.setField(QStringLiteral("InOutType"), kind);
+    data.setField(QStringLiteral("KindCaption"), info.captionText());
+    data.setField(QStringLiteral("SKtite"), q.text(1).trimmed());
+    data.setField(QStringLiteral("DanjutypeName"), info.hasDocumentType ? q.text(2).trimmed() : QString());
+    data.setField(QStringLiteral("SKtypeName"), q.text(3).trimmed());
+    data.setField(QStringLiteral("Skcode"), q.text(4).trimmed());
+    data.setField(QStringLiteral("SKMoneys"), amountText(q.money(5)));
+    data.setField(QStringLiteral("DikouMoneys"), info.hasDeduction ? amountText(q.money(6)) : QString());
+    data.setField(QStringLiteral("SjbxMoneys"), info.hasDeduction ? amountText(q.money(7)) : QString());
+    data.setField(QStringLiteral("SkNote"), q.text(8).trimmed());
+    data.setField(QStringLiteral("Note"), q.text(9).trimmed());
+    const QDateTime date = q.dateTime(10);
+    data.setField(QStringLiteral("InOutDate"), date.isValid() ? date.toString(QStringLiteral("yyyy-MM-dd")) : QString());
+    data.setField(QStringLiteral("SellMan"), q.text(11).trimmed());
+    data.setField(QStringLiteral("ClientName"), q.text(12).trimmed());
+    data.setField(QStringLiteral("DepartName"), q.text(13).trimmed());
+    // A person who is neither staff member nor operator is shown by his code.
+    const QString zdName = q.text(14).trimmed();
+    data.setField(QStringLiteral("ZDName"), zdName.isEmpty() ? q.text(15).trimmed() : zdName);
+    return data;
+}
+
+} // namespace finance

@@ -1,0 +1,397 @@
+// The income and expense documents as the operator meets them: the edit dialog of each kind and
+// the lists with their print, approval with money and red reversal.
+
+#include "QtskTestData.h"
+#include "core/lists/DataGrid.h"
+#include "core/shell/FeatureRegistry.h"
+#include "finance/Features.h"
+#include "core/lists/ListModel.h"
+#include "core/widgets/MoneyEdit.h"
+#include "db/Query.h"
+#include "finance/QtskKinds.h"
+#include "finance/UntFinFkInfo.h"
+#include "finance/UntQtskEdit.h"
+#include "finance/UntQtskList.h"
+#include "platform/report/ReportPrint.h"
+#include "support/AppTest.h"
+#include "support/ListChecks.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QToolButton>
+
+using namespace Qt::StringLiterals;
+using finance::TFrmQtskEdit;
+using finance::TFrmQtskList;
+using testsupport::ScriptedUi;
+
+namespace {
+
+Money m(const char* text) {
+    return *Money::parse(QString::fromLatin1(text));
+}
+
+TFrmQtskEdit& editor(QDialog& d) {
+    return static_cast<TFrmQtskEdit&>(d);
+}
+
+void choose(QComboBox* combo, const QString& text) {
+    combo->setCurrentIndex(combo->findText(text));
+    ASSERT_GE(combo->currentIndex(), 0) << text.toStdString();
+}
+
+void clear(QComboBox* combo) {
+    combo->setCurrentIndex(-1);
+    if (combo->isEditable())
+        combo->setEditText(QString());
+}
+
+} // namespace
+
+class QtskFormsDbTest : public AppDbTest {
+protected:
+    void SetUp() override {
+        AppDbTest::SetUp();
+        db::Connection::setFixedClock(QDateTime(QDate(2026, 12, 10), QTime(9, 30)));
+        store = scalar(u"INSERT INTO Department (DepartName, DepartFlag) VALUES ('一号店', 0) RETURNING DepartID"_s).toInt();
+        std::vector<int> rights;
+        for (int kind = 0; kind <= 3; ++kind)
+            for (int action = finance::kQtskAdd; action <= finance::kQtskReverse; ++action)
+                rights.push_back(finance::qtskKind(kind).right(action));
+        addOperator(u"0001"_s, u"张三"_s, store, rights);
+        addOperator(u"S01"_s, u"王会计"_s, store);
+        for (const auto& [list, value] : {std::pair{8, u"租金外收入"_s}, std::pair{9, u"办公费"_s}, std::pair{20, u"借支"_s},
+                                          std::pair{21, u"差旅费"_s}, std::pair{10, u"收据"_s}, std::pair{11, u"现金"_s}}) {
+            exec(u"DELETE FROM SBItemValue WHERE ItemID = ?"_s, {list});
+            exec(u"INSERT INTO SBItemValue (ItemID, SBValues, ValueOrder, ValueFlags) VALUES (?, ?, 1, 0)"_s, {list, value});
+        }
+        loginAs(u"0001"_s);
+        platform::report::setPrintHook([this](const platform::report::ReportDocument& doc, platform::report::PrintMode mode) {
+            printed.push_back(doc.allTexts().join(u'|'));
+            modes.push_back(mode);
+            return platform::report::PrintOutcome::Printed;
+        });
+    }
+    void TearDown() override {
+        platform::report::setPrintHook({});
+        db::Connection::setFixedClock(std::nullopt);
+        AppDbTest::TearDown();
+    }
+
+    QVariant column(const QString& name, qint64 id) {
+        return scalar(u"SELECT "_s + name + u" FROM qtsk WHERE SkRecnum = ?"_s, {id});
+    }
+
+    std::unique_ptr<TFrmQtskList> openList(int kind) {
+        auto list = std::make_unique<TFrmQtskList>(kind);
+        list->FormShow();
+        list->CBZhidan->setChecked(false);
+        list->BtnQueryClick();
+        testsupport::SettleList(*list);
+        return list;
+    }
+
+    static void selectRow(TFrmQtskList& list, const QString& number) {
+        const int row = testsupport::ListRowOf(list, number, u"Skcode"_s);
+        ASSERT_GE(row, 0) << number.toStdString();
+        list.DBGrid1->setCurrentCell(row, 1);
+    }
+
+    int store = 0;
+    std::vector<QString> printed;
+    std::vector<platform::report::PrintMode> modes;
+};
+
+// The amount paid out follows the claim and the deduction as they are typed; an amount of zero
+// leaves the field, and the stored amount, empty.
+TEST_F(QtskFormsDbTest, ReimbursementAmountPaidOut) {
+    ScriptedUi ui;
+    ui.expectDialog(u"TFrmFyBaoxiaoEdit"_s, [](QDialog& d) {
+          auto& e = editor(d);
+          EXPECT_EQ(d.windowTitle(), u"费用报销添加"_s);
+          EXPECT_EQ(e.ZDMan->currentText(), u"张三"_s);
+          e.DikouMoneys->setText(u"200"_s);
+          EXPECT_EQ(e.SjbxMoneys->text(), u"-200.00"_s);
+          e.SKMoneys->setText(u"500"_s);
+          EXPECT_EQ(e.SjbxMoneys->text(), u"300.00"_s);
+          e.DikouMoneys->setText(u"500"_s);
+          EXPECT_EQ(e.SjbxMoneys->text(), QString());
+          EXPECT_TRUE(e.SjbxMoneys->isReadOnly());
+          e.SKtite->setEditText(u"差旅费"_s);
+          choose(e.DepartID, u"一号店"_s);
+          choose(e.SellMan, u"王会计"_s);
+          choose(e.SKtype, u"现金"_s);
+          e.btnSave->click();
+          return d.result();
+      }).expectBox(u"提示"_s, u"保存成功!"_s);
+    finance::ShowFyBaoxiaoEdit(0);
+    const qint64 id = scalar(u"SELECT MAX(SkRecnum) FROM qtsk"_s).toLongLong();
+    EXPECT_TRUE(column(u"SjbxMoneys"_s, id).isNull());
+    EXPECT_EQ(Money::fromDb(column(u"DikouMoneys"_s, id)), m("500"));
+
+    // Reopened, the stored figures show and the number stays.
+    const QString number = column(u"Skcode"_s, id).toString();
+    ui.expectDialog(u"TFrmFyBaoxiaoEdit"_s, [&](QDialog& d) {
+          auto& e = editor(d);
+          EXPECT_EQ(d.windowTitle(), u"费用报销修改"_s);
+          EXPECT_EQ(e.Skcode->text(), number);
+          EXPECT_EQ(e.SellMan->currentText(), u"王会计"_s);
+          e.DikouMoneys->setText(u"200"_s);
+          e.btnSave->click();
+          return d.result();
+      }).expectBox(u"提示"_s, u"保存成功!"_s);
+    finance::ShowFyBaoxiaoEdit(id);
+    EXPECT_EQ(Money::fromDb(column(u"SjbxMoneys"_s, id)), m("300"));
+    EXPECT_EQ(column(u"Skcode"_s, id).toString(), number);
+}
+
+// Each kind checks its fields in its order with its own words; saved, the document carries its
+// kind, no flags and a number of its series. A second person left empty is the operator.
+TEST_F(QtskFormsDbTest, ChecksInOrderForEveryKind) {
+    struct Case {
+        int kind;
+        const char* form;
+        QStringList messages; // in the order the checks meet them
+        const char16_t* prefix;
+    };
+    const Case cases[] = {
+        {0, "TFrmShouRuEdit", {u"收款名称不能为空!"_s, u"部门不能为空!"_s, u"单据类型不能为空!"_s, u"经办人不能为空!"_s,
+                               u"收款金额输入不正确!"_s, u"收款方式不能为空!"_s}, u"QS"},
+        {1, "TFrmFeiyongEdit", {u"费用名称不能为空!"_s, u"部门不能为空!"_s, u"单据类型不能为空!"_s, u"经办人不能为空!"_s,
+                                u"付款金额输入不正确!"_s, u"付款方式不能为空!"_s}, u"QZ"},
+        {2, "TFrmFyShenqingEdit", {u"申请名称不能为空!"_s, u"部门不能为空!"_s, u"申请人不能为空!"_s, u"经办人不能为空!"_s,
+                                   u"申请金额输入不正确!"_s, u"付款方式不能为空!"_s}, u"FS"},
+        {3, "TFrmFyBaoxiaoEdit", {u"报销名称不能为空!"_s, u"部门不能为空!"_s, u"报销人不能为空!"_s, u"经办人不能为空!"_s,
+                                  u"报销金额输入不正确!"_s, u"付款方式不能为空!"_s}, u"FB"},
+    };
+    for (const Case& c : cases) {
+        ScriptedUi ui;
+        ui.expectDialog(QString::fromLatin1(c.form), [&](QDialog& d) {
+            auto& e = editor(d);
+            const bool typed = e.Danjutype != nullptr;
+            // Fixes the field the last message named, one after the other.
+            const std::function<void()> fixes[] = {
+                [&] { e.SKtite->setEditText(u"杂项"_s); },
+                [&] { choose(e.DepartID, u"一号店"_s); },
+                [&] {
+                    if (typed) {
+                        choose(e.Danjutype, u"收据"_s);
+                        clear(e.SellMan);
+                    } else {
+                        choose(e.SellMan, u"王会计"_s);
+                        clear(e.ZDMan);
+                    }
+                },
+                [&] {
+                    choose(typed ? e.SellMan : e.ZDMan, u"王会计"_s);
+                    e.SKMoneys->setText(u"12.3.4"_s);
+                },
+                [&] { e.SKMoneys->setText(u"80"_s); },
+                [&] { choose(e.SKtype, u"现金"_s); },
+            };
+            for (int i = 0; i < c.messages.size(); ++i) {
+                e.btnSave->click();
+                EXPECT_EQ(d.result(), 0) << c.form << " " << i;
+                fixes[i]();
+            }
+            e.btnSave->click();
+            if (typed) {
+                EXPECT_EQ(e.ZDMan->currentText(), u"张三"_s) << c.form;
+            }
+            return d.result();
+        });
+        for (const QString& text : c.messages)
+            ui.expectBox(u"提示"_s, text);
+        ui.expectBox(u"提示"_s, u"保存成功!"_s);
+        finance::ShowQtskEdit(c.kind, 0);
+        const qint64 id = scalar(u"SELECT MAX(SkRecnum) FROM qtsk"_s).toLongLong();
+        EXPECT_EQ(column(u"InOutType"_s, id).toInt(), c.kind);
+        EXPECT_EQ(column(u"InOutFlags"_s, id).toInt(), 0);
+        EXPECT_TRUE(column(u"Skcode"_s, id).toString().startsWith(QString::fromUtf16(c.prefix) + u"20261210-"_s)) << c.form;
+        EXPECT_EQ(column(u"ZDMan"_s, id).toString(), c.kind < 2 ? u"0001"_s : u"S01"_s);
+        EXPECT_EQ(Money::fromDb(column(u"SKMoneys"_s, id)), m("80"));
+    }
+}
+
+// A save the database refuses keeps the dialog with what was typed, and 保存打印 then prints
+// nothing; once saved, it prints the stored document on the default printer and records it.
+TEST_F(QtskFormsDbTest, SaveAndPrintPrintsOnlyWhatWasSaved) {
+    refuseWrites(u"qtsk"_s, u"locked"_s);
+    ScriptedUi ui;
+    ui.expectDialog(u"TFrmFyBaoxiaoEdit"_s, [&](QDialog& d) {
+          auto& e = editor(d);
+          EXPECT_TRUE(e.BtnPrint->isEnabled());
+          e.SKtite->setEditText(u"差旅费"_s);
+          choose(e.DepartID, u"一号店"_s);
+          choose(e.SellMan, u"王会计"_s);
+          choose(e.SKtype, u"现金"_s);
+          e.SKMoneys->setText(u"500"_s);
+          e.DikouMoneys->setText(u"200"_s);
+          e.BtnPrint->click();
+          EXPECT_EQ(d.result(), 0);
+          EXPECT_EQ(e.SKMoneys->text(), u"500"_s);
+          EXPECT_EQ(e.SKtite->currentText(), u"差旅费"_s);
+          return d.result();
+      }).expectBox(u"提示"_s, u"保存失败,请重新操作!"_s);
+    finance::ShowFyBaoxiaoEdit(0);
+    EXPECT_TRUE(printed.empty());
+    EXPECT_EQ(countRows(u"qtsk"_s), 0);
+}
+
+TEST_F(QtskFormsDbTest, SaveAndPrintRecordsThePrint) {
+    ScriptedUi ui;
+    ui.expectDialog(u"TFrmFyBaoxiaoEdit"_s, [&](QDialog& d) {
+          auto& e = editor(d);
+          e.SKtite->setEditText(u"差旅费"_s);
+          choose(e.DepartID, u"一号店"_s);
+          choose(e.SellMan, u"王会计"_s);
+          choose(e.SKtype, u"现金"_s);
+          e.SKMoneys->setText(u"500"_s);
+          e.DikouMoneys->setText(u"200"_s);
+          e.SkNote->setText(u"北京出差"_s);
+          e.BtnPrint->click();
+          return d.result();
+      }).expectBox(u"提示"_s, u"保存成功!"_s);
+    finance::ShowFyBaoxiaoEdit(0);
+    const qint64 id = scalar(u"SELECT MAX(SkRecnum) FROM qtsk"_s).toLongLong();
+    const QString number = column(u"Skcode"_s, id).toString();
+    ASSERT_EQ(printed.size(), 1u);
+    EXPECT_EQ(modes.front(), platform::report::PrintMode::DefaultPrinter);
+    for (const QString& text : {number, u"300.00"_s, u"北京出差"_s, u"王会计"_s, u"现金"_s, u"一号店"_s, u"2026-12-10"_s})
+        EXPECT_TRUE(printed.front().contains(text)) << text.toStdString() << " in " << printed.front().toStdString();
+    EXPECT_EQ(column(u"InOutFlags"_s, id).toInt(), 1);
+    EXPECT_EQ(column(u"PrintNum"_s, id).toInt(), 1);
+    EXPECT_EQ(column(u"PrintMan"_s, id).toString(), u"0001"_s);
+    EXPECT_EQ(scalar(u"SELECT COUNT(*) FROM z_sys_log WHERE c_remarks = ? AND c_menu = '费用报销'"_s,
+                     {u"打印费用报销单号："_s + number}).toInt(), 1);
+}
+
+// Approval pays the stored amount through the payment dialog (switch 11); the reversal pays it
+// back because the approval booked it, even with the switch turned off since. Both rows end red
+// and the kind's totals net to zero.
+TEST_F(QtskFormsDbTest, ApprovalPaysAndReversalPaysBack) {
+    setSwitch(11, 1);
+    loginAs(u"0001"_s); // switches are read at login
+    const qint64 id = qtsktest::addDocument(conn(), 3, u"FB-1"_s, store, u"500"_s, 1, u"S01"_s, u"200"_s, u"300"_s);
+    auto list = openList(3);
+    selectRow(*list, u"FB-1"_s);
+    EXPECT_TRUE(list->TbCheck->isEnabled());
+    EXPECT_FALSE(list->TbHongChong->isEnabled());
+
+    const auto pay = [](const char* amount, const QString& summary) {
+        return [=](QDialog& d) {
+            auto& f = static_cast<finance::TFrmFinFkInfo&>(d);
+            EXPECT_EQ(f.SumMoneys->money(), m(amount));
+            EXPECT_TRUE(f.SumMoneys->isReadOnly());
+            EXPECT_EQ(f.ComeNotes->text(), summary);
+            f.OnthName->setText(u"现金"_s);
+            f.OnthMoney->setText(QString::fromLatin1(amount));
+            f.btnSave->click();
+            return d.result();
+        };
+    };
+    {
+        ScriptedUi ui;
+        ui.expectDialog(u"TFrmFinFkInfo"_s, pay("300", u"费用报销付款"_s)).expectBox(u"系统提示"_s, u"审核成功!"_s);
+        list->TbCheckClick();
+    }
+    EXPECT_EQ(column(u"InOutFlags"_s, id).toInt(), 1 | 2 | 8);
+    EXPECT_EQ(column(u"CheckMan"_s, id).toString(), u"0001"_s);
+    EXPECT_EQ(Money::fromDb(scalar(u"SELECT SumMoneys FROM FinSyInfo WHERE FixNum = ? AND SyType = 4"_s, {id})), m("300"));
+
+    setSwitch(11, 0);
+    loginAs(u"0001"_s);
+    selectRow(*list, u"FB-1"_s);
+    EXPECT_FALSE(list->TbEdit->isEnabled());
+    EXPECT_TRUE(list->TbHongChong->isEnabled());
+    {
+        ScriptedUi ui;
+        ui.expectDialog(u"TFrmFinFkInfo"_s, pay("-300", u"费用报销红冲付款"_s)).expectBox(u"系统提示"_s, u"红冲成功!"_s);
+        list->TbHongChongClick();
+    }
+    testsupport::SettleList(*list);
+    const qint64 copy = scalar(u"SELECT SkRecnum FROM qtsk WHERE Skcode = 'FB-1-HC'"_s).toLongLong();
+    EXPECT_EQ(Money::fromDb(scalar(u"SELECT SumMoneys FROM FinSyInfo WHERE FixNum = ?"_s, {copy})), m("-300"));
+    EXPECT_EQ(testsupport::ListCodes(*list, u"Skcode"_s).size(), 2);
+    const int copyRow = testsupport::ListRowOf(*list, u"FB-1-HC"_s, u"Skcode"_s);
+    EXPECT_EQ(list->GoodsInfo->value(copyRow, u"HongChong"_s).toString(), u"红冲单"_s);
+    EXPECT_EQ(list->GoodsInfo->value(copyRow, u"InoutName"_s).toString(), u"已打印已审核"_s);
+    EXPECT_EQ(list->GoodsInfo->data(list->GoodsInfo->index(copyRow, 1), Qt::ForegroundRole).value<QColor>(), QColor(Qt::red));
+    EXPECT_EQ(list->totalPanes.at(2)->text(), u"实报金额：0.00"_s);
+}
+
+// What approval does without the payment dialog or refuses: a zero amount books nothing (also on
+// reversal), the operator's own document with switch 30, a document approved meanwhile by
+// another workstation, and a payment dialog cancelled.
+TEST_F(QtskFormsDbTest, ApprovalWithoutMoneyAndRefusals) {
+    setSwitch(11, 1);
+    setSwitch(30, 1);
+    loginAs(u"0001"_s);
+    const qint64 zero = qtsktest::addDocument(conn(), 3, u"FB-0"_s, store, u"500"_s, 1, u"S01"_s, u"500"_s, {});
+    const qint64 own = qtsktest::addDocument(conn(), 3, u"FB-OWN"_s, store, u"100"_s, 1, u"0001"_s, {}, u"100"_s);
+    const qint64 elsewhere = qtsktest::addDocument(conn(), 3, u"FB-ELSE"_s, store, u"100"_s, 1, u"S01"_s, {}, u"100"_s);
+    const qint64 cancelled = qtsktest::addDocument(conn(), 3, u"FB-CANCEL"_s, store, u"100"_s, 1, u"S01"_s, {}, u"100"_s);
+    auto list = openList(3);
+    exec(u"UPDATE qtsk SET InOutFlags = 3, CheckMan = 'S01', CheckDate = '2026-12-10 09:00:00' WHERE SkRecnum = ?"_s,
+         {elsewhere});
+    {
+        ScriptedUi ui;
+        // The button follows the row as queried; the stored state decides.
+        ui.expectBox(u"系统提示"_s, u"该单已审核，不需再审核!"_s);
+        selectRow(*list, u"FB-ELSE"_s);
+        list->TbCheckClick();
+        ui.expectBox(u"系统提示"_s, u"审核成功!"_s);
+        selectRow(*list, u"FB-0"_s);
+        list->TbCheckClick();
+        ui.expectBox(u"系统提示"_s, u"红冲成功!"_s);
+        selectRow(*list, u"FB-0"_s);
+        list->TbHongChongClick();
+        ui.expectBox(u"系统提示"_s, u"不能审核申请人为自己的单据!"_s);
+        selectRow(*list, u"FB-OWN"_s);
+        list->TbCheckClick();
+        ui.expectDialog(u"TFrmFinFkInfo"_s, [](QDialog& d) {
+              static_cast<finance::TFrmFinFkInfo&>(d).btnClose->click();
+              return d.result();
+          }).expectBox(u"系统提示"_s, u"付款保存取消, 如需操作请重新保存！"_s);
+        selectRow(*list, u"FB-CANCEL"_s);
+        list->TbCheckClick();
+    }
+    EXPECT_EQ(countRows(u"FinSyInfo"_s), 0);
+    EXPECT_EQ(column(u"InOutFlags"_s, zero).toInt(), 1 | 2 | 4);
+    EXPECT_EQ(column(u"InOutFlags"_s, own).toInt(), 1);
+    EXPECT_EQ(column(u"CheckMan"_s, elsewhere).toString(), u"S01"_s);
+    EXPECT_EQ(column(u"InOutFlags"_s, cancelled).toInt(), 1);
+}
+
+// 批量打印 asks first; answered, it prints every document of the result once and records each.
+TEST_F(QtskFormsDbTest, BatchPrintAsksFirst) {
+    for (const auto* number : {u"FB-1", u"FB-2", u"FB-3"})
+        qtsktest::addDocument(conn(), 3, QString::fromUtf16(number), store, u"10"_s, 0, u"S01"_s, {}, u"10"_s);
+    auto list = openList(3);
+    selectRow(*list, u"FB-2"_s);
+    ASSERT_TRUE(list->TbBatchPrint->isEnabled());
+    {
+        ScriptedUi ui;
+        ui.expectBox(u"询问"_s, u"确定要打印当前查询结果中的全部 3 张单据吗？"_s, QMessageBox::No);
+        list->TbBatchPrintClick();
+    }
+    EXPECT_TRUE(printed.empty());
+    {
+        ScriptedUi ui;
+        ui.expectBox(u"询问"_s, u"确定要打印当前查询结果中的全部 3 张单据吗？"_s, QMessageBox::Yes);
+        list->TbBatchPrintClick();
+    }
+    EXPECT_EQ(printed.size(), 3u);
+    EXPECT_EQ(scalar(u"SELECT COUNT(*) FROM qtsk WHERE PrintNum = 1 AND InOutFlags = 1"_s).toInt(), 3);
+    EXPECT_EQ(scalar(u"SELECT COUNT(*) FROM z_sys_log WHERE c_remarks LIKE '打印费用报销单号：FB-%'"_s).toInt(), 3);
+    // Only the reimbursement list prints in batch.
+    EXPECT_EQ(TFrmQtskList(0).TbBatchPrint, nullptr);
+    // The menu entries (and desktop buttons) find the four lists.
+    finance::registerQtskFeatures();
+    for (const char* key : {"TFrmShouRu", "TFrmFeiyong", "TFrmFyShenqing", "TFrmFyBaoxiao"})
+        EXPECT_TRUE(core::FeatureRegistry::instance().has(QString::fromLatin1(key))) << key;
+}
