@@ -5,6 +5,9 @@ namespace finance {
 void registerFeatures() {
     registerLedgerFeatures();
     registerCouponFeatures();
+    registerCommissionFeatures();
+    registerExpenseBalanceFeatures();
+    registerInvoiceFeatures();
 }
 
 } // namespace finance

@@ -8,5 +8,8 @@ void registerFeatures();
 // Each area registers its own.
 void registerLedgerFeatures();  // the ledger: free receipt, free payment, transfer
 void registerCouponFeatures();  // cash coupons
+void registerCommissionFeatures();     // commission calculation, detail, rewards and penalties
+void registerExpenseBalanceFeatures(); // expense balance per staff member
+void registerInvoiceFeatures();        // the invoice register
 
 } // namespace finance
