@@ -6,6 +6,9 @@ void registerFeatures() {
     registerLedgerFeatures();
     registerCouponFeatures();
     registerQtskFeatures();
+    registerCommissionFeatures();
+    registerExpenseBalanceFeatures();
+    registerInvoiceFeatures();
 }
 
 } // namespace finance

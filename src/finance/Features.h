@@ -9,5 +9,8 @@ void registerFeatures();
 void registerLedgerFeatures();  // the ledger: free receipt, free payment, transfer
 void registerCouponFeatures();  // cash coupons
 void registerQtskFeatures();    // income and expense documents and their lists
+void registerCommissionFeatures();     // commission calculation, detail, rewards and penalties
+void registerExpenseBalanceFeatures(); // expense balance per staff member
+void registerInvoiceFeatures();        // the invoice register
 
 } // namespace finance

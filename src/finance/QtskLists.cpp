@@ -95,7 +95,7 @@ core::ListDefinition QtskListDefinition(int kind) {
     d.order = {{u"InOutDate"_s, false}};
     d.gridSection = QString::fromLatin1(info.gridSection);
     d.exportTitle = info.captionText() + u"表"_s;
-    d.storeFiltered = false;
+    d.applyStoreFilter = false;
 
     d.dateCheckCaption = u"制单日期"_s;
     d.dateChecked = true;

@@ -1,5 +1,8 @@
 #include "core/lists/DataGrid.h"
 
+#include "core/lists/FieldKinds.h"
+#include "db/Money.h"
+
 #include <QHeaderView>
 #include <QMouseEvent>
 #include <QPainter>
@@ -177,6 +180,53 @@ DataGrid* NewListGrid(QWidget* parent, ListModel* list, QAbstractItemView::Selec
     grid->setSelectionBehavior(selection);
     grid->setListModel(list);
     return grid;
+}
+
+namespace {
+
+// A number cell whose value is zero.
+bool isZeroNumber(const DataGrid* grid, const QModelIndex& index) {
+    const ListModel* model = grid->listModel();
+    if (!model || !model->isOpen() || index.column() >= model->columns().size())
+        return false;
+    const QString& field = model->columns()[index.column()].fieldName;
+    if (field.isEmpty())
+        return false;
+    const FieldKind kind = model->fieldKind(field);
+    if (!isNumericKind(kind) && kind != FieldKind::Unknown)
+        return false;
+    const auto value = Money::fromDb(model->value(index.row(), field));
+    return value && value->isZero();
+}
+
+// Paints every cell as the grids do, but a zero number as its background alone.
+class ZeroBlankDelegate : public GridCellDelegate {
+public:
+    explicit ZeroBlankDelegate(DataGrid* grid) : GridCellDelegate(grid), grid_(grid) {}
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        if (!isZeroNumber(grid_, index)) {
+            GridCellDelegate::paint(painter, option, index);
+            return;
+        }
+        QColor background = index.row() % 2 == 1 ? kEvenRow : option.palette.color(QPalette::Base);
+        const QColor own = grid_->fieldBackground(grid_->listModel()->columns()[index.column()].fieldName);
+        if (own.isValid())
+            background = own;
+        if (option.state & QStyle::State_Selected)
+            background = option.palette.color(QPalette::Active, QPalette::Highlight);
+        painter->fillRect(option.rect, background);
+    }
+
+private:
+    DataGrid* grid_;
+};
+
+} // namespace
+
+void PaintZerosBlank(DataGrid* grid) {
+    if (grid)
+        grid->setItemDelegate(new ZeroBlankDelegate(grid));
 }
 
 } // namespace core

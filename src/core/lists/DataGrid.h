@@ -64,6 +64,10 @@ private:
     DataGrid* grid_;
 };
 
+// Paints the grid's cells as every grid does, but a number cell holding zero as its background
+// alone, so zeros look empty (report grids of sums).
+void PaintZerosBlank(DataGrid* grid);
+
 // "DBGrid1" showing the list, read-only.
 DataGrid* NewListGrid(QWidget* parent, ListModel* list,
                       QAbstractItemView::SelectionBehavior selection = QAbstractItemView::SelectItems);

@@ -202,8 +202,10 @@ struct ListDefinition {
 
     // The store filter DepartFilter is qualified with this alias ("a"); empty: unqualified.
     QString storeFilterAlias = QStringLiteral("a");
-    // Lists of records that belong to no store's business apply no store filter.
-    bool storeFiltered = true;
+    // False: the list shows every store's rows (no store filter at all).
+    bool applyStoreFilter = true;
+    // True: rows without a store (DepartID NULL) pass the store filter too.
+    bool storeFilterKeepsNone = false;
     QStringList fixedConditions;
     QString ownRecordsCondition;        // " and a.InputMan = ?" (operator id)
     QVector<CheckFilter> checkFilters;

@@ -82,9 +82,13 @@ BuiltListQuery BuildListQuery(const ListDefinition& def, const ListFilterValues&
     QVariantList& p = out.params;
 
     // 1. The operator's store filter, always first. It holds store ids only.
-    if (def.storeFiltered && !login.departFilter.isEmpty())
-        c += QStringLiteral(" and ")
-           + (def.storeFilterAlias.isEmpty() ? login.departFilter : def.storeFilterAlias + QLatin1Char('.') + login.departFilter);
+    if (!login.departFilter.isEmpty() && def.applyStoreFilter) {
+        const QString alias = def.storeFilterAlias.isEmpty() ? QString() : def.storeFilterAlias + QLatin1Char('.');
+        if (def.storeFilterKeepsNone)
+            c += QStringLiteral(" and (%1%2 or %1DepartID is null)").arg(alias, login.departFilter);
+        else
+            c += QStringLiteral(" and ") + alias + login.departFilter;
+    }
 
     // 2. Fixed conditions (but the one the chosen status item lifts), then the picker mode's.
     const bool statusChosen = v.statusItem >= 0 && v.statusItem < def.statusItems.size();

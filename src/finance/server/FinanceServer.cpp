@@ -1,8 +1,11 @@
 #include "finance/server/FinanceServer.h"
 
+#include "finance/server/Commission.h"
+
 namespace finance::server {
 
-void registerProcedures(db::ProcRegistry& /*registry*/) {
+void registerProcedures(db::ProcRegistry& registry) {
+    registerCommissionProcedures(registry);
 }
 
 } // namespace finance::server

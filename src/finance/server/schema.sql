@@ -165,7 +165,8 @@ CREATE INDEX ix_FixRepGs_C_code ON FixRepGs (C_code);
 
 -- Reward and penalty items behind the commission results, written by the
 -- calculation. JCtype: 1 complaint, 2 satisfied return visit,
--- 3 unsatisfied return visit.
+-- 3 unsatisfied return visit. GzYear and GzMonth: the pay month whose
+-- calculation wrote the item (a recalculation replaces them).
 CREATE TABLE FixRepGs_Detail (
     C_code {text},
     FixCode {text},
@@ -174,8 +175,11 @@ CREATE TABLE FixRepGs_Detail (
     JCFee {money},
     InputMan {text},
     Inputdate {datetime},
-    Note {text}
+    Note {text},
+    GzYear INTEGER,
+    GzMonth INTEGER
 );
+CREATE INDEX ix_FixRepGs_Detail_GzYear_GzMonth ON FixRepGs_Detail (GzYear, GzMonth);
 CREATE INDEX ix_FixRepGs_Detail_DanjuDate ON FixRepGs_Detail (DanjuDate);
 CREATE INDEX ix_FixRepGs_Detail_C_code ON FixRepGs_Detail (C_code);
 
