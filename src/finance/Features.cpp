@@ -5,6 +5,7 @@ namespace finance {
 void registerFeatures() {
     registerLedgerFeatures();
     registerCouponFeatures();
+    registerLedgerQueryFeatures();
 }
 
 } // namespace finance

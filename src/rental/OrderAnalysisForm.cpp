@@ -41,46 +41,6 @@ QStringList analysisTexts(bool reservationFilter) {
     return texts;
 }
 
-const QColor kEvenRow(0xE4, 0xE4, 0xE4);
-
-// A number cell whose value is zero.
-bool isZeroNumber(const core::DataGrid* grid, const QModelIndex& index) {
-    const core::ListModel* model = grid->listModel();
-    if (!model || !model->isOpen() || index.column() >= model->columns().size())
-        return false;
-    const QString& field = model->columns()[index.column()].fieldName;
-    if (field.isEmpty())
-        return false;
-    const core::FieldKind kind = model->fieldKind(field);
-    if (!core::isNumericKind(kind) && kind != core::FieldKind::Unknown)
-        return false;
-    const auto value = Money::fromDb(model->value(index.row(), field));
-    return value && value->isZero();
-}
-
-// Paints every cell as the grids do, but a zero number as its background alone.
-class ZeroBlankDelegate : public core::GridCellDelegate {
-public:
-    explicit ZeroBlankDelegate(core::DataGrid* grid) : core::GridCellDelegate(grid), grid_(grid) {}
-
-    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
-        if (!isZeroNumber(grid_, index)) {
-            core::GridCellDelegate::paint(painter, option, index);
-            return;
-        }
-        QColor background = index.row() % 2 == 1 ? kEvenRow : option.palette.color(QPalette::Base);
-        const QColor own = grid_->fieldBackground(grid_->listModel()->columns()[index.column()].fieldName);
-        if (own.isValid())
-            background = own;
-        if (option.state & QStyle::State_Selected)
-            background = option.palette.color(QPalette::Active, QPalette::Highlight);
-        painter->fillRect(option.rect, background);
-    }
-
-private:
-    core::DataGrid* grid_;
-};
-
 QGridLayout* conditionGrid(QWidget* panel) {
     auto* body = panel->findChild<QWidget*>(u"PanelQuery"_s);
     if (!body || !body->layout() || body->layout()->count() == 0)
@@ -359,8 +319,7 @@ QLabel* OrderAnalysisForm::addStatusPane(const QString& name, const QString& tex
 }
 
 void PaintZerosBlank(core::DataGrid* grid) {
-    if (grid)
-        grid->setItemDelegate(new ZeroBlankDelegate(grid));
+    core::PaintZerosBlank(grid);
 }
 
 } // namespace rental

@@ -6,6 +6,8 @@
 #include "core/lists/UntCheckCol.h"
 #include "core/lists/UntDingwei.h"
 
+#include <QPainter>
+
 #include <functional>
 #include <optional>
 
@@ -44,6 +46,46 @@ std::vector<std::optional<QString>> readOrSeedPositions(const DataGrid* grid, co
         ini.setValues(section, missing);
     return stored;
 }
+
+const QColor kEvenRow(0xE4, 0xE4, 0xE4);
+
+// A number cell whose value is zero.
+bool isZeroNumber(const DataGrid* grid, const QModelIndex& index) {
+    const ListModel* model = grid->listModel();
+    if (!model || !model->isOpen() || index.column() >= model->columns().size())
+        return false;
+    const QString& field = model->columns()[index.column()].fieldName;
+    if (field.isEmpty())
+        return false;
+    const FieldKind kind = model->fieldKind(field);
+    if (!isNumericKind(kind) && kind != FieldKind::Unknown)
+        return false;
+    const auto value = Money::fromDb(model->value(index.row(), field));
+    return value && value->isZero();
+}
+
+// Paints every cell as the grids do, but a zero number as its background alone.
+class ZeroBlankDelegate : public GridCellDelegate {
+public:
+    explicit ZeroBlankDelegate(DataGrid* grid) : GridCellDelegate(grid), grid_(grid) {}
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        if (!isZeroNumber(grid_, index)) {
+            GridCellDelegate::paint(painter, option, index);
+            return;
+        }
+        QColor background = index.row() % 2 == 1 ? kEvenRow : option.palette.color(QPalette::Base);
+        const QColor own = grid_->fieldBackground(grid_->listModel()->columns()[index.column()].fieldName);
+        if (own.isValid())
+            background = own;
+        if (option.state & QStyle::State_Selected)
+            background = option.palette.color(QPalette::Active, QPalette::Highlight);
+        painter->fillRect(option.rect, background);
+    }
+
+private:
+    DataGrid* grid_;
+};
 
 } // namespace
 
@@ -203,6 +245,11 @@ void ShowQuickLocate(DataGrid* grid, int column) {
         return;
     TFrmDingwei dialog(grid, column);
     ui::execDialog(dialog);
+}
+
+void PaintZerosBlank(DataGrid* grid) {
+    if (grid)
+        grid->setItemDelegate(new ZeroBlankDelegate(grid));
 }
 
 } // namespace core

@@ -52,6 +52,10 @@ void ShowCheckCol(DataGrid* grid, const QString& section);
 // The quick-locate dialog "快速定位查询" with the given column preselected.
 void ShowQuickLocate(DataGrid* grid, int column);
 
+// Report grids that show sums: a numeric cell holding 0 is painted in the cell's background
+// colour alone, so zeros look empty.
+void PaintZerosBlank(DataGrid* grid);
+
 // The text before the (n+1)-th comma of a stored value; empty when it has fewer commas.
 QString GridIniPart(const QString& value, int n);
 

@@ -113,6 +113,8 @@ struct TextFilter {
     // bound instead of its text being searched; typed text that is no value adds nothing.
     // FixedList: fills the list when the form is first shown (partners, plates), in place of
     // `items`; the trimmed text, typed or chosen, is then searched as usual.
+    // FixedList filled by `fill` with an `idCondition` (" and a.ClientID = ?"): the chosen item's
+    // id (its data under the combo id role) is bound instead; text that names no item adds nothing.
     std::function<void(QComboBox*)> fill;
 };
 
@@ -202,6 +204,9 @@ struct ListDefinition {
 
     // The store filter DepartFilter is qualified with this alias ("a"); empty: unqualified.
     QString storeFilterAlias = QStringLiteral("a");
+    // Rows without a store pass the store filter as well: " and (a.DepartID IN (...) or
+    // a.DepartID is null)".
+    bool storeFilterKeepsNoStore = false;
     QStringList fixedConditions;
     QString ownRecordsCondition;        // " and a.InputMan = ?" (operator id)
     QVector<CheckFilter> checkFilters;

@@ -82,9 +82,13 @@ BuiltListQuery BuildListQuery(const ListDefinition& def, const ListFilterValues&
     QVariantList& p = out.params;
 
     // 1. The operator's store filter, always first. It holds store ids only.
-    if (!login.departFilter.isEmpty())
-        c += QStringLiteral(" and ")
-           + (def.storeFilterAlias.isEmpty() ? login.departFilter : def.storeFilterAlias + QLatin1Char('.') + login.departFilter);
+    if (!login.departFilter.isEmpty()) {
+        const QString alias = def.storeFilterAlias.isEmpty() ? QString() : def.storeFilterAlias + QLatin1Char('.');
+        if (def.storeFilterKeepsNoStore)
+            c += QStringLiteral(" and (%1%2 or %1DepartID is null)").arg(alias, login.departFilter);
+        else
+            c += QStringLiteral(" and ") + alias + login.departFilter;
+    }
 
     // 2. Fixed conditions (but the one the chosen status item lifts), then the picker mode's.
     const bool statusChosen = v.statusItem >= 0 && v.statusItem < def.statusItems.size();
@@ -148,7 +152,7 @@ BuiltListQuery BuildListQuery(const ListDefinition& def, const ListFilterValues&
     // 9. Text filters, in the list's order.
     for (const auto& f : def.textFilters) {
         QString text = v.texts.value(f.name).trimmed();
-        if (f.control == FilterControl::Dictionary && !f.idCondition.isEmpty()) {
+        if ((f.control == FilterControl::Dictionary || f.control == FilterControl::FixedList) && !f.idCondition.isEmpty()) {
             const int id = v.pickedIds.value(f.name);
             if (id <= 0)
                 continue;
