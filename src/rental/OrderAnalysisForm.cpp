@@ -121,7 +121,7 @@ OrderAnalysisForm::OrderAnalysisForm(OrderAnalysisOptions options, QWidget* pare
     // Title clicks do not sort an analysis.
     disconnect(DBGrid1, &core::DataGrid::titleClicked, this, nullptr);
     for (core::DataGrid* grid : grids_)
-        PaintZerosBlank(grid);
+        core::PaintZerosBlank(grid);
 
     disconnect(BtnQuery, nullptr, this, nullptr);
     connect(BtnQuery, &QPushButton::clicked, this, &OrderAnalysisForm::BtnQueryClick);
