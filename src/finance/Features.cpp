@@ -9,6 +9,7 @@ void registerFeatures() {
     registerCommissionFeatures();
     registerExpenseBalanceFeatures();
     registerInvoiceFeatures();
+    registerLedgerQueryFeatures();
 }
 
 } // namespace finance

@@ -12,5 +12,6 @@ void registerQtskFeatures();    // income and expense documents and their lists
 void registerCommissionFeatures();     // commission calculation, detail, rewards and penalties
 void registerExpenseBalanceFeatures(); // expense balance per staff member
 void registerInvoiceFeatures();        // the invoice register
+void registerLedgerQueryFeatures(); // ledger detail and reconciliation, account balances, statistics
 
 } // namespace finance

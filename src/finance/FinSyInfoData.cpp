@@ -37,10 +37,10 @@ std::optional<ReceiptBusiness> LoadLedgerBusiness(db::Connection& conn, int kind
     }
     QString sql;
     if (kind == SyKindOtherIncome)
-        sql = QStringLiteral("SELECT a.Skcode, c.ClientName, a.DepartID FROM qtsk a "
+        sql = QStringLiteral("SELECT a.Skcode, c.ClientName, a.DepartID, a.ClientID FROM qtsk a "
                              "LEFT JOIN ClientInfo c ON c.ClientID = a.ClientID WHERE a.SkRecnum = ?");
     else if (kind == SyKindApplication || kind == SyKindReimbursement)
-        sql = QStringLiteral("SELECT a.Skcode, p.C_name, a.DepartID FROM qtsk a "
+        sql = QStringLiteral("SELECT a.Skcode, p.C_name, a.DepartID, a.ClientID FROM qtsk a "
                              "LEFT JOIN DepartPeson p ON p.C_code = a.SellMan WHERE a.SkRecnum = ?");
     else
         return std::nullopt;
@@ -53,6 +53,8 @@ std::optional<ReceiptBusiness> LoadLedgerBusiness(db::Connection& conn, int kind
     b.userName = q.text(1).trimmed();
     if (!q.isNull(2))
         b.departId = int(q.integer(2));
+    if (!q.isNull(3) && q.integer(3) > 0)
+        b.clientId = int(q.integer(3));
     return b;
 }
 

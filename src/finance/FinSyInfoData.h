@@ -15,6 +15,7 @@ struct ReceiptBusiness {
     QString customCode;
     QString userName;
     std::optional<int> departId;
+    std::optional<int> clientId; // the business partner (ClientInfo) the document names
 };
 
 // The rental-family document (kinds -3 to 0, CarRepInfo by FixNum) or the customer ledger row
@@ -24,8 +25,8 @@ std::optional<ReceiptBusiness> LoadReceiptBusiness(db::Connection& conn, int kin
 
 // The record a payment or other receipt is booked for: the rental-family document (kinds -3
 // to 0, CarRepInfo by FixNum) or the income or expense document (kinds 2 to 4, qtsk by
-// SkRecnum) with its number and, as the name, the partner's (kind 2) or the applicant's (kinds
-// 3 and 4); no customer. Nothing for other kinds or a missing record.
+// SkRecnum) with its number, its partner (ClientID) when it names one and, as the name, the
+// partner's (kind 2) or the applicant's (kinds 3 and 4); no customer. Nothing for other kinds or a missing record.
 std::optional<ReceiptBusiness> LoadLedgerBusiness(db::Connection& conn, int kind, qint64 businessId);
 
 } // namespace finance

@@ -128,6 +128,7 @@ void LedgerEntryDialog::Load() {
     CarCode->setText(b.carCode);
     UserName->setText(b.userName);
     DepartID->setCurrentIndex(b.departId ? core::FindComboID(DepartID, *b.departId) : -1);
+    clientId_ = b.clientId;
 }
 
 bool LedgerEntryDialog::CheckInput() {
@@ -158,6 +159,7 @@ Receipt LedgerEntryDialog::collect() const {
     r.userName = UserName->text().trimmed();
     if (const int id = core::GetComboID(DepartID); id >= 0)
         r.departId = id;
+    r.clientId = clientId_;
     r.syMan = CashierCode(InputMan);
     r.inputMan = core::DM_data->LoginUserID;
     r.syDate = SyDate->dateTime();

@@ -106,6 +106,7 @@ private:
     LedgerEntryKind entry_;
     qint64 businessId_;
     int kind_;
+    std::optional<int> clientId_; // the partner of the business record, booked with the row
     QString summary_;
     bool fromDocument_;
     DocumentUpdate update_;

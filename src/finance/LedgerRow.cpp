@@ -30,6 +30,7 @@ qint64 insertRow(db::Connection& conn, const Receipt& r, const QString& number, 
     const QVariant fixNum = r.kind == SyKindTransfer ? QVariant(QMetaType(QMetaType::LongLong)) : QVariant(r.businessId);
     QVariantList values{nullableText(number), r.inout, r.kind, fixNum, nullableText(r.carCode),
                         nullableText(r.customCode), nullableText(r.userName), nullableInt(r.departId),
+                        nullableInt(r.clientId),
                         nullableText(r.syMan), nullableText(r.inputMan), db::dateTimeToDb(now),
                         db::dateTimeToDb(r.syDate.isValid() ? r.syDate : now), nullableText(r.notes),
                         moneyToDb(r.sumMoneys)};
@@ -39,9 +40,9 @@ qint64 insertRow(db::Connection& conn, const Receipt& r, const QString& number, 
                            nullableText(r.otherName), moneyToDb(r.otherMoney), r.comeNote};
     db::Query q(conn, QStringLiteral(
         "INSERT INTO FinSyInfo (DanJucode, SyInout, SyType, FixNum, CarCode, CustomCode, UserName, DepartID, "
-        "SyMan, InputMan, InputDate, SyDate, Notes, SumMoneys, CashID, CashMoney, BankID, BankMoney, BankID2, "
+        "ClientID, SyMan, InputMan, InputDate, SyDate, Notes, SumMoneys, CashID, CashMoney, BankID, BankMoney, BankID2, "
         "BankMoney2, BankID3, BankMoney3, HYMoney, DJQCodeList, DJQMoney, OnthName, OnthMoney, ComeNote) "
-        "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?) "
+        "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?) "
         "RETURNING SyRecnum"));
     q.bindAll(values).exec();
     q.next();

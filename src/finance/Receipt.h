@@ -46,6 +46,7 @@ struct Receipt {
     QString customCode;
     QString userName;
     std::optional<int> departId;
+    std::optional<int> clientId; // the business partner the document names (ClientInfo)
     QString syMan;          // cashier's staff code
     QString inputMan;       // the operator
     QDateTime syDate;       // invalid: the server's time

@@ -117,7 +117,7 @@ core::ListDefinition GuakaoFenxiDefinition() {
 }
 
 TFrmGuakaoFenxi::TFrmGuakaoFenxi(QWidget* parent) : core::QueryListForm(GuakaoFenxiDefinition(), parent) {
-    rental::PaintZerosBlank(DBGrid1);
+    core::PaintZerosBlank(DBGrid1);
 }
 
 } // namespace longterm

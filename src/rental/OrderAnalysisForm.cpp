@@ -41,7 +41,6 @@ QStringList analysisTexts(bool reservationFilter) {
     return texts;
 }
 
-
 QGridLayout* conditionGrid(QWidget* panel) {
     auto* body = panel->findChild<QWidget*>(u"PanelQuery"_s);
     if (!body || !body->layout() || body->layout()->count() == 0)
@@ -317,10 +316,6 @@ QLabel* OrderAnalysisForm::addStatusPane(const QString& name, const QString& tex
     label->setMinimumWidth(width);
     StatusBar1->addWidget(label);
     return label;
-}
-
-void PaintZerosBlank(core::DataGrid* grid) {
-    core::PaintZerosBlank(grid);
 }
 
 } // namespace rental

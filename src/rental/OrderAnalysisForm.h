@@ -103,9 +103,6 @@ private:
     QVector<core::DataGrid*> grids_;
 };
 
-// Zero numbers show blank in the grid (its other cells paint as every grid's).
-void PaintZerosBlank(core::DataGrid* grid);
-
 // The condition panel of the analyses of options.documents as a list definition.
 core::ListDefinition OrderAnalysisDefinition(const OrderAnalysisOptions& options);
 

@@ -2,6 +2,7 @@
 
 #include "core/lists/ListDefinition.h"
 #include "core/lists/QueryListForm.h"
+#include "finance/LedgerBatch.h"
 
 #include <QString>
 #include <QStringList>
@@ -42,9 +43,9 @@ struct ReceiptQueryOptions {
 
 // The batch modes of a receipts list.
 enum ReceiptBatchMode : int {
-    ReceiptBatchPrint = 1,
-    ReceiptBatchReconcile = 2,
-    ReceiptBatchUnreconcile = 3,
+    ReceiptBatchPrint = finance::LedgerBatchPrint,
+    ReceiptBatchReconcile = finance::LedgerBatchReconcile,
+    ReceiptBatchUnreconcile = finance::LedgerBatchUnreconcile,
 };
 
 // The options of the rental receipts query.

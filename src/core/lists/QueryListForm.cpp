@@ -494,7 +494,8 @@ ListFilterValues QueryListForm::filterValues() const {
         else if (auto* c = qobject_cast<QComboBox*>(w)) {
             if (f.control == FilterControl::Staff)
                 v.texts.insert(f.name, personCode(c));
-            else if (f.control == FilterControl::Dictionary && !f.idCondition.isEmpty())
+            else if ((f.control == FilterControl::Dictionary || f.control == FilterControl::FixedList)
+                     && !f.idCondition.isEmpty())
                 v.pickedIds.insert(f.name, chosenId(c));
             else
                 v.texts.insert(f.name, c->currentText());

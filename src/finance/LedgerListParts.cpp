@@ -1,0 +1,109 @@
+#include "finance/LedgerListParts.h"
+
+#include "core/admin/CashBankXuan.h"
+#include "finance/Receipt.h"
+
+using namespace Qt::StringLiterals;
+
+namespace finance {
+
+void AddLedgerNames(core::ListDefinition& d) {
+    // Staff codes, store ids and account ids are keys, so each join meets at most one row.
+    const std::pair<const char16_t*, const char16_t*> staff[] = {
+        {u"InputMan", u"InputManName"},
+        {u"SyMan", u"SyManName"},
+        {u"PrintMan", u"PrintManName"},
+        {u"DuizhangMan", u"DuizhangManName"},
+    };
+    for (const auto& [column, name] : staff) {
+        const QString field = QString::fromUtf16(name);
+        const QString alias = field + u"_p"_s;
+        d.lookups.push_back({u" left join DepartPeson %1 on %1.C_code = b.%2"_s.arg(alias, QString::fromUtf16(column)),
+                             {{field, alias + u".C_name"_s}}});
+    }
+    d.lookups.push_back({u" left join Department dep on dep.DepartID = b.DepartID"_s, {{u"DepartName"_s, u"dep.DepartName"_s}}});
+    // Cash accounts are KemuFlag 2, bank accounts 3.
+    const struct {
+        const char16_t* column;
+        const char16_t* name;
+        int flag;
+    } accounts[] = {
+        {u"CashID", u"CashIDName", 2},
+        {u"BankID", u"BankIDName", 3},
+        {u"BankID2", u"BankIDName2", 3},
+        {u"BankID3", u"BankIDName3", 3},
+    };
+    for (const auto& a : accounts) {
+        const QString name = QString::fromUtf16(a.name);
+        const QString alias = name + u"_k"_s;
+        d.lookups.push_back({u" left join CanshuInit %1 on %1.KemuID = b.%2 and %1.KemuFlag = %3"_s.arg(
+                                 alias, QString::fromUtf16(a.column), QString::number(a.flag)),
+                             {{name, alias + u".KemuName"_s}}});
+    }
+}
+
+core::ListColumn LedgerColumn(const QString& field, const QString& caption) {
+    int width = 80;
+    if (field.endsWith(u"Date"_s) || field == u"ComeNote"_s || field == u"Notes"_s || field == u"DJQCodeList"_s
+        || field == u"DanJucode"_s || field == u"CarCode"_s)
+        width = field.endsWith(u"Date"_s) ? 110 : 120;
+    // Names come from the joined tables; the schema knows the ledger's own columns.
+    const bool name = field.contains(u"Name"_s) && field != u"UserName"_s && field != u"OnthName"_s;
+    return {field, caption, width, name ? core::FieldKind::Text : core::FieldKind::Unknown};
+}
+
+QString LedgerTypeNameSql(const QString& alias) {
+    const QString t = alias + u".SyType"_s;
+    const QString io = alias + u".SyInout"_s;
+    const struct {
+        int kind;
+        int inout; // -1: either
+        const char16_t* name;
+    } names[] = {
+        {SyKindAffiliation, SyPayment, u"挂靠付款"},   {SyKindLongTerm, SyReceipt, u"租金收款(长租)"},
+        {SyKindReservation, SyReceipt, u"定金收款"},   {SyKindRental, SyReceipt, u"租金收款"},
+        {SyKindRecharge, SyReceipt, u"充值提现"},      {SyKindOtherIncome, SyReceipt, u"其他收入"},
+        {SyKindOtherIncome, SyPayment, u"其他支出"},   {SyKindApplication, SyPayment, u"费用申请"},
+        {SyKindReimbursement, SyPayment, u"费用报销"}, {SyKindFree, SyReceipt, u"其他收款"},
+        {SyKindFree, SyPayment, u"其他付款"},          {SyKindTransfer, SyReceipt, u"账务转入"},
+        {SyKindTransfer, SyPayment, u"账务转出"},
+    };
+    QString sql = u"CASE"_s;
+    for (const auto& n : names)
+        sql += u" WHEN %1 = %2 AND %3 = %4 THEN '%5'"_s.arg(t).arg(n.kind).arg(io).arg(n.inout).arg(QString::fromUtf16(n.name));
+    return sql + u" END"_s;
+}
+
+void SetLedgerPanel(core::ListDefinition& d, const LedgerPanelWords& words) {
+    d.ownRecordsCondition = u" and (a.InputMan = ? or a.SyMan = ?)"_s;
+    d.dateCheckCaption = u"制单日期"_s;
+    d.dateChecked = true;
+    d.dateKinds = {{words.dateKind, u"a.SyDate"_s},
+                   {u"制单日期"_s, u"a.InputDate"_s},
+                   {u"打印日期"_s, u"a.PrintDate"_s},
+                   {u"对账日期"_s, u"a.DuizhangDate"_s}};
+    d.personKinds = {{words.cashier, u" and a.SyMan = ?"_s},
+                     {u"制单员"_s, u" and a.InputMan = ?"_s},
+                     {u"打印员"_s, u" and a.PrintMan = ?"_s},
+                     {u"对账员"_s, u" and a.DuizhangMan = ?"_s}};
+    d.statusItems = {{u"未打印"_s, u" and a.PrintDate is null"_s},
+                     {u"已打印"_s, u" and a.PrintDate is not null"_s},
+                     {u"未对账"_s, u" and a.DuizhangDate is null"_s},
+                     {u"已对账"_s, u" and a.DuizhangDate is not null"_s}};
+    d.storeCombo = true;
+    d.storeCondition = u" and a.DepartID = ?"_s;
+}
+
+QVector<core::TextFilter> LedgerAccountFilters() {
+    using core::FilterControl;
+    using core::FilterMatch;
+    core::TextFilter cash(u"CashID"_s, u"现金科目"_s, {}, FilterMatch::Equals, FilterControl::Picker);
+    cash.pick = [](QLineEdit* edit) { core::ShowCashBankXuan(2, edit); };
+    cash.idCondition = u" and a.CashID = ?"_s;
+    core::TextFilter bank(u"BankID"_s, u"银行科目"_s, {}, FilterMatch::Equals, FilterControl::Picker);
+    bank.pick = [](QLineEdit* edit) { core::ShowCashBankXuan(3, edit); };
+    bank.idCondition = u" and (a.BankID = ? or a.BankID2 = ? or a.BankID3 = ?)"_s;
+    return {cash, bank};
+}
+
+} // namespace finance

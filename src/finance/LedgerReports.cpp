@@ -1,0 +1,153 @@
+#include "finance/LedgerReports.h"
+
+#include "db/DateTimeText.h"
+#include "finance/LedgerListParts.h"
+#include "finance/Receipt.h"
+
+#include <QDateTime>
+#include <QStringList>
+
+using namespace Qt::StringLiterals;
+
+namespace finance {
+
+namespace {
+
+QVariant dayStart(const QDate& day) {
+    return db::dateTimeToDb(QDateTime(day, QTime(0, 0)));
+}
+
+// A sum that is not zero: sums of stored amounts may carry a float's rest on SQLite.
+QString nonZero(const QString& expression) {
+    return u"ABS(%1) >= 0.00005"_s.arg(expression);
+}
+
+} // namespace
+
+QString LedgerDateColumn(int dateKind) {
+    switch (dateKind) {
+    case LedgerDateInput:
+        return u"InputDate"_s;
+    case LedgerDatePrint:
+        return u"PrintDate"_s;
+    case LedgerDateDuizhang:
+        return u"DuizhangDate"_s;
+    default:
+        return u"SyDate"_s;
+    }
+}
+
+LedgerStatement AccountBalanceQuery(const AccountBalanceFilter& f) {
+    LedgerStatement st;
+    const QString dateColumn = LedgerDateColumn(f.dateKind);
+    // One movement per filled tender slot.
+    QStringList tenderRows;
+    const std::pair<const char16_t*, const char16_t*> tenders[] = {
+        {u"CashID", u"CashMoney"}, {u"BankID", u"BankMoney"}, {u"BankID2", u"BankMoney2"}, {u"BankID3", u"BankMoney3"}};
+    for (const auto& [id, amount] : tenders)
+        tenderRows << u"SELECT %1 AS KemuID, %2 AS Amt, SyInout, SyDate, %3 AS D FROM FinSyInfo "
+                 "WHERE %1 IS NOT NULL AND %2 IS NOT NULL"_s.arg(QString::fromUtf16(id), QString::fromUtf16(amount), dateColumn);
+    const QString signedAmount = u"(CASE WHEN t.SyInout = %1 THEN -t.Amt ELSE t.Amt END)"_s.arg(SyPayment);
+    const QString movements =
+        u"SELECT t.KemuID, "
+        "SUM(CASE WHEN t.D < ? THEN %1 ELSE 0 END) AS SQInitMoney, "
+        "SUM(CASE WHEN t.D >= ? AND t.D < ? AND t.SyInout <> %2 THEN t.Amt ELSE 0 END) AS SkMoney, "
+        "SUM(CASE WHEN t.D >= ? AND t.D < ? AND t.SyInout = %2 THEN t.Amt ELSE 0 END) AS FkMoney, "
+        "SUM(CASE WHEN t.SyDate < ? THEN %1 ELSE 0 END) AS UpToEnd "
+        "FROM ("_s.arg(signedAmount).arg(SyPayment)
+        + tenderRows.join(u" UNION ALL "_s) + u") t GROUP BY t.KemuID"_s;
+    const QVariant from = dayStart(f.from);
+    const QVariant end = dayStart(f.to.addDays(1));
+    st.params << from << from << end << from << end << end;
+
+    QString accounts = u" AND k.KemuFlag IN (2, 3)"_s;
+    QStringList picked;
+    for (const auto& id : {f.cashId, f.bankId})
+        if (id && *id > 0) {
+            picked << u"?"_s;
+            st.params << *id;
+        }
+    if (!picked.isEmpty())
+        accounts += u" AND k.KemuID IN (%1)"_s.arg(picked.join(u", "_s));
+    if (!f.cash)
+        accounts += u" AND k.KemuFlag <> 2"_s;
+    if (!f.bank)
+        accounts += u" AND k.KemuFlag <> 3"_s;
+
+    st.sql = u"SELECT r.* FROM (SELECT k.KemuID, k.KemuCode, k.KemuName, COALESCE(k.InitMoney, 0) AS InitMoney, "
+             "COALESCE(m.SQInitMoney, 0) AS SQInitMoney, "
+             "COALESCE(k.InitMoney, 0) + COALESCE(m.SQInitMoney, 0) AS OldInitMoney, "
+             "COALESCE(m.SkMoney, 0) AS SkMoney, COALESCE(m.FkMoney, 0) AS FkMoney, "
+             "COALESCE(k.InitMoney, 0) + COALESCE(m.UpToEnd, 0) AS Yue "
+             "FROM CanshuInit k LEFT JOIN ("_s
+           + movements + u") m ON m.KemuID = k.KemuID WHERE 1 = 1"_s + accounts
+           + u") r WHERE "_s
+           + QStringList{nonZero(u"r.InitMoney"_s), nonZero(u"r.SQInitMoney"_s), nonZero(u"r.OldInitMoney"_s),
+                         nonZero(u"r.SkMoney"_s), nonZero(u"r.FkMoney"_s), nonZero(u"r.Yue"_s)}
+                 .join(u" OR "_s)
+           + u" ORDER BY r.KemuCode, r.KemuName, r.InitMoney"_s;
+    return st;
+}
+
+QString LedgerSumTemplate(int key) {
+    // The key of each row; the group's display columns are worked out from it.
+    QString keyExpression;
+    switch (key) {
+    case LedgerSumStore:
+        keyExpression = u"a.DepartID"_s;
+        break;
+    case LedgerSumType:
+        keyExpression = LedgerTypeNameSql(u"a"_s);
+        break;
+    case LedgerSumSummary:
+        keyExpression = u"a.ComeNote"_s;
+        break;
+    case LedgerSumCashier:
+        keyExpression = u"a.SyMan"_s;
+        break;
+    case LedgerSumReconciler:
+        keyExpression = u"a.DuizhangMan"_s;
+        break;
+    default:
+        keyExpression = u"YearMonth(a.SyDate)"_s;
+        break;
+    }
+    const QString null = u"NULL"_s;
+    const bool byMonth = key < LedgerSumStore || key > LedgerSumReconciler;
+    const QString year = byMonth ? u"g.GKey / 100"_s : null;
+    const QString month = byMonth ? u"g.GKey % 100"_s : null;
+    const QString yearMonth =
+        byMonth ? u"CAST(g.GKey / 100 AS VARCHAR(10)) || '年' || CAST(g.GKey % 100 AS VARCHAR(10)) || '月'"_s : null;
+    const QString store = key == LedgerSumStore ? u"dep.DepartName"_s : null;
+    const QString type = key == LedgerSumType ? u"g.GKey"_s : null;
+    const QString summary = key == LedgerSumSummary ? u"g.GKey"_s : null;
+    const QString cashier = key == LedgerSumCashier ? u"p.C_name"_s : null;
+    const QString reconciler = key == LedgerSumReconciler ? u"p.C_name"_s : null;
+    QString joins;
+    if (key == LedgerSumStore)
+        joins = u" LEFT JOIN Department dep ON dep.DepartID = g.GKey"_s;
+    else if (key == LedgerSumCashier || key == LedgerSumReconciler)
+        joins = u" LEFT JOIN DepartPeson p ON p.C_code = g.GKey"_s;
+
+    const QString receipt = u"a.SyInout = %1"_s.arg(SyReceipt);
+    const QString payment = u"a.SyInout = %1"_s.arg(SyPayment);
+    const QString grouped =
+        u"SELECT %1 AS GKey, COUNT(*) AS SumDan, "
+        "SUM(CASE WHEN %2 THEN 1 ELSE 0 END) AS FkSumDan, SUM(CASE WHEN %3 THEN 1 ELSE 0 END) AS SkSumDan, "
+        "SUM(COALESCE(a.SumMoneys, 0)) AS SumMoneys, "
+        "SUM(CASE WHEN %2 THEN COALESCE(a.SumMoneys, 0) ELSE 0 END) AS FkSumMoneys, "
+        "SUM(CASE WHEN %3 THEN COALESCE(a.SumMoneys, 0) ELSE 0 END) AS SkSumMoneys, "
+        "SUM(COALESCE(a.CashMoney, 0)) AS CashMoney, "
+        "SUM(COALESCE(a.BankMoney, 0) + COALESCE(a.BankMoney2, 0) + COALESCE(a.BankMoney3, 0)) AS BankMoney, "
+        "SUM(COALESCE(a.HYMoney, 0)) AS HYMoney, SUM(COALESCE(a.DJQMoney, 0)) AS DJQMoney, "
+        "SUM(COALESCE(a.OnthMoney, 0)) AS OnthMoney "
+        "FROM FinSyInfo a WHERE 1 = 1 %s GROUP BY %1"_s.arg(keyExpression, payment, receipt);
+    return u"SELECT %1 AS SyYear, %2 AS SyMonth, %3 AS YearMonth, %4 AS DepartName, %5 AS TypeName, "
+           "%6 AS ComeNote, %7 AS SyManName, %8 AS DuizhangManName, "
+           "g.SumDan, g.FkSumDan, g.SkSumDan, g.SumMoneys, g.FkSumMoneys, g.SkSumMoneys, "
+           "g.SkSumMoneys - g.FkSumMoneys AS YueSumMoneys, g.CashMoney, g.BankMoney, g.HYMoney, g.DJQMoney, "
+           "g.OnthMoney FROM ("_s.arg(year, month, yearMonth, store, type, summary, cashier, reconciler)
+         + grouped + u") g"_s + joins + u" ORDER BY g.GKey NULLS FIRST"_s;
+}
+
+} // namespace finance

@@ -1,0 +1,450 @@
+// The ledger's back office: the detail list with its reconciliation, the account balances and
+// the ledger statistics, and the partner a payment books from its document.
+
+#include "LedgerEntryTestData.h"
+#include "support/ListChecks.h"
+
+#include "core/lists/ListModel.h"
+#include "core/widgets/MoneyEdit.h"
+#include "db/DateTimeText.h"
+#include "db/Query.h"
+#include "finance/LedgerBatch.h"
+#include "finance/LedgerReports.h"
+#include "finance/ReceiptWriter.h"
+#include "finance/UntFinFkInfo.h"
+#include "finance/UntShouFuChaXun.h"
+#include "finance/UntShouFuSum.h"
+#include "finance/UntZhangwuYuE.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include <functional>
+#include <map>
+
+using namespace Qt::StringLiterals;
+using testsupport::ScriptedUi;
+
+namespace {
+
+Money m(const char* text) {
+    return *Money::parse(QString::fromLatin1(text));
+}
+
+const std::vector<int> kRights = {500600, 500602, 500603, 500604, 500700, 501900};
+
+class LedgerQueriesDbTest : public testsupport::DocumentListDbTest {
+protected:
+    void SetUp() override {
+        DocumentListDbTest::SetUp();
+        openAsZhangsan(kRights, {{u"0002"_s, u"李收银"_s}, {u"0003"_s, u"王对账"_s}});
+    }
+
+    int addAccount(int flag, const QString& code, const QString& name, const QVariant& initMoney = {}) {
+        return scalar(u"INSERT INTO CanshuInit (TypeID, KemuFlag, KemuCode, KemuName, InitMoney) VALUES (1, ?, ?, ?, ?) "
+                      "RETURNING KemuID"_s,
+                      {flag, code, name, initMoney})
+            .toInt();
+    }
+
+    // A ledger row of the first store entered by 张三 and taken by 李收银 at `date`; `columns`
+    // sets more ("CashID = 1, CashMoney = 100").
+    qint64 addRow(const QString& number, int inout, int type, const QString& amount, const QString& date,
+                  const QString& summary, const QString& columns = {}) {
+        const qint64 id =
+            scalar(u"INSERT INTO FinSyInfo (DanJucode, SyInout, SyType, DepartID, InputMan, SyMan, InputDate, SyDate, "
+                   "SumMoneys, ComeNote) VALUES (?, ?, ?, ?, '0001', '0002', ?, ?, ?, ?) RETURNING SyRecnum"_s,
+                   {number, inout, type, store1_, date, date, amount, summary})
+                .toLongLong();
+        if (!columns.isEmpty())
+            exec(u"UPDATE FinSyInfo SET "_s + columns + u" WHERE SyRecnum = ?"_s, {id});
+        return id;
+    }
+
+    static QStringList numbers(const core::QueryListForm& list) { return testsupport::ListCodes(list, u"DanJucode"_s); }
+
+    static QStringList panes(const core::QueryListForm& list) {
+        QStringList out{list.StatusPaneNum->text()};
+        for (const auto* p : list.totalPanes)
+            out << p->text();
+        return out;
+    }
+
+    int logRows(const QString& menu, const QString& note) {
+        return scalar(u"SELECT COUNT(*) FROM z_sys_log WHERE c_menu = ? AND c_remarks = ?"_s, {menu, note}).toInt();
+    }
+
+    QString reconciler(qint64 id) {
+        return scalar(u"SELECT DuizhangMan FROM FinSyInfo WHERE SyRecnum = ?"_s, {id}).toString();
+    }
+};
+
+// ---- 明细对账 ----
+
+class ShouFuChaXunDbTest : public LedgerQueriesDbTest {
+protected:
+    void SetUp() override {
+        LedgerQueriesDbTest::SetUp();
+        addRow(u"SK-1"_s, 0, 0, u"100"_s, u"2026-12-09 10:00:00"_s, u"租赁收款"_s, u"CashMoney = 100"_s);
+        addRow(u"FK-1"_s, 1, 4, u"80"_s, u"2026-12-08 10:00:00"_s, u"费用报销付款"_s, u"BankMoney = 50, BankMoney2 = 30"_s);
+        addRow(u"ZY-1"_s, 1, 200, u"500"_s, u"2026-12-07 10:00:00"_s, u"账务转出"_s);
+        addRow(u"ZY-1"_s, 0, 200, u"500"_s, u"2026-12-07 10:00:00"_s, u"账务转入"_s);
+        addRow(u"SR-1"_s, 0, 2, u"-20"_s, u"2026-12-06 10:00:00"_s, u"其他收入红冲收款"_s,
+               u"HYMoney = -20, DuizhangMan = '0003', DuizhangDate = '2026-12-09 15:00:00'"_s);
+        // Another store's row and a row without a store: outside 张三's stores.
+        addRow(u"SK-2"_s, 0, 0, u"999"_s, u"2026-12-09 10:00:00"_s, u"租赁收款"_s, u"DepartID = %1"_s.arg(store2_));
+        addRow(u"SK-3"_s, 0, 100, u"5"_s, u"2026-12-09 10:00:00"_s, u"其他收款"_s, u"DepartID = NULL"_s);
+    }
+
+    static std::unique_ptr<finance::TFrmShouFuChaXun> openList() { return openEveryDate<finance::TFrmShouFuChaXun>(); }
+};
+
+// The rows each filter lets through, in the operator's stores only.
+TEST_F(ShouFuChaXunDbTest, FiltersSelectTheLedgerRows) {
+    using Panel = std::function<void(finance::TFrmShouFuChaXun&)>;
+    const auto box = [](finance::TFrmShouFuChaXun& l, const QString& name) { return l.findChild<QCheckBox*>(name); };
+    const auto combo = [](finance::TFrmShouFuChaXun& l, const QString& name) {
+        return qobject_cast<QComboBox*>(l.filterControl(name));
+    };
+    const struct {
+        const char* name;
+        Panel panel;
+        QStringList expected;
+    } cases[] = {
+        {"everything", [](auto&) {}, {u"FK-1"_s, u"SK-1"_s, u"SR-1"_s, u"ZY-1"_s, u"ZY-1"_s}},
+        {"neither receipts nor payments",
+         [&](auto& l) {
+             box(l, u"CBShouKuan"_s)->setChecked(false);
+             box(l, u"CBFuKuan"_s)->setChecked(false);
+         },
+         {}},
+        {"receipts only", [&](auto& l) { box(l, u"CBFuKuan"_s)->setChecked(false); }, {u"SK-1"_s, u"SR-1"_s, u"ZY-1"_s}},
+        {"transfers", [&](auto& l) { choose(combo(l, u"SyType"_s), u"账务转移"_s); }, {u"ZY-1"_s, u"ZY-1"_s}},
+        {"transfers out", [&](auto& l) { choose(combo(l, u"SyType"_s), u"账务转移转出"_s); }, {u"ZY-1"_s}},
+        {"summary", [&](auto& l) { choose(combo(l, u"ComeNote"_s), u"费用报销付款"_s); }, {u"FK-1"_s}},
+        {"reconciled in the days",
+         [](auto& l) {
+             l.CBZhidan->setChecked(true);
+             choose(l.CBDate, u"对账日期"_s);
+             l.DTPBegin->setDate(QDate(2026, 12, 1));
+             l.DTPEnd->setDate(QDate(2026, 12, 9));
+         },
+         {u"SR-1"_s}},
+        {"ledger date", 
+         [](auto& l) {
+             l.CBZhidan->setChecked(true);
+             l.DTPBegin->setDate(QDate(2026, 12, 8));
+             l.DTPEnd->setDate(QDate(2026, 12, 8));
+         },
+         {u"FK-1"_s}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto list = openList();
+        c.panel(*list);
+        query(*list);
+        EXPECT_EQ(numbers(*list), c.expected);
+    }
+}
+
+TEST_F(ShouFuChaXunDbTest, ShowsTypeNamesAndTotals) {
+    auto list = openList();
+    query(*list);
+    const auto value = [&](const QString& number, const QString& summary, const QString& field) {
+        for (int r = 0; r < list->GoodsInfo->rowCount(); ++r)
+            if (list->GoodsInfo->value(r, u"DanJucode"_s).toString() == number
+                && list->GoodsInfo->value(r, u"ComeNote"_s).toString() == summary)
+                return list->GoodsInfo->value(r, field).toString();
+        return u"<none>"_s;
+    };
+    EXPECT_EQ(value(u"ZY-1"_s, u"账务转出"_s, u"TypeName"_s), u"账务转出"_s);
+    EXPECT_EQ(value(u"ZY-1"_s, u"账务转出"_s, u"SFname"_s), u"付款"_s);
+    EXPECT_EQ(value(u"ZY-1"_s, u"账务转入"_s, u"TypeName"_s), u"账务转入"_s);
+    EXPECT_EQ(value(u"SK-1"_s, u"租赁收款"_s, u"TypeName"_s), u"租金收款"_s);
+    EXPECT_EQ(value(u"SK-1"_s, u"租赁收款"_s, u"SFname"_s), u"收款"_s);
+    EXPECT_EQ(value(u"FK-1"_s, u"费用报销付款"_s, u"TypeName"_s), u"费用报销"_s);
+    EXPECT_EQ(value(u"SR-1"_s, u"其他收入红冲收款"_s, u"DuizhangManName"_s), u"王对账"_s);
+    EXPECT_EQ(panes(*list), (QStringList{u"合计:5"_s, u"金额:1160.00"_s, u"现金:100.00"_s, u"银行:80.00"_s,
+                                         u"余额冲抵:-20.00"_s, u"代金券:0.00"_s, u"其他:0.00"_s}));
+}
+
+// 批量对账 over three ticked rows: each reconciled by the operator, one log row each and one more.
+TEST_F(ShouFuChaXunDbTest, ReconcilesTheTickedRows) {
+    auto list = openList();
+    query(*list);
+    for (int r = 0; r < list->GoodsInfo->rowCount(); ++r) {
+        const QString n = list->GoodsInfo->value(r, u"DanJucode"_s).toString();
+        list->GoodsInfo->setTicked(r, n == u"SK-1"_s || n == u"FK-1"_s || n == u"SR-1"_s);
+    }
+    {
+        ScriptedUi ui;
+        ui.expectBox(u"询问"_s,
+                     u"选中的单据中有 1 张已由他人对账（SR-1），是否重新对账？\n"
+                     "选“是”全部对账；选“否”不动这些单据，只对账其余的。"_s,
+                     QMessageBox::Yes);
+        ui.expectBox(u"系统提示"_s, u"批量处理成功！"_s);
+        list->batchAction(finance::LedgerBatchReconcile)->trigger();
+    }
+    EXPECT_EQ(logRows(u"明细对账"_s, u"批量过账"_s), 4);
+    EXPECT_EQ(scalar(u"SELECT COUNT(*) FROM FinSyInfo WHERE DuizhangMan = '0001' AND DuizhangDate = ?"_s,
+                     {db::dateTimeToDb(testsupport::kListNow)})
+                  .toInt(),
+              3);
+}
+
+// A row someone reconciles between the question and the update is left to him and reported as
+// not done; with the operator's consent it is taken over.
+TEST_F(ShouFuChaXunDbTest, NeverTakesOverAReconciliationSilently) {
+    const qint64 id = addRow(u"SK-9"_s, 0, 0, u"10"_s, u"2026-12-09 11:00:00"_s, u"租赁收款"_s);
+    finance::LedgerBatchOptions options;
+    options.title = u"明细对账"_s;
+    options.slipName = u"单据"_s;
+    const auto menu = finance::LedgerBatchMenu(options);
+    const core::BatchItem& reconcile = menu[1];
+    ASSERT_EQ(reconcile.mode, finance::LedgerBatchReconcile);
+
+    std::vector<core::ListRow> rows{{id, u"SK-9"_s}};
+    {
+        ScriptedUi ui; // nobody has reconciled it yet: no question
+        ASSERT_TRUE(reconcile.prepare(rows));
+    }
+    exec(u"UPDATE FinSyInfo SET DuizhangMan = '0003', DuizhangDate = '2026-12-10 11:00:00' WHERE SyRecnum = ?"_s, {id});
+    EXPECT_FALSE(reconcile.action(rows.front()));
+    EXPECT_EQ(reconciler(id), u"0003"_s);
+
+    {
+        ScriptedUi ui;
+        ui.expectBox(u"询问"_s,
+                     u"选中的单据中有 1 张已由他人对账（SK-9），是否重新对账？\n"
+                     "选“是”全部对账；选“否”不动这些单据，只对账其余的。"_s,
+                     QMessageBox::Yes);
+        ASSERT_TRUE(reconcile.prepare(rows));
+    }
+    EXPECT_TRUE(reconcile.action(rows.front()));
+    EXPECT_EQ(reconciler(id), u"0001"_s);
+}
+
+TEST(LedgerPrintKind, PaymentsOfDocumentsAndOwnerPaymentsPrintAsPaymentSlips) {
+    const struct {
+        int type, inout, kind;
+    } cases[] = {{-3, 1, 15}, {-2, 0, 14}, {-1, 0, 14}, {0, 0, 14}, {1, 0, 14},   {2, 0, 14},   {2, 1, 15},
+                 {3, 1, 15},  {4, 1, 15},  {100, 0, 14}, {100, 1, 15}, {200, 0, 14}, {200, 1, 15}};
+    for (const auto& c : cases)
+        EXPECT_EQ(finance::LedgerPrintKind(c.type, c.inout), c.kind) << c.type << "/" << c.inout;
+}
+
+// ---- 账务余额 ----
+
+class ZhangwuYuEDbTest : public LedgerQueriesDbTest {
+protected:
+    void SetUp() override {
+        LedgerQueriesDbTest::SetUp();
+        cash_ = addAccount(2, u"01"_s, u"前台现金"_s, 1000);
+        spare_ = addAccount(2, u"02"_s, u"备用金"_s, 300);
+        bank_ = addAccount(3, u"01"_s, u"工行"_s);
+        addAccount(3, u"02"_s, u"建行"_s); // neither balance nor movement
+        // Before the period, reconciled within it.
+        addRow(u"SK-1"_s, 0, 0, u"200"_s, u"2026-12-01 10:00:00"_s, u"租赁收款"_s,
+               u"CashID = %1, CashMoney = 200, DuizhangMan = '0003', DuizhangDate = '2026-12-06 09:00:00'"_s.arg(cash_));
+        // A transfer of 500 from cash to the bank within the period.
+        addRow(u"ZY-1"_s, 1, 200, u"500"_s, u"2026-12-07 10:00:00"_s, u"账务转出"_s,
+               u"CashID = %1, CashMoney = 500"_s.arg(cash_));
+        addRow(u"ZY-1"_s, 0, 200, u"500"_s, u"2026-12-07 10:00:00"_s, u"账务转入"_s,
+               u"BankID = %1, BankMoney = 500"_s.arg(bank_));
+        // A payment from the bank in the second bank slot.
+        addRow(u"FK-1"_s, 1, 4, u"80"_s, u"2026-12-08 10:00:00"_s, u"费用报销付款"_s,
+               u"CashID = %1, CashMoney = 30, BankID2 = %2, BankMoney2 = 50"_s.arg(cash_).arg(bank_));
+        // After the period.
+        addRow(u"SK-2"_s, 0, 0, u"70"_s, u"2026-12-12 10:00:00"_s, u"租赁收款"_s, u"CashID = %1, CashMoney = 70"_s.arg(cash_));
+    }
+
+    // Per account name: InitMoney, SQInitMoney, OldInitMoney, SkMoney, FkMoney, Yue.
+    std::map<QString, QStringList> balances(finance::AccountBalanceFilter f) {
+        f.from = QDate(2026, 12, 5);
+        f.to = QDate(2026, 12, 10);
+        const auto st = finance::AccountBalanceQuery(f);
+        db::Query q(conn(), st.sql);
+        q.bindAll(st.params).exec();
+        std::map<QString, QStringList> out;
+        while (q.next()) {
+            QStringList figures;
+            for (int c = 3; c <= 8; ++c)
+                figures << q.money(c).value_or(Money()).toText2();
+            out[q.text(2)] = figures;
+        }
+        return out;
+    }
+
+    int cash_ = 0, spare_ = 0, bank_ = 0;
+};
+
+TEST_F(ZhangwuYuEDbTest, BalancesPerAccount) {
+    using Rows = std::map<QString, QStringList>;
+    const QStringList spare{u"300.00"_s, u"0.00"_s, u"300.00"_s, u"0.00"_s, u"0.00"_s, u"300.00"_s};
+    finance::AccountBalanceFilter byLedgerDate;
+    EXPECT_EQ(balances(byLedgerDate),
+              (Rows{{u"前台现金"_s, {u"1000.00"_s, u"200.00"_s, u"1200.00"_s, u"0.00"_s, u"530.00"_s, u"670.00"_s}},
+                    {u"备用金"_s, spare},
+                    {u"工行"_s, {u"0.00"_s, u"0.00"_s, u"0.00"_s, u"500.00"_s, u"50.00"_s, u"450.00"_s}}}));
+
+    // By reconciliation date only the reconciled receipt moves, within the period; the balances
+    // stay the money on the accounts at the period's end.
+    finance::AccountBalanceFilter byReconciliation;
+    byReconciliation.dateKind = finance::LedgerDateDuizhang;
+    EXPECT_EQ(balances(byReconciliation),
+              (Rows{{u"前台现金"_s, {u"1000.00"_s, u"0.00"_s, u"1000.00"_s, u"200.00"_s, u"0.00"_s, u"670.00"_s}},
+                    {u"备用金"_s, spare},
+                    {u"工行"_s, {u"0.00"_s, u"0.00"_s, u"0.00"_s, u"0.00"_s, u"0.00"_s, u"450.00"_s}}}));
+
+    finance::AccountBalanceFilter bothPicked;
+    bothPicked.cashId = cash_;
+    bothPicked.bankId = bank_;
+    const Rows picked = balances(bothPicked);
+    EXPECT_EQ(picked.size(), 2u);
+    EXPECT_TRUE(picked.count(u"前台现金"_s) && picked.count(u"工行"_s));
+
+    finance::AccountBalanceFilter cashOnly;
+    cashOnly.bank = false;
+    const Rows cash = balances(cashOnly);
+    EXPECT_EQ(cash.size(), 2u);
+    EXPECT_TRUE(cash.count(u"前台现金"_s) && cash.count(u"备用金"_s));
+}
+
+// The form reads its panel: date kind, dates, boxes and account pickers; the totals follow.
+TEST_F(ZhangwuYuEDbTest, FormQueriesItsPanel) {
+    finance::TFrmZhangwuYuE form;
+    form.FormShow();
+    form.DTPBegin->setDate(QDate(2026, 12, 5));
+    form.DTPEnd->setDate(QDate(2026, 12, 10));
+    ledgertest::pick(qobject_cast<QLineEdit*>(form.filterControl(u"BankID"_s)), bank_, u"工行"_s);
+    const finance::AccountBalanceFilter f = form.panelFilter();
+    EXPECT_EQ(f.bankId, bank_);
+    EXPECT_FALSE(f.cashId.has_value());
+    form.BtnQueryClick();
+    ASSERT_EQ(form.GoodsInfo->rowCount(), 1);
+    EXPECT_EQ(form.GoodsInfo->value(0, u"KemuName"_s).toString(), u"工行"_s);
+    EXPECT_EQ(panes(form), (QStringList{u"合计：1条"_s, u"上期累计：0.00"_s, u"收款金额：500.00"_s,
+                                        u"付款金额：50.00"_s, u"余额：450.00"_s}));
+}
+
+// ---- 账务统计 ----
+
+class ShouFuSumDbTest : public LedgerQueriesDbTest {
+protected:
+    void SetUp() override {
+        LedgerQueriesDbTest::SetUp();
+        partner_ = ledgertest::addPartner(conn(), u"修理厂"_s);
+        addRow(u"SR-1"_s, 0, 2, u"100"_s, u"2026-12-03 10:00:00"_s, u"其他收入收款"_s, u"CashMoney = 100"_s);
+        addRow(u"FY-1"_s, 1, 2, u"30"_s, u"2026-12-04 10:00:00"_s, u"其他费用付款"_s,
+               u"BankMoney = 20, BankMoney3 = 10, ClientID = %1"_s.arg(partner_));
+        // A refund: a receipt with a negative amount.
+        addRow(u"TY-1"_s, 0, 0, u"-20"_s, u"2026-12-05 10:00:00"_s, u"租赁退押金"_s, u"CashMoney = -20"_s);
+        // Without a store, counted whatever the operator's stores.
+        addRow(u"QT-1"_s, 0, 100, u"10"_s, u"2026-11-20 10:00:00"_s, u"其他收款"_s, u"DepartID = NULL"_s);
+        // Another store's row: not counted.
+        addRow(u"SK-2"_s, 0, 0, u"999"_s, u"2026-12-05 10:00:00"_s, u"租赁收款"_s, u"DepartID = %1"_s.arg(store2_));
+    }
+
+    static std::unique_ptr<finance::TFrmShouFuSum> openSum(int key) {
+        auto form = openEveryDate<finance::TFrmShouFuSum>();
+        form->CBSumType->setCurrentIndex(key);
+        return form;
+    }
+
+    // Per group (the key's column): the listed figures.
+    static std::map<QString, QStringList> groups(finance::TFrmShouFuSum& form, const QString& keyField,
+                                                 const QStringList& figures) {
+        form.BtnQueryClick();
+        std::map<QString, QStringList> out;
+        for (int r = 0; r < form.GoodsInfo->rowCount(); ++r) {
+            QStringList values;
+            for (const auto& f : figures)
+                values << form.GoodsInfo->displayText(r, f);
+            out[form.GoodsInfo->value(r, keyField).toString()] = values;
+        }
+        return out;
+    }
+
+    int partner_ = 0;
+};
+
+TEST_F(ShouFuSumDbTest, GroupsByKey) {
+    using Rows = std::map<QString, QStringList>;
+    const QStringList figures{u"SumDan"_s, u"SkSumMoneys"_s, u"FkSumMoneys"_s, u"YueSumMoneys"_s};
+    auto byType = openSum(finance::LedgerSumType);
+    EXPECT_EQ(groups(*byType, u"TypeName"_s, figures),
+              (Rows{{u"其他收入"_s, {u"1"_s, u"100.00"_s, u"0.00"_s, u"100.00"_s}},
+                    {u"其他支出"_s, {u"1"_s, u"0.00"_s, u"30.00"_s, u"-30.00"_s}},
+                    {u"租金收款"_s, {u"1"_s, u"-20.00"_s, u"0.00"_s, u"-20.00"_s}},
+                    {u"其他收款"_s, {u"1"_s, u"10.00"_s, u"0.00"_s, u"10.00"_s}}}));
+    EXPECT_EQ(panes(*byType), (QStringList{u"合计:4"_s, u"金额:120.00"_s, u"现金:80.00"_s, u"银行:30.00"_s,
+                                           u"余额冲抵:0.00"_s, u"代金券:0.00"_s, u"其他:0.00"_s}));
+
+    auto byMonth = openSum(finance::LedgerSumYearMonth);
+    EXPECT_EQ(groups(*byMonth, u"YearMonth"_s, figures),
+              (Rows{{u"2026年11月"_s, {u"1"_s, u"10.00"_s, u"0.00"_s, u"10.00"_s}},
+                    {u"2026年12月"_s, {u"3"_s, u"80.00"_s, u"30.00"_s, u"50.00"_s}}}));
+
+    auto byStore = openSum(finance::LedgerSumStore);
+    const Rows stores = groups(*byStore, u"DepartName"_s, {u"SumDan"_s});
+    EXPECT_EQ(stores, (Rows{{QString(), {u"1"_s}}, {u"一号店"_s, {u"3"_s}}}));
+}
+
+TEST_F(ShouFuSumDbTest, PartnerAndStoreFilters) {
+    auto form = openSum(finance::LedgerSumYearMonth);
+    choose(qobject_cast<QComboBox*>(form->filterControl(u"ClientID"_s)), u"修理厂"_s);
+    EXPECT_EQ(groups(*form, u"YearMonth"_s, {u"SumDan"_s, u"FkSumMoneys"_s}),
+              (std::map<QString, QStringList>{{u"2026年12月"_s, {u"1"_s, u"30.00"_s}}}));
+
+    // A chosen store leaves the rows without one out.
+    form->BtnClearClick();
+    form->CBZhidan->setChecked(false);
+    choose(form->CBDepart, u"一号店"_s);
+    EXPECT_EQ(groups(*form, u"YearMonth"_s, {u"SumDan"_s}),
+              (std::map<QString, QStringList>{{u"2026年12月"_s, {u"3"_s}}}));
+}
+
+// ---- the partner of a payment ----
+
+// A payment booked for a document that names a partner records it, so the statistics can select
+// by partner; a document without one books none.
+TEST_F(LedgerQueriesDbTest, PaymentRecordsTheDocumentsPartner) {
+    const int bank = addAccount(3, u"1002"_s, u"工行"_s);
+    const int partner = ledgertest::addPartner(conn(), u"修理厂"_s);
+    ledgertest::addStaff(conn(), u"S01"_s, u"王会计"_s, store1_);
+    const struct {
+        const char* name;
+        qint64 document;
+        int kind;
+        QVariant client;
+    } cases[] = {
+        {"expense of a partner", ledgertest::addDocument(conn(), u"QZ-1"_s, 1, store1_, partner), 2, partner},
+        {"reimbursement", ledgertest::addDocument(conn(), u"FB-1"_s, 3, store1_, {}, u"S01"_s), 4, QVariant()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScriptedUi ui;
+        ui.expectDialog(u"TFrmFinFkInfo"_s, [&](QDialog& d) {
+            auto& f = static_cast<finance::TFrmFinFkInfo&>(d);
+            ledgertest::pick(f.BankID, bank, u"1002-工行"_s);
+            f.BankMoney->setText(u"40"_s);
+            f.btnSave->click();
+            return d.result();
+        });
+        Money amount;
+        ASSERT_TRUE(finance::ShowFinFkInfoDoc(c.document, c.kind, amount, u"付款"_s, false, m("40"),
+                                              [](db::Connection&, const finance::WrittenReceipt&) {}));
+        const QVariant client = scalar(u"SELECT ClientID FROM FinSyInfo WHERE FixNum = ? AND SyType = ?"_s,
+                                       {c.document, c.kind});
+        EXPECT_EQ(client.isNull(), c.client.isNull());
+        if (!c.client.isNull())
+            EXPECT_EQ(client.toInt(), c.client.toInt());
+    }
+}
+
+} // namespace
