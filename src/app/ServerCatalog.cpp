@@ -46,6 +46,8 @@ std::vector<db::SchemaModule> schemaModules() {
             m.upgrades = rental::server::upgradeSteps();
             m.postgresSchema = &rental::server::createPostgresIndexes;
         }
+        if (sub == u"finance")
+            m.upgrades = finance::server::upgradeSteps();
         if (sub == u"organisation")
             m.upgrades = organisation::server::upgradeSteps();
         modules.push_back(std::move(m));

@@ -71,6 +71,13 @@ protected:
                 c.execScript(u"DROP INDEX "_s + name);
     }
 
+    // Version 9: the commission's reward and penalty items carry their pay month.
+    static void dropVersionNine(db::Connection& c) {
+        c.execScript(u"DROP INDEX ix_FixRepGs_Detail_GzYear_GzMonth"_s);
+        c.execScript(u"ALTER TABLE FixRepGs_Detail DROP COLUMN GzYear"_s);
+        c.execScript(u"ALTER TABLE FixRepGs_Detail DROP COLUMN GzMonth"_s);
+    }
+
     static const QStringList& postgresIndexes() {
         static const QStringList names{u"ix_CarRepInfo_CarCPH_Trigram"_s, u"ix_CarRepInfo_UserName_Trigram"_s};
         return names;
@@ -98,6 +105,7 @@ protected:
     void makeVersionOne() { makeVersionOne(conn()); }
     static void makeVersionOne(db::Connection& c) {
         dropVersionThree(c);
+        dropVersionNine(c);
         c.exec(u"UPDATE SBItem SET LastValueOrder = 0"_s);
         c.execScript(u"ALTER TABLE SysSetInfo DROP COLUMN MasterPwdHash"_s);
         c.execScript(u"DROP INDEX ux_Department_DepartCode"_s);

@@ -8,4 +8,8 @@ void registerProcedures(db::ProcRegistry& registry) {
     registerCommissionProcedures(registry);
 }
 
+std::map<int, std::function<void(db::Connection&)>> upgradeSteps() {
+    return {{9, &upgradeToVersion9Commission}};
+}
+
 } // namespace finance::server
