@@ -4,5 +4,7 @@ namespace reports {
 
 // Registers the reports' and reminder lists' features in the feature registry.
 void registerFeatures();
+// Parts of it, by area.
+void registerRankingFeatures(); // store, customer, salesman, driver and introducer statistics
 
 } // namespace reports
