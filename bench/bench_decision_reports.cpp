@@ -16,6 +16,7 @@
 #include "db/Connection.h"
 #include "db/Error.h"
 #include "reports/server/RankingReports.h"
+#include "reports/server/ReportsServer.h"
 
 #include <QCoreApplication>
 #include <QTemporaryDir>
@@ -131,8 +132,10 @@ int main(int argc, char** argv) {
     const qint64 documents = bench::benchDocuments();
     try {
         bench::openBenchEngines(documents, [&](const QString& name, std::unique_ptr<db::Connection> conn) {
-            // Two ledger rows per document.
+            // Two ledger rows per document; the reports' indexes of a database made before them.
             topUpLedger(*conn, documents * 2);
+            reports::server::upgradeToVersion9Reports(*conn);
+            conn->execScript(conn->isSqlite() ? u"ANALYZE"_s : u"ANALYZE CarRepInfo; ANALYZE FinSyInfo"_s);
             auto e = std::make_unique<Engine>();
             e->name = name;
             e->conn = std::move(conn);

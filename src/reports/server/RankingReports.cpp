@@ -115,7 +115,8 @@ struct DocumentFilter {
 // kind, the operator's stores, the chosen store and the vehicle filters.
 Sql documentScope(db::Connection& conn, const DocumentFilter& f, const QString& operatorId) {
     Sql s = DocumentsInPeriod(f.dateKind, f.from, f.toExclusive);
-    s += OperatorStores(conn, operatorId, u"a.DepartID"_s);
+    // "+ 0": a period's documents are read by date, not by walking the store index.
+    s += OperatorStores(conn, operatorId, u"a.DepartID + 0"_s);
     if (f.storeId > 0)
         s += Sql{u" AND a.DepartID = ?"_s, {f.storeId}};
     s += Contains(u"a.CarCPH"_s, f.plate);
@@ -410,8 +411,8 @@ ReportTable P_RepSearch_DepartIDSum(db::Connection& conn, int dateKind, const QD
         for (const GroupSums& g : ReadGroupSums(conn, table, {key}, figures, where))
             addTo(board[keyText(g.keys[0])], figures, g.values, 2);
     };
-    readInto(u"CarRepInfo a"_s, u"a.DepartID"_s, OrderFigures(), ordersWhere(true, scope));
-    readInto(u"CarRepInfo a"_s, u"a.DepartID"_s, ReservationFigures(), reservationsWhere(scope));
+    readInto(u"CarRepInfo a"_s, u"a.DepartID + 0"_s, OrderFigures(), ordersWhere(true, scope));
+    readInto(u"CarRepInfo a"_s, u"a.DepartID + 0"_s, ReservationFigures(), reservationsWhere(scope));
 
     // Money, balances and members of the stores: by their own dates and stores.
     auto storeScope = [&](const QString& column) {
@@ -422,7 +423,7 @@ ReportTable P_RepSearch_DepartIDSum(db::Connection& conn, int dateKind, const QD
     };
     Sql ledger{LedgerCounted(u"f"_s), {}};
     ledger += InPeriod(LedgerDate(u"f"_s), from, toExclusive);
-    ledger += storeScope(u"f.DepartID"_s);
+    ledger += storeScope(u"f.DepartID + 0"_s);
     const Sql plateTest = Contains(u"d.CarCPH"_s, plate);
     if (!plateTest.sql.isEmpty()) {
         // A plate narrows the money to the rows of its cars' documents.
@@ -430,7 +431,7 @@ ReportTable P_RepSearch_DepartIDSum(db::Connection& conn, int dateKind, const QD
                           + plateTest.sql + u")"_s,
                       plateTest.params};
     }
-    readInto(u"FinSyInfo f"_s, u"f.DepartID"_s, LedgerFigures(u"f"_s), ledger);
+    readInto(u"FinSyInfo f"_s, u"f.DepartID + 0"_s, LedgerFigures(u"f"_s), ledger);
     // Balances and members belong to no car: a plate leaves them out.
     if (plateTest.sql.isEmpty()) {
         Sql moves{u"1 = 1"_s, {}};
@@ -519,15 +520,8 @@ ReportTable P_RepSearch_CustomSum(db::Connection& conn, int dateKind, const QDat
     readInto(orderFigures, ordersWhere(true, scope));
     readInto(reservationFigures, reservationsWhere(scope));
 
-    // The members' records and their ledger: balances and points before and in the period. The
-    // members are those of the period's documents, named by the same conditions (a list of codes
-    // could exceed what a statement may bind).
-    const Sql orders = ordersWhere(true, scope);
-    const Sql reservations = reservationsWhere(scope);
-    Sql members{u"c.CustomCode IN (SELECT TRIM(a.CustomCode) FROM CarRepInfo a WHERE "_s + orders.sql + u" AND "_s
-                    + MemberDocument() + u" UNION SELECT TRIM(a.CustomCode) FROM CarRepInfo a WHERE "_s
-                    + reservations.sql + u" AND "_s + MemberDocument() + u")"_s,
-                orders.params + reservations.params};
+    // The members' records and their ledger up to the period's end, each read in one statement and
+    // kept for the members on the board: balances and points before and in the period.
     struct Member {
         QString name, phone, type;
         Money balance, points;
@@ -536,25 +530,33 @@ ReportTable P_RepSearch_CustomSum(db::Connection& conn, int dateKind, const QDat
     {
         db::Query q(conn, u"SELECT c.CustomCode, c.CustomName, c.CustomTel, t.TypeName, c.DanMoneys, c.DanJifen "
                           "FROM CustomInfo c LEFT JOIN CustomInfo_Type t ON t.CustomType = c.CustomType "
-                          "AND t.TypeFlag = 0 WHERE "_s + members.sql);
-        q.bindAll(members.params).exec();
-        while (q.next())
-            memberRecords.insert(q.text(0).trimmed(), {q.text(1), q.text(2), q.text(3), q.money(4).value_or(Money()),
-                                                       q.money(5).value_or(Money())});
+                          "AND t.TypeFlag = 0"_s);
+        q.exec();
+        while (q.next()) {
+            const QString code = q.text(0).trimmed();
+            if (board.count(kMemberPrefix + code))
+                memberRecords.insert(code, {q.text(1), q.text(2), q.text(3), q.money(4).value_or(Money()),
+                                            q.money(5).value_or(Money())});
+        }
     }
-    if (!memberRecords.isEmpty()) {
-        const QString joined = u"CustomInfo_Xf x JOIN CustomInfo c ON c.CustomID = x.CustomID"_s;
-        const QVector<Figure> moves = CustomerLedgerFigures(u"x"_s);
-        Sql inPeriod = members;
-        inPeriod += InPeriod(CustomerLedgerDate(u"x"_s), from, toExclusive);
-        for (const GroupSums& g : ReadGroupSums(conn, joined, {u"c.CustomCode"_s}, moves, inPeriod))
-            addTo(board[kMemberPrefix + keyText(g.keys[0])], moves, g.values, 2);
-        const QVector<Figure> before{{u"BegMoneys"_s, u"COALESCE(x.CzMoneys, 0)"_s},
-                                     {u"BegJifen"_s, u"COALESCE(x.Jifen, 0)"_s}};
-        Sql earlier = members;
-        earlier += Before(CustomerLedgerDate(u"x"_s), from);
-        for (const GroupSums& g : ReadGroupSums(conn, joined, {u"c.CustomCode"_s}, before, earlier))
-            addTo(board[kMemberPrefix + keyText(g.keys[0])], before, g.values, 2);
+    {
+        const QString date = CustomerLedgerDate(u"x"_s);
+        const QVariant fromValue = QDateTime(from, QTime(0, 0));
+        QVector<Figure> moves;
+        for (const Figure& f : CustomerLedgerFigures(u"x"_s))
+            moves.push_back({f.field, u"CASE WHEN %1 >= ? THEN %2 ELSE 0 END"_s.arg(date, f.expression), f.aggregate,
+                             QVariantList{fromValue} + f.params});
+        moves.push_back({u"BegMoneys"_s, u"CASE WHEN %1 < ? THEN COALESCE(x.CzMoneys, 0) ELSE 0 END"_s.arg(date),
+                         u"SUM"_s, {fromValue}});
+        moves.push_back({u"BegJifen"_s, u"CASE WHEN %1 < ? THEN COALESCE(x.Jifen, 0) ELSE 0 END"_s.arg(date),
+                         u"SUM"_s, {fromValue}});
+        const Sql upToEnd{date + u" < ?"_s, {QDateTime(toExclusive, QTime(0, 0))}};
+        for (const GroupSums& g : ReadGroupSums(conn, u"CustomInfo_Xf x JOIN CustomInfo c ON c.CustomID = x.CustomID"_s,
+                                                {u"c.CustomCode"_s}, moves, upToEnd)) {
+            const auto it = board.find(kMemberPrefix + keyText(g.keys[0]));
+            if (it != board.end())
+                addTo(it->second, moves, g.values, 2);
+        }
     }
 
     std::vector<QHash<QString, QVariant>> rows;
