@@ -135,7 +135,7 @@ int main(int argc, char** argv) {
             // Two ledger rows per document; the reports' indexes of a database made before them.
             topUpLedger(*conn, documents * 2);
             reports::server::upgradeToVersion9Reports(*conn);
-            conn->execScript(conn->isSqlite() ? u"ANALYZE"_s : u"ANALYZE CarRepInfo; ANALYZE FinSyInfo"_s);
+            conn->execScript(u"ANALYZE"_s);
             auto e = std::make_unique<Engine>();
             e->name = name;
             e->conn = std::move(conn);

@@ -7,6 +7,7 @@
 
 #include "db/ProcRegistry.h"
 #include "reports/server/RankingReports.h"
+#include "reports/server/ReportsServer.h"
 
 #include <QDate>
 
@@ -189,6 +190,17 @@ TEST_F(RankingReportsDbTest, TheProceduresAreCalledByPosition) {
     const ReportTable t = proc.value(0).value<ReportTable>();
     ASSERT_EQ(t.rows.size(), 1);
     EXPECT_EQ(money(t, 0, u"SumMoneys"_s), Money::fromUnits(200));
+}
+
+TEST_F(RankingReportsDbTest, TheUpgradeAddsTheReportIndexesOfAnOlderDatabase) {
+    conn().execScript(u"DROP INDEX ix_CarRepInfo_Reports"_s);
+    conn().execScript(u"DROP INDEX ix_FinSyInfo_Reports"_s);
+    upgradeToVersion9Reports(conn());
+    upgradeToVersion9Reports(conn()); // a database that has them already
+    const QString count = isPostgres()
+        ? u"SELECT COUNT(*) FROM pg_indexes WHERE indexname IN ('ix_carrepinfo_reports', 'ix_finsyinfo_reports')"_s
+        : u"SELECT COUNT(*) FROM sqlite_master WHERE type = 'index' AND name IN ('ix_CarRepInfo_Reports', 'ix_FinSyInfo_Reports')"_s;
+    EXPECT_EQ(scalar(count).toInt(), 2);
 }
 
 } // namespace

@@ -214,22 +214,31 @@ QString orderFieldOf(std::span<const Measure> measures, int index) {
 // without a value last, equal values by `labelField`.
 ReportTable rankedTable(const QStringList& fields, std::vector<QHash<QString, QVariant>> rows, const QString& orderField,
                         const QString& labelField) {
-    std::stable_sort(rows.begin(), rows.end(), [&](const auto& a, const auto& b) {
-        const QVariant va = a.value(orderField);
-        const QVariant vb = b.value(orderField);
-        if (va.isNull() != vb.isNull())
-            return vb.isNull();
-        if (!va.isNull()) {
-            const double left = va.toDouble();
-            const double right = vb.toDouble();
-            if (left != right)
-                return left > right;
-        }
-        return a.value(labelField).toString() < b.value(labelField).toString();
+    // Each row's measure and label read once, then the rows ordered by them.
+    struct SortKey {
+        bool empty;
+        double value;
+        QString label;
+        size_t row;
+    };
+    std::vector<SortKey> keys;
+    keys.reserve(rows.size());
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const QVariant v = rows[i].value(orderField);
+        keys.push_back({v.isNull(), v.isNull() ? 0.0 : v.toDouble(), rows[i].value(labelField).toString(), i});
+    }
+    std::stable_sort(keys.begin(), keys.end(), [](const SortKey& a, const SortKey& b) {
+        if (a.empty != b.empty)
+            return b.empty;
+        if (a.value != b.value)
+            return a.value > b.value;
+        return a.label < b.label;
     });
     ReportTable t;
     t.fields = fields;
-    for (const auto& r : rows) {
+    t.rows.reserve(static_cast<qsizetype>(rows.size()));
+    for (const SortKey& k : keys) {
+        const auto& r = rows[k.row];
         QVector<QVariant> values;
         values.reserve(fields.size());
         for (const QString& f : fields)

@@ -10,12 +10,12 @@ void registerProcedures(db::ProcRegistry& registry) {
 }
 
 void upgradeToVersion9Reports(db::Connection& conn) {
-    conn.exec(QStringLiteral(
+    conn.execScript(QStringLiteral(
         "CREATE INDEX IF NOT EXISTS ix_CarRepInfo_Reports ON CarRepInfo (FixType, CarDate, DanjuFlags, DepartID, "
         "CustomCode, YewuMan, YewuMan2, DaijiaMan, DaijiaMan2, JieshaoPenson, CarCPH, UsCarDay, UsCarHour, UsCarMinute, "
         "UsCarNumber, SumMoneys, SumShoukMoney, SumQKMoney, YajinMoneys, YTYajinMoney, SyYajinMoney, CBSumMoney, "
         "JiesuanDate)"));
-    conn.exec(QStringLiteral("CREATE INDEX IF NOT EXISTS ix_FinSyInfo_Reports ON FinSyInfo (SyDate, DepartID, SyType, "
+    conn.execScript(QStringLiteral("CREATE INDEX IF NOT EXISTS ix_FinSyInfo_Reports ON FinSyInfo (SyDate, DepartID, SyType, "
                              "SyInout, SumMoneys, DJQMoney)"));
 }
 
