@@ -38,6 +38,28 @@ bool lessThan(const QVariant& a, const QVariant& b, bool isDate) {
     return a.toString() < b.toString();
 }
 
+// A summed value in ten-thousandths. Whole numbers (counts, and amounts without decimals, which
+// most sums are) are taken directly; anything else goes through Money's reading of the engine's
+// value.
+qint64 rawOf(const QVariant& v) {
+    switch (v.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::UInt:
+    case QMetaType::ULongLong:
+        return v.toLongLong() * Money::Scale;
+    case QMetaType::Double: {
+        const double d = v.toDouble();
+        if (std::abs(d) < 1e12 && std::floor(d) == d)
+            return static_cast<qint64>(d) * Money::Scale;
+        break;
+    }
+    default:
+        break;
+    }
+    return Money::fromDb(v).value_or(Money()).raw();
+}
+
 void addTo(Entry& e, const QVector<Figure>& figures, const QVariantList& values, int weight2) {
     for (int i = 0; i < figures.size() && i < values.size(); ++i) {
         const Figure& f = figures[i];
@@ -54,7 +76,7 @@ void addTo(Entry& e, const QVector<Figure>& figures, const QVariantList& values,
                 *it = v;
             continue;
         }
-        e.twice[f.field] += Money::fromDb(v).value_or(Money()).raw() * weight2;
+        e.twice[f.field] += rawOf(v) * weight2;
     }
 }
 
