@@ -95,9 +95,9 @@ core::ListColumn RankColumn() {
     return core::ListColumn(u"mc"_s, u"排名"_s, 40, core::FieldKind::Integer, kRight);
 }
 
-QVector<core::ListColumn> RankingColumns(std::initializer_list<ColumnSpec> specs) {
+QVector<core::ListColumn> RankingColumns(std::initializer_list<RankingColumn> columns) {
     QVector<core::ListColumn> out;
-    for (const ColumnSpec& c : specs) {
+    for (const RankingColumn& c : columns) {
         const QString field = QString::fromLatin1(c.field);
         const QString caption = QString::fromUtf16(c.caption);
         switch (c.kind) {

@@ -54,11 +54,11 @@ core::ListColumn DateColumn(const QString& field, const QString& caption);
 core::ListColumn RankColumn();
 // Columns from a table: field, caption and kind ('T' text, 'I' count, 'S' count of shares, 'M'
 // amount, 'R' rate, 'D' date-time).
-struct ColumnSpec {
+struct RankingColumn {
     const char* field;
     const char16_t* caption;
     char kind;
 };
-QVector<core::ListColumn> RankingColumns(std::initializer_list<ColumnSpec> specs);
+QVector<core::ListColumn> RankingColumns(std::initializer_list<RankingColumn> columns);
 
 } // namespace reports
