@@ -6,6 +6,7 @@ namespace reports {
 void registerFeatures();
 
 // Each area registers its own.
+void registerRankingFeatures();  // store, customer, salesman, driver and introducer statistics
 void registerReminderFeatures(); // the six reminder lists
 
 } // namespace reports

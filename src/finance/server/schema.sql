@@ -65,6 +65,9 @@ CREATE INDEX ix_FinSyInfo_CarCode_SyType ON FinSyInfo (CarCode, SyType);
 CREATE INDEX ix_FinSyInfo_DepartID_SyDate ON FinSyInfo (DepartID, SyDate);
 -- Cashier filter, also used by the rental query.
 CREATE INDEX ix_FinSyInfo_SyMan ON FinSyInfo (SyMan);
+-- The management reports: a period's money by ledger date with the store, kind, side and amounts,
+-- read from the index alone.
+CREATE INDEX ix_FinSyInfo_Reports ON FinSyInfo (SyDate, DepartID, SyType, SyInout, SumMoneys, DJQMoney);
 -- Account balances and account filters: one index per tender slot.
 CREATE INDEX ix_FinSyInfo_CashID_SyDate ON FinSyInfo (CashID, SyDate);
 CREATE INDEX ix_FinSyInfo_BankID_SyDate ON FinSyInfo (BankID, SyDate);

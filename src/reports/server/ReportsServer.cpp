@@ -1,8 +1,22 @@
 #include "reports/server/ReportsServer.h"
 
+#include "db/Connection.h"
+#include "reports/server/RankingReports.h"
+
 namespace reports::server {
 
-void registerProcedures(db::ProcRegistry& /*registry*/) {
+void registerProcedures(db::ProcRegistry& registry) {
+    registerRankingProcedures(registry);
+}
+
+void upgradeToVersion9Reports(db::Connection& conn) {
+    conn.execScript(QStringLiteral(
+        "CREATE INDEX IF NOT EXISTS ix_CarRepInfo_Reports ON CarRepInfo (FixType, CarDate, DanjuFlags, DepartID, "
+        "CustomCode, YewuMan, YewuMan2, DaijiaMan, DaijiaMan2, JieshaoPenson, CarCPH, UsCarDay, UsCarHour, UsCarMinute, "
+        "UsCarNumber, SumMoneys, SumShoukMoney, SumQKMoney, YajinMoneys, YTYajinMoney, SyYajinMoney, CBSumMoney, "
+        "JiesuanDate)"));
+    conn.execScript(QStringLiteral("CREATE INDEX IF NOT EXISTS ix_FinSyInfo_Reports ON FinSyInfo (SyDate, DepartID, SyType, "
+                             "SyInout, SumMoneys, DJQMoney)"));
 }
 
 } // namespace reports::server

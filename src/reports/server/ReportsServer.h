@@ -1,6 +1,7 @@
 #pragma once
 
 namespace db {
+class Connection;
 class ProcRegistry;
 }
 
@@ -8,5 +9,10 @@ namespace reports::server {
 
 // The report procedures the client calls by position.
 void registerProcedures(db::ProcRegistry& registry);
+
+// Schema version 9: the covering indexes the reports read a period's documents and money from
+// (ix_CarRepInfo_Reports, ix_FinSyInfo_Reports; new databases get them from the rental and
+// finance schemas). Creates only what is missing.
+void upgradeToVersion9Reports(db::Connection& conn);
 
 } // namespace reports::server
