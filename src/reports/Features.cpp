@@ -3,6 +3,7 @@
 namespace reports {
 
 void registerFeatures() {
+    registerSummaryFeatures();
 }
 
 } // namespace reports

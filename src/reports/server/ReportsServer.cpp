@@ -1,8 +1,11 @@
 #include "reports/server/ReportsServer.h"
 
+#include "reports/server/SummaryReports.h"
+
 namespace reports::server {
 
-void registerProcedures(db::ProcRegistry& /*registry*/) {
+void registerProcedures(db::ProcRegistry& registry) {
+    registerSummaryProcedures(registry);
 }
 
 } // namespace reports::server
