@@ -2,6 +2,7 @@
 
 #include "SummaryCompany.h"
 
+#include "db/ProcRegistry.h"
 #include "reports/server/SummaryReports.h"
 
 #include <utility>
@@ -229,6 +230,37 @@ TEST_F(SummaryProceduresDbTest, DailyOverviewIsOneRowOfTheDay) {
     // The day the long-term order is due.
     const reports::ReportTable due = P_RepSearch_DaySum(conn(), QDate(2026, 3, 20), u"admin"_s);
     expectRow(due, 0, {{u"Daoqi"_s, u"1"_s}, {u"ZulinSum"_s, u"0"_s}, {u"YewuName"_s, QString()}});
+}
+
+} // namespace
+
+namespace {
+
+// The client's positional call: dates as text, the last day itself for 营业总表, the day after
+// for 人员统计, a NULL staff code for every person.
+TEST_F(SummaryProceduresDbTest, ProceduresAnswerPositionalCalls) {
+    db::StoredProc revenue(conn(), u"P_RepSearch_YingyeDaySum"_s);
+    revenue.refreshParameters();
+    ASSERT_EQ(revenue.parameterCount(), 5);
+    revenue.setValue(1, u"2026-03-10"_s);
+    revenue.setValue(2, u"2026-03-10"_s);
+    revenue.setValue(3, -1);
+    revenue.setValue(4, u"admin"_s);
+    revenue.exec();
+    const auto day = revenue.value(0).value<reports::ReportTable>();
+    ASSERT_EQ(day.rows.size(), 1);
+    EXPECT_EQ(shown(day, 0, u"ZulinSum"_s), u"2"_s);
+
+    db::StoredProc staff(conn(), u"P_RepSearch_Penson"_s);
+    staff.refreshParameters();
+    staff.setValue(1, u"2026-03-12"_s);
+    staff.setValue(2, u"2026-03-13"_s);
+    staff.setValue(3, -1);
+    staff.setNull(4);
+    staff.exec();
+    const auto people = staff.value(0).value<reports::ReportTable>();
+    EXPECT_EQ(people.fields.size(), 23);
+    EXPECT_TRUE(columnTexts(people, u"C_code"_s).contains(u"P02"_s));
 }
 
 } // namespace
