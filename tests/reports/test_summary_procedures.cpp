@@ -264,3 +264,21 @@ TEST_F(SummaryProceduresDbTest, ProceduresAnswerPositionalCalls) {
 }
 
 } // namespace
+
+#include "finance/server/SummaryIndexes.h"
+#include "rental/server/SummaryIndexes.h"
+
+namespace {
+
+// The version-9 step may meet a database that has the indexes already (created new).
+TEST_F(SummaryProceduresDbTest, IndexUpgradeRunsOnAnyDatabase) {
+    conn().execScript(u"DROP INDEX ix_CarRepInfo_JiesuanDate_Kinds"_s);
+    for (int run = 0; run < 2; ++run) {
+        rental::server::upgradeToVersion9SummaryReports(conn());
+        finance::server::upgradeToVersion9SummaryReports(conn());
+    }
+    const reports::ReportTable t = P_RepSearch_LirunDaySum(conn(), QDate(2026, 3, 12), QDate(2026, 3, 12), -1, u"admin"_s);
+    expectRow(t, 0, {{u"SumMoneys"_s, u"1000.00"_s}, {u"MaoliLv"_s, u"70.00"_s}});
+}
+
+} // namespace

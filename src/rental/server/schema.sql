@@ -254,6 +254,15 @@ CREATE INDEX ix_CarRepInfo_FixType_CarEndDate ON CarRepInfo (FixType, CarEndDate
 CREATE INDEX ix_CarRepInfo_CarDate_Kinds ON CarRepInfo (CarDate, FixNum, FixType, DanjuFlags, DepartID, InputMan,
     EndHuifangDate, JiesuanDate, HuanCarDate, YewuMan, YewuMan2, DaijiaMan, DaijiaMan2, SumMoneys);
 
+-- The summary reports: orders by settlement date with what they sum (settled count, receivable,
+-- cost, time used, per car and store), and documents by date with the columns the business
+-- summary tests (kind, state, store, car, member, affiliation, kept reservation deposit), each
+-- read from the index alone.
+CREATE INDEX ix_CarRepInfo_JiesuanDate_Kinds ON CarRepInfo (JiesuanDate, FixType, DanjuFlags, DepartID, CarCPH,
+    SumMoneys, CBSumMoney, UsCarDay, UsCarHour, UsCarMinute, UsCarNumber);
+CREATE INDEX ix_CarRepInfo_CarDate_Summary ON CarRepInfo (CarDate, FixType, DanjuFlags, DepartID, CarCPH, CustomCode,
+    GuakaoFlag, SyYajinMoney);
+
 -- Per-document history: SFlag 0 change log (prints, collections), 1 tracking
 -- notes (GenTite the tracking type). ZDdate is bound by the writer from the
 -- server's clock.

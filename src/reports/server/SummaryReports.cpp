@@ -109,10 +109,11 @@ Source ordersBySettlement() {
             }};
 }
 
-// Orders out whose agreed end (extension included) falls in the period.
+// Orders out whose agreed end (extension included) falls in the period. The likelihood tells
+// SQLite that most documents are handed back, so it reads ix_CarRepInfo_Open_EndDate by the end.
 Source ordersDue() {
     return {u"CarRepInfo a"_s, u"COALESCE(a.XuzuEndDate, a.CarEndDate)"_s, u"a.DepartID"_s,
-            u" AND a.HuanCarDate IS NULL AND "_s + orders(), {{u"Daoqi"_s, u"1"_s}}};
+            u" AND likelihood(a.HuanCarDate IS NULL, 0.9) AND "_s + orders(), {{u"Daoqi"_s, u"1"_s}}};
 }
 
 // The money ledger by ledger date, transfers between accounts left out.

@@ -1,0 +1,16 @@
+#include "rental/server/SummaryIndexes.h"
+
+#include "db/Connection.h"
+
+namespace rental::server {
+
+void upgradeToVersion9SummaryReports(db::Connection& conn) {
+    conn.execScript(QStringLiteral(
+        "CREATE INDEX IF NOT EXISTS ix_CarRepInfo_JiesuanDate_Kinds ON CarRepInfo (JiesuanDate, FixType, DanjuFlags, "
+        "DepartID, CarCPH, SumMoneys, CBSumMoney, UsCarDay, UsCarHour, UsCarMinute, UsCarNumber)"));
+    conn.execScript(QStringLiteral(
+        "CREATE INDEX IF NOT EXISTS ix_CarRepInfo_CarDate_Summary ON CarRepInfo (CarDate, FixType, DanjuFlags, "
+        "DepartID, CarCPH, CustomCode, GuakaoFlag, SyYajinMoney)"));
+}
+
+} // namespace rental::server
