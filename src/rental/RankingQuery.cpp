@@ -1,6 +1,7 @@
 #include "rental/RankingQuery.h"
 
 #include "db/Query.h"
+#include "reports/server/Figures.h"
 
 #include <array>
 #include <span>
@@ -153,7 +154,7 @@ const QStringList kReservationAmounts{u"YajinMoneys"_s, u"YTYajinMoney"_s, u"SyY
 // The reservations' sums ahead per group: valid and cancelled ones counted apart, the planned
 // time and uses of the valid ones, the amounts of all.
 QVector<OrderSum> reservationRowSums() {
-    const QString cancelled = u"(COALESCE(a.DanjuFlags, 0) & 4) = 4"_s;
+    const QString cancelled = reports::figures::ReservationCancelled(u"a"_s);
     auto ofValid = [&](const QString& column) {
         return u"CASE WHEN %1 THEN 0 ELSE COALESCE(a.%2, 0) END"_s.arg(cancelled, column);
     };

@@ -1,0 +1,194 @@
+#pragma once
+
+#include "db/Money.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QVariantList>
+#include <QVector>
+#include <optional>
+#include <utility>
+#include <vector>
+
+namespace db {
+class Connection;
+}
+
+// The figures of the management reports, each defined once (docs/reports.md names every one
+// with the rows it sums and the dates it uses). The report procedures compose their statements
+// from these pieces; nothing here takes a value into SQL text: every value is a "?" placeholder
+// whose value travels beside the text.
+//
+// Sources: business figures from the documents (CarRepInfo), cash figures from the money ledger
+// (FinSyInfo), balances and points from the customer ledger (CustomInfo_Xf), expense figures
+// from the expense documents (qtsk).
+namespace reports {
+
+// A piece of SQL with the values of its placeholders, in order.
+struct Sql {
+    QString sql;
+    QVariantList params;
+
+    Sql& operator+=(const Sql& other) {
+        sql += other.sql;
+        params += other.params;
+        return *this;
+    }
+};
+
+namespace figures {
+
+// ---- Document kinds and states (CarRepInfo row `a`) -------------------------------------------
+
+// Time-share rental orders, with long-term orders when `withLongTerm`: "a.FixType IN (0, 2)".
+QString RentalOrders(const QString& a = QStringLiteral("a"), bool withLongTerm = true);
+// Reservations: "a.FixType = 1".
+QString Reservations(const QString& a = QStringLiteral("a"));
+// Not void (a reservation: not cancelled).
+QString NotVoid(const QString& a = QStringLiteral("a"));
+// Settled: the settlement has a date.
+QString Settled(const QString& a = QStringLiteral("a"));
+// A reservation taken up by a rental order (预约成功).
+QString ReservationTakenUp(const QString& a = QStringLiteral("a"));
+// A cancelled reservation (取消预约).
+QString ReservationCancelled(const QString& a = QStringLiteral("a"));
+// A member's document: it names a customer code.
+QString MemberDocument(const QString& a = QStringLiteral("a"));
+
+// ---- Date kinds ---------------------------------------------------------------------------------
+
+// The twelve date kinds of the ranking reports, in combo order: 租赁日期, 打印日期, 审核日期,
+// 回访日期, 取车日期, 续租日期, 报停日期, 救援日期, 还车日期, 结算日期, 预退押金日期, 退押日期.
+QStringList DateKindCaptions();
+// The document column of a date kind ("a.CarDate"); a kind out of range is 租赁日期.
+QString DateKindColumn(int kind, const QString& a = QStringLiteral("a"));
+// The rows whose date `column` lies in [from, toExclusive): " AND col >= ? AND col < ?".
+// `dateOnly` for columns that hold a date without time.
+Sql InPeriod(const QString& column, const QDate& from, const QDate& toExclusive, bool dateOnly = false);
+// The documents whose date of `kind` lies in [from, toExclusive).
+Sql DocumentsInPeriod(int kind, const QDate& from, const QDate& toExclusive, const QString& a = QStringLiteral("a"));
+// The rows whose date `column` lies before `day`: " AND col < ?".
+Sql Before(const QString& column, const QDate& day, bool dateOnly = false);
+
+// ---- Summed figures ------------------------------------------------------------------------------
+
+// One figure of a grouped statement: `aggregate`(expression) AS field, the expression over the
+// statement's row alias, with the values of its own placeholders.
+struct Figure {
+    QString field;
+    QString expression;
+    QString aggregate = QStringLiteral("SUM");
+    QVariantList params = {};
+};
+
+// The order figures over CarRepInfo `a` (rental and long-term orders):
+//   SumDan (orders), HySumDan (members' orders), SumYjsDan (settled), Sumday, SumHour, SumMin,
+//   SumCarNumber (the settled days, hours, minutes and uses), SumMoneys (receivable),
+//   SumShoukMoney (collected), SumQKMoney (owed), YajinMoneys (deposit), YTYajinMoney (deposit
+//   refunded), SyYajinMoney (deposit remaining), CBSumMoney (cost), MinCarDate and MaxCarDate
+//   (earliest and last document date; MIN/MAX, never shared).
+QVector<Figure> OrderFigures(const QString& a = QStringLiteral("a"));
+// The reservation figures over CarRepInfo `a` (reservations, cancelled ones included):
+//   SumYYDan (reservations), SumYYCGDan (taken up), SumQXCGDan (cancelled), YYYajinMoneys
+//   (reservation deposit), YYYTYajinMoney (refunded), YYSyYajinMoney (remaining), YYSumQKMoney
+//   (owed on reservations).
+QVector<Figure> ReservationFigures(const QString& a = QStringLiteral("a"));
+// The ledger rows that count as money taken and paid: every FinSyInfo row except transfers
+// between accounts (SyType 200), which move money without taking or paying any.
+QString LedgerCounted(const QString& f = QStringLiteral("f"));
+// The cash figures over FinSyInfo `f`, by ledger date SyDate: SkMoneys (received, SyInout 0),
+// FKMoneys (paid, SyInout 1), DJQMoney (coupon tenders of receipts). Refunds and reversals are
+// rows with negative amounts and lower their side.
+QVector<Figure> LedgerFigures(const QString& f = QStringLiteral("f"));
+// Ledger rows of the rental-family documents (their FixNum is the document's): "f.SyType IN
+// (-3, -2, -1, 0)".
+QString DocumentLedger(const QString& f = QStringLiteral("f"));
+// The ledger date column.
+QString LedgerDate(const QString& f = QStringLiteral("f"));
+// The customer ledger figures over CustomInfo_Xf `x`, by movement date XFDate:
+//   CZMoneys (recharges and withdrawals: kind-1 money movements other than balance offsets),
+//   DKMoneys (balance offsets of receipts, as a positive amount), DhNumber (pieces exchanged),
+//   CZJifen (points earned: positive point movements other than exchanges and clearing),
+//   DHJifen (points spent on exchanges, positive), XFMoneys (the net money movement),
+//   XFJifen (the net point movement).
+QVector<Figure> CustomerLedgerFigures(const QString& x = QStringLiteral("x"));
+// The movement date column.
+QString CustomerLedgerDate(const QString& x = QStringLiteral("x"));
+// The note every balance offset of a receipt carries.
+QString BalanceOffsetNote();
+// The member figures over CustomInfo `m`, by registration date InPutDate: NewhySum (members
+// registered in the period), HuiyuanSum (members registered before the period's end, or without
+// a date, and not stopped).
+QVector<Figure> MemberFigures(const QDate& from, const QDate& toExclusive, const QString& m = QStringLiteral("m"));
+// The expense figures over qtsk `q` per applicant (SellMan), every document of the two kinds
+// whatever its state (a reversal copy cancels its original):
+//   InitMoney: before the period, applications' SKMoneys minus reimbursements' DikouMoneys;
+//   YwMoney: in the period, applications' SKMoneys; SkMoney: in the period, reimbursements'
+//   DikouMoneys. The current balance EndMoney is InitMoney + YwMoney - SkMoney.
+// Dates: the document date InOutDate.
+QVector<Figure> ExpenseFigures(const QDate& from, const QDate& toExclusive, const QString& q = QStringLiteral("q"));
+// Expense applications and reimbursements: "q.InOutType IN (2, 3)".
+QString ExpenseDocuments(const QString& q = QStringLiteral("q"));
+
+// ---- Derived figures -----------------------------------------------------------------------------
+
+// Gross profit: receivable - cost.
+inline Money GrossProfit(Money receivable, Money cost) {
+    return receivable - cost;
+}
+// A rate in percent: part * 100 / whole; none when whole is 0.
+std::optional<double> Percent(double part, double whole);
+std::optional<double> Percent(Money part, Money whole);
+// An average of an amount over a count; none without count.
+std::optional<Money> Average(Money total, qint64 count);
+
+// ---- Shares --------------------------------------------------------------------------------------
+
+// The two person slots of the salesman and of the driver shares.
+struct PersonSlots {
+    QString first;
+    QString second;
+};
+PersonSlots SalesmanSlots();
+PersonSlots DriverSlots();
+// The trimmed slot expression: TRIM(COALESCE(a.YewuMan, '')).
+QString SlotExpression(const QString& column, const QString& a = QStringLiteral("a"));
+// The persons of a pair of slots with twice their share: one person (named once, or in both
+// slots) takes 2, two different persons 1 each; nobody named: none.
+std::vector<std::pair<QString, int>> SharesOfPair(const QString& first, const QString& second);
+
+// ---- Text filters -------------------------------------------------------------------------------
+
+// " AND LOWER(col) LIKE ? ESCAPE '!'": the typed text anywhere in the column, letter case ignored;
+// "%", "_" and "!" match themselves. Empty (after trimming) adds nothing.
+Sql Contains(const QString& column, const QString& text);
+// " AND col LIKE ? ESCAPE '!'": the column begins with the typed text (phones). Empty: nothing.
+Sql Leading(const QString& column, const QString& text);
+// " AND TRIM(COALESCE(col, '')) = ?". Empty: nothing.
+Sql Equals(const QString& column, const QString& text);
+
+// ---- Store scope ---------------------------------------------------------------------------------
+
+// The operator's stores as a condition on `column`: " AND col IN (?, ...)" from his jurisdiction
+// rows (DataGuanxia, Typeflag 0), or " AND col <> 0" for "admin" and an operator without rows.
+Sql OperatorStores(db::Connection& conn, const QString& operatorId, const QString& column);
+
+// ---- Grouped reading -----------------------------------------------------------------------------
+
+// One group of a grouped statement: its key values, then its figures in the order asked for.
+struct GroupSums {
+    QVariantList keys;
+    QVariantList values;
+};
+
+// SELECT <keys>, <figures> FROM <from> WHERE <where> GROUP BY <keys>, read whole. `where` holds
+// the conditions after WHERE, joined by AND; the figures' own values come before the
+// conditions' values. Throws db::Error.
+std::vector<GroupSums> ReadGroupSums(db::Connection& conn, const QString& from, const QStringList& keys,
+                                     const QVector<Figure>& figures, const Sql& where);
+
+} // namespace figures
+} // namespace reports

@@ -1,0 +1,761 @@
+#include "reports/server/RankingReports.h"
+
+#include "db/DateTimeText.h"
+#include "db/ProcRegistry.h"
+#include "db/Query.h"
+#include "reports/server/Figures.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <map>
+#include <span>
+
+using namespace Qt::StringLiterals;
+
+namespace reports::server {
+
+using namespace figures;
+
+namespace {
+
+// ---- Accumulating groups ---------------------------------------------------------------------
+
+// One group's figures. Sums are kept doubled (in ten-thousandths times the share weight 2 or 1),
+// so that halves of two persons stay exact until the figure is read.
+struct Entry {
+    QHash<QString, qint64> twice;
+    QHash<QString, QVariant> extremes; // MIN and MAX figures, never shared
+};
+
+bool isExtreme(const Figure& f) {
+    return f.aggregate != u"SUM"_s;
+}
+
+bool lessThan(const QVariant& a, const QVariant& b, bool isDate) {
+    if (isDate)
+        return db::dateTimeFromDb(a) < db::dateTimeFromDb(b);
+    return a.toString() < b.toString();
+}
+
+void addTo(Entry& e, const QVector<Figure>& figures, const QVariantList& values, int weight2) {
+    for (int i = 0; i < figures.size() && i < values.size(); ++i) {
+        const Figure& f = figures[i];
+        const QVariant& v = values[i];
+        if (isExtreme(f)) {
+            if (v.isNull())
+                continue;
+            const bool isDate = f.field.endsWith(u"Date"_s);
+            const bool isMin = f.aggregate == u"MIN"_s;
+            auto it = e.extremes.find(f.field);
+            if (it == e.extremes.end())
+                e.extremes.insert(f.field, v);
+            else if (isMin ? lessThan(v, *it, isDate) : lessThan(*it, v, isDate))
+                *it = v;
+            continue;
+        }
+        e.twice[f.field] += Money::fromDb(v).value_or(Money()).raw() * weight2;
+    }
+}
+
+// A doubled sum halved, halves of a ten-thousandth to even.
+Money halved(qint64 twice) {
+    qint64 q = twice / 2;
+    if (twice % 2 != 0 && q % 2 != 0)
+        q += twice > 0 ? 1 : -1;
+    return Money::fromRaw(q);
+}
+
+Money moneyOf(const Entry& e, const QString& field) {
+    return halved(e.twice.value(field));
+}
+
+double countOf(const Entry& e, const QString& field) {
+    return static_cast<double>(e.twice.value(field)) / 2.0 / Money::Scale;
+}
+
+QVariant amountCell(Money m) {
+    return m.toDb();
+}
+
+// Counts of stores, customers and introducers are whole; shares of persons may be halves.
+QVariant countCell(double value, bool shares) {
+    if (shares)
+        return value;
+    return static_cast<qint64>(std::llround(value));
+}
+
+QVariant rateCell(std::optional<double> rate) {
+    if (!rate)
+        return {};
+    return std::round(*rate * 100.0) / 100.0;
+}
+
+QVariant dateCell(const Entry& e, const QString& field) {
+    const QVariant v = e.extremes.value(field);
+    if (v.isNull())
+        return {};
+    return db::dateTimeFromDb(v);
+}
+
+// ---- Shared conditions ------------------------------------------------------------------------
+
+struct DocumentFilter {
+    int dateKind = 0;
+    QDate from;
+    QDate toExclusive;
+    int storeId = -1;
+    QString plate;
+    QString carName;
+    QString carType;
+    QString colour;
+};
+
+// The conditions every ranking puts on its documents after the kind: the period of the date
+// kind, the operator's stores, the chosen store and the vehicle filters.
+Sql documentScope(db::Connection& conn, const DocumentFilter& f, const QString& operatorId) {
+    Sql s = DocumentsInPeriod(f.dateKind, f.from, f.toExclusive);
+    s += OperatorStores(conn, operatorId, u"a.DepartID"_s);
+    if (f.storeId > 0)
+        s += Sql{u" AND a.DepartID = ?"_s, {f.storeId}};
+    s += Contains(u"a.CarCPH"_s, f.plate);
+    s += Contains(u"a.CarName"_s, f.carName);
+    s += Equals(u"a.CarYanse"_s, f.colour);
+    const QString type = f.carType.trimmed();
+    if (!type.isEmpty())
+        s += Sql{u" AND EXISTS (SELECT 1 FROM CarListInfo c JOIN SBItemValue v ON v.ItemID = 4 AND v.ValueOrder = c.CarType "
+                 "WHERE c.CarCPH = a.CarCPH AND TRIM(v.SBValues) = ?)"_s,
+                 {type}};
+    return s;
+}
+
+Sql ordersWhere(bool withLongTerm, const Sql& scope) {
+    Sql s{RentalOrders(u"a"_s, withLongTerm) + u" AND "_s + NotVoid(), {}};
+    s += scope;
+    return s;
+}
+
+Sql reservationsWhere(const Sql& scope) {
+    Sql s{Reservations(), {}};
+    s += scope;
+    return s;
+}
+
+// ---- The rows of a ranking --------------------------------------------------------------------
+
+// The document figures every ranking shows, from a group's entry, under the report's names.
+struct OrderColumns {
+    QString count, settled, unsettled, days, hours, minutes, uses;
+};
+
+void putOrderFigures(QHash<QString, QVariant>& row, const Entry& e, const OrderColumns& names, bool shares) {
+    const double count = countOf(e, u"SumDan"_s);
+    const double settled = countOf(e, u"SumYjsDan"_s);
+    row.insert(names.count, countCell(count, shares));
+    row.insert(names.settled, countCell(settled, shares));
+    row.insert(names.unsettled, countCell(count - settled, shares));
+    row.insert(names.days, countCell(countOf(e, u"Sumday"_s), shares));
+    row.insert(names.hours, countCell(countOf(e, u"SumHour"_s), shares));
+    row.insert(names.minutes, countCell(countOf(e, u"SumMin"_s), shares));
+    row.insert(names.uses, countCell(countOf(e, u"SumCarNumber"_s), shares));
+    for (const QString& f : {u"SumMoneys"_s, u"SumShoukMoney"_s, u"SumQKMoney"_s, u"YajinMoneys"_s, u"YTYajinMoney"_s,
+                             u"SyYajinMoney"_s, u"CBSumMoney"_s})
+        row.insert(f, amountCell(moneyOf(e, f)));
+    const Money receivable = moneyOf(e, u"SumMoneys"_s);
+    const Money margin = GrossProfit(receivable, moneyOf(e, u"CBSumMoney"_s));
+    row.insert(u"MaoliMoney"_s, amountCell(margin));
+    row.insert(u"MaoliLv"_s, rateCell(Percent(margin, receivable)));
+    row.insert(u"MinCarDate"_s, dateCell(e, u"MinCarDate"_s));
+    row.insert(u"MaxCarDate"_s, dateCell(e, u"MaxCarDate"_s));
+}
+
+struct ReservationColumns {
+    QString count, takenUp, cancelled;
+};
+
+void putReservationCounts(QHash<QString, QVariant>& row, const Entry& e, const ReservationColumns& names, bool shares) {
+    const double count = countOf(e, u"SumYYDan"_s);
+    const double takenUp = countOf(e, u"SumYYCGDan"_s);
+    const double cancelled = countOf(e, u"SumQXCGDan"_s);
+    row.insert(names.count, countCell(count, shares));
+    if (!names.takenUp.isEmpty())
+        row.insert(names.takenUp, countCell(takenUp, shares));
+    row.insert(names.cancelled, countCell(cancelled, shares));
+    row.insert(u"YdZrlv"_s, rateCell(Percent(takenUp, count)));
+    row.insert(u"Ydqxlv"_s, rateCell(Percent(cancelled, count)));
+}
+
+void putReservationAmounts(QHash<QString, QVariant>& row, const Entry& e) {
+    for (const QString& f : {u"YYYajinMoneys"_s, u"YYYTYajinMoney"_s, u"YYSyYajinMoney"_s, u"YYSumQKMoney"_s})
+        row.insert(f, amountCell(moneyOf(e, f)));
+}
+
+// The measures of a ranking: caption and the field it orders by.
+struct Measure {
+    const char16_t* caption;
+    const char16_t* field;
+};
+
+QStringList captionsOf(std::span<const Measure> measures) {
+    QStringList out;
+    for (const Measure& m : measures)
+        out << QString::fromUtf16(m.caption);
+    return out;
+}
+
+QString orderFieldOf(std::span<const Measure> measures, int index) {
+    if (index < 0 || index >= static_cast<int>(measures.size()))
+        index = 0;
+    return QString::fromUtf16(measures[static_cast<size_t>(index)].field);
+}
+
+// The rows as a table in the order of `fields`, ranked by `orderField`: largest first, rows
+// without a value last, equal values by `labelField`.
+ReportTable rankedTable(const QStringList& fields, std::vector<QHash<QString, QVariant>> rows, const QString& orderField,
+                        const QString& labelField) {
+    std::stable_sort(rows.begin(), rows.end(), [&](const auto& a, const auto& b) {
+        const QVariant va = a.value(orderField);
+        const QVariant vb = b.value(orderField);
+        if (va.isNull() != vb.isNull())
+            return vb.isNull();
+        if (!va.isNull()) {
+            const double left = va.toDouble();
+            const double right = vb.toDouble();
+            if (left != right)
+                return left > right;
+        }
+        return a.value(labelField).toString() < b.value(labelField).toString();
+    });
+    ReportTable t;
+    t.fields = fields;
+    for (const auto& r : rows) {
+        QVector<QVariant> values;
+        values.reserve(fields.size());
+        for (const QString& f : fields)
+            values << r.value(f);
+        t.rows << values;
+    }
+    return t;
+}
+
+QString keyText(const QVariant& v) {
+    return v.isNull() ? QString() : v.toString().trimmed();
+}
+
+// ---- Persons ----------------------------------------------------------------------------------
+
+struct PersonInfo {
+    QString name;
+    QString departName;
+};
+
+// The names and departments of the given staff codes, in one statement.
+QHash<QString, PersonInfo> personsOf(db::Connection& conn, const QStringList& codes) {
+    QHash<QString, PersonInfo> out;
+    if (codes.isEmpty())
+        return out;
+    QStringList marks;
+    QVariantList params;
+    for (const QString& c : codes) {
+        marks << u"?"_s;
+        params << c;
+    }
+    db::Query q(conn, u"SELECT p.C_code, p.C_name, d.DepartName FROM DepartPeson p "
+                      "LEFT JOIN Department d ON d.DepartID = p.DepartID WHERE p.C_code IN (%1)"_s.arg(marks.join(u", "_s)));
+    q.bindAll(params).exec();
+    while (q.next())
+        out.insert(q.text(0).trimmed(), {q.text(1), q.text(2)});
+    return out;
+}
+
+// The documents of a person ranking summed per pair of slots in one statement, then shared out:
+// one person takes a document whole, two different persons one half each.
+void sharePairs(db::Connection& conn, std::map<QString, Entry>& board, const PersonSlots& pair,
+                const QVector<Figure>& figures, Sql where, const QString& onlyPerson) {
+    const QString p1 = SlotExpression(pair.first);
+    const QString p2 = SlotExpression(pair.second);
+    where.sql += u" AND (%1 <> '' OR %2 <> '')"_s.arg(p1, p2);
+    if (!onlyPerson.trimmed().isEmpty())
+        where += Sql{u" AND (%1 = ? OR %2 = ?)"_s.arg(p1, p2), {onlyPerson.trimmed(), onlyPerson.trimmed()}};
+    for (const GroupSums& g : ReadGroupSums(conn, u"CarRepInfo a"_s, {p1, p2}, figures, where)) {
+        for (const auto& [person, weight2] : SharesOfPair(keyText(g.keys[0]), keyText(g.keys[1]))) {
+            if (!onlyPerson.trimmed().isEmpty() && person != onlyPerson.trimmed())
+                continue;
+            addTo(board[person], figures, g.values, weight2);
+        }
+    }
+}
+
+// Adds the expense figures of the persons on the board.
+void addExpenses(db::Connection& conn, std::map<QString, Entry>& board, const QDate& from, const QDate& toExclusive) {
+    if (board.empty())
+        return;
+    QStringList marks;
+    Sql where{ExpenseDocuments(u"q"_s), {}};
+    for (const auto& [person, entry] : board) {
+        marks << u"?"_s;
+        where.params << person;
+    }
+    where.sql += u" AND TRIM(q.SellMan) IN (%1)"_s.arg(marks.join(u", "_s));
+    const QVector<Figure> figures = ExpenseFigures(from, toExclusive, u"q"_s);
+    for (const GroupSums& g : ReadGroupSums(conn, u"qtsk q"_s, {u"TRIM(q.SellMan)"_s}, figures, where))
+        addTo(board[keyText(g.keys[0])], figures, g.values, 2);
+}
+
+void putExpenses(QHash<QString, QVariant>& row, const Entry& e) {
+    const Money init = moneyOf(e, u"InitMoney"_s);
+    const Money applied = moneyOf(e, u"YwMoney"_s);
+    const Money settled = moneyOf(e, u"SkMoney"_s);
+    row.insert(u"InitMoney"_s, amountCell(init));
+    row.insert(u"YwMoney"_s, amountCell(applied));
+    row.insert(u"SkMoney"_s, amountCell(settled));
+    row.insert(u"EndMoney"_s, amountCell(init + applied - settled));
+}
+
+// ---- Measures -----------------------------------------------------------------------------------
+
+constexpr std::array<Measure, 37> kDepartMeasures{{
+    {u"租赁笔数", u"SumDan"},         {u"会员笔数", u"HySumDan"},       {u"非会员数", u"NoHySumDan"},
+    {u"已结算数", u"SumYjsDan"},      {u"未结算数", u"SumWjsDan"},      {u"天数", u"Sumday"},
+    {u"小时数", u"SumHour"},          {u"分钟数", u"SumMin"},           {u"次数", u"SumCarNumber"},
+    {u"应收款", u"SumMoneys"},        {u"平均应收", u"AvgMoneys"},      {u"已收应收", u"SumShoukMoney"},
+    {u"欠款", u"SumQKMoney"},         {u"租赁成本", u"CBSumMoney"},     {u"租赁毛利", u"MaoliMoney"},
+    {u"毛利率", u"MaoliLv"},          {u"押金", u"YajinMoneys"},        {u"已退押金", u"YTYajinMoney"},
+    {u"剩余押金", u"SyYajinMoney"},   {u"预约数", u"SumYYDan"},         {u"预约成功", u"SumYYCGDan"},
+    {u"成功率", u"YdZrlv"},           {u"取消预约", u"SumQXCGDan"},     {u"取消率", u"Ydqxlv"},
+    {u"定金", u"YYYajinMoneys"},      {u"已退定金", u"YYYTYajinMoney"}, {u"剩余定金", u"YYSyYajinMoney"},
+    {u"预约欠款", u"YYSumQKMoney"},   {u"新增会员", u"NewhySum"},       {u"会员总数", u"HuiyuanSum"},
+    {u"兑换数量", u"DhNumber"},       {u"充值提现", u"CZMoneys"},       {u"余额抵扣", u"DKMoneys"},
+    {u"代金券额", u"DJQMoney"},       {u"收款金额", u"SkMoneys"},       {u"付款金额", u"FKMoneys"},
+    {u"收付差额", u"CYMoneys"},
+}};
+
+constexpr std::array<Measure, 27> kCustomMeasures{{
+    {u"应收款", u"SumMoneys"},       {u"已收款", u"SumShoukMoney"},    {u"欠款", u"SumQKMoney"},
+    {u"押金", u"YajinMoneys"},       {u"已退押金", u"YTYajinMoney"},   {u"剩余押金", u"SyYajinMoney"},
+    {u"笔数", u"SumDan"},            {u"已结笔数", u"SumYjsDan"},      {u"未结笔数", u"SumWjsDan"},
+    {u"天数", u"Sumday"},            {u"预约笔数", u"SumYYDan"},       {u"预约取消数", u"SumQXCGDan"},
+    {u"定金", u"YYYajinMoneys"},     {u"已退定金", u"YYYTYajinMoney"}, {u"剩余定金", u"YYSyYajinMoney"},
+    {u"预约欠款", u"YYSumQKMoney"},  {u"上期余额", u"BegMoneys"},      {u"充值提现", u"CZMoneys"},
+    {u"余额抵扣", u"DKMoneys"},      {u"当期余额", u"EndMoneys"},      {u"当前余额", u"DanMoneys"},
+    {u"上期积分", u"BegJifen"},      {u"获得积分", u"CZJifen"},        {u"兑换数量", u"DhNumber"},
+    {u"兑换积分", u"DHJifen"},       {u"当期积分", u"EndJifen"},       {u"当前积分", u"DanJifen"},
+}};
+
+constexpr std::array<Measure, 25> kYewuyuanMeasures{{
+    {u"应收款", u"SumMoneys"},           {u"已收款", u"SumShoukMoney"},    {u"欠款", u"SumQKMoney"},
+    {u"押金", u"YajinMoneys"},           {u"已退押金", u"YTYajinMoney"},   {u"剩余押金", u"SyYajinMoney"},
+    {u"笔数", u"NewSumDan"},             {u"已结笔数", u"NewSumYjsDan"},   {u"未结笔数", u"NewSumWjsDan"},
+    {u"天数", u"NewSumday"},             {u"小时数", u"NewSumHour"},       {u"分钟数", u"NewSumMin"},
+    {u"次数", u"NewSumrNum"},            {u"租赁成本", u"CBSumMoney"},     {u"毛利", u"MaoliMoney"},
+    {u"毛利率", u"MaoliLv"},             {u"预约笔数", u"NewSumYYDan"},    {u"预约成功数", u"NewSumYYCGDan"},
+    {u"预约取消数", u"NewSumQXCGDan"},   {u"预约成功率", u"YdZrlv"},       {u"预约取消率", u"Ydqxlv"},
+    {u"上期费用余额", u"InitMoney"},     {u"申请金额", u"YwMoney"},        {u"报销金额", u"SkMoney"},
+    {u"当前余额", u"EndMoney"},
+}};
+
+constexpr std::array<Measure, 20> kJiashiyuanMeasures{{
+    {u"应收款", u"SumMoneys"},       {u"已收款", u"SumShoukMoney"},  {u"欠款", u"SumQKMoney"},
+    {u"押金", u"YajinMoneys"},       {u"已退押金", u"YTYajinMoney"}, {u"剩余押金", u"SyYajinMoney"},
+    {u"笔数", u"NewSumDan"},         {u"已结笔数", u"NewSumYjsDan"}, {u"未结笔数", u"NewSumWjsDan"},
+    {u"天数", u"NewSumday"},         {u"小时数", u"NewSumHour"},     {u"分钟数", u"NewSumMin"},
+    {u"次数", u"NewSumrNum"},        {u"租赁成本", u"CBSumMoney"},   {u"毛利", u"MaoliMoney"},
+    {u"毛利率", u"MaoliLv"},         {u"上期费用余额", u"InitMoney"}, {u"申请金额", u"YwMoney"},
+    {u"报销金额", u"SkMoney"},       {u"当前余额", u"EndMoney"},
+}};
+
+constexpr std::array<Measure, 25> kJieshaoMeasures{{
+    {u"应收款", u"SumMoneys"},         {u"已收款", u"SumShoukMoney"},   {u"欠款", u"SumQKMoney"},
+    {u"押金", u"YajinMoneys"},         {u"已退押金", u"YTYajinMoney"},  {u"剩余押金", u"SyYajinMoney"},
+    {u"笔数", u"NewSumDan"},           {u"已结笔数", u"SumYjsDan"},     {u"未结笔数", u"SumWjsDan"},
+    {u"天数", u"NewSumday"},           {u"小时数", u"NewSumHour"},      {u"分钟数", u"NewSumMin"},
+    {u"次数", u"NewSumrNum"},          {u"租赁成本", u"CBSumMoney"},    {u"毛利", u"MaoliMoney"},
+    {u"毛利率", u"MaoliLv"},           {u"预约笔数", u"SumYYDan"},      {u"预约成功数", u"SumYYCGDan"},
+    {u"预约取消数", u"SumQXCGDan"},    {u"预约成功率", u"YdZrlv"},      {u"预约取消率", u"Ydqxlv"},
+    {u"定金", u"YYYajinMoneys"},       {u"已退定金", u"YYYTYajinMoney"}, {u"剩余定金", u"YYSyYajinMoney"},
+    {u"预约欠款", u"YYSumQKMoney"},
+}};
+
+QStringList fieldsOf(const char* list) {
+    return QString::fromLatin1(list).split(u' ', Qt::SkipEmptyParts);
+}
+
+// Members' documents carry the key "M" + code; others "N" + name + "\n" + phone.
+const QString kMemberPrefix = u"M"_s;
+
+} // namespace
+
+QStringList DepartIDSumMeasures() {
+    return captionsOf(kDepartMeasures);
+}
+QStringList CustomSumMeasures() {
+    return captionsOf(kCustomMeasures);
+}
+QStringList YewuyuanSumMeasures() {
+    return captionsOf(kYewuyuanMeasures);
+}
+QStringList JiashiyuanSumMeasures() {
+    return captionsOf(kJiashiyuanMeasures);
+}
+QStringList JieshaoSumMeasures() {
+    return captionsOf(kJieshaoMeasures);
+}
+
+ReportTable P_RepSearch_DepartIDSum(db::Connection& conn, int dateKind, const QDate& from, const QDate& toExclusive,
+                                    int storeId, const QString& plate, int sortIndex, const QString& operatorId) {
+    DocumentFilter filter{dateKind, from, toExclusive, storeId, plate, {}, {}, {}};
+    const Sql scope = documentScope(conn, filter, operatorId);
+    std::map<QString, Entry> board;
+    auto readInto = [&](const QString& table, const QString& key, const QVector<Figure>& figures, const Sql& where) {
+        for (const GroupSums& g : ReadGroupSums(conn, table, {key}, figures, where))
+            addTo(board[keyText(g.keys[0])], figures, g.values, 2);
+    };
+    readInto(u"CarRepInfo a"_s, u"a.DepartID"_s, OrderFigures(), ordersWhere(true, scope));
+    readInto(u"CarRepInfo a"_s, u"a.DepartID"_s, ReservationFigures(), reservationsWhere(scope));
+
+    // Money, balances and members of the stores: by their own dates and stores.
+    auto storeScope = [&](const QString& column) {
+        Sql s = OperatorStores(conn, operatorId, column);
+        if (storeId > 0)
+            s += Sql{u" AND %1 = ?"_s.arg(column), {storeId}};
+        return s;
+    };
+    Sql ledger{LedgerCounted(u"f"_s), {}};
+    ledger += InPeriod(LedgerDate(u"f"_s), from, toExclusive);
+    ledger += storeScope(u"f.DepartID"_s);
+    const Sql plateTest = Contains(u"d.CarCPH"_s, plate);
+    if (!plateTest.sql.isEmpty()) {
+        // A plate narrows the money to the rows of its cars' documents.
+        ledger += Sql{u" AND EXISTS (SELECT 1 FROM CarRepInfo d WHERE d.FixNum = f.FixNum AND "_s + DocumentLedger(u"f"_s)
+                          + plateTest.sql + u")"_s,
+                      plateTest.params};
+    }
+    readInto(u"FinSyInfo f"_s, u"f.DepartID"_s, LedgerFigures(u"f"_s), ledger);
+    // Balances and members belong to no car: a plate leaves them out.
+    if (plateTest.sql.isEmpty()) {
+        Sql moves{u"1 = 1"_s, {}};
+        moves += InPeriod(CustomerLedgerDate(u"x"_s), from, toExclusive);
+        moves += storeScope(u"x.DepartID"_s);
+        readInto(u"CustomInfo_Xf x"_s, u"x.DepartID"_s, CustomerLedgerFigures(u"x"_s), moves);
+        Sql members{u"1 = 1"_s, {}};
+        members += storeScope(u"m.DepartID"_s);
+        readInto(u"CustomInfo m"_s, u"m.DepartID"_s, MemberFigures(from, toExclusive, u"m"_s), members);
+    }
+
+    QHash<QString, QString> names;
+    {
+        db::Query q(conn, u"SELECT DepartID, DepartName FROM Department"_s);
+        q.exec();
+        while (q.next())
+            names.insert(q.text(0), q.text(1));
+    }
+    std::vector<QHash<QString, QVariant>> rows;
+    for (const auto& [key, e] : board) {
+        if (key.isEmpty())
+            continue;
+        QHash<QString, QVariant> row;
+        row.insert(u"DepartID"_s, key.toLongLong());
+        row.insert(u"DepartName"_s, names.value(key));
+        putOrderFigures(row, e, {u"SumDan"_s, u"SumYjsDan"_s, u"SumWjsDan"_s, u"Sumday"_s, u"SumHour"_s, u"SumMin"_s,
+                                 u"SumCarNumber"_s},
+                        false);
+        const qint64 count = std::llround(countOf(e, u"SumDan"_s));
+        const qint64 members = std::llround(countOf(e, u"HySumDan"_s));
+        row.insert(u"HySumDan"_s, members);
+        row.insert(u"NoHySumDan"_s, count - members);
+        const auto average = Average(moneyOf(e, u"SumMoneys"_s), count);
+        row.insert(u"AvgMoneys"_s, average ? amountCell(*average) : QVariant());
+        putReservationCounts(row, e, {u"SumYYDan"_s, u"SumYYCGDan"_s, u"SumQXCGDan"_s}, false);
+        putReservationAmounts(row, e);
+        row.insert(u"NewhySum"_s, countCell(countOf(e, u"NewhySum"_s), false));
+        row.insert(u"HuiyuanSum"_s, countCell(countOf(e, u"HuiyuanSum"_s), false));
+        row.insert(u"DhNumber"_s, countCell(countOf(e, u"DhNumber"_s), false));
+        for (const QString& f : {u"CZMoneys"_s, u"DKMoneys"_s, u"DJQMoney"_s, u"SkMoneys"_s, u"FKMoneys"_s})
+            row.insert(f, amountCell(moneyOf(e, f)));
+        row.insert(u"CYMoneys"_s, amountCell(moneyOf(e, u"SkMoneys"_s) - moneyOf(e, u"FKMoneys"_s)));
+        rows.push_back(std::move(row));
+    }
+    const QStringList fields = fieldsOf(
+        "mc DepartID DepartName SumDan HySumDan NoHySumDan SumYjsDan SumWjsDan Sumday SumHour SumMin SumCarNumber "
+        "SumMoneys AvgMoneys SumShoukMoney SumQKMoney CBSumMoney MaoliMoney MaoliLv YajinMoneys YTYajinMoney "
+        "SyYajinMoney SumYYDan SumYYCGDan YdZrlv SumQXCGDan Ydqxlv YYYajinMoneys YYYTYajinMoney YYSyYajinMoney "
+        "YYSumQKMoney NewhySum HuiyuanSum DhNumber CZMoneys DKMoneys DJQMoney SkMoneys FKMoneys CYMoneys MinCarDate "
+        "MaxCarDate");
+    return rankedTable(fields, std::move(rows), orderFieldOf(kDepartMeasures, sortIndex), u"DepartName"_s);
+}
+
+ReportTable P_RepSearch_CustomSum(db::Connection& conn, int dateKind, const QDate& from, const QDate& toExclusive,
+                                  int storeId, const QString& plate, const QString& customerType,
+                                  const QString& customerCode, const QString& customerName, const QString& phone,
+                                  int nonMember, int sortIndex, const QString& operatorId) {
+    DocumentFilter filter{dateKind, from, toExclusive, storeId, plate, {}, {}, {}};
+    Sql scope = documentScope(conn, filter, operatorId);
+    scope += Equals(u"a.UserType"_s, customerType);
+    scope += Contains(u"a.CustomCode"_s, customerCode);
+    scope += Contains(u"a.UserName"_s, customerName);
+    scope += Leading(u"a.MobilePhone"_s, phone);
+    if (nonMember != -1)
+        scope.sql += u" AND "_s + MemberDocument();
+
+    // A member by his code; anybody else by the name and phone on the document.
+    const QString code = u"TRIM(COALESCE(a.CustomCode, ''))"_s;
+    const QStringList keys = {code, u"CASE WHEN %1 = '' THEN TRIM(COALESCE(a.UserName, '')) ELSE '' END"_s.arg(code),
+                              u"CASE WHEN %1 = '' THEN TRIM(COALESCE(a.MobilePhone, '')) ELSE '' END"_s.arg(code)};
+    QVector<Figure> orderFigures = OrderFigures();
+    orderFigures.push_back({u"UserTypeText"_s, u"a.UserType"_s, u"MAX"_s});
+    QVector<Figure> reservationFigures = ReservationFigures();
+    reservationFigures.push_back({u"UserTypeText"_s, u"a.UserType"_s, u"MAX"_s});
+
+    std::map<QString, Entry> board;
+    QHash<QString, QStringList> who; // key -> code, name, phone as on the documents
+    auto readInto = [&](const QVector<Figure>& figures, const Sql& where) {
+        for (const GroupSums& g : ReadGroupSums(conn, u"CarRepInfo a"_s, keys, figures, where)) {
+            const QString c = keyText(g.keys[0]);
+            const QString key = c.isEmpty() ? u"N"_s + keyText(g.keys[1]) + u'\n' + keyText(g.keys[2]) : kMemberPrefix + c;
+            who.insert(key, {c, keyText(g.keys[1]), keyText(g.keys[2])});
+            addTo(board[key], figures, g.values, 2);
+        }
+    };
+    readInto(orderFigures, ordersWhere(true, scope));
+    readInto(reservationFigures, reservationsWhere(scope));
+
+    // The members' records and their ledger: balances and points before and in the period. The
+    // members are those of the period's documents, named by the same conditions (a list of codes
+    // could exceed what a statement may bind).
+    const Sql orders = ordersWhere(true, scope);
+    const Sql reservations = reservationsWhere(scope);
+    Sql members{u"c.CustomCode IN (SELECT TRIM(a.CustomCode) FROM CarRepInfo a WHERE "_s + orders.sql + u" AND "_s
+                    + MemberDocument() + u" UNION SELECT TRIM(a.CustomCode) FROM CarRepInfo a WHERE "_s
+                    + reservations.sql + u" AND "_s + MemberDocument() + u")"_s,
+                orders.params + reservations.params};
+    struct Member {
+        QString name, phone, type;
+        Money balance, points;
+    };
+    QHash<QString, Member> memberRecords;
+    {
+        db::Query q(conn, u"SELECT c.CustomCode, c.CustomName, c.CustomTel, t.TypeName, c.DanMoneys, c.DanJifen "
+                          "FROM CustomInfo c LEFT JOIN CustomInfo_Type t ON t.CustomType = c.CustomType "
+                          "AND t.TypeFlag = 0 WHERE "_s + members.sql);
+        q.bindAll(members.params).exec();
+        while (q.next())
+            memberRecords.insert(q.text(0).trimmed(), {q.text(1), q.text(2), q.text(3), q.money(4).value_or(Money()),
+                                                       q.money(5).value_or(Money())});
+    }
+    if (!memberRecords.isEmpty()) {
+        const QString joined = u"CustomInfo_Xf x JOIN CustomInfo c ON c.CustomID = x.CustomID"_s;
+        const QVector<Figure> moves = CustomerLedgerFigures(u"x"_s);
+        Sql inPeriod = members;
+        inPeriod += InPeriod(CustomerLedgerDate(u"x"_s), from, toExclusive);
+        for (const GroupSums& g : ReadGroupSums(conn, joined, {u"c.CustomCode"_s}, moves, inPeriod))
+            addTo(board[kMemberPrefix + keyText(g.keys[0])], moves, g.values, 2);
+        const QVector<Figure> before{{u"BegMoneys"_s, u"COALESCE(x.CzMoneys, 0)"_s},
+                                     {u"BegJifen"_s, u"COALESCE(x.Jifen, 0)"_s}};
+        Sql earlier = members;
+        earlier += Before(CustomerLedgerDate(u"x"_s), from);
+        for (const GroupSums& g : ReadGroupSums(conn, joined, {u"c.CustomCode"_s}, before, earlier))
+            addTo(board[kMemberPrefix + keyText(g.keys[0])], before, g.values, 2);
+    }
+
+    std::vector<QHash<QString, QVariant>> rows;
+    for (const auto& [key, e] : board) {
+        const QStringList id = who.value(key);
+        if (id.isEmpty())
+            continue; // ledger rows of a customer without documents in the period
+        QHash<QString, QVariant> row;
+        const bool member = key.startsWith(kMemberPrefix);
+        const Member record = memberRecords.value(id.value(0));
+        row.insert(u"CustomCode"_s, id.value(0));
+        row.insert(u"UserName"_s, member && !record.name.isEmpty() ? record.name : id.value(1));
+        row.insert(u"MobilePhone"_s, member && !record.phone.isEmpty() ? record.phone : id.value(2));
+        const QString docType = e.extremes.value(u"UserTypeText"_s).toString();
+        row.insert(u"UserType"_s, member && !record.type.isEmpty() ? record.type : docType);
+        putOrderFigures(row, e, {u"SumDan"_s, u"SumYjsDan"_s, u"SumWjsDan"_s, u"Sumday"_s, u"SumHour"_s, u"SumMin"_s,
+                                 u"SumCarNumber"_s},
+                        false);
+        putReservationCounts(row, e, {u"SumYYDan"_s, QString(), u"SumQXCGDan"_s}, false);
+        putReservationAmounts(row, e);
+        if (member) {
+            const Money beginning = moneyOf(e, u"BegMoneys"_s);
+            const Money beginningPoints = moneyOf(e, u"BegJifen"_s);
+            row.insert(u"BegMoneys"_s, amountCell(beginning));
+            row.insert(u"CZMoneys"_s, amountCell(moneyOf(e, u"CZMoneys"_s)));
+            row.insert(u"DKMoneys"_s, amountCell(moneyOf(e, u"DKMoneys"_s)));
+            row.insert(u"EndMoneys"_s, amountCell(beginning + moneyOf(e, u"XFMoneys"_s)));
+            row.insert(u"DanMoneys"_s, amountCell(record.balance));
+            row.insert(u"BegJifen"_s, amountCell(beginningPoints));
+            row.insert(u"CZJifen"_s, amountCell(moneyOf(e, u"CZJifen"_s)));
+            row.insert(u"DhNumber"_s, countCell(countOf(e, u"DhNumber"_s), false));
+            row.insert(u"DHJifen"_s, amountCell(moneyOf(e, u"DHJifen"_s)));
+            row.insert(u"EndJifen"_s, amountCell(beginningPoints + moneyOf(e, u"XFJifen"_s)));
+            row.insert(u"DanJifen"_s, amountCell(record.points));
+        }
+        rows.push_back(std::move(row));
+    }
+    const QStringList fields = fieldsOf(
+        "mc UserType CustomCode UserName MobilePhone SumDan SumYjsDan SumWjsDan Sumday SumHour SumMin SumCarNumber "
+        "SumMoneys SumShoukMoney SumQKMoney YajinMoneys YTYajinMoney SyYajinMoney SumYYDan SumQXCGDan YYYajinMoneys "
+        "YYYTYajinMoney YYSyYajinMoney YYSumQKMoney BegMoneys CZMoneys DKMoneys EndMoneys DanMoneys BegJifen CZJifen "
+        "DhNumber DHJifen EndJifen DanJifen MinCarDate MaxCarDate");
+    return rankedTable(fields, std::move(rows), orderFieldOf(kCustomMeasures, sortIndex), u"CustomCode"_s);
+}
+
+namespace {
+
+// 业绩统计 and 代驾统计: the persons of the slots with their shares of the documents (and, for
+// salesmen, of the reservations), their expense figures, ranked.
+ReportTable personRanking(db::Connection& conn, const PersonSlots& pair, bool withReservations,
+                          const QString& nameField, std::span<const Measure> measures, int dateKind, const QDate& from,
+                          const QDate& toExclusive, int storeId, const QString& personCode, const QString& plate,
+                          const QString& carName, const QString& carType, const QString& colour, int longTerm,
+                          int sortIndex, const QString& operatorId) {
+    DocumentFilter filter{dateKind, from, toExclusive, storeId, plate, carName, carType, colour};
+    const Sql scope = documentScope(conn, filter, operatorId);
+    std::map<QString, Entry> board;
+    sharePairs(conn, board, pair, OrderFigures(), ordersWhere(longTerm == -1, scope), personCode);
+    if (withReservations)
+        sharePairs(conn, board, pair, ReservationFigures(), reservationsWhere(scope), personCode);
+    addExpenses(conn, board, from, toExclusive);
+
+    QStringList codes;
+    for (const auto& [person, e] : board)
+        codes << person;
+    const QHash<QString, PersonInfo> persons = personsOf(conn, codes);
+    std::vector<QHash<QString, QVariant>> rows;
+    for (const auto& [person, e] : board) {
+        QHash<QString, QVariant> row;
+        const PersonInfo info = persons.value(person);
+        row.insert(u"C_code"_s, person);
+        row.insert(u"DepartName"_s, info.departName);
+        row.insert(nameField, info.name.isEmpty() ? person : info.name);
+        putOrderFigures(row, e, {u"NewSumDan"_s, u"NewSumYjsDan"_s, u"NewSumWjsDan"_s, u"NewSumday"_s, u"NewSumHour"_s,
+                                 u"NewSumMin"_s, u"NewSumrNum"_s},
+                        true);
+        if (withReservations) {
+            putReservationCounts(row, e, {u"NewSumYYDan"_s, u"NewSumYYCGDan"_s, u"NewSumQXCGDan"_s}, true);
+        }
+        putExpenses(row, e);
+        rows.push_back(std::move(row));
+    }
+    QString list = u"mc DepartName "_s + nameField
+                 + u" C_code NewSumDan NewSumYjsDan NewSumWjsDan NewSumday NewSumHour NewSumMin NewSumrNum SumMoneys "
+                   "SumShoukMoney SumQKMoney YajinMoneys YTYajinMoney SyYajinMoney CBSumMoney MaoliMoney MaoliLv "_s;
+    if (withReservations)
+        list += u"NewSumYYDan NewSumYYCGDan NewSumQXCGDan YdZrlv Ydqxlv "_s;
+    list += u"InitMoney YwMoney SkMoney EndMoney MinCarDate MaxCarDate"_s;
+    return rankedTable(list.split(u' ', Qt::SkipEmptyParts), std::move(rows), orderFieldOf(measures, sortIndex), nameField);
+}
+
+} // namespace
+
+ReportTable P_RepSearch_YewunanSum(db::Connection& conn, int dateKind, const QDate& from, const QDate& toExclusive,
+                                   int storeId, const QString& salesmanCode, const QString& plate,
+                                   const QString& carName, const QString& carType, const QString& colour,
+                                   int longTerm, int sortIndex, const QString& operatorId) {
+    return personRanking(conn, SalesmanSlots(), true, u"YewuManName"_s, kYewuyuanMeasures, dateKind, from, toExclusive,
+                         storeId, salesmanCode, plate, carName, carType, colour, longTerm, sortIndex, operatorId);
+}
+
+ReportTable P_RepSearch_JiashiyuanSum(db::Connection& conn, int dateKind, const QDate& from, const QDate& toExclusive,
+                                      int storeId, const QString& driverCode, const QString& plate,
+                                      const QString& carName, const QString& carType, const QString& colour,
+                                      int longTerm, int sortIndex, const QString& operatorId) {
+    return personRanking(conn, DriverSlots(), false, u"DaijiaManName"_s, kJiashiyuanMeasures, dateKind, from,
+                         toExclusive, storeId, driverCode, plate, carName, carType, colour, longTerm, sortIndex,
+                         operatorId);
+}
+
+ReportTable P_RepSearch_Jieshao(db::Connection& conn, int dateKind, const QDate& from, const QDate& toExclusive,
+                                int storeId, const QString& introducer, const QString& plate, const QString& carName,
+                                const QString& carType, const QString& colour, int longTerm, int sortIndex,
+                                const QString& operatorId) {
+    DocumentFilter filter{dateKind, from, toExclusive, storeId, plate, carName, carType, colour};
+    Sql scope = documentScope(conn, filter, operatorId);
+    const QString key = u"TRIM(COALESCE(a.JieshaoPenson, ''))"_s;
+    scope.sql += u" AND %1 <> ''"_s.arg(key);
+    scope += Contains(u"a.JieshaoPenson"_s, introducer);
+    std::map<QString, Entry> board;
+    for (const GroupSums& g : ReadGroupSums(conn, u"CarRepInfo a"_s, {key}, OrderFigures(), ordersWhere(longTerm == -1, scope)))
+        addTo(board[keyText(g.keys[0])], OrderFigures(), g.values, 2);
+    for (const GroupSums& g : ReadGroupSums(conn, u"CarRepInfo a"_s, {key}, ReservationFigures(), reservationsWhere(scope)))
+        addTo(board[keyText(g.keys[0])], ReservationFigures(), g.values, 2);
+
+    std::vector<QHash<QString, QVariant>> rows;
+    for (const auto& [person, e] : board) {
+        QHash<QString, QVariant> row;
+        row.insert(u"JieshaoPenson"_s, person);
+        putOrderFigures(row, e, {u"NewSumDan"_s, u"SumYjsDan"_s, u"SumWjsDan"_s, u"NewSumday"_s, u"NewSumHour"_s,
+                                 u"NewSumMin"_s, u"NewSumrNum"_s},
+                        false);
+        putReservationCounts(row, e, {u"SumYYDan"_s, u"SumYYCGDan"_s, u"SumQXCGDan"_s}, false);
+        putReservationAmounts(row, e);
+        rows.push_back(std::move(row));
+    }
+    const QStringList fields = fieldsOf(
+        "mc JieshaoPenson NewSumDan SumYjsDan SumWjsDan NewSumday NewSumHour NewSumMin NewSumrNum SumMoneys "
+        "SumShoukMoney SumQKMoney YajinMoneys YTYajinMoney SyYajinMoney CBSumMoney MaoliMoney MaoliLv SumYYDan "
+        "SumYYCGDan SumQXCGDan YdZrlv Ydqxlv YYYajinMoneys YYYTYajinMoney YYSyYajinMoney YYSumQKMoney MinCarDate "
+        "MaxCarDate");
+    return rankedTable(fields, std::move(rows), orderFieldOf(kJieshaoMeasures, sortIndex), u"JieshaoPenson"_s);
+}
+
+namespace {
+
+std::vector<db::ProcParam> params(std::initializer_list<const char*> names) {
+    std::vector<db::ProcParam> out;
+    for (const char* n : names)
+        out.push_back({QString::fromLatin1(n), db::ParamDirection::In});
+    return out;
+}
+
+QDate dateAt(const db::ProcCall& call, int position) {
+    const QVariant v = call.in(position);
+    if (v.typeId() == QMetaType::QDate)
+        return v.toDate();
+    return db::parseDateTimeText(v.toString()).date();
+}
+
+int intAt(const db::ProcCall& call, int position) {
+    return static_cast<int>(call.integer(position));
+}
+
+} // namespace
+
+void registerRankingProcedures(db::ProcRegistry& registry) {
+    registry.add(u"P_RepSearch_DepartIDSum"_s,
+                 params({"@DateKind", "@BeginDate", "@EndDate", "@DepartID", "@CarCPH", "@PxKind", "@UserID"}),
+                 [](db::ProcCall& c) {
+                     c.setReturn(QVariant::fromValue(P_RepSearch_DepartIDSum(
+                         c.conn(), intAt(c, 1), dateAt(c, 2), dateAt(c, 3), intAt(c, 4), c.text(5), intAt(c, 6),
+                         c.text(7))));
+                 });
+    registry.add(u"P_RepSearch_CustomSum"_s,
+                 params({"@DateKind", "@BeginDate", "@EndDate", "@DepartID", "@CarCPH", "@UserType", "@CustomCode",
+                         "@UserName", "@MobilePhone", "@HyFlag", "@PxKind", "@UserID"}),
+                 [](db::ProcCall& c) {
+                     c.setReturn(QVariant::fromValue(P_RepSearch_CustomSum(
+                         c.conn(), intAt(c, 1), dateAt(c, 2), dateAt(c, 3), intAt(c, 4), c.text(5), c.text(6),
+                         c.text(7), c.text(8), c.text(9), intAt(c, 10), intAt(c, 11), c.text(12))));
+                 });
+    const auto personParams = [](const char* person) {
+        return params({"@DateKind", "@BeginDate", "@EndDate", "@DepartID", person, "@CarCPH", "@CarName", "@CarType",
+                       "@CarYanse", "@CzFlag", "@PxKind", "@UserID"});
+    };
+    registry.add(u"P_RepSearch_YewunanSum"_s, personParams("@YewuMan"), [](db::ProcCall& c) {
+        c.setReturn(QVariant::fromValue(P_RepSearch_YewunanSum(c.conn(), intAt(c, 1), dateAt(c, 2), dateAt(c, 3),
+                                                               intAt(c, 4), c.text(5), c.text(6), c.text(7), c.text(8),
+                                                               c.text(9), intAt(c, 10), intAt(c, 11), c.text(12))));
+    });
+    registry.add(u"P_RepSearch_JiashiyuanSum"_s, personParams("@DaijiaMan"), [](db::ProcCall& c) {
+        c.setReturn(QVariant::fromValue(P_RepSearch_JiashiyuanSum(
+            c.conn(), intAt(c, 1), dateAt(c, 2), dateAt(c, 3), intAt(c, 4), c.text(5), c.text(6), c.text(7), c.text(8),
+            c.text(9), intAt(c, 10), intAt(c, 11), c.text(12))));
+    });
+    registry.add(u"P_RepSearch_Jieshao"_s, personParams("@JieshaoPenson"), [](db::ProcCall& c) {
+        c.setReturn(QVariant::fromValue(P_RepSearch_Jieshao(c.conn(), intAt(c, 1), dateAt(c, 2), dateAt(c, 3),
+                                                            intAt(c, 4), c.text(5), c.text(6), c.text(7), c.text(8),
+                                                            c.text(9), intAt(c, 10), intAt(c, 11), c.text(12))));
+    });
+}
+
+} // namespace reports::server

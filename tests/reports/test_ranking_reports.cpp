@@ -1,0 +1,194 @@
+// The ranking procedures over a company counted by hand (RankingCompany.h): each report's groups,
+// shares, reservations, money, balances and expenses, its ranking order, its period (the day
+// after the last day is exclusive), its filters and the operator's stores, on both engines.
+
+#include "RankingCompany.h"
+#include "support/DbTest.h"
+
+#include "db/ProcRegistry.h"
+#include "reports/server/RankingReports.h"
+
+#include <QDate>
+
+using namespace Qt::StringLiterals;
+using namespace reports;
+using namespace reports::server;
+
+namespace {
+
+const QDate kFrom(2026, 11, 1);
+const QDate kTo(2026, 12, 1); // the day after 30 November
+
+class RankingReportsDbTest : public DbTest {
+protected:
+    void SetUp() override {
+        DbTest::SetUp();
+        AddRankingCompany(conn());
+    }
+
+    // The row whose `keyField` is `key`; fails when there is none.
+    static int rowOf(const ReportTable& t, const QString& keyField, const QString& key) {
+        for (int r = 0; r < t.rows.size(); ++r)
+            if (t.value(r, keyField).toString() == key)
+                return r;
+        ADD_FAILURE() << "no row " << key.toStdString();
+        return -1;
+    }
+    static Money money(const ReportTable& t, int row, const QString& field) {
+        return Money::fromDb(t.value(row, field)).value_or(Money());
+    }
+    static QStringList column(const ReportTable& t, const QString& field) {
+        QStringList out;
+        for (int r = 0; r < t.rows.size(); ++r)
+            out << t.value(r, field).toString();
+        return out;
+    }
+};
+
+TEST_F(RankingReportsDbTest, StoresSumTheirOrdersReservationsMoneyAndMembers) {
+    const ReportTable t = P_RepSearch_DepartIDSum(conn(), 0, kFrom, kTo, -1, {}, 9, u"admin"_s);
+    // Ranked by receivable: 西店 1000 before 东店 300.01.
+    EXPECT_EQ(column(t, u"DepartName"_s), (QStringList{u"西店"_s, u"东店"_s}));
+    const int east = rowOf(t, u"DepartName"_s, u"东店"_s);
+    // R1 and R2 (R4 is December, R5 void).
+    EXPECT_EQ(t.value(east, u"SumDan"_s).toInt(), 2);
+    EXPECT_EQ(t.value(east, u"HySumDan"_s).toInt(), 1);
+    EXPECT_EQ(t.value(east, u"NoHySumDan"_s).toInt(), 1);
+    EXPECT_EQ(t.value(east, u"SumYjsDan"_s).toInt(), 1);
+    EXPECT_EQ(t.value(east, u"SumWjsDan"_s).toInt(), 1);
+    EXPECT_EQ(t.value(east, u"Sumday"_s).toInt(), 5);
+    EXPECT_EQ(money(t, east, u"SumMoneys"_s), Money::fromRaw(3000100));
+    EXPECT_EQ(money(t, east, u"AvgMoneys"_s), Money::fromRaw(1500050));
+    EXPECT_EQ(money(t, east, u"SumQKMoney"_s), Money::fromRaw(200100));
+    EXPECT_EQ(money(t, east, u"CBSumMoney"_s), Money::fromUnits(80));
+    EXPECT_EQ(money(t, east, u"MaoliMoney"_s), Money::fromRaw(2200100));
+    EXPECT_DOUBLE_EQ(t.value(east, u"MaoliLv"_s).toDouble(), 73.33);
+    // Y1 taken up, Y2 cancelled.
+    EXPECT_EQ(t.value(east, u"SumYYDan"_s).toInt(), 2);
+    EXPECT_EQ(t.value(east, u"SumYYCGDan"_s).toInt(), 1);
+    EXPECT_EQ(t.value(east, u"SumQXCGDan"_s).toInt(), 1);
+    EXPECT_DOUBLE_EQ(t.value(east, u"YdZrlv"_s).toDouble(), 50.0);
+    EXPECT_EQ(money(t, east, u"YYYajinMoneys"_s), Money::fromUnits(400));
+    EXPECT_EQ(money(t, east, u"YYSyYajinMoney"_s), Money::fromUnits(300));
+    // Ledger: 180 - 50 received, 30 paid; the transfer and December's receipt do not count.
+    EXPECT_EQ(money(t, east, u"SkMoneys"_s), Money::fromUnits(130));
+    EXPECT_EQ(money(t, east, u"FKMoneys"_s), Money::fromUnits(30));
+    EXPECT_EQ(money(t, east, u"CYMoneys"_s), Money::fromUnits(100));
+    EXPECT_EQ(money(t, east, u"DJQMoney"_s), Money::fromUnits(10));
+    // Customer ledger and members.
+    EXPECT_EQ(money(t, east, u"CZMoneys"_s), Money::fromUnits(200));
+    EXPECT_EQ(money(t, east, u"DKMoneys"_s), Money::fromUnits(150));
+    EXPECT_EQ(t.value(east, u"DhNumber"_s).toInt(), 2);
+    EXPECT_EQ(t.value(east, u"NewhySum"_s).toInt(), 1);
+    EXPECT_EQ(t.value(east, u"HuiyuanSum"_s).toInt(), 2);
+    EXPECT_EQ(t.value(east, u"MaxCarDate"_s).toDateTime(), QDateTime(QDate(2026, 11, 30), QTime(23, 0)));
+
+    // Ranked by orders (index 0): 东店 first.
+    EXPECT_EQ(column(P_RepSearch_DepartIDSum(conn(), 0, kFrom, kTo, -1, {}, 0, u"admin"_s), u"DepartName"_s).value(0),
+              u"东店"_s);
+}
+
+TEST_F(RankingReportsDbTest, APeriodRunsFromItsFirstDayToTheDayAfterItsLast) {
+    // 30 November alone: R2 at 23:00 counts, R4 at midnight of 1 December does not.
+    const ReportTable t = P_RepSearch_DepartIDSum(conn(), 0, QDate(2026, 11, 30), kTo, -1, {}, 9, u"admin"_s);
+    ASSERT_EQ(t.rows.size(), 1);
+    EXPECT_EQ(t.value(0, u"SumDan"_s).toInt(), 1);
+    EXPECT_EQ(money(t, 0, u"SumMoneys"_s), Money::fromUnits(200));
+}
+
+TEST_F(RankingReportsDbTest, SalesmenShareTwoPersonOrdersExactlyByHalves) {
+    const ReportTable t = P_RepSearch_YewunanSum(conn(), 0, kFrom, kTo, -1, {}, {}, {}, {}, {}, -1, 0, u"admin"_s);
+    EXPECT_EQ(column(t, u"YewuManName"_s), (QStringList{u"李四"_s, u"张三"_s})); // 1050.005 before 250.005
+    const int s1 = rowOf(t, u"YewuManName"_s, u"张三"_s);
+    EXPECT_DOUBLE_EQ(t.value(s1, u"NewSumDan"_s).toDouble(), 1.5);
+    EXPECT_DOUBLE_EQ(t.value(s1, u"NewSumday"_s).toDouble(), 3.5);
+    EXPECT_EQ(money(t, s1, u"SumMoneys"_s), Money::fromRaw(2500050));
+    EXPECT_EQ(money(t, s1, u"CBSumMoney"_s), Money::fromUnits(65));
+    EXPECT_EQ(t.value(s1, u"DepartName"_s).toString(), u"东店"_s);
+    EXPECT_DOUBLE_EQ(t.value(s1, u"NewSumYYDan"_s).toDouble(), 2.0);
+    EXPECT_DOUBLE_EQ(t.value(s1, u"NewSumYYCGDan"_s).toDouble(), 1.0);
+    // Expenses: 500 applied before November; 100 applied and 300 deducted in it.
+    EXPECT_EQ(money(t, s1, u"InitMoney"_s), Money::fromUnits(500));
+    EXPECT_EQ(money(t, s1, u"YwMoney"_s), Money::fromUnits(100));
+    EXPECT_EQ(money(t, s1, u"SkMoney"_s), Money::fromUnits(300));
+    EXPECT_EQ(money(t, s1, u"EndMoney"_s), Money::fromUnits(300));
+    const int s2 = rowOf(t, u"YewuManName"_s, u"李四"_s);
+    EXPECT_EQ(money(t, s2, u"SumMoneys"_s), Money::fromRaw(10500050));
+
+    // Time-share orders only, and one salesman: 李四 keeps his half of R1.
+    const ReportTable one = P_RepSearch_YewunanSum(conn(), 0, kFrom, kTo, -1, u"S2"_s, {}, {}, {}, {}, 1, 0, u"admin"_s);
+    ASSERT_EQ(one.rows.size(), 1);
+    EXPECT_DOUBLE_EQ(one.value(0, u"NewSumDan"_s).toDouble(), 0.5);
+    EXPECT_EQ(money(one, 0, u"SumMoneys"_s), Money::fromRaw(500050));
+    EXPECT_EQ(one.value(0, u"mc"_s), QVariant()); // the client numbers the rows
+}
+
+TEST_F(RankingReportsDbTest, DriversIntroducersAndCustomersGroupTheirOwnDocuments) {
+    const ReportTable drivers = P_RepSearch_JiashiyuanSum(conn(), 0, kFrom, kTo, -1, {}, {}, {}, {}, {}, -1, 0, u"admin"_s);
+    ASSERT_EQ(drivers.rows.size(), 1);
+    EXPECT_EQ(drivers.value(0, u"DaijiaManName"_s).toString(), u"王五"_s);
+    EXPECT_EQ(money(drivers, 0, u"SumMoneys"_s), Money::fromRaw(11000100));
+    EXPECT_EQ(drivers.column(u"NewSumYYDan"_s), -1);
+
+    // The introducer's text is trimmed; by settlement date (kind 9) only R1 counts.
+    const ReportTable intro = P_RepSearch_Jieshao(conn(), 0, kFrom, kTo, -1, u"陈"_s, {}, {}, {}, {}, -1, 0, u"admin"_s);
+    ASSERT_EQ(intro.rows.size(), 1);
+    EXPECT_EQ(intro.value(0, u"JieshaoPenson"_s).toString(), u"老陈"_s);
+    EXPECT_EQ(intro.value(0, u"NewSumDan"_s).toInt(), 2);
+    const ReportTable settled = P_RepSearch_Jieshao(conn(), 9, kFrom, kTo, -1, {}, {}, {}, {}, {}, -1, 0, u"admin"_s);
+    ASSERT_EQ(settled.rows.size(), 1);
+    EXPECT_EQ(money(settled, 0, u"SumMoneys"_s), Money::fromRaw(1000100));
+
+    // Customers: C001 by code over both stores, 钱 and 孙 by name and phone.
+    const ReportTable all = P_RepSearch_CustomSum(conn(), 0, kFrom, kTo, -1, {}, {}, {}, {}, {}, -1, 0, u"admin"_s);
+    EXPECT_EQ(column(all, u"UserName"_s), (QStringList{u"赵一"_s, u"钱"_s, u"孙"_s}));
+    const int c1 = rowOf(all, u"CustomCode"_s, u"C001"_s);
+    EXPECT_EQ(all.value(c1, u"SumDan"_s).toInt(), 2);
+    EXPECT_EQ(money(all, c1, u"SumMoneys"_s), Money::fromRaw(11000100));
+    EXPECT_EQ(all.value(c1, u"SumYYDan"_s).toInt(), 1);
+    EXPECT_EQ(money(all, c1, u"BegMoneys"_s), Money::fromUnits(100));
+    EXPECT_EQ(money(all, c1, u"CZMoneys"_s), Money::fromUnits(200));
+    EXPECT_EQ(money(all, c1, u"DKMoneys"_s), Money::fromUnits(150));
+    EXPECT_EQ(money(all, c1, u"EndMoneys"_s), Money::fromUnits(150));
+    EXPECT_EQ(money(all, c1, u"CZJifen"_s), Money::fromUnits(50));
+    EXPECT_EQ(money(all, c1, u"DHJifen"_s), Money::fromUnits(10));
+    EXPECT_EQ(money(all, c1, u"EndJifen"_s), Money::fromUnits(40));
+    EXPECT_EQ(money(all, c1, u"DanJifen"_s), Money::fromUnits(40));
+    const int sun = rowOf(all, u"UserName"_s, u"孙"_s);
+    EXPECT_EQ(all.value(sun, u"SumQXCGDan"_s).toInt(), 1);
+    EXPECT_EQ(all.value(sun, u"MobilePhone"_s).toString(), u"13600000005"_s);
+
+    // Members only; a phone is found by its beginning.
+    EXPECT_EQ(column(P_RepSearch_CustomSum(conn(), 0, kFrom, kTo, -1, {}, {}, {}, {}, {}, 1, 0, u"admin"_s), u"CustomCode"_s),
+              QStringList{u"C001"_s});
+    EXPECT_EQ(column(P_RepSearch_CustomSum(conn(), 0, kFrom, kTo, -1, {}, {}, {}, {}, u"139"_s, -1, 0, u"admin"_s),
+                     u"UserName"_s),
+              QStringList{u"钱"_s});
+}
+
+TEST_F(RankingReportsDbTest, FiltersAreValuesAndTheOperatorSeesHisStoresOnly) {
+    exec(u"INSERT INTO DataGuanxia (C_code, DepartID, Typeflag) VALUES ('OP1', 2, 0)"_s);
+    EXPECT_EQ(column(P_RepSearch_DepartIDSum(conn(), 0, kFrom, kTo, -1, {}, 9, u"OP1"_s), u"DepartName"_s),
+              QStringList{u"西店"_s});
+    EXPECT_EQ(column(P_RepSearch_DepartIDSum(conn(), 0, kFrom, kTo, 1, {}, 9, u"admin"_s), u"DepartName"_s),
+              QStringList{u"东店"_s});
+    // Typed text that looks like SQL is only a value; "%" matches itself.
+    EXPECT_TRUE(P_RepSearch_DepartIDSum(conn(), 0, kFrom, kTo, -1, u"' OR 1=1 --"_s, 9, u"admin"_s).rows.isEmpty());
+    EXPECT_TRUE(P_RepSearch_DepartIDSum(conn(), 0, kFrom, kTo, -1, u"%"_s, 9, u"admin"_s).rows.isEmpty());
+    EXPECT_EQ(P_RepSearch_DepartIDSum(conn(), 0, kFrom, kTo, -1, u"a1"_s, 9, u"admin"_s).value(0, u"SumDan"_s).toInt(), 1);
+}
+
+TEST_F(RankingReportsDbTest, TheProceduresAreCalledByPosition) {
+    db::StoredProc proc(conn(), u"P_RepSearch_DepartIDSum"_s);
+    proc.refreshParameters();
+    ASSERT_EQ(proc.parameterCount(), 8);
+    const QVariantList values{0, QDate(2026, 11, 30), QDate(2026, 12, 1), -1, QString(), 9, u"admin"_s};
+    for (int i = 0; i < values.size(); ++i)
+        proc.setValue(i + 1, values[i]);
+    proc.exec();
+    const ReportTable t = proc.value(0).value<ReportTable>();
+    ASSERT_EQ(t.rows.size(), 1);
+    EXPECT_EQ(money(t, 0, u"SumMoneys"_s), Money::fromUnits(200));
+}
+
+} // namespace
