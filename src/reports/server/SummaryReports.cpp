@@ -228,7 +228,9 @@ public:
             key = u"SUBSTR(CAST(%1 AS TEXT), 1, 4)"_s.arg(s.date);
             break;
         case SummaryPeriod::Store:
-            key = s.store;
+            // An expression, so that SQLite reads the period by its date rather than the whole
+            // table in store order.
+            key = s.store + u" + 0"_s;
             break;
         }
         reports::Sql where{u"1 = 1"_s + s.where, {}};
