@@ -11,6 +11,8 @@ void upgradeToVersion9SummaryReports(db::Connection& conn) {
     conn.execScript(QStringLiteral(
         "CREATE INDEX IF NOT EXISTS ix_CarRepInfo_CarDate_Summary ON CarRepInfo (CarDate, FixType, DanjuFlags, "
         "DepartID, CarCPH, CustomCode, GuakaoFlag, SyYajinMoney)"));
+    conn.execScript(QStringLiteral("CREATE INDEX IF NOT EXISTS ix_CarRepInfo_Open_Out ON CarRepInfo (FixType, "
+                                   "CarBeginDate, DanjuFlags, DepartID) WHERE HuanCarDate IS NULL"));
 }
 
 } // namespace rental::server

@@ -262,6 +262,8 @@ CREATE INDEX ix_CarRepInfo_JiesuanDate_Kinds ON CarRepInfo (JiesuanDate, FixType
     SumMoneys, CBSumMoney, UsCarDay, UsCarHour, UsCarMinute, UsCarNumber);
 CREATE INDEX ix_CarRepInfo_CarDate_Summary ON CarRepInfo (CarDate, FixType, DanjuFlags, DepartID, CarCPH, CustomCode,
     GuakaoFlag, SyYajinMoney);
+-- The daily overview's cars out: the orders not handed back by their begin, with state and store.
+CREATE INDEX ix_CarRepInfo_Open_Out ON CarRepInfo (FixType, CarBeginDate, DanjuFlags, DepartID) WHERE HuanCarDate IS NULL;
 
 -- Per-document history: SFlag 0 change log (prints, collections), 1 tracking
 -- notes (GenTite the tracking type). ZDdate is bound by the writer from the

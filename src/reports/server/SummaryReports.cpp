@@ -481,17 +481,18 @@ const Role kRoles[] = {
 // One branch per person slot of an order: the person, twice his share (w2: 2 whole, 1 half) and
 // the result of his role's visit. A slot counts when it names someone; the second only when it
 // names someone other than the first (then both take a half), as figures::SharesOfPair shares.
-QString shareBranch(const QString& first, const QString& second, bool secondSlot, const QString& result) {
+QString shareBranch(const QString& first, const QString& second, bool secondSlot, const QString& result,
+                    const QString& from = u"CarRepInfo a WHERE a.CarDate >= ? AND a.CarDate < ? AND "_s) {
     const QString p1 = f::SlotExpression(first);
     const QString p2 = f::SlotExpression(second);
     const QString own = secondSlot ? p2 + u" <> '' AND "_s + p2 + u" <> "_s + p1 : p1 + u" <> ''"_s;
     const QString shared = secondSlot ? p1 + u" <> ''"_s : p2 + u" <> '' AND "_s + p2 + u" <> "_s + p1;
     return u"SELECT %1 AS p, CASE WHEN %2 THEN 1 ELSE 2 END AS w2, "
            "CASE WHEN (a.DanjuFlags & %3) <> 0 THEN 1 ELSE 0 END AS v, TRIM(COALESCE(a.%4, '')) AS r "
-           "FROM CarRepInfo a WHERE a.CarDate >= ? AND a.CarDate < ? AND %5 AND %6"_s
+           "FROM %5%6 AND %7"_s
         .arg(secondSlot ? p2 : p1, shared)
         .arg(kVisitedBit)
-        .arg(result, orders(), own);
+        .arg(result, from, orders(), own);
 }
 
 // The visit results in the order of their columns.
@@ -713,22 +714,24 @@ ReportTable P_RepSearch_Huifang(db::Connection& conn, const QDate& from, const Q
     if (!from.isValid() || !toExclusive.isValid())
         return t;
 
+    // The period's orders are read once (a materialised set o), and each person slot counts from it.
     QStringList branches;
-    QVariantList params;
+    QVariantList params{dayStart(from), dayStart(toExclusive)};
     for (const QString& result : kVisitResults)
         params << result;
     auto add = [&](const f::PersonSlots& personSlots, const QString& result) {
-        for (bool secondSlot : {false, true}) {
-            branches << shareBranch(personSlots.first, personSlots.second, secondSlot, result);
-            params << dayStart(from) << dayStart(toExclusive);
-        }
+        for (bool secondSlot : {false, true})
+            branches << shareBranch(personSlots.first, personSlots.second, secondSlot, result, u"o a WHERE "_s);
     };
     if (roleMode != HuifangDriversOnly)
         add(f::SalesmanSlots(), u"YewuHuifangResult"_s);
     if (roleMode != HuifangSalesmenOnly)
         add(f::DriverSlots(), u"HuifangEnd"_s);
 
-    QString sql = u"SELECT u.p, SUM(u.w2), SUM(u.w2 * u.v)"_s;
+    QString sql = u"WITH o AS MATERIALIZED (SELECT a.FixType, a.DanjuFlags, a.YewuMan, a.YewuMan2, a.DaijiaMan, "
+                  "a.DaijiaMan2, a.YewuHuifangResult, a.HuifangEnd FROM CarRepInfo a WHERE a.CarDate >= ? AND "
+                  "a.CarDate < ? AND "_s
+                  + orders() + u") SELECT u.p, SUM(u.w2), SUM(u.w2 * u.v)"_s;
     for (int i = 0; i < kVisitResults.size(); ++i)
         sql += u", SUM(CASE WHEN u.v = 1 AND u.r = ? THEN u.w2 ELSE 0 END)"_s;
     sql += u" FROM ("_s + branches.join(u" UNION ALL "_s) + u") u"_s;
@@ -883,7 +886,8 @@ ReportTable P_RepSearch_DaySum(db::Connection& conn, const QDate& day, const QSt
         QVariantList params{end};
         params += scope.params;
         t.fields << u"ZulinZhong"_s;
-        row << conn.scalar(u"SELECT COUNT(*) FROM CarRepInfo a WHERE a.HuanCarDate IS NULL AND a.CarBeginDate < ? AND "_s
+        row << conn.scalar(u"SELECT COUNT(*) FROM CarRepInfo a WHERE likelihood(a.HuanCarDate IS NULL, 0.9) "
+                           "AND a.CarBeginDate < ? AND "_s
                                + orders() + scope.sql,
                            params)
                    .toLongLong();
