@@ -665,7 +665,8 @@ ReportTable P_RepSearch_Penson(db::Connection& conn, const QDate& from, const QD
             if (QString::fromUtf16(r.table) != tables[ti])
                 continue;
             const QString person = QString::fromUtf16(r.person);
-            branches << u"SELECT TRIM(%1) AS p, %2 AS r FROM t%3 WHERE %4 >= ? AND %4 < ? AND TRIM(COALESCE(%1, '')) <> ''%5"_s
+            branches << u"SELECT TRIM(%1) AS p, %2 AS r, COUNT(*) AS n FROM t%3 WHERE %4 >= ? AND %4 < ? "
+                        "AND TRIM(COALESCE(%1, '')) <> ''%5 GROUP BY TRIM(%1)"_s
                             .arg(person, QString::number(kRoleFields.indexOf(QString::fromUtf16(r.field))))
                             .arg(ti)
                             .arg(QString::fromUtf16(r.date), QString::fromUtf16(r.where));
@@ -673,7 +674,7 @@ ReportTable P_RepSearch_Penson(db::Connection& conn, const QDate& from, const QD
         }
     }
     params = cteParams + params;
-    QString sql = u"WITH "_s + ctes.join(u", "_s) + u" SELECT u.p, u.r, COUNT(*) FROM ("_s
+    QString sql = u"WITH "_s + ctes.join(u", "_s) + u" SELECT u.p, u.r, SUM(u.n) FROM ("_s
                   + branches.join(u" UNION ALL "_s) + u") u"_s;
     if (!staffCode.trimmed().isEmpty()) {
         sql += u" WHERE u.p = ?"_s;
