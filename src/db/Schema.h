@@ -38,7 +38,8 @@ struct SchemaModule {
 // Version 7: the agreed collections' index of long-term orders by their next collection date.
 // Version 8: the affiliation contract list's own right for 批量审核 (core), and on PostgreSQL the
 // portable function ChargeableDays.
-// Version 9: the commission's reward and penalty items carry their pay month.
+// Version 9: the commission's reward and penalty items carry their pay month, and the indexes the
+// management reports read a year's documents and ledger rows from.
 inline constexpr int kSchemaVersion = 9;
 
 // Translates the type tokens {id} {money} {datetime} {date} {text} {blob} for a dialect, and

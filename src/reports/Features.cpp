@@ -32,6 +32,7 @@ void registerRankingFeatures() {
 void registerFeatures() {
     registerReminderFeatures();
     registerRankingFeatures();
+    registerSummaryFeatures();
 }
 
 } // namespace reports

@@ -12,7 +12,7 @@
 
 namespace {
 
-TEST(MenuFeatures, DISABLED_EveryEntryOpensARegisteredFeature) {
+TEST(MenuFeatures, EveryEntryOpensARegisteredFeature) {
     app::registerAllFeatures();
     const core::FeatureRegistry& registry = core::FeatureRegistry::instance();
     QStringList missing;

@@ -71,11 +71,14 @@ protected:
                 c.execScript(u"DROP INDEX "_s + name);
     }
 
-    // Version 9: the commission's reward and penalty items carry their pay month.
+    // Version 9: the commission's reward and penalty items carry their pay month; the reports' indexes.
     static void dropVersionNine(db::Connection& c) {
         c.execScript(u"DROP INDEX ix_FixRepGs_Detail_GzYear_GzMonth"_s);
         c.execScript(u"ALTER TABLE FixRepGs_Detail DROP COLUMN GzYear"_s);
         c.execScript(u"ALTER TABLE FixRepGs_Detail DROP COLUMN GzMonth"_s);
+        for (const char16_t* name : {u"ix_CarRepInfo_Reports", u"ix_FinSyInfo_Reports", u"ix_CarRepInfo_JiesuanDate_Kinds",
+                                     u"ix_CarRepInfo_CarDate_Summary", u"ix_CarRepInfo_Open_Out", u"ix_FinSyInfo_SyDate_Summary"})
+            c.execScript(u"DROP INDEX "_s + QString::fromUtf16(name));
     }
 
     static const QStringList& postgresIndexes() {

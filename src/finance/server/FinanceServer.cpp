@@ -1,6 +1,7 @@
 #include "finance/server/FinanceServer.h"
 
 #include "finance/server/Commission.h"
+#include "finance/server/SummaryIndexes.h"
 
 namespace finance::server {
 
@@ -9,7 +10,10 @@ void registerProcedures(db::ProcRegistry& registry) {
 }
 
 std::map<int, std::function<void(db::Connection&)>> upgradeSteps() {
-    return {{9, &upgradeToVersion9Commission}};
+    return {{9, [](db::Connection& conn) {
+                 upgradeToVersion9Commission(conn);
+                 upgradeToVersion9SummaryReports(conn);
+             }}};
 }
 
 } // namespace finance::server

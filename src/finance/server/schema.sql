@@ -56,6 +56,10 @@ CREATE INDEX ix_FinSyInfo_SyType_SyDate ON FinSyInfo (SyType, SyDate);
 -- The detail list over every kind, ordered by ledger date and key.
 CREATE INDEX ix_FinSyInfo_SyDate_SyRecnum ON FinSyInfo (SyDate, SyRecnum);
 CREATE INDEX ix_FinSyInfo_InputDate ON FinSyInfo (InputDate);
+-- The summary reports: the ledger of a period by date with every column their figures sum.
+CREATE INDEX ix_FinSyInfo_SyDate_Summary ON FinSyInfo (SyDate, SyType, SyInout, DepartID, ComeNote, SumMoneys,
+    HYMoney, DJQMoney);
+
 -- Ledger number: transfer prints take every row sharing it.
 CREATE INDEX ix_FinSyInfo_DanJucode ON FinSyInfo (DanJucode);
 -- The business record of a row, by id and by document number.

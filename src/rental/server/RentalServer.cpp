@@ -5,6 +5,7 @@
 #include "rental/server/ReservationStageSaves.h"
 #include "rental/server/SettlementSaves.h"
 #include "rental/server/StageSaves.h"
+#include "rental/server/SummaryIndexes.h"
 
 namespace rental::server {
 
@@ -109,7 +110,8 @@ void registerProcedures(db::ProcRegistry& registry) {
 }
 
 std::map<int, std::function<void(db::Connection&)>> upgradeSteps() {
-    return {{3, &upgradeToVersion3}, {4, &upgradeToVersion4}, {5, &upgradeToVersion5}, {6, &upgradeToVersion6}, {7, &upgradeToVersion7}};
+    return {{3, &upgradeToVersion3}, {4, &upgradeToVersion4}, {5, &upgradeToVersion5}, {6, &upgradeToVersion6}, {7, &upgradeToVersion7},
+            {9, &upgradeToVersion9SummaryReports}};
 }
 
 } // namespace rental::server

@@ -260,6 +260,16 @@ CREATE INDEX ix_CarRepInfo_CarDate_Kinds ON CarRepInfo (CarDate, FixNum, FixType
 CREATE INDEX ix_CarRepInfo_Reports ON CarRepInfo (FixType, CarDate, DanjuFlags, DepartID, CustomCode, YewuMan,
     YewuMan2, DaijiaMan, DaijiaMan2, JieshaoPenson, CarCPH, UsCarDay, UsCarHour, UsCarMinute, UsCarNumber,
     SumMoneys, SumShoukMoney, SumQKMoney, YajinMoneys, YTYajinMoney, SyYajinMoney, CBSumMoney, JiesuanDate);
+-- The summary reports: orders by settlement date with what they sum (settled count, receivable,
+-- cost, time used, per car and store), and documents by date with the columns the business
+-- summary tests (kind, state, store, car, member, affiliation, kept reservation deposit), each
+-- read from the index alone.
+CREATE INDEX ix_CarRepInfo_JiesuanDate_Kinds ON CarRepInfo (JiesuanDate, FixType, DanjuFlags, DepartID, CarCPH,
+    SumMoneys, CBSumMoney, UsCarDay, UsCarHour, UsCarMinute, UsCarNumber);
+CREATE INDEX ix_CarRepInfo_CarDate_Summary ON CarRepInfo (CarDate, FixType, DanjuFlags, DepartID, CarCPH, CustomCode,
+    GuakaoFlag, SyYajinMoney);
+-- The daily overview's cars out: the orders not handed back by their begin, with state and store.
+CREATE INDEX ix_CarRepInfo_Open_Out ON CarRepInfo (FixType, CarBeginDate, DanjuFlags, DepartID) WHERE HuanCarDate IS NULL;
 
 -- Per-document history: SFlag 0 change log (prints, collections), 1 tracking
 -- notes (GenTite the tracking type). ZDdate is bound by the writer from the

@@ -2,11 +2,13 @@
 
 #include "db/Connection.h"
 #include "reports/server/RankingReports.h"
+#include "reports/server/SummaryReports.h"
 
 namespace reports::server {
 
 void registerProcedures(db::ProcRegistry& registry) {
     registerRankingProcedures(registry);
+    registerSummaryProcedures(registry);
 }
 
 void upgradeToVersion9Reports(db::Connection& conn) {

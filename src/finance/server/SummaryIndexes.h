@@ -1,0 +1,12 @@
+#pragma once
+
+namespace db {
+class Connection;
+}
+
+namespace finance::server {
+
+// Schema version 9: the index the summary reports read the ledger of a period by.
+void upgradeToVersion9SummaryReports(db::Connection& conn);
+
+} // namespace finance::server

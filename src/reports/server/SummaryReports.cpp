@@ -1,0 +1,978 @@
+#include "reports/server/SummaryReports.h"
+
+#include "db/Connection.h"
+#include "db/DateTimeText.h"
+#include "db/ProcRegistry.h"
+#include "db/Query.h"
+#include "reports/server/Figures.h"
+
+#include <QHash>
+#include <QSet>
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <tuple>
+
+using namespace Qt::StringLiterals;
+
+namespace reports::server {
+
+namespace f = reports::figures;
+
+namespace {
+
+// ---------------------------------------------------------------------------------------------
+// Shared pieces
+
+constexpr int kVisitedBit = 32; // CarRepInfo.DanjuFlags: return visit done
+
+QVariant dayStart(const QDate& d) {
+    return db::dateTimeToDb(QDateTime(d, QTime(0, 0)));
+}
+
+// A percentage rounded to two decimals; NULL without a base.
+QVariant rate(const std::optional<double>& percent) {
+    if (!percent)
+        return QVariant(QMetaType(QMetaType::Double));
+    return std::round(*percent * 100.0) / 100.0;
+}
+
+QVariant count(const Money& m) {
+    return QVariant(static_cast<qint64>(m.raw() / Money::Scale));
+}
+
+QString caseSum(const QString& condition, const QString& value = u"1"_s) {
+    return u"CASE WHEN "_s + condition + u" THEN "_s + value + u" ELSE 0 END"_s;
+}
+
+// Orders: rental and long-term orders that are not void.
+QString orders(const QString& a = u"a"_s) {
+    return f::RentalOrders(a) + u" AND "_s + f::NotVoid(a);
+}
+
+QString storeCondition(int storeId, const QString& column, QVariantList& params) {
+    if (storeId == -1)
+        return {};
+    params << storeId;
+    return u" AND "_s + column + u" = ?"_s;
+}
+
+// The ledger summaries of deposit receipts and refunds of rental and long-term orders.
+const QVariantList kDepositTaken = {u"租赁收押金"_s, u"长租收押金"_s};
+const QVariantList kDepositRefunded = {u"租赁退押金"_s, u"长租退押金"_s};
+
+// ---------------------------------------------------------------------------------------------
+// Period figures: one grouped statement per source table and date column.
+
+// A source: a table read over a date range, grouped by the period's key, with its figures.
+struct Source {
+    QString from;  // "CarRepInfo a"
+    QString date;  // the date that places a row in the period
+    QString store; // the store column
+    QString where; // further fixed conditions (" AND ...")
+    QVector<f::Figure> figures;
+};
+
+QVector<f::Figure> only(const QVector<f::Figure>& all, const QStringList& fields) {
+    QVector<f::Figure> out;
+    for (const f::Figure& fig : all) {
+        if (fields.contains(fig.field))
+            out << fig;
+    }
+    return out;
+}
+
+// Documents by document date: new orders, reservations, contracts.
+Source documentsByDate() {
+    const QString reservation = f::Reservations(u"a"_s);
+    return {u"CarRepInfo a"_s, u"a.CarDate"_s, u"a.DepartID"_s, {},
+            {
+                {u"ZulinSum"_s, caseSum(orders())},
+                {u"ZulinHYSum"_s, caseSum(orders() + u" AND "_s + f::MemberDocument())},
+                {u"ZulinNOSum"_s, caseSum(orders() + u" AND NOT ("_s + f::MemberDocument() + u")"_s)},
+                {u"YuyueSum"_s, caseSum(reservation)},
+                {u"YuyueCGSum"_s, caseSum(reservation + u" AND "_s + f::ReservationTakenUp() + u" AND "_s + f::NotVoid())},
+                {u"YuyueQXSum"_s, caseSum(reservation + u" AND "_s + f::ReservationCancelled())},
+                {u"QuxiaoSk"_s, caseSum(reservation + u" AND "_s + f::ReservationCancelled(), u"COALESCE(a.SyYajinMoney, 0)"_s)},
+                {u"GuakaoSum"_s, caseSum(u"a.FixType = 3 AND "_s + f::NotVoid())},
+                {u"GuakaoYewu"_s, caseSum(orders() + u" AND (a.GuakaoFlag & 1) <> 0"_s)},
+            }};
+}
+
+// Orders by settlement date: settled count, receivable and costs.
+Source ordersBySettlement() {
+    return {u"CarRepInfo a"_s, u"a.JiesuanDate"_s, u"a.DepartID"_s, u" AND "_s + orders(),
+            {
+                {u"JiesuanSum"_s, u"1"_s},
+                {u"SumMoneys"_s, u"COALESCE(a.SumMoneys, 0)"_s},
+                {u"CBSumMoney"_s, u"COALESCE(a.CBSumMoney, 0)"_s},
+            }};
+}
+
+// Orders out whose agreed end (extension included) falls in the period. The likelihood tells
+// SQLite that most documents are handed back, so it reads ix_CarRepInfo_Open_EndDate by the end.
+Source ordersDue() {
+    return {u"CarRepInfo a"_s, u"COALESCE(a.XuzuEndDate, a.CarEndDate)"_s, u"a.DepartID"_s,
+            u" AND likelihood(a.HuanCarDate IS NULL, 0.9) AND "_s + orders(), {{u"Daoqi"_s, u"1"_s}}};
+}
+
+// The money ledger by ledger date, transfers between accounts left out.
+Source ledger() {
+    const QString amount = u"COALESCE(f.SumMoneys, 0)"_s;
+    const QString rec = u"f.SyInout = 0"_s;
+    const QString pay = u"f.SyInout = 1"_s;
+    QVector<f::Figure> figs = f::LedgerFigures(u"f"_s);
+    figs += {
+        {u"ShouYajin"_s, caseSum(rec + u" AND f.ComeNote IN (?, ?)"_s, amount), u"SUM"_s, kDepositTaken},
+        {u"TuiYajin"_s, caseSum(pay + u" AND f.ComeNote IN (?, ?)"_s, amount), u"SUM"_s, kDepositRefunded},
+        {u"ShouZujin"_s, caseSum(rec + u" AND f.SyType IN (0, -2) AND COALESCE(f.ComeNote, '') NOT IN (?, ?)"_s, amount),
+         u"SUM"_s, kDepositTaken},
+        {u"ShouDingjin"_s, caseSum(rec + u" AND f.SyType = -1"_s, amount)},
+        {u"TuiDingjin"_s, caseSum(pay + u" AND f.SyType = -1"_s, amount)},
+        {u"QuxiaoJiesuan"_s, caseSum(pay + u" AND f.SyType = -3"_s, amount)},
+        {u"OnthSkMoneys"_s, caseSum(rec + u" AND f.SyType = 2"_s, amount)},
+        {u"OnthFKMoneys"_s, caseSum(pay + u" AND f.SyType = 2"_s, amount)},
+        {u"FeeSkMoneys"_s, caseSum(u"f.SyType = 3"_s, amount)},
+        {u"FeeFKMoneys"_s, caseSum(u"f.SyType = 4"_s, amount)},
+    };
+    return {u"FinSyInfo f"_s, f::LedgerDate(u"f"_s), u"f.DepartID"_s, u" AND "_s + f::LedgerCounted(u"f"_s), figs};
+}
+
+// The customer ledger: recharges and withdrawals, balance used to pay, gifts exchanged.
+Source customerLedger() {
+    return {u"CustomInfo_Xf x"_s, f::CustomerLedgerDate(u"x"_s), u"x.DepartID"_s, {},
+            only(f::CustomerLedgerFigures(u"x"_s), {u"CZMoneys"_s, u"DKMoneys"_s, u"DhNumber"_s})};
+}
+
+Source newCustomers(const QDate& from, const QDate& toExclusive) {
+    return {u"CustomInfo m"_s, u"m.InPutDate"_s, u"m.DepartID"_s, {},
+            only(f::MemberFigures(from, toExclusive, u"m"_s), {u"NewhySum"_s})};
+}
+
+Source complaints() {
+    return {u"Tscl t"_s, u"t.TsDate"_s, u"t.DepartID"_s, {}, {{u"ToushuSum"_s, u"1"_s}}};
+}
+
+// Vehicle event records, placed by their record date (inspection, insurance) or their begin
+// (the other kinds), as the vehicle analysis places them.
+QVector<f::Figure> vehicleRecordFigures() {
+    auto of = [](int kind, const QString& value) { return caseSum(u"b.DanjuType = %1"_s.arg(kind), value); };
+    return {
+        {u"SelfCs"_s, of(0, u"1"_s)},
+        {u"SelfFee"_s, of(0, u"COALESCE(b.DanMoney, 0)"_s)},
+        {u"YearCs"_s, of(1, u"1"_s)},
+        {u"YearFee"_s, of(1, u"COALESCE(b.DanMoney, 0)"_s)},
+        {u"BaoxianCs"_s, of(2, u"1"_s)},
+        {u"BaoxianFee"_s, of(2, u"COALESCE(b.DanMoney, 0)"_s)},
+        {u"WeiBaoCs"_s, of(3, u"1"_s)},
+        {u"WeiBaoFee"_s, of(3, u"COALESCE(b.DanMoney, 0)"_s)},
+        {u"AddCs"_s, of(4, u"1"_s)},
+        {u"AddNumberCs"_s, of(4, u"COALESCE(b.DanNumber, 0)"_s)},
+        {u"AddYouFee"_s, of(4, u"COALESCE(b.DanMoney, 0)"_s)},
+        {u"WeiZhangCs"_s, of(5, u"1"_s)},
+        {u"WeiZhangFee"_s, of(5, u"COALESCE(b.DanPrice, 0)"_s)},
+        {u"ShiguCs"_s, of(6, u"1"_s)},
+        {u"ChesunFee"_s, of(6, u"COALESCE(b.DanPrice, 0)"_s)},
+        {u"PeichanFee"_s, of(6, u"COALESCE(b.DanPrice2, 0)"_s)},
+    };
+}
+
+Source vehicleRecordsByRecordDate() {
+    return {u"CarFuzhuInfo b"_s, u"b.DanDate"_s, u"b.DepartID"_s, u" AND b.DanjuType IN (1, 2)"_s, vehicleRecordFigures()};
+}
+
+Source vehicleRecordsByBegin() {
+    return {u"CarFuzhuInfo b"_s, u"b.BeginDate"_s, u"b.DepartID"_s, u" AND b.DanjuType IN (0, 3, 4, 5, 6)"_s,
+            vehicleRecordFigures()};
+}
+
+std::vector<Source> periodSources(const QDate& from, const QDate& toExclusive) {
+    return {documentsByDate(), ordersBySettlement(), ordersDue(), ledger(), customerLedger(),
+            newCustomers(from, toExclusive), complaints(), vehicleRecordsByRecordDate(), vehicleRecordsByBegin()};
+}
+
+// Figures derived from others, with the figures they need.
+const QHash<QString, QStringList>& derivedParts() {
+    static const QHash<QString, QStringList> parts = {
+        {u"CYMoneys"_s, {u"SkMoneys"_s, u"FKMoneys"_s}},
+        {u"OnthCYMoneys"_s, {u"OnthSkMoneys"_s, u"OnthFKMoneys"_s}},
+        {u"FeeCYMoneys"_s, {u"FeeSkMoneys"_s, u"FeeFKMoneys"_s}},
+        {u"MaoliMoney"_s, {u"SumMoneys"_s, u"CBSumMoney"_s}},
+        {u"MaoliLv"_s, {u"SumMoneys"_s, u"CBSumMoney"_s}},
+        {u"SFKCY"_s, {u"SkMoneys"_s, u"FKMoneys"_s, u"DKMoneys"_s, u"DJQMoney"_s}},
+        {u"CarFuzhuFee"_s,
+         {u"YearFee"_s, u"BaoxianFee"_s, u"WeiBaoFee"_s, u"AddYouFee"_s, u"WeiZhangFee"_s, u"ChesunFee"_s}},
+    };
+    return parts;
+}
+
+// The summed figures per key (a day, month, year or store id).
+class PeriodSums {
+public:
+    explicit PeriodSums(QStringList wanted) : wanted_(std::move(wanted)) {}
+
+    void read(db::Connection& conn, SummaryPeriod period, const Source& s, const QDate& from, const QDate& toExclusive,
+              int storeId, const reports::Sql& scope) {
+        const QVector<f::Figure> used = only(s.figures, wanted_);
+        if (used.isEmpty())
+            return;
+        QString key;
+        switch (period) {
+        case SummaryPeriod::Day:
+            key = u"SUBSTR(CAST(%1 AS TEXT), 1, 10)"_s.arg(s.date);
+            break;
+        case SummaryPeriod::Month:
+            key = u"SUBSTR(CAST(%1 AS TEXT), 1, 7)"_s.arg(s.date);
+            break;
+        case SummaryPeriod::Year:
+            key = u"SUBSTR(CAST(%1 AS TEXT), 1, 4)"_s.arg(s.date);
+            break;
+        case SummaryPeriod::Store:
+            // An expression, so that SQLite reads the period by its date rather than the whole
+            // table in store order.
+            key = s.store + u" + 0"_s;
+            break;
+        }
+        reports::Sql where{u"1 = 1"_s + s.where, {}};
+        where += f::InPeriod(s.date, from, toExclusive);
+        where.sql += storeCondition(storeId, s.store, where.params);
+        where += reports::Sql{scope.sql.arg(s.store), scope.params};
+        for (const f::GroupSums& g : f::ReadGroupSums(conn, s.from, {key}, used, where)) {
+            std::vector<Money>& row = rowOf(g.keys.value(0).toString());
+            for (int i = 0; i < used.size(); ++i)
+                row[static_cast<size_t>(wanted_.indexOf(used[i].field))] += Money::fromDb(g.values.value(i)).value_or(Money());
+        }
+    }
+
+    std::vector<Money>& rowOf(const QString& key) {
+        auto it = sums_.find(key);
+        if (it == sums_.end())
+            it = sums_.emplace(key, std::vector<Money>(static_cast<size_t>(wanted_.size()))).first;
+        return it->second;
+    }
+
+    const std::map<QString, std::vector<Money>>& sums() const { return sums_; }
+
+    Money get(const std::vector<Money>& row, const QString& field) const {
+        const int i = wanted_.indexOf(field);
+        return i < 0 ? Money() : row[static_cast<size_t>(i)];
+    }
+
+    Money figure(const std::vector<Money>& row, const QString& field) const {
+        auto g = [&](const QString& c) { return get(row, c); };
+        if (field == u"CYMoneys"_s)
+            return g(u"SkMoneys"_s) - g(u"FKMoneys"_s);
+        if (field == u"OnthCYMoneys"_s)
+            return g(u"OnthSkMoneys"_s) - g(u"OnthFKMoneys"_s);
+        if (field == u"FeeCYMoneys"_s)
+            return g(u"FeeSkMoneys"_s) - g(u"FeeFKMoneys"_s);
+        if (field == u"MaoliMoney"_s)
+            return f::GrossProfit(g(u"SumMoneys"_s), g(u"CBSumMoney"_s));
+        if (field == u"SFKCY"_s)
+            return g(u"SkMoneys"_s) - g(u"FKMoneys"_s) - g(u"DKMoneys"_s) - g(u"DJQMoney"_s);
+        if (field == u"CarFuzhuFee"_s)
+            return g(u"YearFee"_s) + g(u"BaoxianFee"_s) + g(u"WeiBaoFee"_s) + g(u"AddYouFee"_s) + g(u"WeiZhangFee"_s)
+                   + g(u"ChesunFee"_s);
+        return g(field);
+    }
+
+private:
+    QStringList wanted_;
+    std::map<QString, std::vector<Money>> sums_;
+};
+
+// Every key of the period in calendar order (days, months, years); for stores none ahead.
+QStringList periodKeys(SummaryPeriod period, const QDate& from, const QDate& lastDay) {
+    QStringList keys;
+    switch (period) {
+    case SummaryPeriod::Day:
+        for (QDate d = from; d <= lastDay; d = d.addDays(1))
+            keys << d.toString(u"yyyy-MM-dd"_s);
+        break;
+    case SummaryPeriod::Month:
+        for (QDate d(from.year(), from.month(), 1); d <= lastDay; d = d.addMonths(1))
+            keys << d.toString(u"yyyy-MM"_s);
+        break;
+    case SummaryPeriod::Year:
+        for (int y = from.year(); y <= lastDay.year(); ++y)
+            keys << QString::number(y).rightJustified(4, u'0');
+        break;
+    case SummaryPeriod::Store:
+        break;
+    }
+    return keys;
+}
+
+const QStringList kYingyeFields = {
+    u"DangqianDate"_s, u"ZulinSum"_s,     u"ZulinHYSum"_s,    u"ZulinNOSum"_s,   u"JiesuanSum"_s,   u"Daoqi"_s,
+    u"SumMoneys"_s,    u"ShouYajin"_s,    u"TuiYajin"_s,      u"ShouZujin"_s,    u"YuyueSum"_s,     u"YuyueCGSum"_s,
+    u"YuyueQXSum"_s,   u"ShouDingjin"_s,  u"TuiDingjin"_s,    u"QuxiaoSk"_s,     u"GuakaoSum"_s,    u"GuakaoYewu"_s,
+    u"QuxiaoJiesuan"_s, u"CZMoneys"_s,    u"DKMoneys"_s,      u"DJQMoney"_s,     u"DhNumber"_s,     u"NewhySum"_s,
+    u"ToushuSum"_s,    u"WeiZhangCs"_s,   u"WeiZhangFee"_s,   u"AddNumberCs"_s,  u"AddYouFee"_s,    u"WeiBaoCs"_s,
+    u"WeiBaoFee"_s,    u"ShiguCs"_s,      u"ChesunFee"_s,     u"PeichanFee"_s,   u"YearCs"_s,       u"YearFee"_s,
+    u"BaoxianCs"_s,    u"BaoxianFee"_s,   u"SelfCs"_s,        u"SelfFee"_s,      u"OnthSkMoneys"_s, u"OnthFKMoneys"_s,
+    u"OnthCYMoneys"_s, u"FeeSkMoneys"_s,  u"FeeFKMoneys"_s,   u"FeeCYMoneys"_s,  u"SkMoneys"_s,     u"FKMoneys"_s,
+    u"CYMoneys"_s};
+
+const QStringList kLirunFields = {
+    u"DangqianDate"_s, u"ZulinSum"_s,     u"SumMoneys"_s,    u"CBSumMoney"_s,   u"MaoliMoney"_s,  u"MaoliLv"_s,
+    u"SkMoneys"_s,     u"FKMoneys"_s,     u"CYMoneys"_s,     u"DKMoneys"_s,     u"DJQMoney"_s,    u"SFKCY"_s,
+    u"OnthSkMoneys"_s, u"OnthFKMoneys"_s, u"OnthCYMoneys"_s, u"FeeSkMoneys"_s,  u"FeeFKMoneys"_s, u"FeeCYMoneys"_s,
+    u"CarFuzhuFee"_s,  u"SelfFee"_s};
+
+ReportTable periodTable(db::Connection& conn, SummaryPeriod period, const QDate& from, const QDate& lastDay,
+                        int storeId, const QString& operatorId, const QStringList& shown) {
+    ReportTable t;
+    t.fields = shown;
+    if (!from.isValid() || !lastDay.isValid() || lastDay < from)
+        return t;
+    const QDate toExclusive = lastDay.addDays(1);
+
+    // Only the figures shown, and those a shown one is derived from, are read.
+    QStringList wanted;
+    for (const QString& field : shown) {
+        wanted << field;
+        wanted += derivedParts().value(field);
+    }
+    wanted.removeDuplicates();
+    PeriodSums sums(wanted);
+    // The jurisdiction as a condition on "%1", the store column of each source.
+    const reports::Sql scope = f::OperatorStores(conn, operatorId, u"%1"_s);
+    for (const Source& s : periodSources(from, toExclusive))
+        sums.read(conn, period, s, from, toExclusive, storeId, scope);
+
+    QStringList keys = periodKeys(period, from, lastDay);
+    QHash<QString, QString> names;
+    if (period == SummaryPeriod::Store) {
+        for (const auto& [key, row] : sums.sums()) {
+            if (!key.isEmpty())
+                keys << key;
+        }
+        std::sort(keys.begin(), keys.end(), [](const QString& a, const QString& b) { return a.toLongLong() < b.toLongLong(); });
+        db::Query q(conn, u"SELECT DepartID, DepartName FROM Department"_s);
+        q.exec();
+        while (q.next())
+            names.insert(QString::number(q.integer(0)), q.text(1));
+    }
+    for (const QString& key : keys) {
+        const std::vector<Money>& row = sums.rowOf(key);
+        QVector<QVariant> out;
+        for (const QString& field : shown) {
+            switch (SummaryFieldKind(field)) {
+            case SummaryKind::Text:
+                out << (period == SummaryPeriod::Store ? names.value(key) : key);
+                break;
+            case SummaryKind::Rate:
+                out << rate(f::Percent(sums.figure(row, u"MaoliMoney"_s), sums.get(row, u"SumMoneys"_s)));
+                break;
+            case SummaryKind::Count:
+            case SummaryKind::Share:
+                out << count(sums.figure(row, field));
+                break;
+            case SummaryKind::Money:
+                out << sums.figure(row, field).toDb();
+                break;
+            }
+        }
+        t.rows << out;
+    }
+    return t;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Staff
+
+// "代驾员、业务员..." from the class bits of a staff member.
+QString staffClassText(qint64 bits) {
+    static const std::pair<int, const char16_t*> names[] = {
+        {1, u"代驾员"}, {2, u"业务员"}, {4, u"财务"}, {8, u"信息员"}, {16, u"其他"}};
+    QStringList out;
+    for (const auto& [bit, name] : names) {
+        if (bits & bit)
+            out << QString::fromUtf16(name);
+    }
+    return out.join(u"、"_s);
+}
+
+struct Person {
+    QString code;
+    QString name;
+    QString department;
+    QString classes;
+    bool onDuty = false;
+};
+
+// The staff a person report covers (of a department, or one person), in code order.
+std::vector<Person> staffOf(db::Connection& conn, int storeId, const QString& staffCode) {
+    QVariantList params;
+    QString sql = u"SELECT p.C_code, p.C_name, d.DepartName, p.UserClass, p.I_signed FROM DepartPeson p "
+                  "LEFT JOIN Department d ON d.DepartID = p.DepartID WHERE 1 = 1"_s;
+    sql += storeCondition(storeId, u"p.DepartID"_s, params);
+    if (!staffCode.trimmed().isEmpty()) {
+        sql += u" AND p.C_code = ?"_s;
+        params << staffCode.trimmed();
+    }
+    sql += u" ORDER BY p.C_code"_s;
+    db::Query q(conn, sql);
+    q.bindAll(params).exec();
+    std::vector<Person> out;
+    while (q.next())
+        out.push_back({q.text(0), q.text(1), q.text(2), staffClassText(q.integer(3)), q.integer(4) == 1});
+    return out;
+}
+
+const QStringList kPersonFields = {u"DepartName"_s, u"C_code"_s, u"C_name"_s, u"PensonSx"_s};
+
+// The counts of 人员统计 in their column order.
+const QStringList kRoleFields = {u"ZDNumber"_s, u"JSNumber"_s,  u"DJNumber"_s, u"YWNumber"_s,  u"YCNumber"_s,
+                                 u"JYNumber"_s, u"BTNumber"_s,  u"HCNumber"_s, u"JSYNumber"_s, u"QXNumber"_s,
+                                 u"TYNumber"_s, u"ZZNumber"_s,  u"DYNumber"_s, u"SHNumber"_s,  u"HFNumber"_s,
+                                 u"DZNumber4"_s, u"SQNumber5"_s, u"BXNumber5"_s};
+
+// One role of 人员统计: who (column) did what on which rows, dated by the role's own date.
+struct Role {
+    const char16_t* field;
+    const char16_t* table;
+    const char16_t* person;
+    const char16_t* date;
+    const char16_t* where;
+};
+
+// Documents of the rental family, vehicle records, customer movements, income and expense
+// documents, return visits and the money ledger, by the role a person has in them.
+const Role kRoles[] = {
+    {u"ZDNumber", u"CarRepInfo", u"InputMan", u"CarDate", u""},
+    {u"ZDNumber", u"CarFuzhuInfo", u"InputMan", u"DanDate", u""},
+    {u"ZDNumber", u"CustomInfo_Xf", u"InputMan", u"XFDate", u""},
+    {u"ZDNumber", u"qtsk", u"ZDMan", u"InOutDate", u""},
+    {u"ZDNumber", u"FinSyInfo", u"InputMan", u"SyDate", u""},
+    {u"JSNumber", u"CarRepInfo", u"JSMan", u"CarDate", u""},
+    {u"JSNumber", u"CarFuzhuInfo", u"JsMan", u"DanDate", u""},
+    {u"JSNumber", u"CustomInfo_Xf", u"JsrMan", u"XFDate", u""},
+    {u"JSNumber", u"FinSyInfo", u"SyMan", u"SyDate", u""},
+    {u"DJNumber", u"CarRepInfo", u"DaijiaMan", u"CarDate", u""},
+    {u"DJNumber", u"CarRepInfo", u"DaijiaMan2", u"CarDate", u" AND TRIM(DaijiaMan2) <> TRIM(COALESCE(DaijiaMan, ''))"},
+    {u"YWNumber", u"CarRepInfo", u"YewuMan", u"CarDate", u""},
+    {u"YWNumber", u"CarRepInfo", u"YewuMan2", u"CarDate", u" AND TRIM(YewuMan2) <> TRIM(COALESCE(YewuMan, ''))"},
+    {u"YCNumber", u"CarRepInfo", u"YancheMan", u"YancheDate", u""},
+    {u"JYNumber", u"CarRepInfo", u"JiuyuanMan", u"JiuyuanDate", u""},
+    {u"BTNumber", u"CarRepInfo", u"BaotingMan", u"BaotingDate", u" AND FixType <> 1"},
+    {u"QXNumber", u"CarRepInfo", u"BaotingMan", u"BaotingDate", u" AND FixType = 1"},
+    {u"HCNumber", u"CarRepInfo", u"HuanCarMan", u"HuanCarDate", u""},
+    {u"JSYNumber", u"CarRepInfo", u"JiesuanMan", u"JiesuanDate", u""},
+    {u"TYNumber", u"CarRepInfo", u"TuiyaMan", u"TuiyaDate", u" AND FixType <> 3"},
+    {u"ZZNumber", u"CarRepInfo", u"TuiyaMan", u"TuiyaDate", u" AND FixType = 3"},
+    {u"DYNumber", u"CarRepInfo", u"PrintMan", u"PrintDate", u""},
+    {u"DYNumber", u"CarFuzhuInfo", u"PrintMan", u"PrintDate", u""},
+    {u"DYNumber", u"qtsk", u"PrintMan", u"PrintDate", u""},
+    {u"DYNumber", u"FinSyInfo", u"PrintMan", u"PrintDate", u""},
+    {u"SHNumber", u"CarRepInfo", u"CheckMan", u"CheckDate", u""},
+    {u"SHNumber", u"CarFuzhuInfo", u"CheckMan", u"CheckDate", u""},
+    {u"SHNumber", u"qtsk", u"CheckMan", u"CheckDate", u""},
+    {u"HFNumber", u"CustomInfo_Hf", u"HuifangMan", u"HuifangDate", u""},
+    {u"DZNumber4", u"FinSyInfo", u"DuizhangMan", u"DuizhangDate", u""},
+    {u"SQNumber5", u"qtsk", u"SellMan", u"InOutDate", u" AND InOutType = 2"},
+    {u"BXNumber5", u"qtsk", u"SellMan", u"InOutDate", u" AND InOutType = 3"},
+};
+
+// ---------------------------------------------------------------------------------------------
+// Person shares of orders
+
+// One branch per person slot of an order: the person, twice his share (w2: 2 whole, 1 half) and
+// the result of his role's visit. A slot counts when it names someone; the second only when it
+// names someone other than the first (then both take a half), as figures::SharesOfPair shares.
+QString shareBranch(const QString& first, const QString& second, bool secondSlot, const QString& result,
+                    const QString& from = u"CarRepInfo a WHERE a.CarDate >= ? AND a.CarDate < ? AND "_s) {
+    const QString p1 = f::SlotExpression(first);
+    const QString p2 = f::SlotExpression(second);
+    const QString own = secondSlot ? p2 + u" <> '' AND "_s + p2 + u" <> "_s + p1 : p1 + u" <> ''"_s;
+    const QString shared = secondSlot ? p1 + u" <> ''"_s : p2 + u" <> '' AND "_s + p2 + u" <> "_s + p1;
+    return u"SELECT %1 AS p, CASE WHEN %2 THEN 1 ELSE 2 END AS w2, "
+           "CASE WHEN (a.DanjuFlags & %3) <> 0 THEN 1 ELSE 0 END AS v, TRIM(COALESCE(a.%4, '')) AS r "
+           "FROM %5%6 AND %7"_s
+        .arg(secondSlot ? p2 : p1, shared)
+        .arg(kVisitedBit)
+        .arg(result, from, orders(), own);
+}
+
+// The visit results in the order of their columns.
+const QStringList kVisitResults = {u"非常满意"_s, u"满意"_s, u"一般"_s, u"不满意"_s, u"非常不满意"_s};
+const QStringList kVisitFields = {u"FCMYNumber"_s, u"MYNumber"_s, u"YBNumber"_s, u"NMYNumber"_s, u"FCNMYNumber"_s};
+
+// ---------------------------------------------------------------------------------------------
+// Vehicles
+
+const QStringList kCarCounts = {u"YuyueCs"_s, u"ZulinCs"_s, u"UsCarDay"_s, u"UsCarHour"_s, u"UsCarMinute"_s,
+                                u"UsCarNumber"_s};
+
+// The vehicle report's record fields and the figures they show.
+const std::pair<const char16_t*, const char16_t*> kCarRecordFields[] = {
+    {u"SelfCs", u"SelfCs"},         {u"SelfFee", u"SelfFee"},     {u"YearCs", u"YearCs"},
+    {u"YearFee", u"YearFee"},       {u"BaoxianCs", u"BaoxianCs"}, {u"BaoxianFee", u"BaoxianFee"},
+    {u"WBCs", u"WeiBaoCs"},         {u"WBFee", u"WeiBaoFee"},     {u"AddCs", u"AddCs"},
+    {u"AddNumber", u"AddNumberCs"}, {u"AddYouFee", u"AddYouFee"}, {u"WzCs", u"WeiZhangCs"},
+    {u"WzFee", u"WeiZhangFee"},     {u"SgCs", u"ShiguCs"},        {u"ChesunFee", u"ChesunFee"},
+    {u"PeichanFee", u"PeichanFee"}};
+
+QDate dateAt(const db::ProcCall& call, int position) {
+    const QVariant v = call.in(position);
+    if (v.typeId() == QMetaType::QDate)
+        return v.toDate();
+    return db::parseDateTimeText(v.toString()).date();
+}
+
+int intAt(const db::ProcCall& call, int position) {
+    return static_cast<int>(call.integer(position));
+}
+
+std::vector<db::ProcParam> params(std::initializer_list<const char*> names) {
+    std::vector<db::ProcParam> out;
+    for (const char* n : names)
+        out.push_back({QString::fromLatin1(n), db::ParamDirection::In});
+    return out;
+}
+
+} // namespace
+
+SummaryKind SummaryFieldKind(const QString& field) {
+    static const QSet<QString> texts = {u"DangqianDate"_s, u"DepartName"_s, u"C_code"_s,  u"C_name"_s,
+                                        u"PensonSx"_s,     u"CarTypeName"_s, u"CarCPH"_s, u"CarName"_s,
+                                        u"CarYanse"_s,     u"YewuName"_s,   u"DaijiaName"_s, u"OntherCaption1"_s,
+                                        u"OntherCaption2"_s};
+    static const QSet<QString> rates = {u"MaoliLv"_s, u"HuifangLv"_s, u"ManyiLv"_s, u"NoManyiLv"_s};
+    static const QSet<QString> shares = {u"DanjuNumber"_s, u"HuifangNumber"_s, u"NoHuifangNumber"_s, u"FCMYNumber"_s,
+                                         u"MYNumber"_s,    u"YBNumber"_s,      u"NMYNumber"_s,       u"FCNMYNumber"_s};
+    static const QSet<QString> amounts = {
+        u"SumMoneys"_s,   u"ShouYajin"_s,    u"TuiYajin"_s,     u"ShouZujin"_s,    u"ShouDingjin"_s, u"TuiDingjin"_s,
+        u"QuxiaoSk"_s,    u"QuxiaoJiesuan"_s, u"CZMoneys"_s,    u"DKMoneys"_s,     u"DJQMoney"_s,    u"WeiZhangFee"_s,
+        u"AddNumberCs"_s, u"AddYouFee"_s,    u"WeiBaoFee"_s,    u"ChesunFee"_s,    u"PeichanFee"_s,  u"YearFee"_s,
+        u"BaoxianFee"_s,  u"SelfFee"_s,      u"OnthSkMoneys"_s, u"OnthFKMoneys"_s, u"OnthCYMoneys"_s, u"FeeSkMoneys"_s,
+        u"FeeFKMoneys"_s, u"FeeCYMoneys"_s,  u"SkMoneys"_s,     u"FKMoneys"_s,     u"CYMoneys"_s,    u"CBSumMoney"_s,
+        u"MaoliMoney"_s,  u"SFKCY"_s,        u"CarFuzhuFee"_s,  u"WBFee"_s,        u"AddNumber"_s,   u"WzFee"_s,
+        u"OntherNote1"_s, u"OntherNote2"_s};
+    if (texts.contains(field))
+        return SummaryKind::Text;
+    if (rates.contains(field))
+        return SummaryKind::Rate;
+    if (shares.contains(field))
+        return SummaryKind::Share;
+    if (amounts.contains(field))
+        return SummaryKind::Money;
+    return SummaryKind::Count;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Revenue and profit
+
+ReportTable YingyeSum(db::Connection& conn, SummaryPeriod period, const QDate& from, const QDate& lastDay,
+                      int storeId, const QString& operatorId) {
+    return periodTable(conn, period, from, lastDay, storeId, operatorId, kYingyeFields);
+}
+
+ReportTable P_RepSearch_YingyeDaySum(db::Connection& conn, const QDate& from, const QDate& lastDay, int storeId,
+                                     const QString& operatorId) {
+    return YingyeSum(conn, SummaryPeriod::Day, from, lastDay, storeId, operatorId);
+}
+
+ReportTable P_RepSearch_YingyeMonthSum(db::Connection& conn, const QDate& from, const QDate& lastDay, int storeId,
+                                       const QString& operatorId) {
+    return YingyeSum(conn, SummaryPeriod::Month, from, lastDay, storeId, operatorId);
+}
+
+ReportTable P_RepSearch_YingyeYearSum(db::Connection& conn, const QDate& from, const QDate& lastDay, int storeId,
+                                      const QString& operatorId) {
+    return YingyeSum(conn, SummaryPeriod::Year, from, lastDay, storeId, operatorId);
+}
+
+ReportTable P_RepSearch_YingyeDepartIDSum(db::Connection& conn, const QDate& from, const QDate& lastDay,
+                                          int storeId, const QString& operatorId) {
+    return YingyeSum(conn, SummaryPeriod::Store, from, lastDay, storeId, operatorId);
+}
+
+ReportTable LirunSum(db::Connection& conn, SummaryPeriod period, const QDate& from, const QDate& lastDay,
+                     int storeId, const QString& operatorId) {
+    return periodTable(conn, period, from, lastDay, storeId, operatorId, kLirunFields);
+}
+
+ReportTable P_RepSearch_LirunDaySum(db::Connection& conn, const QDate& from, const QDate& lastDay, int storeId,
+                                    const QString& operatorId) {
+    return LirunSum(conn, SummaryPeriod::Day, from, lastDay, storeId, operatorId);
+}
+
+ReportTable P_RepSearch_LirunMonthSum(db::Connection& conn, const QDate& from, const QDate& lastDay, int storeId,
+                                      const QString& operatorId) {
+    return LirunSum(conn, SummaryPeriod::Month, from, lastDay, storeId, operatorId);
+}
+
+ReportTable P_RepSearch_LirunYearSum(db::Connection& conn, const QDate& from, const QDate& lastDay, int storeId,
+                                     const QString& operatorId) {
+    return LirunSum(conn, SummaryPeriod::Year, from, lastDay, storeId, operatorId);
+}
+
+ReportTable P_RepSearch_LirunDepartIDSum(db::Connection& conn, const QDate& from, const QDate& lastDay,
+                                         int storeId, const QString& operatorId) {
+    return LirunSum(conn, SummaryPeriod::Store, from, lastDay, storeId, operatorId);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Staff activity
+
+ReportTable P_RepSearch_Penson(db::Connection& conn, const QDate& from, const QDate& toExclusive, int storeId,
+                               const QString& staffCode) {
+    ReportTable t;
+    t.fields = kPersonFields + kRoleFields + QStringList{u"SumNumber"_s};
+    const std::vector<Person> staff = staffOf(conn, storeId, staffCode);
+    if (staff.empty() || !from.isValid() || !toExclusive.isValid())
+        return t;
+
+    // Each table is read once, for the rows with any of its role dates in the period (a
+    // materialised set), and every role of the table then counts from that set; the roles are
+    // counted per person in one statement.
+    QStringList tables;
+    for (const Role& r : kRoles) {
+        if (!tables.contains(QString::fromUtf16(r.table)))
+            tables << QString::fromUtf16(r.table);
+    }
+    QStringList ctes;
+    QStringList branches;
+    QVariantList cteParams;
+    QVariantList params;
+    for (int ti = 0; ti < tables.size(); ++ti) {
+        QStringList columns;
+        QStringList dates;
+        for (const Role& r : kRoles) {
+            if (QString::fromUtf16(r.table) != tables[ti])
+                continue;
+            for (const QString& c : {QString::fromUtf16(r.person), QString::fromUtf16(r.date)}) {
+                if (!columns.contains(c))
+                    columns << c;
+            }
+            if (!dates.contains(QString::fromUtf16(r.date)))
+                dates << QString::fromUtf16(r.date);
+        }
+        if (tables[ti] == u"CarRepInfo"_s)
+            columns << u"FixType"_s;
+        if (tables[ti] == u"qtsk"_s)
+            columns << u"InOutType"_s;
+        QStringList any;
+        for (const QString& d : dates) {
+            any << u"(%1 >= ? AND %1 < ?)"_s.arg(d);
+            cteParams << dayStart(from) << dayStart(toExclusive);
+        }
+        ctes << u"t%1 AS MATERIALIZED (SELECT %2 FROM %3 WHERE %4)"_s.arg(ti).arg(columns.join(u", "_s), tables[ti],
+                                                                               any.join(u" OR "_s));
+        for (const Role& r : kRoles) {
+            if (QString::fromUtf16(r.table) != tables[ti])
+                continue;
+            const QString person = QString::fromUtf16(r.person);
+            branches << u"SELECT TRIM(%1) AS p, %2 AS r, COUNT(*) AS n FROM t%3 WHERE %4 >= ? AND %4 < ? "
+                        "AND TRIM(COALESCE(%1, '')) <> ''%5 GROUP BY TRIM(%1)"_s
+                            .arg(person, QString::number(kRoleFields.indexOf(QString::fromUtf16(r.field))))
+                            .arg(ti)
+                            .arg(QString::fromUtf16(r.date), QString::fromUtf16(r.where));
+            params << dayStart(from) << dayStart(toExclusive);
+        }
+    }
+    params = cteParams + params;
+    QString sql = u"WITH "_s + ctes.join(u", "_s) + u" SELECT u.p, u.r, SUM(u.n) FROM ("_s
+                  + branches.join(u" UNION ALL "_s) + u") u"_s;
+    if (!staffCode.trimmed().isEmpty()) {
+        sql += u" WHERE u.p = ?"_s;
+        params << staffCode.trimmed();
+    }
+    sql += u" GROUP BY u.p, u.r"_s;
+    db::Query q(conn, sql);
+    q.bindAll(params).exec();
+    QHash<QString, QHash<int, qint64>> counts;
+    while (q.next())
+        counts[q.text(0)][static_cast<int>(q.integer(1))] += q.integer(2);
+
+    for (const Person& p : staff) {
+        const QHash<int, qint64> byRole = counts.value(p.code);
+        qint64 total = 0;
+        for (const qint64 n : byRole)
+            total += n;
+        if (!p.onDuty && total == 0)
+            continue;
+        QVector<QVariant> row{p.department, p.code, p.name, p.classes};
+        for (int i = 0; i < kRoleFields.size(); ++i)
+            row << byRole.value(i);
+        row << total;
+        t.rows << row;
+    }
+    return t;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Return visits
+
+ReportTable P_RepSearch_Huifang(db::Connection& conn, const QDate& from, const QDate& toExclusive, int storeId,
+                                const QString& staffCode, int roleMode) {
+    ReportTable t;
+    t.fields = kPersonFields
+               + QStringList{u"DanjuNumber"_s, u"HuifangNumber"_s, u"NoHuifangNumber"_s, u"HuifangLv"_s}
+               + kVisitFields + QStringList{u"ManyiLv"_s, u"NoManyiLv"_s};
+    if (!from.isValid() || !toExclusive.isValid())
+        return t;
+
+    // The period's orders are read once (a materialised set o), and each person slot counts from it.
+    QStringList branches;
+    QVariantList params{dayStart(from), dayStart(toExclusive)};
+    for (const QString& result : kVisitResults)
+        params << result;
+    auto add = [&](const f::PersonSlots& personSlots, const QString& result) {
+        for (bool secondSlot : {false, true})
+            branches << shareBranch(personSlots.first, personSlots.second, secondSlot, result, u"o a WHERE "_s);
+    };
+    if (roleMode != HuifangDriversOnly)
+        add(f::SalesmanSlots(), u"YewuHuifangResult"_s);
+    if (roleMode != HuifangSalesmenOnly)
+        add(f::DriverSlots(), u"HuifangEnd"_s);
+
+    QString sql = u"WITH o AS MATERIALIZED (SELECT a.FixType, a.DanjuFlags, a.YewuMan, a.YewuMan2, a.DaijiaMan, "
+                  "a.DaijiaMan2, a.YewuHuifangResult, a.HuifangEnd FROM CarRepInfo a WHERE a.CarDate >= ? AND "
+                  "a.CarDate < ? AND "_s
+                  + orders() + u") SELECT u.p, SUM(u.w2), SUM(u.w2 * u.v)"_s;
+    for (int i = 0; i < kVisitResults.size(); ++i)
+        sql += u", SUM(CASE WHEN u.v = 1 AND u.r = ? THEN u.w2 ELSE 0 END)"_s;
+    sql += u" FROM ("_s + branches.join(u" UNION ALL "_s) + u") u"_s;
+    if (!staffCode.trimmed().isEmpty()) {
+        sql += u" WHERE u.p = ?"_s;
+        params << staffCode.trimmed();
+    }
+    sql += u" GROUP BY u.p"_s;
+    db::Query q(conn, sql);
+    q.bindAll(params).exec();
+    // Twice the shares, per person: documents, visited, then the five results.
+    QHash<QString, QVector<qint64>> shares;
+    while (q.next()) {
+        QVector<qint64> v;
+        for (int i = 1; i <= 7; ++i)
+            v << q.integer(i);
+        shares.insert(q.text(0), v);
+    }
+
+    for (const Person& p : staffOf(conn, storeId, staffCode)) {
+        const auto it = shares.constFind(p.code);
+        if (it == shares.constEnd() || it->at(0) == 0)
+            continue;
+        const QVector<qint64>& v = *it;
+        const double documents = v[0] / 2.0;
+        const double visited = v[1] / 2.0;
+        QVector<QVariant> row{p.department, p.code, p.name, p.classes, documents, visited, documents - visited,
+                              rate(f::Percent(visited, documents))};
+        for (int i = 0; i < 5; ++i)
+            row << v[2 + i] / 2.0;
+        row << rate(f::Percent((v[2] + v[3]) / 2.0, visited)) << rate(f::Percent((v[5] + v[6]) / 2.0, visited));
+        t.rows << row;
+    }
+    return t;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Vehicles
+
+ReportTable P_RepSearch_CarSum(db::Connection& conn, const QDate& from, const QDate& toExclusive, int storeId,
+                               const QString& plate, const QString& carName, const QString& colour, int carType,
+                               int fuelType, const QString& operatorId) {
+    ReportTable t;
+    t.fields = QStringList{u"DepartName"_s, u"CarTypeName"_s, u"CarCPH"_s, u"CarName"_s, u"CarYanse"_s} + kCarCounts
+               + QStringList{u"SumMoneys"_s, u"CBSumMoney"_s, u"MaoliMoney"_s, u"MaoliLv"_s};
+    for (const auto& [field, figure] : kCarRecordFields)
+        t.fields << QString::fromUtf16(field);
+    if (!from.isValid() || !toExclusive.isValid())
+        return t;
+
+    // The cars, in plate order.
+    reports::Sql cars{u"SELECT a.CarCPH, d.DepartName, ty.SBValues, a.CarName, a.CarYanse FROM CarListInfo a "
+                "LEFT JOIN Department d ON d.DepartID = a.DepartID "
+                "LEFT JOIN SBItemValue ty ON ty.ItemID = 4 AND ty.ValueOrder = a.CarType WHERE 1 = 1"_s,
+                {}};
+    cars.sql += storeCondition(storeId, u"a.DepartID"_s, cars.params);
+    cars += f::OperatorStores(conn, operatorId, u"a.DepartID"_s);
+    cars += f::Contains(u"a.CarCPH"_s, plate);
+    cars += f::Contains(u"a.CarName"_s, carName);
+    cars += f::Equals(u"a.CarYanse"_s, colour);
+    if (carType != -1) {
+        cars.sql += u" AND a.CarType = ?"_s;
+        cars.params << carType;
+    }
+    if (fuelType != -1) {
+        cars.sql += u" AND a.RanyouType = ?"_s;
+        cars.params << fuelType;
+    }
+    cars.sql += u" ORDER BY a.CarCPH"_s;
+
+    // Per plate over the period: documents by date, settled orders, vehicle records; grouped over
+    // every car, then taken for the listed ones.
+    QStringList names = kCarCounts + QStringList{u"SumMoneys"_s, u"CBSumMoney"_s};
+    for (const auto& [field, figure] : kCarRecordFields)
+        names << QString::fromUtf16(figure);
+    QHash<QString, std::vector<Money>> figures;
+    auto readGrouped = [&](const QString& from_, const QString& plateColumn, const QVector<f::Figure>& figs,
+                           const reports::Sql& where) {
+        for (const f::GroupSums& g : f::ReadGroupSums(conn, from_, {plateColumn}, figs, where)) {
+            auto it = figures.find(g.keys.value(0).toString());
+            if (it == figures.end())
+                it = figures.insert(g.keys.value(0).toString(), std::vector<Money>(static_cast<size_t>(names.size())));
+            for (int i = 0; i < figs.size(); ++i)
+                (*it)[static_cast<size_t>(names.indexOf(figs[i].field))] += Money::fromDb(g.values.value(i)).value_or(Money());
+        }
+    };
+    auto where = [&](const QString& date, const QString& more) {
+        reports::Sql w{u"1 = 1"_s + more, {}};
+        w += f::InPeriod(date, from, toExclusive);
+        return w;
+    };
+    readGrouped(u"CarRepInfo a"_s, u"a.CarCPH"_s,
+                {{u"YuyueCs"_s, caseSum(f::Reservations() + u" AND "_s + f::NotVoid())}, {u"ZulinCs"_s, caseSum(orders())}},
+                where(u"a.CarDate"_s, {}));
+    readGrouped(u"CarRepInfo a"_s, u"a.CarCPH"_s,
+                {{u"UsCarDay"_s, u"COALESCE(a.UsCarDay, 0)"_s},
+                 {u"UsCarHour"_s, u"COALESCE(a.UsCarHour, 0)"_s},
+                 {u"UsCarMinute"_s, u"COALESCE(a.UsCarMinute, 0)"_s},
+                 {u"UsCarNumber"_s, u"COALESCE(a.UsCarNumber, 0)"_s},
+                 {u"SumMoneys"_s, u"COALESCE(a.SumMoneys, 0)"_s},
+                 {u"CBSumMoney"_s, u"COALESCE(a.CBSumMoney, 0)"_s}},
+                where(u"a.JiesuanDate"_s, u" AND "_s + orders()));
+    for (const Source& s : {vehicleRecordsByRecordDate(), vehicleRecordsByBegin()})
+        readGrouped(s.from, u"b.CarCPH"_s, s.figures, where(s.date, s.where));
+
+    auto rowOf = [&](const std::vector<Money>& v, QVector<QVariant> head) {
+        auto g = [&](const QString& n) { return v[static_cast<size_t>(names.indexOf(n))]; };
+        for (const QString& c : kCarCounts)
+            head << count(g(c));
+        const Money receivable = g(u"SumMoneys"_s);
+        const Money cost = g(u"CBSumMoney"_s);
+        const Money profit = f::GrossProfit(receivable, cost);
+        head << receivable.toDb() << cost.toDb() << profit.toDb() << rate(f::Percent(profit, receivable));
+        for (const auto& [field, figure] : kCarRecordFields) {
+            const Money m = g(QString::fromUtf16(figure));
+            head << (SummaryFieldKind(QString::fromUtf16(field)) == SummaryKind::Money ? m.toDb() : count(m));
+        }
+        return head;
+    };
+    const std::vector<Money> none(static_cast<size_t>(names.size()));
+    std::vector<Money> total(static_cast<size_t>(names.size()));
+    db::Query q(conn, cars.sql);
+    q.bindAll(cars.params).exec();
+    while (q.next()) {
+        const auto it = figures.constFind(q.text(0));
+        const std::vector<Money>& v = it == figures.constEnd() ? none : *it;
+        for (size_t i = 0; i < v.size(); ++i)
+            total[i] += v[i];
+        t.rows << rowOf(v, {q.text(1), q.text(2), q.text(0), q.text(3), q.text(4)});
+    }
+    t.rows << rowOf(total, {u"合计"_s, QString(), QString(), QString(), QString()});
+    return t;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Daily overview
+
+ReportTable P_RepSearch_DaySum(db::Connection& conn, const QDate& day, const QString& operatorId) {
+    QStringList dayFields = kYingyeFields;
+    dayFields.removeOne(u"DangqianDate"_s);
+    dayFields.removeOne(u"SumMoneys"_s);
+    dayFields.removeOne(u"OnthCYMoneys"_s);
+    const QDate d = day.isValid() ? day : QDate::currentDate();
+    ReportTable t = periodTable(conn, SummaryPeriod::Day, d, d, -1, operatorId, dayFields);
+    QVector<QVariant> row = t.rows.value(0);
+    const reports::Sql scope = f::OperatorStores(conn, operatorId, u"a.DepartID"_s);
+    const QVariant start = dayStart(d);
+    const QVariant end = dayStart(d.addDays(1));
+
+    // Cars out at the end of the day: orders not handed back that began before it.
+    {
+        QVariantList params{end};
+        params += scope.params;
+        t.fields << u"ZulinZhong"_s;
+        row << conn.scalar(u"SELECT COUNT(*) FROM CarRepInfo a WHERE likelihood(a.HuanCarDate IS NULL, 0.9) "
+                           "AND a.CarBeginDate < ? AND "_s
+                               + orders() + scope.sql,
+                           params)
+                   .toLongLong();
+    }
+    // The leading store by the day's new orders, then by its id.
+    {
+        QVariantList params{start, end};
+        params += scope.params;
+        t.fields << u"DepartName"_s;
+        row << conn.scalar(u"SELECT MIN(d.DepartName) FROM CarRepInfo a JOIN Department d ON d.DepartID = a.DepartID "
+                           "WHERE a.CarDate >= ? AND a.CarDate < ? AND "_s
+                               + orders() + scope.sql
+                               + u" GROUP BY a.DepartID ORDER BY COUNT(*) DESC, a.DepartID LIMIT 1"_s,
+                           params)
+                   .toString();
+    }
+    // The leading salesman and driver by their shares of the day's new orders.
+    for (const auto& [field, personSlots] :
+         {std::pair{u"YewuName"_s, f::SalesmanSlots()}, std::pair{u"DaijiaName"_s, f::DriverSlots()}}) {
+        QVariantList params;
+        QStringList branches;
+        for (bool secondSlot : {false, true}) {
+            branches << shareBranch(personSlots.first, personSlots.second, secondSlot, u"Notes"_s) + scope.sql;
+            params << start << end;
+            params += scope.params;
+        }
+        t.fields << field;
+        row << conn.scalar(u"SELECT MIN(COALESCE(p.C_name, u.p)) FROM ("_s + branches.join(u" UNION ALL "_s)
+                               + u") u LEFT JOIN DepartPeson p ON p.C_code = u.p GROUP BY u.p "
+                                 "ORDER BY SUM(u.w2) DESC, u.p LIMIT 1"_s,
+                           params)
+                   .toString();
+    }
+    // Two reserved figures whose captions travel with them.
+    for (int i = 1; i <= 2; ++i) {
+        t.fields << u"OntherNote%1"_s.arg(i) << u"OntherCaption%1"_s.arg(i);
+        row << Money().toDb() << u"暂时预留"_s;
+    }
+    t.rows = {row};
+    return t;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Registration
+
+void registerSummaryProcedures(db::ProcRegistry& registry) {
+    using Period = ReportTable (*)(db::Connection&, const QDate&, const QDate&, int, const QString&);
+    const std::pair<const char16_t*, Period> periodProcedures[] = {
+        {u"P_RepSearch_YingyeDaySum", &P_RepSearch_YingyeDaySum},
+        {u"P_RepSearch_YingyeMonthSum", &P_RepSearch_YingyeMonthSum},
+        {u"P_RepSearch_YingyeYearSum", &P_RepSearch_YingyeYearSum},
+        {u"P_RepSearch_YingyeDepartIDSum", &P_RepSearch_YingyeDepartIDSum},
+        {u"P_RepSearch_LirunDaySum", &P_RepSearch_LirunDaySum},
+        {u"P_RepSearch_LirunMonthSum", &P_RepSearch_LirunMonthSum},
+        {u"P_RepSearch_LirunYearSum", &P_RepSearch_LirunYearSum},
+        {u"P_RepSearch_LirunDepartIDSum", &P_RepSearch_LirunDepartIDSum},
+    };
+    // @EndDate is the last day of the period itself.
+    for (const auto& [name, proc] : periodProcedures) {
+        registry.add(QString::fromUtf16(name), params({"@BeginDate", "@EndDate", "@DepartID", "@UserID"}),
+                     [proc](db::ProcCall& c) {
+                         c.setReturn(QVariant::fromValue(proc(c.conn(), dateAt(c, 1), dateAt(c, 2), intAt(c, 3), c.text(4))));
+                     });
+    }
+    // @EndDate is the day after the last day; @C_code NULL: every person.
+    registry.add(u"P_RepSearch_Penson"_s, params({"@BeginDate", "@EndDate", "@DepartID", "@C_code"}), [](db::ProcCall& c) {
+        c.setReturn(QVariant::fromValue(P_RepSearch_Penson(c.conn(), dateAt(c, 1), dateAt(c, 2), intAt(c, 3), c.text(4))));
+    });
+    registry.add(u"P_RepSearch_Huifang"_s, params({"@BeginDate", "@EndDate", "@DepartID", "@C_code", "@PensonSx"}),
+                 [](db::ProcCall& c) {
+                     c.setReturn(QVariant::fromValue(P_RepSearch_Huifang(c.conn(), dateAt(c, 1), dateAt(c, 2),
+                                                                         intAt(c, 3), c.text(4), intAt(c, 5))));
+                 });
+    registry.add(u"P_RepSearch_CarSum"_s,
+                 params({"@BeginDate", "@EndDate", "@DepartID", "@CarCPH", "@CarName", "@CarYanse", "@CarType",
+                         "@RanyouType", "@UserID"}),
+                 [](db::ProcCall& c) {
+                     c.setReturn(QVariant::fromValue(P_RepSearch_CarSum(c.conn(), dateAt(c, 1), dateAt(c, 2),
+                                                                        intAt(c, 3), c.text(4), c.text(5), c.text(6),
+                                                                        intAt(c, 7), intAt(c, 8), c.text(9))));
+                 });
+    registry.add(u"P_RepSearch_DaySum"_s, params({"@DayDate", "@UserID"}), [](db::ProcCall& c) {
+        c.setReturn(QVariant::fromValue(P_RepSearch_DaySum(c.conn(), dateAt(c, 1), c.text(2))));
+    });
+}
+
+} // namespace reports::server

@@ -1,0 +1,284 @@
+// The summary report procedures over the hand-computed company of SummaryCompany.h.
+
+#include "SummaryCompany.h"
+
+#include "db/ProcRegistry.h"
+#include "reports/server/SummaryReports.h"
+
+#include <utility>
+#include <vector>
+
+using namespace reports::server;
+
+namespace {
+
+// A value as the tests compare it: amounts with two decimals, rates with two, shares as numbers,
+// NULL as empty.
+QString shown(const reports::ReportTable& t, int row, const QString& column) {
+    if (t.column(column) < 0)
+        return u"<no column>"_s;
+    const QVariant v = t.value(row, column);
+    if (v.isNull())
+        return {};
+    switch (SummaryFieldKind(column)) {
+    case SummaryKind::Money:
+        return Money::fromDb(v).value_or(Money()).toText2();
+    case SummaryKind::Rate:
+        return QString::number(v.toDouble(), 'f', 2);
+    case SummaryKind::Share:
+        return QString::number(v.toDouble());
+    default:
+        return v.toString();
+    }
+}
+
+using Expected = std::vector<std::pair<QString, QString>>;
+
+void expectRow(const reports::ReportTable& t, int row, const Expected& expected) {
+    ASSERT_LT(row, t.rows.size());
+    for (const auto& [column, value] : expected)
+        EXPECT_EQ(shown(t, row, column), value) << column.toStdString() << " row " << row;
+}
+
+QStringList columnTexts(const reports::ReportTable& t, const QString& column) {
+    QStringList out;
+    for (int r = 0; r < t.rows.size(); ++r)
+        out << shown(t, r, column);
+    return out;
+}
+
+class SummaryProceduresDbTest : public SummaryCompanyDbTest {};
+
+const QDate k10(2026, 3, 10);
+
+TEST_F(SummaryProceduresDbTest, RevenueOfOneDayTakesTheSameDateTwice) {
+    // The end date is the last day itself: 10.03 to 10.03 is that day.
+    const reports::ReportTable t = P_RepSearch_YingyeDaySum(conn(), k10, k10, -1, u"admin"_s);
+    ASSERT_EQ(t.rows.size(), 1);
+    EXPECT_EQ(t.fields.size(), 49);
+    expectRow(t, 0, {{u"DangqianDate"_s, u"2026-03-10"_s}, {u"ZulinSum"_s, u"2"_s}, {u"ZulinHYSum"_s, u"1"_s},
+                     {u"ZulinNOSum"_s, u"1"_s}, {u"JiesuanSum"_s, u"0"_s}, {u"SumMoneys"_s, u"0.00"_s},
+                     {u"ShouYajin"_s, u"7000.00"_s}, {u"TuiYajin"_s, u"0.00"_s}, {u"ShouZujin"_s, u"600.00"_s},
+                     {u"YuyueSum"_s, u"1"_s}, {u"YuyueCGSum"_s, u"1"_s}, {u"YuyueQXSum"_s, u"0"_s},
+                     {u"ShouDingjin"_s, u"300.00"_s}, {u"CZMoneys"_s, u"500.00"_s}, {u"DKMoneys"_s, u"100.00"_s},
+                     {u"DJQMoney"_s, u"50.00"_s}, {u"DhNumber"_s, u"2"_s}, {u"NewhySum"_s, u"1"_s},
+                     {u"ToushuSum"_s, u"1"_s}, {u"WeiZhangCs"_s, u"1"_s}, {u"WeiZhangFee"_s, u"200.00"_s},
+                     {u"YearCs"_s, u"1"_s}, {u"YearFee"_s, u"300.00"_s}, {u"OnthFKMoneys"_s, u"80.00"_s},
+                     {u"OnthCYMoneys"_s, u"-80.00"_s}, {u"FeeSkMoneys"_s, u"250.00"_s},
+                     // Receipts and payments leave the transfer out.
+                     {u"SkMoneys"_s, u"7900.00"_s}, {u"FKMoneys"_s, u"330.00"_s}, {u"CYMoneys"_s, u"7570.00"_s}});
+
+    // Two days give two rows, also a day of settlements only; the void order counts nowhere.
+    const reports::ReportTable two = P_RepSearch_YingyeDaySum(conn(), QDate(2026, 3, 11), QDate(2026, 3, 12), -1, u"admin"_s);
+    EXPECT_EQ(columnTexts(two, u"DangqianDate"_s), (QStringList{u"2026-03-11"_s, u"2026-03-12"_s}));
+    expectRow(two, 0, {{u"ZulinSum"_s, u"0"_s}, {u"JiesuanSum"_s, u"0"_s}, {u"SelfCs"_s, u"1"_s}, {u"SelfFee"_s, u"50.00"_s}});
+    expectRow(two, 1, {{u"JiesuanSum"_s, u"1"_s}, {u"SumMoneys"_s, u"1000.00"_s}, {u"TuiYajin"_s, u"1500.00"_s}});
+}
+
+TEST_F(SummaryProceduresDbTest, MonthsAndYearsInCalendarOrder) {
+    const reports::ReportTable months = P_RepSearch_YingyeMonthSum(conn(), QDate(2025, 11, 15), QDate(2026, 3, 31), -1, u"admin"_s);
+    EXPECT_EQ(columnTexts(months, u"DangqianDate"_s),
+              (QStringList{u"2025-11"_s, u"2025-12"_s, u"2026-01"_s, u"2026-02"_s, u"2026-03"_s}));
+    expectRow(months, 3, {{u"ZulinSum"_s, u"1"_s}, {u"JiesuanSum"_s, u"0"_s}});
+    expectRow(months, 4, {{u"ZulinSum"_s, u"2"_s}, {u"JiesuanSum"_s, u"2"_s}, {u"SumMoneys"_s, u"1800.50"_s},
+                          {u"Daoqi"_s, u"1"_s}, {u"YuyueSum"_s, u"2"_s}, {u"YuyueQXSum"_s, u"1"_s},
+                          {u"QuxiaoSk"_s, u"200.00"_s}, {u"GuakaoSum"_s, u"1"_s}, {u"GuakaoYewu"_s, u"0"_s},
+                          {u"TuiYajin"_s, u"1500.00"_s}, {u"QuxiaoJiesuan"_s, u"400.00"_s}, {u"SelfFee"_s, u"50.00"_s}});
+
+    const reports::ReportTable years = P_RepSearch_YingyeYearSum(conn(), QDate(2025, 6, 1), QDate(2026, 3, 31), -1, u"admin"_s);
+    EXPECT_EQ(columnTexts(years, u"DangqianDate"_s), (QStringList{u"2025"_s, u"2026"_s}));
+    expectRow(years, 1, {{u"ZulinSum"_s, u"3"_s}, {u"GuakaoYewu"_s, u"1"_s}});
+}
+
+TEST_F(SummaryProceduresDbTest, ProfitByMonthAndByStore) {
+    const reports::ReportTable t = P_RepSearch_LirunMonthSum(conn(), QDate(2026, 3, 1), QDate(2026, 3, 31), -1, u"admin"_s);
+    ASSERT_EQ(t.rows.size(), 1);
+    EXPECT_EQ(t.fields.size(), 20);
+    expectRow(t, 0, {{u"DangqianDate"_s, u"2026-03"_s}, {u"SumMoneys"_s, u"1800.50"_s}, {u"CBSumMoney"_s, u"300.00"_s},
+                     {u"MaoliMoney"_s, u"1500.50"_s}, {u"MaoliLv"_s, u"83.34"_s}, {u"SkMoneys"_s, u"7900.00"_s},
+                     {u"FKMoneys"_s, u"2230.00"_s}, {u"CYMoneys"_s, u"5670.00"_s}, {u"SFKCY"_s, u"5520.00"_s},
+                     {u"CarFuzhuFee"_s, u"500.00"_s}, {u"SelfFee"_s, u"50.00"_s}});
+
+    const reports::ReportTable stores = P_RepSearch_LirunDepartIDSum(conn(), QDate(2026, 3, 1), QDate(2026, 3, 31), -1, u"admin"_s);
+    EXPECT_EQ(columnTexts(stores, u"DangqianDate"_s), (QStringList{u"甲店"_s, u"乙店"_s}));
+    expectRow(stores, 0, {{u"SumMoneys"_s, u"1000.00"_s}, {u"MaoliLv"_s, u"70.00"_s}});
+    expectRow(stores, 1, {{u"SumMoneys"_s, u"800.50"_s}, {u"MaoliLv"_s, u"100.00"_s}, {u"FKMoneys"_s, u"400.00"_s}});
+
+    // A day without receivable has no margin rate.
+    const reports::ReportTable day = P_RepSearch_LirunDaySum(conn(), k10, k10, -1, u"admin"_s);
+    expectRow(day, 0, {{u"MaoliLv"_s, QString()}, {u"ZulinSum"_s, u"2"_s}});
+}
+
+TEST_F(SummaryProceduresDbTest, StoreAndOperatorJurisdictionLimitTheFigures) {
+    exec(u"INSERT INTO DataGuanxia (C_code, DepartID, Typeflag) VALUES ('P03', ?, 0)"_s, {storeB_});
+    const struct {
+        int store;
+        QString op;
+        QString orders;
+        QString deposits;
+    } cases[] = {
+        {-1, u"admin"_s, u"2"_s, u"7000.00"_s},
+        {-1, u"P03"_s, u"1"_s, u"5000.00"_s},
+        {storeA_, u"admin"_s, u"1"_s, u"2000.00"_s},
+        {storeA_, u"P03"_s, u"0"_s, u"0.00"_s},
+        {-1, u"P02"_s, u"2"_s, u"7000.00"_s}, // no jurisdiction rows: every store
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.op.toStdString() + " " + std::to_string(c.store));
+        const reports::ReportTable t = P_RepSearch_YingyeDaySum(conn(), k10, k10, c.store, c.op);
+        expectRow(t, 0, {{u"ZulinSum"_s, c.orders}, {u"ShouYajin"_s, c.deposits}});
+    }
+    const reports::ReportTable stores = P_RepSearch_YingyeDepartIDSum(conn(), k10, k10, -1, u"P03"_s);
+    EXPECT_EQ(columnTexts(stores, u"DangqianDate"_s), QStringList{u"乙店"_s});
+}
+
+TEST_F(SummaryProceduresDbTest, StaffCountsPerRoleTakeTheDayAfterTheEnd) {
+    const reports::ReportTable t = P_RepSearch_Penson(conn(), QDate(2026, 3, 1), QDate(2026, 4, 1), -1, QString());
+    // The staff member off duty without business is left out.
+    const QStringList codes = columnTexts(t, u"C_code"_s);
+    EXPECT_FALSE(codes.contains(u"P04"_s));
+    const int p01 = static_cast<int>(codes.indexOf(u"P01"_s));
+    const int p02 = static_cast<int>(codes.indexOf(u"P02"_s));
+    const int p03 = static_cast<int>(codes.indexOf(u"P03"_s));
+    ASSERT_GE(p01, 0);
+    expectRow(t, p01, {{u"DepartName"_s, u"甲店"_s}, {u"C_name"_s, u"张三"_s}, {u"PensonSx"_s, u"业务员"_s},
+                       {u"ZDNumber"_s, u"1"_s}, {u"YWNumber"_s, u"2"_s}, {u"JSYNumber"_s, u"1"_s},
+                       {u"SumNumber"_s, u"4"_s}});
+    expectRow(t, p02, {{u"DJNumber"_s, u"1"_s}, {u"HCNumber"_s, u"1"_s}, {u"SumNumber"_s, u"2"_s}});
+    expectRow(t, p03, {{u"PensonSx"_s, u"代驾员、业务员"_s}, {u"YWNumber"_s, u"2"_s}, {u"DJNumber"_s, u"1"_s},
+                       {u"SumNumber"_s, u"3"_s}});
+
+    // One day: 12.03 is passed as 12.03 to 13.03.
+    const reports::ReportTable day = P_RepSearch_Penson(conn(), QDate(2026, 3, 12), QDate(2026, 3, 13), storeA_, u"P02"_s);
+    ASSERT_EQ(day.rows.size(), 1);
+    expectRow(day, 0, {{u"C_code"_s, u"P02"_s}, {u"HCNumber"_s, u"1"_s}, {u"DJNumber"_s, u"0"_s}, {u"SumNumber"_s, u"1"_s}});
+}
+
+TEST_F(SummaryProceduresDbTest, VisitsShareOrdersBetweenTwoPersonsAndCountBothRoles) {
+    const struct {
+        int mode;
+        QString code;
+        QString documents, visited, visitRate, satisfied, veryPleased, satisfiedRate;
+    } cases[] = {
+        {HuifangBothRoles, u"P01"_s, u"0.5"_s, u"0.5"_s, u"100.00"_s, u"0.5"_s, u"0"_s, u"100.00"_s},
+        {HuifangBothRoles, u"P02"_s, u"1"_s, u"1"_s, u"100.00"_s, u"0"_s, u"1"_s, u"100.00"_s},
+        // Salesman of D1 (half), salesman and driver of D2 (twice).
+        {HuifangBothRoles, u"P03"_s, u"2.5"_s, u"0.5"_s, u"20.00"_s, u"0.5"_s, u"0"_s, u"100.00"_s},
+        {HuifangDriversOnly, u"P03"_s, u"1"_s, u"0"_s, u"0.00"_s, u"0"_s, u"0"_s, QString()},
+        {HuifangSalesmenOnly, u"P03"_s, u"1.5"_s, u"0.5"_s, u"33.33"_s, u"0.5"_s, u"0"_s, u"100.00"_s},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.code.toStdString() + " mode " + std::to_string(c.mode));
+        const reports::ReportTable t = P_RepSearch_Huifang(conn(), QDate(2026, 3, 1), QDate(2026, 4, 1), -1, c.code, c.mode);
+        ASSERT_EQ(t.rows.size(), 1);
+        expectRow(t, 0, {{u"DanjuNumber"_s, c.documents}, {u"HuifangNumber"_s, c.visited}, {u"HuifangLv"_s, c.visitRate},
+                         {u"MYNumber"_s, c.satisfied}, {u"FCMYNumber"_s, c.veryPleased}, {u"ManyiLv"_s, c.satisfiedRate}});
+    }
+    // Drivers only: the salesman P01 has no row; a day without orders has none at all.
+    EXPECT_TRUE(P_RepSearch_Huifang(conn(), QDate(2026, 3, 1), QDate(2026, 4, 1), -1, u"P01"_s, HuifangDriversOnly).rows.isEmpty());
+    EXPECT_TRUE(P_RepSearch_Huifang(conn(), QDate(2026, 3, 11), QDate(2026, 3, 12), -1, QString(), 0).rows.isEmpty());
+    // One day (10.03 to 11.03) holds D1 and D2.
+    EXPECT_EQ(P_RepSearch_Huifang(conn(), k10, k10.addDays(1), -1, QString(), 0).rows.size(), 3);
+}
+
+TEST_F(SummaryProceduresDbTest, VehiclesThenTheTotalRow) {
+    const reports::ReportTable t = P_RepSearch_CarSum(conn(), QDate(2026, 3, 1), QDate(2026, 4, 1), -1, {}, {}, {}, -1, -1,
+                                              u"admin"_s);
+    EXPECT_EQ(columnTexts(t, u"CarCPH"_s), (QStringList{u"沪A001"_s, u"沪B001"_s, u"沪C001"_s, QString()}));
+    expectRow(t, 0, {{u"DepartName"_s, u"甲店"_s}, {u"YuyueCs"_s, u"1"_s}, {u"ZulinCs"_s, u"1"_s}, {u"UsCarDay"_s, u"2"_s},
+                     {u"SumMoneys"_s, u"1000.00"_s}, {u"MaoliMoney"_s, u"700.00"_s}, {u"MaoliLv"_s, u"70.00"_s},
+                     {u"YearCs"_s, u"1"_s}, {u"YearFee"_s, u"300.00"_s}, {u"WzCs"_s, u"1"_s}, {u"WzFee"_s, u"200.00"_s}});
+    expectRow(t, 1, {{u"ZulinCs"_s, u"1"_s}, {u"UsCarDay"_s, u"3"_s}, {u"SumMoneys"_s, u"800.50"_s},
+                     {u"SelfCs"_s, u"1"_s}, {u"SelfFee"_s, u"50.00"_s}});
+    expectRow(t, 2, {{u"ZulinCs"_s, u"0"_s}, {u"SumMoneys"_s, u"0.00"_s}, {u"MaoliLv"_s, QString()}});
+    expectRow(t, 3, {{u"DepartName"_s, u"合计"_s}, {u"ZulinCs"_s, u"2"_s}, {u"UsCarDay"_s, u"5"_s},
+                     {u"SumMoneys"_s, u"1800.50"_s}, {u"CBSumMoney"_s, u"300.00"_s}, {u"MaoliLv"_s, u"83.34"_s}});
+
+    // Filters: plate anywhere in any letter case, colour exactly; typed quotes are only text.
+    const struct {
+        QString plate, name, colour;
+        int store;
+        QStringList plates;
+    } cases[] = {
+        {u"a0"_s, {}, {}, -1, {u"沪A001"_s, QString()}},
+        {{}, u"轿"_s, {}, -1, {u"沪A001"_s, u"沪C001"_s, QString()}},
+        {{}, {}, u"白"_s, -1, {u"沪A001"_s, QString()}},
+        {{}, {}, {}, storeB_, {u"沪B001"_s, QString()}},
+        {u"' OR '1'='1"_s, {}, {}, -1, {QString()}},
+        {u"%"_s, {}, {}, -1, {QString()}},
+    };
+    for (const auto& c : cases) {
+        const reports::ReportTable f = P_RepSearch_CarSum(conn(), QDate(2026, 3, 1), QDate(2026, 4, 1), c.store, c.plate, c.name,
+                                                  c.colour, -1, -1, u"admin"_s);
+        EXPECT_EQ(columnTexts(f, u"CarCPH"_s), c.plates) << c.plate.toStdString() << c.name.toStdString();
+    }
+
+    // One day, 12.03 passed as 12.03 to 13.03: D1's settlement.
+    const reports::ReportTable day = P_RepSearch_CarSum(conn(), QDate(2026, 3, 12), QDate(2026, 3, 13), -1, u"沪A"_s, {}, {}, -1,
+                                                -1, u"admin"_s);
+    expectRow(day, 0, {{u"ZulinCs"_s, u"0"_s}, {u"SumMoneys"_s, u"1000.00"_s}});
+}
+
+TEST_F(SummaryProceduresDbTest, DailyOverviewIsOneRowOfTheDay) {
+    const reports::ReportTable t = P_RepSearch_DaySum(conn(), k10, u"admin"_s);
+    ASSERT_EQ(t.rows.size(), 1);
+    expectRow(t, 0, {{u"ZulinSum"_s, u"2"_s}, {u"ZulinZhong"_s, u"1"_s}, {u"Daoqi"_s, u"0"_s},
+                     {u"ShouYajin"_s, u"7000.00"_s}, {u"TuiYajin"_s, u"0.00"_s}, {u"SkMoneys"_s, u"7900.00"_s},
+                     // A tie of one order each goes to the first store; P03 has a half and a whole.
+                     {u"DepartName"_s, u"甲店"_s}, {u"YewuName"_s, u"王五"_s}, {u"DaijiaName"_s, u"李四"_s},
+                     {u"OntherCaption1"_s, u"暂时预留"_s}, {u"OntherCaption2"_s, u"暂时预留"_s}});
+    // The day the long-term order is due.
+    const reports::ReportTable due = P_RepSearch_DaySum(conn(), QDate(2026, 3, 20), u"admin"_s);
+    expectRow(due, 0, {{u"Daoqi"_s, u"1"_s}, {u"ZulinSum"_s, u"0"_s}, {u"YewuName"_s, QString()}});
+}
+
+} // namespace
+
+namespace {
+
+// The client's positional call: dates as text, the last day itself for 营业总表, the day after
+// for 人员统计, a NULL staff code for every person.
+TEST_F(SummaryProceduresDbTest, ProceduresAnswerPositionalCalls) {
+    db::StoredProc revenue(conn(), u"P_RepSearch_YingyeDaySum"_s);
+    revenue.refreshParameters();
+    ASSERT_EQ(revenue.parameterCount(), 5);
+    revenue.setValue(1, u"2026-03-10"_s);
+    revenue.setValue(2, u"2026-03-10"_s);
+    revenue.setValue(3, -1);
+    revenue.setValue(4, u"admin"_s);
+    revenue.exec();
+    const auto day = revenue.value(0).value<reports::ReportTable>();
+    ASSERT_EQ(day.rows.size(), 1);
+    EXPECT_EQ(shown(day, 0, u"ZulinSum"_s), u"2"_s);
+
+    db::StoredProc staff(conn(), u"P_RepSearch_Penson"_s);
+    staff.refreshParameters();
+    staff.setValue(1, u"2026-03-12"_s);
+    staff.setValue(2, u"2026-03-13"_s);
+    staff.setValue(3, -1);
+    staff.setNull(4);
+    staff.exec();
+    const auto people = staff.value(0).value<reports::ReportTable>();
+    EXPECT_EQ(people.fields.size(), 23);
+    EXPECT_TRUE(columnTexts(people, u"C_code"_s).contains(u"P02"_s));
+}
+
+} // namespace
+
+#include "finance/server/SummaryIndexes.h"
+#include "rental/server/SummaryIndexes.h"
+
+namespace {
+
+// The version-9 step may meet a database that has the indexes already (created new).
+TEST_F(SummaryProceduresDbTest, IndexUpgradeRunsOnAnyDatabase) {
+    conn().execScript(u"DROP INDEX ix_CarRepInfo_JiesuanDate_Kinds"_s);
+    for (int run = 0; run < 2; ++run) {
+        rental::server::upgradeToVersion9SummaryReports(conn());
+        finance::server::upgradeToVersion9SummaryReports(conn());
+    }
+    const reports::ReportTable t = P_RepSearch_LirunDaySum(conn(), QDate(2026, 3, 12), QDate(2026, 3, 12), -1, u"admin"_s);
+    expectRow(t, 0, {{u"SumMoneys"_s, u"1000.00"_s}, {u"MaoliLv"_s, u"70.00"_s}});
+}
+
+} // namespace
