@@ -118,7 +118,9 @@ QString LedgerSumTemplate(int key) {
     QString keyExpression;
     switch (key) {
     case LedgerSumStore:
-        keyExpression = u"a.DepartID"_s;
+        // Grouped as a value, not by the store index: a period is then read through the date
+        // index in order, not row by row across the whole ledger in store order.
+        keyExpression = u"+a.DepartID"_s;
         break;
     case LedgerSumType:
         keyExpression = LedgerTypeNameSql(u"a"_s);
