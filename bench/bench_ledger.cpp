@@ -23,6 +23,7 @@
 #include "finance/UntShouFuChaXun.h"
 #include "finance/UntShouFuSum.h"
 #include "finance/UntZhangwuYuE.h"
+#include "finance/server/LedgerIndexes.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -256,6 +257,8 @@ void addEngine(const QString& name, db::Dialect dialect, qint64 rows) {
         dialect, u"dorvane_bench_ledger_%1"_s.arg(rows), rows,
         [](db::Connection& c) { return c.scalar(u"SELECT COUNT(*) FROM FinSyInfo"_s).toLongLong(); },
         [rows](db::Connection& c) { generateLedger(c, rows); });
+    // A database generated before the balances' indexes gets them.
+    finance::server::upgradeToVersion9LedgerIndexes(*conn);
     auto e = std::make_unique<Engine>();
     e->name = name;
     e->conn = std::move(conn);

@@ -40,25 +40,49 @@ QString LedgerDateColumn(int dateKind) {
 LedgerStatement AccountBalanceQuery(const AccountBalanceFilter& f) {
     LedgerStatement st;
     const QString dateColumn = LedgerDateColumn(f.dateKind);
-    // One movement per filled tender slot.
-    QStringList tenderRows;
-    const std::pair<const char16_t*, const char16_t*> tenders[] = {
-        {u"CashID", u"CashMoney"}, {u"BankID", u"BankMoney"}, {u"BankID2", u"BankMoney2"}, {u"BankID3", u"BankMoney3"}};
-    for (const auto& [id, amount] : tenders)
-        tenderRows << u"SELECT %1 AS KemuID, %2 AS Amt, SyInout, SyDate, %3 AS D FROM FinSyInfo "
-                 "WHERE %1 IS NOT NULL AND %2 IS NOT NULL"_s.arg(QString::fromUtf16(id), QString::fromUtf16(amount), dateColumn);
-    const QString signedAmount = u"(CASE WHEN t.SyInout = %1 THEN -t.Amt ELSE t.Amt END)"_s.arg(SyPayment);
-    const QString movements =
-        u"SELECT t.KemuID, "
-        "SUM(CASE WHEN t.D < ? THEN %1 ELSE 0 END) AS SQInitMoney, "
-        "SUM(CASE WHEN t.D >= ? AND t.D < ? AND t.SyInout <> %2 THEN t.Amt ELSE 0 END) AS SkMoney, "
-        "SUM(CASE WHEN t.D >= ? AND t.D < ? AND t.SyInout = %2 THEN t.Amt ELSE 0 END) AS FkMoney, "
-        "SUM(CASE WHEN t.SyDate < ? THEN %1 ELSE 0 END) AS UpToEnd "
-        "FROM ("_s.arg(signedAmount).arg(SyPayment)
-        + tenderRows.join(u" UNION ALL "_s) + u") t GROUP BY t.KemuID"_s;
     const QVariant from = dayStart(f.from);
     const QVariant end = dayStart(f.to.addDays(1));
-    st.params << from << from << end << from << end << end;
+    // Each tender slot is summed on its own, reading only the rows that name an account in it, the
+    // part before the period and the period in one pass; the slots' sums are then added up per
+    // account. By the ledger date a slot is read from its index by account, direction, date and
+    // amount alone, summed per direction and signed afterwards.
+    QStringList slotSums;
+    const std::pair<const char16_t*, const char16_t*> tenders[] = {
+        {u"CashID", u"CashMoney"}, {u"BankID", u"BankMoney"}, {u"BankID2", u"BankMoney2"}, {u"BankID3", u"BankMoney3"}};
+    const bool byLedgerDate = dateColumn == u"SyDate"_s;
+    for (const auto& [idName, amountName] : tenders) {
+        const QString id = u"a."_s + QString::fromUtf16(idName);
+        const QString amount = u"a."_s + QString::fromUtf16(amountName);
+        if (byLedgerDate) {
+            const QString before = u"CASE WHEN t.SyInout = %1 THEN -t.Before ELSE t.Before END"_s.arg(SyPayment);
+            const QString within = u"CASE WHEN t.SyInout = %1 THEN -t.Within ELSE t.Within END"_s.arg(SyPayment);
+            slotSums << u"SELECT t.KemuID, SUM(%1) AS SQInitMoney, "
+                        "SUM(CASE WHEN t.SyInout <> %3 THEN t.Within ELSE 0 END) AS SkMoney, "
+                        "SUM(CASE WHEN t.SyInout = %3 THEN t.Within ELSE 0 END) AS FkMoney, "
+                        "SUM(COALESCE(%1, 0) + COALESCE(%2, 0)) AS UpToEnd FROM ("_s.arg(before, within)
+                            .arg(SyPayment)
+                            + u"SELECT %1 AS KemuID, a.SyInout, SUM(CASE WHEN a.SyDate < ? THEN %2 END) AS Before, "
+                              "SUM(CASE WHEN a.SyDate >= ? AND a.SyDate < ? THEN %2 END) AS Within "
+                              "FROM FinSyInfo a WHERE %1 IS NOT NULL GROUP BY %1, a.SyInout) t GROUP BY t.KemuID"_s
+                                  .arg(id, amount);
+            st.params << from << from << end;
+            continue;
+        }
+        const QString date = u"a."_s + dateColumn;
+        const QString signedAmount = u"CASE WHEN a.SyInout = %1 THEN -%2 ELSE %2 END"_s.arg(SyPayment).arg(amount);
+        slotSums << u"SELECT %1 AS KemuID, "
+                    "SUM(CASE WHEN %3 < ? THEN %4 ELSE 0 END) AS SQInitMoney, "
+                    "SUM(CASE WHEN %3 >= ? AND %3 < ? AND a.SyInout <> %5 THEN %2 ELSE 0 END) AS SkMoney, "
+                    "SUM(CASE WHEN %3 >= ? AND %3 < ? AND a.SyInout = %5 THEN %2 ELSE 0 END) AS FkMoney, "
+                    "SUM(CASE WHEN a.SyDate < ? THEN %4 ELSE 0 END) AS UpToEnd "
+                    "FROM FinSyInfo a WHERE %1 IS NOT NULL AND %2 IS NOT NULL GROUP BY %1"_s
+                        .arg(id, amount, date, signedAmount)
+                        .arg(SyPayment);
+        st.params << from << from << end << from << end << end;
+    }
+    const QString movements = u"SELECT t.KemuID, SUM(t.SQInitMoney) AS SQInitMoney, SUM(t.SkMoney) AS SkMoney, "
+                              "SUM(t.FkMoney) AS FkMoney, SUM(t.UpToEnd) AS UpToEnd FROM ("_s
+                              + slotSums.join(u" UNION ALL "_s) + u") t GROUP BY t.KemuID"_s;
 
     QString accounts = u" AND k.KemuFlag IN (2, 3)"_s;
     QStringList picked;
@@ -94,7 +118,9 @@ QString LedgerSumTemplate(int key) {
     QString keyExpression;
     switch (key) {
     case LedgerSumStore:
-        keyExpression = u"a.DepartID"_s;
+        // Grouped as a value, not by the store index: a period is then read through the date
+        // index in order, not row by row across the whole ledger in store order.
+        keyExpression = u"+a.DepartID"_s;
         break;
     case LedgerSumType:
         keyExpression = LedgerTypeNameSql(u"a"_s);

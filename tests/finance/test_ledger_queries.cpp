@@ -15,6 +15,7 @@
 #include "finance/UntShouFuChaXun.h"
 #include "finance/UntShouFuSum.h"
 #include "finance/UntZhangwuYuE.h"
+#include "finance/server/LedgerIndexes.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -445,6 +446,19 @@ TEST_F(LedgerQueriesDbTest, PaymentRecordsTheDocumentsPartner) {
         if (!c.client.isNull())
             EXPECT_EQ(client.toInt(), c.client.toInt());
     }
+}
+
+// A database made before the balances' indexes gets them, and running the step again is harmless.
+TEST_F(LedgerQueriesDbTest, UpgradeAddsTheBalanceIndexes) {
+    const QStringList tenderSlots{u"CashID"_s, u"BankID"_s, u"BankID2"_s, u"BankID3"_s};
+    for (const QString& slot : tenderSlots)
+        conn().execScript(u"DROP INDEX ix_FinSyInfo_%1_SyInout_SyDate"_s.arg(slot));
+    finance::server::upgradeToVersion9LedgerIndexes(conn());
+    finance::server::upgradeToVersion9LedgerIndexes(conn());
+    const QString catalog = conn().isSqlite()
+        ? u"SELECT COUNT(*) FROM sqlite_master WHERE type = 'index' AND name LIKE 'ix_FinSyInfo_%_SyInout_SyDate'"_s
+        : u"SELECT COUNT(*) FROM pg_indexes WHERE indexname LIKE 'ix_finsyinfo_%_syinout_sydate'"_s;
+    EXPECT_EQ(conn().scalar(catalog).toInt(), 4);
 }
 
 } // namespace

@@ -77,6 +77,11 @@ CREATE INDEX ix_FinSyInfo_CashID_SyDate ON FinSyInfo (CashID, SyDate);
 CREATE INDEX ix_FinSyInfo_BankID_SyDate ON FinSyInfo (BankID, SyDate);
 CREATE INDEX ix_FinSyInfo_BankID2_SyDate ON FinSyInfo (BankID2, SyDate);
 CREATE INDEX ix_FinSyInfo_BankID3_SyDate ON FinSyInfo (BankID3, SyDate);
+-- Account balances by the ledger date: each slot's movements read from the index alone.
+CREATE INDEX ix_FinSyInfo_CashID_SyInout_SyDate ON FinSyInfo (CashID, SyInout, SyDate, CashMoney);
+CREATE INDEX ix_FinSyInfo_BankID_SyInout_SyDate ON FinSyInfo (BankID, SyInout, SyDate, BankMoney);
+CREATE INDEX ix_FinSyInfo_BankID2_SyInout_SyDate ON FinSyInfo (BankID2, SyInout, SyDate, BankMoney2);
+CREATE INDEX ix_FinSyInfo_BankID3_SyInout_SyDate ON FinSyInfo (BankID3, SyInout, SyDate, BankMoney3);
 
 -- Cash coupons: one row per numbered voucher. DjFlag bits: 1 used, 2 voided.
 -- DepartID is the issuing store, SyDepartID the store where it was used;
