@@ -79,7 +79,7 @@ ReportFrame::ReportFrame(ReportFrameOptions options, QWidget* parent)
     connect(BtnClear, &QPushButton::clicked, this, &ReportFrame::BtnClearClick);
     disconnect(TbExport, nullptr, this, nullptr);
     connect(TbExport, &QToolButton::clicked, this, &ReportFrame::TbExportClick);
-    rental::PaintZerosBlank(DBGrid1);
+    core::PaintZerosBlank(DBGrid1);
 
     if (!options_.statusNote.isEmpty()) {
         LabelNote = new QLabel(options_.statusNote, StatusBar1);

@@ -77,7 +77,9 @@ protected:
         c.execScript(u"ALTER TABLE FixRepGs_Detail DROP COLUMN GzYear"_s);
         c.execScript(u"ALTER TABLE FixRepGs_Detail DROP COLUMN GzMonth"_s);
         for (const char16_t* name : {u"ix_CarRepInfo_Reports", u"ix_FinSyInfo_Reports", u"ix_CarRepInfo_JiesuanDate_Kinds",
-                                     u"ix_CarRepInfo_CarDate_Summary", u"ix_CarRepInfo_Open_Out", u"ix_FinSyInfo_SyDate_Summary"})
+                                     u"ix_CarRepInfo_CarDate_Summary", u"ix_CarRepInfo_Open_Out", u"ix_FinSyInfo_SyDate_Summary",
+                                     u"ix_FinSyInfo_CashID_SyInout_SyDate", u"ix_FinSyInfo_BankID_SyInout_SyDate",
+                                     u"ix_FinSyInfo_BankID2_SyInout_SyDate", u"ix_FinSyInfo_BankID3_SyInout_SyDate"})
             c.execScript(u"DROP INDEX "_s + QString::fromUtf16(name));
     }
 

@@ -1,6 +1,7 @@
 #include "finance/server/FinanceServer.h"
 
 #include "finance/server/Commission.h"
+#include "finance/server/LedgerIndexes.h"
 #include "finance/server/SummaryIndexes.h"
 
 namespace finance::server {
@@ -13,6 +14,7 @@ std::map<int, std::function<void(db::Connection&)>> upgradeSteps() {
     return {{9, [](db::Connection& conn) {
                  upgradeToVersion9Commission(conn);
                  upgradeToVersion9SummaryReports(conn);
+                 upgradeToVersion9LedgerIndexes(conn);
              }}};
 }
 
