@@ -10,6 +10,7 @@
 #include <cmath>
 #include <map>
 #include <mutex>
+#include <unordered_map>
 #include <span>
 
 using namespace Qt::StringLiterals;
@@ -26,7 +27,7 @@ namespace {
 // so that halves of two persons stay exact until the figure is read.
 // Figure and column names are numbered once per process, so that a group's figures and a row's
 // cells are kept in vectors rather than in maps keyed by text.
-int fieldNumber(const QString& field) {
+int numberOfText(const QString& field) {
     static std::mutex lock;
     static QHash<QString, int> numbers;
     std::lock_guard guard(lock);
@@ -56,6 +57,21 @@ struct Entry {
         return {};
     }
 };
+
+// Names written in the code keep their text at one address for the whole run: each thread
+// remembers their numbers by that address. Other texts are looked up by their content.
+int fieldNumber(const QString& field) {
+    if (field.data_ptr().isMutable() || field.isNull())
+        return numberOfText(field);
+    thread_local std::unordered_map<const QChar*, std::pair<qsizetype, int>> byAddress;
+    const QChar* address = field.constData();
+    const auto it = byAddress.find(address);
+    if (it != byAddress.end() && it->second.first == field.size())
+        return it->second.second;
+    const int n = numberOfText(field);
+    byAddress.insert_or_assign(address, std::pair{field.size(), n});
+    return n;
+}
 
 // How a statement's figures are added: each one's number, kind and whether it holds a date.
 struct FigureSlots {
@@ -131,9 +147,6 @@ void addTo(Entry& e, const FigureSlots& set, const QVariantList& values, int wei
     }
 }
 
-void addTo(Entry& e, const QVector<Figure>& figures, const QVariantList& values, int weight2) {
-    addTo(e, slotsOf(figures), values, weight2);
-}
 
 // A doubled sum halved, halves of a ten-thousandth to even.
 Money halved(qint64 twice) {
@@ -419,11 +432,12 @@ void sharePairs(db::Connection& conn, std::map<QString, Entry>& board, const Per
     where.sql += u" AND (%1 <> '' OR %2 <> '')"_s.arg(p1, p2);
     if (!onlyPerson.trimmed().isEmpty())
         where += Sql{u" AND (%1 = ? OR %2 = ?)"_s.arg(p1, p2), {onlyPerson.trimmed(), onlyPerson.trimmed()}};
+    const FigureSlots set = slotsOf(figures);
     for (const GroupSums& g : ReadGroupSums(conn, u"CarRepInfo a"_s, {p1, p2}, figures, where)) {
         for (const auto& [person, weight2] : SharesOfPair(keyText(g.keys[0]), keyText(g.keys[1]))) {
             if (!onlyPerson.trimmed().isEmpty() && person != onlyPerson.trimmed())
                 continue;
-            addTo(board[person], figures, g.values, weight2);
+            addTo(board[person], set, g.values, weight2);
         }
     }
 }
@@ -440,8 +454,9 @@ void addExpenses(db::Connection& conn, std::map<QString, Entry>& board, const QD
     }
     where.sql += u" AND TRIM(q.SellMan) IN (%1)"_s.arg(marks.join(u", "_s));
     const QVector<Figure> figures = ExpenseFigures(from, toExclusive, u"q"_s);
+    const FigureSlots set = slotsOf(figures);
     for (const GroupSums& g : ReadGroupSums(conn, u"qtsk q"_s, {u"TRIM(q.SellMan)"_s}, figures, where))
-        addTo(board[keyText(g.keys[0])], figures, g.values, 2);
+        addTo(board[keyText(g.keys[0])], set, g.values, 2);
 }
 
 void putExpenses(Row& row, const Entry& e) {
@@ -549,8 +564,9 @@ ReportTable P_RepSearch_DepartIDSum(db::Connection& conn, int dateKind, const QD
     const Sql scope = documentScope(conn, filter, operatorId);
     std::map<QString, Entry> board;
     auto readInto = [&](const QString& table, const QString& key, const QVector<Figure>& figures, const Sql& where) {
+        const FigureSlots set = slotsOf(figures);
         for (const GroupSums& g : ReadGroupSums(conn, table, {key}, figures, where))
-            addTo(board[keyText(g.keys[0])], figures, g.values, 2);
+            addTo(board[keyText(g.keys[0])], set, g.values, 2);
     };
     readInto(u"CarRepInfo a"_s, u"a.DepartID + 0"_s, OrderFigures(), ordersWhere(true, scope));
     readInto(u"CarRepInfo a"_s, u"a.DepartID + 0"_s, ReservationFigures(), reservationsWhere(scope));
@@ -653,11 +669,12 @@ ReportTable P_RepSearch_CustomSum(db::Connection& conn, int dateKind, const QDat
     std::map<QString, Entry> board;
     QHash<QString, QStringList> who; // key -> code, name, phone as on the documents
     auto readInto = [&](const QVector<Figure>& figures, const Sql& where) {
+        const FigureSlots set = slotsOf(figures);
         for (const GroupSums& g : ReadGroupSums(conn, u"CarRepInfo a"_s, keys, figures, where)) {
             const QString c = keyText(g.keys[0]);
             const QString key = c.isEmpty() ? u"N"_s + keyText(g.keys[1]) + u'\n' + keyText(g.keys[2]) : kMemberPrefix + c;
             who.insert(key, {c, keyText(g.keys[1]), keyText(g.keys[2])});
-            addTo(board[key], figures, g.values, 2);
+            addTo(board[key], set, g.values, 2);
         }
     };
     readInto(orderFigures, ordersWhere(true, scope));
@@ -694,11 +711,12 @@ ReportTable P_RepSearch_CustomSum(db::Connection& conn, int dateKind, const QDat
         moves.push_back({u"BegJifen"_s, u"CASE WHEN %1 < ? THEN COALESCE(x.Jifen, 0) ELSE 0 END"_s.arg(date),
                          u"SUM"_s, {fromValue}});
         const Sql upToEnd{date + u" < ?"_s, {QDateTime(toExclusive, QTime(0, 0))}};
+        const FigureSlots set = slotsOf(moves);
         for (const GroupSums& g : ReadGroupSums(conn, u"CustomInfo_Xf x JOIN CustomInfo c ON c.CustomID = x.CustomID"_s,
                                                 {u"c.CustomCode"_s}, moves, upToEnd)) {
             const auto it = board.find(kMemberPrefix + keyText(g.keys[0]));
             if (it != board.end())
-                addTo(it->second, moves, g.values, 2);
+                addTo(it->second, set, g.values, 2);
         }
     }
 
@@ -824,10 +842,12 @@ ReportTable P_RepSearch_Jieshao(db::Connection& conn, int dateKind, const QDate&
     scope.sql += u" AND %1 <> ''"_s.arg(key);
     scope += Contains(u"a.JieshaoPenson"_s, introducer);
     std::map<QString, Entry> board;
+    const FigureSlots orderSet = slotsOf(OrderFigures());
     for (const GroupSums& g : ReadGroupSums(conn, u"CarRepInfo a"_s, {key}, OrderFigures(), ordersWhere(longTerm == -1, scope)))
-        addTo(board[keyText(g.keys[0])], OrderFigures(), g.values, 2);
+        addTo(board[keyText(g.keys[0])], orderSet, g.values, 2);
+    const FigureSlots reservationSet = slotsOf(ReservationFigures());
     for (const GroupSums& g : ReadGroupSums(conn, u"CarRepInfo a"_s, {key}, ReservationFigures(), reservationsWhere(scope)))
-        addTo(board[keyText(g.keys[0])], ReservationFigures(), g.values, 2);
+        addTo(board[keyText(g.keys[0])], reservationSet, g.values, 2);
 
     const QStringList fields = fieldsOf(
         "mc JieshaoPenson NewSumDan SumYjsDan SumWjsDan NewSumday NewSumHour NewSumMin NewSumrNum SumMoneys "
