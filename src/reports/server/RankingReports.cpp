@@ -79,6 +79,7 @@ struct FigureSlots {
     std::vector<int> numbers;
     std::vector<Kind> kinds;
     std::vector<char> isDate;
+    size_t width = 0; // the largest number + 1
 };
 
 bool isExtreme(const Figure& f) {
@@ -120,12 +121,15 @@ FigureSlots slotsOf(const QVector<Figure>& figures) {
         out.kinds.push_back(!isExtreme(f) ? FigureSlots::Sum
                                           : (f.aggregate == u"MIN"_s ? FigureSlots::Min : FigureSlots::Max));
         out.isDate.push_back(f.field.endsWith(u"Date"_s) ? 1 : 0);
+        out.width = std::max(out.width, static_cast<size_t>(out.numbers.back()) + 1);
     }
     return out;
 }
 
 void addTo(Entry& e, const FigureSlots& set, const QVariantList& values, int weight2) {
     const size_t count = std::min(set.numbers.size(), static_cast<size_t>(values.size()));
+    if (e.twice.size() < set.width)
+        e.twice.resize(set.width, 0);
     for (size_t i = 0; i < count; ++i) {
         const QVariant& v = values[static_cast<qsizetype>(i)];
         const int n = set.numbers[i];
@@ -141,8 +145,6 @@ void addTo(Entry& e, const FigureSlots& set, const QVariantList& values, int wei
                 *current = v;
             continue;
         }
-        if (n >= static_cast<int>(e.twice.size()))
-            e.twice.resize(static_cast<size_t>(n) + 1, 0);
         e.twice[static_cast<size_t>(n)] += rawOf(v) * weight2;
     }
 }
@@ -185,6 +187,9 @@ QVariant dateCell(const Entry& e, const QString& field) {
     const QVariant v = e.extremeOf(fieldNumber(field));
     if (v.isNull())
         return {};
+    // A local date and time from the driver is already what the report shows.
+    if (v.typeId() == QMetaType::QDateTime && v.toDateTime().timeSpec() == Qt::LocalTime)
+        return v;
     return db::dateTimeFromDb(v);
 }
 
