@@ -255,12 +255,11 @@ CREATE INDEX ix_CarRepInfo_CarDate_Kinds ON CarRepInfo (CarDate, FixNum, FixType
     EndHuifangDate, JiesuanDate, HuanCarDate, YewuMan, YewuMan2, DaijiaMan, DaijiaMan2, SumMoneys);
 
 -- The management reports: a kind's documents of a period by document date with the store, the
--- persons, the customer (code, name, phone, type) and every summed column, so that a year's
--- figures are read from the index alone.
+-- persons, the customer and every summed column, so that a year's figures are read from the
+-- index alone.
 CREATE INDEX ix_CarRepInfo_Reports ON CarRepInfo (FixType, CarDate, DanjuFlags, DepartID, CustomCode, YewuMan,
     YewuMan2, DaijiaMan, DaijiaMan2, JieshaoPenson, CarCPH, UsCarDay, UsCarHour, UsCarMinute, UsCarNumber,
-    SumMoneys, SumShoukMoney, SumQKMoney, YajinMoneys, YTYajinMoney, SyYajinMoney, CBSumMoney, JiesuanDate,
-    UserName, MobilePhone, UserType);
+    SumMoneys, SumShoukMoney, SumQKMoney, YajinMoneys, YTYajinMoney, SyYajinMoney, CBSumMoney, JiesuanDate);
 
 -- Per-document history: SFlag 0 change log (prints, collections), 1 tracking
 -- notes (GenTite the tracking type). ZDdate is bound by the writer from the
