@@ -96,7 +96,8 @@ TEST_F(RankingDbTest, EachMeasureOrdersByItsColumnWithNullMarginsLastAndRanksNev
     EXPECT_EQ(byMargin.rows[4].rank, 5);
 
     // Whole counts; zero hours, minutes and uses empty, zero days shown.
-    const auto& p07 = rank(OrderGrouping::Purpose, 7).rows.first();
+    const auto byDays = rank(OrderGrouping::Purpose, 7);
+    const auto& p07 = byDays.rows.first();
     EXPECT_EQ(p07.daysText, u"1000"_s);
     EXPECT_EQ(p07.ordersText, u"1"_s);
     EXPECT_EQ(p07.hoursText, QString());

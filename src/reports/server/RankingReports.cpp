@@ -9,6 +9,8 @@
 #include <array>
 #include <cmath>
 #include <map>
+#include <mutex>
+#include <unordered_map>
 #include <span>
 
 using namespace Qt::StringLiterals;
@@ -23,9 +25,61 @@ namespace {
 
 // One group's figures. Sums are kept doubled (in ten-thousandths times the share weight 2 or 1),
 // so that halves of two persons stay exact until the figure is read.
+// Figure and column names are numbered once per process, so that a group's figures and a row's
+// cells are kept in vectors rather than in maps keyed by text.
+int numberOfText(const QString& field) {
+    static std::mutex lock;
+    static QHash<QString, int> numbers;
+    std::lock_guard guard(lock);
+    const auto it = numbers.constFind(field);
+    if (it != numbers.cend())
+        return *it;
+    const int n = static_cast<int>(numbers.size());
+    numbers.insert(field, n);
+    return n;
+}
+
 struct Entry {
-    QHash<QString, qint64> twice;
-    QHash<QString, QVariant> extremes; // MIN and MAX figures, never shared
+    std::vector<qint64> twice;                     // by field number
+    std::vector<std::pair<int, QVariant>> extremes; // MIN and MAX figures, never shared
+
+    qint64 sumOf(int n) const { return n < static_cast<int>(twice.size()) ? twice[static_cast<size_t>(n)] : 0; }
+    QVariant* extremeOf(int n) {
+        for (auto& [number, value] : extremes)
+            if (number == n)
+                return &value;
+        return nullptr;
+    }
+    QVariant extremeOf(int n) const {
+        for (const auto& [number, value] : extremes)
+            if (number == n)
+                return value;
+        return {};
+    }
+};
+
+// Names written in the code keep their text at one address for the whole run: each thread
+// remembers their numbers by that address. Other texts are looked up by their content.
+int fieldNumber(const QString& field) {
+    if (field.data_ptr().isMutable() || field.isNull())
+        return numberOfText(field);
+    thread_local std::unordered_map<const QChar*, std::pair<qsizetype, int>> byAddress;
+    const QChar* address = field.constData();
+    const auto it = byAddress.find(address);
+    if (it != byAddress.end() && it->second.first == field.size())
+        return it->second.second;
+    const int n = numberOfText(field);
+    byAddress.insert_or_assign(address, std::pair{field.size(), n});
+    return n;
+}
+
+// How a statement's figures are added: each one's number, kind and whether it holds a date.
+struct FigureSlots {
+    enum Kind : char { Sum, Min, Max };
+    std::vector<int> numbers;
+    std::vector<Kind> kinds;
+    std::vector<char> isDate;
+    size_t width = 0; // the largest number + 1
 };
 
 bool isExtreme(const Figure& f) {
@@ -60,25 +114,41 @@ qint64 rawOf(const QVariant& v) {
     return Money::fromDb(v).value_or(Money()).raw();
 }
 
-void addTo(Entry& e, const QVector<Figure>& figures, const QVariantList& values, int weight2) {
-    for (int i = 0; i < figures.size() && i < values.size(); ++i) {
-        const Figure& f = figures[i];
-        const QVariant& v = values[i];
-        if (isExtreme(f)) {
+FigureSlots slotsOf(const QVector<Figure>& figures) {
+    FigureSlots out;
+    for (const Figure& f : figures) {
+        out.numbers.push_back(fieldNumber(f.field));
+        out.kinds.push_back(!isExtreme(f) ? FigureSlots::Sum
+                                          : (f.aggregate == u"MIN"_s ? FigureSlots::Min : FigureSlots::Max));
+        out.isDate.push_back(f.field.endsWith(u"Date"_s) ? 1 : 0);
+        out.width = std::max(out.width, static_cast<size_t>(out.numbers.back()) + 1);
+    }
+    return out;
+}
+
+void addTo(Entry& e, const FigureSlots& set, const QVariantList& values, int weight2) {
+    const size_t count = std::min(set.numbers.size(), static_cast<size_t>(values.size()));
+    if (e.twice.size() < set.width)
+        e.twice.resize(set.width, 0);
+    for (size_t i = 0; i < count; ++i) {
+        const QVariant& v = values[static_cast<qsizetype>(i)];
+        const int n = set.numbers[i];
+        if (set.kinds[i] != FigureSlots::Sum) {
             if (v.isNull())
                 continue;
-            const bool isDate = f.field.endsWith(u"Date"_s);
-            const bool isMin = f.aggregate == u"MIN"_s;
-            auto it = e.extremes.find(f.field);
-            if (it == e.extremes.end())
-                e.extremes.insert(f.field, v);
-            else if (isMin ? lessThan(v, *it, isDate) : lessThan(*it, v, isDate))
-                *it = v;
+            const bool isDate = set.isDate[i] != 0;
+            QVariant* current = e.extremeOf(n);
+            if (!current)
+                e.extremes.emplace_back(n, v);
+            else if (set.kinds[i] == FigureSlots::Min ? lessThan(v, *current, isDate)
+                                                        : lessThan(*current, v, isDate))
+                *current = v;
             continue;
         }
-        e.twice[f.field] += rawOf(v) * weight2;
+        e.twice[static_cast<size_t>(n)] += rawOf(v) * weight2;
     }
 }
+
 
 // A doubled sum halved, halves of a ten-thousandth to even.
 Money halved(qint64 twice) {
@@ -89,11 +159,11 @@ Money halved(qint64 twice) {
 }
 
 Money moneyOf(const Entry& e, const QString& field) {
-    return halved(e.twice.value(field));
+    return halved(e.sumOf(fieldNumber(field)));
 }
 
 double countOf(const Entry& e, const QString& field) {
-    return static_cast<double>(e.twice.value(field)) / 2.0 / Money::Scale;
+    return static_cast<double>(e.sumOf(fieldNumber(field))) / 2.0 / Money::Scale;
 }
 
 QVariant amountCell(Money m) {
@@ -114,11 +184,69 @@ QVariant rateCell(std::optional<double> rate) {
 }
 
 QVariant dateCell(const Entry& e, const QString& field) {
-    const QVariant v = e.extremes.value(field);
+    const QVariant v = e.extremeOf(fieldNumber(field));
     if (v.isNull())
         return {};
+    // A local date and time from the driver is already what the report shows.
+    if (v.typeId() == QMetaType::QDateTime && v.toDateTime().timeSpec() == Qt::LocalTime)
+        return v;
     return db::dateTimeFromDb(v);
 }
+
+// A report's columns: its fields in order, then the measure and label it is ranked by when they
+// are not shown; each field's cell position found by its number.
+class RowLayout {
+public:
+    RowLayout(QStringList fields, const QString& orderField, const QString& labelField) : fields_(std::move(fields)) {
+        QStringList all = fields_;
+        for (const QString& extra : {orderField, labelField})
+            if (!all.contains(extra))
+                all << extra;
+        for (int i = 0; i < all.size(); ++i) {
+            const size_t n = static_cast<size_t>(fieldNumber(all[i]));
+            if (n >= columns_.size())
+                columns_.resize(n + 1, -1);
+            if (columns_[n] < 0)
+                columns_[n] = i;
+        }
+        width_ = static_cast<int>(all.size());
+        orderColumn_ = column(orderField);
+        labelColumn_ = column(labelField);
+    }
+    int column(const QString& field) const {
+        const size_t n = static_cast<size_t>(fieldNumber(field));
+        return n < columns_.size() ? columns_[n] : -1;
+    }
+    const QStringList& fields() const { return fields_; }
+    int width() const { return width_; }
+    int orderColumn() const { return orderColumn_; }
+    int labelColumn() const { return labelColumn_; }
+
+private:
+    QStringList fields_;
+    std::vector<int> columns_; // by field number; -1 for fields the report does not keep
+    int width_ = 0;
+    int orderColumn_ = -1;
+    int labelColumn_ = -1;
+};
+
+// One row of a report, its cells in the layout's order; fields the report does not keep are
+// dropped.
+class Row {
+public:
+    explicit Row(const RowLayout& layout) : layout_(&layout), cells_(layout.width()) {}
+    void insert(const QString& field, QVariant value) {
+        const int c = layout_->column(field);
+        if (c >= 0)
+            cells_[c] = std::move(value);
+    }
+    QVector<QVariant>& cells() { return cells_; }
+    const QVector<QVariant>& cells() const { return cells_; }
+
+private:
+    const RowLayout* layout_;
+    QVector<QVariant> cells_;
+};
 
 // ---- Shared conditions ------------------------------------------------------------------------
 
@@ -171,7 +299,7 @@ struct OrderColumns {
     QString count, settled, unsettled, days, hours, minutes, uses;
 };
 
-void putOrderFigures(QHash<QString, QVariant>& row, const Entry& e, const OrderColumns& names, bool shares) {
+void putOrderFigures(Row& row, const Entry& e, const OrderColumns& names, bool shares) {
     const double count = countOf(e, u"SumDan"_s);
     const double settled = countOf(e, u"SumYjsDan"_s);
     row.insert(names.count, countCell(count, shares));
@@ -196,7 +324,7 @@ struct ReservationColumns {
     QString count, takenUp, cancelled;
 };
 
-void putReservationCounts(QHash<QString, QVariant>& row, const Entry& e, const ReservationColumns& names, bool shares) {
+void putReservationCounts(Row& row, const Entry& e, const ReservationColumns& names, bool shares) {
     const double count = countOf(e, u"SumYYDan"_s);
     const double takenUp = countOf(e, u"SumYYCGDan"_s);
     const double cancelled = countOf(e, u"SumQXCGDan"_s);
@@ -208,7 +336,7 @@ void putReservationCounts(QHash<QString, QVariant>& row, const Entry& e, const R
     row.insert(u"Ydqxlv"_s, rateCell(Percent(cancelled, count)));
 }
 
-void putReservationAmounts(QHash<QString, QVariant>& row, const Entry& e) {
+void putReservationAmounts(Row& row, const Entry& e) {
     for (const QString& f : {u"YYYajinMoneys"_s, u"YYYTYajinMoney"_s, u"YYSyYajinMoney"_s, u"YYSumQKMoney"_s})
         row.insert(f, amountCell(moneyOf(e, f)));
 }
@@ -232,10 +360,9 @@ QString orderFieldOf(std::span<const Measure> measures, int index) {
     return QString::fromUtf16(measures[static_cast<size_t>(index)].field);
 }
 
-// The rows as a table in the order of `fields`, ranked by `orderField`: largest first, rows
-// without a value last, equal values by `labelField`.
-ReportTable rankedTable(const QStringList& fields, std::vector<QHash<QString, QVariant>> rows, const QString& orderField,
-                        const QString& labelField) {
+// The rows as a table in the order of the layout's fields, ranked by its measure: largest first,
+// rows without a value last, equal values by its label.
+ReportTable rankedTable(const RowLayout& layout, std::vector<Row> rows) {
     // Each row's measure and label read once, then the rows ordered by them.
     struct SortKey {
         bool empty;
@@ -243,11 +370,14 @@ ReportTable rankedTable(const QStringList& fields, std::vector<QHash<QString, QV
         QString label;
         size_t row;
     };
+    const int order = layout.orderColumn();
+    const int label = layout.labelColumn();
     std::vector<SortKey> keys;
     keys.reserve(rows.size());
     for (size_t i = 0; i < rows.size(); ++i) {
-        const QVariant v = rows[i].value(orderField);
-        keys.push_back({v.isNull(), v.isNull() ? 0.0 : v.toDouble(), rows[i].value(labelField).toString(), i});
+        const QVector<QVariant>& cells = rows[i].cells();
+        const QVariant v = order >= 0 ? cells[order] : QVariant();
+        keys.push_back({v.isNull(), v.isNull() ? 0.0 : v.toDouble(), label >= 0 ? cells[label].toString() : QString(), i});
     }
     std::stable_sort(keys.begin(), keys.end(), [](const SortKey& a, const SortKey& b) {
         if (a.empty != b.empty)
@@ -257,15 +387,13 @@ ReportTable rankedTable(const QStringList& fields, std::vector<QHash<QString, QV
         return a.label < b.label;
     });
     ReportTable t;
-    t.fields = fields;
+    t.fields = layout.fields();
+    const qsizetype shown = t.fields.size();
     t.rows.reserve(static_cast<qsizetype>(rows.size()));
     for (const SortKey& k : keys) {
-        const auto& r = rows[k.row];
-        QVector<QVariant> values;
-        values.reserve(fields.size());
-        for (const QString& f : fields)
-            values << r.value(f);
-        t.rows << values;
+        QVector<QVariant>& cells = rows[k.row].cells();
+        cells.resize(shown);
+        t.rows.push_back(std::move(cells));
     }
     return t;
 }
@@ -300,7 +428,7 @@ QHash<QString, PersonInfo> personsOf(db::Connection& conn, const QStringList& co
     return out;
 }
 
-// The documents of a person ranking summed per pair of slots in one statement, then shared out:
+// The documents of a person ranking summed per pair of set in one statement, then shared out:
 // one person takes a document whole, two different persons one half each.
 void sharePairs(db::Connection& conn, std::map<QString, Entry>& board, const PersonSlots& pair,
                 const QVector<Figure>& figures, Sql where, const QString& onlyPerson) {
@@ -309,11 +437,12 @@ void sharePairs(db::Connection& conn, std::map<QString, Entry>& board, const Per
     where.sql += u" AND (%1 <> '' OR %2 <> '')"_s.arg(p1, p2);
     if (!onlyPerson.trimmed().isEmpty())
         where += Sql{u" AND (%1 = ? OR %2 = ?)"_s.arg(p1, p2), {onlyPerson.trimmed(), onlyPerson.trimmed()}};
+    const FigureSlots set = slotsOf(figures);
     for (const GroupSums& g : ReadGroupSums(conn, u"CarRepInfo a"_s, {p1, p2}, figures, where)) {
         for (const auto& [person, weight2] : SharesOfPair(keyText(g.keys[0]), keyText(g.keys[1]))) {
             if (!onlyPerson.trimmed().isEmpty() && person != onlyPerson.trimmed())
                 continue;
-            addTo(board[person], figures, g.values, weight2);
+            addTo(board[person], set, g.values, weight2);
         }
     }
 }
@@ -330,11 +459,12 @@ void addExpenses(db::Connection& conn, std::map<QString, Entry>& board, const QD
     }
     where.sql += u" AND TRIM(q.SellMan) IN (%1)"_s.arg(marks.join(u", "_s));
     const QVector<Figure> figures = ExpenseFigures(from, toExclusive, u"q"_s);
+    const FigureSlots set = slotsOf(figures);
     for (const GroupSums& g : ReadGroupSums(conn, u"qtsk q"_s, {u"TRIM(q.SellMan)"_s}, figures, where))
-        addTo(board[keyText(g.keys[0])], figures, g.values, 2);
+        addTo(board[keyText(g.keys[0])], set, g.values, 2);
 }
 
-void putExpenses(QHash<QString, QVariant>& row, const Entry& e) {
+void putExpenses(Row& row, const Entry& e) {
     const Money init = moneyOf(e, u"InitMoney"_s);
     const Money applied = moneyOf(e, u"YwMoney"_s);
     const Money settled = moneyOf(e, u"SkMoney"_s);
@@ -439,8 +569,9 @@ ReportTable P_RepSearch_DepartIDSum(db::Connection& conn, int dateKind, const QD
     const Sql scope = documentScope(conn, filter, operatorId);
     std::map<QString, Entry> board;
     auto readInto = [&](const QString& table, const QString& key, const QVector<Figure>& figures, const Sql& where) {
+        const FigureSlots set = slotsOf(figures);
         for (const GroupSums& g : ReadGroupSums(conn, table, {key}, figures, where))
-            addTo(board[keyText(g.keys[0])], figures, g.values, 2);
+            addTo(board[keyText(g.keys[0])], set, g.values, 2);
     };
     readInto(u"CarRepInfo a"_s, u"a.DepartID + 0"_s, OrderFigures(), ordersWhere(true, scope));
     readInto(u"CarRepInfo a"_s, u"a.DepartID + 0"_s, ReservationFigures(), reservationsWhere(scope));
@@ -481,11 +612,19 @@ ReportTable P_RepSearch_DepartIDSum(db::Connection& conn, int dateKind, const QD
         while (q.next())
             names.insert(q.text(0), q.text(1));
     }
-    std::vector<QHash<QString, QVariant>> rows;
+    const QStringList fields = fieldsOf(
+        "mc DepartID DepartName SumDan HySumDan NoHySumDan SumYjsDan SumWjsDan Sumday SumHour SumMin SumCarNumber "
+        "SumMoneys AvgMoneys SumShoukMoney SumQKMoney CBSumMoney MaoliMoney MaoliLv YajinMoneys YTYajinMoney "
+        "SyYajinMoney SumYYDan SumYYCGDan YdZrlv SumQXCGDan Ydqxlv YYYajinMoneys YYYTYajinMoney YYSyYajinMoney "
+        "YYSumQKMoney NewhySum HuiyuanSum DhNumber CZMoneys DKMoneys DJQMoney SkMoneys FKMoneys CYMoneys MinCarDate "
+        "MaxCarDate");
+    const RowLayout layout(fields, orderFieldOf(kDepartMeasures, sortIndex), u"DepartName"_s);
+    std::vector<Row> rows;
+    rows.reserve(board.size());
     for (const auto& [key, e] : board) {
         if (key.isEmpty())
             continue;
-        QHash<QString, QVariant> row;
+        Row row(layout);
         row.insert(u"DepartID"_s, key.toLongLong());
         row.insert(u"DepartName"_s, names.value(key));
         putOrderFigures(row, e, {u"SumDan"_s, u"SumYjsDan"_s, u"SumWjsDan"_s, u"Sumday"_s, u"SumHour"_s, u"SumMin"_s,
@@ -507,13 +646,7 @@ ReportTable P_RepSearch_DepartIDSum(db::Connection& conn, int dateKind, const QD
         row.insert(u"CYMoneys"_s, amountCell(moneyOf(e, u"SkMoneys"_s) - moneyOf(e, u"FKMoneys"_s)));
         rows.push_back(std::move(row));
     }
-    const QStringList fields = fieldsOf(
-        "mc DepartID DepartName SumDan HySumDan NoHySumDan SumYjsDan SumWjsDan Sumday SumHour SumMin SumCarNumber "
-        "SumMoneys AvgMoneys SumShoukMoney SumQKMoney CBSumMoney MaoliMoney MaoliLv YajinMoneys YTYajinMoney "
-        "SyYajinMoney SumYYDan SumYYCGDan YdZrlv SumQXCGDan Ydqxlv YYYajinMoneys YYYTYajinMoney YYSyYajinMoney "
-        "YYSumQKMoney NewhySum HuiyuanSum DhNumber CZMoneys DKMoneys DJQMoney SkMoneys FKMoneys CYMoneys MinCarDate "
-        "MaxCarDate");
-    return rankedTable(fields, std::move(rows), orderFieldOf(kDepartMeasures, sortIndex), u"DepartName"_s);
+    return rankedTable(layout, std::move(rows));
 }
 
 ReportTable P_RepSearch_CustomSum(db::Connection& conn, int dateKind, const QDate& from, const QDate& toExclusive,
@@ -541,11 +674,12 @@ ReportTable P_RepSearch_CustomSum(db::Connection& conn, int dateKind, const QDat
     std::map<QString, Entry> board;
     QHash<QString, QStringList> who; // key -> code, name, phone as on the documents
     auto readInto = [&](const QVector<Figure>& figures, const Sql& where) {
+        const FigureSlots set = slotsOf(figures);
         for (const GroupSums& g : ReadGroupSums(conn, u"CarRepInfo a"_s, keys, figures, where)) {
             const QString c = keyText(g.keys[0]);
             const QString key = c.isEmpty() ? u"N"_s + keyText(g.keys[1]) + u'\n' + keyText(g.keys[2]) : kMemberPrefix + c;
             who.insert(key, {c, keyText(g.keys[1]), keyText(g.keys[2])});
-            addTo(board[key], figures, g.values, 2);
+            addTo(board[key], set, g.values, 2);
         }
     };
     readInto(orderFigures, ordersWhere(true, scope));
@@ -582,26 +716,34 @@ ReportTable P_RepSearch_CustomSum(db::Connection& conn, int dateKind, const QDat
         moves.push_back({u"BegJifen"_s, u"CASE WHEN %1 < ? THEN COALESCE(x.Jifen, 0) ELSE 0 END"_s.arg(date),
                          u"SUM"_s, {fromValue}});
         const Sql upToEnd{date + u" < ?"_s, {QDateTime(toExclusive, QTime(0, 0))}};
+        const FigureSlots set = slotsOf(moves);
         for (const GroupSums& g : ReadGroupSums(conn, u"CustomInfo_Xf x JOIN CustomInfo c ON c.CustomID = x.CustomID"_s,
                                                 {u"c.CustomCode"_s}, moves, upToEnd)) {
             const auto it = board.find(kMemberPrefix + keyText(g.keys[0]));
             if (it != board.end())
-                addTo(it->second, moves, g.values, 2);
+                addTo(it->second, set, g.values, 2);
         }
     }
 
-    std::vector<QHash<QString, QVariant>> rows;
+    const QStringList fields = fieldsOf(
+        "mc UserType CustomCode UserName MobilePhone SumDan SumYjsDan SumWjsDan Sumday SumHour SumMin SumCarNumber "
+        "SumMoneys SumShoukMoney SumQKMoney YajinMoneys YTYajinMoney SyYajinMoney SumYYDan SumQXCGDan YYYajinMoneys "
+        "YYYTYajinMoney YYSyYajinMoney YYSumQKMoney BegMoneys CZMoneys DKMoneys EndMoneys DanMoneys BegJifen CZJifen "
+        "DhNumber DHJifen EndJifen DanJifen MinCarDate MaxCarDate");
+    const RowLayout layout(fields, orderFieldOf(kCustomMeasures, sortIndex), u"CustomCode"_s);
+    std::vector<Row> rows;
+    rows.reserve(board.size());
     for (const auto& [key, e] : board) {
         const QStringList id = who.value(key);
         if (id.isEmpty())
             continue; // ledger rows of a customer without documents in the period
-        QHash<QString, QVariant> row;
+        Row row(layout);
         const bool member = key.startsWith(kMemberPrefix);
         const Member record = memberRecords.value(id.value(0));
         row.insert(u"CustomCode"_s, id.value(0));
         row.insert(u"UserName"_s, member && !record.name.isEmpty() ? record.name : id.value(1));
         row.insert(u"MobilePhone"_s, member && !record.phone.isEmpty() ? record.phone : id.value(2));
-        const QString docType = e.extremes.value(u"UserTypeText"_s).toString();
+        const QString docType = e.extremeOf(fieldNumber(u"UserTypeText"_s)).toString();
         row.insert(u"UserType"_s, member && !record.type.isEmpty() ? record.type : docType);
         putOrderFigures(row, e, {u"SumDan"_s, u"SumYjsDan"_s, u"SumWjsDan"_s, u"Sumday"_s, u"SumHour"_s, u"SumMin"_s,
                                  u"SumCarNumber"_s},
@@ -625,17 +767,12 @@ ReportTable P_RepSearch_CustomSum(db::Connection& conn, int dateKind, const QDat
         }
         rows.push_back(std::move(row));
     }
-    const QStringList fields = fieldsOf(
-        "mc UserType CustomCode UserName MobilePhone SumDan SumYjsDan SumWjsDan Sumday SumHour SumMin SumCarNumber "
-        "SumMoneys SumShoukMoney SumQKMoney YajinMoneys YTYajinMoney SyYajinMoney SumYYDan SumQXCGDan YYYajinMoneys "
-        "YYYTYajinMoney YYSyYajinMoney YYSumQKMoney BegMoneys CZMoneys DKMoneys EndMoneys DanMoneys BegJifen CZJifen "
-        "DhNumber DHJifen EndJifen DanJifen MinCarDate MaxCarDate");
-    return rankedTable(fields, std::move(rows), orderFieldOf(kCustomMeasures, sortIndex), u"CustomCode"_s);
+    return rankedTable(layout, std::move(rows));
 }
 
 namespace {
 
-// 业绩统计 and 代驾统计: the persons of the slots with their shares of the documents (and, for
+// 业绩统计 and 代驾统计: the persons of the set with their shares of the documents (and, for
 // salesmen, of the reservations), their expense figures, ranked.
 ReportTable personRanking(db::Connection& conn, const PersonSlots& pair, bool withReservations,
                           const QString& nameField, std::span<const Measure> measures, int dateKind, const QDate& from,
@@ -654,9 +791,17 @@ ReportTable personRanking(db::Connection& conn, const PersonSlots& pair, bool wi
     for (const auto& [person, e] : board)
         codes << person;
     const QHash<QString, PersonInfo> persons = personsOf(conn, codes);
-    std::vector<QHash<QString, QVariant>> rows;
+    QString list = u"mc DepartName "_s + nameField
+                 + u" C_code NewSumDan NewSumYjsDan NewSumWjsDan NewSumday NewSumHour NewSumMin NewSumrNum SumMoneys "
+                   "SumShoukMoney SumQKMoney YajinMoneys YTYajinMoney SyYajinMoney CBSumMoney MaoliMoney MaoliLv "_s;
+    if (withReservations)
+        list += u"NewSumYYDan NewSumYYCGDan NewSumQXCGDan YdZrlv Ydqxlv "_s;
+    list += u"InitMoney YwMoney SkMoney EndMoney MinCarDate MaxCarDate"_s;
+    const RowLayout layout(list.split(u' ', Qt::SkipEmptyParts), orderFieldOf(measures, sortIndex), nameField);
+    std::vector<Row> rows;
+    rows.reserve(board.size());
     for (const auto& [person, e] : board) {
-        QHash<QString, QVariant> row;
+        Row row(layout);
         const PersonInfo info = persons.value(person);
         row.insert(u"C_code"_s, person);
         row.insert(u"DepartName"_s, info.departName);
@@ -670,13 +815,7 @@ ReportTable personRanking(db::Connection& conn, const PersonSlots& pair, bool wi
         putExpenses(row, e);
         rows.push_back(std::move(row));
     }
-    QString list = u"mc DepartName "_s + nameField
-                 + u" C_code NewSumDan NewSumYjsDan NewSumWjsDan NewSumday NewSumHour NewSumMin NewSumrNum SumMoneys "
-                   "SumShoukMoney SumQKMoney YajinMoneys YTYajinMoney SyYajinMoney CBSumMoney MaoliMoney MaoliLv "_s;
-    if (withReservations)
-        list += u"NewSumYYDan NewSumYYCGDan NewSumQXCGDan YdZrlv Ydqxlv "_s;
-    list += u"InitMoney YwMoney SkMoney EndMoney MinCarDate MaxCarDate"_s;
-    return rankedTable(list.split(u' ', Qt::SkipEmptyParts), std::move(rows), orderFieldOf(measures, sortIndex), nameField);
+    return rankedTable(layout, std::move(rows));
 }
 
 } // namespace
@@ -708,14 +847,23 @@ ReportTable P_RepSearch_Jieshao(db::Connection& conn, int dateKind, const QDate&
     scope.sql += u" AND %1 <> ''"_s.arg(key);
     scope += Contains(u"a.JieshaoPenson"_s, introducer);
     std::map<QString, Entry> board;
+    const FigureSlots orderSet = slotsOf(OrderFigures());
     for (const GroupSums& g : ReadGroupSums(conn, u"CarRepInfo a"_s, {key}, OrderFigures(), ordersWhere(longTerm == -1, scope)))
-        addTo(board[keyText(g.keys[0])], OrderFigures(), g.values, 2);
+        addTo(board[keyText(g.keys[0])], orderSet, g.values, 2);
+    const FigureSlots reservationSet = slotsOf(ReservationFigures());
     for (const GroupSums& g : ReadGroupSums(conn, u"CarRepInfo a"_s, {key}, ReservationFigures(), reservationsWhere(scope)))
-        addTo(board[keyText(g.keys[0])], ReservationFigures(), g.values, 2);
+        addTo(board[keyText(g.keys[0])], reservationSet, g.values, 2);
 
-    std::vector<QHash<QString, QVariant>> rows;
+    const QStringList fields = fieldsOf(
+        "mc JieshaoPenson NewSumDan SumYjsDan SumWjsDan NewSumday NewSumHour NewSumMin NewSumrNum SumMoneys "
+        "SumShoukMoney SumQKMoney YajinMoneys YTYajinMoney SyYajinMoney CBSumMoney MaoliMoney MaoliLv SumYYDan "
+        "SumYYCGDan SumQXCGDan YdZrlv Ydqxlv YYYajinMoneys YYYTYajinMoney YYSyYajinMoney YYSumQKMoney MinCarDate "
+        "MaxCarDate");
+    const RowLayout layout(fields, orderFieldOf(kJieshaoMeasures, sortIndex), u"JieshaoPenson"_s);
+    std::vector<Row> rows;
+    rows.reserve(board.size());
     for (const auto& [person, e] : board) {
-        QHash<QString, QVariant> row;
+        Row row(layout);
         row.insert(u"JieshaoPenson"_s, person);
         putOrderFigures(row, e, {u"NewSumDan"_s, u"SumYjsDan"_s, u"SumWjsDan"_s, u"NewSumday"_s, u"NewSumHour"_s,
                                  u"NewSumMin"_s, u"NewSumrNum"_s},
@@ -724,12 +872,7 @@ ReportTable P_RepSearch_Jieshao(db::Connection& conn, int dateKind, const QDate&
         putReservationAmounts(row, e);
         rows.push_back(std::move(row));
     }
-    const QStringList fields = fieldsOf(
-        "mc JieshaoPenson NewSumDan SumYjsDan SumWjsDan NewSumday NewSumHour NewSumMin NewSumrNum SumMoneys "
-        "SumShoukMoney SumQKMoney YajinMoneys YTYajinMoney SyYajinMoney CBSumMoney MaoliMoney MaoliLv SumYYDan "
-        "SumYYCGDan SumQXCGDan YdZrlv Ydqxlv YYYajinMoneys YYYTYajinMoney YYSyYajinMoney YYSumQKMoney MinCarDate "
-        "MaxCarDate");
-    return rankedTable(fields, std::move(rows), orderFieldOf(kJieshaoMeasures, sortIndex), u"JieshaoPenson"_s);
+    return rankedTable(layout, std::move(rows));
 }
 
 namespace {
