@@ -113,6 +113,8 @@ struct TextFilter {
     // bound instead of its text being searched; typed text that is no value adds nothing.
     // FixedList: fills the list when the form is first shown (partners, plates), in place of
     // `items`; the trimmed text, typed or chosen, is then searched as usual.
+    // FixedList filled by `fill` with an `idCondition` (" and a.ClientID = ?"): the chosen item's
+    // id (its data under the combo id role) is bound instead; text that names no item adds nothing.
     std::function<void(QComboBox*)> fill;
 };
 
@@ -204,7 +206,8 @@ struct ListDefinition {
     QString storeFilterAlias = QStringLiteral("a");
     // False: the list shows every store's rows (no store filter at all).
     bool applyStoreFilter = true;
-    // True: rows without a store (DepartID NULL) pass the store filter too.
+    // True: rows without a store pass the store filter as well: " and (a.DepartID IN (...) or
+    // a.DepartID is null)".
     bool storeFilterKeepsNone = false;
     QStringList fixedConditions;
     QString ownRecordsCondition;        // " and a.InputMan = ?" (operator id)

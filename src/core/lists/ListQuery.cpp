@@ -152,7 +152,7 @@ BuiltListQuery BuildListQuery(const ListDefinition& def, const ListFilterValues&
     // 9. Text filters, in the list's order.
     for (const auto& f : def.textFilters) {
         QString text = v.texts.value(f.name).trimmed();
-        if (f.control == FilterControl::Dictionary && !f.idCondition.isEmpty()) {
+        if ((f.control == FilterControl::Dictionary || f.control == FilterControl::FixedList) && !f.idCondition.isEmpty()) {
             const int id = v.pickedIds.value(f.name);
             if (id <= 0)
                 continue;

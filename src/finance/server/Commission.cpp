@@ -371,9 +371,16 @@ void registerCommissionProcedures(db::ProcRegistry& registry) {
                  });
 }
 
+// The step may meet a database that has the columns already (a test database made from today's
+// schema and marked older), so it adds only what is missing.
 void upgradeToVersion9Commission(db::Connection& conn) {
-    conn.execScript(QStringLiteral("ALTER TABLE FixRepGs_Detail ADD COLUMN GzYear INTEGER"));
-    conn.execScript(QStringLiteral("ALTER TABLE FixRepGs_Detail ADD COLUMN GzMonth INTEGER"));
+    conn.forgetColumnTypes();
+    for (const char* column : {"GzYear", "GzMonth"}) {
+        const QString name = QString::fromLatin1(column);
+        if (!conn.columnTypes().value(name.toLower()).contains(QStringLiteral("fixrepgs_detail")))
+            conn.execScript(QStringLiteral("ALTER TABLE FixRepGs_Detail ADD COLUMN %1 INTEGER").arg(name));
+    }
+    conn.forgetColumnTypes();
     conn.execScript(QStringLiteral("CREATE INDEX IF NOT EXISTS ix_FixRepGs_Detail_GzYear_GzMonth ON FixRepGs_Detail (GzYear, GzMonth)"));
 }
 
