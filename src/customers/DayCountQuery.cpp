@@ -13,4 +13,15 @@ QString DayCountStatement(const QString& rows, const QString& groupHead, const Q
            QStringLiteral(") t) s ORDER BY PXID, SumDay DESC, hj");
 }
 
+QVector<core::ListColumn> DayCountColumns(const QString& groupCaption) {
+    QVector<core::ListColumn> columns = {
+        {QStringLiteral("hj"), groupCaption, 90},
+        {QStringLiteral("SumDay"), QStringLiteral("总数量"), 56, core::FieldKind::Unknown, Qt::AlignRight | Qt::AlignVCenter},
+    };
+    for (int n = 1; n <= 31; ++n)
+        columns.push_back({QStringLiteral("day%1").arg(n), QStringLiteral("%1日").arg(n), 34, core::FieldKind::Unknown,
+                           Qt::AlignRight | Qt::AlignVCenter});
+    return columns;
+}
+
 } // namespace customers

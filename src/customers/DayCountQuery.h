@@ -1,6 +1,9 @@
 #pragma once
 
+#include "core/lists/ListDefinition.h"
+
 #include <QString>
+#include <QVector>
 
 namespace customers {
 
@@ -11,5 +14,9 @@ namespace customers {
 // largest first, then the total row. The values of `rows` are bound twice, once for each half.
 QString DayCountStatement(const QString& rows, const QString& groupHead, const QString& totalHead,
                           const QString& groupBy);
+
+// The grid columns of such a statement: the group `hj` under `groupCaption`, the count of the
+// whole month and one column per day.
+QVector<core::ListColumn> DayCountColumns(const QString& groupCaption);
 
 } // namespace customers

@@ -1,6 +1,7 @@
 #include "customers/UntFixComeTelSum.h"
 
 #include "core/base/OperationLog.h"
+#include "customers/DayCountQuery.h"
 #include "db/Error.h"
 #include "core/lists/GridRoutines.h"
 
@@ -37,13 +38,7 @@ core::ListDefinition callSumDefinition() {
         core::TextFilter(QStringLiteral("CBGroup"), QStringLiteral("统计方式"), {}, core::FilterMatch::Equals,
                          core::FilterControl::FixedList, -1, {kByMonth, kByStaff}),
     };
-    d.columns = {
-        {QStringLiteral("hj"), kByMonth, 90},
-        {QStringLiteral("SumDay"), QStringLiteral("总数量"), 56, core::FieldKind::Unknown, Qt::AlignRight | Qt::AlignVCenter},
-    };
-    for (int n = 1; n <= 31; ++n)
-        d.columns.push_back({QStringLiteral("day%1").arg(n), QStringLiteral("%1日").arg(n), 34, core::FieldKind::Unknown,
-                             Qt::AlignRight | Qt::AlignVCenter});
+    d.columns = DayCountColumns(kByMonth);
     return d;
 }
 

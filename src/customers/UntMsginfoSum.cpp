@@ -1,6 +1,7 @@
 #include "customers/UntMsginfoSum.h"
 
 #include "core/base/OperationLog.h"
+#include "customers/DayCountQuery.h"
 #include "core/lists/GridRoutines.h"
 #include "db/Error.h"
 
@@ -38,13 +39,7 @@ core::ListDefinition smsSumDefinition() {
         core::TextFilter(QStringLiteral("CBGroup"), QStringLiteral("统计方式"), {}, core::FilterMatch::Equals,
                          core::FilterControl::FixedList, -1, kGroupings),
     };
-    d.columns = {
-        {QStringLiteral("hj"), kGroupings[0], 90},
-        {QStringLiteral("SumDay"), QStringLiteral("总数量"), 56, core::FieldKind::Unknown, Qt::AlignRight | Qt::AlignVCenter},
-    };
-    for (int n = 1; n <= 31; ++n)
-        d.columns.push_back({QStringLiteral("day%1").arg(n), QStringLiteral("%1日").arg(n), 34, core::FieldKind::Unknown,
-                             Qt::AlignRight | Qt::AlignVCenter});
+    d.columns = DayCountColumns(kGroupings[0]);
     return d;
 }
 
