@@ -71,6 +71,15 @@ struct Source {
     QString store; // the store column
     QString where; // further fixed conditions (" AND ...")
     QVector<f::Figure> figures;
+    // When set, the rows are first summed per key and per these columns (the only ones the
+    // figures test, as "expression AS column" over the source's rows, with their values), and
+    // the figures then apply to those sums: a few rows per key instead of every source row.
+    QStringList tested = {};
+    QVariantList testedParams = {};
+    QStringList summed = {}; // the amount columns the figures sum
+    // Columns the figures test, restored from the tested ones (over the sums "g"), with values.
+    QString restored = {};
+    QVariantList restoredParams = {};
 };
 
 QVector<f::Figure> only(const QVector<f::Figure>& all, const QStringList& fields) {
@@ -135,7 +144,20 @@ Source ledger() {
         {u"FeeSkMoneys"_s, caseSum(u"f.SyType = 3"_s, amount)},
         {u"FeeFKMoneys"_s, caseSum(u"f.SyType = 4"_s, amount)},
     };
-    return {u"FinSyInfo f"_s, f::LedgerDate(u"f"_s), u"f.DepartID"_s, u" AND "_s + f::LedgerCounted(u"f"_s), figs};
+    // Of the notes, only the deposit notes matter to the figures: the rows are summed per deposit
+    // note by its number (a short sort key), the other notes as one class without note.
+    const QVariantList notes = kDepositTaken + kDepositRefunded;
+    return {u"FinSyInfo f"_s,
+            f::LedgerDate(u"f"_s),
+            u"f.DepartID"_s,
+            u" AND "_s + f::LedgerCounted(u"f"_s),
+            figs,
+            {u"f.SyInout AS SyInout"_s, u"f.SyType AS SyType"_s,
+             u"CASE f.ComeNote WHEN ? THEN 1 WHEN ? THEN 2 WHEN ? THEN 3 WHEN ? THEN 4 ELSE 0 END AS NoteClass"_s},
+            notes,
+            {u"SumMoneys"_s, u"DJQMoney"_s},
+            u"CASE g.NoteClass WHEN 1 THEN ? WHEN 2 THEN ? WHEN 3 THEN ? WHEN 4 THEN ? END AS ComeNote"_s,
+            notes};
 }
 
 // The customer ledger: recharges and withdrawals, balance used to pay, gifts exchanged.
@@ -237,7 +259,28 @@ public:
         where += f::InPeriod(s.date, from, toExclusive);
         where.sql += storeCondition(storeId, s.store, where.params);
         where += reports::Sql{scope.sql.arg(s.store), scope.params};
-        for (const f::GroupSums& g : f::ReadGroupSums(conn, s.from, {key}, used, where)) {
+        QString source = s.from;
+        QStringList keys{key};
+        if (!s.tested.isEmpty()) {
+            // The source's rows summed per key and tested columns; its alias names the sums.
+            const QString alias = s.from.section(u' ', -1);
+            QStringList items{key + u" AS k"_s};
+            QStringList positions{u"1"_s};
+            for (const QString& column : s.tested) {
+                items << column;
+                positions << QString::number(items.size());
+            }
+            for (const QString& column : s.summed)
+                items << u"SUM(COALESCE(%1.%2, 0)) AS %2"_s.arg(alias, column);
+            source = u"(SELECT "_s + items.join(u", "_s) + u" FROM "_s + s.from + u" WHERE "_s + where.sql
+                     + u" GROUP BY "_s + positions.join(u", "_s) + u")"_s;
+            if (!s.restored.isEmpty())
+                source = u"(SELECT g.*, "_s + s.restored + u" FROM "_s + source + u" g)"_s;
+            source += u" "_s + alias;
+            where = reports::Sql{u"1 = 1"_s, s.restoredParams + s.testedParams + where.params};
+            keys = QStringList{alias + u".k"_s};
+        }
+        for (const f::GroupSums& g : f::ReadGroupSums(conn, source, keys, used, where)) {
             std::vector<Money>& row = rowOf(g.keys.value(0).toString());
             for (int i = 0; i < used.size(); ++i)
                 row[static_cast<size_t>(wanted_.indexOf(used[i].field))] += Money::fromDb(g.values.value(i)).value_or(Money());
@@ -625,57 +668,20 @@ ReportTable P_RepSearch_Penson(db::Connection& conn, const QDate& from, const QD
     if (staff.empty() || !from.isValid() || !toExclusive.isValid())
         return t;
 
-    // Each table is read once, for the rows with any of its role dates in the period (a
-    // materialised set), and every role of the table then counts from that set; the roles are
-    // counted per person in one statement.
-    QStringList tables;
-    for (const Role& r : kRoles) {
-        if (!tables.contains(QString::fromUtf16(r.table)))
-            tables << QString::fromUtf16(r.table);
-    }
-    QStringList ctes;
+    // Each role is counted per person by its own date, straight from the (date, person) index of
+    // its table, so that no statement reads the wide rows; the roles are summed per person in one
+    // statement.
     QStringList branches;
-    QVariantList cteParams;
     QVariantList params;
-    for (int ti = 0; ti < tables.size(); ++ti) {
-        QStringList columns;
-        QStringList dates;
-        for (const Role& r : kRoles) {
-            if (QString::fromUtf16(r.table) != tables[ti])
-                continue;
-            for (const QString& c : {QString::fromUtf16(r.person), QString::fromUtf16(r.date)}) {
-                if (!columns.contains(c))
-                    columns << c;
-            }
-            if (!dates.contains(QString::fromUtf16(r.date)))
-                dates << QString::fromUtf16(r.date);
-        }
-        if (tables[ti] == u"CarRepInfo"_s)
-            columns << u"FixType"_s;
-        if (tables[ti] == u"qtsk"_s)
-            columns << u"InOutType"_s;
-        QStringList any;
-        for (const QString& d : dates) {
-            any << u"(%1 >= ? AND %1 < ?)"_s.arg(d);
-            cteParams << dayStart(from) << dayStart(toExclusive);
-        }
-        ctes << u"t%1 AS MATERIALIZED (SELECT %2 FROM %3 WHERE %4)"_s.arg(ti).arg(columns.join(u", "_s), tables[ti],
-                                                                               any.join(u" OR "_s));
-        for (const Role& r : kRoles) {
-            if (QString::fromUtf16(r.table) != tables[ti])
-                continue;
-            const QString person = QString::fromUtf16(r.person);
-            branches << u"SELECT TRIM(%1) AS p, %2 AS r, COUNT(*) AS n FROM t%3 WHERE %4 >= ? AND %4 < ? "
-                        "AND TRIM(COALESCE(%1, '')) <> ''%5 GROUP BY TRIM(%1)"_s
-                            .arg(person, QString::number(kRoleFields.indexOf(QString::fromUtf16(r.field))))
-                            .arg(ti)
-                            .arg(QString::fromUtf16(r.date), QString::fromUtf16(r.where));
-            params << dayStart(from) << dayStart(toExclusive);
-        }
+    for (const Role& r : kRoles) {
+        const QString person = QString::fromUtf16(r.person);
+        branches << u"SELECT TRIM(%1) AS p, %2 AS r, COUNT(*) AS n FROM %3 WHERE %4 >= ? AND %4 < ? "
+                    "AND TRIM(COALESCE(%1, '')) <> ''%5 GROUP BY TRIM(%1)"_s
+                        .arg(person, QString::number(kRoleFields.indexOf(QString::fromUtf16(r.field))),
+                             QString::fromUtf16(r.table), QString::fromUtf16(r.date), QString::fromUtf16(r.where));
+        params << dayStart(from) << dayStart(toExclusive);
     }
-    params = cteParams + params;
-    QString sql = u"WITH "_s + ctes.join(u", "_s) + u" SELECT u.p, u.r, SUM(u.n) FROM ("_s
-                  + branches.join(u" UNION ALL "_s) + u") u"_s;
+    QString sql = u"SELECT u.p, u.r, SUM(u.n) FROM ("_s + branches.join(u" UNION ALL "_s) + u") u"_s;
     if (!staffCode.trimmed().isEmpty()) {
         sql += u" WHERE u.p = ?"_s;
         params << staffCode.trimmed();
