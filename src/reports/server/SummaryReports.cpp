@@ -71,15 +71,6 @@ struct Source {
     QString store; // the store column
     QString where; // further fixed conditions (" AND ...")
     QVector<f::Figure> figures;
-    // When set, the rows are first summed per key and per these columns (the only ones the
-    // figures test, as "expression AS column" over the source's rows, with their values), and
-    // the figures then apply to those sums: a few rows per key instead of every source row.
-    QStringList tested = {};
-    QVariantList testedParams = {};
-    QStringList summed = {}; // the amount columns the figures sum
-    // Columns the figures test, restored from the tested ones (over the sums "g"), with values.
-    QString restored = {};
-    QVariantList restoredParams = {};
 };
 
 QVector<f::Figure> only(const QVector<f::Figure>& all, const QStringList& fields) {
@@ -144,20 +135,7 @@ Source ledger() {
         {u"FeeSkMoneys"_s, caseSum(u"f.SyType = 3"_s, amount)},
         {u"FeeFKMoneys"_s, caseSum(u"f.SyType = 4"_s, amount)},
     };
-    // Of the notes, only the deposit notes matter to the figures: the rows are summed per deposit
-    // note by its number (a short sort key), the other notes as one class without note.
-    const QVariantList notes = kDepositTaken + kDepositRefunded;
-    return {u"FinSyInfo f"_s,
-            f::LedgerDate(u"f"_s),
-            u"f.DepartID"_s,
-            u" AND "_s + f::LedgerCounted(u"f"_s),
-            figs,
-            {u"f.SyInout AS SyInout"_s, u"f.SyType AS SyType"_s,
-             u"CASE f.ComeNote WHEN ? THEN 1 WHEN ? THEN 2 WHEN ? THEN 3 WHEN ? THEN 4 ELSE 0 END AS NoteClass"_s},
-            notes,
-            {u"SumMoneys"_s, u"DJQMoney"_s},
-            u"CASE g.NoteClass WHEN 1 THEN ? WHEN 2 THEN ? WHEN 3 THEN ? WHEN 4 THEN ? END AS ComeNote"_s,
-            notes};
+    return {u"FinSyInfo f"_s, f::LedgerDate(u"f"_s), u"f.DepartID"_s, u" AND "_s + f::LedgerCounted(u"f"_s), figs};
 }
 
 // The customer ledger: recharges and withdrawals, balance used to pay, gifts exchanged.
@@ -259,28 +237,7 @@ public:
         where += f::InPeriod(s.date, from, toExclusive);
         where.sql += storeCondition(storeId, s.store, where.params);
         where += reports::Sql{scope.sql.arg(s.store), scope.params};
-        QString source = s.from;
-        QStringList keys{key};
-        if (!s.tested.isEmpty()) {
-            // The source's rows summed per key and tested columns; its alias names the sums.
-            const QString alias = s.from.section(u' ', -1);
-            QStringList items{key + u" AS k"_s};
-            QStringList positions{u"1"_s};
-            for (const QString& column : s.tested) {
-                items << column;
-                positions << QString::number(items.size());
-            }
-            for (const QString& column : s.summed)
-                items << u"SUM(COALESCE(%1.%2, 0)) AS %2"_s.arg(alias, column);
-            source = u"(SELECT "_s + items.join(u", "_s) + u" FROM "_s + s.from + u" WHERE "_s + where.sql
-                     + u" GROUP BY "_s + positions.join(u", "_s) + u")"_s;
-            if (!s.restored.isEmpty())
-                source = u"(SELECT g.*, "_s + s.restored + u" FROM "_s + source + u" g)"_s;
-            source += u" "_s + alias;
-            where = reports::Sql{u"1 = 1"_s, s.restoredParams + s.testedParams + where.params};
-            keys = QStringList{alias + u".k"_s};
-        }
-        for (const f::GroupSums& g : f::ReadGroupSums(conn, source, keys, used, where)) {
+        for (const f::GroupSums& g : f::ReadGroupSums(conn, s.from, {key}, used, where)) {
             std::vector<Money>& row = rowOf(g.keys.value(0).toString());
             for (int i = 0; i < used.size(); ++i)
                 row[static_cast<size_t>(wanted_.indexOf(used[i].field))] += Money::fromDb(g.values.value(i)).value_or(Money());
