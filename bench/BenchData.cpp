@@ -327,7 +327,7 @@ qint64 fillLedger(db::Connection& conn, qint64 rows) {
         return 0;
     // Server-side in one statement: the deposit of the newest documents that took one and have no
     // deposit receipt yet, on the document's date, in cash. Reservations take theirs as 定金收款.
-    return conn.exec(
+    const qint64 receipts = conn.exec(
         u"INSERT INTO FinSyInfo (DanJucode, SyInout, SyType, FixNum, CarCode, CustomCode, UserName, DepartID, SyMan, "
         "InputMan, InputDate, SyDate, SumMoneys, CashMoney, ComeNote) "
         "SELECT CAST(? AS VARCHAR(10)) || SUBSTR(d.CarCode, 3), 0, CASE WHEN d.FixType = 1 THEN -1 ELSE 0 END, d.FixNum, "
@@ -338,6 +338,22 @@ qint64 fillLedger(db::Connection& conn, qint64 rows) {
         "AND f.ComeNote IN (?, ?)) "
         "ORDER BY d.FixNum DESC LIMIT ?"_s,
         {u"YJ"_s, u"定金收款"_s, u"租赁收押金"_s, u"定金收款"_s, u"租赁收押金"_s, missing});
+    if (receipts >= missing)
+        return receipts;
+    // Then the deposit refunds of the newest orders handed back before the generated years end and
+    // without a refund row yet, on the day of their return, in cash.
+    const QVariant end = db::dateTimeToDb(QDateTime(firstDayAfterGeneratedYears(), QTime(0, 0)));
+    return receipts
+           + conn.exec(
+               u"INSERT INTO FinSyInfo (DanJucode, SyInout, SyType, FixNum, CarCode, CustomCode, UserName, DepartID, "
+               "SyMan, InputMan, InputDate, SyDate, SumMoneys, CashMoney, ComeNote) "
+               "SELECT CAST(? AS VARCHAR(10)) || SUBSTR(d.CarCode, 3), 1, 0, d.FixNum, d.CarCode, d.CustomCode, "
+               "d.UserName, d.DepartID, d.HuanCarMan, d.HuanCarMan, d.HuanCarDate, d.HuanCarDate, d.YajinMoneys, "
+               "d.YajinMoneys, CAST(? AS VARCHAR(20)) FROM CarRepInfo d WHERE d.FixType = 0 AND d.DanjuFlags & 8 <> 0 "
+               "AND d.YajinMoneys IS NOT NULL AND d.HuanCarDate IS NOT NULL AND d.HuanCarDate < ? "
+               "AND NOT EXISTS (SELECT 1 FROM FinSyInfo f WHERE f.FixNum = d.FixNum AND f.SyType = 0 "
+               "AND f.ComeNote = ?) ORDER BY d.FixNum DESC LIMIT ?"_s,
+               {u"TY"_s, u"租赁退押金"_s, end, u"租赁退押金"_s, missing - receipts});
 }
 
 namespace {

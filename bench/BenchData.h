@@ -50,8 +50,9 @@ void generateCompany(db::Connection& conn, qint64 documents);
 // The ledger rows (FinSyInfo) of a company with `documents` documents: 700,000 at a million.
 qint64 ledgerRowsFor(qint64 documents);
 
-// Adds deposit receipts of the newest documents that took a deposit until the ledger holds
-// `rows` rows; returns how many it added (none when the ledger is that large already).
+// Adds deposit receipts of the newest documents that took a deposit, then deposit refunds of the
+// newest orders handed back, until the ledger holds `rows` rows (or they run out); returns how
+// many it added (none when the ledger is that large already).
 qint64 fillLedger(db::Connection& conn, qint64 rows);
 
 } // namespace bench

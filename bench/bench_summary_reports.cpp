@@ -19,6 +19,8 @@
 
 #include "db/Connection.h"
 #include "db/Error.h"
+#include "finance/server/SummaryIndexes.h"
+#include "rental/server/SummaryIndexes.h"
 #include "reports/server/SummaryReports.h"
 
 #include <QCoreApplication>
@@ -114,6 +116,11 @@ void addEngine(const QString& name, std::unique_ptr<db::Connection> conn) {
     const qint64 added = bench::fillLedger(*conn, ledger);
     if (added > 0)
         fprintf(stderr, "%s: %lld ledger rows added\n", qPrintable(name), static_cast<long long>(added));
+    // The reports' indexes of the version-9 step, on a database made before it.
+    rental::server::upgradeToVersion9SummaryReports(*conn);
+    finance::server::upgradeToVersion9SummaryReports(*conn);
+    if (added > 0)
+        conn->execScript(conn->isSqlite() ? u"ANALYZE"_s : u"ANALYZE FinSyInfo"_s);
     auto e = std::make_unique<Engine>();
     e->name = name;
     e->conn = std::move(conn);

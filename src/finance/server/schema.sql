@@ -59,6 +59,11 @@ CREATE INDEX ix_FinSyInfo_InputDate ON FinSyInfo (InputDate);
 -- The summary reports: the ledger of a period by date with every column their figures sum.
 CREATE INDEX ix_FinSyInfo_SyDate_Summary ON FinSyInfo (SyDate, SyType, SyInout, DepartID, ComeNote, SumMoneys,
     HYMoney, DJQMoney);
+-- The staff statistics: the makers and cashiers by ledger date, the printers and reconcilers by
+-- their dates where set.
+CREATE INDEX ix_FinSyInfo_SyDate_Persons ON FinSyInfo (SyDate, InputMan, SyMan);
+CREATE INDEX ix_FinSyInfo_PrintDate_Man ON FinSyInfo (PrintDate, PrintMan) WHERE PrintDate IS NOT NULL;
+CREATE INDEX ix_FinSyInfo_DuizhangDate_Man ON FinSyInfo (DuizhangDate, DuizhangMan) WHERE DuizhangDate IS NOT NULL;
 
 -- Ledger number: transfer prints take every row sharing it.
 CREATE INDEX ix_FinSyInfo_DanJucode ON FinSyInfo (DanJucode);

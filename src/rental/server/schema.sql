@@ -270,6 +270,18 @@ CREATE INDEX ix_CarRepInfo_CarDate_Summary ON CarRepInfo (CarDate, FixType, Danj
     GuakaoFlag, SyYajinMoney);
 -- The daily overview's cars out: the orders not handed back by their begin, with state and store.
 CREATE INDEX ix_CarRepInfo_Open_Out ON CarRepInfo (FixType, CarBeginDate, DanjuFlags, DepartID) WHERE HuanCarDate IS NULL;
+-- The staff statistics: each role's date with the person in it (and the kind, where the role
+-- depends on it), so each role is counted per person from an index; the dates only some
+-- documents carry are indexed where they are set.
+CREATE INDEX ix_CarRepInfo_CarDate_Persons ON CarRepInfo (CarDate, InputMan, JSMan, YewuMan, YewuMan2, DaijiaMan, DaijiaMan2);
+CREATE INDEX ix_CarRepInfo_YancheDate_Man ON CarRepInfo (YancheDate, YancheMan) WHERE YancheDate IS NOT NULL;
+CREATE INDEX ix_CarRepInfo_JiuyuanDate_Man ON CarRepInfo (JiuyuanDate, JiuyuanMan) WHERE JiuyuanDate IS NOT NULL;
+CREATE INDEX ix_CarRepInfo_BaotingDate_Man ON CarRepInfo (BaotingDate, FixType, BaotingMan) WHERE BaotingDate IS NOT NULL;
+CREATE INDEX ix_CarRepInfo_HuanCarDate_Man ON CarRepInfo (HuanCarDate, HuanCarMan) WHERE HuanCarDate IS NOT NULL;
+CREATE INDEX ix_CarRepInfo_JiesuanDate_Man ON CarRepInfo (JiesuanDate, JiesuanMan) WHERE JiesuanDate IS NOT NULL;
+CREATE INDEX ix_CarRepInfo_TuiyaDate_Man ON CarRepInfo (TuiyaDate, FixType, TuiyaMan) WHERE TuiyaDate IS NOT NULL;
+CREATE INDEX ix_CarRepInfo_PrintDate_Man ON CarRepInfo (PrintDate, PrintMan) WHERE PrintDate IS NOT NULL;
+CREATE INDEX ix_CarRepInfo_CheckDate_Man ON CarRepInfo (CheckDate, CheckMan) WHERE CheckDate IS NOT NULL;
 
 -- Per-document history: SFlag 0 change log (prints, collections), 1 tracking
 -- notes (GenTite the tracking type). ZDdate is bound by the writer from the

@@ -625,57 +625,20 @@ ReportTable P_RepSearch_Penson(db::Connection& conn, const QDate& from, const QD
     if (staff.empty() || !from.isValid() || !toExclusive.isValid())
         return t;
 
-    // Each table is read once, for the rows with any of its role dates in the period (a
-    // materialised set), and every role of the table then counts from that set; the roles are
-    // counted per person in one statement.
-    QStringList tables;
-    for (const Role& r : kRoles) {
-        if (!tables.contains(QString::fromUtf16(r.table)))
-            tables << QString::fromUtf16(r.table);
-    }
-    QStringList ctes;
+    // Each role is counted per person by its own date, straight from the (date, person) index of
+    // its table, so that no statement reads the wide rows; the roles are summed per person in one
+    // statement.
     QStringList branches;
-    QVariantList cteParams;
     QVariantList params;
-    for (int ti = 0; ti < tables.size(); ++ti) {
-        QStringList columns;
-        QStringList dates;
-        for (const Role& r : kRoles) {
-            if (QString::fromUtf16(r.table) != tables[ti])
-                continue;
-            for (const QString& c : {QString::fromUtf16(r.person), QString::fromUtf16(r.date)}) {
-                if (!columns.contains(c))
-                    columns << c;
-            }
-            if (!dates.contains(QString::fromUtf16(r.date)))
-                dates << QString::fromUtf16(r.date);
-        }
-        if (tables[ti] == u"CarRepInfo"_s)
-            columns << u"FixType"_s;
-        if (tables[ti] == u"qtsk"_s)
-            columns << u"InOutType"_s;
-        QStringList any;
-        for (const QString& d : dates) {
-            any << u"(%1 >= ? AND %1 < ?)"_s.arg(d);
-            cteParams << dayStart(from) << dayStart(toExclusive);
-        }
-        ctes << u"t%1 AS MATERIALIZED (SELECT %2 FROM %3 WHERE %4)"_s.arg(ti).arg(columns.join(u", "_s), tables[ti],
-                                                                               any.join(u" OR "_s));
-        for (const Role& r : kRoles) {
-            if (QString::fromUtf16(r.table) != tables[ti])
-                continue;
-            const QString person = QString::fromUtf16(r.person);
-            branches << u"SELECT TRIM(%1) AS p, %2 AS r, COUNT(*) AS n FROM t%3 WHERE %4 >= ? AND %4 < ? "
-                        "AND TRIM(COALESCE(%1, '')) <> ''%5 GROUP BY TRIM(%1)"_s
-                            .arg(person, QString::number(kRoleFields.indexOf(QString::fromUtf16(r.field))))
-                            .arg(ti)
-                            .arg(QString::fromUtf16(r.date), QString::fromUtf16(r.where));
-            params << dayStart(from) << dayStart(toExclusive);
-        }
+    for (const Role& r : kRoles) {
+        const QString person = QString::fromUtf16(r.person);
+        branches << u"SELECT TRIM(%1) AS p, %2 AS r, COUNT(*) AS n FROM %3 WHERE %4 >= ? AND %4 < ? "
+                    "AND TRIM(COALESCE(%1, '')) <> ''%5 GROUP BY TRIM(%1)"_s
+                        .arg(person, QString::number(kRoleFields.indexOf(QString::fromUtf16(r.field))),
+                             QString::fromUtf16(r.table), QString::fromUtf16(r.date), QString::fromUtf16(r.where));
+        params << dayStart(from) << dayStart(toExclusive);
     }
-    params = cteParams + params;
-    QString sql = u"WITH "_s + ctes.join(u", "_s) + u" SELECT u.p, u.r, SUM(u.n) FROM ("_s
-                  + branches.join(u" UNION ALL "_s) + u") u"_s;
+    QString sql = u"SELECT u.p, u.r, SUM(u.n) FROM ("_s + branches.join(u" UNION ALL "_s) + u") u"_s;
     if (!staffCode.trimmed().isEmpty()) {
         sql += u" WHERE u.p = ?"_s;
         params << staffCode.trimmed();
