@@ -79,7 +79,13 @@ protected:
         for (const char16_t* name : {u"ix_CarRepInfo_Reports", u"ix_FinSyInfo_Reports", u"ix_CarRepInfo_JiesuanDate_Kinds",
                                      u"ix_CarRepInfo_CarDate_Summary", u"ix_CarRepInfo_Open_Out", u"ix_FinSyInfo_SyDate_Summary",
                                      u"ix_FinSyInfo_CashID_SyInout_SyDate", u"ix_FinSyInfo_BankID_SyInout_SyDate",
-                                     u"ix_FinSyInfo_BankID2_SyInout_SyDate", u"ix_FinSyInfo_BankID3_SyInout_SyDate"})
+                                     u"ix_FinSyInfo_BankID2_SyInout_SyDate", u"ix_FinSyInfo_BankID3_SyInout_SyDate",
+                                     u"ix_CarRepInfo_CarDate_Persons", u"ix_CarRepInfo_YancheDate_Man",
+                                     u"ix_CarRepInfo_JiuyuanDate_Man", u"ix_CarRepInfo_BaotingDate_Man",
+                                     u"ix_CarRepInfo_HuanCarDate_Man", u"ix_CarRepInfo_JiesuanDate_Man",
+                                     u"ix_CarRepInfo_TuiyaDate_Man", u"ix_CarRepInfo_PrintDate_Man",
+                                     u"ix_CarRepInfo_CheckDate_Man", u"ix_FinSyInfo_SyDate_Persons",
+                                     u"ix_FinSyInfo_PrintDate_Man", u"ix_FinSyInfo_DuizhangDate_Man"})
             c.execScript(u"DROP INDEX "_s + QString::fromUtf16(name));
     }
 

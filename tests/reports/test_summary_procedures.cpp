@@ -154,6 +154,24 @@ TEST_F(SummaryProceduresDbTest, StaffCountsPerRoleTakeTheDayAfterTheEnd) {
     expectRow(day, 0, {{u"C_code"_s, u"P02"_s}, {u"HCNumber"_s, u"1"_s}, {u"DJNumber"_s, u"0"_s}, {u"SumNumber"_s, u"1"_s}});
 }
 
+TEST_F(SummaryProceduresDbTest, StaffRolesSplitByKindAndCountASecondPersonOnlyWhenOther) {
+    // P04, off duty, gets business: a stop and a cancellation, a refund and a termination, and
+    // one document where he is both salesmen (once) and the second driver without a first one.
+    const auto set = [&](const QString& code, const QString& assignments, const QVariantList& values) {
+        exec(u"UPDATE CarRepInfo SET %1 WHERE CarCode = ?"_s.arg(assignments), QVariantList(values) << code);
+    };
+    set(u"D4"_s, u"BaotingMan = 'P04', BaotingDate = ?"_s, {at(u"2026-03-10 09:00:00"_s)});
+    set(u"D2"_s, u"BaotingMan = 'P04', BaotingDate = ?"_s, {at(u"2026-03-11 09:00:00"_s)});
+    set(u"D6"_s, u"TuiyaMan = 'P04', TuiyaDate = ?"_s, {at(u"2026-03-12 09:00:00"_s)});
+    set(u"D3"_s, u"TuiyaMan = 'P04', TuiyaDate = ?"_s, {at(u"2026-03-12 09:00:00"_s)});
+    set(u"D5"_s, u"YewuMan = 'P04', YewuMan2 = ' P04', DaijiaMan2 = 'P04'"_s, {});
+
+    const reports::ReportTable t = P_RepSearch_Penson(conn(), QDate(2026, 3, 1), QDate(2026, 4, 1), -1, u"P04"_s);
+    ASSERT_EQ(t.rows.size(), 1);
+    expectRow(t, 0, {{u"QXNumber"_s, u"1"_s}, {u"BTNumber"_s, u"1"_s}, {u"ZZNumber"_s, u"1"_s}, {u"TYNumber"_s, u"1"_s},
+                     {u"YWNumber"_s, u"1"_s}, {u"DJNumber"_s, u"1"_s}, {u"SumNumber"_s, u"6"_s}});
+}
+
 TEST_F(SummaryProceduresDbTest, VisitsShareOrdersBetweenTwoPersonsAndCountBothRoles) {
     const struct {
         int mode;

@@ -429,51 +429,88 @@ const QStringList kRoleFields = {u"ZDNumber"_s, u"JSNumber"_s,  u"DJNumber"_s, u
                                  u"TYNumber"_s, u"ZZNumber"_s,  u"DYNumber"_s, u"SHNumber"_s,  u"HFNumber"_s,
                                  u"DZNumber4"_s, u"SQNumber5"_s, u"BXNumber5"_s};
 
-// One role of 人员统计: who (column) did what on which rows, dated by the role's own date.
+// A test of a role on a column of its rows: the column equals (or differs from) a value.
+struct KindTest {
+    const char16_t* column = nullptr;
+    int value = 0;
+    bool equals = true;
+};
+
+// One role of 人员统计: who (column) did what on which rows, dated by the role's own date. A
+// second person of a document (`firstPerson` set) counts only when he is not the first one.
 struct Role {
     const char16_t* field;
     const char16_t* table;
     const char16_t* person;
     const char16_t* date;
-    const char16_t* where;
+    KindTest kind = {};
+    const char16_t* firstPerson = nullptr;
 };
 
 // Documents of the rental family, vehicle records, customer movements, income and expense
 // documents, return visits and the money ledger, by the role a person has in them.
 const Role kRoles[] = {
-    {u"ZDNumber", u"CarRepInfo", u"InputMan", u"CarDate", u""},
-    {u"ZDNumber", u"CarFuzhuInfo", u"InputMan", u"DanDate", u""},
-    {u"ZDNumber", u"CustomInfo_Xf", u"InputMan", u"XFDate", u""},
-    {u"ZDNumber", u"qtsk", u"ZDMan", u"InOutDate", u""},
-    {u"ZDNumber", u"FinSyInfo", u"InputMan", u"SyDate", u""},
-    {u"JSNumber", u"CarRepInfo", u"JSMan", u"CarDate", u""},
-    {u"JSNumber", u"CarFuzhuInfo", u"JsMan", u"DanDate", u""},
-    {u"JSNumber", u"CustomInfo_Xf", u"JsrMan", u"XFDate", u""},
-    {u"JSNumber", u"FinSyInfo", u"SyMan", u"SyDate", u""},
-    {u"DJNumber", u"CarRepInfo", u"DaijiaMan", u"CarDate", u""},
-    {u"DJNumber", u"CarRepInfo", u"DaijiaMan2", u"CarDate", u" AND TRIM(DaijiaMan2) <> TRIM(COALESCE(DaijiaMan, ''))"},
-    {u"YWNumber", u"CarRepInfo", u"YewuMan", u"CarDate", u""},
-    {u"YWNumber", u"CarRepInfo", u"YewuMan2", u"CarDate", u" AND TRIM(YewuMan2) <> TRIM(COALESCE(YewuMan, ''))"},
-    {u"YCNumber", u"CarRepInfo", u"YancheMan", u"YancheDate", u""},
-    {u"JYNumber", u"CarRepInfo", u"JiuyuanMan", u"JiuyuanDate", u""},
-    {u"BTNumber", u"CarRepInfo", u"BaotingMan", u"BaotingDate", u" AND FixType <> 1"},
-    {u"QXNumber", u"CarRepInfo", u"BaotingMan", u"BaotingDate", u" AND FixType = 1"},
-    {u"HCNumber", u"CarRepInfo", u"HuanCarMan", u"HuanCarDate", u""},
-    {u"JSYNumber", u"CarRepInfo", u"JiesuanMan", u"JiesuanDate", u""},
-    {u"TYNumber", u"CarRepInfo", u"TuiyaMan", u"TuiyaDate", u" AND FixType <> 3"},
-    {u"ZZNumber", u"CarRepInfo", u"TuiyaMan", u"TuiyaDate", u" AND FixType = 3"},
-    {u"DYNumber", u"CarRepInfo", u"PrintMan", u"PrintDate", u""},
-    {u"DYNumber", u"CarFuzhuInfo", u"PrintMan", u"PrintDate", u""},
-    {u"DYNumber", u"qtsk", u"PrintMan", u"PrintDate", u""},
-    {u"DYNumber", u"FinSyInfo", u"PrintMan", u"PrintDate", u""},
-    {u"SHNumber", u"CarRepInfo", u"CheckMan", u"CheckDate", u""},
-    {u"SHNumber", u"CarFuzhuInfo", u"CheckMan", u"CheckDate", u""},
-    {u"SHNumber", u"qtsk", u"CheckMan", u"CheckDate", u""},
-    {u"HFNumber", u"CustomInfo_Hf", u"HuifangMan", u"HuifangDate", u""},
-    {u"DZNumber4", u"FinSyInfo", u"DuizhangMan", u"DuizhangDate", u""},
-    {u"SQNumber5", u"qtsk", u"SellMan", u"InOutDate", u" AND InOutType = 2"},
-    {u"BXNumber5", u"qtsk", u"SellMan", u"InOutDate", u" AND InOutType = 3"},
+    {u"ZDNumber", u"CarRepInfo", u"InputMan", u"CarDate"},
+    {u"ZDNumber", u"CarFuzhuInfo", u"InputMan", u"DanDate"},
+    {u"ZDNumber", u"CustomInfo_Xf", u"InputMan", u"XFDate"},
+    {u"ZDNumber", u"qtsk", u"ZDMan", u"InOutDate"},
+    {u"ZDNumber", u"FinSyInfo", u"InputMan", u"SyDate"},
+    {u"JSNumber", u"CarRepInfo", u"JSMan", u"CarDate"},
+    {u"JSNumber", u"CarFuzhuInfo", u"JsMan", u"DanDate"},
+    {u"JSNumber", u"CustomInfo_Xf", u"JsrMan", u"XFDate"},
+    {u"JSNumber", u"FinSyInfo", u"SyMan", u"SyDate"},
+    {u"DJNumber", u"CarRepInfo", u"DaijiaMan", u"CarDate"},
+    {u"DJNumber", u"CarRepInfo", u"DaijiaMan2", u"CarDate", {}, u"DaijiaMan"},
+    {u"YWNumber", u"CarRepInfo", u"YewuMan", u"CarDate"},
+    {u"YWNumber", u"CarRepInfo", u"YewuMan2", u"CarDate", {}, u"YewuMan"},
+    {u"YCNumber", u"CarRepInfo", u"YancheMan", u"YancheDate"},
+    {u"JYNumber", u"CarRepInfo", u"JiuyuanMan", u"JiuyuanDate"},
+    {u"BTNumber", u"CarRepInfo", u"BaotingMan", u"BaotingDate", {u"FixType", 1, false}},
+    {u"QXNumber", u"CarRepInfo", u"BaotingMan", u"BaotingDate", {u"FixType", 1, true}},
+    {u"HCNumber", u"CarRepInfo", u"HuanCarMan", u"HuanCarDate"},
+    {u"JSYNumber", u"CarRepInfo", u"JiesuanMan", u"JiesuanDate"},
+    {u"TYNumber", u"CarRepInfo", u"TuiyaMan", u"TuiyaDate", {u"FixType", 3, false}},
+    {u"ZZNumber", u"CarRepInfo", u"TuiyaMan", u"TuiyaDate", {u"FixType", 3, true}},
+    {u"DYNumber", u"CarRepInfo", u"PrintMan", u"PrintDate"},
+    {u"DYNumber", u"CarFuzhuInfo", u"PrintMan", u"PrintDate"},
+    {u"DYNumber", u"qtsk", u"PrintMan", u"PrintDate"},
+    {u"DYNumber", u"FinSyInfo", u"PrintMan", u"PrintDate"},
+    {u"SHNumber", u"CarRepInfo", u"CheckMan", u"CheckDate"},
+    {u"SHNumber", u"CarFuzhuInfo", u"CheckMan", u"CheckDate"},
+    {u"SHNumber", u"qtsk", u"CheckMan", u"CheckDate"},
+    {u"HFNumber", u"CustomInfo_Hf", u"HuifangMan", u"HuifangDate"},
+    {u"DZNumber4", u"FinSyInfo", u"DuizhangMan", u"DuizhangDate"},
+    {u"SQNumber5", u"qtsk", u"SellMan", u"InOutDate", {u"InOutType", 2, true}},
+    {u"BXNumber5", u"qtsk", u"SellMan", u"InOutDate", {u"InOutType", 3, true}},
 };
+
+// The roles dated by one date of one table, with the columns they read: one grouped statement
+// counts the rows of each combination of those columns in the period, and each role then takes
+// its persons' counts from the combinations.
+struct RoleGroup {
+    QString table;
+    QString date;
+    QStringList columns;
+    std::vector<const Role*> roles;
+};
+
+std::vector<RoleGroup> roleGroups() {
+    std::vector<RoleGroup> groups;
+    for (const Role& r : kRoles) {
+        const QString table = QString::fromUtf16(r.table);
+        const QString date = QString::fromUtf16(r.date);
+        auto it = std::find_if(groups.begin(), groups.end(),
+                               [&](const RoleGroup& g) { return g.table == table && g.date == date; });
+        if (it == groups.end())
+            it = groups.insert(groups.end(), RoleGroup{table, date, {}, {}});
+        for (const char16_t* column : {r.person, r.kind.column, r.firstPerson}) {
+            if (column && !it->columns.contains(QString::fromUtf16(column)))
+                it->columns << QString::fromUtf16(column);
+        }
+        it->roles.push_back(&r);
+    }
+    return groups;
+}
 
 // ---------------------------------------------------------------------------------------------
 // Person shares of orders
@@ -625,30 +662,32 @@ ReportTable P_RepSearch_Penson(db::Connection& conn, const QDate& from, const QD
     if (staff.empty() || !from.isValid() || !toExclusive.isValid())
         return t;
 
-    // Each role is counted per person by its own date, straight from the (date, person) index of
-    // its table, so that no statement reads the wide rows; the roles are summed per person in one
-    // statement.
-    QStringList branches;
-    QVariantList params;
-    for (const Role& r : kRoles) {
-        const QString person = QString::fromUtf16(r.person);
-        branches << u"SELECT TRIM(%1) AS p, %2 AS r, COUNT(*) AS n FROM %3 WHERE %4 >= ? AND %4 < ? "
-                    "AND TRIM(COALESCE(%1, '')) <> ''%5 GROUP BY TRIM(%1)"_s
-                        .arg(person, QString::number(kRoleFields.indexOf(QString::fromUtf16(r.field))),
-                             QString::fromUtf16(r.table), QString::fromUtf16(r.date), QString::fromUtf16(r.where));
-        params << dayStart(from) << dayStart(toExclusive);
-    }
-    QString sql = u"SELECT u.p, u.r, SUM(u.n) FROM ("_s + branches.join(u" UNION ALL "_s) + u") u"_s;
-    if (!staffCode.trimmed().isEmpty()) {
-        sql += u" WHERE u.p = ?"_s;
-        params << staffCode.trimmed();
-    }
-    sql += u" GROUP BY u.p, u.r"_s;
-    db::Query q(conn, sql);
-    q.bindAll(params).exec();
+    // Each statement reads its date's index range once; the persons are trimmed and compared here,
+    // on the few combinations the grouping leaves.
+    const QString onlyStaff = staffCode.trimmed();
     QHash<QString, QHash<int, qint64>> counts;
-    while (q.next())
-        counts[q.text(0)][static_cast<int>(q.integer(1))] += q.integer(2);
+    for (const RoleGroup& g : roleGroups()) {
+        db::Query q(conn, u"SELECT %1, COUNT(*) FROM %2 WHERE %3 >= ? AND %3 < ? GROUP BY %1"_s.arg(
+                              g.columns.join(u", "_s), g.table, g.date));
+        q.bindAll({dayStart(from), dayStart(toExclusive)}).exec();
+        while (q.next()) {
+            const qint64 n = q.integer(g.columns.size());
+            for (const Role* r : g.roles) {
+                const QString person = q.text(g.columns.indexOf(QString::fromUtf16(r->person))).trimmed();
+                if (person.isEmpty() || (!onlyStaff.isEmpty() && person != onlyStaff))
+                    continue;
+                if (r->firstPerson
+                    && q.text(g.columns.indexOf(QString::fromUtf16(r->firstPerson))).trimmed() == person)
+                    continue;
+                if (r->kind.column) {
+                    const QVariant kind = q.value(g.columns.indexOf(QString::fromUtf16(r->kind.column)));
+                    if (kind.isNull() || (kind.toInt() == r->kind.value) != r->kind.equals)
+                        continue;
+                }
+                counts[person][kRoleFields.indexOf(QString::fromUtf16(r->field))] += n;
+            }
+        }
+    }
 
     for (const Person& p : staff) {
         const QHash<int, qint64> byRole = counts.value(p.code);
