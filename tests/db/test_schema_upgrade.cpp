@@ -80,13 +80,18 @@ protected:
                                      u"ix_CarRepInfo_CarDate_Summary", u"ix_CarRepInfo_Open_Out", u"ix_FinSyInfo_SyDate_Summary",
                                      u"ix_FinSyInfo_CashID_SyInout_SyDate", u"ix_FinSyInfo_BankID_SyInout_SyDate",
                                      u"ix_FinSyInfo_BankID2_SyInout_SyDate", u"ix_FinSyInfo_BankID3_SyInout_SyDate",
-                                     u"ix_CarRepInfo_CarDate_Persons", u"ix_CarRepInfo_YancheDate_Man",
-                                     u"ix_CarRepInfo_JiuyuanDate_Man", u"ix_CarRepInfo_BaotingDate_Man",
-                                     u"ix_CarRepInfo_HuanCarDate_Man", u"ix_CarRepInfo_JiesuanDate_Man",
-                                     u"ix_CarRepInfo_TuiyaDate_Man", u"ix_CarRepInfo_PrintDate_Man",
-                                     u"ix_CarRepInfo_CheckDate_Man", u"ix_FinSyInfo_SyDate_Persons",
-                                     u"ix_FinSyInfo_PrintDate_Man", u"ix_FinSyInfo_DuizhangDate_Man"})
+                                     u"ix_CarRepInfo_InputMan_CarDate", u"ix_CarRepInfo_JSMan_CarDate",
+                                     u"ix_CarRepInfo_YewuMan_CarDate", u"ix_CarRepInfo_YewuMan2_CarDate",
+                                     u"ix_CarRepInfo_DaijiaMan_CarDate", u"ix_CarRepInfo_DaijiaMan2_CarDate",
+                                     u"ix_CarRepInfo_YancheMan_Date", u"ix_CarRepInfo_JiuyuanMan_Date",
+                                     u"ix_CarRepInfo_BaotingMan_Date", u"ix_CarRepInfo_HuanCarMan_Date",
+                                     u"ix_CarRepInfo_JiesuanMan_Date", u"ix_CarRepInfo_TuiyaMan_Date",
+                                     u"ix_CarRepInfo_PrintMan_Date", u"ix_CarRepInfo_CheckMan_Date",
+                                     u"ix_FinSyInfo_InputMan_SyDate", u"ix_FinSyInfo_SyMan_SyDate",
+                                     u"ix_FinSyInfo_PrintMan_Date", u"ix_FinSyInfo_DuizhangMan_Date"})
             c.execScript(u"DROP INDEX "_s + QString::fromUtf16(name));
+        c.execScript(u"CREATE INDEX ix_CarRepInfo_InputMan ON CarRepInfo (InputMan)"_s);
+        c.execScript(u"CREATE INDEX ix_FinSyInfo_SyMan ON FinSyInfo (SyMan)"_s);
     }
 
     static const QStringList& postgresIndexes() {

@@ -164,7 +164,7 @@ TEST_F(SummaryProceduresDbTest, StaffRolesSplitByKindAndCountASecondPersonOnlyWh
     set(u"D2"_s, u"BaotingMan = 'P04', BaotingDate = ?"_s, {at(u"2026-03-11 09:00:00"_s)});
     set(u"D6"_s, u"TuiyaMan = 'P04', TuiyaDate = ?"_s, {at(u"2026-03-12 09:00:00"_s)});
     set(u"D3"_s, u"TuiyaMan = 'P04', TuiyaDate = ?"_s, {at(u"2026-03-12 09:00:00"_s)});
-    set(u"D5"_s, u"YewuMan = 'P04', YewuMan2 = ' P04', DaijiaMan2 = 'P04'"_s, {});
+    set(u"D5"_s, u"YewuMan = 'P04', YewuMan2 = 'P04', DaijiaMan2 = 'P04'"_s, {});
 
     const reports::ReportTable t = P_RepSearch_Penson(conn(), QDate(2026, 3, 1), QDate(2026, 4, 1), -1, u"P04"_s);
     ASSERT_EQ(t.rows.size(), 1);

@@ -8,9 +8,16 @@ void upgradeToVersion9SummaryReports(db::Connection& conn) {
     conn.execScript(QStringLiteral(
         "CREATE INDEX IF NOT EXISTS ix_FinSyInfo_SyDate_Summary ON FinSyInfo (SyDate, SyType, SyInout, DepartID, "
         "ComeNote, SumMoneys, HYMoney, DJQMoney)"));
-    conn.execScript(QStringLiteral("CREATE INDEX IF NOT EXISTS ix_FinSyInfo_SyDate_Persons ON FinSyInfo (SyDate, InputMan, SyMan)"));
-    conn.execScript(QStringLiteral("CREATE INDEX IF NOT EXISTS ix_FinSyInfo_PrintDate_Man ON FinSyInfo (PrintDate, PrintMan) WHERE PrintDate IS NOT NULL"));
-    conn.execScript(QStringLiteral("CREATE INDEX IF NOT EXISTS ix_FinSyInfo_DuizhangDate_Man ON FinSyInfo (DuizhangDate, DuizhangMan) WHERE DuizhangDate IS NOT NULL"));
+    // The staff statistics' (person, date) indexes; the cashier's takes the place of the index on
+    // the cashier alone.
+    conn.execScript(QStringLiteral("DROP INDEX IF EXISTS ix_FinSyInfo_SyMan"));
+    for (const char* statement : {
+             "CREATE INDEX IF NOT EXISTS ix_FinSyInfo_InputMan_SyDate ON FinSyInfo (InputMan, SyDate)",
+             "CREATE INDEX IF NOT EXISTS ix_FinSyInfo_SyMan_SyDate ON FinSyInfo (SyMan, SyDate)",
+             "CREATE INDEX IF NOT EXISTS ix_FinSyInfo_PrintMan_Date ON FinSyInfo (PrintMan, PrintDate) WHERE PrintDate IS NOT NULL",
+             "CREATE INDEX IF NOT EXISTS ix_FinSyInfo_DuizhangMan_Date ON FinSyInfo (DuizhangMan, DuizhangDate) WHERE DuizhangDate IS NOT NULL",
+         })
+        conn.execScript(QString::fromLatin1(statement));
 }
 
 } // namespace finance::server

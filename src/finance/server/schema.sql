@@ -59,11 +59,12 @@ CREATE INDEX ix_FinSyInfo_InputDate ON FinSyInfo (InputDate);
 -- The summary reports: the ledger of a period by date with every column their figures sum.
 CREATE INDEX ix_FinSyInfo_SyDate_Summary ON FinSyInfo (SyDate, SyType, SyInout, DepartID, ComeNote, SumMoneys,
     HYMoney, DJQMoney);
--- The staff statistics: the makers and cashiers by ledger date, the printers and reconcilers by
--- their dates where set.
-CREATE INDEX ix_FinSyInfo_SyDate_Persons ON FinSyInfo (SyDate, InputMan, SyMan);
-CREATE INDEX ix_FinSyInfo_PrintDate_Man ON FinSyInfo (PrintDate, PrintMan) WHERE PrintDate IS NOT NULL;
-CREATE INDEX ix_FinSyInfo_DuizhangDate_Man ON FinSyInfo (DuizhangDate, DuizhangMan) WHERE DuizhangDate IS NOT NULL;
+-- The staff statistics: the makers, cashiers, printers and reconcilers with their dates, read in
+-- person order (the print and reconciliation dates where set).
+CREATE INDEX ix_FinSyInfo_InputMan_SyDate ON FinSyInfo (InputMan, SyDate);
+CREATE INDEX ix_FinSyInfo_SyMan_SyDate ON FinSyInfo (SyMan, SyDate);
+CREATE INDEX ix_FinSyInfo_PrintMan_Date ON FinSyInfo (PrintMan, PrintDate) WHERE PrintDate IS NOT NULL;
+CREATE INDEX ix_FinSyInfo_DuizhangMan_Date ON FinSyInfo (DuizhangMan, DuizhangDate) WHERE DuizhangDate IS NOT NULL;
 
 -- Ledger number: transfer prints take every row sharing it.
 CREATE INDEX ix_FinSyInfo_DanJucode ON FinSyInfo (DanJucode);
@@ -72,8 +73,6 @@ CREATE INDEX ix_FinSyInfo_FixNum_SyType ON FinSyInfo (FixNum, SyType);
 CREATE INDEX ix_FinSyInfo_CarCode_SyType ON FinSyInfo (CarCode, SyType);
 -- Store scope of every ledger list.
 CREATE INDEX ix_FinSyInfo_DepartID_SyDate ON FinSyInfo (DepartID, SyDate);
--- Cashier filter, also used by the rental query.
-CREATE INDEX ix_FinSyInfo_SyMan ON FinSyInfo (SyMan);
 -- The management reports: a period's money by ledger date with the store, kind, side and amounts,
 -- read from the index alone.
 CREATE INDEX ix_FinSyInfo_Reports ON FinSyInfo (SyDate, DepartID, SyType, SyInout, SumMoneys, DJQMoney);

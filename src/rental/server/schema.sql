@@ -224,7 +224,6 @@ CREATE INDEX ix_CarRepInfo_CarCPH ON CarRepInfo (CarCPH);
 CREATE INDEX ix_CarRepInfo_CarCPH_EndDate ON CarRepInfo (CarCPH, (COALESCE(XuzuEndDate, CarEndDate)));
 CREATE INDEX ix_CarRepInfo_CustomCode ON CarRepInfo (CustomCode);
 CREATE INDEX ix_CarRepInfo_DepartID_CarDate ON CarRepInfo (DepartID, CarDate);
-CREATE INDEX ix_CarRepInfo_InputMan ON CarRepInfo (InputMan);
 CREATE INDEX ix_CarRepInfo_YdCarCode ON CarRepInfo (YdCarCode);
 CREATE INDEX ix_CarRepInfo_GuakaoCode ON CarRepInfo (GuakaoCode);
 -- Open (not returned) documents by planned end, for the overdue and due lists.
@@ -270,18 +269,24 @@ CREATE INDEX ix_CarRepInfo_CarDate_Summary ON CarRepInfo (CarDate, FixType, Danj
     GuakaoFlag, SyYajinMoney);
 -- The daily overview's cars out: the orders not handed back by their begin, with state and store.
 CREATE INDEX ix_CarRepInfo_Open_Out ON CarRepInfo (FixType, CarBeginDate, DanjuFlags, DepartID) WHERE HuanCarDate IS NULL;
--- The staff statistics: each role's date with the person in it (and the kind, where the role
--- depends on it), so each role is counted per person from an index; the dates only some
+-- The staff statistics: each role's person with its date (and the kind or the first person where
+-- the role depends on them), so that each role's counts per person are read from an index in
+-- person order without sorting the period's documents; the dates and second persons only some
 -- documents carry are indexed where they are set.
-CREATE INDEX ix_CarRepInfo_CarDate_Persons ON CarRepInfo (CarDate, InputMan, JSMan, YewuMan, YewuMan2, DaijiaMan, DaijiaMan2);
-CREATE INDEX ix_CarRepInfo_YancheDate_Man ON CarRepInfo (YancheDate, YancheMan) WHERE YancheDate IS NOT NULL;
-CREATE INDEX ix_CarRepInfo_JiuyuanDate_Man ON CarRepInfo (JiuyuanDate, JiuyuanMan) WHERE JiuyuanDate IS NOT NULL;
-CREATE INDEX ix_CarRepInfo_BaotingDate_Man ON CarRepInfo (BaotingDate, FixType, BaotingMan) WHERE BaotingDate IS NOT NULL;
-CREATE INDEX ix_CarRepInfo_HuanCarDate_Man ON CarRepInfo (HuanCarDate, HuanCarMan) WHERE HuanCarDate IS NOT NULL;
-CREATE INDEX ix_CarRepInfo_JiesuanDate_Man ON CarRepInfo (JiesuanDate, JiesuanMan) WHERE JiesuanDate IS NOT NULL;
-CREATE INDEX ix_CarRepInfo_TuiyaDate_Man ON CarRepInfo (TuiyaDate, FixType, TuiyaMan) WHERE TuiyaDate IS NOT NULL;
-CREATE INDEX ix_CarRepInfo_PrintDate_Man ON CarRepInfo (PrintDate, PrintMan) WHERE PrintDate IS NOT NULL;
-CREATE INDEX ix_CarRepInfo_CheckDate_Man ON CarRepInfo (CheckDate, CheckMan) WHERE CheckDate IS NOT NULL;
+CREATE INDEX ix_CarRepInfo_InputMan_CarDate ON CarRepInfo (InputMan, CarDate);
+CREATE INDEX ix_CarRepInfo_JSMan_CarDate ON CarRepInfo (JSMan, CarDate);
+CREATE INDEX ix_CarRepInfo_YewuMan_CarDate ON CarRepInfo (YewuMan, CarDate);
+CREATE INDEX ix_CarRepInfo_YewuMan2_CarDate ON CarRepInfo (YewuMan2, CarDate, YewuMan) WHERE YewuMan2 IS NOT NULL;
+CREATE INDEX ix_CarRepInfo_DaijiaMan_CarDate ON CarRepInfo (DaijiaMan, CarDate);
+CREATE INDEX ix_CarRepInfo_DaijiaMan2_CarDate ON CarRepInfo (DaijiaMan2, CarDate, DaijiaMan) WHERE DaijiaMan2 IS NOT NULL;
+CREATE INDEX ix_CarRepInfo_YancheMan_Date ON CarRepInfo (YancheMan, YancheDate) WHERE YancheDate IS NOT NULL;
+CREATE INDEX ix_CarRepInfo_JiuyuanMan_Date ON CarRepInfo (JiuyuanMan, JiuyuanDate) WHERE JiuyuanDate IS NOT NULL;
+CREATE INDEX ix_CarRepInfo_BaotingMan_Date ON CarRepInfo (BaotingMan, BaotingDate, FixType) WHERE BaotingDate IS NOT NULL;
+CREATE INDEX ix_CarRepInfo_HuanCarMan_Date ON CarRepInfo (HuanCarMan, HuanCarDate) WHERE HuanCarDate IS NOT NULL;
+CREATE INDEX ix_CarRepInfo_JiesuanMan_Date ON CarRepInfo (JiesuanMan, JiesuanDate) WHERE JiesuanDate IS NOT NULL;
+CREATE INDEX ix_CarRepInfo_TuiyaMan_Date ON CarRepInfo (TuiyaMan, TuiyaDate, FixType) WHERE TuiyaDate IS NOT NULL;
+CREATE INDEX ix_CarRepInfo_PrintMan_Date ON CarRepInfo (PrintMan, PrintDate) WHERE PrintDate IS NOT NULL;
+CREATE INDEX ix_CarRepInfo_CheckMan_Date ON CarRepInfo (CheckMan, CheckDate) WHERE CheckDate IS NOT NULL;
 
 -- Per-document history: SFlag 0 change log (prints, collections), 1 tracking
 -- notes (GenTite the tracking type). ZDdate is bound by the writer from the

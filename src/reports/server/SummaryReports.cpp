@@ -206,6 +206,28 @@ const QHash<QString, QStringList>& derivedParts() {
     return parts;
 }
 
+// Every key of the period in calendar order (days, months, years); for stores none ahead.
+QStringList periodKeys(SummaryPeriod period, const QDate& from, const QDate& lastDay) {
+    QStringList keys;
+    switch (period) {
+    case SummaryPeriod::Day:
+        for (QDate d = from; d <= lastDay; d = d.addDays(1))
+            keys << d.toString(u"yyyy-MM-dd"_s);
+        break;
+    case SummaryPeriod::Month:
+        for (QDate d(from.year(), from.month(), 1); d <= lastDay; d = d.addMonths(1))
+            keys << d.toString(u"yyyy-MM"_s);
+        break;
+    case SummaryPeriod::Year:
+        for (int y = from.year(); y <= lastDay.year(); ++y)
+            keys << QString::number(y).rightJustified(4, u'0');
+        break;
+    case SummaryPeriod::Store:
+        break;
+    }
+    return keys;
+}
+
 // The summed figures per key (a day, month, year or store id).
 class PeriodSums {
 public:
@@ -233,15 +255,57 @@ public:
             key = s.store + u" + 0"_s;
             break;
         }
-        reports::Sql where{u"1 = 1"_s + s.where, {}};
-        where += f::InPeriod(s.date, from, toExclusive);
-        where.sql += storeCondition(storeId, s.store, where.params);
-        where += reports::Sql{scope.sql.arg(s.store), scope.params};
-        for (const f::GroupSums& g : f::ReadGroupSums(conn, s.from, {key}, used, where)) {
-            std::vector<Money>& row = rowOf(g.keys.value(0).toString());
-            for (int i = 0; i < used.size(); ++i)
-                row[static_cast<size_t>(wanted_.indexOf(used[i].field))] += Money::fromDb(g.values.value(i)).value_or(Money());
+        const auto where = [&](const QDate& begin, const QDate& end) {
+            reports::Sql w{u"1 = 1"_s + s.where, {}};
+            w += f::InPeriod(s.date, begin, end);
+            w.sql += storeCondition(storeId, s.store, w.params);
+            w += reports::Sql{scope.sql.arg(s.store), scope.params};
+            return w;
+        };
+        if (conn.isSqlite() && period != SummaryPeriod::Store) {
+            readByRanges(conn, period, s, used, from, toExclusive, where);
+            return;
         }
+        for (const f::GroupSums& g : f::ReadGroupSums(conn, s.from, {key}, used, where(from, toExclusive)))
+            add(g.keys.value(0).toString(), used, g.values);
+    }
+
+    // SQLite groups by a key worked out from the date by sorting every row of the period, though
+    // its index gives them in date order already: so there each key's date range is summed on its
+    // own, by one prepared statement run once per day, month or year.
+    template <typename Where>
+    void readByRanges(db::Connection& conn, SummaryPeriod period, const Source& s, const QVector<f::Figure>& used,
+                      const QDate& from, const QDate& toExclusive, const Where& where) {
+        QStringList items;
+        QVariantList figureParams;
+        for (const f::Figure& fig : used) {
+            items << u"%1(%2)"_s.arg(fig.aggregate, fig.expression);
+            figureParams += fig.params;
+        }
+        db::Query q(conn, u"SELECT "_s + items.join(u", "_s) + u" FROM "_s + s.from + u" WHERE "_s
+                              + where(from, toExclusive).sql);
+        for (QDate begin = from; begin < toExclusive;) {
+            QDate end = begin.addDays(1);
+            if (period == SummaryPeriod::Month)
+                end = QDate(begin.year(), begin.month(), 1).addMonths(1);
+            else if (period == SummaryPeriod::Year)
+                end = QDate(begin.year() + 1, 1, 1);
+            end = std::min(end, toExclusive);
+            q.bindAll(figureParams + where(begin, end).params).exec();
+            if (q.next()) {
+                QVariantList values;
+                for (int i = 0; i < used.size(); ++i)
+                    values << q.value(i);
+                add(periodKeys(period, begin, begin).value(0), used, values);
+            }
+            begin = end;
+        }
+    }
+
+    void add(const QString& key, const QVector<f::Figure>& used, const QVariantList& values) {
+        std::vector<Money>& row = rowOf(key);
+        for (int i = 0; i < used.size(); ++i)
+            row[static_cast<size_t>(wanted_.indexOf(used[i].field))] += Money::fromDb(values.value(i)).value_or(Money());
     }
 
     std::vector<Money>& rowOf(const QString& key) {
@@ -280,28 +344,6 @@ private:
     QStringList wanted_;
     std::map<QString, std::vector<Money>> sums_;
 };
-
-// Every key of the period in calendar order (days, months, years); for stores none ahead.
-QStringList periodKeys(SummaryPeriod period, const QDate& from, const QDate& lastDay) {
-    QStringList keys;
-    switch (period) {
-    case SummaryPeriod::Day:
-        for (QDate d = from; d <= lastDay; d = d.addDays(1))
-            keys << d.toString(u"yyyy-MM-dd"_s);
-        break;
-    case SummaryPeriod::Month:
-        for (QDate d(from.year(), from.month(), 1); d <= lastDay; d = d.addMonths(1))
-            keys << d.toString(u"yyyy-MM"_s);
-        break;
-    case SummaryPeriod::Year:
-        for (int y = from.year(); y <= lastDay.year(); ++y)
-            keys << QString::number(y).rightJustified(4, u'0');
-        break;
-    case SummaryPeriod::Store:
-        break;
-    }
-    return keys;
-}
 
 const QStringList kYingyeFields = {
     u"DangqianDate"_s, u"ZulinSum"_s,     u"ZulinHYSum"_s,    u"ZulinNOSum"_s,   u"JiesuanSum"_s,   u"Daoqi"_s,
@@ -484,32 +526,12 @@ const Role kRoles[] = {
     {u"BXNumber5", u"qtsk", u"SellMan", u"InOutDate", {u"InOutType", 3, true}},
 };
 
-// The roles dated by one date of one table, with the columns they read: one grouped statement
-// counts the rows of each combination of those columns in the period, and each role then takes
-// its persons' counts from the combinations.
-struct RoleGroup {
-    QString table;
-    QString date;
-    QStringList columns;
-    std::vector<const Role*> roles;
-};
 
-std::vector<RoleGroup> roleGroups() {
-    std::vector<RoleGroup> groups;
-    for (const Role& r : kRoles) {
-        const QString table = QString::fromUtf16(r.table);
-        const QString date = QString::fromUtf16(r.date);
-        auto it = std::find_if(groups.begin(), groups.end(),
-                               [&](const RoleGroup& g) { return g.table == table && g.date == date; });
-        if (it == groups.end())
-            it = groups.insert(groups.end(), RoleGroup{table, date, {}, {}});
-        for (const char16_t* column : {r.person, r.kind.column, r.firstPerson}) {
-            if (column && !it->columns.contains(QString::fromUtf16(column)))
-                it->columns << QString::fromUtf16(column);
-        }
-        it->roles.push_back(&r);
-    }
-    return groups;
+// The documents and the ledger carry an index of each role's person and date
+// (ix_CarRepInfo_<person>_..., ix_FinSyInfo_<person>_...); the other tables are small.
+bool hasPersonDateIndexes(const Role& r) {
+    const QString table = QString::fromUtf16(r.table);
+    return table == u"CarRepInfo"_s || table == u"FinSyInfo"_s;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -662,30 +684,70 @@ ReportTable P_RepSearch_Penson(db::Connection& conn, const QDate& from, const QD
     if (staff.empty() || !from.isValid() || !toExclusive.isValid())
         return t;
 
-    // Each statement reads its date's index range once; the persons are trimmed and compared here,
-    // on the few combinations the grouping leaves.
     const QString onlyStaff = staffCode.trimmed();
     QHash<QString, QHash<int, qint64>> counts;
-    for (const RoleGroup& g : roleGroups()) {
+    const auto fieldOf = [](const Role& r) { return static_cast<int>(kRoleFields.indexOf(QString::fromUtf16(r.field))); };
+
+    // The documents and the ledger: each role of each staff member is counted in one statement,
+    // from the index of the role's person and date, so that the engine counts each person's entries
+    // of the period without sorting the period's rows, whatever its statistics say.
+    {
+        QStringList items{u"p.C_code"_s};
+        std::vector<const Role*> counted;
+        QVariantList params;
+        for (const Role& r : kRoles) {
+            if (!hasPersonDateIndexes(r))
+                continue;
+            QString sub = u"(SELECT COUNT(*) FROM %1 x WHERE x.%2 = p.C_code AND x.%3 >= ? AND x.%3 < ?"_s.arg(
+                QString::fromUtf16(r.table), QString::fromUtf16(r.person), QString::fromUtf16(r.date));
+            if (r.kind.column)
+                sub += u" AND x.%1 %2 %3"_s.arg(QString::fromUtf16(r.kind.column), r.kind.equals ? u"="_s : u"<>"_s)
+                           .arg(r.kind.value);
+            if (r.firstPerson)
+                sub += u" AND COALESCE(x.%1, '') <> p.C_code"_s.arg(QString::fromUtf16(r.firstPerson));
+            items << sub + u")"_s;
+            params << dayStart(from) << dayStart(toExclusive);
+            counted.push_back(&r);
+        }
+        QString sql = u"SELECT "_s + items.join(u", "_s) + u" FROM DepartPeson p WHERE 1 = 1"_s;
+        sql += storeCondition(storeId, u"p.DepartID"_s, params);
+        if (!onlyStaff.isEmpty()) {
+            sql += u" AND p.C_code = ?"_s;
+            params << onlyStaff;
+        }
+        db::Query q(conn, sql);
+        q.bindAll(params).exec();
+        while (q.next()) {
+            QHash<int, qint64>& byRole = counts[q.text(0)];
+            for (size_t i = 0; i < counted.size(); ++i)
+                byRole[fieldOf(*counted[i])] += q.integer(static_cast<int>(i) + 1);
+        }
+    }
+
+    // The smaller tables: each role counted per person over the period by its date.
+    for (const Role& r : kRoles) {
+        if (hasPersonDateIndexes(r))
+            continue;
+        QStringList columns{QString::fromUtf16(r.person)};
+        if (r.firstPerson)
+            columns << QString::fromUtf16(r.firstPerson);
+        if (r.kind.column)
+            columns << QString::fromUtf16(r.kind.column);
         db::Query q(conn, u"SELECT %1, COUNT(*) FROM %2 WHERE %3 >= ? AND %3 < ? GROUP BY %1"_s.arg(
-                              g.columns.join(u", "_s), g.table, g.date));
+                              columns.join(u", "_s), QString::fromUtf16(r.table), QString::fromUtf16(r.date)));
         q.bindAll({dayStart(from), dayStart(toExclusive)}).exec();
         while (q.next()) {
-            const qint64 n = q.integer(g.columns.size());
-            for (const Role* r : g.roles) {
-                const QString person = q.text(g.columns.indexOf(QString::fromUtf16(r->person))).trimmed();
-                if (person.isEmpty() || (!onlyStaff.isEmpty() && person != onlyStaff))
+            const QString person = q.text(0).trimmed();
+            if (person.isEmpty() || (!onlyStaff.isEmpty() && person != onlyStaff))
+                continue;
+            if (r.firstPerson && q.text(1).trimmed() == person)
+                continue;
+            if (r.kind.column) {
+                const QVariant kind = q.value(static_cast<int>(columns.size()) - 1);
+                if (kind.isNull() || (kind.toInt() == r.kind.value) != r.kind.equals)
                     continue;
-                if (r->firstPerson
-                    && q.text(g.columns.indexOf(QString::fromUtf16(r->firstPerson))).trimmed() == person)
-                    continue;
-                if (r->kind.column) {
-                    const QVariant kind = q.value(g.columns.indexOf(QString::fromUtf16(r->kind.column)));
-                    if (kind.isNull() || (kind.toInt() == r->kind.value) != r->kind.equals)
-                        continue;
-                }
-                counts[person][kRoleFields.indexOf(QString::fromUtf16(r->field))] += n;
             }
+            counts[person][fieldOf(r)] += q.integer(static_cast<int>(columns.size()));
         }
     }
 
