@@ -250,8 +250,7 @@ public:
             key = u"SUBSTR(CAST(%1 AS TEXT), 1, 4)"_s.arg(s.date);
             break;
         case SummaryPeriod::Store:
-            // An expression, so that SQLite reads the period by its date rather than the whole
-            // table in store order.
+            // The store's number, as the day-by-day reading below groups it.
             key = s.store + u" + 0"_s;
             break;
         }
@@ -262,7 +261,7 @@ public:
             w += reports::Sql{scope.sql.arg(s.store), scope.params};
             return w;
         };
-        if (conn.isSqlite() && period != SummaryPeriod::Store) {
+        if (conn.isSqlite()) {
             readByRanges(conn, period, s, used, from, toExclusive, where);
             return;
         }
@@ -270,20 +269,28 @@ public:
             add(g.keys.value(0).toString(), used, g.values);
     }
 
-    // SQLite groups by a key worked out from the date by sorting every row of the period, though
-    // its index gives them in date order already: so there each key's date range is summed on its
-    // own, by one prepared statement run once per day, month or year.
+    // SQLite groups by sorting every row of the period, though its index gives them in date order
+    // already: so there each day, month or year is summed on its own by one prepared statement run
+    // once per range, and the stores are grouped day by day (a day's rows sort quickly).
     template <typename Where>
     void readByRanges(db::Connection& conn, SummaryPeriod period, const Source& s, const QVector<f::Figure>& used,
                       const QDate& from, const QDate& toExclusive, const Where& where) {
+        const bool byStore = period == SummaryPeriod::Store;
         QStringList items;
+        // The store as an expression, so that SQLite reads each day by its date rather than the
+        // table in store order.
+        if (byStore)
+            items << s.store + u" + 0"_s;
         QVariantList figureParams;
         for (const f::Figure& fig : used) {
             items << u"%1(%2)"_s.arg(fig.aggregate, fig.expression);
             figureParams += fig.params;
         }
-        db::Query q(conn, u"SELECT "_s + items.join(u", "_s) + u" FROM "_s + s.from + u" WHERE "_s
-                              + where(from, toExclusive).sql);
+        QString sql = u"SELECT "_s + items.join(u", "_s) + u" FROM "_s + s.from + u" WHERE "_s + where(from, toExclusive).sql;
+        if (byStore)
+            sql += u" GROUP BY "_s + s.store + u" + 0"_s;
+        db::Query q(conn, sql);
+        const int first = byStore ? 1 : 0;
         for (QDate begin = from; begin < toExclusive;) {
             QDate end = begin.addDays(1);
             if (period == SummaryPeriod::Month)
@@ -292,11 +299,11 @@ public:
                 end = QDate(begin.year() + 1, 1, 1);
             end = std::min(end, toExclusive);
             q.bindAll(figureParams + where(begin, end).params).exec();
-            if (q.next()) {
+            while (q.next()) {
                 QVariantList values;
                 for (int i = 0; i < used.size(); ++i)
-                    values << q.value(i);
-                add(periodKeys(period, begin, begin).value(0), used, values);
+                    values << q.value(first + i);
+                add(byStore ? q.value(0).toString() : periodKeys(period, begin, begin).value(0), used, values);
             }
             begin = end;
         }
