@@ -258,4 +258,20 @@ void ResetAllGridLayouts() {
     ShowInfo(QStringLiteral("恢复成功！"));
 }
 
+std::span<const ReminderLinkDef, ReminderCountSize> ReminderLinks() {
+    static constexpr ReminderLinkDef links[ReminderCountSize] = {
+        {u"条租赁超期信息", u"分时租赁", u"租赁超期", QxTishiZulinChaoqi},
+        {u"条预约到期信息", u"预约管理", u"预约超期", QxTishiYuyueChaoqi},
+        {u"条未回访信息", u"提醒管理", u"未回访", QxTishiZulinHuifang},
+        {u"条客户生日信息", u"提醒管理", u"客户生日", QxTishiCustomBrth},
+        {u"条保险到期信息", u"提醒管理", u"保险到期", QxTishiBaoxianBrth},
+        {u"条年检到期信息", u"提醒管理", u"年检到期", QxTishiYearCheckBrth},
+        {u"条需维修保养信息", u"提醒管理", u"需保养", QxTishiBaoyangBrth},
+        {u"条员工生日信息", u"提醒管理", u"员工生日", QxTishiPensonBrth},
+        {u"条约定收款信息", u"提醒管理", u"约定收款", QxTishiYuedingSK},
+        {u"条驾驶证到期", u"提醒管理", u"驾驶证到期", QxTishiPensonJsz},
+    };
+    return links;
+}
+
 } // namespace core

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "core/base/Rights.h"
+#include "core/shell/ReminderCounts.h"
+
 #include <QColor>
 #include <QString>
 #include <functional>
@@ -84,6 +87,16 @@ struct FixedToolDef {
     const char* icon;
 };
 std::span<const FixedToolDef> FixedTools();
+
+// The "[查看]" link beside each reminder count of page 0: the menu entry it opens, after checking
+// the reminder's right.
+struct ReminderLinkDef {
+    const char16_t* subject;
+    const char16_t* top;
+    const char16_t* entry;
+    RightFlag flag;
+};
+std::span<const ReminderLinkDef, ReminderCountSize> ReminderLinks();
 
 // Places items one after another: a shown item takes the place of the next free slot, which
 // then moves on by `step`; a hidden one gives its slot to the next. Returns each item's place

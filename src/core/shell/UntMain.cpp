@@ -82,25 +82,6 @@ protected:
     }
 };
 
-struct ReminderRow {
-    const char16_t* subject;
-    const char16_t* top;
-    const char16_t* entry;
-    RightFlag flag;
-};
-
-constexpr ReminderRow kReminderRows[ReminderCountSize] = {
-    {u"条租赁超期信息", u"分时租赁", u"租赁超期", QxTishiZulinChaoqi},
-    {u"条预约到期信息", u"预约管理", u"预约超期", QxTishiYuyueChaoqi},
-    {u"条未回访信息", u"提醒管理", u"未回访", QxTishiZulinHuifang},
-    {u"条客户生日信息", u"提醒管理", u"客户生日", QxTishiCustomBrth},
-    {u"条保险到期信息", u"提醒管理", u"保险到期", QxTishiBaoxianBrth},
-    {u"条年检到期信息", u"提醒管理", u"年检到期", QxTishiYearCheckBrth},
-    {u"条需维修保养信息", u"提醒管理", u"需保养", QxTishiBaoyangBrth},
-    {u"条员工生日信息", u"提醒管理", u"员工生日", QxTishiPensonBrth},
-    {u"条约定收款信息", u"提醒管理", u"约定收款", QxTishiYuedingSK},
-    {u"条驾驶证到期", u"提醒管理", u"驾驶证到期", QxTishiPensonJsz},
-};
 
 const char* const kMainStyle = R"(
 QToolBar#ToolBar2 { background: #f7f9fc; border: none; border-bottom: 1px solid #d5dde8; spacing: 0px; padding: 1px 6px; }
@@ -466,10 +447,10 @@ QWidget* TFrmMain::buildReminderPage() {
         Tishi[i]->setMinimumWidth(36);
         Tishi[i]->setAlignment(Qt::AlignCenter);
         grid->addWidget(Tishi[i], i, 2);
-        grid->addWidget(new QLabel(QString::fromUtf16(kReminderRows[i].subject), card), i, 3);
+        grid->addWidget(new QLabel(QString::fromUtf16(ReminderLinks()[i].subject), card), i, 3);
         auto* view = new QLabel(QStringLiteral("<a href=\"view\" style=\"color:#1f6fb2;text-decoration:none\">[查看]</a>"), card);
         view->setObjectName(QStringLiteral("LinkView%1").arg(i + 1));
-        const MenuEntryDef* target = entryOf(kReminderRows[i].top, kReminderRows[i].entry);
+        const MenuEntryDef* target = entryOf(ReminderLinks()[i].top, ReminderLinks()[i].entry);
         view->setEnabled(target && entryAvailable(*target));
         connect(view, &QLabel::linkActivated, this, [this, i] { viewReminder(i); });
         grid->addWidget(view, i, 4);
@@ -744,9 +725,9 @@ void TFrmMain::viewReminder(int index) {
     if (index < 0 || index >= ReminderCountSize)
         return;
     // The link opens its list under the reminder's right, as cached at login.
-    if (!CheckRightFlag(kReminderRows[index].flag))
+    if (!CheckRightFlag(ReminderLinks()[index].flag))
         return;
-    if (const MenuEntryDef* target = entryOf(kReminderRows[index].top, kReminderRows[index].entry))
+    if (const MenuEntryDef* target = entryOf(ReminderLinks()[index].top, ReminderLinks()[index].entry))
         openEntry(*target);
 }
 
