@@ -9,9 +9,8 @@
 #include "core/widgets/ComboFillers.h"
 #include "core/widgets/DateEdit.h"
 #include "core/widgets/DiscardGuard.h"
-#include "core/widgets/EnterNavigation.h"
 #include "core/widgets/FormControls.h"
-#include "core/widgets/FormStyle.h"
+#include "core/widgets/RecordEditorWiring.h"
 #include "core/widgets/MoneyEdit.h"
 
 #include <QCheckBox>
@@ -173,17 +172,8 @@ TFrmCustomListEdit::TFrmCustomListEdit(qint64 customId, int mode, core::DataGrid
     layout->addLayout(notes);
     layout->addWidget(PanelButtons);
 
-    connect(btnSaveClose, &QPushButton::clicked, this, &TFrmCustomListEdit::btnSaveCloseClick);
-    connect(btnSave, &QPushButton::clicked, this, &TFrmCustomListEdit::btnSaveClick);
-    connect(btnSaveNew, &QPushButton::clicked, this, &TFrmCustomListEdit::btnSaveNewClick);
     connect(btnPicture, &QPushButton::clicked, this, &TFrmCustomListEdit::btnPictureClick);
-    connect(btnClose, &QPushButton::clicked, this, &QDialog::reject);
-    connect(btnPrior, &QPushButton::clicked, this, &TFrmCustomListEdit::btnPriorClick);
-    connect(btnNext, &QPushButton::clicked, this, &TFrmCustomListEdit::btnNextClick);
-
-    core::SetFormStyle(this);
-    core::InstallEnterNavigation(this);
-    core::AskBeforeDiscarding(this);
+    core::FinishRecordEditor(this);
 }
 
 TFrmCustomListEdit::~TFrmCustomListEdit() {

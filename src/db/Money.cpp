@@ -193,3 +193,26 @@ Money Money::operator*(Money o) const {
 QVariant moneyToDb(const std::optional<Money>& m) {
     return m ? m->toDb() : QVariant(QMetaType(QMetaType::QString));
 }
+
+QString percentText(Money part, Money whole) {
+    // Hundredths of a percent.
+    __int128 num = static_cast<__int128>(part.raw()) * 10000;
+    __int128 den = whole.raw();
+    if (den < 0) {
+        num = -num;
+        den = -den;
+    }
+    const bool negative = num < 0;
+    if (negative)
+        num = -num;
+    __int128 hundredths = num / den;
+    const __int128 rest = num % den;
+    if (rest * 2 > den || (rest * 2 == den && hundredths % 2 != 0))
+        ++hundredths;
+    const auto whole100 = static_cast<qint64>(hundredths / 100);
+    const auto cents = static_cast<int>(hundredths % 100);
+    return QStringLiteral("%1%2.%3")
+        .arg(negative && hundredths != 0 ? QStringLiteral("-") : QString())
+        .arg(whole100)
+        .arg(cents, 2, 10, QLatin1Char('0'));
+}

@@ -69,3 +69,7 @@ private:
 
 // NULL for an absent amount, the exact decimal text otherwise.
 QVariant moneyToDb(const std::optional<Money>& m);
+
+// `part` / `whole` in percent with two decimals, halves to even, computed exactly ("66.67",
+// "-33.33", "0.00"); `whole` must not be zero.
+QString percentText(Money part, Money whole);

@@ -106,4 +106,54 @@ QVector<core::TextFilter> LedgerAccountFilters() {
     return {cash, bank};
 }
 
+QStringList LedgerSummaryItems() {
+    return {u"租赁收押金"_s,     u"租赁收款"_s,     u"租赁结算收款"_s,     u"租赁退押金"_s,     u"长租收款"_s,
+            u"长租收押金"_s,     u"长租结算收款"_s, u"长租退押金"_s,       u"预约收定金"_s,     u"预约退定金"_s,
+            u"预约取消收款"_s,   u"其他收入收款"_s, u"其他收入红冲收款"_s, u"费用报销付款"_s,   u"费用报销红冲付款"_s,
+            u"其他费用付款"_s,   u"其他费用红冲付款"_s, u"费用申请付款"_s, u"费用申请红冲付款"_s, u"挂靠终止付款"_s,
+            u"挂靠结算付款"_s,   u"客户充值提现"_s};
+}
+
+QVector<std::pair<QString, QString>> LedgerDocumentTypes() {
+    return {
+        {u"定金收款"_s, u" and a.SyType = -1"_s},
+        {u"租金收款"_s, u" and a.SyType = 0"_s},
+        {u"租金收款(长租)"_s, u" and a.SyType = -2"_s},
+        {u"挂靠付款"_s, u" and a.SyType = -3"_s},
+        {u"其他收款"_s, u" and a.SyType = 100 and a.SyInout = 0"_s},
+        {u"其他付款"_s, u" and a.SyType = 100 and a.SyInout = 1"_s},
+        {u"账务转移"_s, u" and a.SyType = 200"_s},
+        {u"账务转移转出"_s, u" and a.SyType = 200 and a.SyInout = 1"_s},
+        {u"账务转移转入"_s, u" and a.SyType = 200 and a.SyInout = 0"_s},
+        {u"充值提现"_s, u" and a.SyType = 1"_s},
+        {u"费用申请"_s, u" and a.SyType = 3"_s},
+        {u"费用报销"_s, u" and a.SyType = 4"_s},
+        {u"其他收入"_s, u" and a.SyType = 2 and a.SyInout = 0"_s},
+        {u"其他支出"_s, u" and a.SyType = 2 and a.SyInout = 1"_s},
+    };
+}
+
+void SetDirectionChecks(core::ListDefinition& d) {
+    d.checkFilters = {
+        {u"CBShouKuan"_s, u"收款"_s, true, u" and a.SyInout <> 0"_s, QString()},
+        {u"CBFuKuan"_s, u"付款"_s, true, u" and a.SyInout <> 1"_s, QString()},
+    };
+}
+
+core::TextFilter LedgerSummaryFilter() {
+    return core::TextFilter(u"ComeNote"_s, u"摘要"_s, {u"a.ComeNote"_s}, core::FilterMatch::Equals,
+                            core::FilterControl::FixedList, -1, QStringList{QString()} + LedgerSummaryItems());
+}
+
+core::TextFilter LedgerDocumentTypeFilter() {
+    core::TextFilter type(u"SyType"_s, u"单据类型"_s, {}, core::FilterMatch::Equals, core::FilterControl::FixedList);
+    type.items << QString();
+    type.conditions << QString();
+    for (const auto& [caption, condition] : LedgerDocumentTypes()) {
+        type.items << caption;
+        type.conditions << condition;
+    }
+    return type;
+}
+
 } // namespace finance

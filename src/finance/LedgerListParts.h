@@ -38,4 +38,17 @@ void SetLedgerPanel(core::ListDefinition& d, const LedgerPanelWords& words = {})
 // slots).
 QVector<core::TextFilter> LedgerAccountFilters();
 
+// The ticks 收款 ("CBShouKuan") and 付款 ("CBFuKuan") of a list over both directions, both ticked.
+void SetDirectionChecks(core::ListDefinition& d);
+
+// The summaries the 摘要 filter offers after its empty first item.
+QStringList LedgerSummaryItems();
+// The 摘要 filter ("ComeNote"): one of the summaries.
+core::TextFilter LedgerSummaryFilter();
+
+// The document types of the 单据类型 filter after its empty first item, each with its condition.
+QVector<std::pair<QString, QString>> LedgerDocumentTypes();
+// The 单据类型 filter ("SyType").
+core::TextFilter LedgerDocumentTypeFilter();
+
 } // namespace finance

@@ -6,7 +6,6 @@
 #include "core/base/Rights.h"
 #include "core/base/Ucommon.h"
 #include "core/base/UntDM_data.h"
-#include "core/lists/DataGrid.h"
 #include "core/lists/ListModel.h"
 #include "core/widgets/FormControls.h"
 #include "db/Error.h"
@@ -19,9 +18,6 @@
 #include "finance/UntQtskEdit.h"
 
 #include <QAction>
-#include <QItemSelectionModel>
-#include <QLabel>
-#include <QPushButton>
 #include <QToolBar>
 #include <QToolButton>
 #include <algorithm>
@@ -35,8 +31,9 @@ namespace {
 // Switch 30: nobody approves a document whose responsible person he is himself.
 constexpr int kSwitchNoOwnApproval = 30;
 
-void tell(const QString& text, ui::Icon icon = ui::Icon::Information) {
-    core::ShowBox(u"系统提示"_s, text, icon);
+core::RowButtonRights rowRights(const QtskKindInfo& info) {
+    return {info.right(kQtskAdd), info.right(kQtskEdit), info.right(kQtskDelete), info.right(kQtskPrint),
+            info.right(kQtskApprove)};
 }
 
 // Books the document's money through the kind's dialog with `update` in the same transaction.
@@ -47,120 +44,37 @@ bool bookMoney(const QtskKindInfo& info, qint64 id, const QString& summary, cons
                            ? ShowOntherSyInfoDoc(id, info.ledgerKind, amount, summary, false, preset, update)
                            : ShowFinFkInfoDoc(id, info.ledgerKind, amount, summary, false, preset, update);
     if (!saved)
-        tell(info.moneyCancelled(), info.isReceipt() ? ui::Icon::Critical : ui::Icon::Information);
+        core::ShowBox(u"系统提示"_s, info.moneyCancelled(), info.isReceipt() ? ui::Icon::Critical : ui::Icon::Information);
     return saved;
 }
 
 } // namespace
 
 TFrmQtskList::TFrmQtskList(int kind, QWidget* parent)
-    : core::QueryListForm(QtskListDefinition(kind), parent), kind_(qtskKind(kind).kind) {
-    TbAdd = core::NewToolButton(ToolBar1, "TbAdd", u"新增"_s);
-    TbEdit = core::NewToolButton(ToolBar1, "TbEdit", u"修改"_s);
-    TbDel = core::NewToolButton(ToolBar1, "TbDel", u"删除"_s);
-    TbPrint = core::NewToolButton(ToolBar1, "TbPrint", u"打印"_s);
-    QList<QToolButton*> buttons{TbAdd, TbEdit, TbDel, TbPrint};
+    : core::ApprovalListForm(QtskListDefinition(kind), rowRights(qtskKind(kind)), parent), kind_(qtskKind(kind).kind) {
     if (qtskKind(kind_).hasDeduction) {
-        TbBatchPrint = core::NewToolButton(ToolBar1, "TbBatchPrint", u"批量打印"_s);
-        buttons << TbBatchPrint;
+        TbBatchPrint = addRowButton("TbBatchPrint", u"批量打印"_s, TbCheck);
         connect(TbBatchPrint, &QToolButton::clicked, this, &TFrmQtskList::TbBatchPrintClick);
     }
-    TbCheck = core::NewToolButton(ToolBar1, "TbCheck", u"审核"_s);
-    TbHongChong = core::NewToolButton(ToolBar1, "TbHongChong", u"红冲"_s);
-    buttons << TbCheck << TbHongChong;
-    QAction* first = ToolBar1->actions().isEmpty() ? nullptr : ToolBar1->actions().constFirst();
-    for (QToolButton* b : buttons)
-        ToolBar1->insertWidget(first, b);
+    TbHongChong = addRowButton("TbHongChong", u"红冲"_s);
     if (QAction* full = core::ToolBarActionOf(ToolBar1, TbFull))
         full->setVisible(false);
-    connect(TbAdd, &QToolButton::clicked, this, &TFrmQtskList::TbAddClick);
-    connect(TbEdit, &QToolButton::clicked, this, &TFrmQtskList::TbEditClick);
-    connect(TbDel, &QToolButton::clicked, this, &TFrmQtskList::TbDelClick);
-    connect(TbPrint, &QToolButton::clicked, this, &TFrmQtskList::TbPrintClick);
-    connect(TbCheck, &QToolButton::clicked, this, &TFrmQtskList::TbCheckClick);
     connect(TbHongChong, &QToolButton::clicked, this, &TFrmQtskList::TbHongChongClick);
-    for (QToolButton* b : buttons)
-        if (b != TbAdd)
-            b->setEnabled(false);
-
-    disconnect(BtnQuery, nullptr, this, nullptr);
-    connect(BtnQuery, &QPushButton::clicked, this, &TFrmQtskList::BtnQueryClick);
-    connect(DBGrid1->selectionModel(), &QItemSelectionModel::currentChanged, this, &TFrmQtskList::UpdateButtons);
-    connect(GoodsInfo, &core::ListModel::modelReset, this, &TFrmQtskList::UpdateButtons);
-    connect(GoodsInfo, &core::ListModel::totalsReady, this, &TFrmQtskList::showCount);
 }
 
 TFrmQtskList::~TFrmQtskList() = default;
 
-void TFrmQtskList::showEvent(QShowEvent* event) {
-    QWidget::showEvent(event);
-    FormShow();
-}
-
-void TFrmQtskList::FormShow() {
-    core::QueryListForm::FormShow();
-    if (listShown_)
-        return;
-    listShown_ = true;
-    const QtskKindInfo& info = qtskKind(kind_);
-    TbAdd->setEnabled(core::HasRight(info.right(kQtskAdd)));
-    mayEdit_ = core::HasRight(info.right(kQtskEdit));
-    mayDelete_ = core::HasRight(info.right(kQtskDelete));
-    mayPrint_ = core::HasRight(info.right(kQtskPrint));
-    mayApprove_ = core::HasRight(info.right(kQtskApprove));
-    mayReverse_ = core::HasRight(info.right(kQtskReverse));
-    UpdateButtons();
-}
-
-void TFrmQtskList::BtnQueryClick() {
-    core::QueryListForm::BtnQueryClick();
-    showCount();
-    UpdateButtons();
-}
-
-void TFrmQtskList::showCount() {
-    if (!GoodsInfo->isOpen() || GoodsInfo->totalsPending())
-        return;
-    StatusPaneNum->setText(u"合计："_s + QString::number(GoodsInfo->totalRows()) + u"条"_s);
-}
-
-QVariant TFrmQtskList::currentValue(const QString& field) const {
-    const int row = currentRow();
-    return row >= 0 ? GoodsInfo->value(row, field) : QVariant();
+void TFrmQtskList::firstShown() {
+    mayReverse_ = core::HasRight(qtskKind(kind_).right(kQtskReverse));
 }
 
 void TFrmQtskList::UpdateButtons() {
-    const bool rows = GoodsInfo->isOpen() && GoodsInfo->rowCount() > 0 && currentRow() >= 0;
-    const bool approved = rows && !currentValue(u"CheckDate"_s).isNull();
-    const bool printed = rows && !currentValue(u"PrintDate"_s).isNull();
+    core::ApprovalListForm::UpdateButtons();
+    const bool rows = hasCurrentRow();
     const bool reversed = rows && (currentValue(u"InOutFlags"_s).toInt() & QtskReversed) != 0;
-    TbEdit->setEnabled(rows && !approved && mayEdit_);
-    TbDel->setEnabled(rows && !approved && mayDelete_);
-    TbPrint->setEnabled(rows && mayPrint_);
     if (TbBatchPrint)
         TbBatchPrint->setEnabled(rows && mayPrint_);
-    TbCheck->setEnabled(rows && !approved && printed && mayApprove_);
-    TbHongChong->setEnabled(rows && approved && !reversed && mayReverse_);
-}
-
-void TFrmQtskList::requery() {
-    if (!GoodsInfo->isOpen())
-        return;
-    const int row = currentRow();
-    try {
-        GoodsInfo->requery();
-        // Counted at once (no background count): the status panes still show the last totals.
-        if (!GoodsInfo->totalsPending())
-            emit GoodsInfo->totalsReady();
-    } catch (const db::Error& e) {
-        core::WriteErrorLog(e, objectName(), u"requery"_s, windowTitle());
-        UpdateButtons();
-        return;
-    }
-    showCount();
-    if (GoodsInfo->rowCount() > 0)
-        DBGrid1->setCurrentCell(std::clamp(row, 0, GoodsInfo->rowCount() - 1), std::max(DBGrid1->currentColumn(), 0));
-    UpdateButtons();
+    TbHongChong->setEnabled(currentApproved() && !reversed && mayReverse_);
 }
 
 void TFrmQtskList::TbAddClick() {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/lists/QueryListForm.h"
+#include "core/lists/ApprovalListForm.h"
 
 class QToolButton;
 
@@ -14,7 +14,7 @@ namespace finance {
 // 审核 and 红冲 book the kind's money through the other-receipt or payment dialog when the
 // kind's switch is on (approval) or the approval booked money (reversal); the ledger row and the
 // document's change commit together, or nothing does.
-class TFrmQtskList : public core::QueryListForm {
+class TFrmQtskList : public core::ApprovalListForm {
     Q_OBJECT
 public:
     explicit TFrmQtskList(int kind, QWidget* parent = nullptr);
@@ -22,41 +22,24 @@ public:
 
     int kind() const { return kind_; }
 
-    void FormShow();
-    void BtnQueryClick();
-
-    void TbAddClick();        // 新增
-    void TbEditClick();       // 修改
-    void TbDelClick();        // 删除
-    void TbPrintClick();      // 打印
+    void TbAddClick() override;
+    void TbEditClick() override;
+    void TbDelClick() override;
+    void TbPrintClick() override;
     void TbBatchPrintClick(); // 批量打印
-    void TbCheckClick();      // 审核
+    void TbCheckClick() override;
     void TbHongChongClick();  // 红冲
 
-    void UpdateButtons();
+    void UpdateButtons() override;
 
-    QToolButton* TbAdd = nullptr;
-    QToolButton* TbEdit = nullptr;
-    QToolButton* TbDel = nullptr;
-    QToolButton* TbPrint = nullptr;
     QToolButton* TbBatchPrint = nullptr; // reimbursements only
-    QToolButton* TbCheck = nullptr;
     QToolButton* TbHongChong = nullptr;
 
 protected:
-    void showEvent(QShowEvent* event) override;
+    void firstShown() override;
 
 private:
-    void requery();
-    void showCount();
-    QVariant currentValue(const QString& field) const;
-
     int kind_;
-    bool listShown_ = false;
-    bool mayEdit_ = false;
-    bool mayDelete_ = false;
-    bool mayPrint_ = false;
-    bool mayApprove_ = false;
     bool mayReverse_ = false;
 };
 

@@ -7,33 +7,6 @@ using namespace Qt::StringLiterals;
 
 namespace finance {
 
-QStringList LedgerSummaryItems() {
-    return {u"租赁收押金"_s,     u"租赁收款"_s,     u"租赁结算收款"_s,     u"租赁退押金"_s,     u"长租收款"_s,
-            u"长租收押金"_s,     u"长租结算收款"_s, u"长租退押金"_s,       u"预约收定金"_s,     u"预约退定金"_s,
-            u"预约取消收款"_s,   u"其他收入收款"_s, u"其他收入红冲收款"_s, u"费用报销付款"_s,   u"费用报销红冲付款"_s,
-            u"其他费用付款"_s,   u"其他费用红冲付款"_s, u"费用申请付款"_s, u"费用申请红冲付款"_s, u"挂靠终止付款"_s,
-            u"挂靠结算付款"_s,   u"客户充值提现"_s};
-}
-
-QVector<std::pair<QString, QString>> LedgerDocumentTypes() {
-    return {
-        {u"定金收款"_s, u" and a.SyType = -1"_s},
-        {u"租金收款"_s, u" and a.SyType = 0"_s},
-        {u"租金收款(长租)"_s, u" and a.SyType = -2"_s},
-        {u"挂靠付款"_s, u" and a.SyType = -3"_s},
-        {u"其他收款"_s, u" and a.SyType = 100 and a.SyInout = 0"_s},
-        {u"其他付款"_s, u" and a.SyType = 100 and a.SyInout = 1"_s},
-        {u"账务转移"_s, u" and a.SyType = 200"_s},
-        {u"账务转移转出"_s, u" and a.SyType = 200 and a.SyInout = 1"_s},
-        {u"账务转移转入"_s, u" and a.SyType = 200 and a.SyInout = 0"_s},
-        {u"充值提现"_s, u" and a.SyType = 1"_s},
-        {u"费用申请"_s, u" and a.SyType = 3"_s},
-        {u"费用报销"_s, u" and a.SyType = 4"_s},
-        {u"其他收入"_s, u" and a.SyType = 2 and a.SyInout = 0"_s},
-        {u"其他支出"_s, u" and a.SyType = 2 and a.SyInout = 1"_s},
-    };
-}
-
 core::ListDefinition ShouFuChaXunDefinition() {
     core::ListDefinition d;
     d.formName = u"TFrmShouFuChaXun"_s;
@@ -53,13 +26,8 @@ core::ListDefinition ShouFuChaXunDefinition() {
     d.expandedHeight = 122;
     SetLedgerPanel(d);
     d.storeLabel = u"门店部门"_s;
-    d.checkFilters = {
-        {u"CBShouKuan"_s, u"收款"_s, true, u" and a.SyInout <> 0"_s, QString()},
-        {u"CBFuKuan"_s, u"付款"_s, true, u" and a.SyInout <> 1"_s, QString()},
-    };
+    SetDirectionChecks(d);
 
-    using core::FilterControl;
-    using core::FilterMatch;
     using core::TextFilter;
     d.textFilters = {
         TextFilter(u"CarCode"_s, u"业务单号"_s, {u"a.CarCode"_s}),
@@ -69,18 +37,9 @@ core::ListDefinition ShouFuChaXunDefinition() {
         TextFilter(u"CustomCode"_s, u"客户编号"_s, {u"a.CustomCode"_s}),
         TextFilter(u"DJQCodeList"_s, u"代金券号"_s, {u"a.DJQCodeList"_s}),
         TextFilter(u"Notes"_s, u"说明"_s, {u"a.Notes"_s}),
-        TextFilter(u"ComeNote"_s, u"摘要"_s, {u"a.ComeNote"_s}, FilterMatch::Equals, FilterControl::FixedList, -1,
-                   QStringList{QString()} + LedgerSummaryItems()),
+        LedgerSummaryFilter(),
     };
-    d.textFilters << LedgerAccountFilters();
-    TextFilter type(u"SyType"_s, u"单据类型"_s, {}, FilterMatch::Equals, FilterControl::FixedList);
-    type.items << QString();
-    type.conditions << QString();
-    for (const auto& [caption, condition] : LedgerDocumentTypes()) {
-        type.items << caption;
-        type.conditions << condition;
-    }
-    d.textFilters << type;
+    d.textFilters << LedgerAccountFilters() << LedgerDocumentTypeFilter();
 
     const std::pair<const char16_t*, const char16_t*> columns[] = {
         {u"SFname", u"收付款"},         {u"TypeName", u"收付款类型"},     {u"SyDate", u"账务日期"},

@@ -15,10 +15,4 @@ public:
 // The list's declaration.
 core::ListDefinition ShouFuChaXunDefinition();
 
-// The summaries the 摘要 filter offers after its empty first item.
-QStringList LedgerSummaryItems();
-
-// The document types of the 单据类型 filter after its empty first item, each with its condition.
-QVector<std::pair<QString, QString>> LedgerDocumentTypes();
-
 } // namespace finance

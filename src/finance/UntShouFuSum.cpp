@@ -10,7 +10,6 @@
 #include "db/Error.h"
 #include "finance/LedgerListParts.h"
 #include "finance/LedgerReports.h"
-#include "finance/UntShouFuChaXun.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -59,10 +58,7 @@ core::ListDefinition ShouFuSumDefinition(int key) {
     words.cashier = u"收付款员"_s;
     SetLedgerPanel(d, words);
     d.storeLabel = u"门店部门"_s;
-    d.checkFilters = {
-        {u"CBShouKuan"_s, u"收款"_s, true, u" and a.SyInout <> 0"_s, QString()},
-        {u"CBFuKuan"_s, u"付款"_s, true, u" and a.SyInout <> 1"_s, QString()},
-    };
+    SetDirectionChecks(d);
 
     using core::FilterControl;
     using core::FilterMatch;
@@ -77,18 +73,9 @@ core::ListDefinition ShouFuSumDefinition(int key) {
         TextFilter(u"OnthName"_s, u"其他项目"_s, {u"a.OnthName"_s}),
         TextFilter(u"CustomCode"_s, u"客户编号"_s, {u"a.CustomCode"_s}),
         TextFilter(u"DJQCodeList"_s, u"代金券号"_s, {u"a.DJQCodeList"_s}),
-        TextFilter(u"ComeNote"_s, u"摘要"_s, {u"a.ComeNote"_s}, FilterMatch::Equals, FilterControl::FixedList, -1,
-                   QStringList{QString()} + LedgerSummaryItems()),
+        LedgerSummaryFilter(),
     };
-    d.textFilters << LedgerAccountFilters();
-    TextFilter type(u"SyType"_s, u"单据类型"_s, {}, FilterMatch::Equals, FilterControl::FixedList);
-    type.items << QString();
-    type.conditions << QString();
-    for (const auto& [caption, condition] : LedgerDocumentTypes()) {
-        type.items << caption;
-        type.conditions << condition;
-    }
-    d.textFilters << type;
+    d.textFilters << LedgerAccountFilters() << LedgerDocumentTypeFilter();
     TextFilter keys(u"CBSumType"_s, u"统计类型"_s, {}, FilterMatch::Equals, FilterControl::FixedList, -1, keyCaptions());
     // Chooses the grouping; no condition.
     keys.conditions = QStringList(keys.items.size(), QString());

@@ -4,9 +4,8 @@
 #include "core/widgets/DateEdit.h"
 #include "core/widgets/DiscardGuard.h"
 #include "core/widgets/MoneyEdit.h"
-#include "core/widgets/EnterNavigation.h"
 #include "core/widgets/FormControls.h"
-#include "core/widgets/FormStyle.h"
+#include "core/widgets/RecordEditorWiring.h"
 #include "core/base/OperationLog.h"
 #include "core/base/Rights.h"
 #include "core/base/Ucommon.h"
@@ -296,16 +295,7 @@ TFrmCarListEdit::TFrmCarListEdit(int departId, qint64 recnum, core::DataGrid* li
     layout->addWidget(GroupGuakao);
     layout->addWidget(PanelButtons);
 
-    connect(btnSaveClose, &QPushButton::clicked, this, &TFrmCarListEdit::btnSaveCloseClick);
-    connect(btnSave, &QPushButton::clicked, this, &TFrmCarListEdit::btnSaveClick);
-    connect(btnSaveNew, &QPushButton::clicked, this, &TFrmCarListEdit::btnSaveNewClick);
-    connect(btnClose, &QPushButton::clicked, this, &QDialog::reject);
-    connect(btnPrior, &QPushButton::clicked, this, &TFrmCarListEdit::btnPriorClick);
-    connect(btnNext, &QPushButton::clicked, this, &TFrmCarListEdit::btnNextClick);
-
-    core::SetFormStyle(this);
-    core::InstallEnterNavigation(this);
-    core::AskBeforeDiscarding(this);
+    core::FinishRecordEditor(this);
 }
 
 TFrmCarListEdit::~TFrmCarListEdit() {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/base/ApprovalBits.h"
+
 #include <QDateTime>
 #include <QString>
 #include <QtGlobal>
@@ -12,11 +14,8 @@ class Connection;
 // their current row, each in one transaction on the program's connection. No widgets here.
 namespace fleet {
 
-enum class RecordActionResult {
-    Done,
-    AlreadyApproved, // bit 2 was set when the transaction read it
-    Missing,         // no such record (deleted meanwhile)
-};
+// AlreadyApproved: bit 2 was set when the transaction read it.
+using RecordActionResult = core::ApprovalOutcome;
 
 // Approves a record: in one transaction, re-reads the approved bit (a record approved
 // meanwhile changes nothing), sets bit 2 with CheckMan = the operator and CheckDate = `now`,

@@ -58,9 +58,7 @@ TFrmChangZu::TFrmChangZu(qint64 id, core::DataGrid* list, const QString& phone, 
     setCurrentId(id);
     buildForm();
     fillLists();
-    finishForm(list, btnPrior, btnNext);
-    ResetChangZu(false);
-    resize(sizeHint().expandedTo(QSize(1000, 720)));
+    finishForm(list, btnPrior, btnNext, QSize(1000, 720));
 }
 
 void TFrmChangZu::buildForm() {

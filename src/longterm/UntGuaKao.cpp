@@ -73,9 +73,7 @@ TFrmGuaKao::TFrmGuaKao(qint64 id, core::DataGrid* list, const QString& phone, co
     setCurrentId(id);
     buildForm();
     fillLists();
-    finishForm(list, btnPrior, btnNext);
-    ResetGuaKao(false);
-    resize(sizeHint().expandedTo(QSize(960, 680)));
+    finishForm(list, btnPrior, btnNext, QSize(960, 680));
 }
 
 void TFrmGuaKao::buildForm() {

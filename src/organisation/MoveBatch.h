@@ -2,6 +2,9 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
+
+class QTreeWidgetItem;
 
 namespace core {
 class DataGrid;
@@ -22,11 +25,23 @@ struct MoveBatch {
     QString text() const;
     // "你选中<what>为: <text> 请选择对应<target>", with a full stop after a single row.
     QString pickedMessage(const QString& what, const QString& target) const;
+
+    // 移到 the tree node `item`: with rows picked and a node chosen, the right to change base
+    // data, the question and `move` of the codes to the node's id. A failure is written to the
+    // error file under `unit` and told ("<target>更换失败!"). True when moved.
+    bool moveTo(const QTreeWidgetItem* item, const QString& what, const QString& target, const QString& unit,
+                const std::function<void(const QStringList& codes, int id)>& move) const;
 };
 
 // Picks the rows of the grid's list: codes and names from the two fields, trimmed. Without a
 // selection of several rows, the row `currentRow` (empty texts for a negative row).
 MoveBatch PickRowsToMove(const core::ListModel* list, const core::DataGrid* grid, int currentRow,
                          const QString& codeField, const QString& nameField);
+
+// The pick of the grid's rows (the current row unless several are selected) for 移到, told to the
+// operator; an empty list asks to choose first ("请先选择需要更换<target>的<what>！") and picks
+// nothing.
+MoveBatch PickRowsToMove(const core::ListModel* list, const core::DataGrid* grid, const QString& codeField,
+                         const QString& nameField, const QString& what, const QString& target);
 
 } // namespace organisation

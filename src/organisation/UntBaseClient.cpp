@@ -349,32 +349,19 @@ void TFrmBaseClient::N_DeleteCategoryClick() {
 }
 
 void TFrmBaseClient::N_ChangeCategoryClick() {
-    if (!ClientList->isOpen() || ClientList->rowCount() == 0) {
-        core::ShowInfo(QStringLiteral("请先选择需要更换类别的客户！"));
-        return;
-    }
-    move_ = PickRowsToMove(ClientList, DBGrid1, std::max(0, DBGrid1->currentRow()), QStringLiteral("ClientCode"),
-                           QStringLiteral("ClientName"));
-    core::ShowInfo(move_.pickedMessage(QStringLiteral("客户"), QStringLiteral("类别")));
+    const MoveBatch picked = PickRowsToMove(ClientList, DBGrid1, QStringLiteral("ClientCode"), QStringLiteral("ClientName"),
+                                            QStringLiteral("客户"), QStringLiteral("类别"));
+    if (!picked.isEmpty())
+        move_ = picked;
 }
 
 void TFrmBaseClient::N_MoveClick() {
-    QTreeWidgetItem* item = TreeView1->currentItem();
-    const int id = core::TreeItemId(item);
-    if (move_.isEmpty() || id < 0)
+    const bool moved = move_.moveTo(TreeView1->currentItem(), QStringLiteral("客户"), QStringLiteral("类别"),
+                                    QStringLiteral("UntBaseClient"), [](const QStringList& codes, int id) {
+                                        PartnerData::moveToCategory(core::DM_data->conn(), codes, id);
+                                    });
+    if (!moved)
         return;
-    if (!core::MayEditBaseData())
-        return;
-    if (!core::AskYes(QStringLiteral("您确认将: ") + move_.text() + QStringLiteral(" 等客户移到") + item->text(0)
-                      + QStringLiteral("吗?")))
-        return;
-    try {
-        PartnerData::moveToCategory(core::DM_data->conn(), move_.codes, id);
-    } catch (const db::Error& e) {
-        core::WriteErrorFile(e, QStringLiteral("UntBaseClient"), QStringLiteral("N_MoveClick"), move_.text());
-        core::ShowBox(QStringLiteral("错误"), QStringLiteral("类别更换失败!"), ui::Icon::Critical);
-        return;
-    }
     OpenCategory();
     move_ = {};
     core::ShowInfo(QStringLiteral("类别更换成功"));

@@ -377,32 +377,21 @@ void TFrmperson::ResetColumnsClick() {
 }
 
 void TFrmperson::N_ChangeDepartClick() {
-    if (!PensonList->isOpen() || PensonList->rowCount() == 0) {
-        core::ShowInfo(QStringLiteral("请先选择需要更换部门的人员！"));
-        return;
-    }
-    move_ = PickRowsToMove(PensonList, DBGrid1, std::max(0, DBGrid1->currentRow()), QStringLiteral("C_code"),
-                           QStringLiteral("C_name"));
-    core::ShowInfo(move_.pickedMessage(QStringLiteral("人员"), QStringLiteral("部门")));
+    const MoveBatch picked = PickRowsToMove(PensonList, DBGrid1, QStringLiteral("C_code"), QStringLiteral("C_name"),
+                                            QStringLiteral("人员"), QStringLiteral("部门"));
+    if (!picked.isEmpty())
+        move_ = picked;
 }
 
 void TFrmperson::N_MoveClick() {
     QTreeWidgetItem* item = TreeView1->currentItem();
+    const bool moved = move_.moveTo(item, QStringLiteral("人员"), QStringLiteral("部门"), QStringLiteral("UntPerson"),
+                                    [](const QStringList& codes, int id) {
+                                        StaffData::moveToDepartment(core::DM_data->conn(), codes, id);
+                                    });
+    if (!moved)
+        return;
     const int id = core::TreeItemId(item);
-    if (move_.isEmpty() || id < 0)
-        return;
-    if (!core::MayEditBaseData())
-        return;
-    if (!core::AskYes(QStringLiteral("您确认将: ") + move_.text() + QStringLiteral(" 等人员移到") + item->text(0)
-                      + QStringLiteral("吗?")))
-        return;
-    try {
-        StaffData::moveToDepartment(core::DM_data->conn(), move_.codes, id);
-    } catch (const db::Error& e) {
-        core::WriteErrorFile(e, QStringLiteral("UntPerson"), QStringLiteral("N_MoveClick"), move_.text());
-        core::ShowBox(QStringLiteral("错误"), QStringLiteral("部门更换失败!"), ui::Icon::Critical);
-        return;
-    }
     StatusPaneDepart->setText(QStringLiteral("当前部门：") + item->text(0));
     StaffListQuery q = newQuery();
     q.department(id);

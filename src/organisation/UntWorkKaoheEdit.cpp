@@ -1,20 +1,12 @@
 #include "organisation/UntWorkKaoheEdit.h"
 
-#include "core/base/ActionRight.h"
-#include "core/base/OperationLog.h"
-#include "core/base/Rights.h"
 #include "core/base/UiHooks.h"
 #include "core/base/Ucommon.h"
 #include "core/base/UntDM_data.h"
-#include "core/print/PrintBookkeeping.h"
 #include "core/widgets/ComboFillers.h"
 #include "core/widgets/DateEdit.h"
-#include "core/widgets/DiscardGuard.h"
-#include "core/widgets/EnterNavigation.h"
 #include "core/widgets/FormControls.h"
-#include "core/widgets/FormStyle.h"
 #include "core/widgets/MoneyEdit.h"
-#include "db/Error.h"
 #include "db/Money.h"
 #include "organisation/WorkEditParts.h"
 #include "organisation/WorkRecords.h"
@@ -24,8 +16,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QPushButton>
-#include <QVBoxLayout>
 #include <algorithm>
 
 namespace organisation {
@@ -34,7 +24,6 @@ using namespace workedit;
 
 namespace {
 
-const QString kUnit = QStringLiteral("UntWorkKaoheEdit");
 constexpr int kTimeList = 24;
 constexpr int kDayTypeList = 25;
 constexpr int kOvertime = 0;
@@ -52,13 +41,10 @@ void showMoney(core::TMoneyEdit* edit, const QVariant& stored) {
 
 } // namespace
 
-TFrmWorkKaoheEdit::TFrmWorkKaoheEdit(qint64 recnum, QWidget* parent) : QDialog(parent), recnum_(recnum) {
-    setObjectName(QStringLiteral("TFrmWorkKaoheEdit"));
-    caption_ = QStringLiteral("加班请假") + (recnum == 0 ? QStringLiteral("添加") : QStringLiteral("修改"));
-    setWindowTitle(caption_);
-
-    Danhao = core::NewLineEdit(this, "Danhao");
-    Danhao->setReadOnly(true);
+TFrmWorkKaoheEdit::TFrmWorkKaoheEdit(qint64 recnum, QWidget* parent)
+    : WorkRecordDialog(WorkKind::Kaohe, recnum, "TFrmWorkKaoheEdit",
+                       QStringLiteral("加班请假") + (recnum == 0 ? QStringLiteral("添加") : QStringLiteral("修改")), parent) {
+    Danhao = number_;
     InoutType = newCombo(this, "InoutType", false);
     InoutType->addItems({QStringLiteral("加班"), QStringLiteral("请假")});
     DanDate = new core::TDateEdit(core::TDateEdit::DateTime, this);
@@ -104,25 +90,10 @@ TFrmWorkKaoheEdit::TFrmWorkKaoheEdit(qint64 recnum, QWidget* parent) : QDialog(p
     grid->addWidget(new QLabel(QStringLiteral("备    注"), this), notesRow, 0, Qt::AlignRight | Qt::AlignTop);
     grid->addWidget(Notes, notesRow, 1, 1, 3);
 
-    btnSave = core::NewPushButton(this, "btnSave", QStringLiteral("保存"));
-    BtnPrint = core::NewPushButton(this, "BtnPrint", QStringLiteral("保存打印"));
-    btnClose = core::NewPushButton(this, "btnClose", QStringLiteral("关闭"));
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(grid);
-    layout->addLayout(core::RightButtonRow({btnSave, BtnPrint, btnClose}));
-    connect(btnSave, &QPushButton::clicked, this, &TFrmWorkKaoheEdit::btnSaveClick);
-    connect(BtnPrint, &QPushButton::clicked, this, &TFrmWorkKaoheEdit::BtnPrintClick);
-    connect(btnClose, &QPushButton::clicked, this, &QDialog::reject);
-
-    core::SetFormStyle(this);
-    core::InstallEnterNavigation(this);
-    core::AskBeforeDiscarding(this);
+    setFields(grid);
 }
 
-TFrmWorkKaoheEdit::~TFrmWorkKaoheEdit() {
-    if (entryLogged_)
-        core::LogFormLeft(caption_);
-}
+TFrmWorkKaoheEdit::~TFrmWorkKaoheEdit() = default;
 
 void TFrmWorkKaoheEdit::FormShow() {
     core::FillSBCombo(WorkDayType, kDayTypeList);
@@ -134,22 +105,11 @@ void TFrmWorkKaoheEdit::FormShow() {
     DanDate->setDateTime(core::GetServerDateTime());
     if (recnum_ != 0)
         loadRecord();
-    BtnPrint->setEnabled(core::HasRight(workKind(WorkKind::Kaohe).rights.print));
-    if (!entryLogged_) {
-        entryLogged_ = true;
-        core::LogFormEntered(caption_);
-    }
-    core::MarkInputSaved(this);
+    finishShow();
 }
 
 void TFrmWorkKaoheEdit::loadRecord() {
-    std::optional<QVariantHash> row;
-    try {
-        row = LoadWorkRecord(core::DM_data->conn(), WorkKind::Kaohe, recnum_);
-    } catch (const db::Error& e) {
-        core::WriteErrorLog(e, kUnit, QStringLiteral("FormShow"), caption_);
-        return;
-    }
+    const std::optional<QVariantHash> row = loadStored();
     if (!row)
         return;
     const QVariantHash& r = *row;
@@ -212,44 +172,7 @@ bool TFrmWorkKaoheEdit::SaveRecord() {
         {QStringLiteral("KouMoneys"), moneyValue(KouMoneys)},
         {QStringLiteral("Notes"), Notes->toPlainText().trimmed()},
     };
-    WorkSaveResult saved;
-    try {
-        saved = SaveWorkRecord(core::DM_data->conn(), WorkKind::Kaohe, recnum_, values, WorkSaveStep::Edit,
-                               core::DM_data->LoginUserID);
-    } catch (const db::Error& e) {
-        core::WriteErrorFile(e, kUnit, QStringLiteral("SaveRecord"), caption_);
-        core::ShowInfo(QStringLiteral("保存失败,请重新操作!"));
-        return false;
-    }
-    if (saved.status == WorkSaveResult::Approved) {
-        core::ShowInfo(QStringLiteral("该单已审核，不能修改！"));
-        return false;
-    }
-    if (saved.status != WorkSaveResult::Saved) {
-        core::ShowInfo(QStringLiteral("单据不存在，可能已被删除！"));
-        return false;
-    }
-    recnum_ = saved.id;
-    Danhao->setText(saved.number);
-    core::write_sys_log(core::DM_data->LoginUserID, caption_, QStringLiteral("保存 考核单号：") + saved.number);
-    core::ShowInfo(QStringLiteral("保存成功!"));
-    core::MarkInputSaved(this);
-    return true;
-}
-
-void TFrmWorkKaoheEdit::btnSaveClick() {
-    if (SaveRecord())
-        accept();
-}
-
-void TFrmWorkKaoheEdit::BtnPrintClick() {
-    if (!core::MayRun({workKind(WorkKind::Kaohe).rights.print, u"没有数据打印权限.."}))
-        return;
-    if (!SaveRecord())
-        return;
-    core::InstallShippedReports();
-    core::PrintDanju(Danhao->text().trimmed(), workKind(WorkKind::Kaohe).printKind);
-    accept();
+    return store(values, WorkSaveStep::Edit, QStringLiteral("SaveRecord"));
 }
 
 void ShowWorkKaoheEdit(qint64 recnum) {

@@ -1,12 +1,10 @@
 #pragma once
 
-#include <QDialog>
-#include <QString>
+#include "organisation/WorkRecordDialog.h"
 
 class QComboBox;
 class QLineEdit;
 class QPlainTextEdit;
-class QPushButton;
 
 namespace core {
 class TDateEdit;
@@ -15,9 +13,8 @@ class TMoneyEdit;
 
 namespace organisation {
 
-// The overtime and leave dialog "加班请假添加" / "加班请假修改". 保存 checks, saves (numbering a
-// new record) and closes; a failed check or save keeps the dialog with what was typed.
-class TFrmWorkKaoheEdit : public QDialog {
+// The overtime and leave dialog "加班请假添加" / "加班请假修改".
+class TFrmWorkKaoheEdit : public WorkRecordDialog {
     Q_OBJECT
 public:
     explicit TFrmWorkKaoheEdit(qint64 recnum, QWidget* parent = nullptr);
@@ -25,11 +22,6 @@ public:
 
     void FormShow();
     bool SaveRecord();
-
-    void btnSaveClick();  // 保存
-    void BtnPrintClick(); // 保存打印
-
-    qint64 recnum() const { return recnum_; }
 
     QLineEdit* Danhao = nullptr;
     QComboBox* InoutType = nullptr;
@@ -44,17 +36,13 @@ public:
     core::TMoneyEdit* BuZhuMoneys = nullptr;
     core::TMoneyEdit* KouMoneys = nullptr;
     QPlainTextEdit* Notes = nullptr;
-    QPushButton* btnSave = nullptr;
-    QPushButton* BtnPrint = nullptr;
-    QPushButton* btnClose = nullptr;
+
+protected:
+    bool save() override { return SaveRecord(); }
 
 private:
     bool checkFields();
     void loadRecord();
-
-    qint64 recnum_;
-    QString caption_;
-    bool entryLogged_ = false;
 };
 
 // Shows the dialog modally: 0 a new record, else the record to edit.

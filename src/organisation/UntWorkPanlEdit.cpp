@@ -1,19 +1,11 @@
 #include "organisation/UntWorkPanlEdit.h"
 
-#include "core/base/ActionRight.h"
-#include "core/base/OperationLog.h"
-#include "core/base/Rights.h"
 #include "core/base/UiHooks.h"
 #include "core/base/Ucommon.h"
 #include "core/base/UntDM_data.h"
-#include "core/print/PrintBookkeeping.h"
 #include "core/widgets/ComboFillers.h"
 #include "core/widgets/DateEdit.h"
-#include "core/widgets/DiscardGuard.h"
-#include "core/widgets/EnterNavigation.h"
 #include "core/widgets/FormControls.h"
-#include "core/widgets/FormStyle.h"
-#include "db/Error.h"
 #include "organisation/WorkEditParts.h"
 #include "organisation/WorkRecords.h"
 
@@ -22,8 +14,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QPushButton>
-#include <QVBoxLayout>
 
 namespace organisation {
 
@@ -31,7 +21,6 @@ using namespace workedit;
 
 namespace {
 
-const QString kUnit = QStringLiteral("UntWorkPanlEdit");
 constexpr int kPlanTypeList = 22;
 constexpr int kResultList = 23;
 constexpr int kPlanDays = 30;
@@ -40,17 +29,22 @@ QVariant textValue(const QString& text) {
     return text.trimmed();
 }
 
+bool isCompletionStep(qint64 recnum, int mode) {
+    return recnum != 0 && mode == 1;
+}
+
+QString planCaption(qint64 recnum, int mode) {
+    if (recnum == 0)
+        return QStringLiteral("工作计划添加");
+    return isCompletionStep(recnum, mode) ? QStringLiteral("工作计划完成处理") : QStringLiteral("工作计划修改");
+}
+
 } // namespace
 
 TFrmWorkPanlEdit::TFrmWorkPanlEdit(qint64 recnum, int mode, QWidget* parent)
-    : QDialog(parent), recnum_(recnum), completion_(recnum != 0 && mode == 1) {
-    setObjectName(QStringLiteral("TFrmWorkPanlEdit"));
-    caption_ = QStringLiteral("工作计划") +
-               (recnum == 0 ? QStringLiteral("添加") : completion_ ? QStringLiteral("完成处理") : QStringLiteral("修改"));
-    setWindowTitle(caption_);
-
-    JihuaCode = core::NewLineEdit(this, "JihuaCode");
-    JihuaCode->setReadOnly(true);
+    : WorkRecordDialog(WorkKind::Plan, recnum, "TFrmWorkPanlEdit", planCaption(recnum, mode), parent),
+      completion_(isCompletionStep(recnum, mode)) {
+    JihuaCode = number_;
     PlanDate = new core::TDateEdit(core::TDateEdit::DateTime, this);
     PlanDate->setObjectName(QStringLiteral("PlanDate"));
     JihuaType = newCombo(this, "JihuaType", false);
@@ -94,25 +88,10 @@ TFrmWorkPanlEdit::TFrmWorkPanlEdit(qint64 recnum, int mode, QWidget* parent)
     pair(QStringLiteral("处理结果"), ResultFlag, QStringLiteral("完成日期"), SjWanchengDate);
     wide(QStringLiteral("处理说明"), ResultNote);
 
-    btnSave = core::NewPushButton(this, "btnSave", QStringLiteral("保存"));
-    BtnPrint = core::NewPushButton(this, "BtnPrint", QStringLiteral("保存打印"));
-    btnClose = core::NewPushButton(this, "btnClose", QStringLiteral("关闭"));
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(grid);
-    layout->addLayout(core::RightButtonRow({btnSave, BtnPrint, btnClose}));
-    connect(btnSave, &QPushButton::clicked, this, &TFrmWorkPanlEdit::btnSaveClick);
-    connect(BtnPrint, &QPushButton::clicked, this, &TFrmWorkPanlEdit::BtnPrintClick);
-    connect(btnClose, &QPushButton::clicked, this, &QDialog::reject);
-
-    core::SetFormStyle(this);
-    core::InstallEnterNavigation(this);
-    core::AskBeforeDiscarding(this);
+    setFields(grid);
 }
 
-TFrmWorkPanlEdit::~TFrmWorkPanlEdit() {
-    if (entryLogged_)
-        core::LogFormLeft(caption_);
-}
+TFrmWorkPanlEdit::~TFrmWorkPanlEdit() = default;
 
 void TFrmWorkPanlEdit::FormShow() {
     core::FillSBCombo(JihuaType, kPlanTypeList);
@@ -127,22 +106,11 @@ void TFrmWorkPanlEdit::FormShow() {
     if (recnum_ != 0)
         loadPlan();
     applyMode();
-    BtnPrint->setEnabled(core::HasRight(workKind(WorkKind::Plan).rights.print));
-    if (!entryLogged_) {
-        entryLogged_ = true;
-        core::LogFormEntered(caption_);
-    }
-    core::MarkInputSaved(this);
+    finishShow();
 }
 
 void TFrmWorkPanlEdit::loadPlan() {
-    std::optional<QVariantHash> row;
-    try {
-        row = LoadWorkRecord(core::DM_data->conn(), WorkKind::Plan, recnum_);
-    } catch (const db::Error& e) {
-        core::WriteErrorLog(e, kUnit, QStringLiteral("FormShow"), caption_);
-        return;
-    }
+    const std::optional<QVariantHash> row = loadStored();
     if (!row)
         return;
     const QVariantHash& r = *row;
@@ -224,48 +192,7 @@ bool TFrmWorkPanlEdit::SavePlan() {
                   {QStringLiteral("ZherenMan"), responsible},
                   {QStringLiteral("Notes"), textValue(Notes->toPlainText())}};
     }
-    WorkSaveResult saved;
-    try {
-        saved = SaveWorkRecord(core::DM_data->conn(), WorkKind::Plan, recnum_, values, step, core::DM_data->LoginUserID);
-    } catch (const db::Error& e) {
-        core::WriteErrorFile(e, kUnit, QStringLiteral("SavePlan"), caption_);
-        core::ShowInfo(QStringLiteral("保存失败,请重新操作!"));
-        return false;
-    }
-    switch (saved.status) {
-    case WorkSaveResult::Saved:
-        break;
-    case WorkSaveResult::Approved:
-        core::ShowInfo(QStringLiteral("该单已审核，不能修改！"));
-        return false;
-    case WorkSaveResult::NotApproved:
-        core::ShowInfo(QStringLiteral("该单未审核，不能完成处理！"));
-        return false;
-    case WorkSaveResult::Missing:
-        core::ShowInfo(QStringLiteral("单据不存在，可能已被删除！"));
-        return false;
-    }
-    recnum_ = saved.id;
-    JihuaCode->setText(saved.number);
-    core::write_sys_log(core::DM_data->LoginUserID, caption_, QStringLiteral("保存 计划单号：") + saved.number);
-    core::ShowInfo(QStringLiteral("保存成功!"));
-    core::MarkInputSaved(this);
-    return true;
-}
-
-void TFrmWorkPanlEdit::btnSaveClick() {
-    if (SavePlan())
-        accept();
-}
-
-void TFrmWorkPanlEdit::BtnPrintClick() {
-    if (!core::MayRun({workKind(WorkKind::Plan).rights.print, u"没有数据打印权限.."}))
-        return;
-    if (!SavePlan())
-        return;
-    core::InstallShippedReports();
-    core::PrintDanju(JihuaCode->text().trimmed(), workKind(WorkKind::Plan).printKind);
-    accept();
+    return store(values, step, QStringLiteral("SavePlan"));
 }
 
 void ShowWorkPanlEdit(qint64 recnum, int mode) {

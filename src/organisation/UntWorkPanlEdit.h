@@ -1,12 +1,10 @@
 #pragma once
 
-#include <QDialog>
-#include <QString>
+#include "organisation/WorkRecordDialog.h"
 
 class QComboBox;
 class QLineEdit;
 class QPlainTextEdit;
-class QPushButton;
 
 namespace core {
 class TDateEdit;
@@ -16,9 +14,8 @@ namespace organisation {
 
 // The work plan dialog "工作计划添加" / "工作计划修改" / "工作计划完成处理". A new plan and an
 // edit open the plan's fields; the completion step of an approved plan opens only 处理结果,
-// 完成日期 and 处理说明. 保存 checks, saves (numbering a new plan) and closes; a failed check
-// or save keeps the dialog with what was typed.
-class TFrmWorkPanlEdit : public QDialog {
+// 完成日期 and 处理说明.
+class TFrmWorkPanlEdit : public WorkRecordDialog {
     Q_OBJECT
 public:
     // mode 1: the completion step; any other mode: an edit (a new plan when recnum is 0).
@@ -48,19 +45,16 @@ public:
     QComboBox* ResultFlag = nullptr;
     core::TDateEdit* SjWanchengDate = nullptr;
     QLineEdit* ResultNote = nullptr;
-    QPushButton* btnSave = nullptr;
-    QPushButton* BtnPrint = nullptr;
-    QPushButton* btnClose = nullptr;
+
+protected:
+    bool save() override { return SavePlan(); }
 
 private:
     bool checkFields();
     void loadPlan();
     void applyMode();
 
-    qint64 recnum_;
     bool completion_;
-    QString caption_;
-    bool entryLogged_ = false;
 };
 
 // Shows the dialog modally: recnum 0 a new plan, else mode 1 the completion step and any other

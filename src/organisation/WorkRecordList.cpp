@@ -1,24 +1,14 @@
 #include "organisation/WorkRecordList.h"
 
-#include "core/base/ActionRight.h"
-#include "core/base/OperationLog.h"
 #include "core/base/Rights.h"
 #include "core/base/Ucommon.h"
 #include "core/base/UntDM_data.h"
-#include "core/lists/DataGrid.h"
 #include "core/lists/ListModel.h"
 #include "core/print/PrintBookkeeping.h"
-#include "core/widgets/FormControls.h"
-#include "db/Error.h"
 #include "organisation/UntWorkKaoheEdit.h"
 #include "organisation/UntWorkPanlEdit.h"
 
-#include <QItemSelectionModel>
-#include <QLabel>
-#include <QPushButton>
-#include <QToolBar>
 #include <QToolButton>
-#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
@@ -54,6 +44,10 @@ core::TextFilter states(const char* name, const char16_t* label, QStringList ite
     f.items = std::move(items);
     f.conditions = std::move(conditions);
     return f;
+}
+
+core::RowButtonRights rowRights(const WorkRights& r) {
+    return {r.add, r.edit, r.del, r.print, r.approve};
 }
 
 void addStaffName(core::ListDefinition& d, const QString& column, const QString& name) {
@@ -177,103 +171,24 @@ core::ListDefinition WorkKaoheListDefinition() {
 }
 
 WorkRecordList::WorkRecordList(WorkKind kind, core::ListDefinition definition, QWidget* parent)
-    : core::QueryListForm(std::move(definition), parent), kind_(kind) {
-    TbAdd = core::NewToolButton(ToolBar1, "TbAdd", u"新增"_s);
-    TbEdit = core::NewToolButton(ToolBar1, "TbEdit", u"修改"_s);
-    TbDel = core::NewToolButton(ToolBar1, "TbDel", u"删除"_s);
-    TbPrint = core::NewToolButton(ToolBar1, "TbPrint", u"打印"_s);
-    TbCheck = core::NewToolButton(ToolBar1, "TbCheck", u"审核"_s);
-    QList<QToolButton*> buttons = {TbAdd, TbEdit, TbDel, TbPrint, TbCheck};
+    : core::ApprovalListForm(std::move(definition), rowRights(workKind(kind).rights), parent), kind_(kind) {
     if (workKind(kind_).rights.finish) {
-        TbFinish = core::NewToolButton(ToolBar1, "TbFinish", u"完成处理"_s);
-        buttons << TbFinish;
+        TbFinish = addRowButton("TbFinish", u"完成处理"_s);
         connect(TbFinish, &QToolButton::clicked, this, &WorkRecordList::TbFinishClick);
     }
-    QAction* first = ToolBar1->actions().isEmpty() ? nullptr : ToolBar1->actions().constFirst();
-    for (QToolButton* b : buttons) {
-        ToolBar1->insertWidget(first, b);
-        if (b != TbAdd)
-            b->setEnabled(false);
-    }
-    connect(TbAdd, &QToolButton::clicked, this, &WorkRecordList::TbAddClick);
-    connect(TbEdit, &QToolButton::clicked, this, &WorkRecordList::TbEditClick);
-    connect(TbDel, &QToolButton::clicked, this, &WorkRecordList::TbDelClick);
-    connect(TbPrint, &QToolButton::clicked, this, &WorkRecordList::TbPrintClick);
-    connect(TbCheck, &QToolButton::clicked, this, &WorkRecordList::TbCheckClick);
-
-    disconnect(BtnQuery, nullptr, this, nullptr);
-    connect(BtnQuery, &QPushButton::clicked, this, [this] { BtnQueryClick(); });
-    connect(DBGrid1->selectionModel(), &QItemSelectionModel::currentChanged, this, &WorkRecordList::UpdateButtons);
-    connect(GoodsInfo, &core::ListModel::modelReset, this, &WorkRecordList::UpdateButtons);
-    connect(GoodsInfo, &core::ListModel::totalsReady, this, [this] { showCount(); });
 }
 
 WorkRecordList::~WorkRecordList() = default;
 
-void WorkRecordList::showEvent(QShowEvent* event) {
-    QWidget::showEvent(event);
-    FormShow();
-}
-
-void WorkRecordList::FormShow() {
-    core::QueryListForm::FormShow();
-    if (workShown_)
-        return;
-    workShown_ = true;
+void WorkRecordList::firstShown() {
     const WorkRights& r = workKind(kind_).rights;
-    TbAdd->setEnabled(core::HasRight(r.add));
-    mayEdit_ = core::HasRight(r.edit);
-    mayDelete_ = core::HasRight(r.del);
-    mayPrint_ = core::HasRight(r.print);
-    mayApprove_ = core::HasRight(r.approve);
     mayFinish_ = r.finish && core::HasRight(r.finish);
-    UpdateButtons();
-}
-
-void WorkRecordList::BtnQueryClick() {
-    core::QueryListForm::BtnQueryClick();
-    showCount();
-    UpdateButtons();
-}
-
-void WorkRecordList::showCount() {
-    if (!GoodsInfo->isOpen() || GoodsInfo->totalsPending())
-        return;
-    StatusPaneNum->setText(u"合计："_s + QString::number(GoodsInfo->totalRows()) + u"条"_s);
-}
-
-QVariant WorkRecordList::currentValue(const QString& field) const {
-    const int row = currentRow();
-    return row >= 0 ? GoodsInfo->value(row, field) : QVariant();
 }
 
 void WorkRecordList::UpdateButtons() {
-    const bool rows = GoodsInfo->isOpen() && GoodsInfo->rowCount() > 0 && currentRow() >= 0;
-    const bool approved = rows && !currentValue(u"CheckDate"_s).isNull();
-    const bool printed = rows && !currentValue(u"PrintDate"_s).isNull();
-    TbPrint->setEnabled(rows && mayPrint_);
-    TbEdit->setEnabled(rows && !approved && mayEdit_);
-    TbDel->setEnabled(rows && !approved && mayDelete_);
-    TbCheck->setEnabled(rows && !approved && printed && mayApprove_);
+    core::ApprovalListForm::UpdateButtons();
     if (TbFinish)
-        TbFinish->setEnabled(rows && approved && currentValue(u"SjWanchengDate"_s).isNull() && mayFinish_);
-}
-
-void WorkRecordList::requery() {
-    if (!GoodsInfo->isOpen())
-        return;
-    const int row = currentRow();
-    try {
-        GoodsInfo->requery();
-    } catch (const db::Error& e) {
-        core::WriteErrorLog(e, objectName(), u"requery"_s, windowTitle());
-        UpdateButtons();
-        return;
-    }
-    showCount();
-    if (GoodsInfo->rowCount() > 0)
-        DBGrid1->setCurrentCell(std::clamp(row, 0, GoodsInfo->rowCount() - 1), std::max(DBGrid1->currentColumn(), 0));
-    UpdateButtons();
+        TbFinish->setEnabled(currentApproved() && currentValue(u"SjWanchengDate"_s).isNull() && mayFinish_);
 }
 
 void WorkRecordList::openEditor(qint64 id, int mode) {
@@ -303,36 +218,9 @@ void WorkRecordList::TbFinishClick() {
 }
 
 void WorkRecordList::TbDelClick() {
-    if (currentRow() < 0)
-        return;
     const WorkKindInfo& info = workKind(kind_);
-    const QString caption = QString::fromUtf16(info.caption);
-    if (!core::MayRun({info.rights.del, u"你没有权限删除此单据！"}))
-        return;
-    const QString number = currentValue(QString::fromLatin1(info.numberColumn)).toString().trimmed();
-    if (!currentValue(u"CheckDate"_s).isNull()) {
-        core::ShowBox(u"系统提示"_s, u"该单已审核，不能删除！"_s, ui::Icon::Information);
-        return;
-    }
-    if (!core::AskYes(u"确定要删除%1单号：%2 吗？删除后不能恢复！"_s.arg(caption, number)))
-        return;
-    try {
-        switch (DeleteWorkRecord(core::DM_data->conn(), kind_, currentKey().toLongLong(), core::DM_data->LoginUserID)) {
-        case core::ApprovalOutcome::Done:
-            core::ShowBox(u"系统提示"_s, u"删除成功！"_s, ui::Icon::Information);
-            break;
-        case core::ApprovalOutcome::AlreadyApproved:
-            core::ShowBox(u"系统提示"_s, u"该单已审核，不能删除！"_s, ui::Icon::Information);
-            break;
-        case core::ApprovalOutcome::Missing:
-            core::ShowBox(u"系统提示"_s, u"单据不存在，可能已被删除！"_s, ui::Icon::Information);
-            break;
-        }
-    } catch (const db::Error& e) {
-        core::WriteErrorFile(e, objectName(), u"TbDelClick"_s, caption);
-        core::ShowBox(u"系统提示"_s, u"删除出错！"_s, ui::Icon::Warning);
-    }
-    requery();
+    deleteCurrentRecord(info.rights.del, QString::fromUtf16(info.caption), QString::fromLatin1(info.numberColumn),
+                        [this](qint64 id) { return DeleteWorkRecord(core::DM_data->conn(), kind_, id, core::DM_data->LoginUserID); });
 }
 
 void WorkRecordList::TbPrintClick() {
@@ -344,23 +232,9 @@ void WorkRecordList::TbPrintClick() {
 }
 
 void WorkRecordList::TbCheckClick() {
-    if (!TbCheck->isEnabled() || currentRow() < 0)
-        return;
-    try {
-        const core::ApprovalOutcome r = ApproveWorkRecord(core::DM_data->conn(), kind_, currentKey().toLongLong(),
-                                                          core::DM_data->LoginUserID, core::GetServerDateTime());
-        if (r == core::ApprovalOutcome::Done)
-            core::ShowBox(u"系统提示"_s, u"审核成功!"_s, ui::Icon::Information);
-        else
-            core::ShowBox(u"系统提示"_s,
-                          r == core::ApprovalOutcome::AlreadyApproved ? u"该单已审核，不需再审核!"_s
-                                                                       : u"单据不存在，可能已被删除！"_s,
-                          ui::Icon::Information);
-    } catch (const db::Error& e) {
-        core::WriteErrorFile(e, objectName(), u"TbCheckClick"_s, windowTitle());
-        core::ShowBox(u"系统提示"_s, u"审核出错！"_s, ui::Icon::Warning);
-    }
-    requery();
+    approveCurrentRecord([this](qint64 id) {
+        return ApproveWorkRecord(core::DM_data->conn(), kind_, id, core::DM_data->LoginUserID, core::GetServerDateTime());
+    });
 }
 
 } // namespace organisation

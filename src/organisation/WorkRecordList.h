@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/lists/QueryListForm.h"
+#include "core/lists/ApprovalListForm.h"
 #include "organisation/WorkRecords.h"
 
 class QTabWidget;
@@ -15,7 +15,7 @@ core::ListDefinition WorkKaoheListDefinition();
 // The docked list of one kind of work record: the frame's panel and grid with 新增, 修改, 删除,
 // 打印 and 审核 on the current row (and 完成处理 for work plans). The buttons follow the current
 // row: edit and delete only before approval, approval only after printing, each behind its right.
-class WorkRecordList : public core::QueryListForm {
+class WorkRecordList : public core::ApprovalListForm {
     Q_OBJECT
 public:
     WorkRecordList(WorkKind kind, core::ListDefinition definition, QWidget* parent = nullptr);
@@ -23,40 +23,23 @@ public:
 
     WorkKind kind() const { return kind_; }
 
-    void FormShow();
-    virtual void BtnQueryClick(); // 查询
-
-    void TbAddClick();    // 新增
-    void TbEditClick();   // 修改
-    void TbDelClick();    // 删除
-    void TbPrintClick();  // 打印
-    void TbCheckClick();  // 审核
+    void TbAddClick() override;
+    void TbEditClick() override;
+    void TbDelClick() override;
+    void TbPrintClick() override;
+    void TbCheckClick() override;
     void TbFinishClick(); // 完成处理 (work plans)
 
-    void UpdateButtons();
+    void UpdateButtons() override;
 
-    QToolButton* TbAdd = nullptr;
-    QToolButton* TbEdit = nullptr;
-    QToolButton* TbDel = nullptr;
-    QToolButton* TbPrint = nullptr;
-    QToolButton* TbCheck = nullptr;
     QToolButton* TbFinish = nullptr;
 
 protected:
-    void showEvent(QShowEvent* event) override;
-    // Queries again with the last conditions when the list is open.
-    virtual void requery();
-    virtual void showCount();
-    QVariant currentValue(const QString& field) const;
+    void firstShown() override;
     void openEditor(qint64 id, int mode);
 
 private:
     WorkKind kind_;
-    bool workShown_ = false;
-    bool mayEdit_ = false;
-    bool mayDelete_ = false;
-    bool mayPrint_ = false;
-    bool mayApprove_ = false;
     bool mayFinish_ = false;
 };
 

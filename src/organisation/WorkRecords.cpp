@@ -13,8 +13,8 @@ namespace organisation {
 namespace {
 
 const WorkKindInfo kKinds[] = {
-    {WorkKind::Plan, "Workplan", "JihuaCode", 19, 12, u"工作计划", {103071, 103072, 103073, 103074, 103075, 103076}},
-    {WorkKind::Kaohe, "WorkKaohe", "Danhao", 20, 13, u"加班请假", {103081, 103082, 103083, 103084, 103085, 0}},
+    {WorkKind::Plan, "Workplan", "JihuaCode", 19, 12, u"工作计划", {103071, 103072, 103073, 103074, 103075, 103076}, u"计划单号"},
+    {WorkKind::Kaohe, "WorkKaohe", "Danhao", 20, 13, u"加班请假", {103081, 103082, 103083, 103084, 103085, 0}, u"考核单号"},
 };
 
 const QStringList& editColumns(WorkKind kind) {

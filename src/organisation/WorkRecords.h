@@ -40,6 +40,7 @@ struct WorkKindInfo {
     int printKind;          // PrintDanju kind
     const char16_t* caption; // "工作计划", "加班请假"
     WorkRights rights;
+    const char16_t* numberCaption; // "计划单号", "考核单号"
 };
 
 const WorkKindInfo& workKind(WorkKind kind);

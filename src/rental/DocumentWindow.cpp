@@ -34,11 +34,14 @@ void DocumentWindow::guardEdits() {
     core::AskBeforeDiscarding(this);
 }
 
-void DocumentWindow::finishForm(core::DataGrid* list, QAbstractButton* prior, QAbstractButton* next) {
+void DocumentWindow::finishForm(core::DataGrid* list, QAbstractButton* prior, QAbstractButton* next,
+                                const QSize& least) {
     attachList(list, prior, next);
     core::SetFormStyle(this);
     core::InstallEnterNavigation(this);
     guardEdits();
+    clearForm(false);
+    resize(sizeHint().expandedTo(least));
 }
 
 bool DocumentWindow::mayDiscardEdits() {

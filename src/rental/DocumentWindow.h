@@ -43,8 +43,9 @@ protected:
     // Installs the question before edits are thrown away; the kind calls it once its form is built.
     void guardEdits();
     // Finishes a built and filled form: follows `list` with the two buttons (attachList), puts
-    // the house style and Enter moving through the fields, and guards the edits.
-    void finishForm(core::DataGrid* list, QAbstractButton* prior, QAbstractButton* next);
+    // the house style and Enter moving through the fields, guards the edits, clears the form
+    // (loading the current document) and sizes the window to at least `least`.
+    void finishForm(core::DataGrid* list, QAbstractButton* prior, QAbstractButton* next, const QSize& least);
     // Whether the operator may lose what he typed (asks when there are unsaved edits).
     bool mayDiscardEdits();
     void markSaved();

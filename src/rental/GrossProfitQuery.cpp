@@ -118,19 +118,7 @@ QString MarginText(const GrossProfitTotals& totals) {
     QString text = u"毛利率："_s;
     if (totals.receivable.isZero())
         return text;
-    // Hundredths of a percent, halves to even, computed exactly.
-    __int128 num = static_cast<__int128>(totals.profit.raw()) * 10000;
-    __int128 den = totals.receivable.raw();
-    if (den < 0) {
-        num = -num;
-        den = -den;
-    }
-    __int128 quotient = num / den;
-    const __int128 remainder = num % den;
-    const __int128 twice = (remainder < 0 ? -remainder : remainder) * 2;
-    if (twice > den || (twice == den && quotient % 2 != 0))
-        quotient += num < 0 ? -1 : 1;
-    return text + Money::fromRaw(static_cast<qint64>(quotient) * 100).toText2() + u"%"_s;
+    return text + percentText(totals.profit, totals.receivable) + u"%"_s;
 }
 
 } // namespace rental

@@ -108,28 +108,6 @@ Money moneyOf(const db::Query& q, const QString& field) {
     return q.money(field).value_or(Money());
 }
 
-// Hundredths of `numerator` / `denominator` percent, halves to even, as "%0.2f".
-QString percentText(Money numerator, Money denominator) {
-    __int128 num = static_cast<__int128>(numerator.raw()) * 10000;
-    __int128 den = denominator.raw();
-    if (den < 0) {
-        num = -num;
-        den = -den;
-    }
-    const bool negative = num < 0;
-    if (negative)
-        num = -num;
-    __int128 hundredths = num / den;
-    const __int128 rest = num % den;
-    if (rest * 2 > den || (rest * 2 == den && hundredths % 2 != 0))
-        ++hundredths;
-    const auto whole = static_cast<qint64>(hundredths / 100);
-    const auto cents = static_cast<int>(hundredths % 100);
-    return u"%1%2.%3"_s.arg(negative && hundredths != 0 ? u"-"_s : QString())
-        .arg(whole)
-        .arg(cents, 2, 10, QLatin1Char('0'));
-}
-
 // The reservation ranking's measures; the twelfth (租赁金额) is offered under switch 28 only.
 constexpr std::array<Measure, 13> kReservationMeasures{{
     {u"有效笔数", u"SumDan"},

@@ -52,9 +52,7 @@ TFrmFixInfo::TFrmFixInfo(qint64 id, core::DataGrid* list, const QString& phone, 
     setCurrentId(id);
     buildForm();
     fillLists();
-    finishForm(list, btnPrior, btnNext);
-    ClearOrderForm(false);
-    resize(sizeHint().expandedTo(QSize(1000, 760)));
+    finishForm(list, btnPrior, btnNext, QSize(1000, 760));
 }
 
 void TFrmFixInfo::buildForm() {

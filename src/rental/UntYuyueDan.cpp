@@ -63,9 +63,7 @@ TFrmYuyueDan::TFrmYuyueDan(qint64 id, core::DataGrid* list, const QString& phone
     setCurrentId(id);
     buildForm();
     fillLists();
-    finishForm(list, btnPrior, btnNext);
-    ClearYuyueForm(false);
-    resize(sizeHint().expandedTo(QSize(960, 700)));
+    finishForm(list, btnPrior, btnNext, QSize(960, 700));
 }
 
 void TFrmYuyueDan::buildForm() {

@@ -250,25 +250,7 @@ QString AmountsText(const QVector<Money>& amounts) {
 QString MarginText(Money margin, Money receivable) {
     if (receivable.isZero())
         return u"毛利率："_s;
-    // Hundredths of a percent, halves to even, as the amounts are shown.
-    __int128 num = static_cast<__int128>(margin.raw()) * 10000;
-    __int128 den = receivable.raw();
-    if (den < 0) {
-        num = -num;
-        den = -den;
-    }
-    const bool negative = num < 0;
-    if (negative)
-        num = -num;
-    __int128 hundredths = num / den;
-    const __int128 rest = num % den;
-    if (rest * 2 > den || (rest * 2 == den && hundredths % 2 != 0))
-        ++hundredths;
-    const auto whole = static_cast<qint64>(hundredths / 100);
-    const auto cents = static_cast<int>(hundredths % 100);
-    return u"毛利率：%1%2.%3%"_s.arg(negative && hundredths != 0 ? u"-"_s : QString())
-        .arg(whole)
-        .arg(cents, 2, 10, QLatin1Char('0'));
+    return u"毛利率："_s + percentText(margin, receivable) + u'%';
 }
 
 } // namespace reports

@@ -1,0 +1,182 @@
+#include "core/lists/ApprovalListForm.h"
+
+#include "core/base/ActionRight.h"
+#include "core/base/OperationLog.h"
+#include "core/base/Rights.h"
+#include "core/base/Ucommon.h"
+#include "core/base/UntDM_data.h"
+#include "core/widgets/FormControls.h"
+#include "db/Error.h"
+
+#include <QAction>
+#include <QItemSelectionModel>
+#include <QLabel>
+#include <QPushButton>
+#include <QToolBar>
+#include <QToolButton>
+#include <algorithm>
+
+using namespace Qt::StringLiterals;
+
+namespace core {
+
+ApprovalListForm::ApprovalListForm(ListDefinition definition, const RowButtonRights& rights, QWidget* parent)
+    : QueryListForm(std::move(definition), parent), rights_(rights) {
+    frameFirst_ = ToolBar1->actions().isEmpty() ? nullptr : ToolBar1->actions().constFirst();
+    TbAdd = NewToolButton(ToolBar1, "TbAdd", u"新增"_s);
+    ToolBar1->insertWidget(frameFirst_, TbAdd);
+    TbEdit = addRowButton("TbEdit", u"修改"_s);
+    TbDel = addRowButton("TbDel", u"删除"_s);
+    TbPrint = addRowButton("TbPrint", u"打印"_s);
+    TbCheck = addRowButton("TbCheck", u"审核"_s);
+    connect(TbAdd, &QToolButton::clicked, this, [this] { TbAddClick(); });
+    connect(TbEdit, &QToolButton::clicked, this, [this] { TbEditClick(); });
+    connect(TbDel, &QToolButton::clicked, this, [this] { TbDelClick(); });
+    connect(TbPrint, &QToolButton::clicked, this, [this] { TbPrintClick(); });
+    connect(TbCheck, &QToolButton::clicked, this, [this] { TbCheckClick(); });
+
+    // 查询 runs this list's query.
+    disconnect(BtnQuery, nullptr, this, nullptr);
+    connect(BtnQuery, &QPushButton::clicked, this, [this] { BtnQueryClick(); });
+    connect(DBGrid1->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] { UpdateButtons(); });
+    connect(GoodsInfo, &ListModel::modelReset, this, [this] { UpdateButtons(); });
+    connect(GoodsInfo, &ListModel::totalsReady, this, [this] { showCount(); });
+}
+
+ApprovalListForm::~ApprovalListForm() = default;
+
+QToolButton* ApprovalListForm::addRowButton(const char* name, const QString& text, QToolButton* before) {
+    QToolButton* b = NewToolButton(ToolBar1, name, text);
+    QAction* at = before ? ToolBarActionOf(ToolBar1, before) : frameFirst_;
+    ToolBar1->insertWidget(at, b);
+    b->setEnabled(false);
+    return b;
+}
+
+void ApprovalListForm::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    FormShow();
+}
+
+void ApprovalListForm::FormShow() {
+    QueryListForm::FormShow();
+    if (rowButtonsShown_)
+        return;
+    rowButtonsShown_ = true;
+    TbAdd->setEnabled(HasRight(rights_.add));
+    mayEdit_ = HasRight(rights_.edit);
+    mayDelete_ = HasRight(rights_.del);
+    mayPrint_ = HasRight(rights_.print);
+    mayApprove_ = HasRight(rights_.approve);
+    firstShown();
+    UpdateButtons();
+}
+
+void ApprovalListForm::BtnQueryClick() {
+    QueryListForm::BtnQueryClick();
+    showCount();
+    UpdateButtons();
+}
+
+void ApprovalListForm::showCount() {
+    if (!GoodsInfo->isOpen() || GoodsInfo->totalsPending())
+        return;
+    StatusPaneNum->setText(u"合计："_s + QString::number(GoodsInfo->totalRows()) + u"条"_s);
+}
+
+QVariant ApprovalListForm::currentValue(const QString& field) const {
+    const int row = currentRow();
+    return row >= 0 ? GoodsInfo->value(row, field) : QVariant();
+}
+
+bool ApprovalListForm::hasCurrentRow() const {
+    return GoodsInfo->isOpen() && GoodsInfo->rowCount() > 0 && currentRow() >= 0;
+}
+
+bool ApprovalListForm::currentApproved() const {
+    return hasCurrentRow() && !currentValue(u"CheckDate"_s).isNull();
+}
+
+void ApprovalListForm::UpdateButtons() {
+    const bool rows = hasCurrentRow();
+    const bool approved = currentApproved();
+    const bool printed = rows && !currentValue(u"PrintDate"_s).isNull();
+    TbPrint->setEnabled(rows && mayPrint_);
+    TbEdit->setEnabled(rows && !approved && mayEdit_);
+    TbDel->setEnabled(rows && !approved && mayDelete_);
+    TbCheck->setEnabled(rows && !approved && printed && mayApprove_);
+}
+
+void ApprovalListForm::requery() {
+    if (!GoodsInfo->isOpen())
+        return;
+    const int row = currentRow();
+    try {
+        GoodsInfo->requery();
+        // Counted at once (no background count): the status panes still show the last totals.
+        if (!GoodsInfo->totalsPending())
+            emit GoodsInfo->totalsReady();
+    } catch (const db::Error& e) {
+        WriteErrorLog(e, objectName(), u"requery"_s, windowTitle());
+        UpdateButtons();
+        return;
+    }
+    showCount();
+    if (GoodsInfo->rowCount() > 0)
+        DBGrid1->setCurrentCell(std::clamp(row, 0, GoodsInfo->rowCount() - 1), std::max(DBGrid1->currentColumn(), 0));
+    UpdateButtons();
+}
+
+void ApprovalListForm::tell(const QString& text, ui::Icon icon) {
+    ShowBox(u"系统提示"_s, text, icon);
+}
+
+void ApprovalListForm::deleteCurrentRecord(int right, const QString& caption, const QString& numberField,
+                                           const std::function<ApprovalOutcome(qint64 id)>& remove) {
+    if (currentRow() < 0)
+        return;
+    if (!MayRun({right, u"你没有权限删除此单据！"}))
+        return;
+    const QString number = currentValue(numberField).toString().trimmed();
+    if (!currentValue(u"CheckDate"_s).isNull()) {
+        tell(u"该单已审核，不能删除！"_s);
+        return;
+    }
+    if (!AskYes(u"确定要删除%1单号：%2 吗？删除后不能恢复！"_s.arg(caption, number)))
+        return;
+    try {
+        switch (remove(currentKey().toLongLong())) {
+        case ApprovalOutcome::Done:
+            tell(u"删除成功！"_s);
+            break;
+        case ApprovalOutcome::AlreadyApproved:
+            tell(u"该单已审核，不能删除！"_s);
+            break;
+        case ApprovalOutcome::Missing:
+            tell(u"单据不存在，可能已被删除！"_s);
+            break;
+        }
+    } catch (const db::Error& e) {
+        WriteErrorFile(e, objectName(), u"TbDelClick"_s, caption);
+        tell(u"删除出错！"_s, ui::Icon::Warning);
+    }
+    requery();
+}
+
+void ApprovalListForm::approveCurrentRecord(const std::function<ApprovalOutcome(qint64 id)>& approve) {
+    if (!TbCheck->isEnabled() || currentRow() < 0)
+        return;
+    try {
+        const ApprovalOutcome r = approve(currentKey().toLongLong());
+        if (r == ApprovalOutcome::Done)
+            tell(u"审核成功!"_s);
+        else
+            tell(r == ApprovalOutcome::AlreadyApproved ? u"该单已审核，不需再审核!"_s : u"单据不存在，可能已被删除！"_s);
+    } catch (const db::Error& e) {
+        WriteErrorFile(e, objectName(), u"TbCheckClick"_s, windowTitle());
+        tell(u"审核出错！"_s, ui::Icon::Warning);
+    }
+    requery();
+}
+
+} // namespace core
