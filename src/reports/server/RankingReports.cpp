@@ -10,7 +10,6 @@
 #include <cmath>
 #include <map>
 #include <mutex>
-#include <unordered_map>
 #include <span>
 
 using namespace Qt::StringLiterals;
@@ -59,18 +58,31 @@ struct Entry {
 };
 
 // Names written in the code keep their text at one address for the whole run: each thread
-// remembers their numbers by that address. Other texts are looked up by their content.
+// remembers their numbers by that address, in a small table of its own (a report of many
+// thousand rows asks for a number for every cell). Other texts are looked up by their content.
 int fieldNumber(const QString& field) {
     if (field.data_ptr().isMutable() || field.isNull())
         return numberOfText(field);
-    thread_local std::unordered_map<const QChar*, std::pair<qsizetype, int>> byAddress;
+    struct Slot {
+        const QChar* address;
+        qsizetype size;
+        int number;
+    };
+    constexpr size_t kSlots = 1024; // a power of two, well above the names of all the reports
+    thread_local Slot table[kSlots] = {};
     const QChar* address = field.constData();
-    const auto it = byAddress.find(address);
-    if (it != byAddress.end() && it->second.first == field.size())
-        return it->second.second;
-    const int n = numberOfText(field);
-    byAddress.insert_or_assign(address, std::pair{field.size(), n});
-    return n;
+    const qsizetype size = field.size();
+    size_t i = (reinterpret_cast<quintptr>(address) >> 3) & (kSlots - 1);
+    for (size_t probes = 0; probes < kSlots; ++probes, i = (i + 1) & (kSlots - 1)) {
+        Slot& slot = table[i];
+        if (slot.address == address && slot.size == size)
+            return slot.number;
+        if (!slot.address) {
+            slot = {address, size, numberOfText(field)};
+            return slot.number;
+        }
+    }
+    return numberOfText(field);
 }
 
 // How a statement's figures are added: each one's number, kind and whether it holds a date.
@@ -86,9 +98,38 @@ bool isExtreme(const Figure& f) {
     return f.aggregate != u"SUM"_s;
 }
 
+// A date and time as the reports show it: local wall-clock time. The engine's usual text
+// "yyyy-MM-dd HH:mm:ss" is read directly (a report may hold a hundred thousand of them); any other
+// form as the database layer reads it.
+QDateTime localDateTime(const QVariant& v) {
+    if (v.typeId() == QMetaType::QString) {
+        const QString s = v.toString();
+        const auto number = [&](qsizetype at, qsizetype length) {
+            int n = 0;
+            for (qsizetype i = at; i < at + length; ++i) {
+                const char16_t c = s[i].unicode();
+                if (c < u'0' || c > u'9')
+                    return -1;
+                n = n * 10 + (c - u'0');
+            }
+            return n;
+        };
+        if (s.size() == 19 && s[4] == u'-' && s[7] == u'-' && s[10] == u' ' && s[13] == u':' && s[16] == u':') {
+            const QDate day(number(0, 4), number(5, 2), number(8, 2));
+            const QTime time(number(11, 2), number(14, 2), number(17, 2));
+            if (day.isValid() && time.isValid()) {
+                const QDateTime dt(day, time);
+                if (dt.date() == day && dt.time() == time)
+                    return dt;
+            }
+        }
+    }
+    return db::dateTimeFromDb(v);
+}
+
 bool lessThan(const QVariant& a, const QVariant& b, bool isDate) {
     if (isDate)
-        return db::dateTimeFromDb(a) < db::dateTimeFromDb(b);
+        return localDateTime(a) < localDateTime(b);
     return a.toString() < b.toString();
 }
 
@@ -126,12 +167,13 @@ FigureSlots slotsOf(const QVector<Figure>& figures) {
     return out;
 }
 
-void addTo(Entry& e, const FigureSlots& set, const QVariantList& values, int weight2) {
-    const size_t count = std::min(set.numbers.size(), static_cast<size_t>(values.size()));
+// Adds a group's figures (value i from `valueAt(i)`) to the entry, with the share weight.
+template <class ValueAt>
+void addValues(Entry& e, const FigureSlots& set, size_t count, const ValueAt& valueAt, int weight2) {
     if (e.twice.size() < set.width)
         e.twice.resize(set.width, 0);
     for (size_t i = 0; i < count; ++i) {
-        const QVariant& v = values[static_cast<qsizetype>(i)];
+        const QVariant v = valueAt(i);
         const int n = set.numbers[i];
         if (set.kinds[i] != FigureSlots::Sum) {
             if (v.isNull())
@@ -149,6 +191,15 @@ void addTo(Entry& e, const FigureSlots& set, const QVariantList& values, int wei
     }
 }
 
+void addTo(Entry& e, const FigureSlots& set, const QVariantList& values, int weight2) {
+    addValues(e, set, std::min(set.numbers.size(), static_cast<size_t>(values.size())),
+              [&](size_t i) { return values[static_cast<qsizetype>(i)]; }, weight2);
+}
+
+// The figures of the statement's current group, from column `first` on.
+void addTo(Entry& e, const FigureSlots& set, const db::Query& q, int first, int weight2) {
+    addValues(e, set, set.numbers.size(), [&](size_t i) { return q.value(first + static_cast<int>(i)); }, weight2);
+}
 
 // A doubled sum halved, halves of a ten-thousandth to even.
 Money halved(qint64 twice) {
@@ -167,6 +218,9 @@ double countOf(const Entry& e, const QString& field) {
 }
 
 QVariant amountCell(Money m) {
+    // Whole amounts (most sums) written directly: the text Money writes for them.
+    if (m.raw() % Money::Scale == 0)
+        return QString::number(m.raw() / Money::Scale);
     return m.toDb();
 }
 
@@ -190,7 +244,7 @@ QVariant dateCell(const Entry& e, const QString& field) {
     // A local date and time from the driver is already what the report shows.
     if (v.typeId() == QMetaType::QDateTime && v.toDateTime().timeSpec() == Qt::LocalTime)
         return v;
-    return db::dateTimeFromDb(v);
+    return localDateTime(v);
 }
 
 // A report's columns: its fields in order, then the measure and label it is ranked by when they
@@ -662,46 +716,86 @@ ReportTable P_RepSearch_CustomSum(db::Connection& conn, int dateKind, const QDat
     if (nonMember != -1)
         scope.sql += u" AND "_s + MemberDocument();
 
-    // A member by his code; anybody else by the name and phone on the document.
-    const QString code = u"TRIM(COALESCE(a.CustomCode, ''))"_s;
-    const QStringList keys = {code, u"CASE WHEN %1 = '' THEN TRIM(COALESCE(a.UserName, '')) ELSE '' END"_s.arg(code),
-                              u"CASE WHEN %1 = '' THEN TRIM(COALESCE(a.MobilePhone, '')) ELSE '' END"_s.arg(code)};
-    QVector<Figure> orderFigures = OrderFigures();
-    orderFigures.push_back({u"UserTypeText"_s, u"a.UserType"_s, u"MAX"_s});
+    // A member by his code; anybody else by the name and phone on the document. The documents are
+    // grouped by their code as written and read from the covering report index; the code is trimmed
+    // here, so codes written with spaces join their member's group. Groups without a code are
+    // dropped there, and only when there are any are those documents read again from their rows,
+    // grouped by name and phone.
+    const auto without = [](const QVector<Figure>& figures, std::initializer_list<const char16_t*> unused) {
+        QVector<Figure> out;
+        for (const Figure& f : figures)
+            if (std::none_of(unused.begin(), unused.end(), [&](const char16_t* u) { return f.field == QStringView(u); }))
+                out.push_back(f);
+        return out;
+    };
+    const Figure docType{u"UserTypeText"_s, u"a.UserType"_s, u"MAX"_s};
+    // The report shows neither the members' share nor the cost: they are not read.
+    QVector<Figure> orderFigures = without(OrderFigures(), {u"HySumDan", u"CBSumMoney"});
+    orderFigures.push_back(docType);
     QVector<Figure> reservationFigures = ReservationFigures();
-    reservationFigures.push_back({u"UserTypeText"_s, u"a.UserType"_s, u"MAX"_s});
+    reservationFigures.push_back(docType);
 
-    std::map<QString, Entry> board;
-    QHash<QString, QStringList> who; // key -> code, name, phone as on the documents
+    struct Member {
+        QString name, phone, type;
+        Money balance, points;
+        bool found = false;
+    };
+    struct Customer {
+        QString code, name, phone; // as on the documents
+        Entry sums;
+        Member record;
+    };
+    std::map<QString, Customer> board;
+    // The names of the documents without a code are read from their rows once the report index
+    // has passed them: SQLite is told so (it would otherwise read every row of the period from the
+    // smaller document-list index).
+    const QString othersFrom = conn.isSqlite() && dateKind == 0 ? u"CarRepInfo a INDEXED BY ix_CarRepInfo_Reports"_s
+                                                                : u"CarRepInfo a"_s;
     auto readInto = [&](const QVector<Figure>& figures, const Sql& where) {
         const FigureSlots set = slotsOf(figures);
-        for (const GroupSums& g : ReadGroupSums(conn, u"CarRepInfo a"_s, keys, figures, where)) {
-            const QString c = keyText(g.keys[0]);
-            const QString key = c.isEmpty() ? u"N"_s + keyText(g.keys[1]) + u'\n' + keyText(g.keys[2]) : kMemberPrefix + c;
-            who.insert(key, {c, keyText(g.keys[1]), keyText(g.keys[2])});
-            addTo(board[key], set, g.values, 2);
-        }
+        bool others = false;
+        ForEachGroupSums(conn, u"CarRepInfo a"_s, {u"a.CustomCode"_s}, figures, where, [&](const db::Query& q) {
+            const QString code = keyText(q.value(0));
+            if (code.isEmpty()) {
+                others = true;
+                return;
+            }
+            auto [it, added] = board.try_emplace(kMemberPrefix + code);
+            if (added)
+                it->second.code = code;
+            addTo(it->second.sums, set, q, 1, 2);
+        });
+        if (!others)
+            return;
+        Sql withoutCode = where;
+        withoutCode.sql += u" AND NOT ("_s + MemberDocument() + u")"_s;
+        ForEachGroupSums(conn, othersFrom, {u"TRIM(COALESCE(a.UserName, ''))"_s, u"TRIM(COALESCE(a.MobilePhone, ''))"_s},
+                         figures, withoutCode, [&](const db::Query& q) {
+                             const QString name = keyText(q.value(0));
+                             const QString phone = keyText(q.value(1));
+                             auto [it, added] = board.try_emplace(u"N"_s + name + u'\n' + phone);
+                             if (added) {
+                                 it->second.name = name;
+                                 it->second.phone = phone;
+                             }
+                             addTo(it->second.sums, set, q, 2, 2);
+                         });
     };
     readInto(orderFigures, ordersWhere(true, scope));
     readInto(reservationFigures, reservationsWhere(scope));
 
     // The members' records and their ledger up to the period's end, each read in one statement and
     // kept for the members on the board: balances and points before and in the period.
-    struct Member {
-        QString name, phone, type;
-        Money balance, points;
-    };
-    QHash<QString, Member> memberRecords;
     {
         db::Query q(conn, u"SELECT c.CustomCode, c.CustomName, c.CustomTel, t.TypeName, c.DanMoneys, c.DanJifen "
                           "FROM CustomInfo c LEFT JOIN CustomInfo_Type t ON t.CustomType = c.CustomType "
                           "AND t.TypeFlag = 0"_s);
         q.exec();
         while (q.next()) {
-            const QString code = q.text(0).trimmed();
-            if (board.count(kMemberPrefix + code))
-                memberRecords.insert(code, {q.text(1), q.text(2), q.text(3), q.money(4).value_or(Money()),
-                                            q.money(5).value_or(Money())});
+            const auto it = board.find(kMemberPrefix + q.text(0).trimmed());
+            if (it != board.end())
+                it->second.record = {q.text(1), q.text(2), q.text(3), q.money(4).value_or(Money()),
+                                     q.money(5).value_or(Money()), true};
         }
     }
     {
@@ -717,12 +811,12 @@ ReportTable P_RepSearch_CustomSum(db::Connection& conn, int dateKind, const QDat
                          u"SUM"_s, {fromValue}});
         const Sql upToEnd{date + u" < ?"_s, {QDateTime(toExclusive, QTime(0, 0))}};
         const FigureSlots set = slotsOf(moves);
-        for (const GroupSums& g : ReadGroupSums(conn, u"CustomInfo_Xf x JOIN CustomInfo c ON c.CustomID = x.CustomID"_s,
-                                                {u"c.CustomCode"_s}, moves, upToEnd)) {
-            const auto it = board.find(kMemberPrefix + keyText(g.keys[0]));
-            if (it != board.end())
-                addTo(it->second, set, g.values, 2);
-        }
+        ForEachGroupSums(conn, u"CustomInfo_Xf x JOIN CustomInfo c ON c.CustomID = x.CustomID"_s, {u"c.CustomCode"_s},
+                         moves, upToEnd, [&](const db::Query& q) {
+                             const auto it = board.find(kMemberPrefix + keyText(q.value(0)));
+                             if (it != board.end())
+                                 addTo(it->second.sums, set, q, 1, 2);
+                         });
     }
 
     const QStringList fields = fieldsOf(
@@ -733,16 +827,14 @@ ReportTable P_RepSearch_CustomSum(db::Connection& conn, int dateKind, const QDat
     const RowLayout layout(fields, orderFieldOf(kCustomMeasures, sortIndex), u"CustomCode"_s);
     std::vector<Row> rows;
     rows.reserve(board.size());
-    for (const auto& [key, e] : board) {
-        const QStringList id = who.value(key);
-        if (id.isEmpty())
-            continue; // ledger rows of a customer without documents in the period
+    for (const auto& [key, c] : board) {
+        const Entry& e = c.sums;
         Row row(layout);
         const bool member = key.startsWith(kMemberPrefix);
-        const Member record = memberRecords.value(id.value(0));
-        row.insert(u"CustomCode"_s, id.value(0));
-        row.insert(u"UserName"_s, member && !record.name.isEmpty() ? record.name : id.value(1));
-        row.insert(u"MobilePhone"_s, member && !record.phone.isEmpty() ? record.phone : id.value(2));
+        const Member& record = c.record;
+        row.insert(u"CustomCode"_s, c.code);
+        row.insert(u"UserName"_s, member && !record.name.isEmpty() ? record.name : c.name);
+        row.insert(u"MobilePhone"_s, member && !record.phone.isEmpty() ? record.phone : c.phone);
         const QString docType = e.extremeOf(fieldNumber(u"UserTypeText"_s)).toString();
         row.insert(u"UserType"_s, member && !record.type.isEmpty() ? record.type : docType);
         putOrderFigures(row, e, {u"SumDan"_s, u"SumYjsDan"_s, u"SumWjsDan"_s, u"Sumday"_s, u"SumHour"_s, u"SumMin"_s,
