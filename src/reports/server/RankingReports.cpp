@@ -104,10 +104,11 @@ bool isExtreme(const Figure& f) {
 QDateTime localDateTime(const QVariant& v) {
     if (v.typeId() == QMetaType::QString) {
         const QString s = v.toString();
+        const QChar* text = s.constData();
         const auto number = [&](qsizetype at, qsizetype length) {
             int n = 0;
             for (qsizetype i = at; i < at + length; ++i) {
-                const char16_t c = s[i].unicode();
+                const char16_t c = text[i].unicode();
                 if (c < u'0' || c > u'9')
                     return -1;
                 n = n * 10 + (c - u'0');
@@ -209,16 +210,28 @@ Money halved(qint64 twice) {
     return Money::fromRaw(q);
 }
 
+Money moneyOf(const Entry& e, int number) {
+    return halved(e.sumOf(number));
+}
+
 Money moneyOf(const Entry& e, const QString& field) {
-    return halved(e.sumOf(fieldNumber(field)));
+    return moneyOf(e, fieldNumber(field));
+}
+
+double countOf(const Entry& e, int number) {
+    return static_cast<double>(e.sumOf(number)) / 2.0 / Money::Scale;
 }
 
 double countOf(const Entry& e, const QString& field) {
-    return static_cast<double>(e.sumOf(fieldNumber(field))) / 2.0 / Money::Scale;
+    return countOf(e, fieldNumber(field));
 }
 
 QVariant amountCell(Money m) {
-    // Whole amounts (most sums) written directly: the text Money writes for them.
+    // Whole amounts (most sums) written directly: the text Money writes for them; the many zeros
+    // of a large report share one text.
+    static const QVariant zero = Money().toDb();
+    if (m.isZero())
+        return zero;
     if (m.raw() % Money::Scale == 0)
         return QString::number(m.raw() / Money::Scale);
     return m.toDb();
@@ -237,14 +250,46 @@ QVariant rateCell(std::optional<double> rate) {
     return std::round(*rate * 100.0) / 100.0;
 }
 
-QVariant dateCell(const Entry& e, const QString& field) {
-    const QVariant v = e.extremeOf(fieldNumber(field));
+QVariant dateCell(const QVariant& v) {
     if (v.isNull())
         return {};
     // A local date and time from the driver is already what the report shows.
     if (v.typeId() == QMetaType::QDateTime && v.toDateTime().timeSpec() == Qt::LocalTime)
         return v;
     return localDateTime(v);
+}
+
+// The names the row helpers read and write, numbered once.
+struct KnownFields {
+    int SumDan = fieldNumber(u"SumDan"_s);
+    int SumYjsDan = fieldNumber(u"SumYjsDan"_s);
+    int Sumday = fieldNumber(u"Sumday"_s);
+    int SumHour = fieldNumber(u"SumHour"_s);
+    int SumMin = fieldNumber(u"SumMin"_s);
+    int SumCarNumber = fieldNumber(u"SumCarNumber"_s);
+    int SumMoneys = fieldNumber(u"SumMoneys"_s);
+    int CBSumMoney = fieldNumber(u"CBSumMoney"_s);
+    int MaoliMoney = fieldNumber(u"MaoliMoney"_s);
+    int MaoliLv = fieldNumber(u"MaoliLv"_s);
+    int MinCarDate = fieldNumber(u"MinCarDate"_s);
+    int MaxCarDate = fieldNumber(u"MaxCarDate"_s);
+    int SumYYDan = fieldNumber(u"SumYYDan"_s);
+    int SumYYCGDan = fieldNumber(u"SumYYCGDan"_s);
+    int SumQXCGDan = fieldNumber(u"SumQXCGDan"_s);
+    int YdZrlv = fieldNumber(u"YdZrlv"_s);
+    int Ydqxlv = fieldNumber(u"Ydqxlv"_s);
+    // Amounts shown under their own names.
+    std::vector<int> orderAmounts{fieldNumber(u"SumMoneys"_s),   fieldNumber(u"SumShoukMoney"_s),
+                                  fieldNumber(u"SumQKMoney"_s),  fieldNumber(u"YajinMoneys"_s),
+                                  fieldNumber(u"YTYajinMoney"_s), fieldNumber(u"SyYajinMoney"_s),
+                                  fieldNumber(u"CBSumMoney"_s)};
+    std::vector<int> reservationAmounts{fieldNumber(u"YYYajinMoneys"_s), fieldNumber(u"YYYTYajinMoney"_s),
+                                        fieldNumber(u"YYSyYajinMoney"_s), fieldNumber(u"YYSumQKMoney"_s)};
+};
+
+const KnownFields& known() {
+    static const KnownFields fields;
+    return fields;
 }
 
 // A report's columns: its fields in order, then the measure and label it is ranked by when they
@@ -267,8 +312,9 @@ public:
         orderColumn_ = column(orderField);
         labelColumn_ = column(labelField);
     }
-    int column(const QString& field) const {
-        const size_t n = static_cast<size_t>(fieldNumber(field));
+    int column(const QString& field) const { return columnOf(fieldNumber(field)); }
+    int columnOf(int number) const {
+        const size_t n = static_cast<size_t>(number);
         return n < columns_.size() ? columns_[n] : -1;
     }
     const QStringList& fields() const { return fields_; }
@@ -289,8 +335,9 @@ private:
 class Row {
 public:
     explicit Row(const RowLayout& layout) : layout_(&layout), cells_(layout.width()) {}
-    void insert(const QString& field, QVariant value) {
-        const int c = layout_->column(field);
+    void insert(const QString& field, QVariant value) { insert(fieldNumber(field), std::move(value)); }
+    void insert(int number, QVariant value) {
+        const int c = layout_->columnOf(number);
         if (c >= 0)
             cells_[c] = std::move(value);
     }
@@ -354,24 +401,28 @@ struct OrderColumns {
 };
 
 void putOrderFigures(Row& row, const Entry& e, const OrderColumns& names, bool shares) {
-    const double count = countOf(e, u"SumDan"_s);
-    const double settled = countOf(e, u"SumYjsDan"_s);
+    const KnownFields& k = known();
+    const double count = countOf(e, k.SumDan);
+    const double settled = countOf(e, k.SumYjsDan);
     row.insert(names.count, countCell(count, shares));
     row.insert(names.settled, countCell(settled, shares));
     row.insert(names.unsettled, countCell(count - settled, shares));
-    row.insert(names.days, countCell(countOf(e, u"Sumday"_s), shares));
-    row.insert(names.hours, countCell(countOf(e, u"SumHour"_s), shares));
-    row.insert(names.minutes, countCell(countOf(e, u"SumMin"_s), shares));
-    row.insert(names.uses, countCell(countOf(e, u"SumCarNumber"_s), shares));
-    for (const QString& f : {u"SumMoneys"_s, u"SumShoukMoney"_s, u"SumQKMoney"_s, u"YajinMoneys"_s, u"YTYajinMoney"_s,
-                             u"SyYajinMoney"_s, u"CBSumMoney"_s})
+    row.insert(names.days, countCell(countOf(e, k.Sumday), shares));
+    row.insert(names.hours, countCell(countOf(e, k.SumHour), shares));
+    row.insert(names.minutes, countCell(countOf(e, k.SumMin), shares));
+    row.insert(names.uses, countCell(countOf(e, k.SumCarNumber), shares));
+    for (const int f : k.orderAmounts)
         row.insert(f, amountCell(moneyOf(e, f)));
-    const Money receivable = moneyOf(e, u"SumMoneys"_s);
-    const Money margin = GrossProfit(receivable, moneyOf(e, u"CBSumMoney"_s));
-    row.insert(u"MaoliMoney"_s, amountCell(margin));
-    row.insert(u"MaoliLv"_s, rateCell(Percent(margin, receivable)));
-    row.insert(u"MinCarDate"_s, dateCell(e, u"MinCarDate"_s));
-    row.insert(u"MaxCarDate"_s, dateCell(e, u"MaxCarDate"_s));
+    const Money receivable = moneyOf(e, k.SumMoneys);
+    const Money margin = GrossProfit(receivable, moneyOf(e, k.CBSumMoney));
+    row.insert(k.MaoliMoney, amountCell(margin));
+    row.insert(k.MaoliLv, rateCell(Percent(margin, receivable)));
+    // The first and last date are one value for a group of one document.
+    const QVariant first = e.extremeOf(k.MinCarDate);
+    const QVariant last = e.extremeOf(k.MaxCarDate);
+    const QVariant firstCell = dateCell(first);
+    row.insert(k.MinCarDate, firstCell);
+    row.insert(k.MaxCarDate, last == first ? firstCell : dateCell(last));
 }
 
 struct ReservationColumns {
@@ -379,19 +430,20 @@ struct ReservationColumns {
 };
 
 void putReservationCounts(Row& row, const Entry& e, const ReservationColumns& names, bool shares) {
-    const double count = countOf(e, u"SumYYDan"_s);
-    const double takenUp = countOf(e, u"SumYYCGDan"_s);
-    const double cancelled = countOf(e, u"SumQXCGDan"_s);
+    const KnownFields& k = known();
+    const double count = countOf(e, k.SumYYDan);
+    const double takenUp = countOf(e, k.SumYYCGDan);
+    const double cancelled = countOf(e, k.SumQXCGDan);
     row.insert(names.count, countCell(count, shares));
     if (!names.takenUp.isEmpty())
         row.insert(names.takenUp, countCell(takenUp, shares));
     row.insert(names.cancelled, countCell(cancelled, shares));
-    row.insert(u"YdZrlv"_s, rateCell(Percent(takenUp, count)));
-    row.insert(u"Ydqxlv"_s, rateCell(Percent(cancelled, count)));
+    row.insert(k.YdZrlv, rateCell(Percent(takenUp, count)));
+    row.insert(k.Ydqxlv, rateCell(Percent(cancelled, count)));
 }
 
 void putReservationAmounts(Row& row, const Entry& e) {
-    for (const QString& f : {u"YYYajinMoneys"_s, u"YYYTYajinMoney"_s, u"YYSyYajinMoney"_s, u"YYSumQKMoney"_s})
+    for (const int f : known().reservationAmounts)
         row.insert(f, amountCell(moneyOf(e, f)));
 }
 
@@ -596,9 +648,6 @@ QStringList fieldsOf(const char* list) {
     return QString::fromLatin1(list).split(u' ', Qt::SkipEmptyParts);
 }
 
-// Members' documents carry the key "M" + code; others "N" + name + "\n" + phone.
-const QString kMemberPrefix = u"M"_s;
-
 } // namespace
 
 QStringList DepartIDSumMeasures() {
@@ -738,14 +787,16 @@ ReportTable P_RepSearch_CustomSum(db::Connection& conn, int dateKind, const QDat
     struct Member {
         QString name, phone, type;
         Money balance, points;
-        bool found = false;
     };
     struct Customer {
         QString code, name, phone; // as on the documents
         Entry sums;
         Member record;
     };
-    std::map<QString, Customer> board;
+    // Members by code (many thousand: found by hash); others by name and phone, in that order, so
+    // that those equal in the ranking keep it.
+    QHash<QString, Customer> members;
+    std::map<QString, Customer> others;
     // The names of the documents without a code are read from their rows once the report index
     // has passed them: SQLite is told so (it would otherwise read every row of the period from the
     // smaller document-list index).
@@ -753,19 +804,19 @@ ReportTable P_RepSearch_CustomSum(db::Connection& conn, int dateKind, const QDat
                                                                 : u"CarRepInfo a"_s;
     auto readInto = [&](const QVector<Figure>& figures, const Sql& where) {
         const FigureSlots set = slotsOf(figures);
-        bool others = false;
+        bool anyWithoutCode = false;
         ForEachGroupSums(conn, u"CarRepInfo a"_s, {u"a.CustomCode"_s}, figures, where, [&](const db::Query& q) {
             const QString code = keyText(q.value(0));
             if (code.isEmpty()) {
-                others = true;
+                anyWithoutCode = true;
                 return;
             }
-            auto [it, added] = board.try_emplace(kMemberPrefix + code);
-            if (added)
-                it->second.code = code;
-            addTo(it->second.sums, set, q, 1, 2);
+            Customer& c = members[code];
+            if (c.code.isEmpty())
+                c.code = code;
+            addTo(c.sums, set, q, 1, 2);
         });
-        if (!others)
+        if (!anyWithoutCode)
             return;
         Sql withoutCode = where;
         withoutCode.sql += u" AND NOT ("_s + MemberDocument() + u")"_s;
@@ -773,7 +824,7 @@ ReportTable P_RepSearch_CustomSum(db::Connection& conn, int dateKind, const QDat
                          figures, withoutCode, [&](const db::Query& q) {
                              const QString name = keyText(q.value(0));
                              const QString phone = keyText(q.value(1));
-                             auto [it, added] = board.try_emplace(u"N"_s + name + u'\n' + phone);
+                             auto [it, added] = others.try_emplace(name + u'\n' + phone);
                              if (added) {
                                  it->second.name = name;
                                  it->second.phone = phone;
@@ -792,10 +843,10 @@ ReportTable P_RepSearch_CustomSum(db::Connection& conn, int dateKind, const QDat
                           "AND t.TypeFlag = 0"_s);
         q.exec();
         while (q.next()) {
-            const auto it = board.find(kMemberPrefix + q.text(0).trimmed());
-            if (it != board.end())
-                it->second.record = {q.text(1), q.text(2), q.text(3), q.money(4).value_or(Money()),
-                                     q.money(5).value_or(Money()), true};
+            const auto it = members.find(q.text(0).trimmed());
+            if (it != members.end())
+                it->record = {q.text(1), q.text(2), q.text(3), q.money(4).value_or(Money()),
+                          q.money(5).value_or(Money())};
         }
     }
     {
@@ -813,9 +864,9 @@ ReportTable P_RepSearch_CustomSum(db::Connection& conn, int dateKind, const QDat
         const FigureSlots set = slotsOf(moves);
         ForEachGroupSums(conn, u"CustomInfo_Xf x JOIN CustomInfo c ON c.CustomID = x.CustomID"_s, {u"c.CustomCode"_s},
                          moves, upToEnd, [&](const db::Query& q) {
-                             const auto it = board.find(kMemberPrefix + keyText(q.value(0)));
-                             if (it != board.end())
-                                 addTo(it->second.sums, set, q, 1, 2);
+                             const auto it = members.find(keyText(q.value(0)));
+                             if (it != members.end())
+                                 addTo(it->sums, set, q, 1, 2);
                          });
     }
 
@@ -826,11 +877,10 @@ ReportTable P_RepSearch_CustomSum(db::Connection& conn, int dateKind, const QDat
         "DhNumber DHJifen EndJifen DanJifen MinCarDate MaxCarDate");
     const RowLayout layout(fields, orderFieldOf(kCustomMeasures, sortIndex), u"CustomCode"_s);
     std::vector<Row> rows;
-    rows.reserve(board.size());
-    for (const auto& [key, c] : board) {
+    rows.reserve(static_cast<size_t>(members.size()) + others.size());
+    const auto addRow = [&](const Customer& c, bool member) {
         const Entry& e = c.sums;
         Row row(layout);
-        const bool member = key.startsWith(kMemberPrefix);
         const Member& record = c.record;
         row.insert(u"CustomCode"_s, c.code);
         row.insert(u"UserName"_s, member && !record.name.isEmpty() ? record.name : c.name);
@@ -858,7 +908,11 @@ ReportTable P_RepSearch_CustomSum(db::Connection& conn, int dateKind, const QDat
             row.insert(u"DanJifen"_s, amountCell(record.points));
         }
         rows.push_back(std::move(row));
-    }
+    };
+    for (const Customer& c : members)
+        addRow(c, true);
+    for (const auto& [key, c] : others)
+        addRow(c, false);
     return rankedTable(layout, std::move(rows));
 }
 
