@@ -6,9 +6,10 @@
 // is reported as an error, and the run ends with one PASS or FAIL line per case (exit code 1 on
 // any FAIL).
 //
-// Medians of the last run (Debug build, shared machine with a load of about 10, one year of
-// 1000000 documents and 2000000 ledger rows): SQLite  Stores 1211 ms, Customers 5858 ms (46548
-// rows), Salesmen 2224 ms; PostgreSQL  Stores 488 ms, Customers 4574 ms, Salesmen 517 ms.
+// Medians of the last run (Debug build, shared machine with a load of about 2-3, one year of
+// 1000000 documents and 2000000 ledger rows): SQLite  Stores 1201 ms, Customers 2306 ms (46548
+// rows), Salesmen 899 ms, Drivers 140 ms, Introducers 50 ms; PostgreSQL  Stores 520 ms, Customers
+// 2518 ms, Salesmen 595 ms, Drivers 222 ms, Introducers 104 ms.
 //
 //   DORVANE_BENCH_DOCUMENTS  documents to generate (default 1000000)
 //   DORVANE_BENCH_DIR        folder of the SQLite benchmark database (default ./bench-data)

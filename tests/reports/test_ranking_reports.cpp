@@ -167,6 +167,19 @@ TEST_F(RankingReportsDbTest, DriversIntroducersAndCustomersGroupTheirOwnDocument
               QStringList{u"钱"_s});
 }
 
+// A member's code written with spaces on a document is still his: the document joins his row,
+// its amount and date included.
+TEST_F(RankingReportsDbTest, AMemberCodeWrittenWithSpacesJoinsHisRow) {
+    exec(u"INSERT INTO CarRepInfo (CarCode, FixType, CarDate, DepartID, DanjuFlags, CustomCode, UserName, SumMoneys) "
+         "VALUES ('R6', 0, '2026-11-20 12:00:00', 2, 0, ' C001 ', '赵一', 50)"_s);
+    const ReportTable t = P_RepSearch_CustomSum(conn(), 0, kFrom, kTo, -1, {}, {}, {}, {}, {}, 1, 0, u"admin"_s);
+    ASSERT_EQ(column(t, u"CustomCode"_s), QStringList{u"C001"_s});
+    EXPECT_EQ(t.value(0, u"SumDan"_s).toInt(), 3);
+    EXPECT_EQ(money(t, 0, u"SumMoneys"_s), Money::fromRaw(11500100));
+    EXPECT_EQ(t.value(0, u"MinCarDate"_s).toDateTime(), QDateTime(QDate(2026, 11, 3), QTime(10, 0)));
+    EXPECT_EQ(t.value(0, u"MaxCarDate"_s).toDateTime(), QDateTime(QDate(2026, 11, 20), QTime(12, 0)));
+}
+
 TEST_F(RankingReportsDbTest, FiltersAreValuesAndTheOperatorSeesHisStoresOnly) {
     exec(u"INSERT INTO DataGuanxia (C_code, DepartID, Typeflag) VALUES ('OP1', 2, 0)"_s);
     EXPECT_EQ(column(P_RepSearch_DepartIDSum(conn(), 0, kFrom, kTo, -1, {}, 9, u"OP1"_s), u"DepartName"_s),

@@ -338,8 +338,8 @@ Sql OperatorStores(db::Connection& conn, const QString& operatorId, const QStrin
     return s;
 }
 
-std::vector<GroupSums> ReadGroupSums(db::Connection& conn, const QString& from, const QStringList& keys,
-                                     const QVector<Figure>& figures, const Sql& where) {
+void ForEachGroupSums(db::Connection& conn, const QString& from, const QStringList& keys,
+                      const QVector<Figure>& figures, const Sql& where, const std::function<void(const db::Query&)>& take) {
     QStringList items;
     for (int i = 0; i < keys.size(); ++i)
         items << u"%1 AS k%2"_s.arg(keys[i]).arg(i);
@@ -354,16 +354,22 @@ std::vector<GroupSums> ReadGroupSums(db::Connection& conn, const QString& from, 
         sql += u" GROUP BY "_s + keys.join(u", "_s);
     db::Query q(conn, sql);
     q.bindAll(params).exec();
+    while (q.next())
+        take(q);
+}
+
+std::vector<GroupSums> ReadGroupSums(db::Connection& conn, const QString& from, const QStringList& keys,
+                                     const QVector<Figure>& figures, const Sql& where) {
     std::vector<GroupSums> groups;
     const int keyCount = static_cast<int>(keys.size());
-    while (q.next()) {
+    ForEachGroupSums(conn, from, keys, figures, where, [&](const db::Query& q) {
         GroupSums g;
         for (int i = 0; i < keyCount; ++i)
             g.keys << q.value(i);
         for (int i = 0; i < figures.size(); ++i)
             g.values << q.value(keyCount + i);
         groups.push_back(std::move(g));
-    }
+    });
     return groups;
 }
 

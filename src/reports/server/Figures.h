@@ -9,12 +9,14 @@
 #include <QVariant>
 #include <QVariantList>
 #include <QVector>
+#include <functional>
 #include <optional>
 #include <utility>
 #include <vector>
 
 namespace db {
 class Connection;
+class Query;
 }
 
 // The figures of the management reports, each defined once (docs/reports.md names every one
@@ -189,6 +191,10 @@ struct GroupSums {
 // conditions' values. Throws db::Error.
 std::vector<GroupSums> ReadGroupSums(db::Connection& conn, const QString& from, const QStringList& keys,
                                      const QVector<Figure>& figures, const Sql& where);
+// The same statement, each group handed to `take` as it is read (its keys in the first columns,
+// then its figures), so that a grouping of many thousand groups is not copied first.
+void ForEachGroupSums(db::Connection& conn, const QString& from, const QStringList& keys,
+                      const QVector<Figure>& figures, const Sql& where, const std::function<void(const db::Query&)>& take);
 
 } // namespace figures
 } // namespace reports

@@ -10,7 +10,6 @@
 #include <cmath>
 #include <map>
 #include <mutex>
-#include <unordered_map>
 #include <span>
 
 using namespace Qt::StringLiterals;
@@ -59,18 +58,31 @@ struct Entry {
 };
 
 // Names written in the code keep their text at one address for the whole run: each thread
-// remembers their numbers by that address. Other texts are looked up by their content.
+// remembers their numbers by that address, in a small table of its own (a report of many
+// thousand rows asks for a number for every cell). Other texts are looked up by their content.
 int fieldNumber(const QString& field) {
     if (field.data_ptr().isMutable() || field.isNull())
         return numberOfText(field);
-    thread_local std::unordered_map<const QChar*, std::pair<qsizetype, int>> byAddress;
+    struct Slot {
+        const QChar* address;
+        qsizetype size;
+        int number;
+    };
+    constexpr size_t kSlots = 1024; // a power of two, well above the names of all the reports
+    thread_local Slot table[kSlots] = {};
     const QChar* address = field.constData();
-    const auto it = byAddress.find(address);
-    if (it != byAddress.end() && it->second.first == field.size())
-        return it->second.second;
-    const int n = numberOfText(field);
-    byAddress.insert_or_assign(address, std::pair{field.size(), n});
-    return n;
+    const qsizetype size = field.size();
+    size_t i = (reinterpret_cast<quintptr>(address) >> 3) & (kSlots - 1);
+    for (size_t probes = 0; probes < kSlots; ++probes, i = (i + 1) & (kSlots - 1)) {
+        Slot& slot = table[i];
+        if (slot.address == address && slot.size == size)
+            return slot.number;
+        if (!slot.address) {
+            slot = {address, size, numberOfText(field)};
+            return slot.number;
+        }
+    }
+    return numberOfText(field);
 }
 
 // How a statement's figures are added: each one's number, kind and whether it holds a date.
@@ -86,9 +98,39 @@ bool isExtreme(const Figure& f) {
     return f.aggregate != u"SUM"_s;
 }
 
+// A date and time as the reports show it: local wall-clock time. The engine's usual text
+// "yyyy-MM-dd HH:mm:ss" is read directly (a report may hold a hundred thousand of them); any other
+// form as the database layer reads it.
+QDateTime localDateTime(const QVariant& v) {
+    if (v.typeId() == QMetaType::QString) {
+        const QString s = v.toString();
+        const QChar* text = s.constData();
+        const auto number = [&](qsizetype at, qsizetype length) {
+            int n = 0;
+            for (qsizetype i = at; i < at + length; ++i) {
+                const char16_t c = text[i].unicode();
+                if (c < u'0' || c > u'9')
+                    return -1;
+                n = n * 10 + (c - u'0');
+            }
+            return n;
+        };
+        if (s.size() == 19 && s[4] == u'-' && s[7] == u'-' && s[10] == u' ' && s[13] == u':' && s[16] == u':') {
+            const QDate day(number(0, 4), number(5, 2), number(8, 2));
+            const QTime time(number(11, 2), number(14, 2), number(17, 2));
+            if (day.isValid() && time.isValid()) {
+                const QDateTime dt(day, time);
+                if (dt.date() == day && dt.time() == time)
+                    return dt;
+            }
+        }
+    }
+    return db::dateTimeFromDb(v);
+}
+
 bool lessThan(const QVariant& a, const QVariant& b, bool isDate) {
     if (isDate)
-        return db::dateTimeFromDb(a) < db::dateTimeFromDb(b);
+        return localDateTime(a) < localDateTime(b);
     return a.toString() < b.toString();
 }
 
@@ -126,12 +168,13 @@ FigureSlots slotsOf(const QVector<Figure>& figures) {
     return out;
 }
 
-void addTo(Entry& e, const FigureSlots& set, const QVariantList& values, int weight2) {
-    const size_t count = std::min(set.numbers.size(), static_cast<size_t>(values.size()));
+// Adds a group's figures (value i from `valueAt(i)`) to the entry, with the share weight.
+template <class ValueAt>
+void addValues(Entry& e, const FigureSlots& set, size_t count, const ValueAt& valueAt, int weight2) {
     if (e.twice.size() < set.width)
         e.twice.resize(set.width, 0);
     for (size_t i = 0; i < count; ++i) {
-        const QVariant& v = values[static_cast<qsizetype>(i)];
+        const QVariant v = valueAt(i);
         const int n = set.numbers[i];
         if (set.kinds[i] != FigureSlots::Sum) {
             if (v.isNull())
@@ -149,6 +192,15 @@ void addTo(Entry& e, const FigureSlots& set, const QVariantList& values, int wei
     }
 }
 
+void addTo(Entry& e, const FigureSlots& set, const QVariantList& values, int weight2) {
+    addValues(e, set, std::min(set.numbers.size(), static_cast<size_t>(values.size())),
+              [&](size_t i) { return values[static_cast<qsizetype>(i)]; }, weight2);
+}
+
+// The figures of the statement's current group, from column `first` on.
+void addTo(Entry& e, const FigureSlots& set, const db::Query& q, int first, int weight2) {
+    addValues(e, set, set.numbers.size(), [&](size_t i) { return q.value(first + static_cast<int>(i)); }, weight2);
+}
 
 // A doubled sum halved, halves of a ten-thousandth to even.
 Money halved(qint64 twice) {
@@ -158,15 +210,30 @@ Money halved(qint64 twice) {
     return Money::fromRaw(q);
 }
 
+Money moneyOf(const Entry& e, int number) {
+    return halved(e.sumOf(number));
+}
+
 Money moneyOf(const Entry& e, const QString& field) {
-    return halved(e.sumOf(fieldNumber(field)));
+    return moneyOf(e, fieldNumber(field));
+}
+
+double countOf(const Entry& e, int number) {
+    return static_cast<double>(e.sumOf(number)) / 2.0 / Money::Scale;
 }
 
 double countOf(const Entry& e, const QString& field) {
-    return static_cast<double>(e.sumOf(fieldNumber(field))) / 2.0 / Money::Scale;
+    return countOf(e, fieldNumber(field));
 }
 
 QVariant amountCell(Money m) {
+    // Whole amounts (most sums) written directly: the text Money writes for them; the many zeros
+    // of a large report share one text.
+    static const QVariant zero = Money().toDb();
+    if (m.isZero())
+        return zero;
+    if (m.raw() % Money::Scale == 0)
+        return QString::number(m.raw() / Money::Scale);
     return m.toDb();
 }
 
@@ -183,14 +250,46 @@ QVariant rateCell(std::optional<double> rate) {
     return std::round(*rate * 100.0) / 100.0;
 }
 
-QVariant dateCell(const Entry& e, const QString& field) {
-    const QVariant v = e.extremeOf(fieldNumber(field));
+QVariant dateCell(const QVariant& v) {
     if (v.isNull())
         return {};
     // A local date and time from the driver is already what the report shows.
     if (v.typeId() == QMetaType::QDateTime && v.toDateTime().timeSpec() == Qt::LocalTime)
         return v;
-    return db::dateTimeFromDb(v);
+    return localDateTime(v);
+}
+
+// The names the row helpers read and write, numbered once.
+struct KnownFields {
+    int SumDan = fieldNumber(u"SumDan"_s);
+    int SumYjsDan = fieldNumber(u"SumYjsDan"_s);
+    int Sumday = fieldNumber(u"Sumday"_s);
+    int SumHour = fieldNumber(u"SumHour"_s);
+    int SumMin = fieldNumber(u"SumMin"_s);
+    int SumCarNumber = fieldNumber(u"SumCarNumber"_s);
+    int SumMoneys = fieldNumber(u"SumMoneys"_s);
+    int CBSumMoney = fieldNumber(u"CBSumMoney"_s);
+    int MaoliMoney = fieldNumber(u"MaoliMoney"_s);
+    int MaoliLv = fieldNumber(u"MaoliLv"_s);
+    int MinCarDate = fieldNumber(u"MinCarDate"_s);
+    int MaxCarDate = fieldNumber(u"MaxCarDate"_s);
+    int SumYYDan = fieldNumber(u"SumYYDan"_s);
+    int SumYYCGDan = fieldNumber(u"SumYYCGDan"_s);
+    int SumQXCGDan = fieldNumber(u"SumQXCGDan"_s);
+    int YdZrlv = fieldNumber(u"YdZrlv"_s);
+    int Ydqxlv = fieldNumber(u"Ydqxlv"_s);
+    // Amounts shown under their own names.
+    std::vector<int> orderAmounts{fieldNumber(u"SumMoneys"_s),   fieldNumber(u"SumShoukMoney"_s),
+                                  fieldNumber(u"SumQKMoney"_s),  fieldNumber(u"YajinMoneys"_s),
+                                  fieldNumber(u"YTYajinMoney"_s), fieldNumber(u"SyYajinMoney"_s),
+                                  fieldNumber(u"CBSumMoney"_s)};
+    std::vector<int> reservationAmounts{fieldNumber(u"YYYajinMoneys"_s), fieldNumber(u"YYYTYajinMoney"_s),
+                                        fieldNumber(u"YYSyYajinMoney"_s), fieldNumber(u"YYSumQKMoney"_s)};
+};
+
+const KnownFields& known() {
+    static const KnownFields fields;
+    return fields;
 }
 
 // A report's columns: its fields in order, then the measure and label it is ranked by when they
@@ -213,8 +312,9 @@ public:
         orderColumn_ = column(orderField);
         labelColumn_ = column(labelField);
     }
-    int column(const QString& field) const {
-        const size_t n = static_cast<size_t>(fieldNumber(field));
+    int column(const QString& field) const { return columnOf(fieldNumber(field)); }
+    int columnOf(int number) const {
+        const size_t n = static_cast<size_t>(number);
         return n < columns_.size() ? columns_[n] : -1;
     }
     const QStringList& fields() const { return fields_; }
@@ -235,8 +335,9 @@ private:
 class Row {
 public:
     explicit Row(const RowLayout& layout) : layout_(&layout), cells_(layout.width()) {}
-    void insert(const QString& field, QVariant value) {
-        const int c = layout_->column(field);
+    void insert(const QString& field, QVariant value) { insert(fieldNumber(field), std::move(value)); }
+    void insert(int number, QVariant value) {
+        const int c = layout_->columnOf(number);
         if (c >= 0)
             cells_[c] = std::move(value);
     }
@@ -300,24 +401,28 @@ struct OrderColumns {
 };
 
 void putOrderFigures(Row& row, const Entry& e, const OrderColumns& names, bool shares) {
-    const double count = countOf(e, u"SumDan"_s);
-    const double settled = countOf(e, u"SumYjsDan"_s);
+    const KnownFields& k = known();
+    const double count = countOf(e, k.SumDan);
+    const double settled = countOf(e, k.SumYjsDan);
     row.insert(names.count, countCell(count, shares));
     row.insert(names.settled, countCell(settled, shares));
     row.insert(names.unsettled, countCell(count - settled, shares));
-    row.insert(names.days, countCell(countOf(e, u"Sumday"_s), shares));
-    row.insert(names.hours, countCell(countOf(e, u"SumHour"_s), shares));
-    row.insert(names.minutes, countCell(countOf(e, u"SumMin"_s), shares));
-    row.insert(names.uses, countCell(countOf(e, u"SumCarNumber"_s), shares));
-    for (const QString& f : {u"SumMoneys"_s, u"SumShoukMoney"_s, u"SumQKMoney"_s, u"YajinMoneys"_s, u"YTYajinMoney"_s,
-                             u"SyYajinMoney"_s, u"CBSumMoney"_s})
+    row.insert(names.days, countCell(countOf(e, k.Sumday), shares));
+    row.insert(names.hours, countCell(countOf(e, k.SumHour), shares));
+    row.insert(names.minutes, countCell(countOf(e, k.SumMin), shares));
+    row.insert(names.uses, countCell(countOf(e, k.SumCarNumber), shares));
+    for (const int f : k.orderAmounts)
         row.insert(f, amountCell(moneyOf(e, f)));
-    const Money receivable = moneyOf(e, u"SumMoneys"_s);
-    const Money margin = GrossProfit(receivable, moneyOf(e, u"CBSumMoney"_s));
-    row.insert(u"MaoliMoney"_s, amountCell(margin));
-    row.insert(u"MaoliLv"_s, rateCell(Percent(margin, receivable)));
-    row.insert(u"MinCarDate"_s, dateCell(e, u"MinCarDate"_s));
-    row.insert(u"MaxCarDate"_s, dateCell(e, u"MaxCarDate"_s));
+    const Money receivable = moneyOf(e, k.SumMoneys);
+    const Money margin = GrossProfit(receivable, moneyOf(e, k.CBSumMoney));
+    row.insert(k.MaoliMoney, amountCell(margin));
+    row.insert(k.MaoliLv, rateCell(Percent(margin, receivable)));
+    // The first and last date are one value for a group of one document.
+    const QVariant first = e.extremeOf(k.MinCarDate);
+    const QVariant last = e.extremeOf(k.MaxCarDate);
+    const QVariant firstCell = dateCell(first);
+    row.insert(k.MinCarDate, firstCell);
+    row.insert(k.MaxCarDate, last == first ? firstCell : dateCell(last));
 }
 
 struct ReservationColumns {
@@ -325,19 +430,20 @@ struct ReservationColumns {
 };
 
 void putReservationCounts(Row& row, const Entry& e, const ReservationColumns& names, bool shares) {
-    const double count = countOf(e, u"SumYYDan"_s);
-    const double takenUp = countOf(e, u"SumYYCGDan"_s);
-    const double cancelled = countOf(e, u"SumQXCGDan"_s);
+    const KnownFields& k = known();
+    const double count = countOf(e, k.SumYYDan);
+    const double takenUp = countOf(e, k.SumYYCGDan);
+    const double cancelled = countOf(e, k.SumQXCGDan);
     row.insert(names.count, countCell(count, shares));
     if (!names.takenUp.isEmpty())
         row.insert(names.takenUp, countCell(takenUp, shares));
     row.insert(names.cancelled, countCell(cancelled, shares));
-    row.insert(u"YdZrlv"_s, rateCell(Percent(takenUp, count)));
-    row.insert(u"Ydqxlv"_s, rateCell(Percent(cancelled, count)));
+    row.insert(k.YdZrlv, rateCell(Percent(takenUp, count)));
+    row.insert(k.Ydqxlv, rateCell(Percent(cancelled, count)));
 }
 
 void putReservationAmounts(Row& row, const Entry& e) {
-    for (const QString& f : {u"YYYajinMoneys"_s, u"YYYTYajinMoney"_s, u"YYSyYajinMoney"_s, u"YYSumQKMoney"_s})
+    for (const int f : known().reservationAmounts)
         row.insert(f, amountCell(moneyOf(e, f)));
 }
 
@@ -542,9 +648,6 @@ QStringList fieldsOf(const char* list) {
     return QString::fromLatin1(list).split(u' ', Qt::SkipEmptyParts);
 }
 
-// Members' documents carry the key "M" + code; others "N" + name + "\n" + phone.
-const QString kMemberPrefix = u"M"_s;
-
 } // namespace
 
 QStringList DepartIDSumMeasures() {
@@ -662,46 +765,88 @@ ReportTable P_RepSearch_CustomSum(db::Connection& conn, int dateKind, const QDat
     if (nonMember != -1)
         scope.sql += u" AND "_s + MemberDocument();
 
-    // A member by his code; anybody else by the name and phone on the document.
-    const QString code = u"TRIM(COALESCE(a.CustomCode, ''))"_s;
-    const QStringList keys = {code, u"CASE WHEN %1 = '' THEN TRIM(COALESCE(a.UserName, '')) ELSE '' END"_s.arg(code),
-                              u"CASE WHEN %1 = '' THEN TRIM(COALESCE(a.MobilePhone, '')) ELSE '' END"_s.arg(code)};
-    QVector<Figure> orderFigures = OrderFigures();
-    orderFigures.push_back({u"UserTypeText"_s, u"a.UserType"_s, u"MAX"_s});
+    // A member by his code; anybody else by the name and phone on the document. The documents are
+    // grouped by their code as written and read from the covering report index; the code is trimmed
+    // here, so codes written with spaces join their member's group. Groups without a code are
+    // dropped there, and only when there are any are those documents read again from their rows,
+    // grouped by name and phone.
+    const auto without = [](const QVector<Figure>& figures, std::initializer_list<const char16_t*> unused) {
+        QVector<Figure> out;
+        for (const Figure& f : figures)
+            if (std::none_of(unused.begin(), unused.end(), [&](const char16_t* u) { return f.field == QStringView(u); }))
+                out.push_back(f);
+        return out;
+    };
+    const Figure docType{u"UserTypeText"_s, u"a.UserType"_s, u"MAX"_s};
+    // The report shows neither the members' share nor the cost: they are not read.
+    QVector<Figure> orderFigures = without(OrderFigures(), {u"HySumDan", u"CBSumMoney"});
+    orderFigures.push_back(docType);
     QVector<Figure> reservationFigures = ReservationFigures();
-    reservationFigures.push_back({u"UserTypeText"_s, u"a.UserType"_s, u"MAX"_s});
+    reservationFigures.push_back(docType);
 
-    std::map<QString, Entry> board;
-    QHash<QString, QStringList> who; // key -> code, name, phone as on the documents
+    struct Member {
+        QString name, phone, type;
+        Money balance, points;
+    };
+    struct Customer {
+        QString code, name, phone; // as on the documents
+        Entry sums;
+        Member record;
+    };
+    // Members by code (many thousand: found by hash); others by name and phone, in that order, so
+    // that those equal in the ranking keep it.
+    QHash<QString, Customer> members;
+    std::map<QString, Customer> others;
+    // The names of the documents without a code are read from their rows once the report index
+    // has passed them: SQLite is told so (it would otherwise read every row of the period from the
+    // smaller document-list index).
+    const QString othersFrom = conn.isSqlite() && dateKind == 0 ? u"CarRepInfo a INDEXED BY ix_CarRepInfo_Reports"_s
+                                                                : u"CarRepInfo a"_s;
     auto readInto = [&](const QVector<Figure>& figures, const Sql& where) {
         const FigureSlots set = slotsOf(figures);
-        for (const GroupSums& g : ReadGroupSums(conn, u"CarRepInfo a"_s, keys, figures, where)) {
-            const QString c = keyText(g.keys[0]);
-            const QString key = c.isEmpty() ? u"N"_s + keyText(g.keys[1]) + u'\n' + keyText(g.keys[2]) : kMemberPrefix + c;
-            who.insert(key, {c, keyText(g.keys[1]), keyText(g.keys[2])});
-            addTo(board[key], set, g.values, 2);
-        }
+        bool anyWithoutCode = false;
+        ForEachGroupSums(conn, u"CarRepInfo a"_s, {u"a.CustomCode"_s}, figures, where, [&](const db::Query& q) {
+            const QString code = keyText(q.value(0));
+            if (code.isEmpty()) {
+                anyWithoutCode = true;
+                return;
+            }
+            Customer& c = members[code];
+            if (c.code.isEmpty())
+                c.code = code;
+            addTo(c.sums, set, q, 1, 2);
+        });
+        if (!anyWithoutCode)
+            return;
+        Sql withoutCode = where;
+        withoutCode.sql += u" AND NOT ("_s + MemberDocument() + u")"_s;
+        ForEachGroupSums(conn, othersFrom, {u"TRIM(COALESCE(a.UserName, ''))"_s, u"TRIM(COALESCE(a.MobilePhone, ''))"_s},
+                         figures, withoutCode, [&](const db::Query& q) {
+                             const QString name = keyText(q.value(0));
+                             const QString phone = keyText(q.value(1));
+                             auto [it, added] = others.try_emplace(name + u'\n' + phone);
+                             if (added) {
+                                 it->second.name = name;
+                                 it->second.phone = phone;
+                             }
+                             addTo(it->second.sums, set, q, 2, 2);
+                         });
     };
     readInto(orderFigures, ordersWhere(true, scope));
     readInto(reservationFigures, reservationsWhere(scope));
 
     // The members' records and their ledger up to the period's end, each read in one statement and
     // kept for the members on the board: balances and points before and in the period.
-    struct Member {
-        QString name, phone, type;
-        Money balance, points;
-    };
-    QHash<QString, Member> memberRecords;
     {
         db::Query q(conn, u"SELECT c.CustomCode, c.CustomName, c.CustomTel, t.TypeName, c.DanMoneys, c.DanJifen "
                           "FROM CustomInfo c LEFT JOIN CustomInfo_Type t ON t.CustomType = c.CustomType "
                           "AND t.TypeFlag = 0"_s);
         q.exec();
         while (q.next()) {
-            const QString code = q.text(0).trimmed();
-            if (board.count(kMemberPrefix + code))
-                memberRecords.insert(code, {q.text(1), q.text(2), q.text(3), q.money(4).value_or(Money()),
-                                            q.money(5).value_or(Money())});
+            const auto it = members.find(q.text(0).trimmed());
+            if (it != members.end())
+                it->record = {q.text(1), q.text(2), q.text(3), q.money(4).value_or(Money()),
+                          q.money(5).value_or(Money())};
         }
     }
     {
@@ -717,12 +862,12 @@ ReportTable P_RepSearch_CustomSum(db::Connection& conn, int dateKind, const QDat
                          u"SUM"_s, {fromValue}});
         const Sql upToEnd{date + u" < ?"_s, {QDateTime(toExclusive, QTime(0, 0))}};
         const FigureSlots set = slotsOf(moves);
-        for (const GroupSums& g : ReadGroupSums(conn, u"CustomInfo_Xf x JOIN CustomInfo c ON c.CustomID = x.CustomID"_s,
-                                                {u"c.CustomCode"_s}, moves, upToEnd)) {
-            const auto it = board.find(kMemberPrefix + keyText(g.keys[0]));
-            if (it != board.end())
-                addTo(it->second, set, g.values, 2);
-        }
+        ForEachGroupSums(conn, u"CustomInfo_Xf x JOIN CustomInfo c ON c.CustomID = x.CustomID"_s, {u"c.CustomCode"_s},
+                         moves, upToEnd, [&](const db::Query& q) {
+                             const auto it = members.find(keyText(q.value(0)));
+                             if (it != members.end())
+                                 addTo(it->sums, set, q, 1, 2);
+                         });
     }
 
     const QStringList fields = fieldsOf(
@@ -732,17 +877,14 @@ ReportTable P_RepSearch_CustomSum(db::Connection& conn, int dateKind, const QDat
         "DhNumber DHJifen EndJifen DanJifen MinCarDate MaxCarDate");
     const RowLayout layout(fields, orderFieldOf(kCustomMeasures, sortIndex), u"CustomCode"_s);
     std::vector<Row> rows;
-    rows.reserve(board.size());
-    for (const auto& [key, e] : board) {
-        const QStringList id = who.value(key);
-        if (id.isEmpty())
-            continue; // ledger rows of a customer without documents in the period
+    rows.reserve(static_cast<size_t>(members.size()) + others.size());
+    const auto addRow = [&](const Customer& c, bool member) {
+        const Entry& e = c.sums;
         Row row(layout);
-        const bool member = key.startsWith(kMemberPrefix);
-        const Member record = memberRecords.value(id.value(0));
-        row.insert(u"CustomCode"_s, id.value(0));
-        row.insert(u"UserName"_s, member && !record.name.isEmpty() ? record.name : id.value(1));
-        row.insert(u"MobilePhone"_s, member && !record.phone.isEmpty() ? record.phone : id.value(2));
+        const Member& record = c.record;
+        row.insert(u"CustomCode"_s, c.code);
+        row.insert(u"UserName"_s, member && !record.name.isEmpty() ? record.name : c.name);
+        row.insert(u"MobilePhone"_s, member && !record.phone.isEmpty() ? record.phone : c.phone);
         const QString docType = e.extremeOf(fieldNumber(u"UserTypeText"_s)).toString();
         row.insert(u"UserType"_s, member && !record.type.isEmpty() ? record.type : docType);
         putOrderFigures(row, e, {u"SumDan"_s, u"SumYjsDan"_s, u"SumWjsDan"_s, u"Sumday"_s, u"SumHour"_s, u"SumMin"_s,
@@ -766,7 +908,11 @@ ReportTable P_RepSearch_CustomSum(db::Connection& conn, int dateKind, const QDat
             row.insert(u"DanJifen"_s, amountCell(record.points));
         }
         rows.push_back(std::move(row));
-    }
+    };
+    for (const Customer& c : members)
+        addRow(c, true);
+    for (const auto& [key, c] : others)
+        addRow(c, false);
     return rankedTable(layout, std::move(rows));
 }
 
