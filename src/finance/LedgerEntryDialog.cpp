@@ -80,9 +80,10 @@ LedgerEntryDialog::LedgerEntryDialog(LedgerEntryKind entry, qint64 businessId, i
     AddWideField(bottom, row, QStringLiteral("摘要"), summaryEdit_);
     AddWideField(bottom, row, word + QStringLiteral("说明"), Notes);
 
-    btnSave = core::NewPushButton(this, "btnSave", QStringLiteral("保存"));
-    BtnPrint = core::NewPushButton(this, "BtnPrint", QStringLiteral("保存打印"));
-    btnClose = core::NewPushButton(this, "btnClose", QStringLiteral("关闭"));
+    const core::SavePrintCloseButtons buttons = core::NewSavePrintCloseButtons(this);
+    btnSave = buttons.save;
+    BtnPrint = buttons.print;
+    btnClose = buttons.close;
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(top);
     layout->addWidget(GroupTenders);

@@ -17,7 +17,6 @@
 #include <QGridLayout>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 namespace finance {
 
@@ -58,12 +57,11 @@ TFrmChangeSyInfo::TFrmChangeSyInfo(QWidget* parent) : QDialog(parent) {
     AddWideField(grid, row, QStringLiteral("摘要"), ComeNote);
     AddWideField(grid, row, QStringLiteral("转移说明"), Notes);
 
-    btnSave = core::NewPushButton(this, "btnSave", QStringLiteral("保存"));
-    BtnPrint = core::NewPushButton(this, "BtnPrint", QStringLiteral("保存打印"));
-    btnClose = core::NewPushButton(this, "btnClose", QStringLiteral("关闭"));
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(grid);
-    layout->addLayout(core::RightButtonRow({btnSave, BtnPrint, btnClose}));
+    const core::SavePrintCloseButtons buttons = core::NewSavePrintCloseButtons(this);
+    btnSave = buttons.save;
+    BtnPrint = buttons.print;
+    btnClose = buttons.close;
+    core::LayOutFieldsAndButtons(this, grid, {btnSave, BtnPrint, btnClose});
 
     connect(btnSave, &QPushButton::clicked, this, &TFrmChangeSyInfo::btnSaveClick);
     connect(BtnPrint, &QPushButton::clicked, this, &TFrmChangeSyInfo::BtnPrintClick);

@@ -27,7 +27,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStyle>
-#include <QVBoxLayout>
 
 namespace finance {
 
@@ -98,12 +97,11 @@ TFrmFinSyInfo::TFrmFinSyInfo(qint64 businessId, int kind, const QString& summary
     NextSkDate->setVisible(askNextDate);
     AddWideField(grid, row, QStringLiteral("收银说明"), Notes);
 
-    btnSave = core::NewPushButton(this, "btnSave", QStringLiteral("保存"));
-    BtnPrint = core::NewPushButton(this, "BtnPrint", QStringLiteral("保存打印"));
-    btnClose = core::NewPushButton(this, "btnClose", QStringLiteral("关闭"));
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(grid);
-    layout->addLayout(core::RightButtonRow({btnSave, BtnPrint, btnClose}));
+    const core::SavePrintCloseButtons buttons = core::NewSavePrintCloseButtons(this);
+    btnSave = buttons.save;
+    BtnPrint = buttons.print;
+    btnClose = buttons.close;
+    core::LayOutFieldsAndButtons(this, grid, {btnSave, BtnPrint, btnClose});
 
     if (FixPresetAmount(SumMoneys, preset_) && lock) {
         // Only a save ends the dialog.

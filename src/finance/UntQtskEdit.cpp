@@ -23,7 +23,6 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 namespace finance {
 
@@ -150,12 +149,11 @@ TFrmQtskEdit::TFrmQtskEdit(int kind, qint64 id, QWidget* parent)
     grid->addWidget(new QLabel(QStringLiteral("备    注"), this), row + 1, 0, Qt::AlignRight | Qt::AlignTop);
     grid->addWidget(Note, row + 1, 1, 1, 3);
 
-    btnSave = core::NewPushButton(this, "btnSave", QStringLiteral("保存"));
-    BtnPrint = core::NewPushButton(this, "BtnPrint", QStringLiteral("保存打印"));
-    RzBitBtn2 = core::NewPushButton(this, "RzBitBtn2", QStringLiteral("关闭"));
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(grid);
-    layout->addLayout(core::RightButtonRow({btnSave, BtnPrint, RzBitBtn2}));
+    const core::SavePrintCloseButtons buttons = core::NewSavePrintCloseButtons(this, "RzBitBtn2");
+    btnSave = buttons.save;
+    BtnPrint = buttons.print;
+    RzBitBtn2 = buttons.close;
+    core::LayOutFieldsAndButtons(this, grid, {btnSave, BtnPrint, RzBitBtn2});
 
     connect(btnSave, &QPushButton::clicked, this, &TFrmQtskEdit::btnSaveClick);
     connect(BtnPrint, &QPushButton::clicked, this, &TFrmQtskEdit::BtnPrintClick);

@@ -151,9 +151,10 @@ TFrmCarRecordEdit::TFrmCarRecordEdit(int kind, qint64 recordId, const QString& p
     grid->addWidget(new QLabel(QStringLiteral("备    注"), this), notesRow, 0, Qt::AlignRight | Qt::AlignTop);
     grid->addWidget(Notes, notesRow, 1, 1, 3);
 
-    btnSave = core::NewPushButton(this, "btnSave", QStringLiteral("保存"));
-    BtnPrint = core::NewPushButton(this, "BtnPrint", QStringLiteral("保存打印"));
-    RzBitBtn2 = core::NewPushButton(this, "RzBitBtn2", QStringLiteral("关闭"));
+    const core::SavePrintCloseButtons saveButtons = core::NewSavePrintCloseButtons(this, "RzBitBtn2");
+    btnSave = saveButtons.save;
+    BtnPrint = saveButtons.print;
+    RzBitBtn2 = saveButtons.close;
     QHBoxLayout* buttons = nullptr;
     if (kind_ == CarRecordAccident) {
         btnImage = core::NewPushButton(this, "btnImage", QStringLiteral("事故图片"));

@@ -15,7 +15,6 @@
 #include <QGridLayout>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 namespace organisation {
 
@@ -36,12 +35,11 @@ WorkRecordDialog::~WorkRecordDialog() {
 }
 
 void WorkRecordDialog::setFields(QGridLayout* grid) {
-    btnSave = core::NewPushButton(this, "btnSave", QStringLiteral("保存"));
-    BtnPrint = core::NewPushButton(this, "BtnPrint", QStringLiteral("保存打印"));
-    btnClose = core::NewPushButton(this, "btnClose", QStringLiteral("关闭"));
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(grid);
-    layout->addLayout(core::RightButtonRow({btnSave, BtnPrint, btnClose}));
+    const core::SavePrintCloseButtons buttons = core::NewSavePrintCloseButtons(this);
+    btnSave = buttons.save;
+    BtnPrint = buttons.print;
+    btnClose = buttons.close;
+    core::LayOutFieldsAndButtons(this, grid, {btnSave, BtnPrint, btnClose});
     connect(btnSave, &QPushButton::clicked, this, &WorkRecordDialog::btnSaveClick);
     connect(BtnPrint, &QPushButton::clicked, this, &WorkRecordDialog::BtnPrintClick);
     connect(btnClose, &QPushButton::clicked, this, &QDialog::reject);

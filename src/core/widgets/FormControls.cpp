@@ -135,6 +135,18 @@ QHBoxLayout* RightButtonRow(std::initializer_list<QWidget*> buttons) {
     return row;
 }
 
+SavePrintCloseButtons NewSavePrintCloseButtons(QWidget* owner, const char* closeName) {
+    return {NewPushButton(owner, "btnSave", QStringLiteral("保存")),
+            NewPushButton(owner, "BtnPrint", QStringLiteral("保存打印")),
+            NewPushButton(owner, closeName, QStringLiteral("关闭"))};
+}
+
+void LayOutFieldsAndButtons(QWidget* owner, QLayout* fields, std::initializer_list<QWidget*> buttons) {
+    auto* layout = new QVBoxLayout(owner);
+    layout->addLayout(fields);
+    layout->addLayout(RightButtonRow(buttons));
+}
+
 QAction* AddMenuAction(QMenu* menu, const char* name, const QString& text, QObject* receiver,
                        const std::function<void()>& triggered) {
     QAction* action = menu->addAction(text);

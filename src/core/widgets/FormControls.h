@@ -8,6 +8,7 @@
 class QAbstractScrollArea;
 class QAction;
 class QHBoxLayout;
+class QLayout;
 class QLineEdit;
 class QMenu;
 class QPushButton;
@@ -54,6 +55,16 @@ RecordEditorButtons NewRecordEditorButtons(QWidget* owner, const QList<QWidget*>
 QLineEdit* NewLineEdit(QWidget* parent, const char* name);
 // A row of buttons pushed to the right.
 QHBoxLayout* RightButtonRow(std::initializer_list<QWidget*> buttons);
+// The 保存, 保存打印 and 关闭 buttons of a dialog that saves one record (btnSave, BtnPrint and the
+// close button under the name its form gives it).
+struct SavePrintCloseButtons {
+    QPushButton* save = nullptr;
+    QPushButton* print = nullptr;
+    QPushButton* close = nullptr;
+};
+SavePrintCloseButtons NewSavePrintCloseButtons(QWidget* owner, const char* closeName = "btnClose");
+// The owner's layout: its fields above, the buttons in a row at the bottom right.
+void LayOutFieldsAndButtons(QWidget* owner, QLayout* fields, std::initializer_list<QWidget*> buttons);
 
 // A named menu entry that runs `triggered` in the receiver's thread while the receiver lives.
 QAction* AddMenuAction(QMenu* menu, const char* name, const QString& text, QObject* receiver,
