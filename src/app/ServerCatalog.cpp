@@ -49,7 +49,7 @@ std::vector<db::SchemaModule> schemaModules() {
         if (sub == u"finance")
             m.upgrades = finance::server::upgradeSteps();
         if (sub == u"reports")
-            m.upgrades = {{9, &reports::server::upgradeToVersion9Reports}};
+            m.upgrades = {{9, &reports::server::upgradeToVersion9Reports}, {10, &reports::server::upgradeToVersion10Reports}};
         if (sub == u"organisation")
             m.upgrades = organisation::server::upgradeSteps();
         modules.push_back(std::move(m));

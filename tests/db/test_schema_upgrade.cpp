@@ -79,19 +79,33 @@ protected:
         for (const char16_t* name : {u"ix_CarRepInfo_Reports", u"ix_FinSyInfo_Reports", u"ix_CarRepInfo_JiesuanDate_Kinds",
                                      u"ix_CarRepInfo_CarDate_Summary", u"ix_CarRepInfo_Open_Out", u"ix_FinSyInfo_SyDate_Summary",
                                      u"ix_FinSyInfo_CashID_SyInout_SyDate", u"ix_FinSyInfo_BankID_SyInout_SyDate",
-                                     u"ix_FinSyInfo_BankID2_SyInout_SyDate", u"ix_FinSyInfo_BankID3_SyInout_SyDate",
-                                     u"ix_CarRepInfo_InputMan_CarDate", u"ix_CarRepInfo_JSMan_CarDate",
-                                     u"ix_CarRepInfo_YewuMan_CarDate", u"ix_CarRepInfo_YewuMan2_CarDate",
-                                     u"ix_CarRepInfo_DaijiaMan_CarDate", u"ix_CarRepInfo_DaijiaMan2_CarDate",
-                                     u"ix_CarRepInfo_YancheMan_Date", u"ix_CarRepInfo_JiuyuanMan_Date",
-                                     u"ix_CarRepInfo_BaotingMan_Date", u"ix_CarRepInfo_HuanCarMan_Date",
-                                     u"ix_CarRepInfo_JiesuanMan_Date", u"ix_CarRepInfo_TuiyaMan_Date",
-                                     u"ix_CarRepInfo_PrintMan_Date", u"ix_CarRepInfo_CheckMan_Date",
-                                     u"ix_FinSyInfo_InputMan_SyDate", u"ix_FinSyInfo_SyMan_SyDate",
-                                     u"ix_FinSyInfo_PrintMan_Date", u"ix_FinSyInfo_DuizhangMan_Date"})
+                                     u"ix_FinSyInfo_BankID2_SyInout_SyDate", u"ix_FinSyInfo_BankID3_SyInout_SyDate"})
             c.execScript(u"DROP INDEX "_s + QString::fromUtf16(name));
+    }
+
+    // Version 10: the staff statistics' indexes of each role's person and date (the maker's and
+    // the cashier's in place of the indexes on the person alone), the customer type in the
+    // reports' document index.
+    static const QStringList& versionTenStaffIndexes() {
+        static const QStringList names{
+            u"ix_CarRepInfo_InputMan_CarDate"_s, u"ix_CarRepInfo_JSMan_CarDate"_s,  u"ix_CarRepInfo_YewuMan_CarDate"_s,
+            u"ix_CarRepInfo_YewuMan2_CarDate"_s, u"ix_CarRepInfo_DaijiaMan_CarDate"_s, u"ix_CarRepInfo_DaijiaMan2_CarDate"_s,
+            u"ix_CarRepInfo_YancheMan_Date"_s,  u"ix_CarRepInfo_JiuyuanMan_Date"_s, u"ix_CarRepInfo_BaotingMan_Date"_s,
+            u"ix_CarRepInfo_HuanCarMan_Date"_s, u"ix_CarRepInfo_JiesuanMan_Date"_s, u"ix_CarRepInfo_TuiyaMan_Date"_s,
+            u"ix_CarRepInfo_PrintMan_Date"_s,   u"ix_CarRepInfo_CheckMan_Date"_s,  u"ix_FinSyInfo_InputMan_SyDate"_s,
+            u"ix_FinSyInfo_SyMan_SyDate"_s,     u"ix_FinSyInfo_PrintMan_Date"_s,   u"ix_FinSyInfo_DuizhangMan_Date"_s};
+        return names;
+    }
+    static void dropVersionTen(db::Connection& c) {
+        for (const QString& name : versionTenStaffIndexes())
+            c.execScript(u"DROP INDEX "_s + name);
         c.execScript(u"CREATE INDEX ix_CarRepInfo_InputMan ON CarRepInfo (InputMan)"_s);
         c.execScript(u"CREATE INDEX ix_FinSyInfo_SyMan ON FinSyInfo (SyMan)"_s);
+        c.execScript(u"DROP INDEX ix_CarRepInfo_Reports"_s);
+        c.execScript(u"CREATE INDEX ix_CarRepInfo_Reports ON CarRepInfo (FixType, CarDate, DanjuFlags, DepartID, "
+                     "CustomCode, YewuMan, YewuMan2, DaijiaMan, DaijiaMan2, JieshaoPenson, CarCPH, UsCarDay, UsCarHour, "
+                     "UsCarMinute, UsCarNumber, SumMoneys, SumShoukMoney, SumQKMoney, YajinMoneys, YTYajinMoney, "
+                     "SyYajinMoney, CBSumMoney, JiesuanDate)"_s);
     }
 
     static const QStringList& postgresIndexes() {
@@ -121,6 +135,7 @@ protected:
     void makeVersionOne() { makeVersionOne(conn()); }
     static void makeVersionOne(db::Connection& c) {
         dropVersionThree(c);
+        dropVersionTen(c);
         dropVersionNine(c);
         c.exec(u"UPDATE SBItem SET LastValueOrder = 0"_s);
         c.execScript(u"ALTER TABLE SysSetInfo DROP COLUMN MasterPwdHash"_s);
@@ -262,6 +277,24 @@ TEST_F(SchemaUpgradeDbTest, AVersionThreeDatabaseGetsTheFlagStatistics) {
 
 // Two departments that already share a code keep the database usable: the upgrade goes on
 // without the unique index, and the saves go on refusing new duplicates.
+// Version 10 gives a version-9 database the staff statistics' indexes and the customer type in
+// the reports' index, as a new one has them, and drops the indexes they replace.
+TEST_F(SchemaUpgradeDbTest, AVersionNineDatabaseGetsTheStaffIndexes) {
+    const QString reports = indexText(u"ix_CarRepInfo_Reports"_s);
+    const QString secondSalesman = indexText(u"ix_CarRepInfo_YewuMan2_CarDate"_s);
+    dropVersionTen(conn());
+    exec(u"UPDATE SchemaVersion SET Version = 9"_s);
+    EXPECT_FALSE(indexText(u"ix_CarRepInfo_Reports"_s).contains(u"usertype"_s));
+    app::prepareDatabase(conn());
+    EXPECT_EQ(version(), db::kSchemaVersion);
+    for (const QString& name : versionTenStaffIndexes())
+        EXPECT_TRUE(hasIndex(name)) << name.toStdString();
+    EXPECT_FALSE(hasIndex(u"ix_CarRepInfo_InputMan"_s));
+    EXPECT_FALSE(hasIndex(u"ix_FinSyInfo_SyMan"_s));
+    EXPECT_EQ(indexText(u"ix_CarRepInfo_Reports"_s), reports);
+    EXPECT_EQ(indexText(u"ix_CarRepInfo_YewuMan2_CarDate"_s), secondSalesman);
+}
+
 TEST_F(SchemaUpgradeDbTest, DuplicateDepartmentCodesDoNotStopTheUpgrade) {
     makeVersionOne();
     exec(u"INSERT INTO Department (DepartCode, DepartName) VALUES ('D1', '一店'), ('D1', '二店')"_s);

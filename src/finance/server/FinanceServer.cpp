@@ -15,7 +15,8 @@ std::map<int, std::function<void(db::Connection&)>> upgradeSteps() {
                  upgradeToVersion9Commission(conn);
                  upgradeToVersion9SummaryReports(conn);
                  upgradeToVersion9LedgerIndexes(conn);
-             }}};
+             }},
+            {10, &upgradeToVersion10StaffIndexes}};
 }
 
 } // namespace finance::server

@@ -8,8 +8,10 @@ void upgradeToVersion9SummaryReports(db::Connection& conn) {
     conn.execScript(QStringLiteral(
         "CREATE INDEX IF NOT EXISTS ix_FinSyInfo_SyDate_Summary ON FinSyInfo (SyDate, SyType, SyInout, DepartID, "
         "ComeNote, SumMoneys, HYMoney, DJQMoney)"));
-    // The staff statistics' (person, date) indexes; the cashier's takes the place of the index on
-    // the cashier alone.
+}
+
+void upgradeToVersion10StaffIndexes(db::Connection& conn) {
+    // The cashier's index takes the place of the index on the cashier alone.
     conn.execScript(QStringLiteral("DROP INDEX IF EXISTS ix_FinSyInfo_SyMan"));
     for (const char* statement : {
              "CREATE INDEX IF NOT EXISTS ix_FinSyInfo_InputMan_SyDate ON FinSyInfo (InputMan, SyDate)",

@@ -9,4 +9,7 @@ namespace finance::server {
 // Schema version 9: the index the summary reports read the ledger of a period by.
 void upgradeToVersion9SummaryReports(db::Connection& conn);
 
+// Schema version 10: the staff statistics' indexes of the ledger's persons and their dates.
+void upgradeToVersion10StaffIndexes(db::Connection& conn);
+
 } // namespace finance::server

@@ -111,7 +111,7 @@ void registerProcedures(db::ProcRegistry& registry) {
 
 std::map<int, std::function<void(db::Connection&)>> upgradeSteps() {
     return {{3, &upgradeToVersion3}, {4, &upgradeToVersion4}, {5, &upgradeToVersion5}, {6, &upgradeToVersion6}, {7, &upgradeToVersion7},
-            {9, &upgradeToVersion9SummaryReports}};
+            {9, &upgradeToVersion9SummaryReports}, {10, &upgradeToVersion10StaffIndexes}};
 }
 
 } // namespace rental::server

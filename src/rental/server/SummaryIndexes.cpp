@@ -13,8 +13,10 @@ void upgradeToVersion9SummaryReports(db::Connection& conn) {
         "DepartID, CarCPH, CustomCode, GuakaoFlag, SyYajinMoney)"));
     conn.execScript(QStringLiteral("CREATE INDEX IF NOT EXISTS ix_CarRepInfo_Open_Out ON CarRepInfo (FixType, "
                                    "CarBeginDate, DanjuFlags, DepartID) WHERE HuanCarDate IS NULL"));
-    // The staff statistics' (person, date) indexes; the maker's takes the place of the index on the
-    // maker alone.
+}
+
+void upgradeToVersion10StaffIndexes(db::Connection& conn) {
+    // The maker's index takes the place of the index on the maker alone.
     conn.execScript(QStringLiteral("DROP INDEX IF EXISTS ix_CarRepInfo_InputMan"));
     for (const char* statement : {
              "CREATE INDEX IF NOT EXISTS ix_CarRepInfo_InputMan_CarDate ON CarRepInfo (InputMan, CarDate)",

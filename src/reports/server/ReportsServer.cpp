@@ -16,9 +16,18 @@ void upgradeToVersion9Reports(db::Connection& conn) {
         "CREATE INDEX IF NOT EXISTS ix_CarRepInfo_Reports ON CarRepInfo (FixType, CarDate, DanjuFlags, DepartID, "
         "CustomCode, YewuMan, YewuMan2, DaijiaMan, DaijiaMan2, JieshaoPenson, CarCPH, UsCarDay, UsCarHour, UsCarMinute, "
         "UsCarNumber, SumMoneys, SumShoukMoney, SumQKMoney, YajinMoneys, YTYajinMoney, SyYajinMoney, CBSumMoney, "
-        "JiesuanDate, UserType)"));
+        "JiesuanDate)"));
     conn.execScript(QStringLiteral("CREATE INDEX IF NOT EXISTS ix_FinSyInfo_Reports ON FinSyInfo (SyDate, DepartID, SyType, "
                              "SyInout, SumMoneys, DJQMoney)"));
+}
+
+void upgradeToVersion10Reports(db::Connection& conn) {
+    conn.execScript(QStringLiteral("DROP INDEX IF EXISTS ix_CarRepInfo_Reports"));
+    conn.execScript(QStringLiteral(
+        "CREATE INDEX ix_CarRepInfo_Reports ON CarRepInfo (FixType, CarDate, DanjuFlags, DepartID, CustomCode, YewuMan, "
+        "YewuMan2, DaijiaMan, DaijiaMan2, JieshaoPenson, CarCPH, UsCarDay, UsCarHour, UsCarMinute, UsCarNumber, "
+        "SumMoneys, SumShoukMoney, SumQKMoney, YajinMoneys, YTYajinMoney, SyYajinMoney, CBSumMoney, JiesuanDate, "
+        "UserType)"));
 }
 
 } // namespace reports::server

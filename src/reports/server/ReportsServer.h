@@ -14,5 +14,7 @@ void registerProcedures(db::ProcRegistry& registry);
 // (ix_CarRepInfo_Reports, ix_FinSyInfo_Reports; new databases get them from the rental and
 // finance schemas). Creates only what is missing.
 void upgradeToVersion9Reports(db::Connection& conn);
+// Schema version 10: ix_CarRepInfo_Reports also carries the customer type.
+void upgradeToVersion10Reports(db::Connection& conn);
 
 } // namespace reports::server
