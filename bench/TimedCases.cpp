@@ -52,6 +52,25 @@ void recordFailure(benchmark::State& state, const std::string& name, double limi
     g_outcomes.push_back({name, limitMs, limitMs, 0, 0, 0});
 }
 
+void timeCase(benchmark::State& state, const std::string& name, double limitMs, const std::function<qint64()>& run) {
+    std::vector<double> times;
+    qint64 rows = 0;
+    try {
+        run();
+        for (auto _ : state) {
+            const auto start = Clock::now();
+            rows = run();
+            const double ms = msSince(start);
+            times.push_back(ms);
+            state.SetIterationTime(ms / 1000.0);
+        }
+    } catch (const std::exception& ex) {
+        recordFailure(state, name, limitMs, ex.what());
+        return;
+    }
+    recordRuns(state, name, limitMs, std::move(times), rows);
+}
+
 bool reportOutcomes() {
     bool passed = true;
     for (const auto& o : g_outcomes) {

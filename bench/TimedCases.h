@@ -3,6 +3,7 @@
 #include <QtGlobal>
 #include <benchmark/benchmark.h>
 #include <chrono>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,9 @@ double msSince(Clock::time_point start);
 void recordRuns(benchmark::State& state, const std::string& name, double limitMs, std::vector<double> times, qint64 rows);
 // Records a case that could not run.
 void recordFailure(benchmark::State& state, const std::string& name, double limitMs, const char* what);
+// Times a case: `run` once uncounted, then once per iteration of the state, each run returning
+// the rows it showed; its runs are recorded, or its failure when it throws.
+void timeCase(benchmark::State& state, const std::string& name, double limitMs, const std::function<qint64()>& run);
 // Prints one PASS or FAIL line per recorded case; true when every case passed.
 bool reportOutcomes();
 

@@ -70,23 +70,8 @@ void topUpLedger(db::Connection& conn, qint64 rows) {
 using Report = std::function<reports::ReportTable(db::Connection&)>;
 
 void reportCase(benchmark::State& state, Engine* e, const std::string& name, const Report& run) {
-    const std::string full = e->name.toStdString() + "/" + name;
-    std::vector<double> times;
-    qint64 rows = 0;
-    try {
-        run(*e->conn);
-        for (auto _ : state) {
-            const auto start = bench::Clock::now();
-            rows = run(*e->conn).rows.size();
-            const double ms = bench::msSince(start);
-            times.push_back(ms);
-            state.SetIterationTime(ms / 1000.0);
-        }
-    } catch (const std::exception& ex) {
-        bench::recordFailure(state, full, kReportLimitMs, ex.what());
-        return;
-    }
-    bench::recordRuns(state, full, kReportLimitMs, std::move(times), rows);
+    bench::timeCase(state, e->name.toStdString() + "/" + name, kReportLimitMs,
+                    [&] { return static_cast<qint64>(run(*e->conn).rows.size()); });
 }
 
 void registerAll() {

@@ -51,24 +51,8 @@ std::vector<std::unique_ptr<Engine>> g_engines;
 using Report = std::function<reports::ReportTable(db::Connection&)>;
 
 void timeReport(benchmark::State& state, Engine* e, const std::string& name, double limitMs, const Report& report) {
-    const std::string caseName = e->name.toStdString() + "/" + name;
-    std::vector<double> times;
-    qint64 rows = 0;
-    try {
-        report(*e->conn);
-        for (auto _ : state) {
-            const auto start = bench::Clock::now();
-            const reports::ReportTable t = report(*e->conn);
-            const double ms = bench::msSince(start);
-            rows = t.rows.size();
-            times.push_back(ms);
-            state.SetIterationTime(ms / 1000.0);
-        }
-    } catch (const std::exception& ex) {
-        bench::recordFailure(state, caseName, limitMs, ex.what());
-        return;
-    }
-    bench::recordRuns(state, caseName, limitMs, std::move(times), rows);
+    bench::timeCase(state, e->name.toStdString() + "/" + name, limitMs,
+                    [&] { return static_cast<qint64>(report(*e->conn).rows.size()); });
 }
 
 void registerAll() {
