@@ -19,7 +19,7 @@ namespace {
 using core::departmentColumn;
 using core::staffColumn;
 
-void registerReferences() {
+void registerCustomerReferences() {
     const auto reg = &core::RecordReferences::registerTable;
     reg({"CustomInfo", QStringLiteral("客户档案"),
          {staffColumn("InputMan"), departmentColumn("DepartID"),
@@ -35,14 +35,14 @@ void registerReferences() {
     reg({"RepInfo_TelReced", QStringLiteral("来电记录"), {staffColumn("ZdMan")}});
 }
 
-void registerPrintKinds() {
+void registerCustomerPrintKinds() {
     const QString ledger = QStringLiteral("CustomInfo_Xf");
     const QString key = QStringLiteral("XFCode");
     core::RegisterDanjuKind(10, {QStringLiteral("充值单"), ledger, key, false, {}, {}, 0, {}, {}});
     core::RegisterDanjuKind(11, {QStringLiteral("积分兑换单"), ledger, key, false, {}, {}, 0, {}, {}});
 }
 
-void registerReminders() {
+void registerCustomerReminders() {
     core::RegisterReminder({core::TishiCustomBrth, QStringLiteral("CustomInfo"), false,
                             [](const core::ReminderOptions& o, QVariantList& params) {
                                 return QStringLiteral("(a.CustomFlag & 1) = 0 AND a.BirthDate IS NOT NULL AND ")
@@ -73,9 +73,9 @@ void registerRechargeReceipt() {
 } // namespace
 
 void registerCustomers() {
-    registerReferences();
-    registerPrintKinds();
-    registerReminders();
+    registerCustomerReferences();
+    registerCustomerPrintKinds();
+    registerCustomerReminders();
     registerRechargeReceipt();
 }
 

@@ -13,7 +13,7 @@ using core::dictionaryColumn;
 using core::partnerColumn;
 using core::staffColumn;
 
-void registerReferences() {
+void registerFinanceReferences() {
     const auto reg = &core::RecordReferences::registerTable;
     reg({"FinSyInfo", QStringLiteral("收支流水"),
          {staffColumn("SyMan"), staffColumn("InputMan"), staffColumn("DuizhangMan"), staffColumn("PrintMan"),
@@ -36,7 +36,7 @@ void registerReferences() {
           departmentColumn("DepartID"), partnerColumn("ClientID")}});
 }
 
-void registerPrintKinds() {
+void registerFinancePrintKinds() {
     const QString ledger = QStringLiteral("FinSyInfo");
     const QString key = QStringLiteral("SyRecnum");
     core::RegisterDanjuKind(14, {QStringLiteral("收款单"), ledger, key, true, {}, {}, 0, {}, {}});
@@ -71,8 +71,8 @@ void registerPrintKinds() {
 } // namespace
 
 void registerFinance() {
-    registerReferences();
-    registerPrintKinds();
+    registerFinanceReferences();
+    registerFinancePrintKinds();
 }
 
 } // namespace app

@@ -16,7 +16,7 @@ using core::staffColumn;
 
 const QString kDocuments = QStringLiteral("租赁、预约、长租或挂靠单据");
 
-void registerReferences() {
+void registerRentalReferences() {
     // The car's own data copied into a document (colour, fuel) are copies, not choices of the
     // document; the dictionary columns below are.
     core::RecordReferences::registerTable(
@@ -34,7 +34,7 @@ void registerReferences() {
     core::RecordReferences::registerTable({"FixRepInfo_Change", kDocuments, {staffColumn("ZDman")}});
 }
 
-void registerPrinting() {
+void registerRentalPrinting() {
     core::PrintKind document{QStringLiteral("租赁单据"), QStringLiteral("CarRepInfo"), QStringLiteral("FixNum"), true,
                              QStringLiteral("CarCode"), QStringLiteral("DanjuFlags"), 1, {}, {}};
     document.afterPrint = [](const QVariant& fixNum, const QString& module, const QDateTime& now) {
@@ -45,7 +45,7 @@ void registerPrinting() {
     core::RegisterFixDanjuDocument(std::move(document));
 }
 
-void registerReminders() {
+void registerRentalReminders() {
     using core::ReminderOptions;
     core::RegisterReminder({core::TishiZulinChaoqi, QStringLiteral("CarRepInfo"), true,
                             [](const ReminderOptions& o, QVariantList& params) {
@@ -77,9 +77,9 @@ void registerReminders() {
 } // namespace
 
 void registerRental() {
-    registerReferences();
-    registerPrinting();
-    registerReminders();
+    registerRentalReferences();
+    registerRentalPrinting();
+    registerRentalReminders();
 }
 
 } // namespace app

@@ -15,7 +15,7 @@ namespace {
 using core::excelimport::ImportRow;
 using core::excelimport::RowRefused;
 
-const QString kTable = QStringLiteral("CustomInfo");
+const QString kCustomerImportTable = QStringLiteral("CustomInfo");
 
 struct MapEntry {
     const char16_t* caption;
@@ -133,31 +133,31 @@ void WriteImportedCustomer(db::Connection& conn, const ImportRow& row, const cor
 
 void SeedCustomerImportMap(db::Connection& conn) {
     db::Transaction tx(conn);
-    if (conn.scalar(QStringLiteral("SELECT COUNT(*) FROM ExcelInsertList WHERE TableName = ?"), {kTable}).toLongLong() > 0)
+    if (conn.scalar(QStringLiteral("SELECT COUNT(*) FROM ExcelInsertList WHERE TableName = ?"), {kCustomerImportTable}).toLongLong() > 0)
         return;
     int order = 0;
     for (const MapEntry& e : kMap)
         conn.exec(QStringLiteral("INSERT INTO ExcelInsertList (TableName, LCaption, LField, LExcel, msgflag, LType, LNote, "
                                  "PX, ZDCodeFlag) VALUES (?, ?, ?, '', 0, ?, ?, ?, 0)"),
-                  {kTable, QString::fromUtf16(e.caption), QString::fromLatin1(e.field), e.type, QString::fromUtf16(e.note),
+                  {kCustomerImportTable, QString::fromUtf16(e.caption), QString::fromLatin1(e.field), e.type, QString::fromUtf16(e.note),
                    ++order});
     tx.commit();
 }
 
 void RegisterCustomerImport() {
-    core::excelimport::registerRowWriter(kTable, &WriteImportedCustomer);
+    core::excelimport::registerRowWriter(kCustomerImportTable, &WriteImportedCustomer);
 }
 
 void ImportCustomers() {
-    if (!core::excelimport::hasRowWriter(kTable))
+    if (!core::excelimport::hasRowWriter(kCustomerImportTable))
         RegisterCustomerImport();
     try {
         SeedCustomerImportMap(core::DM_data->conn());
     } catch (const db::Error& e) {
-        core::WriteErrorLog(e, QStringLiteral("CustomerImport"), QStringLiteral("ImportCustomers"), kTable);
+        core::WriteErrorLog(e, QStringLiteral("CustomerImport"), QStringLiteral("ImportCustomers"), kCustomerImportTable);
         return;
     }
-    core::ShowExcelInsertList(kTable, QStringLiteral("客户档案导入"), 0);
+    core::ShowExcelInsertList(kCustomerImportTable, QStringLiteral("客户档案导入"), 0);
 }
 
 } // namespace customers

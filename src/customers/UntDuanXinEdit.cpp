@@ -22,7 +22,7 @@ namespace customers {
 
 namespace {
 
-const QString kUnit = QStringLiteral("UntDuanXinEdit");
+const QString kDuanXinEditUnit = QStringLiteral("UntDuanXinEdit");
 const QString kInfoTitle = QStringLiteral("提示信息");
 const QString kReadOnlyStyle = QStringLiteral("background-color: rgb(216, 216, 216);");
 
@@ -95,7 +95,7 @@ void TDuanXinEdit::loadRow() {
         edtHaoma->setText(q.text(1));
         memNr->setPlainText(q.text(2));
     } catch (const db::Error& e) {
-        core::WriteErrorLog(e, kUnit, QStringLiteral("loadRow"), windowTitle());
+        core::WriteErrorLog(e, kDuanXinEditUnit, QStringLiteral("loadRow"), windowTitle());
     }
 }
 
@@ -163,7 +163,7 @@ bool TDuanXinEdit::btnSaveClick() {
             }
         }
     } catch (const db::Error& e) {
-        core::WriteErrorFile(e, kUnit, QStringLiteral("btnSaveClick"), windowTitle());
+        core::WriteErrorFile(e, kDuanXinEditUnit, QStringLiteral("btnSaveClick"), windowTitle());
         core::ShowBox(kInfoTitle, QStringLiteral("保存失败,请重新操作!"), ui::Icon::Warning);
         return false;
     }

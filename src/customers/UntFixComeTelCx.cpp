@@ -18,12 +18,12 @@ namespace customers {
 
 namespace {
 
-const QString kTitle = QStringLiteral("来电查询");
+const QString kFixComeTelCxTitle = QStringLiteral("来电查询");
 
 core::ListDefinition callListDefinition() {
     core::ListDefinition d;
     d.formName = QStringLiteral("TFrmFixComeTelCx");
-    d.title = kTitle;
+    d.title = kFixComeTelCxTitle;
     d.baseSql = callListQuery({}).sql;
     d.keyField = QStringLiteral("ComeID");
     d.codeField = QStringLiteral("FixCode");
@@ -114,7 +114,7 @@ void TFrmFixComeTelCx::BtnQueryClick() {
     try {
         GoodsInfo->open();
     } catch (const db::Error& e) {
-        core::WriteErrorLog(e, QStringLiteral("UntFixComeTelCx"), QStringLiteral("BtnQueryClick"), kTitle);
+        core::WriteErrorLog(e, QStringLiteral("UntFixComeTelCx"), QStringLiteral("BtnQueryClick"), kFixComeTelCxTitle);
         updateDetail();
         return;
     }

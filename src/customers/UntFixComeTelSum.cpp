@@ -15,14 +15,14 @@ namespace customers {
 
 namespace {
 
-const QString kTitle = QStringLiteral("来电统计");
+const QString kFixComeTelSumTitle = QStringLiteral("来电统计");
 const QString kByMonth = QStringLiteral("年月");
 const QString kByStaff = QStringLiteral("接听人员");
 
 core::ListDefinition callSumDefinition() {
     core::ListDefinition d;
     d.formName = QStringLiteral("TFrmFixComeTelSum");
-    d.title = kTitle;
+    d.title = kFixComeTelSumTitle;
     d.kind = core::ListKind::Statistics;
     d.baseSql = callStatisticsQuery({}).sql;
     d.templateStyle = true;
@@ -88,7 +88,7 @@ void TFrmFixComeTelSum::BtnQueryClick() {
     try {
         GoodsInfo->open();
     } catch (const db::Error& e) {
-        core::WriteErrorLog(e, QStringLiteral("UntFixComeTelSum"), QStringLiteral("BtnQueryClick"), kTitle);
+        core::WriteErrorLog(e, QStringLiteral("UntFixComeTelSum"), QStringLiteral("BtnQueryClick"), kFixComeTelSumTitle);
         return;
     }
     core::SetFieldFormats(GoodsInfo, false);

@@ -11,6 +11,7 @@
 #include "customers/UntHeimingdanEdit.h"
 
 #include <QDateEdit>
+#include <QLabel>
 #include <QPushButton>
 #include <QToolBar>
 #include <QToolButton>

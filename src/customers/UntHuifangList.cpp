@@ -24,7 +24,7 @@ namespace customers {
 
 namespace {
 
-const QString kTitle = QStringLiteral("客户回访");
+const QString kHuifangListTitle = QStringLiteral("客户回访");
 const QString kCustomerSection = QStringLiteral("DBGrid1_CustomHuifang1");
 const QString kDetailSection = QStringLiteral("DBGrid2_CustomHuifang1");
 
@@ -53,7 +53,7 @@ core::ListDefinition visitListDefinition() {
     using core::FilterMatch;
     core::ListDefinition d;
     d.formName = QStringLiteral("TFrmHuifangList");
-    d.title = kTitle;
+    d.title = kHuifangListTitle;
     d.baseSql = kCustomerSql;
     d.keyField = QStringLiteral("CustomID");
     d.codeField = QStringLiteral("CustomCode");
@@ -225,7 +225,7 @@ void TFrmHuifangList::QueryBoth() {
         GoodsInfo->open();
         DetailList->open();
     } catch (const db::Error& e) {
-        core::WriteErrorLog(e, QStringLiteral("UntHuifangList"), QStringLiteral("QueryBoth"), kTitle);
+        core::WriteErrorLog(e, QStringLiteral("UntHuifangList"), QStringLiteral("QueryBoth"), kHuifangListTitle);
         return;
     }
     core::SetFieldFormats(GoodsInfo, false);

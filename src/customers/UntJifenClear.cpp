@@ -26,7 +26,7 @@ namespace customers {
 
 namespace {
 
-const QString kTitle = QStringLiteral("积分清理");
+const QString kJifenClearTitle = QStringLiteral("积分清理");
 
 std::optional<int> chosenId(const QComboBox *combo) {
   if (combo->currentText().trimmed().isEmpty())
@@ -39,7 +39,7 @@ std::optional<int> chosenId(const QComboBox *combo) {
 
 TFrmJifenClear::TFrmJifenClear(QWidget *parent) : QDialog(parent) {
   setObjectName(QStringLiteral("TFrmJifenClear"));
-  setWindowTitle(kTitle);
+  setWindowTitle(kJifenClearTitle);
 
   RbClearAll = new QRadioButton(QStringLiteral("清零"), this);
   RbClearAll->setObjectName(QStringLiteral("RbClearAll"));
@@ -114,7 +114,7 @@ TFrmJifenClear::TFrmJifenClear(QWidget *parent) : QDialog(parent) {
 
 TFrmJifenClear::~TFrmJifenClear() {
   if (shown_)
-    core::write_sys_log(core::DM_data->LoginUserID, kTitle,
+    core::write_sys_log(core::DM_data->LoginUserID, kJifenClearTitle,
                         QStringLiteral("退出积分清理"));
 }
 
@@ -125,7 +125,7 @@ void TFrmJifenClear::FormShow() {
   CBDepart->setCurrentIndex(-1);
   if (!shown_) {
     shown_ = true;
-    core::write_sys_log(core::DM_data->LoginUserID, kTitle,
+    core::write_sys_log(core::DM_data->LoginUserID, kJifenClearTitle,
                         QStringLiteral("进入积分清理"));
   }
 }
@@ -157,7 +157,7 @@ bool TFrmJifenClear::BtnClearClick() {
                 .arg(ratio->toPlainText())))
       return false;
     const int cleared = ClearPoints(dm.conn(), c);
-    core::write_sys_log(dm.LoginUserID, kTitle,
+    core::write_sys_log(dm.LoginUserID, kJifenClearTitle,
                         QStringLiteral("积分清理 比例：%1 客户数：%2")
                             .arg(ratio->toPlainText())
                             .arg(cleared));
@@ -168,7 +168,7 @@ bool TFrmJifenClear::BtnClearClick() {
     return false;
   } catch (const db::Error &e) {
     core::WriteErrorFile(e, QStringLiteral("UntJifenClear"),
-                         QStringLiteral("BtnClearClick"), kTitle);
+                         QStringLiteral("BtnClearClick"), kJifenClearTitle);
     core::ShowInfo(QStringLiteral("清理失败,请重新操作!"));
     return false;
   }

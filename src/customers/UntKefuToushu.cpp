@@ -22,7 +22,7 @@ namespace customers {
 
 namespace {
 
-const QString kTitle = QStringLiteral("投诉处理");
+const QString kKefuToushuTitle = QStringLiteral("投诉处理");
 constexpr int kRightEdit = 300601;
 constexpr int kRightDelete = 300602;
 constexpr int kRightPrint = 300603;
@@ -51,7 +51,7 @@ core::ListDefinition toushuListDefinition() {
   using core::FilterMatch;
   core::ListDefinition d;
   d.formName = QStringLiteral("TFrmKefuToushu");
-  d.title = kTitle;
+  d.title = kKefuToushuTitle;
   d.baseSql = kBaseSql;
   d.keyField = QStringLiteral("TsRecnum");
   d.codeField = QStringLiteral("Tscode");
@@ -198,7 +198,7 @@ void TFrmKefuToushu::Query() {
     totals = ComplaintListTotals(core::DM_data->conn(), q.conditions, q.params);
   } catch (const db::Error &e) {
     core::WriteErrorLog(e, QStringLiteral("UntKefuToushu"),
-                        QStringLiteral("Query"), kTitle);
+                        QStringLiteral("Query"), kKefuToushuTitle);
     return;
   }
   core::SetFieldFormats(GoodsInfo, false);
@@ -288,7 +288,7 @@ void TFrmKefuToushu::TbDelClick() {
       [&] { DeleteComplaint(core::DM_data->conn(), id); },
       QStringLiteral("UntKefuToushu"), QStringLiteral("TbDelClick"), number);
   if (done)
-    core::write_sys_log(core::DM_data->LoginUserID, kTitle,
+    core::write_sys_log(core::DM_data->LoginUserID, kKefuToushuTitle,
                         QStringLiteral("删除投诉处理单号：") + number);
   requery();
 }

@@ -28,9 +28,9 @@ namespace customers {
 
 namespace {
 
-const QString kCaption = QStringLiteral("投诉处理");
+const QString kKefuToushuEditCaption = QStringLiteral("投诉处理");
 const QString kTemplate = QStringLiteral("投诉处理单.rmf");
-constexpr int kRightPrint = 300603;
+constexpr int kKefuToushuEditRightPrint = 300603;
 
 QComboBox *staffCombo(QWidget *parent, const char *name) {
   auto *c = new QComboBox(parent);
@@ -69,9 +69,9 @@ void applyReportHeight(platform::report::ReportTemplate &tpl,
 TFrmKefuToushuEdit::TFrmKefuToushuEdit(qint64 recnum, int mode, QWidget *parent)
     : QDialog(parent), recnum_(recnum), mode_(mode) {
   setObjectName(QStringLiteral("TFrmKefuToushuEdit"));
-  caption_ = recnum_ == 0 ? kCaption + QStringLiteral("添加")
+  caption_ = recnum_ == 0 ? kKefuToushuEditCaption + QStringLiteral("添加")
              : mode_ == 1 ? QStringLiteral("投诉处罚处理")
-                          : kCaption + QStringLiteral("修改");
+                          : kKefuToushuEditCaption + QStringLiteral("修改");
   setWindowTitle(caption_);
 
   Tscode = core::NewLineEdit(this, "Tscode");
@@ -170,7 +170,7 @@ void TFrmKefuToushuEdit::FormShow() {
   core::FillClientDepartCombo(DepartID, 2);
   DepartID->setCurrentIndex(-1);
   TsDate->setDateTime(core::GetServerDateTime());
-  BtnSavePrint->setEnabled(core::HasRight(kRightPrint));
+  BtnSavePrint->setEnabled(core::HasRight(kKefuToushuEditRightPrint));
   if (!shown_) {
     shown_ = true;
     core::write_sys_log(dm.LoginUserID, caption_,
@@ -285,7 +285,7 @@ void TFrmKefuToushuEdit::BtnSaveClick() {
 }
 
 void TFrmKefuToushuEdit::BtnSavePrintClick() {
-  if (!core::HasRight(kRightPrint))
+  if (!core::HasRight(kKefuToushuEditRightPrint))
     return;
   if (!Save())
     return;
@@ -313,7 +313,7 @@ bool PrintComplaintSheet(qint64 recnum) {
                  .trimmed();
   } catch (const db::Error &e) {
     core::WriteErrorFile(e, QStringLiteral("UntKefuToushuEdit"),
-                         QStringLiteral("PrintComplaintSheet"), kCaption);
+                         QStringLiteral("PrintComplaintSheet"), kKefuToushuEditCaption);
     core::ShowBox(QStringLiteral("系统提示"),
                   QStringLiteral("打印出现错误，请检查原因！"),
                   ui::Icon::Information);
@@ -343,10 +343,10 @@ bool PrintComplaintSheet(qint64 recnum) {
     RecordComplaintPrint(dm.conn(), recnum, dm.LoginUserID);
   } catch (const db::Error &e) {
     core::WriteErrorLog(e, QStringLiteral("UntKefuToushuEdit"),
-                        QStringLiteral("PrintComplaintSheet"), kCaption);
+                        QStringLiteral("PrintComplaintSheet"), kKefuToushuEditCaption);
     return true;
   }
-  core::write_sys_log(dm.LoginUserID, kCaption,
+  core::write_sys_log(dm.LoginUserID, kKefuToushuEditCaption,
                       QStringLiteral("打印投诉处理单号：") + number);
   return true;
 }

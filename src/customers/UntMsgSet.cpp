@@ -26,7 +26,7 @@ namespace customers {
 
 namespace {
 
-const QString kTitle = QStringLiteral("短信帐号及模版设置");
+const QString kMsgSetTitle = QStringLiteral("短信帐号及模版设置");
 const QString kUnit = QStringLiteral("UntMsgSet");
 
 // The labels of the template boxes, in the order of SmsTemplateColumns().
@@ -52,7 +52,7 @@ int kindOfColumn(const char* column) {
 
 TFrmMsgSet::TFrmMsgSet(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("TFrmMsgSet"));
-    setWindowTitle(kTitle);
+    setWindowTitle(kMsgSetTitle);
     PageControl1 = new QTabWidget(this);
     PageControl1->setObjectName(QStringLiteral("PageControl1"));
 
@@ -107,7 +107,7 @@ TFrmMsgSet::TFrmMsgSet(QWidget* parent) : QDialog(parent) {
 
 TFrmMsgSet::~TFrmMsgSet() {
     if (entryLogged_)
-        core::write_sys_log(core::DM_data->LoginUserID, kTitle, QStringLiteral("退出短信帐号及模版设置"));
+        core::write_sys_log(core::DM_data->LoginUserID, kMsgSetTitle, QStringLiteral("退出短信帐号及模版设置"));
 }
 
 QPlainTextEdit* TFrmMsgSet::newTemplateBox(int index) {
@@ -156,7 +156,7 @@ bool TFrmMsgSet::FormShow() {
     try {
         s = ReadSmsSettings(core::DM_data->conn());
     } catch (const db::Error& e) {
-        core::WriteErrorFile(e, kUnit, QStringLiteral("FormShow"), kTitle);
+        core::WriteErrorFile(e, kUnit, QStringLiteral("FormShow"), kMsgSetTitle);
         return false;
     }
     if (!s)
@@ -171,7 +171,7 @@ bool TFrmMsgSet::FormShow() {
         templates[i]->setPlainText(s->templates[i]);
     if (!entryLogged_) {
         entryLogged_ = true;
-        core::write_sys_log(core::DM_data->LoginUserID, kTitle, QStringLiteral("进入短信帐号及模版设置"));
+        core::write_sys_log(core::DM_data->LoginUserID, kMsgSetTitle, QStringLiteral("进入短信帐号及模版设置"));
     }
     return true;
 }
@@ -189,7 +189,7 @@ bool TFrmMsgSet::btnOKClick() {
     try {
         WriteSmsSettings(core::DM_data->conn(), s);
     } catch (const db::Error& e) {
-        core::WriteErrorFile(e, kUnit, QStringLiteral("btnOKClick"), kTitle);
+        core::WriteErrorFile(e, kUnit, QStringLiteral("btnOKClick"), kMsgSetTitle);
         core::ShowInfo(QStringLiteral("保存失败,请重新操作!"));
         return false;
     }

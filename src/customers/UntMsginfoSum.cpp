@@ -15,13 +15,13 @@ namespace customers {
 
 namespace {
 
-const QString kTitle = QStringLiteral("短信统计");
+const QString kMsginfoSumTitle = QStringLiteral("短信统计");
 const QStringList kGroupings = {QStringLiteral("年月"), QStringLiteral("接听人员"), QStringLiteral("短信类别")};
 
 core::ListDefinition smsSumDefinition() {
     core::ListDefinition d;
     d.formName = QStringLiteral("TFrmMsginfoSum");
-    d.title = kTitle;
+    d.title = kMsginfoSumTitle;
     d.kind = core::ListKind::Statistics;
     d.baseSql = SmsStatisticsQuery({}).sql;
     d.templateStyle = true;
@@ -95,7 +95,7 @@ void TFrmMsginfoSum::BtnQueryClick() {
     try {
         GoodsInfo->open();
     } catch (const db::Error& e) {
-        core::WriteErrorLog(e, QStringLiteral("UntMsginfoSum"), QStringLiteral("BtnQueryClick"), kTitle);
+        core::WriteErrorLog(e, QStringLiteral("UntMsginfoSum"), QStringLiteral("BtnQueryClick"), kMsginfoSumTitle);
         return;
     }
     core::SetFieldFormats(GoodsInfo, false);

@@ -21,12 +21,12 @@
 namespace customers {
 
 namespace {
-const QString kTitle = QStringLiteral("录音列表");
+const QString kRecordFileListTitle = QStringLiteral("录音列表");
 }
 
 TFrmRecordFileList::TFrmRecordFileList(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("TFrmRecordFileList"));
-    setWindowTitle(kTitle);
+    setWindowTitle(kRecordFileListTitle);
     resize(900, 600);
 
     ToolBar1 = new QToolBar(this);
@@ -77,7 +77,7 @@ void TFrmRecordFileList::FormShow() {
     if (shown_)
         return;
     shown_ = true;
-    core::write_sys_log(core::DM_data->LoginUserID, kTitle, QStringLiteral("进入") + kTitle);
+    core::write_sys_log(core::DM_data->LoginUserID, kRecordFileListTitle, QStringLiteral("进入") + kRecordFileListTitle);
     folder_ = core::DM_data->RecordPath.trimmed();
     if (folder_.isEmpty() || !QFileInfo(folder_).isDir()) {
         // No folder: an empty list.
@@ -115,7 +115,7 @@ void TFrmRecordFileList::TbOpenFolderClick() {
 void TFrmRecordFileList::closeEvent(QCloseEvent* event) {
     if (!exitLogged_) {
         exitLogged_ = true;
-        core::write_sys_log(core::DM_data->LoginUserID, kTitle, QStringLiteral("退出") + kTitle);
+        core::write_sys_log(core::DM_data->LoginUserID, kRecordFileListTitle, QStringLiteral("退出") + kRecordFileListTitle);
     }
     event->accept();
     core::CloseDockedForm(this);

@@ -30,7 +30,7 @@ namespace finance {
 namespace {
 
 const QString kCaption = QStringLiteral("代金券");
-const QString kUnit = QStringLiteral("UntCashCouponInfoEdit");
+const QString kCashCouponInfoEditUnit = QStringLiteral("UntCashCouponInfoEdit");
 
 QWidget* labelled(QWidget* parent, std::initializer_list<std::pair<const char16_t*, QWidget*>> rows) {
     auto* page = new QWidget(parent);
@@ -129,7 +129,7 @@ void TFrmCashCouponInfoEdit::fillLists() {
     try {
         stores = organisation::StaffData::jurisdictionChoices(core::DM_data->conn());
     } catch (const db::Error& e) {
-        core::WriteErrorLog(e, kUnit, QStringLiteral("fillLists"), kCaption);
+        core::WriteErrorLog(e, kCashCouponInfoEditUnit, QStringLiteral("fillLists"), kCaption);
     }
     for (const auto& [name, storeId] : stores) {
         auto* item = new QListWidgetItem(name, ListDepart);
@@ -169,7 +169,7 @@ void TFrmCashCouponInfoEdit::loadCoupon() {
         if (r)
             scope = CouponData::scopeStores(core::DM_data->conn(), r->DjCode);
     } catch (const db::Error& e) {
-        core::WriteErrorLog(e, kUnit, QStringLiteral("FormShow"), kCaption);
+        core::WriteErrorLog(e, kCashCouponInfoEditUnit, QStringLiteral("FormShow"), kCaption);
     }
     if (!r)
         return;
@@ -261,7 +261,7 @@ bool TFrmCashCouponInfoEdit::SaveCoupons() {
             break;
         }
     } catch (const db::Error& e) {
-        core::WriteErrorLog(e, kUnit, QStringLiteral("SaveCoupons"), kCaption);
+        core::WriteErrorLog(e, kCashCouponInfoEditUnit, QStringLiteral("SaveCoupons"), kCaption);
         return false;
     }
     if (EdtMoneys->text().trimmed().isEmpty() || !EdtMoneys->isWellFormed())
@@ -296,7 +296,7 @@ bool TFrmCashCouponInfoEdit::SaveCoupons() {
             }
         }
     } catch (const db::Error& e) {
-        core::WriteErrorFile(e, kUnit, QStringLiteral("SaveCoupons"), kCaption);
+        core::WriteErrorFile(e, kCashCouponInfoEditUnit, QStringLiteral("SaveCoupons"), kCaption);
         core::ShowInfo(QStringLiteral("保存出错, 请检查原因！"));
         return false;
     }

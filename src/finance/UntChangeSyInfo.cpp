@@ -22,20 +22,20 @@ namespace finance {
 
 namespace {
 
-const QString kCaption = QStringLiteral("账务转移");
+const QString kChangeSyInfoCaption = QStringLiteral("账务转移");
 // The account picker's kind for cash and bank accounts together.
 const int kCashOrBank = 23;
 const int kTransferPrint = 16;
 
 void logAction(const QString& text) {
-    core::write_sys_log(core::DM_data->LoginUserID, kCaption, text);
+    core::write_sys_log(core::DM_data->LoginUserID, kChangeSyInfoCaption, text);
 }
 
 } // namespace
 
 TFrmChangeSyInfo::TFrmChangeSyInfo(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("TFrmChangeSyInfo"));
-    setWindowTitle(kCaption);
+    setWindowTitle(kChangeSyInfoCaption);
 
     DepartID = new QComboBox(this);
     DepartID->setObjectName(QStringLiteral("DepartID"));

@@ -21,7 +21,7 @@ namespace finance {
 
 namespace {
 
-const QString kTitle = QStringLiteral("费用余额");
+const QString kFyYuETitle = QStringLiteral("费用余额");
 
 core::ListColumn money(const char* field, const QString& caption) {
     return core::ListColumn(QString::fromLatin1(field), caption, 80, core::FieldKind::Money, Qt::AlignRight | Qt::AlignVCenter);
@@ -30,7 +30,7 @@ core::ListColumn money(const char* field, const QString& caption) {
 core::ListDefinition fyYuEDefinition() {
     core::ListDefinition d;
     d.formName = QStringLiteral("TFrmFyYuE");
-    d.title = kTitle;
+    d.title = kFyYuETitle;
     d.kind = core::ListKind::Statistics;
     d.gridSection = QStringLiteral("DBGrid1_FeeYueSum");
     d.exportTitle = QStringLiteral("费用余额表");
@@ -109,7 +109,7 @@ void TFrmFyYuE::BtnQueryClick() {
     try {
         GoodsInfo->open();
     } catch (const db::Error& e) {
-        core::WriteErrorLog(e, QStringLiteral("UntFyYuE"), QStringLiteral("BtnQueryClick"), kTitle);
+        core::WriteErrorLog(e, QStringLiteral("UntFyYuE"), QStringLiteral("BtnQueryClick"), kFyYuETitle);
         return;
     }
     core::SetFieldFormats(GoodsInfo, false);

@@ -29,10 +29,10 @@ namespace finance {
 
 namespace {
 
-const QString kCaption = QStringLiteral("发票");
-const QString kUnit = QStringLiteral("UntInvoiceEdit");
+const QString kInvoiceEditCaption = QStringLiteral("发票");
+const QString kInvoiceEditUnit = QStringLiteral("UntInvoiceEdit");
 constexpr int kPrintRight = 501604;
-constexpr int kInvoiceKind = 17;
+constexpr int kInvoiceEditInvoiceKind = 17;
 
 QComboBox* newCombo(QWidget* parent, const char* name, bool editable) {
     auto* c = new QComboBox(parent);
@@ -45,7 +45,7 @@ QComboBox* newCombo(QWidget* parent, const char* name, bool editable) {
 
 TFrmInvoiceEdit::TFrmInvoiceEdit(qint64 id, QWidget* parent) : QDialog(parent), id_(id) {
     setObjectName(QStringLiteral("TFrmInvoiceEdit"));
-    setWindowTitle(kCaption);
+    setWindowTitle(kInvoiceEditCaption);
 
     InvoiceDate = new core::TDateEdit(core::TDateEdit::DateTime, this);
     InvoiceDate->setObjectName(QStringLiteral("InvoiceDate"));
@@ -119,7 +119,7 @@ void TFrmInvoiceEdit::FormShow() {
     DepartID->setCurrentIndex(core::FindComboID(DepartID, core::DM_data->LoginDepartID));
     InvoiceType->setCurrentIndex(0);
     InvoiceInout->setCurrentIndex(1);
-    caption_ = kCaption + (id_ == 0 ? QStringLiteral("添加") : QStringLiteral("修改"));
+    caption_ = kInvoiceEditCaption + (id_ == 0 ? QStringLiteral("添加") : QStringLiteral("修改"));
     setWindowTitle(caption_);
     if (id_ != 0)
         load();
@@ -136,7 +136,7 @@ void TFrmInvoiceEdit::load() {
     try {
         r = InvoiceData::load(core::DM_data->conn(), id_);
     } catch (const db::Error& e) {
-        core::WriteErrorLog(e, kUnit, QStringLiteral("FormShow"), caption_);
+        core::WriteErrorLog(e, kInvoiceEditUnit, QStringLiteral("FormShow"), caption_);
     }
     if (!r)
         return;
@@ -182,7 +182,7 @@ bool TFrmInvoiceEdit::SaveInvoice() {
         if (InvoiceData::numberTaken(conn, code, id_))
             return refuse(QStringLiteral("发票单号重复!"), InvoiceCode);
     } catch (const db::Error& e) {
-        core::WriteErrorLog(e, kUnit, QStringLiteral("SaveInvoice"), caption_);
+        core::WriteErrorLog(e, kInvoiceEditUnit, QStringLiteral("SaveInvoice"), caption_);
         return false;
     }
     if (SumMoneys->text().trimmed().isEmpty())
@@ -222,7 +222,7 @@ bool TFrmInvoiceEdit::SaveInvoice() {
         core::ShowInfo(e.message());
         return false;
     } catch (const db::Error& e) {
-        core::WriteErrorFile(e, kUnit, QStringLiteral("SaveInvoice"), caption_);
+        core::WriteErrorFile(e, kInvoiceEditUnit, QStringLiteral("SaveInvoice"), caption_);
         core::ShowInfo(QStringLiteral("保存失败,请重新操作!"));
         return false;
     }
@@ -240,7 +240,7 @@ void TFrmInvoiceEdit::BtnSaveClick() {
 void TFrmInvoiceEdit::BtnSavePrintClick() {
     if (!core::HasRight(kPrintRight) || !SaveInvoice())
         return;
-    core::PrintDanju(QString::number(id_), kInvoiceKind);
+    core::PrintDanju(QString::number(id_), kInvoiceEditInvoiceKind);
     accept();
 }
 

@@ -6,7 +6,7 @@ namespace finance {
 
 namespace {
 
-const QString kCaption = QStringLiteral("其他收款");
+const QString kOntherSyInfoCaption = QStringLiteral("其他收款");
 
 LedgerEntryKind otherReceiptEntry() {
     LedgerEntryKind k;
@@ -29,13 +29,13 @@ TFrmOntherSyInfo::TFrmOntherSyInfo(qint64 businessId, int kind, const QString& s
     : LedgerEntryDialog(otherReceiptEntry(), businessId, kind, summary, lock, preset, fromDocument,
                         std::move(update), parent) {
     setObjectName(QStringLiteral("TFrmOntherSyInfo"));
-    setWindowTitle(kCaption);
+    setWindowTitle(kOntherSyInfoCaption);
     ComeNote = summaryEdit();
 }
 
 QString TFrmOntherSyInfo::comeNote() const {
     const QString text = ComeNote->text().trimmed();
-    return text.isEmpty() ? kCaption : text;
+    return text.isEmpty() ? kOntherSyInfoCaption : text;
 }
 
 void ShowOntherSyInfo(qint64 businessId, int kind, const QString& summary, const Money& preset) {

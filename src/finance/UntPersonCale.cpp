@@ -21,9 +21,9 @@ namespace finance {
 
 namespace {
 
-const QString kTitle = QStringLiteral("提成核算");
+const QString kPersonCaleTitle = QStringLiteral("提成核算");
 
-core::ListColumn money(const char* field, const QString& caption) {
+core::ListColumn moneyColumn(const char* field, const QString& caption) {
     return core::ListColumn(QString::fromLatin1(field), caption, 70, core::FieldKind::Money, Qt::AlignRight | Qt::AlignVCenter);
 }
 
@@ -34,7 +34,7 @@ core::ListColumn count(const char* field, const QString& caption) {
 core::ListDefinition personCaleDefinition() {
     core::ListDefinition d;
     d.formName = QStringLiteral("TFrmPersonCale");
-    d.title = kTitle;
+    d.title = kPersonCaleTitle;
     d.kind = core::ListKind::Statistics;
     d.baseSql = QStringLiteral(
         "select a.*, b.C_name, b.DepartID, "
@@ -60,15 +60,15 @@ core::ListDefinition personCaleDefinition() {
         count("HfOKNumber", QStringLiteral("回访满意数")),
         count("HfNoNumber", QStringLiteral("回访不满意数")),
         count("TsNumber", QStringLiteral("投诉数")),
-        money("DaijiaTc", QStringLiteral("代驾提成")),
-        money("YewuTc", QStringLiteral("业务提成")),
-        money("HfOKTc", QStringLiteral("回访奖励")),
-        money("HfNoKk", QStringLiteral("回访扣款")),
-        money("TousuKk", QStringLiteral("投诉扣款")),
-        money("SumTc", QStringLiteral("总提成")),
-        money("InitGz", QStringLiteral("基本工资")),
-        money("OntherGz", QStringLiteral("其他补贴")),
-        money("SumGs", QStringLiteral("总工资")),
+        moneyColumn("DaijiaTc", QStringLiteral("代驾提成")),
+        moneyColumn("YewuTc", QStringLiteral("业务提成")),
+        moneyColumn("HfOKTc", QStringLiteral("回访奖励")),
+        moneyColumn("HfNoKk", QStringLiteral("回访扣款")),
+        moneyColumn("TousuKk", QStringLiteral("投诉扣款")),
+        moneyColumn("SumTc", QStringLiteral("总提成")),
+        moneyColumn("InitGz", QStringLiteral("基本工资")),
+        moneyColumn("OntherGz", QStringLiteral("其他补贴")),
+        moneyColumn("SumGs", QStringLiteral("总工资")),
         {QStringLiteral("InputManName"), QStringLiteral("核算人员"), 70, core::FieldKind::Text},
         {QStringLiteral("Inputdate"), QStringLiteral("核算日期"), 120},
         {QStringLiteral("Notes"), QStringLiteral("说明"), 150},
@@ -141,7 +141,7 @@ void TFrmPersonCale::BtnCaleClick() {
                         != QMessageBox::Yes)
             return;
     } catch (const db::Error& e) {
-        core::WriteErrorLog(e, QStringLiteral("UntPersonCale"), QStringLiteral("BtnCaleClick"), kTitle);
+        core::WriteErrorLog(e, QStringLiteral("UntPersonCale"), QStringLiteral("BtnCaleClick"), kPersonCaleTitle);
         return;
     }
     QApplication::setOverrideCursor(Qt::WaitCursor);
@@ -160,7 +160,7 @@ void TFrmPersonCale::BtnCaleClick() {
         return;
     }
     QApplication::restoreOverrideCursor();
-    core::write_sys_log(core::DM_data->LoginUserID, kTitle,
+    core::write_sys_log(core::DM_data->LoginUserID, kPersonCaleTitle,
                         QStringLiteral("核算") + QString::number(year) + QStringLiteral("年") + QString::number(month)
                             + QStringLiteral("月") + QStringLiteral(" 提成"));
     core::ShowBox(QStringLiteral("系统提示"), QStringLiteral("核算成功！"), ui::Icon::Information);

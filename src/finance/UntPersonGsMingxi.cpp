@@ -20,9 +20,9 @@ namespace finance {
 
 namespace {
 
-const QString kTitle = QStringLiteral("提成明细");
+const QString kPersonGsMingxiTitle = QStringLiteral("提成明细");
 
-core::ListColumn money(const char* field, const QString& caption) {
+core::ListColumn amountColumn(const char* field, const QString& caption) {
     return core::ListColumn(QString::fromLatin1(field), caption, 70, core::FieldKind::Money, Qt::AlignRight | Qt::AlignVCenter);
 }
 
@@ -45,7 +45,7 @@ const QStringList& detailFields() {
 core::ListDefinition gsMingxiDefinition() {
     core::ListDefinition d;
     d.formName = QStringLiteral("TFrmPersonGsMingxi");
-    d.title = kTitle;
+    d.title = kPersonGsMingxiTitle;
     d.kind = core::ListKind::Statistics;
     d.gridSection = QStringLiteral("DBGrid1_PersonGsMingxi");
     d.exportTitle = QStringLiteral("提成信息表");
@@ -68,14 +68,14 @@ core::ListDefinition gsMingxiDefinition() {
         text("YewuHuifangResult", QStringLiteral("回访业务员")),
         core::ListColumn(QStringLiteral("UsCarDay"), QStringLiteral("用车天数"), 60, core::FieldKind::Integer,
                          Qt::AlignRight | Qt::AlignVCenter),
-        money("ZulinMoney", QStringLiteral("租赁费")),
-        money("DaijiaSJMoney", QStringLiteral("代驾费")),
-        money("DaijiaTc", QStringLiteral("代驾提成")),
-        money("YewuTc", QStringLiteral("业务提成")),
-        money("JSYHuifangGs", QStringLiteral("驾驶员回访金额")),
-        money("YwyHuifangGs", QStringLiteral("业务员回访金额")),
-        money("sumgs", QStringLiteral("总提成")),
-        money("Tcsumgs", QStringLiteral("提成金额")),
+        amountColumn("ZulinMoney", QStringLiteral("租赁费")),
+        amountColumn("DaijiaSJMoney", QStringLiteral("代驾费")),
+        amountColumn("DaijiaTc", QStringLiteral("代驾提成")),
+        amountColumn("YewuTc", QStringLiteral("业务提成")),
+        amountColumn("JSYHuifangGs", QStringLiteral("驾驶员回访金额")),
+        amountColumn("YwyHuifangGs", QStringLiteral("业务员回访金额")),
+        amountColumn("sumgs", QStringLiteral("总提成")),
+        amountColumn("Tcsumgs", QStringLiteral("提成金额")),
     };
     d.totals = {{QStringLiteral("提成金额："), {QStringLiteral("Tcsumgs")}}};
     return d;
@@ -126,7 +126,7 @@ void TFrmPersonGsMingxi::BtnQueryClick() {
         const server::PayPeriod period = server::ReadPayPeriod(conn, year, month);
         rows = server::ZulinRepCalGsMx(conn, period.first, period.last, v.storeId > 0 ? v.storeId : -1, v.personCode);
     } catch (const db::Error& e) {
-        core::WriteErrorLog(e, QStringLiteral("UntPersonGsMingxi"), QStringLiteral("BtnQueryClick"), kTitle);
+        core::WriteErrorLog(e, QStringLiteral("UntPersonGsMingxi"), QStringLiteral("BtnQueryClick"), kPersonGsMingxiTitle);
         return;
     }
     QVector<QVector<QVariant>> values;

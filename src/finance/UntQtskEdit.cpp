@@ -28,7 +28,7 @@ namespace finance {
 
 namespace {
 
-const QString kUnit = QStringLiteral("UntQtskEdit");
+const QString kQtskEditUnit = QStringLiteral("UntQtskEdit");
 // The time of day the date picker keeps while only its date is shown.
 const char* const kHeldTime = "heldTime";
 
@@ -41,7 +41,7 @@ QString plain(const char16_t* label) {
     return word(label).remove(QLatin1Char(' '));
 }
 
-QComboBox* newCombo(QWidget* parent, const char* name, bool editable) {
+QComboBox* qtskEditNewCombo(QWidget* parent, const char* name, bool editable) {
     auto* combo = new QComboBox(parent);
     combo->setObjectName(QString::fromLatin1(name));
     combo->setEditable(editable);
@@ -99,16 +99,16 @@ TFrmQtskEdit::TFrmQtskEdit(int kind, qint64 id, QWidget* parent)
     Skcode->setReadOnly(true);
     InOutDate = new core::TDateEdit(core::TDateEdit::Date, this);
     InOutDate->setObjectName(QStringLiteral("InOutDate"));
-    SKtite = newCombo(this, "SKtite", true);
+    SKtite = qtskEditNewCombo(this, "SKtite", true);
     SkNote = core::NewLineEdit(this, "SkNote");
     SKMoneys = new core::TMoneyEdit(this);
     SKMoneys->setObjectName(QStringLiteral("SKMoneys"));
-    SKtype = newCombo(this, "SKtype", false);
-    DepartID = newCombo(this, "DepartID", true);
-    ClientID = newCombo(this, "ClientID", true);
+    SKtype = qtskEditNewCombo(this, "SKtype", false);
+    DepartID = qtskEditNewCombo(this, "DepartID", true);
+    ClientID = qtskEditNewCombo(this, "ClientID", true);
     ClientID->setVisible(false);
-    SellMan = newCombo(this, "SellMan", true);
-    ZDMan = newCombo(this, "ZDMan", true);
+    SellMan = qtskEditNewCombo(this, "SellMan", true);
+    ZDMan = qtskEditNewCombo(this, "ZDMan", true);
     Note = new QPlainTextEdit(this);
     Note->setObjectName(QStringLiteral("Note"));
     Note->setFixedHeight(60);
@@ -136,7 +136,7 @@ TFrmQtskEdit::TFrmQtskEdit(int kind, qint64 id, QWidget* parent)
         connect(DikouMoneys, &QLineEdit::textChanged, this, &TFrmQtskEdit::recomputePaid);
     }
     if (info.hasDocumentType) {
-        Danjutype = newCombo(this, "Danjutype", false);
+        Danjutype = qtskEditNewCombo(this, "Danjutype", false);
         place(QStringLiteral("单据类型"), Danjutype);
     }
     place(word(info.wayWord), SKtype);
@@ -205,7 +205,7 @@ void TFrmQtskEdit::loadDocument() {
     try {
         doc = LoadQtsk(core::DM_data->conn(), id_);
     } catch (const db::Error& e) {
-        core::WriteErrorLog(e, kUnit, QStringLiteral("loadDocument"), QString::number(id_));
+        core::WriteErrorLog(e, kQtskEditUnit, QStringLiteral("loadDocument"), QString::number(id_));
         return;
     }
     if (!doc)
@@ -324,7 +324,7 @@ bool TFrmQtskEdit::SaveDocument() {
         core::ShowInfo(r.text());
         return false;
     } catch (const db::Error& e) {
-        core::WriteErrorFile(e, kUnit, QStringLiteral("SaveDocument"), number_);
+        core::WriteErrorFile(e, kQtskEditUnit, QStringLiteral("SaveDocument"), number_);
         core::ShowInfo(QStringLiteral("保存失败,请重新操作!"));
         return false;
     }

@@ -31,14 +31,14 @@ namespace fleet {
 
 namespace {
 
-const QString kTitle = QStringLiteral("车辆档案");
+const QString kCarListTitle = QStringLiteral("车辆档案");
 
 core::ListDefinition carListDefinition() {
     using core::FilterControl;
     using core::FilterMatch;
     core::ListDefinition d;
     d.formName = QStringLiteral("TFrmCarList");
-    d.title = kTitle;
+    d.title = kCarListTitle;
     d.baseSql = carListByFilter({}, {}).sql;
     d.keyField = QStringLiteral("Recnum");
     d.codeField = QStringLiteral("CarCPH");
@@ -215,7 +215,7 @@ void TFrmCarList::BuildTree() {
         for (const auto& d : organisation::DepartmentData::loadAll(core::DM_data->conn()))
             rows.push_back({d.DepartID, d.ParentID.value_or(0), d.DepartName.trimmed()});
     } catch (const db::Error& e) {
-        core::WriteErrorLog(e, QStringLiteral("UntCarList"), QStringLiteral("BuildTree"), kTitle);
+        core::WriteErrorLog(e, QStringLiteral("UntCarList"), QStringLiteral("BuildTree"), kCarListTitle);
         return;
     }
     {
@@ -281,7 +281,7 @@ CarListFilter TFrmCarList::panelFilter() const {
 
 void TFrmCarList::runQuery(const CarQuery& query) {
     lastCarQuery_ = query;
-    if (!OpenCarQuery(this, query, QStringLiteral("UntCarList"), kTitle))
+    if (!OpenCarQuery(this, query, QStringLiteral("UntCarList"), kCarListTitle))
         return;
     if (GoodsInfo->rowCount() > 0) {
         int column = 0;
@@ -359,7 +359,7 @@ void TFrmCarList::TbDelClick() {
         tell(QStringLiteral("系统提示"), refusal);
         return;
     }
-    core::write_sys_log(core::DM_data->LoginUserID, kTitle, QStringLiteral("删除车辆档案 车牌号：") + plate);
+    core::write_sys_log(core::DM_data->LoginUserID, kCarListTitle, QStringLiteral("删除车辆档案 车牌号：") + plate);
     core::ShowInfo(QStringLiteral("删除成功!"));
     requery();
 }
@@ -392,7 +392,7 @@ void TFrmCarList::GuakaoToOwnClick() {
         return;
     }
     core::ShowInfo(QStringLiteral("操作成功!"));
-    core::write_sys_log(core::DM_data->LoginUserID, kTitle, QStringLiteral("挂靠转自有 车牌号：") + plate);
+    core::write_sys_log(core::DM_data->LoginUserID, kCarListTitle, QStringLiteral("挂靠转自有 车牌号：") + plate);
     requery();
 }
 

@@ -32,13 +32,13 @@ namespace fleet {
 
 namespace {
 
-const QString kCaption = QStringLiteral("车辆基础信息");
+const QString kCarListEditCaption = QStringLiteral("车辆基础信息");
 
 void tell(const QString& text) {
     core::ShowBox(QStringLiteral("系统提示"), text, ui::Icon::Information);
 }
 
-QString moneyText(const std::optional<Money>& m) {
+QString carListEditMoneyText(const std::optional<Money>& m) {
     return m ? m->toPlainText() : QString();
 }
 
@@ -50,12 +50,12 @@ QString dateText(const QDate& d) {
     return d.isValid() ? d.toString(QStringLiteral("yyyy-MM-dd")) : QString();
 }
 
-std::optional<int> comboId(const QComboBox* combo) {
+std::optional<int> carListEditComboId(const QComboBox* combo) {
     const int id = core::GetComboID(combo);
     return id >= 0 ? std::optional<int>(id) : std::nullopt;
 }
 
-void selectId(QComboBox* combo, const std::optional<int>& id) {
+void carListEditSelectId(QComboBox* combo, const std::optional<int>& id) {
     combo->setCurrentIndex(id ? core::FindComboID(combo, *id) : -1);
 }
 
@@ -78,7 +78,7 @@ QString staffCode(const QComboBox* combo) {
 TFrmCarListEdit::TFrmCarListEdit(int departId, qint64 recnum, core::DataGrid* list, bool viewOnly, QWidget* parent)
     : QDialog(parent), departId_(departId), recnum_(recnum), viewOnly_(viewOnly) {
     setObjectName(QStringLiteral("TFrmCarListEdit"));
-    setWindowTitle(kCaption);
+    setWindowTitle(kCarListEditCaption);
 
     const auto lineEdit = [this](QLineEdit*& e, const char* name) {
         e = new QLineEdit(this);
@@ -300,7 +300,7 @@ TFrmCarListEdit::TFrmCarListEdit(int departId, qint64 recnum, core::DataGrid* li
 
 TFrmCarListEdit::~TFrmCarListEdit() {
     if (entryLogged_)
-        core::LogFormLeft(kCaption);
+        core::LogFormLeft(kCarListEditCaption);
 }
 
 void TFrmCarListEdit::FormShow() {
@@ -335,18 +335,18 @@ void TFrmCarListEdit::FormShow() {
     navigator_->updateButtons();
     if (!entryLogged_) {
         entryLogged_ = true;
-        core::LogFormEntered(kCaption);
+        core::LogFormEntered(kCarListEditCaption);
     }
     edtCarCPH->setFocus();
 }
 
 void TFrmCarListEdit::setCaption() {
     if (viewOnly_)
-        setWindowTitle(kCaption + QStringLiteral("(查看)"));
+        setWindowTitle(kCarListEditCaption + QStringLiteral("(查看)"));
     else if (!canSave_)
-        setWindowTitle(kCaption + QStringLiteral("(无权限修改)"));
+        setWindowTitle(kCarListEditCaption + QStringLiteral("(无权限修改)"));
     else
-        setWindowTitle(kCaption + (recnum_ == 0 ? QStringLiteral("添加") : QStringLiteral("修改")));
+        setWindowTitle(kCarListEditCaption + (recnum_ == 0 ? QStringLiteral("添加") : QStringLiteral("修改")));
 }
 
 void TFrmCarListEdit::LoadCar(qint64 recnum) {
@@ -366,10 +366,10 @@ void TFrmCarListEdit::LoadCar(qint64 recnum) {
     recnum_ = r.Recnum;
     edtCarCPH->setText(r.CarCPH);
     edtCarName->setText(r.CarName);
-    selectId(cbCarType, r.CarType);
+    carListEditSelectId(cbCarType, r.CarType);
     setComboText(cbCarYanse, r.CarYanse);
-    selectId(cbRanyouType, r.RanyouType);
-    selectId(cbDepartID, r.DepartID);
+    carListEditSelectId(cbRanyouType, r.RanyouType);
+    carListEditSelectId(cbDepartID, r.DepartID);
     edtCarPailiang->setText(r.CarPailiang);
     edtZuoweiNumber->setText(countText(r.ZuoweiNumber));
     edtYunyingCode->setText(r.YunyingCode);
@@ -383,7 +383,7 @@ void TFrmCarListEdit::LoadCar(qint64 recnum) {
     setComboText(cbBaoxianGs, r.BaoxianGs);
     edtBaoxianCode2->setText(r.BaoxianCode2);
     setComboText(cbBaoxianGs2, r.BaoxianGs2);
-    edtBuyPrice->setText(moneyText(r.BuyPrice));
+    edtBuyPrice->setText(carListEditMoneyText(r.BuyPrice));
     edtBuyDate->setDate(r.BuyDate);
     edtInPutDate->setDate(r.InPutDate);
     edtNextBaoyangDate->setDate(r.NextBaoyangDate);
@@ -392,23 +392,23 @@ void TFrmCarListEdit::LoadCar(qint64 recnum) {
     edtBaoxianDaoqiDate2->setDate(r.BaoxianDaoqiDate2);
     setComboText(cbCarAdder, r.CarAdder);
     edtGpsHttp->setText(r.GpsHttp);
-    edtYajinMoneys->setText(moneyText(r.YajinMoneys));
+    edtYajinMoneys->setText(carListEditMoneyText(r.YajinMoneys));
     edtDayMaxLichen->setText(countText(r.DayMaxLichen));
-    edtChaoliPrice->setText(moneyText(r.ChaoliPrice));
-    edtDuanzuMoneys->setText(moneyText(r.DuanzuMoneys));
-    edtZCzuMoneys->setText(moneyText(r.ZCzuMoneys));
-    edtCangzuMoneys->setText(moneyText(r.CangzuMoneys));
-    edtCarHourPrice->setText(moneyText(r.CarHourPrice));
+    edtChaoliPrice->setText(carListEditMoneyText(r.ChaoliPrice));
+    edtDuanzuMoneys->setText(carListEditMoneyText(r.DuanzuMoneys));
+    edtZCzuMoneys->setText(carListEditMoneyText(r.ZCzuMoneys));
+    edtCangzuMoneys->setText(carListEditMoneyText(r.CangzuMoneys));
+    edtCarHourPrice->setText(carListEditMoneyText(r.CarHourPrice));
     edtHourBegin->setText(countText(r.HourBegin));
-    edtHourCaoPrice->setText(moneyText(r.HourCaoPrice));
-    edtCarMinPrice->setText(moneyText(r.CarMinPrice));
+    edtHourCaoPrice->setText(carListEditMoneyText(r.HourCaoPrice));
+    edtCarMinPrice->setText(carListEditMoneyText(r.CarMinPrice));
     edtMinBegin->setText(countText(r.MinBegin));
-    edtMinCaoPrice->setText(moneyText(r.MinCaoPrice));
-    edtCarNumPrice->setText(moneyText(r.CarNumPrice));
-    edtBaoMonthYajin->setText(moneyText(r.BaoMonthYajin));
-    edtBaoMonthZujin->setText(moneyText(r.BaoMonthZujin));
-    edtBaoYearYajin->setText(moneyText(r.BaoYearYajin));
-    edtBaoYearZujin->setText(moneyText(r.BaoYearZujin));
+    edtMinCaoPrice->setText(carListEditMoneyText(r.MinCaoPrice));
+    edtCarNumPrice->setText(carListEditMoneyText(r.CarNumPrice));
+    edtBaoMonthYajin->setText(carListEditMoneyText(r.BaoMonthYajin));
+    edtBaoMonthZujin->setText(carListEditMoneyText(r.BaoMonthZujin));
+    edtBaoYearYajin->setText(carListEditMoneyText(r.BaoYearYajin));
+    edtBaoYearZujin->setText(carListEditMoneyText(r.BaoYearZujin));
     core::SelectComboCode(cbJsyMan, r.JsyMan);
     memCarNotes->setPlainText(r.CarNotes);
 
@@ -418,9 +418,9 @@ void TFrmCarListEdit::LoadCar(qint64 recnum) {
         edtGuakaEndDate->setText(dateText(r.GuakaEndDate));
         cbGuakaoJsFlag->setCurrentIndex((r.GuakaoFlag & kGuakaoFixedPrice) ? 1 : 0);
         cbGuakaoState->setCurrentIndex((r.GuakaoFlag & kGuakaoEnded) ? 1 : 0);
-        edtGuakaoBl->setText(moneyText(r.GuakaoBl));
-        edtGuakaoFee->setText(moneyText(r.GuakaoFee));
-        edtGuakaoCxPrice->setText(moneyText(r.GuakaoCxPrice));
+        edtGuakaoBl->setText(carListEditMoneyText(r.GuakaoBl));
+        edtGuakaoFee->setText(carListEditMoneyText(r.GuakaoFee));
+        edtGuakaoCxPrice->setText(carListEditMoneyText(r.GuakaoCxPrice));
     } else {
         for (QLineEdit* e : {edtGuakaoCode, edtGuakaBeginDate, edtGuakaEndDate, edtGuakaoBl, edtGuakaoFee, edtGuakaoCxPrice})
             e->clear();
@@ -444,7 +444,7 @@ void TFrmCarListEdit::ClearForNew() {
     memCarNotes->clear();
     clearPhoto();
     recnum_ = 0;
-    selectId(cbDepartID, departId_);
+    carListEditSelectId(cbDepartID, departId_);
 }
 
 CarRecord TFrmCarListEdit::ReadFields() const {
@@ -452,10 +452,10 @@ CarRecord TFrmCarListEdit::ReadFields() const {
     r.Recnum = recnum_;
     r.CarCPH = NormalizePlate(edtCarCPH->text());
     r.CarName = edtCarName->text().trimmed();
-    r.CarType = comboId(cbCarType);
+    r.CarType = carListEditComboId(cbCarType);
     r.CarYanse = cbCarYanse->currentText().trimmed();
-    r.RanyouType = comboId(cbRanyouType);
-    r.DepartID = comboId(cbDepartID);
+    r.RanyouType = carListEditComboId(cbRanyouType);
+    r.DepartID = carListEditComboId(cbDepartID);
     r.CarPailiang = edtCarPailiang->text().trimmed();
     r.ZuoweiNumber = parseCarInt(edtZuoweiNumber->text());
     r.YunyingCode = edtYunyingCode->text().trimmed();

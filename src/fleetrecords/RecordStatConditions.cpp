@@ -124,27 +124,27 @@ QComboBox* ExtraFilters::combo(const QString& name) const {
 
 namespace {
 
-const ChoiceItem kNotPrinted{u"未打印"_s, u" and a.DanjuFlag & 1 = 0 "_s};
-const ChoiceItem kPrinted{u"已打印"_s, u" and a.DanjuFlag & 1 = 1 "_s};
-const ChoiceItem kNotApproved{u"未审核"_s, u" and a.DanjuFlag & 2 = 0 "_s};
-const ChoiceItem kApproved{u"已审核"_s, u" and a.DanjuFlag & 2 = 2 "_s};
+const ChoiceItem kRecordStatConditionsNotPrinted{u"未打印"_s, u" and a.DanjuFlag & 1 = 0 "_s};
+const ChoiceItem kRecordStatConditionsPrinted{u"已打印"_s, u" and a.DanjuFlag & 1 = 1 "_s};
+const ChoiceItem kRecordStatConditionsNotApproved{u"未审核"_s, u" and a.DanjuFlag & 2 = 0 "_s};
+const ChoiceItem kRecordStatConditionsApproved{u"已审核"_s, u" and a.DanjuFlag & 2 = 2 "_s};
 
 } // namespace
 
 QVector<ChoiceItem> ApprovalStates() {
-    return {kNotApproved, kApproved};
+    return {kRecordStatConditionsNotApproved, kRecordStatConditionsApproved};
 }
 
 QVector<ChoiceItem> PrintStates() {
-    return {kNotPrinted, kPrinted};
+    return {kRecordStatConditionsNotPrinted, kRecordStatConditionsPrinted};
 }
 
 QVector<ChoiceItem> DocumentStatesRefuel() {
-    return {kNotPrinted, kPrinted, kNotApproved, {u"未审核已打印"_s, u" and a.DanjuFlag & 3 = 1 "_s}, kApproved};
+    return {kRecordStatConditionsNotPrinted, kRecordStatConditionsPrinted, kRecordStatConditionsNotApproved, {u"未审核已打印"_s, u" and a.DanjuFlag & 3 = 1 "_s}, kRecordStatConditionsApproved};
 }
 
 QVector<ChoiceItem> DocumentStates() {
-    return {kNotPrinted, kPrinted, {u"已打印未审核"_s, u" and a.DanjuFlag & 3 = 1 "_s}, kNotApproved, kApproved};
+    return {kRecordStatConditionsNotPrinted, kRecordStatConditionsPrinted, {u"已打印未审核"_s, u" and a.DanjuFlag & 3 = 1 "_s}, kRecordStatConditionsNotApproved, kRecordStatConditionsApproved};
 }
 
 QVector<ChoiceItem> DocumentStatesInternalUse() {

@@ -12,13 +12,13 @@ namespace {
 
 using core::FieldKind;
 
-constexpr Qt::Alignment kRight = Qt::AlignRight | Qt::AlignVCenter;
+constexpr Qt::Alignment kRecordStatisticsMembersRight = Qt::AlignRight | Qt::AlignVCenter;
 
 core::GridColumn text(const QString& field, const QString& caption, int width = 80) {
     return core::GridColumn(field, caption, width);
 }
 core::GridColumn number(const QString& field, const QString& caption, int width = 70) {
-    return core::GridColumn(field, caption, width, true, 9, kRight);
+    return core::GridColumn(field, caption, width, true, 9, kRecordStatisticsMembersRight);
 }
 
 // One grid's statement: the rows of the kind grouped in g, with names joined on.
@@ -168,7 +168,7 @@ RecordStatMember yearCheck() {
     return m;
 }
 
-RecordStatMember violation() {
+RecordStatMember recordStatisticsMembersViolation() {
     RecordStatMember m;
     m.formName = u"TFrmSumWeizhang"_s;
     m.caption = u"违章统计"_s;
@@ -195,7 +195,7 @@ RecordStatMember violation() {
     return m;
 }
 
-RecordStatMember accident() {
+RecordStatMember recordStatisticsMembersAccident() {
     RecordStatMember m;
     m.formName = u"TFrmSumShigu"_s;
     m.caption = u"事故统计"_s;
@@ -214,7 +214,7 @@ RecordStatMember accident() {
     return m;
 }
 
-RecordStatMember internalUse() {
+RecordStatMember recordStatisticsMembersInternalUse() {
     RecordStatMember m;
     m.formName = u"TFrmSelfCarSum"_s;
     m.caption = u"内用统计"_s;
@@ -254,7 +254,7 @@ RecordStatMember internalUse() {
     return m;
 }
 
-RecordStatMember maintenance() {
+RecordStatMember recordStatisticsMembersMaintenance() {
     RecordStatMember m;
     m.formName = u"TFrmSumBaoYang"_s;
     m.caption = u"维保统计"_s;
@@ -280,7 +280,7 @@ RecordStatMember maintenance() {
     return m;
 }
 
-RecordStatMember refuel() {
+RecordStatMember recordStatisticsMembersRefuel() {
     RecordStatMember m;
     m.formName = u"TFrmAddYouSum"_s;
     m.caption = u"加油充电统计"_s;
@@ -304,7 +304,7 @@ RecordStatMember refuel() {
     return m;
 }
 
-RecordStatMember insurance() {
+RecordStatMember recordStatisticsMembersInsurance() {
     RecordStatMember m;
     m.formName = u"TFrmSumBaoxian"_s;
     m.caption = u"保险统计"_s;
@@ -329,8 +329,8 @@ RecordStatMember insurance() {
 } // namespace
 
 const RecordStatMember& recordStatMember(int kind) {
-    static const RecordStatMember members[] = {internalUse(), yearCheck(), insurance(), maintenance(),
-                                               refuel(),      violation(), accident()};
+    static const RecordStatMember members[] = {recordStatisticsMembersInternalUse(), yearCheck(), recordStatisticsMembersInsurance(), recordStatisticsMembersMaintenance(),
+                                               recordStatisticsMembersRefuel(),      recordStatisticsMembersViolation(), recordStatisticsMembersAccident()};
     return kind >= 0 && kind < int(std::size(members)) ? members[kind] : members[0];
 }
 

@@ -20,7 +20,7 @@ namespace {
 // The switch of the collection lead days.
 constexpr int kLeadDaysSwitch = 26;
 
-const char* const kColumns[][2] = {
+const char* const kChangZuYuedingSKColumns[][2] = {
     {"CarDate", "租赁日期"},      {"CarCode", "租赁单号"},        {"DepartName", "门店"},
     {"InputManName", "制单员"},   {"NextSKDate", "下次收款日期"}, {"YdCarCode", "合同编号"},
     {"UserType", "客户类型"},     {"CustomCode", "客户编号"},     {"UserName", "客户姓名"},
@@ -93,7 +93,7 @@ core::ListDefinition ChangZuYuedingSKDefinition() {
     d.dateCondition = dueWindow;
     d.statusLabel = u"单据情况"_s;
 
-    rental::AddOrderColumns(d, kColumns);
+    rental::AddOrderColumns(d, kChangZuYuedingSKColumns);
     d.totals = {
         {u"租金/续租/实际:"_s, {u"ZujinMoneys"_s, u"ZujinXZMoneys"_s, u"ZujinSJMoneys"_s}},
         {u"代驾/续租/实际:"_s, {u"DaijiaMoney"_s, u"DaijiaXZMoney"_s, u"DaijiaSJMoney"_s}},

@@ -36,7 +36,7 @@ using rental::TotalAfter;
 
 namespace {
 
-constexpr int kStaffAll = -1;
+constexpr int kChangzuJiesuanStaffAll = -1;
 constexpr int kStaffDriver = 0;
 constexpr int kStaffFinance = 2;
 constexpr int kDictAccessories = 26;
@@ -78,7 +78,7 @@ TFrmChangzuJiesuan::TFrmChangzuJiesuan(QWidget* parent)
     Notes = NewTextField(this, "Notes", true);
     YajinInfo = NewTextField(this, "YajinInfo", true);
 
-    HuanCarMan = NewStaffField(this, "HuanCarMan", kStaffAll);
+    HuanCarMan = NewStaffField(this, "HuanCarMan", kChangzuJiesuanStaffAll);
     HuanCarDate = NewDateField(this, "HuanCarDate");
     Sumday = NewTextField(this, "Sumday", true);
     HuanCarNote = NewTextField(this, "HuanCarNote");

@@ -41,10 +41,10 @@ using rental::GateNeed;
 
 namespace {
 
-const QString kCaption = QStringLiteral("挂靠合同");
+const QString kGuaKaoCaption = QStringLiteral("挂靠合同");
 // Staff kinds of the handler's and the inspectors' lists.
 constexpr int kStaffHandler = 3;
-constexpr int kStaffAll = -1;
+constexpr int kGuaKaoStaffAll = -1;
 constexpr int kDictIdType = 1;
 
 // Positions of P_RepGuakaoInfoSave.
@@ -68,7 +68,7 @@ QVariant amountOrNull(const core::TMoneyEdit* edit) {
 } // namespace
 
 TFrmGuaKao::TFrmGuaKao(qint64 id, core::DataGrid* list, const QString& phone, const QString& plate, qint64 callId)
-    : DocumentWindow(kCaption), OrderForm(this, phone, callId, plate) {
+    : DocumentWindow(kGuaKaoCaption), OrderForm(this, phone, callId, plate) {
     setObjectName(QStringLiteral("TFrmGuaKao"));
     setCurrentId(id);
     buildForm();
@@ -205,7 +205,7 @@ void TFrmGuaKao::fillLists() {
     core::FillSBCombo(ZhengjianType, kDictIdType, true);
     core::FillClientDepartCombo(DepartID, 2, QStringLiteral("and DepartFlag = 0"));
     core::FillPensonCombo(JSMan, kStaffHandler);
-    core::FillPensonCombo(YancheMan, kStaffAll);
+    core::FillPensonCombo(YancheMan, kGuaKaoStaffAll);
     core::FillSBCheckList(SuicarFujian, QString(), 26);
 }
 
@@ -467,7 +467,7 @@ void TFrmGuaKao::PrintSettlementClick() {
 }
 
 void TFrmGuaKao::DocumentActionClick(DocumentAction action) {
-    runAction(action, kCaption, rental::KindAffiliation, [this](qint64 id) {
+    runAction(action, kGuaKaoCaption, rental::KindAffiliation, [this](qint64 id) {
         // The form is read again from the database, as after a save.
         setCurrentId(id);
         ResetGuaKao(false);

@@ -17,7 +17,7 @@ namespace longterm {
 namespace {
 
 // The default grid, left to right, after the selection column.
-const char* const kColumns[][2] = {
+const char* const kGuakaoChaXunColumns[][2] = {
     {"CarDate", "租赁日期"},         {"CarCode", "租赁单号"},        {"DepartName", "门店"},
     {"InputManName", "制单员"},      {"YdCarCode", "合同编号"},      {"UserName", "客户姓名"},
     {"MobilePhone", "手机号"},       {"UserTele", "备用电话"},       {"UserAddress", "地址"},
@@ -102,7 +102,7 @@ core::ListDefinition GuakaoChaXunDefinition() {
     d.statusLabel = u"单据情况"_s;
 
     d.columns.push_back({QString(), u"选择"_s, 32});
-    rental::AddOrderColumns(d, kColumns);
+    rental::AddOrderColumns(d, kGuakaoChaXunColumns);
     d.totals = {
         {u"其他付款/已付/剩余:"_s, {u"YajinMoneys"_s, u"YTYajinMoney"_s, u"SyYajinMoney"_s}},
         {u"总已结算:"_s, {u"SumShoukMoney"_s}},

@@ -31,9 +31,9 @@ using rental::StageTell;
 
 namespace {
 
-constexpr int kStaffAll = -1;
-constexpr int kStaffFinance = 2;
-constexpr int kDictAccessories = 26;
+constexpr int kGuakaoStopStaffAll = -1;
+constexpr int kGuakaoStopStaffFinance = 2;
+constexpr int kGuakaoStopDictAccessories = 26;
 
 rental::StageKind stopKind() {
     rental::StageKind kind{QStringLiteral("挂靠终止"), QStringLiteral("进入挂靠终止 单号："),
@@ -73,7 +73,7 @@ TFrmGuakaoStop::TFrmGuakaoStop(QWidget* parent) : StageDialog(stopKind(), parent
     FacheLichen = NewTextField(this, "FacheLichen", true);
     Notes = NewTextField(this, "Notes", true);
 
-    HuanCarMan = NewStaffField(this, "HuanCarMan", kStaffAll);
+    HuanCarMan = NewStaffField(this, "HuanCarMan", kGuakaoStopStaffAll);
     HuanCarDate = NewDateField(this, "HuanCarDate");
     HuanCarLichen = NewAmountField(this, "HuanCarLichen", false, true);
     SumLichen = NewTextField(this, "SumLichen", true);
@@ -87,7 +87,7 @@ TFrmGuakaoStop::TFrmGuakaoStop(QWidget* parent) : StageDialog(stopKind(), parent
     SyYajinMoney = NewAmountField(this, "SyYajinMoney", true, true);
     BenciTuiyajin = NewAmountField(this, "BenciTuiyajin", false, true);
 
-    TuiyaMan = NewStaffField(this, "TuiyaMan", kStaffFinance);
+    TuiyaMan = NewStaffField(this, "TuiyaMan", kGuakaoStopStaffFinance);
     TuiyaDate = NewDateField(this, "TuiyaDate");
     TuiyaNote = NewTextField(this, "TuiyaNote");
 
@@ -151,7 +151,7 @@ void TFrmGuakaoStop::fillFields(const rental::StageRow& row) {
                          TuiyaDate, TuiyaNote, HuanCarLichen, GuakaoInputMoney, GuakaoBl, GuakaoCxPrice, CarDayPrice,
                          YajinMoneys, YTYajinMoney},
                         row);
-    core::FillSBCheckList(SuicarFujian, row.text(QStringLiteral("SuicarFujian")), kDictAccessories);
+    core::FillSBCheckList(SuicarFujian, row.text(QStringLiteral("SuicarFujian")), kGuakaoStopDictAccessories);
     rental::ShowStoredValue(DayMaxLichen, row.money(QStringLiteral("DayMaxLichen")));
     rental::ShowStoredValue(FacheLichen, row.money(QStringLiteral("FacheLichen")));
     if (row.found()) {

@@ -19,12 +19,12 @@
 namespace organisation {
 
 namespace {
-const QString kCaption = QStringLiteral("部门管理");
+const QString kDepartmentCaption = QStringLiteral("部门管理");
 } // namespace
 
 TFrmDepartment::TFrmDepartment(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("TFrmDepartment"));
-    setWindowTitle(kCaption);
+    setWindowTitle(kDepartmentCaption);
     resize(340, 460);
 
     TreeView1 = core::NewTreeView(this);
@@ -48,11 +48,11 @@ TFrmDepartment::TFrmDepartment(QWidget* parent) : QDialog(parent) {
     layout->insertWidget(0, ToolBar1);
 
     core::SetFormStyle(this);
-    core::LogFormEntered(kCaption);
+    core::LogFormEntered(kDepartmentCaption);
 }
 
 TFrmDepartment::~TFrmDepartment() {
-    core::LogFormLeft(kCaption);
+    core::LogFormLeft(kDepartmentCaption);
 }
 
 void TFrmDepartment::LoadTree() {
@@ -118,7 +118,7 @@ void TFrmDepartment::N4Click() {
     if (!core::ChangeUnlessRefused([id] { DepartmentData::remove(core::DM_data->conn(), id); },
                              QStringLiteral("UntDepartment"), QStringLiteral("N4Click"), QStringLiteral("删除部门")))
         return;
-    core::write_sys_log(core::DM_data->LoginUserID, kCaption, QStringLiteral("删除部门：") + item->text(0));
+    core::write_sys_log(core::DM_data->LoginUserID, kDepartmentCaption, QStringLiteral("删除部门：") + item->text(0));
     LoadTree();
 }
 

@@ -34,23 +34,23 @@ namespace organisation {
 
 namespace {
 
-const QString kCaption = QStringLiteral("人员信息");
-const QString kLogMenu = QStringLiteral("人员基础信息");
+const QString kPensonInfoCaption = QStringLiteral("人员信息");
+const QString kPensonInfoLogMenu = QStringLiteral("人员基础信息");
 // The earliest date the entry date can hold; it shows empty and is stored as NULL.
 const QDate kNoDate(1901, 1, 1);
 
 template <class T>
-T* named(T* widget, const char* name) {
+T* withName(T* widget, const char* name) {
     widget->setObjectName(QString::fromLatin1(name));
     return widget;
 }
 
 QCheckBox* checkBox(QWidget* parent, const char* name, const QString& text) {
-    return named(new QCheckBox(text, parent), name);
+    return withName(new QCheckBox(text, parent), name);
 }
 
 QPushButton* button(QWidget* parent, const char* name, const QString& text) {
-    auto* b = named(new QPushButton(text, parent), name);
+    auto* b = withName(new QPushButton(text, parent), name);
     b->setAutoDefault(false);
     return b;
 }
@@ -80,15 +80,15 @@ std::optional<Money> amount(const QLineEdit* edit) {
 TFrmPensonInfo::TFrmPensonInfo(int mode, int departId, const QString& code, core::DataGrid* list, QWidget* parent)
     : QDialog(parent), mode_(mode), departId_(departId), code_(code.trimmed()) {
     setObjectName(QStringLiteral("TFrmPensonInfo"));
-    setWindowTitle(kCaption);
+    setWindowTitle(kPensonInfoCaption);
 
-    const auto edit = [this](const char* name) { return named(new QLineEdit(this), name); };
-    const auto dateEdit = [this](const char* name) { return named(new core::TDateEdit(this), name); };
-    const auto moneyEdit = [this](const char* name) { return named(new core::TMoneyEdit(this), name); };
+    const auto edit = [this](const char* name) { return withName(new QLineEdit(this), name); };
+    const auto dateEdit = [this](const char* name) { return withName(new core::TDateEdit(this), name); };
+    const auto moneyEdit = [this](const char* name) { return withName(new core::TMoneyEdit(this), name); };
 
     EdtCode = edit("EdtCode");
     EdtName = edit("EdtName");
-    CBSex = named(new QComboBox(this), "CBSex");
+    CBSex = withName(new QComboBox(this), "CBSex");
     CBSex->addItems({QStringLiteral("男"), QStringLiteral("女")});
     EdtJiguan = edit("EdtJiguan");
     DTBirthday = dateEdit("DTBirthday");
@@ -103,9 +103,9 @@ TFrmPensonInfo::TFrmPensonInfo(int mode, int departId, const QString& code, core
     EdtXueli = edit("EdtXueli");
     EdtSchool = edit("EdtSchool");
     EdtAddress = edit("EdtAddress");
-    CBDuty = named(new QComboBox(this), "CBDuty");
-    CBDutyS = named(new QComboBox(this), "CBDutyS");
-    DTOnWork = named(new QDateEdit(this), "DTOnWork");
+    CBDuty = withName(new QComboBox(this), "CBDuty");
+    CBDutyS = withName(new QComboBox(this), "CBDutyS");
+    DTOnWork = withName(new QDateEdit(this), "DTOnWork");
     DTOnWork->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
     DTOnWork->setCalendarPopup(true);
     DTOnWork->setMinimumDate(kNoDate);
@@ -119,27 +119,27 @@ TFrmPensonInfo::TFrmPensonInfo(int mode, int departId, const QString& code, core
     ChkOperator = checkBox(this, "ChkOperator", QStringLiteral("系统操作员"));
     ChkDriver = checkBox(this, "ChkDriver", QStringLiteral("驾驶员"));
 
-    GroupDriver = named(new QGroupBox(QStringLiteral("驾驶员信息"), this), "GroupDriver");
-    EdtJszCode = named(new QLineEdit(GroupDriver), "EdtJszCode");
-    DTLinzheng = named(new core::TDateEdit(GroupDriver), "DTLinzheng");
-    DTDaoqi = named(new core::TDateEdit(GroupDriver), "DTDaoqi");
-    EdtShijiJialin = named(new QLineEdit(GroupDriver), "EdtShijiJialin");
-    EdtZhunjia = named(new QLineEdit(GroupDriver), "EdtZhunjia");
-    EdtFazheng = named(new QLineEdit(GroupDriver), "EdtFazheng");
-    EdtJiashiticheng = named(new core::TMoneyEdit(GroupDriver), "EdtJiashiticheng");
-    EdtDayMoney = named(new core::TMoneyEdit(GroupDriver), "EdtDayMoney");
-    CBTicheng = named(new QComboBox(GroupDriver), "CBTicheng");
+    GroupDriver = withName(new QGroupBox(QStringLiteral("驾驶员信息"), this), "GroupDriver");
+    EdtJszCode = withName(new QLineEdit(GroupDriver), "EdtJszCode");
+    DTLinzheng = withName(new core::TDateEdit(GroupDriver), "DTLinzheng");
+    DTDaoqi = withName(new core::TDateEdit(GroupDriver), "DTDaoqi");
+    EdtShijiJialin = withName(new QLineEdit(GroupDriver), "EdtShijiJialin");
+    EdtZhunjia = withName(new QLineEdit(GroupDriver), "EdtZhunjia");
+    EdtFazheng = withName(new QLineEdit(GroupDriver), "EdtFazheng");
+    EdtJiashiticheng = withName(new core::TMoneyEdit(GroupDriver), "EdtJiashiticheng");
+    EdtDayMoney = withName(new core::TMoneyEdit(GroupDriver), "EdtDayMoney");
+    CBTicheng = withName(new QComboBox(GroupDriver), "CBTicheng");
     CBTicheng->addItems({QStringLiteral("按租赁费提成"), QStringLiteral("按代驾费提成"), QStringLiteral("按每日补贴"),
                          QStringLiteral("按补贴和租赁费提成"), QStringLiteral("按补贴和代驾费提成")});
-    EdtJianshi = named(new QLineEdit(GroupDriver), "EdtJianshi");
+    EdtJianshi = withName(new QLineEdit(GroupDriver), "EdtJianshi");
 
     ChkSalesman = checkBox(this, "ChkSalesman", QStringLiteral("业务员"));
     ChkFinance = checkBox(this, "ChkFinance", QStringLiteral("财务人员"));
     ChkInformation = checkBox(this, "ChkInformation", QStringLiteral("信息人员"));
     ChkOther = checkBox(this, "ChkOther", QStringLiteral("其他人员"));
-    MemoRemark = named(new QPlainTextEdit(this), "MemoRemark");
+    MemoRemark = withName(new QPlainTextEdit(this), "MemoRemark");
     MemoRemark->setTabChangesFocus(true);
-    ListDepart = named(new QListWidget(this), "ListDepart");
+    ListDepart = withName(new QListWidget(this), "ListDepart");
 
     BtnSaveClose = button(this, "BtnSaveClose", QStringLiteral("保存|关闭"));
     BtnSaveNew = button(this, "BtnSaveNew", QStringLiteral("保存|新增"));
@@ -251,7 +251,7 @@ TFrmPensonInfo::TFrmPensonInfo(int mode, int departId, const QString& code, core
 
 TFrmPensonInfo::~TFrmPensonInfo() {
     if (shown_)
-        core::write_sys_log(core::DM_data->LoginUserID, kLogMenu, QStringLiteral("退出") + kLogMenu);
+        core::write_sys_log(core::DM_data->LoginUserID, kPensonInfoLogMenu, QStringLiteral("退出") + kPensonInfoLogMenu);
 }
 
 bool TFrmPensonInfo::eventFilter(QObject* watched, QEvent* event) {
@@ -283,14 +283,14 @@ void TFrmPensonInfo::FormShow() {
     for (QPushButton* b : {BtnSaveClose, BtnSaveNew, BtnSave})
         b->setEnabled(mayEdit);
     if (mode_ != 2 && !mayEdit)
-        setWindowTitle(kCaption + QStringLiteral("(无权限修改)"));
+        setWindowTitle(kPensonInfoCaption + QStringLiteral("(无权限修改)"));
     // The code is the record's key and the operator's id: it is given once, when adding.
     EdtCode->setReadOnly(mode_ != 0);
     if (mode_ != 0)
         LoadRecord(code_);
     if (!shown_) {
         shown_ = true;
-        core::write_sys_log(core::DM_data->LoginUserID, kLogMenu, QStringLiteral("进入") + kLogMenu);
+        core::write_sys_log(core::DM_data->LoginUserID, kPensonInfoLogMenu, QStringLiteral("进入") + kPensonInfoLogMenu);
     }
 }
 

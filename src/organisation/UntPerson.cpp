@@ -30,6 +30,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QSplitter>
 #include <QStatusBar>
 #include <QToolBar>
 #include <QToolButton>
@@ -39,9 +40,9 @@ namespace organisation {
 
 namespace {
 
-const QString kLogMenu = QStringLiteral("员工管理");
-const QString kSection = QStringLiteral("DBGrid1_penson");
-const QString kTable = QStringLiteral("DepartPeson");
+const QString kPersonLogMenu = QStringLiteral("员工管理");
+const QString kPersonSection = QStringLiteral("DBGrid1_penson");
+const QString kPersonTable = QStringLiteral("DepartPeson");
 
 } // namespace
 
@@ -181,19 +182,19 @@ void TFrmperson::FormShow() {
     if (shown_)
         return;
     shown_ = true;
-    core::LoadGridSettings(DBGrid1, kSection);
+    core::LoadGridSettings(DBGrid1, kPersonSection);
     const bool mayExport = core::DM_data->RightFlags[core::QxExport];
     TbExport->setEnabled(mayExport);
     N_ExportData->setEnabled(mayExport);
-    const bool canImport = core::excelimport::importOffered(kTable);
+    const bool canImport = core::excelimport::importOffered(kPersonTable);
     TbImport->setEnabled(canImport);
     N_ImportPerson->setEnabled(canImport);
-    core::LogFormEntered(kLogMenu);
+    core::LogFormEntered(kPersonLogMenu);
     LoadTree();
 }
 
 void TFrmperson::closeEvent(QCloseEvent* event) {
-    core::LogFormLeft(kLogMenu);
+    core::LogFormLeft(kPersonLogMenu);
     event->accept();
     core::CloseDockedForm(this);
 }
@@ -236,7 +237,7 @@ bool TFrmperson::OpenList(const StaffListQuery& query) {
     try {
         PensonList->open();
     } catch (const db::Error& e) {
-        core::WriteErrorLog(e, QStringLiteral("UntPerson"), QStringLiteral("OpenList"), kLogMenu);
+        core::WriteErrorLog(e, QStringLiteral("UntPerson"), QStringLiteral("OpenList"), kPersonLogMenu);
         StatusPaneNum->setText(QStringLiteral("合计："));
         return false;
     }
@@ -256,7 +257,7 @@ void TFrmperson::requery() {
     try {
         PensonList->open();
     } catch (const db::Error& e) {
-        core::WriteErrorLog(e, QStringLiteral("UntPerson"), QStringLiteral("requery"), kLogMenu);
+        core::WriteErrorLog(e, QStringLiteral("UntPerson"), QStringLiteral("requery"), kPersonLogMenu);
         return;
     }
     core::SetFieldFormats(PensonList, true);
@@ -339,7 +340,7 @@ void TFrmperson::TbDeleteClick() {
     if (!core::ChangeUnlessRefused([&code] { StaffData::remove(core::DM_data->conn(), code); }, QStringLiteral("UntPerson"),
                              QStringLiteral("TbDeleteClick"), QStringLiteral("删除人员")))
         return;
-    core::write_sys_log(core::DM_data->LoginUserID, kLogMenu, QStringLiteral("删除人员：") + code);
+    core::write_sys_log(core::DM_data->LoginUserID, kPersonLogMenu, QStringLiteral("删除人员：") + code);
     requery();
 }
 
@@ -362,18 +363,18 @@ void TFrmperson::TbSearchClick() {
 }
 
 void TFrmperson::TbImportClick() {
-    if (!core::excelimport::importOffered(kTable))
+    if (!core::excelimport::importOffered(kPersonTable))
         return;
-    core::ShowExcelInsertList(kTable, QStringLiteral("人员信息导入"), 0);
+    core::ShowExcelInsertList(kPersonTable, QStringLiteral("人员信息导入"), 0);
     requery();
 }
 
 void TFrmperson::SetColumnsClick() {
-    core::ChooseGridColumns(DBGrid1, kSection);
+    core::ChooseGridColumns(DBGrid1, kPersonSection);
 }
 
 void TFrmperson::ResetColumnsClick() {
-    core::ResetGridLayout(kSection);
+    core::ResetGridLayout(kPersonSection);
 }
 
 void TFrmperson::N_ChangeDepartClick() {

@@ -25,7 +25,7 @@
 namespace organisation {
 
 namespace {
-const QString kLogMenu = QStringLiteral("企业通讯录");
+const QString kTelSLogMenu = QStringLiteral("企业通讯录");
 } // namespace
 
 TFrmTelS::TFrmTelS(QWidget* parent) : QWidget(parent) {
@@ -99,12 +99,12 @@ void TFrmTelS::FormShow() {
     CBDutyS->setCurrentIndex(-1);
     CBSigned->setCurrentIndex(0);
     TbExport->setEnabled(core::DM_data->RightFlags[core::QxExport]);
-    core::LogFormEntered(kLogMenu);
+    core::LogFormEntered(kTelSLogMenu);
     TbRefreshClick();
 }
 
 void TFrmTelS::closeEvent(QCloseEvent* event) {
-    core::LogFormLeft(kLogMenu);
+    core::LogFormLeft(kTelSLogMenu);
     event->accept();
     core::CloseDockedForm(this);
 }

@@ -26,7 +26,7 @@ namespace {
 
 constexpr int kStaffAll = -1;
 constexpr int kStaffDriver = 0;
-constexpr int kStaffFinance = 2;
+constexpr int kHuanCarJiesuanStaffFinance = 2;
 
 StageKind settlementKind() {
     return {QStringLiteral("还车结算"), QStringLiteral("进入还车结算 单号："), QStringLiteral("退出还车结算单号："),
@@ -125,7 +125,7 @@ TFrmHuanCarJiesuan::TFrmHuanCarJiesuan(QWidget* parent)
     SumYouliang = NewTextField(this, "SumYouliang", true);
 
     YYTuiyajinDate = NewDateField(this, "YYTuiyajinDate", true);
-    JiesuanMan = NewStaffField(this, "JiesuanMan", kStaffFinance);
+    JiesuanMan = NewStaffField(this, "JiesuanMan", kHuanCarJiesuanStaffFinance);
     JiesuanDate = NewDateField(this, "JiesuanDate");
     JiesuanNote = NewTextField(this, "JiesuanNote");
 

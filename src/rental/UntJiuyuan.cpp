@@ -17,8 +17,8 @@ namespace rental {
 
 namespace {
 
-constexpr int kStaffDriver = 0;
-constexpr int kDictAccessories = 26;
+constexpr int kJiuyuanStaffDriver = 0;
+constexpr int kJiuyuanDictAccessories = 26;
 
 RescueDialogKind rescueKind() {
     return {{QStringLiteral("救援"), QStringLiteral("进入救援 单号："), QStringLiteral("退出救援单号："), kPrintRescue,
@@ -47,7 +47,7 @@ TFrmJiuyuan::TFrmJiuyuan(RescueDialogKind kind, QWidget* parent)
     DqYouliang = NewTextField(this, "DqYouliang", true);
     FacheLichen = NewTextField(this, "FacheLichen", true);
     // The order's driver and accessories belong to the order window; here they are only shown.
-    DaijiaMan = NewStaffField(this, "DaijiaMan", kStaffDriver);
+    DaijiaMan = NewStaffField(this, "DaijiaMan", kJiuyuanStaffDriver);
     DaijiaMan->setEnabled(false);
     SuicarFujian = NewCheckListField(this, "SuicarFujian");
     SuicarFujian->setEnabled(false);
@@ -101,7 +101,7 @@ void TFrmJiuyuan::fillFields(const StageRow& row) {
     core::SelectComboCode(DaijiaMan, row.text(QStringLiteral("DaijiaMan")));
     if (DaijiaMan->currentIndex() < 0)
         DaijiaMan->setEditText(QString());
-    core::FillSBCheckList(SuicarFujian, row.text(QStringLiteral("SuicarFujian")), kDictAccessories);
+    core::FillSBCheckList(SuicarFujian, row.text(QStringLiteral("SuicarFujian")), kJiuyuanDictAccessories);
 
     ShowHandlingDate(JiuyuanDate, row.dateTime(QStringLiteral("JiuyuanDate")));
     ShowStaff(JiuyuanMan, row.text(QStringLiteral("JiuyuanMan")));

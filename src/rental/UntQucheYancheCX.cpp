@@ -21,7 +21,7 @@ namespace rental {
 
 namespace {
 
-const QString kTitle = u"验车取车"_s;
+const QString kQucheYancheCXTitle = u"验车取车"_s;
 
 // The car is not picked up and its period began before `now`.
 SqlPart PickupOverdueCondition(const QDateTime& now) {
@@ -58,7 +58,7 @@ QVariantList serverNowParam() {
 core::ListDefinition QucheYancheCXDefinition() {
     core::ListDefinition d;
     d.formName = u"TFrmQucheYancheCX"_s;
-    d.title = kTitle;
+    d.title = kQucheYancheCXTitle;
     // Opens with the query already run, the panel folded away, no ticks, batch or picker.
     d.kind = core::ListKind::Due;
     // The overdue flag's text only; its values are bound at each query.

@@ -29,8 +29,8 @@ namespace rental {
 
 namespace {
 
-const QString kCaption = QStringLiteral("信息跟踪");
-const QString kTitle = QStringLiteral("系统提示");
+const QString kRepChangeEditCaption = QStringLiteral("信息跟踪");
+const QString kRepChangeEditTitle = QStringLiteral("系统提示");
 const QString kUnit = QStringLiteral("UntRepChangeEdit");
 constexpr int kDictTrackingType = 27;
 constexpr int kMemoHeight = 64;
@@ -41,7 +41,7 @@ constexpr core::ActionRight kEditNote{kRightEditTrackingNote, u"你没有权限�
 constexpr core::ActionRight kDeleteNote{kRightDeleteTrackingNote, u"你没有权限操作此功能！"};
 
 void tell(const QString& text) {
-    core::ShowBox(kTitle, text, ui::Icon::Information);
+    core::ShowBox(kRepChangeEditTitle, text, ui::Icon::Information);
 }
 
 } // namespace
@@ -49,7 +49,7 @@ void tell(const QString& text) {
 TFrmFixChangeEdit::TFrmFixChangeEdit(qint64 id, const QString& number, int mode, QWidget* parent)
     : QDialog(parent), id_(id), number_(number), mode_(mode == ModeChangeLog ? ModeChangeLog : ModeTrackingNotes) {
     setObjectName(QStringLiteral("TFrmFixChangeEdit"));
-    setWindowTitle(kCaption);
+    setWindowTitle(kRepChangeEditCaption);
 
     LabelCode = new QLabel(QStringLiteral("单号：") + number_, this);
     LabelCode->setObjectName(QStringLiteral("LabelCode"));
@@ -142,13 +142,13 @@ TFrmFixChangeEdit::TFrmFixChangeEdit(qint64 id, const QString& number, int mode,
 
 TFrmFixChangeEdit::~TFrmFixChangeEdit() {
     if (entryLogged_)
-        core::write_sys_log(core::DM_data->LoginUserID, kCaption, QStringLiteral("退出信息跟踪"));
+        core::write_sys_log(core::DM_data->LoginUserID, kRepChangeEditCaption, QStringLiteral("退出信息跟踪"));
 }
 
 void TFrmFixChangeEdit::FormShow() {
     if (mode_ == ModeChangeLog && !entryLogged_) {
         entryLogged_ = true;
-        core::write_sys_log(core::DM_data->LoginUserID, kCaption, QStringLiteral("进入信息跟踪"));
+        core::write_sys_log(core::DM_data->LoginUserID, kRepChangeEditCaption, QStringLiteral("进入信息跟踪"));
     }
     OpenNotes();
 }
@@ -258,14 +258,14 @@ void TFrmFixChangeEdit::btnDelClick() {
         return;
     if (!core::MayRun(kDeleteNote))
         return;
-    if (core::ShowBox(kTitle, QStringLiteral("是否确定删除?删除后无法恢复.."), ui::Icon::Question,
+    if (core::ShowBox(kRepChangeEditTitle, QStringLiteral("是否确定删除?删除后无法恢复.."), ui::Icon::Question,
                       QMessageBox::Yes | QMessageBox::No)
         != QMessageBox::Yes)
         return;
     const qint64 key = NoteList->key(row).toLongLong();
     try {
         if (DeleteTrackingNote(core::DM_data->conn(), id_, key))
-            core::write_sys_log(core::DM_data->LoginUserID, kCaption, QStringLiteral("删除信息跟踪单号：") + number_);
+            core::write_sys_log(core::DM_data->LoginUserID, kRepChangeEditCaption, QStringLiteral("删除信息跟踪单号：") + number_);
     } catch (const db::Error& e) {
         core::ReportException(e, kUnit, QStringLiteral("btnDelClick"));
         return;
@@ -302,7 +302,7 @@ void TFrmFixChangeEdit::btnSaveClick() {
         core::ReportException(e, kUnit, QStringLiteral("btnSaveClick"));
         return;
     }
-    core::write_sys_log(core::DM_data->LoginUserID, kCaption,
+    core::write_sys_log(core::DM_data->LoginUserID, kRepChangeEditCaption,
                         (adding ? QStringLiteral("添加信息跟踪单号：") : QStringLiteral("修改信息跟踪单号：")) + number_);
     OpenNotes();
 }

@@ -18,7 +18,7 @@ namespace rental {
 
 namespace {
 
-constexpr int kStaffFinance = 2;
+constexpr int kTuiDingjinStaffFinance = 2;
 constexpr int kStaffInformation = 3;
 
 StageKind refundKind() {
@@ -56,7 +56,7 @@ TFrmTuiDingjin::TFrmTuiDingjin(QWidget* parent)
     YTYajinMoney = NewAmountField(this, "YTYajinMoney", true, true);
     SyYajinMoney = NewAmountField(this, "SyYajinMoney", true, true);
     BenciTuiyajin = NewAmountField(this, "BenciTuiyajin", false, true);
-    TuiyaMan = NewStaffField(this, "TuiyaMan", kStaffFinance);
+    TuiyaMan = NewStaffField(this, "TuiyaMan", kTuiDingjinStaffFinance);
     TuiyaDate = NewDateField(this, "TuiyaDate", true);
     YYTuiyajinDate = NewDateField(this, "YYTuiyajinDate", true);
     TuiyaNote = NewTextField(this, "TuiyaNote");

@@ -16,7 +16,7 @@ namespace rental {
 
 namespace {
 
-StageKind refundKind() {
+StageKind tuiyajinRefundKind() {
     return {QStringLiteral("退还押金"), QStringLiteral("进入退还押金 单号："), QStringLiteral("退出退还押金单号："),
             kPrintDepositRefund, core::QxZulinTuiyajin, ZulinPickDepositOpen};
 }
@@ -24,7 +24,7 @@ StageKind refundKind() {
 } // namespace
 
 TFrmTuiyajin::TFrmTuiyajin(QWidget* parent)
-    : DepositRefundDialog(refundKind(), OrderDepositRefund(QStringLiteral("租赁退押金")), parent) {
+    : DepositRefundDialog(tuiyajinRefundKind(), OrderDepositRefund(QStringLiteral("租赁退押金")), parent) {
     setObjectName(QStringLiteral("TFrmTuiyajin"));
     QixianType = NewModeField(this);
     CarCPH = NewTextField(this, "CarCPH", true);

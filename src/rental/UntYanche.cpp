@@ -17,7 +17,7 @@ namespace rental {
 namespace {
 
 constexpr int kDictInspectionItems = 28;
-constexpr int kDictAccessories = 26;
+constexpr int kYancheDictAccessories = 26;
 constexpr int kVerdictLength = 30;
 
 StageKind pickupKind() {
@@ -93,7 +93,7 @@ void TFrmYanche::fillFields(const StageRow& row) {
         YancheResult->setEditText(verdict);
     ShowAmount(FacheLichen, row.money(QStringLiteral("FacheLichen")));
     ShowAmount(DqYouliang, row.money(QStringLiteral("DqYouliang")));
-    core::FillSBCheckList(SuicarFujian, row.text(QStringLiteral("SuicarFujian")), kDictAccessories);
+    core::FillSBCheckList(SuicarFujian, row.text(QStringLiteral("SuicarFujian")), kYancheDictAccessories);
     QuCarAddress->setText(row.text(QStringLiteral("QuCarAddress")));
     HuanCarAddress->setText(row.text(QStringLiteral("HuanCarAddress")));
 }

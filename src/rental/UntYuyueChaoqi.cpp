@@ -14,7 +14,7 @@ namespace rental {
 
 namespace {
 
-const QString kTitle = u"预约超期"_s;
+const QString kYuyueChaoqiTitle = u"预约超期"_s;
 
 // The list's columns after the reservations' shared ones.
 const char* const kDueColumns[][2] = {
@@ -26,13 +26,13 @@ const char* const kDueColumns[][2] = {
 core::ListDefinition YuyueChaoqiDefinition() {
     core::ListDefinition d;
     d.formName = u"TFrmYuyueChaoqi"_s;
-    d.title = kTitle;
+    d.title = kYuyueChaoqiTitle;
     // Opens with the query already run, the panel folded away, no ticks, batch, picker or colours.
     d.kind = core::ListKind::Due;
     SetDocumentListBase(d, {KindReservation}, StateColumns::Texts);
     SetOrderListFrame(d);
     d.gridSection = u"DBGrid1_YuyueChaoqi19"_s;
-    d.exportTitle = kTitle + u"信息表"_s;
+    d.exportTitle = kYuyueChaoqiTitle + u"信息表"_s;
     d.expandedHeight = 170;
     // Open reservations only: neither cancelled nor taken up.
     d.fixedConditions = {u" and (a.DanjuFlags & 68) = 0"_s};

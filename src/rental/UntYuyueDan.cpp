@@ -42,10 +42,10 @@ namespace rental {
 
 namespace {
 
-const QString kCaption = QStringLiteral("预约单");
+const QString kYuyueDanCaption = QStringLiteral("预约单");
 // Switch 28: 0 the price edit holds the unit price, 1 the rent; any other value saves neither.
 constexpr int kTotalsSwitch = 28;
-constexpr int kDiscountSwitch = 19;
+constexpr int kYuyueDanDiscountSwitch = 19;
 
 // The right that lets an operator move a reservation's deposit into a rental's rent.
 constexpr int kTransferRight = 202700;
@@ -58,7 +58,7 @@ constexpr int kPrintRefund = 22;
 } // namespace
 
 TFrmYuyueDan::TFrmYuyueDan(qint64 id, core::DataGrid* list, const QString& phone, qint64 callId, const QString& plate)
-    : DocumentWindow(kCaption), DocumentForm(this, phone, callId, plate) {
+    : DocumentWindow(kYuyueDanCaption), DocumentForm(this, phone, callId, plate) {
     setObjectName(QStringLiteral("TFrmYuyueDan"));
     setCurrentId(id);
     buildForm();
@@ -292,7 +292,7 @@ bool TFrmYuyueDan::FillCustomer(const QString& code) {
     if (!fillCustomerFields(code))
         return false;
     Onther->SetInfo(FixOntherInfo::of(loaded_));
-    if (core::GetSysbaseValue(kDiscountSwitch) == 1 && core::GetSysbaseValue(kTotalsSwitch) == 0
+    if (core::GetSysbaseValue(kYuyueDanDiscountSwitch) == 1 && core::GetSysbaseValue(kTotalsSwitch) == 0
         && !CarCPH->text().trimmed().isEmpty())
         FillCarPrice(CarCPH->text().trimmed(), OrderPricing::ReasonCustomer);
     return true;

@@ -17,7 +17,7 @@ namespace rental {
 
 namespace {
 
-const QString kTitle = u"租赁查询"_s;
+const QString kZulinChaXunTitle = u"租赁查询"_s;
 
 // The default grid, left to right (an empty caption shows the field's name).
 const char* const kColumns[][2] = {
@@ -77,7 +77,7 @@ const char* const kColumns[][2] = {
 core::ListDefinition ZulinChaXunDefinition() {
     core::ListDefinition d;
     d.formName = u"TFrmZulinChaXun"_s;
-    d.title = kTitle;
+    d.title = kZulinChaXunTitle;
     SetDocumentListBase(d, {KindRental}, StateColumns::TextsAndFlags);
     AddReservationFields(d, {{u"CarDayPrice"_s, u"YueYuePrice"_s},
                              {u"ZujinMoneys"_s, u"YueYueMoney"_s},

@@ -12,10 +12,10 @@ namespace rental {
 
 namespace {
 
-const QString kTitle = u"租赁超期"_s;
+const QString kZulinChaoqiTitle = u"租赁超期"_s;
 
 // The default grid, left to right. 续租员 shows the stored staff code.
-const char* const kColumns[][2] = {
+const char* const kZulinChaoqiColumns[][2] = {
     {"CarDate", "制单日期"},          {"CarCode", "租赁单号"},         {"DepartName", "门店"},
     {"InputManName", "制单员"},       {"YdCarCode", "预定单号"},       {"UserType", "客户类型"},
     {"CustomCode", "客户编号"},       {"UserName", "客户姓名"},        {"MobilePhone", "手机号"},
@@ -39,7 +39,7 @@ const char* const kColumns[][2] = {
 core::ListDefinition ZulinChaoqiDefinition() {
     core::ListDefinition d;
     d.formName = u"TFrmZulinChaoqi"_s;
-    d.title = kTitle;
+    d.title = kZulinChaoqiTitle;
     // Opens with the query already run, the panel folded away, no ticks, batch or picker.
     d.kind = core::ListKind::Due;
     SetDocumentListBase(d, {KindRental, KindLongTerm}, StateColumns::Texts);
@@ -65,7 +65,7 @@ core::ListDefinition ZulinChaoqiDefinition() {
     ApplyOrderConditions(d, table);
     d.statusLabel = u"过滤数据 → "_s;
 
-    AddOrderColumns(d, kColumns);
+    AddOrderColumns(d, kZulinChaoqiColumns);
     // A long-term order opens in the long-term window.
     d.openDetail = OpenRowOrderWindow;
     return d;

@@ -28,7 +28,7 @@ namespace rental {
 namespace {
 
 // The log module and remarks; the tab reads "租赁回访".
-const QString kTitle = u"租赁回访查询"_s;
+const QString kZulinHuifangListTitle = u"租赁回访查询"_s;
 const QString kCaption = u"租赁回访"_s;
 const QString kUnvisited = u"未回访"_s;
 
@@ -37,7 +37,7 @@ constexpr int kRightSms = 201902;     // 批量短信
 constexpr int kSwitchVisitSettledOnly = 23;
 
 // The default grid after the selection column, left to right.
-const char* const kColumns[][2] = {
+const char* const kZulinHuifangListColumns[][2] = {
     {"CarDate", "租赁日期"},         {"CarCode", "租赁单号"},        {"DepartName", "门店"},
     {"InputManName", "制单员"},      {"YdCarCode", "预定单号"},      {"UserType", "客户类型"},
     {"CustomCode", "客户编号"},      {"UserName", "客户姓名"},       {"MobilePhone", "手机号"},
@@ -60,7 +60,7 @@ const char* const kColumns[][2] = {
 core::ListDefinition ZulinHuifangListDefinition() {
     core::ListDefinition d;
     d.formName = u"TFrmZulinHuifangList"_s;
-    d.title = kTitle;
+    d.title = kZulinHuifangListTitle;
     SetDocumentListBase(d, {KindRental, KindLongTerm}, StateColumns::Texts);
     SetOrderListFrame(d);
     d.gridSection = u"DBGrid1_ZulinHuifangCX"_s;
@@ -89,7 +89,7 @@ core::ListDefinition ZulinHuifangListDefinition() {
     d.statusLabel = u"单据情况"_s;
 
     d.columns.push_back({QString(), u"选择"_s, 32});
-    AddOrderColumns(d, kColumns);
+    AddOrderColumns(d, kZulinHuifangListColumns);
     // A long-term order opens in the long-term window.
     d.openDetail = OpenRowOrderWindow;
     return d;

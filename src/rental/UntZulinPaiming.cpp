@@ -10,10 +10,10 @@ namespace rental {
 
 namespace {
 
-const QString kTitle = u"租赁排行榜"_s;
+const QString kZulinPaimingTitle = u"租赁排行榜"_s;
 
 // The list's fields, in the order of its rows.
-const QStringList kFields{u"mc"_s,          u"hj"_s,           u"NewSumDan"_s,     u"NewSumday"_s,
+const QStringList kZulinPaimingFields{u"mc"_s,          u"hj"_s,           u"NewSumDan"_s,     u"NewSumday"_s,
                           u"NewSumHour"_s,  u"NewSumMin"_s,    u"NewSumrNum"_s,    u"SumMoneys"_s,
                           u"SumShoukMoney"_s, u"SumQKMoney"_s, u"YajinMoneys"_s,   u"YTYajinMoney"_s,
                           u"SyYajinMoney"_s, u"CBSumMoney"_s,  u"MaoliMoney"_s,    u"MaoliLv"_s};
@@ -39,17 +39,17 @@ QVector<core::ListColumn> rankingColumns() {
     };
 }
 
-OrderAnalysisOptions rankingOptions() {
+OrderAnalysisOptions zulinPaimingRankingOptions() {
     OrderAnalysisOptions o;
     o.formName = u"TFrmZulinPaiming"_s;
-    o.title = kTitle;
-    o.logMenu = kTitle;
+    o.title = kZulinPaimingTitle;
+    o.logMenu = kZulinPaimingTitle;
     o.groupingLabel = u"排名内容→"_s;
     o.groupings = AllGroupings();
     o.reservationFilter = false;
     o.otherFields = AnalysisOtherFields(true);
     o.columns = rankingColumns();
-    o.exportTitles = {kTitle};
+    o.exportTitles = {kZulinPaimingTitle};
     return o;
 }
 
@@ -60,7 +60,7 @@ QVariant amount(const Money& m) {
 } // namespace
 
 TFrmZulinPaiming::TFrmZulinPaiming(QWidget* parent)
-    : RankingForm(rankingOptions(), RentalRankingMeasures(), parent) {
+    : RankingForm(zulinPaimingRankingOptions(), RentalRankingMeasures(), parent) {
     buildStatusPanes();
 }
 
@@ -87,7 +87,7 @@ void TFrmZulinPaiming::showRanking(const RentalRanking& ranking) {
                         countCell(r.minutesText), countCell(r.usesText), amount(r.receivable), amount(r.received),
                         amount(r.owed), amount(r.deposit), amount(r.depositRefunded), amount(r.depositRemaining),
                         amount(r.cost), amount(r.grossProfit), r.margin ? QVariant(*r.margin) : QVariant()});
-    showRankedRows(kFields, std::move(rows));
+    showRankedRows(kZulinPaimingFields, std::move(rows));
     const RankingTotals& t = ranking.totals;
     StatusPaneMoney->setText(t.receivableText());
     StatusPaneCost->setText(t.costText());

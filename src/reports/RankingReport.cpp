@@ -7,7 +7,7 @@ using namespace Qt::StringLiterals;
 namespace reports {
 
 namespace {
-const Qt::Alignment kRight = Qt::AlignRight | Qt::AlignVCenter;
+const Qt::Alignment kRankingReportRight = Qt::AlignRight | Qt::AlignVCenter;
 }
 
 RankingReport::RankingReport(ReportFrameOptions options, int totals, QWidget* parent)
@@ -76,15 +76,15 @@ core::CheckFilter LongTermFilter() {
 }
 
 core::ListColumn AmountColumn(const QString& field, const QString& caption, int width) {
-    return core::ListColumn(field, caption, width, core::FieldKind::Money, kRight);
+    return core::ListColumn(field, caption, width, core::FieldKind::Money, kRankingReportRight);
 }
 
 core::ListColumn CountColumn(const QString& field, const QString& caption, int width) {
-    return core::ListColumn(field, caption, width, core::FieldKind::Integer, kRight);
+    return core::ListColumn(field, caption, width, core::FieldKind::Integer, kRankingReportRight);
 }
 
 core::ListColumn RateColumn(const QString& field, const QString& caption) {
-    return core::ListColumn(field, caption, 70, core::FieldKind::Float, kRight);
+    return core::ListColumn(field, caption, 70, core::FieldKind::Float, kRankingReportRight);
 }
 
 core::ListColumn DateColumn(const QString& field, const QString& caption) {
@@ -92,7 +92,7 @@ core::ListColumn DateColumn(const QString& field, const QString& caption) {
 }
 
 core::ListColumn RankColumn() {
-    return core::ListColumn(u"mc"_s, u"排名"_s, 40, core::FieldKind::Integer, kRight);
+    return core::ListColumn(u"mc"_s, u"排名"_s, 40, core::FieldKind::Integer, kRankingReportRight);
 }
 
 QVector<core::ListColumn> RankingColumns(std::initializer_list<RankingColumn> columns) {
@@ -105,7 +105,7 @@ QVector<core::ListColumn> RankingColumns(std::initializer_list<RankingColumn> co
             out << (field == u"mc"_s ? RankColumn() : CountColumn(field, caption));
             break;
         case 'S':
-            out << core::ListColumn(field, caption, 60, core::FieldKind::Float, kRight);
+            out << core::ListColumn(field, caption, 60, core::FieldKind::Float, kRankingReportRight);
             break;
         case 'M':
             out << AmountColumn(field, caption);

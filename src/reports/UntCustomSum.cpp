@@ -10,7 +10,7 @@ namespace reports {
 
 namespace {
 
-ReportFrameOptions reportOptions() {
+ReportFrameOptions customSumReportOptions() {
     ReportFrameOptions o;
     o.formName = u"TFrmCustomSum"_s;
     o.title = u"客户统计"_s;
@@ -47,7 +47,7 @@ ReportFrameOptions reportOptions() {
 } // namespace
 
 TFrmCustomSum::TFrmCustomSum(QWidget* parent)
-    : RankingReport(reportOptions(), TotalReservations | TotalBalances, parent) {}
+    : RankingReport(customSumReportOptions(), TotalReservations | TotalBalances, parent) {}
 
 ReportTable TFrmCustomSum::runReport() {
     return server::P_RepSearch_CustomSum(core::DM_data->conn(), dateKind(), periodFrom(), dayAfterPeriod(), storeId(),

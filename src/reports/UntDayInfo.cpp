@@ -25,7 +25,7 @@ namespace reports {
 
 namespace {
 
-const QString kCaption = u"每日总揽"_s;
+const QString kDayInfoCaption = u"每日总揽"_s;
 const QString kTemplate = u"每日总揽.rmf"_s;
 
 enum class Kind { Count, Money, Name };
@@ -70,7 +70,7 @@ const DayField kFields[] = {
 
 TFrmDayInfo::TFrmDayInfo(QWidget* parent) : QDialog(parent) {
     setObjectName(u"TFrmDayInfo"_s);
-    setWindowTitle(kCaption);
+    setWindowTitle(kDayInfoCaption);
     setAttribute(Qt::WA_DeleteOnClose, false);
 
     auto* top = new QHBoxLayout;
@@ -133,7 +133,7 @@ void TFrmDayInfo::showEvent(QShowEvent* event) {
     if (entered_)
         return;
     entered_ = true;
-    core::LogFormEntered(kCaption);
+    core::LogFormEntered(kDayInfoCaption);
     QueryDay();
 }
 
@@ -195,7 +195,7 @@ void TFrmDayInfo::BtnPrintClick() {
 }
 
 void TFrmDayInfo::BtnCloseClick() {
-    core::LogFormLeft(kCaption);
+    core::LogFormLeft(kDayInfoCaption);
     close();
 }
 

@@ -10,7 +10,7 @@ namespace reports {
 
 namespace {
 
-ReportFrameOptions reportOptions() {
+ReportFrameOptions departIDSumReportOptions() {
     ReportFrameOptions o;
     o.formName = u"TFrmDepartIDSum"_s;
     o.title = u"门店统计"_s;
@@ -43,7 +43,7 @@ ReportFrameOptions reportOptions() {
 } // namespace
 
 TFrmDepartIDSum::TFrmDepartIDSum(QWidget* parent)
-    : RankingReport(reportOptions(), TotalReservations | TotalCash, parent) {}
+    : RankingReport(departIDSumReportOptions(), TotalReservations | TotalCash, parent) {}
 
 ReportTable TFrmDepartIDSum::runReport() {
     return server::P_RepSearch_DepartIDSum(core::DM_data->conn(), dateKind(), periodFrom(), dayAfterPeriod(), storeId(),

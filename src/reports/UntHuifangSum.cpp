@@ -15,7 +15,7 @@ namespace {
 const QString kDrivers = u"CBDaijia"_s;
 const QString kSalesmen = u"CBYewu"_s;
 
-ReportFrameOptions reportOptions() {
+ReportFrameOptions huifangSumReportOptions() {
     ReportFrameOptions o;
     o.formName = u"TFrmHuifangSum"_s;
     o.title = u"回访统计"_s;
@@ -48,7 +48,7 @@ QString twoDecimals(double v) {
 
 } // namespace
 
-TFrmHuifangSum::TFrmHuifangSum(QWidget* parent) : ReportFrame(reportOptions(), parent) {
+TFrmHuifangSum::TFrmHuifangSum(QWidget* parent) : ReportFrame(huifangSumReportOptions(), parent) {
     ExportWithRight(*this, options().exportTitle);
 }
 

@@ -10,7 +10,7 @@ namespace reports {
 
 namespace {
 
-ReportFrameOptions reportOptions() {
+ReportFrameOptions jiashiyuanSumReportOptions() {
     ReportFrameOptions o;
     o.formName = u"TFrmJiashiyuanSum"_s;
     o.title = u"代驾统计"_s;
@@ -44,7 +44,7 @@ ReportFrameOptions reportOptions() {
 } // namespace
 
 TFrmJiashiyuanSum::TFrmJiashiyuanSum(QWidget* parent)
-    : RankingReport(reportOptions(), TotalCostAndMargin | TotalExpenses, parent) {}
+    : RankingReport(jiashiyuanSumReportOptions(), TotalCostAndMargin | TotalExpenses, parent) {}
 
 ReportTable TFrmJiashiyuanSum::runReport() {
     return server::P_RepSearch_JiashiyuanSum(core::DM_data->conn(), dateKind(), periodFrom(), dayAfterPeriod(), storeId(),

@@ -10,7 +10,7 @@ namespace reports {
 
 namespace {
 
-ReportFrameOptions reportOptions() {
+ReportFrameOptions jieshaoSumReportOptions() {
     ReportFrameOptions o;
     o.formName = u"TFrmJieshaoSum"_s;
     o.title = u"介绍统计"_s;
@@ -44,7 +44,7 @@ ReportFrameOptions reportOptions() {
 } // namespace
 
 TFrmJieshaoSum::TFrmJieshaoSum(QWidget* parent)
-    : RankingReport(reportOptions(), TotalCostAndMargin | TotalReservations, parent) {}
+    : RankingReport(jieshaoSumReportOptions(), TotalCostAndMargin | TotalReservations, parent) {}
 
 ReportTable TFrmJieshaoSum::runReport() {
     return server::P_RepSearch_Jieshao(core::DM_data->conn(), dateKind(), periodFrom(), dayAfterPeriod(), storeId(),

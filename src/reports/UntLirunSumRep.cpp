@@ -8,7 +8,7 @@ namespace reports {
 
 namespace {
 
-ReportFrameOptions reportOptions() {
+ReportFrameOptions lirunSumRepReportOptions() {
     ReportFrameOptions o;
     o.formName = u"TFrmLirunSumRep"_s;
     o.title = u"利润总表"_s;
@@ -30,7 +30,7 @@ ReportFrameOptions reportOptions() {
 
 } // namespace
 
-TFrmLirunSumRep::TFrmLirunSumRep(QWidget* parent) : PeriodSummaryReport(reportOptions(), u"利润"_s, parent) {}
+TFrmLirunSumRep::TFrmLirunSumRep(QWidget* parent) : PeriodSummaryReport(lirunSumRepReportOptions(), u"利润"_s, parent) {}
 
 ReportTable TFrmLirunSumRep::runPeriod(server::SummaryPeriod period, const QDate& from, const QDate& lastDay) {
     return server::LirunSum(core::DM_data->conn(), period, from, lastDay, storeId(), operatorId());

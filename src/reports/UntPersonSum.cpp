@@ -12,7 +12,7 @@ namespace reports {
 
 namespace {
 
-ReportFrameOptions reportOptions() {
+ReportFrameOptions personSumReportOptions() {
     ReportFrameOptions o;
     o.formName = u"TFrmPersonSum"_s;
     o.title = u"人员统计"_s;
@@ -36,7 +36,7 @@ ReportFrameOptions reportOptions() {
 
 } // namespace
 
-TFrmPersonSum::TFrmPersonSum(QWidget* parent) : ReportFrame(reportOptions(), parent) {
+TFrmPersonSum::TFrmPersonSum(QWidget* parent) : ReportFrame(personSumReportOptions(), parent) {
     ExportWithRight(*this, options().exportTitle);
 }
 

@@ -8,7 +8,7 @@ namespace reports {
 
 namespace {
 
-ReportFrameOptions reportOptions() {
+ReportFrameOptions yingyeSumReportOptions() {
     ReportFrameOptions o;
     o.formName = u"TFrmYingyeSum"_s;
     o.title = u"营业总表"_s;
@@ -39,7 +39,7 @@ ReportFrameOptions reportOptions() {
 
 } // namespace
 
-TFrmYingyeSum::TFrmYingyeSum(QWidget* parent) : PeriodSummaryReport(reportOptions(), u"营业"_s, parent) {}
+TFrmYingyeSum::TFrmYingyeSum(QWidget* parent) : PeriodSummaryReport(yingyeSumReportOptions(), u"营业"_s, parent) {}
 
 ReportTable TFrmYingyeSum::runPeriod(server::SummaryPeriod period, const QDate& from, const QDate& lastDay) {
     return server::YingyeSum(core::DM_data->conn(), period, from, lastDay, storeId(), operatorId());

@@ -18,7 +18,7 @@ customers::TFrmCustomListEdit& editor(QDialog& d) {
     return static_cast<customers::TFrmCustomListEdit&>(d);
 }
 
-void choose(QComboBox* combo, const QString& text) {
+void chooseText(QComboBox* combo, const QString& text) {
     const int i = combo->findText(text);
     ASSERT_GE(i, 0) << text.toStdString();
     combo->setCurrentIndex(i);
@@ -38,9 +38,9 @@ protected:
     static void fillRequired(customers::TFrmCustomListEdit& e, const QString& code) {
         e.edtCustomCode->setText(code);
         e.edtCustomName->setText(u"张三"_s);
-        choose(e.cbCustomType, u"普通客户"_s);
+        chooseText(e.cbCustomType, u"普通客户"_s);
         e.edtCustomTel->setText(u"13800000000"_s);
-        choose(e.cbDepartID, u"一号店"_s);
+        chooseText(e.cbDepartID, u"一号店"_s);
     }
 
     int store = 0;

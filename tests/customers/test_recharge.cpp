@@ -1,3 +1,4 @@
+#include "support/MoneyLiteral.h"
 #include "CustomerTestData.h"
 #include "core/base/Refusal.h"
 #include "core/print/PrintBookkeeping.h"
@@ -31,8 +32,6 @@ using customers::TFrmChongzhiDuihuan;
 using testsupport::ScriptedUi;
 
 namespace {
-
-Money m(const char *text) { return *Money::parse(QString::fromLatin1(text)); }
 
 // The dialog with the handling store and staff filled where the operator's own
 // are not listed.

@@ -2,6 +2,7 @@
 // hand, the per-document detail, and the replacement of a month's rows.
 
 #include "db/DateTimeText.h"
+#include "support/MoneyLiteral.h"
 #include "db/Error.h"
 #include "db/Query.h"
 #include "finance/server/Commission.h"
@@ -15,9 +16,6 @@ using finance::server::ComputePayPeriod;
 
 namespace {
 
-Money m(const char* text) {
-    return *Money::parse(QString::fromLatin1(text));
-}
 
 QDateTime at(int y, int mo, int d, int h = 10, int mi = 0) {
     return QDateTime(QDate(y, mo, d), QTime(h, mi));

@@ -2,6 +2,7 @@
 // refunds, written by the receipt writer as the money dialogs write them.
 
 #include "ReceiptTestData.h"
+#include "support/MoneyLiteral.h"
 #include "finance/ReceiptWriter.h"
 #include "finance/server/DepositSummary.h"
 #include "support/DbTest.h"
@@ -12,9 +13,6 @@ using finance::server::fn_ShouKuanTypeInfo;
 
 namespace {
 
-Money m(const char* text) {
-    return *Money::parse(QString::fromLatin1(text));
-}
 
 } // namespace
 

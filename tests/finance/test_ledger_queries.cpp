@@ -2,6 +2,7 @@
 // the ledger statistics, and the partner a payment books from its document.
 
 #include "LedgerEntryTestData.h"
+#include "support/MoneyLiteral.h"
 #include "support/ListChecks.h"
 
 #include "core/lists/ListModel.h"
@@ -33,9 +34,6 @@ using testsupport::ScriptedUi;
 
 namespace {
 
-Money m(const char* text) {
-    return *Money::parse(QString::fromLatin1(text));
-}
 
 const std::vector<int> kRights = {500600, 500602, 500603, 500604, 500700, 501900};
 

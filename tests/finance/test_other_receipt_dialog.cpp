@@ -2,6 +2,7 @@
 // income document books inside one transaction with its own update, or nothing.
 
 #include "LedgerEntryTestData.h"
+#include "support/MoneyLiteral.h"
 #include "ReceiptTestData.h"
 #include "core/shell/FeatureRegistry.h"
 #include "core/widgets/MoneyEdit.h"
@@ -23,9 +24,6 @@ using testsupport::ScriptedUi;
 
 namespace {
 
-Money m(const char* text) {
-    return *Money::parse(QString::fromLatin1(text));
-}
 
 TFrmOntherSyInfo& form(QDialog& d) {
     return static_cast<TFrmOntherSyInfo&>(d);

@@ -2,6 +2,7 @@
 // books inside one transaction with its own update, or nothing.
 
 #include "LedgerEntryTestData.h"
+#include "support/MoneyLiteral.h"
 #include "ReceiptTestData.h"
 #include "core/base/Refusal.h"
 #include "core/shell/FeatureRegistry.h"
@@ -27,11 +28,8 @@ using testsupport::ScriptedUi;
 
 namespace {
 
-Money m(const char* text) {
-    return *Money::parse(QString::fromLatin1(text));
-}
 
-TFrmFinFkInfo& form(QDialog& d) {
+TFrmFinFkInfo& paymentDialogForm(QDialog& d) {
     return static_cast<TFrmFinFkInfo&>(d);
 }
 
@@ -68,7 +66,7 @@ TEST_F(PaymentDialogDbTest, FreePaymentFromTheMenu) {
     finance::registerLedgerFeatures();
     ScriptedUi ui;
     ui.expectDialog(u"TFrmFinFkInfo"_s, [&](QDialog& d) {
-        auto& f = form(d);
+        auto& f = paymentDialogForm(d);
         EXPECT_EQ(d.windowTitle(), u"其他付款"_s);
         EXPECT_EQ(f.GroupTenders->title(), u"付款明细>>"_s);
         EXPECT_FALSE(f.CarCode->isReadOnly());
@@ -120,7 +118,7 @@ TEST_F(PaymentDialogDbTest, FreePaymentFromTheMenu) {
 TEST_F(PaymentDialogDbTest, DocumentPaymentWithCallersUpdate) {
     ScriptedUi ui;
     ui.expectDialog(u"TFrmFinFkInfo"_s, [&](QDialog& d) {
-        auto& f = form(d);
+        auto& f = paymentDialogForm(d);
         EXPECT_EQ(d.windowTitle(), u"付款"_s);
         EXPECT_EQ(f.CarCode->text(), u"FB-1"_s);
         EXPECT_EQ(f.UserName->text(), u"王会计"_s);
@@ -169,7 +167,7 @@ TEST_F(PaymentDialogDbTest, ReversalFailedUpdateLeavesNothingAndRetryBooksOnce) 
     };
     ScriptedUi ui;
     ui.expectDialog(u"TFrmFinFkInfo"_s, [&](QDialog& d) {
-        auto& f = form(d);
+        auto& f = paymentDialogForm(d);
         EXPECT_EQ(f.UserName->text(), u"修理厂"_s);
         EXPECT_EQ(f.SumMoneys->money(), m("-120"));
         pick(f.CashID, cash, u"1001-现金"_s);
@@ -224,7 +222,7 @@ TEST_F(PaymentDialogDbTest, ChecksRefuseAndCloseWritesNothing) {
         SCOPED_TRACE(c.name);
         ScriptedUi ui;
         ui.expectDialog(u"TFrmFinFkInfo"_s, [&](QDialog& d) {
-            auto& f = form(d);
+            auto& f = paymentDialogForm(d);
             c.fill(f);
             f.btnSave->click();
             EXPECT_FALSE(f.saved());
@@ -246,7 +244,7 @@ TEST_F(PaymentDialogDbTest, ChecksRefuseAndCloseWritesNothing) {
 TEST_F(PaymentDialogDbTest, FreePaymentWithPresetEndsOnlyBySaving) {
     ScriptedUi ui;
     ui.expectDialog(u"TFrmFinFkInfo"_s, [&](QDialog& d) {
-        auto& f = form(d);
+        auto& f = paymentDialogForm(d);
         EXPECT_TRUE(f.btnClose->isHidden());
         EXPECT_TRUE(f.SumMoneys->isReadOnly());
         d.reject();

@@ -2,6 +2,7 @@
 // deletion, each re-reading the document inside its transaction; two workstations at once.
 
 #include "QtskTestData.h"
+#include "support/MoneyLiteral.h"
 #include "app/ServerCatalog.h"
 #include "core/base/Refusal.h"
 #include "db/Error.h"
@@ -24,11 +25,8 @@ using qtsktest::flagsOf;
 
 namespace {
 
-Money m(const char* text) {
-    return *Money::parse(QString::fromLatin1(text));
-}
 
-const QDateTime kNow(QDate(2026, 12, 10), QTime(9, 30));
+const QDateTime kQtskApprovalNow(QDate(2026, 12, 10), QTime(9, 30));
 
 // The text of the refusal `action` throws, empty when it throws none.
 QString refusalOf(const std::function<void()>& action) {
@@ -72,7 +70,7 @@ protected:
 // A new document starts with no flags and takes the next number of its kind's series; when the
 // series gives none it is numbered with its key. A later save keeps the number.
 TEST_F(QtskApprovalDbTest, SaveNumbersNewDocumentsAndKeepsTheNumber) {
-    db::Connection::setFixedClock(kNow);
+    db::Connection::setFixedClock(kQtskApprovalNow);
     finance::QtskDocument doc;
     doc.kind = QtskReimbursement;
     doc.title = u"差旅费"_s;
@@ -128,7 +126,7 @@ TEST_F(QtskApprovalDbTest, ApprovalRefusals) {
     for (const Case& c : cases) {
         const qint64 id = addDocument(conn(), QtskReimbursement, QString::fromLatin1(c.name), store, u"100"_s, c.flags,
                                       c.sellMan, {}, u"100"_s);
-        EXPECT_EQ(refusalOf([&] { finance::ApproveQtskInside(conn(), id, u"S02"_s, kNow, c.refuseOwn, c.booked); }),
+        EXPECT_EQ(refusalOf([&] { finance::ApproveQtskInside(conn(), id, u"S02"_s, kQtskApprovalNow, c.refuseOwn, c.booked); }),
                   c.refusal)
             << c.name;
         if (c.refusal.isEmpty()) {
@@ -244,10 +242,10 @@ protected:
 // the document approved and writes neither its ledger row nor a second approval.
 TEST_F(QtskTwoWorkstationsDbTest, ApprovalWhileTheOtherPaymentDialogIsOpen) {
     ASSERT_TRUE(finance::ReadQtskState(*first, id));
-    finance::ApproveQtsk(*second, id, u"S03"_s, kNow, false);
+    finance::ApproveQtsk(*second, id, u"S03"_s, kQtskApprovalNow, false);
     const QString refusal = refusalOf([&] {
         finance::WriteReceipt(*first, payment(id, 4, m("300")), [&](db::Connection& c, const finance::WrittenReceipt& w) {
-            finance::ApproveQtskInside(c, id, u"S02"_s, kNow, false, w.amount);
+            finance::ApproveQtskInside(c, id, u"S02"_s, kQtskApprovalNow, false, w.amount);
         });
     });
     EXPECT_EQ(refusal, u"该单已审核，不需再审核!"_s);
@@ -266,7 +264,7 @@ TEST_F(QtskTwoWorkstationsDbTest, ApprovalsAtTheSameMoment) {
     {
         db::Transaction tx(*first);
         finance::WriteReceipt(*first, payment(id, 4, m("300")), [&](db::Connection& c, const finance::WrittenReceipt& w) {
-            finance::ApproveQtskInside(c, id, u"S02"_s, kNow, false, w.amount);
+            finance::ApproveQtskInside(c, id, u"S02"_s, kQtskApprovalNow, false, w.amount);
         });
         std::thread other([&] {
             // A connection belongs to the thread that opens it.
@@ -274,7 +272,7 @@ TEST_F(QtskTwoWorkstationsDbTest, ApprovalsAtTheSameMoment) {
             secondStarted = true;
             try {
                 finance::WriteReceipt(*conn, payment(id, 4, m("300")), [&](db::Connection& c, const finance::WrittenReceipt& w) {
-                    finance::ApproveQtskInside(c, id, u"S03"_s, kNow, false, w.amount);
+                    finance::ApproveQtskInside(c, id, u"S03"_s, kQtskApprovalNow, false, w.amount);
                 });
                 secondApproved = true;
             } catch (const core::Refusal&) {

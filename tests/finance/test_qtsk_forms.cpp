@@ -2,6 +2,7 @@
 // the lists with their print, approval with money and red reversal.
 
 #include "QtskTestData.h"
+#include "support/MoneyLiteral.h"
 #include "core/lists/DataGrid.h"
 #include "core/shell/FeatureRegistry.h"
 #include "finance/Features.h"
@@ -31,9 +32,6 @@ using testsupport::ScriptedUi;
 
 namespace {
 
-Money m(const char* text) {
-    return *Money::parse(QString::fromLatin1(text));
-}
 
 TFrmQtskEdit& editor(QDialog& d) {
     return static_cast<TFrmQtskEdit&>(d);

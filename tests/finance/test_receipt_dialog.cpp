@@ -2,6 +2,7 @@
 // checked, saved with the caller's update in one transaction, or closed with nothing written.
 
 #include "ReceiptTestData.h"
+#include "support/MoneyLiteral.h"
 #include "core/widgets/DateEdit.h"
 #include "core/widgets/FormStyle.h"
 #include "core/widgets/MoneyEdit.h"
@@ -20,16 +21,13 @@ using testsupport::ScriptedUi;
 
 namespace {
 
-Money m(const char* text) {
-    return *Money::parse(QString::fromLatin1(text));
-}
 
-TFrmFinSyInfo& form(QDialog& d) {
+TFrmFinSyInfo& receiptDialogForm(QDialog& d) {
     return static_cast<TFrmFinSyInfo&>(d);
 }
 
 // What the account picker leaves in an edit.
-void pick(QLineEdit* edit, int accountId, const QString& text) {
+void pickAccount(QLineEdit* edit, int accountId, const QString& text) {
     edit->setText(text);
     core::setTag(edit, accountId);
 }
@@ -66,7 +64,7 @@ protected:
 TEST_F(ReceiptDialogDbTest, DocumentDepositSavedWithCallersUpdate) {
     ScriptedUi ui;
     ui.expectDialog(u"TFrmFinSyInfo"_s, [&](QDialog& d) {
-        auto& f = form(d);
+        auto& f = receiptDialogForm(d);
         EXPECT_EQ(d.windowTitle(), u"收款"_s);
         EXPECT_EQ(f.CarCode->text(), u"ZL-0001"_s);
         EXPECT_EQ(f.CustomCode->text(), u"K001"_s);
@@ -77,7 +75,7 @@ TEST_F(ReceiptDialogDbTest, DocumentDepositSavedWithCallersUpdate) {
         EXPECT_EQ(f.SumMoneys->money(), m("500"));
         EXPECT_TRUE(f.SumMoneys->isReadOnly());
         EXPECT_TRUE(f.NextSkDate->isHidden());
-        pick(f.CashID, cash, u"1001-现金"_s);
+        pickAccount(f.CashID, cash, u"1001-现金"_s);
         f.CashMoney->setText(u"470"_s);
         f.HYMoney->setText(u"30"_s);
         f.btnSave->click();
@@ -98,19 +96,19 @@ TEST_F(ReceiptDialogDbTest, DocumentDepositSavedWithCallersUpdate) {
 TEST_F(ReceiptDialogDbTest, RefundAndTypedAmount) {
     ScriptedUi ui;
     ui.expectDialog(u"TFrmFinSyInfo"_s, [&](QDialog& d) {
-        auto& f = form(d);
+        auto& f = receiptDialogForm(d);
         EXPECT_EQ(f.SumMoneys->money(), m("-50"));
-        pick(f.CashID, cash, u"1001-现金"_s);
+        pickAccount(f.CashID, cash, u"1001-现金"_s);
         f.CashMoney->setText(u"-50"_s);
         f.btnSave->click();
         return d.result();
     });
     ui.expectDialog(u"TFrmFinSyInfo"_s, [&](QDialog& d) {
-        auto& f = form(d);
+        auto& f = receiptDialogForm(d);
         EXPECT_FALSE(f.SumMoneys->isReadOnly());
         EXPECT_FALSE(f.SumMoneys->money());
         f.SumMoneys->setText(u"120"_s);
-        pick(f.BankID, bank, u"1002-工行"_s);
+        pickAccount(f.BankID, bank, u"1002-工行"_s);
         f.BankMoney->setText(u"120"_s);
         f.btnSave->click();
         return d.result();
@@ -137,13 +135,13 @@ TEST_F(ReceiptDialogDbTest, ChecksRefuseAndCloseWritesNothing) {
              f.BankID->setText(u"工行"_s);
              f.BankMoney->setText(u"100"_s);
          }, u"请选择银行科目！"},
-        {"account without amount", [this](TFrmFinSyInfo& f) { pick(f.CashID, cash, u"1001-现金"_s); }, u"请输入现金金额！"},
+        {"account without amount", [this](TFrmFinSyInfo& f) { pickAccount(f.CashID, cash, u"1001-现金"_s); }, u"请输入现金金额！"},
         {"balance exceeded", [](TFrmFinSyInfo& f) { f.HYMoney->setText(u"80.01"_s); }, u"客户余额不足！"},
         {"coupons without numbers", [](TFrmFinSyInfo& f) { f.DJQMoney->setText(u"10"_s); },
          u"请输入代金券号，多个代金券用逗号隔开！"},
         {"other without name", [](TFrmFinSyInfo& f) { f.OnthMoney->setText(u"100"_s); }, u"请输入其他项目名称！"},
         {"sum differs by 0.01", [this](TFrmFinSyInfo& f) {
-             pick(f.CashID, cash, u"1001-现金"_s);
+             pickAccount(f.CashID, cash, u"1001-现金"_s);
              f.CashMoney->setText(u"99.99"_s);
          }, u"收银明细金额和收银金额不等，请检查后才保存！"},
         {"no store", [](TFrmFinSyInfo& f) { f.DepartID->setCurrentIndex(-1); }, u"请选择门店部门！"},
@@ -152,7 +150,7 @@ TEST_F(ReceiptDialogDbTest, ChecksRefuseAndCloseWritesNothing) {
         SCOPED_TRACE(c.name);
         ScriptedUi ui;
         ui.expectDialog(u"TFrmFinSyInfo"_s, [&](QDialog& d) {
-            auto& f = form(d);
+            auto& f = receiptDialogForm(d);
             c.fill(f);
             f.btnSave->click();
             EXPECT_FALSE(f.saved());
@@ -182,8 +180,8 @@ TEST_F(ReceiptDialogDbTest, FailedUpdateShowsErrorAndRetryBooksOnce) {
     };
     ScriptedUi ui;
     ui.expectDialog(u"TFrmFinSyInfo"_s, [&](QDialog& d) {
-        auto& f = form(d);
-        pick(f.CashID, cash, u"1001-现金"_s);
+        auto& f = receiptDialogForm(d);
+        pickAccount(f.CashID, cash, u"1001-现金"_s);
         f.CashMoney->setText(u"70"_s);
         f.HYMoney->setText(u"30"_s);
         f.btnSave->click();
@@ -210,22 +208,22 @@ TEST_F(ReceiptDialogDbTest, RechargeHidesBalanceAndLongTermReturnsNextDate) {
                              "RETURNING XFRecnum"_s, {customer, store}).toLongLong();
     ScriptedUi ui;
     ui.expectDialog(u"TFrmFinSyInfo"_s, [&](QDialog& d) {
-        auto& f = form(d);
+        auto& f = receiptDialogForm(d);
         EXPECT_EQ(f.CarCode->text(), u"CZ-1"_s);
         EXPECT_EQ(f.CustomCode->text(), u"K001"_s);
         EXPECT_TRUE(f.HYMoney->isHidden());
         EXPECT_TRUE(f.DJQCodeList->isHidden());
         EXPECT_TRUE(f.OldHYMoney->isHidden());
-        pick(f.CashID, cash, u"1001-现金"_s);
+        pickAccount(f.CashID, cash, u"1001-现金"_s);
         f.CashMoney->setText(u"200"_s);
         f.btnSave->click();
         return d.result();
     });
     ui.expectDialog(u"TFrmFinSyInfo"_s, [&](QDialog& d) {
-        auto& f = form(d);
+        auto& f = receiptDialogForm(d);
         EXPECT_FALSE(f.NextSkDate->isHidden());
         f.SumMoneys->setText(u"300"_s);
-        pick(f.CashID, cash, u"1001-现金"_s);
+        pickAccount(f.CashID, cash, u"1001-现金"_s);
         f.CashMoney->setText(u"300"_s);
         f.NextSkDate->setDateTime(QDateTime(QDate(2026, 2, 1), QTime(9, 0)));
         f.btnSave->click();
@@ -245,12 +243,12 @@ TEST_F(ReceiptDialogDbTest, RechargeHidesBalanceAndLongTermReturnsNextDate) {
 TEST_F(ReceiptDialogDbTest, LockedDialogEndsOnlyBySaving) {
     ScriptedUi ui;
     ui.expectDialog(u"TFrmFinSyInfo"_s, [&](QDialog& d) {
-        auto& f = form(d);
+        auto& f = receiptDialogForm(d);
         EXPECT_TRUE(f.btnClose->isHidden());
         d.reject();
         EXPECT_EQ(d.result(), 0);
         EXPECT_FALSE(f.saved());
-        pick(f.CashID, cash, u"1001-现金"_s);
+        pickAccount(f.CashID, cash, u"1001-现金"_s);
         f.CashMoney->setText(u"10"_s);
         f.btnSave->click();
         return d.result();

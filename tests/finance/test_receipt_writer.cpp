@@ -2,6 +2,7 @@
 // the balance used, the coupons and the caller's document update, or nothing.
 
 #include "CouponTestData.h"
+#include "support/MoneyLiteral.h"
 #include "ReceiptTestData.h"
 #include "app/ServerCatalog.h"
 #include "core/base/Refusal.h"
@@ -18,9 +19,6 @@ using finance::WrittenReceipt;
 
 namespace {
 
-Money m(const char* text) {
-    return *Money::parse(QString::fromLatin1(text));
-}
 
 } // namespace
 

@@ -2,6 +2,7 @@
 // the incoming one, sharing one number, written together or not at all.
 
 #include "LedgerEntryTestData.h"
+#include "support/MoneyLiteral.h"
 #include "ReceiptTestData.h"
 #include "core/base/Refusal.h"
 #include "core/shell/FeatureRegistry.h"
@@ -27,11 +28,8 @@ using testsupport::ScriptedUi;
 
 namespace {
 
-Money m(const char* text) {
-    return *Money::parse(QString::fromLatin1(text));
-}
 
-TFrmChangeSyInfo& form(QDialog& d) {
+TFrmChangeSyInfo& transferForm(QDialog& d) {
     return static_cast<TFrmChangeSyInfo&>(d);
 }
 
@@ -171,7 +169,7 @@ TEST_F(TransferDbTest, DialogChecksFailureAndRetry) {
     ASSERT_FALSE(engineText.isEmpty());
     ScriptedUi ui;
     ui.expectDialog(u"TFrmChangeSyInfo"_s, [&](QDialog& d) {
-        auto& f = form(d);
+        auto& f = transferForm(d);
         EXPECT_EQ(d.windowTitle(), u"账务转移"_s);
         EXPECT_TRUE(f.SyDate->hasValue());
         f.DepartID->setCurrentIndex(-1);

@@ -3,6 +3,7 @@
 // The long-term order window tests' setting: a store, a car with monthly and yearly prices, a
 // customer with a discount, an operator, and the window filled as a valid order.
 
+#include "support/MoneyLiteral.h"
 #include "finance/ReceiptTestData.h"
 #include "support/AppTest.h"
 #include "support/DocumentWindows.h"
@@ -25,10 +26,6 @@ namespace changzutest {
 using namespace Qt::StringLiterals;
 
 inline const QDateTime kNow(QDate(2026, 12, 1), QTime(9, 45));
-
-inline Money m(const char* text) {
-    return *Money::parse(QString::fromLatin1(text));
-}
 
 class ChangzuWindowDbTest : public AppDbTest {
 protected:

@@ -17,7 +17,6 @@
 namespace guakaotest {
 
 using namespace Qt::StringLiterals;
-using stagetest::m;
 
 inline const QString kContract = u"GK20261101-0001"_s;
 inline const QString kPlate = u"粤B12345"_s;

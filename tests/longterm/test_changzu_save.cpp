@@ -2,6 +2,7 @@
 // amount receivable of the term, the refusals and the marks of an affiliated car.
 
 #include "support/DbTest.h"
+#include "support/MoneyLiteral.h"
 
 #include "db/Error.h"
 #include "longterm/server/OrderSave.h"
@@ -17,11 +18,8 @@ using rental::server::DocumentRecord;
 
 namespace {
 
-const QDateTime kNow(QDate(2026, 12, 1), QTime(9, 45));
+const QDateTime kChangzuSaveNow(QDate(2026, 12, 1), QTime(9, 45));
 
-Money m(const char* text) {
-    return *Money::parse(QString::fromLatin1(text));
-}
 
 } // namespace
 
@@ -29,7 +27,7 @@ class ChangzuSaveDbTest : public DbTest {
 protected:
     void SetUp() override {
         DbTest::SetUp();
-        db::Connection::setFixedClock(kNow);
+        db::Connection::setFixedClock(kChangzuSaveNow);
         exec(u"INSERT INTO CarListInfo (CarCPH, CarName) VALUES ('粤A00001', '秦EV')"_s);
     }
     void TearDown() override {
@@ -40,7 +38,7 @@ protected:
     // Three months from 2026-12-01 at 3000 a month.
     DocumentRecord order() const {
         DocumentRecord r;
-        r.CarDate = kNow;
+        r.CarDate = kChangzuSaveNow;
         r.UserName = u"李四"_s;
         r.MobilePhone = u"13800000001"_s;
         r.CarCPH = u"粤A00001"_s;
@@ -91,7 +89,7 @@ TEST_F(ChangzuSaveDbTest, SavesTheOrderWithItsExtrasAndReceivable) {
 
     // A settled order keeps its settlement's amounts.
     exec(u"UPDATE CarRepInfo SET JiesuanDate = ?, SumMoneys = 7000, SumQKMoney = 6000 WHERE FixNum = ?"_s,
-         {kNow, saved.fixNum});
+         {kChangzuSaveNow, saved.fixNum});
     P_RepChangzuInfoSave(conn(), r, extras, u"0002"_s);
     EXPECT_EQ(Money::fromDb(column(saved.fixNum, "SumMoneys")), m("7000"));
     EXPECT_EQ(Money::fromDb(column(saved.fixNum, "SumQKMoney")), m("6000"));

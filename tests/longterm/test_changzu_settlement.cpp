@@ -3,6 +3,7 @@
 // bounds, the state gate).
 
 #include "support/DbTest.h"
+#include "support/MoneyLiteral.h"
 #include "support/ProcedureCalls.h"
 
 #include "db/DateTimeText.h"
@@ -14,9 +15,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-Money m(const char* text) {
-    return *Money::parse(QString::fromLatin1(text));
-}
 
 std::optional<Money> om(const char* text) {
     return text ? std::optional<Money>(m(text)) : std::nullopt;
@@ -77,7 +75,7 @@ TEST(ChangzuSettlement, NetOfThisTime) {
 
 namespace {
 
-const QDateTime kNow(QDate(2026, 12, 10), QTime(9, 30));
+const QDateTime kChangzuSettlementNow(QDate(2026, 12, 10), QTime(9, 30));
 const QString kJiesuan = u"P_RepChangzuInfoSave_Jiesuan"_s;
 const QVariant N; // a position given as NULL
 
@@ -91,7 +89,7 @@ class ChangzuSettlementSaveDbTest : public DbTest {
 protected:
     void SetUp() override {
         DbTest::SetUp();
-        db::Connection::setFixedClock(kNow);
+        db::Connection::setFixedClock(kChangzuSettlementNow);
     }
     void TearDown() override {
         db::Connection::setFixedClock({});

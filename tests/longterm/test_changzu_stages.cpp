@@ -36,7 +36,6 @@ using longterm::TFrmChangzuTuiyajin;
 using longterm::TFrmCzJiuyuan;
 using stagetest::choose;
 using stagetest::fillReturn;
-using stagetest::m;
 using testsupport::ScriptedUi;
 
 namespace {

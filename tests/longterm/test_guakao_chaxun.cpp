@@ -32,7 +32,7 @@ namespace {
 
 // The list and its batch items, and the contract's rights to delete (and void), audit and seal;
 // not the right to change sealed contracts.
-const std::vector<int> kRights = {800700, 800703, longterm::kRightGuakaoBatchAudit, 800805, 800806, 800807, 800808,
+const std::vector<int> kGuakaoChaxunRights = {800700, 800703, longterm::kRightGuakaoBatchAudit, 800805, 800806, 800807, 800808,
                                   800809, 800810, 800811, 800402, 800404, 800405};
 
 // A rental or long-term order, for the documents a contract list must leave out.
@@ -42,7 +42,7 @@ class GuakaoChaXunDbTest : public testsupport::DocumentListDbTest {
 protected:
     void SetUp() override {
         DocumentListDbTest::SetUp();
-        openAsZhangsan(kRights, {{u"0002"_s, u"赵终止"_s}});
+        openAsZhangsan(kGuakaoChaxunRights, {{u"0002"_s, u"赵终止"_s}});
     }
 
     // A contract of the first store dated 2026-12-01 for the year 2026, made by 张三; `columns`

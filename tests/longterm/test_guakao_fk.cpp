@@ -25,13 +25,13 @@ using testsupport::ScriptedUi;
 
 namespace {
 
-const std::vector<int> kRights = {800800, 800802, 800803, 800804};
+const std::vector<int> kGuakaoFkRights = {800800, 800802, 800803, 800804};
 
 class GuaKaoFkChaXunDbTest : public testsupport::DocumentListDbTest {
 protected:
     void SetUp() override {
         DocumentListDbTest::SetUp();
-        openAsZhangsan(kRights, {{u"0002"_s, u"李出纳"_s}});
+        openAsZhangsan(kGuakaoFkRights, {{u"0002"_s, u"李出纳"_s}});
     }
 
     // A payment of the first store made at `when` by 李出纳 to the owner 王车主; `columns` sets more.

@@ -20,13 +20,12 @@
 
 using namespace Qt::StringLiterals;
 using guakaotest::kContract;
-using guakaotest::m;
 using longterm::TFrmGuakaojiesuanList;
 using testsupport::ScriptedUi;
 
 namespace {
 
-const QString kTitle = u"系统提示"_s;
+const QString kGuakaoJiesuanTitle = u"系统提示"_s;
 
 } // namespace
 
@@ -165,7 +164,7 @@ TEST_F(GuakaoJiesuanDbTest, SettlementOverThreeRentalsAgreesWithTheLedger) {
         EXPECT_EQ(p.ComeNotes->text(), u"挂靠结算付款"_s);
         EXPECT_EQ(p.CarCode->text(), kContract);
     });
-    ui.expectBox(kTitle, u"挂靠结算处理成功！"_s);
+    ui.expectBox(kGuakaoJiesuanTitle, u"挂靠结算处理成功！"_s);
     f.BtnSaveClick();
     EXPECT_TRUE(ui.allConsumed());
 
@@ -208,7 +207,7 @@ TEST_F(GuakaoJiesuanDbTest, SettlementOverThreeRentalsAgreesWithTheLedger) {
     EXPECT_EQ(f.GoodsInfo->displayText(rowOf(f, r2), u"SyZujinMoney"_s), u"800.00"_s);
     f.toggleRow(rowOf(f, r2));
     payInCash(ui);
-    ui.expectBox(kTitle, u"挂靠结算处理成功！"_s);
+    ui.expectBox(kGuakaoJiesuanTitle, u"挂靠结算处理成功！"_s);
     f.BtnSaveClick();
     EXPECT_EQ(amount(r2, "GuakaoInputMoney"), m("2500"));
     EXPECT_EQ(flags(r2) & 8, 8);
@@ -232,7 +231,7 @@ TEST_F(GuakaoJiesuanDbTest, CancelledPaymentWritesNothing) {
     f.SelectAllClick();
     EXPECT_EQ(f.benci(rowOf(f, r3)), m("200"));
     closePayment(ui);
-    ui.expectBox(kTitle, u"付款保存取消, 如需要操作，请重新保存！"_s);
+    ui.expectBox(kGuakaoJiesuanTitle, u"付款保存取消, 如需要操作，请重新保存！"_s);
     f.BtnSaveClick();
     EXPECT_EQ(countRows(u"FinSyInfo"_s), 0);
     EXPECT_EQ(countRows(u"CarRepInfo_Change"_s), 0);
@@ -254,17 +253,17 @@ TEST_F(GuakaoJiesuanDbTest, AmountsStayWithinWhatIsOwedAndZeroPaysNothing) {
     const int row = rowOf(f, r3);
     f.toggleRow(row);
     const QString refusal = u"租赁单 ZL-3 的本次结算金额必须在 0 和未结算金额 200.00 之间！"_s;
-    ui.expectBox(kTitle, refusal);
+    ui.expectBox(kGuakaoJiesuanTitle, refusal);
     EXPECT_FALSE(type(f, row, u"200.01"_s));
-    ui.expectBox(kTitle, refusal);
+    ui.expectBox(kGuakaoJiesuanTitle, refusal);
     EXPECT_FALSE(type(f, row, u"-1"_s));
-    ui.expectBox(kTitle, u"请输入正确的本次结算金额！"_s);
+    ui.expectBox(kGuakaoJiesuanTitle, u"请输入正确的本次结算金额！"_s);
     EXPECT_FALSE(type(f, row, u"abc"_s));
     EXPECT_EQ(f.benci(row), m("200")) << "a refused amount leaves the last one";
     EXPECT_TRUE(type(f, row, QString()));
     EXPECT_FALSE(f.benci(row).has_value());
 
-    ui.expectBox(kTitle, u"挂靠结算处理成功！"_s);
+    ui.expectBox(kGuakaoJiesuanTitle, u"挂靠结算处理成功！"_s);
     f.BtnSaveClick();
     EXPECT_EQ(countRows(u"FinSyInfo"_s), 0) << "nothing to pay: no payment dialog";
     EXPECT_EQ(countRows(u"dx"_s), 0);
@@ -280,9 +279,9 @@ TEST_F(GuakaoJiesuanDbTest, PaysTheQueriedContractAndRefusesStaleRows) {
     ScriptedUi ui;
     login(false);
     TFrmGuakaojiesuanList f;
-    ui.expectBox(kTitle, u"请选择挂靠单号后查询.."_s);
+    ui.expectBox(kGuakaoJiesuanTitle, u"请选择挂靠单号后查询.."_s);
     f.BtnQueryClick();
-    ui.expectBox(kTitle, u"请选择单据后操作！"_s);
+    ui.expectBox(kGuakaoJiesuanTitle, u"请选择单据后操作！"_s);
     f.BtnSaveClick();
 
     query(f, u" GK20261101-0001 "_s);
@@ -290,7 +289,7 @@ TEST_F(GuakaoJiesuanDbTest, PaysTheQueriedContractAndRefusesStaleRows) {
     EXPECT_EQ(f.contract().number, kContract);
     f.CarCode->setText(u"ZL-1"_s);
     f.toggleRow(rowOf(f, r1));
-    ui.expectBox(kTitle, u"挂靠结算处理成功！"_s);
+    ui.expectBox(kGuakaoJiesuanTitle, u"挂靠结算处理成功！"_s);
     f.BtnSaveClick();
     EXPECT_EQ(amount(contract, "SumShoukMoney"), m("900"));
     EXPECT_EQ(f.CarCode->text(), kContract) << "queried again on the contract paid";
@@ -298,7 +297,7 @@ TEST_F(GuakaoJiesuanDbTest, PaysTheQueriedContractAndRefusesStaleRows) {
 
     f.toggleRow(rowOf(f, r2));
     exec(u"UPDATE CarRepInfo SET GuakaoInputMoney = 2500, GuakaoFlag = GuakaoFlag | 8 WHERE FixNum = ?"_s, {r2});
-    ui.expectBox(kTitle, u"租赁单 LZ-2 已结算完毕或已变更，请重新查询！"_s);
+    ui.expectBox(kGuakaoJiesuanTitle, u"租赁单 LZ-2 已结算完毕或已变更，请重新查询！"_s);
     f.BtnSaveClick();
     EXPECT_EQ(amount(contract, "SumShoukMoney"), m("900"));
     EXPECT_EQ(countRows(u"CarRepInfo_Change"_s), 1);
@@ -307,7 +306,7 @@ TEST_F(GuakaoJiesuanDbTest, PaysTheQueriedContractAndRefusesStaleRows) {
     exec(u"UPDATE CarRepInfo SET DanjuFlags = 4 WHERE FixNum = ?"_s, {contract});
     query(f);
     f.toggleRow(rowOf(f, r3));
-    ui.expectBox(kTitle, u"单据已作废，不能操作！"_s);
+    ui.expectBox(kGuakaoJiesuanTitle, u"单据已作废，不能操作！"_s);
     f.BtnSaveClick();
     EXPECT_EQ(countRows(u"CarRepInfo_Change"_s), 1);
 

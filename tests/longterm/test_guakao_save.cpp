@@ -3,6 +3,7 @@
 // contract per car, the refusals, and the marks the rental save then puts on the car's rentals.
 
 #include "support/DbTest.h"
+#include "support/MoneyLiteral.h"
 
 #include "db/DateTimeText.h"
 #include "db/Error.h"
@@ -16,11 +17,8 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QDateTime kNow(QDate(2026, 12, 1), QTime(9, 45));
+const QDateTime kGuakaoSaveNow(QDate(2026, 12, 1), QTime(9, 45));
 
-Money m(const char* text) {
-    return *Money::parse(QString::fromLatin1(text));
-}
 
 QVariant null() {
     return QVariant(QMetaType(QMetaType::QString));
@@ -43,7 +41,7 @@ class GuakaoSaveDbTest : public DbTest {
 protected:
     void SetUp() override {
         DbTest::SetUp();
-        db::Connection::setFixedClock(kNow);
+        db::Connection::setFixedClock(kGuakaoSaveNow);
         exec(u"INSERT INTO CarListInfo (CarCPH, CarName) VALUES ('粤A00001', '秦EV'), ('粤A00002', '汉EV')"_s);
     }
     void TearDown() override {
@@ -191,12 +189,12 @@ TEST_F(GuakaoSaveDbTest, RentalsOfTheCarAreMarked) {
     c.dayPrice = u"150"_s;
     const auto [id, number] = save(c);
     rental::server::DocumentRecord r;
-    r.CarDate = kNow;
+    r.CarDate = kGuakaoSaveNow;
     r.UserName = u"李四"_s;
     r.MobilePhone = u"13800000001"_s;
     r.CarCPH = u"粤A00001"_s;
-    r.CarBeginDate = kNow;
-    r.CarEndDate = kNow.addDays(2);
+    r.CarBeginDate = kGuakaoSaveNow;
+    r.CarEndDate = kGuakaoSaveNow.addDays(2);
     const auto rental = rental::server::P_RepZulinInfoSave(conn(), r, u"0001"_s);
     EXPECT_EQ(column(rental.fixNum, "GuakaoFlag").toInt(), 3);
     EXPECT_EQ(column(rental.fixNum, "GuakaoCode").toString(), number);

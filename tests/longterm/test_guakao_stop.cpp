@@ -19,15 +19,14 @@
 using namespace Qt::StringLiterals;
 using guakaotest::kContract;
 using guakaotest::kPlate;
-using guakaotest::m;
 using longterm::TFrmGuakaoStop;
 using stagetest::choose;
 using testsupport::ScriptedUi;
 
 namespace {
 
-const QString kTitle = u"系统提示"_s;
-const QVariant N = QVariant(QMetaType::fromType<QString>());
+const QString kGuakaoStopTitle = u"系统提示"_s;
+const QVariant kNullText = QVariant(QMetaType::fromType<QString>());
 
 } // namespace
 
@@ -110,12 +109,12 @@ TEST_F(GuakaoStopDbTest, ProcedureRefuses) {
         const char16_t* message;
     };
     const Case cases[] = {
-        {"a rental", [&] { stop(rental, N); }, u"单据类型不符！"},
-        {"no one ended it", [&] { stop(contract, N, N); }, u"请选择终止人员！"},
-        {"no end date", [&] { stop(contract, N, u"F01"_s, N); }, u"请输入终止日期！"},
+        {"a rental", [&] { stop(rental, kNullText); }, u"单据类型不符！"},
+        {"no one ended it", [&] { stop(contract, kNullText, kNullText); }, u"请选择终止人员！"},
+        {"no end date", [&] { stop(contract, kNullText, u"F01"_s, kNullText); }, u"请输入终止日期！"},
         {"void", [&] {
              exec(u"UPDATE CarRepInfo SET DanjuFlags = 4 WHERE FixNum = ?"_s, {contract});
-             stop(contract, N);
+             stop(contract, kNullText);
          }, u"单据已作废，不能操作！"},
     };
     for (const Case& c : cases) {
@@ -135,7 +134,7 @@ TEST_F(GuakaoStopDbTest, ProcedureRefuses) {
 // A car that went on to another contract keeps its block when an old contract is terminated.
 TEST_F(GuakaoStopDbTest, ProcedureLeavesACarOfAnotherContract) {
     exec(u"UPDATE CarListInfo SET GuakaoCode = 'GK-NEW' WHERE CarCPH = ?"_s, {kPlate});
-    stop(contract, N);
+    stop(contract, kNullText);
     EXPECT_EQ(flags(contract) & 4, 4);
     EXPECT_EQ(carFlags(), 1);
 }
@@ -151,9 +150,9 @@ TEST_F(GuakaoStopDbTest, LooksUpContractsOnlyAndShowsTheContract) {
     d.open(-1, nullptr);
     EXPECT_EQ(d.windowTitle(), u"挂靠终止"_s);
     EXPECT_TRUE(d.CarCode->isEnabled());
-    ui.expectBox(kTitle, u"请选择挂靠单后，才保存！"_s);
+    ui.expectBox(kGuakaoStopTitle, u"请选择挂靠单后，才保存！"_s);
     EXPECT_FALSE(d.save());
-    ui.expectBox(kTitle, u"请选择挂靠单后，才打印！"_s);
+    ui.expectBox(kGuakaoStopTitle, u"请选择挂靠单后，才打印！"_s);
     d.print();
 
     d.CarCode->setText(u"ZL-9"_s);
@@ -203,7 +202,7 @@ TEST_F(GuakaoStopDbTest, RequiresTheReturnAndWhoEndedItWhen) {
         d.open(contract, nullptr);
         fillStop(d);
         c.spoil(d);
-        ui.expectBox(kTitle, QString::fromUtf16(c.message));
+        ui.expectBox(kGuakaoStopTitle, QString::fromUtf16(c.message));
         EXPECT_FALSE(d.save());
     }
     EXPECT_EQ(flags(contract) & 4, 0);
@@ -222,7 +221,7 @@ TEST_F(GuakaoStopDbTest, PaymentAndTerminationAreOneTransaction) {
     d.BenciTuiyajin->setText(u"300"_s);
 
     closePayment(ui);
-    ui.expectBox(kTitle, u"付款取消，如需要继续操作请重新点保存！"_s);
+    ui.expectBox(kGuakaoStopTitle, u"付款取消，如需要继续操作请重新点保存！"_s);
     EXPECT_FALSE(d.save());
     EXPECT_EQ(countRows(u"FinSyInfo"_s), 0);
     EXPECT_EQ(flags(contract) & 4, 0);
@@ -232,7 +231,7 @@ TEST_F(GuakaoStopDbTest, PaymentAndTerminationAreOneTransaction) {
         EXPECT_EQ(p.SumMoneys->money(), m("300"));
         EXPECT_EQ(p.ComeNotes->text(), u"挂靠终止付款"_s);
     });
-    ui.expectBox(kTitle, u"保存成功！"_s);
+    ui.expectBox(kGuakaoStopTitle, u"保存成功！"_s);
     EXPECT_TRUE(d.save());
     EXPECT_EQ(scalar(u"SELECT SumMoneys FROM FinSyInfo WHERE SyType = -3 AND SyInout = 1 AND FixNum = ?"_s, {contract})
                   .toDouble(),
@@ -247,7 +246,7 @@ TEST_F(GuakaoStopDbTest, PaymentAndTerminationAreOneTransaction) {
     EXPECT_TRUE(d.SyYajinMoney->text().isEmpty());
 
     // Saved again without a payment: no dialog, nothing booked.
-    ui.expectBox(kTitle, u"保存成功！"_s);
+    ui.expectBox(kGuakaoStopTitle, u"保存成功！"_s);
     EXPECT_TRUE(d.save());
     EXPECT_EQ(countRows(u"FinSyInfo"_s), 1);
 

@@ -29,13 +29,13 @@ using testsupport::ScriptedUi;
 
 namespace {
 
-const QDateTime kNow(QDate(2026, 12, 1), QTime(9, 45));
+const QDateTime kGuakaoWindowNow(QDate(2026, 12, 1), QTime(9, 45));
 
 class GuakaoWindowDbTest : public AppDbTest {
 protected:
     void SetUp() override {
         AppDbTest::SetUp();
-        db::Connection::setFixedClock(kNow);
+        db::Connection::setFixedClock(kGuakaoWindowNow);
         store = receipttest::addStore(conn(), u"一号店"_s);
         exec(u"INSERT INTO CarListInfo (CarCPH, CarName, CarYanse, FadongCode, ChejiaCode) VALUES "
              "('粤A00001', '秦EV', '白', 'FD001', 'CJ001'), ('粤A00002', '汉EV', '黑', 'FD002', 'CJ002')"_s);
@@ -174,7 +174,7 @@ TEST_F(GuakaoWindowDbTest, CurrentInfoKeepsTheOwner) {
     ScriptedUi ui;
     auto* w = longterm::OpenGuaKao(-1);
     saveContract(ui, *w);
-    db::Connection::setFixedClock(kNow.addSecs(3600));
+    db::Connection::setFixedClock(kGuakaoWindowNow.addSecs(3600));
     w->startNew(true);
     EXPECT_EQ(w->currentId(), -1);
     EXPECT_TRUE(w->CarCode->text().isEmpty());

@@ -19,13 +19,13 @@ using testsupport::ScriptedUi;
 
 namespace {
 
-const std::vector<int> kRights = {800300, 800302, 800303, 800304};
+const std::vector<int> kShouyinCzChaxunRights = {800300, 800302, 800303, 800304};
 
 class ShouyinCzChaXunDbTest : public testsupport::DocumentListDbTest {
 protected:
     void SetUp() override {
         DocumentListDbTest::SetUp();
-        openAsZhangsan(kRights, {{u"0002"_s, u"李收银"_s}});
+        openAsZhangsan(kShouyinCzChaxunRights, {{u"0002"_s, u"李收银"_s}});
     }
 
     // A ledger row of the first store taken on 2026-12-09 10:00 by 李收银; `columns` sets more.

@@ -21,7 +21,7 @@ using testsupport::ScriptedUi;
 
 namespace {
 
-constexpr int kQxEdit = 104040;
+constexpr int kPartnerFormsQxEdit = 104040;
 
 class PartnerFormDbTest : public AppDbTest {
 protected:
@@ -41,7 +41,7 @@ protected:
 };
 
 TEST_F(PartnerFormDbTest, ARefusedSaveKeepsTheDialogAndItsInput) {
-    addOperator(u"1001"_s, u"张三"_s, 0, {kQxEdit});
+    addOperator(u"1001"_s, u"张三"_s, 0, {kPartnerFormsQxEdit});
     loginAs(u"1001"_s);
     addPartner(u"C01"_s, u"平安保险"_s);
     TFrmBaseEditClient dlg(category, 0);
@@ -73,7 +73,7 @@ TEST_F(PartnerFormDbTest, ARefusedSaveKeepsTheDialogAndItsInput) {
 }
 
 TEST_F(PartnerFormDbTest, EditingOwnCodeAndNamePassesAndNeedsTheRight) {
-    addOperator(u"1001"_s, u"张三"_s, 0, {kQxEdit});
+    addOperator(u"1001"_s, u"张三"_s, 0, {kPartnerFormsQxEdit});
     addOperator(u"1002"_s, u"李四"_s);
     const int id = addPartner(u"C01"_s, u"平安保险"_s);
     addPartner(u"C02"_s, u"人保"_s);
@@ -139,7 +139,7 @@ TEST_F(PartnerFormDbTest, TheCategoryCommandsAreVisibleButtonsOverTheTree) {
 }
 
 TEST_F(PartnerFormDbTest, CategoriesAreAddedRenamedAndPartnersListedAndMoved) {
-    addOperator(u"1001"_s, u"张三"_s, 0, {kQxEdit});
+    addOperator(u"1001"_s, u"张三"_s, 0, {kPartnerFormsQxEdit});
     loginAs(u"1001"_s);
     addPartner(u"C01"_s, u"平安保险"_s);
     addPartner(u"C02"_s, u"人保"_s);

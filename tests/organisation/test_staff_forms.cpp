@@ -30,8 +30,8 @@ using testsupport::ScriptedUi;
 
 namespace {
 
-constexpr int kQxEdit = 104040;
-constexpr int kQxDelete = 104050;
+constexpr int kStaffFormsQxEdit = 104040;
+constexpr int kStaffFormsQxDelete = 104050;
 
 class StaffFormDbTest : public AppDbTest {
 protected:
@@ -61,7 +61,7 @@ protected:
 };
 
 TEST_F(StaffFormDbTest, NewOperatorIsSavedWithAccountAndJurisdiction) {
-    addOperator(u"1001"_s, u"张三"_s, east, {kQxEdit});
+    addOperator(u"1001"_s, u"张三"_s, east, {kStaffFormsQxEdit});
     loginAs(u"1001"_s);
     TFrmPensonInfo dlg(0, east, QString());
     dlg.FormShow();
@@ -123,7 +123,7 @@ TEST_F(StaffFormDbTest, WithoutTheEditRightNothingCanBeSaved) {
 }
 
 TEST_F(StaffFormDbTest, EditingKeepsTheRecordConsistent) {
-    addOperator(u"1001"_s, u"张三"_s, east, {kQxEdit});
+    addOperator(u"1001"_s, u"张三"_s, east, {kStaffFormsQxEdit});
     loginAs(u"1001"_s);
     StaffRecord r;
     r.C_code = u"0008"_s;
@@ -159,7 +159,7 @@ TEST_F(StaffFormDbTest, EditingKeepsTheRecordConsistent) {
 }
 
 TEST_F(StaffFormDbTest, AdminStaysAnOperatorAndFailuresAreShown) {
-    addOperator(u"1001"_s, u"张三"_s, east, {kQxEdit});
+    addOperator(u"1001"_s, u"张三"_s, east, {kStaffFormsQxEdit});
     loginAs(u"1001"_s);
     addStaff(u"ADMIN"_s, u"系统管理员"_s, east);
     exec(u"UPDATE DepartPeson SET FlagInt = 1 WHERE C_code = 'ADMIN'"_s);
@@ -197,7 +197,7 @@ protected:
 };
 
 TEST_F(PersonListDbTest, TreeSearchAndTheStaffDialogFollowingTheList) {
-    addOperator(u"1001"_s, u"张三"_s, east, {kQxEdit});
+    addOperator(u"1001"_s, u"张三"_s, east, {kStaffFormsQxEdit});
     loginAs(u"1001"_s);
     addStaff(u"1002"_s, u"李四"_s, east);
     addStaff(u"1003"_s, u"王五"_s, east, 0);
@@ -238,7 +238,7 @@ TEST_F(PersonListDbTest, TreeSearchAndTheStaffDialogFollowingTheList) {
 }
 
 TEST_F(PersonListDbTest, MovingSeveralPeopleMovesAllOfThem) {
-    addOperator(u"1001"_s, u"张三"_s, east, {kQxEdit});
+    addOperator(u"1001"_s, u"张三"_s, east, {kStaffFormsQxEdit});
     loginAs(u"1001"_s);
     addStaff(u"1002"_s, u"李四"_s, east);
     addStaff(u"1003"_s, u"王五"_s, east);
@@ -282,7 +282,7 @@ TEST_F(PersonListDbTest, BatchEditAndAddNeedTheEditRight) {
 }
 
 TEST_F(PersonListDbTest, BatchDialogAppliesTheChosenItems) {
-    addOperator(u"1001"_s, u"张三"_s, east, {kQxEdit});
+    addOperator(u"1001"_s, u"张三"_s, east, {kStaffFormsQxEdit});
     loginAs(u"1001"_s);
     addStaff(u"1002"_s, u"李四"_s, east);
     TFrmperson list;
@@ -313,7 +313,7 @@ TEST_F(PersonListDbTest, BatchDialogAppliesTheChosenItems) {
 }
 
 TEST_F(PersonListDbTest, DeleteRefusesAPersonStillReferredTo) {
-    addOperator(u"1001"_s, u"张三"_s, east, {kQxDelete});
+    addOperator(u"1001"_s, u"张三"_s, east, {kStaffFormsQxDelete});
     loginAs(u"1001"_s);
     addStaff(u"1002"_s, u"李四"_s, east);
     exec(u"INSERT INTO FinSyInfo (SyType, SyMan) VALUES (0, '1001')"_s);

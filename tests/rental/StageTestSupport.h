@@ -4,6 +4,7 @@
 // and transfer) share: amounts written as text, a staff member chosen by name, the amounts stored
 // on a document, the receipt dialog driven as the desk does, and the settlement dialogs' setting.
 
+#include "support/MoneyLiteral.h"
 #include "finance/ReceiptTestData.h"
 #include "support/AppTest.h"
 #include "support/ScriptedUi.h"
@@ -23,11 +24,6 @@
 #include <optional>
 
 namespace stagetest {
-
-// An amount written as the tests write it ("-300", "0.01").
-inline Money m(const char* text) {
-    return *Money::parse(QString::fromLatin1(text));
-}
 
 // Chooses the entry shown as `name` (none when the list has no such entry).
 inline void choose(QComboBox* combo, const QString& name) {

@@ -16,7 +16,7 @@ using rental::GateNeed;
 
 namespace {
 
-const QDateTime kNow(QDate(2026, 12, 1), QTime(9, 45));
+const QDateTime kDocumentActionsNow(QDate(2026, 12, 1), QTime(9, 45));
 
 const QString kNoRight = u"你没有权限操作此功能！"_s;
 const QString kVoid = u"单据已作废，不能操作！"_s;
@@ -34,7 +34,7 @@ class DocumentActionsDbTest : public AppDbTest {
 protected:
     void SetUp() override {
         AppDbTest::SetUp();
-        db::Connection::setFixedClock(kNow);
+        db::Connection::setFixedClock(kDocumentActionsNow);
         // 0001 holds every right of the rental order's actions except editing sealed orders.
         addOperator(u"0001"_s, u"张三"_s, 0,
                     ids({core::QxZulinCheck, core::QxZulinFendan, core::QxZulinDel, core::QxZulinPrint,
@@ -118,7 +118,7 @@ TEST_F(DocumentActionsDbTest, ActionsChangeTheirBitsAndLog) {
         EXPECT_EQ(logRows(QString::fromUtf8(s.log)), 1);
         if (s.action == DocumentAction::Audit) {
             EXPECT_EQ(scalar(u"SELECT CheckMan FROM CarRepInfo WHERE FixNum = ?"_s, {id}).toString(), u"0002"_s);
-            EXPECT_EQ(db::dateTimeFromDb(scalar(u"SELECT CheckDate FROM CarRepInfo WHERE FixNum = ?"_s, {id})), kNow);
+            EXPECT_EQ(db::dateTimeFromDb(scalar(u"SELECT CheckDate FROM CarRepInfo WHERE FixNum = ?"_s, {id})), kDocumentActionsNow);
         }
         if (s.action == DocumentAction::Unaudit) {
             EXPECT_TRUE(scalar(u"SELECT CheckMan FROM CarRepInfo WHERE FixNum = ?"_s, {id}).isNull());

@@ -12,7 +12,7 @@ using rental::server::P_RepZulinInfoSave;
 
 namespace {
 
-const QDateTime kNow(QDate(2026, 12, 1), QTime(9, 45));
+const QDateTime kDocumentSaveNow(QDate(2026, 12, 1), QTime(9, 45));
 
 } // namespace
 
@@ -20,7 +20,7 @@ class DocumentSaveDbTest : public DbTest {
 protected:
     void SetUp() override {
         DbTest::SetUp();
-        db::Connection::setFixedClock(kNow);
+        db::Connection::setFixedClock(kDocumentSaveNow);
         exec(u"INSERT INTO CarListInfo (CarCPH, CarName) VALUES ('粤A00001', '秦EV')"_s);
     }
     void TearDown() override {
@@ -30,7 +30,7 @@ protected:
 
     DocumentRecord order(const QString& plate = u"粤A00001"_s) const {
         DocumentRecord r;
-        r.CarDate = kNow;
+        r.CarDate = kDocumentSaveNow;
         r.UserName = u"李四"_s;
         r.MobilePhone = u"13800000001"_s;
         r.CarCPH = plate;

@@ -11,7 +11,7 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-const QDateTime kNow(QDate(2026, 12, 10), QTime(12, 0));
+const QDateTime kDocumentStatusNow(QDate(2026, 12, 10), QTime(12, 0));
 
 struct StatusCase {
     const char* name;
@@ -70,9 +70,9 @@ const StatusCase kCases[] = {
 class DocumentStatusDbTest : public DbTest {};
 
 TEST_F(DocumentStatusDbTest, SqlAndCppAgreeWithTheRules) {
-    const auto zulin = rental::statussql::ZulinFlagName(kNow);
-    const auto order = rental::statussql::OrderStateText(kNow);
-    const auto overdue = rental::statussql::DanjuFlagInt(kNow);
+    const auto zulin = rental::statussql::ZulinFlagName(kDocumentStatusNow);
+    const auto order = rental::statussql::OrderStateText(kDocumentStatusNow);
+    const auto overdue = rental::statussql::DanjuFlagInt(kDocumentStatusNow);
     const QString select = u"SELECT "_s + order.sql + u", "_s + zulin.sql + u", "_s + rental::statussql::DanjuFlagName()
                          + u", "_s + overdue.sql + u", case when "_s + rental::statussql::DepositOutstandingCondition()
                          + u" then 1 else 0 end FROM CarRepInfo a WHERE a.FixNum = ?"_s;
@@ -97,10 +97,10 @@ TEST_F(DocumentStatusDbTest, SqlAndCppAgreeWithTheRules) {
 
         const auto s = rental::LoadDocumentStatus(conn(), id);
         ASSERT_TRUE(s);
-        EXPECT_EQ(rental::OrderStateText(*s, kNow), QString::fromUtf16(c.orderState));
-        EXPECT_EQ(rental::ZulinFlagName(*s, kNow), QString::fromUtf16(c.chain));
+        EXPECT_EQ(rental::OrderStateText(*s, kDocumentStatusNow), QString::fromUtf16(c.orderState));
+        EXPECT_EQ(rental::ZulinFlagName(*s, kDocumentStatusNow), QString::fromUtf16(c.chain));
         EXPECT_EQ(rental::DanjuFlagName(*s), QString::fromUtf16(c.documentState));
-        EXPECT_EQ(rental::IsOverdueOpen(*s, kNow) ? 1 : 0, c.overdueOpen);
+        EXPECT_EQ(rental::IsOverdueOpen(*s, kDocumentStatusNow) ? 1 : 0, c.overdueOpen);
         EXPECT_EQ(rental::DepositOutstanding(*s), c.depositOutstanding);
     }
 }

@@ -29,7 +29,7 @@ using rental::OrderGrouping;
 
 namespace {
 
-const QDateTime kNow(QDate(2026, 12, 10), QTime(12, 0));
+const QDateTime kGrossProfitNow(QDate(2026, 12, 10), QTime(12, 0));
 
 class GrossProfitDbTest : public DbTest {
 protected:
@@ -54,7 +54,7 @@ protected:
     // The detail list as the form reads it.
     void openDetail(const rental::SqlPart& conditions = {}) {
         detail.setConnection(&conn());
-        rental::SetGrossProfitDetail(detail, conditions, kNow);
+        rental::SetGrossProfitDetail(detail, conditions, kGrossProfitNow);
         detail.open();
     }
 
@@ -285,7 +285,7 @@ class ZulinMaoliDbTest : public AppDbTest {
 protected:
     void SetUp() override {
         AppDbTest::SetUp();
-        db::Connection::setFixedClock(kNow);
+        db::Connection::setFixedClock(kGrossProfitNow);
         store1_ = scalar(u"INSERT INTO Department (DepartName, DepartFlag) VALUES ('一号店', 0) RETURNING DepartID"_s).toInt();
         store2_ = scalar(u"INSERT INTO Department (DepartName, DepartFlag) VALUES ('二号店', 0) RETURNING DepartID"_s).toInt();
         addOperator(u"0001"_s, u"张三"_s, store1_);

@@ -20,27 +20,27 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-const QDateTime kNow(QDate(2026, 12, 10), QTime(12, 0));
+const QDateTime kOkCarSearchNow(QDate(2026, 12, 10), QTime(12, 0));
 
-QDateTime at(const char* text) {
+QDateTime dateTimeAt(const char* text) {
     return QDateTime::fromString(QString::fromLatin1(text), u"yyyy-MM-dd hh:mm"_s);
 }
 
 TEST(OkCarSearchDays, StartBeforeTodayIsNow) {
-    const auto d = rental::okCarSearchDays(at("2026-12-09 10:00"), at("2026-12-12 08:00"), kNow);
-    EXPECT_EQ(d.start, kNow);
-    EXPECT_EQ(d.firstDay, at("2026-12-10 00:00"));
-    EXPECT_EQ(d.secondDay, at("2026-12-11 00:00"));
-    EXPECT_EQ(d.afterLastDay, at("2026-12-13 00:00"));
+    const auto d = rental::okCarSearchDays(dateTimeAt("2026-12-09 10:00"), dateTimeAt("2026-12-12 08:00"), kOkCarSearchNow);
+    EXPECT_EQ(d.start, kOkCarSearchNow);
+    EXPECT_EQ(d.firstDay, dateTimeAt("2026-12-10 00:00"));
+    EXPECT_EQ(d.secondDay, dateTimeAt("2026-12-11 00:00"));
+    EXPECT_EQ(d.afterLastDay, dateTimeAt("2026-12-13 00:00"));
     // Earlier today stays as asked.
-    EXPECT_EQ(rental::okCarSearchDays(at("2026-12-10 08:00"), at("2026-12-12 08:00"), kNow).start, at("2026-12-10 08:00"));
+    EXPECT_EQ(rental::okCarSearchDays(dateTimeAt("2026-12-10 08:00"), dateTimeAt("2026-12-12 08:00"), kOkCarSearchNow).start, dateTimeAt("2026-12-10 08:00"));
 }
 
 class OkCarSearchDbTest : public AppDbTest {
 public:
     void SetUp() override {
         AppDbTest::SetUp();
-        db::Connection::setFixedClock(kNow);
+        db::Connection::setFixedClock(kOkCarSearchNow);
         store1_ = addStore(u"一号店"_s);
         store2_ = addStore(u"二号店"_s);
         addOperator(u"0001"_s, u"张三"_s, store1_);
@@ -69,7 +69,7 @@ public:
     }
 
     QStringList search(const rental::OkCarSearch& s, const QString& departFilter = {}) {
-        const auto st = rental::okCarSearchStatement(s, departFilter, kNow);
+        const auto st = rental::okCarSearchStatement(s, departFilter, kOkCarSearchNow);
         db::Query q(conn(), st.sql);
         q.bindAll(st.params).exec();
         QStringList plates;
@@ -80,8 +80,8 @@ public:
 
     static rental::OkCarSearch period(const char* from, const char* to) {
         rental::OkCarSearch s;
-        s.from = at(from);
-        s.to = at(to);
+        s.from = dateTimeAt(from);
+        s.to = dateTimeAt(to);
         return s;
     }
 
@@ -216,8 +216,8 @@ TEST_F(OkCarSearchDbTest, ListQueriesOnlyWithValidDates) {
     list.DTPEndTime->clearValue();
     list.BtnQueryClick();
     EXPECT_FALSE(list.GoodsInfo->isOpen());
-    list.DTPBeginTime->setDateTime(kNow);
-    list.DTPEndTime->setDateTime(kNow.addDays(2));
+    list.DTPBeginTime->setDateTime(kOkCarSearchNow);
+    list.DTPEndTime->setDateTime(kOkCarSearchNow.addDays(2));
     list.BtnQuery->click();
     ASSERT_TRUE(list.GoodsInfo->isOpen());
     ASSERT_EQ(list.GoodsInfo->rowCount(), 1);

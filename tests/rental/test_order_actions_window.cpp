@@ -30,14 +30,14 @@ using testsupport::ids;
 
 namespace {
 
-const QDateTime kNow(QDate(2026, 12, 1), QTime(9, 45));
+const QDateTime kOrderActionsWindowNow(QDate(2026, 12, 1), QTime(9, 45));
 const QString kTitle = u"系统提示"_s;
 
 class OrderActionsWindowDbTest : public AppDbTest {
 protected:
     void SetUp() override {
         AppDbTest::SetUp();
-        db::Connection::setFixedClock(kNow);
+        db::Connection::setFixedClock(kOrderActionsWindowNow);
         store_ = scalar(u"INSERT INTO Department (DepartName, DepartFlag) VALUES ('一号店', 0) RETURNING DepartID"_s).toInt();
         other_ = scalar(u"INSERT INTO Department (DepartName, DepartFlag) VALUES ('二号店', 0) RETURNING DepartID"_s).toInt();
         addOperator(u"0001"_s, u"张三"_s, store_,

@@ -1,6 +1,7 @@
 // Rent and deposit taken on a saved rental order through the receipt dialog.
 
 #include "finance/ReceiptTestData.h"
+#include "support/MoneyLiteral.h"
 #include "support/AppTest.h"
 
 #include "core/widgets/FormStyle.h"
@@ -16,9 +17,6 @@ using testsupport::ScriptedUi;
 
 namespace {
 
-Money m(const char* text) {
-    return *Money::parse(QString::fromLatin1(text));
-}
 
 } // namespace
 

@@ -18,7 +18,7 @@ using rental::OrderPricing;
 
 namespace {
 
-const QString kPlate = u"粤B00001"_s;
+const QString kOrderPricingPlate = u"粤B00001"_s;
 const QString kOtherPlate = u"粤B00002"_s;
 // Three days by the server's count.
 const QDateTime kBegin(QDate(2026, 12, 1), QTime(10, 0));
@@ -101,7 +101,7 @@ protected:
              "YajinMoneys, DuanzuMoneys, ZCzuMoneys, CangzuMoneys, CarHourPrice, HourBegin, HourCaoPrice, "
              "CarMinPrice, MinBegin, MinCaoPrice, CarNumPrice, DayMaxLichen, ChaoliPrice) VALUES "
              "(?, '秦EV', 901, '白色', 902, 'F001', 'C001', 3000, 200, 180, 150, 60, 4, 20, 1.5, 30, 0.5, 50, 300, 1.2)"_s,
-             {kPlate});
+             {kOrderPricingPlate});
         exec(u"INSERT INTO CarListInfo (CarCPH, CarName, YajinMoneys, DuanzuMoneys) VALUES (?, '汉EV', 5000, 300)"_s,
              {kOtherPlate});
         exec(u"INSERT INTO CustomInfo_Type (TypeFlag, TypeName, TypeDis) VALUES (0, '银卡客户', 0.95)"_s);
@@ -153,7 +153,7 @@ TEST_F(OrderPricingDbTest, UnitPriceByModeAndDiscount) {
         form.f.QixianType->setCurrentIndex(c.mode);
         form.setPeriod(kBegin, kEnd);
         form.f.UsHourBegin->setText(u"99"_s); // another mode's leftovers are emptied
-        form.enterPlate(kPlate);
+        form.enterPlate(kOrderPricingPlate);
         EXPECT_EQ(form.f.CarDayPrice->text(), c.unitPrice);
         EXPECT_EQ(form.f.ZujinMoneys->text(), c.rent);
         EXPECT_EQ(form.f.KDSumMoney->text(), c.total);
@@ -184,18 +184,18 @@ TEST_F(OrderPricingDbTest, CarDataAndDepositFollowTheCar) {
     EXPECT_EQ(form.f.DayMaxLichen->text(), u"300"_s);
     EXPECT_EQ(form.f.LichenPrice->text(), u"1.2"_s);
     EXPECT_EQ(form.f.YajinMoneys->text(), u"3000.00"_s);
-    EXPECT_EQ(form.pricing->pricedPlate(), kPlate);
+    EXPECT_EQ(form.pricing->pricedPlate(), kOrderPricingPlate);
 
     PricingForm::type(form.f.YajinMoneys, u"2000"_s);
     EXPECT_EQ(form.f.KDSumMoney->text(), u"2200.00"_s) << "the total follows the typed deposit";
-    form.enterPlate(kPlate);
+    form.enterPlate(kOrderPricingPlate);
     EXPECT_EQ(form.f.YajinMoneys->text(), u"2000"_s);
     form.enterPlate(kOtherPlate);
     EXPECT_EQ(form.f.YajinMoneys->text(), u"5000.00"_s);
     EXPECT_EQ(form.f.CarName->text(), u"汉EV"_s);
     EXPECT_EQ(form.f.CarPmtype->text(), QString()) << "a car without a type";
     EXPECT_EQ(form.f.CarDayPrice->text(), u"300.00"_s);
-    form.enterPlate(kPlate);
+    form.enterPlate(kOrderPricingPlate);
     EXPECT_EQ(form.f.YajinMoneys->text(), u"3000.00"_s);
     EXPECT_EQ(form.f.KDSumMoney->text(), u"3200.00"_s);
 
@@ -203,7 +203,7 @@ TEST_F(OrderPricingDbTest, CarDataAndDepositFollowTheCar) {
     EXPECT_EQ(form.f.CarName->text(), u"秦EV"_s);
     EXPECT_EQ(form.f.CarDayPrice->text(), u"200.00"_s);
     EXPECT_EQ(form.f.YajinMoneys->text(), u"3000.00"_s);
-    EXPECT_EQ(form.pricing->pricedPlate(), kPlate);
+    EXPECT_EQ(form.pricing->pricedPlate(), kOrderPricingPlate);
 }
 
 // A hand-edited unit price survives everything that does not change the car, the mode or the
@@ -213,10 +213,10 @@ TEST_F(OrderPricingDbTest, PricesAgainOnlyWhenCarModeOrCustomerChange) {
     login(1, 0);
     PricingForm form(conn(), false);
     form.setPeriod(kBegin, kEnd);
-    form.enterPlate(kPlate);
+    form.enterPlate(kOrderPricingPlate);
     PricingForm::type(form.f.CarDayPrice, u"188"_s);
     EXPECT_EQ(form.f.ZujinMoneys->text(), u"564.00"_s);
-    form.enterPlate(kPlate);
+    form.enterPlate(kOrderPricingPlate);
     form.chooseMode(0);
     EXPECT_EQ(form.f.CarDayPrice->text(), u"188"_s);
     EXPECT_EQ(form.f.KDSumMoney->text(), u"3564.00"_s);
@@ -226,7 +226,7 @@ TEST_F(OrderPricingDbTest, PricesAgainOnlyWhenCarModeOrCustomerChange) {
     EXPECT_EQ(form.pricing->pricedMode(), u"按天中租"_s);
 
     form.f.CustomCode->setText(u"K1"_s);
-    form.pricing->FillCarPrice(kPlate, OrderPricing::ReasonCustomer);
+    form.pricing->FillCarPrice(kOrderPricingPlate, OrderPricing::ReasonCustomer);
     EXPECT_EQ(form.f.CarDayPrice->text(), u"162.00"_s);
     EXPECT_EQ(form.f.ZujinMoneys->text(), u"486.00"_s);
 }
@@ -278,7 +278,7 @@ TEST_F(OrderPricingDbTest, UseAndHourModesCount) {
     form.setPeriod(kBegin, kEnd);
     form.f.QixianType->setCurrentIndex(5);
     form.f.UsCarNumber->setText(u"3"_s);
-    form.enterPlate(kPlate);
+    form.enterPlate(kOrderPricingPlate);
     EXPECT_EQ(form.f.UsCarNumber->text(), u"3"_s);
     EXPECT_EQ(form.f.ZujinMoneys->text(), u"150.00"_s);
     PricingForm::type(form.f.UsCarNumber, u"4"_s);
@@ -305,7 +305,7 @@ TEST_F(OrderPricingDbTest, TotalsDrivePrices) {
     PricingForm form(conn(), true);
     form.f.CustomCode->setText(u"K1"_s);
     form.setPeriod(kBegin, kEnd);
-    form.enterPlate(kPlate);
+    form.enterPlate(kOrderPricingPlate);
     EXPECT_EQ(form.f.CarName->text(), u"秦EV"_s);
     EXPECT_EQ(form.f.YajinMoneys->text(), u"3000.00"_s);
     EXPECT_EQ(form.f.CarDayPrice->text(), QString());

@@ -25,7 +25,7 @@ using testsupport::ScriptedUi;
 
 namespace {
 
-const QDateTime kNow(QDate(2026, 12, 1), QTime(9, 45));
+const QDateTime kOrderWindowNow(QDate(2026, 12, 1), QTime(9, 45));
 
 TFrmFixInfo* openWindow() {
     return testsupport::shownWindow<TFrmFixInfo>();
@@ -37,7 +37,7 @@ class OrderWindowDbTest : public AppDbTest {
 protected:
     void SetUp() override {
         AppDbTest::SetUp();
-        db::Connection::setFixedClock(kNow);
+        db::Connection::setFixedClock(kOrderWindowNow);
         store = receipttest::addStore(conn(), u"一号店"_s);
         exec(u"INSERT INTO CarListInfo (CarCPH, CarName) VALUES ('粤A00001', '秦EV')"_s);
         exec(u"INSERT INTO CustomInfo (CustomCode, CustomName, CustomTel, DepartID, CustomFlag) "
@@ -204,7 +204,7 @@ TEST_F(OrderWindowDbTest, LaunchersPassTheGate) {
 TEST_F(OrderWindowDbTest, OrderForACallLinksTheCall) {
     const qint64 call = scalar(u"INSERT INTO RepInfo_TelReced (TelDate, TelCode, ZdMan) VALUES (?, '13900000009', "
                                "'ADMIN') RETURNING ComeID"_s,
-                               {kNow})
+                               {kOrderWindowNow})
                             .toLongLong();
     ScriptedUi ui;
     auto* w = rental::ShowFixInfo(-1, nullptr, u"13900000009"_s, call, QString());

@@ -32,12 +32,11 @@ using rental::TFrmTuiDingjin;
 using rental::TFrmYuyueQuxiao;
 using stagetest::choose;
 using stagetest::closeReceipt;
-using stagetest::m;
 using testsupport::ScriptedUi;
 
 namespace {
 
-const QDateTime kNow(QDate(2026, 12, 1), QTime(9, 45));
+const QDateTime kReservationDialogsNow(QDate(2026, 12, 1), QTime(9, 45));
 const QString kTitle = u"系统提示"_s;
 constexpr int kRightDepositTransfer = 202700;
 
@@ -74,7 +73,7 @@ class ReservationDialogsDbTest : public AppDbTest {
 protected:
     void SetUp() override {
         AppDbTest::SetUp();
-        db::Connection::setFixedClock(kNow);
+        db::Connection::setFixedClock(kReservationDialogsNow);
         store = receipttest::addStore(conn(), u"一号店"_s);
         otherStore = receipttest::addStore(conn(), u"二号店"_s);
         cash = receipttest::addAccount(conn(), 2, u"1001"_s, u"现金"_s);

@@ -28,12 +28,11 @@
 
 using namespace Qt::StringLiterals;
 using stagetest::choose;
-using stagetest::m;
 using testsupport::ScriptedUi;
 
 namespace {
 
-const QString kTitle = u"系统提示"_s;
+const QString kReservationPathTitle = u"系统提示"_s;
 
 } // namespace
 
@@ -88,7 +87,7 @@ TEST_F(ReservationPathDbTest, ReservationDepositRentalTransferSettlementRefund) 
     r.CarBeginDate->setText(u"2026-12-02 10:00"_s);
     r.CarEndDate->setText(u"2026-12-04 10:00"_s);
     r.YajinMoneys->setText(u"500"_s);
-    ui.expectBox(kTitle, u"保存成功！单号为: YY20261201-0001"_s);
+    ui.expectBox(kReservationPathTitle, u"保存成功！单号为: YY20261201-0001"_s);
     r.btnSave->click();
     const qint64 reservation = r.currentId();
     ASSERT_GT(reservation, 0);
@@ -103,7 +102,7 @@ TEST_F(ReservationPathDbTest, ReservationDepositRentalTransferSettlementRefund) 
     EXPECT_EQ(order.UserName->text(), u"李四"_s);
     EXPECT_EQ(order.CarCPH->text(), u"粤A00001"_s);
     EXPECT_EQ(order.YajinMoneys->text(), u"3000.00"_s);
-    ui.expectBox(kTitle, u"保存成功！单号为: ZL20261201-0001"_s);
+    ui.expectBox(kReservationPathTitle, u"保存成功！单号为: ZL20261201-0001"_s);
     order.btnSave->click();
     const qint64 rentalId = order.currentId();
     ASSERT_GT(rentalId, 0);
@@ -122,7 +121,7 @@ TEST_F(ReservationPathDbTest, ReservationDepositRentalTransferSettlementRefund) 
         t.closeByButton();
         return d.result();
     });
-    ui.expectBox(kTitle, u"保存成功！"_s);
+    ui.expectBox(kReservationPathTitle, u"保存成功！"_s);
     r.LoadYuyue(reservation); // the window sees the rental that took it up
     r.BtnZujin->click();
     EXPECT_EQ(amount(reservation, "YTYajinMoney"), m("300"));
@@ -142,7 +141,7 @@ TEST_F(ReservationPathDbTest, ReservationDepositRentalTransferSettlementRefund) 
         EXPECT_EQ(settle.SumQKMoney->text(), u"100.00"_s);
         settle.BenciSkMoney->setText(u"100"_s);
         payInCash(ui, m("100"));
-        ui.expectBox(kTitle, u"保存成功！"_s);
+        ui.expectBox(kReservationPathTitle, u"保存成功！"_s);
         EXPECT_TRUE(settle.save());
     }
     EXPECT_EQ(amount(rentalId, "SumMoneys"), rent);
@@ -157,7 +156,7 @@ TEST_F(ReservationPathDbTest, ReservationDepositRentalTransferSettlementRefund) 
         choose(refund.TuiyaMan, u"王会计"_s);
         refund.BenciTuiyajin->setText(u"200"_s);
         payInCash(ui, m("-200"));
-        ui.expectBox(kTitle, u"保存成功！"_s);
+        ui.expectBox(kReservationPathTitle, u"保存成功！"_s);
         EXPECT_TRUE(refund.save());
     }
     EXPECT_EQ(amount(reservation, "YTYajinMoney"), m("500"));
@@ -193,7 +192,7 @@ TEST_F(ReservationPathDbTest, CancellationFromTheWindowTurnsToANewReservation) {
         c.closeByButton();
         return d.result();
     });
-    ui.expectBox(kTitle, u"保存成功！"_s);
+    ui.expectBox(kReservationPathTitle, u"保存成功！"_s);
     w.BtnQuxiao->click();
     EXPECT_EQ(w.currentId(), -1) << "a new reservation";
     EXPECT_EQ(scalar(u"SELECT DanjuFlags FROM CarRepInfo WHERE FixNum = ?"_s, {id}).toInt() & 4, 4);
@@ -206,7 +205,7 @@ TEST_F(ReservationPathDbTest, CancellationFromTheWindowTurnsToANewReservation) {
     again.CarCode->setText(u"YY-1"_s);
     again.lookUp();
     ASSERT_EQ(again.fixNum(), id);
-    ui.expectBox(kTitle, u"预约单已取消，不能重复取消！"_s);
+    ui.expectBox(kReservationPathTitle, u"预约单已取消，不能重复取消！"_s);
     EXPECT_FALSE(again.save());
     EXPECT_TRUE(ui.allConsumed());
 }

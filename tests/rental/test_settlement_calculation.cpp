@@ -18,7 +18,7 @@ namespace {
 
 using Texts = std::vector<std::pair<F, QString>>;
 
-const QString kBegin = u"2026-12-01 10:00"_s;
+const QString kSettlementCalculationBegin = u"2026-12-01 10:00"_s;
 QString afterDays(int days) {
     return u"2026-12-%1 10:00"_s.arg(1 + days, 2, 10, QLatin1Char('0'));
 }
@@ -68,9 +68,9 @@ TEST_P(SettlementCases, FieldsShowTheSettlement) {
         EXPECT_EQ(show(field, calc.text(field)), show(field, text));
 }
 
-// A day-mode order: 3 contract days from kBegin at 200.00, contract rent 600.00.
+// A day-mode order: 3 contract days from kSettlementCalculationBegin at 200.00, contract rent 600.00.
 Texts dayOrder(const QString& mode, Texts more = {}) {
-    Texts t{{F::QixianType, mode},           {F::CarBeginDate, kBegin},    {F::CarEndDate, afterDays(3)},
+    Texts t{{F::QixianType, mode},           {F::CarBeginDate, kSettlementCalculationBegin},    {F::CarEndDate, afterDays(3)},
             {F::CarDayPrice, u"200.00"_s},   {F::ZujinMoneys, u"600.00"_s}};
     t.insert(t.end(), more.begin(), more.end());
     return t;
@@ -119,12 +119,12 @@ const SettlementCase kCases[] = {
      {{F::HuanCarLichen, u"1600"_s}},
      {{F::SumLichen, u"600"_s}, {F::ChaojiaMoney, {}}, {F::SumMoneys, {}}}},
     {"DayExcessChargeRoundsHalfToEvenAndTheTotalAddsTheShownAmount",
-     {{F::QixianType, kShort}, {F::CarBeginDate, kBegin}, {F::HuanCarDate, afterDays(1)}, {F::DayMaxLichen, u"100"_s},
+     {{F::QixianType, kShort}, {F::CarBeginDate, kSettlementCalculationBegin}, {F::HuanCarDate, afterDays(1)}, {F::DayMaxLichen, u"100"_s},
       {F::LichenPrice, u"1.25"_s}, {F::FacheLichen, u"1000"_s}, {F::CheshunMoney, u"10.00"_s}},
      {{F::HuanCarLichen, u"1100.5"_s}},
      {{F::SumLichen, u"100.5"_s}, {F::ChaojiaMoney, u"0.62"_s}, {F::SumMoneys, u"10.62"_s}}},
     {"HourExcessMileageTakesTheLimitOnce",
-     with({{F::QixianType, kHour}, {F::CarBeginDate, kBegin}, {F::HuanCarDate, afterMinutes(180)}, {F::Sumday, u"9"_s}},
+     with({{F::QixianType, kHour}, {F::CarBeginDate, kSettlementCalculationBegin}, {F::HuanCarDate, afterMinutes(180)}, {F::Sumday, u"9"_s}},
           kMileage),
      {{F::HuanCarLichen, u"1750"_s}},
      {{F::sumHour, u"3"_s}, {F::Sumday, {}}, {F::ChaojiaMoney, u"825.00"_s}}},
@@ -138,23 +138,23 @@ const SettlementCase kCases[] = {
      {{F::SumYouliang, u"0"_s}, {F::SumLichen, {}}}},
     // One included hour when none is given: 3 hours used, 2 of them overtime at 20.00.
     {"HourWithoutIncludedHoursIncludesOne",
-     {{F::QixianType, kHour}, {F::CarBeginDate, kBegin}, {F::CarDayPrice, u"30.00"_s}, {F::ZujinMoneys, u"30.00"_s},
+     {{F::QixianType, kHour}, {F::CarBeginDate, kSettlementCalculationBegin}, {F::CarDayPrice, u"30.00"_s}, {F::ZujinMoneys, u"30.00"_s},
       {F::UsHourCaoPrice, u"20.00"_s}, {F::DaijiaPrice, u"15.00"_s}},
      {{F::HuanCarDate, afterMinutes(121)}},
      {{F::sumHour, u"3"_s}, {F::ChaoqiMoney, u"40.00"_s}, {F::ZujinSJMoneys, u"70.00"_s},
       {F::DaijiaSJMoney, u"15.00"_s}, {F::SumMoneys, u"85.00"_s}}},
     {"HourWithinIncludedHoursKeepsTheOvertime",
-     {{F::QixianType, kHour}, {F::CarBeginDate, kBegin}, {F::CarDayPrice, u"30.00"_s}, {F::UsHourBegin, u"4"_s},
+     {{F::QixianType, kHour}, {F::CarBeginDate, kSettlementCalculationBegin}, {F::CarDayPrice, u"30.00"_s}, {F::UsHourBegin, u"4"_s},
       {F::UsHourCaoPrice, u"20.00"_s}, {F::ChaoqiMoney, u"15.00"_s}},
      {{F::HuanCarDate, afterMinutes(180)}},
      {{F::sumHour, u"3"_s}, {F::ChaoqiMoney, u"15.00"_s}, {F::ZujinSJMoneys, u"30.00"_s}, {F::SumMoneys, u"30.00"_s}}},
     {"HourOvertimeWithoutPriceEmptiesTheOvertime",
-     {{F::QixianType, kHour}, {F::CarBeginDate, kBegin}, {F::CarDayPrice, u"30.00"_s}, {F::ZujinMoneys, u"30.00"_s},
+     {{F::QixianType, kHour}, {F::CarBeginDate, kSettlementCalculationBegin}, {F::CarDayPrice, u"30.00"_s}, {F::ZujinMoneys, u"30.00"_s},
       {F::ChaoqiMoney, u"15.00"_s}},
      {{F::HuanCarDate, afterMinutes(180)}},
      {{F::ChaoqiMoney, {}}, {F::ZujinSJMoneys, u"30.00"_s}}},
     {"MinuteOvertimeBeyondIncludedMinutes",
-     {{F::QixianType, kMinute}, {F::CarBeginDate, kBegin}, {F::CarDayPrice, u"10.00"_s}, {F::ZujinMoneys, u"10.00"_s},
+     {{F::QixianType, kMinute}, {F::CarBeginDate, kSettlementCalculationBegin}, {F::CarDayPrice, u"10.00"_s}, {F::ZujinMoneys, u"10.00"_s},
       {F::UsMinBegin, u"30"_s}, {F::UsMinCaoPrice, u"0.50"_s}, {F::Sumday, u"1"_s}, {F::sumHour, u"1"_s}},
      {{F::HuanCarDate, afterMinutes(45)}},
      {{F::sumMin, u"45"_s}, {F::Sumday, {}}, {F::sumHour, {}}, {F::ChaoqiMoney, u"7.50"_s},
@@ -179,7 +179,7 @@ const SettlementCase kCases[] = {
      {{F::HuanCarDate, {}}},
      {{F::Sumday, u"6"_s}, {F::ZujinSJMoneys, u"999.00"_s}, {F::ChaoqiMoney, {}}, {F::SumMoneys, u"999.00"_s}}},
     {"ReturnBeforeTheBeginChangesNothing",
-     {{F::QixianType, kHour}, {F::CarBeginDate, kBegin}, {F::CarDayPrice, u"30.00"_s}, {F::ZujinSJMoneys, u"45.00"_s}},
+     {{F::QixianType, kHour}, {F::CarBeginDate, kSettlementCalculationBegin}, {F::CarDayPrice, u"30.00"_s}, {F::ZujinSJMoneys, u"45.00"_s}},
      {{F::HuanCarDate, u"2026-11-30 10:00"_s}},
      {{F::sumHour, u"0"_s}, {F::ZujinSJMoneys, u"45.00"_s}}},
     {"OverdueOfZeroEmptiesTheOverdue",

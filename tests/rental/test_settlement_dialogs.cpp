@@ -25,7 +25,6 @@ using rental::TFrmHuanCarJiesuan;
 using rental::TFrmTuiyajin;
 using stagetest::choose;
 using stagetest::fillReturn;
-using stagetest::m;
 using testsupport::ScriptedUi;
 
 class SettlementDialogsDbTest : public stagetest::SettlementDbTest {

@@ -30,7 +30,7 @@ using testsupport::ScriptedUi;
 
 namespace {
 
-const QDateTime kNow = testsupport::kListNow;
+const QDateTime kShouyinChaxunNow = testsupport::kListNow;
 const std::vector<int> kRights = {201300, 201302, 201303, 201304};
 
 class ShouyinChaXunDbTest : public testsupport::DocumentListDbTest {
@@ -381,7 +381,7 @@ TEST_F(ShouyinChaXunDbTest, ReconcileAndUndoTheTickedReceipts) {
     EXPECT_EQ(logRows(u"批量过账"_s), 6);
     for (int i = 0; i < 5; ++i) {
         EXPECT_EQ(reconciler(ids[i]), u"0001"_s);
-        EXPECT_EQ(reconciled(ids[i]), kNow);
+        EXPECT_EQ(reconciled(ids[i]), kShouyinChaxunNow);
     }
     EXPECT_TRUE(scalar(u"SELECT DuizhangMan FROM FinSyInfo WHERE SyRecnum = ?"_s, {ids[5]}).isNull());
     // Requeried: the names show and nothing is ticked.
@@ -451,12 +451,12 @@ TEST_F(ShouyinChaXunDbTest, ReconcilingOthersReconciledReceiptsAsksFirst) {
         }
         for (const qint64 id : {others, others2}) {
             EXPECT_EQ(reconciler(id) == u"0001"_s, a.othersReconciledAgain);
-            EXPECT_EQ(reconciled(id), a.othersReconciledAgain ? kNow : earlier);
+            EXPECT_EQ(reconciled(id), a.othersReconciledAgain ? kShouyinChaxunNow : earlier);
         }
         EXPECT_EQ(reconciler(others), a.othersReconciledAgain ? u"0001"_s : u"0003"_s);
         for (const qint64 id : {mine, open}) {
             EXPECT_EQ(reconciler(id), u"0001"_s);
-            EXPECT_EQ(reconciled(id), kNow);
+            EXPECT_EQ(reconciled(id), kShouyinChaxunNow);
         }
         EXPECT_EQ(logRows(u"批量过账"_s), a.othersReconciledAgain ? 5 : 3);
     }
@@ -507,7 +507,7 @@ TEST_F(ShouyinChaXunDbTest, BatchPrintPrintsAndRecordsEachReceipt) {
     for (const qint64 id : {first, second}) {
         EXPECT_EQ(scalar(u"SELECT PrintNum FROM FinSyInfo WHERE SyRecnum = ?"_s, {id}).toInt(), 1);
         EXPECT_EQ(scalar(u"SELECT PrintMan FROM FinSyInfo WHERE SyRecnum = ?"_s, {id}).toString(), u"0001"_s);
-        EXPECT_EQ(db::dateTimeFromDb(scalar(u"SELECT PrintDate FROM FinSyInfo WHERE SyRecnum = ?"_s, {id})), kNow);
+        EXPECT_EQ(db::dateTimeFromDb(scalar(u"SELECT PrintDate FROM FinSyInfo WHERE SyRecnum = ?"_s, {id})), kShouyinChaxunNow);
     }
     EXPECT_TRUE(scalar(u"SELECT PrintNum FROM FinSyInfo WHERE DanJucode = 'SK-UNTICKED'"_s).isNull());
     EXPECT_EQ(logRows(u"批量打印"_s), 3);
@@ -515,7 +515,7 @@ TEST_F(ShouyinChaXunDbTest, BatchPrintPrintsAndRecordsEachReceipt) {
 
     // A second print by another operator counts, keeping the first printer and time.
     exec(u"INSERT INTO UserPower (UserID, PowerID) VALUES ('0003', 201302)"_s);
-    db::Connection::setFixedClock(kNow.addDays(1));
+    db::Connection::setFixedClock(kShouyinChaxunNow.addDays(1));
     loginAs(u"0003"_s);
     auto other = openList();
     query(*other);
@@ -528,7 +528,7 @@ TEST_F(ShouyinChaXunDbTest, BatchPrintPrintsAndRecordsEachReceipt) {
     }
     EXPECT_EQ(scalar(u"SELECT PrintNum FROM FinSyInfo WHERE SyRecnum = ?"_s, {first}).toInt(), 2);
     EXPECT_EQ(scalar(u"SELECT PrintMan FROM FinSyInfo WHERE SyRecnum = ?"_s, {first}).toString(), u"0001"_s);
-    EXPECT_EQ(db::dateTimeFromDb(scalar(u"SELECT PrintDate FROM FinSyInfo WHERE SyRecnum = ?"_s, {first})), kNow);
+    EXPECT_EQ(db::dateTimeFromDb(scalar(u"SELECT PrintDate FROM FinSyInfo WHERE SyRecnum = ?"_s, {first})), kShouyinChaxunNow);
 
     // Cancelled: nothing is recorded and the list says which receipt was not printed.
     outcome = platform::report::PrintOutcome::Cancelled;

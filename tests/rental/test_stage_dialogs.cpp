@@ -38,8 +38,8 @@ using testsupport::ScriptedUi;
 
 namespace {
 
-const QDateTime kNow(QDate(2026, 12, 10), QTime(12, 0));
-const QString kTitle = u"系统提示"_s;
+const QDateTime kStageDialogsNow(QDate(2026, 12, 10), QTime(12, 0));
+const QString kStageDialogsTitle = u"系统提示"_s;
 const QString kPlate = u"粤A00001"_s;
 
 // Types into a field as the operator does (digits and points only; Chinese is set with setText).
@@ -60,7 +60,7 @@ class StageDialogsDbTest : public AppDbTest {
 protected:
     void SetUp() override {
         AppDbTest::SetUp();
-        db::Connection::setFixedClock(kNow);
+        db::Connection::setFixedClock(kStageDialogsNow);
         store1_ = addStore(u"一号店"_s);
         store2_ = addStore(u"二号店"_s);
         std::vector<int> rights = {201200, 201202, 201203, 201204, 201205, 201206,
@@ -156,7 +156,7 @@ TEST_F(StageDialogsDbTest, PickupOpensSavesAndReloads) {
 
         w.QucheDate->setText(u"2026-12-01 10:30"_s);
         w.YancheResult->setEditText(u"车况还行"_s);
-        ui.expectBox(kTitle, u"保存成功！"_s);
+        ui.expectBox(kStageDialogsTitle, u"保存成功！"_s);
         EXPECT_TRUE(w.save());
         EXPECT_EQ(when(id, u"YancheDate"_s), u"2026-12-10 12:00"_s);
         EXPECT_EQ(text(id, u"YancheMan"_s), u"0001"_s);
@@ -178,10 +178,10 @@ TEST_F(StageDialogsDbTest, PickupRefusesAnInspectorNotOnTheList) {
     ScriptedUi ui;
     drive<rental::TFrmYanche>(ui, rental::ShowYanche, id, [&](rental::TFrmYanche& w) {
         w.YancheMan->setEditText(u"路人甲"_s);
-        ui.expectBox(kTitle, u"陪验人员“路人甲”不在人员列表中，请从列表中选择！"_s);
+        ui.expectBox(kStageDialogsTitle, u"陪验人员“路人甲”不在人员列表中，请从列表中选择！"_s);
         EXPECT_FALSE(w.save());
         w.YancheMan->setEditText(u"李四"_s);
-        ui.expectBox(kTitle, u"保存成功！"_s);
+        ui.expectBox(kStageDialogsTitle, u"保存成功！"_s);
         EXPECT_TRUE(w.save());
     });
     EXPECT_EQ(text(id, u"YancheMan"_s), u"0002"_s);
@@ -213,7 +213,7 @@ TEST_F(StageDialogsDbTest, ExtensionLookUpTakesDayModesOfOwnStores) {
         for (const auto& c : cases) {
             const QString number = QString::fromUtf16(c.number);
             if (c.message)
-                ui.expectBox(kTitle, QString::fromUtf16(c.message));
+                ui.expectBox(kStageDialogsTitle, QString::fromUtf16(c.message));
             w.CarCode->setText(number);
             w.BtnCX->click();
             EXPECT_EQ(w.fixNum(), c.loaded) << number.toStdString();
@@ -282,7 +282,7 @@ TEST_F(StageDialogsDbTest, ExtensionSavesAndKeepsItsPrice) {
     drive<rental::TFrmXuzu>(ui, rental::ShowXuzu, id, [&](rental::TFrmXuzu& w) {
         enterDate(w.XuzuEndDate, u"2026-12-09 10:00"_s);
         w.XuzuNote->setText(u" 客户出差延期 "_s);
-        ui.expectBox(kTitle, u"保存成功！"_s);
+        ui.expectBox(kStageDialogsTitle, u"保存成功！"_s);
         EXPECT_TRUE(w.save());
     });
     EXPECT_EQ(when(id, u"XuzuDate"_s), u"2026-12-10 12:00"_s);
@@ -320,7 +320,7 @@ TEST_F(StageDialogsDbTest, ExtensionRefusals) {
             w.reload();
             enterDate(w.XuzuEndDate, u"2026-12-09 10:00"_s);
             c.spoil(w);
-            ui.expectBox(kTitle, QString::fromUtf16(c.message));
+            ui.expectBox(kStageDialogsTitle, QString::fromUtf16(c.message));
             EXPECT_FALSE(w.save()) << QString::fromUtf16(c.message).toStdString();
         }
     });
@@ -345,7 +345,7 @@ TEST_F(StageDialogsDbTest, ExtensionChecksTheCarsSchedule) {
     setSwitch(21, 2);
     loginAs(u"0001"_s);
     extend(ui, [&](rental::TFrmXuzu& w) {
-        ui.expectBox(kTitle, clash);
+        ui.expectBox(kStageDialogsTitle, clash);
         EXPECT_FALSE(w.save());
     });
     setSwitch(21, 1);
@@ -355,7 +355,7 @@ TEST_F(StageDialogsDbTest, ExtensionChecksTheCarsSchedule) {
         EXPECT_FALSE(w.save());
         EXPECT_TRUE(when(id, u"XuzuDate"_s).isEmpty());
         ui.expectBox(u"提示"_s, clash + u"，是否继续？"_s, QMessageBox::Yes);
-        ui.expectBox(kTitle, u"保存成功！"_s);
+        ui.expectBox(kStageDialogsTitle, u"保存成功！"_s);
         EXPECT_TRUE(w.save());
     });
     EXPECT_EQ(when(id, u"XuzuEndDate"_s), u"2026-12-09 10:00"_s);
@@ -370,10 +370,10 @@ TEST_F(StageDialogsDbTest, SuspensionSavesAndRefuses) {
     const qint64 id = addOrder(u"ZL-1"_s, u"QixianType = '按时', ZujinXZMoneys = 150"_s);
     ScriptedUi ui;
     drive<rental::TFrmBaoting>(ui, rental::ShowBaoting, -1, [&](rental::TFrmBaoting& w) {
-        ui.expectBox(kTitle, u"请选择租赁单后，才保存！"_s);
+        ui.expectBox(kStageDialogsTitle, u"请选择租赁单后，才保存！"_s);
         EXPECT_FALSE(w.save());
         w.CarCode->setText(u"ZL-1"_s);
-        ui.expectBox(kTitle, u"请选择租赁单后，才保存！"_s);
+        ui.expectBox(kStageDialogsTitle, u"请选择租赁单后，才保存！"_s);
         EXPECT_FALSE(w.save()) << "typed but not looked up";
         w.BtnCX->click();
         ASSERT_EQ(w.fixNum(), id);
@@ -395,14 +395,14 @@ TEST_F(StageDialogsDbTest, SuspensionSavesAndRefuses) {
             w.BaotingBeginDate->setText(QString::fromUtf16(r.begin));
             w.BaotingEndDate->setText(QString::fromUtf16(r.end));
             type(w.BaotingJMMoneys, QString::fromUtf16(r.relief));
-            ui.expectBox(kTitle, QString::fromUtf16(r.message));
+            ui.expectBox(kStageDialogsTitle, QString::fromUtf16(r.message));
             EXPECT_FALSE(w.save()) << QString::fromUtf16(r.message).toStdString();
         }
         EXPECT_TRUE(when(id, u"BaotingDate"_s).isEmpty());
 
         type(w.BaotingJMMoneys, u"900"_s);
         w.BaotingNote->setText(u"车辆故障"_s);
-        ui.expectBox(kTitle, u"保存成功！"_s);
+        ui.expectBox(kStageDialogsTitle, u"保存成功！"_s);
         EXPECT_TRUE(w.save());
         EXPECT_EQ(when(id, u"BaotingDate"_s), u"2026-12-10 12:00"_s);
         EXPECT_EQ(text(id, u"BaotingMan"_s), u"0001"_s);
@@ -412,7 +412,7 @@ TEST_F(StageDialogsDbTest, SuspensionSavesAndRefuses) {
         EXPECT_EQ(amount(id, u"BaotingJMMoneys"_s), u"900.00"_s);
 
         w.BaotingJMMoneys->clear();
-        ui.expectBox(kTitle, u"保存成功！"_s);
+        ui.expectBox(kStageDialogsTitle, u"保存成功！"_s);
         EXPECT_TRUE(w.save());
         EXPECT_EQ(amount(id, u"BaotingJMMoneys"_s), u"NULL"_s);
     });
@@ -442,12 +442,12 @@ TEST_F(StageDialogsDbTest, RescueNeedsAReasonAndSavesItsColumnsOnly) {
         w.JiuyuanEndDate->setText(u"2026-12-04 11:00"_s);
         w.JiuyuanPensonList->setText(u"李四"_s);
         w.JiuyuanNote->setText(u"拖车回店"_s);
-        ui.expectBox(kTitle, u"请输入救援原因！"_s);
+        ui.expectBox(kStageDialogsTitle, u"请输入救援原因！"_s);
         EXPECT_FALSE(w.save());
         EXPECT_TRUE(when(id, u"JiuyuanDate"_s).isEmpty());
 
         w.JiuyuanYuanyin->setText(u"电池亏电"_s);
-        ui.expectBox(kTitle, u"保存成功！"_s);
+        ui.expectBox(kStageDialogsTitle, u"保存成功！"_s);
         EXPECT_TRUE(w.save());
     });
     EXPECT_EQ(when(id, u"JiuyuanDate"_s), u"2026-12-10 12:00"_s);
@@ -476,7 +476,7 @@ TEST_F(StageDialogsDbTest, LookedUpOrdersPassTheStateGate) {
             w.CarCode->setText(QString::fromUtf16(o.number));
             w.BtnCX->click();
             ASSERT_GT(w.fixNum(), 0);
-            ui.expectBox(kTitle, QString::fromUtf16(o.message));
+            ui.expectBox(kStageDialogsTitle, QString::fromUtf16(o.message));
             EXPECT_FALSE(w.save()) << QString::fromUtf16(o.number).toStdString();
         }
     };
@@ -517,7 +517,7 @@ TEST_F(StageDialogsDbTest, StageFollowsTheList) {
             w.btnNext->click();
             EXPECT_EQ(w.carCode(), second);
             EXPECT_FALSE(w.btnNext->isEnabled());
-            ui.expectBox(kTitle, u"已到最后一条记录!"_s);
+            ui.expectBox(kStageDialogsTitle, u"已到最后一条记录!"_s);
             w.next();
             EXPECT_EQ(w.carCode(), second);
             w.btnClose->click();

@@ -16,7 +16,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QDateTime kNow(QDate(2026, 12, 10), QTime(9, 30));
+const QDateTime kStageSavesNow(QDate(2026, 12, 10), QTime(9, 30));
 const QVariant N; // a position given as NULL
 
 const QString kYanche = u"P_RepZulinInfoSave_Yanche"_s;
@@ -76,7 +76,7 @@ class StageSavesDbTest : public DbTest {
 protected:
     void SetUp() override {
         DbTest::SetUp();
-        db::Connection::setFixedClock(kNow);
+        db::Connection::setFixedClock(kStageSavesNow);
     }
     void TearDown() override {
         db::Connection::setFixedClock({});

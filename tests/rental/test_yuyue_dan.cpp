@@ -31,8 +31,8 @@ using testsupport::ids;
 
 namespace {
 
-const QDateTime kNow(QDate(2026, 12, 1), QTime(9, 45));
-const QString kTitle = u"系统提示"_s;
+const QDateTime kYuyueDanNow(QDate(2026, 12, 1), QTime(9, 45));
+const QString kYuyueDanTitle = u"系统提示"_s;
 
 TFrmYuyueDan* openFromMenu() {
     rental::ShowYuyueDan(-1);
@@ -45,7 +45,7 @@ class YuyueDanDbTest : public AppDbTest {
 protected:
     void SetUp() override {
         AppDbTest::SetUp();
-        db::Connection::setFixedClock(kNow);
+        db::Connection::setFixedClock(kYuyueDanNow);
         store = scalar(u"INSERT INTO Department (DepartName, DepartFlag) VALUES ('一号店', 0) RETURNING DepartID"_s).toInt();
         other = scalar(u"INSERT INTO Department (DepartName, DepartFlag) VALUES ('二号店', 0) RETURNING DepartID"_s).toInt();
         exec(u"INSERT INTO CarListInfo (CarCPH, CarName, CarType, CarYanse, YajinMoneys, DuanzuMoneys, ZCzuMoneys, "
@@ -237,7 +237,7 @@ TEST_F(YuyueDanDbTest, Switch28DecidesWhatThePriceEditHolds) {
         EXPECT_EQ(w.YjYajinMoneys->text(), u"3000.00"_s);
         fill(w);
         w.CarDayPrice->setText(u"900"_s);
-        ui.expectBox(kTitle, u"保存成功！单号为: YY20261201-000%1"_s.arg(++saved));
+        ui.expectBox(kYuyueDanTitle, u"保存成功！单号为: YY20261201-000%1"_s.arg(++saved));
         ASSERT_TRUE(w.Save());
         const auto money = [&](const char* col) { return Money::fromDb(column(col, w.currentId())); };
         EXPECT_EQ(money("CarDayPrice"), c.dayPrice ? Money::parse(QString::fromLatin1(c.dayPrice)) : std::nullopt);
@@ -253,7 +253,7 @@ TEST_F(YuyueDanDbTest, SavesNewAndExistingReservations) {
     ScriptedUi ui;
     TFrmYuyueDan* w = openFromMenu();
     fill(*w);
-    ui.expectBox(kTitle, u"保存成功！单号为: YY20261201-0001"_s);
+    ui.expectBox(kYuyueDanTitle, u"保存成功！单号为: YY20261201-0001"_s);
     ASSERT_TRUE(w->Save());
     EXPECT_EQ(ui.shown().back().icon, ui::Icon::Information);
     const qint64 id = w->currentId();
@@ -290,7 +290,7 @@ TEST_F(YuyueDanDbTest, SavesNewAndExistingReservations) {
         SCOPED_TRACE(m.index);
         chooseMode(*w, m.index);
         m.type(*w);
-        ui.expectBox(kTitle, u"保存成功！"_s);
+        ui.expectBox(kYuyueDanTitle, u"保存成功！"_s);
         ASSERT_TRUE(w->Save());
         EXPECT_EQ(ui.shown().back().icon, ui::Icon::Question);
         EXPECT_EQ(count("UsHourBegin"), m.hours);
@@ -319,7 +319,7 @@ TEST_F(YuyueDanDbTest, ValidatesInOrder) {
         w.DepartID->setCurrentIndex(w.DepartID->findText(u"一号店"_s));
         fill(w);
         c.spoil(w);
-        ui.expectBox(kTitle, QString::fromUtf16(c.message));
+        ui.expectBox(kYuyueDanTitle, QString::fromUtf16(c.message));
         EXPECT_FALSE(w.Save()) << QString::fromUtf16(c.message).toStdString();
     }
     EXPECT_EQ(countRows(u"CarRepInfo"_s), 0);
@@ -327,7 +327,7 @@ TEST_F(YuyueDanDbTest, ValidatesInOrder) {
     w.DepartID->setCurrentIndex(w.DepartID->findText(u"一号店"_s));
     fill(w);
     w.CarEndDate->setText(u"2026-12-01 10:00"_s);
-    ui.expectBox(kTitle, u"保存成功！单号为: YY20261201-0001"_s);
+    ui.expectBox(kYuyueDanTitle, u"保存成功！单号为: YY20261201-0001"_s);
     EXPECT_TRUE(w.Save());
     EXPECT_TRUE(column("UsCarDay", w.currentId()).isNull()) << "no planned time without a valid period";
 
@@ -335,11 +335,11 @@ TEST_F(YuyueDanDbTest, ValidatesInOrder) {
     switchTo(21, 2);
     TFrmYuyueDan second(-1, nullptr, {}, 0, u"粤A00001"_s);
     fill(second);
-    ui.expectBox(kTitle, u"保存成功！单号为: YY20261201-0002"_s);
+    ui.expectBox(kYuyueDanTitle, u"保存成功！单号为: YY20261201-0002"_s);
     ASSERT_TRUE(second.Save());
     TFrmYuyueDan third(-1, nullptr, {}, 0, u"粤A00001"_s);
     fill(third);
-    ui.expectBox(kTitle, u"车辆 粤A00001 2026-12-02 10:00 至 2026-12-04 11:00 已被预约单 YY20261201-0002 占用"_s);
+    ui.expectBox(kYuyueDanTitle, u"车辆 粤A00001 2026-12-02 10:00 至 2026-12-04 11:00 已被预约单 YY20261201-0002 占用"_s);
     EXPECT_FALSE(third.Save());
     EXPECT_EQ(countRows(u"CarRepInfo"_s), 2);
 }
@@ -350,7 +350,7 @@ TEST_F(YuyueDanDbTest, LinksTheIncomingCallOnce) {
     const auto addCall = [&] {
         return scalar(u"INSERT INTO RepInfo_TelReced (TelDate, TelCode, ZdMan) VALUES (?, '13900000009', 'ADMIN') "
                       "RETURNING ComeID"_s,
-                      {kNow})
+                      {kYuyueDanNow})
             .toLongLong();
     };
     const qint64 call = addCall();
@@ -358,12 +358,12 @@ TEST_F(YuyueDanDbTest, LinksTheIncomingCallOnce) {
     TFrmYuyueDan w(-1, nullptr, u"13900000009"_s, call, {});
     EXPECT_EQ(w.MobilePhone->text(), u"13900000009"_s);
     fill(w);
-    ui.expectBox(kTitle, u"保存成功！单号为: YY20261201-0001"_s);
+    ui.expectBox(kYuyueDanTitle, u"保存成功！单号为: YY20261201-0001"_s);
     ASSERT_TRUE(w.Save());
     EXPECT_EQ(scalar(u"SELECT FixCode FROM RepInfo_TelReced WHERE ComeID = ?"_s, {call}).toString(),
               u"YY20261201-0001"_s);
     exec(u"UPDATE RepInfo_TelReced SET FixCode = NULL"_s);
-    ui.expectBox(kTitle, u"保存成功！"_s);
+    ui.expectBox(kYuyueDanTitle, u"保存成功！"_s);
     ASSERT_TRUE(w.Save());
     EXPECT_TRUE(scalar(u"SELECT FixCode FROM RepInfo_TelReced WHERE ComeID = ?"_s, {call}).isNull());
     w.startNew(false);
@@ -374,7 +374,7 @@ TEST_F(YuyueDanDbTest, LinksTheIncomingCallOnce) {
     refuseWrites(u"RepInfo_TelReced"_s, u"locked"_s);
     TFrmYuyueDan other(-1, nullptr, u"13900000009"_s, second, {});
     fill(other);
-    ui.expectBox(kTitle, u"保存出错, 请检查原因！"_s);
+    ui.expectBox(kYuyueDanTitle, u"保存出错, 请检查原因！"_s);
     EXPECT_FALSE(other.Save());
     EXPECT_EQ(ui.shown().back().icon, ui::Icon::Critical);
     EXPECT_EQ(countRows(u"CarRepInfo"_s), 1);
@@ -430,7 +430,7 @@ TEST_F(YuyueDanDbTest, LoadsOnlyReservationsOfTheOperatorsStores) {
                                 .toLongLong();
     const qint64 foreign = addReservation(u"YY-3"_s, 0, other);
     for (qint64 id : {rentalId, foreign}) {
-        ui.expectBox(kTitle, u"单据不存在，可能已被删除！"_s);
+        ui.expectBox(kYuyueDanTitle, u"单据不存在，可能已被删除！"_s);
         TFrmYuyueDan refused(id, nullptr, {}, 0, {});
         EXPECT_EQ(refused.currentId(), -1);
         EXPECT_TRUE(refused.UserName->text().isEmpty());
@@ -447,7 +447,7 @@ TEST_F(YuyueDanDbTest, SameCustomerKeepsTheCustomer) {
     fill(w);
     w.CarCPH->setText(u"粤A00001"_s);
     emit w.CarCPH->editingFinished();
-    ui.expectBox(kTitle, u"保存成功！单号为: YY20261201-0001"_s);
+    ui.expectBox(kYuyueDanTitle, u"保存成功！单号为: YY20261201-0001"_s);
     ASSERT_TRUE(w.Save());
     w.startNew(true);
     EXPECT_EQ(w.currentId(), -1);
@@ -467,7 +467,7 @@ TEST_F(YuyueDanDbTest, SameCustomerKeepsTheCustomer) {
 class ReservationSaveDbTest : public DbTest {};
 
 TEST_F(ReservationSaveDbTest, RefusesOtherKindsAndKeepsATakenDeposit) {
-    db::Connection::setFixedClock(kNow);
+    db::Connection::setFixedClock(kYuyueDanNow);
     rental::server::DocumentRecord r;
     r.UserName = u"李四"_s;
     r.YajinMoneys = Money::fromUnits(500);

@@ -2,6 +2,7 @@
 // checks before the money dialogs, prints, messages, delete and the status line.
 
 #include "support/AppTest.h"
+#include "support/MoneyLiteral.h"
 #include "support/DocumentWindows.h"
 
 #include "core/base/Rights.h"
@@ -33,9 +34,6 @@ namespace {
 const QDateTime kNow(QDate(2026, 12, 1), QTime(9, 45));
 const QString kTitle = u"系统提示"_s;
 
-Money m(const char* text) {
-    return *Money::parse(QString::fromLatin1(text));
-}
 
 } // namespace
 

@@ -24,14 +24,14 @@ namespace {
 
 // The batch menu's items, and the rental order's rights to delete (and void), audit and seal; not
 // the right to change sealed orders.
-const std::vector<int> kBatchRights = {201200, 201202, 201203, 201204, 201205, 201206, 201207, 201208,
+const std::vector<int> kZulinChaxunBatchRights = {201200, 201202, 201203, 201204, 201205, 201206, 201207, 201208,
                                        201209, 201210, 201211, 200102, 200104, 200105};
 
 class ZulinChaXunDbTest : public testsupport::DocumentListDbTest {
 protected:
     void SetUp() override {
         DocumentListDbTest::SetUp();
-        openAsZhangsan(kBatchRights, {{u"0002"_s, u"李收银"_s}});
+        openAsZhangsan(kZulinChaxunBatchRights, {{u"0002"_s, u"李收银"_s}});
     }
 
     // A rental order of the first store, dated 2026-12-01 for 12-01 to 12-05 (so overdue unless

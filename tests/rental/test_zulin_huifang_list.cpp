@@ -30,7 +30,7 @@ using testsupport::ScriptedUi;
 
 namespace {
 
-const QDateTime kNow(QDate(2026, 12, 10), QTime(12, 0));
+const QDateTime kZulinHuifangListNow(QDate(2026, 12, 10), QTime(12, 0));
 constexpr int kRightVisit = 201901;
 constexpr int kRightSms = 201902;
 
@@ -38,7 +38,7 @@ class ZulinHuifangListDbTest : public AppDbTest {
 protected:
     void SetUp() override {
         AppDbTest::SetUp();
-        db::Connection::setFixedClock(kNow);
+        db::Connection::setFixedClock(kZulinHuifangListNow);
         core::DM_data->WeiHuifangFlag() = 0;
         store1_ = addStore(u"一号店"_s);
         store2_ = addStore(u"二号店"_s);

@@ -49,11 +49,11 @@ QStringList columnTexts(const reports::ReportTable& t, const QString& column) {
 
 class SummaryProceduresDbTest : public SummaryCompanyDbTest {};
 
-const QDate k10(2026, 3, 10);
+const QDate kTen(2026, 3, 10);
 
 TEST_F(SummaryProceduresDbTest, RevenueOfOneDayTakesTheSameDateTwice) {
     // The end date is the last day itself: 10.03 to 10.03 is that day.
-    const reports::ReportTable t = P_RepSearch_YingyeDaySum(conn(), k10, k10, -1, u"admin"_s);
+    const reports::ReportTable t = P_RepSearch_YingyeDaySum(conn(), kTen, kTen, -1, u"admin"_s);
     ASSERT_EQ(t.rows.size(), 1);
     EXPECT_EQ(t.fields.size(), 49);
     expectRow(t, 0, {{u"DangqianDate"_s, u"2026-03-10"_s}, {u"ZulinSum"_s, u"2"_s}, {u"ZulinHYSum"_s, u"1"_s},
@@ -105,7 +105,7 @@ TEST_F(SummaryProceduresDbTest, ProfitByMonthAndByStore) {
     expectRow(stores, 1, {{u"SumMoneys"_s, u"800.50"_s}, {u"MaoliLv"_s, u"100.00"_s}, {u"FKMoneys"_s, u"400.00"_s}});
 
     // A day without receivable has no margin rate.
-    const reports::ReportTable day = P_RepSearch_LirunDaySum(conn(), k10, k10, -1, u"admin"_s);
+    const reports::ReportTable day = P_RepSearch_LirunDaySum(conn(), kTen, kTen, -1, u"admin"_s);
     expectRow(day, 0, {{u"MaoliLv"_s, QString()}, {u"ZulinSum"_s, u"2"_s}});
 }
 
@@ -125,10 +125,10 @@ TEST_F(SummaryProceduresDbTest, StoreAndOperatorJurisdictionLimitTheFigures) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.op.toStdString() + " " + std::to_string(c.store));
-        const reports::ReportTable t = P_RepSearch_YingyeDaySum(conn(), k10, k10, c.store, c.op);
+        const reports::ReportTable t = P_RepSearch_YingyeDaySum(conn(), kTen, kTen, c.store, c.op);
         expectRow(t, 0, {{u"ZulinSum"_s, c.orders}, {u"ShouYajin"_s, c.deposits}});
     }
-    const reports::ReportTable stores = P_RepSearch_YingyeDepartIDSum(conn(), k10, k10, -1, u"P03"_s);
+    const reports::ReportTable stores = P_RepSearch_YingyeDepartIDSum(conn(), kTen, kTen, -1, u"P03"_s);
     EXPECT_EQ(columnTexts(stores, u"DangqianDate"_s), QStringList{u"乙店"_s});
 }
 
@@ -196,7 +196,7 @@ TEST_F(SummaryProceduresDbTest, VisitsShareOrdersBetweenTwoPersonsAndCountBothRo
     EXPECT_TRUE(P_RepSearch_Huifang(conn(), QDate(2026, 3, 1), QDate(2026, 4, 1), -1, u"P01"_s, HuifangDriversOnly).rows.isEmpty());
     EXPECT_TRUE(P_RepSearch_Huifang(conn(), QDate(2026, 3, 11), QDate(2026, 3, 12), -1, QString(), 0).rows.isEmpty());
     // One day (10.03 to 11.03) holds D1 and D2.
-    EXPECT_EQ(P_RepSearch_Huifang(conn(), k10, k10.addDays(1), -1, QString(), 0).rows.size(), 3);
+    EXPECT_EQ(P_RepSearch_Huifang(conn(), kTen, kTen.addDays(1), -1, QString(), 0).rows.size(), 3);
 }
 
 TEST_F(SummaryProceduresDbTest, VehiclesThenTheTotalRow) {
@@ -238,7 +238,7 @@ TEST_F(SummaryProceduresDbTest, VehiclesThenTheTotalRow) {
 }
 
 TEST_F(SummaryProceduresDbTest, DailyOverviewIsOneRowOfTheDay) {
-    const reports::ReportTable t = P_RepSearch_DaySum(conn(), k10, u"admin"_s);
+    const reports::ReportTable t = P_RepSearch_DaySum(conn(), kTen, u"admin"_s);
     ASSERT_EQ(t.rows.size(), 1);
     expectRow(t, 0, {{u"ZulinSum"_s, u"2"_s}, {u"ZulinZhong"_s, u"1"_s}, {u"Daoqi"_s, u"0"_s},
                      {u"ShouYajin"_s, u"7000.00"_s}, {u"TuiYajin"_s, u"0.00"_s}, {u"SkMoneys"_s, u"7900.00"_s},

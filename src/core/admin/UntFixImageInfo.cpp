@@ -68,7 +68,7 @@ void deletePicture(db::Connection& conn, int id, int ownerId, int ownerKind) {
 
 namespace {
 
-const QString kCaption = QStringLiteral("图片管理");
+const QString kFixImageInfoCaption = QStringLiteral("图片管理");
 
 void tell(const QString& text) {
     ShowBox(QStringLiteral("系统提示"), text, ui::Icon::Information);
@@ -79,7 +79,7 @@ void tell(const QString& text) {
 TFrmFixImageInfo::TFrmFixImageInfo(int ownerId, const QString& ownerNumber, int ownerKind, bool readOnly, QWidget* parent)
     : QDialog(parent), ownerId_(ownerId), ownerNumber_(ownerNumber), ownerKind_(ownerKind), readOnly_(readOnly) {
     setObjectName(QStringLiteral("TFrmFixImageInfo"));
-    setWindowTitle(kCaption);
+    setWindowTitle(kFixImageInfoCaption);
     resize(860, 640);
 
     auto* bar = new QToolBar(this);
@@ -172,13 +172,13 @@ TFrmFixImageInfo::TFrmFixImageInfo(int ownerId, const QString& ownerNumber, int 
 
 TFrmFixImageInfo::~TFrmFixImageInfo() {
     if (entryLogged_)
-        LogFormLeft(kCaption);
+        LogFormLeft(kFixImageInfoCaption);
 }
 
 void TFrmFixImageInfo::FormShow() {
     if (!entryLogged_) {
         entryLogged_ = true;
-        LogFormEntered(kCaption);
+        LogFormEntered(kFixImageInfoCaption);
     }
     LoadList();
 }

@@ -289,8 +289,8 @@ std::vector<int> findRights(db::Connection& conn, const QString& text) {
 // The window
 
 namespace {
-const QString kModule = QStringLiteral("权限设置");
-constexpr int kIdRole = Qt::UserRole;
+const QString kOperPowerModule = QStringLiteral("权限设置");
+constexpr int kOperPowerIdRole = Qt::UserRole;
 constexpr int kUserRole = Qt::UserRole;
 } // namespace
 
@@ -389,7 +389,7 @@ TfrmOperPower::TfrmOperPower(QWidget* parent) : QDialog(parent) {
 
 TfrmOperPower::~TfrmOperPower() {
     if (entryLogged_)
-        LogFormLeft(kModule);
+        LogFormLeft(kOperPowerModule);
 }
 
 QMenu* TfrmOperPower::treeMenu(QTreeWidget* tree) {
@@ -405,7 +405,7 @@ void TfrmOperPower::FormShow() {
     LoadOperators();
     if (!entryLogged_) {
         entryLogged_ = true;
-        LogFormEntered(kModule);
+        LogFormEntered(kOperPowerModule);
     }
     RightTree->setFocus();
 }
@@ -468,13 +468,13 @@ void TfrmOperPower::render(QTreeWidget* tree, const PowerTree& model, int select
     QSet<int> expanded;
     for (QTreeWidgetItemIterator it(tree); *it; ++it)
         if ((*it)->isExpanded())
-            expanded.insert((*it)->data(0, kIdRole).toInt());
+            expanded.insert((*it)->data(0, kOperPowerIdRole).toInt());
     tree->clear();
     std::function<void(QTreeWidgetItem*, int)> add = [&](QTreeWidgetItem* parent, int id) {
         const PowerTree::Node* n = model.node(id);
         auto* item = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(tree);
         item->setText(0, n->name);
-        item->setData(0, kIdRole, n->id);
+        item->setData(0, kOperPowerIdRole, n->id);
         for (int c : n->children)
             add(item, c);
         if (expanded.contains(id))
@@ -488,12 +488,12 @@ void TfrmOperPower::render(QTreeWidget* tree, const PowerTree& model, int select
 
 int TfrmOperPower::selectedId(const QTreeWidget* tree) const {
     const QTreeWidgetItem* item = tree->currentItem();
-    return item ? item->data(0, kIdRole).toInt() : 0;
+    return item ? item->data(0, kOperPowerIdRole).toInt() : 0;
 }
 
 bool TfrmOperPower::selectId(QTreeWidget* tree, int id) {
     for (QTreeWidgetItemIterator it(tree); *it; ++it) {
-        if ((*it)->data(0, kIdRole).toInt() == id) {
+        if ((*it)->data(0, kOperPowerIdRole).toInt() == id) {
             for (QTreeWidgetItem* p = (*it)->parent(); p; p = p->parent())
                 p->setExpanded(true);
             tree->setCurrentItem(*it);
@@ -547,7 +547,7 @@ void TfrmOperPower::BtnAllToGrantedClick() {
 }
 
 void TfrmOperPower::logChange(const QString& entry) {
-    write_sys_log(DM_data->LoginUserID, kModule, QStringLiteral("修改操作员 [") + entry + QStringLiteral("] 权限"));
+    write_sys_log(DM_data->LoginUserID, kOperPowerModule, QStringLiteral("修改操作员 [") + entry + QStringLiteral("] 权限"));
 }
 
 void TfrmOperPower::BtnSaveClick() {
@@ -600,7 +600,7 @@ void TfrmOperPower::DeleteAllRightsClick() {
         ShowBox(QStringLiteral("错误"), e.message(), ui::Icon::Critical);
         return;
     }
-    write_sys_log(DM_data->LoginUserID, kModule, QStringLiteral("删除操作员 [") + entry + QStringLiteral("] 所有权限"));
+    write_sys_log(DM_data->LoginUserID, kOperPowerModule, QStringLiteral("删除操作员 [") + entry + QStringLiteral("] 所有权限"));
     ShowInfo(QStringLiteral("操作员 [") + entry + QStringLiteral("] 的权限已全部删除!"));
     BuildTrees();
 }
@@ -626,7 +626,7 @@ void TfrmOperPower::DeleteOperatorClick() {
         ShowBox(QStringLiteral("错误"), e.message(), ui::Icon::Critical);
         return;
     }
-    write_sys_log(DM_data->LoginUserID, kModule, QStringLiteral("删除操作员 [") + entry + QStringLiteral("]"));
+    write_sys_log(DM_data->LoginUserID, kOperPowerModule, QStringLiteral("删除操作员 [") + entry + QStringLiteral("]"));
     ShowInfo(QStringLiteral("操作员 [") + entry + QStringLiteral("] 已删除!"));
     if (copySource_ == userId) {
         copySource_.clear();

@@ -9,6 +9,7 @@
 #include "db/DateTimeText.h"
 #include "db/Query.h"
 
+#include <QSqlField>
 #include <QSqlRecord>
 #include <algorithm>
 

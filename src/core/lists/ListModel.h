@@ -11,6 +11,8 @@
 #include <QVariant>
 #include <QVector>
 #include <functional>
+
+class QSqlRecord;
 #include <memory>
 #include <optional>
 #include <vector>
@@ -265,7 +267,7 @@ private:
     void learnFieldsOfEmptyResult();
     QVariantList readPageKeys(int page) const;
     QVariantList readKeys(const QString& sql, qint64 count, qint64 offset) const;
-    void learnFields(const class QSqlRecord& rec);
+    void learnFields(const QSqlRecord& rec);
     const QVector<QVariant>* rowValues(int row) const;
     const Page* loadPage(int page) const;
     QVector<QVector<QVariant>> fetchRowsByKeys(const QVariantList& keys) const;

@@ -1,4 +1,5 @@
 #include "longterm/server/OrderSave.h"
+#include "rental/server/DocumentKinds.h"
 
 #include "core/server/Numbering.h"
 #include "db/Connection.h"
@@ -12,7 +13,6 @@ namespace {
 
 const QString kOperation = QStringLiteral("P_RepChangzuInfoSave");
 constexpr int kLongTermSeries = 21;
-constexpr int kLongTermKind = 2;
 
 QVariant textOrNull(const QString& text) {
     return text.trimmed().isEmpty() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(text.trimmed());
@@ -28,7 +28,7 @@ void checkStored(db::Connection& conn, qint64 fixNum) {
     q.bind(fixNum).exec();
     if (!q.next())
         throw db::Refused(kOperation, QStringLiteral("单据不存在，可能已被删除！"));
-    if (q.integer(0) != kLongTermKind)
+    if (q.integer(0) != rental::server::kLongTermKind)
         throw db::Refused(kOperation, QStringLiteral("单据类型不符！"));
 }
 
@@ -79,7 +79,7 @@ rental::server::SavedDocument P_RepChangzuInfoSave(db::Connection& conn, rental:
     const auto& map = rental::server::documentMap();
     checkTerm(order);
     db::Transaction tx(conn);
-    order.FixType = kLongTermKind;
+    order.FixType = rental::server::kLongTermKind;
     order.YdCarCode = order.YdCarCode.trimmed();
     const bool isNew = order.FixNum < 1;
     if (isNew) {

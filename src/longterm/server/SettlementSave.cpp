@@ -12,7 +12,6 @@ using rental::server::StagePositions;
 namespace {
 
 const QString kJiesuan = QStringLiteral("P_RepChangzuInfoSave_Jiesuan");
-constexpr int kLongTermKind = 2;
 
 // The return and settlement of a long-term order (31 positions). The totals the client sends
 // (19, 20, 27, 28) keep their positions and are not used: the server adds this time's collection
@@ -55,7 +54,7 @@ const StagePositions& settlementPositions() {
 }
 
 const rental::server::SettlementProcedure& longTermSettlement() {
-    static const rental::server::SettlementProcedure p{kJiesuan, &settlementPositions(), 3, 18, 30, 31, kLongTermKind};
+    static const rental::server::SettlementProcedure p{kJiesuan, &settlementPositions(), 3, 18, 30, 31, rental::server::kLongTermKind};
     return p;
 }
 

@@ -74,4 +74,8 @@ qint64 fn_GetSumUseCarMin(const QString& begin, const QString& end) {
     return fn_GetSumUseCarMin(parse(begin), parse(end));
 }
 
+QVariant countOrNull(bool counted, qint64 count) {
+    return counted ? QVariant(count) : QVariant(QMetaType(QMetaType::LongLong));
+}
+
 } // namespace rental::server

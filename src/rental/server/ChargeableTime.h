@@ -2,6 +2,7 @@
 
 #include <QDateTime>
 #include <QString>
+#include <QVariant>
 
 namespace rental::server {
 
@@ -22,5 +23,8 @@ qint64 fn_GetSumUseCarMin(const QDateTime& begin, const QDateTime& end);
 qint64 fn_GetSumUseCarDay(const QString& begin, const QString& end);
 qint64 fn_GetSumUseCarHour(const QString& begin, const QString& end);
 qint64 fn_GetSumUseCarMin(const QString& begin, const QString& end);
+
+// A chargeable count as stored: NULL where the period was not counted.
+QVariant countOrNull(bool counted, qint64 count);
 
 } // namespace rental::server

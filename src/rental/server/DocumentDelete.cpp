@@ -1,4 +1,5 @@
 #include "rental/server/DocumentDelete.h"
+#include "rental/server/DocumentKinds.h"
 
 #include "db/Connection.h"
 #include "db/Error.h"
@@ -9,8 +10,6 @@ namespace rental::server {
 namespace {
 
 const QString kOperation = QStringLiteral("P_RepZulinInfoDel");
-constexpr int kRentalKind = 0;
-constexpr int kReservationKind = 1;
 constexpr int kSealed = 64;      // a reservation's bit 64 is "taken up"
 constexpr int kDocumentPictures = 0; // ImgDataInfo.Flag of the rental-family documents
 

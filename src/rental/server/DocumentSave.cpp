@@ -1,4 +1,5 @@
 #include "rental/server/DocumentSave.h"
+#include "rental/server/DocumentKinds.h"
 
 #include "core/server/Numbering.h"
 #include "db/Connection.h"
@@ -10,10 +11,8 @@ namespace rental::server {
 
 namespace {
 
-const QString kOperation = QStringLiteral("P_RepZulinInfoSave");
+const QString kSaveOperation = QStringLiteral("P_RepZulinInfoSave");
 constexpr int kRentalSeries = 1;
-constexpr int kReservationKind = 1;
-constexpr int kTakenUp = 64;
 constexpr int kAffiliated = 1;        // GuakaoFlag of the order and of the register
 constexpr int kFixedPrice = 2;
 constexpr int kAffiliationEnded = 4;  // of the register
@@ -27,9 +26,9 @@ QString storedReservation(db::Connection& conn, qint64 fixNum) {
     db::Query q(conn, QStringLiteral("SELECT FixType, YdCarCode FROM CarRepInfo WHERE FixNum = ?"));
     q.bind(fixNum).exec();
     if (!q.next())
-        throw db::Refused(kOperation, QStringLiteral("单据不存在，可能已被删除！"));
+        throw db::Refused(kSaveOperation, QStringLiteral("单据不存在，可能已被删除！"));
     if (q.integer(0) != 0)
-        throw db::Refused(kOperation, QStringLiteral("单据类型不符！"));
+        throw db::Refused(kSaveOperation, QStringLiteral("单据类型不符！"));
     return q.text(1).trimmed();
 }
 

@@ -1,4 +1,5 @@
 #include "rental/server/ReservationSave.h"
+#include "rental/server/DocumentKinds.h"
 
 #include "core/server/Numbering.h"
 #include "db/Connection.h"
@@ -11,10 +12,8 @@ namespace rental::server {
 
 namespace {
 
-const QString kOperation = QStringLiteral("P_RepZulinInfoSave_Yuyue");
+const QString kReservationSaveOperation = QStringLiteral("P_RepZulinInfoSave_Yuyue");
 constexpr int kReservationSeries = 2;
-constexpr int kReservationKind = 1;
-constexpr int kDepositTaken = 8;
 
 // The stored reservation before this save: a deposit already taken stays as taken.
 void keepTakenDeposit(db::Connection& conn, DocumentRecord& reservation) {
@@ -22,15 +21,11 @@ void keepTakenDeposit(db::Connection& conn, DocumentRecord& reservation) {
                                      "WHERE FixNum = ?"));
     q.bind(reservation.FixNum).exec();
     if (!q.next())
-        throw db::Refused(kOperation, QStringLiteral("单据不存在，可能已被删除！"));
+        throw db::Refused(kReservationSaveOperation, QStringLiteral("单据不存在，可能已被删除！"));
     if (q.integer(0) != kReservationKind)
-        throw db::Refused(kOperation, QStringLiteral("单据类型不符！"));
+        throw db::Refused(kReservationSaveOperation, QStringLiteral("单据类型不符！"));
     if (q.integer(1) & kDepositTaken)
         reservation.YajinMoneys = q.money(2);
-}
-
-QVariant countOrNull(bool valid, qint64 n) {
-    return valid ? QVariant(n) : QVariant(QMetaType(QMetaType::LongLong));
 }
 
 // The planned time of the booked period, counted as a rental's chargeable time.

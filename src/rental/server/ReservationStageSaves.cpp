@@ -1,4 +1,5 @@
 #include "rental/server/ReservationStageSaves.h"
+#include "rental/server/DocumentKinds.h"
 
 #include "db/Connection.h"
 #include "db/DateTimeText.h"
@@ -15,10 +16,7 @@ const QString kQuxiao = QStringLiteral("P_RepZulinInfoSave_Quxiao");
 const QString kTuiDingJin = QStringLiteral("P_RepZulinInfoSave_TuiDingJin");
 const QString kDingjinZy = QStringLiteral("P_RepZulinInfoSave_DingjinZy");
 
-constexpr int kRentalKind = 0;
 constexpr int kCancelled = 4;
-constexpr int kDepositTaken = 8;
-constexpr int kTakenUp = 64;
 
 const StagePositions& cancellationPositions() {
     static const StagePositions p = {

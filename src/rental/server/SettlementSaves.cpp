@@ -71,10 +71,6 @@ QDateTime readPickedUp(db::Connection& conn, qint64 fixNum) {
     return q.isNull(0) ? q.dateTime(1) : q.dateTime(0);
 }
 
-QVariant countOrNull(bool counted, qint64 count) {
-    return counted ? QVariant(count) : QVariant(QMetaType(QMetaType::LongLong));
-}
-
 } // namespace
 
 void registerSettlementSaves(db::ProcRegistry& registry) {

@@ -1,4 +1,5 @@
 #include "rental/server/StageCall.h"
+#include "rental/server/DocumentKinds.h"
 
 #include "db/Connection.h"
 #include "db/DateTimeText.h"
@@ -12,10 +13,6 @@ namespace rental::server {
 
 namespace {
 
-constexpr int kRentalKind = 0;
-constexpr int kReservationKind = 1;
-constexpr int kLongTermKind = 2;
-constexpr int kVoid = 4;
 
 QVariant nullText() {
     return QVariant(QMetaType(QMetaType::QString));

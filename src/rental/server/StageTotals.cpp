@@ -1,4 +1,5 @@
 #include "rental/server/StageTotals.h"
+#include "rental/server/DocumentKinds.h"
 
 #include "db/Connection.h"
 #include "db/ProcRegistry.h"
@@ -8,7 +9,6 @@ namespace rental::server {
 
 namespace {
 
-constexpr int kDepositTaken = 8;
 constexpr int kRefund = 11;
 
 } // namespace

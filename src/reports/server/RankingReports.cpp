@@ -1,4 +1,5 @@
 #include "reports/server/RankingReports.h"
+#include "reports/server/ProcArgs.h"
 
 #include "db/DateTimeText.h"
 #include "db/ProcRegistry.h"
@@ -1020,28 +1021,6 @@ ReportTable P_RepSearch_Jieshao(db::Connection& conn, int dateKind, const QDate&
     }
     return rankedTable(layout, std::move(rows));
 }
-
-namespace {
-
-std::vector<db::ProcParam> params(std::initializer_list<const char*> names) {
-    std::vector<db::ProcParam> out;
-    for (const char* n : names)
-        out.push_back({QString::fromLatin1(n), db::ParamDirection::In});
-    return out;
-}
-
-QDate dateAt(const db::ProcCall& call, int position) {
-    const QVariant v = call.in(position);
-    if (v.typeId() == QMetaType::QDate)
-        return v.toDate();
-    return db::parseDateTimeText(v.toString()).date();
-}
-
-int intAt(const db::ProcCall& call, int position) {
-    return static_cast<int>(call.integer(position));
-}
-
-} // namespace
 
 void registerRankingProcedures(db::ProcRegistry& registry) {
     registry.add(u"P_RepSearch_DepartIDSum"_s,

@@ -1,4 +1,5 @@
 #include "reports/server/SummaryReports.h"
+#include "reports/server/ProcArgs.h"
 
 #include "db/Connection.h"
 #include "db/DateTimeText.h"
@@ -579,24 +580,6 @@ const std::pair<const char16_t*, const char16_t*> kCarRecordFields[] = {
     {u"AddNumber", u"AddNumberCs"}, {u"AddYouFee", u"AddYouFee"}, {u"WzCs", u"WeiZhangCs"},
     {u"WzFee", u"WeiZhangFee"},     {u"SgCs", u"ShiguCs"},        {u"ChesunFee", u"ChesunFee"},
     {u"PeichanFee", u"PeichanFee"}};
-
-QDate dateAt(const db::ProcCall& call, int position) {
-    const QVariant v = call.in(position);
-    if (v.typeId() == QMetaType::QDate)
-        return v.toDate();
-    return db::parseDateTimeText(v.toString()).date();
-}
-
-int intAt(const db::ProcCall& call, int position) {
-    return static_cast<int>(call.integer(position));
-}
-
-std::vector<db::ProcParam> params(std::initializer_list<const char*> names) {
-    std::vector<db::ProcParam> out;
-    for (const char* n : names)
-        out.push_back({QString::fromLatin1(n), db::ParamDirection::In});
-    return out;
-}
 
 } // namespace
 

@@ -17,13 +17,13 @@ using testsupport::ScriptedUi;
 
 namespace {
 
-const QDateTime kNow(QDate(2026, 3, 6), QTime(9, 30));
+const QDateTime kAdminSyslogNow(QDate(2026, 3, 6), QTime(9, 30));
 
 class SyslogDbTest : public AppDbTest {
 protected:
     void SetUp() override {
         AppDbTest::SetUp();
-        db::Connection::setFixedClock(kNow);
+        db::Connection::setFixedClock(kAdminSyslogNow);
         addOperator(u"1001"_s, u"张三"_s);
         loginAs(u"ADMIN"_s, u"系统管理员"_s);
     }
@@ -36,16 +36,16 @@ protected:
         exec(u"INSERT INTO z_sys_log (dt_date, c_userid, c_menu, c_remarks, c_yylb) "
              "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
              "SELECT ?, 'ADMIN', '设备', '记录', '设备' FROM n"_s,
-             {n, kNow.addDays(-30)});
+             {n, kAdminSyslogNow.addDays(-30)});
     }
     int logRows() { return countRows(u"z_sys_log"_s); }
 };
 
 TEST_F(SyslogDbTest, OpensOnTheRecentRowsOfOperatorsWithAccounts) {
-    log(u"1001"_s, u"租赁单"_s, u"进入租赁单"_s, kNow.addDays(-1));
-    log(u"ADMIN"_s, u"租赁单"_s, u"退出租赁单"_s, kNow.addSecs(-60));
-    log(u"1001"_s, u"租赁单"_s, u"很久以前"_s, kNow.addDays(-40));
-    log(u"9999"_s, u"租赁单"_s, u"没有账户"_s, kNow.addSecs(-30));
+    log(u"1001"_s, u"租赁单"_s, u"进入租赁单"_s, kAdminSyslogNow.addDays(-1));
+    log(u"ADMIN"_s, u"租赁单"_s, u"退出租赁单"_s, kAdminSyslogNow.addSecs(-60));
+    log(u"1001"_s, u"租赁单"_s, u"很久以前"_s, kAdminSyslogNow.addDays(-40));
+    log(u"9999"_s, u"租赁单"_s, u"没有账户"_s, kAdminSyslogNow.addSecs(-30));
     Tfrm_syslog form;
     form.FormShow();
     ASSERT_EQ(form.ADOQuery1->rowCount(), 2);
@@ -63,7 +63,7 @@ TEST_F(SyslogDbTest, TheSizeCheckAsksOnlyAboveTenThousandDeviceRows) {
         form.FormShow(); // no question
     }
     fillDeviceRows(1);
-    log(u"1001"_s, u"租赁单"_s, u"进入租赁单"_s, kNow.addDays(-1));
+    log(u"1001"_s, u"租赁单"_s, u"进入租赁单"_s, kAdminSyslogNow.addDays(-1));
     Tfrm_syslog form;
     ScriptedUi ui;
     ui.expectBox(u"询问"_s, u"系统日志已经超过10000  条，需要清除吗?"_s, QMessageBox::Yes);
@@ -73,10 +73,10 @@ TEST_F(SyslogDbTest, TheSizeCheckAsksOnlyAboveTenThousandDeviceRows) {
 }
 
 TEST_F(SyslogDbTest, QueryByOperatorNameRemarkAndDates) {
-    log(u"1001"_s, u"租赁单"_s, u"审核租赁单号：ZL1"_s, kNow.addDays(-2));
-    log(u"1001"_s, u"租赁单"_s, u"打印单号:ZL1"_s, kNow.addDays(-3));
-    log(u"ADMIN"_s, u"租赁单"_s, u"审核租赁单号：ZL2"_s, kNow.addDays(-2));
-    log(u"1001"_s, u"租赁单"_s, u"审核租赁单号：ZL0"_s, kNow.addDays(-20));
+    log(u"1001"_s, u"租赁单"_s, u"审核租赁单号：ZL1"_s, kAdminSyslogNow.addDays(-2));
+    log(u"1001"_s, u"租赁单"_s, u"打印单号:ZL1"_s, kAdminSyslogNow.addDays(-3));
+    log(u"ADMIN"_s, u"租赁单"_s, u"审核租赁单号：ZL2"_s, kAdminSyslogNow.addDays(-2));
+    log(u"1001"_s, u"租赁单"_s, u"审核租赁单号：ZL0"_s, kAdminSyslogNow.addDays(-20));
     Tfrm_syslog form;
     form.FormShow();
 
@@ -86,8 +86,8 @@ TEST_F(SyslogDbTest, QueryByOperatorNameRemarkAndDates) {
             auto& q = static_cast<TFrm_syslog_query&>(d);
             q.EdtOperator->setText(who);
             q.EdtRemark->setText(remark);
-            q.DTPBegin->setDateTime(kNow.addDays(-10));
-            q.DTPEnd->setDateTime(kNow);
+            q.DTPBegin->setDateTime(kAdminSyslogNow.addDays(-10));
+            q.DTPEnd->setDateTime(kAdminSyslogNow);
             q.BtnOKClick();
             return q.result();
         });
@@ -117,17 +117,17 @@ TEST_F(SyslogDbTest, QueryByOperatorNameRemarkAndDates) {
 }
 
 TEST_F(SyslogDbTest, TheDefaultDatesFindTheRowsOfTheWholeLastDay) {
-    log(u"ADMIN"_s, u"租赁单"_s, u"今天"_s, kNow.addSecs(-60));
-    log(u"ADMIN"_s, u"租赁单"_s, u"今天稍后"_s, QDateTime(kNow.date(), QTime(23, 59, 59)));
-    log(u"ADMIN"_s, u"租赁单"_s, u"十天前"_s, QDateTime(kNow.date().addDays(-10), QTime(0, 0)));
-    log(u"ADMIN"_s, u"租赁单"_s, u"明天"_s, QDateTime(kNow.date().addDays(1), QTime(0, 0)));
-    log(u"ADMIN"_s, u"租赁单"_s, u"十一天前"_s, QDateTime(kNow.date().addDays(-10), QTime(0, 0)).addSecs(-1));
+    log(u"ADMIN"_s, u"租赁单"_s, u"今天"_s, kAdminSyslogNow.addSecs(-60));
+    log(u"ADMIN"_s, u"租赁单"_s, u"今天稍后"_s, QDateTime(kAdminSyslogNow.date(), QTime(23, 59, 59)));
+    log(u"ADMIN"_s, u"租赁单"_s, u"十天前"_s, QDateTime(kAdminSyslogNow.date().addDays(-10), QTime(0, 0)));
+    log(u"ADMIN"_s, u"租赁单"_s, u"明天"_s, QDateTime(kAdminSyslogNow.date().addDays(1), QTime(0, 0)));
+    log(u"ADMIN"_s, u"租赁单"_s, u"十一天前"_s, QDateTime(kAdminSyslogNow.date().addDays(-10), QTime(0, 0)).addSecs(-1));
     Tfrm_syslog form;
     form.FormShow();
     ScriptedUi ui;
     ui.expectDialog(u"TFrm_syslog_query"_s, [](QDialog& d) {
         auto& q = static_cast<TFrm_syslog_query&>(d);
-        EXPECT_EQ(q.DTPEnd->date(), kNow.date()); // the server's today
+        EXPECT_EQ(q.DTPEnd->date(), kAdminSyslogNow.date()); // the server's today
         q.BtnOKClick();
         return q.result();
     });
@@ -155,7 +155,7 @@ TEST_F(SyslogDbTest, OperatorPickerFillsTheName) {
 
 TEST_F(SyslogDbTest, DeleteRemovesTheSelectedRowsAndLogsOnce) {
     for (int i = 0; i < 5; ++i)
-        log(u"1001"_s, u"m"_s, u"行"_s + QString::number(i), kNow.addSecs(-60 * (i + 1)));
+        log(u"1001"_s, u"m"_s, u"行"_s + QString::number(i), kAdminSyslogNow.addSecs(-60 * (i + 1)));
     Tfrm_syslog form;
     form.FormShow();
     ASSERT_EQ(form.ADOQuery1->rowCount(), 5);
@@ -171,9 +171,9 @@ TEST_F(SyslogDbTest, DeleteRemovesTheSelectedRowsAndLogsOnce) {
 }
 
 TEST_F(SyslogDbTest, ClearDeletesOnlyWhatTheListShowsAfterAsking) {
-    log(u"1001"_s, u"租赁单"_s, u"近期"_s, kNow.addDays(-1));
-    log(u"1001"_s, u"租赁单"_s, u"很久以前"_s, kNow.addDays(-40));
-    log(u"9999"_s, u"租赁单"_s, u"没有账户"_s, kNow.addDays(-1));
+    log(u"1001"_s, u"租赁单"_s, u"近期"_s, kAdminSyslogNow.addDays(-1));
+    log(u"1001"_s, u"租赁单"_s, u"很久以前"_s, kAdminSyslogNow.addDays(-40));
+    log(u"9999"_s, u"租赁单"_s, u"没有账户"_s, kAdminSyslogNow.addDays(-1));
     Tfrm_syslog form;
     form.FormShow();
     {
@@ -193,11 +193,11 @@ TEST_F(SyslogDbTest, ClearDeletesOnlyWhatTheListShowsAfterAsking) {
 
 // 清除 deletes the rows the list showed; a row another workstation logs afterwards survives.
 TEST_F(SyslogDbTest, ClearKeepsRowsLoggedAfterTheListWasShown) {
-    log(u"1001"_s, u"租赁单"_s, u"列出的"_s, kNow.addDays(-1));
+    log(u"1001"_s, u"租赁单"_s, u"列出的"_s, kAdminSyslogNow.addDays(-1));
     Tfrm_syslog form;
     form.FormShow();
     ASSERT_EQ(form.ADOQuery1->rowCount(), 1);
-    log(u"1001"_s, u"租赁单"_s, u"后来写的"_s, kNow.addSecs(-60));
+    log(u"1001"_s, u"租赁单"_s, u"后来写的"_s, kAdminSyslogNow.addSecs(-60));
     ScriptedUi ui;
     ui.expectBox(u"询问"_s, u"您确定要清除列表中的所有日志信息吗?"_s, QMessageBox::Yes);
     form.TbClearClick();
@@ -208,12 +208,12 @@ TEST_F(SyslogDbTest, ClearKeepsRowsLoggedAfterTheListWasShown) {
 // A typed "%" or "_" in the remark matches itself only.
 TEST_F(SyslogDbTest, RemarkWildcardsMatchThemselves) {
     for (const char* remark : {"折扣100%", "折扣1000", "单号A_1", "单号AB1"})
-        log(u"1001"_s, u"租赁单"_s, QString::fromUtf8(remark), kNow.addDays(-1));
+        log(u"1001"_s, u"租赁单"_s, QString::fromUtf8(remark), kAdminSyslogNow.addDays(-1));
     const auto remarks = [&](const QString& typed) {
         syslog::LogFilter f;
         f.remark = typed;
-        f.from = kNow.date().addDays(-10);
-        f.to = kNow.date();
+        f.from = kAdminSyslogNow.date().addDays(-10);
+        f.to = kAdminSyslogNow.date();
         const syslog::LogQuery q = syslog::filteredQuery(f);
         db::Query rows(conn(), q.sql + u" ORDER BY l.c_remarks"_s);
         rows.bindAll(q.params).exec();
@@ -228,7 +228,7 @@ TEST_F(SyslogDbTest, RemarkWildcardsMatchThemselves) {
 }
 
 TEST_F(SyslogDbTest, ExportNeedsTheExportRight) {
-    log(u"1001"_s, u"租赁单"_s, u"近期"_s, kNow.addDays(-1));
+    log(u"1001"_s, u"租赁单"_s, u"近期"_s, kAdminSyslogNow.addDays(-1));
     loginAs(u"1001"_s, u"张三"_s);
     Tfrm_syslog form;
     form.FormShow();

@@ -66,7 +66,7 @@ QWidget* openStub(const QString& key, const QString& caption) {
 
 // What the test features saw when they were opened.
 int g_flagWhenOpened = -1;
-QStringList g_opened;
+QStringList g_mainWindowOpened;
 
 class MainWindowDbTest : public AppDbTest {
 protected:
@@ -79,14 +79,14 @@ protected:
                                 "TFrmDingjinChaXun", "TFrmYuyueChaoqi", "TFrmKefuToushu", "TFrmCarList",
                                 "ShowOntherSyInfo"}) {
             const QString k = QString::fromLatin1(key);
-            r.add(k, [k] { g_opened << k; });
+            r.add(k, [k] { g_mainWindowOpened << k; });
         }
         r.add(u"TFrmZulinHuifangList"_s, [] {
             g_flagWhenOpened = DM_data->WeiHuifangFlag();
-            g_opened << u"TFrmZulinHuifangList"_s;
+            g_mainWindowOpened << u"TFrmZulinHuifangList"_s;
         });
         g_flagWhenOpened = -1;
-        g_opened.clear();
+        g_mainWindowOpened.clear();
         exec(u"DELETE FROM z_sys_log"_s);
     }
 
@@ -215,7 +215,7 @@ TEST_F(MainWindowDbTest, AnOperatorSeesOnlyWhatHisRightsAllow) {
     // A button runs its entry's action.
     w->desktopButton(PageZulin, u"租赁开单"_s)->click();
     w->BtnTop[10]->click();
-    EXPECT_EQ(g_opened, QStringList({u"OpenFixInfo"_s, u"ShowOntherSyInfo"_s}));
+    EXPECT_EQ(g_mainWindowOpened, QStringList({u"OpenFixInfo"_s, u"ShowOntherSyInfo"_s}));
 }
 
 TEST(DesktopRules, StartPageAndPlaces) {
@@ -353,14 +353,14 @@ TEST_F(MainWindowDbTest, UnvisitedListAndReminderLinks) {
     DM_data->WeiHuifangFlag() = 0;
     loginAs(u"1002"_s, u"李四"_s);
     auto w = openMain();
-    g_opened.clear();
+    g_mainWindowOpened.clear();
     {
         ScriptedUi ui;
         ui.expectBox(u"系统提示"_s, u"你没有权限查看数据！"_s).expectBox(u"系统提示"_s, u"你没有权限查看数据！"_s);
         w->viewReminder(2);
         w->viewReminder(1); // 预约超期: not held either
     }
-    EXPECT_TRUE(g_opened.isEmpty());
+    EXPECT_TRUE(g_mainWindowOpened.isEmpty());
 }
 
 TEST_F(MainWindowDbTest, ReminderCountsNeedTheReminderRight) {
