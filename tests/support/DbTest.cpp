@@ -51,6 +51,18 @@ void adminExec(const QString& sql) {
     admin.execScript(sql);
 }
 
+// PostgreSQL 15 copies a database block by block through the write-ahead log unless told to copy
+// its files, which is twice as fast for a small database like a test's.
+QString copyStrategy() {
+    static const QString strategy = [] {
+        db::Connection admin(pgSettings(QStringLiteral("postgres")));
+        admin.open();
+        const int version = admin.scalar(QStringLiteral("SELECT current_setting('server_version_num')")).toInt();
+        return version >= 150000 ? QStringLiteral(" STRATEGY FILE_COPY") : QString();
+    }();
+    return strategy;
+}
+
 void ensureTemplate() {
     static bool ready = false;
     if (ready)
@@ -91,7 +103,7 @@ std::unique_ptr<db::Connection> openFreshDatabase() {
     static std::atomic<int> counter{0};
     const QString name = QStringLiteral("dorvane_t_%1_%2").arg(processTag()).arg(++counter);
     adminExec(QStringLiteral("DROP DATABASE IF EXISTS %1").arg(name));
-    adminExec(QStringLiteral("CREATE DATABASE %1 TEMPLATE %2").arg(name, templateName()));
+    adminExec(QStringLiteral("CREATE DATABASE %1 TEMPLATE %2%3").arg(name, templateName(), copyStrategy()));
     auto conn = std::make_unique<db::Connection>(pgSettings(name));
     conn->open();
     app::prepareDatabase(*conn);

@@ -1,6 +1,7 @@
 #include "app/Registration.h"
 #include "app/ServerCatalog.h"
 #include "core/base/UntDM_data.h"
+#include "core/server/PasswordHash.h"
 #include "core/shell/Application.h"
 
 #include <QDir>
@@ -11,6 +12,7 @@
 // program's application object.
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    core::server::setPasswordHashCost(core::server::HashCost::Minimum);
     QTemporaryDir home;
     qputenv("DORVANE_HOME", home.path().toUtf8());
     core::TApplication app(argc, argv);

@@ -7,6 +7,8 @@
 namespace core::server {
 
 namespace {
+HashCost g_cost = HashCost::Interactive;
+
 void initSodium() {
     static const bool ok = sodium_init() >= 0;
     if (!ok)
@@ -14,12 +16,18 @@ void initSodium() {
 }
 } // namespace
 
+void setPasswordHashCost(HashCost cost) {
+    g_cost = cost;
+}
+
 QString hashPassword(const QString& password) {
     initSodium();
     const QByteArray utf8 = password.toUtf8();
     char out[crypto_pwhash_STRBYTES];
-    if (crypto_pwhash_str(out, utf8.constData(), static_cast<unsigned long long>(utf8.size()),
-                          crypto_pwhash_OPSLIMIT_INTERACTIVE, crypto_pwhash_MEMLIMIT_INTERACTIVE) != 0)
+    const bool minimum = g_cost == HashCost::Minimum;
+    const unsigned long long ops = minimum ? crypto_pwhash_OPSLIMIT_MIN : crypto_pwhash_OPSLIMIT_INTERACTIVE;
+    const size_t mem = minimum ? crypto_pwhash_MEMLIMIT_MIN : crypto_pwhash_MEMLIMIT_INTERACTIVE;
+    if (crypto_pwhash_str(out, utf8.constData(), static_cast<unsigned long long>(utf8.size()), ops, mem) != 0)
         throw std::runtime_error("password hashing failed");
     return QString::fromLatin1(out);
 }

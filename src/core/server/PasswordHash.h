@@ -10,4 +10,9 @@ QString hashPassword(const QString& password);
 // True when the password matches the stored hash; false for an empty or malformed hash.
 bool verifyPassword(const QString& storedHash, const QString& password);
 
+// The work factor of new hashes. The program always hashes at Interactive; the test programs
+// choose Minimum so that making operators does not dominate their run time.
+enum class HashCost { Interactive, Minimum };
+void setPasswordHashCost(HashCost cost);
+
 } // namespace core::server
