@@ -40,6 +40,19 @@ QString staffName(db::Connection &conn, const QString &code) {
 
 } // namespace
 
+QString ComplaintPersonName(db::Connection &conn, const QString &code) {
+  const QString name = staffName(conn, code);
+  if (!name.isEmpty() || code.trimmed().isEmpty())
+    return name;
+  const QString op =
+      conn.scalar(QStringLiteral("SELECT C_username FROM Z_sys_user WHERE "
+                                 "C_userid = ?"),
+                  {code.trimmed()})
+          .toString()
+          .trimmed();
+  return op.isEmpty() ? code.trimmed() : op;
+}
+
 QString ComplaintHandlingText(const std::optional<int> &way) {
   if (!way)
     return {};
@@ -97,16 +110,24 @@ qint64 SaveComplaint(db::Connection &conn, Complaint &c) {
       intOrNull(c.chuliFangan), moneyToDb(c.chuliMoney),
       c.chuliNote.trimmed()};
   if (c.recnum > 0) {
+    // Only an unhandled complaint is edited or handled: a handling made on
+    // another workstation since the dialog loaded it is never overwritten.
     const int rows =
         conn.exec(QStringLiteral("UPDATE Tscl SET FixCode = ?, TsDate = ?, "
                                  "TsMan = ?, TsTel = ?, TsNote = ?, "
                                  "BToushuMan = ?, ZDMan = ?, DepartID = ?, "
                                  "ChuliMan = ?, ChuliDate = ?, "
                                  "ChuliFangan = ?, ChuliMoney = ?, ChuliNote = "
-                                 "? WHERE TsRecnum = ?"),
+                                 "? WHERE TsRecnum = ? AND ChuliDate IS NULL"),
                   values + QVariantList{c.recnum});
-    if (rows == 0)
+    if (rows == 0) {
+      if (conn.scalar(QStringLiteral("SELECT COUNT(*) FROM Tscl WHERE "
+                                     "TsRecnum = ?"),
+                      {c.recnum})
+              .toInt() > 0)
+        throw core::ChangedElsewhere();
       throw core::Refusal(QStringLiteral("投诉记录已被删除，不能保存！"));
+    }
   } else {
     c.recnum =
         conn.scalar(QStringLiteral("INSERT INTO Tscl (FixCode, TsDate, TsMan, "

@@ -39,11 +39,17 @@ struct Complaint {
   QString chuliNote;
 };
 
+// The name a complaint shows for a person's code: the staff member's, else the
+// operator's (ADMIN has no staff record), else the code itself.
+QString ComplaintPersonName(db::Connection &conn, const QString &code);
+
 std::optional<Complaint> LoadComplaint(db::Connection &conn, qint64 recnum);
 
 // Adds or updates the complaint in one transaction; a complaint without a
 // number gets the next one of series 14 (its key as text when the series gives
-// none). Returns the key; `c` then holds the key and the number.
+// none). Returns the key; `c` then holds the key and the number. Only an
+// unhandled complaint is updated: one handled meanwhile is refused with
+// core::ChangedElsewhere, one deleted meanwhile with core::Refusal.
 qint64 SaveComplaint(db::Connection &conn, Complaint &c);
 
 // Deletes an unhandled complaint; core::Refusal for a handled one (the test and

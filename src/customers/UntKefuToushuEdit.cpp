@@ -46,6 +46,25 @@ QString chosenCode(const QComboBox *combo) {
       .trimmed();
 }
 
+// Selects the person of a stored code; a code the list lacks (an operator
+// without a staff record, such as ADMIN) is added, so saving keeps it.
+void selectStoredCode(QComboBox *combo, const QString &code) {
+  core::SelectComboCode(combo, code);
+  if (code.isEmpty() || combo->currentIndex() >= 0)
+    return;
+  QString name;
+  try {
+    name = ComplaintPersonName(core::DM_data->conn(), code);
+  } catch (const db::Error &e) {
+    core::WriteErrorLog(e, QStringLiteral("UntKefuToushuEdit"),
+                        QStringLiteral("selectStoredCode"), code);
+    name = code;
+  }
+  combo->addItem(name);
+  combo->setItemData(combo->count() - 1, code, core::kComboCodeRole);
+  combo->setCurrentIndex(combo->count() - 1);
+}
+
 QPlainTextEdit *memo(QWidget *parent, const char *name) {
   auto *m = new QPlainTextEdit(parent);
   m->setObjectName(QString::fromLatin1(name));
@@ -163,8 +182,10 @@ TFrmKefuToushuEdit::~TFrmKefuToushuEdit() {
 
 void TFrmKefuToushuEdit::FormShow() {
   auto &dm = *core::DM_data;
+  // Every staff member, leavers too: a complaint against someone who has left
+  // must still be recorded and handled.
   for (QComboBox *c : {BToushuMan, ZDMan, ChuliMan}) {
-    core::FillPensonCombo(c, -1, false, true);
+    core::FillPensonCombo(c, -1, true, true);
     c->setCurrentIndex(-1);
   }
   core::FillClientDepartCombo(DepartID, 2);
@@ -176,6 +197,11 @@ void TFrmKefuToushuEdit::FormShow() {
     core::write_sys_log(dm.LoginUserID, caption_,
                         QStringLiteral("进入") + caption_);
   }
+  LoadStored();
+}
+
+void TFrmKefuToushuEdit::LoadStored() {
+  auto &dm = *core::DM_data;
   if (recnum_ == 0)
     return;
   std::optional<Complaint> c;
@@ -195,12 +221,12 @@ void TFrmKefuToushuEdit::FormShow() {
   TsMan->setText(c->tsMan);
   TsTel->setText(c->tsTel);
   FixCode->setText(c->fixCode);
-  core::SelectComboCode(BToushuMan, c->bToushuMan);
-  core::SelectComboCode(ZDMan, c->zdMan);
+  selectStoredCode(BToushuMan, c->bToushuMan);
+  selectStoredCode(ZDMan, c->zdMan);
   DepartID->setCurrentIndex(
       c->departId ? core::FindComboID(DepartID, *c->departId) : -1);
   TsNote->setPlainText(c->tsNote);
-  core::SelectComboCode(ChuliMan, c->chuliMan);
+  selectStoredCode(ChuliMan, c->chuliMan);
   if (c->chuliDate.isValid() &&
       c->chuliDate.date() >= core::TDateEdit::earliestDate())
     ChuliDate->setDateTime(c->chuliDate);
@@ -265,6 +291,11 @@ bool TFrmKefuToushuEdit::Save() {
   }
   try {
     recnum_ = SaveComplaint(dm.conn(), c);
+  } catch (const core::ChangedElsewhere &r) {
+    // Handled on another workstation meanwhile: show what is stored now.
+    core::ShowInfo(r.text());
+    LoadStored();
+    return false;
   } catch (const core::Refusal &r) {
     core::ShowInfo(r.text());
     return false;

@@ -51,6 +51,8 @@ public:
   QPushButton *BtnClose = nullptr;
 
 private:
+  // Shows the stored complaint (nothing for a new one).
+  void LoadStored();
   bool refuse(const QString &text, QWidget *focus);
 
   qint64 recnum_;

@@ -1,5 +1,6 @@
 #include "fleet/CarDisposal.h"
 
+#include "core/base/Refusal.h"
 #include "db/Connection.h"
 #include "db/DateTimeText.h"
 #include "db/Query.h"
@@ -46,15 +47,19 @@ std::optional<CarDisposal> CarDisposalData::load(db::Connection& conn, qint64 re
     return d;
 }
 
-bool CarDisposalData::save(db::Connection& conn, qint64 recnum, const CarDisposal& d, const QString& operatorId,
-                           const QDateTime& now) {
+bool CarDisposalData::save(db::Connection& conn, qint64 recnum, bool loadedDisposed, const CarDisposal& d,
+                           const QString& operatorId, const QDateTime& now) {
+    // Only a car still in the state the editor loaded: a disposal made (or a restore) on another
+    // workstation meanwhile is never overwritten.
     const int changed = conn.exec(
         QStringLiteral("UPDATE CarListInfo SET ChuliFlag = ?, ChuliDepartID = ?, ChuliMan = ?, ChuliName = ?, "
                        "ChuliDate = ?, ChuliMoneys = ?, ChuliNote = ?, HFMan = ?, HFDate = ?, "
-                       "CarFlag = COALESCE(CarFlag, 0) | 1 WHERE Recnum = ?"),
+                       "CarFlag = COALESCE(CarFlag, 0) | 1 WHERE Recnum = ? AND (COALESCE(CarFlag, 0) & 1) = ?"),
         {intOrNull(d.ChuliFlag), intOrNull(d.ChuliDepartID), textOrNull(d.ChuliMan), textOrNull(d.ChuliName),
          carDateToDb(d.ChuliDate), moneyToDb(d.ChuliMoneys), textOrNull(d.ChuliNote), textOrNull(operatorId),
-         db::dateTimeToDb(now), recnum});
+         db::dateTimeToDb(now), recnum, loadedDisposed ? 1 : 0});
+    if (changed == 0 && conn.scalar(QStringLiteral("SELECT COUNT(*) FROM CarListInfo WHERE Recnum = ?"), {recnum}).toInt() > 0)
+        throw core::ChangedElsewhere();
     return changed == 1;
 }
 

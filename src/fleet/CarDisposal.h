@@ -35,9 +35,11 @@ public:
     static std::optional<CarDisposal> load(db::Connection& conn, qint64 recnum);
 
     // Writes the disposal block, HFMan / HFDate (operator, server time) and sets the disposed
-    // bit, keeping the other bits. False when the car does not exist. Errors propagate.
-    static bool save(db::Connection& conn, qint64 recnum, const CarDisposal& disposal, const QString& operatorId,
-                     const QDateTime& now);
+    // bit, keeping the other bits, when the car is still disposed or not as `loadedDisposed`
+    // says (core::ChangedElsewhere otherwise, nothing written). False when the car does not
+    // exist. Errors propagate.
+    static bool save(db::Connection& conn, qint64 recnum, bool loadedDisposed, const CarDisposal& disposal,
+                     const QString& operatorId, const QDateTime& now);
 
     // Takes a disposed car back: clears the disposed bit and the way, amount, department and
     // note of its disposal (name, staff and date stay), records operator and time. False when no

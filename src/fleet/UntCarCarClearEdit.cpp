@@ -8,6 +8,7 @@
 #include "core/widgets/FormControls.h"
 #include "core/widgets/FormStyle.h"
 #include "core/base/OperationLog.h"
+#include "core/base/Refusal.h"
 #include "core/print/PrintBookkeeping.h"
 #include "core/base/Rights.h"
 #include "core/base/Ucommon.h"
@@ -259,11 +260,13 @@ void TFrmCarCarClearEdit::LoadVehicle(qint64 recnum) {
     if (!car || !disposal) {
         recnum_ = 0;
         loadedPlate_.clear();
+        loadedDisposed_ = false;
         return;
     }
     const CarRecord& r = *car;
     recnum_ = r.Recnum;
     loadedPlate_ = r.CarCPH.trimmed();
+    loadedDisposed_ = (r.CarFlag & 1) != 0;
     edtCarCPH->setText(loadedPlate_);
     edtCarName->setText(r.CarName);
     selectId(cbCarType, r.CarType);
@@ -346,8 +349,13 @@ bool TFrmCarCarClearEdit::SaveDisposal() {
     }
     bool saved = false;
     try {
-        saved = CarDisposalData::save(core::DM_data->conn(), recnum_, ReadDisposal(), core::DM_data->LoginUserID,
-                                      core::GetServerDateTime());
+        saved = CarDisposalData::save(core::DM_data->conn(), recnum_, loadedDisposed_, ReadDisposal(),
+                                      core::DM_data->LoginUserID, core::GetServerDateTime());
+    } catch (const core::ChangedElsewhere& r) {
+        // Disposed or restored on another workstation meanwhile: show the car as it is now.
+        core::ShowInfo(r.text());
+        LoadVehicle(recnum_);
+        return false;
     } catch (const db::Error&) {
         saved = false;
     }

@@ -87,6 +87,7 @@ private:
 
     qint64 recnum_;
     QString loadedPlate_;
+    bool loadedDisposed_ = false; // the disposed bit of the car as loaded
     bool entryLogged_ = false;
     bool saved_ = false;
 };

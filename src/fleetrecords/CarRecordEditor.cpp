@@ -3,6 +3,7 @@
 #include "core/admin/UntFixImageInfo.h"
 #include "core/base/ActionRight.h"
 #include "core/base/OperationLog.h"
+#include "core/base/Refusal.h"
 #include "core/base/Rights.h"
 #include "core/base/Ucommon.h"
 #include "core/base/UntDM_data.h"
@@ -588,6 +589,12 @@ bool TFrmCarRecordEdit::SaveRecord() {
     CarRecordStore::Saved saved;
     try {
         saved = CarRecordStore::save(core::DM_data->conn(), kind_, recordId_, readValues(), core::DM_data->LoginUserID);
+    } catch (const core::ChangedElsewhere& r) {
+        // Approved on another workstation meanwhile: show the record as approved.
+        core::ShowInfo(r.text());
+        loadRecord(recordId_);
+        core::MarkInputSaved(this);
+        return false;
     } catch (const db::Error& e) {
         core::WriteErrorFile(e, kUnit, QStringLiteral("SaveRecord"), CarCPH->text());
         core::ShowInfo(QStringLiteral("保存失败,请重新操作!"));

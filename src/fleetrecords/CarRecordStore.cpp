@@ -1,5 +1,6 @@
 #include "fleetrecords/CarRecordStore.h"
 
+#include "core/base/Refusal.h"
 #include "core/server/Numbering.h"
 #include "db/Connection.h"
 #include "db/Error.h"
@@ -100,10 +101,16 @@ CarRecordStore::Saved CarRecordStore::save(db::Connection& conn, int kind, qint6
         QString sets = QStringLiteral("DanjuType = ?, InputMan = ?");
         for (const QString& column : columns)
             sets += QStringLiteral(", ") + column + QStringLiteral(" = ?");
-        const int changed = conn.exec(QStringLiteral("UPDATE CarFuzhuInfo SET ") + sets + QStringLiteral(" WHERE Recnum = ?"),
+        // Only a record not yet approved is rewritten: an editor opened before another
+        // workstation approved it must not change what the approval copied.
+        const int changed = conn.exec(QStringLiteral("UPDATE CarFuzhuInfo SET ") + sets +
+                                          QStringLiteral(" WHERE Recnum = ? AND (DanjuFlag & 2) = 0"),
                                       QVariantList{kind, operatorId.trimmed()} + params + QVariantList{id});
-        if (changed == 0)
+        if (changed == 0) {
+            if (conn.scalar(QStringLiteral("SELECT COUNT(*) FROM CarFuzhuInfo WHERE Recnum = ?"), {id}).toInt() > 0)
+                throw core::ChangedElsewhere();
             throw db::Error(QStringLiteral("CarRecordStore"), QStringLiteral("the record no longer exists"));
+        }
         saved.id = id;
         saved.number =
             conn.scalar(QStringLiteral("SELECT Danhao FROM CarFuzhuInfo WHERE Recnum = ?"), {id}).toString().trimmed();

@@ -35,7 +35,8 @@ public:
 
     // Inserts (id 0) or updates the record of `kind`. A column that is not one of the record's
     // editable columns, or a record that no longer exists, is refused with db::Error; so is
-    // every database error, and the transaction is then rolled back.
+    // every database error, and the transaction is then rolled back. A record approved since
+    // the editor loaded it is refused with core::ChangedElsewhere and left as it is.
     static Saved save(db::Connection& conn, int kind, qint64 id, const Values& values, const QString& operatorId);
 
     // The columns an editor may write.

@@ -60,6 +60,9 @@ void bindDue(db::Query& q, const QDateTime& at) {
 void writeBack(db::Connection& conn, const StoredRecord& r) {
     switch (r.kind) {
     case CarRecordInspection: {
+        // A record without an expiry leaves the register's date as it is.
+        if (!r.end.isValid())
+            break;
         db::Query q(conn, QStringLiteral("UPDATE CarListInfo SET YearCheckDaoqiDate = ? WHERE CarCPH = ?"));
         bindDue(q, r.end);
         q.bind(r.plate).exec();
@@ -70,10 +73,13 @@ void writeBack(db::Connection& conn, const StoredRecord& r) {
             break;
         const int type = r.type.toInt();
         QString sql;
+        // A policy without an expiry keeps the slot's date.
         if (type == kInsuranceSlot1)
-            sql = QStringLiteral("UPDATE CarListInfo SET BaoxianDaoqiDate = ?, BaoxianCode = ?, BaoxianGs = ? WHERE CarCPH = ?");
+            sql = QStringLiteral("UPDATE CarListInfo SET BaoxianDaoqiDate = COALESCE(?, BaoxianDaoqiDate), BaoxianCode = ?, "
+                                 "BaoxianGs = ? WHERE CarCPH = ?");
         else if (type == kInsuranceSlot2)
-            sql = QStringLiteral("UPDATE CarListInfo SET BaoxianDaoqiDate2 = ?, BaoxianCode2 = ?, BaoxianGs2 = ? WHERE CarCPH = ?");
+            sql = QStringLiteral("UPDATE CarListInfo SET BaoxianDaoqiDate2 = COALESCE(?, BaoxianDaoqiDate2), BaoxianCode2 = ?, "
+                                 "BaoxianGs2 = ? WHERE CarCPH = ?");
         else
             break;
         // A slot's type still has to be a value of the list (a deleted type owns no slot).
@@ -108,13 +114,13 @@ void logRow(db::Connection& conn, const QString& operatorId, const QString& capt
 RecordActionResult ApproveCarRecord(db::Connection& conn, qint64 recordId, const QString& operatorId,
                                     const QDateTime& now) {
     db::Transaction tx(conn);
+    const RecordActionResult approved =
+        core::SetApprovedBit(conn, QStringLiteral("CarFuzhuInfo"), recordId, operatorId, now);
+    if (approved != RecordActionResult::Done)
+        return approved;
+    // Read after the approving update holds the row: what is copied is what was approved, also
+    // when an editor saved the record in between.
     const StoredRecord r = readRecord(conn, recordId);
-    if (!r.found)
-        return RecordActionResult::Missing;
-    if (r.flags & kApprovedBit)
-        return RecordActionResult::AlreadyApproved;
-    if (core::SetApprovedBit(conn, QStringLiteral("CarFuzhuInfo"), recordId, operatorId, now) != core::ApprovalOutcome::Done)
-        return RecordActionResult::AlreadyApproved;
     writeBack(conn, r);
     const QString caption = QString::fromUtf16(carRecordKind(r.kind).caption);
     logRow(conn, operatorId, caption, QStringLiteral("审核") + caption + QStringLiteral("单号：") + r.number);

@@ -17,11 +17,12 @@ namespace fleet {
 // AlreadyApproved: bit 2 was set when the transaction read it.
 using RecordActionResult = core::ApprovalOutcome;
 
-// Approves a record: in one transaction, re-reads the approved bit (a record approved
-// meanwhile changes nothing), sets bit 2 with CheckMan = the operator and CheckDate = `now`,
-// writes the kind's due date back into the vehicle register and the operation log row
-// ("审核" + caption + "单号：" + number under the caption). The write-back, from the record as
-// stored: inspection `EndDate` into YearCheckDaoqiDate; insurance `EndDate`, `InfoCode` and
+// Approves a record: in one transaction, sets bit 2 with CheckMan = the operator and CheckDate =
+// `now` unless it is set already (a record approved meanwhile changes nothing), then writes the
+// kind's due date back into the vehicle register and the operation log row ("审核" + caption +
+// "单号：" + number under the caption). The write-back, from the record as the approval left it
+// (an empty date leaves the register's date): inspection `EndDate` into YearCheckDaoqiDate;
+// insurance `EndDate`, `InfoCode` and
 // `DanLianxiName` into the slot of its type (dictionary list 15, value 1: BaoxianDaoqiDate,
 // BaoxianCode, BaoxianGs; value 2: the same with 2; any other type: no slot); maintenance
 // `NextDate` into NextBaoyangDate when it has one. Dates are written as the day at 00:00.

@@ -2,6 +2,7 @@
 
 #include "core/base/ActionRight.h"
 #include "core/base/OperationLog.h"
+#include "core/base/Refusal.h"
 #include "core/base/Rights.h"
 #include "core/base/Ucommon.h"
 #include "core/base/UntDM_data.h"
@@ -84,6 +85,9 @@ bool WorkRecordDialog::store(const WorkValues& values, WorkSaveStep step, const 
         return false;
     case WorkSaveResult::NotApproved:
         core::ShowInfo(QStringLiteral("该单未审核，不能完成处理！"));
+        return false;
+    case WorkSaveResult::Completed:
+        core::ShowInfo(core::ChangedElsewhere().text());
         return false;
     case WorkSaveResult::Missing:
         core::ShowInfo(QStringLiteral("单据不存在，可能已被删除！"));

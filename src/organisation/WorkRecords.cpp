@@ -112,26 +112,28 @@ WorkSaveResult SaveWorkRecord(db::Connection& conn, WorkKind kind, qint64 id, co
         return result;
     }
 
-    const core::ApprovalOutcome state = core::ApprovalState(conn, table, id);
+    // The state the step needs is part of the update: an edit changes only a record not yet
+    // approved, a completion only an approved plan still open, whatever another workstation
+    // did since the dialog loaded it.
     result.id = id;
-    if (state == core::ApprovalOutcome::Missing) {
-        result.status = WorkSaveResult::Missing;
-        return result;
-    }
-    const bool approved = state == core::ApprovalOutcome::AlreadyApproved;
-    if (step == WorkSaveStep::Edit && approved) {
-        result.status = WorkSaveResult::Approved;
-        return result;
-    }
-    if (step == WorkSaveStep::Completion && !approved) {
-        result.status = WorkSaveResult::NotApproved;
-        return result;
-    }
     QString sets = QStringLiteral("InputMan = ?");
     for (const QString& column : columns)
         sets += QStringLiteral(", ") + column + QStringLiteral(" = ?");
-    conn.exec(QStringLiteral("UPDATE %1 SET %2 WHERE Recnum = ?").arg(table, sets),
-              QVariantList{operatorId.trimmed()} + params + QVariantList{id});
+    const QString condition = step == WorkSaveStep::Edit
+                                  ? QStringLiteral(" AND (DanjuFlag & 2) = 0")
+                                  : QStringLiteral(" AND (DanjuFlag & 2) = 2 AND SjWanchengDate IS NULL");
+    const int changed = conn.exec(QStringLiteral("UPDATE %1 SET %2 WHERE Recnum = ?").arg(table, sets) + condition,
+                                  QVariantList{operatorId.trimmed()} + params + QVariantList{id});
+    if (changed == 0) {
+        const core::ApprovalOutcome state = core::ApprovalState(conn, table, id);
+        if (state == core::ApprovalOutcome::Missing)
+            result.status = WorkSaveResult::Missing;
+        else if (step == WorkSaveStep::Edit)
+            result.status = WorkSaveResult::Approved;
+        else
+            result.status = state == core::ApprovalOutcome::Done ? WorkSaveResult::NotApproved : WorkSaveResult::Completed;
+        return result;
+    }
     result.number = storedNumber(conn, kind, id);
     if (result.number.isEmpty())
         result.number = numberRecord(conn, kind, id);

@@ -58,6 +58,7 @@ struct WorkSaveResult {
         Saved,
         Approved,    // an edit of a record approved meanwhile: nothing changed
         NotApproved, // a completion step of a plan not approved: nothing changed
+        Completed,   // a completion step of a plan completed meanwhile: nothing changed
         Missing,     // the record was deleted meanwhile
     };
     Status status = Saved;
@@ -67,7 +68,8 @@ struct WorkSaveResult {
 
 // Saves a record in one transaction: a new one (id 0) starts with DanjuFlag 0 and is numbered
 // from its series (the record id as text when the series gives none); an existing one is changed
-// only in the state the step needs, read inside the transaction. InputMan becomes the operator.
+// only in the state the step needs, tested by the update itself (an edit: not approved; a
+// completion: approved and not completed). InputMan becomes the operator.
 // Only the kind's editable columns (and in the completion step only its three) are accepted;
 // any other column name is a programming error (db::Error). Database errors propagate.
 WorkSaveResult SaveWorkRecord(db::Connection& conn, WorkKind kind, qint64 id, const WorkValues& values,

@@ -250,6 +250,77 @@ TEST_F(ComplaintDbTest, ListDeletesOnlyUnhandledComplaints) {
   EXPECT_EQ(countRows(u"Tscl"_s), 1);
 }
 
+// An edit or a handling opened before another workstation handled the
+// complaint saves nothing and shows what is stored now; the handling and its
+// penalty stay.
+TEST_F(ComplaintDbTest, SaveKeepsAHandlingMadeElsewhere) {
+  ScriptedUi ui;
+  const qint64 id = record(ui);
+  for (int mode : {0, 1}) {
+    exec(u"UPDATE Tscl SET ChuliDate = NULL, ChuliMan = NULL, ChuliMoney = "
+         "NULL, ChuliFangan = NULL WHERE TsRecnum = ?"_s,
+         {id});
+    ui.expectDialog(u"TFrmKefuToushuEdit"_s, [&](QDialog &d) {
+      auto &f = edit(d);
+      f.TsMan->setText(u"钱客户"_s);
+      if (mode == 1) {
+        choose(f.ChuliMan, u"李司机"_s);
+        choose(f.ChuliFangan, u"奖励"_s);
+      }
+      exec(u"UPDATE Tscl SET ChuliDate = '2026-12-01 09:30:00', ChuliMan = "
+           "'M01', ChuliFangan = 0, ChuliMoney = 50 WHERE TsRecnum = ?"_s,
+           {id});
+      f.BtnSave->click();
+      EXPECT_EQ(f.ChuliMan->currentText(), u"王经理"_s);
+      EXPECT_EQ(f.TsMan->text(), u"赵客户"_s);
+      return d.result();
+    });
+    ui.expectBox(u"提示"_s, u"单据已被其他用户修改，请重新打开"_s);
+    customers::ShowKefuToushuEdit(id, mode);
+    const auto stored = customers::LoadComplaint(conn(), id);
+    EXPECT_EQ(stored->chuliMan, u"M01"_s) << mode;
+    EXPECT_EQ(stored->chuliFangan, 0) << mode;
+    EXPECT_EQ(stored->chuliMoney, Money::fromUnits(50)) << mode;
+    EXPECT_EQ(stored->tsMan, u"赵客户"_s) << mode;
+  }
+  EXPECT_TRUE(ui.allConsumed());
+}
+
+// A complaint against a staff member who has left, recorded by ADMIN (no
+// staff record), is handled by another operator: the person complained about
+// and the recorder are kept.
+TEST_F(ComplaintDbTest, HandlingKeepsLeaversAndTheRecorder) {
+  exec(u"INSERT INTO DepartPeson (C_code, C_name, DepartID, I_signed, "
+       "UserClass) VALUES ('L01', '离职司机', 0, 0, 1)"_s);
+  exec(u"INSERT INTO Z_sys_user (C_userid, C_username, pwd, C_deptid) VALUES "
+       "('M01', '王经理', 'x', 0)"_s);
+  const qint64 id =
+      scalar(u"INSERT INTO Tscl (Tscode, TsDate, TsMan, TsTel, TsNote, "
+             "BToushuMan, ZDMan) VALUES ('TS1', '2026-11-30 10:00:00', "
+             "'赵客户', '139', '态度差', 'L01', 'ADMIN') RETURNING TsRecnum"_s)
+          .toLongLong();
+  loginAs(u"M01"_s, u"王经理"_s);
+  ScriptedUi ui;
+  ui.expectDialog(u"TFrmKefuToushuEdit"_s, [](QDialog &d) {
+    auto &f = edit(d);
+    EXPECT_EQ(f.BToushuMan->currentText(), u"离职司机"_s);
+    EXPECT_EQ(f.ZDMan->currentText(), u"系统管理员"_s);
+    choose(f.ChuliMan, u"王经理"_s);
+    choose(f.ChuliFangan, u"处罚"_s);
+    f.ChuliMoney->setText(u"30"_s);
+    f.BtnSave->click();
+    return d.result();
+  });
+  ui.expectBox(u"提示"_s, u"保存成功!"_s);
+  customers::ShowKefuToushuEdit(id, 1);
+  const auto stored = customers::LoadComplaint(conn(), id);
+  EXPECT_EQ(stored->bToushuMan, u"L01"_s);
+  EXPECT_EQ(stored->zdMan, u"ADMIN"_s);
+  EXPECT_EQ(stored->chuliMan, u"M01"_s);
+  EXPECT_EQ(stored->chuliMoney, Money::fromUnits(30));
+  EXPECT_TRUE(ui.allConsumed());
+}
+
 // The consumption detail: every movement in the dates, by kind; 特权打印 only
 // for recharges and exchanges.
 TEST_F(ComplaintDbTest, ConsumptionDetailListsMovements) {

@@ -1,3 +1,4 @@
+#include "core/base/Refusal.h"
 #include "core/shell/ReminderCounts.h"
 #include "core/admin/UntFixImageInfo.h"
 #include "fleet/CarDisposal.h"
@@ -151,7 +152,7 @@ TEST_F(CarDataDbTest, DisposalAndRestore) {
     d.ChuliMoneys = Money::parse(u"1000.5");
     d.ChuliNote = u"报废"_s;
     const QDateTime t1(QDate(2024, 6, 1), QTime(9, 30));
-    ASSERT_TRUE(fleet::CarDisposalData::save(conn(), id, d, u"0001"_s, t1));
+    ASSERT_TRUE(fleet::CarDisposalData::save(conn(), id, false, d, u"0001"_s, t1));
     EXPECT_EQ(scalar(u"SELECT CarFlag FROM CarListInfo WHERE Recnum = ?"_s, {id}).toInt(), 3);
     const auto stored = fleet::CarDisposalData::load(conn(), id);
     ASSERT_TRUE(stored);
@@ -174,8 +175,33 @@ TEST_F(CarDataDbTest, DisposalAndRestore) {
     EXPECT_EQ(scalar(u"SELECT HFMan FROM CarListInfo WHERE Recnum = ?"_s, {id}).toString(), u"0002"_s);
     EXPECT_EQ(scalar(u"SELECT COUNT(*) FROM CarListInfo WHERE HFDate = ?"_s, {t2}).toInt(), 1);
 
-    EXPECT_FALSE(fleet::CarDisposalData::save(conn(), 999999, d, u"0001"_s, t1));
+    EXPECT_FALSE(fleet::CarDisposalData::save(conn(), 999999, false, d, u"0001"_s, t1));
     EXPECT_FALSE(fleet::CarDisposalData::restore(conn(), u"没有这辆车"_s, u"0001"_s, t1));
+}
+
+// A disposal editor saves only a car still as it loaded it: a disposal or a restore made on
+// another workstation meanwhile is refused and kept.
+TEST_F(CarDataDbTest, DisposalKeepsAChangeMadeElsewhere) {
+    const qint64 id = fleettest::addCar(conn(), u"浙A40005"_s, store);
+    const QDateTime t1(QDate(2024, 6, 1), QTime(9, 30));
+    fleet::CarDisposal other;
+    other.ChuliFlag = 1;
+    other.ChuliName = u"回收公司"_s;
+    other.ChuliMoneys = Money::parse(u"800");
+    fleet::CarDisposal mine = other;
+    mine.ChuliName = u"二手车行"_s;
+    mine.ChuliMoneys = Money::parse(u"1200");
+
+    // Both editors loaded the car usable; the other saved first.
+    ASSERT_TRUE(fleet::CarDisposalData::save(conn(), id, false, other, u"0002"_s, t1));
+    EXPECT_THROW(fleet::CarDisposalData::save(conn(), id, false, mine, u"0001"_s, t1), core::ChangedElsewhere);
+    EXPECT_EQ(fleet::CarDisposalData::load(conn(), id)->ChuliName, u"回收公司"_s);
+    EXPECT_EQ(fleet::CarDisposalData::load(conn(), id)->ChuliMoneys, Money::parse(u"800"));
+
+    // Loaded disposed, restored elsewhere: the car stays usable.
+    ASSERT_TRUE(fleet::CarDisposalData::restore(conn(), u"浙A40005"_s, u"0002"_s, t1));
+    EXPECT_THROW(fleet::CarDisposalData::save(conn(), id, true, mine, u"0001"_s, t1), core::ChangedElsewhere);
+    EXPECT_EQ(scalar(u"SELECT CarFlag & 1 FROM CarListInfo WHERE Recnum = ?"_s, {id}).toInt(), 0);
 }
 
 // 挂靠转自有 changes only a car whose affiliation has ended, and never makes a disposed car
@@ -261,7 +287,7 @@ TEST_F(CarDataDbTest, DisposalSheetDataNamesTheDisposal) {
     d.ChuliDepartID = store;
     d.ChuliDate = QDate(2024, 5, 6);
     d.ChuliMoneys = Money::parse(u"8800");
-    ASSERT_TRUE(fleet::CarDisposalData::save(conn(), id, d, u"ADMIN"_s, QDateTime(QDate(2024, 5, 6), QTime(8, 0))));
+    ASSERT_TRUE(fleet::CarDisposalData::save(conn(), id, false, d, u"ADMIN"_s, QDateTime(QDate(2024, 5, 6), QTime(8, 0))));
 
     const auto data = fleet::CarDisposalData::printData(conn(), u"浙A90001"_s);
     EXPECT_EQ(data.field(u"CarCPH"_s).toString(), u"浙A90001"_s);

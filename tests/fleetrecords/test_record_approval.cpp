@@ -4,7 +4,13 @@
 #include "core/shell/ReminderCounts.h"
 #include "db/Error.h"
 #include "db/Query.h"
+#include "fleetrecords/CarRecordStore.h"
 #include "fleetrecords/RecordApproval.h"
+#include "support/DbTest.h"
+
+#include <QThread>
+#include <atomic>
+#include <thread>
 
 using namespace Qt::StringLiterals;
 using fleet::RecordActionResult;
@@ -80,6 +86,52 @@ TEST_F(RecordApprovalDbTest, ApprovalWritesTheDueDatesBack) {
     fleet::ApproveCarRecord(conn(), id, u"0001"_s, kNow);
     EXPECT_EQ(carValue(u"BaoxianCode"_s).toString(), u"OLD1"_s);
     EXPECT_EQ(carValue(u"BaoxianCode2"_s).toString(), u"P9"_s);
+}
+
+// A record whose expiry was cleared leaves the register's due date: an inspection writes
+// nothing, an insurance policy its number and insurer but keeps the slot's date.
+TEST_F(RecordApprovalDbTest, ApprovalWithoutExpiryKeepsTheRegistersDate) {
+    openAsZhangsan({}, {});
+    exec(u"UPDATE CarListInfo SET YearCheckDaoqiDate = '2027-01-01 00:00:00', BaoxianDaoqiDate = '2027-02-02 00:00:00', "
+         "BaoxianCode = 'OLD1' WHERE CarCPH = '浙A10001'"_s);
+    const qint64 check = addRecord(fleet::CarRecordInspection, u"NJ-1"_s, u"2026-12-05 10:00:00"_s, kPrinted + u", EndDate = NULL"_s);
+    const qint64 policy = addRecord(fleet::CarRecordInsurance, u"BX-1"_s, u"2026-12-05 10:00:00"_s,
+                                    kPrinted + u", RanyouType = 1, EndDate = NULL, InfoCode = 'P1', DanLianxiName = '人保'"_s);
+    EXPECT_EQ(fleet::ApproveCarRecord(conn(), check, u"0001"_s, kNow), RecordActionResult::Done);
+    EXPECT_EQ(fleet::ApproveCarRecord(conn(), policy, u"0001"_s, kNow), RecordActionResult::Done);
+    EXPECT_EQ(carDate(u"YearCheckDaoqiDate"_s), u"2027-01-01 00:00"_s);
+    EXPECT_EQ(carDate(u"BaoxianDaoqiDate"_s), u"2027-02-02 00:00"_s);
+    EXPECT_EQ(carValue(u"BaoxianCode"_s).toString(), u"P1"_s);
+    EXPECT_EQ(flags(check), 3);
+}
+
+// One workstation saves an edited expiry while another approves the record: the approval waits
+// for the edit and copies the date the approved record holds, never the one read before.
+TEST_F(RecordApprovalDbTest, ApprovalCopiesWhatTheApprovedRecordHolds) {
+    if (!isPostgres())
+        GTEST_SKIP() << "needs two connections to one server";
+    openAsZhangsan({}, {});
+    const qint64 id = addRecord(fleet::CarRecordInspection, u"NJ-1"_s, u"2026-12-05 10:00:00"_s,
+                                kPrinted + u", EndDate = '2027-01-01 00:00:00'"_s);
+    std::atomic<bool> started{false};
+    RecordActionResult outcome = RecordActionResult::Missing;
+    {
+        db::Transaction edit(conn());
+        fleet::CarRecordStore::save(conn(), fleet::CarRecordInspection, id,
+                                    {{u"CarCPH"_s, u"浙A10001"_s}, {u"EndDate"_s, u"2028-03-03 00:00:00"_s}}, u"0002"_s);
+        std::thread other([&] {
+            auto second = testsupport::openSecondConnection(conn());
+            started = true;
+            outcome = fleet::ApproveCarRecord(*second, id, u"0001"_s, kNow);
+        });
+        while (!started)
+            QThread::msleep(5);
+        QThread::msleep(300);
+        edit.commit();
+        other.join();
+    }
+    EXPECT_EQ(outcome, RecordActionResult::Done);
+    EXPECT_EQ(carDate(u"YearCheckDaoqiDate"_s), u"2028-03-03 00:00"_s);
 }
 
 // A record approved meanwhile is refused and left as it is; a failing write-back leaves the

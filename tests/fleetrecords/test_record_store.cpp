@@ -2,6 +2,7 @@
 #include "fleetrecords/CarRecords.h"
 #include "support/DbTest.h"
 
+#include "core/base/Refusal.h"
 #include "db/DateTimeText.h"
 #include "db/Error.h"
 #include "db/Money.h"
@@ -98,4 +99,18 @@ TEST_F(RecordStoreDbTest, LoadsTheRecordByItsColumnNames) {
     EXPECT_EQ(row->value(u"DanLianxiName"_s).toString(), u"市车管所"_s);
     EXPECT_EQ(row->value(u"DanjuFlag"_s).toInt(), 0);
     EXPECT_FALSE(CarRecordStore::load(conn(), saved.id + 100).has_value());
+}
+
+// An editor opened before another workstation approved the record saves nothing: the approved
+// record keeps its figures and its maker.
+TEST_F(RecordStoreDbTest, RefusesARecordApprovedSinceItWasLoaded) {
+    const auto saved = CarRecordStore::save(conn(), fleet::CarRecordInspection, 0, values(), u"0001"_s);
+    exec(u"UPDATE CarFuzhuInfo SET DanjuFlag = 3, CheckMan = '0009' WHERE Recnum = ?"_s, {saved.id});
+    auto changed = values();
+    changed[3].second = u"999"_s;
+    EXPECT_THROW(CarRecordStore::save(conn(), fleet::CarRecordInspection, saved.id, changed, u"0002"_s),
+                 core::ChangedElsewhere);
+    EXPECT_EQ(Money::fromDb(column(saved.id, u"DanMoney"_s)), Money::parse(u"120.5"_s));
+    EXPECT_EQ(column(saved.id, u"InputMan"_s).toString(), u"0001"_s);
+    EXPECT_EQ(column(saved.id, u"DanjuFlag"_s).toInt(), 3);
 }

@@ -5,6 +5,10 @@
 #include "organisation/WorkRecords.h"
 #include "support/DbTest.h"
 
+#include <QThread>
+#include <atomic>
+#include <thread>
+
 #include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
@@ -107,6 +111,55 @@ TEST_F(WorkRecordsDbTest, ApprovalGatesEditAndCompletion) {
                                               u"0001"_s),
                  db::Error);
     save(WorkKind::Plan, 999999, planValues(u"x"_s), WorkSaveResult::Missing);
+}
+
+// A completion step opened before another workstation completed the plan saves nothing: the
+// first outcome stays.
+TEST_F(WorkRecordsDbTest, CompletionOnlyOfAnOpenPlan) {
+    const qint64 plan = save(WorkKind::Plan, 0, planValues(u"盘点"_s));
+    approve(WorkKind::Plan, plan);
+    save(WorkKind::Plan, plan,
+         {{u"ResultFlag"_s, 1}, {u"ResultNote"_s, u"按时完成"_s}, {u"SjWanchengDate"_s, QDate(2026, 12, 11)}},
+         WorkSaveResult::Saved, WorkSaveStep::Completion);
+    save(WorkKind::Plan, plan,
+         {{u"ResultFlag"_s, 2}, {u"ResultNote"_s, u"未完成"_s}, {u"SjWanchengDate"_s, QDate(2026, 12, 20)}},
+         WorkSaveResult::Completed, WorkSaveStep::Completion);
+    EXPECT_EQ(column(WorkKind::Plan, plan, u"ResultFlag"_s).toInt(), 1);
+    EXPECT_EQ(column(WorkKind::Plan, plan, u"ResultNote"_s).toString(), u"按时完成"_s);
+}
+
+// An edit saved while another workstation approves the record: the edit waits for the approval
+// and then changes nothing.
+TEST_F(WorkRecordsDbTest, EditRacingAnApprovalChangesNothing) {
+    if (!isPostgres())
+        GTEST_SKIP() << "needs two connections to one server";
+    for (WorkKind kind : {WorkKind::Plan, WorkKind::Kaohe}) {
+        const auto values = kind == WorkKind::Plan ? planValues(u"盘点"_s) : kaoheValues(0, "2", QVariant(), QVariant());
+        const qint64 id = save(kind, 0, values);
+        std::atomic<bool> started{false};
+        WorkSaveResult::Status status = WorkSaveResult::Saved;
+        {
+            db::Transaction approval(conn());
+            approve(kind, id);
+            std::thread other([&] {
+                auto second = testsupport::openSecondConnection(conn());
+                started = true;
+                const auto edited = kind == WorkKind::Plan ? planValues(u"改过"_s) : kaoheValues(0, "9", QVariant(), QVariant());
+                status = organisation::SaveWorkRecord(*second, kind, id, edited, WorkSaveStep::Edit, u"0002"_s).status;
+            });
+            while (!started)
+                QThread::msleep(5);
+            QThread::msleep(300);
+            approval.commit();
+            other.join();
+        }
+        EXPECT_EQ(status, WorkSaveResult::Approved);
+        EXPECT_EQ(column(kind, id, u"InputMan"_s).toString(), u"0001"_s);
+        if (kind == WorkKind::Plan)
+            EXPECT_EQ(column(kind, id, u"MailTile"_s).toString(), u"盘点"_s);
+        else
+            EXPECT_EQ(Money::fromDb(column(kind, id, u"HourAmount"_s)), Money::fromUnits(2));
+    }
 }
 
 // Approval: bit 2 with the approver and time and one log row; a second approval (another

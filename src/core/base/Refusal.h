@@ -17,6 +17,12 @@ private:
     QString text_;
 };
 
+// A save whose record another workstation changed since it was loaded: nothing was written.
+class ChangedElsewhere : public Refusal {
+public:
+    ChangedElsewhere() : Refusal(QStringLiteral("单据已被其他用户修改，请重新打开")) {}
+};
+
 // Makes a change the rules may refuse: a refusal is shown, a database failure written to the
 // error file under unit, procedure and remark. True when the change was made.
 bool ChangeUnlessRefused(const std::function<void()>& change, const QString& unit, const QString& procedure,
