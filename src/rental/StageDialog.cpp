@@ -248,6 +248,13 @@ bool StageDialog::save() {
         StageTell(chooseFirstText(QStringLiteral("保存")));
         return false;
     }
+    // A number typed over the loaded one (not looked up, not found or refused) names another
+    // document: saving would book onto the one still shown.
+    if (typedNumber() != carCode_) {
+        StageTell(documentWord(kind_) + QStringLiteral("号“") + typedNumber() + QStringLiteral("”不是当前显示的") +
+                  documentWord(kind_) + QStringLiteral("，请查询后再保存！"));
+        return false;
+    }
     if (kind_.rightId != 0 && !core::HasRight(kind_.rightId)) {
         StageTell(QStringLiteral("你没有权限操作此功能！"));
         return false;
