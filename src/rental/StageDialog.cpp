@@ -358,8 +358,9 @@ void ShowHandlingDate(core::TDateEdit* edit, const QDateTime& stored) {
 }
 
 void ShowAmount(core::TMoneyEdit* edit, const std::optional<Money>& amount) {
+    // Every stored decimal: the stage sends what it shows back.
     if (amount && !amount->isZero())
-        edit->setMoney(amount);
+        edit->setExactMoney(amount);
     else
         edit->clear();
 }
