@@ -345,6 +345,22 @@ TEST_F(QtskFormsDbTest, ApprovalBooksEveryStoredDecimal) {
               m("300.125"));
 }
 
+// Reopened, a document stored with four decimals shows them and a save keeps them.
+TEST_F(QtskFormsDbTest, EditorKeepsEveryStoredDecimal) {
+    const qint64 id = qtsktest::addDocument(conn(), 3, u"FB-3"_s, store, u"500.125"_s, 0, u"S01"_s, u"200.0001"_s, u"300.1249"_s);
+    ScriptedUi ui;
+    ui.expectDialog(u"TFrmFyBaoxiaoEdit"_s, [](QDialog& d) {
+          auto& e = editor(d);
+          EXPECT_EQ(e.SKMoneys->text(), u"500.125"_s);
+          EXPECT_EQ(e.DikouMoneys->text(), u"200.0001"_s);
+          e.btnSave->click();
+          return d.result();
+      }).expectBox(u"提示"_s, u"保存成功!"_s);
+    finance::ShowFyBaoxiaoEdit(id);
+    EXPECT_EQ(Money::fromDb(column(u"SKMoneys"_s, id)), m("500.125"));
+    EXPECT_EQ(Money::fromDb(column(u"DikouMoneys"_s, id)), m("200.0001"));
+}
+
 // What approval does without the payment dialog or refuses: a zero amount books nothing (also on
 // reversal), the operator's own document with switch 30, a document approved meanwhile by
 // another workstation, and a payment dialog cancelled.
