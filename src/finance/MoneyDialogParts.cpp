@@ -110,7 +110,8 @@ QString CashierCode(const QComboBox* cashiers) {
 bool FixPresetAmount(core::TMoneyEdit* edit, const Money& preset) {
     if (!preset.magnitudeAtLeast(1))
         return false;
-    edit->setMoney(preset);
+    // Booked as it comes: a shown text of two decimals would book another amount than the caller's.
+    edit->setExactMoney(preset);
     edit->setReadOnly(true);
     return true;
 }

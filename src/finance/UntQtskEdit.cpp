@@ -223,11 +223,11 @@ void TFrmQtskEdit::loadDocument() {
         InOutDate->clearValue();
     }
     SkNote->setText(doc->content);
-    SKMoneys->setMoney(doc->amount);
+    SKMoneys->setExactMoney(doc->amount);
     if (DikouMoneys) {
-        DikouMoneys->setMoney(doc->deduction);
+        DikouMoneys->setExactMoney(doc->deduction);
         // The stored amount paid out shows, whatever the two amounts compute to now.
-        SjbxMoneys->setMoney(doc->paid);
+        SjbxMoneys->setExactMoney(doc->paid);
     }
     SKtype->setCurrentIndex(doc->way ? core::FindComboID(SKtype, *doc->way) : -1);
     if (Danjutype)

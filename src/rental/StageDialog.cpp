@@ -248,6 +248,13 @@ bool StageDialog::save() {
         StageTell(chooseFirstText(QStringLiteral("保存")));
         return false;
     }
+    // A number typed over the loaded one (not looked up, not found or refused) names another
+    // document: saving would book onto the one still shown.
+    if (typedNumber() != carCode_) {
+        StageTell(documentWord(kind_) + QStringLiteral("号“") + typedNumber() + QStringLiteral("”不是当前显示的") +
+                  documentWord(kind_) + QStringLiteral("，请查询后再保存！"));
+        return false;
+    }
     if (kind_.rightId != 0 && !core::HasRight(kind_.rightId)) {
         StageTell(QStringLiteral("你没有权限操作此功能！"));
         return false;
@@ -351,8 +358,9 @@ void ShowHandlingDate(core::TDateEdit* edit, const QDateTime& stored) {
 }
 
 void ShowAmount(core::TMoneyEdit* edit, const std::optional<Money>& amount) {
+    // Every stored decimal: the stage sends what it shows back.
     if (amount && !amount->isZero())
-        edit->setMoney(amount);
+        edit->setExactMoney(amount);
     else
         edit->clear();
 }

@@ -192,7 +192,7 @@ void StageTell(const QString& text);
 // Field helpers of the stage dialogs.
 // A handling date: the stored one, or the database server's time when none is stored.
 void ShowHandlingDate(core::TDateEdit* edit, const QDateTime& stored);
-// An amount; zero or none empties the field.
+// An amount with every stored decimal; zero or none empties the field.
 void ShowAmount(core::TMoneyEdit* edit, const std::optional<Money>& amount);
 // Selects the staff member of the stored code, the operator when none is stored, nothing when
 // the code is not in the list.

@@ -322,6 +322,45 @@ TEST_F(QtskFormsDbTest, ApprovalPaysAndReversalPaysBack) {
     EXPECT_EQ(list->totalPanes.at(2)->text(), u"实报金额：0.00"_s);
 }
 
+// A document stored with four decimals is approved under the money switch: the payment shows
+// and books the stored amount as it is, and its reversal pays back the same.
+TEST_F(QtskFormsDbTest, ApprovalBooksEveryStoredDecimal) {
+    setSwitch(11, 1);
+    loginAs(u"0001"_s);
+    const qint64 id = qtsktest::addDocument(conn(), 3, u"FB-2"_s, store, u"500.125"_s, 1, u"S01"_s, u"200"_s, u"300.125"_s);
+    auto list = openList(3);
+    selectRow(*list, u"FB-2"_s);
+    ScriptedUi ui;
+    ui.expectDialog(u"TFrmFinFkInfo"_s, [](QDialog& d) {
+          auto& f = static_cast<finance::TFrmFinFkInfo&>(d);
+          EXPECT_EQ(f.SumMoneys->text(), u"300.125"_s);
+          f.OnthName->setText(u"现金"_s);
+          f.OnthMoney->setText(f.SumMoneys->text());
+          f.btnSave->click();
+          return d.result();
+      }).expectBox(u"系统提示"_s, u"审核成功!"_s);
+    list->TbCheckClick();
+    EXPECT_EQ(column(u"InOutFlags"_s, id).toInt(), 1 | 2 | 8);
+    EXPECT_EQ(Money::fromDb(scalar(u"SELECT SumMoneys FROM FinSyInfo WHERE FixNum = ? AND SyType = 4"_s, {id})),
+              m("300.125"));
+}
+
+// Reopened, a document stored with four decimals shows them and a save keeps them.
+TEST_F(QtskFormsDbTest, EditorKeepsEveryStoredDecimal) {
+    const qint64 id = qtsktest::addDocument(conn(), 3, u"FB-3"_s, store, u"500.125"_s, 0, u"S01"_s, u"200.0001"_s, u"300.1249"_s);
+    ScriptedUi ui;
+    ui.expectDialog(u"TFrmFyBaoxiaoEdit"_s, [](QDialog& d) {
+          auto& e = editor(d);
+          EXPECT_EQ(e.SKMoneys->text(), u"500.125"_s);
+          EXPECT_EQ(e.DikouMoneys->text(), u"200.0001"_s);
+          e.btnSave->click();
+          return d.result();
+      }).expectBox(u"提示"_s, u"保存成功!"_s);
+    finance::ShowFyBaoxiaoEdit(id);
+    EXPECT_EQ(Money::fromDb(column(u"SKMoneys"_s, id)), m("500.125"));
+    EXPECT_EQ(Money::fromDb(column(u"DikouMoneys"_s, id)), m("200.0001"));
+}
+
 // What approval does without the payment dialog or refuses: a zero amount books nothing (also on
 // reversal), the operator's own document with switch 30, a document approved meanwhile by
 // another workstation, and a payment dialog cancelled.

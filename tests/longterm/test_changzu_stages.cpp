@@ -412,6 +412,16 @@ TEST_F(ChangzuStagesDbTest, MenuLookUpUsesTheKindsFinderAndPicker) {
     EXPECT_EQ(d.fixNum(), other);
     EXPECT_EQ(d.CarCPH->text(), u"粤A00001"_s);
 
+    // A number typed over the order shown and not looked up: the rescue is saved on neither.
+    d.CarCode->setText(u"CZ-0001"_s);
+    d.JiuyuanBeginDate->setText(u"2026-11-20 08:00"_s);
+    d.JiuyuanEndDate->setText(u"2026-11-20 11:00"_s);
+    d.JiuyuanYuanyin->setText(u"爆胎"_s);
+    ScriptedUi ui;
+    ui.expectBox(kTitle, u"租赁单号“CZ-0001”不是当前显示的租赁单，请查询后再保存！"_s);
+    EXPECT_FALSE(d.save());
+    EXPECT_EQ(scalar(u"SELECT COUNT(*) FROM CarRepInfo WHERE JiuyuanYuanyin IS NOT NULL"_s).toInt(), 0);
+
     // The long-term dialogs come with the long-term finder (a stub until the query list exists).
     TFrmChangzuJiesuan settlement;
     settlement.open(-1, nullptr);

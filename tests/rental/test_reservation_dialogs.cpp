@@ -410,6 +410,24 @@ TEST_F(ReservationDialogsDbTest, DepositRefundBooksOnceAndRefuses) {
     EXPECT_FALSE(other.save());
 }
 
+// A refund typed with three decimals is shown in the receipt, booked in the ledger and added to
+// the reservation as the same amount.
+TEST_F(ReservationDialogsDbTest, DepositRefundBooksTheAmountTyped) {
+    login(true);
+    ScriptedUi ui;
+    TFrmTuiDingjin d;
+    d.open(reservation, nullptr);
+    choose(d.TuiyaMan, u"王会计"_s);
+    d.BenciTuiyajin->setText(u"100.125"_s);
+    payInCash(ui, [](finance::TFrmFinSyInfo& f) { EXPECT_EQ(f.SumMoneys->text(), u"-100.125"_s); });
+    ui.expectBox(kTitle, u"保存成功！"_s);
+    ASSERT_TRUE(d.save());
+    EXPECT_EQ(amountOf(scalar(u"SELECT SumMoneys FROM FinSyInfo"_s)), m("-100.125"));
+    EXPECT_EQ(amountOf(scalar(u"SELECT CashMoney FROM FinSyInfo"_s)), m("-100.125"));
+    EXPECT_EQ(amount(reservation, "YTYajinMoney"), m("100.125"));
+    EXPECT_EQ(d.YTYajinMoney->text(), u"100.125"_s) << "reloaded as stored";
+}
+
 // With switch 28 the booking is entered as a rental amount: the price field shows it.
 TEST_F(ReservationDialogsDbTest, RentalAmountInsteadOfPrice) {
     for (const int byAmount : {0, 1}) {

@@ -288,3 +288,40 @@ TEST_F(SettlementDialogsDbTest, MenuDialogsRefuseVoidOrderFoundByNumber) {
     EXPECT_FALSE(d.save());
     EXPECT_FALSE(amount("CBGukaoMoney"));
 }
+
+// Opened from the menu with order A looked up, a number typed over it names another order - not
+// looked up, matching nothing, or of another kind: the save books nothing onto A (no receipt
+// opens) and says why; looking the typed number up loads that order.
+TEST_F(SettlementDialogsDbTest, MenuDialogsSaveOnlyTheOrderShown) {
+    login(true);
+    const qint64 other = receipttest::addRental(conn(), u"ZL-0002"_s, QString(), store);
+    exec(u"UPDATE CarRepInfo SET FixType = 1 WHERE FixNum = ?"_s, {receipttest::addRental(conn(), u"YY-0001"_s, QString(), store)});
+    ScriptedUi ui;
+    TFrmHuanCarJiesuan d;
+    d.open(-1, nullptr);
+    d.CarCode->setText(u"ZL-0001"_s);
+    d.BtnCX->click();
+    ASSERT_EQ(d.fixNum(), order);
+    fillReturn(d);
+    d.BenciSkMoney->setText(u"500"_s);
+
+    struct Case {
+        const char16_t* number;
+        bool lookUp;
+    } cases[] = {{u"ZL-0002", false}, {u"ZL-9999", true}, {u"YY-0001", true}, {u"", false}};
+    for (const Case& c : cases) {
+        const QString number = QString::fromUtf16(c.number);
+        d.CarCode->setText(number);
+        if (c.lookUp)
+            d.BtnCX->click();
+        ui.expectBox(u"系统提示"_s, u"租赁单号“%1”不是当前显示的租赁单，请查询后再保存！"_s.arg(number));
+        EXPECT_FALSE(d.save()) << number.toStdString();
+    }
+    EXPECT_EQ(countRows(u"FinSyInfo"_s), 0);
+    EXPECT_TRUE(scalar(u"SELECT HuanCarDate FROM CarRepInfo WHERE FixNum = ?"_s, {order}).isNull());
+    EXPECT_EQ(amount("SumShoukMoney"), m("100"));
+
+    d.CarCode->setText(u"ZL-0002"_s);
+    d.BtnCX->click();
+    EXPECT_EQ(d.fixNum(), other);
+}

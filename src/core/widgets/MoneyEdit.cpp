@@ -101,6 +101,13 @@ void TMoneyEdit::setMoney(const std::optional<Money>& amount) {
     setText(amount ? amount->toText2() : QString());
 }
 
+void TMoneyEdit::setExactMoney(const std::optional<Money>& amount) {
+    if (!amount)
+        clear();
+    else
+        setText(amount->roundedTo2() == *amount ? amount->toText2() : amount->toPlainText());
+}
+
 bool TMoneyEdit::isWellFormed() const {
     return text().trimmed().isEmpty() || money().has_value();
 }

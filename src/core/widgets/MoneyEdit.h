@@ -27,6 +27,9 @@ public:
     std::optional<Money> money() const;
     // No amount empties the field.
     void setMoney(const std::optional<Money>& amount);
+    // A stored or preset amount shown with every decimal it has (two at least), so that what is
+    // read back is the amount itself; no amount empties the field.
+    void setExactMoney(const std::optional<Money>& amount);
     // Empty or an amount.
     bool isWellFormed() const;
 
