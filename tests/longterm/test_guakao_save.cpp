@@ -202,3 +202,18 @@ TEST_F(GuakaoSaveDbTest, RentalsOfTheCarAreMarked) {
     EXPECT_EQ(Money::fromDb(column(rental.fixNum, "GuakaoCxPrice")), m("1.5"));
     EXPECT_EQ(Money::fromDb(column(rental.fixNum, "DayMaxLichen")), m("300"));
 }
+
+// A plate typed in lower case or full width is stored as the register spells it, so the car is
+// marked and a second contract of the same car is refused.
+TEST_F(GuakaoSaveDbTest, NormalisesThePlate) {
+    Contract c;
+    c.plate = u" 粤ａ00001 "_s;
+    const auto [id, number] = save(c);
+    EXPECT_EQ(column(id, "CarCPH").toString(), u"粤A00001"_s);
+    EXPECT_EQ(car("粤A00001", "GuakaoFlag").toInt(), 1);
+    EXPECT_EQ(car("粤A00001", "GuakaoCode").toString(), number);
+
+    Contract second;
+    second.plate = u"粤a00001"_s;
+    EXPECT_EQ(refusal(second), u"车辆 粤A00001 已有未终止的挂靠合同 %1，不能再签挂靠合同！"_s.arg(number));
+}

@@ -1,6 +1,7 @@
 #include "longterm/server/GuakaoSave.h"
 
 #include "core/server/Numbering.h"
+#include "core/server/PlateText.h"
 #include "db/Connection.h"
 #include "db/DateTimeText.h"
 #include "db/Error.h"
@@ -61,12 +62,16 @@ bool openStored(rental::server::StageCall& call, qint64 id) {
 void save(db::ProcCall& proc) {
     rental::server::StageCall call(proc, kGuakaoSave);
     db::Connection& conn = call.conn();
-    const QString plate = proc.text(kPosPlate).trimmed();
+    const QString plate = core::server::NormalizePlate(proc.text(kPosPlate));
     if (plate.isEmpty())
         call.refuse(QStringLiteral("请选择车辆信息！"));
     if (!call.dateTime(kPosBegin).isValid() || !call.dateTime(kPosEnd).isValid())
         call.refuse(QStringLiteral("请输入正确的挂靠期限！"));
     std::vector<rental::server::ColumnValue> values = call.keptValues(positions());
+    // The car is marked and found by the plate as the register spells it.
+    for (auto& v : values)
+        if (v.column == QStringLiteral("CarCPH"))
+            v.value = plate;
     if (!call.dateTime(kPosCarDate).isValid())
         values.push_back({QStringLiteral("CarDate"), db::dateTimeToDb(conn.serverNow())});
     bool storeOk = false;
