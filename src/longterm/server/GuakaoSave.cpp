@@ -48,14 +48,17 @@ constexpr int kPosBegin = 22;
 constexpr int kPosEnd = 23;
 
 // The stored contract `id`, locked for the rest of the call; refuses one that is gone or of
-// another kind. True when the contract is running (neither terminated nor void).
-bool openStored(rental::server::StageCall& call, qint64 id) {
+// another kind, and a sealed one unless the operator may edit sealed contracts. True when the
+// contract is running (neither terminated nor void).
+bool openStored(rental::server::StageCall& call, qint64 id, const QString& operatorId) {
     if (!rental::server::LockDocument(call.conn(), id))
         call.refuse(QStringLiteral("单据不存在，可能已被删除！"));
     db::Query q(call.conn(), QStringLiteral("SELECT FixType, GuakaoFlag, DanjuFlags FROM CarRepInfo WHERE FixNum = ?"));
     q.bind(id).exec();
     if (!q.next() || q.integer(0) != int(rental::KindAffiliation))
         call.refuse(QStringLiteral("单据类型不符！"));
+    if ((q.integer(2) & int(rental::FlagSealed)) && !MayEditSealed(call.conn(), operatorId, kGuakaoEditSealedRight))
+        call.refuse(QStringLiteral("已经封单不能在修改！"));
     return (q.integer(1) & ContractTerminated) == 0 && (q.integer(2) & int(rental::FlagVoid)) == 0;
 }
 
@@ -83,7 +86,7 @@ void save(db::ProcCall& proc) {
     QString number;
     bool running = true;
     if (id > 0) {
-        running = openStored(call, id);
+        running = openStored(call, id, proc.text(kPosOperator));
         number = conn.scalar(QStringLiteral("SELECT CarCode FROM CarRepInfo WHERE FixNum = ?"), {id}).toString().trimmed();
     }
     // One running contract per car.

@@ -7,6 +7,8 @@
 #include "db/Error.h"
 #include "db/Query.h"
 #include "db/RecordMap.h"
+#include "longterm/server/LongTermServer.h"
+#include "rental/DocumentFlags.h"
 #include "rental/server/StageCall.h"
 
 namespace longterm::server {
@@ -25,18 +27,6 @@ QVariant dateOrNull(const QDateTime& value) {
                                                                 : QVariant(QMetaType(QMetaType::QDateTime));
 }
 
-// Saving a sealed order needs this right (封单后修改), as the window asks.
-constexpr int kEditSealedRight = 800106;
-constexpr int kSealed = 64;
-
-bool mayEditSealed(db::Connection& conn, const QString& operatorId) {
-    if (operatorId.trimmed().toUpper() == QStringLiteral("ADMIN"))
-        return true;
-    return conn.scalar(QStringLiteral("SELECT 1 FROM UserPower WHERE UserID = ? AND PowerID = ?"),
-                       {operatorId.trimmed(), kEditSealedRight})
-        .isValid();
-}
-
 // The stored order, locked for the rest of the save, decides what the client may change: a sealed
 // order only with the right to edit sealed orders, a deposit once taken never, and the car, term,
 // amounts and accessories of a settled order never (another window may have loaded the order
@@ -49,7 +39,7 @@ void keepLockedFigures(db::Connection& conn, rental::server::DocumentRecord& ord
         throw db::Refused(kOperation, QStringLiteral("单据不存在，可能已被删除！"));
     if (stored->FixType != rental::server::kLongTermKind)
         throw db::Refused(kOperation, QStringLiteral("单据类型不符！"));
-    if ((stored->DanjuFlags & kSealed) && !mayEditSealed(conn, operatorId))
+    if ((stored->DanjuFlags & rental::FlagSealed) && !MayEditSealed(conn, operatorId, kChangzuEditSealedRight))
         throw db::Refused(kOperation, QStringLiteral("已经封单不能在修改！"));
     if (stored->DanjuFlags & rental::server::kDepositTaken)
         order.YajinMoneys = stored->YajinMoneys;
