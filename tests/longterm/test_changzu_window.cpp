@@ -178,6 +178,30 @@ TEST_F(ChangzuWindowDbTest, SaveKeepsWeekDaysLinksTheCallAndTellsTheOwnerOnce) {
     EXPECT_EQ(column(id, "WeekFlag").toInt(), 65);
 }
 
+// Amounts typed with four decimals are shown again as typed after the save, so the rent collection
+// compares and a second save writes back what is stored.
+TEST_F(ChangzuWindowDbTest, KeepsEveryStoredDecimal) {
+    ScriptedUi ui;
+    auto* w = longterm::OpenChangZu(-1);
+    fill(*w);
+    w->ZujinMoneys->setText(u"3000.3333"_s);
+    w->DaijiaMoney->setText(u"0.125"_s);
+    ui.expectBox(u"系统提示"_s, u"保存成功！单号为: "_s + nextNumber());
+    ASSERT_TRUE(w->Save());
+    const qint64 id = w->currentId();
+    EXPECT_EQ(w->ZujinMoneys->text(), u"3000.3333"_s);
+    EXPECT_EQ(w->DaijiaMoney->text(), u"0.1250"_s);
+    EXPECT_EQ(w->YajinMoneys->text(), u"5000.00"_s);
+    EXPECT_EQ(w->KDSumMoney->text(), u"8000.4583"_s);
+    ui.expectBox(u"系统提示"_s, u"保存成功！"_s);
+    ASSERT_TRUE(w->Save());
+    EXPECT_EQ(Money::fromDb(column(id, "ZujinMoneys")), m("3000.3333"));
+    EXPECT_EQ(Money::fromDb(column(id, "DaijiaMoney")), m("0.125"));
+    payInCash(ui, u"100"_s);
+    w->btnShouyin->click();
+    EXPECT_EQ(Money::fromDb(column(id, "SumShoukMoney")), m("100")) << "the rent shown is the rent stored";
+}
+
 // An owner without a mobile is told so after the save has committed: no box waits while the
 // numbering row and the new order are held. The order is saved all the same.
 TEST_F(ChangzuWindowDbTest, OwnerWithoutPhoneIsToldAfterTheSave) {
