@@ -186,6 +186,26 @@ TEST_F(ChangzuSaveDbTest, KeepsWhatTheWindowLocks) {
     EXPECT_EQ(column(saved.fixNum, "Notes").toString(), u"封单后"_s);
 }
 
+// Two workstations: one takes the deposit of the order the other has open; the other's save
+// cannot raise it afterwards.
+TEST_F(ChangzuSaveDbTest, SecondWorkstationCannotRaiseATakenDeposit) {
+    if (!isPostgres())
+        GTEST_SKIP() << "two workstations need a shared server";
+    DocumentRecord open = order();
+    const auto saved = P_RepChangzuInfoSave(conn(), open, {}, u"0001"_s);
+    auto desk = testsupport::openSecondConnection(conn());
+    {
+        db::Transaction tx(*desk);
+        desk->exec(u"UPDATE CarRepInfo SET DanjuFlags = DanjuFlags | 8, SyYajinMoney = YajinMoneys WHERE FixNum = ?"_s,
+                   {saved.fixNum});
+        tx.commit();
+    }
+    open.YajinMoneys = m("8000");
+    P_RepChangzuInfoSave(conn(), open, {}, u"0001"_s);
+    EXPECT_EQ(Money::fromDb(desk->scalar(u"SELECT YajinMoneys FROM CarRepInfo WHERE FixNum = ?"_s, {saved.fixNum})),
+              m("5000"));
+}
+
 // A plate typed in lower case or full width is stored as the register spells it: the schedule
 // check of another order finds the car taken, and an affiliated car's marks are put on.
 TEST_F(ChangzuSaveDbTest, NormalisesThePlate) {
