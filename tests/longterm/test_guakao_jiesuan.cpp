@@ -272,7 +272,8 @@ TEST_F(GuakaoJiesuanDbTest, AmountsStayWithinWhatIsOwedAndZeroPaysNothing) {
     EXPECT_EQ(scalar(u"SELECT Notes FROM CarRepInfo_Change WHERE FixNum = ?"_s, {r3}).toString(), u"本次结算:"_s);
 }
 
-// The settlement pays the contract of the last query, whatever is typed afterwards; a rental paid
+// The settlement pays the contract of the last query; a number typed since names another contract
+// and pays nothing until it is queried; a rental paid
 // meanwhile by another workstation, or a void contract, refuses the whole settlement; the list asks
 // for a number and a tick.
 TEST_F(GuakaoJiesuanDbTest, PaysTheQueriedContractAndRefusesStaleRows) {
@@ -289,6 +290,11 @@ TEST_F(GuakaoJiesuanDbTest, PaysTheQueriedContractAndRefusesStaleRows) {
     EXPECT_EQ(f.contract().number, kContract);
     f.CarCode->setText(u"ZL-1"_s);
     f.toggleRow(rowOf(f, r1));
+    ui.expectBox(kGuakaoJiesuanTitle, u"挂靠单号与查询结果不符，请重新查询！"_s);
+    f.BtnSaveClick();
+    EXPECT_FALSE(amount(contract, "SumShoukMoney"));
+    EXPECT_EQ(countRows(u"CarRepInfo_Change"_s), 0);
+    f.CarCode->setText(u" gk20261101-0001 "_s);
     ui.expectBox(kGuakaoJiesuanTitle, u"挂靠结算处理成功！"_s);
     f.BtnSaveClick();
     EXPECT_EQ(amount(contract, "SumShoukMoney"), m("900"));
