@@ -20,19 +20,26 @@ struct KindActions {
     QString caption;
     core::RightFlag check;
     std::optional<core::RightFlag> seal; // none: the kind has no seal of its own
+    core::RightFlag voidDoc;             // void and its reversal
     core::RightFlag del;
+    core::RightFlag print;
+    std::optional<core::RightFlag> images; // none: the kind keeps no pictures
 };
 
 std::optional<KindActions> kindActions(int kind) {
     switch (kind) {
     case KindRental:
-        return KindActions{QStringLiteral("租赁单"), core::QxZulinCheck, core::QxZulinFendan, core::QxZulinDel};
+        return KindActions{QStringLiteral("租赁单"), core::QxZulinCheck, core::QxZulinFendan, core::QxZulinDel,
+                           core::QxZulinDel, core::QxZulinPrint, core::QxZulinImage};
     case KindReservation:
-        return KindActions{QStringLiteral("预约单"), core::QxYuyueCheck, std::nullopt, core::QxYuyueDel};
+        return KindActions{QStringLiteral("预约单"), core::QxYuyueCheck, std::nullopt,
+                           core::QxYuyueQuxiao, core::QxYuyueDel, core::QxYuyuePrint, std::nullopt};
     case KindLongTerm:
-        return KindActions{QStringLiteral("长租单"), core::QxChangzuCheck, core::QxChangzuFendan, core::QxChangzuDel};
+        return KindActions{QStringLiteral("长租单"), core::QxChangzuCheck, core::QxChangzuFendan,
+                           core::QxChangzuDel, core::QxChangzuDel, core::QxChangzuPrint, core::QxChangzuImage};
     case KindAffiliation:
-        return KindActions{QStringLiteral("挂靠单"), core::QxGuakaoCheck, core::QxGuakaoFendan, core::QxGuakaoDel};
+        return KindActions{QStringLiteral("挂靠单"), core::QxGuakaoCheck, core::QxGuakaoFendan,
+                           core::QxGuakaoDel, core::QxGuakaoDel, core::QxGuakaoPrint, core::QxGuakaoImage};
     default:
         return std::nullopt;
     }
@@ -114,6 +121,9 @@ QString ApplyDocumentAction(qint64 fixNum, DocumentAction action) {
             break;
         case DocumentAction::Void:
         case DocumentAction::Unvoid:
+            // A reservation is cancelled under the right of its cancellation, as its window does.
+            right = kind->voidDoc;
+            break;
         case DocumentAction::Delete:
             break;
         }
@@ -181,6 +191,23 @@ QString ApplyDocumentAction(qint64 fixNum, DocumentAction action) {
         return e.message();
     } catch (const db::Error& e) {
         core::WriteErrorFile(e, QStringLiteral("DocumentActions"), verb(action, KindRental), QString::number(fixNum));
+        return QStringLiteral("数据库操作错误：") + e.message();
+    }
+}
+
+QString DocumentBatchRefusal(qint64 fixNum, BatchGate gate) {
+    try {
+        const QVariant kindId = core::DM_data->conn().scalar(
+            QStringLiteral("SELECT COALESCE(FixType, 0) FROM CarRepInfo WHERE FixNum = ?"), {fixNum});
+        if (!kindId.isValid())
+            return QStringLiteral("单据不存在，可能已被删除！");
+        const auto kind = kindActions(kindId.toInt());
+        if (!kind || (gate == BatchGate::Images && !kind->images))
+            return QStringLiteral("单据类型不符！");
+        return DocumentGateRefusal(fixNum, gate == BatchGate::Print ? kind->print : *kind->images, GateNeed::AnyState);
+    } catch (const db::Error& e) {
+        core::WriteErrorFile(e, QStringLiteral("DocumentActions"), QStringLiteral("DocumentBatchRefusal"),
+                             QString::number(fixNum));
         return QStringLiteral("数据库操作错误：") + e.message();
     }
 }

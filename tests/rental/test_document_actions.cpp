@@ -133,9 +133,11 @@ TEST_F(DocumentActionsDbTest, ActionsChangeTheirBitsAndLog) {
 // Confirmation and cancellation are its audit and void, with their own words; a taken-up
 // reservation can be neither cancelled nor deleted.
 TEST_F(DocumentActionsDbTest, ReservationGateAndActions) {
-    addOperator(u"0004"_s, u"孙七"_s, 0, ids({core::QxYuyueCheck, core::QxYuyueDel, core::QxYuyueYayin}));
+    addOperator(u"0004"_s, u"孙七"_s, 0,
+                ids({core::QxYuyueCheck, core::QxYuyueDel, core::QxYuyueQuxiao, core::QxYuyueYayin}));
     addOperator(u"0005"_s, u"周八"_s, 0,
-                ids({core::QxYuyueCheck, core::QxYuyueDel, core::QxYuyueYayin, core::QxYuyueUsedEdit}));
+                ids({core::QxYuyueCheck, core::QxYuyueDel, core::QxYuyueQuxiao, core::QxYuyueYayin,
+                     core::QxYuyueUsedEdit}));
     const QString takenUp = u"已经租赁使用不能在修改！"_s;
     struct Case {
         const char* name;
@@ -180,6 +182,32 @@ TEST_F(DocumentActionsDbTest, ReservationGateAndActions) {
     EXPECT_EQ(rental::ApplyDocumentAction(taken, DocumentAction::Void), u"已经租赁不能取消！"_s);
     EXPECT_EQ(rental::ApplyDocumentAction(taken, DocumentAction::Delete), u"已经租赁不能删除！"_s);
     EXPECT_EQ(flags(taken), 64);
+}
+
+// A reservation is cancelled and un-cancelled under the cancellation's right, as its window
+// cancels it, and deleted under the delete right: neither right stands in for the other.
+TEST_F(DocumentActionsDbTest, ReservationCancelTakesTheCancellationRight) {
+    addOperator(u"0006"_s, u"吴九"_s, 0, ids({core::QxYuyueDel}));
+    addOperator(u"0007"_s, u"郑十"_s, 0, ids({core::QxYuyueQuxiao}));
+    const qint64 open = addDocument(u"YY-C"_s, 1, 0);
+    const qint64 cancelled = addDocument(u"YY-D"_s, 1, 4);
+
+    loginAs(u"0006"_s);
+    EXPECT_EQ(rental::ApplyDocumentAction(open, DocumentAction::Void), kNoRight);
+    EXPECT_EQ(rental::ApplyDocumentAction(cancelled, DocumentAction::Unvoid), kNoRight);
+    EXPECT_EQ(flags(open), 0);
+    EXPECT_EQ(flags(cancelled), 4);
+
+    loginAs(u"0007"_s);
+    EXPECT_EQ(rental::ApplyDocumentAction(open, DocumentAction::Void), QString());
+    EXPECT_EQ(rental::ApplyDocumentAction(cancelled, DocumentAction::Unvoid), QString());
+    EXPECT_EQ(flags(open), 4);
+    EXPECT_EQ(flags(cancelled), 0);
+    EXPECT_EQ(rental::ApplyDocumentAction(open, DocumentAction::Delete), kNoRight);
+
+    loginAs(u"0006"_s);
+    EXPECT_EQ(rental::ApplyDocumentAction(open, DocumentAction::Delete), QString());
+    EXPECT_EQ(scalar(u"SELECT COUNT(*) FROM CarRepInfo WHERE FixNum = ?"_s, {open}).toInt(), 0);
 }
 
 // A refused action changes nothing and logs nothing; the reservation kind has no seal.
