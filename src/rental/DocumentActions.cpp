@@ -81,21 +81,27 @@ QString verb(DocumentAction action, int kind) {
     return {};
 }
 
-// Sets or clears bits of the document; false when the row is gone.
-bool changeFlags(db::Connection& conn, qint64 fixNum, int set, int clear) {
-    return conn.exec(QStringLiteral("UPDATE CarRepInfo SET DanjuFlags = (DanjuFlags | ?) & ? WHERE FixNum = ?"),
-                     {set, ~clear, fixNum})
+// Sets or clears bits of the document while its bits are still `loaded`; false otherwise.
+bool changeFlags(db::Connection& conn, qint64 fixNum, int loaded, int set, int clear) {
+    return conn.exec(QStringLiteral("UPDATE CarRepInfo SET DanjuFlags = (DanjuFlags | ?) & ? WHERE FixNum = ? "
+                                    "AND DanjuFlags = ?"),
+                     {set, ~clear, fixNum, loaded})
            > 0;
 }
 
 } // namespace
 
 QString ApplyDocumentAction(qint64 fixNum, DocumentAction action) {
+    return ApplyDocumentAction(fixNum, action, std::nullopt);
+}
+
+QString ApplyDocumentAction(qint64 fixNum, DocumentAction action, std::optional<int> loadedFlags) {
     auto& conn = core::DM_data->conn();
     const QString operatorId = core::DM_data->LoginUserID;
     const QString gone = QStringLiteral("单据不存在，可能已被删除！");
     try {
-        db::Query doc(conn, QStringLiteral("SELECT COALESCE(FixType, 0), CarCode FROM CarRepInfo WHERE FixNum = ?"));
+        db::Query doc(conn, QStringLiteral("SELECT COALESCE(FixType, 0), CarCode, DanjuFlags FROM CarRepInfo "
+                                           "WHERE FixNum = ?"));
         doc.bind(fixNum).exec();
         if (fixNum < 1 || !doc.next())
             return gone;
@@ -104,6 +110,8 @@ QString ApplyDocumentAction(qint64 fixNum, DocumentAction action) {
             return QStringLiteral("单据类型不符！");
         const int kindId = int(doc.integer(0));
         const QString number = doc.text(1).trimmed();
+        // The state the action is decided on; the statement applies only while it still holds.
+        const int loaded = loadedFlags.value_or(int(doc.integer(2)));
 
         core::RightFlag right = kind->del;
         GateNeed need = GateNeed::AnyState;
@@ -131,10 +139,7 @@ QString ApplyDocumentAction(qint64 fixNum, DocumentAction action) {
             return refusal;
         if (kindId == KindReservation && (action == DocumentAction::Void || action == DocumentAction::Delete)) {
             // A reservation a rental order took up stays, whoever asks.
-            const int flags = int(conn.scalar(QStringLiteral("SELECT DanjuFlags FROM CarRepInfo WHERE FixNum = ?"),
-                                              {fixNum})
-                                      .toLongLong());
-            if (flags & FlagSealed)
+            if (loaded & FlagSealed)
                 return action == DocumentAction::Void ? QStringLiteral("已经租赁不能取消！")
                                                       : QStringLiteral("已经租赁不能删除！");
         }
@@ -143,39 +148,39 @@ QString ApplyDocumentAction(qint64 fixNum, DocumentAction action) {
         switch (action) {
         case DocumentAction::Audit:
             done = conn.exec(QStringLiteral("UPDATE CarRepInfo SET DanjuFlags = DanjuFlags | ?, CheckMan = ?, CheckDate = ? "
-                                            "WHERE FixNum = ?"),
-                             {int(FlagAudited), operatorId, conn.serverNow(), fixNum})
+                                            "WHERE FixNum = ? AND DanjuFlags = ?"),
+                             {int(FlagAudited), operatorId, conn.serverNow(), fixNum, loaded})
                    > 0;
             break;
         case DocumentAction::Unaudit:
             done = conn.exec(QStringLiteral("UPDATE CarRepInfo SET DanjuFlags = DanjuFlags & ?, CheckMan = NULL, "
-                                            "CheckDate = NULL WHERE FixNum = ?"),
-                             {~int(FlagAudited), fixNum})
+                                            "CheckDate = NULL WHERE FixNum = ? AND DanjuFlags = ?"),
+                             {~int(FlagAudited), fixNum, loaded})
                    > 0;
             break;
         case DocumentAction::Seal:
-            done = changeFlags(conn, fixNum, FlagSealed, 0);
+            done = changeFlags(conn, fixNum, loaded, FlagSealed, 0);
             break;
         case DocumentAction::Unseal:
-            done = changeFlags(conn, fixNum, 0, FlagSealed);
+            done = changeFlags(conn, fixNum, loaded, 0, FlagSealed);
             break;
         case DocumentAction::Void:
             // A reservation cancelled from a list names its canceller and the reason; it gets no
             // cancellation date, which only the cancellation with its settlement writes.
             done = kindId == KindReservation
                        ? conn.exec(QStringLiteral("UPDATE CarRepInfo SET DanjuFlags = DanjuFlags | ?, BaotingMan = ?, "
-                                                  "BaotingNote = ? WHERE FixNum = ?"),
-                                   {int(FlagVoid), operatorId, QStringLiteral("批量取消"), fixNum})
+                                                  "BaotingNote = ? WHERE FixNum = ? AND DanjuFlags = ?"),
+                                   {int(FlagVoid), operatorId, QStringLiteral("批量取消"), fixNum, loaded})
                              > 0
-                       : changeFlags(conn, fixNum, FlagVoid, 0);
+                       : changeFlags(conn, fixNum, loaded, FlagVoid, 0);
             break;
         case DocumentAction::Unvoid:
             done = kindId == KindReservation
                        ? conn.exec(QStringLiteral("UPDATE CarRepInfo SET DanjuFlags = DanjuFlags & ?, BaotingMan = NULL, "
-                                                  "BaotingNote = NULL WHERE FixNum = ?"),
-                                   {~int(FlagVoid), fixNum})
+                                                  "BaotingNote = NULL WHERE FixNum = ? AND DanjuFlags = ?"),
+                                   {~int(FlagVoid), fixNum, loaded})
                              > 0
-                       : changeFlags(conn, fixNum, 0, FlagVoid);
+                       : changeFlags(conn, fixNum, loaded, 0, FlagVoid);
             break;
         case DocumentAction::Delete:
             // The procedure writes its own log row, inside its transaction.
@@ -183,7 +188,9 @@ QString ApplyDocumentAction(qint64 fixNum, DocumentAction action) {
             return {};
         }
         if (!done)
-            return gone;
+            return conn.scalar(QStringLiteral("SELECT 1 FROM CarRepInfo WHERE FixNum = ?"), {fixNum}).isValid()
+                       ? QStringLiteral("单据已被其他用户修改，请重新打开")
+                       : gone;
         core::write_sys_log(operatorId, kind->caption,
                             verb(action, kindId) + kind->caption + QStringLiteral("号：") + number);
         return {};

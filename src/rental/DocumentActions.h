@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <optional>
 
 namespace rental {
 
@@ -22,7 +23,11 @@ enum class DocumentAction { Audit, Unaudit, Seal, Unseal, Void, Unvoid, Delete }
 // reservation Audit is 确认 (QxYuyueCheck) and Void is 取消 (QxYuyueQuxiao, as its cancellation): it names the operator
 // as canceller with the reason "批量取消" and Unvoid clears both; a reservation taken up by a
 // rental order can be neither cancelled nor deleted.
+// The statement changes the document only while its DanjuFlags are still those the action was
+// decided on (`loadedFlags`, else as read when it starts): a document another workstation changed
+// meanwhile is left as it is and "单据已被其他用户修改，请重新打开" returned.
 QString ApplyDocumentAction(qint64 fixNum, DocumentAction action);
+QString ApplyDocumentAction(qint64 fixNum, DocumentAction action, std::optional<int> loadedFlags);
 
 // What a list's batch print or picture deletion asks of one document, as its window asks before
 // printing or opening the pictures: the gate (DocumentGate.h) with the kind's print or picture

@@ -13,8 +13,8 @@ class MoneySqlDbTest : public DbTest {};
 
 TEST_F(MoneySqlDbTest, ProductsRoundAsMoneyDoes) {
     namespace sql = db::moneysql;
-    exec(u"CREATE TABLE MoneySqlCase (a {money}, b {money})"_s.replace(u"{money}"_s,
-                                                                         isPostgres() ? u"NUMERIC(19,4)"_s : u"NUMERIC"_s));
+    conn().execScript(u"CREATE TABLE MoneySqlCase (a {money}, b {money})"_s.replace(
+        u"{money}"_s, isPostgres() ? u"NUMERIC(19,4)"_s : u"NUMERIC"_s));
     struct Case {
         const char* a;
         const char* b;

@@ -278,6 +278,14 @@ protected:
               cost});
     }
 
+    // Shows the ranking and queries November and December.
+    static void queryDecember(rental::TFrmZulinPaiming& form) {
+        form.FormShow();
+        form.DTPBegin->setDate(QDate(2026, 11, 1));
+        form.DTPEnd->setDate(QDate(2026, 12, 31));
+        form.BtnQuery->click();
+    }
+
     int store1_ = 0;
     int store2_ = 0;
     int orders_ = 0;
@@ -358,10 +366,7 @@ TEST_F(RankingFormDbTest, QueryShowsRanksAndTotals) {
 TEST_F(RankingFormDbTest, MarginRateRoundsAsTheStatusBar) {
     addOrder(u"A"_s, u"20000"_s, u"19797"_s, store1_);
     rental::TFrmZulinPaiming form;
-    form.FormShow();
-    form.DTPBegin->setDate(QDate(2026, 11, 1));
-    form.DTPEnd->setDate(QDate(2026, 12, 31));
-    form.BtnQuery->click();
+    queryDecember(form);
     ASSERT_EQ(form.GoodsInfo->rowCount(), 1);
     EXPECT_EQ(form.GoodsInfo->displayText(0, u"MaoliLv"_s), u"1.02"_s);
     EXPECT_EQ(form.StatusPaneMaoliLv->text(), u"毛利率：1.02%"_s);
@@ -372,19 +377,10 @@ TEST_F(RankingFormDbTest, MarginRateRoundsAsTheStatusBar) {
 TEST_F(RankingFormDbTest, FailedQueryClearsTheEarlierResult) {
     addOrder(u"A"_s, u"100"_s, u"40"_s, store1_);
     rental::TFrmZulinPaiming form;
-    form.FormShow();
-    form.DTPBegin->setDate(QDate(2026, 11, 1));
-    form.DTPEnd->setDate(QDate(2026, 12, 31));
-    form.BtnQuery->click();
+    queryDecember(form);
     ASSERT_EQ(form.GoodsInfo->rowCount(), 1);
 
-    exec(u"ALTER TABLE CarRepInfo RENAME TO CarRepInfo_gone"_s);
-    {
-        testsupport::ScriptedUi ui;
-        ui.expectBox(u"错误"_s, u"数据库操作错误"_s);
-        form.BtnQuery->click();
-        EXPECT_TRUE(ui.allConsumed());
-    }
+    runFailingDocumentQuery([&] { form.BtnQuery->click(); });
     EXPECT_FALSE(form.GoodsInfo->isOpen());
     EXPECT_EQ(form.DBGrid1->model()->rowCount(), 0);
     EXPECT_EQ(form.StatusPaneNum->text(), u"合计："_s);

@@ -77,13 +77,7 @@ TEST_F(RankingFormDbTest, FailedQueryClearsTheEarlierResult) {
     form.BtnQuery->click();
     ASSERT_EQ(form.GoodsInfo->rowCount(), 2);
 
-    exec(u"ALTER TABLE CarRepInfo RENAME TO CarRepInfo_gone"_s);
-    {
-        testsupport::ScriptedUi ui;
-        ui.expectBox(u"错误"_s, u"数据库操作错误"_s);
-        form.BtnQuery->click();
-        EXPECT_TRUE(ui.allConsumed());
-    }
+    runFailingDocumentQuery([&] { form.BtnQuery->click(); });
     EXPECT_FALSE(form.GoodsInfo->isOpen());
     EXPECT_TRUE(form.table().rows.isEmpty());
     EXPECT_EQ(form.StatusPaneNum->text(), u"合计："_s);
