@@ -133,9 +133,11 @@ TEST_F(DocumentActionsDbTest, ActionsChangeTheirBitsAndLog) {
 // Confirmation and cancellation are its audit and void, with their own words; a taken-up
 // reservation can be neither cancelled nor deleted.
 TEST_F(DocumentActionsDbTest, ReservationGateAndActions) {
-    addOperator(u"0004"_s, u"孙七"_s, 0, ids({core::QxYuyueCheck, core::QxYuyueDel, core::QxYuyueYayin}));
+    addOperator(u"0004"_s, u"孙七"_s, 0,
+                ids({core::QxYuyueCheck, core::QxYuyueDel, core::QxYuyueQuxiao, core::QxYuyueYayin}));
     addOperator(u"0005"_s, u"周八"_s, 0,
-                ids({core::QxYuyueCheck, core::QxYuyueDel, core::QxYuyueYayin, core::QxYuyueUsedEdit}));
+                ids({core::QxYuyueCheck, core::QxYuyueDel, core::QxYuyueQuxiao, core::QxYuyueYayin,
+                     core::QxYuyueUsedEdit}));
     const QString takenUp = u"已经租赁使用不能在修改！"_s;
     struct Case {
         const char* name;
@@ -180,6 +182,55 @@ TEST_F(DocumentActionsDbTest, ReservationGateAndActions) {
     EXPECT_EQ(rental::ApplyDocumentAction(taken, DocumentAction::Void), u"已经租赁不能取消！"_s);
     EXPECT_EQ(rental::ApplyDocumentAction(taken, DocumentAction::Delete), u"已经租赁不能删除！"_s);
     EXPECT_EQ(flags(taken), 64);
+}
+
+// A reservation is cancelled and un-cancelled under the cancellation's right, as its window
+// cancels it, and deleted under the delete right: neither right stands in for the other.
+TEST_F(DocumentActionsDbTest, ReservationCancelTakesTheCancellationRight) {
+    addOperator(u"0006"_s, u"吴九"_s, 0, ids({core::QxYuyueDel}));
+    addOperator(u"0007"_s, u"郑十"_s, 0, ids({core::QxYuyueQuxiao}));
+    const qint64 open = addDocument(u"YY-C"_s, 1, 0);
+    const qint64 cancelled = addDocument(u"YY-D"_s, 1, 4);
+
+    loginAs(u"0006"_s);
+    EXPECT_EQ(rental::ApplyDocumentAction(open, DocumentAction::Void), kNoRight);
+    EXPECT_EQ(rental::ApplyDocumentAction(cancelled, DocumentAction::Unvoid), kNoRight);
+    EXPECT_EQ(flags(open), 0);
+    EXPECT_EQ(flags(cancelled), 4);
+
+    loginAs(u"0007"_s);
+    EXPECT_EQ(rental::ApplyDocumentAction(open, DocumentAction::Void), QString());
+    EXPECT_EQ(rental::ApplyDocumentAction(cancelled, DocumentAction::Unvoid), QString());
+    EXPECT_EQ(flags(open), 4);
+    EXPECT_EQ(flags(cancelled), 0);
+    EXPECT_EQ(rental::ApplyDocumentAction(open, DocumentAction::Delete), kNoRight);
+
+    loginAs(u"0006"_s);
+    EXPECT_EQ(rental::ApplyDocumentAction(open, DocumentAction::Delete), QString());
+    EXPECT_EQ(scalar(u"SELECT COUNT(*) FROM CarRepInfo WHERE FixNum = ?"_s, {open}).toInt(), 0);
+}
+
+// An action decided on the state an operator saw changes nothing once another workstation changed
+// the document meanwhile: the statement holds only while the document's bits are as loaded.
+TEST_F(DocumentActionsDbTest, ActionOnAStateChangedElsewhereChangesNothing) {
+    const qint64 id = addDocument(u"ZL-R"_s, 0, 0);
+    // The other workstation audits the order after this one loaded it (SQLite: one connection
+    // stands for both).
+    std::unique_ptr<db::Connection> second;
+    if (isPostgres())
+        second = testsupport::openSecondConnection(conn());
+    (second ? *second : conn()).exec(u"UPDATE CarRepInfo SET DanjuFlags = 2 WHERE FixNum = ?"_s, {id});
+    second.reset();
+
+    const QString changed = u"单据已被其他用户修改，请重新打开"_s;
+    for (const DocumentAction action : {DocumentAction::Void, DocumentAction::Seal, DocumentAction::Audit}) {
+        EXPECT_EQ(rental::ApplyDocumentAction(id, action, 0), changed);
+        EXPECT_EQ(flags(id), 2);
+    }
+    EXPECT_EQ(logRows(u"作废租赁单号：ZL-R"_s), 0);
+    // Decided on what is stored now, it runs.
+    EXPECT_EQ(rental::ApplyDocumentAction(id, DocumentAction::Void), QString());
+    EXPECT_EQ(flags(id), 2 | 4);
 }
 
 // A refused action changes nothing and logs nothing; the reservation kind has no seal.
@@ -288,6 +339,11 @@ TEST_F(DocumentDeleteDbTest, RefusesSealedDocumentsAndDocumentsWithMoney) {
     EXPECT_EQ(rowsOf(u"CarRepInfo_Change"_s, paid), 2);
     EXPECT_EQ(flags(reservation), 64);
     EXPECT_EQ(countRows(u"z_sys_log"_s), 0);
+    // A ledger row of another kind of record with the same id is no money of the document.
+    const qint64 unpaid = addDocument(u"ZL-3"_s, 0, 0);
+    exec(u"INSERT INTO FinSyInfo (SyType, FixNum, CarCode, SumMoneys) VALUES (2, ?, 'QT-1', 100)"_s, {unpaid});
+    EXPECT_EQ(refusal(unpaid), QString());
+    EXPECT_EQ(rowsOf(u"CarRepInfo"_s, unpaid), 0);
     // The operator holding seal edit passes the gate, but the procedure still keeps the sealed one.
     loginAs(u"0002"_s);
     EXPECT_EQ(rental::ApplyDocumentAction(sealed, DocumentAction::Delete), u"已经封单不能删除！"_s);
