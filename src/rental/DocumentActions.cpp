@@ -8,6 +8,7 @@
 #include "rental/DocumentFlags.h"
 #include "rental/DocumentGate.h"
 #include "rental/server/DocumentDelete.h"
+#include "rental/server/StageCall.h"
 
 #include <optional>
 
@@ -81,6 +82,30 @@ bool changeFlags(db::Connection& conn, qint64 fixNum, int set, int clear) {
            > 0;
 }
 
+// The bit an action writes together with its handler's columns (the auditor, a reservation's
+// canceller), and whether the action sets it: the action applies only while the document is
+// still on the other side, so a second window or workstation never overwrites the first one's
+// audit or cancellation. 0 for the actions that change a bit alone.
+struct GuardedBit {
+    int bit = 0;
+    bool sets = false;
+};
+
+GuardedBit guardedBit(DocumentAction action) {
+    switch (action) {
+    case DocumentAction::Audit:
+        return {FlagAudited, true};
+    case DocumentAction::Unaudit:
+        return {FlagAudited, false};
+    case DocumentAction::Void:
+        return {FlagVoid, true};
+    case DocumentAction::Unvoid:
+        return {FlagVoid, false};
+    default:
+        return {};
+    }
+}
+
 } // namespace
 
 QString ApplyDocumentAction(qint64 fixNum, DocumentAction action) {
@@ -88,15 +113,21 @@ QString ApplyDocumentAction(qint64 fixNum, DocumentAction action) {
     const QString operatorId = core::DM_data->LoginUserID;
     const QString gone = QStringLiteral("单据不存在，可能已被删除！");
     try {
-        db::Query doc(conn, QStringLiteral("SELECT COALESCE(FixType, 0), CarCode FROM CarRepInfo WHERE FixNum = ?"));
+        // The gate and the statement see the same row: it stays locked until the action commits.
+        db::Transaction tx(conn);
+        if (fixNum < 1 || !server::LockDocument(conn, fixNum))
+            return gone;
+        db::Query doc(conn, QStringLiteral("SELECT COALESCE(FixType, 0), CarCode, DanjuFlags FROM CarRepInfo "
+                                           "WHERE FixNum = ?"));
         doc.bind(fixNum).exec();
-        if (fixNum < 1 || !doc.next())
+        if (!doc.next())
             return gone;
         const auto kind = kindActions(int(doc.integer(0)));
         if (!kind)
             return QStringLiteral("单据类型不符！");
         const int kindId = int(doc.integer(0));
         const QString number = doc.text(1).trimmed();
+        const int flags = int(doc.integer(2));
 
         core::RightFlag right = kind->del;
         GateNeed need = GateNeed::AnyState;
@@ -119,15 +150,15 @@ QString ApplyDocumentAction(qint64 fixNum, DocumentAction action) {
         }
         if (const QString refusal = DocumentGateRefusal(fixNum, right, need); !refusal.isEmpty())
             return refusal;
-        if (kindId == KindReservation && (action == DocumentAction::Void || action == DocumentAction::Delete)) {
+        if (kindId == KindReservation && (action == DocumentAction::Void || action == DocumentAction::Delete)
+            && (flags & FlagSealed)) {
             // A reservation a rental order took up stays, whoever asks.
-            const int flags = int(conn.scalar(QStringLiteral("SELECT DanjuFlags FROM CarRepInfo WHERE FixNum = ?"),
-                                              {fixNum})
-                                      .toLongLong());
-            if (flags & FlagSealed)
-                return action == DocumentAction::Void ? QStringLiteral("已经租赁不能取消！")
-                                                      : QStringLiteral("已经租赁不能删除！");
+            return action == DocumentAction::Void ? QStringLiteral("已经租赁不能取消！")
+                                                  : QStringLiteral("已经租赁不能删除！");
         }
+        if (const GuardedBit guarded = guardedBit(action);
+            guarded.bit && ((flags & guarded.bit) != 0) == guarded.sets)
+            return DocumentChangedElsewhereText();
 
         bool done = true;
         switch (action) {
@@ -170,10 +201,12 @@ QString ApplyDocumentAction(qint64 fixNum, DocumentAction action) {
         case DocumentAction::Delete:
             // The procedure writes its own log row, inside its transaction.
             server::P_RepZulinInfoDel(conn, fixNum, operatorId);
+            tx.commit();
             return {};
         }
         if (!done)
             return gone;
+        tx.commit();
         core::write_sys_log(operatorId, kind->caption,
                             verb(action, kindId) + kind->caption + QStringLiteral("号：") + number);
         return {};
@@ -183,6 +216,10 @@ QString ApplyDocumentAction(qint64 fixNum, DocumentAction action) {
         core::WriteErrorFile(e, QStringLiteral("DocumentActions"), verb(action, KindRental), QString::number(fixNum));
         return QStringLiteral("数据库操作错误：") + e.message();
     }
+}
+
+QString DocumentChangedElsewhereText() {
+    return QStringLiteral("单据已被其他用户修改，请重新打开");
 }
 
 QString DocumentActionDoneText(DocumentAction action, int kind) {

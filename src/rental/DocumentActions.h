@@ -22,7 +22,14 @@ enum class DocumentAction { Audit, Unaudit, Seal, Unseal, Void, Unvoid, Delete }
 // reservation Audit is 确认 (QxYuyueCheck) and Void is 取消 (QxYuyueDel): it names the operator
 // as canceller with the reason "批量取消" and Unvoid clears both; a reservation taken up by a
 // rental order can be neither cancelled nor deleted.
+// The document's row is locked while the gate reads it and the statement writes it. Audit,
+// void and their reversals apply only to a document still on the other side of their bit
+// (another window or workstation may have acted meanwhile): otherwise nothing is written and
+// DocumentChangedElsewhereText() is returned.
 QString ApplyDocumentAction(qint64 fixNum, DocumentAction action);
+
+// "单据已被其他用户修改，请重新打开": the document is no longer as the window or list showed it.
+QString DocumentChangedElsewhereText();
 
 // The message a window shows after the action succeeded ("审核成功！" ...).
 QString DocumentActionDoneText(DocumentAction action, int kind = 0);

@@ -1,5 +1,6 @@
 #include "rental/OrderSave.h"
 
+#include "core/base/Rights.h"
 #include "core/base/Ucommon.h"
 #include "core/base/UntDM_data.h"
 #include "db/Connection.h"
@@ -24,23 +25,29 @@ bool CheckOrderCar(db::Connection& conn, const QString& plate) {
     return true;
 }
 
-void FinishOrderSave(db::Connection& conn, const server::SavedDocument& saved, qint64 callId) {
+bool FinishOrderSave(db::Connection& conn, const server::SavedDocument& saved, qint64 callId) {
     if (callId > 0)
         conn.exec(QStringLiteral("UPDATE RepInfo_TelReced SET FixCode = ? WHERE ComeID = ?"), {saved.carCode, callId});
-    SendGuakaoMsgAfterSave(conn, int(saved.fixNum));
+    return QueueGuakaoMsgAfterSave(conn, int(saved.fixNum));
 }
 
 server::SavedDocument SaveOrderWith(db::Connection& conn, qint64 callId,
                                     const std::function<server::SavedDocument()>& procedure) {
     db::Transaction tx(conn);
     const server::SavedDocument saved = procedure();
-    FinishOrderSave(conn, saved, callId);
+    const bool ownerHasNoPhone = FinishOrderSave(conn, saved, callId);
     tx.commit();
+    // Told once the save is committed: no box waits while the order's row is locked.
+    if (ownerHasNoPhone)
+        TellOwnerHasNoPhone();
     return saved;
 }
 
 server::SavedDocument SaveOrder(db::Connection& conn, server::DocumentRecord& order, qint64 callId) {
-    return SaveOrderWith(conn, callId, [&] { return server::P_RepZulinInfoSave(conn, order, core::DM_data->LoginUserID); });
+    const bool maySaveSealed = core::DM_data->RightFlags[core::QxZulinFendanEdit];
+    return SaveOrderWith(conn, callId, [&] {
+        return server::P_RepZulinInfoSave(conn, order, core::DM_data->LoginUserID, maySaveSealed);
+    });
 }
 
 } // namespace rental

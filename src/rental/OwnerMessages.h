@@ -23,11 +23,16 @@ inline constexpr int kOwnerSettlementSms = 12; // 挂靠结算短信: the owner 
 // settlement's); database errors propagate.
 void SendGuakaoMsg(int kind, int fixNum);
 void SendGuakaoMsg(db::Connection& conn, int kind, int fixNum);
+// The same without the notice, for a caller inside a transaction: true when the operator is to be
+// told that the owner has no mobile (TellOwnerHasNoPhone), once the transaction has ended.
+bool QueueGuakaoMsg(db::Connection& conn, int kind, int fixNum);
+void TellOwnerHasNoPhone();
 
 // What the rental and long-term order windows run after a successful save: when switch 24 is 1
 // and the order's car is affiliated (GuakaoFlag bit 1) while its owner has not been told yet
 // (bit 128 clear), SendGuakaoMsg(11, fixNum).
 void SendGuakaoMsgAfterSave(int fixNum);
 void SendGuakaoMsgAfterSave(db::Connection& conn, int fixNum);
+bool QueueGuakaoMsgAfterSave(db::Connection& conn, int fixNum); // the notice left to the caller
 
 } // namespace rental

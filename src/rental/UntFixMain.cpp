@@ -246,8 +246,8 @@ void TFrmFixInfo::showRecord(const server::DocumentRecord& r) {
     showAmount(ZujinMoneys, r.ZujinMoneys);
     showAmount(KDSumMoney, r.KDSumMoney);
     showAmount(DaijiaMoney, r.DaijiaMoney);
-    showPrice(CarDayPrice, r.CarDayPrice);
-    showPrice(DaijiaPrice, r.DaijiaPrice);
+    showAmount(CarDayPrice, r.CarDayPrice);
+    showAmount(DaijiaPrice, r.DaijiaPrice);
     showStaffAndNotes(r);
 }
 
@@ -256,7 +256,7 @@ void TFrmFixInfo::LoadOrder(qint64 id) {
         const auto record = server::LoadDocument(core::DM_data->conn(), id);
         if (record && record->FixType == KindRental) {
             loaded_ = *record;
-            showRecord(*record);
+            pricing_->showStored([&] { showRecord(*record); });
             pricing_->setPriced(record->CarCPH, QixianType->currentText());
             importedReservation_ = record->YdCarCode;
             sealed_ = (record->DanjuFlags & FlagSealed) != 0;
@@ -292,9 +292,11 @@ void TFrmFixInfo::RefreshOrderStatus() {
 void TFrmFixInfo::LockSettledFields() {
     // A settled order keeps the car, period, prices and accessories it was settled on.
     const bool settled = LabelFlag->text() == QStringLiteral("已结算");
+    // The rent and driver fee too, which the operator types while totals drive prices: the save
+    // keeps all of them as settled.
     for (QWidget* w : std::initializer_list<QWidget*>{CarCPH, CarDayPrice, QixianType, CarBeginDate, CarEndDate,
                                                       DayMaxLichen, LichenPrice, DaijiaPrice, YajinMoneys,
-                                                      SuicarFujian})
+                                                      SuicarFujian, ZujinMoneys, DaijiaMoney})
         w->setEnabled(!settled);
     pricing_->enableUsageFields();
 }
@@ -523,7 +525,8 @@ bool TFrmFixInfo::ImportReservation(const QString& number) {
         showAmount(ZujinMoneys, r.ZujinMoneys);
     else
         showAmount(CarDayPrice, r.CarDayPrice);
-    if (r.YjYajinMoneys && !r.YjYajinMoneys->isZero())
+    // A deposit already taken stays: the order keeps it whatever the reservation expected.
+    if (r.YjYajinMoneys && !r.YjYajinMoneys->isZero() && !YajinMoneys->isReadOnly())
         showAmount(YajinMoneys, r.YjYajinMoneys);
     CalcOrderMoney();
     CarDate->setDateTime(core::GetServerDateTime());
