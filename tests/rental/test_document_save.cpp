@@ -3,7 +3,6 @@
 
 #include "support/DbTest.h"
 
-#include "app/ServerCatalog.h"
 #include "db/Error.h"
 #include "rental/server/DocumentSave.h"
 
@@ -221,17 +220,8 @@ TEST_F(DocumentSaveDbTest, KeepsWhatTheWindowLocks) {
 // deposit taken.
 TEST(DocumentSaveTwoWorkstationsDbTest, DepositTakenMeanwhileIsKept) {
     QTemporaryDir dir;
-    std::unique_ptr<db::Connection> first;
-    if (testsupport::usingPostgres()) {
-        first = testsupport::openFreshDatabase();
-    } else {
-        ASSERT_TRUE(dir.isValid());
-        db::ConnectionSettings s;
-        s.sqliteFile = dir.filePath(u"orders.db"_s);
-        first = std::make_unique<db::Connection>(s);
-        first->open();
-        app::prepareDatabase(*first);
-    }
+    ASSERT_TRUE(dir.isValid());
+    std::unique_ptr<db::Connection> first = testsupport::openSharedDatabase(dir.path());
     first->exec(u"INSERT INTO CarListInfo (CarCPH, CarName, YajinMoneys) VALUES ('粤A00001', '秦EV', 500), "
                 "('粤A00002', '汉EV', 800)"_s);
     const qint64 id = first->scalar(u"INSERT INTO CarRepInfo (FixType, CarCode, UserName, CarCPH, QixianType, "
