@@ -5,13 +5,14 @@
 #include "core/base/UntDM_data.h"
 #include "db/Connection.h"
 #include "db/Query.h"
+#include "fleet/PlateText.h"
 #include "rental/OwnerMessages.h"
 
 namespace rental {
 
 bool CheckOrderCar(db::Connection& conn, const QString& plate) {
     db::Query q(conn, QStringLiteral("SELECT CarFlag FROM CarListInfo WHERE CarCPH = ?"));
-    q.bind(plate.trimmed()).exec();
+    q.bind(fleet::NormalizePlate(plate)).exec();
     const QString title = QStringLiteral("系统提示");
     if (!q.next()) {
         core::ShowBox(title, QStringLiteral("车辆 %1 不在车辆档案中，请重新选择车辆！").arg(plate.trimmed()),

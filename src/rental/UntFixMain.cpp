@@ -10,6 +10,7 @@
 #include "core/widgets/MoneyEdit.h"
 #include "core/shell/FeatureRegistry.h"
 #include "db/Connection.h"
+#include "fleet/PlateText.h"
 #include "db/Error.h"
 #include "rental/DocumentFlags.h"
 #include "rental/OrderMessages.h"
@@ -376,6 +377,7 @@ bool TFrmFixInfo::ValidateOrder() {
 
 server::DocumentRecord TFrmFixInfo::collect() const {
     server::DocumentRecord r = collectOrder(KindRental);
+    r.CarCPH = fleet::NormalizePlate(r.CarCPH); // as the register keeps it
     r.CarDayPrice = CarDayPrice->money();
     r.DayMaxLichen = DayMaxLichen->money();
     r.LichenPrice = LichenPrice->money();

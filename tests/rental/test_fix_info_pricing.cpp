@@ -211,8 +211,11 @@ TEST_F(FixInfoStoredFiguresDbTest, ReopensWithItsStoredFigures) {
     EXPECT_EQ(w->KDSumMoney->text(), u"900.12"_s);
     EXPECT_FALSE(core::HasUnsavedInput(w.get()));
 
+    // A plate typed in another spelling is saved as the register keeps it.
+    w->CarCPH->setText(u" 粤ｂ00001"_s);
     ui.expectBox(u"系统提示"_s, u"保存成功！"_s, QMessageBox::Ok);
     ASSERT_TRUE(w->Save());
+    EXPECT_EQ(scalar(u"SELECT CarCPH FROM CarRepInfo WHERE FixNum = ?"_s, {id}).toString(), kPlate);
     EXPECT_EQ(stored(id, "CarDayPrice"), Money::parse(u"133.3333"));
     EXPECT_EQ(stored(id, "ZujinMoneys"), Money::parse(u"400"));
     EXPECT_EQ(stored(id, "YajinMoneys"), Money::parse(u"500.1234"));
