@@ -8,6 +8,7 @@
 #include "rental/DocumentFlags.h"
 #include "rental/DocumentGate.h"
 #include "rental/server/DocumentDelete.h"
+#include "rental/server/StageCall.h"
 
 #include <optional>
 
@@ -89,6 +90,30 @@ bool changeFlags(db::Connection& conn, qint64 fixNum, int loaded, int set, int c
            > 0;
 }
 
+// The bit an action writes together with its handler's columns (the auditor, a reservation's
+// canceller), and whether the action sets it: the action applies only while the document is
+// still on the other side, so a second window or workstation never overwrites the first one's
+// audit or cancellation. 0 for the actions that change a bit alone.
+struct GuardedBit {
+    int bit = 0;
+    bool sets = false;
+};
+
+GuardedBit guardedBit(DocumentAction action) {
+    switch (action) {
+    case DocumentAction::Audit:
+        return {FlagAudited, true};
+    case DocumentAction::Unaudit:
+        return {FlagAudited, false};
+    case DocumentAction::Void:
+        return {FlagVoid, true};
+    case DocumentAction::Unvoid:
+        return {FlagVoid, false};
+    default:
+        return {};
+    }
+}
+
 } // namespace
 
 QString ApplyDocumentAction(qint64 fixNum, DocumentAction action) {
@@ -100,18 +125,25 @@ QString ApplyDocumentAction(qint64 fixNum, DocumentAction action, std::optional<
     const QString operatorId = core::DM_data->LoginUserID;
     const QString gone = QStringLiteral("单据不存在，可能已被删除！");
     try {
+        // The gate and the statement see the same row: it stays locked until the action commits.
+        db::Transaction tx(conn);
+        if (fixNum < 1 || !server::LockDocument(conn, fixNum))
+            return gone;
         db::Query doc(conn, QStringLiteral("SELECT COALESCE(FixType, 0), CarCode, DanjuFlags FROM CarRepInfo "
                                            "WHERE FixNum = ?"));
         doc.bind(fixNum).exec();
-        if (fixNum < 1 || !doc.next())
+        if (!doc.next())
             return gone;
         const auto kind = kindActions(int(doc.integer(0)));
         if (!kind)
             return QStringLiteral("单据类型不符！");
         const int kindId = int(doc.integer(0));
         const QString number = doc.text(1).trimmed();
+        const int flags = int(doc.integer(2));
         // The state the action is decided on; the statement applies only while it still holds.
-        const int loaded = loadedFlags.value_or(int(doc.integer(2)));
+        const int loaded = loadedFlags.value_or(flags);
+        if (loaded != flags)
+            return DocumentChangedElsewhereText();
 
         core::RightFlag right = kind->del;
         GateNeed need = GateNeed::AnyState;
@@ -137,12 +169,15 @@ QString ApplyDocumentAction(qint64 fixNum, DocumentAction action, std::optional<
         }
         if (const QString refusal = DocumentGateRefusal(fixNum, right, need); !refusal.isEmpty())
             return refusal;
-        if (kindId == KindReservation && (action == DocumentAction::Void || action == DocumentAction::Delete)) {
+        if (kindId == KindReservation && (action == DocumentAction::Void || action == DocumentAction::Delete)
+            && (flags & FlagSealed)) {
             // A reservation a rental order took up stays, whoever asks.
-            if (loaded & FlagSealed)
-                return action == DocumentAction::Void ? QStringLiteral("已经租赁不能取消！")
-                                                      : QStringLiteral("已经租赁不能删除！");
+            return action == DocumentAction::Void ? QStringLiteral("已经租赁不能取消！")
+                                                  : QStringLiteral("已经租赁不能删除！");
         }
+        if (const GuardedBit guarded = guardedBit(action);
+            guarded.bit && ((flags & guarded.bit) != 0) == guarded.sets)
+            return DocumentChangedElsewhereText();
 
         bool done = true;
         switch (action) {
@@ -185,12 +220,14 @@ QString ApplyDocumentAction(qint64 fixNum, DocumentAction action, std::optional<
         case DocumentAction::Delete:
             // The procedure writes its own log row, inside its transaction.
             server::P_RepZulinInfoDel(conn, fixNum, operatorId);
+            tx.commit();
             return {};
         }
         if (!done)
             return conn.scalar(QStringLiteral("SELECT 1 FROM CarRepInfo WHERE FixNum = ?"), {fixNum}).isValid()
-                       ? QStringLiteral("单据已被其他用户修改，请重新打开")
+                       ? DocumentChangedElsewhereText()
                        : gone;
+        tx.commit();
         core::write_sys_log(operatorId, kind->caption,
                             verb(action, kindId) + kind->caption + QStringLiteral("号：") + number);
         return {};
@@ -217,6 +254,10 @@ QString DocumentBatchRefusal(qint64 fixNum, BatchGate gate) {
                              QString::number(fixNum));
         return QStringLiteral("数据库操作错误：") + e.message();
     }
+}
+
+QString DocumentChangedElsewhereText() {
+    return QStringLiteral("单据已被其他用户修改，请重新打开");
 }
 
 QString DocumentActionDoneText(DocumentAction action, int kind) {

@@ -23,9 +23,10 @@ enum class DocumentAction { Audit, Unaudit, Seal, Unseal, Void, Unvoid, Delete }
 // reservation Audit is 确认 (QxYuyueCheck) and Void is 取消 (QxYuyueQuxiao, as its cancellation): it names the operator
 // as canceller with the reason "批量取消" and Unvoid clears both; a reservation taken up by a
 // rental order can be neither cancelled nor deleted.
-// The statement changes the document only while its DanjuFlags are still those the action was
-// decided on (`loadedFlags`, else as read when it starts): a document another workstation changed
-// meanwhile is left as it is and "单据已被其他用户修改，请重新打开" returned.
+// The document's row is locked while the gate reads it and the statement writes it. The statement
+// changes the document only while its DanjuFlags are still those the action was decided on
+// (`loadedFlags`, the window's, else as read under the lock): a document another window or
+// workstation changed meanwhile is left as it is and DocumentChangedElsewhereText() returned.
 QString ApplyDocumentAction(qint64 fixNum, DocumentAction action);
 QString ApplyDocumentAction(qint64 fixNum, DocumentAction action, std::optional<int> loadedFlags);
 
@@ -35,6 +36,9 @@ QString ApplyDocumentAction(qint64 fixNum, DocumentAction action, std::optional<
 // refusal, or an empty text when the action may run.
 enum class BatchGate { Print, Images };
 QString DocumentBatchRefusal(qint64 fixNum, BatchGate gate);
+
+// "单据已被其他用户修改，请重新打开": the document is no longer as the window or list showed it.
+QString DocumentChangedElsewhereText();
 
 // The message a window shows after the action succeeded ("审核成功！" ...).
 QString DocumentActionDoneText(DocumentAction action, int kind = 0);

@@ -226,7 +226,7 @@ void TFrmYuyueDan::buildActions() {
 }
 
 void TFrmYuyueDan::fillLists() {
-    fillSharedLists(QStringLiteral(" and DepartFlag = 0"));
+    fillSharedLists();
 }
 
 void TFrmYuyueDan::clearForm(bool keepCustomer) {
