@@ -136,7 +136,7 @@ TEST_F(DocumentActionsDbTest, ActionsDoNotOverwriteAnotherWorkstation) {
     const qint64 reservation = addDocument(u"YD-1"_s, 1, 4);
     exec(u"UPDATE CarRepInfo SET BaotingMan = '0002', BaotingNote = '客户改期' WHERE FixNum = ?"_s, {reservation});
     const qint64 open = addDocument(u"ZL-2"_s);
-    addOperator(u"0004"_s, u"钱七"_s, 0, ids({core::QxZulinCheck, core::QxYuyueDel}));
+    addOperator(u"0004"_s, u"钱七"_s, 0, ids({core::QxZulinCheck, core::QxYuyueQuxiao}));
     loginAs(u"0004"_s);
     const QString changed = rental::DocumentChangedElsewhereText();
     EXPECT_EQ(rental::ApplyDocumentAction(order, DocumentAction::Audit), changed);
