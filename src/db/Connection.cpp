@@ -51,10 +51,18 @@ void Connection::open() {
         db.setDatabaseName(settings_.name);
         db.setUserName(settings_.user);
         db.setPassword(settings_.password);
-        QString options = QStringLiteral("connect_timeout=%1").arg(settings_.connectTimeoutSeconds);
-        if (!settings_.sslMode.isEmpty())
-            options += QStringLiteral(";sslmode=") + settings_.sslMode;
-        db.setConnectOptions(options);
+        // The driver joins its options into libpq's connection text: only a known mode may go in.
+        static const QStringList sslModes{QStringLiteral("disable"), QStringLiteral("allow"), QStringLiteral("prefer"),
+                                          QStringLiteral("require"), QStringLiteral("verify-ca"),
+                                          QStringLiteral("verify-full")};
+        if (!sslModes.contains(settings_.sslMode)) {
+            db = QSqlDatabase();
+            QSqlDatabase::removeDatabase(name_);
+            throw Error(QStringLiteral("open"), QStringLiteral("unknown SslMode \"%1\"").arg(settings_.sslMode));
+        }
+        db.setConnectOptions(QStringLiteral("connect_timeout=%1;sslmode=%2")
+                                 .arg(settings_.connectTimeoutSeconds)
+                                 .arg(settings_.sslMode));
     }
     if (!db.open()) {
         const QString text = engineText(db.lastError());
