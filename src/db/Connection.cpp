@@ -162,8 +162,11 @@ const QHash<QString, QHash<QString, QString>>& Connection::columnTypes() {
 }
 
 QDateTime Connection::serverNow() {
-    if (g_fixedClock)
+    if (g_fixedClock) {
+        if (!g_fixedClock->isValid())
+            throw Error(QStringLiteral("serverNow"), QStringLiteral("the server's clock cannot be read"));
         return *g_fixedClock;
+    }
     const QVariant v = scalar(isSqlite() ? QStringLiteral("SELECT datetime('now', 'localtime')")
                                          : QStringLiteral("SELECT LOCALTIMESTAMP(0)"));
     const QDateTime dt = dateTimeFromDb(v);

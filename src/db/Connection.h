@@ -65,7 +65,8 @@ public:
     // Runs a statement text as it is, without placeholders (schema and function definitions).
     void execScript(const QString& sql);
 
-    // The database server's current local time. Tests may fix it for every connection.
+    // The database server's current local time. Tests may fix it for every connection; a fixed
+    // invalid time stands for a server whose clock cannot be read.
     QDateTime serverNow();
     static void setFixedClock(std::optional<QDateTime> now);
     static std::optional<QDateTime> fixedClock();
