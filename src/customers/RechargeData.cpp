@@ -7,6 +7,7 @@
 #include "db/Connection.h"
 #include "db/DateTimeText.h"
 #include "db/Error.h"
+#include "db/MoneySql.h"
 #include "db/Query.h"
 
 #include <QHash>
@@ -256,20 +257,26 @@ int ClearPoints(db::Connection &conn, const PointsClearing &c) {
   const QString code =
       core::server::fn_GetDanCode(conn, now, core::XuhaoRecharge);
   // One row per customer: the points found and the share removed, to four
-  // decimals.
-  QVariantList params{code, db::dateTimeToDb(now)};
-  if (!all)
-    params << c.ratio.toDb();
-  params << c.operatorId << c.notes.trimmed() << c.operatorId
-         << db::dateTimeToDb(now);
+  // decimals with halves to even, as Money rounds.
+  QVariantList params{code, db::dateTimeToDb(now), c.operatorId,
+                      c.notes.trimmed(), c.operatorId, db::dateTimeToDb(now)};
+  QString from = QStringLiteral(" FROM CustomInfo");
+  if (!all) {
+    // The ratio as a column of its own: the share's SQL reads it twice.
+    from += QStringLiteral(", (SELECT CAST(? AS BIGINT) AS RatioRaw) ratio");
+    params << static_cast<qint64>(c.ratio.raw());
+  }
   const int rows = conn.exec(
       QStringLiteral(
           "INSERT INTO CustomInfo_Xf (XFCode, XFtype, CustomID, XFDate, "
           "OldJifen, Jifen, JsrMan, Notes, "
           "InputMan, Inputdate) SELECT ?, 3, CustomID, ?, DanJifen, ") +
           (all ? QStringLiteral("-DanJifen")
-               : QStringLiteral("-ROUND(DanJifen * ?, 4)")) +
-          QStringLiteral(", ?, ?, ?, ? FROM CustomInfo") + scope,
+               : QStringLiteral("-") +
+                     db::moneysql::amount(db::moneysql::product(
+                         db::moneysql::raw(QStringLiteral("DanJifen")),
+                         QStringLiteral("ratio.RatioRaw"), 4))) +
+          QStringLiteral(", ?, ?, ?, ?") + from + scope,
       params + scopeParams);
   // The points fall by exactly what the rows record.
   conn.exec(

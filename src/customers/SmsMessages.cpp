@@ -109,9 +109,10 @@ const SmsPlaceholder kPlaceholders[] = {
     {K({11}), u"租赁单号", "CarCode"},
     {K({11}), u"客户姓名", "RenterName"},
     {K({11}), u"租赁日期", "CarDate", F::DateTime},
-    {K({12}), u"结算日期", "GuakaoJsDate", F::DateTime},
-    {K({12}), u"本次结算金额", "BenciMoneys", F::Money},
-    {K({12}), u"累计结算金额", "GuakaoInputMoney", F::Money},
+    // The contract's own row: its last payment to the owner and the total paid.
+    {K({12}), u"结算日期", "JiesuanDate", F::DateTime},
+    {K({12}), u"本次结算金额", "LastShouMoney", F::Money},
+    {K({12}), u"累计结算金额", "SumShoukMoney", F::Money},
 };
 
 bool hasKind(const SmsPlaceholder& p, int kind) {

@@ -96,8 +96,9 @@ private:
     QString phoneField_;
 };
 
-TFrmPlmsg::TFrmPlmsg(core::ListModel& recipients, int kind, const QString& documentNumber, QWidget* parent)
-    : QDialog(parent), recipients_(recipients), kind_(kind), documentNumber_(documentNumber.trimmed()),
+TFrmPlmsg::TFrmPlmsg(core::ListModel& recipients, int kind, const QString& documentNumber, SmsTicks ticks,
+                     QWidget* parent)
+    : QDialog(parent), recipients_(recipients), kind_(kind), ticks_(ticks), documentNumber_(documentNumber.trimmed()),
       caption_(SmsKindCaption(kind)) {
     setObjectName(QStringLiteral("TFrmPlmsg"));
     setWindowTitle(caption_);
@@ -124,6 +125,9 @@ TFrmPlmsg::TFrmPlmsg(core::ListModel& recipients, int kind, const QString& docum
     memNr->setObjectName(QStringLiteral("memNr"));
     auto* hint = new QLabel(QStringLiteral("根据模版默认显示 可以再修改后发送"), this);
 
+    lblCount = new QLabel(this);
+    lblCount->setObjectName(QStringLiteral("lblCount"));
+
     btnSelectAll = core::NewPushButton(this, "btnSelectAll", QStringLiteral("全选"));
     btnClearAll = core::NewPushButton(this, "btnClearAll", QStringLiteral("全清"));
     btnSubmit = core::NewPushButton(this, "btnSubmit", QStringLiteral("提交"));
@@ -139,6 +143,7 @@ TFrmPlmsg::TFrmPlmsg(core::ListModel& recipients, int kind, const QString& docum
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(btnSelectAll);
     buttons->addWidget(btnClearAll);
+    buttons->addWidget(lblCount);
     buttons->addStretch(1);
     buttons->addWidget(btnSubmit);
     buttons->addWidget(btnExit);
@@ -154,6 +159,8 @@ TFrmPlmsg::TFrmPlmsg(core::ListModel& recipients, int kind, const QString& docum
     connect(btnExit, &QPushButton::clicked, this, &QDialog::reject);
     connect(DBGrid1, &QAbstractItemView::clicked, this,
             [this](const QModelIndex& index) { DBGrid1CellClick(index.row(), index.column()); });
+    connect(view_, &QAbstractItemModel::dataChanged, this, &TFrmPlmsg::showCount);
+    connect(view_, &QAbstractItemModel::modelReset, this, &TFrmPlmsg::showCount);
 
     core::SetFormStyle(this);
 }
@@ -164,9 +171,16 @@ TFrmPlmsg::~TFrmPlmsg() {
 }
 
 void TFrmPlmsg::FormShow() {
-    const SmsKindInfo* info = FindSmsKind(kind_);
-    // Group messages to customers and staff start with nobody chosen.
-    recipients_.setAllTicked(info && info->tickAll);
+    if (ticks_ == SmsTicks::Operator) {
+        // The operator chose the recipients in the list; without a choice the list is meant.
+        if (!recipients_.hasTickedRows())
+            recipients_.setAllTicked(true);
+    } else {
+        // Group messages to customers and staff start with nobody chosen.
+        const SmsKindInfo* info = FindSmsKind(kind_);
+        recipients_.setAllTicked(info && info->tickAll);
+    }
+    showCount();
     try {
         memNr->setPlainText(ReadSmsTemplate(core::DM_data->conn(), kind_));
     } catch (const db::Error& e) {
@@ -178,6 +192,10 @@ void TFrmPlmsg::FormShow() {
         entryLogged_ = true;
         core::LogFormEntered(caption_);
     }
+}
+
+void TFrmPlmsg::showCount() {
+    lblCount->setText(QStringLiteral("已选择%1位接收人").arg(recipients_.tickedCount()));
 }
 
 void TFrmPlmsg::SelectAllClick() {
@@ -214,7 +232,7 @@ void TFrmPlmsg::btnSubmitClick() {
     accept();
 }
 
-void ShowPlmsg(core::ListModel& recipients, int kind, const QString& documentNumber) {
+void ShowPlmsg(core::ListModel& recipients, int kind, const QString& documentNumber, SmsTicks ticks) {
     if (!recipients.isOpen()) {
         try {
             recipients.open();
@@ -223,7 +241,7 @@ void ShowPlmsg(core::ListModel& recipients, int kind, const QString& documentNum
             return;
         }
     }
-    TFrmPlmsg dialog(recipients, kind, documentNumber);
+    TFrmPlmsg dialog(recipients, kind, documentNumber, ticks);
     dialog.FormShow();
     ui::execDialog(dialog);
 }

@@ -34,6 +34,12 @@ enum SmsKind : int {
     SmsAffiliationSettlement = 12,
 };
 
+// The ticks the sending dialog starts from.
+enum class SmsTicks {
+    OfKind,   // the kind's: every row, or none for group messages to customers and staff
+    Operator, // a list's group message: the rows the operator ticked, every row when none is
+};
+
 // "短信发送" (captioned with the kind's name): the caller's rows with their ticks, the kind's
 // template to edit, and 提交, which queues one message per ticked row. The grid is a view of
 // its own over the caller's list, so the caller's current row stays where it was; the ticks
@@ -41,7 +47,8 @@ enum SmsKind : int {
 class TFrmPlmsg : public QDialog {
     Q_OBJECT
 public:
-    TFrmPlmsg(core::ListModel& recipients, int kind, const QString& documentNumber, QWidget* parent = nullptr);
+    TFrmPlmsg(core::ListModel& recipients, int kind, const QString& documentNumber,
+              SmsTicks ticks = SmsTicks::OfKind, QWidget* parent = nullptr);
     ~TFrmPlmsg() override;
 
     // The columns of the kind, the opening ticks, the template and the company header; logs
@@ -56,6 +63,7 @@ public:
     const SmsQueueResult& result() const { return result_; }
 
     QLabel* lblDanhao = nullptr;
+    QLabel* lblCount = nullptr; // how many recipients are ticked
     QTableView* DBGrid1 = nullptr;
     QPlainTextEdit* memNr = nullptr;
     QPushButton* btnSelectAll = nullptr;
@@ -64,8 +72,11 @@ public:
     QPushButton* btnExit = nullptr;
 
 private:
+    void showCount();
+
     core::ListModel& recipients_;
     int kind_;
+    SmsTicks ticks_;
     QString documentNumber_;
     QString caption_;
     SmsRecipientModel* view_ = nullptr;
@@ -76,7 +87,9 @@ private:
 // The sending dialog "短信发送" over the caller's rows: ticks are the rows' selection marks,
 // shared with the caller's list and never written to the database; 提交 queues one message per
 // ticked row with a phone number, placeholders filled from that row, and the document number
-// (may be empty) in YewuCode. A list not yet opened is opened first.
-void ShowPlmsg(core::ListModel& recipients, int kind, const QString& documentNumber);
+// (may be empty) in YewuCode. A list not yet opened is opened first. The dialog says how many
+// recipients are ticked while the operator chooses.
+void ShowPlmsg(core::ListModel& recipients, int kind, const QString& documentNumber,
+               SmsTicks ticks = SmsTicks::OfKind);
 
 } // namespace customers

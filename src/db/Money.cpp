@@ -190,6 +190,11 @@ Money Money::operator*(Money o) const {
     return fromRaw(static_cast<std::int64_t>(divRoundHalfEven(product, Scale)));
 }
 
+Money Money::percent(Money rate) const {
+    const __int128 product = static_cast<__int128>(raw_) * rate.raw_;
+    return fromRaw(static_cast<std::int64_t>(divRoundHalfEven(product, Scale * 100)));
+}
+
 QVariant moneyToDb(const std::optional<Money>& m) {
     return m ? m->toDb() : QVariant(QMetaType(QMetaType::QString));
 }

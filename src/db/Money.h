@@ -61,6 +61,9 @@ public:
     constexpr Money operator*(std::int64_t count) const { return fromRaw(raw_ * count); }
     // Product of two amounts (price times a fractional quantity or a discount factor).
     Money operator*(Money o) const;
+    // This amount times a rate in percent (a share of 33.3333% of it), rounded once to four
+    // decimals with halves to even.
+    Money percent(Money rate) const;
     constexpr auto operator<=>(const Money&) const = default;
 
 private:

@@ -23,10 +23,6 @@ namespace {
 
 const QString kFyYuETitle = QStringLiteral("费用余额");
 
-core::ListColumn money(const char* field, const QString& caption) {
-    return core::ListColumn(QString::fromLatin1(field), caption, 80, core::FieldKind::Money, Qt::AlignRight | Qt::AlignVCenter);
-}
-
 core::ListDefinition fyYuEDefinition() {
     core::ListDefinition d;
     d.formName = QStringLiteral("TFrmFyYuE");
@@ -47,16 +43,16 @@ core::ListDefinition fyYuEDefinition() {
         {QStringLiteral("C_code"), QStringLiteral("人员编号"), 70},
         {QStringLiteral("C_name"), QStringLiteral("人员姓名"), 70},
         {QStringLiteral("C_addtel"), QStringLiteral("人员电话"), 100},
-        money("InitMoney", QStringLiteral("上期期初")),
-        money("YwMoney", QStringLiteral("申请金额")),
-        money("SkMoney", QStringLiteral("抵扣金额")),
-        money("Yue", QStringLiteral("申请余额")),
-        money("InitBxMoney", QStringLiteral("上期报销")),
-        money("InitSjbxMoneys", QStringLiteral("上期实报")),
-        money("BxMoney", QStringLiteral("报销金额")),
-        money("SjbxMoneys", QStringLiteral("实报金额")),
-        money("LJBxMoney", QStringLiteral("累计报销")),
-        money("LJSjbxMoneys", QStringLiteral("累计实报")),
+        core::ListColumn::money("InitMoney", QStringLiteral("上期期初")),
+        core::ListColumn::money("YwMoney", QStringLiteral("申请金额")),
+        core::ListColumn::money("SkMoney", QStringLiteral("抵扣金额")),
+        core::ListColumn::money("Yue", QStringLiteral("申请余额")),
+        core::ListColumn::money("InitBxMoney", QStringLiteral("上期报销")),
+        core::ListColumn::money("InitSjbxMoneys", QStringLiteral("上期实报")),
+        core::ListColumn::money("BxMoney", QStringLiteral("报销金额")),
+        core::ListColumn::money("SjbxMoneys", QStringLiteral("实报金额")),
+        core::ListColumn::money("LJBxMoney", QStringLiteral("累计报销")),
+        core::ListColumn::money("LJSjbxMoneys", QStringLiteral("累计实报")),
     };
     d.totals = {{QStringLiteral("上期期初："), {QStringLiteral("InitMoney")}}, {QStringLiteral("申请金额："), {QStringLiteral("YwMoney")}},
                 {QStringLiteral("抵扣金额："), {QStringLiteral("SkMoney")}},   {QStringLiteral("余额："), {QStringLiteral("Yue")}},

@@ -23,10 +23,6 @@ namespace {
 
 const QString kPersonCaleTitle = QStringLiteral("提成核算");
 
-core::ListColumn moneyColumn(const char* field, const QString& caption) {
-    return core::ListColumn(QString::fromLatin1(field), caption, 70, core::FieldKind::Money, Qt::AlignRight | Qt::AlignVCenter);
-}
-
 core::ListColumn count(const char* field, const QString& caption) {
     return core::ListColumn(QString::fromLatin1(field), caption, 60, core::FieldKind::Integer, Qt::AlignRight | Qt::AlignVCenter);
 }
@@ -60,15 +56,15 @@ core::ListDefinition personCaleDefinition() {
         count("HfOKNumber", QStringLiteral("回访满意数")),
         count("HfNoNumber", QStringLiteral("回访不满意数")),
         count("TsNumber", QStringLiteral("投诉数")),
-        moneyColumn("DaijiaTc", QStringLiteral("代驾提成")),
-        moneyColumn("YewuTc", QStringLiteral("业务提成")),
-        moneyColumn("HfOKTc", QStringLiteral("回访奖励")),
-        moneyColumn("HfNoKk", QStringLiteral("回访扣款")),
-        moneyColumn("TousuKk", QStringLiteral("投诉扣款")),
-        moneyColumn("SumTc", QStringLiteral("总提成")),
-        moneyColumn("InitGz", QStringLiteral("基本工资")),
-        moneyColumn("OntherGz", QStringLiteral("其他补贴")),
-        moneyColumn("SumGs", QStringLiteral("总工资")),
+        core::ListColumn::money("DaijiaTc", QStringLiteral("代驾提成"), 70),
+        core::ListColumn::money("YewuTc", QStringLiteral("业务提成"), 70),
+        core::ListColumn::money("HfOKTc", QStringLiteral("回访奖励"), 70),
+        core::ListColumn::money("HfNoKk", QStringLiteral("回访扣款"), 70),
+        core::ListColumn::money("TousuKk", QStringLiteral("投诉扣款"), 70),
+        core::ListColumn::money("SumTc", QStringLiteral("总提成"), 70),
+        core::ListColumn::money("InitGz", QStringLiteral("基本工资"), 70),
+        core::ListColumn::money("OntherGz", QStringLiteral("其他补贴"), 70),
+        core::ListColumn::money("SumGs", QStringLiteral("总工资"), 70),
         {QStringLiteral("InputManName"), QStringLiteral("核算人员"), 70, core::FieldKind::Text},
         {QStringLiteral("Inputdate"), QStringLiteral("核算日期"), 120},
         {QStringLiteral("Notes"), QStringLiteral("说明"), 150},

@@ -22,10 +22,6 @@ namespace {
 
 const QString kPersonGsMingxiTitle = QStringLiteral("提成明细");
 
-core::ListColumn amountColumn(const char* field, const QString& caption) {
-    return core::ListColumn(QString::fromLatin1(field), caption, 70, core::FieldKind::Money, Qt::AlignRight | Qt::AlignVCenter);
-}
-
 core::ListColumn text(const char* field, const QString& caption, int width = 70) {
     return core::ListColumn(QString::fromLatin1(field), caption, width, core::FieldKind::Text);
 }
@@ -68,14 +64,14 @@ core::ListDefinition gsMingxiDefinition() {
         text("YewuHuifangResult", QStringLiteral("回访业务员")),
         core::ListColumn(QStringLiteral("UsCarDay"), QStringLiteral("用车天数"), 60, core::FieldKind::Integer,
                          Qt::AlignRight | Qt::AlignVCenter),
-        amountColumn("ZulinMoney", QStringLiteral("租赁费")),
-        amountColumn("DaijiaSJMoney", QStringLiteral("代驾费")),
-        amountColumn("DaijiaTc", QStringLiteral("代驾提成")),
-        amountColumn("YewuTc", QStringLiteral("业务提成")),
-        amountColumn("JSYHuifangGs", QStringLiteral("驾驶员回访金额")),
-        amountColumn("YwyHuifangGs", QStringLiteral("业务员回访金额")),
-        amountColumn("sumgs", QStringLiteral("总提成")),
-        amountColumn("Tcsumgs", QStringLiteral("提成金额")),
+        core::ListColumn::money("ZulinMoney", QStringLiteral("租赁费"), 70),
+        core::ListColumn::money("DaijiaSJMoney", QStringLiteral("代驾费"), 70),
+        core::ListColumn::money("DaijiaTc", QStringLiteral("代驾提成"), 70),
+        core::ListColumn::money("YewuTc", QStringLiteral("业务提成"), 70),
+        core::ListColumn::money("JSYHuifangGs", QStringLiteral("驾驶员回访金额"), 70),
+        core::ListColumn::money("YwyHuifangGs", QStringLiteral("业务员回访金额"), 70),
+        core::ListColumn::money("sumgs", QStringLiteral("总提成"), 70),
+        core::ListColumn::money("Tcsumgs", QStringLiteral("提成金额"), 70),
     };
     d.totals = {{QStringLiteral("提成金额："), {QStringLiteral("Tcsumgs")}}};
     return d;

@@ -1,14 +1,11 @@
 #include "longterm/ChangzuSettlement.h"
 
+#include "longterm/server/OrderSave.h"
+
 namespace longterm {
 
 const QStringList& ChangzuSettlement::chargeColumns() {
-    static const QStringList columns{
-        QStringLiteral("JiuyuanMoneys"), QStringLiteral("ZujinMoneys"),  QStringLiteral("DaijiaMoney"),
-        QStringLiteral("CheshunMoney"),  QStringLiteral("WeizhangMoney"), QStringLiteral("ShiguMoney"),
-        QStringLiteral("YoufeeMoney"),   QStringLiteral("StopCarMoney"), QStringLiteral("QingjieMoney"),
-        QStringLiteral("GoLuMoney"),     QStringLiteral("ZhushuMoney"),  QStringLiteral("OnterMoney")};
-    return columns;
+    return server::ChangzuChargeColumns();
 }
 
 void ChangzuSettlement::setCharge(const QString& column, const std::optional<Money>& amount) {

@@ -10,8 +10,9 @@
 namespace longterm {
 
 // The amounts of a long-term order's settlement as the operator types them: the charges (rescue,
-// rent, driver fee and the extras of the return), the discount, what was collected so far, and
-// this time's collection and deposit refund. Every amount not given counts as zero.
+// the rent of the term, driver fee and the extras of the return), the discount, what was collected
+// so far, and this time's collection and deposit refund. Every amount not given counts as zero.
+// The total is the order's receivable as the server keeps it (server::UpdateChangzuReceivable).
 // - 总应收 (SumMoneys) = the charges − the discount;
 // - 总欠款 (SumQKMoney) = 总应收 − collected so far (not this time's collection);
 // - 本次实收 (BenciShishou) = this time's collection − this time's refund.

@@ -45,6 +45,17 @@ constexpr int kDiscountSwitch = 19;
 // Staff kind of the inspectors' list.
 constexpr int kStaffAll = -1;
 
+// An amount as stored: two decimals, or every stored decimal (up to four) when it has more, so
+// that what is shown is what is compared when collecting and what a save writes back.
+void showStoredAmount(core::TMoneyEdit* edit, const std::optional<Money>& value) {
+    if (!value || value->isZero()) {
+        edit->clear();
+        return;
+    }
+    const QString cents = value->toText2();
+    edit->setText(Money::parse(cents) == value ? cents : value->toText4());
+}
+
 const QStringList& longTermModes() {
     static const QStringList modes{kModeMonth, kModeYear};
     return modes;
@@ -241,10 +252,10 @@ void TFrmChangZu::showRecord(const rental::server::DocumentRecord& r, const serv
     QucheDate->setDateTime(extras.QucheDate);
     for (int i = 0; i < 7; ++i)
         WeekDays[i]->setChecked(extras.WeekFlag & (1 << i));
-    showAmount(YajinMoneys, r.YajinMoneys);
-    showAmount(ZujinMoneys, r.ZujinMoneys);
-    showAmount(DaijiaMoney, r.DaijiaMoney);
-    showAmount(KDSumMoney, r.KDSumMoney);
+    showStoredAmount(YajinMoneys, r.YajinMoneys);
+    showStoredAmount(ZujinMoneys, r.ZujinMoneys);
+    showStoredAmount(DaijiaMoney, r.DaijiaMoney);
+    showStoredAmount(KDSumMoney, r.KDSumMoney);
     showStaffAndNotes(r);
 }
 
@@ -280,7 +291,7 @@ bool TFrmChangZu::LoadChangzuCustom(const QString& code) {
         return false;
     const QString plate = CarCPH->text().trimmed();
     if (core::GetSysbaseValue(kDiscountSwitch) == 1 && !plate.isEmpty()) {
-        showAmount(ZujinMoneys, rental::GetCarRent(code.trimmed(), plate, QixianType->currentText()));
+        showStoredAmount(ZujinMoneys, rental::GetCarRent(code.trimmed(), plate, QixianType->currentText()));
         CalcChangzuSum();
     }
     return true;
@@ -306,8 +317,8 @@ void TFrmChangZu::FillChangzuPrice(const QString& plateText, bool copyCar) {
     // stays as it was taken.
     if (plate != pricedPlate_ || mode != pricedMode_) {
         if (!YajinMoneys->isReadOnly())
-            showAmount(YajinMoneys, car->deposit);
-        showAmount(ZujinMoneys, car->rent);
+            showStoredAmount(YajinMoneys, car->deposit);
+        showStoredAmount(ZujinMoneys, car->rent);
     }
     CalcChangzuSum();
     pricedPlate_ = plate;
@@ -318,7 +329,7 @@ void TFrmChangZu::CalcChangzuSum() {
     Money sum;
     for (const core::TMoneyEdit* amount : {YajinMoneys, ZujinMoneys, DaijiaMoney})
         sum += amount->money().value_or(Money());
-    showAmount(KDSumMoney, sum);
+    showStoredAmount(KDSumMoney, sum);
 }
 
 void TFrmChangZu::ShowChangzuMoneyState() {

@@ -12,6 +12,7 @@
 #include "longterm/LongTerm.h"
 #include "longterm/LongTermPrint.h"
 #include "longterm/StageKinds.h"
+#include "longterm/server/OrderSave.h"
 #include "rental/ChargeableTime.h"
 #include "rental/StageFields.h"
 
@@ -209,6 +210,10 @@ void TFrmChangzuJiesuan::fillFields(const rental::StageRow& row) {
                         row);
     for (core::TMoneyEdit* charge : charges())
         rental::ShowColumn(charge, row);
+    // 合同租金 is the rent of the whole term, as the receivable counts it.
+    ShowAmount(ZujinMoneys, server::ChangzuTermRent(row.money(QStringLiteral("ZujinMoneys")), row.text(QStringLiteral("QixianType")),
+                                                    row.dateTime(QStringLiteral("CarBeginDate")),
+                                                    row.dateTime(QStringLiteral("CarEndDate"))));
     showDepositAndStaff(row);
     core::FillSBCheckList(SuicarFujian, row.text(QStringLiteral("SuicarFujian")), kDictAccessories);
     ShowAmount(SyYajinMoney, AmountOf(YajinMoneys) - AmountOf(YTYajinMoney));

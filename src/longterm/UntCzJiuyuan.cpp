@@ -2,9 +2,12 @@
 
 #include "core/base/Rights.h"
 #include "core/base/UiHooks.h"
+#include "core/base/UntDM_data.h"
+#include "db/Connection.h"
 #include "longterm/LongTerm.h"
 #include "longterm/LongTermPrint.h"
 #include "longterm/StageKinds.h"
+#include "longterm/server/OrderSave.h"
 #include "rental/StageFields.h"
 
 namespace longterm {
@@ -21,6 +24,15 @@ rental::RescueDialogKind rescueKind() {
 
 TFrmCzJiuyuan::TFrmCzJiuyuan(QWidget* parent) : TFrmJiuyuan(rescueKind(), parent) {
     setObjectName(QStringLiteral("TFrmCzJiuyuan"));
+}
+
+bool TFrmCzJiuyuan::commit() {
+    db::Connection& conn = core::DM_data->conn();
+    db::Transaction tx(conn);
+    TFrmJiuyuan::commit();
+    server::UpdateChangzuReceivable(conn, fixNum(), false);
+    tx.commit();
+    return true;
 }
 
 void ShowCzJiuyuan(qint64 fixNum, core::DataGrid* list) {

@@ -10,6 +10,7 @@
 #include "core/widgets/FormControls.h"
 #include "core/widgets/MoneyEdit.h"
 #include "customers/UntPlmsg.h"
+#include "rental/OrderMessages.h"
 #include "db/Connection.h"
 #include "db/Error.h"
 #include "db/ProcRegistry.h"
@@ -434,8 +435,7 @@ void TFrmGuaKao::JiesuanSmsClick() {
     if (!gate(core::QxGuakaoJiesuan))
         return;
     core::ListModel rows;
-    rows.setStatement(QStringLiteral("SELECT a.UserName, a.MobilePhone, a.msgflag FROM CarRepInfo a WHERE a.FixNum = ?"),
-                      {currentId()});
+    rental::SetDocumentSmsRows(rows, currentId(), customers::SmsAffiliationSettlement);
     try {
         rows.open();
     } catch (const db::Error& e) {

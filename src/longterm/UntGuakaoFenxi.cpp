@@ -1,5 +1,6 @@
 #include "longterm/UntGuakaoFenxi.h"
 
+#include "db/MoneySql.h"
 #include "longterm/UntGuakaoChaXun.h"
 #include "rental/DocumentFlags.h"
 #include "rental/OrderAnalysisForm.h"
@@ -27,24 +28,35 @@ QString rentalDays(const QString& alias) {
 }
 
 // The rentals of a contract: time-share and long-term orders of an affiliated car (bit 1)
-// naming the contract, returned and not void; summed per contract number.
+// naming the contract, returned and not void; summed per contract number. Each rental's share and
+// over-mileage amount are the owner settlement's (four decimals, rounded once as Money rounds),
+// computed in whole ten-thousandths so that both engines sum them exactly.
 QString rentalSums() {
-    // The mileage driven beyond the allowance of the rental's days (may be 0 or negative).
-    const QString over = u"((COALESCE(z.HuanCarLichen, 0) - COALESCE(z.FacheLichen, 0)) - COALESCE(z.DayMaxLichen, 0) * %1)"_s
-                             .arg(rentalDays(u"z"_s));
-    // The owner's share: the fixed amount (bit 2), else the rent times the share in percent.
-    const QString share = u"(case when (z.GuakaoFlag & %1) = %1 then COALESCE(z.CBGukaoMoney, 0) "
-                          "else COALESCE(z.ZujinSJMoneys, 0) * COALESCE(z.GuakaoBl, 0) * 0.01 end)"_s.arg(2);
-    return u"select z.GuakaoCode, sum(%1) AS ZujinMoney, "
-           "sum(case when %2 > 0 then %2 end) AS ChaoguoLichen, "
-           "sum(case when %2 > 0 then %2 * COALESCE(z.GuakaoCxPrice, 0) end) AS CaojiaMoney "
-           "from CarRepInfo z where z.FixType in (%3, %4) and (z.GuakaoFlag & %5) = %5 "
-           "and z.HuanCarDate is not null and (z.DanjuFlags & %6) = 0 and z.GuakaoCode is not null "
-           "group by z.GuakaoCode"_s.arg(share, over)
-        .arg(rental::KindRental)
-        .arg(rental::KindLongTerm)
-        .arg(rental::GuakaoAffiliatedCar)
-        .arg(rental::FlagVoid);
+    namespace sql = db::moneysql;
+    // The mileage driven beyond the allowance of the rental's days; none without an allowance or
+    // either reading.
+    const QString over = u"case when z.FacheLichen is not null and z.HuanCarLichen is not null "
+                         "and COALESCE(z.DayMaxLichen, 0) <> 0 then %1 - %2 - %3 * %4 end"_s
+                             .arg(sql::raw(u"z.HuanCarLichen"_s), sql::raw(u"z.FacheLichen"_s),
+                                  sql::raw(u"z.DayMaxLichen"_s), rentalDays(u"z"_s));
+    const QString rentals = u"select z.GuakaoCode, case when (z.GuakaoFlag & 2) = 2 then 1 else 0 end AS FixedShare, "
+                            "%1 AS FixedRaw, %2 AS RentRaw, %3 AS RateRaw, %4 AS PriceRaw, %5 AS OverRaw "
+                            "from CarRepInfo z where z.FixType in (%6, %7) and (z.GuakaoFlag & %8) = %8 "
+                            "and z.HuanCarDate is not null and (z.DanjuFlags & %9) = 0 and z.GuakaoCode is not null"_s
+                                .arg(sql::raw(u"z.CBGukaoMoney"_s), sql::raw(u"z.ZujinSJMoneys"_s),
+                                     sql::raw(u"z.GuakaoBl"_s), sql::raw(u"z.GuakaoCxPrice"_s), over)
+                                .arg(rental::KindRental)
+                                .arg(rental::KindLongTerm)
+                                .arg(rental::GuakaoAffiliatedCar)
+                                .arg(rental::FlagVoid);
+    // The owner's share: the fixed amount (bit 2), else the rent at the share in percent.
+    const QString share = u"case when r.FixedShare = 1 then COALESCE(r.FixedRaw, 0) else COALESCE(%1, 0) end"_s.arg(
+        sql::product(u"r.RentRaw"_s, u"r.RateRaw"_s, 6));
+    const QString fee = sql::product(u"r.OverRaw"_s, u"COALESCE(r.PriceRaw, 0)"_s, 4);
+    return u"select r.GuakaoCode, %1 AS ZujinMoney, %2 AS ChaoguoLichen, %3 AS CaojiaMoney from (%4) r "
+           "group by r.GuakaoCode"_s.arg(sql::amount(u"sum(%1)"_s.arg(share)),
+                                         sql::amount(u"sum(case when r.OverRaw > 0 then r.OverRaw end)"_s),
+                                         sql::amount(u"sum(case when r.OverRaw > 0 then %1 end)"_s.arg(fee)), rentals);
 }
 
 QString statementTemplate() {

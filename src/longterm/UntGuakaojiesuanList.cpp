@@ -401,6 +401,11 @@ void TFrmGuakaojiesuanList::BtnSaveClick() {
         core::ShowBox(kBoxTitle, u"请选择单据后操作！"_s, ui::Icon::Information);
         return;
     }
+    // The rows shown are the queried contract's: a number typed since names another one.
+    if (CarCode->text().trimmed().compare(contract_.number, Qt::CaseInsensitive) != 0) {
+        core::ShowBox(kBoxTitle, u"挂靠单号与查询结果不符，请重新查询！"_s, ui::Icon::Information);
+        return;
+    }
     // The contract window's gate for 挂靠结算 holds here too: the right, a void or sealed contract.
     const QString gate = rental::DocumentGateRefusal(contract_.fixNum, core::QxGuakaoJiesuan, rental::GateNeed::NotVoid);
     if (!gate.isEmpty()) {

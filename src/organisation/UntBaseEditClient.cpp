@@ -1,5 +1,6 @@
 #include "organisation/UntBaseEditClient.h"
 
+#include "core/widgets/FormControls.h"
 #include "core/widgets/DiscardGuard.h"
 #include "core/widgets/EnterNavigation.h"
 #include "core/widgets/MoneyEdit.h"
@@ -26,12 +27,6 @@ namespace {
 const QString kCaption = QStringLiteral("往来基础信息");
 const QString kLogMenu = QStringLiteral("往来单位基础信息");
 
-template <class T>
-T* named(T* widget, const char* name) {
-    widget->setObjectName(QString::fromLatin1(name));
-    return widget;
-}
-
 // A number as the partner stores it: a number when the text is one, else nothing.
 std::optional<Money> number(const QLineEdit* edit) {
     const QString text = edit->text().trimmed();
@@ -49,7 +44,7 @@ TFrmBaseEditClient::TFrmBaseEditClient(int typeId, int clientId, core::DataGrid*
     setObjectName(QStringLiteral("TFrmBaseEditClient"));
     setWindowTitle(kCaption);
 
-    const auto edit = [this](const char* name) { return named(new QLineEdit(this), name); };
+    const auto edit = [this](const char* name) { return core::named(new QLineEdit(this), name); };
     EdtCode = edit("EdtCode");
     EdtName = edit("EdtName");
     EdtConnector = edit("EdtConnector");
@@ -58,14 +53,14 @@ TFrmBaseEditClient::TFrmBaseEditClient(int typeId, int clientId, core::DataGrid*
     EdtFax = edit("EdtFax");
     EdtAddress = edit("EdtAddress");
     EdtEmail = edit("EdtEmail");
-    CBLeixing = named(new QComboBox(this), "CBLeixing");
+    CBLeixing = core::named(new QComboBox(this), "CBLeixing");
     CBLeixing->addItems(PartnerKindNames());
     CBLeixing->setCurrentIndex(-1);
     EdtBank = edit("EdtBank");
     EdtBankCode = edit("EdtBankCode");
-    EdtXyMoneys = named(new core::TMoneyEdit(this), "EdtXyMoneys");
-    EdtChaoqi = named(new core::TMoneyEdit(this), "EdtChaoqi");
-    MemoNotes = named(new QPlainTextEdit(this), "MemoNotes");
+    EdtXyMoneys = core::named(new core::TMoneyEdit(this), "EdtXyMoneys");
+    EdtChaoqi = core::named(new core::TMoneyEdit(this), "EdtChaoqi");
+    MemoNotes = core::named(new QPlainTextEdit(this), "MemoNotes");
     MemoNotes->setTabChangesFocus(true);
     MemoNotes->setFixedHeight(60);
 
@@ -91,7 +86,7 @@ TFrmBaseEditClient::TFrmBaseEditClient(int typeId, int clientId, core::DataGrid*
     grid->addWidget(MemoNotes, 7, 1, 1, 3);
 
     const auto button = [this](const char* name, const QString& text) {
-        auto* b = named(new QPushButton(text, this), name);
+        auto* b = core::named(new QPushButton(text, this), name);
         b->setAutoDefault(false);
         return b;
     };

@@ -1,5 +1,6 @@
 #include "organisation/UntPensonInfo.h"
 
+#include "core/widgets/FormControls.h"
 #include "core/widgets/ComboFillers.h"
 #include "core/lists/DataGrid.h"
 #include "core/widgets/DateEdit.h"
@@ -39,18 +40,12 @@ const QString kPensonInfoLogMenu = QStringLiteral("人员基础信息");
 // The earliest date the entry date can hold; it shows empty and is stored as NULL.
 const QDate kNoDate(1901, 1, 1);
 
-template <class T>
-T* withName(T* widget, const char* name) {
-    widget->setObjectName(QString::fromLatin1(name));
-    return widget;
-}
-
 QCheckBox* checkBox(QWidget* parent, const char* name, const QString& text) {
-    return withName(new QCheckBox(text, parent), name);
+    return core::named(new QCheckBox(text, parent), name);
 }
 
 QPushButton* button(QWidget* parent, const char* name, const QString& text) {
-    auto* b = withName(new QPushButton(text, parent), name);
+    auto* b = core::named(new QPushButton(text, parent), name);
     b->setAutoDefault(false);
     return b;
 }
@@ -82,13 +77,13 @@ TFrmPensonInfo::TFrmPensonInfo(int mode, int departId, const QString& code, core
     setObjectName(QStringLiteral("TFrmPensonInfo"));
     setWindowTitle(kPensonInfoCaption);
 
-    const auto edit = [this](const char* name) { return withName(new QLineEdit(this), name); };
-    const auto dateEdit = [this](const char* name) { return withName(new core::TDateEdit(this), name); };
-    const auto moneyEdit = [this](const char* name) { return withName(new core::TMoneyEdit(this), name); };
+    const auto edit = [this](const char* name) { return core::named(new QLineEdit(this), name); };
+    const auto dateEdit = [this](const char* name) { return core::named(new core::TDateEdit(this), name); };
+    const auto moneyEdit = [this](const char* name) { return core::named(new core::TMoneyEdit(this), name); };
 
     EdtCode = edit("EdtCode");
     EdtName = edit("EdtName");
-    CBSex = withName(new QComboBox(this), "CBSex");
+    CBSex = core::named(new QComboBox(this), "CBSex");
     CBSex->addItems({QStringLiteral("男"), QStringLiteral("女")});
     EdtJiguan = edit("EdtJiguan");
     DTBirthday = dateEdit("DTBirthday");
@@ -103,9 +98,9 @@ TFrmPensonInfo::TFrmPensonInfo(int mode, int departId, const QString& code, core
     EdtXueli = edit("EdtXueli");
     EdtSchool = edit("EdtSchool");
     EdtAddress = edit("EdtAddress");
-    CBDuty = withName(new QComboBox(this), "CBDuty");
-    CBDutyS = withName(new QComboBox(this), "CBDutyS");
-    DTOnWork = withName(new QDateEdit(this), "DTOnWork");
+    CBDuty = core::named(new QComboBox(this), "CBDuty");
+    CBDutyS = core::named(new QComboBox(this), "CBDutyS");
+    DTOnWork = core::named(new QDateEdit(this), "DTOnWork");
     DTOnWork->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
     DTOnWork->setCalendarPopup(true);
     DTOnWork->setMinimumDate(kNoDate);
@@ -119,27 +114,27 @@ TFrmPensonInfo::TFrmPensonInfo(int mode, int departId, const QString& code, core
     ChkOperator = checkBox(this, "ChkOperator", QStringLiteral("系统操作员"));
     ChkDriver = checkBox(this, "ChkDriver", QStringLiteral("驾驶员"));
 
-    GroupDriver = withName(new QGroupBox(QStringLiteral("驾驶员信息"), this), "GroupDriver");
-    EdtJszCode = withName(new QLineEdit(GroupDriver), "EdtJszCode");
-    DTLinzheng = withName(new core::TDateEdit(GroupDriver), "DTLinzheng");
-    DTDaoqi = withName(new core::TDateEdit(GroupDriver), "DTDaoqi");
-    EdtShijiJialin = withName(new QLineEdit(GroupDriver), "EdtShijiJialin");
-    EdtZhunjia = withName(new QLineEdit(GroupDriver), "EdtZhunjia");
-    EdtFazheng = withName(new QLineEdit(GroupDriver), "EdtFazheng");
-    EdtJiashiticheng = withName(new core::TMoneyEdit(GroupDriver), "EdtJiashiticheng");
-    EdtDayMoney = withName(new core::TMoneyEdit(GroupDriver), "EdtDayMoney");
-    CBTicheng = withName(new QComboBox(GroupDriver), "CBTicheng");
+    GroupDriver = core::named(new QGroupBox(QStringLiteral("驾驶员信息"), this), "GroupDriver");
+    EdtJszCode = core::named(new QLineEdit(GroupDriver), "EdtJszCode");
+    DTLinzheng = core::named(new core::TDateEdit(GroupDriver), "DTLinzheng");
+    DTDaoqi = core::named(new core::TDateEdit(GroupDriver), "DTDaoqi");
+    EdtShijiJialin = core::named(new QLineEdit(GroupDriver), "EdtShijiJialin");
+    EdtZhunjia = core::named(new QLineEdit(GroupDriver), "EdtZhunjia");
+    EdtFazheng = core::named(new QLineEdit(GroupDriver), "EdtFazheng");
+    EdtJiashiticheng = core::named(new core::TMoneyEdit(GroupDriver), "EdtJiashiticheng");
+    EdtDayMoney = core::named(new core::TMoneyEdit(GroupDriver), "EdtDayMoney");
+    CBTicheng = core::named(new QComboBox(GroupDriver), "CBTicheng");
     CBTicheng->addItems({QStringLiteral("按租赁费提成"), QStringLiteral("按代驾费提成"), QStringLiteral("按每日补贴"),
                          QStringLiteral("按补贴和租赁费提成"), QStringLiteral("按补贴和代驾费提成")});
-    EdtJianshi = withName(new QLineEdit(GroupDriver), "EdtJianshi");
+    EdtJianshi = core::named(new QLineEdit(GroupDriver), "EdtJianshi");
 
     ChkSalesman = checkBox(this, "ChkSalesman", QStringLiteral("业务员"));
     ChkFinance = checkBox(this, "ChkFinance", QStringLiteral("财务人员"));
     ChkInformation = checkBox(this, "ChkInformation", QStringLiteral("信息人员"));
     ChkOther = checkBox(this, "ChkOther", QStringLiteral("其他人员"));
-    MemoRemark = withName(new QPlainTextEdit(this), "MemoRemark");
+    MemoRemark = core::named(new QPlainTextEdit(this), "MemoRemark");
     MemoRemark->setTabChangesFocus(true);
-    ListDepart = withName(new QListWidget(this), "ListDepart");
+    ListDepart = core::named(new QListWidget(this), "ListDepart");
 
     BtnSaveClose = button(this, "BtnSaveClose", QStringLiteral("保存|关闭"));
     BtnSaveNew = button(this, "BtnSaveNew", QStringLiteral("保存|新增"));

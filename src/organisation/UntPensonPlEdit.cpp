@@ -1,5 +1,6 @@
 #include "organisation/UntPensonPlEdit.h"
 
+#include "core/widgets/FormControls.h"
 #include "core/widgets/EnterNavigation.h"
 #include "core/widgets/FormStyle.h"
 #include "core/widgets/MoneyEdit.h"
@@ -19,12 +20,6 @@
 namespace organisation {
 
 namespace {
-
-template <class T>
-T* withObjectName(T* widget, const char* name) {
-    widget->setObjectName(QString::fromLatin1(name));
-    return widget;
-}
 
 StaffBatchEdit::Amount amountItem(const QCheckBox* box, const QLineEdit* edit) {
     StaffBatchEdit::Amount a;
@@ -49,8 +44,8 @@ TFrmPensonPlEdit::TFrmPensonPlEdit(int departId, QWidget* parent) : QDialog(pare
     auto* valueGrid = new QGridLayout(values);
     const auto valueRow = [](QWidget* parent, QGridLayout* grid, int row, QCheckBox*& box, const char* boxName,
                              const QString& caption, core::TMoneyEdit*& edit, const char* editName) {
-        box = withObjectName(new QCheckBox(caption, parent), boxName);
-        edit = withObjectName(new core::TMoneyEdit(parent), editName);
+        box = core::named(new QCheckBox(caption, parent), boxName);
+        edit = core::named(new core::TMoneyEdit(parent), editName);
         grid->addWidget(box, row, 0);
         grid->addWidget(edit, row, 1);
     };
@@ -59,14 +54,14 @@ TFrmPensonPlEdit::TFrmPensonPlEdit(int departId, QWidget* parent) : QDialog(pare
     valueRow(values, valueGrid, 1, ChkOntherM, "ChkOntherM", QStringLiteral("其他补贴"), EdtOntherM, "EdtOntherM");
     valueRow(values, valueGrid, 2, ChkYwtc, "ChkYwtc", QStringLiteral("业务提成"), EdtYwtc, "EdtYwtc");
 
-    GroupDriver = withObjectName(new QGroupBox(QStringLiteral("驾驶员"), this), "GroupDriver");
+    GroupDriver = core::named(new QGroupBox(QStringLiteral("驾驶员"), this), "GroupDriver");
     auto* driverGrid = new QGridLayout(GroupDriver);
     valueRow(GroupDriver, driverGrid, 0, ChkJiashiticheng, "ChkJiashiticheng", QStringLiteral("驾驶提成"),
              EdtJiashiticheng, "EdtJiashiticheng");
     valueRow(GroupDriver, driverGrid, 1, ChkDayMoney, "ChkDayMoney", QStringLiteral("每日补贴"), EdtDayMoney,
              "EdtDayMoney");
-    ChkTicheng = withObjectName(new QCheckBox(QStringLiteral("提成方式"), GroupDriver), "ChkTicheng");
-    CBTicheng = withObjectName(new QComboBox(GroupDriver), "CBTicheng");
+    ChkTicheng = core::named(new QCheckBox(QStringLiteral("提成方式"), GroupDriver), "ChkTicheng");
+    CBTicheng = core::named(new QComboBox(GroupDriver), "CBTicheng");
     CBTicheng->addItems({QStringLiteral("按租赁费提成"), QStringLiteral("按代驾费提成"), QStringLiteral("按每日补贴"),
                          QStringLiteral("按补贴和租赁费提成"), QStringLiteral("按补贴和代驾费提成")});
     CBTicheng->setCurrentIndex(0);
@@ -77,8 +72,8 @@ TFrmPensonPlEdit::TFrmPensonPlEdit(int departId, QWidget* parent) : QDialog(pare
     auto* flagGrid = new QGridLayout(flags);
     const auto flagRow = [flags, flagGrid](int row, QCheckBox*& value, const char* valueName, const QString& caption,
                                            QCheckBox*& edit, const char* editName) {
-        value = withObjectName(new QCheckBox(caption, flags), valueName);
-        edit = withObjectName(new QCheckBox(QStringLiteral("修改此项"), flags), editName);
+        value = core::named(new QCheckBox(caption, flags), valueName);
+        edit = core::named(new QCheckBox(QStringLiteral("修改此项"), flags), editName);
         flagGrid->addWidget(value, row, 0);
         flagGrid->addWidget(edit, row, 1);
     };
@@ -90,9 +85,9 @@ TFrmPensonPlEdit::TFrmPensonPlEdit(int departId, QWidget* parent) : QDialog(pare
     flagRow(5, ChkOther, "ChkOther", QStringLiteral("其他人员"), ChkOtherEdit, "ChkOtherEdit");
     flagRow(6, ChkStopped, "ChkStopped", QStringLiteral("人员停用"), ChkStoppedEdit, "ChkStoppedEdit");
 
-    BtnOK = withObjectName(new QPushButton(QStringLiteral("确认"), this), "BtnOK");
+    BtnOK = core::named(new QPushButton(QStringLiteral("确认"), this), "BtnOK");
     BtnOK->setAutoDefault(false);
-    BtnCancel = withObjectName(new QPushButton(QStringLiteral("取消"), this), "BtnCancel");
+    BtnCancel = core::named(new QPushButton(QStringLiteral("取消"), this), "BtnCancel");
     BtnCancel->setAutoDefault(false);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();

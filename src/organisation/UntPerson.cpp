@@ -1,5 +1,7 @@
 #include "organisation/UntPerson.h"
 
+#include "core/lists/GroupSms.h"
+
 #include "core/lists/DataGrid.h"
 #include "core/widgets/DockForm.h"
 #include "core/lists/ExcelExport.h"
@@ -43,6 +45,8 @@ namespace {
 const QString kPersonLogMenu = QStringLiteral("员工管理");
 const QString kPersonSection = QStringLiteral("DBGrid1_penson");
 const QString kPersonTable = QStringLiteral("DepartPeson");
+// The SMS kind 员工短信 (customers::SmsStaff).
+constexpr int kStaffSms = 9;
 
 } // namespace
 
@@ -83,8 +87,8 @@ TFrmperson::TFrmperson(QWidget* parent) : QWidget(parent), lastQuery_(QDate::cur
     TbExport = core::AddToolButton(ToolBar1, "TbExport", QStringLiteral("导出"));
     TbSms = core::AddToolButton(ToolBar1, "TbSms", QStringLiteral("短信"));
     TbExit = core::AddToolButton(ToolBar1, "TbExit", QStringLiteral("退出"));
-    // The SMS dialog of the customer service is not part of the program yet.
-    TbSms->setEnabled(false);
+    // The sending dialog is the customer service's, registered at start-up.
+    TbSms->setEnabled(core::HasGroupSmsOpener());
 
     PanelSearch = new QFrame(this);
     PanelSearch->setObjectName(QStringLiteral("PanelSearch"));
@@ -162,6 +166,7 @@ TFrmperson::TFrmperson(QWidget* parent) : QWidget(parent), lastQuery_(QDate::cur
     connect(TbSearch, &QToolButton::clicked, this, &TFrmperson::TbSearchClick);
     connect(TbQuery, &QToolButton::clicked, this, &TFrmperson::TbQueryClick);
     connect(TbExport, &QToolButton::clicked, this, &TFrmperson::TbExportClick);
+    connect(TbSms, &QToolButton::clicked, this, &TFrmperson::TbSmsClick);
     connect(TbExit, &QToolButton::clicked, this, &QWidget::close);
     connect(BtnQuery, &QPushButton::clicked, this, &TFrmperson::BtnQueryClick);
     connect(TreeView1, &QTreeWidget::itemClicked, this, [this] { TreeView1Click(); });
@@ -356,6 +361,12 @@ void TFrmperson::TbBatchClick() {
 
 void TFrmperson::TbExportClick() {
     core::ExportListIfAllowed(PensonList, DBGrid1, QStringLiteral("人员信息表"));
+}
+
+void TFrmperson::TbSmsClick() {
+    if (!PensonList->isOpen() || PensonList->rowCount() == 0)
+        return;
+    core::OpenGroupSms(*PensonList, kStaffSms);
 }
 
 void TFrmperson::TbSearchClick() {

@@ -52,6 +52,7 @@ public:
     void TbDeleteClick();    // 删除
     void TbBatchClick();     // 批量修改
     void TbExportClick();    // 导出 / 导出数据
+    void TbSmsClick();       // 短信: 员工短信 to the people of the list
     void TbSearchClick();    // 搜索
     void TbImportClick();    // 导入 / 导入人员
     void SetColumnsClick();  // 设置显示列

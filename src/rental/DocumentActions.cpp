@@ -8,6 +8,7 @@
 #include "rental/DocumentFlags.h"
 #include "rental/DocumentGate.h"
 #include "rental/server/DocumentDelete.h"
+#include "rental/server/StageCall.h"
 
 #include <optional>
 
@@ -20,19 +21,26 @@ struct KindActions {
     QString caption;
     core::RightFlag check;
     std::optional<core::RightFlag> seal; // none: the kind has no seal of its own
+    core::RightFlag voidDoc;             // void and its reversal
     core::RightFlag del;
+    core::RightFlag print;
+    std::optional<core::RightFlag> images; // none: the kind keeps no pictures
 };
 
 std::optional<KindActions> kindActions(int kind) {
     switch (kind) {
     case KindRental:
-        return KindActions{QStringLiteral("租赁单"), core::QxZulinCheck, core::QxZulinFendan, core::QxZulinDel};
+        return KindActions{QStringLiteral("租赁单"), core::QxZulinCheck, core::QxZulinFendan, core::QxZulinDel,
+                           core::QxZulinDel, core::QxZulinPrint, core::QxZulinImage};
     case KindReservation:
-        return KindActions{QStringLiteral("预约单"), core::QxYuyueCheck, std::nullopt, core::QxYuyueDel};
+        return KindActions{QStringLiteral("预约单"), core::QxYuyueCheck, std::nullopt,
+                           core::QxYuyueQuxiao, core::QxYuyueDel, core::QxYuyuePrint, std::nullopt};
     case KindLongTerm:
-        return KindActions{QStringLiteral("长租单"), core::QxChangzuCheck, core::QxChangzuFendan, core::QxChangzuDel};
+        return KindActions{QStringLiteral("长租单"), core::QxChangzuCheck, core::QxChangzuFendan,
+                           core::QxChangzuDel, core::QxChangzuDel, core::QxChangzuPrint, core::QxChangzuImage};
     case KindAffiliation:
-        return KindActions{QStringLiteral("挂靠单"), core::QxGuakaoCheck, core::QxGuakaoFendan, core::QxGuakaoDel};
+        return KindActions{QStringLiteral("挂靠单"), core::QxGuakaoCheck, core::QxGuakaoFendan,
+                           core::QxGuakaoDel, core::QxGuakaoDel, core::QxGuakaoPrint, core::QxGuakaoImage};
     default:
         return std::nullopt;
     }
@@ -74,29 +82,68 @@ QString verb(DocumentAction action, int kind) {
     return {};
 }
 
-// Sets or clears bits of the document; false when the row is gone.
-bool changeFlags(db::Connection& conn, qint64 fixNum, int set, int clear) {
-    return conn.exec(QStringLiteral("UPDATE CarRepInfo SET DanjuFlags = (DanjuFlags | ?) & ? WHERE FixNum = ?"),
-                     {set, ~clear, fixNum})
+// Sets or clears bits of the document while its bits are still `loaded`; false otherwise.
+bool changeFlags(db::Connection& conn, qint64 fixNum, int loaded, int set, int clear) {
+    return conn.exec(QStringLiteral("UPDATE CarRepInfo SET DanjuFlags = (DanjuFlags | ?) & ? WHERE FixNum = ? "
+                                    "AND DanjuFlags = ?"),
+                     {set, ~clear, fixNum, loaded})
            > 0;
+}
+
+// The bit an action writes together with its handler's columns (the auditor, a reservation's
+// canceller), and whether the action sets it: the action applies only while the document is
+// still on the other side, so a second window or workstation never overwrites the first one's
+// audit or cancellation. 0 for the actions that change a bit alone.
+struct GuardedBit {
+    int bit = 0;
+    bool sets = false;
+};
+
+GuardedBit guardedBit(DocumentAction action) {
+    switch (action) {
+    case DocumentAction::Audit:
+        return {FlagAudited, true};
+    case DocumentAction::Unaudit:
+        return {FlagAudited, false};
+    case DocumentAction::Void:
+        return {FlagVoid, true};
+    case DocumentAction::Unvoid:
+        return {FlagVoid, false};
+    default:
+        return {};
+    }
 }
 
 } // namespace
 
 QString ApplyDocumentAction(qint64 fixNum, DocumentAction action) {
+    return ApplyDocumentAction(fixNum, action, std::nullopt);
+}
+
+QString ApplyDocumentAction(qint64 fixNum, DocumentAction action, std::optional<int> loadedFlags) {
     auto& conn = core::DM_data->conn();
     const QString operatorId = core::DM_data->LoginUserID;
     const QString gone = QStringLiteral("单据不存在，可能已被删除！");
     try {
-        db::Query doc(conn, QStringLiteral("SELECT COALESCE(FixType, 0), CarCode FROM CarRepInfo WHERE FixNum = ?"));
+        // The gate and the statement see the same row: it stays locked until the action commits.
+        db::Transaction tx(conn);
+        if (fixNum < 1 || !server::LockDocument(conn, fixNum))
+            return gone;
+        db::Query doc(conn, QStringLiteral("SELECT COALESCE(FixType, 0), CarCode, DanjuFlags FROM CarRepInfo "
+                                           "WHERE FixNum = ?"));
         doc.bind(fixNum).exec();
-        if (fixNum < 1 || !doc.next())
+        if (!doc.next())
             return gone;
         const auto kind = kindActions(int(doc.integer(0)));
         if (!kind)
             return QStringLiteral("单据类型不符！");
         const int kindId = int(doc.integer(0));
         const QString number = doc.text(1).trimmed();
+        const int flags = int(doc.integer(2));
+        // The state the action is decided on; the statement applies only while it still holds.
+        const int loaded = loadedFlags.value_or(flags);
+        if (loaded != flags)
+            return DocumentChangedElsewhereText();
 
         core::RightFlag right = kind->del;
         GateNeed need = GateNeed::AnyState;
@@ -114,66 +161,73 @@ QString ApplyDocumentAction(qint64 fixNum, DocumentAction action) {
             break;
         case DocumentAction::Void:
         case DocumentAction::Unvoid:
+            // A reservation is cancelled under the right of its cancellation, as its window does.
+            right = kind->voidDoc;
+            break;
         case DocumentAction::Delete:
             break;
         }
         if (const QString refusal = DocumentGateRefusal(fixNum, right, need); !refusal.isEmpty())
             return refusal;
-        if (kindId == KindReservation && (action == DocumentAction::Void || action == DocumentAction::Delete)) {
+        if (kindId == KindReservation && (action == DocumentAction::Void || action == DocumentAction::Delete)
+            && (flags & FlagSealed)) {
             // A reservation a rental order took up stays, whoever asks.
-            const int flags = int(conn.scalar(QStringLiteral("SELECT DanjuFlags FROM CarRepInfo WHERE FixNum = ?"),
-                                              {fixNum})
-                                      .toLongLong());
-            if (flags & FlagSealed)
-                return action == DocumentAction::Void ? QStringLiteral("已经租赁不能取消！")
-                                                      : QStringLiteral("已经租赁不能删除！");
+            return action == DocumentAction::Void ? QStringLiteral("已经租赁不能取消！")
+                                                  : QStringLiteral("已经租赁不能删除！");
         }
+        if (const GuardedBit guarded = guardedBit(action);
+            guarded.bit && ((flags & guarded.bit) != 0) == guarded.sets)
+            return DocumentChangedElsewhereText();
 
         bool done = true;
         switch (action) {
         case DocumentAction::Audit:
             done = conn.exec(QStringLiteral("UPDATE CarRepInfo SET DanjuFlags = DanjuFlags | ?, CheckMan = ?, CheckDate = ? "
-                                            "WHERE FixNum = ?"),
-                             {int(FlagAudited), operatorId, conn.serverNow(), fixNum})
+                                            "WHERE FixNum = ? AND DanjuFlags = ?"),
+                             {int(FlagAudited), operatorId, conn.serverNow(), fixNum, loaded})
                    > 0;
             break;
         case DocumentAction::Unaudit:
             done = conn.exec(QStringLiteral("UPDATE CarRepInfo SET DanjuFlags = DanjuFlags & ?, CheckMan = NULL, "
-                                            "CheckDate = NULL WHERE FixNum = ?"),
-                             {~int(FlagAudited), fixNum})
+                                            "CheckDate = NULL WHERE FixNum = ? AND DanjuFlags = ?"),
+                             {~int(FlagAudited), fixNum, loaded})
                    > 0;
             break;
         case DocumentAction::Seal:
-            done = changeFlags(conn, fixNum, FlagSealed, 0);
+            done = changeFlags(conn, fixNum, loaded, FlagSealed, 0);
             break;
         case DocumentAction::Unseal:
-            done = changeFlags(conn, fixNum, 0, FlagSealed);
+            done = changeFlags(conn, fixNum, loaded, 0, FlagSealed);
             break;
         case DocumentAction::Void:
             // A reservation cancelled from a list names its canceller and the reason; it gets no
             // cancellation date, which only the cancellation with its settlement writes.
             done = kindId == KindReservation
                        ? conn.exec(QStringLiteral("UPDATE CarRepInfo SET DanjuFlags = DanjuFlags | ?, BaotingMan = ?, "
-                                                  "BaotingNote = ? WHERE FixNum = ?"),
-                                   {int(FlagVoid), operatorId, QStringLiteral("批量取消"), fixNum})
+                                                  "BaotingNote = ? WHERE FixNum = ? AND DanjuFlags = ?"),
+                                   {int(FlagVoid), operatorId, QStringLiteral("批量取消"), fixNum, loaded})
                              > 0
-                       : changeFlags(conn, fixNum, FlagVoid, 0);
+                       : changeFlags(conn, fixNum, loaded, FlagVoid, 0);
             break;
         case DocumentAction::Unvoid:
             done = kindId == KindReservation
                        ? conn.exec(QStringLiteral("UPDATE CarRepInfo SET DanjuFlags = DanjuFlags & ?, BaotingMan = NULL, "
-                                                  "BaotingNote = NULL WHERE FixNum = ?"),
-                                   {~int(FlagVoid), fixNum})
+                                                  "BaotingNote = NULL WHERE FixNum = ? AND DanjuFlags = ?"),
+                                   {~int(FlagVoid), fixNum, loaded})
                              > 0
-                       : changeFlags(conn, fixNum, 0, FlagVoid);
+                       : changeFlags(conn, fixNum, loaded, 0, FlagVoid);
             break;
         case DocumentAction::Delete:
             // The procedure writes its own log row, inside its transaction.
             server::P_RepZulinInfoDel(conn, fixNum, operatorId);
+            tx.commit();
             return {};
         }
         if (!done)
-            return gone;
+            return conn.scalar(QStringLiteral("SELECT 1 FROM CarRepInfo WHERE FixNum = ?"), {fixNum}).isValid()
+                       ? DocumentChangedElsewhereText()
+                       : gone;
+        tx.commit();
         core::write_sys_log(operatorId, kind->caption,
                             verb(action, kindId) + kind->caption + QStringLiteral("号：") + number);
         return {};
@@ -183,6 +237,27 @@ QString ApplyDocumentAction(qint64 fixNum, DocumentAction action) {
         core::WriteErrorFile(e, QStringLiteral("DocumentActions"), verb(action, KindRental), QString::number(fixNum));
         return QStringLiteral("数据库操作错误：") + e.message();
     }
+}
+
+QString DocumentBatchRefusal(qint64 fixNum, BatchGate gate) {
+    try {
+        const QVariant kindId = core::DM_data->conn().scalar(
+            QStringLiteral("SELECT COALESCE(FixType, 0) FROM CarRepInfo WHERE FixNum = ?"), {fixNum});
+        if (!kindId.isValid())
+            return QStringLiteral("单据不存在，可能已被删除！");
+        const auto kind = kindActions(kindId.toInt());
+        if (!kind || (gate == BatchGate::Images && !kind->images))
+            return QStringLiteral("单据类型不符！");
+        return DocumentGateRefusal(fixNum, gate == BatchGate::Print ? kind->print : *kind->images, GateNeed::AnyState);
+    } catch (const db::Error& e) {
+        core::WriteErrorFile(e, QStringLiteral("DocumentActions"), QStringLiteral("DocumentBatchRefusal"),
+                             QString::number(fixNum));
+        return QStringLiteral("数据库操作错误：") + e.message();
+    }
+}
+
+QString DocumentChangedElsewhereText() {
+    return QStringLiteral("单据已被其他用户修改，请重新打开");
 }
 
 QString DocumentActionDoneText(DocumentAction action, int kind) {

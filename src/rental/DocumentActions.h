@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <optional>
 
 namespace rental {
 
@@ -19,10 +20,25 @@ enum class DocumentAction { Audit, Unaudit, Seal, Unseal, Void, Unvoid, Delete }
 //   Void     bit 4  / Unvoid clears it         right QxZulinDel
 //   Delete   P_RepZulinInfoDel                 right QxZulinDel
 // (the long-term and affiliation documents use their own rights of the same names). On a
-// reservation Audit is 确认 (QxYuyueCheck) and Void is 取消 (QxYuyueDel): it names the operator
+// reservation Audit is 确认 (QxYuyueCheck) and Void is 取消 (QxYuyueQuxiao, as its cancellation): it names the operator
 // as canceller with the reason "批量取消" and Unvoid clears both; a reservation taken up by a
 // rental order can be neither cancelled nor deleted.
+// The document's row is locked while the gate reads it and the statement writes it. The statement
+// changes the document only while its DanjuFlags are still those the action was decided on
+// (`loadedFlags`, the window's, else as read under the lock): a document another window or
+// workstation changed meanwhile is left as it is and DocumentChangedElsewhereText() returned.
 QString ApplyDocumentAction(qint64 fixNum, DocumentAction action);
+QString ApplyDocumentAction(qint64 fixNum, DocumentAction action, std::optional<int> loadedFlags);
+
+// What a list's batch print or picture deletion asks of one document, as its window asks before
+// printing or opening the pictures: the gate (DocumentGate.h) with the kind's print or picture
+// right, so a sealed document is left alone for an operator who may not change it. Returns the
+// refusal, or an empty text when the action may run.
+enum class BatchGate { Print, Images };
+QString DocumentBatchRefusal(qint64 fixNum, BatchGate gate);
+
+// "单据已被其他用户修改，请重新打开": the document is no longer as the window or list showed it.
+QString DocumentChangedElsewhereText();
 
 // The message a window shows after the action succeeded ("审核成功！" ...).
 QString DocumentActionDoneText(DocumentAction action, int kind = 0);

@@ -89,7 +89,8 @@ void DocumentForm::money(core::TMoneyEdit*& edit, const char* name) {
 }
 
 void DocumentForm::count(core::TCountEdit*& edit, const char* name) {
-    edit = new core::TCountEdit(window_);
+    // The counts are saved into 32-bit columns: nine digits, so what is priced is what is saved.
+    edit = new core::TCountEdit(window_, 9);
     edit->setObjectName(QString::fromLatin1(name));
 }
 
@@ -246,7 +247,8 @@ void DocumentForm::fillSharedLists(const QString& storeCondition) {
     core::FillSBCombo(ZhengjianType, kDictIdType, true);
     core::FillSBCombo(InfoCome, kDictSource, true);
     core::FillSBCombo(Yongtu, kDictPurpose, true);
-    core::FillClientDepartCombo(DepartID, 2, storeCondition);
+    // A document is served by a store, never by another department.
+    core::FillClientDepartCombo(DepartID, 2, QStringLiteral(" and DepartFlag = 0 ") + storeCondition);
     core::FillPensonCombo(JSMan, kStaffHandler);
     core::FillPensonCombo(YewuMan, kStaffSalesman);
     core::FillPensonCombo(YewuMan2, kStaffSalesman);
@@ -525,6 +527,9 @@ void DocumentForm::applyShownAction(DocumentAction action, int kind, const std::
         return;
     if (const QString failure = ApplyDocumentAction(id, action); !failure.isEmpty()) {
         tell(failure);
+        // Changed on another workstation: show the document as it is now.
+        if (failure == DocumentChangedElsewhereText())
+            reload(id);
         return;
     }
     tell(DocumentActionDoneText(action, kind));
@@ -537,13 +542,12 @@ void DocumentForm::applyShownAction(DocumentAction action, int kind, const std::
 }
 
 void DocumentForm::showAmount(core::TMoneyEdit* edit, const std::optional<Money>& value) {
-    edit->setMoney(value && !value->isZero() ? value : std::nullopt);
-    if (value && !value->isZero())
-        edit->setText(value->toText2());
-}
-
-void DocumentForm::showPrice(core::TMoneyEdit* edit, const std::optional<Money>& value) {
-    edit->setMoney(value && !value->isZero() ? value : std::nullopt);
+    if (!value || value->isZero()) {
+        edit->clear();
+        return;
+    }
+    // Two decimals, or every stored one: what is shown is read back, compared and saved again.
+    edit->setText(value->roundedTo2() == *value ? value->toText2() : value->toPlainText());
 }
 
 QString DocumentForm::staffCode(const QComboBox* combo) {

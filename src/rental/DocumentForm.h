@@ -148,7 +148,8 @@ protected:
     // number is checked against the blacklist, and a car picked under the plate is priced (carPicked).
     void connectPickers(const std::function<void(const QString&)>& fillCustomer,
                         const std::function<void()>& carPicked);
-    // The customer types, ID types, sources, purposes, stores (under `storeCondition`) and staff.
+    // The customer types, ID types, sources, purposes, stores (departments with DepartFlag 0,
+    // under `storeCondition`) and staff.
     void fillSharedLists(const QString& storeCondition = {});
 
     // Empties the fields (the customer's kept when asked, with its further contacts and
@@ -217,9 +218,9 @@ protected:
     // a new document, any other action reloads the document (`reload` with its FixNum).
     void applyShownAction(DocumentAction action, int kind, const std::function<void(qint64)>& reload);
 
-    // Amounts show with two decimals and empty when zero; unit prices keep every stored decimal.
+    // An amount or unit price as stored: with two decimals, or with every stored decimal (up to
+    // four) where it has more; empty when zero.
     static void showAmount(core::TMoneyEdit* edit, const std::optional<Money>& value);
-    static void showPrice(core::TMoneyEdit* edit, const std::optional<Money>& value);
     // The staff code of the staff chosen, empty when none.
     static QString staffCode(const QComboBox* combo);
     // Chooses the entry with this text (an editable list shows an unknown text as typed).

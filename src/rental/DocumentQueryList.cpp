@@ -242,7 +242,9 @@ QVector<core::BatchItem> DocumentBatchMenu(const DocumentBatchRights& rights, in
         core::BatchItem sms;
         sms.caption = QStringLiteral("群发短信");
         sms.rightId = rights.sms;
-        sms.custom = [smsKind](core::QueryListForm& f) { customers::ShowPlmsg(*f.GoodsInfo, smsKind, QString()); };
+        sms.custom = [smsKind](core::QueryListForm& f) {
+            customers::ShowPlmsg(*f.GoodsInfo, smsKind, QString(), customers::SmsTicks::Operator);
+        };
         items << sms;
     }
     if (rights.print) {
@@ -250,7 +252,10 @@ QVector<core::BatchItem> DocumentBatchMenu(const DocumentBatchRights& rights, in
         print.caption = QStringLiteral("批量打印");
         print.rightId = rights.print;
         print.mode = BatchPrint;
-        print.action = [printKind](const core::ListRow& row) { return core::PrintFixDanju(row.key.toLongLong(), printKind); };
+        print.action = [printKind](const core::ListRow& row) {
+            return DocumentBatchRefusal(row.key.toLongLong(), BatchGate::Print).isEmpty()
+                && core::PrintFixDanju(row.key.toLongLong(), printKind);
+        };
         print.afterRow = [](const core::ListRow& row) { writeChangeRow(row.key, QStringLiteral("批量打印")); };
         items << print;
     }
@@ -277,6 +282,8 @@ QVector<core::BatchItem> DocumentBatchMenu(const DocumentBatchRights& rights, in
         images.mode = BatchDeleteImages;
         images.untickAfter = true;
         images.action = [](const core::ListRow& row) {
+            if (!DocumentBatchRefusal(row.key.toLongLong(), BatchGate::Images).isEmpty())
+                return false;
             return core::ExecSQLQuiet(QStringLiteral("DELETE FROM FixRepInfo_Img WHERE COALESCE(Flag, 0) = 0 AND FixNum = ?"),
                                       {row.key});
         };

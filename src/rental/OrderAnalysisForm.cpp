@@ -240,8 +240,18 @@ void OrderAnalysisForm::BtnQueryClick() {
     try {
         runQuery();
     } catch (const db::Error& e) {
+        // No result of earlier conditions stays on screen under the new ones.
+        clearResults();
         core::WriteErrorLog(e, options_.formName, u"BtnQueryClick"_s, options_.logMenu);
     }
+}
+
+void OrderAnalysisForm::clearResults() {
+    for (core::ListModel* model : models_)
+        model->close();
+    StatusPaneNum->setText(u"合计："_s);
+    for (const auto& [pane, text] : panes_)
+        pane->setText(text);
 }
 
 void OrderAnalysisForm::BtnClearClick() {
@@ -315,6 +325,7 @@ QLabel* OrderAnalysisForm::addStatusPane(const QString& name, const QString& tex
     label->setObjectName(name);
     label->setMinimumWidth(width);
     StatusBar1->addWidget(label);
+    panes_.push_back({label, text});
     return label;
 }
 

@@ -68,7 +68,8 @@ public:
     int currentTab() const;
     void setCurrentTab(int tab);
 
-    // 查询: runQuery(); a database error is written to the error file and shown.
+    // 查询: runQuery(); a database error is written to the error file and shown, and every
+    // result grid and total of the earlier query is cleared.
     void BtnQueryClick();
     // 清除条件: texts and combos emptied; date kind, role, other field and grouping back to
     // their first entries; check boxes and dates keep their values.
@@ -97,8 +98,10 @@ private:
     void buildGroupingCombo();
     void moveLongTermCheckToToolBar();
     void buildTabs();
+    void clearResults();
 
     OrderAnalysisOptions options_;
+    QVector<std::pair<QLabel*, QString>> panes_; // added panes with their empty text
     QVector<core::ListModel*> models_;
     QVector<core::DataGrid*> grids_;
 };

@@ -12,33 +12,18 @@ namespace rental {
 
 namespace {
 
-struct Recipients {
-    QString sql;
-    int kind;
-};
-
-Recipients recipientsOf(OrderSms item) {
+int kindOf(OrderSms item) {
     switch (item) {
     case OrderSms::Customer:
-        return {QStringLiteral("SELECT UserName, MobilePhone, msgflag FROM CarRepInfo WHERE FixNum = ?"),
-                customers::SmsRentalCustomer};
+        return customers::SmsRentalCustomer;
     case OrderSms::Drivers:
-        return {QStringLiteral("SELECT b.C_name, b.C_addtel, b.msgflag FROM CarRepInfo a, DepartPeson b "
-                               "WHERE a.FixNum = ? AND (a.DaijiaMan = b.C_code OR a.DaijiaMan2 = b.C_code)"),
-                customers::SmsRentalDrivers};
+        return customers::SmsRentalDrivers;
     case OrderSms::Settlement:
-        return {QStringLiteral("SELECT UserName, MobilePhone, msgflag FROM CarRepInfo WHERE FixNum = ?"),
-                customers::SmsRentalSettlement};
+        return customers::SmsRentalSettlement;
     case OrderSms::Affiliation:
         break;
     }
-    // The owner is the customer of the affiliation contract the order's car runs under.
-    return {QStringLiteral("SELECT (SELECT x.UserName FROM CarRepInfo x WHERE x.CarCode = a.GuakaoCode "
-                           "ORDER BY x.FixNum LIMIT 1) AS UserName, "
-                           "(SELECT x.MobilePhone FROM CarRepInfo x WHERE x.CarCode = a.GuakaoCode "
-                           "ORDER BY x.FixNum LIMIT 1) AS MobilePhone, a.msgflag "
-                           "FROM CarRepInfo a WHERE a.FixNum = ? AND a.GuakaoFlag & 1 = 1"),
-            customers::SmsAffiliationBusiness};
+    return customers::SmsAffiliationBusiness;
 }
 
 bool tell(const QString& text) {
@@ -51,9 +36,9 @@ bool tell(const QString& text) {
 bool SendOrderSms(qint64 fixNum, const QString& number, OrderSms item) {
     if (!CheckDocumentAction(fixNum, core::QxZulinMsg, GateNeed::AnyState))
         return false;
-    const Recipients r = recipientsOf(item);
+    const int kind = kindOf(item);
     core::ListModel rows;
-    rows.setStatement(r.sql, {fixNum});
+    SetDocumentSmsRows(rows, fixNum, kind);
     try {
         rows.open();
     } catch (const db::Error& e) {
@@ -66,8 +51,32 @@ bool SendOrderSms(qint64 fixNum, const QString& number, OrderSms item) {
         if (rows.value(0, QStringLiteral("MobilePhone")).toString().trimmed().isEmpty())
             return tell(QStringLiteral("挂靠合同中未设置手机号，不能发送短信！"));
     }
-    customers::ShowPlmsg(rows, r.kind, number.trimmed());
+    customers::ShowPlmsg(rows, kind, number.trimmed());
     return true;
+}
+
+void SetDocumentSmsRows(core::ListModel& rows, qint64 fixNum, int kind) {
+    switch (kind) {
+    case customers::SmsRentalDrivers:
+        rows.setStatement(QStringLiteral("SELECT a.*, b.C_name, b.C_addtel FROM CarRepInfo a, DepartPeson b "
+                                         "WHERE a.FixNum = ? AND (a.DaijiaMan = b.C_code OR a.DaijiaMan2 = b.C_code)"),
+                          {fixNum});
+        return;
+    case customers::SmsAffiliationBusiness:
+        // The owner is the customer of the affiliation contract the order's car runs under
+        // (document numbers are unique, so at most one contract joins).
+        rows.setStatement(
+            QStringLiteral("SELECT g.UserName, g.MobilePhone, a.UserName AS RenterName, a.CarCode, a.CarDate, "
+                           "a.GuakaoCode, a.CarCPH, a.CarName, a.CarBeginDate, "
+                           "COALESCE(a.XuzuEndDate, a.CarEndDate) AS CarEndDate, a.CarDayPrice "
+                           "FROM CarRepInfo a LEFT JOIN CarRepInfo g ON g.CarCode = a.GuakaoCode AND g.FixType = 3 "
+                           "WHERE a.FixNum = ? AND (a.GuakaoFlag & 1) = 1"),
+            {fixNum});
+        return;
+    default:
+        rows.setStatement(QStringLiteral("SELECT a.* FROM CarRepInfo a WHERE a.FixNum = ?"), {fixNum});
+        return;
+    }
 }
 
 } // namespace rental

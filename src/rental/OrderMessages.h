@@ -2,6 +2,10 @@
 
 #include <QString>
 
+namespace core {
+class ListModel;
+}
+
 namespace rental {
 
 // The "短信发送" items of the rental order window.
@@ -17,5 +21,12 @@ enum class OrderSms {
 // affiliated ("本单不是挂靠车辆单，不能发送短信！") and when the contract has no mobile number
 // ("挂靠合同中未设置手机号，不能发送短信！"). True when the dialog was opened.
 bool SendOrderSms(qint64 fixNum, const QString& number, OrderSms item);
+
+// Points `rows` at the recipients of the message of `kind` (customers::SmsKind) about the
+// document `fixNum`, with every column the kind's placeholders read: the order's drivers beside
+// the order's columns (4); the owner on the contract of an affiliated car's order beside the
+// order's columns, the order's customer as RenterName and its extended end (11; no row when the
+// car is not affiliated); else the document's own row.
+void SetDocumentSmsRows(core::ListModel& rows, qint64 fixNum, int kind);
 
 } // namespace rental

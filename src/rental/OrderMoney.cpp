@@ -116,16 +116,20 @@ bool CollectDeposit(qint64 fixNum, const std::optional<Money>& shownDeposit, int
     }
     if (!shownDeposit->magnitudeAtLeast(1))
         return false;
-    // The bit is set only while it is still clear, so a second workstation taking the same
-    // deposit at the same time is refused and its receipt is not written.
-    const QString taken = texts.taken;
-    const auto markTaken = [fixNum, taken](db::Connection& c, const finance::WrittenReceipt&) {
+    // The bit is set only while it is still clear and the stored deposit is still the one
+    // received, so a second workstation taking the same deposit, or changing it, meanwhile is
+    // refused and this receipt is not written.
+    const Money deposit = *shownDeposit;
+    const auto markTaken = [fixNum, texts, deposit](db::Connection& c, const finance::WrittenReceipt&) {
         if (c.exec(QStringLiteral("UPDATE CarRepInfo SET DanjuFlags = DanjuFlags | ?, "
                                   "SyYajinMoney = YajinMoneys - COALESCE(YTYajinMoney, 0) "
-                                  "WHERE FixNum = ? AND DanjuFlags & ? = 0"),
-                   {int(FlagDepositTaken), fixNum, int(FlagDepositTaken)})
-            != 1)
-            throw core::Refusal(taken);
+                                  "WHERE FixNum = ? AND DanjuFlags & ? = 0 AND YajinMoneys = ?"),
+                   {int(FlagDepositTaken), fixNum, int(FlagDepositTaken), deposit.toDb()})
+            == 1)
+            return;
+        const qint64 flags =
+            c.scalar(QStringLiteral("SELECT DanjuFlags FROM CarRepInfo WHERE FixNum = ?"), {fixNum}).toLongLong();
+        throw core::Refusal((flags & FlagDepositTaken) ? texts.taken : texts.differs);
     };
     Money amount;
     return finance::ShowFinSyInfo(fixNum, texts.ledgerKind, amount, texts.summary, false, *shownDeposit, markTaken);

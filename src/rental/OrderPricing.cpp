@@ -143,6 +143,11 @@ void OrderPricing::setPriced(const QString& plate, const QString& mode) {
     pricedMode_ = mode.trimmed();
 }
 
+void OrderPricing::showStored(const std::function<void()>& show) {
+    const QScopedValueRollback guard(writing_, true);
+    show();
+}
+
 void OrderPricing::enableUsageFields() {
     const int mode = modeIndex();
     const bool locked = f_.usageLocked && f_.usageLocked();
@@ -197,9 +202,11 @@ void OrderPricing::FillCarPrice(const QString& plateText, int reason) {
         put(f_.ChejiaCode, car.text(QStringLiteral("ChejiaCode")));
         put(f_.DayMaxLichen, asStored(car.value(QStringLiteral("DayMaxLichen"))));
         put(f_.LichenPrice, asStored(car.value(QStringLiteral("ChaoliPrice"))));
-        // The car's deposit only when the car changes: a deposit typed for this car stays.
+        // The car's deposit only when the car changes: a deposit typed for this car stays, and
+        // one already taken (read-only) is never replaced.
         if (carChanged) {
-            put(f_.YajinMoneys, shown(car.money(QStringLiteral("YajinMoneys"))));
+            if (f_.YajinMoneys && !f_.YajinMoneys->isReadOnly())
+                put(f_.YajinMoneys, shown(car.money(QStringLiteral("YajinMoneys"))));
             put(f_.YjYajinMoneys, shown(car.money(QStringLiteral("YajinMoneys"))));
         }
     }

@@ -106,6 +106,10 @@ public:
     const QString& pricedPlate() const { return pricedPlate_; }
     const QString& pricedMode() const { return pricedMode_; }
 
+    // Runs `show` (a stored document filling the fields) without pricing: a loaded document shows
+    // its stored figures, never recomputed ones.
+    void showStored(const std::function<void()>& show);
+
     // Enables the usage fields of the current mode (hours for 按时, minutes for 按分, the use count
     // for 按次) and disables the others; all disabled while usageLocked says so.
     void enableUsageFields();

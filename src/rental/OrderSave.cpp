@@ -24,18 +24,19 @@ bool CheckOrderCar(db::Connection& conn, const QString& plate) {
     return true;
 }
 
-void FinishOrderSave(db::Connection& conn, const server::SavedDocument& saved, qint64 callId) {
+OwnerNotice FinishOrderSave(db::Connection& conn, const server::SavedDocument& saved, qint64 callId) {
     if (callId > 0)
         conn.exec(QStringLiteral("UPDATE RepInfo_TelReced SET FixCode = ? WHERE ComeID = ?"), {saved.carCode, callId});
-    SendGuakaoMsgAfterSave(conn, int(saved.fixNum));
+    return QueueGuakaoMsgAfterSave(conn, int(saved.fixNum));
 }
 
 server::SavedDocument SaveOrderWith(db::Connection& conn, qint64 callId,
                                     const std::function<server::SavedDocument()>& procedure) {
     db::Transaction tx(conn);
     const server::SavedDocument saved = procedure();
-    FinishOrderSave(conn, saved, callId);
+    const OwnerNotice notice = FinishOrderSave(conn, saved, callId);
     tx.commit();
+    TellOwnerNotice(notice);
     return saved;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "rental/OwnerMessages.h"
 #include "rental/server/DocumentSave.h"
 
 #include <functional>
@@ -12,12 +13,13 @@ bool CheckOrderCar(db::Connection& conn, const QString& plate);
 
 // What follows the save procedure of a rental or long-term order inside its transaction: the
 // link of the incoming call it was taken for (callId > 0) and the owner message of an affiliated
-// car (SendGuakaoMsgAfterSave). Database errors propagate.
-void FinishOrderSave(db::Connection& conn, const server::SavedDocument& saved, qint64 callId);
+// car (QueueGuakaoMsgAfterSave), whose notice the caller tells after it commits. Database errors
+// propagate.
+OwnerNotice FinishOrderSave(db::Connection& conn, const server::SavedDocument& saved, qint64 callId);
 
 // The save of a rental or long-term order in one transaction: `procedure` (the kind's save
 // procedure) and FinishOrderSave. Either all of it is written or nothing; refusals and database
-// errors propagate.
+// errors propagate. The owner notice is told after the commit.
 server::SavedDocument SaveOrderWith(db::Connection& conn, qint64 callId,
                                     const std::function<server::SavedDocument()>& procedure);
 

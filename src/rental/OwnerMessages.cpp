@@ -52,9 +52,9 @@ constexpr int kOwnerNoPhone = 128;
 
 } // namespace
 
-void SendGuakaoMsg(db::Connection& conn, int kind, int fixNum) {
+OwnerNotice QueueGuakaoMsg(db::Connection& conn, int kind, int fixNum) {
     if (core::GetSysbaseValue(kOwnerSmsSwitch) == 0)
-        return;
+        return OwnerNotice::None;
     const bool business = kind == kOwnerBusinessSms;
     const int templateKind = business ? kOwnerBusinessSms : kOwnerSettlementSms;
     const QString text = customers::ReadSmsTemplate(conn, templateKind);
@@ -69,12 +69,11 @@ void SendGuakaoMsg(db::Connection& conn, int kind, int fixNum) {
         // are skipped silently while the owner has no mobile (the contract's save clears the mark).
         const bool contract = found && !row.isNull(QStringLiteral("ContractId"));
         if (contract && (row.integer(QStringLiteral("ContractFlags")) & kOwnerNoPhone))
-            return;
-        core::ShowInfo(QStringLiteral("没有电话号码不能发送.."));
+            return OwnerNotice::None;
         if (contract)
             conn.exec(QStringLiteral("UPDATE CarRepInfo SET GuakaoFlag = GuakaoFlag | ? WHERE FixNum = ?"),
                       {kOwnerNoPhone, row.integer(QStringLiteral("ContractId"))});
-        return;
+        return OwnerNotice::NoPhone;
     }
     const QString number = row.text(QStringLiteral("CarCode")).trimmed();
     const QSqlRecord record = row.record();
@@ -94,6 +93,16 @@ void SendGuakaoMsg(db::Connection& conn, int kind, int fixNum) {
     if (business)
         conn.exec(QStringLiteral("UPDATE CarRepInfo SET GuakaoFlag = GuakaoFlag | 128 WHERE FixNum = ?"), {fixNum});
     tx.commit();
+    return OwnerNotice::None;
+}
+
+void TellOwnerNotice(OwnerNotice notice) {
+    if (notice == OwnerNotice::NoPhone)
+        core::ShowInfo(QStringLiteral("没有电话号码不能发送.."));
+}
+
+void SendGuakaoMsg(db::Connection& conn, int kind, int fixNum) {
+    TellOwnerNotice(QueueGuakaoMsg(conn, kind, fixNum));
 }
 
 void SendGuakaoMsg(int kind, int fixNum) {
@@ -105,12 +114,15 @@ void SendGuakaoMsgAfterSave(int fixNum) {
 }
 
 void SendGuakaoMsgAfterSave(db::Connection& conn, int fixNum) {
+    TellOwnerNotice(QueueGuakaoMsgAfterSave(conn, fixNum));
+}
+
+OwnerNotice QueueGuakaoMsgAfterSave(db::Connection& conn, int fixNum) {
     if (core::GetSysbaseValue(kOwnerSmsSwitch) != 1)
-        return;
+        return OwnerNotice::None;
     const QVariant due =
         conn.scalar(QStringLiteral("SELECT FixNum FROM CarRepInfo WHERE FixNum = ? AND (GuakaoFlag & 129) = 1"), {fixNum});
-    if (due.isValid())
-        SendGuakaoMsg(conn, kOwnerBusinessSms, fixNum);
+    return due.isValid() ? QueueGuakaoMsg(conn, kOwnerBusinessSms, fixNum) : OwnerNotice::None;
 }
 
 } // namespace rental

@@ -24,10 +24,20 @@ inline constexpr int kOwnerSettlementSms = 12; // 挂靠结算短信: the owner 
 void SendGuakaoMsg(int kind, int fixNum);
 void SendGuakaoMsg(db::Connection& conn, int kind, int fixNum);
 
+// What an owner message leaves to be told: NoPhone where SendGuakaoMsg shows
+// "没有电话号码不能发送..".
+enum class OwnerNotice { None, NoPhone };
+// SendGuakaoMsg without the box, for a caller inside a transaction: it tells the notice
+// (TellOwnerNotice) once it has committed, so no box waits while rows are held.
+OwnerNotice QueueGuakaoMsg(db::Connection& conn, int kind, int fixNum);
+void TellOwnerNotice(OwnerNotice notice);
+
 // What the rental and long-term order windows run after a successful save: when switch 24 is 1
 // and the order's car is affiliated (GuakaoFlag bit 1) while its owner has not been told yet
 // (bit 128 clear), SendGuakaoMsg(11, fixNum).
 void SendGuakaoMsgAfterSave(int fixNum);
 void SendGuakaoMsgAfterSave(db::Connection& conn, int fixNum);
+// The same without the box (see QueueGuakaoMsg).
+OwnerNotice QueueGuakaoMsgAfterSave(db::Connection& conn, int fixNum);
 
 } // namespace rental

@@ -97,6 +97,9 @@ QVector<RankedSum> rentalSums() {
     // Not shared: the margin of the group's orders at their full amounts.
     sums.push_back({u"MaoliLv"_s, u"CASE WHEN SUM(t.SumMoneys) <> 0 THEN SUM(%1) * 100.0 / SUM(t.SumMoneys) END"_s.arg(
                                       kGrossProfit)});
+    // Its parts, from which the shown rate is worked out exactly (the rate above orders the rows).
+    sums.push_back({u"MaoliFull"_s, u"SUM(%1)"_s.arg(kGrossProfit)});
+    sums.push_back({u"SumMoneysFull"_s, u"SUM(t.SumMoneys)"_s});
     return sums;
 }
 
@@ -291,8 +294,10 @@ RentalRanking LoadRentalRanking(db::Connection& conn, OrderGrouping grouping, in
             row.orders = q.value(u"SumDan"_s).toDouble();
             row.cost = moneyOf(q, u"CBSumMoney"_s);
             row.grossProfit = moneyOf(q, u"MaoliMoney"_s);
-            if (!q.isNull(u"MaoliLv"_s))
-                row.margin = q.value(u"MaoliLv"_s).toDouble();
+            // Rounded as the status bar's rate is (percentText): one figure, one rounding.
+            const Money receivable = moneyOf(q, u"SumMoneysFull"_s);
+            if (!receivable.isZero())
+                row.margin = percentText(moneyOf(q, u"MaoliFull"_s), receivable).toDouble();
             // Days show even when 0, except under the person groupings; the other times and uses
             // show empty when 0.
             row.ordersText = RankingCountText(grouping, row.orders, false);

@@ -54,7 +54,7 @@ struct RankingRow {
     // Shares: whole numbers, or halves under the salesman and driver groupings.
     double orders = 0, days = 0, hours = 0, minutes = 0, uses = 0;
     Money receivable, received, owed, deposit, depositRefunded, depositRemaining, cost, grossProfit;
-    std::optional<double> margin; // percent; none when the group has no receivable
+    std::optional<double> margin; // percent to two decimals (as percentText); none without receivable
     // The shown counts (NewSumDan, NewSumday, NewSumHour, NewSumMin, NewSumrNum).
     QString ordersText, daysText, hoursText, minutesText, usesText;
 };

@@ -10,6 +10,7 @@
 #include "core/widgets/MoneyEdit.h"
 #include "core/shell/FeatureRegistry.h"
 #include "db/Connection.h"
+#include "fleet/PlateText.h"
 #include "db/Error.h"
 #include "rental/DocumentFlags.h"
 #include "rental/OrderMessages.h"
@@ -246,8 +247,8 @@ void TFrmFixInfo::showRecord(const server::DocumentRecord& r) {
     showAmount(ZujinMoneys, r.ZujinMoneys);
     showAmount(KDSumMoney, r.KDSumMoney);
     showAmount(DaijiaMoney, r.DaijiaMoney);
-    showPrice(CarDayPrice, r.CarDayPrice);
-    showPrice(DaijiaPrice, r.DaijiaPrice);
+    showAmount(CarDayPrice, r.CarDayPrice);
+    showAmount(DaijiaPrice, r.DaijiaPrice);
     showStaffAndNotes(r);
 }
 
@@ -256,7 +257,7 @@ void TFrmFixInfo::LoadOrder(qint64 id) {
         const auto record = server::LoadDocument(core::DM_data->conn(), id);
         if (record && record->FixType == KindRental) {
             loaded_ = *record;
-            showRecord(*record);
+            pricing_->showStored([&] { showRecord(*record); });
             pricing_->setPriced(record->CarCPH, QixianType->currentText());
             importedReservation_ = record->YdCarCode;
             sealed_ = (record->DanjuFlags & FlagSealed) != 0;
@@ -292,9 +293,11 @@ void TFrmFixInfo::RefreshOrderStatus() {
 void TFrmFixInfo::LockSettledFields() {
     // A settled order keeps the car, period, prices and accessories it was settled on.
     const bool settled = LabelFlag->text() == QStringLiteral("已结算");
+    // The rent and driver fee too, which the operator types while totals drive prices: the save
+    // keeps all of them as settled.
     for (QWidget* w : std::initializer_list<QWidget*>{CarCPH, CarDayPrice, QixianType, CarBeginDate, CarEndDate,
                                                       DayMaxLichen, LichenPrice, DaijiaPrice, YajinMoneys,
-                                                      SuicarFujian})
+                                                      SuicarFujian, ZujinMoneys, DaijiaMoney})
         w->setEnabled(!settled);
     pricing_->enableUsageFields();
 }
@@ -374,6 +377,7 @@ bool TFrmFixInfo::ValidateOrder() {
 
 server::DocumentRecord TFrmFixInfo::collect() const {
     server::DocumentRecord r = collectOrder(KindRental);
+    r.CarCPH = fleet::NormalizePlate(r.CarCPH); // as the register keeps it
     r.CarDayPrice = CarDayPrice->money();
     r.DayMaxLichen = DayMaxLichen->money();
     r.LichenPrice = LichenPrice->money();
@@ -523,7 +527,8 @@ bool TFrmFixInfo::ImportReservation(const QString& number) {
         showAmount(ZujinMoneys, r.ZujinMoneys);
     else
         showAmount(CarDayPrice, r.CarDayPrice);
-    if (r.YjYajinMoneys && !r.YjYajinMoneys->isZero())
+    // A deposit already taken stays: the order keeps it whatever the reservation expected.
+    if (r.YjYajinMoneys && !r.YjYajinMoneys->isZero() && !YajinMoneys->isReadOnly())
         showAmount(YajinMoneys, r.YjYajinMoneys);
     CalcOrderMoney();
     CarDate->setDateTime(core::GetServerDateTime());

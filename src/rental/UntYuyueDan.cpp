@@ -11,6 +11,7 @@
 #include "core/widgets/FormControls.h"
 #include "core/widgets/MoneyEdit.h"
 #include "customers/UntPlmsg.h"
+#include "rental/OrderMessages.h"
 #include "db/Connection.h"
 #include "db/Error.h"
 #include "db/Query.h"
@@ -225,7 +226,7 @@ void TFrmYuyueDan::buildActions() {
 }
 
 void TFrmYuyueDan::fillLists() {
-    fillSharedLists(QStringLiteral(" and DepartFlag = 0"));
+    fillSharedLists();
 }
 
 void TFrmYuyueDan::clearForm(bool keepCustomer) {
@@ -432,8 +433,7 @@ void TFrmYuyueDan::SmsClick(int smsKind) {
     if (!CheckAction(core::QxYuyueMsg))
         return;
     core::ListModel rows;
-    rows.setStatement(QStringLiteral("SELECT UserName, MobilePhone, msgflag FROM CarRepInfo WHERE FixNum = ?"),
-                      {currentId()});
+    SetDocumentSmsRows(rows, currentId(), smsKind);
     try {
         rows.open();
     } catch (const db::Error& e) {

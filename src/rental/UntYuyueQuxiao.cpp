@@ -8,6 +8,7 @@
 #include "core/widgets/DateEdit.h"
 #include "core/widgets/MoneyEdit.h"
 #include "customers/UntPlmsg.h"
+#include "rental/OrderMessages.h"
 #include "db/Connection.h"
 #include "db/Error.h"
 #include "rental/DocumentFlags.h"
@@ -201,8 +202,7 @@ void TFrmYuyueQuxiao::sendMessage() {
     if (fixNum() < 1 || !CheckDocumentAction(fixNum(), core::QxYuyueMsg, GateNeed::AnyState))
         return;
     core::ListModel rows;
-    rows.setStatement(QStringLiteral("SELECT UserName, MobilePhone, CarCode, msgflag FROM CarRepInfo WHERE FixNum = ?"),
-                      {fixNum()});
+    SetDocumentSmsRows(rows, fixNum(), customers::SmsReservationCancel);
     try {
         rows.open();
     } catch (const db::Error& e) {

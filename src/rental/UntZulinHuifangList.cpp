@@ -176,7 +176,7 @@ void TFrmZulinHuifangList::TBHuifangClick() {
 void TFrmZulinHuifangList::TBquanfaClick() {
     if (!HasTickedRows())
         return;
-    customers::ShowPlmsg(*GoodsInfo, customers::SmsRentalCustomer, QString());
+    customers::ShowPlmsg(*GoodsInfo, customers::SmsRentalCustomer, QString(), customers::SmsTicks::Operator);
 }
 
 void TFrmZulinHuifangList::closeEvent(QCloseEvent* event) {

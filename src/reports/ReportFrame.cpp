@@ -179,6 +179,12 @@ void ReportFrame::BtnQueryClick() {
     try {
         rows = runReport();
     } catch (const db::Error& e) {
+        // No result of earlier conditions stays on screen under the new ones.
+        table_ = {};
+        GoodsInfo->close();
+        StatusPaneNum->setText(u"合计："_s);
+        for (QLabel* pane : totalPanes)
+            pane->clear();
         core::WriteErrorLog(e, options_.formName, u"BtnQueryClick"_s, options_.title);
         return;
     }

@@ -142,6 +142,9 @@ void TFrmDayInfo::QueryDay() {
     try {
         t = server::P_RepSearch_DaySum(core::DM_data->conn(), DTPDate->date(), core::DM_data->LoginUserID);
     } catch (const db::Error& e) {
+        // No figure of the day shown before stays beside the new date.
+        for (QLineEdit* edit : std::as_const(fields_))
+            edit->clear();
         core::WriteErrorLog(e, u"UntDayInfo"_s, u"QueryDay"_s, u"P_RepSearch_DaySum"_s);
         return;
     }

@@ -468,6 +468,37 @@ TEST_F(RechargeDbTest, LookupByCodeThenPhone) {
 // Points clearing: the share of every positive balance in scope, one kind-3 row
 // per customer under one number; a ratio outside (0, 1] is refused; the
 // operator is asked with the count.
+// The share removed rounds to four decimals as Money rounds (halves to even), on both engines.
+TEST_F(RechargeDbTest, PointsClearingRoundsHalvesToEven) {
+  const int type = customertest::addType(conn(), u"零头"_s);
+  struct Case {
+    const char *points;
+    const char *left; // after clearing half
+  };
+  const Case cases[] = {{"0.0001", "0.0001"}, // 0.00005 removed: 0
+                        {"0.0003", "0.0001"}, // 0.00015: 0.0002
+                        {"0.0005", "0.0003"}, // 0.00025: 0.0002
+                        {"12.3457", "6.1729"}}; // 6.17285: 6.1728
+  std::vector<qint64> ids;
+  for (const auto &c : cases) {
+    ids.push_back(customertest::addCustomer(
+        conn(), customertest::Customer(QString::fromLatin1(c.points)).withType(type)));
+    exec(u"UPDATE CustomInfo SET DanJifen = ? WHERE CustomID = ?"_s,
+         {QString::fromLatin1(c.points), ids.back()});
+  }
+  customers::PointsClearing half;
+  half.ratio = m("0.5");
+  half.customType = type;
+  half.operatorId = u"ADMIN"_s;
+  EXPECT_EQ(customers::ClearPoints(conn(), half), 4);
+  for (size_t i = 0; i < ids.size(); ++i)
+    EXPECT_EQ(Money::fromDb(scalar(
+                  u"SELECT DanJifen FROM CustomInfo WHERE CustomID = ?"_s,
+                  {ids[i]})),
+              m(cases[i].left))
+        << cases[i].points;
+}
+
 TEST_F(RechargeDbTest, PointsClearingByRatioAndScope) {
   const int gold = customertest::addType(conn(), u"金卡"_s);
   const int otherStore = receipttest::addStore(conn(), u"二号店"_s);

@@ -50,6 +50,11 @@ TEST(Money, ArithmeticIsExactAndProductsRoundHalfToEven) {
     EXPECT_EQ((*Money::parse(u"0.0005") * *Money::parse(u"0.1")).raw(), 0);
     EXPECT_EQ((*Money::parse(u"0.0015") * *Money::parse(u"0.1")).raw(), 2);
     EXPECT_EQ((*Money::parse(u"200") * *Money::parse(u"0.85")).toPlainText(), QStringLiteral("170"));
+    // A share at a rate in percent rounds once: 333.3333 x 33.3333% = 111.1109888889 -> 111.1110;
+    // 0.0001 x 50% = 0.00005 -> 0 (half, even); 0.0003 x 50% -> 0.0002.
+    EXPECT_EQ(Money::parse(u"333.3333")->percent(*Money::parse(u"33.3333")).toPlainText(), QStringLiteral("111.111"));
+    EXPECT_EQ(Money::fromRaw(1).percent(Money::fromUnits(50)).raw(), 0);
+    EXPECT_EQ(Money::fromRaw(3).percent(Money::fromUnits(50)).raw(), 2);
     // A shown amount re-enters calculations at two decimals.
     EXPECT_EQ(Money::fromRaw(123450).roundedTo2().raw(), 123400);
     EXPECT_EQ(Money::fromRaw(123550).roundedTo2().raw(), 123600);

@@ -60,7 +60,8 @@ protected:
     //    = 300: 900 due;
     // R2 a long-term order at a fixed owner amount of 2500, 500 paid before, no days stored: the
     //    5 days from its pickup allow 1000 km, 900 driven: 2000 due;
-    // R3 a rental of 333.33 x 60% = 200.00 (199.998 rounded), no mileage: 200 due.
+    // R3 a rental of 333.33 x 60% = 199.998 (kept to four decimals, shown 200.00), no mileage:
+    //    199.998 due.
     void addNovemberRentals() {
         r1 = addRental(u"ZL-1"_s, 0, u"2026-11-04 10:00:00"_s,
                        u"ZujinSJMoneys = 1000, UsCarDay = 3, FacheLichen = 10000, HuanCarLichen = 10800"_s);

@@ -4,9 +4,11 @@
 #include "support/DbTest.h"
 #include "support/MoneyLiteral.h"
 
+#include "db/DateTimeText.h"
 #include "db/Error.h"
 #include "longterm/server/OrderSave.h"
 #include "rental/server/DocumentSave.h"
+#include "rental/server/ScheduleCheck.h"
 
 #include <gtest/gtest.h>
 
@@ -133,6 +135,88 @@ TEST_F(ChangzuSaveDbTest, MarksAnAffiliatedCar) {
     const auto saved = P_RepChangzuInfoSave(conn(), r, {}, u"0001"_s);
     EXPECT_EQ(column(saved.fixNum, "GuakaoFlag").toInt() & 1, 1);
     EXPECT_EQ(column(saved.fixNum, "GuakaoCode").toString(), u"GK-1"_s);
+}
+
+// What the window locks is kept by the save whatever a second window on the same order sends: the
+// deposit once taken, and the car, term and amounts of a settled order; a sealed order is saved
+// only by an operator who may edit sealed orders.
+TEST_F(ChangzuSaveDbTest, KeepsWhatTheWindowLocks) {
+    DocumentRecord first = order();
+    first.CarName = u"秦EV"_s;
+    const auto saved = P_RepChangzuInfoSave(conn(), first, {}, u"0001"_s);
+    DocumentRecord second = first; // loaded before the deposit was taken
+    exec(u"UPDATE CarRepInfo SET DanjuFlags = DanjuFlags | 8 WHERE FixNum = ?"_s, {saved.fixNum});
+    second.YajinMoneys = m("8000");
+    second.Notes = u"改押金"_s;
+    P_RepChangzuInfoSave(conn(), second, {}, u"0001"_s);
+    EXPECT_EQ(Money::fromDb(column(saved.fixNum, "YajinMoneys")), m("5000")) << "the deposit taken stays";
+    EXPECT_EQ(column(saved.fixNum, "Notes").toString(), u"改押金"_s);
+
+    exec(u"UPDATE CarRepInfo SET JiesuanDate = ?, SuicarFujian = '钥匙' WHERE FixNum = ?"_s, {kNow, saved.fixNum});
+    DocumentRecord late = first; // loaded before the settlement
+    late.CarCPH = u"粤A00002"_s;
+    late.CarName = u"汉EV"_s;
+    late.QixianType = u"包年"_s;
+    late.CarEndDate = QDateTime(QDate(2027, 11, 30), QTime(0, 0));
+    late.ZujinMoneys = m("1");
+    late.DaijiaMoney = m("2");
+    late.SuicarFujian = QString();
+    late.Notes = u"结算后"_s;
+    P_RepChangzuInfoSave(conn(), late, {}, u"0001"_s);
+    EXPECT_EQ(column(saved.fixNum, "CarCPH").toString(), u"粤A00001"_s);
+    EXPECT_EQ(column(saved.fixNum, "CarName").toString(), u"秦EV"_s);
+    EXPECT_EQ(column(saved.fixNum, "QixianType").toString(), u"包月"_s);
+    EXPECT_EQ(db::dateTimeFromDb(column(saved.fixNum, "CarEndDate")).date(), QDate(2027, 2, 28));
+    EXPECT_EQ(Money::fromDb(column(saved.fixNum, "ZujinMoneys")), m("3000"));
+    EXPECT_FALSE(Money::fromDb(column(saved.fixNum, "DaijiaMoney")));
+    EXPECT_EQ(column(saved.fixNum, "SuicarFujian").toString(), u"钥匙"_s);
+    EXPECT_EQ(column(saved.fixNum, "Notes").toString(), u"结算后"_s);
+
+    exec(u"UPDATE CarRepInfo SET DanjuFlags = DanjuFlags | 64 WHERE FixNum = ?"_s, {saved.fixNum});
+    late.Notes = u"封单后"_s;
+    try {
+        P_RepChangzuInfoSave(conn(), late, {}, u"0001"_s);
+        ADD_FAILURE() << "a sealed order was saved";
+    } catch (const db::Refused& e) {
+        EXPECT_EQ(e.message(), u"已经封单不能在修改！"_s);
+    }
+    EXPECT_EQ(column(saved.fixNum, "Notes").toString(), u"结算后"_s);
+    exec(u"INSERT INTO UserPower (UserID, PowerID) VALUES ('0001', 800106)"_s);
+    P_RepChangzuInfoSave(conn(), late, {}, u"0001"_s);
+    EXPECT_EQ(column(saved.fixNum, "Notes").toString(), u"封单后"_s);
+}
+
+// Two workstations: one takes the deposit of the order the other has open; the other's save
+// cannot raise it afterwards.
+TEST_F(ChangzuSaveDbTest, SecondWorkstationCannotRaiseATakenDeposit) {
+    if (!isPostgres())
+        GTEST_SKIP() << "two workstations need a shared server";
+    DocumentRecord open = order();
+    const auto saved = P_RepChangzuInfoSave(conn(), open, {}, u"0001"_s);
+    auto desk = testsupport::openSecondConnection(conn());
+    {
+        db::Transaction tx(*desk);
+        desk->exec(u"UPDATE CarRepInfo SET DanjuFlags = DanjuFlags | 8, SyYajinMoney = YajinMoneys WHERE FixNum = ?"_s,
+                   {saved.fixNum});
+        tx.commit();
+    }
+    open.YajinMoneys = m("8000");
+    P_RepChangzuInfoSave(conn(), open, {}, u"0001"_s);
+    EXPECT_EQ(Money::fromDb(desk->scalar(u"SELECT YajinMoneys FROM CarRepInfo WHERE FixNum = ?"_s, {saved.fixNum})),
+              m("5000"));
+}
+
+// A plate typed in lower case or full width is stored as the register spells it: the schedule
+// check of another order finds the car taken, and an affiliated car's marks are put on.
+TEST_F(ChangzuSaveDbTest, NormalisesThePlate) {
+    exec(u"UPDATE CarListInfo SET GuakaoFlag = 1, GuakaoCode = 'GK-1' WHERE CarCPH = '粤A00001'"_s);
+    DocumentRecord r = order();
+    r.CarCPH = u"粤a00001"_s;
+    const auto saved = P_RepChangzuInfoSave(conn(), r, {}, u"0001"_s);
+    EXPECT_EQ(column(saved.fixNum, "CarCPH").toString(), u"粤A00001"_s);
+    EXPECT_EQ(column(saved.fixNum, "GuakaoFlag").toInt() & 1, 1);
+    EXPECT_FALSE(rental::server::fn_CheckCarRecord(conn(), 0, -1, u"粤A00001"_s, u"2027-01-01"_s, u"2027-01-05"_s)
+                     .isEmpty());
 }
 
 // The started periods of a term, counted to the day after its last day.

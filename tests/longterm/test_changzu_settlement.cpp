@@ -10,6 +10,8 @@
 #include "db/Error.h"
 #include "db/ProcRegistry.h"
 #include "longterm/ChangzuSettlement.h"
+#include "longterm/server/OrderSave.h"
+#include "rental/server/DocumentRecord.h"
 
 using namespace Qt::StringLiterals;
 
@@ -96,13 +98,13 @@ protected:
         DbTest::TearDown();
     }
 
-    // A long-term order from 2026-09-01 08:00 for three months: rent 3000, collected 1000,
-    // deposit 5000 taken (`flags`).
+    // A long-term order from 2026-09-01 08:00 billed by the year (one period): rent 3000,
+    // collected 1000, deposit 5000 taken (`flags`).
     qint64 addOrder(int flags = 8, int kind = 2) {
         static int serial = 0;
         return scalar(u"INSERT INTO CarRepInfo (CarCode, FixType, DanjuFlags, QixianType, CarBeginDate, CarEndDate, "
                       "ZujinMoneys, SumMoneys, SumShoukMoney, SumQKMoney, YajinMoneys, SyYajinMoney) VALUES (?, ?, ?, "
-                      "'包月', '2026-09-01 08:00:00', '2026-12-01 08:00:00', 3000, 3000, 1000, 2000, 5000, 5000) "
+                      "'包年', '2026-09-01 08:00:00', '2026-12-01 08:00:00', 3000, 3000, 1000, 2000, 5000, 5000) "
                       "RETURNING FixNum"_s,
                       {u"CZ-%1"_s.arg(++serial, 4, 10, QLatin1Char('0')), kind, flags})
             .toLongLong();
@@ -151,19 +153,20 @@ protected:
 };
 
 // This time's collection and refund are added to the totals as stored, whatever totals the
-// client sends; the return, the charges and the settlement are kept as sent, with the days used.
+// client sends; the return, the charges and the settlement are kept as sent, with the days used;
+// the receivable is the server's: rent 3000 + driver 150 + damage 200 − discount 100.
 TEST_F(ChangzuSettlementSaveDbTest, SettlementAddsThisTimeToTheStoredTotals) {
     const qint64 id = addOrder();
     ASSERT_EQ(refusal(settlement(id, t(u"2026-12-01 10:00"), t(u"2026-12-01 10:30"), t(u"3100"), t(u"2100"),
                                  t(u"1000"))),
               QString());
     EXPECT_EQ(money(id, "SumShoukMoney"), m("3100"));
-    EXPECT_EQ(money(id, "SumQKMoney"), m("0"));
+    EXPECT_EQ(money(id, "SumQKMoney"), m("150"));
     EXPECT_EQ(money(id, "LastShouMoney"), m("2100"));
     EXPECT_EQ(money(id, "YTYajinMoney"), m("1000"));
     EXPECT_EQ(money(id, "SyYajinMoney"), m("4000"));
     EXPECT_EQ(money(id, "LastYajinMoney"), m("1000"));
-    EXPECT_EQ(money(id, "SumMoneys"), m("3100"));
+    EXPECT_EQ(money(id, "SumMoneys"), m("3250"));
     EXPECT_EQ(money(id, "DaijiaMoney"), m("150"));
     EXPECT_EQ(money(id, "CheshunMoney"), m("200"));
     EXPECT_EQ(money(id, "ZhekouMoney"), m("100"));
@@ -189,7 +192,7 @@ TEST_F(ChangzuSettlementSaveDbTest, ReturnOnlyLeavesTheOrderUnsettled) {
     EXPECT_TRUE(column(id, "JiesuanDate").isNull());
     EXPECT_TRUE(column(id, "JiesuanMan").isNull());
     EXPECT_EQ(money(id, "SumShoukMoney"), m("1000"));
-    EXPECT_EQ(money(id, "SumQKMoney"), m("2100"));
+    EXPECT_EQ(money(id, "SumQKMoney"), m("2250"));
 }
 
 // Refusals, each leaving the order as it was: a negative refund, a refund above the deposit
@@ -227,4 +230,35 @@ TEST_F(ChangzuSettlementSaveDbTest, RefusalsLeaveTheOrderUntouched) {
     ASSERT_EQ(refusal(settlement(open, t(u"2026-12-01 10:00"), t(u"2026-12-01 10:30"), t(u"3100"), N, t(u"5000"))),
               QString());
     EXPECT_EQ(money(open, "SyYajinMoney"), m("0"));
+}
+
+// One rule for the receivable in the order's save and its settlement: the rent of every started
+// period of the term plus the charges less the discount. A window save after a return keeps the
+// return's charges, and a three-month order at 3000 collected in full owes nothing once settled,
+// whatever receivable the dialog sends.
+TEST_F(ChangzuSettlementSaveDbTest, ReceivableIsOneRuleForSaveAndSettlement) {
+    rental::server::DocumentRecord r;
+    r.UserName = u"李四"_s;
+    r.CarCPH = u"粤A00001"_s;
+    r.QixianType = u"包月"_s;
+    r.CarBeginDate = QDateTime(QDate(2026, 9, 1), QTime(8, 0));
+    r.CarEndDate = QDateTime(QDate(2026, 11, 30), QTime(8, 0));
+    r.ZujinMoneys = m("3000");
+    const qint64 id = longterm::server::P_RepChangzuInfoSave(conn(), r, {}, u"ADMIN"_s).fixNum;
+    EXPECT_EQ(money(id, "SumMoneys"), m("9000"));
+    exec(u"UPDATE CarRepInfo SET SumShoukMoney = 9000, SumQKMoney = 0 WHERE FixNum = ?"_s, {id});
+
+    // A return with driver fee 150, damage 200 and discount 100.
+    ASSERT_EQ(refusal(settlement(id, t(u"2026-11-30 10:00"), N, t(u"3000"), N, N)), QString());
+    EXPECT_EQ(money(id, "SumMoneys"), m("9250"));
+    EXPECT_EQ(money(id, "SumQKMoney"), m("250"));
+    auto shown = rental::server::LoadDocument(conn(), id);
+    ASSERT_TRUE(shown);
+    longterm::server::P_RepChangzuInfoSave(conn(), *shown, {}, u"ADMIN"_s);
+    EXPECT_EQ(money(id, "SumMoneys"), m("9250")) << "the return's charges stay";
+
+    ASSERT_EQ(refusal(settlement(id, t(u"2026-11-30 10:00"), t(u"2026-11-30 10:30"), t(u"3000"), t(u"250"), N)),
+              QString());
+    EXPECT_EQ(money(id, "SumMoneys"), m("9250"));
+    EXPECT_EQ(money(id, "SumQKMoney"), m("0"));
 }

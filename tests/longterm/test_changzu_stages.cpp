@@ -292,6 +292,8 @@ TEST_F(ChangzuStagesDbTest, RescueDefaultsChecksAndPrint) {
     EXPECT_EQ(when(u"JiuyuanDate"_s), u"2026-12-01 09:45"_s);
     EXPECT_EQ(column(u"JiuyuanMan"_s).toString(), u"0001"_s);
     EXPECT_EQ(amount("JiuyuanMoneys"), m("80"));
+    EXPECT_EQ(amount("SumMoneys"), m("3180")) << "the receivable counts the rescue at once";
+    EXPECT_EQ(amount("SumQKMoney"), m("2180"));
     d.BtnPrint->click();
     EXPECT_EQ(printedSheets(), QStringList{u"长租救援单"_s});
 

@@ -178,6 +178,53 @@ TEST_F(ChangzuWindowDbTest, SaveKeepsWeekDaysLinksTheCallAndTellsTheOwnerOnce) {
     EXPECT_EQ(column(id, "WeekFlag").toInt(), 65);
 }
 
+// Amounts typed with four decimals are shown again as typed after the save, so the rent collection
+// compares and a second save writes back what is stored.
+TEST_F(ChangzuWindowDbTest, KeepsEveryStoredDecimal) {
+    ScriptedUi ui;
+    auto* w = longterm::OpenChangZu(-1);
+    fill(*w);
+    w->ZujinMoneys->setText(u"3000.3333"_s);
+    w->DaijiaMoney->setText(u"0.125"_s);
+    ui.expectBox(u"系统提示"_s, u"保存成功！单号为: "_s + nextNumber());
+    ASSERT_TRUE(w->Save());
+    const qint64 id = w->currentId();
+    EXPECT_EQ(w->ZujinMoneys->text(), u"3000.3333"_s);
+    EXPECT_EQ(w->DaijiaMoney->text(), u"0.1250"_s);
+    EXPECT_EQ(w->YajinMoneys->text(), u"5000.00"_s);
+    EXPECT_EQ(w->KDSumMoney->text(), u"8000.4583"_s);
+    ui.expectBox(u"系统提示"_s, u"保存成功！"_s);
+    ASSERT_TRUE(w->Save());
+    EXPECT_EQ(Money::fromDb(column(id, "ZujinMoneys")), m("3000.3333"));
+    EXPECT_EQ(Money::fromDb(column(id, "DaijiaMoney")), m("0.125"));
+    payInCash(ui, u"100"_s);
+    w->btnShouyin->click();
+    EXPECT_EQ(Money::fromDb(column(id, "SumShoukMoney")), m("100")) << "the rent shown is the rent stored";
+}
+
+// An owner without a mobile is told so after the save has committed: no box waits while the
+// numbering row and the new order are held. The order is saved all the same.
+TEST_F(ChangzuWindowDbTest, OwnerWithoutPhoneIsToldAfterTheSave) {
+    useSwitch(24, 1);
+    exec(u"INSERT INTO CarRepInfo (FixType, CarCode, UserName, CarCPH) VALUES (3, 'GK-1', '王车主', '粤A00001')"_s);
+    exec(u"UPDATE CarListInfo SET GuakaoFlag = 1, GuakaoCode = 'GK-1' WHERE CarCPH = '粤A00001'"_s);
+    std::vector<std::pair<QString, int>> boxes; // text, open transactions when shown
+    ui::setMessageHook([&](const ui::MessageRequest& r) {
+        boxes.emplace_back(r.text, conn().transactionDepth());
+        return QMessageBox::Ok;
+    });
+    auto* w = longterm::OpenChangZu(-1);
+    fill(*w);
+    const bool saved = w->Save();
+    ui::setMessageHook({});
+    ASSERT_TRUE(saved);
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_EQ(boxes[0], std::make_pair(u"没有电话号码不能发送.."_s, 0));
+    EXPECT_EQ(boxes[1].first, u"保存成功！单号为: LZ20261201-0001"_s);
+    EXPECT_EQ(countRows(u"dx"_s), 0);
+    EXPECT_EQ(scalar(u"SELECT COUNT(*) FROM CarRepInfo WHERE FixType = 2"_s).toInt(), 1);
+}
+
 // A sealed order cannot be saved by an operator without the seal-edit right, and its actions
 // are refused; 录入新单 gives him a form he may save again.
 TEST_F(ChangzuWindowDbTest, SealedOrderAndNewOrder) {

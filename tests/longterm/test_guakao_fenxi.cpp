@@ -4,9 +4,11 @@
 // list's filters; and the chargeable days the statement counts, alike on both engines.
 
 #include "support/ListChecks.h"
+#include "support/MoneyLiteral.h"
 
 #include "core/lists/ListModel.h"
 #include "longterm/UntGuakaoFenxi.h"
+#include "longterm/server/GuakaoStages.h"
 #include "rental/DocumentFlags.h"
 #include "rental/server/ChargeableTime.h"
 
@@ -163,6 +165,40 @@ TEST_F(GuakaoFenxiDbTest, ChargeableDaysInSqlCountsAsTheServerFunction) {
                   rental::server::fn_GetSumUseCarDay(begin, end));
     }
     EXPECT_TRUE(scalar(u"SELECT ChargeableDays(NULL, NULL)"_s).isNull());
+}
+
+// The analysis sums each rental's share and over-mileage amount exactly as the owner settlement
+// works them out (four decimals, rounded once with halves to even), on both engines: the same
+// figure never differs between the two windows.
+TEST_F(GuakaoFenxiDbTest, SumsTheOwnerSettlementsFiguresToTheTenThousandth) {
+    addContract(u"GK-R"_s, u"粤R1"_s);
+    // 333.3333 at 33.3333% is 111.1109888...: 111.1110, where rounding the rate first gave 111.10.
+    addRental(u"R-1"_s, u"GK-R"_s, u"HuanCarDate = '2026-11-03 10:00:00', UsCarDay = 1, ZujinSJMoneys = 333.3333, "
+                                  "GuakaoBl = 33.3333, DayMaxLichen = 100, GuakaoCxPrice = 0.3333, FacheLichen = 0, "
+                                  "HuanCarLichen = 110.5"_s);
+    // Halves: 0.00015 each goes up to 0.0002 (summed unrounded they made 0.0003); 1.5 km at
+    // 0.0001 is 0.00015, 0.0002 too.
+    for (const QString& code : {u"R-2"_s, u"R-3"_s})
+        addRental(code, u"GK-R"_s, u"HuanCarDate = '2026-11-03 10:00:00', UsCarDay = 1, ZujinSJMoneys = 0.0003, "
+                                   "GuakaoBl = 50, DayMaxLichen = 100, GuakaoCxPrice = 0.0001, FacheLichen = 0, "
+                                   "HuanCarLichen = 101.5"_s);
+
+    const auto rows = longterm::server::P_GuakaoJsList(conn(), u"GK-R"_s, QDate(2026, 11, 1), QDate(2026, 12, 1));
+    ASSERT_EQ(rows.size(), 3u);
+    Money share, fee;
+    for (const auto& r : rows) {
+        share += r.ZujinMoney;
+        fee += r.CaojiaMoney;
+    }
+    EXPECT_EQ(share, m("111.1114"));
+    EXPECT_EQ(fee, m("3.5"));   // 10.5 km at 0.3333 is 3.49965: 3.4996; and 0.0002 twice
+
+    auto list = openEveryDate<longterm::TFrmGuakaoFenxi>();
+    query(*list);
+    EXPECT_EQ(money(*list, u"粤R1"_s, u"ZujinMoney"_s), share);
+    EXPECT_EQ(money(*list, u"粤R1"_s, u"CaojiaMoney"_s), fee);
+    EXPECT_EQ(money(*list, u"粤R1"_s, u"ChaoguoLichen"_s), m("13.5"));
+    EXPECT_EQ(money(*list, u"粤R1"_s, u"SumZujinMoney"_s), share + fee);
 }
 
 } // namespace

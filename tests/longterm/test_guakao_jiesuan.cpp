@@ -110,7 +110,7 @@ TEST_F(GuakaoJiesuanDbTest, RowsOfTheContractWithTheOwnersFigures) {
     const Expected expected[] = {
         {r1, "600", "200", "300", "900", "0", "900", 3, u"租赁费比列"},
         {r2, "2500", "0", "0", "2500", "500", "2000", 5, u"固定结算价"},
-        {r3, "200", "0", "0", "200", "0", "200", 20, u"租赁费比列"},
+        {r3, "199.998", "0", "0", "199.998", "0", "199.998", 20, u"租赁费比列"},
     };
     for (size_t i = 0; i < rows.size(); ++i) {
         SCOPED_TRACE(rows[i].CarCode.toStdString());
@@ -229,7 +229,7 @@ TEST_F(GuakaoJiesuanDbTest, CancelledPaymentWritesNothing) {
     TFrmGuakaojiesuanList f;
     query(f);
     f.SelectAllClick();
-    EXPECT_EQ(f.benci(rowOf(f, r3)), m("200"));
+    EXPECT_EQ(f.benci(rowOf(f, r3)), m("199.998"));
     closePayment(ui);
     ui.expectBox(kGuakaoJiesuanTitle, u"付款保存取消, 如需要操作，请重新保存！"_s);
     f.BtnSaveClick();
@@ -259,7 +259,7 @@ TEST_F(GuakaoJiesuanDbTest, AmountsStayWithinWhatIsOwedAndZeroPaysNothing) {
     EXPECT_FALSE(type(f, row, u"-1"_s));
     ui.expectBox(kGuakaoJiesuanTitle, u"请输入正确的本次结算金额！"_s);
     EXPECT_FALSE(type(f, row, u"abc"_s));
-    EXPECT_EQ(f.benci(row), m("200")) << "a refused amount leaves the last one";
+    EXPECT_EQ(f.benci(row), m("199.998")) << "a refused amount leaves the last one";
     EXPECT_TRUE(type(f, row, QString()));
     EXPECT_FALSE(f.benci(row).has_value());
 
@@ -272,7 +272,8 @@ TEST_F(GuakaoJiesuanDbTest, AmountsStayWithinWhatIsOwedAndZeroPaysNothing) {
     EXPECT_EQ(scalar(u"SELECT Notes FROM CarRepInfo_Change WHERE FixNum = ?"_s, {r3}).toString(), u"本次结算:"_s);
 }
 
-// The settlement pays the contract of the last query, whatever is typed afterwards; a rental paid
+// The settlement pays the contract of the last query; a number typed since names another contract
+// and pays nothing until it is queried; a rental paid
 // meanwhile by another workstation, or a void contract, refuses the whole settlement; the list asks
 // for a number and a tick.
 TEST_F(GuakaoJiesuanDbTest, PaysTheQueriedContractAndRefusesStaleRows) {
@@ -289,6 +290,11 @@ TEST_F(GuakaoJiesuanDbTest, PaysTheQueriedContractAndRefusesStaleRows) {
     EXPECT_EQ(f.contract().number, kContract);
     f.CarCode->setText(u"ZL-1"_s);
     f.toggleRow(rowOf(f, r1));
+    ui.expectBox(kGuakaoJiesuanTitle, u"挂靠单号与查询结果不符，请重新查询！"_s);
+    f.BtnSaveClick();
+    EXPECT_FALSE(amount(contract, "SumShoukMoney"));
+    EXPECT_EQ(countRows(u"CarRepInfo_Change"_s), 0);
+    f.CarCode->setText(u" gk20261101-0001 "_s);
     ui.expectBox(kGuakaoJiesuanTitle, u"挂靠结算处理成功！"_s);
     f.BtnSaveClick();
     EXPECT_EQ(amount(contract, "SumShoukMoney"), m("900"));

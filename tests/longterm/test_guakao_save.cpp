@@ -202,3 +202,32 @@ TEST_F(GuakaoSaveDbTest, RentalsOfTheCarAreMarked) {
     EXPECT_EQ(Money::fromDb(column(rental.fixNum, "GuakaoCxPrice")), m("1.5"));
     EXPECT_EQ(Money::fromDb(column(rental.fixNum, "DayMaxLichen")), m("300"));
 }
+
+// A plate typed in lower case or full width is stored as the register spells it, so the car is
+// marked and a second contract of the same car is refused.
+TEST_F(GuakaoSaveDbTest, NormalisesThePlate) {
+    Contract c;
+    c.plate = u" 粤ａ00001 "_s;
+    const auto [id, number] = save(c);
+    EXPECT_EQ(column(id, "CarCPH").toString(), u"粤A00001"_s);
+    EXPECT_EQ(car("粤A00001", "GuakaoFlag").toInt(), 1);
+    EXPECT_EQ(car("粤A00001", "GuakaoCode").toString(), number);
+
+    Contract second;
+    second.plate = u"粤a00001"_s;
+    EXPECT_EQ(refusal(second), u"车辆 粤A00001 已有未终止的挂靠合同 %1，不能再签挂靠合同！"_s.arg(number));
+}
+
+// A sealed contract is saved only by an operator who may edit sealed contracts, however the save
+// was reached (a window opened before the seal, another workstation).
+TEST_F(GuakaoSaveDbTest, SealedContractNeedsTheRight) {
+    Contract c;
+    std::tie(c.id, c.number) = save(c);
+    exec(u"UPDATE CarRepInfo SET DanjuFlags = 64 WHERE FixNum = ?"_s, {c.id});
+    c.phone = u"13900000001"_s;
+    EXPECT_EQ(refusal(c), u"已经封单不能在修改！"_s);
+    EXPECT_EQ(column(c.id, "MobilePhone").toString(), u"13900000000"_s);
+    exec(u"INSERT INTO UserPower (UserID, PowerID) VALUES ('0001', 800406)"_s);
+    EXPECT_EQ(refusal(c), QString());
+    EXPECT_EQ(column(c.id, "MobilePhone").toString(), u"13900000001"_s);
+}

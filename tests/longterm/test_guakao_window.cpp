@@ -17,6 +17,8 @@
 
 #include <QComboBox>
 #include <QLabel>
+#include "customers/UntPlmsg.h"
+
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
@@ -281,6 +283,27 @@ TEST_F(GuakaoWindowDbTest, DocumentActionsReportTheirOutcome) {
     exec(u"DELETE FROM CarRepInfo WHERE FixNum = ?"_s, {id});
     ui.expectBox(u"系统提示"_s, u"单据不存在，可能已被删除！"_s);
     w->DocumentActionClick(rental::DocumentAction::Seal);
+}
+
+// 结算短信 queues the owner's text with the contract's figures: its number, car and last payment.
+TEST_F(GuakaoWindowDbTest, SettlementMessageQueuesTheContractsFigures) {
+    ScriptedUi ui;
+    auto* w = longterm::OpenGuaKao(-1);
+    const qint64 id = saveContract(ui, *w);
+    exec(u"UPDATE CarRepInfo SET JiesuanDate = '2026-12-20 15:00:00', LastShouMoney = 120.5, SumShoukMoney = 300.25 "
+         "WHERE FixNum = ?"_s,
+         {id});
+    exec(u"UPDATE SysSetInfo SET GuakaoJiesuanDx = ? WHERE Infocode = 1"_s,
+         {u"&车主姓名&:&挂靠单号& &车牌号& &车辆名称& &结算日期& &本次结算金额& &累计结算金额&"_s});
+    ui.expectDialog(u"TFrmPlmsg"_s, [](QDialog& d) {
+        static_cast<customers::TFrmPlmsg&>(d).btnSubmit->click();
+        return d.result();
+    });
+    ui.expectBox(u"提示"_s, u"已提交1条短信到发送队列！"_s);
+    w->btnSms->click();
+    EXPECT_TRUE(ui.allConsumed());
+    EXPECT_EQ(scalar(u"SELECT haoma || '|' || nr || '|' || YewuCode FROM dx WHERE dxlx = 12"_s).toString(),
+              u"13900000000|王车主:GK20261201-0001 粤A00001 秦EV 2026-12-20 15:00 120.50 300.25|GK20261201-0001"_s);
 }
 
 // The contract prints from its template (kind 28) and the print is recorded.

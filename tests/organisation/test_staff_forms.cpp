@@ -1,4 +1,6 @@
 #include "core/lists/DataGrid.h"
+#include "customers/Features.h"
+#include "customers/UntPlmsg.h"
 #include "core/lists/ListModel.h"
 #include "core/base/LoginState.h"
 #include "core/base/SysIni.h"
@@ -235,6 +237,35 @@ TEST_F(PersonListDbTest, TreeSearchAndTheStaffDialogFollowingTheList) {
     });
     ui.expectBox(u"系统提示"_s, u"已到最后一条记录!"_s);
     list.TbEditClick();
+}
+
+// 短信 opens the staff message over the people of the list, nobody chosen at first; the ticked
+// ones get the text with their names.
+TEST_F(PersonListDbTest, SmsButtonMessagesThePeopleOfTheList) {
+    customers::registerMessageFeatures();
+    addOperator(u"1001"_s, u"张三"_s, east);
+    loginAs(u"1001"_s);
+    addStaff(u"1002"_s, u"李四"_s, east);
+    exec(u"UPDATE DepartPeson SET C_addtel = '13800000002' WHERE C_code = '1002'"_s);
+    exec(u"UPDATE SysSetInfo SET ZulinPensonDx = '&员工姓名&，生日快乐' WHERE Infocode = 1"_s);
+    TFrmperson list;
+    list.FormShow();
+    ASSERT_TRUE(list.TbSms->isEnabled());
+    openDepartment(list, east);
+    ASSERT_EQ(list.PensonList->rowCount(), 2);
+    ScriptedUi ui;
+    ui.expectDialog(u"TFrmPlmsg"_s, [](QDialog& d) {
+        auto& f = static_cast<customers::TFrmPlmsg&>(d);
+        EXPECT_EQ(f.windowTitle(), u"员工短信"_s);
+        EXPECT_EQ(f.lblCount->text(), u"已选择0位接收人"_s);
+        f.DBGrid1CellClick(1, 0);
+        f.btnSubmit->click();
+        return d.result();
+    });
+    ui.expectBox(u"提示"_s, u"已提交1条短信到发送队列！"_s);
+    list.TbSms->click();
+    EXPECT_TRUE(ui.allConsumed());
+    EXPECT_EQ(scalar(u"SELECT haoma || '|' || nr FROM dx WHERE dxlx = 9"_s).toString(), u"13800000002|李四，生日快乐"_s);
 }
 
 TEST_F(PersonListDbTest, MovingSeveralPeopleMovesAllOfThem) {

@@ -128,14 +128,37 @@ TEST_F(DocumentActionsDbTest, ActionsChangeTheirBitsAndLog) {
     EXPECT_EQ(scalar(u"SELECT COUNT(*) FROM z_sys_log WHERE c_menu = '租赁单' AND c_userid = '0002'"_s).toInt(), 6);
 }
 
+// An audit or cancellation made on another workstation meanwhile is never overwritten: the action
+// applies only to a document still on the other side of its bit, and says the document changed.
+TEST_F(DocumentActionsDbTest, ActionsDoNotOverwriteAnotherWorkstation) {
+    const qint64 order = addDocument(u"ZL-1"_s, 0, 2);
+    exec(u"UPDATE CarRepInfo SET CheckMan = '0002', CheckDate = '2026-11-30 08:00:00' WHERE FixNum = ?"_s, {order});
+    const qint64 reservation = addDocument(u"YD-1"_s, 1, 4);
+    exec(u"UPDATE CarRepInfo SET BaotingMan = '0002', BaotingNote = '客户改期' WHERE FixNum = ?"_s, {reservation});
+    const qint64 open = addDocument(u"ZL-2"_s);
+    addOperator(u"0004"_s, u"钱七"_s, 0, ids({core::QxZulinCheck, core::QxYuyueDel}));
+    loginAs(u"0004"_s);
+    const QString changed = rental::DocumentChangedElsewhereText();
+    EXPECT_EQ(rental::ApplyDocumentAction(order, DocumentAction::Audit), changed);
+    EXPECT_EQ(rental::ApplyDocumentAction(reservation, DocumentAction::Void), changed);
+    EXPECT_EQ(rental::ApplyDocumentAction(open, DocumentAction::Unaudit), changed);
+    EXPECT_EQ(scalar(u"SELECT CheckMan FROM CarRepInfo WHERE FixNum = ?"_s, {order}).toString(), u"0002"_s);
+    EXPECT_EQ(db::dateTimeFromDb(scalar(u"SELECT CheckDate FROM CarRepInfo WHERE FixNum = ?"_s, {order})),
+              QDateTime(QDate(2026, 11, 30), QTime(8, 0)));
+    EXPECT_EQ(scalar(u"SELECT BaotingNote FROM CarRepInfo WHERE FixNum = ?"_s, {reservation}).toString(), u"客户改期"_s);
+    EXPECT_EQ(countRows(u"z_sys_log"_s), 0);
+}
+
 // A reservation: cancelled is no obstacle (its deposit may still be refunded); taken up (bit 64)
 // refuses everybody without QxYuyueUsedEdit, except the deposit transfer, which needs it taken up.
 // Confirmation and cancellation are its audit and void, with their own words; a taken-up
 // reservation can be neither cancelled nor deleted.
 TEST_F(DocumentActionsDbTest, ReservationGateAndActions) {
-    addOperator(u"0004"_s, u"孙七"_s, 0, ids({core::QxYuyueCheck, core::QxYuyueDel, core::QxYuyueYayin}));
+    addOperator(u"0004"_s, u"孙七"_s, 0,
+                ids({core::QxYuyueCheck, core::QxYuyueDel, core::QxYuyueQuxiao, core::QxYuyueYayin}));
     addOperator(u"0005"_s, u"周八"_s, 0,
-                ids({core::QxYuyueCheck, core::QxYuyueDel, core::QxYuyueYayin, core::QxYuyueUsedEdit}));
+                ids({core::QxYuyueCheck, core::QxYuyueDel, core::QxYuyueQuxiao, core::QxYuyueYayin,
+                     core::QxYuyueUsedEdit}));
     const QString takenUp = u"已经租赁使用不能在修改！"_s;
     struct Case {
         const char* name;
@@ -180,6 +203,55 @@ TEST_F(DocumentActionsDbTest, ReservationGateAndActions) {
     EXPECT_EQ(rental::ApplyDocumentAction(taken, DocumentAction::Void), u"已经租赁不能取消！"_s);
     EXPECT_EQ(rental::ApplyDocumentAction(taken, DocumentAction::Delete), u"已经租赁不能删除！"_s);
     EXPECT_EQ(flags(taken), 64);
+}
+
+// A reservation is cancelled and un-cancelled under the cancellation's right, as its window
+// cancels it, and deleted under the delete right: neither right stands in for the other.
+TEST_F(DocumentActionsDbTest, ReservationCancelTakesTheCancellationRight) {
+    addOperator(u"0006"_s, u"吴九"_s, 0, ids({core::QxYuyueDel}));
+    addOperator(u"0007"_s, u"郑十"_s, 0, ids({core::QxYuyueQuxiao}));
+    const qint64 open = addDocument(u"YY-C"_s, 1, 0);
+    const qint64 cancelled = addDocument(u"YY-D"_s, 1, 4);
+
+    loginAs(u"0006"_s);
+    EXPECT_EQ(rental::ApplyDocumentAction(open, DocumentAction::Void), kNoRight);
+    EXPECT_EQ(rental::ApplyDocumentAction(cancelled, DocumentAction::Unvoid), kNoRight);
+    EXPECT_EQ(flags(open), 0);
+    EXPECT_EQ(flags(cancelled), 4);
+
+    loginAs(u"0007"_s);
+    EXPECT_EQ(rental::ApplyDocumentAction(open, DocumentAction::Void), QString());
+    EXPECT_EQ(rental::ApplyDocumentAction(cancelled, DocumentAction::Unvoid), QString());
+    EXPECT_EQ(flags(open), 4);
+    EXPECT_EQ(flags(cancelled), 0);
+    EXPECT_EQ(rental::ApplyDocumentAction(open, DocumentAction::Delete), kNoRight);
+
+    loginAs(u"0006"_s);
+    EXPECT_EQ(rental::ApplyDocumentAction(open, DocumentAction::Delete), QString());
+    EXPECT_EQ(scalar(u"SELECT COUNT(*) FROM CarRepInfo WHERE FixNum = ?"_s, {open}).toInt(), 0);
+}
+
+// An action decided on the state an operator saw changes nothing once another workstation changed
+// the document meanwhile: the statement holds only while the document's bits are as loaded.
+TEST_F(DocumentActionsDbTest, ActionOnAStateChangedElsewhereChangesNothing) {
+    const qint64 id = addDocument(u"ZL-R"_s, 0, 0);
+    // The other workstation audits the order after this one loaded it (SQLite: one connection
+    // stands for both).
+    std::unique_ptr<db::Connection> second;
+    if (isPostgres())
+        second = testsupport::openSecondConnection(conn());
+    (second ? *second : conn()).exec(u"UPDATE CarRepInfo SET DanjuFlags = 2 WHERE FixNum = ?"_s, {id});
+    second.reset();
+
+    const QString changed = u"单据已被其他用户修改，请重新打开"_s;
+    for (const DocumentAction action : {DocumentAction::Void, DocumentAction::Seal, DocumentAction::Audit}) {
+        EXPECT_EQ(rental::ApplyDocumentAction(id, action, 0), changed);
+        EXPECT_EQ(flags(id), 2);
+    }
+    EXPECT_EQ(logRows(u"作废租赁单号：ZL-R"_s), 0);
+    // Decided on what is stored now, it runs.
+    EXPECT_EQ(rental::ApplyDocumentAction(id, DocumentAction::Void), QString());
+    EXPECT_EQ(flags(id), 2 | 4);
 }
 
 // A refused action changes nothing and logs nothing; the reservation kind has no seal.
@@ -280,6 +352,20 @@ TEST_F(DocumentDeleteDbTest, RefusesSealedDocumentsAndDocumentsWithMoney) {
         }
         return QString();
     };
+    // Ledger rows of other records that share the number (a customer's recharge, an income
+    // document, a receipt of another document kind) are no obstacle; a reservation's own deposit is.
+    const qint64 unpaid = addDocument(u"ZL-3"_s);
+    const qint64 reserved = addDocument(u"YD-3"_s, 1);
+    const qint64 deposited = addDocument(u"YD-4"_s, 1);
+    for (int syType : {1, 2, -1})
+        exec(u"INSERT INTO FinSyInfo (SyType, FixNum, SumMoneys) VALUES (?, ?, 100)"_s, {syType, unpaid});
+    for (int syType : {1, 2, 0})
+        exec(u"INSERT INTO FinSyInfo (SyType, FixNum, SumMoneys) VALUES (?, ?, 100)"_s, {syType, reserved});
+    exec(u"INSERT INTO FinSyInfo (SyType, FixNum, SumMoneys) VALUES (-1, ?, 100)"_s, {deposited});
+    EXPECT_EQ(refusal(deposited), u"单据已有收付款记录，不能删除，请作废！"_s);
+    EXPECT_EQ(refusal(unpaid), QString());
+    EXPECT_EQ(refusal(reserved), QString());
+    EXPECT_EQ(rowsOf(u"CarRepInfo"_s, unpaid) + rowsOf(u"CarRepInfo"_s, reserved), 0);
     EXPECT_EQ(refusal(sealed), u"已经封单不能删除！"_s);
     EXPECT_EQ(refusal(paid), u"单据已有收付款记录，不能删除，请作废！"_s);
     EXPECT_EQ(refusal(987654), kGone);
@@ -287,7 +373,7 @@ TEST_F(DocumentDeleteDbTest, RefusesSealedDocumentsAndDocumentsWithMoney) {
     EXPECT_EQ(rowsOf(u"CarRepInfo"_s, paid), 1);
     EXPECT_EQ(rowsOf(u"CarRepInfo_Change"_s, paid), 2);
     EXPECT_EQ(flags(reservation), 64);
-    EXPECT_EQ(countRows(u"z_sys_log"_s), 0);
+    EXPECT_EQ(countRows(u"z_sys_log"_s), 2) << "the deletes of ZL-3 and YD-3 only";
     // The operator holding seal edit passes the gate, but the procedure still keeps the sealed one.
     loginAs(u"0002"_s);
     EXPECT_EQ(rental::ApplyDocumentAction(sealed, DocumentAction::Delete), u"已经封单不能删除！"_s);

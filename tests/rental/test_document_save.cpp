@@ -6,6 +6,11 @@
 #include "db/Error.h"
 #include "rental/server/DocumentSave.h"
 
+#include <QTemporaryDir>
+#include <QThread>
+#include <atomic>
+#include <thread>
+
 using namespace Qt::StringLiterals;
 using rental::server::DocumentRecord;
 using rental::server::P_RepZulinInfoSave;
@@ -147,4 +152,108 @@ TEST_F(DocumentSaveDbTest, CopiesTheAffiliationInForce) {
     EXPECT_EQ(mark("GuakaoFlag").toInt(), 128);
     EXPECT_TRUE(mark("GuakaoCode").isNull());
     EXPECT_TRUE(mark("GuakaoBl").isNull());
+}
+
+// What the order window locks is kept by the save, whatever a window sends: a deposit once taken
+// (with the opening total counting it) and a settled order's car, period, billing and amounts;
+// the other columns are written. A sealed order is saved only for an operator who may change it.
+TEST_F(DocumentSaveDbTest, KeepsWhatTheWindowLocks) {
+    exec(u"INSERT INTO CarListInfo (CarCPH, CarName) VALUES ('粤A00002', '汉EV')"_s);
+    DocumentRecord first = order();
+    first.YajinMoneys = Money::parse(u"500"_s);
+    first.KDSumMoney = Money::parse(u"900"_s);
+    const qint64 id = P_RepZulinInfoSave(conn(), first, u"0001"_s).fixNum;
+    exec(u"UPDATE CarRepInfo SET DanjuFlags = DanjuFlags | 8 WHERE FixNum = ?"_s, {id});
+
+    // Another car with an 800 deposit, as a second window would send it.
+    DocumentRecord swapped = order(u"粤A00002"_s);
+    swapped.FixNum = id;
+    swapped.UserName = u"王五"_s;
+    swapped.YajinMoneys = Money::parse(u"800"_s);
+    swapped.KDSumMoney = Money::parse(u"1200"_s);
+    P_RepZulinInfoSave(conn(), swapped, u"0001"_s);
+    auto stored = rental::server::LoadDocument(conn(), id);
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->CarCPH, u"粤A00002"_s);
+    EXPECT_EQ(stored->UserName, u"王五"_s);
+    EXPECT_EQ(stored->YajinMoneys, Money::parse(u"500"_s));
+    EXPECT_EQ(stored->KDSumMoney, Money::parse(u"900"_s));
+    EXPECT_EQ(swapped.YajinMoneys, Money::parse(u"500"_s)) << "the record holds what was kept";
+
+    exec(u"UPDATE CarRepInfo SET JiesuanDate = '2026-12-04 11:00:00' WHERE FixNum = ?"_s, {id});
+    DocumentRecord settled = order();
+    settled.FixNum = id;
+    settled.Notes = u"已结清"_s;
+    settled.CarEndDate = QDateTime(QDate(2026, 12, 9), QTime(10, 0));
+    settled.QixianType = u"按时"_s;
+    settled.UsHourBegin = 4;
+    settled.CarDayPrice = Money::parse(u"1"_s);
+    settled.ZujinMoneys = Money::parse(u"1"_s);
+    settled.KDSumMoney = Money::parse(u"1"_s);
+    P_RepZulinInfoSave(conn(), settled, u"0001"_s);
+    stored = rental::server::LoadDocument(conn(), id);
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->Notes, u"已结清"_s);
+    EXPECT_EQ(stored->CarCPH, u"粤A00002"_s);
+    EXPECT_EQ(stored->CarEndDate, QDateTime(QDate(2026, 12, 4), QTime(10, 0)));
+    EXPECT_EQ(stored->QixianType, u"按天短租"_s);
+    EXPECT_FALSE(stored->UsHourBegin);
+    EXPECT_EQ(stored->CarDayPrice, Money::parse(u"200"_s));
+    EXPECT_EQ(stored->ZujinMoneys, Money::parse(u"400"_s));
+    EXPECT_EQ(stored->KDSumMoney, Money::parse(u"900"_s));
+
+    exec(u"UPDATE CarRepInfo SET DanjuFlags = DanjuFlags | 64 WHERE FixNum = ?"_s, {id});
+    settled.Notes = u"封单后"_s;
+    try {
+        P_RepZulinInfoSave(conn(), settled, u"0001"_s);
+        ADD_FAILURE() << "saved a sealed order";
+    } catch (const db::Refused& e) {
+        EXPECT_EQ(e.message(), u"已经封单不能在修改！"_s);
+    }
+    EXPECT_EQ(scalar(u"SELECT Notes FROM CarRepInfo WHERE FixNum = ?"_s, {id}).toString(), u"已结清"_s);
+    P_RepZulinInfoSave(conn(), settled, u"0002"_s, true);
+    EXPECT_EQ(scalar(u"SELECT Notes FROM CarRepInfo WHERE FixNum = ?"_s, {id}).toString(), u"封单后"_s);
+}
+
+// Two workstations on one order: the deposit is taken on one while the other saves the order with
+// another car and its deposit. The save waits for the row or is refused; it never replaces the
+// deposit taken.
+TEST(DocumentSaveTwoWorkstationsDbTest, DepositTakenMeanwhileIsKept) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    std::unique_ptr<db::Connection> first = testsupport::openSharedDatabase(dir.path());
+    first->exec(u"INSERT INTO CarListInfo (CarCPH, CarName, YajinMoneys) VALUES ('粤A00001', '秦EV', 500), "
+                "('粤A00002', '汉EV', 800)"_s);
+    const qint64 id = first->scalar(u"INSERT INTO CarRepInfo (FixType, CarCode, UserName, CarCPH, QixianType, "
+                                    "YajinMoneys, KDSumMoney) VALUES (0, 'ZL-1', '李四', '粤A00001', '按天短租', 500, "
+                                    "500) RETURNING FixNum"_s)
+                         .toLongLong();
+    std::atomic<bool> started{false};
+    {
+        db::Transaction taking(*first);
+        first->exec(u"UPDATE CarRepInfo SET DanjuFlags = DanjuFlags | 8, SyYajinMoney = YajinMoneys WHERE FixNum = ?"_s,
+                    {id});
+        std::thread other([&] {
+            auto conn = testsupport::openSecondConnection(*first);
+            auto loaded = rental::server::LoadDocument(*conn, id);
+            started = true;
+            loaded->CarCPH = u"粤A00002"_s;
+            loaded->YajinMoneys = Money::parse(u"800"_s);
+            loaded->KDSumMoney = Money::parse(u"800"_s);
+            try {
+                P_RepZulinInfoSave(*conn, *loaded, u"0002"_s);
+            } catch (const db::Error&) {
+            }
+        });
+        while (!started)
+            QThread::msleep(5);
+        QThread::msleep(300);
+        taking.commit();
+        other.join();
+    }
+    EXPECT_EQ(Money::fromDb(first->scalar(u"SELECT YajinMoneys FROM CarRepInfo WHERE FixNum = ?"_s, {id})),
+              Money::parse(u"500"_s));
+    EXPECT_EQ(Money::fromDb(first->scalar(u"SELECT KDSumMoney FROM CarRepInfo WHERE FixNum = ?"_s, {id})),
+              Money::parse(u"500"_s));
+    testsupport::dropFreshDatabase(std::move(first));
 }

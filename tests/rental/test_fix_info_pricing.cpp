@@ -162,3 +162,95 @@ TEST_F(FixInfoPricingDbTest, ASavedOrderKeepsItsFigures) {
     EXPECT_EQ(w->YajinMoneys->text(), u"3000.00"_s);
     EXPECT_EQ(w->CarDayPrice->text(), u"200.00"_s);
 }
+
+namespace {
+
+class FixInfoStoredFiguresDbTest : public FixInfoPricingDbTest {
+protected:
+    void SetUp() override {
+        FixInfoPricingDbTest::SetUp();
+        db::Connection::setFixedClock(QDateTime(QDate(2026, 12, 1), QTime(9, 0)));
+        store = scalar(u"INSERT INTO Department (DepartName, DepartFlag) VALUES ('一号店', 0) RETURNING DepartID"_s)
+                    .toInt();
+        login(0, 0);
+    }
+    void TearDown() override {
+        db::Connection::setFixedClock(std::nullopt);
+        FixInfoPricingDbTest::TearDown();
+    }
+
+    // A saved three-day order on the car, with these stored figures and bits.
+    qint64 addOrder(const char* price, const char* rent, const char* deposit, const char* total, int flags = 0) {
+        return scalar(u"INSERT INTO CarRepInfo (FixType, CarCode, DepartID, UserName, MobilePhone, CarCPH, CarName, "
+                      "QixianType, CarBeginDate, CarEndDate, CarDayPrice, ZujinMoneys, YajinMoneys, KDSumMoney, "
+                      "DanjuFlags) VALUES (0, 'ZL-1', ?, '李四', '13800000001', ?, '秦EV', '按天短租', "
+                      "'2026-12-02 10:00:00', '2026-12-05 10:00:00', ?, ?, ?, ?, ?) RETURNING FixNum"_s,
+                      {store, kPlate, QString::fromLatin1(price), QString::fromLatin1(rent),
+                       QString::fromLatin1(deposit), QString::fromLatin1(total), flags})
+            .toLongLong();
+    }
+    std::optional<Money> stored(qint64 id, const char* column) {
+        return Money::fromDb(scalar(u"SELECT "_s + QString::fromLatin1(column) + u" FROM CarRepInfo WHERE FixNum = ?"_s, {id}));
+    }
+
+    int store = 0;
+};
+
+} // namespace
+
+// An order priced from its total (133.3333 × 3 days = 400.00) reopens with the stored unit price,
+// rent and deposit, every stored decimal shown; nothing is recomputed, so the rent collection
+// finds the stored rent and a save stores what it loaded.
+TEST_F(FixInfoStoredFiguresDbTest, ReopensWithItsStoredFigures) {
+    const qint64 id = addOrder("133.3333", "400", "500.1234", "900.12");
+    ScriptedUi ui;
+    auto w = open(id);
+    EXPECT_EQ(w->CarDayPrice->text(), u"133.3333"_s);
+    EXPECT_EQ(w->ZujinMoneys->text(), u"400.00"_s);
+    EXPECT_EQ(w->YajinMoneys->text(), u"500.1234"_s);
+    EXPECT_EQ(w->KDSumMoney->text(), u"900.12"_s);
+    EXPECT_FALSE(core::HasUnsavedInput(w.get()));
+
+    // A plate typed in another spelling is saved as the register keeps it.
+    w->CarCPH->setText(u" 粤ｂ00001"_s);
+    ui.expectBox(u"系统提示"_s, u"保存成功！"_s, QMessageBox::Ok);
+    ASSERT_TRUE(w->Save());
+    EXPECT_EQ(scalar(u"SELECT CarCPH FROM CarRepInfo WHERE FixNum = ?"_s, {id}).toString(), kPlate);
+    EXPECT_EQ(stored(id, "CarDayPrice"), Money::parse(u"133.3333"));
+    EXPECT_EQ(stored(id, "ZujinMoneys"), Money::parse(u"400"));
+    EXPECT_EQ(stored(id, "YajinMoneys"), Money::parse(u"500.1234"));
+}
+
+// Once taken, the deposit is read-only and stays what was taken: another car or an imported
+// reservation with another deposit does not replace it.
+TEST_F(FixInfoStoredFiguresDbTest, TakenDepositStaysWhenTheCarOrReservationChanges) {
+    exec(u"INSERT INTO CarListInfo (CarCPH, CarName, YajinMoneys, DuanzuMoneys) VALUES ('粤B00002', '汉EV', 800, 300)"_s);
+    exec(u"INSERT INTO CarRepInfo (FixType, CarCode, DanjuFlags, DepartID, UserName, CarCPH, QixianType, CarBeginDate, "
+         "CarEndDate, CarDayPrice, YjYajinMoneys) VALUES (1, 'YY-1', 0, ?, '李四', '粤B00002', '按天短租', "
+         "'2026-12-02 10:00:00', '2026-12-05 10:00:00', 280, 900)"_s,
+         {store});
+    const qint64 id = addOrder("200", "600", "500", "1100", 8);
+    ScriptedUi ui;
+    auto w = open(id);
+    EXPECT_TRUE(w->YajinMoneys->isReadOnly());
+    typeAndLeave(w->CarCPH, u"粤B00002"_s);
+    EXPECT_EQ(w->CarDayPrice->text(), u"300.00"_s) << "the new car is priced";
+    EXPECT_EQ(w->YajinMoneys->text(), u"500.00"_s);
+    ASSERT_TRUE(w->ImportReservation(u"YY-1"_s));
+    EXPECT_EQ(w->CarDayPrice->text(), u"280.00"_s);
+    EXPECT_EQ(w->YajinMoneys->text(), u"500.00"_s);
+    EXPECT_EQ(w->KDSumMoney->text(), u"1340.00"_s);
+}
+
+// The store list offers stores only; counts take no more digits than their columns keep.
+TEST_F(FixInfoStoredFiguresDbTest, OffersStoresOnlyAndCountsThatFit) {
+    exec(u"INSERT INTO Department (DepartName, DepartFlag) VALUES ('财务部', 1)"_s);
+    auto w = open(-1);
+    EXPECT_GE(w->DepartID->findText(u"一号店"_s), 0);
+    EXPECT_EQ(w->DepartID->findText(u"财务部"_s), -1);
+    w->QixianType->setCurrentIndex(5);
+    w->UsCarNumber->setEnabled(true);
+    w->UsCarNumber->clear();
+    QTest::keyClicks(w->UsCarNumber, u"12345678901"_s);
+    EXPECT_EQ(w->UsCarNumber->text(), u"123456789"_s);
+}

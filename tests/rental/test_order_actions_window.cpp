@@ -224,6 +224,42 @@ TEST_F(OrderActionsWindowDbTest, MessagesMenu) {
     EXPECT_TRUE(ui.allConsumed());
 }
 
+// Each message of the order window queues the text filled with the order's own figures: the
+// customer's and the settlement's from the order, the drivers' beside their names, the owner's
+// from the order and its contract.
+TEST_F(OrderActionsWindowDbTest, MessagesQueueTheOrdersFigures) {
+    const qint64 id = addOrder(u"ZL-1"_s);
+    exec(u"UPDATE DepartPeson SET C_addtel = '13600000000' WHERE C_code = '0001'"_s);
+    exec(u"INSERT INTO CarRepInfo (FixType, CarCode, UserName, MobilePhone) VALUES (3, 'GK-1', '车主', '13500000000')"_s);
+    exec(u"UPDATE CarRepInfo SET GuakaoFlag = 1, GuakaoCode = 'GK-1', DaijiaMan = '0001', "
+         "XuzuEndDate = '2026-12-04 10:00:00' WHERE FixNum = ?"_s,
+         {id});
+    const QString order = u"&单号& &车牌号& &车辆名称& &租赁期限& &租赁单价& &应收租金& &应收押金&"_s;
+    exec(u"UPDATE SysSetInfo SET ZulinUserDx = ?, ZulinJieSDx = ?, ZulinSjDx = ?, GuakaoYewuDx = ? WHERE Infocode = 1"_s,
+         {u"&客户名称&:"_s + order, u"&客户名称&:"_s + order, u"&代驾员名称&/&客户名称&:"_s + order,
+          u"&车主姓名&:&挂靠单号& &租赁单号& &客户姓名& &车牌号& &租赁期限& &租赁单价&"_s});
+    ScriptedUi ui;
+    rental::TFrmFixInfo w(id, nullptr, {}, 0, {});
+    for (const char* item : {"N_SmsCustomer", "N_SmsSettlement", "N_SmsDrivers", "N_SmsAffiliation"}) {
+        ui.expectDialog(u"TFrmPlmsg"_s, [](QDialog& d) {
+            static_cast<customers::TFrmPlmsg&>(d).btnSubmit->click();
+            return d.result();
+        });
+        ui.expectBox(u"提示"_s, u"已提交1条短信到发送队列！"_s);
+        trigger(w, item);
+    }
+    EXPECT_TRUE(ui.allConsumed());
+    const QString figures = u"ZL-1 粤B12345 秦EV 2026-12-01 10:00 至 2026-12-03 10:00 180.00 360.00 500.00"_s;
+    const auto queued = [&](int kind) {
+        return scalar(u"SELECT haoma || '|' || nr || '|' || YewuCode FROM dx WHERE dxlx = ?"_s, {kind}).toString();
+    };
+    EXPECT_EQ(queued(3), u"13900000000|赵六:"_s + figures + u"|ZL-1"_s);
+    EXPECT_EQ(queued(5), u"13900000000|赵六:"_s + figures + u"|ZL-1"_s);
+    EXPECT_EQ(queued(4), u"13600000000|张三/赵六:"_s + figures + u"|ZL-1"_s);
+    EXPECT_EQ(queued(11),
+              u"13500000000|车主:GK-1 ZL-1 赵六 粤B12345 2026-12-01 10:00 至 2026-12-04 10:00 180.00|ZL-1"_s);
+}
+
 // A typed reservation number fills the order from the open reservation of the operator's stores;
 // an unknown, taken-up or foreign one changes nothing and says so.
 TEST_F(OrderActionsWindowDbTest, ImportsAnOpenReservation) {

@@ -115,6 +115,20 @@ TEST_F(OrderMoneyDbTest, DepositTakenOnce) {
     EXPECT_EQ(countRows(u"FinSyInfo"_s), 1);
 }
 
+// The deposit changed on another workstation while the receipt dialog was open: the receipt is
+// not written and the deposit is not marked taken.
+TEST_F(OrderMoneyDbTest, DepositChangedMeanwhileIsNotTaken) {
+    ScriptedUi ui;
+    payInCash(ui, QString(), [this](finance::TFrmFinSyInfo&) {
+        exec(u"UPDATE CarRepInfo SET YajinMoneys = 2000 WHERE FixNum = ?"_s, {order});
+    });
+    ui.expectBox(u"系统提示"_s, u"押金金额不符，请重新保存后再收取！"_s);
+    EXPECT_FALSE(rental::CollectDeposit(order, m("3000")));
+    EXPECT_EQ(column("DanjuFlags").toInt() & 8, 0);
+    EXPECT_TRUE(column("SyYajinMoney").isNull());
+    EXPECT_EQ(countRows(u"FinSyInfo"_s), 0);
+}
+
 // The money line under the order's state.
 TEST(OrderMoneyText, DescribesDepositAndDebt) {
     rental::OrderMoneyState s;

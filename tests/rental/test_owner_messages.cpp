@@ -5,6 +5,7 @@
 
 #include "db/DateTimeText.h"
 #include "db/Error.h"
+#include "rental/OrderSave.h"
 #include "rental/SharedRoutines.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -146,6 +147,23 @@ TEST_F(OwnerMessagesDbTest, AFailedQueueLeavesTheRentalUnmarked) {
     refuseWrites(u"dx"_s, u"queue refused"_s);
     EXPECT_THROW(rental::SendGuakaoMsgAfterSave(rental_), db::Error);
     EXPECT_EQ(flags(rental_), 1);
+}
+
+// The order save tells the operator that the owner has no mobile once its transaction has
+// ended: no box waits while the order's row is locked. The order and the contract's mark stay.
+TEST_F(OwnerMessagesDbTest, SaveTellsTheMissingMobileAfterCommitting) {
+    exec(u"UPDATE CarRepInfo SET MobilePhone = NULL WHERE FixNum = ?"_s, {contract_});
+    std::vector<int> depths;
+    ui::setMessageHook([&](const ui::MessageRequest& r) {
+        EXPECT_EQ(r.text, u"没有电话号码不能发送.."_s);
+        depths.push_back(conn().transactionDepth());
+        return QMessageBox::Ok;
+    });
+    rental::SaveOrderWith(conn(), 0, [&] { return rental::server::SavedDocument{rental_, u"ZL-1"_s}; });
+    ui::setMessageHook({});
+    EXPECT_EQ(depths, std::vector<int>{0});
+    EXPECT_EQ(flags(contract_) & 128, 128);
+    EXPECT_EQ(countRows(u"dx"_s), 0);
 }
 
 } // namespace

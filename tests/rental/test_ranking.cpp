@@ -139,9 +139,9 @@ TEST_F(RankingDbTest, SalesmenTakeHalfSharesButTheirMarginOverFullAmounts) {
     EXPECT_EQ(s2.grossProfit, Amount("70.005"));
     EXPECT_EQ(s1.deposit, Amount("250"));
     EXPECT_EQ(s2.received, Amount("30"));
-    // Full amounts: (100.01 - 20 + 50 - 40) / 150.01 and (100.01 - 20 + 30) / 130.01.
-    EXPECT_NEAR(*s1.margin, 90.01 * 100 / 150.01, 1e-9);
-    EXPECT_NEAR(*s2.margin, 110.01 * 100 / 130.01, 1e-9);
+    // Full amounts: (100.01 - 20 + 50 - 40) / 150.01 and (100.01 - 20 + 30) / 130.01, to two decimals.
+    EXPECT_EQ(*s1.margin, 60.0);
+    EXPECT_EQ(*s2.margin, 84.62);
 
     EXPECT_EQ(r.totals.receivable, Amount("180.01"));
     EXPECT_EQ(r.totals.receivableText(), u"应收款/已收/欠款：180.01/30.00/0.00"_s);
@@ -278,6 +278,14 @@ protected:
               cost});
     }
 
+    // Shows the ranking and queries November and December.
+    static void queryDecember(rental::TFrmZulinPaiming& form) {
+        form.FormShow();
+        form.DTPBegin->setDate(QDate(2026, 11, 1));
+        form.DTPEnd->setDate(QDate(2026, 12, 31));
+        form.BtnQuery->click();
+    }
+
     int store1_ = 0;
     int store2_ = 0;
     int orders_ = 0;
@@ -350,6 +358,33 @@ TEST_F(RankingFormDbTest, QueryShowsRanksAndTotals) {
     EXPECT_EQ(form.GoodsInfo->rowCount(), 0);
     EXPECT_EQ(form.StatusPaneNum->text(), u"合计: 0"_s);
     EXPECT_EQ(form.StatusPaneMoney->text(), u"应收款/已收/欠款：0.00/0.00/0.00"_s);
+    EXPECT_EQ(form.StatusPaneMaoliLv->text(), u"毛利率："_s);
+}
+
+// A group's margin rate reads as the status bar's: exact, halves to even (203 / 20000 is 1.015%,
+// which a double just below the half showed as 1.01).
+TEST_F(RankingFormDbTest, MarginRateRoundsAsTheStatusBar) {
+    addOrder(u"A"_s, u"20000"_s, u"19797"_s, store1_);
+    rental::TFrmZulinPaiming form;
+    queryDecember(form);
+    ASSERT_EQ(form.GoodsInfo->rowCount(), 1);
+    EXPECT_EQ(form.GoodsInfo->displayText(0, u"MaoliLv"_s), u"1.02"_s);
+    EXPECT_EQ(form.StatusPaneMaoliLv->text(), u"毛利率：1.02%"_s);
+}
+
+// A query that fails leaves no earlier result under the new conditions: the grid is empty and
+// the totals blank until a query succeeds.
+TEST_F(RankingFormDbTest, FailedQueryClearsTheEarlierResult) {
+    addOrder(u"A"_s, u"100"_s, u"40"_s, store1_);
+    rental::TFrmZulinPaiming form;
+    queryDecember(form);
+    ASSERT_EQ(form.GoodsInfo->rowCount(), 1);
+
+    runFailingDocumentQuery([&] { form.BtnQuery->click(); });
+    EXPECT_FALSE(form.GoodsInfo->isOpen());
+    EXPECT_EQ(form.DBGrid1->model()->rowCount(), 0);
+    EXPECT_EQ(form.StatusPaneNum->text(), u"合计："_s);
+    EXPECT_EQ(form.StatusPaneMoney->text(), u"应收金额："_s);
     EXPECT_EQ(form.StatusPaneMaoliLv->text(), u"毛利率："_s);
 }
 

@@ -262,19 +262,34 @@ TEST_F(YuyueActionsDbTest, PrintsAndTheirChecks) {
     EXPECT_TRUE(ui.allConsumed());
 }
 
-// The customer's message opens the sending dialog over the reservation's customer.
-TEST_F(YuyueActionsDbTest, MessagesOpenTheSendingDialog) {
+// The reservation's messages queue its customer's text with the reservation's own figures: its
+// number, plate, period, price and deposit, as the templates name them.
+TEST_F(YuyueActionsDbTest, MessagesQueueTheReservationsFigures) {
     const qint64 id = addReservation(u"YY-1"_s);
+    exec(u"UPDATE CarRepInfo SET SumShoukMoney = 500.5, SyYajinMoney = 500.5, BaotingNote = '改期' WHERE FixNum = ?"_s,
+         {id});
+    const QString text = u"&客户名称&:&单号& &车牌号& &租赁期限& &租赁单价& &已收定金& &剩余定金& &取消说明&"_s;
+    exec(u"UPDATE SysSetInfo SET YuyueDx = ?, YuyueQxoDx = ? WHERE Infocode = 1"_s, {text, text});
     ScriptedUi ui;
     TFrmYuyueDan w(id, nullptr, {}, 0, {});
     for (QAction* item : {w.MenuItem1, w.N4}) {
         ui.expectDialog(u"TFrmPlmsg"_s, [](QDialog& d) {
-            EXPECT_EQ(static_cast<customers::TFrmPlmsg&>(d).DBGrid1->model()->rowCount(), 1);
-            return int(QDialog::Rejected);
+            auto& f = static_cast<customers::TFrmPlmsg&>(d);
+            EXPECT_EQ(f.DBGrid1->model()->rowCount(), 1);
+            EXPECT_EQ(f.lblCount->text(), u"已选择1位接收人"_s);
+            f.btnSubmit->click();
+            return d.result();
         });
+        ui.expectBox(u"提示"_s, u"已提交1条短信到发送队列！"_s);
         trigger(item);
     }
     EXPECT_TRUE(ui.allConsumed());
+    const QString expected = u"钱七:YY-1 粤A00001 2026-12-05 10:00 至 2026-12-07 10:00 180.00 500.50 500.50 改期"_s;
+    EXPECT_EQ(scalar(u"SELECT COUNT(*) FROM dx WHERE nr = ? AND YewuCode = 'YY-1' AND haoma = '13700000000'"_s,
+                     {expected})
+                  .toInt(),
+              2);
+    EXPECT_EQ(scalar(u"SELECT COUNT(DISTINCT dxlx) FROM dx"_s).toInt(), 2);
 }
 
 // 删除 asks first; a deleted reservation leaves a new one in the window.

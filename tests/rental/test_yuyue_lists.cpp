@@ -27,9 +27,10 @@ using testsupport::ScriptedUi;
 
 namespace {
 
-// The batch menu's items, and the reservation's rights to delete (and cancel) and confirm; not
-// the right to change reservations taken up.
-const std::vector<int> kBatchRights = {202200, 202202, 202203, 202204, 202205, 202206, 202207, 202208, 202102, 202105};
+// The batch menu's items, and the reservation's rights to delete, cancel and confirm; not the
+// right to change reservations taken up.
+const std::vector<int> kBatchRights = {202200, 202202, 202203, 202204, 202205, 202206, 202207, 202208,
+                                       202102, 202104, 202105};
 
 const QColor kNormal;
 const QColor kGreen(0, 128, 0);

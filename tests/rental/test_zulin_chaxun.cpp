@@ -1,6 +1,7 @@
 // The rental query: which orders it lists under its filters, its picker modes, the look-up of an
 // order by number, and the batch actions passing the documents' gate.
 
+#include "customers/UntPlmsg.h"
 #include "support/ListChecks.h"
 #include "support/PickerScripts.h"
 
@@ -22,10 +23,10 @@ using testsupport::ScriptedUi;
 
 namespace {
 
-// The batch menu's items, and the rental order's rights to delete (and void), audit and seal; not
-// the right to change sealed orders.
+// The batch menu's items, and the rental order's rights to delete (and void), print, audit, seal
+// and keep pictures; not the right to change sealed orders.
 const std::vector<int> kZulinChaxunBatchRights = {201200, 201202, 201203, 201204, 201205, 201206, 201207, 201208,
-                                       201209, 201210, 201211, 200102, 200104, 200105};
+                                       201209, 201210, 201211, 200102, 200103, 200104, 200105, 200107};
 
 class ZulinChaXunDbTest : public testsupport::DocumentListDbTest {
 protected:
@@ -265,6 +266,71 @@ TEST_F(ZulinChaXunDbTest, BatchActionsPassTheGate) {
     EXPECT_EQ(codes(*list), QStringList{u"ZL-SEALED"_s});
     EXPECT_EQ(countRows(u"FixRepInfo_Change"_s), 1);
     EXPECT_EQ(scalar(u"SELECT COUNT(*) FROM z_sys_log WHERE c_remarks = '批量删除单号：ZL-UNTICKED'"_s).toInt(), 1);
+    list->close();
+}
+
+// Batch print and picture deletion leave a sealed order alone, as its window does for an operator
+// who may not change sealed orders.
+TEST_F(ZulinChaXunDbTest, BatchPrintAndPicturesPassTheGate) {
+    const qint64 open = addOrder(u"ZL-OPEN"_s);
+    const qint64 sealed = addOrder(u"ZL-SEALED"_s, u"DanjuFlags = 64"_s);
+    for (const qint64 id : {open, sealed})
+        exec(u"INSERT INTO FixRepInfo_Img (FixNum, Flag) VALUES (?, 0)"_s, {id});
+    auto list = openList();
+    list->show();
+    query(*list);
+    tick(*list, {u"ZL-OPEN"_s, u"ZL-SEALED"_s});
+    {
+        ScriptedUi ui;
+        ui.expectBox(u"系统提示"_s, u"批量处理完成，共 2 张单据，其中 1 张处理失败：ZL-SEALED"_s, QMessageBox::Ok);
+        list->RunBatch(rental::BatchDeleteImages, u"批量删除图片"_s);
+    }
+    EXPECT_EQ(scalar(u"SELECT COUNT(*) FROM FixRepInfo_Img WHERE FixNum = ?"_s, {open}).toInt(), 0);
+    EXPECT_EQ(scalar(u"SELECT COUNT(*) FROM FixRepInfo_Img WHERE FixNum = ?"_s, {sealed}).toInt(), 1);
+
+    query(*list);
+    tick(*list, {u"ZL-SEALED"_s});
+    {
+        ScriptedUi ui;
+        ui.expectBox(u"系统提示"_s, u"批量处理完成，共 1 张单据，其中 1 张处理失败：ZL-SEALED"_s, QMessageBox::Ok);
+        list->RunBatch(rental::BatchPrint, u"批量打印"_s);
+        EXPECT_TRUE(ui.allConsumed());
+    }
+    EXPECT_TRUE(scalar(u"SELECT PrintNum FROM CarRepInfo WHERE FixNum = ?"_s, {sealed}).isNull());
+    EXPECT_EQ(scalar(u"SELECT DanjuFlags FROM CarRepInfo WHERE FixNum = ?"_s, {sealed}).toInt(), 64);
+    list->close();
+}
+
+// 群发短信 messages the orders the operator ticked, not the whole list, and says how many.
+TEST_F(ZulinChaXunDbTest, GroupMessageGoesToTheTickedOrders) {
+    addOrder(u"ZL-A"_s);
+    addOrder(u"ZL-B"_s);
+    addOrder(u"ZL-C"_s);
+    exec(u"UPDATE SysSetInfo SET ZulinUserDx = '&单号&' WHERE Infocode = 1"_s);
+    auto list = openList();
+    list->show();
+    query(*list);
+    tick(*list, {u"ZL-A"_s, u"ZL-C"_s});
+    QAction* sms = nullptr;
+    for (QAction* a : list->PopupBatch->actions())
+        if (a->text() == u"群发短信"_s)
+            sms = a;
+    ASSERT_NE(sms, nullptr);
+    {
+        ScriptedUi ui;
+        ui.expectDialog(u"TFrmPlmsg"_s, [](QDialog& d) {
+            auto& f = static_cast<customers::TFrmPlmsg&>(d);
+            EXPECT_EQ(f.lblCount->text(), u"已选择2位接收人"_s);
+            f.btnSubmit->click();
+            return d.result();
+        });
+        ui.expectBox(u"提示"_s, u"已提交2条短信到发送队列！"_s);
+        sms->trigger();
+        EXPECT_TRUE(ui.allConsumed());
+    }
+    EXPECT_EQ(scalar(u"SELECT COUNT(*) FROM dx WHERE dxlx = 3 AND nr IN ('ZL-A', 'ZL-C') AND YewuCode IS NULL"_s).toInt(),
+              2);
+    EXPECT_EQ(countRows(u"dx"_s), 2);
     list->close();
 }
 

@@ -2,6 +2,7 @@
 // states and filters select (void orders only under 已作废, switch 23 on 未回访), the window a row
 // opens by its kind, and the visit and SMS buttons.
 
+#include "customers/UntPlmsg.h"
 #include "support/AppTest.h"
 #include "support/ListChecks.h"
 
@@ -384,7 +385,14 @@ TEST_F(ZulinHuifangListDbTest, VisitAndSmsButtons) {
     ASSERT_TRUE(list.GoodsInfo->hasTickedRows());
     {
         ScriptedUi ui;
-        ui.expectDialog(u"TFrmPlmsg"_s, [](QDialog&) { return int(QDialog::Rejected); });
+        // The dialog keeps the operator's choice.
+        ui.expectDialog(u"TFrmPlmsg"_s, [](QDialog& d) {
+            auto& f = static_cast<customers::TFrmPlmsg&>(d);
+            EXPECT_EQ(f.DBGrid1->model()->index(0, 0).data(Qt::CheckStateRole).toInt(), int(Qt::Unchecked));
+            EXPECT_EQ(f.DBGrid1->model()->index(1, 0).data(Qt::CheckStateRole).toInt(), int(Qt::Checked));
+            EXPECT_EQ(f.lblCount->text(), u"已选择1位接收人"_s);
+            return int(QDialog::Rejected);
+        });
         list.TBquanfa->click();
     }
 }

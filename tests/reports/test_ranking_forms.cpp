@@ -68,6 +68,23 @@ TEST_F(RankingFormDbTest, SalesmenAreRankedNumberedAndTotalled) {
     EXPECT_EQ(form.PaneMarginRate->text(), u"毛利率："_s);
 }
 
+// A query that fails leaves no earlier result under the new conditions.
+TEST_F(RankingFormDbTest, FailedQueryClearsTheEarlierResult) {
+    reports::TFrmYewuyuanSum form;
+    form.FormShow();
+    form.DTPBegin->setDate(QDate(2026, 11, 1));
+    form.DTPEnd->setDate(QDate(2026, 11, 30));
+    form.BtnQuery->click();
+    ASSERT_EQ(form.GoodsInfo->rowCount(), 2);
+
+    runFailingDocumentQuery([&] { form.BtnQuery->click(); });
+    EXPECT_FALSE(form.GoodsInfo->isOpen());
+    EXPECT_TRUE(form.table().rows.isEmpty());
+    EXPECT_EQ(form.StatusPaneNum->text(), u"合计："_s);
+    EXPECT_TRUE(form.PaneReceivable->text().isEmpty());
+    EXPECT_TRUE(form.PaneMarginRate->text().isEmpty());
+}
+
 TEST_F(RankingFormDbTest, StoresRankByReceivableUntilAnotherMeasureIsChosen) {
     reports::TFrmDepartIDSum form;
     form.FormShow();

@@ -36,6 +36,14 @@ void AppDbTest::addOperator(const QString& code, const QString& name, int depart
         exec(QStringLiteral("INSERT INTO UserPower (UserID, PowerID) VALUES (?, ?)"), {code, r});
 }
 
+void AppDbTest::runFailingDocumentQuery(const std::function<void()>& query) {
+    conn().execScript(QStringLiteral("ALTER TABLE CarRepInfo RENAME TO CarRepInfo_gone"));
+    testsupport::ScriptedUi ui;
+    ui.expectBox(QStringLiteral("错误"), QStringLiteral("数据库操作错误"));
+    query();
+    EXPECT_TRUE(ui.allConsumed());
+}
+
 void AppDbTest::setSwitch(int sysId, int value) {
     if (exec(QStringLiteral("UPDATE Sysbase SET ValueInt = ? WHERE SysID = ?"), {value, sysId}) == 0)
         exec(QStringLiteral("INSERT INTO Sysbase (SysID, Name, ValueInt) VALUES (?, ?, ?)"),

@@ -4,6 +4,7 @@
 #include "support/DbTest.h"
 #include "support/ScriptedUi.h"
 
+#include <functional>
 #include <memory>
 
 // Fixture for code that runs after start-up: a fresh database (see DbTest), a data module
@@ -21,6 +22,8 @@ protected:
                      const std::vector<int>& rights = {}, const QString& password = QStringLiteral("1"));
     // Sets a switch row (SysID) to a value, adding the row when missing.
     void setSwitch(int sysId, int value);
+    // Takes the documents' table away, runs `query` and expects the database error it shows.
+    void runFailingDocumentQuery(const std::function<void()>& query);
 
 private:
     std::unique_ptr<core::TDM_data> dm_;

@@ -110,6 +110,18 @@ std::unique_ptr<db::Connection> openFreshDatabase() {
     return conn;
 }
 
+std::unique_ptr<db::Connection> openSharedDatabase(const QString& folder) {
+    if (usingPostgres())
+        return openFreshDatabase();
+    db::ConnectionSettings s;
+    s.dialect = db::Dialect::Sqlite;
+    s.sqliteFile = folder + QStringLiteral("/shared.db");
+    auto conn = std::make_unique<db::Connection>(s);
+    conn->open();
+    app::prepareDatabase(*conn);
+    return conn;
+}
+
 std::unique_ptr<db::Connection> openSecondConnection(const db::Connection& conn) {
     auto second = std::make_unique<db::Connection>(conn.settings());
     second->open();

@@ -15,6 +15,8 @@ bool usingPostgres();
 // A new connection to a fresh database with the full schema and seed rows: SQLite in memory,
 // or a new PostgreSQL database copied from a template built once per test process.
 std::unique_ptr<db::Connection> openFreshDatabase();
+// A fresh database that a second connection can join: PostgreSQL, or a SQLite file in `folder`.
+std::unique_ptr<db::Connection> openSharedDatabase(const QString& folder);
 // A second connection to the same database as `conn` (PostgreSQL, or a SQLite file).
 std::unique_ptr<db::Connection> openSecondConnection(const db::Connection& conn);
 // Drops the PostgreSQL database behind a connection made by openFreshDatabase.

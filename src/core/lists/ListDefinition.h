@@ -37,6 +37,11 @@ struct ListColumn {
         : field(std::move(field)), caption(std::move(caption)), width(width), kind(kind), alignment(alignment),
           titleFontSize(titleFontSize), visible(visible) {}
 
+    // An amount column: Money, right-aligned.
+    static ListColumn money(const char* field, const QString& caption, int width = 80) {
+        return ListColumn(QString::fromLatin1(field), caption, width, FieldKind::Money, Qt::AlignRight | Qt::AlignVCenter);
+    }
+
     QString field;          // empty: the selection column "选择"
     QString caption;
     int width = 64;

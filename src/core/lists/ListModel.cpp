@@ -673,6 +673,15 @@ bool ListModel::hasTickedRows() const {
     return tickKeys_.size() < total_;
 }
 
+qint64 ListModel::tickedCount() const {
+    if (!open_ || total_ == 0)
+        return 0;
+    if (!allTicked_)
+        return tickKeys_.size();
+    waitForTotals();
+    return std::max<qint64>(0, total_ - tickKeys_.size());
+}
+
 std::vector<ListRow> ListModel::tickedRows() const {
     std::vector<ListRow> out;
     if (!hasTickedRows())

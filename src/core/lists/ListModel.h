@@ -203,6 +203,8 @@ public:
     void setTicked(int row, bool ticked);
     void setAllTicked(bool ticked);
     bool hasTickedRows() const;
+    // How many rows are ticked.
+    qint64 tickedCount() const;
     bool isKeyTicked(const QVariant& key) const;
     // Key and number of every ticked row, in the order of the list.
     std::vector<ListRow> tickedRows() const;

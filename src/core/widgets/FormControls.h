@@ -22,6 +22,13 @@ namespace core {
 
 // The small pieces every form builds its controls from. `name` is the control's objectName.
 
+// The widget, given its objectName: `auto* e = named(new QLineEdit(this), "edtCarCPH");`.
+template <class T>
+T* named(T* widget, const char* name) {
+    widget->setObjectName(QString::fromLatin1(name));
+    return widget;
+}
+
 // A tool button that shows only its text; NewToolButton leaves placing it to the caller,
 // AddToolButton appends it to the bar.
 QToolButton* NewToolButton(QToolBar* bar, const char* name, const QString& text, const QString& hint = {});

@@ -112,9 +112,10 @@ bool TMoneyEdit::isWellFormed() const {
     return text().trimmed().isEmpty() || money().has_value();
 }
 
-TCountEdit::TCountEdit(QWidget* parent) : QLineEdit(parent) {
+TCountEdit::TCountEdit(QWidget* parent, int maxDigits) : QLineEdit(parent) {
     setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,18}")), this));
+    setValidator(new QRegularExpressionValidator(
+        QRegularExpression(QStringLiteral("[0-9]{0,%1}").arg(qBound(1, maxDigits, 18))), this));
 }
 
 std::optional<qint64> TCountEdit::count() const {

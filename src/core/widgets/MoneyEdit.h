@@ -37,11 +37,12 @@ private:
     bool allowNegative_ = false;
 };
 
-// The count edit: digits only, at most 18 of them, so every text it holds is empty or a count.
+// The count edit: digits only, at most `maxDigits` (up to 18) of them, so every text it holds is
+// empty or a count; a field saved into a 32-bit column takes at most 9.
 class TCountEdit : public QLineEdit {
     Q_OBJECT
 public:
-    explicit TCountEdit(QWidget* parent = nullptr);
+    explicit TCountEdit(QWidget* parent = nullptr, int maxDigits = 18);
 
     std::optional<qint64> count() const;
     void setCount(const std::optional<qint64>& value);

@@ -1,6 +1,7 @@
 #include "longterm/server/GuakaoSave.h"
 
 #include "core/server/Numbering.h"
+#include "core/server/PlateText.h"
 #include "db/Connection.h"
 #include "db/DateTimeText.h"
 #include "db/Error.h"
@@ -47,26 +48,33 @@ constexpr int kPosBegin = 22;
 constexpr int kPosEnd = 23;
 
 // The stored contract `id`, locked for the rest of the call; refuses one that is gone or of
-// another kind. True when the contract is running (neither terminated nor void).
-bool openStored(rental::server::StageCall& call, qint64 id) {
+// another kind, and a sealed one unless the operator may edit sealed contracts. True when the
+// contract is running (neither terminated nor void).
+bool openStored(rental::server::StageCall& call, qint64 id, const QString& operatorId) {
     if (!rental::server::LockDocument(call.conn(), id))
         call.refuse(QStringLiteral("单据不存在，可能已被删除！"));
     db::Query q(call.conn(), QStringLiteral("SELECT FixType, GuakaoFlag, DanjuFlags FROM CarRepInfo WHERE FixNum = ?"));
     q.bind(id).exec();
     if (!q.next() || q.integer(0) != int(rental::KindAffiliation))
         call.refuse(QStringLiteral("单据类型不符！"));
+    if ((q.integer(2) & int(rental::FlagSealed)) && !MayEditSealed(call.conn(), operatorId, kGuakaoEditSealedRight))
+        call.refuse(QStringLiteral("已经封单不能在修改！"));
     return (q.integer(1) & ContractTerminated) == 0 && (q.integer(2) & int(rental::FlagVoid)) == 0;
 }
 
 void save(db::ProcCall& proc) {
     rental::server::StageCall call(proc, kGuakaoSave);
     db::Connection& conn = call.conn();
-    const QString plate = proc.text(kPosPlate).trimmed();
+    const QString plate = core::server::NormalizePlate(proc.text(kPosPlate));
     if (plate.isEmpty())
         call.refuse(QStringLiteral("请选择车辆信息！"));
     if (!call.dateTime(kPosBegin).isValid() || !call.dateTime(kPosEnd).isValid())
         call.refuse(QStringLiteral("请输入正确的挂靠期限！"));
     std::vector<rental::server::ColumnValue> values = call.keptValues(positions());
+    // The car is marked and found by the plate as the register spells it.
+    for (auto& v : values)
+        if (v.column == QStringLiteral("CarCPH"))
+            v.value = plate;
     if (!call.dateTime(kPosCarDate).isValid())
         values.push_back({QStringLiteral("CarDate"), db::dateTimeToDb(conn.serverNow())});
     bool storeOk = false;
@@ -78,7 +86,7 @@ void save(db::ProcCall& proc) {
     QString number;
     bool running = true;
     if (id > 0) {
-        running = openStored(call, id);
+        running = openStored(call, id, proc.text(kPosOperator));
         number = conn.scalar(QStringLiteral("SELECT CarCode FROM CarRepInfo WHERE FixNum = ?"), {id}).toString().trimmed();
     }
     // One running contract per car.

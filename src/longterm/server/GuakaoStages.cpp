@@ -47,12 +47,11 @@ Money orZero(const std::optional<Money>& m) {
 GuakaoOwnerFigures figuresOf(const db::Query& q) {
     GuakaoOwnerFigures f;
     const bool fixed = (q.integer(QStringLiteral("GuakaoFlag")) & kFixedOwnerAmount) != 0;
-    if (fixed) {
-        f.share = orZero(q.money(QStringLiteral("CBGukaoMoney"))).roundedTo2();
-    } else {
-        const Money percent = orZero(q.money(QStringLiteral("GuakaoBl"))) * Money::fromRaw(100); // x 0.01
-        f.share = (orZero(q.money(QStringLiteral("ZujinSJMoneys"))) * percent).roundedTo2();
-    }
+    // Four decimals, rounded once as Money rounds: the affiliation analysis sums the same figures.
+    if (fixed)
+        f.share = orZero(q.money(QStringLiteral("CBGukaoMoney")));
+    else
+        f.share = orZero(q.money(QStringLiteral("ZujinSJMoneys"))).percent(orZero(q.money(QStringLiteral("GuakaoBl"))));
     if (!q.isNull(QStringLiteral("UsCarDay"))) {
         f.days = q.integer(QStringLiteral("UsCarDay"));
     } else {
@@ -67,7 +66,7 @@ GuakaoOwnerFigures figuresOf(const db::Query& q) {
         const Money over = (*in - *out) - *allowance * f.days;
         if (over > Money()) {
             f.overMileage = over;
-            f.overAmount = (over * orZero(q.money(QStringLiteral("GuakaoCxPrice")))).roundedTo2();
+            f.overAmount = over * orZero(q.money(QStringLiteral("GuakaoCxPrice")));
         }
     }
     f.paid = orZero(q.money(QStringLiteral("GuakaoInputMoney")));

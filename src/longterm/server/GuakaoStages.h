@@ -59,7 +59,8 @@ struct GuakaoJsRow {
 //   pickup (QucheDate, else CarBeginDate) to the return; a rental without a daily allowance, or
 //   without both mileages, has no over-mileage;
 // - due = share + over-mileage - GuakaoInputMoney.
-// Each product is rounded to two decimals (halves to even), as the amounts are shown and paid.
+// Each product keeps four decimals, rounded once with halves to even (Money::percent, Money *),
+// so the affiliation analysis, which sums the same figures, never shows a cent apart.
 struct GuakaoOwnerFigures {
     Money share;
     Money overMileage;

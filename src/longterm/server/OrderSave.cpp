@@ -2,10 +2,14 @@
 #include "rental/server/DocumentKinds.h"
 
 #include "core/server/Numbering.h"
+#include "core/server/PlateText.h"
 #include "db/Connection.h"
 #include "db/Error.h"
 #include "db/Query.h"
 #include "db/RecordMap.h"
+#include "longterm/server/LongTermServer.h"
+#include "rental/DocumentFlags.h"
+#include "rental/server/StageCall.h"
 
 namespace longterm::server {
 
@@ -23,13 +27,40 @@ QVariant dateOrNull(const QDateTime& value) {
                                                                 : QVariant(QMetaType(QMetaType::QDateTime));
 }
 
-void checkStored(db::Connection& conn, qint64 fixNum) {
-    db::Query q(conn, QStringLiteral("SELECT FixType FROM CarRepInfo WHERE FixNum = ?"));
-    q.bind(fixNum).exec();
-    if (!q.next())
+// The stored order, locked for the rest of the save, decides what the client may change: a sealed
+// order only with the right to edit sealed orders, a deposit once taken never, and the car, term,
+// amounts and accessories of a settled order never (another window may have loaded the order
+// before the deposit was taken or the order settled).
+void keepLockedFigures(db::Connection& conn, rental::server::DocumentRecord& order, const QString& operatorId) {
+    if (!rental::server::LockDocument(conn, order.FixNum))
         throw db::Refused(kOperation, QStringLiteral("单据不存在，可能已被删除！"));
-    if (q.integer(0) != rental::server::kLongTermKind)
+    const auto stored = rental::server::LoadDocument(conn, order.FixNum);
+    if (!stored)
+        throw db::Refused(kOperation, QStringLiteral("单据不存在，可能已被删除！"));
+    if (stored->FixType != rental::server::kLongTermKind)
         throw db::Refused(kOperation, QStringLiteral("单据类型不符！"));
+    if ((stored->DanjuFlags & rental::FlagSealed) && !MayEditSealed(conn, operatorId, kChangzuEditSealedRight))
+        throw db::Refused(kOperation, QStringLiteral("已经封单不能在修改！"));
+    if (stored->DanjuFlags & rental::server::kDepositTaken)
+        order.YajinMoneys = stored->YajinMoneys;
+    const bool settled =
+        !conn.scalar(QStringLiteral("SELECT JiesuanDate FROM CarRepInfo WHERE FixNum = ?"), {order.FixNum}).isNull();
+    if (!settled)
+        return;
+    order.CarCPH = stored->CarCPH;
+    order.CarPmtype = stored->CarPmtype;
+    order.CarName = stored->CarName;
+    order.CarYanse = stored->CarYanse;
+    order.RanyouType = stored->RanyouType;
+    order.FadongCode = stored->FadongCode;
+    order.ChejiaCode = stored->ChejiaCode;
+    order.QixianType = stored->QixianType;
+    order.CarBeginDate = stored->CarBeginDate;
+    order.CarEndDate = stored->CarEndDate;
+    order.YajinMoneys = stored->YajinMoneys;
+    order.ZujinMoneys = stored->ZujinMoneys;
+    order.DaijiaMoney = stored->DaijiaMoney;
+    order.SuicarFujian = stored->SuicarFujian;
 }
 
 void checkTerm(const rental::server::DocumentRecord& order) {
@@ -37,15 +68,6 @@ void checkTerm(const rental::server::DocumentRecord& order) {
         throw db::Refused(kOperation, QStringLiteral("请输入正确的租车期限！"));
     if (order.CarEndDate <= order.CarBeginDate)
         throw db::Refused(kOperation, QStringLiteral("租车期限的结束日期必须晚于开始日期！"));
-}
-
-// The receivable of an order not yet settled follows its term, rent and driver fee.
-void updateReceivable(db::Connection& conn, const rental::server::DocumentRecord& order) {
-    const int periods = ChangzuPeriods(order.QixianType, order.CarBeginDate.date(), order.CarEndDate.date());
-    const Money receivable = order.ZujinMoneys.value_or(Money()) * periods + order.DaijiaMoney.value_or(Money());
-    conn.exec(QStringLiteral("UPDATE CarRepInfo SET SumMoneys = ?, SumQKMoney = ? - COALESCE(SumShoukMoney, 0) "
-                             "WHERE FixNum = ? AND JiesuanDate IS NULL"),
-              {receivable.toDb(), receivable.toDb(), order.FixNum});
 }
 
 } // namespace
@@ -74,6 +96,41 @@ int ChangzuPeriods(const QString& mode, const QDate& begin, const QDate& end) {
     return n;
 }
 
+const QStringList& ChangzuChargeColumns() {
+    static const QStringList columns{
+        QStringLiteral("JiuyuanMoneys"), QStringLiteral("ZujinMoneys"),  QStringLiteral("DaijiaMoney"),
+        QStringLiteral("CheshunMoney"),  QStringLiteral("WeizhangMoney"), QStringLiteral("ShiguMoney"),
+        QStringLiteral("YoufeeMoney"),   QStringLiteral("StopCarMoney"), QStringLiteral("QingjieMoney"),
+        QStringLiteral("GoLuMoney"),     QStringLiteral("ZhushuMoney"),  QStringLiteral("OnterMoney")};
+    return columns;
+}
+
+Money ChangzuTermRent(const std::optional<Money>& rent, const QString& mode, const QDateTime& begin,
+                      const QDateTime& end) {
+    return rent.value_or(Money()) * ChangzuPeriods(mode, begin.date(), end.date());
+}
+
+void UpdateChangzuReceivable(db::Connection& conn, qint64 fixNum, bool settledToo) {
+    // The column names are the declared charges, never input.
+    db::Query q(conn, QStringLiteral("SELECT QixianType, CarBeginDate, CarEndDate, ZhekouMoney, %1 FROM CarRepInfo "
+                                     "WHERE FixNum = ?")
+                          .arg(ChangzuChargeColumns().join(QStringLiteral(", "))));
+    q.bind(fixNum).exec();
+    if (!q.next())
+        return;
+    Money receivable = Money() - q.money(3).value_or(Money());
+    for (int i = 0; i < ChangzuChargeColumns().size(); ++i) {
+        const std::optional<Money> amount = q.money(4 + i);
+        receivable += ChangzuChargeColumns()[i] == QStringLiteral("ZujinMoneys")
+                          ? ChangzuTermRent(amount, q.text(0), q.dateTime(1), q.dateTime(2))
+                          : amount.value_or(Money());
+    }
+    const QString update = QStringLiteral("UPDATE CarRepInfo SET SumMoneys = ?, SumQKMoney = ? - COALESCE(SumShoukMoney, 0) "
+                                          "WHERE FixNum = ?");
+    conn.exec(settledToo ? update : update + QStringLiteral(" AND JiesuanDate IS NULL"),
+              {receivable.toDb(), receivable.toDb(), fixNum});
+}
+
 rental::server::SavedDocument P_RepChangzuInfoSave(db::Connection& conn, rental::server::DocumentRecord& order,
                                                    const ChangzuExtras& extras, const QString& operatorId) {
     const auto& map = rental::server::documentMap();
@@ -81,6 +138,7 @@ rental::server::SavedDocument P_RepChangzuInfoSave(db::Connection& conn, rental:
     db::Transaction tx(conn);
     order.FixType = rental::server::kLongTermKind;
     order.YdCarCode = order.YdCarCode.trimmed();
+    order.CarCPH = core::server::NormalizePlate(order.CarCPH);
     const bool isNew = order.FixNum < 1;
     if (isNew) {
         order.InputMan = operatorId;
@@ -91,7 +149,7 @@ rental::server::SavedDocument P_RepChangzuInfoSave(db::Connection& conn, rental:
             conn.exec(QStringLiteral("UPDATE CarRepInfo SET CarCode = ? WHERE FixNum = ?"), {order.CarCode, order.FixNum});
         }
     } else {
-        checkStored(conn, order.FixNum);
+        keepLockedFigures(conn, order, operatorId);
         map.update(conn, order);
         order.CarCode = conn.scalar(QStringLiteral("SELECT CarCode FROM CarRepInfo WHERE FixNum = ?"), {order.FixNum})
                             .toString()
@@ -101,8 +159,8 @@ rental::server::SavedDocument P_RepChangzuInfoSave(db::Connection& conn, rental:
                              "WHERE FixNum = ?"),
               {extras.WeekFlag, textOrNull(extras.YancheMan), dateOrNull(extras.YancheDate),
                dateOrNull(extras.QucheDate), order.FixNum});
-    updateReceivable(conn, order);
-    rental::server::markAffiliation(conn, order.FixNum, order.CarCPH.trimmed(), isNew);
+    UpdateChangzuReceivable(conn, order.FixNum, false);
+    rental::server::markAffiliation(conn, order.FixNum, order.CarCPH, isNew);
     tx.commit();
     return {order.FixNum, order.CarCode};
 }

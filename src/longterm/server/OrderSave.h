@@ -5,6 +5,7 @@
 #include <QDate>
 #include <QDateTime>
 #include <QString>
+#include <QStringList>
 #include <optional>
 
 namespace longterm::server {
@@ -25,15 +26,32 @@ std::optional<ChangzuExtras> LoadChangzuExtras(db::Connection& conn, qint64 fixN
 // first day to the day after the last, at least 1.
 int ChangzuPeriods(const QString& mode, const QDate& begin, const QDate& end);
 
+// The amount receivable of a long-term order, one rule for its save and its settlement:
+//   SumMoneys = the rent of the term (ZujinMoneys × ChangzuPeriods) + the driver fee + the rescue
+//               + the return's charges − the discount (ZhekouMoney),
+//   SumQKMoney = SumMoneys − SumShoukMoney,
+// from the order's stored columns; amounts not given count as zero.
+// The charges, by their CarRepInfo columns; ZujinMoneys stands for the rent of the term.
+const QStringList& ChangzuChargeColumns();
+// The rent of the term: the rent per period times the started periods.
+Money ChangzuTermRent(const std::optional<Money>& rent, const QString& mode, const QDateTime& begin,
+                      const QDateTime& end);
+// Writes SumMoneys and SumQKMoney of the order by the rule above; an order already settled only
+// when `settledToo` (its settlement's own save). Runs in the caller's transaction.
+void UpdateChangzuReceivable(db::Connection& conn, qint64 fixNum, bool settledToo);
+
 // The long-term order save: creates the order (FixNum < 1, kind 2) with the next number of
 // series 21 and the operator as its maker, or updates the order, in one transaction (a savepoint
-// inside the caller's). It writes the shared record (rental::server::documentMap) and the extras,
-// marks an order on an affiliated car as the rental save does (rental::server::markAffiliation),
-// and, while the order is not settled (JiesuanDate NULL), sets the amount receivable SumMoneys to
-// the rent for every started period of the term plus the driver fee, and the amount owed
-// SumQKMoney to SumMoneys less what was collected; a settled order keeps its settlement's amounts.
+// inside the caller's). It writes the shared record (rental::server::documentMap) with the plate
+// normalised (core::server::NormalizePlate) and the extras, marks an order on an affiliated car
+// as the rental save does (rental::server::markAffiliation), and, while the order is not settled
+// (JiesuanDate NULL), sets its receivable (UpdateChangzuReceivable).
+// An update reads the stored order under its row lock first and keeps what the window locks,
+// whatever the client sends: the deposit once taken (DanjuFlags bit 8), and on a settled order
+// its car, mode, term, deposit, rent, driver fee and accessories.
 // The record's FixNum and CarCode are set. Refuses (db::Refused) a term without both dates, a term
-// whose end is not after its begin, and a document of another kind or one that no longer exists.
+// whose end is not after its begin, a document of another kind or one that no longer exists, and
+// a sealed order unless the operator may edit sealed orders (right 800106).
 rental::server::SavedDocument P_RepChangzuInfoSave(db::Connection& conn, rental::server::DocumentRecord& order,
                                                    const ChangzuExtras& extras, const QString& operatorId);
 

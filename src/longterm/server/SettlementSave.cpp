@@ -1,6 +1,7 @@
 #include "longterm/server/LongTermServer.h"
 
 #include "db/ProcRegistry.h"
+#include "longterm/server/OrderSave.h"
 #include "rental/server/SettlementSaves.h"
 #include "rental/server/StageCall.h"
 
@@ -14,8 +15,9 @@ namespace {
 const QString kJiesuan = QStringLiteral("P_RepChangzuInfoSave_Jiesuan");
 
 // The return and settlement of a long-term order (31 positions). The totals the client sends
-// (19, 20, 27, 28) keep their positions and are not used: the server adds this time's collection
-// (30) and refund (31) to the totals as stored.
+// (18, 19, 20, 27, 28) keep their positions and are not used: the server adds this time's
+// collection (30) and refund (31) to the totals as stored, and the receivable follows the order's
+// one rule (UpdateChangzuReceivable).
 const StagePositions& settlementPositions() {
     static const StagePositions p = {
         {"FixNum", Kept::No},
@@ -35,7 +37,7 @@ const StagePositions& settlementPositions() {
         {"ZhushuMoney", Kept::Amount},
         {"OnterMoney", Kept::Amount},
         {"ZhekouMoney", Kept::Amount},
-        {"SumMoneys", Kept::Amount},
+        {"SumMoneys", Kept::No}, // the server's rule
         {"SumShoukMoney", Kept::No}, // the server's total
         {"YTYajinMoney", Kept::No},  // the server's total
         {"YYTuiyajinDate", Kept::Date},
@@ -62,7 +64,10 @@ const rental::server::SettlementProcedure& longTermSettlement() {
 
 void registerSettlementProcedures(db::ProcRegistry& registry) {
     registry.add(kJiesuan, rental::server::StageParameters(settlementPositions()),
-                 [](db::ProcCall& call) { rental::server::SaveSettlement(call, longTermSettlement()); });
+                 [](db::ProcCall& call) {
+                     rental::server::SaveSettlement(call, longTermSettlement());
+                     UpdateChangzuReceivable(call.conn(), call.integer(1), true);
+                 });
 }
 
 } // namespace longterm::server

@@ -42,7 +42,9 @@ void P_RepZulinInfoDel(db::Connection& conn, qint64 fixNum, const QString& opera
     const QString reservation = doc.text(3).trimmed();
     if (flags & kSealed)
         throw db::Refused(kOperation, QStringLiteral("已经封单不能删除！"));
-    if (conn.scalar(QStringLiteral("SELECT COUNT(*) FROM FinSyInfo WHERE FixNum = ?"), {fixNum}).toLongLong() > 0)
+    if (conn.scalar(QStringLiteral("SELECT 1 FROM FinSyInfo WHERE SyType = ? AND FixNum = ? LIMIT 1"),
+                    {ledgerKindOf(kind), fixNum})
+            .isValid())
         throw db::Refused(kOperation, QStringLiteral("单据已有收付款记录，不能删除，请作废！"));
 
     conn.exec(QStringLiteral("DELETE FROM CarRepInfo_Change WHERE FixNum = ?"), {fixNum});

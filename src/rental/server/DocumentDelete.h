@@ -15,8 +15,8 @@ namespace rental::server {
 // reservation gives it back: the reservation's taken-up bit 64 is cleared unless another rental
 // order still names it.
 // Refuses (db::Refused, nothing changed): a document that does not exist
-// ("单据不存在，可能已被删除！"), a sealed one ("已经封单不能删除！") and one with ledger rows in
-// FinSyInfo ("单据已有收付款记录，不能删除，请作废！").
+// ("单据不存在，可能已被删除！"), a sealed one ("已经封单不能删除！") and one with ledger rows of its own in
+// FinSyInfo, its kind's receipts and payments ("单据已有收付款记录，不能删除，请作废！").
 void P_RepZulinInfoDel(db::Connection& conn, qint64 fixNum, const QString& operatorId);
 
 } // namespace rental::server

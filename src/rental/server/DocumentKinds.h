@@ -11,5 +11,13 @@ inline constexpr int kLongTermKind = 2;
 inline constexpr int kVoid = 4;
 inline constexpr int kDepositTaken = 8;
 inline constexpr int kTakenUp = 64; // of a reservation: taken up by a rental order
+inline constexpr int kSealedOrder = 64; // of the other kinds: sealed
+
+// FinSyInfo.SyType of a document kind's receipts and payments: rental 0, reservation -1,
+// long-term -2, affiliation -3. The ledger's FixNum also holds the ids of other records
+// (customers, income and expense documents), so a document's rows are found by both.
+inline constexpr int ledgerKindOf(int documentKind) {
+    return -documentKind;
+}
 
 } // namespace rental::server

@@ -1,5 +1,6 @@
 #include "rental/server/DocumentSave.h"
 #include "rental/server/DocumentKinds.h"
+#include "rental/server/StageCall.h"
 
 #include "core/server/Numbering.h"
 #include "db/Connection.h"
@@ -21,15 +22,71 @@ QVariant textOrNull(const QString& text) {
     return text.trimmed().isEmpty() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(text.trimmed());
 }
 
-// The reservation number the stored order names, before this save changes it.
-QString storedReservation(db::Connection& conn, qint64 fixNum) {
-    db::Query q(conn, QStringLiteral("SELECT FixType, YdCarCode FROM CarRepInfo WHERE FixNum = ?"));
-    q.bind(fixNum).exec();
-    if (!q.next())
-        throw db::Refused(kSaveOperation, QStringLiteral("单据不存在，可能已被删除！"));
-    if (q.integer(0) != 0)
+// The stored order an update starts from, read under its row lock: refused when it is gone, of
+// another kind, or sealed for an operator who may not change a sealed order.
+struct StoredOrder {
+    DocumentRecord record;
+    bool settled = false;
+};
+
+StoredOrder lockStoredOrder(db::Connection& conn, qint64 fixNum, bool maySaveSealed) {
+    const QString gone = QStringLiteral("单据不存在，可能已被删除！");
+    if (!LockDocument(conn, fixNum))
+        throw db::Refused(kSaveOperation, gone);
+    auto record = LoadDocument(conn, fixNum);
+    if (!record)
+        throw db::Refused(kSaveOperation, gone);
+    if (record->FixType != kRentalKind)
         throw db::Refused(kSaveOperation, QStringLiteral("单据类型不符！"));
-    return q.text(1).trimmed();
+    if ((record->DanjuFlags & kSealedOrder) && !maySaveSealed)
+        throw db::Refused(kSaveOperation, QStringLiteral("已经封单不能在修改！"));
+    const bool settled =
+        !conn.scalar(QStringLiteral("SELECT JiesuanDate FROM CarRepInfo WHERE FixNum = ?"), {fixNum}).isNull();
+    return {std::move(*record), settled};
+}
+
+std::optional<Money> nonZero(const Money& amount) {
+    return amount.isZero() ? std::nullopt : std::optional<Money>(amount);
+}
+
+// What the order window locks stays as stored, whatever a window sends (a second window on the
+// order, another workstation): a settled order's car, period, billing and amounts, and a deposit
+// once taken, with the opening total that counts it.
+void keepLockedFigures(DocumentRecord& order, const StoredOrder& stored) {
+    const DocumentRecord& was = stored.record;
+    if (stored.settled) {
+        order.CarCPH = was.CarCPH;
+        order.CarPmtype = was.CarPmtype;
+        order.CarName = was.CarName;
+        order.CarYanse = was.CarYanse;
+        order.RanyouType = was.RanyouType;
+        order.FadongCode = was.FadongCode;
+        order.ChejiaCode = was.ChejiaCode;
+        order.SuicarFujian = was.SuicarFujian;
+        order.QixianType = was.QixianType;
+        order.CarBeginDate = was.CarBeginDate;
+        order.CarEndDate = was.CarEndDate;
+        order.UsHourBegin = was.UsHourBegin;
+        order.UsHourCaoPrice = was.UsHourCaoPrice;
+        order.UsMinBegin = was.UsMinBegin;
+        order.UsMinCaoPrice = was.UsMinCaoPrice;
+        order.UsCarNumber = was.UsCarNumber;
+        order.DayMaxLichen = was.DayMaxLichen;
+        order.LichenPrice = was.LichenPrice;
+        order.CarDayPrice = was.CarDayPrice;
+        order.ZujinMoneys = was.ZujinMoneys;
+        order.DaijiaPrice = was.DaijiaPrice;
+        order.DaijiaMoney = was.DaijiaMoney;
+        order.YajinMoneys = was.YajinMoneys;
+        order.KDSumMoney = was.KDSumMoney;
+        return;
+    }
+    if (!(was.DanjuFlags & kDepositTaken) || order.YajinMoneys == was.YajinMoneys)
+        return;
+    order.YajinMoneys = was.YajinMoneys;
+    const Money total = order.ZujinMoneys.value_or(Money()) + order.DaijiaMoney.value_or(Money())
+                        + order.YajinMoneys.value_or(Money());
+    order.KDSumMoney = nonZero(total.roundedTo2());
 }
 
 void markReservation(db::Connection& conn, const QString& number, bool takenUp) {
@@ -76,7 +133,8 @@ void markAffiliation(db::Connection& conn, qint64 fixNum, const QString& plate, 
               {contract, fixNum, contract});
 }
 
-SavedDocument P_RepZulinInfoSave(db::Connection& conn, DocumentRecord& order, const QString& operatorId) {
+SavedDocument P_RepZulinInfoSave(db::Connection& conn, DocumentRecord& order, const QString& operatorId,
+                                 bool maySaveSealed) {
     const auto& map = documentMap();
     db::Transaction tx(conn);
     order.FixType = 0;
@@ -92,7 +150,9 @@ SavedDocument P_RepZulinInfoSave(db::Connection& conn, DocumentRecord& order, co
             conn.exec(QStringLiteral("UPDATE CarRepInfo SET CarCode = ? WHERE FixNum = ?"), {order.CarCode, order.FixNum});
         }
     } else {
-        const QString before = storedReservation(conn, order.FixNum);
+        const StoredOrder stored = lockStoredOrder(conn, order.FixNum, maySaveSealed);
+        keepLockedFigures(order, stored);
+        const QString before = stored.record.YdCarCode.trimmed();
         if (before != order.YdCarCode)
             released = before;
         map.update(conn, order);

@@ -19,9 +19,14 @@ struct SavedDocument {
 //   bit 2 for a fixed-price contract, GuakaoCode, the contract's GuakaoBl and GuakaoCxPrice, and
 //   its daily mileage allowance when the contract has one; an order whose car is no longer
 //   affiliated loses those marks. Bit 128 (owner told) is kept.
-// The record's FixNum and CarCode are set. Refuses (db::Refused) a document of another kind or
-// one that no longer exists.
-SavedDocument P_RepZulinInfoSave(db::Connection& conn, DocumentRecord& order, const QString& operatorId);
+// An update reads the stored order under its row lock and keeps what the window locks, whatever
+// is sent: a settled order's car, period, billing, prices and amounts; a deposit once taken (bit
+// 8), with the opening total counting the kept deposit. The record then holds what was stored.
+// The record's FixNum and CarCode are set. Refuses (db::Refused) a document of another kind, one
+// that no longer exists, and a sealed one unless `maySaveSealed` (the operator holds the right to
+// change sealed orders).
+SavedDocument P_RepZulinInfoSave(db::Connection& conn, DocumentRecord& order, const QString& operatorId,
+                                 bool maySaveSealed = false);
 
 // The affiliation in force of the car `plate`, copied onto the saved order `fixNum` as the rental
 // save does it (GuakaoFlag bits 1 and 2, GuakaoCode, GuakaoBl, GuakaoCxPrice, the contract's daily

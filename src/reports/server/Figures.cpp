@@ -4,6 +4,7 @@
 #include "rental/DocumentFlags.h"
 
 #include <array>
+#include <cmath>
 
 using namespace Qt::StringLiterals;
 
@@ -238,26 +239,28 @@ QVector<Figure> ExpenseFigures(const QDate& from, const QDate& toExclusive, cons
 }
 
 std::optional<double> Percent(double part, double whole) {
-    if (whole == 0)
-        return std::nullopt;
-    return part * 100.0 / whole;
+    // Counts and half shares are exact in ten-thousandths.
+    const auto asMoney = [](double count) { return Money::fromRaw(std::llround(count * Money::Scale)); };
+    return Percent(asMoney(part), asMoney(whole));
 }
 
 std::optional<double> Percent(Money part, Money whole) {
     if (whole.isZero())
         return std::nullopt;
-    return static_cast<double>(part.raw()) * 100.0 / static_cast<double>(whole.raw());
+    // The nearest double to the exact two-decimal rate: shown with two decimals, it reads the same.
+    return percentText(part, whole).toDouble();
 }
 
 std::optional<Money> Average(Money total, qint64 count) {
     if (count == 0)
         return std::nullopt;
-    // Rounded to the ten-thousandth, halves away from zero.
+    // Rounded to the ten-thousandth as Money rounds: halves to even.
     const qint64 raw = total.raw();
     const qint64 q = raw / count;
     const qint64 r = raw % count;
+    const qint64 twice = 2 * (r < 0 ? -r : r);
     qint64 rounded = q;
-    if (2 * (r < 0 ? -r : r) >= count)
+    if (twice > count || (twice == count && q % 2 != 0))
         rounded += raw < 0 ? -1 : 1;
     return Money::fromRaw(rounded);
 }

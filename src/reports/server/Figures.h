@@ -141,10 +141,13 @@ QString ExpenseDocuments(const QString& q = QStringLiteral("q"));
 inline Money GrossProfit(Money receivable, Money cost) {
     return receivable - cost;
 }
-// A rate in percent: part * 100 / whole; none when whole is 0.
+// A rate in percent: part * 100 / whole to two decimals, computed exactly and rounded as Money
+// rounds (halves to even), so a rate reads alike in every window; none when whole is 0. Counts
+// are whole or half shares.
 std::optional<double> Percent(double part, double whole);
 std::optional<double> Percent(Money part, Money whole);
-// An average of an amount over a count; none without count.
+// An average of an amount over a count, to the ten-thousandth with halves to even; none
+// without count.
 std::optional<Money> Average(Money total, qint64 count);
 
 // ---- Shares --------------------------------------------------------------------------------------

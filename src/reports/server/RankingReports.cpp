@@ -248,7 +248,7 @@ QVariant countCell(double value, bool shares) {
 QVariant rateCell(std::optional<double> rate) {
     if (!rate)
         return {};
-    return std::round(*rate * 100.0) / 100.0;
+    return *rate;
 }
 
 QVariant dateCell(const QVariant& v) {

@@ -31,11 +31,11 @@ QVariant dayStart(const QDate& d) {
     return db::dateTimeToDb(QDateTime(d, QTime(0, 0)));
 }
 
-// A percentage rounded to two decimals; NULL without a base.
+// A percentage (two decimals, see Percent); NULL without a base.
 QVariant rate(const std::optional<double>& percent) {
     if (!percent)
         return QVariant(QMetaType(QMetaType::Double));
-    return std::round(*percent * 100.0) / 100.0;
+    return *percent;
 }
 
 QVariant count(const Money& m) {
