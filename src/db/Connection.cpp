@@ -25,15 +25,6 @@ QString computerNameForServer() {
     return name.isEmpty() ? QStringLiteral("Windows") : name;
 }
 
-QString engineText(const QSqlError& e) {
-    QString text = e.databaseText().trimmed();
-    if (text.isEmpty())
-        text = e.text().trimmed();
-    if (text.isEmpty())
-        text = e.driverText().trimmed();
-    return text;
-}
-
 } // namespace
 
 Connection::Connection(ConnectionSettings settings)
@@ -53,14 +44,25 @@ void Connection::open() {
         throw Error(QStringLiteral("open"), QStringLiteral("database driver not available"));
     if (sqlite) {
         db.setDatabaseName(settings_.sqliteFile.isEmpty() ? QStringLiteral(":memory:") : settings_.sqliteFile);
-        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=10000"));
+        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(settings_.busyTimeoutMs));
     } else {
         db.setHostName(settings_.host);
         db.setPort(settings_.port);
         db.setDatabaseName(settings_.name);
         db.setUserName(settings_.user);
         db.setPassword(settings_.password);
-        db.setConnectOptions(QStringLiteral("connect_timeout=%1").arg(settings_.connectTimeoutSeconds));
+        // The driver joins its options into libpq's connection text: only a known mode may go in.
+        static const QStringList sslModes{QStringLiteral("disable"), QStringLiteral("allow"), QStringLiteral("prefer"),
+                                          QStringLiteral("require"), QStringLiteral("verify-ca"),
+                                          QStringLiteral("verify-full")};
+        if (!sslModes.contains(settings_.sslMode)) {
+            db = QSqlDatabase();
+            QSqlDatabase::removeDatabase(name_);
+            throw Error(QStringLiteral("open"), QStringLiteral("unknown SslMode \"%1\"").arg(settings_.sslMode));
+        }
+        db.setConnectOptions(QStringLiteral("connect_timeout=%1;sslmode=%2")
+                                 .arg(settings_.connectTimeoutSeconds)
+                                 .arg(settings_.sslMode));
     }
     if (!db.open()) {
         const QString text = engineText(db.lastError());
@@ -137,7 +139,7 @@ QVariant Connection::scalar(const QString& sql, const QVariantList& params) {
 void Connection::execScript(const QString& sql) {
     QSqlQuery q(database());
     if (!q.exec(sql))
-        throw Error(QStringLiteral("exec"), engineText(q.lastError()) + QStringLiteral(" [") + sql.left(200) + QLatin1Char(']'));
+        throwEngineError(QStringLiteral("exec"), q.lastError(), sql.left(200));
 }
 
 const QHash<QString, QHash<QString, QString>>& Connection::columnTypes() {
@@ -160,8 +162,11 @@ const QHash<QString, QHash<QString, QString>>& Connection::columnTypes() {
 }
 
 QDateTime Connection::serverNow() {
-    if (g_fixedClock)
+    if (g_fixedClock) {
+        if (!g_fixedClock->isValid())
+            throw Error(QStringLiteral("serverNow"), QStringLiteral("the server's clock cannot be read"));
         return *g_fixedClock;
+    }
     const QVariant v = scalar(isSqlite() ? QStringLiteral("SELECT datetime('now', 'localtime')")
                                          : QStringLiteral("SELECT LOCALTIMESTAMP(0)"));
     const QDateTime dt = dateTimeFromDb(v);
@@ -180,9 +185,17 @@ std::optional<QDateTime> Connection::fixedClock() {
 
 void Connection::beginLevel() {
     if (depth_ == 0) {
-        QSqlDatabase db = database();
-        if (!db.transaction())
-            throw Error(QStringLiteral("begin transaction"), engineText(db.lastError()));
+        if (isSqlite()) {
+            // Take the write lock at the start: a transaction that reads first and writes later
+            // would otherwise fail at once, without waiting, when another process wrote between.
+            QSqlQuery q(database());
+            if (!q.exec(QStringLiteral("BEGIN IMMEDIATE")))
+                throwEngineError(QStringLiteral("begin transaction"), q.lastError());
+        } else {
+            QSqlDatabase db = database();
+            if (!db.transaction())
+                throwEngineError(QStringLiteral("begin transaction"), db.lastError());
+        }
     } else {
         execScript(QStringLiteral("SAVEPOINT sp_%1").arg(depth_));
     }
@@ -196,9 +209,9 @@ void Connection::commitLevel() {
     if (depth_ == 0) {
         QSqlDatabase db = database();
         if (!db.commit()) {
-            const QString text = engineText(db.lastError());
+            const QSqlError error = db.lastError();
             db.rollback();
-            throw Error(QStringLiteral("commit"), text);
+            throwEngineError(QStringLiteral("commit"), error);
         }
     } else {
         execScript(QStringLiteral("RELEASE SAVEPOINT sp_%1").arg(depth_));

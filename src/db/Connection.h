@@ -17,6 +17,9 @@ struct ConnectionSettings {
     Dialect dialect = Dialect::Sqlite;
     // SQLite: the database file, or ":memory:".
     QString sqliteFile;
+    // How long a statement waits for another process's write lock before the database counts
+    // as busy.
+    int busyTimeoutMs = 10000;
     // PostgreSQL.
     QString host;
     int port = 5432;
@@ -24,6 +27,9 @@ struct ConnectionSettings {
     QString user;
     QString password;
     int connectTimeoutSeconds = 10;
+    // libpq's sslmode: "prefer" (encrypt when the server offers it), or "verify-full" for a server
+    // across a network (encrypted, certificate and host name checked).
+    QString sslMode = QStringLiteral("prefer");
 
     bool operator==(const ConnectionSettings&) const = default;
 };
@@ -59,7 +65,8 @@ public:
     // Runs a statement text as it is, without placeholders (schema and function definitions).
     void execScript(const QString& sql);
 
-    // The database server's current local time. Tests may fix it for every connection.
+    // The database server's current local time. Tests may fix it for every connection; a fixed
+    // invalid time stands for a server whose clock cannot be read.
     QDateTime serverNow();
     static void setFixedClock(std::optional<QDateTime> now);
     static std::optional<QDateTime> fixedClock();

@@ -3,6 +3,8 @@
 #include <QString>
 #include <stdexcept>
 
+class QSqlError;
+
 namespace db {
 
 // A failed database operation: the engine's text and the name of the operation that failed.
@@ -28,5 +30,19 @@ class Refused : public Error {
 public:
     Refused(const QString& operation, const QString& message) : Error(operation, message) {}
 };
+
+// The database is busy with another workstation's or process's write (SQLite's lock, a lock wait
+// or deadlock on PostgreSQL) and stayed so past the busy timeout. Nothing of the statement or of
+// its transaction (rolled back as the exception leaves it) was changed; the operator may retry.
+class Busy : public Refused {
+public:
+    explicit Busy(const QString& operation) : Refused(operation, QStringLiteral("数据库正忙，请稍后再试")) {}
+};
+
+// Throws the error an engine reported for `operation`: Busy when the database was busy, else
+// Error with the engine's text, followed by `context` (the statement) in brackets when given.
+[[noreturn]] void throwEngineError(const QString& operation, const QSqlError& error, const QString& context = {});
+// The engine's own text of an error (database text, else the driver's).
+QString engineText(const QSqlError& error);
 
 } // namespace db

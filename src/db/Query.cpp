@@ -97,11 +97,7 @@ QDateTime Query::dateTime(const QString& column) const {
 }
 
 void Query::fail(const QString& what) const {
-    const QSqlError e = query_.lastError();
-    QString text = e.databaseText().trimmed();
-    if (text.isEmpty())
-        text = e.text().trimmed();
-    throw Error(what, text + QStringLiteral(" [") + sql_.simplified().left(300) + QLatin1Char(']'));
+    throwEngineError(what, query_.lastError(), sql_.simplified().left(300));
 }
 
 } // namespace db

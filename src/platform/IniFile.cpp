@@ -158,7 +158,9 @@ void IniFile::save() const {
     }
     QDir().mkpath(QFileInfo(path_).absolutePath());
     QSaveFile f(path_);
-    if (!f.open(QIODevice::WriteOnly) || f.write(text.toUtf8()) < 0 || !f.commit())
+    // The settings may hold the database login: readable by their owner only.
+    if (!f.open(QIODevice::WriteOnly) || !f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner)
+        || f.write(text.toUtf8()) < 0 || !f.commit())
         throw std::runtime_error("cannot write " + path_.toStdString());
 }
 

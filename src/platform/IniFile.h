@@ -25,7 +25,8 @@ public:
     QStringList keys(const QString& section) const;
     QStringList sections() const;
 
-    // Each change is written to the file at once; throws std::runtime_error when it cannot be.
+    // Each change is written to the file at once, readable and writable by its owner only;
+    // throws std::runtime_error when it cannot be.
     void setValue(const QString& section, const QString& key, const QString& value);
     // Sets several keys of one section and writes the file once.
     void setValues(const QString& section, const QList<QPair<QString, QString>>& values);

@@ -268,6 +268,23 @@ TEST_F(DbLayerDbTest, SchemaStartUpOnAnExistingDatabaseChangesNothing) {
     EXPECT_EQ(scalar(u"SELECT COUNT(*) FROM SchemaVersion"_s).toInt(), 1);
 }
 
+// The mode goes into libpq's connection text: anything but a mode libpq knows is refused before
+// a connection is tried.
+TEST(ConnectionSettings, AnUnknownSslModeIsRefused) {
+    db::ConnectionSettings s;
+    s.dialect = db::Dialect::Postgres;
+    s.host = u"/nonexistent"_s;
+    s.sslMode = u"disable host=elsewhere"_s;
+    db::Connection conn(s);
+    try {
+        conn.open();
+        ADD_FAILURE() << "opened with an unknown SslMode";
+    } catch (const db::Error& e) {
+        EXPECT_TRUE(e.message().contains(u"SslMode"_s)) << e.text().toStdString();
+    }
+    EXPECT_FALSE(conn.isOpen());
+}
+
 TEST(SchemaText, SplitsStatementsAndTranslatesTokens) {
     const QString text = u"-- a comment\nCREATE TABLE a (k {id},\n  m {money});\n\nINSERT INTO a (m) VALUES (1);\n"_s;
     const QStringList statements = db::splitStatements(text);

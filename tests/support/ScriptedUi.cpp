@@ -1,5 +1,7 @@
 #include "support/ScriptedUi.h"
 
+#include "core/base/UntDM_data.h"
+
 #include <gtest/gtest.h>
 
 namespace testsupport {
@@ -67,6 +69,13 @@ int ScriptedUi::onDialog(QDialog& dialog) {
     EXPECT_TRUE(matches) << "expected dialog " << step.dialogName.toStdString() << ", got "
                          << className.toStdString();
     return step.driver ? step.driver(dialog) : QDialog::Rejected;
+}
+
+void FailBoxesInsideTransactions() {
+    ui::setShowObserver([](const QString& what) {
+        if (core::DM_data && core::DM_data->conn().transactionDepth() > 0)
+            ADD_FAILURE() << "shown while a transaction is open: " << what.toStdString();
+    });
 }
 
 } // namespace testsupport

@@ -51,4 +51,8 @@ private:
     std::vector<ui::MessageRequest> shown_;
 };
 
+// From now on every box or dialog shown while the program's connection (DM_data's) has a
+// transaction open fails the test: the operator would keep the database locked while he reads.
+void FailBoxesInsideTransactions();
+
 } // namespace testsupport

@@ -3,13 +3,14 @@
 #include "core/base/UntDM_data.h"
 #include "core/server/PasswordHash.h"
 #include "core/shell/Application.h"
+#include "support/ScriptedUi.h"
 
 #include <QDir>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 // Every test executable runs headless, with its data folder in a temporary directory, under the
-// program's application object.
+// program's application object; no box or dialog may be shown inside a transaction.
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     core::server::setPasswordHashCost(core::server::HashCost::Minimum);
@@ -18,6 +19,7 @@ int main(int argc, char** argv) {
     core::TApplication app(argc, argv);
     app::registerSubsystems();
     core::SetDatabasePreparer(&app::prepareDatabase);
+    testsupport::FailBoxesInsideTransactions();
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -73,7 +73,8 @@ void WriteErrorFile(const db::Error& error, const QString& unit, const QString& 
 
 void WriteErrorLog(const db::Error& error, const QString& unit, const QString& procedure, const QString& remark) noexcept {
     WriteErrorFile(error, unit, procedure, remark);
-    ShowErrorBox(QStringLiteral("数据库操作错误"));
+    // A refusal (a busy database, an unreadable server clock) is worded for the operator.
+    ShowErrorBox(dynamic_cast<const db::Refused*>(&error) ? error.message() : QStringLiteral("数据库操作错误"));
 }
 
 void WriteErrorLog(const std::exception& error, const QString& unit, const QString& procedure,

@@ -19,7 +19,7 @@ void LogFormEntered(const QString& caption);
 void LogFormLeft(const QString& caption);
 
 // Appends one block to the day's error file ("Error_" + MMdd + ".log" in the data folder),
-// resets the cursor and shows "数据库操作错误" (title "错误"). Never throws, whatever fails
+// resets the cursor and shows "数据库操作错误" (title "错误"), or a db::Refused's own message. Never throws, whatever fails
 // inside (a block that cannot be written is lost).
 void WriteErrorLog(const db::Error& error, const QString& unit, const QString& procedure,
                    const QString& remark) noexcept;

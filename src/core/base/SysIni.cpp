@@ -40,6 +40,7 @@ const Default kDefaults[] = {
     {"Database", "Name", "dorvane"},
     {"Database", "User", ""},
     {"Database", "Password", ""},
+    {"Database", "SslMode", "prefer"},
     {"Tracking", "ServiceAddress", "http://localhost:8090"},
     {"Security", "DefaultPassword", "1"},
     {"Security", "ScramblerKey", "29573"},
@@ -146,6 +147,7 @@ db::ConnectionSettings SysIni::databaseSettings() const {
         s.name = value(section, QStringLiteral("Name")).trimmed();
         s.user = value(section, QStringLiteral("User")).trimmed();
         s.password = value(section, QStringLiteral("Password"));
+        s.sslMode = value(section, QStringLiteral("SslMode")).trimmed().toLower();
     } else {
         s.dialect = db::Dialect::Sqlite;
         QString file = value(section, QStringLiteral("File")).trimmed();

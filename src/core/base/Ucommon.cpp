@@ -76,12 +76,14 @@ bool IsCurrency(const QString& text) {
 }
 
 QDateTime GetServerDateTime() {
-    const QDateTime workstation = QDateTime::currentDateTime();
     try {
         return DM_data->conn().serverNow();
+    } catch (const db::Refused&) {
+        throw;
     } catch (const db::Error& e) {
-        WriteErrorLog(e, QStringLiteral("Ucommon"), QStringLiteral("GetServerDateTime"), QStringLiteral("获取系统时间错误！"));
-        return workstation;
+        // Never the workstation's clock instead: what the caller dates would carry its time.
+        WriteErrorFile(e, QStringLiteral("Ucommon"), QStringLiteral("GetServerDateTime"), QStringLiteral("获取系统时间错误！"));
+        throw db::Refused(QStringLiteral("GetServerDateTime"), QStringLiteral("获取系统时间错误！"));
     }
 }
 

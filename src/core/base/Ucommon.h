@@ -34,8 +34,9 @@ bool IsCurrency(const QString& text);
 // The date-time IsDateTime accepts, parsed (invalid when it does not).
 QDateTime ParseDateTime(const QString& text);
 
-// The database server's current date and time. On a database error it writes the error file,
-// shows "数据库操作错误" and returns the workstation's time; it never fails towards its caller.
+// The database server's current date and time. When it cannot be read, the error goes to the
+// error file and db::Refused ("获取系统时间错误！") stops the caller's action: nothing is ever
+// dated with the workstation's clock instead.
 QDateTime GetServerDateTime();
 
 // Runs a statement whose result the caller needs on the program's connection; errors propagate.

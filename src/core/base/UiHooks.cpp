@@ -10,6 +10,7 @@ namespace ui {
 namespace {
 MessageHook g_messageHook;
 DialogHook g_dialogHook;
+ShowObserver g_showObserver;
 
 QMessageBox::Icon qtIcon(Icon icon) {
     switch (icon) {
@@ -42,6 +43,8 @@ std::unique_ptr<QMessageBox> newMessageBox(const MessageRequest& request, QWidge
 }
 
 QMessageBox::StandardButton message(const MessageRequest& request) {
+    if (g_showObserver)
+        g_showObserver(QStringLiteral("box [") + request.title + QStringLiteral("] ") + request.text);
     if (g_messageHook)
         return g_messageHook(request);
     const std::unique_ptr<QMessageBox> box = newMessageBox(request, QApplication::activeWindow());
@@ -54,6 +57,9 @@ QMessageBox::StandardButton message(Icon icon, const QString& title, const QStri
 }
 
 int execDialog(QDialog& dialog) {
+    if (g_showObserver)
+        g_showObserver(QStringLiteral("dialog ") + QString::fromLatin1(dialog.metaObject()->className()) + QLatin1Char(' ')
+                       + dialog.windowTitle());
     if (g_dialogHook)
         return g_dialogHook(dialog);
     return dialog.exec();
@@ -65,6 +71,10 @@ void setMessageHook(MessageHook hook) {
 
 void setDialogHook(DialogHook hook) {
     g_dialogHook = std::move(hook);
+}
+
+void setShowObserver(ShowObserver observer) {
+    g_showObserver = std::move(observer);
 }
 
 } // namespace ui

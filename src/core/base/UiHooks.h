@@ -24,6 +24,8 @@ struct MessageRequest {
 
 using MessageHook = std::function<QMessageBox::StandardButton(const MessageRequest&)>;
 using DialogHook = std::function<int(QDialog&)>;
+// Told of every box and dialog before it is shown, hooked or not, with its title.
+using ShowObserver = std::function<void(const QString& what)>;
 
 // Shows a modal box owned by the active window; returns the button pressed.
 QMessageBox::StandardButton message(const MessageRequest& request);
@@ -38,5 +40,7 @@ int execDialog(QDialog& dialog);
 // Replaces the routines (tests); an empty hook restores the real boxes and dialogs.
 void setMessageHook(MessageHook hook);
 void setDialogHook(DialogHook hook);
+// Tests: checks that hold for every box and dialog (none waits inside a transaction).
+void setShowObserver(ShowObserver observer);
 
 } // namespace ui

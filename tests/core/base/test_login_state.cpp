@@ -262,15 +262,17 @@ TEST_F(LoginStateDbTest, FailuresGoToTheDailyErrorFile) {
     EXPECT_TRUE(text.startsWith(u"****** 错误发生 : "_s));
 }
 
-TEST_F(LoginStateDbTest, ServerTimeFallsBackToTheWorkstationClock) {
+// Nothing is ever dated with the workstation's clock: an unreadable server clock stops the caller.
+TEST_F(LoginStateDbTest, AnUnreadableServerTimeStopsTheCaller) {
     QFile::remove(ErrorLogPath());
     conn().close();
     ScriptedUi ui;
-    ui.expectBox(u"错误"_s, u"数据库操作错误"_s);
-    const QDateTime before = QDateTime::currentDateTime().addSecs(-1);
-    const QDateTime t = GetServerDateTime();
-    EXPECT_GE(t, before);
-    EXPECT_LE(t, QDateTime::currentDateTime().addSecs(1));
+    try {
+        GetServerDateTime();
+        ADD_FAILURE() << "a time came back without the server";
+    } catch (const db::Refused& e) {
+        EXPECT_EQ(e.message(), u"获取系统时间错误！"_s);
+    }
     QFile f(ErrorLogPath());
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_TRUE(QString::fromUtf8(f.readAll()).contains(u"备注      :  获取系统时间错误！"_s));

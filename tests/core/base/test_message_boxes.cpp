@@ -1,4 +1,6 @@
+#include "core/base/Ucommon.h"
 #include "core/base/UiHooks.h"
+#include "support/AppTest.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -6,6 +8,7 @@
 #include <QFontMetrics>
 #include <QMessageBox>
 #include <QPushButton>
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
@@ -33,6 +36,35 @@ TEST(MessageBoxes, DialogButtonsOnlyAndWideEnoughForTheTitle) {
         EXPECT_EQ(static_cast<QAbstractButton*>(box->defaultButton()), box->button(QMessageBox::No));
         box->close();
     }
+}
+
+} // namespace
+
+namespace {
+
+// The test programs' guard: a box or dialog while the program's connection is inside a
+// transaction fails the test; outside one, and on another connection, it does not.
+class BoxGuardDbTest : public AppDbTest {};
+
+void showInsideTransaction() {
+    db::Transaction tx(core::DM_data->conn());
+    core::ShowInfo(u"请稍候"_s);
+}
+
+void openDialogInsideTransaction() {
+    db::Transaction tx(core::DM_data->conn());
+    QDialog dialog;
+    ui::execDialog(dialog);
+}
+
+TEST_F(BoxGuardDbTest, BoxesAndDialogsInsideATransactionFailTheTest) {
+    testsupport::ScriptedUi script;
+    script.expectBox(u"提示"_s, u"请稍候"_s).expectDialog(u"QDialog"_s, {}).expectBox(u"提示"_s, u"请稍候"_s);
+    EXPECT_NONFATAL_FAILURE(showInsideTransaction(), "shown while a transaction is open: box [提示] 请稍候");
+    EXPECT_NONFATAL_FAILURE(openDialogInsideTransaction(), "shown while a transaction is open: dialog QDialog");
+    auto other = testsupport::openSecondConnection(conn());
+    db::Transaction elsewhere(*other);
+    core::ShowInfo(u"请稍候"_s);
 }
 
 } // namespace

@@ -152,6 +152,26 @@ TEST_F(SysIniFile, PostgresSettingsComeFromTheDatabaseSection) {
     EXPECT_EQ(s.name, u"rental"_s);
     EXPECT_EQ(s.user, u"clerk"_s);
     EXPECT_EQ(s.password, QString());
+    EXPECT_EQ(s.sslMode, u"prefer"_s);
+    write(u"Database"_s, u"SslMode"_s, u" Verify-Full "_s);
+    EXPECT_EQ(SysIni().databaseSettings().sslMode, u"verify-full"_s);
+}
+
+// The file may hold the database login: whether new or written over, only its owner reads it.
+TEST_F(SysIniFile, IsWrittenReadableByItsOwnerOnly) {
+    const QString path = SysIni::defaultPath();
+    const auto othersMayTouch = [&] {
+        return (QFile::permissions(path)
+                & (QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ReadOther | QFileDevice::WriteOther))
+            != 0;
+    };
+    SysIni().setValue(u"Database"_s, u"Password"_s, u"secret"_s);
+    EXPECT_FALSE(othersMayTouch());
+    QFile::setPermissions(path, QFile::permissions(path) | QFileDevice::ReadGroup | QFileDevice::ReadOther);
+    ASSERT_TRUE(othersMayTouch());
+    SysIni().setLogname(u"ADMIN|管理员"_s);
+    EXPECT_FALSE(othersMayTouch());
+    EXPECT_TRUE(QFile::permissions(path).testFlag(QFileDevice::ReadOwner));
 }
 
 TEST(RegionalFormatsAtStartUp, OnlyDifferingItemsAreWritten) {

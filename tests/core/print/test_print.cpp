@@ -96,6 +96,19 @@ TEST_F(PrintDbTest, ACancelledPrintIsNotRecorded) {
     EXPECT_EQ(prints, 1);
 }
 
+// The print is dated by the server; without its clock the print is not recorded at all.
+TEST_F(PrintDbTest, APrintIsNotRecordedWhenTheServerTimeCannotBeRead) {
+    const qint64 fix = addRental(u"ZL-N"_s);
+    db::Connection::setFixedClock(QDateTime());
+    ScriptedUi ui;
+    ui.expectBox(u"错误"_s, u"获取系统时间错误！"_s);
+    EXPECT_FALSE(PrintFixDanju(fix, 0));
+    EXPECT_TRUE(scalar(u"SELECT PrintDate FROM CarRepInfo WHERE FixNum = ?"_s, {fix}).isNull());
+    EXPECT_TRUE(scalar(u"SELECT PrintNum FROM CarRepInfo WHERE FixNum = ?"_s, {fix}).isNull());
+    EXPECT_EQ(scalar(u"SELECT DanjuFlags FROM CarRepInfo WHERE FixNum = ?"_s, {fix}).toInt(), 8);
+    EXPECT_EQ(countRows(u"CarRepInfo_Change"_s), 0);
+}
+
 TEST_F(PrintDbTest, ARegisteredLayoutPrintsFromItsTemplate) {
     const qint64 fix = addRental(u"ZL-T"_s);
     QFile tpl(ReportPath(u"租赁成本单.rmf"_s));

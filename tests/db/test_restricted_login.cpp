@@ -1,0 +1,117 @@
+// The workstations' restricted PostgreSQL login (docs/database/logins.md): the program's normal
+// work runs under it, while DDL, TRUNCATE and deleting ledger rows are refused.
+
+#include "app/ServerCatalog.h"
+#include "finance/ReceiptTestData.h"
+#include "finance/ReceiptWriter.h"
+#include "rental/server/DocumentSave.h"
+#include "support/DbTest.h"
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+class RestrictedLoginDbTest : public DbTest {
+protected:
+    void SetUp() override {
+        DbTest::SetUp();
+        if (!isPostgres())
+            GTEST_SKIP() << "PostgreSQL logins";
+        // Roles belong to the whole server: named after this test's database.
+        const QString tag = conn().settings().name;
+        owner_ = u"dvo_"_s + tag;
+        app_ = u"dva_"_s + tag;
+        // The owner holds the tables, as when its login created them.
+        const QString setup = uR"(
+            CREATE ROLE %1 LOGIN;
+            CREATE ROLE %2 LOGIN;
+            REVOKE ALL ON DATABASE %3 FROM PUBLIC;
+            GRANT CONNECT ON DATABASE %3 TO %2;
+            REVOKE CREATE ON SCHEMA public FROM PUBLIC;
+            DO $$ DECLARE t record; BEGIN
+                FOR t IN SELECT tablename FROM pg_tables WHERE schemaname = 'public' LOOP
+                    EXECUTE format('ALTER TABLE %I OWNER TO %1', t.tablename);
+                END LOOP;
+            END $$;
+            SET ROLE %1;
+            GRANT USAGE ON SCHEMA public TO %2;
+            GRANT SELECT, INSERT, UPDATE, DELETE ON ALL TABLES IN SCHEMA public TO %2;
+            REVOKE DELETE ON FinSyInfo, CustomInfo_Xf FROM %2;
+            GRANT USAGE, SELECT ON ALL SEQUENCES IN SCHEMA public TO %2;
+            RESET ROLE;
+        )"_s;
+        conn().execScript(QString(setup).replace(u"%1"_s, owner_).replace(u"%2"_s, app_).replace(u"%3"_s, tag));
+        rolesMade_ = true;
+    }
+    void TearDown() override {
+        if (rolesMade_) {
+            conn().execScript(u"DROP OWNED BY %1, %2"_s.arg(app_, owner_));
+            conn().execScript(u"DROP ROLE %1; DROP ROLE %2"_s.arg(app_, owner_));
+        }
+        DbTest::TearDown();
+    }
+    // The program's connection under the workstations' login.
+    std::unique_ptr<db::Connection> openAsWorkstation() {
+        db::ConnectionSettings s = conn().settings();
+        s.user = app_;
+        s.password.clear();
+        auto c = std::make_unique<db::Connection>(s);
+        c->open();
+        return c;
+    }
+
+    QString owner_, app_;
+    bool rolesMade_ = false;
+};
+
+} // namespace
+
+TEST_F(RestrictedLoginDbTest, TheProgramWorksUnderTheWorkstationsLogin) {
+    const int store = receipttest::addStore(conn(), u"一号店"_s);
+    const int cash = receipttest::addAccount(conn(), 2, u"1001"_s, u"现金"_s);
+    conn().exec(u"INSERT INTO CarListInfo (CarCPH, CarName) VALUES ('粤A00001', '秦EV')"_s);
+    auto ws = openAsWorkstation();
+    ASSERT_EQ(ws->scalar(u"SELECT current_user"_s).toString(), app_);
+    app::prepareDatabase(*ws);
+
+    // A save: a new rental order takes its number and is written.
+    rental::server::DocumentRecord order;
+    order.CarDate = QDateTime(QDate(2026, 12, 1), QTime(9, 45));
+    order.DepartID = store;
+    order.UserName = u"李四"_s;
+    order.MobilePhone = u"13800000001"_s;
+    order.CarCPH = u"粤A00001"_s;
+    order.QixianType = u"按天短租"_s;
+    order.CarBeginDate = QDateTime(QDate(2026, 12, 2), QTime(10, 0));
+    order.CarEndDate = QDateTime(QDate(2026, 12, 4), QTime(10, 0));
+    order.ZujinMoneys = Money::parse(u"400"_s);
+    const auto saved = rental::server::P_RepZulinInfoSave(*ws, order, u"0001"_s);
+    ASSERT_GT(saved.fixNum, 0);
+
+    // A receipt for it, with its number and the document's total.
+    finance::Receipt r;
+    r.kind = finance::SyKindRental;
+    r.businessId = saved.fixNum;
+    r.carCode = saved.carCode;
+    r.userName = u"李四"_s;
+    r.departId = store;
+    r.syMan = r.inputMan = u"ADMIN"_s;
+    r.sumMoneys = Money::parse(u"400"_s);
+    r.cash = {cash, *Money::parse(u"400"_s)};
+    r.comeNote = u"租赁收款"_s;
+    finance::WriteReceipt(*ws, r, [&](db::Connection& c, const finance::WrittenReceipt& w) {
+        c.exec(u"UPDATE CarRepInfo SET SumShoukMoney = COALESCE(SumShoukMoney, 0) + ? WHERE FixNum = ?"_s,
+               {w.amount.toDb(), saved.fixNum});
+    });
+    EXPECT_EQ(scalar(u"SELECT COUNT(*) FROM FinSyInfo WHERE FixNum = ?"_s, {saved.fixNum}).toInt(), 1);
+    EXPECT_EQ(Money::fromDb(scalar(u"SELECT SumShoukMoney FROM CarRepInfo WHERE FixNum = ?"_s, {saved.fixNum})),
+              Money::parse(u"400"_s));
+
+    // What the login may not do.
+    for (const QString& statement : {u"DELETE FROM FinSyInfo"_s, u"DELETE FROM CustomInfo_Xf"_s,
+                                     u"TRUNCATE CarRepInfo"_s, u"CREATE TABLE intruder (k INTEGER)"_s,
+                                     u"ALTER TABLE CarRepInfo ADD COLUMN intruder INTEGER"_s,
+                                     u"DROP TABLE CarRepInfo"_s, u"CREATE TEMP TABLE intruder (k INTEGER)"_s})
+        EXPECT_THROW(ws->execScript(statement), db::Error) << statement.toStdString();
+    EXPECT_EQ(scalar(u"SELECT COUNT(*) FROM FinSyInfo"_s).toInt(), 1);
+}
