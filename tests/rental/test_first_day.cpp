@@ -63,14 +63,14 @@ TEST_F(FirstDayDbTest, AReceiptWithoutAnyCashAccountSaysWhereAccountsAreMade) {
     d.open(order, nullptr);
     fillReturn(d);
     d.BenciSkMoney->setText(u"100"_s);
-    ui.expectDialog(u"TFrmFinSyInfo"_s, [&ui](QDialog& dialog) {
+    ui.expectDialog(u"TFrmFinSyInfo"_s, [](QDialog& dialog) {
         auto& f = static_cast<finance::TFrmFinSyInfo&>(dialog);
         f.CashMoney->setText(f.SumMoneys->text());
-        ui.expectBox(u"系统提示"_s, u"请在 基础设置-现金银行 中添加现金账户"_s);
         f.btnSave->click();
         f.btnClose->click();
         return dialog.result();
     });
+    ui.expectBox(u"系统提示"_s, u"请在 基础设置-现金银行 中添加现金账户"_s);
     ui.expectBox(u"系统提示"_s, u"收款取消，如需要操作请重新保存！"_s);
     EXPECT_FALSE(d.save());
     EXPECT_EQ(countRows(u"FinSyInfo"_s), 0);
