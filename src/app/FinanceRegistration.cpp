@@ -1,7 +1,11 @@
 #include "app/Registration.h"
 
 #include "core/base/RecordReferences.h"
+#include "core/base/Ucommon.h"
 #include "core/print/PrintBookkeeping.h"
+#include "db/Query.h"
+
+#include <utility>
 
 namespace app {
 
@@ -46,11 +50,8 @@ void registerFinancePrintKinds() {
     core::RegisterDanjuKind(17, {QStringLiteral("发票"), QStringLiteral("FinInvoiceInOut"), QStringLiteral("Recnum"), true,
                                  {}, QStringLiteral("InOutFlags"), 1, {}, {}});
 
-    // The receipt prints its row with the names of its store, staff and accounts.
-    core::PrintLayout receipt;
-    receipt.templateFile = QStringLiteral("收款单.rmf");
-    receipt.moduleText = QStringLiteral("收款单");
-    receipt.data = [](const QVariant& syRecnum) {
+    // A ledger row prints with the names of its store, staff and accounts.
+    const auto ledgerRow = [](const QVariant& syRecnum) {
         return core::RecordReportData(
             QStringLiteral("SELECT a.*, dep.DepartName AS DepartName, sy.C_name AS SyManName, inp.C_name AS InputManName, "
                            "cash.KemuName AS CashIDName, bank1.KemuName AS BankIDName, bank2.KemuName AS BankIDName2, "
@@ -65,7 +66,39 @@ void registerFinancePrintKinds() {
                            "WHERE a.SyRecnum = ?"),
             {syRecnum});
     };
-    core::RegisterDanjuLayout(14, std::move(receipt));
+    core::RegisterDanjuLayout(14, {QStringLiteral("收款单.rmf"), QStringLiteral("收款单"), ledgerRow});
+    core::RegisterDanjuLayout(15, {QStringLiteral("付款单.rmf"), QStringLiteral("付款单"), ledgerRow});
+    // A transfer prints one of its rows with the account paid out of and the one paid into.
+    core::RegisterDanjuLayout(16, {QStringLiteral("转账单.rmf"), QStringLiteral("转账单"), [ledgerRow](const QVariant& syRecnum) {
+        auto data = ledgerRow(syRecnum);
+        for (const auto& [inout, prefix] : {std::pair{1, "Out"}, std::pair{0, "In"}}) {
+            db::Query q = core::OpenSQL(
+                QStringLiteral("SELECT k.KemuCode, k.KemuName, x.SumMoneys FROM FinSyInfo x "
+                               "LEFT JOIN CanshuInit k ON k.KemuID = COALESCE(x.CashID, x.BankID) "
+                               "WHERE x.DanJucode = (SELECT y.DanJucode FROM FinSyInfo y WHERE y.SyRecnum = ?) "
+                               "AND x.SyType = 200 AND x.SyInout = ? ORDER BY x.SyRecnum LIMIT 1"),
+                {syRecnum, inout});
+            const QString name = QString::fromLatin1(prefix);
+            if (!q.next())
+                continue;
+            data.setField(name + QStringLiteral("KemuName"), q.text(0).trimmed() + QStringLiteral("-") + q.text(1).trimmed());
+            data.setField(name + QStringLiteral("Money"), q.value(2));
+        }
+        return data;
+    }});
+    core::RegisterDanjuLayout(17, {QStringLiteral("发票.rmf"), QStringLiteral("发票"), [](const QVariant& recnum) {
+        auto data = core::RecordReportData(
+            QStringLiteral("SELECT a.*, dep.DepartName AS DepartName, inp.C_name AS InputManName, cl.ClientName AS ClientName "
+                           "FROM FinInvoiceInOut a LEFT JOIN Department dep ON dep.DepartID = a.DepartID "
+                           "LEFT JOIN DepartPeson inp ON inp.C_code = a.InputMan "
+                           "LEFT JOIN ClientInfo cl ON cl.ClientID = a.ClientID WHERE a.Recnum = ?"),
+            {recnum});
+        static const QStringList types{QStringLiteral("普通发票"), QStringLiteral("增值发票"), QStringLiteral("其他发票")};
+        static const QStringList inouts{QStringLiteral("收到"), QStringLiteral("开出")};
+        data.setField(QStringLiteral("InvoiceTypeName"), types.value(data.field(QStringLiteral("InvoiceType")).toInt()));
+        data.setField(QStringLiteral("InoutName"), inouts.value(data.field(QStringLiteral("InvoiceInout")).toInt()));
+        return data;
+    }});
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "finance/TenderEdits.h"
 
+#include "core/admin/CashBankXuan.h"
 #include "core/widgets/FormControls.h"
 #include "core/widgets/MoneyEdit.h"
 #include "finance/MoneyDialogParts.h"
@@ -10,10 +11,10 @@ namespace finance {
 
 namespace {
 
-bool checkAccount(const QLineEdit* account, const core::TMoneyEdit* amount, const QString& pickText,
+bool checkAccount(const QLineEdit* account, int kind, const core::TMoneyEdit* amount, const QString& pickText,
                   const QString& amountText) {
     if (AmountGiven(amount) && !PickedAccount(account))
-        return tellCheck(pickText);
+        return tellCheck(core::RequiredAccountText(kind, pickText));
     if (!AmountGiven(amount) && PickedAccount(account))
         return tellCheck(amountText);
     return true;
@@ -48,10 +49,10 @@ void TenderEdits::addOtherRow(QGridLayout* grid, int& row) const {
 }
 
 bool TenderEdits::checkAccounts() const {
-    return checkAccount(CashID, CashMoney, QStringLiteral("请选择现金科目！"), QStringLiteral("请输入现金金额！"))
-        && checkAccount(BankID, BankMoney, QStringLiteral("请选择银行科目！"), QStringLiteral("请输入银行金额！"))
-        && checkAccount(BankID2, BankMoney2, QStringLiteral("请选择银行科目2！"), QStringLiteral("请输入银行金额2！"))
-        && checkAccount(BankID3, BankMoney3, QStringLiteral("请选择银行科目3！"), QStringLiteral("请输入银行金额3！"));
+    return checkAccount(CashID, 2, CashMoney, QStringLiteral("请选择现金科目！"), QStringLiteral("请输入现金金额！"))
+        && checkAccount(BankID, 3, BankMoney, QStringLiteral("请选择银行科目！"), QStringLiteral("请输入银行金额！"))
+        && checkAccount(BankID2, 3, BankMoney2, QStringLiteral("请选择银行科目2！"), QStringLiteral("请输入银行金额2！"))
+        && checkAccount(BankID3, 3, BankMoney3, QStringLiteral("请选择银行科目3！"), QStringLiteral("请输入银行金额3！"));
 }
 
 bool TenderEdits::checkOther() const {

@@ -35,6 +35,34 @@ void registerPrintKinds() {
                                  {}, QStringLiteral("DanjuFlag"), 1, {}, {}});
     core::RegisterDanjuKind(13, {QStringLiteral("加班请假单"), QStringLiteral("WorkKaohe"), QStringLiteral("Danhao"), false,
                                  {}, QStringLiteral("DanjuFlag"), 1, {}, {}});
+
+    // Both print with the names of their store, staff and dictionary values.
+    const QString names = QStringLiteral(
+        "dep.DepartName AS DepartName, inp.C_name AS InputManName, chk.C_name AS CheckManName FROM %1 a "
+        "LEFT JOIN Department dep ON dep.DepartID = a.DepartID LEFT JOIN DepartPeson inp ON inp.C_code = a.InputMan "
+        "LEFT JOIN DepartPeson chk ON chk.C_code = a.CheckMan ");
+    core::RegisterDanjuLayout(12, {QStringLiteral("工作计划单.rmf"), QStringLiteral("工作计划单"), [names](const QVariant& code) {
+        return core::RecordReportData(
+            QStringLiteral("SELECT a.*, (SELECT x.C_name FROM DepartPeson x WHERE x.C_code = a.ZherenMan) AS ZherenManName, "
+                           "(SELECT v.SBValues FROM SBItemValue v WHERE v.ItemID = 22 AND v.ValueOrder = a.JihuaType) "
+                           "AS JihuaTypeName, ")
+                + names.arg(QStringLiteral("Workplan")) + QStringLiteral("WHERE a.JihuaCode = ?"),
+            {code});
+    }});
+    core::RegisterDanjuLayout(13, {QStringLiteral("加班请假单.rmf"), QStringLiteral("加班请假单"), [names](const QVariant& code) {
+        auto data = core::RecordReportData(
+            QStringLiteral("SELECT a.*, (SELECT x.C_name FROM DepartPeson x WHERE x.C_code = a.C_code) AS C_codeName, "
+                           "(SELECT v.SBValues FROM SBItemValue v WHERE v.ItemID = 25 AND v.ValueOrder = a.WorkDayType) "
+                           "AS WorkDayTypeName, "
+                           "(SELECT v.SBValues FROM SBItemValue v WHERE v.ItemID = 24 AND v.ValueOrder = a.WorkTimeDuan) "
+                           "AS WorkTimeDuanName, ")
+                + names.arg(QStringLiteral("WorkKaohe")) + QStringLiteral("WHERE a.Danhao = ?"),
+            {code});
+        data.setField(QStringLiteral("InoutTypeName"), data.field(QStringLiteral("InoutType")).toInt() == 1
+                                                           ? QStringLiteral("请假")
+                                                           : QStringLiteral("加班"));
+        return data;
+    }});
 }
 
 void registerReminders() {

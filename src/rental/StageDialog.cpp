@@ -6,6 +6,7 @@
 #include "core/base/UntDM_data.h"
 #include "core/lists/ListNavigator.h"
 #include "core/print/PrintBookkeeping.h"
+#include "core/widgets/ComboFillers.h"
 #include "core/widgets/DateEdit.h"
 #include "core/widgets/EnterNavigation.h"
 #include "core/widgets/FormControls.h"
@@ -388,7 +389,7 @@ std::optional<QString> ChosenStaffCode(const QComboBox* combo) {
 
 bool CheckStaffChoice(QComboBox* combo, const QString& label, const QString& emptyMessage) {
     if (combo->currentText().trimmed().isEmpty()) {
-        StageTell(emptyMessage);
+        StageTell(core::RequiredStaffText(combo, label, emptyMessage));
         combo->setFocus();
         return false;
     }

@@ -325,3 +325,57 @@ TEST_F(SettlementDialogsDbTest, MenuDialogsSaveOnlyTheOrderShown) {
     d.BtnCX->click();
     EXPECT_EQ(d.fixNum(), other);
 }
+
+// A store's first day on a new database: the settlement's money reaches the cash ledger without
+// any switch being set, and a refusal whose list is empty says where its entries are made.
+TEST_F(SettlementDialogsDbTest, SettlementMoneyGoesThroughTheReceiptIntoTheLedger) {
+    loginAs(u"ADMIN"_s); // the switches as a new database has them
+    ScriptedUi ui;
+    TFrmHuanCarJiesuan d;
+    d.open(order, nullptr);
+    fillReturn(d);
+    d.BenciSkMoney->setText(u"100"_s);
+    payInCash(ui, {});
+    ui.expectBox(u"系统提示"_s, u"保存成功！"_s);
+    EXPECT_TRUE(d.save());
+    EXPECT_EQ(scalar(u"SELECT ComeNote FROM FinSyInfo WHERE FixNum = ?"_s, {order}).toString(), u"租赁结算收款"_s);
+    EXPECT_EQ(Money::fromDb(scalar(u"SELECT CashMoney FROM FinSyInfo WHERE FixNum = ?"_s, {order})), m("100"));
+}
+
+TEST_F(SettlementDialogsDbTest, AnEmptyStaffListSaysWhereItsPeopleAreAdded) {
+    // Nobody is marked as finance staff: the settlement's list is empty.
+    exec(u"UPDATE DepartPeson SET UserClass = 2"_s);
+    loginAs(u"ADMIN"_s);
+    ScriptedUi ui;
+    TFrmHuanCarJiesuan d;
+    d.open(order, nullptr);
+    ASSERT_EQ(d.JiesuanMan->count(), 0);
+    choose(d.HuanCarMan, u"王会计"_s);
+    d.HuanCarDate->setText(u"2026-12-01 09:30"_s);
+    d.BenciSkMoney->setText(u"100"_s);
+    ui.expectBox(u"系统提示"_s,
+                 u"请在 企业管理-人员信息 中添加结算人员（此处只列出人员类别为“财务人员”的在职人员）"_s);
+    EXPECT_FALSE(d.save());
+    EXPECT_EQ(countRows(u"FinSyInfo"_s), 0);
+}
+
+TEST_F(SettlementDialogsDbTest, AReceiptWithoutAnyCashAccountSaysWhereAccountsAreMade) {
+    exec(u"DELETE FROM CanshuInit"_s);
+    loginAs(u"ADMIN"_s);
+    ScriptedUi ui;
+    TFrmHuanCarJiesuan d;
+    d.open(order, nullptr);
+    fillReturn(d);
+    d.BenciSkMoney->setText(u"100"_s);
+    ui.expectDialog(u"TFrmFinSyInfo"_s, [](QDialog& dialog) {
+        auto& f = static_cast<finance::TFrmFinSyInfo&>(dialog);
+        f.CashMoney->setText(f.SumMoneys->text());
+        f.btnSave->click();
+        f.btnClose->click();
+        return dialog.result();
+    });
+    ui.expectBox(u"系统提示"_s, u"请在 基础设置-现金银行 中添加现金账户"_s);
+    ui.expectBox(u"系统提示"_s, u"收款取消，如需要操作请重新保存！"_s);
+    EXPECT_FALSE(d.save());
+    EXPECT_EQ(countRows(u"FinSyInfo"_s), 0);
+}

@@ -37,6 +37,7 @@ class ShouyinChaXunDbTest : public testsupport::DocumentListDbTest {
 protected:
     void SetUp() override {
         DocumentListDbTest::SetUp();
+        exec(u"DELETE FROM CanshuInit"_s); // only this test's accounts, not the seeded one
         cash_ = addAccount(2, u"01"_s, u"前台现金"_s);
         bankA_ = addAccount(3, u"01"_s, u"工行基本户"_s);
         bankB_ = addAccount(3, u"02"_s, u"建行一般户"_s);

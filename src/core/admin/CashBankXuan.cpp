@@ -8,6 +8,8 @@
 #include "core/lists/ListQuery.h"
 #include "core/base/Ucommon.h"
 #include "core/admin/UntCanshuInit.h"
+#include "core/base/UntDM_data.h"
+#include "core/widgets/ComboFillers.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -124,6 +126,13 @@ void ShowCashBankXuan(int kind, QLineEdit* edit) {
     TFrmCashBankXuan dlg(kind, edit);
     dlg.RefreshList();
     ui::execDialog(dlg);
+}
+
+QString RequiredAccountText(int kind, const QString& emptyText) {
+    const QVariant any = DM_data->conn().scalar(QStringLiteral("SELECT COUNT(*) FROM CanshuInit WHERE KemuFlag = ?"), {kind});
+    if (any.toInt() > 0)
+        return emptyText;
+    return WhereEntriesAreMade(QStringLiteral("基础设置-现金银行"), kind == 2 ? QStringLiteral("现金账户") : QStringLiteral("银行账户"));
 }
 
 } // namespace core

@@ -51,4 +51,8 @@ private:
 // KemuID into the edit's tag; leaving without a pick leaves the edit unchanged.
 void ShowCashBankXuan(int kind, QLineEdit* edit);
 
+// The message for an account of a kind (2 cash, 3 bank) left unpicked: while no such account
+// exists, where accounts are made; else `emptyText`.
+QString RequiredAccountText(int kind, const QString& emptyText);
+
 } // namespace core

@@ -85,21 +85,53 @@ void recordPrint(const PrintKind& k, const QVariant& key, const QDateTime& now) 
     DM_data->conn().exec(sql, params);
 }
 
-// The template of a layout, or the built-in one; nothing when a named file cannot be loaded.
+// The template of a layout: its file in the Report folder, the shipped copy installed there
+// when the file is missing (a fresh data folder); the built-in layout of the record's fields for
+// a kind without a template of its own. Nothing, after telling the operator, when a named
+// template exists nowhere or cannot be loaded.
 std::optional<ReportTemplate> templateFor(const PrintLayout* layout, const QString& title) {
-    if (layout && !layout->templateFile.isEmpty() && QFile::exists(ReportPath(layout->templateFile))) {
-        auto tpl = LoadReportTemplate(layout->templateFile);
-        if (tpl && layout->heightFromReportSet)
-            tpl->setPageHeightUnits(GetReportGao(layout->templateFile));
-        return tpl;
+    if (!layout || layout->templateFile.isEmpty())
+        return DefaultRecordTemplate(title);
+    if (!QFile::exists(ReportPath(layout->templateFile)))
+        InstallShippedReports();
+    if (!QFile::exists(ReportPath(layout->templateFile))) {
+        ShowBox(QStringLiteral("系统提示"),
+                QStringLiteral("报表模板“%1”不存在，请在 基础设置-报表设计 中设计或把模板放入报表文件夹：%2")
+                    .arg(layout->templateFile.trimmed(), QDir::toNativeSeparators(ReportFolder())),
+                ui::Icon::Information);
+        return std::nullopt;
     }
-    return DefaultRecordTemplate(title);
+    auto tpl = LoadReportTemplate(layout->templateFile);
+    if (tpl && layout->heightFromReportSet)
+        tpl->setPageHeightUnits(GetReportGao(layout->templateFile));
+    return tpl;
 }
 
-PrintOutcome runPrint(const ReportTemplate& tpl, const ReportData& data, PrintMode mode, const QString& pdfPath) {
+// The built-in layout lists the record's fields as its detail rows.
+void listFieldsAsRows(ReportData& data) {
+    if (data.rowCount() > 0)
+        return;
+    QStringList names = data.fieldNames();
+    names.sort();
+    for (const QString& name : names) {
+        const QVariant v = data.field(name);
+        if (!v.isNull() && !v.toString().trimmed().isEmpty())
+            data.addRow({{QStringLiteral("FieldName"), name}, {QStringLiteral("FieldValue"), v}});
+    }
+}
+
+PrintOutcome runPrint(const PrintLayout* layout, const QString& title, ReportData data, PrintMode mode,
+                      const QString& pdfPath) {
+    const auto tpl = templateFor(layout, title);
+    if (!tpl)
+        return PrintOutcome::Cancelled;
+    if (!layout || layout->templateFile.isEmpty())
+        listFieldsAsRows(data);
     platform::report::PrintRequest request;
-    request.tpl = tpl;
-    request.data = data;
+    request.tpl = *tpl;
+    request.data = std::move(data);
+    request.nothingPrintedMessage =
+        QStringLiteral("报表“%1”没有打印出单据的任何内容，请在 基础设置-报表设计 中检查它的字段！").arg(tpl->name);
     request.mode = mode;
     request.pdfPath = pdfPath;
     request.runModal = ReportModalRunner();
@@ -123,6 +155,20 @@ void RegisterFixDanjuLayout(int kind, PrintLayout layout) {
 
 void RegisterDanjuLayout(int kind, PrintLayout layout) {
     danjuLayouts().insert(kind, std::move(layout));
+}
+
+QMap<int, QString> RegisteredFixDanjuTemplates() {
+    QMap<int, QString> out;
+    for (auto it = fixLayouts().cbegin(); it != fixLayouts().cend(); ++it)
+        out.insert(it.key(), it->templateFile);
+    return out;
+}
+
+QMap<int, QString> RegisteredDanjuTemplates() {
+    QMap<int, QString> out;
+    for (auto it = danjuKinds().cbegin(); it != danjuKinds().cend(); ++it)
+        out.insert(it.key(), danjuLayouts().value(it.key()).templateFile);
+    return out;
 }
 
 platform::report::ModalRunner ReportModalRunner() {
@@ -171,12 +217,8 @@ ReportData RecordReportData(const QString& sql, const QVariantList& params) {
     const QSqlRecord rec = q.record();
     if (!q.next())
         return data;
-    for (int i = 0; i < rec.count(); ++i) {
-        const QVariant v = q.value(i);
-        data.setField(rec.fieldName(i), v);
-        if (!v.isNull() && !v.toString().trimmed().isEmpty())
-            data.addRow({{QStringLiteral("FieldName"), rec.fieldName(i)}, {QStringLiteral("FieldValue"), v}});
-    }
+    for (int i = 0; i < rec.count(); ++i)
+        data.setField(rec.fieldName(i), q.value(i));
     return data;
 }
 
@@ -242,8 +284,8 @@ bool PrintFixDanju(qint64 fixNum, int kind, PrintMode mode, const QString& pdfPa
                                     ? layout->data(fixNum)
                                     : RecordReportData(QStringLiteral("SELECT * FROM %1 WHERE %2 = ?").arg(doc.table, doc.keyColumn),
                                                        {fixNum});
-        const auto tpl = templateFor(layout, module.isEmpty() ? code : module + QStringLiteral(" ") + code);
-        if (!tpl || runPrint(*tpl, data, mode, pdfPath) == PrintOutcome::Cancelled)
+        if (runPrint(layout, module.isEmpty() ? code : module + QStringLiteral(" ") + code, data, mode, pdfPath)
+            == PrintOutcome::Cancelled)
             return false;
         now = GetServerDateTime();
         recordPrint(doc, fixNum, now);
@@ -272,8 +314,7 @@ bool PrintDanju(const QString& key, int kind, PrintMode mode, const QString& pdf
                                     ? layout->data(keyValue)
                                     : RecordReportData(QStringLiteral("SELECT * FROM %1 WHERE %2 = ?").arg(k.table, k.keyColumn), {keyValue});
         const QString title = k.name + QStringLiteral(" ") + key.trimmed();
-        const auto tpl = templateFor(layout, title);
-        if (!tpl || runPrint(*tpl, data, mode, pdfPath) == PrintOutcome::Cancelled)
+        if (runPrint(layout, title, data, mode, pdfPath) == PrintOutcome::Cancelled)
             return false;
         recordPrint(k, keyValue, GetServerDateTime());
     } catch (const db::Error& e) {

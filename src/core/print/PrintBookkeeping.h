@@ -3,6 +3,7 @@
 #include "platform/report/ReportPrint.h"
 
 #include <QDateTime>
+#include <QMap>
 #include <QString>
 #include <QVariant>
 #include <functional>
@@ -51,6 +52,11 @@ void RegisterDanjuKind(int kind, PrintKind printKind);
 // Layouts of the PrintFixDanjuKind kinds (rental family, CarRepInfo) and the PrintDanjuKind kinds.
 void RegisterFixDanjuLayout(int kind, PrintLayout layout);
 void RegisterDanjuLayout(int kind, PrintLayout layout);
+
+// The kinds registered so far, each with the template it prints with (empty: the built-in
+// layout of the record's fields). A rental-family kind counts once its layout is registered.
+QMap<int, QString> RegisteredFixDanjuTemplates();
+QMap<int, QString> RegisteredDanjuTemplates();
 
 // Prints a rental-family document of CarRepInfo in a layout kind (0 rental contract ... 31
 // deposit-to-rent transfer). Returns whether it was printed and recorded. Database errors are

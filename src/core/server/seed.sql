@@ -11,7 +11,9 @@ INSERT INTO sysinfo (userID, SoftName, COMname, LXpen, tel, adder, CZnum, YBnum,
 ('9999', '', '', '', '', '', '', '', '', '', 0);
 
 -- Switches 1 to 30. Numbers 16, 17, 18 and 27 are read by nothing and carry
--- no name, so the switch list does not show them.
+-- no name, so the switch list does not show them. A new database starts with
+-- 8 and 9 on, so the money of settlements, refunds and recharges reaches the
+-- cash ledger from the first day.
 INSERT INTO Sysbase (SysID, Name, ValueInt, Note) VALUES
 (1, '公告滚动显示', 1, '1:主界面滚动显示公告；0:不显示公告'),
 (2, '限制登录电脑', 0, '非0:除ADMIN外的操作员只能在已开通的电脑上登录（终端设置）；0:不限制'),
@@ -20,8 +22,8 @@ INSERT INTO Sysbase (SysID, Name, ValueInt, Note) VALUES
 (5, '菜单显示图标', 0, '1:主菜单显示图标，车辆状态图的右键菜单不显示图标；0:菜单不显示图标'),
 (6, '输入框显示边框', 0, '0:输入框、下拉列表、日期框平面无边框显示；1:显示边框'),
 (7, '收款检查代金券', 0, '1:收款时检查每张代金券的状态和适用门店；0:不检查'),
-(8, '结算退款使用收付款窗口', 0, '1:租赁结算、退押金、预约取消及退定金、长租结算及退押金、挂靠终止及挂靠结算通过收款或付款窗口收付款；0:不使用'),
-(9, '客户充值使用收款窗口', 0, '1:客户充值有金额时通过收款窗口收款；0:不使用'),
+(8, '结算退款使用收付款窗口', 1, '1:租赁结算、退押金、预约取消及退定金、长租结算及退押金、挂靠终止及挂靠结算通过收款或付款窗口收付款，记入收款台账；0:只改单据金额，不选科目、不记收款台账（钱箱与收款查询、营业总表对不上）'),
+(9, '客户充值使用收款窗口', 1, '1:客户充值有金额时通过收款窗口收款，记入收款台账；0:只改客户余额，不选科目、不记收款台账'),
 (10, '其他收支审核时收付款', 0, '1:其他收入、其他支出单审核时通过收款或付款窗口收付款，红冲时收付负数；0:不使用'),
 (11, '费用申请报销审核时收付款', 0, '1:费用申请、费用报销单审核时（金额不为0）通过收款或付款窗口收付款；0:不使用'),
 (12, '生日提醒天数', 7, '客户和员工生日在今天起多少天内时提醒'),
@@ -530,6 +532,11 @@ WHERE EXISTS (SELECT 1 FROM SBItemValue v WHERE v.ItemID = SBItem.ItemID);
 INSERT INTO CanshuMulu (TypeID, TypeName, ParentID, TypeFlag) VALUES
 (1, '现金', 0, 2),
 (2, '银行', 0, 3);
+
+-- A starting cash account, so a new store can take its first payment; it is
+-- renamed or joined by others in 基础设置-现金银行.
+INSERT INTO CanshuInit (TypeID, KemuFlag, KemuCode, KemuName, Notes) VALUES
+(1, 2, '0001', '门店现金', '新建数据库时的现金账户，可在 基础设置-现金银行 中修改');
 
 -- Excel import maps of rental records and blacklist entries. Rental records
 -- carry a document number that may already exist (ZDCodeFlag 1).

@@ -14,6 +14,9 @@ namespace core {
 
 namespace {
 
+// The staff class a filled staff list is limited to (absent when it lists every class).
+constexpr char kStaffClassProperty[] = "staffClassShown";
+
 // Runs the statement and hands each row to `row`; a database error goes to the error file and
 // the operator's screen, and the list keeps what it has.
 bool forEachRow(const QString& procedure, const QString& sql, const QVariantList& params,
@@ -62,11 +65,31 @@ bool FillSBCombo(QComboBox* combo, int itemId, bool plain, const QString& firstI
     return ok;
 }
 
-QString RequiredDictionaryText(const QComboBox* combo, const QString& listName, const QString& emptyText) {
+QString WhereEntriesAreMade(const QString& place, const QString& what, const QString& note) {
+    return QStringLiteral("请在 ") + place + QStringLiteral(" 中添加") + what + note;
+}
+
+bool OffersNothing(const QComboBox* combo) {
     for (int i = 0; i < combo->count(); ++i)
         if (!combo->itemText(i).trimmed().isEmpty())
-            return emptyText;
-    return QStringLiteral("请在 基础设置-数据字典 中添加") + listName;
+            return false;
+    return true;
+}
+
+QString RequiredDictionaryText(const QComboBox* combo, const QString& listName, const QString& emptyText) {
+    return OffersNothing(combo) ? WhereEntriesAreMade(QStringLiteral("基础设置-数据字典"), listName) : emptyText;
+}
+
+QString RequiredStaffText(const QComboBox* combo, const QString& what, const QString& emptyText) {
+    if (!OffersNothing(combo))
+        return emptyText;
+    static const QStringList classes{QStringLiteral("驾驶员"), QStringLiteral("业务员"), QStringLiteral("财务人员"),
+                                     QStringLiteral("信息人员"), QStringLiteral("其他人员")};
+    const QVariant staffClass = combo->property(kStaffClassProperty);
+    const QString note = staffClass.isValid() ? QStringLiteral("（此处只列出人员类别为“%1”的在职人员）")
+                                                    .arg(classes.value(staffClass.toInt()))
+                                              : QString();
+    return WhereEntriesAreMade(QStringLiteral("企业管理-人员信息"), what, note);
 }
 
 bool FillSBCheckList(QListWidget* list, const QString& ticked, int itemId) {
@@ -122,9 +145,12 @@ bool FillPensonCombo(QComboBox* combo, int staffClass, bool allStaff, bool blank
     QString sql = QStringLiteral("SELECT C_code, C_name FROM DepartPeson WHERE 1 = 1 ");
     if (!allStaff)
         sql += QStringLiteral(" AND I_signed = 1");
+    // The class the list is limited to, for the message of an empty list.
+    combo->setProperty(kStaffClassProperty, QVariant());
     if (GetSysbaseValue(3) == 0 && staffClass >= 0 && staffClass <= 4) {
         const int bit = 1 << staffClass;
         sql += QStringLiteral(" AND (UserClass & %1) = %1").arg(bit);
+        combo->setProperty(kStaffClassProperty, staffClass);
     }
     if (!extraCondition.trimmed().isEmpty())
         sql += QLatin1Char(' ') + extraCondition;

@@ -29,6 +29,15 @@ bool FillSBCombo(QComboBox* combo, int itemId, bool plain = false, const QString
 // `emptyText`.
 QString RequiredDictionaryText(const QComboBox* combo, const QString& listName, const QString& emptyText);
 
+// A refusal for a required choice whose list offers nothing tells where its entries are made:
+// "请在 " + place + " 中添加" + what (+ a note on which entries the list offers).
+QString WhereEntriesAreMade(const QString& place, const QString& what, const QString& note = {});
+// Whether a drop-down list offers no entry to choose.
+bool OffersNothing(const QComboBox* combo);
+// The message for a required staff field left empty: while the list offers nobody, where staff
+// are added and, when the list shows one class only, which class ("财务人员"); else `emptyText`.
+QString RequiredStaffText(const QComboBox* combo, const QString& what, const QString& emptyText);
+
 // A check list of one dictionary list; the values named in `ticked` (a "," list) are ticked.
 bool FillSBCheckList(QListWidget* list, const QString& ticked, int itemId);
 

@@ -34,6 +34,11 @@ void setPrintHook(PrintHook hook) {
 
 PrintOutcome printReport(const PrintRequest& request) {
     const ReportDocument doc = renderReport(request.tpl, request.data);
+    if (!request.nothingPrintedMessage.isEmpty() && doc.filledFields == 0) {
+        if (request.notify)
+            request.notify(request.nothingPrintedMessage);
+        return PrintOutcome::Cancelled;
+    }
     if (g_hook)
         return g_hook(doc, request.mode);
     switch (request.mode) {

@@ -34,10 +34,14 @@ struct PrintRequest {
     QString pdfPath;           // PrintMode::Pdf
     ModalRunner runModal;      // QDialog::exec when empty
     Notifier notify;           // the preview says where it saved a PDF
+    // A record's print: when no field of the data reached the page, this is told instead and
+    // nothing is printed (a blank form must not pass for the document).
+    QString nothingPrintedMessage;
 };
 
 // Lays the report out and prints it as the request asks. With a print hook set, the hook gets
-// the laid-out document instead and says how the print ended.
+// the laid-out document instead and says how the print ended. A record's print that shows none
+// of its data ends Cancelled.
 PrintOutcome printReport(const PrintRequest& request);
 
 // Test seam: sees every document that would be printed (an empty hook restores printing).

@@ -50,6 +50,7 @@ struct Context {
     int row = -1;           // detail row, or -1
     int page = 0;
     int pages = 0;
+    int* filled = nullptr;  // counts the field references that printed a value
 };
 
 QString expand(const QString& text, const Context& ctx) {
@@ -77,7 +78,11 @@ QString expand(const QString& text, const Context& ctx) {
             out += sumOf(*ctx.data, name.mid(5).trimmed());
         else {
             const QVariant rowValue = ctx.row >= 0 ? ctx.data->rowValue(ctx.row, name) : QVariant();
-            out += formatReportValue(rowValue.isValid() && !rowValue.isNull() ? rowValue : ctx.data->field(name), format);
+            const QString value =
+                formatReportValue(rowValue.isValid() && !rowValue.isNull() ? rowValue : ctx.data->field(name), format);
+            if (ctx.filled && !value.trimmed().isEmpty())
+                ++*ctx.filled;
+            out += value;
         }
     }
     out += text.mid(last);
@@ -225,6 +230,7 @@ ReportDocument renderReport(const ReportTemplate& tpl, const ReportData& data) {
     Context ctx;
     ctx.data = &data;
     ctx.pages = pages.size();
+    ctx.filled = &doc.filledFields;
     for (int p = 0; p < pages.size(); ++p) {
         RenderedPage page;
         ctx.page = p;

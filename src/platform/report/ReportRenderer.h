@@ -23,6 +23,7 @@ public:
     void setField(const QString& name, const QVariant& value) { fields_.insert(name.toLower(), value); }
     QVariant field(const QString& name) const { return fields_.value(name.toLower()); }
     bool hasField(const QString& name) const { return fields_.contains(name.toLower()); }
+    QStringList fieldNames() const { return fields_.keys(); }
     void addRow(const QHash<QString, QVariant>& row);
     int rowCount() const { return rows_.size(); }
     QVariant rowValue(int row, const QString& name) const;
@@ -57,6 +58,9 @@ struct ReportDocument {
     QSizeF pageSize;
     ReportFont font;
     QVector<RenderedPage> pages;
+    // How many field references printed a value: none means the data reached no item (a
+    // template naming fields the data lacks), and nothing of the record was printed.
+    int filledFields = 0;
 
     // Every text of a page, in the order laid out (tests read what would be printed).
     QStringList pageTexts(int page) const;

@@ -26,6 +26,8 @@ protected:
         loginAs(u"ADMIN"_s, u"系统管理员"_s);
         // Seeded: 1 "现金" (cash), 2 "银行" (bank). A sub-category under each.
         exec(u"INSERT INTO CanshuMulu (TypeID, TypeName, ParentID, TypeFlag) VALUES (3, '备用金', 1, 2), (4, '工商银行', 2, 3)"_s);
+        // The lists show only this test's accounts, not the seeded starting one.
+        exec(u"DELETE FROM CanshuInit"_s);
     }
     int addAccount(int typeId, int kind, const QString& code, const QString& name, const QString& notes = {}) {
         canshu::Account a;

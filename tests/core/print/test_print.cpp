@@ -295,3 +295,41 @@ TEST_F(PrintDbTest, PdfModeWritesTheFileAndRecordsThePrint) {
 }
 
 } // namespace
+
+namespace {
+
+void writeTemplate(const QString& file, const QByteArray& json) {
+    QFile f(ReportPath(file));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(json);
+}
+
+// A print that shows nothing of the document, or whose template exists nowhere, tells the
+// operator why and is not counted as printed.
+TEST_F(PrintDbTest, APrintWithoutTheDocumentIsReportedAndNotRecorded) {
+    const qint64 fix = addRental(u"ZL-E"_s);
+    writeTemplate(u"空白.rmf"_s, R"({"format":"dorvane-report","name":"空白","page":{"width":210,"height":140},
+      "bands":[{"type":"title","height":10,"items":[{"type":"text","x":0,"y":0,"w":100,"h":8,
+      "text":"租赁合同 [NoSuchField]"}]}]})");
+    RegisterFixDanjuLayout(6, {u"空白.rmf"_s, u"空白"_s, {}});
+    RegisterFixDanjuLayout(5, {u"不存在.rmf"_s, u"不存在"_s, {}});
+    {
+        ScriptedUi ui;
+        ui.expectBox(u"提示"_s, u"报表“空白”没有打印出单据的任何内容，请在 基础设置-报表设计 中检查它的字段！"_s);
+        EXPECT_FALSE(PrintFixDanju(fix, 6));
+        ui.expectBox(u"系统提示"_s, u"报表模板“不存在.rmf”不存在，请在 基础设置-报表设计 中设计或把模板放入报表文件夹："_s
+                                      + QDir::toNativeSeparators(ReportFolder()));
+        EXPECT_FALSE(PrintFixDanju(fix, 5));
+    }
+    EXPECT_EQ(prints, 0);
+    EXPECT_TRUE(scalar(u"SELECT PrintNum FROM CarRepInfo WHERE FixNum = ?"_s, {fix}).isNull());
+    EXPECT_EQ(scalar(u"SELECT DanjuFlags FROM CarRepInfo WHERE FixNum = ?"_s, {fix}).toInt(), 8);
+    EXPECT_EQ(countRows(u"CarRepInfo_Change"_s), 0);
+
+    // A kind without a template of its own lists the record's fields.
+    EXPECT_TRUE(PrintFixDanju(fix, 4));
+    const QString text = printed.join(u'\n');
+    EXPECT_TRUE(text.contains(u"王五"_s) && text.contains(u"粤B12345"_s)) << qPrintable(text);
+}
+
+} // namespace

@@ -79,6 +79,12 @@ TEST_F(DbTest, CoreSeedHoldsTheRowsANewDatabaseNeeds)
         {"fixed lists that required fields read have values",
          u"SELECT COUNT(DISTINCT ItemID) FROM SBItemValue WHERE ItemID IN (4, 6, 19)"_s, 3},
         {"cash category", u"SELECT TypeFlag FROM CanshuMulu WHERE TypeName = '现金' AND ParentID = 0"_s, 2},
+        // A new store's money reaches the ledger from the first day: receipts and refunds go
+        // through the money dialogs, into a cash account that exists from the start.
+        {"settlement and refund money dialogs on", u"SELECT ValueInt FROM Sysbase WHERE SysID = 8"_s, 1},
+        {"recharge money dialog on", u"SELECT ValueInt FROM Sysbase WHERE SysID = 9"_s, 1},
+        {"starting cash account", u"SELECT COUNT(*) FROM CanshuInit a JOIN CanshuMulu m ON m.TypeID = a.TypeID "
+                                  "WHERE a.KemuFlag = 2 AND m.TypeName = '现金'"_s, 1},
         {"rental import map", u"SELECT COUNT(*) FROM ExcelInsertList WHERE TableName = 'CarRepInfo' AND ZDCodeFlag > 0"_s,
          32},
     };
