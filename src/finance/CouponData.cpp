@@ -34,6 +34,13 @@ void writeScope(db::Connection& conn, const QString& code, const QVector<int>& s
                   {code, store, kCouponScopeKind});
 }
 
+// Changes a coupon none of whose `refusing` bits is set. The update tests the bits itself, so a
+// coupon another workstation used or voided after the editor read it is kept as it is.
+int updateUnless(db::Connection& conn, const CouponRecord& r, int refusing) {
+    return conn.exec(couponMap().updateSql() + QStringLiteral(" AND (COALESCE(DjFlag, 0) & ?) = 0"),
+                     couponMap().updateValues(r) << refusing);
+}
+
 void dropScope(db::Connection& conn, const QString& code) {
     conn.exec(QStringLiteral("DELETE FROM DataGuanxia WHERE C_code = ? AND Typeflag = ?"), {code, kCouponScopeKind});
 }
@@ -119,25 +126,17 @@ bool CouponData::save(db::Connection& conn, CouponRecord& record) {
         couponMap().insert(conn, record);
         return true;
     }
-    db::Transaction tx(conn);
-    const QVariant flags = conn.scalar(QStringLiteral("SELECT DjFlag FROM CashCouponInfo WHERE DjRecnum = ?"), {record.DjRecnum});
-    if (!flags.isValid() || (flags.toInt() & kCouponUsed))
-        return false;
-    if (couponMap().update(conn, record) != 1)
-        return false;
-    tx.commit();
-    return true;
+    return updateUnless(conn, record, kCouponUsed) == 1;
 }
 
 bool CouponData::update(db::Connection& conn, const CouponRecord& record, const QVector<int>& scope) {
     db::Transaction tx(conn);
-    const QVariant old = conn.scalar(QStringLiteral("SELECT DjCode FROM CashCouponInfo WHERE DjRecnum = ? AND (COALESCE(DjFlag, 0) & 1) = 0"),
-                                     {record.DjRecnum});
+    const QVariant old = conn.scalar(QStringLiteral("SELECT DjCode FROM CashCouponInfo WHERE DjRecnum = ?"), {record.DjRecnum});
     if (!old.isValid())
         return false;
     CouponRecord r = record;
     r.DjCode = record.DjCode.trimmed();
-    if (couponMap().update(conn, r) != 1)
+    if (updateUnless(conn, r, kCouponUsed | kCouponVoided) != 1)
         return false;
     dropScope(conn, old.toString().trimmed());
     dropScope(conn, r.DjCode);

@@ -69,7 +69,7 @@ public:
     // it is unused, leaving its scope; false when the coupon is gone or used.
     static bool save(db::Connection& conn, CouponRecord& record);
     // Saves an edited coupon and its scope in one transaction; a new number takes the scope
-    // along. False when the coupon is gone or has been used meanwhile.
+    // along. False when the coupon is gone or has been used or voided meanwhile.
     static bool update(db::Connection& conn, const CouponRecord& record, const QVector<int>& scope);
 
     // Sets the voided bit of a coupon neither used nor voided; false when it is not such a one.

@@ -291,7 +291,9 @@ bool TFrmCashCouponInfoEdit::SaveCoupons() {
         } else {
             r.DjCode = list->value(0);
             if (!CouponData::update(conn, r, tickedStores())) {
-                core::ShowInfo(QStringLiteral("该代金券已经使用.."));
+                const auto now = CouponData::load(conn, id_);
+                const bool voided = now && (now->DjFlag & (kCouponUsed | kCouponVoided)) == kCouponVoided;
+                core::ShowInfo(voided ? QStringLiteral("该代金券已经作废..") : QStringLiteral("该代金券已经使用.."));
                 return false;
             }
         }

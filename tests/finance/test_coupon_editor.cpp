@@ -161,6 +161,25 @@ TEST_F(CouponEditorDbTest, RenumberedCouponKeepsItsScope) {
     EXPECT_EQ(scopeOf(u"NEW1"_s, 0), QStringList{u"一号店"_s});
 }
 
+// A coupon another workstation used or voided while the dialog was open is refused with its
+// state and keeps its face value.
+TEST_F(CouponEditorDbTest, CouponChangedElsewhereIsKept) {
+    for (const auto& [flag, message] : {std::pair{1, u"该代金券已经使用.."_s}, std::pair{2, u"该代金券已经作废.."_s}}) {
+        SCOPED_TRACE(flag);
+        const QString code = u"E"_s + QString::number(flag);
+        const int id = addCoupon(conn(), Coupon(code).issuedBy(store1));
+        ScriptedUi ui;
+        ui.expectBox(u"提示"_s, message);
+        finance::TFrmCashCouponInfoEdit dlg(id);
+        dlg.FormShow();
+        exec(u"UPDATE CashCouponInfo SET DjFlag = ? WHERE DjRecnum = ?"_s, {flag, id});
+        dlg.EdtMoneys->setText(u"500"_s);
+        dlg.BtnSave->click();
+        EXPECT_NE(dlg.result(), QDialog::Accepted);
+        EXPECT_EQ(scalar(u"SELECT Moneys FROM CashCouponInfo WHERE DjRecnum = ?"_s, {id}).toInt(), 100);
+    }
+}
+
 // A save the database refuses is reported, the dialog stays open and nothing is written.
 TEST_F(CouponEditorDbTest, FailedSaveIsReported) {
     refuseWrites(u"DataGuanxia"_s, u"refused"_s);
