@@ -72,6 +72,8 @@ public:
     std::optional<Money> money(const QString& column) const;
     QDateTime dateTime(const QString& column) const;
     qint64 integer(const QString& column) const;
+    // The column's value as the database returned it (no date counted as empty).
+    QVariant stored(const QString& column) const { return value(column); }
 
 private:
     QVariant value(const QString& column) const;

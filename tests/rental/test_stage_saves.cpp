@@ -42,12 +42,14 @@ struct Stored {
     const char16_t* expected;
 };
 
-// The 38 positions of a settlement: the return at `returned`, the amount due, this time's
-// collection and refund, and the totals a client read earlier (which the procedure ignores).
+// The 46 positions of a settlement: the return at `returned`, the amount due, this time's
+// collection and refund, and the totals a client read earlier (which the procedure ignores),
+// loaded from an order as addOrder() makes it (rent 600, neither returned nor settled).
 QVariantList settlement(qint64 fixNum, const QVariant& returned, const QVariant& due, const QVariant& collection,
                         const QVariant& refund, const QVariant& staleCollected = N, const QVariant& staleRefunded = N,
                         const QVariant& staleOwed = N, const QVariant& staleRemaining = N) {
-    QVariantList v(38);
+    QVariantList v(46);
+    v[38] = t(u"600"); // ZujinMoneys as loaded
     v[0] = fixNum;
     v[1] = t(u"ZL-0001");
     v[2] = returned;
@@ -144,8 +146,9 @@ TEST_F(StageSavesDbTest, DeclaresTheDialogsParameterLists) {
         {kBaoting, 10, {{5, "@BaotingBeginDate"}, {8, "@BaotingJMMoneys"}}},
         {kJiuyuan, 12, {{5, "@JiuyuanPensonList"}, {10, "@JiuyuanMoneys"}}},
         {kChengben, 17, {{6, "@CBGukaoMoney"}, {15, "@CBSumMoney"}}},
-        {kHCJiesuan, 38, {{21, "@SumMoneys"}, {22, "@SumShoukMoney"}, {33, "@SyYajinMoney"}, {35, "@BenciSkMoney"},
-                          {36, "@BenciTuiyajin"}, {37, "@ZujinSJMoneys"}, {38, "@HuanCarAddress"}}},
+        {kHCJiesuan, 46, {{21, "@SumMoneys"}, {22, "@SumShoukMoney"}, {33, "@SyYajinMoney"}, {35, "@BenciSkMoney"},
+                          {36, "@BenciTuiyajin"}, {37, "@ZujinSJMoneys"}, {38, "@HuanCarAddress"},
+                          {39, "@LoadedZujinMoneys"}, {40, "@LoadedZujinXZMoneys"}, {46, "@LoadedJiesuanDate"}}},
         {kTuiya, 11, {{3, "@TuiyaDate"}, {6, "@YTYajinMoney"}, {10, "@SyYajinMoney"}, {11, "@BenciTuiyajin"}}},
     };
     for (const auto& c : cases) {
@@ -291,10 +294,17 @@ TEST_F(StageSavesDbTest, SettlementKeepsRunningTotalsOfItsOwn) {
     for (const auto& s : stored)
         expectStored(order, s, u"first"_s);
 
-    // The second workstation read the totals before the first saved: its 22, 23, 32 and 33
-    // are stale and must not count.
-    call(kHCJiesuan, settlement(order, t(u"2026-12-04 09:00"), t(u"1000"), t(u"300"), N, t(u"300"), N, t(u"700"),
-                                t(u"2000")));
+    // The dialog shows the settlement again; its 22, 23, 32 and 33 are what it read before
+    // and must not count.
+    // (It names the return and the settlement as it loaded them.)
+    const auto shownAgain = [&](QVariantList v, const QVariant& settled) {
+        v[44] = t(u"2026-12-04 09:00");
+        v[45] = settled;
+        return v;
+    };
+    call(kHCJiesuan, shownAgain(settlement(order, t(u"2026-12-04 09:00"), t(u"1000"), t(u"300"), N, t(u"300"), N,
+                                           t(u"700"), t(u"2000")),
+                                t(u"2026-12-04 09:30")));
     EXPECT_EQ(money(order, "SumShoukMoney"), Money::parse(u"600"));
     EXPECT_EQ(money(order, "SumQKMoney"), Money::parse(u"400"));
     EXPECT_EQ(money(order, "LastShouMoney"), Money::parse(u"300"));
@@ -303,7 +313,7 @@ TEST_F(StageSavesDbTest, SettlementKeepsRunningTotalsOfItsOwn) {
 
     // A settlement without money this time keeps the collected total and the last collection;
     // the amount owed follows the new amount due.
-    call(kHCJiesuan, settlement(order, t(u"2026-12-04 09:00"), t(u"1200"), N, t(u"0")));
+    call(kHCJiesuan, shownAgain(settlement(order, t(u"2026-12-04 09:00"), t(u"1200"), N, t(u"0")), N));
     EXPECT_EQ(money(order, "SumShoukMoney"), Money::parse(u"600"));
     EXPECT_EQ(money(order, "SumQKMoney"), Money::parse(u"600"));
     EXPECT_EQ(money(order, "LastShouMoney"), Money::parse(u"300"));
@@ -420,7 +430,7 @@ TEST_F(StageSavesDbTest, RefusesDocumentsTheStagesDoNotServe) {
         {affiliation, u"单据类型不符！"},
     };
     const std::pair<const QString*, int> procedures[] = {{&kYanche, 16}, {&kXuzu, 12},      {&kBaoting, 10},
-                                                         {&kJiuyuan, 12}, {&kChengben, 17}, {&kHCJiesuan, 38},
+                                                         {&kJiuyuan, 12}, {&kChengben, 17}, {&kHCJiesuan, 46},
                                                          {&kTuiya, 11}};
     for (const auto& [name, positions] : procedures) {
         for (const auto& c : cases) {
@@ -433,6 +443,8 @@ TEST_F(StageSavesDbTest, RefusesDocumentsTheStagesDoNotServe) {
         values[0] = longTerm;
         if (*name == kTuiya)
             values = depositRefund(longTerm, t(u"10"));
+        if (*name == kHCJiesuan)
+            values = settlement(longTerm, N, N, N, N);
         EXPECT_EQ(refusal(*name, values), QString()) << name->toStdString();
     }
     EXPECT_EQ(money(longTerm, "YTYajinMoney"), Money::parse(u"10"));

@@ -122,7 +122,7 @@ const StagePositions& chengbenPositions() {
 void saveStage(db::ProcCall& call, const QString& name, const StagePositions& positions,
                void (*check)(StageCall&, const StageDocument&) = nullptr) {
     StageCall stage(call, name);
-    const StageDocument doc = stage.openDocument();
+    const StageDocument doc = stage.openDocument(positions);
     if (check)
         check(stage, doc);
     UpdateDocument(stage.conn(), doc.fixNum, stage.keptValues(positions));
