@@ -382,7 +382,7 @@ void TFrmHuanCarJiesuan::writeSettlement(db::Connection& conn) {
         .amount(43, loaded_.money(QStringLiteral("JiuyuanMoneys")))
         .amount(44, loaded_.money(QStringLiteral("BaotingJMMoneys")))
         .value(45, loadedDateTime(loaded_, QStringLiteral("HuanCarDate")))
-        .value(46, loadedDateTime(loaded_, QStringLiteral("JiesuanDate")))
+        .value(46, loadedSettlementDate())
         .exec();
 }
 

@@ -32,8 +32,8 @@ QVariantList gateCall(const QString& name, qint64 fixNum, const QVariant& user) 
         int positions, user;
     };
     static const Shape shapes[] = {
-        {u"P_RepZulinInfoSave_Yanche", 16, 12},   {u"P_RepZulinInfoSave_Xuzu", 12, 11},
-        {u"P_RepZulinInfoSave_Baoting", 10, 9},   {u"P_RepZulinInfoSave_Jiuyuan", 12, 11},
+        {u"P_RepZulinInfoSave_Yanche", 16, 12},   {u"P_RepZulinInfoSave_Xuzu", 13, 11},
+        {u"P_RepZulinInfoSave_Baoting", 11, 9},   {u"P_RepZulinInfoSave_Jiuyuan", 13, 11},
         {u"P_RepZulinInfoSave_Chengben", 17, 16}, {u"P_RepZulinInfoSave_HCJiesuan", 46, 28},
         {u"P_RepZulinInfoSave_Tuiya", 11, 8},
     };
@@ -45,8 +45,8 @@ QVariantList gateCall(const QString& name, qint64 fixNum, const QVariant& user) 
         v[s.user - 1] = user;
         if (s.positions == 46)
             v[38] = gateText(u"600");
-        if (s.positions == 11)
-            v[10] = gateText(u"10");
+        if (name == u"P_RepZulinInfoSave_Tuiya"_s)
+            v[10] = gateText(u"10"); // this time's refund
         return v;
     }
     ADD_FAILURE() << name.toStdString();
@@ -155,15 +155,15 @@ TEST_F(StageStateGateDbTest, SettlementRefusedWhenItsPartsChangedElsewhere) {
     const Case cases[] = {
         {u"P_RepZulinInfoSave_Xuzu",
          {kGateNull, kGateNull, gateText(u"2026-12-03 15:00"), gateText(u"S02"), gateText(u"2026-12-06 10:00"),
-          kGateNull, gateText(u"150"), gateText(u"300"), kGateNull, kGateNull, kGateNull, kGateNull},
+          kGateNull, gateText(u"150"), gateText(u"300"), kGateNull, kGateNull, kGateNull, kGateNull, kGateNull},
          40, u"300"},
         {u"P_RepZulinInfoSave_Jiuyuan",
          {kGateNull, kGateNull, kGateNull, kGateNull, kGateNull, kGateNull, kGateNull, kGateNull, kGateNull,
-          gateText(u"80"), kGateNull, kGateNull},
+          gateText(u"80"), kGateNull, kGateNull, kGateNull},
          43, u"80"},
         {u"P_RepZulinInfoSave_Baoting",
          {kGateNull, kGateNull, kGateNull, kGateNull, kGateNull, kGateNull, kGateNull, gateText(u"50"), kGateNull,
-          kGateNull},
+          kGateNull, kGateNull},
          44, u"50"},
     };
     for (const Case& c : cases) {
@@ -197,6 +197,28 @@ TEST_F(StageStateGateDbTest, SettlementRefusedWhenItsPartsChangedElsewhere) {
     settle[34] = gateText(u"200");
     EXPECT_EQ(refusal(conn(), kGateSettlement, settle), u"单据已被其他用户修改，请重新打开"_s);
     EXPECT_EQ(Money::fromDb(column(order, u"SumShoukMoney"_s)), Money::parse(u"100"_s));
+}
+
+// An extension, suspension or rescue from a window opened before the order was settled elsewhere
+// is refused: its amounts would come after the settlement and be owed by nobody.
+TEST_F(StageStateGateDbTest, StageAfterSettlementElsewhereIsRefused) {
+    const qint64 order = addOrder(0, 0);
+    QVariantList settle = gateCall(kGateSettlement, order, gateText(u"U1"));
+    settle[2] = gateText(u"2026-12-04 09:00");
+    settle[24] = gateText(u"2026-12-04 09:30");
+    testsupport::callByPosition(other(), kGateSettlement, settle);
+    struct Case {
+        const char16_t* procedure;
+        int amountPosition;
+    } cases[] = {{u"P_RepZulinInfoSave_Xuzu", 8}, {u"P_RepZulinInfoSave_Baoting", 8}, {u"P_RepZulinInfoSave_Jiuyuan", 10}};
+    for (const Case& c : cases) {
+        const QString name = QString::fromUtf16(c.procedure);
+        QVariantList v = gateCall(name, order, gateText(u"U1"));
+        v[c.amountPosition - 1] = gateText(u"100");
+        EXPECT_EQ(refusal(conn(), name, v), u"单据已被其他用户修改，请重新打开"_s) << name.toStdString();
+        v.back() = gateText(u"2026-12-04 09:30"); // loaded after the settlement
+        EXPECT_EQ(refusal(conn(), name, v), QString()) << name.toStdString();
+    }
 }
 
 // Money paid back is a refund: the settlement refuses a negative collection as the cancellation
