@@ -8,6 +8,7 @@
 #include "rental/DocumentFlags.h"
 #include "rental/DocumentGate.h"
 #include "rental/server/DocumentDelete.h"
+#include "rental/server/DocumentKinds.h"
 #include "rental/server/StageCall.h"
 
 #include <optional>
@@ -257,7 +258,7 @@ QString DocumentBatchRefusal(qint64 fixNum, BatchGate gate) {
 }
 
 QString DocumentChangedElsewhereText() {
-    return QStringLiteral("单据已被其他用户修改，请重新打开");
+    return QString::fromUtf16(server::kChangedElsewhere);
 }
 
 QString DocumentActionDoneText(DocumentAction action, int kind) {

@@ -52,6 +52,12 @@ bool SettlementDialog::checkInput() {
     }
     if (!core::CheckNumberEdits(this))
         return false;
+    // Money paid back is a deposit refund, never a negative collection (the save refuses it too).
+    if (const auto collection = BenciSkMoney->money(); collection && *collection < Money()) {
+        StageTell(QStringLiteral("收款金额不能为负数！"));
+        BenciSkMoney->setFocus();
+        return false;
+    }
     if (const auto refund = BenciTuiyajin->money(); refund && !refund->isZero())
         return CheckStoredRefund(fixNum(), BenciTuiyajin, *refund);
     return true;

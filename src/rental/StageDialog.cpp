@@ -191,11 +191,14 @@ bool StageDialog::eventFilter(QObject* watched, QEvent* event) {
 
 void StageDialog::load(qint64 id) {
     db::Query q(core::DM_data->conn(),
-                QStringLiteral("SELECT CarCode, %1 FROM CarRepInfo WHERE FixNum = ?").arg(loadColumns()));
+                QStringLiteral("SELECT CarCode, JiesuanDate AS StageLoadedSettlement, %1 FROM CarRepInfo WHERE FixNum = ?")
+                    .arg(loadColumns()));
     q.bind(id).exec();
     const bool found = id > 0 && q.next();
     fixNum_ = found ? id : -1;
     carCode_ = found ? q.text(QStringLiteral("CarCode")).trimmed() : QString();
+    loadedSettlement_ = db::dateTimeToDb(found ? db::dateTimeFromDb(q.value(QStringLiteral("StageLoadedSettlement")))
+                                               : QDateTime());
     if (CarCode && found)
         CarCode->setText(carCode_);
     core::write_sys_log(core::DM_data->LoginUserID, kind_.caption, kind_.enterRemark + carCode_);

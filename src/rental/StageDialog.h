@@ -72,6 +72,8 @@ public:
     std::optional<Money> money(const QString& column) const;
     QDateTime dateTime(const QString& column) const;
     qint64 integer(const QString& column) const;
+    // The column's value as the database returned it (no date counted as empty).
+    QVariant stored(const QString& column) const { return value(column); }
 
 private:
     QVariant value(const QString& column) const;
@@ -152,6 +154,10 @@ protected:
     // stores, -1 when none.
     virtual qint64 findByNumber(const QString& number) const;
 
+    // The settlement date of the order as loaded (NULL when none), for the save to name the
+    // state its amounts rest on.
+    QVariant loadedSettlementDate() const { return loadedSettlement_; }
+
     // The order's number shown in the look-up edit (the loaded one, or what was typed).
     QString typedNumber() const;
     // "请选择租赁单后，才<action>！" (预约单, 挂靠单) as the dialog's kind reads.
@@ -165,6 +171,7 @@ private:
     StageKind kind_;
     qint64 fixNum_ = -1;
     QString carCode_;
+    QVariant loadedSettlement_;
     QVBoxLayout* body_ = nullptr;
     core::ListNavigator* navigator_ = nullptr;
 };

@@ -115,6 +115,7 @@ bool TFrmBaoting::commit() {
         .text(7, BaotingNote->text())
         .amount(8, BaotingJMMoneys->money())
         .operatorAndComputer(9, 10)
+        .value(11, loadedSettlementDate())
         .exec();
     return true;
 }

@@ -7,6 +7,7 @@
 #include "core/widgets/DateEdit.h"
 #include "core/widgets/MoneyEdit.h"
 #include "db/Connection.h"
+#include "db/DateTimeText.h"
 #include "rental/OrderMessages.h"
 #include "rental/OrderPrint.h"
 #include "rental/StageFields.h"
@@ -252,6 +253,7 @@ QString TFrmHuanCarJiesuan::loadColumns() const {
 
 void TFrmHuanCarJiesuan::fillFields(const StageRow& row) {
     filling_ = true;
+    loaded_ = row;
     forgetThisTimeOfOtherOrder();
 
     for (QWidget* field : std::initializer_list<QWidget*>{
@@ -322,6 +324,15 @@ void TFrmHuanCarJiesuan::showCalculated(const QList<SettlementField>& fields) {
     }
 }
 
+namespace {
+
+// A date-time as stored, for the server to compare with what it holds now.
+QVariant loadedDateTime(const StageRow& row, const QString& column) {
+    return db::dateTimeToDb(db::dateTimeFromDb(row.stored(column)));
+}
+
+} // namespace
+
 void TFrmHuanCarJiesuan::writeSettlement(db::Connection& conn) {
     const Money collected = AmountOf(BenciSkMoney);
     const Money refund = AmountOf(BenciTuiyajin);
@@ -364,6 +375,14 @@ void TFrmHuanCarJiesuan::writeSettlement(db::Connection& conn) {
         .amount(36, BenciTuiyajin->money())
         .amount(37, ZujinSJMoneys->money())
         .text(38, HuanCarAddress->text())
+        .amount(39, loaded_.money(QStringLiteral("ZujinMoneys")))
+        .amount(40, loaded_.money(QStringLiteral("ZujinXZMoneys")))
+        .amount(41, loaded_.money(QStringLiteral("DaijiaMoney")))
+        .amount(42, loaded_.money(QStringLiteral("DaijiaXZMoney")))
+        .amount(43, loaded_.money(QStringLiteral("JiuyuanMoneys")))
+        .amount(44, loaded_.money(QStringLiteral("BaotingJMMoneys")))
+        .value(45, loadedDateTime(loaded_, QStringLiteral("HuanCarDate")))
+        .value(46, loadedSettlementDate())
         .exec();
 }
 

@@ -116,6 +116,7 @@ private:
     std::unique_ptr<SettlementCalculation> calc_;
     QHash<int, QLineEdit*> calcFields_; // the calculation's edits by SettlementField
     bool filling_ = false;              // while an order is shown, edits are not calculated
+    StageRow loaded_;                   // the order as shown: the save names what it rests on
 };
 
 // Opens the return and settlement dialog modally on the order `fixNum` (-1: the operator picks

@@ -141,6 +141,7 @@ bool TFrmJiuyuan::commit() {
         .text(9, JiuyuanNote->text())
         .amount(10, JiuyuanMoneys->money())
         .operatorAndComputer(11, 12)
+        .value(13, loadedSettlementDate())
         .exec();
     return true;
 }

@@ -208,6 +208,7 @@ bool TFrmXuzu::commit() {
         .amount(9, DaijiaXZPrice->money())
         .amount(10, DaijiaXZMoney->money())
         .operatorAndComputer(11, 12)
+        .value(13, loadedSettlementDate())
         .exec();
     return true;
 }

@@ -596,6 +596,7 @@ TEST_F(DepositTransferDbTest, ProceduresRefuseAndKeepTheirOwnTotals) {
         p.setValue(1, id);
         p.setValue(3, u"2026-12-01"_s);
         p.setValue(6, u"9999"_s);
+        p.setValue(8, u"ADMIN"_s); // may act on a taken-up reservation
         p.setValue(10, u"9999"_s);
         p.setValue(11, refund);
         p.exec();

@@ -379,3 +379,30 @@ TEST_F(SettlementDialogsDbTest, AReceiptWithoutAnyCashAccountSaysWhereAccountsAr
     EXPECT_FALSE(d.save());
     EXPECT_EQ(countRows(u"FinSyInfo"_s), 0);
 }
+
+// The dialog names what its figures rest on: an extension saved elsewhere while it was open
+// refuses the save, and once loaded again it saves. A negative collection is refused before.
+TEST_F(SettlementDialogsDbTest, SettlementFromAStaleWindowIsRefused) {
+    login(false);
+    ScriptedUi ui;
+    TFrmHuanCarJiesuan d;
+    d.open(order, nullptr);
+    fillReturn(d);
+    d.BenciSkMoney->setText(u"-100"_s);
+    ui.expectBox(u"系统提示"_s, u"收款金额不能为负数！"_s);
+    EXPECT_FALSE(d.save());
+
+    d.BenciSkMoney->setText(u"100"_s);
+    exec(u"UPDATE CarRepInfo SET XuzuEndDate = '2026-12-03 10:00:00', ZujinXZMoneys = 400 WHERE FixNum = ?"_s, {order});
+    ui.expectBox(u"系统提示"_s, u"单据已被其他用户修改，请重新打开"_s);
+    EXPECT_FALSE(d.save());
+    EXPECT_EQ(amount("SumShoukMoney"), m("100"));
+    EXPECT_TRUE(scalar(u"SELECT HuanCarDate FROM CarRepInfo WHERE FixNum = ?"_s, {order}).isNull());
+
+    d.reload();
+    fillReturn(d);
+    d.BenciSkMoney->setText(u"100"_s);
+    ui.expectBox(u"系统提示"_s, u"保存成功！"_s);
+    EXPECT_TRUE(d.save());
+    EXPECT_EQ(amount("SumShoukMoney"), m("200"));
+}

@@ -42,12 +42,14 @@ struct Stored {
     const char16_t* expected;
 };
 
-// The 38 positions of a settlement: the return at `returned`, the amount due, this time's
-// collection and refund, and the totals a client read earlier (which the procedure ignores).
+// The 46 positions of a settlement: the return at `returned`, the amount due, this time's
+// collection and refund, and the totals a client read earlier (which the procedure ignores),
+// loaded from an order as addOrder() makes it (rent 600, neither returned nor settled).
 QVariantList settlement(qint64 fixNum, const QVariant& returned, const QVariant& due, const QVariant& collection,
                         const QVariant& refund, const QVariant& staleCollected = N, const QVariant& staleRefunded = N,
                         const QVariant& staleOwed = N, const QVariant& staleRemaining = N) {
-    QVariantList v(38);
+    QVariantList v(46);
+    v[38] = t(u"600"); // ZujinMoneys as loaded
     v[0] = fixNum;
     v[1] = t(u"ZL-0001");
     v[2] = returned;
@@ -140,12 +142,13 @@ TEST_F(StageSavesDbTest, DeclaresTheDialogsParameterLists) {
         std::vector<std::pair<int, const char*>> named;
     } cases[] = {
         {kYanche, 16, {{1, "@FixNum"}, {3, "@YancheDate"}, {14, "@SuicarFujian"}, {16, "@HuanCarAddress"}}},
-        {kXuzu, 12, {{5, "@XuzuEndDate"}, {10, "@DaijiaXZMoney"}}},
-        {kBaoting, 10, {{5, "@BaotingBeginDate"}, {8, "@BaotingJMMoneys"}}},
-        {kJiuyuan, 12, {{5, "@JiuyuanPensonList"}, {10, "@JiuyuanMoneys"}}},
+        {kXuzu, 13, {{5, "@XuzuEndDate"}, {10, "@DaijiaXZMoney"}, {13, "@LoadedJiesuanDate"}}},
+        {kBaoting, 11, {{5, "@BaotingBeginDate"}, {8, "@BaotingJMMoneys"}, {11, "@LoadedJiesuanDate"}}},
+        {kJiuyuan, 13, {{5, "@JiuyuanPensonList"}, {10, "@JiuyuanMoneys"}, {13, "@LoadedJiesuanDate"}}},
         {kChengben, 17, {{6, "@CBGukaoMoney"}, {15, "@CBSumMoney"}}},
-        {kHCJiesuan, 38, {{21, "@SumMoneys"}, {22, "@SumShoukMoney"}, {33, "@SyYajinMoney"}, {35, "@BenciSkMoney"},
-                          {36, "@BenciTuiyajin"}, {37, "@ZujinSJMoneys"}, {38, "@HuanCarAddress"}}},
+        {kHCJiesuan, 46, {{21, "@SumMoneys"}, {22, "@SumShoukMoney"}, {33, "@SyYajinMoney"}, {35, "@BenciSkMoney"},
+                          {36, "@BenciTuiyajin"}, {37, "@ZujinSJMoneys"}, {38, "@HuanCarAddress"},
+                          {39, "@LoadedZujinMoneys"}, {40, "@LoadedZujinXZMoneys"}, {46, "@LoadedJiesuanDate"}}},
         {kTuiya, 11, {{3, "@TuiyaDate"}, {6, "@YTYajinMoney"}, {10, "@SyYajinMoney"}, {11, "@BenciTuiyajin"}}},
     };
     for (const auto& c : cases) {
@@ -186,7 +189,7 @@ TEST_F(StageSavesDbTest, StoresEachPositionAndNullsWhatIsNotGiven) {
          {}},
         {kXuzu,
          {N, t(u"ZL"), t(u"2026-12-03 15:00"), t(u"S02"), t(u"2026-12-07 10:00"), t(u"客户要求"), t(u"150"),
-          t(u"450"), t(u"50.5"), t(u"151.5"), t(u"ADMIN"), t(u"PC1")},
+          t(u"450"), t(u"50.5"), t(u"151.5"), t(u"ADMIN"), t(u"PC1"), N},
          {{"XuzuDate", 'D', u"2026-12-03 15:00"},
           {"XuzuMan", 'T', u"S02"},
           {"XuzuEndDate", 'D', u"2026-12-07 10:00"},
@@ -198,7 +201,7 @@ TEST_F(StageSavesDbTest, StoresEachPositionAndNullsWhatIsNotGiven) {
          {}},
         {kBaoting,
          {N, t(u"ZL"), t(u"2026-12-02 08:00"), t(u"S03"), t(u"2026-12-02 09:00"), t(u"2026-12-02 18:00"),
-          t(u"车辆故障"), t(u"100.25"), t(u"ADMIN"), t(u"PC1")},
+          t(u"车辆故障"), t(u"100.25"), t(u"ADMIN"), t(u"PC1"), N},
          {{"BaotingDate", 'D', u"2026-12-02 08:00"},
           {"BaotingMan", 'T', u"S03"},
           {"BaotingBeginDate", 'D', u"2026-12-02 09:00"},
@@ -208,7 +211,7 @@ TEST_F(StageSavesDbTest, StoresEachPositionAndNullsWhatIsNotGiven) {
          {}},
         {kJiuyuan,
          {N, t(u"ZL"), t(u"2026-12-02 20:00"), t(u"S04"), t(u"张三,李四"), t(u"2026-12-02 20:30"),
-          t(u"2026-12-02 23:00"), t(u"爆胎"), t(u"高速"), t(u"300"), t(u"ADMIN"), t(u"PC1")},
+          t(u"2026-12-02 23:00"), t(u"爆胎"), t(u"高速"), t(u"300"), t(u"ADMIN"), t(u"PC1"), N},
          {{"JiuyuanDate", 'D', u"2026-12-02 20:00"},
           {"JiuyuanMan", 'T', u"S04"},
           {"JiuyuanPensonList", 'T', u"张三,李四"},
@@ -291,10 +294,17 @@ TEST_F(StageSavesDbTest, SettlementKeepsRunningTotalsOfItsOwn) {
     for (const auto& s : stored)
         expectStored(order, s, u"first"_s);
 
-    // The second workstation read the totals before the first saved: its 22, 23, 32 and 33
-    // are stale and must not count.
-    call(kHCJiesuan, settlement(order, t(u"2026-12-04 09:00"), t(u"1000"), t(u"300"), N, t(u"300"), N, t(u"700"),
-                                t(u"2000")));
+    // The dialog shows the settlement again; its 22, 23, 32 and 33 are what it read before
+    // and must not count.
+    // (It names the return and the settlement as it loaded them.)
+    const auto shownAgain = [&](QVariantList v, const QVariant& settled) {
+        v[44] = t(u"2026-12-04 09:00");
+        v[45] = settled;
+        return v;
+    };
+    call(kHCJiesuan, shownAgain(settlement(order, t(u"2026-12-04 09:00"), t(u"1000"), t(u"300"), N, t(u"300"), N,
+                                           t(u"700"), t(u"2000")),
+                                t(u"2026-12-04 09:30")));
     EXPECT_EQ(money(order, "SumShoukMoney"), Money::parse(u"600"));
     EXPECT_EQ(money(order, "SumQKMoney"), Money::parse(u"400"));
     EXPECT_EQ(money(order, "LastShouMoney"), Money::parse(u"300"));
@@ -303,7 +313,7 @@ TEST_F(StageSavesDbTest, SettlementKeepsRunningTotalsOfItsOwn) {
 
     // A settlement without money this time keeps the collected total and the last collection;
     // the amount owed follows the new amount due.
-    call(kHCJiesuan, settlement(order, t(u"2026-12-04 09:00"), t(u"1200"), N, t(u"0")));
+    call(kHCJiesuan, shownAgain(settlement(order, t(u"2026-12-04 09:00"), t(u"1200"), N, t(u"0")), N));
     EXPECT_EQ(money(order, "SumShoukMoney"), Money::parse(u"600"));
     EXPECT_EQ(money(order, "SumQKMoney"), Money::parse(u"600"));
     EXPECT_EQ(money(order, "LastShouMoney"), Money::parse(u"300"));
@@ -419,8 +429,8 @@ TEST_F(StageSavesDbTest, RefusesDocumentsTheStagesDoNotServe) {
         {reservation, u"单据类型不符！"},
         {affiliation, u"单据类型不符！"},
     };
-    const std::pair<const QString*, int> procedures[] = {{&kYanche, 16}, {&kXuzu, 12},      {&kBaoting, 10},
-                                                         {&kJiuyuan, 12}, {&kChengben, 17}, {&kHCJiesuan, 38},
+    const std::pair<const QString*, int> procedures[] = {{&kYanche, 16}, {&kXuzu, 13},      {&kBaoting, 11},
+                                                         {&kJiuyuan, 13}, {&kChengben, 17}, {&kHCJiesuan, 46},
                                                          {&kTuiya, 11}};
     for (const auto& [name, positions] : procedures) {
         for (const auto& c : cases) {
@@ -433,6 +443,8 @@ TEST_F(StageSavesDbTest, RefusesDocumentsTheStagesDoNotServe) {
         values[0] = longTerm;
         if (*name == kTuiya)
             values = depositRefund(longTerm, t(u"10"));
+        if (*name == kHCJiesuan)
+            values = settlement(longTerm, N, N, N, N);
         EXPECT_EQ(refusal(*name, values), QString()) << name->toStdString();
     }
     EXPECT_EQ(money(longTerm, "YTYajinMoney"), Money::parse(u"10"));
@@ -442,7 +454,7 @@ TEST_F(StageSavesDbTest, RefusesDocumentsTheStagesDoNotServe) {
 // A position that holds no amount or no date-time is an error, not a silent NULL.
 TEST_F(StageSavesDbTest, RefusesValuesThatAreNoAmountOrDate) {
     const qint64 order = addOrder();
-    QVariantList values(12);
+    QVariantList values(13);
     values[0] = order;
     values[4] = t(u"2026-12-31 25:00");
     EXPECT_THROW(call(kXuzu, values), db::Error);
@@ -457,7 +469,7 @@ TEST_F(StageSavesDbTest, RefusesValuesThatAreNoAmountOrDate) {
 TEST_F(StageSavesDbTest, ChecksExtensionAndSuspension) {
     const qint64 order = addOrder();
     const auto extension = [&](const char16_t* end) {
-        return QVariantList{order, t(u"ZL"), t(u"2026-12-03 15:00"), t(u"S02"), t(end), N, N, N, N, N, N, N};
+        return QVariantList{order, t(u"ZL"), t(u"2026-12-03 15:00"), t(u"S02"), t(end), N, N, N, N, N, N, N, N};
     };
     EXPECT_EQ(refusal(kXuzu, extension(u"2026-12-04 09:59")), u"续租到期日期不能早于原到期日期！"_s);
     EXPECT_TRUE(column(order, "XuzuDate").isNull());
@@ -465,7 +477,7 @@ TEST_F(StageSavesDbTest, ChecksExtensionAndSuspension) {
     EXPECT_EQ(refusal(kXuzu, extension(u"2026-12-06 10:00")), QString());
 
     const auto suspension = [&](const char16_t* begin, const char16_t* end, const QVariant& relief) {
-        return QVariantList{order, t(u"ZL"), t(u"2026-12-02 08:00"), t(u"S03"), t(begin), t(end), N, relief, N, N};
+        return QVariantList{order, t(u"ZL"), t(u"2026-12-02 08:00"), t(u"S03"), t(begin), t(end), N, relief, N, N, N};
     };
     struct Case {
         const char16_t *begin, *end;

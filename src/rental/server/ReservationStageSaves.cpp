@@ -78,17 +78,12 @@ TransferState readTransferState(db::Connection& conn, qint64 fixNum) {
 
 void saveCancellation(db::ProcCall& call) {
     StageCall stage(call, kQuxiao);
-    const StageDocument doc = stage.openDocument(StageDocuments::Reservations);
+    const StageDocument doc = stage.openDocument(cancellationPositions(), StageDocuments::Reservations);
     if (doc.flags & kTakenUp)
         stage.refuse(QStringLiteral("已经租赁不能取消！"));
     if (doc.flags & kCancelled)
         stage.refuse(QStringLiteral("预约单已取消，不能重复取消！"));
-    const Money collection = stage.amount(kCollection).value_or(Money());
-    const Money refund = stage.amount(kCancellationRefund).value_or(Money());
-    if (collection < Money())
-        stage.refuse(QStringLiteral("收款金额不能为负数！"));
-    if (refund < Money())
-        stage.refuse(RefundWordsOf(StageDocuments::Reservations).negative);
+    const auto [collection, refund] = ReadThisTime(stage, kCollection, kCancellationRefund, StageDocuments::Reservations);
     const StoredTotals stored = ReadStoredTotals(stage.conn(), doc.fixNum);
     if (!refund.isZero())
         CheckDepositRefund(stage, doc, StageDocuments::Reservations, stored, refund);
@@ -127,7 +122,7 @@ void addChangeRow(db::Connection& conn, qint64 fixNum, const QString& note, cons
 
 void saveTransfer(db::ProcCall& call) {
     StageCall stage(call, kDingjinZy);
-    const StageDocument doc = stage.openDocument(StageDocuments::Reservations);
+    const StageDocument doc = stage.openDocument(transferPositions(), StageDocuments::Reservations);
     if (!(doc.flags & kDepositTaken))
         stage.refuse(QStringLiteral("未收取定金，不能定金转移租金操作！"));
     const TransferState state = readTransferState(stage.conn(), doc.fixNum);

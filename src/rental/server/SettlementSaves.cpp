@@ -54,6 +54,18 @@ const StagePositions& settlementPositions() {
         {"BenciTuiyajin", Kept::No},
         {"ZujinSJMoneys", Kept::Amount},
         {"HuanCarAddress", Kept::Text},
+        // What the dialog's figures rest on, as it loaded them: the rent and driver fee with
+        // their extensions, the rescue charges, the suspension relief, and the return and
+        // settlement already saved. Another workstation's extension, rescue, suspension or
+        // settlement in the meantime refuses the save instead of being owed by nobody.
+        {"LoadedZujinMoneys", Kept::LoadedAmount, "ZujinMoneys"},
+        {"LoadedZujinXZMoneys", Kept::LoadedAmount, "ZujinXZMoneys"},
+        {"LoadedDaijiaMoney", Kept::LoadedAmount, "DaijiaMoney"},
+        {"LoadedDaijiaXZMoney", Kept::LoadedAmount, "DaijiaXZMoney"},
+        {"LoadedJiuyuanMoneys", Kept::LoadedAmount, "JiuyuanMoneys"},
+        {"LoadedBaotingJMMoneys", Kept::LoadedAmount, "BaotingJMMoneys"},
+        {"LoadedHuanCarDate", Kept::LoadedDateTime, "HuanCarDate"},
+        {"LoadedJiesuanDate", Kept::LoadedDateTime, "JiesuanDate"},
     };
     return p;
 }
@@ -82,13 +94,10 @@ void registerSettlementSaves(db::ProcRegistry& registry) {
 
 void SaveSettlement(db::ProcCall& call, const SettlementProcedure& procedure) {
     StageCall stage(call, procedure.name);
-    const StageDocument doc = stage.openDocument();
+    const StageDocument doc = stage.openDocument(*procedure.positions);
     if (procedure.documentKind >= 0 && doc.kind != procedure.documentKind)
         stage.refuse(QStringLiteral("单据类型不符！"));
-    const Money collection = stage.amount(procedure.collection).value_or(Money());
-    const Money refund = stage.amount(procedure.refund).value_or(Money());
-    if (refund < Money())
-        stage.refuse(RefundWordsOf(StageDocuments::Orders).negative);
+    const auto [collection, refund] = ReadThisTime(stage, procedure.collection, procedure.refund, StageDocuments::Orders);
     const StoredTotals stored = ReadStoredTotals(stage.conn(), doc.fixNum);
     if (!refund.isZero())
         CheckDepositRefund(stage, doc, StageDocuments::Orders, stored, refund);

@@ -18,6 +18,22 @@ QVariant nullText() {
     return QVariant(QMetaType(QMetaType::QString));
 }
 
+bool isKept(Kept kept) {
+    return kept != Kept::No && kept != Kept::LoadedAmount && kept != Kept::LoadedDateTime;
+}
+
+int positionNamed(const StagePositions& positions, const char* name) {
+    for (std::size_t i = 0; i < positions.size(); ++i)
+        if (qstrcmp(positions[i].name, name) == 0)
+            return static_cast<int>(i) + 1;
+    return 0;
+}
+
+// The seal-edit right of an order's kind.
+int sealEditRight(int kind) {
+    return kind == kLongTermKind ? kLongTermSealEditRight : kRentalSealEditRight;
+}
+
 } // namespace
 
 std::vector<db::ProcParam> StageParameters(const StagePositions& positions) {
@@ -84,6 +100,8 @@ QVariant StageCall::keptValue(int position, Kept kept) const {
     case Kept::Amount:
         return AmountToDb(operation_, amount(position));
     case Kept::No:
+    case Kept::LoadedAmount:
+    case Kept::LoadedDateTime:
         break;
     }
     return {};
@@ -92,7 +110,7 @@ QVariant StageCall::keptValue(int position, Kept kept) const {
 std::vector<ColumnValue> StageCall::keptValues(const StagePositions& positions) const {
     std::vector<ColumnValue> values;
     for (std::size_t i = 0; i < positions.size(); ++i) {
-        if (positions[i].kept == Kept::No)
+        if (!isKept(positions[i].kept))
             continue;
         const int position = static_cast<int>(i) + 1;
         values.push_back({QString::fromLatin1(positions[i].name), keptValue(position, positions[i].kept)});
@@ -100,7 +118,7 @@ std::vector<ColumnValue> StageCall::keptValues(const StagePositions& positions) 
     return values;
 }
 
-StageDocument StageCall::openDocument(StageDocuments serves) {
+StageDocument StageCall::openDocument(const StagePositions& positions, StageDocuments serves) {
     const bool reservations = serves == StageDocuments::Reservations;
     const qint64 id = fixNum();
     if (id < 1)
@@ -117,7 +135,45 @@ StageDocument StageCall::openDocument(StageDocuments serves) {
         refuse(QStringLiteral("单据类型不符！"));
     if (!reservations && (doc.flags & kVoid))
         refuse(QStringLiteral("单据已作废，不能操作！"));
+    // The window's gate lets the operator through with the kind's seal-edit right; the server
+    // reads that right itself rather than trust a workstation's cached flags.
+    if (!reservations && (doc.flags & kSealedOrder) && !operatorHolds(positions, sealEditRight(doc.kind)))
+        refuse(QStringLiteral("已经封单不能在修改！"));
+    refuseChangedSinceLoaded(positions, id);
     return doc;
+}
+
+void StageCall::refuseTakenUp(const StagePositions& positions, const StageDocument& doc) {
+    if ((doc.flags & kTakenUp) && !operatorHolds(positions, kReservationUsedEditRight))
+        refuse(QStringLiteral("已经租赁使用不能在修改！"));
+}
+
+bool StageCall::operatorHolds(const StagePositions& positions, int powerId) {
+    const int position = positionNamed(positions, "UserID");
+    const QString id = position > 0 && given(position) ? call_.text(position).trimmed() : QString();
+    if (id.isEmpty())
+        return false;
+    if (id.toUpper() == QStringLiteral("ADMIN"))
+        return true;
+    return conn().scalar(QStringLiteral("SELECT COUNT(*) FROM UserPower WHERE UserID = ? AND PowerID = ?"),
+                         {id, powerId}).toLongLong() > 0;
+}
+
+void StageCall::refuseChangedSinceLoaded(const StagePositions& positions, qint64 fixNum) {
+    for (std::size_t i = 0; i < positions.size(); ++i) {
+        const StagePosition& p = positions[i];
+        if (p.kept != Kept::LoadedAmount && p.kept != Kept::LoadedDateTime)
+            continue;
+        const int position = static_cast<int>(i) + 1;
+        // The column name is the procedure's own declaration, never input.
+        const QVariant stored = conn().scalar(
+            QStringLiteral("SELECT %1 FROM CarRepInfo WHERE FixNum = ?").arg(QString::fromLatin1(p.loadedFrom)), {fixNum});
+        const bool same = p.kept == Kept::LoadedAmount
+                              ? Money::fromDb(stored).value_or(Money()) == amount(position).value_or(Money())
+                              : db::dateTimeFromDb(stored) == dateTime(position);
+        if (!same)
+            refuse(QString::fromUtf16(kChangedElsewhere));
+    }
 }
 
 QVariant AmountToDb(const QString& operation, const std::optional<Money>& amount) {

@@ -18,12 +18,17 @@ namespace rental::server {
 
 // How a stage procedure keeps one of its positions: in the CarRepInfo column of the position's
 // name, or not at all (the key, the number, the operator, totals the procedure works out itself).
-enum class Kept { No, Text, DateTime, Date, Amount };
+// A loaded position is not kept either: it holds a column's value as the dialog loaded it (an
+// amount or a date-time, NULL for none), and the call is refused when the column holds another
+// value now, since the dialog's figures rest on it.
+enum class Kept { No, Text, DateTime, Date, Amount, LoadedAmount, LoadedDateTime };
 
-// One position of a stage procedure: its name without the "@" and how it is kept.
+// One position of a stage procedure: its name without the "@", how it is kept and, for a loaded
+// position, the column it was loaded from.
 struct StagePosition {
     const char* name;
     Kept kept;
+    const char* loadedFrom = nullptr;
 };
 using StagePositions = std::vector<StagePosition>;
 
@@ -67,16 +72,25 @@ public:
 
     // Reads the document of position 1, locking its row for the rest of the call (so totals
     // read now are the ones the update changes), and applies the state gate of every stage
-    // save: a document chosen (FixNum 1 or more), still there, of the kinds the stage serves and,
-    // for an order, not void. A reservation is never void: its bit 4 means cancelled, and what
-    // that allows is the procedure's own check.
-    StageDocument openDocument(StageDocuments serves = StageDocuments::Orders);
+    // save: a document chosen (FixNum 1 or more), still there, of the kinds the stage serves;
+    // for an order, not void and not sealed (unless the operator of the position "UserID"
+    // holds the kind's seal-edit right in UserPower); and as the dialog loaded it (the loaded
+    // positions). A reservation is never void: its bit 4 means cancelled, and what that allows
+    // is the procedure's own check.
+    StageDocument openDocument(const StagePositions& positions, StageDocuments serves = StageDocuments::Orders);
+
+    // A reservation taken up by a rental order (bit 64) is locked as a sealed order is: only an
+    // operator holding the right to edit taken-up reservations may act on it.
+    void refuseTakenUp(const StagePositions& positions, const StageDocument& doc);
 
     [[noreturn]] void refuse(const QString& text) const;
 
 private:
     QVariant keptValue(int position, Kept kept) const;
     bool given(int position) const;
+    // Whether the operator the call names holds the right `powerId` (ADMIN holds every right).
+    bool operatorHolds(const StagePositions& positions, int powerId);
+    void refuseChangedSinceLoaded(const StagePositions& positions, qint64 fixNum);
 
     db::ProcCall& call_;
     QString operation_;

@@ -16,6 +16,10 @@ const QString kBaoting = QStringLiteral("P_RepZulinInfoSave_Baoting");
 const QString kJiuyuan = QStringLiteral("P_RepZulinInfoSave_Jiuyuan");
 const QString kChengben = QStringLiteral("P_RepZulinInfoSave_Chengben");
 
+// The settlement date as the dialog loaded it: an extension, suspension or rescue whose amounts
+// would come after the order was settled elsewhere (owed by nobody) is refused.
+const StagePosition kLoadedSettlement{"LoadedJiesuanDate", Kept::LoadedDateTime, "JiesuanDate"};
+
 const StagePositions& yanchePositions() {
     static const StagePositions p = {
         {"FixNum", Kept::No},
@@ -52,6 +56,7 @@ const StagePositions& xuzuPositions() {
         {"DaijiaXZMoney", Kept::Amount},
         {"UserID", Kept::No},
         {"PcName", Kept::No},
+        kLoadedSettlement,
     };
     return p;
 }
@@ -69,6 +74,7 @@ const StagePositions& baotingPositions() {
         {"BaotingJMMoneys", Kept::Amount},
         {"UserID", Kept::No},
         {"PcName", Kept::No},
+        kLoadedSettlement,
     };
     return p;
 }
@@ -90,6 +96,7 @@ const StagePositions& jiuyuanPositions() {
         {"JiuyuanMoneys", Kept::Amount},
         {"UserID", Kept::No},
         {"PcName", Kept::No},
+        kLoadedSettlement,
     };
     return p;
 }
@@ -122,7 +129,7 @@ const StagePositions& chengbenPositions() {
 void saveStage(db::ProcCall& call, const QString& name, const StagePositions& positions,
                void (*check)(StageCall&, const StageDocument&) = nullptr) {
     StageCall stage(call, name);
-    const StageDocument doc = stage.openDocument();
+    const StageDocument doc = stage.openDocument(positions);
     if (check)
         check(stage, doc);
     UpdateDocument(stage.conn(), doc.fixNum, stage.keptValues(positions));

@@ -14,7 +14,10 @@ namespace rental::server {
 //   begins, and the relief lies between 0 and the rent it relieves (rent and extension rent);
 // - P_RepZulinInfoSave_Jiuyuan (rescue, 12);
 // - P_RepZulinInfoSave_Chengben (cost accounting, 17).
-// Every one refuses (db::Refused) a document not chosen, gone, of another kind or void.
+// Every one refuses (db::Refused) a document not chosen, gone, of another kind, void or sealed
+// (without the operator's seal-edit right). The extension, the suspension and the rescue, whose
+// amounts the settlement counts, end with the settlement date as their dialog loaded it (13, 11
+// and 13) and are refused when the order was settled since.
 void registerStageSaves(db::ProcRegistry& registry);
 
 } // namespace rental::server

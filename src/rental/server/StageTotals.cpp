@@ -46,6 +46,15 @@ void CheckDepositRefund(StageCall& stage, const StageDocument& doc, StageDocumen
         stage.refuse(RefundWordsOf(serves).tooLarge);
 }
 
+ThisTime ReadThisTime(StageCall& stage, int collectionPosition, int refundPosition, StageDocuments serves) {
+    ThisTime now{stage.amount(collectionPosition).value_or(Money()), stage.amount(refundPosition).value_or(Money())};
+    if (now.collection < Money())
+        stage.refuse(QStringLiteral("收款金额不能为负数！"));
+    if (now.refund < Money())
+        stage.refuse(RefundWordsOf(serves).negative);
+    return now;
+}
+
 void AddCollection(std::vector<ColumnValue>& values, const QString& operation, const StoredTotals& stored,
                    const Money& amountDue, const Money& collection) {
     const Money collected = stored.collected + collection;
@@ -91,7 +100,10 @@ const StagePositions& DepositRefundPositions(StageDocuments serves) {
 
 void SaveDepositRefund(db::ProcCall& call, const QString& operation, StageDocuments serves) {
     StageCall stage(call, operation);
-    const StageDocument doc = stage.openDocument(serves);
+    const StagePositions& positions = DepositRefundPositions(serves);
+    const StageDocument doc = stage.openDocument(positions, serves);
+    if (serves == StageDocuments::Reservations)
+        stage.refuseTakenUp(positions, doc);
     const DepositRefundWords& words = RefundWordsOf(serves);
     if (!(doc.flags & kDepositTaken))
         stage.refuse(words.notTaken);
@@ -101,7 +113,7 @@ void SaveDepositRefund(db::ProcCall& call, const QString& operation, StageDocume
     const StoredTotals stored = ReadStoredTotals(stage.conn(), doc.fixNum);
     CheckDepositRefund(stage, doc, serves, stored, *refund);
 
-    std::vector<ColumnValue> values = stage.keptValues(DepositRefundPositions(serves));
+    std::vector<ColumnValue> values = stage.keptValues(positions);
     AddDepositOut(values, operation, doc, stored, *refund);
     AddLastRefund(values, operation, *refund);
     UpdateDocument(stage.conn(), doc.fixNum, values);

@@ -37,6 +37,15 @@ struct DepositRefundWords {
 };
 const DepositRefundWords& RefundWordsOf(StageDocuments serves);
 
+// This time's collection and deposit refund of a settlement or a cancellation (0 when not
+// given). Both are positive or zero: money paid back is a refund, never a negative collection
+// ("收款金额不能为负数！"), and a refund is never negative either.
+struct ThisTime {
+    Money collection;
+    Money refund;
+};
+ThisTime ReadThisTime(StageCall& stage, int collectionPosition, int refundPosition, StageDocuments serves);
+
 // A refund pays back part of a deposit that was taken, never more than what is left of it.
 void CheckDepositRefund(StageCall& stage, const StageDocument& doc, StageDocuments serves, const StoredTotals& stored,
                         const Money& refund);
