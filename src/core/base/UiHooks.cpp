@@ -1,5 +1,7 @@
 #include "core/base/UiHooks.h"
 
+#include "core/base/ScreenFit.h"
+
 #include <QApplication>
 #include <QDialog>
 #include <QFontMetrics>
@@ -54,6 +56,7 @@ QMessageBox::StandardButton message(Icon icon, const QString& title, const QStri
 }
 
 int execDialog(QDialog& dialog) {
+    core::FitToScreen(&dialog);
     if (g_dialogHook)
         return g_dialogHook(dialog);
     return dialog.exec();
