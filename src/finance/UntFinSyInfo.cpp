@@ -222,15 +222,23 @@ bool TFrmFinSyInfo::Save() {
 }
 
 void TFrmFinSyInfo::btnSaveClick() {
-    if (Save())
-        accept();
+    if (saved_.saved || !Save())
+        return;
+    TellSaved();
+    accept();
 }
 
 void TFrmFinSyInfo::BtnPrintClick() {
-    if (!Save())
+    if (saved_.saved || !Save())
         return;
+    TellSaved();
     core::PrintDanju(saved_.recnum, 14);
     accept();
+}
+
+// The operator sees the money was booked before the dialog goes and its caller carries on.
+void TFrmFinSyInfo::TellSaved() {
+    core::ShowBox(QStringLiteral("系统提示"), QStringLiteral("保存成功！"), ui::Icon::Information);
 }
 
 void TFrmFinSyInfo::btnCloseClick() {

@@ -78,6 +78,7 @@ public:
 
 private:
     Receipt collect() const;
+    void TellSaved();
 
     qint64 businessId_;
     int kind_;

@@ -1,6 +1,7 @@
 #include "rental/DocumentWindow.h"
 
 #include "core/base/OperationLog.h"
+#include "core/base/ScreenFit.h"
 #include "core/base/Ucommon.h"
 #include "core/base/UntDM_data.h"
 #include "core/lists/ListNavigator.h"
@@ -42,6 +43,7 @@ void DocumentWindow::finishForm(core::DataGrid* list, QAbstractButton* prior, QA
     guardEdits();
     clearForm(false);
     resize(sizeHint().expandedTo(least));
+    core::FitToScreen(this);
 }
 
 bool DocumentWindow::mayDiscardEdits() {

@@ -44,7 +44,8 @@ protected:
     void guardEdits();
     // Finishes a built and filled form: follows `list` with the two buttons (attachList), puts
     // the house style and Enter moving through the fields, guards the edits, clears the form
-    // (loading the current document) and sizes the window to at least `least`.
+    // (loading the current document) and sizes the window to at least `least`, within the
+    // smallest screen (scrolling a content taller than that).
     void finishForm(core::DataGrid* list, QAbstractButton* prior, QAbstractButton* next, const QSize& least);
     // Whether the operator may lose what he typed (asks when there are unsaved edits).
     bool mayDiscardEdits();

@@ -249,6 +249,7 @@ TEST_F(RechargeDbTest, WithdrawalThroughReceiptCommitsWithIt) {
           f.btnSave->click();
           return d.result();
         });
+        ui->expectBox(u"系统提示"_s, u"保存成功！"_s);
         ui->expectBox(u"提示"_s, u"保存成功!"_s);
       });
   EXPECT_EQ(balance(), Money::fromUnits(100));

@@ -81,6 +81,7 @@ TEST_F(ReceiptDialogDbTest, DocumentDepositSavedWithCallersUpdate) {
         f.btnSave->click();
         return d.result();
     });
+    ui.expectBox(u"系统提示"_s, u"保存成功！"_s); // said before the dialog closes
     Money amount;
     EXPECT_TRUE(finance::ShowFinSyInfo(rental, finance::SyKindRental, amount, u"租赁收押金"_s, false, m("500"), bookInto()));
     EXPECT_EQ(amount, m("500"));
@@ -103,6 +104,7 @@ TEST_F(ReceiptDialogDbTest, RefundAndTypedAmount) {
         f.btnSave->click();
         return d.result();
     });
+    ui.expectBox(u"系统提示"_s, u"保存成功！"_s);
     ui.expectDialog(u"TFrmFinSyInfo"_s, [&](QDialog& d) {
         auto& f = receiptDialogForm(d);
         EXPECT_FALSE(f.SumMoneys->isReadOnly());
@@ -113,6 +115,7 @@ TEST_F(ReceiptDialogDbTest, RefundAndTypedAmount) {
         f.btnSave->click();
         return d.result();
     });
+    ui.expectBox(u"系统提示"_s, u"保存成功！"_s);
     Money refund, typed;
     EXPECT_TRUE(finance::ShowFinSyInfo(rental, finance::SyKindRental, refund, u"租赁退押金"_s, false, m("-50")));
     EXPECT_TRUE(finance::ShowFinSyInfo(rental, finance::SyKindRental, typed, {}, false, Money()));
@@ -194,6 +197,7 @@ TEST_F(ReceiptDialogDbTest, FailedUpdateShowsErrorAndRetryBooksOnce) {
         return d.result();
     });
     ui.expectBox(u"系统提示"_s, u"保存出错, 请检查原因！\ndocument locked"_s);
+    ui.expectBox(u"系统提示"_s, u"保存成功！"_s);
     Money amount;
     EXPECT_TRUE(finance::ShowFinSyInfo(rental, finance::SyKindRental, amount, u"租赁收押金"_s, false, m("100"), update));
     EXPECT_EQ(updates, 1);
@@ -219,6 +223,7 @@ TEST_F(ReceiptDialogDbTest, RechargeHidesBalanceAndLongTermReturnsNextDate) {
         f.btnSave->click();
         return d.result();
     });
+    ui.expectBox(u"系统提示"_s, u"保存成功！"_s);
     ui.expectDialog(u"TFrmFinSyInfo"_s, [&](QDialog& d) {
         auto& f = receiptDialogForm(d);
         EXPECT_FALSE(f.NextSkDate->isHidden());
@@ -229,6 +234,7 @@ TEST_F(ReceiptDialogDbTest, RechargeHidesBalanceAndLongTermReturnsNextDate) {
         f.btnSave->click();
         return d.result();
     });
+    ui.expectBox(u"系统提示"_s, u"保存成功！"_s);
     Money recharge, rent;
     QString next;
     EXPECT_TRUE(finance::ShowFinSyInfo(xf, finance::SyKindRecharge, recharge, u"客户充值提现"_s, false, m("200")));
@@ -253,6 +259,7 @@ TEST_F(ReceiptDialogDbTest, LockedDialogEndsOnlyBySaving) {
         f.btnSave->click();
         return d.result();
     });
+    ui.expectBox(u"系统提示"_s, u"保存成功！"_s);
     Money amount;
     EXPECT_TRUE(finance::ShowFinSyInfo(rental, finance::SyKindRental, amount, u"租赁收款"_s, true, m("10")));
 }

@@ -82,6 +82,7 @@ protected:
             f.btnSave->click();
             return d.result();
         });
+        ui.expectBox(u"系统提示"_s, u"保存成功！"_s);
     }
     // A switch as the program reads it: loaded with the operator's login.
     void useSwitch(int sysId, int value) {

@@ -51,6 +51,7 @@ inline void payInCash(testsupport::ScriptedUi& ui, int cashAccount,
         f.btnSave->click();
         return d.result();
     });
+    ui.expectBox(QStringLiteral("系统提示"), QStringLiteral("保存成功！"));
 }
 
 // The receipt dialog, when it opens next, closed without saving.

@@ -45,6 +45,7 @@ protected:
             f.btnSave->click();
             return d.result();
         });
+        ui.expectBox(u"系统提示"_s, u"保存成功！"_s);
     }
     QVariant column(const char* name) {
         return scalar(u"SELECT "_s + QString::fromLatin1(name) + u" FROM CarRepInfo WHERE FixNum = ?"_s, {order});

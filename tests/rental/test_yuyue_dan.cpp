@@ -292,7 +292,7 @@ TEST_F(YuyueDanDbTest, SavesNewAndExistingReservations) {
         m.type(*w);
         ui.expectBox(kYuyueDanTitle, u"保存成功！"_s);
         ASSERT_TRUE(w->Save());
-        EXPECT_EQ(ui.shown().back().icon, ui::Icon::Question);
+        EXPECT_EQ(ui.shown().back().icon, ui::Icon::Information);
         EXPECT_EQ(count("UsHourBegin"), m.hours);
         EXPECT_EQ(count("UsMinBegin"), m.minutes);
         EXPECT_EQ(count("UsCarNumber"), m.uses);

@@ -84,6 +84,8 @@ protected:
             f.btnSave->click();
             return d.result();
         });
+        if (pay)
+            ui.expectBox(u"系统提示"_s, u"保存成功！"_s);
     }
     static void trigger(QAction* action) {
         ASSERT_TRUE(action->isEnabled()) << action->objectName().toStdString();

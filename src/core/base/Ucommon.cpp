@@ -26,6 +26,9 @@ bool AskYes(const QString& text) {
 
 QMessageBox::StandardButton ShowBox(const QString& title, const QString& text, ui::Icon icon,
                                     QMessageBox::StandardButtons buttons) {
+    // The question mark belongs to a question: a box that only tells (保存成功！) informs.
+    if (icon == ui::Icon::Question && buttons == QMessageBox::Ok)
+        icon = ui::Icon::Information;
     return ui::message(icon, title, text, buttons);
 }
 

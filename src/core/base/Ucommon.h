@@ -22,7 +22,8 @@ inline constexpr int kComboCodeRole = Qt::UserRole + 1;
 QMessageBox::StandardButton ShowInfo(const QString& text);                  // "提示", information, OK
 QMessageBox::StandardButton AskYesNo(const QString& text);                  // "询问", question, Yes/No (Yes or No)
 bool AskYes(const QString& text);                                           // AskYesNo answered Yes
-// The other fixed boxes of the system ("系统提示", "错误", "连接", "提示信息" ...).
+// The other fixed boxes of the system ("系统提示", "错误", "连接", "提示信息" ...). A box with
+// only OK shows the information icon where the question icon is asked for.
 QMessageBox::StandardButton ShowBox(const QString& title, const QString& text, ui::Icon icon,
                                     QMessageBox::StandardButtons buttons = QMessageBox::Ok);
 

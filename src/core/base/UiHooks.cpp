@@ -1,5 +1,7 @@
 #include "core/base/UiHooks.h"
 
+#include "core/base/ScreenFit.h"
+
 #include <QApplication>
 #include <QDialog>
 #include <QFontMetrics>
@@ -60,6 +62,7 @@ int execDialog(QDialog& dialog) {
     if (g_showObserver)
         g_showObserver(QStringLiteral("dialog ") + QString::fromLatin1(dialog.metaObject()->className()) + QLatin1Char(' ')
                        + dialog.windowTitle());
+    core::FitToScreen(&dialog);
     if (g_dialogHook)
         return g_dialogHook(dialog);
     return dialog.exec();

@@ -10,7 +10,9 @@ namespace core {
 
 TDateEdit::TDateEdit(QWidget* parent) : TDateEdit(Date, parent) {}
 
-TDateEdit::TDateEdit(Kind kind, QWidget* parent) : QLineEdit(parent), kind_(kind) {}
+TDateEdit::TDateEdit(Kind kind, QWidget* parent) : QLineEdit(parent), kind_(kind) {
+    connect(this, &QLineEdit::textEdited, this, [this] { freshTemplate_ = false; });
+}
 
 QString TDateEdit::format() const {
     return kind_ == Date ? QStringLiteral("yyyy-MM-dd") : QStringLiteral("yyyy-MM-dd hh:mm");
@@ -69,10 +71,29 @@ void TDateEdit::focusInEvent(QFocusEvent* event) {
     if (isReadOnly() || hasValue())
         return;
     setInputMask(kind_ == Date ? QStringLiteral("9999-99-99;0") : QStringLiteral("9999-99-99 99:99;0"));
-    setCursorPosition(0);
+    freshTemplate_ = true;
+    startAtFirstDigit();
+}
+
+void TDateEdit::startAtFirstDigit() {
+    if (freshTemplate_ && !inputMask().isEmpty())
+        setCursorPosition(0);
+}
+
+// The click that focused the field comes after the focus: it would put the cursor where it
+// landed, in the middle of the template or past it, and the typed digits would go there.
+void TDateEdit::mousePressEvent(QMouseEvent* event) {
+    QLineEdit::mousePressEvent(event);
+    startAtFirstDigit();
+}
+
+void TDateEdit::mouseReleaseEvent(QMouseEvent* event) {
+    QLineEdit::mouseReleaseEvent(event);
+    startAtFirstDigit();
 }
 
 void TDateEdit::focusOutEvent(QFocusEvent* event) {
+    freshTemplate_ = false;
     const QDateTime value = dateTime();
     leaveTemplate();
     if (value.isValid())

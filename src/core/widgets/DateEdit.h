@@ -38,13 +38,19 @@ protected:
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
     QString format() const;
     QString currentText() const; // the text as shown, with the template's typed digits
     void leaveTemplate();
+    void startAtFirstDigit();
 
     Kind kind_ = Date;
+    // The template shows and nothing is typed yet: typing starts at its first digit wherever
+    // the field was clicked.
+    bool freshTemplate_ = false;
 };
 
 } // namespace core

@@ -2,6 +2,9 @@
 #include "core/base/UiHooks.h"
 #include "support/AppTest.h"
 
+#include "core/base/Ucommon.h"
+#include "support/ScriptedUi.h"
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QPushButton>
@@ -36,6 +39,34 @@ TEST(MessageBoxes, DialogButtonsOnlyAndWideEnoughForTheTitle) {
         EXPECT_EQ(static_cast<QAbstractButton*>(box->defaultButton()), box->button(QMessageBox::No));
         box->close();
     }
+}
+
+// A message that only tells (保存成功！) shows the information icon, also where its caller asks
+// for the question mark; a question keeps it.
+TEST(MessageBoxes, QuestionMarkOnlyOnQuestions) {
+    struct Case {
+        ui::Icon asked;
+        QMessageBox::StandardButtons buttons;
+        ui::Icon shown;
+    };
+    const Case cases[] = {
+        {ui::Icon::Question, QMessageBox::Ok, ui::Icon::Information},
+        {ui::Icon::Question, QMessageBox::Yes | QMessageBox::No, ui::Icon::Question},
+        {ui::Icon::Warning, QMessageBox::Ok, ui::Icon::Warning},
+    };
+    for (const Case& c : cases) {
+        testsupport::ScriptedUi ui;
+        ui.expectBox(u"系统提示"_s, u"保存成功！"_s, c.buttons & QMessageBox::Yes ? QMessageBox::Yes : QMessageBox::Ok);
+        core::ShowBox(u"系统提示"_s, u"保存成功！"_s, c.asked, c.buttons);
+        ASSERT_EQ(ui.shown().size(), 1u);
+        EXPECT_EQ(ui.shown()[0].icon, c.shown);
+    }
+    testsupport::ScriptedUi ui;
+    ui.expectBox(u"提示"_s, u"保存成功！"_s).expectBox(u"询问"_s, u"是否继续？"_s, QMessageBox::No);
+    core::ShowInfo(u"保存成功！"_s);
+    core::AskYesNo(u"是否继续？"_s);
+    EXPECT_EQ(ui.shown()[0].icon, ui::Icon::Information);
+    EXPECT_EQ(ui.shown()[1].icon, ui::Icon::Question);
 }
 
 } // namespace

@@ -94,6 +94,60 @@ TEST(DateEdit, EarlyDatesAreEmptyAndDoubleClickFillsToday) {
     EXPECT_EQ(locked.text().size(), 16);
 }
 
+// An operator reaches an empty field with the mouse (anywhere on it, also past the template) or
+// with Tab, and types the date as it is written or as bare digits: the field holds that date.
+TEST(DateEdit, TypingIntoAnEmptyFieldReachedByClickOrTab) {
+    enum class Reach { ClickMiddle, ClickRightEnd, Tab };
+    struct Case {
+        TDateEdit::Kind kind;
+        Reach reach;
+        const char16_t* typed;
+        QDateTime expected;
+    };
+    const QDateTime day(QDate(2027, 1, 10), QTime(0, 0));
+    const QDateTime stamp(QDate(2027, 1, 10), QTime(8, 30));
+    const Case cases[] = {
+        {TDateEdit::Date, Reach::ClickMiddle, u"2027-01-10", day},
+        {TDateEdit::Date, Reach::ClickRightEnd, u"2027-01-10", day},
+        {TDateEdit::Date, Reach::Tab, u"2027-01-10", day},
+        {TDateEdit::Date, Reach::ClickMiddle, u"20270110", day},
+        {TDateEdit::DateTime, Reach::ClickMiddle, u"2027-01-10 08:30", stamp},
+        {TDateEdit::DateTime, Reach::ClickRightEnd, u"2027-01-10 08:30", stamp},
+        {TDateEdit::DateTime, Reach::Tab, u"202701100830", stamp},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(QString::fromUtf16(c.typed).toStdString() + " reach " + std::to_string(int(c.reach)));
+        QDialog form;
+        form.resize(400, 100);
+        auto* layout = new QVBoxLayout(&form);
+        auto* before = new QLineEdit(&form);
+        auto* edit = new TDateEdit(c.kind, &form);
+        auto* after = new QLineEdit(&form);
+        for (QWidget* w : std::initializer_list<QWidget*>{before, edit, after})
+            layout->addWidget(w);
+        form.show();
+        form.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+        before->setFocus();
+        switch (c.reach) {
+        case Reach::ClickMiddle:
+            QTest::mouseClick(edit, Qt::LeftButton, {}, QPoint(edit->width() / 2, edit->height() / 2));
+            break;
+        case Reach::ClickRightEnd:
+            QTest::mouseClick(edit, Qt::LeftButton, {}, QPoint(edit->width() - 4, edit->height() / 2));
+            break;
+        case Reach::Tab:
+            QTest::keyClick(before, Qt::Key_Tab);
+            break;
+        }
+        ASSERT_EQ(QApplication::focusWidget(), edit);
+        QTest::keyClicks(edit, QString::fromUtf16(c.typed));
+        EXPECT_EQ(edit->dateTime(), c.expected) << edit->displayText().toStdString();
+        after->setFocus();
+        EXPECT_EQ(edit->dateTime(), c.expected) << edit->text().toStdString();
+    }
+}
+
 TEST(MoneyEdit, AcceptsOnlyAmountCharactersAndRoundTrips) {
     TMoneyEdit amount;
     QTest::keyClicks(&amount, u"12a.5-x"_s);
