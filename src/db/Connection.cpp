@@ -1,10 +1,12 @@
 #include "db/Connection.h"
 
 #include "db/DateTimeText.h"
+#include "db/DriverHandle.h"
 #include "db/Query.h"
 #include "db/SqlFunctions.h"
 
 #include <QAtomicInt>
+#include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSysInfo>
@@ -80,14 +82,32 @@ void Connection::open() {
         }
         registerSqliteFunctions(*this);
     } else {
-        execScript(QStringLiteral("SET client_min_messages = warning"));
-        // The lists count, total and page from indexes. Parallel plans for those statements were
-        // several times slower than serial ones on a busy server, and the workers take cores
-        // from the other workstations' work.
-        execScript(QStringLiteral("SET max_parallel_workers_per_gather = 0"));
-        // Other workstations see this connection under the computer's name (在线终端).
-        scalar(QStringLiteral("SELECT set_config('application_name', ?, false)"), {computerNameForServer()});
+        setUpPostgresSession();
     }
+}
+
+void Connection::setUpPostgresSession() {
+    execScript(QStringLiteral("SET client_min_messages = warning"));
+    // The lists count, total and page from indexes. Parallel plans for those statements were
+    // several times slower than serial ones on a busy server, and the workers take cores
+    // from the other workstations' work.
+    execScript(QStringLiteral("SET max_parallel_workers_per_gather = 0"));
+    // Other workstations see this connection under the computer's name (在线终端).
+    scalar(QStringLiteral("SELECT set_config('application_name', ?, false)"), {computerNameForServer()});
+}
+
+void Connection::reconnectIfLost() {
+    if (isSqlite() || depth_ > 0 || !isOpen())
+        return;
+    const PGconn* pg = postgresHandle(*this);
+    if (!pg || PQstatus(pg) != CONNECTION_BAD)
+        return;
+    // The same connection name is opened again, so the program's queries and lists keep it.
+    QSqlDatabase db = database();
+    db.close();
+    if (!db.open())
+        throw Error(QStringLiteral("reconnect"), engineText(db.lastError()));
+    setUpPostgresSession();
 }
 
 void Connection::close() {
@@ -135,6 +155,7 @@ QVariant Connection::scalar(const QString& sql, const QVariantList& params) {
 }
 
 void Connection::execScript(const QString& sql) {
+    reconnectIfLost();
     QSqlQuery q(database());
     if (!q.exec(sql))
         throw Error(QStringLiteral("exec"), engineText(q.lastError()) + QStringLiteral(" [") + sql.left(200) + QLatin1Char(']'));
@@ -159,6 +180,34 @@ const QHash<QString, QHash<QString, QString>>& Connection::columnTypes() {
     return *columnTypes_;
 }
 
+std::optional<int> Connection::columnWidth(const QString& table, const QString& column) {
+    if (!columnWidths_) {
+        QHash<QString, int> widths;
+        if (isSqlite()) {
+            // SQLite keeps the declared type text and enforces no width: the program does.
+            static const QRegularExpression sized(QStringLiteral(R"(^\s*(?:n?var)?char(?:acter)?(?:\s+varying)?\s*\(\s*(\d+)\s*\))"));
+            const auto& types = columnTypes();
+            for (auto c = types.begin(); c != types.end(); ++c)
+                for (auto t = c.value().begin(); t != c.value().end(); ++t)
+                    if (const auto m = sized.match(t.value()); m.hasMatch())
+                        widths.insert(t.key() + QLatin1Char('.') + c.key(), m.captured(1).toInt());
+        } else {
+            Query q(*this, QStringLiteral("SELECT table_name, column_name, character_maximum_length "
+                                          "FROM information_schema.columns WHERE table_schema = current_schema() "
+                                          "AND character_maximum_length IS NOT NULL"));
+            q.exec();
+            while (q.next())
+                widths.insert(q.value(0).toString().toLower() + QLatin1Char('.') + q.value(1).toString().toLower(),
+                              q.value(2).toInt());
+        }
+        columnWidths_ = std::move(widths);
+    }
+    const auto it = columnWidths_->constFind(table.toLower() + QLatin1Char('.') + column.toLower());
+    if (it == columnWidths_->constEnd())
+        return std::nullopt;
+    return *it;
+}
+
 QDateTime Connection::serverNow() {
     if (g_fixedClock)
         return *g_fixedClock;
@@ -179,6 +228,7 @@ std::optional<QDateTime> Connection::fixedClock() {
 }
 
 void Connection::beginLevel() {
+    reconnectIfLost();
     if (depth_ == 0) {
         QSqlDatabase db = database();
         if (!db.transaction())

@@ -6,6 +6,9 @@
 #include "fleetrecords/RecordFeatures.h"
 
 #include <QApplication>
+#include <QFile>
+#include "core/base/OperationLog.h"
+#include "core/base/UiHooks.h"
 #include <algorithm>
 #include <QLabel>
 #include <QLineEdit>
@@ -209,3 +212,26 @@ TEST_F(RecordListDbTest, ListsAreFeatures) {
         QApplication::processEvents();
     }
 }
+
+namespace {
+
+// An editor whose set-up fails (here: its lists cannot be read) is not swallowed by the list:
+// the operator sees the error and the day's error file keeps it.
+TEST_F(RecordListDbTest, AnEditorThatCannotBeSetUpIsShownAndLogged) {
+    auto list = openList(fleet::CarRecordInternalUse);
+    exec(QStringLiteral("DROP TABLE SBItemValue"));
+    std::vector<ui::MessageRequest> shown;
+    ui::setMessageHook([&](const ui::MessageRequest& r) {
+        shown.push_back(r);
+        return QMessageBox::Ok;
+    });
+    list->TbAddClick();
+    ui::setMessageHook({});
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].title, QStringLiteral("错误"));
+    QFile log(core::ErrorLogPath());
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(QString::fromUtf8(log.readAll()).contains(QStringLiteral("TbAddClick")));
+}
+
+} // namespace
