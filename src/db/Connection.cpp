@@ -97,11 +97,15 @@ void Connection::setUpPostgresSession() {
 }
 
 void Connection::reconnectIfLost() {
-    if (isSqlite() || depth_ > 0 || !isOpen())
+    // A closed connection is still registered: the driver closes it itself when it finds the
+    // server gone; close() unregisters it.
+    if (isSqlite() || depth_ > 0 || !QSqlDatabase::contains(name_))
         return;
-    const PGconn* pg = postgresHandle(*this);
-    if (!pg || PQstatus(pg) != CONNECTION_BAD)
-        return;
+    if (isOpen()) {
+        const PGconn* pg = postgresHandle(*this);
+        if (!pg || PQstatus(pg) != CONNECTION_BAD)
+            return;
+    }
     // The same connection name is opened again, so the program's queries and lists keep it.
     QSqlDatabase db = database();
     db.close();

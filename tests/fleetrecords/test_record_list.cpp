@@ -215,23 +215,29 @@ TEST_F(RecordListDbTest, ListsAreFeatures) {
 
 namespace {
 
-// An editor whose set-up fails (here: its lists cannot be read) is not swallowed by the list:
+// An editor whose set-up fails (here: its record cannot be read) is not swallowed by the list:
 // the operator sees the error and the day's error file keeps it.
 TEST_F(RecordListDbTest, AnEditorThatCannotBeSetUpIsShownAndLogged) {
-    auto list = openList(fleet::CarRecordInternalUse);
-    exec(QStringLiteral("DROP TABLE SBItemValue"));
+    const int kind = fleet::CarRecordInspection;
+    openAsZhangsan(kindRights(kind), {});
+    addRecord(kind, QStringLiteral("NJ-1"));
+    auto list = openList(kind);
+    runQuery(*list);
+    selectRow(*list, QStringLiteral("NJ-1"));
+    ASSERT_TRUE(list->TbEdit->isEnabled());
+    exec(QStringLiteral("ALTER TABLE CarFuzhuInfo RENAME TO CarFuzhuInfo_gone"));
     std::vector<ui::MessageRequest> shown;
     ui::setMessageHook([&](const ui::MessageRequest& r) {
         shown.push_back(r);
         return QMessageBox::Ok;
     });
-    list->TbAddClick();
+    list->TbEditClick();
     ui::setMessageHook({});
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_EQ(shown[0].title, QStringLiteral("错误"));
     QFile log(core::ErrorLogPath());
     ASSERT_TRUE(log.open(QIODevice::ReadOnly));
-    EXPECT_TRUE(QString::fromUtf8(log.readAll()).contains(QStringLiteral("TbAddClick")));
+    EXPECT_TRUE(QString::fromUtf8(log.readAll()).contains(QStringLiteral("TbEditClick")));
 }
 
 } // namespace
