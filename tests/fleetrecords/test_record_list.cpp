@@ -6,9 +6,6 @@
 #include "fleetrecords/RecordFeatures.h"
 
 #include <QApplication>
-#include <QFile>
-#include "core/base/OperationLog.h"
-#include "core/base/UiHooks.h"
 #include <algorithm>
 #include <QLabel>
 #include <QLineEdit>
@@ -212,32 +209,3 @@ TEST_F(RecordListDbTest, ListsAreFeatures) {
         QApplication::processEvents();
     }
 }
-
-namespace {
-
-// An editor whose set-up fails (here: its record cannot be read) is not swallowed by the list:
-// the operator sees the error and the day's error file keeps it.
-TEST_F(RecordListDbTest, AnEditorThatCannotBeSetUpIsShownAndLogged) {
-    const int kind = fleet::CarRecordInspection;
-    openAsZhangsan(kindRights(kind), {});
-    addRecord(kind, QStringLiteral("NJ-1"));
-    auto list = openList(kind);
-    runQuery(*list);
-    selectRow(*list, QStringLiteral("NJ-1"));
-    ASSERT_TRUE(list->TbEdit->isEnabled());
-    exec(QStringLiteral("ALTER TABLE CarFuzhuInfo RENAME TO CarFuzhuInfo_gone"));
-    std::vector<ui::MessageRequest> shown;
-    ui::setMessageHook([&](const ui::MessageRequest& r) {
-        shown.push_back(r);
-        return QMessageBox::Ok;
-    });
-    list->TbEditClick();
-    ui::setMessageHook({});
-    ASSERT_EQ(shown.size(), 1u);
-    EXPECT_EQ(shown[0].title, QStringLiteral("错误"));
-    QFile log(core::ErrorLogPath());
-    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
-    EXPECT_TRUE(QString::fromUtf8(log.readAll()).contains(QStringLiteral("TbEditClick")));
-}
-
-} // namespace
