@@ -1,5 +1,6 @@
 #include "db/BackgroundReader.h"
 
+#include "db/DriverHandle.h"
 #include "db/Query.h"
 
 #include <QSqlDriver>
@@ -7,18 +8,6 @@
 #include <sqlite3.h>
 
 namespace db {
-
-namespace {
-
-template <typename T>
-T* driverHandle(Connection& conn, const char* typeName) {
-    const QVariant handle = conn.database().driver()->handle();
-    if (!handle.isValid() || qstrcmp(handle.typeName(), typeName) != 0)
-        return nullptr;
-    return *static_cast<T* const*>(handle.data());
-}
-
-} // namespace
 
 BackgroundReader::BackgroundReader(ConnectionSettings settings) : settings_(std::move(settings)) {}
 
@@ -97,7 +86,7 @@ void BackgroundReader::publishHandle(Connection& conn) {
     std::lock_guard lock(mutex_);
     if (conn.isSqlite())
         sqlite_ = driverHandle<sqlite3>(conn, "sqlite3*");
-    else if (PGconn* pg = driverHandle<PGconn>(conn, "PGconn*"))
+    else if (PGconn* pg = postgresHandle(conn))
         pgCancel_ = PQgetCancel(pg);
 }
 

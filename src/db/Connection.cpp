@@ -1,10 +1,12 @@
 #include "db/Connection.h"
 
 #include "db/DateTimeText.h"
+#include "db/DriverHandle.h"
 #include "db/Query.h"
 #include "db/SqlFunctions.h"
 
 #include <QAtomicInt>
+#include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSysInfo>
@@ -82,14 +84,36 @@ void Connection::open() {
         }
         registerSqliteFunctions(*this);
     } else {
-        execScript(QStringLiteral("SET client_min_messages = warning"));
-        // The lists count, total and page from indexes. Parallel plans for those statements were
-        // several times slower than serial ones on a busy server, and the workers take cores
-        // from the other workstations' work.
-        execScript(QStringLiteral("SET max_parallel_workers_per_gather = 0"));
-        // Other workstations see this connection under the computer's name (在线终端).
-        scalar(QStringLiteral("SELECT set_config('application_name', ?, false)"), {computerNameForServer()});
+        setUpPostgresSession();
     }
+}
+
+void Connection::setUpPostgresSession() {
+    execScript(QStringLiteral("SET client_min_messages = warning"));
+    // The lists count, total and page from indexes. Parallel plans for those statements were
+    // several times slower than serial ones on a busy server, and the workers take cores
+    // from the other workstations' work.
+    execScript(QStringLiteral("SET max_parallel_workers_per_gather = 0"));
+    // Other workstations see this connection under the computer's name (在线终端).
+    scalar(QStringLiteral("SELECT set_config('application_name', ?, false)"), {computerNameForServer()});
+}
+
+void Connection::reconnectIfLost() {
+    // A closed connection is still registered: the driver closes it itself when it finds the
+    // server gone; close() unregisters it.
+    if (isSqlite() || depth_ > 0 || !QSqlDatabase::contains(name_))
+        return;
+    if (isOpen()) {
+        const PGconn* pg = postgresHandle(*this);
+        if (!pg || PQstatus(pg) != CONNECTION_BAD)
+            return;
+    }
+    // The same connection name is opened again, so the program's queries and lists keep it.
+    QSqlDatabase db = database();
+    db.close();
+    if (!db.open())
+        throw Error(QStringLiteral("reconnect"), engineText(db.lastError()));
+    setUpPostgresSession();
 }
 
 void Connection::close() {
@@ -137,6 +161,7 @@ QVariant Connection::scalar(const QString& sql, const QVariantList& params) {
 }
 
 void Connection::execScript(const QString& sql) {
+    reconnectIfLost();
     QSqlQuery q(database());
     if (!q.exec(sql))
         throwEngineError(QStringLiteral("exec"), q.lastError(), sql.left(200));
@@ -159,6 +184,34 @@ const QHash<QString, QHash<QString, QString>>& Connection::columnTypes() {
         columnTypes_ = std::move(types);
     }
     return *columnTypes_;
+}
+
+std::optional<int> Connection::columnWidth(const QString& table, const QString& column) {
+    if (!columnWidths_) {
+        QHash<QString, int> widths;
+        if (isSqlite()) {
+            // SQLite keeps the declared type text and enforces no width: the program does.
+            static const QRegularExpression sized(QStringLiteral(R"(^\s*(?:n?var)?char(?:acter)?(?:\s+varying)?\s*\(\s*(\d+)\s*\))"));
+            const auto& types = columnTypes();
+            for (auto c = types.begin(); c != types.end(); ++c)
+                for (auto t = c.value().begin(); t != c.value().end(); ++t)
+                    if (const auto m = sized.match(t.value()); m.hasMatch())
+                        widths.insert(t.key() + QLatin1Char('.') + c.key(), m.captured(1).toInt());
+        } else {
+            Query q(*this, QStringLiteral("SELECT table_name, column_name, character_maximum_length "
+                                          "FROM information_schema.columns WHERE table_schema = current_schema() "
+                                          "AND character_maximum_length IS NOT NULL"));
+            q.exec();
+            while (q.next())
+                widths.insert(q.value(0).toString().toLower() + QLatin1Char('.') + q.value(1).toString().toLower(),
+                              q.value(2).toInt());
+        }
+        columnWidths_ = std::move(widths);
+    }
+    const auto it = columnWidths_->constFind(table.toLower() + QLatin1Char('.') + column.toLower());
+    if (it == columnWidths_->constEnd())
+        return std::nullopt;
+    return *it;
 }
 
 QDateTime Connection::serverNow() {
@@ -184,6 +237,7 @@ std::optional<QDateTime> Connection::fixedClock() {
 }
 
 void Connection::beginLevel() {
+    reconnectIfLost();
     if (depth_ == 0) {
         if (isSqlite()) {
             // Take the write lock at the start: a transaction that reads first and writes later

@@ -71,6 +71,11 @@ public:
     static void setFixedClock(std::optional<QDateTime> now);
     static std::optional<QDateTime> fixedClock();
 
+    // PostgreSQL: a connection the server or the network dropped is opened again at the next
+    // statement or transaction begun outside a transaction, instead of failing every action until
+    // the program restarts. Never inside a transaction, whose work died with the connection.
+    void reconnectIfLost();
+
     // Transaction depth bookkeeping for db::Transaction.
     int transactionDepth() const { return depth_; }
 
@@ -79,10 +84,17 @@ public:
     // SQLite gives the declared type text; PostgreSQL its type name, with "(precision,scale)"
     // for numerics.
     const QHash<QString, QHash<QString, QString>>& columnTypes();
-    void forgetColumnTypes() { columnTypes_.reset(); }
+    void forgetColumnTypes() {
+        columnTypes_.reset();
+        columnWidths_.reset();
+    }
+    // The declared width of a text column (VARCHAR(n), CHAR(n)) from the engine's catalog, read
+    // once like columnTypes(); nothing for a column declared without one.
+    std::optional<int> columnWidth(const QString& table, const QString& column);
 
 private:
     friend class Transaction;
+    void setUpPostgresSession();
     void beginLevel();
     void commitLevel();
     void rollbackLevel();
@@ -91,6 +103,7 @@ private:
     QString name_;
     int depth_ = 0;
     std::optional<QHash<QString, QHash<QString, QString>>> columnTypes_;
+    std::optional<QHash<QString, int>> columnWidths_; // by "table.column", lower case
 };
 
 // Rolls back unless committed. Nested use becomes a savepoint of the outer transaction.

@@ -45,4 +45,21 @@ public:
 // The engine's own text of an error (database text, else the driver's).
 QString engineText(const QSqlError& error);
 
+// A text longer than its column's declared width, refused by the program on both engines
+// (SQLite would keep it, PostgreSQL would fail with its own text).
+class TooLong : public Refused {
+public:
+    TooLong(const QString& table, const QString& column, int width, qsizetype length)
+        : Refused(QStringLiteral("save ") + table,
+                  QStringLiteral("%1 最多 %2 个字，输入了 %3 个字，请缩短后再保存！").arg(column).arg(width).arg(length)),
+          column_(column), width_(width) {}
+
+    const QString& column() const { return column_; }
+    int width() const { return width_; }
+
+private:
+    QString column_;
+    int width_;
+};
+
 } // namespace db

@@ -6,7 +6,17 @@
 
 namespace db {
 
-Query::Query(Connection& conn, const QString& sql) : query_(conn.database()), sql_(sql) {
+namespace {
+
+// A statement begun outside a transaction first reopens a connection the server dropped.
+QSqlDatabase liveDatabase(Connection& conn) {
+    conn.reconnectIfLost();
+    return conn.database();
+}
+
+} // namespace
+
+Query::Query(Connection& conn, const QString& sql) : query_(liveDatabase(conn)), sql_(sql) {
     query_.setForwardOnly(true);
     if (!query_.prepare(sql))
         fail(QStringLiteral("prepare"));

@@ -22,6 +22,19 @@ int RecordMapBase::keyColumn() const {
     return texts().key;
 }
 
+void RecordMapBase::checkWidth(Connection& conn, int column, const QVariant& value) const {
+    if (value.isNull() || value.typeId() != QMetaType::QString)
+        return;
+    const ColumnInfo& c = infos_[static_cast<std::size_t>(column)];
+    const auto width = conn.columnWidth(table_, c.name);
+    if (!width)
+        return;
+    // Both engines count characters, not bytes.
+    const qsizetype length = value.toString().toUcs4().size();
+    if (length > *width)
+        throw TooLong(table_, c.name, *width, length);
+}
+
 bool RecordMapBase::writtenOnInsert(int column) const {
     return texts().onInsert[static_cast<std::size_t>(column)];
 }

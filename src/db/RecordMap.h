@@ -60,6 +60,8 @@ protected:
     bool writtenOnInsert(int column) const;
     bool writtenOnUpdate(int column) const;
     int keyColumn() const;
+    // Throws TooLong when a text value is longer than its column's declared width.
+    void checkWidth(Connection& conn, int column, const QVariant& value) const;
     KeyIssued keyIssued() const { return issued_; }
     const std::vector<ColumnInfo>& infos() const { return infos_; }
 
@@ -106,7 +108,8 @@ struct IsOptional<std::optional<T>> : std::true_type {};
 //       .text("ClientCode", &PartnerRecord::ClientCode)
 //       .money("XyMoneys", &PartnerRecord::XyMoneys);
 //
-// Texts are trimmed both ways. Every value is bound; statement texts are built once.
+// Texts are trimmed both ways, and refused (TooLong) when longer than their column's declared
+// width. Every value is bound; statement texts are built once.
 template <class R>
 class RecordMap : public RecordMapBase {
 public:
@@ -227,6 +230,15 @@ private:
         return *this;
     }
 
+    // Every written text checked against its column's width before the statement runs.
+    void checkWidths(Connection& conn, const R& r, bool onInsert) const {
+        for (std::size_t i = 0; i < writers_.size(); ++i) {
+            const int column = static_cast<int>(i);
+            if (infos()[i].kind == ColumnKind::Text && (onInsert ? writtenOnInsert(column) : writtenOnUpdate(column)))
+                checkWidth(conn, column, writers_[i](r));
+        }
+    }
+
     std::vector<Writer> writers_;
     std::vector<Reader> readers_;
 };
@@ -273,6 +285,7 @@ QVariantList RecordMap<R>::updateValues(const R& r) const {
 
 template <class R>
 void RecordMap<R>::insert(Connection& conn, R& r) const {
+    checkWidths(conn, r, true);
     if (keyIssued() == KeyIssued::ByRecord) {
         conn.exec(insertSql(), insertValues(r));
         return;
@@ -285,6 +298,7 @@ void RecordMap<R>::insert(Connection& conn, R& r) const {
 
 template <class R>
 int RecordMap<R>::update(Connection& conn, const R& r) const {
+    checkWidths(conn, r, false);
     return conn.exec(updateSql(), updateValues(r));
 }
 

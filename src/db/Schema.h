@@ -40,7 +40,8 @@ struct SchemaModule {
 // portable function ChargeableDays.
 // Version 9: the commission's reward and penalty items carry their pay month, and the indexes the
 // management reports read a year's documents and ledger rows from.
-inline constexpr int kSchemaVersion = 10;
+// Version 11: the ledger rows' client-made key of their money action (FinSyInfo.ClientKey, unique).
+inline constexpr int kSchemaVersion = 11;
 
 // Translates the type tokens {id} {money} {datetime} {date} {text} {blob} for a dialect, and
 // {leading_match}, written after a text column of an index that serves leading LIKE matches.

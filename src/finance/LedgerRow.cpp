@@ -37,12 +37,13 @@ qint64 insertRow(db::Connection& conn, const Receipt& r, const QString& number, 
     for (const AccountTender* t : {&r.cash, &r.bank, &r.bank2, &r.bank3})
         values += tenderValues(*t);
     values += QVariantList{moneyToDb(r.hyMoney), nullableText(r.couponList()), moneyToDb(r.couponMoney),
-                           nullableText(r.otherName), moneyToDb(r.otherMoney), r.comeNote};
+                           nullableText(r.otherName), moneyToDb(r.otherMoney), r.comeNote,
+                           nullableText(r.clientKey)};
     db::Query q(conn, QStringLiteral(
         "INSERT INTO FinSyInfo (DanJucode, SyInout, SyType, FixNum, CarCode, CustomCode, UserName, DepartID, "
         "ClientID, SyMan, InputMan, InputDate, SyDate, Notes, SumMoneys, CashID, CashMoney, BankID, BankMoney, BankID2, "
-        "BankMoney2, BankID3, BankMoney3, HYMoney, DJQCodeList, DJQMoney, OnthName, OnthMoney, ComeNote) "
-        "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?) "
+        "BankMoney2, BankID3, BankMoney3, HYMoney, DJQCodeList, DJQMoney, OnthName, OnthMoney, ComeNote, ClientKey) "
+        "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?) "
         "RETURNING SyRecnum"));
     q.bindAll(values).exec();
     q.next();

@@ -151,7 +151,10 @@ bool SaveReceiptOnce(SavedReceipt& state, const std::function<bool()>& check, co
     if (!check())
         return false;
     state.saving = true;
-    const Receipt receipt = collect();
+    Receipt receipt = collect();
+    if (state.clientKey.isEmpty())
+        state.clientKey = receipt.clientKey;
+    receipt.clientKey = state.clientKey;
     const bool ok = RunMoneyWrite(
         [&] {
             const WrittenReceipt written = WriteReceipt(core::DM_data->conn(), receipt, update);

@@ -73,6 +73,7 @@ struct SavedReceipt {
     bool saved = false;
     Money amount;
     QString recnum;
+    QString clientKey; // the action's key, kept for a retry after a failed save
 };
 // Checks the input, collects the receipt and writes it with the caller's update through
 // RunMoneyWrite, unless the dialog saved already or is saving. True when it is saved.

@@ -4,6 +4,7 @@
 
 #include <QDateTime>
 #include <QString>
+#include <QUuid>
 #include <functional>
 #include <optional>
 
@@ -61,6 +62,8 @@ struct Receipt {
     QString comeNote;              // the summary; empty: the dialog's default
     int numberSeries = 12;         // XuhaoKind of DanJucode (12 receipts, 13 payments)
     QString nextCollectionDate;    // long-term rent collections: the date typed, for the caller
+    // Made here, once per action: a retry of the same action finds its row (FinSyInfo.ClientKey).
+    QString clientKey = QUuid::createUuid().toString(QUuid::WithoutBraces);
 
     // The tenders that are given, added up.
     Money tenderSum() const;

@@ -3,6 +3,7 @@
 #include "core/base/Refusal.h"
 #include "customers/CustomerLedger.h"
 #include "db/Connection.h"
+#include "db/Error.h"
 #include "db/Query.h"
 #include "finance/CouponRoutines.h"
 #include "finance/LedgerRow.h"
@@ -90,6 +91,32 @@ void useCoupons(db::Connection& conn, const Receipt& r, const WrittenReceipt& wr
     UseCoupons(conn, list, written.danJucode, r.departId, now);
 }
 
+// The row an earlier attempt of this action booked, found by the action's key.
+std::optional<WrittenReceipt> bookedReceipt(db::Connection& conn, const Receipt& r) {
+    if (r.clientKey.isEmpty())
+        return std::nullopt;
+    db::Query q(conn, QStringLiteral("SELECT SyRecnum, DanJucode, SumMoneys FROM FinSyInfo WHERE ClientKey = ?"));
+    q.bind(r.clientKey).exec();
+    if (!q.next())
+        return std::nullopt;
+    return WrittenReceipt{q.integer(0), q.text(1), q.money(2).value_or(Money()), r.nextCollectionDate};
+}
+
+WrittenReceipt writeOnce(db::Connection& conn, const Receipt& receipt, const DocumentUpdate& update) {
+    db::Transaction tx(conn);
+    // A retry of an action whose commit went through without its answer books nothing again.
+    if (const auto booked = bookedReceipt(conn, receipt))
+        return *booked;
+    const QDateTime now = conn.serverNow();
+    const WrittenReceipt written = InsertLedgerRow(conn, receipt, now);
+    deductBalance(conn, receipt);
+    useCoupons(conn, receipt, written, now);
+    if (update)
+        update(conn, written);
+    tx.commit();
+    return written;
+}
+
 } // namespace
 
 std::optional<BalanceCustomer> FindBalanceCustomer(db::Connection& conn, const QString& codeOrPhone) {
@@ -115,15 +142,23 @@ std::optional<BalanceCustomer> FindBalanceCustomer(db::Connection& conn, const Q
 
 WrittenReceipt WriteReceipt(db::Connection& conn, const Receipt& receipt, const DocumentUpdate& update) {
     checkReceipt(receipt);
-    db::Transaction tx(conn);
-    const QDateTime now = conn.serverNow();
-    const WrittenReceipt written = InsertLedgerRow(conn, receipt, now);
-    deductBalance(conn, receipt);
-    useCoupons(conn, receipt, written, now);
-    if (update)
-        update(conn, written);
-    tx.commit();
-    return written;
+    const bool ownCommit = conn.transactionDepth() == 0;
+    try {
+        return writeOnce(conn, receipt, update);
+    } catch (const db::Error&) {
+        if (!ownCommit)
+            throw;
+        // The connection may have dropped with the commit's answer: once it is open again, the
+        // action's row tells whether the commit went through.
+        std::optional<WrittenReceipt> booked;
+        try {
+            booked = bookedReceipt(conn, receipt);
+        } catch (const db::Error&) {
+        }
+        if (booked)
+            return *booked;
+        throw;
+    }
 }
 
 } // namespace finance

@@ -83,8 +83,9 @@ void TFrmQtskList::TbAddClick() {
     try {
         ShowQtskEdit(kind_, 0);
         requery();
-    } catch (const std::exception&) {
-        // The dialog has told the operator; the list stays as it is.
+    } catch (const std::exception& e) {
+        // The editor could not be set up: the operator is told and the error file keeps it.
+        core::ReportException(e, objectName(), u"TbAddClick"_s);
     }
 }
 
@@ -94,7 +95,8 @@ void TFrmQtskList::TbEditClick() {
     try {
         ShowQtskEdit(kind_, currentKey().toLongLong());
         requery();
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
+        core::ReportException(e, objectName(), u"TbEditClick"_s);
     }
 }
 

@@ -57,8 +57,9 @@ void TFrmCarRecordList::TbAddClick() {
     try {
         ShowCarRecordEdit(kind_, 0, QString());
         requery();
-    } catch (const std::exception&) {
-        // The editor has told the operator; the list stays as it is.
+    } catch (const std::exception& e) {
+        // The editor could not be set up: the operator is told and the error file keeps it.
+        core::ReportException(e, objectName(), u"TbAddClick"_s);
     }
 }
 
@@ -68,7 +69,8 @@ void TFrmCarRecordList::TbEditClick() {
     try {
         ShowCarRecordEdit(kind_, currentKey().toLongLong(), QString());
         requery();
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
+        core::ReportException(e, objectName(), u"TbEditClick"_s);
     }
 }
 

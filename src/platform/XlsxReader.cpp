@@ -140,17 +140,20 @@ XlsxReader::XlsxReader() = default;
 XlsxReader::~XlsxReader() = default;
 
 std::pair<int, int> XlsxReader::cellPosition(const QString& ref) {
-    int col = 0;
+    // Counted in 64 bits and stopped past the last column, so no reference can wrap around.
+    qint64 col = 0;
     int i = 0;
     while (i < ref.size() && ref[i].isLetter() && ref[i].unicode() < 128) {
         col = col * 26 + (ref[i].toUpper().unicode() - 'A' + 1);
+        if (col > kMaxColumns)
+            return {-1, -1};
         ++i;
     }
     bool ok = false;
-    const int row = ref.mid(i).toInt(&ok);
-    if (i == 0 || !ok || row < 1)
+    const qint64 row = ref.mid(i).toLongLong(&ok);
+    if (i == 0 || !ok || row < 1 || row > kMaxRows)
         return {-1, -1};
-    return {row - 1, col - 1};
+    return {int(row - 1), int(col - 1)};
 }
 
 QDateTime XlsxReader::fromSerial(double serial) {
@@ -258,6 +261,13 @@ QVector<QVector<QVariant>> XlsxReader::readSheet(int index) {
     if (!readPart(d_->paths[index], data, true))
         return rows;
     QXmlStreamReader xml(data);
+    const auto refuse = [&](const QString& what) {
+        error_ = QStringLiteral("工作表 %3 的%4超出工作表范围（最多 %1 行、%2 列，到 XFD%1）")
+                     .arg(kMaxRows)
+                     .arg(kMaxColumns)
+                     .arg(d_->names.value(index), what);
+        return QVector<QVector<QVariant>>();
+    };
     int nextRow = 0;
     int currentRow = -1;
     int nextCol = 0;
@@ -266,8 +276,18 @@ QVector<QVector<QVariant>> XlsxReader::readSheet(int index) {
         if (!xml.isStartElement())
             continue;
         if (xml.name() == u"row") {
-            const int r = xml.attributes().value(QLatin1String("r")).toInt();
-            currentRow = r > 0 ? r - 1 : nextRow;
+            const QStringView r = xml.attributes().value(QLatin1String("r"));
+            if (r.isEmpty()) {
+                currentRow = nextRow;
+            } else {
+                bool ok = false;
+                const qint64 number = r.toLongLong(&ok);
+                if (!ok || number < 1 || number > kMaxRows)
+                    return refuse(QStringLiteral("行号 %1").arg(r.left(20)));
+                currentRow = int(number - 1);
+            }
+            if (currentRow >= kMaxRows)
+                return refuse(QStringLiteral("第 %1 行").arg(qint64(currentRow) + 1));
             nextRow = currentRow + 1;
             nextCol = 0;
             continue;
@@ -275,10 +295,15 @@ QVector<QVector<QVariant>> XlsxReader::readSheet(int index) {
         if (xml.name() != u"c" || currentRow < 0)
             continue;
         const auto attrs = xml.attributes();
-        auto [row, col] = cellPosition(attrs.value(QLatin1String("r")).toString());
+        const QString ref = attrs.value(QLatin1String("r")).toString();
+        auto [row, col] = cellPosition(ref);
+        if (row < 0 && !ref.isEmpty())
+            return refuse(QStringLiteral("单元格 %1").arg(ref.left(20)));
         if (row < 0) {
             row = currentRow;
             col = nextCol;
+            if (col >= kMaxColumns)
+                return refuse(QStringLiteral("第 %1 行的单元格").arg(row + 1));
         }
         nextCol = col + 1;
         const QString type = attrs.value(QLatin1String("t")).toString();

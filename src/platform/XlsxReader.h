@@ -20,11 +20,16 @@ public:
     // truncated ones included.
     bool open(const QString& path);
     QStringList sheetNames() const;
-    // The cells of one sheet; empty (with errorText) when it cannot be read.
+    // The cells of one sheet; empty (with errorText) when it cannot be read or a row or cell lies
+    // beyond the worksheet's size.
     QVector<QVector<QVariant>> readSheet(int index);
     QString errorText() const { return error_; }
 
-    // "A1" -> (0, 0); (-1, -1) for anything else.
+    // The size of a worksheet: rows 1 to 1,048,576, columns A to XFD.
+    static constexpr int kMaxRows = 1048576;
+    static constexpr int kMaxColumns = 16384;
+
+    // "A1" -> (0, 0); (-1, -1) for anything else, a reference beyond XFD1048576 included.
     static std::pair<int, int> cellPosition(const QString& reference);
     // An Excel date serial (1900 system) as a date-time, to the second.
     static QDateTime fromSerial(double serial);

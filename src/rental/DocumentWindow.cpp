@@ -39,6 +39,8 @@ void DocumentWindow::finishForm(core::DataGrid* list, QAbstractButton* prior, QA
                                 const QSize& least) {
     attachList(list, prior, next);
     core::SetFormStyle(this);
+    if (core::DM_data)
+        core::LimitToColumns(this, core::DM_data->conn(), QStringLiteral("CarRepInfo"));
     core::InstallEnterNavigation(this);
     guardEdits();
     clearForm(false);

@@ -1,6 +1,7 @@
 #include "app/ServerCatalog.h"
 #include "db/DateTimeText.h"
 #include "db/ProcRegistry.h"
+#include "db/RecordMap.h"
 #include "db/Query.h"
 #include "db/Schema.h"
 #include "support/DbTest.h"
@@ -108,6 +109,74 @@ TEST_F(DbLayerDbTest, NestedTransactionsBecomeSavepoints) {
     } // outer not committed: everything goes
     EXPECT_EQ(probeCount(), 2);
     EXPECT_EQ(conn().transactionDepth(), 0);
+}
+
+// A connection the server dropped fails the action it was in and is opened again at the next
+// action; inside a transaction it is never opened again behind the transaction's back.
+TEST_F(DbLayerDbTest, ADroppedConnectionIsOpenedAgainAtTheNextAction) {
+    if (!isPostgres())
+        GTEST_SKIP() << "a dropped server connection is PostgreSQL's";
+    const auto other = testsupport::openSecondConnection(conn());
+    const auto drop = [&] {
+        const QVariant pid = scalar(u"SELECT pg_backend_pid()"_s);
+        other->scalar(u"SELECT pg_terminate_backend(?, 5000)"_s, {pid});
+    };
+    drop();
+    EXPECT_THROW(scalar(u"SELECT 1"_s), db::Error);
+    EXPECT_EQ(scalar(u"SELECT 1"_s).toInt(), 1);
+    insertProbe(u"after"_s);
+    EXPECT_EQ(probeCount(), 1);
+
+    {
+        db::Transaction tx(conn());
+        insertProbe(u"lost"_s);
+        drop();
+        EXPECT_THROW(insertProbe(u"lost too"_s), db::Error);
+        EXPECT_THROW(insertProbe(u"lost too"_s), db::Error);
+    }
+    {
+        db::Transaction tx(conn());
+        insertProbe(u"kept"_s);
+        tx.commit();
+    }
+    EXPECT_EQ(scalar(u"SELECT COUNT(*) FROM t_probe WHERE name IN ('after', 'kept')"_s).toInt(), 2);
+    EXPECT_EQ(probeCount(), 2);
+    EXPECT_EQ(scalar(u"SELECT current_setting('application_name')"_s), other->scalar(u"SELECT current_setting('application_name')"_s));
+}
+
+struct WidthProbe {
+    qint64 k = 0;
+    QString name;
+};
+
+// SQLite keeps any length in a VARCHAR column and PostgreSQL refuses it with its own text: the
+// declared mapping refuses a text longer than the catalog's width alike on both, naming the
+// column; the width counts characters.
+TEST_F(DbLayerDbTest, TextsLongerThanTheirColumnAreRefusedOnBothEngines) {
+    conn().forgetColumnTypes();
+    EXPECT_EQ(conn().columnWidth(u"t_probe"_s, u"NAME"_s), 60);
+    EXPECT_EQ(conn().columnWidth(u"t_probe"_s, u"amount"_s), std::nullopt);
+    EXPECT_EQ(conn().columnWidth(u"CarRepInfo"_s, u"UserName"_s), 50);
+    EXPECT_EQ(conn().columnWidth(u"CustomInfo"_s, u"CustomName"_s), std::nullopt);
+
+    static const db::RecordMap<WidthProbe> map =
+        db::RecordMap<WidthProbe>("t_probe", "k").integer("k", &WidthProbe::k).text("name", &WidthProbe::name);
+    WidthProbe p{0, QString(60, u'客')};
+    map.insert(conn(), p);
+    EXPECT_EQ(probeCount(), 1);
+    p.name = QString(61, u'客');
+    for (const bool insert : {true, false}) {
+        try {
+            insert ? map.insert(conn(), p) : void(map.update(conn(), p));
+            ADD_FAILURE() << "a text of 61 characters was written into VARCHAR(60)";
+        } catch (const db::TooLong& e) {
+            EXPECT_EQ(e.column(), u"name"_s);
+            EXPECT_EQ(e.width(), 60);
+            EXPECT_TRUE(e.message().contains(u"name"_s) && e.message().contains(u"60"_s)) << e.text().toStdString();
+        }
+    }
+    EXPECT_EQ(probeCount(), 1);
+    EXPECT_EQ(scalar(u"SELECT name FROM t_probe"_s).toString(), QString(60, u'客'));
 }
 
 TEST_F(DbLayerDbTest, ErrorsCarryTheEngineText) {

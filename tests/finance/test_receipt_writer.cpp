@@ -12,6 +12,7 @@
 #include "support/DbTest.h"
 
 #include <QTemporaryDir>
+#include <utility>
 
 using namespace Qt::StringLiterals;
 using finance::Receipt;
@@ -217,6 +218,51 @@ TEST_F(ReceiptWriterDbTest, FailingDocumentUpdateLeavesNothing) {
     EXPECT_EQ(countRows(u"FinSyInfo"_s), 1);
     EXPECT_EQ(balance(), m("70"));
     EXPECT_FALSE(w.danJucode.isEmpty());
+}
+
+// Saving the same action again (its commit's answer was lost) finds the row it booked: one
+// ledger row, the balance and the document moved once, the same number returned.
+TEST_F(ReceiptWriterDbTest, TheSameActionSavedAgainBooksOnce) {
+    Receipt r = rentalReceipt("100");
+    r.cash = {cash, m("70")};
+    r.hyMoney = m("30");
+    const auto update = [&](db::Connection& c, const WrittenReceipt& wr) {
+        c.exec(u"UPDATE CarRepInfo SET SumShoukMoney = COALESCE(SumShoukMoney, 0) + ? WHERE FixNum = ?"_s,
+               {wr.amount.toDb(), rental});
+    };
+    const WrittenReceipt first = finance::WriteReceipt(conn(), r, update);
+    const WrittenReceipt again = finance::WriteReceipt(conn(), r, update);
+    EXPECT_EQ(again.syRecnum, first.syRecnum);
+    EXPECT_EQ(again.danJucode, first.danJucode);
+    EXPECT_EQ(again.amount, m("100"));
+    EXPECT_EQ(countRows(u"FinSyInfo"_s), 1);
+    EXPECT_EQ(balance(), m("70"));
+    EXPECT_EQ(Money::fromDb(scalar(u"SELECT SumShoukMoney FROM CarRepInfo WHERE FixNum = ?"_s, {rental})), m("100"));
+
+    // Another action with the same tenders is booked as its own.
+    Receipt other = rentalReceipt("100");
+    other.cash = {cash, m("100")};
+    finance::WriteReceipt(conn(), other);
+    EXPECT_EQ(countRows(u"FinSyInfo"_s), 2);
+}
+
+// The connection drops in the middle of the action: the action fails with nothing booked, the
+// next action opens the connection again, and saving again books the money once.
+TEST_F(ReceiptWriterDbTest, DroppedConnectionFailsTheActionAndTheRetryBooksOnce) {
+    if (!isPostgres())
+        GTEST_SKIP() << "a dropped server connection is PostgreSQL's";
+    Receipt r = rentalReceipt("100");
+    r.cash = {cash, m("100")};
+    bool dropped = false;
+    const auto dropOnce = [&](db::Connection& c, const WrittenReceipt&) {
+        if (!std::exchange(dropped, true))
+            c.scalar(u"SELECT pg_terminate_backend(pg_backend_pid())"_s);
+    };
+    EXPECT_THROW(finance::WriteReceipt(conn(), r, dropOnce), db::Error);
+    EXPECT_EQ(countRows(u"FinSyInfo"_s), 0);
+    const WrittenReceipt w = finance::WriteReceipt(conn(), r, dropOnce);
+    EXPECT_EQ(finance::WriteReceipt(conn(), r).syRecnum, w.syRecnum);
+    EXPECT_EQ(countRows(u"FinSyInfo"_s), 1);
 }
 
 // The balance customer: a code wins over another customer's phone; a phone is used only when

@@ -178,8 +178,71 @@ TEST(Xlsx, CellReferencesAndDateSerials) {
     EXPECT_EQ(platform::XlsxReader::cellPosition(u"AA3"_s), P(2, 26));
     EXPECT_EQ(platform::XlsxReader::cellPosition(u"ZZ1"_s), P(0, 701));
     EXPECT_EQ(platform::XlsxReader::cellPosition(u"12"_s), P(-1, -1));
+    EXPECT_EQ(platform::XlsxReader::cellPosition(u"XFD1048576"_s), P(1048575, 16383));
+    EXPECT_EQ(platform::XlsxReader::cellPosition(u"XFE1"_s), P(-1, -1));
+    EXPECT_EQ(platform::XlsxReader::cellPosition(u"ZZZZZZZ1"_s), P(-1, -1));
+    EXPECT_EQ(platform::XlsxReader::cellPosition(u"ZZZZZZZZZZZZZZZZ1"_s), P(-1, -1));
+    EXPECT_EQ(platform::XlsxReader::cellPosition(u"A1048577"_s), P(-1, -1));
+    EXPECT_EQ(platform::XlsxReader::cellPosition(u"A4294967297"_s), P(-1, -1));
     EXPECT_EQ(platform::XlsxReader::fromSerial(45292.0), QDateTime(QDate(2024, 1, 1), QTime(0, 0)));
     EXPECT_EQ(platform::XlsxReader::fromSerial(45296.5), QDateTime(QDate(2024, 1, 5), QTime(12, 0)));
+}
+
+// The program's small workbook with its sheet replaced by the given rows (the XML inside
+// <sheetData>).
+QString craftedBook(const QTemporaryDir& dir, const QByteArray& sheetData) {
+    const QString path = writeBook(dir, u"crafted.xlsx"_s);
+    static QByteArray xml; // libzip reads the buffer when the archive is closed
+    xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>"
+          "<worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"><sheetData>"
+        + sheetData + "</sheetData></worksheet>";
+    int error = 0;
+    zip_t* zip = zip_open(QFile::encodeName(path).constData(), 0, &error);
+    EXPECT_NE(zip, nullptr);
+    zip_source_t* source = zip_source_buffer(zip, xml.constData(), static_cast<zip_uint64_t>(xml.size()), 0);
+    EXPECT_GE(zip_file_add(zip, "xl/worksheets/sheet1.xml", source, ZIP_FL_OVERWRITE), 0);
+    EXPECT_EQ(zip_close(zip), 0);
+    return path;
+}
+
+TEST(Xlsx, ReferencesBeyondTheSheetAreRefusedWithAMessage) {
+    struct Case {
+        const char* name;
+        QByteArray sheetData;
+        QString named;
+    };
+    const Case cases[] = {
+        {"overlong column", R"(<row r="1"><c r="ZZZZZZZ1" t="inlineStr"><is><t>x</t></is></c></row>)", u"ZZZZZZZ1"_s},
+        {"column past XFD", R"(<row r="1"><c r="XFE1"><v>1</v></c></row>)", u"XFE1"_s},
+        {"huge cell row", R"(<row r="1"><c r="A2000000000"><v>1</v></c></row>)", u"A2000000000"_s},
+        {"huge row element", R"(<row r="4294967297"><c><v>1</v></c></row>)", u"4294967297"_s},
+        {"row past the last", R"(<row r="1048577"><c><v>1</v></c></row>)", u"1048577"_s},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        platform::XlsxReader r;
+        ASSERT_TRUE(r.open(craftedBook(dir, c.sheetData))) << r.errorText().toStdString();
+        EXPECT_TRUE(r.readSheet(0).isEmpty());
+        EXPECT_TRUE(r.errorText().contains(c.named)) << r.errorText().toStdString();
+        EXPECT_TRUE(r.errorText().contains(u"XFD1048576"_s)) << r.errorText().toStdString();
+    }
+}
+
+TEST(Xlsx, MillionEmptyRowsThenTheLastCellRead) {
+    QByteArray data;
+    data.reserve(20 * 1048576);
+    for (int row = 1; row < 1048576; ++row)
+        data += "<row r=\"" + QByteArray::number(row) + "\"/>";
+    data += R"(<row r="1048576"><c r="XFD1048576"><v>7</v></c></row>)";
+    QTemporaryDir dir;
+    platform::XlsxReader r;
+    ASSERT_TRUE(r.open(craftedBook(dir, data))) << r.errorText().toStdString();
+    const auto rows = r.readSheet(0);
+    ASSERT_EQ(rows.size(), 1048576) << r.errorText().toStdString();
+    EXPECT_TRUE(rows[0].isEmpty());
+    ASSERT_EQ(rows.last().size(), 16384);
+    EXPECT_DOUBLE_EQ(rows.last().last().toDouble(), 7.0);
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "core/base/Rights.h"
 #include "core/base/UntDM_data.h"
+#include "db/Connection.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
@@ -118,10 +119,6 @@ void SetFormStyle(QWidget* form) {
         } else if (auto* button = qobject_cast<QPushButton*>(w)) {
             if (tagOf(button) == 0 && !button->isFlat())
                 button->setProperty(kRoleProperty, QStringLiteral("framedButton"));
-        } else if (auto* edit = qobject_cast<QLineEdit*>(w)) {
-            // The line edit inside an editable drop-down list is the list's own.
-            if (!qobject_cast<QComboBox*>(edit->parentWidget()))
-                edit->setMaxLength(32767);
         } else if (auto* combo = qobject_cast<QComboBox*>(w)) {
             if (combo->isEditable() && combo->lineEdit() && !combo->property(kIncSelectHooked).toBool()) {
                 combo->setProperty(kIncSelectHooked, true);
@@ -132,6 +129,19 @@ void SetFormStyle(QWidget* form) {
         }
     }
     form->setStyleSheet(FormStyleSheet(currentColors(), switchValue(6) == 0));
+}
+
+void LimitToColumns(QWidget* form, db::Connection& conn, const QString& table) {
+    const auto limit = [&](QLineEdit* edit, const QString& column) {
+        if (const auto width = conn.columnWidth(table, column); width && *width < edit->maxLength())
+            edit->setMaxLength(*width);
+    };
+    for (QLineEdit* edit : form->findChildren<QLineEdit*>())
+        if (!edit->objectName().isEmpty())
+            limit(edit, edit->objectName());
+    for (QComboBox* combo : form->findChildren<QComboBox*>())
+        if (combo->isEditable() && combo->lineEdit() && !combo->objectName().isEmpty())
+            limit(combo->lineEdit(), combo->objectName());
 }
 
 int IncSelectIndex(const QStringList& items, int current, const QString& text) {

@@ -7,6 +7,10 @@
 #include <QStringList>
 #include <array>
 
+namespace db {
+class Connection;
+}
+
 class QComboBox;
 class QObject;
 class QWidget;
@@ -26,10 +30,13 @@ QString FormStyleSheet(const UiColors& colors, bool flat);
 
 // Gives a form and its controls the interface colours of the data module and the look of
 // switch 6, and hooks every editable drop-down list to the incremental selection. Called by
-// every form when it is created, after its controls exist. Plain line edits lose any length
-// limit here; a form that must limit a field to its column size sets the limit afterwards.
-// Controls of kinds it does not know keep their own look.
+// every form when it is created, after its controls exist. Length limits are left as the form
+// set them. Controls of kinds it does not know keep their own look.
 void SetFormStyle(QWidget* form);
+
+// Limits every line edit (and editable drop-down list) named after a column of `table` to that
+// column's declared width from the catalog; a smaller limit the form set stays.
+void LimitToColumns(QWidget* form, db::Connection& conn, const QString& table);
 
 // The incremental selection of a drop-down list: with switch 22 set and a non-blank text, the
 // first item after the selected one (from the first when none is selected) whose text

@@ -2,6 +2,7 @@
 
 #include "finance/server/Commission.h"
 #include "finance/server/LedgerIndexes.h"
+#include "finance/server/ReceiptKeys.h"
 #include "finance/server/SummaryIndexes.h"
 
 namespace finance::server {
@@ -16,7 +17,8 @@ std::map<int, std::function<void(db::Connection&)>> upgradeSteps() {
                  upgradeToVersion9SummaryReports(conn);
                  upgradeToVersion9LedgerIndexes(conn);
              }},
-            {10, &upgradeToVersion10StaffIndexes}};
+            {10, &upgradeToVersion10StaffIndexes},
+            {11, &upgradeToVersion11ReceiptKeys}};
 }
 
 } // namespace finance::server

@@ -49,8 +49,12 @@ CREATE TABLE FinSyInfo (
     msgflag INTEGER NOT NULL DEFAULT 0,
     PrintNum INTEGER,
     PrintMan {text},
-    PrintDate {datetime}
+    PrintDate {datetime},
+    ClientKey {text}
 );
+-- The key the workstation made for the money action: a retry after a lost commit answer finds
+-- the row instead of booking it twice.
+CREATE UNIQUE INDEX ux_FinSyInfo_ClientKey ON FinSyInfo (ClientKey);
 -- Receipt and payment lists of one business, by ledger date (newest first).
 CREATE INDEX ix_FinSyInfo_SyType_SyDate ON FinSyInfo (SyType, SyDate);
 -- The detail list over every kind, ordered by ledger date and key.

@@ -221,7 +221,34 @@ TEST_F(StylingDbTest, ColoursComeFromTheSettingsFile) {
     EXPECT_GE(colourAt(gradient, 59).red(), 250); // the gradient ends in JianbianColor
     EXPECT_LT(colourAt(gradient, 59).blue(), 60);
     EXPECT_EQ(shot.pixelColor(2, form.height() - 2), QColor(0xC0, 0xE0, 0xFF)); // the form itself
-    EXPECT_EQ(edit->maxLength(), 32767); // plain edits lose their length limit
+    EXPECT_EQ(edit->maxLength(), 5); // the form's own limit stays
+}
+
+// A field named after a column takes the column's declared width from the catalog; a smaller
+// limit the form set stays, and a field without a sized column keeps Qt's default.
+TEST_F(StylingDbTest, FieldsTakeTheirColumnsWidth) {
+    QDialog form;
+    const auto edit = [&](const char* name, int limit = 0) {
+        auto* e = new QLineEdit(&form);
+        e->setObjectName(QString::fromLatin1(name));
+        if (limit)
+            e->setMaxLength(limit);
+        return e;
+    };
+    QLineEdit* userName = edit("UserName");
+    QLineEdit* notes = edit("Notes", 20);
+    QLineEdit* carCode = edit("CarCode", 200);
+    QLineEdit* unsized = edit("Beizhu");
+    auto* type = new QComboBox(&form);
+    type->setObjectName(u"QixianType"_s);
+    type->setEditable(true);
+    SetFormStyle(&form);
+    LimitToColumns(&form, conn(), u"CarRepInfo"_s);
+    EXPECT_EQ(userName->maxLength(), 50);
+    EXPECT_EQ(notes->maxLength(), 20);
+    EXPECT_EQ(carCode->maxLength(), 30);
+    EXPECT_EQ(unsized->maxLength(), 32767);
+    EXPECT_EQ(type->lineEdit()->maxLength(), 20);
 }
 
 } // namespace
