@@ -32,7 +32,9 @@ protected:
     }
 
     // The receipt dialog paid in cash: the typed amount, or the preset one when none is typed.
-    void payInCash(ScriptedUi& ui, const QString& typed, const std::function<void(finance::TFrmFinSyInfo&)>& check = {}) {
+    // `saved`: the receipt is booked and says so; else the caller's update refuses it.
+    void payInCash(ScriptedUi& ui, const QString& typed, const std::function<void(finance::TFrmFinSyInfo&)>& check = {},
+                   bool saved = true) {
         ui.expectDialog(u"TFrmFinSyInfo"_s, [=, this](QDialog& d) {
             auto& f = static_cast<finance::TFrmFinSyInfo&>(d);
             if (check)
@@ -45,7 +47,8 @@ protected:
             f.btnSave->click();
             return d.result();
         });
-        ui.expectBox(u"系统提示"_s, u"保存成功！"_s);
+        if (saved)
+            ui.expectBox(u"系统提示"_s, u"保存成功！"_s);
     }
     QVariant column(const char* name) {
         return scalar(u"SELECT "_s + QString::fromLatin1(name) + u" FROM CarRepInfo WHERE FixNum = ?"_s, {order});
@@ -122,7 +125,7 @@ TEST_F(OrderMoneyDbTest, DepositChangedMeanwhileIsNotTaken) {
     ScriptedUi ui;
     payInCash(ui, QString(), [this](finance::TFrmFinSyInfo&) {
         exec(u"UPDATE CarRepInfo SET YajinMoneys = 2000 WHERE FixNum = ?"_s, {order});
-    });
+    }, false);
     ui.expectBox(u"系统提示"_s, u"押金金额不符，请重新保存后再收取！"_s);
     EXPECT_FALSE(rental::CollectDeposit(order, m("3000")));
     EXPECT_EQ(column("DanjuFlags").toInt() & 8, 0);
