@@ -160,14 +160,27 @@ bool StageCall::operatorHolds(const StagePositions& positions, int powerId) {
 }
 
 void StageCall::refuseChangedSinceLoaded(const StagePositions& positions, qint64 fixNum) {
+    // The positions that carry a figure as the dialog loaded it, all read in one statement.
+    std::vector<int> loaded;
+    QStringList columns;
     for (std::size_t i = 0; i < positions.size(); ++i) {
         const StagePosition& p = positions[i];
         if (p.kept != Kept::LoadedAmount && p.kept != Kept::LoadedDateTime)
             continue;
-        const int position = static_cast<int>(i) + 1;
+        loaded.push_back(static_cast<int>(i));
         // The column name is the procedure's own declaration, never input.
-        const QVariant stored = conn().scalar(
-            QStringLiteral("SELECT %1 FROM CarRepInfo WHERE FixNum = ?").arg(QString::fromLatin1(p.loadedFrom)), {fixNum});
+        columns << QString::fromLatin1(p.loadedFrom);
+    }
+    if (loaded.empty())
+        return;
+    db::Query q(conn(), QStringLiteral("SELECT %1 FROM CarRepInfo WHERE FixNum = ?").arg(columns.join(QStringLiteral(", "))));
+    q.bind(fixNum).exec();
+    if (!q.next())
+        return;
+    for (std::size_t c = 0; c < loaded.size(); ++c) {
+        const StagePosition& p = positions[static_cast<std::size_t>(loaded[c])];
+        const int position = loaded[c] + 1;
+        const QVariant stored = q.value(static_cast<int>(c));
         const bool same = p.kept == Kept::LoadedAmount
                               ? Money::fromDb(stored).value_or(Money()) == amount(position).value_or(Money())
                               : db::dateTimeFromDb(stored) == dateTime(position);
