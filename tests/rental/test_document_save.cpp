@@ -103,8 +103,9 @@ TEST_F(DocumentSaveDbTest, RefusesMissingAndForeignDocuments) {
               QString());
 }
 
-// The reservation an order names is taken up; naming another one releases the first, unless a
-// second order still names it. A cancelled reservation is never marked.
+// The reservation an order names is taken up; naming another one releases the first. A
+// reservation another order took up, a cancelled one and a missing one are refused, and the save
+// writes nothing; an order saved again keeps the reservation it holds.
 TEST_F(DocumentSaveDbTest, TakesUpAndReleasesReservations) {
     const qint64 a = addReservation(u"YY-A"_s);
     const qint64 b = addReservation(u"YY-B"_s);
@@ -117,15 +118,28 @@ TEST_F(DocumentSaveDbTest, TakesUpAndReleasesReservations) {
 
     first.YdCarCode = u"YY-B"_s;
     P_RepZulinInfoSave(conn(), first, u"0001"_s);
+    P_RepZulinInfoSave(conn(), first, u"0001"_s);
     EXPECT_EQ(flagsOf(a), 0);
     EXPECT_EQ(flagsOf(b), 64);
 
-    DocumentRecord second = order();
-    second.YdCarCode = u"YY-B"_s;
-    P_RepZulinInfoSave(conn(), second, u"0001"_s);
-    first.YdCarCode = u"YY-C"_s;
-    P_RepZulinInfoSave(conn(), first, u"0001"_s);
-    EXPECT_EQ(flagsOf(b), 64) << "the second order still takes it up";
+    struct Case {
+        const char16_t* reservation;
+        bool newOrder;
+    } cases[] = {{u"YY-B", true}, {u"YY-C", true}, {u"YY-X", true}, {u"YY-C", false}};
+    for (const Case& c : cases) {
+        DocumentRecord r = c.newOrder ? order() : first;
+        r.YdCarCode = QString::fromUtf16(c.reservation);
+        r.UserName = u"王五"_s;
+        try {
+            P_RepZulinInfoSave(conn(), r, u"0001"_s);
+            ADD_FAILURE() << "took up " << r.YdCarCode.toStdString();
+        } catch (const db::Refused& e) {
+            EXPECT_EQ(e.message(), u"预约单 %1 不存在、已取消或已被使用！"_s.arg(r.YdCarCode));
+        }
+    }
+    EXPECT_EQ(scalar(u"SELECT COUNT(*) FROM CarRepInfo WHERE FixType = 0"_s).toInt(), 1);
+    EXPECT_EQ(scalar(u"SELECT YdCarCode FROM CarRepInfo WHERE FixNum = ?"_s, {first.FixNum}).toString(), u"YY-B"_s);
+    EXPECT_EQ(flagsOf(b), 64);
     EXPECT_EQ(flagsOf(cancelled), 4);
 }
 
