@@ -271,3 +271,48 @@ TEST(DocumentSaveTwoWorkstationsDbTest, DepositTakenMeanwhileIsKept) {
               Money::parse(u"500"_s));
     testsupport::dropFreshDatabase(std::move(first));
 }
+
+// Two workstations take up one reservation at once: the second order waits for the first and is
+// refused; the reservation belongs to the first.
+TEST(DocumentSaveTwoWorkstationsDbTest, ReservationIsTakenUpOnce) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    std::unique_ptr<db::Connection> first = testsupport::openSharedDatabase(dir.path());
+    first->exec(u"INSERT INTO CarRepInfo (FixType, CarCode) VALUES (1, 'YY-1')"_s);
+    // Two saved orders, so that neither save waits for a new number.
+    const auto orderFor = [](db::Connection& conn, const QString& number) {
+        DocumentRecord r = *rental::server::LoadDocument(
+            conn, conn.scalar(u"SELECT FixNum FROM CarRepInfo WHERE CarCode = ?"_s, {number}).toLongLong());
+        r.YdCarCode = u"YY-1"_s;
+        return r;
+    };
+    first->exec(u"INSERT INTO CarRepInfo (FixType, CarCode, UserName) VALUES (0, 'ZL-1', '李四'), "
+                "(0, 'ZL-2', '王五')"_s);
+    QString secondRefusal;
+    std::atomic<bool> started{false};
+    qint64 firstOrder = 0;
+    {
+        db::Transaction taking(*first);
+        DocumentRecord mine = orderFor(*first, u"ZL-1"_s);
+        firstOrder = P_RepZulinInfoSave(*first, mine, u"0001"_s).fixNum;
+        std::thread other([&] {
+            auto conn = testsupport::openSecondConnection(*first);
+            DocumentRecord theirs = orderFor(*conn, u"ZL-2"_s);
+            started = true;
+            try {
+                P_RepZulinInfoSave(*conn, theirs, u"0002"_s);
+            } catch (const db::Refused& e) {
+                secondRefusal = e.message();
+            }
+        });
+        while (!started)
+            QThread::msleep(5);
+        QThread::msleep(300);
+        taking.commit();
+        other.join();
+    }
+    EXPECT_EQ(secondRefusal, u"预约单 YY-1 不存在、已取消或已被使用！"_s);
+    EXPECT_EQ(first->scalar(u"SELECT COUNT(*) FROM CarRepInfo WHERE YdCarCode = 'YY-1'"_s).toInt(), 1);
+    EXPECT_EQ(first->scalar(u"SELECT FixNum FROM CarRepInfo WHERE YdCarCode = 'YY-1'"_s).toLongLong(), firstOrder);
+    testsupport::dropFreshDatabase(std::move(first));
+}
