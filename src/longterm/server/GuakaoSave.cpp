@@ -76,8 +76,11 @@ void save(db::ProcCall& proc) {
     for (auto& v : values)
         if (v.column == QStringLiteral("CarCPH"))
             v.value = plate;
+    // A contract without a date is dated now (one assignment: PostgreSQL refuses a second).
     if (!call.dateTime(kPosCarDate).isValid())
-        values.push_back({QStringLiteral("CarDate"), db::dateTimeToDb(conn.serverNow())});
+        for (auto& v : values)
+            if (v.column == QStringLiteral("CarDate"))
+                v.value = db::dateTimeToDb(conn.serverNow());
     bool storeOk = false;
     const int store = proc.in(kPosStore).toInt(&storeOk);
     values.push_back({QStringLiteral("DepartID"), storeOk && !proc.isNull(kPosStore) ? QVariant(store)

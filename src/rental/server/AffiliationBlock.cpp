@@ -20,7 +20,7 @@ void ClearGuakaoOnCars(db::Connection& conn, const QString& number, const QStrin
         return;
     conn.exec(QStringLiteral("UPDATE CarListInfo SET GuakaoFlag = GuakaoFlag & ?, GuakaoCode = NULL, "
                              "GuakaBeginDate = NULL, GuakaEndDate = NULL, GuakaoBl = NULL, GuakaoCxPrice = NULL, "
-                             "GuakaoFee = NULL WHERE GuakaoCode = ? AND CarCPH <> ?"),
+                             "GuakaoFee = NULL WHERE GuakaoCode = ? AND CarCPH <> COALESCE(?, '')"),
               {~int(CarAffiliated | CarFixedPrice | CarAffiliationEnded), number.trimmed(), keptPlate.trimmed()});
 }
 
