@@ -168,6 +168,28 @@ TEST_F(DocumentSaveDbTest, CopiesTheAffiliationInForce) {
     EXPECT_TRUE(mark("GuakaoBl").isNull());
 }
 
+// The marks are frozen once the car is picked up or the order settled: correcting such an order
+// after the contract ended keeps it in that owner's settlement.
+TEST_F(DocumentSaveDbTest, AffiliationMarksStayOnceTheCarLeft) {
+    exec(u"UPDATE CarListInfo SET GuakaoFlag = 1, GuakaoCode = 'GK-1', GuakaoBl = 0.7, GuakaoCxPrice = 120"_s);
+    for (const char* left : {"QucheDate", "JiesuanDate"}) {
+        DocumentRecord r = order();
+        const qint64 id = P_RepZulinInfoSave(conn(), r, u"0001"_s).fixNum;
+        exec(u"UPDATE CarRepInfo SET "_s + QString::fromLatin1(left) + u" = '2026-12-02 10:05:00' WHERE FixNum = ?"_s,
+             {id});
+        exec(u"UPDATE CarListInfo SET GuakaoFlag = 5, GuakaoCode = 'GK-1'"_s); // the contract ended
+        r.UserAddress = u"更正后的地址"_s;
+        P_RepZulinInfoSave(conn(), r, u"0001"_s);
+        EXPECT_EQ(scalar(u"SELECT GuakaoCode FROM CarRepInfo WHERE FixNum = ?"_s, {id}).toString(), u"GK-1"_s) << left;
+        EXPECT_EQ(scalar(u"SELECT GuakaoFlag FROM CarRepInfo WHERE FixNum = ?"_s, {id}).toInt(), 1) << left;
+        EXPECT_EQ(Money::fromDb(scalar(u"SELECT GuakaoBl FROM CarRepInfo WHERE FixNum = ?"_s, {id})),
+                  *Money::parse(u"0.7"_s))
+            << left;
+        EXPECT_EQ(scalar(u"SELECT UserAddress FROM CarRepInfo WHERE FixNum = ?"_s, {id}).toString(), u"更正后的地址"_s);
+        exec(u"UPDATE CarListInfo SET GuakaoFlag = 1"_s);
+    }
+}
+
 // What the order window locks is kept by the save, whatever a window sends: a deposit once taken
 // (with the opening total counting it) and a settled order's car, period, billing and amounts;
 // the other columns are written. A sealed order is saved only for an operator who may change it.
