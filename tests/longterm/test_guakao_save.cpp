@@ -4,6 +4,7 @@
 
 #include "support/DbTest.h"
 #include "support/MoneyLiteral.h"
+#include "support/TwoWorkstations.h"
 
 #include "db/DateTimeText.h"
 #include "db/Error.h"
@@ -13,10 +14,7 @@
 #include "rental/server/DocumentSave.h"
 
 #include <QTemporaryDir>
-#include <QThread>
-#include <atomic>
 #include <gtest/gtest.h>
-#include <thread>
 
 using namespace Qt::StringLiterals;
 
@@ -39,6 +37,23 @@ struct Contract {
     QVariant share = u"30"_s, overPrice = u"1.5"_s, dayPrice = null(), mileage = u"12000"_s, allowance = u"300"_s;
     QString phone = u"13900000000"_s;
 };
+
+// Saves a contract with only its car and term (and `date` when given), on `conn`; returns its id.
+qint64 saveBareContract(db::Connection& conn, qint64 id, const QString& number, const QVariant& date = {}) {
+    db::StoredProc p(conn, longterm::server::kGuakaoSave);
+    p.refreshParameters();
+    QVariantList values(36);
+    values[0] = id;
+    values[1] = number;
+    values[4] = date;
+    values[13] = u"粤A00001"_s;
+    values[21] = u"2026-12-01"_s;
+    values[22] = u"2027-11-30"_s;
+    for (int i = 0; i < values.size(); ++i)
+        p.setValue(i + 1, values[i]);
+    p.exec();
+    return p.value(1).toLongLong();
+}
 
 } // namespace
 
@@ -164,17 +179,8 @@ TEST_F(GuakaoSaveDbTest, OneRunningContractPerCar) {
 
 // A contract saved without its date is dated with the server's time.
 TEST_F(GuakaoSaveDbTest, ContractWithoutDateIsDatedNow) {
-    db::StoredProc p(conn(), longterm::server::kGuakaoSave);
-    p.refreshParameters();
-    QVariantList values(36);
-    values[0] = -1;
-    values[13] = u"粤A00001"_s;
-    values[21] = u"2026-12-01"_s;
-    values[22] = u"2027-11-30"_s;
-    for (int i = 0; i < values.size(); ++i)
-        p.setValue(i + 1, values[i]);
-    p.exec();
-    EXPECT_EQ(db::dateTimeFromDb(column(p.value(1).toLongLong(), "CarDate")), kGuakaoSaveNow);
+    const qint64 id = saveBareContract(conn(), -1, QString());
+    EXPECT_EQ(db::dateTimeFromDb(column(id, "CarDate")), kGuakaoSaveNow);
 }
 
 // What the save refuses, with nothing written.
@@ -302,41 +308,15 @@ TEST(GuakaoSaveTwoWorkstationsDbTest, SecondRunningContractIsRefused) {
         const qint64 id = conn.scalar(u"SELECT FixNum FROM CarRepInfo WHERE CarCode = ?"_s, {number}).toLongLong();
         // Running again from this save on, for the car.
         conn.exec(u"UPDATE CarRepInfo SET GuakaoFlag = 0 WHERE FixNum = ?"_s, {id});
-        db::StoredProc p(conn, longterm::server::kGuakaoSave);
-        p.refreshParameters();
-        QVariantList values(36);
-        values[0] = id;
-        values[1] = number;
-        values[4] = u"2026-12-01 09:40"_s;
-        values[13] = u"粤A00001"_s;
-        values[21] = u"2026-12-01"_s;
-        values[22] = u"2027-11-30"_s;
-        for (int i = 0; i < values.size(); ++i)
-            p.setValue(i + 1, values[i]);
-        p.exec();
+        saveBareContract(conn, id, number, u"2026-12-01 09:40"_s);
     };
-    QString secondRefusal;
-    std::atomic<bool> started{false};
-    {
-        db::Transaction signing(*first);
-        sign(*first, u"GK-1"_s);
-        std::thread other([&] {
-            auto conn = testsupport::openSecondConnection(*first);
-            started = true;
-            try {
-                db::Transaction tx(*conn);
-                sign(*conn, u"GK-2"_s);
-                tx.commit();
-            } catch (const db::Refused& e) {
-                secondRefusal = e.message();
-            }
+    const QString secondRefusal = testsupport::refusalWhileFirstHolds(
+        *first, [&] { sign(*first, u"GK-1"_s); },
+        [&](db::Connection& conn) {
+            db::Transaction tx(conn);
+            sign(conn, u"GK-2"_s);
+            tx.commit();
         });
-        while (!started)
-            QThread::msleep(5);
-        QThread::msleep(300);
-        signing.commit();
-        other.join();
-    }
     EXPECT_EQ(secondRefusal, u"车辆 粤A00001 已有未终止的挂靠合同 GK-1，不能再签挂靠合同！"_s);
     EXPECT_EQ(first->scalar(u"SELECT COUNT(*) FROM CarRepInfo WHERE FixType = 3 AND CarCPH = '粤A00001'"_s).toInt(), 1);
     EXPECT_EQ(first->scalar(u"SELECT GuakaoCode FROM CarListInfo WHERE CarCPH = '粤A00001'"_s).toString(), u"GK-1"_s);

@@ -2,6 +2,7 @@
 // an affiliated car.
 
 #include "support/DbTest.h"
+#include "support/TwoWorkstations.h"
 
 #include "db/Error.h"
 #include "rental/server/DocumentSave.h"
@@ -310,29 +311,17 @@ TEST(DocumentSaveTwoWorkstationsDbTest, ReservationIsTakenUpOnce) {
     };
     first->exec(u"INSERT INTO CarRepInfo (FixType, CarCode, UserName) VALUES (0, 'ZL-1', '李四'), "
                 "(0, 'ZL-2', '王五')"_s);
-    QString secondRefusal;
-    std::atomic<bool> started{false};
     qint64 firstOrder = 0;
-    {
-        db::Transaction taking(*first);
-        DocumentRecord mine = orderFor(*first, u"ZL-1"_s);
-        firstOrder = P_RepZulinInfoSave(*first, mine, u"0001"_s).fixNum;
-        std::thread other([&] {
-            auto conn = testsupport::openSecondConnection(*first);
-            DocumentRecord theirs = orderFor(*conn, u"ZL-2"_s);
-            started = true;
-            try {
-                P_RepZulinInfoSave(*conn, theirs, u"0002"_s);
-            } catch (const db::Refused& e) {
-                secondRefusal = e.message();
-            }
+    const QString secondRefusal = testsupport::refusalWhileFirstHolds(
+        *first,
+        [&] {
+            DocumentRecord mine = orderFor(*first, u"ZL-1"_s);
+            firstOrder = P_RepZulinInfoSave(*first, mine, u"0001"_s).fixNum;
+        },
+        [&](db::Connection& conn) {
+            DocumentRecord theirs = orderFor(conn, u"ZL-2"_s);
+            P_RepZulinInfoSave(conn, theirs, u"0002"_s);
         });
-        while (!started)
-            QThread::msleep(5);
-        QThread::msleep(300);
-        taking.commit();
-        other.join();
-    }
     EXPECT_EQ(secondRefusal, u"预约单 YY-1 不存在、已取消或已被使用！"_s);
     EXPECT_EQ(first->scalar(u"SELECT COUNT(*) FROM CarRepInfo WHERE YdCarCode = 'YY-1'"_s).toInt(), 1);
     EXPECT_EQ(first->scalar(u"SELECT FixNum FROM CarRepInfo WHERE YdCarCode = 'YY-1'"_s).toLongLong(), firstOrder);

@@ -3,16 +3,14 @@
 
 #include "support/DbTest.h"
 #include "support/ProcedureCalls.h"
+#include "support/TwoWorkstations.h"
 
 #include "db/Error.h"
 #include "rental/server/DocumentSave.h"
 #include "rental/server/ReservationSave.h"
 
 #include <QTemporaryDir>
-#include <QThread>
-#include <atomic>
 #include <functional>
-#include <thread>
 
 using namespace Qt::StringLiterals;
 using rental::server::DocumentRecord;
@@ -134,25 +132,17 @@ TEST(ScheduleInSaveTwoWorkstationsDbTest, SecondBookingOfOneCarIsRefused) {
     std::unique_ptr<db::Connection> first = testsupport::openSharedDatabase(dir.path());
     first->exec(u"INSERT INTO CarListInfo (CarCPH, CarName) VALUES (?, '秦EV')"_s, {kBookedPlate});
     setBookingSwitch(*first, 2);
-    QString secondRefusal;
-    std::atomic<bool> started{false};
     QString firstNumber;
-    {
-        db::Transaction saving(*first);
-        DocumentRecord mine = bookingOf(2, 4);
-        firstNumber = rental::server::P_RepZulinInfoSave(*first, mine, u"0001"_s).carCode;
-        std::thread other([&] {
-            auto conn = testsupport::openSecondConnection(*first);
+    const QString secondRefusal = testsupport::refusalWhileFirstHolds(
+        *first,
+        [&] {
+            DocumentRecord mine = bookingOf(2, 4);
+            firstNumber = rental::server::P_RepZulinInfoSave(*first, mine, u"0001"_s).carCode;
+        },
+        [](db::Connection& conn) {
             DocumentRecord theirs = bookingOf(3, 5);
-            started = true;
-            secondRefusal = refusalOfSave([&] { rental::server::P_RepZulinInfoSave(*conn, theirs, u"0002"_s); });
+            rental::server::P_RepZulinInfoSave(conn, theirs, u"0002"_s);
         });
-        while (!started)
-            QThread::msleep(5);
-        QThread::msleep(300);
-        saving.commit();
-        other.join();
-    }
     EXPECT_EQ(secondRefusal,
               u"车辆 粤A00001 2026-12-02 10:00 至 2026-12-04 10:00 已被租赁单 %1 占用"_s.arg(firstNumber));
     EXPECT_EQ(first->scalar(u"SELECT COUNT(*) FROM CarRepInfo WHERE CarCPH = ?"_s, {kBookedPlate}).toInt(), 1);
