@@ -1,12 +1,12 @@
 #include "rental/server/DocumentDelete.h"
 #include "rental/server/AffiliationBlock.h"
 #include "rental/server/DocumentKinds.h"
+#include "rental/server/DocumentRecord.h"
 #include "rental/server/DocumentSave.h"
 
 #include "db/Connection.h"
 #include "db/Error.h"
 #include "db/Query.h"
-#include "rental/server/DocumentRecord.h"
 
 namespace rental::server {
 
@@ -71,6 +71,8 @@ void ApplyVoidChange(db::Connection& conn, const QString& operation, qint64 fixN
         return;
     const int kind = doc->FixType;
     if (kind == kAffiliationKind) {
+        if (!voided)
+            LockCar(conn, doc->CarCPH); // one running contract per car, as the save checks it
         const QString other = voided ? QString() : RunningGuakaoOf(conn, doc->CarCPH, fixNum);
         if (!other.isEmpty() && !(doc->GuakaoFlag & kContractTerminated))
             throw db::Refused(operation, QStringLiteral("车辆 %1 已有未终止的挂靠合同 %2，不能再签挂靠合同！")
