@@ -37,9 +37,9 @@ SavedDocument P_RepZulinInfoSave(db::Connection& conn, DocumentRecord& order, co
 // CarEndDate, and for a rental order the reservation it names.
 CarBooking BookingOf(const DocumentRecord& document, int scheduleKind);
 
-// Whether an update books the car anew: its car or period changes, and the document still holds
-// its car (`released`: void, cancelled, taken up or returned). An unchanged booking was checked
-// when it was written.
+// Whether an update books the car anew: its car or period changes while the document holds its
+// car (`released` when it is void, cancelled, taken up or returned). An unchanged booking was
+// checked when it was written.
 bool BooksCarAnew(const DocumentRecord& document, const DocumentRecord& stored, bool released);
 
 // Takes the reservation `number` up for the rental order `fixNum` under the reservation's row lock:
