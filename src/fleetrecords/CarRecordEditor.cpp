@@ -519,8 +519,11 @@ bool TFrmCarRecordEdit::checkSchedule() {
         return refuse(QStringLiteral("请输入正确的到期日期！"), due);
     const QString format = QStringLiteral("yyyy-MM-dd HH:mm");
     try {
-        return rental::CheckCarRecord(rental::kScheduleInternalUse, recordId_, NormalizePlate(CarCPH->text()),
-                                      begin->dateTime().toString(format), due->dateTime().toString(format));
+        const rental::ScheduleAnswer answer =
+            rental::AskCarSchedule(rental::kScheduleInternalUse, recordId_, NormalizePlate(CarCPH->text()),
+                                   begin->dateTime().toString(format), due->dateTime().toString(format));
+        clashAccepted_ = answer == rental::ScheduleAnswer::ClashAccepted;
+        return answer != rental::ScheduleAnswer::Stop;
     } catch (const db::Error& e) {
         core::WriteErrorLog(e, kUnit, QStringLiteral("checkSchedule"), CarCPH->text());
         return false;
@@ -588,12 +591,17 @@ bool TFrmCarRecordEdit::SaveRecord() {
         return false;
     CarRecordStore::Saved saved;
     try {
-        saved = CarRecordStore::save(core::DM_data->conn(), kind_, recordId_, readValues(), core::DM_data->LoginUserID);
+        saved = CarRecordStore::save(core::DM_data->conn(), kind_, recordId_, readValues(), core::DM_data->LoginUserID,
+                                     clashAccepted_);
     } catch (const core::ChangedElsewhere& r) {
         // Approved on another workstation meanwhile: show the record as approved.
         core::ShowInfo(r.text());
         loadRecord(recordId_);
         core::MarkInputSaved(this);
+        return false;
+    } catch (const db::Refused& r) {
+        // The car was booked meanwhile at another workstation.
+        core::ShowInfo(r.message());
         return false;
     } catch (const db::Error& e) {
         core::WriteErrorFile(e, kUnit, QStringLiteral("SaveRecord"), CarCPH->text());

@@ -37,7 +37,11 @@ public:
     // editable columns, or a record that no longer exists, is refused with db::Error; so is
     // every database error, and the transaction is then rolled back. A record approved since
     // the editor loaded it is refused with core::ChangedElsewhere and left as it is.
-    static Saved save(db::Connection& conn, int kind, qint64 id, const Values& values, const QString& operatorId);
+    // An internal-use record not yet back that is new or moves to another car or period passes
+    // the schedule check inside the save, with the car held (rental::server::RefuseScheduleClash,
+    // refused with db::Refused); `clashAccepted` is the operator's Yes at the editor's question.
+    static Saved save(db::Connection& conn, int kind, qint64 id, const Values& values, const QString& operatorId,
+                      bool clashAccepted = false);
 
     // The columns an editor may write.
     static bool isEditableColumn(const QString& column);
