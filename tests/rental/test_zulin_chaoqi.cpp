@@ -107,8 +107,8 @@ TEST_F(ZulinChaoqiDbTest, OpeningListsTheOverdueOrders) {
     EXPECT_EQ(list->GoodsInfo->value(late, u"DepartName"_s).toString(), u"一号店"_s);
     EXPECT_EQ(list->GoodsInfo->value(late, u"InputManName"_s).toString(), u"张三"_s);
     EXPECT_EQ(list->GoodsInfo->value(late, u"ZulinFlagName"_s).toString(), u"已取车→超期未还"_s);
-    // 续租员 shows the stored code.
-    EXPECT_EQ(list->GoodsInfo->displayText(rowOf(*list, u"OLD-LATE"_s), u"XuzuMan"_s), u"0002"_s);
+    // 续租员 names the staff member, in the list and so in its export.
+    EXPECT_EQ(list->GoodsInfo->displayText(rowOf(*list, u"OLD-LATE"_s), u"XuzuManName"_s), u"李四"_s);
     EXPECT_EQ(logRows(u"进入租赁超期"_s), 1);
 
     // 隐藏查询 brings the panel back.
