@@ -44,13 +44,25 @@ protected:
              {syType, fixNum, code, store1_, man, man});
     }
 
-    template <class Window>
-    static QList<Window*> windows() {
-        QList<Window*> out;
+    // Double-clicks the only row of a receipt list (which has no 单据详情 button) and returns the
+    // number of the one document window of the kind that opened; empty when none did.
+    template <class List, class Window>
+    static QString openedByDoubleClick() {
+        const auto list = openEveryDate<List>();
+        query(*list);
+        EXPECT_TRUE(list->BtnDetail->isHidden());
+        if (list->GoodsInfo->rowCount() != 1)
+            return {};
+        list->DBGrid1->setCurrentCell(0, 1);
+        emit list->DBGrid1->doubleClicked(list->GoodsInfo->index(0, 1));
+        QList<Window*> opened;
         for (QWidget* w : QApplication::topLevelWidgets())
             if (auto* window = qobject_cast<Window*>(w))
-                out << window;
-        return out;
+                opened << window;
+        if (opened.size() != 1)
+            return {};
+        const std::unique_ptr<Window> window(opened.front());
+        return window->CarCode->text();
     }
 };
 
@@ -109,8 +121,7 @@ TEST_F(DocumentListRowsDbTest, NumbersFitTheirColumnsAndAmountsStandRight) {
     }
 }
 
-// A double-click on a receipt opens the document it was taken for, of the list's kind; the
-// receipt lists keep having no 单据详情 button.
+// A double-click on a receipt opens the document it was taken for, of the list's kind.
 TEST_F(DocumentListRowsDbTest, ReceiptRowsOpenTheirDocumentOnADoubleClick) {
     rental::registerFeatures();
     const qint64 rental = addOrder(0, u"ZL-1"_s);
@@ -118,26 +129,8 @@ TEST_F(DocumentListRowsDbTest, ReceiptRowsOpenTheirDocumentOnADoubleClick) {
     addReceipt(0, rental, u"ZL-1"_s, u"0001"_s);
     addReceipt(-1, reservation, u"YY-1"_s, u"0001"_s);
 
-    const auto receipts = openEveryDate<rental::TFrmShouyinChaXun>();
-    query(*receipts);
-    ASSERT_EQ(receipts->GoodsInfo->rowCount(), 1);
-    EXPECT_TRUE(receipts->BtnDetail->isHidden());
-    receipts->DBGrid1->setCurrentCell(0, 1);
-    emit receipts->DBGrid1->doubleClicked(receipts->GoodsInfo->index(0, 1));
-    const auto orders = windows<rental::TFrmFixInfo>();
-    ASSERT_EQ(orders.size(), 1);
-    std::unique_ptr<rental::TFrmFixInfo> order(orders.front());
-    EXPECT_EQ(order->CarCode->text(), u"ZL-1"_s);
-
-    const auto deposits = openEveryDate<rental::TFrmDingjinChaXun>();
-    query(*deposits);
-    ASSERT_EQ(deposits->GoodsInfo->rowCount(), 1);
-    deposits->DBGrid1->setCurrentCell(0, 1);
-    emit deposits->DBGrid1->doubleClicked(deposits->GoodsInfo->index(0, 1));
-    const auto opened = windows<rental::TFrmYuyueDan>();
-    ASSERT_EQ(opened.size(), 1);
-    std::unique_ptr<rental::TFrmYuyueDan> window(opened.front());
-    EXPECT_EQ(window->CarCode->text(), u"YY-1"_s);
+    EXPECT_EQ((openedByDoubleClick<rental::TFrmShouyinChaXun, rental::TFrmFixInfo>()), u"ZL-1"_s);
+    EXPECT_EQ((openedByDoubleClick<rental::TFrmDingjinChaXun, rental::TFrmYuyueDan>()), u"YY-1"_s);
 }
 
 } // namespace
