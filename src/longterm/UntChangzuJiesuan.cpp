@@ -81,7 +81,7 @@ TFrmChangzuJiesuan::TFrmChangzuJiesuan(QWidget* parent)
 
     HuanCarMan = NewStaffField(this, "HuanCarMan", kChangzuJiesuanStaffAll);
     HuanCarDate = NewDateField(this, "HuanCarDate");
-    Sumday = NewTextField(this, "Sumday", true);
+    Sumday = NewCountField(this, "Sumday");
     HuanCarNote = NewTextField(this, "HuanCarNote");
     CheshunInfo = NewTextField(this, "CheshunInfo");
     WeizhangNote = NewTextField(this, "WeizhangNote");

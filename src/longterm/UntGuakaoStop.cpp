@@ -76,7 +76,7 @@ TFrmGuakaoStop::TFrmGuakaoStop(QWidget* parent) : StageDialog(stopKind(), parent
     HuanCarMan = NewStaffField(this, "HuanCarMan", kGuakaoStopStaffAll);
     HuanCarDate = NewDateField(this, "HuanCarDate");
     HuanCarLichen = NewAmountField(this, "HuanCarLichen", false, true);
-    SumLichen = NewTextField(this, "SumLichen", true);
+    SumLichen = NewCountField(this, "SumLichen");
     CheshunInfo = NewTextField(this, "CheshunInfo");
     WeizhangNote = NewTextField(this, "WeizhangNote");
     HuanCarNote = NewTextField(this, "HuanCarNote");

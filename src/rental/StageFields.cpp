@@ -48,6 +48,12 @@ QLineEdit* NewTextField(QWidget* owner, const char* column, bool shownOnly) {
     return named(new QLineEdit(owner), column, shownOnly);
 }
 
+QLineEdit* NewCountField(QWidget* owner, const char* column) {
+    QLineEdit* field = NewTextField(owner, column, true);
+    field->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    return field;
+}
+
 core::TMoneyEdit* NewAmountField(QWidget* owner, const char* column, bool shownOnly, bool allowNegative) {
     return named(new core::TMoneyEdit(owner, allowNegative), column, shownOnly);
 }

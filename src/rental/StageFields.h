@@ -37,6 +37,8 @@ const QStringList& BillingModes();
 const QStringList& TermBillingModes();
 
 QLineEdit* NewTextField(QWidget* owner, const char* column, bool shownOnly = false);
+// A count worked out by the dialog (days, hours, mileage): shown only, on the right as numbers are.
+QLineEdit* NewCountField(QWidget* owner, const char* column);
 core::TMoneyEdit* NewAmountField(QWidget* owner, const char* column, bool shownOnly = false,
                                  bool allowNegative = false);
 core::TDateEdit* NewDateField(QWidget* owner, const char* column, bool dateOnly = false, bool shownOnly = false);

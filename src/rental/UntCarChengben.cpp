@@ -63,9 +63,9 @@ TFrmCarChengben::TFrmCarChengben(CostDialogKind kind, QWidget* parent)
     HuanCarLichen = NewAmountField(this, "HuanCarLichen", true);
     HuanCarYoubiao = NewAmountField(this, "HuanCarYoubiao", true);
     SumMoneys = NewAmountField(this, "SumMoneys", true, true);
-    Sumday = NewTextField(this, "Sumday", true);
-    SumLichen = NewTextField(this, "SumLichen", true);
-    SumYouliang = NewTextField(this, "SumYouliang", true);
+    Sumday = NewCountField(this, "Sumday");
+    SumLichen = NewCountField(this, "SumLichen");
+    SumYouliang = NewCountField(this, "SumYouliang");
 
     CBGukaoMoney = NewAmountField(this, "CBGukaoMoney", false, true);
     CBDaijiaMoney = NewAmountField(this, "CBDaijiaMoney", false, true);

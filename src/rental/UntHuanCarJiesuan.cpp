@@ -119,11 +119,11 @@ TFrmHuanCarJiesuan::TFrmHuanCarJiesuan(QWidget* parent)
     BenciSkMoney = typed("BenciSkMoney");
     BenciTuiyajin = typed("BenciTuiyajin");
     BenciShishou = shown("BenciShishou");
-    Sumday = NewTextField(this, "Sumday", true);
-    sumHour = NewTextField(this, "sumHour", true);
-    sumMin = NewTextField(this, "sumMin", true);
-    SumLichen = NewTextField(this, "SumLichen", true);
-    SumYouliang = NewTextField(this, "SumYouliang", true);
+    Sumday = NewCountField(this, "Sumday");
+    sumHour = NewCountField(this, "sumHour");
+    sumMin = NewCountField(this, "sumMin");
+    SumLichen = NewCountField(this, "SumLichen");
+    SumYouliang = NewCountField(this, "SumYouliang");
 
     YYTuiyajinDate = NewDateField(this, "YYTuiyajinDate", true);
     JiesuanMan = NewStaffField(this, "JiesuanMan", kHuanCarJiesuanStaffFinance);

@@ -59,6 +59,8 @@ TEST_F(SettlementDialogsDbTest, SettlementAmountsFollowTheReturn) {
     EXPECT_EQ(d.SyYajinMoney->text(), u"3000.00"_s);
     d.HuanCarDate->setText(u"2026-11-30 10:00"_s);
     EXPECT_EQ(d.Sumday->text(), u"2"_s);
+    for (QLineEdit* count : {d.Sumday, d.sumHour, d.sumMin, d.SumLichen, d.SumYouliang})
+        EXPECT_TRUE(count->alignment() & Qt::AlignRight) << count->objectName().toStdString();
     EXPECT_EQ(d.ZujinSJMoneys->text(), u"400.00"_s);
     EXPECT_EQ(d.ChaoqiMoney->text(), u"-200.00"_s);
     EXPECT_EQ(d.SumMoneys->text(), u"400.00"_s);
