@@ -99,6 +99,10 @@ QDateTime StageRow::dateTime(const QString& column) const {
     return dt.isValid() && dt.date() >= core::TDateEdit::earliestDate() ? dt : QDateTime();
 }
 
+QVariant StageRow::storedDateTime(const QString& column) const {
+    return db::dateTimeToDb(db::dateTimeFromDb(value(column)));
+}
+
 qint64 StageRow::integer(const QString& column) const {
     return value(column).toLongLong();
 }
