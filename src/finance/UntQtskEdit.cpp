@@ -16,6 +16,7 @@
 #include "finance/QtskDocument.h"
 #include "finance/QtskKinds.h"
 #include "finance/QtskPrint.h"
+#include "core/widgets/FieldCaption.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -322,6 +323,9 @@ bool TFrmQtskEdit::SaveDocument() {
         saved = SaveQtsk(core::DM_data->conn(), readDocument());
     } catch (const core::Refusal& r) {
         core::ShowInfo(r.text());
+        return false;
+    } catch (const db::Refused& r) {
+        core::ShowInfo(core::RefusalText(this, r));
         return false;
     } catch (const db::Error& e) {
         core::WriteErrorFile(e, kQtskEditUnit, QStringLiteral("SaveDocument"), number_);

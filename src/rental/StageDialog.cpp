@@ -19,6 +19,7 @@
 #include "rental/DocumentGate.h"
 #include "rental/Reservations.h"
 #include "rental/UntZulinChaXun.h"
+#include "core/widgets/FieldCaption.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -278,7 +279,7 @@ bool StageDialog::save() {
         if (!commit())
             return false;
     } catch (const db::Refused& refused) {
-        StageTell(refused.message());
+        StageTell(core::RefusalText(this, refused));
         return false;
     } catch (const db::Error& error) {
         core::WriteErrorFile(error, QStringLiteral("StageDialog"), kind_.caption, carCode_);
