@@ -202,13 +202,8 @@ void TFrmQtskEdit::FormShow() {
 }
 
 void TFrmQtskEdit::loadDocument() {
-    std::optional<QtskDocument> doc;
-    try {
-        doc = LoadQtsk(core::DM_data->conn(), id_);
-    } catch (const db::Error& e) {
-        core::WriteErrorLog(e, kQtskEditUnit, QStringLiteral("loadDocument"), QString::number(id_));
-        return;
-    }
+    // A document that cannot be read stops the set-up: an empty editor must not save over it.
+    const std::optional<QtskDocument> doc = LoadQtsk(core::DM_data->conn(), id_);
     if (!doc)
         return;
     number_ = doc->number;
