@@ -210,13 +210,13 @@ void CustomerData::remove(db::Connection& conn, qint64 customId) {
     lockTablesNaming(conn, QStringLiteral("CarRepInfo"));
     if (!lockCustomer(conn, customId))
         throw core::Refusal(QStringLiteral("该客户档案已不存在!"));
-    const QVariant code = conn.scalar(QStringLiteral("SELECT CustomCode FROM CustomInfo WHERE CustomID = ?"), {customId});
+    const QString code = storedCode(conn, customId);
     // What names the customer: the documents by code, the ledger and the visits by id.
     const QVariant ref = conn.scalar(
         QStringLiteral("SELECT CASE WHEN EXISTS (SELECT 1 FROM CarRepInfo WHERE CustomCode = ?) THEN 1 "
                        "WHEN EXISTS (SELECT 1 FROM CustomInfo_Xf WHERE CustomID = ?) THEN 2 "
                        "WHEN EXISTS (SELECT 1 FROM CustomInfo_Hf WHERE CustomID = ?) THEN 3 ELSE 0 END"),
-        {code.toString().trimmed(), customId, customId});
+        {code, customId, customId});
     switch (ref.toInt()) {
     case 1: throw core::Refusal(QStringLiteral("该客户已有业务单据，不能删除!"));
     case 2: throw core::Refusal(QStringLiteral("该客户已有积分或金额记录，不能删除!"));

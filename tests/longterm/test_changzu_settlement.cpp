@@ -97,18 +97,8 @@ protected:
         db::Connection::setFixedClock(kChangzuSettlementNow);
     }
     void TearDown() override {
-        second_.reset();
         db::Connection::setFixedClock({});
         DbTest::TearDown();
-    }
-
-    // The other workstation: a connection of its own on PostgreSQL, the same one on SQLite.
-    db::Connection& other() {
-        if (!testsupport::usingPostgres())
-            return conn();
-        if (!second_)
-            second_ = testsupport::openSecondConnection(conn());
-        return *second_;
     }
 
     // A long-term order from 2026-09-01 08:00 billed by the year (one period): rent 3000,
@@ -168,9 +158,6 @@ protected:
     QString when(qint64 fixNum, const char* name) {
         return db::dateTimeFromDb(column(fixNum, name)).toString(u"yyyy-MM-dd hh:mm"_s);
     }
-
-private:
-    std::unique_ptr<db::Connection> second_;
 };
 
 // This time's collection and refund are added to the totals as stored, whatever totals the
@@ -315,7 +302,7 @@ TEST_F(ChangzuSettlementSaveDbTest, ChangeElsewhereWhileOpenIsRefused) {
         const qint64 id = addOrder();
         const QVariantList opened = settlement(id, t(u"2026-12-01 10:00"), t(u"2026-12-01 10:30"), t(u"3100"),
                                                t(u"2100"), N);
-        c.elsewhere(other(), id);
+        c.elsewhere(otherWorkstation(), id);
         const std::optional<Money> collected = money(id, "SumShoukMoney");
 
         EXPECT_EQ(refusal(opened), u"单据已被其他用户修改，请重新打开"_s) << c.what;
@@ -331,7 +318,7 @@ TEST_F(ChangzuSettlementSaveDbTest, ChangeElsewhereWhileOpenIsRefused) {
     const qint64 id = addOrder();
     const QVariantList opened = settlement(id, t(u"2026-12-01 10:00"), t(u"2026-12-01 10:30"), t(u"3100"),
                                            t(u"2100"), N);
-    testsupport::callByPosition(other(), kJiesuan, opened);
+    testsupport::callByPosition(otherWorkstation(), kJiesuan, opened);
     EXPECT_EQ(refusal(opened), u"单据已被其他用户修改，请重新打开"_s);
     EXPECT_EQ(money(id, "SumShoukMoney"), m("3100"));
 }
