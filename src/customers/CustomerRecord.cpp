@@ -63,6 +63,31 @@ const db::RecordMap<CustomerRecord>& customerMap() {
     return map;
 }
 
+// Documents name their customer by code and take no lock on the customer: while a customer's
+// code is renamed or the customer deleted, the tables that name it are locked against writes, so
+// that no document is saved for the old code between the check or rename and the commit (SQLite's
+// write transaction already excludes every other writer). Taken before any row lock.
+void lockTablesNaming(db::Connection& conn, const QString& tables) {
+    if (!conn.isSqlite())
+        conn.execScript(QStringLiteral("LOCK TABLE %1 IN SHARE ROW EXCLUSIVE MODE").arg(tables));
+}
+
+// Locks the customer's row for the rest of the transaction; false when it is gone.
+bool lockCustomer(db::Connection& conn, qint64 customId) {
+    return conn.exec(QStringLiteral("UPDATE CustomInfo SET CustomFlag = CustomFlag WHERE CustomID = ?"), {customId}) != 0;
+}
+
+// The code the customer's row holds now, trimmed (empty when none).
+QString storedCode(db::Connection& conn, qint64 customId) {
+    return conn.scalar(QStringLiteral("SELECT CustomCode FROM CustomInfo WHERE CustomID = ?"), {customId}).toString().trimmed();
+}
+
+// The documents and ledger rows of the customer follow its new code, in the caller's transaction.
+void renameInDocuments(db::Connection& conn, const QString& from, const QString& to) {
+    for (const QString table : {QStringLiteral("CarRepInfo"), QStringLiteral("FinSyInfo")})
+        conn.exec(QStringLiteral("UPDATE %1 SET CustomCode = ? WHERE CustomCode = ?").arg(table), {to, from});
+}
+
 bool sameAmount(const std::optional<Money>& a, const std::optional<Money>& b) {
     return a.value_or(Money()) == b.value_or(Money());
 }
@@ -130,6 +155,13 @@ CustomerSaveResult CustomerData::save(db::Connection& conn, CustomerRecord& r, c
                 return CustomerSaveResult::NoBalanceRight;
         }
         CustomerRecord stored = r;
+        QString renamedFrom;
+        if (!isNew && storedCode(conn, r.CustomID) != r.CustomCode.trimmed()) {
+            lockTablesNaming(conn, QStringLiteral("CarRepInfo, FinSyInfo"));
+            if (!lockCustomer(conn, r.CustomID))
+                return CustomerSaveResult::Failed;
+            renamedFrom = storedCode(conn, r.CustomID);
+        }
         if (isNew) {
             stored.InputMan = operatorId.trimmed();
             stored.InPutDate = conn.serverNow();
@@ -137,6 +169,8 @@ CustomerSaveResult CustomerData::save(db::Connection& conn, CustomerRecord& r, c
         } else if (customerMap().update(conn, stored) != 1) {
             return CustomerSaveResult::Failed;
         }
+        if (!renamedFrom.isEmpty())
+            renameInDocuments(conn, renamedFrom, stored.CustomCode.trimmed());
         if (!pointsDelta.isZero() || !moneyDelta.isZero()) {
             CustomerMovement m;
             m.customId = stored.CustomID;
@@ -172,15 +206,17 @@ CustomerSaveResult CustomerData::save(db::Connection& conn, CustomerRecord& r, c
 
 void CustomerData::remove(db::Connection& conn, qint64 customId) {
     db::Transaction tx(conn);
-    const QVariant code = conn.scalar(QStringLiteral("SELECT CustomCode FROM CustomInfo WHERE CustomID = ?"), {customId});
-    if (!code.isValid())
+    // Checked under the locks: a document saved meanwhile for the customer keeps it.
+    lockTablesNaming(conn, QStringLiteral("CarRepInfo"));
+    if (!lockCustomer(conn, customId))
         throw core::Refusal(QStringLiteral("该客户档案已不存在!"));
+    const QString code = storedCode(conn, customId);
     // What names the customer: the documents by code, the ledger and the visits by id.
     const QVariant ref = conn.scalar(
         QStringLiteral("SELECT CASE WHEN EXISTS (SELECT 1 FROM CarRepInfo WHERE CustomCode = ?) THEN 1 "
                        "WHEN EXISTS (SELECT 1 FROM CustomInfo_Xf WHERE CustomID = ?) THEN 2 "
                        "WHEN EXISTS (SELECT 1 FROM CustomInfo_Hf WHERE CustomID = ?) THEN 3 ELSE 0 END"),
-        {code.toString().trimmed(), customId, customId});
+        {code, customId, customId});
     switch (ref.toInt()) {
     case 1: throw core::Refusal(QStringLiteral("该客户已有业务单据，不能删除!"));
     case 2: throw core::Refusal(QStringLiteral("该客户已有积分或金额记录，不能删除!"));

@@ -50,16 +50,22 @@ QString engineText(const QSqlError& error);
 class TooLong : public Refused {
 public:
     TooLong(const QString& table, const QString& column, int width, qsizetype length)
-        : Refused(QStringLiteral("save ") + table,
-                  QStringLiteral("%1 最多 %2 个字，输入了 %3 个字，请缩短后再保存！").arg(column).arg(width).arg(length)),
-          column_(column), width_(width) {}
+        : Refused(QStringLiteral("save ") + table, wording(column, width, length)), column_(column), width_(width),
+          length_(length) {}
 
     const QString& column() const { return column_; }
     int width() const { return width_; }
+    // The refusal naming the field as the operator sees it (its caption) instead of the column.
+    QString messageNaming(const QString& field) const { return wording(field, width_, length_); }
 
 private:
+    static QString wording(const QString& field, int width, qsizetype length) {
+        return QStringLiteral("%1 最多 %2 个字，输入了 %3 个字，请缩短后再保存！").arg(field).arg(width).arg(length);
+    }
+
     QString column_;
     int width_;
+    qsizetype length_;
 };
 
 } // namespace db

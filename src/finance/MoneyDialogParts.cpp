@@ -132,6 +132,10 @@ bool RunMoneyWrite(const std::function<void()>& write, const QString& unit, cons
         return true;
     } catch (const core::Refusal& r) {
         tellCheck(r.text());
+    } catch (const db::Refused& r) {
+        // The server's refusal (a changed document, a busy database, a text too long) is written
+        // for the operator and changed nothing.
+        tellCheck(r.message());
     } catch (const db::Error& e) {
         core::WriteErrorFile(e, unit, QStringLiteral("Save"), remark);
         core::ShowBox(kTitle, QStringLiteral("保存出错, 请检查原因！\n") + e.message(), ui::Icon::Critical);

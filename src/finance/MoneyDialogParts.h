@@ -61,7 +61,8 @@ void ColourFixedAmount(core::TMoneyEdit* edit);
 // Lets the dialog end only by saving: no close box, no close button.
 void LockUntilSaved(QDialog* dialog, QPushButton* btnClose);
 
-// Runs a money action's write. A refusal shows its text; a database error or any other failure
+// Runs a money action's write. A refusal (the caller's or the server's, a busy database among
+// them) shows its text; a database error or any other failure
 // is written to the error file under `unit` and `remark` and shown as "保存出错, 请检查原因！"
 // with the engine's text. True when the write completed.
 bool RunMoneyWrite(const std::function<void()>& write, const QString& unit, const QString& remark);

@@ -13,6 +13,7 @@
 #include "core/widgets/MoneyEdit.h"
 #include "db/Error.h"
 #include "organisation/StaffData.h"
+#include "core/widgets/FieldCaption.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -297,6 +298,9 @@ bool TFrmCashCouponInfoEdit::SaveCoupons() {
                 return false;
             }
         }
+    } catch (const db::Refused& r) {
+        core::ShowInfo(core::RefusalText(this, r));
+        return false;
     } catch (const db::Error& e) {
         core::WriteErrorFile(e, kCashCouponInfoEditUnit, QStringLiteral("SaveCoupons"), kCaption);
         core::ShowInfo(QStringLiteral("保存出错, 请检查原因！"));

@@ -15,6 +15,7 @@
 #include "core/widgets/MoneyEdit.h"
 #include "db/Error.h"
 #include "finance/InvoiceData.h"
+#include "core/widgets/FieldCaption.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -219,7 +220,7 @@ bool TFrmInvoiceEdit::SaveInvoice() {
     try {
         id_ = InvoiceData::save(conn, r);
     } catch (const db::Refused& e) {
-        core::ShowInfo(e.message());
+        core::ShowInfo(core::RefusalText(this, e));
         return false;
     } catch (const db::Error& e) {
         core::WriteErrorFile(e, kInvoiceEditUnit, QStringLiteral("SaveInvoice"), caption_);

@@ -16,6 +16,7 @@
 #include "finance/QtskDocument.h"
 #include "finance/QtskKinds.h"
 #include "finance/QtskPrint.h"
+#include "core/widgets/FieldCaption.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -201,13 +202,8 @@ void TFrmQtskEdit::FormShow() {
 }
 
 void TFrmQtskEdit::loadDocument() {
-    std::optional<QtskDocument> doc;
-    try {
-        doc = LoadQtsk(core::DM_data->conn(), id_);
-    } catch (const db::Error& e) {
-        core::WriteErrorLog(e, kQtskEditUnit, QStringLiteral("loadDocument"), QString::number(id_));
-        return;
-    }
+    // A document that cannot be read stops the set-up: an empty editor must not save over it.
+    const std::optional<QtskDocument> doc = LoadQtsk(core::DM_data->conn(), id_);
     if (!doc)
         return;
     number_ = doc->number;
@@ -322,6 +318,9 @@ bool TFrmQtskEdit::SaveDocument() {
         saved = SaveQtsk(core::DM_data->conn(), readDocument());
     } catch (const core::Refusal& r) {
         core::ShowInfo(r.text());
+        return false;
+    } catch (const db::Refused& r) {
+        core::ShowInfo(core::RefusalText(this, r));
         return false;
     } catch (const db::Error& e) {
         core::WriteErrorFile(e, kQtskEditUnit, QStringLiteral("SaveDocument"), number_);

@@ -258,8 +258,9 @@ core::TDateEdit* TFrmCarRecordEdit::dateField(const QString& column) const {
 void TFrmCarRecordEdit::FormShow() {
     fillLists();
     setDefaults();
+    // A record that cannot be read stops the set-up: an empty editor must not save over it.
     if (recordId_ != 0)
-        loadRecord(recordId_);
+        showRecord(recordId_, CarRecordStore::load(core::DM_data->conn(), recordId_));
     if (!entryLogged_) {
         entryLogged_ = true;
         core::LogFormEntered(caption_);
@@ -331,13 +332,14 @@ void TFrmCarRecordEdit::setDefaults() {
 }
 
 void TFrmCarRecordEdit::loadRecord(qint64 id) {
-    std::optional<QVariantHash> row;
     try {
-        row = CarRecordStore::load(core::DM_data->conn(), id);
+        showRecord(id, CarRecordStore::load(core::DM_data->conn(), id));
     } catch (const db::Error& e) {
         core::WriteErrorLog(e, kUnit, QStringLiteral("loadRecord"), QString::number(id));
-        return;
     }
+}
+
+void TFrmCarRecordEdit::showRecord(qint64 id, const std::optional<QVariantHash>& row) {
     if (!row)
         return;
     const QVariantHash& r = *row;

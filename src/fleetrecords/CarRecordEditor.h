@@ -66,7 +66,8 @@ private:
     QWidget* newControl(const RecordField& f);
     void fillLists();
     void setDefaults();
-    void loadRecord(qint64 id);
+    void loadRecord(qint64 id); // reports a failure
+    void showRecord(qint64 id, const std::optional<QVariantHash>& row);
     void showValue(const RecordField& f, QWidget* control, const QVariant& stored);
     bool checkFields();
     bool checkSchedule();

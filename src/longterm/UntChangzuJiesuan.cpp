@@ -201,6 +201,7 @@ QString TFrmChangzuJiesuan::loadColumns() const {
 
 void TFrmChangzuJiesuan::fillFields(const rental::StageRow& row) {
     recalculate_ = false;
+    loaded_ = row;
     forgetThisTimeOfOtherOrder();
 
     rental::ShowColumns({CarCPH, CarName, CarYanse, RanyouType, FadongCode, ChejiaCode, QixianType, CarBeginDate,
@@ -282,6 +283,15 @@ void TFrmChangzuJiesuan::writeSettlement(db::Connection& conn) {
         .text(29, JiesuanNote->text())
         .amount(30, BenciSkMoney->money())
         .amount(31, BenciTuiyajin->money())
+        .amount(32, loaded_.money(QStringLiteral("ZujinMoneys")))
+        .value(33, loaded_.storedDateTime(QStringLiteral("CarBeginDate")))
+        .value(34, loaded_.storedDateTime(QStringLiteral("CarEndDate")))
+        .amount(35, loaded_.money(QStringLiteral("DaijiaMoney")))
+        .amount(36, loaded_.money(QStringLiteral("JiuyuanMoneys")))
+        .amount(37, loaded_.money(QStringLiteral("SumShoukMoney")))
+        .amount(38, loaded_.money(QStringLiteral("YTYajinMoney")))
+        .value(39, loaded_.storedDateTime(QStringLiteral("HuanCarDate")))
+        .value(40, loaded_.storedDateTime(QStringLiteral("JiesuanDate")))
         .exec();
 }
 

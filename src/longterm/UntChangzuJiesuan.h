@@ -80,6 +80,7 @@ private:
     void showNet();
 
     bool recalculate_ = false; // off while an order is shown
+    rental::StageRow loaded_;  // the order as shown: the save names what it rests on
 };
 
 } // namespace longterm

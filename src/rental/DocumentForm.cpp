@@ -24,6 +24,7 @@
 #include "rental/SharedRoutines.h"
 #include "rental/UntFixOnther.h"
 #include "rental/UntRepChangeEdit.h"
+#include "core/widgets/FieldCaption.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -440,7 +441,7 @@ bool DocumentForm::writeDocument(const QString& unit, bool isNew, const std::fun
     } catch (const core::Refusal& r) {
         return tell(r.text());
     } catch (const db::Refused& e) {
-        return tell(e.message());
+        return tell(core::RefusalText(window_, e));
     } catch (const db::Error& e) {
         core::WriteErrorFile(e, unit, QStringLiteral("Save"), CarCode->text());
         core::ShowBox(title, QStringLiteral("保存出错, 请检查原因！"), ui::Icon::Critical);

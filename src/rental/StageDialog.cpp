@@ -19,6 +19,7 @@
 #include "rental/DocumentGate.h"
 #include "rental/Reservations.h"
 #include "rental/UntZulinChaXun.h"
+#include "core/widgets/FieldCaption.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -98,6 +99,10 @@ std::optional<Money> StageRow::money(const QString& column) const {
 QDateTime StageRow::dateTime(const QString& column) const {
     const QDateTime dt = db::dateTimeFromDb(value(column));
     return dt.isValid() && dt.date() >= core::TDateEdit::earliestDate() ? dt : QDateTime();
+}
+
+QVariant StageRow::storedDateTime(const QString& column) const {
+    return db::dateTimeToDb(db::dateTimeFromDb(value(column)));
 }
 
 qint64 StageRow::integer(const QString& column) const {
@@ -275,7 +280,7 @@ bool StageDialog::save() {
         if (!commit())
             return false;
     } catch (const db::Refused& refused) {
-        StageTell(refused.message());
+        StageTell(core::RefusalText(this, refused));
         return false;
     } catch (const db::Error& error) {
         core::WriteErrorFile(error, QStringLiteral("StageDialog"), kind_.caption, carCode_);

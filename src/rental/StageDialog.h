@@ -74,6 +74,8 @@ public:
     qint64 integer(const QString& column) const;
     // The column's value as the database returned it (no date counted as empty).
     QVariant stored(const QString& column) const { return value(column); }
+    // A date-time column as loaded, bound as the procedures compare it (NULL for none).
+    QVariant storedDateTime(const QString& column) const;
 
 private:
     QVariant value(const QString& column) const;

@@ -7,7 +7,6 @@
 #include "core/widgets/DateEdit.h"
 #include "core/widgets/MoneyEdit.h"
 #include "db/Connection.h"
-#include "db/DateTimeText.h"
 #include "rental/OrderMessages.h"
 #include "rental/OrderPrint.h"
 #include "rental/StageFields.h"
@@ -324,15 +323,6 @@ void TFrmHuanCarJiesuan::showCalculated(const QList<SettlementField>& fields) {
     }
 }
 
-namespace {
-
-// A date-time as stored, for the server to compare with what it holds now.
-QVariant loadedDateTime(const StageRow& row, const QString& column) {
-    return db::dateTimeToDb(db::dateTimeFromDb(row.stored(column)));
-}
-
-} // namespace
-
 void TFrmHuanCarJiesuan::writeSettlement(db::Connection& conn) {
     const Money collected = AmountOf(BenciSkMoney);
     const Money refund = AmountOf(BenciTuiyajin);
@@ -381,7 +371,7 @@ void TFrmHuanCarJiesuan::writeSettlement(db::Connection& conn) {
         .amount(42, loaded_.money(QStringLiteral("DaijiaXZMoney")))
         .amount(43, loaded_.money(QStringLiteral("JiuyuanMoneys")))
         .amount(44, loaded_.money(QStringLiteral("BaotingJMMoneys")))
-        .value(45, loadedDateTime(loaded_, QStringLiteral("HuanCarDate")))
+        .value(45, loaded_.storedDateTime(QStringLiteral("HuanCarDate")))
         .value(46, loadedSettlementDate())
         .exec();
 }

@@ -5,6 +5,12 @@
 #include "customers/CustomerLedger.h"
 #include "customers/CustomerRecord.h"
 #include "support/AppTest.h"
+#include "support/DbTest.h"
+
+#include <QTemporaryDir>
+#include <QThread>
+#include <atomic>
+#include <thread>
 
 using namespace Qt::Literals::StringLiterals;
 using customers::BalanceInput;
@@ -172,6 +178,35 @@ TEST_F(CustomerRecordsDbTest, DeleteIsRefusedWhileAnythingNamesTheCustomer) {
     EXPECT_EQ(scalar(u"SELECT Flag FROM ImgDataInfo WHERE FixNum = ?"_s, {id}).toInt(), int(core::ImgOwnerDocument));
 }
 
+// A renamed code is renamed in every document and ledger row that names it, in the same
+// transaction: the documents keep finding their customer; another customer's keep theirs.
+TEST_F(CustomerRecordsDbTest, RenamedCodeFollowsIntoDocumentsAndLedger) {
+    const qint64 id = customertest::addCustomer(conn(), customertest::Customer(u"K001"_s).withDepartId(store));
+    customertest::addCustomer(conn(), customertest::Customer(u"K002"_s).withDepartId(store));
+    exec(u"INSERT INTO CarRepInfo (CarCode, FixType, CustomCode) VALUES ('ZL-1', 0, 'K001'), ('CZ-1', 2, 'K001'), "
+         "('ZL-2', 0, 'K002')"_s);
+    exec(u"INSERT INTO FinSyInfo (SyType, FixNum, CustomCode, SumMoneys) VALUES (0, 1, 'K001', 100), "
+         "(0, 3, 'K002', 50)"_s);
+    const auto codesOf = [this](const QString& table, const QString& key) {
+        QStringList out;
+        for (const QString& k : key.split(u','))
+            out << scalar(u"SELECT CustomCode FROM %1 WHERE %2"_s.arg(table, k)).toString();
+        return out;
+    };
+
+    CustomerRecord r = *CustomerData::load(conn(), id);
+    r.CustomCode = u"K002"_s; // taken: nothing moves
+    EXPECT_EQ(CustomerData::save(conn(), r, {}, u"ADMIN"_s, true), CustomerSaveResult::DuplicateCode);
+    EXPECT_EQ(codesOf(u"CarRepInfo"_s, u"CarCode = 'ZL-1',CarCode = 'ZL-2'"_s), QStringList({u"K001"_s, u"K002"_s}));
+
+    r.CustomCode = u" K100 "_s;
+    ASSERT_EQ(CustomerData::save(conn(), r, {}, u"ADMIN"_s, true), CustomerSaveResult::Saved);
+    EXPECT_EQ(codesOf(u"CarRepInfo"_s, u"CarCode = 'ZL-1',CarCode = 'CZ-1',CarCode = 'ZL-2'"_s),
+              QStringList({u"K100"_s, u"K100"_s, u"K002"_s}));
+    EXPECT_EQ(codesOf(u"FinSyInfo"_s, u"FixNum = 1,FixNum = 3"_s), QStringList({u"K100"_s, u"K002"_s}));
+    EXPECT_EQ(scalar(u"SELECT CustomCode FROM CustomInfo WHERE CustomID = ?"_s, {id}).toString(), u"K100"_s);
+}
+
 TEST_F(CustomerRecordsDbTest, DiscountFallsBackFromCustomerToTypeToOne) {
     const int gold = customertest::addType(conn(), u"金卡"_s, 0, u"0.8"_s);
     const int zero = customertest::addType(conn(), u"零折"_s, 0, u"0"_s);
@@ -237,4 +272,64 @@ TEST_F(CustomerRecordsDbTest, ImportAddsAndModifiesThroughTheEditorsRules) {
     EXPECT_EQ(scalar(u"SELECT CustomTel FROM CustomInfo WHERE CustomID = ?"_s, {id}).toString(), u"13711111111"_s);
     EXPECT_EQ(stored("DanMoneys", id), money("300"));
     EXPECT_EQ(countRows(u"CustomInfo_Xf"_s), 1);
+}
+
+// Two workstations: a document is being saved for customer K001 while the other renames the
+// customer's code or deletes the customer. The rename or delete waits for the document and then
+// counts it: the document names the new code, and a customer with a document is never deleted.
+TEST(CustomerCodeTwoWorkstationsDbTest, DocumentSavedMeanwhileIsCounted) {
+    const struct {
+        const char* what;
+        std::function<QString(db::Connection&, qint64)> act; // the refusal, empty when done
+        const char16_t* documentCode;
+        const char16_t* outcome;
+    } cases[] = {
+        {"rename",
+         [](db::Connection& c, qint64 id) {
+             CustomerRecord r = *CustomerData::load(c, id);
+             r.CustomCode = u"K100"_s;
+             return CustomerData::save(c, r, {}, u"ADMIN"_s, true) == CustomerSaveResult::Saved ? QString()
+                                                                                                 : u"not saved"_s;
+         },
+         u"K100", u""},
+        {"delete",
+         [](db::Connection& c, qint64 id) {
+             try {
+                 CustomerData::remove(c, id);
+                 return QString();
+             } catch (const core::Refusal& r) {
+                 return r.text();
+             }
+         },
+         u"K001", u"该客户已有业务单据，不能删除!"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QTemporaryDir dir;
+        ASSERT_TRUE(dir.isValid());
+        std::unique_ptr<db::Connection> first = testsupport::openSharedDatabase(dir.path());
+        const int store = customertest::addDepartment(*first, u"一号店"_s);
+        const qint64 id = customertest::addCustomer(*first, customertest::Customer(u"K001"_s).withDepartId(store));
+        std::atomic<bool> started{false};
+        QString outcome;
+        {
+            db::Transaction saving(*first);
+            first->exec(u"INSERT INTO CarRepInfo (CarCode, FixType, CustomCode) VALUES ('ZL-1', 0, 'K001')"_s);
+            std::thread other([&] {
+                auto conn = testsupport::openSecondConnection(*first);
+                started = true;
+                outcome = c.act(*conn, id);
+            });
+            while (!started)
+                QThread::msleep(5);
+            QThread::msleep(300);
+            saving.commit();
+            other.join();
+        }
+        EXPECT_EQ(first->scalar(u"SELECT CustomCode FROM CarRepInfo WHERE CarCode = 'ZL-1'"_s).toString(),
+                  QString::fromUtf16(c.documentCode));
+        EXPECT_EQ(first->scalar(u"SELECT COUNT(*) FROM CustomInfo WHERE CustomID = ?"_s, {id}).toInt(), 1);
+        EXPECT_EQ(outcome, QString::fromUtf16(c.outcome));
+        testsupport::dropFreshDatabase(std::move(first));
+    }
 }

@@ -3,6 +3,7 @@
 
 #include "QtskTestData.h"
 #include "support/MoneyLiteral.h"
+#include "core/base/OperationLog.h"
 #include "core/lists/DataGrid.h"
 #include "core/shell/FeatureRegistry.h"
 #include "finance/Features.h"
@@ -18,6 +19,7 @@
 #include "support/ListChecks.h"
 
 #include <QCheckBox>
+#include <QFile>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -443,4 +445,22 @@ TEST_F(QtskFormsDbTest, ListNamesOperatorsWithoutAStaffRowFromTheirAccount) {
     ASSERT_GE(row, 0);
     EXPECT_EQ(list->GoodsInfo->value(row, u"ZDManName"_s).toString(), u"系统管理员"_s);
     EXPECT_EQ(list->GoodsInfo->value(row, u"SellManName"_s).toString(), u"王会计"_s);
+}
+
+// An editor that cannot be set up (its document cannot be read) does not open empty over the
+// document: the list tells the operator and the day's error file keeps it.
+TEST_F(QtskFormsDbTest, AnEditorThatCannotBeSetUpIsShownAndLogged) {
+    qtsktest::addDocument(conn(), 3, u"FB-1"_s, store, u"500"_s, 0, u"S01"_s, u"200"_s, u"300"_s);
+    auto list = openList(3);
+    selectRow(*list, u"FB-1"_s);
+    ASSERT_TRUE(list->TbEdit->isEnabled());
+    conn().execScript(u"ALTER TABLE qtsk RENAME TO qtsk_gone"_s);
+    {
+        ScriptedUi ui; // an editor opened after all fails as an unexpected dialog
+        ui.expectBoxTitled(u"错误"_s);
+        list->TbEditClick();
+    }
+    QFile log(core::ErrorLogPath());
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(QString::fromUtf8(log.readAll()).contains(u"TbEditClick"_s));
 }

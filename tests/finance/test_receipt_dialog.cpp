@@ -9,6 +9,7 @@
 #include "db/Error.h"
 #include "finance/UntFinSyInfo.h"
 #include "support/AppTest.h"
+#include "support/ProcedureCalls.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -203,6 +204,45 @@ TEST_F(ReceiptDialogDbTest, FailedUpdateShowsErrorAndRetryBooksOnce) {
     EXPECT_EQ(updates, 1);
     EXPECT_EQ(countRows(u"FinSyInfo"_s), 1);
     EXPECT_EQ(Money::fromDb(scalar(u"SELECT DanMoneys FROM CustomInfo"_s)), m("50"));
+}
+
+// A refusal of the server inside the document update (a stage procedure on an order voided
+// meanwhile, a busy database) is shown as the server words it, not as a failed save, and writes
+// nothing.
+TEST_F(ReceiptDialogDbTest, ServerRefusalInTheUpdateShowsItsText) {
+    exec(u"UPDATE CarRepInfo SET DanjuFlags = 4 WHERE FixNum = ?"_s, {rental});
+    const struct {
+        const char* what;
+        finance::DocumentUpdate update;
+        const char16_t* shown;
+    } cases[] = {
+        {"refused by the procedure",
+         [fixNum = rental](db::Connection& c, const WrittenReceipt&) {
+             QVariantList v(13);
+             v[0] = fixNum;
+             v[9] = u"80"_s;
+             testsupport::callByPosition(c, u"P_RepZulinInfoSave_Jiuyuan"_s, v);
+         },
+         u"单据已作废，不能操作！"},
+        {"busy", [](db::Connection&, const WrittenReceipt&) { throw db::Busy(u"update"_s); }, u"数据库正忙，请稍后再试"},
+    };
+    for (const auto& c : cases) {
+        ScriptedUi ui;
+        ui.expectDialog(u"TFrmFinSyInfo"_s, [&](QDialog& d) {
+            auto& f = receiptDialogForm(d);
+            pickAccount(f.CashID, cash, u"1001-现金"_s);
+            f.CashMoney->setText(u"100"_s);
+            f.btnSave->click();
+            EXPECT_FALSE(f.saved()) << c.what;
+            f.btnClose->click();
+            return d.result();
+        });
+        ui.expectBox(u"系统提示"_s, QString::fromUtf16(c.shown));
+        Money amount;
+        EXPECT_FALSE(finance::ShowFinSyInfo(rental, finance::SyKindRental, amount, u"租赁收款"_s, false, m("100"), c.update))
+            << c.what;
+        EXPECT_EQ(countRows(u"FinSyInfo"_s), 0) << c.what;
+    }
 }
 
 // The recharge (kind 1) takes no balance and no coupons; the long-term collection asks for the

@@ -5,7 +5,11 @@
 #include "fleetrecords/RecordConditions.h"
 #include "fleetrecords/RecordFeatures.h"
 
+#include "core/base/OperationLog.h"
+#include "support/ScriptedUi.h"
+
 #include <QApplication>
+#include <QFile>
 #include <algorithm>
 #include <QLabel>
 #include <QLineEdit>
@@ -208,4 +212,25 @@ TEST_F(RecordListDbTest, ListsAreFeatures) {
         form->close();
         QApplication::processEvents();
     }
+}
+
+// An editor that cannot be set up (its record cannot be read) does not open empty over the
+// record: the list tells the operator and the day's error file keeps it.
+TEST_F(RecordListDbTest, AnEditorThatCannotBeSetUpIsShownAndLogged) {
+    const int kind = fleet::CarRecordInspection;
+    openAsZhangsan(kindRights(kind), {});
+    addRecord(kind, u"NJ-1"_s);
+    auto list = openList(kind);
+    runQuery(*list);
+    selectRow(*list, u"NJ-1"_s);
+    ASSERT_TRUE(list->TbEdit->isEnabled());
+    conn().execScript(u"ALTER TABLE CarFuzhuInfo RENAME TO CarFuzhuInfo_gone"_s);
+    {
+        testsupport::ScriptedUi ui; // an editor opened after all fails as an unexpected dialog
+        ui.expectBoxTitled(u"错误"_s);
+        list->TbEditClick();
+    }
+    QFile log(core::ErrorLogPath());
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(QString::fromUtf8(log.readAll()).contains(u"TbEditClick"_s));
 }

@@ -11,7 +11,10 @@
 #include "db/ProcRegistry.h"
 #include "longterm/ChangzuSettlement.h"
 #include "longterm/server/OrderSave.h"
+#include "rental/OrderMoney.h"
 #include "rental/server/DocumentRecord.h"
+
+#include <functional>
 
 using namespace Qt::StringLiterals;
 
@@ -110,11 +113,12 @@ protected:
             .toLongLong();
     }
 
-    // The 31 positions: the return at `returned` settled at `settled`, the amount due, this
-    // time's collection and refund, and totals a client read earlier (which the server ignores).
-    static QVariantList settlement(qint64 fixNum, const QVariant& returned, const QVariant& settled,
-                                   const QVariant& due, const QVariant& collection, const QVariant& refund) {
-        QVariantList v(31);
+    // The 40 positions: the return at `returned` settled at `settled`, the amount due, this
+    // time's collection and refund, totals a client read earlier (which the server ignores), and
+    // the figures the dialog rests on as the order holds them now.
+    QVariantList settlement(qint64 fixNum, const QVariant& returned, const QVariant& settled, const QVariant& due,
+                            const QVariant& collection, const QVariant& refund) {
+        QVariantList v(40);
         v[0] = fixNum;
         v[1] = t(u"CZ-0001");
         v[2] = returned;
@@ -138,6 +142,10 @@ protected:
         v[28] = t(u"结清");
         v[29] = collection;
         v[30] = refund;
+        const char* loaded[] = {"ZujinMoneys",   "CarBeginDate", "CarEndDate",  "DaijiaMoney", "JiuyuanMoneys",
+                                "SumShoukMoney", "YTYajinMoney", "HuanCarDate", "JiesuanDate"};
+        for (int i = 0; i < 9; ++i)
+            v[31 + i] = fixNum > 0 ? column(fixNum, loaded[i]) : N;
         return v;
     }
 
@@ -261,4 +269,56 @@ TEST_F(ChangzuSettlementSaveDbTest, ReceivableIsOneRuleForSaveAndSettlement) {
               QString());
     EXPECT_EQ(money(id, "SumMoneys"), m("9250"));
     EXPECT_EQ(money(id, "SumQKMoney"), m("0"));
+}
+
+// A collection, a longer term, a rescue or a settlement saved at another workstation while the
+// settlement dialog is open refuses the dialog's save: its figures rest on what it loaded, and the
+// operator would collect twice or leave the new charges owed by nobody. Reopened, it saves.
+TEST_F(ChangzuSettlementSaveDbTest, ChangeElsewhereWhileOpenIsRefused) {
+    const struct {
+        const char* what;
+        std::function<void(db::Connection&, qint64)> elsewhere;
+    } cases[] = {
+        {"rent collected",
+         [](db::Connection& c, qint64 id) {
+             rental::RentCollection(id, u"ADMIN"_s, u"PC2"_s, false)(c, {1, u"SK-1"_s, m("500"), {}});
+         }},
+        {"term extended",
+         [](db::Connection& c, qint64 id) {
+             auto order = rental::server::LoadDocument(c, id);
+             ASSERT_TRUE(order);
+             order->CarEndDate = order->CarEndDate.addMonths(1);
+             longterm::server::P_RepChangzuInfoSave(c, *order, {}, u"ADMIN"_s);
+         }},
+        {"rescue charged",
+         [](db::Connection& c, qint64 id) {
+             QVariantList v(13);
+             v[0] = id;
+             v[9] = t(u"80");
+             testsupport::callByPosition(c, u"P_RepZulinInfoSave_Jiuyuan"_s, v);
+         }},
+    };
+    for (const auto& c : cases) {
+        const qint64 id = addOrder();
+        const QVariantList opened = settlement(id, t(u"2026-12-01 10:00"), t(u"2026-12-01 10:30"), t(u"3100"),
+                                               t(u"2100"), N);
+        c.elsewhere(otherWorkstation(), id);
+        const std::optional<Money> collected = money(id, "SumShoukMoney");
+
+        EXPECT_EQ(refusal(opened), u"单据已被其他用户修改，请重新打开"_s) << c.what;
+        EXPECT_TRUE(column(id, "HuanCarDate").isNull()) << c.what;
+        EXPECT_EQ(money(id, "SumShoukMoney"), collected) << c.what;
+
+        EXPECT_EQ(refusal(settlement(id, t(u"2026-12-01 10:00"), t(u"2026-12-01 10:30"), t(u"3100"), t(u"2100"), N)),
+                  QString())
+            << c.what;
+    }
+
+    // Settled at another workstation meanwhile: the second settlement would collect again.
+    const qint64 id = addOrder();
+    const QVariantList opened = settlement(id, t(u"2026-12-01 10:00"), t(u"2026-12-01 10:30"), t(u"3100"),
+                                           t(u"2100"), N);
+    testsupport::callByPosition(otherWorkstation(), kJiesuan, opened);
+    EXPECT_EQ(refusal(opened), u"单据已被其他用户修改，请重新打开"_s);
+    EXPECT_EQ(money(id, "SumShoukMoney"), m("3100"));
 }

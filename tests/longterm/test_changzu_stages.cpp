@@ -22,6 +22,7 @@
 #include "longterm/UntChangzuTuiyajin.h"
 #include "longterm/UntCzJiuyuan.h"
 #include "platform/report/ReportPrint.h"
+#include "rental/OrderMoney.h"
 #include "rental/StageFields.h"
 
 #include <QComboBox>
@@ -173,6 +174,24 @@ TEST_F(ChangzuStagesDbTest, SettlementReceiptUnderSwitch8) {
     EXPECT_TRUE(d.save());
     EXPECT_EQ(countRows(u"FinSyInfo"_s), 1);
     EXPECT_EQ(amount("SumShoukMoney"), m("1500"));
+}
+
+// Rent collected at another workstation while the settlement is open: the amount owed it shows
+// is stale, so the save is refused and the operator's input stays for him to reopen.
+TEST_F(ChangzuStagesDbTest, SettlementAfterCollectionElsewhereIsRefused) {
+    login(false);
+    ScriptedUi ui;
+    TFrmChangzuJiesuan d;
+    d.open(order, nullptr);
+    fillReturn(d);
+    d.BenciSkMoney->setText(u"2100"_s);
+    rental::RentCollection(order, u"ADMIN"_s, u"PC2"_s, false)(otherWorkstation(), {1, u"SK-1"_s, m("500"), {}});
+
+    ui.expectBox(kTitle, u"单据已被其他用户修改，请重新打开"_s);
+    EXPECT_FALSE(d.save());
+    EXPECT_TRUE(column(u"HuanCarDate"_s).isNull());
+    EXPECT_EQ(amount("SumShoukMoney"), m("1500"));
+    EXPECT_EQ(d.BenciSkMoney->text(), u"2100"_s);
 }
 
 // Switch 8 off: no receipt dialog whatever the amounts. A return alone (nothing collected, no

@@ -145,6 +145,15 @@ TEST_F(OrderWindowDbTest, SaveRefusesIncompleteOrders) {
         {[](TFrmFixInfo& w) { w.CarEndDate->setText(u"2026-12-02 10:00"_s); }, u"还车时间必须晚于取车时间！"},
         {[](TFrmFixInfo& w) { w.CarCPH->setText(u"粤Z99999"_s); }, u"车辆 粤Z99999 不在车辆档案中，请重新选择车辆！"},
         {[](TFrmFixInfo& w) { w.CarCPH->setText(u"粤A00009"_s); }, u"车辆 粤A00009 已清理，不能租赁！"},
+        // Too long for its column on either engine, named by the caption beside the field: a
+        // name the edit's limit did not stop (pasted into a field without it) and a memo.
+        {[](TFrmFixInfo& w) {
+             w.UserName->setMaxLength(32767);
+             w.UserName->setText(QString(60, u'李'));
+         },
+         u"客户名称 最多 50 个字，输入了 60 个字，请缩短后再保存！"},
+        {[](TFrmFixInfo& w) { w.Notes->setPlainText(QString(1100, u'注')); },
+         u"备注 最多 1024 个字，输入了 1100 个字，请缩短后再保存！"},
     };
     ScriptedUi ui;
     auto* w = rental::ShowFixInfo(-1, nullptr, QString(), 0, QString());

@@ -78,21 +78,9 @@ protected:
         return scalar(u"SELECT %1 FROM CarRepInfo WHERE FixNum = ?"_s.arg(name), {fixNum});
     }
 
-    // The other workstation: a connection of its own on PostgreSQL, the same one on SQLite.
-    db::Connection& other() {
-        if (!testsupport::usingPostgres())
-            return conn();
-        if (!second_)
-            second_ = testsupport::openSecondConnection(conn());
-        return *second_;
-    }
-    void TearDown() override {
-        second_.reset();
-        DbTest::TearDown();
-    }
+    db::Connection& other() { return otherWorkstation(); }
 
 private:
-    std::unique_ptr<db::Connection> second_;
     int serial_ = 0;
 };
 

@@ -145,8 +145,17 @@ void DbTest::SetUp() {
 }
 
 void DbTest::TearDown() {
+    other_.reset();
     db::Connection::setFixedClock(std::nullopt);
     testsupport::dropFreshDatabase(std::move(conn_));
+}
+
+db::Connection& DbTest::otherWorkstation() {
+    if (!isPostgres())
+        return *conn_;
+    if (!other_)
+        other_ = testsupport::openSecondConnection(*conn_);
+    return *other_;
 }
 
 QVariant DbTest::scalar(const QString& sql, const QVariantList& params) {

@@ -31,6 +31,9 @@ protected:
     void TearDown() override;
 
     db::Connection& conn() { return *conn_; }
+    // The other workstation of a two-workstation test: a connection of its own on PostgreSQL,
+    // the test's own on SQLite (an in-memory database takes no second connection).
+    db::Connection& otherWorkstation();
     bool isPostgres() const { return testsupport::usingPostgres(); }
 
     QVariant scalar(const QString& sql, const QVariantList& params = {});
@@ -47,4 +50,5 @@ protected:
 
 private:
     std::unique_ptr<db::Connection> conn_;
+    std::unique_ptr<db::Connection> other_;
 };

@@ -33,6 +33,12 @@ ScriptedUi& ScriptedUi::expectBox(const QString& title, const QString& text, QMe
     return *this;
 }
 
+ScriptedUi& ScriptedUi::expectBoxTitled(const QString& title) {
+    expectBox(title, QString());
+    steps_.back().anyText = true;
+    return *this;
+}
+
 ScriptedUi& ScriptedUi::expectDialog(const QString& name, Driver driver) {
     Step s;
     s.isBox = false;
@@ -51,7 +57,8 @@ QMessageBox::StandardButton ScriptedUi::onMessage(const ui::MessageRequest& requ
     Step step = std::move(steps_.front());
     steps_.pop_front();
     EXPECT_EQ(step.title.toStdString(), request.title.toStdString()) << "box text: " << request.text.toStdString();
-    EXPECT_EQ(step.text.toStdString(), request.text.toStdString());
+    if (!step.anyText)
+        EXPECT_EQ(step.text.toStdString(), request.text.toStdString());
     return step.answer;
 }
 

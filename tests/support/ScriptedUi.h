@@ -27,6 +27,8 @@ public:
 
     ScriptedUi& expectBox(const QString& title, const QString& text,
                           QMessageBox::StandardButton answer = QMessageBox::Ok);
+    // A box of that title whatever its text (an engine's own error text differs by engine).
+    ScriptedUi& expectBoxTitled(const QString& title);
     // `name` matches the dialog's objectName or its class name.
     ScriptedUi& expectDialog(const QString& name, Driver driver);
 
@@ -39,6 +41,7 @@ private:
         bool isBox = true;
         QString title;
         QString text;
+        bool anyText = false;
         QMessageBox::StandardButton answer = QMessageBox::Ok;
         QString dialogName;
         Driver driver;

@@ -55,6 +55,8 @@ CREATE TABLE FinSyInfo (
 -- The key the workstation made for the money action: a retry after a lost commit answer finds
 -- the row instead of booking it twice.
 CREATE UNIQUE INDEX ux_FinSyInfo_ClientKey ON FinSyInfo (ClientKey);
+-- A customer's rows, found when the customer's code is renamed.
+CREATE INDEX ix_FinSyInfo_CustomCode ON FinSyInfo (CustomCode);
 -- Receipt and payment lists of one business, by ledger date (newest first).
 CREATE INDEX ix_FinSyInfo_SyType_SyDate ON FinSyInfo (SyType, SyDate);
 -- The detail list over every kind, ordered by ledger date and key.

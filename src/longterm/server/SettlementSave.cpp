@@ -14,10 +14,11 @@ namespace {
 
 const QString kJiesuan = QStringLiteral("P_RepChangzuInfoSave_Jiesuan");
 
-// The return and settlement of a long-term order (31 positions). The totals the client sends
+// The return and settlement of a long-term order (40 positions). The totals the client sends
 // (18, 19, 20, 27, 28) keep their positions and are not used: the server adds this time's
 // collection (30) and refund (31) to the totals as stored, and the receivable follows the order's
-// one rule (UpdateChangzuReceivable).
+// one rule (UpdateChangzuReceivable). Positions 32 to 40 name what the dialog's figures rest on,
+// as it loaded them.
 const StagePositions& settlementPositions() {
     static const StagePositions p = {
         {"FixNum", Kept::No},
@@ -51,6 +52,19 @@ const StagePositions& settlementPositions() {
         {"JiesuanNote", Kept::Text},
         {"BenciSkMoney", Kept::No},
         {"BenciTuiyajin", Kept::No},
+        // The rent with its term, the driver fee, the rescue charges, what was collected and
+        // refunded so far, and the return and settlement already saved. A collection, a longer
+        // term, a rescue or a settlement saved at another workstation in the meantime refuses
+        // the save instead of being collected twice or owed by nobody.
+        {"LoadedZujinMoneys", Kept::LoadedAmount, "ZujinMoneys"},
+        {"LoadedCarBeginDate", Kept::LoadedDateTime, "CarBeginDate"},
+        {"LoadedCarEndDate", Kept::LoadedDateTime, "CarEndDate"},
+        {"LoadedDaijiaMoney", Kept::LoadedAmount, "DaijiaMoney"},
+        {"LoadedJiuyuanMoneys", Kept::LoadedAmount, "JiuyuanMoneys"},
+        {"LoadedSumShoukMoney", Kept::LoadedAmount, "SumShoukMoney"},
+        {"LoadedYTYajinMoney", Kept::LoadedAmount, "YTYajinMoney"},
+        {"LoadedHuanCarDate", Kept::LoadedDateTime, "HuanCarDate"},
+        {"LoadedJiesuanDate", Kept::LoadedDateTime, "JiesuanDate"},
     };
     return p;
 }
