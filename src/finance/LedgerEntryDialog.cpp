@@ -122,14 +122,15 @@ void LedgerEntryDialog::Load() {
     SyDate->setDateTime(core::GetServerDateTime());
     if (isFreeEntry()) {
         log(entry_.freeEntryLog);
-        return;
+    } else {
+        const ReceiptBusiness b = LoadLedgerBusiness(dm.conn(), kind_, businessId_).value_or(ReceiptBusiness{});
+        log(entry_.entryLog + b.carCode);
+        CarCode->setText(b.carCode);
+        UserName->setText(b.userName);
+        DepartID->setCurrentIndex(b.departId ? core::FindComboID(DepartID, *b.departId) : -1);
+        clientId_ = b.clientId;
     }
-    const ReceiptBusiness b = LoadLedgerBusiness(dm.conn(), kind_, businessId_).value_or(ReceiptBusiness{});
-    log(entry_.entryLog + b.carCode);
-    CarCode->setText(b.carCode);
-    UserName->setText(b.userName);
-    DepartID->setCurrentIndex(b.departId ? core::FindComboID(DepartID, *b.departId) : -1);
-    clientId_ = b.clientId;
+    AskBeforeClosingUnsaved(this);
 }
 
 bool LedgerEntryDialog::CheckInput() {
@@ -193,7 +194,8 @@ void LedgerEntryDialog::BtnPrintClick() {
 }
 
 void LedgerEntryDialog::btnCloseClick() {
-    reject();
+    if (MayCloseUnsaved(this))
+        reject();
 }
 
 void LedgerEntryDialog::reject() {

@@ -7,6 +7,7 @@
 #include "core/base/UiHooks.h"
 #include "core/base/UntDM_data.h"
 #include "core/widgets/ComboFillers.h"
+#include "core/widgets/DiscardGuard.h"
 #include "core/widgets/FormControls.h"
 #include "core/widgets/FormStyle.h"
 #include "core/widgets/MoneyEdit.h"
@@ -52,7 +53,22 @@ QLineEdit* NewAccountEdit(QWidget* form, const char* name, int pickKind) {
     QAction* pick = edit->addAction(form->style()->standardIcon(QStyle::SP_FileDialogContentsView),
                                     QLineEdit::TrailingPosition);
     pick->setToolTip(QStringLiteral("选择科目"));
-    QObject::connect(pick, &QAction::triggered, edit, [edit, pickKind] { core::ShowCashBankXuan(pickKind, edit); });
+    QObject::connect(pick, &QAction::triggered, edit, [edit, pickKind] {
+        edit->setModified(false); // the picker takes over: no look-up of the text typed so far
+        core::ShowCashBankXuan(pickKind, edit);
+    });
+    // A code typed instead of picked is looked up when the edit is left.
+    QObject::connect(edit, &QLineEdit::editingFinished, edit, [edit, pickKind] {
+        const QString typed = edit->text().trimmed();
+        if (edit->isModified() && core::tagOf(edit) <= 0 && !typed.isEmpty()) {
+            const int found = core::PickCashBankByCode(pickKind, edit);
+            if (found == 0)
+                tellCheck(QStringLiteral("科目编码“") + typed + QStringLiteral("”不存在！"));
+            else if (found > 1)
+                tellCheck(QStringLiteral("科目编码“") + typed + QStringLiteral("”有多个科目，请从列表中选择！"));
+        }
+        edit->setModified(false);
+    });
     return edit;
 }
 
@@ -124,6 +140,17 @@ void ColourFixedAmount(core::TMoneyEdit* edit) {
 void LockUntilSaved(QDialog* dialog, QPushButton* btnClose) {
     dialog->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     btnClose->hide();
+}
+
+void AskBeforeClosingUnsaved(QDialog* dialog) {
+    core::AskBeforeDiscarding(dialog);
+}
+
+bool MayCloseUnsaved(QDialog* dialog) {
+    if (!core::MayDiscardInput(dialog))
+        return false;
+    core::MarkInputSaved(dialog);
+    return true;
 }
 
 bool RunMoneyWrite(const std::function<void()>& write, const QString& unit, const QString& remark) {

@@ -60,6 +60,12 @@ bool FixPresetAmount(core::TMoneyEdit* edit, const Money& preset);
 void ColourFixedAmount(core::TMoneyEdit* edit);
 // Lets the dialog end only by saving: no close box, no close button.
 void LockUntilSaved(QDialog* dialog, QPushButton* btnClose);
+// Asks "是否放弃未保存的修改？" before the loaded dialog is closed (close box, Escape, its close
+// button) with input the operator changed; install after loading.
+void AskBeforeClosingUnsaved(QDialog* dialog);
+// The close button: false when the operator keeps his input; else the dialog may be rejected
+// without asking again.
+bool MayCloseUnsaved(QDialog* dialog);
 
 // Runs a money action's write. A refusal (the caller's or the server's, a busy database among
 // them) shows its text; a database error or any other failure

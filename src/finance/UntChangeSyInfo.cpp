@@ -75,6 +75,7 @@ void TFrmChangeSyInfo::Load() {
     FillStoreAndCashier(DepartID, InputMan);
     SyDate->setDateTime(core::GetServerDateTime());
     logAction(QStringLiteral("进入账务转移"));
+    AskBeforeClosingUnsaved(this);
 }
 
 bool TFrmChangeSyInfo::CheckInput() {
@@ -138,7 +139,8 @@ void TFrmChangeSyInfo::BtnPrintClick() {
 }
 
 void TFrmChangeSyInfo::btnCloseClick() {
-    reject();
+    if (MayCloseUnsaved(this))
+        reject();
 }
 
 void TFrmChangeSyInfo::reject() {

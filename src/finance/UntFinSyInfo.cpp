@@ -148,6 +148,7 @@ void TFrmFinSyInfo::Load() {
             tellCheck(r.text());
         }
     }
+    AskBeforeClosingUnsaved(this);
 }
 
 bool TFrmFinSyInfo::CheckInput() {
@@ -242,7 +243,8 @@ void TFrmFinSyInfo::TellSaved() {
 }
 
 void TFrmFinSyInfo::btnCloseClick() {
-    reject();
+    if (MayCloseUnsaved(this))
+        reject();
 }
 
 void TFrmFinSyInfo::reject() {

@@ -20,6 +20,7 @@
 #include "fleet/FixPmxhSelect.h"
 #include "rental/DocumentWindow.h"
 #include "rental/OrderMoney.h"
+#include "rental/OrderSave.h"
 #include "rental/server/DocumentSave.h"
 #include "rental/SharedRoutines.h"
 #include "rental/UntFixOnther.h"
@@ -235,9 +236,18 @@ void DocumentForm::connectPickers(const std::function<void(const QString&)>& fil
             CheckHeimingdan(ZhengjianCode->text().trimmed());
         ZhengjianCode->setModified(false);
     });
+    // A plate typed and left that the register does not know says so (pricing then leaves the car's
+    // fields as they were).
+    QObject::connect(CarCPH, &QLineEdit::editingFinished, w, [this] {
+        const QString plate = CarCPH->text().trimmed();
+        if (CarCPH->isModified() && !plate.isEmpty() && !CarInRegister(core::DM_data->conn(), plate))
+            tell(QStringLiteral("车牌号“") + plate + QStringLiteral("”不存在！"));
+        CarCPH->setModified(false);
+    });
     pickAction(UserAddress, [this] { core::ShowDiquSelect(UserAddress, UserAddress->width()); });
     // Car: the rentable-car picker drops under the plate; leaving the plate prices the car.
     pickAction(CarCPH, [this, w, carPicked] {
+        CarCPH->setModified(false); // the picker takes over: no look-up of the text typed so far
         if (auto* picker = fleet::ShowFixPmxhSelect(CarCPH, 576))
             QObject::connect(picker, &QObject::destroyed, w, carPicked);
     });

@@ -49,7 +49,7 @@ void DocumentWindow::finishForm(core::DataGrid* list, QAbstractButton* prior, QA
 }
 
 bool DocumentWindow::mayDiscardEdits() {
-    return !core::HasUnsavedInput(this) || core::AskYes(QStringLiteral("是否放弃未保存的修改？"));
+    return core::MayDiscardInput(this);
 }
 
 void DocumentWindow::markSaved() {

@@ -135,8 +135,26 @@ bool CollectDeposit(qint64 fixNum, const std::optional<Money>& shownDeposit, int
     return finance::ShowFinSyInfo(fixNum, texts.ledgerKind, amount, texts.summary, false, *shownDeposit, markTaken);
 }
 
+std::optional<ReservationDeposit> UnmovedReservationDeposit(db::Connection& conn, qint64 fixNum) {
+    // Taken (bit 8), not transferred (CBDate) and not all refunded.
+    db::Query q(conn, QStringLiteral("SELECT r.CarCode, r.SyYajinMoney FROM CarRepInfo o JOIN CarRepInfo r ON "
+                                     "r.CarCode = o.YdCarCode AND r.FixType = ? WHERE o.FixNum = ? AND "
+                                     "r.DanjuFlags & ? <> 0 AND r.CBDate IS NULL AND r.SyYajinMoney > 0 "
+                                     "ORDER BY r.FixNum LIMIT 1"));
+    q.bind(int(KindReservation)).bind(fixNum).bind(int(FlagDepositTaken)).exec();
+    if (!q.next())
+        return std::nullopt;
+    return ReservationDeposit{q.text(0).trimmed(), q.money(1).value_or(Money())};
+}
+
+QString UnmovedDepositText(const ReservationDeposit& deposit) {
+    return QStringLiteral("预约单%1的定金%2元尚未转为租金").arg(deposit.reservationCode, deposit.remaining.toText2());
+}
+
 std::optional<OrderMoneyState> LoadOrderMoneyState(db::Connection& conn, qint64 fixNum) {
-    db::Query q(conn, QStringLiteral("SELECT DanjuFlags, SumMoneys, SumShoukMoney, SumQKMoney, YTYajinMoney, SyYajinMoney "
+    db::Query q(conn, QStringLiteral("SELECT DanjuFlags, SumMoneys, SumShoukMoney, SumQKMoney, YTYajinMoney, SyYajinMoney, "
+                                     "JiesuanDate, COALESCE(ZujinMoneys, 0) + COALESCE(DaijiaMoney, 0) + "
+                                     "COALESCE(ZujinXZMoneys, 0) + COALESCE(DaijiaXZMoney, 0), YajinMoneys "
                                      "FROM CarRepInfo WHERE FixNum = ?"));
     q.bind(fixNum).exec();
     if (!q.next())
@@ -148,6 +166,11 @@ std::optional<OrderMoneyState> LoadOrderMoneyState(db::Connection& conn, qint64 
     s.owed = q.money(3).value_or(Money());
     s.refunded = q.money(4).value_or(Money());
     s.remaining = q.money(5).value_or(Money());
+    // A long-term order carries its term's total from the start; a rental order only once settled.
+    s.beforeSettlement = q.isNull(6) && s.sumMoneys.isZero();
+    s.rentDue = q.money(7).value_or(Money());
+    s.deposit = q.money(8).value_or(Money());
+    s.reservationDeposit = UnmovedReservationDeposit(conn, fixNum);
     return s;
 }
 
@@ -164,8 +187,16 @@ QString OrderMoneyText(const OrderMoneyState& s) {
     } else {
         text = QStringLiteral("押金未收");
     }
-    return text + QStringLiteral("、其他应收%1元<已收%2元、欠款%3元>")
-                      .arg(s.sumMoneys.toText2(), s.collected.toText2(), s.owed.toText2());
+    Money due = s.sumMoneys;
+    Money owed = s.owed;
+    if (s.beforeSettlement) {
+        due = s.rentDue + ((s.danjuFlags & FlagDepositTaken) ? Money() : s.deposit);
+        owed = due - s.collected;
+    }
+    text += QStringLiteral("、其他应收%1元<已收%2元、欠款%3元>").arg(due.toText2(), s.collected.toText2(), owed.toText2());
+    if (s.reservationDeposit)
+        text += QStringLiteral("、") + UnmovedDepositText(*s.reservationDeposit);
+    return text;
 }
 
 } // namespace rental

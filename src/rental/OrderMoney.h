@@ -4,6 +4,8 @@
 #include "finance/Receipt.h"
 
 #include <QString>
+
+#include <QString>
 #include <optional>
 
 namespace db {
@@ -39,10 +41,26 @@ finance::DocumentUpdate RentCollection(qint64 fixNum, const QString& operatorId,
 // are written together. True when the deposit was taken.
 bool CollectDeposit(qint64 fixNum, const std::optional<Money>& shownDeposit, int kind = 0);
 
-// The money line of the order window: "押金已收…、其他应收…元<已收…元、欠款…元>".
+// The deposit collected on the reservation an order took up and not yet moved into the order
+// (定金转租金): the reservation's number and its remaining deposit.
+struct ReservationDeposit {
+    QString reservationCode;
+    Money remaining;
+};
+std::optional<ReservationDeposit> UnmovedReservationDeposit(db::Connection& conn, qint64 fixNum);
+// "预约单…的定金…元尚未转为租金" for the order's window and its settlement.
+QString UnmovedDepositText(const ReservationDeposit& deposit);
+
+// The money line of the order window: "押金已收…、其他应收…元<已收…元、欠款…元>". With a total
+// (SumMoneys) the order owes it less what was collected (SumQKMoney); a rental order has none
+// before its settlement, and then owes what is due so far: the rent, driver fee and extensions,
+// and the deposit while it is not taken. A reservation deposit not yet moved is named after it.
 struct OrderMoneyState {
     int danjuFlags = 0;
     Money sumMoneys, collected, owed, refunded, remaining;
+    bool beforeSettlement = false;
+    Money rentDue, deposit;
+    std::optional<ReservationDeposit> reservationDeposit;
 };
 QString OrderMoneyText(const OrderMoneyState& state);
 // The order's money as stored (missing amounts zero); nothing when there is no such order.

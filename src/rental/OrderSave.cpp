@@ -4,6 +4,7 @@
 #include "core/base/UntDM_data.h"
 #include "db/Connection.h"
 #include "db/Query.h"
+#include "fleet/PlateText.h"
 #include "rental/OwnerMessages.h"
 
 namespace rental {
@@ -22,6 +23,12 @@ bool CheckOrderCar(db::Connection& conn, const QString& plate) {
         return false;
     }
     return true;
+}
+
+bool CarInRegister(db::Connection& conn, const QString& plate) {
+    db::Query q(conn, QStringLiteral("SELECT 1 FROM CarListInfo WHERE CarCPH = ?"));
+    q.bind(fleet::NormalizePlate(plate)).exec();
+    return q.next();
 }
 
 OwnerNotice FinishOrderSave(db::Connection& conn, const server::SavedDocument& saved, qint64 callId) {

@@ -11,6 +11,9 @@ namespace rental {
 // says so. The order window asks before it saves.
 bool CheckOrderCar(db::Connection& conn, const QString& plate);
 
+// Whether the register holds a car of this plate (spelt in any of its ways, see NormalizePlate).
+bool CarInRegister(db::Connection& conn, const QString& plate);
+
 // What follows the save procedure of a rental or long-term order inside its transaction: the
 // link of the incoming call it was taken for (callId > 0) and the owner message of an affiliated
 // car (QueueGuakaoMsgAfterSave), whose notice the caller tells after it commits. Database errors

@@ -439,12 +439,19 @@ void SettlementCalculation::calcUseMode(Trigger trigger) {
 
 void SettlementCalculation::sumJiesuan() {
     Money total;
-    for (SettlementField item : settlementChargeableItems())
-        total += amount(item).value_or(Money());
+    bool charged = false;
+    for (SettlementField item : settlementChargeableItems()) {
+        const auto charge = amount(item);
+        charged = charged || charge.has_value();
+        total += charge.value_or(Money());
+    }
     total -= sum({F::ZhekouMoney, F::BaotingJMMoneys});
     writeAmount(F::SumMoneys, total);
-    // The amount owed follows the total as shown.
-    writeAmount(F::SumQKMoney, total.roundedTo2() - sum({F::SumShoukMoney}));
+    // The amount owed follows the total as shown. Before anything is charged (an order not yet
+    // returned) there is no total: the order owes its rent, driver fee and extensions so far.
+    const Money due = charged ? total.roundedTo2()
+                              : sum({F::ZujinMoneys, F::ZujinXZMoneys, F::DaijiaMoney, F::DaijiaXZMoney});
+    writeAmount(F::SumQKMoney, due - sum({F::SumShoukMoney}));
 }
 
 void SettlementCalculation::calcBenciShishou() {

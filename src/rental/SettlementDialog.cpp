@@ -1,8 +1,10 @@
 #include "rental/SettlementDialog.h"
 
 #include "core/base/Ucommon.h"
+#include "core/base/UntDM_data.h"
 #include "core/widgets/DateEdit.h"
 #include "core/widgets/MoneyEdit.h"
+#include "rental/OrderMoney.h"
 #include "rental/StageFields.h"
 
 #include <QComboBox>
@@ -58,8 +60,13 @@ bool SettlementDialog::checkInput() {
         BenciSkMoney->setFocus();
         return false;
     }
-    if (const auto refund = BenciTuiyajin->money(); refund && !refund->isZero())
-        return CheckStoredRefund(fixNum(), BenciTuiyajin, *refund);
+    if (const auto refund = BenciTuiyajin->money(); refund && !refund->isZero()
+                                                     && !CheckStoredRefund(fixNum(), BenciTuiyajin, *refund))
+        return false;
+    // The reservation's deposit still waits to be moved into the rent: the operator may be about
+    // to charge the full rent.
+    if (const auto deposit = UnmovedReservationDeposit(core::DM_data->conn(), fixNum()))
+        return core::AskYes(UnmovedDepositText(*deposit) + QStringLiteral("，是否继续结算？"));
     return true;
 }
 

@@ -6,6 +6,7 @@
 #include "core/base/UntDM_data.h"
 #include "core/lists/ListNavigator.h"
 #include "core/print/PrintBookkeeping.h"
+#include "core/widgets/DiscardGuard.h"
 #include "core/widgets/ComboFillers.h"
 #include "core/widgets/DateEdit.h"
 #include "core/widgets/EnterNavigation.h"
@@ -119,6 +120,7 @@ StageDialog::StageDialog(StageKind kind, QWidget* parent) : QDialog(parent), kin
         auto* row = new QHBoxLayout;
         row->addWidget(new QLabel(documentWord(kind_) + QStringLiteral("号 →"), this));
         CarCode = core::NewLineEdit(this, "CarCode");
+        core::NotInput(CarCode); // the number looked up, not an input of the order
         row->addWidget(CarCode, 1);
         BtnPick = core::NewPushButton(this, "BtnPick", QStringLiteral("…"));
         BtnPick->setToolTip(QStringLiteral("选择") + documentWord(kind_));
@@ -177,6 +179,8 @@ void StageDialog::open(qint64 id, core::DataGrid* list) {
     }
     navigator_ = new core::ListNavigator(list, btnLeft, btnNext, this);
     load(id);
+    // Closing, stepping or looking up another order asks before the operator's input is lost.
+    core::AskBeforeDiscarding(this);
 }
 
 bool StageDialog::eventFilter(QObject* watched, QEvent* event) {
@@ -209,6 +213,7 @@ void StageDialog::load(qint64 id) {
         CarCode->setText(carCode_);
     core::write_sys_log(core::DM_data->LoginUserID, kind_.caption, kind_.enterRemark + carCode_);
     fillFields(found ? StageRow(q) : StageRow());
+    core::MarkInputSaved(this);
 }
 
 QString StageDialog::typedNumber() const {
@@ -236,7 +241,12 @@ void StageDialog::lookUp() {
     if (number.isEmpty())
         return;
     const qint64 id = findByNumber(number);
-    if (id < 1 || !acceptLookedUp(id))
+    if (id < 1) {
+        StageTell(documentWord(kind_) + QStringLiteral("号“") + number + QStringLiteral("”不存在！"));
+        return;
+    }
+    // Input typed before any order was loaded belongs to none: nothing to lose.
+    if (!acceptLookedUp(id) || (fixNum_ > 0 && !core::MayDiscardInput(this)))
         return;
     load(id);
 }
@@ -288,6 +298,7 @@ bool StageDialog::save() {
         return false;
     }
     core::ShowBox(kTitle, QStringLiteral("保存成功！"), ui::Icon::Question);
+    core::MarkInputSaved(this);
     afterSave();
     return true;
 }
@@ -306,6 +317,9 @@ void StageDialog::print() {
 }
 
 void StageDialog::closeByButton() {
+    if (!core::MayDiscardInput(this))
+        return;
+    core::MarkInputSaved(this); // asked once: the close that follows does not ask again
     core::write_sys_log(core::DM_data->LoginUserID, kind_.caption, kind_.exitRemark + carCode_);
     accept();
 }
@@ -319,7 +333,7 @@ void StageDialog::next() {
 }
 
 void StageDialog::step(int direction) {
-    if (!navigator_ || !navigator_->attached())
+    if (!navigator_ || !navigator_->attached() || !core::MayDiscardInput(this))
         return;
     if (!(direction < 0 ? navigator_->prior() : navigator_->next()))
         return;

@@ -94,7 +94,9 @@ private:
 // - follows the caller's list with 上一条/下一条 while it is open;
 // - saves through its procedure after the state gate (void and sealed orders are refused
 //   whatever way the dialog was opened) and its own checks;
-// - prints its layout and logs its closing by 关闭.
+// - prints its layout and logs its closing by 关闭;
+// - asks before input typed since the last load or save is thrown away (closing, stepping, a
+//   look-up of another document).
 // A stage adds its fields to body(), and supplies the columns it reads, how it fills its fields,
 // its checks and its save.
 class StageDialog : public QDialog {

@@ -76,14 +76,18 @@ TFrmYanche::TFrmYanche(QWidget* parent) : StageDialog(pickupKind(), parent) {
 
 QString TFrmYanche::loadColumns() const {
     return QStringLiteral("YancheDate, YancheMan, QucheDate, YuyueHuancheDate, YancheXiangmu, YancheNote, "
-                          "YancheResult, FacheLichen, DqYouliang, SuicarFujian, QuCarAddress, HuanCarAddress");
+                          "YancheResult, FacheLichen, DqYouliang, SuicarFujian, QuCarAddress, HuanCarAddress, "
+                          "CarBeginDate, COALESCE(XuzuEndDate, CarEndDate) AS PeriodEnd");
 }
 
 void TFrmYanche::fillFields(const StageRow& row) {
     ShowHandlingDate(YancheDate, row.dateTime(QStringLiteral("YancheDate")));
     ShowStaff(YancheMan, row.text(QStringLiteral("YancheMan")));
-    QucheDate->setDateTime(row.dateTime(QStringLiteral("QucheDate")));
-    YuyueHuancheDate->setDateTime(row.dateTime(QStringLiteral("YuyueHuancheDate")));
+    // Not picked up yet: the car leaves and comes back as the order's period says.
+    const QDateTime pickedUp = row.dateTime(QStringLiteral("QucheDate"));
+    const QDateTime plannedReturn = row.dateTime(QStringLiteral("YuyueHuancheDate"));
+    QucheDate->setDateTime(pickedUp.isValid() ? pickedUp : row.dateTime(QStringLiteral("CarBeginDate")));
+    YuyueHuancheDate->setDateTime(plannedReturn.isValid() ? plannedReturn : row.dateTime(QStringLiteral("PeriodEnd")));
     core::FillSBCheckList(YancheXiangmu, row.text(QStringLiteral("YancheXiangmu")), kDictInspectionItems);
     YancheNote->setText(row.text(QStringLiteral("YancheNote")));
     // A verdict typed in the operator's own words is shown again as it was saved.
@@ -106,6 +110,15 @@ bool TFrmYanche::checkInput() {
     }
     if (!CheckStaffChoice(YancheMan, QStringLiteral("陪验人员"), QStringLiteral("请选择陪验人员！")))
         return false;
+    // A pickup without these would leave the order neither picked up nor due back.
+    for (const auto& [edit, text] : {std::pair{QucheDate, QStringLiteral("请输入取车时间！")},
+                                     std::pair{YuyueHuancheDate, QStringLiteral("请输入预还时间！")}}) {
+        if (!edit->hasValue()) {
+            StageTell(text);
+            edit->setFocus();
+            return false;
+        }
+    }
     return core::CheckNumberEdits(this);
 }
 

@@ -140,6 +140,7 @@ TEST_F(OtherReceiptDialogDbTest, ClosedDocumentReceiptWritesNothing) {
         f.btnClose->click();
         return d.result();
     });
+    ui.expectBox(u"询问"_s, u"是否放弃未保存的修改？"_s, QMessageBox::Yes); // the input typed
     bool updated = false;
     Money amount = m("7");
     EXPECT_FALSE(finance::ShowOntherSyInfoDoc(income, finance::SyKindOtherIncome, amount, u"其他收入收款"_s, false,

@@ -230,6 +230,7 @@ TEST_F(PaymentDialogDbTest, ChecksRefuseAndCloseWritesNothing) {
             return d.result();
         });
         ui.expectBox(u"系统提示"_s, QString::fromUtf16(c.message));
+        ui.expectBox(u"询问"_s, u"是否放弃未保存的修改？"_s, QMessageBox::Yes); // the input typed
         Money amount = m("7");
         EXPECT_FALSE(finance::ShowFinFkInfoDoc(expense, finance::SyKindOtherIncome, amount, u"其他费用付款"_s, false,
                                                m("100")));

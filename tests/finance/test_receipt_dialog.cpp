@@ -162,6 +162,7 @@ TEST_F(ReceiptDialogDbTest, ChecksRefuseAndCloseWritesNothing) {
             return d.result();
         });
         ui.expectBox(u"系统提示"_s, QString::fromUtf16(c.message));
+        ui.expectBox(u"询问"_s, u"是否放弃未保存的修改？"_s, QMessageBox::Yes); // the input typed
         Money amount = m("7");
         EXPECT_FALSE(finance::ShowFinSyInfo(rental, finance::SyKindRental, amount, u"租赁收款"_s, false, m("100")));
         EXPECT_EQ(amount, m("7"));

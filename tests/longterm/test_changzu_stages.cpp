@@ -425,6 +425,8 @@ TEST_F(ChangzuStagesDbTest, MenuLookUpUsesTheKindsFinderAndPicker) {
     d.open(-1, nullptr);
     ASSERT_TRUE(d.CarCode->isEnabled());
     d.CarCode->setText(u"CZ-0001"_s);
+    ScriptedUi ui;
+    ui.expectBox(kTitle, u"租赁单号“CZ-0001”不存在！"_s);
     d.BtnCX->click();
     EXPECT_EQ(d.fixNum(), -1) << "the finder refused it";
     d.BtnPick->click();
@@ -438,7 +440,6 @@ TEST_F(ChangzuStagesDbTest, MenuLookUpUsesTheKindsFinderAndPicker) {
     d.JiuyuanBeginDate->setText(u"2026-11-20 08:00"_s);
     d.JiuyuanEndDate->setText(u"2026-11-20 11:00"_s);
     d.JiuyuanYuanyin->setText(u"爆胎"_s);
-    ScriptedUi ui;
     ui.expectBox(kTitle, u"租赁单号“CZ-0001”不是当前显示的租赁单，请查询后再保存！"_s);
     EXPECT_FALSE(d.save());
     EXPECT_EQ(scalar(u"SELECT COUNT(*) FROM CarRepInfo WHERE JiuyuanYuanyin IS NOT NULL"_s).toInt(), 0);

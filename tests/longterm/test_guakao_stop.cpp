@@ -175,6 +175,7 @@ TEST_F(GuakaoStopDbTest, LooksUpContractsOnlyAndShowsTheContract) {
     d.print();
 
     d.CarCode->setText(u"ZL-9"_s);
+    ui.expectBox(kGuakaoStopTitle, u"挂靠单号“ZL-9”不存在！"_s);
     d.lookUp();
     EXPECT_EQ(d.fixNum(), -1) << "a rental is no contract";
     EXPECT_NE(rental, 0);

@@ -17,13 +17,46 @@
 #include "finance/UntFinSyInfo.h"
 #include "rental/SettlementDialog.h"
 
+#include "rental/StageDialog.h"
+
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 #include <functional>
 #include <optional>
 
 namespace stagetest {
+
+// A stage dialog, shown on its order, asks before the operator's input is thrown away: closed
+// unchanged it goes without a question; after `change` 关闭 asks and No keeps it open with the
+// input, Escape asks again and Yes closes it; after `change` and a save (whose boxes `save`
+// scripts) 关闭 closes without a question.
+inline void expectStageAsksBeforeDiscarding(testsupport::ScriptedUi& ui, rental::StageDialog& d,
+                                            const std::function<void()>& change,
+                                            const std::function<void()>& save) {
+    const QString question = QStringLiteral("是否放弃未保存的修改？");
+    d.show();
+    d.btnClose->click();
+    EXPECT_FALSE(d.isVisible()) << "nothing typed: no question";
+
+    d.show();
+    change();
+    ui.expectBox(QStringLiteral("询问"), question, QMessageBox::No);
+    d.btnClose->click();
+    EXPECT_TRUE(d.isVisible());
+    ui.expectBox(QStringLiteral("询问"), question, QMessageBox::Yes);
+    QTest::keyClick(&d, Qt::Key_Escape);
+    EXPECT_FALSE(d.isVisible());
+
+    d.reload();
+    d.show();
+    change();
+    save();
+    d.btnClose->click();
+    EXPECT_FALSE(d.isVisible()) << "saved: no question";
+    EXPECT_TRUE(ui.allConsumed());
+}
 
 // Chooses the entry shown as `name` (none when the list has no such entry).
 inline void choose(QComboBox* combo, const QString& name) {

@@ -149,3 +149,40 @@ TEST(OrderMoneyText, DescribesDepositAndDebt) {
     s.remaining = Money();
     EXPECT_TRUE(rental::OrderMoneyText(s).startsWith(u"押金已收<已退完1000.00元>"_s));
 }
+
+// The money line as stored: before the settlement the order owes the rent due so far and its
+// deposit while it is not taken, less what was collected; settled, the settlement's figures. A
+// reservation deposit collected and not yet moved into the rent is named.
+TEST_F(OrderMoneyDbTest, MoneyLineOwesWhatIsDueSoFar) {
+    exec(u"INSERT INTO CarRepInfo (FixType, CarCode, DepartID, DanjuFlags, YajinMoneys, SyYajinMoney) "
+         "VALUES (1, 'YY-1', ?, 72, 500, 500)"_s,
+         {store});
+    const QString unmoved = u"、预约单YY-1的定金500.00元尚未转为租金"_s;
+    const struct {
+        const char16_t* name;
+        const char16_t* update;
+        const char16_t* reservationUpdate;
+        QString line;
+    } cases[] = {
+        {u"rent collected, deposit not taken", u"SumShoukMoney = 300, SumQKMoney = -300", nullptr,
+         u"押金未收、其他应收3400.00元<已收300.00元、欠款3100.00元>"_s},
+        {u"deposit taken, extended", u"DanjuFlags = 8, SyYajinMoney = 3000, ZujinXZMoneys = 100", nullptr,
+         u"押金已收3000.00元、其他应收500.00元<已收300.00元、欠款200.00元>"_s},
+        {u"from a reservation", u"YdCarCode = 'YY-1'", nullptr,
+         u"押金已收3000.00元、其他应收500.00元<已收300.00元、欠款200.00元>"_s + unmoved},
+        {u"reservation deposit moved", u"SumShoukMoney = 800",
+         u"CBDate = '2026-12-02 10:00:00', SyYajinMoney = 0, YTYajinMoney = 500",
+         u"押金已收3000.00元、其他应收500.00元<已收800.00元、欠款-300.00元>"_s},
+        {u"settled", u"JiesuanDate = '2026-12-05 10:00:00', SumMoneys = 850, SumQKMoney = 50", nullptr,
+         u"押金已收3000.00元、其他应收850.00元<已收800.00元、欠款50.00元>"_s},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(QString::fromUtf16(c.name).toStdString());
+        exec(u"UPDATE CarRepInfo SET "_s + QString::fromUtf16(c.update) + u" WHERE FixNum = ?"_s, {order});
+        if (c.reservationUpdate)
+            exec(u"UPDATE CarRepInfo SET "_s + QString::fromUtf16(c.reservationUpdate) + u" WHERE CarCode = 'YY-1'"_s);
+        const auto state = rental::LoadOrderMoneyState(conn(), order);
+        ASSERT_TRUE(state);
+        EXPECT_EQ(rental::OrderMoneyText(*state), c.line);
+    }
+}

@@ -18,6 +18,7 @@
 #include <QListWidget>
 #include <QPointer>
 #include <QPushButton>
+#include <QTest>
 
 using namespace Qt::StringLiterals;
 using rental::TFrmFixInfo;
@@ -178,6 +179,24 @@ TEST_F(OrderWindowDbTest, CustomerCodeFillsOrClears) {
     EXPECT_FALSE(w->FillCustomer(u"K999"_s));
     EXPECT_TRUE(w->UserName->text().isEmpty());
     EXPECT_TRUE(w->MobilePhone->text().isEmpty());
+}
+
+// A plate typed and left that the register does not know says so; a known one fills the car.
+TEST_F(OrderWindowDbTest, TypedPlateIsLookedUp) {
+    exec(u"INSERT INTO CarListInfo (CarCPH, CarName) VALUES ('AB123', '汉EV')"_s);
+    ScriptedUi ui;
+    auto* w = rental::ShowFixInfo(-1, nullptr, QString(), 0, QString());
+    const auto leave = [w](const QString& plate) {
+        w->CarCPH->clear();
+        QTest::keyClicks(w->CarCPH, plate);
+        Q_EMIT w->CarCPH->editingFinished();
+    };
+    ui.expectBox(u"系统提示"_s, u"车牌号“ZZ999”不存在！"_s);
+    leave(u"ZZ999"_s);
+    EXPECT_TRUE(w->CarName->text().isEmpty());
+    leave(u"ab123"_s);
+    EXPECT_EQ(w->CarName->text(), u"汉EV"_s);
+    EXPECT_TRUE(ui.allConsumed());
 }
 
 // 新建 asks before typed edits are thrown away; 当前信息 keeps the customer.

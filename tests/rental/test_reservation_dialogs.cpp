@@ -270,7 +270,7 @@ TEST_F(ReservationDialogsDbTest, CancellationRefusals) {
 }
 
 // Opened from the menu: the number is a reservation's of the operator's stores, never a rental
-// order's; nothing is saved or printed before one is loaded. The cancellation sheet needs the
+// order's, and a number not found is named; nothing is saved or printed before one is loaded. The cancellation sheet needs the
 // print right and a cancellation; the message button opens the sending dialog.
 TEST_F(ReservationDialogsDbTest, CancellationLookUpPrintAndMessage) {
     login(false);
@@ -298,6 +298,7 @@ TEST_F(ReservationDialogsDbTest, CancellationLookUpPrintAndMessage) {
 
     for (const char16_t* number : {u"ZL-0001", u"YY-0002", u"YY-9999"}) {
         d.CarCode->setText(QString::fromUtf16(number));
+        ui.expectBox(kTitle, u"预约单号“"_s + QString::fromUtf16(number) + u"”不存在！"_s);
         d.BtnCX->click();
         EXPECT_EQ(d.fixNum(), -1) << QString::fromUtf16(number).toStdString();
     }

@@ -276,6 +276,7 @@ TEST_F(SettlementDialogsDbTest, MenuDialogsRefuseVoidOrderFoundByNumber) {
     EXPECT_FALSE(d.save());
 
     d.CarCode->setText(u"ZL-9999"_s);
+    ui.expectBox(u"系统提示"_s, u"租赁单号“ZL-9999”不存在！"_s);
     d.BtnCX->click();
     ui.expectBox(u"系统提示"_s, u"请选择租赁单后，才保存！"_s);
     EXPECT_FALSE(d.save()) << "a number that matches nothing loads nothing";
@@ -314,8 +315,10 @@ TEST_F(SettlementDialogsDbTest, MenuDialogsSaveOnlyTheOrderShown) {
     for (const Case& c : cases) {
         const QString number = QString::fromUtf16(c.number);
         d.CarCode->setText(number);
-        if (c.lookUp)
+        if (c.lookUp) {
+            ui.expectBox(u"系统提示"_s, u"租赁单号“%1”不存在！"_s.arg(number));
             d.BtnCX->click();
+        }
         ui.expectBox(u"系统提示"_s, u"租赁单号“%1”不是当前显示的租赁单，请查询后再保存！"_s.arg(number));
         EXPECT_FALSE(d.save()) << number.toStdString();
     }
@@ -324,6 +327,7 @@ TEST_F(SettlementDialogsDbTest, MenuDialogsSaveOnlyTheOrderShown) {
     EXPECT_EQ(amount("SumShoukMoney"), m("100"));
 
     d.CarCode->setText(u"ZL-0002"_s);
+    ui.expectBox(u"询问"_s, u"是否放弃未保存的修改？"_s, QMessageBox::Yes); // the return typed on ZL-0001
     d.BtnCX->click();
     EXPECT_EQ(d.fixNum(), other);
 }
@@ -377,6 +381,7 @@ TEST_F(SettlementDialogsDbTest, AReceiptWithoutAnyCashAccountSaysWhereAccountsAr
         return dialog.result();
     });
     ui.expectBox(u"系统提示"_s, u"请在 基础设置-现金银行 中添加现金账户"_s);
+    ui.expectBox(u"询问"_s, u"是否放弃未保存的修改？"_s, QMessageBox::Yes); // the cash amount typed
     ui.expectBox(u"系统提示"_s, u"收款取消，如需要操作请重新保存！"_s);
     EXPECT_FALSE(d.save());
     EXPECT_EQ(countRows(u"FinSyInfo"_s), 0);
@@ -407,4 +412,62 @@ TEST_F(SettlementDialogsDbTest, SettlementFromAStaleWindowIsRefused) {
     ui.expectBox(u"系统提示"_s, u"保存成功！"_s);
     EXPECT_TRUE(d.save());
     EXPECT_EQ(amount("SumShoukMoney"), m("200"));
+}
+
+// The return and the money typed in the settlement are not thrown away without a question.
+TEST_F(SettlementDialogsDbTest, SettlementAsksBeforeDiscardingInput) {
+    login(false);
+    ScriptedUi ui;
+    TFrmHuanCarJiesuan d;
+    d.open(order, nullptr);
+    stagetest::expectStageAsksBeforeDiscarding(
+        ui, d,
+        [&] {
+            fillReturn(d);
+            d.HuanCarLichen->setText(u"12000"_s);
+        },
+        [&] {
+            ui.expectBox(u"系统提示"_s, u"保存成功！"_s);
+            EXPECT_TRUE(d.save());
+        });
+}
+
+// Before the return is recorded there is no settlement total yet: the amount owed is the rent due
+// so far less what was collected, not minus the collection. The return then sets the total.
+TEST_F(SettlementDialogsDbTest, SettlementOpensOwingTheRentDueSoFar) {
+    exec(u"UPDATE CarRepInfo SET ZujinSJMoneys = NULL, SumMoneys = NULL, SumQKMoney = -100 WHERE FixNum = ?"_s, {order});
+    login(false);
+    TFrmHuanCarJiesuan d;
+    d.open(order, nullptr);
+    EXPECT_TRUE(d.SumMoneys->text().isEmpty());
+    EXPECT_EQ(d.SumQKMoney->text(), u"500.00"_s);
+    d.HuanCarDate->setText(u"2026-11-30 10:00"_s);
+    EXPECT_EQ(d.SumMoneys->text(), u"400.00"_s);
+    EXPECT_EQ(d.SumQKMoney->text(), u"300.00"_s);
+}
+
+// A deposit collected on the reservation the order took up and not yet moved into the rent is
+// named before the settlement is saved; No saves nothing, Yes goes on. Once moved, no question.
+TEST_F(SettlementDialogsDbTest, SettlementWarnsOfAnUnmovedReservationDeposit) {
+    exec(u"INSERT INTO CarRepInfo (FixType, CarCode, DepartID, DanjuFlags, YajinMoneys, SyYajinMoney) "
+         "VALUES (1, 'YY-1', ?, 8 | 64, 500, 500)"_s,
+         {store});
+    exec(u"UPDATE CarRepInfo SET YdCarCode = 'YY-1' WHERE FixNum = ?"_s, {order});
+    login(false);
+    ScriptedUi ui;
+    TFrmHuanCarJiesuan d;
+    d.open(order, nullptr);
+    fillReturn(d);
+    const QString question = u"预约单YY-1的定金500.00元尚未转为租金，是否继续结算？"_s;
+    ui.expectBox(u"询问"_s, question, QMessageBox::No);
+    EXPECT_FALSE(d.save());
+    EXPECT_TRUE(scalar(u"SELECT HuanCarDate FROM CarRepInfo WHERE FixNum = ?"_s, {order}).isNull());
+    ui.expectBox(u"询问"_s, question, QMessageBox::Yes);
+    ui.expectBox(u"系统提示"_s, u"保存成功！"_s);
+    EXPECT_TRUE(d.save());
+    EXPECT_FALSE(scalar(u"SELECT HuanCarDate FROM CarRepInfo WHERE FixNum = ?"_s, {order}).isNull());
+
+    exec(u"UPDATE CarRepInfo SET CBDate = '2026-12-01 09:00:00' WHERE CarCode = 'YY-1'"_s);
+    ui.expectBox(u"系统提示"_s, u"保存成功！"_s);
+    EXPECT_TRUE(d.save());
 }

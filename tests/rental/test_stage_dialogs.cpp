@@ -3,6 +3,7 @@
 // saved, printed, and stepped through a list.
 
 #include "support/AppTest.h"
+#include "StageTestSupport.h"
 
 #include "app/Registration.h"
 #include "core/base/Rights.h"
@@ -139,16 +140,17 @@ protected:
 
 // ---- pickup --------------------------------------------------------------------------------
 
-// An order never inspected opens with the server's time and the operator; a mileage of 0 shows
-// empty and stays NULL; a free-text verdict is saved and shown again; every load logs one row.
+// An order never inspected opens with the server's time, the operator and the order's period as
+// pickup and planned return; a mileage of 0 shows empty and stays NULL; a free-text verdict is
+// saved and shown again; every load logs one row.
 TEST_F(StageDialogsDbTest, PickupOpensSavesAndReloads) {
     const qint64 id = addOrder(u"ZL-1"_s, u"FacheLichen = 0"_s);
     ScriptedUi ui;
     drive<rental::TFrmYanche>(ui, rental::ShowYanche, id, [&](rental::TFrmYanche& w) {
         EXPECT_EQ(w.YancheDate->text(), u"2026-12-10 12:00"_s);
         EXPECT_EQ(w.YancheMan->currentText(), u"张三"_s);
-        EXPECT_TRUE(w.QucheDate->text().isEmpty());
-        EXPECT_TRUE(w.YuyueHuancheDate->text().isEmpty());
+        EXPECT_EQ(w.QucheDate->text(), u"2026-12-01 10:00"_s);
+        EXPECT_EQ(w.YuyueHuancheDate->text(), u"2026-12-06 10:00"_s);
         EXPECT_TRUE(w.FacheLichen->text().isEmpty());
         EXPECT_TRUE(w.DqYouliang->text().isEmpty());
         EXPECT_FALSE(w.btnNext->isVisible());
@@ -171,6 +173,29 @@ TEST_F(StageDialogsDbTest, PickupOpensSavesAndReloads) {
     });
 }
 
+// An extended order is due back at the extension's end. A pickup without its time or its planned
+// return is refused and stores nothing.
+TEST_F(StageDialogsDbTest, PickupNeedsItsTimes) {
+    const qint64 id = addOrder(u"ZL-1"_s, u"XuzuEndDate = '2026-12-08 10:00:00'"_s);
+    ScriptedUi ui;
+    drive<rental::TFrmYanche>(ui, rental::ShowYanche, id, [&](rental::TFrmYanche& w) {
+        EXPECT_EQ(w.YuyueHuancheDate->text(), u"2026-12-08 10:00"_s);
+        for (core::TDateEdit* emptied : {w.QucheDate, w.YuyueHuancheDate}) {
+            const QString shown = emptied->text();
+            emptied->clear();
+            ui.expectBox(kStageDialogsTitle,
+                         emptied == w.QucheDate ? u"请输入取车时间！"_s : u"请输入预还时间！"_s);
+            EXPECT_FALSE(w.save());
+            emptied->setText(shown);
+        }
+        EXPECT_TRUE(when(id, u"YancheDate"_s).isEmpty());
+        ui.expectBox(kStageDialogsTitle, u"保存成功！"_s);
+        EXPECT_TRUE(w.save());
+    });
+    EXPECT_EQ(when(id, u"QucheDate"_s), u"2026-12-01 10:00"_s);
+    EXPECT_EQ(when(id, u"YuyueHuancheDate"_s), u"2026-12-08 10:00"_s);
+}
+
 // A name typed into the inspector that is nobody on the staff list is refused, not replaced by
 // the operator.
 TEST_F(StageDialogsDbTest, PickupRefusesAnInspectorNotOnTheList) {
@@ -189,7 +214,8 @@ TEST_F(StageDialogsDbTest, PickupRefusesAnInspectorNotOnTheList) {
 
 // ---- extension -----------------------------------------------------------------------------
 
-// The look-up by number takes day-billed rentals of the operator's stores only.
+// The look-up by number takes day-billed rentals of the operator's stores only; a number it does
+// not find is named.
 TEST_F(StageDialogsDbTest, ExtensionLookUpTakesDayModesOfOwnStores) {
     const qint64 day = addOrder(u"ZL-DAY"_s, u"QixianType = '按天长租'"_s);
     addOrder(u"ZL-HOUR"_s, u"QixianType = '按时'"_s);
@@ -201,9 +227,9 @@ TEST_F(StageDialogsDbTest, ExtensionLookUpTakesDayModesOfOwnStores) {
         const char16_t* message;
     } cases[] = {
         {u"ZL-HOUR", -1, u"只有计费方式按天计算的才能续租处理，其他计费方式直接新开单据即可！"},
-        {u"ZL-OTHER", -1, nullptr},
-        {u"YD-1", -1, nullptr},
-        {u"ZL-NONE", -1, nullptr},
+        {u"ZL-OTHER", -1, u"租赁单号“ZL-OTHER”不存在！"},
+        {u"YD-1", -1, u"租赁单号“YD-1”不存在！"},
+        {u"ZL-NONE", -1, u"租赁单号“ZL-NONE”不存在！"},
         {u"ZL-DAY", day, nullptr},
     };
     ScriptedUi ui;
@@ -462,6 +488,41 @@ TEST_F(StageDialogsDbTest, RescueNeedsAReasonAndSavesItsColumnsOnly) {
 }
 
 // ---- all stages ----------------------------------------------------------------------------
+
+// Typed input is not thrown away without a question, whichever stage it was typed in.
+TEST_F(StageDialogsDbTest, StagesAskBeforeDiscardingInput) {
+    const qint64 id = addOrder(u"ZL-1"_s);
+    ScriptedUi ui;
+    const auto saved = [&](rental::StageDialog& w) {
+        return [&] {
+            ui.expectBox(kStageDialogsTitle, u"保存成功！"_s);
+            EXPECT_TRUE(w.save());
+        };
+    };
+    drive<rental::TFrmYanche>(ui, rental::ShowYanche, id, [&](rental::TFrmYanche& w) {
+        stagetest::expectStageAsksBeforeDiscarding(ui, w, [&] { type(w.FacheLichen, u"12000"_s); }, saved(w));
+    });
+    drive<rental::TFrmBaoting>(ui, rental::ShowBaoting, id, [&](rental::TFrmBaoting& w) {
+        stagetest::expectStageAsksBeforeDiscarding(ui, w, [&] {
+            w.BaotingBeginDate->setText(u"2026-12-02 10:00"_s);
+            w.BaotingEndDate->setText(u"2026-12-03 10:00"_s);
+        }, saved(w));
+    });
+    drive<rental::TFrmJiuyuan>(ui, rental::ShowJiuyuan, id, [&](rental::TFrmJiuyuan& w) {
+        stagetest::expectStageAsksBeforeDiscarding(ui, w, [&] {
+            w.JiuyuanBeginDate->setText(u"2026-12-04 08:00"_s);
+            w.JiuyuanEndDate->setText(u"2026-12-04 11:00"_s);
+            w.JiuyuanYuanyin->setText(u"电池亏电"_s);
+        }, saved(w));
+    });
+    // A number typed into the look-up is no input of the order.
+    drive<rental::TFrmXuzu>(ui, rental::ShowXuzu, -1, [&](rental::TFrmXuzu& w) {
+        w.show();
+        w.CarCode->setText(u"ZL-1"_s);
+        w.btnClose->click();
+        EXPECT_FALSE(w.isVisible());
+    });
+}
 
 // A void or sealed order found by its number is refused at the save, whichever stage looks it up.
 TEST_F(StageDialogsDbTest, LookedUpOrdersPassTheStateGate) {

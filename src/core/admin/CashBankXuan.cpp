@@ -10,6 +10,7 @@
 #include "core/admin/UntCanshuInit.h"
 #include "core/base/UntDM_data.h"
 #include "core/widgets/ComboFillers.h"
+#include "db/Query.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -126,6 +127,36 @@ void ShowCashBankXuan(int kind, QLineEdit* edit) {
     TFrmCashBankXuan dlg(kind, edit);
     dlg.RefreshList();
     ui::execDialog(dlg);
+}
+
+int PickCashBankByCode(int kind, QLineEdit* edit) {
+    const QString typed = edit->text().trimmed();
+    QString sql = QStringLiteral("SELECT KemuID, KemuCode, KemuName FROM CanshuInit WHERE (KemuCode = ? OR "
+                                 "KemuCode || '-' || KemuName = ?) AND ");
+    QVariantList params{typed, typed};
+    if (kind == canshu::kBothKinds) {
+        sql += QStringLiteral("KemuFlag IN (2, 3)");
+    } else {
+        sql += QStringLiteral("KemuFlag = ?");
+        params << kind;
+    }
+    db::Query q(DM_data->conn(), sql);
+    for (const QVariant& p : params)
+        q.bind(p);
+    q.exec();
+    int found = 0;
+    int id = 0;
+    QString text;
+    while (q.next()) {
+        ++found;
+        id = int(q.integer(0));
+        text = canshu::accountText(q.text(1), q.text(2));
+    }
+    if (found == 1) {
+        edit->setText(text);
+        setTag(edit, id);
+    }
+    return found;
 }
 
 QString RequiredAccountText(int kind, const QString& emptyText) {

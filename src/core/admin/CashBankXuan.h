@@ -51,6 +51,10 @@ private:
 // KemuID into the edit's tag; leaving without a pick leaves the edit unchanged.
 void ShowCashBankXuan(int kind, QLineEdit* edit);
 
+// An account typed into such an edit instead of picked (its code, or code "-" name): how many
+// accounts of the kind it names; when exactly one, it is written into the edit as a pick is.
+int PickCashBankByCode(int kind, QLineEdit* edit);
+
 // The message for an account of a kind (2 cash, 3 bank) left unpicked: while no such account
 // exists, where accounts are made; else `emptyText`.
 QString RequiredAccountText(int kind, const QString& emptyText);

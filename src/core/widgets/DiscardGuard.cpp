@@ -19,8 +19,13 @@ namespace core {
 
 namespace {
 
+const char* const kNotInput = "discardGuardNotInput";
+const QString kDiscardQuestion = QStringLiteral("是否放弃未保存的修改？");
+
 // What the operator can change in one field, as text; empty for widgets that are not fields.
 QString fieldValue(const QWidget* w) {
+    if (w->property(kNotInput).toBool())
+        return {};
     if (const auto* edit = qobject_cast<const QLineEdit*>(w)) {
         // The edit inside a drop-down list or a spin box belongs to it.
         const QWidget* owner = edit->parentWidget();
@@ -94,7 +99,7 @@ protected:
             break;
         }
         case QEvent::Close:
-            if (editor_->isVisible() && changed() && !AskYes(QStringLiteral("是否放弃未保存的修改？"))) {
+            if (editor_->isVisible() && changed() && !AskYes(kDiscardQuestion)) {
                 event->ignore();
                 return true;
             }
@@ -134,6 +139,14 @@ void MarkInputSaved(QDialog* editor) {
 bool HasUnsavedInput(const QDialog* editor) {
     const DiscardGuard* guard = guardOf(editor);
     return guard && guard->changed();
+}
+
+bool MayDiscardInput(const QDialog* editor) {
+    return !HasUnsavedInput(editor) || AskYes(kDiscardQuestion);
+}
+
+void NotInput(QWidget* field) {
+    field->setProperty(kNotInput, true);
 }
 
 } // namespace core

@@ -1,6 +1,7 @@
 #pragma once
 
 class QDialog;
+class QWidget;
 
 namespace core {
 
@@ -17,5 +18,13 @@ void MarkInputSaved(QDialog* editor);
 
 // Whether a field differs from its saved value (false without the guard).
 bool HasUnsavedInput(const QDialog* editor);
+
+// True when nothing would be lost, or the operator answered Yes to "是否放弃未保存的修改？": for
+// commands that replace the shown record while the editor stays open (stepping, a look-up).
+bool MayDiscardInput(const QDialog* editor);
+
+// A field whose text is no input of the record (the number a look-up searches for): the guard
+// does not watch it. Call before the guard is installed.
+void NotInput(QWidget* field);
 
 } // namespace core
