@@ -235,10 +235,11 @@ TEST_F(ReceiptDialogDbTest, ServerRefusalInTheUpdateShowsItsText) {
             f.CashMoney->setText(u"100"_s);
             f.btnSave->click();
             EXPECT_FALSE(f.saved()) << c.what;
-            f.btnClose->click();
+            f.btnClose->click(); // what was typed is thrown away only on Yes
             return d.result();
         });
         ui.expectBox(u"系统提示"_s, QString::fromUtf16(c.shown));
+        ui.expectBox(u"询问"_s, u"是否放弃未保存的修改？"_s, QMessageBox::Yes);
         Money amount;
         EXPECT_FALSE(finance::ShowFinSyInfo(rental, finance::SyKindRental, amount, u"租赁收款"_s, false, m("100"), c.update))
             << c.what;

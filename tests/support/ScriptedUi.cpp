@@ -1,6 +1,7 @@
 #include "support/ScriptedUi.h"
 
 #include "core/base/UntDM_data.h"
+#include "core/widgets/DiscardGuard.h"
 
 #include <gtest/gtest.h>
 
@@ -75,6 +76,8 @@ int ScriptedUi::onDialog(QDialog& dialog) {
                       || className.endsWith(QStringLiteral("::") + step.dialogName);
     EXPECT_TRUE(matches) << "expected dialog " << step.dialogName.toStdString() << ", got "
                          << className.toStdString();
+    // The dialog is not shown here; what it holds now is what the operator would first see.
+    core::MarkInputSaved(&dialog);
     return step.driver ? step.driver(dialog) : QDialog::Rejected;
 }
 
