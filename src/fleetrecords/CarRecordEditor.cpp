@@ -342,6 +342,7 @@ void TFrmCarRecordEdit::loadRecord(qint64 id) {
         return;
     const QVariantHash& r = *row;
     recordId_ = id;
+    rowVersion_ = r.value(QStringLiteral("RowVersion")).toLongLong();
     Danhao->setText(r.value(QStringLiteral("Danhao")).toString().trimmed());
     CarCPH->setText(r.value(QStringLiteral("CarCPH")).toString().trimmed());
     const QDateTime danDate = db::mapping::dateTimeFromDb(r.value(QStringLiteral("DanDate")), db::OldDateAsNull);
@@ -588,12 +589,12 @@ bool TFrmCarRecordEdit::SaveRecord() {
         return false;
     CarRecordStore::Saved saved;
     try {
-        saved = CarRecordStore::save(core::DM_data->conn(), kind_, recordId_, readValues(), core::DM_data->LoginUserID);
+        saved = CarRecordStore::save(core::DM_data->conn(), kind_, recordId_, readValues(), core::DM_data->LoginUserID,
+                                     rowVersion_);
     } catch (const core::ChangedElsewhere& r) {
-        // Approved on another workstation meanwhile: show the record as approved.
+        // Approved or changed on another workstation meanwhile: what the operator typed stays
+        // on screen; he reopens the record to see it as it is now.
         core::ShowInfo(r.text());
-        loadRecord(recordId_);
-        core::MarkInputSaved(this);
         return false;
     } catch (const db::Error& e) {
         core::WriteErrorFile(e, kUnit, QStringLiteral("SaveRecord"), CarCPH->text());
@@ -601,6 +602,7 @@ bool TFrmCarRecordEdit::SaveRecord() {
         return false;
     }
     recordId_ = saved.id;
+    rowVersion_ = saved.rowVersion;
     Danhao->setText(saved.number);
     if (itemOf(JsMan, JsMan->currentText()) < 0) {
         // The handler saved is the operator: show him.

@@ -27,6 +27,7 @@ public:
     struct Saved {
         qint64 id = 0;
         QString number;
+        qint64 rowVersion = 0; // the record's RowVersion after the save
     };
 
     // The record's columns by name (every column of the table), nothing when there is no such
@@ -35,9 +36,11 @@ public:
 
     // Inserts (id 0) or updates the record of `kind`. A column that is not one of the record's
     // editable columns, or a record that no longer exists, is refused with db::Error; so is
-    // every database error, and the transaction is then rolled back. A record approved since
-    // the editor loaded it is refused with core::ChangedElsewhere and left as it is.
-    static Saved save(db::Connection& conn, int kind, qint64 id, const Values& values, const QString& operatorId);
+    // every database error, and the transaction is then rolled back. A record approved, or changed
+    // in any way (its RowVersion is no longer `loadedVersion`), since the editor loaded it is
+    // refused with core::ChangedElsewhere and left as it is.
+    static Saved save(db::Connection& conn, int kind, qint64 id, const Values& values, const QString& operatorId,
+                      qint64 loadedVersion = 0);
 
     // The columns an editor may write.
     static bool isEditableColumn(const QString& column);

@@ -51,7 +51,8 @@ TEST_F(RecordStoreDbTest, NumbersANewRecordAndKeepsTheNumber) {
 
     auto changed = values();
     changed[3].second = u"200"_s;
-    const auto again = CarRecordStore::save(conn(), fleet::CarRecordInspection, saved.id, changed, u"0002"_s);
+    const auto again =
+        CarRecordStore::save(conn(), fleet::CarRecordInspection, saved.id, changed, u"0002"_s, saved.rowVersion);
     EXPECT_EQ(again.id, saved.id);
     EXPECT_EQ(again.number, saved.number);
     EXPECT_EQ(column(saved.id, u"InputMan"_s).toString(), u"0002"_s);

@@ -41,6 +41,8 @@ void keepLockedFigures(db::Connection& conn, rental::server::DocumentRecord& ord
         throw db::Refused(kOperation, QStringLiteral("单据类型不符！"));
     if ((stored->DanjuFlags & rental::FlagSealed) && !MayEditSealed(conn, operatorId, kChangzuEditSealedRight))
         throw db::Refused(kOperation, QStringLiteral("已经封单不能在修改！"));
+    if (stored->RowVersion != order.RowVersion)
+        throw db::ChangedElsewhere(kOperation);
     if (stored->DanjuFlags & rental::server::kDepositTaken)
         order.YajinMoneys = stored->YajinMoneys;
     const bool settled =
@@ -161,6 +163,7 @@ rental::server::SavedDocument P_RepChangzuInfoSave(db::Connection& conn, rental:
                dateOrNull(extras.QucheDate), order.FixNum});
     UpdateChangzuReceivable(conn, order.FixNum, false);
     rental::server::markAffiliation(conn, order.FixNum, order.CarCPH, isNew);
+    order.RowVersion = map.storedVersion(conn, order);
     tx.commit();
     return {order.FixNum, order.CarCode};
 }

@@ -29,7 +29,8 @@ struct StoredOrder {
     bool settled = false;
 };
 
-StoredOrder lockStoredOrder(db::Connection& conn, qint64 fixNum, bool maySaveSealed) {
+StoredOrder lockStoredOrder(db::Connection& conn, const DocumentRecord& order, bool maySaveSealed) {
+    const qint64 fixNum = order.FixNum;
     const QString gone = QStringLiteral("单据不存在，可能已被删除！");
     if (!LockDocument(conn, fixNum))
         throw db::Refused(kSaveOperation, gone);
@@ -40,6 +41,8 @@ StoredOrder lockStoredOrder(db::Connection& conn, qint64 fixNum, bool maySaveSea
         throw db::Refused(kSaveOperation, QStringLiteral("单据类型不符！"));
     if ((record->DanjuFlags & kSealedOrder) && !maySaveSealed)
         throw db::Refused(kSaveOperation, QStringLiteral("已经封单不能在修改！"));
+    if (record->RowVersion != order.RowVersion)
+        throw db::ChangedElsewhere(kSaveOperation);
     const bool settled =
         !conn.scalar(QStringLiteral("SELECT JiesuanDate FROM CarRepInfo WHERE FixNum = ?"), {fixNum}).isNull();
     return {std::move(*record), settled};
@@ -150,7 +153,7 @@ SavedDocument P_RepZulinInfoSave(db::Connection& conn, DocumentRecord& order, co
             conn.exec(QStringLiteral("UPDATE CarRepInfo SET CarCode = ? WHERE FixNum = ?"), {order.CarCode, order.FixNum});
         }
     } else {
-        const StoredOrder stored = lockStoredOrder(conn, order.FixNum, maySaveSealed);
+        const StoredOrder stored = lockStoredOrder(conn, order, maySaveSealed);
         keepLockedFigures(order, stored);
         const QString before = stored.record.YdCarCode.trimmed();
         if (before != order.YdCarCode)
@@ -163,6 +166,7 @@ SavedDocument P_RepZulinInfoSave(db::Connection& conn, DocumentRecord& order, co
     markReservation(conn, released, false);
     markReservation(conn, order.YdCarCode, true);
     markAffiliation(conn, order.FixNum, order.CarCPH.trimmed(), isNew);
+    order.RowVersion = map.storedVersion(conn, order);
     tx.commit();
     return {order.FixNum, order.CarCode};
 }

@@ -7,6 +7,7 @@
 #include "db/Query.h"
 #include "db/RecordMap.h"
 #include "rental/server/ChargeableTime.h"
+#include "rental/server/StageCall.h"
 
 namespace rental::server {
 
@@ -15,15 +16,21 @@ namespace {
 const QString kReservationSaveOperation = QStringLiteral("P_RepZulinInfoSave_Yuyue");
 constexpr int kReservationSeries = 2;
 
-// The stored reservation before this save: a deposit already taken stays as taken.
+// The stored reservation before this save, locked for the rest of it: one changed since the
+// window read it is refused, and a deposit already taken stays as taken.
 void keepTakenDeposit(db::Connection& conn, DocumentRecord& reservation) {
-    db::Query q(conn, QStringLiteral("SELECT COALESCE(FixType, 0), DanjuFlags, YajinMoneys FROM CarRepInfo "
+    const QString gone = QStringLiteral("单据不存在，可能已被删除！");
+    if (!LockDocument(conn, reservation.FixNum))
+        throw db::Refused(kReservationSaveOperation, gone);
+    db::Query q(conn, QStringLiteral("SELECT COALESCE(FixType, 0), DanjuFlags, YajinMoneys, RowVersion FROM CarRepInfo "
                                      "WHERE FixNum = ?"));
     q.bind(reservation.FixNum).exec();
     if (!q.next())
-        throw db::Refused(kReservationSaveOperation, QStringLiteral("单据不存在，可能已被删除！"));
+        throw db::Refused(kReservationSaveOperation, gone);
     if (q.integer(0) != kReservationKind)
         throw db::Refused(kReservationSaveOperation, QStringLiteral("单据类型不符！"));
+    if (q.integer(3) != reservation.RowVersion)
+        throw db::ChangedElsewhere(kReservationSaveOperation);
     if (q.integer(1) & kDepositTaken)
         reservation.YajinMoneys = q.money(2);
 }
@@ -61,6 +68,7 @@ SavedDocument P_RepZulinInfoSave_Yuyue(db::Connection& conn, DocumentRecord& res
                 .trimmed();
     }
     storePlannedTime(conn, reservation);
+    reservation.RowVersion = map.storedVersion(conn, reservation);
     tx.commit();
     return {reservation.FixNum, reservation.CarCode};
 }

@@ -10,7 +10,8 @@ namespace rental::server {
 // deposit YajinMoneys stays as it was taken. UsCarDay, UsCarHour and UsCarMinute receive the
 // chargeable time of the booked period (CarBeginDate to CarEndDate), NULL without a valid period,
 // so the analyses count a reservation's planned time. The record's FixNum, CarCode and FixType
-// are set. Refuses (db::Refused) a document of another kind or one that no longer exists.
+// are set. Refuses (db::Refused) a document of another kind or one that no longer exists, and one
+// changed since the record was read (db::ChangedElsewhere).
 SavedDocument P_RepZulinInfoSave_Yuyue(db::Connection& conn, DocumentRecord& reservation, const QString& operatorId);
 
 } // namespace rental::server
