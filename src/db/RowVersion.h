@@ -12,7 +12,6 @@ class Connection;
 // a batch action). It is a trigger rather than a rule every writer follows, so no statement can
 // forget it. A save then writes the row only while it still carries the version it was loaded
 // with (RecordMap's versioned update, or a comparison under the row lock).
-inline constexpr char kRowVersionColumn[] = "RowVersion";
 
 // The trigger that raises RowVersion of `table` on every update (the column must exist).
 void createRowVersionTrigger(Connection& conn, const QString& table);

@@ -54,6 +54,15 @@ protected:
         AppDbTest::TearDown();
     }
 
+    // A new order entered and saved in a window that stays open on it.
+    TFrmFixInfo* savedOrderWindow(ScriptedUi& ui) {
+        auto* w = rental::ShowFixInfo(-1, nullptr, QString(), 0, QString());
+        fill(*w);
+        ui.expectBox(u"系统提示"_s, u"保存成功！单号为: ZL20261201-0001"_s);
+        EXPECT_TRUE(w->Save());
+        return w;
+    }
+
     // Fills what a valid order needs.
     void fill(TFrmFixInfo& w) {
         w.DepartID->setCurrentIndex(w.DepartID->findText(u"一号店"_s));
@@ -260,10 +269,7 @@ TEST_F(OrderWindowDbTest, SettledOrderLocksItsTerms) {
 // other workstation's change and saves.
 TEST_F(OrderWindowDbTest, AStaleSaveIsRefusedAndKeepsWhatWasTyped) {
     ScriptedUi ui;
-    auto* w = rental::ShowFixInfo(-1, nullptr, QString(), 0, QString());
-    fill(*w);
-    ui.expectBox(u"系统提示"_s, u"保存成功！单号为: ZL20261201-0001"_s);
-    ASSERT_TRUE(w->Save());
+    auto* w = savedOrderWindow(ui);
     const qint64 id = w->currentId();
     const auto storedText = [&](const char* column) {
         return scalar(u"SELECT %1 FROM CarRepInfo WHERE FixNum = ?"_s.arg(QLatin1String(column)), {id}).toString();
@@ -296,10 +302,7 @@ TEST_F(OrderWindowDbTest, ShowsWhatItsStageDialogsStoredAndSavesAfterThem) {
     registry.addDocument(u"ShowXuzu"_s, [](qint64 id) { rental::ShowXuzu(id); });
     addOperator(u"0001"_s, u"张三"_s, store);
     ScriptedUi ui;
-    auto* w = rental::ShowFixInfo(-1, nullptr, QString(), 0, QString());
-    fill(*w);
-    ui.expectBox(u"系统提示"_s, u"保存成功！单号为: ZL20261201-0001"_s);
-    ASSERT_TRUE(w->Save());
+    auto* w = savedOrderWindow(ui);
     const qint64 id = w->currentId();
 
     ui.expectDialog(u"TFrmYanche"_s, [&](QDialog& d) {
@@ -337,4 +340,26 @@ TEST_F(OrderWindowDbTest, ShowsWhatItsStageDialogsStoredAndSavesAfterThem) {
     EXPECT_TRUE(ui.allConsumed());
     registry.remove(u"ShowYanche"_s);
     registry.remove(u"ShowXuzu"_s);
+}
+
+// A list's batch action writes the order while its window is in the background: when the window
+// becomes active again it shows the order as stored, and its save is not refused.
+TEST_F(OrderWindowDbTest, ShowsTheStoredOrderWhenActiveAgain) {
+    ScriptedUi ui;
+    auto* w = savedOrderWindow(ui);
+    const qint64 id = w->currentId();
+    QWidget list;
+    list.show();
+    list.activateWindow();
+    QApplication::processEvents();
+    exec(u"UPDATE CarRepInfo SET Notes = '批量' WHERE FixNum = ?"_s, {id});
+
+    w->activateWindow();
+    QApplication::processEvents();
+    QApplication::processEvents();
+    EXPECT_EQ(w->Notes->toPlainText(), u"批量"_s);
+    w->UserName->setText(u"李四四"_s);
+    ui.expectBox(u"系统提示"_s, u"保存成功！"_s, QMessageBox::Ok);
+    EXPECT_TRUE(w->Save());
+    EXPECT_EQ(scalar(u"SELECT Notes FROM CarRepInfo WHERE FixNum = ?"_s, {id}).toString(), u"批量"_s);
 }
