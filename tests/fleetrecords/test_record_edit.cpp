@@ -395,3 +395,38 @@ TEST_F(RecordEditDbTest, CarActionsOpenTheEditorsWithTheAddRight) {
     });
     EXPECT_TRUE(registry.openCarAction(u"ShowCarBaoYangEdit"_s, kPlate));
 }
+
+// Another workstation writes the record while its editor is open: the save is refused, nothing of
+// it is written and what was typed stays on screen; reopened, the editor saves.
+TEST_F(RecordEditDbTest, AStaleSaveKeepsWhatWasTyped) {
+    loginAs(u"0001"_s);
+    ScriptedUi ui;
+    ui.expectDialog(u"TFrmCarYearCheckEdit"_s, [](QDialog& d) {
+          auto& e = static_cast<TFrmCarRecordEdit&>(d);
+          choose(e.comboField(u"DanLianxiName"_s), u"市车管所"_s);
+          e.editField(u"DanMoney"_s)->setText(u"300"_s);
+          e.btnSave->click();
+          return d.result();
+      }).expectBox(u"提示"_s, u"保存成功!"_s);
+    fleet::ShowCarYearCheckEdit(0, kPlate);
+    const qint64 id = column(u"Recnum"_s).toLongLong();
+
+    TFrmCarRecordEdit stale(fleet::CarRecordInspection, id, QString());
+    stale.FormShow();
+    auto desk = isPostgres() ? testsupport::openSecondConnection(conn()) : nullptr;
+    (desk ? *desk : conn()).exec(u"UPDATE CarFuzhuInfo SET Notes = '另一台' WHERE Recnum = ?"_s, {id});
+    stale.editField(u"DanMoney"_s)->setText(u"450"_s);
+    ui.expectBox(u"提示"_s, u"单据已被其他用户修改，请重新打开"_s);
+    EXPECT_FALSE(stale.SaveRecord());
+    EXPECT_EQ(stale.editField(u"DanMoney"_s)->text(), u"450"_s);
+    EXPECT_EQ(Money::fromDb(column(u"DanMoney"_s)), Money::fromUnits(300));
+
+    TFrmCarRecordEdit reopened(fleet::CarRecordInspection, id, QString());
+    reopened.FormShow();
+    reopened.editField(u"DanMoney"_s)->setText(u"450"_s);
+    ui.expectBox(u"提示"_s, u"保存成功!"_s);
+    EXPECT_TRUE(reopened.SaveRecord());
+    EXPECT_EQ(Money::fromDb(column(u"DanMoney"_s)), Money::fromUnits(450));
+    EXPECT_EQ(column(u"Notes"_s).toString(), u"另一台"_s);
+    EXPECT_TRUE(ui.allConsumed());
+}
