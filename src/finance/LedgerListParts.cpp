@@ -1,6 +1,8 @@
 #include "finance/LedgerListParts.h"
 
 #include "core/admin/CashBankXuan.h"
+#include "core/lists/QueryListForm.h"
+#include "core/shell/FeatureRegistry.h"
 #include "finance/Receipt.h"
 
 using namespace Qt::StringLiterals;
@@ -15,12 +17,8 @@ void AddLedgerNames(core::ListDefinition& d) {
         {u"PrintMan", u"PrintManName"},
         {u"DuizhangMan", u"DuizhangManName"},
     };
-    for (const auto& [column, name] : staff) {
-        const QString field = QString::fromUtf16(name);
-        const QString alias = field + u"_p"_s;
-        d.lookups.push_back({u" left join DepartPeson %1 on %1.C_code = b.%2"_s.arg(alias, QString::fromUtf16(column)),
-                             {{field, alias + u".C_name"_s}}});
-    }
+    for (const auto& [column, name] : staff)
+        d.lookups.push_back(core::StaffNameLookup(QString::fromUtf16(column), QString::fromUtf16(name)));
     d.lookups.push_back({u" left join Department dep on dep.DepartID = b.DepartID"_s, {{u"DepartName"_s, u"dep.DepartName"_s}}});
     // Cash accounts are KemuFlag 2, bank accounts 3.
     const struct {
@@ -40,6 +38,24 @@ void AddLedgerNames(core::ListDefinition& d) {
                                  alias, QString::fromUtf16(a.column), QString::number(a.flag)),
                              {{name, alias + u".KemuName"_s}}});
     }
+}
+
+void SetLedgerDocumentOpener(core::ListDefinition& d) {
+    d.openDetail = [](core::QueryListForm& f, const QVariant&) {
+        const int row = f.currentRow();
+        if (row < 0)
+            return;
+        static const QHash<int, QString> windows = {
+            {SyKindRental, u"OpenFixInfo"_s},
+            {SyKindReservation, u"ShowYuyueDan"_s},
+            {SyKindLongTerm, u"ShowChangZu"_s},
+            {SyKindAffiliation, u"ShowGuaKao"_s},
+        };
+        const QString window = windows.value(f.GoodsInfo->value(row, u"SyType"_s).toInt());
+        const QVariant fixNum = f.GoodsInfo->value(row, u"FixNum"_s);
+        if (!window.isEmpty() && !fixNum.isNull())
+            core::FeatureRegistry::instance().openDocument(window, fixNum.toLongLong());
+    };
 }
 
 core::ListColumn LedgerColumn(const QString& field, const QString& caption) {

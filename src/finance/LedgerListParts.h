@@ -16,6 +16,11 @@ namespace finance {
 // (bank accounts of the three bank slots).
 void AddLedgerNames(core::ListDefinition& d);
 
+// A double-click on a row opens the document it was taken or paid for (a rental order,
+// reservation, long-term order or affiliation contract, by the row's FixNum); other rows open
+// nothing. The window does not follow the list, whose rows are ledger rows.
+void SetLedgerDocumentOpener(core::ListDefinition& d);
+
 // A grid column of a ledger field or of a name the list shows, with its usual width.
 core::ListColumn LedgerColumn(const QString& field, const QString& caption);
 

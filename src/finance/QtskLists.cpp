@@ -124,11 +124,8 @@ core::ListDefinition QtskListDefinition(int kind) {
       << staff("CBZDMan", QString::fromUtf16(info.zdManLabel), "ZDMan") << staff("CBCheckMan", u"审 核 人"_s, "CheckMan");
 
     // Staff codes, dictionary values and ids are unique, so each join meets at most one row.
-    const QString staffJoin = u" left join DepartPeson %1 on %1.C_code = b."_s;
-    lookupName(d, "zd_p", staffJoin + u"ZDMan"_s, "ZDManName", u"%1.C_name"_s);
-    lookupName(d, "sell_p", staffJoin + u"SellMan"_s, "SellManName", u"%1.C_name"_s);
-    lookupName(d, "check_p", staffJoin + u"CheckMan"_s, "CheckManName", u"%1.C_name"_s);
-    lookupName(d, "print_p", staffJoin + u"PrintMan"_s, "PrintManName", u"%1.C_name"_s);
+    for (const char* man : {"ZDMan", "SellMan", "CheckMan", "PrintMan"})
+        d.lookups.push_back(core::StaffNameLookup(QLatin1String(man), QLatin1String(man) + u"Name"_s));
     lookupName(d, "way", u" left join SBItemValue %1 on %1.ItemID = 11 and %1.ValueOrder = b.SKtype"_s, "SKtypeName",
                u"%1.SBValues"_s);
     if (info.hasDocumentType)

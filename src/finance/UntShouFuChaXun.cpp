@@ -79,6 +79,7 @@ core::ListDefinition ShouFuChaXunDefinition() {
     batch.reconcileRight = 500603;
     batch.unreconcileRight = 500604;
     d.batch = LedgerBatchMenu(batch);
+    SetLedgerDocumentOpener(d);
     return d;
 }
 

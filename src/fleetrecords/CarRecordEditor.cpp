@@ -520,8 +520,11 @@ bool TFrmCarRecordEdit::checkSchedule() {
         return refuse(QStringLiteral("请输入正确的到期日期！"), due);
     const QString format = QStringLiteral("yyyy-MM-dd HH:mm");
     try {
-        return rental::CheckCarRecord(rental::kScheduleInternalUse, recordId_, NormalizePlate(CarCPH->text()),
-                                      begin->dateTime().toString(format), due->dateTime().toString(format));
+        const rental::ScheduleAnswer answer =
+            rental::AskCarSchedule(rental::kScheduleInternalUse, recordId_, NormalizePlate(CarCPH->text()),
+                                   begin->dateTime().toString(format), due->dateTime().toString(format));
+        clashAccepted_ = answer == rental::ScheduleAnswer::ClashAccepted;
+        return answer != rental::ScheduleAnswer::Stop;
     } catch (const db::Error& e) {
         core::WriteErrorLog(e, kUnit, QStringLiteral("checkSchedule"), CarCPH->text());
         return false;
@@ -590,11 +593,15 @@ bool TFrmCarRecordEdit::SaveRecord() {
     CarRecordStore::Saved saved;
     try {
         saved = CarRecordStore::save(core::DM_data->conn(), kind_, recordId_, readValues(), core::DM_data->LoginUserID,
-                                     rowVersion_);
+                                     clashAccepted_, rowVersion_);
     } catch (const core::ChangedElsewhere& r) {
         // Approved or changed on another workstation meanwhile: what the operator typed stays
         // on screen; he reopens the record to see it as it is now.
         core::ShowInfo(r.text());
+        return false;
+    } catch (const db::Refused& r) {
+        // The car was booked meanwhile at another workstation.
+        core::ShowInfo(r.message());
         return false;
     } catch (const db::Error& e) {
         core::WriteErrorFile(e, kUnit, QStringLiteral("SaveRecord"), CarCPH->text());

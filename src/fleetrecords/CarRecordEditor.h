@@ -85,6 +85,7 @@ private:
     std::vector<QWidget*> controls_; // parallel to info_.fields
     QString caption_;
     bool entryLogged_ = false;
+    bool clashAccepted_ = false; // the operator chose to go on despite a schedule clash
 };
 
 } // namespace fleet

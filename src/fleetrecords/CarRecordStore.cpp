@@ -6,6 +6,7 @@
 #include "db/Error.h"
 #include "db/Query.h"
 #include "fleetrecords/CarRecords.h"
+#include "rental/server/ScheduleCheck.h"
 
 #include <QSqlRecord>
 #include <QStringList>
@@ -73,8 +74,28 @@ std::optional<QVariantHash> CarRecordStore::load(db::Connection& conn, qint64 id
     return row;
 }
 
+namespace {
+
+// The booking an internal-use record holds: its car from BeginDate to NextDate while not back.
+struct HeldCar {
+    QString plate;
+    QVariant begin, due;
+    bool back = false;
+    bool operator==(const HeldCar&) const = default;
+};
+
+HeldCar heldCarOf(db::Connection& conn, qint64 id) {
+    db::Query q(conn, QStringLiteral("SELECT CarCPH, BeginDate, NextDate, EndDate FROM CarFuzhuInfo WHERE Recnum = ?"));
+    q.bind(id).exec();
+    if (!q.next())
+        return {};
+    return {q.text(0).trimmed(), q.value(1), q.value(2), !q.isNull(3)};
+}
+
+} // namespace
+
 CarRecordStore::Saved CarRecordStore::save(db::Connection& conn, int kind, qint64 id, const Values& values,
-                                           const QString& operatorId, qint64 loadedVersion) {
+                                           const QString& operatorId, bool clashAccepted, qint64 loadedVersion) {
     checkColumns(values);
     QStringList columns;
     QVariantList params;
@@ -84,6 +105,7 @@ CarRecordStore::Saved CarRecordStore::save(db::Connection& conn, int kind, qint6
     }
     db::Transaction tx(conn);
     Saved saved;
+    const HeldCar before = kind == CarRecordInternalUse && id != 0 ? heldCarOf(conn, id) : HeldCar{};
     if (id == 0) {
         QStringList marks;
         for (int i = 0; i < columns.size(); ++i)
@@ -116,6 +138,14 @@ CarRecordStore::Saved CarRecordStore::save(db::Connection& conn, int kind, qint6
             conn.scalar(QStringLiteral("SELECT Danhao FROM CarFuzhuInfo WHERE Recnum = ?"), {id}).toString().trimmed();
         if (saved.number.isEmpty())
             saved.number = numberRecord(conn, kind, id);
+    }
+    if (kind == CarRecordInternalUse) {
+        const HeldCar now = heldCarOf(conn, saved.id);
+        if (!now.back && (id == 0 || now != before))
+            rental::server::RefuseScheduleClash(conn, QStringLiteral("CarRecordStore"),
+                                                {rental::server::kScheduleInternalUse, saved.id, now.plate,
+                                                 db::dateTimeFromDb(now.begin), db::dateTimeFromDb(now.due), {}},
+                                                clashAccepted);
     }
     saved.rowVersion = conn.scalar(QStringLiteral("SELECT RowVersion FROM CarFuzhuInfo WHERE Recnum = ?"), {saved.id}).toLongLong();
     tx.commit();

@@ -39,8 +39,11 @@ public:
     // every database error, and the transaction is then rolled back. A record approved, or changed
     // in any way (its RowVersion is no longer `loadedVersion`), since the editor loaded it is
     // refused with core::ChangedElsewhere and left as it is.
+    // An internal-use record not yet back that is new or moves to another car or period passes
+    // the schedule check inside the save, with the car held (rental::server::RefuseScheduleClash,
+    // refused with db::Refused); `clashAccepted` is the operator's Yes at the editor's question.
     static Saved save(db::Connection& conn, int kind, qint64 id, const Values& values, const QString& operatorId,
-                      qint64 loadedVersion = 0);
+                      bool clashAccepted = false, qint64 loadedVersion = 0);
 
     // The columns an editor may write.
     static bool isEditableColumn(const QString& column);

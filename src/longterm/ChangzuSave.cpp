@@ -7,9 +7,10 @@
 namespace longterm {
 
 rental::server::SavedDocument SaveChangzuOrder(db::Connection& conn, rental::server::DocumentRecord& order,
-                                               const server::ChangzuExtras& extras, qint64 callId) {
+                                               const server::ChangzuExtras& extras, qint64 callId,
+                                               bool clashAccepted) {
     return rental::SaveOrderWith(conn, callId, [&] {
-        return server::P_RepChangzuInfoSave(conn, order, extras, core::DM_data->LoginUserID);
+        return server::P_RepChangzuInfoSave(conn, order, extras, core::DM_data->LoginUserID, clashAccepted);
     });
 }
 

@@ -8,7 +8,9 @@ namespace longterm {
 // (P_RepChangzuInfoSave, the logged-in operator as its maker), the link of the incoming call it
 // was taken for (callId > 0) and the message to the owner of an affiliated car (switch 24).
 // Either all of it is written or nothing. Refusals (db::Refused) and database errors propagate.
+// `clashAccepted`: the operator chose to go on despite a schedule clash (rental::AskCarSchedule).
 rental::server::SavedDocument SaveChangzuOrder(db::Connection& conn, rental::server::DocumentRecord& order,
-                                               const server::ChangzuExtras& extras, qint64 callId);
+                                               const server::ChangzuExtras& extras, qint64 callId,
+                                               bool clashAccepted = false);
 
 } // namespace longterm

@@ -387,10 +387,12 @@ bool TFrmChangZu::Save() {
     const server::ChangzuExtras extras = collectExtras();
     const bool saved = writeDocument(QStringLiteral("UntChangZu"), currentId() < 1, [&] {
         // The schedule's document kind covers the rental and the long-term orders alike.
-        if (!rental::CheckCarRecord(rental::server::kScheduleRental, order.FixNum, order.CarCPH, CarBeginDate->text(),
-                                    CarEndDate->text()))
+        const rental::ScheduleAnswer schedule = rental::AskCarSchedule(
+            rental::server::kScheduleRental, order.FixNum, order.CarCPH, CarBeginDate->text(), CarEndDate->text());
+        if (schedule == rental::ScheduleAnswer::Stop)
             return false;
-        takeSaved(SaveChangzuOrder(core::DM_data->conn(), order, extras, callId_));
+        takeSaved(SaveChangzuOrder(core::DM_data->conn(), order, extras, callId_,
+                                   schedule == rental::ScheduleAnswer::ClashAccepted));
         return true;
     });
     if (!saved)

@@ -228,6 +228,8 @@ QString ApplyDocumentAction(qint64 fixNum, DocumentAction action, std::optional<
             return conn.scalar(QStringLiteral("SELECT 1 FROM CarRepInfo WHERE FixNum = ?"), {fixNum}).isValid()
                        ? DocumentChangedElsewhereText()
                        : gone;
+        if (action == DocumentAction::Void || action == DocumentAction::Unvoid)
+            server::ApplyVoidChange(conn, verb(action, kindId) + kind->caption, fixNum, action == DocumentAction::Void);
         tx.commit();
         core::write_sys_log(operatorId, kind->caption,
                             verb(action, kindId) + kind->caption + QStringLiteral("号：") + number);

@@ -22,7 +22,9 @@ enum class DocumentAction { Audit, Unaudit, Seal, Unseal, Void, Unvoid, Delete }
 // (the long-term and affiliation documents use their own rights of the same names). On a
 // reservation Audit is 确认 (QxYuyueCheck) and Void is 取消 (QxYuyueQuxiao, as its cancellation): it names the operator
 // as canceller with the reason "批量取消" and Unvoid clears both; a reservation taken up by a
-// rental order can be neither cancelled nor deleted.
+// rental order can be neither cancelled nor deleted. Voiding and un-voiding also do what
+// server::ApplyVoidChange says (the reservation taken up, the schedule check, an affiliation
+// contract's car), and are refused with its text.
 // The document's row is locked while the gate reads it and the statement writes it. The statement
 // changes the document only while its DanjuFlags are still those the action was decided on
 // (`loadedFlags`, the window's, else as read under the lock): a document another window or

@@ -37,12 +37,8 @@ void SetDocumentBase(core::ListDefinition& d, const QList<int>& kinds, const QSt
 }
 
 void AddStaffNames(core::ListDefinition& d, const QVector<std::pair<QString, QString>>& staffColumnToName) {
-    // Staff codes are unique, so each join meets at most one row.
-    for (const auto& [column, name] : staffColumnToName) {
-        const QString alias = name + QStringLiteral("_p");
-        d.lookups.push_back({QStringLiteral(" left join DepartPeson %1 on %1.C_code = b.%2").arg(alias, column),
-                             {{name, alias + QStringLiteral(".C_name")}}});
-    }
+    for (const auto& [column, name] : staffColumnToName)
+        d.lookups.push_back(core::StaffNameLookup(column, name));
 }
 
 void AddOrderStaffNames(core::ListDefinition& d) {

@@ -53,7 +53,7 @@ SqlPart GrossProfitDetailStatement(const SqlPart& conditions, const QDateTime& n
 QVector<core::ListLookup> GrossProfitDetailLookups() {
     // Staff codes and store ids are unique, so each join meets at most one row.
     return {
-        {u" left join DepartPeson zd on zd.C_code = b.InputMan"_s, {{u"InputManName"_s, u"zd.C_name"_s}}},
+        core::StaffNameLookup(u"InputMan"_s, u"InputManName"_s),
         twoNames(u"DaijiaMan"_s, u"DaijiaMan2"_s, u"DaijiaManName"_s),
         twoNames(u"YewuMan"_s, u"YewuMan2"_s, u"YewuManName"_s),
         {u" left join Department dep on dep.DepartID = b.DepartID"_s, {{u"DepartName"_s, u"dep.DepartName"_s}}},

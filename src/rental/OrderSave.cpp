@@ -40,8 +40,11 @@ server::SavedDocument SaveOrderWith(db::Connection& conn, qint64 callId,
     return saved;
 }
 
-server::SavedDocument SaveOrder(db::Connection& conn, server::DocumentRecord& order, qint64 callId) {
-    return SaveOrderWith(conn, callId, [&] { return server::P_RepZulinInfoSave(conn, order, core::DM_data->LoginUserID); });
+server::SavedDocument SaveOrder(db::Connection& conn, server::DocumentRecord& order, qint64 callId,
+                                bool clashAccepted) {
+    return SaveOrderWith(conn, callId, [&] {
+        return server::P_RepZulinInfoSave(conn, order, core::DM_data->LoginUserID, false, clashAccepted);
+    });
 }
 
 } // namespace rental

@@ -27,6 +27,8 @@ server::SavedDocument SaveOrderWith(db::Connection& conn, qint64 callId,
 // (P_RepZulinInfoSave), the link of the incoming call it was taken for (callId > 0), and the
 // message to the owner of an affiliated car (switch 24). Either all of it is written or nothing.
 // Refusals of the server (db::Refused) and database errors propagate.
-server::SavedDocument SaveOrder(db::Connection& conn, server::DocumentRecord& order, qint64 callId);
+// `clashAccepted`: the operator chose to go on despite a schedule clash (AskCarSchedule).
+server::SavedDocument SaveOrder(db::Connection& conn, server::DocumentRecord& order, qint64 callId,
+                                bool clashAccepted = false);
 
 } // namespace rental

@@ -5,10 +5,11 @@
 
 namespace rental {
 
-server::SavedDocument SaveReservation(db::Connection& conn, server::DocumentRecord& reservation, qint64 callId) {
+server::SavedDocument SaveReservation(db::Connection& conn, server::DocumentRecord& reservation, qint64 callId,
+                                      bool clashAccepted) {
     db::Transaction tx(conn);
     const server::SavedDocument saved =
-        server::P_RepZulinInfoSave_Yuyue(conn, reservation, core::DM_data->LoginUserID);
+        server::P_RepZulinInfoSave_Yuyue(conn, reservation, core::DM_data->LoginUserID, clashAccepted);
     if (callId > 0)
         conn.exec(QStringLiteral("UPDATE RepInfo_TelReced SET FixCode = ? WHERE ComeID = ?"), {saved.carCode, callId});
     tx.commit();

@@ -8,6 +8,8 @@ namespace rental {
 // (P_RepZulinInfoSave_Yuyue) and the link of the incoming call it was taken for (callId > 0).
 // Either both are written or nothing. Refusals of the server (db::Refused) and database errors
 // propagate.
-server::SavedDocument SaveReservation(db::Connection& conn, server::DocumentRecord& reservation, qint64 callId);
+// `clashAccepted`: the operator chose to go on despite a schedule clash (AskCarSchedule).
+server::SavedDocument SaveReservation(db::Connection& conn, server::DocumentRecord& reservation, qint64 callId,
+                                      bool clashAccepted = false);
 
 } // namespace rental

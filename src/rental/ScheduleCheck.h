@@ -22,4 +22,11 @@ using server::kScheduleReservation;
 bool CheckCarRecord(int kind, qint64 ownId, const QString& plate, const QString& begin, const QString& end,
                     const QString& reservation = {});
 
+// The same check as the saves ask it: Stop where CheckCarRecord gives false, else whether the
+// operator chose to go on despite a clash (switch 21 = 1), which the save passes on so that the
+// server's own check, run again inside the save, lets that booking through.
+enum class ScheduleAnswer { Stop, Free, ClashAccepted };
+ScheduleAnswer AskCarSchedule(int kind, qint64 ownId, const QString& plate, const QString& begin, const QString& end,
+                              const QString& reservation = {});
+
 } // namespace rental

@@ -27,6 +27,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <algorithm>
 #include <QSqlRecord>
 #include <QVBoxLayout>
 
@@ -116,7 +117,7 @@ StageDialog::StageDialog(StageKind kind, QWidget* parent) : QDialog(parent), kin
         row->addWidget(CarCode, 1);
         BtnPick = core::NewPushButton(this, "BtnPick", QStringLiteral("…"));
         BtnPick->setToolTip(QStringLiteral("选择") + documentWord(kind_));
-        BtnPick->setFixedWidth(36);
+        BtnPick->setFixedWidth(std::max(36, BtnPick->sizeHint().width()));
         row->addWidget(BtnPick);
         BtnCX = core::NewPushButton(this, "BtnCX", QStringLiteral("查询"));
         row->addWidget(BtnCX);

@@ -398,10 +398,11 @@ bool TFrmFixInfo::Save() {
     const bool saved = writeDocument(QStringLiteral("UntFixMain"), before < 1, [&] {
         if (!CheckOrderCar(core::DM_data->conn(), order.CarCPH))
             return false;
-        if (!CheckCarRecord(KindRental, int(order.FixNum), order.CarCPH, CarBeginDate->text(), CarEndDate->text(),
-                            order.YdCarCode))
+        const ScheduleAnswer schedule = AskCarSchedule(KindRental, int(order.FixNum), order.CarCPH,
+                                                       CarBeginDate->text(), CarEndDate->text(), order.YdCarCode);
+        if (schedule == ScheduleAnswer::Stop)
             return false;
-        takeSaved(SaveOrder(core::DM_data->conn(), order, callId_));
+        takeSaved(SaveOrder(core::DM_data->conn(), order, callId_, schedule == ScheduleAnswer::ClashAccepted));
         return true;
     });
     if (!saved)

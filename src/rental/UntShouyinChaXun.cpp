@@ -113,6 +113,7 @@ core::ListDefinition ReceiptQueryDefinition(const ReceiptQueryOptions& o) {
     batch.unreconcileRight = o.unreconcileRight;
     batch.printKind = o.printKind;
     d.batch = finance::LedgerBatchMenu(batch);
+    finance::SetLedgerDocumentOpener(d);
     return d;
 }
 

@@ -192,7 +192,10 @@ bool TFrmXuzu::checkInput() {
     const QDateTime begin = q.next() ? q.dateTime(0) : QDateTime();
     const QString beginText =
         begin.isValid() && begin.date() >= core::TDateEdit::earliestDate() ? begin.toString(kDateTimeText) : QString();
-    return CheckCarRecord(kScheduleRental, fixNum(), CarCPH->text().trimmed(), beginText, XuzuEndDate->text());
+    const ScheduleAnswer schedule =
+        AskCarSchedule(kScheduleRental, fixNum(), CarCPH->text().trimmed(), beginText, XuzuEndDate->text());
+    clashAccepted_ = schedule == ScheduleAnswer::ClashAccepted;
+    return schedule != ScheduleAnswer::Stop;
 }
 
 bool TFrmXuzu::commit() {
@@ -209,6 +212,7 @@ bool TFrmXuzu::commit() {
         .amount(10, DaijiaXZMoney->money())
         .operatorAndComputer(11, 12)
         .value(13, loadedSettlementDate())
+        .value(14, clashAccepted_ ? 1 : 0)
         .exec();
     return true;
 }

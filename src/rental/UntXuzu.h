@@ -47,6 +47,7 @@ private:
 
     bool totalsDrive_ = false;
     QString rentalBegin_; // "yyyy-MM-dd hh:mm" as loaded, empty when none
+    bool clashAccepted_ = false; // the operator chose to go on despite a schedule clash
 };
 
 // Opens the extension dialog modally on the order `fixNum` (-1: none, the operator looks one up),

@@ -344,9 +344,12 @@ bool TFrmYuyueDan::Save() {
         if (before > 0)
             if (const QString refusal = DocumentGateRefusal(before, std::nullopt, GateNeed::AnyState); !refusal.isEmpty())
                 return tell(refusal);
-        if (!CheckCarRecord(kScheduleReservation, before, reservation.CarCPH, CarBeginDate->text(), CarEndDate->text()))
+        const ScheduleAnswer schedule =
+            AskCarSchedule(kScheduleReservation, before, reservation.CarCPH, CarBeginDate->text(), CarEndDate->text());
+        if (schedule == ScheduleAnswer::Stop)
             return false;
-        takeSaved(SaveReservation(core::DM_data->conn(), reservation, callId_));
+        takeSaved(SaveReservation(core::DM_data->conn(), reservation, callId_,
+                                  schedule == ScheduleAnswer::ClashAccepted));
         return true;
     });
     if (!saved)

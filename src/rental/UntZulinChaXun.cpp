@@ -40,7 +40,7 @@ const char* const kColumns[][2] = {
     {"HuanCarAddress", "还车地址"},   {"Notes", "备注"},                {"YancheManName", "验车员"},
     {"YancheDate", "验车时间"},       {"QucheDate", "取车时间"},        {"YuyueHuancheDate", "预计还车时间"},
     {"FacheLichen", "发车里程"},      {"DqYouliang", "发车油量"},       {"YancheResult", "验车结果"},
-    {"YancheXiangmu", "验车情况"},    {"YancheNote", "验车说明"},       {"XuzuMan", "续租员"},
+    {"YancheXiangmu", "验车情况"},    {"YancheNote", "验车说明"},       {"XuzuManName", "续租员"},
     {"XuzuDate", "续租日期"},         {"XuzuEndDate", "续租到期日期"},  {"CarDayXZPrice", "续租单价"},
     {"ZujinXZMoneys", "续租租金"},    {"DaijiaXZPrice", "续租代驾单价"}, {"DaijiaXZMoney", "续租代驾金额"},
     {"XuzuNote", "续租说明"},         {"BaotingManName", "报停员"},     {"BaotingDate", "报停日期"},

@@ -14,7 +14,7 @@ namespace {
 
 const QString kZulinChaoqiTitle = u"租赁超期"_s;
 
-// The default grid, left to right. 续租员 shows the stored staff code.
+// The default grid, left to right.
 const char* const kZulinChaoqiColumns[][2] = {
     {"CarDate", "制单日期"},          {"CarCode", "租赁单号"},         {"DepartName", "门店"},
     {"InputManName", "制单员"},       {"YdCarCode", "预定单号"},       {"UserType", "客户类型"},
@@ -29,7 +29,7 @@ const char* const kZulinChaoqiColumns[][2] = {
     {"YewuManName2", "业务员2"},      {"JSManName", "经手人"},         {"SuicarFujian", "随车附件"},
     {"TeshuNote", "特殊要求"},        {"QuCarAddress", "取车地址"},    {"HuanCarAddress", "还车地址"},
     {"Notes", "备注"},                {"QucheDate", "取车时间"},       {"YuyueHuancheDate", "预计还车时间"},
-    {"XuzuMan", "续租员"},            {"XuzuDate", "续租日期"},        {"XuzuEndDate", "续租到期日期"},
+    {"XuzuManName", "续租员"},       {"XuzuDate", "续租日期"},        {"XuzuEndDate", "续租到期日期"},
     {"XuzuNote", "续租说明"},         {"ZulinFlagName", "租赁状态"},   {"DanjuFlagName", "单据状态"},
     {"DanbaoRen", "担保人"},          {"DanbaoTel", "担保电话"},       {"DanbaoGs", "担保公司"},
 };

@@ -152,7 +152,7 @@ const Editor kEditors[] = {
          return [&conn, key, version](const QString& typed) {
              try {
                  fleet::CarRecordStore::save(conn, fleet::CarRecordInspection, key.toLongLong(), {{u"Notes"_s, typed}},
-                                             u"0001"_s, version);
+                                             u"0001"_s, false, version);
              } catch (const core::ChangedElsewhere&) {
                  throw db::ChangedElsewhere(u"vehicle record"_s);
              }

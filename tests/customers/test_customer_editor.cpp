@@ -222,3 +222,27 @@ TEST_F(CustomerEditorDbTest, UntouchedAmountsKeepTheirDecimals) {
     EXPECT_EQ(Money::fromDb(scalar(u"SELECT DanMoneys FROM CustomInfo"_s)), Money::parse(u"10.1234"));
     EXPECT_EQ(countRows(u"CustomInfo_Xf"_s), 0);
 }
+
+// A new installation offers the common identity documents for the customer and his guarantor,
+// 身份证 first, and saves the one chosen.
+TEST_F(CustomerEditorDbTest, IdentityDocumentsAreOfferedOnANewDatabase) {
+    ScriptedUi ui;
+    ui.expectDialog(u"TFrmCustomListEdit"_s, [](QDialog& d) {
+        auto& e = editor(d);
+        for (QComboBox* combo : {e.cbZhengjian, e.cbDanbaoZJ}) {
+            QStringList items;
+            for (int i = 0; i < combo->count(); ++i)
+                if (!combo->itemText(i).isEmpty())
+                    items << combo->itemText(i);
+            EXPECT_EQ(items, (QStringList{u"身份证"_s, u"护照"_s, u"港澳通行证"_s, u"台胞证"_s, u"军官证"_s, u"驾驶证"_s}))
+                << combo->objectName().toStdString();
+        }
+        fillRequired(e, u"K001"_s);
+        chooseText(e.cbZhengjian, u"护照"_s);
+        e.btnSaveClose->click();
+        return d.result();
+    });
+    ui.expectBox(u"提示"_s, u"保存成功!"_s);
+    customers::ShowCustomListEdit(0);
+    EXPECT_EQ(scalar(u"SELECT Zhengjian FROM CustomInfo WHERE CustomCode = 'K001'"_s).toString(), u"护照"_s);
+}

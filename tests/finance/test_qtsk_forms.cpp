@@ -432,3 +432,15 @@ TEST_F(QtskFormsDbTest, BatchPrintAsksFirst) {
     for (const char* key : {"TFrmShouRu", "TFrmFeiyong", "TFrmFyShenqing", "TFrmFyBaoxiao"})
         EXPECT_TRUE(core::FeatureRegistry::instance().has(QString::fromLatin1(key))) << key;
 }
+
+// A document made by ADMIN, an operator without a staff row, names him from his account.
+TEST_F(QtskFormsDbTest, ListNamesOperatorsWithoutAStaffRowFromTheirAccount) {
+    exec(u"INSERT INTO qtsk (Skcode, InOutType, InOutDate, DepartID, SellMan, ZDMan) "
+         "VALUES ('QT-1', 0, '2026-12-09 10:00:00', ?, 'S01', 'ADMIN')"_s,
+         {store});
+    const auto list = openList(0);
+    const int row = testsupport::ListRowOf(*list, u"QT-1"_s, u"Skcode"_s);
+    ASSERT_GE(row, 0);
+    EXPECT_EQ(list->GoodsInfo->value(row, u"ZDManName"_s).toString(), u"系统管理员"_s);
+    EXPECT_EQ(list->GoodsInfo->value(row, u"SellManName"_s).toString(), u"王会计"_s);
+}

@@ -141,6 +141,58 @@ TEST_F(ChangzuSaveDbTest, MarksAnAffiliatedCar) {
     EXPECT_EQ(column(saved.fixNum, "GuakaoCode").toString(), u"GK-1"_s);
 }
 
+// Once the car is picked up or the order settled, later saves keep the marks: the order stays in
+// the settlement of the contract it ran under after that contract ended.
+TEST_F(ChangzuSaveDbTest, AffiliationMarksStayOnceTheCarLeft) {
+    exec(u"UPDATE CarListInfo SET GuakaoFlag = 1, GuakaoCode = 'GK-1', GuakaoBl = 60 WHERE CarCPH = '粤A00001'"_s);
+    for (const char* left : {"QucheDate", "JiesuanDate"}) {
+        DocumentRecord r = order();
+        const qint64 id = P_RepChangzuInfoSave(conn(), r, {}, u"0001"_s).fixNum;
+        exec(u"UPDATE CarRepInfo SET "_s + QString::fromLatin1(left) + u" = '2026-12-01 10:00:00' WHERE FixNum = ?"_s,
+             {id});
+        exec(u"UPDATE CarListInfo SET GuakaoFlag = 5"_s); // the contract ended
+        longterm::server::ChangzuExtras extras;
+        if (QByteArray(left) == "QucheDate")
+            extras.QucheDate = QDateTime(QDate(2026, 12, 1), QTime(10, 0));
+        r.UserAddress = u"更正后的地址"_s;
+        r.RowVersion = versionOf(id);
+        P_RepChangzuInfoSave(conn(), r, extras, u"0001"_s);
+        EXPECT_EQ(column(id, "GuakaoCode").toString(), u"GK-1"_s) << left;
+        EXPECT_EQ(column(id, "GuakaoFlag").toInt() & 1, 1) << left;
+        exec(u"UPDATE CarListInfo SET GuakaoFlag = 1"_s);
+    }
+}
+
+// A new order, and one whose car or term moves, is refused where it meets another booking of the
+// car under switch 21 = 2, and saved under 1 when the operator chose to go on.
+TEST_F(ChangzuSaveDbTest, RefusesAClashWithAnotherBooking) {
+    exec(u"INSERT INTO CarRepInfo (FixType, CarCode, CarCPH, CarBeginDate, CarEndDate) VALUES "
+         "(0, 'ZL-1', '粤A00001', '2027-03-01 10:00:00', '2027-03-03 10:00:00')"_s);
+    const QString clash = u"车辆 粤A00001 2027-03-01 10:00 至 2027-03-03 10:00 已被租赁单 ZL-1 占用"_s;
+    const auto refusal = [&](DocumentRecord& r, bool accepted) {
+        try {
+            P_RepChangzuInfoSave(conn(), r, {}, u"0001"_s, accepted);
+        } catch (const db::Refused& e) {
+            return e.message();
+        }
+        return QString();
+    };
+    exec(u"UPDATE Sysbase SET ValueInt = 2 WHERE SysID = 21"_s);
+    DocumentRecord r = order();
+    EXPECT_EQ(refusal(r, false), QString()) << "ends before the rental";
+    r.CarEndDate = QDateTime(QDate(2027, 3, 31), QTime(0, 0));
+    EXPECT_EQ(refusal(r, true), clash);
+    exec(u"UPDATE Sysbase SET ValueInt = 1 WHERE SysID = 21"_s);
+    EXPECT_EQ(refusal(r, false), clash);
+    DocumentRecord second = order();
+    second.CarEndDate = r.CarEndDate;
+    EXPECT_EQ(refusal(second, false),
+              u"车辆 粤A00001 2026-12-01 00:00 至 2027-02-28 00:00 已被长租单 %1 占用"_s.arg(r.CarCode));
+    EXPECT_EQ(refusal(r, true), QString());
+    EXPECT_EQ(column(r.FixNum, "CarEndDate").toString().left(10), u"2027-03-31"_s);
+    EXPECT_EQ(scalar(u"SELECT COUNT(*) FROM CarRepInfo WHERE FixType = 2"_s).toInt(), 1);
+}
+
 // What the window locks is kept by the save whatever a second window on the same order sends: the
 // deposit once taken, and the car, term and amounts of a settled order; a sealed order is saved
 // only by an operator who may edit sealed orders.

@@ -4,13 +4,16 @@
 
 #include "support/DbTest.h"
 #include "support/MoneyLiteral.h"
+#include "support/TwoWorkstations.h"
 
 #include "db/DateTimeText.h"
 #include "db/Error.h"
 #include "db/ProcRegistry.h"
 #include "longterm/server/GuakaoSave.h"
+#include "rental/server/DocumentDelete.h"
 #include "rental/server/DocumentSave.h"
 
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
@@ -34,6 +37,25 @@ struct Contract {
     QVariant share = u"30"_s, overPrice = u"1.5"_s, dayPrice = null(), mileage = u"12000"_s, allowance = u"300"_s;
     QString phone = u"13900000000"_s;
 };
+
+// Saves a contract with only its car and term (and `date` when given), on `conn`; returns its id.
+qint64 saveBareContract(db::Connection& conn, qint64 id, const QString& number, const QVariant& date = {}) {
+    db::StoredProc p(conn, longterm::server::kGuakaoSave);
+    p.refreshParameters();
+    QVariantList values(37);
+    values[0] = id;
+    // As a window that opened the contract just now.
+    values[36] = conn.scalar(u"SELECT RowVersion FROM CarRepInfo WHERE FixNum = ?"_s, {id}).toLongLong();
+    values[1] = number;
+    values[4] = date;
+    values[13] = u"粤A00001"_s;
+    values[21] = u"2026-12-01"_s;
+    values[22] = u"2027-11-30"_s;
+    for (int i = 0; i < values.size(); ++i)
+        p.setValue(i + 1, values[i]);
+    p.exec();
+    return p.value(1).toLongLong();
+}
 
 } // namespace
 
@@ -159,6 +181,12 @@ TEST_F(GuakaoSaveDbTest, OneRunningContractPerCar) {
     EXPECT_EQ(car("粤A00001", "GuakaoFlag").toInt(), 0);
 }
 
+// A contract saved without its date is dated with the server's time.
+TEST_F(GuakaoSaveDbTest, ContractWithoutDateIsDatedNow) {
+    const qint64 id = saveBareContract(conn(), -1, QString());
+    EXPECT_EQ(db::dateTimeFromDb(column(id, "CarDate")), kGuakaoSaveNow);
+}
+
 // What the save refuses, with nothing written.
 TEST_F(GuakaoSaveDbTest, RefusesIncompleteOrForeignDocuments) {
     exec(u"INSERT INTO CarRepInfo (FixType, CarCode) VALUES (2, 'LZ-1')"_s);
@@ -232,4 +260,69 @@ TEST_F(GuakaoSaveDbTest, SealedContractNeedsTheRight) {
     exec(u"INSERT INTO UserPower (UserID, PowerID) VALUES ('0001', 800406)"_s);
     EXPECT_EQ(refusal(c), QString());
     EXPECT_EQ(column(c.id, "MobilePhone").toString(), u"13900000001"_s);
+}
+
+// Voiding or deleting a contract takes its block off the car; un-voided, the contract puts it back
+// unless another contract of the car runs by then. A car that went on to another contract keeps
+// that one's block.
+TEST_F(GuakaoSaveDbTest, VoidAndDeleteTakeTheBlockOffTheCar) {
+    const auto [first, firstNumber] = save(Contract{});
+    const auto voidIt = [&](qint64 id, bool voided) {
+        db::Transaction tx(conn());
+        exec(u"UPDATE CarRepInfo SET DanjuFlags = ? WHERE FixNum = ?"_s, {voided ? 4 : 0, id});
+        rental::server::ApplyVoidChange(conn(), u"作废挂靠单"_s, id, voided);
+        tx.commit();
+    };
+    voidIt(first, true);
+    EXPECT_EQ(car("粤A00001", "GuakaoFlag").toInt(), 0);
+    EXPECT_TRUE(car("粤A00001", "GuakaoCode").isNull());
+    EXPECT_TRUE(car("粤A00001", "GuakaoBl").isNull());
+    voidIt(first, false);
+    EXPECT_EQ(car("粤A00001", "GuakaoFlag").toInt(), 1);
+    EXPECT_EQ(car("粤A00001", "GuakaoCode").toString(), firstNumber);
+
+    voidIt(first, true);
+    const auto [second, secondNumber] = save(Contract{});
+    try {
+        voidIt(first, false);
+        ADD_FAILURE() << "two running contracts";
+    } catch (const db::Refused& e) {
+        EXPECT_EQ(e.message(), u"车辆 粤A00001 已有未终止的挂靠合同 %1，不能再签挂靠合同！"_s.arg(secondNumber));
+    }
+    EXPECT_EQ(column(first, "DanjuFlags").toInt(), 4);
+    rental::server::P_RepZulinInfoDel(conn(), first, u"0001"_s);
+    EXPECT_EQ(car("粤A00001", "GuakaoCode").toString(), secondNumber) << "the running contract's block stays";
+    rental::server::P_RepZulinInfoDel(conn(), second, u"0001"_s);
+    EXPECT_EQ(car("粤A00001", "GuakaoFlag").toInt(), 0);
+    EXPECT_TRUE(car("粤A00001", "GuakaoCode").isNull());
+}
+
+// Two workstations sign a contract for one car at once: the second waits for the first and is
+// refused, so the car never has two running contracts.
+TEST(GuakaoSaveTwoWorkstationsDbTest, SecondRunningContractIsRefused) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    std::unique_ptr<db::Connection> first = testsupport::openSharedDatabase(dir.path());
+    first->exec(u"INSERT INTO CarListInfo (CarCPH, CarName) VALUES ('粤A00001', '秦EV')"_s);
+    // Two contracts drafted without a car, so that neither save waits for a new number.
+    for (const char* number : {"GK-1", "GK-2"})
+        first->exec(u"INSERT INTO CarRepInfo (FixType, CarCode, GuakaoFlag) VALUES (3, ?, 4)"_s,
+                    {QString::fromLatin1(number)});
+    const auto sign = [](db::Connection& conn, const QString& number) {
+        const qint64 id = conn.scalar(u"SELECT FixNum FROM CarRepInfo WHERE CarCode = ?"_s, {number}).toLongLong();
+        // Running again from this save on, for the car.
+        conn.exec(u"UPDATE CarRepInfo SET GuakaoFlag = 0 WHERE FixNum = ?"_s, {id});
+        saveBareContract(conn, id, number, u"2026-12-01 09:40"_s);
+    };
+    const QString secondRefusal = testsupport::refusalWhileFirstHolds(
+        *first, [&] { sign(*first, u"GK-1"_s); },
+        [&](db::Connection& conn) {
+            db::Transaction tx(conn);
+            sign(conn, u"GK-2"_s);
+            tx.commit();
+        });
+    EXPECT_EQ(secondRefusal, u"车辆 粤A00001 已有未终止的挂靠合同 GK-1，不能再签挂靠合同！"_s);
+    EXPECT_EQ(first->scalar(u"SELECT COUNT(*) FROM CarRepInfo WHERE FixType = 3 AND CarCPH = '粤A00001'"_s).toInt(), 1);
+    EXPECT_EQ(first->scalar(u"SELECT GuakaoCode FROM CarListInfo WHERE CarCPH = '粤A00001'"_s).toString(), u"GK-1"_s);
+    testsupport::dropFreshDatabase(std::move(first));
 }

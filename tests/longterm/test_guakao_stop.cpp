@@ -46,12 +46,12 @@ protected:
 
     // The procedure with the return of 2026-11-30, the termination by F01 and `paidNow`.
     void stop(qint64 id, const QVariant& paidNow, const QVariant& stopMan = u"F01"_s,
-              const QVariant& stopDate = u"2026-12-01 09:00"_s) {
+              const QVariant& stopDate = u"2026-12-01 09:00"_s, const QString& operatorId = u"ADMIN"_s) {
         db::StoredProc p(conn(), u"P_RepGuakaoInfoSave_Stopend"_s);
         p.refreshParameters();
         const QVariantList values = {id, kContract, u"2026-11-30 17:00"_s, u"F01"_s, u" 车况良好 "_s, u"15500"_s,
                                      u"无"_s, u"左前门划痕"_s, u"500"_s, u"9999"_s, u"9999"_s, stopDate, stopMan,
-                                     u"到期终止"_s, paidNow, u"ADMIN"_s, u"PC1"_s, kPlate};
+                                     u"到期终止"_s, paidNow, operatorId, u"PC1"_s, kPlate};
         for (int i = 0; i < values.size(); ++i) {
             if (values[i].isNull())
                 p.setNull(i + 1);
@@ -129,6 +129,25 @@ TEST_F(GuakaoStopDbTest, ProcedureRefuses) {
     EXPECT_EQ(flags(contract) & 4, 0);
     EXPECT_EQ(carFlags(), 1);
     EXPECT_TRUE(text(contract, "TuiyaNote").isEmpty());
+}
+
+// A sealed contract is terminated only by an operator who may change sealed contracts.
+TEST_F(GuakaoStopDbTest, SealedContractNeedsTheRight) {
+    exec(u"UPDATE CarRepInfo SET DanjuFlags = 64 WHERE FixNum = ?"_s, {contract});
+    const auto stopBy0001 = [&] {
+        try {
+            stop(contract, kNullText, u"F01"_s, u"2026-12-01 09:00"_s, u"0001"_s);
+        } catch (const db::Refused& refused) {
+            return refused.message();
+        }
+        return QString();
+    };
+    EXPECT_EQ(stopBy0001(), u"已经封单不能在修改！"_s);
+    EXPECT_EQ(flags(contract) & 4, 0);
+    EXPECT_EQ(carFlags(), 1);
+    exec(u"INSERT INTO UserPower (UserID, PowerID) VALUES ('0001', 800406)"_s);
+    EXPECT_EQ(stopBy0001(), QString());
+    EXPECT_EQ(carFlags(), 5);
 }
 
 // A car that went on to another contract keeps its block when an old contract is terminated.

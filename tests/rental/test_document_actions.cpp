@@ -295,6 +295,42 @@ TEST_F(DocumentActionsDbTest, FailedUpdateIsReported) {
     EXPECT_EQ(logRows(u"审核租赁单号：ZL-1"_s), 0);
 }
 
+// Voiding an order gives its reservation back; un-voiding takes it up again only while no other
+// order holds it, and books the car again only where the schedule leaves it free (switch 21).
+TEST_F(DocumentActionsDbTest, VoidReleasesWhatTheOrderHoldsAndUnvoidTakesItBack) {
+    exec(u"INSERT INTO CarListInfo (CarCPH) VALUES ('粤A00001')"_s);
+    const qint64 reservation = addDocument(u"YD-1"_s, 1, 64);
+    const qint64 order = addDocument(u"ZL-1"_s, 0, 0, u"YD-1"_s);
+    exec(u"UPDATE CarRepInfo SET CarCPH = '粤A00001', CarBeginDate = '2026-12-02 10:00:00', "
+         "CarEndDate = '2026-12-04 10:00:00' WHERE FixNum IN (?, ?)"_s,
+         {reservation, order});
+    EXPECT_EQ(rental::ApplyDocumentAction(order, DocumentAction::Void), QString());
+    EXPECT_EQ(flags(reservation), 0);
+    EXPECT_EQ(rental::ApplyDocumentAction(order, DocumentAction::Unvoid), QString());
+    EXPECT_EQ(flags(reservation), 64);
+    EXPECT_EQ(flags(order), 0);
+
+    // Voided again, and another order takes the reservation up meanwhile.
+    ASSERT_EQ(rental::ApplyDocumentAction(order, DocumentAction::Void), QString());
+    const qint64 other = addDocument(u"ZL-2"_s, 0, 0, u"YD-1"_s);
+    exec(u"UPDATE CarRepInfo SET DanjuFlags = 64 WHERE FixNum = ?"_s, {reservation});
+    EXPECT_EQ(rental::ApplyDocumentAction(order, DocumentAction::Unvoid), u"预约单 YD-1 不存在、已取消或已被使用！"_s);
+    EXPECT_EQ(flags(order), 4);
+
+    // Free of the reservation, the order still meets the other order's booking of the car.
+    exec(u"UPDATE CarRepInfo SET YdCarCode = NULL WHERE FixNum = ?"_s, {order});
+    exec(u"UPDATE CarRepInfo SET CarCPH = '粤A00001', CarBeginDate = '2026-12-03 10:00:00', "
+         "CarEndDate = '2026-12-05 10:00:00' WHERE FixNum = ?"_s,
+         {other});
+    setSwitch(21, 2);
+    EXPECT_EQ(rental::ApplyDocumentAction(order, DocumentAction::Unvoid),
+              u"车辆 粤A00001 2026-12-03 10:00 至 2026-12-05 10:00 已被租赁单 ZL-2 占用"_s);
+    EXPECT_EQ(flags(order), 4);
+    setSwitch(21, 0);
+    EXPECT_EQ(rental::ApplyDocumentAction(order, DocumentAction::Unvoid), QString());
+    EXPECT_EQ(flags(order), 0);
+}
+
 class DocumentDeleteDbTest : public DocumentActionsDbTest {
 protected:
     // A document with every kind of row that belongs to it, and rows of others beside them.

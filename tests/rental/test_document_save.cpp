@@ -2,6 +2,7 @@
 // an affiliated car.
 
 #include "support/DbTest.h"
+#include "support/TwoWorkstations.h"
 
 #include "db/Error.h"
 #include "rental/server/DocumentSave.h"
@@ -106,8 +107,9 @@ TEST_F(DocumentSaveDbTest, RefusesMissingAndForeignDocuments) {
               QString());
 }
 
-// The reservation an order names is taken up; naming another one releases the first, unless a
-// second order still names it. A cancelled reservation is never marked.
+// The reservation an order names is taken up; naming another one releases the first. A
+// reservation another order took up, a cancelled one and a missing one are refused, and the save
+// writes nothing; an order saved again keeps the reservation it holds.
 TEST_F(DocumentSaveDbTest, TakesUpAndReleasesReservations) {
     const qint64 a = addReservation(u"YY-A"_s);
     const qint64 b = addReservation(u"YY-B"_s);
@@ -120,15 +122,28 @@ TEST_F(DocumentSaveDbTest, TakesUpAndReleasesReservations) {
 
     first.YdCarCode = u"YY-B"_s;
     P_RepZulinInfoSave(conn(), first, u"0001"_s);
+    P_RepZulinInfoSave(conn(), first, u"0001"_s);
     EXPECT_EQ(flagsOf(a), 0);
     EXPECT_EQ(flagsOf(b), 64);
 
-    DocumentRecord second = order();
-    second.YdCarCode = u"YY-B"_s;
-    P_RepZulinInfoSave(conn(), second, u"0001"_s);
-    first.YdCarCode = u"YY-C"_s;
-    P_RepZulinInfoSave(conn(), first, u"0001"_s);
-    EXPECT_EQ(flagsOf(b), 64) << "the second order still takes it up";
+    struct Case {
+        const char16_t* reservation;
+        bool newOrder;
+    } cases[] = {{u"YY-B", true}, {u"YY-C", true}, {u"YY-X", true}, {u"YY-C", false}};
+    for (const Case& c : cases) {
+        DocumentRecord r = c.newOrder ? order() : first;
+        r.YdCarCode = QString::fromUtf16(c.reservation);
+        r.UserName = u"王五"_s;
+        try {
+            P_RepZulinInfoSave(conn(), r, u"0001"_s);
+            ADD_FAILURE() << "took up " << r.YdCarCode.toStdString();
+        } catch (const db::Refused& e) {
+            EXPECT_EQ(e.message(), u"预约单 %1 不存在、已取消或已被使用！"_s.arg(r.YdCarCode));
+        }
+    }
+    EXPECT_EQ(scalar(u"SELECT COUNT(*) FROM CarRepInfo WHERE FixType = 0"_s).toInt(), 1);
+    EXPECT_EQ(scalar(u"SELECT YdCarCode FROM CarRepInfo WHERE FixNum = ?"_s, {first.FixNum}).toString(), u"YY-B"_s);
+    EXPECT_EQ(flagsOf(b), 64);
     EXPECT_EQ(flagsOf(cancelled), 4);
 }
 
@@ -156,6 +171,29 @@ TEST_F(DocumentSaveDbTest, CopiesTheAffiliationInForce) {
     EXPECT_EQ(mark("GuakaoFlag").toInt(), 128);
     EXPECT_TRUE(mark("GuakaoCode").isNull());
     EXPECT_TRUE(mark("GuakaoBl").isNull());
+}
+
+// The marks are frozen once the car is picked up or the order settled: correcting such an order
+// after the contract ended keeps it in that owner's settlement.
+TEST_F(DocumentSaveDbTest, AffiliationMarksStayOnceTheCarLeft) {
+    exec(u"UPDATE CarListInfo SET GuakaoFlag = 1, GuakaoCode = 'GK-1', GuakaoBl = 0.7, GuakaoCxPrice = 120"_s);
+    for (const char* left : {"QucheDate", "JiesuanDate"}) {
+        DocumentRecord r = order();
+        const qint64 id = P_RepZulinInfoSave(conn(), r, u"0001"_s).fixNum;
+        exec(u"UPDATE CarRepInfo SET "_s + QString::fromLatin1(left) + u" = '2026-12-02 10:05:00' WHERE FixNum = ?"_s,
+             {id});
+        exec(u"UPDATE CarListInfo SET GuakaoFlag = 5, GuakaoCode = 'GK-1'"_s); // the contract ended
+        r.UserAddress = u"更正后的地址"_s;
+        r.RowVersion = versionOf(id);
+        P_RepZulinInfoSave(conn(), r, u"0001"_s);
+        EXPECT_EQ(scalar(u"SELECT GuakaoCode FROM CarRepInfo WHERE FixNum = ?"_s, {id}).toString(), u"GK-1"_s) << left;
+        EXPECT_EQ(scalar(u"SELECT GuakaoFlag FROM CarRepInfo WHERE FixNum = ?"_s, {id}).toInt(), 1) << left;
+        EXPECT_EQ(Money::fromDb(scalar(u"SELECT GuakaoBl FROM CarRepInfo WHERE FixNum = ?"_s, {id})),
+                  *Money::parse(u"0.7"_s))
+            << left;
+        EXPECT_EQ(scalar(u"SELECT UserAddress FROM CarRepInfo WHERE FixNum = ?"_s, {id}).toString(), u"更正后的地址"_s);
+        exec(u"UPDATE CarListInfo SET GuakaoFlag = 1"_s);
+    }
 }
 
 // What the order window locks is kept by the save, whatever a window sends: a deposit once taken
@@ -262,5 +300,38 @@ TEST(DocumentSaveTwoWorkstationsDbTest, DepositTakenMeanwhileIsKept) {
               Money::parse(u"500"_s));
     EXPECT_EQ(Money::fromDb(first->scalar(u"SELECT KDSumMoney FROM CarRepInfo WHERE FixNum = ?"_s, {id})),
               Money::parse(u"500"_s));
+    testsupport::dropFreshDatabase(std::move(first));
+}
+
+// Two workstations take up one reservation at once: the second order waits for the first and is
+// refused; the reservation belongs to the first.
+TEST(DocumentSaveTwoWorkstationsDbTest, ReservationIsTakenUpOnce) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    std::unique_ptr<db::Connection> first = testsupport::openSharedDatabase(dir.path());
+    first->exec(u"INSERT INTO CarRepInfo (FixType, CarCode) VALUES (1, 'YY-1')"_s);
+    // Two saved orders, so that neither save waits for a new number.
+    const auto orderFor = [](db::Connection& conn, const QString& number) {
+        DocumentRecord r = *rental::server::LoadDocument(
+            conn, conn.scalar(u"SELECT FixNum FROM CarRepInfo WHERE CarCode = ?"_s, {number}).toLongLong());
+        r.YdCarCode = u"YY-1"_s;
+        return r;
+    };
+    first->exec(u"INSERT INTO CarRepInfo (FixType, CarCode, UserName) VALUES (0, 'ZL-1', '李四'), "
+                "(0, 'ZL-2', '王五')"_s);
+    qint64 firstOrder = 0;
+    const QString secondRefusal = testsupport::refusalWhileFirstHolds(
+        *first,
+        [&] {
+            DocumentRecord mine = orderFor(*first, u"ZL-1"_s);
+            firstOrder = P_RepZulinInfoSave(*first, mine, u"0001"_s).fixNum;
+        },
+        [&](db::Connection& conn) {
+            DocumentRecord theirs = orderFor(conn, u"ZL-2"_s);
+            P_RepZulinInfoSave(conn, theirs, u"0002"_s);
+        });
+    EXPECT_EQ(secondRefusal, u"预约单 YY-1 不存在、已取消或已被使用！"_s);
+    EXPECT_EQ(first->scalar(u"SELECT COUNT(*) FROM CarRepInfo WHERE YdCarCode = 'YY-1'"_s).toInt(), 1);
+    EXPECT_EQ(first->scalar(u"SELECT FixNum FROM CarRepInfo WHERE YdCarCode = 'YY-1'"_s).toLongLong(), firstOrder);
     testsupport::dropFreshDatabase(std::move(first));
 }

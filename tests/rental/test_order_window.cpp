@@ -124,6 +124,26 @@ TEST_F(OrderWindowDbTest, SavesAndLoadsAnOrder) {
     EXPECT_EQ(countRows(u"CarRepInfo"_s), 1);
 }
 
+// Under switch 21 = 1 the operator may book a car that is taken: his Yes reaches the save, whose
+// own check lets the order through; a No saves nothing.
+TEST_F(OrderWindowDbTest, OperatorMayGoOnDespiteAClash) {
+    exec(u"INSERT INTO CarRepInfo (FixType, CarCode, CarCPH, CarBeginDate, CarEndDate) VALUES "
+         "(1, 'YY-9', '粤A00001', '2026-12-02 08:00:00', '2026-12-05 08:00:00')"_s);
+    setSwitch(21, 1);
+    loginAs(u"ADMIN"_s);
+    const QString question = u"车辆 粤A00001 2026-12-02 08:00 至 2026-12-05 08:00 已被预约单 YY-9 占用，是否继续？"_s;
+    ScriptedUi ui;
+    auto* w = rental::ShowFixInfo(-1, nullptr, QString(), 0, QString());
+    fill(*w);
+    ui.expectBox(u"提示"_s, question, QMessageBox::No);
+    EXPECT_FALSE(w->Save());
+    EXPECT_EQ(countRows(u"CarRepInfo"_s), 1);
+    ui.expectBox(u"提示"_s, question, QMessageBox::Yes);
+    ui.expectBox(u"系统提示"_s, u"保存成功！单号为: ZL20261201-0001"_s);
+    EXPECT_TRUE(w->Save());
+    EXPECT_EQ(countRows(u"CarRepInfo"_s), 2);
+}
+
 // What the save refuses, each with its message and nothing written.
 TEST_F(OrderWindowDbTest, SaveRefusesIncompleteOrders) {
     exec(u"INSERT INTO CarListInfo (CarCPH, CarName, CarFlag) VALUES ('粤A00009', '旧车', 1)"_s);

@@ -142,7 +142,7 @@ TEST_F(StageSavesDbTest, DeclaresTheDialogsParameterLists) {
         std::vector<std::pair<int, const char*>> named;
     } cases[] = {
         {kYanche, 16, {{1, "@FixNum"}, {3, "@YancheDate"}, {14, "@SuicarFujian"}, {16, "@HuanCarAddress"}}},
-        {kXuzu, 13, {{5, "@XuzuEndDate"}, {10, "@DaijiaXZMoney"}, {13, "@LoadedJiesuanDate"}}},
+        {kXuzu, 14, {{5, "@XuzuEndDate"}, {10, "@DaijiaXZMoney"}, {13, "@LoadedJiesuanDate"}, {14, "@ClashAccepted"}}},
         {kBaoting, 11, {{5, "@BaotingBeginDate"}, {8, "@BaotingJMMoneys"}, {11, "@LoadedJiesuanDate"}}},
         {kJiuyuan, 13, {{5, "@JiuyuanPensonList"}, {10, "@JiuyuanMoneys"}, {13, "@LoadedJiesuanDate"}}},
         {kChengben, 17, {{6, "@CBGukaoMoney"}, {15, "@CBSumMoney"}}},
@@ -189,7 +189,7 @@ TEST_F(StageSavesDbTest, StoresEachPositionAndNullsWhatIsNotGiven) {
          {}},
         {kXuzu,
          {N, t(u"ZL"), t(u"2026-12-03 15:00"), t(u"S02"), t(u"2026-12-07 10:00"), t(u"客户要求"), t(u"150"),
-          t(u"450"), t(u"50.5"), t(u"151.5"), t(u"ADMIN"), t(u"PC1"), N},
+          t(u"450"), t(u"50.5"), t(u"151.5"), t(u"ADMIN"), t(u"PC1"), N, N},
          {{"XuzuDate", 'D', u"2026-12-03 15:00"},
           {"XuzuMan", 'T', u"S02"},
           {"XuzuEndDate", 'D', u"2026-12-07 10:00"},
@@ -429,7 +429,7 @@ TEST_F(StageSavesDbTest, RefusesDocumentsTheStagesDoNotServe) {
         {reservation, u"单据类型不符！"},
         {affiliation, u"单据类型不符！"},
     };
-    const std::pair<const QString*, int> procedures[] = {{&kYanche, 16}, {&kXuzu, 13},      {&kBaoting, 11},
+    const std::pair<const QString*, int> procedures[] = {{&kYanche, 16}, {&kXuzu, 14},      {&kBaoting, 11},
                                                          {&kJiuyuan, 13}, {&kChengben, 17}, {&kHCJiesuan, 46},
                                                          {&kTuiya, 11}};
     for (const auto& [name, positions] : procedures) {
@@ -454,7 +454,7 @@ TEST_F(StageSavesDbTest, RefusesDocumentsTheStagesDoNotServe) {
 // A position that holds no amount or no date-time is an error, not a silent NULL.
 TEST_F(StageSavesDbTest, RefusesValuesThatAreNoAmountOrDate) {
     const qint64 order = addOrder();
-    QVariantList values(13);
+    QVariantList values(14);
     values[0] = order;
     values[4] = t(u"2026-12-31 25:00");
     EXPECT_THROW(call(kXuzu, values), db::Error);
@@ -469,7 +469,7 @@ TEST_F(StageSavesDbTest, RefusesValuesThatAreNoAmountOrDate) {
 TEST_F(StageSavesDbTest, ChecksExtensionAndSuspension) {
     const qint64 order = addOrder();
     const auto extension = [&](const char16_t* end) {
-        return QVariantList{order, t(u"ZL"), t(u"2026-12-03 15:00"), t(u"S02"), t(end), N, N, N, N, N, N, N, N};
+        return QVariantList{order, t(u"ZL"), t(u"2026-12-03 15:00"), t(u"S02"), t(end), N, N, N, N, N, N, N, N, N};
     };
     EXPECT_EQ(refusal(kXuzu, extension(u"2026-12-04 09:59")), u"续租到期日期不能早于原到期日期！"_s);
     EXPECT_TRUE(column(order, "XuzuDate").isNull());

@@ -32,7 +32,7 @@ QVariantList gateCall(const QString& name, qint64 fixNum, const QVariant& user) 
         int positions, user;
     };
     static const Shape shapes[] = {
-        {u"P_RepZulinInfoSave_Yanche", 16, 12},   {u"P_RepZulinInfoSave_Xuzu", 13, 11},
+        {u"P_RepZulinInfoSave_Yanche", 16, 12},   {u"P_RepZulinInfoSave_Xuzu", 14, 11},
         {u"P_RepZulinInfoSave_Baoting", 11, 9},   {u"P_RepZulinInfoSave_Jiuyuan", 13, 11},
         {u"P_RepZulinInfoSave_Chengben", 17, 16}, {u"P_RepZulinInfoSave_HCJiesuan", 46, 28},
         {u"P_RepZulinInfoSave_Tuiya", 11, 8},
@@ -155,7 +155,8 @@ TEST_F(StageStateGateDbTest, SettlementRefusedWhenItsPartsChangedElsewhere) {
     const Case cases[] = {
         {u"P_RepZulinInfoSave_Xuzu",
          {kGateNull, kGateNull, gateText(u"2026-12-03 15:00"), gateText(u"S02"), gateText(u"2026-12-06 10:00"),
-          kGateNull, gateText(u"150"), gateText(u"300"), kGateNull, kGateNull, kGateNull, kGateNull, kGateNull},
+          kGateNull, gateText(u"150"), gateText(u"300"), kGateNull, kGateNull, kGateNull, kGateNull, kGateNull,
+          kGateNull},
          40, u"300"},
         {u"P_RepZulinInfoSave_Jiuyuan",
          {kGateNull, kGateNull, kGateNull, kGateNull, kGateNull, kGateNull, kGateNull, kGateNull, kGateNull,
@@ -209,14 +210,16 @@ TEST_F(StageStateGateDbTest, StageAfterSettlementElsewhereIsRefused) {
     testsupport::callByPosition(other(), kGateSettlement, settle);
     struct Case {
         const char16_t* procedure;
-        int amountPosition;
-    } cases[] = {{u"P_RepZulinInfoSave_Xuzu", 8}, {u"P_RepZulinInfoSave_Baoting", 8}, {u"P_RepZulinInfoSave_Jiuyuan", 10}};
+        int amountPosition, loadedPosition;
+    } cases[] = {{u"P_RepZulinInfoSave_Xuzu", 8, 13},
+                 {u"P_RepZulinInfoSave_Baoting", 8, 11},
+                 {u"P_RepZulinInfoSave_Jiuyuan", 10, 13}};
     for (const Case& c : cases) {
         const QString name = QString::fromUtf16(c.procedure);
         QVariantList v = gateCall(name, order, gateText(u"U1"));
         v[c.amountPosition - 1] = gateText(u"100");
         EXPECT_EQ(refusal(conn(), name, v), u"单据已被其他用户修改，请重新打开"_s) << name.toStdString();
-        v.back() = gateText(u"2026-12-04 09:30"); // loaded after the settlement
+        v[c.loadedPosition - 1] = gateText(u"2026-12-04 09:30"); // loaded after the settlement
         EXPECT_EQ(refusal(conn(), name, v), QString()) << name.toStdString();
     }
 }

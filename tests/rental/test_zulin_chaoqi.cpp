@@ -21,6 +21,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QToolButton>
+#include <algorithm>
 
 using namespace Qt::Literals::StringLiterals;
 using testsupport::ScriptedUi;
@@ -107,8 +108,16 @@ TEST_F(ZulinChaoqiDbTest, OpeningListsTheOverdueOrders) {
     EXPECT_EQ(list->GoodsInfo->value(late, u"DepartName"_s).toString(), u"一号店"_s);
     EXPECT_EQ(list->GoodsInfo->value(late, u"InputManName"_s).toString(), u"张三"_s);
     EXPECT_EQ(list->GoodsInfo->value(late, u"ZulinFlagName"_s).toString(), u"已取车→超期未还"_s);
-    // 续租员 shows the stored code.
-    EXPECT_EQ(list->GoodsInfo->displayText(rowOf(*list, u"OLD-LATE"_s), u"XuzuMan"_s), u"0002"_s);
+    // The 续租员 column names the staff member, in the list and so in its export.
+    const auto& columns = list->GoodsInfo->columns();
+    const auto extender = std::find_if(columns.begin(), columns.end(), [](const core::GridColumn& c) {
+        return c.caption == u"续租员"_s;
+    });
+    ASSERT_NE(extender, columns.end());
+    EXPECT_EQ(list->GoodsInfo->data(list->GoodsInfo->index(rowOf(*list, u"OLD-LATE"_s),
+                                                           static_cast<int>(extender - columns.begin())))
+                  .toString(),
+              u"李四"_s);
     EXPECT_EQ(logRows(u"进入租赁超期"_s), 1);
 
     // 隐藏查询 brings the panel back.

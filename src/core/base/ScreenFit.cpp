@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QLayout>
+#include <QScreen>
 #include <QVariant>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -9,13 +10,17 @@
 #include <QVBoxLayout>
 #include <QWidget>
 
+#include <algorithm>
+
 namespace core {
 
 namespace {
 // 1366×768 less a 40-pixel task bar.
 constexpr QSize kScreenFitSmallest(1366, 728);
-// A title bar and the borders of the window manager's frame.
-constexpr QSize kScreenFitFrame(2 * 4, 32 + 4);
+// The window manager's title bar above a window, and the border around it.
+constexpr int kScreenFitTitleBar = 32;
+constexpr int kScreenFitBorder = 4;
+constexpr QSize kScreenFitFrame(2 * kScreenFitBorder, kScreenFitTitleBar + kScreenFitBorder);
 // Set on a window once fitted, so a dialog shown twice is wrapped once.
 constexpr char kScreenFitDone[] = "screenFitted";
 
@@ -49,7 +54,10 @@ bool FitsSmallestScreen(const QSize& windowSize) {
     return windowSize.width() <= room.width() && windowSize.height() <= room.height();
 }
 
-void FitToScreen(QWidget* window) {
+namespace {
+
+// Wraps a window too large for the room in a scroll area and bounds its size, once per window.
+void fitSize(QWidget* window) {
     QLayout* content = window->layout();
     if (!content || window->property(kScreenFitDone).toBool())
         return;
@@ -80,6 +88,42 @@ void FitToScreen(QWidget* window) {
     }
     const int bar = window->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
     window->resize((wanted + QSize(bar, bar)).boundedTo(room));
+}
+
+// Centres a window across the window it belongs to, within the screen's free area and with room
+// above it for the title bar. The geometry set is the window's own, without the frame: a
+// position that includes the frame is applied by X11 window managers to the window itself
+// before they know the frame, which puts the title bar above the screen.
+void placeOnScreen(QWidget* window) {
+    if (window->testAttribute(Qt::WA_Moved))
+        return;
+    QWidget* owner = window->parentWidget() ? window->parentWidget()->window() : nullptr;
+    const QScreen* screen = owner ? owner->screen() : window->screen();
+    if (!screen)
+        return;
+    const QRect room = screen->availableGeometry();
+    const QRect over = owner && owner->isVisible() ? owner->geometry() : room;
+    const QSize size = window->testAttribute(Qt::WA_Resized)
+                           ? window->size()
+                           : window->sizeHint().expandedTo(window->minimumSizeHint()).boundedTo(LargestWindowSize());
+    const int x = std::max(room.left() + kScreenFitBorder,
+                           std::min(over.center().x() - size.width() / 2,
+                                    room.right() + 1 - kScreenFitBorder - size.width()));
+    const int y = std::max(room.top() + kScreenFitTitleBar,
+                           std::min(over.center().y() - size.height() / 2,
+                                    room.bottom() + 1 - kScreenFitBorder - size.height()));
+    window->setGeometry(QRect(QPoint(x, y), size));
+}
+
+} // namespace
+
+int TitleBarRoom() {
+    return kScreenFitTitleBar;
+}
+
+void FitToScreen(QWidget* window) {
+    fitSize(window);
+    placeOnScreen(window);
 }
 
 } // namespace core

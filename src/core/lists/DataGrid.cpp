@@ -1,6 +1,6 @@
 #include "core/lists/DataGrid.h"
 
-#include "core/lists/FieldKinds.h"
+#include "core/widgets/FieldKinds.h"
 #include "db/Money.h"
 
 #include <QHeaderView>

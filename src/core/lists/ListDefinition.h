@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/lists/FieldKinds.h"
+#include "core/widgets/FieldKinds.h"
 #include "core/lists/ListModel.h"
 
 #include <QColor>
@@ -26,7 +26,7 @@ struct ListFilterValues;
 enum class ListKind {
     Query,      // query lists: every element
     Due,        // due lists: no ticks, no batch, no picker; the query runs when the list opens
-    Receipt,    // receipt lists: ticks and batch, no detail window, no picker
+    Receipt,    // receipt lists: ticks and batch, no picker; a double-click opens the row's document
     Statistics, // statistics: no ticks, no batch
 };
 
@@ -41,6 +41,15 @@ struct ListColumn {
     static ListColumn money(const char* field, const QString& caption, int width = 80) {
         return ListColumn(QString::fromLatin1(field), caption, width, FieldKind::Money, Qt::AlignRight | Qt::AlignVCenter);
     }
+
+    // Widths that show a whole value in the grid's font: a document or customer number
+    // ("ZL20261201-0001"), a phone number, an identity or vehicle number (18 characters).
+    static constexpr int kNumberWidth = 130;
+    static constexpr int kPhoneWidth = 110;
+    static constexpr int kIdentityWidth = 160;
+    // The width a column needs for the numbers its field holds by name (document, customer and
+    // receipt numbers, phones, identity, engine and chassis numbers); `fallback` for any other.
+    static int widthFor(const QString& field, int fallback);
 
     QString field;          // empty: the selection column "选择"
     QString caption;

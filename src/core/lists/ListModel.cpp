@@ -51,6 +51,14 @@ int compareValues(const QVariant& a, const QVariant& b) {
 
 } // namespace
 
+ListLookup StaffNameLookup(const QString& column, const QString& field) {
+    const QString staff = field + QStringLiteral("_p");
+    const QString account = field + QStringLiteral("_u");
+    return {QStringLiteral(" left join DepartPeson %1 on %1.C_code = b.%3 left join Z_sys_user %2 on %2.C_userid = b.%3")
+                .arg(staff, account, column),
+            {{field, QStringLiteral("COALESCE(%1.C_name, %2.C_username)").arg(staff, account)}}};
+}
+
 QVariant RowRecord::value(const QString& field) const {
     const QString lower = field.toLower();
     if (edits_) {
@@ -944,6 +952,10 @@ QVariant ListModel::data(const QModelIndex& index, int role) const {
     case TickRole:
         return tickable_ && col.fieldName.isEmpty() ? QVariant(isTicked(index.row())) : QVariant();
     case Qt::TextAlignmentRole:
+        // Amounts and counts line up on the right in every list, whatever its columns declared.
+        if ((col.alignment & Qt::AlignHorizontal_Mask) == Qt::AlignLeft && !col.fieldName.isEmpty()
+            && isNumericKind(columnInfo()[index.column()].kind))
+            return static_cast<int>(Qt::AlignRight | Qt::AlignVCenter);
         return static_cast<int>(col.alignment);
     case Qt::ForegroundRole: {
         const QColor c = rowColor(index.row());

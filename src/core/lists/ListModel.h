@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/lists/FieldKinds.h"
+#include "core/widgets/FieldKinds.h"
 #include "db/Money.h"
 
 #include <QAbstractTableModel>
@@ -83,6 +83,11 @@ struct ListLookup {
     QString join;           // " left join DepartPeson yewu on yewu.C_code = b.YewuMan"
     QVector<LookupColumn> columns;
 };
+
+// The name of the person whose code the row holds in `column`, shown as `field`: the staff
+// member's name, else the operator account's (ADMIN is an operator without a staff row).
+// Both keys are unique, so the lookup meets at most one row of each table.
+ListLookup StaffNameLookup(const QString& column, const QString& field);
 
 // Key and document number of a row handed to a batch action.
 struct ListRow {

@@ -1,8 +1,11 @@
 #include "core/lists/ListQuery.h"
 
+#include "core/lists/ListDefinition.h"
+
 #include "db/DateTimeText.h"
 
 #include <QDateTime>
+#include <algorithm>
 
 namespace core {
 
@@ -215,6 +218,19 @@ BuiltListQuery BuildListQuery(const ListDefinition& def, const ListFilterValues&
         out.sqlParams = baseParams + p;
     }
     return out;
+}
+
+int ListColumn::widthFor(const QString& field, int fallback) {
+    static const QStringList identity = {QStringLiteral("zhengjiancode"), QStringLiteral("danbaozjcode"),
+                                         QStringLiteral("chejiacode"), QStringLiteral("fadongcode")};
+    const QString f = field.toLower();
+    if (identity.contains(f))
+        return std::max(fallback, kIdentityWidth);
+    if (f.contains(u"phone") || f.endsWith(u"tele") || f.endsWith(u"tel"))
+        return std::max(fallback, kPhoneWidth);
+    if (f.endsWith(u"code"))
+        return std::max(fallback, kNumberWidth);
+    return fallback;
 }
 
 } // namespace core

@@ -144,7 +144,9 @@ QueryListForm::QueryListForm(ListDefinition definition, QWidget* parent) : QWidg
     GoodsInfo->setSumFields(sumFields);
     QVector<GridColumn> columns;
     for (const auto& c : def_.columns) {
-        columns.push_back({c.field, c.field.isEmpty() && c.caption.isEmpty() ? QStringLiteral("选择") : c.caption, c.width,
+        // A zero width hides the column; any other shows whole numbers.
+        const int width = c.width > 0 ? ListColumn::widthFor(c.field, c.width) : c.width;
+        columns.push_back({c.field, c.field.isEmpty() && c.caption.isEmpty() ? QStringLiteral("选择") : c.caption, width,
                            c.visible, c.titleFontSize, c.alignment});
         if (!c.field.isEmpty() && c.kind != FieldKind::Unknown)
             GoodsInfo->setFieldKind(c.field, c.kind);
@@ -396,7 +398,8 @@ void QueryListForm::buildPanel() {
     buttons->addStretch(1);
     bodyLayout->addLayout(buttons);
     BtnSelect->setVisible(false);
-    BtnDetail->setVisible(static_cast<bool>(def_.openDetail));
+    // Receipt lists open a row's document on a double-click only; they have no detail button.
+    BtnDetail->setVisible(static_cast<bool>(def_.openDetail) && def_.kind != ListKind::Receipt);
     connect(BtnQuery, &QPushButton::clicked, this, &QueryListForm::BtnQueryClick);
     connect(BtnClear, &QPushButton::clicked, this, &QueryListForm::BtnClearClick);
     connect(BtnDetail, &QPushButton::clicked, this, &QueryListForm::BtnDetailClick);

@@ -486,11 +486,18 @@ INSERT INTO SBItemValue (ItemID, SBValues, ValueOrder, ValueFlags) VALUES
 (15, '商业险', 2, 0);
 
 -- Starting values of the lists that required fields read (vehicle type, colour
--- and fuel of the vehicle register, the way of a disposal) and of the return
--- visit's praise, complaint and suggestion options, so a new
--- installation can record its first car and dispose of it; the data dictionary
--- edits them like any other value.
+-- and fuel of the vehicle register, the way of a disposal), of the identity
+-- documents customers and guarantors show, and of the return visit's praise,
+-- complaint and suggestion options, so a new installation can record its first
+-- car and customer and dispose of a car; the data dictionary edits them like
+-- any other value.
 INSERT INTO SBItemValue (ItemID, SBValues, ValueOrder, ValueFlags) VALUES
+(1, '身份证', 1, 0),
+(1, '护照', 2, 0),
+(1, '港澳通行证', 3, 0),
+(1, '台胞证', 4, 0),
+(1, '军官证', 5, 0),
+(1, '驾驶证', 6, 0),
 (4, '轿车', 1, 0),
 (4, 'SUV', 2, 0),
 (4, 'MPV', 3, 0),

@@ -30,6 +30,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScreen>
+#include <QScrollArea>
+#include <QStyle>
 #include <QStackedWidget>
 #include <QStatusBar>
 #include <QTabBar>
@@ -314,7 +316,16 @@ QWidget* TFrmMain::buildHomeTab() {
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);
     sideColumn_ = buildSideColumn();
-    row->addWidget(sideColumn_);
+    // On a short screen the column scrolls instead of making the window taller than the screen.
+    auto* sideScroll = new QScrollArea(home);
+    sideScroll->setObjectName(QStringLiteral("SideScroll"));
+    sideScroll->setFrameShape(QFrame::NoFrame);
+    sideScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    sideScroll->setWidgetResizable(true);
+    sideScroll->setWidget(sideColumn_);
+    sideScroll->setFixedWidth(sideColumn_->width() + sideScroll->style()->pixelMetric(QStyle::PM_ScrollBarExtent));
+    sideScroll->setMinimumHeight(kSideButtonHeight + 2 * kSideFirstTop);
+    row->addWidget(sideScroll);
     PageMain = new QStackedWidget(home);
     PageMain->setObjectName(QStringLiteral("PageMain"));
     PageMain->addWidget(buildReminderPage());

@@ -2,14 +2,17 @@
 
 #include "core/base/Rights.h"
 #include "core/base/UntDM_data.h"
+#include "core/widgets/FieldKinds.h"
 #include "db/Connection.h"
 
 #include <QAbstractButton>
+#include <QAbstractSpinBox>
 #include <QComboBox>
 #include <QFrame>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QValidator>
 #include <QVariant>
 #include <QWidget>
 
@@ -40,6 +43,24 @@ UiColors currentColors() {
         if (!colors[i].isValid())
             colors[i] = colorFromIni(SysIni::defaultValue(QStringLiteral("ColorSetup"), SysIni::colorKey(static_cast<UiColor>(i))));
     return colors;
+}
+
+// Amounts and counts stand on the right, as in the lists: edits that take digits only and edits
+// named after a numeric column. Edits inside drop-down lists and spin boxes are theirs.
+bool holdsNumber(const QLineEdit* edit) {
+    const QWidget* owner = edit->parentWidget();
+    if (qobject_cast<const QComboBox*>(owner) || qobject_cast<const QAbstractSpinBox*>(owner))
+        return false;
+    if (const QValidator* v = edit->validator()) {
+        // A number: digits pass, letters and a second point (an address "10.0.0.1") do not.
+        const auto passes = [v](QString text) {
+            int pos = 0;
+            return v->validate(text, pos) != QValidator::Invalid;
+        };
+        if (passes(QStringLiteral("1")) && !passes(QStringLiteral("x")) && !passes(QStringLiteral("1.2.3")))
+            return true;
+    }
+    return !edit->objectName().isEmpty() && isNumericKind(schemaFieldKind(edit->objectName()));
 }
 
 } // namespace
@@ -126,6 +147,10 @@ void SetFormStyle(QWidget* form) {
                     combo->setCompleter(nullptr);
                 QObject::connect(combo->lineEdit(), &QLineEdit::textEdited, combo, [combo] { ComboIncSelect(combo); });
             }
+        } else if (auto* spin = qobject_cast<QAbstractSpinBox*>(w)) {
+            spin->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        } else if (auto* edit = qobject_cast<QLineEdit*>(w); edit && holdsNumber(edit)) {
+            edit->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         }
     }
     form->setStyleSheet(FormStyleSheet(currentColors(), switchValue(6) == 0));

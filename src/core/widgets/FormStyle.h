@@ -29,9 +29,10 @@ using UiColors = std::array<QColor, kUiColorCount>;
 QString FormStyleSheet(const UiColors& colors, bool flat);
 
 // Gives a form and its controls the interface colours of the data module and the look of
-// switch 6, and hooks every editable drop-down list to the incremental selection. Called by
-// every form when it is created, after its controls exist. Length limits are left as the form
-// set them. Controls of kinds it does not know keep their own look.
+// switch 6, hooks every editable drop-down list to the incremental selection, and puts amounts
+// and counts on the right (spin boxes, edits that take numbers only, edits named after a numeric
+// column). Called by every form when it is created, after its controls exist. Length limits are
+// left as the form set them. Controls of kinds it does not know keep their own look.
 void SetFormStyle(QWidget* form);
 
 // Limits every line edit (and editable drop-down list) named after a column of `table` to that

@@ -9,6 +9,7 @@
 #include "db/Query.h"
 #include "longterm/server/LongTermServer.h"
 #include "rental/DocumentFlags.h"
+#include "rental/server/ScheduleCheck.h"
 #include "rental/server/StageCall.h"
 
 namespace longterm::server {
@@ -80,8 +81,11 @@ void save(db::ProcCall& proc) {
     for (auto& v : values)
         if (v.column == QStringLiteral("CarCPH"))
             v.value = plate;
+    // A contract without a date is dated now (one assignment: PostgreSQL refuses a second).
     if (!call.dateTime(kPosCarDate).isValid())
-        values.push_back({QStringLiteral("CarDate"), db::dateTimeToDb(conn.serverNow())});
+        for (auto& v : values)
+            if (v.column == QStringLiteral("CarDate"))
+                v.value = db::dateTimeToDb(conn.serverNow());
     bool storeOk = false;
     const int store = proc.in(kPosStore).toInt(&storeOk);
     values.push_back({QStringLiteral("DepartID"), storeOk && !proc.isNull(kPosStore) ? QVariant(store)
@@ -94,7 +98,8 @@ void save(db::ProcCall& proc) {
         running = openStored(call, id, proc.text(kPosOperator), proc.in(kPosRowVersion).toLongLong());
         number = conn.scalar(QStringLiteral("SELECT CarCode FROM CarRepInfo WHERE FixNum = ?"), {id}).toString().trimmed();
     }
-    // One running contract per car.
+    // One running contract per car, checked with the car held so two saves cannot both pass.
+    rental::server::LockCar(conn, plate);
     if (const QString other = RunningGuakaoOf(conn, plate, id); running && !other.isEmpty())
         call.refuse(QStringLiteral("车辆 %1 已有未终止的挂靠合同 %2，不能再签挂靠合同！").arg(plate, other));
     if (id < 1) {
@@ -121,42 +126,6 @@ void save(db::ProcCall& proc) {
 }
 
 } // namespace
-
-QString RunningGuakaoOf(db::Connection& conn, const QString& plate, qint64 ownId) {
-    db::Query q(conn, QStringLiteral("SELECT CarCode FROM CarRepInfo WHERE FixType = ? AND CarCPH = ? AND FixNum <> ? "
-                                     "AND (GuakaoFlag & ?) = 0 AND (DanjuFlags & ?) = 0 ORDER BY FixNum LIMIT 1"));
-    q.bind(int(rental::KindAffiliation)).bind(plate.trimmed()).bind(ownId).bind(int(ContractTerminated)).bind(int(rental::FlagVoid)).exec();
-    return q.next() ? q.text(0).trimmed() : QString();
-}
-
-void MirrorGuakaoOnCar(db::Connection& conn, qint64 fixNum) {
-    db::Query c(conn, QStringLiteral("SELECT CarCode, CarCPH, QixianType, CarBeginDate, CarEndDate, GuakaoBl, "
-                                     "GuakaoCxPrice, CarDayPrice, GuakaoFlag, DanjuFlags FROM CarRepInfo WHERE FixNum = ?"));
-    c.bind(fixNum).exec();
-    if (!c.next())
-        return;
-    const QString number = c.text(0).trimmed();
-    const QString plate = c.text(1).trimmed();
-    // A car this contract no longer names keeps nothing of it.
-    conn.exec(QStringLiteral("UPDATE CarListInfo SET GuakaoFlag = GuakaoFlag & ?, GuakaoCode = NULL, "
-                             "GuakaBeginDate = NULL, GuakaEndDate = NULL, GuakaoBl = NULL, GuakaoCxPrice = NULL, "
-                             "GuakaoFee = NULL WHERE GuakaoCode = ? AND CarCPH <> ?"),
-              {~int(CarAffiliated | CarFixedPrice | CarAffiliationEnded), number, plate});
-    // A void contract, or an old one of a car that runs another, leaves the car's block alone.
-    if ((c.integer(9) & int(rental::FlagVoid)) || !RunningGuakaoOf(conn, plate, fixNum).isEmpty())
-        return;
-    int bits = CarAffiliated;
-    if (c.text(2).trimmed() == QStringLiteral("固定结算价"))
-        bits |= CarFixedPrice;
-    if (c.integer(8) & ContractTerminated)
-        bits |= CarAffiliationEnded;
-    conn.exec(QStringLiteral("UPDATE CarListInfo SET GuakaoFlag = (GuakaoFlag & ?) | ?, GuakaoCode = ?, "
-                             "GuakaBeginDate = ?, GuakaEndDate = ?, GuakaoBl = ?, GuakaoCxPrice = ?, GuakaoFee = ? "
-                             "WHERE CarCPH = ?"),
-              {~int(CarAffiliated | CarFixedPrice | CarAffiliationEnded), bits, number,
-               db::dateTimeToDb(db::dateTimeFromDb(c.value(3))), db::dateTimeToDb(db::dateTimeFromDb(c.value(4))),
-               moneyToDb(c.money(5)), moneyToDb(c.money(6)), moneyToDb(c.money(7)), plate});
-}
 
 void registerGuakaoProcedures(db::ProcRegistry& registry) {
     auto params = rental::server::StageParameters(positions());

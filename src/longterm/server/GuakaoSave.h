@@ -1,10 +1,8 @@
 #pragma once
 
-#include <QString>
+#include "rental/server/AffiliationBlock.h"
 
-namespace db {
-class Connection;
-}
+#include <QString>
 
 namespace longterm::server {
 
@@ -18,27 +16,21 @@ inline const QString kGuakaoSave = QStringLiteral("P_RepGuakaoInfoSave");
 inline constexpr int kGuakaoSeries = 22;
 
 // CarListInfo.GuakaoFlag, the car's affiliation block.
-enum CarGuakaoFlag : int {
-    CarAffiliated = 1,  // 挂靠中
-    CarFixedPrice = 2,  // the owner is paid a fixed price per rental day
-    CarAffiliationEnded = 4,
-};
+using rental::server::CarAffiliated;
+using rental::server::CarAffiliationEnded;
+using rental::server::CarFixedPrice;
+using rental::server::CarGuakaoFlag;
 
 // CarRepInfo.GuakaoFlag as a contract uses it.
 enum ContractGuakaoFlag : int {
-    ContractTerminated = 4,
+    ContractTerminated = rental::server::kContractTerminated,
     // The owner has no mobile number and the operator was told so once; the owner messages of the
     // car's rentals are then skipped silently until the contract is saved again.
     ContractOwnerNoPhone = 128,
 };
 
-// The number of another contract of the car `plate` that is still running (neither terminated
-// nor void), other than `ownId`; empty when there is none.
-QString RunningGuakaoOf(db::Connection& conn, const QString& plate, qint64 ownId);
-
-// Makes the car's affiliation block follow the contract `fixNum` (flag, number, term, share,
-// over-mileage price, fixed price); a car the contract no longer names loses the block that names
-// the contract. Runs in the caller's transaction.
-void MirrorGuakaoOnCar(db::Connection& conn, qint64 fixNum);
+// The car's affiliation block, kept by the contracts' saves, stop, void and delete.
+using rental::server::MirrorGuakaoOnCar;
+using rental::server::RunningGuakaoOf;
 
 } // namespace longterm::server

@@ -153,6 +153,7 @@ constexpr int kPosHuanCarMan = 4;
 constexpr int kPosTuiyaDate = 12;
 constexpr int kPosTuiyaMan = 13;
 constexpr int kPosPaidNow = 15;
+constexpr int kPosStopOperator = 16;
 
 QVariant nonZeroAmount(const Money& m) {
     return m.isZero() ? moneyToDb(std::nullopt) : m.toDb();
@@ -173,6 +174,8 @@ void saveStop(db::ProcCall& call) {
         stage.refuse(QStringLiteral("单据类型不符！"));
     if (q.integer(1) & rental::FlagVoid)
         stage.refuse(QStringLiteral("单据已作废，不能操作！"));
+    if ((q.integer(1) & rental::FlagSealed) && !MayEditSealed(conn, call.text(kPosStopOperator), kGuakaoEditSealedRight))
+        stage.refuse(QStringLiteral("已经封单不能在修改！"));
     const QString number = q.text(2).trimmed();
     const QString plate = q.text(3).trimmed();
     const Money paidBefore = orZero(q.money(4));

@@ -31,7 +31,13 @@ QVariant dateOrNull(const QDateTime& value) {
 // order only with the right to edit sealed orders, a deposit once taken never, and the car, term,
 // amounts and accessories of a settled order never (another window may have loaded the order
 // before the deposit was taken or the order settled).
-void keepLockedFigures(db::Connection& conn, rental::server::DocumentRecord& order, const QString& operatorId) {
+// What an update reads of the stored order besides the figures it keeps.
+struct StoredState {
+    bool booksCarAnew = false; // the order holds its car and its car or period changes
+    bool marksFrozen = false;  // picked up or settled: the affiliation marks stay
+};
+
+StoredState keepLockedFigures(db::Connection& conn, rental::server::DocumentRecord& order, const QString& operatorId) {
     if (!rental::server::LockDocument(conn, order.FixNum))
         throw db::Refused(kOperation, QStringLiteral("单据不存在，可能已被删除！"));
     const auto stored = rental::server::LoadDocument(conn, order.FixNum);
@@ -45,10 +51,16 @@ void keepLockedFigures(db::Connection& conn, rental::server::DocumentRecord& ord
         throw db::ChangedElsewhere(kOperation);
     if (stored->DanjuFlags & rental::server::kDepositTaken)
         order.YajinMoneys = stored->YajinMoneys;
-    const bool settled =
-        !conn.scalar(QStringLiteral("SELECT JiesuanDate FROM CarRepInfo WHERE FixNum = ?"), {order.FixNum}).isNull();
+    db::Query q(conn, QStringLiteral("SELECT JiesuanDate, QucheDate, HuanCarDate FROM CarRepInfo WHERE FixNum = ?"));
+    q.bind(order.FixNum).exec();
+    q.next();
+    const bool settled = !q.isNull(0);
+    const auto state = [&] {
+        const bool released = (stored->DanjuFlags & rental::server::kVoid) || !q.isNull(2);
+        return StoredState{rental::server::BooksCarAnew(order, *stored, released), settled || !q.isNull(1)};
+    };
     if (!settled)
-        return;
+        return state();
     order.CarCPH = stored->CarCPH;
     order.CarPmtype = stored->CarPmtype;
     order.CarName = stored->CarName;
@@ -63,6 +75,7 @@ void keepLockedFigures(db::Connection& conn, rental::server::DocumentRecord& ord
     order.ZujinMoneys = stored->ZujinMoneys;
     order.DaijiaMoney = stored->DaijiaMoney;
     order.SuicarFujian = stored->SuicarFujian;
+    return state();
 }
 
 void checkTerm(const rental::server::DocumentRecord& order) {
@@ -134,7 +147,8 @@ void UpdateChangzuReceivable(db::Connection& conn, qint64 fixNum, bool settledTo
 }
 
 rental::server::SavedDocument P_RepChangzuInfoSave(db::Connection& conn, rental::server::DocumentRecord& order,
-                                                   const ChangzuExtras& extras, const QString& operatorId) {
+                                                   const ChangzuExtras& extras, const QString& operatorId,
+                                                   bool clashAccepted) {
     const auto& map = rental::server::documentMap();
     checkTerm(order);
     db::Transaction tx(conn);
@@ -142,7 +156,14 @@ rental::server::SavedDocument P_RepChangzuInfoSave(db::Connection& conn, rental:
     order.YdCarCode = order.YdCarCode.trimmed();
     order.CarCPH = core::server::NormalizePlate(order.CarCPH);
     const bool isNew = order.FixNum < 1;
+    const auto checkSchedule = [&] {
+        rental::server::RefuseScheduleClash(conn, kOperation,
+                                            rental::server::BookingOf(order, rental::server::kScheduleRental),
+                                            clashAccepted);
+    };
+    bool marksFrozen = false;
     if (isNew) {
+        checkSchedule();
         order.InputMan = operatorId;
         order.CarCode = core::server::fn_GetDanCode(conn, conn.serverNow(), kLongTermSeries);
         map.insert(conn, order);
@@ -151,7 +172,10 @@ rental::server::SavedDocument P_RepChangzuInfoSave(db::Connection& conn, rental:
             conn.exec(QStringLiteral("UPDATE CarRepInfo SET CarCode = ? WHERE FixNum = ?"), {order.CarCode, order.FixNum});
         }
     } else {
-        keepLockedFigures(conn, order, operatorId);
+        const StoredState stored = keepLockedFigures(conn, order, operatorId);
+        if (stored.booksCarAnew)
+            checkSchedule();
+        marksFrozen = stored.marksFrozen;
         map.update(conn, order);
         order.CarCode = conn.scalar(QStringLiteral("SELECT CarCode FROM CarRepInfo WHERE FixNum = ?"), {order.FixNum})
                             .toString()
@@ -162,7 +186,8 @@ rental::server::SavedDocument P_RepChangzuInfoSave(db::Connection& conn, rental:
               {extras.WeekFlag, textOrNull(extras.YancheMan), dateOrNull(extras.YancheDate),
                dateOrNull(extras.QucheDate), order.FixNum});
     UpdateChangzuReceivable(conn, order.FixNum, false);
-    rental::server::markAffiliation(conn, order.FixNum, order.CarCPH, isNew);
+    if (!marksFrozen) // the owner's share was fixed when the car left
+        rental::server::markAffiliation(conn, order.FixNum, order.CarCPH, isNew);
     order.RowVersion = map.storedVersion(conn, order);
     tx.commit();
     return {order.FixNum, order.CarCode};

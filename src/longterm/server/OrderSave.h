@@ -45,7 +45,9 @@ void UpdateChangzuReceivable(db::Connection& conn, qint64 fixNum, bool settledTo
 // inside the caller's). It writes the shared record (rental::server::documentMap) with the plate
 // normalised (core::server::NormalizePlate) and the extras, marks an order on an affiliated car
 // as the rental save does (rental::server::markAffiliation), and, while the order is not settled
-// (JiesuanDate NULL), sets its receivable (UpdateChangzuReceivable).
+// (JiesuanDate NULL), sets its receivable (UpdateChangzuReceivable). A new order, and one holding
+// its car whose car or term changes, passes the schedule check first (RefuseScheduleClash;
+// `clashAccepted` as for the rental order). Once picked up or settled the order keeps its marks.
 // An update reads the stored order under its row lock first and keeps what the window locks,
 // whatever the client sends: the deposit once taken (DanjuFlags bit 8), and on a settled order
 // its car, mode, term, deposit, rent, driver fee and accessories.
@@ -54,6 +56,7 @@ void UpdateChangzuReceivable(db::Connection& conn, qint64 fixNum, bool settledTo
 // a sealed order unless the operator may edit sealed orders (right 800106), and one changed since
 // the record was read (db::ChangedElsewhere).
 rental::server::SavedDocument P_RepChangzuInfoSave(db::Connection& conn, rental::server::DocumentRecord& order,
-                                                   const ChangzuExtras& extras, const QString& operatorId);
+                                                   const ChangzuExtras& extras, const QString& operatorId,
+                                                   bool clashAccepted = false);
 
 } // namespace longterm::server

@@ -1,5 +1,8 @@
 #include "rental/server/DocumentDelete.h"
+#include "rental/server/AffiliationBlock.h"
 #include "rental/server/DocumentKinds.h"
+#include "rental/server/DocumentRecord.h"
+#include "rental/server/DocumentSave.h"
 
 #include "db/Connection.h"
 #include "db/Error.h"
@@ -52,15 +55,47 @@ void P_RepZulinInfoDel(db::Connection& conn, qint64 fixNum, const QString& opera
     conn.exec(QStringLiteral("DELETE FROM FixRepInfo_Img WHERE FixNum = ?"), {fixNum});
     conn.exec(QStringLiteral("DELETE FROM ImgDataInfo WHERE FixNum = ? AND Flag = ?"), {fixNum, kDocumentPictures});
     conn.exec(QStringLiteral("DELETE FROM CarRepInfo WHERE FixNum = ?"), {fixNum});
-    if (kind == kRentalKind && !reservation.isEmpty())
-        conn.exec(QStringLiteral("UPDATE CarRepInfo SET DanjuFlags = DanjuFlags & ? WHERE FixType = ? AND CarCode = ? "
-                                 "AND NOT EXISTS (SELECT 1 FROM CarRepInfo r WHERE COALESCE(r.FixType, 0) = 0 "
-                                 "AND r.YdCarCode = ?)"),
-                  {~kSealed, kReservationKind, reservation, reservation});
+    if (kind == kRentalKind)
+        ReleaseReservation(conn, reservation);
+    if (kind == kAffiliationKind)
+        ClearGuakaoOnCars(conn, number);
     conn.exec(QStringLiteral("INSERT INTO z_sys_log (dt_date, c_userid, c_menu, c_remarks, c_yylb) VALUES (?, ?, ?, ?, ?)"),
               {conn.serverNow(), operatorId.trimmed(), kindCaption(kind),
                QStringLiteral("彻底删除") + kindCaption(kind) + QStringLiteral("号：") + number, QStringLiteral("")});
     tx.commit();
+}
+
+void ApplyVoidChange(db::Connection& conn, const QString& operation, qint64 fixNum, bool voided) {
+    const auto doc = LoadDocument(conn, fixNum);
+    if (!doc)
+        return;
+    const int kind = doc->FixType;
+    if (kind == kAffiliationKind) {
+        if (!voided)
+            LockCar(conn, doc->CarCPH); // one running contract per car, as the save checks it
+        const QString other = voided ? QString() : RunningGuakaoOf(conn, doc->CarCPH, fixNum);
+        if (!other.isEmpty() && !(doc->GuakaoFlag & kContractTerminated))
+            throw db::Refused(operation, QStringLiteral("车辆 %1 已有未终止的挂靠合同 %2，不能再签挂靠合同！")
+                                             .arg(doc->CarCPH.trimmed(), other));
+        MirrorGuakaoOnCar(conn, fixNum);
+        return;
+    }
+    if (kind == kRentalKind && voided)
+        ReleaseReservation(conn, doc->YdCarCode.trimmed());
+    if (voided)
+        return;
+    if (kind == kRentalKind)
+        TakeUpReservation(conn, operation, doc->YdCarCode.trimmed(), fixNum);
+    db::Query q(conn, QStringLiteral("SELECT HuanCarDate, XuzuEndDate FROM CarRepInfo WHERE FixNum = ?"));
+    q.bind(fixNum).exec();
+    q.next();
+    const bool holdsCar = kind == kReservationKind ? !(doc->DanjuFlags & kTakenUp) : q.isNull(0);
+    if (!holdsCar)
+        return;
+    CarBooking booking = BookingOf(*doc, kind == kReservationKind ? kScheduleReservation : kScheduleRental);
+    if (!q.isNull(1))
+        booking.end = q.dateTime(1); // the extended end
+    RefuseScheduleClash(conn, operation, booking, false);
 }
 
 } // namespace rental::server

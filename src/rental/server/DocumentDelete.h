@@ -13,10 +13,21 @@ namespace rental::server {
 // actions' change rows (FixRepInfo_Change), its pictures (ImgDataInfo of the document owner kind,
 // FixRepInfo_Img), and an operation-log row naming the document. A rental order that took up a
 // reservation gives it back: the reservation's taken-up bit 64 is cleared unless another rental
-// order still names it.
+// order still names it; an affiliation contract's car loses the block that names the contract.
 // Refuses (db::Refused, nothing changed): a document that does not exist
 // ("单据不存在，可能已被删除！"), a sealed one ("已经封单不能删除！") and one with ledger rows of its own in
 // FinSyInfo, its kind's receipts and payments ("单据已有收付款记录，不能删除，请作废！").
 void P_RepZulinInfoDel(db::Connection& conn, qint64 fixNum, const QString& operatorId);
+
+// What voiding (`voided`) or un-voiding a document changes besides its bit, called in the
+// action's transaction under the document's row lock once the bit is written:
+// - a void rental order gives its reservation back as a deleted one does; un-voided it takes the
+//   reservation up again (TakeUpReservation, refused when another order took it meanwhile);
+// - an un-voided order or reservation that holds its car again passes the schedule check
+//   (RefuseScheduleClash) as a new booking, with no operator there to accept a clash;
+// - a void affiliation contract's car loses the block that names it; an un-voided one is refused
+//   while another contract of the car runs, and otherwise gives its car the block again.
+// Refusals are db::Refused of `operation`.
+void ApplyVoidChange(db::Connection& conn, const QString& operation, qint64 fixNum, bool voided);
 
 } // namespace rental::server

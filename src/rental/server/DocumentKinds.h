@@ -6,6 +6,7 @@ namespace rental::server {
 inline constexpr int kRentalKind = 0;
 inline constexpr int kReservationKind = 1;
 inline constexpr int kLongTermKind = 2;
+inline constexpr int kAffiliationKind = 3;
 
 // DanjuFlags bits the procedures test.
 inline constexpr int kVoid = 4;

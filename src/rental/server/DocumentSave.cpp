@@ -1,5 +1,6 @@
 #include "rental/server/DocumentSave.h"
 #include "rental/server/DocumentKinds.h"
+#include "rental/server/ScheduleCheck.h"
 #include "rental/server/StageCall.h"
 
 #include "core/server/Numbering.h"
@@ -27,6 +28,8 @@ QVariant textOrNull(const QString& text) {
 struct StoredOrder {
     DocumentRecord record;
     bool settled = false;
+    bool pickedUp = false;
+    bool returned = false;
 };
 
 StoredOrder lockStoredOrder(db::Connection& conn, const DocumentRecord& order, bool maySaveSealed) {
@@ -43,9 +46,10 @@ StoredOrder lockStoredOrder(db::Connection& conn, const DocumentRecord& order, b
         throw db::Refused(kSaveOperation, QStringLiteral("已经封单不能在修改！"));
     if (record->RowVersion != order.RowVersion)
         throw db::ChangedElsewhere(kSaveOperation);
-    const bool settled =
-        !conn.scalar(QStringLiteral("SELECT JiesuanDate FROM CarRepInfo WHERE FixNum = ?"), {fixNum}).isNull();
-    return {std::move(*record), settled};
+    db::Query q(conn, QStringLiteral("SELECT JiesuanDate, QucheDate, HuanCarDate FROM CarRepInfo WHERE FixNum = ?"));
+    q.bind(fixNum).exec();
+    q.next();
+    return {std::move(*record), !q.isNull(0), !q.isNull(1), !q.isNull(2)};
 }
 
 std::optional<Money> nonZero(const Money& amount) {
@@ -92,23 +96,47 @@ void keepLockedFigures(DocumentRecord& order, const StoredOrder& stored) {
     order.KDSumMoney = nonZero(total.roundedTo2());
 }
 
-void markReservation(db::Connection& conn, const QString& number, bool takenUp) {
-    if (number.isEmpty())
-        return;
-    if (takenUp) {
-        conn.exec(QStringLiteral("UPDATE CarRepInfo SET DanjuFlags = DanjuFlags | 64 WHERE FixType = ? AND CarCode = ? "
-                                 "AND DanjuFlags & 68 = 0"),
-                  {kReservationKind, number});
-        return;
-    }
-    // Released only when no other rental order still names it.
-    conn.exec(QStringLiteral("UPDATE CarRepInfo SET DanjuFlags = DanjuFlags & ? WHERE FixType = ? AND CarCode = ? "
-                             "AND NOT EXISTS (SELECT 1 FROM CarRepInfo r WHERE COALESCE(r.FixType, 0) = 0 "
-                             "AND r.YdCarCode = ?)"),
-              {~kTakenUp, kReservationKind, number, number});
+} // namespace
+
+CarBooking BookingOf(const DocumentRecord& document, int scheduleKind) {
+    return {scheduleKind, document.FixNum, document.CarCPH.trimmed(), document.CarBeginDate, document.CarEndDate,
+            document.FixType == kRentalKind ? document.YdCarCode.trimmed() : QString()};
 }
 
-} // namespace
+bool BooksCarAnew(const DocumentRecord& document, const DocumentRecord& stored, bool released) {
+    if (released)
+        return false;
+    return document.CarCPH.trimmed() != stored.CarCPH.trimmed() || document.CarBeginDate != stored.CarBeginDate
+           || document.CarEndDate != stored.CarEndDate;
+}
+
+void TakeUpReservation(db::Connection& conn, const QString& operation, const QString& number, qint64 fixNum) {
+    if (number.isEmpty())
+        return;
+    // The lock first: the check below then sees what a rival take-up committed meanwhile.
+    conn.exec(QStringLiteral("UPDATE CarRepInfo SET DanjuFlags = DanjuFlags WHERE FixType = ? AND CarCode = ?"),
+              {kReservationKind, number});
+    const bool free =
+        conn.scalar(QStringLiteral("SELECT 1 FROM CarRepInfo WHERE FixType = ? AND CarCode = ? AND (DanjuFlags & ?) = 0 "
+                                   "AND ((DanjuFlags & ?) = 0 OR NOT EXISTS (SELECT 1 FROM CarRepInfo r "
+                                   "WHERE COALESCE(r.FixType, 0) = 0 AND r.YdCarCode = ? AND r.FixNum <> ? "
+                                   "AND (r.DanjuFlags & ?) = 0))"),
+                    {kReservationKind, number, kVoid, kTakenUp, number, fixNum, kVoid})
+            .isValid();
+    if (!free)
+        throw db::Refused(operation, QStringLiteral("预约单 %1 不存在、已取消或已被使用！").arg(number));
+    conn.exec(QStringLiteral("UPDATE CarRepInfo SET DanjuFlags = DanjuFlags | ? WHERE FixType = ? AND CarCode = ?"),
+              {kTakenUp, kReservationKind, number});
+}
+
+void ReleaseReservation(db::Connection& conn, const QString& number) {
+    if (number.isEmpty())
+        return;
+    conn.exec(QStringLiteral("UPDATE CarRepInfo SET DanjuFlags = DanjuFlags & ? WHERE FixType = ? AND CarCode = ? "
+                             "AND NOT EXISTS (SELECT 1 FROM CarRepInfo r WHERE COALESCE(r.FixType, 0) = 0 "
+                             "AND r.YdCarCode = ? AND (r.DanjuFlags & ?) = 0)"),
+              {~kTakenUp, kReservationKind, number, number, kVoid});
+}
 
 void markAffiliation(db::Connection& conn, qint64 fixNum, const QString& plate, bool isNew) {
     db::Query car(conn, QStringLiteral("SELECT GuakaoFlag, GuakaoCode, GuakaoBl, GuakaoCxPrice FROM CarListInfo "
@@ -137,14 +165,17 @@ void markAffiliation(db::Connection& conn, qint64 fixNum, const QString& plate, 
 }
 
 SavedDocument P_RepZulinInfoSave(db::Connection& conn, DocumentRecord& order, const QString& operatorId,
-                                 bool maySaveSealed) {
+                                 bool maySaveSealed, bool clashAccepted) {
     const auto& map = documentMap();
     db::Transaction tx(conn);
     order.FixType = 0;
     order.YdCarCode = order.YdCarCode.trimmed();
     QString released;
     const bool isNew = order.FixNum < 1;
+    bool marksFrozen = false;
+    bool voided = false;
     if (isNew) {
+        RefuseScheduleClash(conn, kSaveOperation, BookingOf(order, kScheduleRental), clashAccepted);
         order.InputMan = operatorId;
         order.CarCode = core::server::fn_GetDanCode(conn, conn.serverNow(), kRentalSeries);
         map.insert(conn, order);
@@ -154,7 +185,12 @@ SavedDocument P_RepZulinInfoSave(db::Connection& conn, DocumentRecord& order, co
         }
     } else {
         const StoredOrder stored = lockStoredOrder(conn, order, maySaveSealed);
+        voided = stored.record.DanjuFlags & kVoid;
         keepLockedFigures(order, stored);
+        if (BooksCarAnew(order, stored.record, voided || stored.returned))
+            RefuseScheduleClash(conn, kSaveOperation, BookingOf(order, kScheduleRental), clashAccepted);
+        // The owner's share was fixed when the car left.
+        marksFrozen = stored.pickedUp || stored.settled;
         const QString before = stored.record.YdCarCode.trimmed();
         if (before != order.YdCarCode)
             released = before;
@@ -163,9 +199,11 @@ SavedDocument P_RepZulinInfoSave(db::Connection& conn, DocumentRecord& order, co
                             .toString()
                             .trimmed();
     }
-    markReservation(conn, released, false);
-    markReservation(conn, order.YdCarCode, true);
-    markAffiliation(conn, order.FixNum, order.CarCPH.trimmed(), isNew);
+    ReleaseReservation(conn, released);
+    if (!voided) // a void order holds no reservation
+        TakeUpReservation(conn, kSaveOperation, order.YdCarCode, order.FixNum);
+    if (!marksFrozen)
+        markAffiliation(conn, order.FixNum, order.CarCPH.trimmed(), isNew);
     order.RowVersion = map.storedVersion(conn, order);
     tx.commit();
     return {order.FixNum, order.CarCode};

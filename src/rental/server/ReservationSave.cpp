@@ -17,22 +17,21 @@ const QString kReservationSaveOperation = QStringLiteral("P_RepZulinInfoSave_Yuy
 constexpr int kReservationSeries = 2;
 
 // The stored reservation before this save, locked for the rest of it: one changed since the
-// window read it is refused, and a deposit already taken stays as taken.
-void keepTakenDeposit(db::Connection& conn, DocumentRecord& reservation) {
+// window read it is refused, and a deposit already taken stays as taken. Returns what it held.
+DocumentRecord keepTakenDeposit(db::Connection& conn, DocumentRecord& reservation) {
     const QString gone = QStringLiteral("单据不存在，可能已被删除！");
     if (!LockDocument(conn, reservation.FixNum))
         throw db::Refused(kReservationSaveOperation, gone);
-    db::Query q(conn, QStringLiteral("SELECT COALESCE(FixType, 0), DanjuFlags, YajinMoneys, RowVersion FROM CarRepInfo "
-                                     "WHERE FixNum = ?"));
-    q.bind(reservation.FixNum).exec();
-    if (!q.next())
+    const auto stored = LoadDocument(conn, reservation.FixNum);
+    if (!stored)
         throw db::Refused(kReservationSaveOperation, gone);
-    if (q.integer(0) != kReservationKind)
+    if (stored->FixType != kReservationKind)
         throw db::Refused(kReservationSaveOperation, QStringLiteral("单据类型不符！"));
-    if (q.integer(3) != reservation.RowVersion)
+    if (stored->RowVersion != reservation.RowVersion)
         throw db::ChangedElsewhere(kReservationSaveOperation);
-    if (q.integer(1) & kDepositTaken)
-        reservation.YajinMoneys = q.money(2);
+    if (stored->DanjuFlags & kDepositTaken)
+        reservation.YajinMoneys = stored->YajinMoneys;
+    return *stored;
 }
 
 // The planned time of the booked period, counted as a rental's chargeable time.
@@ -46,11 +45,14 @@ void storePlannedTime(db::Connection& conn, const DocumentRecord& r) {
 
 } // namespace
 
-SavedDocument P_RepZulinInfoSave_Yuyue(db::Connection& conn, DocumentRecord& reservation, const QString& operatorId) {
+SavedDocument P_RepZulinInfoSave_Yuyue(db::Connection& conn, DocumentRecord& reservation, const QString& operatorId,
+                                       bool clashAccepted) {
     const auto& map = documentMap();
     db::Transaction tx(conn);
     reservation.FixType = kReservationKind;
     if (reservation.FixNum < 1) {
+        RefuseScheduleClash(conn, kReservationSaveOperation, BookingOf(reservation, kScheduleReservation),
+                            clashAccepted);
         reservation.InputMan = operatorId;
         reservation.CarCode = core::server::fn_GetDanCode(conn, conn.serverNow(), kReservationSeries);
         map.insert(conn, reservation);
@@ -60,7 +62,10 @@ SavedDocument P_RepZulinInfoSave_Yuyue(db::Connection& conn, DocumentRecord& res
                       {reservation.CarCode, reservation.FixNum});
         }
     } else {
-        keepTakenDeposit(conn, reservation);
+        const DocumentRecord stored = keepTakenDeposit(conn, reservation);
+        if (BooksCarAnew(reservation, stored, stored.DanjuFlags & (kVoid | kTakenUp)))
+            RefuseScheduleClash(conn, kReservationSaveOperation, BookingOf(reservation, kScheduleReservation),
+                                clashAccepted);
         map.update(conn, reservation);
         reservation.CarCode =
             conn.scalar(QStringLiteral("SELECT CarCode FROM CarRepInfo WHERE FixNum = ?"), {reservation.FixNum})

@@ -2,6 +2,7 @@
 
 #include "db/Connection.h"
 #include "db/DateTimeText.h"
+#include "db/Error.h"
 #include "db/Query.h"
 
 #include <QStringList>
@@ -140,6 +141,35 @@ QString fn_CheckCarRecord(db::Connection& conn, int kind, qint64 ownId, const QS
         return QStringLiteral("车辆 %1 %2 起已被%3 %4 占用").arg(plate, timeText(first->from), first->what, first->number);
     return QStringLiteral("车辆 %1 %2 至 %3 已被%4 %5 占用")
         .arg(plate, timeText(first->from), timeText(first->to), first->what, first->number);
+}
+
+int ScheduleSwitch(db::Connection& conn) {
+    return conn.scalar(QStringLiteral("SELECT ValueInt FROM Sysbase WHERE SysID = 21")).toInt();
+}
+
+void LockCar(db::Connection& conn, const QString& plate) {
+    if (conn.isSqlite())
+        return;
+    db::Query car(conn, QStringLiteral("SELECT 1 FROM CarListInfo WHERE CarCPH = ? FOR UPDATE"));
+    car.bind(plate.trimmed()).exec();
+    if (!car.next())
+        conn.scalar(QStringLiteral("SELECT pg_advisory_xact_lock(hashtext(?))"), {QStringLiteral("car:") + plate.trimmed()});
+}
+
+void RefuseScheduleClash(db::Connection& conn, const QString& operation, const CarBooking& booking,
+                         bool clashAccepted) {
+    const int mode = ScheduleSwitch(conn);
+    if (mode != 1 && mode != 2)
+        return;
+    LockCar(conn, booking.plate);
+    const auto text = [](const QDateTime& dt) {
+        return dt.isValid() ? dt.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")) : QString();
+    };
+    const QString clash = fn_CheckCarRecord(conn, booking.kind, booking.ownId, booking.plate, text(booking.begin),
+                                            text(booking.end), booking.reservation)
+                              .trimmed();
+    if (!clash.isEmpty() && (mode == 2 || !clashAccepted))
+        throw db::Refused(operation, clash);
 }
 
 } // namespace rental::server

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDateTime>
 #include <QString>
 
 namespace db {
@@ -34,5 +35,31 @@ enum ScheduleKind {
 // that is no date, or an end not after the begin gives "请输入正确的用车时间！".
 QString fn_CheckCarRecord(db::Connection& conn, int kind, qint64 ownId, const QString& plate, const QString& begin,
                           const QString& end, const QString& reservation = {});
+
+// Switch 21 (Sysbase) as the server reads it: 0 no check, 1 the operator may go on, 2 refused.
+int ScheduleSwitch(db::Connection& conn);
+
+// Holds the car for the rest of the caller's transaction, so that saves booking one car run one
+// after the other and each sees what the one before committed: its row in the vehicle register
+// on PostgreSQL (a plate the register lacks by a lock on the plate's text); SQLite's write
+// transaction already holds the whole database.
+void LockCar(db::Connection& conn, const QString& plate);
+
+// One booking a save is about to write: the document (ownId < 1 while new), its car and period,
+// and for a new rental the reservation it takes up.
+struct CarBooking {
+    int kind = kScheduleRental;
+    qint64 ownId = 0;
+    QString plate;
+    QDateTime begin;
+    QDateTime end;
+    QString reservation;
+};
+
+// The schedule check of a save, inside its transaction: locks the car (LockCar) and refuses
+// (db::Refused of `operation`, with fn_CheckCarRecord's text) a clash when switch 21 is 2, or 1
+// and the operator did not choose to go on despite a clash (`clashAccepted`); nothing with 0.
+void RefuseScheduleClash(db::Connection& conn, const QString& operation, const CarBooking& booking,
+                         bool clashAccepted);
 
 } // namespace rental::server

@@ -90,6 +90,10 @@ QDateTime StageCall::dateTime(int position) const {
     return value;
 }
 
+bool StageCall::isSet(int position) const {
+    return given(position) && call_.in(position).toInt() != 0;
+}
+
 QVariant StageCall::keptValue(int position, Kept kept) const {
     switch (kept) {
     case Kept::Text:

@@ -66,6 +66,7 @@ public:
     qint64 fixNum() const;
     std::optional<Money> amount(int position) const;
     QDateTime dateTime(int position) const; // invalid when not given
+    bool isSet(int position) const;         // a yes/no position: given and not 0
 
     // The positions the procedure keeps as they come, as columns and bound values.
     std::vector<ColumnValue> keptValues(const StagePositions& positions) const;

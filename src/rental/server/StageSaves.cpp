@@ -4,6 +4,7 @@
 #include "db/DateTimeText.h"
 #include "db/ProcRegistry.h"
 #include "db/Query.h"
+#include "rental/server/ScheduleCheck.h"
 #include "rental/server/StageCall.h"
 
 namespace rental::server {
@@ -57,10 +58,12 @@ const StagePositions& xuzuPositions() {
         {"UserID", Kept::No},
         {"PcName", Kept::No},
         kLoadedSettlement,
+        {"ClashAccepted", Kept::No}, // the operator chose to go on despite a clash (switch 21 = 1)
     };
     return p;
 }
 constexpr int kXuzuEndDate = 5;
+constexpr int kXuzuClashAccepted = 14;
 
 const StagePositions& baotingPositions() {
     static const StagePositions p = {
@@ -136,13 +139,22 @@ void saveStage(db::ProcCall& call, const QString& name, const StagePositions& po
     call.setReturn(0);
 }
 
-// The extra days are counted from the contract end, so an extension never ends before it.
+// The extra days are counted from the contract end, so an extension never ends before it. A new
+// end books the car until then: the schedule check runs with the car held.
 void checkExtension(StageCall& stage, const StageDocument& doc) {
     const QDateTime newEnd = stage.dateTime(kXuzuEndDate);
-    const QDateTime contractEnd = db::dateTimeFromDb(
-        stage.conn().scalar(QStringLiteral("SELECT CarEndDate FROM CarRepInfo WHERE FixNum = ?"), {doc.fixNum}));
+    db::Query q(stage.conn(), QStringLiteral("SELECT CarEndDate, CarCPH, CarBeginDate, XuzuEndDate, HuanCarDate "
+                                             "FROM CarRepInfo WHERE FixNum = ?"));
+    q.bind(doc.fixNum).exec();
+    q.next();
+    const QDateTime contractEnd = db::dateTimeFromDb(q.value(0));
     if (newEnd.isValid() && contractEnd.isValid() && newEnd < contractEnd)
         stage.refuse(QStringLiteral("续租到期日期不能早于原到期日期！"));
+    if (!q.isNull(4) || newEnd == db::dateTimeFromDb(q.value(3)))
+        return; // returned, or the end stays
+    RefuseScheduleClash(stage.conn(), stage.operation(),
+                        {kScheduleRental, doc.fixNum, q.text(1).trimmed(), db::dateTimeFromDb(q.value(2)), newEnd, {}},
+                        stage.isSet(kXuzuClashAccepted));
 }
 
 // The relief comes off the rent at the settlement: it cannot be more than the rent it relieves.

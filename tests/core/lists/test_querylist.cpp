@@ -137,11 +137,12 @@ TEST_F(QueryListDbTest, StoreFilterComesFirstAndTypedValuesAreBound) {
     addDoc(u"ZL-002"_s, QDateTime(QDate(2024, 3, 6), QTime(9, 0)), 2);
     addDoc(u"ZL-003"_s, QDateTime(QDate(2024, 3, 7), QTime(9, 0)), 1, u"O'Brien 1000"_s);
     auto form = openList();
+    const int numberWidth = form->DBGrid1->columnWidth(2);
     form->DBGrid1->setColumnWidth(4, 150);
     form->DBGrid1->setColumnHidden(3, true);
     form->BtnQueryClick();
     // A query keeps the grid's columns as they are.
-    EXPECT_EQ(form->DBGrid1->columnWidth(2), 110);
+    EXPECT_EQ(form->DBGrid1->columnWidth(2), numberWidth);
     EXPECT_EQ(form->DBGrid1->columnWidth(4), 150);
     EXPECT_TRUE(form->DBGrid1->isColumnHidden(3));
     form->DBGrid1->setColumnHidden(3, false);

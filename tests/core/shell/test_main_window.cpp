@@ -5,6 +5,7 @@
 #include "core/shell/MainMenu.h"
 #include "core/widgets/Marquee.h"
 #include "core/base/OperationLog.h"
+#include "core/base/ScreenFit.h"
 #include "core/admin/PcClock.h"
 #include "core/shell/UntMain.h"
 #include "db/Connection.h"
@@ -132,6 +133,21 @@ TEST_F(MainWindowDbTest, AdminSeesEverythingAndTheOperatorInTheStatusBar) {
     EXPECT_EQ(w->currentDesktopPage(), PageTishi);
     for (const SideButtonDef& s : SideButtons())
         EXPECT_TRUE(w->sideButton(s.page)->isVisible());
+}
+
+// The home page and a docked list fit a 1366×768 screen with a task bar: the side column scrolls
+// rather than pushing the window's title bar and status bar off the screen.
+TEST_F(MainWindowDbTest, FitsTheSmallestScreen) {
+    loginAs(u"ADMIN"_s, u"系统管理员"_s);
+    auto w = openMain();
+    const int room = LargestWindowSize().height();
+    EXPECT_LE(w->minimumSizeHint().height(), room);
+    openStub(u"TFrmStaffStub"_s, u"人员管理"_s);
+    QCoreApplication::processEvents();
+    EXPECT_LE(w->minimumSizeHint().height(), room);
+    w->resize(1366, room);
+    QCoreApplication::processEvents();
+    EXPECT_LE(w->height(), room);
 }
 
 TEST_F(MainWindowDbTest, AnOperatorSeesOnlyWhatHisRightsAllow) {

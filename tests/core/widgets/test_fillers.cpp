@@ -11,6 +11,8 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QRegularExpressionValidator>
+#include <QSpinBox>
 #include <QTest>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
@@ -249,6 +251,43 @@ TEST_F(StylingDbTest, FieldsTakeTheirColumnsWidth) {
     EXPECT_EQ(carCode->maxLength(), 30);
     EXPECT_EQ(unsized->maxLength(), 32767);
     EXPECT_EQ(type->lineEdit()->maxLength(), 20);
+}
+
+// Amounts and counts stand on the right: spin boxes, edits that take numbers only and edits named
+// after a numeric column; text, codes, addresses and the edit of a drop-down list stay on the left.
+TEST_F(StylingDbTest, AmountsAndCountsStandOnTheRight) {
+    QDialog form;
+    const auto edit = [&](const char* name, QValidator* validator = nullptr) {
+        auto* e = new QLineEdit(&form);
+        e->setObjectName(QString::fromLatin1(name));
+        if (validator)
+            e->setValidator(validator);
+        return e;
+    };
+    const struct {
+        QWidget* widget;
+        bool right;
+    } cases[] = {
+        {edit("UsCarNumber"), true}, // an integer column
+        {edit("ZujinMoneys"), true}, // an amount column
+        {edit("Sumday", new QIntValidator(0, 9999, &form)), true},
+        {edit("BeginHao", new QRegularExpressionValidator(QRegularExpression(u"[0-9]{0,4}"_s), &form)), true},
+        {edit("EdtIP", new QRegularExpressionValidator(QRegularExpression(u"[0-9.]*"_s), &form)), false},
+        {edit("CarCode"), false},
+        {edit("MobilePhone"), false},
+        {new QSpinBox(&form), true},
+    };
+    auto* combo = new QComboBox(&form);
+    combo->setObjectName(u"UsCarNumber"_s);
+    combo->setEditable(true);
+    SetFormStyle(&form);
+    for (const auto& c : cases) {
+        const Qt::Alignment a = qobject_cast<QLineEdit*>(c.widget) ? qobject_cast<QLineEdit*>(c.widget)->alignment()
+                                                                 : qobject_cast<QSpinBox*>(c.widget)->alignment();
+        EXPECT_EQ(a & Qt::AlignHorizontal_Mask, c.right ? Qt::AlignRight : Qt::AlignLeft)
+            << c.widget->objectName().toStdString();
+    }
+    EXPECT_EQ(combo->lineEdit()->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignLeft);
 }
 
 } // namespace

@@ -1,4 +1,4 @@
-#include "core/lists/FieldKinds.h"
+#include "core/widgets/FieldKinds.h"
 
 #include "core/base/UntDM_data.h"
 #include "db/Connection.h"
