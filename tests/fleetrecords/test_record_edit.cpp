@@ -5,6 +5,7 @@
 #include "db/DateTimeText.h"
 #include "db/Money.h"
 #include "fleetrecords/CarRecordEditor.h"
+#include "fleetrecords/CarRecordStore.h"
 #include "fleetrecords/CarRecords.h"
 #include "fleetrecords/RecordFeatures.h"
 #include "platform/report/ReportPrint.h"
@@ -400,16 +401,13 @@ TEST_F(RecordEditDbTest, CarActionsOpenTheEditorsWithTheAddRight) {
 // it is written and what was typed stays on screen; reopened, the editor saves.
 TEST_F(RecordEditDbTest, AStaleSaveKeepsWhatWasTyped) {
     loginAs(u"0001"_s);
+    const qint64 id = fleet::CarRecordStore::save(conn(), fleet::CarRecordInspection, 0,
+                                                  {{u"CarCPH"_s, kPlate}, {u"JsMan"_s, u"0001"_s}, {u"DepartID"_s, store},
+                                                   {u"DanLianxiName"_s, u"市车管所"_s},
+                                                   {u"DanMoney"_s, Money::fromUnits(300).toDb()}},
+                                                  u"0001"_s)
+                          .id;
     ScriptedUi ui;
-    ui.expectDialog(u"TFrmCarYearCheckEdit"_s, [](QDialog& d) {
-          auto& e = static_cast<TFrmCarRecordEdit&>(d);
-          choose(e.comboField(u"DanLianxiName"_s), u"市车管所"_s);
-          e.editField(u"DanMoney"_s)->setText(u"300"_s);
-          e.btnSave->click();
-          return d.result();
-      }).expectBox(u"提示"_s, u"保存成功!"_s);
-    fleet::ShowCarYearCheckEdit(0, kPlate);
-    const qint64 id = column(u"Recnum"_s).toLongLong();
 
     TFrmCarRecordEdit stale(fleet::CarRecordInspection, id, QString());
     stale.FormShow();
