@@ -22,6 +22,19 @@ const char* const kSubsystems[] = {
     "core", "rental", "reservations", "finance", "longterm", "fleet", "customers", "organisation", "reports",
 };
 
+// The tables of each subsystem whose rows editors save whole (db/RowVersion.h).
+QStringList versionedTables(const QString& subsystem) {
+    if (subsystem == u"rental")
+        return {QStringLiteral("CarRepInfo")};
+    if (subsystem == u"customers")
+        return {QStringLiteral("CustomInfo")};
+    if (subsystem == u"fleet")
+        return {QStringLiteral("CarListInfo"), QStringLiteral("CarFuzhuInfo")};
+    if (subsystem == u"organisation")
+        return {QStringLiteral("DepartPeson"), QStringLiteral("ClientInfo")};
+    return {};
+}
+
 QStringList existing(const QString& path) {
     return QFile::exists(path) ? QStringList{path} : QStringList{};
 }
@@ -52,6 +65,7 @@ std::vector<db::SchemaModule> schemaModules() {
             m.upgrades = {{9, &reports::server::upgradeToVersion9Reports}, {10, &reports::server::upgradeToVersion10Reports}};
         if (sub == u"organisation")
             m.upgrades = organisation::server::upgradeSteps();
+        m.versionedTables = versionedTables(sub);
         modules.push_back(std::move(m));
     }
     return modules;

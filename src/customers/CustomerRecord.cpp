@@ -22,6 +22,7 @@ const db::RecordMap<CustomerRecord>& customerMap() {
     using C = CustomerRecord;
     static const db::RecordMap<C> map = db::RecordMap<C>("CustomInfo", "CustomID")
         .integer("CustomID", &C::CustomID)
+        .rowVersion("RowVersion", &C::RowVersion)
         .text("CustomCode", &C::CustomCode, kText)
         .text("CustomName", &C::CustomName, kText)
         .integer("CustomType", &C::CustomType)
@@ -188,10 +189,13 @@ CustomerSaveResult CustomerData::save(db::Connection& conn, CustomerRecord& r, c
             stored.DanJifen = posted.newPoints;
             stored.DanMoneys = posted.newMoney;
         }
+        stored.RowVersion = customerMap().storedVersion(conn, stored);
         tx.commit();
         r = stored;
         r.CustomCode = r.CustomCode.trimmed();
         return CustomerSaveResult::Saved;
+    } catch (const db::ChangedElsewhere&) {
+        return CustomerSaveResult::ChangedElsewhere;
     } catch (const db::Error& e) {
         // Another workstation may have stored the same code in the meantime.
         try {

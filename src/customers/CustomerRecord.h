@@ -33,6 +33,7 @@ inline constexpr int kRightCustomerSms = 300108;
 // entered are NULL; a birthday before 1901-01-02 counts as none.
 struct CustomerRecord {
     qint64 CustomID = 0; // 0: not stored yet
+    qint64 RowVersion = 0; // as read; a save of a row changed since is refused
 
     QString CustomCode;
     QString CustomName;
@@ -86,7 +87,7 @@ struct CustomerProblem {
     QString text;
 };
 
-enum class CustomerSaveResult { Saved, DuplicateCode, NoBalanceRight, Failed };
+enum class CustomerSaveResult { Saved, DuplicateCode, NoBalanceRight, ChangedElsewhere, Failed };
 
 // What the editor asks to be stored besides the record's own columns: the current points and
 // balance as typed (none: leave them as they are).

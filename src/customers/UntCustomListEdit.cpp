@@ -12,6 +12,7 @@
 #include "core/widgets/FormControls.h"
 #include "core/widgets/RecordEditorWiring.h"
 #include "core/widgets/MoneyEdit.h"
+#include "db/Error.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -322,6 +323,7 @@ void TFrmCustomListEdit::ClearForNew() {
 CustomerRecord TFrmCustomListEdit::ReadFields() const {
     CustomerRecord r;
     r.CustomID = customId_;
+    r.RowVersion = loaded_.RowVersion;
     r.CustomCode = edtCustomCode->text().trimmed();
     r.CustomName = edtCustomName->text().trimmed();
     r.CustomType = comboId(cbCustomType);
@@ -427,6 +429,9 @@ bool TFrmCustomListEdit::SaveCustomer() {
         return false;
     case CustomerSaveResult::NoBalanceRight:
         core::ShowBox(QStringLiteral("系统提示"), QStringLiteral("没有修改客户折扣、积分和金额的权限！"), ui::Icon::Information);
+        return false;
+    case CustomerSaveResult::ChangedElsewhere:
+        core::ShowInfo(db::ChangedElsewhere::text());
         return false;
     case CustomerSaveResult::Failed:
         core::ShowInfo(QStringLiteral("保存失败,请重新操作!"));

@@ -31,6 +31,14 @@ public:
     Refused(const QString& operation, const QString& message) : Error(operation, message) {}
 };
 
+// A save of a row another workstation (or any other writer) changed since it was loaded: the row
+// no longer carries the version the save was given (db/RowVersion.h). Nothing was written.
+class ChangedElsewhere : public Refused {
+public:
+    explicit ChangedElsewhere(const QString& operation) : Refused(operation, text()) {}
+    static QString text() { return QStringLiteral("单据已被其他用户修改，请重新打开"); }
+};
+
 // The database is busy with another workstation's or process's write (SQLite's lock, a lock wait
 // or deadlock on PostgreSQL) and stayed so past the busy timeout. Nothing of the statement or of
 // its transaction (rolled back as the exception leaves it) was changed; the operator may retry.

@@ -18,8 +18,21 @@ const RecordMapBase::Texts& RecordMapBase::texts() const {
     return *texts_;
 }
 
+void RecordMapBase::setVersionColumn(const char* name) {
+    version_ = QString::fromLatin1(name);
+    texts_.reset();
+}
+
 int RecordMapBase::keyColumn() const {
     return texts().key;
+}
+
+int RecordMapBase::versionIndex() const {
+    return texts().versionColumn;
+}
+
+const QString& RecordMapBase::versionSql() const {
+    return texts().version;
 }
 
 void RecordMapBase::checkWidth(Connection& conn, int column, const QVariant& value) const {
@@ -45,9 +58,12 @@ bool RecordMapBase::writtenOnUpdate(int column) const {
 
 void RecordMapBase::build() const {
     Texts t;
-    for (std::size_t i = 0; i < infos_.size(); ++i)
+    for (std::size_t i = 0; i < infos_.size(); ++i) {
         if (infos_[i].name == key_)
             t.key = static_cast<int>(i);
+        if (!version_.isEmpty() && infos_[i].name == version_)
+            t.versionColumn = static_cast<int>(i);
+    }
     if (t.key < 0)
         throw Error(QStringLiteral("RecordMap ") + table_, QStringLiteral("the key %1 is not declared").arg(key_));
     for (std::size_t i = 0; i < infos_.size(); ++i) {
@@ -79,6 +95,10 @@ void RecordMapBase::build() const {
     if (issued_ == KeyIssued::ByServer)
         t.insert += QStringLiteral(" RETURNING ") + key_;
     t.update = QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ?").arg(table_, sets.join(sep), key_);
+    if (t.versionColumn >= 0) {
+        t.update += QStringLiteral(" AND %1 = ?").arg(version_);
+        t.version = QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?").arg(version_, table_, key_);
+    }
     texts_ = std::move(t);
 }
 

@@ -46,6 +46,8 @@ public:
     const QString& selectSql() const;
     const QString& insertSql() const;
     const QString& updateSql() const;
+    // The declared row version column (rowVersion()), empty when there is none.
+    const QString& versionColumn() const { return version_; }
 
 protected:
     struct ColumnInfo {
@@ -57,9 +59,12 @@ protected:
 
     RecordMapBase(const char* table, const char* key, KeyIssued issued);
     void addInfo(ColumnInfo info);
+    void setVersionColumn(const char* name);
     bool writtenOnInsert(int column) const;
     bool writtenOnUpdate(int column) const;
     int keyColumn() const;
+    int versionIndex() const;
+    const QString& versionSql() const;
     // Throws TooLong when a text value is longer than its column's declared width.
     void checkWidth(Connection& conn, int column, const QVariant& value) const;
     KeyIssued keyIssued() const { return issued_; }
@@ -70,13 +75,15 @@ private:
 
     QString table_;
     QString key_;
+    QString version_;
     KeyIssued issued_;
     std::vector<ColumnInfo> infos_;
     // Built once, on first use.
     struct Texts {
-        QString list, select, insert, update;
+        QString list, select, insert, update, version;
         std::vector<bool> onInsert, onUpdate;
         int key = -1;
+        int versionColumn = -1;
     };
     const Texts& texts() const;
     mutable std::optional<Texts> texts_;
@@ -196,6 +203,13 @@ public:
                    [m](R& r, const QVariant& v) { r.*m = static_cast<int>(v.toLongLong()); }, owned);
     }
 
+    // The row version (db/RowVersion.h): read with the record, never written by it. The update
+    // then writes only the row that still carries the version read, and refuses otherwise.
+    RecordMap& rowVersion(const char* name, qint64 R::*m) {
+        setVersionColumn(name);
+        return integer(name, m, ReadOnly);
+    }
+
     RecordMap& blob(const char* name, QByteArray R::*m, unsigned flags = 0) {
         return add(name, ColumnKind::Blob, flags,
                    [m](const R& r) { return (r.*m).isNull() ? QVariant(QMetaType(QMetaType::QByteArray)) : QVariant(r.*m); },
@@ -210,8 +224,13 @@ public:
     std::optional<R> load(Connection& conn, const QVariant& key) const;
     // Inserts the record; a key the server issues is put into the record.
     void insert(Connection& conn, R& r) const;
-    // Updates the row of the record's key; returns the rows changed.
+    // Updates the row of the record's key; returns the rows changed. With a row version declared,
+    // a row that no longer carries the record's version (changed or deleted since it was read) is
+    // refused with ChangedElsewhere, nothing written.
     int update(Connection& conn, const R& r) const;
+    // The row version stored now for the record's key (0 when the row is gone), for a record
+    // that stays open after its save.
+    qint64 storedVersion(Connection& conn, const R& r) const;
 
     QVariantList insertValues(const R& r) const;
     QVariantList updateValues(const R& r) const;
@@ -280,6 +299,8 @@ QVariantList RecordMap<R>::updateValues(const R& r) const {
         values << writers_[i](r);
     }
     values << writers_[static_cast<std::size_t>(keyColumn())](r);
+    if (!versionColumn().isEmpty())
+        values << writers_[static_cast<std::size_t>(versionIndex())](r);
     return values;
 }
 
@@ -299,7 +320,15 @@ void RecordMap<R>::insert(Connection& conn, R& r) const {
 template <class R>
 int RecordMap<R>::update(Connection& conn, const R& r) const {
     checkWidths(conn, r, false);
-    return conn.exec(updateSql(), updateValues(r));
+    const int changed = conn.exec(updateSql(), updateValues(r));
+    if (changed == 0 && !versionColumn().isEmpty())
+        throw ChangedElsewhere(QStringLiteral("update ") + table());
+    return changed;
+}
+
+template <class R>
+qint64 RecordMap<R>::storedVersion(Connection& conn, const R& r) const {
+    return conn.scalar(versionSql(), {writers_[static_cast<std::size_t>(keyColumn())](r)}).toLongLong();
 }
 
 } // namespace db

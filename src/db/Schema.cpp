@@ -2,6 +2,7 @@
 
 #include "db/Error.h"
 #include "db/Query.h"
+#include "db/RowVersion.h"
 #include "db/SqlFunctions.h"
 
 #include <QFile>
@@ -218,6 +219,10 @@ void SchemaRunner::upgradeTo(Connection& conn, int version) const {
             declareDateColumns(conn);
         if (conn.dialect() == Dialect::Postgres)
             createPostgresFunctions(conn); // CREATE OR REPLACE: this program's versions
+        if (version == 12)
+            for (const auto& module : modules_)
+                for (const auto& table : module.versionedTables)
+                    addRowVersion(conn, table);
     } catch (const Error& e) {
         throw Error(step, e.message());
     }
@@ -325,6 +330,9 @@ void SchemaRunner::createAll(Connection& conn) const {
             }
         }
     }
+    for (const auto& module : modules_)
+        for (const auto& table : module.versionedTables)
+            createRowVersionTrigger(conn, table);
     if (conn.dialect() == Dialect::Postgres) {
         createPostgresFunctions(conn);
         for (const auto& module : modules_)

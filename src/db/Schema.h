@@ -24,6 +24,9 @@ struct SchemaModule {
     // step changes a database of the version before into what the schema and seed files of its
     // version create, so a new database never runs one.
     std::map<int, std::function<void(Connection&)>> upgrades;
+    // Tables whose rows editors save whole: each declares RowVersion INTEGER NOT NULL DEFAULT 0
+    // and gets the trigger that raises it (db/RowVersion.h); version 12 adds both to an older one.
+    QStringList versionedTables;
 };
 
 // The version this program's schema files describe. An older database is upgraded step by step.
@@ -41,7 +44,8 @@ struct SchemaModule {
 // Version 9: the commission's reward and penalty items carry their pay month, and the indexes the
 // management reports read a year's documents and ledger rows from.
 // Version 11: the ledger rows' client-made key of their money action (FinSyInfo.ClientKey, unique).
-inline constexpr int kSchemaVersion = 11;
+// Version 12: the row version of the tables whose rows editors save whole (RowVersion and its trigger).
+inline constexpr int kSchemaVersion = 12;
 
 // Translates the type tokens {id} {money} {datetime} {date} {text} {blob} for a dialect, and
 // {leading_match}, written after a text column of an index that serves leading LIKE matches.

@@ -4,6 +4,7 @@
 #include "db/Connection.h"
 #include "fleet/CarRecord.h"
 #include "fleet/PlateText.h"
+#include "db/Error.h"
 
 
 namespace fleet {
@@ -116,6 +117,8 @@ void WriteImportedCar(db::Connection& conn, const ImportRow& row, const core::ex
         return;
     case CarSaveResult::DuplicatePlate:
         throw RowRefused(QStringLiteral("车牌号重复!") + plate);
+    case CarSaveResult::ChangedElsewhere:
+        throw RowRefused(db::ChangedElsewhere::text());
     case CarSaveResult::Failed:
         throw RowRefused(QStringLiteral("保存失败,请重新操作!"));
     }

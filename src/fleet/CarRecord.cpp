@@ -9,6 +9,7 @@
 #include "db/RecordMap.h"
 #include "core/base/RecordReferences.h"
 #include "fleet/PlateText.h"
+#include "db/Error.h"
 
 namespace fleet {
 
@@ -24,6 +25,7 @@ const db::RecordMap<CarRecord>& carMap() {
     using C = CarRecord;
     static const db::RecordMap<C> map = db::RecordMap<C>("CarListInfo", "Recnum")
         .integer("Recnum", &C::Recnum)
+        .rowVersion("RowVersion", &C::RowVersion)
         .text("CarCPH", &C::CarCPH, kText)
         .text("CarName", &C::CarName, kText)
         .integer("CarType", &C::CarType)
@@ -160,10 +162,13 @@ CarSaveResult CarData::save(db::Connection& conn, CarRecord& r, const QString& o
         } else {
             if (carMap().update(conn, r) != 1)
                 return CarSaveResult::Failed;
+            r.RowVersion = carMap().storedVersion(conn, r);
             tx.commit();
         }
         r.CarCPH = r.CarCPH.trimmed();
         return CarSaveResult::Saved;
+    } catch (const db::ChangedElsewhere&) {
+        return CarSaveResult::ChangedElsewhere;
     } catch (const db::Error& e) {
         // Another workstation may have stored the same plate in the meantime.
         try {

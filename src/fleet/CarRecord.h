@@ -38,6 +38,7 @@ inline constexpr int kDictParking = 30;
 // that were not entered are NULL in the table; dates before 1901-01-02 count as empty.
 struct CarRecord {
     qint64 Recnum = 0; // 0: not stored yet
+    qint64 RowVersion = 0; // as read; a save of a row changed since is refused
 
     // Written by the editor, in the order it writes them.
     QString CarCPH;
@@ -111,7 +112,7 @@ struct CarProblem {
 };
 
 // Outcome of storing a record.
-enum class CarSaveResult { Saved, DuplicatePlate, Failed };
+enum class CarSaveResult { Saved, DuplicatePlate, ChangedElsewhere, Failed };
 
 // Dates the register keeps as dates: stored at 00:00:00, read back as the date; NULL and dates
 // before 1901-01-02 are empty.

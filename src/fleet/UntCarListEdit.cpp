@@ -14,6 +14,7 @@
 #include "core/lists/ListNavigator.h"
 #include "fleet/PlateText.h"
 #include "platform/Jpeg.h"
+#include "db/Error.h"
 
 #include <QComboBox>
 #include <QFile>
@@ -364,6 +365,7 @@ void TFrmCarListEdit::LoadCar(qint64 recnum) {
     }
     const CarRecord& r = *car;
     recnum_ = r.Recnum;
+    rowVersion_ = r.RowVersion;
     edtCarCPH->setText(r.CarCPH);
     edtCarName->setText(r.CarName);
     carListEditSelectId(cbCarType, r.CarType);
@@ -450,6 +452,7 @@ void TFrmCarListEdit::ClearForNew() {
 CarRecord TFrmCarListEdit::ReadFields() const {
     CarRecord r;
     r.Recnum = recnum_;
+    r.RowVersion = rowVersion_;
     r.CarCPH = NormalizePlate(edtCarCPH->text());
     r.CarName = edtCarName->text().trimmed();
     r.CarType = carListEditComboId(cbCarType);
@@ -541,6 +544,9 @@ bool TFrmCarListEdit::SaveCar() {
         core::ShowInfo(QStringLiteral("车牌号重复!"));
         edtCarCPH->setFocus();
         return false;
+    case CarSaveResult::ChangedElsewhere:
+        core::ShowInfo(db::ChangedElsewhere::text());
+        return false;
     case CarSaveResult::Failed:
         core::ShowInfo(QStringLiteral("保存失败,请重新操作!"));
         return false;
@@ -549,6 +555,7 @@ bool TFrmCarListEdit::SaveCar() {
     }
     // From now on the dialog holds the stored car.
     recnum_ = r.Recnum;
+    rowVersion_ = r.RowVersion;
     edtCarCPH->setText(r.CarCPH);
     if (photoChanged_ && !photo_.isNull()) {
         try {

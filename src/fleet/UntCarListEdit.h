@@ -148,6 +148,7 @@ private:
 
     int departId_;
     qint64 recnum_;
+    qint64 rowVersion_ = 0; // of the car shown, as loaded or saved
     core::ListNavigator* navigator_ = nullptr;
     bool viewOnly_;
     bool canSave_ = false;

@@ -344,6 +344,7 @@ void TFrmCarRecordEdit::showRecord(qint64 id, const std::optional<QVariantHash>&
         return;
     const QVariantHash& r = *row;
     recordId_ = id;
+    rowVersion_ = r.value(QStringLiteral("RowVersion")).toLongLong();
     Danhao->setText(r.value(QStringLiteral("Danhao")).toString().trimmed());
     CarCPH->setText(r.value(QStringLiteral("CarCPH")).toString().trimmed());
     const QDateTime danDate = db::mapping::dateTimeFromDb(r.value(QStringLiteral("DanDate")), db::OldDateAsNull);
@@ -594,12 +595,11 @@ bool TFrmCarRecordEdit::SaveRecord() {
     CarRecordStore::Saved saved;
     try {
         saved = CarRecordStore::save(core::DM_data->conn(), kind_, recordId_, readValues(), core::DM_data->LoginUserID,
-                                     clashAccepted_);
+                                     clashAccepted_, rowVersion_);
     } catch (const core::ChangedElsewhere& r) {
-        // Approved on another workstation meanwhile: show the record as approved.
+        // Approved or changed on another workstation meanwhile: what the operator typed stays
+        // on screen; he reopens the record to see it as it is now.
         core::ShowInfo(r.text());
-        loadRecord(recordId_);
-        core::MarkInputSaved(this);
         return false;
     } catch (const db::Refused& r) {
         // The car was booked meanwhile at another workstation.
@@ -611,6 +611,7 @@ bool TFrmCarRecordEdit::SaveRecord() {
         return false;
     }
     recordId_ = saved.id;
+    rowVersion_ = saved.rowVersion;
     Danhao->setText(saved.number);
     if (itemOf(JsMan, JsMan->currentText()) < 0) {
         // The handler saved is the operator: show him.

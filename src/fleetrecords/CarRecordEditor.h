@@ -81,6 +81,7 @@ private:
 
     int kind_;
     qint64 recordId_;
+    qint64 rowVersion_ = 0; // of the record shown, as loaded or saved
     const RecordEditorInfo& info_;
     std::vector<QWidget*> controls_; // parallel to info_.fields
     QString caption_;

@@ -66,7 +66,7 @@ std::optional<QVariantHash> CarRecordStore::load(db::Connection& conn, qint64 id
             if (known.compare(name, Qt::CaseInsensitive) == 0)
                 name = known;
         for (const char* other : {"Recnum", "DanjuType", "Danhao", "InputMan", "InPutDate", "PrintNum", "PrintMan",
-                                  "PrintDate", "DanjuFlag", "CheckMan", "CheckDate"})
+                                  "PrintDate", "DanjuFlag", "CheckMan", "CheckDate", "RowVersion"})
             if (name.compare(QLatin1String(other), Qt::CaseInsensitive) == 0)
                 name = QLatin1String(other);
         row.insert(name, q.value(i));
@@ -95,7 +95,7 @@ HeldCar heldCarOf(db::Connection& conn, qint64 id) {
 } // namespace
 
 CarRecordStore::Saved CarRecordStore::save(db::Connection& conn, int kind, qint64 id, const Values& values,
-                                           const QString& operatorId, bool clashAccepted) {
+                                           const QString& operatorId, bool clashAccepted, qint64 loadedVersion) {
     checkColumns(values);
     QStringList columns;
     QVariantList params;
@@ -123,11 +123,11 @@ CarRecordStore::Saved CarRecordStore::save(db::Connection& conn, int kind, qint6
         QString sets = QStringLiteral("DanjuType = ?, InputMan = ?");
         for (const QString& column : columns)
             sets += QStringLiteral(", ") + column + QStringLiteral(" = ?");
-        // Only a record not yet approved is rewritten: an editor opened before another
-        // workstation approved it must not change what the approval copied.
+        // Only a record not yet approved and unchanged since the editor loaded it is rewritten:
+        // an editor opened before another workstation approved or changed it must not undo that.
         const int changed = conn.exec(QStringLiteral("UPDATE CarFuzhuInfo SET ") + sets +
-                                          QStringLiteral(" WHERE Recnum = ? AND (DanjuFlag & 2) = 0"),
-                                      QVariantList{kind, operatorId.trimmed()} + params + QVariantList{id});
+                                          QStringLiteral(" WHERE Recnum = ? AND (DanjuFlag & 2) = 0 AND RowVersion = ?"),
+                                      QVariantList{kind, operatorId.trimmed()} + params + QVariantList{id, loadedVersion});
         if (changed == 0) {
             if (conn.scalar(QStringLiteral("SELECT COUNT(*) FROM CarFuzhuInfo WHERE Recnum = ?"), {id}).toInt() > 0)
                 throw core::ChangedElsewhere();
@@ -147,6 +147,7 @@ CarRecordStore::Saved CarRecordStore::save(db::Connection& conn, int kind, qint6
                                                  db::dateTimeFromDb(now.begin), db::dateTimeFromDb(now.due), {}},
                                                 clashAccepted);
     }
+    saved.rowVersion = conn.scalar(QStringLiteral("SELECT RowVersion FROM CarFuzhuInfo WHERE Recnum = ?"), {saved.id}).toLongLong();
     tx.commit();
     return saved;
 }

@@ -27,6 +27,7 @@ public:
     struct Saved {
         qint64 id = 0;
         QString number;
+        qint64 rowVersion = 0; // the record's RowVersion after the save
     };
 
     // The record's columns by name (every column of the table), nothing when there is no such
@@ -35,13 +36,14 @@ public:
 
     // Inserts (id 0) or updates the record of `kind`. A column that is not one of the record's
     // editable columns, or a record that no longer exists, is refused with db::Error; so is
-    // every database error, and the transaction is then rolled back. A record approved since
-    // the editor loaded it is refused with core::ChangedElsewhere and left as it is.
+    // every database error, and the transaction is then rolled back. A record approved, or changed
+    // in any way (its RowVersion is no longer `loadedVersion`), since the editor loaded it is
+    // refused with core::ChangedElsewhere and left as it is.
     // An internal-use record not yet back that is new or moves to another car or period passes
     // the schedule check inside the save, with the car held (rental::server::RefuseScheduleClash,
     // refused with db::Refused); `clashAccepted` is the operator's Yes at the editor's question.
     static Saved save(db::Connection& conn, int kind, qint64 id, const Values& values, const QString& operatorId,
-                      bool clashAccepted = false);
+                      bool clashAccepted = false, qint64 loadedVersion = 0);
 
     // The columns an editor may write.
     static bool isEditableColumn(const QString& column);

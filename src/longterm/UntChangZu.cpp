@@ -415,6 +415,7 @@ void TFrmChangZu::TuiyajinClick() {
     if (!CheckChangzuAction(core::QxChangzuTuiyajin) || !depositRefundable())
         return;
     ShowChangzuTuiyajin(currentId(), nullptr);
+    reloadIfChanged();
     ShowChangzuMoneyState();
 }
 
@@ -422,12 +423,15 @@ void TFrmChangZu::JiesuanClick() {
     if (!CheckChangzuAction(core::QxChangzuJiesuan))
         return;
     ShowChangzuJiesuan(currentId(), nullptr);
+    reloadIfChanged();
     ShowChangzuMoneyState();
 }
 
 void TFrmChangZu::JiuyuanClick() {
-    if (CheckChangzuAction(core::QxChangzuJiuyuan))
-        ShowCzJiuyuan(currentId(), nullptr);
+    if (!CheckChangzuAction(core::QxChangzuJiuyuan))
+        return;
+    ShowCzJiuyuan(currentId(), nullptr);
+    reloadIfChanged();
 }
 
 void TFrmChangZu::HuifangClick() {
@@ -451,13 +455,17 @@ void TFrmChangZu::TelClick() {
 }
 
 void TFrmChangZu::PrintContractClick() {
-    if (!CarCode->text().trimmed().isEmpty())
-        PrintChangzuContract(currentId());
+    if (CarCode->text().trimmed().isEmpty())
+        return;
+    PrintChangzuContract(currentId());
+    reloadIfChanged(); // the print is recorded on the order
 }
 
 void TFrmChangZu::PrintSettlementClick() {
-    if (!CarCode->text().trimmed().isEmpty())
-        PrintChangzuSettlement(currentId());
+    if (CarCode->text().trimmed().isEmpty())
+        return;
+    PrintChangzuSettlement(currentId());
+    reloadIfChanged();
 }
 
 void TFrmChangZu::DocumentActionClick(DocumentAction action) {

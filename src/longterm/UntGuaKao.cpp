@@ -54,7 +54,7 @@ enum SavePosition : int {
     PosMobilePhone, PosZhengjianType, PosZhengjianCode, PosUserTele, PosCarCPH, PosCarPmtype, PosCarName, PosCarYanse,
     PosRanyouType, PosFadongCode, PosChejiaCode, PosQixianType, PosCarBeginDate, PosCarEndDate, PosSuicarFujian,
     PosDayMaxLichen, PosGuakaoCxPrice, PosGuakaoBl, PosCarDayPrice, PosFacheLichen, PosYancheMan, PosYancheDate,
-    PosQucheDate, PosJSMan, PosNotes, PosPcName, PosYdCarCode,
+    PosQucheDate, PosJSMan, PosNotes, PosPcName, PosYdCarCode, PosRowVersion,
 };
 
 QVariant textOrNull(const QString& text) {
@@ -235,7 +235,7 @@ void TFrmGuaKao::ResetGuaKao(bool keepOwner) {
     presetPlate([this](const QString& plate) { FillGuakaoCar(plate); });
     LoadGuaKao(currentId());
     ApplyGuakaoMode();
-    markSaved();
+    markShown();
 }
 
 void TFrmGuaKao::showContract(const rental::server::DocumentRecord& r, const GuakaoExtras& e) {
@@ -384,6 +384,7 @@ void TFrmGuaKao::callSave() {
     proc.setValue(PosJSMan, textOrNull(staffCode(JSMan)));
     proc.setValue(PosNotes, Notes->toPlainText().trimmed());
     proc.setValue(PosPcName, core::GetPcName());
+    proc.setValue(PosRowVersion, loaded_.RowVersion);
     text(PosYdCarCode, YdCarCode);
     proc.exec();
     takeSaved({proc.value(PosFixNum).toLongLong(), proc.value(PosNumber).toString().trimmed()});
@@ -428,6 +429,7 @@ void TFrmGuaKao::JiesuanClick() {
     if (!gate(core::QxGuakaoJiesuan))
         return;
     ShowGuakaoJiesuanList(CarCode->text().trimmed(), CarBeginDate->text(), CarEndDate->text());
+    reloadIfChanged();
     ShowGuakaoState();
 }
 
@@ -453,17 +455,22 @@ void TFrmGuaKao::StopClick() {
     if (!gate(core::QxGuakaoStop))
         return;
     ShowGuakaoStop(currentId(), nullptr);
+    reloadIfChanged();
     ShowGuakaoState();
 }
 
 void TFrmGuaKao::PrintContractClick() {
-    if (!CarCode->text().trimmed().isEmpty())
-        rental::PrintOrderLayout(currentId(), core::QxGuakaoPrint, kPrintGuakaoContract);
+    if (CarCode->text().trimmed().isEmpty())
+        return;
+    rental::PrintOrderLayout(currentId(), core::QxGuakaoPrint, kPrintGuakaoContract);
+    reloadIfChanged(); // the print is recorded on the contract
 }
 
 void TFrmGuaKao::PrintSettlementClick() {
-    if (!CarCode->text().trimmed().isEmpty())
-        rental::PrintOrderLayout(currentId(), core::QxGuakaoPrint, kPrintGuakaoSettlement);
+    if (CarCode->text().trimmed().isEmpty())
+        return;
+    rental::PrintOrderLayout(currentId(), core::QxGuakaoPrint, kPrintGuakaoSettlement);
+    reloadIfChanged();
 }
 
 void TFrmGuaKao::DocumentActionClick(DocumentAction action) {

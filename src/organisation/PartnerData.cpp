@@ -17,6 +17,7 @@ const db::RecordMap<PartnerRecord>& partnerMap() {
     using P = PartnerRecord;
     static const db::RecordMap<P> map = db::RecordMap<P>("ClientInfo", "ClientID")
         .integer("ClientID", &P::ClientID)
+        .rowVersion("RowVersion", &P::RowVersion)
         .integer("TypeID", &P::TypeID, db::InsertOnly)
         .text("ClientCode", &P::ClientCode)
         .text("ClientName", &P::ClientName)

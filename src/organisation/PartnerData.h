@@ -17,6 +17,7 @@ namespace organisation {
 // One partner of ClientInfo.
 struct PartnerRecord {
     int ClientID = -1; // -1: not saved yet
+    qint64 RowVersion = 0; // as read; a save of a row changed since is refused
     int TypeID = 0;
     QString ClientCode;
     QString ClientName;
@@ -46,7 +47,8 @@ public:
     static std::optional<PartnerRecord> load(db::Connection& conn, int clientId);
     // Another partner with the same trimmed code (checked first) or name.
     static Duplicate findDuplicate(db::Connection& conn, const PartnerRecord& record);
-    // Inserts (ClientID -1) or updates the partner; texts trimmed. Returns its id.
+    // Inserts (ClientID -1) or updates the partner; texts trimmed. Returns its id. A partner
+    // changed since the record was read is refused (db::ChangedElsewhere).
     static int save(db::Connection& conn, const PartnerRecord& record);
     // Deletes a partner nothing refers to; refused otherwise.
     static void remove(db::Connection& conn, int clientId);

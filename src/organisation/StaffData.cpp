@@ -21,6 +21,7 @@ const db::RecordMap<StaffRecord>& staffMap() {
     using S = StaffRecord;
     static const db::RecordMap<S> map = db::RecordMap<S>("DepartPeson", "C_code", db::KeyIssued::ByRecord)
         .text("C_code", &S::C_code)
+        .rowVersion("RowVersion", &S::RowVersion)
         .integer("DepartID", &S::DepartID, db::InsertOnly | db::NegativeAsNull | db::NullReadsMinusOne)
         .text("C_name", &S::C_name)
         .text("C_sex", &S::C_sex)
@@ -181,6 +182,7 @@ StaffSaveResult StaffData::save(db::Connection& conn, const StaffRecord& record,
     }
     writeJurisdiction(conn, r.C_code, jurisdiction);
     result.accountCreated = writeAccount(conn, r, initialPassword);
+    result.rowVersion = staffMap().storedVersion(conn, r);
     tx.commit();
     return result;
 }

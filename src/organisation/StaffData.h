@@ -21,6 +21,7 @@ enum UserClassBit { ClassDriver = 1, ClassSalesman = 2, ClassFinance = 4, ClassI
 // One staff record of DepartPeson, as the staff dialog edits it.
 struct StaffRecord {
     QString C_code;
+    qint64 RowVersion = 0; // as read; a save of a row changed since is refused
     int DepartID = -1;
     QString C_name;
     QString C_sex;
@@ -67,6 +68,7 @@ struct StaffSaveResult {
     enum Status { Saved, DuplicateCode };
     Status status = Saved;
     bool accountCreated = false; // a new operator account was added
+    qint64 rowVersion = 0;       // the record's row version after the save
 };
 
 // The data functions of the staff records, their operator accounts and store jurisdiction.
@@ -87,6 +89,7 @@ public:
     // existing one. Bit 1 of FlagInt says whether the person is a system operator: a new
     // account gets the initial password as a hash; clearing it deletes the account with its
     // rights and store jurisdiction (refused for ADMIN). Texts are trimmed; a person who is no driver keeps no driver data.
+    // A record changed since it was read is refused (db::ChangedElsewhere), nothing written.
     static StaffSaveResult save(db::Connection& conn, const StaffRecord& record, bool isNew,
                                 const QVector<int>& jurisdiction, const QString& initialPassword);
 

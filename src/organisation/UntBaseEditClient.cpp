@@ -10,6 +10,7 @@
 #include "core/base/Ucommon.h"
 #include "core/base/UntDM_data.h"
 #include "core/lists/ListNavigator.h"
+#include "db/Error.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -146,6 +147,7 @@ bool TFrmBaseEditClient::LoadPartner(int clientId) {
     if (!r)
         return false;
     clientId_ = r->ClientID;
+    rowVersion_ = r->RowVersion;
     EdtCode->setText(r->ClientCode);
     EdtName->setText(r->ClientName);
     EdtConnector->setText(r->Connector);
@@ -166,6 +168,7 @@ bool TFrmBaseEditClient::LoadPartner(int clientId) {
 PartnerRecord TFrmBaseEditClient::recordFromControls() const {
     PartnerRecord r;
     r.ClientID = clientId_ == 0 ? -1 : clientId_;
+    r.RowVersion = rowVersion_;
     r.TypeID = typeId_;
     r.ClientCode = EdtCode->text().trimmed();
     r.ClientName = EdtName->text().trimmed();
@@ -212,6 +215,9 @@ bool TFrmBaseEditClient::BtnSaveClick() {
             return false;
         }
         clientId_ = PartnerData::save(core::DM_data->conn(), r);
+    } catch (const db::Refused& refused) {
+        core::ShowInfo(refused.message());
+        return false;
     } catch (const db::Error& e) {
         core::AppendErrorBlock(e.text(), QStringLiteral("db::Error"), QStringLiteral("UntBaseEditClient"),
                                QStringLiteral("BtnSaveClick"), QStringLiteral("保存往来单位"));

@@ -59,6 +59,7 @@ private:
 
     int typeId_;
     int clientId_;
+    qint64 rowVersion_ = 0; // of the partner shown, as loaded
     core::ListNavigator* navigator_ = nullptr;
     bool shown_ = false;
 };

@@ -15,6 +15,7 @@
 #include "core/base/UntDM_data.h"
 #include "core/lists/ListNavigator.h"
 #include "core/base/Refusal.h"
+#include "db/Error.h"
 
 #include <QAbstractSpinBox>
 #include <QCheckBox>
@@ -353,6 +354,7 @@ bool TFrmPensonInfo::LoadRecord(const QString& code) {
         return false;
     const StaffRecord& r = *found;
     code_ = r.C_code;
+    rowVersion_ = r.RowVersion;
     EdtCode->setText(r.C_code);
     EdtName->setText(r.C_name);
     CBSex->setCurrentIndex(CBSex->findText(r.C_sex));
@@ -410,6 +412,7 @@ bool TFrmPensonInfo::LoadRecord(const QString& code) {
 StaffRecord TFrmPensonInfo::recordFromControls() const {
     StaffRecord r;
     r.C_code = EdtCode->text().trimmed();
+    r.RowVersion = rowVersion_;
     r.DepartID = departId_;
     r.C_name = EdtName->text().trimmed();
     r.C_sex = CBSex->currentText().trimmed();
@@ -476,6 +479,9 @@ bool TFrmPensonInfo::Save(SaveThen then) {
     } catch (const core::Refusal& refusal) {
         core::ShowInfo(refusal.text());
         return false;
+    } catch (const db::Refused& refused) {
+        core::ShowInfo(refused.message());
+        return false;
     } catch (const std::exception& e) {
         core::AppendErrorBlock(QString::fromUtf8(e.what()), QStringLiteral("db::Error"),
                                QStringLiteral("UntPensonInfo"), QStringLiteral("Save"), QStringLiteral("保存人员信息"));
@@ -490,6 +496,7 @@ bool TFrmPensonInfo::Save(SaveThen then) {
     if (result.accountCreated)
         core::ShowInfo(QStringLiteral("添加操作员:") + r.C_code + QStringLiteral("成功!"));
     code_ = r.C_code;
+    rowVersion_ = result.rowVersion;
     core::ShowInfo(QStringLiteral("数据保存成功!"));
     if (then == SaveAndClose)
         accept();

@@ -113,6 +113,7 @@ private:
     int mode_;
     int departId_;
     QString code_;
+    qint64 rowVersion_ = 0; // of the record shown, as loaded or saved
     core::ListNavigator* navigator_ = nullptr;
     bool shown_ = false;
 };

@@ -139,7 +139,11 @@ void DocumentForm::buildInfoButtons(const std::function<void()>& onther, const s
 }
 
 bool DocumentForm::collectShownDeposit(core::RightFlag right, GateNeed need, int kind) {
-    if (!checkAction(right, need) || !CollectDeposit(window_->currentId(), YajinMoneys->money(), kind))
+    if (!checkAction(right, need))
+        return false;
+    const bool taken = CollectDeposit(window_->currentId(), YajinMoneys->money(), kind);
+    window_->reloadIfChanged();
+    if (!taken)
         return false;
     YajinMoneys->setReadOnly(true);
     return true;
@@ -477,6 +481,11 @@ void DocumentForm::presetPlate(const std::function<void(const QString&)>& price)
 
 void DocumentForm::settleForm() {
     Onther->SetInfo(FixOntherInfo::of(loaded_));
+    markShown();
+}
+
+void DocumentForm::markShown() {
+    window_->shownVersion_ = window_->currentId() > 0 ? loaded_.RowVersion : -1;
     window_->markSaved();
 }
 
@@ -501,13 +510,17 @@ bool DocumentForm::checkAction(core::RightFlag right, GateNeed need) {
 }
 
 void DocumentForm::openTrackingNotes(core::RightFlag right, GateNeed need) {
-    if (checkAction(right, need))
-        ShowFixChangeEdit(window_->currentId(), CarCode->text().trimmed(), TFrmFixChangeEdit::ModeTrackingNotes);
+    if (!checkAction(right, need))
+        return;
+    ShowFixChangeEdit(window_->currentId(), CarCode->text().trimmed(), TFrmFixChangeEdit::ModeTrackingNotes);
+    window_->reloadIfChanged();
 }
 
 void DocumentForm::openChangeLog(core::RightFlag right, GateNeed need) {
-    if (checkAction(right, need))
-        ShowFixChangeEdit(window_->currentId(), CarCode->text().trimmed(), TFrmFixChangeEdit::ModeChangeLog);
+    if (!checkAction(right, need))
+        return;
+    ShowFixChangeEdit(window_->currentId(), CarCode->text().trimmed(), TFrmFixChangeEdit::ModeChangeLog);
+    window_->reloadIfChanged();
 }
 
 void DocumentForm::openCalls(core::RightFlag right, GateNeed need) {
@@ -522,8 +535,10 @@ void DocumentForm::openImages(core::RightFlag right, GateNeed need) {
 }
 
 void DocumentForm::openVisit(core::RightFlag right, GateNeed need) {
-    if (checkAction(right, need))
-        customers::ShowHuifangEdit(window_->currentId(), 0);
+    if (!checkAction(right, need))
+        return;
+    customers::ShowHuifangEdit(window_->currentId(), 0);
+    window_->reloadIfChanged();
 }
 
 int DocumentForm::storedFlags() const {

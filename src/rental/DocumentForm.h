@@ -189,6 +189,8 @@ protected:
     // The end of every reset: the "更多信息" dialog holds the further contacts and guarantor of the
     // document shown, and the values shown count as saved.
     void settleForm();
+    // The values shown count as saved, and as the document's row version loaded_ was read with.
+    void markShown();
     // A document that cannot be loaded (deleted meanwhile, or not of the window's kind): the
     // window turns to a new document and says so.
     void documentMissing();

@@ -9,7 +9,10 @@
 #include "core/widgets/EnterNavigation.h"
 #include "core/widgets/FormStyle.h"
 
+#include "db/Connection.h"
+
 #include <QCloseEvent>
+#include <QTimer>
 
 namespace rental {
 
@@ -78,6 +81,30 @@ void DocumentWindow::startNew(bool keepCustomer) {
         return;
     currentId_ = -1;
     clearForm(keepCustomer);
+}
+
+void DocumentWindow::reloadIfChanged() {
+    if (currentId_ < 1 || !core::DM_data || core::HasUnsavedInput(this))
+        return;
+    QVariant stored;
+    try {
+        stored = core::DM_data->conn().scalar(QStringLiteral("SELECT RowVersion FROM CarRepInfo WHERE FixNum = ?"),
+                                              {currentId_});
+    } catch (const db::Error& e) {
+        core::WriteErrorFile(e, caption_, QStringLiteral("reloadIfChanged"), QString::number(currentId_));
+        return;
+    }
+    if (stored.isValid() && stored.toLongLong() == shownVersion_)
+        return;
+    clearForm(false); // loads the document as stored, or says it is gone
+}
+
+void DocumentWindow::changeEvent(QEvent* event) {
+    QDialog::changeEvent(event);
+    // Back from another window (a list's batch action on this document): show what is stored.
+    // Queued, so an action of this window that showed a box finishes first.
+    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+        QTimer::singleShot(0, this, &DocumentWindow::reloadIfChanged);
 }
 
 void DocumentWindow::showEvent(QShowEvent* event) {

@@ -32,6 +32,11 @@ public:
     void next();
     // 新建: 录入新单 (keepCustomer false) or 当前信息 (true); asks first when edits would be lost.
     void startNew(bool keepCustomer);
+    // Shows the document again when it was written since it was shown (a dialog the window
+    // opened, a list's batch action, another workstation), unless the form holds unsaved input:
+    // the save would refuse the stale row anyway, and the operator's typing is never thrown away.
+    // Runs after the window's own dialogs and whenever the window becomes active again.
+    void reloadIfChanged();
 
 protected:
     // Follows `list` (may be null) with the two buttons, which stay hidden without a list.
@@ -52,6 +57,7 @@ protected:
     void markSaved();
 
     void showEvent(QShowEvent* event) override;
+    void changeEvent(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void reject() override;
 
@@ -64,6 +70,7 @@ private:
     qint64 currentId_ = -1;
     core::ListNavigator* navigator_ = nullptr;
     bool logged_ = false;
+    qint64 shownVersion_ = -1; // RowVersion of the document shown (DocumentForm::settleForm)
 };
 
 } // namespace rental

@@ -152,8 +152,11 @@ void OrderForm::runAction(DocumentAction action, const QString& caption, int kin
 }
 
 bool OrderForm::collectShownRent(core::RightFlag right, int kind) {
-    return checkAction(right, GateNeed::NotVoid)
-           && CollectRent(formWindow()->currentId(), ZujinMoneys->money(), DaijiaMoney->money(), kind);
+    if (!checkAction(right, GateNeed::NotVoid))
+        return false;
+    const bool collected = CollectRent(formWindow()->currentId(), ZujinMoneys->money(), DaijiaMoney->money(), kind);
+    formWindow()->reloadIfChanged();
+    return collected;
 }
 
 bool OrderForm::depositRefundable() {

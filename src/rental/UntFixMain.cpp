@@ -342,6 +342,7 @@ void TFrmFixInfo::buildLaunchers(QVBoxLayout* side) {
             if (key == QLatin1String("ShowTuiyajin") && !depositRefundable())
                 return;
             core::FeatureRegistry::instance().openDocument(key, currentId());
+            reloadIfChanged();
             RefreshOrderStatus();
             if (key == QLatin1String("ShowYanche"))
                 reloadAccessories();
@@ -476,13 +477,17 @@ void TFrmFixInfo::DocumentActionClick(DocumentAction action) {
 }
 
 void TFrmFixInfo::PrintContractClick() {
-    if (!CarCode->text().trimmed().isEmpty())
-        PrintRentalContract(currentId());
+    if (CarCode->text().trimmed().isEmpty())
+        return;
+    PrintRentalContract(currentId());
+    reloadIfChanged(); // the print is recorded on the order
 }
 
 void TFrmFixInfo::PrintSettlementClick() {
-    if (!CarCode->text().trimmed().isEmpty())
-        PrintRentalSettlement(currentId());
+    if (CarCode->text().trimmed().isEmpty())
+        return;
+    PrintRentalSettlement(currentId());
+    reloadIfChanged();
 }
 
 void TFrmFixInfo::importTypedReservation() {

@@ -319,6 +319,7 @@ server::DocumentRecord TFrmYuyueDan::collect() const {
     server::DocumentRecord r;
     FixOntherInfo::of(loaded_).trimmed().applyTo(r);
     r.FixNum = currentId() > 0 ? currentId() : -1;
+    r.RowVersion = loaded_.RowVersion;
     r.CarCode = CarCode->text().trimmed();
     r.FixType = KindReservation;
     collectShared(r);
@@ -388,6 +389,8 @@ void TFrmYuyueDan::QuxiaoClick() {
     ShowYuyueQuxiao(currentId());
     if (storedFlags() & FlagVoid)
         turnToNew();
+    else
+        reloadIfChanged();
 }
 
 void TFrmYuyueDan::TuiyajinClick() {
@@ -396,6 +399,7 @@ void TFrmYuyueDan::TuiyajinClick() {
     if (!(storedFlags() & FlagDepositTaken))
         return void(tell(QStringLiteral("未收取定金，不能退定金操作！")));
     ShowTuiDingjin(currentId());
+    reloadIfChanged();
     RefreshStatus();
 }
 
@@ -413,6 +417,7 @@ void TFrmYuyueDan::ZujinClick() {
     if (!(flags & FlagSealed))
         return void(tell(QStringLiteral("未租赁不能转移！")));
     ShowDingjinZhuanyi(currentId());
+    reloadIfChanged();
     RefreshStatus();
 }
 
@@ -430,6 +435,7 @@ void TFrmYuyueDan::PrintClick(int kind) {
     if (kind == kPrintRefund && !stored("TuiyaDate"))
         return void(tell(QStringLiteral("未收退定金，不能打印！")));
     core::PrintFixDanju(currentId(), kind);
+    reloadIfChanged(); // the print is recorded on the reservation
 }
 
 void TFrmYuyueDan::SmsClick(int smsKind) {

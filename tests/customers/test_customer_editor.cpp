@@ -117,6 +117,8 @@ TEST_F(CustomerEditorDbTest, ExistingCustomerKeepsWhatTheEditorDoesNotOwn) {
     const qint64 id = customertest::addCustomer(
         conn(), customertest::Customer(u"K003"_s).withDepartId(store).withType(type).withFlag(1 | 2 | 8).withBirth(QDate(1900, 1, 1)));
     conn().exec(u"UPDATE CustomInfo SET DanMoneys = 100, InitMoneys = 7.5 WHERE CustomID = ?"_s, {id});
+    // A recharge elsewhere before the editor opens (one while it is open refuses its save).
+    conn().exec(u"UPDATE CustomInfo SET DanMoneys = DanMoneys + 50 WHERE CustomID = ?"_s, {id});
     ScriptedUi ui;
     ui.expectDialog(u"TFrmCustomListEdit"_s, [&](QDialog& d) {
         auto& e = editor(d);
@@ -125,8 +127,6 @@ TEST_F(CustomerEditorDbTest, ExistingCustomerKeepsWhatTheEditorDoesNotOwn) {
         EXPECT_TRUE(e.chkStopped->isChecked());
         EXPECT_TRUE(e.chkBlacklist->isChecked());
         EXPECT_EQ(e.edtInitMoneys->text(), u"7.50"_s);
-        // Meanwhile a recharge elsewhere.
-        conn().exec(u"UPDATE CustomInfo SET DanMoneys = DanMoneys + 50 WHERE CustomID = ?"_s, {id});
         e.chkStopped->setChecked(false);
         e.btnSaveClose->click();
         return d.result();

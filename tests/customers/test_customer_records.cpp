@@ -104,7 +104,12 @@ TEST_F(CustomerRecordsDbTest, SavingNeverWritesBackTheLoadedBalance) {
     recharge.operatorId = u"ADMIN"_s;
     customers::PostCustomerMovement(conn(), recharge);
 
+    // The recharge changed the row: the editor's save is refused until it is reopened, which
+    // brings the row's version but here keeps the balance it showed.
     shown.CustomName = u"李四四"_s;
+    EXPECT_EQ(CustomerData::save(conn(), shown, {std::nullopt, money("100")}, u"ADMIN"_s, false),
+              CustomerSaveResult::ChangedElsewhere);
+    shown.RowVersion = CustomerData::load(conn(), r.CustomID)->RowVersion;
     ASSERT_EQ(CustomerData::save(conn(), shown, {std::nullopt, money("100")}, u"ADMIN"_s, false), CustomerSaveResult::Saved);
     EXPECT_EQ(stored("DanMoneys", r.CustomID), money("150"));
     EXPECT_EQ(scalar(u"SELECT CustomName FROM CustomInfo"_s).toString(), u"李四四"_s);

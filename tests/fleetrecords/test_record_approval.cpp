@@ -117,8 +117,10 @@ TEST_F(RecordApprovalDbTest, ApprovalCopiesWhatTheApprovedRecordHolds) {
     RecordActionResult outcome = RecordActionResult::Missing;
     {
         db::Transaction edit(conn());
+        const qint64 loaded = scalar(u"SELECT RowVersion FROM CarFuzhuInfo WHERE Recnum = ?"_s, {id}).toLongLong();
         fleet::CarRecordStore::save(conn(), fleet::CarRecordInspection, id,
-                                    {{u"CarCPH"_s, u"浙A10001"_s}, {u"EndDate"_s, u"2028-03-03 00:00:00"_s}}, u"0002"_s);
+                                    {{u"CarCPH"_s, u"浙A10001"_s}, {u"EndDate"_s, u"2028-03-03 00:00:00"_s}}, u"0002"_s,
+                                    false, loaded);
         std::thread other([&] {
             auto second = testsupport::openSecondConnection(conn());
             started = true;

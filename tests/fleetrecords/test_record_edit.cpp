@@ -5,6 +5,7 @@
 #include "db/DateTimeText.h"
 #include "db/Money.h"
 #include "fleetrecords/CarRecordEditor.h"
+#include "fleetrecords/CarRecordStore.h"
 #include "fleetrecords/CarRecords.h"
 #include "fleetrecords/RecordFeatures.h"
 #include "platform/report/ReportPrint.h"
@@ -394,4 +395,36 @@ TEST_F(RecordEditDbTest, CarActionsOpenTheEditorsWithTheAddRight) {
         return int(QDialog::Rejected);
     });
     EXPECT_TRUE(registry.openCarAction(u"ShowCarBaoYangEdit"_s, kPlate));
+}
+
+// Another workstation writes the record while its editor is open: the save is refused, nothing of
+// it is written and what was typed stays on screen; reopened, the editor saves.
+TEST_F(RecordEditDbTest, AStaleSaveKeepsWhatWasTyped) {
+    loginAs(u"0001"_s);
+    const qint64 id = fleet::CarRecordStore::save(conn(), fleet::CarRecordInspection, 0,
+                                                  {{u"CarCPH"_s, kPlate}, {u"JsMan"_s, u"0001"_s}, {u"DepartID"_s, store},
+                                                   {u"DanLianxiName"_s, u"市车管所"_s},
+                                                   {u"DanMoney"_s, Money::fromUnits(300).toDb()}},
+                                                  u"0001"_s)
+                          .id;
+    ScriptedUi ui;
+
+    TFrmCarRecordEdit stale(fleet::CarRecordInspection, id, QString());
+    stale.FormShow();
+    auto desk = isPostgres() ? testsupport::openSecondConnection(conn()) : nullptr;
+    (desk ? *desk : conn()).exec(u"UPDATE CarFuzhuInfo SET Notes = '另一台' WHERE Recnum = ?"_s, {id});
+    stale.editField(u"DanMoney"_s)->setText(u"450"_s);
+    ui.expectBox(u"提示"_s, u"单据已被其他用户修改，请重新打开"_s);
+    EXPECT_FALSE(stale.SaveRecord());
+    EXPECT_EQ(stale.editField(u"DanMoney"_s)->text(), u"450"_s);
+    EXPECT_EQ(Money::fromDb(column(u"DanMoney"_s)), Money::fromUnits(300));
+
+    TFrmCarRecordEdit reopened(fleet::CarRecordInspection, id, QString());
+    reopened.FormShow();
+    reopened.editField(u"DanMoney"_s)->setText(u"450"_s);
+    ui.expectBox(u"提示"_s, u"保存成功!"_s);
+    EXPECT_TRUE(reopened.SaveRecord());
+    EXPECT_EQ(Money::fromDb(column(u"DanMoney"_s)), Money::fromUnits(450));
+    EXPECT_EQ(column(u"Notes"_s).toString(), u"另一台"_s);
+    EXPECT_TRUE(ui.allConsumed());
 }

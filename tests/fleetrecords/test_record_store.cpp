@@ -55,7 +55,8 @@ TEST_F(RecordStoreDbTest, NumbersANewRecordAndKeepsTheNumber) {
 
     auto changed = values();
     changed[3].second = u"200"_s;
-    const auto again = CarRecordStore::save(conn(), fleet::CarRecordInspection, saved.id, changed, u"0002"_s);
+    const auto again =
+        CarRecordStore::save(conn(), fleet::CarRecordInspection, saved.id, changed, u"0002"_s, false, saved.rowVersion);
     EXPECT_EQ(again.id, saved.id);
     EXPECT_EQ(again.number, saved.number);
     EXPECT_EQ(column(saved.id, u"InputMan"_s).toString(), u"0002"_s);
@@ -130,7 +131,9 @@ TEST_F(RecordStoreDbTest, InternalUseIsCheckedInsideTheSave) {
     booking.emplace_back(u"NextDate"_s, db::dateTimeToDb(QDateTime(QDate(2024, 3, 3), QTime(18, 0))));
     const auto refusal = [&](qint64 id, const CarRecordStore::Values& v, bool accepted) {
         try {
-            CarRecordStore::save(conn(), fleet::CarRecordInternalUse, id, v, u"0001"_s, accepted);
+            // As an editor that opened the record just now.
+            const qint64 loaded = id ? column(id, u"RowVersion"_s).toLongLong() : 0;
+            CarRecordStore::save(conn(), fleet::CarRecordInternalUse, id, v, u"0001"_s, accepted, loaded);
         } catch (const db::Refused& e) {
             return e.message();
         }

@@ -55,6 +55,8 @@ protected:
     QVariant column(qint64 fixNum, const char* name) {
         return scalar(u"SELECT "_s + QString::fromLatin1(name) + u" FROM CarRepInfo WHERE FixNum = ?"_s, {fixNum});
     }
+    // The RowVersion stored now: a window reopened after the change above it.
+    qint64 versionOf(qint64 fixNum) { return column(fixNum, "RowVersion").toLongLong(); }
 };
 
 // A new order takes the next number of the long-term series, kind 2 and its maker; the usage days
@@ -82,6 +84,7 @@ TEST_F(ChangzuSaveDbTest, SavesTheOrderWithItsExtrasAndReceivable) {
     r.CarEndDate = QDateTime(QDate(2027, 3, 5), QTime(0, 0));
     r.DaijiaMoney = m("200.5");
     extras.WeekFlag = 0;
+    r.RowVersion = versionOf(saved.fixNum);
     const auto updated = P_RepChangzuInfoSave(conn(), r, extras, u"0002"_s);
     EXPECT_EQ(updated.carCode, saved.carCode);
     EXPECT_EQ(column(saved.fixNum, "InputMan").toString(), u"0001"_s);
@@ -92,6 +95,7 @@ TEST_F(ChangzuSaveDbTest, SavesTheOrderWithItsExtrasAndReceivable) {
     // A settled order keeps its settlement's amounts.
     exec(u"UPDATE CarRepInfo SET JiesuanDate = ?, SumMoneys = 7000, SumQKMoney = 6000 WHERE FixNum = ?"_s,
          {kChangzuSaveNow, saved.fixNum});
+    r.RowVersion = versionOf(saved.fixNum);
     P_RepChangzuInfoSave(conn(), r, extras, u"0002"_s);
     EXPECT_EQ(Money::fromDb(column(saved.fixNum, "SumMoneys")), m("7000"));
     EXPECT_EQ(Money::fromDb(column(saved.fixNum, "SumQKMoney")), m("6000"));
@@ -151,6 +155,7 @@ TEST_F(ChangzuSaveDbTest, AffiliationMarksStayOnceTheCarLeft) {
         if (QByteArray(left) == "QucheDate")
             extras.QucheDate = QDateTime(QDate(2026, 12, 1), QTime(10, 0));
         r.UserAddress = u"更正后的地址"_s;
+        r.RowVersion = versionOf(id);
         P_RepChangzuInfoSave(conn(), r, extras, u"0001"_s);
         EXPECT_EQ(column(id, "GuakaoCode").toString(), u"GK-1"_s) << left;
         EXPECT_EQ(column(id, "GuakaoFlag").toInt() & 1, 1) << left;
@@ -195,8 +200,9 @@ TEST_F(ChangzuSaveDbTest, KeepsWhatTheWindowLocks) {
     DocumentRecord first = order();
     first.CarName = u"秦EV"_s;
     const auto saved = P_RepChangzuInfoSave(conn(), first, {}, u"0001"_s);
-    DocumentRecord second = first; // loaded before the deposit was taken
+    DocumentRecord second = first; // figures from before the deposit was taken
     exec(u"UPDATE CarRepInfo SET DanjuFlags = DanjuFlags | 8 WHERE FixNum = ?"_s, {saved.fixNum});
+    second.RowVersion = versionOf(saved.fixNum);
     second.YajinMoneys = m("8000");
     second.Notes = u"改押金"_s;
     P_RepChangzuInfoSave(conn(), second, {}, u"0001"_s);
@@ -204,7 +210,8 @@ TEST_F(ChangzuSaveDbTest, KeepsWhatTheWindowLocks) {
     EXPECT_EQ(column(saved.fixNum, "Notes").toString(), u"改押金"_s);
 
     exec(u"UPDATE CarRepInfo SET JiesuanDate = ?, SuicarFujian = '钥匙' WHERE FixNum = ?"_s, {kNow, saved.fixNum});
-    DocumentRecord late = first; // loaded before the settlement
+    DocumentRecord late = first; // figures from before the settlement
+    late.RowVersion = versionOf(saved.fixNum);
     late.CarCPH = u"粤A00002"_s;
     late.CarName = u"汉EV"_s;
     late.QixianType = u"包年"_s;
@@ -225,6 +232,7 @@ TEST_F(ChangzuSaveDbTest, KeepsWhatTheWindowLocks) {
 
     exec(u"UPDATE CarRepInfo SET DanjuFlags = DanjuFlags | 64 WHERE FixNum = ?"_s, {saved.fixNum});
     late.Notes = u"封单后"_s;
+    late.RowVersion = versionOf(saved.fixNum);
     try {
         P_RepChangzuInfoSave(conn(), late, {}, u"0001"_s);
         ADD_FAILURE() << "a sealed order was saved";
@@ -238,7 +246,7 @@ TEST_F(ChangzuSaveDbTest, KeepsWhatTheWindowLocks) {
 }
 
 // Two workstations: one takes the deposit of the order the other has open; the other's save
-// cannot raise it afterwards.
+// cannot raise it afterwards: it is refused as changed elsewhere.
 TEST_F(ChangzuSaveDbTest, SecondWorkstationCannotRaiseATakenDeposit) {
     if (!isPostgres())
         GTEST_SKIP() << "two workstations need a shared server";
@@ -252,7 +260,7 @@ TEST_F(ChangzuSaveDbTest, SecondWorkstationCannotRaiseATakenDeposit) {
         tx.commit();
     }
     open.YajinMoneys = m("8000");
-    P_RepChangzuInfoSave(conn(), open, {}, u"0001"_s);
+    EXPECT_THROW(P_RepChangzuInfoSave(conn(), open, {}, u"0001"_s), db::ChangedElsewhere);
     EXPECT_EQ(Money::fromDb(desk->scalar(u"SELECT YajinMoneys FROM CarRepInfo WHERE FixNum = ?"_s, {saved.fixNum})),
               m("5000"));
 }

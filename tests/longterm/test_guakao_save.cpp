@@ -42,8 +42,10 @@ struct Contract {
 qint64 saveBareContract(db::Connection& conn, qint64 id, const QString& number, const QVariant& date = {}) {
     db::StoredProc p(conn, longterm::server::kGuakaoSave);
     p.refreshParameters();
-    QVariantList values(36);
+    QVariantList values(37);
     values[0] = id;
+    // As a window that opened the contract just now.
+    values[36] = conn.scalar(u"SELECT RowVersion FROM CarRepInfo WHERE FixNum = ?"_s, {id}).toLongLong();
     values[1] = number;
     values[4] = date;
     values[13] = u"粤A00001"_s;
@@ -73,13 +75,13 @@ protected:
     std::pair<qint64, QString> save(const Contract& c) {
         db::StoredProc p(conn(), longterm::server::kGuakaoSave);
         p.refreshParameters();
-        EXPECT_EQ(p.parameterCount(), 37);
+        EXPECT_EQ(p.parameterCount(), 38);
         const QVariantList values{c.id, c.number, 3, 0, u"2026-12-01 09:40"_s, u"0001"_s, 1, u" 王车主 "_s,
                                   u"广州"_s, c.phone, u"身份证"_s, u"440100"_s, QString(), c.plate, u"轿车"_s,
                                   u"秦EV"_s, u"白"_s, u"纯电"_s, u"FD1"_s, u"CJ1"_s, c.mode, c.begin, c.end,
                                   u"钥匙,行驶证"_s, c.allowance, c.overPrice, c.share, c.dayPrice, c.mileage,
                                   u"0003"_s, null(), u"2026-12-01 10:30"_s, u"0001"_s, u"备注"_s, u"PC1"_s,
-                                  u"HT-01"_s};
+                                  u"HT-01"_s, storedVersion(c.id)};
         for (int i = 0; i < values.size(); ++i)
             p.setValue(i + 1, values[i]);
         p.exec();
@@ -88,6 +90,8 @@ protected:
     QVariant column(qint64 fixNum, const char* name) {
         return scalar(u"SELECT "_s + QString::fromLatin1(name) + u" FROM CarRepInfo WHERE FixNum = ?"_s, {fixNum});
     }
+    // As a window that opened the contract just now.
+    qint64 storedVersion(qint64 fixNum) { return column(fixNum, "RowVersion").toLongLong(); }
     QVariant car(const char* plate, const char* name) {
         return scalar(u"SELECT "_s + QString::fromLatin1(name) + u" FROM CarListInfo WHERE CarCPH = ?"_s,
                       {QString::fromUtf8(plate)});

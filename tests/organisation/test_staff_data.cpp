@@ -80,6 +80,7 @@ TEST_F(StaffDataDbTest, AccountIsUpdatedOnSaveAndDeletedWhenUnticked) {
     EXPECT_EQ(scalar(u"SELECT C_deptid FROM Z_sys_user WHERE C_userid = '0007'"_s).toInt(), 1);
 
     r.FlagInt = 0;
+    r.RowVersion = again.rowVersion; // as the dialog keeps it after its save
     StaffData::save(conn(), r, false, {}, u"1"_s);
     EXPECT_EQ(accounts(u"0007"_s), 0);
     // Only bit 1 belongs to the dialog.
@@ -216,7 +217,7 @@ TEST_F(StaffDataDbTest, RemovingOperatorStatusRemovesRightsAndJurisdiction) {
     // The dialog sends the jurisdiction it shows.
     StaffRecord r = *StaffData::load(conn(), u"0007"_s);
     r.FlagInt = 0;
-    StaffData::save(conn(), r, false, StaffData::loadJurisdiction(conn(), u"0007"_s), u"1"_s);
+    r.RowVersion = StaffData::save(conn(), r, false, StaffData::loadJurisdiction(conn(), u"0007"_s), u"1"_s).rowVersion;
     EXPECT_EQ(accounts(u"0007"_s), 0);
     EXPECT_EQ(rights(), 0);
     EXPECT_EQ(stores(), 0);

@@ -34,6 +34,9 @@ protected:
         DbTest::TearDown();
     }
 
+    // The RowVersion stored now: a window that opened the order after the change above it.
+    qint64 versionOf(qint64 id) { return scalar(u"SELECT RowVersion FROM CarRepInfo WHERE FixNum = ?"_s, {id}).toLongLong(); }
+
     DocumentRecord order(const QString& plate = u"粤A00001"_s) const {
         DocumentRecord r;
         r.CarDate = kDocumentSaveNow;
@@ -163,6 +166,7 @@ TEST_F(DocumentSaveDbTest, CopiesTheAffiliationInForce) {
 
     exec(u"UPDATE CarRepInfo SET GuakaoFlag = GuakaoFlag | 128 WHERE FixNum = ?"_s, {id});
     exec(u"UPDATE CarListInfo SET GuakaoFlag = 7"_s); // affiliation ended
+    r.RowVersion = versionOf(id);
     P_RepZulinInfoSave(conn(), r, u"0001"_s);
     EXPECT_EQ(mark("GuakaoFlag").toInt(), 128);
     EXPECT_TRUE(mark("GuakaoCode").isNull());
@@ -180,6 +184,7 @@ TEST_F(DocumentSaveDbTest, AffiliationMarksStayOnceTheCarLeft) {
              {id});
         exec(u"UPDATE CarListInfo SET GuakaoFlag = 5, GuakaoCode = 'GK-1'"_s); // the contract ended
         r.UserAddress = u"更正后的地址"_s;
+        r.RowVersion = versionOf(id);
         P_RepZulinInfoSave(conn(), r, u"0001"_s);
         EXPECT_EQ(scalar(u"SELECT GuakaoCode FROM CarRepInfo WHERE FixNum = ?"_s, {id}).toString(), u"GK-1"_s) << left;
         EXPECT_EQ(scalar(u"SELECT GuakaoFlag FROM CarRepInfo WHERE FixNum = ?"_s, {id}).toInt(), 1) << left;
@@ -208,6 +213,7 @@ TEST_F(DocumentSaveDbTest, KeepsWhatTheWindowLocks) {
     swapped.UserName = u"王五"_s;
     swapped.YajinMoneys = Money::parse(u"800"_s);
     swapped.KDSumMoney = Money::parse(u"1200"_s);
+    swapped.RowVersion = versionOf(id);
     P_RepZulinInfoSave(conn(), swapped, u"0001"_s);
     auto stored = rental::server::LoadDocument(conn(), id);
     ASSERT_TRUE(stored);
@@ -227,6 +233,7 @@ TEST_F(DocumentSaveDbTest, KeepsWhatTheWindowLocks) {
     settled.CarDayPrice = Money::parse(u"1"_s);
     settled.ZujinMoneys = Money::parse(u"1"_s);
     settled.KDSumMoney = Money::parse(u"1"_s);
+    settled.RowVersion = versionOf(id);
     P_RepZulinInfoSave(conn(), settled, u"0001"_s);
     stored = rental::server::LoadDocument(conn(), id);
     ASSERT_TRUE(stored);
@@ -241,6 +248,7 @@ TEST_F(DocumentSaveDbTest, KeepsWhatTheWindowLocks) {
 
     exec(u"UPDATE CarRepInfo SET DanjuFlags = DanjuFlags | 64 WHERE FixNum = ?"_s, {id});
     settled.Notes = u"封单后"_s;
+    settled.RowVersion = versionOf(id);
     try {
         P_RepZulinInfoSave(conn(), settled, u"0001"_s);
         ADD_FAILURE() << "saved a sealed order";

@@ -8,8 +8,11 @@
 #include "core/shell/FeatureRegistry.h"
 #include "core/widgets/DateEdit.h"
 #include "core/widgets/MoneyEdit.h"
+#include "db/DateTimeText.h"
 #include "rental/Features.h"
 #include "rental/UntFixMain.h"
+#include "rental/UntXuzu.h"
+#include "rental/UntYanche.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -18,6 +21,7 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
 
@@ -50,6 +54,15 @@ protected:
         testsupport::deleteWindows<TFrmFixInfo>();
         db::Connection::setFixedClock(std::nullopt);
         AppDbTest::TearDown();
+    }
+
+    // A new order entered and saved in a window that stays open on it.
+    TFrmFixInfo* savedOrderWindow(ScriptedUi& ui) {
+        auto* w = rental::ShowFixInfo(-1, nullptr, QString(), 0, QString());
+        fill(*w);
+        ui.expectBox(u"系统提示"_s, u"保存成功！单号为: ZL20261201-0001"_s);
+        EXPECT_TRUE(w->Save());
+        return w;
     }
 
     // Fills what a valid order needs.
@@ -298,4 +311,104 @@ TEST_F(OrderWindowDbTest, SettledOrderLocksItsTerms) {
     w->startNew(false);
     EXPECT_TRUE(w->LabelFlag->text().isEmpty());
     EXPECT_TRUE(w->CarCPH->isEnabled());
+}
+
+// Another workstation writes the order while the window holds typed input: the save is refused,
+// nothing of it is written, and what was typed stays on screen. Reloaded, the window shows the
+// other workstation's change and saves.
+TEST_F(OrderWindowDbTest, AStaleSaveIsRefusedAndKeepsWhatWasTyped) {
+    ScriptedUi ui;
+    auto* w = savedOrderWindow(ui);
+    const qint64 id = w->currentId();
+    const auto storedText = [&](const char* column) {
+        return scalar(u"SELECT %1 FROM CarRepInfo WHERE FixNum = ?"_s.arg(QLatin1String(column)), {id}).toString();
+    };
+
+    auto desk = isPostgres() ? testsupport::openSecondConnection(conn()) : nullptr;
+    (desk ? *desk : conn()).exec(u"UPDATE CarRepInfo SET Notes = '另一台' WHERE FixNum = ?"_s, {id});
+    w->UserName->setText(u"李四四"_s);
+    ui.expectBox(u"系统提示"_s, u"单据已被其他用户修改，请重新打开"_s);
+    EXPECT_FALSE(w->Save());
+    EXPECT_EQ(w->UserName->text(), u"李四四"_s);
+    EXPECT_EQ(storedText("UserName"), u"李四"_s);
+    EXPECT_EQ(storedText("Notes"), u"另一台"_s);
+
+    w->ClearOrderForm(false);
+    EXPECT_EQ(w->Notes->toPlainText(), u"另一台"_s);
+    w->UserName->setText(u"李四四"_s);
+    ui.expectBox(u"系统提示"_s, u"保存成功！"_s, QMessageBox::Ok);
+    EXPECT_TRUE(w->Save());
+    EXPECT_EQ(storedText("UserName"), u"李四四"_s);
+    EXPECT_EQ(storedText("Notes"), u"另一台"_s);
+    EXPECT_TRUE(ui.allConsumed());
+}
+
+// The window shows what the stage dialogs it opened stored, and its next save keeps it: the
+// pickup's return address, the extension that moves the overdue order's end.
+TEST_F(OrderWindowDbTest, ShowsWhatItsStageDialogsStoredAndSavesAfterThem) {
+    auto& registry = core::FeatureRegistry::instance();
+    registry.addDocument(u"ShowYanche"_s, [](qint64 id) { rental::ShowYanche(id); });
+    registry.addDocument(u"ShowXuzu"_s, [](qint64 id) { rental::ShowXuzu(id); });
+    addOperator(u"0001"_s, u"张三"_s, store);
+    ScriptedUi ui;
+    auto* w = savedOrderWindow(ui);
+    const qint64 id = w->currentId();
+
+    ui.expectDialog(u"TFrmYanche"_s, [&](QDialog& d) {
+        auto& pickup = dynamic_cast<rental::TFrmYanche&>(d);
+        pickup.YancheMan->setCurrentIndex(pickup.YancheMan->findText(u"张三"_s));
+        pickup.QucheDate->setText(u"2026-12-02 10:00"_s);
+        pickup.HuanCarAddress->setText(u"机场"_s);
+        ui.expectBox(u"系统提示"_s, u"保存成功！"_s);
+        EXPECT_TRUE(pickup.save());
+        return int(QDialog::Accepted);
+    });
+    w->findChild<QPushButton*>(u"btnYanche"_s)->click();
+    EXPECT_EQ(w->HuanCarAddress->text(), u"机场"_s);
+
+    db::Connection::setFixedClock(QDateTime(QDate(2026, 12, 5), QTime(9, 0))); // past the contract's end
+    ui.expectDialog(u"TFrmXuzu"_s, [&](QDialog& d) {
+        auto& extension = dynamic_cast<rental::TFrmXuzu&>(d);
+        extension.XuzuMan->setCurrentIndex(extension.XuzuMan->findText(u"张三"_s));
+        extension.XuzuEndDate->setText(u"2026-12-09 10:00"_s);
+        Q_EMIT extension.XuzuEndDate->editingFinished();
+        ui.expectBox(u"系统提示"_s, u"保存成功！"_s);
+        EXPECT_TRUE(extension.save());
+        return int(QDialog::Accepted);
+    });
+    w->findChild<QPushButton*>(u"btnXuzu"_s)->click();
+    EXPECT_EQ(w->LabelFlag->text(), u"已取车租赁中"_s) << "the extension's end, not the contract's";
+
+    w->Notes->setPlainText(u"客户续租"_s);
+    ui.expectBox(u"系统提示"_s, u"保存成功！"_s, QMessageBox::Ok);
+    EXPECT_TRUE(w->Save());
+    EXPECT_EQ(scalar(u"SELECT HuanCarAddress FROM CarRepInfo WHERE FixNum = ?"_s, {id}).toString(), u"机场"_s);
+    EXPECT_EQ(scalar(u"SELECT Notes FROM CarRepInfo WHERE FixNum = ?"_s, {id}).toString(), u"客户续租"_s);
+    EXPECT_EQ(db::dateTimeFromDb(scalar(u"SELECT XuzuEndDate FROM CarRepInfo WHERE FixNum = ?"_s, {id})),
+              QDateTime(QDate(2026, 12, 9), QTime(10, 0)));
+    EXPECT_TRUE(ui.allConsumed());
+    registry.remove(u"ShowYanche"_s);
+    registry.remove(u"ShowXuzu"_s);
+}
+
+// A list's batch action writes the order while its window is in the background: when the window
+// becomes active again it shows the order as stored, and its save is not refused.
+TEST_F(OrderWindowDbTest, ShowsTheStoredOrderWhenActiveAgain) {
+    ScriptedUi ui;
+    auto* w = savedOrderWindow(ui);
+    const qint64 id = w->currentId();
+    QWidget list;
+    list.show();
+    list.activateWindow();
+    QApplication::processEvents();
+    exec(u"UPDATE CarRepInfo SET Notes = '批量' WHERE FixNum = ?"_s, {id});
+
+    w->activateWindow();
+    QApplication::processEvents();
+    QApplication::processEvents();
+    EXPECT_EQ(w->Notes->toPlainText(), u"批量"_s);
+    w->UserName->setText(u"李四四"_s);
+    ui.expectBox(u"系统提示"_s, u"保存成功！"_s, QMessageBox::Ok);
+    EXPECT_TRUE(w->Save());
+    EXPECT_EQ(scalar(u"SELECT Notes FROM CarRepInfo WHERE FixNum = ?"_s, {id}).toString(), u"批量"_s);
 }

@@ -480,6 +480,8 @@ TEST_F(ReservationSaveDbTest, RefusesOtherKindsAndKeepsATakenDeposit) {
     exec(u"UPDATE CarRepInfo SET DanjuFlags = 8 WHERE FixNum = ?"_s, {saved.fixNum});
     r.YajinMoneys = Money::fromUnits(800);
     r.UserName = u"李四四"_s;
+    // As a window that opened the reservation after its deposit was taken.
+    r.RowVersion = scalar(u"SELECT RowVersion FROM CarRepInfo WHERE FixNum = ?"_s, {saved.fixNum}).toLongLong();
     rental::server::P_RepZulinInfoSave_Yuyue(conn(), r, u"0001"_s);
     EXPECT_EQ(Money::fromDb(scalar(u"SELECT YajinMoneys FROM CarRepInfo WHERE FixNum = ?"_s, {saved.fixNum})),
               Money::fromUnits(500));

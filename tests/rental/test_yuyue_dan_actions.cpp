@@ -159,7 +159,7 @@ TEST_F(YuyueActionsDbTest, DepositReceiptAndBitCommitTogether) {
     w.BtnYayin->click();
     EXPECT_EQ(countRows(u"FinSyInfo"_s), 0);
     EXPECT_EQ(Money::fromDb(scalar(u"SELECT SyYajinMoney FROM CarRepInfo WHERE FixNum = ?"_s, {id})), m("123"));
-    EXPECT_FALSE(w.YajinMoneys->isReadOnly());
+    EXPECT_TRUE(w.YajinMoneys->isReadOnly()) << "the window shows the deposit taken at the other workstation";
     EXPECT_TRUE(ui.allConsumed());
 }
 

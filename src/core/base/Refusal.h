@@ -1,5 +1,7 @@
 #pragma once
 
+#include "db/Error.h"
+
 #include <QString>
 #include <functional>
 #include <stdexcept>
@@ -20,7 +22,7 @@ private:
 // A save whose record another workstation changed since it was loaded: nothing was written.
 class ChangedElsewhere : public Refusal {
 public:
-    ChangedElsewhere() : Refusal(QStringLiteral("单据已被其他用户修改，请重新打开")) {}
+    ChangedElsewhere() : Refusal(db::ChangedElsewhere::text()) {}
 };
 
 // Makes a change the rules may refuse: a refusal is shown, a database failure written to the

@@ -46,7 +46,8 @@ CREATE TABLE CustomInfo (
     Notes {text},
     msgflag INTEGER NOT NULL DEFAULT 0,
     InputMan {text},
-    InPutDate {datetime}
+    InPutDate {datetime},
+    RowVersion INTEGER NOT NULL DEFAULT 0
 );
 CREATE UNIQUE INDEX ux_CustomInfo_CustomCode ON CustomInfo (CustomCode);
 CREATE INDEX ix_CustomInfo_CustomTel ON CustomInfo (CustomTel {leading_match});

@@ -76,7 +76,8 @@ CREATE TABLE CarListInfo (
     GuakaEndDate {datetime},
     GuakaoBl {money},
     GuakaoFee {money},
-    GuakaoCxPrice {money}
+    GuakaoCxPrice {money},
+    RowVersion INTEGER NOT NULL DEFAULT 0
 );
 -- Pickers, register lists and the status chart filter by store and sort by plate.
 CREATE INDEX ix_CarListInfo_DepartID_CarCPH ON CarListInfo (DepartID, CarCPH);
@@ -138,7 +139,8 @@ CREATE TABLE CarFuzhuInfo (
     DanPrice4 {money},
     DanMoney {money},
     DanNumber {money},
-    DanNumber2 {money}
+    DanNumber2 {money},
+    RowVersion INTEGER NOT NULL DEFAULT 0
 );
 -- Lists and statistics: one kind, a date range, newest first.
 CREATE INDEX ix_CarFuzhuInfo_DanjuType_DanDate ON CarFuzhuInfo (DanjuType, DanDate);

@@ -35,6 +35,7 @@ const StagePositions& positions() {
         {"CarDayPrice", Kept::Amount}, {"FacheLichen", Kept::Amount}, {"YancheMan", Kept::Text},
         {"YancheDate", Kept::DateTime}, {"QucheDate", Kept::DateTime}, {"JSMan", Kept::Text},
         {"Notes", Kept::Text},        {"PcName", Kept::No},        {"YdCarCode", Kept::Text},
+        {"RowVersion", Kept::No},
     };
     return p;
 }
@@ -47,19 +48,23 @@ constexpr int kPosStore = 7;
 constexpr int kPosPlate = 14;
 constexpr int kPosBegin = 22;
 constexpr int kPosEnd = 23;
+constexpr int kPosRowVersion = 37; // the contract's RowVersion as the window read it
 
 // The stored contract `id`, locked for the rest of the call; refuses one that is gone or of
 // another kind, and a sealed one unless the operator may edit sealed contracts. True when the
 // contract is running (neither terminated nor void).
-bool openStored(rental::server::StageCall& call, qint64 id, const QString& operatorId) {
+bool openStored(rental::server::StageCall& call, qint64 id, const QString& operatorId, qint64 loadedVersion) {
     if (!rental::server::LockDocument(call.conn(), id))
         call.refuse(QStringLiteral("单据不存在，可能已被删除！"));
-    db::Query q(call.conn(), QStringLiteral("SELECT FixType, GuakaoFlag, DanjuFlags FROM CarRepInfo WHERE FixNum = ?"));
+    db::Query q(call.conn(), QStringLiteral("SELECT FixType, GuakaoFlag, DanjuFlags, RowVersion FROM CarRepInfo "
+                                            "WHERE FixNum = ?"));
     q.bind(id).exec();
     if (!q.next() || q.integer(0) != int(rental::KindAffiliation))
         call.refuse(QStringLiteral("单据类型不符！"));
     if ((q.integer(2) & int(rental::FlagSealed)) && !MayEditSealed(call.conn(), operatorId, kGuakaoEditSealedRight))
         call.refuse(QStringLiteral("已经封单不能在修改！"));
+    if (q.integer(3) != loadedVersion)
+        throw db::ChangedElsewhere(kGuakaoSave);
     return (q.integer(1) & ContractTerminated) == 0 && (q.integer(2) & int(rental::FlagVoid)) == 0;
 }
 
@@ -90,7 +95,7 @@ void save(db::ProcCall& proc) {
     QString number;
     bool running = true;
     if (id > 0) {
-        running = openStored(call, id, proc.text(kPosOperator));
+        running = openStored(call, id, proc.text(kPosOperator), proc.in(kPosRowVersion).toLongLong());
         number = conn.scalar(QStringLiteral("SELECT CarCode FROM CarRepInfo WHERE FixNum = ?"), {id}).toString().trimmed();
     }
     // One running contract per car, checked with the car held so two saves cannot both pass.
@@ -117,6 +122,7 @@ void save(db::ProcCall& proc) {
     MirrorGuakaoOnCar(conn, id);
     proc.setOut(kPosFixNum, id);
     proc.setOut(kPosNumber, number);
+    proc.setOut(kPosRowVersion, conn.scalar(QStringLiteral("SELECT RowVersion FROM CarRepInfo WHERE FixNum = ?"), {id}));
 }
 
 } // namespace
@@ -125,6 +131,7 @@ void registerGuakaoProcedures(db::ProcRegistry& registry) {
     auto params = rental::server::StageParameters(positions());
     params[kPosFixNum - 1].direction = db::ParamDirection::InOut;
     params[kPosNumber - 1].direction = db::ParamDirection::InOut;
+    params[kPosRowVersion - 1].direction = db::ParamDirection::InOut;
     registry.add(kGuakaoSave, std::move(params), &save);
 }
 

@@ -8,7 +8,8 @@ namespace longterm::server {
 
 // The affiliation contract's save procedure, called by position (1 FixNum in/out, 2 number
 // in/out, 3 kind, 4 unused, 5 contract date, 6 operator, 7 store, 8 ... 36 the contract's fields,
-// 35 the computer's name).
+// 35 the computer's name, 37 in/out the RowVersion the window read, the stored one afterwards). A
+// saved contract changed since its window read it is refused (db::ChangedElsewhere).
 inline const QString kGuakaoSave = QStringLiteral("P_RepGuakaoInfoSave");
 
 // The numbering series of the contracts ("GK…").

@@ -47,6 +47,8 @@ StoredState keepLockedFigures(db::Connection& conn, rental::server::DocumentReco
         throw db::Refused(kOperation, QStringLiteral("单据类型不符！"));
     if ((stored->DanjuFlags & rental::FlagSealed) && !MayEditSealed(conn, operatorId, kChangzuEditSealedRight))
         throw db::Refused(kOperation, QStringLiteral("已经封单不能在修改！"));
+    if (stored->RowVersion != order.RowVersion)
+        throw db::ChangedElsewhere(kOperation);
     if (stored->DanjuFlags & rental::server::kDepositTaken)
         order.YajinMoneys = stored->YajinMoneys;
     db::Query q(conn, QStringLiteral("SELECT JiesuanDate, QucheDate, HuanCarDate FROM CarRepInfo WHERE FixNum = ?"));
@@ -186,6 +188,7 @@ rental::server::SavedDocument P_RepChangzuInfoSave(db::Connection& conn, rental:
     UpdateChangzuReceivable(conn, order.FixNum, false);
     if (!marksFrozen) // the owner's share was fixed when the car left
         rental::server::markAffiliation(conn, order.FixNum, order.CarCPH, isNew);
+    order.RowVersion = map.storedVersion(conn, order);
     tx.commit();
     return {order.FixNum, order.CarCode};
 }

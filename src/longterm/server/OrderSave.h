@@ -53,7 +53,8 @@ void UpdateChangzuReceivable(db::Connection& conn, qint64 fixNum, bool settledTo
 // its car, mode, term, deposit, rent, driver fee and accessories.
 // The record's FixNum and CarCode are set. Refuses (db::Refused) a term without both dates, a term
 // whose end is not after its begin, a document of another kind or one that no longer exists, and
-// a sealed order unless the operator may edit sealed orders (right 800106).
+// a sealed order unless the operator may edit sealed orders (right 800106), and one changed since
+// the record was read (db::ChangedElsewhere).
 rental::server::SavedDocument P_RepChangzuInfoSave(db::Connection& conn, rental::server::DocumentRecord& order,
                                                    const ChangzuExtras& extras, const QString& operatorId,
                                                    bool clashAccepted = false);

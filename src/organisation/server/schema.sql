@@ -62,7 +62,8 @@ CREATE TABLE DepartPeson (
     jianshiqingk {text},
     Jiashiticheng {money},
     DayMoney {money},
-    msgflag INTEGER NOT NULL DEFAULT 0
+    msgflag INTEGER NOT NULL DEFAULT 0,
+    RowVersion INTEGER NOT NULL DEFAULT 0
 );
 CREATE INDEX ix_DepartPeson_DepartID ON DepartPeson (DepartID);
 
@@ -111,7 +112,8 @@ CREATE TABLE ClientInfo (
     KaihuBankCode {text},
     XyMoneys {money},
     Chaoqi {money},
-    Notes {text}
+    Notes {text},
+    RowVersion INTEGER NOT NULL DEFAULT 0
 );
 CREATE UNIQUE INDEX ux_ClientInfo_ClientCode ON ClientInfo (ClientCode);
 CREATE UNIQUE INDEX ux_ClientInfo_ClientName ON ClientInfo (ClientName);

@@ -78,7 +78,8 @@ const db::RecordMap<DocumentRecord>& documentMap() {
         .text("HuanCarAddress", &D::HuanCarAddress, kText)
         .integer("DanjuFlags", &D::DanjuFlags, kKept)
         .integer("GuakaoFlag", &D::GuakaoFlag, kKept)
-        .text("GuakaoCode", &D::GuakaoCode, kKept);
+        .text("GuakaoCode", &D::GuakaoCode, kKept)
+        .rowVersion("RowVersion", &D::RowVersion);
     return map;
 }
 

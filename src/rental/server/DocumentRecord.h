@@ -50,6 +50,8 @@ struct DocumentRecord {
     int DanjuFlags = 0;
     int GuakaoFlag = 0;
     QString GuakaoCode;
+    // The row version read with the document; a save of a document changed since is refused.
+    qint64 RowVersion = 0;
 };
 
 // The one declared column list of the document record, for loading and saving every kind.

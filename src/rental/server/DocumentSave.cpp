@@ -32,7 +32,8 @@ struct StoredOrder {
     bool returned = false;
 };
 
-StoredOrder lockStoredOrder(db::Connection& conn, qint64 fixNum, bool maySaveSealed) {
+StoredOrder lockStoredOrder(db::Connection& conn, const DocumentRecord& order, bool maySaveSealed) {
+    const qint64 fixNum = order.FixNum;
     const QString gone = QStringLiteral("单据不存在，可能已被删除！");
     if (!LockDocument(conn, fixNum))
         throw db::Refused(kSaveOperation, gone);
@@ -43,6 +44,8 @@ StoredOrder lockStoredOrder(db::Connection& conn, qint64 fixNum, bool maySaveSea
         throw db::Refused(kSaveOperation, QStringLiteral("单据类型不符！"));
     if ((record->DanjuFlags & kSealedOrder) && !maySaveSealed)
         throw db::Refused(kSaveOperation, QStringLiteral("已经封单不能在修改！"));
+    if (record->RowVersion != order.RowVersion)
+        throw db::ChangedElsewhere(kSaveOperation);
     db::Query q(conn, QStringLiteral("SELECT JiesuanDate, QucheDate, HuanCarDate FROM CarRepInfo WHERE FixNum = ?"));
     q.bind(fixNum).exec();
     q.next();
@@ -181,7 +184,7 @@ SavedDocument P_RepZulinInfoSave(db::Connection& conn, DocumentRecord& order, co
             conn.exec(QStringLiteral("UPDATE CarRepInfo SET CarCode = ? WHERE FixNum = ?"), {order.CarCode, order.FixNum});
         }
     } else {
-        const StoredOrder stored = lockStoredOrder(conn, order.FixNum, maySaveSealed);
+        const StoredOrder stored = lockStoredOrder(conn, order, maySaveSealed);
         voided = stored.record.DanjuFlags & kVoid;
         keepLockedFigures(order, stored);
         if (BooksCarAnew(order, stored.record, voided || stored.returned))
@@ -201,6 +204,7 @@ SavedDocument P_RepZulinInfoSave(db::Connection& conn, DocumentRecord& order, co
         TakeUpReservation(conn, kSaveOperation, order.YdCarCode, order.FixNum);
     if (!marksFrozen)
         markAffiliation(conn, order.FixNum, order.CarCPH.trimmed(), isNew);
+    order.RowVersion = map.storedVersion(conn, order);
     tx.commit();
     return {order.FixNum, order.CarCode};
 }

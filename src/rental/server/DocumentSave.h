@@ -28,8 +28,9 @@ struct SavedDocument {
 // is sent: a settled order's car, period, billing, prices and amounts; a deposit once taken (bit
 // 8), with the opening total counting the kept deposit. The record then holds what was stored.
 // The record's FixNum and CarCode are set. Refuses (db::Refused) a document of another kind, one
-// that no longer exists, and a sealed one unless `maySaveSealed` (the operator holds the right to
-// change sealed orders).
+// that no longer exists, a sealed one unless `maySaveSealed` (the operator holds the right to
+// change sealed orders), and one changed since the record was read (db::ChangedElsewhere: its
+// RowVersion is no longer the record's). Afterwards the record carries the stored RowVersion.
 SavedDocument P_RepZulinInfoSave(db::Connection& conn, DocumentRecord& order, const QString& operatorId,
                                  bool maySaveSealed = false, bool clashAccepted = false);
 

@@ -16,8 +16,8 @@ namespace {
 const QString kReservationSaveOperation = QStringLiteral("P_RepZulinInfoSave_Yuyue");
 constexpr int kReservationSeries = 2;
 
-// The stored reservation before this save, locked for the rest of it: a deposit already taken
-// stays as taken. Returns what it held.
+// The stored reservation before this save, locked for the rest of it: one changed since the
+// window read it is refused, and a deposit already taken stays as taken. Returns what it held.
 DocumentRecord keepTakenDeposit(db::Connection& conn, DocumentRecord& reservation) {
     const QString gone = QStringLiteral("单据不存在，可能已被删除！");
     if (!LockDocument(conn, reservation.FixNum))
@@ -27,6 +27,8 @@ DocumentRecord keepTakenDeposit(db::Connection& conn, DocumentRecord& reservatio
         throw db::Refused(kReservationSaveOperation, gone);
     if (stored->FixType != kReservationKind)
         throw db::Refused(kReservationSaveOperation, QStringLiteral("单据类型不符！"));
+    if (stored->RowVersion != reservation.RowVersion)
+        throw db::ChangedElsewhere(kReservationSaveOperation);
     if (stored->DanjuFlags & kDepositTaken)
         reservation.YajinMoneys = stored->YajinMoneys;
     return *stored;
@@ -71,6 +73,7 @@ SavedDocument P_RepZulinInfoSave_Yuyue(db::Connection& conn, DocumentRecord& res
                 .trimmed();
     }
     storePlannedTime(conn, reservation);
+    reservation.RowVersion = map.storedVersion(conn, reservation);
     tx.commit();
     return {reservation.FixNum, reservation.CarCode};
 }

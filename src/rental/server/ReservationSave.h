@@ -12,7 +12,8 @@ namespace rental::server {
 // so the analyses count a reservation's planned time. The record's FixNum, CarCode and FixType
 // are set. A new reservation, and one neither cancelled nor taken up whose car or period changes,
 // passes the schedule check first (RefuseScheduleClash; `clashAccepted` as for the rental order).
-// Refuses (db::Refused) a document of another kind or one that no longer exists.
+// Refuses (db::Refused) a document of another kind or one that no longer exists, and one changed
+// since the record was read (db::ChangedElsewhere).
 SavedDocument P_RepZulinInfoSave_Yuyue(db::Connection& conn, DocumentRecord& reservation, const QString& operatorId,
                                        bool clashAccepted = false);
 

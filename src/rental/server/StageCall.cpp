@@ -6,6 +6,7 @@
 #include "db/Error.h"
 #include "db/ProcRegistry.h"
 #include "db/Query.h"
+#include "db/RowVersion.h"
 
 #include <QStringList>
 
@@ -200,7 +201,7 @@ QVariant AmountToDb(const QString& operation, const std::optional<Money>& amount
 }
 
 bool LockDocument(db::Connection& conn, qint64 fixNum) {
-    return conn.exec(QStringLiteral("UPDATE CarRepInfo SET DanjuFlags = DanjuFlags WHERE FixNum = ?"), {fixNum}) != 0;
+    return db::lockRow(conn, QStringLiteral("CarRepInfo"), QStringLiteral("FixNum"), fixNum);
 }
 
 void UpdateDocument(db::Connection& conn, qint64 fixNum, const std::vector<ColumnValue>& values) {

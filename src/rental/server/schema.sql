@@ -200,7 +200,8 @@ CREATE TABLE CarRepInfo (
     GuakaoCxPrice {money},
     GuakaoInputMoney {money},
     GuakaoJsMan {text},
-    GuakaoJsDate {datetime}
+    GuakaoJsDate {datetime},
+    RowVersion INTEGER NOT NULL DEFAULT 0
 );
 CREATE UNIQUE INDEX ix_CarRepInfo_CarCode ON CarRepInfo (CarCode);
 -- Quick locate and searches by a document number typed in any letter case.

@@ -1,0 +1,43 @@
+#include "db/RowVersion.h"
+
+#include "db/Connection.h"
+
+namespace db {
+
+void createRowVersionTrigger(Connection& conn, const QString& table) {
+    const QString trigger = QStringLiteral("trg_%1_RowVersion").arg(table);
+    if (conn.isSqlite()) {
+        // SQLite cannot change NEW: the row is raised once more after the update. The WHEN keeps
+        // that inner update from firing the trigger again, should recursive triggers be on.
+        conn.execScript(QStringLiteral("CREATE TRIGGER IF NOT EXISTS %1 AFTER UPDATE ON %2 FOR EACH ROW "
+                                       "WHEN NEW.RowVersion = OLD.RowVersion BEGIN "
+                                       "UPDATE %2 SET RowVersion = OLD.RowVersion + 1 WHERE rowid = NEW.rowid; END")
+                            .arg(trigger, table));
+        return;
+    }
+    conn.execScript(QStringLiteral("CREATE OR REPLACE FUNCTION dorvane_next_row_version() RETURNS trigger "
+                                   "LANGUAGE plpgsql AS $$ BEGIN NEW.rowversion := OLD.rowversion + 1; "
+                                   "RETURN NEW; END $$"));
+    conn.execScript(QStringLiteral("CREATE OR REPLACE TRIGGER %1 BEFORE UPDATE ON %2 FOR EACH ROW "
+                                   "EXECUTE FUNCTION dorvane_next_row_version()")
+                        .arg(trigger.toLower(), table.toLower()));
+}
+
+bool lockRow(Connection& conn, const QString& table, const QString& keyColumn, const QVariant& key) {
+    if (conn.isSqlite()) {
+        // A write statement takes the write lock even when it matches no row.
+        conn.exec(QStringLiteral("UPDATE %1 SET %2 = %2 WHERE 1 = 0").arg(table, keyColumn));
+        return conn.scalar(QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ?").arg(table, keyColumn), {key}).isValid();
+    }
+    return conn.scalar(QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ? FOR UPDATE").arg(table, keyColumn), {key}).isValid();
+}
+
+void addRowVersion(Connection& conn, const QString& table) {
+    conn.forgetColumnTypes();
+    if (!conn.columnTypes().value(QStringLiteral("rowversion")).contains(table.toLower()))
+        conn.execScript(QStringLiteral("ALTER TABLE %1 ADD COLUMN RowVersion INTEGER NOT NULL DEFAULT 0").arg(table));
+    conn.forgetColumnTypes();
+    createRowVersionTrigger(conn, table);
+}
+
+} // namespace db

@@ -1,0 +1,85 @@
+// The row version of the tables whose rows editors save whole: the database raises it on every
+// update, whoever writes, on both engines; an older database gets it by the upgrade.
+
+#include "support/DbTest.h"
+
+#include "app/ServerCatalog.h"
+#include "db/Schema.h"
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+struct VersionedTable {
+    const char* table;
+    const char* key;
+    const char* insert;  // a minimal row, RETURNING its key
+    const char* update;  // a write of another column, as a stage, receipt or batch action makes it
+};
+
+const VersionedTable kTables[] = {
+    {"CarRepInfo", "FixNum", "INSERT INTO CarRepInfo (FixType, CarCode) VALUES (0, 'ZL-1') RETURNING FixNum",
+     "UPDATE CarRepInfo SET DanjuFlags = DanjuFlags | 64 WHERE FixNum = ?"},
+    {"CustomInfo", "CustomID", "INSERT INTO CustomInfo (CustomCode, CustomName) VALUES ('K1', '张三') RETURNING CustomID",
+     "UPDATE CustomInfo SET DanMoneys = 50 WHERE CustomID = ?"},
+    {"CarListInfo", "Recnum", "INSERT INTO CarListInfo (CarCPH, CarName) VALUES ('粤A00009', '秦EV') RETURNING Recnum",
+     "UPDATE CarListInfo SET CarFlag = 1 WHERE Recnum = ?"},
+    {"CarFuzhuInfo", "Recnum", "INSERT INTO CarFuzhuInfo (DanjuType, CarCPH) VALUES (1, '粤A00009') RETURNING Recnum",
+     "UPDATE CarFuzhuInfo SET DanjuFlag = 2 WHERE Recnum = ?"},
+    {"ClientInfo", "ClientID", "INSERT INTO ClientInfo (ClientCode, ClientName) VALUES ('C1', '平安') RETURNING ClientID",
+     "UPDATE ClientInfo SET Notes = 'x' WHERE ClientID = ?"},
+    {"DepartPeson", "C_code", "INSERT INTO DepartPeson (C_code, C_name) VALUES ('0099', '王五') RETURNING C_code",
+     "UPDATE DepartPeson SET I_signed = 0 WHERE C_code = ?"},
+};
+
+class RowVersionDbTest : public DbTest {
+protected:
+    qint64 versionOf(const VersionedTable& t, const QVariant& key) {
+        return scalar(u"SELECT RowVersion FROM %1 WHERE %2 = ?"_s.arg(QLatin1String(t.table), QLatin1String(t.key)), {key})
+            .toLongLong();
+    }
+};
+
+} // namespace
+
+// A new row starts at 0; any update raises it by one, also one that changes no value, and a
+// statement that writes the column itself cannot set it back.
+TEST_F(RowVersionDbTest, EveryUpdateRaisesTheVersion) {
+    for (const auto& t : kTables) {
+        SCOPED_TRACE(t.table);
+        const QVariant key = scalar(QString::fromUtf8(t.insert));
+        EXPECT_EQ(versionOf(t, key), 0);
+        EXPECT_EQ(exec(QString::fromUtf8(t.update), {key}), 1) << "the trigger's own write is not counted";
+        EXPECT_EQ(versionOf(t, key), 1);
+        exec(QString::fromUtf8(t.update), {key});
+        EXPECT_EQ(versionOf(t, key), 2);
+        exec(u"UPDATE %1 SET RowVersion = RowVersion WHERE %2 = ?"_s.arg(QLatin1String(t.table), QLatin1String(t.key)),
+             {key});
+        EXPECT_EQ(versionOf(t, key), 3);
+    }
+}
+
+// Version 12 gives an older database the column (0 for the rows it holds) and the trigger.
+TEST_F(RowVersionDbTest, AVersionElevenDatabaseGetsTheRowVersions) {
+    const VersionedTable& documents = kTables[0];
+    const QVariant key = scalar(QString::fromUtf8(documents.insert));
+    for (const auto& t : kTables) {
+        const QString table = QString::fromLatin1(t.table);
+        conn().execScript(u"DROP TRIGGER IF EXISTS trg_%1_RowVersion%2"_s.arg(table, isPostgres() ? u" ON "_s + table : QString()));
+        conn().execScript(u"ALTER TABLE %1 DROP COLUMN RowVersion"_s.arg(table));
+    }
+    exec(u"UPDATE SchemaVersion SET Version = 11"_s);
+
+    app::prepareDatabase(conn());
+
+    EXPECT_EQ(db::SchemaRunner::storedVersion(conn()), db::kSchemaVersion);
+    EXPECT_EQ(versionOf(documents, key), 0);
+    exec(QString::fromUtf8(documents.update), {key});
+    EXPECT_EQ(versionOf(documents, key), 1);
+    for (const auto& t : kTables) {
+        SCOPED_TRACE(t.table);
+        const QVariant other = scalar(QString::fromUtf8(t.insert).replace(u"'ZL-1'"_s, u"'ZL-2'"_s));
+        exec(QString::fromUtf8(t.update), {other});
+        EXPECT_EQ(versionOf(t, other), 1);
+    }
+}
