@@ -1,6 +1,6 @@
 #include "RentalList.h"
 
-#include "rental/UntZulinChaXun.h"
+#include "rental/lists/UntZulinChaXun.h"
 
 std::unique_ptr<core::QueryListForm> newBenchRentalList() {
     return std::make_unique<rental::TFrmZulinChaXun>();

@@ -26,8 +26,8 @@
 #include "db/Connection.h"
 #include "db/DateTimeText.h"
 #include "db/Query.h"
-#include "rental/CarStatusQuery.h"
-#include "rental/OkCarSearchQuery.h"
+#include "rental/status/CarStatusQuery.h"
+#include "rental/status/OkCarSearchQuery.h"
 
 #include <QCoreApplication>
 #include <QTemporaryDir>

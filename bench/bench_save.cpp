@@ -25,9 +25,9 @@
 #include "db/Connection.h"
 #include "db/DateTimeText.h"
 #include "db/Query.h"
+#include "documents/OrderMoney.h"
+#include "documents/server/DocumentSave.h"
 #include "finance/ReceiptWriter.h"
-#include "rental/OrderMoney.h"
-#include "rental/server/DocumentSave.h"
 
 #include <QCoreApplication>
 #include <QTemporaryDir>

@@ -1,20 +1,20 @@
 #include "fleet/UntCarList.h"
 
-#include "core/widgets/ComboFillers.h"
-#include "core/widgets/FormControls.h"
-#include "core/lists/GridRoutines.h"
+#include "core/base/DepartmentData.h"
 #include "core/base/OperationLog.h"
 #include "core/base/Rights.h"
 #include "core/base/Ucommon.h"
 #include "core/base/UntDM_data.h"
-#include "fleet/CarImport.h"
+#include "core/lists/GridRoutines.h"
+#include "core/lists/MoveBatch.h"
+#include "core/widgets/ComboFillers.h"
+#include "core/widgets/FormControls.h"
+#include "core/widgets/TreeRows.h"
 #include "fleet/CarEvents.h"
+#include "fleet/CarImport.h"
 #include "fleet/CarListParts.h"
 #include "fleet/CarRecord.h"
 #include "fleet/UntCarListEdit.h"
-#include "organisation/DepartmentData.h"
-#include "organisation/MoveBatch.h"
-#include "core/widgets/TreeRows.h"
 
 #include <QComboBox>
 #include <QHeaderView>

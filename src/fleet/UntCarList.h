@@ -1,8 +1,8 @@
 #pragma once
 
+#include "core/lists/MoveBatch.h"
 #include "core/lists/QueryListForm.h"
 #include "fleet/CarQueries.h"
-#include "organisation/MoveBatch.h"
 
 #include <QStringList>
 

@@ -18,10 +18,10 @@
 #include "db/DateTimeText.h"
 #include "db/Error.h"
 #include "db/RecordMap.h"
+#include "documents/ScheduleCheck.h"
 #include "fleet/FixPmxhSelect.h"
 #include "fleet/PlateText.h"
 #include "fleetrecords/CarRecords.h"
-#include "rental/ScheduleCheck.h"
 
 #include <QComboBox>
 #include <QGridLayout>

@@ -5,8 +5,8 @@
 #include "db/Connection.h"
 #include "db/Error.h"
 #include "db/Query.h"
+#include "documents/server/ScheduleCheck.h"
 #include "fleetrecords/CarRecords.h"
-#include "rental/server/ScheduleCheck.h"
 
 #include <QSqlRecord>
 #include <QStringList>

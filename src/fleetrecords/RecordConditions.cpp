@@ -1,8 +1,8 @@
 #include "fleetrecords/RecordConditions.h"
 
 #include "core/widgets/ComboFillers.h"
+#include "documents/DocumentQueryList.h"
 #include "fleetrecords/CarRecords.h"
-#include "rental/DocumentQueryList.h"
 
 #include <QComboBox>
 #include <iterator>

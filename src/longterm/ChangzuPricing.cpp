@@ -1,8 +1,8 @@
 #include "longterm/ChangzuPricing.h"
 
 #include "db/Query.h"
+#include "documents/CarRent.h"
 #include "fleet/PlateText.h"
-#include "rental/CarRent.h"
 
 namespace longterm {
 

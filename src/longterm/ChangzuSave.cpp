@@ -2,7 +2,7 @@
 
 #include "core/base/UntDM_data.h"
 #include "db/Connection.h"
-#include "rental/OrderSave.h"
+#include "documents/OrderSave.h"
 
 namespace longterm {
 

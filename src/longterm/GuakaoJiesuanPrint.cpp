@@ -5,8 +5,8 @@
 #include "core/print/PrintBookkeeping.h"
 #include "db/Connection.h"
 #include "db/Query.h"
+#include "documents/OrderPrint.h"
 #include "longterm/LongTermPrint.h"
-#include "rental/OrderPrint.h"
 
 #include <QFile>
 #include <utility>

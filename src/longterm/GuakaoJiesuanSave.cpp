@@ -6,9 +6,9 @@
 #include "db/Connection.h"
 #include "db/Error.h"
 #include "db/Query.h"
+#include "documents/OwnerMessages.h"
+#include "documents/server/StageCall.h"
 #include "longterm/server/GuakaoStages.h"
-#include "rental/OwnerMessages.h"
-#include "rental/server/StageCall.h"
 
 namespace longterm {
 

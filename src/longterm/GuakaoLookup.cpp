@@ -1,7 +1,7 @@
 #include "longterm/Affiliation.h"
 
-#include "rental/DocumentFlags.h"
-#include "rental/DocumentQueryList.h"
+#include "documents/DocumentQueryList.h"
+#include "documents/server/DocumentFlags.h"
 
 namespace longterm {
 

@@ -3,7 +3,7 @@
 #include "longterm/LongTermPrint.h"
 
 #include "core/shell/FeatureRegistry.h"
-#include "rental/OrderPrint.h"
+#include "documents/OrderPrint.h"
 
 namespace longterm {
 

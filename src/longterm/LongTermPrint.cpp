@@ -1,6 +1,6 @@
 #include "longterm/LongTermPrint.h"
 
-#include "rental/OrderPrint.h"
+#include "documents/OrderPrint.h"
 
 namespace longterm {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "rental/StageDialog.h"
+#include "documents/StageDialog.h"
 
 namespace longterm {
 

@@ -8,16 +8,16 @@
 #include "core/widgets/FormControls.h"
 #include "core/widgets/MoneyEdit.h"
 #include "db/Connection.h"
+#include "documents/CarRent.h"
+#include "documents/OrderMoney.h"
+#include "documents/ScheduleCheck.h"
+#include "documents/UntFixOnther.h"
+#include "documents/server/DocumentFlags.h"
+#include "documents/server/ScheduleCheck.h"
 #include "longterm/ChangzuPricing.h"
 #include "longterm/ChangzuSave.h"
 #include "longterm/LongTerm.h"
 #include "longterm/LongTermPrint.h"
-#include "rental/CarRent.h"
-#include "rental/DocumentFlags.h"
-#include "rental/OrderMoney.h"
-#include "rental/ScheduleCheck.h"
-#include "rental/server/ScheduleCheck.h"
-#include "rental/UntFixOnther.h"
 
 #include <QAction>
 #include <QCheckBox>

@@ -1,11 +1,11 @@
 #pragma once
 
 #include "core/base/Rights.h"
+#include "documents/DocumentActions.h"
+#include "documents/DocumentGate.h"
+#include "documents/DocumentWindow.h"
+#include "documents/OrderForm.h"
 #include "longterm/server/OrderSave.h"
-#include "rental/DocumentActions.h"
-#include "rental/DocumentGate.h"
-#include "rental/DocumentWindow.h"
-#include "rental/OrderForm.h"
 
 #include <array>
 

@@ -1,10 +1,10 @@
 #include "longterm/UntChangZuChaXun.h"
 
 #include "customers/UntPlmsg.h"
+#include "documents/OrderConditions.h"
+#include "documents/server/DocumentFlags.h"
 #include "longterm/LongTerm.h"
 #include "longterm/LongTermPrint.h"
-#include "rental/DocumentFlags.h"
-#include "rental/OrderConditions.h"
 
 #include <memory>
 

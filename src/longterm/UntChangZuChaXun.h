@@ -1,6 +1,6 @@
 #pragma once
 
-#include "rental/DocumentQueryList.h"
+#include "documents/DocumentQueryList.h"
 
 namespace longterm {
 

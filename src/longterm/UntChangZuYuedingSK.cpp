@@ -4,10 +4,10 @@
 #include "core/base/Ucommon.h"
 #include "core/lists/ListQuery.h"
 #include "db/DateTimeText.h"
+#include "documents/DocumentQueryList.h"
+#include "documents/OrderConditions.h"
+#include "documents/server/DocumentFlags.h"
 #include "longterm/LongTerm.h"
-#include "rental/DocumentFlags.h"
-#include "rental/DocumentQueryList.h"
-#include "rental/OrderConditions.h"
 
 #include <QShowEvent>
 

@@ -1,10 +1,10 @@
 #include "longterm/UntChangzuChengben.h"
 
 #include "core/base/UiHooks.h"
+#include "documents/StageFields.h"
 #include "longterm/LongTerm.h"
 #include "longterm/LongTermPrint.h"
 #include "longterm/StageKinds.h"
-#include "rental/StageFields.h"
 
 namespace longterm {
 

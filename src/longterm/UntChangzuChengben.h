@@ -1,6 +1,6 @@
 #pragma once
 
-#include "rental/UntCarChengben.h"
+#include "documents/UntCarChengben.h"
 
 namespace longterm {
 

@@ -8,13 +8,13 @@
 #include "core/widgets/DateEdit.h"
 #include "core/widgets/MoneyEdit.h"
 #include "db/Connection.h"
+#include "documents/ChargeableTime.h"
+#include "documents/StageFields.h"
 #include "finance/Receipt.h"
 #include "longterm/LongTerm.h"
 #include "longterm/LongTermPrint.h"
 #include "longterm/StageKinds.h"
 #include "longterm/server/OrderSave.h"
-#include "rental/ChargeableTime.h"
-#include "rental/StageFields.h"
 
 #include <QComboBox>
 #include <QGroupBox>

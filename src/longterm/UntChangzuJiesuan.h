@@ -1,7 +1,7 @@
 #pragma once
 
+#include "documents/SettlementDialog.h"
 #include "longterm/ChangzuSettlement.h"
-#include "rental/SettlementDialog.h"
 
 class QComboBox;
 class QLineEdit;

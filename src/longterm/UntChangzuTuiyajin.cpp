@@ -4,11 +4,11 @@
 #include "core/base/UiHooks.h"
 #include "core/widgets/DateEdit.h"
 #include "core/widgets/MoneyEdit.h"
+#include "documents/StageFields.h"
 #include "finance/Receipt.h"
 #include "longterm/LongTerm.h"
 #include "longterm/LongTermPrint.h"
 #include "longterm/StageKinds.h"
-#include "rental/StageFields.h"
 
 #include <QComboBox>
 #include <QLineEdit>

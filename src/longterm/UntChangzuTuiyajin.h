@@ -1,6 +1,6 @@
 #pragma once
 
-#include "rental/DepositRefundDialog.h"
+#include "documents/DepositRefundDialog.h"
 
 class QComboBox;
 class QLineEdit;

@@ -4,11 +4,11 @@
 #include "core/base/UiHooks.h"
 #include "core/base/UntDM_data.h"
 #include "db/Connection.h"
+#include "documents/StageFields.h"
 #include "longterm/LongTerm.h"
 #include "longterm/LongTermPrint.h"
 #include "longterm/StageKinds.h"
 #include "longterm/server/OrderSave.h"
-#include "rental/StageFields.h"
 
 namespace longterm {
 

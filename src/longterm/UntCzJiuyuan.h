@@ -1,6 +1,6 @@
 #pragma once
 
-#include "rental/UntJiuyuan.h"
+#include "documents/UntJiuyuan.h"
 
 namespace longterm {
 

@@ -10,18 +10,18 @@
 #include "core/widgets/FormControls.h"
 #include "core/widgets/MoneyEdit.h"
 #include "customers/UntPlmsg.h"
-#include "rental/OrderMessages.h"
 #include "db/Connection.h"
 #include "db/Error.h"
 #include "db/ProcRegistry.h"
+#include "documents/OrderMessages.h"
+#include "documents/OrderPrint.h"
+#include "documents/StageDialog.h"
+#include "documents/server/DocumentFlags.h"
+#include "documents/server/DocumentSave.h"
 #include "longterm/Affiliation.h"
 #include "longterm/ChangzuPricing.h"
 #include "longterm/LongTermPrint.h"
 #include "longterm/server/GuakaoSave.h"
-#include "rental/DocumentFlags.h"
-#include "rental/OrderPrint.h"
-#include "rental/server/DocumentSave.h"
-#include "rental/StageDialog.h"
 
 #include <QComboBox>
 #include <QGroupBox>

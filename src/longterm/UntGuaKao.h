@@ -1,10 +1,10 @@
 #pragma once
 
 #include "core/base/Rights.h"
+#include "documents/DocumentActions.h"
+#include "documents/DocumentWindow.h"
+#include "documents/OrderForm.h"
 #include "longterm/GuakaoContract.h"
-#include "rental/DocumentActions.h"
-#include "rental/DocumentWindow.h"
-#include "rental/OrderForm.h"
 
 class QComboBox;
 class QPushButton;

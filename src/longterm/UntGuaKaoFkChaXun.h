@@ -1,6 +1,6 @@
 #pragma once
 
-#include "rental/UntShouyinChaXun.h"
+#include "documents/UntShouyinChaXun.h"
 
 namespace longterm {
 

@@ -2,11 +2,11 @@
 
 #include "core/base/Ucommon.h"
 #include "db/DateTimeText.h"
+#include "documents/DocumentStatus.h"
+#include "documents/server/DocumentFlags.h"
 #include "longterm/Affiliation.h"
 #include "longterm/LongTermPrint.h"
 #include "longterm/server/GuakaoSave.h"
-#include "rental/DocumentFlags.h"
-#include "rental/DocumentStatus.h"
 
 #include <memory>
 

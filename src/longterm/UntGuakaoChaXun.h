@@ -1,8 +1,8 @@
 #pragma once
 
-#include "rental/DocumentQueryList.h"
-#include "rental/DocumentStatus.h"
-#include "rental/OrderConditions.h"
+#include "documents/DocumentQueryList.h"
+#include "documents/DocumentStatus.h"
+#include "documents/OrderConditions.h"
 
 #include <QDateTime>
 

@@ -1,9 +1,9 @@
 #include "longterm/UntGuakaoFenxi.h"
 
 #include "db/MoneySql.h"
+#include "documents/OrderAnalysisForm.h"
+#include "documents/server/DocumentFlags.h"
 #include "longterm/UntGuakaoChaXun.h"
-#include "rental/DocumentFlags.h"
-#include "rental/OrderAnalysisForm.h"
 
 using namespace Qt::StringLiterals;
 

@@ -8,11 +8,11 @@
 #include "core/widgets/DateEdit.h"
 #include "core/widgets/FormControls.h"
 #include "core/widgets/MoneyEdit.h"
+#include "documents/StageFields.h"
+#include "documents/server/DocumentFlags.h"
 #include "longterm/Affiliation.h"
 #include "longterm/GuakaoJiesuanPayment.h"
 #include "longterm/LongTermPrint.h"
-#include "rental/DocumentFlags.h"
-#include "rental/StageFields.h"
 
 #include <QComboBox>
 #include <QLineEdit>

@@ -14,11 +14,11 @@
 #include "core/widgets/FormStyle.h"
 #include "db/Connection.h"
 #include "db/Error.h"
+#include "documents/DocumentGate.h"
+#include "documents/DocumentQueryList.h"
 #include "longterm/Affiliation.h"
 #include "longterm/GuakaoJiesuanPayment.h"
 #include "longterm/GuakaoJiesuanPrint.h"
-#include "rental/DocumentGate.h"
-#include "rental/DocumentQueryList.h"
 
 #include <QAction>
 #include <QCloseEvent>

@@ -1,8 +1,8 @@
 #include "organisation/StaffListQuery.h"
 
 #include "core/base/BirthdayWindow.h"
+#include "core/base/DepartmentData.h"
 #include "core/lists/ListQuery.h"
-#include "organisation/DepartmentData.h"
 
 namespace organisation {
 

@@ -1,13 +1,13 @@
 #include "organisation/UntDepartment.h"
 
-#include "core/widgets/FormControls.h"
-#include "core/widgets/FormStyle.h"
+#include "core/base/DepartmentData.h"
 #include "core/base/OperationLog.h"
+#include "core/base/Refusal.h"
 #include "core/base/Rights.h"
 #include "core/base/Ucommon.h"
 #include "core/base/UntDM_data.h"
-#include "organisation/DepartmentData.h"
-#include "core/base/Refusal.h"
+#include "core/widgets/FormControls.h"
+#include "core/widgets/FormStyle.h"
 #include "core/widgets/TreeRows.h"
 #include "organisation/UntDepartmentSX.h"
 

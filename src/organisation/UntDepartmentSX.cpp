@@ -1,14 +1,14 @@
 #include "organisation/UntDepartmentSX.h"
 
-#include "core/widgets/ComboFillers.h"
-#include "core/widgets/DiscardGuard.h"
-#include "core/widgets/EnterNavigation.h"
-#include "core/widgets/FormStyle.h"
+#include "core/base/DepartmentData.h"
 #include "core/base/OperationLog.h"
 #include "core/base/Refusal.h"
 #include "core/base/Ucommon.h"
 #include "core/base/UntDM_data.h"
-#include "organisation/DepartmentData.h"
+#include "core/widgets/ComboFillers.h"
+#include "core/widgets/DiscardGuard.h"
+#include "core/widgets/EnterNavigation.h"
+#include "core/widgets/FormStyle.h"
 
 #include <QComboBox>
 #include <QFormLayout>

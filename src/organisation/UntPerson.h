@@ -1,6 +1,6 @@
 #pragma once
 
-#include "organisation/MoveBatch.h"
+#include "core/lists/MoveBatch.h"
 #include "organisation/StaffListQuery.h"
 
 #include <QStringList>

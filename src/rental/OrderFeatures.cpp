@@ -1,7 +1,7 @@
 #include "rental/Features.h"
 
 #include "core/shell/FeatureRegistry.h"
-#include "rental/OrderPrint.h"
+#include "documents/OrderPrint.h"
 #include "rental/UntFixMain.h"
 
 namespace rental {

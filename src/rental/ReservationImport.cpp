@@ -2,8 +2,8 @@
 
 #include "db/Connection.h"
 #include "db/Query.h"
-#include "rental/DocumentFlags.h"
-#include "rental/Reservations.h"
+#include "documents/server/DocumentFlags.h"
+#include "reservations/Reservations.h"
 
 namespace rental {
 

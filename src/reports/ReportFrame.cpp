@@ -6,7 +6,7 @@
 #include "core/lists/GridRoutines.h"
 #include "core/widgets/ComboFillers.h"
 #include "db/Error.h"
-#include "rental/OrderAnalysisForm.h"
+#include "documents/OrderAnalysisForm.h"
 
 #include <QAction>
 #include <QCheckBox>

@@ -8,6 +8,7 @@
 #include "customers/CustomerRecord.h"
 #include "db/Error.h"
 #include "db/ProcRegistry.h"
+#include "documents/server/DocumentSave.h"
 #include "fleet/CarRecord.h"
 #include "fleetrecords/CarRecordStore.h"
 #include "fleetrecords/CarRecords.h"
@@ -15,8 +16,7 @@
 #include "longterm/server/OrderSave.h"
 #include "organisation/PartnerData.h"
 #include "organisation/StaffData.h"
-#include "rental/server/DocumentSave.h"
-#include "rental/server/ReservationSave.h"
+#include "reservations/server/ReservationSave.h"
 
 #include <functional>
 

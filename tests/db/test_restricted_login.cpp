@@ -2,9 +2,9 @@
 // work runs under it, while DDL, TRUNCATE and deleting ledger rows are refused.
 
 #include "app/ServerCatalog.h"
+#include "documents/server/DocumentSave.h"
 #include "finance/ReceiptTestData.h"
 #include "finance/ReceiptWriter.h"
-#include "rental/server/DocumentSave.h"
 #include "support/DbTest.h"
 
 using namespace Qt::StringLiterals;

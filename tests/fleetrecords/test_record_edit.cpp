@@ -4,12 +4,12 @@
 #include "core/widgets/DateEdit.h"
 #include "db/DateTimeText.h"
 #include "db/Money.h"
+#include "documents/server/ScheduleCheck.h"
 #include "fleetrecords/CarRecordEditor.h"
 #include "fleetrecords/CarRecordStore.h"
 #include "fleetrecords/CarRecords.h"
 #include "fleetrecords/RecordFeatures.h"
 #include "platform/report/ReportPrint.h"
-#include "rental/server/ScheduleCheck.h"
 #include "support/AppTest.h"
 
 #include <QComboBox>

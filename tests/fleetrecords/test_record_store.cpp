@@ -7,7 +7,7 @@
 #include "db/DateTimeText.h"
 #include "db/Error.h"
 #include "db/Money.h"
-#include "rental/server/DocumentSave.h"
+#include "documents/server/DocumentSave.h"
 
 #include <QTemporaryDir>
 

@@ -5,7 +5,7 @@
 // contract GK20261101-0001 of the owner 张车主, and rentals of the car written straight into
 // CarRepInfo as the rental saves leave them.
 
-#include "rental/StageTestSupport.h"
+#include "documents/StageTestSupport.h"
 
 #include "core/widgets/FormStyle.h"
 #include "db/Query.h"

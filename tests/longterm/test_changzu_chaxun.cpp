@@ -6,9 +6,9 @@
 
 #include "core/lists/DataGrid.h"
 #include "core/lists/ListModel.h"
+#include "documents/server/DocumentFlags.h"
 #include "longterm/LongTerm.h"
 #include "longterm/UntChangZuChaXun.h"
-#include "rental/DocumentFlags.h"
 
 #include <QAction>
 #include <QCheckBox>

@@ -6,9 +6,9 @@
 
 #include "db/DateTimeText.h"
 #include "db/Error.h"
+#include "documents/server/DocumentSave.h"
+#include "documents/server/ScheduleCheck.h"
 #include "longterm/server/OrderSave.h"
-#include "rental/server/DocumentSave.h"
-#include "rental/server/ScheduleCheck.h"
 
 #include <gtest/gtest.h>
 

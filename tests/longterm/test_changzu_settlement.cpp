@@ -9,10 +9,10 @@
 #include "db/DateTimeText.h"
 #include "db/Error.h"
 #include "db/ProcRegistry.h"
+#include "documents/OrderMoney.h"
+#include "documents/server/DocumentRecord.h"
 #include "longterm/ChangzuSettlement.h"
 #include "longterm/server/OrderSave.h"
-#include "rental/OrderMoney.h"
-#include "rental/server/DocumentRecord.h"
 
 #include <functional>
 

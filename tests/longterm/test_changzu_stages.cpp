@@ -2,8 +2,8 @@
 // drives them: what they show and work out, what they book and refuse, what they print, and the
 // look-up among the long-term orders.
 
+#include "documents/StageTestSupport.h"
 #include "finance/ReceiptTestData.h"
-#include "rental/StageTestSupport.h"
 #include "support/AppTest.h"
 
 #include "app/Registration.h"
@@ -13,6 +13,8 @@
 #include "core/widgets/MoneyEdit.h"
 #include "db/DateTimeText.h"
 #include "db/Query.h"
+#include "documents/OrderMoney.h"
+#include "documents/StageFields.h"
 #include "longterm/Features.h"
 #include "longterm/LongTerm.h"
 #include "longterm/LongTermPrint.h"
@@ -22,8 +24,6 @@
 #include "longterm/UntChangzuTuiyajin.h"
 #include "longterm/UntCzJiuyuan.h"
 #include "platform/report/ReportPrint.h"
-#include "rental/OrderMoney.h"
-#include "rental/StageFields.h"
 
 #include <QComboBox>
 #include <QLineEdit>

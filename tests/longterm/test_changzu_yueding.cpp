@@ -7,9 +7,9 @@
 #include "core/lists/ListModel.h"
 #include "core/shell/ReminderCounts.h"
 #include "core/shell/UntMain.h"
+#include "documents/server/DocumentFlags.h"
 #include "longterm/Features.h"
 #include "longterm/UntChangZuYuedingSK.h"
-#include "rental/DocumentFlags.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -8,9 +8,9 @@
 #include "app/ServerCatalog.h"
 #include "core/lists/ListModel.h"
 #include "db/Schema.h"
+#include "documents/server/DocumentFlags.h"
 #include "longterm/Affiliation.h"
 #include "longterm/UntGuakaoChaXun.h"
-#include "rental/DocumentFlags.h"
 
 #include <QAction>
 #include <QCheckBox>

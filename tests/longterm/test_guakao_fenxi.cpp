@@ -7,10 +7,10 @@
 #include "support/MoneyLiteral.h"
 
 #include "core/lists/ListModel.h"
+#include "documents/server/ChargeableTime.h"
+#include "documents/server/DocumentFlags.h"
 #include "longterm/UntGuakaoFenxi.h"
 #include "longterm/server/GuakaoStages.h"
-#include "rental/DocumentFlags.h"
-#include "rental/server/ChargeableTime.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -9,9 +9,9 @@
 #include "db/DateTimeText.h"
 #include "db/Error.h"
 #include "db/ProcRegistry.h"
+#include "documents/server/DocumentDelete.h"
+#include "documents/server/DocumentSave.h"
 #include "longterm/server/GuakaoSave.h"
-#include "rental/server/DocumentDelete.h"
-#include "rental/server/DocumentSave.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>

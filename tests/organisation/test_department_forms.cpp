@@ -1,10 +1,10 @@
 #include "core/shell/FeatureRegistry.h"
-#include "organisation/DepartmentData.h"
-#include "organisation/Features.h"
+#include "core/base/DepartmentData.h"
+#include "core/base/Ucommon.h"
 #include "core/widgets/TreeRows.h"
+#include "organisation/Features.h"
 #include "organisation/UntDepartment.h"
 #include "organisation/UntDepartmentSX.h"
-#include "core/base/Ucommon.h"
 #include "support/AppTest.h"
 #include "support/FormChecks.h"
 

@@ -1,8 +1,8 @@
 #include "core/base/LoginState.h"
+#include "core/base/DepartmentData.h"
+#include "core/base/Refusal.h"
 #include "core/base/SysIni.h"
 #include "core/server/PasswordHash.h"
-#include "organisation/DepartmentData.h"
-#include "core/base/Refusal.h"
 #include "organisation/StaffData.h"
 #include "support/AppTest.h"
 

@@ -1,6 +1,6 @@
 #include "core/shell/ReminderCounts.h"
+#include "core/base/DepartmentData.h"
 #include "db/Query.h"
-#include "organisation/DepartmentData.h"
 #include "organisation/StaffListQuery.h"
 #include "support/DbTest.h"
 

@@ -1,4 +1,4 @@
-#include "organisation/DepartmentData.h"
+#include "core/base/DepartmentData.h"
 #include "organisation/PartnerData.h"
 #include "organisation/UntBaseEditClient.h"
 #include "organisation/UntDepartmentSX.h"

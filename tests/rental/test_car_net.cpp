@@ -8,10 +8,10 @@
 #include "core/shell/FeatureRegistry.h"
 #include "core/widgets/DockForm.h"
 #include "rental/Features.h"
-#include "rental/CarDayStates.h"
-#include "rental/CarStatusQuery.h"
-#include "rental/UntCarNet.h"
 #include "rental/server/RentalServer.h"
+#include "rental/status/CarDayStates.h"
+#include "rental/status/CarStatusQuery.h"
+#include "rental/status/UntCarNet.h"
 
 #include <QAction>
 #include <QComboBox>

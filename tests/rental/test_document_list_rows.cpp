@@ -6,13 +6,13 @@
 
 #include "core/lists/DataGrid.h"
 #include "core/lists/ListModel.h"
+#include "documents/UntShouyinChaXun.h"
 #include "rental/Features.h"
-#include "rental/UntDingjinChaXun.h"
 #include "rental/UntFixMain.h"
-#include "rental/UntShouyinChaXun.h"
-#include "rental/UntYuyueChaXun.h"
-#include "rental/UntYuyueDan.h"
-#include "rental/UntZulinChaXun.h"
+#include "rental/lists/UntZulinChaXun.h"
+#include "reservations/UntDingjinChaXun.h"
+#include "reservations/UntYuyueChaXun.h"
+#include "reservations/UntYuyueDan.h"
 
 #include <QApplication>
 #include <QFontMetrics>

@@ -9,10 +9,10 @@
 #include "core/shell/FeatureRegistry.h"
 #include "core/widgets/DockForm.h"
 #include "db/Query.h"
+#include "documents/OrderConditions.h"
 #include "rental/Features.h"
-#include "rental/GrossProfitQuery.h"
-#include "rental/OrderConditions.h"
-#include "rental/UntZulinMaoli.h"
+#include "rental/lists/GrossProfitQuery.h"
+#include "rental/lists/UntZulinMaoli.h"
 
 #include <QAction>
 #include <QCheckBox>

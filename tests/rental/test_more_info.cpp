@@ -5,9 +5,9 @@
 #include "support/AppTest.h"
 
 #include "core/widgets/DiscardGuard.h"
+#include "documents/UntFixOnther.h"
+#include "documents/UntRepChangeEdit.h"
 #include "rental/UntFixMain.h"
-#include "rental/UntFixOnther.h"
-#include "rental/UntRepChangeEdit.h"
 
 #include <QComboBox>
 #include <QLabel>

@@ -5,8 +5,8 @@
 #include "core/lists/ListModel.h"
 #include "core/widgets/DateEdit.h"
 #include "db/Query.h"
-#include "rental/OkCarSearchQuery.h"
-#include "rental/UntOKCarSearch.h"
+#include "rental/status/OkCarSearchQuery.h"
+#include "rental/status/UntOKCarSearch.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -7,14 +7,14 @@
 #include "app/Registration.h"
 #include "core/base/Rights.h"
 #include "core/print/PrintBookkeeping.h"
-#include "customers/UntPlmsg.h"
-#include "db/Error.h"
-#include "platform/report/ReportPrint.h"
-#include "rental/DocumentActions.h"
-#include "rental/OrderPrint.h"
-#include "rental/UntFixMain.h"
 #include "core/widgets/DateEdit.h"
 #include "core/widgets/MoneyEdit.h"
+#include "customers/UntPlmsg.h"
+#include "db/Error.h"
+#include "documents/DocumentActions.h"
+#include "documents/OrderPrint.h"
+#include "platform/report/ReportPrint.h"
+#include "rental/UntFixMain.h"
 
 #include <QAction>
 #include <QComboBox>

@@ -11,8 +11,8 @@
 #include "db/DateTimeText.h"
 #include "rental/Features.h"
 #include "rental/UntFixMain.h"
-#include "rental/UntXuzu.h"
-#include "rental/UntYanche.h"
+#include "rental/stages/UntXuzu.h"
+#include "rental/stages/UntYanche.h"
 
 #include <QApplication>
 #include <QComboBox>

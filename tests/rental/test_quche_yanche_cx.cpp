@@ -9,8 +9,8 @@
 #include "core/widgets/DockForm.h"
 #include "rental/Features.h"
 #include "rental/UntFixMain.h"
-#include "rental/UntQucheYancheCX.h"
-#include "rental/UntYanche.h"
+#include "rental/lists/UntQucheYancheCX.h"
+#include "rental/stages/UntYanche.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -1,15 +1,15 @@
 // The rental ranking: one statement sums and orders the groups by the chosen measure, the program
 // numbers them and totals the money columns.
 
+#include "documents/AnalysisTestSupport.h"
 #include "support/AppTest.h"
-#include "rental/AnalysisTestSupport.h"
 
 #include "core/lists/DataGrid.h"
 #include "core/lists/ListModel.h"
 #include "db/Query.h"
-#include "rental/OrderConditions.h"
-#include "rental/RankingQuery.h"
-#include "rental/UntZulinPaiming.h"
+#include "documents/OrderConditions.h"
+#include "documents/RankingQuery.h"
+#include "rental/lists/UntZulinPaiming.h"
 
 #include <QComboBox>
 #include <QDateEdit>

@@ -3,7 +3,7 @@
 // the rest of the deposit refunded; the money checked on both documents and in the ledger.
 
 #include "support/AppTest.h"
-#include "StageTestSupport.h"
+#include "documents/StageTestSupport.h"
 
 #include "core/shell/FeatureRegistry.h"
 #include "core/widgets/DateEdit.h"
@@ -11,13 +11,13 @@
 #include "core/widgets/MoneyEdit.h"
 #include "finance/UntFinSyInfo.h"
 #include "rental/Features.h"
-#include "rental/Reservations.h"
-#include "rental/UntDingjinZhuanyi.h"
 #include "rental/UntFixMain.h"
-#include "rental/UntHuanCarJiesuan.h"
-#include "rental/UntTuiDingjin.h"
-#include "rental/UntYuyueDan.h"
-#include "rental/UntYuyueQuxiao.h"
+#include "rental/stages/UntHuanCarJiesuan.h"
+#include "reservations/Reservations.h"
+#include "reservations/UntDingjinZhuanyi.h"
+#include "reservations/UntTuiDingjin.h"
+#include "reservations/UntYuyueDan.h"
+#include "reservations/UntYuyueQuxiao.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -6,8 +6,8 @@
 #include "support/TwoWorkstations.h"
 
 #include "db/Error.h"
-#include "rental/server/DocumentSave.h"
-#include "rental/server/ReservationSave.h"
+#include "documents/server/DocumentSave.h"
+#include "reservations/server/ReservationSave.h"
 
 #include <QTemporaryDir>
 #include <functional>

@@ -1,7 +1,7 @@
 // The return settlement: billing modes, overdue and overtime, extensions, excess mileage,
 // discount and relief, totals and the net receipt, and the cascade of field changes.
 
-#include "rental/SettlementCalculation.h"
+#include "rental/stages/SettlementCalculation.h"
 
 #include <gtest/gtest.h>
 

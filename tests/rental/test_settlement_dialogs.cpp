@@ -3,17 +3,17 @@
 
 #include "finance/ReceiptTestData.h"
 #include "support/AppTest.h"
-#include "StageTestSupport.h"
+#include "documents/StageTestSupport.h"
 
 #include "core/shell/FeatureRegistry.h"
 #include "core/widgets/DateEdit.h"
 #include "core/widgets/FormStyle.h"
 #include "core/widgets/MoneyEdit.h"
+#include "documents/UntCarChengben.h"
 #include "finance/UntFinSyInfo.h"
 #include "rental/Features.h"
-#include "rental/UntCarChengben.h"
-#include "rental/UntHuanCarJiesuan.h"
-#include "rental/UntTuiyajin.h"
+#include "rental/stages/UntHuanCarJiesuan.h"
+#include "rental/stages/UntTuiyajin.h"
 
 #include <QComboBox>
 #include <QLineEdit>

@@ -3,7 +3,7 @@
 // saved, printed, and stepped through a list.
 
 #include "support/AppTest.h"
-#include "StageTestSupport.h"
+#include "documents/StageTestSupport.h"
 
 #include "app/Registration.h"
 #include "core/base/Rights.h"
@@ -14,15 +14,15 @@
 #include "core/widgets/DateEdit.h"
 #include "core/widgets/MoneyEdit.h"
 #include "db/DateTimeText.h"
+#include "documents/OrderPrint.h"
+#include "documents/UntJiuyuan.h"
+#include "documents/server/ScheduleCheck.h"
 #include "platform/report/ReportPrint.h"
 #include "rental/Features.h"
-#include "rental/OrderPrint.h"
-#include "rental/UntBaoting.h"
-#include "rental/UntJiuyuan.h"
-#include "rental/UntXuzu.h"
-#include "rental/UntYanche.h"
-#include "rental/UntZulinChaXun.h"
-#include "rental/server/ScheduleCheck.h"
+#include "rental/lists/UntZulinChaXun.h"
+#include "rental/stages/UntBaoting.h"
+#include "rental/stages/UntXuzu.h"
+#include "rental/stages/UntYanche.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -11,7 +11,7 @@
 #include "core/widgets/DockForm.h"
 #include "rental/Features.h"
 #include "rental/UntFixMain.h"
-#include "rental/UntZulinChaoqi.h"
+#include "rental/lists/UntZulinChaoqi.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -8,7 +8,7 @@
 #include "core/lists/DataGrid.h"
 #include "core/lists/ListModel.h"
 #include "rental/UntFixMain.h"
-#include "rental/UntZulinChaXun.h"
+#include "rental/lists/UntZulinChaXun.h"
 
 #include <QAction>
 #include <QCheckBox>

@@ -13,7 +13,7 @@
 #include "customers/UntHuifangEdit.h"
 #include "rental/Features.h"
 #include "rental/UntFixMain.h"
-#include "rental/UntZulinHuifangList.h"
+#include "rental/lists/UntZulinHuifangList.h"
 
 #include <QAction>
 #include <QApplication>

@@ -2,16 +2,16 @@
 // they were to bring in (amount tab), with the total row, the persons' exact shares, the panel's
 // conditions and blank zeros.
 
+#include "documents/AnalysisTestSupport.h"
 #include "support/AppTest.h"
-#include "rental/AnalysisTestSupport.h"
 
 #include "core/lists/DataGrid.h"
 #include "core/lists/ListModel.h"
 #include "core/shell/FeatureRegistry.h"
 #include "core/widgets/DockForm.h"
+#include "documents/UntZulinYingyeFx.h"
 #include "platform/XlsxReader.h"
 #include "rental/Features.h"
-#include "rental/UntZulinYingyeFx.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -7,10 +7,10 @@
 #include "db/Error.h"
 #include "db/ProcRegistry.h"
 #include "db/Query.h"
+#include "documents/server/DocumentFlags.h"
+#include "documents/server/ScheduleCheck.h"
+#include "documents/server/StageCall.h"
 #include "longterm/server/LongTermServer.h"
-#include "rental/DocumentFlags.h"
-#include "rental/server/ScheduleCheck.h"
-#include "rental/server/StageCall.h"
 
 namespace longterm::server {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "rental/server/AffiliationBlock.h"
+#include "documents/server/AffiliationBlock.h"
 
 #include <QString>
 

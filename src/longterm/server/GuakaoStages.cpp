@@ -3,11 +3,11 @@
 #include "db/Connection.h"
 #include "db/ProcRegistry.h"
 #include "db/Query.h"
+#include "documents/server/ChargeableTime.h"
+#include "documents/server/DocumentFlags.h"
+#include "documents/server/StageCall.h"
 #include "longterm/server/GuakaoSave.h"
 #include "longterm/server/LongTermServer.h"
-#include "rental/DocumentFlags.h"
-#include "rental/server/ChargeableTime.h"
-#include "rental/server/StageCall.h"
 
 #include <QSqlRecord>
 

@@ -1,5 +1,5 @@
 #include "longterm/server/OrderSave.h"
-#include "rental/server/DocumentKinds.h"
+#include "documents/server/DocumentKinds.h"
 
 #include "core/server/Numbering.h"
 #include "core/server/PlateText.h"
@@ -7,9 +7,9 @@
 #include "db/Error.h"
 #include "db/Query.h"
 #include "db/RecordMap.h"
+#include "documents/server/DocumentFlags.h"
+#include "documents/server/StageCall.h"
 #include "longterm/server/LongTermServer.h"
-#include "rental/DocumentFlags.h"
-#include "rental/server/StageCall.h"
 
 namespace longterm::server {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "rental/server/DocumentSave.h"
+#include "documents/server/DocumentSave.h"
 
 #include <QDate>
 #include <QDateTime>

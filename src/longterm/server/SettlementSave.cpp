@@ -1,9 +1,9 @@
 #include "longterm/server/LongTermServer.h"
 
 #include "db/ProcRegistry.h"
+#include "documents/server/SettlementSaves.h"
+#include "documents/server/StageCall.h"
 #include "longterm/server/OrderSave.h"
-#include "rental/server/SettlementSaves.h"
-#include "rental/server/StageCall.h"
 
 namespace longterm::server {
 

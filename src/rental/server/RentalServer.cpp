@@ -2,10 +2,10 @@
 
 #include "db/Connection.h"
 #include "db/Schema.h"
-#include "rental/server/ReservationStageSaves.h"
-#include "rental/server/SettlementSaves.h"
+#include "documents/server/SettlementSaves.h"
 #include "rental/server/StageSaves.h"
 #include "rental/server/SummaryIndexes.h"
+#include "reservations/server/ReservationStageSaves.h"
 
 namespace rental::server {
 

@@ -4,8 +4,8 @@
 #include "db/DateTimeText.h"
 #include "db/ProcRegistry.h"
 #include "db/Query.h"
-#include "rental/server/ScheduleCheck.h"
-#include "rental/server/StageCall.h"
+#include "documents/server/ScheduleCheck.h"
+#include "documents/server/StageCall.h"
 
 namespace rental::server {
 

@@ -4,7 +4,7 @@
 #include "db/DateTimeText.h"
 #include "db/ProcRegistry.h"
 #include "db/Query.h"
-#include "reports/server/Figures.h"
+#include "documents/server/Figures.h"
 
 #include <algorithm>
 #include <array>

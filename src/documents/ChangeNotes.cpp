@@ -1,0 +1,50 @@
+#include "documents/ChangeNotes.h"
+
+#include "db/Connection.h"
+#include "db/Error.h"
+#include "db/Query.h"
+
+namespace rental {
+
+QString ChangeRowsStatement(qint64 fixNum, ChangeRowKind kind, QVariantList& params) {
+    params = {fixNum, int(kind)};
+    return QStringLiteral(
+        "SELECT a.CjRecnum, a.FixNum, a.ZDman, a.ZDdate, a.Notes, a.PcName, a.SFlag, a.GenTite, a.EndEditDate, "
+        "(SELECT x.C_name FROM DepartPeson x WHERE x.C_code = a.ZDman LIMIT 1) AS ZdManName "
+        "FROM CarRepInfo_Change a WHERE a.FixNum = ? AND a.SFlag = ? ORDER BY a.CjRecnum");
+}
+
+qint64 AddTrackingNote(db::Connection& conn, qint64 fixNum, const TrackingNoteText& note, const QString& operatorId,
+                       const QString& pcName, const QDateTime& now) {
+    db::Query q(conn, QStringLiteral("INSERT INTO CarRepInfo_Change (FixNum, ZDman, ZDdate, Notes, PcName, SFlag, "
+                                     "GenTite, EndEditDate) VALUES (?, ?, ?, ?, ?, ?, ?, ?) RETURNING CjRecnum"));
+    q.bind(fixNum)
+        .bind(operatorId)
+        .bind(now)
+        .bind(note.Notes)
+        .bind(pcName)
+        .bind(int(TrackingNoteRows))
+        .bind(note.GenTite)
+        .bind(now)
+        .exec();
+    if (!q.next())
+        throw db::Error(QStringLiteral("AddTrackingNote"), QStringLiteral("the note was not stored"));
+    return q.integer(0);
+}
+
+bool UpdateTrackingNote(db::Connection& conn, qint64 fixNum, qint64 cjRecnum, const TrackingNoteText& note,
+                        const QString& pcName, const QDateTime& now) {
+    db::Query q(conn, QStringLiteral("UPDATE CarRepInfo_Change SET GenTite = ?, Notes = ?, PcName = ?, EndEditDate = ? "
+                                     "WHERE FixNum = ? AND CjRecnum = ? AND SFlag = ?"));
+    q.bind(note.GenTite).bind(note.Notes).bind(pcName).bind(now).bind(fixNum).bind(cjRecnum).bind(int(TrackingNoteRows));
+    q.exec();
+    return q.rowsAffected() > 0;
+}
+
+bool DeleteTrackingNote(db::Connection& conn, qint64 fixNum, qint64 cjRecnum) {
+    db::Query q(conn, QStringLiteral("DELETE FROM CarRepInfo_Change WHERE FixNum = ? AND CjRecnum = ? AND SFlag = ?"));
+    q.bind(fixNum).bind(cjRecnum).bind(int(TrackingNoteRows)).exec();
+    return q.rowsAffected() > 0;
+}
+
+} // namespace rental

@@ -1,0 +1,132 @@
+#pragma once
+
+#include "db/Money.h"
+#include "documents/OrderAnalysis.h"
+
+#include <QString>
+#include <QStringList>
+#include <QVector>
+#include <optional>
+
+namespace db {
+class Connection;
+}
+
+// The rankings: groups of orders summed and ordered by one chosen measure in one statement; the
+// program numbers the groups 1, 2, 3 in the order returned and totals their money columns.
+//
+// Every sum is a share of the group's rows (see OrderAnalysis.h), so a salesman ranks with the
+// same figures the business analysis shows him. The margin is the one figure that is not shared:
+// it is taken over the person's orders at their full amounts.
+namespace rental {
+
+// One summed column of a ranking: the field it is returned as and its aggregate over the group's
+// rows, named t ("SUM(t.w2) / 2.0").
+struct RankedSum {
+    QString field;
+    QString aggregate;
+};
+
+// The groups of `rows` (a SELECT with the group key gk and the share w2, as GroupedOrderRows or
+// GroupedOrderSums give them), one row each with gk, its label hj and `sums`, ordered by the sum `orderField`,
+// largest first, groups whose measure is NULL last (both engines), equal measures in the order
+// the analyses show the groups. The label is looked up once per group, after grouping.
+SqlPart RankedGroupsStatement(OrderGrouping grouping, const SqlPart& rows, const QVector<RankedSum>& sums,
+                              const QString& orderField);
+
+// The measures of the rental ranking in the order of its list: 应收款, 已收款, 欠款, 押金, 已退押金,
+// 剩余押金, 笔数, 天数, 小时数, 分钟数, 按次数, 租赁成本, 毛利, 毛利率.
+QStringList RentalRankingMeasures();
+// The sum a measure (its position in RentalRankingMeasures()) orders by; any other position
+// orders by receivable (SumMoneys).
+QString RentalRankingOrderField(int measure);
+
+// The rental ranking's statement over the orders that meet `conditions` (the rental condition
+// suffix): per group gk, hj, SumDan, Sumday, SumHour, SumMin, SumCarNumber, SumMoneys,
+// SumShoukMoney, SumQKMoney, YajinMoneys, YTYajinMoney, SyYajinMoney, CBSumMoney, MaoliMoney
+// (shares) and MaoliLv (percent over the full amounts, NULL without receivable).
+SqlPart RentalRankingStatement(OrderGrouping grouping, int measure, const SqlPart& conditions);
+
+// One ranked group.
+struct RankingRow {
+    int rank = 0;  // mc: 1, 2, 3 ... in the order returned, never shared
+    QString label; // hj
+    // Shares: whole numbers, or halves under the salesman and driver groupings.
+    double orders = 0, days = 0, hours = 0, minutes = 0, uses = 0;
+    Money receivable, received, owed, deposit, depositRefunded, depositRemaining, cost, grossProfit;
+    std::optional<double> margin; // percent to two decimals (as percentText); none without receivable
+    // The shown counts (NewSumDan, NewSumday, NewSumHour, NewSumMin, NewSumrNum).
+    QString ordersText, daysText, hoursText, minutesText, usesText;
+};
+
+// The money columns summed over the ranked groups.
+struct RankingTotals {
+    Money receivable, received, owed, deposit, depositRefunded, depositRemaining, cost, grossProfit;
+
+    // The status bar: "应收款/已收/欠款：1.00/2.00/3.00", "押金/已退/剩余:1.00/2.00/3.00",
+    // "租赁成本：1.00", "毛利：1.00", "毛利率：12.50%" ("毛利率：" alone without receivable).
+    QString receivableText() const;
+    QString depositText() const;
+    QString costText() const;
+    QString grossProfitText() const;
+    QString marginText() const;
+};
+
+struct RentalRanking {
+    QVector<RankingRow> rows;
+    RankingTotals totals;
+};
+
+// Runs the rental ranking and numbers its groups. Throws db::Error.
+RentalRanking LoadRentalRanking(db::Connection& conn, OrderGrouping grouping, int measure, const SqlPart& conditions);
+
+// The measures of the reservation ranking in the order of its list: 有效笔数, 取消笔数, 有效天数,
+// 有效小时数, 有效分钟数, 有效按次数, 定金, 已退定金, 剩余定金, 其他应收, 其他已收, 其他欠款, and
+// 租赁金额 when `withRentalAmount` (switch 28: reservations carry a rental amount).
+QStringList ReservationRankingMeasures(bool withRentalAmount);
+// The sum a measure (its position in ReservationRankingMeasures(true)) orders by; any other
+// position orders by valid reservations (SumDan).
+QString ReservationRankingOrderField(int measure);
+
+// The reservation ranking's statement over the reservations that meet `conditions` (the
+// reservation condition suffix; cancelled ones take part): per group gk, hj, SumDan (valid
+// reservations), QuxiaoDan (cancelled ones), Sumday, SumHour, SumMin, SumCarNumber (the planned
+// time and uses of the valid ones), YajinMoneys, YTYajinMoney, SyYajinMoney, SumMoneys,
+// SumShoukMoney, SumQKMoney and ZujinMoneys of all of them, every one a share as in the rental
+// ranking.
+SqlPart ReservationRankingStatement(OrderGrouping grouping, int measure, const SqlPart& conditions);
+
+// One ranked group of reservations.
+struct ReservationRankingRow {
+    int rank = 0;  // mc
+    QString label; // hj
+    double valid = 0, cancelled = 0, days = 0, hours = 0, minutes = 0, uses = 0;
+    Money deposit, depositRefunded, depositRemaining, receivable, received, owed, rentalAmount;
+    // The shown counts (NewSumDan, NewQuxiaoDan, NewSumday, NewSumHour, NewSumMin, NewSummxNum),
+    // empty for 0.
+    QString validText, cancelledText, daysText, hoursText, minutesText, usesText;
+};
+
+// The money columns of the reservation ranking summed over its groups.
+struct ReservationRankingTotals {
+    Money deposit, depositRefunded, depositRemaining, receivable, received, owed;
+
+    // "定金/已退/剩余:1.00/2.00/3.00" and "其他应收/已收/欠款：1.00/2.00/3.00".
+    QString depositText() const;
+    QString otherText() const;
+};
+
+struct ReservationRanking {
+    QVector<ReservationRankingRow> rows;
+    ReservationRankingTotals totals;
+};
+
+// Runs the reservation ranking and numbers its groups. Throws db::Error.
+ReservationRanking LoadReservationRanking(db::Connection& conn, OrderGrouping grouping, int measure,
+                                          const SqlPart& conditions);
+
+// The shown text of a count: under the salesman and driver groupings with one decimal ("0.5",
+// "2.0"), otherwise whole; empty for 0 when `blankZero`.
+QString RankingCountText(OrderGrouping grouping, double value, bool blankZero);
+
+} // namespace rental

@@ -1,0 +1,91 @@
+#include "documents/SettlementDialog.h"
+
+#include "core/base/Ucommon.h"
+#include "core/base/UntDM_data.h"
+#include "core/widgets/DateEdit.h"
+#include "core/widgets/MoneyEdit.h"
+#include "documents/OrderMoney.h"
+#include "documents/StageFields.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+
+namespace rental {
+
+SettlementDialog::SettlementDialog(StageKind kind, SettlementKind settlement, QWidget* parent)
+    : StageDialog(std::move(kind), parent), settlement_(std::move(settlement)) {}
+
+void SettlementDialog::forgetThisTimeOfOtherOrder() {
+    if (fixNum() != shownOrder_)
+        for (core::TMoneyEdit* field : {BenciSkMoney, BenciTuiyajin, BenciShishou})
+            field->clear();
+    shownOrder_ = fixNum();
+}
+
+void SettlementDialog::showDepositAndStaff(const StageRow& row) {
+    YajinInfo->setText(row.found() ? DepositTenders(carCode(), kind().document) : QString());
+    core::SelectComboCode(DaijiaMan, row.text(QStringLiteral("DaijiaMan")));
+    if (DaijiaMan->currentIndex() < 0)
+        DaijiaMan->setEditText(QString());
+    ShowStaff(HuanCarMan, row.text(QStringLiteral("HuanCarMan")));
+    ShowStaff(JiesuanMan, row.text(QStringLiteral("JiesuanMan")));
+}
+
+bool SettlementDialog::checkInput() {
+    if (!CheckStaffChoice(HuanCarMan, settlement_.returnStaffLabel, QStringLiteral("请选择还车办理人！")))
+        return false;
+    if (!HuanCarDate->hasValue()) {
+        StageTell(QStringLiteral("请输入还车日期！"));
+        HuanCarDate->setFocus();
+        return false;
+    }
+    // Money moving now, or deposit refunded before, makes this a settlement: who settled it and
+    // when are required then.
+    const bool settles = BenciSkMoney->money() || (settlement_.refundNowSettles && BenciTuiyajin->money())
+                         || YTYajinMoney->money();
+    if (settles) {
+        if (!CheckStaffChoice(JiesuanMan, QStringLiteral("结算人员"), QStringLiteral("请选择结算人员！")))
+            return false;
+        if (!JiesuanDate->hasValue()) {
+            StageTell(QStringLiteral("请输入结算日期！"));
+            JiesuanDate->setFocus();
+            return false;
+        }
+    }
+    if (!core::CheckNumberEdits(this))
+        return false;
+    // Money paid back is a deposit refund, never a negative collection (the save refuses it too).
+    if (const auto collection = BenciSkMoney->money(); collection && *collection < Money()) {
+        StageTell(QStringLiteral("收款金额不能为负数！"));
+        BenciSkMoney->setFocus();
+        return false;
+    }
+    if (const auto refund = BenciTuiyajin->money(); refund && !refund->isZero()
+                                                     && !CheckStoredRefund(fixNum(), BenciTuiyajin, *refund))
+        return false;
+    // The reservation's deposit still waits to be moved into the rent: the operator may be about
+    // to charge the full rent.
+    if (const auto deposit = UnmovedReservationDeposit(core::DM_data->conn(), fixNum()))
+        return core::AskYes(UnmovedDepositText(*deposit) + QStringLiteral("，是否继续结算？"));
+    return true;
+}
+
+bool SettlementDialog::commit() {
+    // This time's net: the collection less the deposit refunded (negative when more is refunded).
+    const Money net = AmountOf(BenciSkMoney) - AmountOf(BenciTuiyajin);
+    return WriteWithReceipt(fixNum(), net, settlement_.receiptSummary,
+                            [this](db::Connection& c) { writeSettlement(c); }, settlement_.receipt);
+}
+
+void SettlementDialog::afterSave() {
+    // The stored totals already hold this time's amounts: show them, and leave nothing to book twice.
+    for (core::TMoneyEdit* field : {BenciSkMoney, BenciTuiyajin, BenciShishou})
+        field->clear();
+    reload();
+}
+
+bool SettlementDialog::mayPrint() {
+    return StageRecorded(fixNum(), QStringLiteral("JiesuanDate"), QStringLiteral("未结算，不能打印！"));
+}
+
+} // namespace rental

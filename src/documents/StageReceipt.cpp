@@ -1,0 +1,40 @@
+#include "documents/StageReceipt.h"
+
+#include "core/base/Refusal.h"
+#include "core/base/Rights.h"
+#include "core/base/Ucommon.h"
+#include "core/base/UntDM_data.h"
+#include "db/Error.h"
+#include "finance/UntFinSyInfo.h"
+
+namespace rental {
+
+namespace {
+
+constexpr int kSwitchReceipts = 8;
+
+} // namespace
+
+bool WriteWithReceipt(qint64 fixNum, const Money& net, const QString& summary,
+                      const std::function<void(db::Connection&)>& write, const StageReceiptKind& kind) {
+    if (core::GetSysbaseValue(kSwitchReceipts) != 1 || !net.magnitudeAtLeast(2)) {
+        write(core::DM_data->conn());
+        return true;
+    }
+    const finance::DocumentUpdate update = [&write](db::Connection& c, const finance::WrittenReceipt&) {
+        try {
+            write(c);
+        } catch (const db::Refused& refused) {
+            // The server's refusal is shown as it stands, as the receipt dialog shows its checks.
+            throw core::Refusal(refused.message());
+        }
+    };
+    Money amount;
+    if (!finance::ShowFinSyInfo(fixNum, kind.syKind, amount, summary, false, net, update)) {
+        core::ShowBox(QStringLiteral("系统提示"), kind.cancelText, kind.cancelIcon);
+        return false;
+    }
+    return true;
+}
+
+} // namespace rental

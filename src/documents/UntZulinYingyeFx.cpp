@@ -1,0 +1,249 @@
+#include "documents/UntZulinYingyeFx.h"
+
+#include "core/lists/DataGrid.h"
+#include "core/lists/GridRoutines.h"
+#include "core/lists/ListModel.h"
+#include "db/Connection.h"
+#include "db/Query.h"
+
+#include <QHash>
+#include <QStatusBar>
+#include <QLabel>
+#include <algorithm>
+#include <array>
+
+using namespace Qt::StringLiterals;
+
+namespace rental {
+
+namespace {
+
+constexpr int kDays = 31;
+
+bool isPersonGrouping(OrderGrouping grouping) {
+    return grouping == OrderGrouping::Salesman || grouping == OrderGrouping::Driver;
+}
+
+// Half of an amount held twice, to the fourth decimal with halves to even.
+Money halfOf(Money twice) {
+    std::int64_t q = twice.raw() / 2;
+    if (twice.raw() % 2 != 0 && q % 2 != 0)
+        q += twice.raw() > 0 ? 1 : -1;
+    return Money::fromRaw(q);
+}
+
+// One group's figures, held twice (2 per whole order) so that shares stay exact.
+struct GroupFigures {
+    QVariant key;
+    QVariant label;
+    std::int64_t count2 = 0;
+    std::array<std::int64_t, kDays> dayCount2{};
+    Money amount2;
+    std::array<Money, kDays> dayAmount2{};
+
+    void add(const GroupFigures& other) {
+        count2 += other.count2;
+        amount2 += other.amount2;
+        for (int d = 0; d < kDays; ++d) {
+            dayCount2[d] += other.dayCount2[d];
+            dayAmount2[d] += other.dayAmount2[d];
+        }
+    }
+};
+
+QVariant countValue(std::int64_t count2, bool fractional) {
+    if (fractional)
+        return static_cast<double>(count2) / 2.0; // halves are exact
+    return static_cast<qint64>(count2 / 2);
+}
+
+QVariant amountValue(Money amount2) {
+    return halfOf(amount2).toDb();
+}
+
+QVector<QVariant> tabRow(const GroupFigures& g, int pxid, bool amounts, bool fractional, bool withStore) {
+    QVector<QVariant> row;
+    row.reserve(kDays + 4);
+    row << pxid << g.label;
+    row << (amounts ? amountValue(g.amount2) : countValue(g.count2, fractional));
+    for (int d = 0; d < kDays; ++d)
+        row << (amounts ? amountValue(g.dayAmount2[d]) : countValue(g.dayCount2[d], fractional));
+    if (withStore)
+        row << g.key;
+    return row;
+}
+
+QString dayField(int day) {
+    return u"day%1"_s.arg(day);
+}
+
+// Formats follow this result's kinds (whole counts lose the two decimals of shares).
+void formatAndGoFirst(core::ListModel* model, core::DataGrid* grid) {
+    model->clearDisplayFormats();
+    core::SetFieldFormats(model, false);
+    if (model->rowCount() > 0)
+        grid->setCurrentCell(0, 0);
+}
+
+} // namespace
+
+QVector<core::ListColumn> BusinessAnalysisColumns() {
+    QVector<core::ListColumn> columns = {
+        {u"hj"_s, u"年月"_s, 110},
+        {u"SumDay"_s, u"总数量"_s, 60, core::FieldKind::Unknown, Qt::AlignRight | Qt::AlignVCenter},
+    };
+    for (int d = 1; d <= kDays; ++d)
+        columns.push_back({dayField(d), u"%1日"_s.arg(d), 40, core::FieldKind::Unknown, Qt::AlignRight | Qt::AlignVCenter});
+    return columns;
+}
+
+namespace {
+
+OrderAnalysisOptions businessOptions() {
+    OrderAnalysisOptions o;
+    o.formName = u"TFrmZulinYingyeFx"_s;
+    o.title = u"租赁分析"_s;
+    o.logMenu = u"营业分析"_s;
+    o.groupingLabel = u"统计方式→"_s;
+    o.groupings = AllGroupings();
+    o.reservationFilter = true;
+    o.otherFields = AnalysisOtherFields();
+    o.tabs = {u"数量汇总"_s, u"金额汇总"_s};
+    o.columns = BusinessAnalysisColumns();
+    o.exportTitles = {u"营业信息表(数量)"_s, u"营业信息表(金额)"_s};
+    o.statusNote = u"说明：数量是交易笔数 金额是每笔总应收金额"_s;
+    return o;
+}
+
+} // namespace
+
+SqlPart BusinessAnalysisStatement(OrderGrouping grouping, const SqlPart& conditions, AnalysedDocuments documents) {
+    const SqlPart rows = GroupedOrderRows(grouping, {u"DayOfMonth(a.CarDate) AS dd"_s, u"a.SumMoneys AS SumMoneys"_s},
+                                          conditions, documents);
+    // Grouped by day first under the store grouping: SQLite would otherwise read the store index
+    // in its order, with every row's visit, rather than the covering index of the period.
+    const QString groupBy = grouping == OrderGrouping::Store ? u"t.dd, t.gk"_s : u"t.gk, t.dd"_s;
+    // Labels are looked up once per group and day, after grouping.
+    const QString sql = u"SELECT h.gk, h.dd, h.w2, h.m2, h.hj FROM (SELECT g.gk AS gk, g.dd AS dd, g.w2 AS w2, g.m2 AS m2, "_s
+                      + GroupLabel(grouping, u"g.gk"_s)
+                      + u" AS hj FROM (SELECT t.gk AS gk, t.dd AS dd, SUM(t.w2) AS w2, "
+                        "SUM(COALESCE(t.SumMoneys, 0) * t.w2) AS m2 FROM ("_s
+                      + rows.sql + u") t GROUP BY "_s + groupBy + u") g) h ORDER BY "_s
+                      + GroupOrder(grouping, u"h.gk"_s, u"h.hj"_s) + u", h.dd"_s;
+    return {sql, rows.params};
+}
+
+BusinessAnalysisResult ReadBusinessAnalysis(db::Connection& conn, OrderGrouping grouping, const SqlPart& conditions,
+                                            AnalysedDocuments documents, PersonOrder personOrder) {
+    const SqlPart statement = BusinessAnalysisStatement(grouping, conditions, documents);
+    db::Query q(conn, statement.sql);
+    q.bindAll(statement.params).exec();
+
+    // Groups in the order the statement returns them.
+    QVector<GroupFigures> groups;
+    QHash<QString, int> indexOf;
+    while (q.next()) {
+        const QVariant key = q.value(0);
+        const QString keyText = key.isNull() ? u"\x01"_s : key.toString();
+        auto it = indexOf.constFind(keyText);
+        if (it == indexOf.constEnd()) {
+            it = indexOf.insert(keyText, static_cast<int>(groups.size()));
+            GroupFigures g;
+            g.key = key;
+            g.label = q.value(4);
+            groups.push_back(g);
+        }
+        GroupFigures& g = groups[*it];
+        const std::int64_t count2 = q.value(2).toLongLong();
+        const Money amount2 = Money::fromDb(q.value(3)).value_or(Money());
+        g.count2 += count2;
+        g.amount2 += amount2;
+        bool dayOk = false;
+        const int day = q.value(1).toInt(&dayOk);
+        if (dayOk && day >= 1 && day <= kDays) {
+            g.dayCount2[day - 1] += count2;
+            g.dayAmount2[day - 1] += amount2;
+        }
+    }
+
+    // Every order's shares add up to one, so the total is the sum of the groups.
+    GroupFigures total;
+    total.label = u"合计"_s;
+    for (const GroupFigures& g : groups)
+        total.add(g);
+
+    BusinessAnalysisResult result;
+    const bool withStore = grouping == OrderGrouping::Store;
+    const bool fractional = isPersonGrouping(grouping);
+    result.fractionalCounts = fractional;
+    result.fields << u"PXID"_s << u"hj"_s << u"SumDay"_s;
+    for (int d = 1; d <= kDays; ++d)
+        result.fields << dayField(d);
+    if (withStore)
+        result.fields << u"DepartID"_s;
+
+    QVector<const GroupFigures*> countOrder;
+    for (const GroupFigures& g : groups)
+        countOrder << &g;
+    if (fractional && personOrder == PersonOrder::ByCount)
+        std::stable_sort(countOrder.begin(), countOrder.end(),
+                         [](const GroupFigures* a, const GroupFigures* b) { return a->count2 > b->count2; });
+    for (const GroupFigures* g : countOrder)
+        result.countRows << tabRow(*g, 0, false, fractional, withStore);
+    // The persons' amounts come largest first; other groups as on the count tab.
+    QVector<const GroupFigures*> amountOrder;
+    for (const GroupFigures& g : groups)
+        amountOrder << &g;
+    if (fractional)
+        std::stable_sort(amountOrder.begin(), amountOrder.end(),
+                         [](const GroupFigures* a, const GroupFigures* b) { return a->amount2 > b->amount2; });
+    for (const GroupFigures* g : amountOrder)
+        result.amountRows << tabRow(*g, 0, true, fractional, withStore);
+
+    QVector<QVariant> countTotal = tabRow(total, 1, false, fractional, withStore);
+    QVector<QVariant> amountTotal = tabRow(total, 1, true, fractional, withStore);
+    if (withStore) {
+        countTotal.back() = QVariant();
+        amountTotal.back() = QVariant();
+    }
+    result.countRows << countTotal;
+    result.amountRows << amountTotal;
+    return result;
+}
+
+TFrmZulinYingyeFx::TFrmZulinYingyeFx(QWidget* parent) : OrderAnalysisForm(businessOptions(), parent) {
+    // The amount tab's total column and its day columns hold amounts.
+    core::ListModel* amounts = tabModel(AmountTab);
+    amounts->columns()[1].caption = u"总金额"_s;
+    tabGrid(AmountTab)->columnsChanged();
+    amounts->setFieldKind(u"SumDay"_s, core::FieldKind::Money);
+    for (int d = 1; d <= kDays; ++d)
+        amounts->setFieldKind(dayField(d), core::FieldKind::Money);
+    setCurrentTab(CountTab);
+}
+
+TFrmZulinYingyeFx::~TFrmZulinYingyeFx() = default;
+
+void ShowBusinessCounts(core::ListModel* model, core::DataGrid* grid, const BusinessAnalysisResult& result) {
+    // Shares of persons show two decimals; whole counts show as they are.
+    const core::FieldKind countKind = result.fractionalCounts ? core::FieldKind::Float : core::FieldKind::Integer;
+    model->setFieldKind(u"SumDay"_s, countKind);
+    for (int d = 1; d <= kDays; ++d)
+        model->setFieldKind(dayField(d), countKind);
+    model->openRows(result.fields, result.countRows);
+    formatAndGoFirst(model, grid);
+}
+
+void TFrmZulinYingyeFx::runQuery() {
+    core::ListModel* counts = tabModel(CountTab);
+    core::ListModel* amounts = tabModel(AmountTab);
+    counts->close();
+    amounts->close();
+    const BusinessAnalysisResult result = ReadBusinessAnalysis(counts->connection(), grouping(), conditionSuffix());
+    ShowBusinessCounts(counts, tabGrid(CountTab), result);
+    amounts->openRows(result.fields, result.amountRows);
+    formatAndGoFirst(amounts, tabGrid(AmountTab));
+    StatusPaneNum->setText(u"合计:"_s + QString::number(counts->totalRows()));
+}
+
+} // namespace rental

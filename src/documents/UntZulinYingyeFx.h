@@ -1,0 +1,69 @@
+#pragma once
+
+#include "db/Money.h"
+#include "documents/OrderAnalysisForm.h"
+
+#include <QStringList>
+#include <QVariant>
+#include <QVector>
+
+namespace db {
+class Connection;
+}
+
+namespace rental {
+
+// The business analysis' figures: per group, the orders (count tab) and what they were to bring
+// in, SumMoneys (amount tab), in total and by the day of the month of CarDate, then the total
+// row "合计". Under the salesman and driver groupings an order is shared between the different
+// persons named on it (one half each for two); counts then show two decimals.
+struct BusinessAnalysisResult {
+    // PXID, hj, SumDay, day1 ... day31, and DepartID under the store grouping.
+    QStringList fields;
+    // Count shares: whole numbers (qint64), or exact halves (double) under the person groupings.
+    QVector<QVector<QVariant>> countRows;
+    // Amounts as exact decimal text (Money).
+    QVector<QVector<QVariant>> amountRows;
+    bool fractionalCounts = false;
+};
+
+// The one statement both tabs are read from: per group key and day of the month of CarDate,
+// twice the count share (w2) and twice the amount share (m2), with the group's label (hj),
+// in the order of the count tab.
+SqlPart BusinessAnalysisStatement(OrderGrouping grouping, const SqlPart& conditions,
+                                  AnalysedDocuments documents = AnalysedDocuments::RentalOrders);
+
+// How the count rows of the salesman and driver groupings are ordered.
+enum class PersonOrder {
+    ByName,  // by name, descending, as the other groups by their label
+    ByCount, // largest count first (equal counts by name, descending)
+};
+
+// Runs the statement and pivots its rows into the two tabs. Throws db::Error.
+BusinessAnalysisResult ReadBusinessAnalysis(db::Connection& conn, OrderGrouping grouping, const SqlPart& conditions,
+                                            AnalysedDocuments documents = AnalysedDocuments::RentalOrders,
+                                            PersonOrder personOrder = PersonOrder::ByName);
+
+// The count tab's columns: hj, SumDay (总数量), day1 ... day31 (1日 ... 31日).
+QVector<core::ListColumn> BusinessAnalysisColumns();
+
+// Opens `model` with the count rows of `result` (whole counts, or shares with two decimals),
+// formatted, on its first row.
+void ShowBusinessCounts(core::ListModel* model, core::DataGrid* grid, const BusinessAnalysisResult& result);
+
+// "租赁分析": rental orders per group and per day of the month, counted (数量汇总) and summed
+// (金额汇总). Docked; logs under "营业分析".
+class TFrmZulinYingyeFx : public OrderAnalysisForm {
+    Q_OBJECT
+public:
+    explicit TFrmZulinYingyeFx(QWidget* parent = nullptr);
+    ~TFrmZulinYingyeFx() override;
+
+    static constexpr int CountTab = 0;
+    static constexpr int AmountTab = 1;
+
+protected:
+    void runQuery() override;
+};
+
+} // namespace rental

@@ -1,0 +1,61 @@
+#pragma once
+
+#include "documents/server/DocumentRecord.h"
+#include "documents/server/ScheduleCheck.h"
+
+namespace rental::server {
+
+// What a save leaves for the window: the document's key and number.
+struct SavedDocument {
+    qint64 fixNum = 0;
+    QString carCode;
+};
+
+// The rental order save: creates the order (FixNum < 1) with the next number of series 1 and the
+// operator as its maker, or updates the order's opening columns, in one transaction (a savepoint
+// inside the caller's). Besides the row it
+// - runs the schedule check (RefuseScheduleClash, the car locked) for a new order and for an order
+//   still holding its car whose car or period changes; `clashAccepted` is the operator's answer
+//   to the window's question under switch 21 = 1;
+// - takes up the reservation the order names (TakeUpReservation, refused when another order holds
+//   it), and releases a reservation the order no longer names;
+// - marks an order on an affiliated car (the register's affiliation in force): GuakaoFlag bit 1,
+//   bit 2 for a fixed-price contract, GuakaoCode, the contract's GuakaoBl and GuakaoCxPrice, and
+//   its daily mileage allowance when the contract has one; an order whose car is no longer
+//   affiliated loses those marks. Bit 128 (owner told) is kept. Once the car is picked up
+//   (QucheDate) or the order settled, the stored marks stay: the owner's share was fixed then.
+// An update reads the stored order under its row lock and keeps what the window locks, whatever
+// is sent: a settled order's car, period, billing, prices and amounts; a deposit once taken (bit
+// 8), with the opening total counting the kept deposit. The record then holds what was stored.
+// The record's FixNum and CarCode are set. Refuses (db::Refused) a document of another kind, one
+// that no longer exists, a sealed one unless `maySaveSealed` (the operator holds the right to
+// change sealed orders), and one changed since the record was read (db::ChangedElsewhere: its
+// RowVersion is no longer the record's). Afterwards the record carries the stored RowVersion.
+SavedDocument P_RepZulinInfoSave(db::Connection& conn, DocumentRecord& order, const QString& operatorId,
+                                 bool maySaveSealed = false, bool clashAccepted = false);
+
+// The booking a document's save writes, for RefuseScheduleClash: its car and CarBeginDate to
+// CarEndDate, and for a rental order the reservation it names.
+CarBooking BookingOf(const DocumentRecord& document, int scheduleKind);
+
+// Whether an update books the car anew: its car or period changes while the document holds its
+// car (`released` when it is void, cancelled, taken up or returned). An unchanged booking was
+// checked when it was written.
+bool BooksCarAnew(const DocumentRecord& document, const DocumentRecord& stored, bool released);
+
+// Takes the reservation `number` up for the rental order `fixNum` under the reservation's row lock:
+// only a reservation neither cancelled nor taken up by another live (not void) rental order;
+// otherwise refused (db::Refused of `operation`) with "预约单 … 不存在、已取消或已被使用！".
+// Nothing for an empty number. Runs in the caller's transaction.
+void TakeUpReservation(db::Connection& conn, const QString& operation, const QString& number, qint64 fixNum);
+
+// Clears the taken-up bit of the reservation `number` unless a live rental order still names it.
+void ReleaseReservation(db::Connection& conn, const QString& number);
+
+// The affiliation in force of the car `plate`, copied onto the saved order `fixNum` as the rental
+// save does it (GuakaoFlag bits 1 and 2, GuakaoCode, GuakaoBl, GuakaoCxPrice, the contract's daily
+// allowance), or cleared when the car is no longer affiliated (nothing to clear on a new order).
+// The long-term order save marks its orders the same way. Runs in the caller's transaction.
+void markAffiliation(db::Connection& conn, qint64 fixNum, const QString& plate, bool isNew);
+
+} // namespace rental::server

@@ -1,0 +1,379 @@
+#include "documents/server/Figures.h"
+
+#include "db/Query.h"
+#include "documents/server/DocumentFlags.h"
+
+#include <array>
+#include <cmath>
+
+using namespace Qt::StringLiterals;
+
+namespace reports::figures {
+
+namespace {
+
+// Ledger kinds and customer movement kinds the figures tell apart.
+constexpr int kLedgerReceipt = 0;
+constexpr int kLedgerPayment = 1;
+constexpr int kLedgerTransfer = 200;
+constexpr int kMoveRechargeWithdrawal = 1;
+constexpr int kMovePointsExchange = 2;
+constexpr int kMovePointsClearing = 3;
+constexpr int kExpenseApplication = 2;
+constexpr int kReimbursement = 3;
+
+struct DateKindEntry {
+    const char16_t* caption;
+    const char16_t* column;
+    bool dateOnly;
+};
+
+constexpr std::array<DateKindEntry, 12> kDateKinds{{
+    {u"租赁日期", u"CarDate", false},
+    {u"打印日期", u"PrintDate", false},
+    {u"审核日期", u"CheckDate", false},
+    {u"回访日期", u"EndHuifangDate", false},
+    {u"取车日期", u"QucheDate", false},
+    {u"续租日期", u"XuzuDate", false},
+    {u"报停日期", u"BaotingDate", false},
+    {u"救援日期", u"JiuyuanDate", false},
+    {u"还车日期", u"HuanCarDate", false},
+    {u"结算日期", u"JiesuanDate", false},
+    {u"预退押金日期", u"YYTuiyajinDate", true},
+    {u"退押日期", u"TuiyaDate", false},
+}};
+
+const DateKindEntry& dateKind(int kind) {
+    if (kind < 0 || kind >= static_cast<int>(kDateKinds.size()))
+        kind = 0;
+    return kDateKinds[static_cast<size_t>(kind)];
+}
+
+QVariant dayValue(const QDate& day, bool dateOnly) {
+    return dateOnly ? QVariant(day) : QVariant(QDateTime(day, QTime(0, 0)));
+}
+
+QString amount(const QString& a, const QString& column) {
+    return u"COALESCE(%1.%2, 0)"_s.arg(a, column);
+}
+
+QString countWhen(const QString& condition) {
+    return u"CASE WHEN %1 THEN 1 ELSE 0 END"_s.arg(condition);
+}
+
+QString amountWhen(const QString& condition, const QString& value) {
+    return u"CASE WHEN %1 THEN %2 ELSE 0 END"_s.arg(condition, value);
+}
+
+} // namespace
+
+QString RentalOrders(const QString& a, bool withLongTerm) {
+    if (!withLongTerm)
+        return u"%1.FixType = %2"_s.arg(a).arg(rental::KindRental);
+    return u"%1.FixType IN (%2, %3)"_s.arg(a).arg(rental::KindRental).arg(rental::KindLongTerm);
+}
+
+QString Reservations(const QString& a) {
+    return u"%1.FixType = %2"_s.arg(a).arg(rental::KindReservation);
+}
+
+QString NotVoid(const QString& a) {
+    return u"(%1.DanjuFlags & %2) = 0"_s.arg(a).arg(rental::FlagVoid);
+}
+
+QString Settled(const QString& a) {
+    return u"%1.JiesuanDate IS NOT NULL"_s.arg(a);
+}
+
+QString ReservationTakenUp(const QString& a) {
+    return u"(%1.DanjuFlags & %2) = %2"_s.arg(a).arg(rental::FlagSealed);
+}
+
+QString ReservationCancelled(const QString& a) {
+    return u"(%1.DanjuFlags & %2) = %2"_s.arg(a).arg(rental::FlagVoid);
+}
+
+QString MemberDocument(const QString& a) {
+    return u"TRIM(COALESCE(%1.CustomCode, '')) <> ''"_s.arg(a);
+}
+
+QStringList DateKindCaptions() {
+    QStringList captions;
+    for (const auto& k : kDateKinds)
+        captions << QString::fromUtf16(k.caption);
+    return captions;
+}
+
+QString DateKindColumn(int kind, const QString& a) {
+    return a + u'.' + QString::fromUtf16(dateKind(kind).column);
+}
+
+Sql InPeriod(const QString& column, const QDate& from, const QDate& toExclusive, bool dateOnly) {
+    return {u" AND %1 >= ? AND %1 < ?"_s.arg(column), {dayValue(from, dateOnly), dayValue(toExclusive, dateOnly)}};
+}
+
+Sql DocumentsInPeriod(int kind, const QDate& from, const QDate& toExclusive, const QString& a) {
+    return InPeriod(DateKindColumn(kind, a), from, toExclusive, dateKind(kind).dateOnly);
+}
+
+Sql Before(const QString& column, const QDate& day, bool dateOnly) {
+    return {u" AND %1 < ?"_s.arg(column), {dayValue(day, dateOnly)}};
+}
+
+QVector<Figure> OrderFigures(const QString& a) {
+    return {
+        {u"SumDan"_s, u"1"_s},
+        {u"HySumDan"_s, countWhen(MemberDocument(a))},
+        {u"SumYjsDan"_s, countWhen(Settled(a))},
+        {u"Sumday"_s, amount(a, u"UsCarDay"_s)},
+        {u"SumHour"_s, amount(a, u"UsCarHour"_s)},
+        {u"SumMin"_s, amount(a, u"UsCarMinute"_s)},
+        {u"SumCarNumber"_s, amount(a, u"UsCarNumber"_s)},
+        {u"SumMoneys"_s, amount(a, u"SumMoneys"_s)},
+        {u"SumShoukMoney"_s, amount(a, u"SumShoukMoney"_s)},
+        {u"SumQKMoney"_s, amount(a, u"SumQKMoney"_s)},
+        {u"YajinMoneys"_s, amount(a, u"YajinMoneys"_s)},
+        {u"YTYajinMoney"_s, amount(a, u"YTYajinMoney"_s)},
+        {u"SyYajinMoney"_s, amount(a, u"SyYajinMoney"_s)},
+        {u"CBSumMoney"_s, amount(a, u"CBSumMoney"_s)},
+        {u"MinCarDate"_s, a + u".CarDate"_s, u"MIN"_s},
+        {u"MaxCarDate"_s, a + u".CarDate"_s, u"MAX"_s},
+    };
+}
+
+QVector<Figure> ReservationFigures(const QString& a) {
+    return {
+        {u"SumYYDan"_s, u"1"_s},
+        {u"SumYYCGDan"_s, countWhen(ReservationTakenUp(a) + u" AND "_s + NotVoid(a))},
+        {u"SumQXCGDan"_s, countWhen(ReservationCancelled(a))},
+        {u"YYYajinMoneys"_s, amount(a, u"YajinMoneys"_s)},
+        {u"YYYTYajinMoney"_s, amount(a, u"YTYajinMoney"_s)},
+        {u"YYSyYajinMoney"_s, amount(a, u"SyYajinMoney"_s)},
+        {u"YYSumQKMoney"_s, amount(a, u"SumQKMoney"_s)},
+    };
+}
+
+QString LedgerCounted(const QString& f) {
+    return u"%1.SyType <> %2"_s.arg(f).arg(kLedgerTransfer);
+}
+
+QVector<Figure> LedgerFigures(const QString& f) {
+    const QString receipt = u"%1.SyInout = %2"_s.arg(f).arg(kLedgerReceipt);
+    const QString payment = u"%1.SyInout = %2"_s.arg(f).arg(kLedgerPayment);
+    return {
+        {u"SkMoneys"_s, amountWhen(receipt, amount(f, u"SumMoneys"_s))},
+        {u"FKMoneys"_s, amountWhen(payment, amount(f, u"SumMoneys"_s))},
+        {u"DJQMoney"_s, amountWhen(receipt, amount(f, u"DJQMoney"_s))},
+    };
+}
+
+QString DocumentLedger(const QString& f) {
+    return u"%1.SyType IN (-3, -2, -1, 0)"_s.arg(f);
+}
+
+QString LedgerDate(const QString& f) {
+    return f + u".SyDate"_s;
+}
+
+QString BalanceOffsetNote() {
+    return u"抵扣余额"_s;
+}
+
+QVector<Figure> CustomerLedgerFigures(const QString& x) {
+    const QString moneyMove = u"%1.XFtype = %2"_s.arg(x).arg(kMoveRechargeWithdrawal);
+    const QString offset = moneyMove + u" AND COALESCE(%1.Notes, '') = ?"_s.arg(x);
+    const QString recharge = moneyMove + u" AND COALESCE(%1.Notes, '') <> ?"_s.arg(x);
+    const QString exchange = u"%1.XFtype = %2"_s.arg(x).arg(kMovePointsExchange);
+    const QString earned = u"%1.XFtype NOT IN (%2, %3) AND COALESCE(%1.Jifen, 0) > 0"_s.arg(x)
+                               .arg(kMovePointsExchange)
+                               .arg(kMovePointsClearing);
+    return {
+        {u"CZMoneys"_s, amountWhen(recharge, amount(x, u"CzMoneys"_s)), u"SUM"_s, {BalanceOffsetNote()}},
+        {u"DKMoneys"_s, amountWhen(offset, u"-"_s + amount(x, u"CzMoneys"_s)), u"SUM"_s, {BalanceOffsetNote()}},
+        {u"DhNumber"_s, amountWhen(exchange, amount(x, u"DhNumber"_s))},
+        {u"CZJifen"_s, amountWhen(earned, amount(x, u"Jifen"_s))},
+        {u"DHJifen"_s, amountWhen(exchange, u"-"_s + amount(x, u"Jifen"_s))},
+        {u"XFMoneys"_s, amount(x, u"CzMoneys"_s)},
+        {u"XFJifen"_s, amount(x, u"Jifen"_s)},
+    };
+}
+
+QString CustomerLedgerDate(const QString& x) {
+    return x + u".XFDate"_s;
+}
+
+QVector<Figure> MemberFigures(const QDate& from, const QDate& toExclusive, const QString& m) {
+    const QString date = m + u".InPutDate"_s;
+    const QVariant fromValue = QDateTime(from, QTime(0, 0));
+    const QVariant toValue = QDateTime(toExclusive, QTime(0, 0));
+    return {
+        {u"NewhySum"_s, countWhen(u"%1 >= ? AND %1 < ?"_s.arg(date)), u"SUM"_s, {fromValue, toValue}},
+        {u"HuiyuanSum"_s, countWhen(u"(%1 < ? OR %1 IS NULL) AND (%2.CustomFlag & 1) = 0"_s.arg(date, m)), u"SUM"_s,
+         {toValue}},
+    };
+}
+
+QString ExpenseDocuments(const QString& q) {
+    return u"%1.InOutType IN (%2, %3)"_s.arg(q).arg(kExpenseApplication).arg(kReimbursement);
+}
+
+QVector<Figure> ExpenseFigures(const QDate& from, const QDate& toExclusive, const QString& q) {
+    const QString date = q + u".InOutDate"_s;
+    const QString application = u"%1.InOutType = %2"_s.arg(q).arg(kExpenseApplication);
+    const QString reimbursement = u"%1.InOutType = %2"_s.arg(q).arg(kReimbursement);
+    const QVariant fromValue = QDateTime(from, QTime(0, 0));
+    const QVariant toValue = QDateTime(toExclusive, QTime(0, 0));
+    const QString before = date + u" < ?"_s;
+    const QString inPeriod = u"%1 >= ? AND %1 < ?"_s.arg(date);
+    return {
+        {u"InitMoney"_s,
+         u"CASE WHEN %1 THEN (CASE WHEN %2 THEN %3 ELSE -%4 END) ELSE 0 END"_s.arg(
+             before, application, amount(q, u"SKMoneys"_s), amount(q, u"DikouMoneys"_s)),
+         u"SUM"_s,
+         {fromValue}},
+        {u"YwMoney"_s, amountWhen(application + u" AND "_s + inPeriod, amount(q, u"SKMoneys"_s)), u"SUM"_s,
+         {fromValue, toValue}},
+        {u"SkMoney"_s, amountWhen(reimbursement + u" AND "_s + inPeriod, amount(q, u"DikouMoneys"_s)), u"SUM"_s,
+         {fromValue, toValue}},
+    };
+}
+
+std::optional<double> Percent(double part, double whole) {
+    // Counts and half shares are exact in ten-thousandths.
+    const auto asMoney = [](double count) { return Money::fromRaw(std::llround(count * Money::Scale)); };
+    return Percent(asMoney(part), asMoney(whole));
+}
+
+std::optional<double> Percent(Money part, Money whole) {
+    if (whole.isZero())
+        return std::nullopt;
+    // The nearest double to the exact two-decimal rate: shown with two decimals, it reads the same.
+    return percentText(part, whole).toDouble();
+}
+
+std::optional<Money> Average(Money total, qint64 count) {
+    if (count == 0)
+        return std::nullopt;
+    // Rounded to the ten-thousandth as Money rounds: halves to even.
+    const qint64 raw = total.raw();
+    const qint64 q = raw / count;
+    const qint64 r = raw % count;
+    const qint64 twice = 2 * (r < 0 ? -r : r);
+    qint64 rounded = q;
+    if (twice > count || (twice == count && q % 2 != 0))
+        rounded += raw < 0 ? -1 : 1;
+    return Money::fromRaw(rounded);
+}
+
+PersonSlots SalesmanSlots() {
+    return {u"YewuMan"_s, u"YewuMan2"_s};
+}
+
+PersonSlots DriverSlots() {
+    return {u"DaijiaMan"_s, u"DaijiaMan2"_s};
+}
+
+QString SlotExpression(const QString& column, const QString& a) {
+    return u"TRIM(COALESCE(%1.%2, ''))"_s.arg(a, column);
+}
+
+std::vector<std::pair<QString, int>> SharesOfPair(const QString& first, const QString& second) {
+    const QString p1 = first.trimmed();
+    const QString p2 = second.trimmed();
+    if (p1.isEmpty() && p2.isEmpty())
+        return {};
+    if (p1.isEmpty() || p2.isEmpty() || p1 == p2)
+        return {{p1.isEmpty() ? p2 : p1, 2}};
+    return {{p1, 1}, {p2, 1}};
+}
+
+namespace {
+
+QString escapedForLike(const QString& text) {
+    QString out;
+    for (const QChar c : text) {
+        if (c == u'!' || c == u'%' || c == u'_')
+            out += u'!';
+        out += c;
+    }
+    return out;
+}
+
+} // namespace
+
+Sql Contains(const QString& column, const QString& text) {
+    const QString t = text.trimmed();
+    if (t.isEmpty())
+        return {};
+    return {u" AND LOWER(%1) LIKE ? ESCAPE '!'"_s.arg(column), {u"%"_s + escapedForLike(t.toLower()) + u"%"_s}};
+}
+
+Sql Leading(const QString& column, const QString& text) {
+    const QString t = text.trimmed();
+    if (t.isEmpty())
+        return {};
+    return {u" AND %1 LIKE ? ESCAPE '!'"_s.arg(column), {escapedForLike(t) + u"%"_s}};
+}
+
+Sql Equals(const QString& column, const QString& text) {
+    const QString t = text.trimmed();
+    if (t.isEmpty())
+        return {};
+    return {u" AND TRIM(COALESCE(%1, '')) = ?"_s.arg(column), {t}};
+}
+
+Sql OperatorStores(db::Connection& conn, const QString& operatorId, const QString& column) {
+    Sql s;
+    if (operatorId.trimmed() != u"admin"_s) {
+        db::Query q(conn, u"SELECT DepartID FROM DataGuanxia WHERE C_code = ? AND Typeflag = 0"_s);
+        q.bind(operatorId.trimmed()).exec();
+        QStringList marks;
+        while (q.next()) {
+            marks << u"?"_s;
+            s.params << q.integer(0);
+        }
+        if (!marks.isEmpty()) {
+            s.sql = u" AND %1 IN (%2)"_s.arg(column, marks.join(u", "_s));
+            return s;
+        }
+    }
+    s.sql = u" AND %1 <> 0"_s.arg(column);
+    return s;
+}
+
+void ForEachGroupSums(db::Connection& conn, const QString& from, const QStringList& keys,
+                      const QVector<Figure>& figures, const Sql& where, const std::function<void(const db::Query&)>& take) {
+    QStringList items;
+    for (int i = 0; i < keys.size(); ++i)
+        items << u"%1 AS k%2"_s.arg(keys[i]).arg(i);
+    QVariantList params;
+    for (const Figure& f : figures) {
+        items << u"%1(%2) AS %3"_s.arg(f.aggregate, f.expression, f.field);
+        params += f.params;
+    }
+    params += where.params;
+    QString sql = u"SELECT "_s + items.join(u", "_s) + u" FROM "_s + from + u" WHERE "_s + where.sql;
+    if (!keys.isEmpty())
+        sql += u" GROUP BY "_s + keys.join(u", "_s);
+    db::Query q(conn, sql);
+    q.bindAll(params).exec();
+    while (q.next())
+        take(q);
+}
+
+std::vector<GroupSums> ReadGroupSums(db::Connection& conn, const QString& from, const QStringList& keys,
+                                     const QVector<Figure>& figures, const Sql& where) {
+    std::vector<GroupSums> groups;
+    const int keyCount = static_cast<int>(keys.size());
+    ForEachGroupSums(conn, from, keys, figures, where, [&](const db::Query& q) {
+        GroupSums g;
+        for (int i = 0; i < keyCount; ++i)
+            g.keys << q.value(i);
+        for (int i = 0; i < figures.size(); ++i)
+            g.values << q.value(keyCount + i);
+        groups.push_back(std::move(g));
+    });
+    return groups;
+}
+
+} // namespace reports::figures

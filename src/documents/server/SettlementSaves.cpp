@@ -1,0 +1,121 @@
+#include "documents/server/SettlementSaves.h"
+
+#include "db/Connection.h"
+#include "db/ProcRegistry.h"
+#include "db/Query.h"
+#include "documents/server/ChargeableTime.h"
+#include "documents/server/StageCall.h"
+#include "documents/server/StageTotals.h"
+
+namespace rental::server {
+
+namespace {
+
+const QString kHCJiesuan = QStringLiteral("P_RepZulinInfoSave_HCJiesuan");
+const QString kTuiya = QStringLiteral("P_RepZulinInfoSave_Tuiya");
+
+const StagePositions& settlementPositions() {
+    static const StagePositions p = {
+        {"FixNum", Kept::No},
+        {"CarCode", Kept::No},
+        {"HuanCarDate", Kept::DateTime},
+        {"HuanCarMan", Kept::Text},
+        {"HuanCarNote", Kept::Text},
+        {"HuanCarLichen", Kept::Amount},
+        {"HuanCarYoubiao", Kept::Amount},
+        {"CheshunInfo", Kept::Text},
+        {"CheshunMoney", Kept::Amount},
+        {"WeizhangMoney", Kept::Amount},
+        {"ShiguMoney", Kept::Amount},
+        {"ChaojiaMoney", Kept::Amount},
+        {"ChaoqiMoney", Kept::Amount},
+        {"QingjieMoney", Kept::Amount},
+        {"YoufeeMoney", Kept::Amount},
+        {"StopCarMoney", Kept::Amount},
+        {"GoLuMoney", Kept::Amount},
+        {"ZhushuMoney", Kept::Amount},
+        {"OnterMoney", Kept::Amount},
+        {"ZhekouMoney", Kept::Amount},
+        {"SumMoneys", Kept::Amount},
+        {"SumShoukMoney", Kept::No}, // the server's total
+        {"YTYajinMoney", Kept::No},  // the server's total
+        {"YYTuiyajinDate", Kept::Date},
+        {"JiesuanDate", Kept::DateTime},
+        {"JiesuanMan", Kept::Text},
+        {"WeizhangNote", Kept::Text},
+        {"UserID", Kept::No},
+        {"PcName", Kept::No},
+        {"DaijiaCqMoney", Kept::Amount},
+        {"DaijiaSJMoney", Kept::Amount},
+        {"SumQKMoney", Kept::No},   // the server's total
+        {"SyYajinMoney", Kept::No}, // the server's total
+        {"JiesuanNote", Kept::Text},
+        {"BenciSkMoney", Kept::No},
+        {"BenciTuiyajin", Kept::No},
+        {"ZujinSJMoneys", Kept::Amount},
+        {"HuanCarAddress", Kept::Text},
+        // What the dialog's figures rest on, as it loaded them: the rent and driver fee with
+        // their extensions, the rescue charges, the suspension relief, and the return and
+        // settlement already saved. Another workstation's extension, rescue, suspension or
+        // settlement in the meantime refuses the save instead of being owed by nobody.
+        {"LoadedZujinMoneys", Kept::LoadedAmount, "ZujinMoneys"},
+        {"LoadedZujinXZMoneys", Kept::LoadedAmount, "ZujinXZMoneys"},
+        {"LoadedDaijiaMoney", Kept::LoadedAmount, "DaijiaMoney"},
+        {"LoadedDaijiaXZMoney", Kept::LoadedAmount, "DaijiaXZMoney"},
+        {"LoadedJiuyuanMoneys", Kept::LoadedAmount, "JiuyuanMoneys"},
+        {"LoadedBaotingJMMoneys", Kept::LoadedAmount, "BaotingJMMoneys"},
+        {"LoadedHuanCarDate", Kept::LoadedDateTime, "HuanCarDate"},
+        {"LoadedJiesuanDate", Kept::LoadedDateTime, "JiesuanDate"},
+    };
+    return p;
+}
+const SettlementProcedure& rentalSettlement() {
+    static const SettlementProcedure p{kHCJiesuan, &settlementPositions(), 3, 21, 35, 36};
+    return p;
+}
+
+// When the car was picked up (QucheDate, else CarBeginDate), read under the row lock of
+// openDocument().
+QDateTime readPickedUp(db::Connection& conn, qint64 fixNum) {
+    db::Query q(conn, QStringLiteral("SELECT QucheDate, CarBeginDate FROM CarRepInfo WHERE FixNum = ?"));
+    q.bind(fixNum).exec();
+    q.next();
+    return q.isNull(0) ? q.dateTime(1) : q.dateTime(0);
+}
+
+} // namespace
+
+void registerSettlementSaves(db::ProcRegistry& registry) {
+    registry.add(kHCJiesuan, StageParameters(settlementPositions()),
+                 [](db::ProcCall& call) { SaveSettlement(call, rentalSettlement()); });
+    registry.add(kTuiya, StageParameters(DepositRefundPositions(StageDocuments::Orders)),
+                 [](db::ProcCall& call) { SaveDepositRefund(call, kTuiya, StageDocuments::Orders); });
+}
+
+void SaveSettlement(db::ProcCall& call, const SettlementProcedure& procedure) {
+    StageCall stage(call, procedure.name);
+    const StageDocument doc = stage.openDocument(*procedure.positions);
+    if (procedure.documentKind >= 0 && doc.kind != procedure.documentKind)
+        stage.refuse(QStringLiteral("单据类型不符！"));
+    const auto [collection, refund] = ReadThisTime(stage, procedure.collection, procedure.refund, StageDocuments::Orders);
+    const StoredTotals stored = ReadStoredTotals(stage.conn(), doc.fixNum);
+    if (!refund.isZero())
+        CheckDepositRefund(stage, doc, StageDocuments::Orders, stored, refund);
+
+    std::vector<ColumnValue> values = stage.keptValues(*procedure.positions);
+    AddCollection(values, procedure.name, stored, stage.amount(procedure.amountDue).value_or(Money()), collection);
+    AddDepositOut(values, procedure.name, doc, stored, refund);
+    AddLastRefund(values, procedure.name, refund);
+
+    const QDateTime pickedUp = readPickedUp(stage.conn(), doc.fixNum);
+    const QDateTime returned = stage.dateTime(procedure.returnDate);
+    const bool counted = pickedUp.isValid() && returned.isValid();
+    values.push_back({QStringLiteral("UsCarDay"), countOrNull(counted, fn_GetSumUseCarDay(pickedUp, returned))});
+    values.push_back({QStringLiteral("UsCarHour"), countOrNull(counted, fn_GetSumUseCarHour(pickedUp, returned))});
+    values.push_back({QStringLiteral("UsCarMinute"), countOrNull(counted, fn_GetSumUseCarMin(pickedUp, returned))});
+
+    UpdateDocument(stage.conn(), doc.fixNum, values);
+    call.setReturn(0);
+}
+
+} // namespace rental::server

@@ -1,0 +1,124 @@
+#include "rental/lists/GrossProfitQuery.h"
+
+#include <QtGlobal>
+
+using namespace Qt::StringLiterals;
+
+namespace rental {
+
+namespace {
+
+const QString kProfit = u"(COALESCE(%1SumMoneys, 0) - COALESCE(%1CBSumMoney, 0))"_s;
+
+// The profit of the row named by `prefix` ("a." or "t.").
+QString profit(const QString& prefix) {
+    return kProfit.arg(prefix);
+}
+
+// The names of a person's two slots, joined by one blank; the first slot's name may be missing.
+core::ListLookup twoNames(const QString& slot1, const QString& slot2, const QString& field) {
+    const QString p1 = field + u"_1"_s;
+    const QString p2 = field + u"_2"_s;
+    return {u" left join DepartPeson %1 on %1.C_code = b.%2 left join DepartPeson %3 on %3.C_code = b.%4"_s.arg(
+                p1, slot1, p2, slot2),
+            {{field, u"LTRIM(COALESCE(%1.C_name, '') || ' ' || COALESCE(%2.C_name, ''))"_s.arg(p1, p2)}}};
+}
+
+} // namespace
+
+const QStringList& CostItemColumns() {
+    static const QStringList columns = {u"CBGukaoMoney"_s,    u"CBDaijiaMoney"_s,  u"CBYewuMoney"_s,
+                                        u"CBCheshunMoney"_s,  u"CBWeizhangMoney"_s, u"CBGulufeiMoney"_s,
+                                        u"CBYoufeiMoney"_s,   u"CBStopcheMoney"_s,  u"CBOntherMoney"_s};
+    return columns;
+}
+
+SqlPart GrossProfitDetailStatement(const SqlPart& conditions, const QDateTime& now) {
+    QStringList items = {u"a.FixNum"_s,       u"a.CarDate"_s,     u"a.CarCode"_s,      u"a.DepartID"_s,
+                         u"a.InputMan"_s,     u"a.UserType"_s,    u"a.CustomCode"_s,   u"a.UserName"_s,
+                         u"a.MobilePhone"_s,  u"a.CarCPH"_s,      u"a.CarPmtype"_s,    u"a.CarName"_s,
+                         u"a.DaijiaMan"_s,    u"a.DaijiaMan2"_s,  u"a.YewuMan"_s,      u"a.YewuMan2"_s,
+                         u"a.QixianType"_s,   u"a.CarBeginDate"_s, u"a.CarEndDate"_s,  u"a.XuzuEndDate"_s,
+                         u"a.HuanCarDate"_s,  u"a.UsCarDay"_s,    u"a.UsCarHour"_s,    u"a.UsCarMinute"_s,
+                         u"a.UsCarNumber"_s,  u"a.SumMoneys"_s};
+    for (const QString& cost : CostItemColumns())
+        items << u"a."_s + cost;
+    const SqlPart state = statussql::ZulinFlagName(now, u"a"_s, StageChain::UpToSettlement);
+    items << u"a.CBSumMoney"_s << profit(u"a."_s) + u" AS MaoliMoney"_s
+          << profit(u"a."_s) + u" * 100.0 / NULLIF(a.SumMoneys, 0) AS MaoliLv"_s << state.sql + u" AS ZulinFlagName"_s;
+    return {u"SELECT "_s + items.join(u", "_s) + u" FROM CarRepInfo a WHERE a.FixType IN (0, 2)"_s + conditions.sql,
+            state.params + conditions.params};
+}
+
+QVector<core::ListLookup> GrossProfitDetailLookups() {
+    // Staff codes and store ids are unique, so each join meets at most one row.
+    return {
+        core::StaffNameLookup(u"InputMan"_s, u"InputManName"_s),
+        twoNames(u"DaijiaMan"_s, u"DaijiaMan2"_s, u"DaijiaManName"_s),
+        twoNames(u"YewuMan"_s, u"YewuMan2"_s, u"YewuManName"_s),
+        {u" left join Department dep on dep.DepartID = b.DepartID"_s, {{u"DepartName"_s, u"dep.DepartName"_s}}},
+    };
+}
+
+QVector<core::SortTerm> GrossProfitDetailOrder() {
+    return {{u"CarDate"_s, false}, {u"FixNum"_s, false}};
+}
+
+void SetGrossProfitDetail(core::ListModel& model, const SqlPart& conditions, const QDateTime& now) {
+    const SqlPart detail = GrossProfitDetailStatement(conditions, now);
+    model.setStatement(detail.sql, detail.params);
+    model.setLookups(GrossProfitDetailLookups());
+    model.setKeyField(u"FixNum"_s);
+    model.setCodeField(u"CarCode"_s);
+    model.setDefaultOrder(GrossProfitDetailOrder());
+    model.setSumFields({u"SumMoneys"_s, u"CBSumMoney"_s, u"MaoliMoney"_s});
+    model.setFieldKind(u"MaoliMoney"_s, core::FieldKind::Money);
+    model.setFieldKind(u"MaoliLv"_s, core::FieldKind::Float);
+}
+
+QVector<OrderGrouping> GrossProfitGroupings() {
+    return {OrderGrouping::YearMonth, OrderGrouping::Store, OrderGrouping::Car};
+}
+
+SqlPart GrossProfitSummaryStatement(OrderGrouping grouping, const SqlPart& conditions) {
+    // Person groupings share orders; these three take each order whole, so plain sums and
+    // averages are the group's figures.
+    Q_ASSERT(GrossProfitGroupings().contains(grouping));
+    const QString lastDay = u"COALESCE(a.HuanCarDate, %1)"_s.arg(statussql::EffectiveEnd(u"a"_s));
+    const SqlPart rows = GroupedOrderRows(grouping,
+                                          {u"a.SumMoneys AS SumMoneys"_s, u"a.CBSumMoney AS CBSumMoney"_s,
+                                           u"DaysBetween(a.CarBeginDate, %1) + 1 AS UseDays"_s.arg(lastDay)},
+                                          conditions);
+    const QString groups = u"SELECT t.gk AS gk, COUNT(*) AS SumDan, SUM(t.UseDays) AS Sumday,"
+                           " SUM(t.SumMoneys) AS SumMoneys, SUM(t.CBSumMoney) AS CBSumMoney,"
+                           " SUM(%1) AS MaoliMoney, AVG(t.SumMoneys) AS PJSumMoneys, AVG(t.CBSumMoney) AS PJCBSumMoney,"
+                           " AVG(%1) AS PJMaoliMoney FROM ("_s.arg(profit(u"t."_s))
+                         + rows.sql + u") t GROUP BY t.gk"_s;
+    const QString label = GroupLabel(grouping, u"g.gk"_s);
+    const QString sql = u"SELECT "_s + label + u" AS hj, g.SumDan, g.Sumday, g.SumMoneys, g.CBSumMoney, g.MaoliMoney,"
+                                               " (CASE WHEN COALESCE(g.SumMoneys, 0) <> 0"
+                                               " THEN g.MaoliMoney * 100.0 / g.SumMoneys END) AS MaoliLv,"
+                                               " g.PJSumMoneys, g.PJCBSumMoney, g.PJMaoliMoney, g.gk FROM ("_s
+                      + groups + u") g ORDER BY "_s + GroupOrder(grouping, u"g.gk"_s, label);
+    return {sql, rows.params};
+}
+
+GrossProfitTotals DetailTotals(const core::ListModel& model) {
+    const QVector<Money>& sums = model.sums();
+    GrossProfitTotals totals;
+    if (sums.size() >= 3) {
+        totals.receivable = sums[0];
+        totals.cost = sums[1];
+        totals.profit = sums[2];
+    }
+    return totals;
+}
+
+QString MarginText(const GrossProfitTotals& totals) {
+    QString text = u"毛利率："_s;
+    if (totals.receivable.isZero())
+        return text;
+    return text + percentText(totals.profit, totals.receivable) + u"%"_s;
+}
+
+} // namespace rental

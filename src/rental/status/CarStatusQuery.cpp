@@ -1,0 +1,124 @@
+#include "rental/status/CarStatusQuery.h"
+
+#include "db/Connection.h"
+#include "db/DateTimeText.h"
+#include "db/Query.h"
+
+
+namespace rental {
+
+QVector<CarStatusRow> loadStatusCars(db::Connection& conn, const CarStatusFilter& filter, const QString& departFilter) {
+    QString sql = QStringLiteral(
+        "SELECT (SELECT x.SBValues FROM SBItemValue x WHERE x.ItemID = 4 AND x.ValueOrder = a.CarType) AS CarTypeName, "
+        "(SELECT x.SBValues FROM SBItemValue x WHERE x.ItemID = 6 AND x.ValueOrder = a.RanyouType) AS RanyouTypeName, "
+        "(SELECT x.DepartName FROM Department x WHERE x.DepartID = a.DepartID) AS DepartName, "
+        "a.CarCPH, a.CarName, a.CarYanse, a.CarPailiang, a.Recnum, a.ZuoweiNumber "
+        "FROM CarListInfo a WHERE a.CarFlag & 1 = 0");
+    QVariantList params;
+    if (!departFilter.trimmed().isEmpty())
+        sql += QStringLiteral(" AND a.") + departFilter.trimmed();
+    if (filter.departId) {
+        sql += QStringLiteral(" AND a.DepartID = ?");
+        params << *filter.departId;
+    }
+    if (filter.carType) {
+        sql += QStringLiteral(" AND a.CarType = ?");
+        params << *filter.carType;
+    }
+    if (!filter.colour.isEmpty()) {
+        sql += QStringLiteral(" AND a.CarYanse = ?");
+        params << filter.colour;
+    }
+    sql += QStringLiteral(" ORDER BY a.CarCPH, a.CarName");
+    db::Query q(conn, sql);
+    q.bindAll(params).exec();
+    QVector<CarStatusRow> rows;
+    while (q.next()) {
+        CarStatusRow r;
+        r.CarTypeName = q.text(0).trimmed();
+        r.RanyouTypeName = q.text(1).trimmed();
+        r.DepartName = q.text(2).trimmed();
+        r.CarCPH = q.text(3).trimmed();
+        r.CarName = q.text(4).trimmed();
+        r.CarYanse = q.text(5).trimmed();
+        r.CarPailiang = q.text(6).trimmed();
+        r.Recnum = q.integer(7);
+        r.ZuoweiNumber = q.value(8);
+        r.days.fill(CarDayState::Free);
+        rows.push_back(std::move(r));
+    }
+    return rows;
+}
+
+namespace {
+
+// A column's wall-clock time without a look-up of the local time zone: a chart reads thousands.
+QDateTime wallClock(const QVariant& v) {
+    if (v.isNull())
+        return {};
+    if (v.typeId() == QMetaType::QDateTime) {
+        const QDateTime dt = v.toDateTime();
+        return QDateTime(dt.date(), dt.time(), Qt::UTC);
+    }
+    const QString text = v.toString();
+    const QDate date = QDate::fromString(text.left(10), QStringLiteral("yyyy-MM-dd"));
+    const QTime time = text.size() >= 19 ? QTime::fromString(text.mid(11, 8), QStringLiteral("HH:mm:ss"))
+                     : text.size() >= 16 ? QTime::fromString(text.mid(11, 5), QStringLiteral("HH:mm"))
+                                         : QTime(0, 0);
+    if (!date.isValid() || !time.isValid()) {
+        const QDateTime dt = db::dateTimeFromDb(v);
+        return dt.isValid() ? QDateTime(dt.date(), dt.time(), Qt::UTC) : QDateTime();
+    }
+    return QDateTime(date, time, Qt::UTC);
+}
+
+} // namespace
+
+QVector<CarOccupation> loadCarOccupations(db::Connection& conn, const QDateTime& from, const QDateTime& until) {
+    // Each part reads its own index: the open orders by their end (ix_CarRepInfo_Open_EndDate),
+    // the reservations by kind and end, the open vehicle records by kind and begin. SQLite's
+    // statistics take "HuanCarDate IS NULL" for one row in two (every return date differs) and
+    // would walk all the open documents by it; the likelihood tells it most documents are open.
+    db::Query q(conn, QStringLiteral(
+        "SELECT x.CarCPH, 1 AS Kind, x.CarBeginDate AS BeginAt, COALESCE(x.XuzuEndDate, x.CarEndDate) AS EndAt "
+        "FROM CarRepInfo x WHERE likelihood(x.HuanCarDate IS NULL, 0.9) AND COALESCE(x.XuzuEndDate, x.CarEndDate) > ? "
+        "AND x.CarBeginDate < ? AND x.FixType IN (0, 2) AND x.DanjuFlags & 4 = 0 "
+        "UNION ALL "
+        "SELECT x.CarCPH, 2, x.CarBeginDate, x.CarEndDate FROM CarRepInfo x "
+        "WHERE x.FixType = 1 AND x.CarEndDate > ? AND x.CarBeginDate < ? AND x.DanjuFlags & 68 = 0 "
+        "UNION ALL "
+        "SELECT f.CarCPH, CASE WHEN f.DanjuType = 0 THEN 3 ELSE 4 END, f.BeginDate, "
+        "CASE WHEN f.DanjuType = 0 THEN f.NextDate END FROM CarFuzhuInfo f "
+        "WHERE f.DanjuType IN (0, 3) AND f.EndDate IS NULL AND f.BeginDate < ? "
+        "AND (f.DanjuType = 3 OR f.NextDate IS NULL OR f.NextDate >= ?)"));
+    const QVariant f = db::dateTimeToDb(from);
+    const QVariant u = db::dateTimeToDb(until);
+    // An internal use counts on its return day whatever the hour: from the first day's start.
+    const QVariant dayStart = db::dateTimeToDb(QDateTime(from.date(), QTime(0, 0)));
+    q.bindAll({f, u, f, u, u, dayStart}).exec();
+    QVector<CarOccupation> out;
+    while (q.next()) {
+        CarOccupation o;
+        o.plate = q.text(0).trimmed();
+        o.kind = static_cast<CarDayState>(q.integer(1));
+        o.begin = wallClock(q.value(2));
+        o.end = wallClock(q.value(3));
+        out.push_back(std::move(o));
+    }
+    return out;
+}
+
+QVector<CarStatusRow> loadCarStatus(db::Connection& conn, const CarStatusFilter& filter, const QString& departFilter,
+                                    const QDateTime& now) {
+    QVector<CarStatusRow> rows = loadStatusCars(conn, filter, departFilter);
+    if (rows.isEmpty())
+        return rows;
+    CarDayStates states(now);
+    for (const auto& o : loadCarOccupations(conn, now, states.endOfLastDay()))
+        states.add(o);
+    for (auto& r : rows)
+        r.days = states.daysOf(r.CarCPH);
+    return rows;
+}
+
+} // namespace rental

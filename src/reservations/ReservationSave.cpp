@@ -1,0 +1,19 @@
+#include "reservations/ReservationSave.h"
+
+#include "core/base/UntDM_data.h"
+#include "db/Connection.h"
+
+namespace rental {
+
+server::SavedDocument SaveReservation(db::Connection& conn, server::DocumentRecord& reservation, qint64 callId,
+                                      bool clashAccepted) {
+    db::Transaction tx(conn);
+    const server::SavedDocument saved =
+        server::P_RepZulinInfoSave_Yuyue(conn, reservation, core::DM_data->LoginUserID, clashAccepted);
+    if (callId > 0)
+        conn.exec(QStringLiteral("UPDATE RepInfo_TelReced SET FixCode = ? WHERE ComeID = ?"), {saved.carCode, callId});
+    tx.commit();
+    return saved;
+}
+
+} // namespace rental

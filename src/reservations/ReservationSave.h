@@ -1,0 +1,15 @@
+#pragma once
+
+#include "reservations/server/ReservationSave.h"
+
+namespace rental {
+
+// Saves a reservation with what belongs to its save, in one transaction: the reservation
+// (P_RepZulinInfoSave_Yuyue) and the link of the incoming call it was taken for (callId > 0).
+// Either both are written or nothing. Refusals of the server (db::Refused) and database errors
+// propagate.
+// `clashAccepted`: the operator chose to go on despite a schedule clash (AskCarSchedule).
+server::SavedDocument SaveReservation(db::Connection& conn, server::DocumentRecord& reservation, qint64 callId,
+                                      bool clashAccepted = false);
+
+} // namespace rental

@@ -1,0 +1,20 @@
+#pragma once
+
+#include "documents/server/DocumentSave.h"
+
+namespace rental::server {
+
+// The reservation save: creates the reservation (FixNum < 1) as a document of kind 1 with the
+// next number of series 2 and the operator as its maker, or updates its columns, in one
+// transaction (a savepoint inside the caller's). Once its deposit is taken (bit 8) the stored
+// deposit YajinMoneys stays as it was taken. UsCarDay, UsCarHour and UsCarMinute receive the
+// chargeable time of the booked period (CarBeginDate to CarEndDate), NULL without a valid period,
+// so the analyses count a reservation's planned time. The record's FixNum, CarCode and FixType
+// are set. A new reservation, and one neither cancelled nor taken up whose car or period changes,
+// passes the schedule check first (RefuseScheduleClash; `clashAccepted` as for the rental order).
+// Refuses (db::Refused) a document of another kind or one that no longer exists, and one changed
+// since the record was read (db::ChangedElsewhere).
+SavedDocument P_RepZulinInfoSave_Yuyue(db::Connection& conn, DocumentRecord& reservation, const QString& operatorId,
+                                       bool clashAccepted = false);
+
+} // namespace rental::server

@@ -1,0 +1,243 @@
+// The state a stage save depends on is read by the server under the document's row lock: a sealed
+// order (unless the operator holds the seal-edit right), a taken-up reservation's deposit, and a
+// settlement whose figures rest on parts another workstation changed while its dialog was open.
+
+#include "support/DbTest.h"
+#include "support/ProcedureCalls.h"
+
+#include "core/base/Rights.h"
+#include "db/Connection.h"
+#include "db/Money.h"
+#include "documents/server/DocumentKinds.h"
+
+#include <memory>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QVariant kGateNull; // a position given as NULL
+constexpr int kGateSealed = 64;
+constexpr int kGateDepositTaken = 8;
+
+QVariant gateText(const char16_t* text) {
+    return QString::fromUtf16(text);
+}
+
+// The positions of each order stage, for the order `fixNum` and the operator `user`; the
+// settlement as loaded from an order made by addOrder() (rent 600, nothing else).
+QVariantList gateCall(const QString& name, qint64 fixNum, const QVariant& user) {
+    struct Shape {
+        const char16_t* name;
+        int positions, user;
+    };
+    static const Shape shapes[] = {
+        {u"P_RepZulinInfoSave_Yanche", 16, 12},   {u"P_RepZulinInfoSave_Xuzu", 14, 11},
+        {u"P_RepZulinInfoSave_Baoting", 11, 9},   {u"P_RepZulinInfoSave_Jiuyuan", 13, 11},
+        {u"P_RepZulinInfoSave_Chengben", 17, 16}, {u"P_RepZulinInfoSave_HCJiesuan", 46, 28},
+        {u"P_RepZulinInfoSave_Tuiya", 11, 8},
+    };
+    for (const Shape& s : shapes) {
+        if (name != QString::fromUtf16(s.name))
+            continue;
+        QVariantList v(s.positions);
+        v[0] = fixNum;
+        v[s.user - 1] = user;
+        if (s.positions == 46)
+            v[38] = gateText(u"600");
+        if (name == u"P_RepZulinInfoSave_Tuiya"_s)
+            v[10] = gateText(u"10"); // this time's refund
+        return v;
+    }
+    ADD_FAILURE() << name.toStdString();
+    return {};
+}
+
+const QString kGateSettlement = u"P_RepZulinInfoSave_HCJiesuan"_s;
+const QString kGatePickup = u"P_RepZulinInfoSave_Yanche"_s;
+
+} // namespace
+
+class StageStateGateDbTest : public DbTest {
+protected:
+    // A rental order (kind 0) or long-term order (2), rent 600, deposit 2000 taken.
+    qint64 addOrder(int kind, int flags) {
+        return scalar(u"INSERT INTO CarRepInfo (CarCode, FixType, DanjuFlags, CarBeginDate, CarEndDate, ZujinMoneys, "
+                      "YajinMoneys) VALUES (?, ?, ?, '2026-12-01 08:00:00', '2026-12-04 10:00:00', 600, 2000) "
+                      "RETURNING FixNum"_s,
+                      {u"GT-%1"_s.arg(++serial_), kind, flags | kGateDepositTaken})
+            .toLongLong();
+    }
+    void grant(const QString& user, int powerId) {
+        exec(u"INSERT INTO UserPower (UserID, PowerID) VALUES (?, ?)"_s, {user, powerId});
+    }
+    QString refusal(db::Connection& c, const QString& name, const QVariantList& values) {
+        return testsupport::refusalOf(c, name, values);
+    }
+    QVariant column(qint64 fixNum, const QString& name) {
+        return scalar(u"SELECT %1 FROM CarRepInfo WHERE FixNum = ?"_s.arg(name), {fixNum});
+    }
+
+    db::Connection& other() { return otherWorkstation(); }
+
+private:
+    int serial_ = 0;
+};
+
+// The right ids the server reads are the ones the windows' gate asks for.
+TEST(StageStateGateRights, SameIdsAsTheWindowsGate) {
+    EXPECT_EQ(core::rightFlagId(core::QxZulinFendanEdit), rental::server::kRentalSealEditRight);
+    EXPECT_EQ(core::rightFlagId(core::QxChangzuFendanEdit), rental::server::kLongTermSealEditRight);
+    EXPECT_EQ(core::rightFlagId(core::QxYuyueUsedEdit), rental::server::kReservationUsedEditRight);
+}
+
+// Every order stage refuses a sealed order unless the operator it names holds the kind's
+// seal-edit right (ADMIN holds them all); the right of the other kind does not count.
+TEST_F(StageStateGateDbTest, SealedOrderNeedsTheOperatorsSealEditRight) {
+    grant(u"U1"_s, rental::server::kRentalSealEditRight);
+    grant(u"U2"_s, rental::server::kLongTermSealEditRight);
+    struct Case {
+        int kind;
+        QVariant user;
+        bool saved;
+    } cases[] = {
+        {0, gateText(u"U2"), false}, {0, kGateNull, false},       {0, gateText(u"U1"), true},
+        {0, gateText(u"admin"), true}, {2, gateText(u"U1"), false}, {2, gateText(u"U2"), true},
+    };
+    for (const QString name : {u"P_RepZulinInfoSave_Yanche"_s, u"P_RepZulinInfoSave_Xuzu"_s,
+                               u"P_RepZulinInfoSave_Baoting"_s, u"P_RepZulinInfoSave_Jiuyuan"_s,
+                               u"P_RepZulinInfoSave_Chengben"_s, kGateSettlement, u"P_RepZulinInfoSave_Tuiya"_s}) {
+        for (const Case& c : cases) {
+            const qint64 order = addOrder(c.kind, kGateSealed);
+            EXPECT_EQ(refusal(conn(), name, gateCall(name, order, c.user)),
+                      c.saved ? QString() : u"已经封单不能在修改！"_s)
+                << name.toStdString() << " kind " << c.kind << " " << c.user.toString().toStdString();
+        }
+    }
+}
+
+// A window opened before another workstation sealed the order saves nothing.
+TEST_F(StageStateGateDbTest, OrderSealedFromAnotherWorkstationWhileTheWindowWasOpen) {
+    const qint64 order = addOrder(0, 0);
+    const QVariantList pickup = [&] {
+        QVariantList v = gateCall(kGatePickup, order, gateText(u"U1"));
+        v[4] = gateText(u"2026-12-01 09:30"); // QucheDate
+        return v;
+    }();
+    other().exec(u"UPDATE CarRepInfo SET DanjuFlags = DanjuFlags | ? WHERE FixNum = ?"_s, {kGateSealed, order});
+    EXPECT_EQ(refusal(conn(), kGatePickup, pickup), u"已经封单不能在修改！"_s);
+    EXPECT_EQ(refusal(conn(), kGateSettlement, gateCall(kGateSettlement, order, gateText(u"U1"))),
+              u"已经封单不能在修改！"_s);
+    EXPECT_TRUE(column(order, u"QucheDate"_s).isNull());
+}
+
+// The settlement's total rests on the parts its dialog loaded: an extension, rescue, suspension
+// or settlement saved at another workstation meanwhile refuses it; loaded again, it saves.
+TEST_F(StageStateGateDbTest, SettlementRefusedWhenItsPartsChangedElsewhere) {
+    struct Case {
+        const char16_t* procedure;
+        QVariantList values; // the other workstation's save, FixNum first (set below)
+        int loadedPosition;  // where the settlement names the part it loaded (1-based)
+        const char16_t* loaded;
+    };
+    const Case cases[] = {
+        {u"P_RepZulinInfoSave_Xuzu",
+         {kGateNull, kGateNull, gateText(u"2026-12-03 15:00"), gateText(u"S02"), gateText(u"2026-12-06 10:00"),
+          kGateNull, gateText(u"150"), gateText(u"300"), kGateNull, kGateNull, kGateNull, kGateNull, kGateNull,
+          kGateNull},
+         40, u"300"},
+        {u"P_RepZulinInfoSave_Jiuyuan",
+         {kGateNull, kGateNull, kGateNull, kGateNull, kGateNull, kGateNull, kGateNull, kGateNull, kGateNull,
+          gateText(u"80"), kGateNull, kGateNull, kGateNull},
+         43, u"80"},
+        {u"P_RepZulinInfoSave_Baoting",
+         {kGateNull, kGateNull, kGateNull, kGateNull, kGateNull, kGateNull, kGateNull, gateText(u"50"), kGateNull,
+          kGateNull, kGateNull},
+         44, u"50"},
+    };
+    for (const Case& c : cases) {
+        const qint64 order = addOrder(0, 0);
+        QVariantList settle = gateCall(kGateSettlement, order, gateText(u"U1"));
+        settle[2] = gateText(u"2026-12-04 09:00");
+        settle[20] = gateText(u"600"); // SumMoneys as the dialog worked it out
+        settle[34] = gateText(u"600");
+
+        QVariantList elsewhere = c.values;
+        elsewhere[0] = order;
+        testsupport::callByPosition(other(), QString::fromUtf16(c.procedure), elsewhere);
+
+        const QString trace = QString::fromUtf16(c.procedure);
+        EXPECT_EQ(refusal(conn(), kGateSettlement, settle), u"单据已被其他用户修改，请重新打开"_s) << trace.toStdString();
+        EXPECT_TRUE(column(order, u"HuanCarDate"_s).isNull()) << trace.toStdString();
+        EXPECT_TRUE(column(order, u"SumShoukMoney"_s).isNull()) << trace.toStdString();
+
+        settle[c.loadedPosition - 1] = gateText(c.loaded);
+        EXPECT_EQ(refusal(conn(), kGateSettlement, settle), QString()) << trace.toStdString();
+    }
+
+    // Settled at another workstation meanwhile: the second settlement would overwrite it.
+    const qint64 order = addOrder(0, 0);
+    QVariantList settle = gateCall(kGateSettlement, order, gateText(u"U1"));
+    settle[2] = gateText(u"2026-12-04 09:00");
+    settle[24] = gateText(u"2026-12-04 09:30");
+    QVariantList first = settle;
+    first[34] = gateText(u"100");
+    testsupport::callByPosition(other(), kGateSettlement, first);
+    settle[34] = gateText(u"200");
+    EXPECT_EQ(refusal(conn(), kGateSettlement, settle), u"单据已被其他用户修改，请重新打开"_s);
+    EXPECT_EQ(Money::fromDb(column(order, u"SumShoukMoney"_s)), Money::parse(u"100"_s));
+}
+
+// An extension, suspension or rescue from a window opened before the order was settled elsewhere
+// is refused: its amounts would come after the settlement and be owed by nobody.
+TEST_F(StageStateGateDbTest, StageAfterSettlementElsewhereIsRefused) {
+    const qint64 order = addOrder(0, 0);
+    QVariantList settle = gateCall(kGateSettlement, order, gateText(u"U1"));
+    settle[2] = gateText(u"2026-12-04 09:00");
+    settle[24] = gateText(u"2026-12-04 09:30");
+    testsupport::callByPosition(other(), kGateSettlement, settle);
+    struct Case {
+        const char16_t* procedure;
+        int amountPosition, loadedPosition;
+    } cases[] = {{u"P_RepZulinInfoSave_Xuzu", 8, 13},
+                 {u"P_RepZulinInfoSave_Baoting", 8, 11},
+                 {u"P_RepZulinInfoSave_Jiuyuan", 10, 13}};
+    for (const Case& c : cases) {
+        const QString name = QString::fromUtf16(c.procedure);
+        QVariantList v = gateCall(name, order, gateText(u"U1"));
+        v[c.amountPosition - 1] = gateText(u"100");
+        EXPECT_EQ(refusal(conn(), name, v), u"单据已被其他用户修改，请重新打开"_s) << name.toStdString();
+        v[c.loadedPosition - 1] = gateText(u"2026-12-04 09:30"); // loaded after the settlement
+        EXPECT_EQ(refusal(conn(), name, v), QString()) << name.toStdString();
+    }
+}
+
+// Money paid back is a refund: the settlement refuses a negative collection as the cancellation
+// does.
+TEST_F(StageStateGateDbTest, NegativeCollectionRefusedByTheSettlementAndTheCancellation) {
+    const qint64 order = addOrder(0, 0);
+    QVariantList settle = gateCall(kGateSettlement, order, gateText(u"U1"));
+    settle[34] = gateText(u"-100");
+    EXPECT_EQ(refusal(conn(), kGateSettlement, settle), u"收款金额不能为负数！"_s);
+    EXPECT_TRUE(column(order, u"SumShoukMoney"_s).isNull());
+
+    const qint64 reservation = addOrder(1, 0);
+    QVariantList cancel(16);
+    cancel[0] = reservation;
+    cancel[11] = gateText(u"-100");
+    EXPECT_EQ(refusal(conn(), u"P_RepZulinInfoSave_Quxiao"_s, cancel), u"收款金额不能为负数！"_s);
+}
+
+// A reservation taken up by a rental order keeps its deposit for the transfer: its refund needs
+// the right to edit taken-up reservations, as the window's gate asks.
+TEST_F(StageStateGateDbTest, TakenUpReservationsDepositRefundNeedsTheRight) {
+    grant(u"U1"_s, rental::server::kReservationUsedEditRight);
+    const auto refund = [&](qint64 id, const char16_t* user) {
+        return QVariantList{id,       gateText(u"YD"), kGateNull, kGateNull, kGateNull, kGateNull,
+                            kGateNull, gateText(user), kGateNull, kGateNull, gateText(u"10")};
+    };
+    const QString name = u"P_RepZulinInfoSave_TuiDingJin"_s;
+    const qint64 reservation = addOrder(1, kGateSealed);
+    EXPECT_EQ(refusal(conn(), name, refund(reservation, u"U2")), u"已经租赁使用不能在修改！"_s);
+    EXPECT_EQ(refusal(conn(), name, refund(reservation, u"U1")), QString());
+}
