@@ -5,6 +5,10 @@
 #include "core/base/UntDM_data.h"
 #include "core/print/PrintBookkeeping.h"
 #include "core/shell/ReminderCounts.h"
+#include "documents/KindWindows.h"
+#include "rental/UntFixMain.h"
+#include "rental/lists/UntZulinChaXun.h"
+#include "reservations/Reservations.h"
 
 namespace app {
 
@@ -74,9 +78,20 @@ void registerRentalReminders() {
                             }});
 }
 
+// The windows of the rental orders and the reservations that the shared document pieces open.
+void registerKindWindows() {
+    auto& windows = rental::kindWindows();
+    windows.pickRental = [](int mode) { return rental::ShowZulinChaXunSelect(mode); };
+    windows.findRental = [](const QString& number) { return rental::FindZulinByCode(number); };
+    windows.pickReservation = [](int mode) { return rental::ShowYuyueChaXunSelect(mode); };
+    windows.openRental = [](qint64 fixNum) { rental::OpenFixInfo(fixNum, nullptr, QString(), 0, QString()); };
+    windows.openReservation = [](qint64 fixNum) { rental::ShowYuyueDan(fixNum); };
+}
+
 } // namespace
 
 void registerRental() {
+    registerKindWindows();
     registerRentalReferences();
     registerRentalPrinting();
     registerRentalReminders();

@@ -10,9 +10,8 @@
 #include "db/Query.h"
 #include "documents/DocumentActions.h"
 #include "documents/DocumentStatus.h"
+#include "documents/KindWindows.h"
 #include "documents/server/DocumentFlags.h"
-#include "rental/UntFixMain.h"
-#include "reservations/Reservations.h"
 
 namespace rental {
 
@@ -292,7 +291,8 @@ QVector<core::BatchItem> DocumentBatchMenu(const DocumentBatchRights& rights, in
 void OpenOrderWindow(qint64 fixNum, const QVariant& fixType) {
     // A NULL kind counts as a rental order.
     if (!fixType.isNull() && fixType.toInt() == KindReservation) {
-        ShowYuyueDan(fixNum);
+        if (kindWindows().openReservation)
+            kindWindows().openReservation(fixNum);
         return;
     }
     if (!fixType.isNull() && fixType.toInt() == KindLongTerm) {
@@ -300,7 +300,8 @@ void OpenOrderWindow(qint64 fixNum, const QVariant& fixType) {
             core::ShowBox(QStringLiteral("系统提示"), QStringLiteral("长租单窗口不可用，不能打开长租单！"), ui::Icon::Warning);
         return;
     }
-    OpenFixInfo(fixNum, nullptr, QString(), 0, QString());
+    if (kindWindows().openRental)
+        kindWindows().openRental(fixNum);
 }
 
 void OpenRowOrderWindow(core::QueryListForm& f, const QVariant& key) {

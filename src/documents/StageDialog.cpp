@@ -19,8 +19,7 @@
 #include "db/ProcRegistry.h"
 #include "db/Query.h"
 #include "documents/DocumentGate.h"
-#include "rental/lists/UntZulinChaXun.h"
-#include "reservations/Reservations.h"
+#include "documents/KindWindows.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -227,7 +226,10 @@ QString StageDialog::chooseFirstText(const QString& action) const {
 qint64 StageDialog::findByNumber(const QString& number) const {
     if (kind_.finder)
         return kind_.finder(number);
-    return servesReservations(kind_) ? FindYuyueByCode(number) : FindZulinByCode(number);
+    if (servesReservations(kind_))
+        return FindYuyueByCode(number);
+    const auto& find = kindWindows().findRental;
+    return find ? find(number) : -1;
 }
 
 bool StageDialog::acceptLookedUp(qint64) {
@@ -254,9 +256,10 @@ void StageDialog::lookUp() {
 void StageDialog::pickOrder() {
     if (!CarCode || !CarCode->isEnabled())
         return;
-    const QString number = kind_.picker                ? kind_.picker(kind_.pickerMode)
-                           : servesReservations(kind_) ? ShowYuyueChaXunSelect(kind_.pickerMode)
-                                                       : ShowZulinChaXunSelect(kind_.pickerMode);
+    const auto& pick = kind_.picker                ? kind_.picker
+                       : servesReservations(kind_) ? kindWindows().pickReservation
+                                                   : kindWindows().pickRental;
+    const QString number = pick ? pick(kind_.pickerMode) : QString();
     CarCode->setText(number);
     if (!number.trimmed().isEmpty())
         lookUp();

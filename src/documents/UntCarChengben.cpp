@@ -6,9 +6,9 @@
 #include "core/widgets/DateEdit.h"
 #include "core/widgets/MoneyEdit.h"
 #include "documents/ChargeableTime.h"
+#include "documents/KindWindows.h"
 #include "documents/OrderPrint.h"
 #include "documents/StageFields.h"
-#include "rental/lists/UntZulinChaXun.h"
 
 #include <QComboBox>
 #include <QGroupBox>
@@ -19,8 +19,8 @@ namespace rental {
 
 namespace {
 
-constexpr int kStaffDriver = 0;
-constexpr int kStaffFinance = 2;
+constexpr int kCostDriverStaff = 0;
+constexpr int kCostFinanceStaff = 2;
 
 StageKind costKind() {
     // Opened from the menu only: the menu entry carries the right.
@@ -38,7 +38,7 @@ TFrmCarChengben::TFrmCarChengben(CostDialogKind kind, QWidget* parent)
     QixianType = NewModeField(this, "QixianType", kind.modes);
     CarCPH = NewTextField(this, "CarCPH", true);
     CarName = NewTextField(this, "CarName", true);
-    DaijiaMan = NewStaffField(this, "DaijiaMan", kStaffDriver);
+    DaijiaMan = NewStaffField(this, "DaijiaMan", kCostDriverStaff);
     DaijiaMan->setEnabled(false);
     CarYanse = NewTextField(this, "CarYanse", true);
     RanyouType = NewTextField(this, "RanyouType", true);
@@ -78,7 +78,7 @@ TFrmCarChengben::TFrmCarChengben(CostDialogKind kind, QWidget* parent)
     CBOntherMoney = NewAmountField(this, "CBOntherMoney", false, true);
     CBSumMoney = NewAmountField(this, "CBSumMoney", true, true);
     CBDate = NewDateField(this, "CBDate");
-    CBMan = NewStaffField(this, "CBMan", kStaffFinance);
+    CBMan = NewStaffField(this, "CBMan", kCostFinanceStaff);
     CBNote = NewTextField(this, "CBNote");
 
     StageFormGrid order(this, NewFieldGroup(this, body(), QStringLiteral("租赁信息")), 4);

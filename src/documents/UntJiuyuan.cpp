@@ -5,9 +5,9 @@
 #include "core/widgets/ComboFillers.h"
 #include "core/widgets/DateEdit.h"
 #include "core/widgets/MoneyEdit.h"
+#include "documents/KindWindows.h"
 #include "documents/OrderPrint.h"
 #include "documents/StageFields.h"
-#include "rental/lists/UntZulinChaXun.h"
 
 #include <QComboBox>
 #include <QLineEdit>

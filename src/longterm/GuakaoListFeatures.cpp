@@ -1,9 +1,9 @@
 #include "longterm/Features.h"
 
+#include "documents/Features.h"
 #include "longterm/UntGuaKaoFkChaXun.h"
 #include "longterm/UntGuakaoChaXun.h"
 #include "longterm/UntGuakaoFenxi.h"
-#include "rental/Features.h"
 
 using namespace Qt::StringLiterals;
 

@@ -1,9 +1,9 @@
 #include "core/shell/FeatureRegistry.h"
+#include "documents/Features.h"
 #include "longterm/Affiliation.h"
 #include "longterm/Features.h"
 #include "longterm/GuakaoJiesuanPrint.h"
 #include "longterm/UntGuakaojiesuanList.h"
-#include "rental/Features.h"
 
 using namespace Qt::StringLiterals;
 

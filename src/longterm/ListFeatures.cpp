@@ -1,9 +1,9 @@
 #include "longterm/Features.h"
 
+#include "documents/Features.h"
 #include "longterm/UntChangZuChaXun.h"
 #include "longterm/UntChangZuYuedingSK.h"
 #include "longterm/UntShouyinCzChaXun.h"
-#include "rental/Features.h"
 
 using namespace Qt::StringLiterals;
 

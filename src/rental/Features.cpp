@@ -1,5 +1,7 @@
 #include "rental/Features.h"
 
+#include "reservations/Features.h"
+
 namespace rental {
 
 void registerFeatures() {

@@ -1,9 +1,6 @@
 #pragma once
 
-#include "core/shell/FeatureRegistry.h"
-#include "core/widgets/DockForm.h"
-
-#include <QString>
+#include "documents/Features.h"
 
 namespace rental {
 
@@ -15,12 +12,5 @@ void registerQueryFeatures(); // the rental query list and its picker
 void registerOrderFeatures(); // the rental order window
 void registerStageFeatures(); // the stage dialogs of an order (pickup ... cost)
 void registerStatusFeatures(); // the vehicle status chart and the available-car search
-void registerReservationFeatures(); // the reservation window, its money dialogs, lists and analyses
-
-// A list docked as a tab of the main window, one instance at a time.
-template <class List>
-void addDocked(const QString& key) {
-    core::FeatureRegistry::instance().add(key, [key] { core::DockForm(key, [] { return new List; }); });
-}
 
 } // namespace rental

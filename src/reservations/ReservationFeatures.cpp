@@ -1,6 +1,7 @@
-#include "rental/Features.h"
+#include "reservations/Features.h"
 
 #include "core/shell/FeatureRegistry.h"
+#include "documents/Features.h"
 #include "reservations/ReservationPrint.h"
 #include "reservations/ReservationStages.h"
 #include "reservations/Reservations.h"

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "documents/DocumentQueryList.h"
+#include "documents/KindWindows.h"
 
 #include <QString>
 
@@ -17,14 +18,6 @@ public:
 
 // The list's declaration (columns, filters, totals, colours, batch menu, picker modes).
 core::ListDefinition ZulinChaXunDefinition();
-
-// Picker modes of the rental query.
-enum ZulinPickerMode : int {
-    ZulinPickAny = 2,           // suspension, rescue, cost
-    ZulinPickNotSettled = 3,    // return settlement: "未结算" chosen
-    ZulinPickDepositOpen = 4,   // deposit refund: "押金未退完" chosen
-    ZulinPickByDay = 22,        // extension: orders billed by the day only
-};
 
 // The rental query as a modal picker in a mode: the chosen order's number, empty when none was
 // chosen. The docked list, if open, is not touched.

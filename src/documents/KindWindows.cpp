@@ -1,0 +1,10 @@
+#include "documents/KindWindows.h"
+
+namespace rental {
+
+KindWindows& kindWindows() {
+    static KindWindows windows;
+    return windows;
+}
+
+} // namespace rental
