@@ -13,10 +13,10 @@ namespace rental {
 
 namespace {
 
-const QString kTitle = QStringLiteral("系统提示");
+const QString kMoneyTitle = QStringLiteral("系统提示");
 
 bool refuse(const QString& text) {
-    core::ShowBox(kTitle, text, ui::Icon::Information);
+    core::ShowBox(kMoneyTitle, text, ui::Icon::Information);
     return false;
 }
 

@@ -19,7 +19,7 @@ namespace rental {
 namespace {
 
 // The ID types of the guarantor: the same list as the document's own ID type.
-constexpr int kDictIdType = 1;
+constexpr int kDictIdentityType = 1;
 
 } // namespace
 
@@ -78,7 +78,7 @@ TFrmFixOnther::TFrmFixOnther(QWidget* parent) : QDialog(parent) {
     DanbaoZJ->setObjectName(QStringLiteral("DanbaoZJ"));
     // Typed like the list's items, so a stored type that the list no longer offers is kept.
     DanbaoZJ->setEditable(true);
-    core::FillSBCombo(DanbaoZJ, kDictIdType, true);
+    core::FillSBCombo(DanbaoZJ, kDictIdentityType, true);
     DanbaoZJCode = core::NewLineEdit(this, "DanbaoZJCode");
     DanbaoTel = core::NewLineEdit(this, "DanbaoTel");
 

@@ -41,14 +41,14 @@ namespace rental {
 
 namespace {
 
-const QString kCaption = QStringLiteral("租赁单");
+const QString kOrderCaption = QStringLiteral("租赁单");
 // Dictionary lists only the order window has.
 constexpr int kDictAccessories = 26;
 
 } // namespace
 
 TFrmFixInfo::TFrmFixInfo(qint64 id, core::DataGrid* list, const QString& phone, qint64 callId, const QString& plate)
-    : DocumentWindow(kCaption), OrderForm(this, phone, callId, plate) {
+    : DocumentWindow(kOrderCaption), OrderForm(this, phone, callId, plate) {
     setObjectName(QStringLiteral("TFrmFixInfo"));
     setCurrentId(id);
     buildForm();
@@ -473,7 +473,7 @@ void TFrmFixInfo::GaiClick() {
 }
 
 void TFrmFixInfo::DocumentActionClick(DocumentAction action) {
-    runAction(action, kCaption, KindRental, [this](qint64 id) { LoadOrder(id); });
+    runAction(action, kOrderCaption, KindRental, [this](qint64 id) { LoadOrder(id); });
 }
 
 void TFrmFixInfo::PrintContractClick() {

@@ -6,10 +6,6 @@
 
 namespace rental {
 
-namespace {
-constexpr int kPrintReservation = 20;
-} // namespace
-
 void RegisterReservationPrintLayout() {
     core::PrintLayout layout;
     layout.moduleText = QStringLiteral("预约单");

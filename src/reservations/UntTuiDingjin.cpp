@@ -19,7 +19,7 @@ namespace rental {
 namespace {
 
 constexpr int kTuiDingjinStaffFinance = 2;
-constexpr int kStaffInformation = 3;
+constexpr int kRefundInformationStaff = 3;
 
 StageKind refundKind() {
     StageKind kind{QStringLiteral("退还定金"), QStringLiteral("进入退还定金 单号："), QStringLiteral("退出退还定金单号："),
@@ -49,7 +49,7 @@ TFrmTuiDingjin::TFrmTuiDingjin(QWidget* parent)
     : DepositRefundDialog(refundKind(), reservationRefund(), parent), car(this) {
     setObjectName(QStringLiteral("TFrmTuiDingjin"));
     BaotingDate = NewDateField(this, "BaotingDate", false, true);
-    BaotingMan = NewStaffField(this, "BaotingMan", kStaffInformation);
+    BaotingMan = NewStaffField(this, "BaotingMan", kRefundInformationStaff);
     BaotingMan->setEnabled(false);
     BaotingNote = NewTextField(this, "BaotingNote", true);
     YajinMoneys = NewAmountField(this, "YajinMoneys", true);

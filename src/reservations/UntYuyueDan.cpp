@@ -21,6 +21,7 @@
 #include "documents/SharedRoutines.h"
 #include "documents/UntFixOnther.h"
 #include "documents/server/DocumentFlags.h"
+#include "reservations/ReservationPrint.h"
 #include "reservations/ReservationSave.h"
 #include "reservations/ReservationStatus.h"
 #include "reservations/Reservations.h"
@@ -52,7 +53,6 @@ constexpr int kYuyueDanDiscountSwitch = 19;
 constexpr int kTransferRight = 202700;
 
 // Print kinds of the reservation.
-constexpr int kPrintReservation = 20;
 constexpr int kPrintCancellation = 21;
 constexpr int kPrintRefund = 22;
 

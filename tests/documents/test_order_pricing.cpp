@@ -21,8 +21,8 @@ namespace {
 const QString kOrderPricingPlate = u"粤B00001"_s;
 const QString kOtherPlate = u"粤B00002"_s;
 // Three days by the server's count.
-const QDateTime kBegin(QDate(2026, 12, 1), QTime(10, 0));
-const QDateTime kEnd(QDate(2026, 12, 4), QTime(10, 0));
+const QDateTime kPeriodBegin(QDate(2026, 12, 1), QTime(10, 0));
+const QDateTime kPeriodEnd(QDate(2026, 12, 4), QTime(10, 0));
 
 // The priced fields of an order window, editable as the window makes them under switch 28.
 struct PricingForm {
@@ -151,7 +151,7 @@ TEST_F(OrderPricingDbTest, UnitPriceByModeAndDiscount) {
         PricingForm form(conn(), false);
         form.f.CustomCode->setText(c.customer);
         form.f.QixianType->setCurrentIndex(c.mode);
-        form.setPeriod(kBegin, kEnd);
+        form.setPeriod(kPeriodBegin, kPeriodEnd);
         form.f.UsHourBegin->setText(u"99"_s); // another mode's leftovers are emptied
         form.enterPlate(kOrderPricingPlate);
         EXPECT_EQ(form.f.CarDayPrice->text(), c.unitPrice);
@@ -212,7 +212,7 @@ TEST_F(OrderPricingDbTest, CarDataAndDepositFollowTheCar) {
 TEST_F(OrderPricingDbTest, PricesAgainOnlyWhenCarModeOrCustomerChange) {
     login(1, 0);
     PricingForm form(conn(), false);
-    form.setPeriod(kBegin, kEnd);
+    form.setPeriod(kPeriodBegin, kPeriodEnd);
     form.enterPlate(kOrderPricingPlate);
     PricingForm::type(form.f.CarDayPrice, u"188"_s);
     EXPECT_EQ(form.f.ZujinMoneys->text(), u"564.00"_s);
@@ -240,7 +240,7 @@ TEST_F(OrderPricingDbTest, PricesDriveTotals) {
     EXPECT_EQ(form.f.KDSumMoney->text(), QString());
     PricingForm::type(form.f.CarDayPrice, u"100"_s);
     EXPECT_EQ(form.f.ZujinMoneys->text(), u"100.00"_s) << "no period counts once";
-    form.setPeriod(kBegin, kEnd);
+    form.setPeriod(kPeriodBegin, kPeriodEnd);
     EXPECT_EQ(form.f.ZujinMoneys->text(), u"300.00"_s);
     PricingForm::type(form.f.DaijiaPrice, u"80.5"_s);
     EXPECT_EQ(form.f.DaijiaMoney->text(), u"241.50"_s);
@@ -248,13 +248,13 @@ TEST_F(OrderPricingDbTest, PricesDriveTotals) {
     EXPECT_EQ(form.f.KDSumMoney->text(), u"1541.50"_s);
 
     // The period as the server counts it: a minute into the fourth day is a fourth day.
-    form.setPeriod(kBegin, kEnd.addSecs(60));
+    form.setPeriod(kPeriodBegin, kPeriodEnd.addSecs(60));
     EXPECT_EQ(form.f.ZujinMoneys->text(), u"400.00"_s);
     EXPECT_EQ(form.f.KDSumMoney->text(), u"1722.00"_s);
-    form.setPeriod(kBegin, kBegin);
+    form.setPeriod(kPeriodBegin, kPeriodBegin);
     EXPECT_EQ(form.f.ZujinMoneys->text(), u"0.00"_s);
     EXPECT_EQ(form.f.KDSumMoney->text(), u"1000.00"_s);
-    form.setPeriod(kBegin, kEnd);
+    form.setPeriod(kPeriodBegin, kPeriodEnd);
 
     // The rent enters the total as shown, at two decimals.
     PricingForm::type(form.f.CarDayPrice, u"33.3333"_s);
@@ -275,7 +275,7 @@ TEST_F(OrderPricingDbTest, PricesDriveTotals) {
 TEST_F(OrderPricingDbTest, UseAndHourModesCount) {
     login(0, 0);
     PricingForm form(conn(), false);
-    form.setPeriod(kBegin, kEnd);
+    form.setPeriod(kPeriodBegin, kPeriodEnd);
     form.f.QixianType->setCurrentIndex(5);
     form.f.UsCarNumber->setText(u"3"_s);
     form.enterPlate(kOrderPricingPlate);
@@ -304,7 +304,7 @@ TEST_F(OrderPricingDbTest, TotalsDrivePrices) {
     login(1, 1);
     PricingForm form(conn(), true);
     form.f.CustomCode->setText(u"K1"_s);
-    form.setPeriod(kBegin, kEnd);
+    form.setPeriod(kPeriodBegin, kPeriodEnd);
     form.enterPlate(kOrderPricingPlate);
     EXPECT_EQ(form.f.CarName->text(), u"秦EV"_s);
     EXPECT_EQ(form.f.YajinMoneys->text(), u"3000.00"_s);
@@ -318,14 +318,14 @@ TEST_F(OrderPricingDbTest, TotalsDrivePrices) {
         QString unitPrice, driverPrice, total;
     };
     const Case cases[] = {
-        {"three days", kEnd, u"1000"_s, u"300"_s, u"333.3333"_s, u"100.0000"_s, u"4300.00"_s},
-        {"seven days", kBegin.addDays(7), u"100"_s, {}, u"14.2857"_s, {}, u"3100.00"_s},
-        {"no day counts", kBegin, u"1000"_s, u"300"_s, {}, {}, u"4300.00"_s},
-        {"no rent typed", kEnd, {}, u"30"_s, {}, u"10.0000"_s, u"3030.00"_s},
+        {"three days", kPeriodEnd, u"1000"_s, u"300"_s, u"333.3333"_s, u"100.0000"_s, u"4300.00"_s},
+        {"seven days", kPeriodBegin.addDays(7), u"100"_s, {}, u"14.2857"_s, {}, u"3100.00"_s},
+        {"no day counts", kPeriodBegin, u"1000"_s, u"300"_s, {}, {}, u"4300.00"_s},
+        {"no rent typed", kPeriodEnd, {}, u"30"_s, {}, u"10.0000"_s, u"3030.00"_s},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        form.setPeriod(kBegin, c.end);
+        form.setPeriod(kPeriodBegin, c.end);
         PricingForm::type(form.f.ZujinMoneys, c.rent);
         PricingForm::type(form.f.DaijiaMoney, c.driverFee);
         EXPECT_EQ(form.f.CarDayPrice->text(), c.unitPrice);

@@ -19,7 +19,7 @@ using testsupport::ScriptedUi;
 
 namespace {
 
-const QString kPlate = u"粤B00001"_s;
+const QString kPricedPlate = u"粤B00001"_s;
 
 class FixInfoPricingDbTest : public AppDbTest {
 protected:
@@ -28,7 +28,7 @@ protected:
         addOperator(u"0001"_s, u"张三"_s);
         exec(u"INSERT INTO CarListInfo (CarCPH, CarName, YajinMoneys, DuanzuMoneys, ZCzuMoneys, CangzuMoneys, "
              "CarHourPrice, HourBegin, HourCaoPrice) VALUES (?, '秦EV', 3000, 200, 180, 150, 60, 4, 20)"_s,
-             {kPlate});
+             {kPricedPlate});
         exec(u"INSERT INTO CustomInfo_Type (TypeFlag, TypeName, TypeDis) VALUES (0, '银卡客户', 0.95)"_s);
         const QVariant silver = scalar(u"SELECT CustomType FROM CustomInfo_Type WHERE TypeName = '银卡客户'"_s);
         exec(u"INSERT INTO CustomInfo (CustomCode, CustomName, CustomTel, DisCount, CustomType) "
@@ -71,8 +71,8 @@ TEST_F(FixInfoPricingDbTest, OpenedOnACarShowsItPriced) {
         SCOPED_TRACE(c.totalsDrive);
         login(0, c.totalsDrive);
         ScriptedUi ui;
-        auto w = open(-1, kPlate);
-        EXPECT_EQ(w->CarCPH->text(), kPlate);
+        auto w = open(-1, kPricedPlate);
+        EXPECT_EQ(w->CarCPH->text(), kPricedPlate);
         EXPECT_EQ(w->CarName->text(), u"秦EV"_s);
         EXPECT_EQ(w->YajinMoneys->text(), u"3000.00"_s);
         EXPECT_EQ(w->CarDayPrice->text(), c.unitPrice);
@@ -97,7 +97,7 @@ TEST_F(FixInfoPricingDbTest, FillingTheOrderPricesIt) {
     EXPECT_EQ(w->UserName->text(), u"李四"_s);
     EXPECT_EQ(w->CarDayPrice->text(), QString()) << "no car yet";
 
-    typeAndLeave(w->CarCPH, kPlate);
+    typeAndLeave(w->CarCPH, kPricedPlate);
     EXPECT_EQ(w->CarDayPrice->text(), u"180.00"_s);
     w->QixianType->setCurrentIndex(1);
     emit w->QixianType->activated(1);
@@ -134,7 +134,7 @@ TEST_F(FixInfoPricingDbTest, ASavedOrderKeepsItsFigures) {
     exec(u"INSERT INTO CarRepInfo (FixType, CarCode, CarCPH, CarName, QixianType, CarBeginDate, CarEndDate, CarDayPrice, "
          "UsHourBegin, UsHourCaoPrice, ZujinMoneys, YajinMoneys, DaijiaPrice, DaijiaMoney, KDSumMoney) VALUES "
          "(0, 'ZL-1', ?, '秦EV', '按时', '2026-12-01 10:00:00', '2026-12-01 18:00:00', 55.5, 6, 18, 55.5, 2000, 30, 30, 2085.5)"_s,
-         {kPlate});
+         {kPricedPlate});
     const qint64 id = scalar(u"SELECT FixNum FROM CarRepInfo WHERE CarCode = 'ZL-1'"_s).toLongLong();
     ScriptedUi ui;
     auto w = open(id);
@@ -158,7 +158,7 @@ TEST_F(FixInfoPricingDbTest, ASavedOrderKeepsItsFigures) {
 
     // A new order after it prices its car afresh.
     w->startNew(false);
-    typeAndLeave(w->CarCPH, kPlate);
+    typeAndLeave(w->CarCPH, kPricedPlate);
     EXPECT_EQ(w->YajinMoneys->text(), u"3000.00"_s);
     EXPECT_EQ(w->CarDayPrice->text(), u"200.00"_s);
 }
@@ -185,7 +185,7 @@ protected:
                       "QixianType, CarBeginDate, CarEndDate, CarDayPrice, ZujinMoneys, YajinMoneys, KDSumMoney, "
                       "DanjuFlags) VALUES (0, 'ZL-1', ?, '李四', '13800000001', ?, '秦EV', '按天短租', "
                       "'2026-12-02 10:00:00', '2026-12-05 10:00:00', ?, ?, ?, ?, ?) RETURNING FixNum"_s,
-                      {store, kPlate, QString::fromLatin1(price), QString::fromLatin1(rent),
+                      {store, kPricedPlate, QString::fromLatin1(price), QString::fromLatin1(rent),
                        QString::fromLatin1(deposit), QString::fromLatin1(total), flags})
             .toLongLong();
     }
@@ -215,7 +215,7 @@ TEST_F(FixInfoStoredFiguresDbTest, ReopensWithItsStoredFigures) {
     w->CarCPH->setText(u" 粤ｂ00001"_s);
     ui.expectBox(u"系统提示"_s, u"保存成功！"_s, QMessageBox::Ok);
     ASSERT_TRUE(w->Save());
-    EXPECT_EQ(scalar(u"SELECT CarCPH FROM CarRepInfo WHERE FixNum = ?"_s, {id}).toString(), kPlate);
+    EXPECT_EQ(scalar(u"SELECT CarCPH FROM CarRepInfo WHERE FixNum = ?"_s, {id}).toString(), kPricedPlate);
     EXPECT_EQ(stored(id, "CarDayPrice"), Money::parse(u"133.3333"));
     EXPECT_EQ(stored(id, "ZujinMoneys"), Money::parse(u"400"));
     EXPECT_EQ(stored(id, "YajinMoneys"), Money::parse(u"500.1234"));

@@ -2,8 +2,8 @@
 // checks before the money dialogs, prints, messages, delete and the status line.
 
 #include "support/AppTest.h"
-#include "support/MoneyLiteral.h"
 #include "support/DocumentWindows.h"
+#include "support/MoneyLiteral.h"
 
 #include "core/base/Rights.h"
 #include "core/print/PrintBookkeeping.h"
@@ -32,7 +32,7 @@ using testsupport::ids;
 namespace {
 
 const QDateTime kNow(QDate(2026, 12, 1), QTime(9, 45));
-const QString kTitle = u"系统提示"_s;
+const QString kBoxTitle = u"系统提示"_s;
 
 
 } // namespace
@@ -107,7 +107,7 @@ TEST_F(YuyueActionsDbTest, TakesTheDepositOnce) {
     } refusals[] = {{"", u"请输入定金后收银！"}, {"600", u"定金不符，请重新保存后再收取！"}};
     for (const Refusal& r : refusals) {
         w.YajinMoneys->setText(QString::fromLatin1(r.typed));
-        ui.expectBox(kTitle, QString::fromUtf16(r.message));
+        ui.expectBox(kBoxTitle, QString::fromUtf16(r.message));
         w.BtnYayin->click();
     }
     w.YajinMoneys->setText(u"500.00"_s);
@@ -126,7 +126,7 @@ TEST_F(YuyueActionsDbTest, TakesTheDepositOnce) {
     EXPECT_TRUE(w.YajinMoneys->isReadOnly());
     EXPECT_EQ(w.LabelFlag->text(), u"定金已收、未租赁"_s);
 
-    ui.expectBox(kTitle, u"已经收取定金，不能重复收取！"_s);
+    ui.expectBox(kBoxTitle, u"已经收取定金，不能重复收取！"_s);
     w.BtnYayin->click();
     EXPECT_EQ(countRows(u"FinSyInfo"_s), 1);
 
@@ -152,7 +152,7 @@ TEST_F(YuyueActionsDbTest, DepositReceiptAndBitCommitTogether) {
         core::setTag(f.CashID, cash);
         f.CashMoney->setText(f.SumMoneys->text());
         exec(u"UPDATE CarRepInfo SET DanjuFlags = 8, SyYajinMoney = 123 WHERE FixNum = ?"_s, {id});
-        ui.expectBox(kTitle, u"已经收取定金，不能重复收取！"_s);
+        ui.expectBox(kBoxTitle, u"已经收取定金，不能重复收取！"_s);
         f.btnSave->click();
         return int(QDialog::Rejected);
     });
@@ -170,13 +170,13 @@ TEST_F(YuyueActionsDbTest, ConfirmAndUnconfirm) {
     TFrmYuyueDan w(id, nullptr, {}, 0, {});
     EXPECT_TRUE(w.BtnCheck->isEnabled());
     EXPECT_FALSE(w.mnNoCheck->isEnabled());
-    ui.expectBox(kTitle, u"确认成功！"_s);
+    ui.expectBox(kBoxTitle, u"确认成功！"_s);
     trigger(w.mnCheck);
     EXPECT_EQ(flags(id), 2);
     EXPECT_EQ(scalar(u"SELECT CheckMan FROM CarRepInfo WHERE FixNum = ?"_s, {id}).toString(), u"0001"_s);
     EXPECT_EQ(scalar(u"SELECT COUNT(*) FROM z_sys_log WHERE c_remarks = '确认预约单号：YY-1'"_s).toInt(), 1);
     EXPECT_FALSE(w.mnCheck->isEnabled());
-    ui.expectBox(kTitle, u"反确认成功！"_s);
+    ui.expectBox(kBoxTitle, u"反确认成功！"_s);
     trigger(w.mnNoCheck);
     EXPECT_EQ(flags(id), 0);
     EXPECT_TRUE(scalar(u"SELECT CheckMan FROM CarRepInfo WHERE FixNum = ?"_s, {id}).isNull());
@@ -184,7 +184,7 @@ TEST_F(YuyueActionsDbTest, ConfirmAndUnconfirm) {
     refuseWrites(u"CarRepInfo"_s, u"blocked"_s);
     const QString failure = rental::ApplyDocumentAction(id, rental::DocumentAction::Audit);
     ASSERT_FALSE(failure.isEmpty());
-    ui.expectBox(kTitle, failure);
+    ui.expectBox(kBoxTitle, failure);
     trigger(w.mnCheck);
     EXPECT_EQ(flags(id), 0);
     EXPECT_TRUE(ui.allConsumed());
@@ -197,28 +197,28 @@ TEST_F(YuyueActionsDbTest, MoneyDialogsRefuseByState) {
     const qint64 collected = addReservation(u"YY-3"_s, 8);
     ScriptedUi ui;
     TFrmYuyueDan w(open, nullptr, {}, 0, {});
-    ui.expectBox(kTitle, u"未收取定金，不能退定金操作！"_s);
+    ui.expectBox(kBoxTitle, u"未收取定金，不能退定金操作！"_s);
     w.BtnTuiyajin->click();
-    ui.expectBox(kTitle, u"你没有权限操作！"_s);
+    ui.expectBox(kBoxTitle, u"你没有权限操作！"_s);
     w.BtnZujin->click();
 
     TFrmYuyueDan t(takenUp, nullptr, {}, 0, {});
-    ui.expectBox(kTitle, u"已经租赁不能取消！"_s);
+    ui.expectBox(kBoxTitle, u"已经租赁不能取消！"_s);
     t.BtnQuxiao->click();
 
     exec(u"INSERT INTO UserPower (UserID, PowerID) VALUES ('0001', 202700)"_s);
     loginAs(u"0001"_s);
-    ui.expectBox(kTitle, u"未收取定金，不能定金转移租金操作！"_s);
+    ui.expectBox(kBoxTitle, u"未收取定金，不能定金转移租金操作！"_s);
     t.BtnZujin->click();
     TFrmYuyueDan c(collected, nullptr, {}, 0, {});
-    ui.expectBox(kTitle, u"未租赁不能转移！"_s);
+    ui.expectBox(kBoxTitle, u"未租赁不能转移！"_s);
     c.BtnZujin->click();
 
     // Without the right to change a taken-up reservation, the gate refuses first.
     login(ids({core::QxYuyueQuxiao}), u"0002"_s);
-    ui.expectBox(kTitle, u"已经租赁使用不能在修改！"_s);
+    ui.expectBox(kBoxTitle, u"已经租赁使用不能在修改！"_s);
     t.BtnQuxiao->click();
-    ui.expectBox(kTitle, u"你没有权限操作此功能！"_s);
+    ui.expectBox(kBoxTitle, u"你没有权限操作此功能！"_s);
     w.BtnTuiyajin->click();
     EXPECT_TRUE(ui.allConsumed());
 }
@@ -250,9 +250,9 @@ TEST_F(YuyueActionsDbTest, PrintsAndTheirChecks) {
     });
     ScriptedUi ui;
     TFrmYuyueDan w(id, nullptr, {}, 0, {});
-    ui.expectBox(kTitle, u"未预约取消，不能打印！"_s);
+    ui.expectBox(kBoxTitle, u"未预约取消，不能打印！"_s);
     trigger(w.mnFee);
-    ui.expectBox(kTitle, u"未收退定金，不能打印！"_s);
+    ui.expectBox(kBoxTitle, u"未收退定金，不能打印！"_s);
     trigger(w.N1);
     EXPECT_TRUE(printed.isEmpty());
 
@@ -303,7 +303,7 @@ TEST_F(YuyueActionsDbTest, DeleteAsksFirst) {
     w.BtnDel->click();
     EXPECT_EQ(countRows(u"CarRepInfo"_s), 1);
     ui.expectBox(u"询问"_s, u"确定要删除预约单 YY-1 吗？删除后不能恢复！"_s, QMessageBox::Yes)
-        .expectBox(kTitle, u"删除成功！"_s);
+        .expectBox(kBoxTitle, u"删除成功！"_s);
     w.BtnDel->click();
     EXPECT_EQ(countRows(u"CarRepInfo"_s), 0);
     EXPECT_EQ(scalar(u"SELECT COUNT(*) FROM z_sys_log WHERE c_remarks = '彻底删除预约单号：YY-1'"_s).toInt(), 1);

@@ -29,7 +29,7 @@ SqlPart PickupOverdueCondition(const QDateTime& now) {
 }
 
 // The default grid, left to right.
-const char* const kColumns[][2] = {
+const char* const kQucheYancheColumns[][2] = {
     {"CarDate", "制单日期"},        {"CarCode", "租赁单号"},         {"DepartName", "门店"},
     {"InputManName", "制单员"},     {"YdCarCode", "预定单号"},       {"UserType", "客户类型"},
     {"CustomCode", "客户编号"},     {"UserName", "客户姓名"},        {"MobilePhone", "手机号"},
@@ -94,7 +94,7 @@ core::ListDefinition QucheYancheCXDefinition() {
     d.statusItems.push_back({u"超期未取车"_s, u" and "_s + PickupOverdueCondition(QDateTime()).sql, serverNowParam});
     d.statusItems += OrderStatusItems({u"已取车"_s});
     d.statusLabel = u"单据情况"_s;
-    AddOrderColumns(d, kColumns);
+    AddOrderColumns(d, kQucheYancheColumns);
     d.rowColors = {{[](const core::RowRecord& r) { return r.value(u"ChaoqiFlag"_s).toInt() == 1; }, kOverdueColor}};
     d.openDetail = [](core::QueryListForm& f, const QVariant& key) {
         OpenFixInfo(key.toLongLong(), f.DBGrid1, QString(), 0, QString());

@@ -29,7 +29,7 @@ namespace {
 
 // The log module and remarks; the tab reads "租赁回访".
 const QString kZulinHuifangListTitle = u"租赁回访查询"_s;
-const QString kCaption = u"租赁回访"_s;
+const QString kVisitCaption = u"租赁回访"_s;
 const QString kUnvisited = u"未回访"_s;
 
 constexpr int kRightVisit = 201901;   // 执行回访
@@ -96,7 +96,7 @@ core::ListDefinition ZulinHuifangListDefinition() {
 }
 
 TFrmZulinHuifangList::TFrmZulinHuifangList(QWidget* parent) : core::QueryListForm(ZulinHuifangListDefinition(), parent) {
-    setWindowTitle(kCaption);
+    setWindowTitle(kVisitCaption);
 
     QAction* fullAction = nullptr;
     for (QAction* a : ToolBar1->actions())

@@ -16,7 +16,7 @@ namespace {
 constexpr qint64 kMsPerDay = 86400000;
 
 // A wall-clock time as a number: its calendar day and time of day, whatever its time spec.
-qint64 wallClock(const QDate& date, const QTime& time) {
+qint64 wallSeconds(const QDate& date, const QTime& time) {
     return date.toJulianDay() * kMsPerDay + time.msecsSinceStartOfDay();
 }
 
@@ -25,7 +25,7 @@ qint64 wallClock(const QDate& date, const QTime& time) {
 CarDayStates::CarDayStates(const QDateTime& now) : now_(now) {
     for (int d = 0; d < kDays; ++d) {
         const QDate date = now_.date().addDays(d);
-        at_[d] = wallClock(date, now_.time());
+        at_[d] = wallSeconds(date, now_.time());
         day_[d] = date.toJulianDay();
     }
 }
@@ -59,7 +59,7 @@ Span spanOf(const CarOccupation& r) {
     if (s.hasEnd) {
         const QDate endDate = r.end.date();
         s.endDay = endDate.toJulianDay();
-        s.endAt = wallClock(endDate, r.end.time());
+        s.endAt = wallSeconds(endDate, r.end.time());
     }
     return s;
 }
