@@ -26,7 +26,7 @@ namespace core {
 namespace {
 constexpr int kItemIdRole = Qt::UserRole;
 constexpr int kOrderRole = Qt::UserRole;
-const QString kModule = QStringLiteral("数据字典设置");
+const QString kDictionaryModule = QStringLiteral("数据字典设置");
 
 void duplicateMessage() {
     ShowBox(QStringLiteral("提示"), QStringLiteral("数据重复，请重新输入!"), ui::Icon::Critical);
@@ -75,7 +75,7 @@ TFrm_BJSZ::TFrm_BJSZ(QWidget* parent) : QWidget(parent) {
             [this](const QPoint& at) { PopupMenu1->popup(ListBox1->viewport()->mapToGlobal(at)); });
 
     SetFormStyle(this);
-    write_sys_log(DM_data->LoginUserID, kModule, QStringLiteral("进入数据字典设置"));
+    write_sys_log(DM_data->LoginUserID, kDictionaryModule, QStringLiteral("进入数据字典设置"));
     FormShow();
 }
 
@@ -89,7 +89,7 @@ void TFrm_BJSZ::FormShow() {
             node->setData(0, kItemIdRole, l.itemId);
         }
     } catch (const db::Error& e) {
-        WriteErrorLog(e, QStringLiteral("UntBJSZ"), QStringLiteral("FormShow"), kModule);
+        WriteErrorLog(e, QStringLiteral("UntBJSZ"), QStringLiteral("FormShow"), kDictionaryModule);
     }
 }
 
@@ -118,7 +118,7 @@ void TFrm_BJSZ::loadValues() {
             item->setData(kOrderRole, v.order);
         }
     } catch (const db::Error& e) {
-        WriteErrorLog(e, QStringLiteral("UntBJSZ"), QStringLiteral("TreeChange"), kModule);
+        WriteErrorLog(e, QStringLiteral("UntBJSZ"), QStringLiteral("TreeChange"), kDictionaryModule);
     }
 }
 
@@ -139,7 +139,7 @@ void TFrm_BJSZ::BtnAddClick() {
             }
             added = result;
         } catch (const db::Error& e) {
-            WriteErrorLog(e, QStringLiteral("UntBJSZ"), QStringLiteral("BtnAddClick"), kModule);
+            WriteErrorLog(e, QStringLiteral("UntBJSZ"), QStringLiteral("BtnAddClick"), kDictionaryModule);
         }
         return true;
     });
@@ -169,7 +169,7 @@ void TFrm_BJSZ::BtnEditClick() {
             }
             renamed = true;
         } catch (const db::Error& e) {
-            WriteErrorLog(e, QStringLiteral("UntBJSZ"), QStringLiteral("BtnEditClick"), kModule);
+            WriteErrorLog(e, QStringLiteral("UntBJSZ"), QStringLiteral("BtnEditClick"), kDictionaryModule);
         }
         return true;
     });
@@ -186,14 +186,14 @@ void TFrm_BJSZ::BtnDeleteClick() {
     const int itemId = currentItemId();
     const int order = currentValueOrder();
     if (ChangeUnlessRefused([itemId, order] { dictionary::deleteValue(DM_data->conn(), itemId, order); },
-                            QStringLiteral("UntBJSZ"), QStringLiteral("BtnDeleteClick"), kModule))
+                            QStringLiteral("UntBJSZ"), QStringLiteral("BtnDeleteClick"), kDictionaryModule))
         delete item;
 }
 
 void TFrm_BJSZ::closeEvent(QCloseEvent* event) {
     if (!closed_) {
         closed_ = true;
-        write_sys_log(DM_data->LoginUserID, kModule, QStringLiteral("退出数据字典设置"));
+        write_sys_log(DM_data->LoginUserID, kDictionaryModule, QStringLiteral("退出数据字典设置"));
         CloseDockedForm(this);
     }
     event->accept();

@@ -191,7 +191,7 @@ syslog::LogFilter TFrm_syslog_query::filter() const {
 
 namespace {
 const QString kUnit = QStringLiteral("usyslog");
-const QString kModule = QStringLiteral("系统日志管理");
+const QString kSyslogModule = QStringLiteral("系统日志管理");
 
 } // namespace
 
@@ -330,7 +330,7 @@ void Tfrm_syslog::FormShow() {
                   + QStringLiteral("  条，需要清除吗?"))) {
         try {
             syslog::deleteDeviceRows(conn);
-            write_sys_log(DM_data->LoginUserID, kModule, QStringLiteral("清除所有的日志信息"));
+            write_sys_log(DM_data->LoginUserID, kSyslogModule, QStringLiteral("清除所有的日志信息"));
         } catch (const db::Error& e) {
             WriteErrorLog(e, kUnit, QStringLiteral("FormShow"), QStringLiteral("清除所有日志！"));
         }
@@ -366,7 +366,7 @@ void Tfrm_syslog::TbClearClick() {
         return;
     try {
         syslog::deleteListed(DM_data->conn(), query_);
-        write_sys_log(DM_data->LoginUserID, kModule, QStringLiteral("清除列表中的日志信息"));
+        write_sys_log(DM_data->LoginUserID, kSyslogModule, QStringLiteral("清除列表中的日志信息"));
     } catch (const db::Error& e) {
         WriteErrorLog(e, kUnit, QStringLiteral("RzToolButton3Click"), QStringLiteral("清除所有的日志信息！"));
         return;
@@ -388,7 +388,7 @@ void Tfrm_syslog::TbDeleteClick() {
         ids << ADOQuery1->key(index.row());
     try {
         syslog::deleteRows(DM_data->conn(), ids);
-        write_sys_log(DM_data->LoginUserID, kModule, QStringLiteral("删除选定的日志信息"));
+        write_sys_log(DM_data->LoginUserID, kSyslogModule, QStringLiteral("删除选定的日志信息"));
     } catch (const db::Error& e) {
         WriteErrorLog(e, kUnit, QStringLiteral("RzToolButton5Click"), QStringLiteral("删除您选定的日志信息！"));
         return;

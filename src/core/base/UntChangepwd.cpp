@@ -24,7 +24,7 @@ namespace core {
 namespace {
 const QStringList kTitles = {QStringLiteral("编号"), QStringLiteral("姓名"), QStringLiteral("所在部门")};
 
-const QString kModule = QStringLiteral("修改密码");
+const QString kChangePasswordModule = QStringLiteral("修改密码");
 
 // Passwords are kept as hashes: any length is taken whole (QLineEdit's own limit).
 QLineEdit* passwordEdit(QWidget* parent, const char* name) {
@@ -255,7 +255,7 @@ void Tfrm_changepwd::btnOKClick() {
         ShowBox(QStringLiteral("系统提示"), QStringLiteral("保存出错, 请检查原因！"), ui::Icon::Information);
         return;
     }
-    write_sys_log(DM_data->LoginUserID, kModule, remark);
+    write_sys_log(DM_data->LoginUserID, kChangePasswordModule, remark);
     edtOldPwd->clear();
     edtNewPwd->clear();
     edtConfirmPwd->clear();

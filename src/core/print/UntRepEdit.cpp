@@ -23,7 +23,7 @@ namespace core {
 
 namespace {
 const QColor kHeightColumn(0xFF, 0xFF, 0xE6); // $00E6FFFF
-const QString kModule = QStringLiteral("报表设计");
+const QString kReportDesignModule = QStringLiteral("报表设计");
 } // namespace
 
 TFrmRepEdit::TFrmRepEdit(QWidget* parent) : QDialog(parent) {
@@ -51,7 +51,7 @@ TFrmRepEdit::TFrmRepEdit(QWidget* parent) : QDialog(parent) {
             DM_data->conn().exec(QStringLiteral("UPDATE ReportSet SET ReportGao = ? WHERE ReportName = ?"),
                                  {moneyToDb(height), ADOQuery1->key(row)});
         } catch (const db::Error& e) {
-            WriteErrorLog(e, QStringLiteral("UntRepEdit"), QStringLiteral("ReportGao"), kModule);
+            WriteErrorLog(e, QStringLiteral("UntRepEdit"), QStringLiteral("ReportGao"), kReportDesignModule);
             return false;
         }
         return true;
@@ -97,7 +97,7 @@ TFrmRepEdit::TFrmRepEdit(QWidget* parent) : QDialog(parent) {
 }
 
 TFrmRepEdit::~TFrmRepEdit() {
-    write_sys_log(DM_data->LoginUserID, kModule, QStringLiteral("退出报表设计"));
+    write_sys_log(DM_data->LoginUserID, kReportDesignModule, QStringLiteral("退出报表设计"));
 }
 
 void TFrmRepEdit::FormShow() {
@@ -116,10 +116,10 @@ void TFrmRepEdit::FormShow() {
             }
         }
     } catch (const db::Error& e) {
-        WriteErrorLog(e, QStringLiteral("UntRepEdit"), QStringLiteral("FormShow"), kModule);
+        WriteErrorLog(e, QStringLiteral("UntRepEdit"), QStringLiteral("FormShow"), kReportDesignModule);
     }
     openList();
-    write_sys_log(DM_data->LoginUserID, kModule, QStringLiteral("进入报表设计"));
+    write_sys_log(DM_data->LoginUserID, kReportDesignModule, QStringLiteral("进入报表设计"));
 }
 
 void TFrmRepEdit::openList() {
@@ -134,7 +134,7 @@ void TFrmRepEdit::openList() {
     try {
         ADOQuery1->open();
     } catch (const db::Error& e) {
-        WriteErrorLog(e, QStringLiteral("UntRepEdit"), QStringLiteral("openList"), kModule);
+        WriteErrorLog(e, QStringLiteral("UntRepEdit"), QStringLiteral("openList"), kReportDesignModule);
         return;
     }
     DBGrid1->setFieldBackground(QStringLiteral("ReportGao"), ADOQuery1->rowCount() > 0 ? kHeightColumn : QColor());

@@ -31,7 +31,6 @@
 #include <QPainter>
 #include <QScreen>
 #include <QScrollArea>
-#include <QStyle>
 #include <QStackedWidget>
 #include <QStatusBar>
 #include <QTabBar>
@@ -312,27 +311,29 @@ QWidget* TFrmMain::buildTopBar() {
 QWidget* TFrmMain::buildHomeTab() {
     auto* home = new QWidget(this);
     home->setObjectName(QStringLiteral("TabSheet1"));
-    auto* row = new QHBoxLayout(home);
+    auto* content = new QWidget;
+    auto* row = new QHBoxLayout(content);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);
     sideColumn_ = buildSideColumn();
-    // On a short screen the column scrolls instead of making the window taller than the screen.
-    auto* sideScroll = new QScrollArea(home);
-    sideScroll->setObjectName(QStringLiteral("SideScroll"));
-    sideScroll->setFrameShape(QFrame::NoFrame);
-    sideScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    sideScroll->setWidgetResizable(true);
-    sideScroll->setWidget(sideColumn_);
-    sideScroll->setFixedWidth(sideColumn_->width() + sideScroll->style()->pixelMetric(QStyle::PM_ScrollBarExtent));
-    sideScroll->setMinimumHeight(kSideButtonHeight + 2 * kSideFirstTop);
-    row->addWidget(sideScroll);
-    PageMain = new QStackedWidget(home);
+    row->addWidget(sideColumn_);
+    PageMain = new QStackedWidget(content);
     PageMain->setObjectName(QStringLiteral("PageMain"));
     PageMain->addWidget(buildReminderPage());
     for (int page = 1; page < DesktopPageCount; ++page)
         PageMain->addWidget(buildDesktopPage(page));
     row->addWidget(PageMain, 1);
     row->addWidget(buildRightPanel());
+    // On a short screen, or with a large font, the page scrolls instead of making the window
+    // taller than the screen.
+    auto* scroll = new QScrollArea(home);
+    scroll->setObjectName(QStringLiteral("HomeScroll"));
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setWidget(content);
+    auto* fill = new QVBoxLayout(home);
+    fill->setContentsMargins(0, 0, 0, 0);
+    fill->addWidget(scroll);
     return home;
 }
 
