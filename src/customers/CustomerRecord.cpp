@@ -9,6 +9,7 @@
 #include "db/Error.h"
 #include "db/Query.h"
 #include "db/RecordMap.h"
+#include "db/RowVersion.h"
 
 namespace customers {
 
@@ -75,7 +76,7 @@ void lockTablesNaming(db::Connection& conn, const QString& tables) {
 
 // Locks the customer's row for the rest of the transaction; false when it is gone.
 bool lockCustomer(db::Connection& conn, qint64 customId) {
-    return conn.exec(QStringLiteral("UPDATE CustomInfo SET CustomFlag = CustomFlag WHERE CustomID = ?"), {customId}) != 0;
+    return db::lockRow(conn, QStringLiteral("CustomInfo"), QStringLiteral("CustomID"), customId);
 }
 
 // The code the customer's row holds now, trimmed (empty when none).

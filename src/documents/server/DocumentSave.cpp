@@ -8,6 +8,7 @@
 #include "db/Error.h"
 #include "db/Query.h"
 #include "db/RecordMap.h"
+#include "db/RowVersion.h"
 
 namespace rental::server {
 
@@ -114,8 +115,12 @@ void TakeUpReservation(db::Connection& conn, const QString& operation, const QSt
     if (number.isEmpty())
         return;
     // The lock first: the check below then sees what a rival take-up committed meanwhile.
-    conn.exec(QStringLiteral("UPDATE CarRepInfo SET DanjuFlags = DanjuFlags WHERE FixType = ? AND CarCode = ?"),
-              {kReservationKind, number});
+    // Without writing it, which would raise its version and refuse a reservation window open
+    // meanwhile.
+    const QVariant reservation = conn.scalar(
+        QStringLiteral("SELECT FixNum FROM CarRepInfo WHERE FixType = ? AND CarCode = ?"), {kReservationKind, number});
+    if (!reservation.isNull())
+        db::lockRow(conn, QStringLiteral("CarRepInfo"), QStringLiteral("FixNum"), reservation);
     const bool free =
         conn.scalar(QStringLiteral("SELECT 1 FROM CarRepInfo WHERE FixType = ? AND CarCode = ? AND (DanjuFlags & ?) = 0 "
                                    "AND ((DanjuFlags & ?) = 0 OR NOT EXISTS (SELECT 1 FROM CarRepInfo r "

@@ -18,7 +18,8 @@ std::map<int, std::function<void(db::Connection&)>> upgradeSteps() {
                  upgradeToVersion9LedgerIndexes(conn);
              }},
             {10, &upgradeToVersion10StaffIndexes},
-            {11, &upgradeToVersion11ReceiptKeys}};
+            {11, &upgradeToVersion11ReceiptKeys},
+            {12, &upgradeToVersion12CustomerCodeIndex}};
 }
 
 } // namespace finance::server

@@ -19,4 +19,8 @@ void upgradeToVersion9LedgerIndexes(db::Connection& conn) {
         conn.execScript(QString::fromUtf16(sql));
 }
 
+void upgradeToVersion12CustomerCodeIndex(db::Connection& conn) {
+    conn.execScript(u"CREATE INDEX IF NOT EXISTS ix_FinSyInfo_CustomCode ON FinSyInfo (CustomCode)"_s);
+}
+
 } // namespace finance::server

@@ -10,4 +10,7 @@ namespace finance::server {
 // from: per tender slot (account, direction, ledger date, amount). Safe to run again.
 void upgradeToVersion9LedgerIndexes(db::Connection& conn);
 
+// The index a customer code rename finds the customer's ledger rows by. Safe to run again.
+void upgradeToVersion12CustomerCodeIndex(db::Connection& conn);
+
 } // namespace finance::server
