@@ -2,6 +2,7 @@
 
 #include "core/base/RecordReferences.h"
 #include "core/base/Ucommon.h"
+#include "core/lists/ListModel.h"
 #include "core/print/PrintBookkeeping.h"
 #include "db/Query.h"
 
@@ -53,12 +54,12 @@ void registerFinancePrintKinds() {
     // A ledger row prints with the names of its store, staff and accounts.
     const auto ledgerRow = [](const QVariant& syRecnum) {
         return core::RecordReportData(
-            QStringLiteral("SELECT a.*, dep.DepartName AS DepartName, sy.C_name AS SyManName, inp.C_name AS InputManName, "
+            QStringLiteral("SELECT a.*, dep.DepartName AS DepartName, ") + core::StaffNameSql(QStringLiteral("a.SyMan"))
+                + QStringLiteral(" AS SyManName, ") + core::StaffNameSql(QStringLiteral("a.InputMan"))
+                + QStringLiteral(" AS InputManName, "
                            "cash.KemuName AS CashIDName, bank1.KemuName AS BankIDName, bank2.KemuName AS BankIDName2, "
                            "bank3.KemuName AS BankIDName3 FROM FinSyInfo a "
                            "LEFT JOIN Department dep ON dep.DepartID = a.DepartID "
-                           "LEFT JOIN DepartPeson sy ON sy.C_code = a.SyMan "
-                           "LEFT JOIN DepartPeson inp ON inp.C_code = a.InputMan "
                            "LEFT JOIN CanshuInit cash ON cash.KemuID = a.CashID AND cash.KemuFlag = 2 "
                            "LEFT JOIN CanshuInit bank1 ON bank1.KemuID = a.BankID AND bank1.KemuFlag = 3 "
                            "LEFT JOIN CanshuInit bank2 ON bank2.KemuID = a.BankID2 AND bank2.KemuFlag = 3 "
@@ -88,9 +89,9 @@ void registerFinancePrintKinds() {
     }});
     core::RegisterDanjuLayout(17, {QStringLiteral("发票.rmf"), QStringLiteral("发票"), [](const QVariant& recnum) {
         auto data = core::RecordReportData(
-            QStringLiteral("SELECT a.*, dep.DepartName AS DepartName, inp.C_name AS InputManName, cl.ClientName AS ClientName "
+            QStringLiteral("SELECT a.*, dep.DepartName AS DepartName, ") + core::StaffNameSql(QStringLiteral("a.InputMan"))
+                + QStringLiteral(" AS InputManName, cl.ClientName AS ClientName "
                            "FROM FinInvoiceInOut a LEFT JOIN Department dep ON dep.DepartID = a.DepartID "
-                           "LEFT JOIN DepartPeson inp ON inp.C_code = a.InputMan "
                            "LEFT JOIN ClientInfo cl ON cl.ClientID = a.ClientID WHERE a.Recnum = ?"),
             {recnum});
         static const QStringList types{QStringLiteral("普通发票"), QStringLiteral("增值发票"), QStringLiteral("其他发票")};

@@ -1,6 +1,7 @@
 #include "customers/MovementPrint.h"
 
 #include "core/base/UntDM_data.h"
+#include "core/lists/ListModel.h"
 #include "core/print/PrintBookkeeping.h"
 #include "db/Connection.h"
 #include "db/Money.h"
@@ -13,9 +14,7 @@ namespace customers {
 namespace {
 
 QString staffName(const char* column) {
-    return QStringLiteral("COALESCE((SELECT x.C_name FROM DepartPeson x WHERE x.C_code = b.%1 LIMIT 1), "
-                          "(SELECT u.C_username FROM Z_sys_user u WHERE u.C_userid = b.%1 LIMIT 1))")
-        .arg(QLatin1String(column));
+    return core::StaffNameSql(QStringLiteral("b.") + QLatin1String(column));
 }
 
 QString amountText(const std::optional<Money>& m) {

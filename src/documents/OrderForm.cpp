@@ -33,6 +33,9 @@ constexpr int kStaffDriver = 0;
 void OrderForm::moneyLine() {
     LabelMoneys = new QLabel(formWindow());
     LabelMoneys->setObjectName(QStringLiteral("LabelMoneys"));
+    // A long line wraps rather than widening the window past the screen.
+    LabelMoneys->setWordWrap(true);
+    LabelMoneys->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
 }
 
 void OrderForm::accessoriesList() {

@@ -1,7 +1,10 @@
 #include "documents/OrderPrint.h"
 
+#include "core/lists/ListModel.h"
+
 #include "core/base/Ucommon.h"
 #include "core/base/UntDM_data.h"
+#include "core/lists/ListModel.h"
 #include "core/print/PrintBookkeeping.h"
 #include "db/Connection.h"
 #include "db/Query.h"
@@ -47,7 +50,7 @@ const QSet<QString>& dayColumns() {
 }
 
 QString staffName(const char* column) {
-    return QStringLiteral("(SELECT x.C_name FROM DepartPeson x WHERE x.C_code = a.%1) AS %1Name").arg(QLatin1String(column));
+    return core::StaffNameSql(QStringLiteral("a.") + QLatin1String(column)) + QStringLiteral(" AS %1Name").arg(QLatin1String(column));
 }
 
 } // namespace

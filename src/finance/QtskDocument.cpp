@@ -1,6 +1,7 @@
 #include "finance/QtskDocument.h"
 
 #include "core/base/Refusal.h"
+#include "core/lists/ListModel.h"
 #include "core/server/Numbering.h"
 #include "db/Connection.h"
 #include "db/Error.h"
@@ -137,13 +138,11 @@ std::optional<platform::report::ReportData> QtskPrintData(db::Connection& conn, 
                           "SELECT a.InOutType, a.SKtite, "
                           "(SELECT y.SBValues FROM SBItemValue y WHERE y.ItemID = ? AND y.ValueOrder = a.Danjutype) AS DanjutypeName, "
                           "(SELECT y.SBValues FROM SBItemValue y WHERE y.ItemID = ? AND y.ValueOrder = a.SKtype) AS SKtypeName, "
-                          "a.Skcode, a.SKMoneys, a.DikouMoneys, a.SjbxMoneys, a.SkNote, a.Note, a.InOutDate, "
-                          "COALESCE((SELECT x.C_name FROM DepartPeson x WHERE x.C_code = a.SellMan), "
-                          "(SELECT u.C_username FROM Z_sys_user u WHERE u.C_userid = a.SellMan)) AS SellManName, "
+                          "a.Skcode, a.SKMoneys, a.DikouMoneys, a.SjbxMoneys, a.SkNote, a.Note, a.InOutDate, ")
+                          + core::StaffNameSql(QStringLiteral("a.SellMan")) + QStringLiteral(" AS SellManName, "
                           "(SELECT c.ClientName FROM ClientInfo c WHERE c.ClientID = a.ClientID) AS ClientName, "
-                          "(SELECT d.DepartName FROM Department d WHERE d.DepartID = a.DepartID) AS DepartName, "
-                          "COALESCE((SELECT x.C_name FROM DepartPeson x WHERE x.C_code = a.ZDMan), "
-                          "(SELECT u.C_username FROM Z_sys_user u WHERE u.C_userid = a.ZDMan)) AS ZDName, a.ZDMan "
+                          "(SELECT d.DepartName FROM Department d WHERE d.DepartID = a.DepartID) AS DepartName, ")
+                          + core::StaffNameSql(QStringLiteral("a.ZDMan")) + QStringLiteral(" AS ZDName, a.ZDMan "
                           "FROM qtsk a WHERE a.SkRecnum = ?"));
     q.bind(kDocumentTypeList).bind(kWayList).bind(id).exec();
     if (!q.next())

@@ -1,6 +1,7 @@
 #include "fleetrecords/CarRecordPrint.h"
 
 #include "core/base/UntDM_data.h"
+#include "core/lists/ListModel.h"
 #include "core/print/PrintBookkeeping.h"
 #include "db/Connection.h"
 #include "db/DateTimeText.h"
@@ -19,9 +20,7 @@ namespace {
 const char16_t* const kTemplates[] = {u"内部用车单", u"年检单", u"保险单", u"维保单", u"加油充电单", u"违章单", u"事故单"};
 
 QString staffName(const char* column) {
-    return QStringLiteral("COALESCE((SELECT x.C_name FROM DepartPeson x WHERE x.C_code = a.%1), "
-                          "(SELECT u.C_username FROM Z_sys_user u WHERE u.C_userid = a.%1))")
-        .arg(QLatin1String(column));
+    return core::StaffNameSql(QStringLiteral("a.") + QLatin1String(column));
 }
 
 bool isOneOf(const QString& name, std::initializer_list<const char*> names) {

@@ -53,8 +53,9 @@ TEST_F(PrintKindsDbTest, EveryRegisteredKindPrintsItsShippedLayoutWithTheDocumen
     // One rental-family document serves every layout of the family: each shows its own amount.
     exec(u"INSERT INTO CarRepInfo (CarCode, FixType, CarDate, UserName, MobilePhone, CarCPH, CarName, CarDayPrice, "
          "ZujinMoneys, YajinMoneys, SumMoneys, SumShoukMoney, SyYajinMoney, ZujinXZMoneys, BaotingJMMoneys, "
-         "JiuyuanMoneys, CBSumMoney, GuakaoInputMoney, DanjuFlags) VALUES ('ZL20260101-0001', 0, '2026-01-01 09:00:00', "
-         "'王五', '13800000000', '粤B12345', '比亚迪秦', 188.5, 376, 3000, 520, 500, 2800, 377, 45, 150, 66, 88, 8)"_s);
+         "JiuyuanMoneys, CBSumMoney, GuakaoInputMoney, DanjuFlags, InputMan) VALUES ('ZL20260101-0001', 0, "
+         "'2026-01-01 09:00:00', '王五', '13800000000', '粤B12345', '比亚迪秦', 188.5, 376, 3000, 520, 500, 2800, 377, 45, "
+         "150, 66, 88, 8, 'ADMIN')"_s);
     const QString fix = scalar(u"SELECT FixNum FROM CarRepInfo"_s).toString();
     const QStringList doc{u"ZL20260101-0001"_s, u"王五"_s, u"粤B12345"_s};
     std::map<int, PrintCase> fixCases;
@@ -64,6 +65,8 @@ TEST_F(PrintKindsDbTest, EveryRegisteredKindPrintsItsShippedLayoutWithTheDocumen
              {22, u"2800.00"_s}, {23, u"376.00"_s}, {24, u"520.00"_s}, {25, u"150.00"_s}, {26, u"2800.00"_s},
              {27, u"66.00"_s},  {28, u"188.50"_s}, {29, u"500.00"_s}, {30, u"88.00"_s},  {31, u"66.00"_s}})
         fixCases[kind] = {fix, doc + QStringList{amount}};
+    // The contract names who made it, also the operator without a staff row.
+    fixCases[0].shows << u"系统管理员"_s;
 
     exec(u"INSERT INTO CarListInfo (CarCPH, CarName, BuyPrice, ChuliName, ChuliMoneys) "
          "VALUES ('粤B54321', '比亚迪汉', 200000, '赵六', 56000)"_s);

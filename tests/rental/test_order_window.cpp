@@ -5,6 +5,7 @@
 #include "support/AppTest.h"
 #include "support/DocumentWindows.h"
 
+#include "core/base/ScreenFit.h"
 #include "core/shell/FeatureRegistry.h"
 #include "core/widgets/DateEdit.h"
 #include "core/widgets/MoneyEdit.h"
@@ -98,6 +99,18 @@ TEST_F(OrderWindowDbTest, MenuOpensIndependentWindows) {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(first.isNull());
     EXPECT_EQ(scalar(u"SELECT COUNT(*) FROM z_sys_log WHERE c_remarks = '退出租赁单'"_s).toInt(), 1);
+}
+
+// A long money line (a reservation deposit named at its end) wraps: it never widens the window
+// past the screen.
+TEST_F(OrderWindowDbTest, ALongMoneyLineKeepsTheWindowOnTheScreen) {
+    ScriptedUi ui;
+    auto* w = rental::ShowFixInfo(-1, nullptr, QString(), 0, QString());
+    w->LabelMoneys->setText(QString(200, u'欠'));
+    QCoreApplication::processEvents();
+    EXPECT_LE(w->minimumSizeHint().width(), core::LargestWindowSize().width());
+    EXPECT_LE(w->width(), core::LargestWindowSize().width());
+    w->close();
 }
 
 // A saved order gets its number and is reloaded; it opens again as saved.

@@ -59,6 +59,12 @@ ListLookup StaffNameLookup(const QString& column, const QString& field) {
             {{field, QStringLiteral("COALESCE(%1.C_name, %2.C_username)").arg(staff, account)}}};
 }
 
+QString StaffNameSql(const QString& key) {
+    return QStringLiteral("COALESCE((SELECT x.C_name FROM DepartPeson x WHERE x.C_code = %1), "
+                          "(SELECT u.C_username FROM Z_sys_user u WHERE u.C_userid = %1))")
+        .arg(key);
+}
+
 QVariant RowRecord::value(const QString& field) const {
     const QString lower = field.toLower();
     if (edits_) {

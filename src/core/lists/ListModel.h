@@ -89,6 +89,10 @@ struct ListLookup {
 // Both keys are unique, so the lookup meets at most one row of each table.
 ListLookup StaffNameLookup(const QString& column, const QString& field);
 
+// The same name as one SQL expression, for a statement that reads a single row (a print):
+// `key` is the row's column holding the code, e.g. "a.InputMan"; never input.
+QString StaffNameSql(const QString& key);
+
 // Key and document number of a row handed to a batch action.
 struct ListRow {
     QVariant key;
