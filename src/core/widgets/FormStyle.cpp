@@ -60,6 +60,10 @@ bool holdsNumber(const QLineEdit* edit) {
         if (passes(QStringLiteral("1")) && !passes(QStringLiteral("x")) && !passes(QStringLiteral("1.2.3")))
             return true;
     }
+    // An edit with a picker shows the picked record's code and name, though its column keeps a
+    // number (an account's id).
+    if (!edit->actions().isEmpty())
+        return false;
     return !edit->objectName().isEmpty() && isNumericKind(schemaFieldKind(edit->objectName()));
 }
 

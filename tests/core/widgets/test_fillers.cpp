@@ -3,6 +3,7 @@
 #include "core/base/Ucommon.h"
 #include "support/AppTest.h"
 
+#include <QAction>
 #include <QComboBox>
 #include <QApplication>
 #include <QDialog>
@@ -276,7 +277,11 @@ TEST_F(StylingDbTest, AmountsAndCountsStandOnTheRight) {
         {edit("CarCode"), false},
         {edit("MobilePhone"), false},
         {new QSpinBox(&form), true},
+        {edit("CashID"), true}, // the column keeps the account's id
     };
+    // The same column behind a picker shows "0001-门店现金".
+    QLineEdit* picked = edit("CashID");
+    picked->addAction(new QAction(picked), QLineEdit::TrailingPosition);
     auto* combo = new QComboBox(&form);
     combo->setObjectName(u"UsCarNumber"_s);
     combo->setEditable(true);
@@ -288,6 +293,7 @@ TEST_F(StylingDbTest, AmountsAndCountsStandOnTheRight) {
             << c.widget->objectName().toStdString();
     }
     EXPECT_EQ(combo->lineEdit()->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignLeft);
+    EXPECT_EQ(picked->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignLeft);
 }
 
 } // namespace
