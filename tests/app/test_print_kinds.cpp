@@ -5,8 +5,13 @@
 #include "core/print/PrintBookkeeping.h"
 #include "support/AppTest.h"
 
+#include <QApplication>
 #include <QDir>
+#include <QFont>
+#include <QScopeGuard>
 #include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include <map>
@@ -23,6 +28,17 @@ struct PrintCase {
     QString key;
     QStringList shows;
 };
+
+// The text of a PDF as a reader extracts it; null when no extractor is installed.
+QString pdfText(const QString& path) {
+    const QString tool = QStandardPaths::findExecutable(u"pdftotext"_s);
+    if (tool.isEmpty())
+        return {};
+    QProcess p;
+    p.start(tool, {u"-raw"_s, path, u"-"_s});
+    p.waitForFinished(30000);
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
 
 class PrintKindsDbTest : public AppDbTest {
 protected:
@@ -50,6 +66,10 @@ protected:
 
 TEST_F(PrintKindsDbTest, EveryRegisteredKindPrintsItsShippedLayoutWithTheDocument) {
     testsupport::ScriptedUi ui; // no box expected
+    // The layouts name no font: they print in the desktop's, a CJK font on a Chinese desktop.
+    const QFont desktopFont = QApplication::font();
+    QApplication::setFont(QFont(u"Noto Sans CJK SC"_s));
+    const auto restoreFont = qScopeGuard([&] { QApplication::setFont(desktopFont); });
     // One rental-family document serves every layout of the family: each shows its own amount.
     exec(u"INSERT INTO CarRepInfo (CarCode, FixType, CarDate, UserName, MobilePhone, CarCPH, CarName, CarDayPrice, "
          "ZujinMoneys, YajinMoneys, SumMoneys, SumShoukMoney, SyYajinMoney, ZujinXZMoneys, BaotingJMMoneys, "
@@ -124,6 +144,11 @@ TEST_F(PrintKindsDbTest, EveryRegisteredKindPrintsItsShippedLayoutWithTheDocumen
         EXPECT_TRUE(print(c->second.key, path));
         for (const QString& text : c->second.shows)
             EXPECT_TRUE(printed.contains(text)) << "missing " << qPrintable(text) << " in:\n" << qPrintable(printed);
+        // The saved PDF gives the same back as text (searching, copying).
+        const QString inPdf = pdfText(pdf.filePath(u"print.pdf"_s));
+        if (!inPdf.isNull())
+            for (const QString& text : c->second.shows)
+                EXPECT_TRUE(inPdf.contains(text)) << qPrintable(text) << " not in the PDF's text:\n" << qPrintable(inPdf);
         EXPECT_TRUE(QFile::exists(core::ReportPath(templateFile))) << "template not installed";
     };
     const auto fixKinds = core::RegisteredFixDanjuTemplates();

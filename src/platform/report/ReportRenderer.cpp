@@ -2,11 +2,14 @@
 
 #include "db/Money.h"
 
+#include <QFile>
+#include <QHash>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPrinter>
+#include <QRawFont>
 #include <QRegularExpression>
 #include <algorithm>
 
@@ -106,6 +109,10 @@ QFont fontFor(const ReportFont& base, const ReportFont& own, double pixelsPerMm,
     f.setPointSizeF(std::max(1.0, pixels * 72.0 / (dpi > 0 ? dpi : 96)));
     f.setBold(own.bold || base.bold);
     f.setItalic(own.italic);
+    // Shaping can put in glyphs the font's character map does not reach (the CJK fonts' digits
+    // after letters); the PDF writer cannot name their characters, so a saved PDF would not
+    // give back "ZL20261214-0001" when searched or copied. Chinese needs no shaping.
+    f.setStyleStrategy(QFont::PreferNoShaping);
     return f;
 }
 
@@ -310,6 +317,71 @@ bool paintPages(QPainter& painter, const ReportDocument& doc, QPrinter& printer)
     return true;
 }
 
+namespace {
+
+// The unified ideographs a CJK font draws with the same glyph as a radical (门 and ⻔, 金 and ⾦),
+// keyed by the radical.
+QHash<uint, uint> radicalEquivalents(const QFont& font) {
+    QHash<uint, uint> equivalents;
+    const QRawFont raw = QRawFont::fromFont(font);
+    if (!raw.isValid())
+        return equivalents;
+    QString ideographs;
+    for (uint c = 0x4E00; c <= 0x9FFF; ++c)
+        ideographs.append(QChar(c));
+    QString radicals;
+    for (uint c = 0x2E80; c <= 0x2FDF; ++c)
+        radicals.append(QChar(c));
+    const QList<quint32> ideographGlyphs = raw.glyphIndexesForString(ideographs);
+    const QList<quint32> radicalGlyphs = raw.glyphIndexesForString(radicals);
+    QHash<quint32, uint> byGlyph;
+    for (qsizetype i = 0; i < ideographGlyphs.size(); ++i)
+        if (ideographGlyphs[i] != 0 && !byGlyph.contains(ideographGlyphs[i]))
+            byGlyph.insert(ideographGlyphs[i], 0x4E00 + uint(i));
+    for (qsizetype i = 0; i < radicalGlyphs.size(); ++i)
+        if (const auto it = byGlyph.constFind(radicalGlyphs[i]); radicalGlyphs[i] != 0 && it != byGlyph.constEnd())
+            equivalents.insert(0x2E80 + uint(i), *it);
+    return equivalents;
+}
+
+// The PDF writer names each glyph's character by the lowest code point the font maps to it, so
+// a character that shares its glyph with a radical reads back as the radical: "南山门店"
+// searched or copied from the PDF is "南⼭⻔店". The character maps it writes are plain text;
+// each radical there is replaced by its ideograph, four hex digits for four, so no offset in
+// the file moves.
+void nameIdeographsNotRadicals(const QString& path, const QFont& font) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadWrite))
+        return;
+    QByteArray pdf = file.readAll();
+    const QHash<uint, uint> equivalents = radicalEquivalents(font);
+    static const QRegularExpression code(QStringLiteral("<(2E[89A-F][0-9A-F]|2F[0-9A-D][0-9A-F])>"),
+                                         QRegularExpression::CaseInsensitiveOption);
+    bool changed = false;
+    for (const QByteArray& begin : {QByteArrayLiteral("beginbfrange"), QByteArrayLiteral("beginbfchar")}) {
+        const QByteArray end = begin == "beginbfrange" ? QByteArrayLiteral("endbfrange") : QByteArrayLiteral("endbfchar");
+        for (qsizetype from = pdf.indexOf(begin); from >= 0; from = pdf.indexOf(begin, from)) {
+            const qsizetype to = pdf.indexOf(end, from);
+            if (to < 0)
+                break;
+            const QString map = QString::fromLatin1(pdf.mid(from, to - from));
+            for (auto m = code.globalMatch(map); m.hasNext();) {
+                const auto match = m.next();
+                const auto it = equivalents.constFind(match.captured(1).toUInt(nullptr, 16));
+                if (it == equivalents.constEnd())
+                    continue;
+                pdf.replace(from + match.capturedStart(1), 4, QByteArray::number(*it, 16).toUpper().rightJustified(4, '0'));
+                changed = true;
+            }
+            from = to;
+        }
+    }
+    if (changed && file.seek(0))
+        file.write(pdf);
+}
+
+} // namespace
+
 bool writePdf(const ReportDocument& doc, const QString& path) {
     QPdfWriter writer(path);
     writer.setTitle(doc.name);
@@ -324,7 +396,10 @@ bool writePdf(const ReportDocument& doc, const QString& path) {
             return false;
         paintPage(painter, doc, p, full);
     }
-    return painter.end();
+    if (!painter.end())
+        return false;
+    nameIdeographsNotRadicals(path, fontFor(doc.font, {}, 1, nullptr));
+    return true;
 }
 
 } // namespace platform::report
