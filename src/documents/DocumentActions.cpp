@@ -260,7 +260,7 @@ QString DocumentBatchRefusal(qint64 fixNum, BatchGate gate) {
 }
 
 QString DocumentChangedElsewhereText() {
-    return QString::fromUtf16(server::kChangedElsewhere);
+    return db::ChangedElsewhere::text();
 }
 
 QString DocumentActionDoneText(DocumentAction action, int kind) {

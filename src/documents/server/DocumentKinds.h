@@ -27,7 +27,4 @@ inline constexpr int kRentalSealEditRight = 200106;     // sealed rental order
 inline constexpr int kLongTermSealEditRight = 800106;   // sealed long-term order
 inline constexpr int kReservationUsedEditRight = 202112; // reservation taken up
 
-// What a stage save says when the document changed since its dialog loaded it.
-inline constexpr char16_t kChangedElsewhere[] = u"单据已被其他用户修改，请重新打开";
-
 } // namespace rental::server

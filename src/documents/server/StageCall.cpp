@@ -190,7 +190,7 @@ void StageCall::refuseChangedSinceLoaded(const StagePositions& positions, qint64
                               ? Money::fromDb(stored).value_or(Money()) == amount(position).value_or(Money())
                               : db::dateTimeFromDb(stored) == dateTime(position);
         if (!same)
-            refuse(QString::fromUtf16(kChangedElsewhere));
+            refuse(db::ChangedElsewhere::text());
     }
 }
 

@@ -354,7 +354,12 @@ void nameIdeographsNotRadicals(const QString& path, const QFont& font) {
     if (!file.open(QIODevice::ReadWrite))
         return;
     QByteArray pdf = file.readAll();
-    const QHash<uint, uint> equivalents = radicalEquivalents(font);
+    // Worked out once a font: a batch prints many documents in the same one.
+    static QHash<QString, QHash<uint, uint>> byFont;
+    const QString key = font.key();
+    if (!byFont.contains(key))
+        byFont.insert(key, radicalEquivalents(font));
+    const QHash<uint, uint>& equivalents = byFont[key];
     static const QRegularExpression code(QStringLiteral("<(2E[89A-F][0-9A-F]|2F[0-9A-D][0-9A-F])>"),
                                          QRegularExpression::CaseInsensitiveOption);
     bool changed = false;
