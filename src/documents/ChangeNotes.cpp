@@ -1,5 +1,6 @@
 #include "documents/ChangeNotes.h"
 
+#include "core/lists/ListModel.h"
 #include "db/Connection.h"
 #include "db/Error.h"
 #include "db/Query.h"
@@ -8,10 +9,12 @@ namespace rental {
 
 QString ChangeRowsStatement(qint64 fixNum, ChangeRowKind kind, QVariantList& params) {
     params = {fixNum, int(kind)};
-    return QStringLiteral(
-        "SELECT a.CjRecnum, a.FixNum, a.ZDman, a.ZDdate, a.Notes, a.PcName, a.SFlag, a.GenTite, a.EndEditDate, "
-        "(SELECT x.C_name FROM DepartPeson x WHERE x.C_code = a.ZDman LIMIT 1) AS ZdManName "
-        "FROM CarRepInfo_Change a WHERE a.FixNum = ? AND a.SFlag = ? ORDER BY a.CjRecnum");
+    // The author is named as the lists name him: the staff member, else the operator account.
+    return QStringLiteral("SELECT a.CjRecnum, a.FixNum, a.ZDman, a.ZDdate, a.Notes, a.PcName, a.SFlag, a.GenTite, "
+                          "a.EndEditDate, ")
+           + core::StaffNameSql(QStringLiteral("a.ZDman"))
+           + QStringLiteral(" AS ZdManName FROM CarRepInfo_Change a WHERE a.FixNum = ? AND a.SFlag = ? "
+                            "ORDER BY a.CjRecnum");
 }
 
 qint64 AddTrackingNote(db::Connection& conn, qint64 fixNum, const TrackingNoteText& note, const QString& operatorId,

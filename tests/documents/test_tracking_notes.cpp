@@ -216,6 +216,7 @@ TEST_F(TrackingNotesDbTest, ChangeLogAndNotesNeverMix) {
         EXPECT_TRUE(t.Notes->isReadOnly());
         EXPECT_EQ(t.NoteList->rowCount(), 1);
         EXPECT_EQ(t.NoteList->value(0, u"Notes"_s).toString(), u"打印租赁单"_s);
+        EXPECT_EQ(t.NoteList->value(0, u"ZdManName"_s).toString(), u"系统管理员"_s); // no staff row
         EXPECT_EQ(t.Notes->toPlainText(), u"打印租赁单"_s);
         t.btnAddClick(); // no commands in the change log
         EXPECT_TRUE(t.browsing());
