@@ -5,7 +5,10 @@
 #include "core/base/BirthdayWindow.h"
 #include "core/base/Ucommon.h"
 #include "core/shell/ReminderCounts.h"
+#include "customers/DocumentWriters.h"
 #include "customers/RechargeData.h"
+#include "documents/server/DocumentMarks.h"
+#include "documents/server/WriteGate.h"
 #include "finance/Receipt.h"
 #include "finance/UntFinSyInfo.h"
 
@@ -72,7 +75,17 @@ void registerRechargeReceipt() {
 
 } // namespace
 
+// The documents' fields the customers' forms change are written by the documents' own code.
+void registerDocumentWriters() {
+    customers::SetDocumentWriters(
+        {[](db::Connection& conn, const QString& from, const QString& to) {
+             rental::server::RenameCustomerOnDocuments(conn, from, to);
+         },
+         &rental::server::MarkOrderVisited});
+}
+
 void registerCustomers() {
+    registerDocumentWriters();
     registerCustomerReferences();
     registerCustomerPrintKinds();
     registerCustomerReminders();

@@ -6,6 +6,7 @@
 #include "core/print/PrintBookkeeping.h"
 #include "core/shell/ReminderCounts.h"
 #include "documents/KindWindows.h"
+#include "documents/server/DocumentMarks.h"
 #include "rental/UntFixMain.h"
 #include "rental/lists/UntZulinChaXun.h"
 #include "reservations/Reservations.h"
@@ -41,6 +42,9 @@ void registerRentalReferences() {
 void registerRentalPrinting() {
     core::PrintKind document{QStringLiteral("租赁单据"), QStringLiteral("CarRepInfo"), QStringLiteral("FixNum"), true,
                              QStringLiteral("CarCode"), QStringLiteral("DanjuFlags"), 1, {}, {}};
+    document.record = [](const QVariant& fixNum, const QDateTime& now) {
+        rental::server::RecordDocumentPrint(core::DM_data->conn(), fixNum.toLongLong(), core::DM_data->LoginUserID, now);
+    };
     document.afterPrint = [](const QVariant& fixNum, const QString& module, const QDateTime& now) {
         core::ExecSQLQuiet(QStringLiteral("INSERT INTO CarRepInfo_Change (FixNum, ZDman, ZDdate, Notes, PcName, SFlag) "
                                           "VALUES (?, ?, ?, ?, ?, 0)"),

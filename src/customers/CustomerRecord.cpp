@@ -1,4 +1,5 @@
 #include "customers/CustomerRecord.h"
+#include "customers/DocumentWriters.h"
 
 #include "core/admin/UntFixImageInfo.h"
 #include "core/base/OperationLog.h"
@@ -86,8 +87,8 @@ QString storedCode(db::Connection& conn, qint64 customId) {
 
 // The documents and ledger rows of the customer follow its new code, in the caller's transaction.
 void renameInDocuments(db::Connection& conn, const QString& from, const QString& to) {
-    for (const QString table : {QStringLiteral("CarRepInfo"), QStringLiteral("FinSyInfo")})
-        conn.exec(QStringLiteral("UPDATE %1 SET CustomCode = ? WHERE CustomCode = ?").arg(table), {to, from});
+    RegisteredDocumentWriters().renameCustomer(conn, from, to);
+    conn.exec(QStringLiteral("UPDATE FinSyInfo SET CustomCode = ? WHERE CustomCode = ?"), {to, from});
 }
 
 bool sameAmount(const std::optional<Money>& a, const std::optional<Money>& b) {

@@ -5,6 +5,7 @@
 #include "db/Error.h"
 #include "core/lists/GridRoutines.h"
 
+#include <QLabel>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>

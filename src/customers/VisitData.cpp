@@ -1,4 +1,5 @@
 #include "customers/VisitData.h"
+#include "customers/DocumentWriters.h"
 
 #include "db/Connection.h"
 #include "db/DateTimeText.h"
@@ -149,14 +150,8 @@ qint64 save(db::Connection& conn, VisitMode mode, qint64 id, const VisitOrder* o
         recnum = insert.integer(0);
     }
 
-    if (ofOrder) {
-        db::Query update(conn, QStringLiteral(
-            "UPDATE CarRepInfo SET HuifangEnd = ?, YewuHuifangResult = ?, EndHuifangDate = ?, "
-            "DanjuFlags = DanjuFlags | 32, EndHuifangMan = ? WHERE FixNum = ?"));
-        update.bind(end).bind(salesman).bind(now).bind(operatorId.trimmed()).bind(id).exec();
-        if (update.rowsAffected() != 1)
-            throw db::Error(QStringLiteral("VisitData::save"), QStringLiteral("the order no longer exists"));
-    }
+    if (ofOrder)
+        RegisteredDocumentWriters().markVisited(conn, id, end, salesman, now, operatorId.trimmed());
     tx.commit();
     return recnum;
 }

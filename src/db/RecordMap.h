@@ -124,7 +124,7 @@ public:
         : RecordMapBase(table, key, issued) {}
 
     RecordMap& text(const char* name, QString R::*m, unsigned flags = 0) {
-        return add(name, ColumnKind::Text, flags, [m, flags](const R& r) { return mapping::textToDb(r.*m, flags); },
+        return add(name, ColumnKind::Text, flags, m, [m, flags](const R& r) { return mapping::textToDb(r.*m, flags); },
                    [m](R& r, const QVariant& v) { r.*m = mapping::textFromDb(v); });
     }
 
@@ -132,7 +132,7 @@ public:
     template <class T>
     RecordMap& integer(const char* name, T R::*m, unsigned flags = 0) {
         return add(
-            name, ColumnKind::Integer, flags,
+            name, ColumnKind::Integer, flags, m,
             [m, flags](const R& r) {
                 const T& v = r.*m;
                 if constexpr (isOptional<T>)
@@ -153,7 +153,7 @@ public:
     template <class T>
     RecordMap& money(const char* name, T R::*m, unsigned flags = 0) {
         return add(
-            name, ColumnKind::Money, flags,
+            name, ColumnKind::Money, flags, m,
             [m, flags](const R& r) { return mapping::moneyToDb(std::optional<Money>(r.*m), flags); },
             [m](R& r, const QVariant& v) {
                 if constexpr (isOptional<T>)
@@ -165,7 +165,7 @@ public:
 
     // A date column; an invalid date is NULL.
     RecordMap& date(const char* name, QDate R::*m, unsigned flags = 0) {
-        return add(name, ColumnKind::Date, flags,
+        return add(name, ColumnKind::Date, flags, m,
                    [m, flags](const R& r) { return mapping::dateToDb(r.*m, ColumnKind::Date, flags); },
                    [m, flags](R& r, const QVariant& v) { r.*m = mapping::dateFromDb(v, flags); });
     }
@@ -175,7 +175,7 @@ public:
     RecordMap& dateTime(const char* name, T R::*m, unsigned flags = 0) {
         static_assert(std::is_same_v<T, QDate> || std::is_same_v<T, QDateTime>);
         return add(
-            name, ColumnKind::DateTime, flags,
+            name, ColumnKind::DateTime, flags, m,
             [m, flags](const R& r) {
                 if constexpr (std::is_same_v<T, QDate>)
                     return mapping::dateToDb(r.*m, ColumnKind::DateTime, flags);
@@ -192,14 +192,14 @@ public:
 
     // A yes/no column stored as 0 or 1.
     RecordMap& bit(const char* name, bool R::*m, unsigned flags = 0) {
-        return add(name, ColumnKind::Bit, flags, [m](const R& r) { return QVariant(r.*m ? 1 : 0); },
+        return add(name, ColumnKind::Bit, flags, m, [m](const R& r) { return QVariant(r.*m ? 1 : 0); },
                    [m](R& r, const QVariant& v) { r.*m = v.toLongLong() != 0; });
     }
 
     // A bit-set column of which the record owns only `owned`: the insert stores those bits, the
     // update changes those bits and keeps the others as stored. The whole value is read.
     RecordMap& bits(const char* name, int R::*m, qint64 owned, unsigned flags = 0) {
-        return add(name, ColumnKind::Bits, flags, [m, owned](const R& r) { return QVariant(qint64(r.*m) & owned); },
+        return add(name, ColumnKind::Bits, flags, m, [m, owned](const R& r) { return QVariant(qint64(r.*m) & owned); },
                    [m](R& r, const QVariant& v) { r.*m = static_cast<int>(v.toLongLong()); }, owned);
     }
 
@@ -211,7 +211,7 @@ public:
     }
 
     RecordMap& blob(const char* name, QByteArray R::*m, unsigned flags = 0) {
-        return add(name, ColumnKind::Blob, flags,
+        return add(name, ColumnKind::Blob, flags, m,
                    [m](const R& r) { return (r.*m).isNull() ? QVariant(QMetaType(QMetaType::QByteArray)) : QVariant(r.*m); },
                    [m](R& r, const QVariant& v) { r.*m = v.toByteArray(); });
     }
@@ -235,17 +235,32 @@ public:
     QVariantList insertValues(const R& r) const;
     QVariantList updateValues(const R& r) const;
 
+    // Merges an edit with what another writer stored since the edit was loaded, column by column
+    // over the columns an update writes: a column the edit left as loaded takes the stored value;
+    // a column both changed, to different values, is a conflict. Returns the conflicting columns
+    // (the record is then only partly merged); empty when `edited` may be written.
+    QStringList mergeStored(R& edited, const R& loaded, const R& stored) const;
+    // Copies the named columns (any letter case) from one record to another.
+    void copyColumns(R& to, const R& from, const QStringList& columns) const {
+        for (std::size_t i = 0; i < copiers_.size(); ++i)
+            if (columns.contains(infos()[i].name, Qt::CaseInsensitive))
+                copiers_[i](to, from);
+    }
+
 private:
     template <class T>
     static constexpr bool isOptional = mapping::IsOptional<T>::value;
 
     using Writer = std::function<QVariant(const R&)>;
     using Reader = std::function<void(R&, const QVariant&)>;
+    using Copier = std::function<void(R&, const R&)>;
 
-    RecordMap& add(const char* name, ColumnKind kind, unsigned flags, Writer w, Reader rd, qint64 owned = 0) {
+    template <class T>
+    RecordMap& add(const char* name, ColumnKind kind, unsigned flags, T R::*m, Writer w, Reader rd, qint64 owned = 0) {
         addInfo({QString::fromLatin1(name), kind, flags, owned});
         writers_.push_back(std::move(w));
         readers_.push_back(std::move(rd));
+        copiers_.push_back([m](R& to, const R& from) { to.*m = from.*m; });
         return *this;
     }
 
@@ -260,6 +275,7 @@ private:
 
     std::vector<Writer> writers_;
     std::vector<Reader> readers_;
+    std::vector<Copier> copiers_;
 };
 
 template <class R>
@@ -324,6 +340,26 @@ int RecordMap<R>::update(Connection& conn, const R& r) const {
     if (changed == 0 && !versionColumn().isEmpty())
         throw ChangedElsewhere(QStringLiteral("update ") + table());
     return changed;
+}
+
+template <class R>
+QStringList RecordMap<R>::mergeStored(R& edited, const R& loaded, const R& stored) const {
+    QStringList conflicts;
+    for (std::size_t i = 0; i < writers_.size(); ++i) {
+        const int column = static_cast<int>(i);
+        if (!writtenOnUpdate(column) || column == keyColumn())
+            continue;
+        const QVariant was = writers_[i](loaded);
+        const QVariant now = writers_[i](stored);
+        if (now == was)
+            continue; // nobody else changed it: the edit stands
+        const QVariant mine = writers_[i](edited);
+        if (mine == was)
+            copiers_[i](edited, stored); // only the other writer changed it
+        else if (mine != now)
+            conflicts << infos()[i].name;
+    }
+    return conflicts;
 }
 
 template <class R>

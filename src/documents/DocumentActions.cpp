@@ -9,7 +9,7 @@
 #include "documents/server/DocumentDelete.h"
 #include "documents/server/DocumentFlags.h"
 #include "documents/server/DocumentKinds.h"
-#include "documents/server/StageCall.h"
+#include "documents/server/WriteGate.h"
 
 #include <optional>
 
@@ -83,12 +83,25 @@ QString verb(DocumentAction action, int kind) {
     return {};
 }
 
-// Sets or clears bits of the document while its bits are still `loaded`; false otherwise.
-bool changeFlags(db::Connection& conn, qint64 fixNum, int loaded, int set, int clear) {
-    return conn.exec(QStringLiteral("UPDATE CarRepInfo SET DanjuFlags = (DanjuFlags | ?) & ? WHERE FixNum = ? "
-                                    "AND DanjuFlags = ?"),
-                     {set, ~clear, fixNum, loaded})
-           > 0;
+// The write path of an action, whose policy the gate applies.
+server::WritePath pathOf(DocumentAction action) {
+    switch (action) {
+    case DocumentAction::Audit:
+        return server::WritePath::Audit;
+    case DocumentAction::Unaudit:
+        return server::WritePath::Unaudit;
+    case DocumentAction::Seal:
+        return server::WritePath::Seal;
+    case DocumentAction::Unseal:
+        return server::WritePath::Unseal;
+    case DocumentAction::Void:
+        return server::WritePath::Void;
+    case DocumentAction::Unvoid:
+        return server::WritePath::Unvoid;
+    case DocumentAction::Delete:
+        break;
+    }
+    return server::WritePath::Delete;
 }
 
 // The bit an action writes together with its handler's columns (the auditor, a reservation's
@@ -115,6 +128,46 @@ GuardedBit guardedBit(DocumentAction action) {
     }
 }
 
+// The statement of an action: the columns it sets besides its bit.
+void writeAction(server::WriteGate& gate, DocumentAction action, const QString& operatorId) {
+    const int kind = gate.state().kind;
+    auto& conn = gate.conn();
+    switch (action) {
+    case DocumentAction::Audit:
+        gate.updateSet(QStringLiteral("DanjuFlags = DanjuFlags | ?, CheckMan = ?, CheckDate = ?"),
+                       {int(FlagAudited), operatorId, conn.serverNow()});
+        return;
+    case DocumentAction::Unaudit:
+        gate.updateSet(QStringLiteral("DanjuFlags = DanjuFlags & ?, CheckMan = NULL, CheckDate = NULL"),
+                       {~int(FlagAudited)});
+        return;
+    case DocumentAction::Seal:
+        gate.updateSet(QStringLiteral("DanjuFlags = DanjuFlags | ?"), {int(FlagSealed)});
+        return;
+    case DocumentAction::Unseal:
+        gate.updateSet(QStringLiteral("DanjuFlags = DanjuFlags & ?"), {~int(FlagSealed)});
+        return;
+    case DocumentAction::Void:
+        // A reservation cancelled from a list names its canceller and the reason; it gets no
+        // cancellation date, which only the cancellation with its settlement writes.
+        if (kind == KindReservation)
+            gate.updateSet(QStringLiteral("DanjuFlags = DanjuFlags | ?, BaotingMan = ?, BaotingNote = ?"),
+                           {int(FlagVoid), operatorId, QStringLiteral("批量取消")});
+        else
+            gate.updateSet(QStringLiteral("DanjuFlags = DanjuFlags | ?"), {int(FlagVoid)});
+        return;
+    case DocumentAction::Unvoid:
+        if (kind == KindReservation)
+            gate.updateSet(QStringLiteral("DanjuFlags = DanjuFlags & ?, BaotingMan = NULL, BaotingNote = NULL"),
+                           {~int(FlagVoid)});
+        else
+            gate.updateSet(QStringLiteral("DanjuFlags = DanjuFlags & ?"), {~int(FlagVoid)});
+        return;
+    case DocumentAction::Delete:
+        return;
+    }
+}
+
 } // namespace
 
 QString ApplyDocumentAction(qint64 fixNum, DocumentAction action) {
@@ -124,27 +177,18 @@ QString ApplyDocumentAction(qint64 fixNum, DocumentAction action) {
 QString ApplyDocumentAction(qint64 fixNum, DocumentAction action, std::optional<int> loadedFlags) {
     auto& conn = core::DM_data->conn();
     const QString operatorId = core::DM_data->LoginUserID;
-    const QString gone = QStringLiteral("单据不存在，可能已被删除！");
     try {
-        // The gate and the statement see the same row: it stays locked until the action commits.
+        // The gate locks the row and applies the action's policy; the statement then sees the
+        // same row: it stays locked until the action commits.
         db::Transaction tx(conn);
-        if (fixNum < 1 || !server::LockDocument(conn, fixNum))
-            return gone;
-        db::Query doc(conn, QStringLiteral("SELECT COALESCE(FixType, 0), CarCode, DanjuFlags FROM CarRepInfo "
-                                           "WHERE FixNum = ?"));
-        doc.bind(fixNum).exec();
-        if (!doc.next())
-            return gone;
-        const auto kind = kindActions(int(doc.integer(0)));
+        const QVariant storedKind =
+            conn.scalar(QStringLiteral("SELECT COALESCE(FixType, 0) FROM CarRepInfo WHERE FixNum = ?"), {fixNum});
+        if (!storedKind.isValid())
+            return QStringLiteral("单据不存在，可能已被删除！");
+        const int kindId = storedKind.toInt();
+        const auto kind = kindActions(kindId);
         if (!kind)
             return QStringLiteral("单据类型不符！");
-        const int kindId = int(doc.integer(0));
-        const QString number = doc.text(1).trimmed();
-        const int flags = int(doc.integer(2));
-        // The state the action is decided on; the statement applies only while it still holds.
-        const int loaded = loadedFlags.value_or(flags);
-        if (loaded != flags)
-            return DocumentChangedElsewhereText();
 
         core::RightFlag right = kind->del;
         GateNeed need = GateNeed::AnyState;
@@ -168,68 +212,27 @@ QString ApplyDocumentAction(qint64 fixNum, DocumentAction action, std::optional<
         case DocumentAction::Delete:
             break;
         }
+        // The operator's right for the action first, then the write gate's policy under the lock.
         if (const QString refusal = DocumentGateRefusal(fixNum, right, need); !refusal.isEmpty())
             return refusal;
-        if (kindId == KindReservation && (action == DocumentAction::Void || action == DocumentAction::Delete)
-            && (flags & FlagSealed)) {
-            // A reservation a rental order took up stays, whoever asks.
-            return action == DocumentAction::Void ? QStringLiteral("已经租赁不能取消！")
-                                                  : QStringLiteral("已经租赁不能删除！");
-        }
+        const server::WriteGate probe(conn, {pathOf(action), fixNum, operatorId, {}, {}, loadedFlags});
+        const QString number = probe.state().number;
+        const int flags = probe.state().flags;
         if (const GuardedBit guarded = guardedBit(action);
             guarded.bit && ((flags & guarded.bit) != 0) == guarded.sets)
             return DocumentChangedElsewhereText();
 
-        bool done = true;
-        switch (action) {
-        case DocumentAction::Audit:
-            done = conn.exec(QStringLiteral("UPDATE CarRepInfo SET DanjuFlags = DanjuFlags | ?, CheckMan = ?, CheckDate = ? "
-                                            "WHERE FixNum = ? AND DanjuFlags = ?"),
-                             {int(FlagAudited), operatorId, conn.serverNow(), fixNum, loaded})
-                   > 0;
-            break;
-        case DocumentAction::Unaudit:
-            done = conn.exec(QStringLiteral("UPDATE CarRepInfo SET DanjuFlags = DanjuFlags & ?, CheckMan = NULL, "
-                                            "CheckDate = NULL WHERE FixNum = ? AND DanjuFlags = ?"),
-                             {~int(FlagAudited), fixNum, loaded})
-                   > 0;
-            break;
-        case DocumentAction::Seal:
-            done = changeFlags(conn, fixNum, loaded, FlagSealed, 0);
-            break;
-        case DocumentAction::Unseal:
-            done = changeFlags(conn, fixNum, loaded, 0, FlagSealed);
-            break;
-        case DocumentAction::Void:
-            // A reservation cancelled from a list names its canceller and the reason; it gets no
-            // cancellation date, which only the cancellation with its settlement writes.
-            done = kindId == KindReservation
-                       ? conn.exec(QStringLiteral("UPDATE CarRepInfo SET DanjuFlags = DanjuFlags | ?, BaotingMan = ?, "
-                                                  "BaotingNote = ? WHERE FixNum = ? AND DanjuFlags = ?"),
-                                   {int(FlagVoid), operatorId, QStringLiteral("批量取消"), fixNum, loaded})
-                             > 0
-                       : changeFlags(conn, fixNum, loaded, FlagVoid, 0);
-            break;
-        case DocumentAction::Unvoid:
-            done = kindId == KindReservation
-                       ? conn.exec(QStringLiteral("UPDATE CarRepInfo SET DanjuFlags = DanjuFlags & ?, BaotingMan = NULL, "
-                                                  "BaotingNote = NULL WHERE FixNum = ? AND DanjuFlags = ?"),
-                                   {~int(FlagVoid), fixNum, loaded})
-                             > 0
-                       : changeFlags(conn, fixNum, loaded, 0, FlagVoid);
-            break;
-        case DocumentAction::Delete:
+        if (action == DocumentAction::Delete) {
             // The procedure writes its own log row, inside its transaction.
-            server::P_RepZulinInfoDel(conn, fixNum, operatorId);
+            server::P_RepZulinInfoDel(conn, fixNum, operatorId, flags);
             tx.commit();
             return {};
         }
-        if (!done)
-            return conn.scalar(QStringLiteral("SELECT 1 FROM CarRepInfo WHERE FixNum = ?"), {fixNum}).isValid()
-                       ? DocumentChangedElsewhereText()
-                       : gone;
+        server::WriteGate gate(conn, {pathOf(action), fixNum, operatorId, {}, {}, flags});
+        writeAction(gate, action, operatorId);
         if (action == DocumentAction::Void || action == DocumentAction::Unvoid)
-            server::ApplyVoidChange(conn, verb(action, kindId) + kind->caption, fixNum, action == DocumentAction::Void);
+            server::ApplyVoidChange(conn, verb(action, kindId) + kind->caption, operatorId, fixNum,
+                                    action == DocumentAction::Void);
         tx.commit();
         core::write_sys_log(operatorId, kind->caption,
                             verb(action, kindId) + kind->caption + QStringLiteral("号：") + number);

@@ -7,6 +7,7 @@
 #include "db/Connection.h"
 #include "db/Query.h"
 #include "documents/server/DocumentFlags.h"
+#include "documents/server/WriteGate.h"
 #include "finance/UntFinSyInfo.h"
 
 namespace rental {
@@ -32,20 +33,21 @@ finance::DocumentUpdate RentCollection(qint64 fixNum, const QString& operatorId,
     return [fixNum, operatorId, pcName, nextDate](db::Connection& c, const finance::WrittenReceipt& w) {
         if (w.amount.isZero())
             return;
+        server::WriteGate gate(c, {server::WritePath::RentReceipt, fixNum, operatorId, {}, {}, std::nullopt});
         const auto previous = Money::fromDb(
             c.scalar(QStringLiteral("SELECT LastShouMoney FROM CarRepInfo WHERE FixNum = ?"), {fixNum}));
         if (previous && !previous->isZero())
             c.exec(QStringLiteral("INSERT INTO CarRepInfo_Change (FixNum, ZDman, ZDdate, Notes, PcName, SFlag) "
                                   "VALUES (?, ?, ?, ?, ?, 0)"),
                    {fixNum, operatorId, c.serverNow(), QStringLiteral("上次收款金额：") + previous->toPlainText(), pcName});
-        c.exec(QStringLiteral("UPDATE CarRepInfo SET SumShoukMoney = COALESCE(SumShoukMoney, 0) + ?, LastShouMoney = ?, "
-                              "SumQKMoney = COALESCE(SumMoneys, 0) - (COALESCE(SumShoukMoney, 0) + ?) WHERE FixNum = ?"),
-               {w.amount.toDb(), w.amount.toDb(), w.amount.toDb(), fixNum});
+        gate.updateSet(QStringLiteral("SumShoukMoney = COALESCE(SumShoukMoney, 0) + ?, LastShouMoney = ?, "
+                                      "SumQKMoney = COALESCE(SumMoneys, 0) - (COALESCE(SumShoukMoney, 0) + ?)"),
+                       {w.amount.toDb(), w.amount.toDb(), w.amount.toDb()});
         if (nextDate) {
             // One agreed date at a time: the one typed with this collection, or none.
             const QDateTime next = core::ParseDateTime(w.nextCollectionDate);
-            c.exec(QStringLiteral("UPDATE CarRepInfo SET NextSKDate = ? WHERE FixNum = ?"),
-                   {next.isValid() ? QVariant(next) : QVariant(QMetaType(QMetaType::QDateTime)), fixNum});
+            gate.updateSet(QStringLiteral("NextSKDate = ?"),
+                           {next.isValid() ? QVariant(next) : QVariant(QMetaType(QMetaType::QDateTime))});
         }
     };
 }
@@ -120,11 +122,12 @@ bool CollectDeposit(qint64 fixNum, const std::optional<Money>& shownDeposit, int
     // received, so a second workstation taking the same deposit, or changing it, meanwhile is
     // refused and this receipt is not written.
     const Money deposit = *shownDeposit;
-    const auto markTaken = [fixNum, texts, deposit](db::Connection& c, const finance::WrittenReceipt&) {
-        if (c.exec(QStringLiteral("UPDATE CarRepInfo SET DanjuFlags = DanjuFlags | ?, "
-                                  "SyYajinMoney = YajinMoneys - COALESCE(YTYajinMoney, 0) "
-                                  "WHERE FixNum = ? AND DanjuFlags & ? = 0 AND YajinMoneys = ?"),
-                   {int(FlagDepositTaken), fixNum, int(FlagDepositTaken), deposit.toDb()})
+    const QString operatorId = core::DM_data->LoginUserID;
+    const auto markTaken = [fixNum, texts, deposit, operatorId](db::Connection& c, const finance::WrittenReceipt&) {
+        server::WriteGate gate(c, {server::WritePath::DepositReceipt, fixNum, operatorId, {}, {}, std::nullopt});
+        if (gate.updateSet(QStringLiteral("DanjuFlags = DanjuFlags | ?, SyYajinMoney = YajinMoneys - COALESCE(YTYajinMoney, 0)"),
+                           {int(FlagDepositTaken)}, QStringLiteral("AND DanjuFlags & ? = 0 AND YajinMoneys = ?"),
+                           {int(FlagDepositTaken), deposit.toDb()})
             == 1)
             return;
         const qint64 flags =

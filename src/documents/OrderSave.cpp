@@ -50,7 +50,7 @@ server::SavedDocument SaveOrderWith(db::Connection& conn, qint64 callId,
 server::SavedDocument SaveOrder(db::Connection& conn, server::DocumentRecord& order, qint64 callId,
                                 bool clashAccepted) {
     return SaveOrderWith(conn, callId, [&] {
-        return server::P_RepZulinInfoSave(conn, order, core::DM_data->LoginUserID, false, clashAccepted);
+        return server::P_RepZulinInfoSave(conn, order, core::DM_data->LoginUserID, clashAccepted);
     });
 }
 

@@ -6,6 +6,7 @@
 #include "customers/SmsMessages.h"
 #include "db/Connection.h"
 #include "db/Query.h"
+#include "documents/server/WriteGate.h"
 
 namespace rental {
 
@@ -70,9 +71,13 @@ OwnerNotice QueueGuakaoMsg(db::Connection& conn, int kind, int fixNum) {
         const bool contract = found && !row.isNull(QStringLiteral("ContractId"));
         if (contract && (row.integer(QStringLiteral("ContractFlags")) & kOwnerNoPhone))
             return OwnerNotice::None;
-        if (contract)
-            conn.exec(QStringLiteral("UPDATE CarRepInfo SET GuakaoFlag = GuakaoFlag | ? WHERE FixNum = ?"),
-                      {kOwnerNoPhone, row.integer(QStringLiteral("ContractId"))});
+        if (contract) {
+            db::Transaction tx(conn);
+            server::WriteGate gate(conn, {server::WritePath::OwnerMessage, row.integer(QStringLiteral("ContractId")),
+                                          core::DM_data->LoginUserID, {}, {}, std::nullopt});
+            gate.updateSet(QStringLiteral("GuakaoFlag = GuakaoFlag | ?"), {kOwnerNoPhone});
+            tx.commit();
+        }
         return OwnerNotice::NoPhone;
     }
     const QString number = row.text(QStringLiteral("CarCode")).trimmed();
@@ -90,8 +95,11 @@ OwnerNotice QueueGuakaoMsg(db::Connection& conn, int kind, int fixNum) {
         .bind(kind)
         .bind(number.isEmpty() ? QVariant() : QVariant(number))
         .exec();
-    if (business)
-        conn.exec(QStringLiteral("UPDATE CarRepInfo SET GuakaoFlag = GuakaoFlag | 128 WHERE FixNum = ?"), {fixNum});
+    if (business) {
+        server::WriteGate gate(conn, {server::WritePath::OwnerMessage, fixNum, core::DM_data->LoginUserID, {}, {},
+                                      std::nullopt});
+        gate.updateSet(QStringLiteral("GuakaoFlag = GuakaoFlag | 128"), {});
+    }
     tx.commit();
     return OwnerNotice::None;
 }

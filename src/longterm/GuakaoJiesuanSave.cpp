@@ -7,7 +7,9 @@
 #include "db/Error.h"
 #include "db/Query.h"
 #include "documents/OwnerMessages.h"
-#include "documents/server/StageCall.h"
+#include "documents/server/WriteGate.h"
+
+#include <algorithm>
 #include "longterm/server/GuakaoStages.h"
 
 namespace longterm {
@@ -35,8 +37,15 @@ GuakaoJiesuanWritten WriteGuakaoJiesuan(db::Connection& conn, const GuakaoContra
     const QString pc = core::GetPcName();
     const QDateTime now = conn.serverNow();
     GuakaoJiesuanWritten written;
-    for (const GuakaoJiesuanPay& pay : pays) {
-        rental::server::LockDocument(conn, pay.rentalFixNum);
+    using rental::server::WriteGate;
+    using rental::server::WritePath;
+    // The contract first, then its rentals in the order of their keys (docs/decisions.md).
+    WriteGate contractGate(conn, {WritePath::OwnerPayment, contract.fixNum, operatorId, kOperation, {}, std::nullopt});
+    std::vector<GuakaoJiesuanPay> ordered = pays;
+    std::sort(ordered.begin(), ordered.end(),
+              [](const GuakaoJiesuanPay& a, const GuakaoJiesuanPay& b) { return a.rentalFixNum < b.rentalFixNum; });
+    for (const GuakaoJiesuanPay& pay : ordered) {
+        WriteGate rental(conn, {WritePath::OwnerPaymentMark, pay.rentalFixNum, operatorId, kOperation, {}, std::nullopt});
         const auto row = server::GuakaoJsRowOf(conn, contract.number, pay.rentalFixNum);
         if (!row)
             throw db::Refused(kOperation, QStringLiteral("租赁单 %1 已结算完毕或已变更，请重新查询！").arg(pay.rentalCode));
@@ -45,9 +54,9 @@ GuakaoJiesuanWritten WriteGuakaoJiesuan(db::Connection& conn, const GuakaoContra
             throw db::Refused(kOperation, refusal);
         const Money paid = pay.benci.value_or(Money());
         const int fullBit = paid == row->SyZujinMoney ? kPaidInFull : 0;
-        db::Query update(conn, QStringLiteral("UPDATE CarRepInfo SET GuakaoInputMoney = COALESCE(GuakaoInputMoney, 0) + ?, "
-                                              "GuakaoJsMan = ?, GuakaoJsDate = ?, GuakaoFlag = GuakaoFlag | ? WHERE FixNum = ?"));
-        update.bind(paid).bind(operatorId).bind(now).bind(fullBit).bind(pay.rentalFixNum).exec();
+        rental.updateSet(QStringLiteral("GuakaoInputMoney = COALESCE(GuakaoInputMoney, 0) + ?, GuakaoJsMan = ?, "
+                                        "GuakaoJsDate = ?, GuakaoFlag = GuakaoFlag | ?"),
+                         {paid.toDb(), operatorId, now, fullBit});
         db::Query change(conn, QStringLiteral("INSERT INTO CarRepInfo_Change (FixNum, ZDman, ZDdate, Notes, PcName, SFlag) "
                                               "VALUES (?, ?, ?, ?, ?, 0)"));
         change.bind(pay.rentalFixNum)
@@ -59,10 +68,10 @@ GuakaoJiesuanWritten WriteGuakaoJiesuan(db::Connection& conn, const GuakaoContra
         written.total += paid;
     }
     if (written.total.magnitudeAtLeast(2)) {
-        db::Query totals(conn, QStringLiteral("UPDATE CarRepInfo SET SumShoukMoney = COALESCE(SumShoukMoney, 0) + ?, "
+        contractGate.updateSet(QStringLiteral("SumShoukMoney = COALESCE(SumShoukMoney, 0) + ?, "
                                               "GuakaoInputMoney = COALESCE(GuakaoInputMoney, 0) + ?, JiesuanMan = ?, "
-                                              "JiesuanDate = ?, LastShouMoney = ? WHERE FixNum = ? AND FixType = 3"));
-        totals.bind(written.total).bind(written.total).bind(operatorId).bind(now).bind(written.total).bind(contract.fixNum).exec();
+                                              "JiesuanDate = ?, LastShouMoney = ?"),
+                               {written.total.toDb(), written.total.toDb(), operatorId, now, written.total.toDb()});
         if (core::GetSysbaseValue(kOwnerSmsSwitch) == 1) {
             const QString phone =
                 conn.scalar(QStringLiteral("SELECT MobilePhone FROM CarRepInfo WHERE FixNum = ?"), {contract.fixNum})

@@ -30,7 +30,8 @@ bool TFrmCzJiuyuan::commit() {
     db::Connection& conn = core::DM_data->conn();
     db::Transaction tx(conn);
     TFrmJiuyuan::commit();
-    server::UpdateChangzuReceivable(conn, fixNum(), false);
+    server::UpdateChangzuReceivable(conn, rental::server::WritePath::Rescue, core::DM_data->LoginUserID, fixNum(),
+                                    false);
     tx.commit();
     return true;
 }

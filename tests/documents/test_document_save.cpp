@@ -256,7 +256,9 @@ TEST_F(DocumentSaveDbTest, KeepsWhatTheWindowLocks) {
         EXPECT_EQ(e.message(), u"已经封单不能在修改！"_s);
     }
     EXPECT_EQ(scalar(u"SELECT Notes FROM CarRepInfo WHERE FixNum = ?"_s, {id}).toString(), u"已结清"_s);
-    P_RepZulinInfoSave(conn(), settled, u"0002"_s, true);
+    // The right to change sealed orders is looked up on the server, never passed by the window.
+    exec(u"INSERT INTO UserPower (UserID, PowerID) VALUES ('0002', 200106)"_s);
+    P_RepZulinInfoSave(conn(), settled, u"0002"_s);
     EXPECT_EQ(scalar(u"SELECT Notes FROM CarRepInfo WHERE FixNum = ?"_s, {id}).toString(), u"封单后"_s);
 }
 

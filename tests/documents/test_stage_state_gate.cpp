@@ -188,8 +188,9 @@ TEST_F(StageStateGateDbTest, SettlementRefusedWhenItsPartsChangedElsewhere) {
     EXPECT_EQ(Money::fromDb(column(order, u"SumShoukMoney"_s)), Money::parse(u"100"_s));
 }
 
-// An extension, suspension or rescue from a window opened before the order was settled elsewhere
-// is refused: its amounts would come after the settlement and be owed by nobody.
+// An extension, suspension or rescue is refused on a settled order: its amounts would come after
+// the settlement and be owed by nobody. From a window opened before the settlement elsewhere the
+// refusal says the order changed; from one opened after it, that the order is settled.
 TEST_F(StageStateGateDbTest, StageAfterSettlementElsewhereIsRefused) {
     const qint64 order = addOrder(0, 0);
     QVariantList settle = gateCall(kGateSettlement, order, gateText(u"U1"));
@@ -208,7 +209,10 @@ TEST_F(StageStateGateDbTest, StageAfterSettlementElsewhereIsRefused) {
         v[c.amountPosition - 1] = gateText(u"100");
         EXPECT_EQ(refusal(conn(), name, v), u"单据已被其他用户修改，请重新打开"_s) << name.toStdString();
         v[c.loadedPosition - 1] = gateText(u"2026-12-04 09:30"); // loaded after the settlement
-        EXPECT_EQ(refusal(conn(), name, v), QString()) << name.toStdString();
+        EXPECT_EQ(refusal(conn(), name, v), u"单据已结算，不能操作！"_s) << name.toStdString();
+        EXPECT_TRUE(column(order, u"ZujinXZMoneys"_s).isNull() && column(order, u"BaotingJMMoneys"_s).isNull()
+                    && column(order, u"JiuyuanMoneys"_s).isNull())
+            << name.toStdString();
     }
 }
 

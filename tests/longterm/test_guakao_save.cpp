@@ -270,7 +270,7 @@ TEST_F(GuakaoSaveDbTest, VoidAndDeleteTakeTheBlockOffTheCar) {
     const auto voidIt = [&](qint64 id, bool voided) {
         db::Transaction tx(conn());
         exec(u"UPDATE CarRepInfo SET DanjuFlags = ? WHERE FixNum = ?"_s, {voided ? 4 : 0, id});
-        rental::server::ApplyVoidChange(conn(), u"作废挂靠单"_s, id, voided);
+        rental::server::ApplyVoidChange(conn(), u"作废挂靠单"_s, u"0001"_s, id, voided);
         tx.commit();
     };
     voidIt(first, true);

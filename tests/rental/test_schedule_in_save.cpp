@@ -75,7 +75,7 @@ TEST_F(ScheduleInSaveDbTest, SavesRefuseAClashBySwitch) {
         {"order",
          [&](bool accepted) {
              DocumentRecord r = bookingOf(3, 4);
-             rental::server::P_RepZulinInfoSave(conn(), r, u"0001"_s, false, accepted);
+             rental::server::P_RepZulinInfoSave(conn(), r, u"0001"_s, accepted);
          }},
         {"reservation",
          [&](bool accepted) {
@@ -110,7 +110,7 @@ TEST_F(ScheduleInSaveDbTest, SavesRefuseAClashBySwitch) {
 // clashes with a booking written under switch 1 still saves. Moving the period is checked.
 TEST_F(ScheduleInSaveDbTest, UpdatesAreCheckedWhenTheyMoveTheBooking) {
     DocumentRecord order = bookingOf(3, 4);
-    rental::server::P_RepZulinInfoSave(conn(), order, u"0001"_s, false, true);
+    rental::server::P_RepZulinInfoSave(conn(), order, u"0001"_s, true);
     setBookingSwitch(conn(), 2);
     order.Notes = u"更正地址"_s;
     EXPECT_EQ(refusalOfSave([&] { rental::server::P_RepZulinInfoSave(conn(), order, u"0001"_s); }), QString());

@@ -69,6 +69,10 @@ std::optional<PrintKind>& fixDocument() {
 
 // Counts the print on the record (and the rows printed with it), keeping the first printer.
 void recordPrint(const PrintKind& k, const QVariant& key, const QDateTime& now) {
+    if (k.record) {
+        k.record(key, now);
+        return;
+    }
     QString sql = QStringLiteral("UPDATE %1 SET PrintNum = COALESCE(PrintNum, 0) + 1, "
                                  "PrintMan = COALESCE(PrintMan, ?), PrintDate = COALESCE(PrintDate, ?)")
                       .arg(k.table);

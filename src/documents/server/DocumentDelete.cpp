@@ -3,6 +3,7 @@
 #include "documents/server/DocumentKinds.h"
 #include "documents/server/DocumentRecord.h"
 #include "documents/server/DocumentSave.h"
+#include "documents/server/WriteGate.h"
 
 #include "db/Connection.h"
 #include "db/Error.h"
@@ -13,7 +14,6 @@ namespace rental::server {
 namespace {
 
 const QString kOperation = QStringLiteral("P_RepZulinInfoDel");
-constexpr int kSealed = 64;      // a reservation's bit 64 is "taken up"
 constexpr int kDocumentPictures = 0; // ImgDataInfo.Flag of the rental-family documents
 
 // The caption the operation log names a document kind by.
@@ -32,19 +32,15 @@ QString kindCaption(int kind) {
 
 } // namespace
 
-void P_RepZulinInfoDel(db::Connection& conn, qint64 fixNum, const QString& operatorId) {
+void P_RepZulinInfoDel(db::Connection& conn, qint64 fixNum, const QString& operatorId,
+                       std::optional<int> loadedFlags) {
     db::Transaction tx(conn);
-    db::Query doc(conn, QStringLiteral("SELECT COALESCE(FixType, 0), CarCode, DanjuFlags, YdCarCode FROM CarRepInfo "
-                                       "WHERE FixNum = ?"));
-    doc.bind(fixNum).exec();
-    if (!doc.next())
-        throw db::Refused(kOperation, QStringLiteral("单据不存在，可能已被删除！"));
-    const int kind = int(doc.integer(0));
-    const QString number = doc.text(1).trimmed();
-    const int flags = int(doc.integer(2));
-    const QString reservation = doc.text(3).trimmed();
-    if (flags & kSealed)
-        throw db::Refused(kOperation, QStringLiteral("已经封单不能删除！"));
+    // The lock before the money check: a receipt booked meanwhile is seen, or waits for the delete.
+    WriteGate gate(conn, {WritePath::Delete, fixNum, operatorId, kOperation, {}, loadedFlags});
+    const int kind = gate.state().kind;
+    const QString number = gate.state().number;
+    const QString reservation =
+        conn.scalar(QStringLiteral("SELECT YdCarCode FROM CarRepInfo WHERE FixNum = ?"), {fixNum}).toString().trimmed();
     if (conn.scalar(QStringLiteral("SELECT 1 FROM FinSyInfo WHERE SyType = ? AND FixNum = ? LIMIT 1"),
                     {ledgerKindOf(kind), fixNum})
             .isValid())
@@ -54,9 +50,9 @@ void P_RepZulinInfoDel(db::Connection& conn, qint64 fixNum, const QString& opera
     conn.exec(QStringLiteral("DELETE FROM FixRepInfo_Change WHERE FixNum = ?"), {fixNum});
     conn.exec(QStringLiteral("DELETE FROM FixRepInfo_Img WHERE FixNum = ?"), {fixNum});
     conn.exec(QStringLiteral("DELETE FROM ImgDataInfo WHERE FixNum = ? AND Flag = ?"), {fixNum, kDocumentPictures});
-    conn.exec(QStringLiteral("DELETE FROM CarRepInfo WHERE FixNum = ?"), {fixNum});
+    gate.remove();
     if (kind == kRentalKind)
-        ReleaseReservation(conn, reservation);
+        ReleaseReservation(conn, operatorId, reservation);
     if (kind == kAffiliationKind)
         ClearGuakaoOnCars(conn, number);
     conn.exec(QStringLiteral("INSERT INTO z_sys_log (dt_date, c_userid, c_menu, c_remarks, c_yylb) VALUES (?, ?, ?, ?, ?)"),
@@ -65,7 +61,8 @@ void P_RepZulinInfoDel(db::Connection& conn, qint64 fixNum, const QString& opera
     tx.commit();
 }
 
-void ApplyVoidChange(db::Connection& conn, const QString& operation, qint64 fixNum, bool voided) {
+void ApplyVoidChange(db::Connection& conn, const QString& operation, const QString& operatorId, qint64 fixNum,
+                     bool voided) {
     const auto doc = LoadDocument(conn, fixNum);
     if (!doc)
         return;
@@ -81,11 +78,11 @@ void ApplyVoidChange(db::Connection& conn, const QString& operation, qint64 fixN
         return;
     }
     if (kind == kRentalKind && voided)
-        ReleaseReservation(conn, doc->YdCarCode.trimmed());
+        ReleaseReservation(conn, operatorId, doc->YdCarCode.trimmed());
     if (voided)
         return;
     if (kind == kRentalKind)
-        TakeUpReservation(conn, operation, doc->YdCarCode.trimmed(), fixNum);
+        TakeUpReservation(conn, operation, operatorId, doc->YdCarCode.trimmed(), fixNum);
     db::Query q(conn, QStringLiteral("SELECT HuanCarDate, XuzuEndDate FROM CarRepInfo WHERE FixNum = ?"));
     q.bind(fixNum).exec();
     q.next();

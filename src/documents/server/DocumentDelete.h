@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <optional>
 
 namespace db {
 class Connection;
@@ -17,7 +18,10 @@ namespace rental::server {
 // Refuses (db::Refused, nothing changed): a document that does not exist
 // ("单据不存在，可能已被删除！"), a sealed one ("已经封单不能删除！") and one with ledger rows of its own in
 // FinSyInfo, its kind's receipts and payments ("单据已有收付款记录，不能删除，请作废！").
-void P_RepZulinInfoDel(db::Connection& conn, qint64 fixNum, const QString& operatorId);
+// It passes the write gate (WritePath::Delete) first; `loadedFlags`, when given, are the bits the
+// caller decided on: a document whose bits changed since is refused (db::ChangedElsewhere).
+void P_RepZulinInfoDel(db::Connection& conn, qint64 fixNum, const QString& operatorId,
+                       std::optional<int> loadedFlags = std::nullopt);
 
 // What voiding (`voided`) or un-voiding a document changes besides its bit, called in the
 // action's transaction under the document's row lock once the bit is written:
@@ -28,6 +32,7 @@ void P_RepZulinInfoDel(db::Connection& conn, qint64 fixNum, const QString& opera
 // - a void affiliation contract's car loses the block that names it; an un-voided one is refused
 //   while another contract of the car runs, and otherwise gives its car the block again.
 // Refusals are db::Refused of `operation`.
-void ApplyVoidChange(db::Connection& conn, const QString& operation, qint64 fixNum, bool voided);
+void ApplyVoidChange(db::Connection& conn, const QString& operation, const QString& operatorId, qint64 fixNum,
+                     bool voided);
 
 } // namespace rental::server

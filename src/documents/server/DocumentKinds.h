@@ -25,6 +25,7 @@ inline constexpr int ledgerKindOf(int documentKind) {
 // the ones the document windows' gate asks for.
 inline constexpr int kRentalSealEditRight = 200106;     // sealed rental order
 inline constexpr int kLongTermSealEditRight = 800106;   // sealed long-term order
+inline constexpr int kAffiliationSealEditRight = 800406; // sealed affiliation contract
 inline constexpr int kReservationUsedEditRight = 202112; // reservation taken up
 
 } // namespace rental::server

@@ -1,4 +1,5 @@
 #include "documents/server/DocumentRecord.h"
+#include "documents/server/DocumentRecordMap.h"
 
 #include "db/RecordMap.h"
 

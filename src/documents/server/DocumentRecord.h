@@ -54,8 +54,6 @@ struct DocumentRecord {
     qint64 RowVersion = 0;
 };
 
-// The one declared column list of the document record, for loading and saving every kind.
-const db::RecordMap<DocumentRecord>& documentMap();
 
 // The document by its key, or nothing.
 std::optional<DocumentRecord> LoadDocument(db::Connection& conn, qint64 fixNum);

@@ -2,6 +2,7 @@
 
 #include "documents/server/DocumentRecord.h"
 #include "documents/server/ScheduleCheck.h"
+#include "documents/server/WriteGate.h"
 
 namespace rental::server {
 
@@ -27,12 +28,15 @@ struct SavedDocument {
 // An update reads the stored order under its row lock and keeps what the window locks, whatever
 // is sent: a settled order's car, period, billing, prices and amounts; a deposit once taken (bit
 // 8), with the opening total counting the kept deposit. The record then holds what was stored.
-// The record's FixNum and CarCode are set. Refuses (db::Refused) a document of another kind, one
-// that no longer exists, a sealed one unless `maySaveSealed` (the operator holds the right to
-// change sealed orders), and one changed since the record was read (db::ChangedElsewhere: its
-// RowVersion is no longer the record's). Afterwards the record carries the stored RowVersion.
+// The record's FixNum and CarCode are set. An update passes the write gate (WritePath::RentalSave):
+// refused (db::Refused) for a document of another kind, one that no longer exists, a void one, a
+// sealed one unless the operator holds the right to change sealed orders (looked up on the
+// server). `loaded` is the order as the window loaded it: the edit is merged with what other
+// writers stored since, and only a column both changed refuses (db::ChangedElsewhere); without
+// it, an order whose RowVersion is no longer the record's is refused. Afterwards the record holds
+// what was stored, with the stored RowVersion.
 SavedDocument P_RepZulinInfoSave(db::Connection& conn, DocumentRecord& order, const QString& operatorId,
-                                 bool maySaveSealed = false, bool clashAccepted = false);
+                                 bool clashAccepted = false, const DocumentRecord* loaded = nullptr);
 
 // The booking a document's save writes, for RefuseScheduleClash: its car and CarBeginDate to
 // CarEndDate, and for a rental order the reservation it names.
@@ -47,15 +51,18 @@ bool BooksCarAnew(const DocumentRecord& document, const DocumentRecord& stored, 
 // only a reservation neither cancelled nor taken up by another live (not void) rental order;
 // otherwise refused (db::Refused of `operation`) with "预约单 … 不存在、已取消或已被使用！".
 // Nothing for an empty number. Runs in the caller's transaction.
-void TakeUpReservation(db::Connection& conn, const QString& operation, const QString& number, qint64 fixNum);
+void TakeUpReservation(db::Connection& conn, const QString& operation, const QString& operatorId,
+                       const QString& number, qint64 fixNum);
 
 // Clears the taken-up bit of the reservation `number` unless a live rental order still names it.
-void ReleaseReservation(db::Connection& conn, const QString& number);
+void ReleaseReservation(db::Connection& conn, const QString& operatorId, const QString& number);
 
 // The affiliation in force of the car `plate`, copied onto the saved order `fixNum` as the rental
 // save does it (GuakaoFlag bits 1 and 2, GuakaoCode, GuakaoBl, GuakaoCxPrice, the contract's daily
 // allowance), or cleared when the car is no longer affiliated (nothing to clear on a new order).
 // The long-term order save marks its orders the same way. Runs in the caller's transaction.
-void markAffiliation(db::Connection& conn, qint64 fixNum, const QString& plate, bool isNew);
+// The order's marks are written through the gate of `path` (the order save of its kind).
+void markAffiliation(db::Connection& conn, WritePath path, const QString& operatorId, qint64 fixNum,
+                     const QString& plate, bool isNew);
 
 } // namespace rental::server

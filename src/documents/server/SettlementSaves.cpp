@@ -70,7 +70,7 @@ const StagePositions& settlementPositions() {
     return p;
 }
 const SettlementProcedure& rentalSettlement() {
-    static const SettlementProcedure p{kHCJiesuan, &settlementPositions(), 3, 21, 35, 36};
+    static const SettlementProcedure p{kHCJiesuan, &settlementPositions(), 3, 21, 35, 36, -1, WritePath::ReturnSettlement};
     return p;
 }
 
@@ -89,12 +89,12 @@ void registerSettlementSaves(db::ProcRegistry& registry) {
     registry.add(kHCJiesuan, StageParameters(settlementPositions()),
                  [](db::ProcCall& call) { SaveSettlement(call, rentalSettlement()); });
     registry.add(kTuiya, StageParameters(DepositRefundPositions(StageDocuments::Orders)),
-                 [](db::ProcCall& call) { SaveDepositRefund(call, kTuiya, StageDocuments::Orders); });
+                 [](db::ProcCall& call) { SaveDepositRefund(call, kTuiya, WritePath::DepositRefund, StageDocuments::Orders); });
 }
 
 void SaveSettlement(db::ProcCall& call, const SettlementProcedure& procedure) {
     StageCall stage(call, procedure.name);
-    const StageDocument doc = stage.openDocument(*procedure.positions);
+    const StageDocument doc = stage.openDocument(*procedure.positions, procedure.path);
     if (procedure.documentKind >= 0 && doc.kind != procedure.documentKind)
         stage.refuse(QStringLiteral("单据类型不符！"));
     const auto [collection, refund] = ReadThisTime(stage, procedure.collection, procedure.refund, StageDocuments::Orders);
@@ -114,7 +114,7 @@ void SaveSettlement(db::ProcCall& call, const SettlementProcedure& procedure) {
     values.push_back({QStringLiteral("UsCarHour"), countOrNull(counted, fn_GetSumUseCarHour(pickedUp, returned))});
     values.push_back({QStringLiteral("UsCarMinute"), countOrNull(counted, fn_GetSumUseCarMin(pickedUp, returned))});
 
-    UpdateDocument(stage.conn(), doc.fixNum, values);
+    stage.gate().update(values);
     call.setReturn(0);
 }
 

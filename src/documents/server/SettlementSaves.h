@@ -33,6 +33,8 @@ struct SettlementProcedure {
     int refund = 0;     // this time's deposit refund
     // The document kind served (FixType); -1: any order.
     int documentKind = -1;
+    // The path the procedure writes by (its policy).
+    WritePath path = WritePath::ReturnSettlement;
 };
 
 // One call of a settlement procedure: the state gate (and the kind), the refund's checks (not

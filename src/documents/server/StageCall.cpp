@@ -20,7 +20,8 @@ QVariant nullText() {
 }
 
 bool isKept(Kept kept) {
-    return kept != Kept::No && kept != Kept::LoadedAmount && kept != Kept::LoadedDateTime;
+    return kept != Kept::No && kept != Kept::LoadedAmount && kept != Kept::LoadedDateTime
+           && kept != Kept::LoadedColumns;
 }
 
 int positionNamed(const StagePositions& positions, const char* name) {
@@ -28,11 +29,6 @@ int positionNamed(const StagePositions& positions, const char* name) {
         if (qstrcmp(positions[i].name, name) == 0)
             return static_cast<int>(i) + 1;
     return 0;
-}
-
-// The seal-edit right of an order's kind.
-int sealEditRight(int kind) {
-    return kind == kLongTermKind ? kLongTermSealEditRight : kRentalSealEditRight;
 }
 
 } // namespace
@@ -107,6 +103,7 @@ QVariant StageCall::keptValue(int position, Kept kept) const {
     case Kept::No:
     case Kept::LoadedAmount:
     case Kept::LoadedDateTime:
+    case Kept::LoadedColumns:
         break;
     }
     return {};
@@ -123,98 +120,51 @@ std::vector<ColumnValue> StageCall::keptValues(const StagePositions& positions) 
     return values;
 }
 
-StageDocument StageCall::openDocument(const StagePositions& positions, StageDocuments serves) {
-    const bool reservations = serves == StageDocuments::Reservations;
-    const qint64 id = fixNum();
-    if (id < 1)
-        refuse(reservations ? QStringLiteral("请选择预约单后，才保存！") : QStringLiteral("请选择租赁单后，才保存！"));
-    if (!LockDocument(conn(), id))
-        refuse(QStringLiteral("单据不存在，可能已被删除！"));
-    db::Query q(conn(), QStringLiteral("SELECT COALESCE(FixType, 0), DanjuFlags FROM CarRepInfo WHERE FixNum = ?"));
-    q.bind(id).exec();
-    if (!q.next())
-        refuse(QStringLiteral("单据不存在，可能已被删除！"));
-    StageDocument doc{id, int(q.integer(0)), int(q.integer(1))};
-    const bool served = reservations ? doc.kind == kReservationKind : doc.kind == kRentalKind || doc.kind == kLongTermKind;
-    if (!served)
-        refuse(QStringLiteral("单据类型不符！"));
-    if (!reservations && (doc.flags & kVoid))
-        refuse(QStringLiteral("单据已作废，不能操作！"));
-    // The window's gate lets the operator through with the kind's seal-edit right; the server
-    // reads that right itself rather than trust a workstation's cached flags.
-    if (!reservations && (doc.flags & kSealedOrder) && !operatorHolds(positions, sealEditRight(doc.kind)))
-        refuse(QStringLiteral("已经封单不能在修改！"));
-    refuseChangedSinceLoaded(positions, id);
-    return doc;
+StageDocument StageCall::openDocument(const StagePositions& positions, WritePath path, StageDocuments serves) {
+    if (fixNum() < 1)
+        refuse(serves == StageDocuments::Reservations ? QStringLiteral("请选择预约单后，才保存！")
+                                                     : QStringLiteral("请选择租赁单后，才保存！"));
+    const int user = positionNamed(positions, "UserID");
+    GateRequest request;
+    request.path = path;
+    request.fixNum = fixNum();
+    request.operatorId = user > 0 && given(user) ? call_.text(user).trimmed() : QString();
+    request.operation = operation_;
+    request.loaded = loadedValues(positions);
+    gate_.emplace(conn(), std::move(request));
+    const GatedState& state = gate_->state();
+    return {state.fixNum, state.kind, state.flags};
 }
 
-void StageCall::refuseTakenUp(const StagePositions& positions, const StageDocument& doc) {
-    if ((doc.flags & kTakenUp) && !operatorHolds(positions, kReservationUsedEditRight))
-        refuse(QStringLiteral("已经租赁使用不能在修改！"));
+WriteGate& StageCall::gate() {
+    if (!gate_)
+        throw db::Error(operation_, QStringLiteral("the document was not opened"));
+    return *gate_;
 }
 
-bool StageCall::operatorHolds(const StagePositions& positions, int powerId) {
-    const int position = positionNamed(positions, "UserID");
-    const QString id = position > 0 && given(position) ? call_.text(position).trimmed() : QString();
-    if (id.isEmpty())
-        return false;
-    if (id.toUpper() == QStringLiteral("ADMIN"))
-        return true;
-    return conn().scalar(QStringLiteral("SELECT COUNT(*) FROM UserPower WHERE UserID = ? AND PowerID = ?"),
-                         {id, powerId}).toLongLong() > 0;
-}
-
-void StageCall::refuseChangedSinceLoaded(const StagePositions& positions, qint64 fixNum) {
-    // The positions that carry a figure as the dialog loaded it, all read in one statement.
-    std::vector<int> loaded;
-    QStringList columns;
+std::vector<LoadedValue> StageCall::loadedValues(const StagePositions& positions) const {
+    std::vector<LoadedValue> loaded;
+    QStringList keptColumns;
+    for (const StagePosition& p : positions)
+        if (isKept(p.kept))
+            keptColumns << QString::fromLatin1(p.name);
     for (std::size_t i = 0; i < positions.size(); ++i) {
         const StagePosition& p = positions[i];
-        if (p.kept != Kept::LoadedAmount && p.kept != Kept::LoadedDateTime)
-            continue;
-        loaded.push_back(static_cast<int>(i));
-        // The column name is the procedure's own declaration, never input.
-        columns << QString::fromLatin1(p.loadedFrom);
+        const int position = static_cast<int>(i) + 1;
+        if (p.kept == Kept::LoadedAmount)
+            loaded.push_back(LoadedValue::amount(QString::fromLatin1(p.loadedFrom), amount(position)));
+        else if (p.kept == Kept::LoadedDateTime)
+            loaded.push_back(LoadedValue::dateTime(QString::fromLatin1(p.loadedFrom), dateTime(position)));
+        else if (p.kept == Kept::LoadedColumns && given(position))
+            loaded.push_back(LoadedValue::fingerprint(keptColumns, call_.text(position).trimmed()));
     }
-    if (loaded.empty())
-        return;
-    db::Query q(conn(), QStringLiteral("SELECT %1 FROM CarRepInfo WHERE FixNum = ?").arg(columns.join(QStringLiteral(", "))));
-    q.bind(fixNum).exec();
-    if (!q.next())
-        return;
-    for (std::size_t c = 0; c < loaded.size(); ++c) {
-        const StagePosition& p = positions[static_cast<std::size_t>(loaded[c])];
-        const int position = loaded[c] + 1;
-        const QVariant stored = q.value(static_cast<int>(c));
-        const bool same = p.kept == Kept::LoadedAmount
-                              ? Money::fromDb(stored).value_or(Money()) == amount(position).value_or(Money())
-                              : db::dateTimeFromDb(stored) == dateTime(position);
-        if (!same)
-            refuse(db::ChangedElsewhere::text());
-    }
+    return loaded;
 }
 
 QVariant AmountToDb(const QString& operation, const std::optional<Money>& amount) {
     if (amount && !amount->inRange())
         throw db::Error(operation, QStringLiteral("金额 %1 超出可保存的范围").arg(amount->toPlainText()));
     return moneyToDb(amount);
-}
-
-bool LockDocument(db::Connection& conn, qint64 fixNum) {
-    return db::lockRow(conn, QStringLiteral("CarRepInfo"), QStringLiteral("FixNum"), fixNum);
-}
-
-void UpdateDocument(db::Connection& conn, qint64 fixNum, const std::vector<ColumnValue>& values) {
-    if (values.empty())
-        return;
-    // The column names are the procedures' own declarations, never input.
-    QStringList sets;
-    for (const auto& v : values)
-        sets << v.column + QStringLiteral(" = ?");
-    db::Query q(conn, QStringLiteral("UPDATE CarRepInfo SET %1 WHERE FixNum = ?").arg(sets.join(QStringLiteral(", "))));
-    for (const auto& v : values)
-        q.bind(v.value);
-    q.bind(fixNum).exec();
 }
 
 } // namespace rental::server

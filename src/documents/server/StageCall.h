@@ -1,6 +1,7 @@
 #pragma once
 
 #include "db/Money.h"
+#include "documents/server/WriteGate.h"
 
 #include <QDateTime>
 #include <QString>
@@ -21,7 +22,9 @@ namespace rental::server {
 // A loaded position is not kept either: it holds a column's value as the dialog loaded it (an
 // amount or a date-time, NULL for none), and the call is refused when the column holds another
 // value now, since the dialog's figures rest on it.
-enum class Kept { No, Text, DateTime, Date, Amount, LoadedAmount, LoadedDateTime };
+// A LoadedColumns position carries ColumnsFingerprint() of the columns the procedure keeps, as the
+// dialog loaded them: the call is refused when another writer changed one of them since.
+enum class Kept { No, Text, DateTime, Date, Amount, LoadedAmount, LoadedDateTime, LoadedColumns };
 
 // One position of a stage procedure: its name without the "@", how it is kept and, for a loaded
 // position, the column it was loaded from.
@@ -34,12 +37,6 @@ using StagePositions = std::vector<StagePosition>;
 
 // The declared parameter list of a stage procedure ("@FixNum", "@CarCode", ...), positions 1..n.
 std::vector<db::ProcParam> StageParameters(const StagePositions& positions);
-
-// One column and the value bound to it.
-struct ColumnValue {
-    QString column;
-    QVariant value;
-};
 
 // The documents a stage procedure serves: the orders (time-share rental, long-term rental), or
 // the reservations.
@@ -71,42 +68,30 @@ public:
     // The positions the procedure keeps as they come, as columns and bound values.
     std::vector<ColumnValue> keptValues(const StagePositions& positions) const;
 
-    // Reads the document of position 1, locking its row for the rest of the call (so totals
-    // read now are the ones the update changes), and applies the state gate of every stage
-    // save: a document chosen (FixNum 1 or more), still there, of the kinds the stage serves;
-    // for an order, not void and not sealed (unless the operator of the position "UserID"
-    // holds the kind's seal-edit right in UserPower); and as the dialog loaded it (the loaded
-    // positions). A reservation is never void: its bit 4 means cancelled, and what that allows
-    // is the procedure's own check.
-    StageDocument openDocument(const StagePositions& positions, StageDocuments serves = StageDocuments::Orders);
-
-    // A reservation taken up by a rental order (bit 64) is locked as a sealed order is: only an
-    // operator holding the right to edit taken-up reservations may act on it.
-    void refuseTakenUp(const StagePositions& positions, const StageDocument& doc);
+    // Opens the document of position 1 through the write gate with the stage's path: its row
+    // locked for the rest of the call (so totals read now are the ones the update changes), the
+    // path's policy applied for the operator of the position "UserID" (rights looked up on the
+    // server), and refused when it changed since the dialog loaded it (the loaded positions).
+    // A document must be chosen (FixNum 1 or more): `serves` names the kind in that refusal.
+    StageDocument openDocument(const StagePositions& positions, WritePath path,
+                               StageDocuments serves = StageDocuments::Orders);
+    // The gate openDocument() opened: the stage's writes go through it.
+    WriteGate& gate();
 
     [[noreturn]] void refuse(const QString& text) const;
 
 private:
     QVariant keptValue(int position, Kept kept) const;
     bool given(int position) const;
-    // Whether the operator the call names holds the right `powerId` (ADMIN holds every right).
-    bool operatorHolds(const StagePositions& positions, int powerId);
-    void refuseChangedSinceLoaded(const StagePositions& positions, qint64 fixNum);
+    std::vector<LoadedValue> loadedValues(const StagePositions& positions) const;
 
     db::ProcCall& call_;
     QString operation_;
+    std::optional<WriteGate> gate_;
 };
 
 // An amount as a bound value: NULL when absent; an amount outside the range a column keeps is
 // an error of the operation.
 QVariant AmountToDb(const QString& operation, const std::optional<Money>& amount);
-
-// Takes the document's row lock for the rest of the call (the row on PostgreSQL, the database on
-// SQLite) by writing the row unchanged, so that what is read next stays as read until the call
-// ends; false when there is no such document.
-bool LockDocument(db::Connection& conn, qint64 fixNum);
-
-// Writes the columns onto the document in one statement.
-void UpdateDocument(db::Connection& conn, qint64 fixNum, const std::vector<ColumnValue>& values);
 
 } // namespace rental::server

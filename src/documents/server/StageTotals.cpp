@@ -98,12 +98,10 @@ const StagePositions& DepositRefundPositions(StageDocuments serves) {
     return serves == StageDocuments::Reservations ? reservation : order;
 }
 
-void SaveDepositRefund(db::ProcCall& call, const QString& operation, StageDocuments serves) {
+void SaveDepositRefund(db::ProcCall& call, const QString& operation, WritePath path, StageDocuments serves) {
     StageCall stage(call, operation);
     const StagePositions& positions = DepositRefundPositions(serves);
-    const StageDocument doc = stage.openDocument(positions, serves);
-    if (serves == StageDocuments::Reservations)
-        stage.refuseTakenUp(positions, doc);
+    const StageDocument doc = stage.openDocument(positions, path, serves);
     const DepositRefundWords& words = RefundWordsOf(serves);
     if (!(doc.flags & kDepositTaken))
         stage.refuse(words.notTaken);
@@ -116,7 +114,7 @@ void SaveDepositRefund(db::ProcCall& call, const QString& operation, StageDocume
     std::vector<ColumnValue> values = stage.keptValues(positions);
     AddDepositOut(values, operation, doc, stored, *refund);
     AddLastRefund(values, operation, *refund);
-    UpdateDocument(stage.conn(), doc.fixNum, values);
+    stage.gate().update(values);
     call.setReturn(0);
 }
 

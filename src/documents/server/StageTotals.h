@@ -70,6 +70,6 @@ const StagePositions& DepositRefundPositions(StageDocuments serves);
 
 // A deposit refund procedure: a refund (11) of a deposit that was taken, above zero and at most
 // the deposit remaining, added to the stored totals.
-void SaveDepositRefund(db::ProcCall& call, const QString& operation, StageDocuments serves);
+void SaveDepositRefund(db::ProcCall& call, const QString& operation, WritePath path, StageDocuments serves);
 
 } // namespace rental::server

@@ -50,22 +50,11 @@ constexpr int kPosBegin = 22;
 constexpr int kPosEnd = 23;
 constexpr int kPosRowVersion = 37; // the contract's RowVersion as the window read it
 
-// The stored contract `id`, locked for the rest of the call; refuses one that is gone or of
-// another kind, and a sealed one unless the operator may edit sealed contracts. True when the
-// contract is running (neither terminated nor void).
-bool openStored(rental::server::StageCall& call, qint64 id, const QString& operatorId, qint64 loadedVersion) {
-    if (!rental::server::LockDocument(call.conn(), id))
-        call.refuse(QStringLiteral("单据不存在，可能已被删除！"));
-    db::Query q(call.conn(), QStringLiteral("SELECT FixType, GuakaoFlag, DanjuFlags, RowVersion FROM CarRepInfo "
-                                            "WHERE FixNum = ?"));
+// Whether the contract is running (neither terminated nor void), read under its gate.
+bool isRunning(db::Connection& conn, qint64 id) {
+    db::Query q(conn, QStringLiteral("SELECT GuakaoFlag, DanjuFlags FROM CarRepInfo WHERE FixNum = ?"));
     q.bind(id).exec();
-    if (!q.next() || q.integer(0) != int(rental::KindAffiliation))
-        call.refuse(QStringLiteral("单据类型不符！"));
-    if ((q.integer(2) & int(rental::FlagSealed)) && !MayEditSealed(call.conn(), operatorId, kGuakaoEditSealedRight))
-        call.refuse(QStringLiteral("已经封单不能在修改！"));
-    if (q.integer(3) != loadedVersion)
-        throw db::ChangedElsewhere(kGuakaoSave);
-    return (q.integer(1) & ContractTerminated) == 0 && (q.integer(2) & int(rental::FlagVoid)) == 0;
+    return q.next() && (q.integer(0) & ContractTerminated) == 0 && (q.integer(1) & int(rental::FlagVoid)) == 0;
 }
 
 void save(db::ProcCall& proc) {
@@ -92,11 +81,20 @@ void save(db::ProcCall& proc) {
                                                                                       : QVariant(QMetaType(QMetaType::Int))});
 
     qint64 id = call.fixNum();
+    const QString operatorId = proc.text(kPosOperator).trimmed();
     QString number;
     bool running = true;
+    std::optional<rental::server::WriteGate> gate;
+    const auto openGate = [&] {
+        gate.emplace(conn, rental::server::GateRequest{rental::server::WritePath::AffiliationSave, id, operatorId,
+                                                       kGuakaoSave, {}, std::nullopt});
+    };
     if (id > 0) {
-        running = openStored(call, id, proc.text(kPosOperator), proc.in(kPosRowVersion).toLongLong());
-        number = conn.scalar(QStringLiteral("SELECT CarCode FROM CarRepInfo WHERE FixNum = ?"), {id}).toString().trimmed();
+        openGate();
+        if (rental::server::DocumentRowVersion(conn, id) != proc.in(kPosRowVersion).toLongLong())
+            throw db::ChangedElsewhere(kGuakaoSave);
+        running = isRunning(conn, id);
+        number = gate->state().number;
     }
     // One running contract per car, checked with the car held so two saves cannot both pass.
     rental::server::LockCar(conn, plate);
@@ -105,20 +103,17 @@ void save(db::ProcCall& proc) {
     if (id < 1) {
         number = core::server::fn_GetDanCode(conn, conn.serverNow(), kGuakaoSeries);
         const QString maker = proc.text(kPosOperator).trimmed();
-        id = conn.scalar(QStringLiteral("INSERT INTO CarRepInfo (FixType, CarCode, InputMan) VALUES (?, ?, ?) "
-                                        "RETURNING FixNum"),
-                         {int(rental::KindAffiliation), number.isEmpty() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(number),
-                          maker.isEmpty() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(maker)})
-                 .toLongLong();
+        id = rental::server::InsertDocumentRow(conn, int(rental::KindAffiliation), number, maker);
         if (number.isEmpty()) {
             number = QString::number(id);
             values.push_back({QStringLiteral("CarCode"), number});
         }
+        openGate();
     }
-    rental::server::UpdateDocument(conn, id, values);
+    gate->update(values);
     // The contract was saved with its owner's mobile: the owner's messages may be tried again.
-    conn.exec(QStringLiteral("UPDATE CarRepInfo SET GuakaoFlag = GuakaoFlag & ? WHERE FixNum = ? AND MobilePhone IS NOT NULL"),
-              {~int(ContractOwnerNoPhone), id});
+    gate->updateSet(QStringLiteral("GuakaoFlag = GuakaoFlag & ?"), {~int(ContractOwnerNoPhone)},
+                    QStringLiteral("AND MobilePhone IS NOT NULL"));
     MirrorGuakaoOnCar(conn, id);
     proc.setOut(kPosFixNum, id);
     proc.setOut(kPosNumber, number);

@@ -165,17 +165,12 @@ void saveStop(db::ProcCall& call) {
     const qint64 id = stage.fixNum();
     if (id < 1)
         stage.refuse(QStringLiteral("请选择挂靠单后，才保存！"));
-    if (!rental::server::LockDocument(conn, id))
-        stage.refuse(QStringLiteral("单据不存在，可能已被删除！"));
+    rental::server::WriteGate gate(conn, {rental::server::WritePath::AffiliationStop, id,
+                                          call.isNull(kPosStopOperator) ? QString() : call.text(kPosStopOperator),
+                                          kStopend, {}, std::nullopt});
     db::Query q(conn, QStringLiteral("SELECT FixType, DanjuFlags, CarCode, CarCPH, YTYajinMoney FROM CarRepInfo WHERE FixNum = ?"));
     q.bind(id).exec();
     q.next();
-    if (q.integer(0) != rental::KindAffiliation)
-        stage.refuse(QStringLiteral("单据类型不符！"));
-    if (q.integer(1) & rental::FlagVoid)
-        stage.refuse(QStringLiteral("单据已作废，不能操作！"));
-    if ((q.integer(1) & rental::FlagSealed) && !MayEditSealed(conn, call.text(kPosStopOperator), kGuakaoEditSealedRight))
-        stage.refuse(QStringLiteral("已经封单不能在修改！"));
     const QString number = q.text(2).trimmed();
     const QString plate = q.text(3).trimmed();
     const Money paidBefore = orZero(q.money(4));
@@ -198,8 +193,8 @@ void saveStop(db::ProcCall& call) {
     const Money payable = stage.amount(9).value_or(Money());
     values.push_back({QStringLiteral("YTYajinMoney"), nonZeroAmount(paid)});
     values.push_back({QStringLiteral("SyYajinMoney"), nonZeroAmount(payable - paid)});
-    rental::server::UpdateDocument(conn, id, values);
-    conn.exec(QStringLiteral("UPDATE CarRepInfo SET GuakaoFlag = GuakaoFlag | ? WHERE FixNum = ?"), {int(ContractTerminated), id});
+    gate.update(values);
+    gate.updateSet(QStringLiteral("GuakaoFlag = GuakaoFlag | ?"), {int(ContractTerminated)});
     // The car's block is this contract's only while it names it (a later contract keeps its car).
     conn.exec(QStringLiteral("UPDATE CarListInfo SET GuakaoFlag = GuakaoFlag | ? WHERE CarCPH = ? AND GuakaoCode = ?"),
               {int(CarAffiliationEnded), plate, number});

@@ -27,55 +27,27 @@ QVariant dateOrNull(const QDateTime& value) {
                                                                 : QVariant(QMetaType(QMetaType::QDateTime));
 }
 
-// The stored order, locked for the rest of the save, decides what the client may change: a sealed
-// order only with the right to edit sealed orders, a deposit once taken never, and the car, term,
-// amounts and accessories of a settled order never (another window may have loaded the order
-// before the deposit was taken or the order settled).
-// What an update reads of the stored order besides the figures it keeps.
+// What an update reads of the stored order under the gate besides the figures it keeps: a
+// deposit once taken stays; a settled order's car, term, amounts and accessories are the write
+// policy's locked columns.
 struct StoredState {
     bool booksCarAnew = false; // the order holds its car and its car or period changes
     bool marksFrozen = false;  // picked up or settled: the affiliation marks stay
+    rental::server::DocumentRecord record;
 };
 
-StoredState keepLockedFigures(db::Connection& conn, rental::server::DocumentRecord& order, const QString& operatorId) {
-    if (!rental::server::LockDocument(conn, order.FixNum))
-        throw db::Refused(kOperation, QStringLiteral("单据不存在，可能已被删除！"));
+StoredState readStored(db::Connection& conn, const rental::server::WriteGate& gate,
+                       rental::server::DocumentRecord& order, bool compareVersion) {
     const auto stored = rental::server::LoadDocument(conn, order.FixNum);
     if (!stored)
-        throw db::Refused(kOperation, QStringLiteral("单据不存在，可能已被删除！"));
-    if (stored->FixType != rental::server::kLongTermKind)
-        throw db::Refused(kOperation, QStringLiteral("单据类型不符！"));
-    if ((stored->DanjuFlags & rental::FlagSealed) && !MayEditSealed(conn, operatorId, kChangzuEditSealedRight))
-        throw db::Refused(kOperation, QStringLiteral("已经封单不能在修改！"));
-    if (stored->RowVersion != order.RowVersion)
+        gate.refuse(QStringLiteral("单据不存在，可能已被删除！"));
+    if (compareVersion && stored->RowVersion != order.RowVersion)
         throw db::ChangedElsewhere(kOperation);
-    if (stored->DanjuFlags & rental::server::kDepositTaken)
+    const rental::server::GatedState& s = gate.state();
+    if ((stored->DanjuFlags & rental::server::kDepositTaken) && !s.settled)
         order.YajinMoneys = stored->YajinMoneys;
-    db::Query q(conn, QStringLiteral("SELECT JiesuanDate, QucheDate, HuanCarDate FROM CarRepInfo WHERE FixNum = ?"));
-    q.bind(order.FixNum).exec();
-    q.next();
-    const bool settled = !q.isNull(0);
-    const auto state = [&] {
-        const bool released = (stored->DanjuFlags & rental::server::kVoid) || !q.isNull(2);
-        return StoredState{rental::server::BooksCarAnew(order, *stored, released), settled || !q.isNull(1)};
-    };
-    if (!settled)
-        return state();
-    order.CarCPH = stored->CarCPH;
-    order.CarPmtype = stored->CarPmtype;
-    order.CarName = stored->CarName;
-    order.CarYanse = stored->CarYanse;
-    order.RanyouType = stored->RanyouType;
-    order.FadongCode = stored->FadongCode;
-    order.ChejiaCode = stored->ChejiaCode;
-    order.QixianType = stored->QixianType;
-    order.CarBeginDate = stored->CarBeginDate;
-    order.CarEndDate = stored->CarEndDate;
-    order.YajinMoneys = stored->YajinMoneys;
-    order.ZujinMoneys = stored->ZujinMoneys;
-    order.DaijiaMoney = stored->DaijiaMoney;
-    order.SuicarFujian = stored->SuicarFujian;
-    return state();
+    const bool released = (stored->DanjuFlags & rental::server::kVoid) || s.returned;
+    return {rental::server::BooksCarAnew(order, *stored, released), s.settled || s.pickedUp, *stored};
 }
 
 void checkTerm(const rental::server::DocumentRecord& order) {
@@ -125,7 +97,8 @@ Money ChangzuTermRent(const std::optional<Money>& rent, const QString& mode, con
     return rent.value_or(Money()) * ChangzuPeriods(mode, begin.date(), end.date());
 }
 
-void UpdateChangzuReceivable(db::Connection& conn, qint64 fixNum, bool settledToo) {
+void UpdateChangzuReceivable(db::Connection& conn, rental::server::WritePath path, const QString& operatorId,
+                             qint64 fixNum, bool settledToo) {
     // The column names are the declared charges, never input.
     db::Query q(conn, QStringLiteral("SELECT QixianType, CarBeginDate, CarEndDate, ZhekouMoney, %1 FROM CarRepInfo "
                                      "WHERE FixNum = ?")
@@ -140,16 +113,16 @@ void UpdateChangzuReceivable(db::Connection& conn, qint64 fixNum, bool settledTo
                           ? ChangzuTermRent(amount, q.text(0), q.dateTime(1), q.dateTime(2))
                           : amount.value_or(Money());
     }
-    const QString update = QStringLiteral("UPDATE CarRepInfo SET SumMoneys = ?, SumQKMoney = ? - COALESCE(SumShoukMoney, 0) "
-                                          "WHERE FixNum = ?");
-    conn.exec(settledToo ? update : update + QStringLiteral(" AND JiesuanDate IS NULL"),
-              {receivable.toDb(), receivable.toDb(), fixNum});
+    rental::server::WriteGate gate(conn, {path, fixNum, operatorId, {}, {}, std::nullopt});
+    gate.updateSet(QStringLiteral("SumMoneys = ?, SumQKMoney = ? - COALESCE(SumShoukMoney, 0)"),
+                   {receivable.toDb(), receivable.toDb()},
+                   settledToo ? QString() : QStringLiteral("AND JiesuanDate IS NULL"));
 }
 
 rental::server::SavedDocument P_RepChangzuInfoSave(db::Connection& conn, rental::server::DocumentRecord& order,
                                                    const ChangzuExtras& extras, const QString& operatorId,
-                                                   bool clashAccepted) {
-    const auto& map = rental::server::documentMap();
+                                                   bool clashAccepted, const rental::server::DocumentRecord* loaded) {
+    using rental::server::WritePath;
     checkTerm(order);
     db::Transaction tx(conn);
     order.FixType = rental::server::kLongTermKind;
@@ -166,29 +139,28 @@ rental::server::SavedDocument P_RepChangzuInfoSave(db::Connection& conn, rental:
         checkSchedule();
         order.InputMan = operatorId;
         order.CarCode = core::server::fn_GetDanCode(conn, conn.serverNow(), kLongTermSeries);
-        map.insert(conn, order);
-        if (order.CarCode.isEmpty()) {
-            order.CarCode = QString::number(order.FixNum);
-            conn.exec(QStringLiteral("UPDATE CarRepInfo SET CarCode = ? WHERE FixNum = ?"), {order.CarCode, order.FixNum});
-        }
+        rental::server::InsertDocument(conn, order);
     } else {
-        const StoredState stored = keepLockedFigures(conn, order, operatorId);
+        rental::server::WriteGate gate(conn, {WritePath::LongTermSave, order.FixNum, operatorId, kOperation, {},
+                                              std::nullopt});
+        const StoredState stored = readStored(conn, gate, order, !loaded);
         if (stored.booksCarAnew)
             checkSchedule();
         marksFrozen = stored.marksFrozen;
-        map.update(conn, order);
-        order.CarCode = conn.scalar(QStringLiteral("SELECT CarCode FROM CarRepInfo WHERE FixNum = ?"), {order.FixNum})
-                            .toString()
-                            .trimmed();
+        gate.saveRecord(order, loaded ? *loaded : stored.record);
+        order.CarCode = stored.record.CarCode.trimmed();
     }
-    conn.exec(QStringLiteral("UPDATE CarRepInfo SET WeekFlag = ?, YancheMan = ?, YancheDate = ?, QucheDate = ? "
-                             "WHERE FixNum = ?"),
-              {extras.WeekFlag, textOrNull(extras.YancheMan), dateOrNull(extras.YancheDate),
-               dateOrNull(extras.QucheDate), order.FixNum});
-    UpdateChangzuReceivable(conn, order.FixNum, false);
+    {
+        rental::server::WriteGate gate(conn, {WritePath::LongTermSave, order.FixNum, operatorId, kOperation, {},
+                                              std::nullopt});
+        gate.updateSet(QStringLiteral("WeekFlag = ?, YancheMan = ?, YancheDate = ?, QucheDate = ?"),
+                       {extras.WeekFlag, textOrNull(extras.YancheMan), dateOrNull(extras.YancheDate),
+                        dateOrNull(extras.QucheDate)});
+    }
+    UpdateChangzuReceivable(conn, WritePath::LongTermSave, operatorId, order.FixNum, false);
     if (!marksFrozen) // the owner's share was fixed when the car left
-        rental::server::markAffiliation(conn, order.FixNum, order.CarCPH, isNew);
-    order.RowVersion = map.storedVersion(conn, order);
+        rental::server::markAffiliation(conn, WritePath::LongTermSave, operatorId, order.FixNum, order.CarCPH, isNew);
+    order.RowVersion = rental::server::DocumentRowVersion(conn, order.FixNum);
     tx.commit();
     return {order.FixNum, order.CarCode};
 }

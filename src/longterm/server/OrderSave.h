@@ -1,6 +1,7 @@
 #pragma once
 
 #include "documents/server/DocumentSave.h"
+#include "documents/server/WriteGate.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -37,8 +38,10 @@ const QStringList& ChangzuChargeColumns();
 Money ChangzuTermRent(const std::optional<Money>& rent, const QString& mode, const QDateTime& begin,
                       const QDateTime& end);
 // Writes SumMoneys and SumQKMoney of the order by the rule above; an order already settled only
-// when `settledToo` (its settlement's own save). Runs in the caller's transaction.
-void UpdateChangzuReceivable(db::Connection& conn, qint64 fixNum, bool settledToo);
+// when `settledToo` (its settlement's own save). Runs in the caller's transaction, through the
+// write gate of `path` for the operator `operatorId`.
+void UpdateChangzuReceivable(db::Connection& conn, rental::server::WritePath path, const QString& operatorId,
+                             qint64 fixNum, bool settledToo);
 
 // The long-term order save: creates the order (FixNum < 1, kind 2) with the next number of
 // series 21 and the operator as its maker, or updates the order, in one transaction (a savepoint
@@ -54,9 +57,11 @@ void UpdateChangzuReceivable(db::Connection& conn, qint64 fixNum, bool settledTo
 // The record's FixNum and CarCode are set. Refuses (db::Refused) a term without both dates, a term
 // whose end is not after its begin, a document of another kind or one that no longer exists, and
 // a sealed order unless the operator may edit sealed orders (right 800106), and one changed since
-// the record was read (db::ChangedElsewhere).
+// the record was read (db::ChangedElsewhere): with `loaded` (the order as its window loaded it)
+// only a column both the window and another writer changed; without it, another row version.
 rental::server::SavedDocument P_RepChangzuInfoSave(db::Connection& conn, rental::server::DocumentRecord& order,
                                                    const ChangzuExtras& extras, const QString& operatorId,
-                                                   bool clashAccepted = false);
+                                                   bool clashAccepted = false,
+                                                   const rental::server::DocumentRecord* loaded = nullptr);
 
 } // namespace longterm::server

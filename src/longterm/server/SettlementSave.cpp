@@ -70,7 +70,8 @@ const StagePositions& settlementPositions() {
 }
 
 const rental::server::SettlementProcedure& longTermSettlement() {
-    static const rental::server::SettlementProcedure p{kJiesuan, &settlementPositions(), 3, 18, 30, 31, rental::server::kLongTermKind};
+    static const rental::server::SettlementProcedure p{kJiesuan, &settlementPositions(), 3, 18, 30, 31, rental::server::kLongTermKind,
+                                                       rental::server::WritePath::LongTermSettlement};
     return p;
 }
 
@@ -80,7 +81,8 @@ void registerSettlementProcedures(db::ProcRegistry& registry) {
     registry.add(kJiesuan, rental::server::StageParameters(settlementPositions()),
                  [](db::ProcCall& call) {
                      rental::server::SaveSettlement(call, longTermSettlement());
-                     UpdateChangzuReceivable(call.conn(), call.integer(1), true);
+                     UpdateChangzuReceivable(call.conn(), rental::server::WritePath::LongTermSettlement,
+                                             call.isNull(25) ? QString() : call.text(25) /* UserID */, call.integer(1), true);
                  });
 }
 

@@ -129,13 +129,13 @@ const StagePositions& chengbenPositions() {
 
 // A stage whose positions are stored as they come, once the gate and the stage's own check
 // (which may refuse) have passed.
-void saveStage(db::ProcCall& call, const QString& name, const StagePositions& positions,
+void saveStage(db::ProcCall& call, const QString& name, WritePath path, const StagePositions& positions,
                void (*check)(StageCall&, const StageDocument&) = nullptr) {
     StageCall stage(call, name);
-    const StageDocument doc = stage.openDocument(positions);
+    const StageDocument doc = stage.openDocument(positions, path);
     if (check)
         check(stage, doc);
-    UpdateDocument(stage.conn(), doc.fixNum, stage.keptValues(positions));
+    stage.gate().update(stage.keptValues(positions));
     call.setReturn(0);
 }
 
@@ -180,15 +180,15 @@ void checkSuspension(StageCall& stage, const StageDocument& doc) {
 
 void registerStageSaves(db::ProcRegistry& registry) {
     registry.add(kYanche, StageParameters(yanchePositions()),
-                 [](db::ProcCall& call) { saveStage(call, kYanche, yanchePositions()); });
+                 [](db::ProcCall& call) { saveStage(call, kYanche, WritePath::Pickup, yanchePositions()); });
     registry.add(kXuzu, StageParameters(xuzuPositions()),
-                 [](db::ProcCall& call) { saveStage(call, kXuzu, xuzuPositions(), &checkExtension); });
+                 [](db::ProcCall& call) { saveStage(call, kXuzu, WritePath::Extension, xuzuPositions(), &checkExtension); });
     registry.add(kBaoting, StageParameters(baotingPositions()),
-                 [](db::ProcCall& call) { saveStage(call, kBaoting, baotingPositions(), &checkSuspension); });
+                 [](db::ProcCall& call) { saveStage(call, kBaoting, WritePath::Suspension, baotingPositions(), &checkSuspension); });
     registry.add(kJiuyuan, StageParameters(jiuyuanPositions()),
-                 [](db::ProcCall& call) { saveStage(call, kJiuyuan, jiuyuanPositions()); });
+                 [](db::ProcCall& call) { saveStage(call, kJiuyuan, WritePath::Rescue, jiuyuanPositions()); });
     registry.add(kChengben, StageParameters(chengbenPositions()),
-                 [](db::ProcCall& call) { saveStage(call, kChengben, chengbenPositions()); });
+                 [](db::ProcCall& call) { saveStage(call, kChengben, WritePath::Cost, chengbenPositions()); });
 }
 
 } // namespace rental::server

@@ -8,6 +8,7 @@
 #include "db/RecordMap.h"
 #include "documents/server/ChargeableTime.h"
 #include "documents/server/StageCall.h"
+#include "documents/server/WriteGate.h"
 
 namespace rental::server {
 
@@ -16,18 +17,14 @@ namespace {
 const QString kReservationSaveOperation = QStringLiteral("P_RepZulinInfoSave_Yuyue");
 constexpr int kReservationSeries = 2;
 
-// The stored reservation before this save, locked for the rest of it: one changed since the
-// window read it is refused, and a deposit already taken stays as taken. Returns what it held.
-DocumentRecord keepTakenDeposit(db::Connection& conn, DocumentRecord& reservation) {
-    const QString gone = QStringLiteral("单据不存在，可能已被删除！");
-    if (!LockDocument(conn, reservation.FixNum))
-        throw db::Refused(kReservationSaveOperation, gone);
-    const auto stored = LoadDocument(conn, reservation.FixNum);
+// The stored reservation before this save, read under its gate: without the window's loaded
+// record, one changed since the window read it is refused; a deposit already taken stays.
+DocumentRecord keepTakenDeposit(db::Connection& conn, const WriteGate& gate, DocumentRecord& reservation,
+                                bool compareVersion) {
+    const auto stored = LoadDocument(conn, gate.fixNum());
     if (!stored)
-        throw db::Refused(kReservationSaveOperation, gone);
-    if (stored->FixType != kReservationKind)
-        throw db::Refused(kReservationSaveOperation, QStringLiteral("单据类型不符！"));
-    if (stored->RowVersion != reservation.RowVersion)
+        gate.refuse(QStringLiteral("单据不存在，可能已被删除！"));
+    if (compareVersion && stored->RowVersion != reservation.RowVersion)
         throw db::ChangedElsewhere(kReservationSaveOperation);
     if (stored->DanjuFlags & kDepositTaken)
         reservation.YajinMoneys = stored->YajinMoneys;
@@ -35,19 +32,19 @@ DocumentRecord keepTakenDeposit(db::Connection& conn, DocumentRecord& reservatio
 }
 
 // The planned time of the booked period, counted as a rental's chargeable time.
-void storePlannedTime(db::Connection& conn, const DocumentRecord& r) {
+void storePlannedTime(db::Connection& conn, const QString& operatorId, const DocumentRecord& r) {
     const bool valid = r.CarBeginDate.isValid() && r.CarEndDate.isValid() && r.CarBeginDate < r.CarEndDate;
-    conn.exec(QStringLiteral("UPDATE CarRepInfo SET UsCarDay = ?, UsCarHour = ?, UsCarMinute = ? WHERE FixNum = ?"),
-              {countOrNull(valid, fn_GetSumUseCarDay(r.CarBeginDate, r.CarEndDate)),
-               countOrNull(valid, fn_GetSumUseCarHour(r.CarBeginDate, r.CarEndDate)),
-               countOrNull(valid, fn_GetSumUseCarMin(r.CarBeginDate, r.CarEndDate)), r.FixNum});
+    WriteGate gate(conn, {WritePath::ReservationSave, r.FixNum, operatorId, kReservationSaveOperation, {}, std::nullopt});
+    gate.updateSet(QStringLiteral("UsCarDay = ?, UsCarHour = ?, UsCarMinute = ?"),
+                   {countOrNull(valid, fn_GetSumUseCarDay(r.CarBeginDate, r.CarEndDate)),
+                    countOrNull(valid, fn_GetSumUseCarHour(r.CarBeginDate, r.CarEndDate)),
+                    countOrNull(valid, fn_GetSumUseCarMin(r.CarBeginDate, r.CarEndDate))});
 }
 
 } // namespace
 
 SavedDocument P_RepZulinInfoSave_Yuyue(db::Connection& conn, DocumentRecord& reservation, const QString& operatorId,
-                                       bool clashAccepted) {
-    const auto& map = documentMap();
+                                       bool clashAccepted, const DocumentRecord* loaded) {
     db::Transaction tx(conn);
     reservation.FixType = kReservationKind;
     if (reservation.FixNum < 1) {
@@ -55,25 +52,19 @@ SavedDocument P_RepZulinInfoSave_Yuyue(db::Connection& conn, DocumentRecord& res
                             clashAccepted);
         reservation.InputMan = operatorId;
         reservation.CarCode = core::server::fn_GetDanCode(conn, conn.serverNow(), kReservationSeries);
-        map.insert(conn, reservation);
-        if (reservation.CarCode.isEmpty()) {
-            reservation.CarCode = QString::number(reservation.FixNum);
-            conn.exec(QStringLiteral("UPDATE CarRepInfo SET CarCode = ? WHERE FixNum = ?"),
-                      {reservation.CarCode, reservation.FixNum});
-        }
+        InsertDocument(conn, reservation);
     } else {
-        const DocumentRecord stored = keepTakenDeposit(conn, reservation);
+        WriteGate gate(conn, {WritePath::ReservationSave, reservation.FixNum, operatorId, kReservationSaveOperation, {},
+                              std::nullopt});
+        const DocumentRecord stored = keepTakenDeposit(conn, gate, reservation, !loaded);
         if (BooksCarAnew(reservation, stored, stored.DanjuFlags & (kVoid | kTakenUp)))
             RefuseScheduleClash(conn, kReservationSaveOperation, BookingOf(reservation, kScheduleReservation),
                                 clashAccepted);
-        map.update(conn, reservation);
-        reservation.CarCode =
-            conn.scalar(QStringLiteral("SELECT CarCode FROM CarRepInfo WHERE FixNum = ?"), {reservation.FixNum})
-                .toString()
-                .trimmed();
+        gate.saveRecord(reservation, loaded ? *loaded : stored);
+        reservation.CarCode = stored.CarCode.trimmed();
     }
-    storePlannedTime(conn, reservation);
-    reservation.RowVersion = map.storedVersion(conn, reservation);
+    storePlannedTime(conn, operatorId, reservation);
+    reservation.RowVersion = DocumentRowVersion(conn, reservation.FixNum);
     tx.commit();
     return {reservation.FixNum, reservation.CarCode};
 }

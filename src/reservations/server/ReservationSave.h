@@ -12,9 +12,12 @@ namespace rental::server {
 // so the analyses count a reservation's planned time. The record's FixNum, CarCode and FixType
 // are set. A new reservation, and one neither cancelled nor taken up whose car or period changes,
 // passes the schedule check first (RefuseScheduleClash; `clashAccepted` as for the rental order).
-// Refuses (db::Refused) a document of another kind or one that no longer exists, and one changed
-// since the record was read (db::ChangedElsewhere).
+// An update passes the write gate (WritePath::ReservationSave): refused (db::Refused) for a
+// document of another kind, one that no longer exists, or one taken up by a rental order unless
+// the operator may edit taken-up reservations; and one changed since it was read
+// (db::ChangedElsewhere): with `loaded` (the reservation as its window loaded it) only a column
+// both the window and another writer changed; without it, another row version.
 SavedDocument P_RepZulinInfoSave_Yuyue(db::Connection& conn, DocumentRecord& reservation, const QString& operatorId,
-                                       bool clashAccepted = false);
+                                       bool clashAccepted = false, const DocumentRecord* loaded = nullptr);
 
 } // namespace rental::server

@@ -78,11 +78,8 @@ TransferState readTransferState(db::Connection& conn, qint64 fixNum) {
 
 void saveCancellation(db::ProcCall& call) {
     StageCall stage(call, kQuxiao);
-    const StageDocument doc = stage.openDocument(cancellationPositions(), StageDocuments::Reservations);
-    if (doc.flags & kTakenUp)
-        stage.refuse(QStringLiteral("已经租赁不能取消！"));
-    if (doc.flags & kCancelled)
-        stage.refuse(QStringLiteral("预约单已取消，不能重复取消！"));
+    const StageDocument doc =
+        stage.openDocument(cancellationPositions(), WritePath::ReservationCancel, StageDocuments::Reservations);
     const auto [collection, refund] = ReadThisTime(stage, kCollection, kCancellationRefund, StageDocuments::Reservations);
     const StoredTotals stored = ReadStoredTotals(stage.conn(), doc.fixNum);
     if (!refund.isZero())
@@ -92,25 +89,22 @@ void saveCancellation(db::ProcCall& call) {
     AddCollection(values, kQuxiao, stored, stage.amount(kAmountDue).value_or(Money()), collection);
     AddDepositOut(values, kQuxiao, doc, stored, refund);
     AddLastRefund(values, kQuxiao, refund);
-    UpdateDocument(stage.conn(), doc.fixNum, values);
-    stage.conn().exec(QStringLiteral("UPDATE CarRepInfo SET DanjuFlags = DanjuFlags | ? WHERE FixNum = ?"),
-                      {kCancelled, doc.fixNum});
+    stage.gate().update(values);
+    stage.gate().updateSet(QStringLiteral("DanjuFlags = DanjuFlags | ?"), {kCancelled});
     call.setReturn(0);
 }
 
-// The rental order that took the reservation up and carries the number given, locked; its
-// FixNum, or 0 when there is none.
-qint64 lockTakingRental(db::Connection& conn, const QString& rentalNumber, const QString& reservationNumber,
-                        int* flags) {
-    db::Query q(conn, QStringLiteral("SELECT FixNum, DanjuFlags FROM CarRepInfo WHERE CarCode = ? AND "
-                                     "COALESCE(FixType, 0) = ? AND YdCarCode = ?"));
-    q.bind(rentalNumber).bind(kRentalKind).bind(reservationNumber).exec();
-    if (!q.next())
+// The live rental order that took the reservation up and carries the number given (read before
+// any lock: the gates check it again), or 0 when there is none.
+qint64 takingRental(db::Connection& conn, const QString& rentalNumber, qint64 reservation) {
+    if (rentalNumber.isEmpty())
         return 0;
-    const qint64 id = q.integer(0);
-    *flags = int(q.integer(1));
-    LockDocument(conn, id);
-    return id;
+    return conn
+        .scalar(QStringLiteral("SELECT o.FixNum FROM CarRepInfo o JOIN CarRepInfo r ON r.CarCode = o.YdCarCode "
+                               "AND r.FixType = ? WHERE r.FixNum = ? AND o.CarCode = ? AND COALESCE(o.FixType, 0) = ? "
+                               "AND (o.DanjuFlags & ?) = 0 ORDER BY o.FixNum LIMIT 1"),
+                {kReservationKind, reservation, rentalNumber, kRentalKind, kVoid})
+        .toLongLong();
 }
 
 void addChangeRow(db::Connection& conn, qint64 fixNum, const QString& note, const QVariant& operatorId,
@@ -122,21 +116,25 @@ void addChangeRow(db::Connection& conn, qint64 fixNum, const QString& note, cons
 
 void saveTransfer(db::ProcCall& call) {
     StageCall stage(call, kDingjinZy);
-    const StageDocument doc = stage.openDocument(transferPositions(), StageDocuments::Reservations);
+    const QString rentalNumber = call.isNull(kRentalNumber) ? QString() : call.text(kRentalNumber).trimmed();
+    // The rental order before its reservation, as every path locks them (an order's save locks the
+    // order, then the reservation it takes up): two workstations never wait for each other.
+    const qint64 rental = takingRental(stage.conn(), rentalNumber, stage.fixNum());
+    std::optional<WriteGate> credit;
+    if (rental > 0)
+        credit.emplace(stage.conn(), GateRequest{WritePath::DepositToRentCredit, rental,
+                                                 call.isNull(kTransferOperator) ? QString() : call.text(kTransferOperator),
+                                                 kDingjinZy, {}, std::nullopt});
+    const StageDocument doc =
+        stage.openDocument(transferPositions(), WritePath::DepositToRent, StageDocuments::Reservations);
     if (!(doc.flags & kDepositTaken))
         stage.refuse(QStringLiteral("未收取定金，不能定金转移租金操作！"));
     const TransferState state = readTransferState(stage.conn(), doc.fixNum);
     if (state.transferred)
         stage.refuse(QStringLiteral("已经转移过了，不能重复转移！"));
-    const QString rentalNumber = call.isNull(kRentalNumber) ? QString() : call.text(kRentalNumber).trimmed();
-    int rentalFlags = 0;
-    const qint64 rental = (doc.flags & kTakenUp) && !rentalNumber.isEmpty()
-                              ? lockTakingRental(stage.conn(), rentalNumber, state.number, &rentalFlags)
-                              : 0;
-    if (rental == 0)
+    // Under both locks: the order still names this reservation and is still live.
+    if (!credit || !(doc.flags & kTakenUp) || takingRental(stage.conn(), rentalNumber, doc.fixNum) != rental)
         stage.refuse(QStringLiteral("未租赁不能转移！"));
-    if (rentalFlags & kCancelled)
-        stage.refuse(QStringLiteral("租赁单已作废，不能转移！"));
     const auto amount = stage.amount(kTransferAmount);
     if (!amount || *amount <= Money())
         stage.refuse(QStringLiteral("转移金额必须大于零！"));
@@ -146,13 +144,12 @@ void saveTransfer(db::ProcCall& call) {
 
     std::vector<ColumnValue> values = stage.keptValues(transferPositions());
     AddDepositOut(values, kDingjinZy, doc, stored, *amount);
-    UpdateDocument(stage.conn(), doc.fixNum, values);
+    stage.gate().update(values);
 
     // The rental order collected the amount: as a rent collection counts it.
-    stage.conn().exec(QStringLiteral("UPDATE CarRepInfo SET SumShoukMoney = COALESCE(SumShoukMoney, 0) + ?, "
-                                     "SumQKMoney = COALESCE(SumMoneys, 0) - (COALESCE(SumShoukMoney, 0) + ?) "
-                                     "WHERE FixNum = ?"),
-                      {AmountToDb(kDingjinZy, amount), AmountToDb(kDingjinZy, amount), rental});
+    credit->updateSet(QStringLiteral("SumShoukMoney = COALESCE(SumShoukMoney, 0) + ?, "
+                                     "SumQKMoney = COALESCE(SumMoneys, 0) - (COALESCE(SumShoukMoney, 0) + ?)"),
+                      {AmountToDb(kDingjinZy, amount), AmountToDb(kDingjinZy, amount)});
 
     const QString shown = amount->toText2();
     const QVariant operatorId = call.in(kTransferOperator);
@@ -169,7 +166,7 @@ void saveTransfer(db::ProcCall& call) {
 void registerReservationStageSaves(db::ProcRegistry& registry) {
     registry.add(kQuxiao, StageParameters(cancellationPositions()), &saveCancellation);
     registry.add(kTuiDingJin, StageParameters(DepositRefundPositions(StageDocuments::Reservations)),
-                 [](db::ProcCall& call) { SaveDepositRefund(call, kTuiDingJin, StageDocuments::Reservations); });
+                 [](db::ProcCall& call) { SaveDepositRefund(call, kTuiDingJin, WritePath::ReservationDepositRefund, StageDocuments::Reservations); });
     registry.add(kDingjinZy, StageParameters(transferPositions()), &saveTransfer);
 }
 

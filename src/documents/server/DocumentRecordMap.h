@@ -1,0 +1,17 @@
+#pragma once
+
+// The one declared column list of the document record, for loading and saving every kind. Only
+// the record's loader and the write gate use it: every write of a document passes the gate.
+
+#include "documents/server/DocumentRecord.h"
+
+namespace db {
+template <class R>
+class RecordMap;
+}
+
+namespace rental::server {
+
+const db::RecordMap<DocumentRecord>& documentMap();
+
+} // namespace rental::server

@@ -1,0 +1,357 @@
+#include "documents/server/WriteGate.h"
+#include "documents/server/DocumentKinds.h"
+#include "documents/server/DocumentRecord.h"
+#include "documents/server/DocumentRecordMap.h"
+
+#include "db/Connection.h"
+#include "db/DateTimeText.h"
+#include "db/Error.h"
+#include "db/Query.h"
+#include "db/RecordMap.h"
+#include "db/RowVersion.h"
+
+#include <QCryptographicHash>
+
+namespace rental::server {
+
+namespace {
+
+const QString kTable = QStringLiteral("CarRepInfo");
+
+QVariant nullOf(QMetaType::Type type) {
+    return QVariant(QMetaType(type));
+}
+
+unsigned kindBit(int kind) {
+    switch (kind) {
+    case kRentalKind:
+        return RentalDocs;
+    case kReservationKind:
+        return ReservationDocs;
+    case kLongTermKind:
+        return LongTermDocs;
+    case kAffiliationKind:
+        return AffiliationDocs;
+    default:
+        return 0;
+    }
+}
+
+// The right that lets an operator act on a sealed document of the kind, or on a taken-up reservation.
+int sealedRight(int kind) {
+    switch (kind) {
+    case kLongTermKind:
+        return kLongTermSealEditRight;
+    case kAffiliationKind:
+        return kAffiliationSealEditRight;
+    case kReservationKind:
+        return kReservationUsedEditRight;
+    default:
+        return kRentalSealEditRight;
+    }
+}
+
+// A stored value as one canonical text: amounts to four decimals, date-times to the second.
+QString canonical(const QVariant& v) {
+    if (v.isNull())
+        return QStringLiteral("\u2400");
+    switch (v.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::UInt:
+    case QMetaType::ULongLong:
+    case QMetaType::Double:
+    case QMetaType::Float:
+        // SQLite keeps a whole amount as an integer and another as a real: one text for both.
+        return Money::fromDb(v).value_or(Money()).toPlainText();
+    default:
+        break;
+    }
+    if (v.typeId() == QMetaType::QDateTime)
+        return db::dateTimeFromDb(v).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    return v.toString().trimmed();
+}
+
+bool sameLoaded(const LoadedValue& loaded, const QVariant& stored) {
+    switch (loaded.kind) {
+    case LoadedValue::Kind::Amount:
+        return Money::fromDb(stored).value_or(Money()) == Money::fromDb(loaded.value).value_or(Money());
+    case LoadedValue::Kind::DateTime:
+        return db::dateTimeFromDb(stored) == db::dateTimeFromDb(loaded.value);
+    case LoadedValue::Kind::Integer:
+        return (stored.isNull() ? 0 : stored.toLongLong()) == (loaded.value.isNull() ? 0 : loaded.value.toLongLong());
+    case LoadedValue::Kind::Text:
+        return stored.toString().trimmed() == loaded.value.toString().trimmed();
+    case LoadedValue::Kind::Fingerprint:
+        break; // compared column by column in WriteGate::refuseStale
+    }
+    return false;
+}
+
+} // namespace
+
+const StateRule& WritePolicy::rule(DocState state) const {
+    switch (state) {
+    case DocState::Void:
+        return onVoid;
+    case DocState::Sealed:
+        return onSealed;
+    case DocState::Settled:
+        return onSettled;
+    case DocState::Returned:
+        return onReturned;
+    case DocState::PickedUp:
+        return onPickedUp;
+    case DocState::Cancelled:
+        return onCancelled;
+    case DocState::TakenUp:
+    case DocState::Count:
+        break;
+    }
+    return onTakenUp;
+}
+
+const WritePolicy& PolicyOf(WritePath path) {
+    const auto& table = WritePolicies();
+    const auto index = static_cast<std::size_t>(path);
+    if (index >= table.size() || table[index].path != path)
+        throw db::Error(QStringLiteral("WriteGate"), QStringLiteral("write path %1 has no policy").arg(int(path)));
+    return table[index];
+}
+
+QString StateMessage(DocState state) {
+    switch (state) {
+    case DocState::Void:
+        return QStringLiteral("单据已作废，不能操作！");
+    case DocState::Sealed:
+        return QStringLiteral("已经封单不能在修改！");
+    case DocState::Settled:
+        return QStringLiteral("单据已结算，不能操作！");
+    case DocState::Returned:
+        return QStringLiteral("车辆已归还，不能操作！");
+    case DocState::PickedUp:
+        return QStringLiteral("车辆已取走，不能操作！");
+    case DocState::Cancelled:
+        return QStringLiteral("预约单已取消，不能操作！");
+    case DocState::TakenUp:
+    case DocState::Count:
+        break;
+    }
+    return QStringLiteral("已经租赁使用不能在修改！");
+}
+
+LoadedValue LoadedValue::text(const QString& column, const QString& value) {
+    return {column, Kind::Text, value.trimmed().isEmpty() ? nullOf(QMetaType::QString) : QVariant(value.trimmed())};
+}
+
+LoadedValue LoadedValue::amount(const QString& column, const std::optional<Money>& value) {
+    return {column, Kind::Amount, value ? QVariant(value->toPlainText()) : nullOf(QMetaType::QString)};
+}
+
+LoadedValue LoadedValue::dateTime(const QString& column, const QDateTime& value) {
+    return {column, Kind::DateTime, db::dateTimeToDb(value)};
+}
+
+LoadedValue LoadedValue::integer(const QString& column, std::optional<qint64> value) {
+    return {column, Kind::Integer, value ? QVariant(*value) : nullOf(QMetaType::LongLong)};
+}
+
+LoadedValue LoadedValue::fingerprint(const QStringList& columns, const QString& value) {
+    return {columns.join(u','), Kind::Fingerprint, value};
+}
+
+QString ColumnsFingerprint(db::Connection& conn, qint64 fixNum, const QStringList& columns) {
+    if (columns.isEmpty())
+        return {};
+    // The columns are the procedures' own declarations, never input.
+    db::Query q(conn, QStringLiteral("SELECT %1 FROM CarRepInfo WHERE FixNum = ?").arg(columns.join(u", ")));
+    q.bind(fixNum).exec();
+    if (!q.next())
+        return {};
+    QCryptographicHash hash(QCryptographicHash::Sha1);
+    for (int i = 0; i < columns.size(); ++i) {
+        hash.addData(canonical(q.value(i)).toUtf8());
+        hash.addData(QByteArrayView("\x1f"));
+    }
+    return QString::fromLatin1(hash.result().toHex());
+}
+
+bool GatedState::holds(DocState state) const {
+    const bool reservation = kind == kReservationKind;
+    switch (state) {
+    case DocState::Void:
+        return !reservation && (flags & kVoid);
+    case DocState::Sealed:
+        return !reservation && (flags & kSealedOrder);
+    case DocState::Settled:
+        return settled;
+    case DocState::Returned:
+        return returned;
+    case DocState::PickedUp:
+        return pickedUp;
+    case DocState::Cancelled:
+        return reservation && (flags & kVoid);
+    case DocState::TakenUp:
+        return reservation && (flags & kTakenUp);
+    case DocState::Count:
+        break;
+    }
+    return false;
+}
+
+WriteGate::WriteGate(db::Connection& conn, GateRequest request)
+    : conn_(conn), request_(std::move(request)), policy_(PolicyOf(request_.path)) {
+    if (request_.operation.isEmpty())
+        request_.operation = QString::fromUtf8(policy_.name);
+    const QString gone = QStringLiteral("单据不存在，可能已被删除！");
+    if (request_.fixNum < 1 || !db::lockRow(conn_, kTable, QStringLiteral("FixNum"), request_.fixNum))
+        refuse(gone);
+    db::Query q(conn_, QStringLiteral("SELECT COALESCE(FixType, 0), DanjuFlags, CarCode, JiesuanDate, HuanCarDate, "
+                                      "QucheDate FROM CarRepInfo WHERE FixNum = ?"));
+    q.bind(request_.fixNum).exec();
+    if (!q.next())
+        refuse(gone);
+    state_ = {request_.fixNum, int(q.integer(0)), int(q.integer(1)), q.text(2).trimmed(),
+              !q.isNull(3), !q.isNull(4), !q.isNull(5)};
+    // The kind and the bits first (void, sealed, cancelled, taken up); then a caller that loaded
+    // the document before another writer changed it hears that what it shows is out of date;
+    // then the stages reached (settled, returned, picked up).
+    if (!(policy_.kinds & kindBit(state_.kind)))
+        refuse(QStringLiteral("单据类型不符！"));
+    applyPolicy({DocState::Void, DocState::Sealed, DocState::Cancelled, DocState::TakenUp});
+    refuseStale();
+    applyPolicy({DocState::Settled, DocState::Returned, DocState::PickedUp});
+}
+
+void WriteGate::refuse(const QString& text) const {
+    throw db::Refused(request_.operation, text);
+}
+
+bool WriteGate::operatorHolds(int powerId) const {
+    const QString id = request_.operatorId.trimmed();
+    if (id.isEmpty())
+        return false;
+    if (id.toUpper() == QStringLiteral("ADMIN"))
+        return true;
+    return conn_.scalar(QStringLiteral("SELECT COUNT(*) FROM UserPower WHERE UserID = ? AND PowerID = ?"),
+                        {id, powerId})
+               .toLongLong()
+           > 0;
+}
+
+void WriteGate::applyPolicy(std::initializer_list<DocState> states) {
+    for (const DocState state : states) {
+        if (!state_.holds(state))
+            continue;
+        const StateRule& rule = policy_.rule(state);
+        const QString message = rule.message ? QString::fromUtf8(rule.message) : StateMessage(state);
+        if (rule.on == OnState::Refuse)
+            refuse(message);
+        if (rule.on == OnState::NeedsRight && !operatorHolds(sealedRight(state_.kind)))
+            refuse(message);
+    }
+}
+
+void WriteGate::refuseStale() {
+    if (policy_.staleness == Staleness::LoadedFlags && request_.loadedFlags && *request_.loadedFlags != state_.flags)
+        throw db::ChangedElsewhere(request_.operation);
+    if (policy_.staleness != Staleness::LoadedFigures || request_.loaded.empty())
+        return;
+    QStringList columns;
+    for (const LoadedValue& v : request_.loaded) {
+        if (v.kind != LoadedValue::Kind::Fingerprint) {
+            columns << v.column; // the callers' own column names, never input
+            continue;
+        }
+        if (ColumnsFingerprint(conn_, request_.fixNum, v.column.split(u',')) != v.value.toString())
+            throw db::ChangedElsewhere(request_.operation);
+    }
+    if (columns.isEmpty())
+        return;
+    db::Query q(conn_, QStringLiteral("SELECT %1 FROM CarRepInfo WHERE FixNum = ?").arg(columns.join(u", ")));
+    q.bind(request_.fixNum).exec();
+    q.next();
+    int c = 0;
+    for (const LoadedValue& v : request_.loaded)
+        if (v.kind != LoadedValue::Kind::Fingerprint && !sameLoaded(v, q.value(c++)))
+            throw db::ChangedElsewhere(request_.operation);
+}
+
+void WriteGate::update(std::vector<ColumnValue> values) {
+    bool keep = false;
+    for (int s = 0; s < int(DocState::Count); ++s)
+        keep = keep || (state_.holds(DocState(s)) && policy_.rule(DocState(s)).on == OnState::KeepLocked);
+    if (keep)
+        std::erase_if(values, [this](const ColumnValue& v) { return policy_.locked.contains(v.column, Qt::CaseInsensitive); });
+    if (values.empty())
+        return;
+    QStringList sets;
+    QVariantList bound;
+    for (const auto& v : values) {
+        sets << v.column + QStringLiteral(" = ?"); // the paths' own column names, never input
+        bound << v.value;
+    }
+    updateSet(sets.join(u", "), bound);
+}
+
+int WriteGate::updateSet(const QString& sets, const QVariantList& values, const QString& condition,
+                         const QVariantList& conditionValues) {
+    QVariantList bound = values;
+    bound << request_.fixNum;
+    bound += conditionValues;
+    return conn_.exec(QStringLiteral("UPDATE CarRepInfo SET %1 WHERE FixNum = ? %2").arg(sets, condition), bound);
+}
+
+void WriteGate::saveRecord(DocumentRecord& edited, const DocumentRecord& loaded) {
+    const auto& map = documentMap();
+    auto stored = map.load(conn_, request_.fixNum);
+    if (!stored)
+        refuse(QStringLiteral("单据不存在，可能已被删除！"));
+    if (!map.mergeStored(edited, loaded, *stored).isEmpty())
+        throw db::ChangedElsewhere(request_.operation);
+    bool keep = false;
+    for (int s = 0; s < int(DocState::Count); ++s)
+        keep = keep || (state_.holds(DocState(s)) && policy_.rule(DocState(s)).on == OnState::KeepLocked);
+    if (keep) {
+        // The locked columns as stored: write the stored record's values for them.
+        DocumentRecord kept = edited;
+        map.copyColumns(kept, *stored, policy_.locked);
+        edited = kept;
+    }
+    edited.RowVersion = stored->RowVersion; // held under the lock: the merge decided
+    map.update(conn_, edited);
+    edited.RowVersion = map.storedVersion(conn_, edited);
+}
+
+void WriteGate::remove() {
+    conn_.exec(QStringLiteral("DELETE FROM CarRepInfo WHERE FixNum = ?"), {request_.fixNum});
+}
+
+void InsertDocument(db::Connection& conn, DocumentRecord& record) {
+    documentMap().insert(conn, record);
+    if (record.CarCode.trimmed().isEmpty()) {
+        record.CarCode = QString::number(record.FixNum);
+        conn.exec(QStringLiteral("UPDATE CarRepInfo SET CarCode = ? WHERE FixNum = ?"), {record.CarCode, record.FixNum});
+    }
+    record.RowVersion = documentMap().storedVersion(conn, record);
+}
+
+qint64 InsertDocumentRow(db::Connection& conn, int kind, const QString& number, const QString& maker) {
+    const auto textOrNull = [](const QString& t) {
+        return t.trimmed().isEmpty() ? nullOf(QMetaType::QString) : QVariant(t.trimmed());
+    };
+    return conn
+        .scalar(QStringLiteral("INSERT INTO CarRepInfo (FixType, CarCode, InputMan) VALUES (?, ?, ?) RETURNING FixNum"),
+                {kind, textOrNull(number), textOrNull(maker)})
+        .toLongLong();
+}
+
+qint64 DocumentRowVersion(db::Connection& conn, qint64 fixNum) {
+    return conn.scalar(QStringLiteral("SELECT RowVersion FROM CarRepInfo WHERE FixNum = ?"), {fixNum}).toLongLong();
+}
+
+int RenameCustomerOnDocuments(db::Connection& conn, const QString& from, const QString& to) {
+    return conn.exec(QStringLiteral("UPDATE CarRepInfo SET CustomCode = ? WHERE CustomCode = ?"), {to, from});
+}
+
+} // namespace rental::server

@@ -1,0 +1,102 @@
+// The policy of every path that writes a rental-family document: one row a path, in WritePath
+// order. A reader checks here which kinds a path accepts and what each state of the document does
+// to it; WriteGate applies the row before the path writes anything.
+//
+// States: void and sealed are bits 4 and 64 of an order or contract (on a reservation the same
+// bits mean cancelled and taken up); settled, returned and picked up are JiesuanDate, HuanCarDate
+// and QucheDate set. "right" lets the operator through when he holds the kind's right for the
+// state, looked up on the server (sealed: 200106 rental, 800106 long-term, 800406 affiliation;
+// taken up: 202112). "keep" writes the path but keeps the row's locked columns as stored.
+
+#include "documents/server/WriteGate.h"
+
+namespace rental::server {
+
+namespace {
+
+constexpr StateRule allow{};
+constexpr StateRule refuse{OnState::Refuse};
+constexpr StateRule right{OnState::NeedsRight};
+constexpr StateRule keep{OnState::KeepLocked};
+
+constexpr StateRule refuseWith(const char* message) {
+    return {OnState::Refuse, message};
+}
+
+// What a settled rental order keeps, whatever its window sends: its car, period, billing and the
+// prices and amounts agreed at opening.
+QStringList settledRentalColumns() {
+    return {QStringLiteral("CarCPH"), QStringLiteral("CarPmtype"), QStringLiteral("CarName"),
+            QStringLiteral("CarYanse"), QStringLiteral("RanyouType"), QStringLiteral("FadongCode"),
+            QStringLiteral("ChejiaCode"), QStringLiteral("SuicarFujian"), QStringLiteral("QixianType"),
+            QStringLiteral("CarBeginDate"), QStringLiteral("CarEndDate"), QStringLiteral("UsHourBegin"),
+            QStringLiteral("UsHourCaoPrice"), QStringLiteral("UsMinBegin"), QStringLiteral("UsMinCaoPrice"),
+            QStringLiteral("UsCarNumber"), QStringLiteral("DayMaxLichen"), QStringLiteral("LichenPrice"),
+            QStringLiteral("CarDayPrice"), QStringLiteral("ZujinMoneys"), QStringLiteral("DaijiaPrice"),
+            QStringLiteral("DaijiaMoney"), QStringLiteral("YajinMoneys"), QStringLiteral("KDSumMoney")};
+}
+
+// What a settled long-term order keeps: its car, mode, term, deposit, rent, driver fee and
+// accessories.
+QStringList settledLongTermColumns() {
+    return {QStringLiteral("CarCPH"), QStringLiteral("CarPmtype"), QStringLiteral("CarName"),
+            QStringLiteral("CarYanse"), QStringLiteral("RanyouType"), QStringLiteral("FadongCode"),
+            QStringLiteral("ChejiaCode"), QStringLiteral("QixianType"), QStringLiteral("CarBeginDate"),
+            QStringLiteral("CarEndDate"), QStringLiteral("YajinMoneys"), QStringLiteral("ZujinMoneys"),
+            QStringLiteral("DaijiaMoney"), QStringLiteral("SuicarFujian")};
+}
+
+std::vector<WritePolicy> table() {
+    using P = WritePath;
+    using S = Staleness;
+    const char* cancelTakenUp = "已经租赁不能取消！";
+    const char* deleteTakenUp = "已经租赁不能删除！";
+    // clang-format off
+    //   path                         name                                kinds            void    sealed  settled returned picked  cancel  taken   staleness
+    return {
+        {P::RentalSave,               "P_RepZulinInfoSave",               RentalDocs,      refuse, right,  keep,   allow,   allow,   allow,  allow,  S::MergedRow, settledRentalColumns()},
+        {P::ReservationSave,          "P_RepZulinInfoSave_Yuyue",         ReservationDocs, allow,  allow,  allow,  allow,   allow,   refuse, right,  S::MergedRow, {}},
+        {P::LongTermSave,             "P_RepChangzuInfoSave",             LongTermDocs,    refuse, right,  keep,   allow,   allow,   allow,  allow,  S::MergedRow, settledLongTermColumns()},
+        {P::AffiliationSave,          "P_RepGuakaoInfoSave",              AffiliationDocs, refuse, right,  allow,  allow,   allow,   allow,  allow,  S::MergedRow, {}},
+        {P::Pickup,                   "P_RepZulinInfoSave_Yanche",        OrderDocs,       refuse, right,  refuse, allow,   allow,   allow,  allow,  S::LoadedFigures, {}},
+        {P::Extension,                "P_RepZulinInfoSave_Xuzu",          OrderDocs,       refuse, right,  refuse, allow,   allow,   allow,  allow,  S::LoadedFigures, {}},
+        {P::Suspension,               "P_RepZulinInfoSave_Baoting",       OrderDocs,       refuse, right,  refuse, allow,   allow,   allow,  allow,  S::LoadedFigures, {}},
+        {P::Rescue,                   "P_RepZulinInfoSave_Jiuyuan",       OrderDocs,       refuse, right,  refuse, allow,   allow,   allow,  allow,  S::LoadedFigures, {}},
+        {P::Cost,                     "P_RepZulinInfoSave_Chengben",      OrderDocs,       refuse, right,  allow,  allow,   allow,   allow,  allow,  S::LoadedFigures, {}},
+        {P::ReturnSettlement,         "P_RepZulinInfoSave_HCJiesuan",     OrderDocs,       refuse, right,  allow,  allow,   allow,   allow,  allow,  S::LoadedFigures, {}},
+        {P::DepositRefund,            "P_RepZulinInfoSave_Tuiya",         OrderDocs,       refuse, right,  allow,  allow,   allow,   allow,  allow,  S::LoadedFigures, {}},
+        {P::LongTermSettlement,       "P_RepChangzuInfoSave_Jiesuan",     LongTermDocs,    refuse, right,  allow,  allow,   allow,   allow,  allow,  S::LoadedFigures, {}},
+        {P::ReservationCancel,        "P_RepZulinInfoSave_Quxiao",        ReservationDocs, allow,  allow,  allow,  allow,   allow,   refuseWith("预约单已取消，不能重复取消！"), refuseWith(cancelTakenUp), S::LoadedFigures, {}},
+        {P::ReservationDepositRefund, "P_RepZulinInfoSave_TuiDingJin",    ReservationDocs, allow,  allow,  allow,  allow,   allow,   allow,  right,  S::LoadedFigures, {}},
+        {P::DepositToRent,            "P_RepZulinInfoSave_DingjinZy",     ReservationDocs, allow,  allow,  allow,  allow,   allow,   allow,  allow,  S::LoadedFigures, {}},
+        {P::DepositToRentCredit,      "P_RepZulinInfoSave_DingjinZy",     RentalDocs,      refuseWith("租赁单已作废，不能转移！"), right, refuse, allow, allow, allow, allow, S::None, {}},
+        {P::ReservationTakeUp,        "P_RepZulinInfoSave",               ReservationDocs, allow,  allow,  allow,  allow,   allow,   allow,  allow,  S::None, {}},
+        {P::AffiliationStop,          "P_RepGuakaoInfoSave_Stopend",      AffiliationDocs, refuse, right,  allow,  allow,   allow,   allow,  allow,  S::LoadedFigures, {}},
+        {P::OwnerPayment,             "挂靠结算",                          AffiliationDocs, refuse, right,  allow,  allow,   allow,   allow,  allow,  S::None, {}},
+        {P::OwnerPaymentMark,         "挂靠结算",                          OrderDocs,       refuse, allow,  allow,  allow,   allow,   allow,  allow,  S::LoadedFigures, {}},
+        {P::RentReceipt,              "租金收银",                          OrderDocs,       refuse, right,  allow,  allow,   allow,   allow,  allow,  S::LoadedFigures, {}},
+        {P::DepositReceipt,           "押金收银",                          OrderDocs | ReservationDocs, refuse, right, allow, allow, allow, refuse, right, S::LoadedFigures, {}},
+        {P::ExcessRefund,             "退多收款",                          OrderDocs,       refuse, right,  allow,  allow,   allow,   allow,  allow,  S::LoadedFigures, {}},
+        {P::Audit,                    "审核",                              AllDocs,         refuse, right,  allow,  allow,   allow,   allow,  right,  S::LoadedFlags, {}},
+        {P::Unaudit,                  "反审核",                            AllDocs,         refuse, right,  allow,  allow,   allow,   allow,  right,  S::LoadedFlags, {}},
+        {P::Seal,                     "封单",                              OrderDocs | AffiliationDocs, allow, right, allow, allow, allow, allow, allow, S::LoadedFlags, {}},
+        {P::Unseal,                   "反封单",                            OrderDocs | AffiliationDocs, allow, right, allow, allow, allow, allow, allow, S::LoadedFlags, {}},
+        {P::Void,                     "作废",                              AllDocs,         allow,  right,  allow,  allow,   allow,   allow,  refuseWith(cancelTakenUp), S::LoadedFlags, {}},
+        {P::Unvoid,                   "反作废",                            AllDocs,         allow,  right,  allow,  allow,   allow,   allow,  right,  S::LoadedFlags, {}},
+        {P::Delete,                   "P_RepZulinInfoDel",                AllDocs,         allow,  refuseWith("已经封单不能删除！"), allow,  allow,   allow,   allow,  refuseWith(deleteTakenUp), S::LoadedFlags, {}},
+        {P::Print,                    "打印",                              AllDocs,         allow,  allow,  allow,  allow,   allow,   allow,  allow,  S::None, {}},
+        {P::ReturnVisit,              "回访",                              OrderDocs,       refuse, allow,  allow,  allow,   allow,   allow,  allow,  S::None, {}},
+        {P::OwnerMessage,             "挂靠短信",                          OrderDocs | AffiliationDocs,    allow,  allow,  allow,  allow,   allow,   allow,  allow,  S::None, {}},
+        {P::CustomerRename,           "客户编号修改",                      AllDocs,         allow,  allow,  allow,  allow,   allow,   allow,  allow,  S::None, {}},
+    };
+    // clang-format on
+}
+
+} // namespace
+
+const std::vector<WritePolicy>& WritePolicies() {
+    static const std::vector<WritePolicy> policies = table();
+    return policies;
+}
+
+} // namespace rental::server
