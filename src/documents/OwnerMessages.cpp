@@ -6,7 +6,7 @@
 #include "customers/SmsMessages.h"
 #include "db/Connection.h"
 #include "db/Query.h"
-#include "documents/server/WriteGate.h"
+#include "documents/server/DocumentMarks.h"
 
 namespace rental {
 
@@ -49,7 +49,8 @@ const char* const kSettlementRow =
     "a.GuakaoFlag AS ContractFlags FROM CarRepInfo a WHERE a.FixNum = ?";
 
 // On the contract: its owner has no mobile and the operator has been told so.
-constexpr int kOwnerNoPhone = 128;
+constexpr int kOwnerNoPhone = 128; // of a contract
+constexpr int kOwnerTold = 128;    // of a rental
 
 } // namespace
 
@@ -71,13 +72,9 @@ OwnerNotice QueueGuakaoMsg(db::Connection& conn, int kind, int fixNum) {
         const bool contract = found && !row.isNull(QStringLiteral("ContractId"));
         if (contract && (row.integer(QStringLiteral("ContractFlags")) & kOwnerNoPhone))
             return OwnerNotice::None;
-        if (contract) {
-            db::Transaction tx(conn);
-            server::WriteGate gate(conn, {server::WritePath::OwnerMessage, row.integer(QStringLiteral("ContractId")),
-                                          core::DM_data->LoginUserID, {}, {}, std::nullopt});
-            gate.updateSet(QStringLiteral("GuakaoFlag = GuakaoFlag | ?"), {kOwnerNoPhone});
-            tx.commit();
-        }
+        if (contract)
+            server::MarkOwnerMessage(conn, row.integer(QStringLiteral("ContractId")), core::DM_data->LoginUserID,
+                                     kOwnerNoPhone);
         return OwnerNotice::NoPhone;
     }
     const QString number = row.text(QStringLiteral("CarCode")).trimmed();
@@ -95,11 +92,8 @@ OwnerNotice QueueGuakaoMsg(db::Connection& conn, int kind, int fixNum) {
         .bind(kind)
         .bind(number.isEmpty() ? QVariant() : QVariant(number))
         .exec();
-    if (business) {
-        server::WriteGate gate(conn, {server::WritePath::OwnerMessage, fixNum, core::DM_data->LoginUserID, {}, {},
-                                      std::nullopt});
-        gate.updateSet(QStringLiteral("GuakaoFlag = GuakaoFlag | 128"), {});
-    }
+    if (business)
+        server::MarkOwnerMessage(conn, fixNum, core::DM_data->LoginUserID, kOwnerTold);
     tx.commit();
     return OwnerNotice::None;
 }

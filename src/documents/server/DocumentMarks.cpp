@@ -30,4 +30,11 @@ void MarkOrderVisited(db::Connection& conn, qint64 fixNum, const QVariant& resul
     tx.commit();
 }
 
+void MarkOwnerMessage(db::Connection& conn, qint64 fixNum, const QString& operatorId, int bit) {
+    db::Transaction tx(conn);
+    WriteGate gate(conn, {WritePath::OwnerMessage, fixNum, operatorId, {}, {}, std::nullopt});
+    gate.updateSet(QStringLiteral("GuakaoFlag = GuakaoFlag | ?"), {bit});
+    tx.commit();
+}
+
 } // namespace rental::server

@@ -20,4 +20,8 @@ void RecordDocumentPrint(db::Connection& conn, qint64 fixNum, const QString& ope
 void MarkOrderVisited(db::Connection& conn, qint64 fixNum, const QVariant& result, const QVariant& salesmanResult,
                       const QDateTime& now, const QString& operatorId);
 
+// The owner's messages: bit `bit` of GuakaoFlag set (128: the owner told of a rental; on a
+// contract, 128: its owner has no mobile to tell).
+void MarkOwnerMessage(db::Connection& conn, qint64 fixNum, const QString& operatorId, int bit);
+
 } // namespace rental::server
