@@ -325,10 +325,12 @@ void TFrmChangZu::FillChangzuPrice(const QString& plateText, bool copyCar) {
     pricedMode_ = mode;
 }
 
+// 合同应收: the deposit, the rent of the whole term (the rent per period times its started
+// periods) and the driver fee, as the save stores it.
 void TFrmChangZu::CalcChangzuSum() {
-    Money sum;
-    for (const core::TMoneyEdit* amount : {YajinMoneys, ZujinMoneys, DaijiaMoney})
-        sum += amount->money().value_or(Money());
+    const Money sum = server::ChangzuContractTotal(YajinMoneys->money(), ZujinMoneys->money(), DaijiaMoney->money(),
+                                                   QixianType->currentText(), CarBeginDate->dateTime(),
+                                                   CarEndDate->dateTime());
     showStoredAmount(KDSumMoney, sum);
 }
 

@@ -278,22 +278,47 @@ TEST_F(ChangzuSaveDbTest, NormalisesThePlate) {
                      .isEmpty());
 }
 
-// The started periods of a term, counted to the day after its last day.
+// The started periods of a term, half-open from its begin to its end: a term ending on the same
+// day and time of a later month is that many periods, so is one ending the day before; only a
+// later end starts another period.
 TEST(ChangzuPeriods, CountsStartedMonthsAndYears) {
+    const auto at = [](int y, int m, int d, int h = 0, int min = 0) { return QDateTime(QDate(y, m, d), QTime(h, min)); };
     struct Case {
         const char16_t* mode;
-        QDate begin, end;
+        QDateTime begin, end;
         int periods;
     } cases[] = {
-        {u"包月", QDate(2026, 12, 1), QDate(2027, 2, 28), 3},
-        {u"包月", QDate(2026, 12, 1), QDate(2026, 12, 31), 1},
-        {u"包月", QDate(2026, 12, 1), QDate(2027, 1, 1), 2},
-        {u"包月", QDate(2026, 12, 1), QDate(2026, 12, 5), 1},
-        {u"包月", QDate(2027, 1, 31), QDate(2027, 2, 27), 1},
-        {u"包年", QDate(2026, 12, 1), QDate(2027, 11, 30), 1},
-        {u"包年", QDate(2026, 12, 1), QDate(2027, 12, 1), 2},
+        {u"包月", at(2026, 12, 1, 9), at(2027, 3, 1, 9), 3},
+        {u"包月", at(2026, 12, 1), at(2027, 2, 28), 3},
+        {u"包月", at(2026, 12, 1, 9), at(2027, 3, 1, 9, 1), 4},
+        {u"包月", at(2026, 12, 1, 9), at(2027, 1, 1, 9), 1},
+        {u"包月", at(2026, 12, 1), at(2026, 12, 31), 1},
+        {u"包月", at(2026, 12, 1), at(2026, 12, 5), 1},
+        {u"包月", at(2027, 1, 31), at(2027, 2, 27), 1},
+        {u"包年", at(2026, 12, 1), at(2027, 11, 30), 1},
+        {u"包年", at(2026, 12, 1), at(2027, 12, 1), 1},
+        {u"包年", at(2026, 12, 1), at(2027, 12, 2), 2},
     };
     for (const auto& c : cases)
         EXPECT_EQ(ChangzuPeriods(QString::fromUtf16(c.mode), c.begin, c.end), c.periods)
             << c.begin.toString().toStdString() << " " << c.end.toString().toStdString();
+}
+
+// The term's receivable and 合同应收 follow the term, whatever the window sends: a one-month order
+// typed 12-01 09:00 to 01-01 09:00 owes one month; the three-month order's 合同应收 is the deposit
+// plus three months' rent.
+TEST_F(ChangzuSaveDbTest, ReceivableAndContractTotalCountTheTermsMonths) {
+    DocumentRecord three = order();
+    const qint64 id = P_RepChangzuInfoSave(conn(), three, {}, u"0001"_s).fixNum;
+    EXPECT_EQ(Money::fromDb(column(id, "KDSumMoney")), m("14000"));
+    EXPECT_EQ(Money::fromDb(column(id, "SumMoneys")), m("9000"));
+
+    exec(u"INSERT INTO CarListInfo (CarCPH, CarName) VALUES ('粤A00002', '汉EV')"_s);
+    DocumentRecord one = order();
+    one.CarCPH = u"粤A00002"_s;
+    one.CarBeginDate = QDateTime(QDate(2026, 12, 1), QTime(9, 0));
+    one.CarEndDate = QDateTime(QDate(2027, 1, 1), QTime(9, 0));
+    const qint64 month = P_RepChangzuInfoSave(conn(), one, {}, u"0001"_s).fixNum;
+    EXPECT_EQ(Money::fromDb(column(month, "SumMoneys")), m("3000"));
+    EXPECT_EQ(Money::fromDb(column(month, "KDSumMoney")), m("8000"));
 }

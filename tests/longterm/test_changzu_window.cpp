@@ -111,7 +111,8 @@ TEST_F(ChangzuWindowDbTest, PricesFromTheRegister) {
     EXPECT_EQ(w->UserName->text(), u"李四"_s);
     EXPECT_EQ(w->ZujinMoneys->text(), u"2700.00"_s);
     EXPECT_EQ(w->YajinMoneys->text(), u"5000.00"_s);
-    EXPECT_EQ(w->KDSumMoney->text(), u"7700.00"_s);
+    // 合同应收: the deposit and the rent of the whole term, 2026-12-01 to 2027-02-28 (three months).
+    EXPECT_EQ(w->KDSumMoney->text(), u"13100.00"_s);
     w->QixianType->setCurrentIndex(1);
     w->FillChangzuPrice(w->CarCPH->text(), false);
     EXPECT_EQ(w->ZujinMoneys->text(), u"27000.00"_s);
@@ -192,7 +193,7 @@ TEST_F(ChangzuWindowDbTest, KeepsEveryStoredDecimal) {
     EXPECT_EQ(w->ZujinMoneys->text(), u"3000.3333"_s);
     EXPECT_EQ(w->DaijiaMoney->text(), u"0.1250"_s);
     EXPECT_EQ(w->YajinMoneys->text(), u"5000.00"_s);
-    EXPECT_EQ(w->KDSumMoney->text(), u"8000.4583"_s);
+    EXPECT_EQ(w->KDSumMoney->text(), u"14001.1249"_s); // three months of 3000.3333, the fee and the deposit
     ui.expectBox(u"系统提示"_s, u"保存成功！"_s);
     ASSERT_TRUE(w->Save());
     EXPECT_EQ(Money::fromDb(column(id, "ZujinMoneys")), m("3000.3333"));

@@ -72,13 +72,12 @@ std::optional<ChangzuExtras> LoadChangzuExtras(db::Connection& conn, qint64 fixN
     return e;
 }
 
-int ChangzuPeriods(const QString& mode, const QDate& begin, const QDate& end) {
+int ChangzuPeriods(const QString& mode, const QDateTime& begin, const QDateTime& end) {
     if (!begin.isValid() || !end.isValid())
         return 1;
     const bool yearly = mode.trimmed() == QStringLiteral("包年");
-    const QDate stop = end.addDays(1);
     int n = 1;
-    while ((yearly ? begin.addYears(n) : begin.addMonths(n)) < stop)
+    while ((yearly ? begin.addYears(n) : begin.addMonths(n)) < end)
         ++n;
     return n;
 }
@@ -94,7 +93,13 @@ const QStringList& ChangzuChargeColumns() {
 
 Money ChangzuTermRent(const std::optional<Money>& rent, const QString& mode, const QDateTime& begin,
                       const QDateTime& end) {
-    return rent.value_or(Money()) * ChangzuPeriods(mode, begin.date(), end.date());
+    return rent.value_or(Money()) * ChangzuPeriods(mode, begin, end);
+}
+
+Money ChangzuContractTotal(const std::optional<Money>& deposit, const std::optional<Money>& rent,
+                           const std::optional<Money>& driverFee, const QString& mode, const QDateTime& begin,
+                           const QDateTime& end) {
+    return deposit.value_or(Money()) + ChangzuTermRent(rent, mode, begin, end) + driverFee.value_or(Money());
 }
 
 void UpdateChangzuReceivable(db::Connection& conn, rental::server::WritePath path, const QString& operatorId,
@@ -125,6 +130,12 @@ rental::server::SavedDocument P_RepChangzuInfoSave(db::Connection& conn, rental:
     using rental::server::WritePath;
     checkTerm(order);
     db::Transaction tx(conn);
+    // 合同应收 follows the term, whatever the window worked out.
+    const auto contractTotal = [&order] {
+        const Money total = ChangzuContractTotal(order.YajinMoneys, order.ZujinMoneys, order.DaijiaMoney,
+                                                 order.QixianType, order.CarBeginDate, order.CarEndDate);
+        order.KDSumMoney = total.isZero() ? std::nullopt : std::optional<Money>(total);
+    };
     order.FixType = rental::server::kLongTermKind;
     order.YdCarCode = order.YdCarCode.trimmed();
     order.CarCPH = core::server::NormalizePlate(order.CarCPH);
@@ -139,6 +150,7 @@ rental::server::SavedDocument P_RepChangzuInfoSave(db::Connection& conn, rental:
         checkSchedule();
         order.InputMan = operatorId;
         order.CarCode = core::server::fn_GetDanCode(conn, conn.serverNow(), kLongTermSeries);
+        contractTotal();
         rental::server::InsertDocument(conn, order);
     } else {
         rental::server::WriteGate gate(conn, {WritePath::LongTermSave, order.FixNum, operatorId, kOperation, {},
@@ -147,6 +159,8 @@ rental::server::SavedDocument P_RepChangzuInfoSave(db::Connection& conn, rental:
         if (stored.booksCarAnew)
             checkSchedule();
         marksFrozen = stored.marksFrozen;
+        if (!gate.state().settled)
+            contractTotal();
         gate.saveRecord(order, loaded ? *loaded : stored.record);
         order.CarCode = stored.record.CarCode.trimmed();
     }

@@ -23,9 +23,10 @@ struct ChangzuExtras {
 // The extras of the order stored under `fixNum`, or nothing when there is none.
 std::optional<ChangzuExtras> LoadChangzuExtras(db::Connection& conn, qint64 fixNum);
 
-// The periods of a term that have started: months for "包月", years for "包年", counted from the
-// first day to the day after the last, at least 1.
-int ChangzuPeriods(const QString& mode, const QDate& begin, const QDate& end);
+// The periods of a term that have started: months for "包月", years for "包年", counted from its
+// begin to its end, half-open as a rental's period is: 12-01 09:00 to 03-01 09:00 is three months,
+// and so is 12-01 to 02-28; 03-01 09:01 starts a fourth. At least 1.
+int ChangzuPeriods(const QString& mode, const QDateTime& begin, const QDateTime& end);
 
 // The amount receivable of a long-term order, one rule for its save and its settlement:
 //   SumMoneys = the rent of the term (ZujinMoneys × ChangzuPeriods) + the driver fee + the rescue
@@ -37,6 +38,10 @@ const QStringList& ChangzuChargeColumns();
 // The rent of the term: the rent per period times the started periods.
 Money ChangzuTermRent(const std::optional<Money>& rent, const QString& mode, const QDateTime& begin,
                       const QDateTime& end);
+// 合同应收 (KDSumMoney): the deposit plus the rent of the term plus the driver fee.
+Money ChangzuContractTotal(const std::optional<Money>& deposit, const std::optional<Money>& rent,
+                           const std::optional<Money>& driverFee, const QString& mode, const QDateTime& begin,
+                           const QDateTime& end);
 // Writes SumMoneys and SumQKMoney of the order by the rule above; an order already settled only
 // when `settledToo` (its settlement's own save). Runs in the caller's transaction, through the
 // write gate of `path` for the operator `operatorId`.
