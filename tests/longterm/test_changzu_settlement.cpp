@@ -269,6 +269,8 @@ TEST_F(ChangzuSettlementSaveDbTest, ReceivableIsOneRuleForSaveAndSettlement) {
               QString());
     EXPECT_EQ(money(id, "SumMoneys"), m("9250"));
     EXPECT_EQ(money(id, "SumQKMoney"), m("0"));
+    // The rent actually charged, as the lists' 实际 and the settlement print show it.
+    EXPECT_EQ(money(id, "ZujinSJMoneys"), m("9000"));
 }
 
 // A collection, a longer term, a rescue or a settlement saved at another workstation while the

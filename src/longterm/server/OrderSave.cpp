@@ -112,16 +112,25 @@ void UpdateChangzuReceivable(db::Connection& conn, rental::server::WritePath pat
     if (!q.next())
         return;
     Money receivable = Money() - q.money(3).value_or(Money());
+    Money termRent;
     for (int i = 0; i < ChangzuChargeColumns().size(); ++i) {
         const std::optional<Money> amount = q.money(4 + i);
-        receivable += ChangzuChargeColumns()[i] == QStringLiteral("ZujinMoneys")
-                          ? ChangzuTermRent(amount, q.text(0), q.dateTime(1), q.dateTime(2))
-                          : amount.value_or(Money());
+        if (ChangzuChargeColumns()[i] == QStringLiteral("ZujinMoneys")) {
+            termRent = ChangzuTermRent(amount, q.text(0), q.dateTime(1), q.dateTime(2));
+            receivable += termRent;
+        } else {
+            receivable += amount.value_or(Money());
+        }
     }
     rental::server::WriteGate gate(conn, {path, fixNum, operatorId, {}, {}, std::nullopt});
-    gate.updateSet(QStringLiteral("SumMoneys = ?, SumQKMoney = ? - COALESCE(SumShoukMoney, 0)"),
-                   {receivable.toDb(), receivable.toDb()},
-                   settledToo ? QString() : QStringLiteral("AND JiesuanDate IS NULL"));
+    if (!settledToo) {
+        gate.updateSet(QStringLiteral("SumMoneys = ?, SumQKMoney = ? - COALESCE(SumShoukMoney, 0)"),
+                       {receivable.toDb(), receivable.toDb()}, QStringLiteral("AND JiesuanDate IS NULL"));
+        return;
+    }
+    // The settlement fixes the rent actually charged (实收租金): the rent of the term.
+    gate.updateSet(QStringLiteral("SumMoneys = ?, SumQKMoney = ? - COALESCE(SumShoukMoney, 0), ZujinSJMoneys = ?"),
+                   {receivable.toDb(), receivable.toDb(), termRent.toDb()});
 }
 
 rental::server::SavedDocument P_RepChangzuInfoSave(db::Connection& conn, rental::server::DocumentRecord& order,

@@ -43,7 +43,8 @@ Money ChangzuContractTotal(const std::optional<Money>& deposit, const std::optio
                            const std::optional<Money>& driverFee, const QString& mode, const QDateTime& begin,
                            const QDateTime& end);
 // Writes SumMoneys and SumQKMoney of the order by the rule above; an order already settled only
-// when `settledToo` (its settlement's own save). Runs in the caller's transaction, through the
+// when `settledToo` (its settlement's own save), which also fixes ZujinSJMoneys (实收租金, the
+// lists' 实际 and the settlement print) at the rent of the term. Runs in the caller's transaction, through the
 // write gate of `path` for the operator `operatorId`.
 void UpdateChangzuReceivable(db::Connection& conn, rental::server::WritePath path, const QString& operatorId,
                              qint64 fixNum, bool settledToo);
