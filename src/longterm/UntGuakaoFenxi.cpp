@@ -4,6 +4,7 @@
 #include "documents/OrderAnalysisForm.h"
 #include "documents/server/DocumentFlags.h"
 #include "longterm/UntGuakaoChaXun.h"
+#include "longterm/server/GuakaoStages.h"
 
 using namespace Qt::StringLiterals;
 
@@ -35,10 +36,12 @@ QString rentalSums() {
     namespace sql = db::moneysql;
     // The mileage driven beyond the allowance of the rental's days; none without an allowance or
     // either reading.
+    // The owner's allowance is the contract's (server::OwnerAllowanceSql), not the renter's.
+    const QString allowance = server::OwnerAllowanceSql(u"z"_s);
     const QString over = u"case when z.FacheLichen is not null and z.HuanCarLichen is not null "
-                         "and COALESCE(z.DayMaxLichen, 0) <> 0 then %1 - %2 - %3 * %4 end"_s
+                         "and COALESCE(%5, 0) <> 0 then %1 - %2 - %3 * %4 end"_s
                              .arg(sql::raw(u"z.HuanCarLichen"_s), sql::raw(u"z.FacheLichen"_s),
-                                  sql::raw(u"z.DayMaxLichen"_s), rentalDays(u"z"_s));
+                                  sql::raw(allowance), rentalDays(u"z"_s), allowance);
     const QString rentals = u"select z.GuakaoCode, case when (z.GuakaoFlag & 2) = 2 then 1 else 0 end AS FixedShare, "
                             "%1 AS FixedRaw, %2 AS RentRaw, %3 AS RateRaw, %4 AS PriceRaw, %5 AS OverRaw "
                             "from CarRepInfo z where z.FixType in (%6, %7) and (z.GuakaoFlag & %8) = %8 "

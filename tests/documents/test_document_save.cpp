@@ -147,8 +147,8 @@ TEST_F(DocumentSaveDbTest, TakesUpAndReleasesReservations) {
     EXPECT_EQ(flagsOf(cancelled), 4);
 }
 
-// An order on an affiliated car carries the contract's marks; when the car's affiliation ends
-// the next save drops them, but keeps the owner-told bit.
+// An order on an affiliated car carries the contract's marks but keeps its own daily allowance;
+// when the car's affiliation ends the next save drops them, but keeps the owner-told bit.
 TEST_F(DocumentSaveDbTest, CopiesTheAffiliationInForce) {
     exec(u"INSERT INTO CarRepInfo (FixType, CarCode, DayMaxLichen) VALUES (3, 'GK-1', 250)"_s);
     exec(u"UPDATE CarListInfo SET GuakaoFlag = 3, GuakaoCode = 'GK-1', GuakaoBl = 0.7, GuakaoCxPrice = 120"_s);
@@ -162,7 +162,9 @@ TEST_F(DocumentSaveDbTest, CopiesTheAffiliationInForce) {
     EXPECT_EQ(mark("GuakaoCode").toString(), u"GK-1"_s);
     EXPECT_EQ(Money::fromDb(mark("GuakaoBl")), *Money::parse(u"0.7"_s));
     EXPECT_EQ(Money::fromDb(mark("GuakaoCxPrice")), *Money::parse(u"120"_s));
-    EXPECT_EQ(Money::fromDb(mark("DayMaxLichen")), *Money::parse(u"250"_s)) << "the contract's allowance wins";
+    // The renter is charged by the allowance on his order, shown and printed before he signed; the
+    // owner's settlement counts by the contract's own.
+    EXPECT_EQ(Money::fromDb(mark("DayMaxLichen")), *Money::parse(u"300"_s)) << "the save kept the renter's allowance";
 
     exec(u"UPDATE CarRepInfo SET GuakaoFlag = GuakaoFlag | 128 WHERE FixNum = ?"_s, {id});
     exec(u"UPDATE CarListInfo SET GuakaoFlag = 7"_s); // affiliation ended

@@ -131,6 +131,16 @@ TEST_F(GuakaoJiesuanDbTest, RowsOfTheContractWithTheOwnersFigures) {
         << "a number that is no contract lists nothing";
 }
 
+// The owner's over-mileage counts by the contract's allowance (200 a day), even when the renter's
+// order was signed with a larger one (300 a day, 900 for R1's three days, of which 800 were driven).
+TEST_F(GuakaoJiesuanDbTest, OwnersOverMileageCountsByTheContractsAllowance) {
+    exec(u"UPDATE CarRepInfo SET DayMaxLichen = 300 WHERE FixNum = ?"_s, {r1});
+    const auto row = longterm::server::GuakaoJsRowOf(conn(), kContract, r1);
+    ASSERT_TRUE(row);
+    EXPECT_EQ(row->ChaoguoLichen, m("200"));
+    EXPECT_EQ(row->CaojiaMoney, m("300"));
+}
+
 // The owner is paid for three rentals in two settlements: a full and a partial payment first,
 // then the rest. Every payment is one ledger row of the affiliation written with the rentals, the
 // contract's totals, the change rows and the owner's SMS; the ledger, the contract and the

@@ -212,7 +212,7 @@ TEST_F(GuakaoSaveDbTest, RefusesIncompleteOrForeignDocuments) {
 }
 
 // A rental of the affiliated car is marked by the rental save from the car's block: the contract's
-// number, share, over-mileage price and daily allowance, and bit 2 for a fixed price.
+// number, share and over-mileage price, and bit 2 for a fixed price.
 TEST_F(GuakaoSaveDbTest, RentalsOfTheCarAreMarked) {
     Contract c;
     c.mode = u"固定结算价"_s;
@@ -230,7 +230,8 @@ TEST_F(GuakaoSaveDbTest, RentalsOfTheCarAreMarked) {
     EXPECT_EQ(column(rental.fixNum, "GuakaoCode").toString(), number);
     EXPECT_EQ(Money::fromDb(column(rental.fixNum, "GuakaoBl")), m("30"));
     EXPECT_EQ(Money::fromDb(column(rental.fixNum, "GuakaoCxPrice")), m("1.5"));
-    EXPECT_EQ(Money::fromDb(column(rental.fixNum, "DayMaxLichen")), m("300"));
+    // The renter's allowance is his order's own; the owner's settlement uses the contract's.
+    EXPECT_FALSE(Money::fromDb(column(rental.fixNum, "DayMaxLichen")));
 }
 
 // A plate typed in lower case or full width is stored as the register spells it, so the car is

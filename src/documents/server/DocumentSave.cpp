@@ -133,15 +133,10 @@ void markAffiliation(db::Connection& conn, WritePath path, const QString& operat
     }
     const int bits = kAffiliated | (car.integer(0) & kFixedPrice);
     const QString contract = car.text(1).trimmed();
+    // The renter's daily allowance stays the one on his order: the owner's settlement counts the
+    // over-mileage by the contract's own allowance.
     order.updateSet(QStringLiteral("GuakaoFlag = (GuakaoFlag & ?) | ?, GuakaoCode = ?, GuakaoBl = ?, GuakaoCxPrice = ?"),
                     {~(kAffiliated | kFixedPrice), bits, textOrNull(contract), car.value(2), car.value(3)});
-    // The contract's daily allowance, when it sets one, is the one in force for this rental.
-    order.updateSet(QStringLiteral("DayMaxLichen = (SELECT c.DayMaxLichen FROM CarRepInfo c WHERE c.FixType = 3 "
-                                   "AND c.CarCode = ?)"),
-                    {contract},
-                    QStringLiteral("AND EXISTS (SELECT 1 FROM CarRepInfo c WHERE c.FixType = 3 AND c.CarCode = ? "
-                                   "AND c.DayMaxLichen IS NOT NULL)"),
-                    {contract});
 }
 
 SavedDocument P_RepZulinInfoSave(db::Connection& conn, DocumentRecord& order, const QString& operatorId,

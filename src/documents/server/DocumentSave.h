@@ -21,8 +21,8 @@ struct SavedDocument {
 // - takes up the reservation the order names (TakeUpReservation, refused when another order holds
 //   it), and releases a reservation the order no longer names;
 // - marks an order on an affiliated car (the register's affiliation in force): GuakaoFlag bit 1,
-//   bit 2 for a fixed-price contract, GuakaoCode, the contract's GuakaoBl and GuakaoCxPrice, and
-//   its daily mileage allowance when the contract has one; an order whose car is no longer
+//   bit 2 for a fixed-price contract, GuakaoCode, the contract's GuakaoBl and GuakaoCxPrice (the
+//   order keeps the daily mileage allowance it was signed with); an order whose car is no longer
 //   affiliated loses those marks. Bit 128 (owner told) is kept. Once the car is picked up
 //   (QucheDate) or the order settled, the stored marks stay: the owner's share was fixed then.
 // An update reads the stored order under its row lock and keeps what the window locks, whatever

@@ -31,12 +31,13 @@ QString rowsSelect(const QString& where) {
                "SELECT a.FixNum, COALESCE(a.FixType, 0) AS FixType, a.DepartID, d.DepartName AS DepartIDName, a.CarDate, "
                "a.CarCode, a.UserName, a.MobilePhone, a.UserAddress, a.CarCPH, a.CarName, a.CarYanse, a.QixianType, "
                "a.CarBeginDate, a.CarEndDate, a.XuzuEndDate, a.QucheDate, a.HuanCarDate, a.UsCarDay, a.Notes, "
-               "a.GuakaoFlag, a.GuakaoBl, a.GuakaoCxPrice, a.FacheLichen, a.HuanCarLichen, a.DayMaxLichen, "
+               "a.GuakaoFlag, a.GuakaoBl, a.GuakaoCxPrice, a.FacheLichen, a.HuanCarLichen, %1 AS DayMaxLichen, "
                "a.CBGukaoMoney, a.ZujinSJMoneys, a.GuakaoInputMoney "
                "FROM CarRepInfo a LEFT JOIN Department d ON d.DepartID = a.DepartID "
                "WHERE a.GuakaoCode = ? AND COALESCE(a.FixType, 0) IN (0, 2) AND (a.DanjuFlags & 4) = 0 "
                "AND (a.GuakaoFlag & 8) = 0 AND a.HuanCarDate IS NOT NULL "
                "AND EXISTS (SELECT 1 FROM CarRepInfo c WHERE c.CarCode = a.GuakaoCode AND c.FixType = 3)")
+               .arg(OwnerAllowanceSql(QStringLiteral("a")))
            + where;
 }
 
@@ -223,6 +224,13 @@ std::optional<GuakaoJsRow> GuakaoJsRowOf(db::Connection& conn, const QString& nu
     if (!q.next())
         return std::nullopt;
     return rowOf(q);
+}
+
+QString OwnerAllowanceSql(const QString& alias) {
+    // The alias is the caller's own, never input.
+    return QStringLiteral("COALESCE((SELECT k.DayMaxLichen FROM CarRepInfo k WHERE k.FixType = 3 AND k.CarCode = "
+                          "%1.GuakaoCode), %1.DayMaxLichen)")
+        .arg(alias);
 }
 
 void registerGuakaoStageProcedures(db::ProcRegistry& registry) {

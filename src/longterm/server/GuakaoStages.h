@@ -75,6 +75,10 @@ struct GuakaoOwnerFigures {
 // that name the contract (GuakaoCode), are not void, were returned in [from, toExclusive) and
 // are not yet paid in full (GuakaoFlag bit 8 clear), by return time. No contract of that number
 // (kind 3): no rows.
+// The daily mileage allowance the owner's share counts over-mileage by, for the rental of alias
+// `alias`: its contract's allowance, else the rental's own.
+QString OwnerAllowanceSql(const QString& alias);
+
 std::vector<GuakaoJsRow> P_GuakaoJsList(db::Connection& conn, const QString& number, const QDate& from,
                                         const QDate& toExclusive);
 
