@@ -39,7 +39,7 @@ const QSet<QString>& amountColumns() {
         QStringLiteral("syyajinmoney"), QStringLiteral("lastyajinmoney"), QStringLiteral("sumshoukmoney"), QStringLiteral("lastshoumoney"), QStringLiteral("sumqkmoney"),
         QStringLiteral("dqyouliang"), QStringLiteral("cbgukaomoney"), QStringLiteral("cbdaijiamoney"), QStringLiteral("cbyewumoney"), QStringLiteral("cbcheshunmoney"),
         QStringLiteral("cbweizhangmoney"), QStringLiteral("cbgulufeimoney"), QStringLiteral("cbyoufeimoney"), QStringLiteral("cbstopchemoney"), QStringLiteral("cbonthermoney"),
-        QStringLiteral("cbsummoney")};
+        QStringLiteral("cbsummoney"), QStringLiteral("dingjinmoney")};
     return columns;
 }
 
@@ -57,7 +57,11 @@ QString staffName(const char* column) {
 
 platform::report::ReportData RentalPrintData(db::Connection& conn, qint64 fixNum) {
     platform::report::ReportData data;
-    QStringList names{QStringLiteral("(SELECT x.DepartName FROM Department x WHERE x.DepartID = a.DepartID) AS DepartName")};
+    QStringList names{QStringLiteral("(SELECT x.DepartName FROM Department x WHERE x.DepartID = a.DepartID) AS DepartName"),
+                      // The deposit paid on the reservation the order took up (bit 8: taken), which the
+                      // contract names beside what is due.
+                      QStringLiteral("(SELECT r.YajinMoneys FROM CarRepInfo r WHERE r.FixType = 1 AND r.CarCode = "
+                                     "a.YdCarCode AND (r.DanjuFlags & 8) <> 0 ORDER BY r.FixNum LIMIT 1) AS DingjinMoney")};
     for (const char* column : {"YewuMan", "YewuMan2", "JSMan", "DaijiaMan", "DaijiaMan2", "InputMan", "JiesuanMan", "CheckMan",
                                "YancheMan", "XuzuMan", "BaotingMan", "JiuyuanMan", "TuiyaMan", "CBMan"})
         names << staffName(column);
