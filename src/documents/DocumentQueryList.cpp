@@ -105,7 +105,7 @@ bool depositOutstanding(const core::RowRecord& r) {
 void SetOrderListTotalsAndColours(core::ListDefinition& d) {
     const auto col = [](const char* name) { return QString::fromLatin1(name); };
     d.totals = {
-        {QStringLiteral("押金/已退/剩余:"), {col("YajinMoneys"), col("YTYajinMoney"), col("SyYajinMoney")}},
+        {QStringLiteral("押金/已退/剩余:"), {col("YajinHeld"), col("YTYajinMoney"), col("SyYajinMoney")}},
         {QStringLiteral("租金/续租/实际:"), {col("ZujinMoneys"), col("ZujinXZMoneys"), col("ZujinSJMoneys")}},
         {QStringLiteral("代驾/续租/实际:"), {col("DaijiaMoney"), col("DaijiaXZMoney"), col("DaijiaSJMoney")}},
         {QStringLiteral("总应收:"), {col("SumMoneys")}},
@@ -164,7 +164,10 @@ QVariantList stateParams(bool reservations, StateColumns states, const QDateTime
 void SetDocumentListBase(core::ListDefinition& d, const QList<int>& kinds, StateColumns states,
                          const QStringList& computed, std::function<QVariantList(const QDateTime&)> computedParams) {
     const bool reservations = kinds == QList<int>{KindReservation};
-    SetDocumentBase(d, kinds, stateColumns(reservations, states) + computed,
+    // The deposit held: a deposit is counted once it was taken, never while it is only due.
+    const QStringList held =
+        reservations ? QStringList() : QStringList{QStringLiteral("CASE WHEN (a.DanjuFlags & 8) <> 0 THEN a.YajinMoneys END AS YajinHeld")};
+    SetDocumentBase(d, kinds, stateColumns(reservations, states) + held + computed,
                     [reservations, states, computedParams = std::move(computedParams)] {
                         const QDateTime now = core::GetServerDateTime();
                         QVariantList params = stateParams(reservations, states, now);

@@ -7,6 +7,7 @@
 #include "core/widgets/FormStyle.h"
 #include "core/widgets/MoneyEdit.h"
 #include "documents/OrderMoney.h"
+#include "documents/server/DocumentMarks.h"
 #include "finance/UntFinSyInfo.h"
 
 #include <QLineEdit>
@@ -69,10 +70,24 @@ TEST_F(OrderMoneyDbTest, RentCollectionsAccumulate) {
     EXPECT_TRUE(rental::CollectRent(order, m("400"), std::nullopt));
     EXPECT_EQ(Money::fromDb(column("SumShoukMoney")), m("500.5"));
     EXPECT_EQ(Money::fromDb(column("LastShouMoney")), m("200.5"));
-    EXPECT_EQ(Money::fromDb(column("SumQKMoney")), m("-500.5"));
+    // Before settlement the order owes its rent (400) less what was collected: 100.5 paid over.
+    EXPECT_EQ(Money::fromDb(column("SumQKMoney")), m("-100.5"));
     EXPECT_EQ(scalar(u"SELECT Notes FROM CarRepInfo_Change"_s).toString(), u"上次收款金额：300"_s);
     EXPECT_EQ(countRows(u"FinSyInfo"_s), 2);
     EXPECT_EQ(scalar(u"SELECT COUNT(*) FROM FinSyInfo WHERE ComeNote = '租赁收款'"_s).toInt(), 2);
+}
+
+// What an unsettled order owes is its rent due so far less what was collected, whichever write
+// came last: the list's 欠款 of an order whose rent is paid reads 0, never minus the rent.
+TEST_F(OrderMoneyDbTest, AnUnsettledOrderWhoseRentIsPaidOwesNothing) {
+    ScriptedUi ui;
+    EXPECT_EQ(Money::fromDb(column("SumQKMoney")).value_or(Money()), m("0")) << "nothing written yet";
+    exec(u"UPDATE CarRepInfo SET SumQKMoney = NULL WHERE FixNum = ?"_s, {order});
+    rental::server::RecordDocumentPrint(conn(), order, u"0001"_s, conn().serverNow());
+    EXPECT_EQ(Money::fromDb(column("SumQKMoney")), m("400")) << "the rent is owed";
+    payInCash(ui, u"400"_s);
+    EXPECT_TRUE(rental::CollectRent(order, m("400"), m("0")));
+    EXPECT_EQ(Money::fromDb(column("SumQKMoney")), m("0"));
 }
 
 // Amounts changed in the window but not saved are refused before any dialog opens; a cancelled

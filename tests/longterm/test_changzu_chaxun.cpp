@@ -95,7 +95,8 @@ TEST_F(ChangZuChaXunDbTest, ListsLongTermOrdersOfTheOperatorsStores) {
     EXPECT_EQ(colourOf(*list, u"CZ-PRINTED-SEALED"_s), QColor(255, 0, 0));
     EXPECT_EQ(colourOf(*list, u"CZ-SETTLED"_s), QColor(0, 0, 255));
     EXPECT_EQ(list->StatusPaneNum->text(), u"合计:3"_s);
-    EXPECT_EQ(list->totalPanes.value(0)->text(), u"押金/已退/剩余:5000.00/500.00/1500.00"_s);
+    // The deposits held, not those only due.
+    EXPECT_EQ(list->totalPanes.value(0)->text(), u"押金/已退/剩余:2000.00/500.00/1500.00"_s);
     EXPECT_EQ(list->totalPanes.value(1)->text(), u"租金/续租/实际:1200.50/0.00/0.00"_s);
     EXPECT_EQ(list->totalPanes.value(3)->text(), u"总应收:1200.50"_s);
     EXPECT_EQ(list->totalPanes.value(4)->text(), u"总已收:1000.00"_s);

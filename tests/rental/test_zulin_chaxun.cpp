@@ -87,7 +87,8 @@ TEST_F(ZulinChaXunDbTest, ListsRentalsOfTheOperatorsStores) {
         }
     }
     EXPECT_EQ(list->StatusPaneNum->text(), u"合计:3"_s);
-    EXPECT_EQ(list->totalPanes.value(0)->text(), u"押金/已退/剩余:3000.00/500.00/0.00"_s);
+    // The deposits held: ZL-1's 1000 is due but was never taken.
+    EXPECT_EQ(list->totalPanes.value(0)->text(), u"押金/已退/剩余:2000.00/500.00/0.00"_s);
     EXPECT_EQ(list->totalPanes.value(1)->text(), u"租金/续租/实际:700.50/0.00/0.00"_s);
     EXPECT_EQ(list->totalPanes.value(3)->text(), u"总应收:800.00"_s);
     EXPECT_EQ(list->totalPanes.value(4)->text(), u"总已收:200.00"_s);

@@ -72,6 +72,19 @@ QString canonical(const QVariant& v) {
     return v.toString().trimmed();
 }
 
+// What an order owes (SumQKMoney), one rule for every write: once it has a total (settled, or a
+// long-term order with its term's receivable) the total less what was collected; before, the
+// rent and driver fee with their extensions less what was collected. A deposit is not owed as
+// rent: its own figures say whether it was taken and what is left of it.
+void refreshOwed(db::Connection& conn, qint64 fixNum) {
+    conn.exec(QStringLiteral(
+                  "UPDATE CarRepInfo SET SumQKMoney = CASE WHEN JiesuanDate IS NOT NULL OR COALESCE(SumMoneys, 0) <> 0 "
+                  "THEN COALESCE(SumMoneys, 0) - COALESCE(SumShoukMoney, 0) ELSE COALESCE(ZujinMoneys, 0) + "
+                  "COALESCE(DaijiaMoney, 0) + COALESCE(ZujinXZMoneys, 0) + COALESCE(DaijiaXZMoney, 0) - "
+                  "COALESCE(SumShoukMoney, 0) END WHERE FixNum = ? AND FixType IN (?, ?)"),
+              {fixNum, kRentalKind, kLongTermKind});
+}
+
 bool sameLoaded(const LoadedValue& loaded, const QVariant& stored) {
     switch (loaded.kind) {
     case LoadedValue::Kind::Amount:
@@ -299,7 +312,11 @@ int WriteGate::updateSet(const QString& sets, const QVariantList& values, const 
     QVariantList bound = values;
     bound << request_.fixNum;
     bound += conditionValues;
-    return conn_.exec(QStringLiteral("UPDATE CarRepInfo SET %1 WHERE FixNum = ? %2").arg(sets, condition), bound);
+    const int changed =
+        conn_.exec(QStringLiteral("UPDATE CarRepInfo SET %1 WHERE FixNum = ? %2").arg(sets, condition), bound);
+    if (changed > 0)
+        refreshOwed(conn_, request_.fixNum);
+    return changed;
 }
 
 void WriteGate::saveRecord(DocumentRecord& edited, const DocumentRecord& loaded) {
@@ -320,6 +337,7 @@ void WriteGate::saveRecord(DocumentRecord& edited, const DocumentRecord& loaded)
     }
     edited.RowVersion = stored->RowVersion; // held under the lock: the merge decided
     map.update(conn_, edited);
+    refreshOwed(conn_, request_.fixNum);
     edited.RowVersion = map.storedVersion(conn_, edited);
 }
 
@@ -333,6 +351,7 @@ void InsertDocument(db::Connection& conn, DocumentRecord& record) {
         record.CarCode = QString::number(record.FixNum);
         conn.exec(QStringLiteral("UPDATE CarRepInfo SET CarCode = ? WHERE FixNum = ?"), {record.CarCode, record.FixNum});
     }
+    refreshOwed(conn, record.FixNum);
     record.RowVersion = documentMap().storedVersion(conn, record);
 }
 

@@ -199,6 +199,9 @@ public:
     qint64 fixNum() const { return state_.fixNum; }
     [[noreturn]] void refuse(const QString& text) const;
 
+    // Every write leaves what an order owes (SumQKMoney) by its one rule: its total less what
+    // was collected once it has a total, else its rent and driver fee with their extensions less
+    // what was collected.
     // Writes the columns in one statement; under a KeepLocked state the policy's locked columns
     // are left out, so they keep their stored values.
     void update(std::vector<ColumnValue> values);
