@@ -219,10 +219,10 @@ void SchemaRunner::upgradeTo(Connection& conn, int version) const {
             declareDateColumns(conn);
         if (conn.dialect() == Dialect::Postgres)
             createPostgresFunctions(conn); // CREATE OR REPLACE: this program's versions
-        if (version == 12)
-            for (const auto& module : modules_)
-                for (const auto& table : module.versionedTables)
-                    addRowVersion(conn, table);
+        for (const auto& module : modules_)
+            for (const auto& versioned : module.versionedTables)
+                if (versioned.since == version)
+                    addRowVersion(conn, versioned.table, versioned.columns);
     } catch (const Error& e) {
         throw Error(step, e.message());
     }
@@ -331,8 +331,8 @@ void SchemaRunner::createAll(Connection& conn) const {
         }
     }
     for (const auto& module : modules_)
-        for (const auto& table : module.versionedTables)
-            createRowVersionTrigger(conn, table);
+        for (const auto& versioned : module.versionedTables)
+            createRowVersionTrigger(conn, versioned.table, versioned.columns);
     if (conn.dialect() == Dialect::Postgres) {
         createPostgresFunctions(conn);
         for (const auto& module : modules_)
