@@ -203,10 +203,14 @@ void SchemaRunner::upgradeTo(Connection& conn, int version) const {
     Transaction tx(conn);
     // Another workstation's program may be upgrading the same database: take the version table
     // for writing first, then read the version again under that lock.
-    if (conn.dialect() == Dialect::Postgres)
+    if (conn.dialect() == Dialect::Postgres) {
+        // An upgrade waits for another workstation's upgrade and for the work that holds the
+        // tables it alters, however long: it runs once, before the program starts.
+        conn.execScript(QStringLiteral("SET LOCAL lock_timeout = 0"));
         conn.execScript(QStringLiteral("LOCK TABLE SchemaVersion IN EXCLUSIVE MODE"));
-    else
+    } else {
         conn.execScript(QStringLiteral("UPDATE SchemaVersion SET Version = Version WHERE 1 = 0"));
+    }
     const int stored = storedVersion(conn);
     if (stored >= version)
         return; // upgraded meanwhile
