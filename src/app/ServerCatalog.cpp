@@ -23,15 +23,17 @@ const char* const kSubsystems[] = {
 };
 
 // The tables of each subsystem whose rows editors save whole (db/RowVersion.h).
-QStringList versionedTables(const QString& subsystem) {
+std::vector<db::VersionedTable> versionedTables(const QString& subsystem) {
     if (subsystem == u"rental")
-        return {QStringLiteral("CarRepInfo")};
+        return {{QStringLiteral("CarRepInfo")}};
     if (subsystem == u"customers")
-        return {QStringLiteral("CustomInfo")};
+        return {{QStringLiteral("CustomInfo")}};
     if (subsystem == u"fleet")
-        return {QStringLiteral("CarListInfo"), QStringLiteral("CarFuzhuInfo")};
+        return {{QStringLiteral("CarListInfo")}, {QStringLiteral("CarFuzhuInfo")}};
     if (subsystem == u"organisation")
-        return {QStringLiteral("DepartPeson"), QStringLiteral("ClientInfo")};
+        return {{QStringLiteral("DepartPeson")}, {QStringLiteral("ClientInfo")}};
+    if (subsystem == u"finance")
+        return finance::server::versionedTables();
     return {};
 }
 

@@ -10,6 +10,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSysInfo>
+#include <algorithm>
 
 namespace db {
 
@@ -96,6 +97,10 @@ void Connection::setUpPostgresSession() {
     execScript(QStringLiteral("SET max_parallel_workers_per_gather = 0"));
     // Other workstations see this connection under the computer's name (在线终端).
     scalar(QStringLiteral("SELECT set_config('application_name', ?, false)"), {computerNameForServer()});
+    // A save that meets a row another workstation is saving waits a bounded time, then is
+    // refused with a word to the operator instead of freezing the window.
+    scalar(QStringLiteral("SELECT set_config('lock_timeout', ?, false)"),
+           {QStringLiteral("%1ms").arg(std::max(0, settings_.lockTimeoutMs))});
 }
 
 void Connection::reconnectIfLost() {

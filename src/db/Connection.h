@@ -17,9 +17,12 @@ struct ConnectionSettings {
     Dialect dialect = Dialect::Sqlite;
     // SQLite: the database file, or ":memory:".
     QString sqliteFile;
-    // How long a statement waits for another process's write lock before the database counts
-    // as busy.
+    // SQLite: how long a statement waits for another process's write lock (the whole database
+    // file) before the database counts as busy (Busy).
     int busyTimeoutMs = 10000;
+    // PostgreSQL: how long a statement waits for a row or table another workstation holds locked
+    // (lock_timeout of the session) before it gives up (LockTimeout); 0 waits without end.
+    int lockTimeoutMs = 5000;
     // PostgreSQL.
     QString host;
     int port = 5432;

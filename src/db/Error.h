@@ -39,16 +39,29 @@ public:
     static QString text() { return QStringLiteral("单据已被其他用户修改，请重新打开"); }
 };
 
-// The database is busy with another workstation's or process's write (SQLite's lock, a lock wait
-// or deadlock on PostgreSQL) and stayed so past the busy timeout. Nothing of the statement or of
-// its transaction (rolled back as the exception leaves it) was changed; the operator may retry.
+// The database is busy with another workstation's or process's write (SQLite's lock past the busy
+// timeout, a deadlock on PostgreSQL). Nothing of the statement or of its transaction (rolled back
+// as the exception leaves it) was changed; the operator may retry.
 class Busy : public Refused {
 public:
     explicit Busy(const QString& operation) : Refused(operation, QStringLiteral("数据库正忙，请稍后再试")) {}
+
+protected:
+    Busy(const QString& operation, const QString& message) : Refused(operation, message) {}
 };
 
-// Throws the error an engine reported for `operation`: Busy when the database was busy, else
-// Error with the engine's text, followed by `context` (the statement) in brackets when given.
+// PostgreSQL: a row or table another workstation holds locked (a document it is saving) stayed
+// locked past the lock time-out (ConnectionSettings::lockTimeoutMs), so the statement gave up
+// waiting. As with Busy, nothing was changed and the operator may retry.
+class LockTimeout : public Busy {
+public:
+    explicit LockTimeout(const QString& operation) : Busy(operation, text()) {}
+    static QString text() { return QStringLiteral("单据正在其他工作站保存，请稍后再试！"); }
+};
+
+// Throws the error an engine reported for `operation`: LockTimeout when a lock wait timed out,
+// Busy when the database was busy, else Error with the engine's text, followed by `context` (the
+// statement) in brackets when given.
 [[noreturn]] void throwEngineError(const QString& operation, const QSqlError& error, const QString& context = {});
 // The engine's own text of an error (database text, else the driver's).
 QString engineText(const QSqlError& error);

@@ -4,23 +4,26 @@
 
 namespace db {
 
-void createRowVersionTrigger(Connection& conn, const QString& table) {
+void createRowVersionTrigger(Connection& conn, const QString& table, const QStringList& columns) {
     const QString trigger = QStringLiteral("trg_%1_RowVersion").arg(table);
+    // Both engines fire an UPDATE OF trigger when the statement's SET names one of the columns.
+    const QString event = columns.isEmpty() ? QStringLiteral("UPDATE")
+                                            : QStringLiteral("UPDATE OF ") + columns.join(QStringLiteral(", "));
     if (conn.isSqlite()) {
         // SQLite cannot change NEW: the row is raised once more after the update. The WHEN keeps
         // that inner update from firing the trigger again, should recursive triggers be on.
-        conn.execScript(QStringLiteral("CREATE TRIGGER IF NOT EXISTS %1 AFTER UPDATE ON %2 FOR EACH ROW "
+        conn.execScript(QStringLiteral("CREATE TRIGGER IF NOT EXISTS %1 AFTER %3 ON %2 FOR EACH ROW "
                                        "WHEN NEW.RowVersion = OLD.RowVersion BEGIN "
                                        "UPDATE %2 SET RowVersion = OLD.RowVersion + 1 WHERE rowid = NEW.rowid; END")
-                            .arg(trigger, table));
+                            .arg(trigger, table, event));
         return;
     }
     conn.execScript(QStringLiteral("CREATE OR REPLACE FUNCTION dorvane_next_row_version() RETURNS trigger "
                                    "LANGUAGE plpgsql AS $$ BEGIN NEW.rowversion := OLD.rowversion + 1; "
                                    "RETURN NEW; END $$"));
-    conn.execScript(QStringLiteral("CREATE OR REPLACE TRIGGER %1 BEFORE UPDATE ON %2 FOR EACH ROW "
+    conn.execScript(QStringLiteral("CREATE OR REPLACE TRIGGER %1 BEFORE %3 ON %2 FOR EACH ROW "
                                    "EXECUTE FUNCTION dorvane_next_row_version()")
-                        .arg(trigger.toLower(), table.toLower()));
+                        .arg(trigger.toLower(), table.toLower(), event.toLower()));
 }
 
 bool lockRow(Connection& conn, const QString& table, const QString& keyColumn, const QVariant& key) {
@@ -32,12 +35,12 @@ bool lockRow(Connection& conn, const QString& table, const QString& keyColumn, c
     return conn.scalar(QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ? FOR UPDATE").arg(table, keyColumn), {key}).isValid();
 }
 
-void addRowVersion(Connection& conn, const QString& table) {
+void addRowVersion(Connection& conn, const QString& table, const QStringList& columns) {
     conn.forgetColumnTypes();
     if (!conn.columnTypes().value(QStringLiteral("rowversion")).contains(table.toLower()))
         conn.execScript(QStringLiteral("ALTER TABLE %1 ADD COLUMN RowVersion INTEGER NOT NULL DEFAULT 0").arg(table));
     conn.forgetColumnTypes();
-    createRowVersionTrigger(conn, table);
+    createRowVersionTrigger(conn, table, columns);
 }
 
 } // namespace db

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 namespace db {
@@ -13,10 +14,12 @@ class Connection;
 // forget it. A save then writes the row only while it still carries the version it was loaded
 // with (RecordMap's versioned update, or a comparison under the row lock).
 
-// The trigger that raises RowVersion of `table` on every update (the column must exist).
-void createRowVersionTrigger(Connection& conn, const QString& table);
+// The trigger that raises RowVersion of `table` on every update (the column must exist), or, with
+// `columns`, on every update that writes one of them (the columns the table's editors write: a
+// print or reconciliation of the row then refuses no editor).
+void createRowVersionTrigger(Connection& conn, const QString& table, const QStringList& columns = {});
 // An older database: the column (0 for every row) when missing, and the trigger.
-void addRowVersion(Connection& conn, const QString& table);
+void addRowVersion(Connection& conn, const QString& table, const QStringList& columns = {});
 
 // Locks the row whose `keyColumn` is `key` for the rest of the caller's transaction without
 // writing it (a write would raise its version): PostgreSQL locks the row, SQLite takes the

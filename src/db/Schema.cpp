@@ -203,10 +203,14 @@ void SchemaRunner::upgradeTo(Connection& conn, int version) const {
     Transaction tx(conn);
     // Another workstation's program may be upgrading the same database: take the version table
     // for writing first, then read the version again under that lock.
-    if (conn.dialect() == Dialect::Postgres)
+    if (conn.dialect() == Dialect::Postgres) {
+        // An upgrade waits for another workstation's upgrade and for the work that holds the
+        // tables it alters, however long: it runs once, before the program starts.
+        conn.execScript(QStringLiteral("SET LOCAL lock_timeout = 0"));
         conn.execScript(QStringLiteral("LOCK TABLE SchemaVersion IN EXCLUSIVE MODE"));
-    else
+    } else {
         conn.execScript(QStringLiteral("UPDATE SchemaVersion SET Version = Version WHERE 1 = 0"));
+    }
     const int stored = storedVersion(conn);
     if (stored >= version)
         return; // upgraded meanwhile
@@ -219,10 +223,10 @@ void SchemaRunner::upgradeTo(Connection& conn, int version) const {
             declareDateColumns(conn);
         if (conn.dialect() == Dialect::Postgres)
             createPostgresFunctions(conn); // CREATE OR REPLACE: this program's versions
-        if (version == 12)
-            for (const auto& module : modules_)
-                for (const auto& table : module.versionedTables)
-                    addRowVersion(conn, table);
+        for (const auto& module : modules_)
+            for (const auto& versioned : module.versionedTables)
+                if (versioned.since == version)
+                    addRowVersion(conn, versioned.table, versioned.columns);
     } catch (const Error& e) {
         throw Error(step, e.message());
     }
@@ -331,8 +335,8 @@ void SchemaRunner::createAll(Connection& conn) const {
         }
     }
     for (const auto& module : modules_)
-        for (const auto& table : module.versionedTables)
-            createRowVersionTrigger(conn, table);
+        for (const auto& versioned : module.versionedTables)
+            createRowVersionTrigger(conn, versioned.table, versioned.columns);
     if (conn.dialect() == Dialect::Postgres) {
         createPostgresFunctions(conn);
         for (const auto& module : modules_)

@@ -10,6 +10,17 @@
 
 namespace db {
 
+// A table whose rows editors save whole: it declares RowVersion INTEGER NOT NULL DEFAULT 0 and
+// gets the trigger that raises it (db/RowVersion.h).
+struct VersionedTable {
+    QString table;
+    // The columns whose writes raise the version (what the table's editors write); empty: every
+    // update of the row.
+    QStringList columns = {};
+    // The schema version whose upgrade gives an older database the column and the trigger.
+    int since = 12;
+};
+
 // One subsystem's share of the database: its schema and seed files (SQL with type tokens)
 // and the seed rows that need C++ (password hashes and the like).
 struct SchemaModule {
@@ -24,9 +35,8 @@ struct SchemaModule {
     // step changes a database of the version before into what the schema and seed files of its
     // version create, so a new database never runs one.
     std::map<int, std::function<void(Connection&)>> upgrades;
-    // Tables whose rows editors save whole: each declares RowVersion INTEGER NOT NULL DEFAULT 0
-    // and gets the trigger that raises it (db/RowVersion.h); version 12 adds both to an older one.
-    QStringList versionedTables;
+    // Tables whose rows editors save whole, with their row version.
+    std::vector<VersionedTable> versionedTables;
 };
 
 // The version this program's schema files describe. An older database is upgraded step by step.
@@ -45,7 +55,9 @@ struct SchemaModule {
 // management reports read a year's documents and ledger rows from.
 // Version 11: the ledger rows' client-made key of their money action (FinSyInfo.ClientKey, unique).
 // Version 12: the row version of the tables whose rows editors save whole (RowVersion and its trigger).
-inline constexpr int kSchemaVersion = 12;
+// Version 13: the row version of the invoice register and the income and expense documents, raised
+// by the writes of what their editors write.
+inline constexpr int kSchemaVersion = 13;
 
 // Translates the type tokens {id} {money} {datetime} {date} {text} {blob} for a dialect, and
 // {leading_match}, written after a text column of an index that serves leading LIKE matches.

@@ -19,7 +19,7 @@ QVariant optionalId(const std::optional<int>& id) {
 
 std::optional<InvoiceRecord> InvoiceData::load(db::Connection& conn, qint64 recnum) {
     db::Query q(conn, QStringLiteral("SELECT Recnum, InvoiceCode, InvoiceDate, InvoiceType, InvoiceInout, Summary, ClientID, "
-                                     "YewuCode, UserName, SumMoneys, DepartID, InputMan, Notes, DuizhangDate, ZuofeiDate "
+                                     "YewuCode, UserName, SumMoneys, DepartID, InputMan, Notes, DuizhangDate, ZuofeiDate, RowVersion "
                                      "FROM FinInvoiceInOut WHERE Recnum = ?"));
     q.bind(recnum).exec();
     if (!q.next())
@@ -42,6 +42,7 @@ std::optional<InvoiceRecord> InvoiceData::load(db::Connection& conn, qint64 recn
     r.Notes = q.text(12);
     r.DuizhangDate = q.dateTime(13);
     r.ZuofeiDate = q.dateTime(14);
+    r.RowVersion = q.integer(15);
     return r;
 }
 
@@ -79,11 +80,17 @@ qint64 InvoiceData::save(db::Connection& conn, InvoiceRecord& r) {
     } else {
         db::Query q(conn, QStringLiteral("UPDATE FinInvoiceInOut SET InvoiceCode = ?, InvoiceDate = ?, InvoiceType = ?, "
                                          "InvoiceInout = ?, Summary = ?, ClientID = ?, YewuCode = ?, UserName = ?, SumMoneys = ?, "
-                                         "DepartID = ?, InputMan = ?, Notes = ? WHERE Recnum = ? AND ZuofeiDate IS NULL"));
-        q.bindAll(values).bind(r.Recnum).exec();
-        if (q.rowsAffected() != 1)
-            throw db::Refused(kSave, QStringLiteral("该发票已经作废,不能修改.."));
+                                         "DepartID = ?, InputMan = ?, Notes = ? "
+                                         "WHERE Recnum = ? AND ZuofeiDate IS NULL AND RowVersion = ?"));
+        q.bindAll(values).bind(r.Recnum).bind(r.RowVersion).exec();
+        if (q.rowsAffected() != 1) {
+            const auto stored = load(conn, r.Recnum);
+            if (stored && stored->ZuofeiDate.isValid())
+                throw db::Refused(kSave, QStringLiteral("该发票已经作废,不能修改.."));
+            throw db::ChangedElsewhere(kSave);
+        }
     }
+    r.RowVersion = conn.scalar(QStringLiteral("SELECT RowVersion FROM FinInvoiceInOut WHERE Recnum = ?"), {r.Recnum}).toLongLong();
     tx.commit();
     return r.Recnum;
 }

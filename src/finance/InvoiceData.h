@@ -29,6 +29,7 @@ struct InvoiceRecord {
     QString Notes;
     QDateTime DuizhangDate;
     QDateTime ZuofeiDate;
+    qint64 RowVersion = 0; // as read; a save of a row changed since is refused
 };
 
 // Why the register refuses to change an invoice.
@@ -42,8 +43,10 @@ public:
     // Whether another invoice (not `ownRecnum`) carries the number, compared trimmed.
     static bool numberTaken(db::Connection& conn, const QString& code, qint64 ownRecnum);
     // Inserts (Recnum 0; the entry time is the server's) or updates the invoice with its number
-    // trimmed; refuses (db::Refused) a number in use ("发票单号重复!") and a void invoice
-    // ("该发票已经作废,不能修改.."). Returns the Recnum.
+    // trimmed; refuses (db::Refused) a number in use ("发票单号重复!"), a void invoice
+    // ("该发票已经作废,不能修改..") and one whose edited columns were written since it was read
+    // (db::ChangedElsewhere: it no longer carries the record's RowVersion), nothing written.
+    // Afterwards the record carries the stored RowVersion. Returns the Recnum.
     static qint64 save(db::Connection& conn, InvoiceRecord& r);
 
     // Void and un-void; false when the invoice was already in that state (or is gone).

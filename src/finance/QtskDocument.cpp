@@ -37,7 +37,7 @@ QString amountText(const std::optional<Money>& m) {
 std::optional<QtskDocument> LoadQtsk(db::Connection& conn, qint64 id) {
     db::Query q(conn, QStringLiteral("SELECT SkRecnum, InOutType, Skcode, InOutDate, SKtite, SkNote, SKMoneys, "
                                      "DikouMoneys, SjbxMoneys, Danjutype, SKtype, DepartID, ClientID, SellMan, ZDMan, "
-                                     "Note, InOutFlags, CheckDate FROM qtsk WHERE SkRecnum = ?"));
+                                     "Note, InOutFlags, CheckDate, RowVersion FROM qtsk WHERE SkRecnum = ?"));
     q.bind(id).exec();
     if (!q.next())
         return std::nullopt;
@@ -60,6 +60,7 @@ std::optional<QtskDocument> LoadQtsk(db::Connection& conn, qint64 id) {
     d.note = q.text(15).trimmed();
     d.flags = int(q.integer(16));
     d.checkDate = q.dateTime(17);
+    d.rowVersion = q.integer(18);
     return d;
 }
 
@@ -101,17 +102,20 @@ QtskSaved SaveQtsk(db::Connection& conn, const QtskDocument& doc) {
             saved.number = QString::number(saved.id);
         conn.exec(QStringLiteral("UPDATE qtsk SET Skcode = ? WHERE SkRecnum = ?"), {saved.number, saved.id});
     } else {
-        // Another workstation may have approved the document since it was opened here.
+        // Another workstation may have approved or edited the document since it was opened here.
         db::Query q(conn, QStringLiteral("UPDATE qtsk SET InOutType = ?, InOutDate = ?, SKtite = ?, SkNote = ?, "
                                          "SKMoneys = ?, DikouMoneys = ?, SjbxMoneys = ?, Danjutype = ?, SKtype = ?, "
                                          "DepartID = ?, ClientID = ?, SellMan = ?, ZDMan = ?, Note = ? "
-                                         "WHERE SkRecnum = ? AND CheckDate IS NULL AND (InOutFlags & 2) = 0"));
+                                         "WHERE SkRecnum = ? AND CheckDate IS NULL AND (InOutFlags & 2) = 0 AND RowVersion = ?"));
         bindValues(q);
-        q.bind(doc.id).exec();
+        q.bind(doc.id).bind(doc.rowVersion).exec();
         if (q.rowsAffected() != 1) {
-            const QVariant exists = conn.scalar(QStringLiteral("SELECT SkRecnum FROM qtsk WHERE SkRecnum = ?"), {doc.id});
-            throw core::Refusal(exists.isValid() ? QStringLiteral("该单已审核，不能修改！")
-                                                 : QStringLiteral("单据不存在，可能已被删除！"));
+            const auto stored = LoadQtsk(conn, doc.id);
+            if (!stored)
+                throw core::Refusal(QStringLiteral("单据不存在，可能已被删除！"));
+            if (stored->approved())
+                throw core::Refusal(QStringLiteral("该单已审核，不能修改！"));
+            throw core::ChangedElsewhere();
         }
         saved.id = doc.id;
         saved.number =
@@ -123,6 +127,7 @@ QtskSaved SaveQtsk(db::Connection& conn, const QtskDocument& doc) {
             conn.exec(QStringLiteral("UPDATE qtsk SET Skcode = ? WHERE SkRecnum = ?"), {saved.number, doc.id});
         }
     }
+    saved.rowVersion = conn.scalar(QStringLiteral("SELECT RowVersion FROM qtsk WHERE SkRecnum = ?"), {saved.id}).toLongLong();
     tx.commit();
     return saved;
 }

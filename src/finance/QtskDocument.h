@@ -34,6 +34,7 @@ struct QtskDocument {
     QString note;
     int flags = 0;                       // InOutFlags
     QDateTime checkDate;                 // invalid while not approved
+    qint64 rowVersion = 0;               // RowVersion as read; a save of a row changed since is refused
 
     bool approved() const { return (flags & 2) != 0 || checkDate.isValid(); }
 };
@@ -44,13 +45,15 @@ std::optional<QtskDocument> LoadQtsk(db::Connection& conn, qint64 id);
 struct QtskSaved {
     qint64 id = 0;
     QString number;
+    qint64 rowVersion = 0; // the stored RowVersion after the save
 };
 
 // Inserts (id 0, with InOutFlags 0) or updates the document in one transaction. A new document
 // is numbered in the same transaction from its kind's series (its id as text when the series
 // gives none); a saved one keeps its number. The update applies only while the document is
-// not approved: one approved meanwhile (or deleted) is refused with core::Refusal and nothing
-// is written. Database errors propagate (db::Error).
+// not approved and still carries the version it was read with: one approved meanwhile (or
+// deleted) is refused with core::Refusal, one whose edited columns were written since with
+// core::ChangedElsewhere, and nothing is written. Database errors propagate (db::Error).
 QtskSaved SaveQtsk(db::Connection& conn, const QtskDocument& doc);
 
 // Records one print: printed bit, PrintMan = the operator, PrintNum + 1, PrintDate = `now`

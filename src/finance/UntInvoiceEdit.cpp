@@ -141,6 +141,7 @@ void TFrmInvoiceEdit::load() {
     }
     if (!r)
         return;
+    rowVersion_ = r->RowVersion;
     if (r->InvoiceDate.isValid())
         InvoiceDate->setDateTime(r->InvoiceDate);
     else
@@ -199,6 +200,7 @@ bool TFrmInvoiceEdit::SaveInvoice() {
 
     InvoiceRecord r;
     r.Recnum = id_;
+    r.RowVersion = rowVersion_;
     r.InvoiceCode = code;
     r.InvoiceDate = InvoiceDate->hasValue() ? InvoiceDate->dateTime() : QDateTime();
     r.InvoiceType = std::max(0, InvoiceType->currentIndex());
@@ -219,6 +221,7 @@ bool TFrmInvoiceEdit::SaveInvoice() {
     }
     try {
         id_ = InvoiceData::save(conn, r);
+        rowVersion_ = r.RowVersion;
     } catch (const db::Refused& e) {
         core::ShowInfo(core::RefusalText(this, e));
         return false;

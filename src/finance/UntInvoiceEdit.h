@@ -51,6 +51,7 @@ private:
     QString handlerCode() const;
 
     qint64 id_ = 0;
+    qint64 rowVersion_ = 0; // of the invoice as loaded or last saved here
     bool saved_ = false;
     bool shown_ = false;
     QString caption_;

@@ -207,6 +207,7 @@ void TFrmQtskEdit::loadDocument() {
     if (!doc)
         return;
     number_ = doc->number;
+    rowVersion_ = doc->rowVersion;
     Skcode->setText(doc->number);
     const int title = itemOf(SKtite, doc->title);
     SKtite->setCurrentIndex(title);
@@ -285,6 +286,7 @@ bool TFrmQtskEdit::checkFields() {
 QtskDocument TFrmQtskEdit::readDocument() const {
     QtskDocument d;
     d.id = id_;
+    d.rowVersion = rowVersion_;
     d.kind = kind_;
     const QTime held = InOutDate->property(kHeldTime).toTime();
     d.date = InOutDate->hasValue() ? QDateTime(InOutDate->date(), held.isValid() ? held : QTime(0, 0)) : QDateTime();
@@ -328,6 +330,7 @@ bool TFrmQtskEdit::SaveDocument() {
         return false;
     }
     id_ = saved.id;
+    rowVersion_ = saved.rowVersion;
     number_ = saved.number;
     Skcode->setText(saved.number);
     if (staffCode(ZDMan).isEmpty()) {

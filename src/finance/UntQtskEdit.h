@@ -71,6 +71,7 @@ private:
 
     int kind_;
     qint64 id_;
+    qint64 rowVersion_ = 0; // of the document as loaded or last saved here
     QString caption_;
     QString number_;
     std::optional<int> clientId_;

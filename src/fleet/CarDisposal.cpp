@@ -4,6 +4,7 @@
 #include "db/Connection.h"
 #include "db/DateTimeText.h"
 #include "db/Query.h"
+#include "db/RowVersion.h"
 #include "fleet/CarRecord.h"
 
 #include <QSqlRecord>
@@ -21,6 +22,27 @@ QVariant intOrNull(const std::optional<int>& v) {
     return v ? QVariant(*v) : QVariant(QMetaType(QMetaType::Int));
 }
 
+// The disposal block's columns, as disposalFrom reads them.
+const QString kDisposalColumns =
+    QStringLiteral("ChuliFlag, ChuliDepartID, ChuliMan, ChuliName, ChuliDate, ChuliMoneys, ChuliNote");
+
+// The disposal block from a row's columns, read by name.
+CarDisposal disposalFrom(const std::function<QVariant(const QString&)>& field) {
+    const auto optionalInt = [&field](const QString& column) {
+        const QVariant v = field(column);
+        return v.isNull() ? std::nullopt : std::optional<int>(static_cast<int>(v.toLongLong()));
+    };
+    CarDisposal d;
+    d.ChuliFlag = optionalInt(QStringLiteral("ChuliFlag"));
+    d.ChuliDepartID = optionalInt(QStringLiteral("ChuliDepartID"));
+    d.ChuliMan = field(QStringLiteral("ChuliMan")).toString().trimmed();
+    d.ChuliName = field(QStringLiteral("ChuliName")).toString();
+    d.ChuliDate = carDateFromDb(field(QStringLiteral("ChuliDate")));
+    d.ChuliMoneys = Money::fromDb(field(QStringLiteral("ChuliMoneys")));
+    d.ChuliNote = field(QStringLiteral("ChuliNote")).toString();
+    return d;
+}
+
 } // namespace
 
 QString chuliManNameColumn() {
@@ -29,22 +51,20 @@ QString chuliManNameColumn() {
 }
 
 std::optional<CarDisposal> CarDisposalData::load(db::Connection& conn, qint64 recnum) {
-    db::Query q(conn, QStringLiteral("SELECT ChuliFlag, ChuliDepartID, ChuliMan, ChuliName, ChuliDate, ChuliMoneys, ChuliNote "
-                                     "FROM CarListInfo WHERE Recnum = ?"));
+    db::Query q(conn, QStringLiteral("SELECT ") + kDisposalColumns + QStringLiteral(" FROM CarListInfo WHERE Recnum = ?"));
     q.bind(recnum).exec();
     if (!q.next())
         return std::nullopt;
-    CarDisposal d;
-    if (!q.isNull(0))
-        d.ChuliFlag = static_cast<int>(q.integer(0));
-    if (!q.isNull(1))
-        d.ChuliDepartID = static_cast<int>(q.integer(1));
-    d.ChuliMan = q.text(2).trimmed();
-    d.ChuliName = q.text(3);
-    d.ChuliDate = carDateFromDb(q.value(4));
-    d.ChuliMoneys = q.money(5);
-    d.ChuliNote = q.text(6);
-    return d;
+    return disposalFrom([&q](const QString& column) { return q.value(column); });
+}
+
+DisposalState CarDisposalData::shownState(const std::function<QVariant(const QString&)>& field) {
+    DisposalState s;
+    s.disposed = (field(QStringLiteral("CarFlag")).toLongLong() & 1) != 0;
+    s.disposal = disposalFrom(field);
+    s.HFMan = field(QStringLiteral("HFMan")).toString().trimmed();
+    s.HFDate = db::dateTimeFromDb(field(QStringLiteral("HFDate")));
+    return s;
 }
 
 bool CarDisposalData::save(db::Connection& conn, qint64 recnum, bool loadedDisposed, const CarDisposal& d,
@@ -63,12 +83,28 @@ bool CarDisposalData::save(db::Connection& conn, qint64 recnum, bool loadedDispo
     return changed == 1;
 }
 
-bool CarDisposalData::restore(db::Connection& conn, const QString& plate, const QString& operatorId, const QDateTime& now) {
-    const int changed = conn.exec(
-        QStringLiteral("UPDATE CarListInfo SET CarFlag = COALESCE(CarFlag, 0) - (COALESCE(CarFlag, 0) & 1), ChuliFlag = NULL, ChuliMoneys = NULL, "
-                       "ChuliDepartID = NULL, ChuliNote = NULL, HFMan = ?, HFDate = ? WHERE CarCPH = ?"),
-        {textOrNull(operatorId), db::dateTimeToDb(now), plate.trimmed()});
-    return changed > 0;
+bool CarDisposalData::restore(db::Connection& conn, qint64 recnum, const DisposalState& shown, const QString& operatorId,
+                              const QDateTime& now) {
+    db::Transaction tx(conn);
+    if (!db::lockRow(conn, QStringLiteral("CarListInfo"), QStringLiteral("Recnum"), recnum))
+        return false;
+    // Only the disposal the list showed is undone: one saved, or a restore made, on another
+    // workstation since is kept. A print or a change of the car's other columns is no reason
+    // to refuse.
+    db::Query q(conn, QStringLiteral("SELECT CarFlag, HFMan, HFDate, ") + kDisposalColumns
+                          + QStringLiteral(" FROM CarListInfo WHERE Recnum = ?"));
+    q.bind(recnum).exec();
+    if (!q.next())
+        return false;
+    const DisposalState stored = shownState([&q](const QString& column) { return q.value(column); });
+    if (!stored.disposed || stored != shown)
+        throw core::ChangedElsewhere();
+    conn.exec(QStringLiteral("UPDATE CarListInfo SET CarFlag = COALESCE(CarFlag, 0) - (COALESCE(CarFlag, 0) & 1), "
+                             "ChuliFlag = NULL, ChuliMoneys = NULL, ChuliDepartID = NULL, ChuliNote = NULL, HFMan = ?, "
+                             "HFDate = ? WHERE Recnum = ?"),
+              {textOrNull(operatorId), db::dateTimeToDb(now), recnum});
+    tx.commit();
+    return true;
 }
 
 platform::report::ReportData CarDisposalData::printData(db::Connection& conn, const QString& plate) {

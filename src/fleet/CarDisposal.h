@@ -6,6 +6,8 @@
 #include <QDate>
 #include <QDateTime>
 #include <QString>
+#include <QVariant>
+#include <functional>
 #include <optional>
 
 namespace db {
@@ -23,6 +25,19 @@ struct CarDisposal {
     QDate ChuliDate;
     std::optional<Money> ChuliMoneys;
     QString ChuliNote;
+
+    bool operator==(const CarDisposal&) const = default;
+};
+
+// A car's disposal state as a list showed it: the disposed bit, the disposal block and who
+// recorded it last (HFMan, HFDate). A restore acts only while the car is still stored so.
+struct DisposalState {
+    bool disposed = false;
+    CarDisposal disposal;
+    QString HFMan;
+    QDateTime HFDate;
+
+    bool operator==(const DisposalState&) const = default;
 };
 
 // The select-list column ChuliManName of a query over CarListInfo a: the name of the staff
@@ -41,10 +56,17 @@ public:
     static bool save(db::Connection& conn, qint64 recnum, bool loadedDisposed, const CarDisposal& disposal,
                      const QString& operatorId, const QDateTime& now);
 
+    // The disposal state of a row of a list over CarListInfo (its a.* columns), read by name.
+    static DisposalState shownState(const std::function<QVariant(const QString&)>& field);
+
     // Takes a disposed car back: clears the disposed bit and the way, amount, department and
-    // note of its disposal (name, staff and date stay), records operator and time. False when no
-    // car has this plate. Errors propagate.
-    static bool restore(db::Connection& conn, const QString& plate, const QString& operatorId, const QDateTime& now);
+    // note of its disposal (name, staff and date stay), records operator and time. Only while
+    // the car is still disposed and in the state `shown` (compared under the row lock): a
+    // disposal saved, or a restore made, on another workstation since the list showed it is
+    // refused with core::ChangedElsewhere, nothing written. False when the car does not exist.
+    // Errors propagate.
+    static bool restore(db::Connection& conn, qint64 recnum, const DisposalState& shown, const QString& operatorId,
+                        const QDateTime& now);
 
     // What the disposal sheet prints for a car: its columns with the names of its type, fuel,
     // store, disposal way, handling store and staff member; dates as "yyyy-MM-dd", amounts with

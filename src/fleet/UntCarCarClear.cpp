@@ -4,6 +4,7 @@
 #include "core/widgets/FormControls.h"
 #include "core/lists/GridRoutines.h"
 #include "core/base/OperationLog.h"
+#include "core/base/Refusal.h"
 #include "core/print/PrintBookkeeping.h"
 #include "core/base/Rights.h"
 #include "core/base/Ucommon.h"
@@ -184,9 +185,17 @@ void TFrmCarCarClear::TbRestoreClick() {
     if (!core::AskYes(QStringLiteral("您是否确定要恢复车辆信息？")))
         return;
     const QString plate = GoodsInfo->code(row).trimmed();
+    const qint64 recnum = GoodsInfo->key(row).toLongLong();
+    // The car as this list shows it: a restore never undoes what another workstation saved since.
+    const DisposalState shown = CarDisposalData::shownState([&](const QString& field) { return GoodsInfo->value(row, field); });
     bool restored = false;
     try {
-        restored = CarDisposalData::restore(core::DM_data->conn(), plate, core::DM_data->LoginUserID, core::GetServerDateTime());
+        restored = CarDisposalData::restore(core::DM_data->conn(), recnum, shown, core::DM_data->LoginUserID,
+                                            core::GetServerDateTime());
+    } catch (const core::ChangedElsewhere& r) {
+        core::ShowInfo(r.text());
+        requery(); // shows the car as it is now
+        return;
     } catch (const db::Error& e) {
         core::WriteErrorLog(e, QStringLiteral("UntCarCarClear"), QStringLiteral("TbRestoreClick"), plate);
         return;

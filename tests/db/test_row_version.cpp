@@ -32,11 +32,35 @@ const VersionedTable kTables[] = {
      "UPDATE DepartPeson SET I_signed = 0 WHERE C_code = ?"},
 };
 
+// Tables whose version counts the writes of what their editors write.
+struct EditorVersionedTable {
+    const char* table;
+    const char* key;
+    const char* insert;
+    const char* edit;  // a write of a column the editor writes
+    const char* other; // a print, reconciliation, void or approval of the row
+};
+
+const EditorVersionedTable kEditorTables[] = {
+    {"FinInvoiceInOut", "Recnum",
+     "INSERT INTO FinInvoiceInOut (InvoiceCode, InvoiceType, InvoiceInout) VALUES ('FP-1', 0, 1) RETURNING Recnum",
+     "UPDATE FinInvoiceInOut SET SumMoneys = 10 WHERE Recnum = ?",
+     "UPDATE FinInvoiceInOut SET PrintNum = 1, DuizhangMan = 'A', ZuofeiMan = 'A' WHERE Recnum = ?"},
+    {"qtsk", "SkRecnum", "INSERT INTO qtsk (InOutType) VALUES (3) RETURNING SkRecnum",
+     "UPDATE qtsk SET SKMoneys = 10 WHERE SkRecnum = ?",
+     "UPDATE qtsk SET InOutFlags = 3, PrintNum = 1, CheckMan = 'A' WHERE SkRecnum = ?"},
+};
+
 class RowVersionDbTest : public DbTest {
 protected:
-    qint64 versionOf(const VersionedTable& t, const QVariant& key) {
-        return scalar(u"SELECT RowVersion FROM %1 WHERE %2 = ?"_s.arg(QLatin1String(t.table), QLatin1String(t.key)), {key})
+    qint64 versionOf(const char* table, const char* key, const QVariant& id) {
+        return scalar(u"SELECT RowVersion FROM %1 WHERE %2 = ?"_s.arg(QLatin1String(table), QLatin1String(key)), {id})
             .toLongLong();
+    }
+    qint64 versionOf(const VersionedTable& t, const QVariant& key) { return versionOf(t.table, t.key, key); }
+    void dropRowVersion(const QString& table) {
+        conn().execScript(u"DROP TRIGGER IF EXISTS trg_%1_RowVersion%2"_s.arg(table, isPostgres() ? u" ON "_s + table : QString()));
+        conn().execScript(u"ALTER TABLE %1 DROP COLUMN RowVersion"_s.arg(table));
     }
 };
 
@@ -63,11 +87,10 @@ TEST_F(RowVersionDbTest, EveryUpdateRaisesTheVersion) {
 TEST_F(RowVersionDbTest, AVersionElevenDatabaseGetsTheRowVersions) {
     const VersionedTable& documents = kTables[0];
     const QVariant key = scalar(QString::fromUtf8(documents.insert));
-    for (const auto& t : kTables) {
-        const QString table = QString::fromLatin1(t.table);
-        conn().execScript(u"DROP TRIGGER IF EXISTS trg_%1_RowVersion%2"_s.arg(table, isPostgres() ? u" ON "_s + table : QString()));
-        conn().execScript(u"ALTER TABLE %1 DROP COLUMN RowVersion"_s.arg(table));
-    }
+    for (const auto& t : kTables)
+        dropRowVersion(QString::fromLatin1(t.table));
+    for (const auto& t : kEditorTables)
+        dropRowVersion(QString::fromLatin1(t.table));
     exec(u"UPDATE SchemaVersion SET Version = 11"_s);
 
     app::prepareDatabase(conn());
@@ -81,5 +104,43 @@ TEST_F(RowVersionDbTest, AVersionElevenDatabaseGetsTheRowVersions) {
         const QVariant other = scalar(QString::fromUtf8(t.insert).replace(u"'ZL-1'"_s, u"'ZL-2'"_s));
         exec(QString::fromUtf8(t.update), {other});
         EXPECT_EQ(versionOf(t, other), 1);
+    }
+}
+
+// The invoice register and the income and expense documents: a write of what their editors write
+// raises the version, a print, reconciliation, void or approval of the row does not (it must not
+// refuse an editor's save).
+TEST_F(RowVersionDbTest, OnlyWhatTheEditorsWriteRaisesTheFinanceVersions) {
+    for (const auto& t : kEditorTables) {
+        SCOPED_TRACE(t.table);
+        const QVariant key = scalar(QString::fromUtf8(t.insert));
+        EXPECT_EQ(versionOf(t.table, t.key, key), 0);
+        EXPECT_EQ(exec(QString::fromUtf8(t.other), {key}), 1);
+        EXPECT_EQ(versionOf(t.table, t.key, key), 0);
+        EXPECT_EQ(exec(QString::fromUtf8(t.edit), {key}), 1);
+        EXPECT_EQ(versionOf(t.table, t.key, key), 1);
+    }
+}
+
+// Version 13 gives a version-12 database the finance's row versions (0 for the rows it holds).
+TEST_F(RowVersionDbTest, AVersionTwelveDatabaseGetsTheFinanceRowVersions) {
+    std::vector<QVariant> keys;
+    for (const auto& t : kEditorTables) {
+        dropRowVersion(QString::fromLatin1(t.table));
+        keys.push_back(scalar(QString::fromUtf8(t.insert)));
+    }
+    exec(u"UPDATE SchemaVersion SET Version = 12"_s);
+
+    app::prepareDatabase(conn());
+
+    EXPECT_EQ(db::SchemaRunner::storedVersion(conn()), db::kSchemaVersion);
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+        const auto& t = kEditorTables[i];
+        SCOPED_TRACE(t.table);
+        EXPECT_EQ(versionOf(t.table, t.key, keys[i]), 0);
+        exec(QString::fromUtf8(t.other), {keys[i]});
+        EXPECT_EQ(versionOf(t.table, t.key, keys[i]), 0);
+        exec(QString::fromUtf8(t.edit), {keys[i]});
+        EXPECT_EQ(versionOf(t.table, t.key, keys[i]), 1);
     }
 }

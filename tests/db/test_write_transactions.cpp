@@ -1,6 +1,8 @@
 #include "db/Connection.h"
 #include "db/Query.h"
+#include "db/RowVersion.h"
 #include "support/DbTest.h"
+#include "support/TwoWorkstations.h"
 
 #include <QCoreApplication>
 #include <QProcess>
@@ -144,4 +146,31 @@ TEST_F(DbTest, ALockWaitPastTheTimeoutIsBusy) {
     other->exec(u"UPDATE Sysbase SET ValueInt = ValueInt WHERE SysID = 1"_s);
     conn().execScript(u"SET lock_timeout = '100ms'"_s);
     EXPECT_THROW(exec(u"UPDATE Sysbase SET ValueInt = ValueInt WHERE SysID = 1"_s), db::Busy);
+}
+
+// A document another workstation is saving holds its row locked: a save here waits no longer than
+// the lock time-out, then is refused with the words every window shows for a refusal, and can be
+// tried again once the other is done. The program's connections have such a bound.
+TEST_F(DbTest, ADocumentBeingSavedElsewhereIsWaitedForABoundedTime) {
+    if (!isPostgres())
+        GTEST_SKIP() << "SQLite: see SqliteProcesses";
+    EXPECT_NE(scalar(u"SELECT current_setting('lock_timeout')"_s).toString(), u"0"_s);
+    const QVariant fixNum = scalar(u"INSERT INTO CarRepInfo (FixType, CarCode) VALUES (0, 'ZL-1') RETURNING FixNum"_s);
+    const auto lockDocument = [&](db::Connection& c) { return db::lockRow(c, u"CarRepInfo"_s, u"FixNum"_s, fixNum); };
+    db::ConnectionSettings impatient = conn().settings();
+    impatient.lockTimeoutMs = 100; // well within the time the first workstation holds the lock
+    const QString refusal = testsupport::refusalWhileFirstHolds(
+        conn(), [&] { ASSERT_TRUE(lockDocument(conn())); },
+        [&](db::Connection&) {
+            db::Connection second(impatient);
+            second.open();
+            db::Transaction tx(second);
+            lockDocument(second);
+        });
+    EXPECT_EQ(refusal, u"单据正在其他工作站保存，请稍后再试！"_s);
+
+    db::Connection second(impatient);
+    second.open();
+    db::Transaction tx(second);
+    EXPECT_TRUE(lockDocument(second));
 }

@@ -16,6 +16,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPlainTextEdit>
+#include <functional>
 
 using namespace Qt::StringLiterals;
 using finance::InvoiceData;
@@ -161,6 +163,59 @@ TEST_F(InvoiceDbTest, EditDialogSavesANewInvoice) {
     EXPECT_EQ(r->SumMoneys, Money::parse(u"123.45"));
     EXPECT_EQ(r->InputMan, u"0001"_s);
     EXPECT_EQ(r->DepartID, std::optional<int>(store1));
+}
+
+// An editor saves an invoice only while what it writes is as it loaded it: a save made on another
+// workstation since is refused and kept, and the typed input stays on screen. A print or a
+// reconciliation elsewhere, and the editor's own earlier save, are no reason to refuse.
+TEST_F(InvoiceDbTest, AnEditorNeverPutsBackWhatAnotherSavedSince) {
+    struct Case {
+        const char* name;
+        std::function<void(db::Connection&, qint64)> elsewhere;
+        QString refusal; // empty: saved
+    };
+    const Case cases[] = {
+        {"amount saved",
+         [](db::Connection& c, qint64 id) {
+             auto r = *InvoiceData::load(c, id);
+             r.SumMoneys = Money::parse(u"150");
+             InvoiceData::save(c, r);
+         },
+         db::ChangedElsewhere::text()},
+        {"printed",
+         [](db::Connection& c, qint64 id) {
+             c.exec(u"UPDATE FinInvoiceInOut SET PrintNum = 1, PrintMan = '0002', PrintDate = ? WHERE Recnum = ?"_s,
+                    {QDateTime(QDate(2026, 5, 8), QTime(9, 0)), id});
+         },
+         {}},
+        {"reconciled", [](db::Connection& c, qint64 id) { ASSERT_TRUE(InvoiceData::reconcile(c, id, u"0002"_s)); }, {}},
+        {"voided", [](db::Connection& c, qint64 id) { ASSERT_TRUE(InvoiceData::setVoid(c, id, u"0002"_s)); },
+         u"该发票已经作废,不能修改.."_s},
+    };
+    int number = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const qint64 id = addInvoice(u"FP%1"_s.arg(++number), store1, 1, "100");
+        finance::TFrmInvoiceEdit dlg(id);
+        dlg.FormShow();
+        c.elsewhere(otherWorkstation(), id);
+        const auto before = *InvoiceData::load(conn(), id);
+        const bool saves = c.refusal.isEmpty();
+
+        ScriptedUi ui;
+        ui.expectBox(u"提示"_s, saves ? u"保存成功!"_s : c.refusal);
+        dlg.Summary->setText(u"办公用品"_s);
+        EXPECT_EQ(dlg.SaveInvoice(), saves);
+        EXPECT_EQ(dlg.Summary->text(), u"办公用品"_s);
+        const auto after = *InvoiceData::load(conn(), id);
+        EXPECT_EQ(after.SumMoneys, before.SumMoneys);
+        EXPECT_EQ(after.Summary, saves ? u"办公用品"_s : before.Summary);
+        if (saves) {
+            ui.expectBox(u"提示"_s, u"保存成功!"_s);
+            dlg.Notes->setPlainText(u"再改"_s);
+            EXPECT_TRUE(dlg.SaveInvoice()) << "the editor's own save refuses its next one";
+        }
+    }
 }
 
 // The store filter lets invoices without a department through; the direction boxes filter.

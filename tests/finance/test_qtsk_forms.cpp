@@ -10,6 +10,8 @@
 #include "core/lists/ListModel.h"
 #include "core/widgets/MoneyEdit.h"
 #include "db/Query.h"
+#include "finance/QtskApproval.h"
+#include "finance/QtskDocument.h"
 #include "finance/QtskKinds.h"
 #include "finance/UntFinFkInfo.h"
 #include "finance/UntQtskEdit.h"
@@ -26,6 +28,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QToolButton>
+#include <functional>
 
 using namespace Qt::StringLiterals;
 using finance::TFrmQtskEdit;
@@ -361,6 +364,55 @@ TEST_F(QtskFormsDbTest, EditorKeepsEveryStoredDecimal) {
     finance::ShowFyBaoxiaoEdit(id);
     EXPECT_EQ(Money::fromDb(column(u"SKMoneys"_s, id)), m("500.125"));
     EXPECT_EQ(Money::fromDb(column(u"DikouMoneys"_s, id)), m("200.0001"));
+}
+
+// An editor saves a document only while what it writes is as it loaded it: a save made on another
+// workstation since is refused and kept, and the typed input stays on screen; an approval there
+// says so. A print elsewhere, and the editor's own earlier save, are no reason to refuse.
+TEST_F(QtskFormsDbTest, AnEditorNeverPutsBackWhatAnotherSavedSince) {
+    const QDateTime now(QDate(2026, 12, 10), QTime(9, 30));
+    struct Case {
+        const char* name;
+        std::function<void(db::Connection&, qint64)> elsewhere;
+        QString refusal; // empty: saved
+    };
+    const Case cases[] = {
+        {"amount saved",
+         [](db::Connection& c, qint64 id) {
+             auto doc = *finance::LoadQtsk(c, id);
+             doc.amount = m("800");
+             finance::SaveQtsk(c, doc);
+         },
+         u"单据已被其他用户修改，请重新打开"_s},
+        {"printed", [&](db::Connection& c, qint64 id) { finance::RecordQtskPrint(c, id, u"S01"_s, now); }, {}},
+        {"approved", [&](db::Connection& c, qint64 id) { finance::ApproveQtsk(c, id, u"S01"_s, now, false); },
+         u"该单已审核，不能修改！"_s},
+    };
+    int number = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const qint64 id = qtsktest::addDocument(conn(), 3, u"FB-%1"_s.arg(++number), store, u"500"_s, 1);
+        TFrmQtskEdit e(3, id);
+        e.FormShow();
+        c.elsewhere(otherWorkstation(), id);
+        const auto before = *finance::LoadQtsk(conn(), id);
+        const bool saves = c.refusal.isEmpty();
+
+        ScriptedUi ui;
+        ui.expectBox(u"提示"_s, saves ? u"保存成功!"_s : c.refusal);
+        e.SkNote->setText(u"北京出差"_s);
+        EXPECT_EQ(e.SaveDocument(), saves);
+        EXPECT_EQ(e.SkNote->text(), u"北京出差"_s);
+        EXPECT_EQ(e.SKMoneys->text(), u"500.00"_s);
+        const auto after = *finance::LoadQtsk(conn(), id);
+        EXPECT_EQ(after.amount, before.amount);
+        EXPECT_EQ(after.content, saves ? u"北京出差"_s : before.content);
+        if (saves) {
+            ui.expectBox(u"提示"_s, u"保存成功!"_s);
+            e.Note->setPlainText(u"再改"_s);
+            EXPECT_TRUE(e.SaveDocument()) << "the editor's own save refuses its next one";
+        }
+    }
 }
 
 // What approval does without the payment dialog or refuses: a zero amount books nothing (also on

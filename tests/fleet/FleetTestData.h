@@ -1,6 +1,8 @@
 #pragma once
 
 #include "db/Connection.h"
+#include "db/Query.h"
+#include "fleet/CarDisposal.h"
 
 #include <QString>
 #include <QVariant>
@@ -31,6 +33,14 @@ inline qint64 addCar(db::Connection& conn, const QString& plate, int departId, i
                        "VALUES (?, ?, ?, 1, 1, ?, ?) RETURNING Recnum"),
         {plate, name, colour, departId, carFlag});
     return id.toLongLong();
+}
+
+// The car's disposal state as a list over CarListInfo would show it now.
+inline fleet::DisposalState shownDisposal(db::Connection& conn, qint64 recnum) {
+    db::Query q(conn, QStringLiteral("SELECT a.* FROM CarListInfo a WHERE a.Recnum = ?"));
+    q.bind(recnum).exec();
+    q.next();
+    return fleet::CarDisposalData::shownState([&q](const QString& column) { return q.value(column); });
 }
 
 } // namespace fleettest

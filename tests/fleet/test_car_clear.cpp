@@ -134,6 +134,71 @@ TEST_F(CarClearDbTest, ListTotalsAndRestores) {
     EXPECT_EQ(list.totalPanes.constFirst()->text(), u"清理金额：0.00"_s);
 }
 
+// A restore undoes only the disposal the list shows. What another workstation saved on the car
+// since the list was shown (the disposal edited, the car restored, restored and disposed anew) is
+// refused with nothing written, and the list shows the car as it is now; a print of the disposal
+// sheet elsewhere changes nothing the restore undoes.
+TEST_F(CarClearDbTest, RestoreUndoesOnlyTheDisposalTheListShows) {
+    const QDateTime later(QDate(2024, 8, 9), QTime(9, 0));
+    fleet::CarDisposal scrapped;
+    scrapped.ChuliFlag = 2;
+    scrapped.ChuliName = u"回收站"_s;
+    scrapped.ChuliMoneys = Money::parse(u"800");
+    const auto restoreElsewhere = [&](db::Connection& c) {
+        ASSERT_TRUE(fleet::CarDisposalData::restore(c, disposed, fleettest::shownDisposal(c, disposed), u"0002"_s, later));
+    };
+    struct Case {
+        const char* name;
+        std::function<void(db::Connection&)> elsewhere;
+        bool refused;
+    };
+    const Case cases[] = {
+        {"disposal edited",
+         [&](db::Connection& c) { ASSERT_TRUE(fleet::CarDisposalData::save(c, disposed, true, scrapped, u"0002"_s, later)); },
+         true},
+        {"restored", restoreElsewhere, true},
+        {"restored and disposed anew",
+         [&](db::Connection& c) {
+             restoreElsewhere(c);
+             ASSERT_TRUE(fleet::CarDisposalData::save(c, disposed, false, scrapped, u"0002"_s, later));
+         },
+         true},
+        {"sheet printed",
+         [&](db::Connection& c) {
+             c.exec(u"UPDATE CarListInfo SET PrintNum = 1, PrintMan = '0002', PrintDate = ? WHERE Recnum = ?"_s,
+                    {later, disposed});
+         },
+         false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        exec(u"UPDATE CarListInfo SET CarFlag = 1, ChuliFlag = 1, ChuliName = '张先生', ChuliMoneys = 500, ChuliNote = NULL, "
+             "ChuliDepartID = ?, HFMan = '0001', HFDate = ?, PrintNum = NULL WHERE Recnum = ?"_s,
+             {store, QDateTime(QDate(2024, 8, 1), QTime(8, 0)), disposed});
+        fleet::TFrmCarCarClear list;
+        list.FormShow();
+        ASSERT_EQ(list.GoodsInfo->rowCount(), 1);
+        c.elsewhere(otherWorkstation());
+        const fleet::DisposalState elsewhere = fleettest::shownDisposal(conn(), disposed);
+
+        ScriptedUi ui;
+        ui.expectBox(u"询问"_s, u"您是否确定要恢复车辆信息？"_s, QMessageBox::Yes)
+            .expectBox(u"提示"_s, c.refused ? u"单据已被其他用户修改，请重新打开"_s : u"恢复成功!"_s);
+        list.DBGrid1->setCurrentCell(0, 2);
+        list.TbRestoreClick();
+        if (!c.refused) {
+            EXPECT_EQ(scalar(u"SELECT CarFlag FROM CarListInfo WHERE Recnum = ?"_s, {disposed}).toInt(), 0);
+            continue;
+        }
+        EXPECT_TRUE(fleettest::shownDisposal(conn(), disposed) == elsewhere) << "the change made elsewhere is kept";
+        ASSERT_EQ(list.GoodsInfo->rowCount(), elsewhere.disposed ? 1 : 0) << "the list shows the car as it is now";
+        if (elsewhere.disposed) {
+            EXPECT_TRUE(fleet::CarDisposalData::shownState([&](const QString& f) { return list.GoodsInfo->value(0, f); })
+                        == elsewhere);
+        }
+    }
+}
+
 // As on a new installation, the operator is ADMIN, who has no staff record. The plate is typed in lower case and the date before 查询; the open
 // lists show the disposal as soon as it is saved.
 TEST_F(CarClearDbTest, ANewInstallationDisposesACarAndTheListsFollow) {

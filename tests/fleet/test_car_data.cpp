@@ -161,7 +161,7 @@ TEST_F(CarDataDbTest, DisposalAndRestore) {
     EXPECT_EQ(stored->ChuliDate, QDate(2024, 6, 1));
 
     const QDateTime t2(QDate(2024, 7, 1), QTime(10, 0));
-    ASSERT_TRUE(fleet::CarDisposalData::restore(conn(), u"浙A40004"_s, u"0002"_s, t2));
+    ASSERT_TRUE(fleet::CarDisposalData::restore(conn(), id, fleettest::shownDisposal(conn(), id), u"0002"_s, t2));
     EXPECT_EQ(scalar(u"SELECT CarFlag FROM CarListInfo WHERE Recnum = ?"_s, {id}).toInt(), 2);
     const auto after = fleet::CarDisposalData::load(conn(), id);
     ASSERT_TRUE(after);
@@ -176,7 +176,7 @@ TEST_F(CarDataDbTest, DisposalAndRestore) {
     EXPECT_EQ(scalar(u"SELECT COUNT(*) FROM CarListInfo WHERE HFDate = ?"_s, {t2}).toInt(), 1);
 
     EXPECT_FALSE(fleet::CarDisposalData::save(conn(), 999999, false, d, u"0001"_s, t1));
-    EXPECT_FALSE(fleet::CarDisposalData::restore(conn(), u"没有这辆车"_s, u"0001"_s, t1));
+    EXPECT_FALSE(fleet::CarDisposalData::restore(conn(), 999999, fleettest::shownDisposal(conn(), id), u"0001"_s, t1));
 }
 
 // A disposal editor saves only a car still as it loaded it: a disposal or a restore made on
@@ -199,7 +199,7 @@ TEST_F(CarDataDbTest, DisposalKeepsAChangeMadeElsewhere) {
     EXPECT_EQ(fleet::CarDisposalData::load(conn(), id)->ChuliMoneys, Money::parse(u"800"));
 
     // Loaded disposed, restored elsewhere: the car stays usable.
-    ASSERT_TRUE(fleet::CarDisposalData::restore(conn(), u"浙A40005"_s, u"0002"_s, t1));
+    ASSERT_TRUE(fleet::CarDisposalData::restore(conn(), id, fleettest::shownDisposal(conn(), id), u"0002"_s, t1));
     EXPECT_THROW(fleet::CarDisposalData::save(conn(), id, true, mine, u"0001"_s, t1), core::ChangedElsewhere);
     EXPECT_EQ(scalar(u"SELECT CarFlag & 1 FROM CarListInfo WHERE Recnum = ?"_s, {id}).toInt(), 0);
 }

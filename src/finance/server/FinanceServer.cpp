@@ -22,4 +22,23 @@ std::map<int, std::function<void(db::Connection&)>> upgradeSteps() {
             {12, &upgradeToVersion12CustomerCodeIndex}};
 }
 
+std::vector<db::VersionedTable> versionedTables() {
+    const auto columns = [](std::initializer_list<const char*> names) {
+        QStringList list;
+        for (const char* name : names)
+            list << QString::fromLatin1(name);
+        return list;
+    };
+    return {
+        {QStringLiteral("FinInvoiceInOut"),
+         columns({"InvoiceCode", "InvoiceDate", "InvoiceType", "InvoiceInout", "Summary", "ClientID", "YewuCode", "UserName",
+                  "SumMoneys", "DepartID", "InputMan", "Notes"}),
+         13},
+        {QStringLiteral("qtsk"),
+         columns({"InOutType", "InOutDate", "SKtite", "SkNote", "SKMoneys", "DikouMoneys", "SjbxMoneys", "Danjutype",
+                  "SKtype", "DepartID", "ClientID", "SellMan", "ZDMan", "Note"}),
+         13},
+    };
+}
+
 } // namespace finance::server

@@ -148,7 +148,9 @@ CREATE TABLE qtsk (
     PrintNum INTEGER,
     PrintDate {datetime},
     CheckMan {text},
-    CheckDate {datetime}
+    CheckDate {datetime},
+    -- Raised by the database on every write of the columns the editor writes (db/RowVersion.h).
+    RowVersion INTEGER NOT NULL DEFAULT 0
 );
 -- Each kind's list, newest first.
 CREATE INDEX ix_qtsk_InOutType_InOutDate ON qtsk (InOutType, InOutDate);
@@ -232,7 +234,9 @@ CREATE TABLE FinInvoiceInOut (
     DuizhangDate {datetime},
     ZuofeiMan {text},
     ZuofeiDate {datetime},
-    msgflag INTEGER NOT NULL DEFAULT 0
+    msgflag INTEGER NOT NULL DEFAULT 0,
+    -- Raised by the database on every write of the columns the editor writes (db/RowVersion.h).
+    RowVersion INTEGER NOT NULL DEFAULT 0
 );
 CREATE UNIQUE INDEX ux_FinInvoiceInOut_InvoiceCode ON FinInvoiceInOut (InvoiceCode);
 CREATE INDEX ix_FinInvoiceInOut_InvoiceDate ON FinInvoiceInOut (InvoiceDate, Recnum);
