@@ -45,7 +45,9 @@ struct SchemaModule {
 // management reports read a year's documents and ledger rows from.
 // Version 11: the ledger rows' client-made key of their money action (FinSyInfo.ClientKey, unique).
 // Version 12: the row version of the tables whose rows editors save whole (RowVersion and its trigger).
-inline constexpr int kSchemaVersion = 12;
+// Version 13: customer ledger rows entered in the customer record are marked (CustomInfo_Xf.Flags
+// bit 1), and the ledger's report indexes carry the cash and bank tenders.
+inline constexpr int kSchemaVersion = 13;
 
 // Translates the type tokens {id} {money} {datetime} {date} {text} {blob} for a dialect, and
 // {leading_match}, written after a text column of an index that serves leading LIKE matches.

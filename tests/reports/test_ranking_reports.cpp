@@ -71,10 +71,11 @@ TEST_F(RankingReportsDbTest, StoresSumTheirOrdersReservationsMoneyAndMembers) {
     EXPECT_DOUBLE_EQ(t.value(east, u"YdZrlv"_s).toDouble(), 50.0);
     EXPECT_EQ(money(t, east, u"YYYajinMoneys"_s), Money::fromUnits(400));
     EXPECT_EQ(money(t, east, u"YYSyYajinMoney"_s), Money::fromUnits(300));
-    // Ledger: 180 - 50 received, 30 paid; the transfer and December's receipt do not count.
-    EXPECT_EQ(money(t, east, u"SkMoneys"_s), Money::fromUnits(130));
+    // Ledger: 180 (10 of it a coupon) - 50 received, 30 paid; the transfer and December's receipt
+    // do not count, nor does the coupon: it passed no drawer.
+    EXPECT_EQ(money(t, east, u"SkMoneys"_s), Money::fromUnits(120));
     EXPECT_EQ(money(t, east, u"FKMoneys"_s), Money::fromUnits(30));
-    EXPECT_EQ(money(t, east, u"CYMoneys"_s), Money::fromUnits(100));
+    EXPECT_EQ(money(t, east, u"CYMoneys"_s), Money::fromUnits(90));
     EXPECT_EQ(money(t, east, u"DJQMoney"_s), Money::fromUnits(10));
     // Customer ledger and members.
     EXPECT_EQ(money(t, east, u"CZMoneys"_s), Money::fromUnits(200));
