@@ -14,8 +14,7 @@
 #include <QPointer>
 #include <QSet>
 
-#include <memory>
-#include <vector>
+#include <functional>
 
 class EveryListFormDbTest : public AppDbTest {
 protected:
@@ -33,42 +32,44 @@ protected:
         ui::setDialogHook([](QDialog&) { return int(QDialog::Rejected); });
     }
     void TearDown() override {
-        // Newest first: a window may own styles or helpers an earlier one's children use.
-        for (auto it = opened_.rbegin(); it != opened_.rend(); ++it)
-            delete it->data();
         ui::setMessageHook({});
         ui::setDialogHook({});
         AppDbTest::TearDown();
     }
 
-    struct OpenedList {
-        QString feature;
-        QPointer<core::QueryListForm> form;
-    };
-
-    // Opens every registered feature and keeps the docked lists among what it opened (one per
-    // class: a second feature of the same list finds it open).
-    std::vector<OpenedList> openEveryList() {
+    // Opens every registered feature in turn and hands each docked list it opened to `visit`
+    // (a list opened by two features is visited once); what a feature opened is closed before
+    // the next one opens. Returns the number of lists visited.
+    int forEachList(const std::function<void(const QString& feature, core::QueryListForm& list)>& visit) {
         static const QSet<QString> noWindow = {QStringLiteral("ShowHelpFile"), QStringLiteral("StartCalculator"),
                                                QStringLiteral("StartNotepad"), QStringLiteral("SyncPcClock")};
-        std::vector<OpenedList> lists;
+        QSet<QString> visited;
         auto& registry = core::FeatureRegistry::instance();
         for (const QString& key : registry.keys()) {
             if (noWindow.contains(key))
                 continue;
             const QWidgetList before = QApplication::topLevelWidgets();
             registry.open(key);
-            for (QWidget* w : QApplication::topLevelWidgets()) {
-                if (before.contains(w))
-                    continue;
-                opened_ << w;
-                if (auto* list = qobject_cast<core::QueryListForm*>(w))
-                    lists.push_back({key, list});
+            QList<QPointer<QWidget>> opened;
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (!before.contains(w))
+                    opened << w;
+            for (const QPointer<QWidget>& w : opened) {
+                auto* list = qobject_cast<core::QueryListForm*>(w.data());
+                if (list && !visited.contains(QString::fromLatin1(list->metaObject()->className()))) {
+                    visited.insert(QString::fromLatin1(list->metaObject()->className()));
+                    visit(key, *list);
+                }
+            }
+            // The lists go; other windows are only hidden (the staff address book cannot be
+            // deleted once its job list has entries: Qt crashes releasing its tool bar's lists).
+            for (const QPointer<QWidget>& w : opened) {
+                if (qobject_cast<core::QueryListForm*>(w.data()))
+                    delete w.data();
+                else if (w)
+                    w->hide();
             }
         }
-        return lists;
+        return int(visited.size());
     }
-
-private:
-    QList<QPointer<QWidget>> opened_;
 };

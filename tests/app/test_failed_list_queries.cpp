@@ -31,8 +31,8 @@ QList<std::pair<QString, QString>> statusTexts(const core::QueryListForm& form) 
     return texts;
 }
 
-// Takes every table away, so that any statement of any list fails.
-void takeTablesAway(db::Connection& conn) {
+// Every table of the database.
+QStringList everyTable(db::Connection& conn) {
     const QString list = conn.isSqlite()
         ? u"SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite%'"_s
         : u"SELECT tablename FROM pg_tables WHERE schemaname = current_schema()"_s;
@@ -41,34 +41,39 @@ void takeTablesAway(db::Connection& conn) {
     q.exec();
     while (q.next())
         tables << q.text(0);
+    return tables;
+}
+
+// Renames every table in one transaction: `away` takes them away so that any statement of any
+// list fails, else brings them back.
+void moveTables(db::Connection& conn, const QStringList& tables, bool away) {
+    db::Transaction tx(conn);
     for (const QString& table : tables)
-        conn.execScript(u"ALTER TABLE %1 RENAME TO %1_gone"_s.arg(table));
+        conn.execScript(away ? u"ALTER TABLE %1 RENAME TO %1_gone"_s.arg(table)
+                             : u"ALTER TABLE %1_gone RENAME TO %1"_s.arg(table));
+    tx.commit();
 }
 
 TEST_F(EveryListFormDbTest, AFailedQueryClearsTheTotalsOfTheQueryBefore) {
-    std::vector<OpenedList> lists = openEveryList();
-    ASSERT_GT(lists.size(), 40u);
-    // What each status bar shows before any query: its captions.
-    std::vector<QList<std::pair<QString, QString>>> captions;
-    for (const OpenedList& l : lists) {
-        captions.push_back(statusTexts(*l.form));
-        l.form->BtnQuery->click();
-        testsupport::SettleList(*l.form);
-    }
-
-    takeTablesAway(conn());
+    const QStringList tables = everyTable(conn());
     QStringList kept;
-    for (size_t i = 0; i < lists.size(); ++i) {
-        core::QueryListForm& form = *lists[i].form;
+    const int lists = forEachList([&](const QString& feature, core::QueryListForm& form) {
+        // What the status bar shows before any query: its captions.
+        const auto captions = statusTexts(form);
         form.BtnQuery->click();
         testsupport::SettleList(form);
+        moveTables(conn(), tables, true);
+        form.BtnQuery->click();
+        testsupport::SettleList(form);
+        moveTables(conn(), tables, false);
         for (const auto& [name, text] : statusTexts(form)) {
-            const bool caption = std::any_of(captions[i].begin(), captions[i].end(),
+            const bool caption = std::any_of(captions.begin(), captions.end(),
                                              [&](const auto& c) { return c.first == name && c.second == text; });
             if (holdsFigure(text) && !caption)
-                kept << lists[i].feature + u" "_s + name + u": "_s + text;
+                kept << feature + u" "_s + name + u": "_s + text;
         }
-    }
+    });
+    EXPECT_GT(lists, 40);
     EXPECT_TRUE(kept.isEmpty()) << kept.join(u"\n"_s).toStdString();
 }
 
