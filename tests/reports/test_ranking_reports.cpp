@@ -211,6 +211,9 @@ TEST_F(RankingReportsDbTest, TheUpgradeAddsTheReportIndexesOfAnOlderDatabase) {
     conn().execScript(u"DROP INDEX ix_FinSyInfo_Reports"_s);
     upgradeToVersion9Reports(conn());
     upgradeToVersion9Reports(conn()); // a database that has them already
+    // Version 13 widens the ledger's by the tenders, on a database of either shape.
+    upgradeToVersion13Reports(conn());
+    upgradeToVersion13Reports(conn());
     const QString count = isPostgres()
         ? u"SELECT COUNT(*) FROM pg_indexes WHERE indexname IN ('ix_carrepinfo_reports', 'ix_finsyinfo_reports')"_s
         : u"SELECT COUNT(*) FROM sqlite_master WHERE type = 'index' AND name IN ('ix_CarRepInfo_Reports', 'ix_FinSyInfo_Reports')"_s;
