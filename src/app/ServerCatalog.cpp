@@ -64,7 +64,9 @@ std::vector<db::SchemaModule> schemaModules() {
         if (sub == u"finance")
             m.upgrades = finance::server::upgradeSteps();
         if (sub == u"reports")
-            m.upgrades = {{9, &reports::server::upgradeToVersion9Reports}, {10, &reports::server::upgradeToVersion10Reports}};
+            m.upgrades = {{9, &reports::server::upgradeToVersion9Reports},
+                          {10, &reports::server::upgradeToVersion10Reports},
+                          {13, &reports::server::upgradeToVersion13Reports}};
         if (sub == u"organisation")
             m.upgrades = organisation::server::upgradeSteps();
         m.versionedTables = versionedTables(sub);

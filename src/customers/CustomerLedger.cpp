@@ -61,14 +61,14 @@ PostedMovement PostCustomerMovement(db::Connection& conn, const CustomerMovement
     const QVariant noMoney(QMetaType(QMetaType::QString));
     out.recnum = conn.scalar(QStringLiteral("INSERT INTO CustomInfo_Xf (XFCode, XFtype, CustomID, XFDate, OldJifen, Jifen, "
                              "OldCzMoneys, CzMoneys, DhGoodsName, DhNumber, DepartID, JsrMan, Notes, InputMan, "
-                             "Inputdate) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?) RETURNING XFRecnum"),
+                             "Inputdate, Flags) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?) RETURNING XFRecnum"),
               {out.code, m.kind, m.customId, db::dateTimeToDb(date), out.oldPoints.toDb(),
                m.pointsGiven ? m.points.toDb() : noMoney, out.oldMoney.toDb(), m.moneyGiven ? m.money.toDb() : noMoney,
                m.giftName.trimmed().isEmpty() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(m.giftName.trimmed()),
                m.giftCount ? QVariant(*m.giftCount) : QVariant(QMetaType(QMetaType::Int)),
                m.departId ? QVariant(*m.departId) : QVariant(QMetaType(QMetaType::Int)),
                m.handler.trimmed().isEmpty() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(m.handler.trimmed()),
-               m.notes, m.operatorId, db::dateTimeToDb(now)})
+               m.notes, m.operatorId, db::dateTimeToDb(now), m.flags})
                      .toLongLong();
     tx.commit();
     return out;

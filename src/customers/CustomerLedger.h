@@ -20,6 +20,13 @@ enum CustomXfKind : int {
     XfPointsClearing = 3,    // 积分清理
 };
 
+// CustomInfo_Xf.Flags bits.
+enum CustomXfFlag : int {
+    // Entered in the customer record: a new customer's opening balance or points, or a correction
+    // typed there. It moves the balance but no money was received (never 充值提现 in the reports).
+    XfEnteredInRecord = 1,
+};
+
 // One movement of a customer's points and prepaid balance.
 struct CustomerMovement {
     qint64 customId = 0;
@@ -34,6 +41,7 @@ struct CustomerMovement {
     QString handler;         // JsrMan (staff code)
     QString notes;
     QString operatorId;      // InputMan
+    int flags = 0;           // Flags: CustomXfFlag bits
     // A spending movement (money < 0) that must find the balance covering it: the balance is
     // tested and lowered in one conditional statement, so two workstations can never spend the
     // same balance twice; a balance that does not cover it refuses with "客户余额不足！".

@@ -183,6 +183,7 @@ CustomerSaveResult CustomerData::save(db::Connection& conn, CustomerRecord& r, c
             m.departId = stored.DepartID;
             m.handler = operatorId;
             m.operatorId = operatorId;
+            m.flags = XfEnteredInRecord;
             if (isNew)
                 m.notes = moneyDelta.isZero() ? QStringLiteral("初始积分") : QStringLiteral("初始金额");
             else

@@ -56,7 +56,9 @@ struct SchemaModule {
 // Version 11: the ledger rows' client-made key of their money action (FinSyInfo.ClientKey, unique).
 // Version 12: the row version of the tables whose rows editors save whole (RowVersion and its trigger).
 // Version 13: the row version of the invoice register and the income and expense documents, raised
-// by the writes of what their editors write.
+// by the writes of what their editors write; customer ledger rows entered in the customer record
+// are marked (CustomInfo_Xf.Flags bit 1), and the ledger's report indexes carry the cash and bank
+// tenders.
 inline constexpr int kSchemaVersion = 13;
 
 // Translates the type tokens {id} {money} {datetime} {date} {text} {blob} for a dialect, and

@@ -202,9 +202,12 @@ void TFrmCashCouponInfo::BtnQueryClick() {
 }
 
 void TFrmCashCouponInfo::updateTotals() {
+    // A failed query leaves the captions alone (the frame emptied them).
+    if (!GoodsInfo->isOpen())
+        return;
     StatusPaneNum->setText(QStringLiteral("合计：") + (GoodsInfo->totalsPending() ? QString() : QString::number(GoodsInfo->totalRows()))
                            + QStringLiteral("条"));
-    if (GoodsInfo->totalsPending() || !GoodsInfo->isOpen())
+    if (GoodsInfo->totalsPending())
         return;
     const auto& sums = GoodsInfo->sums();
     const auto sum = [&](int i) { return (i < sums.size() ? sums[i] : Money()).toText2(); };

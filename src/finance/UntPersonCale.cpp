@@ -112,7 +112,8 @@ void TFrmPersonCale::query(bool offerCalculation) {
 }
 
 void TFrmPersonCale::updateTotals() {
-    if (GoodsInfo->totalsPending())
+    // A failed query leaves the captions alone (the frame emptied them).
+    if (GoodsInfo->totalsPending() || !GoodsInfo->isOpen())
         return;
     StatusPaneNum->setText(QStringLiteral("合计：") + QString::number(GoodsInfo->totalRows()));
     const auto& sums = GoodsInfo->sums();

@@ -122,6 +122,9 @@ void TFrmPersonGsMingxi::BtnQueryClick() {
         const server::PayPeriod period = server::ReadPayPeriod(conn, year, month);
         rows = server::ZulinRepCalGsMx(conn, period.first, period.last, v.storeId > 0 ? v.storeId : -1, v.personCode);
     } catch (const db::Error& e) {
+        // No figure of the query before stays under the new conditions.
+        GoodsInfo->close();
+        clearStatus();
         core::WriteErrorLog(e, QStringLiteral("UntPersonGsMingxi"), QStringLiteral("BtnQueryClick"), kPersonGsMingxiTitle);
         return;
     }

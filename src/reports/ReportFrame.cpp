@@ -160,6 +160,11 @@ QString ReportFrame::text(const QString& filter) const {
     return filterValues().texts.value(filter).trimmed();
 }
 
+int ReportFrame::chosenId(const QString& filter) const {
+    const int id = filterValues().pickedIds.value(filter);
+    return id > 0 ? id : -1;
+}
+
 bool ReportFrame::isChecked(const QString& check) const {
     return filterValues().checks.value(check);
 }

@@ -29,7 +29,9 @@ struct ReportFrameOptions {
     bool storesOnly = true;
     QString storeLabel = QStringLiteral("门店");
     // Edits and drop-down lists by name (their columns are not used: the procedure is given the
-    // texts). A Staff filter lists the persons of `staffClass`.
+    // texts). A Staff filter lists the persons of `staffClass`. A Dictionary filter with an
+    // idCondition lists the values with their numbers: the procedure is given the chosen number
+    // (chosenId), the condition names what it compares.
     QVector<core::TextFilter> textFilters;
     int staffClass = -1;
     QVector<core::CheckFilter> checkFilters;
@@ -71,6 +73,8 @@ public:
     QDate dayAfterPeriod() const; // periodEnd() + 1: the exclusive end most procedures take
     int storeId() const;          // -1 when none is chosen
     QString text(const QString& filter) const; // trimmed; a Staff filter gives the staff code
+    // The number of the value chosen in a Dictionary filter with an idCondition; -1 for none.
+    int chosenId(const QString& filter) const;
     bool isChecked(const QString& check) const;
     int measure() const;          // the chosen measure, the default when none
     QString operatorId() const;

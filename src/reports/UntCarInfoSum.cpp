@@ -29,12 +29,18 @@ ReportFrameOptions reportOptions() {
     o.storesOnly = false;
     core::TextFilter plate(u"CBCarCPH"_s, u"车牌号"_s, {}, core::FilterMatch::Contains, core::FilterControl::FixedList);
     plate.fill = [](QComboBox* combo) { core::FillCarCPHCombo(combo); };
+    // The vehicle register keeps the type and the fuel as the dictionary value's number: their
+    // lists carry the numbers, and the procedure is given the chosen one.
+    core::TextFilter type(u"CBCarType"_s, u"车辆类型"_s, {}, core::FilterMatch::Equals, core::FilterControl::Dictionary, 4);
+    type.idCondition = u" and a.CarType = ?"_s;
+    core::TextFilter fuel(u"CBRanyouType"_s, u"油电类型"_s, {}, core::FilterMatch::Equals, core::FilterControl::Dictionary, 6);
+    fuel.idCondition = u" and a.RanyouType = ?"_s;
     o.textFilters = {
         plate,
         core::TextFilter(u"edtCarName"_s, u"车辆名称"_s, {}),
-        core::TextFilter(u"CBCarType"_s, u"车辆类型"_s, {}, core::FilterMatch::Equals, core::FilterControl::Dictionary, 4),
+        type,
         core::TextFilter(u"CBCarYanse"_s, u"颜色"_s, {}, core::FilterMatch::Equals, core::FilterControl::Dictionary, 5),
-        core::TextFilter(u"CBRanyouType"_s, u"油电类型"_s, {}, core::FilterMatch::Equals, core::FilterControl::Dictionary, 6),
+        fuel,
     };
     o.columns = SummaryColumns({
         {"DepartName", u"部门"},     {"CarTypeName", u"车辆类型"}, {"CarCPH", u"车牌号"},      {"CarName", u"车辆名称"},
@@ -68,19 +74,10 @@ void TFrmCarInfoSum::showEvent(QShowEvent* event) {
     TbExport->setEnabled(core::DM_data->RightFlags[core::QxExport]);
 }
 
-int TFrmCarInfoSum::chosenValue(const QString& filter) const {
-    const auto* combo = qobject_cast<QComboBox*>(filterControl(filter));
-    if (!combo || combo->currentIndex() < 0 || combo->currentText().trimmed().isEmpty())
-        return -1;
-    const int i = combo->findText(combo->currentText().trimmed());
-    const QVariant v = combo->itemData(i < 0 ? combo->currentIndex() : i);
-    return v.isValid() ? v.toInt() : -1;
-}
-
 ReportTable TFrmCarInfoSum::runReport() {
     return server::P_RepSearch_CarSum(core::DM_data->conn(), periodFrom(), dayAfterPeriod(), storeId(),
                                       text(u"CBCarCPH"_s), text(u"edtCarName"_s), text(u"CBCarYanse"_s),
-                                      chosenValue(u"CBCarType"_s), chosenValue(u"CBRanyouType"_s), operatorId());
+                                      chosenId(u"CBCarType"_s), chosenId(u"CBRanyouType"_s), operatorId());
 }
 
 void TFrmCarInfoSum::showTotals(const ReportTable& table) {

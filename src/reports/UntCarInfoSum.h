@@ -11,9 +11,6 @@ class TFrmCarInfoSum : public ReportFrame {
 public:
     explicit TFrmCarInfoSum(QWidget* parent = nullptr);
 
-    // The dictionary number of a list's chosen value; -1 when none is chosen.
-    int chosenValue(const QString& filter) const;
-
 protected:
     ReportTable runReport() override;
     void showTotals(const ReportTable& table) override;

@@ -4,6 +4,8 @@
 #include "customers/CustomerImport.h"
 #include "customers/CustomerLedger.h"
 #include "customers/CustomerRecord.h"
+#include "customers/server/CustomersServer.h"
+#include "db/Query.h"
 #include "support/AppTest.h"
 #include "support/DbTest.h"
 
@@ -337,4 +339,40 @@ TEST(CustomerCodeTwoWorkstationsDbTest, DocumentSavedMeanwhileIsCounted) {
         EXPECT_EQ(outcome, QString::fromUtf16(c.outcome));
         testsupport::dropFreshDatabase(std::move(first));
     }
+}
+
+// Balances entered in the record are marked as such (Flags bit 1): the reports keep them out of
+// money received. Rows the record wrote before it marked them are marked by the version-13 step,
+// which knows them by what only the record wrote alike (its note, its operator as the handler,
+// the server's time as the date); a recharge noted the same way stays a recharge.
+TEST_F(CustomerRecordsDbTest, BalancesEnteredInTheRecordAreMarkedNewAndOld) {
+    CustomerRecord r = newRecord(u"K001"_s);
+    ASSERT_EQ(CustomerData::save(conn(), r, {money("10"), money("500")}, u"ADMIN"_s, true), CustomerSaveResult::Saved);
+    ASSERT_EQ(CustomerData::save(conn(), r, {money("10"), money("480")}, u"ADMIN"_s, true), CustomerSaveResult::Saved);
+    customers::CustomerMovement recharge;
+    recharge.customId = r.CustomID;
+    recharge.money = money("50");
+    recharge.handler = u"F01"_s;
+    recharge.operatorId = u"ADMIN"_s;
+    recharge.notes = u"初始金额"_s;
+    customers::PostCustomerMovement(conn(), recharge);
+    const QString marked = u"SELECT Notes FROM CustomInfo_Xf WHERE (Flags & 1) <> 0 ORDER BY XFRecnum"_s;
+    const auto markedNotes = [&] {
+        QStringList notes;
+        db::Query q(conn(), marked);
+        q.exec();
+        while (q.next())
+            notes << q.text(0);
+        return notes;
+    };
+    EXPECT_EQ(markedNotes(), (QStringList{u"初始金额"_s, u"客户档案调整"_s}));
+
+    // As a database from before the mark has them, with a recharge typed in its dialog (a date
+    // of its own, a handler other than the operator) noted as the record notes its rows.
+    exec(u"UPDATE CustomInfo_Xf SET Flags = 0"_s);
+    exec(u"INSERT INTO CustomInfo_Xf (XFtype, CustomID, XFDate, CzMoneys, JsrMan, Notes, InputMan, Inputdate) VALUES "
+         "(1, ?, '2026-03-01 09:00:00', 70, 'ADMIN', '客户档案调整', 'ADMIN', '2026-03-01 09:05:00')"_s,
+         {r.CustomID});
+    customers::server::upgradeSteps().at(13)(conn());
+    EXPECT_EQ(markedNotes(), (QStringList{u"初始金额"_s, u"客户档案调整"_s}));
 }

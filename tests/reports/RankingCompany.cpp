@@ -25,10 +25,10 @@ void AddRankingCompany(db::Connection& conn) {
               "NULL, NULL, NULL, 300, 0, 300, NULL, NULL, NULL),"
               "('Y2', 1, '2026-11-05 09:00:00', 1, 4, NULL, '孙', '13600000005', '粤A2', 'S1', NULL, NULL, NULL, "
               "NULL, NULL, NULL, 100, 100, 0, NULL, NULL, NULL)"_s);
-    conn.exec(u"INSERT INTO FinSyInfo (SyInout, SyType, DepartID, SyDate, SumMoneys, DJQMoney) VALUES "
-              "(0, 0, 1, '2026-11-03 10:00:00', 180, 10), (0, 0, 1, '2026-11-06 09:00:00', -50, NULL), "
-              "(1, 2, 1, '2026-11-07 12:00:00', 30, NULL), (0, 200, 1, '2026-11-08 12:00:00', 1000, NULL), "
-              "(0, 0, 1, '2026-12-01 08:00:00', 999, NULL)"_s);
+    conn.exec(u"INSERT INTO FinSyInfo (SyInout, SyType, DepartID, SyDate, SumMoneys, DJQMoney, CashMoney) VALUES "
+              "(0, 0, 1, '2026-11-03 10:00:00', 180, 10, 170), (0, 0, 1, '2026-11-06 09:00:00', -50, NULL, -50), "
+              "(1, 2, 1, '2026-11-07 12:00:00', 30, NULL, 30), (0, 200, 1, '2026-11-08 12:00:00', 1000, NULL, 1000), "
+              "(0, 0, 1, '2026-12-01 08:00:00', 999, NULL, 999)"_s);
     conn.exec(u"INSERT INTO CustomInfo (CustomID, CustomCode, CustomName, CustomTel, DepartID, InPutDate, DanMoneys, "
               "DanJifen, CustomFlag) VALUES (1, 'C001', '赵一', '13800000001', 1, '2026-11-02 08:00:00', 150, 40, 0), "
               "(2, 'C002', '郑二', '13800000009', 1, '2026-05-01 08:00:00', 0, 0, 0)"_s);

@@ -13,7 +13,8 @@
 //   D6 affiliation contract 05.03 store B
 //   D7 rental    20.02 store B, car 沪B001, affiliated, settled 01.03: 800.5 receivable, 3 days
 //
-//   Ledger 10.03: deposit 2000 (A), rent 600 of which 100 balance and 50 coupons (A), reservation
+//   Ledger (the rest of each amount in cash) 10.03: deposit 2000 (A), rent 600 of which 100
+//   balance and 50 coupons (A), reservation
 //   deposit 300 (A), other expense 80 (A), transfer 1000 in and out (A), long-term deposit 5000
 //   (B), expense application 250 (A); 12.03 deposit refund 1500 (A); 20.03 owner payment 400 (B).
 //   Customer ledger 10.03 (A): recharge 500, balance used 100, 2 gifts exchanged.
@@ -128,6 +129,8 @@ private:
         v.insert(u"SyType"_s, kind);
         v.insert(u"ComeNote"_s, note);
         v.insert(u"SumMoneys"_s, amount);
+        // What the balance and the coupons did not pay passed the cash drawer.
+        v.insert(u"CashMoney"_s, amount - more.value(u"HYMoney"_s).toInt() - more.value(u"DJQMoney"_s).toInt());
         v.insert(u"DepartID"_s, store);
         insert(u"FinSyInfo"_s, v);
     }

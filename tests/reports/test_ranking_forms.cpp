@@ -105,7 +105,7 @@ TEST_F(RankingFormDbTest, StoresRankByReceivableUntilAnotherMeasureIsChosen) {
     ASSERT_EQ(form.GoodsInfo->rowCount(), 2);
     EXPECT_EQ(form.GoodsInfo->displayText(0, u"DepartName"_s), u"东店"_s);
     EXPECT_EQ(form.PaneReservations->text(), u"定金/已退/剩余/预约欠款:400.00/100.00/300.00/0.00"_s);
-    EXPECT_EQ(form.PaneCash->text(), u"收款:130.00 付款:30.00"_s);
+    EXPECT_EQ(form.PaneCash->text(), u"收款:120.00 付款:30.00"_s);
 }
 
 TEST(RankingFeatures, EveryRankingOpensFromTheMenu) {

@@ -71,10 +71,11 @@ TEST_F(RankingReportsDbTest, StoresSumTheirOrdersReservationsMoneyAndMembers) {
     EXPECT_DOUBLE_EQ(t.value(east, u"YdZrlv"_s).toDouble(), 50.0);
     EXPECT_EQ(money(t, east, u"YYYajinMoneys"_s), Money::fromUnits(400));
     EXPECT_EQ(money(t, east, u"YYSyYajinMoney"_s), Money::fromUnits(300));
-    // Ledger: 180 - 50 received, 30 paid; the transfer and December's receipt do not count.
-    EXPECT_EQ(money(t, east, u"SkMoneys"_s), Money::fromUnits(130));
+    // Ledger: 180 (10 of it a coupon) - 50 received, 30 paid; the transfer and December's receipt
+    // do not count, nor does the coupon: it passed no drawer.
+    EXPECT_EQ(money(t, east, u"SkMoneys"_s), Money::fromUnits(120));
     EXPECT_EQ(money(t, east, u"FKMoneys"_s), Money::fromUnits(30));
-    EXPECT_EQ(money(t, east, u"CYMoneys"_s), Money::fromUnits(100));
+    EXPECT_EQ(money(t, east, u"CYMoneys"_s), Money::fromUnits(90));
     EXPECT_EQ(money(t, east, u"DJQMoney"_s), Money::fromUnits(10));
     // Customer ledger and members.
     EXPECT_EQ(money(t, east, u"CZMoneys"_s), Money::fromUnits(200));
@@ -210,6 +211,9 @@ TEST_F(RankingReportsDbTest, TheUpgradeAddsTheReportIndexesOfAnOlderDatabase) {
     conn().execScript(u"DROP INDEX ix_FinSyInfo_Reports"_s);
     upgradeToVersion9Reports(conn());
     upgradeToVersion9Reports(conn()); // a database that has them already
+    // Version 13 widens the ledger's by the tenders, on a database of either shape.
+    upgradeToVersion13Reports(conn());
+    upgradeToVersion13Reports(conn());
     const QString count = isPostgres()
         ? u"SELECT COUNT(*) FROM pg_indexes WHERE indexname IN ('ix_carrepinfo_reports', 'ix_finsyinfo_reports')"_s
         : u"SELECT COUNT(*) FROM sqlite_master WHERE type = 'index' AND name IN ('ix_CarRepInfo_Reports', 'ix_FinSyInfo_Reports')"_s;

@@ -65,8 +65,9 @@ TEST_F(SummaryProceduresDbTest, RevenueOfOneDayTakesTheSameDateTwice) {
                      {u"ToushuSum"_s, u"1"_s}, {u"WeiZhangCs"_s, u"1"_s}, {u"WeiZhangFee"_s, u"200.00"_s},
                      {u"YearCs"_s, u"1"_s}, {u"YearFee"_s, u"300.00"_s}, {u"OnthFKMoneys"_s, u"80.00"_s},
                      {u"OnthCYMoneys"_s, u"-80.00"_s}, {u"FeeSkMoneys"_s, u"250.00"_s},
-                     // Receipts and payments leave the transfer out.
-                     {u"SkMoneys"_s, u"7900.00"_s}, {u"FKMoneys"_s, u"330.00"_s}, {u"CYMoneys"_s, u"7570.00"_s}});
+                     // Receipts and payments leave the transfer out, and the balance and coupons
+                     // used: they passed no drawer.
+                     {u"SkMoneys"_s, u"7750.00"_s}, {u"FKMoneys"_s, u"330.00"_s}, {u"CYMoneys"_s, u"7420.00"_s}});
 
     // Two days give two rows, also a day of settlements only; the void order counts nowhere.
     const reports::ReportTable two = P_RepSearch_YingyeDaySum(conn(), QDate(2026, 3, 11), QDate(2026, 3, 12), -1, u"admin"_s);
@@ -95,8 +96,8 @@ TEST_F(SummaryProceduresDbTest, ProfitByMonthAndByStore) {
     ASSERT_EQ(t.rows.size(), 1);
     EXPECT_EQ(t.fields.size(), 20);
     expectRow(t, 0, {{u"DangqianDate"_s, u"2026-03"_s}, {u"SumMoneys"_s, u"1800.50"_s}, {u"CBSumMoney"_s, u"300.00"_s},
-                     {u"MaoliMoney"_s, u"1500.50"_s}, {u"MaoliLv"_s, u"83.34"_s}, {u"SkMoneys"_s, u"7900.00"_s},
-                     {u"FKMoneys"_s, u"2230.00"_s}, {u"CYMoneys"_s, u"5670.00"_s}, {u"SFKCY"_s, u"5520.00"_s},
+                     {u"MaoliMoney"_s, u"1500.50"_s}, {u"MaoliLv"_s, u"83.34"_s}, {u"SkMoneys"_s, u"7750.00"_s},
+                     {u"FKMoneys"_s, u"2230.00"_s}, {u"CYMoneys"_s, u"5520.00"_s}, {u"SFKCY"_s, u"5520.00"_s},
                      {u"CarFuzhuFee"_s, u"500.00"_s}, {u"SelfFee"_s, u"50.00"_s}});
 
     const reports::ReportTable stores = P_RepSearch_LirunDepartIDSum(conn(), QDate(2026, 3, 1), QDate(2026, 3, 31), -1, u"admin"_s);
@@ -241,7 +242,7 @@ TEST_F(SummaryProceduresDbTest, DailyOverviewIsOneRowOfTheDay) {
     const reports::ReportTable t = P_RepSearch_DaySum(conn(), kTen, u"admin"_s);
     ASSERT_EQ(t.rows.size(), 1);
     expectRow(t, 0, {{u"ZulinSum"_s, u"2"_s}, {u"ZulinZhong"_s, u"1"_s}, {u"Daoqi"_s, u"0"_s},
-                     {u"ShouYajin"_s, u"7000.00"_s}, {u"TuiYajin"_s, u"0.00"_s}, {u"SkMoneys"_s, u"7900.00"_s},
+                     {u"ShouYajin"_s, u"7000.00"_s}, {u"TuiYajin"_s, u"0.00"_s}, {u"SkMoneys"_s, u"7750.00"_s},
                      // A tie of one order each goes to the first store; P03 has a half and a whole.
                      {u"DepartName"_s, u"甲店"_s}, {u"YewuName"_s, u"王五"_s}, {u"DaijiaName"_s, u"李四"_s},
                      {u"OntherCaption1"_s, u"暂时预留"_s}, {u"OntherCaption2"_s, u"暂时预留"_s}});

@@ -171,6 +171,7 @@ void ListModel::open() {
     } catch (...) {
         clearResult();
         endResetModel();
+        emit openFailed();
         throw;
     }
     everOpened_ = true;

@@ -254,6 +254,8 @@ public:
 signals:
     // Background totals have arrived: the row count and the sums are final.
     void totalsReady();
+    // open() failed (the database's error is thrown on to its caller); the model is closed.
+    void openFailed();
 
 private:
     struct Page {

@@ -418,6 +418,10 @@ void QueryListForm::FormShow() {
     if (shown_)
         return;
     shown_ = true;
+    for (QLabel* label : StatusBar1->findChildren<QLabel*>())
+        statusCaptions_.append({label, label->text()});
+    for (ListModel* model : findChildren<ListModel*>())
+        connect(model, &ListModel::openFailed, this, &QueryListForm::clearStatus);
     BaseSql = def_.baseSql;
     if (!def_.gridSection.isEmpty())
         LoadGridSettings(DBGrid1, def_.gridSection);
@@ -526,6 +530,12 @@ void QueryListForm::BtnQueryClick() {
         return;
     }
     afterOpen();
+}
+
+void QueryListForm::clearStatus() {
+    for (const auto& [label, caption] : statusCaptions_)
+        if (label)
+            label->setText(caption);
 }
 
 void QueryListForm::afterOpen() {

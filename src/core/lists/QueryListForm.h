@@ -6,6 +6,7 @@
 #include "core/lists/ListQuery.h"
 
 #include <QHash>
+#include <QPointer>
 #include <QWidget>
 #include <memory>
 
@@ -49,7 +50,8 @@ public:
     void FormShow();
 
     // 查询: builds the query from the panel and opens the list. A database error is written to
-    // the error file and shown; the list then stays closed and the panes keep their texts.
+    // the error file and shown; the list then stays closed and the status bar shows its captions
+    // without figures (see clearStatus).
     void BtnQueryClick();
     void BtnClearClick();     // 清除条件
     void BtnDetailClick();    // 单据详情
@@ -131,6 +133,10 @@ public:
 protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    // Every label of the status bar back to what it showed when the form was first shown (its
+    // caption, before any query): no figure of an earlier query stays under new conditions. Runs
+    // whenever a list model of the form fails to open, whoever opened it.
+    void clearStatus();
 
 private:
     void buildToolBar();
@@ -155,6 +161,7 @@ private:
     QVector<QPair<const BatchItem*, QAction*>> batchActions_;
     QVector<QLineEdit*> edits_;
     QVector<QComboBox*> combos_;
+    QVector<QPair<QPointer<QLabel>, QString>> statusCaptions_;
 };
 
 } // namespace core

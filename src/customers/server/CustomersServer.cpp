@@ -41,10 +41,19 @@ void upgradeToVersion3(db::Connection& conn) {
     }
 }
 
+// Version 13: the movements the customer record wrote before it marked them (Flags bit 1) are
+// marked now. The record wrote them with its own notes, its operator as the handler and the
+// server's time as their date; a recharge takes the date typed in its dialog.
+void upgradeToVersion13(db::Connection& conn) {
+    conn.exec(QStringLiteral("UPDATE CustomInfo_Xf SET Flags = Flags | 1 WHERE XFtype = 1 AND Notes IN (?, ?, ?) "
+                             "AND XFDate = Inputdate AND COALESCE(JsrMan, '') = COALESCE(InputMan, '')"),
+              {QStringLiteral("初始金额"), QStringLiteral("初始积分"), QStringLiteral("客户档案调整")});
+}
+
 } // namespace
 
 std::map<int, std::function<void(db::Connection&)>> upgradeSteps() {
-    return {{3, &upgradeToVersion3}};
+    return {{3, &upgradeToVersion3}, {13, &upgradeToVersion13}};
 }
 
 void registerProcedures(db::ProcRegistry& /*registry*/) {

@@ -70,6 +70,8 @@ CREATE UNIQUE INDEX ux_CustomInfo_Type_TypeFlag_TypeName ON CustomInfo_Type (Typ
 
 -- Points and balance movements. XFtype: 0 rental consumption, 1 recharge or
 -- withdrawal (also a balance offset), 2 points exchange, 3 points clearing.
+-- Flags bit 1: entered in the customer record (opening balance or points, a
+-- correction typed there), a movement of the balance without money received.
 CREATE TABLE CustomInfo_Xf (
     XFRecnum {id},
     XFCode {text},

@@ -19,6 +19,7 @@ constexpr int kLedgerTransfer = 200;
 constexpr int kMoveRechargeWithdrawal = 1;
 constexpr int kMovePointsExchange = 2;
 constexpr int kMovePointsClearing = 3;
+constexpr int kMoveEnteredInRecord = 1; // CustomInfo_Xf.Flags
 constexpr int kExpenseApplication = 2;
 constexpr int kReimbursement = 3;
 
@@ -157,12 +158,17 @@ QString LedgerCounted(const QString& f) {
     return u"%1.SyType <> %2"_s.arg(f).arg(kLedgerTransfer);
 }
 
+QString DrawerMoney(const QString& f) {
+    return u"(%1 + %2 + %3 + %4)"_s.arg(amount(f, u"CashMoney"_s), amount(f, u"BankMoney"_s), amount(f, u"BankMoney2"_s),
+                                        amount(f, u"BankMoney3"_s));
+}
+
 QVector<Figure> LedgerFigures(const QString& f) {
     const QString receipt = u"%1.SyInout = %2"_s.arg(f).arg(kLedgerReceipt);
     const QString payment = u"%1.SyInout = %2"_s.arg(f).arg(kLedgerPayment);
     return {
-        {u"SkMoneys"_s, amountWhen(receipt, amount(f, u"SumMoneys"_s))},
-        {u"FKMoneys"_s, amountWhen(payment, amount(f, u"SumMoneys"_s))},
+        {u"SkMoneys"_s, amountWhen(receipt, DrawerMoney(f))},
+        {u"FKMoneys"_s, amountWhen(payment, DrawerMoney(f))},
         {u"DJQMoney"_s, amountWhen(receipt, amount(f, u"DJQMoney"_s))},
     };
 }
@@ -179,10 +185,15 @@ QString BalanceOffsetNote() {
     return u"抵扣余额"_s;
 }
 
+QString EnteredInRecord(const QString& x) {
+    return u"(%1.Flags & %2) <> 0"_s.arg(x).arg(kMoveEnteredInRecord);
+}
+
 QVector<Figure> CustomerLedgerFigures(const QString& x) {
     const QString moneyMove = u"%1.XFtype = %2"_s.arg(x).arg(kMoveRechargeWithdrawal);
     const QString offset = moneyMove + u" AND COALESCE(%1.Notes, '') = ?"_s.arg(x);
-    const QString recharge = moneyMove + u" AND COALESCE(%1.Notes, '') <> ?"_s.arg(x);
+    const QString recharge =
+        moneyMove + u" AND COALESCE(%1.Notes, '') <> ? AND NOT "_s.arg(x) + EnteredInRecord(x);
     const QString exchange = u"%1.XFtype = %2"_s.arg(x).arg(kMovePointsExchange);
     const QString earned = u"%1.XFtype NOT IN (%2, %3) AND COALESCE(%1.Jifen, 0) > 0"_s.arg(x)
                                .arg(kMovePointsExchange)

@@ -101,9 +101,14 @@ QVector<Figure> ReservationFigures(const QString& a = QStringLiteral("a"));
 // The ledger rows that count as money taken and paid: every FinSyInfo row except transfers
 // between accounts (SyType 200), which move money without taking or paying any.
 QString LedgerCounted(const QString& f = QStringLiteral("f"));
-// The cash figures over FinSyInfo `f`, by ledger date SyDate: SkMoneys (received, SyInout 0),
-// FKMoneys (paid, SyInout 1), DJQMoney (coupon tenders of receipts). Refunds and reversals are
-// rows with negative amounts and lower their side.
+// The money of a ledger row that passed the drawer: its cash and bank tenders (CashMoney,
+// BankMoney, BankMoney2, BankMoney3), NULL as 0. A balance use (HYMoney), a coupon (DJQMoney) and
+// an other tender (OnthMoney) move no cash or bank account and are not in it.
+QString DrawerMoney(const QString& f = QStringLiteral("f"));
+// The cash figures over FinSyInfo `f`, by ledger date SyDate: SkMoneys (received into the cash and
+// bank accounts: the drawer money of receipts, SyInout 0), FKMoneys (paid out of them: of payments,
+// SyInout 1), DJQMoney (coupon tenders of receipts). Refunds and reversals are rows with negative
+// amounts and lower their side. SkMoneys - FKMoneys is the change of the cash and bank accounts.
 QVector<Figure> LedgerFigures(const QString& f = QStringLiteral("f"));
 // Ledger rows of the rental-family documents (their FixNum is the document's): "f.SyType IN
 // (-3, -2, -1, 0)".
@@ -111,7 +116,8 @@ QString DocumentLedger(const QString& f = QStringLiteral("f"));
 // The ledger date column.
 QString LedgerDate(const QString& f = QStringLiteral("f"));
 // The customer ledger figures over CustomInfo_Xf `x`, by movement date XFDate:
-//   CZMoneys (recharges and withdrawals: kind-1 money movements other than balance offsets),
+//   CZMoneys (recharges and withdrawals: kind-1 money movements other than balance offsets and
+//   other than balances entered in the customer record),
 //   DKMoneys (balance offsets of receipts, as a positive amount), DhNumber (pieces exchanged),
 //   CZJifen (points earned: positive point movements other than exchanges and clearing),
 //   DHJifen (points spent on exchanges, positive), XFMoneys (the net money movement),
@@ -121,6 +127,9 @@ QVector<Figure> CustomerLedgerFigures(const QString& x = QStringLiteral("x"));
 QString CustomerLedgerDate(const QString& x = QStringLiteral("x"));
 // The note every balance offset of a receipt carries.
 QString BalanceOffsetNote();
+// A movement entered in the customer record (an opening balance or points, a correction typed
+// there): Flags bit 1 of the customer ledger row. It moves the balance; no money was received.
+QString EnteredInRecord(const QString& x = QStringLiteral("x"));
 // The member figures over CustomInfo `m`, by registration date InPutDate: NewhySum (members
 // registered in the period), HuiyuanSum (members registered before the period's end, or without
 // a date, and not stopped).

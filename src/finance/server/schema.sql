@@ -62,9 +62,10 @@ CREATE INDEX ix_FinSyInfo_SyType_SyDate ON FinSyInfo (SyType, SyDate);
 -- The detail list over every kind, ordered by ledger date and key.
 CREATE INDEX ix_FinSyInfo_SyDate_SyRecnum ON FinSyInfo (SyDate, SyRecnum);
 CREATE INDEX ix_FinSyInfo_InputDate ON FinSyInfo (InputDate);
--- The summary reports: the ledger of a period by date with every column their figures sum.
+-- The summary reports: the ledger of a period by date with every column their figures sum (the
+-- cash and bank tenders are the money that passed the drawer).
 CREATE INDEX ix_FinSyInfo_SyDate_Summary ON FinSyInfo (SyDate, SyType, SyInout, DepartID, ComeNote, SumMoneys,
-    HYMoney, DJQMoney);
+    DJQMoney, CashMoney, BankMoney, BankMoney2, BankMoney3);
 -- The staff statistics: the makers, cashiers, printers and reconcilers with their dates, read in
 -- person order (the print and reconciliation dates where set).
 CREATE INDEX ix_FinSyInfo_InputMan_SyDate ON FinSyInfo (InputMan, SyDate);
@@ -79,9 +80,10 @@ CREATE INDEX ix_FinSyInfo_FixNum_SyType ON FinSyInfo (FixNum, SyType);
 CREATE INDEX ix_FinSyInfo_CarCode_SyType ON FinSyInfo (CarCode, SyType);
 -- Store scope of every ledger list.
 CREATE INDEX ix_FinSyInfo_DepartID_SyDate ON FinSyInfo (DepartID, SyDate);
--- The management reports: a period's money by ledger date with the store, kind, side and amounts,
--- read from the index alone.
-CREATE INDEX ix_FinSyInfo_Reports ON FinSyInfo (SyDate, DepartID, SyType, SyInout, SumMoneys, DJQMoney);
+-- The management reports: a period's money by ledger date with the store, kind, side, amounts and
+-- the cash and bank tenders, read from the index alone.
+CREATE INDEX ix_FinSyInfo_Reports ON FinSyInfo (SyDate, DepartID, SyType, SyInout, SumMoneys, DJQMoney, CashMoney,
+    BankMoney, BankMoney2, BankMoney3);
 -- Account balances and account filters: one index per tender slot.
 CREATE INDEX ix_FinSyInfo_CashID_SyDate ON FinSyInfo (CashID, SyDate);
 CREATE INDEX ix_FinSyInfo_BankID_SyDate ON FinSyInfo (BankID, SyDate);

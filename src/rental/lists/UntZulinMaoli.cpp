@@ -129,7 +129,9 @@ TFrmZulinMaoli::~TFrmZulinMaoli() = default;
 
 void TFrmZulinMaoli::runQuery() {
     const SqlPart suffix = conditionSuffix();
-    // A failing detail statement leaves the summary and the totals as they were.
+    // Nothing of the query before stays: a failing statement leaves no totals (the frame empties
+    // the lists and the panes).
+    totals_ = {};
     SetGrossProfitDetail(*GoodsInfo, suffix, core::GetServerDateTime());
     GoodsInfo->open();
     core::SetFieldFormats(GoodsInfo, false);

@@ -30,4 +30,14 @@ void upgradeToVersion10Reports(db::Connection& conn) {
         "UserType)"));
 }
 
+void upgradeToVersion13Reports(db::Connection& conn) {
+    conn.execScript(QStringLiteral("DROP INDEX IF EXISTS ix_FinSyInfo_Reports"));
+    conn.execScript(QStringLiteral("CREATE INDEX ix_FinSyInfo_Reports ON FinSyInfo (SyDate, DepartID, SyType, SyInout, "
+                                   "SumMoneys, DJQMoney, CashMoney, BankMoney, BankMoney2, BankMoney3)"));
+    conn.execScript(QStringLiteral("DROP INDEX IF EXISTS ix_FinSyInfo_SyDate_Summary"));
+    conn.execScript(QStringLiteral("CREATE INDEX ix_FinSyInfo_SyDate_Summary ON FinSyInfo (SyDate, SyType, SyInout, "
+                                   "DepartID, ComeNote, SumMoneys, DJQMoney, CashMoney, BankMoney, BankMoney2, "
+                                   "BankMoney3)"));
+}
+
 } // namespace reports::server

@@ -16,5 +16,8 @@ void registerProcedures(db::ProcRegistry& registry);
 void upgradeToVersion9Reports(db::Connection& conn);
 // Schema version 10: ix_CarRepInfo_Reports also carries the customer type.
 void upgradeToVersion10Reports(db::Connection& conn);
+// Schema version 13: the ledger's report indexes (ix_FinSyInfo_Reports, ix_FinSyInfo_SyDate_Summary)
+// carry the cash and bank tenders, the money received and paid that the reports sum.
+void upgradeToVersion13Reports(db::Connection& conn);
 
 } // namespace reports::server

@@ -58,9 +58,17 @@ QString storeCondition(int storeId, const QString& column, QVariantList& params)
     return u" AND "_s + column + u" = ?"_s;
 }
 
-// The ledger summaries of deposit receipts and refunds of rental and long-term orders.
+// The ledger summaries of deposit receipts and refunds of rental and long-term orders, and of the
+// refunds of reservation deposits.
 const QVariantList kDepositTaken = {u"租赁收押金"_s, u"长租收押金"_s};
 const QVariantList kDepositRefunded = {u"租赁退押金"_s, u"长租退押金"_s};
+const QVariantList kReservationDepositRefunded = {u"预约退定金"_s};
+
+// Money paid back as a positive amount: a refund is booked as a negative receipt (the refund
+// dialogs) or as a payment; either way it counts here by its size and side.
+QString paidBack() {
+    return u"CASE WHEN f.SyInout = 1 THEN COALESCE(f.SumMoneys, 0) ELSE -COALESCE(f.SumMoneys, 0) END"_s;
+}
 
 // ---------------------------------------------------------------------------------------------
 // Period figures: one grouped statement per source table and date column.
@@ -125,11 +133,14 @@ Source ledger() {
     QVector<f::Figure> figs = f::LedgerFigures(u"f"_s);
     figs += {
         {u"ShouYajin"_s, caseSum(rec + u" AND f.ComeNote IN (?, ?)"_s, amount), u"SUM"_s, kDepositTaken},
-        {u"TuiYajin"_s, caseSum(pay + u" AND f.ComeNote IN (?, ?)"_s, amount), u"SUM"_s, kDepositRefunded},
-        {u"ShouZujin"_s, caseSum(rec + u" AND f.SyType IN (0, -2) AND COALESCE(f.ComeNote, '') NOT IN (?, ?)"_s, amount),
-         u"SUM"_s, kDepositTaken},
-        {u"ShouDingjin"_s, caseSum(rec + u" AND f.SyType = -1"_s, amount)},
-        {u"TuiDingjin"_s, caseSum(pay + u" AND f.SyType = -1"_s, amount)},
+        {u"TuiYajin"_s, caseSum(u"f.SyType IN (0, -2) AND f.ComeNote IN (?, ?)"_s, paidBack()), u"SUM"_s, kDepositRefunded},
+        {u"ShouZujin"_s,
+         caseSum(rec + u" AND f.SyType IN (0, -2) AND COALESCE(f.ComeNote, '') NOT IN (?, ?, ?, ?)"_s, amount), u"SUM"_s,
+         kDepositTaken + kDepositRefunded},
+        {u"ShouDingjin"_s, caseSum(rec + u" AND f.SyType = -1 AND COALESCE(f.ComeNote, '') <> ?"_s, amount), u"SUM"_s,
+         kReservationDepositRefunded},
+        {u"TuiDingjin"_s, caseSum(u"f.SyType = -1 AND (f.SyInout = 1 OR f.ComeNote = ?)"_s, paidBack()), u"SUM"_s,
+         kReservationDepositRefunded},
         {u"QuxiaoJiesuan"_s, caseSum(pay + u" AND f.SyType = -3"_s, amount)},
         {u"OnthSkMoneys"_s, caseSum(rec + u" AND f.SyType = 2"_s, amount)},
         {u"OnthFKMoneys"_s, caseSum(pay + u" AND f.SyType = 2"_s, amount)},
@@ -200,7 +211,7 @@ const QHash<QString, QStringList>& derivedParts() {
         {u"FeeCYMoneys"_s, {u"FeeSkMoneys"_s, u"FeeFKMoneys"_s}},
         {u"MaoliMoney"_s, {u"SumMoneys"_s, u"CBSumMoney"_s}},
         {u"MaoliLv"_s, {u"SumMoneys"_s, u"CBSumMoney"_s}},
-        {u"SFKCY"_s, {u"SkMoneys"_s, u"FKMoneys"_s, u"DKMoneys"_s, u"DJQMoney"_s}},
+        {u"SFKCY"_s, {u"SkMoneys"_s, u"FKMoneys"_s}},
         {u"CarFuzhuFee"_s,
          {u"YearFee"_s, u"BaoxianFee"_s, u"WeiBaoFee"_s, u"AddYouFee"_s, u"WeiZhangFee"_s, u"ChesunFee"_s}},
     };
@@ -340,8 +351,9 @@ public:
             return g(u"FeeSkMoneys"_s) - g(u"FeeFKMoneys"_s);
         if (field == u"MaoliMoney"_s)
             return f::GrossProfit(g(u"SumMoneys"_s), g(u"CBSumMoney"_s));
+        // Received and paid are the drawer's money already: what really moved is their difference.
         if (field == u"SFKCY"_s)
-            return g(u"SkMoneys"_s) - g(u"FKMoneys"_s) - g(u"DKMoneys"_s) - g(u"DJQMoney"_s);
+            return g(u"SkMoneys"_s) - g(u"FKMoneys"_s);
         if (field == u"CarFuzhuFee"_s)
             return g(u"YearFee"_s) + g(u"BaoxianFee"_s) + g(u"WeiBaoFee"_s) + g(u"AddYouFee"_s) + g(u"WeiZhangFee"_s)
                    + g(u"ChesunFee"_s);
