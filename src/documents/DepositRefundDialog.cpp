@@ -5,6 +5,7 @@
 #include "core/widgets/MoneyEdit.h"
 #include "documents/StageFields.h"
 #include "documents/server/DocumentFlags.h"
+#include "documents/server/WriteGate.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -15,11 +16,17 @@ namespace {
 
 constexpr int kStaffFinance = 2;
 
+// The refund's stage saves by the refund's path.
+StageKind refundStage(StageKind kind, const DepositRefundKind& refund) {
+    kind.path = refund.path;
+    return kind;
+}
+
 } // namespace
 
 DepositRefundKind OrderDepositRefund(const QString& receiptSummary, int syKind) {
     DepositRefundKind refund;
-    refund.procedure = QStringLiteral("P_RepZulinInfoSave_Tuiya");
+    refund.path = server::WritePath::DepositRefund;
     refund.receiptSummary = receiptSummary;
     refund.receipt.syKind = syKind;
     refund.notTaken = QStringLiteral("未收取押金，不能退押金操作！");
@@ -32,7 +39,7 @@ DepositRefundKind OrderDepositRefund(const QString& receiptSummary, int syKind) 
 }
 
 DepositRefundDialog::DepositRefundDialog(StageKind kind, DepositRefundKind refund, QWidget* parent)
-    : StageDialog(std::move(kind), parent), refund_(std::move(refund)) {}
+    : StageDialog(refundStage(std::move(kind), refund), parent), refund_(std::move(refund)) {}
 
 void DepositRefundDialog::showRemaining() {
     ShowAmount(SyYajinMoney, AmountOf(YajinMoneys) - AmountOf(YTYajinMoney));
@@ -98,7 +105,7 @@ void DepositRefundDialog::callProcedure(db::Connection& conn) {
                                 : refund_.refundAsTyped ? QVariant(BenciTuiyajin->text().trimmed())
                                                         : typed->toDb();
     // Positions 6 and 10 are the totals as this dialog reads them; the server keeps its own.
-    StageProcedure(conn, refund_.procedure)
+    stageProcedure(conn)
         .id(1, fixNum())
         .text(2, carCode())
         .text(3, DateOrServerTime(TuiyaDate))

@@ -8,10 +8,10 @@ class QLineEdit;
 
 namespace rental {
 
-// What tells an order's deposit refund (押金) from a reservation's (定金): the procedure, the
-// receipt's summary and ledger, and the words of the checks.
+// What tells an order's deposit refund (押金) from a reservation's (定金): the write path (whose
+// procedure saves it), the receipt's summary and ledger, and the words of the checks.
 struct DepositRefundKind {
-    QString procedure;      // "P_RepZulinInfoSave_Tuiya"
+    std::optional<server::WritePath> path; // DepositRefund: P_RepZulinInfoSave_Tuiya
     QString receiptSummary; // "租赁退押金"
     StageReceiptKind receipt;
     // The refund (position 11) is sent as typed rather than as an amount.

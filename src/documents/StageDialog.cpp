@@ -18,8 +18,11 @@
 #include "db/Error.h"
 #include "db/ProcRegistry.h"
 #include "db/Query.h"
+#include "db/Connection.h"
 #include "documents/DocumentGate.h"
 #include "documents/KindWindows.h"
+#include "documents/server/StageCall.h"
+#include "documents/server/WriteGate.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -29,6 +32,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <algorithm>
+#include <utility>
 #include <QSqlRecord>
 #include <QVBoxLayout>
 
@@ -66,7 +70,29 @@ qint64 FindYuyueByCode(const QString& code) {
     return q.next() ? q.integer(0) : -1;
 }
 
+// The procedure a stage saves through: its path's policy names it.
+QString procedureOf(const StageKind& kind) {
+    if (!kind.path)
+        throw db::Error(kind.caption, QStringLiteral("the stage names no write path"));
+    return QString::fromUtf8(server::PolicyOf(*kind.path).name);
+}
+
+// The refusal of a stage on a settled document, when the stage's policy refuses one.
+QString settledRefusal(const StageKind& kind) {
+    if (!kind.path)
+        return {};
+    const server::StateRule& rule = server::PolicyOf(*kind.path).rule(server::DocState::Settled);
+    if (rule.on != server::OnState::Refuse)
+        return {};
+    return rule.message ? QString::fromUtf8(rule.message) : server::StateMessage(server::DocState::Settled);
+}
+
 } // namespace
+
+StageKind OnPath(StageKind kind, server::WritePath path) {
+    kind.path = path;
+    return kind;
+}
 
 void StageTell(const QString& text) {
     core::ShowBox(kTitle, text, ui::Icon::Information);
@@ -199,20 +225,44 @@ bool StageDialog::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void StageDialog::load(qint64 id) {
+    // The columns the procedure keeps are read in the same statement as the fields: the
+    // fingerprint is of what the dialog shows.
+    const QStringList kept = kind_.path ? server::StageKeptColumns(procedureOf(kind_)) : QStringList();
+    QString keptSelect;
+    for (int i = 0; i < kept.size(); ++i)
+        keptSelect += QStringLiteral("%1 AS StageKept%2, ").arg(kept[i]).arg(i); // declared columns, never input
     db::Query q(core::DM_data->conn(),
-                QStringLiteral("SELECT CarCode, JiesuanDate AS StageLoadedSettlement, %1 FROM CarRepInfo WHERE FixNum = ?")
-                    .arg(loadColumns()));
+                QStringLiteral("SELECT CarCode, JiesuanDate AS StageLoadedSettlement, %1%2 FROM CarRepInfo WHERE FixNum = ?")
+                    .arg(keptSelect, loadColumns()));
     q.bind(id).exec();
     const bool found = id > 0 && q.next();
     fixNum_ = found ? id : -1;
     carCode_ = found ? q.text(QStringLiteral("CarCode")).trimmed() : QString();
     loadedSettlement_ = db::dateTimeToDb(found ? db::dateTimeFromDb(q.value(QStringLiteral("StageLoadedSettlement")))
                                                : QDateTime());
+    QVariantList keptValues;
+    for (int i = 0; found && i < kept.size(); ++i)
+        keptValues << q.value(2 + i);
+    loadedColumns_ = found && !kept.isEmpty() ? server::ValuesFingerprint(keptValues) : QString();
     if (CarCode && found)
         CarCode->setText(carCode_);
     core::write_sys_log(core::DM_data->LoginUserID, kind_.caption, kind_.enterRemark + carCode_);
     fillFields(found ? StageRow(q) : StageRow());
     core::MarkInputSaved(this);
+    // A stage the settled order refuses: said now, before anything is typed.
+    if (found && !loadedSettlement_.isNull())
+        if (const QString refusal = settledRefusal(kind_); !refusal.isEmpty())
+            StageTell(refusal);
+}
+
+StageProcedure StageDialog::stageProcedure() {
+    return stageProcedure(core::DM_data->conn());
+}
+
+StageProcedure StageDialog::stageProcedure(db::Connection& conn) {
+    StageProcedure procedure(conn, procedureOf(kind_));
+    procedure.loadedColumns(&loadedColumns_);
+    return procedure;
 }
 
 QString StageDialog::typedNumber() const {
@@ -285,6 +335,14 @@ bool StageDialog::save() {
     const QString refusal = DocumentGateRefusal(fixNum_, kind_.right, kind_.need);
     if (!refusal.isEmpty()) {
         StageTell(refusal);
+        return false;
+    }
+    // Settled meanwhile or before: said before the stage's own checks (the server refuses it too).
+    if (const QString settled = settledRefusal(kind_); !settled.isEmpty()
+        && !core::DM_data->conn()
+                .scalar(QStringLiteral("SELECT JiesuanDate FROM CarRepInfo WHERE FixNum = ?"), {fixNum_})
+                .isNull()) {
+        StageTell(settled);
         return false;
     }
     if (!checkInput())
@@ -438,8 +496,11 @@ QVariant DateFieldValue(const core::TDateEdit* edit) {
 // ---- StageProcedure ------------------------------------------------------------------------
 
 struct StageProcedure::Impl {
-    Impl(db::Connection& conn, const QString& name) : proc(conn, name) {}
+    Impl(db::Connection& c, const QString& n) : conn(c), name(n), proc(c, n) {}
+    db::Connection& conn;
+    QString name;
     db::StoredProc proc;
+    QString* fingerprint = nullptr; // the caller's loaded fingerprint, renewed by exec()
 };
 
 StageProcedure::StageProcedure(const QString& name) : StageProcedure(core::DM_data->conn(), name) {}
@@ -448,8 +509,20 @@ StageProcedure::StageProcedure(db::Connection& conn, const QString& name) : impl
     impl_->proc.refreshParameters();
 }
 
+StageProcedure::StageProcedure(StageProcedure&& other) noexcept : impl_(std::exchange(other.impl_, nullptr)) {}
+
 StageProcedure::~StageProcedure() {
     delete impl_;
+}
+
+StageProcedure& StageProcedure::loadedColumns(QString* fingerprint) {
+    for (int position = 1; position < impl_->proc.parameterCount(); ++position) {
+        if (impl_->proc.parameterName(position) != QStringLiteral("@LoadedColumns"))
+            continue;
+        value(position, fingerprint->isEmpty() ? QVariant() : QVariant(*fingerprint));
+        impl_->fingerprint = fingerprint;
+    }
+    return *this;
 }
 
 StageProcedure& StageProcedure::id(int position, qint64 value) {
@@ -494,7 +567,18 @@ StageProcedure& StageProcedure::operatorAndComputer(int operatorPosition, int co
 }
 
 void StageProcedure::exec() {
+    if (!impl_->fingerprint) {
+        impl_->proc.exec();
+        return;
+    }
+    // The fingerprint of what this call stored, read before its row lock is let go: another
+    // workstation's save after it is still found by the next save.
+    db::Transaction tx(impl_->conn);
     impl_->proc.exec();
+    const QString stored =
+        server::ColumnsFingerprint(impl_->conn, impl_->proc.value(1).toLongLong(), server::StageKeptColumns(impl_->name));
+    tx.commit();
+    *impl_->fingerprint = stored;
 }
 
 } // namespace rental

@@ -32,7 +32,13 @@ class Connection;
 class Query;
 }
 
+namespace rental::server {
+enum class WritePath : int;
+}
+
 namespace rental {
+
+class StageProcedure;
 
 // What distinguishes one stage dialog from another: its caption (window title and log menu),
 // the remarks of its log rows (followed by the document number), its print kind, the right its
@@ -58,7 +64,14 @@ struct StageKind {
     // mode. Unset: the rental orders' or the reservations' own.
     std::function<qint64(const QString&)> finder;
     std::function<QString(int)> picker;
+    // The write path the stage saves by: its policy names the procedure (stageProcedure()) and
+    // what the document's state does to it (a settled order refusing the stage is said on
+    // loading, before the operator types).
+    std::optional<server::WritePath> path;
 };
+
+// The stage kind `kind` saving by `path`.
+StageKind OnPath(StageKind kind, server::WritePath path);
 
 // One row of the order as a stage dialog reads it; every value reads as empty when the order
 // was not found (a dialog opened without an order, a number that matches nothing).
@@ -93,7 +106,9 @@ private:
 //   of its kind), accepting only documents of its kind in the operator's stores;
 // - follows the caller's list with 上一条/下一条 while it is open;
 // - saves through its procedure after the state gate (void and sealed orders are refused
-//   whatever way the dialog was opened) and its own checks;
+//   whatever way the dialog was opened) and its own checks, naming the columns the procedure
+//   keeps as it loaded them (a fingerprint), so a save never overwrites what another
+//   workstation saved there meanwhile; a stage that a settled order refuses says so on loading;
 // - prints its layout and logs its closing by 关闭;
 // - asks before input typed since the last load or save is thrown away (closing, stepping, a
 //   look-up of another document).
@@ -162,6 +177,13 @@ protected:
     // state its amounts rest on.
     QVariant loadedSettlementDate() const { return loadedSettlement_; }
 
+    // The call of the stage's procedure (its path's), on the program's connection or on `conn`
+    // (inside a receipt's transaction), carrying the fingerprint of the columns the procedure
+    // keeps as this dialog loaded them; once it ran, the dialog holds the fingerprint of what it
+    // stored, so its next save is compared with that.
+    StageProcedure stageProcedure();
+    StageProcedure stageProcedure(db::Connection& conn);
+
     // The order's number shown in the look-up edit (the loaded one, or what was typed).
     QString typedNumber() const;
     // "请选择租赁单后，才<action>！" (预约单, 挂靠单) as the dialog's kind reads.
@@ -176,6 +198,7 @@ private:
     qint64 fixNum_ = -1;
     QString carCode_;
     QVariant loadedSettlement_;
+    QString loadedColumns_; // the fingerprint of the columns the stage's procedure keeps
     QVBoxLayout* body_ = nullptr;
     core::ListNavigator* navigator_ = nullptr;
 };
@@ -223,7 +246,15 @@ public:
     explicit StageProcedure(const QString& name);
     // The same on `conn`: inside a transaction of the caller (a receipt's document update).
     StageProcedure(db::Connection& conn, const QString& name);
+    StageProcedure(StageProcedure&& other) noexcept;
+    StageProcedure(const StageProcedure&) = delete;
+    StageProcedure& operator=(const StageProcedure&) = delete;
     ~StageProcedure();
+
+    // The fingerprint of the columns the procedure keeps, as the caller loaded them, into its
+    // LoadedColumns position (none: the procedure declares no such position). After the call the
+    // fingerprint is that of the columns as the call stored them, read under the call's row lock.
+    StageProcedure& loadedColumns(QString* fingerprint);
 
     StageProcedure& id(int position, qint64 value);
     StageProcedure& text(int position, const QString& value); // trimmed

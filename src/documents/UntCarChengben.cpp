@@ -9,6 +9,7 @@
 #include "documents/KindWindows.h"
 #include "documents/OrderPrint.h"
 #include "documents/StageFields.h"
+#include "documents/server/WriteGate.h"
 
 #include <QComboBox>
 #include <QGroupBox>
@@ -33,7 +34,7 @@ StageKind costKind() {
 TFrmCarChengben::TFrmCarChengben(QWidget* parent) : TFrmCarChengben({costKind(), BillingModes()}, parent) {}
 
 TFrmCarChengben::TFrmCarChengben(CostDialogKind kind, QWidget* parent)
-    : StageDialog(std::move(kind.stage), parent), dateFromServer_(kind.dateFromServer) {
+    : StageDialog(OnPath(std::move(kind.stage), server::WritePath::Cost), parent), dateFromServer_(kind.dateFromServer) {
     setObjectName(QStringLiteral("TFrmCarChengben"));
     QixianType = NewModeField(this, "QixianType", kind.modes);
     CarCPH = NewTextField(this, "CarCPH", true);
@@ -202,7 +203,7 @@ bool TFrmCarChengben::checkInput() {
 }
 
 bool TFrmCarChengben::commit() {
-    StageProcedure call(QStringLiteral("P_RepZulinInfoSave_Chengben"));
+    StageProcedure call = stageProcedure();
     call.id(1, fixNum())
         .text(2, carCode())
         .text(3, DateOrServerTime(CBDate))

@@ -8,6 +8,7 @@
 #include "documents/KindWindows.h"
 #include "documents/OrderPrint.h"
 #include "documents/StageFields.h"
+#include "documents/server/WriteGate.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -32,7 +33,7 @@ RescueDialogKind rescueKind() {
 TFrmJiuyuan::TFrmJiuyuan(QWidget* parent) : TFrmJiuyuan(rescueKind(), parent) {}
 
 TFrmJiuyuan::TFrmJiuyuan(RescueDialogKind kind, QWidget* parent)
-    : StageDialog(std::move(kind.stage), parent), noReason_(std::move(kind.noReason)) {
+    : StageDialog(OnPath(std::move(kind.stage), server::WritePath::Rescue), parent), noReason_(std::move(kind.noReason)) {
     setObjectName(QStringLiteral("TFrmJiuyuan"));
     CarCPH = NewTextField(this, "CarCPH", true);
     CarName = NewTextField(this, "CarName", true);
@@ -129,7 +130,7 @@ bool TFrmJiuyuan::checkInput() {
 }
 
 bool TFrmJiuyuan::commit() {
-    StageProcedure(QStringLiteral("P_RepZulinInfoSave_Jiuyuan"))
+    stageProcedure()
         .id(1, fixNum())
         .text(2, carCode())
         .dateTime(3, JiuyuanDate)

@@ -10,6 +10,7 @@
 #include "db/Connection.h"
 #include "documents/ChargeableTime.h"
 #include "documents/StageFields.h"
+#include "documents/server/WriteGate.h"
 #include "finance/Receipt.h"
 #include "longterm/LongTerm.h"
 #include "longterm/LongTermPrint.h"
@@ -43,9 +44,10 @@ constexpr int kStaffFinance = 2;
 constexpr int kDictAccessories = 26;
 
 rental::StageKind settlementKind() {
-    return LongTermStageKind(QStringLiteral("长租结算"), QStringLiteral("进入长租结算 单号："),
-                             QStringLiteral("退出长租结算单号："), kPrintSettlement, core::QxChangzuJiesuan,
-                             ChangZuPickNotSettled);
+    return rental::OnPath(LongTermStageKind(QStringLiteral("长租结算"), QStringLiteral("进入长租结算 单号："),
+                                            QStringLiteral("退出长租结算单号："), kPrintSettlement,
+                                            core::QxChangzuJiesuan, ChangZuPickNotSettled),
+                          rental::server::WritePath::LongTermSettlement);
 }
 
 rental::SettlementKind longTermSettlement() {
@@ -252,7 +254,7 @@ void TFrmChangzuJiesuan::writeSettlement(db::Connection& conn) {
     const Money refund = AmountOf(BenciTuiyajin);
     const std::optional<QString> settledBy = ChosenStaffCode(JiesuanMan);
     // Positions 19, 20, 27 and 28 are the totals as this dialog reads them; the server keeps its own.
-    StageProcedure(conn, QStringLiteral("P_RepChangzuInfoSave_Jiesuan"))
+    stageProcedure(conn)
         .id(1, fixNum())
         .text(2, carCode())
         .text(3, rental::DateOrServerTime(HuanCarDate))

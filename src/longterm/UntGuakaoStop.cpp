@@ -9,6 +9,7 @@
 #include "core/widgets/FormControls.h"
 #include "core/widgets/MoneyEdit.h"
 #include "documents/StageFields.h"
+#include "documents/server/WriteGate.h"
 #include "documents/server/DocumentFlags.h"
 #include "longterm/Affiliation.h"
 #include "longterm/GuakaoJiesuanPayment.h"
@@ -42,6 +43,7 @@ rental::StageKind stopKind() {
     kind.document = rental::KindAffiliation;
     kind.finder = [](const QString& number) { return FindGuakaoByCode(number); };
     kind.picker = [](int mode) { return ShowGuakaoChaXunSelect(mode); };
+    kind.path = rental::server::WritePath::AffiliationStop;
     return kind;
 }
 
@@ -197,7 +199,7 @@ bool TFrmGuakaoStop::checkInput() {
 void TFrmGuakaoStop::callProcedure(db::Connection& conn) {
     const Money paidNow = AmountOf(BenciTuiyajin);
     // Positions 10 and 11 are the totals as this dialog reads them; the server keeps its own.
-    rental::StageProcedure(conn, QStringLiteral("P_RepGuakaoInfoSave_Stopend"))
+    stageProcedure(conn)
         .id(1, fixNum())
         .text(2, carCode())
         .text(3, rental::DateOrServerTime(HuanCarDate))

@@ -7,6 +7,7 @@
 #include "core/widgets/DateEdit.h"
 #include "core/widgets/MoneyEdit.h"
 #include "documents/StageFields.h"
+#include "documents/server/WriteGate.h"
 #include "documents/StageReceipt.h"
 #include "documents/server/DocumentFlags.h"
 #include "reservations/Reservations.h"
@@ -30,7 +31,7 @@ StageKind refundKind() {
 
 DepositRefundKind reservationRefund() {
     DepositRefundKind refund;
-    refund.procedure = QStringLiteral("P_RepZulinInfoSave_TuiDingJin");
+    refund.path = server::WritePath::ReservationDepositRefund;
     refund.receiptSummary = QStringLiteral("预约退定金");
     refund.receipt = {finance::SyKindReservation, QStringLiteral("退定金取消, 如需要调整数据请重新保存！"),
                       ui::Icon::Critical};

@@ -13,6 +13,7 @@
 #include "documents/DocumentGate.h"
 #include "documents/OrderMessages.h"
 #include "documents/StageFields.h"
+#include "documents/server/WriteGate.h"
 #include "documents/StageReceipt.h"
 #include "documents/server/DocumentFlags.h"
 #include "reservations/Reservations.h"
@@ -36,6 +37,7 @@ StageKind cancellationKind() {
     // A taken-up reservation is refused with the cancellation's own message (checkInput), whatever
     // rights the operator holds.
     kind.need = GateNeed::TakenUp;
+    kind.path = server::WritePath::ReservationCancel;
     return kind;
 }
 
@@ -162,7 +164,7 @@ void TFrmYuyueQuxiao::callProcedure(db::Connection& conn) {
     const Money collection = AmountOf(BenciSkMoney);
     const Money refund = AmountOf(BenciTuiyajin);
     // Positions 8 to 11 are the totals as this dialog reads them; the server keeps its own.
-    StageProcedure(conn, QStringLiteral("P_RepZulinInfoSave_Quxiao"))
+    stageProcedure(conn)
         .id(1, fixNum())
         .text(2, carCode())
         .text(3, DateOrServerTime(BaotingDate))

@@ -9,6 +9,8 @@
 #include "db/Connection.h"
 #include "db/Money.h"
 #include "documents/server/DocumentKinds.h"
+#include "documents/server/StageCall.h"
+#include "documents/server/WriteGate.h"
 
 #include <memory>
 
@@ -32,10 +34,10 @@ QVariantList gateCall(const QString& name, qint64 fixNum, const QVariant& user) 
         int positions, user;
     };
     static const Shape shapes[] = {
-        {u"P_RepZulinInfoSave_Yanche", 16, 12},   {u"P_RepZulinInfoSave_Xuzu", 14, 11},
-        {u"P_RepZulinInfoSave_Baoting", 11, 9},   {u"P_RepZulinInfoSave_Jiuyuan", 13, 11},
-        {u"P_RepZulinInfoSave_Chengben", 17, 16}, {u"P_RepZulinInfoSave_HCJiesuan", 46, 28},
-        {u"P_RepZulinInfoSave_Tuiya", 11, 8},
+        {u"P_RepZulinInfoSave_Yanche", 17, 12},   {u"P_RepZulinInfoSave_Xuzu", 15, 11},
+        {u"P_RepZulinInfoSave_Baoting", 12, 9},   {u"P_RepZulinInfoSave_Jiuyuan", 14, 11},
+        {u"P_RepZulinInfoSave_Chengben", 18, 16}, {u"P_RepZulinInfoSave_HCJiesuan", 47, 28},
+        {u"P_RepZulinInfoSave_Tuiya", 12, 8},
     };
     for (const Shape& s : shapes) {
         if (name != QString::fromUtf16(s.name))
@@ -43,7 +45,7 @@ QVariantList gateCall(const QString& name, qint64 fixNum, const QVariant& user) 
         QVariantList v(s.positions);
         v[0] = fixNum;
         v[s.user - 1] = user;
-        if (s.positions == 46)
+        if (s.positions == 47)
             v[38] = gateText(u"600");
         if (name == u"P_RepZulinInfoSave_Tuiya"_s)
             v[10] = gateText(u"10"); // this time's refund
@@ -144,15 +146,15 @@ TEST_F(StageStateGateDbTest, SettlementRefusedWhenItsPartsChangedElsewhere) {
         {u"P_RepZulinInfoSave_Xuzu",
          {kGateNull, kGateNull, gateText(u"2026-12-03 15:00"), gateText(u"S02"), gateText(u"2026-12-06 10:00"),
           kGateNull, gateText(u"150"), gateText(u"300"), kGateNull, kGateNull, kGateNull, kGateNull, kGateNull,
-          kGateNull},
+          kGateNull, kGateNull},
          40, u"300"},
         {u"P_RepZulinInfoSave_Jiuyuan",
          {kGateNull, kGateNull, kGateNull, kGateNull, kGateNull, kGateNull, kGateNull, kGateNull, kGateNull,
-          gateText(u"80"), kGateNull, kGateNull, kGateNull},
+          gateText(u"80"), kGateNull, kGateNull, kGateNull, kGateNull},
          43, u"80"},
         {u"P_RepZulinInfoSave_Baoting",
          {kGateNull, kGateNull, kGateNull, kGateNull, kGateNull, kGateNull, kGateNull, gateText(u"50"), kGateNull,
-          kGateNull, kGateNull},
+          kGateNull, kGateNull, kGateNull},
          44, u"50"},
     };
     for (const Case& c : cases) {
@@ -188,32 +190,44 @@ TEST_F(StageStateGateDbTest, SettlementRefusedWhenItsPartsChangedElsewhere) {
     EXPECT_EQ(Money::fromDb(column(order, u"SumShoukMoney"_s)), Money::parse(u"100"_s));
 }
 
-// An extension, suspension or rescue is refused on a settled order: its amounts would come after
-// the settlement and be owed by nobody. From a window opened before the settlement elsewhere the
-// refusal says the order changed; from one opened after it, that the order is settled.
-TEST_F(StageStateGateDbTest, StageAfterSettlementElsewhereIsRefused) {
+// A pickup, extension, suspension or rescue is refused on a settled order: the pickup would
+// rewrite the accessories, mileage and pickup time the settlement counted, the others' amounts
+// would come after the settlement and be owed by nobody. From a window opened before the
+// settlement elsewhere the refusal says the order changed; from one opened after it, that the
+// order is settled. The amount due stays the sum of the parts the settlement counted.
+TEST_F(StageStateGateDbTest, StageOnASettledOrderIsRefused) {
     const qint64 order = addOrder(0, 0);
     QVariantList settle = gateCall(kGateSettlement, order, gateText(u"U1"));
     settle[2] = gateText(u"2026-12-04 09:00");
+    settle[20] = gateText(u"600"); // the rent, nothing else
     settle[24] = gateText(u"2026-12-04 09:30");
     testsupport::callByPosition(other(), kGateSettlement, settle);
     struct Case {
         const char16_t* procedure;
-        int amountPosition, loadedPosition;
-    } cases[] = {{u"P_RepZulinInfoSave_Xuzu", 8, 13},
+        int amountPosition, loadedPosition; // loadedPosition 0: the stage names no settlement date
+    } cases[] = {{u"P_RepZulinInfoSave_Yanche", 10, 0},
+                 {u"P_RepZulinInfoSave_Xuzu", 8, 13},
                  {u"P_RepZulinInfoSave_Baoting", 8, 11},
                  {u"P_RepZulinInfoSave_Jiuyuan", 10, 13}};
     for (const Case& c : cases) {
         const QString name = QString::fromUtf16(c.procedure);
         QVariantList v = gateCall(name, order, gateText(u"U1"));
         v[c.amountPosition - 1] = gateText(u"100");
-        EXPECT_EQ(refusal(conn(), name, v), u"单据已被其他用户修改，请重新打开"_s) << name.toStdString();
-        v[c.loadedPosition - 1] = gateText(u"2026-12-04 09:30"); // loaded after the settlement
+        if (name == kGatePickup) {
+            v[4] = gateText(u"2026-12-01 09:30"); // QucheDate
+            v[13] = gateText(u"备胎");            // SuicarFujian
+        }
+        if (c.loadedPosition > 0) {
+            EXPECT_EQ(refusal(conn(), name, v), u"单据已被其他用户修改，请重新打开"_s) << name.toStdString();
+            v[c.loadedPosition - 1] = gateText(u"2026-12-04 09:30"); // loaded after the settlement
+        }
+        v.back() = rental::server::ColumnsFingerprint(conn(), order, rental::server::StageKeptColumns(name));
         EXPECT_EQ(refusal(conn(), name, v), u"单据已结算，不能操作！"_s) << name.toStdString();
-        EXPECT_TRUE(column(order, u"ZujinXZMoneys"_s).isNull() && column(order, u"BaotingJMMoneys"_s).isNull()
-                    && column(order, u"JiuyuanMoneys"_s).isNull())
-            << name.toStdString();
     }
+    for (const QString part : {u"FacheLichen"_s, u"QucheDate"_s, u"SuicarFujian"_s, u"ZujinXZMoneys"_s,
+                               u"BaotingJMMoneys"_s, u"JiuyuanMoneys"_s})
+        EXPECT_TRUE(column(order, part).isNull()) << part.toStdString();
+    EXPECT_EQ(Money::fromDb(column(order, u"SumMoneys"_s)), Money::fromDb(column(order, u"ZujinMoneys"_s)));
 }
 
 // Money paid back is a refund: the settlement refuses a negative collection as the cancellation
@@ -226,7 +240,7 @@ TEST_F(StageStateGateDbTest, NegativeCollectionRefusedByTheSettlementAndTheCance
     EXPECT_TRUE(column(order, u"SumShoukMoney"_s).isNull());
 
     const qint64 reservation = addOrder(1, 0);
-    QVariantList cancel(16);
+    QVariantList cancel(17);
     cancel[0] = reservation;
     cancel[11] = gateText(u"-100");
     EXPECT_EQ(refusal(conn(), u"P_RepZulinInfoSave_Quxiao"_s, cancel), u"收款金额不能为负数！"_s);
@@ -237,8 +251,8 @@ TEST_F(StageStateGateDbTest, NegativeCollectionRefusedByTheSettlementAndTheCance
 TEST_F(StageStateGateDbTest, TakenUpReservationsDepositRefundNeedsTheRight) {
     grant(u"U1"_s, rental::server::kReservationUsedEditRight);
     const auto refund = [&](qint64 id, const char16_t* user) {
-        return QVariantList{id,       gateText(u"YD"), kGateNull, kGateNull, kGateNull, kGateNull,
-                            kGateNull, gateText(user), kGateNull, kGateNull, gateText(u"10")};
+        return QVariantList{id,        gateText(u"YD"), kGateNull, kGateNull,      kGateNull, kGateNull,
+                            kGateNull, gateText(user),  kGateNull, kGateNull, gateText(u"10"), kGateNull};
     };
     const QString name = u"P_RepZulinInfoSave_TuiDingJin"_s;
     const qint64 reservation = addOrder(1, kGateSealed);

@@ -219,7 +219,7 @@ TEST_F(ReceiptDialogDbTest, ServerRefusalInTheUpdateShowsItsText) {
     } cases[] = {
         {"refused by the procedure",
          [fixNum = rental](db::Connection& c, const WrittenReceipt&) {
-             QVariantList v(13);
+             QVariantList v(14);
              v[0] = fixNum;
              v[9] = u"80"_s;
              testsupport::callByPosition(c, u"P_RepZulinInfoSave_Jiuyuan"_s, v);

@@ -11,6 +11,8 @@
 #include "db/ProcRegistry.h"
 #include "documents/OrderMoney.h"
 #include "documents/server/DocumentRecord.h"
+#include "documents/server/StageCall.h"
+#include "documents/server/WriteGate.h"
 #include "longterm/ChangzuSettlement.h"
 #include "longterm/server/OrderSave.h"
 
@@ -113,12 +115,12 @@ protected:
             .toLongLong();
     }
 
-    // The 40 positions: the return at `returned` settled at `settled`, the amount due, this
+    // The 41 positions: the return at `returned` settled at `settled`, the amount due, this
     // time's collection and refund, totals a client read earlier (which the server ignores), and
-    // the figures the dialog rests on as the order holds them now.
+    // the figures and the columns the dialog rests on as the order holds them now.
     QVariantList settlement(qint64 fixNum, const QVariant& returned, const QVariant& settled, const QVariant& due,
                             const QVariant& collection, const QVariant& refund) {
-        QVariantList v(40);
+        QVariantList v(41);
         v[0] = fixNum;
         v[1] = t(u"CZ-0001");
         v[2] = returned;
@@ -146,6 +148,7 @@ protected:
                                 "SumShoukMoney", "YTYajinMoney", "HuanCarDate", "JiesuanDate"};
         for (int i = 0; i < 9; ++i)
             v[31 + i] = fixNum > 0 ? column(fixNum, loaded[i]) : N;
+        v[40] = rental::server::ColumnsFingerprint(conn(), fixNum, rental::server::StageKeptColumns(kJiesuan));
         return v;
     }
 
@@ -294,7 +297,7 @@ TEST_F(ChangzuSettlementSaveDbTest, ChangeElsewhereWhileOpenIsRefused) {
          }},
         {"rescue charged",
          [](db::Connection& c, qint64 id) {
-             QVariantList v(13);
+             QVariantList v(14);
              v[0] = id;
              v[9] = t(u"80");
              testsupport::callByPosition(c, u"P_RepZulinInfoSave_Jiuyuan"_s, v);
@@ -323,4 +326,33 @@ TEST_F(ChangzuSettlementSaveDbTest, ChangeElsewhereWhileOpenIsRefused) {
     testsupport::callByPosition(otherWorkstation(), kJiesuan, opened);
     EXPECT_EQ(refusal(opened), u"单据已被其他用户修改，请重新打开"_s);
     EXPECT_EQ(money(id, "SumShoukMoney"), m("3100"));
+}
+
+// Two workstations open the settlement of an order returned and settled before. The first adds
+// damage (车损) 200, which raises the receivable; the second, still showing no damage, saves after
+// it and is refused: the damage and the receivable stay. Reopened, it shows the damage and saves.
+TEST_F(ChangzuSettlementSaveDbTest, SecondWorkstationKeepsTheFirstsReturnCharges) {
+    const qint64 id = addOrder();
+    const auto shownNow = [&](const QVariant& damage, const QVariant& fines) {
+        QVariantList v = settlement(id, t(u"2026-12-01 10:00"), t(u"2026-12-01 10:30"), t(u"3050"), N, N);
+        v[7] = damage; // CheshunMoney
+        v[8] = fines;  // WeizhangMoney
+        return v;
+    };
+    ASSERT_EQ(refusal(shownNow(N, N)), QString());
+    const Money due = *money(id, "SumMoneys");
+
+    const QVariantList first = shownNow(t(u"200"), N);
+    const QVariantList second = shownNow(N, t(u"50"));
+    testsupport::callByPosition(otherWorkstation(), kJiesuan, first);
+    EXPECT_EQ(money(id, "SumMoneys"), due + m("200"));
+
+    EXPECT_EQ(refusal(second), u"单据已被其他用户修改，请重新打开"_s);
+    EXPECT_EQ(money(id, "CheshunMoney"), m("200"));
+    EXPECT_FALSE(money(id, "WeizhangMoney"));
+    EXPECT_EQ(money(id, "SumMoneys"), due + m("200"));
+    EXPECT_EQ(money(id, "SumQKMoney"), due + m("200") - m("1000"));
+
+    EXPECT_EQ(refusal(shownNow(t(u"200"), t(u"50"))), QString());
+    EXPECT_EQ(money(id, "SumMoneys"), due + m("250"));
 }

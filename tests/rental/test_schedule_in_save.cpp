@@ -86,7 +86,7 @@ TEST_F(ScheduleInSaveDbTest, SavesRefuseAClashBySwitch) {
          [&](bool accepted) {
              testsupport::callByPosition(conn(), u"P_RepZulinInfoSave_Xuzu"_s,
                                          {running, u"ZL-0"_s, u"2026-12-01 09:00"_s, u"S01"_s, u"2026-12-03 10:00"_s,
-                                          {}, {}, {}, {}, {}, {}, {}, {}, accepted ? 1 : 0});
+                                          {}, {}, {}, {}, {}, {}, {}, {}, accepted ? 1 : 0, {}});
          }},
     };
     struct Case {

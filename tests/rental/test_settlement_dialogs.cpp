@@ -3,6 +3,7 @@
 
 #include "finance/ReceiptTestData.h"
 #include "support/AppTest.h"
+#include "support/ProcedureCalls.h"
 #include "documents/StageTestSupport.h"
 
 #include "core/shell/FeatureRegistry.h"
@@ -10,6 +11,8 @@
 #include "core/widgets/FormStyle.h"
 #include "core/widgets/MoneyEdit.h"
 #include "documents/UntCarChengben.h"
+#include "documents/server/StageCall.h"
+#include "documents/server/WriteGate.h"
 #include "finance/UntFinSyInfo.h"
 #include "rental/Features.h"
 #include "rental/stages/UntHuanCarJiesuan.h"
@@ -252,6 +255,39 @@ TEST_F(SettlementDialogsDbTest, CostItemsTotalAndEmptyStoresNulls) {
                      {order})
                   .toInt(),
               1);
+}
+
+// Another workstation saved the costs (车损成本 200) while this cost dialog was open: the dialog's
+// save is refused and the first costs stay; loaded again, it shows them and saves.
+TEST_F(SettlementDialogsDbTest, CostFromAStaleDialogIsRefused) {
+    login(false);
+    const QString costs = u"P_RepZulinInfoSave_Chengben"_s;
+    ScriptedUi ui;
+    TFrmCarChengben d;
+    d.open(order, nullptr);
+    QVariantList elsewhere(18);
+    elsewhere[0] = order;
+    elsewhere[2] = u"2026-12-01 09:00"_s;
+    elsewhere[3] = u"F01"_s;
+    elsewhere[8] = u"200"_s;
+    elsewhere[14] = u"200"_s;
+    elsewhere[17] = rental::server::ColumnsFingerprint(otherWorkstation(), order, rental::server::StageKeptColumns(costs));
+    testsupport::callByPosition(otherWorkstation(), costs, elsewhere);
+
+    d.CBYoufeiMoney->setText(u"50"_s);
+    choose(d.CBMan, u"王会计"_s);
+    ui.expectBox(u"系统提示"_s, u"单据已被其他用户修改，请重新打开"_s);
+    EXPECT_FALSE(d.save());
+    EXPECT_EQ(amount("CBCheshunMoney"), m("200"));
+    EXPECT_FALSE(amount("CBYoufeiMoney"));
+
+    d.reload();
+    EXPECT_EQ(d.CBCheshunMoney->text(), u"200.00"_s);
+    d.CBYoufeiMoney->setText(u"50"_s);
+    ui.expectBox(u"系统提示"_s, u"保存成功！"_s);
+    EXPECT_TRUE(d.save());
+    EXPECT_EQ(amount("CBSumMoney"), m("250"));
+    EXPECT_TRUE(ui.allConsumed());
 }
 
 // Opened from the menu, a void order found by its number is refused at the save, as from its

@@ -3,6 +3,7 @@
 // saved, printed, and stepped through a list.
 
 #include "support/AppTest.h"
+#include "support/ProcedureCalls.h"
 #include "documents/StageTestSupport.h"
 
 #include "app/Registration.h"
@@ -17,6 +18,8 @@
 #include "documents/OrderPrint.h"
 #include "documents/UntJiuyuan.h"
 #include "documents/server/ScheduleCheck.h"
+#include "documents/server/StageCall.h"
+#include "documents/server/WriteGate.h"
 #include "platform/report/ReportPrint.h"
 #include "rental/Features.h"
 #include "rental/lists/UntZulinChaXun.h"
@@ -33,6 +36,7 @@
 #include <QTest>
 #include <functional>
 #include <memory>
+#include <type_traits>
 
 using namespace Qt::StringLiterals;
 using testsupport::ScriptedUi;
@@ -171,6 +175,62 @@ TEST_F(StageDialogsDbTest, PickupOpensSavesAndReloads) {
         EXPECT_EQ(w.QucheDate->text(), u"2026-12-01 10:30"_s);
         EXPECT_EQ(logRows(u"进入验车取车单号：ZL-1"_s), 2);
     });
+}
+
+// Another workstation picked the car up (1000 km) while this pickup dialog was open: the dialog's
+// save (2000 km) is refused and the first pickup stays. Loaded again, it saves, and saves again.
+TEST_F(StageDialogsDbTest, PickupFromAStaleDialogIsRefused) {
+    const qint64 id = addOrder(u"ZL-1"_s);
+    const QString pickup = u"P_RepZulinInfoSave_Yanche"_s;
+    ScriptedUi ui;
+    drive<rental::TFrmYanche>(ui, rental::ShowYanche, id, [&](rental::TFrmYanche& w) {
+        QVariantList elsewhere(17);
+        elsewhere[0] = id;
+        elsewhere[2] = u"2026-12-01 09:00"_s;
+        elsewhere[3] = u"0002"_s;
+        elsewhere[4] = u"2026-12-01 09:30"_s;
+        elsewhere[5] = u"2026-12-06 10:00"_s;
+        elsewhere[9] = u"1000"_s;
+        elsewhere[16] = rental::server::ColumnsFingerprint(otherWorkstation(), id, rental::server::StageKeptColumns(pickup));
+        testsupport::callByPosition(otherWorkstation(), pickup, elsewhere);
+
+        type(w.FacheLichen, u"2000"_s);
+        ui.expectBox(kStageDialogsTitle, u"单据已被其他用户修改，请重新打开"_s);
+        EXPECT_FALSE(w.save());
+        EXPECT_EQ(amount(id, u"FacheLichen"_s), u"1000.00"_s);
+        EXPECT_EQ(text(id, u"YancheMan"_s), u"0002"_s);
+
+        w.reload();
+        type(w.FacheLichen, u"2000"_s);
+        ui.expectBox(kStageDialogsTitle, u"保存成功！"_s);
+        EXPECT_TRUE(w.save());
+        type(w.FacheLichen, u"2100"_s);
+        ui.expectBox(kStageDialogsTitle, u"保存成功！"_s);
+        EXPECT_TRUE(w.save()) << "its own save does not make the next one stale";
+        EXPECT_EQ(amount(id, u"FacheLichen"_s), u"2100.00"_s);
+    });
+}
+
+// A pickup, extension, suspension or rescue opened on a settled order says at once that it is
+// refused, and its save stores nothing.
+TEST_F(StageDialogsDbTest, StagesOnASettledOrderSayItOnOpening) {
+    const qint64 id = addOrder(u"ZL-1"_s, u"HuanCarDate = '2026-12-06 09:00:00', JiesuanDate = '2026-12-06 09:30:00'"_s);
+    const QString refused = u"单据已结算，不能操作！"_s;
+    const auto opensRefused = [&](auto show, auto* dialog) {
+        using Dialog = std::remove_pointer_t<decltype(dialog)>;
+        ScriptedUi ui;
+        ui.expectBox(kStageDialogsTitle, refused);
+        drive<Dialog>(ui, show, id, [&](Dialog& w) {
+            ui.expectBox(kStageDialogsTitle, refused);
+            EXPECT_FALSE(w.save());
+        });
+    };
+    opensRefused(rental::ShowYanche, static_cast<rental::TFrmYanche*>(nullptr));
+    opensRefused(rental::ShowXuzu, static_cast<rental::TFrmXuzu*>(nullptr));
+    opensRefused(rental::ShowBaoting, static_cast<rental::TFrmBaoting*>(nullptr));
+    opensRefused(rental::ShowJiuyuan, static_cast<rental::TFrmJiuyuan*>(nullptr));
+    for (const QString column : {u"YancheDate"_s, u"XuzuDate"_s, u"BaotingDate"_s, u"JiuyuanDate"_s})
+        EXPECT_TRUE(when(id, column).isEmpty()) << column.toStdString();
 }
 
 // An extended order is due back at the extension's end. A pickup without its time or its planned

@@ -9,7 +9,10 @@
 #include "db/Error.h"
 #include "db/ProcRegistry.h"
 #include "db/Query.h"
+#include "documents/server/StageCall.h"
+#include "documents/server/WriteGate.h"
 
+#include <functional>
 #include <vector>
 
 using namespace Qt::StringLiterals;
@@ -42,13 +45,13 @@ struct Stored {
     const char16_t* expected;
 };
 
-// The 46 positions of a settlement: the return at `returned`, the amount due, this time's
+// The 47 positions of a settlement: the return at `returned`, the amount due, this time's
 // collection and refund, and the totals a client read earlier (which the procedure ignores),
 // loaded from an order as addOrder() makes it (rent 600, neither returned nor settled).
 QVariantList settlement(qint64 fixNum, const QVariant& returned, const QVariant& due, const QVariant& collection,
                         const QVariant& refund, const QVariant& staleCollected = N, const QVariant& staleRefunded = N,
                         const QVariant& staleOwed = N, const QVariant& staleRemaining = N) {
-    QVariantList v(46);
+    QVariantList v(47);
     v[38] = t(u"600"); // ZujinMoneys as loaded
     v[0] = fixNum;
     v[1] = t(u"ZL-0001");
@@ -66,10 +69,10 @@ QVariantList settlement(qint64 fixNum, const QVariant& returned, const QVariant&
     return v;
 }
 
-// The 11 positions of a deposit refund of `refund` (as typed), with stale totals.
+// The 12 positions of a deposit refund of `refund` (as typed), with stale totals.
 QVariantList depositRefund(qint64 fixNum, const QVariant& refund) {
     return {fixNum, t(u"ZL-0001"), t(u"2026-12-09"), t(u"F01"), t(u"退押"), t(u"99999"), t(u"2026-12-20"),
-            t(u"ADMIN"), t(u"PC1"), t(u"-99999"), refund};
+            t(u"ADMIN"), t(u"PC1"), t(u"-99999"), refund, N};
 }
 
 } // namespace
@@ -141,15 +144,20 @@ TEST_F(StageSavesDbTest, DeclaresTheDialogsParameterLists) {
         int positions;
         std::vector<std::pair<int, const char*>> named;
     } cases[] = {
-        {kYanche, 16, {{1, "@FixNum"}, {3, "@YancheDate"}, {14, "@SuicarFujian"}, {16, "@HuanCarAddress"}}},
-        {kXuzu, 14, {{5, "@XuzuEndDate"}, {10, "@DaijiaXZMoney"}, {13, "@LoadedJiesuanDate"}, {14, "@ClashAccepted"}}},
-        {kBaoting, 11, {{5, "@BaotingBeginDate"}, {8, "@BaotingJMMoneys"}, {11, "@LoadedJiesuanDate"}}},
-        {kJiuyuan, 13, {{5, "@JiuyuanPensonList"}, {10, "@JiuyuanMoneys"}, {13, "@LoadedJiesuanDate"}}},
-        {kChengben, 17, {{6, "@CBGukaoMoney"}, {15, "@CBSumMoney"}}},
-        {kHCJiesuan, 46, {{21, "@SumMoneys"}, {22, "@SumShoukMoney"}, {33, "@SyYajinMoney"}, {35, "@BenciSkMoney"},
+        {kYanche, 17,
+         {{1, "@FixNum"}, {3, "@YancheDate"}, {14, "@SuicarFujian"}, {16, "@HuanCarAddress"}, {17, "@LoadedColumns"}}},
+        {kXuzu, 15,
+         {{5, "@XuzuEndDate"}, {10, "@DaijiaXZMoney"}, {13, "@LoadedJiesuanDate"}, {14, "@ClashAccepted"},
+          {15, "@LoadedColumns"}}},
+        {kBaoting, 12, {{5, "@BaotingBeginDate"}, {8, "@BaotingJMMoneys"}, {11, "@LoadedJiesuanDate"}, {12, "@LoadedColumns"}}},
+        {kJiuyuan, 14, {{5, "@JiuyuanPensonList"}, {10, "@JiuyuanMoneys"}, {13, "@LoadedJiesuanDate"}, {14, "@LoadedColumns"}}},
+        {kChengben, 18, {{6, "@CBGukaoMoney"}, {15, "@CBSumMoney"}, {18, "@LoadedColumns"}}},
+        {kHCJiesuan, 47, {{21, "@SumMoneys"}, {22, "@SumShoukMoney"}, {33, "@SyYajinMoney"}, {35, "@BenciSkMoney"},
                           {36, "@BenciTuiyajin"}, {37, "@ZujinSJMoneys"}, {38, "@HuanCarAddress"},
-                          {39, "@LoadedZujinMoneys"}, {40, "@LoadedZujinXZMoneys"}, {46, "@LoadedJiesuanDate"}}},
-        {kTuiya, 11, {{3, "@TuiyaDate"}, {6, "@YTYajinMoney"}, {10, "@SyYajinMoney"}, {11, "@BenciTuiyajin"}}},
+                          {39, "@LoadedZujinMoneys"}, {40, "@LoadedZujinXZMoneys"}, {46, "@LoadedJiesuanDate"},
+                          {47, "@LoadedColumns"}}},
+        {kTuiya, 12,
+         {{3, "@TuiyaDate"}, {6, "@YTYajinMoney"}, {10, "@SyYajinMoney"}, {11, "@BenciTuiyajin"}, {12, "@LoadedColumns"}}},
     };
     for (const auto& c : cases) {
         db::StoredProc proc(conn(), c.name);
@@ -157,6 +165,75 @@ TEST_F(StageSavesDbTest, DeclaresTheDialogsParameterLists) {
         EXPECT_EQ(proc.parameterCount(), c.positions + 1) << c.name.toStdString();
         for (const auto& [position, name] : c.named)
             EXPECT_EQ(proc.parameterName(position), QString::fromLatin1(name)) << c.name.toStdString();
+    }
+}
+
+// Two workstations load the same order; the first saves its stage, then the second, whose
+// fingerprint of the columns the stage keeps is out of date now: it is refused and what the first
+// saved stays (a pickup's mileage, accessories and address, a cost, a settled order's return
+// charge, a refund's note). Loaded again, the second saves.
+TEST_F(StageSavesDbTest, SecondWorkstationCannotOverwriteWhatTheFirstSaved) {
+    const auto pickup = [](qint64 order) {
+        QVariantList v(17);
+        v[0] = order;
+        v[2] = t(u"2026-12-01 09:00");
+        v[3] = t(u"S01");
+        v[4] = t(u"2026-12-01 09:30");
+        v[5] = t(u"2026-12-04 10:00");
+        return v;
+    };
+    const auto cost = [](qint64 order) {
+        QVariantList v(18);
+        v[0] = order;
+        v[2] = t(u"2026-12-06 11:00");
+        v[3] = t(u"F01");
+        return v;
+    };
+    // The order was returned and settled before: the settlement is shown and saved again.
+    const auto resettle = [](qint64 order) {
+        QVariantList v = settlement(order, t(u"2026-12-04 09:00"), t(u"600"), N, N);
+        v[24] = t(u"2026-12-04 09:30");
+        v[44] = t(u"2026-12-04 09:00");
+        v[45] = t(u"2026-12-04 09:30");
+        return v;
+    };
+    const auto refund = [](qint64 order) { return depositRefund(order, t(u"10")); };
+    struct Case {
+        const char* what;
+        const QString& name;
+        std::function<QVariantList(qint64)> values; // the fingerprint (last position) set below
+        int position;                               // where the workstations differ (1-based)
+        Stored first, second;
+    } cases[] = {
+        {"pickup mileage", kYanche, pickup, 10, {"FacheLichen", 'A', u"1000"}, {"FacheLichen", 'A', u"2000"}},
+        {"pickup accessories", kYanche, pickup, 14, {"SuicarFujian", 'T', u"备胎,三角架"}, {"SuicarFujian", 'T', u"备胎"}},
+        {"pickup address", kYanche, pickup, 15, {"QuCarAddress", 'T', u"一号店"}, {"QuCarAddress", 'T', u"二号店"}},
+        {"cost", kChengben, cost, 9, {"CBCheshunMoney", 'A', u"200"}, {"CBCheshunMoney", 'A', u"150"}},
+        {"return charge", kHCJiesuan, resettle, 9, {"CheshunMoney", 'A', u"200"}, {"CheshunMoney", 'A', u"50"}},
+        {"refund note", kTuiya, refund, 5, {"TuiyaNote", 'T', u"现金退"}, {"TuiyaNote", 'T', u"转账退"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const qint64 order = addOrder(0, kDepositTaken);
+        exec(u"UPDATE CarRepInfo SET HuanCarDate = '2026-12-04 09:00:00', JiesuanDate = '2026-12-04 09:30:00' "
+             "WHERE FixNum = ?"_s,
+             {c.name == kHCJiesuan ? order : 0});
+        const QStringList kept = rental::server::StageKeptColumns(c.name);
+        ASSERT_TRUE(kept.contains(QString::fromLatin1(c.first.column)));
+        const QString loaded = rental::server::ColumnsFingerprint(conn(), order, kept);
+
+        const auto save = [&](const Stored& value, const QString& fingerprint) {
+            QVariantList v = c.values(order);
+            v[c.position - 1] = QString::fromUtf16(value.expected);
+            v.back() = fingerprint;
+            return v;
+        };
+        testsupport::callByPosition(otherWorkstation(), c.name, save(c.first, loaded));
+        EXPECT_EQ(refusal(c.name, save(c.second, loaded)), u"单据已被其他用户修改，请重新打开"_s);
+        expectStored(order, c.first, u"kept"_s);
+
+        EXPECT_EQ(refusal(c.name, save(c.second, rental::server::ColumnsFingerprint(conn(), order, kept))), QString());
+        expectStored(order, c.second, u"loaded again"_s);
     }
 }
 
@@ -173,7 +250,7 @@ TEST_F(StageSavesDbTest, StoresEachPositionAndNullsWhatIsNotGiven) {
         {kYanche,
          {N, t(u"ZL"), t(u"2026-12-01 09:00"), t(u"S01"), t(u"2026-12-01 09:30"), t(u"2026-12-04 10:00"),
           t(u"外观,轮胎"), t(u" 右后门划痕 "), t(u"满意"), t(u"12345.5"), t(u"80"), t(u"ADMIN"), t(u"PC1"),
-          t(u"备胎,三角架"), t(u"一号店"), t(u"二号店")},
+          t(u"备胎,三角架"), t(u"一号店"), t(u"二号店"), N},
          {{"YancheDate", 'D', u"2026-12-01 09:00"},
           {"YancheMan", 'T', u"S01"},
           {"QucheDate", 'D', u"2026-12-01 09:30"},
@@ -189,7 +266,7 @@ TEST_F(StageSavesDbTest, StoresEachPositionAndNullsWhatIsNotGiven) {
          {}},
         {kXuzu,
          {N, t(u"ZL"), t(u"2026-12-03 15:00"), t(u"S02"), t(u"2026-12-07 10:00"), t(u"客户要求"), t(u"150"),
-          t(u"450"), t(u"50.5"), t(u"151.5"), t(u"ADMIN"), t(u"PC1"), N, N},
+          t(u"450"), t(u"50.5"), t(u"151.5"), t(u"ADMIN"), t(u"PC1"), N, N, N},
          {{"XuzuDate", 'D', u"2026-12-03 15:00"},
           {"XuzuMan", 'T', u"S02"},
           {"XuzuEndDate", 'D', u"2026-12-07 10:00"},
@@ -201,7 +278,7 @@ TEST_F(StageSavesDbTest, StoresEachPositionAndNullsWhatIsNotGiven) {
          {}},
         {kBaoting,
          {N, t(u"ZL"), t(u"2026-12-02 08:00"), t(u"S03"), t(u"2026-12-02 09:00"), t(u"2026-12-02 18:00"),
-          t(u"车辆故障"), t(u"100.25"), t(u"ADMIN"), t(u"PC1"), N},
+          t(u"车辆故障"), t(u"100.25"), t(u"ADMIN"), t(u"PC1"), N, N},
          {{"BaotingDate", 'D', u"2026-12-02 08:00"},
           {"BaotingMan", 'T', u"S03"},
           {"BaotingBeginDate", 'D', u"2026-12-02 09:00"},
@@ -211,7 +288,7 @@ TEST_F(StageSavesDbTest, StoresEachPositionAndNullsWhatIsNotGiven) {
          {}},
         {kJiuyuan,
          {N, t(u"ZL"), t(u"2026-12-02 20:00"), t(u"S04"), t(u"张三,李四"), t(u"2026-12-02 20:30"),
-          t(u"2026-12-02 23:00"), t(u"爆胎"), t(u"高速"), t(u"300"), t(u"ADMIN"), t(u"PC1"), N},
+          t(u"2026-12-02 23:00"), t(u"爆胎"), t(u"高速"), t(u"300"), t(u"ADMIN"), t(u"PC1"), N, N},
          {{"JiuyuanDate", 'D', u"2026-12-02 20:00"},
           {"JiuyuanMan", 'T', u"S04"},
           {"JiuyuanPensonList", 'T', u"张三,李四"},
@@ -223,7 +300,7 @@ TEST_F(StageSavesDbTest, StoresEachPositionAndNullsWhatIsNotGiven) {
          {}},
         {kChengben,
          {N, t(u"ZL"), t(u"2026-12-06 11:00"), t(u"F01"), t(u"核算"), t(u"1"), t(u"2"), t(u"3"), t(u"4"), t(u"5"),
-          t(u"6"), t(u"7"), t(u"8"), t(u"9.0001"), t(u"45.0001"), t(u"ADMIN"), t(u"PC1")},
+          t(u"6"), t(u"7"), t(u"8"), t(u"9.0001"), t(u"45.0001"), t(u"ADMIN"), t(u"PC1"), N},
          {{"CBDate", 'D', u"2026-12-06 11:00"},
           {"CBMan", 'T', u"F01"},
           {"CBNote", 'T', u"核算"},
@@ -429,9 +506,9 @@ TEST_F(StageSavesDbTest, RefusesDocumentsTheStagesDoNotServe) {
         {reservation, u"单据类型不符！"},
         {affiliation, u"单据类型不符！"},
     };
-    const std::pair<const QString*, int> procedures[] = {{&kYanche, 16}, {&kXuzu, 14},      {&kBaoting, 11},
-                                                         {&kJiuyuan, 13}, {&kChengben, 17}, {&kHCJiesuan, 46},
-                                                         {&kTuiya, 11}};
+    const std::pair<const QString*, int> procedures[] = {{&kYanche, 17}, {&kXuzu, 15},      {&kBaoting, 12},
+                                                         {&kJiuyuan, 14}, {&kChengben, 18}, {&kHCJiesuan, 47},
+                                                         {&kTuiya, 12}};
     for (const auto& [name, positions] : procedures) {
         for (const auto& c : cases) {
             QVariantList values(positions);
@@ -454,7 +531,7 @@ TEST_F(StageSavesDbTest, RefusesDocumentsTheStagesDoNotServe) {
 // A position that holds no amount or no date-time is an error, not a silent NULL.
 TEST_F(StageSavesDbTest, RefusesValuesThatAreNoAmountOrDate) {
     const qint64 order = addOrder();
-    QVariantList values(14);
+    QVariantList values(15);
     values[0] = order;
     values[4] = t(u"2026-12-31 25:00");
     EXPECT_THROW(call(kXuzu, values), db::Error);
@@ -469,7 +546,7 @@ TEST_F(StageSavesDbTest, RefusesValuesThatAreNoAmountOrDate) {
 TEST_F(StageSavesDbTest, ChecksExtensionAndSuspension) {
     const qint64 order = addOrder();
     const auto extension = [&](const char16_t* end) {
-        return QVariantList{order, t(u"ZL"), t(u"2026-12-03 15:00"), t(u"S02"), t(end), N, N, N, N, N, N, N, N, N};
+        return QVariantList{order, t(u"ZL"), t(u"2026-12-03 15:00"), t(u"S02"), t(end), N, N, N, N, N, N, N, N, N, N};
     };
     EXPECT_EQ(refusal(kXuzu, extension(u"2026-12-04 09:59")), u"续租到期日期不能早于原到期日期！"_s);
     EXPECT_TRUE(column(order, "XuzuDate").isNull());
@@ -477,7 +554,7 @@ TEST_F(StageSavesDbTest, ChecksExtensionAndSuspension) {
     EXPECT_EQ(refusal(kXuzu, extension(u"2026-12-06 10:00")), QString());
 
     const auto suspension = [&](const char16_t* begin, const char16_t* end, const QVariant& relief) {
-        return QVariantList{order, t(u"ZL"), t(u"2026-12-02 08:00"), t(u"S03"), t(begin), t(end), N, relief, N, N, N};
+        return QVariantList{order, t(u"ZL"), t(u"2026-12-02 08:00"), t(u"S03"), t(begin), t(end), N, relief, N, N, N, N};
     };
     struct Case {
         const char16_t *begin, *end;

@@ -66,6 +66,9 @@ const StagePositions& settlementPositions() {
         {"LoadedBaotingJMMoneys", Kept::LoadedAmount, "BaotingJMMoneys"},
         {"LoadedHuanCarDate", Kept::LoadedDateTime, "HuanCarDate"},
         {"LoadedJiesuanDate", Kept::LoadedDateTime, "JiesuanDate"},
+        // Every column the settlement keeps, as loaded: the return's charges (车损, 违章, ...)
+        // another workstation saved meanwhile are not dropped by this save.
+        {"LoadedColumns", Kept::LoadedColumns},
     };
     return p;
 }
@@ -86,10 +89,11 @@ QDateTime readPickedUp(db::Connection& conn, qint64 fixNum) {
 } // namespace
 
 void registerSettlementSaves(db::ProcRegistry& registry) {
-    registry.add(kHCJiesuan, StageParameters(settlementPositions()),
-                 [](db::ProcCall& call) { SaveSettlement(call, rentalSettlement()); });
-    registry.add(kTuiya, StageParameters(DepositRefundPositions(StageDocuments::Orders)),
-                 [](db::ProcCall& call) { SaveDepositRefund(call, kTuiya, WritePath::DepositRefund, StageDocuments::Orders); });
+    RegisterStageProcedure(registry, kHCJiesuan, settlementPositions(),
+                           [](db::ProcCall& call) { SaveSettlement(call, rentalSettlement()); });
+    RegisterStageProcedure(registry, kTuiya, DepositRefundPositions(StageDocuments::Orders), [](db::ProcCall& call) {
+        SaveDepositRefund(call, kTuiya, WritePath::DepositRefund, StageDocuments::Orders);
+    });
 }
 
 void SaveSettlement(db::ProcCall& call, const SettlementProcedure& procedure) {

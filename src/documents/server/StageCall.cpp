@@ -9,11 +9,12 @@
 #include "db/RowVersion.h"
 
 #include <QStringList>
+#include <algorithm>
+#include <map>
 
 namespace rental::server {
 
 namespace {
-
 
 QVariant nullText() {
     return QVariant(QMetaType(QMetaType::QString));
@@ -31,6 +32,21 @@ int positionNamed(const StagePositions& positions, const char* name) {
     return 0;
 }
 
+QStringList keptColumnsOf(const StagePositions& positions) {
+    QStringList columns;
+    for (const StagePosition& p : positions)
+        if (isKept(p.kept))
+            columns << QString::fromLatin1(p.name);
+    return columns;
+}
+
+// The kept columns of the stage procedures with a LoadedColumns position, by upper-cased name;
+// filled once at start-up, when the procedures are registered.
+std::map<QString, QStringList>& keptColumnsByProcedure() {
+    static std::map<QString, QStringList> columns;
+    return columns;
+}
+
 } // namespace
 
 std::vector<db::ProcParam> StageParameters(const StagePositions& positions) {
@@ -39,6 +55,21 @@ std::vector<db::ProcParam> StageParameters(const StagePositions& positions) {
     for (const auto& p : positions)
         params.push_back({QLatin1Char('@') + QString::fromLatin1(p.name)});
     return params;
+}
+
+void RegisterStageProcedure(db::ProcRegistry& registry, const QString& name, const StagePositions& positions,
+                            std::function<void(db::ProcCall&)> body) {
+    const bool fingerprinted = std::any_of(positions.begin(), positions.end(),
+                                           [](const StagePosition& p) { return p.kept == Kept::LoadedColumns; });
+    if (fingerprinted)
+        keptColumnsByProcedure()[name.toUpper()] = keptColumnsOf(positions);
+    registry.add(name, StageParameters(positions), std::move(body));
+}
+
+QStringList StageKeptColumns(const QString& name) {
+    const auto& columns = keptColumnsByProcedure();
+    const auto it = columns.find(name.toUpper());
+    return it == columns.end() ? QStringList() : it->second;
 }
 
 StageCall::StageCall(db::ProcCall& call, QString operation) : call_(call), operation_(std::move(operation)) {}
@@ -121,9 +152,17 @@ std::vector<ColumnValue> StageCall::keptValues(const StagePositions& positions) 
 }
 
 StageDocument StageCall::openDocument(const StagePositions& positions, WritePath path, StageDocuments serves) {
-    if (fixNum() < 1)
-        refuse(serves == StageDocuments::Reservations ? QStringLiteral("请选择预约单后，才保存！")
-                                                     : QStringLiteral("请选择租赁单后，才保存！"));
+    if (fixNum() < 1) {
+        switch (serves) {
+        case StageDocuments::Reservations:
+            refuse(QStringLiteral("请选择预约单后，才保存！"));
+        case StageDocuments::Affiliations:
+            refuse(QStringLiteral("请选择挂靠单后，才保存！"));
+        case StageDocuments::Orders:
+            break;
+        }
+        refuse(QStringLiteral("请选择租赁单后，才保存！"));
+    }
     const int user = positionNamed(positions, "UserID");
     GateRequest request;
     request.path = path;
@@ -144,10 +183,7 @@ WriteGate& StageCall::gate() {
 
 std::vector<LoadedValue> StageCall::loadedValues(const StagePositions& positions) const {
     std::vector<LoadedValue> loaded;
-    QStringList keptColumns;
-    for (const StagePosition& p : positions)
-        if (isKept(p.kept))
-            keptColumns << QString::fromLatin1(p.name);
+    const QStringList keptColumns = keptColumnsOf(positions);
     for (std::size_t i = 0; i < positions.size(); ++i) {
         const StagePosition& p = positions[i];
         const int position = static_cast<int>(i) + 1;

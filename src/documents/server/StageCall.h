@@ -5,13 +5,16 @@
 
 #include <QDateTime>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
+#include <functional>
 #include <optional>
 #include <vector>
 
 namespace db {
 class Connection;
 class ProcCall;
+class ProcRegistry;
 struct ProcParam;
 } // namespace db
 
@@ -22,8 +25,10 @@ namespace rental::server {
 // A loaded position is not kept either: it holds a column's value as the dialog loaded it (an
 // amount or a date-time, NULL for none), and the call is refused when the column holds another
 // value now, since the dialog's figures rest on it.
-// A LoadedColumns position carries ColumnsFingerprint() of the columns the procedure keeps, as the
-// dialog loaded them: the call is refused when another writer changed one of them since.
+// A LoadedColumns position carries ColumnsFingerprint() of the columns the procedure keeps
+// (StageKeptColumns()), as the dialog loaded them: the call is refused when another writer changed
+// one of them since, so a second workstation never silently overwrites what the first saved. A
+// call that sends none (NULL) is not compared.
 enum class Kept { No, Text, DateTime, Date, Amount, LoadedAmount, LoadedDateTime, LoadedColumns };
 
 // One position of a stage procedure: its name without the "@", how it is kept and, for a loaded
@@ -38,9 +43,19 @@ using StagePositions = std::vector<StagePosition>;
 // The declared parameter list of a stage procedure ("@FixNum", "@CarCode", ...), positions 1..n.
 std::vector<db::ProcParam> StageParameters(const StagePositions& positions);
 
-// The documents a stage procedure serves: the orders (time-share rental, long-term rental), or
-// the reservations.
-enum class StageDocuments { Orders, Reservations };
+// Registers the stage procedure `name` with its declared positions, and the columns it keeps for
+// StageKeptColumns() when it declares a LoadedColumns position.
+void RegisterStageProcedure(db::ProcRegistry& registry, const QString& name, const StagePositions& positions,
+                            std::function<void(db::ProcCall&)> body);
+
+// The columns the stage procedure `name` keeps, in the order its LoadedColumns position
+// fingerprints them: what a dialog fingerprints when it loads the document. Empty for a procedure
+// without a LoadedColumns position.
+QStringList StageKeptColumns(const QString& name);
+
+// The documents a stage procedure serves: the orders (time-share rental, long-term rental), the
+// reservations, or the affiliation contracts.
+enum class StageDocuments { Orders, Reservations, Affiliations };
 
 // The rental-family document a stage is saved on.
 struct StageDocument {

@@ -91,6 +91,7 @@ const StagePositions& DepositRefundPositions(StageDocuments serves) {
             {"PcName", Kept::No},
             {"SyYajinMoney", Kept::No}, // the server's total
             {"BenciTuiyajin", thisTimeRefund},
+            {"LoadedColumns", Kept::LoadedColumns}, // what the refund keeps, as loaded
         };
     };
     static const StagePositions reservation = positions(Kept::Amount);

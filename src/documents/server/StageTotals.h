@@ -63,9 +63,10 @@ void AddDepositOut(std::vector<ColumnValue>& values, const QString& operation, c
 // A refund made (none for zero) is the last one.
 void AddLastRefund(std::vector<ColumnValue>& values, const QString& operation, const Money& refund);
 
-// The positions of a deposit refund procedure (11): the refund's date, operator and note, the
-// totals (6, 10; the server's own), the planned refund date, and this time's refund (11), which
-// a reservation's refund keeps in BenciTuiyajin and an order's does not.
+// The positions of a deposit refund procedure (12): the refund's date, operator and note, the
+// totals (6, 10; the server's own), the planned refund date, this time's refund (11), which
+// a reservation's refund keeps in BenciTuiyajin and an order's does not, and the fingerprint of the
+// columns it keeps as the dialog loaded them (12).
 const StagePositions& DepositRefundPositions(StageDocuments serves);
 
 // A deposit refund procedure: a refund (11) of a deposit that was taken, above zero and at most

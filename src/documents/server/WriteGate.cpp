@@ -181,9 +181,16 @@ QString ColumnsFingerprint(db::Connection& conn, qint64 fixNum, const QStringLis
     q.bind(fixNum).exec();
     if (!q.next())
         return {};
+    QVariantList values;
+    for (int i = 0; i < columns.size(); ++i)
+        values << q.value(i);
+    return ValuesFingerprint(values);
+}
+
+QString ValuesFingerprint(const QVariantList& values) {
     QCryptographicHash hash(QCryptographicHash::Sha1);
-    for (int i = 0; i < columns.size(); ++i) {
-        hash.addData(canonical(q.value(i)).toUtf8());
+    for (const QVariant& v : values) {
+        hash.addData(canonical(v).toUtf8());
         hash.addData(QByteArrayView("\x1f"));
     }
     return QString::fromLatin1(hash.result().toHex());

@@ -153,6 +153,9 @@ struct LoadedValue {
 // texts compared as the gate compares them): a dialog keeps it from when it loaded, and the gate
 // compares it with the stored columns' under the lock. Empty when there is no such document.
 QString ColumnsFingerprint(db::Connection& conn, qint64 fixNum, const QStringList& columns);
+// The same fingerprint of the columns' values as a caller read them from the database, in the
+// columns' order: a dialog fingerprints the row it shows, read in the same statement.
+QString ValuesFingerprint(const QVariantList& values);
 
 // One column and the value bound to it.
 struct ColumnValue {

@@ -122,7 +122,7 @@ GuakaoJsRow rowOf(const db::Query& q) {
 
 // ---- termination ---------------------------------------------------------------------------
 
-// P_RepGuakaoInfoSave_Stopend (18 positions). The other-paid and remaining totals the client
+// P_RepGuakaoInfoSave_Stopend (19 positions). The other-paid and remaining totals the client
 // sends (10, 11) keep their positions and are not used: the server adds this time's payment (15)
 // to the amount paid as stored and works out the remainder from the other payable (9).
 const StagePositions& stopPositions() {
@@ -145,6 +145,7 @@ const StagePositions& stopPositions() {
         {"UserID", Kept::No},
         {"PcName", Kept::No},
         {"CarCPH", Kept::No}, // the contract's own car is marked
+        {"LoadedColumns", Kept::LoadedColumns}, // what the stop keeps, as the dialog loaded it
     };
     return p;
 }
@@ -154,7 +155,6 @@ constexpr int kPosHuanCarMan = 4;
 constexpr int kPosTuiyaDate = 12;
 constexpr int kPosTuiyaMan = 13;
 constexpr int kPosPaidNow = 15;
-constexpr int kPosStopOperator = 16;
 
 QVariant nonZeroAmount(const Money& m) {
     return m.isZero() ? moneyToDb(std::nullopt) : m.toDb();
@@ -163,12 +163,10 @@ QVariant nonZeroAmount(const Money& m) {
 void saveStop(db::ProcCall& call) {
     StageCall stage(call, kStopend);
     db::Connection& conn = stage.conn();
-    const qint64 id = stage.fixNum();
-    if (id < 1)
-        stage.refuse(QStringLiteral("请选择挂靠单后，才保存！"));
-    rental::server::WriteGate gate(conn, {rental::server::WritePath::AffiliationStop, id,
-                                          call.isNull(kPosStopOperator) ? QString() : call.text(kPosStopOperator),
-                                          kStopend, {}, std::nullopt});
+    const qint64 id = stage.openDocument(stopPositions(), rental::server::WritePath::AffiliationStop,
+                                         rental::server::StageDocuments::Affiliations)
+                          .fixNum;
+    rental::server::WriteGate& gate = stage.gate();
     db::Query q(conn, QStringLiteral("SELECT FixType, DanjuFlags, CarCode, CarCPH, YTYajinMoney FROM CarRepInfo WHERE FixNum = ?"));
     q.bind(id).exec();
     q.next();
@@ -234,7 +232,7 @@ QString OwnerAllowanceSql(const QString& alias) {
 }
 
 void registerGuakaoStageProcedures(db::ProcRegistry& registry) {
-    registry.add(kStopend, rental::server::StageParameters(stopPositions()), saveStop);
+    rental::server::RegisterStageProcedure(registry, kStopend, stopPositions(), saveStop);
 }
 
 } // namespace longterm::server

@@ -14,11 +14,11 @@ namespace {
 
 const QString kJiesuan = QStringLiteral("P_RepChangzuInfoSave_Jiesuan");
 
-// The return and settlement of a long-term order (40 positions). The totals the client sends
+// The return and settlement of a long-term order (41 positions). The totals the client sends
 // (18, 19, 20, 27, 28) keep their positions and are not used: the server adds this time's
 // collection (30) and refund (31) to the totals as stored, and the receivable follows the order's
 // one rule (UpdateChangzuReceivable). Positions 32 to 40 name what the dialog's figures rest on,
-// as it loaded them.
+// as it loaded them, and 41 the fingerprint of the columns it keeps.
 const StagePositions& settlementPositions() {
     static const StagePositions p = {
         {"FixNum", Kept::No},
@@ -65,6 +65,9 @@ const StagePositions& settlementPositions() {
         {"LoadedYTYajinMoney", Kept::LoadedAmount, "YTYajinMoney"},
         {"LoadedHuanCarDate", Kept::LoadedDateTime, "HuanCarDate"},
         {"LoadedJiesuanDate", Kept::LoadedDateTime, "JiesuanDate"},
+        // Every column the settlement keeps, as loaded: the return's charges (车损, 违章, ...)
+        // another workstation saved meanwhile are not dropped, nor the receivable lowered.
+        {"LoadedColumns", Kept::LoadedColumns},
     };
     return p;
 }
@@ -78,12 +81,11 @@ const rental::server::SettlementProcedure& longTermSettlement() {
 } // namespace
 
 void registerSettlementProcedures(db::ProcRegistry& registry) {
-    registry.add(kJiesuan, rental::server::StageParameters(settlementPositions()),
-                 [](db::ProcCall& call) {
-                     rental::server::SaveSettlement(call, longTermSettlement());
-                     UpdateChangzuReceivable(call.conn(), rental::server::WritePath::LongTermSettlement,
-                                             call.isNull(25) ? QString() : call.text(25) /* UserID */, call.integer(1), true);
-                 });
+    rental::server::RegisterStageProcedure(registry, kJiesuan, settlementPositions(), [](db::ProcCall& call) {
+        rental::server::SaveSettlement(call, longTermSettlement());
+        UpdateChangzuReceivable(call.conn(), rental::server::WritePath::LongTermSettlement,
+                                call.isNull(25) ? QString() : call.text(25) /* UserID */, call.integer(1), true);
+    });
 }
 
 } // namespace longterm::server

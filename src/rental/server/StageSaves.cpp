@@ -20,6 +20,9 @@ const QString kChengben = QStringLiteral("P_RepZulinInfoSave_Chengben");
 // The settlement date as the dialog loaded it: an extension, suspension or rescue whose amounts
 // would come after the order was settled elsewhere (owed by nobody) is refused.
 const StagePosition kLoadedSettlement{"LoadedJiesuanDate", Kept::LoadedDateTime, "JiesuanDate"};
+// The columns the stage keeps, as the dialog loaded them: what another workstation saved there
+// meanwhile (its pickup, its costs) refuses the save instead of being overwritten.
+const StagePosition kLoadedColumns{"LoadedColumns", Kept::LoadedColumns};
 
 const StagePositions& yanchePositions() {
     static const StagePositions p = {
@@ -39,6 +42,7 @@ const StagePositions& yanchePositions() {
         {"SuicarFujian", Kept::Text},
         {"QuCarAddress", Kept::Text},
         {"HuanCarAddress", Kept::Text},
+        kLoadedColumns,
     };
     return p;
 }
@@ -59,6 +63,7 @@ const StagePositions& xuzuPositions() {
         {"PcName", Kept::No},
         kLoadedSettlement,
         {"ClashAccepted", Kept::No}, // the operator chose to go on despite a clash (switch 21 = 1)
+        kLoadedColumns,
     };
     return p;
 }
@@ -78,6 +83,7 @@ const StagePositions& baotingPositions() {
         {"UserID", Kept::No},
         {"PcName", Kept::No},
         kLoadedSettlement,
+        kLoadedColumns,
     };
     return p;
 }
@@ -100,6 +106,7 @@ const StagePositions& jiuyuanPositions() {
         {"UserID", Kept::No},
         {"PcName", Kept::No},
         kLoadedSettlement,
+        kLoadedColumns,
     };
     return p;
 }
@@ -123,6 +130,7 @@ const StagePositions& chengbenPositions() {
         {"CBSumMoney", Kept::Amount},
         {"UserID", Kept::No},
         {"PcName", Kept::No},
+        kLoadedColumns,
     };
     return p;
 }
@@ -179,16 +187,18 @@ void checkSuspension(StageCall& stage, const StageDocument& doc) {
 } // namespace
 
 void registerStageSaves(db::ProcRegistry& registry) {
-    registry.add(kYanche, StageParameters(yanchePositions()),
-                 [](db::ProcCall& call) { saveStage(call, kYanche, WritePath::Pickup, yanchePositions()); });
-    registry.add(kXuzu, StageParameters(xuzuPositions()),
-                 [](db::ProcCall& call) { saveStage(call, kXuzu, WritePath::Extension, xuzuPositions(), &checkExtension); });
-    registry.add(kBaoting, StageParameters(baotingPositions()),
-                 [](db::ProcCall& call) { saveStage(call, kBaoting, WritePath::Suspension, baotingPositions(), &checkSuspension); });
-    registry.add(kJiuyuan, StageParameters(jiuyuanPositions()),
-                 [](db::ProcCall& call) { saveStage(call, kJiuyuan, WritePath::Rescue, jiuyuanPositions()); });
-    registry.add(kChengben, StageParameters(chengbenPositions()),
-                 [](db::ProcCall& call) { saveStage(call, kChengben, WritePath::Cost, chengbenPositions()); });
+    RegisterStageProcedure(registry, kYanche, yanchePositions(),
+                           [](db::ProcCall& call) { saveStage(call, kYanche, WritePath::Pickup, yanchePositions()); });
+    RegisterStageProcedure(registry, kXuzu, xuzuPositions(), [](db::ProcCall& call) {
+        saveStage(call, kXuzu, WritePath::Extension, xuzuPositions(), &checkExtension);
+    });
+    RegisterStageProcedure(registry, kBaoting, baotingPositions(), [](db::ProcCall& call) {
+        saveStage(call, kBaoting, WritePath::Suspension, baotingPositions(), &checkSuspension);
+    });
+    RegisterStageProcedure(registry, kJiuyuan, jiuyuanPositions(),
+                           [](db::ProcCall& call) { saveStage(call, kJiuyuan, WritePath::Rescue, jiuyuanPositions()); });
+    RegisterStageProcedure(registry, kChengben, chengbenPositions(),
+                           [](db::ProcCall& call) { saveStage(call, kChengben, WritePath::Cost, chengbenPositions()); });
 }
 
 } // namespace rental::server

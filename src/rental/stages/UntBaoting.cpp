@@ -5,6 +5,7 @@
 #include "core/widgets/MoneyEdit.h"
 #include "documents/OrderPrint.h"
 #include "documents/StageFields.h"
+#include "documents/server/WriteGate.h"
 #include "rental/lists/UntZulinChaXun.h"
 
 #include <QComboBox>
@@ -15,8 +16,10 @@ namespace rental {
 namespace {
 
 StageKind suspensionKind() {
-    return {QStringLiteral("报停"), QStringLiteral("进入报停 单号："), QStringLiteral("退出报停单号："), kPrintSuspension,
-            core::QxZulinBaoting, ZulinPickAny};
+    StageKind kind{QStringLiteral("报停"), QStringLiteral("进入报停 单号："), QStringLiteral("退出报停单号："),
+                   kPrintSuspension, core::QxZulinBaoting, ZulinPickAny};
+    kind.path = server::WritePath::Suspension;
+    return kind;
 }
 
 } // namespace
@@ -105,7 +108,7 @@ bool TFrmBaoting::checkInput() {
 }
 
 bool TFrmBaoting::commit() {
-    StageProcedure(QStringLiteral("P_RepZulinInfoSave_Baoting"))
+    stageProcedure()
         .id(1, fixNum())
         .text(2, carCode())
         .dateTime(3, BaotingDate)

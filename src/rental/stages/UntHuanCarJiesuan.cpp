@@ -10,6 +10,7 @@
 #include "documents/OrderMessages.h"
 #include "documents/OrderPrint.h"
 #include "documents/StageFields.h"
+#include "documents/server/WriteGate.h"
 #include "rental/lists/UntZulinChaXun.h"
 
 #include <QComboBox>
@@ -29,8 +30,10 @@ constexpr int kStaffDriver = 0;
 constexpr int kHuanCarJiesuanStaffFinance = 2;
 
 StageKind settlementKind() {
-    return {QStringLiteral("还车结算"), QStringLiteral("进入还车结算 单号："), QStringLiteral("退出还车结算单号："),
-            kPrintSettlement, core::QxZulinJiesuan, ZulinPickNotSettled};
+    StageKind kind{QStringLiteral("还车结算"), QStringLiteral("进入还车结算 单号："), QStringLiteral("退出还车结算单号："),
+                   kPrintSettlement, core::QxZulinJiesuan, ZulinPickNotSettled};
+    kind.path = server::WritePath::ReturnSettlement;
+    return kind;
 }
 
 SettlementKind returnSettlement() {
@@ -326,7 +329,7 @@ void TFrmHuanCarJiesuan::showCalculated(const QList<SettlementField>& fields) {
 void TFrmHuanCarJiesuan::writeSettlement(db::Connection& conn) {
     const Money collected = AmountOf(BenciSkMoney);
     const Money refund = AmountOf(BenciTuiyajin);
-    StageProcedure(conn, QStringLiteral("P_RepZulinInfoSave_HCJiesuan"))
+    stageProcedure(conn)
         .id(1, fixNum())
         .text(2, carCode())
         .text(3, DateOrServerTime(HuanCarDate))

@@ -12,6 +12,7 @@
 #include "documents/OrderPrint.h"
 #include "documents/ScheduleCheck.h"
 #include "documents/StageFields.h"
+#include "documents/server/WriteGate.h"
 #include "fleet/PlateText.h"
 #include "rental/lists/UntZulinChaXun.h"
 
@@ -27,8 +28,10 @@ constexpr int kTotalsDriveSwitch = 28;
 const QString kDateTimeText = QStringLiteral("yyyy-MM-dd hh:mm");
 
 StageKind extensionKind() {
-    return {QStringLiteral("续租"), QStringLiteral("进入续租 单号："), QStringLiteral("退出续租单号："), kPrintExtension,
-            core::QxZulinXuzu, ZulinPickByDay};
+    StageKind kind{QStringLiteral("续租"), QStringLiteral("进入续租 单号："), QStringLiteral("退出续租单号："),
+                   kPrintExtension, core::QxZulinXuzu, ZulinPickByDay};
+    kind.path = server::WritePath::Extension;
+    return kind;
 }
 
 // The day modes, the only ones extended here: their index among the billing modes.
@@ -199,7 +202,7 @@ bool TFrmXuzu::checkInput() {
 }
 
 bool TFrmXuzu::commit() {
-    StageProcedure(QStringLiteral("P_RepZulinInfoSave_Xuzu"))
+    stageProcedure()
         .id(1, fixNum())
         .text(2, carCode())
         .dateTime(3, XuzuDate)

@@ -7,6 +7,7 @@
 #include "core/widgets/MoneyEdit.h"
 #include "documents/OrderPrint.h"
 #include "documents/StageFields.h"
+#include "documents/server/WriteGate.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -21,8 +22,10 @@ constexpr int kYancheDictAccessories = 26;
 constexpr int kVerdictLength = 30;
 
 StageKind pickupKind() {
-    return {QStringLiteral("验车取车"), QStringLiteral("进入验车取车单号："), QStringLiteral("退出验车取车单号："),
-            kPrintPickup, core::QxZulinYanche, 0};
+    StageKind kind{QStringLiteral("验车取车"), QStringLiteral("进入验车取车单号："), QStringLiteral("退出验车取车单号："),
+                   kPrintPickup, core::QxZulinYanche, 0};
+    kind.path = server::WritePath::Pickup;
+    return kind;
 }
 
 } // namespace
@@ -123,7 +126,7 @@ bool TFrmYanche::checkInput() {
 }
 
 bool TFrmYanche::commit() {
-    StageProcedure(QStringLiteral("P_RepZulinInfoSave_Yanche"))
+    stageProcedure()
         .id(1, fixNum())
         .text(2, carCode())
         .dateTime(3, YancheDate)

@@ -36,6 +36,7 @@ const StagePositions& cancellationPositions() {
         {"YYTuiyajinDate", Kept::Date},
         {"UserID", Kept::No},
         {"PcName", Kept::No},
+        {"LoadedColumns", Kept::LoadedColumns}, // what the cancellation keeps, as loaded
     };
     return p;
 }
@@ -164,9 +165,12 @@ void saveTransfer(db::ProcCall& call) {
 } // namespace
 
 void registerReservationStageSaves(db::ProcRegistry& registry) {
-    registry.add(kQuxiao, StageParameters(cancellationPositions()), &saveCancellation);
-    registry.add(kTuiDingJin, StageParameters(DepositRefundPositions(StageDocuments::Reservations)),
-                 [](db::ProcCall& call) { SaveDepositRefund(call, kTuiDingJin, WritePath::ReservationDepositRefund, StageDocuments::Reservations); });
+    RegisterStageProcedure(registry, kQuxiao, cancellationPositions(), &saveCancellation);
+    RegisterStageProcedure(registry, kTuiDingJin, DepositRefundPositions(StageDocuments::Reservations),
+                           [](db::ProcCall& call) {
+                               SaveDepositRefund(call, kTuiDingJin, WritePath::ReservationDepositRefund,
+                                                 StageDocuments::Reservations);
+                           });
     registry.add(kDingjinZy, StageParameters(transferPositions()), &saveTransfer);
 }
 
