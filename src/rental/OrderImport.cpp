@@ -329,10 +329,13 @@ void modifyOrder(db::Connection& conn, const ImportRow& row, const Options& opti
     const auto stored = id.isValid() ? server::LoadDocument(conn, id.toLongLong()) : std::nullopt;
     if (!stored)
         throw RowRefused(QStringLiteral("无此租赁单：") + number);
+    // Only the cells that hold a value change the order; an empty cell keeps what is stored.
+    ImportRow given = row;
+    given.values.removeIf([](const auto& cell) { return cell.value().isNull(); });
     DocumentRecord order = *stored;
-    fillOpening(order, row);
+    fillOpening(order, given);
     order.CarCode = stored->CarCode;
-    completeOrder(conn, order, *stored, row, options);
+    completeOrder(conn, order, *stored, given, options);
     server::P_RepZulinInfoSave(conn, order, options.operatorId, false, &*stored);
 }
 

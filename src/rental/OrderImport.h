@@ -24,8 +24,8 @@ namespace rental {
 // tells of later stages is written with it: the pickup mileage, the return's time and mileage
 // (the order then counts as picked up at its begin), the settlement date with the chargeable
 // time of the rental, and the totals due and collected with what is still owed.
-// 修改 changes the opening columns the row gives of the rental order with that number (of the
-// operator's stores) through the order's save; later stages are not changed this way.
+// 修改 changes the opening columns of the rental order with that number (of the operator's stores)
+// to the cells that hold a value, through the order's save; later stages are not changed this way.
 void WriteImportedOrder(db::Connection& conn, const core::excelimport::ImportRow& row,
                         const core::excelimport::Options& options);
 

@@ -807,9 +807,11 @@ void TFrmExcelInsertList::BtnImportClick() {
         return;
     }
     excelimport::Options options;
-    options.mode = GroupMode->isVisible() && RBModify->isChecked() ? excelimport::ImportMode::Modify
+    // The groups the table offers (FormShow hides the others), whether or not the window is on
+    // screen yet.
+    options.mode = !GroupMode->isHidden() && RBModify->isChecked() ? excelimport::ImportMode::Modify
                                                                    : excelimport::ImportMode::Add;
-    options.duplicate = GroupCode->isVisible() && RBNewCode->isChecked() ? excelimport::DuplicateNumber::NewNumber
+    options.duplicate = !GroupCode->isHidden() && RBNewCode->isChecked() ? excelimport::DuplicateNumber::NewNumber
                                                                          : excelimport::DuplicateNumber::Skip;
     options.operatorId = DM_data->LoginUserID;
     options.now = GetServerDateTime();
