@@ -24,9 +24,9 @@ using server::DocumentRecord;
 
 const QString kImportedOrders = QStringLiteral("CarRepInfo");
 const QString kImportOperation = QStringLiteral("租赁数据导入");
-constexpr int kRentalSeries = 1;
+constexpr int kImportSeries = 1;
 
-QString field(const char* name) {
+QString orderField(const char* name) {
     return QString::fromLatin1(name);
 }
 
@@ -73,13 +73,13 @@ struct LaterStages {
     QDateTime HuanCarDate, JiesuanDate;
 
     explicit LaterStages(const ImportRow& row) {
-        const auto amount = [&row](const char* name) { return row.amount(field(name)); };
+        const auto amount = [&row](const char* name) { return row.amount(orderField(name)); };
         FacheLichen = amount("FacheLichen");
         HuanCarLichen = amount("HuanCarLichen");
         SumMoneys = amount("SumMoneys");
         SumShoukMoney = amount("SumShoukMoney");
-        HuanCarDate = row.dateTime(field("HuanCarDate"));
-        JiesuanDate = row.dateTime(field("JiesuanDate"));
+        HuanCarDate = row.dateTime(orderField("HuanCarDate"));
+        JiesuanDate = row.dateTime(orderField("JiesuanDate"));
     }
 
     bool returned() const { return HuanCarDate.isValid(); }
@@ -93,10 +93,10 @@ struct LaterStages {
     // after a return.
     void check(const DocumentRecord& order, const ImportRow& row) const {
         if (returned() && HuanCarDate < order.CarBeginDate)
-            throw RowRefused(row.label(field("HuanCarDate")) + QStringLiteral("不能早于")
-                             + row.label(field("CarBeginDate")) + QStringLiteral("！"));
+            throw RowRefused(row.label(orderField("HuanCarDate")) + QStringLiteral("不能早于")
+                             + row.label(orderField("CarBeginDate")) + QStringLiteral("！"));
         if (settled() && !returned())
-            throw RowRefused(QStringLiteral("已结算的租赁单必须有") + row.label(field("HuanCarDate")) + QStringLiteral("！"));
+            throw RowRefused(QStringLiteral("已结算的租赁单必须有") + row.label(orderField("HuanCarDate")) + QStringLiteral("！"));
     }
 
     // The columns written, as the stage procedures leave them: picked up at the rental's begin,
@@ -156,7 +156,7 @@ void lookUpCustomer(db::Connection& conn, DocumentRecord& order, const ImportRow
         return;
     }
     const auto fill = [&](const char* name, QString& value, int column) {
-        if (!row.has(field(name)) || value.isEmpty())
+        if (!row.has(orderField(name)) || value.isEmpty())
             value = q.text(column).trimmed();
     };
     order.CustomCode = q.text(0).trimmed();
@@ -171,18 +171,21 @@ void lookUpCustomer(db::Connection& conn, DocumentRecord& order, const ImportRow
 
 // The car of the register the order books: its data fills what the row leaves empty, with its
 // mileage allowance and, for 按时 and 按分, the hours or minutes included and the price over them.
-// Returns the car's store.
-std::optional<int> lookUpCar(db::Connection& conn, DocumentRecord& order, const ImportRow& row, int mode) {
+// A disposed car is refused to an order that would hold it. Returns the car's store.
+std::optional<int> lookUpCar(db::Connection& conn, DocumentRecord& order, const ImportRow& row, int mode,
+                             bool holdsCar) {
     db::Query car(conn, QStringLiteral(
         "SELECT (SELECT x.SBValues FROM SBItemValue x WHERE x.ItemID = ? AND x.ValueOrder = a.CarType), "
         "(SELECT x.SBValues FROM SBItemValue x WHERE x.ItemID = ? AND x.ValueOrder = a.RanyouType), a.CarName, "
         "a.CarYanse, a.FadongCode, a.ChejiaCode, a.DayMaxLichen, a.ChaoliPrice, a.HourBegin, a.HourCaoPrice, "
-        "a.MinBegin, a.MinCaoPrice, a.DepartID FROM CarListInfo a WHERE a.CarCPH = ?"));
+        "a.MinBegin, a.MinCaoPrice, a.DepartID, a.CarFlag FROM CarListInfo a WHERE a.CarCPH = ?"));
     car.bind(fleet::kDictCarType).bind(fleet::kDictFuel).bind(order.CarCPH).exec();
     if (!car.next())
         throw RowRefused(QStringLiteral("车辆 %1 不在车辆档案中！").arg(order.CarCPH));
+    if (holdsCar && (car.integer(13) & fleet::kCarDisposed))
+        throw RowRefused(QStringLiteral("车辆 %1 已清理，不能租赁！").arg(order.CarCPH));
     const auto fill = [&](const char* name, QString& value, int column) {
-        if (!row.has(field(name)) || value.isEmpty())
+        if (!row.has(orderField(name)) || value.isEmpty())
             value = car.text(column).trimmed();
     };
     order.CarPmtype = car.text(0).trimmed();
@@ -215,7 +218,7 @@ int billingMode(DocumentRecord& order, const ImportRow& row) {
         if (modes[m].startsWith(order.QixianType))
             mode = m;
     if (mode < 0)
-        throw RowRefused(row.label(field("QixianType")) + QStringLiteral("不是计费模式：") + order.QixianType);
+        throw RowRefused(row.label(orderField("QixianType")) + QStringLiteral("不是计费模式：") + order.QixianType);
     order.QixianType = modes[mode];
     return mode;
 }
@@ -248,9 +251,9 @@ void checkOrder(const DocumentRecord& order, int mode) {
 
 // The order as the row gives it, on top of `order` (empty for a new one): plate, customer, car,
 // mode, store, amounts, then the order's checks. The customer and the car are looked up again
-// only when they are new or changed.
+// only when they are new or changed; `holdsCar` when the order is not returned.
 void completeOrder(db::Connection& conn, DocumentRecord& order, const DocumentRecord& before, const ImportRow& row,
-                   const Options& options) {
+                   const Options& options, bool holdsCar) {
     const bool isNew = order.FixNum < 1;
     order.CarCPH = core::server::NormalizePlate(order.CarCPH);
     if (order.CarCPH.isEmpty())
@@ -260,7 +263,7 @@ void completeOrder(db::Connection& conn, DocumentRecord& order, const DocumentRe
     const int mode = billingMode(order, row);
     std::optional<int> carStore;
     if (isNew || order.CarCPH != before.CarCPH || order.QixianType != before.QixianType)
-        carStore = lookUpCar(conn, order, row, mode);
+        carStore = lookUpCar(conn, order, row, mode, holdsCar);
     if (isNew) {
         order.DepartID = operatorStore(conn, options.operatorId);
         if (!order.DepartID)
@@ -286,7 +289,7 @@ void addOrder(db::Connection& conn, const ImportRow& row, const Options& options
     order.FixType = server::kRentalKind;
     fillOpening(order, row);
     const LaterStages stages(row);
-    completeOrder(conn, order, DocumentRecord(), row, options);
+    completeOrder(conn, order, DocumentRecord(), row, options, !stages.returned());
     stages.check(order, row);
 
     if (!order.CarCode.isEmpty() && numberTaken(conn, order.CarCode)) {
@@ -295,7 +298,7 @@ void addOrder(db::Connection& conn, const ImportRow& row, const Options& options
         order.CarCode.clear();
     }
     if (order.CarCode.isEmpty())
-        order.CarCode = core::server::fn_GetDanCode(conn, options.now, kRentalSeries);
+        order.CarCode = core::server::fn_GetDanCode(conn, options.now, kImportSeries);
     // A returned order no longer holds its car.
     if (!stages.returned())
         server::RefuseScheduleClash(conn, kImportOperation, server::BookingOf(order, server::kScheduleRental), false);
@@ -314,9 +317,9 @@ void addOrder(db::Connection& conn, const ImportRow& row, const Options& options
 // 修改: the opening columns the row gives, through the order's save (its gate keeps what a void,
 // sealed or settled order keeps).
 void modifyOrder(db::Connection& conn, const ImportRow& row, const Options& options) {
-    const QString number = row.text(field("CarCode"));
+    const QString number = row.text(orderField("CarCode"));
     if (number.isEmpty())
-        throw RowRefused(row.label(field("CarCode")) + QStringLiteral("不能为空!"));
+        throw RowRefused(row.label(orderField("CarCode")) + QStringLiteral("不能为空!"));
     const LaterStages stages(row);
     if (stages.any())
         throw RowRefused(QStringLiteral("修改导入不能更改取车、还车、结算和收款，请在租赁单中办理！"));
@@ -335,7 +338,11 @@ void modifyOrder(db::Connection& conn, const ImportRow& row, const Options& opti
     DocumentRecord order = *stored;
     fillOpening(order, given);
     order.CarCode = stored->CarCode;
-    completeOrder(conn, order, *stored, given, options);
+    const bool returned =
+        conn.scalar(QStringLiteral("SELECT 1 FROM CarRepInfo WHERE FixNum = ? AND HuanCarDate IS NOT NULL"),
+                    {stored->FixNum})
+            .isValid();
+    completeOrder(conn, order, *stored, given, options, !returned);
     server::P_RepZulinInfoSave(conn, order, options.operatorId, false, &*stored);
 }
 

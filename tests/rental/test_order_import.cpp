@@ -10,7 +10,6 @@
 #include "documents/server/DocumentSave.h"
 #include "platform/XlsxWriter.h"
 #include "rental/Features.h"
-#include "rental/OrderImport.h"
 
 #include <QLineEdit>
 #include <QRadioButton>
@@ -24,7 +23,7 @@ namespace {
 
 const QDateTime kImportNow(QDate(2026, 3, 6), QTime(9, 30));
 
-QDateTime at(int month, int day, int hour, int minute = 0) {
+QDateTime importDay(int month, int day, int hour, int minute = 0) {
     return QDateTime(QDate(2026, month, day), QTime(hour, minute));
 }
 
@@ -47,6 +46,8 @@ protected:
         exec(u"INSERT INTO CarListInfo (CarCPH, CarName, CarYanse, CarType, DepartID, HourBegin, HourCaoPrice, "
              "GuakaoFlag, GuakaoCode, GuakaoBl) VALUES ('粤A12345', '秦EV', '白色', 1, ?, 4, 30, 1, 'GK-1', 60)"_s,
              {store_});
+        // A car disposed since: its earlier orders may come in, a new booking of it may not.
+        exec(u"INSERT INTO CarListInfo (CarCPH, CarName, DepartID, CarFlag) VALUES ('粤A00009', '旧车', ?, 1)"_s, {store_});
         exec(u"INSERT INTO CustomInfo (CustomCode, CustomName, CustomTel, CustomAdder) "
              "VALUES ('KH001', '张三', '13800000001', '广州天河')"_s);
         rental::registerOrderFeatures();
@@ -114,20 +115,20 @@ protected:
 TEST_F(OrderImportDbTest, ImportsAWorkbookOfOrdersThroughTheMenusDialog) {
     const SheetRow settled = {
         {u"单号"_s, u"LS-0001"_s},
-        {u"租赁日期"_s, at(1, 5, 9)},
+        {u"租赁日期"_s, importDay(1, 5, 9)},
         {u"客户编号"_s, u"KH001"_s},
         {u"车牌号"_s, u" 粤a12345 "_s},
         {u"租赁期限"_s, u"按天"_s},
-        {u"开始时间"_s, at(1, 5, 10)},
+        {u"开始时间"_s, importDay(1, 5, 10)},
         {u"结束时间"_s, u"2026-01-08 10:00"_s},
         {u"租赁单价"_s, 200.0},
         {u"应收租金"_s, 600.0},
         {u"应收押金"_s, u"3000.5"_s},
         {u"业务员"_s, u"陈业务"_s},
         {u"发车里程"_s, 1200.0},
-        {u"还车时间"_s, at(1, 8, 9)},
+        {u"还车时间"_s, importDay(1, 8, 9)},
         {u"还车里程"_s, 1500.0},
-        {u"结算日期"_s, at(1, 8, 9, 30)},
+        {u"结算日期"_s, importDay(1, 8, 9, 30)},
         {u"总应收"_s, 600.0},
         {u"总已收金额"_s, 450.0},
         {u"备注"_s, u"旧系统导入"_s},
@@ -137,39 +138,47 @@ TEST_F(OrderImportDbTest, ImportsAWorkbookOfOrdersThroughTheMenusDialog) {
         {u"手机号码"_s, u"13900000002"_s},
         {u"车牌号"_s, u"粤A12345"_s},
         {u"租赁期限"_s, u"按时"_s},
-        {u"开始时间"_s, at(3, 10, 10)},
-        {u"结束时间"_s, at(3, 10, 14)},
+        {u"开始时间"_s, importDay(3, 10, 10)},
+        {u"结束时间"_s, importDay(3, 10, 14)},
         {u"应收租金"_s, u"400.5"_s},
     };
     const auto with = [](SheetRow row, const QString& caption, const QVariant& value) {
         row.insert(caption, value);
         return row;
     };
-    SheetRow backwards = with(open, u"结束时间"_s, at(3, 9, 10));
-    backwards.insert(u"开始时间"_s, at(3, 20, 10));
+    SheetRow backwards = with(open, u"结束时间"_s, importDay(3, 9, 10));
+    backwards.insert(u"开始时间"_s, importDay(3, 20, 10));
     const QString path = workbook({
         settled,
         open,
         settled,                                         // its number is taken now
         with(open, u"车牌号"_s, u"粤Z99999"_s),           // not in the register
         with(settled, u"客户编号"_s, u"KH999"_s),         // no such customer
-        with(open, u"开始时间"_s, at(3, 10, 12)),         // the car is out then
+        with(open, u"开始时间"_s, importDay(3, 10, 12)),         // the car is out then
         backwards,
         with(open, u"应收租金"_s, u"123456789012345"_s),
         with(open, u"手机号码"_s, QVariant()),
+        with(with(settled, u"单号"_s, u"LS-0002"_s), u"还车时间"_s, QVariant()),
+        with(with(settled, u"单号"_s, u"LS-0003"_s), u"还车时间"_s, importDay(1, 4, 9)),
+        with(open, u"车牌号"_s, u"粤A00009"_s),                                 // disposed since
+        with(with(settled, u"单号"_s, u"LS-0004"_s), u"车牌号"_s, u"粤A00009"_s), // returned before
     });
     setSwitch(21, 1); // a clash with another booking of the car is refused unless the operator goes on
     const QString series = u"ZL20260306-0001"_s;
-    importThroughTheMenu(path, u"导入完成，共导入 2 条记录。\n未导入 7 条："
+    importThroughTheMenu(path, u"导入完成，共导入 3 条记录。\n未导入 10 条："
                                "\n第 5 行：单号重复!LS-0001"
                                "\n第 6 行：车辆 粤Z99999 不在车辆档案中！"
                                "\n第 7 行：客户编号 KH999 不存在！"
                                "\n第 8 行：车辆 粤A12345 2026-03-10 10:00 至 2026-03-10 14:00 已被租赁单 ZL20260306-0001 占用"
                                "\n第 9 行：还车时间必须晚于取车时间！"
                                "\n第 10 行：“应收租金”超出金额范围（须在 ±99,999,999,999.9999 之内）：123456789012345"
-                               "\n第 11 行：手机号码必须输入！"_s);
+                               "\n第 11 行：手机号码必须输入！"
+                               "\n第 12 行：已结算的租赁单必须有“还车时间”！"
+                               "\n第 13 行：“还车时间”不能早于“开始时间”！"
+                               "\n第 14 行：车辆 粤A00009 已清理，不能租赁！"_s);
 
-    EXPECT_EQ(countRows(u"CarRepInfo"_s), 2);
+    EXPECT_EQ(countRows(u"CarRepInfo"_s), 3);
+    EXPECT_EQ(column(u"LS-0004"_s, u"CarName"_s).toString(), u"旧车"_s);
     // The settled order: its number, the customer's record filling the customer, the register
     // the car, the stages it had reached with the time counted from its pickup to its return.
     struct Expect {
@@ -207,8 +216,8 @@ TEST_F(OrderImportDbTest, ImportsAWorkbookOfOrdersThroughTheMenusDialog) {
         EXPECT_EQ(Money::fromDb(column(u"LS-0001"_s, QString::fromLatin1(name))), Money::parse(QString::fromLatin1(amount)))
             << name;
     const std::pair<const char*, QDateTime> settledDates[] = {
-        {"CarDate", at(1, 5, 9)},     {"CarBeginDate", at(1, 5, 10)},      {"CarEndDate", at(1, 8, 10)},
-        {"QucheDate", at(1, 5, 10)},  {"HuanCarDate", at(1, 8, 9)},        {"JiesuanDate", at(1, 8, 9, 30)},
+        {"CarDate", importDay(1, 5, 9)},     {"CarBeginDate", importDay(1, 5, 10)},      {"CarEndDate", importDay(1, 8, 10)},
+        {"QucheDate", importDay(1, 5, 10)},  {"HuanCarDate", importDay(1, 8, 9)},        {"JiesuanDate", importDay(1, 8, 9, 30)},
     };
     for (const auto& [name, when] : settledDates)
         EXPECT_EQ(db::dateTimeFromDb(column(u"LS-0001"_s, QString::fromLatin1(name))), when) << name;
@@ -236,7 +245,7 @@ TEST_F(OrderImportDbTest, NumbersComeFromTheWorkbookOrTheRentalSeries) {
     exec(u"INSERT INTO CarRepInfo (FixType, CarCode) VALUES (1, 'YY-7')"_s);
     const SheetRow base = {
         {u"客户名称"_s, u"王五"_s}, {u"手机号码"_s, u"13900000002"_s}, {u"车牌号"_s, u"粤A12345"_s},
-        {u"开始时间"_s, at(1, 10, 10)}, {u"结束时间"_s, at(1, 11, 10)}, {u"还车时间"_s, at(1, 11, 10)},
+        {u"开始时间"_s, importDay(1, 10, 10)}, {u"结束时间"_s, importDay(1, 11, 10)}, {u"还车时间"_s, importDay(1, 11, 10)},
     };
     struct Case {
         const char* name;
@@ -274,12 +283,12 @@ TEST_F(OrderImportDbTest, ModifyChangesTheOpeningOfTheOrderWithThatNumber) {
     order.MobilePhone = u"13900000002"_s;
     order.CarCPH = u"粤A12345"_s;
     order.QixianType = u"按天短租"_s;
-    order.CarBeginDate = at(1, 10, 10);
-    order.CarEndDate = at(1, 11, 10);
+    order.CarBeginDate = importDay(1, 10, 10);
+    order.CarEndDate = importDay(1, 11, 10);
     rental::server::DocumentRecord voided = order;
     rental::server::P_RepZulinInfoSave(conn(), order, u"ADMIN"_s);
-    voided.CarBeginDate = at(2, 10, 10);
-    voided.CarEndDate = at(2, 11, 10);
+    voided.CarBeginDate = importDay(2, 10, 10);
+    voided.CarEndDate = importDay(2, 11, 10);
     rental::server::P_RepZulinInfoSave(conn(), voided, u"ADMIN"_s);
     exec(u"UPDATE CarRepInfo SET DanjuFlags = 4 WHERE FixNum = ?"_s, {voided.FixNum});
     exec(u"INSERT INTO CarRepInfo (FixType, CarCode) VALUES (1, 'YY-7')"_s);
@@ -287,7 +296,7 @@ TEST_F(OrderImportDbTest, ModifyChangesTheOpeningOfTheOrderWithThatNumber) {
     const SheetRow change = {{u"单号"_s, order.CarCode}, {u"应收租金"_s, 300.0}, {u"备注"_s, u"改过"_s}};
     const QString path = workbook({
         change,
-        {{u"单号"_s, order.CarCode}, {u"还车时间"_s, at(1, 11, 9)}},
+        {{u"单号"_s, order.CarCode}, {u"还车时间"_s, importDay(1, 11, 9)}},
         {{u"单号"_s, u"YY-7"_s}, {u"备注"_s, u"改过"_s}},
         {{u"单号"_s, voided.CarCode}, {u"备注"_s, u"改过"_s}},
     });

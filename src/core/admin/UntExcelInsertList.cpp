@@ -68,6 +68,12 @@ QString cellText(const QVariant& cell) {
     }
 }
 
+// A cell as an amount: a number cell as it stands, text as typed; nothing when it is none or lies
+// outside the range of amounts.
+std::optional<Money> parseAmount(const QVariant& cell, const QString& text) {
+    return Money::parse(cell.typeId() == QMetaType::Double ? QString::number(cell.toDouble(), 'f', 4) : text);
+}
+
 // The blacklist: a name and identity number pair, entered once.
 void writeBlacklist(db::Connection& conn, const ImportRow& row, const Options& options) {
     const QString name = row.text(QStringLiteral("CustomName"));
@@ -179,7 +185,7 @@ std::optional<Money> ImportRow::amount(const QString& field) const {
     if (v.isNull())
         return std::nullopt;
     const QString text = cellText(v);
-    const auto m = Money::parse(v.typeId() == QMetaType::Double ? QString::number(v.toDouble(), 'f', 4) : text);
+    const auto m = parseAmount(v, text);
     if (!m)
         throw RowRefused(notAnAmount(label(field), text));
     return m;
@@ -301,7 +307,7 @@ bool ImportRun::convert(const MapRow& field, const QVariant& cell, QVariant& out
         return true;
     }
     case TypeMoney: {
-        const auto m = Money::parse(cell.typeId() == QMetaType::Double ? QString::number(cell.toDouble(), 'f', 4) : text);
+        const auto m = parseAmount(cell, text);
         if (!m) {
             reason = notAnAmount(label, text);
             return false;
