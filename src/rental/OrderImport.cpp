@@ -96,7 +96,8 @@ struct LaterStages {
             throw RowRefused(row.label(orderField("HuanCarDate")) + QStringLiteral("不能早于")
                              + row.label(orderField("CarBeginDate")) + QStringLiteral("！"));
         if (settled() && !returned())
-            throw RowRefused(QStringLiteral("已结算的租赁单必须有") + row.label(orderField("HuanCarDate")) + QStringLiteral("！"));
+            throw RowRefused(QStringLiteral("已结算的租赁单必须有") + row.label(orderField("HuanCarDate"))
+                             + QStringLiteral("！"));
     }
 
     // The columns written, as the stage procedures leave them: picked up at the rental's begin,

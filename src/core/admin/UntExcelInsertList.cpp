@@ -438,10 +438,11 @@ QString readerTextShown(const QString& readerText) {
 }
 
 // Tells a workbook or worksheet the reader could not read: `what` in Chinese, then the reader's
-// own words where they are Chinese, else `fallback`; the reader's whole text goes to the error file.
-void tellUnreadable(const QString& what, const QString& readerText, const QString& fallback) {
-    AppendErrorBlock(readerText, QStringLiteral("XlsxReader"), QStringLiteral("UntExcelInsertList"),
-                     QStringLiteral("OpenWorkbook"), QString());
+// own words where they are Chinese, else `fallback`; the reader's whole text goes to the error
+// file, under the dialog's `procedure`.
+void tellUnreadable(const QString& procedure, const QString& what, const QString& readerText, const QString& fallback) {
+    AppendErrorBlock(readerText, QStringLiteral("XlsxReader"), QStringLiteral("UntExcelInsertList"), procedure,
+                     QString());
     const QString shown = readerTextShown(readerText);
     ShowBox(QStringLiteral("错误"), what + QLatin1Char('\n') + (shown.isEmpty() ? fallback : shown), ui::Icon::Critical);
 }
@@ -742,7 +743,7 @@ bool TFrmExcelInsertList::OpenWorkbook() {
         return bookOpen_;
     auto book = std::make_unique<platform::XlsxReader>();
     if (!book->open(path)) {
-        tellUnreadable(QStringLiteral("Excel 文件打开失败!"), book->errorText(),
+        tellUnreadable(QStringLiteral("OpenWorkbook"), QStringLiteral("Excel 文件打开失败!"), book->errorText(),
                        QStringLiteral("%1 不是 xlsx 工作簿或文件已损坏").arg(path));
         return false;
     }
@@ -773,7 +774,8 @@ void TFrmExcelInsertList::SheetChanged(int index) {
         if (sheetProblem_.isEmpty())
             sheetProblem_ = fallback;
         letters_.clear();
-        tellUnreadable(QStringLiteral("Excel 工作表读取失败!"), book_->errorText(), fallback);
+        tellUnreadable(QStringLiteral("SheetChanged"), QStringLiteral("Excel 工作表读取失败!"), book_->errorText(),
+                       fallback);
         return;
     }
     int columns = 0;
