@@ -2,6 +2,7 @@
 
 #include "core/shell/FeatureRegistry.h"
 #include "documents/OrderPrint.h"
+#include "rental/OrderImport.h"
 #include "rental/UntFixMain.h"
 
 namespace rental {
@@ -13,6 +14,8 @@ void registerOrderFeatures() {
     registry.addDocument(QStringLiteral("OpenFixInfo"),
                          [](qint64 id) { OpenFixInfo(id, nullptr, QString(), 0, QString()); });
     RegisterRentalPrintLayouts();
+    // 数据导入 of the main menu imports earlier orders.
+    RegisterOrderImport();
 }
 
 } // namespace rental

@@ -22,6 +22,7 @@
 #include <QHeaderView>
 #include <QIntValidator>
 #include <QKeyEvent>
+#include <QLocale>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
@@ -65,6 +66,12 @@ QString cellText(const QVariant& cell) {
     case QMetaType::Bool: return cell.toBool() ? QStringLiteral("1") : QStringLiteral("0");
     default: return cell.toString().trimmed();
     }
+}
+
+// A cell as an amount: a number cell as it stands, text as typed; nothing when it is none or lies
+// outside the range of amounts.
+std::optional<Money> parseAmount(const QVariant& cell, const QString& text) {
+    return Money::parse(cell.typeId() == QMetaType::Double ? QString::number(cell.toDouble(), 'f', 4) : text);
 }
 
 // The blacklist: a name and identity number pair, entered once.
@@ -173,6 +180,29 @@ QDate ImportRow::date(const QString& field) const {
     return dateTime(field).date();
 }
 
+std::optional<Money> ImportRow::amount(const QString& field) const {
+    const QVariant v = value(field);
+    if (v.isNull())
+        return std::nullopt;
+    const QString text = cellText(v);
+    const auto m = parseAmount(v, text);
+    if (!m)
+        throw RowRefused(notAnAmount(label(field), text));
+    return m;
+}
+
+QString notAnAmount(const QString& label, const QString& text) {
+    bool number = false;
+    const double d = text.toDouble(&number);
+    if (!number || !std::isfinite(d))
+        return label + QStringLiteral("不是金额：") + text;
+    // The bound as the operator reads amounts: "±99,999,999,999.9999".
+    const QString max = Money::max().toText(4);
+    const qsizetype point = max.indexOf(QLatin1Char('.'));
+    const QString bound = QLocale(QLocale::English).toString(max.left(point).toLongLong()) + max.mid(point);
+    return label + QStringLiteral("超出金额范围（须在 ±%1 之内）：").arg(bound) + text;
+}
+
 std::optional<qint64> ImportRow::count(const QString& field) const {
     const QVariant v = value(field);
     if (v.isNull())
@@ -277,9 +307,9 @@ bool ImportRun::convert(const MapRow& field, const QVariant& cell, QVariant& out
         return true;
     }
     case TypeMoney: {
-        const auto m = Money::parse(cell.typeId() == QMetaType::Double ? QString::number(cell.toDouble(), 'f', 4) : text);
+        const auto m = parseAmount(cell, text);
         if (!m) {
-            reason = label + QStringLiteral("不是金额：") + text;
+            reason = notAnAmount(label, text);
             return false;
         }
         out = m->toDb();
@@ -393,6 +423,41 @@ namespace {
 
 enum GridColumn { ColCaption, ColColumn, ColSelected, ColType, ColNote };
 const QColor kTickBackground(255, 255, 230);
+
+// The reader's text as the operator may read it. The reader words its texts in Chinese, but some
+// end, after "：", in the reason of the library below it (libzip's, the XML parser's), which is
+// English: that tail is left out, and so is a text without any Chinese. The error file keeps the
+// whole text.
+QString readerTextShown(const QString& readerText) {
+    static const QRegularExpression chinese(QStringLiteral("\\p{Han}"));
+    QString text = readerText.trimmed();
+    const qsizetype colon = text.lastIndexOf(QStringLiteral("："));
+    if (colon >= 0 && !text.mid(colon + 1).contains(chinese))
+        text.truncate(colon);
+    return text.contains(chinese) ? text : QString();
+}
+
+// Tells a workbook or worksheet the reader could not read: `what` in Chinese, then the reader's
+// own words where they are Chinese, else `fallback`; the reader's whole text goes to the error
+// file, under the dialog's `procedure`.
+void tellUnreadable(const QString& procedure, const QString& what, const QString& readerText, const QString& fallback) {
+    AppendErrorBlock(readerText, QStringLiteral("XlsxReader"), QStringLiteral("UntExcelInsertList"), procedure,
+                     QString());
+    const QString shown = readerTextShown(readerText);
+    ShowBox(QStringLiteral("错误"), what + QLatin1Char('\n') + (shown.isEmpty() ? fallback : shown), ui::Icon::Critical);
+}
+
+// The column of each caption in a worksheet's heading row, by the caption's text (blanks around
+// and letter case do not count).
+QHash<QString, int> headingColumns(const QVector<QVariant>& heading) {
+    QHash<QString, int> columns;
+    for (int c = 0; c < heading.size(); ++c) {
+        const QString caption = heading[c].toString().trimmed().toLower();
+        if (!caption.isEmpty() && !columns.contains(caption))
+            columns.insert(caption, c);
+    }
+    return columns;
+}
 
 // The 对应列 cells choose a column letter of the worksheet.
 class ColumnDelegate : public QStyledItemDelegate {
@@ -632,11 +697,18 @@ void TFrmExcelInsertList::BtnClearAllClick() {
 }
 
 void TFrmExcelInsertList::BtnInitColClick() {
-    for (auto& m : map_)
-        if (!m.column.isEmpty()) {
-            m.column.clear();
+    // The heading is the row above the first row imported (the first row when that is row 1).
+    const int headingRow = std::max(1, EdtBeginRow->text().toInt() - 1);
+    const QHash<QString, int> columns =
+        headingRow <= cells_.size() ? headingColumns(cells_[headingRow - 1]) : QHash<QString, int>();
+    for (auto& m : map_) {
+        const int c = columns.value(m.caption.trimmed().toLower(), -1);
+        const QString letters = c >= 0 ? ExcelColName(c + 1) : QString();
+        if (m.column != letters) {
+            m.column = letters;
             m.changed = true;
         }
+    }
     fillGrid();
 }
 
@@ -671,12 +743,14 @@ bool TFrmExcelInsertList::OpenWorkbook() {
         return bookOpen_;
     auto book = std::make_unique<platform::XlsxReader>();
     if (!book->open(path)) {
-        ShowBox(QStringLiteral("错误"), QStringLiteral("Excel 文件打开失败!\n") + book->errorText(), ui::Icon::Critical);
+        tellUnreadable(QStringLiteral("OpenWorkbook"), QStringLiteral("Excel 文件打开失败!"), book->errorText(),
+                       QStringLiteral("%1 不是 xlsx 工作簿或文件已损坏").arg(path));
         return false;
     }
     book_ = std::move(book);
     bookOpen_ = true;
     cells_.clear();
+    sheetProblem_.clear();
     letters_.clear();
     {
         const QSignalBlocker block(CBSheet);
@@ -693,8 +767,15 @@ void TFrmExcelInsertList::SheetChanged(int index) {
     if (!book_ || index < 0)
         return;
     cells_ = book_->readSheet(index);
+    sheetProblem_.clear();
     if (cells_.isEmpty() && !book_->errorText().isEmpty()) {
-        ShowBox(QStringLiteral("错误"), QStringLiteral("Excel 工作表读取失败!\n") + book_->errorText(), ui::Icon::Critical);
+        const QString fallback = QStringLiteral("工作表“%1”已损坏").arg(CBSheet->itemText(index));
+        sheetProblem_ = readerTextShown(book_->errorText());
+        if (sheetProblem_.isEmpty())
+            sheetProblem_ = fallback;
+        letters_.clear();
+        tellUnreadable(QStringLiteral("SheetChanged"), QStringLiteral("Excel 工作表读取失败!"), book_->errorText(),
+                       fallback);
         return;
     }
     int columns = 0;
@@ -709,6 +790,11 @@ void TFrmExcelInsertList::SheetChanged(int index) {
 void TFrmExcelInsertList::BtnImportClick() {
     if (!bookOpen_ || CBSheet->currentIndex() < 0) {
         ShowInfo(QStringLiteral("请先选择要导入的Excel文件和工作表!"));
+        return;
+    }
+    if (!sheetProblem_.isEmpty()) {
+        ShowBox(QStringLiteral("错误"), QStringLiteral("Excel 文件无法读取，没有导入任何数据!\n") + sheetProblem_,
+                ui::Icon::Critical);
         return;
     }
     const int first = EdtBeginRow->text().toInt();
@@ -729,12 +815,15 @@ void TFrmExcelInsertList::BtnImportClick() {
         return;
     }
     excelimport::Options options;
-    options.mode = GroupMode->isVisible() && RBModify->isChecked() ? excelimport::ImportMode::Modify
+    // The groups the table offers (FormShow hides the others), whether or not the window is on
+    // screen yet.
+    options.mode = !GroupMode->isHidden() && RBModify->isChecked() ? excelimport::ImportMode::Modify
                                                                    : excelimport::ImportMode::Add;
-    options.duplicate = GroupCode->isVisible() && RBNewCode->isChecked() ? excelimport::DuplicateNumber::NewNumber
+    options.duplicate = !GroupCode->isHidden() && RBNewCode->isChecked() ? excelimport::DuplicateNumber::NewNumber
                                                                          : excelimport::DuplicateNumber::Skip;
     options.operatorId = DM_data->LoginUserID;
     options.now = GetServerDateTime();
+    options.departFilter = DM_data->DepartFilter;
     excelimport::ImportRun run(DM_data->conn(), table_, map_, options);
     ProgressBar1->setRange(0, std::max(1, last - first + 1));
     QApplication::setOverrideCursor(Qt::WaitCursor);

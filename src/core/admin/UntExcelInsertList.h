@@ -1,5 +1,7 @@
 #pragma once
 
+#include "db/Money.h"
+
 #include <QDateTime>
 #include <QDialog>
 #include <QHash>
@@ -68,6 +70,9 @@ struct Options {
     DuplicateNumber duplicate = DuplicateNumber::Skip;
     QString operatorId;
     QDateTime now; // the server's time
+    // The operator's store filter (the login's DepartFilter, made of store ids; empty: every
+    // store): 修改 finds only documents of these stores.
+    QString departFilter;
 };
 
 // One worksheet row converted: the target columns with their values (a NULL QVariant for an
@@ -85,7 +90,13 @@ struct ImportRow {
     QDate date(const QString& field) const;
     QDateTime dateTime(const QString& field) const;
     std::optional<qint64> count(const QString& field) const;
+    // An amount of any numeric cell; one outside the range of amounts is refused (RowRefused).
+    std::optional<Money> amount(const QString& field) const;
 };
+
+// Why a cell's text is no amount: out of the range of amounts (Money::min() to Money::max()) when
+// it is a number, else not an amount at all. `label` is the column's caption in quotes.
+QString notAnAmount(const QString& label, const QString& text);
 
 // A row the writer will not import; the reason is shown to the operator.
 class RowRefused : public std::runtime_error {
@@ -126,6 +137,9 @@ public:
     }
     Setter date(QDate Record::*member) const {
         return [&row = row_, member](Record& r, const QString& f) { r.*member = row.date(f); };
+    }
+    Setter dateTime(QDateTime Record::*member) const {
+        return [&row = row_, member](Record& r, const QString& f) { r.*member = row.dateTime(f); };
     }
 
     // Runs the setter of every listed column the row holds.
@@ -245,6 +259,7 @@ private:
     std::unique_ptr<platform::XlsxReader> book_;
     bool bookOpen_ = false;
     QVector<QVector<QVariant>> cells_;
+    QString sheetProblem_; // why the chosen worksheet could not be read; empty when it was
     QStringList letters_;
     excelimport::Report report_;
     bool entryLogged_ = false;

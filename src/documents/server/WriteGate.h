@@ -66,6 +66,9 @@ enum class WritePath : int {
     ReturnVisit,
     OwnerMessage,
     CustomerRename,
+    // Earlier orders imported from a workbook: the stages they had reached, written with the new
+    // order.
+    Import,
     Count
 };
 

@@ -88,6 +88,9 @@ std::vector<WritePolicy> table() {
         {P::ReturnVisit,              "回访",                              OrderDocs,       refuse, allow,  allow,  allow,   allow,   allow,  allow,  S::None, {}},
         {P::OwnerMessage,             "挂靠短信",                          OrderDocs | AffiliationDocs,    allow,  allow,  allow,  allow,   allow,   allow,  allow,  S::None, {}},
         {P::CustomerRename,           "客户编号修改",                      AllDocs,         allow,  allow,  allow,  allow,   allow,   allow,  allow,  S::None, {}},
+        // The import writes the stages an earlier order had reached onto the order it has just
+        // inserted, in the same savepoint: nothing else can have loaded it.
+        {P::Import,                   "租赁数据导入",                      RentalDocs,      refuse, refuse, refuse, allow,   allow,   allow,  allow,  S::None, {}},
     };
     // clang-format on
 }

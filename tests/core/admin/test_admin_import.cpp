@@ -3,7 +3,9 @@
 #include "platform/XlsxWriter.h"
 #include "support/AppTest.h"
 
+#include <QFile>
 #include <QFileDialog>
+#include <QRegularExpression>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QComboBox>
@@ -170,7 +172,7 @@ TEST_F(ImportDbTest, CellsAreConvertedByTheirType) {
         int type;
         QVariant cell;
         bool ok;
-        QVariant expected;
+        QVariant expected; // the value, or the refusal when not ok (empty: any naming the field)
     };
     const Case cases[] = {
         {"text from a number", excelimport::TypeText, 42.0, true, u"42"_s},
@@ -180,7 +182,12 @@ TEST_F(ImportDbTest, CellsAreConvertedByTheirType) {
         {"not a number", excelimport::TypeNumber, u"十二"_s, false, QVariant()},
         {"money", excelimport::TypeMoney, 1234.5, true, u"1234.5"_s},
         {"money text", excelimport::TypeMoney, u"-0.01"_s, true, u"-0.01"_s},
-        {"not money", excelimport::TypeMoney, u"1,000"_s, false, QVariant()},
+        {"not money", excelimport::TypeMoney, u"1,000"_s, false, u"“字段”不是金额：1,000"_s},
+        {"money at the bound", excelimport::TypeMoney, u"-99999999999.9999"_s, true, u"-99999999999.9999"_s},
+        {"money past the bound", excelimport::TypeMoney, u"123456789012345"_s, false,
+         u"“字段”超出金额范围（须在 ±99,999,999,999.9999 之内）：123456789012345"_s},
+        {"money cell past the bound", excelimport::TypeMoney, 123456789012345.0, false,
+         u"“字段”超出金额范围（须在 ±99,999,999,999.9999 之内）：123456789012345"_s},
         {"date text", excelimport::TypeDate, u"2025-12-01 08:30"_s, true, QDateTime(QDate(2025, 12, 1), QTime(8, 30))},
         {"date serial", excelimport::TypeDate, 45992.0, true, QDateTime(QDate(2025, 12, 1), QTime(0, 0))},
         {"staff by name", excelimport::TypeStaff, u"陈司机"_s, true, u"P01"_s},
@@ -197,10 +204,112 @@ TEST_F(ImportDbTest, CellsAreConvertedByTheirType) {
         EXPECT_EQ(run.convert(field, c.cell, out, reason), c.ok) << c.name;
         if (c.ok) {
             EXPECT_EQ(out, c.expected) << c.name;
+        } else if (c.expected.isValid()) {
+            EXPECT_EQ(reason, c.expected.toString()) << c.name;
         } else {
             EXPECT_TRUE(reason.startsWith(u"“字段”"_s)) << c.name;
         }
     }
+}
+
+// 初始化列 maps each field to the column whose heading (the row above the first row imported)
+// is the field's caption; a field without such a heading is left unmapped.
+TEST_F(ImportDbTest, InitialiseColumnsMapsTheHeadingsToTheCaptions) {
+    const QString path = dir_.filePath(u"headed.xlsx"_s);
+    {
+        platform::XlsxWriter x(path);
+        x.writeText(0, 0, u"租赁黑名单"_s); // a title above the heading
+        const QStringList heading = {u"证件号码"_s, u"备注"_s, u" 姓名单位 "_s, u"黑名事由"_s};
+        for (int c = 0; c < heading.size(); ++c)
+            x.writeText(1, c, heading[c]);
+        x.writeText(2, 0, u"110101199001011234"_s);
+        ASSERT_TRUE(x.close());
+    }
+    TFrmExcelInsertList dlg(u"CustomInfo_Hmd"_s, u"黑名单导入"_s, 0);
+    dlg.FormShow();
+    dlg.SetColumn(2, u"E"_s); // 发布机构, picked by hand before
+    dlg.EdtPath->setText(path);
+    ASSERT_TRUE(dlg.OpenWorkbook());
+    dlg.EdtBeginRow->setText(u"3"_s);
+    dlg.BtnInitColClick();
+    QStringList columns;
+    for (const auto& m : dlg.map())
+        columns << m.caption + u'=' + m.column;
+    EXPECT_EQ(columns, (QStringList{u"姓名单位=C"_s, u"证件号码=A"_s, u"发布机构="_s, u"发布日期="_s, u"黑名事由=D"_s}));
+}
+
+// A workbook that cannot be read is told in Chinese (the libraries' English reasons go to the
+// error file only), and 执行导入 on a worksheet that could not be read says so instead of
+// reporting an import of nothing.
+TEST_F(ImportDbTest, AnUnreadableWorkbookIsToldInChineseAndNotImported) {
+    const auto english = [](const QString& text) {
+        static const QRegularExpression words(u"[A-Za-z]{2,} [A-Za-z]{2,}"_s);
+        return text.contains(words);
+    };
+    // Not an archive at all.
+    const QString notAZip = dir_.filePath(u"notazip.xlsx"_s);
+    {
+        QFile f(notAZip);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("this is no workbook");
+    }
+    {
+        TFrmExcelInsertList dlg(u"CustomInfo_Hmd"_s, u"黑名单导入"_s, 0);
+        dlg.FormShow();
+        dlg.EdtPath->setText(notAZip);
+        ScriptedUi ui;
+        ui.expectBoxTitled(u"错误"_s);
+        EXPECT_FALSE(dlg.OpenWorkbook());
+        ASSERT_EQ(ui.shown().size(), 1u);
+        const QString told = ui.shown()[0].text;
+        EXPECT_TRUE(told.startsWith(u"Excel 文件打开失败!\n"_s)) << told.toStdString();
+        EXPECT_FALSE(english(told)) << told.toStdString();
+    }
+
+    // A workbook whose worksheet is damaged: the archive opens, the sheet's data fails its check.
+    const QString damaged = blacklistBook();
+    {
+        QFile f(damaged);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        QByteArray bytes = f.readAll();
+        const QByteArray name = "xl/worksheets/sheet1.xml";
+        // The sheet's local header: signature, 26 bytes, its name and extra field, then its data.
+        qsizetype local = -1;
+        for (qsizetype at = bytes.indexOf("PK\x03\x04"); at >= 0; at = bytes.indexOf("PK\x03\x04", at + 4)) {
+            const auto nameLength = quint8(bytes[at + 26]) | quint8(bytes[at + 27]) << 8;
+            if (bytes.mid(at + 30, nameLength) == name) {
+                local = at;
+                break;
+            }
+        }
+        ASSERT_GE(local, 0);
+        const auto nameLength = quint8(bytes[local + 26]) | quint8(bytes[local + 27]) << 8;
+        const auto extraLength = quint8(bytes[local + 28]) | quint8(bytes[local + 29]) << 8;
+        const qsizetype data = local + 30 + nameLength + extraLength;
+        for (qsizetype i = data + 2; i < data + 12; ++i)
+            bytes[i] = char(bytes[i] ^ 0x5a);
+        f.seek(0);
+        f.write(bytes);
+    }
+    TFrmExcelInsertList dlg(u"CustomInfo_Hmd"_s, u"黑名单导入"_s, 0);
+    dlg.FormShow();
+    mapBlacklist(dlg);
+    dlg.EdtPath->setText(damaged);
+    {
+        ScriptedUi ui;
+        ui.expectBoxTitled(u"错误"_s);
+        ASSERT_TRUE(dlg.OpenWorkbook());
+        ASSERT_EQ(ui.shown().size(), 1u);
+        EXPECT_TRUE(ui.shown()[0].text.startsWith(u"Excel 工作表读取失败!\n"_s)) << ui.shown()[0].text.toStdString();
+        EXPECT_FALSE(english(ui.shown()[0].text)) << ui.shown()[0].text.toStdString();
+    }
+    ScriptedUi ui;
+    ui.expectBoxTitled(u"错误"_s);
+    dlg.EdtEndRow->setText(u"7"_s);
+    dlg.BtnImportClick();
+    ASSERT_EQ(ui.shown().size(), 1u);
+    EXPECT_TRUE(ui.shown()[0].text.startsWith(u"Excel 文件无法读取，没有导入任何数据!"_s)) << ui.shown()[0].text.toStdString();
+    EXPECT_EQ(countRows(u"CustomInfo_Hmd"_s), 0);
 }
 
 } // namespace
