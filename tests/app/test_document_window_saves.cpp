@@ -12,6 +12,7 @@
 #include "core/widgets/FormStyle.h"
 #include "core/widgets/MoneyEdit.h"
 #include "db/ProcRegistry.h"
+#include "db/RowVersion.h"
 #include "documents/DocumentWindow.h"
 #include "documents/server/DocumentMarks.h"
 #include "documents/server/DocumentSave.h"
@@ -410,5 +411,41 @@ TEST_F(WindowSavesDbTest, ASaveWaitingForAColleaguesWriteMergesWithIt) {
             EXPECT_EQ(column(id, "UserTele").toString(), sameField ? u"020-1111"_s : u"020-8888"_s);
             delete w;
         }
+    }
+}
+
+// Another workstation holds the document's row longer than the database waits for it: each window
+// shows the database layer's refusal as it is (not a failure to look up in the error file), keeps
+// what was typed and writes nothing.
+TEST_F(WindowSavesDbTest, ALockRefusalIsShownAsItIs) {
+    if (!isPostgres())
+        GTEST_SKIP() << "a row held at another workstation needs PostgreSQL";
+    conn().scalar(u"SELECT set_config('lock_timeout', '200ms', false)"_s);
+    for (const Kind kind : kKinds) {
+        SCOPED_TRACE(nameOf(kind));
+        ScriptedUi ui;
+        const qint64 id = create(kind);
+        QWidget* w = open(kind, id);
+        notesOf(w)->setPlainText(u"我的备注"_s);
+        auto desk = testsupport::openSecondConnection(conn());
+        db::Transaction holding(*desk);
+        desk->exec(u"UPDATE CarRepInfo SET UserTele = '020-8888' WHERE FixNum = ?"_s, {id});
+        // What the database layer refuses a wait for the row with.
+        QString refusal;
+        try {
+            db::Transaction probe(conn());
+            db::lockRow(conn(), u"CarRepInfo"_s, u"FixNum"_s, id);
+        } catch (const db::Refused& e) {
+            refusal = e.message();
+        }
+        ASSERT_FALSE(refusal.isEmpty());
+
+        ui.expectBox(kTitle, refusal);
+        press(w, "btnSave");
+        EXPECT_TRUE(ui.allConsumed());
+        EXPECT_EQ(notesOf(w)->toPlainText(), u"我的备注"_s);
+        holding.commit();
+        EXPECT_TRUE(column(id, "Notes").toString().isEmpty());
+        delete w;
     }
 }
