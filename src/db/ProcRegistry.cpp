@@ -88,6 +88,8 @@ void StoredProc::exec() {
         ProcCall call(conn_, working);
         def_->body(call);
         tx.commit();
+    } catch (const Refused&) {
+        throw; // written for the operator, whichever statement of the body raised it
     } catch (const Error& e) {
         if (e.operation() == name_)
             throw;

@@ -61,7 +61,8 @@ private:
 
 // A call as the client makes it: fetch the parameter list, set values by position (position 0
 // is the return value and is never set), execute, read the output positions.
-// One call is one transaction: it commits, or throws db::Error and leaves nothing behind.
+// One call is one transaction: it commits, or throws db::Error and leaves nothing behind; a
+// refusal (db::Refused and its kinds) reaches the caller as raised, so the operator reads its text.
 // Called inside a caller's db::Transaction it becomes a savepoint of it.
 class StoredProc {
 public:

@@ -289,6 +289,7 @@ void DocumentForm::resetFields(bool keepCustomer, const QString& phone) {
         info.applyTo(kept);
     }
     loaded_ = kept;
+    asLoaded_ = {};
     CarDate->setDateTime(core::GetServerDateTime());
     core::SelectComboCode(JSMan, core::DM_data->LoginUserID);
     if (!keepCustomer)
@@ -454,6 +455,9 @@ bool DocumentForm::writeDocument(const QString& unit, bool isNew, const std::fun
             return false;
     } catch (const core::Refusal& r) {
         return tell(r.text());
+    } catch (const db::ChangedElsewhere&) {
+        offerReload();
+        return false;
     } catch (const db::Refused& e) {
         return tell(core::RefusalText(window_, e));
     } catch (const db::Error& e) {
@@ -466,6 +470,22 @@ bool DocumentForm::writeDocument(const QString& unit, bool isNew, const std::fun
     else
         core::ShowBox(title, QStringLiteral("保存成功！"), ui::Icon::Question);
     return true;
+}
+
+void DocumentForm::offerReload() {
+    const QString question = db::ChangedElsewhere::text() + QStringLiteral("\n是否重新打开？未保存的修改将放弃！");
+    if (core::ShowBox(QStringLiteral("系统提示"), question, ui::Icon::Question, QMessageBox::Yes | QMessageBox::No)
+        == QMessageBox::Yes)
+        window_->clearForm(false); // the document as stored now
+}
+
+void DocumentForm::takeLoaded(const server::DocumentRecord& r) {
+    loaded_ = r;
+    asLoaded_ = r;
+}
+
+const server::DocumentRecord* DocumentForm::loadedForSave() const {
+    return window_->currentId() > 0 && asLoaded_.FixNum == window_->currentId() ? &asLoaded_ : nullptr;
 }
 
 void DocumentForm::editMoreInfo() {

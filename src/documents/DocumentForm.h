@@ -179,7 +179,9 @@ protected:
     bool checkSharedInput(bool needCar) const;
     // Runs the window's save (`write`: its checks and the save; false when a check refused) and
     // tells the outcome: a refusal, a database failure (logged under `unit`), or success with the
-    // number of a new document. True when saved.
+    // number of a new document. True when saved. A save refused because another writer changed a
+    // field this window changed too keeps the input on screen and offers to open the document
+    // again as stored.
     bool writeDocument(const QString& unit, bool isNew, const std::function<bool()>& write);
     // "更多信息": the further contacts and guarantor of the document shown, edited in place.
     void editMoreInfo();
@@ -231,6 +233,15 @@ protected:
     static bool tell(const QString& text);
 
     server::DocumentRecord loaded_; // the more-information fields and state of the document shown
+    // The document as the window loaded it, or as its last save stored it (then loaded again):
+    // the save sends it as what was loaded, and the server merges the edit with what other
+    // writers stored since. Never edited in the window.
+    server::DocumentRecord asLoaded_;
+
+    // A stored document becomes the one shown: loaded_ and asLoaded_.
+    void takeLoaded(const server::DocumentRecord& r);
+    // What the window loaded of the document it saves; none for a new document.
+    const server::DocumentRecord* loadedForSave() const;
     QStringList modes_ = kModes;    // the billing modes in QixianType's order
     QString phone_;                 // the incoming call the document is taken for
     qint64 callId_ = 0;
@@ -239,6 +250,10 @@ protected:
     DocumentWindow* formWindow() const { return window_; }
 
 private:
+    // Asks whether to open the document again as stored, after another writer changed it; Yes
+    // loads it (what was typed is given up), No keeps the input on screen.
+    void offerReload();
+
     DocumentWindow* window_;
 };
 

@@ -48,9 +48,9 @@ server::SavedDocument SaveOrderWith(db::Connection& conn, qint64 callId,
 }
 
 server::SavedDocument SaveOrder(db::Connection& conn, server::DocumentRecord& order, qint64 callId,
-                                bool clashAccepted) {
+                                bool clashAccepted, const server::DocumentRecord* loaded) {
     return SaveOrderWith(conn, callId, [&] {
-        return server::P_RepZulinInfoSave(conn, order, core::DM_data->LoginUserID, clashAccepted);
+        return server::P_RepZulinInfoSave(conn, order, core::DM_data->LoginUserID, clashAccepted, loaded);
     });
 }
 

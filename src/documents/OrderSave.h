@@ -31,7 +31,9 @@ server::SavedDocument SaveOrderWith(db::Connection& conn, qint64 callId,
 // message to the owner of an affiliated car (switch 24). Either all of it is written or nothing.
 // Refusals of the server (db::Refused) and database errors propagate.
 // `clashAccepted`: the operator chose to go on despite a schedule clash (AskCarSchedule).
+// `loaded`: the order as the window loaded it (none for a new order): the save merges the edit
+// with what other writers stored since and refuses only a field both changed.
 server::SavedDocument SaveOrder(db::Connection& conn, server::DocumentRecord& order, qint64 callId,
-                                bool clashAccepted = false);
+                                bool clashAccepted = false, const server::DocumentRecord* loaded = nullptr);
 
 } // namespace rental

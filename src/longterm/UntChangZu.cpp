@@ -234,6 +234,7 @@ void TFrmChangZu::ResetChangZu(bool keepCustomer) {
     for (QCheckBox* day : WeekDays)
         day->setChecked(false);
     loadedContract_.clear();
+    loadedExtras_ = {};
     sealed_ = false;
     pricedPlate_.clear();
     pricedMode_ = QixianType->currentText();
@@ -265,7 +266,8 @@ void TFrmChangZu::LoadChangZu(qint64 id) {
         const auto record = rental::server::LoadDocument(conn, id);
         const auto extras = server::LoadChangzuExtras(conn, id);
         if (record && extras && record->FixType == rental::KindLongTerm) {
-            loaded_ = *record;
+            takeLoaded(*record);
+            loadedExtras_ = *extras;
             showRecord(*record, *extras);
             pricedPlate_ = record->CarCPH.trimmed();
             pricedMode_ = QixianType->currentText().trimmed();
@@ -393,8 +395,10 @@ bool TFrmChangZu::Save() {
             rental::server::kScheduleRental, order.FixNum, order.CarCPH, CarBeginDate->text(), CarEndDate->text());
         if (schedule == rental::ScheduleAnswer::Stop)
             return false;
+        const rental::server::DocumentRecord* loaded = loadedForSave();
         takeSaved(SaveChangzuOrder(core::DM_data->conn(), order, extras, callId_,
-                                   schedule == rental::ScheduleAnswer::ClashAccepted));
+                                   schedule == rental::ScheduleAnswer::ClashAccepted, loaded,
+                                   loaded ? &loadedExtras_ : nullptr));
         return true;
     });
     if (!saved)

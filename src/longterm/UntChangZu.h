@@ -118,6 +118,7 @@ private:
     QString pricedPlate_; // the plate and mode of the prices shown
     QString pricedMode_;
     QString loadedContract_;
+    server::ChangzuExtras loadedExtras_; // as loaded with the order (DocumentForm::asLoaded_)
 };
 
 // ShowChangZu (LongTerm.h) returning the window it opened.

@@ -11,6 +11,7 @@
 #include "core/widgets/MoneyEdit.h"
 #include "customers/UntPlmsg.h"
 #include "db/Connection.h"
+#include "db/DateTimeText.h"
 #include "db/Error.h"
 #include "db/ProcRegistry.h"
 #include "documents/OrderMessages.h"
@@ -64,6 +65,46 @@ QVariant textOrNull(const QString& text) {
 QVariant amountOrNull(const core::TMoneyEdit* edit) {
     const auto m = edit->money();
     return m ? m->toDb() : QVariant(QMetaType(QMetaType::QString));
+}
+
+QVariant amountOrNull(const std::optional<Money>& m) {
+    return m ? m->toDb() : QVariant(QMetaType(QMetaType::QString));
+}
+
+// The fields of the contract as the window loaded it, each at its position (the save reads them
+// kGuakaoLoadedOffset further on): what the window sends for a field the operator left alone.
+std::vector<std::pair<int, QVariant>> loadedFields(const rental::server::DocumentRecord& r, const GuakaoExtras& e) {
+    const auto text = [](const QString& t) { return textOrNull(t.trimmed()); };
+    return {{PosCarDate, db::dateTimeToDb(r.CarDate)},
+            {PosStore, r.DepartID ? QVariant(*r.DepartID) : QVariant(QMetaType(QMetaType::Int))},
+            {PosUserName, text(r.UserName)},
+            {PosUserAddress, text(r.UserAddress)},
+            {PosMobilePhone, text(r.MobilePhone)},
+            {PosZhengjianType, text(r.ZhengjianType)},
+            {PosZhengjianCode, text(r.ZhengjianCode)},
+            {PosUserTele, text(r.UserTele)},
+            {PosCarCPH, text(r.CarCPH)},
+            {PosCarPmtype, text(r.CarPmtype)},
+            {PosCarName, text(r.CarName)},
+            {PosCarYanse, text(r.CarYanse)},
+            {PosRanyouType, text(r.RanyouType)},
+            {PosFadongCode, text(r.FadongCode)},
+            {PosChejiaCode, text(r.ChejiaCode)},
+            {PosQixianType, text(r.QixianType)},
+            {PosCarBeginDate, db::dateTimeToDb(r.CarBeginDate)},
+            {PosCarEndDate, db::dateTimeToDb(r.CarEndDate)},
+            {PosSuicarFujian, text(r.SuicarFujian)},
+            {PosDayMaxLichen, amountOrNull(r.DayMaxLichen)},
+            {PosGuakaoCxPrice, amountOrNull(e.GuakaoCxPrice)},
+            {PosGuakaoBl, amountOrNull(e.GuakaoBl)},
+            {PosCarDayPrice, amountOrNull(r.CarDayPrice)},
+            {PosFacheLichen, amountOrNull(e.FacheLichen)},
+            {PosYancheMan, text(e.YancheMan)},
+            {PosYancheDate, db::dateTimeToDb(e.YancheDate)},
+            {PosQucheDate, db::dateTimeToDb(e.QucheDate)},
+            {PosJSMan, text(r.JSMan)},
+            {PosNotes, text(r.Notes)},
+            {PosYdCarCode, text(r.YdCarCode)}};
 }
 
 } // namespace
@@ -225,6 +266,8 @@ void TFrmGuaKao::ResetGuaKao(bool keepOwner) {
     Notes->clear();
     sealed_ = false;
     loaded_ = {};
+    asLoaded_ = {};
+    loadedExtras_ = {};
     CarDate->setDateTime(core::GetServerDateTime());
     core::SelectComboCode(JSMan, core::DM_data->LoginUserID);
     QixianType->setCurrentIndex(0);
@@ -288,7 +331,8 @@ void TFrmGuaKao::LoadGuaKao(qint64 id) {
         const auto record = rental::server::LoadDocument(conn, id);
         const auto extras = LoadGuakaoExtras(conn, id);
         if (record && extras && record->FixType == rental::KindAffiliation) {
-            loaded_ = *record;
+            takeLoaded(*record);
+            loadedExtras_ = *extras;
             showContract(*record, *extras);
             sealed_ = (record->DanjuFlags & rental::FlagSealed) != 0;
             ShowGuakaoState();
@@ -386,6 +430,12 @@ void TFrmGuaKao::callSave() {
     proc.setValue(PosPcName, core::GetPcName());
     proc.setValue(PosRowVersion, loaded_.RowVersion);
     text(PosYdCarCode, YdCarCode);
+    // The contract as loaded: the save merges the edit with what others stored since.
+    if (const rental::server::DocumentRecord* loaded = loadedForSave()) {
+        proc.setValue(server::kGuakaoLoadedGiven, 1);
+        for (const auto& [position, value] : loadedFields(*loaded, loadedExtras_))
+            proc.setValue(position + server::kGuakaoLoadedOffset, value);
+    }
     proc.exec();
     takeSaved({proc.value(PosFixNum).toLongLong(), proc.value(PosNumber).toString().trimmed()});
 }

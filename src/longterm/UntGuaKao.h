@@ -89,6 +89,7 @@ private:
     void callSave();
 
     bool sealed_ = false;
+    GuakaoExtras loadedExtras_; // as loaded with the contract (DocumentForm::asLoaded_)
 };
 
 // ShowGuaKao (Affiliation.h) returning the window it opened.

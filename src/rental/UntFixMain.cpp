@@ -256,7 +256,7 @@ void TFrmFixInfo::LoadOrder(qint64 id) {
     if (id > 0) {
         const auto record = server::LoadDocument(core::DM_data->conn(), id);
         if (record && record->FixType == KindRental) {
-            loaded_ = *record;
+            takeLoaded(*record);
             pricing_->showStored([&] { showRecord(*record); });
             pricing_->setPriced(record->CarCPH, QixianType->currentText());
             importedReservation_ = record->YdCarCode;
@@ -402,7 +402,8 @@ bool TFrmFixInfo::Save() {
                                                        CarBeginDate->text(), CarEndDate->text(), order.YdCarCode);
         if (schedule == ScheduleAnswer::Stop)
             return false;
-        takeSaved(SaveOrder(core::DM_data->conn(), order, callId_, schedule == ScheduleAnswer::ClashAccepted));
+        takeSaved(SaveOrder(core::DM_data->conn(), order, callId_, schedule == ScheduleAnswer::ClashAccepted,
+                            loadedForSave()));
         return true;
     });
     if (!saved)

@@ -6,10 +6,10 @@
 namespace rental {
 
 server::SavedDocument SaveReservation(db::Connection& conn, server::DocumentRecord& reservation, qint64 callId,
-                                      bool clashAccepted) {
+                                      bool clashAccepted, const server::DocumentRecord* loaded) {
     db::Transaction tx(conn);
     const server::SavedDocument saved =
-        server::P_RepZulinInfoSave_Yuyue(conn, reservation, core::DM_data->LoginUserID, clashAccepted);
+        server::P_RepZulinInfoSave_Yuyue(conn, reservation, core::DM_data->LoginUserID, clashAccepted, loaded);
     if (callId > 0)
         conn.exec(QStringLiteral("UPDATE RepInfo_TelReced SET FixCode = ? WHERE ComeID = ?"), {saved.carCode, callId});
     tx.commit();

@@ -9,7 +9,9 @@ namespace rental {
 // Either both are written or nothing. Refusals of the server (db::Refused) and database errors
 // propagate.
 // `clashAccepted`: the operator chose to go on despite a schedule clash (AskCarSchedule).
+// `loaded`: the reservation as the window loaded it (none for a new one): the save merges the edit
+// with what other writers stored since and refuses only a field both changed.
 server::SavedDocument SaveReservation(db::Connection& conn, server::DocumentRecord& reservation, qint64 callId,
-                                      bool clashAccepted = false);
+                                      bool clashAccepted = false, const server::DocumentRecord* loaded = nullptr);
 
 } // namespace rental

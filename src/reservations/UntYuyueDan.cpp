@@ -263,7 +263,7 @@ void TFrmYuyueDan::LoadYuyue(qint64 id) {
             > 0;
         const auto record = visible ? server::LoadDocument(conn, id) : std::nullopt;
         if (record) {
-            loaded_ = *record;
+            takeLoaded(*record);
             showRecord(*record);
             pricing_->setPriced(record->CarCPH, QixianType->currentText());
             takenUp_ = (record->DanjuFlags & FlagSealed) != 0;
@@ -316,10 +316,10 @@ bool TFrmYuyueDan::ValidateYuyue() {
 }
 
 server::DocumentRecord TFrmYuyueDan::collect() const {
-    server::DocumentRecord r;
+    // The reservation as loaded, so that what the window does not show stays as loaded.
+    server::DocumentRecord r = loaded_;
     FixOntherInfo::of(loaded_).trimmed().applyTo(r);
     r.FixNum = currentId() > 0 ? currentId() : -1;
-    r.RowVersion = loaded_.RowVersion;
     r.CarCode = CarCode->text().trimmed();
     r.FixType = KindReservation;
     collectShared(r);
@@ -349,7 +349,7 @@ bool TFrmYuyueDan::Save() {
         if (schedule == ScheduleAnswer::Stop)
             return false;
         takeSaved(SaveReservation(core::DM_data->conn(), reservation, callId_,
-                                  schedule == ScheduleAnswer::ClashAccepted));
+                                  schedule == ScheduleAnswer::ClashAccepted, loadedForSave()));
         return true;
     });
     if (!saved)

@@ -322,3 +322,40 @@ TEST_F(ChangzuSaveDbTest, ReceivableAndContractTotalCountTheTermsMonths) {
     EXPECT_EQ(Money::fromDb(column(month, "SumMoneys")), m("3000"));
     EXPECT_EQ(Money::fromDb(column(month, "KDSumMoney")), m("8000"));
 }
+
+// The window sends the order and its extras as it loaded them: an extra field another writer
+// changed since keeps its stored value when the window left it alone, and refuses the save when the
+// window changed it too; without the loaded extras they are written as sent.
+TEST_F(ChangzuSaveDbTest, MergesTheExtrasWithWhatOthersStored) {
+    DocumentRecord r = order();
+    ChangzuExtras loadedExtras;
+    loadedExtras.WeekFlag = 1;
+    const qint64 id = P_RepChangzuInfoSave(conn(), r, loadedExtras, u"0001"_s).fixNum;
+    const DocumentRecord loaded = *rental::server::LoadDocument(conn(), id);
+    const QDateTime pickedUp(QDate(2026, 12, 1), QTime(10, 30));
+    exec(u"UPDATE CarRepInfo SET QucheDate = ?, YancheMan = '0003' WHERE FixNum = ?"_s,
+         {db::dateTimeToDb(pickedUp), id});
+
+    DocumentRecord edited = loaded;
+    edited.Notes = u"改备注"_s;
+    ChangzuExtras extras = loadedExtras;
+    extras.WeekFlag = 3;
+    P_RepChangzuInfoSave(conn(), edited, extras, u"0001"_s, false, &loaded, &loadedExtras);
+    EXPECT_EQ(column(id, "Notes").toString(), u"改备注"_s);
+    EXPECT_EQ(column(id, "WeekFlag").toInt(), 3);
+    EXPECT_EQ(db::dateTimeFromDb(column(id, "QucheDate")), pickedUp) << "the other writer's pickup stays";
+    EXPECT_EQ(column(id, "YancheMan").toString(), u"0003"_s);
+
+    extras.YancheMan = u"0004"_s;
+    edited.Notes = u"再改"_s;
+    EXPECT_THROW(P_RepChangzuInfoSave(conn(), edited, extras, u"0001"_s, false, &loaded, &loadedExtras),
+                 db::ChangedElsewhere);
+    EXPECT_EQ(column(id, "YancheMan").toString(), u"0003"_s);
+    EXPECT_EQ(column(id, "Notes").toString(), u"改备注"_s);
+
+    const DocumentRecord now = *rental::server::LoadDocument(conn(), id);
+    edited = now;
+    P_RepChangzuInfoSave(conn(), edited, extras, u"0001"_s, false, &now);
+    EXPECT_EQ(column(id, "YancheMan").toString(), u"0004"_s);
+    EXPECT_TRUE(column(id, "QucheDate").isNull()) << "sent as the window had it";
+}

@@ -14,6 +14,7 @@
 #include "longterm/server/GuakaoSave.h"
 
 #include <QTemporaryDir>
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
@@ -36,6 +37,8 @@ struct Contract {
     QVariant begin = u"2026-12-01"_s, end = u"2027-11-30"_s;
     QVariant share = u"30"_s, overPrice = u"1.5"_s, dayPrice = null(), mileage = u"12000"_s, allowance = u"300"_s;
     QString phone = u"13900000000"_s;
+    QVariant store = 1, pickup = u"2026-12-01 10:30"_s;
+    QString notes = u"备注"_s;
 };
 
 // Saves a contract with only its car and term (and `date` when given), on `conn`; returns its id.
@@ -71,19 +74,30 @@ protected:
         DbTest::TearDown();
     }
 
-    // Saves the contract; returns its id and number.
-    std::pair<qint64, QString> save(const Contract& c) {
+    // The positions 1 ... 37 of the contract as the window passes them.
+    QVariantList positionsOf(const Contract& c) {
+        return {c.id, c.number, 3, 0, u"2026-12-01 09:40"_s, u"0001"_s, c.store, u" 王车主 "_s,
+                u"广州"_s, c.phone, u"身份证"_s, u"440100"_s, QString(), c.plate, u"轿车"_s,
+                u"秦EV"_s, u"白"_s, u"纯电"_s, u"FD1"_s, u"CJ1"_s, c.mode, c.begin, c.end,
+                u"钥匙,行驶证"_s, c.allowance, c.overPrice, c.share, c.dayPrice, c.mileage,
+                u"0003"_s, null(), c.pickup, u"0001"_s, c.notes, u"PC1"_s,
+                u"HT-01"_s, storedVersion(c.id)};
+    }
+    // Saves the contract, edited from `loaded` when the window sends what it loaded; returns its
+    // id and number.
+    std::pair<qint64, QString> save(const Contract& c, const Contract* loaded = nullptr) {
         db::StoredProc p(conn(), longterm::server::kGuakaoSave);
         p.refreshParameters();
-        EXPECT_EQ(p.parameterCount(), 38);
-        const QVariantList values{c.id, c.number, 3, 0, u"2026-12-01 09:40"_s, u"0001"_s, 1, u" 王车主 "_s,
-                                  u"广州"_s, c.phone, u"身份证"_s, u"440100"_s, QString(), c.plate, u"轿车"_s,
-                                  u"秦EV"_s, u"白"_s, u"纯电"_s, u"FD1"_s, u"CJ1"_s, c.mode, c.begin, c.end,
-                                  u"钥匙,行驶证"_s, c.allowance, c.overPrice, c.share, c.dayPrice, c.mileage,
-                                  u"0003"_s, null(), u"2026-12-01 10:30"_s, u"0001"_s, u"备注"_s, u"PC1"_s,
-                                  u"HT-01"_s, storedVersion(c.id)};
+        EXPECT_EQ(p.parameterCount(), 76); // 37 fields, the loaded flag and the 37 as loaded
+        const QVariantList values = positionsOf(c);
         for (int i = 0; i < values.size(); ++i)
             p.setValue(i + 1, values[i]);
+        if (loaded) {
+            p.setValue(longterm::server::kGuakaoLoadedGiven, 1);
+            const QVariantList was = positionsOf(*loaded);
+            for (int i = 0; i < was.size(); ++i)
+                p.setValue(i + 1 + longterm::server::kGuakaoLoadedOffset, was[i]);
+        }
         p.exec();
         return {p.value(1).toLongLong(), p.value(2).toString()};
     }
@@ -96,9 +110,9 @@ protected:
         return scalar(u"SELECT "_s + QString::fromLatin1(name) + u" FROM CarListInfo WHERE CarCPH = ?"_s,
                       {QString::fromUtf8(plate)});
     }
-    QString refusal(const Contract& c) {
+    QString refusal(const Contract& c, const Contract* loaded = nullptr) {
         try {
-            save(c);
+            save(c, loaded);
         } catch (const db::Refused& e) {
             return e.message();
         }
@@ -326,4 +340,61 @@ TEST(GuakaoSaveTwoWorkstationsDbTest, SecondRunningContractIsRefused) {
     EXPECT_EQ(first->scalar(u"SELECT COUNT(*) FROM CarRepInfo WHERE FixType = 3 AND CarCPH = '粤A00001'"_s).toInt(), 1);
     EXPECT_EQ(first->scalar(u"SELECT GuakaoCode FROM CarListInfo WHERE CarCPH = '粤A00001'"_s).toString(), u"GK-1"_s);
     testsupport::dropFreshDatabase(std::move(first));
+}
+
+// The window sends the contract as it loaded it besides its edit: a field another writer changed
+// since keeps the stored value when the window left it alone (a text, an amount, a date-time, the
+// store), both writers' changes of different fields are kept, and only a field the window changed
+// to another value than the other writer refuses, with nothing written.
+TEST_F(GuakaoSaveDbTest, MergesTheWindowsEditWithWhatOthersStored) {
+    struct Case {
+        const char* what;
+        const char* othersChange; // SET clause of the other writer
+        std::function<void(Contract&)> edit;
+        bool refused;
+        std::function<void(qint64)> check;
+    };
+    const Case cases[] = {
+        {"another text", "Notes = '他人'", [](Contract& c) { c.phone = u"13900000001"_s; }, false,
+         [this](qint64 id) {
+             EXPECT_EQ(column(id, "Notes").toString(), u"他人"_s);
+             EXPECT_EQ(column(id, "MobilePhone").toString(), u"13900000001"_s);
+         }},
+        {"an amount", "GuakaoBl = 35", [](Contract& c) { c.mileage = u"13000"_s; }, false,
+         [this](qint64 id) {
+             EXPECT_EQ(Money::fromDb(column(id, "GuakaoBl")), m("35"));
+             EXPECT_EQ(Money::fromDb(column(id, "FacheLichen")), m("13000"));
+         }},
+        {"a date-time", "QucheDate = '2026-12-02 08:00:00'", [](Contract& c) { c.notes = u"我的"_s; }, false,
+         [this](qint64 id) {
+             EXPECT_EQ(db::dateTimeFromDb(column(id, "QucheDate")), QDateTime(QDate(2026, 12, 2), QTime(8, 0)));
+             EXPECT_EQ(column(id, "Notes").toString(), u"我的"_s);
+         }},
+        {"the store", "DepartID = 2", [](Contract& c) { c.notes = u"我的"_s; }, false,
+         [this](qint64 id) { EXPECT_EQ(column(id, "DepartID").toInt(), 2); }},
+        {"the same value", "GuakaoBl = 35", [](Contract& c) { c.share = u"35"_s; }, false,
+         [this](qint64 id) { EXPECT_EQ(Money::fromDb(column(id, "GuakaoBl")), m("35")); }},
+        {"the same text", "Notes = '他人'", [](Contract& c) { c.notes = u"我的"_s; }, true,
+         [this](qint64 id) { EXPECT_EQ(column(id, "Notes").toString(), u"他人"_s); }},
+        {"the same amount", "GuakaoBl = 35", [](Contract& c) { c.share = u"40"_s; }, true,
+         [this](qint64 id) { EXPECT_EQ(Money::fromDb(column(id, "GuakaoBl")), m("35")); }},
+        {"the same date-time", "QucheDate = '2026-12-02 08:00:00'",
+         [](Contract& c) { c.pickup = u"2026-12-03 08:00"_s; }, true,
+         [this](qint64 id) {
+             EXPECT_EQ(db::dateTimeFromDb(column(id, "QucheDate")), QDateTime(QDate(2026, 12, 2), QTime(8, 0)));
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        exec(u"DELETE FROM CarRepInfo"_s);
+        Contract loaded;
+        std::tie(loaded.id, loaded.number) = save(loaded);
+        exec(u"UPDATE CarRepInfo SET %1 WHERE FixNum = ?"_s.arg(QString::fromUtf8(c.othersChange)), {loaded.id});
+        Contract edited = loaded;
+        c.edit(edited);
+        EXPECT_EQ(refusal(edited, &loaded), c.refused ? u"单据已被其他用户修改，请重新打开"_s : QString());
+        if (c.refused)
+            EXPECT_EQ(column(loaded.id, "MobilePhone").toString(), u"13900000000"_s);
+        c.check(loaded.id);
+    }
 }

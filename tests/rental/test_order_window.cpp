@@ -326,36 +326,6 @@ TEST_F(OrderWindowDbTest, SettledOrderLocksItsTerms) {
     EXPECT_TRUE(w->CarCPH->isEnabled());
 }
 
-// Another workstation writes the order while the window holds typed input: the save is refused,
-// nothing of it is written, and what was typed stays on screen. Reloaded, the window shows the
-// other workstation's change and saves.
-TEST_F(OrderWindowDbTest, AStaleSaveIsRefusedAndKeepsWhatWasTyped) {
-    ScriptedUi ui;
-    auto* w = savedOrderWindow(ui);
-    const qint64 id = w->currentId();
-    const auto storedText = [&](const char* column) {
-        return scalar(u"SELECT %1 FROM CarRepInfo WHERE FixNum = ?"_s.arg(QLatin1String(column)), {id}).toString();
-    };
-
-    auto desk = isPostgres() ? testsupport::openSecondConnection(conn()) : nullptr;
-    (desk ? *desk : conn()).exec(u"UPDATE CarRepInfo SET Notes = '另一台' WHERE FixNum = ?"_s, {id});
-    w->UserName->setText(u"李四四"_s);
-    ui.expectBox(u"系统提示"_s, u"单据已被其他用户修改，请重新打开"_s);
-    EXPECT_FALSE(w->Save());
-    EXPECT_EQ(w->UserName->text(), u"李四四"_s);
-    EXPECT_EQ(storedText("UserName"), u"李四"_s);
-    EXPECT_EQ(storedText("Notes"), u"另一台"_s);
-
-    w->ClearOrderForm(false);
-    EXPECT_EQ(w->Notes->toPlainText(), u"另一台"_s);
-    w->UserName->setText(u"李四四"_s);
-    ui.expectBox(u"系统提示"_s, u"保存成功！"_s, QMessageBox::Ok);
-    EXPECT_TRUE(w->Save());
-    EXPECT_EQ(storedText("UserName"), u"李四四"_s);
-    EXPECT_EQ(storedText("Notes"), u"另一台"_s);
-    EXPECT_TRUE(ui.allConsumed());
-}
-
 // The window shows what the stage dialogs it opened stored, and its next save keeps it: the
 // pickup's return address, the extension that moves the overdue order's end.
 TEST_F(OrderWindowDbTest, ShowsWhatItsStageDialogsStoredAndSavesAfterThem) {
@@ -424,4 +394,40 @@ TEST_F(OrderWindowDbTest, ShowsTheStoredOrderWhenActiveAgain) {
     ui.expectBox(u"系统提示"_s, u"保存成功！"_s, QMessageBox::Ok);
     EXPECT_TRUE(w->Save());
     EXPECT_EQ(scalar(u"SELECT Notes FROM CarRepInfo WHERE FixNum = ?"_s, {id}).toString(), u"批量"_s);
+}
+
+// A sealed order: ADMIN and a holder of the right to change sealed orders save it from the window;
+// the save button of any other operator is disabled, and his save is refused with nothing written.
+TEST_F(OrderWindowDbTest, SealedOrderSavesOnlyWithTheRightToChangeIt) {
+    const std::vector<int> sealEdit = testsupport::ids({core::QxZulinFendanEdit});
+    ASSERT_EQ(sealEdit, std::vector<int>{200106});
+    addOperator(u"0002"_s, u"王五"_s, store, sealEdit);
+    addOperator(u"0003"_s, u"赵六"_s, store);
+    struct Case {
+        const char* operatorId;
+        bool saves;
+    } cases[] = {{"ADMIN", true}, {"0002", true}, {"0003", false}};
+    ScriptedUi ui;
+    const qint64 id = savedOrderWindow(ui)->currentId();
+    exec(u"UPDATE CarRepInfo SET DanjuFlags = DanjuFlags | 64 WHERE FixNum = ?"_s, {id});
+    for (const Case& c : cases) {
+        const QString who = QString::fromLatin1(c.operatorId);
+        SCOPED_TRACE(c.operatorId);
+        loginAs(who);
+        auto* w = rental::ShowFixInfo(id, nullptr, QString(), 0, QString());
+        EXPECT_TRUE(w->sealed());
+        EXPECT_EQ(w->btnSave->isEnabled(), c.saves);
+        w->Notes->setPlainText(u"封单后补记 "_s + who);
+        if (c.saves) {
+            ui.expectBox(u"系统提示"_s, u"保存成功！"_s);
+            w->btnSave->click();
+        } else {
+            ui.expectBox(u"系统提示"_s, u"已经封单不能在修改！"_s);
+            EXPECT_FALSE(w->Save());
+            EXPECT_EQ(w->Notes->toPlainText(), u"封单后补记 "_s + who) << "the input stays";
+        }
+        const QString stored = scalar(u"SELECT Notes FROM CarRepInfo WHERE FixNum = ?"_s, {id}).toString();
+        EXPECT_EQ(stored == u"封单后补记 "_s + who, c.saves) << stored.toStdString();
+        EXPECT_TRUE(ui.allConsumed());
+    }
 }

@@ -12,6 +12,8 @@
 #include "documents/server/StageCall.h"
 #include "longterm/server/LongTermServer.h"
 
+#include <algorithm>
+
 namespace longterm::server {
 
 using rental::server::Kept;
@@ -49,6 +51,94 @@ constexpr int kPosPlate = 14;
 constexpr int kPosBegin = 22;
 constexpr int kPosEnd = 23;
 constexpr int kPosRowVersion = 37; // the contract's RowVersion as the window read it
+static_assert(kGuakaoLoadedGiven == kPosRowVersion + 1 && kGuakaoLoadedOffset == kGuakaoLoadedGiven);
+
+// The positions as the window loaded the contract, kGuakaoLoadedOffset after their own: the same
+// fields, read the same way, for the merge only.
+const StagePositions& loadedPositions() {
+    static const StagePositions p = [] {
+        StagePositions shifted(kGuakaoLoadedOffset, rental::server::StagePosition{"", Kept::No});
+        shifted.insert(shifted.end(), positions().begin(), positions().end());
+        return shifted;
+    }();
+    return p;
+}
+
+// How the column of a position is kept (the store, which no position keeps, compares as text).
+Kept keptOf(const QString& column) {
+    for (const auto& p : positions())
+        if (column == QLatin1String(p.name))
+            return p.kept;
+    return Kept::No;
+}
+
+// Whether two values of a column are the same as the column keeps them.
+bool sameValue(Kept kept, const QVariant& a, const QVariant& b) {
+    switch (kept) {
+    case Kept::DateTime:
+    case Kept::Date:
+        return db::dateTimeFromDb(a) == db::dateTimeFromDb(b);
+    case Kept::Amount:
+        return Money::fromDb(a) == Money::fromDb(b);
+    default:
+        break;
+    }
+    const auto text = [](const QVariant& v) { return v.isNull() ? QString() : v.toString().trimmed(); };
+    return text(a) == text(b);
+}
+
+// The store of a position, NULL when none is given.
+QVariant storeAt(const db::ProcCall& proc, int position) {
+    bool ok = false;
+    const int store = proc.in(position).toInt(&ok);
+    return ok && !proc.isNull(position) ? QVariant(store) : QVariant(QMetaType(QMetaType::Int));
+}
+
+// The columns the save writes as the procedure takes them from the call, starting at `offset`
+// (0: the window's edit, kGuakaoLoadedOffset: as the window loaded the contract).
+std::vector<rental::server::ColumnValue> contractValues(rental::server::StageCall& call, db::ProcCall& proc,
+                                                         int offset) {
+    std::vector<rental::server::ColumnValue> values =
+        call.keptValues(offset == 0 ? positions() : loadedPositions());
+    // The car is marked and found by the plate as the register spells it.
+    for (auto& v : values)
+        if (v.column == QStringLiteral("CarCPH"))
+            v.value = core::server::NormalizePlate(proc.text(offset + kPosPlate));
+    values.push_back({QStringLiteral("DepartID"), storeAt(proc, offset + kPosStore)});
+    return values;
+}
+
+// The window's edit merged with what other writers stored since the window loaded the contract,
+// read under the contract's row lock. A column the window left as loaded is not written, so it
+// keeps what is stored; a column both changed, to different values, refuses.
+void mergeWithStored(db::Connection& conn, qint64 id, std::vector<rental::server::ColumnValue>& edited,
+                     const std::vector<rental::server::ColumnValue>& loaded) {
+    QStringList columns;
+    for (const auto& v : edited)
+        columns << v.column; // the procedure's own column names, never input
+    db::Query q(conn, QStringLiteral("SELECT %1 FROM CarRepInfo WHERE FixNum = ?").arg(columns.join(u", ")));
+    q.bind(id).exec();
+    if (!q.next())
+        throw db::Refused(kGuakaoSave, QStringLiteral("单据不存在，可能已被删除！"));
+    std::vector<rental::server::ColumnValue> merged;
+    for (int i = 0; i < columns.size(); ++i) {
+        const auto& mine = edited[std::size_t(i)];
+        const Kept kept = keptOf(mine.column);
+        const auto was = std::find_if(loaded.begin(), loaded.end(),
+                                      [&](const rental::server::ColumnValue& v) { return v.column == mine.column; });
+        const QVariant now = q.value(i);
+        if (was == loaded.end() || sameValue(kept, now, was->value)) {
+            merged.push_back(mine); // nobody else changed it: the edit stands
+            continue;
+        }
+        if (sameValue(kept, mine.value, was->value))
+            continue; // only the other writer changed it: the stored value stays
+        if (!sameValue(kept, mine.value, now))
+            throw db::ChangedElsewhere(kGuakaoSave);
+        merged.push_back(mine);
+    }
+    edited = std::move(merged);
+}
 
 // Whether the contract is running (neither terminated nor void), read under its gate.
 bool isRunning(db::Connection& conn, qint64 id) {
@@ -65,20 +155,12 @@ void save(db::ProcCall& proc) {
         call.refuse(QStringLiteral("请选择车辆信息！"));
     if (!call.dateTime(kPosBegin).isValid() || !call.dateTime(kPosEnd).isValid())
         call.refuse(QStringLiteral("请输入正确的挂靠期限！"));
-    std::vector<rental::server::ColumnValue> values = call.keptValues(positions());
-    // The car is marked and found by the plate as the register spells it.
-    for (auto& v : values)
-        if (v.column == QStringLiteral("CarCPH"))
-            v.value = plate;
+    std::vector<rental::server::ColumnValue> values = contractValues(call, proc, 0);
     // A contract without a date is dated now (one assignment: PostgreSQL refuses a second).
     if (!call.dateTime(kPosCarDate).isValid())
         for (auto& v : values)
             if (v.column == QStringLiteral("CarDate"))
                 v.value = db::dateTimeToDb(conn.serverNow());
-    bool storeOk = false;
-    const int store = proc.in(kPosStore).toInt(&storeOk);
-    values.push_back({QStringLiteral("DepartID"), storeOk && !proc.isNull(kPosStore) ? QVariant(store)
-                                                                                      : QVariant(QMetaType(QMetaType::Int))});
 
     qint64 id = call.fixNum();
     const QString operatorId = proc.text(kPosOperator).trimmed();
@@ -91,7 +173,9 @@ void save(db::ProcCall& proc) {
     };
     if (id > 0) {
         openGate();
-        if (rental::server::DocumentRowVersion(conn, id) != proc.in(kPosRowVersion).toLongLong())
+        if (call.isSet(kGuakaoLoadedGiven))
+            mergeWithStored(conn, id, values, contractValues(call, proc, kGuakaoLoadedOffset));
+        else if (rental::server::DocumentRowVersion(conn, id) != proc.in(kPosRowVersion).toLongLong())
             throw db::ChangedElsewhere(kGuakaoSave);
         running = isRunning(conn, id);
         number = gate->state().number;
@@ -127,6 +211,9 @@ void registerGuakaoProcedures(db::ProcRegistry& registry) {
     params[kPosFixNum - 1].direction = db::ParamDirection::InOut;
     params[kPosNumber - 1].direction = db::ParamDirection::InOut;
     params[kPosRowVersion - 1].direction = db::ParamDirection::InOut;
+    params.push_back({QStringLiteral("@Loaded")});
+    for (const auto& p : positions())
+        params.push_back({QStringLiteral("@Loaded") + QString::fromLatin1(p.name)});
     registry.add(kGuakaoSave, std::move(params), &save);
 }
 

@@ -8,9 +8,18 @@ namespace longterm::server {
 
 // The affiliation contract's save procedure, called by position (1 FixNum in/out, 2 number
 // in/out, 3 kind, 4 unused, 5 contract date, 6 operator, 7 store, 8 ... 36 the contract's fields,
-// 35 the computer's name, 37 in/out the RowVersion the window read, the stored one afterwards). A
-// saved contract changed since its window read it is refused (db::ChangedElsewhere).
+// 35 the computer's name, 37 in/out the RowVersion the window read, the stored one afterwards;
+// 38 set to 1 when positions 39 ... 75 repeat positions 1 ... 37 as the window loaded the contract).
+// A saved contract is written as a merge of the window's edit with what other writers stored
+// since the window loaded it: a field the window left as loaded keeps the stored value, and only
+// a field both the window and another writer changed, to different values, refuses
+// (db::ChangedElsewhere). Without the loaded positions a contract whose RowVersion is no longer
+// the one at 37 is refused.
 inline const QString kGuakaoSave = QStringLiteral("P_RepGuakaoInfoSave");
+// Position 38 (1: the loaded positions are given), and the offset from a field's position to the
+// position of its value as loaded.
+inline constexpr int kGuakaoLoadedGiven = 38;
+inline constexpr int kGuakaoLoadedOffset = 38;
 
 // The numbering series of the contracts ("GK…").
 inline constexpr int kGuakaoSeries = 22;

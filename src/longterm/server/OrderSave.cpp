@@ -50,6 +50,29 @@ StoredState readStored(db::Connection& conn, const rental::server::WriteGate& ga
     return {rental::server::BooksCarAnew(order, *stored, released), s.settled || s.pickedUp, *stored};
 }
 
+// The extras to write: the window's, merged with what another writer stored since the window
+// loaded them (read under the order's row lock). A field the window left as loaded keeps the
+// stored value; one both changed to different values refuses (db::ChangedElsewhere).
+ChangzuExtras mergeExtras(db::Connection& conn, qint64 fixNum, const ChangzuExtras& edited,
+                          const ChangzuExtras& loaded) {
+    const auto stored = LoadChangzuExtras(conn, fixNum);
+    if (!stored)
+        throw db::Refused(kOperation, QStringLiteral("单据不存在，可能已被删除！"));
+    ChangzuExtras merged = edited;
+    const auto merge = [](auto& mine, const auto& was, const auto& now) {
+        if (now == was || mine == now)
+            return;
+        if (mine != was)
+            throw db::ChangedElsewhere(kOperation);
+        mine = now; // only the other writer changed it
+    };
+    merge(merged.WeekFlag, loaded.WeekFlag, stored->WeekFlag);
+    merge(merged.YancheMan, loaded.YancheMan.trimmed(), stored->YancheMan);
+    merge(merged.YancheDate, loaded.YancheDate, stored->YancheDate);
+    merge(merged.QucheDate, loaded.QucheDate, stored->QucheDate);
+    return merged;
+}
+
 void checkTerm(const rental::server::DocumentRecord& order) {
     if (!order.CarBeginDate.isValid() || !order.CarEndDate.isValid())
         throw db::Refused(kOperation, QStringLiteral("请输入正确的租车期限！"));
@@ -135,7 +158,8 @@ void UpdateChangzuReceivable(db::Connection& conn, rental::server::WritePath pat
 
 rental::server::SavedDocument P_RepChangzuInfoSave(db::Connection& conn, rental::server::DocumentRecord& order,
                                                    const ChangzuExtras& extras, const QString& operatorId,
-                                                   bool clashAccepted, const rental::server::DocumentRecord* loaded) {
+                                                   bool clashAccepted, const rental::server::DocumentRecord* loaded,
+                                                   const ChangzuExtras* loadedExtras) {
     using rental::server::WritePath;
     checkTerm(order);
     db::Transaction tx(conn);
@@ -155,6 +179,7 @@ rental::server::SavedDocument P_RepChangzuInfoSave(db::Connection& conn, rental:
                                             clashAccepted);
     };
     bool marksFrozen = false;
+    ChangzuExtras written = extras;
     if (isNew) {
         checkSchedule();
         order.InputMan = operatorId;
@@ -170,6 +195,8 @@ rental::server::SavedDocument P_RepChangzuInfoSave(db::Connection& conn, rental:
         marksFrozen = stored.marksFrozen;
         if (!gate.state().settled)
             contractTotal();
+        if (loadedExtras)
+            written = mergeExtras(conn, order.FixNum, extras, *loadedExtras);
         gate.saveRecord(order, loaded ? *loaded : stored.record);
         order.CarCode = stored.record.CarCode.trimmed();
     }
@@ -177,8 +204,8 @@ rental::server::SavedDocument P_RepChangzuInfoSave(db::Connection& conn, rental:
         rental::server::WriteGate gate(conn, {WritePath::LongTermSave, order.FixNum, operatorId, kOperation, {},
                                               std::nullopt});
         gate.updateSet(QStringLiteral("WeekFlag = ?, YancheMan = ?, YancheDate = ?, QucheDate = ?"),
-                       {extras.WeekFlag, textOrNull(extras.YancheMan), dateOrNull(extras.YancheDate),
-                        dateOrNull(extras.QucheDate)});
+                       {written.WeekFlag, textOrNull(written.YancheMan), dateOrNull(written.YancheDate),
+                        dateOrNull(written.QucheDate)});
     }
     UpdateChangzuReceivable(conn, WritePath::LongTermSave, operatorId, order.FixNum, false);
     if (!marksFrozen) // the owner's share was fixed when the car left

@@ -65,9 +65,12 @@ void UpdateChangzuReceivable(db::Connection& conn, rental::server::WritePath pat
 // a sealed order unless the operator may edit sealed orders (right 800106), and one changed since
 // the record was read (db::ChangedElsewhere): with `loaded` (the order as its window loaded it)
 // only a column both the window and another writer changed; without it, another row version.
+// `loadedExtras` (the extras as the window loaded them) merges the extras the same way; without
+// them the extras are written as sent.
 rental::server::SavedDocument P_RepChangzuInfoSave(db::Connection& conn, rental::server::DocumentRecord& order,
                                                    const ChangzuExtras& extras, const QString& operatorId,
                                                    bool clashAccepted = false,
-                                                   const rental::server::DocumentRecord* loaded = nullptr);
+                                                   const rental::server::DocumentRecord* loaded = nullptr,
+                                                   const ChangzuExtras* loadedExtras = nullptr);
 
 } // namespace longterm::server
