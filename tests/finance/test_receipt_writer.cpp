@@ -127,6 +127,43 @@ TEST_F(ReceiptWriterDbTest, DocumentReceiptWithEveryTender) {
     EXPECT_EQ(Money::fromDb(scalar(u"SELECT SumShoukMoney FROM CarRepInfo WHERE FixNum = ?"_s, {rental})), m("230"));
 }
 
+// Money on a document is booked only through the document's gate, and the gate comes first: a
+// receipt of any document kind without one is refused, a gate's refusal leaves no ledger row, no
+// balance used and no number taken, and the gate runs before this receipt's row exists.
+TEST_F(ReceiptWriterDbTest, DocumentReceiptsPassTheirGateFirst) {
+    Receipt r = rentalReceipt("100");
+    r.cash = {cash, m("70")};
+    r.hyMoney = m("30");
+    for (const int kind : {finance::SyKindAffiliation, finance::SyKindLongTerm, finance::SyKindReservation,
+                           finance::SyKindRental}) {
+        SCOPED_TRACE(kind);
+        r.kind = kind;
+        EXPECT_THROW(finance::WriteReceipt(conn(), r), db::Error);
+        EXPECT_THROW(finance::WriteReceipt(conn(), r, [](db::Connection&, const WrittenReceipt&) {}), db::Error);
+    }
+    EXPECT_EQ(countRows(u"FinSyInfo"_s), 0);
+
+    r.kind = finance::SyKindRental;
+    const QVariant counter = scalar(u"SELECT CurrNo FROM SetXuhaoNo WHERE XuNo = 12"_s);
+    int rowsSeenByTheGate = -1;
+    const auto refusing = finance::DocumentUpdate::gated([&](db::Connection& c, const Receipt&) {
+        rowsSeenByTheGate = c.scalar(u"SELECT COUNT(*) FROM FinSyInfo"_s).toInt();
+        throw db::Refused(u"租金收银"_s, u"单据已作废，不能操作！"_s);
+    });
+    EXPECT_THROW(finance::WriteReceipt(conn(), r, refusing), db::Refused);
+    EXPECT_EQ(rowsSeenByTheGate, 0);
+    EXPECT_EQ(countRows(u"FinSyInfo"_s), 0);
+    EXPECT_EQ(balance(), m("100"));
+    EXPECT_EQ(scalar(u"SELECT CurrNo FROM SetXuhaoNo WHERE XuNo = 12"_s), counter);
+
+    rowsSeenByTheGate = -1;
+    const auto passing = finance::DocumentUpdate::gated(
+        [&](db::Connection& c, const Receipt&) { rowsSeenByTheGate = c.scalar(u"SELECT COUNT(*) FROM FinSyInfo"_s).toInt(); });
+    finance::WriteReceipt(conn(), r, passing);
+    EXPECT_EQ(rowsSeenByTheGate, 0);
+    EXPECT_EQ(countRows(u"FinSyInfo"_s), 1);
+}
+
 // A free entry: no business record, only the typed number; empty tenders stay NULL and an
 // account tender without amount writes no account.
 TEST_F(ReceiptWriterDbTest, FreeEntryWritesOnlyGivenTenders) {
