@@ -42,7 +42,7 @@ std::vector<std::optional<Money>> owedValues(const OwedFigures& f) {
 }
 
 // The figures as the gate compares them under its lock.
-std::vector<server::LoadedValue> loadedValues(const OwedFigures& figures) {
+std::vector<server::LoadedValue> owedLoaded(const OwedFigures& figures) {
     std::vector<server::LoadedValue> loaded;
     const auto values = owedValues(figures);
     for (int i = 0; i < owedColumns().size(); ++i)
@@ -85,7 +85,7 @@ finance::DocumentUpdate RentCollection(const OrderMoneyRequest& request, bool ne
     const QString operatorId = request.operatorId;
     const QString pcName = request.pcName;
     return throughGate(
-        {server::WritePath::RentReceipt, fixNum, operatorId, {}, loadedValues(request.loaded), std::nullopt}, {},
+        {server::WritePath::RentReceipt, fixNum, operatorId, {}, owedLoaded(request.loaded), std::nullopt}, {},
         [fixNum, operatorId, pcName, nextDate](server::WriteGate& gate, const finance::WrittenReceipt& w) {
             if (w.amount.isZero())
                 return;
@@ -221,7 +221,7 @@ finance::DocumentUpdate ExcessRefund(const OrderMoneyRequest& request) {
             gate.refuse(QStringLiteral("退多收款金额不能大于多收金额！"));
     };
     return throughGate({server::WritePath::ExcessRefund, request.fixNum, request.operatorId, {},
-                        loadedValues(request.loaded), std::nullopt},
+                        owedLoaded(request.loaded), std::nullopt},
                        check, [](server::WriteGate& gate, const finance::WrittenReceipt& w) {
                            // The receipt is minus the refund: the collected total falls by it.
                            gate.updateSet(QStringLiteral("SumShoukMoney = COALESCE(SumShoukMoney, 0) + ?, "
