@@ -224,8 +224,8 @@ finance::DocumentUpdate ExcessRefund(const OrderMoneyRequest& request) {
                         owedLoaded(request.loaded), std::nullopt},
                        check, [](server::WriteGate& gate, const finance::WrittenReceipt& w) {
                            // The receipt is minus the refund: the collected total falls by it.
-                           gate.updateSet(QStringLiteral("SumShoukMoney = COALESCE(SumShoukMoney, 0) + ?, "
-                                                         "SumQKMoney = COALESCE(SumMoneys, 0) - (COALESCE(SumShoukMoney, 0) + ?)"),
+                           gate.updateSet(QStringLiteral("SumShoukMoney = COALESCE(SumShoukMoney, 0) + ?, SumQKMoney = "
+                                                         "COALESCE(SumMoneys, 0) - (COALESCE(SumShoukMoney, 0) + ?)"),
                                           {w.amount.toDb(), w.amount.toDb()});
                        });
 }

@@ -17,7 +17,8 @@ namespace longterm {
 // fixed and `summary`; when the operator saves it, `write` (which opens the documents' gates) runs
 // inside the dialog's transaction before the ledger row, so the ledger row and the contract's
 // changes are written together or not at all. A payment not saved shows `cancelText` (icon error)
-// and writes nothing. Otherwise `write` runs alone in one transaction. True when written; database errors of a lone `write` propagate.
+// and writes nothing. Otherwise `write` runs alone in one transaction. True when written; database
+// errors of a lone `write` propagate.
 bool WriteWithOwnerPayment(qint64 contractFixNum, const Money& amount, const QString& summary,
                            const QString& cancelText, const std::function<void(db::Connection&)>& write);
 

@@ -90,8 +90,8 @@ protected:
         return first->scalar(u"SELECT COUNT(*) FROM FinSyInfo WHERE SyType = 0 AND FixNum = ?"_s, {fixNum}).toInt();
     }
     std::optional<Money> amount(qint64 fixNum, const char* column) {
-        return Money::fromDb(first->scalar(u"SELECT "_s + QString::fromLatin1(column) + u" FROM CarRepInfo WHERE FixNum = ?"_s,
-                                           {fixNum}));
+        const QString sql = u"SELECT "_s + QString::fromLatin1(column) + u" FROM CarRepInfo WHERE FixNum = ?"_s;
+        return Money::fromDb(first->scalar(sql, {fixNum}));
     }
 
     QTemporaryDir dir;

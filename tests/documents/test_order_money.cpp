@@ -186,8 +186,10 @@ TEST_F(OrderMoneyDbTest, RentFromAStaleOwedFigureIsRefused) {
     payInCash(ui, u"600"_s,
               [this](finance::TFrmFinSyInfo&) {
                   db::Connection& desk2 = otherWorkstation();
-                  finance::WriteReceipt(desk2, receipttest::documentReceipt(finance::SyKindRental, order, m("600"), u"租赁收款"_s),
-                                        rental::RentCollection({order, *rental::LoadOwedFigures(desk2, order), u"0002"_s, u"PC2"_s}));
+                  const auto loaded = *rental::LoadOwedFigures(desk2, order);
+                  finance::WriteReceipt(desk2,
+                                        receipttest::documentReceipt(finance::SyKindRental, order, m("600"), u"租赁收款"_s),
+                                        rental::RentCollection({order, loaded, u"0002"_s, u"PC2"_s}));
               },
               false);
     ui.expectBox(u"系统提示"_s, kChangedElsewhere);
@@ -215,9 +217,9 @@ TEST_F(OrderMoneyDbTest, ExcessCollectedIsPaidBack) {
          {order});
 
     const auto refund = [this](const char* amount, const rental::OwedFigures& loaded) {
-        return finance::WriteReceipt(conn(),
-                                     receipttest::documentReceipt(finance::SyKindRental, order, -m(amount), u"租赁退多收款"_s),
-                                     rental::ExcessRefund({order, loaded, u"ADMIN"_s, u"PC1"_s}));
+        const finance::Receipt r =
+            receipttest::documentReceipt(finance::SyKindRental, order, -m(amount), u"租赁退多收款"_s);
+        return finance::WriteReceipt(conn(), r, rental::ExcessRefund({order, loaded, u"ADMIN"_s, u"PC1"_s}));
     };
     const rental::OwedFigures loaded = *rental::LoadOwedFigures(conn(), order);
     const auto refusalOf = [&](const std::function<void()>& act) {

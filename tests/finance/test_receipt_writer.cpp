@@ -73,11 +73,12 @@ TEST_F(ReceiptWriterDbTest, DocumentReceiptWithEveryTender) {
     r.otherName = u"支付宝"_s;
     r.otherMoney = m("5");
     WrittenReceipt seen;
-    const WrittenReceipt w = finance::WriteReceipt(conn(), r, receipttest::lockingDocument([&](db::Connection& c, const WrittenReceipt& wr) {
+    const auto update = receipttest::lockingDocument([&](db::Connection& c, const WrittenReceipt& wr) {
         seen = wr;
         c.exec(u"UPDATE CarRepInfo SET SumShoukMoney = COALESCE(SumShoukMoney, 0) + ? WHERE FixNum = ?"_s,
                {wr.amount.toDb(), rental});
-    }));
+    });
+    const WrittenReceipt w = finance::WriteReceipt(conn(), r, update);
 
     EXPECT_EQ(seen.danJucode, w.danJucode);
     EXPECT_EQ(w.amount, m("230"));
@@ -157,8 +158,9 @@ TEST_F(ReceiptWriterDbTest, DocumentReceiptsPassTheirGateFirst) {
     EXPECT_EQ(scalar(u"SELECT CurrNo FROM SetXuhaoNo WHERE XuNo = 12"_s), counter);
 
     rowsSeenByTheGate = -1;
-    const auto passing = finance::DocumentUpdate::gated(
-        [&](db::Connection& c, const Receipt&) { rowsSeenByTheGate = c.scalar(u"SELECT COUNT(*) FROM FinSyInfo"_s).toInt(); });
+    const auto passing = finance::DocumentUpdate::gated([&](db::Connection& c, const Receipt&) {
+        rowsSeenByTheGate = c.scalar(u"SELECT COUNT(*) FROM FinSyInfo"_s).toInt();
+    });
     finance::WriteReceipt(conn(), r, passing);
     EXPECT_EQ(rowsSeenByTheGate, 0);
     EXPECT_EQ(countRows(u"FinSyInfo"_s), 1);
@@ -241,10 +243,9 @@ TEST_F(ReceiptWriterDbTest, FailingDocumentUpdateLeavesNothing) {
     r.cash = {cash, m("70")};
     r.hyMoney = m("30");
     const QVariant counter = scalar(u"SELECT CurrNo FROM SetXuhaoNo WHERE XuNo = 12"_s);
-    EXPECT_THROW(finance::WriteReceipt(conn(), r, receipttest::lockingDocument([](db::Connection& c, const WrittenReceipt&) {
-                     c.exec(u"UPDATE CarRepInfo SET NoSuchColumn = 1"_s);
-                 })),
-                 db::Error);
+    const auto failing = receipttest::lockingDocument(
+        [](db::Connection& c, const WrittenReceipt&) { c.exec(u"UPDATE CarRepInfo SET NoSuchColumn = 1"_s); });
+    EXPECT_THROW(finance::WriteReceipt(conn(), r, failing), db::Error);
     EXPECT_EQ(countRows(u"FinSyInfo"_s), 0);
     EXPECT_EQ(countRows(u"CustomInfo_Xf"_s), 0);
     EXPECT_EQ(balance(), m("100"));
