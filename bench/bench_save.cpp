@@ -193,7 +193,10 @@ void BM_ReceiptSave(benchmark::State& state, Engine* e) {
         r.cash = {cashAccount, amount};
         r.comeNote = u"租赁收款"_s;
         r.numberSeries = 12;
-        const auto written = finance::WriteReceipt(conn, r, rental::RentCollection(o.FixNum, kOperator, pcName));
+        // The figures the desk saw when it asked (CollectRent reads them then), compared by the gate.
+        const rental::OwedFigures loaded = *rental::LoadOwedFigures(conn, o.FixNum);
+        const auto written =
+            finance::WriteReceipt(conn, r, rental::RentCollection({o.FixNum, loaded, kOperator, pcName}));
         benchmark::DoNotOptimize(written.syRecnum);
     });
 }

@@ -69,10 +69,16 @@ const db::RecordMap<CustomerRecord>& customerMap() {
 // Documents name their customer by code and take no lock on the customer: while a customer's
 // code is renamed or the customer deleted, the tables that name it are locked against writes, so
 // that no document is saved for the old code between the check or rename and the commit (SQLite's
-// write transaction already excludes every other writer). Taken before any row lock.
+// write transaction already excludes every other writer). Taken before any row lock, in the order
+// of docs/decisions.md "Lock order": the documents, then the ledger, then the customer's row.
+// EXCLUSIVE mode also waits for the row locks of the documents' gates (SELECT ... FOR UPDATE),
+// and they for it: a receipt that locked its document before the rename began finishes its
+// ledger row and its document update first. A mode that let the gate's row lock through would
+// let the receipt book its ledger row and then wait at its document update for the rename, which
+// waits for the ledger: a deadlock.
 void lockTablesNaming(db::Connection& conn, const QString& tables) {
     if (!conn.isSqlite())
-        conn.execScript(QStringLiteral("LOCK TABLE %1 IN SHARE ROW EXCLUSIVE MODE").arg(tables));
+        conn.execScript(QStringLiteral("LOCK TABLE %1 IN EXCLUSIVE MODE").arg(tables));
 }
 
 // Locks the customer's row for the rest of the transaction; false when it is gone.

@@ -10,6 +10,8 @@
 #include "documents/server/WriteGate.h"
 #include "finance/UntFinSyInfo.h"
 
+#include <memory>
+
 namespace rental {
 
 namespace {
@@ -26,48 +28,100 @@ bool differs(const std::optional<Money>& shown, const std::optional<Money>& stor
     return shown && (*shown - stored.value_or(Money())).magnitudeAtLeast(2);
 }
 
+// The columns of OwedFigures, in its order.
+const QStringList& owedColumns() {
+    static const QStringList columns = {QStringLiteral("ZujinMoneys"),   QStringLiteral("DaijiaMoney"),
+                                        QStringLiteral("ZujinXZMoneys"), QStringLiteral("DaijiaXZMoney"),
+                                        QStringLiteral("SumMoneys"),     QStringLiteral("SumShoukMoney"),
+                                        QStringLiteral("SumQKMoney")};
+    return columns;
+}
+
+std::vector<std::optional<Money>> owedValues(const OwedFigures& f) {
+    return {f.rent, f.driverFee, f.rentExtension, f.driverFeeExtension, f.total, f.collected, f.owed};
+}
+
+// The figures as the gate compares them under its lock.
+std::vector<server::LoadedValue> owedLoaded(const OwedFigures& figures) {
+    std::vector<server::LoadedValue> loaded;
+    const auto values = owedValues(figures);
+    for (int i = 0; i < owedColumns().size(); ++i)
+        loaded.push_back(server::LoadedValue::amount(owedColumns()[i], values[std::size_t(i)]));
+    return loaded;
+}
+
+using GateStep = std::function<void(server::WriteGate&, const finance::Receipt&)>;
+using WriteStep = std::function<void(server::WriteGate&, const finance::WrittenReceipt&)>;
+
+// A money action's part on its document, through the document's write gate: the gate opens before
+// the ledger row and `check` runs under it; `write` runs after the ledger row, through the same gate.
+finance::DocumentUpdate throughGate(server::GateRequest request, GateStep check, WriteStep write) {
+    auto gate = std::make_shared<std::optional<server::WriteGate>>();
+    return finance::DocumentUpdate::gated(
+        [gate, request = std::move(request), check = std::move(check)](db::Connection& c, const finance::Receipt& r) {
+            gate->emplace(c, request);
+            if (check)
+                check(**gate, r);
+        },
+        [gate, write = std::move(write)](db::Connection&, const finance::WrittenReceipt& w) {
+            write(**gate, w);
+            gate->reset();
+        });
+}
+
 } // namespace
 
-finance::DocumentUpdate RentCollection(qint64 fixNum, const QString& operatorId, const QString& pcName,
-                                       bool nextDate) {
-    return [fixNum, operatorId, pcName, nextDate](db::Connection& c, const finance::WrittenReceipt& w) {
-        if (w.amount.isZero())
-            return;
-        server::WriteGate gate(c, {server::WritePath::RentReceipt, fixNum, operatorId, {}, {}, std::nullopt});
-        const auto previous = Money::fromDb(
-            c.scalar(QStringLiteral("SELECT LastShouMoney FROM CarRepInfo WHERE FixNum = ?"), {fixNum}));
-        if (previous && !previous->isZero())
-            c.exec(QStringLiteral("INSERT INTO CarRepInfo_Change (FixNum, ZDman, ZDdate, Notes, PcName, SFlag) "
-                                  "VALUES (?, ?, ?, ?, ?, 0)"),
-                   {fixNum, operatorId, c.serverNow(), QStringLiteral("上次收款金额：") + previous->toPlainText(), pcName});
-        gate.updateSet(QStringLiteral("SumShoukMoney = COALESCE(SumShoukMoney, 0) + ?, LastShouMoney = ?, "
-                                      "SumQKMoney = COALESCE(SumMoneys, 0) - (COALESCE(SumShoukMoney, 0) + ?)"),
-                       {w.amount.toDb(), w.amount.toDb(), w.amount.toDb()});
-        if (nextDate) {
-            // One agreed date at a time: the one typed with this collection, or none.
-            const QDateTime next = core::ParseDateTime(w.nextCollectionDate);
-            gate.updateSet(QStringLiteral("NextSKDate = ?"),
-                           {next.isValid() ? QVariant(next) : QVariant(QMetaType(QMetaType::QDateTime))});
-        }
-    };
+std::optional<OwedFigures> LoadOwedFigures(db::Connection& conn, qint64 fixNum) {
+    // The columns are this file's own list, never input.
+    db::Query q(conn, QStringLiteral("SELECT %1 FROM CarRepInfo WHERE FixNum = ?").arg(owedColumns().join(u", ")));
+    q.bind(fixNum).exec();
+    if (!q.next())
+        return std::nullopt;
+    return OwedFigures{q.money(0), q.money(1), q.money(2), q.money(3), q.money(4), q.money(5), q.money(6)};
+}
+
+finance::DocumentUpdate RentCollection(const OrderMoneyRequest& request, bool nextDate) {
+    const qint64 fixNum = request.fixNum;
+    const QString operatorId = request.operatorId;
+    const QString pcName = request.pcName;
+    return throughGate(
+        {server::WritePath::RentReceipt, fixNum, operatorId, {}, owedLoaded(request.loaded), std::nullopt}, {},
+        [fixNum, operatorId, pcName, nextDate](server::WriteGate& gate, const finance::WrittenReceipt& w) {
+            if (w.amount.isZero())
+                return;
+            db::Connection& c = gate.conn();
+            const auto previous = Money::fromDb(
+                c.scalar(QStringLiteral("SELECT LastShouMoney FROM CarRepInfo WHERE FixNum = ?"), {fixNum}));
+            if (previous && !previous->isZero())
+                c.exec(QStringLiteral("INSERT INTO CarRepInfo_Change (FixNum, ZDman, ZDdate, Notes, PcName, SFlag) "
+                                      "VALUES (?, ?, ?, ?, ?, 0)"),
+                       {fixNum, operatorId, c.serverNow(), QStringLiteral("上次收款金额：") + previous->toPlainText(),
+                        pcName});
+            gate.updateSet(QStringLiteral("SumShoukMoney = COALESCE(SumShoukMoney, 0) + ?, LastShouMoney = ?, "
+                                          "SumQKMoney = COALESCE(SumMoneys, 0) - (COALESCE(SumShoukMoney, 0) + ?)"),
+                           {w.amount.toDb(), w.amount.toDb(), w.amount.toDb()});
+            if (nextDate) {
+                // One agreed date at a time: the one typed with this collection, or none.
+                const QDateTime next = core::ParseDateTime(w.nextCollectionDate);
+                gate.updateSet(QStringLiteral("NextSKDate = ?"),
+                               {next.isValid() ? QVariant(next) : QVariant(QMetaType(QMetaType::QDateTime))});
+            }
+        });
 }
 
 bool CollectRent(qint64 fixNum, const std::optional<Money>& shownRent, const std::optional<Money>& shownDriverFee,
                  int kind) {
     auto& conn = core::DM_data->conn();
-    {
-        db::Query q(conn, QStringLiteral("SELECT ZujinMoneys, DaijiaMoney FROM CarRepInfo WHERE FixNum = ?"));
-        q.bind(fixNum).exec();
-        if (!q.next())
-            return refuse(QStringLiteral("单据不存在，可能已被删除！"));
-        if (differs(shownRent, q.money(0)))
-            return refuse(QStringLiteral("应收租金金额不符，请重新保存后再收取！"));
-        if (differs(shownDriverFee, q.money(1)))
-            return refuse(QStringLiteral("应收代驾金额不符，请重新保存后再收取！"));
-    }
+    const auto figures = LoadOwedFigures(conn, fixNum);
+    if (!figures)
+        return refuse(QStringLiteral("单据不存在，可能已被删除！"));
+    if (differs(shownRent, figures->rent))
+        return refuse(QStringLiteral("应收租金金额不符，请重新保存后再收取！"));
+    if (differs(shownDriverFee, figures->driverFee))
+        return refuse(QStringLiteral("应收代驾金额不符，请重新保存后再收取！"));
     const bool longTerm = kind == KindLongTerm;
     const finance::DocumentUpdate bookInto =
-        RentCollection(fixNum, core::DM_data->LoginUserID, core::GetPcName(), longTerm);
+        RentCollection({fixNum, *figures, core::DM_data->LoginUserID, core::GetPcName()}, longTerm);
     Money amount;
     if (longTerm) {
         QString nextDate;
@@ -101,6 +155,27 @@ DepositTexts depositTexts(int kind) {
 
 } // namespace
 
+finance::DocumentUpdate DepositCollection(qint64 fixNum, const Money& shownDeposit, int kind,
+                                          const QString& operatorId) {
+    const DepositTexts texts = depositTexts(kind);
+    // Under the lock: a second workstation that took the same deposit, or changed it, meanwhile
+    // refuses this receipt before it is booked.
+    const auto check = [texts, shownDeposit](server::WriteGate& gate, const finance::Receipt&) {
+        if (gate.state().flags & FlagDepositTaken)
+            throw core::Refusal(texts.taken);
+        const auto stored = Money::fromDb(gate.conn().scalar(
+            QStringLiteral("SELECT YajinMoneys FROM CarRepInfo WHERE FixNum = ?"), {gate.fixNum()}));
+        if (differs(shownDeposit, stored))
+            throw core::Refusal(texts.differs);
+    };
+    return throughGate({server::WritePath::DepositReceipt, fixNum, operatorId, {}, {}, std::nullopt}, check,
+                       [](server::WriteGate& gate, const finance::WrittenReceipt&) {
+                           gate.updateSet(QStringLiteral("DanjuFlags = DanjuFlags | ?, "
+                                                         "SyYajinMoney = YajinMoneys - COALESCE(YTYajinMoney, 0)"),
+                                          {int(FlagDepositTaken)});
+                       });
+}
+
 bool CollectDeposit(qint64 fixNum, const std::optional<Money>& shownDeposit, int kind) {
     const DepositTexts texts = depositTexts(kind);
     if (!shownDeposit)
@@ -118,24 +193,61 @@ bool CollectDeposit(qint64 fixNum, const std::optional<Money>& shownDeposit, int
     }
     if (!shownDeposit->magnitudeAtLeast(1))
         return false;
-    // The bit is set only while it is still clear and the stored deposit is still the one
-    // received, so a second workstation taking the same deposit, or changing it, meanwhile is
-    // refused and this receipt is not written.
-    const Money deposit = *shownDeposit;
-    const QString operatorId = core::DM_data->LoginUserID;
-    const auto markTaken = [fixNum, texts, deposit, operatorId](db::Connection& c, const finance::WrittenReceipt&) {
-        server::WriteGate gate(c, {server::WritePath::DepositReceipt, fixNum, operatorId, {}, {}, std::nullopt});
-        if (gate.updateSet(QStringLiteral("DanjuFlags = DanjuFlags | ?, SyYajinMoney = YajinMoneys - COALESCE(YTYajinMoney, 0)"),
-                           {int(FlagDepositTaken)}, QStringLiteral("AND DanjuFlags & ? = 0 AND YajinMoneys = ?"),
-                           {int(FlagDepositTaken), deposit.toDb()})
-            == 1)
-            return;
-        const qint64 flags =
-            c.scalar(QStringLiteral("SELECT DanjuFlags FROM CarRepInfo WHERE FixNum = ?"), {fixNum}).toLongLong();
-        throw core::Refusal((flags & FlagDepositTaken) ? texts.taken : texts.differs);
-    };
     Money amount;
-    return finance::ShowFinSyInfo(fixNum, texts.ledgerKind, amount, texts.summary, false, *shownDeposit, markTaken);
+    return finance::ShowFinSyInfo(fixNum, texts.ledgerKind, amount, texts.summary, false, *shownDeposit,
+                                  DepositCollection(fixNum, *shownDeposit, kind, core::DM_data->LoginUserID));
+}
+
+std::optional<Money> ExcessCollected(const OwedFigures& figures, bool settled, int kind) {
+    if (kind != KindLongTerm && !settled)
+        return std::nullopt; // a rental order's amount due is known once it is settled
+    const Money excess = figures.collected.value_or(Money()) - figures.total.value_or(Money());
+    return excess > Money() ? excess : Money();
+}
+
+finance::DocumentUpdate ExcessRefund(const OrderMoneyRequest& request) {
+    const OwedFigures loaded = request.loaded;
+    const auto check = [loaded](server::WriteGate& gate, const finance::Receipt& r) {
+        // The figures compared by the gate are the stored ones: the excess is worked out from them.
+        const auto excess = ExcessCollected(loaded, gate.state().settled, gate.state().kind);
+        if (!excess)
+            gate.refuse(QStringLiteral("未结算不能退多收款！"));
+        if (excess->isZero())
+            gate.refuse(QStringLiteral("没有多收款，不能退多收款！"));
+        const Money refund = -r.sumMoneys.value_or(Money());
+        if (refund <= Money())
+            gate.refuse(QStringLiteral("退多收款金额必须大于零！"));
+        if (refund > *excess)
+            gate.refuse(QStringLiteral("退多收款金额不能大于多收金额！"));
+    };
+    return throughGate({server::WritePath::ExcessRefund, request.fixNum, request.operatorId, {},
+                        owedLoaded(request.loaded), std::nullopt},
+                       check, [](server::WriteGate& gate, const finance::WrittenReceipt& w) {
+                           // The receipt is minus the refund: the collected total falls by it.
+                           gate.updateSet(QStringLiteral("SumShoukMoney = COALESCE(SumShoukMoney, 0) + ?, SumQKMoney = "
+                                                         "COALESCE(SumMoneys, 0) - (COALESCE(SumShoukMoney, 0) + ?)"),
+                                          {w.amount.toDb(), w.amount.toDb()});
+                       });
+}
+
+bool RefundExcess(qint64 fixNum, int kind) {
+    auto& conn = core::DM_data->conn();
+    const auto figures = LoadOwedFigures(conn, fixNum);
+    if (!figures)
+        return refuse(QStringLiteral("单据不存在，可能已被删除！"));
+    const bool settled =
+        !conn.scalar(QStringLiteral("SELECT JiesuanDate FROM CarRepInfo WHERE FixNum = ?"), {fixNum}).isNull();
+    const auto excess = ExcessCollected(*figures, settled, kind);
+    if (!excess)
+        return refuse(QStringLiteral("未结算不能退多收款！"));
+    if (excess->isZero())
+        return refuse(QStringLiteral("没有多收款，不能退多收款！"));
+    const bool longTerm = kind == KindLongTerm;
+    Money amount;
+    return finance::ShowFinSyInfo(fixNum, longTerm ? finance::SyKindLongTerm : finance::SyKindRental, amount,
+                                  longTerm ? QStringLiteral("长租退多收款") : QStringLiteral("租赁退多收款"), false,
+                                  -*excess,
+                                  ExcessRefund({fixNum, *figures, core::DM_data->LoginUserID, core::GetPcName()}));
 }
 
 std::optional<ReservationDeposit> UnmovedReservationDeposit(db::Connection& conn, qint64 fixNum) {

@@ -21,14 +21,16 @@ bool WriteWithReceipt(qint64 fixNum, const Money& net, const QString& summary,
         write(core::DM_data->conn());
         return true;
     }
-    const finance::DocumentUpdate update = [&write](db::Connection& c, const finance::WrittenReceipt&) {
+    // The stage opens its document's gate and writes before the ledger row is booked: the
+    // document, then the ledger, then the customer's balance (docs/decisions.md "Lock order").
+    const auto update = finance::DocumentUpdate::gated([&write](db::Connection& c, const finance::Receipt&) {
         try {
             write(c);
         } catch (const db::Refused& refused) {
             // The server's refusal is shown as it stands, as the receipt dialog shows its checks.
             throw core::Refusal(refused.message());
         }
-    };
+    });
     Money amount;
     if (!finance::ShowFinSyInfo(fixNum, kind.syKind, amount, summary, false, net, update)) {
         core::ShowBox(QStringLiteral("系统提示"), kind.cancelText, kind.cancelIcon);

@@ -7,6 +7,7 @@
 #include <QUuid>
 #include <functional>
 #include <optional>
+#include <type_traits>
 
 namespace db {
 class Connection;
@@ -82,8 +83,39 @@ struct WrittenReceipt {
     QString nextCollectionDate;
 };
 
-// The caller's own changes that belong to the money action (document totals, bits, change
-// rows), run inside the writer's transaction after the ledger row; throwing undoes everything.
-using DocumentUpdate = std::function<void(db::Connection&, const WrittenReceipt&)>;
+// Whether a ledger row of the kind belongs to a rental-family document (kinds -3 to 0): its
+// FixNum is the document's.
+constexpr bool IsDocumentKind(int kind) {
+    return kind >= SyKindAffiliation && kind <= SyKindRental;
+}
+
+// The caller's own part of a money action, run inside the writer's transaction:
+// - `gate` first, before the ledger row: it locks the business record and checks that the
+//   receipt (as the dialog collected it) may still be booked on it (for a document, the
+//   document's write gate), so that rows are locked in one order: the document, then the ledger,
+//   then the customer's balance. A receipt of a document (IsDocumentKind with a FixNum) is
+//   refused without it.
+// - `update` after the ledger row: the document's totals, bits and change rows.
+// Either throwing undoes everything.
+struct DocumentUpdate {
+    using Gate = std::function<void(db::Connection&, const Receipt&)>;
+    using Update = std::function<void(db::Connection&, const WrittenReceipt&)>;
+
+    Gate gate;
+    Update update;
+
+    DocumentUpdate() = default;
+    // An update of a record that is not a document (an expense application, a recharge).
+    template <typename F>
+        requires std::is_invocable_v<F&, db::Connection&, const WrittenReceipt&>
+    DocumentUpdate(F f) : update(std::move(f)) {}
+    // A money action on a document: its gate, then (optionally) its update.
+    static DocumentUpdate gated(Gate gate, Update update = {}) {
+        DocumentUpdate u;
+        u.gate = std::move(gate);
+        u.update = std::move(update);
+        return u;
+    }
+};
 
 } // namespace finance

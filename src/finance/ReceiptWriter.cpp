@@ -107,12 +107,16 @@ WrittenReceipt writeOnce(db::Connection& conn, const Receipt& receipt, const Doc
     // A retry of an action whose commit went through without its answer books nothing again.
     if (const auto booked = bookedReceipt(conn, receipt))
         return *booked;
+    // The document first, then the ledger, then the customer's balance (docs/decisions.md "Lock
+    // order"): the document's gate refuses before anything is booked.
+    if (update.gate)
+        update.gate(conn, receipt);
     const QDateTime now = conn.serverNow();
     const WrittenReceipt written = InsertLedgerRow(conn, receipt, now);
     deductBalance(conn, receipt);
     useCoupons(conn, receipt, written, now);
-    if (update)
-        update(conn, written);
+    if (update.update)
+        update.update(conn, written);
     tx.commit();
     return written;
 }
@@ -141,6 +145,13 @@ std::optional<BalanceCustomer> FindBalanceCustomer(db::Connection& conn, const Q
 }
 
 WrittenReceipt WriteReceipt(db::Connection& conn, const Receipt& receipt, const DocumentUpdate& update) {
+    // Money on a document is booked only through the document's gate, so no path can book on a
+    // document that is void, sealed or gone.
+    if (IsDocumentKind(receipt.kind) && receipt.businessId > 0 && !update.gate)
+        throw db::Error(QStringLiteral("WriteReceipt"),
+                        QStringLiteral("the ledger row of document %1 (kind %2) has no gate of the document")
+                            .arg(receipt.businessId)
+                            .arg(receipt.kind));
     checkReceipt(receipt);
     const bool ownCommit = conn.transactionDepth() == 0;
     try {

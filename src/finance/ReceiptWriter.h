@@ -25,8 +25,9 @@ struct BalanceCustomer {
 std::optional<BalanceCustomer> FindBalanceCustomer(db::Connection& conn, const QString& codeOrPhone);
 
 // Writes one money action in one short transaction (a savepoint inside the caller's, if one is
-// open): the ledger row with its number, the balance deducted, the coupons used and the
-// caller's document update, or nothing. What the operator must correct is refused with
+// open): the caller's gate, then the ledger row with its number, the balance deducted, the
+// coupons used and the caller's document update, or nothing. A receipt of a document without
+// the document's gate is refused (db::Error) before anything is written. What the operator must correct is refused with
 // core::Refusal (tenders that do not add up, an account tender without a picked account, a
 // balance use that is negative or beyond the balance read inside the transaction, coupons not
 // usable or not covering their tender); database failures propagate as db::Error.

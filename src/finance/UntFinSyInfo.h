@@ -95,7 +95,8 @@ private:
 // XFRecnum of CustomInfo_Xf for kind 1) with the summary stored in ComeNote ("收款" when empty).
 // A preset amount of magnitude 0.0001 or more is fixed; `lock` (with such a preset) lets the
 // dialog end only by saving. `update` is the caller's own change, written in the same
-// transaction as the ledger row. True when the row was saved; `amount` then holds the amount.
+// transaction as the ledger row; a document's receipt needs its gate (WriteReceipt). True when
+// the row was saved; `amount` then holds the amount.
 bool ShowFinSyInfo(qint64 businessId, int kind, Money& amount, const QString& summary, bool lock,
                    const Money& preset, const DocumentUpdate& update = {});
 

@@ -25,14 +25,16 @@ bool WriteWithOwnerPayment(qint64 contractFixNum, const Money& amount, const QSt
         tx.commit();
         return true;
     }
-    const finance::DocumentUpdate update = [&write](db::Connection& c, const finance::WrittenReceipt&) {
+    // The contract's (and its rentals') gates and writes come before the ledger row: the
+    // documents, then the ledger (docs/decisions.md "Lock order").
+    const auto update = finance::DocumentUpdate::gated([&write](db::Connection& c, const finance::Receipt&) {
         try {
             write(c);
         } catch (const db::Refused& refused) {
             // The server's refusal is shown as it stands, as the dialog shows its own checks.
             throw core::Refusal(refused.message());
         }
-    };
+    });
     Money paid;
     if (!finance::ShowFinFkInfoDoc(contractFixNum, finance::SyKindAffiliation, paid, summary, false, amount, update)) {
         core::ShowBox(QStringLiteral("系统提示"), cancelText, ui::Icon::Critical);

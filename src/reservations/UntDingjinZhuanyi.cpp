@@ -56,11 +56,12 @@ TFrmDingjinZhuanyi::TFrmDingjinZhuanyi(QWidget* parent) : StageDialog(transferKi
 }
 
 QString TFrmDingjinZhuanyi::loadColumns() const {
-    // The first rental order of the operator's stores that took the reservation up. The store
-    // filter holds store ids only (see the login state).
+    // The live rental order of the operator's stores that took the reservation up (a void one may
+    // still carry its number). The store filter holds store ids only (see the login state).
     QString rentals = QStringLiteral("SELECT x.CarCode FROM CarRepInfo x WHERE COALESCE(x.FixType, 0) = %1 AND "
-                                     "x.YdCarCode = CarRepInfo.CarCode")
-                          .arg(KindRental);
+                                     "x.YdCarCode = CarRepInfo.CarCode AND (x.DanjuFlags & %2) = 0")
+                          .arg(KindRental)
+                          .arg(int(FlagVoid));
     if (!core::DM_data->DepartFilter.isEmpty())
         rentals += QStringLiteral(" AND x.") + core::DM_data->DepartFilter;
     rentals += QStringLiteral(" ORDER BY x.FixNum LIMIT 1");

@@ -2,6 +2,7 @@
 // work runs under it, while DDL, TRUNCATE and deleting ledger rows are refused.
 
 #include "app/ServerCatalog.h"
+#include "documents/OrderMoney.h"
 #include "documents/server/DocumentSave.h"
 #include "finance/ReceiptTestData.h"
 #include "finance/ReceiptWriter.h"
@@ -99,10 +100,9 @@ TEST_F(RestrictedLoginDbTest, TheProgramWorksUnderTheWorkstationsLogin) {
     r.sumMoneys = Money::parse(u"400"_s);
     r.cash = {cash, *Money::parse(u"400"_s)};
     r.comeNote = u"租赁收款"_s;
-    finance::WriteReceipt(*ws, r, [&](db::Connection& c, const finance::WrittenReceipt& w) {
-        c.exec(u"UPDATE CarRepInfo SET SumShoukMoney = COALESCE(SumShoukMoney, 0) + ? WHERE FixNum = ?"_s,
-               {w.amount.toDb(), saved.fixNum});
-    });
+    finance::WriteReceipt(*ws, r,
+                          rental::RentCollection({saved.fixNum, *rental::LoadOwedFigures(*ws, saved.fixNum),
+                                                  u"ADMIN"_s, u"PC1"_s}));
     EXPECT_EQ(scalar(u"SELECT COUNT(*) FROM FinSyInfo WHERE FixNum = ?"_s, {saved.fixNum}).toInt(), 1);
     EXPECT_EQ(Money::fromDb(scalar(u"SELECT SumShoukMoney FROM CarRepInfo WHERE FixNum = ?"_s, {saved.fixNum})),
               Money::parse(u"400"_s));

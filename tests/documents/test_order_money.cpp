@@ -8,6 +8,9 @@
 #include "core/widgets/MoneyEdit.h"
 #include "documents/OrderMoney.h"
 #include "documents/server/DocumentMarks.h"
+#include "db/Error.h"
+#include "db/Query.h"
+#include "finance/ReceiptWriter.h"
 #include "finance/UntFinSyInfo.h"
 
 #include <QLineEdit>
@@ -18,6 +21,7 @@ using testsupport::ScriptedUi;
 
 namespace {
 
+const QString kChangedElsewhere = u"单据已被其他用户修改，请重新打开"_s;
 
 } // namespace
 
@@ -146,6 +150,128 @@ TEST_F(OrderMoneyDbTest, DepositChangedMeanwhileIsNotTaken) {
     EXPECT_EQ(column("DanjuFlags").toInt() & 8, 0);
     EXPECT_TRUE(column("SyYajinMoney").isNull());
     EXPECT_EQ(countRows(u"FinSyInfo"_s), 0);
+}
+
+// The order voided, sealed or deleted on another workstation while the receipt dialog was open:
+// the order's gate refuses before any ledger row is written (the ledger refuses every write here,
+// so a row written first would show the ledger's error instead), nothing is booked, and the
+// deposit stays untaken.
+TEST_F(OrderMoneyDbTest, ReceiptOnAnOrderChangedWhileOpenPassesItsGateFirst) {
+    addOperator(u"0001"_s, u"张三"_s, store); // without the sealed-edit right
+    loginAs(u"0001"_s);
+    refuseWrites(u"FinSyInfo"_s, u"ledger written"_s);
+    const struct {
+        const char* what;
+        const char16_t* meanwhile;
+        const char16_t* refusal;
+    } cases[] = {
+        {"voided", u"UPDATE CarRepInfo SET DanjuFlags = DanjuFlags | 4 WHERE FixNum = ?", u"单据已作废，不能操作！"},
+        {"sealed", u"UPDATE CarRepInfo SET DanjuFlags = DanjuFlags | 64 WHERE FixNum = ?", u"已经封单不能在修改！"},
+        {"deleted", u"DELETE FROM CarRepInfo WHERE FixNum = ?", u"单据不存在，可能已被删除！"},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        for (const bool deposit : {false, true}) {
+            SCOPED_TRACE(std::string(c.what) + (deposit ? " deposit" : " rent"));
+            const qint64 id = receipttest::addRental(conn(), u"ZL-1%1"_s.arg(++n), QString(), store);
+            exec(u"UPDATE CarRepInfo SET ZujinMoneys = 400, YajinMoneys = 3000 WHERE FixNum = ?"_s, {id});
+            ScriptedUi ui;
+            payInCash(ui, deposit ? QString() : u"400"_s,
+                      [&](finance::TFrmFinSyInfo&) { otherWorkstation().exec(QString::fromUtf16(c.meanwhile), {id}); },
+                      false);
+            ui.expectBox(u"系统提示"_s, QString::fromUtf16(c.refusal));
+            EXPECT_FALSE(deposit ? rental::CollectDeposit(id, m("3000")) : rental::CollectRent(id, m("400"), m("0")));
+            EXPECT_EQ(countRows(u"FinSyInfo"_s), 0);
+            EXPECT_EQ(scalar(u"SELECT COUNT(*) FROM CarRepInfo WHERE FixNum = ? AND (SumShoukMoney IS NOT NULL "
+                             "OR DanjuFlags & 8 <> 0 OR SyYajinMoney IS NOT NULL)"_s,
+                             {id})
+                          .toInt(),
+                      0);
+        }
+    }
+}
+
+// Two desks collect the rent each saw owed on a settled order: once the first has booked it the
+// second's figures are stale, so it is refused and the order is not paid twice.
+TEST_F(OrderMoneyDbTest, RentFromAStaleOwedFigureIsRefused) {
+    exec(u"UPDATE CarRepInfo SET JiesuanDate = '2026-01-08 09:00:00', SumMoneys = 600, SumQKMoney = 600 "
+         "WHERE FixNum = ?"_s,
+         {order});
+    ScriptedUi ui;
+    payInCash(ui, u"600"_s,
+              [this](finance::TFrmFinSyInfo&) {
+                  db::Connection& desk2 = otherWorkstation();
+                  const auto loaded = *rental::LoadOwedFigures(desk2, order);
+                  finance::WriteReceipt(desk2,
+                                        receipttest::documentReceipt(finance::SyKindRental, order, m("600"), u"租赁收款"_s),
+                                        rental::RentCollection({order, loaded, u"0002"_s, u"PC2"_s}));
+              },
+              false);
+    ui.expectBox(u"系统提示"_s, kChangedElsewhere);
+    EXPECT_FALSE(rental::CollectRent(order, m("400"), m("0")));
+    EXPECT_EQ(Money::fromDb(column("SumShoukMoney")), m("600"));
+    EXPECT_EQ(Money::fromDb(column("SumQKMoney")), m("0"));
+    EXPECT_EQ(countRows(u"FinSyInfo"_s), 1);
+
+    // Reopened on what is stored now, the desk collects again only what it then sees.
+    payInCash(ui, u"50"_s);
+    EXPECT_TRUE(rental::CollectRent(order, m("400"), m("0")));
+    EXPECT_EQ(Money::fromDb(column("SumShoukMoney")), m("650"));
+}
+
+// "退多收款": a settled order that collected 1600 of the 1000 it is due pays the 600 back as a
+// refund of rent (a receipt of -600 in its ledger kind) and owes nothing; then nothing is left to
+// pay back. A rental order not settled has no amount due yet; a refund beyond the excess, or made
+// from figures another desk changed since, is refused with nothing booked.
+TEST_F(OrderMoneyDbTest, ExcessCollectedIsPaidBack) {
+    ScriptedUi ui;
+    ui.expectBox(u"系统提示"_s, u"未结算不能退多收款！"_s);
+    EXPECT_FALSE(rental::RefundExcess(order));
+    exec(u"UPDATE CarRepInfo SET JiesuanDate = '2026-01-08 09:00:00', SumMoneys = 1000, SumShoukMoney = 1600, "
+         "SumQKMoney = -600 WHERE FixNum = ?"_s,
+         {order});
+
+    const auto refund = [this](const char* amount, const rental::OwedFigures& loaded) {
+        const finance::Receipt r =
+            receipttest::documentReceipt(finance::SyKindRental, order, -m(amount), u"租赁退多收款"_s);
+        return finance::WriteReceipt(conn(), r, rental::ExcessRefund({order, loaded, u"ADMIN"_s, u"PC1"_s}));
+    };
+    const rental::OwedFigures loaded = *rental::LoadOwedFigures(conn(), order);
+    const auto refusalOf = [&](const std::function<void()>& act) {
+        try {
+            act();
+        } catch (const db::Refused& e) {
+            return e.message();
+        }
+        return QString();
+    };
+    EXPECT_EQ(refusalOf([&] { refund("600.01", loaded); }), u"退多收款金额不能大于多收金额！"_s);
+    EXPECT_EQ(refusalOf([&] { refund("-1", loaded); }), u"退多收款金额必须大于零！"_s);
+    auto stale = loaded;
+    stale.collected = m("1500");
+    EXPECT_EQ(refusalOf([&] { refund("500", stale); }), kChangedElsewhere);
+    EXPECT_EQ(countRows(u"FinSyInfo"_s), 0);
+
+    payInCash(ui, QString(), [](finance::TFrmFinSyInfo& f) {
+        EXPECT_EQ(f.SumMoneys->money(), m("-600"));
+        EXPECT_TRUE(f.SumMoneys->isReadOnly());
+    });
+    EXPECT_TRUE(rental::RefundExcess(order));
+    EXPECT_EQ(Money::fromDb(column("SumShoukMoney")), m("1000"));
+    EXPECT_EQ(Money::fromDb(column("SumQKMoney")), m("0"));
+    db::Query q(conn(), u"SELECT SyInout, SyType, FixNum, SumMoneys, ComeNote FROM FinSyInfo"_s);
+    q.exec();
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ(q.integer(0), finance::SyReceipt);
+    EXPECT_EQ(q.integer(1), finance::SyKindRental);
+    EXPECT_EQ(q.integer(2), order);
+    EXPECT_EQ(q.money(3), m("-600"));
+    EXPECT_EQ(q.text(4), u"租赁退多收款"_s);
+
+    ui.expectBox(u"系统提示"_s, u"没有多收款，不能退多收款！"_s);
+    EXPECT_FALSE(rental::RefundExcess(order));
+    EXPECT_EQ(refusalOf([&] { refund("1", *rental::LoadOwedFigures(conn(), order)); }), u"没有多收款，不能退多收款！"_s);
+    EXPECT_EQ(countRows(u"FinSyInfo"_s), 1);
 }
 
 // The money line under the order's state.

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "db/Connection.h"
+#include "db/RowVersion.h"
+#include "finance/Receipt.h"
 
 #include <QString>
 #include <QVariant>
@@ -38,6 +40,31 @@ inline qint64 addRental(db::Connection& conn, const QString& number, const QStri
                                "DanjuFlags) VALUES (?, 0, ?, ?, ?, ?, 0) RETURNING FixNum"),
                 {number, QStringLiteral("2026-01-05 09:00:00"), store, customCode, QStringLiteral("租车人")})
         .toLongLong();
+}
+
+// A receipt of `amount` on the document `fixNum` (ledger kind `kind`), paid with an other tender
+// so that it needs no account: what another desk books without its dialog.
+inline finance::Receipt documentReceipt(int kind, qint64 fixNum, const Money& amount, const QString& note) {
+    finance::Receipt r;
+    r.kind = kind;
+    r.businessId = fixNum;
+    r.syMan = r.inputMan = QStringLiteral("ADMIN");
+    r.sumMoneys = amount;
+    r.otherName = QStringLiteral("转账");
+    r.otherMoney = amount;
+    r.comeNote = note;
+    return r;
+}
+
+// The gate a document's receipt needs, reduced to the row lock it takes first: the tests of the
+// writer and the dialogs book on documents without the documents' policies. `update` runs after
+// the ledger row.
+inline finance::DocumentUpdate lockingDocument(finance::DocumentUpdate::Update update = {}) {
+    return finance::DocumentUpdate::gated(
+        [](db::Connection& c, const finance::Receipt& r) {
+            db::lockRow(c, QStringLiteral("CarRepInfo"), QStringLiteral("FixNum"), r.businessId);
+        },
+        std::move(update));
 }
 
 } // namespace receipttest

@@ -57,30 +57,30 @@ TEST_F(DepositSummaryDbTest, TendersOfTheDepositNetOfRefunds) {
     deposit.cash = {cash, m("300")};
     deposit.bank = {icbc, m("300")};
     deposit.bank2 = {ccb, m("200")};
-    finance::WriteReceipt(conn(), deposit);
+    finance::WriteReceipt(conn(), deposit, receipttest::lockingDocument());
     Receipt more = receipt(u"租赁收押金", "200");
     more.cash = {cash2, m("150")};
     more.otherName = u"支付宝"_s;
     more.otherMoney = m("50");
-    finance::WriteReceipt(conn(), more);
+    finance::WriteReceipt(conn(), more, receipttest::lockingDocument());
     EXPECT_EQ(summary(), u"现金:450.00 银行(工行基本户):300.00 银行(建行):200.00 支付宝:50.00"_s);
 
     // Neither rent nor settlement receipts, nor the long-term ledger, nor another document.
     Receipt rent = receipt(u"租赁收款", "1000");
     rent.cash = {cash, m("1000")};
-    finance::WriteReceipt(conn(), rent);
+    finance::WriteReceipt(conn(), rent, receipttest::lockingDocument());
     Receipt settled = receipt(u"租赁结算收款", "-100");
     settled.bank = {icbc, m("-100")};
-    finance::WriteReceipt(conn(), settled);
+    finance::WriteReceipt(conn(), settled, receipttest::lockingDocument());
     Receipt longTerm = receipt(u"长租收押金", "70", finance::SyKindLongTerm);
     longTerm.cash = {cash, m("70")};
-    finance::WriteReceipt(conn(), longTerm);
+    finance::WriteReceipt(conn(), longTerm, receipttest::lockingDocument());
     const qint64 other = receipttest::addRental(conn(), u"ZL-0002"_s, {}, store);
     Receipt foreign = receipt(u"租赁收押金", "90");
     foreign.businessId = other;
     foreign.carCode = u"ZL-0002"_s;
     foreign.cash = {cash, m("90")};
-    finance::WriteReceipt(conn(), foreign);
+    finance::WriteReceipt(conn(), foreign, receipttest::lockingDocument());
     EXPECT_EQ(summary(), u"现金:450.00 银行(工行基本户):300.00 银行(建行):200.00 支付宝:50.00"_s);
 
     // Refunds are receipts with negative amounts: the bank account paid back in full drops out.
@@ -89,7 +89,7 @@ TEST_F(DepositSummaryDbTest, TendersOfTheDepositNetOfRefunds) {
     refund.cash = {cash, m("-100")};
     refund.otherName = u"支付宝"_s;
     refund.otherMoney = m("-50");
-    finance::WriteReceipt(conn(), refund);
+    finance::WriteReceipt(conn(), refund, receipttest::lockingDocument());
     EXPECT_EQ(summary(), u"现金:350.00 银行(工行基本户):300.00"_s);
 
     EXPECT_EQ(summary(finance::SyKindLongTerm), u"现金:70.00"_s);
@@ -102,9 +102,9 @@ TEST_F(DepositSummaryDbTest, TendersOfTheDepositNetOfRefunds) {
 TEST_F(DepositSummaryDbTest, FullyRefundedDepositGivesNothing) {
     Receipt deposit = receipt(u"租赁收押金", "500");
     deposit.cash = {cash, m("500")};
-    finance::WriteReceipt(conn(), deposit);
+    finance::WriteReceipt(conn(), deposit, receipttest::lockingDocument());
     Receipt refund = receipt(u"租赁退押金", "-500");
     refund.cash = {cash, m("-500")};
-    finance::WriteReceipt(conn(), refund);
+    finance::WriteReceipt(conn(), refund, receipttest::lockingDocument());
     EXPECT_EQ(summary(), QString());
 }

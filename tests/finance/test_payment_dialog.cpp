@@ -163,7 +163,7 @@ TEST_F(PaymentDialogDbTest, ReversalFailedUpdateLeavesNothingAndRetryBooksOnce) 
         if (fail)
             throw db::Error(u"update"_s, u"document locked"_s);
         ++updates;
-        approve(expense)(c, w);
+        approve(expense).update(c, w);
     };
     ScriptedUi ui;
     ui.expectDialog(u"TFrmFinFkInfo"_s, [&](QDialog& d) {

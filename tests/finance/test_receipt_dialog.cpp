@@ -49,10 +49,10 @@ protected:
 
     // The rental window's own update: the collected total.
     finance::DocumentUpdate bookInto() const {
-        return [fixNum = rental](db::Connection& c, const WrittenReceipt& w) {
+        return receipttest::lockingDocument([fixNum = rental](db::Connection& c, const WrittenReceipt& w) {
             c.exec(u"UPDATE CarRepInfo SET SumShoukMoney = COALESCE(SumShoukMoney, 0) + ? WHERE FixNum = ?"_s,
                    {w.amount.toDb(), fixNum});
-        };
+        });
     }
 
     int store = 0, cash = 0, bank = 0;
@@ -118,8 +118,10 @@ TEST_F(ReceiptDialogDbTest, RefundAndTypedAmount) {
     });
     ui.expectBox(u"系统提示"_s, u"保存成功！"_s);
     Money refund, typed;
-    EXPECT_TRUE(finance::ShowFinSyInfo(rental, finance::SyKindRental, refund, u"租赁退押金"_s, false, m("-50")));
-    EXPECT_TRUE(finance::ShowFinSyInfo(rental, finance::SyKindRental, typed, {}, false, Money()));
+    EXPECT_TRUE(finance::ShowFinSyInfo(rental, finance::SyKindRental, refund, u"租赁退押金"_s, false, m("-50"),
+                                       receipttest::lockingDocument()));
+    EXPECT_TRUE(finance::ShowFinSyInfo(rental, finance::SyKindRental, typed, {}, false, Money(),
+                                       receipttest::lockingDocument()));
     EXPECT_EQ(refund, m("-50"));
     EXPECT_EQ(typed, m("120"));
     EXPECT_EQ(scalar(u"SELECT COUNT(*) FROM FinSyInfo WHERE ComeNote = '收款' AND BankID = ?"_s, {bank}).toInt(), 1);
@@ -164,7 +166,8 @@ TEST_F(ReceiptDialogDbTest, ChecksRefuseAndCloseWritesNothing) {
         ui.expectBox(u"系统提示"_s, QString::fromUtf16(c.message));
         ui.expectBox(u"询问"_s, u"是否放弃未保存的修改？"_s, QMessageBox::Yes); // the input typed
         Money amount = m("7");
-        EXPECT_FALSE(finance::ShowFinSyInfo(rental, finance::SyKindRental, amount, u"租赁收款"_s, false, m("100")));
+        EXPECT_FALSE(finance::ShowFinSyInfo(rental, finance::SyKindRental, amount, u"租赁收款"_s, false, m("100"),
+                                            receipttest::lockingDocument()));
         EXPECT_EQ(amount, m("7"));
     }
     EXPECT_EQ(countRows(u"FinSyInfo"_s), 0);
@@ -177,12 +180,12 @@ TEST_F(ReceiptDialogDbTest, ChecksRefuseAndCloseWritesNothing) {
 TEST_F(ReceiptDialogDbTest, FailedUpdateShowsErrorAndRetryBooksOnce) {
     bool fail = true;
     int updates = 0;
-    const finance::DocumentUpdate update = [&](db::Connection& c, const WrittenReceipt& w) {
+    const finance::DocumentUpdate update = receipttest::lockingDocument([&](db::Connection& c, const WrittenReceipt& w) {
         if (fail)
             throw db::Error(u"update"_s, u"document locked"_s);
         ++updates;
-        bookInto()(c, w);
-    };
+        bookInto().update(c, w);
+    });
     ScriptedUi ui;
     ui.expectDialog(u"TFrmFinSyInfo"_s, [&](QDialog& d) {
         auto& f = receiptDialogForm(d);
@@ -207,7 +210,7 @@ TEST_F(ReceiptDialogDbTest, FailedUpdateShowsErrorAndRetryBooksOnce) {
     EXPECT_EQ(Money::fromDb(scalar(u"SELECT DanMoneys FROM CustomInfo"_s)), m("50"));
 }
 
-// A refusal of the server inside the document update (a stage procedure on an order voided
+// A refusal of the server inside the document's part (a stage procedure on an order voided
 // meanwhile, a busy database) is shown as the server words it, not as a failed save, and writes
 // nothing.
 TEST_F(ReceiptDialogDbTest, ServerRefusalInTheUpdateShowsItsText) {
@@ -218,14 +221,15 @@ TEST_F(ReceiptDialogDbTest, ServerRefusalInTheUpdateShowsItsText) {
         const char16_t* shown;
     } cases[] = {
         {"refused by the procedure",
-         [fixNum = rental](db::Connection& c, const WrittenReceipt&) {
+         finance::DocumentUpdate::gated([fixNum = rental](db::Connection& c, const finance::Receipt&) {
              QVariantList v(14);
              v[0] = fixNum;
              v[9] = u"80"_s;
              testsupport::callByPosition(c, u"P_RepZulinInfoSave_Jiuyuan"_s, v);
-         },
+         }),
          u"单据已作废，不能操作！"},
-        {"busy", [](db::Connection&, const WrittenReceipt&) { throw db::Busy(u"update"_s); }, u"数据库正忙，请稍后再试"},
+        {"busy", receipttest::lockingDocument([](db::Connection&, const WrittenReceipt&) { throw db::Busy(u"update"_s); }),
+         u"数据库正忙，请稍后再试"},
     };
     for (const auto& c : cases) {
         ScriptedUi ui;
@@ -280,7 +284,8 @@ TEST_F(ReceiptDialogDbTest, RechargeHidesBalanceAndLongTermReturnsNextDate) {
     Money recharge, rent;
     QString next;
     EXPECT_TRUE(finance::ShowFinSyInfo(xf, finance::SyKindRecharge, recharge, u"客户充值提现"_s, false, m("200")));
-    EXPECT_TRUE(finance::ShowFinSyInfoNextSK(rental, finance::SyKindLongTerm, rent, u"长租收款"_s, false, next, Money()));
+    EXPECT_TRUE(finance::ShowFinSyInfoNextSK(rental, finance::SyKindLongTerm, rent, u"长租收款"_s, false, next, Money(),
+                                             receipttest::lockingDocument()));
     EXPECT_EQ(recharge, m("200"));
     EXPECT_EQ(rent, m("300"));
     EXPECT_EQ(next, u"2026-02-01 09:00"_s);
@@ -303,5 +308,6 @@ TEST_F(ReceiptDialogDbTest, LockedDialogEndsOnlyBySaving) {
     });
     ui.expectBox(u"系统提示"_s, u"保存成功！"_s);
     Money amount;
-    EXPECT_TRUE(finance::ShowFinSyInfo(rental, finance::SyKindRental, amount, u"租赁收款"_s, true, m("10")));
+    EXPECT_TRUE(finance::ShowFinSyInfo(rental, finance::SyKindRental, amount, u"租赁收款"_s, true, m("10"),
+                                       receipttest::lockingDocument()));
 }

@@ -73,11 +73,12 @@ TEST_F(ReceiptWriterDbTest, DocumentReceiptWithEveryTender) {
     r.otherName = u"支付宝"_s;
     r.otherMoney = m("5");
     WrittenReceipt seen;
-    const WrittenReceipt w = finance::WriteReceipt(conn(), r, [&](db::Connection& c, const WrittenReceipt& wr) {
+    const auto update = receipttest::lockingDocument([&](db::Connection& c, const WrittenReceipt& wr) {
         seen = wr;
         c.exec(u"UPDATE CarRepInfo SET SumShoukMoney = COALESCE(SumShoukMoney, 0) + ? WHERE FixNum = ?"_s,
                {wr.amount.toDb(), rental});
     });
+    const WrittenReceipt w = finance::WriteReceipt(conn(), r, update);
 
     EXPECT_EQ(seen.danJucode, w.danJucode);
     EXPECT_EQ(w.amount, m("230"));
@@ -125,6 +126,44 @@ TEST_F(ReceiptWriterDbTest, DocumentReceiptWithEveryTender) {
     EXPECT_FALSE(x.text(4).isEmpty());
     EXPECT_FALSE(x.next());
     EXPECT_EQ(Money::fromDb(scalar(u"SELECT SumShoukMoney FROM CarRepInfo WHERE FixNum = ?"_s, {rental})), m("230"));
+}
+
+// Money on a document is booked only through the document's gate, and the gate comes first: a
+// receipt of any document kind without one is refused, a gate's refusal leaves no ledger row, no
+// balance used and no number taken, and the gate runs before this receipt's row exists.
+TEST_F(ReceiptWriterDbTest, DocumentReceiptsPassTheirGateFirst) {
+    Receipt r = rentalReceipt("100");
+    r.cash = {cash, m("70")};
+    r.hyMoney = m("30");
+    for (const int kind : {finance::SyKindAffiliation, finance::SyKindLongTerm, finance::SyKindReservation,
+                           finance::SyKindRental}) {
+        SCOPED_TRACE(kind);
+        r.kind = kind;
+        EXPECT_THROW(finance::WriteReceipt(conn(), r), db::Error);
+        EXPECT_THROW(finance::WriteReceipt(conn(), r, [](db::Connection&, const WrittenReceipt&) {}), db::Error);
+    }
+    EXPECT_EQ(countRows(u"FinSyInfo"_s), 0);
+
+    r.kind = finance::SyKindRental;
+    const QVariant counter = scalar(u"SELECT CurrNo FROM SetXuhaoNo WHERE XuNo = 12"_s);
+    int rowsSeenByTheGate = -1;
+    const auto refusing = finance::DocumentUpdate::gated([&](db::Connection& c, const Receipt&) {
+        rowsSeenByTheGate = c.scalar(u"SELECT COUNT(*) FROM FinSyInfo"_s).toInt();
+        throw db::Refused(u"租金收银"_s, u"单据已作废，不能操作！"_s);
+    });
+    EXPECT_THROW(finance::WriteReceipt(conn(), r, refusing), db::Refused);
+    EXPECT_EQ(rowsSeenByTheGate, 0);
+    EXPECT_EQ(countRows(u"FinSyInfo"_s), 0);
+    EXPECT_EQ(balance(), m("100"));
+    EXPECT_EQ(scalar(u"SELECT CurrNo FROM SetXuhaoNo WHERE XuNo = 12"_s), counter);
+
+    rowsSeenByTheGate = -1;
+    const auto passing = finance::DocumentUpdate::gated([&](db::Connection& c, const Receipt&) {
+        rowsSeenByTheGate = c.scalar(u"SELECT COUNT(*) FROM FinSyInfo"_s).toInt();
+    });
+    finance::WriteReceipt(conn(), r, passing);
+    EXPECT_EQ(rowsSeenByTheGate, 0);
+    EXPECT_EQ(countRows(u"FinSyInfo"_s), 1);
 }
 
 // A free entry: no business record, only the typed number; empty tenders stay NULL and an
@@ -182,12 +221,12 @@ TEST_F(ReceiptWriterDbTest, RefusesTendersThatDoNotHold) {
         Receipt r = rentalReceipt("100");
         c.change(r);
         if (!c.refusal) {
-            EXPECT_NO_THROW(finance::WriteReceipt(conn(), r));
+            EXPECT_NO_THROW(finance::WriteReceipt(conn(), r, receipttest::lockingDocument()));
             EXPECT_EQ(countRows(u"FinSyInfo"_s), 1);
             continue;
         }
         try {
-            finance::WriteReceipt(conn(), r);
+            finance::WriteReceipt(conn(), r, receipttest::lockingDocument());
             ADD_FAILURE() << "accepted";
         } catch (const core::Refusal& e) {
             EXPECT_EQ(e.text(), QString::fromUtf16(c.refusal));
@@ -204,17 +243,15 @@ TEST_F(ReceiptWriterDbTest, FailingDocumentUpdateLeavesNothing) {
     r.cash = {cash, m("70")};
     r.hyMoney = m("30");
     const QVariant counter = scalar(u"SELECT CurrNo FROM SetXuhaoNo WHERE XuNo = 12"_s);
-    EXPECT_THROW(finance::WriteReceipt(conn(), r,
-                                       [](db::Connection& c, const WrittenReceipt&) {
-                                           c.exec(u"UPDATE CarRepInfo SET NoSuchColumn = 1"_s);
-                                       }),
-                 db::Error);
+    const auto failing = receipttest::lockingDocument(
+        [](db::Connection& c, const WrittenReceipt&) { c.exec(u"UPDATE CarRepInfo SET NoSuchColumn = 1"_s); });
+    EXPECT_THROW(finance::WriteReceipt(conn(), r, failing), db::Error);
     EXPECT_EQ(countRows(u"FinSyInfo"_s), 0);
     EXPECT_EQ(countRows(u"CustomInfo_Xf"_s), 0);
     EXPECT_EQ(balance(), m("100"));
     EXPECT_EQ(scalar(u"SELECT CurrNo FROM SetXuhaoNo WHERE XuNo = 12"_s), counter);
 
-    const WrittenReceipt w = finance::WriteReceipt(conn(), r);
+    const WrittenReceipt w = finance::WriteReceipt(conn(), r, receipttest::lockingDocument());
     EXPECT_EQ(countRows(u"FinSyInfo"_s), 1);
     EXPECT_EQ(balance(), m("70"));
     EXPECT_FALSE(w.danJucode.isEmpty());
@@ -226,10 +263,10 @@ TEST_F(ReceiptWriterDbTest, TheSameActionSavedAgainBooksOnce) {
     Receipt r = rentalReceipt("100");
     r.cash = {cash, m("70")};
     r.hyMoney = m("30");
-    const auto update = [&](db::Connection& c, const WrittenReceipt& wr) {
+    const auto update = receipttest::lockingDocument([&](db::Connection& c, const WrittenReceipt& wr) {
         c.exec(u"UPDATE CarRepInfo SET SumShoukMoney = COALESCE(SumShoukMoney, 0) + ? WHERE FixNum = ?"_s,
                {wr.amount.toDb(), rental});
-    };
+    });
     const WrittenReceipt first = finance::WriteReceipt(conn(), r, update);
     const WrittenReceipt again = finance::WriteReceipt(conn(), r, update);
     EXPECT_EQ(again.syRecnum, first.syRecnum);
@@ -242,7 +279,7 @@ TEST_F(ReceiptWriterDbTest, TheSameActionSavedAgainBooksOnce) {
     // Another action with the same tenders is booked as its own.
     Receipt other = rentalReceipt("100");
     other.cash = {cash, m("100")};
-    finance::WriteReceipt(conn(), other);
+    finance::WriteReceipt(conn(), other, receipttest::lockingDocument());
     EXPECT_EQ(countRows(u"FinSyInfo"_s), 2);
 }
 
@@ -254,14 +291,14 @@ TEST_F(ReceiptWriterDbTest, DroppedConnectionFailsTheActionAndTheRetryBooksOnce)
     Receipt r = rentalReceipt("100");
     r.cash = {cash, m("100")};
     bool dropped = false;
-    const auto dropOnce = [&](db::Connection& c, const WrittenReceipt&) {
+    const auto dropOnce = receipttest::lockingDocument([&](db::Connection& c, const WrittenReceipt&) {
         if (!std::exchange(dropped, true))
             c.scalar(u"SELECT pg_terminate_backend(pg_backend_pid())"_s);
-    };
+    });
     EXPECT_THROW(finance::WriteReceipt(conn(), r, dropOnce), db::Error);
     EXPECT_EQ(countRows(u"FinSyInfo"_s), 0);
     const WrittenReceipt w = finance::WriteReceipt(conn(), r, dropOnce);
-    EXPECT_EQ(finance::WriteReceipt(conn(), r).syRecnum, w.syRecnum);
+    EXPECT_EQ(finance::WriteReceipt(conn(), r, receipttest::lockingDocument()).syRecnum, w.syRecnum);
     EXPECT_EQ(countRows(u"FinSyInfo"_s), 1);
 }
 
@@ -285,7 +322,7 @@ TEST_F(ReceiptWriterDbTest, BalanceCustomerByCodeThenPhone) {
     Receipt r = rentalReceipt("10");
     r.customCode = u"13600000000"_s;
     r.hyMoney = m("10");
-    EXPECT_THROW(finance::WriteReceipt(conn(), r), core::Refusal);
+    EXPECT_THROW(finance::WriteReceipt(conn(), r, receipttest::lockingDocument()), core::Refusal);
     EXPECT_EQ(countRows(u"FinSyInfo"_s), 0);
 }
 
@@ -332,9 +369,9 @@ TEST_F(ReceiptTwoWorkstationsDbTest, SecondUseOfTheSameBalanceIsRefused) {
     const Receipt a = receiptFor(*first);
     const Receipt b = receiptFor(*second);
 
-    finance::WriteReceipt(*first, a);
+    finance::WriteReceipt(*first, a, receipttest::lockingDocument());
     try {
-        finance::WriteReceipt(*second, b);
+        finance::WriteReceipt(*second, b, receipttest::lockingDocument());
         ADD_FAILURE() << "the balance was used twice";
     } catch (const core::Refusal& e) {
         EXPECT_EQ(e.text(), u"客户余额不足！"_s);

@@ -10,6 +10,8 @@
 #include "db/Error.h"
 #include "db/ProcRegistry.h"
 #include "documents/OrderMoney.h"
+#include "finance/ReceiptTestData.h"
+#include "finance/ReceiptWriter.h"
 #include "documents/server/DocumentRecord.h"
 #include "documents/server/StageCall.h"
 #include "documents/server/WriteGate.h"
@@ -286,7 +288,8 @@ TEST_F(ChangzuSettlementSaveDbTest, ChangeElsewhereWhileOpenIsRefused) {
     } cases[] = {
         {"rent collected",
          [](db::Connection& c, qint64 id) {
-             rental::RentCollection(id, u"ADMIN"_s, u"PC2"_s, false)(c, {1, u"SK-1"_s, m("500"), {}});
+             finance::WriteReceipt(c, receipttest::documentReceipt(finance::SyKindLongTerm, id, m("500"), u"长租收款"_s),
+                                   rental::RentCollection({id, *rental::LoadOwedFigures(c, id), u"ADMIN"_s, u"PC2"_s}));
          }},
         {"term extended",
          [](db::Connection& c, qint64 id) {

@@ -14,6 +14,7 @@
 #include "db/DateTimeText.h"
 #include "db/Query.h"
 #include "documents/OrderMoney.h"
+#include "finance/ReceiptWriter.h"
 #include "documents/StageFields.h"
 #include "longterm/Features.h"
 #include "longterm/LongTerm.h"
@@ -185,7 +186,10 @@ TEST_F(ChangzuStagesDbTest, SettlementAfterCollectionElsewhereIsRefused) {
     d.open(order, nullptr);
     fillReturn(d);
     d.BenciSkMoney->setText(u"2100"_s);
-    rental::RentCollection(order, u"ADMIN"_s, u"PC2"_s, false)(otherWorkstation(), {1, u"SK-1"_s, m("500"), {}});
+    finance::WriteReceipt(otherWorkstation(),
+                          receipttest::documentReceipt(finance::SyKindLongTerm, order, m("500"), u"长租收款"_s),
+                          rental::RentCollection({order, *rental::LoadOwedFigures(otherWorkstation(), order),
+                                                  u"ADMIN"_s, u"PC2"_s}));
 
     ui.expectBox(kTitle, u"单据已被其他用户修改，请重新打开"_s);
     EXPECT_FALSE(d.save());

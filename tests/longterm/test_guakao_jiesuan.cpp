@@ -4,6 +4,7 @@
 
 #include "GuakaoStageTestSupport.h"
 
+#include "core/base/Rights.h"
 #include "core/lists/DataGrid.h"
 #include "core/lists/ListModel.h"
 #include "core/shell/FeatureRegistry.h"
@@ -329,6 +330,43 @@ TEST_F(GuakaoJiesuanDbTest, PaysTheQueriedContractAndRefusesStaleRows) {
     query(f, u"ZL-1"_s);
     EXPECT_EQ(f.GoodsInfo->rowCount(), 0) << "a rental's number is no contract";
     EXPECT_FALSE(f.contract().found());
+}
+
+// The contract voided, or sealed for an operator without the sealed-edit right, after the list
+// was queried, while the payment dialog is open: the contract's gate refuses the settlement before
+// its payment is booked (the ledger refuses every write here, so a payment booked first would show
+// the ledger's error instead), and nothing of it is written.
+TEST_F(GuakaoJiesuanDbTest, ContractVoidedOrSealedAfterTheQueryIsRefusedBeforeThePayment) {
+    setSwitch(8, 1);
+    setSwitch(24, 0);
+    addOperator(u"0001"_s, u"张三"_s, store, {core::rightFlagId(core::QxGuakaoJiesuan)});
+    loginAs(u"0001"_s);
+    refuseWrites(u"FinSyInfo"_s, u"ledger written"_s);
+    const struct {
+        const char* what;
+        int bit;
+        const char16_t* refusal;
+    } cases[] = {{"voided", 4, u"单据已作废，不能操作！"}, {"sealed", 64, u"已经封单不能在修改！"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        exec(u"UPDATE CarRepInfo SET DanjuFlags = 0 WHERE FixNum = ?"_s, {contract});
+        ScriptedUi ui;
+        TFrmGuakaojiesuanList f;
+        query(f);
+        f.toggleRow(rowOf(f, r1));
+        payInCash(ui, [&](finance::TFrmFinFkInfo&) {
+            otherWorkstation().exec(u"UPDATE CarRepInfo SET DanjuFlags = DanjuFlags | ? WHERE FixNum = ?"_s,
+                                    {c.bit, contract});
+        });
+        ui.expectBox(kGuakaoJiesuanTitle, QString::fromUtf16(c.refusal));
+        ui.expectBox(kGuakaoJiesuanTitle, u"付款保存取消, 如需要操作，请重新保存！"_s);
+        f.BtnSaveClick();
+        EXPECT_TRUE(ui.allConsumed());
+        EXPECT_EQ(countRows(u"FinSyInfo"_s), 0);
+        EXPECT_EQ(countRows(u"CarRepInfo_Change"_s), 0);
+        EXPECT_FALSE(amount(r1, "GuakaoInputMoney").has_value());
+        EXPECT_FALSE(amount(contract, "SumShoukMoney").has_value());
+    }
 }
 
 // From a contract window the list opens modally on the contract's term and queries at once; the

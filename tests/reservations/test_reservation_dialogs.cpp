@@ -3,6 +3,7 @@
 
 #include "finance/ReceiptTestData.h"
 #include "support/AppTest.h"
+#include "support/ProcedureCalls.h"
 #include "documents/StageTestSupport.h"
 
 #include "core/base/Rights.h"
@@ -551,6 +552,59 @@ TEST_F(DepositTransferDbTest, TransferRefusals) {
         EXPECT_EQ(amount(taking, "SumShoukMoney"), m("200"));
         EXPECT_TRUE(scalar(u"SELECT CBSumMoney FROM CarRepInfo WHERE FixNum = ?"_s, {id}).isNull());
     }
+}
+
+// The deposit goes only where the order's gate lets it: a sealed rental order takes it only from
+// an operator holding the sealed-edit right.
+TEST_F(DepositTransferDbTest, SealedRentalTakesTheDepositOnlyWithTheRight) {
+    exec(u"UPDATE CarRepInfo SET DanjuFlags = DanjuFlags | 64 WHERE FixNum = ?"_s, {rental});
+    login(false);
+    {
+        ScriptedUi ui;
+        TFrmDingjinZhuanyi d;
+        d.open(reservation, nullptr);
+        fill(d, u"100"_s);
+        ui.expectBox(kTitle, u"已经封单不能在修改！"_s);
+        EXPECT_FALSE(d.save());
+        EXPECT_EQ(amount(rental, "SumShoukMoney"), m("200"));
+        EXPECT_EQ(amount(reservation, "YTYajinMoney"), m("100"));
+    }
+    exec(u"INSERT INTO UserPower (UserID, PowerID) VALUES ('0001', 200106)"_s);
+    ScriptedUi ui;
+    TFrmDingjinZhuanyi d;
+    d.open(reservation, nullptr);
+    fill(d, u"100"_s);
+    ui.expectBox(kTitle, u"保存成功！"_s);
+    EXPECT_TRUE(d.save());
+    EXPECT_EQ(amount(rental, "SumShoukMoney"), m("300"));
+}
+
+// A void rental order still carries the number of the reservation it once took up; the live order
+// that took it up since receives the deposit, also when the call names the void one, and the
+// dialog names the live one.
+TEST_F(DepositTransferDbTest, TheLiveOrderThatTookTheReservationUpReceivesTheDeposit) {
+    login(false);
+    const qint64 id = addReservation(u"YY-0009"_s, store, 8);
+    const qint64 voided = takeUp(id, u"ZL-0008"_s, u"YY-0009"_s);
+    exec(u"UPDATE CarRepInfo SET DanjuFlags = 4 WHERE FixNum = ?"_s, {voided});
+    const qint64 live = addTakingRental(u"ZL-0009"_s, u"YY-0009"_s, store);
+    {
+        TFrmDingjinZhuanyi d;
+        d.open(id, nullptr);
+        EXPECT_EQ(d.ZulinCode->text(), u"ZL-0009"_s);
+    }
+    QVariantList call(9);
+    call[0] = id;
+    call[2] = u"2026-12-01"_s;
+    call[5] = u"150"_s;
+    call[6] = u"0001"_s;
+    call[8] = u"ZL-0008"_s;
+    EXPECT_EQ(testsupport::refusalOf(conn(), u"P_RepZulinInfoSave_DingjinZy"_s, call), QString());
+    EXPECT_EQ(amount(live, "SumShoukMoney"), m("350"));
+    EXPECT_EQ(amount(voided, "SumShoukMoney"), m("200"));
+    EXPECT_EQ(changeNotes(id), QStringList{u"定金转租金150.00元，转入租赁单：ZL-0009"_s});
+    EXPECT_EQ(changeNotes(live), QStringList{u"预约单YY-0009定金转入租金150.00元"_s});
+    EXPECT_TRUE(changeNotes(voided).isEmpty());
 }
 
 // The transfer needs its own right, also when opened from the reservation window.

@@ -95,17 +95,30 @@ void saveCancellation(db::ProcCall& call) {
     call.setReturn(0);
 }
 
-// The live rental order that took the reservation up and carries the number given (read before
-// any lock: the gates check it again), or 0 when there is none.
+// The live rental order that took the reservation up (its number in YdCarCode, not void), or 0
+// when there is none or `rentalNumber` names no order carrying the reservation. A void order may
+// carry the same reservation number from before it was voided: the number given may be its (the
+// dialog names the first order carrying the reservation), but the deposit always goes to the live
+// one. Read before any lock: the gates check it again.
 qint64 takingRental(db::Connection& conn, const QString& rentalNumber, qint64 reservation) {
     if (rentalNumber.isEmpty())
         return 0;
+    const QString carrying = QStringLiteral("FROM CarRepInfo o JOIN CarRepInfo r ON r.CarCode = o.YdCarCode AND "
+                                            "r.FixType = ? WHERE r.FixNum = ? AND COALESCE(o.FixType, 0) = ? ");
+    if (!conn.scalar(QStringLiteral("SELECT 1 ") + carrying + QStringLiteral("AND o.CarCode = ?"),
+                     {kReservationKind, reservation, kRentalKind, rentalNumber})
+             .isValid())
+        return 0;
     return conn
-        .scalar(QStringLiteral("SELECT o.FixNum FROM CarRepInfo o JOIN CarRepInfo r ON r.CarCode = o.YdCarCode "
-                               "AND r.FixType = ? WHERE r.FixNum = ? AND o.CarCode = ? AND COALESCE(o.FixType, 0) = ? "
-                               "AND (o.DanjuFlags & ?) = 0 ORDER BY o.FixNum LIMIT 1"),
-                {kReservationKind, reservation, rentalNumber, kRentalKind, kVoid})
+        .scalar(QStringLiteral("SELECT o.FixNum ") + carrying + QStringLiteral("AND (o.DanjuFlags & ?) = 0 "
+                                                                          "ORDER BY o.FixNum LIMIT 1"),
+                {kReservationKind, reservation, kRentalKind, kVoid})
         .toLongLong();
+}
+
+// The number of the order the deposit goes to.
+QString numberOf(db::Connection& conn, qint64 fixNum) {
+    return conn.scalar(QStringLiteral("SELECT CarCode FROM CarRepInfo WHERE FixNum = ?"), {fixNum}).toString().trimmed();
 }
 
 void addChangeRow(db::Connection& conn, qint64 fixNum, const QString& note, const QVariant& operatorId,
@@ -156,7 +169,8 @@ void saveTransfer(db::ProcCall& call) {
     const QVariant operatorId = call.in(kTransferOperator);
     const QVariant computer = call.in(kTransferComputer);
     addChangeRow(stage.conn(), doc.fixNum,
-                 QStringLiteral("定金转租金%1元，转入租赁单：%2").arg(shown, rentalNumber), operatorId, computer);
+                 QStringLiteral("定金转租金%1元，转入租赁单：%2").arg(shown, numberOf(stage.conn(), rental)), operatorId,
+                 computer);
     addChangeRow(stage.conn(), rental,
                  QStringLiteral("预约单%1定金转入租金%2元").arg(state.number, shown), operatorId, computer);
     call.setReturn(0);

@@ -20,8 +20,9 @@ namespace rental::server {
 // Both carry the fingerprint of the columns they keep as the dialog loaded them (17, 12): what
 // another workstation saved there meanwhile refuses the save.
 // - P_RepZulinInfoSave_DingjinZy (deposit transfer, 9): once, from a reservation whose deposit
-//   was taken and which a rental order took up, into that rental order (9, its number, whose
-//   YdCarCode is the reservation's number); an amount (6) above zero and at most the deposit
+//   was taken and which a rental order took up, into the live rental order that took it up (9
+//   names an order whose YdCarCode is the reservation's number; a void one among them never
+//   receives the deposit); an amount (6) above zero and at most the deposit
 //   remaining. The reservation counts the amount as refunded, the rental order as collected
 //   (its amount owed follows), and each gets a change-log row naming the other.
 // A refund or transfer leaves the deposit remaining (SyYajinMoney) at YajinMoneys - YTYajinMoney.
