@@ -234,7 +234,10 @@ TEST_F(OrderImportDbTest, ImportsAWorkbookOfOrdersThroughTheMenusDialog) {
     EXPECT_EQ(column(series, u"GuakaoFlag"_s).toInt(), 1);
     EXPECT_EQ(column(series, u"GuakaoCode"_s).toString(), u"GK-1"_s);
     EXPECT_TRUE(column(series, u"QucheDate"_s).isNull());
-    EXPECT_TRUE(column(series, u"SumQKMoney"_s).isNull());
+    // It owes its rent and driver fee, nothing collected yet.
+    EXPECT_EQ(Money::fromDb(column(series, u"SumQKMoney"_s)),
+              Money::fromDb(column(series, u"ZujinMoneys"_s)).value_or(Money())
+                  + Money::fromDb(column(series, u"DaijiaMoney"_s)).value_or(Money()));
     // Refused rows took no number: the series goes on after the one order it numbered.
     EXPECT_EQ(scalar(u"SELECT CurrNo FROM SetXuhaoNo WHERE XuNo = 1"_s).toInt(), 2);
 }

@@ -16,6 +16,7 @@
 #include "customers/RechargeData.h"
 #include "documents/StageTestSupport.h"
 #include "finance/CouponTestData.h"
+#include "finance/ReceiptTestData.h"
 #include "finance/LedgerReports.h"
 #include "finance/ReceiptWriter.h"
 #include "finance/TransferWriter.h"
@@ -90,10 +91,12 @@ protected:
     void takeDeposit(finance::Receipt r) {
         const qint64 id = r.businessId;
         const QString deposit = r.sumMoneys->toDb().toString();
-        finance::WriteReceipt(conn(), r, [id, deposit](db::Connection& c, const finance::WrittenReceipt&) {
-            c.exec(u"UPDATE CarRepInfo SET DanjuFlags = DanjuFlags | 8, YajinMoneys = ?, SyYajinMoney = ? WHERE FixNum = ?"_s,
-                   {deposit, deposit, id});
-        });
+        finance::WriteReceipt(conn(), r,
+                              receipttest::lockingDocument([id, deposit](db::Connection& c, const finance::WrittenReceipt&) {
+                                  c.exec(u"UPDATE CarRepInfo SET DanjuFlags = DanjuFlags | 8, YajinMoneys = ?, "
+                                         "SyYajinMoney = ? WHERE FixNum = ?"_s,
+                                         {deposit, deposit, id});
+                              }));
     }
 
     qint64 addCustomerWithOpeningBalance() {
@@ -169,7 +172,7 @@ protected:
         rent.hyMoney = m("200");
         rent.couponCodes = u"Q-001"_s;
         rent.couponMoney = m("100");
-        finance::WriteReceipt(conn(), rent);
+        finance::WriteReceipt(conn(), rent, receipttest::lockingDocument());
         refundOrderDeposit(order, u"8000"_s);
 
         const qint64 reservation = receipttest::addRental(conn(), u"YY-0001"_s, QString(), store);
