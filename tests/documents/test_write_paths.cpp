@@ -9,6 +9,7 @@
 
 #include "WritePathDrivers.h"
 
+#include "core/base/Refusal.h"
 #include "db/Connection.h"
 #include "db/Error.h"
 #include "db/Query.h"
@@ -128,6 +129,8 @@ protected:
             return d.write(conn(), fixNum, loaded);
         } catch (const db::Refused& e) {
             return e.message();
+        } catch (const core::Refusal& e) { // the money writers' own refusals
+            return e.text();
         }
     }
 
@@ -167,8 +170,10 @@ protected:
             EXPECT_FALSE(unchanged) << where << ": the write wrote nothing";
             return;
         case Case::ChangedMeanwhile:
+            // What the caller loaded is out of date: refused, in the path's own words where it
+            // names the figure (a deposit that differs), and nothing written.
             if (policy.staleness != Staleness::None)
-                EXPECT_EQ(refusal, db::ChangedElsewhere::text()) << where;
+                EXPECT_FALSE(refusal.isEmpty()) << where << ": wrote over a change made meanwhile";
             return;
         case Case::Void:
             state = reservation ? DocState::Cancelled : DocState::Void;
@@ -191,6 +196,15 @@ protected:
             EXPECT_EQ(lockedValues(policy, id), lockedWere) << where << ": the locked columns changed";
     }
 };
+
+// Each path has its driver, once.
+TEST_F(WritePathsDbTest, EveryPathHasADriver) {
+    std::map<int, int> drivers;
+    for (const auto& d : testsupport::WritePathDrivers())
+        ++drivers[int(d.path)];
+    for (int p = 0; p < int(WritePath::Count); ++p)
+        EXPECT_EQ(drivers[p], 1) << "write path " << p << " has " << drivers[p] << " drivers";
+}
 
 TEST_F(WritePathsDbTest, EveryPathFollowsItsPolicyInEveryState) {
     for (const auto& d : testsupport::WritePathDrivers())

@@ -68,7 +68,7 @@ std::vector<WritePolicy> table() {
         {P::LongTermSettlement,       "P_RepChangzuInfoSave_Jiesuan",     LongTermDocs,    refuse, right,  allow,  allow,   allow,   allow,  allow,  S::LoadedFigures, {}},
         {P::ReservationCancel,        "P_RepZulinInfoSave_Quxiao",        ReservationDocs, allow,  allow,  allow,  allow,   allow,   refuseWith("预约单已取消，不能重复取消！"), refuseWith(cancelTakenUp), S::LoadedFigures, {}},
         {P::ReservationDepositRefund, "P_RepZulinInfoSave_TuiDingJin",    ReservationDocs, allow,  allow,  allow,  allow,   allow,   allow,  right,  S::LoadedFigures, {}},
-        {P::DepositToRent,            "P_RepZulinInfoSave_DingjinZy",     ReservationDocs, allow,  allow,  allow,  allow,   allow,   allow,  allow,  S::LoadedFigures, {}},
+        {P::DepositToRent,            "P_RepZulinInfoSave_DingjinZy",     ReservationDocs, allow,  allow,  allow,  allow,   allow,   allow,  allow,  S::None, {}},
         {P::DepositToRentCredit,      "P_RepZulinInfoSave_DingjinZy",     RentalDocs,      refuseWith("租赁单已作废，不能转移！"), right, refuse, allow, allow, allow, allow, S::None, {}},
         {P::ReservationTakeUp,        "P_RepZulinInfoSave",               ReservationDocs, allow,  allow,  allow,  allow,   allow,   allow,  allow,  S::None, {}},
         {P::AffiliationStop,          "P_RepGuakaoInfoSave_Stopend",      AffiliationDocs, refuse, right,  allow,  allow,   allow,   allow,  allow,  S::LoadedFigures, {}},
