@@ -211,8 +211,31 @@ void StageDialog::load(qint64 id) {
     if (CarCode && found)
         CarCode->setText(carCode_);
     core::write_sys_log(core::DM_data->LoginUserID, kind_.caption, kind_.enterRemark + carCode_);
+    for (QLineEdit* field : thisTime_)
+        field->clear();
     fillFields(found ? StageRow(q) : StageRow());
+    if (found) {
+        QDateTime now;
+        for (core::TDateEdit* field : ownDates_)
+            if (!field->hasValue()) {
+                if (!now.isValid())
+                    now = core::GetServerDateTime();
+                field->setDateTime(now);
+            }
+    }
     core::MarkInputSaved(this);
+}
+
+void StageDialog::clearOnLoad(QLineEdit* field) {
+    thisTime_.push_back(field);
+}
+
+void StageDialog::startsNow(core::TDateEdit* field) {
+    ownDates_.push_back(field);
+}
+
+QString StageDialog::savedText() const {
+    return QStringLiteral("保存成功！");
 }
 
 QString StageDialog::typedNumber() const {
@@ -300,7 +323,7 @@ bool StageDialog::save() {
         core::ShowBox(kTitle, QStringLiteral("保存出错, 请检查原因！"), ui::Icon::Critical);
         return false;
     }
-    core::ShowBox(kTitle, QStringLiteral("保存成功！"), ui::Icon::Question);
+    core::ShowBox(kTitle, savedText(), ui::Icon::Question);
     core::MarkInputSaved(this);
     afterSave();
     return true;

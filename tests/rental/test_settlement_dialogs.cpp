@@ -222,6 +222,33 @@ TEST_F(SettlementDialogsDbTest, DepositRefundChecksAndBooksOnce) {
     EXPECT_FALSE(d.save());
 }
 
+// A refund typed on one order never stays for the next: looking another order up (after 是 to
+// the question) empties 退押金额, so saving refunds nothing on the order now shown.
+TEST_F(SettlementDialogsDbTest, DepositRefundIsEmptiedWhenAnotherOrderIsLoaded) {
+    login(false);
+    const qint64 other = receipttest::addRental(conn(), u"ZL-0002"_s, QString(), store);
+    exec(u"UPDATE CarRepInfo SET YajinMoneys = 1000, SyYajinMoney = 1000, DanjuFlags = 8 WHERE FixNum = ?"_s,
+         {other});
+    ScriptedUi ui;
+    TFrmTuiyajin d;
+    d.open(-1, nullptr);
+    d.CarCode->setText(u"ZL-0001"_s);
+    d.BtnCX->click();
+    ASSERT_EQ(d.fixNum(), order);
+    d.BenciTuiyajin->setText(u"800"_s);
+
+    d.CarCode->setText(u"ZL-0002"_s);
+    ui.expectBox(u"询问"_s, u"是否放弃未保存的修改？"_s, QMessageBox::Yes);
+    d.BtnCX->click();
+    ASSERT_EQ(d.fixNum(), other);
+    EXPECT_TRUE(d.BenciTuiyajin->text().isEmpty());
+    choose(d.TuiyaMan, u"王会计"_s);
+    d.TuiyaDate->setText(u"2026-12-01"_s);
+    ui.expectBox(u"系统提示"_s, u"请输入本次退押金！"_s);
+    EXPECT_FALSE(d.save());
+    EXPECT_FALSE(stagetest::storedAmount(conn(), other, "YTYajinMoney"));
+}
+
 // The costs: nine items of 100.00 make 900.00; emptied, the total is empty and NULLs are stored.
 TEST_F(SettlementDialogsDbTest, CostItemsTotalAndEmptyStoresNulls) {
     login(false);
