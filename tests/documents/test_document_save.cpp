@@ -6,10 +6,13 @@
 
 #include "db/Error.h"
 #include "documents/server/DocumentSave.h"
+#include "longterm/server/OrderSave.h"
+#include "reservations/server/ReservationSave.h"
 
 #include <QTemporaryDir>
 #include <QThread>
 #include <atomic>
+#include <functional>
 #include <thread>
 
 using namespace Qt::StringLiterals;
@@ -338,4 +341,44 @@ TEST(DocumentSaveTwoWorkstationsDbTest, ReservationIsTakenUpOnce) {
     EXPECT_EQ(first->scalar(u"SELECT COUNT(*) FROM CarRepInfo WHERE YdCarCode = 'YY-1'"_s).toInt(), 1);
     EXPECT_EQ(first->scalar(u"SELECT FixNum FROM CarRepInfo WHERE YdCarCode = 'YY-1'"_s).toLongLong(), firstOrder);
     testsupport::dropFreshDatabase(std::move(first));
+}
+
+// An order names an existing customer or none, in every whole-row save, new or updated: an unknown
+// code is refused as the window says it, with nothing written; a known code and none save.
+TEST_F(DocumentSaveDbTest, SavesRefuseAnUnknownCustomer) {
+    exec(u"INSERT INTO CustomInfo (CustomCode, CustomName) VALUES ('C001', '张三')"_s);
+    using Save = std::function<void(DocumentRecord&)>;
+    const std::pair<const char*, Save> saves[] = {
+        {"rental", [&](DocumentRecord& r) { P_RepZulinInfoSave(conn(), r, u"0001"_s, true); }},
+        {"reservation", [&](DocumentRecord& r) { rental::server::P_RepZulinInfoSave_Yuyue(conn(), r, u"0001"_s, true); }},
+        {"long-term",
+         [&](DocumentRecord& r) {
+             longterm::server::P_RepChangzuInfoSave(conn(), r, longterm::server::ChangzuExtras{}, u"0001"_s, true);
+         }},
+    };
+    for (const auto& [kind, save] : saves) {
+        SCOPED_TRACE(kind);
+        const int before = countRows(u"CarRepInfo"_s);
+        DocumentRecord r = order();
+        r.CustomCode = u"ZZZ999"_s;
+        try {
+            save(r);
+            ADD_FAILURE() << "a new document with an unknown customer saved";
+        } catch (const db::Refused& e) {
+            EXPECT_EQ(e.message(), u"客户编号 ZZZ999 不存在！"_s);
+        }
+        EXPECT_EQ(countRows(u"CarRepInfo"_s), before);
+
+        r = order();
+        r.CustomCode = u"C001"_s;
+        save(r);
+        ASSERT_GT(r.FixNum, 0);
+        r.CustomCode = u"ZZZ999"_s;
+        EXPECT_THROW(save(r), db::Refused);
+        EXPECT_EQ(scalar(u"SELECT CustomCode FROM CarRepInfo WHERE FixNum = ?"_s, {r.FixNum}).toString(), u"C001"_s);
+        r.CustomCode.clear();
+        r.RowVersion = versionOf(r.FixNum);
+        save(r);
+        EXPECT_TRUE(scalar(u"SELECT CustomCode FROM CarRepInfo WHERE FixNum = ?"_s, {r.FixNum}).toString().isEmpty());
+    }
 }

@@ -48,6 +48,7 @@ SavedDocument P_RepZulinInfoSave_Yuyue(db::Connection& conn, DocumentRecord& res
     db::Transaction tx(conn);
     reservation.FixType = kReservationKind;
     if (reservation.FixNum < 1) {
+        RefuseUnknownCustomer(conn, kReservationSaveOperation, reservation.CustomCode);
         RefuseScheduleClash(conn, kReservationSaveOperation, BookingOf(reservation, kScheduleReservation),
                             clashAccepted);
         reservation.InputMan = operatorId;
@@ -57,6 +58,7 @@ SavedDocument P_RepZulinInfoSave_Yuyue(db::Connection& conn, DocumentRecord& res
         WriteGate gate(conn, {WritePath::ReservationSave, reservation.FixNum, operatorId, kReservationSaveOperation, {},
                               std::nullopt});
         const DocumentRecord stored = keepTakenDeposit(conn, gate, reservation, !loaded);
+        RefuseUnknownCustomer(conn, kReservationSaveOperation, reservation.CustomCode, stored.CustomCode);
         if (BooksCarAnew(reservation, stored, stored.DanjuFlags & (kVoid | kTakenUp)))
             RefuseScheduleClash(conn, kReservationSaveOperation, BookingOf(reservation, kScheduleReservation),
                                 clashAccepted);
