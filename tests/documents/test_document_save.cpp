@@ -6,6 +6,9 @@
 
 #include "db/Error.h"
 #include "documents/server/DocumentSave.h"
+#include "fleet/CarRecord.h"
+#include "fleetrecords/CarRecordStore.h"
+#include "fleetrecords/CarRecords.h"
 #include "longterm/server/OrderSave.h"
 #include "reservations/server/ReservationSave.h"
 
@@ -381,4 +384,52 @@ TEST_F(DocumentSaveDbTest, SavesRefuseAnUnknownCustomer) {
         save(r);
         EXPECT_TRUE(scalar(u"SELECT CustomCode FROM CarRepInfo WHERE FixNum = ?"_s, {r.FixNum}).toString().isEmpty());
     }
+}
+
+// Every save that stores a plate stores it as the register spells it (core::server::NormalizePlate),
+// so the schedule check, the status chart and the car search find the car: the rental,
+// reservation and long-term saves (CarRepInfo; the affiliation save has its own test), the vehicle
+// event records (CarFuzhuInfo) and the register itself (CarListInfo).
+TEST_F(DocumentSaveDbTest, EverySaveStoresThePlateAsTheRegisterSpellsIt) {
+    const QString typed = u" 粤b１２３４５ "_s;
+    const QString stored = u"粤B12345"_s;
+    const auto plateOfDocument = [&](qint64 id) {
+        return scalar(u"SELECT CarCPH FROM CarRepInfo WHERE FixNum = ?"_s, {id}).toString();
+    };
+    const std::pair<const char*, std::function<QString()>> saves[] = {
+        {"rental",
+         [&] {
+             DocumentRecord r = order(typed);
+             P_RepZulinInfoSave(conn(), r, u"0001"_s, true);
+             return plateOfDocument(r.FixNum);
+         }},
+        {"reservation",
+         [&] {
+             DocumentRecord r = order(typed);
+             rental::server::P_RepZulinInfoSave_Yuyue(conn(), r, u"0001"_s, true);
+             return plateOfDocument(r.FixNum);
+         }},
+        {"long-term",
+         [&] {
+             DocumentRecord r = order(typed);
+             longterm::server::P_RepChangzuInfoSave(conn(), r, longterm::server::ChangzuExtras{}, u"0001"_s, true);
+             return plateOfDocument(r.FixNum);
+         }},
+        {"vehicle record",
+         [&] {
+             const qint64 id =
+                 fleet::CarRecordStore::save(conn(), fleet::CarRecordInspection, 0, {{u"CarCPH"_s, typed}}, u"0001"_s).id;
+             return scalar(u"SELECT CarCPH FROM CarFuzhuInfo WHERE Recnum = ?"_s, {id}).toString();
+         }},
+        {"register",
+         [&] {
+             fleet::CarRecord car;
+             car.CarCPH = typed;
+             car.CarName = u"秦EV"_s;
+             EXPECT_EQ(fleet::CarData::save(conn(), car, u"0001"_s), fleet::CarSaveResult::Saved);
+             return scalar(u"SELECT CarCPH FROM CarListInfo WHERE Recnum = ?"_s, {car.Recnum}).toString();
+         }},
+    };
+    for (const auto& [what, save] : saves)
+        EXPECT_EQ(save(), stored) << what;
 }

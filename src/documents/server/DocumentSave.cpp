@@ -5,6 +5,7 @@
 #include "documents/server/WriteGate.h"
 
 #include "core/server/Numbering.h"
+#include "core/server/PlateText.h"
 #include "db/Connection.h"
 #include "db/Error.h"
 #include "db/Query.h"
@@ -153,6 +154,7 @@ SavedDocument P_RepZulinInfoSave(db::Connection& conn, DocumentRecord& order, co
     db::Transaction tx(conn);
     order.FixType = 0;
     order.YdCarCode = order.YdCarCode.trimmed();
+    order.CarCPH = core::server::NormalizePlate(order.CarCPH);
     QString released;
     const bool isNew = order.FixNum < 1;
     bool marksFrozen = false;

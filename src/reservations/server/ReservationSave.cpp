@@ -2,6 +2,7 @@
 #include "documents/server/DocumentKinds.h"
 
 #include "core/server/Numbering.h"
+#include "core/server/PlateText.h"
 #include "db/Connection.h"
 #include "db/Error.h"
 #include "db/Query.h"
@@ -47,6 +48,7 @@ SavedDocument P_RepZulinInfoSave_Yuyue(db::Connection& conn, DocumentRecord& res
                                        bool clashAccepted, const DocumentRecord* loaded) {
     db::Transaction tx(conn);
     reservation.FixType = kReservationKind;
+    reservation.CarCPH = core::server::NormalizePlate(reservation.CarCPH);
     if (reservation.FixNum < 1) {
         RefuseUnknownCustomer(conn, kReservationSaveOperation, reservation.CustomCode);
         RefuseScheduleClash(conn, kReservationSaveOperation, BookingOf(reservation, kScheduleReservation),
