@@ -223,6 +223,10 @@ TEST_F(OrderWindowDbTest, TypedPlateIsLookedUp) {
     EXPECT_TRUE(w->CarName->text().isEmpty());
     leave(u"ab123"_s);
     EXPECT_EQ(w->CarName->text(), u"汉EV"_s);
+    // A disposed car is refused when its plate is left, in the words of the save.
+    exec(u"INSERT INTO CarListInfo (CarCPH, CarName, CarFlag) VALUES ('CD456', '秦EV', 1)"_s);
+    ui.expectBox(u"系统提示"_s, u"车辆 cd456 已清理，不能租赁！"_s);
+    leave(u"cd456"_s);
     EXPECT_TRUE(ui.allConsumed());
 }
 
