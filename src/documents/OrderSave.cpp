@@ -34,9 +34,10 @@ bool CheckOrderCar(db::Connection& conn, const QString& plate) {
 }
 
 QString DisposedCarRefusal(db::Connection& conn, const QString& plate) {
+    const QString registered = fleet::NormalizePlate(plate);
     db::Query q(conn, QStringLiteral("SELECT CarFlag FROM CarListInfo WHERE CarCPH = ?"));
-    q.bind(fleet::NormalizePlate(plate)).exec();
-    return q.next() && (q.integer(0) & 1) ? disposedText(plate) : QString();
+    q.bind(registered).exec();
+    return q.next() && (q.integer(0) & 1) ? disposedText(registered) : QString();
 }
 
 bool CarInRegister(db::Connection& conn, const QString& plate) {

@@ -225,7 +225,7 @@ TEST_F(OrderWindowDbTest, TypedPlateIsLookedUp) {
     EXPECT_EQ(w->CarName->text(), u"汉EV"_s);
     // A disposed car is refused when its plate is left, in the words of the save.
     exec(u"INSERT INTO CarListInfo (CarCPH, CarName, CarFlag) VALUES ('CD456', '秦EV', 1)"_s);
-    ui.expectBox(u"系统提示"_s, u"车辆 cd456 已清理，不能租赁！"_s);
+    ui.expectBox(u"系统提示"_s, u"车辆 CD456 已清理，不能租赁！"_s);
     leave(u"cd456"_s);
     EXPECT_TRUE(ui.allConsumed());
 }
