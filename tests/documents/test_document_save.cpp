@@ -32,6 +32,7 @@ class DocumentSaveDbTest : public DbTest {
 protected:
     void SetUp() override {
         DbTest::SetUp();
+        exec(u"UPDATE Sysbase SET ValueInt = 0 WHERE SysID = 21"_s); // bookings here are not about the schedule check
         db::Connection::setFixedClock(kDocumentSaveNow);
         exec(u"INSERT INTO CarListInfo (CarCPH, CarName) VALUES ('粤A00001', '秦EV')"_s);
     }
