@@ -223,6 +223,7 @@ bool TFrmChongzhiDuihuan::loadCustomer(qint64 customId) {
   customId_ = c->customId;
   if (EdtSearch->text().trimmed().isEmpty())
     EdtSearch->setText(c->code);
+  lookedUp_ = EdtSearch->text().trimmed();
   CustomCode->setText(c->code);
   CustomName->setText(c->name);
   CustomType->setCurrentIndex(
@@ -242,25 +243,31 @@ bool TFrmChongzhiDuihuan::loadCustomer(qint64 customId) {
   return true;
 }
 
-void TFrmChongzhiDuihuan::BtnSearchClick() {
+// The customer the search field names, shown; none (with the refusal shown)
+// when it names nobody or several.
+std::optional<qint64> TFrmChongzhiDuihuan::findTyped() {
   std::optional<qint64> id;
   try {
     id = FindRechargeCustomer(core::DM_data->conn(), EdtSearch->text());
   } catch (const core::Refusal &r) {
     core::ShowInfo(r.text());
     EdtSearch->setFocus();
-    return;
+    return std::nullopt;
   } catch (const db::Error &e) {
     core::WriteErrorLog(e, kUnit, QStringLiteral("BtnSearchClick"), caption_);
-    return;
+    return std::nullopt;
   }
   if (!id) {
     core::ShowInfo(QStringLiteral("请重新输入，你输入的信息不存在.."));
     EdtSearch->setFocus();
-    return;
+    return std::nullopt;
   }
-  loadCustomer(*id);
+  if (!loadCustomer(*id))
+    return std::nullopt;
+  return id;
 }
+
+void TFrmChongzhiDuihuan::BtnSearchClick() { findTyped(); }
 
 void TFrmChongzhiDuihuan::RecomputePoints() {
   if (mode_ != RechargeExchange)
@@ -295,6 +302,10 @@ bool TFrmChongzhiDuihuan::validate() {
   // A code typed but not looked up names no customer yet.
   if (customId_ <= 0)
     return refuse(QStringLiteral("请先查询客户后再保存!"), EdtSearch);
+  // Another code or phone typed over the customer shown: the money goes to
+  // the customer the field names, looked up now.
+  if (EdtSearch->text().trimmed() != lookedUp_ && !findTyped())
+    return false;
   if (ClDepartID->currentText().trimmed().isEmpty())
     return refuse(QStringLiteral("处理部门不能为空!"), ClDepartID);
   if (JsrMan->currentText().trimmed().isEmpty())

@@ -75,12 +75,15 @@ public:
 
 private:
   bool loadCustomer(qint64 customId);
+  std::optional<qint64> findTyped();
   bool validate();
   bool refuse(const QString &text, QWidget *focus);
   QString handlerCode();
   RechargeRequest request();
 
   qint64 customId_ = 0;
+  // The search text that named the customer shown (trimmed).
+  QString lookedUp_;
   int mode_;
   QString caption_;
   bool shown_ = false;

@@ -1,5 +1,6 @@
 #include "customers/UntDuanxin.h"
 
+#include "core/widgets/DateEdit.h"
 #include "core/base/ActionRight.h"
 #include "core/base/OperationLog.h"
 #include "core/base/Ucommon.h"
@@ -105,9 +106,9 @@ TDuanxin::TDuanxin(QWidget* parent) : core::QueryListForm(queueDefinition(), par
         auto* dates = new QWidget(body);
         auto* dl = new QHBoxLayout(dates);
         dl->setContentsMargins(0, 0, 0, 0);
-        DTPFsBegin = new QDateEdit(dates);
+        DTPFsBegin = new core::TDateFilterEdit(dates);
         DTPFsBegin->setObjectName(u"DTPFsBegin"_s);
-        DTPFsEnd = new QDateEdit(dates);
+        DTPFsEnd = new core::TDateFilterEdit(dates);
         DTPFsEnd->setObjectName(u"DTPFsEnd"_s);
         for (QDateEdit* d : {DTPFsBegin, DTPFsEnd}) {
             d->setDisplayFormat(u"yyyy-MM-dd"_s);

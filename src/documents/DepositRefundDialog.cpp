@@ -54,6 +54,8 @@ void DepositRefundDialog::addOrderRefundFields(StageFormGrid& form, const QStrin
     TuiyaMan = NewStaffField(this, "TuiyaMan", kStaffFinance);
     TuiyaDate = NewDateField(this, "TuiyaDate", true);
     TuiyaNote = NewTextField(this, "TuiyaNote");
+    clearOnLoad(BenciTuiyajin);
+    startsNow(TuiyaDate);
 
     form.add(depositLabel, YajinMoneys);
     form.add(QStringLiteral("已退押金"), YTYajinMoney);

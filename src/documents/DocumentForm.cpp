@@ -241,11 +241,17 @@ void DocumentForm::connectPickers(const std::function<void(const QString&)>& fil
         ZhengjianCode->setModified(false);
     });
     // A plate typed and left that the register does not know says so (pricing then leaves the car's
-    // fields as they were).
+    // fields as they were); a disposed car is refused in the save's words before anything else is
+    // typed for it.
     QObject::connect(CarCPH, &QLineEdit::editingFinished, w, [this] {
         const QString plate = CarCPH->text().trimmed();
-        if (CarCPH->isModified() && !plate.isEmpty() && !CarInRegister(core::DM_data->conn(), plate))
-            tell(QStringLiteral("车牌号“") + plate + QStringLiteral("”不存在！"));
+        if (CarCPH->isModified() && !plate.isEmpty()) {
+            auto& conn = core::DM_data->conn();
+            if (!CarInRegister(conn, plate))
+                tell(QStringLiteral("车牌号“") + plate + QStringLiteral("”不存在！"));
+            else if (const QString refusal = DisposedCarRefusal(conn, plate); !refusal.isEmpty())
+                tell(refusal);
+        }
         CarCPH->setModified(false);
     });
     pickAction(UserAddress, [this] { core::ShowDiquSelect(UserAddress, UserAddress->width()); });

@@ -9,6 +9,14 @@
 
 namespace rental {
 
+namespace {
+
+QString disposedText(const QString& plate) {
+    return QStringLiteral("车辆 %1 已清理，不能租赁！").arg(plate.trimmed());
+}
+
+} // namespace
+
 bool CheckOrderCar(db::Connection& conn, const QString& plate) {
     db::Query q(conn, QStringLiteral("SELECT CarFlag FROM CarListInfo WHERE CarCPH = ?"));
     q.bind(plate.trimmed()).exec();
@@ -19,10 +27,17 @@ bool CheckOrderCar(db::Connection& conn, const QString& plate) {
         return false;
     }
     if (q.integer(0) & 1) {
-        core::ShowBox(title, QStringLiteral("车辆 %1 已清理，不能租赁！").arg(plate.trimmed()), ui::Icon::Information);
+        core::ShowBox(title, disposedText(plate), ui::Icon::Information);
         return false;
     }
     return true;
+}
+
+QString DisposedCarRefusal(db::Connection& conn, const QString& plate) {
+    const QString registered = fleet::NormalizePlate(plate);
+    db::Query q(conn, QStringLiteral("SELECT CarFlag FROM CarListInfo WHERE CarCPH = ?"));
+    q.bind(registered).exec();
+    return q.next() && (q.integer(0) & 1) ? disposedText(registered) : QString();
 }
 
 bool CarInRegister(db::Connection& conn, const QString& plate) {

@@ -11,6 +11,10 @@ namespace rental {
 // says so. The order window asks before it saves.
 bool CheckOrderCar(db::Connection& conn, const QString& plate);
 
+// "车辆 … 已清理，不能租赁！" when the plate names a disposed car of the register, else empty: what
+// the save says, said too when the plate is left.
+QString DisposedCarRefusal(db::Connection& conn, const QString& plate);
+
 // Whether the register holds a car of this plate (spelt in any of its ways, see NormalizePlate).
 bool CarInRegister(db::Connection& conn, const QString& plate);
 

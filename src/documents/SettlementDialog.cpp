@@ -84,6 +84,10 @@ void SettlementDialog::afterSave() {
     reload();
 }
 
+QString SettlementDialog::savedText() const {
+    return JiesuanDate->hasValue() ? StageDialog::savedText() : QStringLiteral("还车信息已保存，尚未结算！");
+}
+
 bool SettlementDialog::mayPrint() {
     return StageRecorded(fixNum(), QStringLiteral("JiesuanDate"), QStringLiteral("未结算，不能打印！"));
 }

@@ -60,6 +60,8 @@ protected:
     bool commit() override;
     void afterSave() override;
     bool mayPrint() override;
+    // Without a settlement date the save records the return only, and says so.
+    QString savedText() const override;
 
 private:
     SettlementKind settlement_;

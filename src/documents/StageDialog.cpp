@@ -247,7 +247,18 @@ void StageDialog::load(qint64 id) {
     if (CarCode && found)
         CarCode->setText(carCode_);
     core::write_sys_log(core::DM_data->LoginUserID, kind_.caption, kind_.enterRemark + carCode_);
+    for (QLineEdit* field : thisTime_)
+        field->clear();
     fillFields(found ? StageRow(q) : StageRow());
+    if (found) {
+        QDateTime now;
+        for (core::TDateEdit* field : ownDates_)
+            if (!field->hasValue()) {
+                if (!now.isValid())
+                    now = core::GetServerDateTime();
+                field->setDateTime(now);
+            }
+    }
     core::MarkInputSaved(this);
     // A stage the settled order refuses: said now, before anything is typed.
     if (found && !loadedSettlement_.isNull())
@@ -263,6 +274,18 @@ StageProcedure StageDialog::stageProcedure(db::Connection& conn) {
     StageProcedure procedure(conn, procedureOf(kind_));
     procedure.loadedColumns(&loadedColumns_);
     return procedure;
+}
+
+void StageDialog::clearOnLoad(QLineEdit* field) {
+    thisTime_.push_back(field);
+}
+
+void StageDialog::startsNow(core::TDateEdit* field) {
+    ownDates_.push_back(field);
+}
+
+QString StageDialog::savedText() const {
+    return QStringLiteral("保存成功！");
 }
 
 QString StageDialog::typedNumber() const {
@@ -358,7 +381,7 @@ bool StageDialog::save() {
         core::ShowBox(kTitle, QStringLiteral("保存出错, 请检查原因！"), ui::Icon::Critical);
         return false;
     }
-    core::ShowBox(kTitle, QStringLiteral("保存成功！"), ui::Icon::Question);
+    core::ShowBox(kTitle, savedText(), ui::Icon::Question);
     core::MarkInputSaved(this);
     afterSave();
     return true;

@@ -173,6 +173,15 @@ protected:
     // stores, -1 when none.
     virtual qint64 findByNumber(const QString& number) const;
 
+    // A field of this time's input (an amount to collect or refund now): emptied whenever an
+    // order is loaded, so what was typed for one order is never saved on the next.
+    void clearOnLoad(QLineEdit* field);
+    // A date of this stage (when the refund or the settlement is done): an order loaded without
+    // one shows the server's time in it, so the operator only changes it when it differs.
+    void startsNow(core::TDateEdit* field);
+    // What a successful save says ("保存成功！").
+    virtual QString savedText() const;
+
     // The settlement date of the order as loaded (NULL when none), for the save to name the
     // state its amounts rest on.
     QVariant loadedSettlementDate() const { return loadedSettlement_; }
@@ -201,6 +210,8 @@ private:
     QString loadedColumns_; // the fingerprint of the columns the stage's procedure keeps
     QVBoxLayout* body_ = nullptr;
     core::ListNavigator* navigator_ = nullptr;
+    std::vector<QLineEdit*> thisTime_;
+    std::vector<core::TDateEdit*> ownDates_;
 };
 
 // The stage forms' fields: label and field pairs, `columns` pairs to a row, in reading order.

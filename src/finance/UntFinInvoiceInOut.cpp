@@ -1,5 +1,6 @@
 #include "finance/UntFinInvoiceInOut.h"
 
+#include "core/widgets/DateEdit.h"
 #include "core/admin/UntExcelInsertList.h"
 #include "core/base/ActionRight.h"
 #include "core/base/OperationLog.h"
@@ -263,9 +264,9 @@ TFrmFinInvoiceInOut::TFrmFinInvoiceInOut(std::shared_ptr<InvoiceSecondRange> ran
         CBDate2->setObjectName(QStringLiteral("CBDate2"));
         for (const auto& k : definition().dateKinds)
             CBDate2->addItem(k.caption);
-        DTPBegin2 = new QDateEdit(body);
+        DTPBegin2 = new core::TDateFilterEdit(body);
         DTPBegin2->setObjectName(QStringLiteral("DTPBegin2"));
-        DTPEnd2 = new QDateEdit(body);
+        DTPEnd2 = new core::TDateFilterEdit(body);
         DTPEnd2->setObjectName(QStringLiteral("DTPEnd2"));
         for (QDateEdit* e : {DTPBegin2, DTPEnd2}) {
             e->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));

@@ -148,6 +148,7 @@ std::optional<CarProblem> CarData::check(db::Connection& conn, const CarRecord& 
 }
 
 CarSaveResult CarData::save(db::Connection& conn, CarRecord& r, const QString& operatorId) {
+    r.CarCPH = NormalizePlate(r.CarCPH); // as every other table names the car
     try {
         db::Transaction tx(conn);
         if (plateTaken(conn, r.CarCPH, r.Recnum))

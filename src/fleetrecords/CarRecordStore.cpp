@@ -2,6 +2,7 @@
 
 #include "core/base/Refusal.h"
 #include "core/server/Numbering.h"
+#include "core/server/PlateText.h"
 #include "db/Connection.h"
 #include "db/Error.h"
 #include "db/Query.h"
@@ -101,7 +102,10 @@ CarRecordStore::Saved CarRecordStore::save(db::Connection& conn, int kind, qint6
     QVariantList params;
     for (const auto& [column, value] : values) {
         columns << column;
-        params << value;
+        // The plate as the register keeps it, whatever the caller typed.
+        params << (column.compare(QStringLiteral("CarCPH"), Qt::CaseInsensitive) == 0 && !value.isNull()
+                       ? QVariant(core::server::NormalizePlate(value.toString()))
+                       : value);
     }
     db::Transaction tx(conn);
     Saved saved;

@@ -466,6 +466,46 @@ TEST_F(RechargeDbTest, LookupByCodeThenPhone) {
   EXPECT_EQ(balance(), Money::fromUnits(205));
 }
 
+// A code or phone typed over the customer shown and saved without 查询: the
+// money goes to the customer the field names, never to the one shown first.
+TEST_F(RechargeDbTest, SaveBooksToTheCustomerTyped) {
+  const qint64 other = customertest::addCustomer(
+      conn(), customertest::Customer(u"C002"_s).withTel(u"13900000002"_s));
+  login(0, 0);
+  for (const QString &typed : {u"C002"_s, u"13900000002"_s}) {
+    runDialog(
+        1,
+        [&typed](TFrmChongzhiDuihuan &f) {
+          EXPECT_EQ(f.CustomCode->text(), u"C001"_s);
+          f.EdtSearch->setText(typed);
+          f.CzMoneys->setText(u"50"_s);
+        },
+        [this] { ui->expectBox(u"提示"_s, u"保存成功!"_s); });
+  }
+  EXPECT_EQ(balance(), Money::fromUnits(200));
+  EXPECT_EQ(Money::fromDb(scalar(
+                u"SELECT DanMoneys FROM CustomInfo WHERE CustomID = ?"_s,
+                {other})),
+            Money::fromUnits(100));
+  EXPECT_EQ(scalar(u"SELECT COUNT(*) FROM CustomInfo_Xf WHERE CustomID = ?"_s,
+                   {other})
+                .toInt(),
+            2);
+
+  // A typed text that names nobody saves nothing.
+  runDialog(
+      1,
+      [](TFrmChongzhiDuihuan &f) {
+        f.EdtSearch->setText(u"nobody"_s);
+        f.CzMoneys->setText(u"50"_s);
+      },
+      [this] {
+        ui->expectBox(u"提示"_s, u"请重新输入，你输入的信息不存在.."_s);
+      });
+  EXPECT_EQ(balance(), Money::fromUnits(200));
+  EXPECT_EQ(countRows(u"CustomInfo_Xf"_s), 2);
+}
+
 // Points clearing: the share of every positive balance in scope, one kind-3 row
 // per customer under one number; a ratio outside (0, 1] is refused; the
 // operator is asked with the count.

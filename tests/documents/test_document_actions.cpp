@@ -34,6 +34,7 @@ class DocumentActionsDbTest : public AppDbTest {
 protected:
     void SetUp() override {
         AppDbTest::SetUp();
+        exec(u"UPDATE Sysbase SET ValueInt = 0 WHERE SysID = 21"_s); // bookings here are not about the schedule check
         db::Connection::setFixedClock(kDocumentActionsNow);
         // 0001 holds every right of the rental order's actions except editing sealed orders.
         addOperator(u"0001"_s, u"张三"_s, 0,

@@ -6,10 +6,16 @@
 
 #include "db/Error.h"
 #include "documents/server/DocumentSave.h"
+#include "fleet/CarRecord.h"
+#include "fleetrecords/CarRecordStore.h"
+#include "fleetrecords/CarRecords.h"
+#include "longterm/server/OrderSave.h"
+#include "reservations/server/ReservationSave.h"
 
 #include <QTemporaryDir>
 #include <QThread>
 #include <atomic>
+#include <functional>
 #include <thread>
 
 using namespace Qt::StringLiterals;
@@ -26,6 +32,7 @@ class DocumentSaveDbTest : public DbTest {
 protected:
     void SetUp() override {
         DbTest::SetUp();
+        exec(u"UPDATE Sysbase SET ValueInt = 0 WHERE SysID = 21"_s); // bookings here are not about the schedule check
         db::Connection::setFixedClock(kDocumentSaveNow);
         exec(u"INSERT INTO CarListInfo (CarCPH, CarName) VALUES ('粤A00001', '秦EV')"_s);
     }
@@ -338,4 +345,92 @@ TEST(DocumentSaveTwoWorkstationsDbTest, ReservationIsTakenUpOnce) {
     EXPECT_EQ(first->scalar(u"SELECT COUNT(*) FROM CarRepInfo WHERE YdCarCode = 'YY-1'"_s).toInt(), 1);
     EXPECT_EQ(first->scalar(u"SELECT FixNum FROM CarRepInfo WHERE YdCarCode = 'YY-1'"_s).toLongLong(), firstOrder);
     testsupport::dropFreshDatabase(std::move(first));
+}
+
+// An order names an existing customer or none, in every whole-row save, new or updated: an unknown
+// code is refused as the window says it, with nothing written; a known code and none save.
+TEST_F(DocumentSaveDbTest, SavesRefuseAnUnknownCustomer) {
+    exec(u"INSERT INTO CustomInfo (CustomCode, CustomName) VALUES ('C001', '张三')"_s);
+    using Save = std::function<void(DocumentRecord&)>;
+    const std::pair<const char*, Save> saves[] = {
+        {"rental", [&](DocumentRecord& r) { P_RepZulinInfoSave(conn(), r, u"0001"_s, true); }},
+        {"reservation", [&](DocumentRecord& r) { rental::server::P_RepZulinInfoSave_Yuyue(conn(), r, u"0001"_s, true); }},
+        {"long-term",
+         [&](DocumentRecord& r) {
+             longterm::server::P_RepChangzuInfoSave(conn(), r, longterm::server::ChangzuExtras{}, u"0001"_s, true);
+         }},
+    };
+    for (const auto& [kind, save] : saves) {
+        SCOPED_TRACE(kind);
+        const int before = countRows(u"CarRepInfo"_s);
+        DocumentRecord r = order();
+        r.CustomCode = u"ZZZ999"_s;
+        try {
+            save(r);
+            ADD_FAILURE() << "a new document with an unknown customer saved";
+        } catch (const db::Refused& e) {
+            EXPECT_EQ(e.message(), u"客户编号 ZZZ999 不存在！"_s);
+        }
+        EXPECT_EQ(countRows(u"CarRepInfo"_s), before);
+
+        r = order();
+        r.CustomCode = u"C001"_s;
+        save(r);
+        ASSERT_GT(r.FixNum, 0);
+        r.CustomCode = u"ZZZ999"_s;
+        EXPECT_THROW(save(r), db::Refused);
+        EXPECT_EQ(scalar(u"SELECT CustomCode FROM CarRepInfo WHERE FixNum = ?"_s, {r.FixNum}).toString(), u"C001"_s);
+        r.CustomCode.clear();
+        r.RowVersion = versionOf(r.FixNum);
+        save(r);
+        EXPECT_TRUE(scalar(u"SELECT CustomCode FROM CarRepInfo WHERE FixNum = ?"_s, {r.FixNum}).toString().isEmpty());
+    }
+}
+
+// Every save that stores a plate stores it as the register spells it (core::server::NormalizePlate),
+// so the schedule check, the status chart and the car search find the car: the rental,
+// reservation and long-term saves (CarRepInfo; the affiliation save has its own test), the vehicle
+// event records (CarFuzhuInfo) and the register itself (CarListInfo).
+TEST_F(DocumentSaveDbTest, EverySaveStoresThePlateAsTheRegisterSpellsIt) {
+    const QString typed = u" 粤b１２３４５ "_s;
+    const QString stored = u"粤B12345"_s;
+    const auto plateOfDocument = [&](qint64 id) {
+        return scalar(u"SELECT CarCPH FROM CarRepInfo WHERE FixNum = ?"_s, {id}).toString();
+    };
+    const std::pair<const char*, std::function<QString()>> saves[] = {
+        {"rental",
+         [&] {
+             DocumentRecord r = order(typed);
+             P_RepZulinInfoSave(conn(), r, u"0001"_s, true);
+             return plateOfDocument(r.FixNum);
+         }},
+        {"reservation",
+         [&] {
+             DocumentRecord r = order(typed);
+             rental::server::P_RepZulinInfoSave_Yuyue(conn(), r, u"0001"_s, true);
+             return plateOfDocument(r.FixNum);
+         }},
+        {"long-term",
+         [&] {
+             DocumentRecord r = order(typed);
+             longterm::server::P_RepChangzuInfoSave(conn(), r, longterm::server::ChangzuExtras{}, u"0001"_s, true);
+             return plateOfDocument(r.FixNum);
+         }},
+        {"vehicle record",
+         [&] {
+             const qint64 id =
+                 fleet::CarRecordStore::save(conn(), fleet::CarRecordInspection, 0, {{u"CarCPH"_s, typed}}, u"0001"_s).id;
+             return scalar(u"SELECT CarCPH FROM CarFuzhuInfo WHERE Recnum = ?"_s, {id}).toString();
+         }},
+        {"register",
+         [&] {
+             fleet::CarRecord car;
+             car.CarCPH = typed;
+             car.CarName = u"秦EV"_s;
+             EXPECT_EQ(fleet::CarData::save(conn(), car, u"0001"_s), fleet::CarSaveResult::Saved);
+             return scalar(u"SELECT CarCPH FROM CarListInfo WHERE Recnum = ?"_s, {car.Recnum}).toString();
+         }},
+    };
+    for (const auto& [what, save] : saves)
+        EXPECT_EQ(save(), stored) << what;
 }

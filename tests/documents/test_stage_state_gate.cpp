@@ -62,6 +62,10 @@ const QString kGatePickup = u"P_RepZulinInfoSave_Yanche"_s;
 
 class StageStateGateDbTest : public DbTest {
 protected:
+    void SetUp() override {
+        DbTest::SetUp();
+        exec(u"UPDATE Sysbase SET ValueInt = 0 WHERE SysID = 21"_s); // bookings here are not about the schedule check
+    }
     // A rental order (kind 0) or long-term order (2), rent 600, deposit 2000 taken.
     qint64 addOrder(int kind, int flags) {
         return scalar(u"INSERT INTO CarRepInfo (CarCode, FixType, DanjuFlags, CarBeginDate, CarEndDate, ZujinMoneys, "

@@ -64,6 +64,7 @@ class WritePathsDbTest : public AppDbTest {
 protected:
     void SetUp() override {
         AppDbTest::SetUp();
+        exec(u"UPDATE Sysbase SET ValueInt = 0 WHERE SysID = 21"_s); // bookings here are not about the schedule check
         std::vector<int> rights;
         db::Query q(conn(), u"SELECT PowerId FROM PowerQX"_s);
         q.exec();

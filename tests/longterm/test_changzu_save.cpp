@@ -29,6 +29,7 @@ class ChangzuSaveDbTest : public DbTest {
 protected:
     void SetUp() override {
         DbTest::SetUp();
+        exec(u"UPDATE Sysbase SET ValueInt = 0 WHERE SysID = 21"_s); // bookings here are not about the schedule check
         db::Connection::setFixedClock(kChangzuSaveNow);
         exec(u"INSERT INTO CarListInfo (CarCPH, CarName) VALUES ('粤A00001', '秦EV')"_s);
     }

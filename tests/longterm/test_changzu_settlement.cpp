@@ -98,6 +98,7 @@ class ChangzuSettlementSaveDbTest : public DbTest {
 protected:
     void SetUp() override {
         DbTest::SetUp();
+        exec(u"UPDATE Sysbase SET ValueInt = 0 WHERE SysID = 21"_s); // bookings here are not about the schedule check
         db::Connection::setFixedClock(kChangzuSettlementNow);
     }
     void TearDown() override {

@@ -219,7 +219,7 @@ TEST_F(ChangzuStagesDbTest, SettlementReturnOnlyChecksAndPrint) {
     d.HuanCarDate->setText(u"2026-12-01 09:30"_s);
     d.JiesuanMan->setCurrentIndex(-1);
     d.JiesuanMan->setEditText(QString());
-    ui.expectBox(kTitle, u"保存成功！"_s);
+    ui.expectBox(kTitle, u"还车信息已保存，尚未结算！"_s);
     EXPECT_TRUE(d.save());
     EXPECT_EQ(when(u"HuanCarDate"_s), u"2026-12-01 09:30"_s);
     EXPECT_TRUE(column(u"JiesuanDate"_s).isNull());

@@ -223,6 +223,10 @@ TEST_F(OrderWindowDbTest, TypedPlateIsLookedUp) {
     EXPECT_TRUE(w->CarName->text().isEmpty());
     leave(u"ab123"_s);
     EXPECT_EQ(w->CarName->text(), u"汉EV"_s);
+    // A disposed car is refused when its plate is left, in the words of the save.
+    exec(u"INSERT INTO CarListInfo (CarCPH, CarName, CarFlag) VALUES ('CD456', '秦EV', 1)"_s);
+    ui.expectBox(u"系统提示"_s, u"车辆 CD456 已清理，不能租赁！"_s);
+    leave(u"cd456"_s);
     EXPECT_TRUE(ui.allConsumed());
 }
 
@@ -294,6 +298,10 @@ TEST_F(OrderWindowDbTest, OrderForACallLinksTheCall) {
     refuseWrites(u"RepInfo_TelReced"_s, u"locked"_s);
     auto* other = rental::ShowFixInfo(-1, nullptr, u"13900000009"_s, call, QString());
     fill(*other);
+    // The same car for the same days: the schedule check of a new database asks first.
+    ui.expectBox(u"提示"_s,
+                 u"车辆 粤A00001 2026-12-02 10:00 至 2026-12-04 10:00 已被租赁单 ZL20261201-0001 占用，是否继续？"_s,
+                 QMessageBox::Yes);
     ui.expectBox(u"系统提示"_s, u"保存出错, 请检查原因！"_s);
     EXPECT_FALSE(other->Save());
     EXPECT_EQ(countRows(u"CarRepInfo"_s), 1);

@@ -106,6 +106,15 @@ TEST_F(ScheduleInSaveDbTest, SavesRefuseAClashBySwitch) {
     EXPECT_EQ(countRows(u"CarRepInfo"_s), 2);
 }
 
+// A new database checks the schedule from the first day: switch 21 starts at 1, so a second
+// booking of the car for the same days is refused unless the operator answered yes.
+TEST_F(ScheduleInSaveDbTest, ANewDatabaseRefusesAClashNotAnswered) {
+    EXPECT_EQ(scalar(u"SELECT ValueInt FROM Sysbase WHERE SysID = 21"_s).toInt(), 1);
+    DocumentRecord order = bookingOf(3, 4);
+    EXPECT_EQ(refusalOfSave([&] { rental::server::P_RepZulinInfoSave(conn(), order, u"0001"_s); }), kBookedClash);
+    EXPECT_EQ(countRows(u"CarRepInfo"_s), 1);
+}
+
 // An update that keeps the car and the period books nothing new: a correction of an order that
 // clashes with a booking written under switch 1 still saves. Moving the period is checked.
 TEST_F(ScheduleInSaveDbTest, UpdatesAreCheckedWhenTheyMoveTheBooking) {

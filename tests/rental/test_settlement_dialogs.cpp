@@ -161,8 +161,9 @@ TEST_F(SettlementDialogsDbTest, SettlementChecksAndUnsettledPrint) {
     // The return alone: no money, no settlement data.
     d.BenciTuiyajin->clear();
     d.JiesuanDate->clear();
-    ui.expectBox(u"系统提示"_s, u"保存成功！"_s);
+    ui.expectBox(u"系统提示"_s, u"还车信息已保存，尚未结算！"_s);
     EXPECT_TRUE(d.save());
+    EXPECT_TRUE(scalar(u"SELECT JiesuanDate FROM CarRepInfo WHERE FixNum = ?"_s, {order}).isNull());
     EXPECT_FALSE(scalar(u"SELECT HuanCarDate FROM CarRepInfo WHERE FixNum = ?"_s, {order}).isNull());
     ui.expectBox(u"系统提示"_s, u"未结算，不能打印！"_s);
     d.BtnPrint->click();
@@ -223,6 +224,49 @@ TEST_F(SettlementDialogsDbTest, DepositRefundChecksAndBooksOnce) {
     d.BenciTuiyajin->setText(u"100"_s);
     ui.expectBox(u"系统提示"_s, u"未收取押金，不能退押金操作！"_s);
     EXPECT_FALSE(d.save());
+}
+
+// A refund typed on one order never stays for the next: looking another order up (after 是 to
+// the question) empties 退押金额, so saving refunds nothing on the order now shown.
+TEST_F(SettlementDialogsDbTest, DepositRefundIsEmptiedWhenAnotherOrderIsLoaded) {
+    login(false);
+    const qint64 other = receipttest::addRental(conn(), u"ZL-0002"_s, QString(), store);
+    exec(u"UPDATE CarRepInfo SET YajinMoneys = 1000, SyYajinMoney = 1000, DanjuFlags = 8 WHERE FixNum = ?"_s,
+         {other});
+    ScriptedUi ui;
+    TFrmTuiyajin d;
+    d.open(-1, nullptr);
+    d.CarCode->setText(u"ZL-0001"_s);
+    d.BtnCX->click();
+    ASSERT_EQ(d.fixNum(), order);
+    d.BenciTuiyajin->setText(u"800"_s);
+
+    d.CarCode->setText(u"ZL-0002"_s);
+    ui.expectBox(u"询问"_s, u"是否放弃未保存的修改？"_s, QMessageBox::Yes);
+    d.BtnCX->click();
+    ASSERT_EQ(d.fixNum(), other);
+    EXPECT_TRUE(d.BenciTuiyajin->text().isEmpty());
+    choose(d.TuiyaMan, u"王会计"_s);
+    d.TuiyaDate->setText(u"2026-12-01"_s);
+    ui.expectBox(u"系统提示"_s, u"请输入本次退押金！"_s);
+    EXPECT_FALSE(d.save());
+    EXPECT_FALSE(stagetest::storedAmount(conn(), other, "YTYajinMoney"));
+}
+
+// The refund's and the settlement's own dates start at the server's time on an order that has
+// none, so the operator is not refused for a date he was never shown.
+TEST_F(SettlementDialogsDbTest, StageDatesStartAtTheServerTime) {
+    login(false);
+    ScriptedUi ui;
+    TFrmTuiyajin refund;
+    refund.open(order, nullptr);
+    EXPECT_EQ(refund.TuiyaDate->date(), QDate(2026, 12, 1));
+    TFrmHuanCarJiesuan settlement;
+    settlement.open(order, nullptr);
+    EXPECT_EQ(settlement.JiesuanDate->text(), u"2026-12-01 09:45"_s);
+    TFrmTuiyajin none;
+    none.open(-1, nullptr);
+    EXPECT_FALSE(none.TuiyaDate->hasValue()) << "no order, no date";
 }
 
 // The costs: nine items of 100.00 make 900.00; emptied, the total is empty and NULLs are stored.

@@ -81,6 +81,7 @@ class StageSavesDbTest : public DbTest {
 protected:
     void SetUp() override {
         DbTest::SetUp();
+        exec(u"UPDATE Sysbase SET ValueInt = 0 WHERE SysID = 21"_s); // bookings here are not about the schedule check
         db::Connection::setFixedClock(kStageSavesNow);
     }
     void TearDown() override {

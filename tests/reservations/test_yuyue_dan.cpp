@@ -45,6 +45,7 @@ class YuyueDanDbTest : public AppDbTest {
 protected:
     void SetUp() override {
         AppDbTest::SetUp();
+        exec(u"UPDATE Sysbase SET ValueInt = 0 WHERE SysID = 21"_s); // bookings here are not about the schedule check
         db::Connection::setFixedClock(kYuyueDanNow);
         store = scalar(u"INSERT INTO Department (DepartName, DepartFlag) VALUES ('一号店', 0) RETURNING DepartID"_s).toInt();
         other = scalar(u"INSERT INTO Department (DepartName, DepartFlag) VALUES ('二号店', 0) RETURNING DepartID"_s).toInt();
@@ -464,7 +465,13 @@ TEST_F(YuyueDanDbTest, SameCustomerKeepsTheCustomer) {
 
 // The save procedure on its own: it refuses what is not a reservation, and a deposit once taken
 // stays as taken.
-class ReservationSaveDbTest : public DbTest {};
+class ReservationSaveDbTest : public DbTest {
+protected:
+    void SetUp() override {
+        DbTest::SetUp();
+        exec(u"UPDATE Sysbase SET ValueInt = 0 WHERE SysID = 21"_s); // bookings here are not about the schedule check
+    }
+};
 
 TEST_F(ReservationSaveDbTest, RefusesOtherKindsAndKeepsATakenDeposit) {
     db::Connection::setFixedClock(kYuyueDanNow);

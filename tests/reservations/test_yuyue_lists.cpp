@@ -41,6 +41,7 @@ class YuyueListsDbTest : public testsupport::DocumentListDbTest {
 protected:
     void SetUp() override {
         DocumentListDbTest::SetUp();
+        exec(u"UPDATE Sysbase SET ValueInt = 0 WHERE SysID = 21"_s); // bookings here are not about the schedule check
         openAsZhangsan(kBatchRights, {{u"0002"_s, u"李四"_s}});
     }
 

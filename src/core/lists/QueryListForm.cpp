@@ -17,6 +17,7 @@
 #include <QStyle>
 #include <QComboBox>
 #include <QDateEdit>
+#include "core/widgets/DateEdit.h"
 #include <QDialog>
 #include <QFrame>
 #include <QGridLayout>
@@ -307,9 +308,9 @@ void QueryListForm::buildPanel() {
         auto* dates = new QWidget(body);
         auto* dl = new QHBoxLayout(dates);
         dl->setContentsMargins(0, 0, 0, 0);
-        DTPBegin = new QDateEdit(dates);
+        DTPBegin = new core::TDateFilterEdit(dates);
         DTPBegin->setObjectName(QStringLiteral("DTPBegin"));
-        DTPEnd = new QDateEdit(dates);
+        DTPEnd = new core::TDateFilterEdit(dates);
         DTPEnd->setObjectName(QStringLiteral("DTPEnd"));
         for (auto* d : {DTPBegin, DTPEnd}) {
             d->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));

@@ -13,7 +13,8 @@ INSERT INTO sysinfo (userID, SoftName, COMname, LXpen, tel, adder, CZnum, YBnum,
 -- Switches 1 to 30. Numbers 16, 17, 18 and 27 are read by nothing and carry
 -- no name, so the switch list does not show them. A new database starts with
 -- 8 and 9 on, so the money of settlements, refunds and recharges reaches the
--- cash ledger from the first day.
+-- cash ledger from the first day, and with 21 at 1, so a car booked twice for
+-- the same time is only saved when the operator answers yes.
 INSERT INTO Sysbase (SysID, Name, ValueInt, Note) VALUES
 (1, '公告滚动显示', 1, '1:主界面滚动显示公告；0:不显示公告'),
 (2, '限制登录电脑', 0, '非0:除ADMIN外的操作员只能在已开通的电脑上登录（终端设置）；0:不限制'),
@@ -35,7 +36,7 @@ INSERT INTO Sysbase (SysID, Name, ValueInt, Note) VALUES
 (18, NULL, 0, NULL),
 (19, '客户折扣', 0, '1:租赁、预约、续租、长租填价格时按客户折扣计算；0:不打折'),
 (20, '黑名单提醒', 0, '非0:按客户身份证号检查是否在黑名单中并提醒；0:不检查'),
-(21, '车辆重复预订检查', 0, '0:不检查车辆租赁、预约时间冲突；1:提示是否继续；2:禁止保存'),
+(21, '车辆重复预订检查', 1, '0:不检查，同一辆车同一时间可被重复租赁、预约；1:时间冲突时提示是否继续，选“否”不保存；2:时间冲突时禁止保存'),
 (22, '下拉列表模糊选择', 0, '非0:在下拉列表中输入时自动选中包含输入内容的项目；0:关闭'),
 (23, '结算后才回访', 0, '1:租赁回访提醒及未回访列表只包括已结算的租赁单；0:包括全部租赁单'),
 (24, '挂靠车主短信', 0, '1:挂靠车辆租赁开单及挂靠结算时给车主发送短信；0:不发送'),

@@ -3,6 +3,7 @@
 #include "core/base/Ucommon.h"
 
 #include <QFocusEvent>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QRegularExpression>
 
@@ -18,8 +19,20 @@ QString TDateEdit::format() const {
     return kind_ == Date ? QStringLiteral("yyyy-MM-dd") : QStringLiteral("yyyy-MM-dd hh:mm");
 }
 
+QString TDateEdit::mask() const {
+    return kind_ == Date ? QStringLiteral("9999-99-99;0") : QStringLiteral("9999-99-99 99:99;0");
+}
+
 QDateTime TDateEdit::parseValue(const QString& raw, Kind kind) {
-    const QString text = raw.trimmed();
+    QString text = raw.trimmed();
+    // Digits only, as typed or pasted without separators: yyyyMMdd, and for a date-time also
+    // yyyyMMddhhmm.
+    static const QRegularExpression digits(QStringLiteral(R"(^\d{8}(\d{4})?$)"));
+    if (const auto m = digits.match(text); m.hasMatch() && (kind == DateTime || m.captured(1).isEmpty())) {
+        text = text.left(4) + u'-' + text.mid(4, 2) + u'-' + text.mid(6, 2);
+        if (!m.captured(1).isEmpty())
+            text += u' ' + m.captured(1).left(2) + u':' + m.captured(1).mid(2);
+    }
     static const QRegularExpression dateOnly(QStringLiteral(R"(^\d{4}-\d{1,2}-\d{1,2}$)"));
     if (kind == Date && !dateOnly.match(text).hasMatch())
         return {};
@@ -48,6 +61,7 @@ void TDateEdit::setDate(const QDate& date) {
 
 void TDateEdit::setDateTime(const QDateTime& dateTime) {
     setInputMask(QString());
+    beforeTyping_ = QDateTime();
     if (!dateTime.isValid() || dateTime.date() < earliestDate())
         clear();
     else
@@ -70,7 +84,7 @@ void TDateEdit::focusInEvent(QFocusEvent* event) {
     QLineEdit::focusInEvent(event);
     if (isReadOnly() || hasValue())
         return;
-    setInputMask(kind_ == Date ? QStringLiteral("9999-99-99;0") : QStringLiteral("9999-99-99 99:99;0"));
+    setInputMask(mask());
     freshTemplate_ = true;
     startAtFirstDigit();
 }
@@ -92,15 +106,70 @@ void TDateEdit::mouseReleaseEvent(QMouseEvent* event) {
     startAtFirstDigit();
 }
 
+void TDateEdit::keyPressEvent(QKeyEvent* event) {
+    const QString typed = event->text();
+    if (!isReadOnly() && typed.size() == 1 && typed.at(0).isDigit()) {
+        const QString shown = currentText();
+        const bool wholeSelected = hasSelectedText() && selectionStart() == 0 && selectedText().size() >= text().size();
+        const bool startOver = freshTemplate_ || wholeSelected || cursorPosition() >= shown.size();
+        if (!beforeTyping_.isValid())
+            beforeTyping_ = dateTime();
+        if (startOver) {
+            // A new date from the template's first digit.
+            setInputMask(mask());
+            setText(QString());
+            setCursorPosition(0);
+            freshTemplate_ = false;
+        } else if (inputMask().isEmpty()) {
+            // Inside a value: the digit replaces the one under the cursor, as the template does.
+            const int at = cursorPosition();
+            setInputMask(mask());
+            setText(shown);
+            setCursorPosition(at);
+        }
+    }
+    QLineEdit::keyPressEvent(event);
+}
+
 void TDateEdit::focusOutEvent(QFocusEvent* event) {
     freshTemplate_ = false;
     const QDateTime value = dateTime();
+    const QDateTime before = beforeTyping_;
+    beforeTyping_ = QDateTime();
     leaveTemplate();
     if (value.isValid())
         setText(value.toString(format()));
+    else if (before.isValid())
+        setText(before.toString(format()));
     else if (!isReadOnly())
         clear();
     QLineEdit::focusOutEvent(event);
+}
+
+TDateFilterEdit::TDateFilterEdit(QWidget* parent) : QDateEdit(parent) {}
+
+void TDateFilterEdit::focusInEvent(QFocusEvent* event) {
+    typing_ = false;
+    QDateEdit::focusInEvent(event);
+}
+
+void TDateFilterEdit::keyPressEvent(QKeyEvent* event) {
+    const QString typed = event->text();
+    const QChar c = typed.size() == 1 ? typed.at(0) : QChar();
+    if (c.isDigit()) {
+        const QLineEdit* line = lineEdit();
+        const bool whole = line->hasSelectedText() && line->selectedText() == line->text();
+        if (whole || !typing_) {
+            setSelectedSection(QDateTimeEdit::YearSection);
+            typing_ = true;
+        }
+    } else if (QStringLiteral("-/. :").contains(c) && !c.isNull() && lineEdit()->hasSelectedText()) {
+        // The edit moved to the next part after a full year or month: the separator is already
+        // behind the cursor.
+        event->accept();
+        return;
+    }
+    QDateEdit::keyPressEvent(event);
 }
 
 void TDateEdit::mouseDoubleClickEvent(QMouseEvent* event) {

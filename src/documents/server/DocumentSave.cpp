@@ -5,6 +5,7 @@
 #include "documents/server/WriteGate.h"
 
 #include "core/server/Numbering.h"
+#include "core/server/PlateText.h"
 #include "db/Connection.h"
 #include "db/Error.h"
 #include "db/Query.h"
@@ -59,6 +60,15 @@ void keepTakenDeposit(DocumentRecord& order, const StoredOrder& stored) {
 }
 
 } // namespace
+
+void RefuseUnknownCustomer(db::Connection& conn, const QString& operation, const QString& code,
+                           const QString& storedCode) {
+    const QString customer = code.trimmed();
+    if (customer.isEmpty() || customer == storedCode.trimmed())
+        return;
+    if (!conn.scalar(QStringLiteral("SELECT 1 FROM CustomInfo WHERE CustomCode = ?"), {customer}).isValid())
+        throw db::Refused(operation, QStringLiteral("客户编号 %1 不存在！").arg(customer));
+}
 
 CarBooking BookingOf(const DocumentRecord& document, int scheduleKind) {
     return {scheduleKind, document.FixNum, document.CarCPH.trimmed(), document.CarBeginDate, document.CarEndDate,
@@ -144,11 +154,13 @@ SavedDocument P_RepZulinInfoSave(db::Connection& conn, DocumentRecord& order, co
     db::Transaction tx(conn);
     order.FixType = 0;
     order.YdCarCode = order.YdCarCode.trimmed();
+    order.CarCPH = core::server::NormalizePlate(order.CarCPH);
     QString released;
     const bool isNew = order.FixNum < 1;
     bool marksFrozen = false;
     bool voided = false;
     if (isNew) {
+        RefuseUnknownCustomer(conn, kSaveOperation, order.CustomCode);
         RefuseScheduleClash(conn, kSaveOperation, BookingOf(order, kScheduleRental), clashAccepted);
         order.InputMan = operatorId;
         order.CarCode = core::server::fn_GetDanCode(conn, conn.serverNow(), kRentalSeries);
@@ -158,6 +170,7 @@ SavedDocument P_RepZulinInfoSave(db::Connection& conn, DocumentRecord& order, co
         const StoredOrder stored = readStoredOrder(conn, gate);
         if (!loaded && stored.record.RowVersion != order.RowVersion)
             throw db::ChangedElsewhere(kSaveOperation);
+        RefuseUnknownCustomer(conn, kSaveOperation, order.CustomCode, stored.record.CustomCode);
         voided = stored.record.DanjuFlags & kVoid;
         keepTakenDeposit(order, stored);
         if (BooksCarAnew(order, stored.record, voided || stored.returned))

@@ -38,6 +38,12 @@ struct SavedDocument {
 SavedDocument P_RepZulinInfoSave(db::Connection& conn, DocumentRecord& order, const QString& operatorId,
                                  bool clashAccepted = false, const DocumentRecord* loaded = nullptr);
 
+// An order names an existing customer or none: a customer code (trimmed) that is no customer's
+// is refused (db::Refused of `operation`, "客户编号 … 不存在！"). A code the stored document
+// already names (`storedCode`) is not looked up again. Runs in the caller's transaction.
+void RefuseUnknownCustomer(db::Connection& conn, const QString& operation, const QString& code,
+                           const QString& storedCode = QString());
+
 // The booking a document's save writes, for RefuseScheduleClash: its car and CarBeginDate to
 // CarEndDate, and for a rental order the reservation it names.
 CarBooking BookingOf(const DocumentRecord& document, int scheduleKind);

@@ -181,6 +181,7 @@ rental::server::SavedDocument P_RepChangzuInfoSave(db::Connection& conn, rental:
     bool marksFrozen = false;
     ChangzuExtras written = extras;
     if (isNew) {
+        rental::server::RefuseUnknownCustomer(conn, kOperation, order.CustomCode);
         checkSchedule();
         order.InputMan = operatorId;
         order.CarCode = core::server::fn_GetDanCode(conn, conn.serverNow(), kLongTermSeries);
@@ -190,6 +191,7 @@ rental::server::SavedDocument P_RepChangzuInfoSave(db::Connection& conn, rental:
         rental::server::WriteGate gate(conn, {WritePath::LongTermSave, order.FixNum, operatorId, kOperation, {},
                                               std::nullopt});
         const StoredState stored = readStored(conn, gate, order, !loaded);
+        rental::server::RefuseUnknownCustomer(conn, kOperation, order.CustomCode, stored.record.CustomCode);
         if (stored.booksCarAnew)
             checkSchedule();
         marksFrozen = stored.marksFrozen;

@@ -130,6 +130,7 @@ TFrmHuanCarJiesuan::TFrmHuanCarJiesuan(QWidget* parent)
     YYTuiyajinDate = NewDateField(this, "YYTuiyajinDate", true);
     JiesuanMan = NewStaffField(this, "JiesuanMan", kHuanCarJiesuanStaffFinance);
     JiesuanDate = NewDateField(this, "JiesuanDate");
+    startsNow(JiesuanDate);
     JiesuanNote = NewTextField(this, "JiesuanNote");
 
     StageFormGrid order(this, NewFieldGroup(this, body(), QStringLiteral("租赁信息")), 4);

@@ -2,6 +2,7 @@
 #include "documents/server/DocumentKinds.h"
 
 #include "core/server/Numbering.h"
+#include "core/server/PlateText.h"
 #include "db/Connection.h"
 #include "db/Error.h"
 #include "db/Query.h"
@@ -47,7 +48,9 @@ SavedDocument P_RepZulinInfoSave_Yuyue(db::Connection& conn, DocumentRecord& res
                                        bool clashAccepted, const DocumentRecord* loaded) {
     db::Transaction tx(conn);
     reservation.FixType = kReservationKind;
+    reservation.CarCPH = core::server::NormalizePlate(reservation.CarCPH);
     if (reservation.FixNum < 1) {
+        RefuseUnknownCustomer(conn, kReservationSaveOperation, reservation.CustomCode);
         RefuseScheduleClash(conn, kReservationSaveOperation, BookingOf(reservation, kScheduleReservation),
                             clashAccepted);
         reservation.InputMan = operatorId;
@@ -57,6 +60,7 @@ SavedDocument P_RepZulinInfoSave_Yuyue(db::Connection& conn, DocumentRecord& res
         WriteGate gate(conn, {WritePath::ReservationSave, reservation.FixNum, operatorId, kReservationSaveOperation, {},
                               std::nullopt});
         const DocumentRecord stored = keepTakenDeposit(conn, gate, reservation, !loaded);
+        RefuseUnknownCustomer(conn, kReservationSaveOperation, reservation.CustomCode, stored.CustomCode);
         if (BooksCarAnew(reservation, stored, stored.DanjuFlags & (kVoid | kTakenUp)))
             RefuseScheduleClash(conn, kReservationSaveOperation, BookingOf(reservation, kScheduleReservation),
                                 clashAccepted);

@@ -148,6 +148,104 @@ TEST(DateEdit, TypingIntoAnEmptyFieldReachedByClickOrTab) {
     }
 }
 
+// A field that already holds a date: the operator types a new one over it, with the whole value
+// selected or the cursor after it, as written or as bare digits, and the field holds the typed
+// date, also after leaving it. A digit typed inside the value replaces the one under the cursor;
+// a date left unfinished gives back the one it held.
+TEST(DateEdit, TypingOverAFilledField) {
+    enum class Place { SelectAll, CursorAtEnd, TabIn };
+    struct Case {
+        TDateEdit::Kind kind;
+        Place place;
+        const char16_t* typed;
+        QDateTime expected;
+    };
+    const QDateTime day(QDate(2027, 1, 10), QTime(0, 0));
+    const QDateTime stamp(QDate(2027, 1, 10), QTime(8, 30));
+    const Case cases[] = {
+        {TDateEdit::Date, Place::SelectAll, u"2027-01-10", day},
+        {TDateEdit::Date, Place::SelectAll, u"20270110", day},
+        {TDateEdit::Date, Place::CursorAtEnd, u"20270110", day},
+        {TDateEdit::Date, Place::TabIn, u"2027-01-10", day},
+        {TDateEdit::DateTime, Place::SelectAll, u"202701100830", stamp},
+        {TDateEdit::DateTime, Place::CursorAtEnd, u"2027-01-10 08:30", stamp},
+        {TDateEdit::DateTime, Place::TabIn, u"202701100830", stamp},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(QString::fromUtf16(c.typed).toStdString() + " place " + std::to_string(int(c.place)));
+        QDialog form;
+        auto* layout = new QVBoxLayout(&form);
+        auto* before = new QLineEdit(&form);
+        auto* edit = new TDateEdit(c.kind, &form);
+        auto* after = new QLineEdit(&form);
+        for (QWidget* w : std::initializer_list<QWidget*>{before, edit, after})
+            layout->addWidget(w);
+        edit->setDateTime(QDateTime(QDate(2026, 12, 1), QTime(9, 45)));
+        form.show();
+        form.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+        before->setFocus();
+        switch (c.place) {
+        case Place::SelectAll:
+            edit->setFocus();
+            edit->selectAll();
+            break;
+        case Place::CursorAtEnd:
+            edit->setFocus();
+            edit->end(false);
+            break;
+        case Place::TabIn:
+            QTest::keyClick(before, Qt::Key_Tab);
+            break;
+        }
+        ASSERT_EQ(QApplication::focusWidget(), edit);
+        QTest::keyClicks(edit, QString::fromUtf16(c.typed));
+        EXPECT_EQ(edit->dateTime(), c.expected) << edit->displayText().toStdString();
+        after->setFocus();
+        EXPECT_EQ(edit->dateTime(), c.expected) << edit->text().toStdString();
+    }
+
+    TDateEdit edit;
+    edit.setDate(QDate(2026, 12, 1));
+    edit.setCursorPosition(8);
+    QTest::keyClicks(&edit, u"15"_s);
+    EXPECT_EQ(edit.date(), QDate(2026, 12, 15)) << edit.displayText().toStdString();
+    focusOut(&edit);
+    EXPECT_EQ(edit.text(), u"2026-12-15"_s);
+
+    edit.selectAll();
+    QTest::keyClicks(&edit, u"2027"_s);
+    focusOut(&edit);
+    EXPECT_EQ(edit.text(), u"2026-12-15"_s) << "an unfinished date gives back the one held";
+}
+
+// The lists' date filters: a date typed as written or as bare digits is the date the filter
+// holds, wherever the cursor was and whether the text was selected or not.
+TEST(DateFilterEdit, TypedDateIsTheFilter) {
+    enum class Place { Entered, SelectAll, CursorAtEnd, CursorAtStart };
+    for (Place place : {Place::Entered, Place::SelectAll, Place::CursorAtEnd, Place::CursorAtStart}) {
+        for (const QString& typed : {u"20270110"_s, u"2027-01-10"_s, u"2027-1-10"_s}) {
+            SCOPED_TRACE(typed.toStdString() + " place " + std::to_string(int(place)));
+            TDateFilterEdit edit;
+            edit.setDisplayFormat(u"yyyy-MM-dd"_s);
+            edit.setDate(QDate(2026, 12, 1));
+            edit.show();
+            edit.activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&edit));
+            edit.setFocus();
+            auto* line = edit.findChild<QLineEdit*>();
+            if (place == Place::SelectAll)
+                line->selectAll();
+            else if (place == Place::CursorAtEnd)
+                line->end(false);
+            else if (place == Place::CursorAtStart)
+                line->setCursorPosition(0);
+            QTest::keyClicks(&edit, typed);
+            EXPECT_EQ(edit.date(), QDate(2027, 1, 10));
+        }
+    }
+}
+
 TEST(MoneyEdit, AcceptsOnlyAmountCharactersAndRoundTrips) {
     TMoneyEdit amount;
     QTest::keyClicks(&amount, u"12a.5-x"_s);
