@@ -25,10 +25,9 @@ bool isBusy(const QSqlError& error) {
 
 // The server is gone or ended the session: connection_exception (class 08), or the server's
 // shutdown or termination of the backend (57P01 to 57P03); libpq's own texts when the client found
-// the connection closed before any server answer.
+// the connection closed before any server answer. (Not QSqlError::ConnectionError: the SQLite
+// driver reports every failed step with that type.)
 bool isConnectionLost(const QSqlError& error) {
-    if (error.type() == QSqlError::ConnectionError)
-        return true;
     const QString code = error.nativeErrorCode();
     if (code.startsWith(QLatin1String("08")) || code == QLatin1String("57P01") || code == QLatin1String("57P02")
         || code == QLatin1String("57P03"))
