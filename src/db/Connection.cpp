@@ -117,7 +117,7 @@ void Connection::reconnectIfLost() {
     QSqlDatabase db = database();
     db.close();
     if (!db.open())
-        throw Error(QStringLiteral("reconnect"), engineText(db.lastError()));
+        throw ConnectionLost(QStringLiteral("reconnect"), engineText(db.lastError()));
     setUpPostgresSession();
 }
 

@@ -1,6 +1,7 @@
 #include "db/Error.h"
 
 #include <QSqlError>
+#include <atomic>
 
 namespace db {
 
@@ -22,7 +23,33 @@ bool isBusy(const QSqlError& error) {
     return code == QLatin1String("40P01");
 }
 
+// The server is gone or ended the session: connection_exception (class 08), or the server's
+// shutdown or termination of the backend (57P01 to 57P03); libpq's own texts when the client found
+// the connection closed before any server answer. (Not QSqlError::ConnectionError: the SQLite
+// driver reports every failed step with that type.)
+bool isConnectionLost(const QSqlError& error) {
+    const QString code = error.nativeErrorCode();
+    if (code.startsWith(QLatin1String("08")) || code == QLatin1String("57P01") || code == QLatin1String("57P02")
+        || code == QLatin1String("57P03"))
+        return true;
+    const QString text = error.text();
+    return text.contains(QLatin1String("server closed the connection unexpectedly"))
+        || text.contains(QLatin1String("no connection to the server"))
+        || text.contains(QLatin1String("terminating connection"));
+}
+
+std::atomic<bool> g_untoldLoss{false};
+
 } // namespace
+
+ConnectionLost::ConnectionLost(const QString& operation, const QString& engineText)
+    : Refused(operation, text(), engineText) {
+    g_untoldLoss = true;
+}
+
+bool takeUntoldConnectionLoss() {
+    return g_untoldLoss.exchange(false);
+}
 
 QString engineText(const QSqlError& error) {
     QString text = error.databaseText().trimmed();
@@ -34,6 +61,12 @@ QString engineText(const QSqlError& error) {
 }
 
 void throwEngineError(const QString& operation, const QSqlError& error, const QString& context) {
+    if (isConnectionLost(error)) {
+        QString text = engineText(error);
+        if (!context.isEmpty())
+            text += QStringLiteral(" [") + context + QLatin1Char(']');
+        throw ConnectionLost(operation, text);
+    }
     if (isLockTimeout(error))
         throw LockTimeout(operation);
     if (isBusy(error))

@@ -10,18 +10,27 @@ namespace db {
 // A failed database operation: the engine's text and the name of the operation that failed.
 class Error : public std::runtime_error {
 public:
-    Error(const QString& operation, const QString& message)
-        : std::runtime_error((operation + QStringLiteral(": ") + message).toStdString()),
-          operation_(operation), message_(message) {}
+    Error(const QString& operation, const QString& message) : Error(operation, message, QString()) {}
 
     const QString& operation() const { return operation_; }
     // The engine's (or our procedure's) own message, without the operation name.
     const QString& message() const { return message_; }
     QString text() const { return QString::fromStdString(what()); }
+    // What the error file keeps: the message, and the engine's own text when the message is
+    // worded for the operator instead.
+    QString logText() const { return detail_.isEmpty() ? message_ : message_ + QStringLiteral(" (") + detail_ + QLatin1Char(')'); }
+
+protected:
+    Error(const QString& operation, const QString& message, const QString& detail)
+        : std::runtime_error((operation + QStringLiteral(": ") + message
+                              + (detail.isEmpty() ? QString() : QStringLiteral(" (") + detail + QLatin1Char(')')))
+                                 .toStdString()),
+          operation_(operation), message_(message), detail_(detail) {}
 
 private:
     QString operation_;
     QString message_;
+    QString detail_;
 };
 
 // A server procedure's refusal of what it was asked (a sealed document, a clash): the message is
@@ -29,7 +38,26 @@ private:
 class Refused : public Error {
 public:
     Refused(const QString& operation, const QString& message) : Error(operation, message) {}
+
+protected:
+    Refused(const QString& operation, const QString& message, const QString& detail)
+        : Error(operation, message, detail) {}
 };
+
+// The database server cannot be reached: the connection was lost (the server stopped, the network
+// failed, the session was ended) or could not be opened again. The operator is told so in his
+// words; the engine's text (which may carry the statement) goes only to the error file (logText).
+// Nothing of the statement's transaction was kept; the next action opens the connection again.
+class ConnectionLost : public Refused {
+public:
+    ConnectionLost(const QString& operation, const QString& engineText);
+    static QString text() { return QStringLiteral("无法连接数据库服务器，请检查网络或联系管理员后重试。"); }
+};
+
+// True once after a connection was lost and before the operator was told: the message routine
+// then tells the loss instead of a form's own wording of the failure ("保存出错, 请检查原因！").
+// Clears the mark.
+bool takeUntoldConnectionLoss();
 
 // A save of a row another workstation (or any other writer) changed since it was loaded: the row
 // no longer carries the version the save was given (db/RowVersion.h). Nothing was written.
@@ -59,8 +87,8 @@ public:
     static QString text() { return QStringLiteral("单据正在其他工作站保存，请稍后再试！"); }
 };
 
-// Throws the error an engine reported for `operation`: LockTimeout when a lock wait timed out,
-// Busy when the database was busy, else Error with the engine's text, followed by `context` (the
+// Throws the error an engine reported for `operation`: ConnectionLost when the server cannot be
+// reached, LockTimeout when a lock wait timed out, Busy when the database was busy, else Error with the engine's text, followed by `context` (the
 // statement) in brackets when given.
 [[noreturn]] void throwEngineError(const QString& operation, const QSqlError& error, const QString& context = {});
 // The engine's own text of an error (database text, else the driver's).

@@ -222,6 +222,7 @@ void DocumentForm::connectPickers(const std::function<void(const QString&)>& fil
         QAction* pick = edit->addAction(w->style()->standardIcon(QStyle::SP_FileDialogContentsView),
                                         QLineEdit::TrailingPosition);
         QObject::connect(pick, &QAction::triggered, w, slot);
+        core::TriggerOnDoubleClick(edit, pick);
     };
     // Customer: picked from the customer list, or typed and left.
     pickAction(CustomCode, [this, fillCustomer] {
@@ -301,7 +302,7 @@ void DocumentForm::resetFields(bool keepCustomer, const QString& phone) {
     if (!keepCustomer)
         MobilePhone->setText(phone);
     QixianType->setCurrentIndex(0);
-    DepartID->setCurrentIndex(core::FindComboID(DepartID, core::DM_data->LoginDepartID));
+    core::SelectOperatorStore(DepartID);
     YajinMoneys->setReadOnly(false);
     LabelFlag->clear();
     LabelFlag->setToolTip({});

@@ -299,16 +299,18 @@ QString OrderMoneyText(const OrderMoneyState& s) {
             text += QStringLiteral("<已退完%1元>").arg(s.refunded.toText2());
         else
             text += s.remaining.toText2() + QStringLiteral("元");
-    } else {
+    } else if (!s.deposit.isZero()) {
         text = QStringLiteral("押金未收");
-    }
+    } // no deposit asked: nothing said of one
     Money due = s.sumMoneys;
     Money owed = s.owed;
     if (s.beforeSettlement) {
         due = s.rentDue + ((s.danjuFlags & FlagDepositTaken) ? Money() : s.deposit);
         owed = due - s.collected;
     }
-    text += QStringLiteral("、其他应收%1元<已收%2元、欠款%3元>").arg(due.toText2(), s.collected.toText2(), owed.toText2());
+    if (!text.isEmpty())
+        text += QStringLiteral("、");
+    text += QStringLiteral("其他应收%1元<已收%2元、欠款%3元>").arg(due.toText2(), s.collected.toText2(), owed.toText2());
     if (s.reservationDeposit)
         text += QStringLiteral("、") + UnmovedDepositText(*s.reservationDeposit);
     return text;

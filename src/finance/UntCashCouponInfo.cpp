@@ -55,14 +55,16 @@ core::ListDefinition couponListDefinition() {
                                "(CASE WHEN a.BeginDate >= ? THEN 1 ELSE 0 END) as BeginInt, "
                                "(CASE WHEN a.EndDate < ? THEN 1 ELSE 0 END) as EndInt, "
                                "(CASE WHEN (COALESCE(a.DjFlag, 0) & 1) = 1 THEN a.SyMoneys END) as UsedMoneys, "
-                               "(CASE WHEN (COALESCE(a.DjFlag, 0) & 1) = 1 THEN COALESCE(a.Moneys, 0) - COALESCE(a.SyMoneys, 0) END) as UnusedRest, "
+                               // Coupons still to be used: neither used, voided nor expired.
+                               "(CASE WHEN (COALESCE(a.DjFlag, 0) & 3) = 0 AND (a.EndDate IS NULL OR a.EndDate >= ?) "
+                               "THEN a.Moneys END) as UnusedRest, "
                                "(CASE WHEN (COALESCE(a.DjFlag, 0) & 2) = 2 THEN a.Moneys END) as VoidedMoneys, "
                                "(CASE WHEN (COALESCE(a.DjFlag, 0) & 3) = 0 AND a.EndDate < ? THEN a.Moneys END) as ExpiredMoneys "
                                "from CashCouponInfo a where 1 = 1");
     d.baseParams = [] {
         const QDate today = core::GetServerDateTime().date();
         return CouponStateParams(today)
-             + QVariantList{CouponDayAfter(today), CouponDayStart(today), CouponDayStart(today)};
+             + QVariantList{CouponDayAfter(today), CouponDayStart(today), CouponDayStart(today), CouponDayStart(today)};
     };
     d.lookups = {
         {QString(), {{QStringLiteral("DepartName"), QStringLiteral("(SELECT MIN(x.DepartName) FROM Department x WHERE x.DepartID = b.DepartID)")}}},

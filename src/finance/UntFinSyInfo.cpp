@@ -41,7 +41,10 @@ TFrmFinSyInfo::TFrmFinSyInfo(qint64 businessId, int kind, const QString& summary
     : QDialog(parent), businessId_(businessId), kind_(kind), summary_(summary), preset_(preset),
       update_(std::move(update)) {
     setObjectName(QStringLiteral("TFrmFinSyInfo"));
-    setWindowTitle(kCaption);
+    // Money paid out through the receipt names what it does: a withdrawal from a balance, else a
+    // refund.
+    setWindowTitle(preset < Money() ? (kind == SyKindRecharge ? QStringLiteral("提现") : QStringLiteral("退款"))
+                                    : kCaption);
 
     const auto line = [this](QLineEdit*& e, const char* name, bool readOnly) {
         e = core::NewLineEdit(this, name);

@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QStyle>
+#include <QScrollBar>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -142,6 +143,7 @@ void TCarPicker::Popup(int width) {
     move(edit_->mapToGlobal(QPoint(0, edit_->height())));
     OpenList(edit_->text());
     show();
+    showLeftEdge();
     activateWindow();
     EdtFilter->setFocus();
 }
@@ -157,6 +159,13 @@ void TCarPicker::OpenList(const QString& text) {
     LabCount->setText(QStringLiteral("合计：%1条").arg(CarList->totalRows()));
     if (CarList->rowCount() > 0)
         DBGrid1->setCurrentCell(0, 2);
+    showLeftEdge();
+}
+
+void TCarPicker::showLeftEdge() {
+    // The grid scrolls to its current cell; a picker narrower than its columns would open with
+    // the plate and the first columns out of sight.
+    DBGrid1->horizontalScrollBar()->setValue(0);
 }
 
 void TCarPicker::EdtFilterKeyUp() {

@@ -57,6 +57,7 @@ protected:
 
 private:
     void EdtFilterKeyUp();
+    void showLeftEdge();
 
     QPointer<QLineEdit> edit_;
     bool usableOnly_;

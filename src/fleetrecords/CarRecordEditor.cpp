@@ -22,6 +22,7 @@
 #include "fleet/FixPmxhSelect.h"
 #include "fleet/PlateText.h"
 #include "fleetrecords/CarRecords.h"
+#include "organisation/PartnerData.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -49,6 +50,18 @@ QString labelText(const char16_t* caption) {
 // The caption without the spacing of the labels ("车 管 所" → "车管所").
 QString plainCaption(const char16_t* caption) {
     return QString::fromUtf16(caption).remove(QLatin1Char(' '));
+}
+
+// Where the entries of a partner list are made: partners of that type in 往来单位, which files
+// each partner under a folder made first.
+QString partnersWhere(const QString& what, int partnerKind) {
+    return core::WhereEntriesAreMade(QStringLiteral("企业管理-往来单位"), what,
+                                     QStringLiteral("（单位类型选“%1”，往来单位须先建立目录）")
+                                         .arg(organisation::PartnerKindNames().value(partnerKind)));
+}
+
+QString departmentsWhere() {
+    return core::WhereEntriesAreMade(QStringLiteral("企业管理-部门设置"), QStringLiteral("部门"));
 }
 
 bool isCombo(T type) {
@@ -301,6 +314,27 @@ void TFrmCarRecordEdit::fillLists() {
         }
         combo->setCurrentIndex(-1);
     }
+    // A list that offers nothing says where its entries are made.
+    for (std::size_t i = 0; i < info_.fields.size(); ++i)
+        if (auto* combo = qobject_cast<QComboBox*>(controls_[i]))
+            combo->setToolTip(core::OffersNothing(combo) ? emptyListText(info_.fields[i], combo) : QString());
+    JsMan->setToolTip(core::RequiredStaffText(JsMan, QStringLiteral("经办人"), QString()));
+    CMBDepartID->setToolTip(core::OffersNothing(CMBDepartID) ? departmentsWhere() : QString());
+}
+
+QString TFrmCarRecordEdit::emptyListText(const RecordField& f, const QComboBox* combo) const {
+    const QString caption = plainCaption(f.caption);
+    switch (f.type) {
+    case T::Partner:
+        // The accident's workshop is a maintenance company.
+        return partnersWhere(caption, kind_ == CarRecordAccident ? 3 : carRecordKind(kind_).partnerKind);
+    case T::Insurer:
+        return partnersWhere(caption, 2);
+    case T::Staff:
+        return core::RequiredStaffText(combo, caption, QString());
+    default:
+        return core::WhereEntriesAreMade(QStringLiteral("基础设置-数据字典"), caption);
+    }
 }
 
 void TFrmCarRecordEdit::setDefaults() {
@@ -486,9 +520,7 @@ bool TFrmCarRecordEdit::checkFields() {
                                                                : QString();
         if (f.required && text.isEmpty()) {
             const QString message = QString::fromUtf16(f.required);
-            return refuse(f.type == T::DictOrder ? core::RequiredDictionaryText(combo, plainCaption(f.caption), message)
-                                                 : message,
-                          control);
+            return refuse(combo && core::OffersNothing(combo) ? emptyListText(f, combo) : message, control);
         }
         // Names offered by a list must be one of its entries: typed text that names nobody is
         // refused rather than stored as nobody.
@@ -500,9 +532,10 @@ bool TFrmCarRecordEdit::checkFields() {
         }
     }
     if (JsMan->currentText().trimmed().isEmpty())
-        return refuse(QStringLiteral("请选择经办人!"), JsMan);
+        return refuse(core::RequiredStaffText(JsMan, QStringLiteral("经办人"), QStringLiteral("请选择经办人!")), JsMan);
     if (CMBDepartID->currentIndex() < 0 || core::GetComboID(CMBDepartID) < 0)
-        return refuse(QString::fromUtf16(info_.storeRequired), CMBDepartID);
+        return refuse(core::OffersNothing(CMBDepartID) ? departmentsWhere() : QString::fromUtf16(info_.storeRequired),
+                      CMBDepartID);
     if (kind_ == CarRecordViolation && !dateField(QStringLiteral("BeginDate"))->hasValue()) {
         core::ShowBox(QStringLiteral("系统提示"), QStringLiteral("请输入正确的违章日期！"), ui::Icon::Information);
         dateField(QStringLiteral("BeginDate"))->setFocus();

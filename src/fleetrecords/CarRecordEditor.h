@@ -65,6 +65,8 @@ public:
 private:
     QWidget* newControl(const RecordField& f);
     void fillLists();
+    // Where the entries of a field's list are made, for a list that offers nothing.
+    QString emptyListText(const RecordField& f, const QComboBox* combo) const;
     void setDefaults();
     void loadRecord(qint64 id); // reports a failure
     void showRecord(qint64 id, const std::optional<QVariantHash>& row);

@@ -271,7 +271,7 @@ void TFrmGuaKao::ResetGuaKao(bool keepOwner) {
     CarDate->setDateTime(core::GetServerDateTime());
     core::SelectComboCode(JSMan, core::DM_data->LoginUserID);
     QixianType->setCurrentIndex(0);
-    DepartID->setCurrentIndex(core::FindComboID(DepartID, core::DM_data->LoginDepartID));
+    core::SelectOperatorStore(DepartID);
     for (int i = 0; i < SuicarFujian->count(); ++i)
         SuicarFujian->item(i)->setCheckState(Qt::Unchecked);
     LabelFlag->clear();

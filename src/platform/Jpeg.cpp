@@ -111,6 +111,11 @@ QImage decodePicture(const QByteArray& bytes) {
         if (bmp.loadFromData(bytes, "BMP"))
             return bmp;
     }
+    if (bytes.startsWith("\x89PNG\r\n\x1a\n")) {
+        QImage png;
+        if (png.loadFromData(bytes, "PNG"))
+            return png;
+    }
     return decodeJpeg(bytes);
 }
 

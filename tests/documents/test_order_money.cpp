@@ -280,6 +280,9 @@ TEST(OrderMoneyText, DescribesDepositAndDebt) {
     s.sumMoneys = m("500");
     s.collected = m("300");
     s.owed = m("200");
+    // No deposit asked: nothing is said of one.
+    EXPECT_EQ(rental::OrderMoneyText(s), u"其他应收500.00元<已收300.00元、欠款200.00元>"_s);
+    s.deposit = m("3000");
     EXPECT_EQ(rental::OrderMoneyText(s), u"押金未收、其他应收500.00元<已收300.00元、欠款200.00元>"_s);
     s.danjuFlags = 8;
     s.remaining = m("3000");

@@ -67,7 +67,8 @@ TEST_F(CouponListDbTest, ListsStatesAndTotals) {
     EXPECT_EQ(listed(list), (QStringList{u"A01:已使用"_s, u"A02:已作废"_s, u"A03:已过期"_s, u"A04:未开始"_s}));
     EXPECT_EQ(list.StatusPaneNum->text(), u"合计：4条"_s);
     EXPECT_EQ(list.PaneIssued->text(), u"发布金额：230.00"_s);
-    EXPECT_EQ(list.PaneUsed->text(), u"已用金额：100.00(剩余未用0.00)"_s);
+    // What is still to be used: A04, not yet valid, but neither used, voided nor expired.
+    EXPECT_EQ(list.PaneUsed->text(), u"已用金额：100.00(剩余未用60.00)"_s);
     EXPECT_EQ(list.PaneVoided->text(), u"作废金额：30.00"_s);
     EXPECT_EQ(list.PaneExpired->text(), u"过期金额：40.00"_s);
     for (int r = 0; r < list.GoodsInfo->rowCount(); ++r)

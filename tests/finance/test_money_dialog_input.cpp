@@ -86,4 +86,20 @@ TEST_F(MoneyDialogInputDbTest, TypedAccountCodeIsLookedUp) {
     EXPECT_TRUE(ui.allConsumed());
 }
 
+// The receipt names what it does: money paid out is a refund, or a withdrawal from a balance.
+TEST_F(MoneyDialogInputDbTest, TitleSaysWhatTheMoneyDoes) {
+    const struct {
+        int kind;
+        const char* amount;
+        const char16_t* title;
+    } cases[] = {{0, "300", u"收款"}, {0, "-300", u"退款"}, {finance::SyKindRecharge, "-50", u"提现"},
+                 {finance::SyKindRecharge, "50", u"收款"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.amount);
+        finance::TFrmFinSyInfo d(c.kind == 0 ? rental : 0, c.kind, QString(), false, *Money::parse(QString::fromLatin1(c.amount)),
+                                 false, finance::DocumentUpdate{});
+        EXPECT_EQ(d.windowTitle(), QString::fromUtf16(c.title));
+    }
+}
+
 } // namespace

@@ -9,6 +9,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
+#include <QScrollBar>
+#include <functional>
 #include <QSignalSpy>
 #include <QTest>
 #include <QVBoxLayout>
@@ -169,6 +171,25 @@ TEST_F(CarPickerDbTest, AllVehiclePickerListsDisposedCars) {
     chooseWithKey(picker, Qt::Key_Enter);
     EXPECT_FALSE(picker);
     EXPECT_EQ(edit->text(), u"浙A22222"_s);
+}
+
+// A picker narrower than its columns opens at its left edge, the plate columns in sight, never
+// scrolled to the column of its current cell.
+TEST_F(CarPickerDbTest, OpensAtTheLeftWithThePlatesInSight) {
+    const std::vector<std::pair<const char*, std::function<fleet::TCarPicker*()>>> pickers{
+        {"usable cars", [this] { return fleet::ShowFixPmxhSelect(edit, 395); }},
+        {"all cars", [this] { return fleet::ShowCarAddSelect(edit, 395); }},
+    };
+    for (const auto& [name, open] : pickers) {
+        SCOPED_TRACE(name);
+        QPointer<fleet::TCarPicker> picker = open();
+        ASSERT_TRUE(picker);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(picker->DBGrid1->horizontalScrollBar()->value(), 0);
+        EXPECT_EQ(picker->DBGrid1->columnViewportPosition(0), 0);
+        picker->close();
+        flushDeletes();
+    }
 }
 
 // The edit's button and a double click open the picker.

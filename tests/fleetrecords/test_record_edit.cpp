@@ -428,3 +428,36 @@ TEST_F(RecordEditDbTest, AStaleSaveKeepsWhatWasTyped) {
     EXPECT_EQ(column(u"Notes"_s).toString(), u"另一台"_s);
     EXPECT_TRUE(ui.allConsumed());
 }
+
+namespace {
+
+// A database with no partners, no dictionary values, no staff and no departments.
+class RecordEditEmptyListsDbTest : public AppDbTest {};
+
+// Every list of every record editor that offers nothing says where its entries are made, and a
+// required one left empty refuses with those words instead of only "不能为空".
+TEST_F(RecordEditEmptyListsDbTest, EmptyListsSayWhereTheirEntriesAreMade) {
+    exec(u"DELETE FROM ClientInfo"_s);
+    exec(u"DELETE FROM SBItemValue"_s);
+    exec(u"DELETE FROM DepartPeson WHERE C_code <> 'ADMIN'"_s);
+    exec(u"DELETE FROM Department"_s);
+    loginAs(u"ADMIN"_s);
+    for (int kind = fleet::CarRecordInternalUse; kind <= fleet::CarRecordAccident; ++kind) {
+        TFrmCarRecordEdit e(kind, 0, QString());
+        e.FormShow();
+        for (QComboBox* combo : e.findChildren<QComboBox*>()) {
+            SCOPED_TRACE(combo->objectName().toStdString() + " of kind " + std::to_string(kind));
+            if (combo->count() > 0)
+                continue;
+            EXPECT_TRUE(combo->toolTip().startsWith(u"请在 "_s)) << combo->toolTip().toStdString();
+        }
+    }
+    TFrmCarRecordEdit inspection(fleet::CarRecordInspection, 0, QString());
+    inspection.FormShow();
+    inspection.CarCPH->setText(kPlate);
+    ScriptedUi ui;
+    ui.expectBox(u"提示"_s, u"请在 企业管理-往来单位 中添加车管所（单位类型选“车管所”，往来单位须先建立目录）"_s);
+    EXPECT_FALSE(inspection.SaveRecord());
+}
+
+} // namespace

@@ -73,6 +73,8 @@ TEST_F(RecordListDbTest, RowButtonsFollowTheRecordsState) {
         EXPECT_FALSE(list->TbDel->isEnabled()) << at; // no delete right
         EXPECT_EQ(list->TbPrint->isEnabled(), c.print) << at;
         EXPECT_EQ(list->TbCheck->isEnabled(), c.approve) << at;
+        // A grey 审核 says why.
+        EXPECT_EQ(list->TbCheck->toolTip(), u"打印后才能审核"_s) << at;
     }
     const int approved = testsupport::ListRowOf(*list, u"NJ-APPROVED"_s, u"Danhao"_s);
     EXPECT_EQ(list->GoodsInfo->value(approved, u"InoutName"_s).toString(), u"已打印已审核"_s);

@@ -6,6 +6,7 @@
 
 #include "core/base/Rights.h"
 #include "core/base/Ucommon.h"
+#include "core/base/UiHooks.h"
 #include "core/widgets/DateEdit.h"
 #include "core/widgets/MoneyEdit.h"
 #include "db/Error.h"
@@ -22,6 +23,7 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QTest>
 #include <QToolButton>
 
 using namespace Qt::StringLiterals;
@@ -511,3 +513,33 @@ TEST_F(ReservationSaveDbTest, RefusesOtherKindsAndKeepsATakenDeposit) {
     EXPECT_EQ(scalar(u"SELECT COALESCE(FixType, 0) FROM CarRepInfo WHERE FixNum = ?"_s, {rentalId}).toInt(), 0);
     db::Connection::setFixedClock(std::nullopt);
 }
+
+// A double click in 客户编号, 车牌号 or 联系地址 opens its picker, as the button at its end does:
+// the customer list as a dialog, the cars and the regions dropped under the edit.
+TEST_F(YuyueDanDbTest, DoubleClickOpensThePickers) {
+    TFrmYuyueDan* w = openFromMenu();
+    ASSERT_NE(w, nullptr);
+    int dialogs = 0;
+    ui::setDialogHook([&](QDialog&) {
+        ++dialogs;
+        return int(QDialog::Rejected);
+    });
+    QTest::mouseDClick(w->CustomCode, Qt::LeftButton);
+    ui::setDialogHook({});
+    EXPECT_EQ(dialogs, 1) << "客户编号";
+    for (QLineEdit* edit : {w->CarCPH, w->UserAddress}) {
+        SCOPED_TRACE(edit->objectName().toStdString());
+        const QWidgetList before = QApplication::topLevelWidgets();
+        QTest::mouseDClick(edit, Qt::LeftButton);
+        QList<QPointer<QWidget>> dropped;
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (!before.contains(top) && top->isVisible())
+                dropped << top;
+        EXPECT_EQ(dropped.size(), 1);
+        for (const QPointer<QWidget>& top : dropped)
+            if (top)
+                top->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+

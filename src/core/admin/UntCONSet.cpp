@@ -170,7 +170,7 @@ void TFrm_CONSet::btnSaveClick() {
     try {
         SaveSwitchValues(DM_data->conn(), values);
     } catch (const db::Error& e) {
-        AppendErrorBlock(e.message(), QStringLiteral("db::Error"), QStringLiteral("UntCONSet"),
+        AppendErrorBlock(e.logText(), QStringLiteral("db::Error"), QStringLiteral("UntCONSet"),
                          QStringLiteral("btnSaveClick"), QStringLiteral("保存参数配置值"));
         ShowBox(QStringLiteral("系统提示"), QStringLiteral("保存出错, 请检查原因！"), ui::Icon::Information);
         return;

@@ -311,8 +311,8 @@ QString TFrmFixImageInfo::askPictureFile() {
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFile);
-    dialog.setNameFilters({QStringLiteral("All (*.jpg *.jpeg *.bmp)"), QStringLiteral("JPEG Image File (*.jpg)"),
-                           QStringLiteral("JPEG Image File (*.jpeg)"), QStringLiteral("Bitmaps (*.bmp)")});
+    dialog.setNameFilters({QStringLiteral("图片文件 (*.jpg *.jpeg *.png *.bmp)"), QStringLiteral("JPEG 图片 (*.jpg *.jpeg)"),
+                           QStringLiteral("PNG 图片 (*.png)"), QStringLiteral("位图 (*.bmp)")});
     if (ui::execDialog(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return {};
     return dialog.selectedFiles().constFirst();
@@ -421,7 +421,7 @@ void TFrmFixImageInfo::ImgLinwaiClick() {
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
-    dialog.setNameFilters({QStringLiteral("JPEG Image File (*.jpg)"), QStringLiteral("All (*.*)")});
+    dialog.setNameFilters({QStringLiteral("JPEG 图片 (*.jpg)"), QStringLiteral("所有文件 (*.*)")});
     dialog.selectFile(ownerNumber_ + QStringLiteral(".jpg"));
     if (ui::execDialog(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return;

@@ -102,7 +102,7 @@ void TFrmsys::FormShow() {
         c = LoadCompanyInfo(DM_data->conn());
     } catch (const db::Error& e) {
         // The fields stay empty; the failure goes to the error file only.
-        AppendErrorBlock(e.message(), QStringLiteral("db::Error"), QStringLiteral("UntSys"), QStringLiteral("FormShow"),
+        AppendErrorBlock(e.logText(), QStringLiteral("db::Error"), QStringLiteral("UntSys"), QStringLiteral("FormShow"),
                          QStringLiteral("读取企业信息"));
     }
     edtSoftName->setText(c.softName);

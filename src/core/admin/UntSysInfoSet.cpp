@@ -322,7 +322,7 @@ void TFrmSysInfoSet::btnSaveClick() {
     try {
         SaveSysSetValues(DM_data->conn(), v);
     } catch (const db::Error& e) {
-        AppendErrorBlock(e.message(), QStringLiteral("db::Error"), QStringLiteral("UntSysInfoSet"),
+        AppendErrorBlock(e.logText(), QStringLiteral("db::Error"), QStringLiteral("UntSysInfoSet"),
                          QStringLiteral("btnSaveClick"), QStringLiteral("保存系统设置"));
         ShowBox(QStringLiteral("系统提示"), QStringLiteral("保存出错, 请检查原因！"), ui::Icon::Information);
         return;

@@ -51,7 +51,7 @@ void TFrmTonggao::btnSaveClick() {
     try {
         SaveTonggao(DM_data->conn(), memTonggao->toPlainText());
     } catch (const db::Error& e) {
-        AppendErrorBlock(e.message(), QStringLiteral("db::Error"), QStringLiteral("UntTonggao"),
+        AppendErrorBlock(e.logText(), QStringLiteral("db::Error"), QStringLiteral("UntTonggao"),
                          QStringLiteral("btnSaveClick"), QStringLiteral("保存通告"));
         ShowBox(QStringLiteral("系统提示"), QStringLiteral("保存出错, 请检查原因！"), ui::Icon::Information);
         return;

@@ -68,7 +68,7 @@ void LogFormLeft(const QString& caption) {
 }
 
 void WriteErrorFile(const db::Error& error, const QString& unit, const QString& procedure, const QString& remark) noexcept {
-    AppendErrorBlock(error.message(), QStringLiteral("db::Error"), unit, procedure, remark);
+    AppendErrorBlock(error.logText(), QStringLiteral("db::Error"), unit, procedure, remark);
 }
 
 void WriteErrorLog(const db::Error& error, const QString& unit, const QString& procedure, const QString& remark) noexcept {
@@ -94,7 +94,7 @@ void ReportException(const std::exception& error, const QString& unit, const QSt
     try {
         const auto* dbError = dynamic_cast<const db::Error*>(&error);
         const QString text = dbError ? dbError->message() : QString::fromLocal8Bit(error.what());
-        AppendErrorBlock(text, dbError ? QStringLiteral("db::Error") : QStringLiteral("std::exception"), unit,
+        AppendErrorBlock(dbError ? dbError->logText() : text, dbError ? QStringLiteral("db::Error") : QStringLiteral("std::exception"), unit,
                          procedure, QString());
         ShowErrorBox(text);
     } catch (...) {

@@ -101,7 +101,7 @@ bool ExecSQLQuiet(const QString& sql, const QVariantList& params) {
         DM_data->conn().exec(sql, params);
         return true;
     } catch (const db::Error& e) {
-        AppendErrorBlock(e.message(), QStringLiteral("db::Error"), QStringLiteral("Ucommon"),
+        AppendErrorBlock(e.logText(), QStringLiteral("db::Error"), QStringLiteral("Ucommon"),
                          QStringLiteral("ExecSQLQuiet"), sql.simplified().left(200));
         return false;
     }

@@ -1,6 +1,7 @@
 #include "core/base/UiHooks.h"
 
 #include "core/base/ScreenFit.h"
+#include "db/Error.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -44,7 +45,13 @@ std::unique_ptr<QMessageBox> newMessageBox(const MessageRequest& request, QWidge
     return box;
 }
 
-QMessageBox::StandardButton message(const MessageRequest& request) {
+QMessageBox::StandardButton message(const MessageRequest& incoming) {
+    MessageRequest request = incoming;
+    // A box that tells of a failure after the database server was lost says so in the operator's
+    // words, whatever the form made of it (the engine's text, "保存出错"); the engine's text is in
+    // the error file.
+    if (request.buttons == QMessageBox::Ok && db::takeUntoldConnectionLoss())
+        request.text = db::ConnectionLost::text();
     if (g_showObserver)
         g_showObserver(QStringLiteral("box [") + request.title + QStringLiteral("] ") + request.text);
     if (g_messageHook)

@@ -29,6 +29,9 @@ ApprovalListForm::ApprovalListForm(ListDefinition definition, const RowButtonRig
     TbDel = addRowButton("TbDel", u"删除"_s);
     TbPrint = addRowButton("TbPrint", u"打印"_s);
     TbCheck = addRowButton("TbCheck", u"审核"_s);
+    // 审核 stays grey until the record is printed; the operator is told so where he looks.
+    TbCheck->setToolTip(u"打印后才能审核"_s);
+    TbCheck->setStatusTip(u"打印后才能审核"_s);
     connect(TbAdd, &QToolButton::clicked, this, [this] { TbAddClick(); });
     connect(TbEdit, &QToolButton::clicked, this, [this] { TbEditClick(); });
     connect(TbDel, &QToolButton::clicked, this, [this] { TbDelClick(); });

@@ -139,6 +139,37 @@ bool FillClientDepartCombo(QComboBox* combo, int kind, const QString& extraCondi
     return ok;
 }
 
+void SelectOperatorStore(QComboBox* combo) {
+    int index = -1;
+    int depart = DM_data->LoginDepartID;
+    // The department tree is shallow; the bound stops a loop in a damaged tree.
+    for (int depth = 0; depart > 0 && index < 0 && depth < 32; ++depth) {
+        index = FindComboID(combo, depart);
+        if (index >= 0)
+            break;
+        try {
+            const QVariant parent =
+                DM_data->conn().scalar(QStringLiteral("SELECT ParentID FROM Department WHERE DepartID = ?"), {depart});
+            depart = parent.isNull() ? -1 : parent.toInt();
+        } catch (const db::Error& e) {
+            WriteErrorFile(e, QStringLiteral("Ucommon"), QStringLiteral("SelectOperatorStore"), QString::number(depart));
+            depart = -1;
+        }
+    }
+    if (index < 0) {
+        for (int i = 0; i < combo->count(); ++i) {
+            if (combo->itemText(i).trimmed().isEmpty())
+                continue;
+            if (index >= 0) { // more than one store: the operator chooses
+                index = -1;
+                break;
+            }
+            index = i;
+        }
+    }
+    combo->setCurrentIndex(index);
+}
+
 bool FillPensonCombo(QComboBox* combo, int staffClass, bool allStaff, bool blankFirst, const QString& extraCondition,
                      const QVariantList& params) {
     startFill(combo);

@@ -38,6 +38,11 @@ bool OffersNothing(const QComboBox* combo);
 // are added and, when the list shows one class only, which class ("财务人员"); else `emptyText`.
 QString RequiredStaffText(const QComboBox* combo, const QString& what, const QString& emptyText);
 
+// Chooses the operator's store in a list of stores (FillClientDepartCombo kind 2): his own
+// department when the list offers it, else the nearest department above his that it offers, else
+// the one store when the list offers just one; nothing chosen otherwise.
+void SelectOperatorStore(QComboBox* combo);
+
 // A check list of one dictionary list; the values named in `ticked` (a "," list) are ticked.
 bool FillSBCheckList(QListWidget* list, const QString& ticked, int itemId);
 

@@ -2,9 +2,11 @@
 
 #include <QAbstractScrollArea>
 #include <QAction>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPointer>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSplitter>
@@ -119,6 +121,30 @@ RecordEditorButtons NewRecordEditorButtons(QWidget* owner, const QList<QWidget*>
     for (QWidget* w : {b.saveClose, b.save, b.saveNew, b.close})
         row->addWidget(w);
     return b;
+}
+
+namespace {
+
+class DoubleClickTrigger : public QObject {
+public:
+    DoubleClickTrigger(QLineEdit* edit, QAction* action) : QObject(edit), action_(action) {}
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() != QEvent::MouseButtonDblClick || !action_ || !action_->isEnabled())
+            return false;
+        action_->trigger();
+        return true;
+    }
+
+private:
+    QPointer<QAction> action_;
+};
+
+} // namespace
+
+void TriggerOnDoubleClick(QLineEdit* edit, QAction* picker) {
+    edit->installEventFilter(new DoubleClickTrigger(edit, picker));
 }
 
 QLineEdit* NewLineEdit(QWidget* parent, const char* name) {

@@ -60,6 +60,9 @@ struct RecordEditorButtons {
 };
 RecordEditorButtons NewRecordEditorButtons(QWidget* owner, const QList<QWidget*>& extras = {});
 QLineEdit* NewLineEdit(QWidget* parent, const char* name);
+// A double click in the edit triggers its picker's action (the button at its end), as the
+// button does.
+void TriggerOnDoubleClick(QLineEdit* edit, QAction* picker);
 // A row of buttons pushed to the right.
 QHBoxLayout* RightButtonRow(std::initializer_list<QWidget*> buttons);
 // The 保存, 保存打印 and 关闭 buttons of a dialog that saves one record (btnSave, BtnPrint and the

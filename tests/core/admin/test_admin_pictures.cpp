@@ -2,6 +2,7 @@
 #include "platform/Jpeg.h"
 #include "support/AppTest.h"
 
+#include <QBuffer>
 #include <QFile>
 #include <QFileDialog>
 #include <QPushButton>
@@ -73,6 +74,33 @@ protected:
 
     QTemporaryDir dir_;
 };
+
+// The open dialog offers the pictures by a Chinese name, PNG among them, and a PNG is shown and
+// stored as it was loaded.
+TEST_F(PicturesDbTest, APngIsOfferedAndAdded) {
+    login(0);
+    QByteArray png;
+    {
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        ASSERT_TRUE(halves(60, 40).save(&buffer, "PNG"));
+    }
+    const QString path = writeFile(u"photo.png"_s, png);
+    TFrmFixImageInfo dlg(5, u"ZL20240101-0001"_s, ImgOwnerDocument, false);
+    dlg.FormShow();
+    ScriptedUi ui;
+    ui.expectDialog(u"OpenPictureDialog"_s, [path](QDialog& d) {
+          auto& files = static_cast<QFileDialog&>(d);
+          EXPECT_EQ(files.nameFilters().value(0), u"图片文件 (*.jpg *.jpeg *.png *.bmp)"_s);
+          files.selectFile(path);
+          return int(QDialog::Accepted);
+      }).expectBox(u"系统提示"_s, u"保存成功!"_s);
+    dlg.BtnAddClick();
+    dlg.BtnSaveClick();
+    const QByteArray stored = scalar(u"SELECT PrcImge FROM ImgDataInfo ORDER BY ImgRecNum DESC LIMIT 1"_s).toByteArray();
+    EXPECT_EQ(stored, png);
+    EXPECT_EQ(platform::decodePicture(stored).size(), QSize(60, 40));
+}
 
 TEST_F(PicturesDbTest, ALargeJpegIsRecompressedWhenAutomaticCompressionIsOn) {
     login(1);
