@@ -162,6 +162,14 @@ bool OrderForm::collectShownRent(core::RightFlag right, int kind) {
     return collected;
 }
 
+bool OrderForm::refundShownExcess(core::RightFlag right, int kind) {
+    if (!checkAction(right, GateNeed::NotVoid))
+        return false;
+    const bool refunded = RefundExcess(formWindow()->currentId(), kind);
+    formWindow()->reloadIfChanged();
+    return refunded;
+}
+
 bool OrderForm::depositRefundable() {
     return (storedFlags() & FlagDepositTaken) || tell(QStringLiteral("未收取押金，不能退押金操作！"));
 }

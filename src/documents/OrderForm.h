@@ -78,6 +78,9 @@ protected:
     // 租金收银 behind the gate with `right` (not on a void order): the receipt for the rent and
     // driver fee shown (CollectRent of the order `kind`). True when money was taken.
     bool collectShownRent(core::RightFlag right, int kind);
+    // "退多收款": what the order collected beyond what it is due, paid back (RefundExcess), under
+    // the right of its rent collection.
+    bool refundShownExcess(core::RightFlag right, int kind);
     // Whether the order's deposit was taken, as stored; otherwise says that nothing can be
     // refunded ("未收取押金，不能退押金操作！").
     bool depositRefundable();

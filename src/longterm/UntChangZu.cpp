@@ -190,6 +190,7 @@ void TFrmChangZu::buildSide(QVBoxLayout* side) {
     };
     button(btnShouyin, "btnShouyin", QStringLiteral("租金收银"), &TFrmChangZu::CollectRentClick);
     button(btnYayin, "btnYayin", QStringLiteral("押金收银"), &TFrmChangZu::CollectDepositClick);
+    button(btnRefundExcess, "btnRefundExcess", QStringLiteral("退多收款"), &TFrmChangZu::RefundExcessClick);
     button(btnTuiyajin, "btnTuiyajin", QStringLiteral("退还押金"), &TFrmChangZu::TuiyajinClick);
     button(btnBance, "btnBance", QStringLiteral("还车结算"), &TFrmChangZu::JiesuanClick);
     button(btnJiuyuan, "btnJiuyuan", QStringLiteral("救援管理"), &TFrmChangZu::JiuyuanClick);
@@ -409,6 +410,11 @@ bool TFrmChangZu::Save() {
 
 void TFrmChangZu::CollectRentClick() {
     if (collectShownRent(core::QxChangzuShouyin, rental::KindLongTerm))
+        ShowChangzuMoneyState();
+}
+
+void TFrmChangZu::RefundExcessClick() {
+    if (refundShownExcess(core::QxChangzuShouyin, rental::KindLongTerm))
         ShowChangzuMoneyState();
 }
 

@@ -68,6 +68,7 @@ public:
     // Commands.
     void CollectRentClick();
     void CollectDepositClick();
+    void RefundExcessClick();
     void TuiyajinClick();
     void JiesuanClick();
     void JiuyuanClick();
@@ -93,6 +94,7 @@ public:
 
     QPushButton* btnShouyin = nullptr;  // 租金收银
     QPushButton* btnYayin = nullptr;    // 押金收银
+    QPushButton* btnRefundExcess = nullptr; // 退多收款
     QPushButton* btnTuiyajin = nullptr; // 退还押金
     QPushButton* btnBance = nullptr;    // 还车结算
     QPushButton* btnJiuyuan = nullptr;  // 救援管理

@@ -157,10 +157,13 @@ void TFrmFixInfo::buildForm() {
     btnRent = core::NewPushButton(this, "btnRent", QStringLiteral("租金收银"));
     btnDeposit = core::NewPushButton(this, "btnDeposit", QStringLiteral("押金收银"));
     connect(btnRent, &QPushButton::clicked, this, &TFrmFixInfo::CollectRentClick);
+    btnRefundExcess = core::NewPushButton(this, "btnRefundExcess", QStringLiteral("退多收款"));
     connect(btnDeposit, &QPushButton::clicked, this, &TFrmFixInfo::CollectDepositClick);
+    connect(btnRefundExcess, &QPushButton::clicked, this, &TFrmFixInfo::RefundExcessClick);
     auto* side = new QVBoxLayout;
     side->addWidget(btnRent);
     side->addWidget(btnDeposit);
+    side->addWidget(btnRefundExcess);
     addInfoButtons(side);
     buildLaunchers(side);
     side->addStretch();
@@ -418,6 +421,11 @@ void TFrmFixInfo::btnSaveClick() {
 
 void TFrmFixInfo::CollectRentClick() {
     if (collectShownRent(core::QxZulinShouyin, KindRental))
+        RefreshOrderStatus();
+}
+
+void TFrmFixInfo::RefundExcessClick() {
+    if (refundShownExcess(core::QxZulinShouyin, KindRental))
         RefreshOrderStatus();
 }
 

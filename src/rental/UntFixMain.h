@@ -64,6 +64,7 @@ public:
     void btnSaveClick();
     void CollectRentClick();
     void CollectDepositClick();
+    void RefundExcessClick();
     // 审核/反审核/封单/反封单 and 作废/彻底删除 (the last two ask first); a delete shows a new order.
     void DocumentActionClick(DocumentAction action);
     void PrintContractClick();
@@ -81,6 +82,7 @@ public:
 
     QPushButton* btnRent = nullptr;
     QPushButton* btnDeposit = nullptr;
+    QPushButton* btnRefundExcess = nullptr; // 退多收款
     QToolButton* btnSms = nullptr; // 短信发送
 
     // 更多信息, 信息跟踪 and 改动日志: the further contacts and guarantor of the order (kept in the

@@ -161,9 +161,10 @@ TEST_F(DbTest, ADocumentBeingSavedElsewhereIsWaitedForABoundedTime) {
     impatient.lockTimeoutMs = 100; // well within the time the first workstation holds the lock
     const QString refusal = testsupport::refusalWhileFirstHolds(
         conn(), [&] { ASSERT_TRUE(lockDocument(conn())); },
-        [&](db::Connection&) {
-            db::Connection second(impatient);
-            second.open();
+        [&](db::Connection& second) {
+            // The other workstation's connection is open before the first one lets go: a bound
+            // set on it now is the only wait it gets, however slow opening a connection is.
+            second.execScript(u"SET lock_timeout = 100"_s);
             db::Transaction tx(second);
             lockDocument(second);
         });

@@ -8,6 +8,7 @@
 #include "core/widgets/MoneyEdit.h"
 #include "documents/OrderMoney.h"
 #include "documents/server/DocumentMarks.h"
+#include "rental/UntFixMain.h"
 #include "db/Error.h"
 #include "db/Query.h"
 #include "finance/ReceiptWriter.h"
@@ -329,4 +330,22 @@ TEST_F(OrderMoneyDbTest, MoneyLineOwesWhatIsDueSoFar) {
         ASSERT_TRUE(state);
         EXPECT_EQ(rental::OrderMoneyText(*state), c.line);
     }
+}
+
+// The order window pays the excess back from its own button, as 租金收银 takes rent.
+TEST_F(OrderMoneyDbTest, TheOrderWindowPaysTheExcessBack) {
+    ScriptedUi ui;
+    exec(u"UPDATE CarRepInfo SET JiesuanDate = '2026-01-08 09:00:00', SumMoneys = 1000, SumShoukMoney = 1250 "
+         "WHERE FixNum = ?"_s,
+         {order});
+    auto* w = rental::OpenFixInfo(order, nullptr, QString(), 0, QString());
+    ASSERT_TRUE(w);
+    auto* button = w->findChild<QPushButton*>(u"btnRefundExcess"_s);
+    ASSERT_TRUE(button);
+    payInCash(ui, QString(), [](finance::TFrmFinSyInfo& f) { EXPECT_EQ(f.SumMoneys->money(), m("-250")); });
+    button->click();
+    EXPECT_EQ(Money::fromDb(column("SumShoukMoney")), m("1000"));
+    EXPECT_EQ(scalar(u"SELECT ComeNote FROM FinSyInfo"_s).toString(), u"租赁退多收款"_s);
+    w->close();
+    delete w;
 }
