@@ -59,25 +59,25 @@ void registerRentalReminders() {
                             [](const ReminderOptions& o, QVariantList& params) {
                                 params << o.now;
                                 return QStringLiteral(
-                                    "COALESCE(a.FixType, 0) IN (0, 2) AND (a.DanjuFlags & 4) = 0 AND a.HuanCarDate IS NULL "
+                                    "a.FixType IN (0, 2) AND (a.DanjuFlags & 4) = 0 AND a.HuanCarDate IS NULL "
                                     "AND (CASE WHEN a.XuzuDate IS NOT NULL THEN a.XuzuEndDate ELSE a.CarEndDate END) < ?");
                             }});
     core::RegisterReminder({core::TishiYuyueDaoqi, QStringLiteral("CarRepInfo"), true,
                             [](const ReminderOptions& o, QVariantList& params) {
                                 params << o.now.addDays(-o.reservationDays);
                                 return QStringLiteral(
-                                    "COALESCE(a.FixType, 0) = 1 AND (a.DanjuFlags & 68) = 0 AND a.CarBeginDate > ?");
+                                    "a.FixType = 1 AND (a.DanjuFlags & 68) = 0 AND a.CarBeginDate > ?");
                             }});
     core::RegisterReminder({core::TishiWeiHuifang, QStringLiteral("CarRepInfo"), true,
                             [](const ReminderOptions& o, QVariantList&) {
-                                return QStringLiteral("COALESCE(a.FixType, 0) IN (0, 2) AND (a.DanjuFlags & 4) = 0 "
+                                return QStringLiteral("a.FixType IN (0, 2) AND (a.DanjuFlags & 4) = 0 "
                                                       "AND a.EndHuifangDate IS NULL")
                                      + (o.visitSettledOnly ? QStringLiteral(" AND a.JiesuanDate IS NOT NULL") : QString());
                             }});
     core::RegisterReminder({core::TishiYuedingSK, QStringLiteral("CarRepInfo"), true,
                             [](const ReminderOptions& o, QVariantList& params) {
                                 params << QDateTime(o.now.date().addDays(o.collectionDays + 1), QTime(0, 0));
-                                return QStringLiteral("COALESCE(a.FixType, 0) = 2 AND a.NextSKDate IS NOT NULL "
+                                return QStringLiteral("a.FixType = 2 AND a.NextSKDate IS NOT NULL "
                                                       "AND (a.DanjuFlags & 4) = 0 AND a.NextSKDate < ?");
                             }});
 }

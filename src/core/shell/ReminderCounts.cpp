@@ -4,6 +4,7 @@
 #include "core/base/Rights.h"
 #include "core/base/Ucommon.h"
 #include "core/base/UntDM_data.h"
+#include "db/BackgroundReader.h"
 #include "db/Query.h"
 
 #include <optional>
@@ -40,27 +41,76 @@ QString ReminderCondition(ReminderCount count, const ReminderOptions& o, QVarian
     return condition;
 }
 
-ReminderCounts CountReminders(db::Connection& conn, const ReminderOptions& o) {
+ReminderStatement ReminderCountsStatement(const ReminderOptions& o) {
     const QString store = o.departFilter.trimmed().isEmpty() ? QString() : QStringLiteral(" AND ") + o.departFilter;
-    QVariantList params;
+    ReminderStatement st;
     QStringList parts;
-    std::vector<int> counted;
     for (const auto& c : criteria()) {
         if (!c)
             continue;
         parts << QStringLiteral("(SELECT COUNT(1) FROM %1 a WHERE %2%3)")
-                     .arg(c->table, ReminderCondition(c->count, o, params), store);
-        counted.push_back(c->count);
+                     .arg(c->table, ReminderCondition(c->count, o, st.params), store);
+        st.counted.push_back(c->count);
     }
+    if (!parts.isEmpty())
+        st.sql = QStringLiteral("SELECT ") + parts.join(QStringLiteral(", "));
+    return st;
+}
+
+ReminderCounts ReminderCountsOfRow(const ReminderStatement& st, const QVariantList& row) {
     ReminderCounts counts{};
-    if (parts.isEmpty())
-        return counts;
-    db::Query q(conn, QStringLiteral("SELECT ") + parts.join(QStringLiteral(", ")));
-    q.bindAll(params).exec();
-    if (q.next())
-        for (std::size_t i = 0; i < counted.size(); ++i)
-            counts[static_cast<std::size_t>(counted[i])] = q.integer(static_cast<int>(i));
+    for (std::size_t i = 0; i < st.counted.size() && static_cast<qsizetype>(i) < row.size(); ++i)
+        counts[static_cast<std::size_t>(st.counted[i])] = row[static_cast<qsizetype>(i)].toLongLong();
     return counts;
+}
+
+ReminderCounts CountReminders(db::Connection& conn, const ReminderOptions& o) {
+    const ReminderStatement st = ReminderCountsStatement(o);
+    if (st.sql.isEmpty())
+        return {};
+    db::Query q(conn, st.sql);
+    q.bindAll(st.params).exec();
+    QVariantList row;
+    if (q.next())
+        for (std::size_t i = 0; i < st.counted.size(); ++i)
+            row << q.value(static_cast<int>(i));
+    return ReminderCountsOfRow(st, row);
+}
+
+ReminderCountReader::ReminderCountReader() = default;
+
+ReminderCountReader::~ReminderCountReader() = default;
+
+void ReminderCountReader::start(db::Connection& conn, const ReminderOptions& options, Done done, Failed failed) {
+    if (!db::BackgroundReader::canShare(conn.settings()) || conn.transactionDepth() > 0) {
+        if (reader_)
+            reader_->cancel();
+        done(CountReminders(conn, options));
+        return;
+    }
+    const ReminderStatement st = ReminderCountsStatement(options);
+    if (st.sql.isEmpty()) {
+        done({});
+        return;
+    }
+    if (!reader_ || !(reader_->settings() == conn.settings()))
+        reader_ = std::make_unique<db::BackgroundReader>(conn.settings());
+    reader_->run(st.sql, st.params,
+                 [st, done = std::move(done), failed = std::move(failed)](const db::BackgroundReader::Result& r) {
+                     if (!r.error.isEmpty())
+                         failed(r.error);
+                     else
+                         done(ReminderCountsOfRow(st, r.row));
+                 });
+}
+
+bool ReminderCountReader::isBusy() const {
+    return reader_ && reader_->isBusy();
+}
+
+void ReminderCountReader::wait() {
+    if (reader_)
+        reader_->wait();
 }
 
 ReminderOptions CurrentReminderOptions() {

@@ -5,8 +5,11 @@
 #include <QVariantList>
 #include <array>
 #include <functional>
+#include <memory>
+#include <vector>
 
 namespace db {
+class BackgroundReader;
 class Connection;
 }
 
@@ -54,8 +57,46 @@ struct ReminderCriterion {
 // A count registered again replaces its earlier criterion; a count nobody registers is 0.
 void RegisterReminder(ReminderCriterion criterion);
 
+// The one statement that counts every registered reminder: a single row, one column per count in
+// `counted`, with the store filter on each.
+struct ReminderStatement {
+    QString sql;                // empty when nothing is registered
+    QVariantList params;
+    std::vector<int> counted;   // the ReminderCount of each column
+};
+ReminderStatement ReminderCountsStatement(const ReminderOptions& options);
+// The counts of the statement's row (a count not in it is 0).
+ReminderCounts ReminderCountsOfRow(const ReminderStatement& statement, const QVariantList& row);
+
 // Counts all the registered ones in one statement. Database errors propagate (db::Error).
 ReminderCounts CountReminders(db::Connection& conn, const ReminderOptions& options);
+
+// Reads the counts on a second connection to the same database, on a thread of its own (as a
+// list's totals are read), so that the main window is not held up by ten counts over a large
+// database after login and at each 刷新. A database only this connection sees (SQLite in memory,
+// or inside a transaction) is counted at once. Only the newest reading is delivered.
+class ReminderCountReader {
+public:
+    using Done = std::function<void(const ReminderCounts&)>;
+    // Receives the engine's text when the counting failed.
+    using Failed = std::function<void(const QString& message)>;
+
+    ReminderCountReader();
+    ~ReminderCountReader();
+    ReminderCountReader(const ReminderCountReader&) = delete;
+    ReminderCountReader& operator=(const ReminderCountReader&) = delete;
+
+    // Starts counting; `done` or `failed` runs on the calling thread, through its event loop (at
+    // once when counted at once). Database errors of counting at once propagate (db::Error).
+    void start(db::Connection& conn, const ReminderOptions& options, Done done, Failed failed);
+    // Counts still being read.
+    bool isBusy() const;
+    // Waits for the counts being read and delivers them at once.
+    void wait();
+
+private:
+    std::unique_ptr<db::BackgroundReader> reader_;
+};
 
 // What one count selects of its table (aliased a), apart from the store filter: the registered
 // condition and, with QxOwnOnly, the own-documents test, in parentheses; its values are appended

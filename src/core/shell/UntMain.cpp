@@ -728,9 +728,23 @@ void TFrmMain::UpdateQuickButtons() {
 void TFrmMain::RefreshReminderCounts() {
     if (!DM_data->RightFlags[QxTishi])
         return;
-    const ReminderCounts counts = CountReminders(DM_data->conn(), CurrentReminderOptions());
-    for (int i = 0; i < ReminderCountSize; ++i)
-        Tishi[i]->setText(QString::number(counts[i]));
+    if (!reminderReader_)
+        reminderReader_ = std::make_unique<ReminderCountReader>();
+    reminderReader_->start(
+        DM_data->conn(), CurrentReminderOptions(),
+        [this](const ReminderCounts& counts) {
+            for (int i = 0; i < ReminderCountSize; ++i)
+                Tishi[i]->setText(QString::number(counts[i]));
+        },
+        [](const QString& message) {
+            ReportException(db::Error(QStringLiteral("reminder counts"), message), QStringLiteral("UntMain"),
+                            QStringLiteral("RefreshReminderCounts"));
+        });
+}
+
+void TFrmMain::waitForReminderCounts() {
+    if (reminderReader_)
+        reminderReader_->wait();
 }
 
 void TFrmMain::viewReminder(int index) {

@@ -25,6 +25,7 @@ namespace core {
 struct MenuEntryDef;
 class TBtnImage;
 class TMarquee;
+class ReminderCountReader;
 
 // The tab of a docked form; the form is owned by it and freed with it.
 class TDockTabSheet : public QWidget {
@@ -53,7 +54,11 @@ public:
     void ApplyMenuRights();
     void LayoutDesktopPages();
     void UpdateQuickButtons();
+    // Counts the reminders again in the background (on a database only this connection sees,
+    // at once); the ten counts show when they are in.
     void RefreshReminderCounts();
+    // Waits for reminder counts still being read and shows them.
+    void waitForReminderCounts();
     // A side button: shows its page.
     void ShowDesktopPage(int page);
     int currentDesktopPage() const;
@@ -142,6 +147,7 @@ private:
     QWidget* topBar_ = nullptr;
     QWidget* sideColumn_ = nullptr;
     QTimer* clockTimer_ = nullptr;
+    std::unique_ptr<ReminderCountReader> reminderReader_;
     QList<QPointer<TDockTabSheet>> pending_;
     int pendingIndex_ = -1;
     bool shown_ = false;

@@ -7,6 +7,8 @@
 #include "core/base/OperationLog.h"
 #include "core/base/ScreenFit.h"
 #include "core/admin/PcClock.h"
+#include "core/base/LoginState.h"
+#include "core/base/Rights.h"
 #include "core/shell/UntMain.h"
 #include "db/Connection.h"
 #include "platform/SystemClock.h"
@@ -20,6 +22,7 @@
 #include <QStackedWidget>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -387,18 +390,49 @@ TEST_F(MainWindowDbTest, ReminderCountsNeedTheReminderRight) {
     {
         auto w = openMain();
         w->RefreshReminderCounts();
+        w->waitForReminderCounts();
         EXPECT_EQ(w->Tishi[0]->text(), u"0"_s);
     }
     loginAs(u"ADMIN"_s, u"系统管理员"_s);
     DM_data->RightFlags[QxOwnOnly] = false;
     auto w = openMain();
     w->RefreshReminderCounts();
+    w->waitForReminderCounts();
     EXPECT_EQ(w->Tishi[0]->text(), u"1"_s);
     // Half a second after the window opens the counts are computed once by themselves.
     exec(u"INSERT INTO CarRepInfo (FixType, DanjuFlags, DepartID, InputMan, CarEndDate) VALUES (2, 0, 1, 'x', ?)"_s,
          {QDateTime(QDate(2000, 1, 1), QTime(0, 0))});
     EXPECT_TRUE(waitFor([&] { return w->Tishi[0]->text() == u"2"_s; }, 3000));
     EXPECT_FALSE(w->TimerTishi->isActive());
+}
+
+// On a database a second connection can read (PostgreSQL, a SQLite file) the counts are read on
+// one of their own: the window goes on at once and shows them when they are in.
+TEST_F(MainWindowDbTest, ReminderCountsAreReadWhileTheWindowGoesOn) {
+    QTemporaryDir folder;
+    std::unique_ptr<db::Connection> file = isPostgres() ? nullptr : testsupport::openSharedDatabase(folder.path());
+    db::Connection& c = file ? *file : conn();
+    c.exec(u"INSERT INTO CarRepInfo (FixType, DanjuFlags, DepartID, InputMan, CarEndDate) VALUES (0, 0, 1, 'x', ?)"_s,
+           {QDateTime(QDate(2000, 1, 1), QTime(0, 0))});
+    TDM_data data(c);
+    DM_data = &data;
+    ASSERT_TRUE(LoadLoginState(data, u"ADMIN"_s, u"系统管理员"_s));
+    data.RightFlags[QxOwnOnly] = false;
+    {
+        auto w = openMain();
+        w->RefreshReminderCounts();
+        EXPECT_EQ(w->Tishi[0]->text(), u"0"_s);
+        w->waitForReminderCounts();
+        EXPECT_EQ(w->Tishi[0]->text(), u"1"_s);
+        // 刷新 again: the newest counts replace the shown ones.
+        c.exec(u"INSERT INTO CarRepInfo (FixType, DanjuFlags, DepartID, InputMan, CarEndDate) VALUES (2, 0, 1, 'x', ?)"_s,
+               {QDateTime(QDate(2000, 1, 1), QTime(0, 0))});
+        w->RefreshReminderCounts();
+        EXPECT_EQ(w->Tishi[0]->text(), u"1"_s);
+        w->waitForReminderCounts();
+        EXPECT_EQ(w->Tishi[0]->text(), u"2"_s);
+    }
+    DM_data = &dm();
 }
 
 TEST_F(MainWindowDbTest, TimersFollowSwitchesAndSettings) {
