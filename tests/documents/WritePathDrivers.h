@@ -5,16 +5,15 @@
 // what the write rests on. test_write_paths.cpp drives every path through the states of its
 // policy; the drivers of a room's paths live beside its other tests and register themselves.
 
+#include "db/Connection.h"
+#include "db/ProcRegistry.h"
 #include "documents/server/WriteGate.h"
 
+#include <QMap>
 #include <QString>
 #include <any>
 #include <functional>
 #include <vector>
-
-namespace db {
-class Connection;
-}
 
 namespace testsupport {
 
@@ -35,6 +34,39 @@ struct WritePathDriver {
 inline std::vector<WritePathDriver>& WritePathDrivers() {
     static std::vector<WritePathDriver> drivers;
     return drivers;
+}
+
+// A document of the kind with the bits, for a car of its own, opened 12-01 for three days at 600
+// with a 1000 deposit, and further columns ("Col = value, …").
+inline qint64 AddDriverDocument(db::Connection& c, int kind, int flags, const QString& columns = {}) {
+    static int serial = 0;
+    ++serial;
+    const qint64 id =
+        c.scalar(QStringLiteral("INSERT INTO CarRepInfo (FixType, CarCode, DanjuFlags, CustomCode, UserName, MobilePhone, "
+                                "CarCPH, CarBeginDate, CarEndDate, ZujinMoneys, YajinMoneys, SyYajinMoney, QixianType) "
+                                "VALUES (?, ?, ?, 'GC-1', '李四', '13800000001', ?, '2026-12-01 09:00:00', "
+                                "'2026-12-04 09:00:00', 600, 1000, 1000, ?) RETURNING FixNum"),
+                 {kind, QStringLiteral("DR-%1").arg(serial), flags, QStringLiteral("粤B3%1").arg(serial, 4, 10, QChar(u'0')),
+                  kind == 2 ? QStringLiteral("包月") : QStringLiteral("按天短租")})
+            .toLongLong();
+    if (!columns.isEmpty())
+        c.exec(QStringLiteral("UPDATE CarRepInfo SET ") + columns + QStringLiteral(" WHERE FixNum = ?"), {id});
+    return id;
+}
+
+// Calls a procedure as a dialog does, by its positions' names ("@" left off); the positions not
+// named are NULL.
+inline void CallByName(db::Connection& c, const QString& procedure, const QMap<QString, QVariant>& values) {
+    db::StoredProc proc(c, procedure);
+    proc.refreshParameters();
+    for (int p = 1; p < proc.parameterCount(); ++p) {
+        const QString name = proc.parameterName(p).mid(1);
+        if (values.contains(name))
+            proc.setValue(p, values.value(name));
+        else
+            proc.setNull(p);
+    }
+    proc.exec();
 }
 
 struct RegisterWritePathDriver {

@@ -30,16 +30,7 @@ namespace {
 int moneySerial = 0;
 
 qint64 addMoneyDocument(db::Connection& c, int kind, int flags, const QString& columns = {}) {
-    const qint64 id =
-        c.scalar(u"INSERT INTO CarRepInfo (FixType, CarCode, DanjuFlags, UserName, MobilePhone, CarCPH, CarBeginDate, "
-                 "CarEndDate, ZujinMoneys, YajinMoneys, QixianType) VALUES (?, ?, ?, '李四', '13800000001', ?, "
-                 "'2026-12-01 09:00:00', '2026-12-04 09:00:00', 600, 1000, ?) RETURNING FixNum"_s,
-                 {kind, u"MD-%1"_s.arg(++moneySerial), flags, u"粤B3%1"_s.arg(moneySerial, 4, 10, QChar(u'0')),
-                  kind == 2 ? u"包月"_s : u"按天短租"_s})
-            .toLongLong();
-    if (!columns.isEmpty())
-        c.exec(u"UPDATE CarRepInfo SET "_s + columns + u" WHERE FixNum = ?"_s, {id});
-    return id;
+    return testsupport::AddDriverDocument(c, kind, flags, columns);
 }
 
 QString operatorId() {
@@ -195,19 +186,9 @@ TakenReservation addTakenReservation(db::Connection& c) {
 }
 
 QString moveDeposit(db::Connection& c, qint64 reservation, const QString& orderNumber) {
-    db::StoredProc proc(c, u"P_RepZulinInfoSave_DingjinZy"_s);
-    proc.refreshParameters();
-    const QMap<QString, QVariant> values{{u"FixNum"_s, reservation},        {u"CBDate"_s, u"2026-12-02 10:00"_s},
-                                         {u"CBMan"_s, u"0001"_s},           {u"CBSumMoney"_s, u"200"_s},
-                                         {u"UserID"_s, operatorId()},       {u"ZulinCode"_s, orderNumber}};
-    for (int p = 1; p < proc.parameterCount(); ++p) {
-        const QString name = proc.parameterName(p).mid(1);
-        if (values.contains(name))
-            proc.setValue(p, values.value(name));
-        else
-            proc.setNull(p);
-    }
-    proc.exec();
+    testsupport::CallByName(c, u"P_RepZulinInfoSave_DingjinZy"_s,
+                            {{u"FixNum"_s, reservation}, {u"CBDate"_s, u"2026-12-02 10:00"_s}, {u"CBMan"_s, u"0001"_s},
+                             {u"CBSumMoney"_s, u"200"_s}, {u"UserID"_s, operatorId()}, {u"ZulinCode"_s, orderNumber}});
     return {};
 }
 

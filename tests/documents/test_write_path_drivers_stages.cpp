@@ -17,22 +17,6 @@ using testsupport::WritePathDriver;
 
 namespace {
 
-int stageSerial = 0;
-
-// A document of the kind, opened 12-01 for three days at 600 with a 1000 deposit, and further
-// columns ("Col = value, …").
-qint64 addStageDocument(db::Connection& c, int kind, int flags, const QString& columns = {}) {
-    const qint64 id =
-        c.scalar(u"INSERT INTO CarRepInfo (FixType, CarCode, DanjuFlags, CustomCode, UserName, CarCPH, CarBeginDate, "
-                 "CarEndDate, ZujinMoneys, YajinMoneys, SyYajinMoney, QixianType) VALUES (?, ?, ?, 'GC-1', '李四', "
-                 "'粤B20001', '2026-12-01 09:00:00', '2026-12-04 09:00:00', 600, 1000, 1000, '按天短租') RETURNING FixNum"_s,
-                 {kind, u"ST-%1"_s.arg(++stageSerial), flags})
-            .toLongLong();
-    if (!columns.isEmpty())
-        c.exec(u"UPDATE CarRepInfo SET "_s + columns + u" WHERE FixNum = ?"_s, {id});
-    return id;
-}
-
 // What a stage's dialog holds once loaded: the values it sends, by position name.
 using Named = QMap<QString, QVariant>;
 
@@ -52,21 +36,10 @@ Named loadStage(db::Connection& c, qint64 id, const QString& procedure, const Na
     return v;
 }
 
-QString callStage(db::Connection& c, qint64 id, const QString& procedure, const Named& values) {
-    db::StoredProc proc(c, procedure);
-    proc.refreshParameters();
-    for (int p = 1; p < proc.parameterCount(); ++p) {
-        const QString name = proc.parameterName(p).mid(1);
-        if (name == u"FixNum"_s)
-            proc.setValue(p, id);
-        else if (name == u"UserID"_s)
-            proc.setValue(p, core::DM_data->LoginUserID);
-        else if (values.contains(name))
-            proc.setValue(p, values.value(name));
-        else
-            proc.setNull(p);
-    }
-    proc.exec();
+QString callStage(db::Connection& c, qint64 id, const QString& procedure, Named values) {
+    values[u"FixNum"_s] = id;
+    values[u"UserID"_s] = core::DM_data->LoginUserID;
+    testsupport::CallByName(c, procedure, values);
     return {};
 }
 
@@ -84,7 +57,7 @@ WritePathDriver stageDriver(const StageCase& s) {
     const QString columns = QString::fromUtf16(s.columns);
     const QString elsewhere = QString::fromUtf16(s.elsewhere);
     return {s.path,
-            [s, columns](db::Connection& c) { return addStageDocument(c, s.kind, s.flags, columns); },
+            [s, columns](db::Connection& c) { return testsupport::AddDriverDocument(c, s.kind, s.flags, columns); },
             [procedure, typed = s.typed](db::Connection& c, qint64 id) -> std::any {
                 return loadStage(c, id, procedure, typed);
             },
