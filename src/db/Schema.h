@@ -45,7 +45,10 @@ struct SchemaModule {
 // management reports read a year's documents and ledger rows from.
 // Version 11: the ledger rows' client-made key of their money action (FinSyInfo.ClientKey, unique).
 // Version 12: the row version of the tables whose rows editors save whole (RowVersion and its trigger).
-inline constexpr int kSchemaVersion = 12;
+// Version 13: the rental documents' indexes by return and settlement date hold only the returned and
+// settled documents, and the indexes the reminder counts, the lists and the ledger's name search
+// read.
+inline constexpr int kSchemaVersion = 13;
 
 // Translates the type tokens {id} {money} {datetime} {date} {text} {blob} for a dialect, and
 // {leading_match}, written after a text column of an index that serves leading LIKE matches.

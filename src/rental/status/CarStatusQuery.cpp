@@ -76,16 +76,17 @@ QDateTime wallClock(const QVariant& v) {
 
 QVector<CarOccupation> loadCarOccupations(db::Connection& conn, const QDateTime& from, const QDateTime& until) {
     // Each part reads its own index: the open orders by their end (ix_CarRepInfo_Open_EndDate),
-    // the reservations by kind and end, the open vehicle records by kind and begin. SQLite's
-    // statistics take "HuanCarDate IS NULL" for one row in two (every return date differs) and
-    // would walk all the open documents by it; the likelihood tells it most documents are open.
+    // the reservations by kind and end (ix_CarRepInfo_FixType_CarEndDate), the open vehicle
+    // records by kind and begin. Told how often a test holds where a bound value hides it, SQLite
+    // takes neither "HuanCarDate IS NULL" for one row in two nor the reservations begun before the
+    // last day for a few (it would read every reservation by its begin).
     db::Query q(conn, QStringLiteral(
         "SELECT x.CarCPH, 1 AS Kind, x.CarBeginDate AS BeginAt, COALESCE(x.XuzuEndDate, x.CarEndDate) AS EndAt "
         "FROM CarRepInfo x WHERE likelihood(x.HuanCarDate IS NULL, 0.9) AND COALESCE(x.XuzuEndDate, x.CarEndDate) > ? "
         "AND x.CarBeginDate < ? AND x.FixType IN (0, 2) AND x.DanjuFlags & 4 = 0 "
         "UNION ALL "
         "SELECT x.CarCPH, 2, x.CarBeginDate, x.CarEndDate FROM CarRepInfo x "
-        "WHERE x.FixType = 1 AND x.CarEndDate > ? AND x.CarBeginDate < ? AND x.DanjuFlags & 68 = 0 "
+        "WHERE x.FixType = 1 AND x.CarEndDate > ? AND likelihood(x.CarBeginDate < ?, 0.95) AND x.DanjuFlags & 68 = 0 "
         "UNION ALL "
         "SELECT f.CarCPH, CASE WHEN f.DanjuType = 0 THEN 3 ELSE 4 END, f.BeginDate, "
         "CASE WHEN f.DanjuType = 0 THEN f.NextDate END FROM CarFuzhuInfo f "
