@@ -10,6 +10,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSysInfo>
+#include <algorithm>
 
 namespace db {
 
@@ -79,7 +80,7 @@ void Connection::open() {
             execScript(QStringLiteral("PRAGMA synchronous=NORMAL"));
             // Lists scan and total large tables: read the file through a memory map and keep
             // more of it in the page cache than SQLite's 2 MB default.
-            execScript(QStringLiteral("PRAGMA mmap_size=1073741824"));
+            execScript(QStringLiteral("PRAGMA mmap_size=%1").arg(std::max<qint64>(0, settings_.sqliteMapBytes)));
             execScript(QStringLiteral("PRAGMA cache_size=-65536"));
         }
         registerSqliteFunctions(*this);

@@ -20,6 +20,11 @@ struct ConnectionSettings {
     // How long a statement waits for another process's write lock before the database counts
     // as busy.
     int busyTimeoutMs = 10000;
+    // How much of a SQLite file the connection reads through a memory map (bytes; 0: none, every
+    // page read with a system call into the connection's own page cache). Each connection maps
+    // the file on its own: the background readers of lists and reminders map none, so that the
+    // program holds one map of the file, not one per connection.
+    qint64 sqliteMapBytes = qint64(1) << 30;
     // PostgreSQL.
     QString host;
     int port = 5432;
