@@ -60,11 +60,26 @@ QDateTime wallClock(const QVariant& v) {
         const QDateTime dt = v.toDateTime();
         return QDateTime(dt.date(), dt.time(), Qt::UTC);
     }
+    // The engine's text "yyyy-MM-dd HH:mm:ss" (or without seconds, or a date) read digit by digit:
+    // reading it through a format took most of the chart's time.
     const QString text = v.toString();
-    const QDate date = QDate::fromString(text.left(10), QStringLiteral("yyyy-MM-dd"));
-    const QTime time = text.size() >= 19 ? QTime::fromString(text.mid(11, 8), QStringLiteral("HH:mm:ss"))
-                     : text.size() >= 16 ? QTime::fromString(text.mid(11, 5), QStringLiteral("HH:mm"))
-                                         : QTime(0, 0);
+    const auto number = [&text](qsizetype at, qsizetype length) {
+        int n = 0;
+        for (qsizetype i = at; i < at + length; ++i) {
+            const char16_t c = i < text.size() ? text[i].unicode() : u'x';
+            if (c < u'0' || c > u'9')
+                return -1;
+            n = n * 10 + (c - u'0');
+        }
+        return n;
+    };
+    const auto separated = [&text](qsizetype at, char16_t c) { return at < text.size() && text[at] == c; };
+    const bool dayText = separated(4, u'-') && separated(7, u'-');
+    const QDate date = dayText ? QDate(number(0, 4), number(5, 2), number(8, 2)) : QDate();
+    const bool clock = text.size() >= 16 && (separated(10, u' ') || separated(10, u'T')) && separated(13, u':');
+    const QTime time = text.size() >= 19 && clock && separated(16, u':') ? QTime(number(11, 2), number(14, 2), number(17, 2))
+                     : clock ? QTime(number(11, 2), number(14, 2))
+                             : QTime(0, 0);
     if (!date.isValid() || !time.isValid()) {
         const QDateTime dt = db::dateTimeFromDb(v);
         return dt.isValid() ? QDateTime(dt.date(), dt.time(), Qt::UTC) : QDateTime();
