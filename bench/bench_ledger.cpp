@@ -201,8 +201,9 @@ void BM_Detail(benchmark::State& state, Engine* e, std::string caseName, Panel p
                   bench::Twin::OwnConnection});
 }
 
-// A report form's 查询 until its rows are painted.
-bench::TimedSteps reportSteps(core::QueryListForm* f) {
+// A report form's 查询 (its own) until its rows are painted.
+template <class Form>
+bench::TimedSteps reportSteps(Form* f) {
     return {{},
             [f] {
                 f->BtnQueryClick();

@@ -21,12 +21,18 @@
 #include "core/lists/GridRoutines.h"
 #include "core/lists/QueryListForm.h"
 #include "core/base/UntDM_data.h"
+#include "core/shell/ReminderCounts.h"
+#include "core/shell/UntMain.h"
+#include "app/Features.h"
+#include "app/Registration.h"
 #include "db/Query.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QElapsedTimer>
+#include <QTimer>
 #include <QLineEdit>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -123,6 +129,21 @@ const Scenario kScenarios[] = {
          setStatus(f, u"超期未还"_s);
      }},
 };
+
+// Runs one statement straight on the engine and reads every value.
+void runStatement(db::Connection& conn, const QString& sql, const QVariantList& values) {
+    QSqlQuery q(conn.database());
+    q.setForwardOnly(true);
+    q.prepare(sql);
+    for (int i = 0; i < values.size(); ++i)
+        q.bindValue(i, values[i]);
+    if (!q.exec())
+        throw std::runtime_error(q.lastError().text().toStdString());
+    const int n = q.record().count();
+    while (q.next())
+        for (int i = 0; i < n; ++i)
+            benchmark::DoNotOptimize(q.value(i));
+}
 
 // Paints what the grid shows, as the screen would.
 void paintFirstScreen(QueryListForm& f) {
@@ -264,6 +285,62 @@ void BM_Locate(benchmark::State& state, Engine* e, std::string name, QString fie
                   Twin::OwnConnection});
 }
 
+// After login: the main window made and shown, its timers running, until the reminder counts
+// half a second later are shown. The case's figure is the longest the window's thread was busy
+// at a stretch (a timer asks for a tick every 5 ms; the longest wait between ticks, less 5 ms), so
+// that nothing the window does there may hold the operator up for long; the twin is the reminder
+// counts' statement.
+void BM_AfterLogin(benchmark::State& state, Engine* e) {
+    DM_data = e->dm.get();
+    const std::string name = e->name.toStdString() + "/MainWindow/AfterLogin";
+    const core::ReminderStatement reminders = core::ReminderCountsStatement(core::CurrentReminderOptions());
+    auto once = [&] {
+        QElapsedTimer clock;
+        clock.start();
+        double longest = 0;
+        qint64 last = clock.nsecsElapsed();
+        QTimer tick;
+        tick.setInterval(5);
+        QObject::connect(&tick, &QTimer::timeout, [&] {
+            const qint64 now = clock.nsecsElapsed();
+            longest = std::max(longest, (now - last) / 1e6 - 5.0);
+            last = now;
+        });
+        tick.start();
+        auto w = core::CreateMainWindow();
+        w->resize(1600, 900);
+        w->show();
+        longest = std::max(longest, (clock.nsecsElapsed() - last) / 1e6);
+        last = clock.nsecsElapsed();
+        // The counts begin half a second after the window; then until they are in.
+        while (clock.elapsed() < 700 || w->reminderCountsPending())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        QCoreApplication::processEvents();
+        return longest;
+    };
+    std::vector<double> stalls;
+    double twin = -1;
+    try {
+        once();
+        for (auto _ : state) {
+            const double ms = once();
+            stalls.push_back(ms);
+            state.SetIterationTime(ms / 1000.0);
+        }
+        std::vector<double> raw;
+        for (size_t i = 0; i < stalls.size(); ++i) {
+            const auto start = bench::Clock::now();
+            runStatement(*e->conn, reminders.sql, reminders.params);
+            raw.push_back(bench::msSince(start));
+        }
+        std::sort(raw.begin(), raw.end());
+        twin = raw[raw.size() / 2];
+    } catch (const std::exception& ex) {
+        return bench::recordFailure(state, name, bench::kGuiStallGoalMs, ex.what());
+    }
+    bench::recordRuns(state, name, bench::kGuiStallGoalMs, std::move(stalls), 0, twin);
+}
+
 // A rental list made, shown and laid out as the menu entry opens it, before its first query.
 void BM_FormCreate(benchmark::State& state, Engine* e) {
     timeListCase(state, e, "FormCreate", bench::kFirstScreenGoalMs,
@@ -287,6 +364,7 @@ void addEngine(const QString& name, std::unique_ptr<db::Connection> conn) {
     e->dm->DepartFilter = u"DepartID <> 0"_s;
     e->dm->RightFlags.fill(true);
     e->dm->RightFlags[QxOwnOnly] = false;
+    e->dm->FeedbackFlag = u"1"_s; // no feedback question after login
     g_engines.push_back(std::move(e));
 }
 
@@ -301,6 +379,7 @@ void registerAll() {
                 ->Iterations(kRuns);
         };
         add("FormCreate", BM_FormCreate);
+        add("MainWindow/AfterLogin", BM_AfterLogin);
         for (const auto& s : kScenarios) {
             add(std::string("FirstScreen/") + s.name, BM_FirstScreen, &s);
             add(std::string("Totals/") + s.name, BM_Totals, &s);
@@ -324,6 +403,9 @@ int main(int argc, char** argv) {
     qputenv("DORVANE_HOME", home.path().toUtf8());
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
+    // As the program starts: the subsystems' reminder counts and the main window's features.
+    app::registerSubsystems();
+    app::registerAllFeatures();
 
     const qint64 documents = bench::benchDocuments();
     // The day after the generated five years: "now" for the state columns.
