@@ -122,6 +122,10 @@ void generateCompany(db::Connection& conn, qint64 documents) {
     };
     QElapsedTimer timer;
     timer.start();
+    // The whole company is written in one transaction: with SQLite's usual page cache the pages of
+    // its many indexes are written out to the log and read back again and again.
+    if (conn.isSqlite())
+        conn.execScript(u"PRAGMA cache_size=-2097152"_s);
     db::Transaction tx(conn);
 
     constexpr int kStores = 20;
@@ -298,6 +302,8 @@ void generateCompany(db::Connection& conn, qint64 documents) {
     ledger.flush();
     fillLedger(conn, ledgerRowsFor(documents));
     tx.commit();
+    if (conn.isSqlite())
+        conn.execScript(u"PRAGMA cache_size=-65536"_s);
     out() << "  " << written << " documents written in " << timer.elapsed() / 1000.0 << " s\n";
     out().flush();
     conn.execScript(conn.isSqlite() ? u"ANALYZE"_s : u"VACUUM ANALYZE"_s);

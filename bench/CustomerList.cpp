@@ -1,9 +1,10 @@
 // The customer list at 200,000 customers: opening it (a new docked list queried and its first
 // screen painted) and the searches an operator runs, on each engine in a database of its own (a
-// file in DORVANE_BENCH_DIR, or a database of the DORVANE_BENCH_PG server). The list must open
-// within half a second.
+// file in DORVANE_BENCH_DIR, or a database of the DORVANE_BENCH_PG server). The list must open,
+// and show the first screen of a search, within 100 ms.
 #include "CustomerList.h"
 #include "BenchData.h"
+#include "TimedCases.h"
 
 #include "app/ServerCatalog.h"
 #include "core/base/Rights.h"
@@ -101,34 +102,39 @@ std::unique_ptr<customers::TFrmCustomList> openList() {
 }
 
 // From the menu entry to the first screen of customers (the count follows in the background).
-void BM_CustomerListOpen(benchmark::State& state, db::Dialect dialect) {
-    customerBench(dialect);
-    openList(); // warms the engine's caches
-    for (auto _ : state) {
-        auto f = openList();
-        state.PauseTiming();
-        f->GoodsInfo->waitForTotals();
-        state.counters["rows"] = static_cast<double>(f->GoodsInfo->totalRows());
-        f.reset();
-        state.ResumeTiming();
-    }
+void BM_CustomerListOpen(benchmark::State& state, const std::string& name, db::Dialect dialect) {
+    CustomerBench& b = customerBench(dialect);
+    std::unique_ptr<customers::TFrmCustomList> f;
+    bench::timeCase(state, *b.conn, name, bench::kFirstScreenGoalMs,
+                    {{},
+                     [&f] {
+                         f = openList();
+                         return static_cast<qint64>(f->GoodsInfo->rowCount());
+                     },
+                     [&f] {
+                         f->GoodsInfo->waitForTotals();
+                         f.reset();
+                     },
+                     bench::Twin::OwnConnection});
 }
 
 using Filter = std::function<void(customers::TFrmCustomList&)>;
 
-void search(benchmark::State& state, db::Dialect dialect, const Filter& apply) {
-    customerBench(dialect);
+void search(benchmark::State& state, const std::string& name, db::Dialect dialect, const Filter& apply) {
+    CustomerBench& b = customerBench(dialect);
     auto f = openList();
     f->GoodsInfo->waitForTotals();
     apply(*f);
-    for (auto _ : state) {
-        f->BtnQueryClick();
-        paint(*f);
-        state.PauseTiming();
-        f->GoodsInfo->waitForTotals();
-        state.ResumeTiming();
-    }
-    state.counters["rows"] = static_cast<double>(f->GoodsInfo->totalRows());
+    customers::TFrmCustomList* list = f.get();
+    bench::timeCase(state, *b.conn, name, bench::kFirstScreenGoalMs,
+                    {{},
+                     [list] {
+                         list->BtnQueryClick();
+                         paint(*list);
+                         return static_cast<qint64>(list->GoodsInfo->rowCount());
+                     },
+                     [list] { list->GoodsInfo->waitForTotals(); },
+                     bench::Twin::OwnConnection});
 }
 
 void setText(customers::TFrmCustomList& f, const QString& name, const QString& text) {
@@ -150,14 +156,18 @@ namespace bench {
 
 void registerCustomerBenchmarks(const QString& engine, db::Dialect dialect) {
     const std::string prefix = engine.toStdString() + "/Customer";
-    benchmark::RegisterBenchmark((prefix + "ListOpen").c_str(), BM_CustomerListOpen, dialect)
+    benchmark::RegisterBenchmark((prefix + "ListOpen").c_str(), BM_CustomerListOpen, prefix + "ListOpen", dialect)
         ->Unit(benchmark::kMillisecond)
-        ->Iterations(5);
+        ->UseManualTime()
+        ->Iterations(9);
     for (const auto& [name, filter] : kSearches)
         benchmark::RegisterBenchmark((prefix + name).c_str(),
-                                     [dialect, filter = filter](benchmark::State& state) { search(state, dialect, filter); })
+                                     [dialect, filter = filter, caseName = prefix + name](benchmark::State& state) {
+                                         search(state, caseName, dialect, filter);
+                                     })
             ->Unit(benchmark::kMillisecond)
-            ->Iterations(5);
+            ->UseManualTime()
+            ->Iterations(9);
 }
 
 } // namespace bench

@@ -9,10 +9,12 @@
 //   OkCarSearchPlate   thirty days, for plates containing a few typed characters;
 //   OkCarSearchLater   thirty days half a year ahead, when most cars are free (the generated
 //                      company's long-term orders keep every car busy over the next weeks).
-// Each case runs kRuns times after one run that is not counted; the report gives median, mean and
-// slowest. A case whose median reaches its limit (0.3 s for the chart, 0.5 s for the search) is
-// reported as an error, and the run ends with one PASS or FAIL line per case (exit code 1 on any
-// FAIL).
+//   StatusChartForm    车辆状态 opened: the form shown with its first chart until it is painted.
+// Each case runs kRuns times after one run that is not counted, beside its twin (the statements it
+// ran, straight on the engine); the report gives median, mean and slowest. A case whose median
+// reaches its goal (0.3 s for the chart and the search, 100 ms for the form's first screen) is
+// reported as an error, and the run ends with one PASS or FAIL line per case with its ratio to its
+// twin (exit code 1 on any FAIL).
 //
 // The database is the one dorvane_bench uses; the first run adds the vehicle records it lacks.
 //   DORVANE_BENCH_DOCUMENTS  documents to generate (default 1000000)
@@ -28,8 +30,12 @@
 #include "db/Query.h"
 #include "rental/status/CarStatusQuery.h"
 #include "rental/status/OkCarSearchQuery.h"
+#include "rental/status/UntCarNet.h"
+#include "core/base/Rights.h"
+#include "core/base/UntDM_data.h"
 
-#include <QCoreApplication>
+#include <QApplication>
+#include <QImage>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <benchmark/benchmark.h>
@@ -44,8 +50,9 @@ namespace {
 constexpr int kRuns = 9;
 constexpr int kCars = 1500;
 constexpr qint64 kVehicleRecords = 100000;
-constexpr double kChartLimitMs = 300.0;
-constexpr double kSearchLimitMs = 500.0;
+constexpr double kChartLimitMs = bench::kChartGoalMs;
+constexpr double kSearchLimitMs = bench::kChartGoalMs;
+constexpr double kFormLimitMs = bench::kFirstScreenGoalMs;
 
 // "Now": the day after the generated five years, as the other benchmarks have it.
 const QDateTime kNow(bench::firstDayAfterGeneratedYears(), QTime(9, 0));
@@ -53,6 +60,7 @@ const QDateTime kNow(bench::firstDayAfterGeneratedYears(), QTime(9, 0));
 struct Engine {
     QString name;
     std::unique_ptr<db::Connection> conn;
+    std::unique_ptr<core::TDM_data> dm;
 };
 std::vector<std::unique_ptr<Engine>> g_engines;
 
@@ -104,26 +112,12 @@ void fillVehicleRecords(db::Connection& conn, qint64 rows) {
     conn.execScript(u"ANALYZE CarFuzhuInfo"_s);
 }
 
-template <class Run>
-void timeRuns(benchmark::State& state, const std::string& name, double limitMs, Run&& run) {
-    std::vector<double> times;
-    qint64 rows = 0;
-    try {
-        rows = run();
-        for (auto _ : state) {
-            const auto start = bench::Clock::now();
-            rows = run();
-            times.push_back(bench::msSince(start));
-        }
-    } catch (const std::exception& e) {
-        bench::recordFailure(state, name, limitMs, e.what());
-        return;
-    }
-    bench::recordRuns(state, name, limitMs, std::move(times), rows);
+void timeChart(benchmark::State& state, Engine* e, const char* name, double limitMs, const std::function<qint64()>& run) {
+    bench::timeCase(state, *e->conn, e->name.toStdString() + "/" + name, limitMs, run);
 }
 
 void BM_StatusChart(benchmark::State& state, Engine* e) {
-    timeRuns(state, e->name.toStdString() + "/StatusChart", kChartLimitMs, [e] {
+    timeChart(state, e, "StatusChart", kChartLimitMs, [e] {
         const auto rows = rental::loadCarStatus(*e->conn, {}, QString(), kNow);
         benchmark::DoNotOptimize(rows.data());
         return static_cast<qint64>(rows.size());
@@ -133,11 +127,31 @@ void BM_StatusChart(benchmark::State& state, Engine* e) {
 void BM_StatusChartStore(benchmark::State& state, Engine* e) {
     rental::CarStatusFilter filter;
     filter.departId = 1;
-    timeRuns(state, e->name.toStdString() + "/StatusChartStore", kChartLimitMs, [e, filter] {
+    timeChart(state, e, "StatusChartStore", kChartLimitMs, [e, filter] {
         const auto rows = rental::loadCarStatus(*e->conn, filter, u"DepartID IN (1, 2, 3)"_s, kNow);
         benchmark::DoNotOptimize(rows.data());
         return static_cast<qint64>(rows.size());
     });
+}
+
+// 车辆状态 from its menu entry: the form made and shown (its first reading of the chart, the
+// fifteen day lists and the grid filled) until its first screen is painted.
+void BM_StatusChartForm(benchmark::State& state, Engine* e) {
+    core::DM_data = e->dm.get();
+    std::unique_ptr<rental::TFrmCarNet> f;
+    bench::timeCase(state, *e->conn, e->name.toStdString() + "/StatusChartForm", kFormLimitMs,
+                    {{},
+                     [&f] {
+                         f = std::make_unique<rental::TFrmCarNet>();
+                         f->resize(1280, 800);
+                         f->show();
+                         QImage image(f->size(), QImage::Format_ARGB32_Premultiplied);
+                         f->render(&image);
+                         benchmark::DoNotOptimize(image.constBits());
+                         return static_cast<qint64>(f->rows().size());
+                     },
+                     [&f] { f.reset(); },
+                     bench::Twin::OwnConnection});
 }
 
 qint64 runSearch(db::Connection& conn, const rental::OkCarSearch& s) {
@@ -155,7 +169,7 @@ qint64 runSearch(db::Connection& conn, const rental::OkCarSearch& s) {
 }
 
 void searchCase(benchmark::State& state, Engine* e, const char* name, const rental::OkCarSearch& s) {
-    timeRuns(state, e->name.toStdString() + "/" + name, kSearchLimitMs, [e, s] { return runSearch(*e->conn, s); });
+    timeChart(state, e, name, kSearchLimitMs, [e, s] { return runSearch(*e->conn, s); });
 }
 
 void BM_OkCarSearch30(benchmark::State& state, Engine* e) {
@@ -196,9 +210,10 @@ void registerAll() {
         auto add = [&](const char* name, void (*fn)(benchmark::State&, Engine*)) {
             benchmark::RegisterBenchmark((engine + "/" + name).c_str(), fn, e)
                 ->Unit(benchmark::kMillisecond)
-                ->UseRealTime()
+                ->UseManualTime()
                 ->Iterations(kRuns);
         };
+        add("StatusChartForm", BM_StatusChartForm);
         add("StatusChart", BM_StatusChart);
         add("StatusChartStore", BM_StatusChartStore);
         add("OkCarSearch30", BM_OkCarSearch30);
@@ -211,9 +226,10 @@ void registerAll() {
 } // namespace
 
 int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
     QTemporaryDir home;
     qputenv("DORVANE_HOME", home.path().toUtf8());
-    QCoreApplication app(argc, argv);
+    QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
 
     const qint64 documents = bench::benchDocuments();
@@ -230,7 +246,16 @@ int main(int argc, char** argv) {
                     conn->scalar(u"SELECT COUNT(*) FROM CarRepInfo WHERE FixType = 1 AND CarEndDate > ?"_s, {now}).toLongLong(),
                     conn->scalar(u"SELECT COUNT(*) FROM CarFuzhuInfo"_s).toLongLong(),
                     conn->scalar(u"SELECT COUNT(*) FROM CarFuzhuInfo WHERE DanjuType IN (0, 3) AND EndDate IS NULL"_s).toLongLong());
-            g_engines.push_back(std::make_unique<Engine>(Engine{name, std::move(conn)}));
+            auto e = std::make_unique<Engine>();
+            e->name = name;
+            e->conn = std::move(conn);
+            e->dm = std::make_unique<core::TDM_data>(*e->conn);
+            e->dm->LoginUserID = u"admin"_s;
+            e->dm->LoginUserName = u"管理员"_s;
+            e->dm->DepartFilter = u"DepartID <> 0"_s;
+            e->dm->RightFlags.fill(true);
+            e->dm->RightFlags[core::QxOwnOnly] = false;
+            g_engines.push_back(std::move(e));
         };
         bench::openBenchEngines(documents, add);
     } catch (const db::Error& e) {
@@ -241,6 +266,7 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     g_engines.clear();
+    core::DM_data = nullptr;
 
     return bench::reportOutcomes() ? 0 : 1;
 }

@@ -34,7 +34,7 @@ using namespace Qt::StringLiterals;
 namespace {
 
 constexpr int kRuns = 5;
-constexpr double kReportLimitMs = 2000.0;
+constexpr double kReportLimitMs = bench::kReportGoalMs;
 
 const QDate kYearFrom = bench::firstDayAfterGeneratedYears().addYears(-1);
 const QDate kDayAfter = bench::firstDayAfterGeneratedYears();
@@ -70,7 +70,7 @@ void topUpLedger(db::Connection& conn, qint64 rows) {
 using Report = std::function<reports::ReportTable(db::Connection&)>;
 
 void reportCase(benchmark::State& state, Engine* e, const std::string& name, const Report& run) {
-    bench::timeCase(state, e->name.toStdString() + "/" + name, kReportLimitMs,
+    bench::timeCase(state, *e->conn, e->name.toStdString() + "/" + name, kReportLimitMs,
                     [&] { return static_cast<qint64>(run(*e->conn).rows.size()); });
 }
 

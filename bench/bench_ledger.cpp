@@ -5,9 +5,10 @@
 //   DetailTotals/Month  the same until the status panes show the count and the sums;
 //   Statistics/<key>    账务统计 over a year, grouped by month or by store;
 //   Balances/Month      账务余额 for a month.
-// Each case runs kRuns times after one run that is not counted; a case whose median reaches 0.5 s
-// is reported as an error, and the run ends with one PASS or FAIL line per case (exit code 1 on
-// any FAIL).
+// Each case runs kRuns times after one run that is not counted, beside its twin (the statements it
+// ran, straight on the engine); a case whose median reaches its goal (a first screen 100 ms, the
+// totals 1 s, the statistics and balances 0.5 s) is reported as an error, and the run ends with one
+// PASS or FAIL line per case with its ratio to its twin (exit code 1 on any FAIL).
 //
 //   DORVANE_BENCH_LEDGER_ROWS  ledger rows to generate (default 2000000)
 //   DORVANE_BENCH_DIR          folder of the SQLite benchmark database (default ./bench-data)
@@ -163,40 +164,54 @@ void month(core::QueryListForm& f, const QDate& first) {
     f.DTPEnd->setDate(first.addMonths(1).addDays(-1));
 }
 
-// Runs `once` kRuns times after a run that is not counted; `settle` runs after each outside the
-// timing.
-void timeRuns(benchmark::State& state, const std::string& name, core::QueryListForm& f,
-              const std::function<void()>& once, const std::function<void()>& settle) {
-    std::vector<double> times;
-    try {
-        once();
-        settle();
-        for (auto _ : state) {
-            const auto start = bench::Clock::now();
-            once();
-            times.push_back(bench::msSince(start));
-            state.PauseTiming();
-            settle();
-            state.ResumeTiming();
-        }
-    } catch (const std::exception& ex) {
-        bench::recordFailure(state, name, kLimitMs, ex.what());
-        return;
-    }
-    bench::recordRuns(state, name, kLimitMs, std::move(times), f.GoodsInfo->totalRows());
-}
-
 using Panel = std::function<void(core::QueryListForm&)>;
 
+void timeList(benchmark::State& state, Engine* e, const std::string& caseName, double limitMs,
+              bench::TimedSteps steps) {
+    bench::timeCase(state, *e->conn, e->name.toStdString() + "/" + caseName, limitMs, steps);
+}
+
+// 明细对账 after 查询 with the panel: the first screen painted (the count and sums follow in the
+// background, waited for outside the timing), or with `totals` until they are in.
 void BM_Detail(benchmark::State& state, Engine* e, std::string caseName, Panel panel, bool totals) {
     auto f = newForm<finance::TFrmShouFuChaXun>(e);
     f->CBZhidan->setChecked(false);
     panel(*f);
-    const std::string name = e->name.toStdString() + "/" + caseName;
+    core::QueryListForm* list = f.get();
     if (totals)
-        timeRuns(state, name, *f, [&] { f->BtnQueryClick(); paint(*f); f->GoodsInfo->waitForTotals(); }, [] {});
+        timeList(state, e, caseName, bench::kTotalsGoalMs,
+                 {{},
+                  [list] {
+                      list->BtnQueryClick();
+                      paint(*list);
+                      list->GoodsInfo->waitForTotals();
+                      return list->GoodsInfo->totalRows();
+                  },
+                  {},
+                  bench::Twin::AllConnections});
     else
-        timeRuns(state, name, *f, [&] { f->BtnQueryClick(); paint(*f); }, [&] { f->GoodsInfo->waitForTotals(); });
+        timeList(state, e, caseName, bench::kFirstScreenGoalMs,
+                 {{},
+                  [list] {
+                      list->BtnQueryClick();
+                      paint(*list);
+                      return static_cast<qint64>(list->GoodsInfo->rowCount());
+                  },
+                  [list] { list->GoodsInfo->waitForTotals(); },
+                  bench::Twin::OwnConnection});
+}
+
+// A report form's 查询 (its own) until its rows are painted.
+template <class Form>
+bench::TimedSteps reportSteps(Form* f) {
+    return {{},
+            [f] {
+                f->BtnQueryClick();
+                paint(*f);
+                return static_cast<qint64>(f->GoodsInfo->rowCount());
+            },
+            {},
+            bench::Twin::OwnConnection};
 }
 
 void BM_Statistics(benchmark::State& state, Engine* e, std::string caseName, int key) {
@@ -205,13 +220,13 @@ void BM_Statistics(benchmark::State& state, Engine* e, std::string caseName, int
     f->CBZhidan->setChecked(true);
     f->DTPBegin->setDate(QDate(2024, 1, 1));
     f->DTPEnd->setDate(QDate(2024, 12, 31));
-    timeRuns(state, e->name.toStdString() + "/" + caseName, *f, [&] { f->BtnQueryClick(); paint(*f); }, [] {});
+    timeList(state, e, caseName, kLimitMs, reportSteps(f.get()));
 }
 
 void BM_Balances(benchmark::State& state, Engine* e) {
     auto f = newForm<finance::TFrmZhangwuYuE>(e);
     month(*f, QDate(2024, 6, 1));
-    timeRuns(state, e->name.toStdString() + "/Balances/Month", *f, [&] { f->BtnQueryClick(); paint(*f); }, [] {});
+    timeList(state, e, "Balances/Month", kLimitMs, reportSteps(f.get()));
 }
 
 void registerAll() {
@@ -239,7 +254,7 @@ void registerAll() {
         auto add = [&](const std::string& name, auto fn, auto... args) {
             benchmark::RegisterBenchmark((engine + "/" + name).c_str(), fn, e, args...)
                 ->Unit(benchmark::kMillisecond)
-                ->UseRealTime()
+                ->UseManualTime()
                 ->Iterations(kRuns);
         };
         for (const auto& [name, panel] : panels)

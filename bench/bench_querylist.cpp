@@ -1,10 +1,13 @@
 // The list frame at a million documents: opening the rental list (first screen, then its totals)
 // with the filters an operator uses, jumping to the last page, re-sorting by a column title and
-// quick locate, beside the same statements run straight on the engine.
+// quick locate, each beside its twin: the statements the case ran, straight on the engine.
 //
 // Every case starts from a list of its own (no sort order or cached page left by another case);
 // quick locate and the last page are timed on a freshly queried list each time. Each case runs
-// kRuns times, one timing each; the report gives the median with mean, spread and range.
+// kRuns times after one uncounted run; a case whose median reaches its goal (first screen and a
+// form's opening 100 ms, totals 1 s, last page, re-sort and quick locate 0.5 s) is reported as an
+// error, and the run ends with one PASS or FAIL line per case and its ratio to its twin (exit
+// code 1 on any FAIL).
 //
 //   DORVANE_BENCH_DOCUMENTS  documents to generate (default 1000000)
 //   DORVANE_BENCH_DIR        folder of the SQLite benchmark database (default ./bench-data)
@@ -13,16 +16,23 @@
 #include "BenchData.h"
 #include "CustomerList.h"
 #include "RentalList.h"
+#include "TimedCases.h"
 
 #include "core/lists/GridRoutines.h"
 #include "core/lists/QueryListForm.h"
 #include "core/base/UntDM_data.h"
+#include "core/shell/ReminderCounts.h"
+#include "core/shell/UntMain.h"
+#include "app/Features.h"
+#include "app/Registration.h"
 #include "db/Query.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QElapsedTimer>
+#include <QTimer>
 #include <QLineEdit>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -120,6 +130,21 @@ const Scenario kScenarios[] = {
      }},
 };
 
+// Runs one statement straight on the engine and reads every value.
+void runStatement(db::Connection& conn, const QString& sql, const QVariantList& values) {
+    QSqlQuery q(conn.database());
+    q.setForwardOnly(true);
+    q.prepare(sql);
+    for (int i = 0; i < values.size(); ++i)
+        q.bindValue(i, values[i]);
+    if (!q.exec())
+        throw std::runtime_error(q.lastError().text().toStdString());
+    const int n = q.record().count();
+    while (q.next())
+        for (int i = 0; i < n; ++i)
+            benchmark::DoNotOptimize(q.value(i));
+}
+
 // Paints what the grid shows, as the screen would.
 void paintFirstScreen(QueryListForm& f) {
     QImage image(f.DBGrid1->viewport()->size(), QImage::Format_ARGB32_Premultiplied);
@@ -136,95 +161,84 @@ std::unique_ptr<QueryListForm> queriedList(Engine* e, const Scenario& s) {
     return f;
 }
 
+// Every case below starts from a list of its own, queried with its panel and its totals in.
+using bench::TimedSteps;
+using bench::Twin;
+
+void timeListCase(benchmark::State& state, Engine* e, const std::string& name, double limitMs, TimedSteps steps) {
+    bench::timeCase(state, *e->conn, e->name.toStdString() + "/" + name, limitMs, steps);
+}
+
 // What the operator waits for after 查询: the first screen painted. The totals still being
 // read in the background are waited for outside the timing, so that runs do not overlap.
 void BM_FirstScreen(benchmark::State& state, Engine* e, const Scenario* s) {
     auto f = queriedList(e, *s);
-    for (auto _ : state) {
-        f->BtnQueryClick();
-        paintFirstScreen(*f);
-        state.PauseTiming();
-        f->GoodsInfo->waitForTotals();
-        state.ResumeTiming();
-    }
-    state.counters["rows"] = static_cast<double>(f->GoodsInfo->totalRows());
+    QueryListForm* list = f.get();
+    timeListCase(state, e, std::string("FirstScreen/") + s->name, bench::kFirstScreenGoalMs,
+                 {{},
+                  [list] {
+                      list->BtnQueryClick();
+                      paintFirstScreen(*list);
+                      return static_cast<qint64>(list->GoodsInfo->rowCount());
+                  },
+                  [list] { list->GoodsInfo->waitForTotals(); },
+                  Twin::OwnConnection});
 }
 
 // From 查询 until the status panes show the row count and the sums.
 void BM_Totals(benchmark::State& state, Engine* e, const Scenario* s) {
     auto f = queriedList(e, *s);
-    for (auto _ : state) {
-        f->BtnQueryClick();
-        paintFirstScreen(*f);
-        f->GoodsInfo->waitForTotals();
-    }
+    QueryListForm* list = f.get();
+    timeListCase(state, e, std::string("Totals/") + s->name, bench::kTotalsGoalMs,
+                 {{},
+                  [list] {
+                      list->BtnQueryClick();
+                      paintFirstScreen(*list);
+                      list->GoodsInfo->waitForTotals();
+                      return list->GoodsInfo->totalRows();
+                  },
+                  {},
+                  Twin::AllConnections});
 }
 
-// Runs one statement straight on the engine and reads every value; collects the first column.
-void runRaw(benchmark::State& state, Engine* e, const QString& sql, const QVariantList& values,
-            QVariantList* firstColumn = nullptr) {
-    QSqlQuery q(e->conn->database());
-    q.setForwardOnly(true);
-    q.prepare(sql);
-    for (int i = 0; i < values.size(); ++i)
-        q.bindValue(i, values[i]);
-    if (!q.exec())
-        state.SkipWithError(q.lastError().text().toStdString().c_str());
-    const int n = q.record().count();
-    while (q.next()) {
-        for (int i = 0; i < n; ++i)
-            benchmark::DoNotOptimize(q.value(i));
-        if (firstColumn)
-            *firstColumn << q.value(0);
-    }
-}
-
-// The first page's statements of the list, straight on the engine: its keys, then its rows.
-void BM_RawFirstPage(benchmark::State& state, Engine* e, const Scenario* s) {
-    auto f = queriedList(e, *s);
-    const ListModel& m = *f->GoodsInfo;
-    for (auto _ : state) {
-        QVariantList keys;
-        runRaw(state, e, m.pageKeySql(), m.statementParams() + QVariantList{ListModel::kPageSize + 1, 0}, &keys);
-        if (!keys.isEmpty())
-            runRaw(state, e, m.pageRowsSql(keys.size()), m.statementParams() + keys);
-    }
-}
-
-// The totals statement of the list, straight on the engine.
-void BM_RawTotals(benchmark::State& state, Engine* e, const Scenario* s) {
-    auto f = queriedList(e, *s);
-    const ListModel& m = *f->GoodsInfo;
-    for (auto _ : state)
-        runRaw(state, e, m.totalsSql(), m.statementParams());
+// A fresh query of the whole list, its totals in: outside the timing of the cases that follow it.
+std::function<void()> freshQuery(QueryListForm* list) {
+    return [list] {
+        list->BtnQueryClick();
+        list->GoodsInfo->waitForTotals();
+    };
 }
 
 // Ctrl+End on a freshly queried list: the last row current and its page painted.
 void BM_LastPage(benchmark::State& state, Engine* e) {
     auto f = queriedList(e, kScenarios[0]);
-    for (auto _ : state) {
-        state.PauseTiming();
-        f->BtnQueryClick();
-        f->GoodsInfo->waitForTotals();
-        state.ResumeTiming();
-        f->DBGrid1->setCurrentCell(f->GoodsInfo->rowCount() - 1, 2);
-        f->DBGrid1->scrollToBottom();
-        paintFirstScreen(*f);
-    }
+    QueryListForm* list = f.get();
+    timeListCase(state, e, "LastPage", bench::kListActionGoalMs,
+                 {freshQuery(list),
+                  [list] {
+                      list->DBGrid1->setCurrentCell(list->GoodsInfo->rowCount() - 1, 2);
+                      list->DBGrid1->scrollToBottom();
+                      paintFirstScreen(*list);
+                      return list->GoodsInfo->totalRows();
+                  },
+                  {},
+                  Twin::OwnConnection});
 }
 
 // The scroll bar dragged to the middle of a freshly queried list: that page read and painted.
 void BM_MiddlePage(benchmark::State& state, Engine* e) {
     auto f = queriedList(e, kScenarios[0]);
-    for (auto _ : state) {
-        state.PauseTiming();
-        f->BtnQueryClick();
-        f->GoodsInfo->waitForTotals();
-        state.ResumeTiming();
-        const int middle = f->GoodsInfo->rowCount() / 2;
-        f->DBGrid1->scrollTo(f->GoodsInfo->index(middle, 2), QAbstractItemView::PositionAtTop);
-        paintFirstScreen(*f);
-    }
+    QueryListForm* list = f.get();
+    timeListCase(state, e, "MiddlePage", bench::kListActionGoalMs,
+                 {freshQuery(list),
+                  [list] {
+                      const int middle = list->GoodsInfo->rowCount() / 2;
+                      list->DBGrid1->scrollTo(list->GoodsInfo->index(middle, 2), QAbstractItemView::PositionAtTop);
+                      paintFirstScreen(*list);
+                      return list->GoodsInfo->totalRows();
+                  },
+                  {},
+                  Twin::OwnConnection});
 }
 
 int columnOf(const QueryListForm& f, const QString& field) {
@@ -238,37 +252,106 @@ int columnOf(const QueryListForm& f, const QString& field) {
 // A click on a column title of the whole list (each click turns the order round).
 void BM_Resort(benchmark::State& state, Engine* e, QString field) {
     auto f = queriedList(e, kScenarios[0]);
-    const int column = columnOf(*f, field);
+    QueryListForm* list = f.get();
+    const int column = columnOf(*list, field);
     if (column < 0)
-        state.SkipWithError("no such column");
-    for (auto _ : state) {
-        SortColumnByTitle(f->DBGrid1, column);
-        paintFirstScreen(*f);
-    }
+        return bench::recordFailure(state, e->name.toStdString() + "/Resort/" + field.toStdString(),
+                                    bench::kListActionGoalMs, "no such column");
+    timeListCase(state, e, "Resort/" + field.toStdString(), bench::kListActionGoalMs,
+                 {{},
+                  [list, column] {
+                      SortColumnByTitle(list->DBGrid1, column);
+                      paintFirstScreen(*list);
+                      return list->GoodsInfo->totalRows();
+                  },
+                  {},
+                  Twin::OwnConnection});
 }
 
 // Quick locate on a freshly queried list, so the page it found last time is not in hand.
-void BM_Locate(benchmark::State& state, Engine* e, QString field, QString text, bool exact) {
+void BM_Locate(benchmark::State& state, Engine* e, std::string name, QString field, QString text, bool exact) {
     auto f = queriedList(e, kScenarios[0]);
-    int row = -1;
-    for (auto _ : state) {
-        state.PauseTiming();
-        f->BtnQueryClick();
-        f->GoodsInfo->waitForTotals();
-        state.ResumeTiming();
-        row = f->GoodsInfo->locate(field, text, exact);
-        if (row >= 0)
-            f->DBGrid1->setCurrentCell(row, 2);
-        paintFirstScreen(*f);
-    }
-    state.counters["row"] = row;
+    QueryListForm* list = f.get();
+    timeListCase(state, e, "Locate/" + name, bench::kListActionGoalMs,
+                 {freshQuery(list),
+                  [list, field, text, exact] {
+                      const int row = list->GoodsInfo->locate(field, text, exact);
+                      if (row >= 0)
+                          list->DBGrid1->setCurrentCell(row, 2);
+                      paintFirstScreen(*list);
+                      return static_cast<qint64>(row);
+                  },
+                  {},
+                  Twin::OwnConnection});
 }
 
-void BM_FormCreate(benchmark::State& state, Engine* e) {
-    for (auto _ : state) {
-        auto f = e->newList();
-        benchmark::DoNotOptimize(f.get());
+// After login: the main window made and shown, its timers running, until the reminder counts
+// half a second later are shown. The case's figure is the longest the window's thread was busy
+// at a stretch (a timer asks for a tick every 5 ms; the longest wait between ticks, less 5 ms), so
+// that nothing the window does there may hold the operator up for long; the twin is the reminder
+// counts' statement.
+void BM_AfterLogin(benchmark::State& state, Engine* e) {
+    DM_data = e->dm.get();
+    const std::string name = e->name.toStdString() + "/MainWindow/AfterLogin";
+    const core::ReminderStatement reminders = core::ReminderCountsStatement(core::CurrentReminderOptions());
+    auto once = [&] {
+        QElapsedTimer clock;
+        clock.start();
+        double longest = 0;
+        qint64 last = clock.nsecsElapsed();
+        QTimer tick;
+        tick.setInterval(5);
+        QObject::connect(&tick, &QTimer::timeout, [&] {
+            const qint64 now = clock.nsecsElapsed();
+            longest = std::max(longest, (now - last) / 1e6 - 5.0);
+            last = now;
+        });
+        tick.start();
+        auto w = core::CreateMainWindow();
+        w->resize(1600, 900);
+        w->show();
+        longest = std::max(longest, (clock.nsecsElapsed() - last) / 1e6);
+        last = clock.nsecsElapsed();
+        // The counts begin half a second after the window; then until they are in.
+        while (clock.elapsed() < 700 || w->reminderCountsPending())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        QCoreApplication::processEvents();
+        return longest;
+    };
+    std::vector<double> stalls;
+    double twin = -1;
+    try {
+        once();
+        for (auto _ : state) {
+            const double ms = once();
+            stalls.push_back(ms);
+            state.SetIterationTime(ms / 1000.0);
+        }
+        std::vector<double> raw;
+        for (size_t i = 0; i < stalls.size(); ++i) {
+            const auto start = bench::Clock::now();
+            runStatement(*e->conn, reminders.sql, reminders.params);
+            raw.push_back(bench::msSince(start));
+        }
+        std::sort(raw.begin(), raw.end());
+        twin = raw[raw.size() / 2];
+    } catch (const std::exception& ex) {
+        return bench::recordFailure(state, name, bench::kGuiStallGoalMs, ex.what());
     }
+    bench::recordRuns(state, name, bench::kGuiStallGoalMs, std::move(stalls), 0, twin);
+}
+
+// A rental list made, shown and laid out as the menu entry opens it, before its first query.
+void BM_FormCreate(benchmark::State& state, Engine* e) {
+    timeListCase(state, e, "FormCreate", bench::kFirstScreenGoalMs,
+                 {{},
+                  [e] {
+                      auto f = e->newList();
+                      benchmark::DoNotOptimize(f.get());
+                      return qint64(0);
+                  },
+                  {},
+                  Twin::None});
 }
 
 void addEngine(const QString& name, std::unique_ptr<db::Connection> conn) {
@@ -281,12 +364,8 @@ void addEngine(const QString& name, std::unique_ptr<db::Connection> conn) {
     e->dm->DepartFilter = u"DepartID <> 0"_s;
     e->dm->RightFlags.fill(true);
     e->dm->RightFlags[QxOwnOnly] = false;
+    e->dm->FeedbackFlag = u"1"_s; // no feedback question after login
     g_engines.push_back(std::move(e));
-}
-
-double spread(const std::vector<double>& v) {
-    const auto [lo, hi] = std::minmax_element(v.begin(), v.end());
-    return *hi - *lo;
 }
 
 void registerAll() {
@@ -296,27 +375,23 @@ void registerAll() {
         auto add = [&](const std::string& name, auto fn, auto... args) {
             benchmark::RegisterBenchmark((engine + "/" + name).c_str(), fn, e, args...)
                 ->Unit(benchmark::kMillisecond)
-                ->UseRealTime()
-                ->Iterations(1)
-                ->Repetitions(kRuns)
-                ->ReportAggregatesOnly(true)
-                ->ComputeStatistics("spread", spread);
+                ->UseManualTime()
+                ->Iterations(kRuns);
         };
         add("FormCreate", BM_FormCreate);
+        add("MainWindow/AfterLogin", BM_AfterLogin);
         for (const auto& s : kScenarios) {
             add(std::string("FirstScreen/") + s.name, BM_FirstScreen, &s);
             add(std::string("Totals/") + s.name, BM_Totals, &s);
-            add(std::string("RawFirstPage/") + s.name, BM_RawFirstPage, &s);
-            add(std::string("RawTotals/") + s.name, BM_RawTotals, &s);
         }
         add("LastPage", BM_LastPage);
         add("MiddlePage", BM_MiddlePage);
         for (const char* field : {"CarCode", "UserName", "ZujinMoneys", "CarDate", "YewuManName", "DepartName"})
             add(std::string("Resort/") + field, BM_Resort, QString::fromLatin1(field));
-        add("Locate/CarCodeExact", BM_Locate, u"CarCode"_s, u"ZL20230315-0007"_s, true);
-        add("Locate/UserNameContains", BM_Locate, u"UserName"_s, u"周秀英"_s, false);
-        add("Locate/CarDateExact", BM_Locate, u"CarDate"_s, u"2022-02-14"_s, true);
-        add("Locate/PlateExact", BM_Locate, u"CarCPH"_s, bench::carPlate(1200), true);
+        add("Locate/CarCodeExact", BM_Locate, std::string("CarCodeExact"), u"CarCode"_s, u"ZL20230315-0007"_s, true);
+        add("Locate/UserNameContains", BM_Locate, std::string("UserNameContains"), u"UserName"_s, u"周秀英"_s, false);
+        add("Locate/CarDateExact", BM_Locate, std::string("CarDateExact"), u"CarDate"_s, u"2022-02-14"_s, true);
+        add("Locate/PlateExact", BM_Locate, std::string("PlateExact"), u"CarCPH"_s, bench::carPlate(1200), true);
     }
 }
 
@@ -328,6 +403,9 @@ int main(int argc, char** argv) {
     qputenv("DORVANE_HOME", home.path().toUtf8());
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
+    // As the program starts: the subsystems' reminder counts and the main window's features.
+    app::registerSubsystems();
+    app::registerAllFeatures();
 
     const qint64 documents = bench::benchDocuments();
     // The day after the generated five years: "now" for the state columns.
@@ -348,5 +426,5 @@ int main(int argc, char** argv) {
     benchmark::Shutdown();
     g_engines.clear();
     DM_data = nullptr;
-    return 0;
+    return bench::reportOutcomes() ? 0 : 1;
 }

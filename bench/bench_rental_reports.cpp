@@ -13,9 +13,10 @@
 //                            预约分析 and 预约排行榜 over the last generated year.
 // A list is timed from 查询 until its first screen is painted (the totals that follow in the
 // background are waited for outside the timing); an analysis until every tab's result is in.
-// Each case runs kRuns times after one run that is not counted; a case whose median reaches its
-// limit (0.5 s for a list, 1 s for an analysis) is reported as an error, and the run ends with one
-// PASS or FAIL line per case (exit code 1 on any FAIL).
+// Each case runs kRuns times after one run that is not counted, beside its twin (the statements it
+// ran, straight on the engine); a case whose median reaches its goal (100 ms for a list's first
+// screen, 1 s for an analysis) is reported as an error, and the run ends with one PASS or FAIL
+// line per case with its ratio to its twin (exit code 1 on any FAIL).
 //
 //   DORVANE_BENCH_DOCUMENTS  documents to generate (default 1000000)
 //   DORVANE_BENCH_DIR        folder of the SQLite benchmark database (default ./bench-data)
@@ -53,8 +54,8 @@ using namespace Qt::StringLiterals;
 namespace {
 
 constexpr int kRuns = 9;
-constexpr double kListLimitMs = 500.0;
-constexpr double kAnalysisLimitMs = 1000.0;
+constexpr double kListLimitMs = bench::kFirstScreenGoalMs;
+constexpr double kAnalysisLimitMs = bench::kReportGoalMs;
 
 const QDateTime kNow(bench::firstDayAfterGeneratedYears(), QTime(9, 0));
 // The last generated year.
@@ -67,32 +68,6 @@ struct Engine {
     std::unique_ptr<core::TDM_data> dm;
 };
 std::vector<std::unique_ptr<Engine>> g_engines;
-
-// What one run showed and how long the operator waited for it.
-struct Timed {
-    qint64 rows = 0;
-    double ms = 0;
-};
-
-// Runs `run` kRuns times after one uncounted run.
-template <class Run>
-void timeRuns(benchmark::State& state, const std::string& name, double limitMs, Run&& run) {
-    std::vector<double> times;
-    qint64 rows = 0;
-    try {
-        run();
-        for (auto _ : state) {
-            const Timed t = run();
-            rows = t.rows;
-            times.push_back(t.ms);
-            state.SetIterationTime(t.ms / 1000.0);
-        }
-    } catch (const std::exception& e) {
-        bench::recordFailure(state, name, limitMs, e.what());
-        return;
-    }
-    bench::recordRuns(state, name, limitMs, std::move(times), rows);
-}
 
 // Paints what a grid shows, as the screen would.
 void paint(core::DataGrid* grid) {
@@ -120,19 +95,22 @@ void setPeriod(core::QueryListForm& f, const QDate& from, const QDate& to) {
     f.DTPEnd->setDate(to);
 }
 
-// A list queried with its panel as `prepare` leaves it: 查询 until the first screen is painted.
+// A list queried with its panel as `prepare` leaves it: 查询 until the first screen is painted;
+// the totals that follow in the background are waited for outside the timing.
 template <class Form, class Prepare>
 void listCase(benchmark::State& state, Engine* e, const char* name, Prepare prepare) {
     auto f = newForm<Form>(e);
     prepare(*f);
-    timeRuns(state, e->name.toStdString() + "/" + name, kListLimitMs, [&] {
-        const auto start = bench::Clock::now();
-        f->BtnQueryClick();
-        paint(f->DBGrid1);
-        const double ms = bench::msSince(start);
-        f->GoodsInfo->waitForTotals();
-        return Timed{f->GoodsInfo->totalRows(), ms};
-    });
+    Form* list = f.get();
+    bench::timeCase(state, *e->conn, e->name.toStdString() + "/" + name, kListLimitMs,
+                    {{},
+                     [list] {
+                         list->BtnQueryClick();
+                         paint(list->DBGrid1);
+                         return static_cast<qint64>(list->GoodsInfo->rowCount());
+                     },
+                     [list] { list->GoodsInfo->waitForTotals(); },
+                     bench::Twin::OwnConnection});
 }
 
 void BM_ReturnVisitsUnvisited(benchmark::State& state, Engine* e) {
@@ -151,15 +129,20 @@ void BM_ReturnVisitsToday(benchmark::State& state, Engine* e) {
 
 // The overdue list as it opens: created, shown and queried at once.
 void BM_OverdueOpen(benchmark::State& state, Engine* e) {
-    timeRuns(state, e->name.toStdString() + "/Overdue/Open", kListLimitMs, [e] {
-        const auto start = bench::Clock::now();
-        auto f = newForm<rental::TFrmZulinChaoqi>(e);
-        f->FormShow();
-        paint(f->DBGrid1);
-        const double ms = bench::msSince(start);
-        f->GoodsInfo->waitForTotals();
-        return Timed{f->GoodsInfo->totalRows(), ms};
-    });
+    std::unique_ptr<rental::TFrmZulinChaoqi> f;
+    bench::timeCase(state, *e->conn, e->name.toStdString() + "/Overdue/Open", kListLimitMs,
+                    {{},
+                     [e, &f] {
+                         f = newForm<rental::TFrmZulinChaoqi>(e);
+                         f->FormShow();
+                         paint(f->DBGrid1);
+                         return static_cast<qint64>(f->GoodsInfo->rowCount());
+                     },
+                     [&f] {
+                         f->GoodsInfo->waitForTotals();
+                         f.reset();
+                     },
+                     bench::Twin::OwnConnection});
 }
 
 void BM_OverdueDueAhead(benchmark::State& state, Engine* e) {
@@ -188,14 +171,19 @@ void analysisCase(benchmark::State& state, Engine* e, const std::string& name, i
     if (measure >= 0)
         if (auto* measures = f->template findChild<QComboBox*>(u"RzCBPX"_s))
             measures->setCurrentIndex(measure);
-    timeRuns(state, e->name.toStdString() + "/" + name, kAnalysisLimitMs, [&] {
-        const auto start = bench::Clock::now();
-        f->BtnQueryClick();
-        // An analysis whose first tab is a list waits for its totals too: the panes show them.
-        f->GoodsInfo->waitForTotals();
-        paint(f->tabGrid(f->currentTab()));
-        return Timed{static_cast<qint64>(f->tabModel(f->currentTab())->rowCount()), bench::msSince(start)};
-    });
+    Form* form = f.get();
+    bench::timeCase(state, *e->conn, e->name.toStdString() + "/" + name, kAnalysisLimitMs,
+                    {{},
+                     [form] {
+                         form->BtnQueryClick();
+                         // An analysis whose first tab is a list waits for its totals too: the panes
+                         // show them.
+                         form->GoodsInfo->waitForTotals();
+                         paint(form->tabGrid(form->currentTab()));
+                         return static_cast<qint64>(form->tabModel(form->currentTab())->rowCount());
+                     },
+                     {},
+                     bench::Twin::AllConnections});
 }
 
 void registerAll() {

@@ -5,9 +5,10 @@
 //                                 generated year;
 //   Penson, Huifang, CarSum       人员统计, 回访统计, 车辆统计 over the last generated year;
 //   DaySum                        每日总揽 of the last generated day.
-// Each case runs kRuns times after one run that is not counted; a report whose median reaches
-// 2 s (the daily overview 0.5 s) is reported as an error, and the run ends with one PASS or FAIL
-// line per case (exit code 1 on any FAIL).
+// Each case runs kRuns times after one run that is not counted, beside its twin (the statements the
+// procedure ran, straight on the engine); a report whose median reaches 1 s (the daily overview
+// 0.5 s) is reported as an error, and the run ends with one PASS or FAIL line per case with its
+// ratio to its twin (exit code 1 on any FAIL).
 //
 //   DORVANE_BENCH_DOCUMENTS  documents to generate (default 1000000)
 //   DORVANE_BENCH_LEDGER     ledger rows to top up to (default twice the documents)
@@ -35,7 +36,7 @@ using namespace reports::server;
 namespace {
 
 constexpr int kRuns = 5;
-constexpr double kReportLimitMs = 2000.0;
+constexpr double kReportLimitMs = bench::kReportGoalMs;
 constexpr double kOverviewLimitMs = 500.0;
 
 // The last generated year and its last day.
@@ -51,7 +52,7 @@ std::vector<std::unique_ptr<Engine>> g_engines;
 using Report = std::function<reports::ReportTable(db::Connection&)>;
 
 void timeReport(benchmark::State& state, Engine* e, const std::string& name, double limitMs, const Report& report) {
-    bench::timeCase(state, e->name.toStdString() + "/" + name, limitMs,
+    bench::timeCase(state, *e->conn, e->name.toStdString() + "/" + name, limitMs,
                     [&] { return static_cast<qint64>(report(*e->conn).rows.size()); });
 }
 

@@ -132,7 +132,11 @@ BackgroundReader::Result BackgroundReader::execute(std::unique_ptr<Connection>& 
     for (int attempt = 0;; ++attempt) {
         try {
             if (!conn) {
-                conn = std::make_unique<Connection>(settings_);
+                // The program's own connection maps the file; a second map of it would only
+                // double what the program holds in memory.
+                ConnectionSettings own = settings_;
+                own.sqliteMapBytes = 0;
+                conn = std::make_unique<Connection>(own);
                 conn->open();
                 publishHandle(*conn);
             }

@@ -80,7 +80,7 @@ void Connection::open() {
             execScript(QStringLiteral("PRAGMA synchronous=NORMAL"));
             // Lists scan and total large tables: read the file through a memory map and keep
             // more of it in the page cache than SQLite's 2 MB default.
-            execScript(QStringLiteral("PRAGMA mmap_size=1073741824"));
+            execScript(QStringLiteral("PRAGMA mmap_size=%1").arg(std::max<qint64>(0, settings_.sqliteMapBytes)));
             execScript(QStringLiteral("PRAGMA cache_size=-65536"));
         }
         registerSqliteFunctions(*this);
@@ -95,6 +95,9 @@ void Connection::setUpPostgresSession() {
     // several times slower than serial ones on a busy server, and the workers take cores
     // from the other workstations' work.
     execScript(QStringLiteral("SET max_parallel_workers_per_gather = 0"));
+    // A list's count and sums over a whole kind, and a year's report, cost enough for the server
+    // to compile them first (JIT): the compiling took longer than it saved, every time again.
+    execScript(QStringLiteral("SET jit = off"));
     // Other workstations see this connection under the computer's name (在线终端).
     scalar(QStringLiteral("SELECT set_config('application_name', ?, false)"), {computerNameForServer()});
     // A save that meets a row another workstation is saving waits a bounded time, then is

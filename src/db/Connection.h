@@ -23,6 +23,11 @@ struct ConnectionSettings {
     // PostgreSQL: how long a statement waits for a row or table another workstation holds locked
     // (lock_timeout of the session) before it gives up (LockTimeout); 0 waits without end.
     int lockTimeoutMs = 5000;
+    // How much of a SQLite file the connection reads through a memory map (bytes; 0: none, every
+    // page read with a system call into the connection's own page cache). Each connection maps
+    // the file on its own: the background readers of lists and reminders map none, so that the
+    // program holds one map of the file, not one per connection.
+    qint64 sqliteMapBytes = qint64(1) << 30;
     // PostgreSQL.
     QString host;
     int port = 5432;

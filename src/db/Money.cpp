@@ -199,21 +199,44 @@ QVariant moneyToDb(const std::optional<Money>& m) {
     return m ? m->toDb() : QVariant(QMetaType(QMetaType::QString));
 }
 
-QString percentText(Money part, Money whole) {
-    // Hundredths of a percent.
+namespace {
+
+// |part / whole| in hundredths of a percent, halves to even; `negative` tells the sign.
+__int128 percentHundredths(Money part, Money whole, bool& negative) {
     __int128 num = static_cast<__int128>(part.raw()) * 10000;
     __int128 den = whole.raw();
     if (den < 0) {
         num = -num;
         den = -den;
     }
-    const bool negative = num < 0;
+    negative = num < 0;
     if (negative)
         num = -num;
     __int128 hundredths = num / den;
     const __int128 rest = num % den;
     if (rest * 2 > den || (rest * 2 == den && hundredths % 2 != 0))
         ++hundredths;
+    return hundredths;
+}
+
+} // namespace
+
+double percentValue(Money part, Money whole) {
+    bool negative = false;
+    const __int128 hundredths = percentHundredths(part, whole, negative);
+    // Below 2^53 the hundredths are exact as a double, and one division rounds to the double
+    // nearest the decimal, as reading its text does.
+    if (hundredths < (static_cast<__int128>(1) << 53)) {
+        const double value = static_cast<double>(hundredths) / 100.0;
+        return negative && hundredths != 0 ? -value : value;
+    }
+    return percentText(part, whole).toDouble();
+}
+
+QString percentText(Money part, Money whole) {
+    // Hundredths of a percent.
+    bool negative = false;
+    const __int128 hundredths = percentHundredths(part, whole, negative);
     const auto whole100 = static_cast<qint64>(hundredths / 100);
     const auto cents = static_cast<int>(hundredths % 100);
     return QStringLiteral("%1%2.%3")

@@ -76,3 +76,6 @@ QVariant moneyToDb(const std::optional<Money>& m);
 // `part` / `whole` in percent with two decimals, halves to even, computed exactly ("66.67",
 // "-33.33", "0.00"); `whole` must not be zero.
 QString percentText(Money part, Money whole);
+// The same rate as a number: the double nearest to percentText's decimal (as its text reads),
+// worked out without the text (a ranking computes one per row).
+double percentValue(Money part, Money whole);

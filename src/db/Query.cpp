@@ -14,9 +14,18 @@ QSqlDatabase liveDatabase(Connection& conn) {
     return conn.database();
 }
 
+Query::Observer& observer() {
+    static Query::Observer o;
+    return o;
+}
+
 } // namespace
 
-Query::Query(Connection& conn, const QString& sql) : query_(liveDatabase(conn)), sql_(sql) {
+void Query::setObserver(Observer o) {
+    observer() = std::move(o);
+}
+
+Query::Query(Connection& conn, const QString& sql) : query_(liveDatabase(conn)), conn_(&conn), sql_(sql) {
     query_.setForwardOnly(true);
     if (!query_.prepare(sql))
         fail(QStringLiteral("prepare"));
@@ -66,6 +75,8 @@ Query& Query::bindAll(const QVariantList& values) {
 }
 
 Query& Query::exec() {
+    if (const Observer& o = observer())
+        o(*conn_, sql_, bound_);
     for (int i = 0; i < bound_.size(); ++i)
         query_.bindValue(i, bound_[i]);
     const bool ok = query_.exec();

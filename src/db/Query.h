@@ -7,6 +7,7 @@
 #include <QDateTime>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <functional>
 #include <optional>
 
 namespace db {
@@ -55,10 +56,18 @@ public:
 
     QSqlQuery& raw() { return query_; }
 
+    // Called with each statement as it is executed, with its connection and bound values, on
+    // the thread that executes it (a background reader's too): the benchmarks run what the
+    // program ran straight on the engine beside it. None unless set; set it while no statement
+    // runs.
+    using Observer = std::function<void(const Connection& conn, const QString& sql, const QVariantList& values)>;
+    static void setObserver(Observer observer);
+
 private:
     [[noreturn]] void fail(const QString& what) const;
 
     QSqlQuery query_;
+    Connection* conn_;
     QString sql_;
     QVariantList bound_;
 };

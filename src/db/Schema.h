@@ -59,7 +59,10 @@ struct SchemaModule {
 // by the writes of what their editors write; customer ledger rows entered in the customer record
 // are marked (CustomInfo_Xf.Flags bit 1), and the ledger's report indexes carry the cash and bank
 // tenders.
-inline constexpr int kSchemaVersion = 13;
+// Version 14: the rental documents' indexes by return and settlement date hold only the returned and
+// settled documents, and the indexes the reminder counts, the lists and the ledger's name search
+// read.
+inline constexpr int kSchemaVersion = 14;
 
 // Translates the type tokens {id} {money} {datetime} {date} {text} {blob} for a dialect, and
 // {leading_match}, written after a text column of an index that serves leading LIKE matches.

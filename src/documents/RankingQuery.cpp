@@ -297,7 +297,7 @@ RentalRanking LoadRentalRanking(db::Connection& conn, OrderGrouping grouping, in
             // Rounded as the status bar's rate is (percentText): one figure, one rounding.
             const Money receivable = moneyOf(q, u"SumMoneysFull"_s);
             if (!receivable.isZero())
-                row.margin = percentText(moneyOf(q, u"MaoliFull"_s), receivable).toDouble();
+                row.margin = percentValue(moneyOf(q, u"MaoliFull"_s), receivable);
             // Days show even when 0, except under the person groupings; the other times and uses
             // show empty when 0.
             row.ordersText = RankingCountText(grouping, row.orders, false);

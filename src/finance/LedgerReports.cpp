@@ -42,10 +42,11 @@ LedgerStatement AccountBalanceQuery(const AccountBalanceFilter& f) {
     const QString dateColumn = LedgerDateColumn(f.dateKind);
     const QVariant from = dayStart(f.from);
     const QVariant end = dayStart(f.to.addDays(1));
-    // Each tender slot is summed on its own, reading only the rows that name an account in it, the
-    // part before the period and the period in one pass; the slots' sums are then added up per
-    // account. By the ledger date a slot is read from its index by account, direction, date and
-    // amount alone, summed per direction and signed afterwards.
+    // Each tender slot is summed on its own, reading only the rows that name an account in it up to
+    // the period's end (later rows add to nothing shown), the part before the period and the period
+    // in one pass; the slots' sums are then added up per account. By the ledger date a slot is read
+    // from its index by account, direction, date and amount alone, summed per direction and signed
+    // afterwards.
     QStringList slotSums;
     const std::pair<const char16_t*, const char16_t*> tenders[] = {
         {u"CashID", u"CashMoney"}, {u"BankID", u"BankMoney"}, {u"BankID2", u"BankMoney2"}, {u"BankID3", u"BankMoney3"}};
@@ -62,8 +63,9 @@ LedgerStatement AccountBalanceQuery(const AccountBalanceFilter& f) {
                         "SUM(COALESCE(%1, 0) + COALESCE(%2, 0)) AS UpToEnd FROM ("_s.arg(before, within)
                             .arg(SyPayment)
                             + u"SELECT %1 AS KemuID, a.SyInout, SUM(CASE WHEN a.SyDate < ? THEN %2 END) AS Before, "
-                              "SUM(CASE WHEN a.SyDate >= ? AND a.SyDate < ? THEN %2 END) AS Within "
-                              "FROM FinSyInfo a WHERE %1 IS NOT NULL GROUP BY %1, a.SyInout) t GROUP BY t.KemuID"_s
+                              "SUM(CASE WHEN a.SyDate >= ? THEN %2 END) AS Within "
+                              "FROM FinSyInfo a WHERE %1 IS NOT NULL AND a.SyDate < ? GROUP BY %1, a.SyInout) t "
+                              "GROUP BY t.KemuID"_s
                                   .arg(id, amount);
             st.params << from << from << end;
             continue;

@@ -1,5 +1,6 @@
 #include "db/Money.h"
 
+#include <cstring>
 #include <gtest/gtest.h>
 
 namespace {
@@ -81,6 +82,23 @@ TEST(Money, ReadsDatabaseValuesOfEitherEngine) {
     EXPECT_EQ(Money::fromDb(QVariant::fromValue(Money::fromRaw(5))), Money::fromRaw(5));
     EXPECT_TRUE(moneyToDb(std::nullopt).isNull());
     EXPECT_EQ(moneyToDb(Money::fromRaw(5)).toString(), QStringLiteral("0.0005"));
+}
+
+// The rate as a number is the rate as its text reads, to the last bit: halves to even, signs,
+// zero, and rates far beyond a hundred percent.
+TEST(Money, PercentValueIsThePercentTextRead) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"2", "3"},          {"-1", "3"},         {"1", "-3"},           {"0", "7"},
+        {"-0.0001", "7"},    {"1", "8"},          {"3", "8"},            {"12.3456", "0.0001"},
+        {"99999999999.9999", "0.0001"},           {"-45.6789", "123.4567"}, {"0.0005", "1"},
+    };
+    for (const auto& [part, whole] : cases) {
+        const Money p = *Money::parse(QString::fromLatin1(part));
+        const Money w = *Money::parse(QString::fromLatin1(whole));
+        const double value = percentValue(p, w);
+        const double read = percentText(p, w).toDouble();
+        EXPECT_EQ(std::memcmp(&value, &read, sizeof value), 0) << part << " / " << whole << ": " << value;
+    }
 }
 
 } // namespace

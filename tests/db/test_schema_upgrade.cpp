@@ -295,6 +295,43 @@ TEST_F(SchemaUpgradeDbTest, AVersionNineDatabaseGetsTheStaffIndexes) {
     EXPECT_EQ(indexText(u"ix_CarRepInfo_YewuMan2_CarDate"_s), secondSalesman);
 }
 
+// Version 14 gives a version-13 database the indexes of the open, unsettled and unvisited
+// documents and of the ledger's name search as a new one has them: the indexes led by the return
+// and settlement dates hold only returned and settled documents, and the index by return date
+// and planned end is gone.
+TEST_F(SchemaUpgradeDbTest, AVersionThirteenDatabaseGetsTheIndexesOfOpenDocuments) {
+    QStringList changed{u"ix_CarRepInfo_HuanCarDate"_s, u"ix_CarRepInfo_JiesuanDate_Kinds"_s,
+                        u"ix_CarRepInfo_Open_FixType_CarDate"_s, u"ix_CarRepInfo_Unvisited"_s,
+                        u"ix_CarRepInfo_Reservation_Begin"_s, u"ix_FinSyInfo_SyDate_SyRecnum"_s};
+    const bool trigrams = isPostgres() && hasIndex(u"ix_FinSyInfo_UserName_Trigram"_s);
+    if (trigrams)
+        changed << u"ix_FinSyInfo_UserName_Trigram"_s;
+    QMap<QString, QString> fresh;
+    for (const QString& name : changed)
+        fresh.insert(name, indexText(name));
+    EXPECT_TRUE(fresh.value(u"ix_CarRepInfo_JiesuanDate_Kinds"_s).contains(u"where"_s));
+    // What version 13 created.
+    for (const char16_t* name : {u"ix_CarRepInfo_HuanCarDate", u"ix_CarRepInfo_JiesuanDate_Kinds",
+                                 u"ix_CarRepInfo_Open_FixType_CarDate", u"ix_CarRepInfo_Unvisited",
+                                 u"ix_CarRepInfo_Reservation_Begin", u"ix_FinSyInfo_SyDate_SyRecnum"})
+        conn().execScript(u"DROP INDEX "_s + QString::fromUtf16(name));
+    if (trigrams)
+        conn().execScript(u"DROP INDEX ix_FinSyInfo_UserName_Trigram"_s);
+    for (const char16_t* sql : {
+             u"CREATE INDEX ix_CarRepInfo_HuanCarDate_CarEndDate ON CarRepInfo (HuanCarDate, CarEndDate)",
+             u"CREATE INDEX ix_CarRepInfo_JiesuanDate_Kinds ON CarRepInfo (JiesuanDate, FixType, DanjuFlags, DepartID, "
+             "CarCPH, SumMoneys, CBSumMoney, UsCarDay, UsCarHour, UsCarMinute, UsCarNumber)",
+             u"CREATE INDEX ix_CarRepInfo_Open_FixType_CarDate ON CarRepInfo (FixType, CarDate) WHERE HuanCarDate IS NULL",
+             u"CREATE INDEX ix_FinSyInfo_SyDate_SyRecnum ON FinSyInfo (SyDate, SyRecnum)"})
+        conn().execScript(QString::fromUtf16(sql));
+    exec(u"UPDATE SchemaVersion SET Version = 13"_s);
+    app::prepareDatabase(conn());
+    EXPECT_EQ(version(), db::kSchemaVersion);
+    EXPECT_FALSE(hasIndex(u"ix_CarRepInfo_HuanCarDate_CarEndDate"_s));
+    for (const QString& name : changed)
+        EXPECT_EQ(indexText(name), fresh.value(name)) << name.toStdString();
+}
+
 TEST_F(SchemaUpgradeDbTest, DuplicateDepartmentCodesDoNotStopTheUpgrade) {
     makeVersionOne();
     exec(u"INSERT INTO Department (DepartCode, DepartName) VALUES ('D1', '一店'), ('D1', '二店')"_s);

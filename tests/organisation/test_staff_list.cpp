@@ -196,8 +196,9 @@ TEST_F(StaffListDbTest, AddressBookFilters) {
     for (const auto& c : cases)
         EXPECT_EQ(codes(StaffListQuery::addressBook(c.filter)), c.expected);
 
-    db::Query q(conn(), StaffListQuery::addressBook({u"0003"_s, {}, -1, 0}).sql);
-    q.bind(u"%0003%"_s).exec();
+    const auto book = StaffListQuery::addressBook({u"0003"_s, {}, -1, 0});
+    db::Query q(conn(), book.sql);
+    q.bindAll(book.params).exec();
     ASSERT_TRUE(q.next());
     EXPECT_EQ(q.text(u"I_signed"_s), u"离岗"_s);
 }

@@ -262,9 +262,15 @@ TEST_F(CarNetDbTest, StateFilterAndDayCaptions) {
     EXPECT_EQ(listed(form->ListView[0]), (QStringList{u"A1"_s, u"A2"_s}));
     form->CBState->setCurrentIndex(form->CBState->findText(u"已租"_s));
     EXPECT_EQ(listed(form->ListView[0]), (QStringList{u"A1"_s}));
-    EXPECT_EQ(listed(form->ListView[1]), (QStringList{u"A1"_s, u"A2"_s}));
-    EXPECT_EQ(listed(form->ListView[2]), (QStringList{u"A2"_s}));
-    EXPECT_EQ(listed(form->ListView[4]), QStringList());
+    // The other days' lists are filled when their tabs are shown.
+    const auto shown = [&form](int day) {
+        form->PageControl1->setCurrentIndex(day);
+        return listed(form->ListView[day]);
+    };
+    EXPECT_EQ(shown(1), (QStringList{u"A1"_s, u"A2"_s}));
+    EXPECT_EQ(shown(2), (QStringList{u"A2"_s}));
+    EXPECT_EQ(shown(4), QStringList());
+    form->PageControl1->setCurrentIndex(0);
     EXPECT_EQ(form->CarStatus->rowCount(), 2);
     EXPECT_EQ(form->ListView[0]->item(0)->text(), u"秦PLUS(白色)\nA1"_s);
 

@@ -9,6 +9,7 @@
 #include "db/DateTimeText.h"
 #include "db/Query.h"
 
+#include <QRegularExpression>
 #include <QSqlField>
 #include <QSqlRecord>
 #include <algorithm>
@@ -47,6 +48,54 @@ int compareValues(const QVariant& a, const QVariant& b) {
         return ta < tb ? -1 : (ta > tb ? 1 : 0);
     }
     return QString::compare(a.toString(), b.toString());
+}
+
+// The tables a lookup joins, each " left join <table> <alias> on <condition>" whose condition
+// names only its own alias and the row b; nothing when the join is not of that form.
+struct JoinedTable {
+    QString table;
+    QString alias;
+    QString condition;
+};
+
+std::optional<QVector<JoinedTable>> joinedTables(const QString& join) {
+    static const QRegularExpression piece(
+        QStringLiteral(R"(\s*left\s+join\s+(\w+)\s+(\w+)\s+on\s+(.+?)(?=\s+left\s+join\s|\s*$))"),
+        QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
+    static const QRegularExpression qualifier(QStringLiteral(R"(\b([A-Za-z_]\w*)\.)"));
+    QVector<JoinedTable> tables;
+    qsizetype at = 0;
+    while (at < join.size() && !join.mid(at).trimmed().isEmpty()) {
+        const auto m = piece.match(join, at, QRegularExpression::NormalMatch,
+                                   QRegularExpression::AnchorAtOffsetMatchOption);
+        if (!m.hasMatch())
+            return std::nullopt;
+        JoinedTable t{m.captured(1), m.captured(2), m.captured(3).trimmed()};
+        for (auto q = qualifier.globalMatch(t.condition); q.hasNext();) {
+            const QString name = q.next().captured(1);
+            if (name != t.alias && name != QLatin1String("b"))
+                return std::nullopt;
+        }
+        tables.push_back(std::move(t));
+        at = m.capturedEnd(0);
+    }
+    return tables;
+}
+
+// A lookup's column as an expression of the row b alone: each joined table's column read by a
+// scalar subquery of its own. The engine plans such a statement in a moment however many names a
+// list shows (PostgreSQL spent half of a page planning thirty joins); nothing when the lookup's
+// join is not of the form above.
+std::optional<QString> rowExpression(const ListLookup& lookup, const LookupColumn& c) {
+    const auto tables = joinedTables(lookup.join);
+    if (!tables)
+        return std::nullopt;
+    QString expression = c.expression;
+    for (const JoinedTable& t : *tables) {
+        const QRegularExpression use(QStringLiteral(R"(\b%1\.(\w+))").arg(QRegularExpression::escape(t.alias)));
+        expression.replace(use, QStringLiteral("(SELECT %1.\\1 FROM %2 %1 WHERE %3)").arg(t.alias, t.table, t.condition));
+    }
+    return expression;
 }
 
 } // namespace
@@ -248,13 +297,26 @@ QString ListModel::pageKeySql(bool fromEnd) const {
          + orderClause(fromEnd) + QStringLiteral(" LIMIT ? OFFSET ?");
 }
 
+// The rows of a page by their keys, with their names looked up for those rows only.
 QString ListModel::pageRowsSql(int keyCount) const {
     QStringList marks;
     marks.reserve(keyCount);
     for (int i = 0; i < keyCount; ++i)
         marks << QStringLiteral("?");
-    return QStringLiteral("SELECT * FROM (") + fullSource() + QStringLiteral(") q WHERE ") + column(keyField_)
-         + QStringLiteral(" IN (") + marks.join(QStringLiteral(", ")) + QLatin1Char(')');
+    const QString keys = QStringLiteral(" IN (") + marks.join(QStringLiteral(", ")) + QLatin1Char(')');
+    QStringList names;
+    for (const auto& lookup : lookups_)
+        for (const auto& c : lookup.columns) {
+            const auto expression = rowExpression(lookup, c);
+            if (!expression)
+                return QStringLiteral("SELECT * FROM (") + fullSource() + QStringLiteral(") q WHERE ") + column(keyField_)
+                     + keys;
+            names << *expression + QStringLiteral(" AS ") + c.field;
+        }
+    if (names.isEmpty())
+        return QStringLiteral("SELECT * FROM (") + sql_ + QStringLiteral(") q WHERE ") + column(keyField_) + keys;
+    return QStringLiteral("SELECT b.*, ") + names.join(QStringLiteral(", ")) + QStringLiteral(" FROM (") + sql_
+         + QStringLiteral(") b WHERE b.") + keyField_ + keys;
 }
 
 void ListModel::readTotals() {

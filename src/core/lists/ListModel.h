@@ -73,7 +73,9 @@ private:
 // neither the rows nor their number. The model joins a lookup only into the statements that read
 // one of its fields: the count and sums, a page of keys and quick locate in an order of the
 // list's own columns never pay for it. `join` names the statement's row "b"; expressions and
-// join hold no placeholders.
+// join hold no placeholders. A join of " left join <table> <alias> on <condition>" pieces whose
+// conditions name only their own alias and b is read, for a page's rows, as one scalar subquery
+// per name (the engine plans that at once, where thirty joins took PostgreSQL half a page).
 struct LookupColumn {
     QString field;          // "YewuManName"
     QString expression;     // "yewu.C_name"

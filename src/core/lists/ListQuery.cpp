@@ -21,13 +21,14 @@ int placeholders(const QString& condition) {
     return static_cast<int>(condition.count(QLatin1Char('?')));
 }
 
-// One test per column, any of which may match; each test's "?" takes `value`.
+// One test per column, any of which may match; each "?" of a test takes `value`.
 void anyColumnTest(const QStringList& columns, const QString& test, const QVariant& value, QString& conditions,
                    QVariantList& params) {
     QStringList tests;
     for (const auto& c : columns) {
         tests << test.arg(c);
-        params << value;
+        for (int i = placeholders(test); i > 0; --i)
+            params << value;
     }
     conditions += tests.size() == 1 ? QStringLiteral(" and ") + tests.front()
                                     : QStringLiteral(" and (") + tests.join(QStringLiteral(" or ")) + QLatin1Char(')');
@@ -63,7 +64,14 @@ QString ContainsPattern(const QString& text) {
 }
 
 void AppendContains(const QStringList& columns, const QString& text, QString& conditions, QVariantList& params) {
-    anyColumnTest(columns, QStringLiteral("LOWER(%1) LIKE ? ESCAPE '!'"), ContainsPattern(text), conditions, params);
+    // Typed text without letters (a name in Chinese characters, digits) meets the same rows in the
+    // bare column: SQLite tests that first, with its own LIKE, and lower-cases only the few values
+    // that pass; LOWER() stays for PostgreSQL's trigram indexes on LOWER(column).
+    const bool hasCase = LowerText(text) != text || text.toUpper() != text;
+    anyColumnTest(columns,
+                  hasCase ? QStringLiteral("LOWER(%1) LIKE ? ESCAPE '!'")
+                          : QStringLiteral("(%1 LIKE ? ESCAPE '!' AND LOWER(%1) LIKE ? ESCAPE '!')"),
+                  ContainsPattern(text), conditions, params);
 }
 
 void AppendLeading(const QStringList& columns, const QString& text, QString& conditions, QVariantList& params) {

@@ -747,6 +747,10 @@ void TFrmMain::waitForReminderCounts() {
         reminderReader_->wait();
 }
 
+bool TFrmMain::reminderCountsPending() const {
+    return reminderReader_ && reminderReader_->isBusy();
+}
+
 void TFrmMain::viewReminder(int index) {
     if (index < 0 || index >= ReminderCountSize)
         return;

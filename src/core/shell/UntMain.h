@@ -59,6 +59,8 @@ public:
     void RefreshReminderCounts();
     // Waits for reminder counts still being read and shows them.
     void waitForReminderCounts();
+    // Reminder counts are being read.
+    bool reminderCountsPending() const;
     // A side button: shows its page.
     void ShowDesktopPage(int page);
     int currentDesktopPage() const;

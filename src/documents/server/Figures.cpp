@@ -259,7 +259,7 @@ std::optional<double> Percent(Money part, Money whole) {
     if (whole.isZero())
         return std::nullopt;
     // The nearest double to the exact two-decimal rate: shown with two decimals, it reads the same.
-    return percentText(part, whole).toDouble();
+    return percentValue(part, whole);
 }
 
 std::optional<Money> Average(Money total, qint64 count) {

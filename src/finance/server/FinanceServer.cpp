@@ -1,5 +1,6 @@
 #include "finance/server/FinanceServer.h"
 
+#include "db/Connection.h"
 #include "finance/server/Commission.h"
 #include "finance/server/LedgerIndexes.h"
 #include "finance/server/ReceiptKeys.h"
@@ -19,7 +20,14 @@ std::map<int, std::function<void(db::Connection&)>> upgradeSteps() {
              }},
             {10, &upgradeToVersion10StaffIndexes},
             {11, &upgradeToVersion11ReceiptKeys},
-            {12, &upgradeToVersion12CustomerCodeIndex}};
+            {12, &upgradeToVersion12CustomerCodeIndex},
+            {14, [](db::Connection& conn) {
+                 upgradeToVersion14LedgerIndexes(conn);
+                 if (conn.dialect() == db::Dialect::Postgres) {
+                     createPostgresIndexes(conn);
+                     conn.execScript(QStringLiteral("ANALYZE FinSyInfo"));
+                 }
+             }}};
 }
 
 std::vector<db::VersionedTable> versionedTables() {

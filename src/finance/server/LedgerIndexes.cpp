@@ -23,4 +23,16 @@ void upgradeToVersion12CustomerCodeIndex(db::Connection& conn) {
     conn.execScript(u"CREATE INDEX IF NOT EXISTS ix_FinSyInfo_CustomCode ON FinSyInfo (CustomCode)"_s);
 }
 
+void upgradeToVersion14LedgerIndexes(db::Connection& conn) {
+    conn.execScript(u"DROP INDEX IF EXISTS ix_FinSyInfo_SyDate_SyRecnum"_s);
+    conn.execScript(u"CREATE INDEX ix_FinSyInfo_SyDate_SyRecnum ON FinSyInfo (SyDate, SyRecnum, DepartID, UserName)"_s);
+}
+
+void createPostgresIndexes(db::Connection& conn) {
+    if (conn.scalar(u"SELECT COUNT(*) FROM pg_extension WHERE extname = 'pg_trgm'"_s).toInt() == 0)
+        return;
+    conn.execScript(u"CREATE INDEX IF NOT EXISTS ix_FinSyInfo_UserName_Trigram ON FinSyInfo USING gin (LOWER(UserName) gin_trgm_ops)"_s);
+    conn.execScript(u"ALTER INDEX ix_FinSyInfo_UserName_Trigram ALTER COLUMN 1 SET STATISTICS 1000"_s);
+}
+
 } // namespace finance::server

@@ -59,8 +59,10 @@ CREATE UNIQUE INDEX ux_FinSyInfo_ClientKey ON FinSyInfo (ClientKey);
 CREATE INDEX ix_FinSyInfo_CustomCode ON FinSyInfo (CustomCode);
 -- Receipt and payment lists of one business, by ledger date (newest first).
 CREATE INDEX ix_FinSyInfo_SyType_SyDate ON FinSyInfo (SyType, SyDate);
--- The detail list over every kind, ordered by ledger date and key.
-CREATE INDEX ix_FinSyInfo_SyDate_SyRecnum ON FinSyInfo (SyDate, SyRecnum);
+-- The detail list over every kind, ordered by ledger date and key, with the store filter and the
+-- customer's name it searches: a name found in few rows is looked for along this index, without
+-- reading the rows it passes.
+CREATE INDEX ix_FinSyInfo_SyDate_SyRecnum ON FinSyInfo (SyDate, SyRecnum, DepartID, UserName);
 CREATE INDEX ix_FinSyInfo_InputDate ON FinSyInfo (InputDate);
 -- The summary reports: the ledger of a period by date with every column their figures sum (the
 -- cash and bank tenders are the money that passed the drawer).

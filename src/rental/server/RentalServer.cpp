@@ -101,6 +101,31 @@ void upgradeToVersion7(db::Connection& conn) {
                                    "(FixType, NextSKDate) WHERE NextSKDate IS NOT NULL"));
 }
 
+// The indexes led by the return and settlement dates hold the returned and settled documents only,
+// so that no engine reads the open or unsettled ones through them; the open documents' index
+// carries what their lists and the overdue reminder read; the reminders of unvisited orders and
+// reservations due get indexes of their own.
+void upgradeToVersion14(db::Connection& conn) {
+    const char* const statements[] = {
+        "DROP INDEX IF EXISTS ix_CarRepInfo_HuanCarDate_CarEndDate",
+        "CREATE INDEX IF NOT EXISTS ix_CarRepInfo_HuanCarDate ON CarRepInfo (HuanCarDate) WHERE HuanCarDate IS NOT NULL",
+        "DROP INDEX IF EXISTS ix_CarRepInfo_JiesuanDate_Kinds",
+        "CREATE INDEX ix_CarRepInfo_JiesuanDate_Kinds ON CarRepInfo (JiesuanDate, FixType, DanjuFlags, DepartID, CarCPH, "
+        "SumMoneys, CBSumMoney, UsCarDay, UsCarHour, UsCarMinute, UsCarNumber) WHERE JiesuanDate IS NOT NULL",
+        "DROP INDEX IF EXISTS ix_CarRepInfo_Open_FixType_CarDate",
+        "CREATE INDEX ix_CarRepInfo_Open_FixType_CarDate ON CarRepInfo (FixType, CarDate, FixNum, DanjuFlags, DepartID, "
+        "InputMan, XuzuDate, XuzuEndDate, CarEndDate, QucheDate, JiesuanDate, YajinMoneys, YTYajinMoney, SyYajinMoney, "
+        "ZujinMoneys, ZujinXZMoneys, ZujinSJMoneys, DaijiaMoney, DaijiaXZMoney, DaijiaSJMoney, SumMoneys, SumShoukMoney, "
+        "SumQKMoney, HuanCarDate) WHERE HuanCarDate IS NULL",
+        "CREATE INDEX IF NOT EXISTS ix_CarRepInfo_Unvisited ON CarRepInfo (DepartID, FixType, DanjuFlags, InputMan, "
+        "JiesuanDate, EndHuifangDate) WHERE EndHuifangDate IS NULL",
+        "CREATE INDEX IF NOT EXISTS ix_CarRepInfo_Reservation_Begin ON CarRepInfo (CarBeginDate, DanjuFlags, DepartID, "
+        "InputMan, FixType) WHERE FixType = 1",
+    };
+    for (const char* statement : statements)
+        conn.execScript(QString::fromLatin1(statement));
+}
+
 } // namespace
 
 void registerProcedures(db::ProcRegistry& registry) {
@@ -111,7 +136,7 @@ void registerProcedures(db::ProcRegistry& registry) {
 
 std::map<int, std::function<void(db::Connection&)>> upgradeSteps() {
     return {{3, &upgradeToVersion3}, {4, &upgradeToVersion4}, {5, &upgradeToVersion5}, {6, &upgradeToVersion6}, {7, &upgradeToVersion7},
-            {9, &upgradeToVersion9SummaryReports}, {10, &upgradeToVersion10StaffIndexes}};
+            {9, &upgradeToVersion9SummaryReports}, {10, &upgradeToVersion10StaffIndexes}, {14, &upgradeToVersion14}};
 }
 
 } // namespace rental::server

@@ -227,11 +227,27 @@ CREATE INDEX ix_CarRepInfo_CustomCode ON CarRepInfo (CustomCode);
 CREATE INDEX ix_CarRepInfo_DepartID_CarDate ON CarRepInfo (DepartID, CarDate);
 CREATE INDEX ix_CarRepInfo_YdCarCode ON CarRepInfo (YdCarCode);
 CREATE INDEX ix_CarRepInfo_GuakaoCode ON CarRepInfo (GuakaoCode);
--- Open (not returned) documents by planned end, for the overdue and due lists.
-CREATE INDEX ix_CarRepInfo_HuanCarDate_CarEndDate ON CarRepInfo (HuanCarDate, CarEndDate);
--- The open documents of a kind in the lists' default order: the overdue list pages through
--- these instead of every document of the kind.
-CREATE INDEX ix_CarRepInfo_Open_FixType_CarDate ON CarRepInfo (FixType, CarDate) WHERE HuanCarDate IS NULL;
+-- Documents by their return date (lists and reports of a return period). Only returned ones:
+-- an index led by a column that most documents leave NULL would offer "HuanCarDate IS NULL" as a
+-- look-up of a few rows to SQLite (its statistics count the NULLs as one value among thousands of
+-- dates), which then reads every open document by it and sorts them; the open ones have indexes
+-- of their own below.
+CREATE INDEX ix_CarRepInfo_HuanCarDate ON CarRepInfo (HuanCarDate) WHERE HuanCarDate IS NOT NULL;
+-- The open documents of a kind in the lists' default order, with every column the lists of open
+-- and overdue documents (未还车, 超期未还, 租赁超期, 即将到期) and the overdue reminder test and sum:
+-- the store, maker, void bit, (extended) end, pickup, settlement and the totals' amounts. Their
+-- pages, counts and sums are read from this index alone, never from the wide rows.
+CREATE INDEX ix_CarRepInfo_Open_FixType_CarDate ON CarRepInfo (FixType, CarDate, FixNum, DanjuFlags, DepartID,
+    InputMan, XuzuDate, XuzuEndDate, CarEndDate, QucheDate, JiesuanDate, YajinMoneys, YTYajinMoney, SyYajinMoney,
+    ZujinMoneys, ZujinXZMoneys, ZujinSJMoneys, DaijiaMoney, DaijiaXZMoney, DaijiaSJMoney, SumMoneys, SumShoukMoney,
+    SumQKMoney, HuanCarDate) WHERE HuanCarDate IS NULL;
+-- The documents not visited (the reminder's count of 未回访), counted from this index alone with
+-- the store (an operator's stores are sought directly), kind, maker and settlement the count tests.
+CREATE INDEX ix_CarRepInfo_Unvisited ON CarRepInfo (DepartID, FixType, DanjuFlags, InputMan, JiesuanDate,
+    EndHuifangDate) WHERE EndHuifangDate IS NULL;
+-- The reservations by their begin (the reminder of reservations due and its list).
+CREATE INDEX ix_CarRepInfo_Reservation_Begin ON CarRepInfo (CarBeginDate, DanjuFlags, DepartID, InputMan, FixType)
+    WHERE FixType = 1;
 -- Phone searches find the numbers that begin with the typed digits.
 CREATE INDEX ix_CarRepInfo_MobilePhone ON CarRepInfo (MobilePhone {leading_match});
 CREATE INDEX ix_CarRepInfo_UserTele ON CarRepInfo (UserTele {leading_match});
@@ -264,9 +280,10 @@ CREATE INDEX ix_CarRepInfo_Reports ON CarRepInfo (FixType, CarDate, DanjuFlags, 
 -- The summary reports: orders by settlement date with what they sum (settled count, receivable,
 -- cost, time used, per car and store), and documents by date with the columns the business
 -- summary tests (kind, state, store, car, member, affiliation, kept reservation deposit), each
--- read from the index alone.
+-- read from the index alone. The first holds settled documents only, so that "JiesuanDate IS NULL"
+-- (未结算) is never read through it (see ix_CarRepInfo_HuanCarDate).
 CREATE INDEX ix_CarRepInfo_JiesuanDate_Kinds ON CarRepInfo (JiesuanDate, FixType, DanjuFlags, DepartID, CarCPH,
-    SumMoneys, CBSumMoney, UsCarDay, UsCarHour, UsCarMinute, UsCarNumber);
+    SumMoneys, CBSumMoney, UsCarDay, UsCarHour, UsCarMinute, UsCarNumber) WHERE JiesuanDate IS NOT NULL;
 CREATE INDEX ix_CarRepInfo_CarDate_Summary ON CarRepInfo (CarDate, FixType, DanjuFlags, DepartID, CarCPH, CustomCode,
     GuakaoFlag, SyYajinMoney);
 -- The daily overview's cars out: the orders not handed back by their begin, with state and store.

@@ -60,11 +60,26 @@ QDateTime wallClock(const QVariant& v) {
         const QDateTime dt = v.toDateTime();
         return QDateTime(dt.date(), dt.time(), Qt::UTC);
     }
+    // The engine's text "yyyy-MM-dd HH:mm:ss" (or without seconds, or a date) read digit by digit:
+    // reading it through a format took most of the chart's time.
     const QString text = v.toString();
-    const QDate date = QDate::fromString(text.left(10), QStringLiteral("yyyy-MM-dd"));
-    const QTime time = text.size() >= 19 ? QTime::fromString(text.mid(11, 8), QStringLiteral("HH:mm:ss"))
-                     : text.size() >= 16 ? QTime::fromString(text.mid(11, 5), QStringLiteral("HH:mm"))
-                                         : QTime(0, 0);
+    const auto number = [&text](qsizetype at, qsizetype length) {
+        int n = 0;
+        for (qsizetype i = at; i < at + length; ++i) {
+            const char16_t c = i < text.size() ? text[i].unicode() : u'x';
+            if (c < u'0' || c > u'9')
+                return -1;
+            n = n * 10 + (c - u'0');
+        }
+        return n;
+    };
+    const auto separated = [&text](qsizetype at, char16_t c) { return at < text.size() && text[at] == c; };
+    const bool dayText = separated(4, u'-') && separated(7, u'-');
+    const QDate date = dayText ? QDate(number(0, 4), number(5, 2), number(8, 2)) : QDate();
+    const bool clock = text.size() >= 16 && (separated(10, u' ') || separated(10, u'T')) && separated(13, u':');
+    const QTime time = text.size() >= 19 && clock && separated(16, u':') ? QTime(number(11, 2), number(14, 2), number(17, 2))
+                     : clock ? QTime(number(11, 2), number(14, 2))
+                             : QTime(0, 0);
     if (!date.isValid() || !time.isValid()) {
         const QDateTime dt = db::dateTimeFromDb(v);
         return dt.isValid() ? QDateTime(dt.date(), dt.time(), Qt::UTC) : QDateTime();
@@ -76,16 +91,17 @@ QDateTime wallClock(const QVariant& v) {
 
 QVector<CarOccupation> loadCarOccupations(db::Connection& conn, const QDateTime& from, const QDateTime& until) {
     // Each part reads its own index: the open orders by their end (ix_CarRepInfo_Open_EndDate),
-    // the reservations by kind and end, the open vehicle records by kind and begin. SQLite's
-    // statistics take "HuanCarDate IS NULL" for one row in two (every return date differs) and
-    // would walk all the open documents by it; the likelihood tells it most documents are open.
+    // the reservations by kind and end (ix_CarRepInfo_FixType_CarEndDate), the open vehicle
+    // records by kind and begin. Told how often a test holds where a bound value hides it, SQLite
+    // takes neither "HuanCarDate IS NULL" for one row in two nor the reservations begun before the
+    // last day for a few (it would read every reservation by its begin).
     db::Query q(conn, QStringLiteral(
         "SELECT x.CarCPH, 1 AS Kind, x.CarBeginDate AS BeginAt, COALESCE(x.XuzuEndDate, x.CarEndDate) AS EndAt "
         "FROM CarRepInfo x WHERE likelihood(x.HuanCarDate IS NULL, 0.9) AND COALESCE(x.XuzuEndDate, x.CarEndDate) > ? "
         "AND x.CarBeginDate < ? AND x.FixType IN (0, 2) AND x.DanjuFlags & 4 = 0 "
         "UNION ALL "
         "SELECT x.CarCPH, 2, x.CarBeginDate, x.CarEndDate FROM CarRepInfo x "
-        "WHERE x.FixType = 1 AND x.CarEndDate > ? AND x.CarBeginDate < ? AND x.DanjuFlags & 68 = 0 "
+        "WHERE x.FixType = 1 AND x.CarEndDate > ? AND likelihood(x.CarBeginDate < ?, 0.95) AND x.DanjuFlags & 68 = 0 "
         "UNION ALL "
         "SELECT f.CarCPH, CASE WHEN f.DanjuType = 0 THEN 3 ELSE 4 END, f.BeginDate, "
         "CASE WHEN f.DanjuType = 0 THEN f.NextDate END FROM CarFuzhuInfo f "

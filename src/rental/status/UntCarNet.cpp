@@ -229,6 +229,10 @@ TFrmCarNet::TFrmCarNet(QWidget* parent) : QWidget(parent) {
             PopupGrid->popup(DBGrid1->viewport()->mapToGlobal(at));
     });
     PageControl1->addTab(DBGrid1, QStringLiteral("全部"));
+    connect(PageControl1, &QTabWidget::currentChanged, this, [this](int page) {
+        if (page >= 0 && page < kDays && dayViewStale_[page])
+            FillDayView(page);
+    });
 
     buildMenu(listMenu_, false);
     PopupList = listMenu_.menu;
@@ -270,10 +274,7 @@ void TFrmCarNet::buildFilterBar(QWidget* bar) {
     CBState->addItems({QStringLiteral("状态"), QStringLiteral("可用"), QStringLiteral("已租"), QStringLiteral("预定"),
                        QStringLiteral("内用"), QStringLiteral("维修中")});
     // The state filter only refills the day lists.
-    connect(CBState, &QComboBox::currentIndexChanged, this, [this] {
-        for (int d = 0; d < kDays; ++d)
-            FillDayView(d);
-    });
+    connect(CBState, &QComboBox::currentIndexChanged, this, [this] { refillDayViews(); });
     // Picture buttons of the kinds View and Cancel, named by their action.
     BtnView = new QPushButton(QStringLiteral("查询"), bar);
     BtnView->setObjectName(QStringLiteral("BtnView"));
@@ -417,9 +418,19 @@ void TFrmCarNet::QueryCarStatus() {
         core::WriteErrorLog(e, QStringLiteral("UntCarNet"), QStringLiteral("QueryCarStatus"), kCaption);
         rows_.clear();
     }
-    for (int d = 0; d < kDays; ++d)
-        FillDayView(d);
+    refillDayViews();
     fillGrid();
+}
+
+void TFrmCarNet::refillDayViews() {
+    const int shown = PageControl1->currentIndex();
+    for (int d = 0; d < kDays; ++d) {
+        dayViewStale_[d] = true;
+        if (d == shown)
+            FillDayView(d);
+        else
+            ListView[d]->clear();
+    }
 }
 
 void TFrmCarNet::fillGrid() {
@@ -448,6 +459,7 @@ void TFrmCarNet::FillDayView(int day) {
     if (day < 0 || day >= kDays)
         return;
     QListWidget* list = ListView[day];
+    dayViewStale_[day] = false;
     list->clear();
     const int state = CBState->currentIndex();
     for (const auto& r : rows_) {

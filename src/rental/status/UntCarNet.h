@@ -46,6 +46,9 @@ public:
     void QueryCarStatus();
     // Refills the list of day `day` (0 = today) under the state filter.
     void FillDayView(int day);
+    // The day lists show the chart as last read: the one on screen is filled at once, each other
+    // when its tab is first shown (fifteen lists of every car took longer than the chart).
+    void refillDayViews();
 
     // A right-click on an item of a day's list: remembers its car and enables the menu's items by
     // the car's state that day. False when there is no item.
@@ -110,6 +113,7 @@ private:
     CommandMenu listMenu_;
     CommandMenu gridMenu_;
     QVector<CarStatusRow> rows_;
+    std::array<bool, CarDayStates::kDays> dayViewStale_{};
     QString chosenPlate_;
     qint64 chosenRecnum_ = 0;
     bool shown_ = false;

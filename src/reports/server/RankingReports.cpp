@@ -6,6 +6,9 @@
 #include "db/Query.h"
 #include "documents/server/Figures.h"
 
+#include <QElapsedTimer>
+#include <QHash>
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -99,6 +102,36 @@ bool isExtreme(const Figure& f) {
     return f.aggregate != u"SUM"_s;
 }
 
+// A wall-clock reading as a local date and time, as QDateTime(day, time) makes it. That asks the C
+// library for the zone's offset each time, which rereads the zone's file: a report holds a hundred
+// thousand readings. So each day's offset is asked once (at its first and last moment) and kept
+// for a minute; on a day whose offset changes (daylight saving) every reading is asked as before.
+QDateTime localWallClock(const QDate& day, const QTime& time) {
+    struct DayOffset {
+        int seconds;
+        bool steady;
+    };
+    thread_local QHash<qint64, DayOffset> offsets;
+    thread_local QElapsedTimer age;
+    if (!age.isValid() || age.elapsed() > 60000) {
+        offsets.clear();
+        age.start();
+    }
+    auto it = offsets.constFind(day.toJulianDay());
+    if (it == offsets.cend()) {
+        const QDateTime first(day, QTime(0, 0));
+        const QDateTime last(day, QTime(23, 59, 59, 999));
+        it = offsets.insert(day.toJulianDay(),
+                            {first.offsetFromUtc(), first.isValid() && last.isValid()
+                                                        && first.offsetFromUtc() == last.offsetFromUtc()});
+    }
+    if (!it->steady)
+        return QDateTime(day, time);
+    static const qint64 epochDay = QDate(1970, 1, 1).toJulianDay();
+    const qint64 wallMs = (day.toJulianDay() - epochDay) * 86400000 + time.msecsSinceStartOfDay();
+    return QDateTime::fromMSecsSinceEpoch(wallMs - qint64(it->seconds) * 1000, Qt::LocalTime);
+}
+
 // A date and time as the reports show it: local wall-clock time. The engine's usual text
 // "yyyy-MM-dd HH:mm:ss" is read directly (a report may hold a hundred thousand of them); any other
 // form as the database layer reads it.
@@ -120,7 +153,7 @@ QDateTime localDateTime(const QVariant& v) {
             const QDate day(number(0, 4), number(5, 2), number(8, 2));
             const QTime time(number(11, 2), number(14, 2), number(17, 2));
             if (day.isValid() && time.isValid()) {
-                const QDateTime dt(day, time);
+                const QDateTime dt = localWallClock(day, time);
                 if (dt.date() == day && dt.time() == time)
                     return dt;
             }

@@ -119,22 +119,29 @@ TEST_F(ListModelDbTest, SortingAndLocateAgreeWithTheShownOrder) {
 }
 
 // Names read as lookups are those a join in the statement reads: the same rows, count, sums and
-// order whichever column sorts (names repeat, are missing or belong to nobody), and locate and
-// ticks find the same rows. The count and the pages in the list's own order leave the join out.
+// order whichever column sorts (names repeat, are missing or belong to nobody, come from either of
+// two tables), and locate and ticks find the same rows. The count and the pages in the list's own
+// order leave the join out; a page's rows look the names up for those rows only, without a join.
 TEST_F(ListModelDbTest, LookupsReadLikeJoinsInTheStatement) {
     exec(u"INSERT INTO DepartPeson (C_code, C_name) VALUES ('S1', '王五'), ('S2', '李四'), ('S3', '王五'), ('S4', NULL)"_s);
+    exec(u"INSERT INTO Z_sys_user (C_userid, C_username, C_deptid) VALUES ('U1', '操作员甲', 0)"_s);
     exec(u"UPDATE CarRepInfo SET InputMan = CASE FixNum % 6 WHEN 0 THEN 'S1' WHEN 1 THEN 'S2' WHEN 2 THEN 'S3' "
-         "WHEN 3 THEN 'S4' WHEN 4 THEN 'GONE' END"_s);
+         "WHEN 3 THEN 'S4' WHEN 4 THEN 'GONE' END, JSMan = CASE FixNum % 3 WHEN 0 THEN 'U1' WHEN 1 THEN 'S2' END"_s);
     ListModel joined;
     setUpModel(joined);
-    joined.setStatement(u"select a.*, p.C_name AS InputManName from CarRepInfo a "
-                        "left join DepartPeson p on p.C_code = a.InputMan where a.FixType = ?"_s, {0});
+    joined.setStatement(u"select a.*, p.C_name AS InputManName, COALESCE(p2.C_name, u2.C_username) AS JSManName "
+                        "from CarRepInfo a left join DepartPeson p on p.C_code = a.InputMan "
+                        "left join DepartPeson p2 on p2.C_code = a.JSMan left join Z_sys_user u2 on u2.C_userid = a.JSMan "
+                        "where a.FixType = ?"_s,
+                        {0});
     ListModel looked;
     setUpModel(looked);
-    looked.setLookups({{u" left join DepartPeson p on p.C_code = b.InputMan"_s, {{u"InputManName"_s, u"p.C_name"_s}}}});
+    looked.setLookups({{u" left join DepartPeson p on p.C_code = b.InputMan"_s, {{u"InputManName"_s, u"p.C_name"_s}}},
+                       StaffNameLookup(u"JSMan"_s, u"JSManName"_s)});
     joined.open();
     looked.open();
     EXPECT_FALSE(looked.totalsSql().contains(u"DepartPeson"_s));
+    EXPECT_FALSE(looked.pageRowsSql(ListModel::kPageSize).contains(u" join "_s, Qt::CaseInsensitive));
 
     struct Sort {
         QString field;
@@ -154,6 +161,7 @@ TEST_F(ListModelDbTest, LookupsReadLikeJoinsInTheStatement) {
         for (int r = 0; r < joined.rowCount(); ++r) {
             ASSERT_EQ(looked.key(r), joined.key(r)) << r;
             ASSERT_EQ(looked.value(r, u"InputManName"_s), joined.value(r, u"InputManName"_s)) << r;
+            ASSERT_EQ(looked.value(r, u"JSManName"_s), joined.value(r, u"JSManName"_s)) << r;
         }
         const std::tuple<QString, QString, bool> searches[] = {
             {u"InputManName"_s, u"王五"_s, true}, {u"InputManName"_s, u"李"_s, false}, {u"CarCode"_s, u"zl-0123"_s, true}};

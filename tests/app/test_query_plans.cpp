@@ -1,0 +1,465 @@
+// The plans of the statements that must stay fast at a large company's volume: the lists'
+// filters of open and unsettled documents, the reminder counts, the status chart and the
+// available-car search, the ledger's name search and the reports. They run over a small company
+// generated with the shape of a large one (most documents returned, settled and visited; a
+// quarter open, every date different), whose statistics the engine gathers as a running database
+// has them; then each statement the program ran is explained and must read the documents and
+// the ledger through the indexes meant for it. A new index or condition that leads the engine
+// elsewhere (SQLite reading the open documents by "HuanCarDate IS NULL" as a look-up of a few
+// rows, then sorting them) fails here.
+//
+// SQLite plans by the statistics ANALYZE writes for the generated rows. PostgreSQL's statistics
+// cannot be written and its plans for a table this small would read it whole, so there the
+// statements are explained with sequential scans disabled: each must still find an index that
+// serves its conditions, and the one the case names where only that one fits.
+
+#include "support/AppTest.h"
+#include "support/ListChecks.h"
+
+#include "core/base/Rights.h"
+#include "core/lists/QueryListForm.h"
+#include "core/shell/ReminderCounts.h"
+#include "db/DateTimeText.h"
+#include "db/Query.h"
+#include "finance/UntShouFuChaXun.h"
+#include "rental/lists/UntZulinChaXun.h"
+#include "rental/lists/UntZulinChaoqi.h"
+#include "rental/lists/UntZulinHuifangList.h"
+#include "rental/status/CarStatusQuery.h"
+#include "rental/status/OkCarSearchQuery.h"
+#include "reports/server/RankingReports.h"
+#include "reports/server/SummaryReports.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QRegularExpression>
+#include <QSet>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <cmath>
+#include <functional>
+#include <random>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QDateTime kPlanNow(QDate(2025, 1, 1), QTime(9, 0));
+
+// A statement as the program ran it.
+struct RanStatement {
+    QString sql;
+    QVariantList values;
+};
+
+// The statements run while `action` runs (on any connection).
+std::vector<RanStatement> statementsOf(const std::function<void()>& action) {
+    std::vector<RanStatement> ran;
+    db::Query::setObserver(
+        [&ran](const db::Connection&, const QString& sql, const QVariantList& values) { ran.push_back({sql, values}); });
+    try {
+        action();
+    } catch (...) {
+        db::Query::setObserver({});
+        throw;
+    }
+    db::Query::setObserver({});
+    return ran;
+}
+
+// The statement with its values written in, for EXPLAIN (PostgreSQL cannot prepare an EXPLAIN).
+QString withValues(const RanStatement& s) {
+    QString out;
+    int next = 0;
+    for (const QChar ch : s.sql) {
+        if (ch != u'?' || next >= s.values.size()) {
+            out += ch;
+            continue;
+        }
+        const QVariant v = s.values[next++];
+        if (v.isNull())
+            out += u"NULL"_s;
+        else if (v.typeId() == QMetaType::Int || v.typeId() == QMetaType::LongLong || v.typeId() == QMetaType::Double)
+            out += v.toString();
+        else if (v.typeId() == QMetaType::QDateTime)
+            out += u"'"_s + v.toDateTime().toString(u"yyyy-MM-dd HH:mm:ss"_s) + u"'"_s;
+        else if (v.typeId() == QMetaType::QDate)
+            out += u"'"_s + v.toDate().toString(u"yyyy-MM-dd"_s) + u"'"_s;
+        else
+            out += u"'"_s + v.toString().replace(u"'"_s, u"''"_s) + u"'"_s;
+    }
+    return out;
+}
+
+// What a case expects of the statements it runs that read the documents or the ledger: the
+// indexes they may read them through on each engine (none named: any index), and whether the
+// statement reading a page of keys must find its order in an index (no sort).
+struct Expected {
+    QStringList sqlite;
+    QStringList postgres;
+    bool pagesInOrder = true;
+    // The count and sums of a search for text inside a value examine every row (SQLite).
+    bool totalsReadEveryRow = false;
+};
+
+class QueryPlanDbTest : public AppDbTest {
+protected:
+    void SetUp() override {
+        AppDbTest::SetUp();
+        db::Connection::setFixedClock(kPlanNow);
+        generateCompany();
+        conn().execScript(u"ANALYZE"_s);
+        if (!isPostgres())
+            scaleStatistics();
+        loginAs(u"ADMIN"_s, u"系统管理员"_s);
+        dm().DepartFilter = u"DepartID <> 0"_s;
+        dm().RightFlags.fill(true);
+        dm().RightFlags[core::QxOwnOnly] = false;
+    }
+
+    void TearDown() override {
+        if (isPostgres())
+            conn().execScript(u"RESET enable_seqscan"_s);
+        db::Connection::setFixedClock(std::nullopt);
+        AppDbTest::TearDown();
+    }
+
+    // Inserts rows `perStatement` at a time.
+    void insertRows(const QString& table, const QStringList& columns, const std::vector<QVariantList>& rows) {
+        const QString one = u"("_s + QStringList(columns.size(), u"?"_s).join(u", "_s) + u")"_s;
+        constexpr size_t perStatement = 100;
+        for (size_t first = 0; first < rows.size(); first += perStatement) {
+            const size_t n = std::min(perStatement, rows.size() - first);
+            QVariantList values;
+            for (size_t i = first; i < first + n; ++i)
+                values += rows[i];
+            exec(u"INSERT INTO %1 (%2) VALUES "_s.arg(table, columns.join(u", "_s))
+                     + QStringList(static_cast<qsizetype>(n), one).join(u", "_s),
+                 values);
+        }
+    }
+
+    // Twenty stores, a hundred cars, five years of documents of every kind, most of them
+    // returned, settled and visited, and their ledger rows; a few vehicle records still open.
+    void generateCompany() {
+        constexpr int kDocuments = 6000;
+        std::mt19937 rng(20261214);
+        auto pick = [&](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
+        auto chance = [&](int percent) { return pick(100) < percent; };
+        auto dt = [](const QDateTime& d) { return db::dateTimeToDb(d); };
+        for (int s = 1; s <= 20; ++s)
+            exec(u"INSERT INTO Department (DepartID, DepartName, DepartFlag) VALUES (?, ?, 0)"_s, {s, u"第%1门店"_s.arg(s)});
+        for (int p = 0; p < 40; ++p)
+            exec(u"INSERT INTO DepartPeson (C_code, C_name, DepartID, I_signed, UserClass) VALUES (?, ?, ?, 1, 1)"_s,
+                 {u"%1"_s.arg(1001 + p), u"员工%1"_s.arg(p), 1 + p % 20});
+        std::vector<QVariantList> cars;
+        for (int c = 0; c < 100; ++c)
+            cars.push_back({u"粤B%1D"_s.arg(10000 + c), u"车型%1"_s.arg(c % 10), 1 + c % 20});
+        insertRows(u"CarListInfo"_s, {u"CarCPH"_s, u"CarName"_s, u"DepartID"_s}, cars);
+
+        const QDateTime first(QDate(2020, 1, 1), QTime(8, 0));
+        const qint64 span = first.secsTo(kPlanNow);
+        std::vector<QVariantList> docs;
+        std::vector<QVariantList> ledger;
+        for (int i = 0; i < kDocuments; ++i) {
+            const int roll = pick(100);
+            const int kind = roll < 70 ? 0 : roll < 90 ? 1 : roll < 97 ? 2 : 3;
+            // Later years are busier.
+            const QDateTime carDate = first.addSecs(static_cast<qint64>(std::sqrt(double(i) / kDocuments) * span));
+            const QDateTime begin = carDate.addSecs(3600 * (1 + pick(48)));
+            const QDateTime end = begin.addDays(kind >= 2 ? 30 * (1 + pick(12)) : 1 + pick(7));
+            const bool past = end < kPlanNow;
+            const bool pickedUp = kind != 1 && (past || chance(60));
+            const bool returned = pickedUp && past && chance(96);
+            const bool settled = returned && chance(95);
+            const bool visited = settled && chance(40);
+            const bool extended = pickedUp && chance(12);
+            const int flags = (chance(3) ? 4 : 0) | (chance(85) ? 8 : 0) | (chance(20) ? 64 : 0);
+            const QString code = u"D%1"_s.arg(i + 1, 6, 10, QLatin1Char('0'));
+            const int customer = pick(1000);
+            docs.push_back({code, kind, dt(carDate), 1 + pick(20), u"%1"_s.arg(1001 + pick(40)), flags,
+                            u"KH%1"_s.arg(customer), u"个人客户"_s, u"客户%1"_s.arg(customer), u"139%1"_s.arg(10000000 + customer),
+                            u"粤B%1D"_s.arg(10000 + pick(100)), dt(begin), dt(end), 100 * (1 + pick(30)), 2000, 0, 2000,
+                            100 * (1 + pick(30)), 0, 0, u"%1"_s.arg(1001 + pick(40)),
+                            pickedUp ? dt(begin) : QVariant(), extended ? dt(end.addDays(-1)) : QVariant(),
+                            extended ? dt(end.addDays(2)) : QVariant(), returned ? dt(end) : QVariant(),
+                            settled ? dt(end.addSecs(600)) : QVariant(), visited ? dt(end.addDays(2)) : QVariant(),
+                            kind == 2 && !returned ? dt(end.addDays(-20)) : QVariant(), settled ? QVariant(3) : QVariant(),
+                            settled && i % 3 == 0 ? QVariant(50) : QVariant()});
+            if (kind == 0)
+                ledger.push_back({u"SK%1"_s.arg(i + 1), 0, 0, i + 1, code, u"KH%1"_s.arg(customer), u"客户%1"_s.arg(customer),
+                                  1 + pick(20), u"1001"_s, u"1001"_s, dt(carDate), dt(carDate), 500, 1, 500, u"租赁收款"_s});
+        }
+        insertRows(u"CarRepInfo"_s,
+                   {u"CarCode"_s, u"FixType"_s, u"CarDate"_s, u"DepartID"_s, u"InputMan"_s, u"DanjuFlags"_s, u"CustomCode"_s,
+                    u"UserType"_s, u"UserName"_s, u"MobilePhone"_s, u"CarCPH"_s, u"CarBeginDate"_s, u"CarEndDate"_s,
+                    u"ZujinMoneys"_s, u"YajinMoneys"_s, u"YTYajinMoney"_s, u"SyYajinMoney"_s, u"SumMoneys"_s,
+                    u"SumShoukMoney"_s, u"SumQKMoney"_s, u"YewuMan"_s, u"QucheDate"_s, u"XuzuDate"_s, u"XuzuEndDate"_s,
+                    u"HuanCarDate"_s, u"JiesuanDate"_s, u"EndHuifangDate"_s, u"NextSKDate"_s, u"UsCarDay"_s,
+                    u"CBSumMoney"_s},
+                   docs);
+        insertRows(u"FinSyInfo"_s,
+                   {u"DanJucode"_s, u"SyInout"_s, u"SyType"_s, u"FixNum"_s, u"CarCode"_s, u"CustomCode"_s, u"UserName"_s,
+                    u"DepartID"_s, u"SyMan"_s, u"InputMan"_s, u"InputDate"_s, u"SyDate"_s, u"SumMoneys"_s, u"CashID"_s,
+                    u"CashMoney"_s, u"ComeNote"_s},
+                   ledger);
+        std::vector<QVariantList> records;
+        for (int r = 0; r < 600; ++r) {
+            const QDateTime begin = first.addSecs(static_cast<qint64>(std::sqrt(double(r) / 600) * span));
+            const bool open = begin.daysTo(kPlanNow) < 3;
+            records.push_back({r % 2 == 0 ? 0 : 3, u"FZ%1"_s.arg(r), dt(begin), 1 + r % 20, u"粤B%1D"_s.arg(10000 + r % 100),
+                               dt(begin), dt(begin.addDays(2)), open ? QVariant() : dt(begin.addDays(1))});
+        }
+        insertRows(u"CarFuzhuInfo"_s,
+                   {u"DanjuType"_s, u"Danhao"_s, u"DanDate"_s, u"DepartID"_s, u"CarCPH"_s, u"BeginDate"_s, u"NextDate"_s,
+                    u"EndDate"_s},
+                   records);
+    }
+
+    // SQLite: the statistics of the documents and the ledger as a company of a million documents
+    // and 700,000 ledger rows has them. Rows and the rows per value of columns with few values
+    // (kinds, stores, flags, staff) grow with the company; the rows per date or customer do not.
+    void scaleStatistics() {
+        const std::pair<const char*, double> targets[] = {{"CarRepInfo", 1e6}, {"FinSyInfo", 7e5}};
+        for (const auto& [table, target] : targets) {
+            const double rows = scalar(u"SELECT COUNT(*) FROM %1"_s.arg(QString::fromLatin1(table))).toDouble();
+            const double factor = target / rows;
+            std::vector<std::pair<QString, QString>> stats;
+            {
+                QSqlQuery q(conn().database());
+                ASSERT_TRUE(q.exec(u"SELECT idx, stat FROM sqlite_stat1 WHERE tbl = '%1'"_s.arg(QString::fromLatin1(table))));
+                while (q.next())
+                    stats.emplace_back(q.value(0).toString(), q.value(1).toString());
+            }
+            for (auto& [index, stat] : stats) {
+                QStringList parts = stat.split(u' ');
+                const double entries = parts.value(0).toDouble();
+                for (int i = 0; i < parts.size(); ++i) {
+                    bool number = false;
+                    const double value = parts[i].toDouble(&number);
+                    if (!number)
+                        continue;
+                    // Few distinct values: each value's rows grow with the company.
+                    const bool fewValues = i == 0 || entries / value < entries / 50;
+                    parts[i] = QString::number(static_cast<qint64>(std::llround(fewValues ? value * factor : value)));
+                }
+                exec(u"UPDATE sqlite_stat1 SET stat = ? WHERE tbl = ? AND idx IS ?"_s,
+                     {parts.join(u' '), QString::fromLatin1(table), index.isEmpty() ? QVariant() : QVariant(index)});
+            }
+        }
+        conn().execScript(u"ANALYZE sqlite_schema"_s);
+    }
+
+    // The plan's lines.
+    QStringList planOf(const RanStatement& s) {
+        QSqlQuery q(conn().database());
+        const QString explain = isPostgres() ? u"EXPLAIN "_s : u"EXPLAIN QUERY PLAN "_s;
+        EXPECT_TRUE(q.exec(explain + withValues(s))) << withValues(s).toStdString();
+        QStringList lines;
+        while (q.next())
+            lines << q.value(q.record().count() - 1).toString();
+        return lines;
+    }
+
+    // Checks every statement that reads the documents or the ledger against the case.
+    void expectPlans(const char* name, const std::vector<RanStatement>& ran, const Expected& expected) {
+        if (isPostgres())
+            conn().execScript(u"SET enable_seqscan = off"_s);
+        static const QRegularExpression bigTable(u"\\b(CarRepInfo|FinSyInfo)\\s+(?:INDEXED BY \\w+\\s+)?([A-Za-z_]\\w*)"_s,
+                                                 QRegularExpression::CaseInsensitiveOption);
+        static const QRegularExpression sqliteStep(u"^(SCAN|SEARCH) (\\w+)(?: USING (?:COVERING )?INDEX (\\w+))?"_s);
+        static const QRegularExpression pgIndex(
+            u"(?:Index (?:Only )?Scan(?: Backward)? using (\\w+) on (?:carrepinfo|finsyinfo)|Bitmap Index Scan on (\\w+))"_s);
+        static const QRegularExpression pgSeq(u"Seq Scan on (carrepinfo|finsyinfo)"_s);
+        int checked = 0;
+        for (const RanStatement& s : ran) {
+            static const QStringList keywords{u"WHERE"_s, u"ON"_s, u"JOIN"_s, u"LEFT"_s, u"INNER"_s, u"GROUP"_s, u"ORDER"_s};
+            static const QRegularExpression anyTable(u"\\b(?:FROM|JOIN)\\s+(\\w+)\\s+(?:INDEXED BY \\w+\\s+)?([A-Za-z_]\\w*)"_s,
+                                                     QRegularExpression::CaseInsensitiveOption);
+            QSet<QString> aliases;
+            for (auto m = bigTable.globalMatch(s.sql); m.hasNext();) {
+                const auto hit = m.next();
+                aliases << hit.captured(1);
+                if (!keywords.contains(hit.captured(2), Qt::CaseInsensitive))
+                    aliases << hit.captured(2);
+            }
+            // An alias the statement also gives a small table (x of a look-up) tells nothing.
+            for (auto m = anyTable.globalMatch(s.sql); m.hasNext();) {
+                const auto hit = m.next();
+                if (hit.captured(1).compare(u"CarRepInfo"_s, Qt::CaseInsensitive) != 0
+                    && hit.captured(1).compare(u"FinSyInfo"_s, Qt::CaseInsensitive) != 0)
+                    aliases.remove(hit.captured(2));
+            }
+            if (aliases.isEmpty())
+                continue;
+            ++checked;
+            const QStringList plan = planOf(s);
+            const QString shown = u"\n  "_s + s.sql.left(400) + u"\n  plan:\n    "_s + plan.join(u"\n    "_s);
+            const bool pageOfKeys = s.sql.contains(u"LIMIT ? OFFSET ?"_s);
+            const bool totals = s.sql.startsWith(u"SELECT COUNT(*)"_s);
+            static const QRegularExpression bigIndex(u"^ix_(CarRepInfo|FinSyInfo)_"_s, QRegularExpression::CaseInsensitiveOption);
+            for (const QString& line : plan) {
+                if (isPostgres()) {
+                    EXPECT_FALSE(pgSeq.match(line).hasMatch()) << name << ": reads every row" << shown.toStdString();
+                    const auto used = pgIndex.match(line);
+                    const QString index = used.captured(1).isEmpty() ? used.captured(3) : used.captured(1);
+                    if (used.hasMatch() && !expected.postgres.isEmpty()
+                        && (index.startsWith(u"ix_carrepinfo"_s) || index.startsWith(u"ix_finsyinfo"_s)))
+                        EXPECT_TRUE(expected.postgres.contains(index, Qt::CaseInsensitive))
+                            << name << ": " << index.toStdString() << shown.toStdString();
+                    if (pageOfKeys && expected.pagesInOrder)
+                        EXPECT_FALSE(line.trimmed().startsWith(u"->  Sort"_s) || line.trimmed().startsWith(u"Sort"_s))
+                            << name << ": sorts the rows for a page" << shown.toStdString();
+                    continue;
+                }
+                const QString step = line.trimmed().remove(QRegularExpression(u"^[|`-]+"_s));
+                const auto m = sqliteStep.match(step);
+                if (m.hasMatch() && aliases.contains(m.captured(2))) {
+                    EXPECT_FALSE(m.captured(3).isEmpty() && m.captured(1) == u"SCAN" && !(totals && expected.totalsReadEveryRow))
+                        << name << ": reads every row" << shown.toStdString();
+                    if (bigIndex.match(m.captured(3)).hasMatch() && !expected.sqlite.isEmpty())
+                        EXPECT_TRUE(expected.sqlite.contains(m.captured(3)))
+                            << name << ": " << m.captured(3).toStdString() << shown.toStdString();
+                }
+                if (pageOfKeys && expected.pagesInOrder)
+                    EXPECT_FALSE(step.contains(u"TEMP B-TREE FOR ORDER BY"_s))
+                        << name << ": sorts the rows for a page" << shown.toStdString();
+            }
+        }
+        EXPECT_GT(checked, 0) << name << ": no statement read the documents or the ledger";
+        if (isPostgres())
+            conn().execScript(u"RESET enable_seqscan"_s);
+    }
+
+    template <class Form>
+    std::vector<RanStatement> listStatements(const std::function<void(core::QueryListForm&)>& panel) {
+        auto f = std::make_unique<Form>();
+        f->resize(1280, 800);
+        f->show();
+        f->FormShow();
+        testsupport::SettleList(*f);
+        panel(*f);
+        return statementsOf([&] { testsupport::QueryList(*f); });
+    }
+};
+
+void status(core::QueryListForm& f, const QString& item) {
+    testsupport::ChooseItem(f.COMcheck, item);
+}
+
+// The document lists over their open, overdue and unsettled documents: each page of keys read in
+// the list's order from an index, the count and sums from an index.
+TEST_F(QueryPlanDbTest, ListsOfOpenAndUnsettledDocuments) {
+    const QStringList kindByDate{u"ix_CarRepInfo_FixType_CarDate"_s};
+    const QStringList openByDate{u"ix_CarRepInfo_Open_FixType_CarDate"_s};
+    const struct {
+        const char* name;
+        const char* item;
+        QStringList sqlite;
+    } rentalCases[] = {
+        {"租赁查询", nullptr, kindByDate},
+        {"租赁查询 未结算", "未结算", kindByDate},
+        {"租赁查询 已结算", "已结算", kindByDate},
+        {"租赁查询 超期未还", "超期未还", openByDate},
+        {"租赁查询 未还车", "未还车", openByDate},
+        {"租赁查询 未回访", "未回访", kindByDate + QStringList{u"ix_CarRepInfo_Unvisited"_s}},
+    };
+    // Reservations' names are looked up by their number (ix_CarRepInfo_CarCode) for a page's rows.
+    const QStringList lookups{u"ix_CarRepInfo_FixType_CarCode"_s, u"ix_CarRepInfo_CarCode"_s};
+    for (const auto& c : rentalCases) {
+        const auto ran = listStatements<rental::TFrmZulinChaXun>([&](core::QueryListForm& f) {
+            f.BtnClearClick();
+            f.CBZhidan->setChecked(false);
+            if (c.item)
+                status(f, QString::fromUtf8(c.item));
+        });
+        expectPlans(c.name, ran, {c.sqlite + lookups, {}});
+    }
+    // 租赁超期 (rental and long-term orders) as it opens and on 即将到期.
+    expectPlans("租赁超期", listStatements<rental::TFrmZulinChaoqi>([](core::QueryListForm&) {}),
+                {openByDate + lookups, {}, false});
+    expectPlans("租赁超期 即将到期",
+                listStatements<rental::TFrmZulinChaoqi>([](core::QueryListForm& f) { status(f, u"即将到期"_s); }),
+                {openByDate + lookups, {}, false});
+    // 租赁回访 from 未回访: every unvisited order in date order.
+    expectPlans("租赁回访 未回访", listStatements<rental::TFrmZulinHuifangList>([](core::QueryListForm& f) {
+                    f.CBZhidan->setChecked(false);
+                    status(f, u"未回访"_s);
+                }),
+                {{u"ix_CarRepInfo_CarDate_Kinds"_s, u"ix_CarRepInfo_Unvisited"_s}, {}});
+}
+
+// The reminder counts of the documents: each from the index of its own rows.
+TEST_F(QueryPlanDbTest, ReminderCounts) {
+    core::ReminderOptions o = core::CurrentReminderOptions();
+    o.now = kPlanNow;
+    o.reservationDays = 1;
+    o.collectionDays = 3;
+    const struct {
+        const char* name;
+        core::ReminderCount count;
+        QStringList indexes;
+    } cases[] = {
+        {"租赁超期", core::TishiZulinChaoqi, {u"ix_CarRepInfo_Open_FixType_CarDate"_s}},
+        {"预约到期", core::TishiYuyueDaoqi, {u"ix_CarRepInfo_Reservation_Begin"_s}},
+        {"未回访", core::TishiWeiHuifang, {u"ix_CarRepInfo_Unvisited"_s}},
+        {"约定收款", core::TishiYuedingSK, {u"ix_CarRepInfo_FixType_NextSKDate"_s}},
+    };
+    for (const auto& c : cases) {
+        QVariantList params;
+        const QString condition = core::ReminderCondition(c.count, o, params);
+        expectPlans(c.name, {{u"SELECT COUNT(1) FROM CarRepInfo a WHERE "_s + condition + u" AND DepartID <> 0"_s, params}},
+                    {c.indexes, c.indexes});
+    }
+}
+
+// The status chart, the available-car search and the ledger's search of a customer's name.
+TEST_F(QueryPlanDbTest, ChartSearchAndLedger) {
+    const QStringList occupying{u"ix_CarRepInfo_Open_EndDate"_s, u"ix_CarRepInfo_FixType_CarEndDate"_s};
+    expectPlans("车辆状态", statementsOf([&] { rental::loadCarStatus(conn(), {}, QString(), kPlanNow); }),
+                {occupying, occupying});
+    rental::OkCarSearch search;
+    search.from = kPlanNow;
+    search.to = kPlanNow.addDays(30);
+    const auto st = rental::okCarSearchStatement(search, QString(), kPlanNow);
+    expectPlans("可租车辆", {{st.sql, st.params}}, {occupying, {}});
+
+    auto ledger = std::make_unique<finance::TFrmShouFuChaXun>();
+    ledger->resize(1280, 800);
+    ledger->show();
+    ledger->FormShow();
+    ledger->CBZhidan->setChecked(false);
+    qobject_cast<QLineEdit*>(ledger->filterControl(u"UserName"_s))->setText(u"客户12"_s);
+    const auto ran = statementsOf([&] { testsupport::QueryList(*ledger); });
+    // SQLite walks the ledger by date along an index that holds the name; PostgreSQL finds the
+    // name's rows by its trigrams (when the server has pg_trgm) or else by the same walk.
+    const bool trigrams = isPostgres() && scalar(u"SELECT COUNT(*) FROM pg_extension WHERE extname = 'pg_trgm'"_s).toInt() > 0;
+    expectPlans("明细对账 客户姓名", ran,
+                {{u"ix_FinSyInfo_SyDate_SyRecnum"_s},
+                 trigrams ? QStringList{u"ix_FinSyInfo_UserName_Trigram"_s} : QStringList{},
+                 !trigrams,
+                 true});
+}
+
+// The reports over a year: the documents of the period by date from the reports' indexes.
+TEST_F(QueryPlanDbTest, Reports) {
+    const QDate from(2024, 1, 1);
+    const QDate to(2025, 1, 1);
+    expectPlans("客户统计",
+                statementsOf([&] {
+                    reports::server::P_RepSearch_CustomSum(conn(), 0, from, to, -1, {}, {}, {}, {}, {}, -1, 0, u"admin"_s);
+                }),
+                {{u"ix_CarRepInfo_Reports"_s}, {}, false});
+    expectPlans("营业总表 门店",
+                statementsOf([&] {
+                    reports::server::YingyeSum(conn(), reports::server::SummaryPeriod::Store, from, to.addDays(-1), -1,
+                                               u"admin"_s);
+                }),
+                {{u"ix_CarRepInfo_CarDate_Summary"_s, u"ix_CarRepInfo_JiesuanDate_Kinds"_s, u"ix_CarRepInfo_Open_EndDate"_s,
+                  u"ix_FinSyInfo_SyDate_Summary"_s},
+                 {},
+                 false});
+}
+
+} // namespace
