@@ -316,7 +316,7 @@ bool ImportRun::convert(const MapRow& field, const QVariant& cell, QVariant& out
     }
 }
 
-Report ImportRun::run(const QVector<QVector<QVariant>>& cells, int firstRow, int lastRow,
+Report ImportRun::run(const platform::XlsxSheet& cells, int firstRow, int lastRow,
                       const std::function<void(int, int)>& progress) {
     Report report;
     const auto it = writers().find(key(table_));
@@ -341,14 +341,12 @@ Report ImportRun::run(const QVector<QVector<QVariant>>& cells, int firstRow, int
         if (progress)
             progress(sheetRow - firstRow, total);
         const int r = sheetRow - 1;
-        const QVector<QVariant> empty;
-        const QVector<QVariant>& line = r < cells.size() ? cells[r] : empty;
         ImportRow row;
         row.sheetRow = sheetRow;
         bool anyValue = false;
         QString reason;
         for (const Field& f : fields) {
-            const QVariant cell = f.column < line.size() ? line[f.column] : QVariant();
+            const QVariant cell = cells.cell(r, f.column);
             QVariant value;
             if (reason.isEmpty() && !convert(*f.row, cell, value, reason))
                 anyValue = true;
@@ -676,7 +674,7 @@ bool TFrmExcelInsertList::OpenWorkbook() {
     }
     book_ = std::move(book);
     bookOpen_ = true;
-    cells_.clear();
+    cells_ = {};
     letters_.clear();
     {
         const QSignalBlocker block(CBSheet);
@@ -697,12 +695,9 @@ void TFrmExcelInsertList::SheetChanged(int index) {
         ShowBox(QStringLiteral("错误"), QStringLiteral("Excel 工作表读取失败!\n") + book_->errorText(), ui::Icon::Critical);
         return;
     }
-    int columns = 0;
-    for (const auto& row : cells_)
-        columns = std::max(columns, static_cast<int>(row.size()));
-    EdtEndRow->setText(QString::number(cells_.size()));
+    EdtEndRow->setText(QString::number(cells_.rowCount()));
     letters_.clear();
-    for (int c = 1; c <= columns; ++c)
+    for (int c = 1; c <= cells_.columnCount(); ++c)
         letters_ << ExcelColName(c);
 }
 

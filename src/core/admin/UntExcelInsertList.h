@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/XlsxReader.h"
+
 #include <QDateTime>
 #include <QDialog>
 #include <QHash>
@@ -25,10 +27,6 @@ class QTableWidget;
 namespace db {
 class Connection;
 }
-namespace platform {
-class XlsxReader;
-}
-
 namespace core {
 
 // The Excel import: the column maps of ExcelInsertList and the import run. No widgets.
@@ -173,7 +171,7 @@ public:
     // Converts one cell by type; false (with the reason) when it cannot be read as that type.
     bool convert(const MapRow& field, const QVariant& cell, QVariant& out, QString& reason);
 
-    Report run(const QVector<QVector<QVariant>>& cells, int firstRow, int lastRow,
+    Report run(const platform::XlsxSheet& cells, int firstRow, int lastRow,
                const std::function<void(int done, int total)>& progress = {});
 
 private:
@@ -244,7 +242,7 @@ private:
     std::vector<excelimport::MapRow> map_;
     std::unique_ptr<platform::XlsxReader> book_;
     bool bookOpen_ = false;
-    QVector<QVector<QVariant>> cells_;
+    platform::XlsxSheet cells_;
     QStringList letters_;
     excelimport::Report report_;
     bool entryLogged_ = false;
