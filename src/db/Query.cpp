@@ -3,6 +3,7 @@
 #include "db/DateTimeText.h"
 
 #include <QSqlError>
+#include <algorithm>
 
 namespace db {
 
@@ -14,7 +15,19 @@ QSqlDatabase liveDatabase(Connection& conn) {
     return conn.database();
 }
 
+bool isControl(QChar c) {
+    return c.unicode() < 0x20 && c != u'\t' && c != u'\n' && c != u'\r';
+}
+
 } // namespace
+
+QString plainText(const QString& text) {
+    if (std::none_of(text.cbegin(), text.cend(), isControl))
+        return text;
+    QString plain = text;
+    plain.removeIf(isControl);
+    return plain;
+}
 
 Query::Query(Connection& conn, const QString& sql) : query_(liveDatabase(conn)), sql_(sql) {
     query_.setForwardOnly(true);
@@ -23,7 +36,10 @@ Query::Query(Connection& conn, const QString& sql) : query_(liveDatabase(conn)),
 }
 
 Query& Query::bind(const QVariant& value) {
-    bound_.append(value);
+    if (value.typeId() == QMetaType::QString && !value.isNull())
+        bound_.append(plainText(value.toString()));
+    else
+        bound_.append(value);
     return *this;
 }
 

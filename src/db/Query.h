@@ -11,12 +11,20 @@
 
 namespace db {
 
+// A text as the database layer binds it: without the control characters other than tab, line
+// feed and carriage return. PostgreSQL cannot take a NUL inside a text (the statement breaks off
+// there) while SQLite keeps it; the others are invisible on screen and in prints. Dropping them
+// where every text is bound keeps both engines alike, whether the text was typed, pasted or
+// imported.
+QString plainText(const QString& text);
+
 // A prepared statement: bind values by position ("?"), execute, read rows.
 // Every failure becomes a db::Error carrying the engine's text.
 class Query {
 public:
     Query(Connection& conn, const QString& sql);
 
+    // A text is bound as plainText().
     Query& bind(const QVariant& value);
     Query& bind(const QString& value) { return bind(QVariant(value)); }
     Query& bind(const char16_t* value) { return bind(QVariant(QString::fromUtf16(value))); }

@@ -179,6 +179,36 @@ TEST_F(DbLayerDbTest, TextsLongerThanTheirColumnAreRefusedOnBothEngines) {
     EXPECT_EQ(scalar(u"SELECT name FROM t_probe"_s).toString(), QString(60, u'客'));
 }
 
+// A text reaches both engines alike: the control characters other than tab, line feed and
+// carriage return are dropped where it is bound, a NUL among them (PostgreSQL's statement broke
+// off at it while SQLite kept it). A search binds its text the same way, and a column's width
+// counts what is stored.
+TEST_F(DbLayerDbTest, ControlCharactersAreDroppedFromBoundTexts) {
+    struct Case {
+        const char* name;
+        QString typed;
+        QString stored;
+    };
+    const Case cases[] = {
+        {"a NUL", u"甲"_s + QChar(0) + u"乙"_s, u"甲乙"_s},
+        {"other controls", u"a"_s + QChar(1) + u"b"_s + QChar(0x1b) + u"[0mc"_s + QChar(0x1f), u"ab[0mc"_s},
+        {"line breaks and tabs stay", u"第一行\r\n第二行\t备注"_s, u"第一行\r\n第二行\t备注"_s},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        exec(u"DELETE FROM t_probe"_s);
+        insertProbe(c.typed);
+        EXPECT_EQ(scalar(u"SELECT name FROM t_probe"_s).toString(), c.stored);
+        EXPECT_EQ(scalar(u"SELECT COUNT(*) FROM t_probe WHERE name = ?"_s, {c.typed}).toInt(), 1);
+    }
+
+    static const db::RecordMap<WidthProbe> map =
+        db::RecordMap<WidthProbe>("t_probe", "k").integer("k", &WidthProbe::k).text("name", &WidthProbe::name);
+    WidthProbe p{0, QString(30, u'客') + QChar(0) + QString(30, u'客')};
+    map.insert(conn(), p);
+    EXPECT_EQ(scalar(u"SELECT name FROM t_probe WHERE k = ?"_s, {p.k}).toString(), QString(60, u'客'));
+}
+
 TEST_F(DbLayerDbTest, ErrorsCarryTheEngineText) {
     try {
         exec(u"INSERT INTO no_such_table (x) VALUES (?)"_s, {1});
