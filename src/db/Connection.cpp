@@ -1,7 +1,6 @@
 #include "db/Connection.h"
 
 #include "db/DateTimeText.h"
-#include "db/DriverHandle.h"
 #include "db/Query.h"
 #include "db/SqlFunctions.h"
 
@@ -96,24 +95,6 @@ void Connection::setUpPostgresSession() {
     execScript(QStringLiteral("SET max_parallel_workers_per_gather = 0"));
     // Other workstations see this connection under the computer's name (在线终端).
     scalar(QStringLiteral("SELECT set_config('application_name', ?, false)"), {computerNameForServer()});
-}
-
-void Connection::reconnectIfLost() {
-    // A closed connection is still registered: the driver closes it itself when it finds the
-    // server gone; close() unregisters it.
-    if (isSqlite() || depth_ > 0 || !QSqlDatabase::contains(name_))
-        return;
-    if (isOpen()) {
-        const PGconn* pg = postgresHandle(*this);
-        if (!pg || PQstatus(pg) != CONNECTION_BAD)
-            return;
-    }
-    // The same connection name is opened again, so the program's queries and lists keep it.
-    QSqlDatabase db = database();
-    db.close();
-    if (!db.open())
-        throw Error(QStringLiteral("reconnect"), engineText(db.lastError()));
-    setUpPostgresSession();
 }
 
 void Connection::close() {

@@ -38,7 +38,9 @@ public:
     Query& bindNull();
     Query& bindAll(const QVariantList& values);
 
-    // Executes with the values bound so far; the bound values are then cleared.
+    // Executes with the values bound so far; the bound values are then cleared. A read (SELECT)
+    // whose connection died under it outside a transaction runs once more on the connection
+    // opened again; a write is never run again (it may have been done).
     Query& exec();
     bool next();
     int rowsAffected() const;
@@ -65,7 +67,12 @@ public:
 
 private:
     [[noreturn]] void fail(const QString& what) const;
+    // Outside a transaction, after this statement failed: when the connection died under it,
+    // opens it again and starts the statement afresh there (to be prepared again); false when
+    // the connection is alive or inside a transaction.
+    bool reopenAfterLoss();
 
+    Connection* conn_;
     QSqlQuery query_;
     QString sql_;
     QVariantList bound_;

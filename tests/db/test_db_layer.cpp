@@ -111,9 +111,10 @@ TEST_F(DbLayerDbTest, NestedTransactionsBecomeSavepoints) {
     EXPECT_EQ(conn().transactionDepth(), 0);
 }
 
-// A connection the server dropped fails the action it was in and is opened again at the next
-// action; inside a transaction it is never opened again behind the transaction's back.
-TEST_F(DbLayerDbTest, ADroppedConnectionIsOpenedAgainAtTheNextAction) {
+// A connection the server dropped (a restart ends every session the same way) is opened again
+// before the next action, which then runs, a read or a write; inside a transaction it is never
+// opened again behind the transaction's back.
+TEST_F(DbLayerDbTest, ADroppedConnectionIsOpenedAgainBeforeTheNextAction) {
     if (!isPostgres())
         GTEST_SKIP() << "a dropped server connection is PostgreSQL's";
     const auto other = testsupport::openSecondConnection(conn());
@@ -122,10 +123,17 @@ TEST_F(DbLayerDbTest, ADroppedConnectionIsOpenedAgainAtTheNextAction) {
         other->scalar(u"SELECT pg_terminate_backend(?, 5000)"_s, {pid});
     };
     drop();
-    EXPECT_THROW(scalar(u"SELECT 1"_s), db::Error);
     EXPECT_EQ(scalar(u"SELECT 1"_s).toInt(), 1);
+    drop();
     insertProbe(u"after"_s);
     EXPECT_EQ(probeCount(), 1);
+    drop();
+    {
+        db::Transaction tx(conn());
+        insertProbe(u"first in a transaction"_s);
+        tx.commit();
+    }
+    EXPECT_EQ(probeCount(), 2);
 
     {
         db::Transaction tx(conn());
@@ -140,8 +148,25 @@ TEST_F(DbLayerDbTest, ADroppedConnectionIsOpenedAgainAtTheNextAction) {
         tx.commit();
     }
     EXPECT_EQ(scalar(u"SELECT COUNT(*) FROM t_probe WHERE name IN ('after', 'kept')"_s).toInt(), 2);
-    EXPECT_EQ(probeCount(), 2);
+    EXPECT_EQ(probeCount(), 3);
     EXPECT_EQ(scalar(u"SELECT current_setting('application_name')"_s), other->scalar(u"SELECT current_setting('application_name')"_s));
+}
+
+// A statement whose connection dies while it runs, outside a transaction: a read runs once more
+// on the connection opened again; a write fails, since it may have been done, and is not run
+// again. Each statement here ends its own session and dies in the sleep that follows; run
+// again, it finds no such session and neither sleeps nor writes.
+TEST_F(DbLayerDbTest, AReadWhoseConnectionDiedRunsAgainAWriteDoesNot) {
+    if (!isPostgres())
+        GTEST_SKIP() << "a dropped server connection is PostgreSQL's";
+    const QString diesOnce = u"pg_terminate_backend(?) AND pg_sleep(5)::text IS NOT NULL"_s;
+    QVariant pid = scalar(u"SELECT pg_backend_pid()"_s);
+    EXPECT_EQ(scalar(u"SELECT "_s + diesOnce, {pid}).toBool(), false);
+    EXPECT_NE(scalar(u"SELECT pg_backend_pid()"_s), pid);
+
+    pid = scalar(u"SELECT pg_backend_pid()"_s);
+    EXPECT_THROW(exec(u"INSERT INTO t_probe (name) SELECT 'once' WHERE "_s + diesOnce, {pid}), db::Error);
+    EXPECT_EQ(probeCount(), 0);
 }
 
 struct WidthProbe {
