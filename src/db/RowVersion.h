@@ -13,7 +13,8 @@ class Connection;
 // forget it. A save then writes the row only while it still carries the version it was loaded
 // with (RecordMap's versioned update, or a comparison under the row lock).
 
-// The trigger that raises RowVersion of `table` on every update (the column must exist).
+// The trigger that raises RowVersion of `table` by one on every update, whatever the statement
+// writes into the column (the column must exist); replaces an older one.
 void createRowVersionTrigger(Connection& conn, const QString& table);
 // An older database: the column (0 for every row) when missing, and the trigger.
 void addRowVersion(Connection& conn, const QString& table);

@@ -223,6 +223,10 @@ void SchemaRunner::upgradeTo(Connection& conn, int version) const {
             for (const auto& module : modules_)
                 for (const auto& table : module.versionedTables)
                     addRowVersion(conn, table);
+        if (version == 13)
+            for (const auto& module : modules_)
+                for (const auto& table : module.versionedTables)
+                    createRowVersionTrigger(conn, table);
     } catch (const Error& e) {
         throw Error(step, e.message());
     }

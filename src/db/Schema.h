@@ -25,7 +25,8 @@ struct SchemaModule {
     // version create, so a new database never runs one.
     std::map<int, std::function<void(Connection&)>> upgrades;
     // Tables whose rows editors save whole: each declares RowVersion INTEGER NOT NULL DEFAULT 0
-    // and gets the trigger that raises it (db/RowVersion.h); version 12 adds both to an older one.
+    // and gets the trigger that raises it (db/RowVersion.h); version 12 adds both to an older one,
+    // version 13 replaces the trigger.
     QStringList versionedTables;
 };
 
@@ -45,7 +46,9 @@ struct SchemaModule {
 // management reports read a year's documents and ledger rows from.
 // Version 11: the ledger rows' client-made key of their money action (FinSyInfo.ClientKey, unique).
 // Version 12: the row version of the tables whose rows editors save whole (RowVersion and its trigger).
-inline constexpr int kSchemaVersion = 12;
+// Version 13: on SQLite, the row version trigger raises the version also when a statement writes
+// the column itself.
+inline constexpr int kSchemaVersion = 13;
 
 // Translates the type tokens {id} {money} {datetime} {date} {text} {blob} for a dialect, and
 // {leading_match}, written after a text column of an index that serves leading LIKE matches.
