@@ -3,6 +3,7 @@
 #include "core/server/CoreServer.h"
 #include "customers/server/CustomersServer.h"
 #include "finance/server/FinanceServer.h"
+#include "finance/server/LedgerGuard.h"
 #include "db/Connection.h"
 #include "db/ProcRegistry.h"
 #include "longterm/server/LongTermServer.h"
@@ -59,8 +60,10 @@ std::vector<db::SchemaModule> schemaModules() {
             m.upgrades = rental::server::upgradeSteps();
             m.postgresSchema = &rental::server::createPostgresIndexes;
         }
-        if (sub == u"finance")
+        if (sub == u"finance") {
             m.upgrades = finance::server::upgradeSteps();
+            m.postgresSchema = &finance::server::createLedgerGuard;
+        }
         if (sub == u"reports")
             m.upgrades = {{9, &reports::server::upgradeToVersion9Reports}, {10, &reports::server::upgradeToVersion10Reports}};
         if (sub == u"organisation")

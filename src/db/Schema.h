@@ -47,7 +47,7 @@ struct SchemaModule {
 // Version 11: the ledger rows' client-made key of their money action (FinSyInfo.ClientKey, unique).
 // Version 12: the row version of the tables whose rows editors save whole (RowVersion and its trigger).
 // Version 13: on SQLite, the row version trigger raises the version also when a statement writes
-// the column itself.
+// the column itself; on PostgreSQL, booked ledger amounts only the tables' owner may change.
 inline constexpr int kSchemaVersion = 13;
 
 // Translates the type tokens {id} {money} {datetime} {date} {text} {blob} for a dialect, and

@@ -1,6 +1,7 @@
 #include "finance/server/FinanceServer.h"
 
 #include "finance/server/Commission.h"
+#include "finance/server/LedgerGuard.h"
 #include "finance/server/LedgerIndexes.h"
 #include "finance/server/ReceiptKeys.h"
 #include "finance/server/SummaryIndexes.h"
@@ -19,7 +20,8 @@ std::map<int, std::function<void(db::Connection&)>> upgradeSteps() {
              }},
             {10, &upgradeToVersion10StaffIndexes},
             {11, &upgradeToVersion11ReceiptKeys},
-            {12, &upgradeToVersion12CustomerCodeIndex}};
+            {12, &upgradeToVersion12CustomerCodeIndex},
+            {13, &createLedgerGuard}};
 }
 
 } // namespace finance::server
