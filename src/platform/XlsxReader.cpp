@@ -281,6 +281,7 @@ QString columnLetters(int column) {
 } // namespace
 
 XlsxSheet XlsxReader::readSheet(int index) {
+    error_.clear();
     if (!d_ || index < 0 || index >= d_->paths.size()) {
         error_ = QStringLiteral("no sheet %1").arg(index);
         return {};
