@@ -3,6 +3,7 @@
 #include "core/server/CoreServer.h"
 #include "customers/server/CustomersServer.h"
 #include "finance/server/FinanceServer.h"
+#include "finance/server/LedgerGuard.h"
 #include "finance/server/LedgerIndexes.h"
 #include "db/Connection.h"
 #include "db/ProcRegistry.h"
@@ -64,7 +65,10 @@ std::vector<db::SchemaModule> schemaModules() {
         }
         if (sub == u"finance") {
             m.upgrades = finance::server::upgradeSteps();
-            m.postgresSchema = &finance::server::createPostgresIndexes;
+            m.postgresSchema = [](db::Connection& conn) {
+                finance::server::createPostgresIndexes(conn);
+                finance::server::createLedgerGuard(conn);
+            };
         }
         if (sub == u"reports")
             m.upgrades = {{9, &reports::server::upgradeToVersion9Reports},

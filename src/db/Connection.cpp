@@ -1,7 +1,6 @@
 #include "db/Connection.h"
 
 #include "db/DateTimeText.h"
-#include "db/DriverHandle.h"
 #include "db/Query.h"
 #include "db/SqlFunctions.h"
 
@@ -104,24 +103,6 @@ void Connection::setUpPostgresSession() {
     // refused with a word to the operator instead of freezing the window.
     scalar(QStringLiteral("SELECT set_config('lock_timeout', ?, false)"),
            {QStringLiteral("%1ms").arg(std::max(0, settings_.lockTimeoutMs))});
-}
-
-void Connection::reconnectIfLost() {
-    // A closed connection is still registered: the driver closes it itself when it finds the
-    // server gone; close() unregisters it.
-    if (isSqlite() || depth_ > 0 || !QSqlDatabase::contains(name_))
-        return;
-    if (isOpen()) {
-        const PGconn* pg = postgresHandle(*this);
-        if (!pg || PQstatus(pg) != CONNECTION_BAD)
-            return;
-    }
-    // The same connection name is opened again, so the program's queries and lists keep it.
-    QSqlDatabase db = database();
-    db.close();
-    if (!db.open())
-        throw ConnectionLost(QStringLiteral("reconnect"), engineText(db.lastError()));
-    setUpPostgresSession();
 }
 
 void Connection::close() {

@@ -3,6 +3,7 @@
 #include "db/Error.h"
 
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QSqlDatabase>
 #include <QString>
 #include <QVariant>
@@ -82,7 +83,14 @@ public:
     // PostgreSQL: a connection the server or the network dropped is opened again at the next
     // statement or transaction begun outside a transaction, instead of failing every action until
     // the program restarts. Never inside a transaction, whose work died with the connection.
-    void reconnectIfLost();
+    // Before such a statement the connection is tried with a round trip when it was idle for a
+    // while, when its last statement failed, or when the server sent something while it was idle
+    // (a server that restarts or ends the session says so and closes it): the first action after
+    // a restart then runs on a new connection instead of failing (db/Reconnect.cpp). True when
+    // the connection was opened again.
+    bool reconnectIfLost();
+    // A statement of this connection failed: the connection is tried before the next one.
+    void noteFailedStatement() { checkBeforeNext_ = true; }
 
     // Transaction depth bookkeeping for db::Transaction.
     int transactionDepth() const { return depth_; }
@@ -110,6 +118,11 @@ private:
     ConnectionSettings settings_;
     QString name_;
     int depth_ = 0;
+    // PostgreSQL: whether the driver found the connection broken.
+    bool connectionLost() const;
+    // When the connection last began a statement, and whether to try it before the next one.
+    QElapsedTimer lastUse_;
+    bool checkBeforeNext_ = false;
     std::optional<QHash<QString, QHash<QString, QString>>> columnTypes_;
     std::optional<QHash<QString, int>> columnWidths_; // by "table.column", lower case
 };

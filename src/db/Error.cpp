@@ -13,14 +13,16 @@ bool isLockTimeout(const QSqlError& error) {
 }
 
 // SQLite reports another connection's lock as SQLITE_BUSY (5, extended codes in the upper bits);
-// PostgreSQL a deadlock as deadlock_detected.
+// PostgreSQL a deadlock as deadlock_detected (its lock time-out is LockTimeout). PostgreSQL's codes
+// have five characters, some of them all digits ("42501", a right the login lacks); SQLite's have
+// at most four digits.
 bool isBusy(const QSqlError& error) {
     const QString code = error.nativeErrorCode();
+    if (code.size() == 5)
+        return code == QLatin1String("40P01");
     bool numeric = false;
     const int sqliteCode = code.toInt(&numeric);
-    if (numeric)
-        return (sqliteCode & 0xff) == 5;
-    return code == QLatin1String("40P01");
+    return numeric && (sqliteCode & 0xff) == 5;
 }
 
 // The server is gone or ended the session: connection_exception (class 08), or the server's

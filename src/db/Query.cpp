@@ -3,6 +3,7 @@
 #include "db/DateTimeText.h"
 
 #include <QSqlError>
+#include <algorithm>
 
 namespace db {
 
@@ -19,20 +20,58 @@ Query::Observer& observer() {
     return o;
 }
 
+// A statement that only reads: run once more when its connection died under it outside a
+// transaction. A write never is: it may have been done before the connection died.
+bool isRead(const QString& sql) {
+    return QStringView(sql).trimmed().startsWith(u"SELECT", Qt::CaseInsensitive);
+}
+
+bool isControl(QChar c) {
+    return c.unicode() < 0x20 && c != u'\t' && c != u'\n' && c != u'\r';
+}
+
 } // namespace
 
 void Query::setObserver(Observer o) {
     observer() = std::move(o);
 }
 
-Query::Query(Connection& conn, const QString& sql) : query_(liveDatabase(conn)), conn_(&conn), sql_(sql) {
+QString plainText(const QString& text) {
+    if (std::none_of(text.cbegin(), text.cend(), isControl))
+        return text;
+    QString plain = text;
+    plain.removeIf(isControl);
+    return plain;
+}
+
+Query::Query(Connection& conn, const QString& sql) : conn_(&conn), query_(liveDatabase(conn)), sql_(sql) {
     query_.setForwardOnly(true);
-    if (!query_.prepare(sql))
+    if (query_.prepare(sql))
+        return;
+    // Preparing runs nothing: a connection that died before it is opened again and the
+    // statement prepared there, read or write.
+    if (!reopenAfterLoss() || !query_.prepare(sql))
         fail(QStringLiteral("prepare"));
 }
 
+bool Query::reopenAfterLoss() {
+    if (conn_->transactionDepth() > 0)
+        return false;
+    // The statement's error may have come before the driver saw the connection close: the
+    // connection is tried, and opened again only when it is gone.
+    conn_->noteFailedStatement();
+    if (!conn_->reconnectIfLost())
+        return false;
+    query_ = QSqlQuery(conn_->database());
+    query_.setForwardOnly(true);
+    return true;
+}
+
 Query& Query::bind(const QVariant& value) {
-    bound_.append(value);
+    if (value.typeId() == QMetaType::QString && !value.isNull())
+        bound_.append(plainText(value.toString()));
+    else
+        bound_.append(value);
     return *this;
 }
 
@@ -77,9 +116,14 @@ Query& Query::bindAll(const QVariantList& values) {
 Query& Query::exec() {
     if (const Observer& o = observer())
         o(*conn_, sql_, bound_);
-    for (int i = 0; i < bound_.size(); ++i)
-        query_.bindValue(i, bound_[i]);
-    const bool ok = query_.exec();
+    const auto run = [this] {
+        for (int i = 0; i < bound_.size(); ++i)
+            query_.bindValue(i, bound_[i]);
+        return query_.exec();
+    };
+    bool ok = run();
+    if (!ok && isRead(sql_) && reopenAfterLoss() && query_.prepare(sql_))
+        ok = run();
     bound_.clear();
     if (!ok)
         fail(QStringLiteral("exec"));
@@ -118,6 +162,7 @@ QDateTime Query::dateTime(const QString& column) const {
 }
 
 void Query::fail(const QString& what) const {
+    conn_->noteFailedStatement();
     throwEngineError(what, query_.lastError(), sql_.simplified().left(300));
 }
 

@@ -12,12 +12,20 @@
 
 namespace db {
 
+// A text as the database layer binds it: without the control characters other than tab, line
+// feed and carriage return. PostgreSQL cannot take a NUL inside a text (the statement breaks off
+// there) while SQLite keeps it; the others are invisible on screen and in prints. Dropping them
+// where every text is bound keeps both engines alike, whether the text was typed, pasted or
+// imported.
+QString plainText(const QString& text);
+
 // A prepared statement: bind values by position ("?"), execute, read rows.
 // Every failure becomes a db::Error carrying the engine's text.
 class Query {
 public:
     Query(Connection& conn, const QString& sql);
 
+    // A text is bound as plainText().
     Query& bind(const QVariant& value);
     Query& bind(const QString& value) { return bind(QVariant(value)); }
     Query& bind(const char16_t* value) { return bind(QVariant(QString::fromUtf16(value))); }
@@ -31,7 +39,9 @@ public:
     Query& bindNull();
     Query& bindAll(const QVariantList& values);
 
-    // Executes with the values bound so far; the bound values are then cleared.
+    // Executes with the values bound so far; the bound values are then cleared. A read (SELECT)
+    // whose connection died under it outside a transaction runs once more on the connection
+    // opened again; a write is never run again (it may have been done).
     Query& exec();
     bool next();
     int rowsAffected() const;
@@ -65,9 +75,13 @@ public:
 
 private:
     [[noreturn]] void fail(const QString& what) const;
+    // Outside a transaction, after this statement failed: when the connection died under it,
+    // opens it again and starts the statement afresh there (to be prepared again); false when
+    // the connection is alive or inside a transaction.
+    bool reopenAfterLoss();
 
-    QSqlQuery query_;
     Connection* conn_;
+    QSqlQuery query_;
     QString sql_;
     QVariantList bound_;
 };

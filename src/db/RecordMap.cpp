@@ -35,17 +35,20 @@ const QString& RecordMapBase::versionSql() const {
     return texts().version;
 }
 
-void RecordMapBase::checkWidth(Connection& conn, int column, const QVariant& value) const {
+void checkTextWidth(Connection& conn, const QString& table, const QString& column, const QVariant& value) {
     if (value.isNull() || value.typeId() != QMetaType::QString)
         return;
-    const ColumnInfo& c = infos_[static_cast<std::size_t>(column)];
-    const auto width = conn.columnWidth(table_, c.name);
+    const auto width = conn.columnWidth(table, column);
     if (!width)
         return;
-    // Both engines count characters, not bytes.
-    const qsizetype length = value.toString().toUcs4().size();
+    // Both engines count characters, not bytes, of the text as it is bound.
+    const qsizetype length = plainText(value.toString()).toUcs4().size();
     if (length > *width)
-        throw TooLong(table_, c.name, *width, length);
+        throw TooLong(table, column, *width, length);
+}
+
+void RecordMapBase::checkWidth(Connection& conn, int column, const QVariant& value) const {
+    checkTextWidth(conn, table_, infos_[static_cast<std::size_t>(column)].name, value);
 }
 
 bool RecordMapBase::writtenOnInsert(int column) const {

@@ -89,6 +89,11 @@ private:
     mutable std::optional<Texts> texts_;
 };
 
+// Throws TooLong when `value` is a text longer than the declared width of `table`.`column`,
+// counted as the text is bound (plainText); a column declared without a width takes any text.
+// For writers that build their own statements; a RecordMap checks its columns itself.
+void checkTextWidth(Connection& conn, const QString& table, const QString& column, const QVariant& value);
+
 // Conversions of the declared kinds to bound values and back.
 namespace mapping {
 QVariant textToDb(const QString& v, unsigned flags);

@@ -7,17 +7,23 @@ namespace db {
 void createRowVersionTrigger(Connection& conn, const QString& table, const QStringList& columns) {
     const QString trigger = QStringLiteral("trg_%1_RowVersion").arg(table);
     // Both engines fire an UPDATE OF trigger when the statement's SET names one of the columns.
-    const QString event = columns.isEmpty() ? QStringLiteral("UPDATE")
-                                            : QStringLiteral("UPDATE OF ") + columns.join(QStringLiteral(", "));
+    // A statement that writes the version itself fires it too, so no write sets the version.
+    const QString event = columns.isEmpty()
+                              ? QStringLiteral("UPDATE")
+                              : QStringLiteral("UPDATE OF ") + (columns + QStringList{QStringLiteral("RowVersion")})
+                                                                     .join(QStringLiteral(", "));
     if (conn.isSqlite()) {
-        // SQLite cannot change NEW: the row is raised once more after the update. The WHEN keeps
-        // that inner update from firing the trigger again, should recursive triggers be on.
-        conn.execScript(QStringLiteral("CREATE TRIGGER IF NOT EXISTS %1 AFTER %3 ON %2 FOR EACH ROW "
-                                       "WHEN NEW.RowVersion = OLD.RowVersion BEGIN "
+        // SQLite cannot change NEW: after the update the row gets its old version + 1, whatever
+        // the statement wrote into the column (kept, set back or set ahead). The trigger's own
+        // update does not fire it again: recursive triggers are off, as SQLite starts.
+        conn.execScript(QStringLiteral("DROP TRIGGER IF EXISTS %1").arg(trigger));
+        conn.execScript(QStringLiteral("CREATE TRIGGER %1 AFTER %3 ON %2 FOR EACH ROW "
+                                       "WHEN NEW.RowVersion IS NOT OLD.RowVersion + 1 BEGIN "
                                        "UPDATE %2 SET RowVersion = OLD.RowVersion + 1 WHERE rowid = NEW.rowid; END")
                             .arg(trigger, table, event));
         return;
     }
+    // PostgreSQL sets the version before the row is written, whatever the statement wrote.
     conn.execScript(QStringLiteral("CREATE OR REPLACE FUNCTION dorvane_next_row_version() RETURNS trigger "
                                    "LANGUAGE plpgsql AS $$ BEGIN NEW.rowversion := OLD.rowversion + 1; "
                                    "RETURN NEW; END $$"));

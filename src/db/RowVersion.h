@@ -14,9 +14,10 @@ class Connection;
 // forget it. A save then writes the row only while it still carries the version it was loaded
 // with (RecordMap's versioned update, or a comparison under the row lock).
 
-// The trigger that raises RowVersion of `table` on every update (the column must exist), or, with
-// `columns`, on every update that writes one of them (the columns the table's editors write: a
-// print or reconciliation of the row then refuses no editor).
+// The trigger that raises RowVersion of `table` by one on every update, whatever the statement
+// writes into the column (the column must exist), or, with `columns`, on every update that writes
+// one of them or the version itself (the columns the table's editors write: a print or
+// reconciliation of the row then refuses no editor). Replaces an older one.
 void createRowVersionTrigger(Connection& conn, const QString& table, const QStringList& columns = {});
 // An older database: the column (0 for every row) when missing, and the trigger.
 void addRowVersion(Connection& conn, const QString& table, const QStringList& columns = {});

@@ -227,6 +227,13 @@ void SchemaRunner::upgradeTo(Connection& conn, int version) const {
             for (const auto& versioned : module.versionedTables)
                 if (versioned.since == version)
                     addRowVersion(conn, versioned.table, versioned.columns);
+        // Version 15 replaces the triggers of the tables versioned before it (they let a statement
+        // that wrote the version itself keep what it wrote).
+        if (version == 15)
+            for (const auto& module : modules_)
+                for (const auto& versioned : module.versionedTables)
+                    if (versioned.since < version)
+                        createRowVersionTrigger(conn, versioned.table, versioned.columns);
     } catch (const Error& e) {
         throw Error(step, e.message());
     }

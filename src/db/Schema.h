@@ -62,7 +62,9 @@ struct SchemaModule {
 // Version 14: the rental documents' indexes by return and settlement date hold only the returned and
 // settled documents, and the indexes the reminder counts, the lists and the ledger's name search
 // read.
-inline constexpr int kSchemaVersion = 14;
+// Version 15: the row version triggers raise the version also when a statement writes the column
+// itself (SQLite); on PostgreSQL, booked ledger amounts only the tables' owner may change.
+inline constexpr int kSchemaVersion = 15;
 
 // Translates the type tokens {id} {money} {datetime} {date} {text} {blob} for a dialect, and
 // {leading_match}, written after a text column of an index that serves leading LIKE matches.

@@ -4,6 +4,7 @@
 #include "db/DateTimeText.h"
 #include "db/Error.h"
 #include "db/Query.h"
+#include "db/RecordMap.h"
 
 namespace finance {
 
@@ -57,6 +58,11 @@ qint64 InvoiceData::save(db::Connection& conn, InvoiceRecord& r) {
     db::Transaction tx(conn);
     if (numberTaken(conn, r.InvoiceCode, r.Recnum))
         throw db::Refused(kSave, QStringLiteral("发票单号重复!"));
+    // A text longer than its column is refused alike on both engines (the editor names the field).
+    for (const auto& [column, text] : {std::pair{"InvoiceCode", &r.InvoiceCode}, std::pair{"Summary", &r.Summary},
+                                       std::pair{"YewuCode", &r.YewuCode}, std::pair{"UserName", &r.UserName},
+                                       std::pair{"Notes", &r.Notes}})
+        db::checkTextWidth(conn, QStringLiteral("FinInvoiceInOut"), QString::fromLatin1(column), text->trimmed());
     const QVariantList values{r.InvoiceCode,
                               db::dateTimeToDb(r.InvoiceDate),
                               r.InvoiceType,

@@ -6,6 +6,7 @@
 #include "db/Connection.h"
 #include "db/Error.h"
 #include "db/Query.h"
+#include "db/RecordMap.h"
 #include "finance/QtskKinds.h"
 
 namespace finance {
@@ -66,6 +67,11 @@ std::optional<QtskDocument> LoadQtsk(db::Connection& conn, qint64 id) {
 
 QtskSaved SaveQtsk(db::Connection& conn, const QtskDocument& doc) {
     const QtskKindInfo& info = qtskKind(doc.kind);
+    // A text longer than its column is refused alike on both engines (the editor names the field).
+    for (const auto& [column, text] : {std::pair{"SKtite", &doc.title}, std::pair{"SkNote", &doc.content},
+                                       std::pair{"SellMan", &doc.sellMan}, std::pair{"ZDMan", &doc.zdMan},
+                                       std::pair{"Note", &doc.note}})
+        db::checkTextWidth(conn, QStringLiteral("qtsk"), QString::fromLatin1(column), textValue(*text));
     db::Transaction tx(conn);
     const auto bindValues = [&](db::Query& q) {
         q.bind(doc.kind);

@@ -2,6 +2,7 @@
 
 #include "core/base/Refusal.h"
 #include "db/Connection.h"
+#include "db/Error.h"
 #include "db/Query.h"
 #include "finance/LedgerRow.h"
 #include "finance/Receipt.h"
@@ -24,8 +25,18 @@ int accountFlag(db::Connection& conn, const std::optional<int>& account, const Q
     return int(q.integer(0));
 }
 
+// The ledger rows' keys of a transfer's action.
+QString outgoingKey(const Transfer& t) {
+    return t.clientKey;
+}
+
+QString incomingKey(const Transfer& t) {
+    return t.clientKey.isEmpty() ? QString() : t.clientKey + QStringLiteral("/in");
+}
+
 Receipt transferRow(const Transfer& t, int inout, int account, int flag, const QString& defaultNote) {
     Receipt r;
+    r.clientKey = inout == SyPayment ? outgoingKey(t) : incomingKey(t);
     r.inout = inout;
     r.kind = SyKindTransfer;
     r.departId = t.departId;
@@ -40,12 +51,23 @@ Receipt transferRow(const Transfer& t, int inout, int account, int flag, const Q
     return r;
 }
 
-} // namespace
+// The rows an earlier attempt of this transfer booked, found by the action's key.
+std::optional<WrittenTransfer> bookedTransfer(db::Connection& conn, const Transfer& t) {
+    if (t.clientKey.isEmpty())
+        return std::nullopt;
+    db::Query q(conn, QStringLiteral("SELECT o.SyRecnum, i.SyRecnum, o.DanJucode FROM FinSyInfo o "
+                                     "JOIN FinSyInfo i ON i.ClientKey = ? WHERE o.ClientKey = ?"));
+    q.bind(incomingKey(t)).bind(outgoingKey(t)).exec();
+    if (!q.next())
+        return std::nullopt;
+    return WrittenTransfer{q.integer(0), q.integer(1), q.text(2)};
+}
 
-WrittenTransfer WriteTransfer(db::Connection& conn, const Transfer& t) {
-    if (!t.amount)
-        throw core::Refusal(QStringLiteral("请输入转移金额！"));
+WrittenTransfer writeTransferOnce(db::Connection& conn, const Transfer& t) {
     db::Transaction tx(conn);
+    // A retry of a transfer whose commit went through without its answer books nothing again.
+    if (const auto booked = bookedTransfer(conn, t))
+        return *booked;
     const int outFlag = accountFlag(conn, t.outAccount, QStringLiteral("请选择转出科目！"));
     const int inFlag = accountFlag(conn, t.inAccount, QStringLiteral("请选择转入科目！"));
     const QDateTime now = conn.serverNow();
@@ -55,6 +77,30 @@ WrittenTransfer WriteTransfer(db::Connection& conn, const Transfer& t) {
         conn, transferRow(t, SyReceipt, *t.inAccount, inFlag, QStringLiteral("账务转入")), now, out.danJucode);
     tx.commit();
     return {out.syRecnum, in.syRecnum, out.danJucode};
+}
+
+} // namespace
+
+WrittenTransfer WriteTransfer(db::Connection& conn, const Transfer& t) {
+    if (!t.amount)
+        throw core::Refusal(QStringLiteral("请输入转移金额！"));
+    const bool ownCommit = conn.transactionDepth() == 0;
+    try {
+        return writeTransferOnce(conn, t);
+    } catch (const db::Error&) {
+        if (!ownCommit)
+            throw;
+        // The connection may have dropped with the commit's answer: once it is open again, the
+        // action's rows tell whether the commit went through.
+        std::optional<WrittenTransfer> booked;
+        try {
+            booked = bookedTransfer(conn, t);
+        } catch (const db::Error&) {
+        }
+        if (booked)
+            return *booked;
+        throw;
+    }
 }
 
 } // namespace finance

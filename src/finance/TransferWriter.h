@@ -4,6 +4,7 @@
 
 #include <QDateTime>
 #include <QString>
+#include <QUuid>
 #include <optional>
 
 namespace db {
@@ -24,6 +25,9 @@ struct Transfer {
     std::optional<int> outAccount;
     std::optional<int> inAccount;
     QString summary;   // ComeNote of both rows; empty: "账务转出" and "账务转入"
+    // Made here, once per action: a retry of the same action finds the rows it booked
+    // (FinSyInfo.ClientKey: this key on the outgoing row, this key and "/in" on the incoming).
+    QString clientKey = QUuid::createUuid().toString(QUuid::WithoutBraces);
 };
 
 // The two ledger rows of one transfer and the number they share.
@@ -38,7 +42,9 @@ struct WrittenTransfer {
 // "账务转入") on the incoming one, both of kind 200 with one number of series 23, or neither.
 // A cash account (KemuFlag 2) fills the cash columns, any other account the first bank columns.
 // A missing amount or an account that was not picked or no longer exists is refused with
-// core::Refusal; database failures propagate as db::Error.
+// core::Refusal; database failures propagate as db::Error. A transfer whose key is booked
+// already (saved again after its commit's answer was lost) books nothing more and returns the
+// rows it booked.
 WrittenTransfer WriteTransfer(db::Connection& conn, const Transfer& transfer);
 
 } // namespace finance

@@ -113,6 +113,10 @@ bool TFrmChangeSyInfo::Save() {
     t.outAccount = PickedAccount(KemuOut);
     t.inAccount = PickedAccount(KemuIn);
     t.summary = ComeNote->text().trimmed();
+    // A press after a failed save is the same action: it finds what the failed one booked.
+    if (clientKey_.isEmpty())
+        clientKey_ = t.clientKey;
+    t.clientKey = clientKey_;
     const bool ok = RunMoneyWrite(
         [&] {
             const WrittenTransfer written = WriteTransfer(core::DM_data->conn(), t);

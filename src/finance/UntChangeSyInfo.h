@@ -55,6 +55,7 @@ private:
     bool saving_ = false;
     bool saved_ = false;
     QString savedRecnum_;
+    QString clientKey_; // the action's key, kept for a press after a failed save
 };
 
 // Opens the transfer dialog modally (main menu, desktop and the main window's link).

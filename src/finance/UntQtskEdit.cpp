@@ -161,6 +161,7 @@ TFrmQtskEdit::TFrmQtskEdit(int kind, qint64 id, QWidget* parent)
     connect(RzBitBtn2, &QPushButton::clicked, this, &QDialog::reject);
 
     core::SetFormStyle(this);
+    core::LimitToColumns(this, core::DM_data->conn(), QStringLiteral("qtsk"));
     core::InstallEnterNavigation(this);
 }
 

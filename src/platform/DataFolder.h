@@ -10,4 +10,8 @@ QString dataFolder();
 // A file inside the data folder.
 QString dataFile(const QString& name);
 
+// Makes `path` an empty file that only its owner may read and write (a backup holds the whole
+// database), emptying one that exists; false (with the reason) when it cannot.
+bool createOwnerOnlyFile(const QString& path, QString& error);
+
 } // namespace platform

@@ -12,6 +12,10 @@ namespace {
 bool sameName(const QString& a, const QString& b) {
     return a.compare(b, Qt::CaseInsensitive) == 0;
 }
+
+constexpr QFileDevice::Permissions kOwnerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+constexpr QFileDevice::Permissions kOthers = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup
+    | QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
 } // namespace
 
 IniFile::IniFile(QString path) : path_(std::move(path)) {
@@ -20,9 +24,12 @@ IniFile::IniFile(QString path) : path_(std::move(path)) {
 
 void IniFile::reload() {
     sections_.clear();
+    madeOwnerOnly_ = false;
     QFile f(path_);
     if (!f.open(QIODevice::ReadOnly))
         return;
+    if (f.permissions() & kOthers)
+        madeOwnerOnly_ = f.setPermissions(kOwnerOnly);
     QString text = QString::fromUtf8(f.readAll());
     if (text.startsWith(QChar(0xFEFF)))
         text.remove(0, 1);
@@ -159,7 +166,7 @@ void IniFile::save() const {
     QDir().mkpath(QFileInfo(path_).absolutePath());
     QSaveFile f(path_);
     // The settings may hold the database login: readable by their owner only.
-    if (!f.open(QIODevice::WriteOnly) || !f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner)
+    if (!f.open(QIODevice::WriteOnly) || !f.setPermissions(kOwnerOnly)
         || f.write(text.toUtf8()) < 0 || !f.commit())
         throw std::runtime_error("cannot write " + path_.toStdString());
 }

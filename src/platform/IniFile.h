@@ -16,8 +16,12 @@ public:
     explicit IniFile(QString path);
 
     const QString& path() const { return path_; }
-    // Re-reads the file; a missing file is an empty one.
+    // Re-reads the file; a missing file is an empty one. A file that others may read or write
+    // (one written by hand) is made readable and writable by its owner only: it may hold the
+    // database login.
     void reload();
+    // Whether the last reading made the file its owner's only.
+    bool madeOwnerOnly() const { return madeOwnerOnly_; }
 
     QString value(const QString& section, const QString& key, const QString& defaultValue = {}) const;
     bool contains(const QString& section, const QString& key) const;
@@ -43,6 +47,7 @@ private:
 
     QString path_;
     std::vector<Section> sections_;
+    bool madeOwnerOnly_ = false;
 };
 
 } // namespace platform

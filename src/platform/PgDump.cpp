@@ -1,9 +1,11 @@
 #include "platform/PgDump.h"
 
+#include "platform/DataFolder.h"
 #include "platform/ProgramLauncher.h"
 
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <sys/stat.h>
 
 namespace platform {
 
@@ -14,6 +16,9 @@ PgDumpResult runPgDump(const QString& pgDumpCommand, const PgDumpTarget& target,
         result.message = QStringLiteral("找不到备份程序 %1").arg(pgDumpCommand.trimmed());
         return result;
     }
+    // The dump holds the whole database: its file is its owner's before pg_dump writes it.
+    if (!createOwnerOnlyFile(file, result.message))
+        return result;
     const QString program = command.takeFirst();
     command << QStringLiteral("--format=custom") << QStringLiteral("--no-password")
             << QStringLiteral("--file=%1").arg(file) << QStringLiteral("--port=%1").arg(target.port);
@@ -27,7 +32,11 @@ PgDumpResult runPgDump(const QString& pgDumpCommand, const PgDumpTarget& target,
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     if (!target.password.isEmpty())
         env.insert(QStringLiteral("PGPASSWORD"), target.password);
+    if (!target.sslMode.isEmpty())
+        env.insert(QStringLiteral("PGSSLMODE"), target.sslMode);
     process.setProcessEnvironment(env);
+    // Whatever else pg_dump creates is its owner's only as well.
+    process.setChildProcessModifier([] { ::umask(077); });
     process.start(program, command);
     if (!process.waitForStarted(10000)) {
         result.message = process.errorString();

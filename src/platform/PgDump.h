@@ -10,6 +10,7 @@ struct PgDumpTarget {
     QString database;
     QString user;
     QString password;  // handed to pg_dump through its environment, never on its command line
+    QString sslMode;   // libpq's sslmode, as the program's own connection uses it (PGSSLMODE)
 };
 
 struct PgDumpResult {
@@ -18,7 +19,7 @@ struct PgDumpResult {
 };
 
 // Writes a custom-format dump of the database to `file` with the program `pgDumpCommand`
-// (a name in PATH or a path). Waits for it to finish.
+// (a name in PATH or a path), readable by its owner only. Waits for it to finish.
 PgDumpResult runPgDump(const QString& pgDumpCommand, const PgDumpTarget& target, const QString& file);
 
 } // namespace platform

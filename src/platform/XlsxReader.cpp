@@ -5,7 +5,9 @@
 #include <QHash>
 #include <QSet>
 #include <QXmlStreamReader>
+#include <algorithm>
 #include <cmath>
+#include <limits>
 #include <zip.h>
 
 namespace platform {
@@ -85,25 +87,28 @@ public:
 
     bool has(const QString& name) const { return zip_name_locate(zip_, name.toUtf8().constData(), 0) >= 0; }
 
-    // The uncompressed bytes of a part.
-    bool read(const QString& name, QByteArray& out, QString& error) const {
-        out.clear();
+    // The uncompressed size the archive's directory gives a part; -1 (with the reason) when it
+    // cannot tell.
+    qint64 size(const QString& name, QString& error) const {
         zip_stat_t st;
         zip_stat_init(&st);
         if (zip_stat(zip_, name.toUtf8().constData(), 0, &st) != 0 || !(st.valid & ZIP_STAT_SIZE)) {
             error = QString::fromUtf8(zip_strerror(zip_));
-            return false;
+            return -1;
         }
-        if (st.size > kMaxPartSize) {
-            error = QStringLiteral("解压后超过 %1 MB").arg(kMaxPartSize >> 20);
-            return false;
-        }
-        zip_file_t* file = zip_fopen_index(zip_, st.index, 0);
+        return st.size > zip_uint64_t(std::numeric_limits<qint64>::max()) ? std::numeric_limits<qint64>::max()
+                                                                          : qint64(st.size);
+    }
+
+    // The uncompressed bytes of a part of `size` bytes (as size() gave it).
+    bool read(const QString& name, qint64 size, QByteArray& out, QString& error) const {
+        out.clear();
+        zip_file_t* file = zip_fopen(zip_, name.toUtf8().constData(), 0);
         if (!file) {
             error = QString::fromUtf8(zip_strerror(zip_));
             return false;
         }
-        out.resize(static_cast<qsizetype>(st.size));
+        out.resize(static_cast<qsizetype>(size));
         zip_int64_t done = 0;
         zip_int64_t n = 0;
         // Reads to the end, one byte past the size, so that libzip checks the part's checksum.
@@ -122,7 +127,6 @@ public:
     }
 
 private:
-    static constexpr zip_uint64_t kMaxPartSize = zip_uint64_t(512) << 20;
     zip_t* zip_ = nullptr;
 };
 
@@ -209,8 +213,13 @@ bool XlsxReader::open(const QString& path) {
         QXmlStreamReader xml(shared);
         while (!xml.atEnd()) {
             xml.readNext();
-            if (xml.isStartElement() && xml.name() == u"si")
+            if (xml.isStartElement() && xml.name() == u"si") {
+                if (d_->shared.size() >= kMaxCells) {
+                    error_ = QStringLiteral("工作簿的共享文本超过 %1 条，请分成几个较小的工作簿再导入").arg(kMaxCells);
+                    return false;
+                }
                 d_->shared << readStringItem(xml, QStringLiteral("si"));
+            }
         }
     }
     {
@@ -241,7 +250,15 @@ bool XlsxReader::readPart(const QString& name, QByteArray& out, bool required) {
     if (!required && !d_->zip.has(name))
         return true;
     QString why;
-    if (d_->zip.read(name, out, why))
+    const qint64 size = d_->zip.size(name, why);
+    if (size > kMaxPartBytes) {
+        error_ = QStringLiteral("工作簿的 %1 解压后有 %2 MB，超过 %3 MB，请分成几个较小的工作簿再导入")
+                     .arg(name)
+                     .arg((size + (1 << 20) - 1) >> 20)
+                     .arg(kMaxPartBytes >> 20);
+        return false;
+    }
+    if (size >= 0 && d_->zip.read(name, size, out, why))
         return true;
     error_ = QStringLiteral("工作簿已损坏，无法读取 %1：%2").arg(name, why);
     return false;
@@ -251,23 +268,42 @@ QStringList XlsxReader::sheetNames() const {
     return d_ ? d_->names : QStringList();
 }
 
-QVector<QVector<QVariant>> XlsxReader::readSheet(int index) {
-    QVector<QVector<QVariant>> rows;
+namespace {
+
+// "A", "B", ... "XFD" for columns 0, 1, ... 16383.
+QString columnLetters(int column) {
+    QString letters;
+    for (int n = column + 1; n > 0; n = (n - 1) / 26)
+        letters.prepend(QChar(u'A' + (n - 1) % 26));
+    return letters;
+}
+
+} // namespace
+
+XlsxSheet XlsxReader::readSheet(int index) {
+    error_.clear();
     if (!d_ || index < 0 || index >= d_->paths.size()) {
         error_ = QStringLiteral("no sheet %1").arg(index);
-        return rows;
+        return {};
     }
     QByteArray data;
     if (!readPart(d_->paths[index], data, true))
-        return rows;
-    QXmlStreamReader xml(data);
-    const auto refuse = [&](const QString& what) {
-        error_ = QStringLiteral("工作表 %3 的%4超出工作表范围（最多 %1 行、%2 列，到 XFD%1）")
-                     .arg(kMaxRows)
-                     .arg(kMaxColumns)
-                     .arg(d_->names.value(index), what);
-        return QVector<QVector<QVariant>>();
+        return {};
+    const QString sheetName = d_->names.value(index);
+    const auto refuse = [&](const QString& text) {
+        error_ = text;
+        return XlsxSheet();
     };
+    const auto beyondSheet = [&](const QString& what) {
+        return refuse(QStringLiteral("工作表 %3 的%4超出工作表范围（最多 %1 行、%2 列，到 XFD%1）")
+                          .arg(kMaxRows)
+                          .arg(kMaxColumns)
+                          .arg(sheetName, what));
+    };
+    QXmlStreamReader xml(data);
+    std::vector<XlsxSheet::Cell> cells;
+    int filledRows = 0;
+    int lastFilledRow = -1;
     int nextRow = 0;
     int currentRow = -1;
     int nextCol = 0;
@@ -283,11 +319,11 @@ QVector<QVector<QVariant>> XlsxReader::readSheet(int index) {
                 bool ok = false;
                 const qint64 number = r.toLongLong(&ok);
                 if (!ok || number < 1 || number > kMaxRows)
-                    return refuse(QStringLiteral("行号 %1").arg(r.left(20)));
+                    return beyondSheet(QStringLiteral("行号 %1").arg(r.left(20)));
                 currentRow = int(number - 1);
             }
             if (currentRow >= kMaxRows)
-                return refuse(QStringLiteral("第 %1 行").arg(qint64(currentRow) + 1));
+                return beyondSheet(QStringLiteral("第 %1 行").arg(qint64(currentRow) + 1));
             nextRow = currentRow + 1;
             nextCol = 0;
             continue;
@@ -298,12 +334,12 @@ QVector<QVector<QVariant>> XlsxReader::readSheet(int index) {
         const QString ref = attrs.value(QLatin1String("r")).toString();
         auto [row, col] = cellPosition(ref);
         if (row < 0 && !ref.isEmpty())
-            return refuse(QStringLiteral("单元格 %1").arg(ref.left(20)));
+            return beyondSheet(QStringLiteral("单元格 %1").arg(ref.left(20)));
         if (row < 0) {
             row = currentRow;
             col = nextCol;
             if (col >= kMaxColumns)
-                return refuse(QStringLiteral("第 %1 行的单元格").arg(row + 1));
+                return beyondSheet(QStringLiteral("第 %1 行的单元格").arg(row + 1));
         }
         nextCol = col + 1;
         const QString type = attrs.value(QLatin1String("t")).toString();
@@ -326,8 +362,14 @@ QVector<QVector<QVariant>> XlsxReader::readSheet(int index) {
             continue;
         QVariant value;
         if (type == u"s") {
-            const int i = raw.toInt();
-            value = i >= 0 && i < d_->shared.size() ? d_->shared[i] : QString();
+            // A shared text is named by its position; anything else is a damaged cell, never
+            // another cell's text.
+            bool ok = false;
+            const int i = raw.trimmed().toInt(&ok);
+            if (!ok || i < 0 || i >= d_->shared.size())
+                return refuse(QStringLiteral("工作表 %1 的单元格 %2 引用的共享文本“%3”不存在，工作簿已损坏")
+                                  .arg(sheetName, columnLetters(col) + QString::number(row + 1), raw.left(20)));
+            value = d_->shared[i];
         } else if (type == u"str" || type == u"inlineStr" || type == u"e") {
             value = raw;
         } else if (type == u"b") {
@@ -342,17 +384,65 @@ QVector<QVector<QVariant>> XlsxReader::readSheet(int index) {
             else
                 value = number;
         }
-        if (rows.size() <= row)
-            rows.resize(row + 1);
-        if (rows[row].size() <= col)
-            rows[row].resize(col + 1);
-        rows[row][col] = value;
+        if (row != lastFilledRow) {
+            lastFilledRow = row;
+            if (++filledRows > kMaxFilledRows)
+                return refuse(QStringLiteral("工作表 %1 有数据的行超过 %2 行，请分成几个较小的工作表再导入")
+                                  .arg(sheetName)
+                                  .arg(kMaxFilledRows));
+        }
+        if (static_cast<qsizetype>(cells.size()) >= kMaxCells)
+            return refuse(QStringLiteral("工作表 %1 有数据的单元格超过 %2 个，请分成几个较小的工作表再导入")
+                              .arg(sheetName)
+                              .arg(kMaxCells));
+        cells.push_back({row, col, std::move(value)});
     }
-    if (xml.hasError()) {
-        error_ = xml.errorString();
+    if (xml.hasError())
+        return refuse(xml.errorString());
+    return XlsxSheet(std::move(cells));
+}
+
+XlsxSheet::XlsxSheet(const QVector<QVector<QVariant>>& rows) {
+    for (int r = 0; r < rows.size(); ++r)
+        for (int c = 0; c < rows[r].size(); ++c)
+            if (rows[r][c].isValid())
+                cells_.push_back({r, c, rows[r][c]});
+    for (const Cell& cell : cells_) {
+        rows_ = std::max(rows_, cell.row + 1);
+        columns_ = std::max(columns_, cell.column + 1);
+    }
+}
+
+XlsxSheet::XlsxSheet(std::vector<Cell> cells) : cells_(std::move(cells)) {
+    const auto before = [](const Cell& a, const Cell& b) { return std::pair(a.row, a.column) < std::pair(b.row, b.column); };
+    const bool strictlyOrdered =
+        std::adjacent_find(cells_.begin(), cells_.end(), [&](const Cell& a, const Cell& b) { return !before(a, b); })
+        == cells_.end();
+    if (!strictlyOrdered) {
+        std::stable_sort(cells_.begin(), cells_.end(), before);
+        // Of two cells at one place the later one stands, as it would when written over.
+        std::vector<Cell> unique;
+        unique.reserve(cells_.size());
+        for (Cell& cell : cells_) {
+            if (!unique.empty() && unique.back().row == cell.row && unique.back().column == cell.column)
+                unique.back() = std::move(cell);
+            else
+                unique.push_back(std::move(cell));
+        }
+        cells_ = std::move(unique);
+    }
+    for (const Cell& cell : cells_) {
+        rows_ = std::max(rows_, cell.row + 1);
+        columns_ = std::max(columns_, cell.column + 1);
+    }
+}
+
+QVariant XlsxSheet::cell(int row, int column) const {
+    const auto it = std::lower_bound(cells_.begin(), cells_.end(), std::pair(row, column),
+                                     [](const Cell& c, const std::pair<int, int>& at) { return std::pair(c.row, c.column) < at; });
+    if (it == cells_.end() || it->row != row || it->column != column)
         return {};
-    }
-    return rows;
+    return it->value;
 }
 
 } // namespace platform

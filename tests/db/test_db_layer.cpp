@@ -111,9 +111,10 @@ TEST_F(DbLayerDbTest, NestedTransactionsBecomeSavepoints) {
     EXPECT_EQ(conn().transactionDepth(), 0);
 }
 
-// A connection the server dropped fails the action it was in and is opened again at the next
-// action; inside a transaction it is never opened again behind the transaction's back.
-TEST_F(DbLayerDbTest, ADroppedConnectionIsOpenedAgainAtTheNextAction) {
+// A connection the server dropped (a restart ends every session the same way) is opened again
+// before the next action, which then runs, a read or a write; inside a transaction it is never
+// opened again behind the transaction's back.
+TEST_F(DbLayerDbTest, ADroppedConnectionIsOpenedAgainBeforeTheNextAction) {
     if (!isPostgres())
         GTEST_SKIP() << "a dropped server connection is PostgreSQL's";
     const auto other = testsupport::openSecondConnection(conn());
@@ -122,10 +123,17 @@ TEST_F(DbLayerDbTest, ADroppedConnectionIsOpenedAgainAtTheNextAction) {
         other->scalar(u"SELECT pg_terminate_backend(?, 5000)"_s, {pid});
     };
     drop();
-    EXPECT_THROW(scalar(u"SELECT 1"_s), db::Error);
     EXPECT_EQ(scalar(u"SELECT 1"_s).toInt(), 1);
+    drop();
     insertProbe(u"after"_s);
     EXPECT_EQ(probeCount(), 1);
+    drop();
+    {
+        db::Transaction tx(conn());
+        insertProbe(u"first in a transaction"_s);
+        tx.commit();
+    }
+    EXPECT_EQ(probeCount(), 2);
 
     {
         db::Transaction tx(conn());
@@ -140,8 +148,25 @@ TEST_F(DbLayerDbTest, ADroppedConnectionIsOpenedAgainAtTheNextAction) {
         tx.commit();
     }
     EXPECT_EQ(scalar(u"SELECT COUNT(*) FROM t_probe WHERE name IN ('after', 'kept')"_s).toInt(), 2);
-    EXPECT_EQ(probeCount(), 2);
+    EXPECT_EQ(probeCount(), 3);
     EXPECT_EQ(scalar(u"SELECT current_setting('application_name')"_s), other->scalar(u"SELECT current_setting('application_name')"_s));
+}
+
+// A statement whose connection dies while it runs, outside a transaction: a read runs once more
+// on the connection opened again; a write fails, since it may have been done, and is not run
+// again. Each statement here ends its own session and dies in the sleep that follows; run
+// again, it finds no such session and neither sleeps nor writes.
+TEST_F(DbLayerDbTest, AReadWhoseConnectionDiedRunsAgainAWriteDoesNot) {
+    if (!isPostgres())
+        GTEST_SKIP() << "a dropped server connection is PostgreSQL's";
+    const QString diesOnce = u"pg_terminate_backend(?) AND pg_sleep(5)::text IS NOT NULL"_s;
+    QVariant pid = scalar(u"SELECT pg_backend_pid()"_s);
+    EXPECT_EQ(scalar(u"SELECT "_s + diesOnce, {pid}).toBool(), false);
+    EXPECT_NE(scalar(u"SELECT pg_backend_pid()"_s), pid);
+
+    pid = scalar(u"SELECT pg_backend_pid()"_s);
+    EXPECT_THROW(exec(u"INSERT INTO t_probe (name) SELECT 'once' WHERE "_s + diesOnce, {pid}), db::Error);
+    EXPECT_EQ(probeCount(), 0);
 }
 
 struct WidthProbe {
@@ -177,6 +202,36 @@ TEST_F(DbLayerDbTest, TextsLongerThanTheirColumnAreRefusedOnBothEngines) {
     }
     EXPECT_EQ(probeCount(), 1);
     EXPECT_EQ(scalar(u"SELECT name FROM t_probe"_s).toString(), QString(60, u'客'));
+}
+
+// A text reaches both engines alike: the control characters other than tab, line feed and
+// carriage return are dropped where it is bound, a NUL among them (PostgreSQL's statement broke
+// off at it while SQLite kept it). A search binds its text the same way, and a column's width
+// counts what is stored.
+TEST_F(DbLayerDbTest, ControlCharactersAreDroppedFromBoundTexts) {
+    struct Case {
+        const char* name;
+        QString typed;
+        QString stored;
+    };
+    const Case cases[] = {
+        {"a NUL", u"甲"_s + QChar(0) + u"乙"_s, u"甲乙"_s},
+        {"other controls", u"a"_s + QChar(1) + u"b"_s + QChar(0x1b) + u"[0mc"_s + QChar(0x1f), u"ab[0mc"_s},
+        {"line breaks and tabs stay", u"第一行\r\n第二行\t备注"_s, u"第一行\r\n第二行\t备注"_s},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        exec(u"DELETE FROM t_probe"_s);
+        insertProbe(c.typed);
+        EXPECT_EQ(scalar(u"SELECT name FROM t_probe"_s).toString(), c.stored);
+        EXPECT_EQ(scalar(u"SELECT COUNT(*) FROM t_probe WHERE name = ?"_s, {c.typed}).toInt(), 1);
+    }
+
+    static const db::RecordMap<WidthProbe> map =
+        db::RecordMap<WidthProbe>("t_probe", "k").integer("k", &WidthProbe::k).text("name", &WidthProbe::name);
+    WidthProbe p{0, QString(30, u'客') + QChar(0) + QString(30, u'客')};
+    map.insert(conn(), p);
+    EXPECT_EQ(scalar(u"SELECT name FROM t_probe WHERE k = ?"_s, {p.k}).toString(), QString(60, u'客'));
 }
 
 TEST_F(DbLayerDbTest, ErrorsCarryTheEngineText) {

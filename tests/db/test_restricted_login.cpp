@@ -107,11 +107,74 @@ TEST_F(RestrictedLoginDbTest, TheProgramWorksUnderTheWorkstationsLogin) {
     EXPECT_EQ(Money::fromDb(scalar(u"SELECT SumShoukMoney FROM CarRepInfo WHERE FixNum = ?"_s, {saved.fixNum})),
               Money::parse(u"400"_s));
 
-    // What the login may not do.
+    // What the login may not do, refused as such (not as a busy database to try again).
     for (const QString& statement : {u"DELETE FROM FinSyInfo"_s, u"DELETE FROM CustomInfo_Xf"_s,
                                      u"TRUNCATE CarRepInfo"_s, u"CREATE TABLE intruder (k INTEGER)"_s,
                                      u"ALTER TABLE CarRepInfo ADD COLUMN intruder INTEGER"_s,
-                                     u"DROP TABLE CarRepInfo"_s, u"CREATE TEMP TABLE intruder (k INTEGER)"_s})
-        EXPECT_THROW(ws->execScript(statement), db::Error) << statement.toStdString();
+                                     u"DROP TABLE CarRepInfo"_s, u"CREATE TEMP TABLE intruder (k INTEGER)"_s}) {
+        SCOPED_TRACE(statement.toStdString());
+        try {
+            ws->execScript(statement);
+            ADD_FAILURE() << "allowed";
+        } catch (const db::Busy&) {
+            ADD_FAILURE() << "a refused right reported as a busy database";
+        } catch (const db::Error&) {
+        }
+    }
     EXPECT_EQ(scalar(u"SELECT COUNT(*) FROM FinSyInfo"_s).toInt(), 1);
+}
+
+// The workstations' login writes what the program writes into a booked ledger row (its number,
+// reconciliation, print, document link and customer code, the last under the table lock of a
+// customer's renaming) but cannot change its amounts, accounts, direction or kind; the tables'
+// owner may correct them.
+TEST_F(RestrictedLoginDbTest, BookedLedgerAmountsAreKeptFromTheWorkstationsLogin) {
+    const int cash = receipttest::addAccount(conn(), 2, u"1001"_s, u"现金"_s);
+    const QVariant row = scalar(u"INSERT INTO FinSyInfo (DanJucode, SyInout, SyType, CustomCode, SumMoneys, CashID, CashMoney) "
+                                "VALUES ('SK-1', 0, 0, 'K1', 400, ?, 400) RETURNING SyRecnum"_s,
+                                {cash});
+    auto ws = openAsWorkstation();
+    const QDateTime now(QDate(2026, 12, 1), QTime(10, 0));
+    const std::vector<std::pair<QString, QVariantList>> programWrites = {
+        {u"UPDATE FinSyInfo SET DanJucode = ? WHERE SyRecnum = ?"_s, {u"SK-2"_s, row}},
+        {u"UPDATE FinSyInfo SET DuizhangMan = ?, DuizhangDate = ? WHERE SyRecnum = ?"_s, {u"0001"_s, now, row}},
+        {u"UPDATE FinSyInfo SET DuizhangMan = NULL, DuizhangDate = NULL WHERE SyRecnum = ?"_s, {row}},
+        {u"UPDATE FinSyInfo SET FixNum = ?, CarCode = ? WHERE SyRecnum = ?"_s, {7, u"ZL-7"_s, row}},
+        {u"UPDATE FinSyInfo SET PrintNum = COALESCE(PrintNum, 0) + 1, PrintMan = COALESCE(PrintMan, ?), "
+         "PrintDate = COALESCE(PrintDate, ?) WHERE SyRecnum = ?"_s,
+         {u"0001"_s, now, row}},
+    };
+    for (const auto& [sql, values] : programWrites)
+        EXPECT_EQ(ws->exec(sql, values), 1) << sql.toStdString();
+    {
+        db::Transaction tx(*ws);
+        ws->execScript(u"LOCK TABLE CarRepInfo, FinSyInfo IN SHARE ROW EXCLUSIVE MODE"_s);
+        EXPECT_EQ(ws->exec(u"UPDATE FinSyInfo SET CustomCode = ? WHERE CustomCode = ?"_s, {u"K2"_s, u"K1"_s}), 1);
+        tx.commit();
+    }
+
+    for (const QString& set : {u"SumMoneys = 0"_s, u"CashMoney = 0"_s, u"CashID = NULL"_s, u"BankID = ?, BankMoney = 400"_s,
+                               u"SyInout = 1"_s, u"SyType = 100"_s}) {
+        SCOPED_TRACE(set.toStdString());
+        const QString sql = u"UPDATE FinSyInfo SET %1 WHERE SyRecnum = ?"_s.arg(set);
+        EXPECT_THROW(ws->exec(sql, set.contains(u'?') ? QVariantList{cash, row} : QVariantList{row}), db::Error);
+    }
+    EXPECT_EQ(Money::fromDb(scalar(u"SELECT SumMoneys FROM FinSyInfo WHERE SyRecnum = ?"_s, {row})), Money::parse(u"400"_s));
+    EXPECT_EQ(scalar(u"SELECT DanJucode || CustomCode || CarCode || PrintNum FROM FinSyInfo WHERE SyRecnum = ?"_s, {row})
+                  .toString(),
+              u"SK-2K2ZL-71"_s);
+
+    conn().execScript(u"SET ROLE %1"_s.arg(owner_));
+    EXPECT_EQ(exec(u"UPDATE FinSyInfo SET SumMoneys = 300, CashMoney = 300 WHERE SyRecnum = ?"_s, {row}), 1);
+    conn().execScript(u"RESET ROLE"_s);
+}
+
+// Version 15 gives an older database the guard of booked ledger amounts.
+TEST_F(RestrictedLoginDbTest, AVersionFourteenDatabaseGetsTheLedgerGuard) {
+    conn().execScript(u"DROP TRIGGER trg_finsyinfo_booked ON FinSyInfo"_s);
+    exec(u"UPDATE SchemaVersion SET Version = 14"_s);
+    app::prepareDatabase(conn());
+    const QVariant row = scalar(u"INSERT INTO FinSyInfo (SyInout, SyType, SumMoneys) VALUES (0, 0, 400) RETURNING SyRecnum"_s);
+    auto ws = openAsWorkstation();
+    EXPECT_THROW(ws->exec(u"UPDATE FinSyInfo SET SumMoneys = 0 WHERE SyRecnum = ?"_s, {row}), db::Error);
 }

@@ -144,3 +144,60 @@ TEST_F(RowVersionDbTest, AVersionTwelveDatabaseGetsTheFinanceRowVersions) {
         EXPECT_EQ(versionOf(t.table, t.key, keys[i]), 1);
     }
 }
+
+// A statement that writes the column itself cannot choose the version: kept, set back, set
+// ahead or raised by the statement, the row gets its old version + 1.
+TEST_F(RowVersionDbTest, AStatementThatWritesTheVersionCannotChooseIt) {
+    const struct {
+        const char* name;
+        const char* set;
+    } writes[] = {
+        {"kept", "RowVersion = RowVersion"},
+        {"set back", "RowVersion = 0"},
+        {"set ahead", "RowVersion = RowVersion + 5"},
+        {"raised by the statement", "RowVersion = RowVersion + 1"},
+        {"set to a number", "RowVersion = 7"},
+    };
+    const auto writeEach = [&](const char* table, const char* keyColumn, const char* insert) {
+        const QVariant key = scalar(QString::fromUtf8(insert));
+        qint64 expected = 0;
+        for (const auto& w : writes) {
+            SCOPED_TRACE(std::string(table) + ", " + w.name);
+            const QString sql = u"UPDATE %1 SET %2 WHERE %3 = ?"_s.arg(QLatin1String(table), QLatin1String(w.set),
+                                                                      QLatin1String(keyColumn));
+            EXPECT_EQ(exec(sql, {key}), 1);
+            EXPECT_EQ(versionOf(table, keyColumn, key), ++expected);
+        }
+    };
+    for (const auto& t : kTables)
+        writeEach(t.table, t.key, t.insert);
+    // The tables whose version counts only what their editors write, too.
+    for (const auto& t : kEditorTables)
+        writeEach(t.table, t.key, t.insert);
+}
+
+// Version 15 replaces the row version trigger of a version 14 database, whose trigger on SQLite
+// let a statement that wrote the column keep what it wrote.
+TEST_F(RowVersionDbTest, AVersionFourteenDatabaseGetsTheTriggerThatCannotBeSkipped) {
+    if (!isPostgres()) {
+        for (const auto& t : kTables) {
+            const QString table = QString::fromLatin1(t.table);
+            conn().execScript(u"DROP TRIGGER trg_%1_RowVersion"_s.arg(table));
+            conn().execScript(u"CREATE TRIGGER trg_%1_RowVersion AFTER UPDATE ON %1 FOR EACH ROW "
+                              "WHEN NEW.RowVersion = OLD.RowVersion BEGIN "
+                              "UPDATE %1 SET RowVersion = OLD.RowVersion + 1 WHERE rowid = NEW.rowid; END"_s.arg(table));
+        }
+    }
+    exec(u"UPDATE SchemaVersion SET Version = 14"_s);
+
+    app::prepareDatabase(conn());
+
+    EXPECT_EQ(db::SchemaRunner::storedVersion(conn()), db::kSchemaVersion);
+    for (const auto& t : kTables) {
+        SCOPED_TRACE(t.table);
+        const QVariant key = scalar(QString::fromUtf8(t.insert));
+        exec(QString::fromUtf8(t.update), {key});
+        exec(u"UPDATE %1 SET RowVersion = 0 WHERE %2 = ?"_s.arg(QLatin1String(t.table), QLatin1String(t.key)), {key});
+        EXPECT_EQ(versionOf(t, key), 2);
+    }
+}

@@ -118,6 +118,23 @@ TEST_F(TransferDbTest, CashIntoBankWritesBothRows) {
               2);
 }
 
+// Saving the same transfer again (the answer to its commit was lost) finds the pair it booked:
+// two ledger rows and the same rows and number returned. Another transfer of the same amount
+// between the same accounts is booked as its own.
+TEST_F(TransferDbTest, TheSameTransferSavedAgainBooksOnce) {
+    const Transfer t = transfer("500", cash, bank);
+    const finance::WrittenTransfer first = finance::WriteTransfer(conn(), t);
+    const finance::WrittenTransfer again = finance::WriteTransfer(conn(), t);
+    EXPECT_EQ(again.outRecnum, first.outRecnum);
+    EXPECT_EQ(again.inRecnum, first.inRecnum);
+    EXPECT_EQ(again.danJucode, first.danJucode);
+    EXPECT_EQ(countRows(u"FinSyInfo"_s), 2);
+
+    finance::WriteTransfer(conn(), transfer("500", cash, bank));
+    EXPECT_EQ(countRows(u"FinSyInfo"_s), 4);
+    EXPECT_EQ(scalar(u"SELECT COUNT(DISTINCT DanJucode) FROM FinSyInfo"_s).toInt(), 2);
+}
+
 // An account that was not picked, or is gone, and a missing amount write nothing.
 TEST_F(TransferDbTest, RefusesWhatWasNotPicked) {
     struct Case {

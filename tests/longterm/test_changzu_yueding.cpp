@@ -62,7 +62,7 @@ TEST_F(ChangZuYuedingDbTest, DueWindowFollowsSwitch26) {
     addOrder(u"VOID"_s, u"2026-12-09 00:00:00"_s, u"DanjuFlags = 4"_s);
     addOrder(u"RENTAL"_s, u"2026-12-09 00:00:00"_s, {}, rental::KindRental);
 
-    dm().SysbaseValues[26] = 3;
+    setSwitch(26, 3);
     auto list = openList();
     // Queried on opening, the panel folded away.
     EXPECT_EQ(codes(*list), (QStringList{u"DUE-13TH"_s, u"OVERDUE"_s, u"TODAY-LATE"_s}));
@@ -78,7 +78,7 @@ TEST_F(ChangZuYuedingDbTest, DueWindowFollowsSwitch26) {
     EXPECT_TRUE(lastAmountShown);
     EXPECT_EQ(list->StatusPaneNum->text(), u"合计:3"_s);
 
-    dm().SysbaseValues[26] = 0;
+    setSwitch(26, 0);
     query(*list);
     EXPECT_EQ(codes(*list), (QStringList{u"OVERDUE"_s, u"TODAY-LATE"_s}));
 
@@ -113,7 +113,7 @@ TEST_F(ChangZuYuedingDbTest, ReminderCountsWhatTheListShows) {
     app::registerRental();
     for (const int days : {0, 2, 5}) {
         SCOPED_TRACE(days);
-        dm().SysbaseValues[26] = days;
+        setSwitch(26, days);
         auto list = openList();
         core::ReminderOptions options = core::CurrentReminderOptions();
         EXPECT_EQ(core::CountReminders(dm().conn(), options)[core::TishiYuedingSK], list->GoodsInfo->rowCount());

@@ -6,6 +6,12 @@
 #include <QTemporaryDir>
 #include <functional>
 #include <gtest/gtest.h>
+#include <new>
+#include <poll.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <zip.h>
 
 using namespace Qt::StringLiterals;
@@ -32,17 +38,18 @@ TEST(Xlsx, WrittenCellsReadBackWithTheirTypes) {
     ASSERT_TRUE(r.open(path)) << r.errorText().toStdString();
     ASSERT_EQ(r.sheetNames().size(), 1);
     const auto rows = r.readSheet(0);
-    ASSERT_EQ(rows.size(), 5);
-    EXPECT_EQ(rows[0][0].toString(), u"租赁信息表"_s);
-    EXPECT_TRUE(rows[1].isEmpty());
-    EXPECT_EQ(rows[2][0].toString(), u"单号"_s);
-    EXPECT_FALSE(rows[2][1].isValid());
-    EXPECT_EQ(rows[3][1].typeId(), QMetaType::QDateTime);
-    EXPECT_EQ(rows[3][1].toDateTime(), QDateTime(QDate(2024, 1, 5), QTime(14, 30)));
-    EXPECT_EQ(rows[3][2].typeId(), QMetaType::Double);
-    EXPECT_DOUBLE_EQ(rows[3][2].toDouble(), 1234.5);
-    EXPECT_EQ(rows[4][1].toDateTime().date(), QDate(1999, 12, 31));
-    EXPECT_DOUBLE_EQ(rows[4][2].toDouble(), -0.25);
+    ASSERT_EQ(rows.rowCount(), 5);
+    EXPECT_EQ(rows.columnCount(), 3);
+    EXPECT_EQ(rows.cell(0, 0).toString(), u"租赁信息表"_s);
+    EXPECT_FALSE(rows.cell(1, 0).isValid());
+    EXPECT_EQ(rows.cell(2, 0).toString(), u"单号"_s);
+    EXPECT_FALSE(rows.cell(2, 1).isValid());
+    EXPECT_EQ(rows.cell(3, 1).typeId(), QMetaType::QDateTime);
+    EXPECT_EQ(rows.cell(3, 1).toDateTime(), QDateTime(QDate(2024, 1, 5), QTime(14, 30)));
+    EXPECT_EQ(rows.cell(3, 2).typeId(), QMetaType::Double);
+    EXPECT_DOUBLE_EQ(rows.cell(3, 2).toDouble(), 1234.5);
+    EXPECT_EQ(rows.cell(4, 1).toDateTime().date(), QDate(1999, 12, 31));
+    EXPECT_DOUBLE_EQ(rows.cell(4, 2).toDouble(), -0.25);
 }
 
 TEST(Xlsx, ReaderRejectsWhatIsNoWorkbook) {
@@ -142,7 +149,7 @@ TEST(Xlsx, DamagedWorkbooksGiveAMessageNeverACrash) {
         writeBytes(path, bytes);
         platform::XlsxReader r;
         const bool opened = r.open(path);
-        const auto rows = opened ? r.readSheet(0) : QVector<QVector<QVariant>>();
+        const auto rows = opened ? r.readSheet(0) : platform::XlsxSheet();
         EXPECT_TRUE(rows.isEmpty());
         EXPECT_FALSE(r.errorText().isEmpty());
     }
@@ -167,8 +174,8 @@ TEST(Xlsx, Zip64WorkbookReads) {
     platform::XlsxReader r;
     ASSERT_TRUE(r.open(path)) << r.errorText().toStdString();
     const auto rows = r.readSheet(0);
-    ASSERT_EQ(rows.size(), 201);
-    EXPECT_EQ(rows[200][0].toString(), u"浙A00200"_s);
+    ASSERT_EQ(rows.rowCount(), 201);
+    EXPECT_EQ(rows.cell(200, 0).toString(), u"浙A00200"_s);
 }
 
 TEST(Xlsx, CellReferencesAndDateSerials) {
@@ -189,18 +196,28 @@ TEST(Xlsx, CellReferencesAndDateSerials) {
 }
 
 // The program's small workbook with its sheet replaced by the given rows (the XML inside
-// <sheetData>).
-QString craftedBook(const QTemporaryDir& dir, const QByteArray& sheetData) {
+// <sheetData>), and with the given shared texts (the XML inside <sst>) when there are any.
+QString craftedBook(const QTemporaryDir& dir, const QByteArray& sheetData, const QByteArray& sharedTexts = {}) {
     const QString path = writeBook(dir, u"crafted.xlsx"_s);
-    static QByteArray xml; // libzip reads the buffer when the archive is closed
-    xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>"
-          "<worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"><sheetData>"
+    // libzip reads the buffers when the archive is closed, below.
+    const QByteArray sheet = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>"
+                             "<worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"><sheetData>"
         + sheetData + "</sheetData></worksheet>";
+    const QByteArray shared = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>"
+                              "<sst xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\">"
+        + sharedTexts + "</sst>";
     int error = 0;
     zip_t* zip = zip_open(QFile::encodeName(path).constData(), 0, &error);
     EXPECT_NE(zip, nullptr);
-    zip_source_t* source = zip_source_buffer(zip, xml.constData(), static_cast<zip_uint64_t>(xml.size()), 0);
-    EXPECT_GE(zip_file_add(zip, "xl/worksheets/sheet1.xml", source, ZIP_FL_OVERWRITE), 0);
+    const auto put = [&](const char* name, const QByteArray& bytes) {
+        zip_source_t* source = zip_source_buffer(zip, bytes.constData(), static_cast<zip_uint64_t>(bytes.size()), 0);
+        const zip_int64_t index = zip_file_add(zip, name, source, ZIP_FL_OVERWRITE);
+        EXPECT_GE(index, 0);
+        zip_set_file_compression(zip, static_cast<zip_uint64_t>(index), ZIP_CM_DEFLATE, 1); // the quickest
+    };
+    put("xl/worksheets/sheet1.xml", sheet);
+    if (!sharedTexts.isEmpty())
+        put("xl/sharedStrings.xml", shared);
     EXPECT_EQ(zip_close(zip), 0);
     return path;
 }
@@ -239,10 +256,158 @@ TEST(Xlsx, MillionEmptyRowsThenTheLastCellRead) {
     platform::XlsxReader r;
     ASSERT_TRUE(r.open(craftedBook(dir, data))) << r.errorText().toStdString();
     const auto rows = r.readSheet(0);
-    ASSERT_EQ(rows.size(), 1048576) << r.errorText().toStdString();
-    EXPECT_TRUE(rows[0].isEmpty());
-    ASSERT_EQ(rows.last().size(), 16384);
-    EXPECT_DOUBLE_EQ(rows.last().last().toDouble(), 7.0);
+    ASSERT_EQ(rows.rowCount(), 1048576) << r.errorText().toStdString();
+    EXPECT_EQ(rows.cellCount(), 1);
+    EXPECT_FALSE(rows.cell(0, 0).isValid());
+    ASSERT_EQ(rows.columnCount(), 16384);
+    EXPECT_DOUBLE_EQ(rows.cell(1048575, 16383).toDouble(), 7.0);
+}
+
+// Runs `read` in a child process whose address space may grow by `budget` bytes at most and
+// returns what it reported; "out of memory" when an allocation failed, "killed" when it did not
+// finish within two minutes or died otherwise.
+QString readUnderMemoryLimit(const std::function<QString()>& read, qint64 budget) {
+    int fds[2];
+    if (pipe(fds) != 0)
+        return u"no pipe"_s;
+    const pid_t child = fork();
+    if (child == 0) {
+        close(fds[0]);
+        long pages = 0;
+        if (FILE* statm = fopen("/proc/self/statm", "r")) {
+            if (fscanf(statm, "%ld", &pages) != 1)
+                pages = 0;
+            fclose(statm);
+        }
+        const rlim_t limit = rlim_t(pages) * rlim_t(sysconf(_SC_PAGESIZE)) + rlim_t(budget);
+        const rlimit rl{limit, limit};
+        QByteArray report;
+        if (pages <= 0 || setrlimit(RLIMIT_AS, &rl) != 0) {
+            report = "no memory limit";
+        } else {
+            try {
+                report = read().toUtf8();
+            } catch (const std::bad_alloc&) {
+                report = "out of memory";
+            }
+        }
+        const ssize_t written = write(fds[1], report.constData(), size_t(report.size()));
+        _exit(written == report.size() ? 0 : 1);
+    }
+    close(fds[1]);
+    QByteArray report;
+    pollfd p{fds[0], POLLIN, 0};
+    char buffer[4096];
+    while (poll(&p, 1, 120000) > 0) {
+        const ssize_t n = ::read(fds[0], buffer, sizeof buffer);
+        if (n <= 0)
+            break;
+        report.append(buffer, n);
+    }
+    close(fds[0]);
+    kill(child, SIGKILL); // still running after the wait: it counts as killed
+    int status = 0;
+    waitpid(child, &status, 0);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return report.isEmpty() ? u"killed"_s : QString::fromUtf8(report);
+    return QString::fromUtf8(report);
+}
+
+// What reading the crafted workbook's sheet gave: the number of cells and the last one, or the
+// refusal.
+QString readReport(const QString& path) {
+    platform::XlsxReader r;
+    if (!r.open(path))
+        return u"not opened: "_s + r.errorText();
+    const platform::XlsxSheet sheet = r.readSheet(0);
+    if (sheet.isEmpty())
+        return u"refused: "_s + r.errorText();
+    return u"read %1 cells, last %2"_s.arg(sheet.cellCount())
+        .arg(sheet.cell(sheet.rowCount() - 1, sheet.columnCount() - 1).toString());
+}
+
+// Rows with one value in their last column: a reader that keeps rows dense asks 512 KB of each
+// (a 6 KB sheet of a few thousand such rows grows it by more than a gigabyte).
+QByteArray rowsWithTheLastColumn(int rows) {
+    QByteArray data;
+    data.reserve(qsizetype(rows) * 44);
+    for (int row = 1; row <= rows; ++row) {
+        const QByteArray n = QByteArray::number(row);
+        data += "<row r=\"" + n + "\"><c r=\"XFD" + n + "\"><v>" + n + "</v></c></row>";
+    }
+    return data;
+}
+
+// Crafted sheets are read sparsely within a modest memory budget, or refused with a message at
+// the workbook limits before their cells fill memory.
+TEST(Xlsx, CraftedSheetsReadInLittleMemoryOrAreRefused) {
+    QByteArray manyCells;
+    const QByteArray twentyCells = QByteArray("<c><v>1</v></c>").repeated(20);
+    for (int row = 0; row <= platform::XlsxReader::kMaxCells / 20; ++row)
+        manyCells += "<row>" + twentyCells + "</row>";
+    struct Case {
+        const char* name;
+        QByteArray sheetData;
+        QString expected;
+    };
+    const Case cases[] = {
+        {"a value in column XFD of each of 3000 rows", rowsWithTheLastColumn(3000), u"read 3000 cells, last 3000"_s},
+        {"a value in column XFD of more rows than the limit",
+         rowsWithTheLastColumn(platform::XlsxReader::kMaxFilledRows + 1),
+         u"refused: 工作表 Sheet1 有数据的行超过 100000 行，请分成几个较小的工作表再导入"_s},
+        {"twenty values in each of 50001 rows", manyCells,
+         u"refused: 工作表 Sheet1 有数据的单元格超过 1000000 个，请分成几个较小的工作表再导入"_s},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        const QString path = craftedBook(dir, c.sheetData);
+        EXPECT_EQ(readUnderMemoryLimit([&] { return readReport(path); }, qint64(512) << 20), c.expected);
+    }
+}
+
+// A part whose uncompressed size passes the limit is refused from the archive's directory,
+// before anything of it is unpacked.
+TEST(Xlsx, APartLargerThanTheLimitIsRefusedBeforeItIsRead) {
+    QTemporaryDir dir;
+    QByteArray bytes = fileBytes(craftedBook(dir, "<row r=\"1\"><c><v>1</v></c></row>"));
+    const qsizetype entry = directoryEntry(bytes, "xl/worksheets/sheet1.xml");
+    ASSERT_GE(entry, 0);
+    // The size in the directory and in the part's own header, which libzip compares.
+    const quint32 size = quint32(platform::XlsxReader::kMaxPartBytes + 1);
+    putU32(bytes, entry + 24, size);
+    putU32(bytes, getU32(bytes, entry + 42) + 22, size);
+    const QString path = dir.filePath(u"large.xlsx"_s);
+    writeBytes(path, bytes);
+    EXPECT_EQ(readUnderMemoryLimit([&] { return readReport(path); }, qint64(64) << 20),
+              u"refused: 工作簿的 xl/worksheets/sheet1.xml 解压后有 129 MB，超过 128 MB，请分成几个较小的工作簿再导入"_s);
+}
+
+// A cell of shared text names one of the workbook's texts by its position; a name that is no
+// position of one refuses the sheet, naming the cell, instead of reading another text.
+TEST(Xlsx, ASharedTextCellNamesAnExistingText) {
+    const QByteArray texts = "<si><t>甲</t></si><si><t>乙</t></si>";
+    struct Case {
+        const char* name;
+        QByteArray index;
+        QString expected;
+    };
+    const Case cases[] = {
+        {"the second text", "1", u"乙"_s},
+        {"not a number", "abc", u"工作表 Sheet1 的单元格 B2 引用的共享文本“abc”不存在，工作簿已损坏"_s},
+        {"past the last text", "2", u"工作表 Sheet1 的单元格 B2 引用的共享文本“2”不存在，工作簿已损坏"_s},
+        {"negative", "-1", u"工作表 Sheet1 的单元格 B2 引用的共享文本“-1”不存在，工作簿已损坏"_s},
+        {"empty", "", u"工作表 Sheet1 的单元格 B2 引用的共享文本“”不存在，工作簿已损坏"_s},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        platform::XlsxReader r;
+        ASSERT_TRUE(r.open(craftedBook(dir, "<row r=\"2\"><c t=\"s\"/><c t=\"s\"><v>" + c.index + "</v></c></row>", texts)))
+            << r.errorText().toStdString();
+        const platform::XlsxSheet sheet = r.readSheet(0);
+        EXPECT_EQ(sheet.isEmpty() ? r.errorText() : sheet.cell(1, 1).toString(), c.expected);
+    }
 }
 
 } // namespace

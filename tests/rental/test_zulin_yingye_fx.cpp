@@ -313,12 +313,12 @@ TEST_F(ZulinYingyeFxDbTest, ExportsTheActiveTab) {
     platform::XlsxReader reader;
     ASSERT_TRUE(reader.open(path)) << reader.errorText().toStdString();
     const auto rows = reader.readSheet(0);
-    ASSERT_EQ(rows.size(), 5);
-    EXPECT_EQ(rows[0][0].toString(), u"营业信息表(金额)"_s);
-    EXPECT_EQ(rows[2][1].toString(), u"总金额"_s);
-    EXPECT_EQ(rows[3][0].toString(), u"2026年12月"_s);
-    EXPECT_DOUBLE_EQ(rows[3][1].toDouble(), 88.5);
-    EXPECT_EQ(rows[4][0].toString(), u"合计"_s);
+    ASSERT_EQ(rows.rowCount(), 5);
+    EXPECT_EQ(rows.cell(0, 0).toString(), u"营业信息表(金额)"_s);
+    EXPECT_EQ(rows.cell(2, 1).toString(), u"总金额"_s);
+    EXPECT_EQ(rows.cell(3, 0).toString(), u"2026年12月"_s);
+    EXPECT_DOUBLE_EQ(rows.cell(3, 1).toDouble(), 88.5);
+    EXPECT_EQ(rows.cell(4, 0).toString(), u"合计"_s);
 }
 
 } // namespace

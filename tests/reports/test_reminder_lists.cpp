@@ -77,7 +77,7 @@ protected:
 
     void setWindowDays(int days) {
         for (int s : {12, 13, 29})
-            dm().SysbaseValues[s] = days;
+            setSwitch(s, days);
     }
 
     static std::unique_ptr<reports::TFrmReminderList> openList(const char* formName) {

@@ -192,7 +192,7 @@ TEST_F(YuyuePaimingDbTest, FormShowsRanksPanesAndTheSwitchedRentalAmount) {
     }
 
     // Switch 28 at 1: the rental amount is measure and column.
-    dm().SysbaseValues[28] = 1;
+    setSwitch(28, 1);
     rental::TFrmYuyuePaiming form;
     form.FormShow();
     ASSERT_EQ(form.RzCBPX->count(), 13);

@@ -345,9 +345,9 @@ TEST_F(YuyueListsDbTest, DueListFollowsSwitch25) {
     addReservation(u"CANCELLED"_s, u"DanjuFlags = 4, CarBeginDate = '2026-12-08 12:00:00'"_s);
     addReservation(u"CANCELLED-AHEAD"_s, u"DanjuFlags = 4"_s);
     addReservation(u"ZL-LATE"_s, u"CarBeginDate = '2026-12-08 12:00:00'"_s, 0);
-    // The switches as the login read them; with 28 the price column shows the rent.
-    dm().SysbaseValues[25] = 3;
-    dm().SysbaseValues[28] = 1;
+    // The switches as the settings hold them; with 28 the price column shows the rent.
+    setSwitch(25, 3);
+    setSwitch(28, 1);
 
     rental::TFrmYuyueChaoqi list;
     list.FormShow();
@@ -376,7 +376,7 @@ TEST_F(YuyueListsDbTest, DueListFollowsSwitch25) {
     EXPECT_EQ(list.GoodsInfo->value(rowOf(list, u"STARTED-2-DAYS"_s), u"DanjuFlagName"_s).toString(), QString());
 
     // The switch is read again at the next query.
-    dm().SysbaseValues[25] = 0;
+    setSwitch(25, 0);
     query(list);
     EXPECT_EQ(codes(list), QStringList{u"AHEAD"_s});
 

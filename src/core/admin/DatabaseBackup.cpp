@@ -32,6 +32,9 @@ BackupResult backupSqlite(db::Connection& conn, const QString& file) {
         return result;
     }
     sqlite3* from = *static_cast<sqlite3* const*>(handle.data());
+    // The copy holds the whole database: its file is its owner's before it is written.
+    if (!platform::createOwnerOnlyFile(file, result.message))
+        return result;
     sqlite3* to = nullptr;
     int rc = sqlite3_open_v2(QFile::encodeName(file).constData(), &to, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     if (rc == SQLITE_OK) {
@@ -67,9 +70,11 @@ BackupResult BackupDatabase(db::Connection& conn, const QString& file) {
     if (conn.isSqlite())
         return backupSqlite(conn, file);
     const db::ConnectionSettings& s = conn.settings();
-    platform::PgDumpTarget target{s.host, s.port, s.name, s.user, s.password};
+    platform::PgDumpTarget target{s.host, s.port, s.name, s.user, s.password, s.sslMode};
     const platform::PgDumpResult dump =
         platform::runPgDump(SysIni().value(QStringLiteral("Programs"), QStringLiteral("PgDump")), target, file);
+    if (!dump.ok)
+        QFile::remove(file);
     return BackupResult{dump.ok, dump.message};
 }
 

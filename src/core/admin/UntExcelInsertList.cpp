@@ -346,7 +346,7 @@ bool ImportRun::convert(const MapRow& field, const QVariant& cell, QVariant& out
     }
 }
 
-Report ImportRun::run(const QVector<QVector<QVariant>>& cells, int firstRow, int lastRow,
+Report ImportRun::run(const platform::XlsxSheet& cells, int firstRow, int lastRow,
                       const std::function<void(int, int)>& progress) {
     Report report;
     const auto it = writers().find(key(table_));
@@ -371,14 +371,12 @@ Report ImportRun::run(const QVector<QVector<QVariant>>& cells, int firstRow, int
         if (progress)
             progress(sheetRow - firstRow, total);
         const int r = sheetRow - 1;
-        const QVector<QVariant> empty;
-        const QVector<QVariant>& line = r < cells.size() ? cells[r] : empty;
         ImportRow row;
         row.sheetRow = sheetRow;
         bool anyValue = false;
         QString reason;
         for (const Field& f : fields) {
-            const QVariant cell = f.column < line.size() ? line[f.column] : QVariant();
+            const QVariant cell = cells.cell(r, f.column);
             QVariant value;
             if (reason.isEmpty() && !convert(*f.row, cell, value, reason))
                 anyValue = true;
@@ -449,10 +447,10 @@ void tellUnreadable(const QString& procedure, const QString& what, const QString
 
 // The column of each caption in a worksheet's heading row, by the caption's text (blanks around
 // and letter case do not count).
-QHash<QString, int> headingColumns(const QVector<QVariant>& heading) {
+QHash<QString, int> headingColumns(const platform::XlsxSheet& sheet, int row) {
     QHash<QString, int> columns;
-    for (int c = 0; c < heading.size(); ++c) {
-        const QString caption = heading[c].toString().trimmed().toLower();
+    for (int c = 0; c < sheet.columnCount(); ++c) {
+        const QString caption = sheet.cell(row, c).toString().trimmed().toLower();
         if (!caption.isEmpty() && !columns.contains(caption))
             columns.insert(caption, c);
     }
@@ -700,7 +698,7 @@ void TFrmExcelInsertList::BtnInitColClick() {
     // The heading is the row above the first row imported (the first row when that is row 1).
     const int headingRow = std::max(1, EdtBeginRow->text().toInt() - 1);
     const QHash<QString, int> columns =
-        headingRow <= cells_.size() ? headingColumns(cells_[headingRow - 1]) : QHash<QString, int>();
+        headingRow <= cells_.rowCount() ? headingColumns(cells_, headingRow - 1) : QHash<QString, int>();
     for (auto& m : map_) {
         const int c = columns.value(m.caption.trimmed().toLower(), -1);
         const QString letters = c >= 0 ? ExcelColName(c + 1) : QString();
@@ -749,7 +747,7 @@ bool TFrmExcelInsertList::OpenWorkbook() {
     }
     book_ = std::move(book);
     bookOpen_ = true;
-    cells_.clear();
+    cells_ = {};
     sheetProblem_.clear();
     letters_.clear();
     {
@@ -778,12 +776,9 @@ void TFrmExcelInsertList::SheetChanged(int index) {
                        fallback);
         return;
     }
-    int columns = 0;
-    for (const auto& row : cells_)
-        columns = std::max(columns, static_cast<int>(row.size()));
-    EdtEndRow->setText(QString::number(cells_.size()));
+    EdtEndRow->setText(QString::number(cells_.rowCount()));
     letters_.clear();
-    for (int c = 1; c <= columns; ++c)
+    for (int c = 1; c <= cells_.columnCount(); ++c)
         letters_ << ExcelColName(c);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "db/Money.h"
+#include "platform/XlsxReader.h"
 
 #include <QDateTime>
 #include <QDialog>
@@ -27,10 +28,6 @@ class QTableWidget;
 namespace db {
 class Connection;
 }
-namespace platform {
-class XlsxReader;
-}
-
 namespace core {
 
 // The Excel import: the column maps of ExcelInsertList and the import run. No widgets.
@@ -187,7 +184,7 @@ public:
     // Converts one cell by type; false (with the reason) when it cannot be read as that type.
     bool convert(const MapRow& field, const QVariant& cell, QVariant& out, QString& reason);
 
-    Report run(const QVector<QVector<QVariant>>& cells, int firstRow, int lastRow,
+    Report run(const platform::XlsxSheet& cells, int firstRow, int lastRow,
                const std::function<void(int done, int total)>& progress = {});
 
 private:
@@ -258,7 +255,7 @@ private:
     std::vector<excelimport::MapRow> map_;
     std::unique_ptr<platform::XlsxReader> book_;
     bool bookOpen_ = false;
-    QVector<QVector<QVariant>> cells_;
+    platform::XlsxSheet cells_;
     QString sheetProblem_; // why the chosen worksheet could not be read; empty when it was
     QStringList letters_;
     excelimport::Report report_;

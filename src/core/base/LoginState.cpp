@@ -8,6 +8,7 @@
 #include "core/server/PasswordHash.h"
 #include "db/Query.h"
 
+#include <QSet>
 #include <QUrl>
 #include <QUrlQuery>
 #include <algorithm>
@@ -70,31 +71,19 @@ QString StoredOperatorId(TDM_data& dm, const QString& id) {
 bool LoadLoginState(TDM_data& dm, const QString& chosenId, const QString& chosenName) {
     dm.LoginUserID = StoredOperatorId(dm, chosenId);
     dm.LoginUserName = chosenName.trimmed();
-    dm.RightList.clear();
-
-    {
-        // Slot n holds switch n, whatever the rows' order; a number without a row reads 0.
-        const int last = static_cast<int>(dm.SysbaseValues.size()) - 1;
-        std::fill(dm.SysbaseValues.begin() + 1, dm.SysbaseValues.end(), 0);
-        db::Query q(dm.conn(), QStringLiteral("SELECT SysID, ValueInt FROM Sysbase WHERE SysID BETWEEN 1 AND ?"));
-        q.bind(last).exec();
-        while (q.next())
-            dm.SysbaseValues[static_cast<std::size_t>(q.integer(0))] = static_cast<int>(q.integer(1));
-    }
     dm.LoginOK = true;
 
-    if (dm.LoginUserID.toUpper() != QStringLiteral("ADMIN")) {
+    const bool admin = dm.LoginUserID.toUpper() == QStringLiteral("ADMIN");
+    QSet<qint64> rights;
+    if (!admin) {
         if (!CheckZhongduanQx(dm.LoginUserID)) {
             dm.LoginOK = false;
             return false;
         }
         db::Query q(dm.conn(), QStringLiteral("SELECT PowerID FROM UserPower WHERE UserID = ?"));
         q.bind(dm.LoginUserID).exec();
-        QStringList rights;
         while (q.next())
-            rights << QLatin1Char(',') + QString::number(q.integer(0)) + QLatin1Char(',');
-        if (!rights.isEmpty())
-            dm.RightList = rights;
+            rights.insert(q.integer(0));
     }
 
     {
@@ -118,10 +107,10 @@ bool LoadLoginState(TDM_data& dm, const QString& chosenId, const QString& chosen
     GetServerDateTime();
 
     for (int f = 0; f < RightFlagCount; ++f)
-        dm.RightFlags[f] = HasRight(rightFlagId(static_cast<RightFlag>(f)));
+        dm.RightFlags[f] = admin || rights.contains(rightFlagId(static_cast<RightFlag>(f)));
     // "Only own documents" restricts rather than grants: ADMIN, who holds every right, is not
     // restricted by it.
-    if (dm.LoginUserID.toUpper() == QStringLiteral("ADMIN"))
+    if (admin)
         dm.RightFlags[QxOwnOnly] = false;
 
     dm.DepartFilter = GetDepartFilter();

@@ -29,8 +29,9 @@ PasswordCheck CheckLoginPassword(TDM_data& dm, const SysIni& ini, const QString&
 // the one spelled in other letters; `id` (trimmed) when there is none.
 QString StoredOperatorId(TDM_data& dm, const QString& id);
 
-// Loads the operator's login state into the data module in the fixed order: identity, switches,
-// permitted computer, rights, staff record, server-time probe, rights cache, store filter.
+// Loads the operator's login state into the data module in the fixed order: identity, permitted
+// computer, rights, staff record, server-time probe, the rights' display flags, store filter.
+// Switches and the rights of actions are not kept: they are read when used.
 // Everything is loaded for the account's stored id (StoredOperatorId), which becomes LoginUserID,
 // so an id remembered or typed in other letters gets that account's rights, staff record and
 // stores. Returns LoginOK (false when this computer is refused). Database errors propagate.

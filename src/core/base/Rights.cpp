@@ -4,7 +4,6 @@
 #include "core/base/UntDM_data.h"
 #include "db/Query.h"
 
-#include <algorithm>
 
 namespace core {
 
@@ -29,11 +28,13 @@ int rightFlagId(RightFlag flag) {
 bool HasRight(int powerId) {
     if (powerId == 0)
         return true;
-    const TDM_data& dm = *DM_data;
+    TDM_data& dm = *DM_data;
     if (dm.LoginUserID.toUpper() == QStringLiteral("ADMIN"))
         return true;
-    const QString token = QLatin1Char(',') + QString::number(powerId) + QLatin1Char(',');
-    return std::any_of(dm.RightList.cbegin(), dm.RightList.cend(), [&](const QString& r) { return r.contains(token); });
+    // Read when asked, so a right granted or revoked meanwhile holds at once on every workstation.
+    return dm.conn()
+        .scalar(QStringLiteral("SELECT 1 FROM UserPower WHERE UserID = ? AND PowerID = ?"), {dm.LoginUserID, powerId})
+        .isValid();
 }
 
 bool CheckRightFlag(bool flag) {
@@ -56,9 +57,8 @@ bool MayDeleteBaseData() {
 }
 
 int GetSysbaseValue(int switchNumber) {
-    if (switchNumber >= 1 && switchNumber <= 100)
-        return DM_data->SysbaseValues[switchNumber];
-    db::Query q(*DM_data->ADOConnection1, QStringLiteral(" select ValueInt from Sysbase where SysID = ?"));
+    // Read when asked, so a switch changed meanwhile holds at once on every workstation.
+    db::Query q(*DM_data->ADOConnection1, QStringLiteral("SELECT ValueInt FROM Sysbase WHERE SysID = ?"));
     q.bind(switchNumber).exec();
     if (!q.next())
         return 0;

@@ -5,8 +5,10 @@
 
 namespace core {
 
-// The rights cached at login, one flag per right id that document windows and main-window
-// links test (Qx + family + action).
+// The rights read at login, one flag per right id, that windows use to show or enable their
+// buttons and links (Qx + family + action): a change shows at the next login. An action checks
+// its right when it runs (HasRight, MayRun), and the document gate looks the sealed-edit rights
+// up on the server.
 enum RightFlag {
     QxZulinDel, QxZulinPrint, QxZulinCheck, QxZulinFendan, QxZulinFendanEdit, QxZulinImage, QxZulinGen,
     QxZulinMsg, QxZulinYayin, QxZulinGai, QxZulinTel, QxZulinShouyin, QxZulinYanche, QxZulinXuzu,
@@ -24,21 +26,21 @@ enum RightFlag {
     Qx104010, Qx104030, Qx200101, Qx200300, Qx202101, Qx800101, Qx800401,
     RightFlagCount
 };
-static_assert(RightFlagCount == 78, "the login caches 78 rights");
+static_assert(RightFlagCount == 78, "the login reads 78 rights");
 
 // The right id (PowerId) each flag caches.
 int rightFlagId(RightFlag flag);
 
 using RightFlagSet = std::array<bool, RightFlagCount>;
 
-// True for the operator ADMIN (any letter case), for id 0, and for ids the operator holds.
-// No database access: reads the rights loaded at login.
+// True for the operator ADMIN (any letter case), for id 0, and for ids the operator holds now
+// (UserPower, read on every call: a right granted or revoked holds at once). Errors propagate.
 bool HasRight(int powerId);
 // True when the cached flag is set; otherwise shows "你没有权限查看数据！" and returns false.
 bool CheckRightFlag(bool flag);
 bool CheckRightFlag(RightFlag flag);
-// Switch n: numbers up to 100 from the values cached at login (no database access), higher
-// numbers read from Sysbase on every call (0 when missing). Errors there propagate.
+// Switch n, read from Sysbase on every call, so a switch changed in the settings holds at once
+// on every workstation (0 when missing). Errors propagate.
 int GetSysbaseValue(int switchNumber);
 
 // The rights to change and to delete base data (staff, partners, cars...): MayRun of

@@ -1,8 +1,10 @@
 #include "core/base/SysIni.h"
 
+#include "core/base/OperationLog.h"
 #include "platform/DataFolder.h"
 #include "platform/IniFile.h"
 
+#include <QDir>
 #include <QHash>
 
 namespace core {
@@ -88,7 +90,12 @@ const QHash<QString, QColor>& namedColors() {
 
 SysIni::SysIni() : SysIni(defaultPath()) {}
 
-SysIni::SysIni(const QString& path) : ini_(std::make_unique<platform::IniFile>(path)) {}
+SysIni::SysIni(const QString& path) : ini_(std::make_unique<platform::IniFile>(path)) {
+    if (ini_->madeOwnerOnly())
+        AppendErrorBlock(QStringLiteral("%1 其他用户可以读取（可能含数据库登录密码），已改为只有本用户可以读写")
+                             .arg(QDir::toNativeSeparators(path)),
+                         QStringLiteral("SysIni"), QStringLiteral("SysIni"), QStringLiteral("读取设置"), QString());
+}
 
 SysIni::~SysIni() = default;
 

@@ -22,7 +22,9 @@ enum class UiColor {
 inline constexpr int kUiColorCount = 11;
 
 // SYS.INI in the data folder, read through one typed class with one table of defaults.
-// A missing file, section or key gives the default; reading never creates the file.
+// A missing file, section or key gives the default; reading never creates the file. A file
+// that others may read (one written by hand) is made its owner's only when it is read, and the
+// error file says so.
 class SysIni {
 public:
     SysIni();

@@ -18,7 +18,6 @@ void SetDatabasePreparer(std::function<void(db::Connection&)> prepare) {
 
 TDM_data::TDM_data() {
     const SysIni ini;
-    SysbaseValues[0] = 0;
     readSettings(ini);
     server::setInitialPassword(ini.defaultPassword());
     ownedConnection_ = std::make_unique<db::Connection>(ini.databaseSettings());

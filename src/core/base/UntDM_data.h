@@ -47,17 +47,16 @@ public:
     int LoginDepartID = -1;
     int LoginDepartFlag = -1;
     int LoginUserClass = 0;
-    // Slots 1..100 hold switches 1..100; slot 0 is WeiHuifangFlag.
-    std::array<int, 101> SysbaseValues{};
+    // The display flags of the operator's rights, read at login (Rights.h); switches and the
+    // rights of actions are read when used (GetSysbaseValue, HasRight).
     RightFlagSet RightFlags{};
     bool LoginOK = false;
     std::array<QColor, kUiColorCount> Colors{};
-    // One line "," + right id + "," per granted right.
-    QStringList RightList;
     // The operator's store filter, appended to list queries.
     QString DepartFilter;
 
-    int& WeiHuifangFlag() { return SysbaseValues[0]; }
+    // 1 while 未回访 opens the return-visit list.
+    int& WeiHuifangFlag() { return weiHuifangFlag_; }
     QColor color(UiColor c) const { return Colors[static_cast<int>(c)]; }
     db::Connection& conn() { return *ADOConnection1; }
 
@@ -66,6 +65,7 @@ public:
 
 private:
     std::unique_ptr<db::Connection> ownedConnection_;
+    int weiHuifangFlag_ = 0;
 };
 
 // The program's data module; set by the start-up (and by tests).

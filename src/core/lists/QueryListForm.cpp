@@ -518,15 +518,17 @@ ListFilterValues QueryListForm::filterValues() const {
 
 void QueryListForm::BtnQueryClick() {
     const ListLogin login{DM_data->DepartFilter, DM_data->LoginUserID, DM_data->RightFlags[QxOwnOnly]};
-    lastQuery_ = BuildListQuery(def_, filterValues(), login);
-    GoodsInfo->setLookups(def_.lookups);
-    if (def_.templateStyle || def_.keyField.isEmpty())
-        GoodsInfo->setWholeStatement(lastQuery_.sql, lastQuery_.sqlParams);
-    else
-        GoodsInfo->setStatement(lastQuery_.sql, lastQuery_.sqlParams);
     try {
+        // Building the statement may read settings (switches) from the database too.
+        lastQuery_ = BuildListQuery(def_, filterValues(), login);
+        GoodsInfo->setLookups(def_.lookups);
+        if (def_.templateStyle || def_.keyField.isEmpty())
+            GoodsInfo->setWholeStatement(lastQuery_.sql, lastQuery_.sqlParams);
+        else
+            GoodsInfo->setStatement(lastQuery_.sql, lastQuery_.sqlParams);
         GoodsInfo->open();
     } catch (const db::Error& e) {
+        clearStatus();
         WriteErrorLog(e, def_.formName, QStringLiteral("BtnQueryClick"), def_.title);
         return;
     }

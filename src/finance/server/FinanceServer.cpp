@@ -2,6 +2,7 @@
 
 #include "db/Connection.h"
 #include "finance/server/Commission.h"
+#include "finance/server/LedgerGuard.h"
 #include "finance/server/LedgerIndexes.h"
 #include "finance/server/ReceiptKeys.h"
 #include "finance/server/SummaryIndexes.h"
@@ -27,7 +28,8 @@ std::map<int, std::function<void(db::Connection&)>> upgradeSteps() {
                      createPostgresIndexes(conn);
                      conn.execScript(QStringLiteral("ANALYZE FinSyInfo"));
                  }
-             }}};
+             }},
+            {15, &createLedgerGuard}};
 }
 
 std::vector<db::VersionedTable> versionedTables() {

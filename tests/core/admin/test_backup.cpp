@@ -20,6 +20,9 @@ TEST_F(BackupDbTest, CopiesTheWholeDatabaseToTheChosenFile) {
     const BackupResult result = BackupDatabase(conn(), file);
     ASSERT_TRUE(result.ok) << result.message.toStdString();
     ASSERT_TRUE(QFile::exists(file));
+    // The copy holds the whole database: only its owner reads it.
+    EXPECT_EQ(QFile::permissions(file) & ~(QFileDevice::ReadUser | QFileDevice::WriteUser),
+              QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     if (isPostgres()) {
         QFile dump(file);
         ASSERT_TRUE(dump.open(QIODevice::ReadOnly));

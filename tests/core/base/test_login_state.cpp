@@ -1,3 +1,4 @@
+#include "core/base/ActionRight.h"
 #include "core/base/LoginState.h"
 #include "core/base/OperationLog.h"
 #include "core/base/Rights.h"
@@ -18,39 +19,42 @@ namespace {
 
 class LoginStateDbTest : public AppDbTest {};
 
-TEST_F(LoginStateDbTest, SwitchesAreCachedByTheirNumber) {
+// A switch is read when it is used: each number its own row, a missing one 0, and a change in
+// the settings holds at once on a workstation logged in before it.
+TEST_F(LoginStateDbTest, SwitchesAreReadWhenUsed) {
     setSwitch(3, 33);
     setSwitch(5, 55);
-    setSwitch(4, 44);
     loginAs(u"ADMIN"_s);
-    EXPECT_EQ(GetSysbaseValue(4), 44);
-    // A gap in the numbers and rows added out of order: each switch still reads its own row.
-    exec(u"DELETE FROM Sysbase WHERE SysID IN (4, 20)"_s);
-    for (int id = 105; id >= 31; --id)
-        setSwitch(id, id);
-    loginAs(u"ADMIN"_s);
-    EXPECT_EQ(dm().SysbaseValues[3], 33);
-    EXPECT_EQ(dm().SysbaseValues[4], 0); // no row: 0, also after an earlier login read one
-    EXPECT_EQ(dm().SysbaseValues[5], 55);
-    EXPECT_EQ(dm().SysbaseValues[20], 0);
-    EXPECT_EQ(dm().SysbaseValues[31], 31);
-    EXPECT_EQ(dm().SysbaseValues[100], 100);
-    EXPECT_EQ(dm().SysbaseValues[0], 0);
-    EXPECT_EQ(GetSysbaseValue(4), 0);
+    EXPECT_EQ(GetSysbaseValue(3), 33);
     EXPECT_EQ(GetSysbaseValue(5), 55);
-    // Above 100 the table is read on every call; a missing number reads 0.
+    otherWorkstation().exec(u"UPDATE Sysbase SET ValueInt = 9 WHERE SysID = 3"_s);
+    exec(u"DELETE FROM Sysbase WHERE SysID = 5"_s);
+    setSwitch(103, 103);
+    EXPECT_EQ(GetSysbaseValue(3), 9);
+    EXPECT_EQ(GetSysbaseValue(5), 0);
     EXPECT_EQ(GetSysbaseValue(103), 103);
-    exec(u"UPDATE Sysbase SET ValueInt = 7 WHERE SysID = 103"_s);
-    EXPECT_EQ(GetSysbaseValue(103), 7);
     EXPECT_EQ(GetSysbaseValue(500), 0);
 }
 
-TEST_F(LoginStateDbTest, CachedSwitchesIgnoreLaterChangesAndMissingOnesReadZero) {
-    exec(u"DELETE FROM Sysbase WHERE SysID > 30"_s);
-    loginAs(u"ADMIN"_s);
-    exec(u"UPDATE Sysbase SET ValueInt = 9 WHERE SysID = 12"_s);
-    EXPECT_NE(GetSysbaseValue(12), 9);
-    EXPECT_EQ(GetSysbaseValue(40), 0);
+// A right revoked while the operator is logged in is refused at the action's next run, and one
+// granted is allowed; the buttons' display flags follow at the next login.
+TEST_F(LoginStateDbTest, ARightChangedAfterLoginHoldsAtTheNextAction) {
+    addOperator(u"1001"_s, u"张三"_s, 0, {200102});
+    loginAs(u"1001"_s, u"张三"_s);
+    const ActionRight del{200102, u"没有删除权限！"};
+    const ActionRight print{200103, u"没有打印权限！"};
+    ScriptedUi ui;
+    ui.expectBox(u"系统提示"_s, u"没有删除权限！"_s);
+    EXPECT_TRUE(MayRun(del));
+    otherWorkstation().exec(u"DELETE FROM UserPower WHERE UserID = '1001' AND PowerID = 200102"_s);
+    otherWorkstation().exec(u"INSERT INTO UserPower (UserID, PowerID) VALUES ('1001', 200103)"_s);
+    EXPECT_FALSE(MayRun(del));
+    EXPECT_TRUE(MayRun(print));
+    EXPECT_FALSE(HasRight(200102));
+    EXPECT_TRUE(dm().RightFlags[QxZulinDel]);
+    loginAs(u"1001"_s, u"张三"_s);
+    EXPECT_FALSE(dm().RightFlags[QxZulinDel]);
+    EXPECT_TRUE(dm().RightFlags[QxZulinPrint]);
 }
 
 TEST_F(LoginStateDbTest, RightsMatchWholeIdsAndAdminHoldsAll) {

@@ -64,25 +64,29 @@ private:
 struct LostCase {
     const char* name;
     QString title;
+    // What the action shows when it went through on a connection opened again (none when empty).
+    QString doneTitle;
+    QString doneText;
     // Runs the action, calling `lose` where the server goes away.
     std::function<void(const std::function<void()>& lose)> run;
 };
 
 // Whatever the action and however it words its own failure (the engine's text with the
 // statement, "保存出错", "获取系统时间错误！", "数据库操作错误"), a clerk whose database server is
-// gone is told so in his words; the engine's text goes to the error file only.
+// gone is told so in his words; the engine's text goes to the error file only. A session the
+// server ended (a restart) costs the clerk nothing: the next action opens it again.
 TEST_F(LostConnectionDbTest, EveryActionSaysTheServerCannotBeReached) {
     if (!isPostgres())
         GTEST_SKIP() << "a server connection is PostgreSQL's";
     const std::vector<LostCase> cases{
-        {"a form's own wording of a failed save", u"系统提示"_s,
+        {"a form's own wording of a failed save", u"系统提示"_s, u"提示"_s, u"保存成功！"_s,
          [](const std::function<void()>& lose) {
              core::TFrmTonggao dlg;
              dlg.memTonggao->setPlainText(u"通告"_s);
              lose();
              dlg.btnSaveClick();
          }},
-        {"the server's clock", u"错误"_s,
+        {"the server's clock", u"错误"_s, {}, {},
          [](const std::function<void()>& lose) {
              lose();
              try {
@@ -91,7 +95,7 @@ TEST_F(LostConnectionDbTest, EveryActionSaysTheServerCannotBeReached) {
                  core::ReportException(e, u"Test"_s, u"GetServerDateTime"_s);
              }
          }},
-        {"a failed statement", u"错误"_s,
+        {"a failed statement", u"错误"_s, {}, {},
          [](const std::function<void()>& lose) {
              lose();
              try {
@@ -105,8 +109,13 @@ TEST_F(LostConnectionDbTest, EveryActionSaysTheServerCannotBeReached) {
         for (const LostCase& c : cases) {
             SCOPED_TRACE(std::string(c.name) + (serverGone ? ", server gone" : ", session ended"));
             {
+                // A session the server ended is opened again before the action's statement, which
+                // then goes through; a server that is gone is said to be out of reach.
                 ScriptedUi ui;
-                ui.expectBox(c.title, db::ConnectionLost::text());
+                if (serverGone)
+                    ui.expectBox(c.title, db::ConnectionLost::text());
+                else if (!c.doneTitle.isEmpty())
+                    ui.expectBox(c.doneTitle, c.doneText);
                 c.run([&] { loseServer(serverGone); });
             }
             restoreServer();
@@ -114,8 +123,8 @@ TEST_F(LostConnectionDbTest, EveryActionSaysTheServerCannotBeReached) {
         }
     }
     const QString file = errorFile();
-    EXPECT_TRUE(file.contains(u"terminating connection"_s)) << file.toStdString();
-    EXPECT_TRUE(file.contains(u"CarRepInfo"_s)) << "the statement is kept for the administrator";
+    EXPECT_TRUE(file.contains(u"not currently accepting connections"_s))
+        << "the engine's text is kept for the administrator: " << file.toStdString();
 }
 
 } // namespace

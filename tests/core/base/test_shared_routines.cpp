@@ -1,3 +1,4 @@
+#include "core/base/OperationLog.h"
 #include "core/base/Scrambler.h"
 #include "core/base/SysIni.h"
 #include "core/shell/Startup.h"
@@ -8,6 +9,7 @@
 #include "platform/RegionalFormats.h"
 
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QListWidget>
 #include <gtest/gtest.h>
@@ -172,6 +174,34 @@ TEST_F(SysIniFile, IsWrittenReadableByItsOwnerOnly) {
     SysIni().setLogname(u"ADMIN|管理员"_s);
     EXPECT_FALSE(othersMayTouch());
     EXPECT_TRUE(QFile::permissions(path).testFlag(QFileDevice::ReadOwner));
+}
+
+// A SYS.INI written by hand (as an administrator writes the database login into it) is made
+// its owner's only when the program reads it, before it writes any setting, and the error file
+// says so once.
+TEST_F(SysIniFile, AHandWrittenFileIsMadeOwnerOnlyWhenRead) {
+    const QString path = SysIni::defaultPath();
+    QFile::remove(ErrorLogPath());
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("[Database]\r\nDriver=postgresql\r\nUser=dorvane_app\r\nPassword=secret\r\n");
+    }
+    const auto others = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ReadOther | QFileDevice::WriteOther;
+    ASSERT_TRUE(QFile::setPermissions(path, QFile::permissions(path) | QFileDevice::ReadGroup | QFileDevice::ReadOther));
+
+    EXPECT_EQ(SysIni().databaseSettings().password, u"secret"_s);
+    EXPECT_EQ(QFile::permissions(path) & others, QFileDevice::Permissions());
+    EXPECT_TRUE(QFile::permissions(path).testFlag(QFileDevice::ReadOwner));
+    EXPECT_EQ(SysIni().databaseSettings().user, u"dorvane_app"_s);
+    QFile log(ErrorLogPath());
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(log.readAll());
+    EXPECT_EQ(text.count(u"已改为只有本用户可以读写"_s), 1) << text.toStdString();
+    EXPECT_TRUE(text.contains(QDir::toNativeSeparators(path))) << text.toStdString();
+    EXPECT_FALSE(text.contains(u"secret"_s));
+    log.close();
+    QFile::remove(ErrorLogPath());
 }
 
 TEST(RegionalFormatsAtStartUp, OnlyDifferingItemsAreWritten) {

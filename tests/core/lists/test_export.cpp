@@ -91,19 +91,19 @@ TEST_F(ExportDbTest, WorkbookHoldsTitleCaptionsAndTypedValuesOfTheShownColumns) 
     platform::XlsxReader reader;
     ASSERT_TRUE(reader.open(path)) << reader.errorText().toStdString();
     const auto rows = reader.readSheet(0);
-    ASSERT_EQ(rows.size(), 5);
-    EXPECT_EQ(rows[0][0].toString(), u"租赁信息表"_s);
-    ASSERT_EQ(rows[2].size(), 3);
-    EXPECT_EQ(rows[2][0].toString(), u"租赁日期"_s);
-    EXPECT_EQ(rows[2][1].toString(), u"租赁单号"_s);
-    EXPECT_EQ(rows[2][2].toString(), u"应收租金"_s);
-    EXPECT_EQ(rows[3][0].typeId(), QMetaType::QDateTime);
-    EXPECT_EQ(rows[3][0].toDateTime(), QDateTime(QDate(2024, 3, 5), QTime(14, 30)));
-    EXPECT_EQ(rows[3][1].toString(), u"ZL-1"_s);
-    EXPECT_EQ(rows[3][2].typeId(), QMetaType::Double);
-    EXPECT_DOUBLE_EQ(rows[3][2].toDouble(), 1234.5);
-    EXPECT_EQ(rows[4][1].toString(), u"ZL-2"_s);
-    EXPECT_FALSE(rows[4].value(2).isValid());
+    ASSERT_EQ(rows.rowCount(), 5);
+    EXPECT_EQ(rows.cell(0, 0).toString(), u"租赁信息表"_s);
+    EXPECT_FALSE(rows.cell(2, 3).isValid());
+    EXPECT_EQ(rows.cell(2, 0).toString(), u"租赁日期"_s);
+    EXPECT_EQ(rows.cell(2, 1).toString(), u"租赁单号"_s);
+    EXPECT_EQ(rows.cell(2, 2).toString(), u"应收租金"_s);
+    EXPECT_EQ(rows.cell(3, 0).typeId(), QMetaType::QDateTime);
+    EXPECT_EQ(rows.cell(3, 0).toDateTime(), QDateTime(QDate(2024, 3, 5), QTime(14, 30)));
+    EXPECT_EQ(rows.cell(3, 1).toString(), u"ZL-1"_s);
+    EXPECT_EQ(rows.cell(3, 2).typeId(), QMetaType::Double);
+    EXPECT_DOUBLE_EQ(rows.cell(3, 2).toDouble(), 1234.5);
+    EXPECT_EQ(rows.cell(4, 1).toString(), u"ZL-2"_s);
+    EXPECT_FALSE(rows.cell(4, 2).isValid());
 }
 
 TEST_F(ExportDbTest, WithoutAProgramForWorkbooksTheOperatorIsToldWhereTheFileIs) {
@@ -177,12 +177,12 @@ TEST_F(ExportDbTest, LogVariantWritesEveryFieldAfterTheKeyAsText) {
     platform::XlsxReader reader;
     ASSERT_TRUE(reader.open(path));
     const auto rows = reader.readSheet(0);
-    ASSERT_GE(rows.size(), 4);
-    EXPECT_EQ(rows[1][0].toString(), u"2024-03"_s);
-    EXPECT_EQ(rows[2][3].toString(), u"说明"_s);
-    EXPECT_EQ(rows[3][0].typeId(), QMetaType::QString);
-    EXPECT_TRUE(rows[3][0].toString().startsWith(u"2024-03-05 08:00"_s));
-    EXPECT_EQ(rows[3][3].toString(), u"进入租赁查询"_s);
+    ASSERT_GE(rows.rowCount(), 4);
+    EXPECT_EQ(rows.cell(1, 0).toString(), u"2024-03"_s);
+    EXPECT_EQ(rows.cell(2, 3).toString(), u"说明"_s);
+    EXPECT_EQ(rows.cell(3, 0).typeId(), QMetaType::QString);
+    EXPECT_TRUE(rows.cell(3, 0).toString().startsWith(u"2024-03-05 08:00"_s));
+    EXPECT_EQ(rows.cell(3, 3).toString(), u"进入租赁查询"_s);
 }
 
 } // namespace
