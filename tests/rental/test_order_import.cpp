@@ -201,8 +201,8 @@ TEST_F(OrderImportDbTest, ImportsAWorkbookOfOrdersThroughTheMenusDialog) {
         {"YewuMan", u"P01"_s},
         {"Notes", u"旧系统导入"_s},
         {"UsCarDay", 3},
-        {"UsCarHour", 71},
-        {"UsCarMinute", 4260},
+        {"UsCarHour", QVariant()}, // a day rental counts days only
+        {"UsCarMinute", QVariant()},
         {"GuakaoFlag", 0},
     };
     for (const auto& e : settledColumns)
