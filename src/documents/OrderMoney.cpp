@@ -1,5 +1,7 @@
 #include "documents/OrderMoney.h"
 
+#include "documents/OrderDue.h"
+
 #include "core/base/Refusal.h"
 #include "core/base/Ucommon.h"
 #include "core/base/UiHooks.h"
@@ -318,10 +320,13 @@ QString OrderMoneyText(const OrderMoneyState& s) {
     } else if (!s.deposit.isZero()) {
         text = QStringLiteral("押金未收");
     } // no deposit asked: nothing said of one
-    Money due = s.sumMoneys;
+    const OrderDue orderDue{s.rentDue, {}, {}, s.beforeSettlement ? std::nullopt : std::optional<Money>(s.sumMoneys)};
+    Money due = orderDue.besidesDeposit();
     Money owed = s.owed;
     if (s.beforeSettlement) {
-        due = s.rentDue + ((s.danjuFlags & FlagDepositTaken) ? Money() : s.deposit);
+        // Before the settlement the deposit is owed with the rent until it is taken.
+        if (!(s.danjuFlags & FlagDepositTaken))
+            due += s.deposit;
         owed = due - s.collected;
     }
     if (!text.isEmpty())
