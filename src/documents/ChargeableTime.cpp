@@ -16,4 +16,8 @@ qint64 SumUseCarMin(const QString& begin, const QString& end) {
     return server::fn_GetSumUseCarMin(begin, end);
 }
 
+UsedTime SettlementUsedTime(const QString& billingMode, const QString& termBegin, const QString& returned) {
+    return server::SettlementUsedTime(billingMode, termBegin, returned);
+}
+
 } // namespace rental

@@ -1,5 +1,7 @@
 #include "documents/OrderMoney.h"
 
+#include "documents/OrderDue.h"
+
 #include "core/base/Refusal.h"
 #include "core/base/Ucommon.h"
 #include "core/base/UiHooks.h"
@@ -266,6 +268,21 @@ QString UnmovedDepositText(const ReservationDeposit& deposit) {
     return QStringLiteral("预约单%1的定金%2元尚未转为租金").arg(deposit.reservationCode, deposit.remaining.toText2());
 }
 
+std::optional<Money> MovedReservationDeposit(db::Connection& conn, qint64 fixNum) {
+    db::Query q(conn, QStringLiteral("SELECT r.CBSumMoney FROM CarRepInfo o JOIN CarRepInfo r ON r.CarCode = o.YdCarCode "
+                                     "AND r.FixType = ? WHERE o.FixNum = ? AND r.CBDate IS NOT NULL AND NOT EXISTS "
+                                     "(SELECT 1 FROM CarRepInfo x WHERE x.YdCarCode = o.YdCarCode AND "
+                                     "COALESCE(x.FixType, 0) = ? AND x.FixNum < o.FixNum AND (x.DanjuFlags & ?) = 0) "
+                                     "ORDER BY r.FixNum LIMIT 1"));
+    q.bind(int(KindReservation)).bind(fixNum).bind(int(KindRental)).bind(int(FlagVoid)).exec();
+    if (!q.next())
+        return std::nullopt;
+    const auto moved = q.money(0);
+    if (!moved || moved->isZero())
+        return std::nullopt;
+    return moved;
+}
+
 std::optional<OrderMoneyState> LoadOrderMoneyState(db::Connection& conn, qint64 fixNum) {
     db::Query q(conn, QStringLiteral("SELECT DanjuFlags, SumMoneys, SumShoukMoney, SumQKMoney, YTYajinMoney, SyYajinMoney, "
                                      "JiesuanDate, COALESCE(ZujinMoneys, 0) + COALESCE(DaijiaMoney, 0) + "
@@ -286,6 +303,7 @@ std::optional<OrderMoneyState> LoadOrderMoneyState(db::Connection& conn, qint64 
     s.rentDue = q.money(7).value_or(Money());
     s.deposit = q.money(8).value_or(Money());
     s.reservationDeposit = UnmovedReservationDeposit(conn, fixNum);
+    s.movedDeposit = MovedReservationDeposit(conn, fixNum);
     return s;
 }
 
@@ -302,15 +320,21 @@ QString OrderMoneyText(const OrderMoneyState& s) {
     } else if (!s.deposit.isZero()) {
         text = QStringLiteral("押金未收");
     } // no deposit asked: nothing said of one
-    Money due = s.sumMoneys;
+    const OrderDue orderDue{s.rentDue, {}, {}, s.beforeSettlement ? std::nullopt : std::optional<Money>(s.sumMoneys)};
+    Money due = orderDue.besidesDeposit();
     Money owed = s.owed;
     if (s.beforeSettlement) {
-        due = s.rentDue + ((s.danjuFlags & FlagDepositTaken) ? Money() : s.deposit);
+        // Before the settlement the deposit is owed with the rent until it is taken.
+        if (!(s.danjuFlags & FlagDepositTaken))
+            due += s.deposit;
         owed = due - s.collected;
     }
     if (!text.isEmpty())
         text += QStringLiteral("、");
-    text += QStringLiteral("其他应收%1元<已收%2元、欠款%3元>").arg(due.toText2(), s.collected.toText2(), owed.toText2());
+    QString collected = s.collected.toText2() + QStringLiteral("元");
+    if (s.movedDeposit)
+        collected += QStringLiteral("(含预约定金转入%1元)").arg(s.movedDeposit->toText2());
+    text += QStringLiteral("其他应收%1元<已收%2、欠款%3元>").arg(due.toText2(), collected, owed.toText2());
     if (s.reservationDeposit)
         text += QStringLiteral("、") + UnmovedDepositText(*s.reservationDeposit);
     return text;

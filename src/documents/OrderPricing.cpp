@@ -7,6 +7,7 @@
 #include "db/Money.h"
 #include "db/Query.h"
 #include "documents/ChargeableTime.h"
+#include "documents/OrderDue.h"
 #include "fleet/PlateText.h"
 
 #include <QComboBox>
@@ -270,20 +271,56 @@ void OrderPricing::CalcOrderMoney() {
     qint64 n = 1;
     if (mode == ModeUse && f_.UsCarNumber)
         n = f_.UsCarNumber->count().value_or(1);
-    if (mode < ModeHour && f_.CarBeginDate && f_.CarEndDate && f_.CarBeginDate->hasValue() &&
-        f_.CarEndDate->hasValue())
-        n = SumUseCarDay(f_.CarBeginDate->text(), f_.CarEndDate->text());
-
-    Money total;
-    if (totalsDrive_) {
-        total += unitPriceFrom(f_.ZujinMoneys, f_.CarDayPrice, n);
-        total += unitPriceFrom(f_.DaijiaMoney, f_.DaijiaPrice, n);
-    } else {
-        total += amountFrom(f_.CarDayPrice, f_.ZujinMoneys, n);
-        total += amountFrom(f_.DaijiaPrice, f_.DaijiaMoney, n);
+    // An extended order's period shows the extended end; its rent counts the contract's days.
+    if (mode < ModeHour && f_.CarBeginDate && f_.CarBeginDate->hasValue()) {
+        if (terms_.extended())
+            n = SumUseCarDay(f_.CarBeginDate->text(), terms_.contractEnd.toString(QStringLiteral("yyyy-MM-dd HH:mm")));
+        else if (f_.CarEndDate && f_.CarEndDate->hasValue())
+            n = SumUseCarDay(f_.CarBeginDate->text(), f_.CarEndDate->text());
     }
-    total += amountOf(f_.YajinMoneys).value_or(Money());
+
+    Money rent, driverFee;
+    if (totalsDrive_) {
+        rent = unitPriceFrom(f_.ZujinMoneys, f_.CarDayPrice, n);
+        driverFee = unitPriceFrom(f_.DaijiaMoney, f_.DaijiaPrice, n);
+    } else {
+        rent = amountFrom(f_.CarDayPrice, f_.ZujinMoneys, n);
+        driverFee = amountFrom(f_.DaijiaPrice, f_.DaijiaMoney, n);
+    }
+    putTotalDue(rent, driverFee);
+}
+
+void OrderPricing::showTotalDue() {
+    if (f_.variant == PricingVariant::Reservation || !f_.KDSumMoney)
+        return;
+    const QScopedValueRollback guard(writing_, true);
+    putTotalDue(amountOf(f_.ZujinMoneys).value_or(Money()), amountOf(f_.DaijiaMoney).value_or(Money()));
+}
+
+void OrderPricing::putTotalDue(Money rent, Money driverFee) {
+    const OrderDue due{rent, driverFee, terms_.extensions, terms_.total};
+    const Money total = due.withDeposit(amountOf(f_.YajinMoneys).value_or(Money()));
     put(f_.KDSumMoney, total.isZero() ? QString() : total.toText2());
+}
+
+StoredOrderTerms LoadStoredOrderTerms(db::Connection& conn, qint64 fixNum) {
+    db::Query q(conn, QStringLiteral("SELECT CarEndDate, XuzuDate, XuzuEndDate, ZujinXZMoneys, DaijiaXZMoney, JiesuanDate, "
+                                     "SumMoneys FROM CarRepInfo WHERE FixNum = ?"));
+    q.bind(fixNum).exec();
+    StoredOrderTerms terms;
+    if (!q.next())
+        return terms;
+    // The end in force is the extension's once an extension is recorded (XuzuDate).
+    if (!q.isNull(1) && !q.isNull(2)) {
+        terms.contractEnd = q.isNull(0) ? QDateTime() : q.dateTime(0);
+        terms.extendedEnd = q.dateTime(2);
+    }
+    terms.extensions = q.money(3).value_or(Money()) + q.money(4).value_or(Money());
+    // As the money line has it: a rental order carries its total once settled.
+    const Money sumMoneys = q.money(6).value_or(Money());
+    if (!q.isNull(5) || !sumMoneys.isZero())
+        terms.total = sumMoneys;
+    return terms;
 }
 
 } // namespace rental

@@ -2,6 +2,7 @@
 
 #include "db/Money.h"
 
+#include <QDateTime>
 #include <QObject>
 #include <QString>
 #include <functional>
@@ -63,6 +64,19 @@ struct PricingFields {
     PricingVariant variant = PricingVariant::Order;
 };
 
+// What a saved order adds to the figures its window prices: its extension (the end, which the
+// period shows in place of the contract's end, and the extension's rent and driver fee) and the
+// total due it carries once settled. Empty for a new order.
+struct StoredOrderTerms {
+    QDateTime contractEnd; // CarEndDate, while the period's end field shows the extended end
+    QDateTime extendedEnd; // XuzuEndDate of an extended order (XuzuDate set)
+    Money extensions;      // ZujinXZMoneys + DaijiaXZMoney
+    std::optional<Money> total; // SumMoneys, once the order carries it (settled)
+    bool extended() const { return extendedEnd.isValid(); }
+};
+// The terms of the order as stored; empty when there is no such order.
+StoredOrderTerms LoadStoredOrderTerms(db::Connection& conn, qint64 fixNum);
+
 // price × n; nothing when the product lies outside the range of amounts.
 std::optional<Money> PriceTimesCount(Money price, qint64 n);
 // The unit price of an amount over n units: amount / n to four decimals, halves to even; n > 0.
@@ -97,8 +111,16 @@ public:
     // changes no field.
     void FillCarPrice(const QString& plate, int reason);
     // Recomputes rent, driver fee and total (switch 28: the unit prices from rent and driver fee).
+    // The rent counts the contract's days (an extension is priced apart); the total is the one
+    // rule of OrderDue with the stored order's extensions and settled total, plus the deposit.
     // A reservation computes nothing.
     void CalcOrderMoney();
+    // The saved order's terms (empty for a new one), which CalcOrderMoney and showTotalDue count.
+    void setStoredTerms(const StoredOrderTerms& terms) { terms_ = terms; }
+    const StoredOrderTerms& storedTerms() const { return terms_; }
+    // Shows the total due (KDSumMoney, 合计应收) of the rent and driver fee shown, by the same rule,
+    // without pricing anything: a loaded order.
+    void showTotalDue();
 
     // The plate and mode that count as priced: after clearing the form (no plate, the default
     // mode) and after loading an order (its plate and mode).
@@ -124,8 +146,12 @@ private:
     // Runs CalcOrderMoney for a change the operator made, never for one of pricing's own writes.
     void onEdited(const QLineEdit* field);
 
+    // 合计应收 of the rent and driver fee given, the stored terms and the deposit shown.
+    void putTotalDue(Money rent, Money driverFee);
+
     PricingFields f_;
     db::Connection& conn_;
+    StoredOrderTerms terms_;
     bool totalsDrive_ = false;
     bool fillsPrices_ = true;
     bool writing_ = false;

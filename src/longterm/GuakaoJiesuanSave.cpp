@@ -22,8 +22,12 @@ constexpr int kPaidInFull = 8;
 
 } // namespace
 
+Money GuakaoJiesuanPaid(const std::optional<Money>& benci) {
+    return server::OwnerCents(benci.value_or(Money()));
+}
+
 QString GuakaoJiesuanPayRefusal(const QString& rentalCode, const std::optional<Money>& benci, const Money& due) {
-    const Money paid = benci.value_or(Money());
+    const Money paid = GuakaoJiesuanPaid(benci);
     if (paid < Money() || paid > due)
         return QStringLiteral("租赁单 %1 的本次结算金额必须在 0 和未结算金额 %2 之间！").arg(rentalCode, due.toText2());
     return {};
@@ -52,7 +56,7 @@ GuakaoJiesuanWritten WriteGuakaoJiesuan(db::Connection& conn, const GuakaoContra
         const QString refusal = GuakaoJiesuanPayRefusal(pay.rentalCode, pay.benci, row->SyZujinMoney);
         if (!refusal.isEmpty())
             throw db::Refused(kOperation, refusal);
-        const Money paid = pay.benci.value_or(Money());
+        const Money paid = GuakaoJiesuanPaid(pay.benci);
         const int fullBit = paid == row->SyZujinMoney ? kPaidInFull : 0;
         rental.updateSet(QStringLiteral("GuakaoInputMoney = COALESCE(GuakaoInputMoney, 0) + ?, GuakaoJsMan = ?, "
                                         "GuakaoJsDate = ?, GuakaoFlag = GuakaoFlag | ?"),
@@ -62,7 +66,7 @@ GuakaoJiesuanWritten WriteGuakaoJiesuan(db::Connection& conn, const GuakaoContra
         change.bind(pay.rentalFixNum)
             .bind(operatorId)
             .bind(now)
-            .bind(QStringLiteral("本次结算:") + (pay.benci ? pay.benci->toText2() : QString()))
+            .bind(QStringLiteral("本次结算:") + (pay.benci ? paid.toText2() : QString()))
             .bind(pc)
             .exec();
         written.total += paid;

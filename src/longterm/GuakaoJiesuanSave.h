@@ -28,8 +28,12 @@ struct GuakaoJiesuanPay {
     std::optional<Money> benci;
 };
 
-// The check of one row's payment against what is still owed for it: 0 <= paid <= due. The refusal
-// naming the rental, or an empty text.
+// What a row's payment books: this time's amount in cents, halves up, as the grid shows it
+// (server::OwnerCents); an emptied amount pays 0.
+Money GuakaoJiesuanPaid(const std::optional<Money>& benci);
+
+// The check of one row's payment, as booked, against what is still owed for it (in cents):
+// 0 <= paid <= due. The refusal naming the rental, or an empty text.
 QString GuakaoJiesuanPayRefusal(const QString& rentalCode, const std::optional<Money>& benci, const Money& due);
 
 // What a settlement wrote.

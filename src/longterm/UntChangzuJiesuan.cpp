@@ -227,8 +227,13 @@ void TFrmChangzuJiesuan::fillFields(const rental::StageRow& row) {
 }
 
 void TFrmChangzuJiesuan::showDays() {
-    if (CarBeginDate->hasValue() && HuanCarDate->hasValue())
-        Sumday->setText(QString::number(rental::SumUseCarDay(CarBeginDate->text(), HuanCarDate->text())));
+    // The days the settlement stores, counted by the one rule of every settlement.
+    const auto days =
+        CarBeginDate->hasValue() && HuanCarDate->hasValue()
+            ? rental::SettlementUsedTime(QixianType->currentText(), CarBeginDate->text(), HuanCarDate->text()).days
+            : std::nullopt;
+    if (days)
+        Sumday->setText(QString::number(*days));
     else
         Sumday->clear();
 }

@@ -21,11 +21,11 @@ QString carColumns(const QString& alias) {
     return out.join(u", "_s);
 }
 
-// The rental days an over-mileage allowance counts for the rental row `alias`: its settled days
-// (UsCarDay), else its chargeable days from pickup (QucheDate, else CarBeginDate) to return,
-// else 0.
+// The rental days an over-mileage allowance counts for the rental row `alias`, as the owner
+// settlement counts them: its settled days (UsCarDay), else its chargeable days from the term's
+// begin (CarBeginDate) to return, else 0.
 QString rentalDays(const QString& alias) {
-    return u"COALESCE(%1.UsCarDay, ChargeableDays(COALESCE(%1.QucheDate, %1.CarBeginDate), %1.HuanCarDate), 0)"_s.arg(alias);
+    return u"COALESCE(%1.UsCarDay, ChargeableDays(%1.CarBeginDate, %1.HuanCarDate), 0)"_s.arg(alias);
 }
 
 // The rentals of a contract: time-share and long-term orders of an affiliated car (bit 1)

@@ -386,6 +386,7 @@ bool TFrmGuakaojiesuanList::setBenci(int row, const QVariant& typed) {
             core::ShowBox(kBoxTitle, u"请输入正确的本次结算金额！"_s, ui::Icon::Information);
             return false;
         }
+        value = GuakaoJiesuanPaid(value); // in cents, as the cell shows it and the payment books it
     }
     const QString refusal = GuakaoJiesuanPayRefusal(rows_[row].CarCode, value, rows_[row].SyZujinMoney);
     if (!refusal.isEmpty()) {
@@ -426,7 +427,7 @@ void TFrmGuakaojiesuanList::BtnSaveClick() {
             return;
         }
         pays.push_back({r.FixNum, r.CarCode, value});
-        total += value.value_or(Money());
+        total += GuakaoJiesuanPaid(value);
         QHash<QString, QVariant> line;
         const QVector<QVariant> values = rowValues(r);
         for (int i = 0; i < rowFields().size(); ++i)

@@ -101,8 +101,7 @@ struct LaterStages {
     }
 
     // The columns written, as the stage procedures leave them: picked up at the rental's begin,
-    // the chargeable time counted from it to the return at settlement, the amount still owed from
-    // the totals.
+    // the used time as a settlement stores it, the amount still owed from the totals.
     std::vector<server::ColumnValue> columns(const DocumentRecord& order) const {
         using server::ColumnValue;
         std::vector<ColumnValue> values;
@@ -117,9 +116,10 @@ struct LaterStages {
             values.push_back({QStringLiteral("HuanCarLichen"), moneyToDb(HuanCarLichen)});
         if (settled()) {
             values.push_back({QStringLiteral("JiesuanDate"), db::dateTimeToDb(JiesuanDate)});
-            values.push_back({QStringLiteral("UsCarDay"), server::fn_GetSumUseCarDay(pickup, HuanCarDate)});
-            values.push_back({QStringLiteral("UsCarHour"), server::fn_GetSumUseCarHour(pickup, HuanCarDate)});
-            values.push_back({QStringLiteral("UsCarMinute"), server::fn_GetSumUseCarMin(pickup, HuanCarDate)});
+            const server::UsedTime used = server::SettlementUsedTime(order.QixianType, order.CarBeginDate, HuanCarDate);
+            values.push_back({QStringLiteral("UsCarDay"), server::countToDb(used.days)});
+            values.push_back({QStringLiteral("UsCarHour"), server::countToDb(used.hours)});
+            values.push_back({QStringLiteral("UsCarMinute"), server::countToDb(used.minutes)});
         }
         if (SumMoneys)
             values.push_back({QStringLiteral("SumMoneys"), moneyToDb(SumMoneys)});

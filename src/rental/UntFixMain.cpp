@@ -1,5 +1,7 @@
 #include "rental/UntFixMain.h"
 
+#include "documents/OrderDue.h"
+
 #include "core/base/OperationLog.h"
 #include "core/base/Ucommon.h"
 #include "core/base/UiHooks.h"
@@ -234,6 +236,7 @@ void TFrmFixInfo::ClearOrderForm(bool keepCustomer) {
     importedReservation_.clear();
     sealed_ = false;
     pricing_->setPriced({}, QixianType->currentText());
+    pricing_->setStoredTerms({});
     clearOrderFields();
     LockSettledFields();
     presetPlate([this](const QString& plate) { FillCarPrice(plate, 0); });
@@ -262,6 +265,12 @@ void TFrmFixInfo::LoadOrder(qint64 id) {
             takeLoaded(*record);
             pricing_->showStored([&] { showRecord(*record); });
             pricing_->setPriced(record->CarCPH, QixianType->currentText());
+            // An extended order shows the end in force; 合计应收 is what the order is due now (its
+            // extensions, once settled the settlement's total) with the deposit.
+            pricing_->setStoredTerms(LoadStoredOrderTerms(core::DM_data->conn(), id));
+            if (pricing_->storedTerms().extended())
+                CarEndDate->setDateTime(pricing_->storedTerms().extendedEnd);
+            pricing_->showTotalDue();
             importedReservation_ = record->YdCarCode;
             sealed_ = (record->DanjuFlags & FlagSealed) != 0;
             YajinMoneys->setReadOnly((record->DanjuFlags & FlagDepositTaken) != 0);
@@ -302,6 +311,9 @@ void TFrmFixInfo::LockSettledFields() {
                                                       DayMaxLichen, LichenPrice, DaijiaPrice, YajinMoneys,
                                                       SuicarFujian, ZujinMoneys, DaijiaMoney})
         w->setEnabled(!settled);
+    // An extended order shows the extension's end, which only the extension moves.
+    if (pricing_->storedTerms().extended())
+        CarEndDate->setEnabled(false);
     pricing_->enableUsageFields();
 }
 
@@ -381,6 +393,14 @@ bool TFrmFixInfo::ValidateOrder() {
 
 server::DocumentRecord TFrmFixInfo::collect() const {
     server::DocumentRecord r = collectOrder(KindRental);
+    // The period's end field shows an extended order's end in force; the contract's end stays.
+    if (pricing_->storedTerms().extended())
+        r.CarEndDate = pricing_->storedTerms().contractEnd;
+    // Stored is what the order was due at opening (开单应收): rent, driver fee and deposit; the
+    // window shows it with the extensions and, once settled, the settlement's total.
+    const Money opening = OrderDue{r.ZujinMoneys.value_or(Money()), r.DaijiaMoney.value_or(Money())}.withDeposit(
+        r.YajinMoneys.value_or(Money()));
+    r.KDSumMoney = opening.isZero() ? std::nullopt : std::optional<Money>(opening);
     r.CarCPH = fleet::NormalizePlate(r.CarCPH); // as the register keeps it
     r.CarDayPrice = CarDayPrice->money();
     r.DayMaxLichen = DayMaxLichen->money();

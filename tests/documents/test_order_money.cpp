@@ -297,7 +297,8 @@ TEST(OrderMoneyText, DescribesDepositAndDebt) {
 
 // The money line as stored: before the settlement the order owes the rent due so far and its
 // deposit while it is not taken, less what was collected; settled, the settlement's figures. A
-// reservation deposit collected and not yet moved into the rent is named.
+// reservation deposit collected and not yet moved into the rent is named; once moved, the line
+// says how much of what was collected came from it, which the rental receipts do not hold.
 TEST_F(OrderMoneyDbTest, MoneyLineOwesWhatIsDueSoFar) {
     exec(u"INSERT INTO CarRepInfo (FixType, CarCode, DepartID, DanjuFlags, YajinMoneys, SyYajinMoney) "
          "VALUES (1, 'YY-1', ?, 72, 500, 500)"_s,
@@ -316,10 +317,11 @@ TEST_F(OrderMoneyDbTest, MoneyLineOwesWhatIsDueSoFar) {
         {u"from a reservation", u"YdCarCode = 'YY-1'", nullptr,
          u"押金已收3000.00元、其他应收500.00元<已收300.00元、欠款200.00元>"_s + unmoved},
         {u"reservation deposit moved", u"SumShoukMoney = 800",
-         u"CBDate = '2026-12-02 10:00:00', SyYajinMoney = 0, YTYajinMoney = 500",
-         u"押金已收3000.00元、其他应收500.00元<已收800.00元、欠款-300.00元>"_s},
+         u"CBDate = '2026-12-02 10:00:00', CBSumMoney = 500, SyYajinMoney = 0, YTYajinMoney = 500",
+         u"押金已收3000.00元、其他应收500.00元<已收800.00元(含预约定金转入500.00元)、欠款-300.00元>"_s},
         {u"settled", u"JiesuanDate = '2026-12-05 10:00:00', SumMoneys = 850, SumQKMoney = 50", nullptr,
-         u"押金已收3000.00元、其他应收850.00元<已收800.00元、欠款50.00元>"_s},
+         u"押金已收3000.00元、其他应收850.00元<已收800.00元(含预约定金转入500.00元)、欠款50.00元>"_s},
+
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(QString::fromUtf16(c.name).toStdString());
@@ -330,6 +332,11 @@ TEST_F(OrderMoneyDbTest, MoneyLineOwesWhatIsDueSoFar) {
         ASSERT_TRUE(state);
         EXPECT_EQ(rental::OrderMoneyText(*state), c.line);
     }
+    // A later order carrying the same reservation number was not credited with the deposit.
+    const qint64 later = scalar(u"INSERT INTO CarRepInfo (FixType, CarCode, YdCarCode, DanjuFlags) "
+                                "VALUES (0, 'ZL-2', 'YY-1', 0) RETURNING FixNum"_s)
+                             .toLongLong();
+    EXPECT_FALSE(rental::MovedReservationDeposit(conn(), later));
 }
 
 // The order window pays the excess back from its own button, as 租金收银 takes rent.

@@ -59,14 +59,16 @@ protected:
     // R1 a rental on the share: 1000 x 60% = 600, over the allowance 800 - 3 x 200 = 200 km x 1.5
     //    = 300: 900 due;
     // R2 a long-term order at a fixed owner amount of 2500, 500 paid before, no days stored: the
-    //    5 days from its pickup allow 1000 km, 900 driven: 2000 due;
-    // R3 a rental of 333.33 x 60% = 199.998 (kept to four decimals, shown 200.00), no mileage:
-    //    199.998 due.
+    //    5 days from its term's begin (not the 4 from its pickup a day later) allow 1000 km, 900
+    //    driven: 2000 due;
+    // R3 a rental of 333.33 x 60% = 199.998 (a share kept to four decimals), no mileage:
+    //    200.00 due (owed in cents).
     void addNovemberRentals() {
         r1 = addRental(u"ZL-1"_s, 0, u"2026-11-04 10:00:00"_s,
                        u"ZujinSJMoneys = 1000, UsCarDay = 3, FacheLichen = 10000, HuanCarLichen = 10800"_s);
         r2 = addRental(u"LZ-2"_s, 2, u"2026-11-10 09:00:00"_s,
-                       u"GuakaoFlag = 3, CBGukaoMoney = 2500, GuakaoInputMoney = 500, QucheDate = '2026-11-05 10:00:00', "
+                       u"GuakaoFlag = 3, CBGukaoMoney = 2500, GuakaoInputMoney = 500, CarBeginDate = '2026-11-05 10:00:00', "
+                       "QucheDate = '2026-11-06 10:00:00', "
                        "FacheLichen = 20000, HuanCarLichen = 20900"_s);
         r3 = addRental(u"ZL-3"_s, 0, u"2026-11-20 18:00:00"_s, u"ZujinSJMoneys = 333.33"_s);
     }

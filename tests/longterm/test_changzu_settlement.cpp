@@ -171,6 +171,9 @@ protected:
 // the receivable is the server's: rent 3000 + driver 150 + damage 200 − discount 100.
 TEST_F(ChangzuSettlementSaveDbTest, SettlementAddsThisTimeToTheStoredTotals) {
     const qint64 id = addOrder();
+    // Picked up a day after the term's begin: the days used still run from the begin, as the
+    // settlement dialog shows them (92, not 91).
+    exec(u"UPDATE CarRepInfo SET QucheDate = '2026-09-02 08:00:00' WHERE FixNum = ?"_s, {id});
     ASSERT_EQ(refusal(settlement(id, t(u"2026-12-01 10:00"), t(u"2026-12-01 10:30"), t(u"3100"), t(u"2100"),
                                  t(u"1000"))),
               QString());

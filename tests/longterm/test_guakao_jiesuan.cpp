@@ -111,7 +111,7 @@ TEST_F(GuakaoJiesuanDbTest, RowsOfTheContractWithTheOwnersFigures) {
     const Expected expected[] = {
         {r1, "600", "200", "300", "900", "0", "900", 3, u"租赁费比列"},
         {r2, "2500", "0", "0", "2500", "500", "2000", 5, u"固定结算价"},
-        {r3, "199.998", "0", "0", "199.998", "0", "199.998", 20, u"租赁费比列"},
+        {r3, "199.998", "0", "0", "200", "0", "200", 20, u"租赁费比列"},
     };
     for (size_t i = 0; i < rows.size(); ++i) {
         SCOPED_TRACE(rows[i].CarCode.toStdString());
@@ -240,7 +240,7 @@ TEST_F(GuakaoJiesuanDbTest, CancelledPaymentWritesNothing) {
     TFrmGuakaojiesuanList f;
     query(f);
     f.SelectAllClick();
-    EXPECT_EQ(f.benci(rowOf(f, r3)), m("199.998"));
+    EXPECT_EQ(f.benci(rowOf(f, r3)), m("200"));
     closePayment(ui);
     ui.expectBox(kGuakaoJiesuanTitle, u"付款保存取消, 如需要操作，请重新保存！"_s);
     f.BtnSaveClick();
@@ -270,7 +270,7 @@ TEST_F(GuakaoJiesuanDbTest, AmountsStayWithinWhatIsOwedAndZeroPaysNothing) {
     EXPECT_FALSE(type(f, row, u"-1"_s));
     ui.expectBox(kGuakaoJiesuanTitle, u"请输入正确的本次结算金额！"_s);
     EXPECT_FALSE(type(f, row, u"abc"_s));
-    EXPECT_EQ(f.benci(row), m("199.998")) << "a refused amount leaves the last one";
+    EXPECT_EQ(f.benci(row), m("200")) << "a refused amount leaves the last one";
     EXPECT_TRUE(type(f, row, QString()));
     EXPECT_FALSE(f.benci(row).has_value());
 
@@ -281,6 +281,37 @@ TEST_F(GuakaoJiesuanDbTest, AmountsStayWithinWhatIsOwedAndZeroPaysNothing) {
     EXPECT_FALSE(amount(contract, "SumShoukMoney").has_value());
     EXPECT_EQ(flags(r3) & 8, 0);
     EXPECT_EQ(scalar(u"SELECT Notes FROM CarRepInfo_Change WHERE FixNum = ?"_s, {r3}).toString(), u"本次结算:"_s);
+}
+
+// What is owed is owed in cents, halves up, as the list shows it: R3's share of 199.998 is 200.00
+// due, 200 typed is accepted, and the payment, the rental, the change row and the print all say
+// 200.00, which pays the rental in full.
+TEST_F(GuakaoJiesuanDbTest, OwedAndPaidInTheCentsShown) {
+    struct Case {
+        const char* amount;
+        const char* cents;
+    };
+    for (const Case& c : {Case{"199.998", "200"}, Case{"100.005", "100.01"}, Case{"100.0049", "100"},
+                          Case{"-0.005", "-0.01"}, Case{"0.0001", "0"}})
+        EXPECT_EQ(longterm::server::OwnerCents(m(c.amount)), m(c.cents)) << c.amount;
+
+    ScriptedUi ui;
+    login(true, false);
+    TFrmGuakaojiesuanList f;
+    query(f);
+    const int row = rowOf(f, r3);
+    EXPECT_EQ(f.GoodsInfo->displayText(row, u"SyZujinMoney"_s), u"200.00"_s);
+    f.toggleRow(row);
+    EXPECT_TRUE(type(f, row, u"200"_s));
+    payInCash(ui, [](finance::TFrmFinFkInfo& p) { EXPECT_EQ(p.SumMoneys->money(), m("200")); });
+    ui.expectBox(kGuakaoJiesuanTitle, u"挂靠结算处理成功！"_s);
+    f.BtnSaveClick();
+    EXPECT_TRUE(ui.allConsumed());
+    EXPECT_EQ(ledgerTotal(), m("200"));
+    EXPECT_EQ(amount(r3, "GuakaoInputMoney"), m("200"));
+    EXPECT_EQ(flags(r3) & 8, 8);
+    EXPECT_EQ(scalar(u"SELECT Notes FROM CarRepInfo_Change WHERE FixNum = ?"_s, {r3}).toString(), u"本次结算:200.00"_s);
+    EXPECT_TRUE(printed.contains(u"200.00"_s));
 }
 
 // The settlement pays the contract of the last query; a number typed since names another contract

@@ -201,12 +201,17 @@ TEST_F(OrderImportDbTest, ImportsAWorkbookOfOrdersThroughTheMenusDialog) {
         {"YewuMan", u"P01"_s},
         {"Notes", u"旧系统导入"_s},
         {"UsCarDay", 3},
-        {"UsCarHour", 71},
-        {"UsCarMinute", 4260},
+        {"UsCarHour", QVariant()}, // a day rental counts days only
+        {"UsCarMinute", QVariant()},
         {"GuakaoFlag", 0},
     };
-    for (const auto& e : settledColumns)
-        EXPECT_EQ(column(u"LS-0001"_s, QString::fromLatin1(e.column)).toString(), e.value.toString()) << e.column;
+    for (const auto& e : settledColumns) {
+        const QVariant stored = column(u"LS-0001"_s, QString::fromLatin1(e.column));
+        if (e.value.isValid())
+            EXPECT_EQ(stored.toString(), e.value.toString()) << e.column;
+        else
+            EXPECT_TRUE(stored.isNull()) << e.column;
+    }
     const std::pair<const char*, const char*> settledAmounts[] = {
         {"CarDayPrice", "200"}, {"ZujinMoneys", "600"},   {"YajinMoneys", "3000.5"}, {"KDSumMoney", "3600.5"},
         {"FacheLichen", "1200"}, {"HuanCarLichen", "1500"}, {"SumMoneys", "600"},     {"SumShoukMoney", "450"},

@@ -382,6 +382,67 @@ TEST_F(OrderWindowDbTest, ShowsWhatItsStageDialogsStoredAndSavesAfterThem) {
     registry.remove(u"ShowXuzu"_s);
 }
 
+// After the extension the window shows the end in force and 合计应收 with the extension's rent;
+// its next save keeps the contract's end and the opening total. Once settled, 合计应收 is the
+// settlement's total with the deposit, as the money line says it.
+TEST_F(OrderWindowDbTest, ShowsTheExtendedEndAndWhatTheOrderIsDueNow) {
+    auto& registry = core::FeatureRegistry::instance();
+    registry.addDocument(u"ShowXuzu"_s, [](qint64 id) { rental::ShowXuzu(id); });
+    addOperator(u"0001"_s, u"张三"_s, store);
+    const qint64 id =
+        scalar(u"INSERT INTO CarRepInfo (FixType, CarCode, CarDate, DepartID, UserName, MobilePhone, CarCPH, QixianType, "
+               "CarBeginDate, CarEndDate, QucheDate, CarDayPrice, ZujinMoneys, YajinMoneys, KDSumMoney, SyYajinMoney, "
+               "DanjuFlags) VALUES (0, 'ZL-X', '2026-12-01 09:00:00', ?, '李四', '13800000001', '粤A00001', '按天短租', "
+               "'2026-12-15 10:00:00', '2026-12-18 10:00:00', '2026-12-15 10:00:00', 200, 600, 3000, 3600, 3000, 8) "
+               "RETURNING FixNum"_s,
+               {store})
+            .toLongLong();
+    ScriptedUi ui;
+    auto* w = rental::ShowFixInfo(id, nullptr, QString(), 0, QString());
+    EXPECT_EQ(w->CarEndDate->text(), u"2026-12-18 10:00"_s);
+    EXPECT_EQ(w->KDSumMoney->text(), u"3600.00"_s);
+
+    ui.expectDialog(u"TFrmXuzu"_s, [&](QDialog& d) {
+        auto& extension = dynamic_cast<rental::TFrmXuzu&>(d);
+        extension.XuzuMan->setCurrentIndex(extension.XuzuMan->findText(u"张三"_s));
+        extension.CarDayXZPrice->setText(u"180"_s);
+        extension.XuzuEndDate->setText(u"2026-12-20 10:00"_s);
+        Q_EMIT extension.XuzuEndDate->editingFinished();
+        ui.expectBox(u"系统提示"_s, u"保存成功！"_s);
+        EXPECT_TRUE(extension.save());
+        return int(QDialog::Accepted);
+    });
+    w->findChild<QPushButton*>(u"btnXuzu"_s)->click();
+    ASSERT_EQ(scalar(u"SELECT ZujinXZMoneys FROM CarRepInfo WHERE FixNum = ?"_s, {id}).toDouble(), 360.0);
+    EXPECT_EQ(w->CarEndDate->text(), u"2026-12-20 10:00"_s);
+    EXPECT_FALSE(w->CarEndDate->isEnabled()) << "only the extension moves the end";
+    EXPECT_EQ(w->KDSumMoney->text(), u"3960.00"_s);
+    EXPECT_TRUE(w->LabelMoneys->text().contains(u"其他应收960.00元"_s)) << w->LabelMoneys->text().toStdString();
+
+    w->Notes->setPlainText(u"续租两天"_s);
+    ui.expectBox(u"系统提示"_s, u"保存成功！"_s, QMessageBox::Ok);
+    EXPECT_TRUE(w->Save());
+    EXPECT_EQ(db::dateTimeFromDb(scalar(u"SELECT CarEndDate FROM CarRepInfo WHERE FixNum = ?"_s, {id})),
+              QDateTime(QDate(2026, 12, 18), QTime(10, 0)))
+        << "the contract's end stays";
+    EXPECT_EQ(scalar(u"SELECT ZujinMoneys FROM CarRepInfo WHERE FixNum = ?"_s, {id}).toDouble(), 600.0);
+    EXPECT_EQ(scalar(u"SELECT KDSumMoney FROM CarRepInfo WHERE FixNum = ?"_s, {id}).toDouble(), 3600.0)
+        << "the opening total stays";
+    EXPECT_EQ(w->CarEndDate->text(), u"2026-12-20 10:00"_s);
+    EXPECT_EQ(w->KDSumMoney->text(), u"3960.00"_s);
+
+    // Settled at 1050: the window, shown again, says what the order is due now.
+    exec(u"UPDATE CarRepInfo SET HuanCarDate = '2026-12-20 09:00:00', JiesuanDate = '2026-12-20 09:30:00', "
+         "SumMoneys = 1050, SumQKMoney = 1050 WHERE FixNum = ?"_s,
+         {id});
+    w->reloadIfChanged();
+    EXPECT_EQ(w->LabelFlag->text(), u"已结算"_s);
+    EXPECT_EQ(w->KDSumMoney->text(), u"4050.00"_s);
+    EXPECT_TRUE(w->LabelMoneys->text().contains(u"其他应收1050.00元"_s)) << w->LabelMoneys->text().toStdString();
+    EXPECT_TRUE(ui.allConsumed());
+    registry.remove(u"ShowXuzu"_s);
+}
+
 // A list's batch action writes the order while its window is in the background: when the window
 // becomes active again it shows the order as stored, and its save is not refused.
 TEST_F(OrderWindowDbTest, ShowsTheStoredOrderWhenActiveAgain) {

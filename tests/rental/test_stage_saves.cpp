@@ -463,24 +463,30 @@ TEST_F(StageSavesDbTest, SettlementWithoutDepositLeavesRemainingAlone) {
     EXPECT_FALSE(money(order, "LastYajinMoney"));
 }
 
-// The used days, hours and minutes run from the pickup (else the rental's start) to the return.
+// The used time runs from the term's begin (CarBeginDate 2026-12-01 08:00), from which the rent is
+// charged, whenever the car was picked up, to the return, in the one unit the order is billed by:
+// a day rental stores no hours or minutes.
 TEST_F(StageSavesDbTest, SettlementStoresTheUsedTime) {
     struct Case {
-        const char16_t* pickup;
+        const char16_t* mode;
         QVariant returned;
         const char16_t *days, *hours, *minutes;
     } cases[] = {
-        {u"2026-12-01 10:00:00", t(u"2026-12-03 10:01"), u"3", u"49", u"2881"},
-        {nullptr, t(u"2026-12-03 08:00"), u"2", u"48", u"2880"}, // from CarBeginDate 2026-12-01 08:00
-        {u"2026-12-01 10:00:00", t(u"2026-12-01 09:00"), u"0", u"0", u"0"},
-        {u"2026-12-01 10:00:00", N, nullptr, nullptr, nullptr},
+        {u"按天短租", t(u"2026-12-03 08:01"), u"3", nullptr, nullptr},
+        {nullptr, t(u"2026-12-03 08:00"), u"2", nullptr, nullptr},
+        {u"按时", t(u"2026-12-01 10:30"), nullptr, u"3", nullptr},
+        {u"按分", t(u"2026-12-01 08:30"), nullptr, nullptr, u"30"},
+        {u"按次", t(u"2026-12-03 08:00"), nullptr, nullptr, nullptr},
+        {u"按天短租", t(u"2026-12-01 07:00"), u"0", nullptr, nullptr},
+        {u"按天短租", N, nullptr, nullptr, nullptr},
     };
     for (const auto& c : cases) {
         const qint64 order = addOrder();
-        if (c.pickup)
-            exec(u"UPDATE CarRepInfo SET QucheDate = ? WHERE FixNum = ?"_s, {QString::fromUtf16(c.pickup), order});
+        // Picked up a day late: the rent still runs from the term's begin.
+        exec(u"UPDATE CarRepInfo SET QixianType = ?, QucheDate = '2026-12-02 08:00:00' WHERE FixNum = ?"_s,
+             {c.mode ? QVariant(QString::fromUtf16(c.mode)) : QVariant(), order});
         call(kHCJiesuan, settlement(order, c.returned, t(u"600"), N, N));
-        const QString trace = u"returned "_s + c.returned.toString();
+        const QString trace = (c.mode ? QString::fromUtf16(c.mode) : u"-"_s) + u" returned "_s + c.returned.toString();
         expectStored(order, {"UsCarDay", 'I', c.days}, trace);
         expectStored(order, {"UsCarHour", 'I', c.hours}, trace);
         expectStored(order, {"UsCarMinute", 'I', c.minutes}, trace);

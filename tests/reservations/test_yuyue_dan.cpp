@@ -269,8 +269,8 @@ TEST_F(YuyueDanDbTest, SavesNewAndExistingReservations) {
     EXPECT_EQ(column("JSMan", id).toString(), u"0001"_s);
     EXPECT_TRUE(column("CarCPH", id).isNull()) << "a reservation may book no car";
     EXPECT_EQ(column("UsCarDay", id).toInt(), 3);
-    EXPECT_EQ(column("UsCarHour", id).toInt(), 49);
-    EXPECT_EQ(column("UsCarMinute", id).toInt(), 2940);
+    EXPECT_TRUE(column("UsCarHour", id).isNull()) << "a day reservation counts days only";
+    EXPECT_TRUE(column("UsCarMinute", id).isNull());
     EXPECT_TRUE(w->BtnDel->isEnabled());
     EXPECT_TRUE(w->BtnCheck->isEnabled());
     EXPECT_EQ(w->LabelFlag->text(), u"定金未收、未租赁"_s);
@@ -482,6 +482,7 @@ TEST_F(ReservationSaveDbTest, RefusesOtherKindsAndKeepsATakenDeposit) {
     r.YajinMoneys = Money::fromUnits(500);
     r.CarBeginDate = QDateTime(QDate(2026, 12, 2), QTime(10, 0));
     r.CarEndDate = QDateTime(QDate(2026, 12, 2), QTime(11, 30));
+    r.QixianType = u"按时"_s;
     const auto saved = rental::server::P_RepZulinInfoSave_Yuyue(conn(), r, u"0001"_s);
     EXPECT_EQ(saved.carCode, u"YY20261201-0001"_s);
     EXPECT_EQ(scalar(u"SELECT UsCarHour FROM CarRepInfo WHERE FixNum = ?"_s, {saved.fixNum}).toInt(), 2);

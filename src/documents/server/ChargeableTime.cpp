@@ -78,4 +78,26 @@ QVariant countOrNull(bool counted, qint64 count) {
     return counted ? QVariant(count) : QVariant(QMetaType(QMetaType::LongLong));
 }
 
+UsedTime SettlementUsedTime(const QString& billingMode, const QDateTime& termBegin, const QDateTime& returned) {
+    UsedTime used;
+    if (!termBegin.isValid() || !returned.isValid())
+        return used;
+    const QString mode = billingMode.trimmed();
+    if (mode == QStringLiteral("按时"))
+        used.hours = fn_GetSumUseCarHour(termBegin, returned);
+    else if (mode == QStringLiteral("按分"))
+        used.minutes = fn_GetSumUseCarMin(termBegin, returned);
+    else if (mode != QStringLiteral("按次"))
+        used.days = fn_GetSumUseCarDay(termBegin, returned);
+    return used;
+}
+
+UsedTime SettlementUsedTime(const QString& billingMode, const QString& termBegin, const QString& returned) {
+    return SettlementUsedTime(billingMode, parse(termBegin), parse(returned));
+}
+
+QVariant countToDb(const std::optional<qint64>& count) {
+    return countOrNull(count.has_value(), count.value_or(0));
+}
+
 } // namespace rental::server

@@ -3,6 +3,7 @@
 #include <QDateTime>
 #include <QString>
 #include <QVariant>
+#include <optional>
 
 namespace rental::server {
 
@@ -26,5 +27,20 @@ qint64 fn_GetSumUseCarMin(const QString& begin, const QString& end);
 
 // A chargeable count as stored: NULL where the period was not counted.
 QVariant countOrNull(bool counted, qint64 count);
+
+// The used time of a returned order: what its settlement stores (UsCarDay, UsCarHour,
+// UsCarMinute), what the settlement dialogs show as 用车天数, 用车小时 and 用车分钟, what its
+// print shows and what the reports sum. Counted from the term's begin (CarBeginDate), from which
+// the rent is charged, to the return, in the one unit the order is billed by (QixianType):
+// "按时" hours, "按分" minutes, "按次" none (its uses are counted in UsCarNumber), every other
+// mode days (the day modes, a long-term order's 包月 and 包年). The other counts are empty
+// (NULL), and so are all three when the begin or the return is missing.
+struct UsedTime {
+    std::optional<qint64> days, hours, minutes;
+};
+UsedTime SettlementUsedTime(const QString& billingMode, const QDateTime& termBegin, const QDateTime& returned);
+UsedTime SettlementUsedTime(const QString& billingMode, const QString& termBegin, const QString& returned);
+// A count as stored: NULL when empty.
+QVariant countToDb(const std::optional<qint64>& count);
 
 } // namespace rental::server

@@ -77,13 +77,13 @@ const SettlementProcedure& rentalSettlement() {
     return p;
 }
 
-// When the car was picked up (QucheDate, else CarBeginDate), read under the row lock of
-// openDocument().
-QDateTime readPickedUp(db::Connection& conn, qint64 fixNum) {
-    db::Query q(conn, QStringLiteral("SELECT QucheDate, CarBeginDate FROM CarRepInfo WHERE FixNum = ?"));
+// The used time from the term's begin to the return, in the order's billing unit, read under
+// the row lock of openDocument().
+UsedTime readUsedTime(db::Connection& conn, qint64 fixNum, const QDateTime& returned) {
+    db::Query q(conn, QStringLiteral("SELECT QixianType, CarBeginDate FROM CarRepInfo WHERE FixNum = ?"));
     q.bind(fixNum).exec();
     q.next();
-    return q.isNull(0) ? q.dateTime(1) : q.dateTime(0);
+    return SettlementUsedTime(q.text(0), q.isNull(1) ? QDateTime() : q.dateTime(1), returned);
 }
 
 } // namespace
@@ -111,12 +111,10 @@ void SaveSettlement(db::ProcCall& call, const SettlementProcedure& procedure) {
     AddDepositOut(values, procedure.name, doc, stored, refund);
     AddLastRefund(values, procedure.name, refund);
 
-    const QDateTime pickedUp = readPickedUp(stage.conn(), doc.fixNum);
-    const QDateTime returned = stage.dateTime(procedure.returnDate);
-    const bool counted = pickedUp.isValid() && returned.isValid();
-    values.push_back({QStringLiteral("UsCarDay"), countOrNull(counted, fn_GetSumUseCarDay(pickedUp, returned))});
-    values.push_back({QStringLiteral("UsCarHour"), countOrNull(counted, fn_GetSumUseCarHour(pickedUp, returned))});
-    values.push_back({QStringLiteral("UsCarMinute"), countOrNull(counted, fn_GetSumUseCarMin(pickedUp, returned))});
+    const UsedTime used = readUsedTime(stage.conn(), doc.fixNum, stage.dateTime(procedure.returnDate));
+    values.push_back({QStringLiteral("UsCarDay"), countToDb(used.days)});
+    values.push_back({QStringLiteral("UsCarHour"), countToDb(used.hours)});
+    values.push_back({QStringLiteral("UsCarMinute"), countToDb(used.minutes)});
 
     stage.gate().update(values);
     call.setReturn(0);

@@ -45,6 +45,10 @@ Money orZero(const std::optional<Money>& m) {
     return m.value_or(Money());
 }
 
+QDateTime dateOf(const db::Query& q, const char* column) {
+    return q.isNull(QString::fromLatin1(column)) ? QDateTime() : q.dateTime(QString::fromLatin1(column));
+}
+
 GuakaoOwnerFigures figuresOf(const db::Query& q) {
     GuakaoOwnerFigures f;
     const bool fixed = (q.integer(QStringLiteral("GuakaoFlag")) & kFixedOwnerAmount) != 0;
@@ -56,9 +60,7 @@ GuakaoOwnerFigures figuresOf(const db::Query& q) {
     if (!q.isNull(QStringLiteral("UsCarDay"))) {
         f.days = q.integer(QStringLiteral("UsCarDay"));
     } else {
-        const QDateTime picked =
-            q.isNull(QStringLiteral("QucheDate")) ? q.dateTime(QStringLiteral("CarBeginDate")) : q.dateTime(QStringLiteral("QucheDate"));
-        f.days = rental::server::fn_GetSumUseCarDay(picked, q.dateTime(QStringLiteral("HuanCarDate")));
+        f.days = rental::server::fn_GetSumUseCarDay(dateOf(q, "CarBeginDate"), dateOf(q, "HuanCarDate"));
     }
     const auto out = q.money(QStringLiteral("FacheLichen"));
     const auto in = q.money(QStringLiteral("HuanCarLichen"));
@@ -72,10 +74,6 @@ GuakaoOwnerFigures figuresOf(const db::Query& q) {
     }
     f.paid = orZero(q.money(QStringLiteral("GuakaoInputMoney")));
     return f;
-}
-
-QDateTime dateOf(const db::Query& q, const char* column) {
-    return q.isNull(QString::fromLatin1(column)) ? QDateTime() : q.dateTime(QString::fromLatin1(column));
 }
 
 GuakaoJsRow rowOf(const db::Query& q) {
@@ -201,6 +199,12 @@ void saveStop(db::ProcCall& call) {
 }
 
 } // namespace
+
+Money OwnerCents(Money amount) {
+    constexpr std::int64_t cent = Money::Scale / 100;
+    const std::int64_t magnitude = (amount.abs().raw() + cent / 2) / cent * cent;
+    return Money::fromRaw(amount.raw() < 0 ? -magnitude : magnitude);
+}
 
 std::vector<GuakaoJsRow> P_GuakaoJsList(db::Connection& conn, const QString& number, const QDate& from,
                                         const QDate& toExclusive) {

@@ -14,6 +14,9 @@ class Connection;
 
 namespace longterm::server {
 
+// An amount paid to an owner: in cents, halves away from zero (199.995 is 200.00, as shown).
+Money OwnerCents(Money amount);
+
 // One rental (time-share or long-term order) of an affiliated car as the owner settlement lists
 // it, with what the owner is owed for it.
 struct GuakaoJsRow {
@@ -55,20 +58,22 @@ struct GuakaoJsRow {
 // - share: CBGukaoMoney when the rental carries GuakaoFlag bit 2 (fixed owner amount), else
 //   ZujinSJMoneys x GuakaoBl / 100;
 // - over-mileage: max(0, (HuanCarLichen - FacheLichen) - DayMaxLichen x days) x GuakaoCxPrice,
-//   where days is UsCarDay, or, when the settlement left none, the chargeable days from the
-//   pickup (QucheDate, else CarBeginDate) to the return; a rental without a daily allowance, or
+//   where days is UsCarDay, or, when the settlement left none (not settled yet, or billed by the
+//   hour, minute or use), the chargeable days from the term's begin (CarBeginDate) to the return; a rental without a daily allowance, or
 //   without both mileages, has no over-mileage;
-// - due = share + over-mileage - GuakaoInputMoney.
-// Each product keeps four decimals, rounded once with halves to even (Money::percent, Money *),
-// so the affiliation analysis, which sums the same figures, never shows a cent apart.
+// - total = share + over-mileage, in cents (halves up): what the owner is owed is paid in cents,
+//   as the list, the payment and the print show it;
+// - due = total - GuakaoInputMoney, in cents the same way.
+// The share and the over-mileage amount keep four decimals, rounded once with halves to even
+// (Money::percent, Money *), so the affiliation analysis, which sums them, never shows a cent apart.
 struct GuakaoOwnerFigures {
     Money share;
     Money overMileage;
     Money overAmount;
     Money paid;
     qint64 days = 0;
-    Money total() const { return share + overAmount; }
-    Money due() const { return total() - paid; }
+    Money total() const { return OwnerCents(share + overAmount); }
+    Money due() const { return OwnerCents(total() - paid); }
 };
 
 // The rows of the owner settlement of contract `number`: its car's rentals and long-term orders

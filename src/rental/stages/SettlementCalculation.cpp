@@ -64,7 +64,6 @@ std::optional<Money> dayAmount(const std::optional<Money>& price, const std::opt
     return times(*price, usedDays);
 }
 
-using CountFunction = qint64 (*)(const QString&, const QString&);
 
 // A date-time field's value as the chargeable-time functions read it.
 QString normalised(const QString& text) {
@@ -318,6 +317,12 @@ void SettlementCalculation::chargeExcessMileage(Money allowance) {
         writeAmount(F::ChaojiaMoney, charge);
 }
 
+UsedTime SettlementCalculation::usedTime() const {
+    if (!holdsDateTime(F::CarBeginDate) || !holdsDateTime(F::HuanCarDate))
+        return {};
+    return SettlementUsedTime(text(F::QixianType), normalised(text(F::CarBeginDate)), normalised(text(F::HuanCarDate)));
+}
+
 void SettlementCalculation::calcDayModes(Trigger trigger) {
     write(F::sumHour, QString());
     write(F::sumMin, QString());
@@ -330,8 +335,8 @@ void SettlementCalculation::calcDayModes(Trigger trigger) {
     const qint64 extensionDays =
         holdsDateTime(F::XuzuEndDate) && holdsDateTime(F::CarEndDate) ? count(F::XuzuEndDate) - contractDays : 0;
     qint64 usedDays = 0;
-    if (holdsDateTime(F::CarBeginDate) && holdsDateTime(F::HuanCarDate)) {
-        usedDays = count(F::HuanCarDate);
+    if (const auto used = usedTime().days) {
+        usedDays = *used;
         writeCount(F::Sumday, usedDays);
     }
 
@@ -370,9 +375,9 @@ void SettlementCalculation::calcTimedMode(Trigger trigger, Mode mode) {
     write(hours ? F::sumMin : F::sumHour, QString());
     const qint64 included = wholeNumber(hours ? F::UsHourBegin : F::UsMinBegin).value_or(1);
     qint64 used = 0;
-    if (holdsDateTime(F::CarBeginDate) && holdsDateTime(F::HuanCarDate)) {
-        const CountFunction count = hours ? &SumUseCarHour : &SumUseCarMin;
-        used = count(normalised(text(F::CarBeginDate)), normalised(text(F::HuanCarDate)));
+    const UsedTime counted = usedTime();
+    if (const auto count = hours ? counted.hours : counted.minutes) {
+        used = *count;
         writeCount(shown, used);
     }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "db/Money.h"
+#include "documents/ChargeableTime.h"
 
 #include <QList>
 #include <QString>
@@ -160,6 +161,9 @@ private:
     void run(Rule rule);
 
     void calcJiesuan(Trigger trigger);
+    // The used time shown in Sumday, sumHour or sumMin: the one the settlement stores
+    // (SettlementUsedTime), from the term's begin to the return in the billing mode's unit.
+    UsedTime usedTime() const;
     void calcDayModes(Trigger trigger);
     void calcTimedMode(Trigger trigger, Mode mode);
     void calcUseMode(Trigger trigger);

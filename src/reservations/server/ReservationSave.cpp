@@ -32,14 +32,14 @@ DocumentRecord keepTakenDeposit(db::Connection& conn, const WriteGate& gate, Doc
     return *stored;
 }
 
-// The planned time of the booked period, counted as a rental's chargeable time.
+// The planned time of the booked period, counted as a rental's used time is (days, hours or
+// minutes by billing mode).
 void storePlannedTime(db::Connection& conn, const QString& operatorId, const DocumentRecord& r) {
     const bool valid = r.CarBeginDate.isValid() && r.CarEndDate.isValid() && r.CarBeginDate < r.CarEndDate;
+    const UsedTime planned = valid ? SettlementUsedTime(r.QixianType, r.CarBeginDate, r.CarEndDate) : UsedTime{};
     WriteGate gate(conn, {WritePath::ReservationSave, r.FixNum, operatorId, kReservationSaveOperation, {}, std::nullopt});
     gate.updateSet(QStringLiteral("UsCarDay = ?, UsCarHour = ?, UsCarMinute = ?"),
-                   {countOrNull(valid, fn_GetSumUseCarDay(r.CarBeginDate, r.CarEndDate)),
-                    countOrNull(valid, fn_GetSumUseCarHour(r.CarBeginDate, r.CarEndDate)),
-                    countOrNull(valid, fn_GetSumUseCarMin(r.CarBeginDate, r.CarEndDate))});
+                   {countToDb(planned.days), countToDb(planned.hours), countToDb(planned.minutes)});
 }
 
 } // namespace
