@@ -47,7 +47,8 @@ class SettlementLedgerDbTest : public stagetest::SettlementDbTest {
 protected:
     void SetUp() override {
         SettlementDbTest::SetUp();
-        exec(u"INSERT INTO DepartPeson (C_code, C_name, DepartID, I_signed, UserClass) VALUES ('I01', '李信息', ?, 1, 8)"_s,
+        exec(u"INSERT INTO DepartPeson (C_code, C_name, DepartID, I_signed, UserClass) "
+             "VALUES ('I01', '李信息', ?, 1, 8)"_s,
              {store});
         customType = scalar(u"INSERT INTO CustomInfo_Type (TypeFlag, TypeName, TypeDis, TypeJifen) "
                             "VALUES (0, '金卡', 1, 0.3333) RETURNING CustomType"_s)
@@ -129,7 +130,8 @@ protected:
 
     // The customer's points and what the order's 租车消费 rows gave.
     Money points() {
-        return Money::fromDb(scalar(u"SELECT DanJifen FROM CustomInfo WHERE CustomID = ?"_s, {customer})).value_or(Money());
+        return Money::fromDb(scalar(u"SELECT DanJifen FROM CustomInfo WHERE CustomID = ?"_s, {customer}))
+            .value_or(Money());
     }
     Money pointsOfOrder(const QString& number) {
         return Money::fromDb(scalar(u"SELECT SUM(Jifen) FROM CustomInfo_Xf WHERE XFtype = 0 AND XFCode = ? AND "
@@ -164,13 +166,15 @@ TEST_P(NetStageDbTest, CollectionAndRefundAreBookedEachAsWhatItIs) {
     EXPECT_EQ(ledgerSum(u"CashMoney"_s, id), net) << "the drawer moved by the net alone";
     EXPECT_EQ(scalar(u"SELECT COUNT(DISTINCT DanJucode) FROM FinSyInfo WHERE FixNum = ?"_s, {id}).toInt(), 1);
 
-    const ReportTable t =
-        reports::server::YingyeSum(conn(), reports::server::SummaryPeriod::Day, kSettlementDay, kSettlementDay, -1, u"admin"_s);
+    const ReportTable t = reports::server::YingyeSum(conn(), reports::server::SummaryPeriod::Day, kSettlementDay,
+                                                     kSettlementDay, -1, u"admin"_s);
     ASSERT_EQ(t.rows.size(), 1);
     const auto figure = [&](const char16_t* field) {
         return Money::fromDb(t.value(0, QString::fromUtf16(field))).value_or(Money()).toText2().toStdString();
     };
-    const auto text = [](const char* amount) { return Money::parse(QString::fromLatin1(amount))->toText2().toStdString(); };
+    const auto text = [](const char* amount) {
+        return Money::parse(QString::fromLatin1(amount))->toText2().toStdString();
+    };
     EXPECT_EQ(figure(c.incomeField), text(c.income));
     EXPECT_EQ(figure(c.refundField), text(c.refunded));
     EXPECT_EQ(figure(u"CYMoneys"), net.toText2().toStdString()) << "收付差异 is the change of the cash account";

@@ -19,9 +19,10 @@ Money PointsEarned(const Money& collected, const Money& perYuan);
 // gives its customer the points its customer type earns on what the order collected
 // (SumShoukMoney). The order's 租车消费 rows (CustomInfo_Xf kind 0, XFCode = the order's number)
 // are brought to that: a first settlement writes the points, a settlement saved again writes only
-// the difference, and an order no longer settled (its settlement date cleared) or void takes
-// back what it gave (so a void, and its reversal, run it too). Runs in the caller's transaction, after the order's gate and any ledger
-// rows: the customer's row is the last it locks. Other document kinds give no points.
+// the difference, and an order no longer settled (its settlement date cleared) or void takes back
+// what it gave, so the void and its reversal run it too. Runs in the caller's transaction after
+// the order's gate, its car and its second document: the customer's row is the last it locks.
+// Other document kinds give no points.
 void GrantSettlementPoints(db::Connection& conn, qint64 fixNum, const QString& operatorId);
 
 // Takes back every point the settlement of the order numbered `orderNumber` gave (a 租车消费 row
