@@ -21,18 +21,21 @@ bool TendersBalance(const Receipt& receipt) {
 
 namespace {
 
-// The row with the amount alone: no tender yet.
-Receipt withoutTenders(const Receipt& r, const QString& comeNote, const Money& amount) {
+// One row of a receipt: `note` and `amount` under `key`, with the receipt's tenders or with none.
+Receipt receiptRow(const Receipt& r, const QString& note, const Money& amount, const QString& key, bool tenders) {
     Receipt row = r;
+    if (!tenders) {
+        row.cash = row.bank = row.bank2 = row.bank3 = AccountTender{};
+        row.hyMoney.reset();
+        row.couponCodes.clear();
+        row.couponMoney.reset();
+        row.otherName.clear();
+        row.otherMoney.reset();
+    }
     row.refundWithin.reset();
-    row.comeNote = comeNote;
+    row.comeNote = note;
     row.sumMoneys = amount;
-    row.cash = row.bank = row.bank2 = row.bank3 = AccountTender{};
-    row.hyMoney.reset();
-    row.couponCodes.clear();
-    row.couponMoney.reset();
-    row.otherName.clear();
-    row.otherMoney.reset();
+    row.clientKey = key;
     return row;
 }
 
@@ -52,28 +55,18 @@ std::vector<Receipt> LedgerRowsOf(const Receipt& receipt) {
     const RefundWithin& within = *receipt.refundWithin;
     const Money net = *receipt.sumMoneys;
     const Money collection = net + within.refund;
-    if (collection.isZero()) {
-        Receipt refund = receipt;
-        refund.refundWithin.reset();
-        refund.comeNote = within.comeNote;
-        return {refund};
-    }
-    Receipt collected = withoutTenders(receipt, receipt.comeNote, collection);
-    Receipt refund = withoutTenders(receipt, within.comeNote, -within.refund);
-    refund.clientKey = SecondRowKey(receipt.clientKey);
-    // The net's tenders go with the side it falls on, less the part the other row settles.
-    Receipt& carrier = net < Money() ? refund : collected;
-    Receipt& settled = net < Money() ? collected : refund;
-    const QString key = carrier.clientKey;
-    const QString note = carrier.comeNote;
-    const Money amount = *carrier.sumMoneys;
-    carrier = receipt;
-    carrier.refundWithin.reset();
-    carrier.clientKey = key;
-    carrier.comeNote = note;
-    carrier.sumMoneys = amount;
-    addOffset(carrier, within.offsetName, -*settled.sumMoneys);
-    addOffset(settled, within.offsetName, *settled.sumMoneys);
+    if (collection.isZero())
+        return {receiptRow(receipt, within.comeNote, net, receipt.clientKey, true)};
+    // The net's tenders go with the row on its side.
+    const bool refundSide = net < Money();
+    Receipt collected = receiptRow(receipt, receipt.comeNote, collection, receipt.clientKey, !refundSide);
+    Receipt refund = receiptRow(receipt, within.comeNote, -within.refund, SecondRowKey(receipt.clientKey), refundSide);
+    // The other row is settled against it: its whole amount, on both rows as the other item.
+    Receipt& carrier = refundSide ? refund : collected;
+    Receipt& settled = refundSide ? collected : refund;
+    const Money settledAmount = *settled.sumMoneys;
+    addOffset(carrier, within.offsetName, -settledAmount);
+    addOffset(settled, within.offsetName, settledAmount);
     return {collected, refund};
 }
 
