@@ -123,7 +123,7 @@ void DepositRefundDialog::callProcedure(db::Connection& conn) {
 
 bool DepositRefundDialog::commit() {
     // The refund is paid out as a negative receipt.
-    return WriteWithReceipt(fixNum(), -AmountOf(BenciTuiyajin), refund_.receiptSummary,
+    return WriteWithReceipt(fixNum(), {Money(), AmountOf(BenciTuiyajin)}, refund_.receiptSummary,
                             [this](db::Connection& c) { callProcedure(c); }, refund_.receipt);
 }
 

@@ -71,9 +71,9 @@ bool SettlementDialog::checkInput() {
 }
 
 bool SettlementDialog::commit() {
-    // This time's net: the collection less the deposit refunded (negative when more is refunded).
-    const Money net = AmountOf(BenciSkMoney) - AmountOf(BenciTuiyajin);
-    return WriteWithReceipt(fixNum(), net, settlement_.receiptSummary,
+    // This time's collection and deposit refund: their net goes through one receipt, booked as the
+    // collection and the refund each.
+    return WriteWithReceipt(fixNum(), {AmountOf(BenciSkMoney), AmountOf(BenciTuiyajin)}, settlement_.receiptSummary,
                             [this](db::Connection& c) { writeSettlement(c); }, settlement_.receipt);
 }
 

@@ -15,8 +15,9 @@ constexpr int kSwitchReceipts = 8;
 
 } // namespace
 
-bool WriteWithReceipt(qint64 fixNum, const Money& net, const QString& summary,
+bool WriteWithReceipt(qint64 fixNum, const ThisTimeMoney& money, const QString& summary,
                       const std::function<void(db::Connection&)>& write, const StageReceiptKind& kind) {
+    const Money net = money.collection - money.refund;
     if (core::GetSysbaseValue(kSwitchReceipts) != 1 || !net.magnitudeAtLeast(2)) {
         write(core::DM_data->conn());
         return true;
@@ -31,8 +32,12 @@ bool WriteWithReceipt(qint64 fixNum, const Money& net, const QString& summary,
             throw core::Refusal(refused.message());
         }
     });
+    std::optional<finance::RefundWithin> refund;
+    if (!money.refund.isZero())
+        refund = finance::RefundWithin{money.refund, kind.refundSummary.isEmpty() ? summary : kind.refundSummary,
+                                       kind.offsetName};
     Money amount;
-    if (!finance::ShowFinSyInfo(fixNum, kind.syKind, amount, summary, false, net, update)) {
+    if (!finance::ShowFinSyInfo(fixNum, kind.syKind, amount, summary, false, net, update, refund)) {
         core::ShowBox(QStringLiteral("系统提示"), kind.cancelText, kind.cancelIcon);
         return false;
     }

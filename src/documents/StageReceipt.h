@@ -19,17 +19,29 @@ struct StageReceiptKind {
     int syKind = finance::SyKindRental;
     QString cancelText = QStringLiteral("收款取消，如需要操作请重新保存！");
     ui::Icon cancelIcon = ui::Icon::Information;
+    // The summary of the deposit paid back this time ("租赁退押金"); empty: the stage's summary.
+    QString refundSummary;
+    // The other item that carries what the deposit settled of this time's collection.
+    QString offsetName = QStringLiteral("押金抵扣");
+};
+
+// This time's money of a stage, each zero or positive: what it collects and what deposit it pays
+// back.
+struct ThisTimeMoney {
+    Money collection;
+    Money refund;
 };
 
 // The write of a stage that moves money (the settlement, the deposit refund, a reservation's
-// cancellation and deposit refund). With switch 8 on and a net amount of more than 0.0001
-// either way, the receipt dialog opens for the document with that amount fixed and `summary`,
-// and `write` runs inside the receipt's transaction before the ledger row (it opens the
-// document's gate): the ledger row and the stage are written
-// together or not at all. A receipt not saved shows the kind's cancel text and writes nothing.
-// Otherwise `write` runs alone (a net of zero books no ledger row; the stage's amounts are still
-// recorded). True when written; the database's errors propagate from `write` when it runs alone.
-bool WriteWithReceipt(qint64 fixNum, const Money& net, const QString& summary,
+// cancellation and deposit refund). With switch 8 on and a net (the collection less the refund)
+// of more than 0.0001 either way, the receipt dialog opens for the document with that net fixed
+// and `summary`, and `write` runs inside the receipt's transaction before the ledger rows (it
+// opens the document's gate): the collection is booked under `summary` and the refund under the
+// kind's refund summary, each as a row of its own (finance::LedgerRowsOf), together with the stage
+// or not at all. A receipt not saved shows the kind's cancel text and writes nothing. Otherwise
+// `write` runs alone (a net of zero books no ledger row; the stage's amounts are still recorded).
+// True when written; the database's errors propagate from `write` when it runs alone.
+bool WriteWithReceipt(qint64 fixNum, const ThisTimeMoney& money, const QString& summary,
                       const std::function<void(db::Connection&)>& write, const StageReceiptKind& kind = {});
 
 } // namespace rental

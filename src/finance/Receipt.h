@@ -8,6 +8,7 @@
 #include <functional>
 #include <optional>
 #include <type_traits>
+#include <vector>
 
 namespace db {
 class Connection;
@@ -38,6 +39,15 @@ struct AccountTender {
     std::optional<Money> amount;
 };
 
+// This time's deposit paid back inside a net amount that a stage takes through one receipt (a
+// settlement, a reservation's cancellation): the receipt's amount is this time's collection less
+// this refund. The collection and the refund are booked each as what it is (LedgerRowsOf).
+struct RefundWithin {
+    Money refund;       // positive
+    QString comeNote;   // the refund's summary: "租赁退押金", "长租退押金", "预约退定金"
+    QString offsetName; // the other item that carries the part the deposit settled: "押金抵扣"
+};
+
 // One ledger row as a money dialog collects it, before it is written. An absent amount is
 // stored as NULL; an account tender is written only with its account.
 struct Receipt {
@@ -65,6 +75,8 @@ struct Receipt {
     QString nextCollectionDate;    // long-term rent collections: the date typed, for the caller
     // Made here, once per action: a retry of the same action finds its row (FinSyInfo.ClientKey).
     QString clientKey = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    // A deposit refund inside the amount: none for a plain receipt.
+    std::optional<RefundWithin> refundWithin;
 
     // The tenders that are given, added up.
     Money tenderSum() const;
@@ -74,6 +86,20 @@ struct Receipt {
 
 // Whether the tenders add up to the amount (within 0.0001).
 bool TendersBalance(const Receipt& receipt);
+
+// The ledger rows a receipt books, the first under the action's key. A plain receipt is one row.
+// One with a refund inside is its collection (the receipt's summary, the amount plus the refund)
+// and its refund (the refund's summary, minus the refund), each left out when zero, so that the
+// reports read the refund as a deposit paid back and the collection as money taken, never a
+// negative collection. The tenders the operator gave for the net go with the row on the net's
+// side; the part of the other row the two settle between them is tendered on both rows as the
+// other item `offsetName` (no money passed the drawer for it), so every row's tenders add up to
+// its amount and the two rows' tenders to the net. Refuses (core::Refusal) an other item typed
+// on that row, which cannot carry both.
+std::vector<Receipt> LedgerRowsOf(const Receipt& receipt);
+
+// The key of the second ledger row of an action with the key `actionKey`.
+QString SecondRowKey(const QString& actionKey);
 
 // What the writer left: the new row's key and number, and the amount booked.
 struct WrittenReceipt {

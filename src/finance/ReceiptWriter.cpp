@@ -91,15 +91,20 @@ void useCoupons(db::Connection& conn, const Receipt& r, const WrittenReceipt& wr
     UseCoupons(conn, list, written.danJucode, r.departId, now);
 }
 
-// The row an earlier attempt of this action booked, found by the action's key.
+// The rows an earlier attempt of this action booked, found by the action's keys: the first row
+// and the amount of them all.
 std::optional<WrittenReceipt> bookedReceipt(db::Connection& conn, const Receipt& r) {
     if (r.clientKey.isEmpty())
         return std::nullopt;
-    db::Query q(conn, QStringLiteral("SELECT SyRecnum, DanJucode, SumMoneys FROM FinSyInfo WHERE ClientKey = ?"));
-    q.bind(r.clientKey).exec();
+    db::Query q(conn, QStringLiteral("SELECT SyRecnum, DanJucode, SumMoneys FROM FinSyInfo WHERE ClientKey IN (?, ?) "
+                                     "ORDER BY SyRecnum"));
+    q.bind(r.clientKey).bind(SecondRowKey(r.clientKey)).exec();
     if (!q.next())
         return std::nullopt;
-    return WrittenReceipt{q.integer(0), q.text(1), q.money(2).value_or(Money()), r.nextCollectionDate};
+    WrittenReceipt booked{q.integer(0), q.text(1), q.money(2).value_or(Money()), r.nextCollectionDate};
+    while (q.next())
+        booked.amount += q.money(2).value_or(Money());
+    return booked;
 }
 
 WrittenReceipt writeOnce(db::Connection& conn, const Receipt& receipt, const DocumentUpdate& update) {
@@ -112,7 +117,12 @@ WrittenReceipt writeOnce(db::Connection& conn, const Receipt& receipt, const Doc
     if (update.gate)
         update.gate(conn, receipt);
     const QDateTime now = conn.serverNow();
-    const WrittenReceipt written = InsertLedgerRow(conn, receipt, now);
+    // A collection and a deposit refund settled in one net are two rows of one number.
+    const std::vector<Receipt> rows = LedgerRowsOf(receipt);
+    WrittenReceipt written = InsertLedgerRow(conn, rows.front(), now);
+    for (std::size_t i = 1; i < rows.size(); ++i)
+        InsertLedgerRow(conn, rows[i], now, written.danJucode);
+    written.amount = receipt.sumMoneys.value_or(Money());
     deductBalance(conn, receipt);
     useCoupons(conn, receipt, written, now);
     if (update.update)

@@ -213,6 +213,7 @@ Receipt TFrmFinSyInfo::collect() const {
     r.comeNote = summary_.trimmed().isEmpty() ? kCaption : summary_;
     r.numberSeries = 12;
     r.nextCollectionDate = nextDateText();
+    r.refundWithin = refundWithin_;
     return r;
 }
 
@@ -260,8 +261,10 @@ void TFrmFinSyInfo::reject() {
 namespace {
 
 bool showReceipt(qint64 businessId, int kind, Money& amount, const QString& summary, bool lock, QString* nextDate,
-                 const Money& preset, const DocumentUpdate& update) {
+                 const Money& preset, const DocumentUpdate& update,
+                 const std::optional<RefundWithin>& refundWithin = std::nullopt) {
     TFrmFinSyInfo dialog(businessId, kind, summary, lock, preset, nextDate != nullptr, update);
+    dialog.setRefundWithin(refundWithin);
     dialog.Load();
     ui::execDialog(dialog);
     if (!dialog.saved())
@@ -275,8 +278,8 @@ bool showReceipt(qint64 businessId, int kind, Money& amount, const QString& summ
 } // namespace
 
 bool ShowFinSyInfo(qint64 businessId, int kind, Money& amount, const QString& summary, bool lock,
-                   const Money& preset, const DocumentUpdate& update) {
-    return showReceipt(businessId, kind, amount, summary, lock, nullptr, preset, update);
+                   const Money& preset, const DocumentUpdate& update, const std::optional<RefundWithin>& refundWithin) {
+    return showReceipt(businessId, kind, amount, summary, lock, nullptr, preset, update, refundWithin);
 }
 
 bool ShowFinSyInfoNextSK(qint64 businessId, int kind, Money& amount, const QString& summary, bool lock,

@@ -41,6 +41,9 @@ public:
     void BtnPrintClick();
     void btnCloseClick();
 
+    // The deposit refund inside the preset net (a settlement's): booked as a row of its own.
+    void setRefundWithin(std::optional<RefundWithin> refund) { refundWithin_ = std::move(refund); }
+
     bool saved() const { return saved_.saved; }
     Money savedAmount() const { return saved_.amount; }
     QString savedRecnum() const { return saved_.recnum; }
@@ -86,6 +89,7 @@ private:
     Money preset_;
     bool locked_ = false;
     DocumentUpdate update_;
+    std::optional<RefundWithin> refundWithin_;
     SavedReceipt saved_;
     TenderEdits tenders_;
     QList<QWidget*> balanceRows_;
@@ -96,9 +100,11 @@ private:
 // A preset amount of magnitude 0.0001 or more is fixed; `lock` (with such a preset) lets the
 // dialog end only by saving. `update` is the caller's own change, written in the same
 // transaction as the ledger row; a document's receipt needs its gate (WriteReceipt). True when
-// the row was saved; `amount` then holds the amount.
+// the row was saved; `amount` then holds the amount. `refundWithin`: the deposit refund the
+// preset nets against this time's collection, booked as a row of its own (LedgerRowsOf).
 bool ShowFinSyInfo(qint64 businessId, int kind, Money& amount, const QString& summary, bool lock,
-                   const Money& preset, const DocumentUpdate& update = {});
+                   const Money& preset, const DocumentUpdate& update = {},
+                   const std::optional<RefundWithin>& refundWithin = std::nullopt);
 
 // The same with "下次收款日期": on a save `nextDate` holds its text as typed (also passed to
 // `update` in WrittenReceipt::nextCollectionDate).

@@ -55,6 +55,7 @@ rental::SettlementKind longTermSettlement() {
     settlement.returnStaffLabel = QStringLiteral("办 理 人");
     settlement.receiptSummary = QStringLiteral("长租结算收款");
     settlement.receipt.syKind = finance::SyKindLongTerm;
+    settlement.receipt.refundSummary = QStringLiteral("长租退押金");
     // With no collection now and no deposit refunded before, this is a return only.
     settlement.refundNowSettles = false;
     return settlement;

@@ -33,8 +33,9 @@ DepositRefundKind reservationRefund() {
     DepositRefundKind refund;
     refund.path = server::WritePath::ReservationDepositRefund;
     refund.receiptSummary = QStringLiteral("预约退定金");
-    refund.receipt = {finance::SyKindReservation, QStringLiteral("退定金取消, 如需要调整数据请重新保存！"),
-                      ui::Icon::Critical};
+    refund.receipt.syKind = finance::SyKindReservation;
+    refund.receipt.cancelText = QStringLiteral("退定金取消, 如需要调整数据请重新保存！");
+    refund.receipt.cancelIcon = ui::Icon::Critical;
     refund.refundAsTyped = true;
     refund.notTaken = QStringLiteral("未收取定金，不能退定金操作！");
     refund.staffLabel = QStringLiteral("退定人员");

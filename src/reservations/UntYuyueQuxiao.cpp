@@ -184,10 +184,13 @@ void TFrmYuyueQuxiao::callProcedure(db::Connection& conn) {
 }
 
 bool TFrmYuyueQuxiao::commit() {
-    const Money net = AmountOf(BenciSkMoney) - AmountOf(BenciTuiyajin);
-    const StageReceiptKind receipt{finance::SyKindReservation,
-                                   QStringLiteral("收款操作取消, 如需要调整数据请重新保存！"), ui::Icon::Critical};
-    return WriteWithReceipt(fixNum(), net, QStringLiteral("预约取消收款"),
+    StageReceiptKind receipt;
+    receipt.syKind = finance::SyKindReservation;
+    receipt.cancelText = QStringLiteral("收款操作取消, 如需要调整数据请重新保存！");
+    receipt.cancelIcon = ui::Icon::Critical;
+    receipt.refundSummary = QStringLiteral("预约退定金");
+    receipt.offsetName = QStringLiteral("定金抵扣");
+    return WriteWithReceipt(fixNum(), {AmountOf(BenciSkMoney), AmountOf(BenciTuiyajin)}, QStringLiteral("预约取消收款"),
                             [this](db::Connection& c) { callProcedure(c); }, receipt);
 }
 

@@ -17,6 +17,7 @@
 #include "documents/server/DocumentDelete.h"
 #include "documents/server/DocumentRecord.h"
 #include "documents/server/DocumentSave.h"
+#include "documents/server/SettlementPoints.h"
 #include "finance/ReceiptWriter.h"
 
 #include <QTemporaryDir>
@@ -180,6 +181,32 @@ TEST_F(MoneyLockOrderDbTest, CustomerRenameAndReceiptNeverDeadlock) {
         EXPECT_EQ(first->scalar(u"SELECT CustomCode FROM CarRepInfo WHERE FixNum = ?"_s, {id}).toString(), renamedCode);
         EXPECT_EQ(amount(id, "SumShoukMoney"), m("600"));
     }
+}
+
+// Two orders of one customer settled at the same moment on two workstations, each under its
+// order's lock: the second waits for the customer's row and adds its points to the first's, each
+// movement row holding the points it found before it.
+TEST_F(MoneyLockOrderDbTest, TwoSettlementsOfOneCustomerBothGiveTheirPoints) {
+    const int type = first->scalar(u"INSERT INTO CustomInfo_Type (TypeFlag, TypeName, TypeJifen) VALUES (0, '金卡', 1) "
+                                   "RETURNING CustomType"_s)
+                         .toInt();
+    const qint64 customer = receipttest::addCustomer(*first, u"K1"_s, u"13800000001"_s, u"0"_s);
+    first->exec(u"UPDATE CustomInfo SET CustomType = ? WHERE CustomID = ?"_s, {type, customer});
+    const qint64 a = addOrder(u"ZL-1"_s, u"K1"_s);
+    const qint64 b = addOrder(u"ZL-2"_s, u"K1"_s);
+    first->exec(u"UPDATE CarRepInfo SET SumShoukMoney = CASE WHEN FixNum = ? THEN 600 ELSE 400 END"_s, {a});
+    const auto settle = [](db::Connection& c, qint64 id) {
+        db::Transaction tx(c);
+        db::lockRow(c, u"CarRepInfo"_s, u"FixNum"_s, id);
+        rental::server::GrantSettlementPoints(c, id, u"ADMIN"_s);
+        tx.commit();
+    };
+    const QString refusal =
+        testsupport::refusalWhileFirstHolds(*first, [&] { settle(*first, a); }, [&](db::Connection& c) { settle(c, b); });
+    EXPECT_EQ(refusal, QString());
+    EXPECT_EQ(Money::fromDb(first->scalar(u"SELECT DanJifen FROM CustomInfo WHERE CustomID = ?"_s, {customer})),
+              m("1000"));
+    EXPECT_EQ(Money::fromDb(first->scalar(u"SELECT OldJifen FROM CustomInfo_Xf WHERE XFCode = 'ZL-2'"_s)), m("600"));
 }
 
 // An order saved again while its reservation's deposit moves into it: both line up behind a third

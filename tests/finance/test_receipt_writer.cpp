@@ -283,6 +283,72 @@ TEST_F(ReceiptWriterDbTest, TheSameActionSavedAgainBooksOnce) {
     EXPECT_EQ(countRows(u"FinSyInfo"_s), 2);
 }
 
+// A settlement's net with a deposit refund inside: the collection and the refund are two rows of
+// one number, each under its own summary; the tenders given for the net go with the row on the
+// net's side, the part the two settle between them is the other item 押金抵扣 on both, so each
+// row adds up and the accounts move by the net alone. The same action saved again books neither
+// row twice; an other item typed on the row that carries the settled part is refused.
+TEST_F(ReceiptWriterDbTest, CollectionAndDepositRefundInOneNetAreTwoRowsBookedOnce) {
+    struct Case {
+        const char* net;
+        const char* refund;
+        const char* collectionCash; // the tenders of the collection row
+        const char* collectionBalance;
+        const char* collectionOffset;
+        const char* refundCash; // the tenders of the refund row
+        const char* refundOffset;
+    } cases[] = {
+        {"-2500", "3000", nullptr, nullptr, "500", "-2500", "-500"},
+        {"2500", "500", "2470", "30", "500", nullptr, "-500"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.net);
+        exec(u"DELETE FROM FinSyInfo"_s);
+        Receipt r = rentalReceipt(c.net);
+        r.comeNote = u"租赁结算收款"_s;
+        r.refundWithin = finance::RefundWithin{m(c.refund), u"租赁退押金"_s, u"押金抵扣"_s};
+        if (m(c.net) < Money()) {
+            r.cash = {cash, m(c.net)};
+        } else {
+            r.cash = {cash, m(c.net) - m("30")};
+            r.hyMoney = m("30");
+        }
+        const WrittenReceipt first = finance::WriteReceipt(conn(), r, receipttest::lockingDocument());
+        const WrittenReceipt again = finance::WriteReceipt(conn(), r, receipttest::lockingDocument());
+        EXPECT_EQ(again.syRecnum, first.syRecnum);
+        EXPECT_EQ(again.amount, m(c.net));
+
+        db::Query q(conn(), u"SELECT ComeNote, SumMoneys, CashMoney, HYMoney, OnthName, OnthMoney, DanJucode "
+                            "FROM FinSyInfo ORDER BY SyRecnum"_s);
+        q.exec();
+        const auto amount = [&](int column) { return q.money(column); };
+        const auto given = [](const char* text) { return text ? std::optional<Money>(m(text)) : std::nullopt; };
+        ASSERT_TRUE(q.next());
+        EXPECT_EQ(q.text(0), u"租赁结算收款"_s);
+        EXPECT_EQ(amount(1), m(c.net) + m(c.refund));
+        EXPECT_EQ(amount(2), given(c.collectionCash));
+        EXPECT_EQ(amount(3), given(c.collectionBalance));
+        EXPECT_EQ(q.text(4), u"押金抵扣"_s);
+        EXPECT_EQ(amount(5), given(c.collectionOffset));
+        EXPECT_EQ(q.text(6), first.danJucode);
+        ASSERT_TRUE(q.next());
+        EXPECT_EQ(q.text(0), u"租赁退押金"_s);
+        EXPECT_EQ(amount(1), -m(c.refund));
+        EXPECT_EQ(amount(2), given(c.refundCash));
+        EXPECT_EQ(amount(5), given(c.refundOffset));
+        EXPECT_EQ(q.text(6), first.danJucode);
+        EXPECT_FALSE(q.next()) << "booked once";
+    }
+    EXPECT_EQ(balance(), m("70")) << "the balance used once";
+
+    Receipt other = rentalReceipt("-2500");
+    other.refundWithin = finance::RefundWithin{m("3000"), u"租赁退押金"_s, u"押金抵扣"_s};
+    other.otherName = u"支付宝"_s;
+    other.otherMoney = m("-2500");
+    EXPECT_THROW(finance::WriteReceipt(conn(), other, receipttest::lockingDocument()), core::Refusal);
+    EXPECT_EQ(countRows(u"FinSyInfo"_s), 2);
+}
+
 // The connection drops in the middle of the action: the action fails with nothing booked, the
 // next action opens the connection again, and saving again books the money once.
 TEST_F(ReceiptWriterDbTest, DroppedConnectionFailsTheActionAndTheRetryBooksOnce) {

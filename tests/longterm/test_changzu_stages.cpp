@@ -157,9 +157,10 @@ TEST_F(ChangzuStagesDbTest, SettlementReceiptUnderSwitch8) {
     });
     ui.expectBox(kTitle, u"保存成功！"_s);
     EXPECT_TRUE(d.save());
-    EXPECT_EQ(scalar(u"SELECT ComeNote FROM FinSyInfo"_s).toString(), u"长租结算收款"_s);
-    EXPECT_EQ(scalar(u"SELECT SyType FROM FinSyInfo"_s).toInt(), -2);
-    EXPECT_EQ(Money::fromDb(scalar(u"SELECT SumMoneys FROM FinSyInfo"_s)), m("-1500"));
+    // The collection and the refund, each as what it is, adding up to the net.
+    EXPECT_EQ(scalar(u"SELECT COUNT(*) FROM FinSyInfo WHERE SyType = -2"_s).toInt(), 2);
+    EXPECT_EQ(Money::fromDb(scalar(u"SELECT SumMoneys FROM FinSyInfo WHERE ComeNote = '长租结算收款'"_s)), m("500"));
+    EXPECT_EQ(Money::fromDb(scalar(u"SELECT SumMoneys FROM FinSyInfo WHERE ComeNote = '长租退押金'"_s)), m("-2000"));
     EXPECT_EQ(amount("SumShoukMoney"), m("1500"));
     EXPECT_EQ(amount("SumQKMoney"), m("1600"));
     EXPECT_EQ(amount("YTYajinMoney"), m("3000"));
@@ -173,7 +174,7 @@ TEST_F(ChangzuStagesDbTest, SettlementReceiptUnderSwitch8) {
     // Saved again with nothing this time: no receipt, nothing booked twice.
     ui.expectBox(kTitle, u"保存成功！"_s);
     EXPECT_TRUE(d.save());
-    EXPECT_EQ(countRows(u"FinSyInfo"_s), 1);
+    EXPECT_EQ(countRows(u"FinSyInfo"_s), 2);
     EXPECT_EQ(amount("SumShoukMoney"), m("1500"));
 }
 

@@ -130,7 +130,7 @@ TEST_F(SettlementDialogsDbTest, SettlementRefundGoesThroughReceiptOrNothing) {
     });
     ui.expectBox(u"系统提示"_s, u"保存成功！"_s);
     EXPECT_TRUE(d.save());
-    EXPECT_EQ(scalar(u"SELECT ComeNote FROM FinSyInfo"_s).toString(), u"租赁结算收款"_s);
+    EXPECT_EQ(scalar(u"SELECT ComeNote FROM FinSyInfo"_s).toString(), u"租赁退押金"_s) << "a refund, not a collection";
     EXPECT_EQ(Money::fromDb(scalar(u"SELECT SumMoneys FROM FinSyInfo"_s)), m("-800"));
     EXPECT_EQ(amount("YTYajinMoney"), m("800"));
     EXPECT_EQ(amount("SyYajinMoney"), m("2200"));

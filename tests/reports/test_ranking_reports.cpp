@@ -168,6 +168,18 @@ TEST_F(RankingReportsDbTest, DriversIntroducersAndCustomersGroupTheirOwnDocument
               QStringList{u"钱"_s});
 }
 
+// Points a rental gave and took back (its settlement undone) were never earned: 获得积分 nets them,
+// while the points a recharge took off still do not lower it.
+TEST_F(RankingReportsDbTest, RentalPointsTakenBackAreNotEarned) {
+    exec(u"INSERT INTO CustomInfo_Xf (XFtype, CustomID, XFDate, Jifen, DepartID, XFCode) VALUES "
+         "(0, 1, '2026-11-10 08:00:00', 30, 1, 'R9'), (0, 1, '2026-11-11 08:00:00', -30, 1, 'R9'), "
+         "(1, 1, '2026-11-12 08:00:00', -5, 1, NULL)"_s);
+    const ReportTable all = P_RepSearch_CustomSum(conn(), 0, kFrom, kTo, -1, {}, {}, {}, {}, {}, -1, 0, u"admin"_s);
+    const int c1 = rowOf(all, u"CustomCode"_s, u"C001"_s);
+    EXPECT_EQ(money(all, c1, u"CZJifen"_s), Money::fromUnits(50));
+    EXPECT_EQ(money(all, c1, u"EndJifen"_s), Money::fromUnits(35));
+}
+
 // A member's code written with spaces on a document is still his: the document joins his row,
 // its amount and date included.
 TEST_F(RankingReportsDbTest, AMemberCodeWrittenWithSpacesJoinsHisRow) {

@@ -180,7 +180,8 @@ TEST_P(CancellationDbTest, SendsItsAmountsAndBooksOnce) {
 
     EXPECT_EQ(countRows(u"FinSyInfo"_s), receipts ? 1 : 0);
     if (receipts) {
-        EXPECT_EQ(scalar(u"SELECT ComeNote FROM FinSyInfo"_s).toString(), u"预约取消收款"_s);
+        // Nothing collected: the row is the deposit paid back.
+        EXPECT_EQ(scalar(u"SELECT ComeNote FROM FinSyInfo"_s).toString(), u"预约退定金"_s);
         EXPECT_EQ(scalar(u"SELECT SyType FROM FinSyInfo"_s).toInt(), -1);
     }
     EXPECT_EQ(flags(reservation), 8 | 4);

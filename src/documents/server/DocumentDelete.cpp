@@ -3,6 +3,7 @@
 #include "documents/server/DocumentKinds.h"
 #include "documents/server/DocumentRecord.h"
 #include "documents/server/DocumentSave.h"
+#include "documents/server/SettlementPoints.h"
 #include "documents/server/WriteGate.h"
 
 #include "db/Connection.h"
@@ -15,6 +16,10 @@ namespace {
 
 const QString kOperation = QStringLiteral("P_RepZulinInfoDel");
 constexpr int kDocumentPictures = 0; // ImgDataInfo.Flag of the rental-family documents
+
+// What a void or its reversal changes beside the document's own bit and the customer's points.
+void applyVoidToMarks(db::Connection& conn, const QString& operation, const QString& operatorId, qint64 fixNum,
+                      bool voided);
 
 // The caption the operation log names a document kind by.
 QString kindCaption(int kind) {
@@ -55,6 +60,7 @@ void P_RepZulinInfoDel(db::Connection& conn, qint64 fixNum, const QString& opera
         ReleaseReservation(conn, operatorId, reservation);
     if (kind == kAffiliationKind)
         ClearGuakaoOnCars(conn, number);
+    TakeBackSettlementPoints(conn, number, operatorId); // the customer's row last
     conn.exec(QStringLiteral("INSERT INTO z_sys_log (dt_date, c_userid, c_menu, c_remarks, c_yylb) VALUES (?, ?, ?, ?, ?)"),
               {conn.serverNow(), operatorId.trimmed(), kindCaption(kind),
                QStringLiteral("彻底删除") + kindCaption(kind) + QStringLiteral("号：") + number, QStringLiteral("")});
@@ -63,6 +69,15 @@ void P_RepZulinInfoDel(db::Connection& conn, qint64 fixNum, const QString& opera
 
 void ApplyVoidChange(db::Connection& conn, const QString& operation, const QString& operatorId, qint64 fixNum,
                      bool voided) {
+    applyVoidToMarks(conn, operation, operatorId, fixNum, voided);
+    // A void order gives no points, one restored gives them again: the customer's row last.
+    GrantSettlementPoints(conn, fixNum, operatorId);
+}
+
+namespace {
+
+void applyVoidToMarks(db::Connection& conn, const QString& operation, const QString& operatorId, qint64 fixNum,
+                      bool voided) {
     const auto doc = LoadDocument(conn, fixNum);
     if (!doc)
         return;
@@ -94,5 +109,7 @@ void ApplyVoidChange(db::Connection& conn, const QString& operation, const QStri
         booking.end = q.dateTime(1); // the extended end
     RefuseScheduleClash(conn, operation, booking, false);
 }
+
+} // namespace
 
 } // namespace rental::server

@@ -16,6 +16,7 @@ namespace {
 constexpr int kLedgerReceipt = 0;
 constexpr int kLedgerPayment = 1;
 constexpr int kLedgerTransfer = 200;
+constexpr int kMoveRentalConsumption = 0;
 constexpr int kMoveRechargeWithdrawal = 1;
 constexpr int kMovePointsExchange = 2;
 constexpr int kMovePointsClearing = 3;
@@ -195,9 +196,11 @@ QVector<Figure> CustomerLedgerFigures(const QString& x) {
     const QString recharge =
         moneyMove + u" AND COALESCE(%1.Notes, '') <> ? AND NOT "_s.arg(x) + EnteredInRecord(x);
     const QString exchange = u"%1.XFtype = %2"_s.arg(x).arg(kMovePointsExchange);
-    const QString earned = u"%1.XFtype NOT IN (%2, %3) AND COALESCE(%1.Jifen, 0) > 0"_s.arg(x)
+    // A rental's points taken back (its settlement undone, the order void) lower what was earned.
+    const QString earned = u"(%1.XFtype = %4 OR (%1.XFtype NOT IN (%2, %3) AND COALESCE(%1.Jifen, 0) > 0))"_s.arg(x)
                                .arg(kMovePointsExchange)
-                               .arg(kMovePointsClearing);
+                               .arg(kMovePointsClearing)
+                               .arg(kMoveRentalConsumption);
     return {
         {u"CZMoneys"_s, amountWhen(recharge, amount(x, u"CzMoneys"_s)), u"SUM"_s, {BalanceOffsetNote()}},
         {u"DKMoneys"_s, amountWhen(offset, u"-"_s + amount(x, u"CzMoneys"_s)), u"SUM"_s, {BalanceOffsetNote()}},

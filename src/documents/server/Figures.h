@@ -119,7 +119,8 @@ QString LedgerDate(const QString& f = QStringLiteral("f"));
 //   CZMoneys (recharges and withdrawals: kind-1 money movements other than balance offsets and
 //   other than balances entered in the customer record),
 //   DKMoneys (balance offsets of receipts, as a positive amount), DhNumber (pieces exchanged),
-//   CZJifen (points earned: positive point movements other than exchanges and clearing),
+//   CZJifen (points earned: a rental's points given and taken back, and the positive point
+//   movements of the other kinds but exchanges and clearing),
 //   DHJifen (points spent on exchanges, positive), XFMoneys (the net money movement),
 //   XFJifen (the net point movement).
 QVector<Figure> CustomerLedgerFigures(const QString& x = QStringLiteral("x"));

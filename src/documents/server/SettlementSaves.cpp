@@ -4,6 +4,7 @@
 #include "db/ProcRegistry.h"
 #include "db/Query.h"
 #include "documents/server/ChargeableTime.h"
+#include "documents/server/SettlementPoints.h"
 #include "documents/server/StageCall.h"
 #include "documents/server/StageTotals.h"
 
@@ -117,6 +118,9 @@ void SaveSettlement(db::ProcCall& call, const SettlementProcedure& procedure) {
     values.push_back({QStringLiteral("UsCarMinute"), countToDb(used.minutes)});
 
     stage.gate().update(values);
+    // The points the settled order earns on what it collected (or takes back, the settlement
+    // date cleared): the customer's row last.
+    GrantSettlementPoints(stage.conn(), doc.fixNum, stage.operatorId());
     call.setReturn(0);
 }
 

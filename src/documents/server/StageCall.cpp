@@ -168,6 +168,7 @@ StageDocument StageCall::openDocument(const StagePositions& positions, WritePath
     request.path = path;
     request.fixNum = fixNum();
     request.operatorId = user > 0 && given(user) ? call_.text(user).trimmed() : QString();
+    operatorId_ = request.operatorId;
     request.operation = operation_;
     request.loaded = loadedValues(positions);
     gate_.emplace(conn(), std::move(request));

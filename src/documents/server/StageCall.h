@@ -92,6 +92,8 @@ public:
                                StageDocuments serves = StageDocuments::Orders);
     // The gate openDocument() opened: the stage's writes go through it.
     WriteGate& gate();
+    // The operator of the position "UserID", as openDocument() read it.
+    const QString& operatorId() const { return operatorId_; }
 
     [[noreturn]] void refuse(const QString& text) const;
 
@@ -102,6 +104,7 @@ private:
 
     db::ProcCall& call_;
     QString operation_;
+    QString operatorId_;
     std::optional<WriteGate> gate_;
 };
 

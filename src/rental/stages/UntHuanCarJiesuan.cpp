@@ -40,6 +40,7 @@ SettlementKind returnSettlement() {
     SettlementKind settlement;
     settlement.returnStaffLabel = QStringLiteral("办理人");
     settlement.receiptSummary = QStringLiteral("租赁结算收款");
+    settlement.receipt.refundSummary = QStringLiteral("租赁退押金");
     return settlement;
 }
 
