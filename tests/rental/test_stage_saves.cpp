@@ -594,3 +594,43 @@ TEST_F(StageSavesDbTest, JoinsTheCallersTransaction) {
     }
     EXPECT_FALSE(money(order, "YTYajinMoney"));
 }
+
+// A money stage saved without a receipt (switch 8 off) whose commit answer was lost: the dialog
+// sends the same call again, with the fingerprint it loaded. The running totals it added to are
+// part of that fingerprint, so the call sent again is refused and the amount is counted once,
+// also when the stage was saved before with the same date, staff and note (a second refund).
+TEST_F(StageSavesDbTest, AMoneyStageSentAgainAfterALostAnswerCountsOnce) {
+    struct Case {
+        const char* what;
+        const QString& name;
+        std::function<QVariantList(qint64)> values;
+        const char* total;
+        const char16_t* once;
+    } cases[] = {
+        {"deposit refund", kTuiya, [](qint64 order) { return depositRefund(order, t(u"300")); }, "YTYajinMoney",
+         u"600"},
+        {"settlement collection", kHCJiesuan,
+         [this](qint64 order) {
+             QVariantList v = settlement(order, t(u"2026-12-04 09:00"), t(u"600"), t(u"300"), N);
+             v[24] = t(u"2026-12-04 09:30");
+             v[44] = column(order, "HuanCarDate"); // as the dialog loaded them: settled again
+             v[45] = column(order, "JiesuanDate");
+             return v;
+         },
+         "SumShoukMoney", u"600"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const qint64 order = addOrder(0, kDepositTaken);
+        const auto loaded = [&] {
+            QVariantList v = c.values(order);
+            v.back() = rental::server::ColumnsFingerprint(conn(), order, rental::server::StageKeptColumns(c.name));
+            return v;
+        };
+        call(c.name, loaded());
+        const QVariantList second = loaded();
+        call(c.name, second);
+        EXPECT_EQ(refusal(c.name, second), u"单据已被其他用户修改，请重新打开"_s);
+        EXPECT_EQ(money(order, c.total), Money::parse(QString::fromUtf16(c.once)));
+    }
+}

@@ -38,8 +38,8 @@ const StagePositions& settlementPositions() {
         {"OnterMoney", Kept::Amount},
         {"ZhekouMoney", Kept::Amount},
         {"SumMoneys", Kept::Amount},
-        {"SumShoukMoney", Kept::No}, // the server's total
-        {"YTYajinMoney", Kept::No},  // the server's total
+        {"SumShoukMoney", Kept::ServerTotal}, // the server's total
+        {"YTYajinMoney", Kept::ServerTotal},  // the server's total
         {"YYTuiyajinDate", Kept::Date},
         {"JiesuanDate", Kept::DateTime},
         {"JiesuanMan", Kept::Text},
@@ -48,8 +48,8 @@ const StagePositions& settlementPositions() {
         {"PcName", Kept::No},
         {"DaijiaCqMoney", Kept::Amount},
         {"DaijiaSJMoney", Kept::Amount},
-        {"SumQKMoney", Kept::No},   // the server's total
-        {"SyYajinMoney", Kept::No}, // the server's total
+        {"SumQKMoney", Kept::ServerTotal},   // the server's total
+        {"SyYajinMoney", Kept::ServerTotal}, // the server's total
         {"JiesuanNote", Kept::Text},
         {"BenciSkMoney", Kept::No},
         {"BenciTuiyajin", Kept::No},

@@ -22,7 +22,7 @@ QVariant nullText() {
 
 bool isKept(Kept kept) {
     return kept != Kept::No && kept != Kept::LoadedAmount && kept != Kept::LoadedDateTime
-           && kept != Kept::LoadedColumns;
+           && kept != Kept::LoadedColumns && kept != Kept::ServerTotal;
 }
 
 int positionNamed(const StagePositions& positions, const char* name) {
@@ -35,7 +35,7 @@ int positionNamed(const StagePositions& positions, const char* name) {
 QStringList keptColumnsOf(const StagePositions& positions) {
     QStringList columns;
     for (const StagePosition& p : positions)
-        if (isKept(p.kept))
+        if (isKept(p.kept) || p.kept == Kept::ServerTotal)
             columns << QString::fromLatin1(p.name);
     return columns;
 }
@@ -135,6 +135,7 @@ QVariant StageCall::keptValue(int position, Kept kept) const {
     case Kept::LoadedAmount:
     case Kept::LoadedDateTime:
     case Kept::LoadedColumns:
+    case Kept::ServerTotal:
         break;
     }
     return {};

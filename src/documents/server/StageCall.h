@@ -29,7 +29,10 @@ namespace rental::server {
 // (StageKeptColumns()), as the dialog loaded them: the call is refused when another writer changed
 // one of them since, so a second workstation never silently overwrites what the first saved. A
 // call that sends none (NULL) is not compared.
-enum class Kept { No, Text, DateTime, Date, Amount, LoadedAmount, LoadedDateTime, LoadedColumns };
+// ServerTotal: a running total the server adds this time's amount to; the call's value is not
+// written, but the total is fingerprinted with the kept columns (LoadedColumns), so the same call
+// made again after a lost commit answer is refused instead of adding the amount twice.
+enum class Kept { No, Text, DateTime, Date, Amount, LoadedAmount, LoadedDateTime, LoadedColumns, ServerTotal };
 
 // One position of a stage procedure: its name without the "@", how it is kept and, for a loaded
 // position, the column it was loaded from.

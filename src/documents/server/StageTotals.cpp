@@ -85,11 +85,11 @@ const StagePositions& DepositRefundPositions(StageDocuments serves) {
             {"TuiyaDate", Kept::DateTime},
             {"TuiyaMan", Kept::Text},
             {"TuiyaNote", Kept::Text},
-            {"YTYajinMoney", Kept::No}, // the server's total
+            {"YTYajinMoney", Kept::ServerTotal}, // the server's total
             {"YYTuiyajinDate", Kept::Date},
             {"UserID", Kept::No},
             {"PcName", Kept::No},
-            {"SyYajinMoney", Kept::No}, // the server's total
+            {"SyYajinMoney", Kept::ServerTotal}, // the server's total
             {"BenciTuiyajin", thisTimeRefund},
             {"LoadedColumns", Kept::LoadedColumns}, // what the refund keeps, as loaded
         };

@@ -134,8 +134,8 @@ const StagePositions& stopPositions() {
         {"WeizhangNote", Kept::Text},
         {"CheshunInfo", Kept::Text},
         {"YajinMoneys", Kept::Amount},
-        {"YTYajinMoney", Kept::No}, // the server's total
-        {"SyYajinMoney", Kept::No}, // the server's total
+        {"YTYajinMoney", Kept::ServerTotal}, // the server's total
+        {"SyYajinMoney", Kept::ServerTotal}, // the server's total
         {"TuiyaDate", Kept::DateTime},
         {"TuiyaMan", Kept::Text},
         {"TuiyaNote", Kept::Text},

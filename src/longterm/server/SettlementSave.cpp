@@ -39,16 +39,16 @@ const StagePositions& settlementPositions() {
         {"OnterMoney", Kept::Amount},
         {"ZhekouMoney", Kept::Amount},
         {"SumMoneys", Kept::No}, // the server's rule
-        {"SumShoukMoney", Kept::No}, // the server's total
-        {"YTYajinMoney", Kept::No},  // the server's total
+        {"SumShoukMoney", Kept::ServerTotal}, // the server's total
+        {"YTYajinMoney", Kept::ServerTotal},  // the server's total
         {"YYTuiyajinDate", Kept::Date},
         {"JiesuanDate", Kept::DateTime},
         {"JiesuanMan", Kept::Text},
         {"WeizhangNote", Kept::Text},
         {"UserID", Kept::No},
         {"PcName", Kept::No},
-        {"SumQKMoney", Kept::No},   // the server's total
-        {"SyYajinMoney", Kept::No}, // the server's total
+        {"SumQKMoney", Kept::ServerTotal},   // the server's total
+        {"SyYajinMoney", Kept::ServerTotal}, // the server's total
         {"JiesuanNote", Kept::Text},
         {"BenciSkMoney", Kept::No},
         {"BenciTuiyajin", Kept::No},

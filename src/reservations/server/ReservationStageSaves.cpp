@@ -27,10 +27,10 @@ const StagePositions& cancellationPositions() {
         {"BaotingNote", Kept::Text},
         {"OnterMoney", Kept::Amount},
         {"SumMoneys", Kept::Amount},
-        {"SumShoukMoney", Kept::No}, // the server's total
-        {"SumQKMoney", Kept::No},    // the server's total
-        {"YTYajinMoney", Kept::No},  // the server's total
-        {"SyYajinMoney", Kept::No},  // the server's total
+        {"SumShoukMoney", Kept::ServerTotal}, // the server's total
+        {"SumQKMoney", Kept::ServerTotal},    // the server's total
+        {"YTYajinMoney", Kept::ServerTotal},  // the server's total
+        {"SyYajinMoney", Kept::ServerTotal},  // the server's total
         {"BenciSkMoney", Kept::Amount},
         {"BenciTuiyajin", Kept::Amount},
         {"YYTuiyajinDate", Kept::Date},
