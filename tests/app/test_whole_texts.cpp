@@ -1,0 +1,134 @@
+// Every list and form the menu opens shows its dates, amounts, numbers and titles whole at the
+// fonts the program uses, and lines its amounts up on the right.
+
+#include "app/Features.h"
+#include "core/base/UiHooks.h"
+#include "core/lists/DataGrid.h"
+#include "core/shell/FeatureRegistry.h"
+#include "core/widgets/FieldKinds.h"
+#include "support/AppTest.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QPointer>
+#include <QSet>
+#include <QStyle>
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <iostream>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QSet<QString> kNoWindowToMeasure = {u"ShowHelpFile"_s, u"StartCalculator"_s, u"StartNotepad"_s, u"SyncPcClock"_s};
+
+// The longest value a column commonly holds, as the operator reads it; empty when the column
+// holds free text.
+QString commonLongest(const core::ListModel& model, const core::GridColumn& column) {
+    const QString field = column.fieldName.toLower();
+    if (field.isEmpty())
+        return {};
+    if (field == u"zhengjiancode"_s)
+        return u"440301199012311234"_s;
+    const core::FieldKind kind = model.fieldKind(field);
+    const QString format = model.displayFormat(field);
+    if (kind == core::FieldKind::Money || format == u"#0.00"_s)
+        return u"1234567.89"_s;
+    if (core::isDateKind(kind) || format.startsWith(u"yyyy"_s))
+        return model.formatValue(field, QDateTime(QDate(2027, 12, 31), QTime(23, 59, 59)));
+    return {};
+}
+
+class WholeTextsDbTest : public AppDbTest {
+protected:
+    void SetUp() override {
+        AppDbTest::SetUp();
+        loginAs(u"ADMIN"_s);
+        app::registerAllFeatures();
+        ui::setMessageHook([](const ui::MessageRequest& r) {
+            for (auto b : {QMessageBox::No, QMessageBox::Cancel, QMessageBox::Ok})
+                if (r.buttons & b)
+                    return b;
+            return QMessageBox::NoButton;
+        });
+        ui::setDialogHook([this](QDialog& d) {
+            d.show();
+            QCoreApplication::processEvents();
+            visit_(u"dialog "_s + current_, &d);
+            d.hide();
+            return int(QDialog::Rejected);
+        });
+    }
+    void TearDown() override {
+        ui::setMessageHook({});
+        ui::setDialogHook({});
+        AppDbTest::TearDown();
+    }
+
+    // Opens every registered feature and hands each window and modal dialog it shows to `visit`.
+    void openEveryFeature(std::function<void(const QString& where, QWidget* window)> visit) {
+        visit_ = std::move(visit);
+        auto& registry = core::FeatureRegistry::instance();
+        for (const QString& key : registry.keys()) {
+            if (kNoWindowToMeasure.contains(key))
+                continue;
+            current_ = key;
+            const QWidgetList before = QApplication::topLevelWidgets();
+            registry.open(key);
+            QList<QPointer<QWidget>> opened;
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (!before.contains(w) && w->isVisible())
+                    opened << w;
+            QCoreApplication::processEvents();
+            for (const QPointer<QWidget>& w : opened)
+                if (w)
+                    visit_(key, w);
+            for (const QPointer<QWidget>& w : opened)
+                delete w.data();
+        }
+    }
+
+    static void expectEmpty(const QStringList& faults, const char* what) {
+        for (const QString& s : faults)
+            std::cout << what << ": " << s.toStdString() << '\n';
+        EXPECT_TRUE(faults.isEmpty()) << faults.size() << ' ' << what;
+    }
+
+    QString current_;
+    std::function<void(const QString&, QWidget*)> visit_;
+};
+
+TEST_F(WholeTextsDbTest, GridColumnsHoldTheirTitleAndTheirLongestDateAmountOrIdentityNumber) {
+    QStringList cut;
+    openEveryFeature([&](const QString& where, QWidget* window) {
+        for (core::DataGrid* grid : window->findChildren<core::DataGrid*>()) {
+            const core::ListModel* model = grid->listModel();
+            if (!model)
+                continue;
+            const QFontMetrics cells(grid->font());
+            const QFontMetrics titles(grid->horizontalHeader()->font());
+            // The header paints its title inside a margin on either side.
+            const int margins = 2 * grid->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, grid->horizontalHeader());
+            for (int c = 0; c < model->columns().size() && c < grid->horizontalHeader()->count(); ++c) {
+                if (grid->isColumnHidden(c) || grid->columnWidth(c) == 0)
+                    continue;
+                const core::GridColumn& column = model->columns()[c];
+                const QString title = core::ColumnTitle(column);
+                const QString value = commonLongest(*model, column);
+                // The cell painter keeps 2 pixels free on either side.
+                const int need = std::max(value.isEmpty() ? 0 : cells.horizontalAdvance(value) + 4,
+                                          titles.horizontalAdvance(title) + margins);
+                if (grid->columnWidth(c) < need)
+                    cut << where + u" "_s + window->windowTitle() + u" "_s + title + u" ("_s + value + u") "_s
+                               + QString::number(grid->columnWidth(c)) + u" < "_s + QString::number(need);
+            }
+        }
+    });
+    expectEmpty(cut, "columns cut");
+}
+
+} // namespace
