@@ -135,19 +135,19 @@ TFrmCarListEdit::TFrmCarListEdit(int departId, qint64 recnum, core::DataGrid* li
     digitEdit(edtDayMaxLichen, "edtDayMaxLichen");
     moneyEdit(edtChaoliPrice, "edtChaoliPrice");
     moneyEdit(edtDuanzuMoneys, "edtDuanzuMoneys");
-    lineEdit(edtZCzuMoneys, "edtZCzuMoneys");
+    moneyEdit(edtZCzuMoneys, "edtZCzuMoneys");
     moneyEdit(edtCangzuMoneys, "edtCangzuMoneys");
-    lineEdit(edtCarHourPrice, "edtCarHourPrice");
+    moneyEdit(edtCarHourPrice, "edtCarHourPrice");
     digitEdit(edtHourBegin, "edtHourBegin");
     moneyEdit(edtHourCaoPrice, "edtHourCaoPrice");
-    lineEdit(edtCarMinPrice, "edtCarMinPrice");
+    moneyEdit(edtCarMinPrice, "edtCarMinPrice");
     digitEdit(edtMinBegin, "edtMinBegin");
     moneyEdit(edtMinCaoPrice, "edtMinCaoPrice");
     moneyEdit(edtCarNumPrice, "edtCarNumPrice");
     moneyEdit(edtBaoMonthYajin, "edtBaoMonthYajin");
-    lineEdit(edtBaoMonthZujin, "edtBaoMonthZujin");
+    moneyEdit(edtBaoMonthZujin, "edtBaoMonthZujin");
     moneyEdit(edtBaoYearYajin, "edtBaoYearYajin");
-    lineEdit(edtBaoYearZujin, "edtBaoYearZujin");
+    moneyEdit(edtBaoYearZujin, "edtBaoYearZujin");
     combo(cbJsyMan, "cbJsyMan", false);
     memCarNotes = new QPlainTextEdit(this);
     memCarNotes->setObjectName(QStringLiteral("memCarNotes"));
@@ -241,6 +241,8 @@ TFrmCarListEdit::TFrmCarListEdit(int departId, qint64 recnum, core::DataGrid* li
     readOnly(edtGuakaoBl, "edtGuakaoBl");
     readOnly(edtGuakaoFee, "edtGuakaoFee");
     readOnly(edtGuakaoCxPrice, "edtGuakaoCxPrice");
+    for (QLineEdit* amount : {edtGuakaoBl, edtGuakaoFee, edtGuakaoCxPrice})
+        amount->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     cbGuakaoState = new QComboBox(GroupGuakao);
     cbGuakaoState->setObjectName(QStringLiteral("cbGuakaoState"));
     cbGuakaoState->addItems({QStringLiteral("进行中"), QStringLiteral("已终止")});

@@ -5,16 +5,24 @@
 #include "core/base/UiHooks.h"
 #include "core/lists/DataGrid.h"
 #include "core/shell/FeatureRegistry.h"
+#include "core/widgets/FieldCaption.h"
 #include "core/widgets/FieldKinds.h"
+#include "core/widgets/FormStyle.h"
+#include "core/widgets/MoneyEdit.h"
+#include "customers/UntCustomListEdit.h"
+#include "fleet/UntCarListEdit.h"
 #include "support/AppTest.h"
 
+#include <QAbstractSpinBox>
 #include <QApplication>
+#include <QComboBox>
 #include <QDialog>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPointer>
 #include <QSet>
 #include <QStyle>
+#include <QStyleOptionComboBox>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -69,27 +77,44 @@ protected:
         AppDbTest::TearDown();
     }
 
-    // Opens every registered feature and hands each window and modal dialog it shows to `visit`.
+    // Opens every registered feature, every document window and vehicle record on a new record,
+    // and the customer and car editors, and hands each window and modal dialog it shows to `visit`.
     void openEveryFeature(std::function<void(const QString& where, QWidget* window)> visit) {
         visit_ = std::move(visit);
         auto& registry = core::FeatureRegistry::instance();
-        for (const QString& key : registry.keys()) {
-            if (kNoWindowToMeasure.contains(key))
-                continue;
-            current_ = key;
-            const QWidgetList before = QApplication::topLevelWidgets();
-            registry.open(key);
-            QList<QPointer<QWidget>> opened;
-            for (QWidget* w : QApplication::topLevelWidgets())
-                if (!before.contains(w) && w->isVisible())
-                    opened << w;
-            QCoreApplication::processEvents();
-            for (const QPointer<QWidget>& w : opened)
-                if (w)
-                    visit_(key, w);
-            for (const QPointer<QWidget>& w : opened)
-                delete w.data();
-        }
+        for (const QString& key : registry.keys())
+            if (!kNoWindowToMeasure.contains(key))
+                openAndVisit(key, [&] { registry.open(key); });
+        for (const QString& key : registry.documentKeys())
+            openAndVisit(key, [&] { registry.openDocument(key, -1); });
+        for (const QString& key : registry.carActionKeys())
+            openAndVisit(key, [&] { registry.openCarAction(key, QString()); });
+        openAndVisit(u"TFrmCustomListEdit"_s, [] {
+            customers::TFrmCustomListEdit editor(0, 0, nullptr);
+            editor.FormShow();
+            ui::execDialog(editor);
+        });
+        openAndVisit(u"TFrmCarListEdit"_s, [] {
+            fleet::TFrmCarListEdit editor(0, 0, nullptr, false);
+            editor.FormShow();
+            ui::execDialog(editor);
+        });
+    }
+
+    void openAndVisit(const QString& key, const std::function<void()>& open) {
+        current_ = key;
+        const QWidgetList before = QApplication::topLevelWidgets();
+        open();
+        QList<QPointer<QWidget>> opened;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (!before.contains(w) && w->isVisible())
+                opened << w;
+        QCoreApplication::processEvents();
+        for (const QPointer<QWidget>& w : opened)
+            if (w)
+                visit_(key, w);
+        for (const QPointer<QWidget>& w : opened)
+            delete w.data();
     }
 
     static void expectEmpty(const QStringList& faults, const char* what) {
@@ -129,6 +154,63 @@ TEST_F(WholeTextsDbTest, GridColumnsHoldTheirTitleAndTheirLongestDateAmountOrIde
         }
     });
     expectEmpty(cut, "columns cut");
+}
+
+TEST_F(WholeTextsDbTest, FormFieldsShowWholeNumbersAndAmountsOnTheRight) {
+    QStringList cut;
+    QStringList leftAmounts;
+    openEveryFeature([&](const QString& where, QWidget* window) {
+        for (QLineEdit* edit : window->findChildren<QLineEdit*>()) {
+            if (!edit->isVisibleTo(window) || qobject_cast<QComboBox*>(edit->parentWidget())
+                || qobject_cast<QAbstractSpinBox*>(edit->parentWidget()))
+                continue;
+            const QString column = core::ColumnOfControl(edit);
+            const QString name = where + u" "_s + window->windowTitle() + u" "_s + edit->objectName();
+            const bool amount = qobject_cast<core::TMoneyEdit*>(edit)
+                                || core::schemaFieldKind(column) == core::FieldKind::Money;
+            if (amount && (edit->alignment() & Qt::AlignHorizontal_Mask) != Qt::AlignRight)
+                leftAmounts << name;
+            QString longest;
+            if (column.compare(u"ZhengjianCode"_s, Qt::CaseInsensitive) == 0)
+                longest = u"440301199012311234"_s;
+            else if (column.compare(u"CarCode"_s, Qt::CaseInsensitive) == 0
+                     || column.compare(u"Danhao"_s, Qt::CaseInsensitive) == 0)
+                longest = u"ZL20271231-0001"_s;
+            if (longest.isEmpty())
+                continue;
+            const int room = edit->width() - core::LineEditOverhead(edit);
+            if (room < edit->fontMetrics().horizontalAdvance(longest))
+                cut << name + u" "_s + QString::number(room) + u" < "_s
+                           + QString::number(edit->fontMetrics().horizontalAdvance(longest));
+        }
+    });
+    expectEmpty(cut, "numbers cut");
+    expectEmpty(leftAmounts, "amounts on the left");
+}
+
+// The width a drop-down list needs to show `text` beside its arrow, in its style.
+int comboWidthFor(const QComboBox* combo, const QString& text) {
+    QStyleOptionComboBox option;
+    option.initFrom(combo);
+    option.editable = combo->isEditable();
+    const QSize contents(combo->fontMetrics().horizontalAdvance(text), combo->fontMetrics().height());
+    return combo->style()->sizeFromContents(QStyle::CT_ComboBox, &option, contents, combo).width();
+}
+
+TEST_F(WholeTextsDbTest, DropDownListsShowFourCharactersOfTheirItems) {
+    QStringList narrow;
+    openEveryFeature([&](const QString& where, QWidget* window) {
+        for (QComboBox* combo : window->findChildren<QComboBox*>()) {
+            if (!combo->isVisibleTo(window) || combo->count() == 0)
+                continue;
+            // A staff member's or a store's name: four characters at least.
+            const QString text = u"欧阳明远"_s;
+            if (combo->width() < comboWidthFor(combo, text))
+                narrow << where + u" "_s + window->windowTitle() + u" "_s + combo->objectName() + u" "_s
+                              + QString::number(combo->width()) + u" < "_s + QString::number(comboWidthFor(combo, text));
+        }
+    });
+    expectEmpty(narrow, "drop-down lists too narrow");
 }
 
 } // namespace

@@ -532,21 +532,12 @@ QString ListModel::formatValue(const QString& field, const QVariant& v) const {
 QString ListModel::typicalLongestText(int column) const {
     if (column < 0 || column >= columns_.size() || columns_[column].fieldName.isEmpty())
         return {};
-    static const QStringList identity = {QStringLiteral("zhengjiancode"), QStringLiteral("danbaozjcode"),
-                                         QStringLiteral("chejiacode"), QStringLiteral("fadongcode")};
-    const QString field = columns_[column].fieldName.toLower();
-    if (identity.contains(field))
-        return QStringLiteral("44030119901231123X");
-    if (field.contains(u"phone") || field.endsWith(u"tele") || field.endsWith(u"tel"))
-        return QStringLiteral("0755-88888888");
     const ColumnInfo& info = columnInfo()[column];
     if (info.format == u"#0.00" || info.kind == FieldKind::Money)
         return QStringLiteral("-8888888.88");
     if (info.format.startsWith(u"yyyy") || isDateKind(info.kind))
         return formatWith(info, QDateTime(QDate(2027, 12, 28), QTime(20, 58, 58)));
-    if (field.endsWith(u"code"))
-        return QStringLiteral("ZL20271228-0001");
-    return {};
+    return LongestNumberText(columns_[column].fieldName);
 }
 
 QString ListModel::keyText(const QVariant& key) {
