@@ -1,6 +1,8 @@
 #include "documents/OrderForm.h"
 
+
 #include "core/base/Ucommon.h"
+#include "core/widgets/CheckList.h"
 #include "core/base/UiHooks.h"
 #include "core/base/UntDM_data.h"
 #include "core/widgets/ComboFillers.h"
@@ -39,10 +41,8 @@ void OrderForm::moneyLine() {
 }
 
 void OrderForm::accessoriesList() {
-    SuicarFujian = new QListWidget(formWindow());
+    SuicarFujian = new core::TCheckList(formWindow(), QStringLiteral("随车物品"));
     SuicarFujian->setObjectName(QStringLiteral("SuicarFujian"));
-    SuicarFujian->setFlow(QListView::LeftToRight);
-    SuicarFujian->setWrapping(true);
     SuicarFujian->setMaximumHeight(60);
 }
 
