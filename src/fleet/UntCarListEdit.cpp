@@ -18,6 +18,8 @@
 
 #include <QComboBox>
 #include <QFile>
+#include "platform/FileDialog.h"
+
 #include <QFileDialog>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -604,7 +606,7 @@ void TFrmCarListEdit::ImgAddClick() {
     dialog.setObjectName(QStringLiteral("OpenPictureDialog1"));
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setNameFilter(QStringLiteral("支持图片 (*.bmp *.jpg)"));
-    dialog.setOption(QFileDialog::DontUseNativeDialog, true);
+    platform::PrepareFileDialog(dialog);
     if (ui::execDialog(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return;
     LoadPictureFile(dialog.selectedFiles().constFirst());
