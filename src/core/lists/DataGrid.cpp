@@ -103,9 +103,9 @@ void DataGrid::applyLayout() {
 int DataGrid::wholeTextWidth(int column) const {
     if (!model_)
         return 0;
-    // The cell painter keeps 2 pixels free on either side; the grid line takes one more.
+    // The cell painter keeps 2 pixels free on either side; the grid line and a little air more.
     const QString value = model_->typicalLongestText(column);
-    const int cell = value.isEmpty() ? 0 : fontMetrics().horizontalAdvance(value) + 6;
+    const int cell = value.isEmpty() ? 0 : fontMetrics().horizontalAdvance(value) + 8;
     // The header paints its title inside a margin on either side (its own size hint counts one).
     const QHeaderView* header = horizontalHeader();
     const int margin = header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);

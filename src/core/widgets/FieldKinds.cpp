@@ -56,7 +56,7 @@ QString LongestNumberText(const QString& column) {
     if (name.contains(u"phone") || name.endsWith(u"tele") || name.endsWith(u"tel"))
         return QStringLiteral("0755-88888888");
     if (name.endsWith(u"code") || name == u"danhao")
-        return QStringLiteral("ZL20271228-0001");
+        return QStringLiteral("WM20271228-0008");
     return {};
 }
 
