@@ -17,6 +17,8 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
+#include <QGridLayout>
+#include <QGroupBox>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPointer>
@@ -25,6 +27,7 @@
 #include <QStyleOptionComboBox>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <iostream>
 
@@ -211,6 +214,41 @@ TEST_F(WholeTextsDbTest, DropDownListsShowFourCharactersOfTheirItems) {
         }
     });
     expectEmpty(narrow, "drop-down lists too narrow");
+}
+
+// A block of a document window gives its fields the same width: the last field of a row (经手人)
+// is no narrower than the others.
+TEST_F(WholeTextsDbTest, DocumentWindowFieldsShareTheirBlocksWidthEvenly) {
+    QStringList uneven;
+    visit_ = [&](const QString& where, QWidget* window) {
+        for (QGroupBox* block : window->findChildren<QGroupBox*>()) {
+            auto* grid = qobject_cast<QGridLayout*>(block->layout());
+            if (!grid || grid->columnCount() < 4)
+                continue;
+            for (int r = 0; r < grid->rowCount(); ++r) {
+                QList<int> widths;
+                QStringList names;
+                for (int c = 1; c < grid->columnCount(); c += 2) {
+                    QLayoutItem* item = grid->itemAtPosition(r, c);
+                    int row = 0, column = 0, rows = 0, columns = 0;
+                    if (!item || !item->widget() || !item->widget()->isVisibleTo(window))
+                        continue;
+                    grid->getItemPosition(grid->indexOf(item->widget()), &row, &column, &rows, &columns);
+                    if (columns != 1)
+                        continue;
+                    widths << item->widget()->width();
+                    names << item->widget()->objectName();
+                }
+                if (!widths.isEmpty() && *std::max_element(widths.begin(), widths.end())
+                                             > *std::min_element(widths.begin(), widths.end()) * 3 / 2)
+                    uneven << where + u" "_s + block->title() + u" "_s + names.join(u","_s);
+            }
+        }
+    };
+    auto& registry = core::FeatureRegistry::instance();
+    for (const QString& key : {u"OpenFixInfo"_s, u"ShowYuyueDan"_s, u"ShowChangZu"_s, u"ShowGuaKao"_s})
+        openAndVisit(key, [&] { registry.openDocument(key, -1); });
+    expectEmpty(uneven, "rows of uneven fields");
 }
 
 } // namespace
