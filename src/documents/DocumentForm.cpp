@@ -160,6 +160,10 @@ QGroupBox* DocumentForm::group(const QString& title, const QList<FormRow>& rows,
         grid->addWidget(row.field, r, c + 1);
         ++i;
     }
+    // The fields of a block share its width evenly, so the last one in a row is no narrower than
+    // the others.
+    for (int c = 0; c < columns; ++c)
+        grid->setColumnStretch(c * 2 + 1, 1);
     return box;
 }
 

@@ -1,8 +1,10 @@
 #include "documents/OrderForm.h"
 
+
 #include "core/base/Ucommon.h"
 #include "core/base/UiHooks.h"
 #include "core/base/UntDM_data.h"
+#include "core/widgets/CheckList.h"
 #include "core/widgets/ComboFillers.h"
 #include "core/widgets/FormControls.h"
 #include "core/widgets/MoneyEdit.h"
@@ -39,10 +41,8 @@ void OrderForm::moneyLine() {
 }
 
 void OrderForm::accessoriesList() {
-    SuicarFujian = new QListWidget(formWindow());
+    SuicarFujian = new core::TCheckList(formWindow(), QStringLiteral("随车物品"));
     SuicarFujian->setObjectName(QStringLiteral("SuicarFujian"));
-    SuicarFujian->setFlow(QListView::LeftToRight);
-    SuicarFujian->setWrapping(true);
     SuicarFujian->setMaximumHeight(60);
 }
 
@@ -117,7 +117,7 @@ void OrderForm::buildOrderMenus(const std::function<void()>& printContract,
     N_Seal = item(check, "N_Seal", QStringLiteral("封单"), DocumentAction::Seal);
     N_Unseal = item(check, "N_Unseal", QStringLiteral("反封单"), DocumentAction::Unseal);
     QMenu* del = menuButton(btnDelete, "btnDelete", QStringLiteral("删除"));
-    item(del, "N_Void", QStringLiteral("作废"), DocumentAction::Void);
+    N_Void = item(del, "N_Void", QStringLiteral("作废"), DocumentAction::Void);
     item(del, "N_Delete", QStringLiteral("彻底删除"), DocumentAction::Delete);
 }
 
@@ -125,15 +125,29 @@ void OrderForm::enableActions(const OrderRights& rights, bool sealed) {
     const auto& held = core::DM_data->RightFlags;
     const bool saved = formWindow()->currentId() > 0;
     const bool audited = (loaded_.DanjuFlags & FlagAudited) != 0;
-    N_Check->setEnabled(held[rights.check] && !sealed && !audited);
-    N_Uncheck->setEnabled(held[rights.check] && !sealed && audited);
-    N_Seal->setEnabled(held[rights.seal] && !sealed);
-    N_Unseal->setEnabled(held[rights.seal] && sealed);
+    const bool voided = saved && (loaded_.DanjuFlags & FlagVoid) != 0;
+    showVoided(voided);
+    N_Check->setEnabled(held[rights.check] && !sealed && !audited && !voided);
+    N_Uncheck->setEnabled(held[rights.check] && !sealed && audited && !voided);
+    N_Seal->setEnabled(held[rights.seal] && !sealed && !voided);
+    N_Unseal->setEnabled(held[rights.seal] && sealed && !voided);
+    N_Void->setEnabled(!voided);
     btnCheck->setEnabled(saved && (N_Check->isEnabled() || N_Uncheck->isEnabled() || N_Seal->isEnabled()
                                    || N_Unseal->isEnabled()));
     btnDelete->setEnabled(held[rights.del] && saved && !sealed);
-    btnSave->setEnabled(held[rights.sealEdit] || !sealed);
+    btnSave->setEnabled(!voided && (held[rights.sealEdit] || !sealed));
     btnPrint->setEnabled(held[rights.print]);
+}
+
+void OrderForm::showVoided(bool voided) {
+    // The blocks of fields take no input while a void document is shown; each field keeps its
+    // own state (a settled order's locked terms) for the next document.
+    for (QGroupBox* block : formWindow()->findChildren<QGroupBox*>())
+        block->setEnabled(!voided);
+    for (QWidget* field : std::initializer_list<QWidget*>{DepartID, YdCarCode})
+        field->setEnabled(!voided);
+    if (voided)
+        LabelFlag->setText(QStringLiteral("已作废"));
 }
 
 void OrderForm::runAction(DocumentAction action, const QString& caption, int kind,

@@ -33,6 +33,7 @@ public:
     QAction* N_Uncheck = nullptr;
     QAction* N_Seal = nullptr;
     QAction* N_Unseal = nullptr;
+    QAction* N_Void = nullptr;
 
 protected:
     using DocumentForm::DocumentForm;
@@ -70,8 +71,10 @@ protected:
                           const std::function<void(DocumentAction)>& act);
     // Enables the items and buttons for the order shown: audit or its reversal as the order reads
     // (never once sealed), seal or unseal, delete on a saved unsealed order, saving a sealed order
-    // with the seal-edit right only, printing with the print right.
+    // with the seal-edit right only, printing with the print right. A void order is shown as
+    // such: its state reads "已作废", its fields take no input and it is not saved again.
     void enableActions(const OrderRights& rights, bool sealed);
+    void showVoided(bool voided);
     // An action on the order shown (nothing while it is not saved): 作废 and 彻底删除 ask first
     // ("确定要作废<caption> <number> 吗？"), then applyShownAction.
     void runAction(DocumentAction action, const QString& caption, int kind, const std::function<void(qint64)>& reload);

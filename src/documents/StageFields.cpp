@@ -1,6 +1,8 @@
 #include "documents/StageFields.h"
 
+
 #include "core/base/Ucommon.h"
+#include "core/widgets/CheckList.h"
 #include "core/base/UntDM_data.h"
 #include "core/widgets/ComboFillers.h"
 #include "core/widgets/DateEdit.h"
@@ -80,11 +82,9 @@ QComboBox* NewModeField(QWidget* owner, const char* column, const QStringList& m
     return field;
 }
 
-QListWidget* NewCheckListField(QWidget* owner, const char* column) {
-    auto* list = new QListWidget(owner);
+QListWidget* NewCheckListField(QWidget* owner, const char* column, const QString& dictionaryName) {
+    auto* list = new core::TCheckList(owner, dictionaryName);
     list->setObjectName(QString::fromLatin1(column));
-    list->setFlow(QListView::LeftToRight);
-    list->setWrapping(true);
     list->setFixedHeight(64);
     return list;
 }

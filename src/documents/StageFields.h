@@ -46,8 +46,8 @@ core::TDateEdit* NewDateField(QWidget* owner, const char* column, bool dateOnly 
 QComboBox* NewStaffField(QWidget* owner, const char* column, int staffClass = -1);
 // The billing mode, shown only, among `modes`.
 QComboBox* NewModeField(QWidget* owner, const char* column = "QixianType", const QStringList& modes = BillingModes());
-// A check list of dictionary values.
-QListWidget* NewCheckListField(QWidget* owner, const char* column);
+// A check list of the values of the dictionary list `dictionaryName`.
+QListWidget* NewCheckListField(QWidget* owner, const char* column, const QString& dictionaryName);
 // Two fields of a period side by side: "from 至 to".
 QWidget* NewPeriodField(QWidget* owner, QWidget* from, QWidget* to);
 // A titled box of fields added to `into`; the box's layout, for the fields.

@@ -50,7 +50,7 @@ TFrmJiuyuan::TFrmJiuyuan(RescueDialogKind kind, QWidget* parent)
     // The order's driver and accessories belong to the order window; here they are only shown.
     DaijiaMan = NewStaffField(this, "DaijiaMan", kJiuyuanStaffDriver);
     DaijiaMan->setEnabled(false);
-    SuicarFujian = NewCheckListField(this, "SuicarFujian");
+    SuicarFujian = NewCheckListField(this, "SuicarFujian", QStringLiteral("随车物品"));
     SuicarFujian->setEnabled(false);
     JiuyuanDate = NewDateField(this, "JiuyuanDate");
     JiuyuanMan = NewStaffField(this, "JiuyuanMan");

@@ -18,6 +18,8 @@
 
 #include <QComboBox>
 #include <QFile>
+#include "platform/FileDialog.h"
+
 #include <QFileDialog>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -135,19 +137,19 @@ TFrmCarListEdit::TFrmCarListEdit(int departId, qint64 recnum, core::DataGrid* li
     digitEdit(edtDayMaxLichen, "edtDayMaxLichen");
     moneyEdit(edtChaoliPrice, "edtChaoliPrice");
     moneyEdit(edtDuanzuMoneys, "edtDuanzuMoneys");
-    lineEdit(edtZCzuMoneys, "edtZCzuMoneys");
+    moneyEdit(edtZCzuMoneys, "edtZCzuMoneys");
     moneyEdit(edtCangzuMoneys, "edtCangzuMoneys");
-    lineEdit(edtCarHourPrice, "edtCarHourPrice");
+    moneyEdit(edtCarHourPrice, "edtCarHourPrice");
     digitEdit(edtHourBegin, "edtHourBegin");
     moneyEdit(edtHourCaoPrice, "edtHourCaoPrice");
-    lineEdit(edtCarMinPrice, "edtCarMinPrice");
+    moneyEdit(edtCarMinPrice, "edtCarMinPrice");
     digitEdit(edtMinBegin, "edtMinBegin");
     moneyEdit(edtMinCaoPrice, "edtMinCaoPrice");
     moneyEdit(edtCarNumPrice, "edtCarNumPrice");
     moneyEdit(edtBaoMonthYajin, "edtBaoMonthYajin");
-    lineEdit(edtBaoMonthZujin, "edtBaoMonthZujin");
+    moneyEdit(edtBaoMonthZujin, "edtBaoMonthZujin");
     moneyEdit(edtBaoYearYajin, "edtBaoYearYajin");
-    lineEdit(edtBaoYearZujin, "edtBaoYearZujin");
+    moneyEdit(edtBaoYearZujin, "edtBaoYearZujin");
     combo(cbJsyMan, "cbJsyMan", false);
     memCarNotes = new QPlainTextEdit(this);
     memCarNotes->setObjectName(QStringLiteral("memCarNotes"));
@@ -241,6 +243,8 @@ TFrmCarListEdit::TFrmCarListEdit(int departId, qint64 recnum, core::DataGrid* li
     readOnly(edtGuakaoBl, "edtGuakaoBl");
     readOnly(edtGuakaoFee, "edtGuakaoFee");
     readOnly(edtGuakaoCxPrice, "edtGuakaoCxPrice");
+    for (QLineEdit* amount : {edtGuakaoBl, edtGuakaoFee, edtGuakaoCxPrice})
+        amount->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     cbGuakaoState = new QComboBox(GroupGuakao);
     cbGuakaoState->setObjectName(QStringLiteral("cbGuakaoState"));
     cbGuakaoState->addItems({QStringLiteral("进行中"), QStringLiteral("已终止")});
@@ -602,7 +606,7 @@ void TFrmCarListEdit::ImgAddClick() {
     dialog.setObjectName(QStringLiteral("OpenPictureDialog1"));
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setNameFilter(QStringLiteral("支持图片 (*.bmp *.jpg)"));
-    dialog.setOption(QFileDialog::DontUseNativeDialog, true);
+    platform::PrepareFileDialog(dialog);
     if (ui::execDialog(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return;
     LoadPictureFile(dialog.selectedFiles().constFirst());

@@ -77,7 +77,7 @@ TFrmChangzuJiesuan::TFrmChangzuJiesuan(QWidget* parent)
     CarEndDate = NewDateField(this, "CarEndDate", false, true);
     DaijiaMan = NewStaffField(this, "DaijiaMan", kStaffDriver);
     DaijiaMan->setEnabled(false);
-    SuicarFujian = rental::NewCheckListField(this, "SuicarFujian");
+    SuicarFujian = rental::NewCheckListField(this, "SuicarFujian", QStringLiteral("随车物品"));
     SuicarFujian->setEnabled(false);
     Notes = NewTextField(this, "Notes", true);
     YajinInfo = NewTextField(this, "YajinInfo", true);

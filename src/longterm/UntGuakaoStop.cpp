@@ -63,7 +63,7 @@ TFrmGuakaoStop::TFrmGuakaoStop(QWidget* parent) : StageDialog(stopKind(), parent
     CarYanse = NewTextField(this, "CarYanse", true);
     RanyouType = NewTextField(this, "RanyouType", true);
     ChejiaCode = NewTextField(this, "ChejiaCode", true);
-    SuicarFujian = rental::NewCheckListField(this, "SuicarFujian");
+    SuicarFujian = rental::NewCheckListField(this, "SuicarFujian", QStringLiteral("随车物品"));
     SuicarFujian->setEnabled(false);
     QixianType = rental::NewModeField(this, "QixianType", settlementModes());
     CarBeginDate = NewDateField(this, "CarBeginDate", true, true);

@@ -13,6 +13,8 @@
 #include "core/widgets/MoneyEdit.h"
 #include "db/ProcRegistry.h"
 #include "db/RowVersion.h"
+#include "documents/DocumentActions.h"
+#include "documents/server/DocumentFlags.h"
 #include "documents/DocumentWindow.h"
 #include "documents/server/DocumentMarks.h"
 #include "documents/server/DocumentSave.h"
@@ -28,6 +30,7 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QPlainTextEdit>
@@ -446,6 +449,35 @@ TEST_F(WindowSavesDbTest, ALockRefusalIsShownAsItIs) {
         EXPECT_EQ(notesOf(w)->toPlainText(), u"我的备注"_s);
         holding.commit();
         EXPECT_TRUE(column(id, "Notes").toString().isEmpty());
+        delete w;
+    }
+}
+
+// A document voided from its window is shown as stored: its state reads 已作废, its fields take
+// no input and it cannot be saved again.
+TEST_F(WindowSavesDbTest, AVoidedDocumentIsShownVoidAndTakesNoInput) {
+    const struct {
+        Kind kind;
+        QString caption;
+        int docKind;
+    } cases[] = {{Kind::Rental, u"租赁单"_s, rental::KindRental},
+                 {Kind::LongTerm, u"长租单"_s, rental::KindLongTerm},
+                 {Kind::Affiliation, u"挂靠合同"_s, rental::KindAffiliation}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(nameOf(c.kind));
+        const qint64 id = create(c.kind);
+        QWidget* w = open(c.kind, id);
+        ASSERT_NE(w, nullptr);
+        const QString number = w->findChild<QLineEdit*>(u"CarCode"_s)->text();
+        ScriptedUi ui;
+        ui.expectBox(kTitle, u"确定要作废%1 %2 吗？"_s.arg(c.caption, number), QMessageBox::Yes);
+        ui.expectBox(kTitle, rental::DocumentActionDoneText(rental::DocumentAction::Void, c.docKind));
+        w->findChild<QAction*>(u"N_Void"_s)->trigger();
+        EXPECT_EQ(column(id, "DanjuFlags").toInt() & 4, 4);
+        EXPECT_EQ(w->findChild<QLabel*>(u"LabelFlag"_s)->text(), u"已作废"_s);
+        for (const QString& field : {u"UserName"_s, u"CarCPH"_s, u"DepartID"_s})
+            EXPECT_FALSE(w->findChild<QWidget*>(field)->isEnabled()) << field.toStdString();
+        EXPECT_FALSE(w->findChild<QPushButton*>(u"btnSave"_s)->isEnabled());
         delete w;
     }
 }

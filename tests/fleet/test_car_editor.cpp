@@ -10,11 +10,14 @@
 
 #include <QComboBox>
 #include <QFile>
+#include <QFileDialog>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
+#include <QTest>
+#include <QTreeView>
 
 using namespace Qt::Literals::StringLiterals;
 using testsupport::ScriptedUi;
@@ -93,6 +96,33 @@ TEST_F(CarEditorDbTest, NewCarSavedTwiceIsOneCar) {
                   .toInt(),
               1);
     EXPECT_EQ(scalar(u"SELECT COUNT(*) FROM z_sys_log WHERE c_remarks IN ('进入车辆基础信息', '退出车辆基础信息')"_s).toInt(), 2);
+}
+
+// The picture's file dialog writes its files' times as the program writes times, not in the
+// system's words ("14 Dec 2026").
+TEST_F(CarEditorDbTest, ThePictureFileDialogShowsFileTimesAsTheProgramDoes) {
+    QTemporaryDir dir;
+    QFile file(dir.filePath(u"car.jpg"_s));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("x");
+    file.flush();
+    ASSERT_TRUE(file.setFileTime(QDateTime(QDate(2026, 12, 14), QTime(15, 0)), QFileDevice::FileModificationTime));
+    file.close();
+    fleet::TFrmCarListEdit editor(store, 0, nullptr, false);
+    ScriptedUi ui;
+    QString shown;
+    ui.expectDialog(u"OpenPictureDialog1"_s, [&](QDialog& d) {
+        auto& files = static_cast<QFileDialog&>(d);
+        files.setDirectory(dir.path());
+        files.show();
+        auto* view = files.findChild<QTreeView*>(u"treeView"_s);
+        const auto listed = [view] { return view && view->model()->rowCount(view->rootIndex()) > 0; };
+        if (QTest::qWaitFor(listed, 5000))
+            shown = view->model()->index(0, 3, view->rootIndex()).data().toString();
+        return int(QDialog::Rejected);
+    });
+    editor.ImgAddClick();
+    EXPECT_EQ(shown, u"2026-12-14 15:00"_s);
 }
 
 // Plates that differ only in letter case (or in full-width characters) name one car: the

@@ -90,7 +90,7 @@ protected:
 };
 
 // The drop-down opens under the edit, as wide as asked, filtered by what the edit holds; the
-// extra (or missing) width goes to the vehicle name.
+// extra (or missing) width goes to the vehicle name, down to its title's width.
 TEST_F(CarPickerDbTest, DropsDownUnderTheEditFilteredByItsText) {
     edit->setText(u"秦"_s);
     QPointer<fleet::TFixPmxhSelect> picker = fleet::ShowFixPmxhSelect(edit, -1);
@@ -99,7 +99,9 @@ TEST_F(CarPickerDbTest, DropsDownUnderTheEditFilteredByItsText) {
     EXPECT_TRUE(picker->windowFlags().testFlag(Qt::FramelessWindowHint));
     EXPECT_EQ(picker->geometry().topLeft(), edit->mapToGlobal(QPoint(0, edit->height())));
     EXPECT_EQ(picker->width(), 520);
-    EXPECT_EQ(picker->CarList->columns()[picker->nameColumn()].width, 86 - (568 - 520));
+    // Never narrower than its title.
+    EXPECT_EQ(picker->CarList->columns()[picker->nameColumn()].width,
+              std::max(86 - (568 - 520), picker->DBGrid1->wholeTextWidth(picker->nameColumn())));
     EXPECT_EQ(shownPlates(picker), QStringList({u"浙A11111"_s}));
     EXPECT_EQ(picker->LabCount->text(), u"合计：1条"_s);
     EXPECT_EQ(picker->CarList->columns().size(), 10);

@@ -41,6 +41,7 @@ protected:
         store = receipttest::addStore(conn(), u"一号店"_s);
         exec(u"INSERT INTO CarListInfo (CarCPH, CarName, CarYanse, FadongCode, ChejiaCode) VALUES "
              "('粤A00001', '秦EV', '白', 'FD001', 'CJ001'), ('粤A00002', '汉EV', '黑', 'FD002', 'CJ002')"_s);
+        exec(u"DELETE FROM SBItemValue WHERE ItemID = 26"_s);
         exec(u"INSERT INTO SBItemValue (ItemID, SBValues, ValueOrder, ValueFlags) VALUES (26, '钥匙', 1, 0), "
              "(26, '行驶证', 2, 0)"_s);
         loginAs(u"ADMIN"_s);

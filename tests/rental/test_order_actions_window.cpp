@@ -144,8 +144,8 @@ TEST_F(OrderActionsWindowDbTest, VoidAndDeleteAskFirst) {
     trigger(w, "N_Void");
     EXPECT_EQ(flags(id), 4);
     // A void order takes no audit.
-    ui.expectBox(kTitle, u"单据已作废，不能操作！"_s);
-    trigger(w, "N_Check");
+    EXPECT_FALSE(w.N_Check->isEnabled());
+    EXPECT_FALSE(w.N_Void->isEnabled());
 
     ui.expectBox(kTitle, u"确定要彻底删除租赁单 ZL-1 吗？删除后不能恢复！"_s, QMessageBox::No);
     trigger(w, "N_Delete");

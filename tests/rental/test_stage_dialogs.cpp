@@ -12,6 +12,7 @@
 #include "core/lists/ListModel.h"
 #include "core/print/PrintBookkeeping.h"
 #include "core/shell/FeatureRegistry.h"
+#include "core/widgets/CheckList.h"
 #include "core/widgets/DateEdit.h"
 #include "core/widgets/MoneyEdit.h"
 #include "db/DateTimeText.h"
@@ -231,6 +232,34 @@ TEST_F(StageDialogsDbTest, StagesOnASettledOrderSayItOnOpening) {
     opensRefused(rental::ShowJiuyuan, static_cast<rental::TFrmJiuyuan*>(nullptr));
     for (const QString column : {u"YancheDate"_s, u"XuzuDate"_s, u"BaotingDate"_s, u"JiuyuanDate"_s})
         EXPECT_TRUE(when(id, column).isEmpty()) << column.toStdString();
+}
+
+// A new installation's pickup offers the inspection items and accessories to tick, and saves
+// the ticked ones; a list whose dictionary holds no values says where they are added.
+TEST_F(StageDialogsDbTest, PickupOffersItsInspectionItemsAndAccessoriesToTick) {
+    const qint64 id = addOrder(u"ZL-1"_s);
+    ScriptedUi ui;
+    drive<rental::TFrmYanche>(ui, rental::ShowYanche, id, [&](rental::TFrmYanche& w) {
+        for (QListWidget* list : {w.YancheXiangmu, w.SuicarFujian}) {
+            ASSERT_GT(list->count(), 1) << list->objectName().toStdString();
+            for (int i = 0; i < list->count(); ++i)
+                EXPECT_TRUE(list->item(i)->flags() & Qt::ItemIsUserCheckable);
+        }
+        w.YancheXiangmu->item(0)->setCheckState(Qt::Checked);
+        w.SuicarFujian->item(0)->setCheckState(Qt::Checked);
+        w.SuicarFujian->item(1)->setCheckState(Qt::Checked);
+        ui.expectBox(kStageDialogsTitle, u"保存成功！"_s);
+        EXPECT_TRUE(w.save());
+        EXPECT_EQ(text(id, u"YancheXiangmu"_s), w.YancheXiangmu->item(0)->text());
+        EXPECT_EQ(text(id, u"SuicarFujian"_s), w.SuicarFujian->item(0)->text() + u","_s + w.SuicarFujian->item(1)->text());
+    });
+    exec(u"DELETE FROM SBItemValue WHERE ItemID = 26"_s);
+    drive<rental::TFrmYanche>(ui, rental::ShowYanche, id, [&](rental::TFrmYanche& w) {
+        auto* list = qobject_cast<core::TCheckList*>(w.SuicarFujian);
+        ASSERT_NE(list, nullptr);
+        EXPECT_EQ(list->count(), 0);
+        EXPECT_EQ(list->emptyText(), u"无可选项，请在数据字典“随车物品”中添加"_s);
+    });
 }
 
 // An extended order is due back at the extension's end. A pickup without its time or its planned
@@ -509,6 +538,7 @@ TEST_F(StageDialogsDbTest, SuspensionSavesAndRefuses) {
 // The rescue shows the extension end as the rental's end and the order's driver and accessories
 // without letting them change; it needs a reason; the fee may stay empty.
 TEST_F(StageDialogsDbTest, RescueNeedsAReasonAndSavesItsColumnsOnly) {
+    exec(u"DELETE FROM SBItemValue WHERE ItemID = 26"_s);
     exec(u"INSERT INTO SBItemValue (ItemID, ValueOrder, SBValues) VALUES (26, 91, '千斤顶'), (26, 92, '备胎')"_s);
     exec(u"UPDATE DepartPeson SET UserClass = 1 WHERE C_code = '0002'"_s); // a driver
     const qint64 id = addOrder(u"ZL-1"_s, u"XuzuEndDate = '2026-12-08 10:00:00', DaijiaMan = '0002', "

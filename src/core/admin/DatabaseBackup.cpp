@@ -9,6 +9,8 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include "platform/FileDialog.h"
+
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QSqlDriver>
@@ -88,7 +90,7 @@ void ShowDataBackup() {
     QFileDialog dialog(QApplication::activeWindow(), QStringLiteral("数据备份"));
     dialog.setObjectName(QStringLiteral("dlgDataBackup"));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    platform::PrepareFileDialog(dialog);
     dialog.setNameFilter(conn.isSqlite() ? QStringLiteral("数据库备份 (*.db)") : QStringLiteral("数据库备份 (*.dump)"));
     const QString suggested = DefaultBackupFile(conn, QDateTime::currentDateTime());
     dialog.setDirectory(QFileInfo(suggested).absolutePath());

@@ -15,6 +15,8 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QEvent>
+#include "platform/FileDialog.h"
+
 #include <QFileDialog>
 #include <QFormLayout>
 #include <QGroupBox>
@@ -723,7 +725,7 @@ void TFrmExcelInsertList::BtnSaveSetClick() {
 void TFrmExcelInsertList::BtnBrowseClick() {
     QFileDialog dialog(this, QStringLiteral("选择Excel文件"));
     dialog.setObjectName(QStringLiteral("OpenExcelDialog"));
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    platform::PrepareFileDialog(dialog);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setNameFilters({QStringLiteral("EXCEL文件(*.xlsx *.XLSX)"), QStringLiteral("所有文件(*.*)")});

@@ -10,6 +10,8 @@
 #include "platform/Jpeg.h"
 
 #include <QFile>
+#include "platform/FileDialog.h"
+
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -308,7 +310,7 @@ void TFrmFixImageInfo::BtnDownClick() {
 QString TFrmFixImageInfo::askPictureFile() {
     QFileDialog dialog(this, QStringLiteral("打开图片"));
     dialog.setObjectName(QStringLiteral("OpenPictureDialog"));
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    platform::PrepareFileDialog(dialog);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setNameFilters({QStringLiteral("图片文件 (*.jpg *.jpeg *.png *.bmp)"), QStringLiteral("JPEG 图片 (*.jpg *.jpeg)"),
@@ -418,7 +420,7 @@ void TFrmFixImageInfo::ImgLinwaiClick() {
         return;
     QFileDialog dialog(this, QStringLiteral("另存图片"));
     dialog.setObjectName(QStringLiteral("SavePictureDialog"));
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    platform::PrepareFileDialog(dialog);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setNameFilters({QStringLiteral("JPEG 图片 (*.jpg)"), QStringLiteral("所有文件 (*.*)")});

@@ -8,6 +8,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QSignalBlocker>
+#include <QTimer>
 
 namespace core {
 
@@ -45,7 +46,34 @@ void DataGrid::setListModel(ListModel* model) {
             syncFromView();
     });
     connect(model, &QAbstractItemModel::modelReset, this, [this] { applyLayout(); });
+    // New kinds or formats can need wider columns.
+    connect(model, &QAbstractItemModel::headerDataChanged, this, &DataGrid::refitColumnsSoon);
     applyLayout();
+}
+
+void DataGrid::refitColumns() {
+    if (applying_ || !model_)
+        return;
+    syncFromView();
+    applyLayout();
+}
+
+void DataGrid::refitColumnsSoon() {
+    // A form declares kinds and formats one field at a time: fit once they are all known.
+    if (refitPending_)
+        return;
+    refitPending_ = true;
+    QTimer::singleShot(0, this, [this] {
+        refitPending_ = false;
+        refitColumns();
+    });
+}
+
+void DataGrid::changeEvent(QEvent* event) {
+    QTableView::changeEvent(event);
+    // Another font needs other widths for the same texts.
+    if (event->type() == QEvent::FontChange)
+        refitColumnsSoon();
 }
 
 void DataGrid::syncFromView() {
@@ -66,9 +94,23 @@ void DataGrid::applyLayout() {
     const auto& cols = model_->columns();
     for (int c = 0; c < cols.size() && c < horizontalHeader()->count(); ++c) {
         setColumnHidden(c, !cols[c].visible);
-        setColumnWidth(c, cols[c].width);
+        // A zero width hides a column as well; any other width shows whole dates, amounts and titles.
+        setColumnWidth(c, cols[c].visible && cols[c].width > 0 ? std::max(cols[c].width, wholeTextWidth(c)) : cols[c].width);
     }
     applying_ = false;
+}
+
+int DataGrid::wholeTextWidth(int column) const {
+    if (!model_)
+        return 0;
+    // The cell painter keeps 2 pixels free on either side; the grid line and a little air more.
+    const QString value = model_->typicalLongestText(column);
+    const int cell = value.isEmpty() ? 0 : fontMetrics().horizontalAdvance(value) + 8;
+    // The header paints its title inside a margin on either side (its own size hint counts one).
+    const QHeaderView* header = horizontalHeader();
+    const int margin = header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
+    const int title = header->fontMetrics().horizontalAdvance(ColumnTitle(model_->columns()[column])) + 2 * margin + 2;
+    return std::max(cell, title);
 }
 
 void DataGrid::columnsChanged() {

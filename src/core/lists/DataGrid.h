@@ -23,8 +23,12 @@ public:
 
     // Reads the widths of the shown columns back from the grid.
     void syncFromView();
-    // Shows the columns as columns() describes them (fields, captions, visibility, widths).
+    // Shows the columns as columns() describes them (fields, captions, visibility, widths). A shown
+    // column is never narrower than its title, nor than the longest date, amount or number its
+    // field commonly holds, in the grid's own fonts.
     void applyLayout();
+    // The least width that shows column `column`'s title and common values whole.
+    int wholeTextWidth(int column) const;
     // After changing fields or captions in columns().
     void columnsChanged();
 
@@ -41,12 +45,19 @@ signals:
     // A cell clicked with the mouse (after the current cell moved there).
     void cellClicked(int row, int column);
 
+protected:
+    void changeEvent(QEvent* event) override;
+
 private:
     void onSectionMoved(int logical, int oldVisual, int newVisual);
+    // Widens the shown columns to whole texts again, keeping the widths the operator chose.
+    void refitColumns();
+    void refitColumnsSoon();
 
     ListModel* model_ = nullptr;
     QHash<QString, QColor> backgrounds_;
     bool applying_ = false;
+    bool refitPending_ = false;
 };
 
 // The cell painter of every grid: even rows shaded, the selected cell white on the highlight,

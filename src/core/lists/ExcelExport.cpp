@@ -12,6 +12,8 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include "platform/FileDialog.h"
+
 #include <QFileDialog>
 #include <QStandardPaths>
 #include <functional>
@@ -104,7 +106,7 @@ QString AskSaveFileName(const QString& defaultName, const QString& filter) {
     QFileDialog dialog(QApplication::activeWindow());
     dialog.setObjectName(QStringLiteral("SaveDialog"));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    platform::PrepareFileDialog(dialog);
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setNameFilter(filter);
     dialog.setDefaultSuffix(QStringLiteral("xlsx"));

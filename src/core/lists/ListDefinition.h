@@ -42,15 +42,6 @@ struct ListColumn {
         return ListColumn(QString::fromLatin1(field), caption, width, FieldKind::Money, Qt::AlignRight | Qt::AlignVCenter);
     }
 
-    // Widths that show a whole value in the grid's font: a document or customer number
-    // ("ZL20261201-0001"), a phone number, an identity or vehicle number (18 characters).
-    static constexpr int kNumberWidth = 130;
-    static constexpr int kPhoneWidth = 110;
-    static constexpr int kIdentityWidth = 160;
-    // The width a column needs for the numbers its field holds by name (document, customer and
-    // receipt numbers, phones, identity, engine and chassis numbers); `fallback` for any other.
-    static int widthFor(const QString& field, int fallback);
-
     QString field;          // empty: the selection column "选择"
     QString caption;
     int width = 64;

@@ -460,6 +460,9 @@ void ListModel::setDisplayFormats(const QHash<QString, QString>& formats) {
     cacheValid_ = false;
     if (rowCount() > 0 && columnCount() > 0)
         emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1), {Qt::DisplayRole});
+    // The grid sizes its columns by the texts they show.
+    if (!columns_.isEmpty())
+        emit headerDataChanged(Qt::Horizontal, 0, int(columns_.size()) - 1);
 }
 
 const QVector<ListModel::ColumnInfo>& ListModel::columnInfo() const {
@@ -524,6 +527,17 @@ QString ListModel::formatValue(const QString& field, const QVariant& v) const {
     info.kind = fieldKind(field);
     info.format = formats_.value(field.toLower());
     return formatWith(info, v);
+}
+
+QString ListModel::typicalLongestText(int column) const {
+    if (column < 0 || column >= columns_.size() || columns_[column].fieldName.isEmpty())
+        return {};
+    const ColumnInfo& info = columnInfo()[column];
+    if (info.format == u"#0.00" || info.kind == FieldKind::Money)
+        return QStringLiteral("-8888888.88");
+    if (info.format.startsWith(u"yyyy") || isDateKind(info.kind))
+        return formatWith(info, QDateTime(QDate(2027, 12, 28), QTime(20, 58, 58)));
+    return LongestNumberText(columns_[column].fieldName);
 }
 
 QString ListModel::keyText(const QVariant& key) {

@@ -156,6 +156,9 @@ public:
     void setFieldKind(const QString& field, FieldKind kind) {
         declaredKinds_.insert(field.toLower(), kind);
         cacheValid_ = false;
+        // The grid sizes its columns by what they hold.
+        if (!columns_.isEmpty())
+            emit headerDataChanged(Qt::Horizontal, 0, int(columns_.size()) - 1);
     }
     void setTickable(bool on) { tickable_ = on; }
     void setBackgroundTotals(bool on) { backgroundTotals_ = on; }
@@ -196,6 +199,9 @@ public:
     QString displayFormat(const QString& field) const { return formats_.value(field.toLower()); }
     // A value as the grid shows it.
     QString formatValue(const QString& field, const QVariant& value) const;
+    // The longest text a column commonly shows, in its display format: a date or date-time, an
+    // amount, a document, phone or identity number. Empty for other columns (names, notes).
+    QString typicalLongestText(int column) const;
 
     QVariant value(int row, const QString& field) const;
     QVariant key(int row) const;

@@ -228,17 +228,4 @@ BuiltListQuery BuildListQuery(const ListDefinition& def, const ListFilterValues&
     return out;
 }
 
-int ListColumn::widthFor(const QString& field, int fallback) {
-    static const QStringList identity = {QStringLiteral("zhengjiancode"), QStringLiteral("danbaozjcode"),
-                                         QStringLiteral("chejiacode"), QStringLiteral("fadongcode")};
-    const QString f = field.toLower();
-    if (identity.contains(f))
-        return std::max(fallback, kIdentityWidth);
-    if (f.contains(u"phone") || f.endsWith(u"tele") || f.endsWith(u"tel"))
-        return std::max(fallback, kPhoneWidth);
-    if (f.endsWith(u"code"))
-        return std::max(fallback, kNumberWidth);
-    return fallback;
-}
-
 } // namespace core

@@ -145,9 +145,7 @@ QueryListForm::QueryListForm(ListDefinition definition, QWidget* parent) : QWidg
     GoodsInfo->setSumFields(sumFields);
     QVector<GridColumn> columns;
     for (const auto& c : def_.columns) {
-        // A zero width hides the column; any other shows whole numbers.
-        const int width = c.width > 0 ? ListColumn::widthFor(c.field, c.width) : c.width;
-        columns.push_back({c.field, c.field.isEmpty() && c.caption.isEmpty() ? QStringLiteral("选择") : c.caption, width,
+        columns.push_back({c.field, c.field.isEmpty() && c.caption.isEmpty() ? QStringLiteral("选择") : c.caption, c.width,
                            c.visible, c.titleFontSize, c.alignment});
         if (!c.field.isEmpty() && c.kind != FieldKind::Unknown)
             GoodsInfo->setFieldKind(c.field, c.kind);

@@ -488,10 +488,11 @@ INSERT INTO SBItemValue (ItemID, SBValues, ValueOrder, ValueFlags) VALUES
 
 -- Starting values of the lists that required fields read (vehicle type, colour
 -- and fuel of the vehicle register, the way of a disposal), of the identity
--- documents customers and guarantors show, and of the return visit's praise,
--- complaint and suggestion options, so a new installation can record its first
--- car and customer and dispose of a car; the data dictionary edits them like
--- any other value.
+-- documents customers and guarantors show, of the return visit's praise,
+-- complaint and suggestion options, and of the items a pickup inspection ticks
+-- (the car's state, the accessories handed over), so a new installation can
+-- record its first car and customer, hand a car over and dispose of it; the
+-- data dictionary edits them like any other value.
 INSERT INTO SBItemValue (ItemID, SBValues, ValueOrder, ValueFlags) VALUES
 (1, '身份证', 1, 0),
 (1, '护照', 2, 0),
@@ -529,7 +530,21 @@ INSERT INTO SBItemValue (ItemID, SBValues, ValueOrder, ValueFlags) VALUES
 (17, '价格偏高', 4, 0),
 (18, '增加车型', 1, 0),
 (18, '延长营业时间', 2, 0),
-(18, '上门送取车', 3, 0);
+(18, '上门送取车', 3, 0),
+(26, '行驶证', 1, 0),
+(26, '车钥匙', 2, 0),
+(26, '充电线', 3, 0),
+(26, '备胎', 4, 0),
+(26, '千斤顶', 5, 0),
+(26, '灭火器', 6, 0),
+(26, '三角警示牌', 7, 0),
+(28, '外观完好', 1, 0),
+(28, '内饰整洁', 2, 0),
+(28, '轮胎正常', 3, 0),
+(28, '灯光正常', 4, 0),
+(28, '刹车正常', 5, 0),
+(28, '空调正常', 6, 0),
+(28, '电量充足', 7, 0);
 
 -- Each list starts with its largest seeded number as the largest number issued,
 -- so deleting a seeded value never frees its number for a new value.

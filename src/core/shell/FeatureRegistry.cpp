@@ -48,6 +48,13 @@ bool FeatureRegistry::hasDocument(const QString& key) const {
     return it != documents_.end() && it->second;
 }
 
+QStringList FeatureRegistry::documentKeys() const {
+    QStringList out;
+    for (const auto& [key, open] : documents_)
+        out << key;
+    return out;
+}
+
 bool FeatureRegistry::openDocument(const QString& key, qint64 id) const {
     const auto it = documents_.find(key);
     if (it == documents_.end() || !it->second)
@@ -63,6 +70,13 @@ void FeatureRegistry::addCarAction(const QString& key, CarOpener open) {
 bool FeatureRegistry::hasCarAction(const QString& key) const {
     const auto it = carActions_.find(key);
     return it != carActions_.end() && it->second;
+}
+
+QStringList FeatureRegistry::carActionKeys() const {
+    QStringList out;
+    for (const auto& [key, open] : carActions_)
+        out << key;
+    return out;
 }
 
 bool FeatureRegistry::openCarAction(const QString& key, const QString& plate) const {

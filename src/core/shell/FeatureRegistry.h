@@ -34,6 +34,7 @@ public:
     // record; registered by the subsystem that builds the window. remove() drops these too.
     void addDocument(const QString& key, DocumentOpener open);
     bool hasDocument(const QString& key) const;
+    QStringList documentKeys() const;
     // Opens the window on the document; false when none is registered under the key.
     bool openDocument(const QString& key, qint64 id) const;
 
@@ -42,6 +43,7 @@ public:
     // them. remove() drops these too.
     void addCarAction(const QString& key, CarOpener open);
     bool hasCarAction(const QString& key) const;
+    QStringList carActionKeys() const;
     // Opens the window for the car; false when none is registered under the key.
     bool openCarAction(const QString& key, const QString& plate) const;
 

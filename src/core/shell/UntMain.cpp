@@ -26,6 +26,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
+#include <QCursor>
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPainter>
@@ -229,6 +230,16 @@ void TFrmMain::buildMenus() {
         button->setText(QStringLiteral("【") + caption + QStringLiteral("】"));
         button->setMenu(menu);
         button->setPopupMode(QToolButton::InstantPopup);
+        // The pointer leaves the title through its menu, so the title never hears that it left:
+        // once the menu is gone, it is drawn highlighted only while the pointer is on it.
+        connect(menu, &QMenu::aboutToHide, button, [button] {
+            QTimer::singleShot(0, button, [button] {
+                if (!button->rect().contains(button->mapFromGlobal(QCursor::pos()))) {
+                    button->setAttribute(Qt::WA_UnderMouse, false);
+                    button->update();
+                }
+            });
+        });
         toolbarActions_[i] = ToolBar2->addWidget(button);
     }
     for (const MenuEntryDef& e : MenuEntries()) {

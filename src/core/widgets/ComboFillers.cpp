@@ -7,6 +7,8 @@
 #include "db/Query.h"
 
 #include <QComboBox>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QListWidget>
 #include <functional>
 
@@ -33,8 +35,18 @@ bool forEachRow(const QString& procedure, const QString& sql, const QVariantList
     }
 }
 
+// A list of names (staff, stores, partners, dictionary values) shows at least four characters of
+// its items, whatever room its form's layout leaves it.
 void startFill(QComboBox* combo) {
     combo->clear();
+    QStyleOptionComboBox option;
+    option.initFrom(combo);
+    option.editable = combo->isEditable();
+    const QFontMetrics metrics = combo->fontMetrics();
+    const QSize name(metrics.horizontalAdvance(QStringLiteral("欧阳明远")), metrics.height());
+    const int width = combo->style()->sizeFromContents(QStyle::CT_ComboBox, &option, name, combo).width();
+    if (combo->minimumWidth() < width)
+        combo->setMinimumWidth(width);
 }
 
 void finishFill(QComboBox* combo) {

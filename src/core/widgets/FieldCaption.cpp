@@ -44,15 +44,19 @@ QLabel* labelBeside(QLayout* layout, const QWidget* field) {
 
 } // namespace
 
+QString ColumnOfControl(const QWidget* control) {
+    static const QRegularExpression prefix(QStringLiteral("^(edt|cb|mem|dt|chk)(?=[A-Z])"));
+    QString name = control->objectName();
+    name.remove(prefix);
+    return name;
+}
+
 QWidget* FieldForColumn(const QWidget* form, const QString& column) {
     if (!form || column.isEmpty())
         return nullptr;
-    static const QRegularExpression prefix(QStringLiteral("^(edt|cb|mem|dt|chk)(?=[A-Z])"));
     for (QWidget* w : form->findChildren<QWidget*>()) {
-        QString name = w->objectName();
-        if (name.compare(column, Qt::CaseInsensitive) != 0)
-            name.remove(prefix);
-        if (name.compare(column, Qt::CaseInsensitive) == 0)
+        if (w->objectName().compare(column, Qt::CaseInsensitive) == 0
+            || ColumnOfControl(w).compare(column, Qt::CaseInsensitive) == 0)
             return w;
     }
     return nullptr;

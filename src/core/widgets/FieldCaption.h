@@ -10,6 +10,10 @@ class Refused;
 
 namespace core {
 
+// The column a control is named after: its name without one of the usual prefixes (edt, cb, mem,
+// dt, chk) before a capital ("edtCarCode" edits CarCode).
+QString ColumnOfControl(const QWidget* control);
+
 // The control of `form` that edits `column`: named after it, bare or with one of the usual
 // prefixes (edt, cb, mem, dt, chk), in any letter case. Null when the form has none.
 QWidget* FieldForColumn(const QWidget* form, const QString& column);

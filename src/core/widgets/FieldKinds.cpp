@@ -47,6 +47,19 @@ FieldKind schemaFieldKind(const QString& column) {
     return schemaFieldKind(*DM_data->ADOConnection1, column);
 }
 
+QString LongestNumberText(const QString& column) {
+    static const QStringList identity = {QStringLiteral("zhengjiancode"), QStringLiteral("danbaozjcode"),
+                                         QStringLiteral("chejiacode"), QStringLiteral("fadongcode")};
+    const QString name = column.toLower();
+    if (identity.contains(name))
+        return QStringLiteral("44030119901231123X");
+    if (name.contains(u"phone") || name.endsWith(u"tele") || name.endsWith(u"tel"))
+        return QStringLiteral("0755-88888888");
+    if (name.endsWith(u"code") || name == u"danhao")
+        return QStringLiteral("WM20271228-0008");
+    return {};
+}
+
 FieldKind kindFromMetaType(int id) {
     switch (id) {
     case QMetaType::Int:

@@ -17,6 +17,11 @@ FieldKind schemaFieldKind(db::Connection& conn, const QString& column);
 // The same on the program's connection; Unknown while none is open.
 FieldKind schemaFieldKind(const QString& column);
 
+// The longest number a column of this name commonly holds, as the operator reads it: an identity,
+// engine or chassis number (18 characters), a phone, a document or customer number. Empty for a
+// column of any other name. Lists and forms size their fields by it.
+QString LongestNumberText(const QString& column);
+
 // The kind a database driver reports for a result column (QMetaType id).
 FieldKind kindFromMetaType(int metaTypeId);
 

@@ -2,6 +2,7 @@
 
 #include "core/base/Rights.h"
 #include "core/base/UntDM_data.h"
+#include "core/widgets/FieldCaption.h"
 #include "core/widgets/FieldKinds.h"
 #include "db/Connection.h"
 
@@ -12,6 +13,8 @@
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QValidator>
 #include <QVariant>
 #include <QWidget>
@@ -64,7 +67,22 @@ bool holdsNumber(const QLineEdit* edit) {
     // number (an account's id).
     if (!edit->actions().isEmpty())
         return false;
-    return !edit->objectName().isEmpty() && isNumericKind(schemaFieldKind(edit->objectName()));
+    return !edit->objectName().isEmpty() && isNumericKind(schemaFieldKind(ColumnOfControl(edit)));
+}
+
+// An edit named after a document, identity or phone number is wide enough for the longest such
+// number, so that no character of it is scrolled out of sight.
+void fitLongestNumber(QLineEdit* edit) {
+    const QWidget* owner = edit->parentWidget();
+    if (qobject_cast<const QComboBox*>(owner) || qobject_cast<const QAbstractSpinBox*>(owner))
+        return;
+    const QString longest = LongestNumberText(ColumnOfControl(edit));
+    if (longest.isEmpty())
+        return;
+    edit->ensurePolished();
+    const int need = edit->fontMetrics().horizontalAdvance(longest) + LineEditOverhead(edit);
+    if (edit->minimumWidth() < need)
+        edit->setMinimumWidth(need);
 }
 
 } // namespace
@@ -158,6 +176,22 @@ void SetFormStyle(QWidget* form) {
         }
     }
     form->setStyleSheet(FormStyleSheet(currentColors(), switchValue(6) == 0));
+    // Widths follow the frames and paddings of the style just set.
+    for (QLineEdit* edit : form->findChildren<QLineEdit*>())
+        fitLongestNumber(edit);
+}
+
+int LineEditOverhead(const QLineEdit* edit) {
+    QStyleOptionFrame option;
+    option.initFrom(edit);
+    option.rect = QRect(0, 0, 400, 24);
+    option.lineWidth = edit->hasFrame() ? edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, edit) : 0;
+    option.midLineWidth = 0;
+    option.state |= QStyle::State_Sunken;
+    const QRect contents =
+        edit->style()->subElementRect(QStyle::SE_LineEditContents, &option, edit).marginsRemoved(edit->textMargins());
+    // The edit keeps 2 pixels free on either side of its text and one more for the cursor.
+    return option.rect.width() - contents.width() + 2 * 2 + 1;
 }
 
 void LimitToColumns(QWidget* form, db::Connection& conn, const QString& table) {

@@ -12,6 +12,7 @@ class Connection;
 }
 
 class QComboBox;
+class QLineEdit;
 class QObject;
 class QWidget;
 
@@ -33,7 +34,12 @@ QString FormStyleSheet(const UiColors& colors, bool flat);
 // and counts on the right (spin boxes, edits that take numbers only, edits named after a numeric
 // column). Called by every form when it is created, after its controls exist. Length limits are
 // left as the form set them. Controls of kinds it does not know keep their own look.
+// Edits named after a document, identity or phone number get the width of the longest such
+// number.
 void SetFormStyle(QWidget* form);
+
+// The pixels a line edit takes beside its text: frame, padding and margins in its style.
+int LineEditOverhead(const QLineEdit* edit);
 
 // Limits every line edit (and editable drop-down list) named after a column of `table` to that
 // column's declared width from the catalog; a smaller limit the form set stays.

@@ -1,6 +1,8 @@
 #include "platform/report/ReportPrint.h"
 
 #include <QDir>
+#include "platform/FileDialog.h"
+
 #include <QFileDialog>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -152,7 +154,7 @@ void ReportPreviewDialog::pdfClick() {
     QFileDialog dialog(this);
     dialog.setObjectName(QStringLiteral("SaveDialog"));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    platform::PrepareFileDialog(dialog);
     dialog.setNameFilter(QStringLiteral("PDF (*.pdf)"));
     dialog.setDefaultSuffix(QStringLiteral("pdf"));
     dialog.selectFile(pdfName(doc_));

@@ -42,7 +42,7 @@ TFrmYanche::TFrmYanche(QWidget* parent) : StageDialog(pickupKind(), parent) {
     QucheDate->setObjectName(QStringLiteral("QucheDate"));
     YuyueHuancheDate = new core::TDateEdit(core::TDateEdit::DateTime, this);
     YuyueHuancheDate->setObjectName(QStringLiteral("YuyueHuancheDate"));
-    YancheXiangmu = NewCheckListField(this, "YancheXiangmu");
+    YancheXiangmu = NewCheckListField(this, "YancheXiangmu", QStringLiteral("验车情况"));
     YancheNote = new QLineEdit(this);
     YancheNote->setObjectName(QStringLiteral("YancheNote"));
     YancheResult = new QComboBox(this);
@@ -55,7 +55,7 @@ TFrmYanche::TFrmYanche(QWidget* parent) : StageDialog(pickupKind(), parent) {
     FacheLichen->setObjectName(QStringLiteral("FacheLichen"));
     DqYouliang = new core::TMoneyEdit(this);
     DqYouliang->setObjectName(QStringLiteral("DqYouliang"));
-    SuicarFujian = NewCheckListField(this, "SuicarFujian");
+    SuicarFujian = NewCheckListField(this, "SuicarFujian", QStringLiteral("随车物品"));
     QuCarAddress = new QLineEdit(this);
     QuCarAddress->setObjectName(QStringLiteral("QuCarAddress"));
     HuanCarAddress = new QLineEdit(this);

@@ -39,7 +39,7 @@ protected:
         model_ = std::make_unique<ListModel>();
         model_->setColumns({
             {QString(), u"选择"_s, 32, true, 9, Qt::AlignLeft},
-            {u"CarCode"_s, u"单号"_s, 64, true, 9, Qt::AlignLeft},
+            {u"CarName"_s, u"车名"_s, 64, true, 9, Qt::AlignLeft},
             {u"UserName"_s, u"客户姓名"_s, 80, false, 9, Qt::AlignLeft},
             {u"ZujinMoneys"_s, u"应收租金"_s, 90, true, 9, Qt::AlignRight},
             {u"Inner"_s, u"内部"_s, 50, true, 8, Qt::AlignLeft},
@@ -58,7 +58,7 @@ TEST(GridIniParts, TextsBeforeEachComma) {
     EXPECT_EQ(GridIniPart(u"3,1,120,"_s, 1), u"1"_s);
     EXPECT_EQ(GridIniPart(u"3,1,120,"_s, 2), u"120"_s);
     EXPECT_EQ(GridIniPart(u"3,1,120"_s, 2), QString());     // no third comma
-    EXPECT_EQ(GridIniPart(u"CarCode,单号,备注,"_s, 1), u"单号"_s); // a caption is cut at a comma
+    EXPECT_EQ(GridIniPart(u"CarName,车名,备注,"_s, 1), u"车名"_s); // a caption is cut at a comma
     EXPECT_EQ(GridIniPart(u",选择,"_s, 0), QString());
 }
 
@@ -77,7 +77,7 @@ TEST_F(GridLayout, FirstOpeningWritesTheFormsColumnsAndTheNextAppliesThem) {
 
     // Stored by position: the next opening shows position 2 with the field stored there.
     SysIni().setValues(kSection, {{u"FieldName2"_s, u"2,1,140,"_s}, {u"FieldName3"_s, u"3,1,abc,"_s}});
-    SysIni().setValues(kFields, {{u"FieldName2"_s, u"UserName,客户姓名,"_s}, {u"FieldName3"_s, u"CarCode,单号,"_s}});
+    SysIni().setValues(kFields, {{u"FieldName2"_s, u"UserName,客户姓名,"_s}, {u"FieldName3"_s, u"CarName,车名,"_s}});
     auto grid = makeGrid();
     LoadGridLayout(grid.get(), kSection);
     LoadGridFields(grid.get(), kFields);
@@ -85,7 +85,7 @@ TEST_F(GridLayout, FirstOpeningWritesTheFormsColumnsAndTheNextAppliesThem) {
     EXPECT_EQ(c[1].fieldName, u"UserName"_s);
     EXPECT_EQ(c[1].width, 140);
     EXPECT_TRUE(c[2].visible);
-    EXPECT_EQ(c[2].fieldName, u"CarCode"_s);
+    EXPECT_EQ(c[2].fieldName, u"CarName"_s);
     EXPECT_EQ(c[2].width, 80); // a width that is no whole number is ignored
     EXPECT_EQ(c[3].alignment, Qt::AlignRight); // other properties stay with the position
     EXPECT_FALSE(grid->isColumnHidden(2));
@@ -123,7 +123,7 @@ TEST_F(GridLayout, ColumnChooserShowsExactlyTheTickedOfferedColumns) {
             QStringList offered;
             for (int i = 0; i < dlg.CheckListBox1->count(); ++i)
                 offered << dlg.CheckListBox1->item(i)->text();
-            EXPECT_EQ(offered, (QStringList{u"选择"_s, u"单号"_s, u"客户姓名"_s, u"应收租金"_s}));
+            EXPECT_EQ(offered, (QStringList{u"选择"_s, u"车名"_s, u"客户姓名"_s, u"应收租金"_s}));
             EXPECT_EQ(dlg.CheckListBox1->item(2)->checkState(), Qt::Unchecked);
             dlg.CheckListBox1->item(1)->setCheckState(Qt::Unchecked);
             dlg.CheckListBox1->item(2)->setCheckState(Qt::Checked);

@@ -16,6 +16,7 @@
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QCursor>
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QMenu>
@@ -25,6 +26,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QToolBar>
 #include <QToolButton>
 #include <algorithm>
 #include <functional>
@@ -140,6 +142,27 @@ TEST_F(MainWindowDbTest, AdminSeesEverythingAndTheOperatorInTheStatusBar) {
 
 // The home page and a docked list fit a 1366×768 screen with a task bar: the side column scrolls
 // rather than pushing the window's title bar and status bar off the screen.
+TEST_F(MainWindowDbTest, AMenuTitleIsNoLongerHighlightedOnceItsMenuClosesElsewhere) {
+    loginAs(u"ADMIN"_s, u"系统管理员"_s);
+    auto w = openMain();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+    for (int i : {1, 2}) {
+        auto* button = qobject_cast<QToolButton*>(w->ToolBar2->widgetForAction(w->toolbarButton(i)));
+        ASSERT_NE(button, nullptr);
+        QMenu* menu = w->topMenu(i);
+        // The pointer went from the title down into its menu: the title was told of the entry
+        // but, its menu holding the mouse, never of the leave.
+        button->setAttribute(Qt::WA_UnderMouse, true);
+        menu->popup(button->mapToGlobal(QPoint(0, button->height())));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(menu));
+        const QPoint inMenu(menu->width() / 2, menu->height() - 4);
+        QCursor::setPos(menu->mapToGlobal(inMenu));
+        menu->close();
+        QTest::qWait(50);
+        EXPECT_FALSE(button->testAttribute(Qt::WA_UnderMouse)) << i;
+    }
+}
+
 TEST_F(MainWindowDbTest, FitsTheSmallestScreen) {
     loginAs(u"ADMIN"_s, u"系统管理员"_s);
     auto w = openMain();
