@@ -612,9 +612,24 @@ QString DocumentForm::staffCode(const QComboBox* combo) {
 }
 
 void DocumentForm::selectText(QComboBox* combo, const QString& text) {
-    combo->setCurrentIndex(text.isEmpty() ? -1 : combo->findText(text));
-    if (combo->currentIndex() < 0 && combo->isEditable())
-        combo->setEditText(text);
+    // A stored text its list no longer offers (a customer type or source renamed or removed since)
+    // is shown as an extra item, so that the next save keeps it; it goes when another text is shown.
+    constexpr int kStoredOnlyRole = Qt::UserRole + 20;
+    for (int i = combo->count() - 1; i >= 0; --i)
+        if (combo->itemData(i, kStoredOnlyRole).toBool())
+            combo->removeItem(i);
+    int index = text.isEmpty() ? -1 : combo->findText(text);
+    if (index < 0 && !text.isEmpty()) {
+        if (combo->isEditable()) {
+            combo->setCurrentIndex(-1);
+            combo->setEditText(text);
+            return;
+        }
+        combo->addItem(text);
+        index = combo->count() - 1;
+        combo->setItemData(index, true, kStoredOnlyRole);
+    }
+    combo->setCurrentIndex(index);
 }
 
 bool DocumentForm::tell(const QString& text) {

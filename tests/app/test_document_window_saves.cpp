@@ -28,6 +28,7 @@
 #include "reservations/UntYuyueDan.h"
 #include "reservations/server/ReservationSave.h"
 
+#include <QComboBox>
 #include <QAbstractButton>
 #include <QAction>
 #include <QLabel>
@@ -478,6 +479,35 @@ TEST_F(WindowSavesDbTest, AVoidedDocumentIsShownVoidAndTakesNoInput) {
         for (const QString& field : {u"UserName"_s, u"CarCPH"_s, u"DepartID"_s})
             EXPECT_FALSE(w->findChild<QWidget*>(field)->isEnabled()) << field.toStdString();
         EXPECT_FALSE(w->findChild<QPushButton*>(u"btnSave"_s)->isEnabled());
+        delete w;
+    }
+}
+
+// A customer type, identity document, source or use stored on a document that its list no longer
+// offers (renamed or removed since) is shown as stored, and the next save keeps it.
+TEST_F(WindowSavesDbTest, AStoredTextItsListNoLongerOffersIsShownAndKept) {
+    const std::pair<const char*, QString> stored[] = {
+        {"UserType", u"旧会员"_s}, {"ZhengjianType", u"旧证件"_s}, {"InfoCome", u"旧渠道"_s}, {"Yongtu", u"旧用途"_s}};
+    for (const Kind kind : kKinds) {
+        SCOPED_TRACE(nameOf(kind));
+        const qint64 id = create(kind);
+        for (const auto& [columnName, text] : stored)
+            exec(u"UPDATE CarRepInfo SET %1 = ? WHERE FixNum = ?"_s.arg(QString::fromLatin1(columnName)), {text, id});
+        QWidget* w = open(kind, id);
+        int shown = 0;
+        for (const auto& [columnName, text] : stored)
+            if (auto* combo = w->findChild<QComboBox*>(QString::fromLatin1(columnName))) {
+                EXPECT_EQ(combo->currentText(), text) << columnName;
+                ++shown;
+            }
+        EXPECT_GT(shown, 0);
+        notesOf(w)->setPlainText(u"客户要儿童座椅"_s);
+        ScriptedUi ui;
+        ui.expectBox(kTitle, kSaved);
+        press(w, "btnSave");
+        EXPECT_TRUE(ui.allConsumed());
+        for (const auto& [columnName, text] : stored)
+            EXPECT_EQ(column(id, columnName).toString(), text) << columnName;
         delete w;
     }
 }
