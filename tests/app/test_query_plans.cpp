@@ -26,6 +26,7 @@
 #include "rental/lists/UntZulinChaXun.h"
 #include "rental/lists/UntZulinChaoqi.h"
 #include "rental/lists/UntZulinHuifangList.h"
+#include "rental/lists/UntZulinMaoli.h"
 #include "rental/lists/UntZulinPaiming.h"
 #include "rental/status/CarStatusQuery.h"
 #include "rental/status/OkCarSearchQuery.h"
@@ -481,6 +482,12 @@ TEST_F(QueryPlanDbTest, Reports) {
                 {{u"ix_CarRepInfo_Reports"_s}, {}, false, false, true});
     expectPlans("租赁排行榜 车辆", analysisStatements<rental::TFrmZulinPaiming>(byCar),
                 {{u"ix_CarRepInfo_Reports"_s}, {}, false, false, true});
+    // 毛利分析's sums by car count the days of use from the dates (its detail list reads the rows).
+    std::vector<RanStatement> grossProfitSums;
+    for (const RanStatement& st : analysisStatements<rental::TFrmZulinMaoli>(byCar))
+        if (st.sql.contains(u"GROUP BY"_s))
+            grossProfitSums.push_back(st);
+    expectPlans("毛利分析 车辆", grossProfitSums, {{u"ix_CarRepInfo_Reports"_s}, {}, false, false, true});
     expectPlans("营业总表 门店",
                 statementsOf([&] {
                     reports::server::YingyeSum(conn(), reports::server::SummaryPeriod::Store, from, to.addDays(-1), -1,

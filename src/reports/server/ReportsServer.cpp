@@ -46,7 +46,7 @@ void upgradeToVersion16Reports(db::Connection& conn) {
         "CREATE INDEX ix_CarRepInfo_Reports ON CarRepInfo (FixType, CarDate, DanjuFlags, DepartID, CustomCode, YewuMan, "
         "YewuMan2, DaijiaMan, DaijiaMan2, JieshaoPenson, CarCPH, UsCarDay, UsCarHour, UsCarMinute, UsCarNumber, "
         "SumMoneys, SumShoukMoney, SumQKMoney, YajinMoneys, YTYajinMoney, SyYajinMoney, CBSumMoney, JiesuanDate, "
-        "UserType, CarName)"));
+        "UserType, CarName, CarBeginDate, CarEndDate, XuzuDate, XuzuEndDate, HuanCarDate)"));
 }
 
 } // namespace reports::server
