@@ -73,7 +73,8 @@ std::vector<db::SchemaModule> schemaModules() {
         if (sub == u"reports")
             m.upgrades = {{9, &reports::server::upgradeToVersion9Reports},
                           {10, &reports::server::upgradeToVersion10Reports},
-                          {13, &reports::server::upgradeToVersion13Reports}};
+                          {13, &reports::server::upgradeToVersion13Reports},
+                          {16, &reports::server::upgradeToVersion16Reports}};
         if (sub == u"organisation")
             m.upgrades = organisation::server::upgradeSteps();
         m.versionedTables = versionedTables(sub);

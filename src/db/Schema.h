@@ -64,7 +64,9 @@ struct SchemaModule {
 // read.
 // Version 15: the row version triggers raise the version also when a statement writes the column
 // itself (SQLite); on PostgreSQL, booked ledger amounts only the tables' owner may change.
-inline constexpr int kSchemaVersion = 15;
+// Version 16: the reports' document index carries the car's name and the dates of the days of use
+// (analyses, rankings and gross profit by car).
+inline constexpr int kSchemaVersion = 16;
 
 // Translates the type tokens {id} {money} {datetime} {date} {text} {blob} for a dialect, and
 // {leading_match}, written after a text column of an index that serves leading LIKE matches.

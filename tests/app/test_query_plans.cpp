@@ -21,10 +21,13 @@
 #include "core/shell/ReminderCounts.h"
 #include "db/DateTimeText.h"
 #include "db/Query.h"
+#include "documents/UntZulinYingyeFx.h"
 #include "finance/UntShouFuChaXun.h"
 #include "rental/lists/UntZulinChaXun.h"
 #include "rental/lists/UntZulinChaoqi.h"
 #include "rental/lists/UntZulinHuifangList.h"
+#include "rental/lists/UntZulinMaoli.h"
+#include "rental/lists/UntZulinPaiming.h"
 #include "rental/status/CarStatusQuery.h"
 #include "rental/status/OkCarSearchQuery.h"
 #include "reports/server/RankingReports.h"
@@ -32,6 +35,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDateEdit>
 #include <QLineEdit>
 #include <QRegularExpression>
 #include <QSet>
@@ -101,6 +105,8 @@ struct Expected {
     bool pagesInOrder = true;
     // The count and sums of a search for text inside a value examine every row (SQLite).
     bool totalsReadEveryRow = false;
+    // The documents are read from the index alone, never from their rows (SQLite).
+    bool indexOnly = false;
 };
 
 class QueryPlanDbTest : public AppDbTest {
@@ -318,6 +324,8 @@ protected:
                 if (m.hasMatch() && aliases.contains(m.captured(2))) {
                     EXPECT_FALSE(m.captured(3).isEmpty() && m.captured(1) == u"SCAN" && !(totals && expected.totalsReadEveryRow))
                         << name << ": reads every row" << shown.toStdString();
+                    if (expected.indexOnly)
+                        EXPECT_TRUE(step.contains(u"COVERING INDEX"_s)) << name << ": reads the rows" << shown.toStdString();
                     if (bigIndex.match(m.captured(3)).hasMatch() && !expected.sqlite.isEmpty())
                         EXPECT_TRUE(expected.sqlite.contains(m.captured(3)))
                             << name << ": " << m.captured(3).toStdString() << shown.toStdString();
@@ -330,6 +338,23 @@ protected:
         EXPECT_GT(checked, 0) << name << ": no statement read the documents or the ledger";
         if (isPostgres())
             conn().execScript(u"RESET enable_seqscan"_s);
+    }
+
+    // An analysis over a year by one grouping (the index of its combo): 查询 until every tab is in.
+    template <class Form>
+    std::vector<RanStatement> analysisStatements(int grouping) {
+        auto f = std::make_unique<Form>();
+        f->resize(1280, 800);
+        f->show();
+        f->FormShow();
+        f->CBZhidan->setChecked(true);
+        f->DTPBegin->setDate(QDate(2024, 1, 1));
+        f->DTPEnd->setDate(QDate(2024, 12, 31));
+        f->CBBoxType->setCurrentIndex(grouping);
+        return statementsOf([&] {
+            f->BtnQueryClick();
+            f->GoodsInfo->waitForTotals();
+        });
     }
 
     template <class Form>
@@ -451,6 +476,18 @@ TEST_F(QueryPlanDbTest, Reports) {
                     reports::server::P_RepSearch_CustomSum(conn(), 0, from, to, -1, {}, {}, {}, {}, {}, -1, 0, u"admin"_s);
                 }),
                 {{u"ix_CarRepInfo_Reports"_s}, {}, false});
+    // By car (plate and name) the year's orders are read from the reports' index alone.
+    constexpr int byCar = 2;
+    expectPlans("租赁分析 车辆", analysisStatements<rental::TFrmZulinYingyeFx>(byCar),
+                {{u"ix_CarRepInfo_Reports"_s}, {}, false, false, true});
+    expectPlans("租赁排行榜 车辆", analysisStatements<rental::TFrmZulinPaiming>(byCar),
+                {{u"ix_CarRepInfo_Reports"_s}, {}, false, false, true});
+    // 毛利分析's sums by car count the days of use from the dates (its detail list reads the rows).
+    std::vector<RanStatement> grossProfitSums;
+    for (const RanStatement& st : analysisStatements<rental::TFrmZulinMaoli>(byCar))
+        if (st.sql.contains(u"GROUP BY"_s))
+            grossProfitSums.push_back(st);
+    expectPlans("毛利分析 车辆", grossProfitSums, {{u"ix_CarRepInfo_Reports"_s}, {}, false, false, true});
     expectPlans("营业总表 门店",
                 statementsOf([&] {
                     reports::server::YingyeSum(conn(), reports::server::SummaryPeriod::Store, from, to.addDays(-1), -1,

@@ -332,6 +332,22 @@ TEST_F(SchemaUpgradeDbTest, AVersionThirteenDatabaseGetsTheIndexesOfOpenDocument
         EXPECT_EQ(indexText(name), fresh.value(name)) << name.toStdString();
 }
 
+// Version 16 gives a version-15 database the car's name in the reports' document index, as a new
+// one has it.
+TEST_F(SchemaUpgradeDbTest, AVersionFifteenDatabaseGetsTheCarNameInTheReportsIndex) {
+    const QString fresh = indexText(u"ix_CarRepInfo_Reports"_s);
+    EXPECT_TRUE(fresh.contains(u"carname"_s));
+    conn().execScript(u"DROP INDEX ix_CarRepInfo_Reports"_s);
+    conn().execScript(u"CREATE INDEX ix_CarRepInfo_Reports ON CarRepInfo (FixType, CarDate, DanjuFlags, DepartID, "
+                      "CustomCode, YewuMan, YewuMan2, DaijiaMan, DaijiaMan2, JieshaoPenson, CarCPH, UsCarDay, UsCarHour, "
+                      "UsCarMinute, UsCarNumber, SumMoneys, SumShoukMoney, SumQKMoney, YajinMoneys, YTYajinMoney, "
+                      "SyYajinMoney, CBSumMoney, JiesuanDate, UserType)"_s);
+    exec(u"UPDATE SchemaVersion SET Version = 15"_s);
+    app::prepareDatabase(conn());
+    EXPECT_EQ(version(), db::kSchemaVersion);
+    EXPECT_EQ(indexText(u"ix_CarRepInfo_Reports"_s), fresh);
+}
+
 TEST_F(SchemaUpgradeDbTest, DuplicateDepartmentCodesDoNotStopTheUpgrade) {
     makeVersionOne();
     exec(u"INSERT INTO Department (DepartCode, DepartName) VALUES ('D1', '一店'), ('D1', '二店')"_s);

@@ -271,12 +271,13 @@ CREATE INDEX ix_CarRepInfo_CarDate_Kinds ON CarRepInfo (CarDate, FixNum, FixType
     EndHuifangDate, JiesuanDate, HuanCarDate, YewuMan, YewuMan2, DaijiaMan, DaijiaMan2, SumMoneys);
 
 -- The management reports: a kind's documents of a period by document date with the store, the
--- persons, the customer (code and type) and every summed column, so that a year's figures are
--- read from the index alone.
+-- persons, the customer (code and type), the car (plate and name), every summed column and the
+-- dates the days of use are counted from, so that a year's figures are read from the index alone,
+-- by car too.
 CREATE INDEX ix_CarRepInfo_Reports ON CarRepInfo (FixType, CarDate, DanjuFlags, DepartID, CustomCode, YewuMan,
     YewuMan2, DaijiaMan, DaijiaMan2, JieshaoPenson, CarCPH, UsCarDay, UsCarHour, UsCarMinute, UsCarNumber,
     SumMoneys, SumShoukMoney, SumQKMoney, YajinMoneys, YTYajinMoney, SyYajinMoney, CBSumMoney, JiesuanDate,
-    UserType);
+    UserType, CarName, CarBeginDate, CarEndDate, XuzuDate, XuzuEndDate, HuanCarDate);
 -- The summary reports: orders by settlement date with what they sum (settled count, receivable,
 -- cost, time used, per car and store), and documents by date with the columns the business
 -- summary tests (kind, state, store, car, member, affiliation, kept reservation deposit), each

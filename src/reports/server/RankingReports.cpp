@@ -102,10 +102,12 @@ bool isExtreme(const Figure& f) {
     return f.aggregate != u"SUM"_s;
 }
 
-// A wall-clock reading as a local date and time, as QDateTime(day, time) makes it. That asks the C
-// library for the zone's offset each time, which rereads the zone's file: a report holds a hundred
-// thousand readings. So each day's offset is asked once (at its first and last moment) and kept
-// for a minute; on a day whose offset changes (daylight saving) every reading is asked as before.
+// A wall-clock reading as a local date and time, the same moment QDateTime(day, time) makes. Any
+// date and time in local time asks the C library for the zone's offset, which rereads the zone's
+// file: a report holds a hundred thousand readings. So each day's offset is asked once (at its
+// first and last moment) and kept for a minute, and the reading is made at that fixed offset (it
+// shows and compares as the local one); on a day whose offset changes (daylight saving) every
+// reading is made in local time as before.
 QDateTime localWallClock(const QDate& day, const QTime& time) {
     struct DayOffset {
         int seconds;
@@ -127,9 +129,7 @@ QDateTime localWallClock(const QDate& day, const QTime& time) {
     }
     if (!it->steady)
         return QDateTime(day, time);
-    static const qint64 epochDay = QDate(1970, 1, 1).toJulianDay();
-    const qint64 wallMs = (day.toJulianDay() - epochDay) * 86400000 + time.msecsSinceStartOfDay();
-    return QDateTime::fromMSecsSinceEpoch(wallMs - qint64(it->seconds) * 1000, Qt::LocalTime);
+    return QDateTime(day, time, Qt::OffsetFromUTC, it->seconds);
 }
 
 // A date and time as the reports show it: local wall-clock time. The engine's usual text

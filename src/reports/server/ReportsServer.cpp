@@ -40,4 +40,13 @@ void upgradeToVersion13Reports(db::Connection& conn) {
                                    "BankMoney3)"));
 }
 
+void upgradeToVersion16Reports(db::Connection& conn) {
+    conn.execScript(QStringLiteral("DROP INDEX IF EXISTS ix_CarRepInfo_Reports"));
+    conn.execScript(QStringLiteral(
+        "CREATE INDEX ix_CarRepInfo_Reports ON CarRepInfo (FixType, CarDate, DanjuFlags, DepartID, CustomCode, YewuMan, "
+        "YewuMan2, DaijiaMan, DaijiaMan2, JieshaoPenson, CarCPH, UsCarDay, UsCarHour, UsCarMinute, UsCarNumber, "
+        "SumMoneys, SumShoukMoney, SumQKMoney, YajinMoneys, YTYajinMoney, SyYajinMoney, CBSumMoney, JiesuanDate, "
+        "UserType, CarName, CarBeginDate, CarEndDate, XuzuDate, XuzuEndDate, HuanCarDate)"));
+}
+
 } // namespace reports::server

@@ -19,5 +19,9 @@ void upgradeToVersion10Reports(db::Connection& conn);
 // Schema version 13: the ledger's report indexes (ix_FinSyInfo_Reports, ix_FinSyInfo_SyDate_Summary)
 // carry the cash and bank tenders, the money received and paid that the reports sum.
 void upgradeToVersion13Reports(db::Connection& conn);
+// Schema version 16: ix_CarRepInfo_Reports also carries the car's name and the dates the days of
+// use are counted from, so the analyses and rankings by car (grouped by plate and name) and the
+// gross profit's days read a year's documents from the index alone.
+void upgradeToVersion16Reports(db::Connection& conn);
 
 } // namespace reports::server
