@@ -243,7 +243,9 @@ void BM_OrderInsert(benchmark::State& state, Engine* e) {
     for (int i = 0; i < kWarmUp + state.max_iterations; ++i)
         orders.push_back(newOrder(i));
     timeSaves(state, e->name.toStdString() + "/OrderInsert", [&](int i) {
-        const auto saved = rental::server::P_RepZulinInfoSave(conn, orders[i], kOperator);
+        // Every generated car is booked over the coming weeks: the schedule check runs and finds the
+        // clash, and the operator goes on as he may when switch 21 asks.
+        const auto saved = rental::server::P_RepZulinInfoSave(conn, orders[i], kOperator, /*clashAccepted=*/true);
         benchmark::DoNotOptimize(saved.fixNum);
     });
 }
@@ -274,7 +276,7 @@ void BM_OrderUpdate(benchmark::State& state, Engine* e) {
         auto& o = orders[i];
         o.Notes = (o.Notes + u" 客户要求改为下午取车"_s).trimmed();
         o.CarDayPrice = o.CarDayPrice.value_or(Money()) + Money::fromRaw(100000);
-        const auto saved = rental::server::P_RepZulinInfoSave(conn, o, kOperator);
+        const auto saved = rental::server::P_RepZulinInfoSave(conn, o, kOperator, /*clashAccepted=*/true);
         benchmark::DoNotOptimize(saved.fixNum);
     });
 }
