@@ -66,7 +66,8 @@ struct SchemaModule {
 // itself (SQLite); on PostgreSQL, booked ledger amounts only the tables' owner may change.
 // Version 16: the reports' document index carries the car's name and the dates of the days of use
 // (analyses, rankings and gross profit by car).
-inline constexpr int kSchemaVersion = 16;
+// Version 18: on PostgreSQL, statistics of the ledger rows' month (账务统计 by month).
+inline constexpr int kSchemaVersion = 18;
 
 // Translates the type tokens {id} {money} {datetime} {date} {text} {blob} for a dialect, and
 // {leading_match}, written after a text column of an index that serves leading LIKE matches.

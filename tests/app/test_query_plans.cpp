@@ -23,6 +23,7 @@
 #include "db/Query.h"
 #include "documents/UntZulinYingyeFx.h"
 #include "finance/UntShouFuChaXun.h"
+#include "finance/UntShouFuSum.h"
 #include "rental/lists/UntZulinChaXun.h"
 #include "rental/lists/UntZulinChaoqi.h"
 #include "rental/lists/UntZulinHuifangList.h"
@@ -497,6 +498,34 @@ TEST_F(QueryPlanDbTest, Reports) {
                   u"ix_FinSyInfo_SyDate_Summary"_s},
                  {},
                  false});
+}
+
+// 账务统计 by month over a year: PostgreSQL expects a group per month, not one per date, and so
+// sums the year's ledger rows in a hash instead of sorting them all (on disk at a large volume).
+TEST_F(QueryPlanDbTest, LedgerStatisticsByMonth) {
+    if (!isPostgres())
+        GTEST_SKIP() << "SQLite groups the same way whatever it expects";
+    auto f = std::make_unique<finance::TFrmShouFuSum>();
+    f->resize(1280, 800);
+    f->show();
+    f->FormShow();
+    f->CBSumType->setCurrentIndex(0);
+    f->CBZhidan->setChecked(true);
+    f->DTPBegin->setDate(QDate(2024, 1, 1));
+    f->DTPEnd->setDate(QDate(2024, 12, 31));
+    int grouped = 0;
+    for (const RanStatement& s : statementsOf([&] { f->BtnQueryClick(); })) {
+        if (!s.sql.contains(u"GROUP BY"_s))
+            continue;
+        ++grouped;
+        static const QRegularExpression aggregate(u"Aggregate .*rows=(\\d+)"_s);
+        const QStringList plan = planOf(s);
+        for (const QString& line : plan)
+            if (const auto m = aggregate.match(line); m.hasMatch())
+                EXPECT_LE(m.captured(1).toInt(), 100) << "groups expected: " << line.toStdString() << "\n  "
+                                                      << plan.join(u"\n  "_s).toStdString();
+    }
+    EXPECT_EQ(grouped, 1);
 }
 
 } // namespace

@@ -275,6 +275,19 @@ TEST_F(SchemaUpgradeDbTest, AVersionThreeDatabaseGetsTheFlagStatistics) {
     EXPECT_EQ(scalar(count).toInt(), 1);
 }
 
+// Version 18 gives PostgreSQL the statistics of the ledger rows' month, as a new database has them.
+TEST_F(SchemaUpgradeDbTest, AVersionSeventeenDatabaseGetsTheLedgerMonthStatistics) {
+    if (!isPostgres())
+        GTEST_SKIP() << "statistics of expressions are PostgreSQL's";
+    const QString count = u"SELECT COUNT(*) FROM pg_statistic_ext WHERE stxname = 'st_finsyinfo_yearmonth'"_s;
+    EXPECT_EQ(scalar(count).toInt(), 1);
+    conn().execScript(u"DROP STATISTICS st_FinSyInfo_YearMonth"_s);
+    exec(u"UPDATE SchemaVersion SET Version = 17"_s);
+    app::prepareDatabase(conn());
+    EXPECT_EQ(version(), db::kSchemaVersion);
+    EXPECT_EQ(scalar(count).toInt(), 1);
+}
+
 // Two departments that already share a code keep the database usable: the upgrade goes on
 // without the unique index, and the saves go on refusing new duplicates.
 // Version 10 gives a version-9 database the staff statistics' indexes and the customer type in

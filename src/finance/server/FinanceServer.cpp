@@ -29,7 +29,13 @@ std::map<int, std::function<void(db::Connection&)>> upgradeSteps() {
                      conn.execScript(QStringLiteral("ANALYZE FinSyInfo"));
                  }
              }},
-            {15, &createLedgerGuard}};
+            {15, &createLedgerGuard},
+            {18, [](db::Connection& conn) {
+                 if (conn.dialect() != db::Dialect::Postgres)
+                     return;
+                 createMonthStatistics(conn);
+                 conn.execScript(QStringLiteral("ANALYZE FinSyInfo"));
+             }}};
 }
 
 std::vector<db::VersionedTable> versionedTables() {

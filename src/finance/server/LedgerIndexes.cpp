@@ -28,7 +28,12 @@ void upgradeToVersion14LedgerIndexes(db::Connection& conn) {
     conn.execScript(u"CREATE INDEX ix_FinSyInfo_SyDate_SyRecnum ON FinSyInfo (SyDate, SyRecnum, DepartID, UserName)"_s);
 }
 
+void createMonthStatistics(db::Connection& conn) {
+    conn.execScript(u"CREATE STATISTICS IF NOT EXISTS st_FinSyInfo_YearMonth ON (YearMonth(SyDate)) FROM FinSyInfo"_s);
+}
+
 void createPostgresIndexes(db::Connection& conn) {
+    createMonthStatistics(conn);
     if (conn.scalar(u"SELECT COUNT(*) FROM pg_extension WHERE extname = 'pg_trgm'"_s).toInt() == 0)
         return;
     conn.execScript(u"CREATE INDEX IF NOT EXISTS ix_FinSyInfo_UserName_Trigram ON FinSyInfo USING gin (LOWER(UserName) gin_trgm_ops)"_s);
