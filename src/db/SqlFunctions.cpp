@@ -20,36 +20,46 @@ int digits(const unsigned char* t, int from, int count) {
     return n;
 }
 
-// The clock reading of a value stored the way the db layer stores date-times ("yyyy-MM-dd
-// HH:mm:ss" or "yyyy-MM-dd" for midnight), read straight from its bytes: analyses call this once
-// per row, and parsing through QDateTime would cost them seconds over a year of orders. Invalid
-// when the text has any other form.
-QDateTime storedDateTime(const unsigned char* t, int bytes) {
+// The date and clock reading of a value stored the way the db layer stores date-times
+// ("yyyy-MM-dd HH:mm:ss" or "yyyy-MM-dd" for midnight), read straight from its bytes: analyses
+// call this once per row, and parsing through QDateTime would cost them seconds over a year of
+// orders. False when the text has any other form.
+bool storedParts(const unsigned char* t, int bytes, QDate& date, QTime& time) {
     if (bytes != 10 && bytes != 19)
-        return {};
+        return false;
     if (t[4] != '-' || t[7] != '-')
-        return {};
+        return false;
     const int year = digits(t, 0, 4);
     const int month = digits(t, 5, 2);
     const int day = digits(t, 8, 2);
     if (year < 0 || month < 0 || day < 0 || !QDate::isValid(year, month, day))
-        return {};
-    QTime time(0, 0);
+        return false;
+    time = QTime(0, 0);
     if (bytes == 19) {
         if (t[10] != ' ' || t[13] != ':' || t[16] != ':')
-            return {};
+            return false;
         const int h = digits(t, 11, 2);
         const int m = digits(t, 14, 2);
         const int sec = digits(t, 17, 2);
         if (!QTime::isValid(h, m, sec))
-            return {};
+            return false;
         time = QTime(h, m, sec);
     }
-    return QDateTime(QDate(year, month, day), time, Qt::UTC);
+    date = QDate(year, month, day);
+    return true;
 }
 
+QDateTime storedDateTime(const unsigned char* t, int bytes) {
+    QDate date;
+    QTime time;
+    return storedParts(t, bytes, date, time) ? QDateTime(date, time, Qt::UTC) : QDateTime();
+}
+
+// The date alone: no QDateTime is made, as the month and day functions run once per row.
 QDate storedDate(const unsigned char* t, int bytes) {
-    return storedDateTime(t, bytes).date();
+    QDate date;
+    QTime time;
+    return storedParts(t, bytes, date, time) ? date : QDate();
 }
 
 // The date of a date-time argument: the stored form at once, any other through the text parser.
