@@ -14,6 +14,8 @@
 //   DORVANE_BENCH_DIR          folder of the SQLite benchmark database (default ./bench-data)
 //   DORVANE_BENCH_PG           "host=... port=... user=..." to measure PostgreSQL as well
 //   DORVANE_BENCH_SQLITE       "off" to measure PostgreSQL only
+//   DORVANE_BENCH_LEDGER_DB    the PostgreSQL database the ledger is kept in, where a server is
+//                              shared with others (default dorvane_bench_ledger_<rows>)
 #include "BenchData.h"
 #include "BulkInsert.h"
 #include "TimedCases.h"
@@ -268,8 +270,11 @@ void registerAll() {
 }
 
 void addEngine(const QString& name, db::Dialect dialect, qint64 rows) {
+    QString dbName = u"dorvane_bench_ledger_%1"_s.arg(rows);
+    if (dialect == db::Dialect::Postgres && !qEnvironmentVariableIsEmpty("DORVANE_BENCH_LEDGER_DB"))
+        dbName = qEnvironmentVariable("DORVANE_BENCH_LEDGER_DB");
     auto conn = bench::openGeneratedDatabase(
-        dialect, u"dorvane_bench_ledger_%1"_s.arg(rows), rows,
+        dialect, dbName, rows,
         [](db::Connection& c) { return c.scalar(u"SELECT COUNT(*) FROM FinSyInfo"_s).toLongLong(); },
         [rows](db::Connection& c) { generateLedger(c, rows); });
     // A database generated before the balances' indexes gets them.
