@@ -159,16 +159,19 @@ QString LedgerSumTemplate(int key) {
 
     const QString receipt = u"a.SyInout = %1"_s.arg(SyReceipt);
     const QString payment = u"a.SyInout = %1"_s.arg(SyPayment);
+    // A row adds only what it holds: empty amounts and the other direction's are left out of the
+    // sums rather than added as zeros (a year is hundreds of thousands of rows), and a group with
+    // none shows 0.
     const QString grouped =
         u"SELECT %1 AS GKey, COUNT(*) AS SumDan, "
-        "SUM(CASE WHEN %2 THEN 1 ELSE 0 END) AS FkSumDan, SUM(CASE WHEN %3 THEN 1 ELSE 0 END) AS SkSumDan, "
-        "SUM(COALESCE(a.SumMoneys, 0)) AS SumMoneys, "
-        "SUM(CASE WHEN %2 THEN COALESCE(a.SumMoneys, 0) ELSE 0 END) AS FkSumMoneys, "
-        "SUM(CASE WHEN %3 THEN COALESCE(a.SumMoneys, 0) ELSE 0 END) AS SkSumMoneys, "
-        "SUM(COALESCE(a.CashMoney, 0)) AS CashMoney, "
+        "COUNT(CASE WHEN %2 THEN 1 END) AS FkSumDan, COUNT(CASE WHEN %3 THEN 1 END) AS SkSumDan, "
+        "COALESCE(SUM(a.SumMoneys), 0) AS SumMoneys, "
+        "COALESCE(SUM(CASE WHEN %2 THEN a.SumMoneys END), 0) AS FkSumMoneys, "
+        "COALESCE(SUM(CASE WHEN %3 THEN a.SumMoneys END), 0) AS SkSumMoneys, "
+        "COALESCE(SUM(a.CashMoney), 0) AS CashMoney, "
         "SUM(COALESCE(a.BankMoney, 0) + COALESCE(a.BankMoney2, 0) + COALESCE(a.BankMoney3, 0)) AS BankMoney, "
-        "SUM(COALESCE(a.HYMoney, 0)) AS HYMoney, SUM(COALESCE(a.DJQMoney, 0)) AS DJQMoney, "
-        "SUM(COALESCE(a.OnthMoney, 0)) AS OnthMoney "
+        "COALESCE(SUM(a.HYMoney), 0) AS HYMoney, COALESCE(SUM(a.DJQMoney), 0) AS DJQMoney, "
+        "COALESCE(SUM(a.OnthMoney), 0) AS OnthMoney "
         "FROM FinSyInfo a WHERE 1 = 1 %s GROUP BY %1"_s.arg(keyExpression, payment, receipt);
     return u"SELECT %1 AS SyYear, %2 AS SyMonth, %3 AS YearMonth, %4 AS DepartName, %5 AS TypeName, "
            "%6 AS ComeNote, %7 AS SyManName, %8 AS DuizhangManName, "
