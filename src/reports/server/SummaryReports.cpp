@@ -283,7 +283,8 @@ public:
 
     // SQLite groups by sorting every row of the period, though its index gives them in date order
     // already: so there each day, month or year is summed on its own by one prepared statement run
-    // once per range, and the stores are grouped day by day (a day's rows sort quickly).
+    // once per range, and the stores are grouped month by month (a month's rows sort quickly, and
+    // a statement per day and source costs more than the sorting it saves).
     template <typename Where>
     void readByRanges(db::Connection& conn, SummaryPeriod period, const Source& s, const QVector<f::Figure>& used,
                       const QDate& from, const QDate& toExclusive, const Where& where) {
@@ -305,7 +306,7 @@ public:
         const int first = byStore ? 1 : 0;
         for (QDate begin = from; begin < toExclusive;) {
             QDate end = begin.addDays(1);
-            if (period == SummaryPeriod::Month)
+            if (period == SummaryPeriod::Month || byStore)
                 end = QDate(begin.year(), begin.month(), 1).addMonths(1);
             else if (period == SummaryPeriod::Year)
                 end = QDate(begin.year() + 1, 1, 1);
