@@ -66,7 +66,8 @@ struct SchemaModule {
 // itself (SQLite); on PostgreSQL, booked ledger amounts only the tables' owner may change.
 // Version 16: the reports' document index carries the car's name and the dates of the days of use
 // (analyses, rankings and gross profit by car).
-inline constexpr int kSchemaVersion = 16;
+// Version 17: the documents' index by date carries the return visits' results (回访统计).
+inline constexpr int kSchemaVersion = 17;
 
 // Translates the type tokens {id} {money} {datetime} {date} {text} {blob} for a dialect, and
 // {leading_match}, written after a text column of an index that serves leading LIKE matches.

@@ -796,10 +796,10 @@ ReportTable P_RepSearch_Huifang(db::Connection& conn, const QDate& from, const Q
     if (roleMode != HuifangSalesmenOnly)
         add(f::DriverSlots(), u"HuifangEnd"_s);
 
-    QString sql = u"WITH o AS MATERIALIZED (SELECT a.FixType, a.DanjuFlags, a.YewuMan, a.YewuMan2, a.DaijiaMan, "
-                  "a.DaijiaMan2, a.YewuHuifangResult, a.HuifangEnd FROM CarRepInfo a WHERE a.CarDate >= ? AND "
-                  "a.CarDate < ? AND "_s
-                  + orders() + u") SELECT u.p, SUM(u.w2), SUM(u.w2 * u.v)"_s;
+    QString sql = u"WITH o AS MATERIALIZED (SELECT d.FixType, d.DanjuFlags, d.YewuMan, d.YewuMan2, d.DaijiaMan, "
+                  "d.DaijiaMan2, d.YewuHuifangResult, d.HuifangEnd FROM CarRepInfo d WHERE d.CarDate >= ? AND "
+                  "d.CarDate < ? AND "_s
+                  + orders(u"d"_s) + u") SELECT u.p, SUM(u.w2), SUM(u.w2 * u.v)"_s;
     for (int i = 0; i < kVisitResults.size(); ++i)
         sql += u", SUM(CASE WHEN u.v = 1 AND u.r = ? THEN u.w2 ELSE 0 END)"_s;
     sql += u" FROM ("_s + branches.join(u" UNION ALL "_s) + u") u"_s;
