@@ -66,6 +66,7 @@ struct SchemaModule {
 // itself (SQLite); on PostgreSQL, booked ledger amounts only the tables' owner may change.
 // Version 16: the reports' document index carries the car's name and the dates of the days of use
 // (analyses, rankings and gross profit by car).
+// Version 17: the documents' index by date carries the return visits' results (回访统计).
 // Version 18: on PostgreSQL, statistics of the ledger rows' month (账务统计 by month).
 inline constexpr int kSchemaVersion = 18;
 

@@ -498,6 +498,12 @@ TEST_F(QueryPlanDbTest, Reports) {
                   u"ix_FinSyInfo_SyDate_Summary"_s},
                  {},
                  false});
+    // The return visits: the year's orders with their persons and results from the index by date alone.
+    expectPlans("回访统计",
+                statementsOf([&] {
+                    reports::server::P_RepSearch_Huifang(conn(), from, to, -1, {}, reports::server::HuifangBothRoles);
+                }),
+                {{u"ix_CarRepInfo_CarDate_Kinds"_s}, {}, false, false, true});
 }
 
 // 账务统计 by month over a year: PostgreSQL expects a group per month, not one per date, and so

@@ -361,6 +361,21 @@ TEST_F(SchemaUpgradeDbTest, AVersionFifteenDatabaseGetsTheCarNameInTheReportsInd
     EXPECT_EQ(indexText(u"ix_CarRepInfo_Reports"_s), fresh);
 }
 
+// Version 17 gives a version-16 database the visits' results in the documents' index by date, as a
+// new one has it.
+TEST_F(SchemaUpgradeDbTest, AVersionSixteenDatabaseGetsTheVisitResultsInTheDateIndex) {
+    const QString fresh = indexText(u"ix_CarRepInfo_CarDate_Kinds"_s);
+    EXPECT_TRUE(fresh.contains(u"huifangend"_s));
+    conn().execScript(u"DROP INDEX ix_CarRepInfo_CarDate_Kinds"_s);
+    conn().execScript(u"CREATE INDEX ix_CarRepInfo_CarDate_Kinds ON CarRepInfo (CarDate, FixNum, FixType, DanjuFlags, "
+                      "DepartID, InputMan, EndHuifangDate, JiesuanDate, HuanCarDate, YewuMan, YewuMan2, DaijiaMan, "
+                      "DaijiaMan2, SumMoneys)"_s);
+    exec(u"UPDATE SchemaVersion SET Version = 16"_s);
+    app::prepareDatabase(conn());
+    EXPECT_EQ(version(), db::kSchemaVersion);
+    EXPECT_EQ(indexText(u"ix_CarRepInfo_CarDate_Kinds"_s), fresh);
+}
+
 TEST_F(SchemaUpgradeDbTest, DuplicateDepartmentCodesDoNotStopTheUpgrade) {
     makeVersionOne();
     exec(u"INSERT INTO Department (DepartCode, DepartName) VALUES ('D1', '一店'), ('D1', '二店')"_s);

@@ -90,6 +90,17 @@ TEST_F(RankingReportsDbTest, StoresSumTheirOrdersReservationsMoneyAndMembers) {
               u"东店"_s);
 }
 
+TEST_F(RankingReportsDbTest, AStoreSumsItsOrdersAndMoneyOfEveryMonthOfThePeriod) {
+    // November and 1 December: R4 and December's receipt join the store's November figures.
+    const ReportTable t = P_RepSearch_DepartIDSum(conn(), 0, kFrom, QDate(2026, 12, 2), -1, {}, 9, u"admin"_s);
+    const int east = rowOf(t, u"DepartName"_s, u"东店"_s);
+    EXPECT_EQ(t.value(east, u"SumDan"_s).toInt(), 3);
+    EXPECT_EQ(money(t, east, u"SumMoneys"_s), Money::fromRaw(12990100));
+    EXPECT_EQ(money(t, east, u"SkMoneys"_s), Money::fromUnits(1119));
+    EXPECT_EQ(t.value(east, u"MinCarDate"_s).toDateTime(), QDateTime(QDate(2026, 11, 3), QTime(10, 0)));
+    EXPECT_EQ(t.value(east, u"MaxCarDate"_s).toDateTime(), QDateTime(QDate(2026, 12, 1), QTime(0, 0)));
+}
+
 TEST_F(RankingReportsDbTest, APeriodRunsFromItsFirstDayToTheDayAfterItsLast) {
     // 30 November alone: R2 at 23:00 counts, R4 at midnight of 1 December does not.
     const ReportTable t = P_RepSearch_DepartIDSum(conn(), 0, QDate(2026, 11, 30), kTo, -1, {}, 9, u"admin"_s);

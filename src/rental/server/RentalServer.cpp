@@ -126,6 +126,16 @@ void upgradeToVersion14(db::Connection& conn) {
         conn.execScript(QString::fromLatin1(statement));
 }
 
+// The return visits' report reads a period's orders with their persons and visit results from the
+// index by document date alone.
+void upgradeToVersion17(db::Connection& conn) {
+    conn.execScript(QStringLiteral("DROP INDEX IF EXISTS ix_CarRepInfo_CarDate_Kinds"));
+    conn.execScript(QStringLiteral(
+        "CREATE INDEX ix_CarRepInfo_CarDate_Kinds ON CarRepInfo (CarDate, FixNum, FixType, DanjuFlags, DepartID, "
+        "InputMan, EndHuifangDate, JiesuanDate, HuanCarDate, YewuMan, YewuMan2, DaijiaMan, DaijiaMan2, SumMoneys, "
+        "YewuHuifangResult, HuifangEnd)"));
+}
+
 } // namespace
 
 void registerProcedures(db::ProcRegistry& registry) {
@@ -136,7 +146,8 @@ void registerProcedures(db::ProcRegistry& registry) {
 
 std::map<int, std::function<void(db::Connection&)>> upgradeSteps() {
     return {{3, &upgradeToVersion3}, {4, &upgradeToVersion4}, {5, &upgradeToVersion5}, {6, &upgradeToVersion6}, {7, &upgradeToVersion7},
-            {9, &upgradeToVersion9SummaryReports}, {10, &upgradeToVersion10StaffIndexes}, {14, &upgradeToVersion14}};
+            {9, &upgradeToVersion9SummaryReports}, {10, &upgradeToVersion10StaffIndexes}, {14, &upgradeToVersion14},
+            {17, &upgradeToVersion17}};
 }
 
 } // namespace rental::server

@@ -265,10 +265,11 @@ CREATE INDEX ix_CarRepInfo_FixType_CarEndDate ON CarRepInfo (FixType, CarEndDate
 -- Lists and analyses over several kinds at once (rental and long-term orders): by document date
 -- with the key and every column their default conditions test (kind, void, store, maker, visit,
 -- settlement, return), so a page of such a list is read in order from this index; and the persons
--- and the receivable the analyses share out, so the salesman's and driver's figures of a period
--- are read from it alone.
+-- and the receivable the analyses share out, and the visits' results, so the salesman's and
+-- driver's figures and the return visits of a period are read from it alone.
 CREATE INDEX ix_CarRepInfo_CarDate_Kinds ON CarRepInfo (CarDate, FixNum, FixType, DanjuFlags, DepartID, InputMan,
-    EndHuifangDate, JiesuanDate, HuanCarDate, YewuMan, YewuMan2, DaijiaMan, DaijiaMan2, SumMoneys);
+    EndHuifangDate, JiesuanDate, HuanCarDate, YewuMan, YewuMan2, DaijiaMan, DaijiaMan2, SumMoneys,
+    YewuHuifangResult, HuifangEnd);
 
 -- The management reports: a kind's documents of a period by document date with the store, the
 -- persons, the customer (code and type), the car (plate and name), every summed column and the

@@ -396,12 +396,11 @@ struct DocumentFilter {
     QString colour;
 };
 
-// The conditions every ranking puts on its documents after the kind: the period of the date
-// kind, the operator's stores, the chosen store and the vehicle filters.
-Sql documentScope(db::Connection& conn, const DocumentFilter& f, const QString& operatorId) {
-    Sql s = DocumentsInPeriod(f.dateKind, f.from, f.toExclusive);
+// The conditions every ranking puts on its documents after the kind and the period: the operator's
+// stores, the chosen store and the vehicle filters.
+Sql vehicleScope(db::Connection& conn, const DocumentFilter& f, const QString& operatorId) {
     // "+ 0": a period's documents are read by date, not by walking the store index.
-    s += OperatorStores(conn, operatorId, u"a.DepartID + 0"_s);
+    Sql s = OperatorStores(conn, operatorId, u"a.DepartID + 0"_s);
     if (f.storeId > 0)
         s += Sql{u" AND a.DepartID = ?"_s, {f.storeId}};
     s += Contains(u"a.CarCPH"_s, f.plate);
@@ -413,6 +412,27 @@ Sql documentScope(db::Connection& conn, const DocumentFilter& f, const QString& 
                  "WHERE c.CarCPH = a.CarCPH AND TRIM(v.SBValues) = ?)"_s,
                  {type}};
     return s;
+}
+
+// The same after the period of the date kind.
+Sql documentScope(db::Connection& conn, const DocumentFilter& f, const QString& operatorId) {
+    Sql s = DocumentsInPeriod(f.dateKind, f.from, f.toExclusive);
+    s += vehicleScope(conn, f, operatorId);
+    return s;
+}
+
+// The period in calendar months (the first and last may be parts of one); a period without valid
+// dates as it is.
+std::vector<std::pair<QDate, QDate>> monthsOf(const QDate& from, const QDate& toExclusive) {
+    std::vector<std::pair<QDate, QDate>> out;
+    if (!from.isValid() || !toExclusive.isValid())
+        return {{from, toExclusive}};
+    for (QDate begin = from; begin < toExclusive;) {
+        const QDate end = std::min(QDate(begin.year(), begin.month(), 1).addMonths(1), toExclusive);
+        out.emplace_back(begin, end);
+        begin = end;
+    }
+    return out;
 }
 
 Sql ordersWhere(bool withLongTerm, const Sql& scope) {
@@ -703,16 +723,13 @@ QStringList JieshaoSumMeasures() {
 ReportTable P_RepSearch_DepartIDSum(db::Connection& conn, int dateKind, const QDate& from, const QDate& toExclusive,
                                     int storeId, const QString& plate, int sortIndex, const QString& operatorId) {
     DocumentFilter filter{dateKind, from, toExclusive, storeId, plate, {}, {}, {}};
-    const Sql scope = documentScope(conn, filter, operatorId);
+    const Sql vehicles = vehicleScope(conn, filter, operatorId);
     std::map<QString, Entry> board;
     auto readInto = [&](const QString& table, const QString& key, const QVector<Figure>& figures, const Sql& where) {
         const FigureSlots set = slotsOf(figures);
         for (const GroupSums& g : ReadGroupSums(conn, table, {key}, figures, where))
             addTo(board[keyText(g.keys[0])], set, g.values, 2);
     };
-    readInto(u"CarRepInfo a"_s, u"a.DepartID + 0"_s, OrderFigures(), ordersWhere(true, scope));
-    readInto(u"CarRepInfo a"_s, u"a.DepartID + 0"_s, ReservationFigures(), reservationsWhere(scope));
-
     // Money, balances and members of the stores: by their own dates and stores.
     auto storeScope = [&](const QString& column) {
         Sql s = OperatorStores(conn, operatorId, column);
@@ -720,17 +737,27 @@ ReportTable P_RepSearch_DepartIDSum(db::Connection& conn, int dateKind, const QD
             s += Sql{u" AND %1 = ?"_s.arg(column), {storeId}};
         return s;
     };
-    Sql ledger{LedgerCounted(u"f"_s), {}};
-    ledger += InPeriod(LedgerDate(u"f"_s), from, toExclusive);
-    ledger += storeScope(u"f.DepartID + 0"_s);
     const Sql plateTest = Contains(u"d.CarCPH"_s, plate);
-    if (!plateTest.sql.isEmpty()) {
-        // A plate narrows the money to the rows of its cars' documents.
-        ledger += Sql{u" AND EXISTS (SELECT 1 FROM CarRepInfo d WHERE d.FixNum = f.FixNum AND "_s + DocumentLedger(u"f"_s)
-                          + plateTest.sql + u")"_s,
-                      plateTest.params};
+    // SQLite groups by sorting the rows with every column it sums: a year's orders and ledger rows
+    // are grouped month by month, whose rows sort quickly, and the months' sums added here.
+    const std::vector<std::pair<QDate, QDate>> periods =
+        conn.isSqlite() ? monthsOf(from, toExclusive) : std::vector{std::pair{from, toExclusive}};
+    for (const auto& [begin, end] : periods) {
+        Sql scope = DocumentsInPeriod(dateKind, begin, end);
+        scope += vehicles;
+        readInto(u"CarRepInfo a"_s, u"a.DepartID + 0"_s, OrderFigures(), ordersWhere(true, scope));
+        readInto(u"CarRepInfo a"_s, u"a.DepartID + 0"_s, ReservationFigures(), reservationsWhere(scope));
+        Sql ledger{LedgerCounted(u"f"_s), {}};
+        ledger += InPeriod(LedgerDate(u"f"_s), begin, end);
+        ledger += storeScope(u"f.DepartID + 0"_s);
+        if (!plateTest.sql.isEmpty()) {
+            // A plate narrows the money to the rows of its cars' documents.
+            ledger += Sql{u" AND EXISTS (SELECT 1 FROM CarRepInfo d WHERE d.FixNum = f.FixNum AND "_s
+                              + DocumentLedger(u"f"_s) + plateTest.sql + u")"_s,
+                          plateTest.params};
+        }
+        readInto(u"FinSyInfo f"_s, u"f.DepartID + 0"_s, LedgerFigures(u"f"_s), ledger);
     }
-    readInto(u"FinSyInfo f"_s, u"f.DepartID + 0"_s, LedgerFigures(u"f"_s), ledger);
     // Balances and members belong to no car: a plate leaves them out.
     if (plateTest.sql.isEmpty()) {
         Sql moves{u"1 = 1"_s, {}};

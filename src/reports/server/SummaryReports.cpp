@@ -283,7 +283,8 @@ public:
 
     // SQLite groups by sorting every row of the period, though its index gives them in date order
     // already: so there each day, month or year is summed on its own by one prepared statement run
-    // once per range, and the stores are grouped day by day (a day's rows sort quickly).
+    // once per range, and the stores are grouped month by month (a month's rows sort quickly, and
+    // a statement per day and source costs more than the sorting it saves).
     template <typename Where>
     void readByRanges(db::Connection& conn, SummaryPeriod period, const Source& s, const QVector<f::Figure>& used,
                       const QDate& from, const QDate& toExclusive, const Where& where) {
@@ -305,7 +306,7 @@ public:
         const int first = byStore ? 1 : 0;
         for (QDate begin = from; begin < toExclusive;) {
             QDate end = begin.addDays(1);
-            if (period == SummaryPeriod::Month)
+            if (period == SummaryPeriod::Month || byStore)
                 end = QDate(begin.year(), begin.month(), 1).addMonths(1);
             else if (period == SummaryPeriod::Year)
                 end = QDate(begin.year() + 1, 1, 1);
@@ -795,10 +796,10 @@ ReportTable P_RepSearch_Huifang(db::Connection& conn, const QDate& from, const Q
     if (roleMode != HuifangSalesmenOnly)
         add(f::DriverSlots(), u"HuifangEnd"_s);
 
-    QString sql = u"WITH o AS MATERIALIZED (SELECT a.FixType, a.DanjuFlags, a.YewuMan, a.YewuMan2, a.DaijiaMan, "
-                  "a.DaijiaMan2, a.YewuHuifangResult, a.HuifangEnd FROM CarRepInfo a WHERE a.CarDate >= ? AND "
-                  "a.CarDate < ? AND "_s
-                  + orders() + u") SELECT u.p, SUM(u.w2), SUM(u.w2 * u.v)"_s;
+    QString sql = u"WITH o AS MATERIALIZED (SELECT d.FixType, d.DanjuFlags, d.YewuMan, d.YewuMan2, d.DaijiaMan, "
+                  "d.DaijiaMan2, d.YewuHuifangResult, d.HuifangEnd FROM CarRepInfo d WHERE d.CarDate >= ? AND "
+                  "d.CarDate < ? AND "_s
+                  + orders(u"d"_s) + u") SELECT u.p, SUM(u.w2), SUM(u.w2 * u.v)"_s;
     for (int i = 0; i < kVisitResults.size(); ++i)
         sql += u", SUM(CASE WHEN u.v = 1 AND u.r = ? THEN u.w2 ELSE 0 END)"_s;
     sql += u" FROM ("_s + branches.join(u" UNION ALL "_s) + u") u"_s;
