@@ -74,20 +74,8 @@ private:
 // The statements one after another straight on the engine, every value of every row read.
 double runTwin(db::Connection& conn, const std::vector<Statement>& statements) {
     const auto start = Clock::now();
-    for (const Statement& s : statements) {
-        QSqlQuery q(conn.database());
-        q.setForwardOnly(true);
-        if (!q.prepare(s.sql))
-            throw std::runtime_error(q.lastError().text().toStdString());
-        for (int i = 0; i < s.values.size(); ++i)
-            q.bindValue(i, s.values[i]);
-        if (!q.exec())
-            throw std::runtime_error(q.lastError().text().toStdString());
-        const int n = q.record().count();
-        while (q.next())
-            for (int i = 0; i < n; ++i)
-                benchmark::DoNotOptimize(q.value(i));
-    }
+    for (const Statement& s : statements)
+        runStatement(conn, s.sql, s.values);
     return msSince(start);
 }
 
@@ -106,6 +94,21 @@ void printStatements(const std::string& name, const std::vector<Statement>& stat
 
 double msSince(Clock::time_point start) {
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+void runStatement(db::Connection& conn, const QString& sql, const QVariantList& values) {
+    QSqlQuery q(conn.database());
+    q.setForwardOnly(true);
+    if (!q.prepare(sql))
+        throw std::runtime_error(q.lastError().text().toStdString());
+    for (int i = 0; i < values.size(); ++i)
+        q.bindValue(i, values[i]);
+    if (!q.exec())
+        throw std::runtime_error(q.lastError().text().toStdString());
+    const int n = q.record().count();
+    while (q.next())
+        for (int i = 0; i < n; ++i)
+            benchmark::DoNotOptimize(q.value(i));
 }
 
 void recordRuns(benchmark::State& state, const std::string& name, double limitMs, std::vector<double> times,

@@ -21,6 +21,8 @@ namespace bench {
 
 using Clock = std::chrono::steady_clock;
 double msSince(Clock::time_point start);
+// Runs one statement straight on the engine and reads every value of every row.
+void runStatement(db::Connection& conn, const QString& sql, const QVariantList& values);
 
 // The goals, in milliseconds (medians at a million documents, both engines).
 inline constexpr double kFirstScreenGoalMs = 100;   // a list's first screen, a form's opening

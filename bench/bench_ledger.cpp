@@ -17,6 +17,7 @@
 //   DORVANE_BENCH_LEDGER_DB    the PostgreSQL database the ledger is kept in, where a server is
 //                              shared with others (default dorvane_bench_ledger_<rows>)
 #include "BenchData.h"
+#include "BenchLogin.h"
 #include "BulkInsert.h"
 #include "TimedCases.h"
 
@@ -283,11 +284,7 @@ void addEngine(const QString& name, db::Dialect dialect, qint64 rows) {
     e->name = name;
     e->conn = std::move(conn);
     e->dm = std::make_unique<core::TDM_data>(*e->conn);
-    e->dm->LoginUserID = u"admin"_s;
-    e->dm->LoginUserName = u"管理员"_s;
-    e->dm->DepartFilter = u"DepartID <> 0"_s;
-    e->dm->RightFlags.fill(true);
-    e->dm->RightFlags[core::QxOwnOnly] = false;
+    bench::logInAsAdministrator(*e->dm);
     g_engines.push_back(std::move(e));
 }
 

@@ -14,6 +14,7 @@
 //   DORVANE_BENCH_PG         "host=... port=... user=... [dbname=...]" to measure PostgreSQL as well
 //   DORVANE_BENCH_SQLITE     "off" to measure PostgreSQL only
 #include "BenchData.h"
+#include "BenchLogin.h"
 #include "CustomerList.h"
 #include "RentalList.h"
 #include "TimedCases.h"
@@ -129,21 +130,6 @@ const Scenario kScenarios[] = {
          setStatus(f, u"超期未还"_s);
      }},
 };
-
-// Runs one statement straight on the engine and reads every value.
-void runStatement(db::Connection& conn, const QString& sql, const QVariantList& values) {
-    QSqlQuery q(conn.database());
-    q.setForwardOnly(true);
-    q.prepare(sql);
-    for (int i = 0; i < values.size(); ++i)
-        q.bindValue(i, values[i]);
-    if (!q.exec())
-        throw std::runtime_error(q.lastError().text().toStdString());
-    const int n = q.record().count();
-    while (q.next())
-        for (int i = 0; i < n; ++i)
-            benchmark::DoNotOptimize(q.value(i));
-}
 
 // Paints what the grid shows, as the screen would.
 void paintFirstScreen(QueryListForm& f) {
@@ -330,7 +316,7 @@ void BM_AfterLogin(benchmark::State& state, Engine* e) {
         std::vector<double> raw;
         for (size_t i = 0; i < stalls.size(); ++i) {
             const auto start = bench::Clock::now();
-            runStatement(*e->conn, reminders.sql, reminders.params);
+            bench::runStatement(*e->conn, reminders.sql, reminders.params);
             raw.push_back(bench::msSince(start));
         }
         std::sort(raw.begin(), raw.end());
@@ -359,11 +345,7 @@ void addEngine(const QString& name, std::unique_ptr<db::Connection> conn) {
     e->name = name;
     e->conn = std::move(conn);
     e->dm = std::make_unique<TDM_data>(*e->conn);
-    e->dm->LoginUserID = u"admin"_s;
-    e->dm->LoginUserName = u"管理员"_s;
-    e->dm->DepartFilter = u"DepartID <> 0"_s;
-    e->dm->RightFlags.fill(true);
-    e->dm->RightFlags[QxOwnOnly] = false;
+    bench::logInAsAdministrator(*e->dm);
     e->dm->FeedbackFlag = u"1"_s; // no feedback question after login
     g_engines.push_back(std::move(e));
 }

@@ -23,6 +23,7 @@
 //   DORVANE_BENCH_PG         "host=... port=... user=... [dbname=...]" to measure PostgreSQL as well
 //   DORVANE_BENCH_SQLITE     "off" to measure PostgreSQL only
 #include "BenchData.h"
+#include "BenchLogin.h"
 #include "TimedCases.h"
 
 #include "core/base/Rights.h"
@@ -237,11 +238,7 @@ void addEngine(const QString& name, std::unique_ptr<db::Connection> conn) {
     e->name = name;
     e->conn = std::move(conn);
     e->dm = std::make_unique<core::TDM_data>(*e->conn);
-    e->dm->LoginUserID = u"admin"_s;
-    e->dm->LoginUserName = u"管理员"_s;
-    e->dm->DepartFilter = u"DepartID <> 0"_s;
-    e->dm->RightFlags.fill(true);
-    e->dm->RightFlags[core::QxOwnOnly] = false;
+    bench::logInAsAdministrator(*e->dm);
     g_engines.push_back(std::move(e));
 }
 
