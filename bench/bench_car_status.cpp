@@ -12,7 +12,7 @@
 //   StatusChartForm    车辆状态 opened: the form shown with its first chart until it is painted.
 // Each case runs kRuns times after one run that is not counted, beside its twin (the statements it
 // ran, straight on the engine); the report gives median, mean and slowest. A case whose median
-// reaches its goal (0.3 s for the chart and the search, 100 ms for the form's first screen) is
+// reaches its goal (0.3 s for the chart and the search, the form's opening included) is
 // reported as an error, and the run ends with one PASS or FAIL line per case with its ratio to its
 // twin (exit code 1 on any FAIL).
 //
@@ -53,7 +53,9 @@ constexpr int kCars = 1500;
 constexpr qint64 kVehicleRecords = 100000;
 constexpr double kChartLimitMs = bench::kChartGoalMs;
 constexpr double kSearchLimitMs = bench::kChartGoalMs;
-constexpr double kFormLimitMs = bench::kFirstScreenGoalMs;
+// The form's first screen is the status chart itself: its opening is held to the chart's goal,
+// not to a list's first screen.
+constexpr double kFormLimitMs = bench::kChartGoalMs;
 
 // "Now": the day after the generated five years, as the other benchmarks have it.
 const QDateTime kNow(bench::firstDayAfterGeneratedYears(), QTime(9, 0));

@@ -202,6 +202,18 @@ TEST_F(CarNetDbTest, RecordsThatOccupyACar) {
          u"000000000000000"},
         // Inspections and the other records never hold the car.
         {u"A14", [](auto& t, const QString& p) { t.addRecord(1, p, "2026-12-01 08:00", nullptr); }, u"000000000000000"},
+        // Several orders or reservations of one car: those begun by the end of today hold it until
+        // the latest of their ends, a later one from its own begin.
+        {u"A15", [](auto& t, const QString& p) {
+             t.addDoc(0, p, "2026-12-05 09:00", "2026-12-11 12:00");
+             t.addDoc(0, p, "2026-12-10 15:00", "2026-12-12 18:00");
+             t.addDoc(2, p, "2026-12-14 09:00", "2026-12-16 18:00");
+         }, u"111011100000000"},
+        {u"A16", [](auto& t, const QString& p) {
+             t.addDoc(1, p, "2026-12-08 09:00", "2026-12-10 11:00");
+             t.addDoc(1, p, "2026-12-10 16:00", "2026-12-11 12:00");
+             t.addDoc(1, p, "2026-12-13 09:00", "2026-12-13 18:00");
+         }, u"220200000000000"},
     };
     for (const auto& c : cases) {
         const QString plate = QString::fromUtf16(c.plate);
@@ -217,6 +229,28 @@ TEST_F(CarNetDbTest, RecordsThatOccupyACar) {
     EXPECT_EQ(rows.size(), static_cast<int>(std::size(cases)));
     for (const auto& c : cases)
         EXPECT_EQ(rows.value(QString::fromUtf16(c.plate)), QString::fromUtf16(c.expected)) << QString::fromUtf16(c.plate).toStdString();
+}
+
+// The orders and reservations of a car begun by the end of the first day come as one row, their
+// earliest begin with their latest end; those begun later one row per begin.
+TEST_F(CarNetDbTest, OccupationsBegunByTheFirstDayComeAsOneRowPerCar) {
+    addCar(u"B01"_s, store1_);
+    addDoc(0, u"B01"_s, "2026-12-05 09:00", "2026-12-11 12:00");
+    addDoc(2, u"B01"_s, "2026-11-01 00:00", "2026-12-20 00:00");
+    addDoc(0, u"B01"_s, "2026-12-10 23:00", "2026-12-12 18:00");
+    addDoc(0, u"B01"_s, "2026-12-11 00:00", "2026-12-13 18:00");
+    addDoc(1, u"B01"_s, "2026-12-09 09:00", "2026-12-10 11:00");
+    addDoc(1, u"B01"_s, "2026-12-10 16:00", "2026-12-11 12:00");
+    addDoc(1, u"B01"_s, "2026-12-13 09:00", "2026-12-13 18:00");
+
+    QStringList rows;
+    for (const auto& o : rental::loadCarOccupations(conn(), kNow, CarDayStates(kNow).endOfLastDay()))
+        rows << u"%1 %2 %3 %4"_s.arg(o.plate)
+                    .arg(static_cast<int>(o.kind))
+                    .arg(o.begin.toString(u"MM-dd hh:mm"_s), o.end.toString(u"MM-dd hh:mm"_s));
+    rows.sort();
+    EXPECT_EQ(rows.join(u"; "_s).toStdString(), "B01 1 11-01 00:00 12-20 00:00; B01 1 12-11 00:00 12-13 18:00; "
+                                                 "B01 2 12-09 09:00 12-11 12:00; B01 2 12-13 09:00 12-13 18:00");
 }
 
 // The chosen store narrows the operator's own stores; it never widens them.

@@ -93,15 +93,21 @@ QVector<CarOccupation> loadCarOccupations(db::Connection& conn, const QDateTime&
     // Each part reads its own index: the open orders by their end (ix_CarRepInfo_Open_EndDate),
     // the reservations by kind and end (ix_CarRepInfo_FixType_CarEndDate), the open vehicle
     // records by kind and begin. Told how often a test holds where a bound value hides it, SQLite
-    // takes neither "HuanCarDate IS NULL" for one row in two nor the reservations begun before the
-    // last day for a few (it would read every reservation by its begin).
+    // takes neither "HuanCarDate IS NULL" for one row in two nor the orders and reservations begun
+    // before the last day for a few (it would read every open order or reservation by its begin).
+    // The orders and reservations of one car begun by the end of the first day hold it on the same
+    // days until the latest of their ends: they come as one row, their earliest begin with their
+    // latest end (a large company has some twenty thousand open orders on 1,500 cars, and each row
+    // read costs more than the engine's grouping). Those begun later come one row per begin.
     db::Query q(conn, QStringLiteral(
-        "SELECT x.CarCPH, 1 AS Kind, x.CarBeginDate AS BeginAt, COALESCE(x.XuzuEndDate, x.CarEndDate) AS EndAt "
+        "SELECT x.CarCPH, 1 AS Kind, MIN(x.CarBeginDate) AS BeginAt, MAX(COALESCE(x.XuzuEndDate, x.CarEndDate)) AS EndAt "
         "FROM CarRepInfo x WHERE likelihood(x.HuanCarDate IS NULL, 0.9) AND COALESCE(x.XuzuEndDate, x.CarEndDate) > ? "
-        "AND x.CarBeginDate < ? AND x.FixType IN (0, 2) AND x.DanjuFlags & 4 = 0 "
+        "AND likelihood(x.CarBeginDate < ?, 0.95) AND x.FixType IN (0, 2) AND x.DanjuFlags & 4 = 0 "
+        "GROUP BY x.CarCPH, CASE WHEN x.CarBeginDate < ? THEN NULL ELSE x.CarBeginDate END "
         "UNION ALL "
-        "SELECT x.CarCPH, 2, x.CarBeginDate, x.CarEndDate FROM CarRepInfo x "
+        "SELECT x.CarCPH, 2, MIN(x.CarBeginDate), MAX(x.CarEndDate) FROM CarRepInfo x "
         "WHERE x.FixType = 1 AND x.CarEndDate > ? AND likelihood(x.CarBeginDate < ?, 0.95) AND x.DanjuFlags & 68 = 0 "
+        "GROUP BY x.CarCPH, CASE WHEN x.CarBeginDate < ? THEN NULL ELSE x.CarBeginDate END "
         "UNION ALL "
         "SELECT f.CarCPH, CASE WHEN f.DanjuType = 0 THEN 3 ELSE 4 END, f.BeginDate, "
         "CASE WHEN f.DanjuType = 0 THEN f.NextDate END FROM CarFuzhuInfo f "
@@ -109,9 +115,12 @@ QVector<CarOccupation> loadCarOccupations(db::Connection& conn, const QDateTime&
         "AND (f.DanjuType = 3 OR f.NextDate IS NULL OR f.NextDate >= ?)"));
     const QVariant f = db::dateTimeToDb(from);
     const QVariant u = db::dateTimeToDb(until);
+    const QDate firstDay = from.date();
+    // Begun before the second day: on or before the first.
+    const QVariant secondDay = db::dateTimeToDb(QDateTime(firstDay.addDays(1), QTime(0, 0)));
     // An internal use counts on its return day whatever the hour: from the first day's start.
-    const QVariant dayStart = db::dateTimeToDb(QDateTime(from.date(), QTime(0, 0)));
-    q.bindAll({f, u, f, u, u, dayStart}).exec();
+    const QVariant dayStart = db::dateTimeToDb(QDateTime(firstDay, QTime(0, 0)));
+    q.bindAll({f, u, secondDay, f, u, secondDay, u, dayStart}).exec();
     QVector<CarOccupation> out;
     while (q.next()) {
         CarOccupation o;
