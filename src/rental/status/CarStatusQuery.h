@@ -45,7 +45,9 @@ QVector<CarStatusRow> loadStatusCars(db::Connection& conn, const CarStatusFilter
 // The records that may occupy a car at some time from `from` until before `until`: orders
 // (time-share and long-term) neither void nor handed back that end (extension included) after
 // `from`, reservations neither cancelled nor taken up that end after `from`, internal use not
-// back and repair not completed; all begun before `until`.
+// back and repair not completed; all begun before `until`. The orders of one car begun by the end
+// of `from`'s day come as one record, their earliest begin with their latest end, and so do its
+// reservations: they hold the car on the same days as the records they stand for.
 QVector<CarOccupation> loadCarOccupations(db::Connection& conn, const QDateTime& from, const QDateTime& until);
 
 // The whole chart at `now` (the server's time): the cars and their fifteen days.
