@@ -17,6 +17,7 @@
 #include "support/ListChecks.h"
 
 #include "core/base/Rights.h"
+#include "core/lists/GridRoutines.h"
 #include "core/lists/QueryListForm.h"
 #include "core/shell/ReminderCounts.h"
 #include "db/DateTimeText.h"
@@ -414,6 +415,34 @@ TEST_F(QueryPlanDbTest, ListsOfOpenAndUnsettledDocuments) {
                     status(f, u"未回访"_s);
                 }),
                 {{u"ix_CarRepInfo_CarDate_Kinds"_s, u"ix_CarRepInfo_Unvisited"_s}, {}});
+}
+
+// 租赁查询 re-sorted by 应收租金, one way and back: each page of keys read in the rent's order from
+// the kind's index by the rent (PostgreSQL sorted every document of the kind for one page).
+TEST_F(QueryPlanDbTest, ListResortedByRent) {
+    auto f = std::make_unique<rental::TFrmZulinChaXun>();
+    f->resize(1280, 800);
+    f->show();
+    f->FormShow();
+    testsupport::SettleList(*f);
+    f->BtnClearClick();
+    f->CBZhidan->setChecked(false);
+    testsupport::QueryList(*f);
+    const auto& columns = f->GoodsInfo->columns();
+    int rent = -1;
+    for (int c = 0; c < columns.size(); ++c)
+        if (columns[c].fieldName == u"ZujinMoneys"_s)
+            rent = c;
+    ASSERT_GE(rent, 0);
+    const QStringList byRent{u"ix_CarRepInfo_FixType_ZujinMoneys"_s, u"ix_CarRepInfo_FixType_CarCode"_s,
+                             u"ix_CarRepInfo_CarCode"_s};
+    for (const char* name : {"租赁查询 按应收租金", "租赁查询 按应收租金 倒序"}) {
+        const auto ran = statementsOf([&] {
+            core::SortColumnByTitle(f->DBGrid1, rent);
+            f->GoodsInfo->code(0);
+        });
+        expectPlans(name, ran, {byRent, byRent});
+    }
 }
 
 // The reminder counts of the documents: each from the index of its own rows.

@@ -288,6 +288,18 @@ TEST_F(SchemaUpgradeDbTest, AVersionSeventeenDatabaseGetsTheLedgerMonthStatistic
     EXPECT_EQ(scalar(count).toInt(), 1);
 }
 
+// Version 19 gives the rental documents the index of a kind by the rent, as a new database has it.
+TEST_F(SchemaUpgradeDbTest, AVersionEighteenDatabaseGetsTheRentSortIndex) {
+    const QString name = u"ix_CarRepInfo_FixType_ZujinMoneys"_s;
+    const QString fresh = indexText(name);
+    EXPECT_TRUE(fresh.contains(u"(fixtype, zujinmoneys, fixnum, danjuflags, departid)"_s)) << fresh.toStdString();
+    conn().execScript(u"DROP INDEX "_s + name);
+    exec(u"UPDATE SchemaVersion SET Version = 18"_s);
+    app::prepareDatabase(conn());
+    EXPECT_EQ(version(), db::kSchemaVersion);
+    EXPECT_EQ(indexText(name), fresh);
+}
+
 // Two departments that already share a code keep the database usable: the upgrade goes on
 // without the unique index, and the saves go on refusing new duplicates.
 // Version 10 gives a version-9 database the staff statistics' indexes and the customer type in

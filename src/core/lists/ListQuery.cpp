@@ -21,21 +21,20 @@ int placeholders(const QString& condition) {
     return static_cast<int>(condition.count(QLatin1Char('?')));
 }
 
-// One test per column, any of which may match; each "?" of a test takes `value`.
-void anyColumnTest(const QStringList& columns, const QString& test, const QVariant& value, QString& conditions,
+// One test per column, any of which may match; the "?" of each test take `values` in their order.
+void anyColumnTest(const QStringList& columns, const QString& test, const QVariantList& values, QString& conditions,
                    QVariantList& params) {
     QStringList tests;
     for (const auto& c : columns) {
         tests << test.arg(c);
-        for (int i = placeholders(test); i > 0; --i)
-            params << value;
+        params << values;
     }
     conditions += tests.size() == 1 ? QStringLiteral(" and ") + tests.front()
                                     : QStringLiteral(" and (") + tests.join(QStringLiteral(" or ")) + QLatin1Char(')');
 }
 
 void equalsTest(const QStringList& columns, const QString& text, QString& conditions, QVariantList& params) {
-    anyColumnTest(columns, QStringLiteral("%1 = ?"), text, conditions, params);
+    anyColumnTest(columns, QStringLiteral("%1 = ?"), {text}, conditions, params);
 }
 
 } // namespace
@@ -63,15 +62,52 @@ QString ContainsPattern(const QString& text) {
     return QLatin1Char('%') + escapedForLike(LowerText(text)) + QLatin1Char('%');
 }
 
+namespace {
+
+// Whether only the character itself folds to it in a lower-cased value: digits and letters without
+// case (Chinese characters). Lower-casing maps every other character of a value to letters or
+// marks, so a value whose lower case holds such a character holds it itself, in the same order.
+bool foldsOnlyFromItself(QChar ch) {
+    return ch.category() == QChar::Number_DecimalDigit || ch.category() == QChar::Letter_Other;
+}
+
+// The pattern of the typed text's characters that only themselves fold to, in their order, any
+// text between and around them ("粤B35900D": "%粤%35900%"); empty when it has none. Every value
+// whose lower case contains the typed text matches it, on both engines' own LIKE.
+QString caselessSkeleton(const QString& text) {
+    QString pattern = QStringLiteral("%");
+    bool any = false;
+    for (const QChar ch : text) {
+        if (foldsOnlyFromItself(ch)) {
+            pattern += ch;
+            any = true;
+        } else if (!pattern.endsWith(QLatin1Char('%'))) {
+            pattern += QLatin1Char('%');
+        }
+    }
+    if (!pattern.endsWith(QLatin1Char('%')))
+        pattern += QLatin1Char('%');
+    return any ? pattern : QString();
+}
+
+} // namespace
+
 void AppendContains(const QStringList& columns, const QString& text, QString& conditions, QVariantList& params) {
-    // Typed text without letters (a name in Chinese characters, digits) meets the same rows in the
-    // bare column: SQLite tests that first, with its own LIKE, and lower-cases only the few values
-    // that pass; LOWER() stays for PostgreSQL's trigram indexes on LOWER(column).
+    // Each value is tested first with the engine's own LIKE, which folds no letter beyond A-Z but
+    // needs no LOWER() call per value: typed text without letters (a name in Chinese characters,
+    // digits) with its own pattern, which meets the same rows in the bare column; text with letters
+    // with the pattern of its caseless characters (a plate's province and digits), which every
+    // matching value meets. LOWER() then decides on the few values that pass, and stays for
+    // PostgreSQL's trigram indexes on LOWER(column).
     const bool hasCase = LowerText(text) != text || text.toUpper() != text;
-    anyColumnTest(columns,
-                  hasCase ? QStringLiteral("LOWER(%1) LIKE ? ESCAPE '!'")
-                          : QStringLiteral("(%1 LIKE ? ESCAPE '!' AND LOWER(%1) LIKE ? ESCAPE '!')"),
-                  ContainsPattern(text), conditions, params);
+    const QString pattern = ContainsPattern(text);
+    const QString skeleton = hasCase ? caselessSkeleton(text) : pattern;
+    if (skeleton.isEmpty()) {
+        anyColumnTest(columns, QStringLiteral("LOWER(%1) LIKE ? ESCAPE '!'"), {pattern}, conditions, params);
+        return;
+    }
+    anyColumnTest(columns, QStringLiteral("(%1 LIKE ? ESCAPE '!' AND LOWER(%1) LIKE ? ESCAPE '!')"), {skeleton, pattern},
+                  conditions, params);
 }
 
 void AppendLeading(const QStringList& columns, const QString& text, QString& conditions, QVariantList& params) {
@@ -81,7 +117,7 @@ void AppendLeading(const QStringList& columns, const QString& text, QString& con
     const bool hasCase = lower != text || text.toUpper() != text;
     QString test;
     anyColumnTest(columns, hasCase ? QStringLiteral("LOWER(%1) LIKE ? ESCAPE '!'") : QStringLiteral("%1 LIKE ? ESCAPE '!'"),
-                  escapedForLike(lower) + QLatin1Char('%'), test, params);
+                  {escapedForLike(lower) + QLatin1Char('%')}, test, params);
     // A number's first digits meet few rows. Told so, SQLite reads them from the column's index
     // rather than walking the list's order until a page is full; PostgreSQL estimates it itself.
     conditions += QStringLiteral(" and likelihood(%1, 0.00001)").arg(test.mid(5));

@@ -136,6 +136,15 @@ void upgradeToVersion17(db::Connection& conn) {
         "YewuHuifangResult, HuifangEnd)"));
 }
 
+// A list re-sorted by the rent reads its first page in order from an index (PostgreSQL sorted
+// every document of the kind).
+constexpr int kVersionRentSortIndex = 19;
+
+void upgradeToRentSortIndex(db::Connection& conn) {
+    conn.execScript(QStringLiteral("CREATE INDEX IF NOT EXISTS ix_CarRepInfo_FixType_ZujinMoneys ON CarRepInfo "
+                                   "(FixType, ZujinMoneys, FixNum, DanjuFlags, DepartID)"));
+}
+
 } // namespace
 
 void registerProcedures(db::ProcRegistry& registry) {
@@ -147,7 +156,7 @@ void registerProcedures(db::ProcRegistry& registry) {
 std::map<int, std::function<void(db::Connection&)>> upgradeSteps() {
     return {{3, &upgradeToVersion3}, {4, &upgradeToVersion4}, {5, &upgradeToVersion5}, {6, &upgradeToVersion6}, {7, &upgradeToVersion7},
             {9, &upgradeToVersion9SummaryReports}, {10, &upgradeToVersion10StaffIndexes}, {14, &upgradeToVersion14},
-            {17, &upgradeToVersion17}};
+            {17, &upgradeToVersion17}, {kVersionRentSortIndex, &upgradeToRentSortIndex}};
 }
 
 } // namespace rental::server

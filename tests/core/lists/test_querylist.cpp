@@ -162,12 +162,16 @@ TEST_F(QueryListDbTest, StoreFilterComesFirstAndTypedValuesAreBound) {
 }
 
 // "Contains" compares letters without case beyond A-Z: full-width letters as Chinese input
-// methods type them, accented and Greek letters, alike on both engines.
+// methods type them, accented and Greek letters, alike on both engines; text that mixes letters
+// with Chinese characters and digits (a plate) too.
 TEST_F(QueryListDbTest, ContainsSearchFoldsEveryLetter) {
     addDoc(u"ZL-001"_s, QDateTime(QDate(2024, 3, 5), QTime(9, 0)), 1, u"ＡＢＣ租车"_s);
     addDoc(u"ZL-002"_s, QDateTime(QDate(2024, 3, 6), QTime(9, 0)), 1, u"Ärzte Übung"_s);
     addDoc(u"ZL-003"_s, QDateTime(QDate(2024, 3, 7), QTime(9, 0)), 1, u"Ωμέγα"_s);
     addDoc(u"ZL-004"_s, QDateTime(QDate(2024, 3, 8), QTime(9, 0)), 1, u"abc"_s);
+    addDoc(u"ZL-005"_s, QDateTime(QDate(2024, 3, 9), QTime(9, 0)), 1, u"粤Ｂ35900Ｄ"_s);
+    addDoc(u"ZL-006"_s, QDateTime(QDate(2024, 3, 10), QTime(9, 0)), 1, u"粤B35900D"_s);
+    addDoc(u"ZL-007"_s, QDateTime(QDate(2024, 3, 11), QTime(9, 0)), 1, u"粤B 35900D"_s);
     auto form = openList();
     struct Case {
         QString typed;
@@ -180,6 +184,12 @@ TEST_F(QueryListDbTest, ContainsSearchFoldsEveryLetter) {
         {u"üBUNG"_s, {u"ZL-002"_s}},
         {u"ΩΜΈΓΑ"_s, {u"ZL-003"_s}},
         {u"ABC"_s, {u"ZL-004"_s}},
+        {u"粤b35900d"_s, {u"ZL-006"_s}},
+        {u"b35900D"_s, {u"ZL-006"_s}},
+        {u"粤ｂ35900"_s, {u"ZL-005"_s}},
+        {u"Ｂ35900ｄ"_s, {u"ZL-005"_s}},
+        {u"粤b"_s, {u"ZL-007"_s, u"ZL-006"_s}},
+        {u"粤Ｂ3"_s, {u"ZL-005"_s}},
     };
     for (const auto& c : cases) {
         static_cast<QLineEdit*>(form->filterControl(u"UserName"_s))->setText(c.typed);
