@@ -101,6 +101,14 @@ void AppendContains(const QStringList& columns, const QString& text, QString& co
     // PostgreSQL's trigram indexes on LOWER(column).
     const bool hasCase = LowerText(text) != text || text.toUpper() != text;
     const QString pattern = ContainsPattern(text);
+    // Fewer than three characters give a trigram index nothing to look up, and the second test of
+    // the same value only makes PostgreSQL expect far fewer rows than the bare test finds (a common
+    // two-character name: it read the whole table instead of the list's order until a page was
+    // full). Without case the bare test alone decides.
+    if (!hasCase && text.size() < 3) {
+        anyColumnTest(columns, QStringLiteral("%1 LIKE ? ESCAPE '!'"), {pattern}, conditions, params);
+        return;
+    }
     const QString skeleton = hasCase ? caselessSkeleton(text) : pattern;
     if (skeleton.isEmpty()) {
         anyColumnTest(columns, QStringLiteral("LOWER(%1) LIKE ? ESCAPE '!'"), {pattern}, conditions, params);

@@ -172,6 +172,8 @@ TEST_F(QueryListDbTest, ContainsSearchFoldsEveryLetter) {
     addDoc(u"ZL-005"_s, QDateTime(QDate(2024, 3, 9), QTime(9, 0)), 1, u"粤Ｂ35900Ｄ"_s);
     addDoc(u"ZL-006"_s, QDateTime(QDate(2024, 3, 10), QTime(9, 0)), 1, u"粤B35900D"_s);
     addDoc(u"ZL-007"_s, QDateTime(QDate(2024, 3, 11), QTime(9, 0)), 1, u"粤B 35900D"_s);
+    addDoc(u"ZL-008"_s, QDateTime(QDate(2024, 3, 12), QTime(9, 0)), 1, u"王芳芳"_s);
+    addDoc(u"ZL-009"_s, QDateTime(QDate(2024, 3, 13), QTime(9, 0)), 1, u"王_芳%"_s);
     auto form = openList();
     struct Case {
         QString typed;
@@ -190,6 +192,11 @@ TEST_F(QueryListDbTest, ContainsSearchFoldsEveryLetter) {
         {u"Ｂ35900ｄ"_s, {u"ZL-005"_s}},
         {u"粤b"_s, {u"ZL-007"_s, u"ZL-006"_s}},
         {u"粤Ｂ3"_s, {u"ZL-005"_s}},
+        // Short text without case, wildcards typed as themselves.
+        {u"王芳"_s, {u"ZL-008"_s}},
+        {u"芳"_s, {u"ZL-009"_s, u"ZL-008"_s}},
+        {u"_芳"_s, {u"ZL-009"_s}},
+        {u"%"_s, {u"ZL-009"_s}},
     };
     for (const auto& c : cases) {
         static_cast<QLineEdit*>(form->filterControl(u"UserName"_s))->setText(c.typed);
