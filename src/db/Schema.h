@@ -69,7 +69,8 @@ struct SchemaModule {
 // Version 17: the documents' index by date carries the return visits' results (回访统计).
 // Version 18: on PostgreSQL, statistics of the ledger rows' month (账务统计 by month).
 // Version 19: the rental documents' index of a kind by the rent (re-sorting a list by 应收租金).
-inline constexpr int kSchemaVersion = 19;
+// Version 20: the ledger's index by store and date that 营业总表 by store sums each store's rows from.
+inline constexpr int kSchemaVersion = 20;
 
 // Translates the type tokens {id} {money} {datetime} {date} {text} {blob} for a dialect, and
 // {leading_match}, written after a text column of an index that serves leading LIKE matches.

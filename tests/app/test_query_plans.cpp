@@ -518,15 +518,27 @@ TEST_F(QueryPlanDbTest, Reports) {
         if (st.sql.contains(u"GROUP BY"_s))
             grossProfitSums.push_back(st);
     expectPlans("毛利分析 车辆", grossProfitSums, {{u"ix_CarRepInfo_Reports"_s}, {}, false, false, true});
-    expectPlans("营业总表 门店",
-                statementsOf([&] {
-                    reports::server::YingyeSum(conn(), reports::server::SummaryPeriod::Store, from, to.addDays(-1), -1,
-                                               u"admin"_s);
-                }),
+    const std::vector<RanStatement> byStore = statementsOf([&] {
+        reports::server::YingyeSum(conn(), reports::server::SummaryPeriod::Store, from, to.addDays(-1), -1, u"admin"_s);
+    });
+    expectPlans("营业总表 门店", byStore,
                 {{u"ix_CarRepInfo_CarDate_Summary"_s, u"ix_CarRepInfo_JiesuanDate_Kinds"_s, u"ix_CarRepInfo_Open_EndDate"_s,
-                  u"ix_FinSyInfo_SyDate_Summary"_s},
+                  u"ix_FinSyInfo_SyDate_Summary"_s, u"ix_FinSyInfo_Store_Summary"_s, u"ix_FinSyInfo_DepartID_SyDate"_s},
                  {},
                  false});
+    // On SQLite the ledger by store is summed store by store along its index by store and date,
+    // from the index alone and without sorting the period's rows.
+    if (!isPostgres()) {
+        std::vector<RanStatement> ledgerSums;
+        for (const RanStatement& st : byStore)
+            if (st.sql.contains(u"FROM FinSyInfo f WHERE"_s))
+                ledgerSums.push_back(st);
+        ASSERT_FALSE(ledgerSums.empty());
+        expectPlans("营业总表 门店 账务", ledgerSums, {{u"ix_FinSyInfo_Store_Summary"_s}, {}, false, false, true});
+        for (const RanStatement& st : ledgerSums)
+            for (const QString& line : planOf(st))
+                EXPECT_FALSE(line.contains(u"TEMP B-TREE"_s)) << "sorts the ledger rows: " << st.sql.toStdString();
+    }
     // The return visits: the year's orders with their persons and results from the index by date alone.
     expectPlans("回访统计",
                 statementsOf([&] {

@@ -7,6 +7,7 @@
 #include "core/server/CoreServer.h"
 #include "db/Query.h"
 #include "db/Schema.h"
+#include "finance/server/SummaryIndexes.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -298,6 +299,18 @@ TEST_F(SchemaUpgradeDbTest, AVersionEighteenDatabaseGetsTheRentSortIndex) {
     app::prepareDatabase(conn());
     EXPECT_EQ(version(), db::kSchemaVersion);
     EXPECT_EQ(indexText(name), fresh);
+}
+
+// The ledger's index by store and date (营业总表 by store) comes with its step, as a new database
+// has it.
+TEST_F(SchemaUpgradeDbTest, TheStepBeforeTheLedgerIndexByStoreGetsIt) {
+    const QString fresh = indexText(u"ix_FinSyInfo_Store_Summary"_s);
+    ASSERT_FALSE(fresh.isEmpty());
+    conn().execScript(u"DROP INDEX ix_FinSyInfo_Store_Summary"_s);
+    exec(u"UPDATE SchemaVersion SET Version = ?"_s, {finance::server::kStoreSummaryVersion - 1});
+    app::prepareDatabase(conn());
+    EXPECT_EQ(version(), db::kSchemaVersion);
+    EXPECT_EQ(indexText(u"ix_FinSyInfo_Store_Summary"_s), fresh);
 }
 
 // Two departments that already share a code keep the database usable: the upgrade goes on

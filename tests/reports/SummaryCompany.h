@@ -115,12 +115,6 @@ protected:
     int storeA_ = 0;
     int storeB_ = 0;
 
-private:
-    void person(const QString& code, const QString& name, int store, int classes, int onDuty) {
-        insert(u"DepartPeson"_s, {{u"C_code"_s, code}, {u"C_name"_s, name}, {u"DepartID"_s, store},
-                                   {u"UserClass"_s, classes}, {u"I_signed"_s, onDuty}});
-    }
-    void document(const QVariantMap& values) { insert(u"CarRepInfo"_s, values); }
     void ledger(const QString& date, int inout, int kind, const QString& note, int amount, int store,
                 const QVariantMap& more = {}) {
         QVariantMap v = more;
@@ -134,6 +128,13 @@ private:
         v.insert(u"DepartID"_s, store);
         insert(u"FinSyInfo"_s, v);
     }
+
+private:
+    void person(const QString& code, const QString& name, int store, int classes, int onDuty) {
+        insert(u"DepartPeson"_s, {{u"C_code"_s, code}, {u"C_name"_s, name}, {u"DepartID"_s, store},
+                                   {u"UserClass"_s, classes}, {u"I_signed"_s, onDuty}});
+    }
+    void document(const QVariantMap& values) { insert(u"CarRepInfo"_s, values); }
     void customerMovement(int customer, int kind, int money, int gifts, const QString& note) {
         insert(u"CustomInfo_Xf"_s, {{u"XFtype"_s, kind}, {u"CustomID"_s, customer},
                                      {u"XFDate"_s, at(u"2026-03-10 09:30:00"_s)}, {u"CzMoneys"_s, money},

@@ -133,6 +133,21 @@ TEST_F(SummaryProceduresDbTest, StoreAndOperatorJurisdictionLimitTheFigures) {
     EXPECT_EQ(columnTexts(stores, u"DangqianDate"_s), QStringList{u"乙店"_s});
 }
 
+// By store the ledger is summed store by store: a store gets a row when it has business in the
+// period, also ledger rows alone, and none for ledger rows outside the period.
+TEST_F(SummaryProceduresDbTest, StoresWithLedgerRowsOnlyInThePeriodGetARow) {
+    const int storeC = scalar(u"INSERT INTO Department (DepartName, DepartFlag) VALUES ('丙店', 0) RETURNING DepartID"_s).toInt();
+    const int storeD = scalar(u"INSERT INTO Department (DepartName, DepartFlag) VALUES ('丁店', 0) RETURNING DepartID"_s).toInt();
+    ledger(u"2026-03-09 23:59:59"_s, 0, 0, u"租赁收押金"_s, 700, storeC);
+    ledger(u"2026-03-11 00:00:00"_s, 0, 0, u"租赁收押金"_s, 700, storeC);
+    ledger(u"2026-03-10 18:00:00"_s, 0, 0, u"租赁收押金"_s, 900, storeD);
+    const reports::ReportTable t = P_RepSearch_YingyeDepartIDSum(conn(), kTen, kTen, -1, u"admin"_s);
+    EXPECT_EQ(columnTexts(t, u"DangqianDate"_s), (QStringList{u"甲店"_s, u"乙店"_s, u"丁店"_s}));
+    EXPECT_EQ(columnTexts(t, u"ShouYajin"_s), (QStringList{u"2000.00"_s, u"5000.00"_s, u"900.00"_s}));
+    EXPECT_EQ(columnTexts(t, u"SkMoneys"_s), (QStringList{u"2750.00"_s, u"5000.00"_s, u"900.00"_s}));
+    EXPECT_EQ(columnTexts(t, u"ZulinSum"_s), (QStringList{u"1"_s, u"1"_s, u"0"_s}));
+}
+
 TEST_F(SummaryProceduresDbTest, StaffCountsPerRoleTakeTheDayAfterTheEnd) {
     const reports::ReportTable t = P_RepSearch_Penson(conn(), QDate(2026, 3, 1), QDate(2026, 4, 1), -1, QString());
     // The staff member off duty without business is left out.

@@ -355,6 +355,11 @@ Sql OperatorStores(db::Connection& conn, const QString& operatorId, const QStrin
     return s;
 }
 
+QString AggregateSql(const Figure& f) {
+    const QString call = u"%1(%2)"_s.arg(f.aggregate, f.expression);
+    return f.filter.isEmpty() ? call : call + u" FILTER (WHERE %1)"_s.arg(f.filter);
+}
+
 void ForEachGroupSums(db::Connection& conn, const QString& from, const QStringList& keys,
                       const QVector<Figure>& figures, const Sql& where, const std::function<void(const db::Query&)>& take) {
     QStringList items;
@@ -362,7 +367,7 @@ void ForEachGroupSums(db::Connection& conn, const QString& from, const QStringLi
         items << u"%1 AS k%2"_s.arg(keys[i]).arg(i);
     QVariantList params;
     for (const Figure& f : figures) {
-        items << u"%1(%2) AS %3"_s.arg(f.aggregate, f.expression, f.field);
+        items << AggregateSql(f) + u" AS "_s + f.field;
         params += f.params;
     }
     params += where.params;

@@ -78,13 +78,21 @@ Sql Before(const QString& column, const QDate& day, bool dateOnly = false);
 // ---- Summed figures ------------------------------------------------------------------------------
 
 // One figure of a grouped statement: `aggregate`(expression) AS field, the expression over the
-// statement's row alias, with the values of its own placeholders.
+// statement's row alias, with the values of its own placeholders (those of the expression, then
+// those of the filter).
 struct Figure {
     QString field;
     QString expression;
     QString aggregate = QStringLiteral("SUM");
     QVariantList params = {};
+    // The rows the figure takes (a condition over the row alias); empty: every row. Rows it does
+    // not take add nothing, and no row at all gives NULL where a CASE's zeros give 0.
+    QString filter = {};
 };
+
+// The figure's aggregate call: "SUM(expression)", with "FILTER (WHERE filter)" when it takes only
+// some rows (the engines skip the aggregate for the other rows instead of adding their zeros).
+QString AggregateSql(const Figure& f);
 
 // The order figures over CarRepInfo `a` (rental and long-term orders):
 //   SumDan (orders), HySumDan (members' orders), SumYjsDan (settled), Sumday, SumHour, SumMin,

@@ -35,7 +35,8 @@ std::map<int, std::function<void(db::Connection&)>> upgradeSteps() {
                      return;
                  createMonthStatistics(conn);
                  conn.execScript(QStringLiteral("ANALYZE FinSyInfo"));
-             }}};
+             }},
+            {kStoreSummaryVersion, &upgradeToStoreSummaryIndex}};
 }
 
 std::vector<db::VersionedTable> versionedTables() {

@@ -22,4 +22,10 @@ void upgradeToVersion10StaffIndexes(db::Connection& conn) {
         conn.execScript(QString::fromLatin1(statement));
 }
 
+void upgradeToStoreSummaryIndex(db::Connection& conn) {
+    conn.execScript(QStringLiteral(
+        "CREATE INDEX IF NOT EXISTS ix_FinSyInfo_Store_Summary ON FinSyInfo (DepartID, SyDate, SyType, SyInout, "
+        "ComeNote, SumMoneys, DJQMoney, CashMoney, BankMoney, BankMoney2, BankMoney3)"));
+}
+
 } // namespace finance::server

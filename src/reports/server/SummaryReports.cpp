@@ -42,8 +42,10 @@ QVariant count(const Money& m) {
     return QVariant(static_cast<qint64>(m.raw() / Money::Scale));
 }
 
-QString caseSum(const QString& condition, const QString& value = u"1"_s) {
-    return u"CASE WHEN "_s + condition + u" THEN "_s + value + u" ELSE 0 END"_s;
+// A figure that sums `value` over the rows meeting `condition` (counts them with the value 1).
+f::Figure sumWhen(const QString& field, const QString& condition, const QString& value = u"1"_s,
+                  const QVariantList& params = {}) {
+    return {field, value, u"SUM"_s, params, condition};
 }
 
 // Orders: rental and long-term orders that are not void.
@@ -80,6 +82,9 @@ struct Source {
     QString store; // the store column
     QString where; // further fixed conditions (" AND ...")
     QVector<f::Figure> figures;
+    // An index leads with the store and the date and holds every column the figures read: on
+    // SQLite the stores are summed one after the other along it rather than grouped by sorting.
+    bool storeDateIndex = false;
 };
 
 QVector<f::Figure> only(const QVector<f::Figure>& all, const QStringList& fields) {
@@ -96,15 +101,16 @@ Source documentsByDate() {
     const QString reservation = f::Reservations(u"a"_s);
     return {u"CarRepInfo a"_s, u"a.CarDate"_s, u"a.DepartID"_s, {},
             {
-                {u"ZulinSum"_s, caseSum(orders())},
-                {u"ZulinHYSum"_s, caseSum(orders() + u" AND "_s + f::MemberDocument())},
-                {u"ZulinNOSum"_s, caseSum(orders() + u" AND NOT ("_s + f::MemberDocument() + u")"_s)},
-                {u"YuyueSum"_s, caseSum(reservation)},
-                {u"YuyueCGSum"_s, caseSum(reservation + u" AND "_s + f::ReservationTakenUp() + u" AND "_s + f::NotVoid())},
-                {u"YuyueQXSum"_s, caseSum(reservation + u" AND "_s + f::ReservationCancelled())},
-                {u"QuxiaoSk"_s, caseSum(reservation + u" AND "_s + f::ReservationCancelled(), u"COALESCE(a.SyYajinMoney, 0)"_s)},
-                {u"GuakaoSum"_s, caseSum(u"a.FixType = 3 AND "_s + f::NotVoid())},
-                {u"GuakaoYewu"_s, caseSum(orders() + u" AND (a.GuakaoFlag & 1) <> 0"_s)},
+                sumWhen(u"ZulinSum"_s, orders()),
+                sumWhen(u"ZulinHYSum"_s, orders() + u" AND "_s + f::MemberDocument()),
+                sumWhen(u"ZulinNOSum"_s, orders() + u" AND NOT ("_s + f::MemberDocument() + u")"_s),
+                sumWhen(u"YuyueSum"_s, reservation),
+                sumWhen(u"YuyueCGSum"_s, reservation + u" AND "_s + f::ReservationTakenUp() + u" AND "_s + f::NotVoid()),
+                sumWhen(u"YuyueQXSum"_s, reservation + u" AND "_s + f::ReservationCancelled()),
+                sumWhen(u"QuxiaoSk"_s, reservation + u" AND "_s + f::ReservationCancelled(),
+                        u"COALESCE(a.SyYajinMoney, 0)"_s),
+                sumWhen(u"GuakaoSum"_s, u"a.FixType = 3 AND "_s + f::NotVoid()),
+                sumWhen(u"GuakaoYewu"_s, orders() + u" AND (a.GuakaoFlag & 1) <> 0"_s),
             }};
 }
 
@@ -132,22 +138,22 @@ Source ledger() {
     const QString pay = u"f.SyInout = 1"_s;
     QVector<f::Figure> figs = f::LedgerFigures(u"f"_s);
     figs += {
-        {u"ShouYajin"_s, caseSum(rec + u" AND f.ComeNote IN (?, ?)"_s, amount), u"SUM"_s, kDepositTaken},
-        {u"TuiYajin"_s, caseSum(u"f.SyType IN (0, -2) AND f.ComeNote IN (?, ?)"_s, paidBack()), u"SUM"_s, kDepositRefunded},
-        {u"ShouZujin"_s,
-         caseSum(rec + u" AND f.SyType IN (0, -2) AND COALESCE(f.ComeNote, '') NOT IN (?, ?, ?, ?)"_s, amount), u"SUM"_s,
-         kDepositTaken + kDepositRefunded},
-        {u"ShouDingjin"_s, caseSum(rec + u" AND f.SyType = -1 AND COALESCE(f.ComeNote, '') <> ?"_s, amount), u"SUM"_s,
-         kReservationDepositRefunded},
-        {u"TuiDingjin"_s, caseSum(u"f.SyType = -1 AND (f.SyInout = 1 OR f.ComeNote = ?)"_s, paidBack()), u"SUM"_s,
-         kReservationDepositRefunded},
-        {u"QuxiaoJiesuan"_s, caseSum(pay + u" AND f.SyType = -3"_s, amount)},
-        {u"OnthSkMoneys"_s, caseSum(rec + u" AND f.SyType = 2"_s, amount)},
-        {u"OnthFKMoneys"_s, caseSum(pay + u" AND f.SyType = 2"_s, amount)},
-        {u"FeeSkMoneys"_s, caseSum(u"f.SyType = 3"_s, amount)},
-        {u"FeeFKMoneys"_s, caseSum(u"f.SyType = 4"_s, amount)},
+        sumWhen(u"ShouYajin"_s, rec + u" AND f.ComeNote IN (?, ?)"_s, amount, kDepositTaken),
+        sumWhen(u"TuiYajin"_s, u"f.SyType IN (0, -2) AND f.ComeNote IN (?, ?)"_s, paidBack(), kDepositRefunded),
+        sumWhen(u"ShouZujin"_s, rec + u" AND f.SyType IN (0, -2) AND COALESCE(f.ComeNote, '') NOT IN (?, ?, ?, ?)"_s,
+                amount, kDepositTaken + kDepositRefunded),
+        sumWhen(u"ShouDingjin"_s, rec + u" AND f.SyType = -1 AND COALESCE(f.ComeNote, '') <> ?"_s, amount,
+                kReservationDepositRefunded),
+        sumWhen(u"TuiDingjin"_s, u"f.SyType = -1 AND (f.SyInout = 1 OR f.ComeNote = ?)"_s, paidBack(),
+                kReservationDepositRefunded),
+        sumWhen(u"QuxiaoJiesuan"_s, pay + u" AND f.SyType = -3"_s, amount),
+        sumWhen(u"OnthSkMoneys"_s, rec + u" AND f.SyType = 2"_s, amount),
+        sumWhen(u"OnthFKMoneys"_s, pay + u" AND f.SyType = 2"_s, amount),
+        sumWhen(u"FeeSkMoneys"_s, u"f.SyType = 3"_s, amount),
+        sumWhen(u"FeeFKMoneys"_s, u"f.SyType = 4"_s, amount),
     };
-    return {u"FinSyInfo f"_s, f::LedgerDate(u"f"_s), u"f.DepartID"_s, u" AND "_s + f::LedgerCounted(u"f"_s), figs};
+    // By store the rows are read along ix_FinSyInfo_Store_Summary.
+    return {u"FinSyInfo f"_s, f::LedgerDate(u"f"_s), u"f.DepartID"_s, u" AND "_s + f::LedgerCounted(u"f"_s), figs, true};
 }
 
 // The customer ledger: recharges and withdrawals, balance used to pay, gifts exchanged.
@@ -168,24 +174,26 @@ Source complaints() {
 // Vehicle event records, placed by their record date (inspection, insurance) or their begin
 // (the other kinds), as the vehicle analysis places them.
 QVector<f::Figure> vehicleRecordFigures() {
-    auto of = [](int kind, const QString& value) { return caseSum(u"b.DanjuType = %1"_s.arg(kind), value); };
+    auto of = [](const QString& field, int kind, const QString& value) {
+        return sumWhen(field, u"b.DanjuType = %1"_s.arg(kind), value);
+    };
     return {
-        {u"SelfCs"_s, of(0, u"1"_s)},
-        {u"SelfFee"_s, of(0, u"COALESCE(b.DanMoney, 0)"_s)},
-        {u"YearCs"_s, of(1, u"1"_s)},
-        {u"YearFee"_s, of(1, u"COALESCE(b.DanMoney, 0)"_s)},
-        {u"BaoxianCs"_s, of(2, u"1"_s)},
-        {u"BaoxianFee"_s, of(2, u"COALESCE(b.DanMoney, 0)"_s)},
-        {u"WeiBaoCs"_s, of(3, u"1"_s)},
-        {u"WeiBaoFee"_s, of(3, u"COALESCE(b.DanMoney, 0)"_s)},
-        {u"AddCs"_s, of(4, u"1"_s)},
-        {u"AddNumberCs"_s, of(4, u"COALESCE(b.DanNumber, 0)"_s)},
-        {u"AddYouFee"_s, of(4, u"COALESCE(b.DanMoney, 0)"_s)},
-        {u"WeiZhangCs"_s, of(5, u"1"_s)},
-        {u"WeiZhangFee"_s, of(5, u"COALESCE(b.DanPrice, 0)"_s)},
-        {u"ShiguCs"_s, of(6, u"1"_s)},
-        {u"ChesunFee"_s, of(6, u"COALESCE(b.DanPrice, 0)"_s)},
-        {u"PeichanFee"_s, of(6, u"COALESCE(b.DanPrice2, 0)"_s)},
+        of(u"SelfCs"_s, 0, u"1"_s),
+        of(u"SelfFee"_s, 0, u"COALESCE(b.DanMoney, 0)"_s),
+        of(u"YearCs"_s, 1, u"1"_s),
+        of(u"YearFee"_s, 1, u"COALESCE(b.DanMoney, 0)"_s),
+        of(u"BaoxianCs"_s, 2, u"1"_s),
+        of(u"BaoxianFee"_s, 2, u"COALESCE(b.DanMoney, 0)"_s),
+        of(u"WeiBaoCs"_s, 3, u"1"_s),
+        of(u"WeiBaoFee"_s, 3, u"COALESCE(b.DanMoney, 0)"_s),
+        of(u"AddCs"_s, 4, u"1"_s),
+        of(u"AddNumberCs"_s, 4, u"COALESCE(b.DanNumber, 0)"_s),
+        of(u"AddYouFee"_s, 4, u"COALESCE(b.DanMoney, 0)"_s),
+        of(u"WeiZhangCs"_s, 5, u"1"_s),
+        of(u"WeiZhangFee"_s, 5, u"COALESCE(b.DanPrice, 0)"_s),
+        of(u"ShiguCs"_s, 6, u"1"_s),
+        of(u"ChesunFee"_s, 6, u"COALESCE(b.DanPrice, 0)"_s),
+        of(u"PeichanFee"_s, 6, u"COALESCE(b.DanPrice2, 0)"_s),
     };
 }
 
@@ -289,6 +297,10 @@ public:
     void readByRanges(db::Connection& conn, SummaryPeriod period, const Source& s, const QVector<f::Figure>& used,
                       const QDate& from, const QDate& toExclusive, const Where& where) {
         const bool byStore = period == SummaryPeriod::Store;
+        if (byStore && s.storeDateIndex) {
+            readStoreByStore(conn, s, used, from, toExclusive, where);
+            return;
+        }
         QStringList items;
         // The store as an expression, so that SQLite reads each day by its date rather than the
         // table in store order.
@@ -296,7 +308,7 @@ public:
             items << s.store + u" + 0"_s;
         QVariantList figureParams;
         for (const f::Figure& fig : used) {
-            items << u"%1(%2)"_s.arg(fig.aggregate, fig.expression);
+            items << f::AggregateSql(fig);
             figureParams += fig.params;
         }
         QString sql = u"SELECT "_s + items.join(u", "_s) + u" FROM "_s + s.from + u" WHERE "_s + where(from, toExclusive).sql;
@@ -319,6 +331,44 @@ public:
                 add(byStore ? q.value(0).toString() : periodKeys(period, begin, begin).value(0), used, values);
             }
             begin = end;
+        }
+    }
+
+    // The stores along an index led by the store and the date: each store's period is one range
+    // of it, summed without sorting. The stores are found on the index one step each (the next
+    // store after the one before); a store without rows in the period gets no row, as grouping
+    // gives it none.
+    template <typename Where>
+    void readStoreByStore(db::Connection& conn, const Source& s, const QVector<f::Figure>& used, const QDate& from,
+                          const QDate& toExclusive, const Where& where) {
+        const QString table = s.from.section(u' ', 0, 0);
+        const QString column = s.store.section(u'.', 1);
+        db::Query stores(conn, u"WITH RECURSIVE Stores(Id) AS (SELECT MIN(%1) FROM %2 UNION ALL "
+                               u"SELECT (SELECT MIN(n.%3) FROM %4 n WHERE n.%3 > Stores.Id) FROM Stores "
+                               u"WHERE Stores.Id IS NOT NULL) SELECT Id FROM Stores WHERE Id IS NOT NULL"_s
+                                   .arg(s.store, s.from, column, table));
+        stores.exec();
+        QList<qint64> ids;
+        while (stores.next())
+            ids << stores.integer(0);
+
+        QStringList items{u"COUNT(*)"_s};
+        QVariantList figureParams;
+        for (const f::Figure& fig : used) {
+            items << f::AggregateSql(fig);
+            figureParams += fig.params;
+        }
+        const reports::Sql w = where(from, toExclusive);
+        db::Query q(conn, u"SELECT "_s + items.join(u", "_s) + u" FROM "_s + s.from + u" WHERE "_s + w.sql + u" AND "_s
+                              + s.store + u" = ?"_s);
+        for (const qint64 id : ids) {
+            q.bindAll(figureParams + w.params + QVariantList{id}).exec();
+            if (!q.next() || q.integer(0) == 0)
+                continue;
+            QVariantList values;
+            for (int i = 0; i < used.size(); ++i)
+                values << q.value(1 + i);
+            add(QString::number(id), used, values);
         }
     }
 
@@ -892,7 +942,7 @@ ReportTable P_RepSearch_CarSum(db::Connection& conn, const QDate& from, const QD
         return w;
     };
     readGrouped(u"CarRepInfo a"_s, u"a.CarCPH"_s,
-                {{u"YuyueCs"_s, caseSum(f::Reservations() + u" AND "_s + f::NotVoid())}, {u"ZulinCs"_s, caseSum(orders())}},
+                {sumWhen(u"YuyueCs"_s, f::Reservations() + u" AND "_s + f::NotVoid()), sumWhen(u"ZulinCs"_s, orders())},
                 where(u"a.CarDate"_s, {}));
     readGrouped(u"CarRepInfo a"_s, u"a.CarCPH"_s,
                 {{u"UsCarDay"_s, u"COALESCE(a.UsCarDay, 0)"_s},
