@@ -970,9 +970,10 @@ ReportTable P_RepSearch_CustomSum(db::Connection& conn, int dateKind, const QDat
     // Every row's cells are made first, one after another, and filled afterwards: tens of
     // thousands of rows of this width, made between the small values of the cells, each cost the
     // allocator a sweep of the values freed before it.
+    const size_t count = static_cast<size_t>(members.size()) + others.size();
     std::vector<Row> rows;
-    rows.reserve(static_cast<size_t>(members.size()) + others.size());
-    for (size_t i = 0; i < rows.capacity(); ++i)
+    rows.reserve(count);
+    for (size_t i = 0; i < count; ++i)
         rows.emplace_back(layout, amounts);
     auto next = rows.begin();
     const auto addRow = [&](const Customer& c, bool member) {
