@@ -364,22 +364,47 @@ private:
     int labelColumn_ = -1;
 };
 
+// The amount cells of one report: equal amounts share one text. A report of many thousand rows
+// repeats the same prices, deposits and balances over and over; each text is made once, and the
+// rows hold no copies of it.
+class AmountTexts {
+public:
+    QVariant cell(Money m) {
+        auto it = texts_.constFind(m.raw());
+        if (it == texts_.cend())
+            it = texts_.insert(m.raw(), amountCell(m));
+        return *it;
+    }
+
+private:
+    QHash<qint64, QVariant> texts_;
+};
+
 // One row of a report, its cells in the layout's order; fields the report does not keep are
-// dropped.
+// dropped (and their values are not made).
 class Row {
 public:
-    explicit Row(const RowLayout& layout) : layout_(&layout), cells_(layout.width()) {}
+    Row(const RowLayout& layout, AmountTexts& amounts)
+        : layout_(&layout), amounts_(&amounts), cells_(layout.width()) {}
+    bool keeps(int number) const { return layout_->columnOf(number) >= 0; }
     void insert(const QString& field, QVariant value) { insert(fieldNumber(field), std::move(value)); }
     void insert(int number, QVariant value) {
         const int c = layout_->columnOf(number);
         if (c >= 0)
             cells_[c] = std::move(value);
     }
+    void insertAmount(const QString& field, Money m) { insertAmount(fieldNumber(field), m); }
+    void insertAmount(int number, Money m) {
+        const int c = layout_->columnOf(number);
+        if (c >= 0)
+            cells_[c] = amounts_->cell(m);
+    }
     QVector<QVariant>& cells() { return cells_; }
     const QVector<QVariant>& cells() const { return cells_; }
 
 private:
     const RowLayout* layout_;
+    AmountTexts* amounts_;
     QVector<QVariant> cells_;
 };
 
@@ -466,11 +491,13 @@ void putOrderFigures(Row& row, const Entry& e, const OrderColumns& names, bool s
     row.insert(names.minutes, countCell(countOf(e, k.SumMin), shares));
     row.insert(names.uses, countCell(countOf(e, k.SumCarNumber), shares));
     for (const int f : k.orderAmounts)
-        row.insert(f, amountCell(moneyOf(e, f)));
-    const Money receivable = moneyOf(e, k.SumMoneys);
-    const Money margin = GrossProfit(receivable, moneyOf(e, k.CBSumMoney));
-    row.insert(k.MaoliMoney, amountCell(margin));
-    row.insert(k.MaoliLv, rateCell(Percent(margin, receivable)));
+        row.insertAmount(f, moneyOf(e, f));
+    if (row.keeps(k.MaoliMoney) || row.keeps(k.MaoliLv)) {
+        const Money receivable = moneyOf(e, k.SumMoneys);
+        const Money margin = GrossProfit(receivable, moneyOf(e, k.CBSumMoney));
+        row.insertAmount(k.MaoliMoney, margin);
+        row.insert(k.MaoliLv, rateCell(Percent(margin, receivable)));
+    }
     // The first and last date are one value for a group of one document.
     const QVariant first = e.extremeOf(k.MinCarDate);
     const QVariant last = e.extremeOf(k.MaxCarDate);
@@ -498,7 +525,7 @@ void putReservationCounts(Row& row, const Entry& e, const ReservationColumns& na
 
 void putReservationAmounts(Row& row, const Entry& e) {
     for (const int f : known().reservationAmounts)
-        row.insert(f, amountCell(moneyOf(e, f)));
+        row.insertAmount(f, moneyOf(e, f));
 }
 
 // The measures of a ranking: caption and the field it orders by.
@@ -628,10 +655,10 @@ void putExpenses(Row& row, const Entry& e) {
     const Money init = moneyOf(e, u"InitMoney"_s);
     const Money applied = moneyOf(e, u"YwMoney"_s);
     const Money settled = moneyOf(e, u"SkMoney"_s);
-    row.insert(u"InitMoney"_s, amountCell(init));
-    row.insert(u"YwMoney"_s, amountCell(applied));
-    row.insert(u"SkMoney"_s, amountCell(settled));
-    row.insert(u"EndMoney"_s, amountCell(init + applied - settled));
+    row.insertAmount(u"InitMoney"_s, init);
+    row.insertAmount(u"YwMoney"_s, applied);
+    row.insertAmount(u"SkMoney"_s, settled);
+    row.insertAmount(u"EndMoney"_s, init + applied - settled);
 }
 
 // ---- Measures -----------------------------------------------------------------------------------
@@ -783,12 +810,13 @@ ReportTable P_RepSearch_DepartIDSum(db::Connection& conn, int dateKind, const QD
         "YYSumQKMoney NewhySum HuiyuanSum DhNumber CZMoneys DKMoneys DJQMoney SkMoneys FKMoneys CYMoneys MinCarDate "
         "MaxCarDate");
     const RowLayout layout(fields, orderFieldOf(kDepartMeasures, sortIndex), u"DepartName"_s);
+    AmountTexts amounts;
     std::vector<Row> rows;
     rows.reserve(board.size());
     for (const auto& [key, e] : board) {
         if (key.isEmpty())
             continue;
-        Row row(layout);
+        Row row(layout, amounts);
         row.insert(u"DepartID"_s, key.toLongLong());
         row.insert(u"DepartName"_s, names.value(key));
         putOrderFigures(row, e, {u"SumDan"_s, u"SumYjsDan"_s, u"SumWjsDan"_s, u"Sumday"_s, u"SumHour"_s, u"SumMin"_s,
@@ -799,15 +827,16 @@ ReportTable P_RepSearch_DepartIDSum(db::Connection& conn, int dateKind, const QD
         row.insert(u"HySumDan"_s, members);
         row.insert(u"NoHySumDan"_s, count - members);
         const auto average = Average(moneyOf(e, u"SumMoneys"_s), count);
-        row.insert(u"AvgMoneys"_s, average ? amountCell(*average) : QVariant());
+        if (average)
+            row.insertAmount(u"AvgMoneys"_s, *average);
         putReservationCounts(row, e, {u"SumYYDan"_s, u"SumYYCGDan"_s, u"SumQXCGDan"_s}, false);
         putReservationAmounts(row, e);
         row.insert(u"NewhySum"_s, countCell(countOf(e, u"NewhySum"_s), false));
         row.insert(u"HuiyuanSum"_s, countCell(countOf(e, u"HuiyuanSum"_s), false));
         row.insert(u"DhNumber"_s, countCell(countOf(e, u"DhNumber"_s), false));
         for (const QString& f : {u"CZMoneys"_s, u"DKMoneys"_s, u"DJQMoney"_s, u"SkMoneys"_s, u"FKMoneys"_s})
-            row.insert(f, amountCell(moneyOf(e, f)));
-        row.insert(u"CYMoneys"_s, amountCell(moneyOf(e, u"SkMoneys"_s) - moneyOf(e, u"FKMoneys"_s)));
+            row.insertAmount(f, moneyOf(e, f));
+        row.insertAmount(u"CYMoneys"_s, moneyOf(e, u"SkMoneys"_s) - moneyOf(e, u"FKMoneys"_s));
         rows.push_back(std::move(row));
     }
     return rankedTable(layout, std::move(rows));
@@ -937,11 +966,19 @@ ReportTable P_RepSearch_CustomSum(db::Connection& conn, int dateKind, const QDat
         "YYYTYajinMoney YYSyYajinMoney YYSumQKMoney BegMoneys CZMoneys DKMoneys EndMoneys DanMoneys BegJifen CZJifen "
         "DhNumber DHJifen EndJifen DanJifen MinCarDate MaxCarDate");
     const RowLayout layout(fields, orderFieldOf(kCustomMeasures, sortIndex), u"CustomCode"_s);
+    AmountTexts amounts;
+    // Every row's cells are made first, one after another, and filled afterwards: tens of
+    // thousands of rows of this width, made between the small values of the cells, each cost the
+    // allocator a sweep of the values freed before it.
+    const size_t count = static_cast<size_t>(members.size()) + others.size();
     std::vector<Row> rows;
-    rows.reserve(static_cast<size_t>(members.size()) + others.size());
+    rows.reserve(count);
+    for (size_t i = 0; i < count; ++i)
+        rows.emplace_back(layout, amounts);
+    auto next = rows.begin();
     const auto addRow = [&](const Customer& c, bool member) {
         const Entry& e = c.sums;
-        Row row(layout);
+        Row& row = *next++;
         const Member& record = c.record;
         row.insert(u"CustomCode"_s, c.code);
         row.insert(u"UserName"_s, member && !record.name.isEmpty() ? record.name : c.name);
@@ -956,19 +993,18 @@ ReportTable P_RepSearch_CustomSum(db::Connection& conn, int dateKind, const QDat
         if (member) {
             const Money beginning = moneyOf(e, u"BegMoneys"_s);
             const Money beginningPoints = moneyOf(e, u"BegJifen"_s);
-            row.insert(u"BegMoneys"_s, amountCell(beginning));
-            row.insert(u"CZMoneys"_s, amountCell(moneyOf(e, u"CZMoneys"_s)));
-            row.insert(u"DKMoneys"_s, amountCell(moneyOf(e, u"DKMoneys"_s)));
-            row.insert(u"EndMoneys"_s, amountCell(beginning + moneyOf(e, u"XFMoneys"_s)));
-            row.insert(u"DanMoneys"_s, amountCell(record.balance));
-            row.insert(u"BegJifen"_s, amountCell(beginningPoints));
-            row.insert(u"CZJifen"_s, amountCell(moneyOf(e, u"CZJifen"_s)));
+            row.insertAmount(u"BegMoneys"_s, beginning);
+            row.insertAmount(u"CZMoneys"_s, moneyOf(e, u"CZMoneys"_s));
+            row.insertAmount(u"DKMoneys"_s, moneyOf(e, u"DKMoneys"_s));
+            row.insertAmount(u"EndMoneys"_s, beginning + moneyOf(e, u"XFMoneys"_s));
+            row.insertAmount(u"DanMoneys"_s, record.balance);
+            row.insertAmount(u"BegJifen"_s, beginningPoints);
+            row.insertAmount(u"CZJifen"_s, moneyOf(e, u"CZJifen"_s));
             row.insert(u"DhNumber"_s, countCell(countOf(e, u"DhNumber"_s), false));
-            row.insert(u"DHJifen"_s, amountCell(moneyOf(e, u"DHJifen"_s)));
-            row.insert(u"EndJifen"_s, amountCell(beginningPoints + moneyOf(e, u"XFJifen"_s)));
-            row.insert(u"DanJifen"_s, amountCell(record.points));
+            row.insertAmount(u"DHJifen"_s, moneyOf(e, u"DHJifen"_s));
+            row.insertAmount(u"EndJifen"_s, beginningPoints + moneyOf(e, u"XFJifen"_s));
+            row.insertAmount(u"DanJifen"_s, record.points);
         }
-        rows.push_back(std::move(row));
     };
     for (const Customer& c : members)
         addRow(c, true);
@@ -1005,10 +1041,11 @@ ReportTable personRanking(db::Connection& conn, const PersonSlots& pair, bool wi
         list += u"NewSumYYDan NewSumYYCGDan NewSumQXCGDan YdZrlv Ydqxlv "_s;
     list += u"InitMoney YwMoney SkMoney EndMoney MinCarDate MaxCarDate"_s;
     const RowLayout layout(list.split(u' ', Qt::SkipEmptyParts), orderFieldOf(measures, sortIndex), nameField);
+    AmountTexts amounts;
     std::vector<Row> rows;
     rows.reserve(board.size());
     for (const auto& [person, e] : board) {
-        Row row(layout);
+        Row row(layout, amounts);
         const PersonInfo info = persons.value(person);
         row.insert(u"C_code"_s, person);
         row.insert(u"DepartName"_s, info.departName);
@@ -1067,10 +1104,11 @@ ReportTable P_RepSearch_Jieshao(db::Connection& conn, int dateKind, const QDate&
         "SumYYCGDan SumQXCGDan YdZrlv Ydqxlv YYYajinMoneys YYYTYajinMoney YYSyYajinMoney YYSumQKMoney MinCarDate "
         "MaxCarDate");
     const RowLayout layout(fields, orderFieldOf(kJieshaoMeasures, sortIndex), u"JieshaoPenson"_s);
+    AmountTexts amounts;
     std::vector<Row> rows;
     rows.reserve(board.size());
     for (const auto& [person, e] : board) {
-        Row row(layout);
+        Row row(layout, amounts);
         row.insert(u"JieshaoPenson"_s, person);
         putOrderFigures(row, e, {u"NewSumDan"_s, u"SumYjsDan"_s, u"SumWjsDan"_s, u"NewSumday"_s, u"NewSumHour"_s,
                                  u"NewSumMin"_s, u"NewSumrNum"_s},
