@@ -2,14 +2,10 @@
 // documents, two million ledger rows), on each engine, as the operator waits for them: each
 // procedure from its call until its rows are ranked.
 //   Ranking/Stores, Ranking/Customers, Ranking/Salesmen, Ranking/Drivers, Ranking/Introducers
-// Each case runs kRuns times after one run that is not counted; a case whose median reaches 2 s
-// is reported as an error, and the run ends with one PASS or FAIL line per case (exit code 1 on
+// Each case runs kRuns times after one run that is not counted, beside its twin (the statements the
+// procedure ran, straight on the engine); a case whose median reaches 1 s is reported as an error,
+// and the run ends with one PASS or FAIL line per case with its ratio to its twin (exit code 1 on
 // any FAIL).
-//
-// Medians of the last run (Debug build, shared machine with a load of about 2-3, one year of
-// 1000000 documents and 2000000 ledger rows): SQLite  Stores 1201 ms, Customers 2306 ms (46548
-// rows), Salesmen 899 ms, Drivers 140 ms, Introducers 50 ms; PostgreSQL  Stores 520 ms, Customers
-// 2518 ms, Salesmen 595 ms, Drivers 222 ms, Introducers 104 ms.
 //
 //   DORVANE_BENCH_DOCUMENTS  documents to generate (default 1000000)
 //   DORVANE_BENCH_DIR        folder of the SQLite benchmark database (default ./bench-data)
