@@ -471,7 +471,9 @@ std::unique_ptr<db::Connection> openBenchDatabase(db::Dialect dialect, qint64 do
     if (const qint64 added = fillLedger(*conn, ledgerRowsFor(documents)); added > 0) {
         out() << "added " << added << " ledger rows to the benchmark database\n";
         out().flush();
-        conn->execScript(u"ANALYZE FinSyInfo"_s);
+        // As a running server's autovacuum would have done: the rows' pages marked all-visible,
+        // so that the reports read the new rows from their indexes alone.
+        conn->execScript(conn->isSqlite() ? u"ANALYZE FinSyInfo"_s : u"VACUUM ANALYZE FinSyInfo"_s);
     }
     return conn;
 }
