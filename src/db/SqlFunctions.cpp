@@ -199,6 +199,7 @@ void createPostgresFunctions(Connection& conn) {
     conn.execScript(QStringLiteral(
         "CREATE OR REPLACE FUNCTION likelihood(x boolean, p double precision) RETURNS boolean "
         "LANGUAGE sql IMMUTABLE AS $$ SELECT x $$"));
+    conn.execScript(QStringLiteral("CREATE COLLATION IF NOT EXISTS \"binary\" FROM \"C\""));
 }
 
 } // namespace db

@@ -22,6 +22,12 @@ class Connection;
 //   likelihood(x, p)   x itself; p (a constant between 0 and 1) tells SQLite's planner how often
 //                      x holds, where a bound value hides it (SQLite's built-in; on PostgreSQL an
 //                      inlined function that its planner never sees).
+//
+// And one collation of the same name on both engines:
+//   "binary"           text compared by its bytes (SQLite's own BINARY; on PostgreSQL a copy of
+//                      "C"). Grouping by a text key under it finds the same groups as under the
+//                      database's collation, but PostgreSQL sorts the keys by their bytes instead
+//                      of through the locale (several times faster for a large report).
 void registerSqliteFunctions(Connection& conn);
 void createPostgresFunctions(Connection& conn);
 

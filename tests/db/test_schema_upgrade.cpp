@@ -313,6 +313,21 @@ TEST_F(SchemaUpgradeDbTest, TheStepBeforeTheLedgerIndexByStoreGetsIt) {
     EXPECT_EQ(indexText(u"ix_FinSyInfo_Store_Summary"_s), fresh);
 }
 
+// Version 21 gives a PostgreSQL database the "binary" collation the reports group text under, and
+// a grouping under it finds the groups the database's own collation finds.
+TEST_F(SchemaUpgradeDbTest, AVersionTwentyDatabaseGetsTheBinaryCollation) {
+    const QString grouped = u"SELECT k COLLATE \"binary\", COUNT(*) FROM (SELECT 'b' AS k UNION ALL SELECT 'B' "
+                            "UNION ALL SELECT 'b' UNION ALL SELECT '王') t GROUP BY 1 ORDER BY 2, 1"_s;
+    EXPECT_EQ(scalar(u"SELECT COUNT(*) FROM ("_s + grouped + u") g"_s).toInt(), 3);
+    if (!isPostgres())
+        return;
+    conn().execScript(u"DROP COLLATION \"binary\""_s);
+    exec(u"UPDATE SchemaVersion SET Version = 20"_s);
+    app::prepareDatabase(conn());
+    EXPECT_EQ(version(), db::kSchemaVersion);
+    EXPECT_EQ(scalar(u"SELECT COUNT(*) FROM ("_s + grouped + u") g"_s).toInt(), 3);
+}
+
 // Two departments that already share a code keep the database usable: the upgrade goes on
 // without the unique index, and the saves go on refusing new duplicates.
 // Version 10 gives a version-9 database the staff statistics' indexes and the customer type in

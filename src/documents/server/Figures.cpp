@@ -360,6 +360,10 @@ QString AggregateSql(const Figure& f) {
     return f.filter.isEmpty() ? call : call + u" FILTER (WHERE %1)"_s.arg(f.filter);
 }
 
+QString TextKey(const QString& expression) {
+    return expression + u" COLLATE \"binary\""_s;
+}
+
 void ForEachGroupSums(db::Connection& conn, const QString& from, const QStringList& keys,
                       const QVector<Figure>& figures, const Sql& where, const std::function<void(const db::Query&)>& take) {
     QStringList items;

@@ -207,6 +207,10 @@ struct GroupSums {
     QVariantList values;
 };
 
+// A text key of a grouping compared by its bytes (the "binary" collation of both engines): the same
+// groups as under the database's collation, which PostgreSQL sorts far more slowly.
+QString TextKey(const QString& expression);
+
 // SELECT <keys>, <figures> FROM <from> WHERE <where> GROUP BY <keys>, read whole. `where` holds
 // the conditions after WHERE, joined by AND; the figures' own values come before the
 // conditions' values. Throws db::Error.

@@ -625,7 +625,7 @@ void sharePairs(db::Connection& conn, std::map<QString, Entry>& board, const Per
     if (!onlyPerson.trimmed().isEmpty())
         where += Sql{u" AND (%1 = ? OR %2 = ?)"_s.arg(p1, p2), {onlyPerson.trimmed(), onlyPerson.trimmed()}};
     const FigureSlots set = slotsOf(figures);
-    for (const GroupSums& g : ReadGroupSums(conn, u"CarRepInfo a"_s, {p1, p2}, figures, where)) {
+    for (const GroupSums& g : ReadGroupSums(conn, u"CarRepInfo a"_s, {TextKey(p1), TextKey(p2)}, figures, where)) {
         for (const auto& [person, weight2] : SharesOfPair(keyText(g.keys[0]), keyText(g.keys[1]))) {
             if (!onlyPerson.trimmed().isEmpty() && person != onlyPerson.trimmed())
                 continue;
@@ -647,7 +647,7 @@ void addExpenses(db::Connection& conn, std::map<QString, Entry>& board, const QD
     where.sql += u" AND TRIM(q.SellMan) IN (%1)"_s.arg(marks.join(u", "_s));
     const QVector<Figure> figures = ExpenseFigures(from, toExclusive, u"q"_s);
     const FigureSlots set = slotsOf(figures);
-    for (const GroupSums& g : ReadGroupSums(conn, u"qtsk q"_s, {u"TRIM(q.SellMan)"_s}, figures, where))
+    for (const GroupSums& g : ReadGroupSums(conn, u"qtsk q"_s, {TextKey(u"TRIM(q.SellMan)"_s)}, figures, where))
         addTo(board[keyText(g.keys[0])], set, g.values, 2);
 }
 
@@ -895,7 +895,7 @@ ReportTable P_RepSearch_CustomSum(db::Connection& conn, int dateKind, const QDat
     auto readInto = [&](const QVector<Figure>& figures, const Sql& where) {
         const FigureSlots set = slotsOf(figures);
         bool anyWithoutCode = false;
-        ForEachGroupSums(conn, u"CarRepInfo a"_s, {u"a.CustomCode"_s}, figures, where, [&](const db::Query& q) {
+        ForEachGroupSums(conn, u"CarRepInfo a"_s, {TextKey(u"a.CustomCode"_s)}, figures, where, [&](const db::Query& q) {
             const QString code = keyText(q.value(0));
             if (code.isEmpty()) {
                 anyWithoutCode = true;
@@ -910,7 +910,8 @@ ReportTable P_RepSearch_CustomSum(db::Connection& conn, int dateKind, const QDat
             return;
         Sql withoutCode = where;
         withoutCode.sql += u" AND NOT ("_s + MemberDocument() + u")"_s;
-        ForEachGroupSums(conn, othersFrom, {u"TRIM(COALESCE(a.UserName, ''))"_s, u"TRIM(COALESCE(a.MobilePhone, ''))"_s},
+        ForEachGroupSums(conn, othersFrom,
+                         {TextKey(u"TRIM(COALESCE(a.UserName, ''))"_s), TextKey(u"TRIM(COALESCE(a.MobilePhone, ''))"_s)},
                          figures, withoutCode, [&](const db::Query& q) {
                              const QString name = keyText(q.value(0));
                              const QString phone = keyText(q.value(1));
@@ -952,7 +953,7 @@ ReportTable P_RepSearch_CustomSum(db::Connection& conn, int dateKind, const QDat
                          u"SUM"_s, {fromValue}});
         const Sql upToEnd{date + u" < ?"_s, {QDateTime(toExclusive, QTime(0, 0))}};
         const FigureSlots set = slotsOf(moves);
-        ForEachGroupSums(conn, u"CustomInfo_Xf x JOIN CustomInfo c ON c.CustomID = x.CustomID"_s, {u"c.CustomCode"_s},
+        ForEachGroupSums(conn, u"CustomInfo_Xf x JOIN CustomInfo c ON c.CustomID = x.CustomID"_s, {TextKey(u"c.CustomCode"_s)},
                          moves, upToEnd, [&](const db::Query& q) {
                              const auto it = members.find(keyText(q.value(0)));
                              if (it != members.end())
@@ -1092,10 +1093,10 @@ ReportTable P_RepSearch_Jieshao(db::Connection& conn, int dateKind, const QDate&
     scope += Contains(u"a.JieshaoPenson"_s, introducer);
     std::map<QString, Entry> board;
     const FigureSlots orderSet = slotsOf(OrderFigures());
-    for (const GroupSums& g : ReadGroupSums(conn, u"CarRepInfo a"_s, {key}, OrderFigures(), ordersWhere(longTerm == -1, scope)))
+    for (const GroupSums& g : ReadGroupSums(conn, u"CarRepInfo a"_s, {TextKey(key)}, OrderFigures(), ordersWhere(longTerm == -1, scope)))
         addTo(board[keyText(g.keys[0])], orderSet, g.values, 2);
     const FigureSlots reservationSet = slotsOf(ReservationFigures());
-    for (const GroupSums& g : ReadGroupSums(conn, u"CarRepInfo a"_s, {key}, ReservationFigures(), reservationsWhere(scope)))
+    for (const GroupSums& g : ReadGroupSums(conn, u"CarRepInfo a"_s, {TextKey(key)}, ReservationFigures(), reservationsWhere(scope)))
         addTo(board[keyText(g.keys[0])], reservationSet, g.values, 2);
 
     const QStringList fields = fieldsOf(

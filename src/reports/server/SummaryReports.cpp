@@ -285,7 +285,8 @@ public:
             readByRanges(conn, period, s, used, from, toExclusive, where);
             return;
         }
-        for (const f::GroupSums& g : f::ReadGroupSums(conn, s.from, {key}, used, where(from, toExclusive)))
+        const QString groupKey = period == SummaryPeriod::Store ? key : f::TextKey(key);
+        for (const f::GroupSums& g : f::ReadGroupSums(conn, s.from, {groupKey}, used, where(from, toExclusive)))
             add(g.keys.value(0).toString(), used, g.values);
     }
 
