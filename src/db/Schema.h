@@ -71,7 +71,9 @@ struct SchemaModule {
 // Version 19: the rental documents' index of a kind by the rent (re-sorting a list by 应收租金).
 // Version 20: the ledger's index by store and date that 营业总表 by store sums each store's rows from.
 // Version 21: on PostgreSQL, the "binary" collation that the reports group their text keys under.
-inline constexpr int kSchemaVersion = 21;
+// Version 22: the rental documents' index of a kind by the customer's name (re-sorting a list by
+// 客户姓名).
+inline constexpr int kSchemaVersion = 22;
 
 // Translates the type tokens {id} {money} {datetime} {date} {text} {blob} for a dialect, and
 // {leading_match}, written after a text column of an index that serves leading LIKE matches.

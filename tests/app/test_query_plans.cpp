@@ -417,9 +417,10 @@ TEST_F(QueryPlanDbTest, ListsOfOpenAndUnsettledDocuments) {
                 {{u"ix_CarRepInfo_CarDate_Kinds"_s, u"ix_CarRepInfo_Unvisited"_s}, {}});
 }
 
-// 租赁查询 re-sorted by 应收租金, one way and back: each page of keys read in the rent's order from
-// the kind's index by the rent (PostgreSQL sorted every document of the kind for one page).
-TEST_F(QueryPlanDbTest, ListResortedByRent) {
+// 租赁查询 re-sorted by 应收租金 and by 客户姓名, one way and back: each page of keys read in the
+// column's order from the kind's index by that column (PostgreSQL sorted every document of the kind
+// for one page).
+TEST_F(QueryPlanDbTest, ListResortedByRentAndName) {
     auto f = std::make_unique<rental::TFrmZulinChaXun>();
     f->resize(1280, 800);
     f->show();
@@ -429,19 +430,29 @@ TEST_F(QueryPlanDbTest, ListResortedByRent) {
     f->CBZhidan->setChecked(false);
     testsupport::QueryList(*f);
     const auto& columns = f->GoodsInfo->columns();
-    int rent = -1;
-    for (int c = 0; c < columns.size(); ++c)
-        if (columns[c].fieldName == u"ZujinMoneys"_s)
-            rent = c;
-    ASSERT_GE(rent, 0);
-    const QStringList byRent{u"ix_CarRepInfo_FixType_ZujinMoneys"_s, u"ix_CarRepInfo_FixType_CarCode"_s,
-                             u"ix_CarRepInfo_CarCode"_s};
-    for (const char* name : {"租赁查询 按应收租金", "租赁查询 按应收租金 倒序"}) {
-        const auto ran = statementsOf([&] {
-            core::SortColumnByTitle(f->DBGrid1, rent);
-            f->GoodsInfo->code(0);
-        });
-        expectPlans(name, ran, {byRent, byRent});
+    const struct {
+        const char* field;
+        const char* index;
+        const char* name;
+    } cases[] = {
+        {"ZujinMoneys", "ix_CarRepInfo_FixType_ZujinMoneys", "租赁查询 按应收租金"},
+        {"UserName", "ix_CarRepInfo_FixType_UserName", "租赁查询 按客户姓名"},
+    };
+    for (const auto& c : cases) {
+        int column = -1;
+        for (int i = 0; i < columns.size(); ++i)
+            if (columns[i].fieldName == QString::fromLatin1(c.field))
+                column = i;
+        ASSERT_GE(column, 0) << c.field;
+        const QStringList byColumn{QString::fromLatin1(c.index), u"ix_CarRepInfo_FixType_CarCode"_s,
+                                   u"ix_CarRepInfo_CarCode"_s};
+        for (const QString& name : {QString::fromUtf8(c.name), QString::fromUtf8(c.name) + u" 倒序"_s}) {
+            const auto ran = statementsOf([&] {
+                core::SortColumnByTitle(f->DBGrid1, column);
+                f->GoodsInfo->code(0);
+            });
+            expectPlans(name.toUtf8().constData(), ran, {byColumn, byColumn});
+        }
     }
 }
 

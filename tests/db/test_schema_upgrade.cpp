@@ -289,16 +289,27 @@ TEST_F(SchemaUpgradeDbTest, AVersionSeventeenDatabaseGetsTheLedgerMonthStatistic
     EXPECT_EQ(scalar(count).toInt(), 1);
 }
 
-// Version 19 gives the rental documents the index of a kind by the rent, as a new database has it.
-TEST_F(SchemaUpgradeDbTest, AVersionEighteenDatabaseGetsTheRentSortIndex) {
-    const QString name = u"ix_CarRepInfo_FixType_ZujinMoneys"_s;
-    const QString fresh = indexText(name);
-    EXPECT_TRUE(fresh.contains(u"(fixtype, zujinmoneys, fixnum, danjuflags, departid)"_s)) << fresh.toStdString();
-    conn().execScript(u"DROP INDEX "_s + name);
-    exec(u"UPDATE SchemaVersion SET Version = 18"_s);
-    app::prepareDatabase(conn());
-    EXPECT_EQ(version(), db::kSchemaVersion);
-    EXPECT_EQ(indexText(name), fresh);
+// Versions 19 and 22 give the rental documents the indexes of a kind by the rent and by the
+// customer's name, as a new database has them.
+TEST_F(SchemaUpgradeDbTest, TheStepsBeforeTheListSortIndexesGetThem) {
+    const struct {
+        const char* index;
+        const char* columns;
+        int before;
+    } cases[] = {
+        {"ix_CarRepInfo_FixType_ZujinMoneys", "(fixtype, zujinmoneys, fixnum, danjuflags, departid)", 18},
+        {"ix_CarRepInfo_FixType_UserName", "(fixtype, username, fixnum, danjuflags, departid)", 21},
+    };
+    for (const auto& c : cases) {
+        const QString name = QString::fromLatin1(c.index);
+        const QString fresh = indexText(name);
+        EXPECT_TRUE(fresh.contains(QString::fromLatin1(c.columns))) << fresh.toStdString();
+        conn().execScript(u"DROP INDEX "_s + name);
+        exec(u"UPDATE SchemaVersion SET Version = ?"_s, {c.before});
+        app::prepareDatabase(conn());
+        EXPECT_EQ(version(), db::kSchemaVersion);
+        EXPECT_EQ(indexText(name), fresh) << c.index;
+    }
 }
 
 // The ledger's index by store and date (营业总表 by store) comes with its step, as a new database

@@ -145,6 +145,14 @@ void upgradeToRentSortIndex(db::Connection& conn) {
                                    "(FixType, ZujinMoneys, FixNum, DanjuFlags, DepartID)"));
 }
 
+// The same for a list re-sorted by the customer's name.
+constexpr int kVersionNameSortIndex = 22;
+
+void upgradeToNameSortIndex(db::Connection& conn) {
+    conn.execScript(QStringLiteral("CREATE INDEX IF NOT EXISTS ix_CarRepInfo_FixType_UserName ON CarRepInfo "
+                                   "(FixType, UserName, FixNum, DanjuFlags, DepartID)"));
+}
+
 } // namespace
 
 void registerProcedures(db::ProcRegistry& registry) {
@@ -156,7 +164,8 @@ void registerProcedures(db::ProcRegistry& registry) {
 std::map<int, std::function<void(db::Connection&)>> upgradeSteps() {
     return {{3, &upgradeToVersion3}, {4, &upgradeToVersion4}, {5, &upgradeToVersion5}, {6, &upgradeToVersion6}, {7, &upgradeToVersion7},
             {9, &upgradeToVersion9SummaryReports}, {10, &upgradeToVersion10StaffIndexes}, {14, &upgradeToVersion14},
-            {17, &upgradeToVersion17}, {kVersionRentSortIndex, &upgradeToRentSortIndex}};
+            {17, &upgradeToVersion17}, {kVersionRentSortIndex, &upgradeToRentSortIndex},
+            {kVersionNameSortIndex, &upgradeToNameSortIndex}};
 }
 
 } // namespace rental::server

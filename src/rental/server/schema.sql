@@ -223,6 +223,8 @@ CREATE INDEX ix_CarRepInfo_FixType_YewuMan ON CarRepInfo (FixType, YewuMan, FixN
 -- A list of one kind sorted by the rent (应收租金), with the key and the store and void filters, so
 -- that PostgreSQL reads a page of keys in order from the index instead of sorting the whole kind.
 CREATE INDEX ix_CarRepInfo_FixType_ZujinMoneys ON CarRepInfo (FixType, ZujinMoneys, FixNum, DanjuFlags, DepartID);
+-- The same for a list sorted by the customer's name (客户姓名).
+CREATE INDEX ix_CarRepInfo_FixType_UserName ON CarRepInfo (FixType, UserName, FixNum, DanjuFlags, DepartID);
 CREATE INDEX ix_CarRepInfo_CarCPH ON CarRepInfo (CarCPH);
 -- The schedule check: one car's documents that end (extension included) after a given time.
 CREATE INDEX ix_CarRepInfo_CarCPH_EndDate ON CarRepInfo (CarCPH, (COALESCE(XuzuEndDate, CarEndDate)));
