@@ -96,14 +96,20 @@ void useCoupons(db::Connection& conn, const Receipt& r, const WrittenReceipt& wr
 std::optional<WrittenReceipt> bookedReceipt(db::Connection& conn, const Receipt& r) {
     if (r.clientKey.isEmpty())
         return std::nullopt;
-    db::Query q(conn, QStringLiteral("SELECT SyRecnum, DanJucode, SumMoneys FROM FinSyInfo WHERE ClientKey IN (?, ?) "
-                                     "ORDER BY SyRecnum"));
+    // Each key looked up on its own: SQLite reads "ClientKey IN (...) ORDER BY SyRecnum" as a walk
+    // of the whole ledger in key order (its statistics count the rows without a key as one value).
+    db::Query q(conn, QStringLiteral("SELECT SyRecnum, DanJucode, SumMoneys FROM FinSyInfo WHERE ClientKey = ? "
+                                     "UNION ALL SELECT SyRecnum, DanJucode, SumMoneys FROM FinSyInfo WHERE ClientKey = ?"));
     q.bind(r.clientKey).bind(SecondRowKey(r.clientKey)).exec();
-    if (!q.next())
-        return std::nullopt;
-    WrittenReceipt booked{q.integer(0), q.text(1), q.money(2).value_or(Money()), r.nextCollectionDate};
-    while (q.next())
-        booked.amount += q.money(2).value_or(Money());
+    std::optional<WrittenReceipt> booked;
+    Money amount;
+    while (q.next()) {
+        amount += q.money(2).value_or(Money());
+        if (!booked || q.integer(0) < booked->syRecnum)
+            booked = WrittenReceipt{q.integer(0), q.text(1), Money(), r.nextCollectionDate};
+    }
+    if (booked)
+        booked->amount = amount;
     return booked;
 }
 

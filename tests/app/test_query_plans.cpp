@@ -23,6 +23,7 @@
 #include "db/DateTimeText.h"
 #include "db/Query.h"
 #include "documents/UntZulinYingyeFx.h"
+#include "finance/ReceiptWriter.h"
 #include "finance/UntShouFuChaXun.h"
 #include "finance/UntShouFuSum.h"
 #include "rental/lists/UntZulinChaXun.h"
@@ -454,6 +455,35 @@ TEST_F(QueryPlanDbTest, ListResortedByRentAndName) {
             expectPlans(name.toUtf8().constData(), ran, {byColumn, byColumn});
         }
     }
+}
+
+// A receipt looks for the rows an earlier attempt of its action booked by their keys: each key from
+// the ledger's unique index (SQLite walked the whole ledger in its key order for "IN (...) ORDER
+// BY", its statistics counting the rows without a key as one value).
+TEST_F(QueryPlanDbTest, ReceiptLooksUpAnEarlierAttemptByItsKeys) {
+    finance::Receipt r;
+    r.inout = finance::SyReceipt;
+    r.kind = finance::SyKindFree;
+    r.departId = 1;
+    r.syMan = u"ADMIN"_s;
+    r.inputMan = u"ADMIN"_s;
+    r.sumMoneys = Money::fromRaw(1000000);
+    r.cash = {scalar(u"SELECT COALESCE(MIN(KemuID), 1) FROM CanshuInit WHERE TypeID = 2"_s).toInt(), r.sumMoneys};
+    r.comeNote = u"其他收款"_s;
+    r.clientKey = u"plan-test-action"_s;
+    const auto ran = statementsOf([&] { finance::WriteReceipt(conn(), r); });
+    int lookups = 0;
+    for (const RanStatement& s : ran) {
+        if (!s.sql.contains(u"WHERE ClientKey"_s) || !s.sql.startsWith(u"SELECT"_s))
+            continue;
+        ++lookups;
+        const QString plan = planOf(s).join(u"\n"_s);
+        EXPECT_TRUE(plan.contains(isPostgres() ? u"ux_finsyinfo_clientkey"_s : u"ux_FinSyInfo_ClientKey"_s,
+                                  Qt::CaseInsensitive))
+            << s.sql.toStdString() << "\n" << plan.toStdString();
+        EXPECT_FALSE(plan.contains(u"SCAN FinSyInfo\n"_s) || plan.endsWith(u"SCAN FinSyInfo"_s)) << plan.toStdString();
+    }
+    EXPECT_EQ(lookups, 1);
 }
 
 // The reminder counts of the documents: each from the index of its own rows.
