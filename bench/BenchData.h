@@ -55,4 +55,9 @@ qint64 ledgerRowsFor(qint64 documents);
 // many it added (none when the ledger is that large already).
 qint64 fillLedger(db::Connection& conn, qint64 rows);
 
+// After rows were added to the ledger of a generated database: its statistics gathered again and,
+// on PostgreSQL, its pages vacuumed as a running server's autovacuum would have done, so that the
+// reports read the new rows from their indexes alone.
+void refreshLedgerStatistics(db::Connection& conn);
+
 } // namespace bench

@@ -59,7 +59,7 @@ void topUpLedger(db::Connection& conn, qint64 rows) {
                   "WHERE f.FixNum = d.FixNum AND f.ComeNote = ?) ORDER BY d.FixNum DESC LIMIT ?"_s,
                   {u"RB"_s, inout, note, note, missing});
         tx.commit();
-        conn.execScript(conn.isSqlite() ? u"ANALYZE"_s : u"VACUUM ANALYZE FinSyInfo"_s);
+        bench::refreshLedgerStatistics(conn);
     }
 }
 

@@ -105,7 +105,7 @@ void addEngine(const QString& name, std::unique_ptr<db::Connection> conn) {
     rental::server::upgradeToVersion9SummaryReports(*conn);
     finance::server::upgradeToVersion9SummaryReports(*conn);
     if (added > 0)
-        conn->execScript(conn->isSqlite() ? u"ANALYZE"_s : u"VACUUM ANALYZE FinSyInfo"_s);
+        bench::refreshLedgerStatistics(*conn);
     auto e = std::make_unique<Engine>();
     e->name = name;
     e->conn = std::move(conn);

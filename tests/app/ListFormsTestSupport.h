@@ -8,6 +8,7 @@
 #include "core/lists/QueryListForm.h"
 #include "core/shell/FeatureRegistry.h"
 #include "support/AppTest.h"
+#include "support/ScriptedUi.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -23,12 +24,7 @@ protected:
         loginAs(QStringLiteral("ADMIN"));
         app::registerAllFeatures();
         // Boxes are answered with their safest button; dialogs a feature opens are closed unsaved.
-        ui::setMessageHook([](const ui::MessageRequest& r) {
-            for (auto b : {QMessageBox::No, QMessageBox::Cancel, QMessageBox::Ok})
-                if (r.buttons & b)
-                    return b;
-            return QMessageBox::NoButton;
-        });
+        testsupport::AnswerBoxesSafely();
         ui::setDialogHook([](QDialog&) { return int(QDialog::Rejected); });
     }
     void TearDown() override {

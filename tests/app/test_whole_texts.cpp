@@ -12,6 +12,7 @@
 #include "customers/UntCustomListEdit.h"
 #include "fleet/UntCarListEdit.h"
 #include "support/AppTest.h"
+#include "support/ScriptedUi.h"
 
 #include <QAbstractSpinBox>
 #include <QApplication>
@@ -60,12 +61,7 @@ protected:
         AppDbTest::SetUp();
         loginAs(u"ADMIN"_s);
         app::registerAllFeatures();
-        ui::setMessageHook([](const ui::MessageRequest& r) {
-            for (auto b : {QMessageBox::No, QMessageBox::Cancel, QMessageBox::Ok})
-                if (r.buttons & b)
-                    return b;
-            return QMessageBox::NoButton;
-        });
+        testsupport::AnswerBoxesSafely();
         ui::setDialogHook([this](QDialog& d) {
             d.show();
             QCoreApplication::processEvents();

@@ -6,6 +6,7 @@
 #include "core/shell/FeatureRegistry.h"
 #include "core/base/ScreenFit.h"
 #include "support/AppTest.h"
+#include "support/ScriptedUi.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -33,12 +34,7 @@ protected:
         app::registerAllFeatures();
         // Every box is answered with its safest button; every modal dialog is shown, measured
         // and closed unsaved.
-        ui::setMessageHook([](const ui::MessageRequest& r) {
-            for (auto b : {QMessageBox::No, QMessageBox::Cancel, QMessageBox::Ok})
-                if (r.buttons & b)
-                    return b;
-            return QMessageBox::NoButton;
-        });
+        testsupport::AnswerBoxesSafely();
         ui::setDialogHook([this](QDialog& d) {
             d.show();
             measure(&d, u"dialog "_s);

@@ -42,6 +42,20 @@ protected:
             .simplified();
     }
 
+    // Puts the index back as the version before had it (`older`: dropped when empty), sets the
+    // database back to `before`, upgrades it, and expects the index as a new database has it.
+    void expectStepRebuildsIndex(const QString& name, int before, const QString& older = {}) {
+        const QString fresh = indexText(name);
+        ASSERT_FALSE(fresh.isEmpty()) << name.toStdString();
+        conn().execScript(u"DROP INDEX "_s + name);
+        if (!older.isEmpty())
+            conn().execScript(older);
+        exec(u"UPDATE SchemaVersion SET Version = ?"_s, {before});
+        app::prepareDatabase(conn());
+        EXPECT_EQ(version(), db::kSchemaVersion);
+        EXPECT_EQ(indexText(name), fresh) << name.toStdString();
+    }
+
     bool hasIndex(const QString& name) {
         return scalar(isPostgres() ? u"SELECT COUNT(*) FROM pg_indexes WHERE indexname = ?"_s
                                    : u"SELECT COUNT(*) FROM sqlite_master WHERE type = 'index' AND name = ?"_s,
@@ -302,26 +316,15 @@ TEST_F(SchemaUpgradeDbTest, TheStepsBeforeTheListSortIndexesGetThem) {
     };
     for (const auto& c : cases) {
         const QString name = QString::fromLatin1(c.index);
-        const QString fresh = indexText(name);
-        EXPECT_TRUE(fresh.contains(QString::fromLatin1(c.columns))) << fresh.toStdString();
-        conn().execScript(u"DROP INDEX "_s + name);
-        exec(u"UPDATE SchemaVersion SET Version = ?"_s, {c.before});
-        app::prepareDatabase(conn());
-        EXPECT_EQ(version(), db::kSchemaVersion);
-        EXPECT_EQ(indexText(name), fresh) << c.index;
+        EXPECT_TRUE(indexText(name).contains(QString::fromLatin1(c.columns))) << c.index;
+        expectStepRebuildsIndex(name, c.before);
     }
 }
 
 // The ledger's index by store and date (营业总表 by store) comes with its step, as a new database
 // has it.
 TEST_F(SchemaUpgradeDbTest, TheStepBeforeTheLedgerIndexByStoreGetsIt) {
-    const QString fresh = indexText(u"ix_FinSyInfo_Store_Summary"_s);
-    ASSERT_FALSE(fresh.isEmpty());
-    conn().execScript(u"DROP INDEX ix_FinSyInfo_Store_Summary"_s);
-    exec(u"UPDATE SchemaVersion SET Version = ?"_s, {finance::server::kStoreSummaryVersion - 1});
-    app::prepareDatabase(conn());
-    EXPECT_EQ(version(), db::kSchemaVersion);
-    EXPECT_EQ(indexText(u"ix_FinSyInfo_Store_Summary"_s), fresh);
+    expectStepRebuildsIndex(u"ix_FinSyInfo_Store_Summary"_s, finance::server::kStoreSummaryVersion - 1);
 }
 
 // Version 21 gives a PostgreSQL database the "binary" collation the reports group text under, and
@@ -399,32 +402,22 @@ TEST_F(SchemaUpgradeDbTest, AVersionThirteenDatabaseGetsTheIndexesOfOpenDocument
 // Version 16 gives a version-15 database the car's name in the reports' document index, as a new
 // one has it.
 TEST_F(SchemaUpgradeDbTest, AVersionFifteenDatabaseGetsTheCarNameInTheReportsIndex) {
-    const QString fresh = indexText(u"ix_CarRepInfo_Reports"_s);
-    EXPECT_TRUE(fresh.contains(u"carname"_s));
-    conn().execScript(u"DROP INDEX ix_CarRepInfo_Reports"_s);
-    conn().execScript(u"CREATE INDEX ix_CarRepInfo_Reports ON CarRepInfo (FixType, CarDate, DanjuFlags, DepartID, "
-                      "CustomCode, YewuMan, YewuMan2, DaijiaMan, DaijiaMan2, JieshaoPenson, CarCPH, UsCarDay, UsCarHour, "
-                      "UsCarMinute, UsCarNumber, SumMoneys, SumShoukMoney, SumQKMoney, YajinMoneys, YTYajinMoney, "
-                      "SyYajinMoney, CBSumMoney, JiesuanDate, UserType)"_s);
-    exec(u"UPDATE SchemaVersion SET Version = 15"_s);
-    app::prepareDatabase(conn());
-    EXPECT_EQ(version(), db::kSchemaVersion);
-    EXPECT_EQ(indexText(u"ix_CarRepInfo_Reports"_s), fresh);
+    EXPECT_TRUE(indexText(u"ix_CarRepInfo_Reports"_s).contains(u"carname"_s));
+    expectStepRebuildsIndex(u"ix_CarRepInfo_Reports"_s, 15,
+                            u"CREATE INDEX ix_CarRepInfo_Reports ON CarRepInfo (FixType, CarDate, DanjuFlags, DepartID, "
+                            "CustomCode, YewuMan, YewuMan2, DaijiaMan, DaijiaMan2, JieshaoPenson, CarCPH, UsCarDay, "
+                            "UsCarHour, UsCarMinute, UsCarNumber, SumMoneys, SumShoukMoney, SumQKMoney, YajinMoneys, "
+                            "YTYajinMoney, SyYajinMoney, CBSumMoney, JiesuanDate, UserType)"_s);
 }
 
 // Version 17 gives a version-16 database the visits' results in the documents' index by date, as a
 // new one has it.
 TEST_F(SchemaUpgradeDbTest, AVersionSixteenDatabaseGetsTheVisitResultsInTheDateIndex) {
-    const QString fresh = indexText(u"ix_CarRepInfo_CarDate_Kinds"_s);
-    EXPECT_TRUE(fresh.contains(u"huifangend"_s));
-    conn().execScript(u"DROP INDEX ix_CarRepInfo_CarDate_Kinds"_s);
-    conn().execScript(u"CREATE INDEX ix_CarRepInfo_CarDate_Kinds ON CarRepInfo (CarDate, FixNum, FixType, DanjuFlags, "
-                      "DepartID, InputMan, EndHuifangDate, JiesuanDate, HuanCarDate, YewuMan, YewuMan2, DaijiaMan, "
-                      "DaijiaMan2, SumMoneys)"_s);
-    exec(u"UPDATE SchemaVersion SET Version = 16"_s);
-    app::prepareDatabase(conn());
-    EXPECT_EQ(version(), db::kSchemaVersion);
-    EXPECT_EQ(indexText(u"ix_CarRepInfo_CarDate_Kinds"_s), fresh);
+    EXPECT_TRUE(indexText(u"ix_CarRepInfo_CarDate_Kinds"_s).contains(u"huifangend"_s));
+    expectStepRebuildsIndex(u"ix_CarRepInfo_CarDate_Kinds"_s, 16,
+                            u"CREATE INDEX ix_CarRepInfo_CarDate_Kinds ON CarRepInfo (CarDate, FixNum, FixType, "
+                            "DanjuFlags, DepartID, InputMan, EndHuifangDate, JiesuanDate, HuanCarDate, YewuMan, "
+                            "YewuMan2, DaijiaMan, DaijiaMan2, SumMoneys)"_s);
 }
 
 TEST_F(SchemaUpgradeDbTest, DuplicateDepartmentCodesDoNotStopTheUpgrade) {

@@ -7,6 +7,16 @@
 
 namespace testsupport {
 
+void AnswerBoxesSafely() {
+    ui::setMessageHook([](const ui::MessageRequest& r) {
+        for (auto b : {QMessageBox::No, QMessageBox::Cancel, QMessageBox::Ok})
+            if (r.buttons & b)
+                return b;
+        return QMessageBox::NoButton;
+    });
+}
+
+
 ScriptedUi::ScriptedUi() {
     ui::setMessageHook([this](const ui::MessageRequest& r) { return onMessage(r); });
     ui::setDialogHook([this](QDialog& d) { return onDialog(d); });

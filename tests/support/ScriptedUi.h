@@ -10,6 +10,10 @@
 
 namespace testsupport {
 
+// Answers every message box from now on with its safest button: No, else Cancel, else OK (for
+// tests that open every window and must neither save nor wait).
+void AnswerBoxesSafely();
+
 // Scripts the message boxes and modal dialogs of one test, in the order they must appear.
 // Anything unexpected, or an expectation left over when the script is destroyed, fails the test.
 //
