@@ -8,6 +8,9 @@ TCheckList::TCheckList(QWidget* parent, const QString& dictionaryName)
     : QListWidget(parent), dictionaryName_(dictionaryName) {
     setFlow(QListView::LeftToRight);
     setWrapping(true);
+    // Laid out again whenever it is resized: a list filled before its window has its width would
+    // otherwise keep one value per line.
+    setResizeMode(QListView::Adjust);
     setSelectionMode(QAbstractItemView::NoSelection);
 }
 

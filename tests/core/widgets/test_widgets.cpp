@@ -1,3 +1,4 @@
+#include "core/widgets/CheckList.h"
 #include "core/widgets/DateEdit.h"
 #include "core/widgets/EnterNavigation.h"
 #include "core/widgets/FormControls.h"
@@ -11,6 +12,7 @@
 #include <QFocusEvent>
 #include <QGridLayout>
 #include <QLabel>
+#include <QListWidgetItem>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
@@ -400,6 +402,23 @@ TEST(EnterNavigation, EnterPressesAFocusedButton) {
     QTest::keyClick(box, Qt::Key_Return); // a check box is a field: Enter moves on
     EXPECT_EQ(form.focusWidget(), after);
     EXPECT_FALSE(box->isChecked());
+}
+
+// A tick list filled while its window is still narrow lays its values out again when the window
+// widens: side by side, not one under the other with the rest hidden below.
+TEST(CheckList, FilledWhileNarrowWrapsAgainWhenWidened) {
+    QWidget window;
+    auto* list = new TCheckList(&window, u"随车物品"_s);
+    list->setGeometry(0, 0, 60, 80);
+    window.show();
+    for (const QString& text : {u"行驶证"_s, u"车钥匙"_s, u"充电线"_s, u"备胎"_s}) {
+        auto* item = new QListWidgetItem(text, list);
+        item->setCheckState(Qt::Unchecked);
+    }
+    QApplication::processEvents();
+    list->setGeometry(0, 0, 800, 80);
+    QApplication::processEvents();
+    EXPECT_EQ(list->visualItemRect(list->item(3)).top(), list->visualItemRect(list->item(0)).top());
 }
 
 } // namespace
