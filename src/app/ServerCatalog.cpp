@@ -11,6 +11,7 @@
 #include "organisation/server/OrganisationServer.h"
 #include "rental/server/RentalServer.h"
 #include "reports/server/ReportsServer.h"
+#include "reports/server/SummaryReports.h"
 
 #include <QFile>
 #include <mutex>
@@ -70,11 +71,14 @@ std::vector<db::SchemaModule> schemaModules() {
                 finance::server::createLedgerGuard(conn);
             };
         }
-        if (sub == u"reports")
+        if (sub == u"reports") {
             m.upgrades = {{9, &reports::server::upgradeToVersion9Reports},
                           {10, &reports::server::upgradeToVersion10Reports},
                           {13, &reports::server::upgradeToVersion13Reports},
-                          {16, &reports::server::upgradeToVersion16Reports}};
+                          {16, &reports::server::upgradeToVersion16Reports},
+                          {reports::server::kPeriodStatisticsVersion, &reports::server::upgradeToPeriodStatistics}};
+            m.postgresSchema = &reports::server::createPeriodStatistics;
+        }
         if (sub == u"organisation")
             m.upgrades = organisation::server::upgradeSteps();
         m.versionedTables = versionedTables(sub);

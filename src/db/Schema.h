@@ -73,7 +73,9 @@ struct SchemaModule {
 // Version 21: on PostgreSQL, the "binary" collation that the reports group their text keys under.
 // Version 22: the rental documents' index of a kind by the customer's name (re-sorting a list by
 // 客户姓名).
-inline constexpr int kSchemaVersion = 22;
+// Version 23: on PostgreSQL, statistics of the day and the month of each date 营业总表 and 利润总表
+// group by.
+inline constexpr int kSchemaVersion = 23;
 
 // Translates the type tokens {id} {money} {datetime} {date} {text} {blob} for a dialect, and
 // {leading_match}, written after a text column of an index that serves leading LIKE matches.

@@ -616,4 +616,45 @@ TEST_F(QueryPlanDbTest, LedgerStatisticsByMonth) {
     EXPECT_EQ(grouped, 1);
 }
 
+// 营业总表 and 利润总表 by day and by month over a busy year: PostgreSQL expects a group per day or
+// month of each source, not one per row, and so sums the year's rows in a hash instead of sorting
+// them all (on disk at a large volume).
+TEST_F(QueryPlanDbTest, SummaryReportsByDayAndMonth) {
+    if (!isPostgres())
+        GTEST_SKIP() << "SQLite sums each day on its own";
+    // Two hundred documents, ledger rows and vehicle records a day, each at its own time.
+    const QString every = u"FROM generate_series(1, 73000) g"_s;
+    const QString at = u"TIMESTAMP '2024-01-01 00:03:00' + g * INTERVAL '7 minutes'"_s;
+    exec(u"INSERT INTO CarRepInfo (CarCode, FixType, CarDate, DepartID, CarEndDate, JiesuanDate, SumMoneys) "
+         "SELECT 'T' || g, 0, %1, 1 + g % 20, %1 + INTERVAL '2 days', %1 + INTERVAL '3 days', 100 "_s.arg(at)
+         + every);
+    exec(u"INSERT INTO FinSyInfo (DanJucode, SyInout, SyType, FixNum, DepartID, SyDate, SumMoneys, CashMoney) "
+         "SELECT 'T' || g, 0, 0, g, 1 + g % 20, %1, 100, 100 "_s.arg(at)
+         + every);
+    exec(u"INSERT INTO CarFuzhuInfo (DanjuType, Danhao, DanDate, BeginDate, DepartID, CarCPH) "
+         "SELECT g % 7, 'T' || g, %1, %1, 1 + g % 20, '粤B10000D' "_s.arg(at)
+         + every);
+    conn().execScript(u"ANALYZE"_s);
+    const QDate from(2024, 1, 1);
+    const QDate lastDay(2024, 12, 31);
+    int grouped = 0;
+    for (const RanStatement& s : statementsOf([&] {
+             for (const auto period : {reports::server::SummaryPeriod::Day, reports::server::SummaryPeriod::Month}) {
+                 reports::server::YingyeSum(conn(), period, from, lastDay, -1, u"admin"_s);
+                 reports::server::LirunSum(conn(), period, from, lastDay, -1, u"admin"_s);
+             }
+         })) {
+        if (!s.sql.contains(u"GROUP BY"_s))
+            continue;
+        ++grouped;
+        static const QRegularExpression aggregate(u"Aggregate .*rows=(\\d+)"_s);
+        const QStringList plan = planOf(s);
+        for (const QString& line : plan)
+            if (const auto m = aggregate.match(line); m.hasMatch())
+                EXPECT_LE(m.captured(1).toInt(), 2000) << "groups expected: " << line.toStdString() << "\n  "
+                                                       << plan.join(u"\n  "_s).toStdString();
+    }
+    EXPECT_GE(grouped, 12);
+}
+
 } // namespace

@@ -8,6 +8,7 @@
 #include "db/Query.h"
 #include "db/Schema.h"
 #include "finance/server/SummaryIndexes.h"
+#include "reports/server/SummaryReports.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -301,6 +302,31 @@ TEST_F(SchemaUpgradeDbTest, AVersionSeventeenDatabaseGetsTheLedgerMonthStatistic
     app::prepareDatabase(conn());
     EXPECT_EQ(version(), db::kSchemaVersion);
     EXPECT_EQ(scalar(count).toInt(), 1);
+}
+
+// The period statistics step gives PostgreSQL the statistics of the day and the month of each
+// date 营业总表 and 利润总表 group by, as a new database has them.
+TEST_F(SchemaUpgradeDbTest, TheStepBeforeThePeriodStatisticsGetsThem) {
+    if (!isPostgres())
+        GTEST_SKIP() << "statistics of expressions are PostgreSQL's";
+    QStringList names;
+    for (const char* source : {"CarRepInfo_CarDate", "CarRepInfo_JiesuanDate", "CarRepInfo_DueDate", "FinSyInfo",
+                               "CustomInfo_Xf", "CustomInfo_InPutDate", "Tscl", "CarFuzhuInfo_DanDate",
+                               "CarFuzhuInfo_BeginDate"})
+        names << u"st_%1_Day"_s.arg(QLatin1String(source)) << u"st_%1_YearMonth"_s.arg(QLatin1String(source));
+    const auto count = [&] {
+        int n = 0;
+        for (const QString& name : names)
+            n += scalar(u"SELECT COUNT(*) FROM pg_statistic_ext WHERE stxname = ?"_s, {name.toLower()}).toInt();
+        return n;
+    };
+    EXPECT_EQ(count(), names.size());
+    for (const QString& name : names)
+        conn().execScript(u"DROP STATISTICS "_s + name);
+    exec(u"UPDATE SchemaVersion SET Version = ?"_s, {reports::server::kPeriodStatisticsVersion - 1});
+    app::prepareDatabase(conn());
+    EXPECT_EQ(version(), db::kSchemaVersion);
+    EXPECT_EQ(count(), names.size());
 }
 
 // Versions 19 and 22 give the rental documents the indexes of a kind by the rent and by the

@@ -85,6 +85,8 @@ struct Source {
     // An index leads with the store and the date and holds every column the figures read: on
     // SQLite the stores are summed one after the other along it rather than grouped by sorting.
     bool storeDateIndex = false;
+    // PostgreSQL: what the statistics of the date's day and month are named after (see dayKey).
+    QString statistics = {};
 };
 
 QVector<f::Figure> only(const QVector<f::Figure>& all, const QStringList& fields) {
@@ -206,9 +208,45 @@ Source vehicleRecordsByBegin() {
             vehicleRecordFigures()};
 }
 
+Source withStatistics(Source s, const QString& name) {
+    s.statistics = name;
+    return s;
+}
+
 std::vector<Source> periodSources(const QDate& from, const QDate& toExclusive) {
-    return {documentsByDate(), ordersBySettlement(), ordersDue(), ledger(), customerLedger(),
-            newCustomers(from, toExclusive), complaints(), vehicleRecordsByRecordDate(), vehicleRecordsByBegin()};
+    return {withStatistics(documentsByDate(), u"CarRepInfo_CarDate"_s),
+            withStatistics(ordersBySettlement(), u"CarRepInfo_JiesuanDate"_s),
+            withStatistics(ordersDue(), u"CarRepInfo_DueDate"_s),
+            withStatistics(ledger(), u"FinSyInfo"_s),
+            withStatistics(customerLedger(), u"CustomInfo_Xf"_s),
+            withStatistics(newCustomers(from, toExclusive), u"CustomInfo_InPutDate"_s),
+            withStatistics(complaints(), u"Tscl"_s),
+            withStatistics(vehicleRecordsByRecordDate(), u"CarFuzhuInfo_DanDate"_s),
+            withStatistics(vehicleRecordsByBegin(), u"CarFuzhuInfo_BeginDate"_s)};
+}
+
+// PostgreSQL groups by day and by month on the date's day (CAST AS DATE) and month (YearMonth, a
+// number yyyymm), the expressions its statistics of each source describe: without them it expects
+// about a group per row of the period, and sorts a year's rows on disk instead of summing a few
+// hundred days in a hash. (A text key of the date cannot have statistics: the cast of a date-time
+// to text depends on the session's DateStyle.)
+QString dayKey(const QString& date) {
+    return u"CAST(%1 AS DATE)"_s.arg(date);
+}
+
+QString monthKey(const QString& date) {
+    return u"YearMonth(%1)"_s.arg(date);
+}
+
+// The report's text of a day key read back ("yyyy-MM-dd").
+QString dayText(const QVariant& key) {
+    return key.typeId() == QMetaType::QDate ? key.toDate().toString(u"yyyy-MM-dd"_s) : key.toString().left(10);
+}
+
+// The report's text of a month key read back ("yyyy-MM").
+QString monthText(const QVariant& key) {
+    const int yearMonth = key.toInt();
+    return QDate(yearMonth / 100, yearMonth % 100, 1).toString(u"yyyy-MM"_s);
 }
 
 // Figures derived from others, with the figures they need.
@@ -261,10 +299,10 @@ public:
         QString key;
         switch (period) {
         case SummaryPeriod::Day:
-            key = u"SUBSTR(CAST(%1 AS TEXT), 1, 10)"_s.arg(s.date);
+            key = dayKey(s.date);
             break;
         case SummaryPeriod::Month:
-            key = u"SUBSTR(CAST(%1 AS TEXT), 1, 7)"_s.arg(s.date);
+            key = monthKey(s.date);
             break;
         case SummaryPeriod::Year:
             key = u"SUBSTR(CAST(%1 AS TEXT), 1, 4)"_s.arg(s.date);
@@ -285,9 +323,12 @@ public:
             readByRanges(conn, period, s, used, from, toExclusive, where);
             return;
         }
-        const QString groupKey = period == SummaryPeriod::Store ? key : f::TextKey(key);
-        for (const f::GroupSums& g : f::ReadGroupSums(conn, s.from, {groupKey}, used, where(from, toExclusive)))
-            add(g.keys.value(0).toString(), used, g.values);
+        const QString groupKey = period == SummaryPeriod::Year ? f::TextKey(key) : key;
+        for (const f::GroupSums& g : f::ReadGroupSums(conn, s.from, {groupKey}, used, where(from, toExclusive))) {
+            const QVariant k = g.keys.value(0);
+            add(period == SummaryPeriod::Day ? dayText(k) : period == SummaryPeriod::Month ? monthText(k) : k.toString(),
+                used, g.values);
+        }
     }
 
     // SQLite groups by sorting every row of the period, though its index gives them in date order
@@ -1047,6 +1088,45 @@ ReportTable P_RepSearch_DaySum(db::Connection& conn, const QDate& day, const QSt
     }
     t.rows = {row};
     return t;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Statistics
+
+namespace {
+
+// The statistics of each source's day and month; returns the tables they were made on.
+QStringList makePeriodStatistics(db::Connection& conn) {
+    QStringList tables;
+    const QDate any(2000, 1, 1);
+    for (const Source& s : periodSources(any, any)) {
+        // "CarRepInfo a": the table and its alias, which the statistics' expression goes without.
+        const QString table = s.from.section(u' ', 0, 0);
+        const QString alias = s.from.section(u' ', 1, 1);
+        QString date = s.date;
+        date.replace(alias + u"."_s, QString());
+        // The ledger's month has its statistics since the ledger reports grouped by it (st_FinSyInfo_YearMonth).
+        const std::pair<QString, QString> statistics[] = {{u"_Day"_s, dayKey(date)}, {u"_YearMonth"_s, monthKey(date)}};
+        for (const auto& [suffix, key] : statistics)
+            conn.execScript(u"CREATE STATISTICS IF NOT EXISTS st_%1%2 ON (%3) FROM %4"_s.arg(s.statistics, suffix, key, table));
+        if (!tables.contains(table))
+            tables << table;
+    }
+    return tables;
+}
+
+} // namespace
+
+void createPeriodStatistics(db::Connection& conn) {
+    if (conn.dialect() == db::Dialect::Postgres)
+        makePeriodStatistics(conn);
+}
+
+void upgradeToPeriodStatistics(db::Connection& conn) {
+    if (conn.dialect() != db::Dialect::Postgres)
+        return;
+    // The statistics are filled by the next ANALYZE: now, so that the reports read them at once.
+    conn.execScript(u"ANALYZE "_s + makePeriodStatistics(conn).join(u", "_s));
 }
 
 // ---------------------------------------------------------------------------------------------
