@@ -73,8 +73,8 @@ struct SchemaModule {
 // Version 21: on PostgreSQL, the "binary" collation that the reports group their text keys under.
 // Version 22: the rental documents' index of a kind by the customer's name (re-sorting a list by
 // 客户姓名).
-// Version 23: on PostgreSQL, statistics of the day and the month of each date 营业总表 and 利润总表
-// group by.
+// Version 23: on PostgreSQL, statistics of the day of each date 营业总表 and 利润总表 group by (by
+// day and by month).
 inline constexpr int kSchemaVersion = 23;
 
 // Translates the type tokens {id} {money} {datetime} {date} {text} {blob} for a dialect, and

@@ -304,8 +304,8 @@ TEST_F(SchemaUpgradeDbTest, AVersionSeventeenDatabaseGetsTheLedgerMonthStatistic
     EXPECT_EQ(scalar(count).toInt(), 1);
 }
 
-// The period statistics step gives PostgreSQL the statistics of the day and the month of each
-// date 营业总表 and 利润总表 group by, as a new database has them.
+// The period statistics step gives PostgreSQL the statistics of the day of each date 营业总表 and
+// 利润总表 group by, as a new database has them.
 TEST_F(SchemaUpgradeDbTest, TheStepBeforeThePeriodStatisticsGetsThem) {
     if (!isPostgres())
         GTEST_SKIP() << "statistics of expressions are PostgreSQL's";
@@ -313,7 +313,7 @@ TEST_F(SchemaUpgradeDbTest, TheStepBeforeThePeriodStatisticsGetsThem) {
     for (const char* source : {"CarRepInfo_CarDate", "CarRepInfo_JiesuanDate", "CarRepInfo_DueDate", "FinSyInfo",
                                "CustomInfo_Xf", "CustomInfo_InPutDate", "Tscl", "CarFuzhuInfo_DanDate",
                                "CarFuzhuInfo_BeginDate"})
-        names << u"st_%1_Day"_s.arg(QLatin1String(source)) << u"st_%1_YearMonth"_s.arg(QLatin1String(source));
+        names << u"st_%1_Day"_s.arg(QLatin1String(source));
     const auto count = [&] {
         int n = 0;
         for (const QString& name : names)

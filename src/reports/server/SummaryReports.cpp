@@ -85,8 +85,8 @@ struct Source {
     // An index leads with the store and the date and holds every column the figures read: on
     // SQLite the stores are summed one after the other along it rather than grouped by sorting.
     bool storeDateIndex = false;
-    // PostgreSQL: what the statistics of the date's day and month are named after (see dayKey).
-    QString statistics = {};
+    // PostgreSQL: the statistics of the date's day (see dayKey).
+    QString dayStatistics = {};
 };
 
 QVector<f::Figure> only(const QVector<f::Figure>& all, const QStringList& fields) {
@@ -208,45 +208,36 @@ Source vehicleRecordsByBegin() {
             vehicleRecordFigures()};
 }
 
-Source withStatistics(Source s, const QString& name) {
-    s.statistics = name;
+Source withDayStatistics(Source s, const QString& name) {
+    s.dayStatistics = name;
     return s;
 }
 
 std::vector<Source> periodSources(const QDate& from, const QDate& toExclusive) {
-    return {withStatistics(documentsByDate(), u"CarRepInfo_CarDate"_s),
-            withStatistics(ordersBySettlement(), u"CarRepInfo_JiesuanDate"_s),
-            withStatistics(ordersDue(), u"CarRepInfo_DueDate"_s),
-            withStatistics(ledger(), u"FinSyInfo"_s),
-            withStatistics(customerLedger(), u"CustomInfo_Xf"_s),
-            withStatistics(newCustomers(from, toExclusive), u"CustomInfo_InPutDate"_s),
-            withStatistics(complaints(), u"Tscl"_s),
-            withStatistics(vehicleRecordsByRecordDate(), u"CarFuzhuInfo_DanDate"_s),
-            withStatistics(vehicleRecordsByBegin(), u"CarFuzhuInfo_BeginDate"_s)};
+    return {withDayStatistics(documentsByDate(), u"st_CarRepInfo_CarDate_Day"_s),
+            withDayStatistics(ordersBySettlement(), u"st_CarRepInfo_JiesuanDate_Day"_s),
+            withDayStatistics(ordersDue(), u"st_CarRepInfo_DueDate_Day"_s),
+            withDayStatistics(ledger(), u"st_FinSyInfo_Day"_s),
+            withDayStatistics(customerLedger(), u"st_CustomInfo_Xf_Day"_s),
+            withDayStatistics(newCustomers(from, toExclusive), u"st_CustomInfo_InPutDate_Day"_s),
+            withDayStatistics(complaints(), u"st_Tscl_Day"_s),
+            withDayStatistics(vehicleRecordsByRecordDate(), u"st_CarFuzhuInfo_DanDate_Day"_s),
+            withDayStatistics(vehicleRecordsByBegin(), u"st_CarFuzhuInfo_BeginDate_Day"_s)};
 }
 
-// PostgreSQL groups by day and by month on the date's day (CAST AS DATE) and month (YearMonth, a
-// number yyyymm), the expressions its statistics of each source describe: without them it expects
-// about a group per row of the period, and sorts a year's rows on disk instead of summing a few
-// hundred days in a hash. (A text key of the date cannot have statistics: the cast of a date-time
-// to text depends on the session's DateStyle.)
+// PostgreSQL groups by day and by month on the date's day (CAST AS DATE), the expression its
+// statistics of each source describe, and the program adds a month's days up: without them it
+// expects about a group per row of the period, and sorts a year's rows on disk instead of summing
+// a few hundred days in a hash. (A text key of the date cannot have statistics: the cast of a
+// date-time to text depends on the session's DateStyle; a day costs less to compute per row than
+// a month's number.)
 QString dayKey(const QString& date) {
     return u"CAST(%1 AS DATE)"_s.arg(date);
-}
-
-QString monthKey(const QString& date) {
-    return u"YearMonth(%1)"_s.arg(date);
 }
 
 // The report's text of a day key read back ("yyyy-MM-dd").
 QString dayText(const QVariant& key) {
     return key.typeId() == QMetaType::QDate ? key.toDate().toString(u"yyyy-MM-dd"_s) : key.toString().left(10);
-}
-
-// The report's text of a month key read back ("yyyy-MM").
-QString monthText(const QVariant& key) {
-    const int yearMonth = key.toInt();
-    return QDate(yearMonth / 100, yearMonth % 100, 1).toString(u"yyyy-MM"_s);
 }
 
 // Figures derived from others, with the figures they need.
@@ -302,7 +293,7 @@ public:
             key = dayKey(s.date);
             break;
         case SummaryPeriod::Month:
-            key = monthKey(s.date);
+            key = dayKey(s.date);
             break;
         case SummaryPeriod::Year:
             key = u"SUBSTR(CAST(%1 AS TEXT), 1, 4)"_s.arg(s.date);
@@ -326,7 +317,9 @@ public:
         const QString groupKey = period == SummaryPeriod::Year ? f::TextKey(key) : key;
         for (const f::GroupSums& g : f::ReadGroupSums(conn, s.from, {groupKey}, used, where(from, toExclusive))) {
             const QVariant k = g.keys.value(0);
-            add(period == SummaryPeriod::Day ? dayText(k) : period == SummaryPeriod::Month ? monthText(k) : k.toString(),
+            add(period == SummaryPeriod::Day     ? dayText(k)
+                : period == SummaryPeriod::Month ? dayText(k).left(7)
+                                                 : k.toString(),
                 used, g.values);
         }
     }
@@ -1095,7 +1088,7 @@ ReportTable P_RepSearch_DaySum(db::Connection& conn, const QDate& day, const QSt
 
 namespace {
 
-// The statistics of each source's day and month; returns the tables they were made on.
+// The statistics of each source's day; returns the tables they were made on.
 QStringList makePeriodStatistics(db::Connection& conn) {
     QStringList tables;
     const QDate any(2000, 1, 1);
@@ -1105,10 +1098,7 @@ QStringList makePeriodStatistics(db::Connection& conn) {
         const QString alias = s.from.section(u' ', 1, 1);
         QString date = s.date;
         date.replace(alias + u"."_s, QString());
-        // The ledger's month has its statistics since the ledger reports grouped by it (st_FinSyInfo_YearMonth).
-        const std::pair<QString, QString> statistics[] = {{u"_Day"_s, dayKey(date)}, {u"_YearMonth"_s, monthKey(date)}};
-        for (const auto& [suffix, key] : statistics)
-            conn.execScript(u"CREATE STATISTICS IF NOT EXISTS st_%1%2 ON (%3) FROM %4"_s.arg(s.statistics, suffix, key, table));
+        conn.execScript(u"CREATE STATISTICS IF NOT EXISTS %1 ON (%2) FROM %3"_s.arg(s.dayStatistics, dayKey(date), table));
         if (!tables.contains(table))
             tables << table;
     }

@@ -77,8 +77,8 @@ ReportTable P_RepSearch_CarSum(db::Connection& conn, const QDate& from, const QD
 // operator's stores, and the overview's own: cars out, the leading store and persons).
 ReportTable P_RepSearch_DaySum(db::Connection& conn, const QDate& day, const QString& operatorId);
 
-// The schema version whose step gives PostgreSQL the statistics of each source's day and month
-// (the groups of the reports by day and by month), and what a new database and the step make.
+// The schema version whose step gives PostgreSQL the statistics of each source's day (the groups
+// of the reports by day and by month), and what a new database and the step make.
 inline constexpr int kPeriodStatisticsVersion = 23;
 void createPeriodStatistics(db::Connection& conn);
 void upgradeToPeriodStatistics(db::Connection& conn);
