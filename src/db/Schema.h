@@ -74,7 +74,7 @@ struct SchemaModule {
 // Version 22: the rental documents' index of a kind by the customer's name (re-sorting a list by
 // 客户姓名).
 // Version 23: on PostgreSQL, statistics of the day of each date 营业总表 and 利润总表 group by (by
-// day and by month).
+// day, month and year).
 inline constexpr int kSchemaVersion = 23;
 
 // Translates the type tokens {id} {money} {datetime} {date} {text} {blob} for a dialect, and

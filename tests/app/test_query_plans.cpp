@@ -616,10 +616,10 @@ TEST_F(QueryPlanDbTest, LedgerStatisticsByMonth) {
     EXPECT_EQ(grouped, 1);
 }
 
-// 营业总表 and 利润总表 by day and by month over a busy year: PostgreSQL expects a group per day or
-// month of each source, not one per row, and so sums the year's rows in a hash instead of sorting
-// them all (on disk at a large volume).
-TEST_F(QueryPlanDbTest, SummaryReportsByDayAndMonth) {
+// 营业总表 and 利润总表 by day, month and year over a busy year: PostgreSQL expects a group per day
+// of each source, not one per row, and so sums the year's rows in a hash instead of sorting them
+// all (on disk at a large volume).
+TEST_F(QueryPlanDbTest, SummaryReportsByPeriod) {
     if (!isPostgres())
         GTEST_SKIP() << "SQLite sums each day on its own";
     // Two hundred documents, ledger rows and vehicle records a day, each at its own time.
@@ -639,7 +639,8 @@ TEST_F(QueryPlanDbTest, SummaryReportsByDayAndMonth) {
     const QDate lastDay(2024, 12, 31);
     int grouped = 0;
     for (const RanStatement& s : statementsOf([&] {
-             for (const auto period : {reports::server::SummaryPeriod::Day, reports::server::SummaryPeriod::Month}) {
+             for (const auto period : {reports::server::SummaryPeriod::Day, reports::server::SummaryPeriod::Month,
+                                       reports::server::SummaryPeriod::Year}) {
                  reports::server::YingyeSum(conn(), period, from, lastDay, -1, u"admin"_s);
                  reports::server::LirunSum(conn(), period, from, lastDay, -1, u"admin"_s);
              }
@@ -654,7 +655,7 @@ TEST_F(QueryPlanDbTest, SummaryReportsByDayAndMonth) {
                 EXPECT_LE(m.captured(1).toInt(), 2000) << "groups expected: " << line.toStdString() << "\n  "
                                                        << plan.join(u"\n  "_s).toStdString();
     }
-    EXPECT_GE(grouped, 12);
+    EXPECT_GE(grouped, 18);
 }
 
 } // namespace

@@ -225,12 +225,11 @@ std::vector<Source> periodSources(const QDate& from, const QDate& toExclusive) {
             withDayStatistics(vehicleRecordsByBegin(), u"st_CarFuzhuInfo_BeginDate_Day"_s)};
 }
 
-// PostgreSQL groups by day and by month on the date's day (CAST AS DATE), the expression its
-// statistics of each source describe, and the program adds a month's days up: without them it
-// expects about a group per row of the period, and sorts a year's rows on disk instead of summing
-// a few hundred days in a hash. (A text key of the date cannot have statistics: the cast of a
-// date-time to text depends on the session's DateStyle; a day costs less to compute per row than
-// a month's number.)
+// PostgreSQL groups by day, month and year on the date's day (CAST AS DATE), the expression its
+// statistics of each source describe, and the program adds a month's or a year's days up: without
+// them it expects about a group per row of the period, and sorts a year's rows on disk instead of
+// summing a few hundred days in a hash. (A text key of the date cannot have statistics: the cast
+// of a date-time to text depends on the session's DateStyle; it also costs more per row.)
 QString dayKey(const QString& date) {
     return u"CAST(%1 AS DATE)"_s.arg(date);
 }
@@ -287,22 +286,6 @@ public:
         const QVector<f::Figure> used = only(s.figures, wanted_);
         if (used.isEmpty())
             return;
-        QString key;
-        switch (period) {
-        case SummaryPeriod::Day:
-            key = dayKey(s.date);
-            break;
-        case SummaryPeriod::Month:
-            key = dayKey(s.date);
-            break;
-        case SummaryPeriod::Year:
-            key = u"SUBSTR(CAST(%1 AS TEXT), 1, 4)"_s.arg(s.date);
-            break;
-        case SummaryPeriod::Store:
-            // The store's number, as the day-by-day reading below groups it.
-            key = s.store + u" + 0"_s;
-            break;
-        }
         const auto where = [&](const QDate& begin, const QDate& end) {
             reports::Sql w{u"1 = 1"_s + s.where, {}};
             w += f::InPeriod(s.date, begin, end);
@@ -314,13 +297,15 @@ public:
             readByRanges(conn, period, s, used, from, toExclusive, where);
             return;
         }
-        const QString groupKey = period == SummaryPeriod::Year ? f::TextKey(key) : key;
-        for (const f::GroupSums& g : f::ReadGroupSums(conn, s.from, {groupKey}, used, where(from, toExclusive))) {
+        // By day, month or year the days are read and a month's or a year's added up here (see
+        // dayKey); by store the store's number, as the day-by-day reading below groups it.
+        const bool byStore = period == SummaryPeriod::Store;
+        const QString key = byStore ? s.store + u" + 0"_s : dayKey(s.date);
+        // The length of the period's key in a day's text: "yyyy-MM-dd", "yyyy-MM", "yyyy".
+        const int keyLength = period == SummaryPeriod::Day ? 10 : period == SummaryPeriod::Month ? 7 : 4;
+        for (const f::GroupSums& g : f::ReadGroupSums(conn, s.from, {key}, used, where(from, toExclusive))) {
             const QVariant k = g.keys.value(0);
-            add(period == SummaryPeriod::Day     ? dayText(k)
-                : period == SummaryPeriod::Month ? dayText(k).left(7)
-                                                 : k.toString(),
-                used, g.values);
+            add(byStore ? k.toString() : dayText(k).left(keyLength), used, g.values);
         }
     }
 

@@ -78,7 +78,7 @@ ReportTable P_RepSearch_CarSum(db::Connection& conn, const QDate& from, const QD
 ReportTable P_RepSearch_DaySum(db::Connection& conn, const QDate& day, const QString& operatorId);
 
 // The schema version whose step gives PostgreSQL the statistics of each source's day (the groups
-// of the reports by day and by month), and what a new database and the step make.
+// of the reports by day, month and year), and what a new database and the step make.
 inline constexpr int kPeriodStatisticsVersion = 23;
 void createPeriodStatistics(db::Connection& conn);
 void upgradeToPeriodStatistics(db::Connection& conn);
