@@ -133,9 +133,11 @@ BackgroundReader::Result BackgroundReader::execute(std::unique_ptr<Connection>& 
         try {
             if (!conn) {
                 // The program's own connection maps the file; a second map of it would only
-                // double what the program holds in memory.
+                // double what the program holds in memory. On PostgreSQL the reader's sums are
+                // read from covering indexes where they hold them (indexPagesCached).
                 ConnectionSettings own = settings_;
                 own.sqliteMapBytes = 0;
+                own.indexPagesCached = true;
                 conn = std::make_unique<Connection>(own);
                 conn->open();
                 publishHandle(*conn);

@@ -97,6 +97,8 @@ void Connection::setUpPostgresSession() {
     // A list's count and sums over a whole kind, and a year's report, cost enough for the server
     // to compile them first (JIT): the compiling took longer than it saved, every time again.
     execScript(QStringLiteral("SET jit = off"));
+    if (settings_.indexPagesCached)
+        execScript(QStringLiteral("SET random_page_cost = 1.1"));
     // Other workstations see this connection under the computer's name (在线终端).
     scalar(QStringLiteral("SELECT set_config('application_name', ?, false)"), {computerNameForServer()});
     // A save that meets a row another workstation is saving waits a bounded time, then is

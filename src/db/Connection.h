@@ -29,6 +29,14 @@ struct ConnectionSettings {
     // the file on its own: the background readers of lists and reminders map none, so that the
     // program holds one map of the file, not one per connection.
     qint64 sqliteMapBytes = qint64(1) << 30;
+    // PostgreSQL: the session's planner costs an index page as a page in the server's buffers
+    // (random_page_cost 1.1) instead of a read from disk. The background readers of lists and
+    // reminders count and sum most of a table: a table larger than a quarter of the server's
+    // buffers is read through a small ring of buffers of its own and so comes from the operating
+    // system every time, while the covering index the lists keep for those sums stays in the
+    // buffers; costed as disk reads, the index lost to the table (a list's totals over a million
+    // documents: 0.8-1.3 s from the table, 0.3-0.45 s from the index).
+    bool indexPagesCached = false;
     // PostgreSQL.
     QString host;
     int port = 5432;

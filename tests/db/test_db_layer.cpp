@@ -1,4 +1,5 @@
 #include "app/ServerCatalog.h"
+#include "db/BackgroundReader.h"
 #include "db/DateTimeText.h"
 #include "db/ProcRegistry.h"
 #include "db/RecordMap.h"
@@ -336,6 +337,33 @@ TEST_F(DbLayerDbTest, IndexOnLowerStillServesTheFoldedSearch) {
     if (!isPostgres()) {
         EXPECT_EQ(scalar(u"PRAGMA integrity_check"_s).toString(), u"ok"_s);
     }
+}
+
+// A background reader's count and sums over most of a table are read from the index that holds
+// them: the table is read through a small ring of the server's buffers (from the operating system
+// each time) while the index stays in them. Seven rows in ten are of the kind summed; the
+// statistics are those of a table whose pages autovacuum has marked all-visible.
+TEST_F(DbLayerDbTest, BackgroundSumsOfMostOfATableAreReadFromTheIndexThatHoldsThem) {
+    if (!isPostgres())
+        GTEST_SKIP() << "SQLite reads a covering index whatever it costs";
+    conn().execScript(u"CREATE TABLE t_kinds (k SERIAL PRIMARY KEY, kind INTEGER, a1 NUMERIC(19,4), a2 NUMERIC(19,4), "
+                      "a3 NUMERIC(19,4), a4 NUMERIC(19,4), note VARCHAR(80))"_s);
+    conn().execScript(u"CREATE INDEX ix_t_kinds_sums ON t_kinds (kind, a1, a2, a3, a4)"_s);
+    conn().execScript(u"INSERT INTO t_kinds (kind, a1, a2, a3, a4, note) SELECT CASE WHEN i % 10 < 7 THEN 0 ELSE 1 END, "
+                      "i % 100, i % 37, i % 11, i % 5, repeat('x', 40) FROM generate_series(1, 20000) i"_s);
+    conn().execScript(u"ANALYZE t_kinds"_s);
+    conn().execScript(u"UPDATE pg_class SET relallvisible = relpages WHERE relname = 't_kinds'"_s);
+    // EXPLAIN cannot be prepared: a function runs it in the reader's session.
+    conn().execScript(u"CREATE FUNCTION t_plan_of(statement TEXT) RETURNS TEXT LANGUAGE plpgsql AS $$ "
+                      "DECLARE plan TEXT; BEGIN EXECUTE 'EXPLAIN (FORMAT JSON) ' || statement INTO plan; RETURN plan; "
+                      "END $$"_s);
+    db::BackgroundReader reader(conn().settings());
+    QString plan;
+    reader.run(u"SELECT t_plan_of(?)"_s,
+               {u"SELECT COUNT(*), SUM(a1), SUM(a2), SUM(a3), SUM(a4) FROM t_kinds WHERE kind = 0"_s},
+               [&](const db::BackgroundReader::Result& r) { plan = r.error.isEmpty() ? r.row.value(0).toString() : r.error; });
+    reader.wait();
+    EXPECT_TRUE(plan.contains(u"Index Only Scan"_s)) << plan.toStdString();
 }
 
 TEST_F(DbLayerDbTest, ServerClockCanBeFixedByTests) {

@@ -138,8 +138,8 @@ QVector<Figure> OrderFigures(const QString& a) {
         {u"YTYajinMoney"_s, amount(a, u"YTYajinMoney"_s)},
         {u"SyYajinMoney"_s, amount(a, u"SyYajinMoney"_s)},
         {u"CBSumMoney"_s, amount(a, u"CBSumMoney"_s)},
-        {u"MinCarDate"_s, a + u".CarDate"_s, u"MIN"_s},
-        {u"MaxCarDate"_s, a + u".CarDate"_s, u"MAX"_s},
+        {u"MinCarDate"_s, a + u".CarDate"_s, u"MIN"_s, {}, {}, true},
+        {u"MaxCarDate"_s, a + u".CarDate"_s, u"MAX"_s, {}, {}, true},
     };
 }
 
@@ -356,8 +356,10 @@ Sql OperatorStores(db::Connection& conn, const QString& operatorId, const QStrin
 }
 
 QString AggregateSql(const Figure& f) {
-    const QString call = u"%1(%2)"_s.arg(f.aggregate, f.expression);
-    return f.filter.isEmpty() ? call : call + u" FILTER (WHERE %1)"_s.arg(f.filter);
+    QString call = u"%1(%2)"_s.arg(f.aggregate, f.expression);
+    if (!f.filter.isEmpty())
+        call += u" FILTER (WHERE %1)"_s.arg(f.filter);
+    return f.asText ? u"CAST(%1 AS TEXT)"_s.arg(call) : call;
 }
 
 QString TextKey(const QString& expression) {

@@ -88,10 +88,15 @@ struct Figure {
     // The rows the figure takes (a condition over the row alias); empty: every row. Rows it does
     // not take add nothing, and no row at all gives NULL where a CASE's zeros give 0.
     QString filter = {};
+    // The result is read as the engine's text ("yyyy-MM-dd HH:mm:ss" for a date and time). A
+    // PostgreSQL date and time is otherwise made a local date and time by the driver, which asks
+    // the C library for the zone's offset each time (a report reads a hundred thousand of them).
+    bool asText = false;
 };
 
 // The figure's aggregate call: "SUM(expression)", with "FILTER (WHERE filter)" when it takes only
-// some rows (the engines skip the aggregate for the other rows instead of adding their zeros).
+// some rows (the engines skip the aggregate for the other rows instead of adding their zeros),
+// within "CAST(... AS TEXT)" when it is read as text.
 QString AggregateSql(const Figure& f);
 
 // The order figures over CarRepInfo `a` (rental and long-term orders):
@@ -99,7 +104,7 @@ QString AggregateSql(const Figure& f);
 //   SumCarNumber (the settled days, hours, minutes and uses), SumMoneys (receivable),
 //   SumShoukMoney (collected), SumQKMoney (owed), YajinMoneys (deposit), YTYajinMoney (deposit
 //   refunded), SyYajinMoney (deposit remaining), CBSumMoney (cost), MinCarDate and MaxCarDate
-//   (earliest and last document date; MIN/MAX, never shared).
+//   (earliest and last document date as text; MIN/MAX, never shared).
 QVector<Figure> OrderFigures(const QString& a = QStringLiteral("a"));
 // The reservation figures over CarRepInfo `a` (reservations, cancelled ones included):
 //   SumYYDan (reservations), SumYYCGDan (taken up), SumQXCGDan (cancelled), YYYajinMoneys
