@@ -73,7 +73,8 @@ struct SchemaModule {
 // Version 21: on PostgreSQL, the "binary" collation that the reports group their text keys under.
 // Version 22: the rental documents' index of a kind by the customer's name (re-sorting a list by
 // 客户姓名).
-inline constexpr int kSchemaVersion = 22;
+// Version 24: the ledger's totals per cash or bank account and month, kept by triggers (账务余额).
+inline constexpr int kSchemaVersion = 24;
 
 // Translates the type tokens {id} {money} {datetime} {date} {text} {blob} for a dialect, and
 // {leading_match}, written after a text column of an index that serves leading LIKE matches.

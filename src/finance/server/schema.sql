@@ -100,6 +100,16 @@ CREATE INDEX ix_FinSyInfo_CashID_SyInout_SyDate ON FinSyInfo (CashID, SyInout, S
 CREATE INDEX ix_FinSyInfo_BankID_SyInout_SyDate ON FinSyInfo (BankID, SyInout, SyDate, BankMoney);
 CREATE INDEX ix_FinSyInfo_BankID2_SyInout_SyDate ON FinSyInfo (BankID2, SyInout, SyDate, BankMoney2);
 CREATE INDEX ix_FinSyInfo_BankID3_SyInout_SyDate ON FinSyInfo (BankID3, SyInout, SyDate, BankMoney3);
+-- 账务余额: what the ledger moved on each cash and bank account per month of the ledger date
+-- (SyMonth = year * 100 + month), received (SkMoney) and paid (FkMoney). Triggers on FinSyInfo
+-- keep it (finance/server/AccountMonths.h).
+CREATE TABLE FinSyAccountMonth (
+    KemuID INTEGER NOT NULL,
+    SyMonth INTEGER NOT NULL,
+    SkMoney {money} NOT NULL DEFAULT 0,
+    FkMoney {money} NOT NULL DEFAULT 0,
+    PRIMARY KEY (KemuID, SyMonth)
+);
 
 -- Cash coupons: one row per numbered voucher. DjFlag bits: 1 used, 2 voided.
 -- DepartID is the issuing store, SyDepartID the store where it was used;
