@@ -73,7 +73,8 @@ struct SchemaModule {
 // Version 21: on PostgreSQL, the "binary" collation that the reports group their text keys under.
 // Version 22: the rental documents' index of a kind by the customer's name (re-sorting a list by
 // 客户姓名).
-// Version 24: the ledger's totals per cash or bank account and month, kept by triggers (账务余额).
+// Version 24: the ledger's totals per cash or bank account and month, kept by triggers (账务余额),
+// and the ledger's index by store and date with every tender (账务统计 by store).
 inline constexpr int kSchemaVersion = 24;
 
 // Translates the type tokens {id} {money} {datetime} {date} {text} {blob} for a dialect, and

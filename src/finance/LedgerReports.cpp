@@ -151,9 +151,10 @@ QString LedgerSumTemplate(int key) {
     QString keyExpression;
     switch (key) {
     case LedgerSumStore:
-        // Grouped as a value, not by the store index: a period is then read through the date
-        // index in order, not row by row across the whole ledger in store order.
-        keyExpression = u"+a.DepartID"_s;
+        // Grouped along the index by store and date, which holds every column summed: each
+        // store's rows of the period are read as one range and summed in turn, where grouping
+        // the period's rows read by date would sort them all first.
+        keyExpression = u"a.DepartID"_s;
         break;
     case LedgerSumType:
         keyExpression = LedgerTypeNameSql(u"a"_s);

@@ -38,7 +38,10 @@ std::map<int, std::function<void(db::Connection&)>> upgradeSteps() {
                  conn.execScript(QStringLiteral("ANALYZE FinSyInfo"));
              }},
             {kStoreSummaryVersion, &upgradeToStoreSummaryIndex},
-            {kAccountMonthsVersion, &upgradeToAccountMonths}};
+            {kAccountMonthsVersion, [](db::Connection& conn) {
+                 upgradeToAccountMonths(conn);
+                 upgradeToStoreSummaryWithEveryTender(conn);
+             }}};
 }
 
 std::vector<db::VersionedTable> versionedTables() {

@@ -68,10 +68,10 @@ CREATE INDEX ix_FinSyInfo_InputDate ON FinSyInfo (InputDate);
 -- cash and bank tenders are the money that passed the drawer).
 CREATE INDEX ix_FinSyInfo_SyDate_Summary ON FinSyInfo (SyDate, SyType, SyInout, DepartID, ComeNote, SumMoneys,
     DJQMoney, CashMoney, BankMoney, BankMoney2, BankMoney3);
--- 营业总表 by store: each store's ledger of a period as one range, with the same columns, summed
--- store after store without sorting the period's rows.
+-- 营业总表 and 账务统计 by store: each store's ledger of a period as one range, with the columns
+-- their figures sum, summed store after store without sorting the period's rows.
 CREATE INDEX ix_FinSyInfo_Store_Summary ON FinSyInfo (DepartID, SyDate, SyType, SyInout, ComeNote, SumMoneys,
-    DJQMoney, CashMoney, BankMoney, BankMoney2, BankMoney3);
+    DJQMoney, CashMoney, BankMoney, BankMoney2, BankMoney3, HYMoney, OnthMoney);
 -- The staff statistics: the makers, cashiers, printers and reconcilers with their dates, read in
 -- person order (the print and reconciliation dates where set).
 CREATE INDEX ix_FinSyInfo_InputMan_SyDate ON FinSyInfo (InputMan, SyDate);
