@@ -64,15 +64,22 @@ void createPostgresTriggers(db::Connection& conn) {
                     "BEGIN IF TG_OP <> 'INSERT' THEN "_s
                     + addRowStatement(u"OLD"_s, u"-"_s) + u"; END IF; IF TG_OP <> 'DELETE' THEN "_s
                     + addRowStatement(u"NEW"_s, {}) + u"; END IF; RETURN NULL; END $$"_s);
-    conn.execScript(u"CREATE OR REPLACE TRIGGER trg_finsyinfo_accountmonth AFTER INSERT OR DELETE ON FinSyInfo "
-                    "FOR EACH ROW EXECUTE FUNCTION dorvane_ledger_account_months()"_s);
+    // Deferred to the commit, so a transaction takes the totals' rows last, after every lock of
+    // the lock order, and holds them only while it commits: two workstations booking on one
+    // account wait for each other that long at most, and never in a circle with a document or a
+    // customer they lock.
+    for (const char* name : {"trg_finsyinfo_accountmonth", "trg_finsyinfo_accountmonth_update"})
+        conn.execScript(u"DROP TRIGGER IF EXISTS %1 ON FinSyInfo"_s.arg(QLatin1String(name)));
+    conn.execScript(u"CREATE CONSTRAINT TRIGGER trg_finsyinfo_accountmonth AFTER INSERT OR DELETE ON FinSyInfo "
+                    "DEFERRABLE INITIALLY DEFERRED FOR EACH ROW EXECUTE FUNCTION dorvane_ledger_account_months()"_s);
     QStringList before, after;
     for (const QString& c : columns) {
         before << u"OLD."_s + c;
         after << u"NEW."_s + c;
     }
-    conn.execScript(u"CREATE OR REPLACE TRIGGER trg_finsyinfo_accountmonth_update AFTER UPDATE OF %1 ON FinSyInfo "
-                    "FOR EACH ROW WHEN ((%2) IS DISTINCT FROM (%3)) EXECUTE FUNCTION dorvane_ledger_account_months()"_s
+    conn.execScript(u"CREATE CONSTRAINT TRIGGER trg_finsyinfo_accountmonth_update AFTER UPDATE OF %1 ON FinSyInfo "
+                    "DEFERRABLE INITIALLY DEFERRED FOR EACH ROW WHEN ((%2) IS DISTINCT FROM (%3)) "
+                    "EXECUTE FUNCTION dorvane_ledger_account_months()"_s
                         .arg(columns.join(u", "_s), before.join(u", "_s), after.join(u", "_s)));
 }
 
