@@ -60,7 +60,10 @@ void createSqliteTriggers(db::Connection& conn) {
 
 void createPostgresTriggers(db::Connection& conn) {
     const QStringList columns = movingColumns();
-    conn.execScript(u"CREATE OR REPLACE FUNCTION dorvane_ledger_account_months() RETURNS trigger LANGUAGE plpgsql AS $$ "
+    // Runs with its owner's rights (the tables' owner that created it), so the workstations'
+    // login writes the totals only through the ledger (docs/database/logins.md).
+    conn.execScript(u"CREATE OR REPLACE FUNCTION dorvane_ledger_account_months() RETURNS trigger LANGUAGE plpgsql "
+                    "SECURITY DEFINER SET search_path = public AS $$ "
                     "BEGIN IF TG_OP <> 'INSERT' THEN "_s
                     + addRowStatement(u"OLD"_s, u"-"_s) + u"; END IF; IF TG_OP <> 'DELETE' THEN "_s
                     + addRowStatement(u"NEW"_s, {}) + u"; END IF; RETURN NULL; END $$"_s);
