@@ -56,7 +56,7 @@ QString movementsByLedgerDate(const QDate& from, const QDate& end, QVariantList&
                       "SUM(CASE WHEN m.SyMonth < ? THEN m.FkMoney END) AS FkBefore, SUM(m.SkMoney) AS SkToEnd, "
                       "SUM(m.FkMoney) AS FkToEnd FROM FinSyAccountMonth m WHERE m.SyMonth < ? GROUP BY m.KemuID"_s};
     params << monthKey(from) << monthKey(from) << monthKey(end);
-    const QString beforeFrom = u"a.SyDate >= ? AND a.SyDate < ?"_s;
+    const QString between = u"a.SyDate >= ? AND a.SyDate < ?"_s; // bound by the values that follow
     const QVariantList beforeFromBounds{dayStart(fromMonth), dayStart(from)};
     const QVariantList beforeEndBounds{dayStart(endMonth), dayStart(end)};
     for (const auto& [idName, amountName] : kLedgerTenders) {
@@ -69,7 +69,7 @@ QString movementsByLedgerDate(const QDate& from, const QDate& end, QVariantList&
         parts << u"SELECT +%1 AS KemuID, SUM(CASE WHEN %3 AND %4 THEN %2 END) AS SkBefore, "
                  "SUM(CASE WHEN %3 AND %5 THEN %2 END) AS FkBefore, SUM(CASE WHEN %3 AND %4 THEN %2 END) AS SkToEnd, "
                  "SUM(CASE WHEN %3 AND %5 THEN %2 END) AS FkToEnd FROM FinSyInfo a "
-                 "WHERE %1 IS NOT NULL AND ((%3) OR (%3)) GROUP BY +%1"_s.arg(id, amount, beforeFrom, receipt, payment);
+                 "WHERE %1 IS NOT NULL AND ((%3) OR (%3)) GROUP BY +%1"_s.arg(id, amount, between, receipt, payment);
         params << beforeFromBounds << beforeFromBounds << beforeEndBounds << beforeEndBounds << beforeFromBounds
                << beforeEndBounds;
     }
