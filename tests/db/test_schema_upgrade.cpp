@@ -351,6 +351,20 @@ TEST_F(SchemaUpgradeDbTest, TheStepBeforeTheAccountMonthsFillsThemFromTheLedger)
     EXPECT_EQ(scalar(november).toDouble(), 75.0);
 }
 
+// The same step gives the ledger's index by store every tender 账务统计 sums, and on SQLite the
+// statistics without which the index would not be read store by store.
+TEST_F(SchemaUpgradeDbTest, TheStepBeforeTheAccountMonthsGivesTheStoreIndexEveryTender) {
+    EXPECT_TRUE(indexText(u"ix_FinSyInfo_Store_Summary"_s).contains(u"bankmoney3, hymoney, onthmoney)"_s));
+    exec(u"INSERT INTO FinSyInfo (SyInout, SyType, SyDate, DepartID) VALUES (0, 100, '2026-11-03 10:00:00', 1), "
+         "(0, 100, '2026-11-04 10:00:00', 2)"_s);
+    conn().execScript(u"ANALYZE"_s);
+    expectStepRebuildsIndex(u"ix_FinSyInfo_Store_Summary"_s, finance::server::kAccountMonthsVersion - 1,
+                            u"CREATE INDEX ix_FinSyInfo_Store_Summary ON FinSyInfo (DepartID, SyDate, SyType, SyInout, "
+                            "ComeNote, SumMoneys, DJQMoney, CashMoney, BankMoney, BankMoney2, BankMoney3)"_s);
+    if (!isPostgres())
+        EXPECT_EQ(scalar(u"SELECT COUNT(*) FROM sqlite_stat1 WHERE idx = 'ix_FinSyInfo_Store_Summary'"_s).toInt(), 1);
+}
+
 // Version 21 gives a PostgreSQL database the "binary" collation the reports group text under, and
 // a grouping under it finds the groups the database's own collation finds.
 TEST_F(SchemaUpgradeDbTest, AVersionTwentyDatabaseGetsTheBinaryCollation) {
