@@ -2,6 +2,7 @@
 
 #include "core/server/CoreServer.h"
 #include "customers/server/CustomersServer.h"
+#include "finance/server/AccountMonths.h"
 #include "finance/server/FinanceServer.h"
 #include "finance/server/LedgerGuard.h"
 #include "finance/server/LedgerIndexes.h"
@@ -66,6 +67,8 @@ std::vector<db::SchemaModule> schemaModules() {
         }
         if (sub == u"finance") {
             m.upgrades = finance::server::upgradeSteps();
+            // The ledger's triggers of the accounts' month totals (both engines).
+            m.seed = &finance::server::createAccountMonths;
             m.postgresSchema = [](db::Connection& conn) {
                 finance::server::createPostgresIndexes(conn);
                 finance::server::createLedgerGuard(conn);

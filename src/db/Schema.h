@@ -75,7 +75,9 @@ struct SchemaModule {
 // 客户姓名).
 // Version 23: on PostgreSQL, statistics of the day of each date 营业总表 and 利润总表 group by (by
 // day, month and year).
-inline constexpr int kSchemaVersion = 23;
+// Version 24: the ledger's totals per cash or bank account and month, kept by triggers (账务余额),
+// and the ledger's index by store and date with every tender (账务统计 by store).
+inline constexpr int kSchemaVersion = 24;
 
 // Translates the type tokens {id} {money} {datetime} {date} {text} {blob} for a dialect, and
 // {leading_match}, written after a text column of an index that serves leading LIKE matches.

@@ -37,39 +37,60 @@ QString LedgerDateColumn(int dateKind) {
     }
 }
 
-LedgerStatement AccountBalanceQuery(const AccountBalanceFilter& f) {
-    LedgerStatement st;
-    const QString dateColumn = LedgerDateColumn(f.dateKind);
-    const QVariant from = dayStart(f.from);
-    const QVariant end = dayStart(f.to.addDays(1));
-    // Each tender slot is summed on its own, reading only the rows that name an account in it up to
-    // the period's end (later rows add to nothing shown), the part before the period and the period
-    // in one pass; the slots' sums are then added up per account. By the ledger date a slot is read
-    // from its index by account, direction, date and amount alone, summed per direction and signed
-    // afterwards.
-    QStringList slotSums;
-    const std::pair<const char16_t*, const char16_t*> tenders[] = {
-        {u"CashID", u"CashMoney"}, {u"BankID", u"BankMoney"}, {u"BankID2", u"BankMoney2"}, {u"BankID3", u"BankMoney3"}};
-    const bool byLedgerDate = dateColumn == u"SyDate"_s;
-    for (const auto& [idName, amountName] : tenders) {
+namespace {
+
+// The tender slots of a ledger row: the account each names and the amount it moves.
+constexpr std::pair<const char16_t*, const char16_t*> kLedgerTenders[] = {
+    {u"CashID", u"CashMoney"}, {u"BankID", u"BankMoney"}, {u"BankID2", u"BankMoney2"}, {u"BankID3", u"BankMoney3"}};
+
+// The movements of each account by the ledger date: received and paid before `from` and before
+// `end`, each the month totals of the whole months before it (FinSyAccountMonth) plus the ledger
+// rows of its own month up to it, so only the rows of the period's first and last month that lie
+// before its bounds are read (none for a period of whole months). The period's figures are the
+// differences.
+QString movementsByLedgerDate(const QDate& from, const QDate& end, QVariantList& params) {
+    const QDate fromMonth(from.year(), from.month(), 1);
+    const QDate endMonth(end.year(), end.month(), 1);
+    const auto monthKey = [](const QDate& d) { return d.year() * 100 + d.month(); };
+    QStringList parts{u"SELECT m.KemuID, SUM(CASE WHEN m.SyMonth < ? THEN m.SkMoney END) AS SkBefore, "
+                      "SUM(CASE WHEN m.SyMonth < ? THEN m.FkMoney END) AS FkBefore, SUM(m.SkMoney) AS SkToEnd, "
+                      "SUM(m.FkMoney) AS FkToEnd FROM FinSyAccountMonth m WHERE m.SyMonth < ? GROUP BY m.KemuID"_s};
+    params << monthKey(from) << monthKey(from) << monthKey(end);
+    const QString between = u"a.SyDate >= ? AND a.SyDate < ?"_s; // bound by the values that follow
+    const QVariantList beforeFromBounds{dayStart(fromMonth), dayStart(from)};
+    const QVariantList beforeEndBounds{dayStart(endMonth), dayStart(end)};
+    for (const auto& [idName, amountName] : kLedgerTenders) {
         const QString id = u"a."_s + QString::fromUtf16(idName);
         const QString amount = u"a."_s + QString::fromUtf16(amountName);
-        if (byLedgerDate) {
-            const QString before = u"CASE WHEN t.SyInout = %1 THEN -t.Before ELSE t.Before END"_s.arg(SyPayment);
-            const QString within = u"CASE WHEN t.SyInout = %1 THEN -t.Within ELSE t.Within END"_s.arg(SyPayment);
-            slotSums << u"SELECT t.KemuID, SUM(%1) AS SQInitMoney, "
-                        "SUM(CASE WHEN t.SyInout <> %3 THEN t.Within ELSE 0 END) AS SkMoney, "
-                        "SUM(CASE WHEN t.SyInout = %3 THEN t.Within ELSE 0 END) AS FkMoney, "
-                        "SUM(COALESCE(%1, 0) + COALESCE(%2, 0)) AS UpToEnd FROM ("_s.arg(before, within)
-                            .arg(SyPayment)
-                            + u"SELECT %1 AS KemuID, a.SyInout, SUM(CASE WHEN a.SyDate < ? THEN %2 END) AS Before, "
-                              "SUM(CASE WHEN a.SyDate >= ? THEN %2 END) AS Within "
-                              "FROM FinSyInfo a WHERE %1 IS NOT NULL AND a.SyDate < ? GROUP BY %1, a.SyInout) t "
-                              "GROUP BY t.KemuID"_s
-                                  .arg(id, amount);
-            st.params << from << from << end;
-            continue;
-        }
+        const QString receipt = u"a.SyInout <> %1"_s.arg(SyPayment);
+        const QString payment = u"a.SyInout = %1"_s.arg(SyPayment);
+        // Grouped as a value: grouping along the account's index would read all its rows in order
+        // instead of seeking the few dates.
+        parts << u"SELECT +%1 AS KemuID, SUM(CASE WHEN %3 AND %4 THEN %2 END) AS SkBefore, "
+                 "SUM(CASE WHEN %3 AND %5 THEN %2 END) AS FkBefore, SUM(CASE WHEN %3 AND %4 THEN %2 END) AS SkToEnd, "
+                 "SUM(CASE WHEN %3 AND %5 THEN %2 END) AS FkToEnd FROM FinSyInfo a "
+                 "WHERE %1 IS NOT NULL AND ((%3) OR (%3)) GROUP BY +%1"_s.arg(id, amount, between, receipt, payment);
+        params << beforeFromBounds << beforeFromBounds << beforeEndBounds << beforeEndBounds << beforeFromBounds
+               << beforeEndBounds;
+    }
+    const auto difference = [](const char* a, const char* b) {
+        return u"COALESCE(p.%1, 0) - COALESCE(p.%2, 0)"_s.arg(QLatin1String(a), QLatin1String(b));
+    };
+    return u"SELECT p.KemuID, %1 AS SQInitMoney, %2 AS SkMoney, %3 AS FkMoney, %4 AS UpToEnd FROM ("_s.arg(
+               difference("SkBefore", "FkBefore"), difference("SkToEnd", "SkBefore"), difference("FkToEnd", "FkBefore"),
+               difference("SkToEnd", "FkToEnd"))
+         + u"SELECT t.KemuID, SUM(t.SkBefore) AS SkBefore, SUM(t.FkBefore) AS FkBefore, SUM(t.SkToEnd) AS SkToEnd, "
+           "SUM(t.FkToEnd) AS FkToEnd FROM ("_s
+         + parts.join(u" UNION ALL "_s) + u") t GROUP BY t.KemuID) p"_s;
+}
+
+// The movements of each account by another date kind: every row that names the account in a
+// slot, before and within the period by that date, and up to the period's end by the ledger date.
+QString movementsByDate(const QString& dateColumn, const QVariant& from, const QVariant& end, QVariantList& params) {
+    QStringList slotSums;
+    for (const auto& [idName, amountName] : kLedgerTenders) {
+        const QString id = u"a."_s + QString::fromUtf16(idName);
+        const QString amount = u"a."_s + QString::fromUtf16(amountName);
         const QString date = u"a."_s + dateColumn;
         const QString signedAmount = u"CASE WHEN a.SyInout = %1 THEN -%2 ELSE %2 END"_s.arg(SyPayment).arg(amount);
         slotSums << u"SELECT %1 AS KemuID, "
@@ -80,11 +101,21 @@ LedgerStatement AccountBalanceQuery(const AccountBalanceFilter& f) {
                     "FROM FinSyInfo a WHERE %1 IS NOT NULL AND %2 IS NOT NULL GROUP BY %1"_s
                         .arg(id, amount, date, signedAmount)
                         .arg(SyPayment);
-        st.params << from << from << end << from << end << end;
+        params << from << from << end << from << end << end;
     }
-    const QString movements = u"SELECT t.KemuID, SUM(t.SQInitMoney) AS SQInitMoney, SUM(t.SkMoney) AS SkMoney, "
-                              "SUM(t.FkMoney) AS FkMoney, SUM(t.UpToEnd) AS UpToEnd FROM ("_s
-                              + slotSums.join(u" UNION ALL "_s) + u") t GROUP BY t.KemuID"_s;
+    return u"SELECT t.KemuID, SUM(t.SQInitMoney) AS SQInitMoney, SUM(t.SkMoney) AS SkMoney, "
+           "SUM(t.FkMoney) AS FkMoney, SUM(t.UpToEnd) AS UpToEnd FROM ("_s
+         + slotSums.join(u" UNION ALL "_s) + u") t GROUP BY t.KemuID"_s;
+}
+
+} // namespace
+
+LedgerStatement AccountBalanceQuery(const AccountBalanceFilter& f) {
+    LedgerStatement st;
+    const QString dateColumn = LedgerDateColumn(f.dateKind);
+    const QString movements = dateColumn == u"SyDate"_s && f.from.isValid() && f.to.isValid()
+                                  ? movementsByLedgerDate(f.from, f.to.addDays(1), st.params)
+                                  : movementsByDate(dateColumn, dayStart(f.from), dayStart(f.to.addDays(1)), st.params);
 
     QString accounts = u" AND k.KemuFlag IN (2, 3)"_s;
     QStringList picked;
@@ -120,9 +151,10 @@ QString LedgerSumTemplate(int key) {
     QString keyExpression;
     switch (key) {
     case LedgerSumStore:
-        // Grouped as a value, not by the store index: a period is then read through the date
-        // index in order, not row by row across the whole ledger in store order.
-        keyExpression = u"+a.DepartID"_s;
+        // Grouped along the index by store and date, which holds every column summed: each
+        // store's rows of the period are read as one range and summed in turn, where grouping
+        // the period's rows read by date would sort them all first.
+        keyExpression = u"a.DepartID"_s;
         break;
     case LedgerSumType:
         keyExpression = LedgerTypeNameSql(u"a"_s);

@@ -26,6 +26,7 @@
 #include "finance/ReceiptWriter.h"
 #include "finance/UntShouFuChaXun.h"
 #include "finance/UntShouFuSum.h"
+#include "finance/UntZhangwuYuE.h"
 #include "rental/lists/UntZulinChaXun.h"
 #include "rental/lists/UntZulinChaoqi.h"
 #include "rental/lists/UntZulinHuifangList.h"
@@ -656,6 +657,57 @@ TEST_F(QueryPlanDbTest, SummaryReportsByPeriod) {
                                                        << plan.join(u"\n  "_s).toStdString();
     }
     EXPECT_GE(grouped, 18);
+}
+
+// 账务余额 of a month reads the accounts' month totals and, of the ledger, only rows found by their
+// date at the month's bounds: never an account's rows all along its index (every movement up to
+// the month's end, 1.5 million rows at a large company).
+TEST_F(QueryPlanDbTest, AccountBalancesOfAMonth) {
+    auto f = std::make_unique<finance::TFrmZhangwuYuE>();
+    f->resize(1280, 800);
+    f->show();
+    f->FormShow();
+    f->DTPBegin->setDate(QDate(2024, 6, 1));
+    f->DTPEnd->setDate(QDate(2024, 6, 30));
+    const std::vector<RanStatement> ran = statementsOf([&] { f->BtnQueryClick(); });
+    ASSERT_EQ(ran.size(), 1u);
+    ASSERT_GT(f->GoodsInfo->rowCount(), 0);
+    expectPlans("账务余额", ran, {});
+    // PostgreSQL picks by its own estimates (an empty slot's account index is cheaper still).
+    if (isPostgres())
+        return;
+    const QStringList plan = planOf(ran.front());
+    static const QRegularExpression ledgerStep(u"(SCAN|SEARCH) a\\b"_s);
+    int steps = 0;
+    for (const QString& line : plan)
+        if (ledgerStep.match(line).hasMatch()) {
+            ++steps;
+            EXPECT_TRUE(line.contains(u"SyDate>?"_s)) << "reads the ledger other than by date: " << line.toStdString();
+        }
+    EXPECT_GE(steps, 4) << plan.join(u"\n  "_s).toStdString();
+}
+
+// 账务统计 by store over a year sums each store's rows from the index by store and date alone,
+// store after store, instead of sorting the year's rows by store (SQLite).
+TEST_F(QueryPlanDbTest, LedgerStatisticsByStore) {
+    if (isPostgres())
+        GTEST_SKIP() << "PostgreSQL sums the groups in a hash";
+    auto f = std::make_unique<finance::TFrmShouFuSum>();
+    f->resize(1280, 800);
+    f->show();
+    f->FormShow();
+    f->CBSumType->setCurrentIndex(1);
+    f->CBZhidan->setChecked(true);
+    f->DTPBegin->setDate(QDate(2024, 1, 1));
+    f->DTPEnd->setDate(QDate(2024, 12, 31));
+    std::vector<RanStatement> grouped;
+    for (const RanStatement& s : statementsOf([&] { f->BtnQueryClick(); }))
+        if (s.sql.contains(u"GROUP BY"_s))
+            grouped.push_back(s);
+    ASSERT_EQ(grouped.size(), 1u);
+    expectPlans("账务统计 门店", grouped, {{u"ix_FinSyInfo_Store_Summary"_s}, {}, false, false, true});
+    for (const QString& line : planOf(grouped.front()))
+        EXPECT_FALSE(line.contains(u"TEMP B-TREE FOR GROUP BY"_s)) << "sorts the ledger rows: " << line.toStdString();
 }
 
 } // namespace

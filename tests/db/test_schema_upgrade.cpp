@@ -7,6 +7,7 @@
 #include "core/server/CoreServer.h"
 #include "db/Query.h"
 #include "db/Schema.h"
+#include "finance/server/AccountMonths.h"
 #include "finance/server/SummaryIndexes.h"
 #include "reports/server/SummaryReports.h"
 
@@ -351,6 +352,43 @@ TEST_F(SchemaUpgradeDbTest, TheStepsBeforeTheListSortIndexesGetThem) {
 // has it.
 TEST_F(SchemaUpgradeDbTest, TheStepBeforeTheLedgerIndexByStoreGetsIt) {
     expectStepRebuildsIndex(u"ix_FinSyInfo_Store_Summary"_s, finance::server::kStoreSummaryVersion - 1);
+}
+
+// The step of the accounts' month totals gives an older database the table, filled from the
+// ledger it holds, and the triggers that keep it from then on.
+TEST_F(SchemaUpgradeDbTest, TheStepBeforeTheAccountMonthsFillsThemFromTheLedger) {
+    exec(u"INSERT INTO FinSyInfo (SyInout, SyType, SyDate, CashID, CashMoney) VALUES "
+         "(0, 100, '2026-11-03 10:00:00', 1, 100), (1, 100, '2026-11-20 10:00:00', 1, 30)"_s);
+    if (isPostgres()) {
+        conn().execScript(u"DROP TRIGGER trg_finsyinfo_accountmonth ON FinSyInfo"_s);
+        conn().execScript(u"DROP TRIGGER trg_finsyinfo_accountmonth_update ON FinSyInfo"_s);
+        conn().execScript(u"DROP FUNCTION dorvane_ledger_account_months()"_s);
+    } else {
+        for (const char* name : {"Insert", "Update", "Delete"})
+            conn().execScript(u"DROP TRIGGER trg_FinSyInfo_AccountMonth_"_s + QLatin1String(name));
+    }
+    conn().execScript(u"DROP TABLE FinSyAccountMonth"_s);
+    exec(u"UPDATE SchemaVersion SET Version = ?"_s, {finance::server::kAccountMonthsVersion - 1});
+    app::prepareDatabase(conn());
+    EXPECT_EQ(version(), db::kSchemaVersion);
+    const QString november = u"SELECT SkMoney - FkMoney FROM FinSyAccountMonth WHERE KemuID = 1 AND SyMonth = 202611"_s;
+    EXPECT_EQ(scalar(november).toDouble(), 70.0);
+    exec(u"INSERT INTO FinSyInfo (SyInout, SyType, SyDate, CashID, CashMoney) VALUES (0, 100, '2026-11-21 10:00:00', 1, 5)"_s);
+    EXPECT_EQ(scalar(november).toDouble(), 75.0);
+}
+
+// The same step gives the ledger's index by store every tender 账务统计 sums, and on SQLite the
+// statistics without which the index would not be read store by store.
+TEST_F(SchemaUpgradeDbTest, TheStepBeforeTheAccountMonthsGivesTheStoreIndexEveryTender) {
+    EXPECT_TRUE(indexText(u"ix_FinSyInfo_Store_Summary"_s).contains(u"bankmoney3, hymoney, onthmoney)"_s));
+    exec(u"INSERT INTO FinSyInfo (SyInout, SyType, SyDate, DepartID) VALUES (0, 100, '2026-11-03 10:00:00', 1), "
+         "(0, 100, '2026-11-04 10:00:00', 2)"_s);
+    conn().execScript(u"ANALYZE"_s);
+    expectStepRebuildsIndex(u"ix_FinSyInfo_Store_Summary"_s, finance::server::kAccountMonthsVersion - 1,
+                            u"CREATE INDEX ix_FinSyInfo_Store_Summary ON FinSyInfo (DepartID, SyDate, SyType, SyInout, "
+                            "ComeNote, SumMoneys, DJQMoney, CashMoney, BankMoney, BankMoney2, BankMoney3)"_s);
+    if (!isPostgres())
+        EXPECT_EQ(scalar(u"SELECT COUNT(*) FROM sqlite_stat1 WHERE idx = 'ix_FinSyInfo_Store_Summary'"_s).toInt(), 1);
 }
 
 // Version 21 gives a PostgreSQL database the "binary" collation the reports group text under, and

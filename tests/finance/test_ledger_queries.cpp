@@ -4,6 +4,7 @@
 #include "LedgerEntryTestData.h"
 #include "support/MoneyLiteral.h"
 #include "support/ListChecks.h"
+#include "support/TwoWorkstations.h"
 
 #include "core/lists/ListModel.h"
 #include "core/widgets/MoneyEdit.h"
@@ -26,8 +27,12 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include <QThread>
+#include <atomic>
 #include <functional>
 #include <map>
+#include <random>
+#include <thread>
 
 using namespace Qt::StringLiterals;
 using testsupport::ScriptedUi;
@@ -329,6 +334,267 @@ TEST_F(ZhangwuYuEDbTest, FormQueriesItsPanel) {
     EXPECT_EQ(form.GoodsInfo->value(0, u"KemuName"_s).toString(), u"工行"_s);
     EXPECT_EQ(panes(form), (QStringList{u"合计：1条"_s, u"上期累计：0.00"_s, u"收款金额：500.00"_s,
                                         u"付款金额：50.00"_s, u"余额：450.00"_s}));
+}
+
+// ---- 账务余额: the accounts' month totals ----
+
+// The ledger with two cash accounts and a bank account, and the month totals the triggers keep.
+class AccountMonthsDbTest : public LedgerQueriesDbTest {
+protected:
+    void SetUp() override {
+        LedgerQueriesDbTest::SetUp();
+        cash_ = addAccount(2, u"01"_s, u"前台现金"_s, 1000);
+        cash2_ = addAccount(2, u"02"_s, u"备用金"_s);
+        bank_ = addAccount(3, u"01"_s, u"工行"_s, 500);
+    }
+
+    // "account/month" -> "received/paid" of the totals that are not zero.
+    using Totals = std::map<QString, QString>;
+
+    Totals fromStatement(const QString& sql) {
+        db::Query q(conn(), sql);
+        q.exec();
+        Totals out;
+        while (q.next()) {
+            const Money sk = q.money(2).value_or(Money());
+            const Money fk = q.money(3).value_or(Money());
+            if (!sk.isZero() || !fk.isZero())
+                out[u"%1/%2"_s.arg(accountName(q.value(0).toInt())).arg(q.value(1).toInt())] =
+                    sk.toText2() + u"/"_s + fk.toText2();
+        }
+        return out;
+    }
+
+    Totals kept() { return fromStatement(u"SELECT KemuID, SyMonth, SkMoney, FkMoney FROM FinSyAccountMonth"_s); }
+
+    // What the ledger holds, summed afresh.
+    Totals summed() {
+        QStringList slotRows;
+        for (const auto& [id, amount] : {std::pair{"CashID", "CashMoney"}, {"BankID", "BankMoney"},
+                                         {"BankID2", "BankMoney2"}, {"BankID3", "BankMoney3"}})
+            slotRows << u"SELECT %1 AS KemuID, YearMonth(SyDate) AS SyMonth, SyInout, %2 AS Amount FROM FinSyInfo "
+                     "WHERE %1 IS NOT NULL AND %2 IS NOT NULL AND SyDate IS NOT NULL"_s
+                         .arg(QLatin1String(id), QLatin1String(amount));
+        return fromStatement(u"SELECT KemuID, SyMonth, SUM(CASE WHEN SyInout = 1 THEN 0 ELSE Amount END), "
+                             "SUM(CASE WHEN SyInout = 1 THEN Amount ELSE 0 END) FROM ("_s
+                             + slotRows.join(u" UNION ALL "_s) + u") s GROUP BY KemuID, SyMonth"_s);
+    }
+
+    QString accountName(int id) const { return id == cash_ ? u"现金"_s : id == cash2_ ? u"备用金"_s : u"工行"_s; }
+
+    // A ledger row inserted whole, as imports and the writers insert them.
+    qint64 insertRow(int inout, const QVariant& date, const QString& tenders, const QVariantList& values) {
+        return scalar(u"INSERT INTO FinSyInfo (DanJucode, SyInout, SyType, DepartID, InputDate, SyDate, ComeNote, %1) "
+                      "VALUES ('SK-1', ?, 0, ?, ?, ?, '租赁收款', %2) RETURNING SyRecnum"_s.arg(
+                          tenders, QStringList(values.size(), u"?"_s).join(u", "_s)),
+                      QVariantList{inout, store1_, date, date} + values)
+            .toLongLong();
+    }
+
+    // 账务余额 by the ledger date or by another date kind over a period.
+    std::map<QString, QStringList> balances(int dateKind, const QDate& from, const QDate& to) {
+        finance::AccountBalanceFilter f;
+        f.dateKind = dateKind;
+        f.from = from;
+        f.to = to;
+        const auto st = finance::AccountBalanceQuery(f);
+        db::Query q(conn(), st.sql);
+        q.bindAll(st.params).exec();
+        std::map<QString, QStringList> out;
+        while (q.next()) {
+            QStringList figures;
+            for (int c = 3; c <= 8; ++c)
+                figures << q.money(c).value_or(Money()).toText2();
+            out[q.text(2)] = figures;
+        }
+        return out;
+    }
+
+    int cash_ = 0, cash2_ = 0, bank_ = 0;
+};
+
+// Every write of a ledger row moves the totals of the accounts and months it names, and only those.
+TEST_F(AccountMonthsDbTest, EveryWriteOfTheLedgerKeepsTheTotals) {
+    const QString cash = u"CashID, CashMoney"_s;
+    const QString nov = u"2026-11-03 10:00:00"_s;
+    const struct {
+        const char* what;
+        std::function<void()> write;
+        Totals expected;
+    } cases[] = {
+        {"a receipt in cash", [&] { insertRow(0, nov, cash, {cash_, u"100"_s}); }, {{u"现金/202611"_s, u"100.00/0.00"_s}}},
+        {"a payment over cash and two bank slots of one account",
+         [&] {
+             insertRow(1, nov, u"CashID, CashMoney, BankID, BankMoney, BankID2, BankMoney2"_s,
+                       {cash_, u"30"_s, bank_, u"50.5"_s, bank_, u"20"_s});
+         },
+         {{u"现金/202611"_s, u"0.00/30.00"_s}, {u"工行/202611"_s, u"0.00/70.50"_s}}},
+        {"rows of one statement, as an import writes them",
+         [&] {
+             exec(u"INSERT INTO FinSyInfo (SyInout, SyType, SyDate, BankID3, BankMoney3) VALUES (0, 100, ?, ?, 10), "
+                  "(0, 100, ?, ?, 15), (1, 100, '2026-12-01 00:00:00', ?, 4)"_s,
+                  {nov, bank_, u"2026-11-30 23:59:59"_s, bank_, bank_});
+         },
+         {{u"工行/202611"_s, u"25.00/0.00"_s}, {u"工行/202612"_s, u"0.00/4.00"_s}}},
+        {"an amount changed",
+         [&] { exec(u"UPDATE FinSyInfo SET CashMoney = 150 WHERE SyRecnum = ?"_s, {insertRow(0, nov, cash, {cash_, 100})}); },
+         {{u"现金/202611"_s, u"150.00/0.00"_s}}},
+        {"a row moved to the next month",
+         [&] {
+             exec(u"UPDATE FinSyInfo SET SyDate = '2026-12-01 09:00:00' WHERE SyRecnum = ?"_s,
+                  {insertRow(0, nov, cash, {cash_, 100})});
+         },
+         {{u"现金/202612"_s, u"100.00/0.00"_s}}},
+        {"a row moved to another account",
+         [&] { exec(u"UPDATE FinSyInfo SET CashID = ? WHERE SyRecnum = ?"_s, {cash2_, insertRow(0, nov, cash, {cash_, 100})}); },
+         {{u"备用金/202611"_s, u"100.00/0.00"_s}}},
+        {"a receipt turned into a payment",
+         [&] { exec(u"UPDATE FinSyInfo SET SyInout = 1 WHERE SyRecnum = ?"_s, {insertRow(0, nov, cash, {cash_, 100})}); },
+         {{u"现金/202611"_s, u"0.00/100.00"_s}}},
+        {"a slot emptied",
+         [&] {
+             exec(u"UPDATE FinSyInfo SET BankID = NULL, BankMoney = NULL WHERE SyRecnum = ?"_s,
+                  {insertRow(0, nov, u"CashID, CashMoney, BankID, BankMoney"_s, {cash_, 1, bank_, 2})});
+         },
+         {{u"现金/202611"_s, u"1.00/0.00"_s}}},
+        {"a row deleted",
+         [&] {
+             insertRow(0, nov, cash, {cash_, 100});
+             exec(u"DELETE FROM FinSyInfo WHERE SyRecnum = ?"_s, {insertRow(0, nov, cash, {cash_, 40})});
+         },
+         {{u"现金/202611"_s, u"100.00/0.00"_s}}},
+        {"a row without a ledger date or an amount moves nothing",
+         [&] {
+             insertRow(0, QVariant(), cash, {cash_, 100});
+             insertRow(0, nov, cash, {cash_, QVariant()});
+         },
+         {}},
+        {"a row without a ledger date given one", [&] {
+             exec(u"UPDATE FinSyInfo SET SyDate = ? WHERE SyRecnum = ?"_s, {nov, insertRow(0, QVariant(), cash, {cash_, 9})});
+         },
+         {{u"现金/202611"_s, u"9.00/0.00"_s}}},
+    };
+    for (const auto& c : cases) {
+        exec(u"DELETE FROM FinSyInfo"_s);
+        EXPECT_EQ(kept(), Totals{}) << c.what << ": after the ledger was emptied";
+        c.write();
+        EXPECT_EQ(kept(), c.expected) << c.what;
+    }
+}
+
+// After many writes of every kind the totals are what a fresh sum of the ledger gives.
+TEST_F(AccountMonthsDbTest, TheTotalsAgreeWithAFreshSumAfterAMixOfWrites) {
+    std::mt19937 rng(7);
+    const auto pick = [&](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
+    const int accounts[] = {cash_, cash2_, bank_};
+    const QString columns[][2] = {{u"CashID"_s, u"CashMoney"_s}, {u"BankID"_s, u"BankMoney"_s},
+                                  {u"BankID2"_s, u"BankMoney2"_s}, {u"BankID3"_s, u"BankMoney3"_s}};
+    const auto someDate = [&] { return u"2026-%1-%2 10:00:00"_s.arg(1 + pick(12), 2, 10, QLatin1Char('0')).arg(1 + pick(28), 2, 10, QLatin1Char('0')); };
+    const auto someAmount = [&] { return u"%1.%2"_s.arg(pick(1000)).arg(pick(100), 2, 10, QLatin1Char('0')); };
+    std::vector<qint64> rows;
+    for (int i = 0; i < 300; ++i) {
+        const auto& slot = columns[pick(4)];
+        switch (rows.empty() ? 0 : pick(5)) {
+        case 0:
+        case 1:
+            rows.push_back(insertRow(pick(2), someDate(), slot[0] + u", "_s + slot[1], {accounts[pick(3)], someAmount()}));
+            break;
+        case 2:
+            exec(u"UPDATE FinSyInfo SET %1 = ?, %2 = ? WHERE SyRecnum = ?"_s.arg(slot[0], slot[1]),
+                 {accounts[pick(3)], someAmount(), rows[pick(int(rows.size()))]});
+            break;
+        case 3:
+            exec(u"UPDATE FinSyInfo SET SyDate = ?, SyInout = ? WHERE SyRecnum = ?"_s,
+                 {someDate(), pick(2), rows[pick(int(rows.size()))]});
+            break;
+        default: {
+            const int at = pick(int(rows.size()));
+            exec(u"DELETE FROM FinSyInfo WHERE SyRecnum = ?"_s, {rows[at]});
+            rows.erase(rows.begin() + at);
+        }
+        }
+    }
+    ASSERT_FALSE(summed().empty());
+    EXPECT_EQ(kept(), summed());
+}
+
+// Two workstations book on one account in one month at the same moment: both count, and neither
+// waits for the other's month total while it goes on to lock what the other holds (the first
+// books, the second locks a row and books, then the first wants that row: taking the total as
+// each row is written would close a circle, which PostgreSQL breaks by refusing one of them).
+TEST_F(AccountMonthsDbTest, TwoWorkstationsBookingOnOneAccountAndMonth) {
+    if (!isPostgres())
+        GTEST_SKIP() << "SQLite lets one writer in at a time";
+    const QString nov = u"2026-11-03 10:00:00"_s;
+    QString secondRefusal;
+    std::atomic<bool> secondHoldsTheRow{false};
+    std::atomic<bool> secondDone{false};
+    db::Transaction first(conn());
+    insertRow(0, nov, u"CashID, CashMoney"_s, {cash_, 100});
+    std::thread other([&] {
+        auto secondConn = testsupport::openSecondConnection(conn());
+        try {
+            db::Transaction second(*secondConn);
+            secondConn->exec(u"SELECT 1 FROM CanshuInit WHERE KemuID = ? FOR UPDATE"_s, {bank_});
+            secondHoldsTheRow = true;
+            secondConn->exec(u"INSERT INTO FinSyInfo (SyInout, SyType, SyDate, CashID, CashMoney) VALUES (1, 100, ?, ?, 30)"_s,
+                             {nov, cash_});
+            QThread::msleep(300);
+            second.commit();
+        } catch (const db::Error& e) {
+            secondRefusal = e.message();
+        }
+        secondDone = true;
+    });
+    while (!secondHoldsTheRow && !secondDone)
+        QThread::msleep(5);
+    QThread::msleep(100);
+    QString firstRefusal;
+    try {
+        exec(u"SELECT 1 FROM CanshuInit WHERE KemuID = ? FOR UPDATE"_s, {bank_});
+        first.commit();
+    } catch (const db::Error& e) {
+        firstRefusal = e.message();
+    }
+    other.join();
+    EXPECT_EQ(firstRefusal, QString());
+    EXPECT_EQ(secondRefusal, QString());
+    EXPECT_EQ(kept(), (Totals{{u"现金/202611"_s, u"100.00/30.00"_s}}));
+}
+
+// 账务余额 by the ledger date, read from the month totals and the rows at the period's bounds, gives
+// what every movement gives (by the date of entry, here the same as the ledger date) for periods
+// of whole months, within a month, across months, before and after every row.
+TEST_F(AccountMonthsDbTest, BalancesAgreeWithEveryMovementForAnyPeriod) {
+    const struct {
+        const char* date;
+        int inout;
+        int account;
+        const char* amount;
+    } movements[] = {
+        {"2026-09-30 23:59:59", 0, cash_, "200"}, {"2026-10-01 00:00:00", 0, cash_, "50"},
+        {"2026-10-15 12:00:00", 1, cash_, "70.25"}, {"2026-10-31 18:00:00", 0, bank_, "300"},
+        {"2026-11-01 08:00:00", 1, bank_, "45"},   {"2026-11-16 09:00:00", 0, cash2_, "12.5"},
+        {"2026-11-30 20:00:00", 1, cash_, "5"},    {"2026-12-02 10:00:00", 0, bank_, "99.99"},
+    };
+    for (const auto& m : movements)
+        insertRow(m.inout, QString::fromLatin1(m.date), u"BankID2, BankMoney2"_s, {m.account, QString::fromLatin1(m.amount)});
+    const struct {
+        QDate from, to;
+    } periods[] = {
+        {{2026, 10, 1}, {2026, 10, 31}}, {{2026, 10, 2}, {2026, 10, 20}}, {{2026, 10, 15}, {2026, 11, 16}},
+        {{2026, 11, 1}, {2026, 11, 15}}, {{2026, 9, 1}, {2026, 12, 31}},  {{2026, 1, 1}, {2026, 6, 30}},
+        {{2027, 1, 1}, {2027, 1, 31}},   {{2026, 10, 16}, {2026, 10, 31}},
+    };
+    for (const auto& p : periods) {
+        const auto byLedgerDate = balances(finance::LedgerDateSy, p.from, p.to);
+        EXPECT_EQ(byLedgerDate, balances(finance::LedgerDateInput, p.from, p.to))
+            << p.from.toString(Qt::ISODate).toStdString() << " - " << p.to.toString(Qt::ISODate).toStdString();
+        EXPECT_GE(byLedgerDate.size(), 2u) << p.from.toString(Qt::ISODate).toStdString();
+    }
+    // October: 1000 + 200 before it, 50 received and 70.25 paid in it.
+    EXPECT_EQ(balances(finance::LedgerDateSy, {2026, 10, 1}, {2026, 10, 31})[u"前台现金"_s],
+              (QStringList{u"1000.00"_s, u"200.00"_s, u"1200.00"_s, u"50.00"_s, u"70.25"_s, u"1179.75"_s}));
 }
 
 // ---- 账务统计 ----

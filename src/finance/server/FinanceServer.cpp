@@ -1,6 +1,7 @@
 #include "finance/server/FinanceServer.h"
 
 #include "db/Connection.h"
+#include "finance/server/AccountMonths.h"
 #include "finance/server/Commission.h"
 #include "finance/server/LedgerGuard.h"
 #include "finance/server/LedgerIndexes.h"
@@ -36,7 +37,11 @@ std::map<int, std::function<void(db::Connection&)>> upgradeSteps() {
                  createMonthStatistics(conn);
                  conn.execScript(QStringLiteral("ANALYZE FinSyInfo"));
              }},
-            {kStoreSummaryVersion, &upgradeToStoreSummaryIndex}};
+            {kStoreSummaryVersion, &upgradeToStoreSummaryIndex},
+            {kAccountMonthsVersion, [](db::Connection& conn) {
+                 upgradeToAccountMonths(conn);
+                 upgradeToStoreSummaryWithEveryTender(conn);
+             }}};
 }
 
 std::vector<db::VersionedTable> versionedTables() {

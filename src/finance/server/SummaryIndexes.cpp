@@ -28,4 +28,13 @@ void upgradeToStoreSummaryIndex(db::Connection& conn) {
         "ComeNote, SumMoneys, DJQMoney, CashMoney, BankMoney, BankMoney2, BankMoney3)"));
 }
 
+void upgradeToStoreSummaryWithEveryTender(db::Connection& conn) {
+    conn.execScript(QStringLiteral("DROP INDEX IF EXISTS ix_FinSyInfo_Store_Summary"));
+    conn.execScript(QStringLiteral(
+        "CREATE INDEX ix_FinSyInfo_Store_Summary ON FinSyInfo (DepartID, SyDate, SyType, SyInout, ComeNote, SumMoneys, "
+        "DJQMoney, CashMoney, BankMoney, BankMoney2, BankMoney3, HYMoney, OnthMoney)"));
+    if (conn.isSqlite())
+        conn.execScript(QStringLiteral("ANALYZE ix_FinSyInfo_Store_Summary"));
+}
+
 } // namespace finance::server

@@ -17,4 +17,10 @@ void upgradeToVersion10StaffIndexes(db::Connection& conn);
 inline constexpr int kStoreSummaryVersion = 20;
 void upgradeToStoreSummaryIndex(db::Connection& conn);
 
+// Rebuilds the index by store and date with the member balance and other tenders (HYMoney,
+// OnthMoney), so 账务统计 by store is summed from it alone as well; SQLite gathers its statistics,
+// without which it would not read the index store by store. Part of the step of
+// kAccountMonthsVersion (AccountMonths.h).
+void upgradeToStoreSummaryWithEveryTender(db::Connection& conn);
+
 } // namespace finance::server

@@ -68,10 +68,10 @@ CREATE INDEX ix_FinSyInfo_InputDate ON FinSyInfo (InputDate);
 -- cash and bank tenders are the money that passed the drawer).
 CREATE INDEX ix_FinSyInfo_SyDate_Summary ON FinSyInfo (SyDate, SyType, SyInout, DepartID, ComeNote, SumMoneys,
     DJQMoney, CashMoney, BankMoney, BankMoney2, BankMoney3);
--- 营业总表 by store: each store's ledger of a period as one range, with the same columns, summed
--- store after store without sorting the period's rows.
+-- 营业总表 and 账务统计 by store: each store's ledger of a period as one range, with the columns
+-- their figures sum, summed store after store without sorting the period's rows.
 CREATE INDEX ix_FinSyInfo_Store_Summary ON FinSyInfo (DepartID, SyDate, SyType, SyInout, ComeNote, SumMoneys,
-    DJQMoney, CashMoney, BankMoney, BankMoney2, BankMoney3);
+    DJQMoney, CashMoney, BankMoney, BankMoney2, BankMoney3, HYMoney, OnthMoney);
 -- The staff statistics: the makers, cashiers, printers and reconcilers with their dates, read in
 -- person order (the print and reconciliation dates where set).
 CREATE INDEX ix_FinSyInfo_InputMan_SyDate ON FinSyInfo (InputMan, SyDate);
@@ -100,6 +100,16 @@ CREATE INDEX ix_FinSyInfo_CashID_SyInout_SyDate ON FinSyInfo (CashID, SyInout, S
 CREATE INDEX ix_FinSyInfo_BankID_SyInout_SyDate ON FinSyInfo (BankID, SyInout, SyDate, BankMoney);
 CREATE INDEX ix_FinSyInfo_BankID2_SyInout_SyDate ON FinSyInfo (BankID2, SyInout, SyDate, BankMoney2);
 CREATE INDEX ix_FinSyInfo_BankID3_SyInout_SyDate ON FinSyInfo (BankID3, SyInout, SyDate, BankMoney3);
+-- 账务余额: what the ledger moved on each cash and bank account per month of the ledger date
+-- (SyMonth = year * 100 + month), received (SkMoney) and paid (FkMoney). Triggers on FinSyInfo
+-- keep it (finance/server/AccountMonths.h).
+CREATE TABLE FinSyAccountMonth (
+    KemuID INTEGER NOT NULL,
+    SyMonth INTEGER NOT NULL,
+    SkMoney {money} NOT NULL DEFAULT 0,
+    FkMoney {money} NOT NULL DEFAULT 0,
+    PRIMARY KEY (KemuID, SyMonth)
+);
 
 -- Cash coupons: one row per numbered voucher. DjFlag bits: 1 used, 2 voided.
 -- DepartID is the issuing store, SyDepartID the store where it was used;
