@@ -6,8 +6,12 @@ namespace db {
 
 namespace {
 
+// Whether the statement's first word is one of these; a statement that begins with its first
+// part in brackets counts by the word inside.
 bool startsWithOneOf(const QString& sql, std::initializer_list<QStringView> words) {
-    const QStringView text = QStringView(sql).trimmed();
+    QStringView text = QStringView(sql).trimmed();
+    while (text.startsWith(u'('))
+        text = text.mid(1).trimmed();
     return std::any_of(words.begin(), words.end(), [&](QStringView word) {
         return text.startsWith(word, Qt::CaseInsensitive) &&
                (text.size() == word.size() || !text[word.size()].isLetterOrNumber());
@@ -22,7 +26,7 @@ bool PreparedStatements::isKeptKind(const QString& sql) {
 
 bool PreparedStatements::mayChangeTables(const QString& sql) {
     return !isKeptKind(sql) &&
-           !startsWithOneOf(sql, {u"SET", u"SHOW", u"SAVEPOINT", u"RELEASE", u"ROLLBACK", u"BEGIN", u"COMMIT",
+           !startsWithOneOf(sql, {u"SET", u"SHOW", u"EXPLAIN", u"VALUES", u"SAVEPOINT", u"RELEASE", u"ROLLBACK", u"BEGIN", u"COMMIT",
                                   u"START", u"END", u"ANALYZE", u"VACUUM", u"PRAGMA", u"LOCK"});
 }
 
