@@ -156,14 +156,20 @@ Query& Query::exec() {
             query_.bindValue(i, bound_[i]);
         return query_.exec();
     };
-    bool ok = run();
-    if (!ok && reused_ && conn_->transactionDepth() == 0 && planNoLongerFits(query_.lastError())) {
-        // A kept statement whose table changed its columns since (another workstation upgraded
-        // the schema) is refused before it runs: outside a transaction it is prepared again.
+    const auto prepareAfresh = [this] {
         query_ = QSqlQuery(conn_->database());
         query_.setForwardOnly(true);
         reused_ = false;
-        ok = query_.prepare(sql_) && run();
+        return query_.prepare(sql_);
+    };
+    // A kept statement still holds the values of its last run: given fewer (or more) values now,
+    // it is prepared afresh, so that the driver treats them as it treats a new statement's.
+    bool ok = !reused_ || bound_.size() == query_.boundValues().size() || prepareAfresh();
+    ok = ok && run();
+    if (!ok && reused_ && conn_->transactionDepth() == 0 && planNoLongerFits(query_.lastError())) {
+        // A kept statement whose table changed its columns since (another workstation upgraded
+        // the schema) is refused before it runs: outside a transaction it is prepared again.
+        ok = prepareAfresh() && run();
     }
     if (!ok && isRead(sql_) && reopenAfterLoss() && query_.prepare(sql_))
         ok = run();

@@ -191,7 +191,7 @@ TEST_F(DbLayerDbTest, AStatementRunAgainIsNotPreparedAgain) {
 }
 
 // The statements a connection keeps prepared give the same rows as statements prepared afresh:
-// after a transaction that prepared one was rolled back, after the table changed its columns on
+// with a value left unbound, after a transaction that prepared one was rolled back, after the table changed its columns on
 // this connection (inside a transaction) or on another one.
 TEST_F(DbLayerDbTest, KeptStatementsReadWhatFreshOnesRead) {
     insertProbe(u"a"_s);
@@ -204,6 +204,11 @@ TEST_F(DbLayerDbTest, KeptStatementsReadWhatFreshOnesRead) {
     EXPECT_EQ(scalar(u"SELECT COUNT(*) FROM t_probe WHERE name = ?"_s, {u"c"_s}).toInt(), 0);
     insertProbe(u"c"_s);
     EXPECT_EQ(probeCount(), 3);
+
+    // A value left unbound is refused, never taken from the statement's run before.
+    const QString nameOrAll = u"SELECT COUNT(*) FROM t_probe WHERE name = ? OR CAST(? AS VARCHAR(10)) IS NULL"_s;
+    EXPECT_EQ(scalar(nameOrAll, {u"a"_s, u"x"_s}).toInt(), 1);
+    EXPECT_THROW(scalar(nameOrAll, {u"a"_s}), db::Error);
 
     const auto columns = [&] {
         db::Query q(conn(), u"SELECT * FROM t_probe WHERE name = ?"_s);
