@@ -90,6 +90,10 @@ void Connection::open() {
 
 void Connection::setUpPostgresSession() {
     execScript(QStringLiteral("SET client_min_messages = warning"));
+    // The statements the connection keeps prepared (db::PreparedStatements) are planned for the
+    // values of each run, as when every run prepared its statement afresh: a plan kept for any
+    // values could suit one filter of a list and not the next.
+    execScript(QStringLiteral("SET plan_cache_mode = force_custom_plan"));
     // The lists count, total and page from indexes. Parallel plans for those statements were
     // several times slower than serial ones on a busy server, and the workers take cores
     // from the other workstations' work.
@@ -108,6 +112,7 @@ void Connection::setUpPostgresSession() {
 }
 
 void Connection::close() {
+    prepared_.clear();
     if (!QSqlDatabase::contains(name_))
         return;
     {
@@ -153,6 +158,8 @@ QVariant Connection::scalar(const QString& sql, const QVariantList& params) {
 
 void Connection::execScript(const QString& sql) {
     reconnectIfLost();
+    if (PreparedStatements::mayChangeTables(sql))
+        prepared_.clear();
     QSqlQuery q(database());
     if (!q.exec(sql))
         throwEngineError(QStringLiteral("exec"), q.lastError(), sql.left(200));

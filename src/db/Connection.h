@@ -1,6 +1,7 @@
 #pragma once
 
 #include "db/Error.h"
+#include "db/PreparedStatements.h"
 
 #include <QDateTime>
 #include <QElapsedTimer>
@@ -118,6 +119,7 @@ public:
 
 private:
     friend class Transaction;
+    friend class Query;
     void setUpPostgresSession();
     void beginLevel();
     void commitLevel();
@@ -133,6 +135,8 @@ private:
     bool checkBeforeNext_ = false;
     std::optional<QHash<QString, QHash<QString, QString>>> columnTypes_;
     std::optional<QHash<QString, int>> columnWidths_; // by "table.column", lower case
+    // PostgreSQL: the statements db::Query prepared on this session, for their next run.
+    PreparedStatements prepared_;
 };
 
 // Rolls back unless committed. Nested use becomes a savepoint of the outer transaction.

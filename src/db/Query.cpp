@@ -4,6 +4,7 @@
 
 #include <QSqlError>
 #include <algorithm>
+#include <utility>
 
 namespace db {
 
@@ -26,6 +27,12 @@ bool isRead(const QString& sql) {
     return QStringView(sql).trimmed().startsWith(u"SELECT", Qt::CaseInsensitive);
 }
 
+// PostgreSQL refuses to run a prepared statement whose result columns changed since it was
+// prepared ("cached plan must not change result type").
+bool planNoLongerFits(const QSqlError& error) {
+    return error.nativeErrorCode() == QLatin1String("0A000");
+}
+
 bool isControl(QChar c) {
     return c.unicode() < 0x20 && c != u'\t' && c != u'\n' && c != u'\r';
 }
@@ -44,14 +51,40 @@ QString plainText(const QString& text) {
     return plain;
 }
 
-Query::Query(Connection& conn, const QString& sql) : conn_(&conn), query_(liveDatabase(conn)), sql_(sql) {
+Query::Query(Connection& conn, const QString& sql) : conn_(&conn), sql_(sql) {
+    const QSqlDatabase db = liveDatabase(conn);
+    PreparedStatements& kept = conn.prepared_;
+    keep_ = !conn.isSqlite() && PreparedStatements::isKeptKind(sql);
+    if (!keep_ && PreparedStatements::mayChangeTables(sql))
+        kept.clear();
+    generation_ = kept.generation();
+    if (keep_) {
+        if (auto prepared = kept.take(sql)) {
+            query_ = std::move(*prepared);
+            reused_ = true;
+            return;
+        }
+    }
+    query_ = QSqlQuery(db);
     query_.setForwardOnly(true);
     if (query_.prepare(sql))
         return;
     // Preparing runs nothing: a connection that died before it is opened again and the
     // statement prepared there, read or write.
-    if (!reopenAfterLoss() || !query_.prepare(sql))
+    if (!reopenAfterLoss() || !query_.prepare(sql)) {
+        keep_ = false;
         fail(QStringLiteral("prepare"));
+    }
+}
+
+Query::Query(Query&& other) noexcept
+    : conn_(other.conn_), query_(std::move(other.query_)), sql_(std::move(other.sql_)),
+      bound_(std::move(other.bound_)), keep_(std::exchange(other.keep_, false)), reused_(other.reused_),
+      generation_(other.generation_) {}
+
+Query::~Query() {
+    if (keep_)
+        conn_->prepared_.giveBack(sql_, std::move(query_), generation_);
 }
 
 bool Query::reopenAfterLoss() {
@@ -64,6 +97,8 @@ bool Query::reopenAfterLoss() {
         return false;
     query_ = QSqlQuery(conn_->database());
     query_.setForwardOnly(true);
+    generation_ = conn_->prepared_.generation();
+    reused_ = false;
     return true;
 }
 
@@ -121,12 +156,30 @@ Query& Query::exec() {
             query_.bindValue(i, bound_[i]);
         return query_.exec();
     };
-    bool ok = run();
+    const auto prepareAfresh = [this] {
+        query_ = QSqlQuery(conn_->database());
+        query_.setForwardOnly(true);
+        reused_ = false;
+        return query_.prepare(sql_);
+    };
+    // A kept statement still holds the values of its last run: given fewer (or more) values now,
+    // it is prepared afresh, so that the driver treats them as it treats a new statement's.
+    bool ok = !reused_ || bound_.size() == query_.boundValues().size() || prepareAfresh();
+    ok = ok && run();
+    if (!ok && reused_ && conn_->transactionDepth() == 0 && planNoLongerFits(query_.lastError())) {
+        // A kept statement whose table changed its columns since (another workstation upgraded
+        // the schema) is refused before it runs: outside a transaction it is prepared again.
+        ok = prepareAfresh() && run();
+    }
     if (!ok && isRead(sql_) && reopenAfterLoss() && query_.prepare(sql_))
         ok = run();
     bound_.clear();
-    if (!ok)
+    if (!ok) {
+        // Not kept: a statement the server refused may be one it can no longer run (a table it
+        // reads changed its columns on another connection).
+        keep_ = false;
         fail(QStringLiteral("exec"));
+    }
     return *this;
 }
 

@@ -21,9 +21,17 @@ QString plainText(const QString& text);
 
 // A prepared statement: bind values by position ("?"), execute, read rows.
 // Every failure becomes a db::Error carrying the engine's text.
+// On PostgreSQL a read or write of rows stays prepared on the connection when the query is done,
+// for the next query of the same text (db::PreparedStatements): its result set is closed then,
+// so read what you need before the query goes.
 class Query {
 public:
     Query(Connection& conn, const QString& sql);
+    ~Query();
+    Query(Query&& other) noexcept;
+    Query(const Query&) = delete;
+    Query& operator=(const Query&) = delete;
+    Query& operator=(Query&&) = delete;
 
     // A text is bound as plainText().
     Query& bind(const QVariant& value);
@@ -84,6 +92,12 @@ private:
     QSqlQuery query_;
     QString sql_;
     QVariantList bound_;
+    // Whether the statement goes back to the connection's kept ones when done: a read or write
+    // of rows on PostgreSQL, prepared under `generation_` of them, whose last run did not fail.
+    bool keep_ = false;
+    // Whether the statement was taken from the kept ones rather than prepared for this query.
+    bool reused_ = false;
+    quint64 generation_ = 0;
 };
 
 } // namespace db

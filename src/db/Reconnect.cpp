@@ -52,6 +52,8 @@ bool Connection::reconnectIfLost() {
             }
         }
     }
+    // The statements kept prepared died with the session.
+    prepared_.clear();
     // The same connection name is opened again, so the program's queries and lists keep it.
     QSqlDatabase db = database();
     db.close();

@@ -170,6 +170,66 @@ TEST_F(DbLayerDbTest, AReadWhoseConnectionDiedRunsAgainAWriteDoesNot) {
     EXPECT_EQ(probeCount(), 0);
 }
 
+// PostgreSQL: a statement run again is executed as the connection prepared it the first time,
+// one round trip instead of preparing, executing and freeing it each time.
+TEST_F(DbLayerDbTest, AStatementRunAgainIsNotPreparedAgain) {
+    if (!isPostgres())
+        GTEST_SKIP() << "statements prepared on the server are PostgreSQL's";
+    const auto preparedInserts = [&] {
+        QStringList names;
+        db::Query q(conn(), u"SELECT name FROM pg_prepared_statements WHERE statement LIKE ?"_s);
+        q.bind(u"%INSERT INTO t_probe (name)%"_s).exec();
+        while (q.next())
+            names << q.text(0);
+        return names;
+    };
+    insertProbe(u"first"_s);
+    const QStringList afterFirst = preparedInserts();
+    ASSERT_EQ(afterFirst.size(), 1);
+    insertProbe(u"second"_s);
+    EXPECT_EQ(preparedInserts(), afterFirst);
+    EXPECT_EQ(probeCount(), 2);
+}
+
+// The statements a connection keeps prepared give the same rows as statements prepared afresh:
+// with a value left unbound, after a transaction that prepared one was rolled back, after the table changed its columns on
+// this connection (inside a transaction) or on another one.
+TEST_F(DbLayerDbTest, KeptStatementsReadWhatFreshOnesRead) {
+    insertProbe(u"a"_s);
+    insertProbe(u"b"_s);
+    {
+        db::Transaction tx(conn());
+        insertProbe(u"c"_s);
+        EXPECT_EQ(scalar(u"SELECT COUNT(*) FROM t_probe WHERE name = ?"_s, {u"c"_s}).toInt(), 1);
+    }
+    EXPECT_EQ(scalar(u"SELECT COUNT(*) FROM t_probe WHERE name = ?"_s, {u"c"_s}).toInt(), 0);
+    insertProbe(u"c"_s);
+    EXPECT_EQ(probeCount(), 3);
+
+    // A value left unbound is refused, never taken from the statement's run before.
+    const QString nameOrAll = u"SELECT COUNT(*) FROM t_probe WHERE name = ? OR CAST(? AS VARCHAR(10)) IS NULL"_s;
+    EXPECT_EQ(scalar(nameOrAll, {u"a"_s, u"x"_s}).toInt(), 1);
+    EXPECT_THROW(scalar(nameOrAll, {u"a"_s}), db::Error);
+
+    const auto columns = [&] {
+        db::Query q(conn(), u"SELECT * FROM t_probe WHERE name = ?"_s);
+        q.bind(u"a"_s).exec();
+        return q.record().count();
+    };
+    const int before = columns();
+    {
+        // As a schema upgrade step changes a table and reads it in one transaction.
+        db::Transaction tx(conn());
+        conn().execScript(u"ALTER TABLE t_probe ADD COLUMN note VARCHAR(10)"_s);
+        EXPECT_EQ(columns(), before + 1);
+        tx.commit();
+    }
+    if (isPostgres()) {
+        testsupport::openSecondConnection(conn())->execScript(u"ALTER TABLE t_probe ADD COLUMN remark VARCHAR(10)"_s);
+        EXPECT_EQ(columns(), before + 2);
+    }
+}
+
 struct WidthProbe {
     qint64 k = 0;
     QString name;

@@ -93,6 +93,28 @@ TEST_F(DocumentSaveDbTest, NumbersNewOrdersAndKeepsThemOnUpdate) {
     EXPECT_EQ(countRows(u"CarRepInfo"_s), 2);
 }
 
+// A save writes the order's row once when what the order owes and the marks of an affiliated car
+// stay as they were: each write of the row files a new copy of it in every index of the table.
+// When the save changes the figure, the figure follows.
+TEST_F(DocumentSaveDbTest, WhatTheOrderOwesIsWrittenOnlyWhenItChanges) {
+    DocumentRecord r = order();
+    P_RepZulinInfoSave(conn(), r, u"0001"_s);
+    const auto owed = [&] { return Money::fromDb(scalar(u"SELECT SumQKMoney FROM CarRepInfo WHERE FixNum = ?"_s, {r.FixNum})); };
+    ASSERT_EQ(owed(), Money::parse(u"400"_s));
+
+    r = *rental::server::LoadDocument(conn(), r.FixNum);
+    const qint64 before = versionOf(r.FixNum);
+    r.Notes = u"客户要求白色"_s;
+    P_RepZulinInfoSave(conn(), r, u"0001"_s);
+    EXPECT_EQ(versionOf(r.FixNum), before + 1);
+    EXPECT_EQ(owed(), Money::parse(u"400"_s));
+
+    r = *rental::server::LoadDocument(conn(), r.FixNum);
+    r.ZujinMoneys = Money::parse(u"600"_s);
+    P_RepZulinInfoSave(conn(), r, u"0001"_s);
+    EXPECT_EQ(owed(), Money::parse(u"600"_s));
+}
+
 // An update of a document that is gone or of another kind is refused and writes nothing.
 TEST_F(DocumentSaveDbTest, RefusesMissingAndForeignDocuments) {
     const qint64 reservation = addReservation(u"YY-1"_s);

@@ -136,9 +136,13 @@ void markAffiliation(db::Connection& conn, WritePath path, const QString& operat
     if (!affiliated) {
         if (isNew)
             return; // a new order carries no marks to clear
+        // Only an order that carries marks is written again.
         order.updateSet(QStringLiteral("GuakaoFlag = GuakaoFlag & ?, GuakaoCode = NULL, GuakaoBl = NULL, "
                                        "GuakaoCxPrice = NULL"),
-                        {~(kAffiliated | kFixedPrice)});
+                        {~(kAffiliated | kFixedPrice)},
+                        QStringLiteral("AND ((GuakaoFlag & ?) <> 0 OR GuakaoCode IS NOT NULL OR GuakaoBl IS NOT NULL "
+                                       "OR GuakaoCxPrice IS NOT NULL)"),
+                        {kAffiliated | kFixedPrice});
         return;
     }
     const int bits = kAffiliated | (car.integer(0) & kFixedPrice);

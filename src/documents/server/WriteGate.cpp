@@ -76,12 +76,18 @@ QString canonical(const QVariant& v) {
 // long-term order with its term's receivable) the total less what was collected; before, the
 // rent and driver fee with their extensions less what was collected. A deposit is not owed as
 // rent: its own figures say whether it was taken and what is left of it.
+// The row is written only when the figure changes: the write that came before (a receipt, a
+// whole-order save) mostly left it right, and writing the row again would file a new copy of it
+// in every index of the table (the owed figure is in the lists' covering indexes).
 void refreshOwed(db::Connection& conn, qint64 fixNum) {
-    conn.exec(QStringLiteral(
-                  "UPDATE CarRepInfo SET SumQKMoney = CASE WHEN JiesuanDate IS NOT NULL OR COALESCE(SumMoneys, 0) <> 0 "
-                  "THEN COALESCE(SumMoneys, 0) - COALESCE(SumShoukMoney, 0) ELSE COALESCE(ZujinMoneys, 0) + "
-                  "COALESCE(DaijiaMoney, 0) + COALESCE(ZujinXZMoneys, 0) + COALESCE(DaijiaXZMoney, 0) - "
-                  "COALESCE(SumShoukMoney, 0) END WHERE FixNum = ? AND FixType IN (?, ?)"),
+    const QString owed = QStringLiteral(
+        "CASE WHEN JiesuanDate IS NOT NULL OR COALESCE(SumMoneys, 0) <> 0 "
+        "THEN COALESCE(SumMoneys, 0) - COALESCE(SumShoukMoney, 0) ELSE COALESCE(ZujinMoneys, 0) + "
+        "COALESCE(DaijiaMoney, 0) + COALESCE(ZujinXZMoneys, 0) + COALESCE(DaijiaXZMoney, 0) - "
+        "COALESCE(SumShoukMoney, 0) END");
+    conn.exec(QStringLiteral("UPDATE CarRepInfo SET SumQKMoney = %1 WHERE FixNum = ? AND FixType IN (?, ?) "
+                             "AND SumQKMoney IS DISTINCT FROM %1")
+                  .arg(owed),
               {fixNum, kRentalKind, kLongTermKind});
 }
 
