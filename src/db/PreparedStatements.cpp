@@ -34,21 +34,21 @@ std::optional<QSqlQuery> PreparedStatements::take(const QString& sql) {
     const auto it = kept_.find(sql);
     if (it == kept_.end())
         return std::nullopt;
-    QSqlQuery query = std::move(it->query);
+    QSqlQuery query = std::move(it->second.query);
     kept_.erase(it);
     return query;
 }
 
 void PreparedStatements::giveBack(const QString& sql, QSqlQuery query, quint64 generation) {
-    if (generation != generation_ || kept_.contains(sql))
+    if (generation != generation_ || kept_.count(sql) > 0)
         return;
     if (kept_.size() >= kMaxKept) {
         const auto oldest = std::min_element(kept_.begin(), kept_.end(),
-                                             [](const Kept& a, const Kept& b) { return a.lastUse < b.lastUse; });
+                                             [](const auto& a, const auto& b) { return a.second.lastUse < b.second.lastUse; });
         kept_.erase(oldest);
     }
     query.finish();
-    kept_.insert(sql, Kept{std::move(query), ++uses_});
+    kept_.emplace(sql, Kept{std::move(query), ++uses_});
 }
 
 void PreparedStatements::clear() {

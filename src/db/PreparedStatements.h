@@ -1,9 +1,9 @@
 #pragma once
 
-#include <QHash>
 #include <QSqlQuery>
 #include <QString>
 #include <optional>
+#include <unordered_map>
 
 namespace db {
 
@@ -44,7 +44,8 @@ private:
         QSqlQuery query;
         quint64 lastUse = 0;
     };
-    QHash<QString, Kept> kept_;
+    // Kept statements move but never copy (a copied QSqlQuery would share its result set).
+    std::unordered_map<QString, Kept> kept_;
     quint64 generation_ = 0;
     quint64 uses_ = 0;
 };
