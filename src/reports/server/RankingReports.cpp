@@ -883,9 +883,15 @@ ReportTable P_RepSearch_CustomSum(db::Connection& conn, int dateKind, const QDat
         Entry sums;
         Member record;
     };
-    // Members by code (many thousand: found by hash); others by name and phone, in that order, so
-    // that those equal in the ranking keep it.
-    QHash<QString, Customer> members;
+    // Members by code: many thousand, kept one after another and found through a hash of their
+    // places (a hash holding the wide entries themselves is walked through on every lookup). Others
+    // by name and phone, in that order, so that those equal in the ranking keep it.
+    std::vector<Customer> members;
+    QHash<QString, size_t> memberAt; // place + 1
+    const auto findMember = [&](const QString& code) -> Customer* {
+        const auto it = memberAt.constFind(code);
+        return it == memberAt.cend() ? nullptr : &members[*it - 1];
+    };
     std::map<QString, Customer> others;
     // The names of the documents without a code are read from their rows once the report index
     // has passed them: SQLite is told so (it would otherwise read every row of the period from the
@@ -901,10 +907,12 @@ ReportTable P_RepSearch_CustomSum(db::Connection& conn, int dateKind, const QDat
                 anyWithoutCode = true;
                 return;
             }
-            Customer& c = members[code];
-            if (c.code.isEmpty())
-                c.code = code;
-            addTo(c.sums, set, q, 1, 2);
+            size_t& place = memberAt[code];
+            if (place == 0) {
+                members.push_back(Customer{code, {}, {}, {}, {}});
+                place = members.size();
+            }
+            addTo(members[place - 1].sums, set, q, 1, 2);
         });
         if (!anyWithoutCode)
             return;
@@ -934,10 +942,9 @@ ReportTable P_RepSearch_CustomSum(db::Connection& conn, int dateKind, const QDat
                           "AND t.TypeFlag = 0"_s);
         q.exec();
         while (q.next()) {
-            const auto it = members.find(q.text(0).trimmed());
-            if (it != members.end())
-                it->record = {q.text(1), q.text(2), q.text(3), q.money(4).value_or(Money()),
-                          q.money(5).value_or(Money())};
+            if (Customer* c = findMember(q.text(0).trimmed()))
+                c->record = {q.text(1), q.text(2), q.text(3), q.money(4).value_or(Money()),
+                             q.money(5).value_or(Money())};
         }
     }
     {
@@ -955,9 +962,8 @@ ReportTable P_RepSearch_CustomSum(db::Connection& conn, int dateKind, const QDat
         const FigureSlots set = slotsOf(moves);
         ForEachGroupSums(conn, u"CustomInfo_Xf x JOIN CustomInfo c ON c.CustomID = x.CustomID"_s, {TextKey(u"c.CustomCode"_s)},
                          moves, upToEnd, [&](const db::Query& q) {
-                             const auto it = members.find(keyText(q.value(0)));
-                             if (it != members.end())
-                                 addTo(it->sums, set, q, 1, 2);
+                             if (Customer* c = findMember(keyText(q.value(0))))
+                                 addTo(c->sums, set, q, 1, 2);
                          });
     }
 
@@ -971,7 +977,7 @@ ReportTable P_RepSearch_CustomSum(db::Connection& conn, int dateKind, const QDat
     // Every row's cells are made first, one after another, and filled afterwards: tens of
     // thousands of rows of this width, made between the small values of the cells, each cost the
     // allocator a sweep of the values freed before it.
-    const size_t count = static_cast<size_t>(members.size()) + others.size();
+    const size_t count = members.size() + others.size();
     std::vector<Row> rows;
     rows.reserve(count);
     for (size_t i = 0; i < count; ++i)
