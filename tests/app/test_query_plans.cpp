@@ -592,8 +592,6 @@ TEST_F(QueryPlanDbTest, Reports) {
 // 账务统计 by month over a year: PostgreSQL expects a group per month, not one per date, and so
 // sums the year's ledger rows in a hash instead of sorting them all (on disk at a large volume).
 TEST_F(QueryPlanDbTest, LedgerStatisticsByMonth) {
-    if (!isPostgres())
-        GTEST_SKIP() << "SQLite groups the same way whatever it expects";
     auto f = std::make_unique<finance::TFrmShouFuSum>();
     f->resize(1280, 800);
     f->show();
@@ -607,8 +605,15 @@ TEST_F(QueryPlanDbTest, LedgerStatisticsByMonth) {
         if (!s.sql.contains(u"GROUP BY"_s))
             continue;
         ++grouped;
-        static const QRegularExpression aggregate(u"Aggregate .*rows=(\\d+)"_s);
         const QStringList plan = planOf(s);
+        if (!isPostgres()) {
+            // SQLite reads the year's rows in date order from the report index, which holds every
+            // tender: the store index, read store by store, was slower by half.
+            EXPECT_TRUE(plan.join(u"\n"_s).contains(u"COVERING INDEX ix_FinSyInfo_Reports (SyDate>? AND SyDate<?)"_s))
+                << plan.join(u"\n  "_s).toStdString();
+            continue;
+        }
+        static const QRegularExpression aggregate(u"Aggregate .*rows=(\\d+)"_s);
         for (const QString& line : plan)
             if (const auto m = aggregate.match(line); m.hasMatch())
                 EXPECT_LE(m.captured(1).toInt(), 100) << "groups expected: " << line.toStdString() << "\n  "

@@ -40,7 +40,7 @@ std::map<int, std::function<void(db::Connection&)>> upgradeSteps() {
             {kStoreSummaryVersion, &upgradeToStoreSummaryIndex},
             {kAccountMonthsVersion, [](db::Connection& conn) {
                  upgradeToAccountMonths(conn);
-                 upgradeToStoreSummaryWithEveryTender(conn);
+                 upgradeToLedgerIndexesWithEveryTender(conn);
              }}};
 }
 

@@ -28,13 +28,17 @@ void upgradeToStoreSummaryIndex(db::Connection& conn) {
         "ComeNote, SumMoneys, DJQMoney, CashMoney, BankMoney, BankMoney2, BankMoney3)"));
 }
 
-void upgradeToStoreSummaryWithEveryTender(db::Connection& conn) {
-    conn.execScript(QStringLiteral("DROP INDEX IF EXISTS ix_FinSyInfo_Store_Summary"));
-    conn.execScript(QStringLiteral(
-        "CREATE INDEX ix_FinSyInfo_Store_Summary ON FinSyInfo (DepartID, SyDate, SyType, SyInout, ComeNote, SumMoneys, "
-        "DJQMoney, CashMoney, BankMoney, BankMoney2, BankMoney3, HYMoney, OnthMoney)"));
-    if (conn.isSqlite())
-        conn.execScript(QStringLiteral("ANALYZE ix_FinSyInfo_Store_Summary"));
+void upgradeToLedgerIndexesWithEveryTender(db::Connection& conn) {
+    const auto rebuild = [&](const char* name, const char* columns) {
+        conn.execScript(QStringLiteral("DROP INDEX IF EXISTS %1").arg(QLatin1String(name)));
+        conn.execScript(QStringLiteral("CREATE INDEX %1 ON FinSyInfo (%2)").arg(QLatin1String(name), QLatin1String(columns)));
+        if (conn.isSqlite())
+            conn.execScript(QStringLiteral("ANALYZE %1").arg(QLatin1String(name)));
+    };
+    rebuild("ix_FinSyInfo_Store_Summary", "DepartID, SyDate, SyType, SyInout, ComeNote, SumMoneys, DJQMoney, CashMoney, "
+                                          "BankMoney, BankMoney2, BankMoney3, HYMoney, OnthMoney");
+    rebuild("ix_FinSyInfo_Reports", "SyDate, DepartID, SyType, SyInout, SumMoneys, DJQMoney, CashMoney, BankMoney, "
+                                    "BankMoney2, BankMoney3, HYMoney, OnthMoney");
 }
 
 } // namespace finance::server

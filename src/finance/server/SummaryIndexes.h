@@ -17,10 +17,11 @@ void upgradeToVersion10StaffIndexes(db::Connection& conn);
 inline constexpr int kStoreSummaryVersion = 20;
 void upgradeToStoreSummaryIndex(db::Connection& conn);
 
-// Rebuilds the index by store and date with the member balance and other tenders (HYMoney,
-// OnthMoney), so 账务统计 by store is summed from it alone as well; SQLite gathers its statistics,
-// without which it would not read the index store by store. Part of the step of
+// Rebuilds the ledger's index by store and date and its index by date (ix_FinSyInfo_Reports) with
+// the member balance and other tenders (HYMoney, OnthMoney), so 账务统计 by store and by month is
+// summed from an index alone, each in its own order; SQLite gathers their statistics, without
+// which it would not read the store index store by store. Part of the step of
 // kAccountMonthsVersion (AccountMonths.h).
-void upgradeToStoreSummaryWithEveryTender(db::Connection& conn);
+void upgradeToLedgerIndexesWithEveryTender(db::Connection& conn);
 
 } // namespace finance::server

@@ -87,9 +87,9 @@ CREATE INDEX ix_FinSyInfo_CarCode_SyType ON FinSyInfo (CarCode, SyType);
 -- Store scope of every ledger list.
 CREATE INDEX ix_FinSyInfo_DepartID_SyDate ON FinSyInfo (DepartID, SyDate);
 -- The management reports: a period's money by ledger date with the store, kind, side, amounts and
--- the cash and bank tenders, read from the index alone.
+-- every tender, read from the index alone.
 CREATE INDEX ix_FinSyInfo_Reports ON FinSyInfo (SyDate, DepartID, SyType, SyInout, SumMoneys, DJQMoney, CashMoney,
-    BankMoney, BankMoney2, BankMoney3);
+    BankMoney, BankMoney2, BankMoney3, HYMoney, OnthMoney);
 -- Account balances and account filters: one index per tender slot.
 CREATE INDEX ix_FinSyInfo_CashID_SyDate ON FinSyInfo (CashID, SyDate);
 CREATE INDEX ix_FinSyInfo_BankID_SyDate ON FinSyInfo (BankID, SyDate);
