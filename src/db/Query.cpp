@@ -33,6 +33,13 @@ bool planNoLongerFits(const QSqlError& error) {
     return error.nativeErrorCode() == QLatin1String("0A000");
 }
 
+// A statement not yet prepared, read forward only.
+QSqlQuery freshStatement(const QSqlDatabase& db) {
+    QSqlQuery query(db);
+    query.setForwardOnly(true);
+    return query;
+}
+
 bool isControl(QChar c) {
     return c.unicode() < 0x20 && c != u'\t' && c != u'\n' && c != u'\r';
 }
@@ -65,8 +72,7 @@ Query::Query(Connection& conn, const QString& sql) : conn_(&conn), sql_(sql) {
             return;
         }
     }
-    query_ = QSqlQuery(db);
-    query_.setForwardOnly(true);
+    query_ = freshStatement(db);
     if (query_.prepare(sql))
         return;
     // Preparing runs nothing: a connection that died before it is opened again and the
@@ -95,8 +101,7 @@ bool Query::reopenAfterLoss() {
     conn_->noteFailedStatement();
     if (!conn_->reconnectIfLost())
         return false;
-    query_ = QSqlQuery(conn_->database());
-    query_.setForwardOnly(true);
+    query_ = freshStatement(conn_->database());
     generation_ = conn_->prepared_.generation();
     reused_ = false;
     return true;
@@ -157,8 +162,7 @@ Query& Query::exec() {
         return query_.exec();
     };
     const auto prepareAfresh = [this] {
-        query_ = QSqlQuery(conn_->database());
-        query_.setForwardOnly(true);
+        query_ = freshStatement(conn_->database());
         reused_ = false;
         return query_.prepare(sql_);
     };

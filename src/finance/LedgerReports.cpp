@@ -3,6 +3,7 @@
 #include "db/DateTimeText.h"
 #include "finance/LedgerListParts.h"
 #include "finance/Receipt.h"
+#include "finance/server/AccountMonths.h"
 
 #include <QDateTime>
 #include <QStringList>
@@ -39,10 +40,6 @@ QString LedgerDateColumn(int dateKind) {
 
 namespace {
 
-// The tender slots of a ledger row: the account each names and the amount it moves.
-constexpr std::pair<const char16_t*, const char16_t*> kLedgerTenders[] = {
-    {u"CashID", u"CashMoney"}, {u"BankID", u"BankMoney"}, {u"BankID2", u"BankMoney2"}, {u"BankID3", u"BankMoney3"}};
-
 // The movements of each account by the ledger date: received and paid before `from` and before
 // `end`, each the month totals of the whole months before it (FinSyAccountMonth) plus the ledger
 // rows of its own month up to it, so only the rows of the period's first and last month that lie
@@ -59,7 +56,7 @@ QString movementsByLedgerDate(const QDate& from, const QDate& end, QVariantList&
     const QString between = u"a.SyDate >= ? AND a.SyDate < ?"_s; // bound by the values that follow
     const QVariantList beforeFromBounds{dayStart(fromMonth), dayStart(from)};
     const QVariantList beforeEndBounds{dayStart(endMonth), dayStart(end)};
-    for (const auto& [idName, amountName] : kLedgerTenders) {
+    for (const auto& [idName, amountName] : server::kTenderSlots) {
         const QString id = u"a."_s + QString::fromUtf16(idName);
         const QString amount = u"a."_s + QString::fromUtf16(amountName);
         const QString receipt = u"a.SyInout <> %1"_s.arg(SyPayment);
@@ -88,7 +85,7 @@ QString movementsByLedgerDate(const QDate& from, const QDate& end, QVariantList&
 // slot, before and within the period by that date, and up to the period's end by the ledger date.
 QString movementsByDate(const QString& dateColumn, const QVariant& from, const QVariant& end, QVariantList& params) {
     QStringList slotSums;
-    for (const auto& [idName, amountName] : kLedgerTenders) {
+    for (const auto& [idName, amountName] : server::kTenderSlots) {
         const QString id = u"a."_s + QString::fromUtf16(idName);
         const QString amount = u"a."_s + QString::fromUtf16(amountName);
         const QString date = u"a."_s + dateColumn;

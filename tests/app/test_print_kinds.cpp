@@ -146,9 +146,10 @@ TEST_F(PrintKindsDbTest, EveryRegisteredKindPrintsItsShippedLayoutWithTheDocumen
             EXPECT_TRUE(printed.contains(text)) << "missing " << qPrintable(text) << " in:\n" << qPrintable(printed);
         // The saved PDF gives the same back as text (searching, copying).
         const QString inPdf = pdfText(pdf.filePath(u"print.pdf"_s));
-        if (!inPdf.isNull())
+        if (!inPdf.isNull()) {
             for (const QString& text : c->second.shows)
                 EXPECT_TRUE(inPdf.contains(text)) << qPrintable(text) << " not in the PDF's text:\n" << qPrintable(inPdf);
+        }
         EXPECT_TRUE(QFile::exists(core::ReportPath(templateFile))) << "template not installed";
     };
     const auto fixKinds = core::RegisteredFixDanjuTemplates();

@@ -272,6 +272,16 @@ protected:
         return lines;
     }
 
+    // PostgreSQL: every aggregate step of the plan expects at most `groups` groups.
+    static void expectGroupsAtMost(const QStringList& plan, int groups) {
+        static const QRegularExpression aggregate(u"Aggregate .*rows=(\\d+)"_s);
+        for (const QString& line : plan)
+            if (const auto m = aggregate.match(line); m.hasMatch()) {
+                EXPECT_LE(m.captured(1).toInt(), groups) << "groups expected: " << line.toStdString() << "\n  "
+                                                         << plan.join(u"\n  "_s).toStdString();
+            }
+    }
+
     // Checks every statement that reads the documents or the ledger against the case.
     void expectPlans(const char* name, const std::vector<RanStatement>& ran, const Expected& expected) {
         if (isPostgres())
@@ -315,12 +325,14 @@ protected:
                     const auto used = pgIndex.match(line);
                     const QString index = used.captured(1).isEmpty() ? used.captured(3) : used.captured(1);
                     if (used.hasMatch() && !expected.postgres.isEmpty()
-                        && (index.startsWith(u"ix_carrepinfo"_s) || index.startsWith(u"ix_finsyinfo"_s)))
+                        && (index.startsWith(u"ix_carrepinfo"_s) || index.startsWith(u"ix_finsyinfo"_s))) {
                         EXPECT_TRUE(expected.postgres.contains(index, Qt::CaseInsensitive))
                             << name << ": " << index.toStdString() << shown.toStdString();
-                    if (pageOfKeys && expected.pagesInOrder)
+                    }
+                    if (pageOfKeys && expected.pagesInOrder) {
                         EXPECT_FALSE(line.trimmed().startsWith(u"->  Sort"_s) || line.trimmed().startsWith(u"Sort"_s))
                             << name << ": sorts the rows for a page" << shown.toStdString();
+                    }
                     continue;
                 }
                 const QString step = line.trimmed().remove(QRegularExpression(u"^[|`-]+"_s));
@@ -328,15 +340,18 @@ protected:
                 if (m.hasMatch() && aliases.contains(m.captured(2))) {
                     EXPECT_FALSE(m.captured(3).isEmpty() && m.captured(1) == u"SCAN" && !(totals && expected.totalsReadEveryRow))
                         << name << ": reads every row" << shown.toStdString();
-                    if (expected.indexOnly)
+                    if (expected.indexOnly) {
                         EXPECT_TRUE(step.contains(u"COVERING INDEX"_s)) << name << ": reads the rows" << shown.toStdString();
-                    if (bigIndex.match(m.captured(3)).hasMatch() && !expected.sqlite.isEmpty())
+                    }
+                    if (bigIndex.match(m.captured(3)).hasMatch() && !expected.sqlite.isEmpty()) {
                         EXPECT_TRUE(expected.sqlite.contains(m.captured(3)))
                             << name << ": " << m.captured(3).toStdString() << shown.toStdString();
+                    }
                 }
-                if (pageOfKeys && expected.pagesInOrder)
+                if (pageOfKeys && expected.pagesInOrder) {
                     EXPECT_FALSE(step.contains(u"TEMP B-TREE FOR ORDER BY"_s))
                         << name << ": sorts the rows for a page" << shown.toStdString();
+                }
             }
         }
         EXPECT_GT(checked, 0) << name << ": no statement read the documents or the ledger";
@@ -613,11 +628,7 @@ TEST_F(QueryPlanDbTest, LedgerStatisticsByMonth) {
                 << plan.join(u"\n  "_s).toStdString();
             continue;
         }
-        static const QRegularExpression aggregate(u"Aggregate .*rows=(\\d+)"_s);
-        for (const QString& line : plan)
-            if (const auto m = aggregate.match(line); m.hasMatch())
-                EXPECT_LE(m.captured(1).toInt(), 100) << "groups expected: " << line.toStdString() << "\n  "
-                                                      << plan.join(u"\n  "_s).toStdString();
+        expectGroupsAtMost(plan, 100);
     }
     EXPECT_EQ(grouped, 1);
 }
@@ -654,12 +665,7 @@ TEST_F(QueryPlanDbTest, SummaryReportsByPeriod) {
         if (!s.sql.contains(u"GROUP BY"_s))
             continue;
         ++grouped;
-        static const QRegularExpression aggregate(u"Aggregate .*rows=(\\d+)"_s);
-        const QStringList plan = planOf(s);
-        for (const QString& line : plan)
-            if (const auto m = aggregate.match(line); m.hasMatch())
-                EXPECT_LE(m.captured(1).toInt(), 2000) << "groups expected: " << line.toStdString() << "\n  "
-                                                       << plan.join(u"\n  "_s).toStdString();
+        expectGroupsAtMost(planOf(s), 2000);
     }
     EXPECT_GE(grouped, 18);
 }

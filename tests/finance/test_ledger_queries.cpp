@@ -70,6 +70,21 @@ protected:
         return id;
     }
 
+    // 账务余额 per account name: InitMoney, SQInitMoney, OldInitMoney, SkMoney, FkMoney, Yue.
+    std::map<QString, QStringList> balancesOf(const finance::AccountBalanceFilter& f) {
+        const auto st = finance::AccountBalanceQuery(f);
+        db::Query q(conn(), st.sql);
+        q.bindAll(st.params).exec();
+        std::map<QString, QStringList> out;
+        while (q.next()) {
+            QStringList figures;
+            for (int c = 3; c <= 8; ++c)
+                figures << q.money(c).value_or(Money()).toText2();
+            out[q.text(2)] = figures;
+        }
+        return out;
+    }
+
     static QStringList numbers(const core::QueryListForm& list) { return testsupport::ListCodes(list, u"DanJucode"_s); }
 
     static QStringList panes(const core::QueryListForm& list) {
@@ -271,17 +286,7 @@ protected:
     std::map<QString, QStringList> balances(finance::AccountBalanceFilter f) {
         f.from = QDate(2026, 12, 5);
         f.to = QDate(2026, 12, 10);
-        const auto st = finance::AccountBalanceQuery(f);
-        db::Query q(conn(), st.sql);
-        q.bindAll(st.params).exec();
-        std::map<QString, QStringList> out;
-        while (q.next()) {
-            QStringList figures;
-            for (int c = 3; c <= 8; ++c)
-                figures << q.money(c).value_or(Money()).toText2();
-            out[q.text(2)] = figures;
-        }
-        return out;
+        return balancesOf(f);
     }
 
     int cash_ = 0, spare_ = 0, bank_ = 0;
@@ -397,17 +402,7 @@ protected:
         f.dateKind = dateKind;
         f.from = from;
         f.to = to;
-        const auto st = finance::AccountBalanceQuery(f);
-        db::Query q(conn(), st.sql);
-        q.bindAll(st.params).exec();
-        std::map<QString, QStringList> out;
-        while (q.next()) {
-            QStringList figures;
-            for (int c = 3; c <= 8; ++c)
-                figures << q.money(c).value_or(Money()).toText2();
-            out[q.text(2)] = figures;
-        }
-        return out;
+        return balancesOf(f);
     }
 
     int cash_ = 0, cash2_ = 0, bank_ = 0;

@@ -11,10 +11,6 @@ namespace finance::server {
 
 namespace {
 
-// The tender slotRows of a ledger row: the account it names and the amount it moves.
-constexpr std::pair<const char16_t*, const char16_t*> kTenderSlots[] = {
-    {u"CashID", u"CashMoney"}, {u"BankID", u"BankMoney"}, {u"BankID2", u"BankMoney2"}, {u"BankID3", u"BankMoney3"}};
-
 // Adds what the trigger's row (`row`: NEW or OLD) moves to its accounts' month totals, taken
 // away when `sign` is "-". Two slotRows naming one account are added up first, so the row meets
 // each total once.

@@ -1,10 +1,17 @@
 #pragma once
 
+#include <utility>
+
 namespace db {
 class Connection;
 }
 
 namespace finance::server {
+
+// The tender slots of a ledger row (FinSyInfo): the cash or bank account each names and the amount
+// it moves there. The month totals and 账务余额 read the accounts' movements through these.
+inline constexpr std::pair<const char16_t*, const char16_t*> kTenderSlots[] = {
+    {u"CashID", u"CashMoney"}, {u"BankID", u"BankMoney"}, {u"BankID2", u"BankMoney2"}, {u"BankID3", u"BankMoney3"}};
 
 // The schema version that gives the ledger its running totals per cash or bank account and month
 // (FinSyAccountMonth), and its step.
