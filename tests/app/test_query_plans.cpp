@@ -272,6 +272,23 @@ protected:
         return lines;
     }
 
+    // The grouping statements 账务统计 runs over 2024, by month (`sumType` 0) or by store (1).
+    std::vector<RanStatement> groupedLedgerStatisticsOf2024(int sumType) {
+        auto f = std::make_unique<finance::TFrmShouFuSum>();
+        f->resize(1280, 800);
+        f->show();
+        f->FormShow();
+        f->CBSumType->setCurrentIndex(sumType);
+        f->CBZhidan->setChecked(true);
+        f->DTPBegin->setDate(QDate(2024, 1, 1));
+        f->DTPEnd->setDate(QDate(2024, 12, 31));
+        std::vector<RanStatement> grouped;
+        for (const RanStatement& s : statementsOf([&] { f->BtnQueryClick(); }))
+            if (s.sql.contains(u"GROUP BY"_s))
+                grouped.push_back(s);
+        return grouped;
+    }
+
     // PostgreSQL: every aggregate step of the plan expects at most `groups` groups.
     static void expectGroupsAtMost(const QStringList& plan, int groups) {
         static const QRegularExpression aggregate(u"Aggregate .*rows=(\\d+)"_s);
@@ -607,19 +624,8 @@ TEST_F(QueryPlanDbTest, Reports) {
 // 账务统计 by month over a year: PostgreSQL expects a group per month, not one per date, and so
 // sums the year's ledger rows in a hash instead of sorting them all (on disk at a large volume).
 TEST_F(QueryPlanDbTest, LedgerStatisticsByMonth) {
-    auto f = std::make_unique<finance::TFrmShouFuSum>();
-    f->resize(1280, 800);
-    f->show();
-    f->FormShow();
-    f->CBSumType->setCurrentIndex(0);
-    f->CBZhidan->setChecked(true);
-    f->DTPBegin->setDate(QDate(2024, 1, 1));
-    f->DTPEnd->setDate(QDate(2024, 12, 31));
-    int grouped = 0;
-    for (const RanStatement& s : statementsOf([&] { f->BtnQueryClick(); })) {
-        if (!s.sql.contains(u"GROUP BY"_s))
-            continue;
-        ++grouped;
+    const std::vector<RanStatement> grouped = groupedLedgerStatisticsOf2024(0);
+    for (const RanStatement& s : grouped) {
         const QStringList plan = planOf(s);
         if (!isPostgres()) {
             // SQLite reads the year's rows in date order from the report index, which holds every
@@ -630,7 +636,7 @@ TEST_F(QueryPlanDbTest, LedgerStatisticsByMonth) {
         }
         expectGroupsAtMost(plan, 100);
     }
-    EXPECT_EQ(grouped, 1);
+    EXPECT_EQ(grouped.size(), 1u);
 }
 
 // 营业总表 and 利润总表 by day, month and year over a busy year: PostgreSQL expects a group per day
@@ -703,18 +709,7 @@ TEST_F(QueryPlanDbTest, AccountBalancesOfAMonth) {
 TEST_F(QueryPlanDbTest, LedgerStatisticsByStore) {
     if (isPostgres())
         GTEST_SKIP() << "PostgreSQL sums the groups in a hash";
-    auto f = std::make_unique<finance::TFrmShouFuSum>();
-    f->resize(1280, 800);
-    f->show();
-    f->FormShow();
-    f->CBSumType->setCurrentIndex(1);
-    f->CBZhidan->setChecked(true);
-    f->DTPBegin->setDate(QDate(2024, 1, 1));
-    f->DTPEnd->setDate(QDate(2024, 12, 31));
-    std::vector<RanStatement> grouped;
-    for (const RanStatement& s : statementsOf([&] { f->BtnQueryClick(); }))
-        if (s.sql.contains(u"GROUP BY"_s))
-            grouped.push_back(s);
+    const std::vector<RanStatement> grouped = groupedLedgerStatisticsOf2024(1);
     ASSERT_EQ(grouped.size(), 1u);
     expectPlans("账务统计 门店", grouped, {{u"ix_FinSyInfo_Store_Summary"_s}, {}, false, false, true});
     for (const QString& line : planOf(grouped.front()))

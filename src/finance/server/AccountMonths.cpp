@@ -12,7 +12,7 @@ namespace finance::server {
 namespace {
 
 // Adds what the trigger's row (`row`: NEW or OLD) moves to its accounts' month totals, taken
-// away when `sign` is "-". Two slotRows naming one account are added up first, so the row meets
+// away when `sign` is "-". Two slots naming one account are added up first, so the row meets
 // each total once.
 QString addRowStatement(const QString& row, const QString& sign) {
     QStringList slotRows;
