@@ -1,4 +1,5 @@
 #include "reports/server/SummaryReports.h"
+#include "db/Clock.h"
 #include "reports/server/ProcArgs.h"
 
 #include "db/Connection.h"
@@ -1012,7 +1013,7 @@ ReportTable P_RepSearch_DaySum(db::Connection& conn, const QDate& day, const QSt
     dayFields.removeOne(u"DangqianDate"_s);
     dayFields.removeOne(u"SumMoneys"_s);
     dayFields.removeOne(u"OnthCYMoneys"_s);
-    const QDate d = day.isValid() ? day : QDate::currentDate();
+    const QDate d = day.isValid() ? day : db::localToday();
     ReportTable t = periodTable(conn, SummaryPeriod::Day, d, d, -1, operatorId, dayFields);
     QVector<QVariant> row = t.rows.value(0);
     const reports::Sql scope = f::OperatorStores(conn, operatorId, u"a.DepartID"_s);
