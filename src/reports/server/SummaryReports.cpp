@@ -383,7 +383,7 @@ public:
         db::Query q(conn, u"SELECT "_s + items.join(u", "_s) + u" FROM "_s + s.from + u" WHERE "_s + w.sql + u" AND "_s
                               + s.store + u" = ?"_s);
         for (const qint64 id : ids) {
-            q.bindAll(figureParams + w.params + QVariantList{id}).exec();
+            q.bindAll(figureParams + w.params + QVariantList{QVariant(id)}).exec();
             if (!q.next() || q.integer(0) == 0)
                 continue;
             QVariantList values;
@@ -1121,8 +1121,9 @@ void registerSummaryProcedures(db::ProcRegistry& registry) {
         {u"P_RepSearch_LirunDepartIDSum", &P_RepSearch_LirunDepartIDSum},
     };
     // @EndDate is the last day of the period itself.
-    for (const auto& [name, proc] : periodProcedures) {
-        registry.add(QString::fromUtf16(name), params({"@BeginDate", "@EndDate", "@DepartID", "@UserID"}),
+    for (const auto& period : periodProcedures) {
+        const auto proc = period.second;
+        registry.add(QString::fromUtf16(period.first), params({"@BeginDate", "@EndDate", "@DepartID", "@UserID"}),
                      [proc](db::ProcCall& c) {
                          c.setReturn(QVariant::fromValue(proc(c.conn(), dateAt(c, 1), dateAt(c, 2), intAt(c, 3), c.text(4))));
                      });

@@ -49,7 +49,7 @@ ListDefinition rentalList() {
                      {u"超期未还"_s,
                       u" and a.HuanCarDate is null and (case when a.XuzuDate is not null then a.XuzuEndDate else "
                       "a.CarEndDate end) < ?"_s,
-                      [] { return QVariantList{db::dateTimeToDb(GetServerDateTime())}; }}};
+                      [] { return QVariantList{QVariant(db::dateTimeToDb(GetServerDateTime()))}; }}};
     d.storeCombo = true;
     d.textFilters = {
         {u"CarCode"_s, u"单 据 号"_s, {u"a.CarCode"_s}},
