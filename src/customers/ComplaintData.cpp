@@ -119,7 +119,7 @@ qint64 SaveComplaint(db::Connection &conn, Complaint &c) {
                                  "ChuliMan = ?, ChuliDate = ?, "
                                  "ChuliFangan = ?, ChuliMoney = ?, ChuliNote = "
                                  "? WHERE TsRecnum = ? AND ChuliDate IS NULL"),
-                  values + QVariantList{c.recnum});
+                  values + QVariantList{QVariant(c.recnum)});
     if (rows == 0) {
       if (conn.scalar(QStringLiteral("SELECT COUNT(*) FROM Tscl WHERE "
                                      "TsRecnum = ?"),

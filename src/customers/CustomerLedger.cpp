@@ -58,7 +58,7 @@ PostedMovement PostCustomerMovement(db::Connection& conn, const CustomerMovement
         out.code = core::server::fn_GetDanCode(
             conn, now, m.kind == XfPointsExchange ? core::XuhaoPointsExchange : core::XuhaoRecharge);
     const QDateTime date = m.date.isValid() ? m.date : now;
-    const QVariant noMoney(QMetaType(QMetaType::QString));
+    const QVariant noMoney{QMetaType(QMetaType::QString)};
     out.recnum = conn.scalar(QStringLiteral("INSERT INTO CustomInfo_Xf (XFCode, XFtype, CustomID, XFDate, OldJifen, Jifen, "
                              "OldCzMoneys, CzMoneys, DhGoodsName, DhNumber, DepartID, JsrMan, Notes, InputMan, "
                              "Inputdate, Flags) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?) RETURNING XFRecnum"),

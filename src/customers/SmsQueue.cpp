@@ -79,7 +79,7 @@ int MarkListedSms(db::Connection& conn, const QString& conditions, const QVarian
     if (sent) {
         // A message delivered already keeps its delivery time.
         marked = conn.exec(QStringLiteral("UPDATE dx SET fsrq = COALESCE(fsrq, ?), FsFlag = 1") + listed,
-                           QVariantList{db::dateTimeToDb(now)} + params);
+                           QVariantList{QVariant(db::dateTimeToDb(now))} + params);
     } else {
         marked = conn.exec(QStringLiteral("UPDATE dx SET fsrq = NULL, FsFlag = 0") + listed, params);
     }

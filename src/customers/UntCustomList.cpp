@@ -15,6 +15,7 @@
 #include "customers/CustomerRecord.h"
 #include "customers/UntCustomListEdit.h"
 #include "customers/UntPlmsg.h"
+#include "db/Clock.h"
 #include "fleet/CarListParts.h"
 
 #include <QCheckBox>
@@ -46,7 +47,7 @@ core::ListDefinition customListDefinition() {
     core::ListDefinition d;
     d.formName = QStringLiteral("TFrmCustomList");
     d.title = kTitle;
-    d.baseSql = customerListQuery({}, {}, QDate::currentDate()).sql;
+    d.baseSql = customerListQuery({}, {}, db::localToday()).sql;
     d.keyField = QStringLiteral("CustomID");
     d.codeField = QStringLiteral("CustomCode");
     d.order = customerListOrder();
@@ -167,8 +168,8 @@ void TFrmCustomList::FormShow() {
     if (customListShown_)
         return;
     customListShown_ = true;
-    DTPBegin->setDate(QDate::currentDate().addDays(-365));
-    DTPEnd->setDate(QDate::currentDate());
+    DTPBegin->setDate(db::localToday().addDays(-365));
+    DTPEnd->setDate(db::localToday());
     if (auto* c = qobject_cast<QComboBox*>(filterControl(QStringLiteral("CBDepart")))) {
         core::FillClientDepartCombo(c, 2, QStringLiteral(" and DepartFlag = 0"));
         c->setCurrentIndex(-1);

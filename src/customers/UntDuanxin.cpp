@@ -12,6 +12,7 @@
 #include "customers/SmsImport.h"
 #include "customers/SmsQueue.h"
 #include "customers/UntDuanXinEdit.h"
+#include "db/Clock.h"
 #include "db/DateTimeText.h"
 #include "db/Error.h"
 
@@ -141,8 +142,8 @@ void TDuanxin::FormShow() {
         return;
     queueShown_ = true;
     if (DTPFsBegin) {
-        DTPFsBegin->setDate(QDate::currentDate());
-        DTPFsEnd->setDate(QDate::currentDate());
+        DTPFsBegin->setDate(db::localToday());
+        DTPFsEnd->setDate(db::localToday());
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/base/OperationLog.h"
 #include "customers/DayCountQuery.h"
+#include "db/Clock.h"
 #include "db/Error.h"
 #include "core/lists/GridRoutines.h"
 
@@ -99,8 +100,8 @@ void TFrmFixComeTelSum::BtnQueryClick() {
 }
 
 void TFrmFixComeTelSum::BtnClearClick() {
-    DTPBegin->setDate(QDate::currentDate());
-    DTPEnd->setDate(QDate::currentDate());
+    DTPBegin->setDate(db::localToday());
+    DTPEnd->setDate(db::localToday());
     CBGroup->setCurrentIndex(0);
     if (auto* phone = qobject_cast<QLineEdit*>(filterControl(QStringLiteral("EdtTelCode"))))
         phone->clear();

@@ -9,6 +9,7 @@
 #include "core/lists/GridRoutines.h"
 #include "core/widgets/FormControls.h"
 #include "customers/UntHeimingdanEdit.h"
+#include "db/Clock.h"
 
 #include <QDateEdit>
 #include <QLabel>
@@ -98,8 +99,8 @@ void TFrmHeimingdan::FormShow() {
     if (listShown_)
         return;
     listShown_ = true;
-    DTPBegin->setDate(QDate::currentDate().addYears(-1));
-    DTPEnd->setDate(QDate::currentDate());
+    DTPBegin->setDate(db::localToday().addYears(-1));
+    DTPEnd->setDate(db::localToday());
     BtnQueryClick();
 }
 

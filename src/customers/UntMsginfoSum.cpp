@@ -3,6 +3,7 @@
 #include "core/base/OperationLog.h"
 #include "customers/DayCountQuery.h"
 #include "core/lists/GridRoutines.h"
+#include "db/Clock.h"
 #include "db/Error.h"
 
 #include <QCheckBox>
@@ -105,8 +106,8 @@ void TFrmMsginfoSum::BtnQueryClick() {
 }
 
 void TFrmMsginfoSum::BtnClearClick() {
-    DTPBegin->setDate(QDate::currentDate());
-    DTPEnd->setDate(QDate::currentDate());
+    DTPBegin->setDate(db::localToday());
+    DTPEnd->setDate(db::localToday());
     CBGroup->setCurrentIndex(0);
     CBDxlx->setCurrentIndex(0);
     ZDMan->setCurrentIndex(-1);

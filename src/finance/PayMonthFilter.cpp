@@ -1,6 +1,7 @@
 #include "finance/PayMonthFilter.h"
 
 #include "core/lists/QueryListForm.h"
+#include "db/Clock.h"
 
 #include <QComboBox>
 #include <QDate>
@@ -20,7 +21,7 @@ QComboBox* combo(const core::QueryListForm& form, const QString& name) {
 
 core::TextFilter PayYearFilter(bool conditions) {
     core::TextFilter f(kYear, QStringLiteral("年份"), {}, core::FilterMatch::Equals, core::FilterControl::FixedList);
-    const int now = QDate::currentDate().year();
+    const int now = db::localToday().year();
     for (int y = now - 10; y <= now + 10; ++y) {
         f.items << QString::number(y);
         if (conditions)
@@ -40,7 +41,7 @@ core::TextFilter PayMonthFilter(bool conditions) {
 }
 
 void PresetPayMonth(core::QueryListForm& form) {
-    const QDate today = QDate::currentDate();
+    const QDate today = db::localToday();
     if (QComboBox* year = combo(form, kYear)) {
         year->setEditable(false);
         year->setCurrentIndex(year->findText(QString::number(today.year())));

@@ -86,9 +86,9 @@ core::ListDefinition couponListDefinition() {
         {QStringLiteral("已使用"), QStringLiteral(" and (COALESCE(a.DjFlag, 0) & 1) = 1 ")},
         {QStringLiteral("已作废"), QStringLiteral(" and (COALESCE(a.DjFlag, 0) & 2) = 2 ")},
         {QStringLiteral("已过期"), QStringLiteral(" and (COALESCE(a.DjFlag, 0) & 3) = 0 and a.EndDate < ? "),
-         [] { return QVariantList{CouponDayStart(core::GetServerDateTime().date())}; }},
+         [] { return QVariantList{QVariant(CouponDayStart(core::GetServerDateTime().date()))}; }},
         {QStringLiteral("未开始"), QStringLiteral(" and (COALESCE(a.DjFlag, 0) & 3) = 0 and a.BeginDate >= ? "),
-         [] { return QVariantList{CouponDayAfter(core::GetServerDateTime().date())}; }},
+         [] { return QVariantList{QVariant(CouponDayAfter(core::GetServerDateTime().date()))}; }},
     };
     d.storeCombo = true;
     d.storeLabel = QStringLiteral("发布部门");

@@ -11,6 +11,7 @@
 #include "core/widgets/ComboFillers.h"
 #include "core/widgets/FormControls.h"
 #include "core/widgets/FormStyle.h"
+#include "db/Clock.h"
 #include "db/DateTimeText.h"
 #include "db/Error.h"
 #include "finance/InvoiceData.h"
@@ -318,8 +319,8 @@ void TFrmFinInvoiceInOut::showEvent(QShowEvent* event) {
         CBDepart->setCurrentIndex(-1);
     }
     if (DTPBegin2) {
-        DTPBegin2->setDate(QDate::currentDate());
-        DTPEnd2->setDate(QDate::currentDate());
+        DTPBegin2->setDate(db::localToday());
+        DTPEnd2->setDate(db::localToday());
     }
     presetKinds();
     updateButtons();

@@ -13,6 +13,7 @@
 #include "core/base/Rights.h"
 #include "core/base/Ucommon.h"
 #include "core/base/UntDM_data.h"
+#include "db/Clock.h"
 #include "fleet/CarEvents.h"
 #include "fleet/CarRecord.h"
 #include "fleet/FixPmxhSelect.h"
@@ -182,7 +183,7 @@ void TFrmCarCarClearEdit::FormShow() {
     core::FillClientDepartCombo(cbChuliDepartID, 2);
     fillStaff();
     core::SelectComboCode(cbChuliMan, core::DM_data->LoginUserID);
-    edtChuliDate->setDate(QDate::currentDate());
+    edtChuliDate->setDate(db::localToday());
     selectId(cbChuliDepartID, core::DM_data->LoginDepartID);
     if (recnum_ != 0)
         LoadVehicle(recnum_);

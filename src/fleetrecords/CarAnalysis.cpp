@@ -2,6 +2,7 @@
 
 #include "core/lists/ListModel.h"
 #include "core/widgets/ComboFillers.h"
+#include "db/Clock.h"
 #include "db/DateTimeText.h"
 
 #include <QCheckBox>
@@ -205,8 +206,8 @@ void TFrmCarSearch::firstShown() {
         plates->setCurrentIndex(-1);
     }
     extras_.fill();
-    DTPBegin->setDate(QDate::currentDate().addDays(-30));
-    DTPEnd->setDate(QDate::currentDate());
+    DTPBegin->setDate(db::localToday().addDays(-30));
+    DTPEnd->setDate(db::localToday());
 }
 
 CarAnalysisFilter TFrmCarSearch::panelFilter() const {

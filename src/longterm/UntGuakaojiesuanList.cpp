@@ -12,6 +12,7 @@
 #include "core/widgets/DockForm.h"
 #include "core/widgets/FormControls.h"
 #include "core/widgets/FormStyle.h"
+#include "db/Clock.h"
 #include "db/Connection.h"
 #include "db/Error.h"
 #include "documents/DocumentGate.h"
@@ -118,7 +119,7 @@ QVector<core::GridColumn> gridColumns() {
 
 QDate dateOfText(const QString& text) {
     const QDate d = QDate::fromString(text.trimmed().left(10), u"yyyy-MM-dd"_s);
-    return d.isValid() ? d : QDate::currentDate();
+    return d.isValid() ? d : db::localToday();
 }
 
 } // namespace
@@ -154,7 +155,7 @@ TFrmGuakaojiesuanList::TFrmGuakaojiesuanList(QWidget* parent) : QWidget(parent) 
     panel->addWidget(BtnCarCode);
     panel->addWidget(new QLabel(u"租赁日期"_s, this));
     const auto dateEdit = [this](const char* name) {
-        auto* edit = new QDateEdit(QDate::currentDate(), this);
+        auto* edit = new QDateEdit(db::localToday(), this);
         edit->setObjectName(QString::fromLatin1(name));
         edit->setDisplayFormat(u"yyyy-MM-dd"_s);
         edit->setCalendarPopup(true);

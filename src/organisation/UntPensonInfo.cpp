@@ -15,6 +15,7 @@
 #include "core/base/UntDM_data.h"
 #include "core/lists/ListNavigator.h"
 #include "core/base/Refusal.h"
+#include "db/Clock.h"
 #include "db/Error.h"
 
 #include <QAbstractSpinBox>
@@ -334,7 +335,7 @@ void TFrmPensonInfo::ResetForNew() {
         c->setChecked(false);
     ChkSigned->setChecked(true);
     driverToggled(false);
-    DTOnWork->setDate(QDate::currentDate());
+    DTOnWork->setDate(db::localToday());
     fillJurisdiction();
     mode_ = 0;
     EdtCode->setReadOnly(false);

@@ -18,6 +18,7 @@
 #include "core/widgets/FormControls.h"
 #include "core/widgets/FormStyle.h"
 #include "core/widgets/TreeRows.h"
+#include "db/Clock.h"
 #include "organisation/StaffData.h"
 #include "organisation/UntPensonInfo.h"
 #include "organisation/UntPensonPlEdit.h"
@@ -50,7 +51,7 @@ constexpr int kStaffSms = 9;
 
 } // namespace
 
-TFrmperson::TFrmperson(QWidget* parent) : QWidget(parent), lastQuery_(QDate::currentDate()) {
+TFrmperson::TFrmperson(QWidget* parent) : QWidget(parent), lastQuery_(db::localToday()) {
     setObjectName(QStringLiteral("TFrmperson"));
     setWindowTitle(QStringLiteral("人员管理"));
     resize(1100, 680);
@@ -228,7 +229,7 @@ bool TFrmperson::selectDepartment(int departId) {
 }
 
 StaffListQuery TFrmperson::newQuery() const {
-    return StaffListQuery(QDate::currentDate());
+    return StaffListQuery(db::localToday());
 }
 
 bool TFrmperson::OpenList(const StaffListQuery& query) {

@@ -97,7 +97,7 @@ core::ListDefinition WorkPlanListDefinition() {
                      {u"打印员"_s, u" and a.PrintMan = ?"_s},
                      {u"审核员"_s, u" and a.CheckMan = ?"_s}};
     // "已到期": the due day lies before today (the server's day).
-    const auto today = [] { return QVariantList{QDateTime(core::GetServerDateTime().date(), QTime(0, 0))}; };
+    const auto today = [] { return QVariantList{QVariant(QDateTime(core::GetServerDateTime().date(), QTime(0, 0)))}; };
     d.statusLabel = u"完成状态"_s;
     d.statusItems = {{QString(), QString()},
                      {u"未完成"_s, u" and a.SjWanchengDate is null "_s},

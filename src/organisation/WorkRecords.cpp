@@ -103,7 +103,7 @@ WorkSaveResult SaveWorkRecord(db::Connection& conn, WorkKind kind, qint64 id, co
         }
         const QVariant key = conn.scalar(
             QStringLiteral("INSERT INTO %1 (%2) VALUES (%3) RETURNING Recnum").arg(table, names, marks),
-            QVariantList{operatorId.trimmed()} + params);
+            QVariantList{QVariant(operatorId.trimmed())} + params);
         if (!key.isValid() || key.isNull())
             throw db::Error(QStringLiteral("SaveWorkRecord"), QStringLiteral("no key returned"));
         result.id = key.toLongLong();
@@ -123,7 +123,7 @@ WorkSaveResult SaveWorkRecord(db::Connection& conn, WorkKind kind, qint64 id, co
                                   ? QStringLiteral(" AND (DanjuFlag & 2) = 0")
                                   : QStringLiteral(" AND (DanjuFlag & 2) = 2 AND SjWanchengDate IS NULL");
     const int changed = conn.exec(QStringLiteral("UPDATE %1 SET %2 WHERE Recnum = ?").arg(table, sets) + condition,
-                                  QVariantList{operatorId.trimmed()} + params + QVariantList{id});
+                                  QVariantList{QVariant(operatorId.trimmed())} + params + QVariantList{QVariant(id)});
     if (changed == 0) {
         const core::ApprovalOutcome state = core::ApprovalState(conn, table, id);
         if (state == core::ApprovalOutcome::Missing)

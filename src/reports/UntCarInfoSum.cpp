@@ -5,6 +5,7 @@
 #include "core/base/UntDM_data.h"
 #include "core/lists/DataGrid.h"
 #include "core/widgets/ComboFillers.h"
+#include "db/Clock.h"
 #include "reports/PeriodSummaryReport.h"
 
 #include <QComboBox>
@@ -68,8 +69,8 @@ void TFrmCarInfoSum::showEvent(QShowEvent* event) {
     if (!datesSet_) {
         // The last thirty days.
         datesSet_ = true;
-        DTPBegin->setDate(QDate::currentDate().addDays(-30));
-        DTPEnd->setDate(QDate::currentDate());
+        DTPBegin->setDate(db::localToday().addDays(-30));
+        DTPEnd->setDate(db::localToday());
     }
     TbExport->setEnabled(core::DM_data->RightFlags[core::QxExport]);
 }

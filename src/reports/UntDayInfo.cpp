@@ -6,6 +6,7 @@
 #include "core/print/PrintBookkeeping.h"
 #include "core/widgets/EnterNavigation.h"
 #include "core/widgets/FormStyle.h"
+#include "db/Clock.h"
 #include "db/Error.h"
 #include "platform/report/ReportPrint.h"
 #include "reports/server/SummaryReports.h"
@@ -75,7 +76,7 @@ TFrmDayInfo::TFrmDayInfo(QWidget* parent) : QDialog(parent) {
 
     auto* top = new QHBoxLayout;
     auto* dayLabel = new QLabel(u"日期"_s, this);
-    DTPDate = new QDateEdit(QDate::currentDate(), this);
+    DTPDate = new QDateEdit(db::localToday(), this);
     DTPDate->setObjectName(u"DTPDate"_s);
     DTPDate->setCalendarPopup(true);
     DTPDate->setDisplayFormat(u"yyyy-MM-dd"_s);

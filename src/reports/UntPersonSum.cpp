@@ -1,6 +1,7 @@
 #include "reports/UntPersonSum.h"
 
 #include "core/base/UntDM_data.h"
+#include "db/Clock.h"
 #include "reports/PeriodSummaryReport.h"
 
 #include <QDateEdit>
@@ -45,8 +46,8 @@ void TFrmPersonSum::showEvent(QShowEvent* event) {
     if (!datesSet_) {
         // The last thirty days.
         datesSet_ = true;
-        DTPBegin->setDate(QDate::currentDate().addDays(-30));
-        DTPEnd->setDate(QDate::currentDate());
+        DTPBegin->setDate(db::localToday().addDays(-30));
+        DTPEnd->setDate(db::localToday());
     }
 }
 

@@ -37,19 +37,9 @@ protected:
     // (a list opened by two features is visited once); what a feature opened is closed before
     // the next one opens. Returns the number of lists visited.
     int forEachList(const std::function<void(const QString& feature, core::QueryListForm& list)>& visit) {
-        static const QSet<QString> noWindow = {QStringLiteral("ShowHelpFile"), QStringLiteral("StartCalculator"),
-                                               QStringLiteral("StartNotepad"), QStringLiteral("SyncPcClock")};
         QSet<QString> visited;
-        auto& registry = core::FeatureRegistry::instance();
-        for (const QString& key : registry.keys()) {
-            if (noWindow.contains(key))
-                continue;
-            const QWidgetList before = QApplication::topLevelWidgets();
-            registry.open(key);
-            QList<QPointer<QWidget>> opened;
-            for (QWidget* w : QApplication::topLevelWidgets())
-                if (!before.contains(w))
-                    opened << w;
+        for (const QString& key : listFeatures()) {
+            const QList<QPointer<QWidget>> opened = openFeature(key);
             for (const QPointer<QWidget>& w : opened) {
                 auto* list = qobject_cast<core::QueryListForm*>(w.data());
                 if (list && !visited.contains(QString::fromLatin1(list->metaObject()->className()))) {
@@ -57,15 +47,70 @@ protected:
                     visit(key, *list);
                 }
             }
-            // The lists go; other windows are only hidden (the staff address book cannot be
-            // deleted once its job list has entries: Qt crashes releasing its tool bar's lists).
-            for (const QPointer<QWidget>& w : opened) {
-                if (qobject_cast<core::QueryListForm*>(w.data()))
-                    delete w.data();
-                else if (w)
-                    w->hide();
-            }
+            close(opened);
         }
         return int(visited.size());
+    }
+
+    // Every docked list of every registered feature (once per class), open side by side: for the
+    // tests that change the database between two queries of every list and change it once.
+    struct OpenedLists {
+        std::vector<std::pair<QString, QPointer<core::QueryListForm>>> lists;
+        QList<QPointer<QWidget>> windows;
+    };
+    OpenedLists openEveryList() {
+        OpenedLists all;
+        QSet<QString> seen;
+        for (const QString& key : listFeatures()) {
+            const QList<QPointer<QWidget>> opened = openFeature(key);
+            for (const QPointer<QWidget>& w : opened) {
+                auto* list = qobject_cast<core::QueryListForm*>(w.data());
+                if (list && !seen.contains(QString::fromLatin1(list->metaObject()->className()))) {
+                    seen.insert(QString::fromLatin1(list->metaObject()->className()));
+                    all.lists.emplace_back(key, list);
+                } else if (w) {
+                    w->hide();
+                }
+            }
+            all.windows += opened;
+        }
+        return all;
+    }
+    void closeEveryList(OpenedLists& all) {
+        close(all.windows);
+        all = {};
+    }
+
+private:
+    static QStringList listFeatures() {
+        static const QSet<QString> noWindow = {QStringLiteral("ShowHelpFile"), QStringLiteral("StartCalculator"),
+                                               QStringLiteral("StartNotepad"), QStringLiteral("SyncPcClock")};
+        QStringList keys;
+        for (const QString& key : core::FeatureRegistry::instance().keys())
+            if (!noWindow.contains(key))
+                keys << key;
+        return keys;
+    }
+
+    // The top-level windows that opening `key` from the menu opened.
+    static QList<QPointer<QWidget>> openFeature(const QString& key) {
+        const QWidgetList before = QApplication::topLevelWidgets();
+        core::FeatureRegistry::instance().open(key);
+        QList<QPointer<QWidget>> opened;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (!before.contains(w))
+                opened << w;
+        return opened;
+    }
+
+    // The lists go; other windows are only hidden (the staff address book cannot be deleted once
+    // its job list has entries: Qt crashes releasing its tool bar's lists).
+    static void close(const QList<QPointer<QWidget>>& opened) {
+        for (const QPointer<QWidget>& w : opened) {
+            if (qobject_cast<core::QueryListForm*>(w.data()))
+                delete w.data();
+            else if (w)
+                w->hide();
+        }
     }
 };

@@ -54,26 +54,36 @@ void moveTables(db::Connection& conn, const QStringList& tables, bool away) {
     tx.commit();
 }
 
+// Every list is queried once with its tables there, then once more with them taken away (all
+// lists open side by side, so that the tables are moved once).
 TEST_F(EveryListFormDbTest, AFailedQueryClearsTheTotalsOfTheQueryBefore) {
     const QStringList tables = everyTable(conn());
-    QStringList kept;
-    const int lists = forEachList([&](const QString& feature, core::QueryListForm& form) {
+    OpenedLists all = openEveryList();
+    std::vector<QList<std::pair<QString, QString>>> captions;
+    for (const auto& list : all.lists) {
         // What the status bar shows before any query: its captions.
-        const auto captions = statusTexts(form);
-        form.BtnQuery->click();
-        testsupport::SettleList(form);
-        moveTables(conn(), tables, true);
-        form.BtnQuery->click();
-        testsupport::SettleList(form);
-        moveTables(conn(), tables, false);
-        for (const auto& [name, text] : statusTexts(form)) {
-            const bool caption = std::any_of(captions.begin(), captions.end(),
-                                             [&](const auto& c) { return c.first == name && c.second == text; });
-            if (holdsFigure(text) && !caption)
-                kept << feature + u" "_s + name + u": "_s + text;
+        captions.push_back(statusTexts(*list.second));
+        list.second->BtnQuery->click();
+        testsupport::SettleList(*list.second);
+    }
+    moveTables(conn(), tables, true);
+    for (const auto& list : all.lists) {
+        list.second->BtnQuery->click();
+        testsupport::SettleList(*list.second);
+    }
+    moveTables(conn(), tables, false);
+    QStringList kept;
+    for (size_t i = 0; i < all.lists.size(); ++i) {
+        const auto& [feature, form] = all.lists[i];
+        for (const auto& label : statusTexts(*form)) {
+            const bool caption = std::find(captions[i].begin(), captions[i].end(), label) != captions[i].end();
+            if (holdsFigure(label.second) && !caption)
+                kept << feature + u" "_s + label.first + u": "_s + label.second;
         }
-    });
-    EXPECT_GT(lists, 40);
+    }
+    const size_t lists = all.lists.size();
+    closeEveryList(all);
+    EXPECT_GT(lists, 40u);
     EXPECT_TRUE(kept.isEmpty()) << kept.join(u"\n"_s).toStdString();
 }
 

@@ -8,6 +8,7 @@
 #include "core/lists/ListQuery.h"
 #include "reports/ReportFrame.h"
 #include "support/ListChecks.h"
+#include "support/TestClock.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -83,7 +84,7 @@ protected:
                              {id, u"值%1-%2"_s.arg(id).arg(order), order});
             }
         }
-        const QString now = QDateTime(QDate::currentDate(), QTime(10, 0)).toString(u"yyyy-MM-dd HH:mm:ss"_s);
+        const QString now = testsupport::todayAt(QTime(10, 0)).toString(u"yyyy-MM-dd HH:mm:ss"_s);
         addMore(first, second, now);
         const struct {
             const char16_t* plate;
@@ -137,6 +138,9 @@ protected:
 };
 
 TEST_F(ListFilterListsDbTest, TheSecondEntryOfEveryFilterListNarrowsTheList) {
+    // Business of today at 10:00, seen at noon: the available-car search, which looks from now on,
+    // finds the cars free again.
+    const testsupport::FixedClocks clocks;
     addTwoOfEverything();
     QStringList faults;
     int checked = 0;

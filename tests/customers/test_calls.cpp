@@ -7,6 +7,7 @@
 #include "customers/UntFixComeTelSum.h"
 #include "db/DateTimeText.h"
 #include "support/AppTest.h"
+#include "support/TestClock.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -119,7 +120,7 @@ TEST_F(CallsDbTest, ShowFixComeTelCxAsTheOrderWindowsCallIt) {
 TEST_F(CallsDbTest, DockedListFiltersAndOpensTheDocumentsOwnWindow) {
     const qint64 rental = addDocument(u"ZL20240301-0001"_s, 0, u"王五"_s);
     const qint64 longTerm = addDocument(u"CZ20240301-0001"_s, 2, u"赵六"_s);
-    const QDate today = QDate::currentDate();
+    const QDate today = testsupport::today();
     addCall(QDateTime(today, QTime(9, 0)), u"13800000001"_s, u"0001"_s, u"ZL20240301-0001"_s);
     addCall(QDateTime(today, QTime(10, 0)), u"13800000002"_s, u"0002"_s, u"CZ20240301-0001"_s);
     addCall(QDateTime(today, QTime(11, 0)), u"13800000003"_s, u"0002"_s, u"ZL-NO-SUCH"_s);
@@ -221,7 +222,7 @@ TEST_F(CallsDbTest, StatisticsCountPerMonthAndDay) {
     EXPECT_EQ(m->value(m->rowCount() - 1, u"SumDay"_s).toInt(), 1);
     sum.BtnClear->click();
     EXPECT_EQ(sum.CBGroup->currentIndex(), 0);
-    EXPECT_EQ(sum.DTPBegin->date(), QDate::currentDate());
+    EXPECT_EQ(sum.DTPBegin->date(), testsupport::today());
     EXPECT_TRUE(qobject_cast<QLineEdit*>(sum.filterControl(u"EdtTelCode"_s))->text().isEmpty());
     EXPECT_EQ(m->columns().constFirst().caption, u"年月"_s);
 }

@@ -9,6 +9,7 @@
 #include "platform/report/ReportPrint.h"
 #include "support/AppTest.h"
 #include "support/ListChecks.h"
+#include "support/TestClock.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -327,7 +328,7 @@ TEST_F(ComplaintDbTest, ConsumptionDetailListsMovements) {
   const int store = customertest::addDepartment(conn(), u"一号店"_s);
   const qint64 c = customertest::addCustomer(
       conn(), customertest::Customer(u"C001"_s).withDepartId(store));
-  const QDateTime today(QDate::currentDate(), QTime(8, 0));
+  const QDateTime today = testsupport::todayAt(QTime(8, 0));
   int n = 0;
   for (int kind : {0, 1, 2, 3})
     exec(

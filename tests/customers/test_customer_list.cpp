@@ -8,6 +8,7 @@
 #include "customers/UntCustomList.h"
 #include "customers/UntPlmsg.h"
 #include "support/AppTest.h"
+#include "support/TestClock.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -110,7 +111,7 @@ TEST_F(CustomerListDbTest, FiltersFindTheirCustomers) {
 // The docked list opens with its rows; stopped customers show under 全部 in red, a birthday
 // within a week in blue over the red; 删除 asks and refuses a customer named by a document.
 TEST_F(CustomerListDbTest, DockedListShowsColoursAndDeletesOnlyFreeCustomers) {
-    const QDate today = QDate::currentDate();
+    const QDate today = testsupport::today();
     customertest::addCustomer(conn(), customertest::Customer(u"C1"_s).withDepartId(store));
     customertest::addCustomer(conn(), customertest::Customer(u"C2"_s).withDepartId(store).withFlag(1));
     customertest::addCustomer(conn(), customertest::Customer(u"C3"_s).withDepartId(store).withFlag(1).withBirth(today.addYears(-30)));

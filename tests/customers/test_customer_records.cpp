@@ -167,7 +167,7 @@ TEST_F(CustomerRecordsDbTest, DeleteIsRefusedWhileAnythingNamesTheCustomer) {
         const QString code = u"K%1"_s.arg(++n);
         const qint64 id = customertest::addCustomer(conn(), customertest::Customer(code).withDepartId(store));
         const QString sql = QString(c.sql).replace(u"%1"_s, QString::number(id));
-        conn().exec(sql, sql.contains(u'?') ? QVariantList{code} : QVariantList{});
+        conn().exec(sql, sql.contains(u'?') ? QVariantList{QVariant(code)} : QVariantList{});
         try {
             CustomerData::remove(conn(), id);
             ADD_FAILURE() << "deleted";

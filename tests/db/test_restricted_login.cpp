@@ -163,7 +163,7 @@ TEST_F(RestrictedLoginDbTest, BookedLedgerAmountsAreKeptFromTheWorkstationsLogin
                                u"SyInout = 1"_s, u"SyType = 100"_s}) {
         SCOPED_TRACE(set.toStdString());
         const QString sql = u"UPDATE FinSyInfo SET %1 WHERE SyRecnum = ?"_s.arg(set);
-        EXPECT_THROW(ws->exec(sql, set.contains(u'?') ? QVariantList{cash, row} : QVariantList{row}), db::Error);
+        EXPECT_THROW(ws->exec(sql, set.contains(u'?') ? QVariantList{cash, row} : QVariantList{QVariant(row)}), db::Error);
     }
     EXPECT_EQ(Money::fromDb(scalar(u"SELECT SumMoneys FROM FinSyInfo WHERE SyRecnum = ?"_s, {row})), Money::parse(u"400"_s));
     EXPECT_EQ(scalar(u"SELECT DanJucode || CustomCode || CarCode || PrintNum FROM FinSyInfo WHERE SyRecnum = ?"_s, {row})

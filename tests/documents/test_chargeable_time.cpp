@@ -6,6 +6,7 @@
 #include "db/Query.h"
 #include "documents/ChargeableTime.h"
 #include "documents/server/ChargeableTime.h"
+#include "support/TestClock.h"
 
 #include <QTimeZone>
 
@@ -76,7 +77,7 @@ TEST(ChargeableTime, MissingDatesCountNothingAndADateIsItsMidnight) {
     EXPECT_EQ(server::fn_GetSumUseCarHour(u"2026-12-01 10:00"_s, u"   "_s), 0);
     EXPECT_EQ(server::fn_GetSumUseCarMin(u"2026-13-01 10:00"_s, u"2026-12-03 10:00"_s), 0);
     EXPECT_EQ(server::fn_GetSumUseCarMin(u"2026-12-01 25:00"_s, u"2026-12-03 10:00"_s), 0);
-    EXPECT_EQ(server::fn_GetSumUseCarDay(QDateTime(), QDateTime::currentDateTime()), 0);
+    EXPECT_EQ(server::fn_GetSumUseCarDay(QDateTime(), testsupport::quietMoment()), 0);
     EXPECT_EQ(server::fn_GetSumUseCarDay(u"2026-12-01"_s, u"2026-12-02"_s), 1);
     EXPECT_EQ(server::fn_GetSumUseCarHour(u"2026-12-01"_s, u"2026-12-01 00:01"_s), 1);
 }

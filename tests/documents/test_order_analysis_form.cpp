@@ -8,6 +8,7 @@
 #include "db/Query.h"
 #include "documents/OrderAnalysisForm.h"
 #include "documents/OrderConditions.h"
+#include "support/TestClock.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -108,7 +109,7 @@ TEST_F(OrderAnalysisFormDbTest, BuildsTheRentalConditionPanel) {
     EXPECT_EQ(form.COMcheck->itemText(20), u"已作废"_s);
     EXPECT_EQ(form.OntherList->count(), 27);
     EXPECT_TRUE(form.CBZhidan->isChecked());
-    EXPECT_EQ(form.DTPBegin->date(), QDate::currentDate());
+    EXPECT_EQ(form.DTPBegin->date(), testsupport::today());
     ASSERT_NE(form.CBDepart, nullptr);
     EXPECT_NE(form.filterControl(u"YdCarCode"_s), nullptr);
     EXPECT_NE(form.filterControl(u"HuifangResult"_s), nullptr);

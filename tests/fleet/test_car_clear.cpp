@@ -8,6 +8,7 @@
 #include "fleet/UntCarList.h"
 #include "platform/report/ReportPrint.h"
 #include "support/AppTest.h"
+#include "support/TestClock.h"
 
 #include <QComboBox>
 #include <QFile>
@@ -57,7 +58,7 @@ TEST_F(CarClearDbTest, EditorDisposesAUsableCar) {
     e.FormShow();
     EXPECT_EQ(e.cbChuliMan->currentText(), u"张三"_s);
     EXPECT_EQ(e.cbChuliDepartID->currentText(), u"一号店"_s);
-    EXPECT_EQ(e.edtChuliDate->date(), QDate::currentDate());
+    EXPECT_EQ(e.edtChuliDate->date(), testsupport::today());
 
     e.edtCarCPH->setText(u"浙A10002"_s);
     EXPECT_FALSE(e.LookupPlate());
@@ -69,7 +70,7 @@ TEST_F(CarClearDbTest, EditorDisposesAUsableCar) {
     // A usable car keeps the opening defaults of the disposal block.
     EXPECT_EQ(e.cbChuliDepartID->currentText(), u"一号店"_s);
     EXPECT_EQ(e.cbChuliMan->currentText(), u"张三"_s);
-    EXPECT_EQ(e.edtChuliDate->date(), QDate::currentDate());
+    EXPECT_EQ(e.edtChuliDate->date(), testsupport::today());
 
     EXPECT_FALSE(e.SaveDisposal());
     e.cbChuliFlag->setCurrentIndex(e.cbChuliFlag->findText(u"报废"_s));

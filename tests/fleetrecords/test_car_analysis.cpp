@@ -4,6 +4,7 @@
 
 #include "RecordReportTestData.h"
 #include "core/lists/ListModel.h"
+#include "support/TestClock.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -51,8 +52,8 @@ TEST_F(CarAnalysisDbTest, OpensOnTheLastThirtyDaysWithoutQuerying) {
     TFrmCarSearch form;
     form.FormShow();
     EXPECT_EQ(form.windowTitle(), u"车辆分析"_s);
-    EXPECT_EQ(form.DTPBegin->date(), QDate::currentDate().addDays(-30));
-    EXPECT_EQ(form.DTPEnd->date(), QDate::currentDate());
+    EXPECT_EQ(form.DTPBegin->date(), testsupport::today().addDays(-30));
+    EXPECT_EQ(form.DTPEnd->date(), testsupport::today());
     EXPECT_EQ(form.tabCount(), 2);
     EXPECT_FALSE(form.tabModel(0)->isOpen());
 }

@@ -8,6 +8,7 @@
 #include "core/base/SysIni.h"
 #include "core/lists/DataGrid.h"
 #include "core/shell/FeatureRegistry.h"
+#include "support/TestClock.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -92,7 +93,7 @@ TEST_F(RecordStatDbTest, EachKindHasItsFormTabsAndPanel) {
         ASSERT_EQ(form.tabCount(), c.sections.size());
         EXPECT_EQ(form.CBDate->currentText(), QString::fromUtf16(c.dateKind));
         EXPECT_TRUE(form.CBZhidan->isChecked());
-        EXPECT_EQ(form.DTPBegin->date(), QDate::currentDate());
+        EXPECT_EQ(form.DTPBegin->date(), testsupport::today());
         EXPECT_EQ(form.CBPenson->currentText(), u"经办人"_s);
         EXPECT_TRUE(form.TbExport->isEnabled());
         EXPECT_FALSE(form.tabModel(0)->isOpen()); // nothing is queried before 查询

@@ -10,6 +10,7 @@
 #include "core/base/UntDM_data.h"
 #include "longterm/Features.h"
 #include "longterm/UntGuaKaoFkChaXun.h"
+#include "support/TestClock.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -71,7 +72,7 @@ TEST_F(GuaKaoFkChaXunDbTest, ListsOwnerPaymentsUnderItsFilters) {
     addPayment(u"FK-2"_s, -3, 600, u"BankMoney = 400, BankMoney3 = 200, CarCode = 'GK-2', UserName = '赵车主'"_s);
     // Paid today by the workstation's clock, which the panel's dates start from.
     addPayment(u"FK-TODAY"_s, -3, 50, u"OnthName = '油卡', OnthMoney = 50"_s,
-               QDateTime(QDate::currentDate(), QTime(9, 0)).toString(u"yyyy-MM-dd HH:mm:ss"_s));
+               testsupport::todayAt(QTime(9, 0)).toString(u"yyyy-MM-dd HH:mm:ss"_s));
     addPayment(u"CZSK-1"_s, -2, 70);
     addPayment(u"SK-1"_s, 0, 80);
     addPayment(u"FK-OTHER-STORE"_s, -3, 90, u"DepartID = %1"_s.arg(store2_));

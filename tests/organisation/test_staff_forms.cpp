@@ -15,6 +15,7 @@
 
 #include "core/widgets/DateEdit.h"
 #include "core/widgets/MoneyEdit.h"
+#include "support/TestClock.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -69,7 +70,7 @@ TEST_F(StaffFormDbTest, NewOperatorIsSavedWithAccountAndJurisdiction) {
     dlg.FormShow();
     EXPECT_EQ(dlg.CBSex->currentText(), u"男"_s);
     EXPECT_TRUE(dlg.ChkSigned->isChecked());
-    EXPECT_EQ(dlg.DTOnWork->date(), QDate::currentDate());
+    EXPECT_EQ(dlg.DTOnWork->date(), testsupport::today());
     EXPECT_FALSE(dlg.GroupDriver->isEnabled());
     dlg.EdtCode->setText(u" 0007 "_s);
     dlg.EdtName->setText(u"王五"_s);

@@ -94,7 +94,8 @@ TEST_F(ScheduleInSaveDbTest, SavesRefuseAClashBySwitch) {
         bool accepted;
         bool refused;
     } cases[] = {{0, false, false}, {1, false, true}, {1, true, false}, {2, false, true}, {2, true, true}};
-    for (const auto& [what, save] : saves) {
+    for (const auto& [what, saveCase] : saves) {
+        const auto& save = saveCase;
         for (const Case& c : cases) {
             setBookingSwitch(conn(), c.mode);
             db::Transaction undone(conn()); // each case starts from the same bookings

@@ -14,6 +14,7 @@
 #include "rental/Features.h"
 #include "rental/UntFixMain.h"
 #include "rental/lists/UntZulinHuifangList.h"
+#include "support/TestClock.h"
 
 #include <QAction>
 #include <QApplication>
@@ -137,7 +138,7 @@ TEST_F(ZulinHuifangListDbTest, MenuEntryOpensTheEmptyList) {
     EXPECT_EQ(list->CBDate->currentText(), u"租赁日期"_s);
     EXPECT_EQ(list->CBPenson->currentText(), u"制单员"_s);
     EXPECT_EQ(list->OntherList->currentText(), u"证件号码"_s);
-    EXPECT_EQ(list->DTPBegin->date(), QDate::currentDate());
+    EXPECT_EQ(list->DTPBegin->date(), testsupport::today());
     EXPECT_TRUE(list->isPanelExpanded());
     EXPECT_EQ(list->TbFull->text(), u"全屏"_s);
     ASSERT_NE(list->CBChangzu, nullptr);

@@ -15,6 +15,7 @@
 #include "reports/UntHuifangSum.h"
 #include "reports/UntPersonSum.h"
 #include "reports/UntYingyeSum.h"
+#include "support/TestClock.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -80,7 +81,7 @@ TEST_F(SummaryFormsDbTest, RevenueReportPassesTheEndDateItselfAndNamesItsFirstCo
 TEST_F(SummaryFormsDbTest, VisitStatusBarAndRoleBoxes) {
     TFrmHuifangSum form;
     form.show();
-    EXPECT_EQ(form.DTPBegin->date(), QDate::currentDate().addDays(-30));
+    EXPECT_EQ(form.DTPBegin->date(), testsupport::today().addDays(-30));
     query(form, QDate(2026, 3, 1), QDate(2026, 3, 31));
     EXPECT_EQ(form.StatusPaneNum->text(), u"合计:3 单据数:4.0 已回访数:2.0 回访率:50.00% 满意数:2.0 不满意数:0.0 "
                                             "满意率:100.00% 不满意率:0.00%"_s);

@@ -9,6 +9,7 @@
 #include "core/lists/DataGrid.h"
 #include "core/lists/ListModel.h"
 #include "reservations/UntYuyueFx.h"
+#include "support/TestClock.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -97,7 +98,8 @@ TEST_F(YuyueFxDbTest, PanelNoteAndLogRows) {
 // Each state selects among the same reservations; the cancelled ones, which meet every state,
 // count only under "已取消", which counts nothing else. Rental orders never count.
 TEST_F(YuyueFxDbTest, CancelledCountOnlyUnderTheirStateAndOverdueFollowsTheServerClock) {
-    const QDateTime now = QDateTime::currentDateTime();
+    const testsupport::FixedClocks clocks;
+    const QDateTime now = testsupport::now();
     const QString past = stamp(now.addSecs(-2 * 3600));
     const QString ahead = stamp(now.addSecs(2 * 3600));
     const QString day = u"2026-12-05 10:00:00"_s;

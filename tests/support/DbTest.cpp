@@ -8,6 +8,9 @@
 #include <QSqlRecord>
 #include <QStringList>
 #include <atomic>
+#include <cstdio>
+#include <future>
+#include <vector>
 
 namespace testsupport {
 
@@ -75,15 +78,91 @@ void ensureTemplate() {
         app::prepareDatabase(tpl);
     }
     ready = true;
-    std::atexit([] {
-        try {
-            adminExec(QStringLiteral("DROP DATABASE IF EXISTS %1").arg(templateName()));
-        } catch (...) {
-        }
-    });
 }
 
+QString copyOfTemplate(const QString& name) {
+    adminExec(QStringLiteral("DROP DATABASE IF EXISTS %1").arg(name));
+    adminExec(QStringLiteral("CREATE DATABASE %1 TEMPLATE %2%3").arg(name, templateName(), copyStrategy()));
+    return name;
+}
+
+// The tests' databases on PostgreSQL. Copying the template and dropping a used copy are what a
+// short test spends most of its time waiting for, so the next test's copy is made while the
+// current test runs and a used copy is dropped while the next one runs. Each runs on its own
+// connection in a thread of its own.
+class PostgresCopies {
+public:
+    static PostgresCopies& instance() {
+        if (!g_copies)
+            g_copies = new PostgresCopies;
+        return *g_copies;
+    }
+
+    // Ends the work of the process's copies (finishDatabases), while the application still runs.
+    static void finish() {
+        delete g_copies;
+        g_copies = nullptr;
+    }
+
+    // A fresh copy of the template; the copy after it is begun at once.
+    QString take() {
+        ensureTemplate();
+        if (!next_.valid())
+            next_ = begin();
+        QString name = next_.get();
+        next_ = begin();
+        return name;
+    }
+
+    void release(const QString& name) {
+        forgetFinishedDrops();
+        drops_.push_back(std::async(std::launch::async, [name] { dropQuietly(name); }));
+    }
+
+    // The copies still being made or dropped are finished, and the copy no test took and the
+    // template are dropped.
+    ~PostgresCopies() {
+        drops_.clear();
+        if (!next_.valid())
+            return;
+        try {
+            dropQuietly(next_.get());
+        } catch (...) {
+        }
+        dropQuietly(templateName());
+    }
+
+private:
+    std::future<QString> begin() {
+        const QString name = QStringLiteral("dorvane_t_%1_%2").arg(processTag()).arg(++counter_);
+        return std::async(std::launch::async, [name] { return copyOfTemplate(name); });
+    }
+
+    static void dropQuietly(const QString& name) {
+        try {
+            adminExec(QStringLiteral("DROP DATABASE IF EXISTS %1").arg(name));
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "dropping the test database %s failed: %s\n", qPrintable(name), e.what());
+        }
+    }
+
+    void forgetFinishedDrops() {
+        std::erase_if(drops_, [](const std::future<void>& f) {
+            return f.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+        });
+    }
+
+    static inline PostgresCopies* g_copies = nullptr;
+    int counter_ = 0;
+    std::future<QString> next_;
+    std::vector<std::future<void>> drops_;
+};
+
 } // namespace
+
+void finishDatabases() {
+    PostgresCopies::finish();
+}
 
 bool usingPostgres() {
     return !qEnvironmentVariable("DORVANE_TEST_PG").isEmpty();
@@ -99,12 +178,7 @@ std::unique_ptr<db::Connection> openFreshDatabase() {
         app::prepareDatabase(*conn);
         return conn;
     }
-    ensureTemplate();
-    static std::atomic<int> counter{0};
-    const QString name = QStringLiteral("dorvane_t_%1_%2").arg(processTag()).arg(++counter);
-    adminExec(QStringLiteral("DROP DATABASE IF EXISTS %1").arg(name));
-    adminExec(QStringLiteral("CREATE DATABASE %1 TEMPLATE %2%3").arg(name, templateName(), copyStrategy()));
-    auto conn = std::make_unique<db::Connection>(pgSettings(name));
+    auto conn = std::make_unique<db::Connection>(pgSettings(PostgresCopies::instance().take()));
     conn->open();
     app::prepareDatabase(*conn);
     return conn;
@@ -135,7 +209,7 @@ void dropFreshDatabase(std::unique_ptr<db::Connection> conn) {
     const QString name = conn->settings().name;
     conn.reset();
     if (pg && name.startsWith(QStringLiteral("dorvane_t_")))
-        adminExec(QStringLiteral("DROP DATABASE IF EXISTS %1").arg(name));
+        PostgresCopies::instance().release(name);
 }
 
 } // namespace testsupport

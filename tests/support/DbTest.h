@@ -21,6 +21,9 @@ std::unique_ptr<db::Connection> openSharedDatabase(const QString& folder);
 std::unique_ptr<db::Connection> openSecondConnection(const db::Connection& conn);
 // Drops the PostgreSQL database behind a connection made by openFreshDatabase.
 void dropFreshDatabase(std::unique_ptr<db::Connection> conn);
+// Waits for the databases still being copied or dropped and drops what the tests left: called
+// once, after the last test.
+void finishDatabases();
 
 } // namespace testsupport
 

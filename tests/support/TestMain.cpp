@@ -3,6 +3,7 @@
 #include "core/base/UntDM_data.h"
 #include "core/server/PasswordHash.h"
 #include "core/shell/Application.h"
+#include "support/DbTest.h"
 #include "support/ScriptedUi.h"
 
 #include <QDir>
@@ -21,5 +22,7 @@ int main(int argc, char** argv) {
     core::SetDatabasePreparer(&app::prepareDatabase);
     testsupport::FailBoxesInsideTransactions();
     ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
+    const int result = RUN_ALL_TESTS();
+    testsupport::finishDatabases();
+    return result;
 }

@@ -3,6 +3,7 @@
 #include "core/base/SysIni.h"
 #include "core/base/Ucommon.h"
 #include "core/base/UntDM_data.h"
+#include "db/Clock.h"
 #include "platform/DataFolder.h"
 #include "platform/PgDump.h"
 
@@ -92,7 +93,7 @@ void ShowDataBackup() {
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     platform::PrepareFileDialog(dialog);
     dialog.setNameFilter(conn.isSqlite() ? QStringLiteral("数据库备份 (*.db)") : QStringLiteral("数据库备份 (*.dump)"));
-    const QString suggested = DefaultBackupFile(conn, QDateTime::currentDateTime());
+    const QString suggested = DefaultBackupFile(conn, db::localNow());
     dialog.setDirectory(QFileInfo(suggested).absolutePath());
     dialog.selectFile(QFileInfo(suggested).fileName());
     if (ui::execDialog(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())

@@ -11,6 +11,7 @@
 #include "core/base/Rights.h"
 #include "core/base/Ucommon.h"
 #include "core/base/UntDM_data.h"
+#include "db/Clock.h"
 #include "db/DateTimeText.h"
 #include "db/Query.h"
 
@@ -29,7 +30,7 @@ namespace core {
 
 namespace {
 // When this program started: the login time of its one connection on SQLite.
-const QDateTime g_programStart = QDateTime::currentDateTime();
+const QDateTime g_programStart = db::localNow();
 constexpr int kFieldLength = 40;
 } // namespace
 

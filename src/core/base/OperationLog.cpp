@@ -2,6 +2,7 @@
 
 #include "core/base/Ucommon.h"
 #include "core/base/UntDM_data.h"
+#include "db/Clock.h"
 #include "db/Error.h"
 #include "platform/DataFolder.h"
 
@@ -23,7 +24,7 @@ void write_sys_log(const QString& userId, const QString& module, const QString& 
 }
 
 QString ErrorLogPath() {
-    return platform::dataFile(QStringLiteral("Error_") + QDate::currentDate().toString(QStringLiteral("MMdd"))
+    return platform::dataFile(QStringLiteral("Error_") + db::localToday().toString(QStringLiteral("MMdd"))
                               + QStringLiteral(".log"));
 }
 
@@ -32,7 +33,7 @@ bool AppendErrorBlock(const QString& message, const QString& errorClass, const Q
     try {
         const QString nl = QStringLiteral("\r\n");
         const QString block = QStringLiteral("****** 错误发生 : ")
-                            + QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"))
+                            + db::localNow().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"))
                             + QStringLiteral(" ******") + nl + nl
                             + QStringLiteral("错误描述  :  ") + message + nl
                             + QStringLiteral("错误类型  :  ") + errorClass + nl

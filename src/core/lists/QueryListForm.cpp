@@ -18,6 +18,7 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include "core/widgets/DateEdit.h"
+#include "db/Clock.h"
 #include <QDialog>
 #include <QFrame>
 #include <QGridLayout>
@@ -447,8 +448,8 @@ void QueryListForm::FormShow() {
         combo->setCurrentIndex(-1);
     }
     if (DTPBegin) {
-        DTPBegin->setDate(QDate::currentDate());
-        DTPEnd->setDate(QDate::currentDate());
+        DTPBegin->setDate(db::localToday());
+        DTPEnd->setDate(db::localToday());
     }
     TbExport->setEnabled(DM_data->RightFlags[QxExport]);
     for (const auto& [item, action] : batchActions_)

@@ -16,6 +16,7 @@
 #include "core/base/UntDM_data.h"
 #include "core/admin/UntTonggao.h"
 #include "core/admin/UntUserFeedback.h"
+#include "db/Clock.h"
 #include "db/Query.h"
 
 #include <QAction>
@@ -556,7 +557,7 @@ void TFrmMain::buildStatusBar() {
     bar->addWidget(ke);
     bar->addWidget(RzMarqueeStatus1, 1);
     const auto tick = [this] {
-        lblClock->setText(QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")));
+        lblClock->setText(db::localNow().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")));
     };
     tick();
     clockTimer_ = new QTimer(this);

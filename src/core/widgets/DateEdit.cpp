@@ -1,6 +1,7 @@
 #include "core/widgets/DateEdit.h"
 
 #include "core/base/Ucommon.h"
+#include "db/Clock.h"
 
 #include <QFocusEvent>
 #include <QKeyEvent>
@@ -175,7 +176,7 @@ void TDateFilterEdit::keyPressEvent(QKeyEvent* event) {
 void TDateEdit::mouseDoubleClickEvent(QMouseEvent* event) {
     if (isEnabled() && !isReadOnly() && !hasValue()) {
         setInputMask(QString());
-        setText(QDateTime::currentDateTime().toString(format()));
+        setText(db::localNow().toString(format()));
         return;
     }
     QLineEdit::mouseDoubleClickEvent(event);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "db/Clock.h"
 #include "platform/report/ReportTemplate.h"
 
 #include <QDateTime>
@@ -29,7 +30,7 @@ public:
     QVariant rowValue(int row, const QString& name) const;
     // The printing date "[#Date]" shows; today when unset.
     void setPrintDate(const QDate& date) { printDate_ = date; }
-    QDate printDate() const { return printDate_.isValid() ? printDate_ : QDate::currentDate(); }
+    QDate printDate() const { return printDate_.isValid() ? printDate_ : db::localToday(); }
 
 private:
     QHash<QString, QVariant> fields_;

@@ -84,7 +84,7 @@ core::ListDefinition ZulinHuifangListDefinition() {
         if (s.caption != kUnvisited)
             continue;
         s.condition += u" and (? = 0 or a.JiesuanDate is not null)"_s;
-        s.params = [] { return QVariantList{core::GetSysbaseValue(kSwitchVisitSettledOnly) == 1 ? 1 : 0}; };
+        s.params = [] { return QVariantList{QVariant(core::GetSysbaseValue(kSwitchVisitSettledOnly) == 1 ? 1 : 0)}; };
     }
     d.statusLabel = u"单据情况"_s;
 

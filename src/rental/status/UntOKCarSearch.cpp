@@ -7,6 +7,7 @@
 #include "core/widgets/ComboFillers.h"
 #include "core/widgets/DateEdit.h"
 #include "core/widgets/FormControls.h"
+#include "db/Clock.h"
 #include "db/Error.h"
 #include "fleet/CarListParts.h"
 
@@ -140,7 +141,7 @@ void TFrmOKCarSearch::FormShow() {
             c->setCurrentIndex(-1);
             c->clearEditText();
         }
-    const QDateTime now = QDateTime::currentDateTime();
+    const QDateTime now = db::localNow();
     DTPBeginTime->setDateTime(now);
     DTPEndTime->setDateTime(now.addDays(30));
 }
@@ -149,7 +150,7 @@ void TFrmOKCarSearch::FormShow() {
 bool TFrmOKCarSearch::eventFilter(QObject* watched, QEvent* event) {
     if (watched == DTPEndTime && event->type() == QEvent::MouseButtonDblClick && !DTPEndTime->hasValue()
         && DTPEndTime->isEnabled() && !DTPEndTime->isReadOnly()) {
-        DTPEndTime->setDateTime(QDateTime::currentDateTime().addDays(1));
+        DTPEndTime->setDateTime(db::localNow().addDays(1));
         return true;
     }
     return core::QueryListForm::eventFilter(watched, event);

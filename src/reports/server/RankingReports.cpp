@@ -953,7 +953,7 @@ ReportTable P_RepSearch_CustomSum(db::Connection& conn, int dateKind, const QDat
         QVector<Figure> moves;
         for (const Figure& f : CustomerLedgerFigures(u"x"_s))
             moves.push_back({f.field, u"CASE WHEN %1 >= ? THEN %2 ELSE 0 END"_s.arg(date, f.expression), f.aggregate,
-                             QVariantList{fromValue} + f.params});
+                             QVariantList{QVariant(fromValue)} + f.params});
         moves.push_back({u"BegMoneys"_s, u"CASE WHEN %1 < ? THEN COALESCE(x.CzMoneys, 0) ELSE 0 END"_s.arg(date),
                          u"SUM"_s, {fromValue}});
         moves.push_back({u"BegJifen"_s, u"CASE WHEN %1 < ? THEN COALESCE(x.Jifen, 0) ELSE 0 END"_s.arg(date),

@@ -1,4 +1,5 @@
 #include "reports/server/SummaryReports.h"
+#include "db/Clock.h"
 #include "reports/server/ProcArgs.h"
 
 #include "db/Connection.h"
@@ -382,7 +383,7 @@ public:
         db::Query q(conn, u"SELECT "_s + items.join(u", "_s) + u" FROM "_s + s.from + u" WHERE "_s + w.sql + u" AND "_s
                               + s.store + u" = ?"_s);
         for (const qint64 id : ids) {
-            q.bindAll(figureParams + w.params + QVariantList{id}).exec();
+            q.bindAll(figureParams + w.params + QVariantList{QVariant(id)}).exec();
             if (!q.next() || q.integer(0) == 0)
                 continue;
             QVariantList values;
@@ -1012,7 +1013,7 @@ ReportTable P_RepSearch_DaySum(db::Connection& conn, const QDate& day, const QSt
     dayFields.removeOne(u"DangqianDate"_s);
     dayFields.removeOne(u"SumMoneys"_s);
     dayFields.removeOne(u"OnthCYMoneys"_s);
-    const QDate d = day.isValid() ? day : QDate::currentDate();
+    const QDate d = day.isValid() ? day : db::localToday();
     ReportTable t = periodTable(conn, SummaryPeriod::Day, d, d, -1, operatorId, dayFields);
     QVector<QVariant> row = t.rows.value(0);
     const reports::Sql scope = f::OperatorStores(conn, operatorId, u"a.DepartID"_s);
@@ -1120,8 +1121,9 @@ void registerSummaryProcedures(db::ProcRegistry& registry) {
         {u"P_RepSearch_LirunDepartIDSum", &P_RepSearch_LirunDepartIDSum},
     };
     // @EndDate is the last day of the period itself.
-    for (const auto& [name, proc] : periodProcedures) {
-        registry.add(QString::fromUtf16(name), params({"@BeginDate", "@EndDate", "@DepartID", "@UserID"}),
+    for (const auto& period : periodProcedures) {
+        const auto proc = period.second;
+        registry.add(QString::fromUtf16(period.first), params({"@BeginDate", "@EndDate", "@DepartID", "@UserID"}),
                      [proc](db::ProcCall& c) {
                          c.setReturn(QVariant::fromValue(proc(c.conn(), dateAt(c, 1), dateAt(c, 2), intAt(c, 3), c.text(4))));
                      });

@@ -4,6 +4,7 @@
 #include "core/base/Ucommon.h"
 #include "db/DateTimeText.h"
 #include "support/AppTest.h"
+#include "support/TestClock.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -48,7 +49,7 @@ ListDefinition rentalList() {
                      {u"超期未还"_s,
                       u" and a.HuanCarDate is null and (case when a.XuzuDate is not null then a.XuzuEndDate else "
                       "a.CarEndDate end) < ?"_s,
-                      [] { return QVariantList{db::dateTimeToDb(GetServerDateTime())}; }}};
+                      [] { return QVariantList{QVariant(db::dateTimeToDb(GetServerDateTime()))}; }}};
     d.storeCombo = true;
     d.textFilters = {
         {u"CarCode"_s, u"单 据 号"_s, {u"a.CarCode"_s}},
@@ -249,7 +250,7 @@ TEST_F(QueryListDbTest, OneDayRangeListsTheWholeDay) {
     addDoc(u"ZL-C"_s, QDateTime(QDate(2024, 3, 5), QTime(23, 59, 59)));
     addDoc(u"ZL-D"_s, QDateTime(QDate(2024, 3, 6), QTime(0, 0)));
     auto form = openList();
-    EXPECT_EQ(form->DTPBegin->date(), QDate::currentDate());
+    EXPECT_EQ(form->DTPBegin->date(), testsupport::today());
     form->CBZhidan->setChecked(true);
     form->DTPBegin->setDate(QDate(2024, 3, 5));
     form->DTPEnd->setDate(QDate(2024, 3, 5));

@@ -4,6 +4,7 @@
 #include "core/widgets/FormControls.h"
 #include "core/widgets/MoneyEdit.h"
 #include "support/ScriptedUi.h"
+#include "support/TestClock.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -79,7 +80,7 @@ TEST(DateEdit, EarlyDatesAreEmptyAndDoubleClickFillsToday) {
     EXPECT_EQ(edit.text(), u"1901-01-02"_s);
 
     edit.clearValue();
-    const QDate today = QDate::currentDate();
+    const QDate today = testsupport::today();
     QTest::mouseDClick(&edit, Qt::LeftButton);
     EXPECT_EQ(edit.date(), today);
     edit.setDate(QDate(2020, 1, 1));
