@@ -179,7 +179,7 @@ void TFrmCarCarClearEdit::FormShow() {
     fillStaff();
     core::SelectComboCode(cbChuliMan, core::DM_data->LoginUserID);
     edtChuliDate->setDate(QDate::currentDate());
-    core::SelectStoredID(cbChuliDepartID, core::DM_data->LoginDepartID);
+    cbChuliDepartID->setCurrentIndex(core::FindComboID(cbChuliDepartID, core::DM_data->LoginDepartID));
     if (recnum_ != 0)
         LoadVehicle(recnum_);
     if (!entryLogged_) {

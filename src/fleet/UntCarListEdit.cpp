@@ -439,7 +439,7 @@ void TFrmCarListEdit::ClearForNew() {
     memCarNotes->clear();
     clearPhoto();
     recnum_ = 0;
-    core::SelectStoredID(cbDepartID, departId_);
+    cbDepartID->setCurrentIndex(core::FindComboID(cbDepartID, departId_)); // the list's store, when offered
 }
 
 CarRecord TFrmCarListEdit::ReadFields() const {
