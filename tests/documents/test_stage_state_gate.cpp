@@ -7,11 +7,13 @@
 
 #include "core/base/Rights.h"
 #include "db/Connection.h"
+#include "db/Error.h"
 #include "db/Money.h"
 #include "documents/server/DocumentKinds.h"
 #include "documents/server/StageCall.h"
 #include "documents/server/WriteGate.h"
 
+#include <functional>
 #include <memory>
 
 using namespace Qt::StringLiterals;
@@ -262,4 +264,55 @@ TEST_F(StageStateGateDbTest, TakenUpReservationsDepositRefundNeedsTheRight) {
     const qint64 reservation = addOrder(1, kGateSealed);
     EXPECT_EQ(refusal(conn(), name, refund(reservation, u"U2")), u"已经租赁使用不能在修改！"_s);
     EXPECT_EQ(refusal(conn(), name, refund(reservation, u"U1")), QString());
+}
+
+// Every write through the document's gate holds a text to its column's declared width on both
+// engines, as the record maps do: one character more is refused, naming the column, with nothing
+// written, whether the write sets the column or an expression of it. The widths are the
+// database's own declarations, every text column of the document table that has one.
+TEST_F(StageStateGateDbTest, EveryGateWriteHoldsATextToItsColumnsWidth) {
+    using rental::server::WriteGate;
+    const qint64 order = addOrder(0, 0);
+    int columns = 0;
+    const auto& types = conn().columnTypes();
+    for (auto c = types.begin(); c != types.end(); ++c) {
+        const auto width = c.value().contains(u"carrepinfo"_s) ? conn().columnWidth(u"CarRepInfo"_s, c.key())
+                                                                 : std::nullopt;
+        if (!width)
+            continue;
+        ++columns;
+        const QString tooLong(*width + 1, u'验');
+        const auto refused = [&](const std::function<void(WriteGate&)>& write) {
+            db::Transaction tx(conn());
+            WriteGate gate(conn(), {rental::server::WritePath::Pickup, order, u"admin"_s, {}, {}, std::nullopt});
+            try {
+                write(gate);
+            } catch (const db::TooLong& e) {
+                return e.column();
+            }
+            return QString();
+        };
+        const std::string name = c.key().toStdString();
+        EXPECT_EQ(refused([&](WriteGate& g) { g.update({{c.key(), tooLong}}); }).toLower().toStdString(), name);
+        EXPECT_EQ(refused([&](WriteGate& g) {
+                      g.updateSet(u"%1 = COALESCE(%1, ?)"_s.arg(c.key()), {tooLong});
+                  }).toLower().toStdString(),
+                  name);
+        EXPECT_NE(column(order, c.key()).toString(), tooLong) << name;
+    }
+    EXPECT_GT(columns, 0) << "the document table declares widths";
+}
+
+// A stage procedure holds its texts to their widths too: a verdict of 31 characters is refused
+// in the program's words, and one of 30 is kept.
+TEST_F(StageStateGateDbTest, StageProcedureRefusesATextLongerThanItsColumn) {
+    const qint64 order = addOrder(0, 0);
+    QVariantList pickup = gateCall(kGatePickup, order, gateText(u"U1"));
+    pickup[4] = gateText(u"2026-12-01 09:30"); // QucheDate
+    pickup[8] = QString(31, u'好');           // YancheResult
+    EXPECT_EQ(refusal(conn(), kGatePickup, pickup), u"YancheResult 最多 30 个字，输入了 31 个字，请缩短后再保存！"_s);
+    EXPECT_TRUE(column(order, u"QucheDate"_s).isNull());
+    pickup[8] = QString(30, u'好');
+    EXPECT_EQ(refusal(conn(), kGatePickup, pickup), QString());
+    EXPECT_EQ(column(order, u"YancheResult"_s).toString(), QString(30, u'好'));
 }
