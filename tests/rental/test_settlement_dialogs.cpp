@@ -13,6 +13,7 @@
 #include "documents/UntCarChengben.h"
 #include "documents/server/StageCall.h"
 #include "documents/server/WriteGate.h"
+#include "customers/CustomerLedger.h"
 #include "finance/UntFinSyInfo.h"
 #include "rental/Features.h"
 #include "rental/stages/UntHuanCarJiesuan.h"
@@ -134,6 +135,47 @@ TEST_F(SettlementDialogsDbTest, SettlementRefundGoesThroughReceiptOrNothing) {
     EXPECT_EQ(Money::fromDb(scalar(u"SELECT SumMoneys FROM FinSyInfo"_s)), m("-800"));
     EXPECT_EQ(amount("YTYajinMoney"), m("800"));
     EXPECT_EQ(amount("SyYajinMoney"), m("2200"));
+}
+
+// A receipt refused inside the settlement's transaction (the customer's balance spent at another
+// desk while the receipt was open) saves nothing; corrected in the same receipt dialog, it books
+// the settlement on the figures the settlement dialog loaded, not as changed elsewhere.
+TEST_F(SettlementDialogsDbTest, SettlementSavesWhenItsRefusedReceiptIsCorrected) {
+    login(true);
+    const qint64 customer = receipttest::addCustomer(conn(), u"C001"_s, u"13800000001"_s, u"500"_s);
+    exec(u"UPDATE CarRepInfo SET CustomCode = 'C001' WHERE FixNum = ?"_s, {order});
+    ScriptedUi ui;
+    TFrmHuanCarJiesuan d;
+    d.open(order, nullptr);
+    fillReturn(d);
+    d.BenciSkMoney->setText(u"500"_s);
+    ui.expectDialog(u"TFrmFinSyInfo"_s, [&](QDialog& dialog) {
+        auto& f = static_cast<finance::TFrmFinSyInfo&>(dialog);
+        f.HYMoney->setText(u"500"_s);
+        customers::CustomerMovement spent;
+        spent.customId = customer;
+        spent.money = -m("400");
+        spent.operatorId = u"ADMIN"_s;
+        customers::PostCustomerMovement(conn(), spent);
+        f.btnSave->click();
+        EXPECT_EQ(countRows(u"FinSyInfo"_s), 0);
+        EXPECT_TRUE(scalar(u"SELECT HuanCarDate FROM CarRepInfo WHERE FixNum = ?"_s, {order}).isNull());
+
+        f.HYMoney->clear();
+        f.CashID->setText(u"1001-现金"_s);
+        core::setTag(f.CashID, cash);
+        f.CashMoney->setText(u"500"_s);
+        f.btnSave->click();
+        return dialog.result();
+    });
+    ui.expectBox(u"系统提示"_s, u"客户余额不足！"_s);
+    ui.expectBox(u"系统提示"_s, u"保存成功！"_s); // the receipt
+    ui.expectBox(u"系统提示"_s, u"保存成功！"_s); // the settlement
+    EXPECT_TRUE(d.save());
+    EXPECT_TRUE(ui.allConsumed());
+    EXPECT_EQ(amount("SumShoukMoney"), m("600"));
+    EXPECT_EQ(Money::fromDb(scalar(u"SELECT CashMoney FROM FinSyInfo WHERE ComeNote = '租赁结算收款'"_s)), m("500"));
+    EXPECT_FALSE(scalar(u"SELECT JiesuanDate FROM CarRepInfo WHERE FixNum = ?"_s, {order}).isNull());
 }
 
 // What the settlement refuses: a refund beyond the deposit remaining, a settlement without its
