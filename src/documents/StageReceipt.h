@@ -38,9 +38,10 @@ struct ThisTimeMoney {
 // and `summary`, and `write` runs inside the receipt's transaction before the ledger rows (it
 // opens the document's gate): the collection is booked under `summary` and the refund under the
 // kind's refund summary, each as a row of its own (finance::LedgerRowsOf), together with the stage
-// or not at all. A receipt not saved shows the kind's cancel text and writes nothing. Otherwise
-// `write` runs alone (a net of zero books no ledger row; the stage's amounts are still recorded).
-// True when written; the database's errors propagate from `write` when it runs alone.
+// or not at all. A receipt not saved shows the kind's cancel text and writes nothing. A collection
+// and a refund that settle each other (a net of zero) open no dialog and are booked all the same,
+// in the document's store, by the operator. With switch 8 off, or nothing this time, `write` runs
+// alone. True when written; the database's errors propagate when no dialog opened.
 bool WriteWithReceipt(qint64 fixNum, const ThisTimeMoney& money, const QString& summary,
                       const std::function<void(db::Connection&)>& write, const StageReceiptKind& kind = {});
 

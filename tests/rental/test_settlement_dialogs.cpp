@@ -10,6 +10,7 @@
 #include "core/widgets/DateEdit.h"
 #include "core/widgets/FormStyle.h"
 #include "core/widgets/MoneyEdit.h"
+#include "db/Query.h"
 #include "documents/UntCarChengben.h"
 #include "documents/server/StageCall.h"
 #include "documents/server/WriteGate.h"
@@ -76,9 +77,9 @@ TEST_F(SettlementDialogsDbTest, SettlementAmountsFollowTheReturn) {
     EXPECT_EQ(d.BenciShishou->text(), u"-200.00"_s);
 }
 
-// Switch 8 on: a collection and a refund that cancel out open no receipt, yet both are booked
-// into the totals; after the save the this-time fields are empty, so saving again books nothing
-// more.
+// Switch 8 on: a collection and a refund that cancel out open no receipt, yet both are booked,
+// into the totals and into the ledger (the rent taken and the deposit paid back, settled against
+// each other); after the save the this-time fields are empty, so saving again books nothing more.
 TEST_F(SettlementDialogsDbTest, SettlementNetZeroBooksWithoutReceiptAndOnlyOnce) {
     login(true);
     ScriptedUi ui;
@@ -89,7 +90,20 @@ TEST_F(SettlementDialogsDbTest, SettlementNetZeroBooksWithoutReceiptAndOnlyOnce)
     d.BenciTuiyajin->setText(u"500"_s);
     ui.expectBox(u"系统提示"_s, u"保存成功！"_s);
     EXPECT_TRUE(d.save());
-    EXPECT_EQ(countRows(u"FinSyInfo"_s), 0);
+    db::Query q(conn(), u"SELECT ComeNote, SumMoneys, OnthName, OnthMoney, DepartID, SyMan, CashMoney "
+                        "FROM FinSyInfo ORDER BY SyRecnum"_s);
+    q.exec();
+    for (const auto& [summary, booked] : {std::pair{u"租赁结算收款"_s, m("500")}, std::pair{u"租赁退押金"_s, m("-500")}}) {
+        ASSERT_TRUE(q.next());
+        EXPECT_EQ(q.text(0), summary);
+        EXPECT_EQ(q.money(1), booked);
+        EXPECT_EQ(q.text(2), u"押金抵扣"_s);
+        EXPECT_EQ(q.money(3), booked);
+        EXPECT_EQ(q.integer(4), store);
+        EXPECT_EQ(q.text(5), u"ADMIN"_s);
+        EXPECT_FALSE(q.money(6)) << "no money passed the drawer";
+    }
+    EXPECT_FALSE(q.next());
     EXPECT_EQ(amount("SumShoukMoney"), m("600"));
     EXPECT_EQ(amount("YTYajinMoney"), m("500"));
     EXPECT_EQ(amount("SyYajinMoney"), m("2500"));
@@ -104,6 +118,7 @@ TEST_F(SettlementDialogsDbTest, SettlementNetZeroBooksWithoutReceiptAndOnlyOnce)
     EXPECT_TRUE(d.save());
     EXPECT_EQ(amount("SumShoukMoney"), m("600"));
     EXPECT_EQ(amount("YTYajinMoney"), m("500"));
+    EXPECT_EQ(countRows(u"FinSyInfo"_s), 2);
 }
 
 // Switch 8 on: a refund alone opens the receipt with minus the refund fixed; receipt and

@@ -148,8 +148,8 @@ protected:
 class NetStageDbTest : public SettlementLedgerDbTest, public ::testing::WithParamInterface<NetStageCase> {};
 
 // The collection and the refund are booked each as what it is, two rows of one number in the
-// stage's transaction; their cash tenders add up to the net paid in cash, and 营业总表 reads the
-// collection as money taken and the refund as deposit paid back.
+// stage's transaction, also when they settle each other; their cash tenders add up to the net
+// paid in cash, and 营业总表 reads the collection as money taken and the refund as deposit paid back.
 TEST_P(NetStageDbTest, CollectionAndRefundAreBookedEachAsWhatItIs) {
     const NetStageCase& c = GetParam();
     signIn(true);
@@ -188,6 +188,12 @@ INSTANTIATE_TEST_SUITE_P(
         NetStageCase{"RentalCollectionAboveRefund", 0, "3000", "500",
                      {{u"租赁结算收款", "3000"}, {u"租赁退押金", "-500"}}, u"ShouZujin", "3000", u"TuiYajin", "500"},
         NetStageCase{"RentalRefundAlone", 0, "0", "800", {{u"租赁退押金", "-800"}}, u"ShouZujin", "0", u"TuiYajin", "800"},
+        NetStageCase{"RentalCollectionEqualToRefund", 0, "500", "500",
+                     {{u"租赁结算收款", "500"}, {u"租赁退押金", "-500"}}, u"ShouZujin", "500", u"TuiYajin", "500"},
+        NetStageCase{"LongTermCollectionEqualToRefund", 2, "2000", "2000",
+                     {{u"长租结算收款", "2000"}, {u"长租退押金", "-2000"}}, u"ShouZujin", "2000", u"TuiYajin", "2000"},
+        NetStageCase{"ReservationCancellationNettingToZero", 1, "300", "300",
+                     {{u"预约取消收款", "300"}, {u"预约退定金", "-300"}}, u"ShouDingjin", "300", u"TuiDingjin", "300"},
         NetStageCase{"LongTermRefundAboveCollection", 2, "500", "2000",
                      {{u"长租结算收款", "500"}, {u"长租退押金", "-2000"}}, u"ShouZujin", "500", u"TuiYajin", "2000"},
         NetStageCase{"ReservationCancellation", 1, "200", "300",
