@@ -200,6 +200,49 @@ INSTANTIATE_TEST_SUITE_P(
                      {{u"预约取消收款", "200"}, {u"预约退定金", "-300"}}, u"ShouDingjin", "200", u"TuiDingjin", "300"}),
     [](const ::testing::TestParamInfo<NetStageCase>& info) { return std::string(info.param.name); });
 
+// The net of a settlement that pays a deposit back is taken as the other item (a store's mobile
+// payments) like any receipt: the rent and the refund are booked, the net apart with its other
+// item, and the order's totals take this time's amounts.
+TEST_F(SettlementLedgerDbTest, SettlementNetTakesTheOtherItem) {
+    signIn(true);
+    for (const int kind : {0, 2}) {
+        SCOPED_TRACE(kind);
+        const qint64 id = addDocument(kind, u"DOC-%1"_s.arg(kind));
+        ScriptedUi ui;
+        std::unique_ptr<rental::SettlementDialog> d;
+        if (kind == 2)
+            d = std::make_unique<longterm::TFrmChangzuJiesuan>();
+        else
+            d = std::make_unique<rental::TFrmHuanCarJiesuan>();
+        d->open(id, nullptr);
+        stagetest::fillReturn(*d);
+        d->BenciSkMoney->setText(u"500"_s);
+        d->BenciTuiyajin->setText(u"3000"_s);
+        ui.expectDialog(u"TFrmFinSyInfo"_s, [](QDialog& dialog) {
+            auto& f = static_cast<finance::TFrmFinSyInfo&>(dialog);
+            f.OnthName->setText(u"微信"_s);
+            f.OnthMoney->setText(f.SumMoneys->text());
+            f.btnSave->click();
+            return dialog.result();
+        });
+        ui.expectBox(u"系统提示"_s, u"保存成功！"_s); // the receipt
+        ui.expectBox(u"系统提示"_s, u"保存成功！"_s); // the settlement
+        EXPECT_TRUE(d->save());
+        EXPECT_TRUE(ui.allConsumed());
+
+        const QString collection = kind == 2 ? u"长租结算收款"_s : u"租赁结算收款"_s;
+        const QString refund = kind == 2 ? u"长租退押金"_s : u"租赁退押金"_s;
+        const std::vector<std::pair<std::string, std::string>> expected{
+            {collection.toStdString(), "500.00"}, {refund.toStdString(), "-2500.00"}, {refund.toStdString(), "-500.00"}};
+        EXPECT_EQ(ledgerRows(id), expected);
+        EXPECT_EQ(scalar(u"SELECT OnthName FROM FinSyInfo WHERE FixNum = ? AND SumMoneys = -2500"_s, {id}).toString(),
+                  u"微信"_s);
+        EXPECT_EQ(ledgerSum(u"OnthMoney"_s, id), m("-2500")) << "the other items add up to the net";
+        EXPECT_EQ(stagetest::storedAmount(conn(), id, "SumShoukMoney"), m("600"));
+        EXPECT_EQ(stagetest::storedAmount(conn(), id, "YTYajinMoney"), m("3000"));
+    }
+}
+
 // A settled rental gives its customer the points of the customer type's rate on what the order
 // collected, whole points rounded down (600 × 0.3333 = 199.98: 199), in a 租车消费 row named by the
 // order's number; the void takes them back and its reversal gives them again; a settlement saved
