@@ -199,7 +199,7 @@ QString TFrmChangzuJiesuan::loadColumns() const {
         "YYTuiyajinDate, JiesuanDate, JiesuanMan, JiesuanNote, JiuyuanMoneys, ZujinMoneys, DaijiaMoney, "
         "CheshunMoney, WeizhangMoney, ShiguMoney, YoufeeMoney, StopCarMoney, QingjieMoney, GoLuMoney, "
         "ZhushuMoney, OnterMoney, ZhekouMoney, SumMoneys, SumShoukMoney, SumQKMoney, YajinMoneys, YTYajinMoney, "
-        "SyYajinMoney");
+        "SyYajinMoney, DanjuFlags");
 }
 
 void TFrmChangzuJiesuan::fillFields(const rental::StageRow& row) {
@@ -220,6 +220,8 @@ void TFrmChangzuJiesuan::fillFields(const rental::StageRow& row) {
                                                     row.dateTime(QStringLiteral("CarEndDate"))));
     showDepositAndStaff(row);
     core::FillSBCheckList(SuicarFujian, row.text(QStringLiteral("SuicarFujian")), kDictAccessories);
+    // What can be paid back: a deposit only asked for is not held.
+    ShowAmount(YajinMoneys, rental::DepositHeld(row));
     ShowAmount(SyYajinMoney, AmountOf(YajinMoneys) - AmountOf(YTYajinMoney));
     showDays();
     SumChangzuJiesuan();

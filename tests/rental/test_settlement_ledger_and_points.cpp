@@ -243,6 +243,55 @@ TEST_F(SettlementLedgerDbTest, SettlementNetTakesTheOtherItem) {
     }
 }
 
+// A deposit asked for but never taken (bit 8 clear) is not held: the settlement shows no deposit
+// and none remaining, and a refund typed anyway is refused as a deposit not taken, with nothing
+// booked. Once taken, the deposit shows and is paid back.
+TEST_F(SettlementLedgerDbTest, SettlementShowsTheDepositHeld) {
+    signIn(false);
+    for (const int kind : {0, 2}) {
+        SCOPED_TRACE(kind);
+        const qint64 id = addDocument(kind, u"DOC-%1"_s.arg(kind));
+        exec(u"UPDATE CarRepInfo SET DanjuFlags = 0 WHERE FixNum = ?"_s, {id});
+        const auto open = [&] {
+            std::unique_ptr<rental::SettlementDialog> d;
+            if (kind == 2)
+                d = std::make_unique<longterm::TFrmChangzuJiesuan>();
+            else
+                d = std::make_unique<rental::TFrmHuanCarJiesuan>();
+            d->open(id, nullptr);
+            return d;
+        };
+        const auto shown = [](const rental::SettlementDialog& d, const char* field) {
+            return d.findChild<QLineEdit*>(QString::fromLatin1(field))->text();
+        };
+        {
+            ScriptedUi ui;
+            const auto d = open();
+            EXPECT_EQ(shown(*d, "YajinMoneys"), QString());
+            EXPECT_EQ(shown(*d, "SyYajinMoney"), QString());
+            stagetest::fillReturn(*d);
+            d->BenciTuiyajin->setText(u"3000"_s);
+            ui.expectBox(u"系统提示"_s, u"未收取押金，不能退押金操作！"_s);
+            EXPECT_FALSE(d->save());
+            EXPECT_TRUE(ui.allConsumed());
+        }
+        EXPECT_TRUE(ledgerRows(id).empty());
+        EXPECT_FALSE(stagetest::storedAmount(conn(), id, "YTYajinMoney"));
+
+        exec(u"UPDATE CarRepInfo SET DanjuFlags = 8 WHERE FixNum = ?"_s, {id});
+        ScriptedUi ui;
+        const auto d = open();
+        EXPECT_EQ(shown(*d, "YajinMoneys"), u"3000.00"_s);
+        EXPECT_EQ(shown(*d, "SyYajinMoney"), u"3000.00"_s);
+        stagetest::fillReturn(*d);
+        d->BenciTuiyajin->setText(u"3000"_s);
+        ui.expectBox(u"系统提示"_s, u"保存成功！"_s);
+        EXPECT_TRUE(d->save());
+        EXPECT_EQ(stagetest::storedAmount(conn(), id, "YTYajinMoney"), m("3000"));
+        EXPECT_EQ(stagetest::storedAmount(conn(), id, "SyYajinMoney"), m("0"));
+    }
+}
+
 // A settled rental gives its customer the points of the customer type's rate on what the order
 // collected, whole points rounded down (600 × 0.3333 = 199.98: 199), in a 租车消费 row named by the
 // order's number; the void takes them back and its reversal gives them again; a settlement saved
