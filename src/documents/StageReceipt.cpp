@@ -29,13 +29,16 @@ bool WriteWithReceipt(qint64 fixNum, const ThisTimeMoney& money, const QString& 
         refund = finance::RefundWithin{money.refund, kind.refundSummary.isEmpty() ? summary : kind.refundSummary,
                                        kind.offsetName};
     const Money net = money.collection - money.refund;
+    // Paid back beyond the total is a refund of rent, never a negative collection.
+    const QString collectionSummary =
+        money.collection < Money() && !kind.excessRefundSummary.isEmpty() ? kind.excessRefundSummary : summary;
     if (!net.magnitudeAtLeast(2)) {
         // The collection and the refund settle each other: no money passes the drawer, so no
         // dialog asks for tenders, yet both are booked, with the stage, for the reports to see.
         finance::Receipt receipt =
             finance::BusinessReceipt(conn, kind.syKind, fixNum, core::DM_data->LoginUserID);
         receipt.sumMoneys = net;
-        receipt.comeNote = summary;
+        receipt.comeNote = collectionSummary;
         receipt.refundWithin = refund;
         finance::WriteReceipt(conn, receipt,
                               finance::DocumentUpdate::gated([&write](db::Connection& c, const finance::Receipt&) {
@@ -54,7 +57,7 @@ bool WriteWithReceipt(qint64 fixNum, const ThisTimeMoney& money, const QString& 
         }
     });
     Money amount;
-    if (!finance::ShowFinSyInfo(fixNum, kind.syKind, amount, summary, false, net, update, refund)) {
+    if (!finance::ShowFinSyInfo(fixNum, kind.syKind, amount, collectionSummary, false, net, update, refund)) {
         core::ShowBox(QStringLiteral("系统提示"), kind.cancelText, kind.cancelIcon);
         return false;
     }

@@ -56,6 +56,7 @@ rental::SettlementKind longTermSettlement() {
     settlement.receiptSummary = QStringLiteral("长租结算收款");
     settlement.receipt.syKind = finance::SyKindLongTerm;
     settlement.receipt.refundSummary = QStringLiteral("长租退押金");
+    settlement.receipt.excessRefundSummary = QStringLiteral("长租退多收款");
     // With no collection now and no deposit refunded before, this is a return only.
     settlement.refundNowSettles = false;
     return settlement;

@@ -236,14 +236,39 @@ TEST_F(StageStateGateDbTest, StageOnASettledOrderIsRefused) {
     EXPECT_EQ(Money::fromDb(column(order, u"SumMoneys"_s)), Money::fromDb(column(order, u"ZujinMoneys"_s)));
 }
 
-// Money paid back is a refund: the settlement refuses a negative collection as the cancellation
-// does.
-TEST_F(StageStateGateDbTest, NegativeCollectionRefusedByTheSettlementAndTheCancellation) {
-    const qint64 order = addOrder(0, 0);
-    QVariantList settle = gateCall(kGateSettlement, order, gateText(u"U1"));
-    settle[34] = gateText(u"-100");
-    EXPECT_EQ(refusal(conn(), kGateSettlement, settle), u"收款金额不能为负数！"_s);
-    EXPECT_TRUE(column(order, u"SumShoukMoney"_s).isNull());
+// Money paid back is a refund: the cancellation refuses a negative collection; the settlement
+// takes one only as a payback of what the settled order collected beyond its total, never more,
+// and the collected total falls by it.
+TEST_F(StageStateGateDbTest, NegativeCollectionOnlyPaysBackWhatASettledOrderCollectedBeyondItsTotal) {
+    struct Case {
+        const char* name;
+        const char16_t* collected; // before, as stored
+        const char16_t* settledAt; // the save's settlement date; none: a return only
+        const char16_t* paidBack;
+        const char16_t* refusal;   // none: saved
+    } cases[] = {
+        {"NotSettled", u"800", nullptr, u"-100", u"未结算不能退多收款！"},
+        {"NothingOverpaid", u"600", u"2026-12-04 10:00", u"-100", u"没有多收款，不能退多收款！"},
+        {"MoreThanOverpaid", u"800", u"2026-12-04 10:00", u"-200.01", u"退多收款金额不能大于多收金额！"},
+        {"Overpaid", u"800", u"2026-12-04 10:00", u"-200", nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const qint64 order = addOrder(0, 0);
+        exec(u"UPDATE CarRepInfo SET SumShoukMoney = ?, LastShouMoney = 300 WHERE FixNum = ?"_s,
+             {QString::fromUtf16(c.collected), order});
+        QVariantList settle = gateCall(kGateSettlement, order, gateText(u"U1"));
+        settle[2] = gateText(u"2026-12-04 09:30");              // HuanCarDate
+        settle[20] = gateText(u"600");                          // SumMoneys
+        settle[24] = c.settledAt ? gateText(c.settledAt) : kGateNull; // JiesuanDate
+        settle[34] = gateText(c.paidBack);
+        EXPECT_EQ(refusal(conn(), kGateSettlement, settle), c.refusal ? QString::fromUtf16(c.refusal) : QString());
+        const Money collected = *Money::parse(QString::fromUtf16(c.collected));
+        EXPECT_EQ(Money::fromDb(column(order, u"SumShoukMoney"_s)),
+                  c.refusal ? collected : collected + *Money::parse(QString::fromUtf16(c.paidBack)));
+        EXPECT_EQ(Money::fromDb(column(order, u"LastShouMoney"_s)), Money::parse(u"300"_s)) << "no collection made";
+        EXPECT_EQ(column(order, u"HuanCarDate"_s).isNull(), c.refusal != nullptr);
+    }
 
     const qint64 reservation = addOrder(1, 0);
     QVariantList cancel(17);

@@ -525,7 +525,8 @@ TEST_F(SettlementDialogsDbTest, AReceiptWithoutAnyCashAccountSaysWhereAccountsAr
 }
 
 // The dialog names what its figures rest on: an extension saved elsewhere while it was open
-// refuses the save, and once loaded again it saves. A negative collection is refused before.
+// refuses the save, and once loaded again it saves. A payback with nothing overpaid is refused
+// before.
 TEST_F(SettlementDialogsDbTest, SettlementFromAStaleWindowIsRefused) {
     login(false);
     ScriptedUi ui;
@@ -533,7 +534,7 @@ TEST_F(SettlementDialogsDbTest, SettlementFromAStaleWindowIsRefused) {
     d.open(order, nullptr);
     fillReturn(d);
     d.BenciSkMoney->setText(u"-100"_s);
-    ui.expectBox(u"系统提示"_s, u"收款金额不能为负数！"_s);
+    ui.expectBox(u"系统提示"_s, u"没有多收款，不能退多收款！"_s);
     EXPECT_FALSE(d.save());
 
     d.BenciSkMoney->setText(u"100"_s);

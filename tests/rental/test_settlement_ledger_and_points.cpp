@@ -292,6 +292,49 @@ TEST_F(SettlementLedgerDbTest, SettlementShowsTheDepositHeld) {
     }
 }
 
+// What an order collected beyond its total is paid back in the settlement itself, as a negative
+// 本次收款: booked as a refund of rent (退多收款) beside a deposit refund made with it, the
+// collected total falling to the total. More than was overpaid is refused with nothing written.
+TEST_F(SettlementLedgerDbTest, SettlementPaysBackWhatWasOverpaid) {
+    signIn(true);
+    for (const int kind : {0, 2}) {
+        for (const char* refund : {"0", "3000"}) {
+            SCOPED_TRACE(std::to_string(kind) + " refund " + refund);
+            const qint64 id = addDocument(kind, u"DOC-%1-%2"_s.arg(kind).arg(QString::fromLatin1(refund)));
+            exec(u"UPDATE CarRepInfo SET SumShoukMoney = 800, SumQKMoney = -200 WHERE FixNum = ?"_s, {id});
+            {
+                ScriptedUi ui;
+                std::unique_ptr<rental::SettlementDialog> d;
+                if (kind == 2)
+                    d = std::make_unique<longterm::TFrmChangzuJiesuan>();
+                else
+                    d = std::make_unique<rental::TFrmHuanCarJiesuan>();
+                d->open(id, nullptr);
+                EXPECT_EQ(d->findChild<QLineEdit*>(u"SumQKMoney"_s)->text(), u"-200.00"_s);
+                stagetest::fillReturn(*d);
+                d->BenciSkMoney->setText(u"-200.01"_s);
+                ui.expectBox(u"系统提示"_s, u"退多收款金额不能大于多收金额！"_s);
+                EXPECT_FALSE(d->save());
+                EXPECT_TRUE(ui.allConsumed());
+            }
+            EXPECT_TRUE(ledgerRows(id).empty());
+
+            saveStage(kind, id, u"-200"_s, QString::fromLatin1(refund));
+            const std::string excess = kind == 2 ? "长租退多收款" : "租赁退多收款";
+            std::vector<std::pair<std::string, std::string>> expected{{excess, "-200.00"}};
+            if (qstrcmp(refund, "0") != 0)
+                expected.emplace_back(kind == 2 ? "长租退押金" : "租赁退押金", "-3000.00");
+            EXPECT_EQ(ledgerRows(id), expected);
+            const Money paid = -m("200") - m(refund);
+            EXPECT_EQ(ledgerSum(u"SumMoneys"_s, id), paid);
+            EXPECT_EQ(ledgerSum(u"CashMoney"_s, id), paid) << "paid out of the drawer";
+            EXPECT_EQ(stagetest::storedAmount(conn(), id, "SumShoukMoney"), m("600"));
+            EXPECT_EQ(stagetest::storedAmount(conn(), id, "SumQKMoney"), m("0"));
+            EXPECT_EQ(stagetest::storedAmount(conn(), id, "YTYajinMoney").value_or(Money()), m(refund));
+        }
+    }
+}
+
 // A settled rental gives its customer the points of the customer type's rate on what the order
 // collected, whole points rounded down (600 × 0.3333 = 199.98: 199), in a 租车消费 row named by the
 // order's number; the void takes them back and its reversal gives them again; a settlement saved

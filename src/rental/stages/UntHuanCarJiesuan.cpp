@@ -41,6 +41,7 @@ SettlementKind returnSettlement() {
     settlement.returnStaffLabel = QStringLiteral("办理人");
     settlement.receiptSummary = QStringLiteral("租赁结算收款");
     settlement.receipt.refundSummary = QStringLiteral("租赁退押金");
+    settlement.receipt.excessRefundSummary = QStringLiteral("租赁退多收款");
     return settlement;
 }
 
