@@ -50,6 +50,24 @@ protected:
         return r;
     }
 
+    // A settlement's net `net` with the deposit refund `refund` inside, no tenders yet.
+    Receipt settlementNet(const char* net, const char* refund) const {
+        Receipt r = rentalReceipt(net);
+        r.comeNote = u"租赁结算收款"_s;
+        r.refundWithin = finance::RefundWithin{m(refund), u"租赁退押金"_s, u"押金抵扣"_s};
+        return r;
+    }
+
+    // Writes `r` on an empty ledger and the same action again, which books nothing more.
+    WrittenReceipt writeAndRetry(const Receipt& r) {
+        exec(u"DELETE FROM FinSyInfo"_s);
+        const WrittenReceipt first = finance::WriteReceipt(conn(), r, receipttest::lockingDocument());
+        const WrittenReceipt again = finance::WriteReceipt(conn(), r, receipttest::lockingDocument());
+        EXPECT_EQ(again.syRecnum, first.syRecnum);
+        EXPECT_EQ(again.amount, *r.sumMoneys);
+        return first;
+    }
+
     Money balance() { return Money::fromDb(scalar(u"SELECT DanMoneys FROM CustomInfo WHERE CustomID = ?"_s, {customer})).value(); }
 
     int store = 0, cash = 0, bank = 0, bank2 = 0, bank3 = 0;
@@ -303,20 +321,14 @@ TEST_F(ReceiptWriterDbTest, CollectionAndDepositRefundInOneNetAreTwoRowsBookedOn
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.net);
-        exec(u"DELETE FROM FinSyInfo"_s);
-        Receipt r = rentalReceipt(c.net);
-        r.comeNote = u"租赁结算收款"_s;
-        r.refundWithin = finance::RefundWithin{m(c.refund), u"租赁退押金"_s, u"押金抵扣"_s};
+        Receipt r = settlementNet(c.net, c.refund);
         if (m(c.net) < Money()) {
             r.cash = {cash, m(c.net)};
         } else {
             r.cash = {cash, m(c.net) - m("30")};
             r.hyMoney = m("30");
         }
-        const WrittenReceipt first = finance::WriteReceipt(conn(), r, receipttest::lockingDocument());
-        const WrittenReceipt again = finance::WriteReceipt(conn(), r, receipttest::lockingDocument());
-        EXPECT_EQ(again.syRecnum, first.syRecnum);
-        EXPECT_EQ(again.amount, m(c.net));
+        const WrittenReceipt first = writeAndRetry(r);
 
         db::Query q(conn(), u"SELECT ComeNote, SumMoneys, CashMoney, HYMoney, OnthName, OnthMoney, DanJucode "
                             "FROM FinSyInfo ORDER BY SyRecnum"_s);
@@ -364,16 +376,10 @@ TEST_F(ReceiptWriterDbTest, NetPaidWithTheOtherItemBooksTheSettledPartApart) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.net);
-        exec(u"DELETE FROM FinSyInfo"_s);
-        Receipt r = rentalReceipt(c.net);
-        r.comeNote = u"租赁结算收款"_s;
-        r.refundWithin = finance::RefundWithin{m(c.refund), u"租赁退押金"_s, u"押金抵扣"_s};
+        Receipt r = settlementNet(c.net, c.refund);
         r.otherName = u"支付宝"_s;
         r.otherMoney = m(c.net);
-        const WrittenReceipt first = finance::WriteReceipt(conn(), r, receipttest::lockingDocument());
-        const WrittenReceipt again = finance::WriteReceipt(conn(), r, receipttest::lockingDocument());
-        EXPECT_EQ(again.syRecnum, first.syRecnum);
-        EXPECT_EQ(again.amount, m(c.net));
+        const WrittenReceipt first = writeAndRetry(r);
 
         db::Query q(conn(), u"SELECT ComeNote, SumMoneys, OnthName, OnthMoney, DanJucode FROM FinSyInfo "
                             "ORDER BY SyRecnum"_s);

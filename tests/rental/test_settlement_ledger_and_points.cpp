@@ -73,6 +73,35 @@ protected:
         return id;
     }
 
+    // The settlement dialog of an order of `kind` (2 long-term, else time-share), open on `id`.
+    static std::unique_ptr<rental::SettlementDialog> openSettlement(int kind, qint64 id) {
+        std::unique_ptr<rental::SettlementDialog> d;
+        if (kind == 2)
+            d = std::make_unique<longterm::TFrmChangzuJiesuan>();
+        else
+            d = std::make_unique<rental::TFrmHuanCarJiesuan>();
+        d->open(id, nullptr);
+        return d;
+    }
+
+    // The text the settlement dialog of `id` shows in `field` once opened.
+    static QString shownOnOpening(int kind, qint64 id, const char* field) {
+        return openSettlement(kind, id)->findChild<QLineEdit*>(QString::fromLatin1(field))->text();
+    }
+
+    // The settlement of `id` returned with this time's amounts is refused with `refusal`.
+    static void expectRefused(int kind, qint64 id, const QString& collection, const QString& refund,
+                              const QString& refusal) {
+        ScriptedUi ui;
+        const auto d = openSettlement(kind, id);
+        stagetest::fillReturn(*d);
+        d->BenciSkMoney->setText(collection);
+        d->BenciTuiyajin->setText(refund);
+        ui.expectBox(u"系统提示"_s, refusal);
+        EXPECT_FALSE(d->save());
+        EXPECT_TRUE(ui.allConsumed());
+    }
+
     // Signs in with switch 8 (receipts) as asked.
     void signIn(bool withReceipts) {
         receipts = withReceipts;
@@ -99,12 +128,7 @@ protected:
             pay();
             EXPECT_TRUE(d.save());
         } else {
-            std::unique_ptr<rental::SettlementDialog> d;
-            if (kind == 2)
-                d = std::make_unique<longterm::TFrmChangzuJiesuan>();
-            else
-                d = std::make_unique<rental::TFrmHuanCarJiesuan>();
-            d->open(id, nullptr);
+            const auto d = openSettlement(kind, id);
             stagetest::fillReturn(*d);
             d->BenciSkMoney->setText(collection);
             d->BenciTuiyajin->setText(refund);
@@ -209,12 +233,7 @@ TEST_F(SettlementLedgerDbTest, SettlementNetTakesTheOtherItem) {
         SCOPED_TRACE(kind);
         const qint64 id = addDocument(kind, u"DOC-%1"_s.arg(kind));
         ScriptedUi ui;
-        std::unique_ptr<rental::SettlementDialog> d;
-        if (kind == 2)
-            d = std::make_unique<longterm::TFrmChangzuJiesuan>();
-        else
-            d = std::make_unique<rental::TFrmHuanCarJiesuan>();
-        d->open(id, nullptr);
+        const auto d = openSettlement(kind, id);
         stagetest::fillReturn(*d);
         d->BenciSkMoney->setText(u"500"_s);
         d->BenciTuiyajin->setText(u"3000"_s);
@@ -252,41 +271,16 @@ TEST_F(SettlementLedgerDbTest, SettlementShowsTheDepositHeld) {
         SCOPED_TRACE(kind);
         const qint64 id = addDocument(kind, u"DOC-%1"_s.arg(kind));
         exec(u"UPDATE CarRepInfo SET DanjuFlags = 0 WHERE FixNum = ?"_s, {id});
-        const auto open = [&] {
-            std::unique_ptr<rental::SettlementDialog> d;
-            if (kind == 2)
-                d = std::make_unique<longterm::TFrmChangzuJiesuan>();
-            else
-                d = std::make_unique<rental::TFrmHuanCarJiesuan>();
-            d->open(id, nullptr);
-            return d;
-        };
-        const auto shown = [](const rental::SettlementDialog& d, const char* field) {
-            return d.findChild<QLineEdit*>(QString::fromLatin1(field))->text();
-        };
-        {
-            ScriptedUi ui;
-            const auto d = open();
-            EXPECT_EQ(shown(*d, "YajinMoneys"), QString());
-            EXPECT_EQ(shown(*d, "SyYajinMoney"), QString());
-            stagetest::fillReturn(*d);
-            d->BenciTuiyajin->setText(u"3000"_s);
-            ui.expectBox(u"系统提示"_s, u"未收取押金，不能退押金操作！"_s);
-            EXPECT_FALSE(d->save());
-            EXPECT_TRUE(ui.allConsumed());
-        }
+        EXPECT_EQ(shownOnOpening(kind, id, "YajinMoneys"), QString());
+        EXPECT_EQ(shownOnOpening(kind, id, "SyYajinMoney"), QString());
+        expectRefused(kind, id, QString(), u"3000"_s, u"未收取押金，不能退押金操作！"_s);
         EXPECT_TRUE(ledgerRows(id).empty());
         EXPECT_FALSE(stagetest::storedAmount(conn(), id, "YTYajinMoney"));
 
         exec(u"UPDATE CarRepInfo SET DanjuFlags = 8 WHERE FixNum = ?"_s, {id});
-        ScriptedUi ui;
-        const auto d = open();
-        EXPECT_EQ(shown(*d, "YajinMoneys"), u"3000.00"_s);
-        EXPECT_EQ(shown(*d, "SyYajinMoney"), u"3000.00"_s);
-        stagetest::fillReturn(*d);
-        d->BenciTuiyajin->setText(u"3000"_s);
-        ui.expectBox(u"系统提示"_s, u"保存成功！"_s);
-        EXPECT_TRUE(d->save());
+        EXPECT_EQ(shownOnOpening(kind, id, "YajinMoneys"), u"3000.00"_s);
+        EXPECT_EQ(shownOnOpening(kind, id, "SyYajinMoney"), u"3000.00"_s);
+        saveStage(kind, id, QString(), u"3000"_s);
         EXPECT_EQ(stagetest::storedAmount(conn(), id, "YTYajinMoney"), m("3000"));
         EXPECT_EQ(stagetest::storedAmount(conn(), id, "SyYajinMoney"), m("0"));
     }
@@ -302,21 +296,8 @@ TEST_F(SettlementLedgerDbTest, SettlementPaysBackWhatWasOverpaid) {
             SCOPED_TRACE(std::to_string(kind) + " refund " + refund);
             const qint64 id = addDocument(kind, u"DOC-%1-%2"_s.arg(kind).arg(QString::fromLatin1(refund)));
             exec(u"UPDATE CarRepInfo SET SumShoukMoney = 800, SumQKMoney = -200 WHERE FixNum = ?"_s, {id});
-            {
-                ScriptedUi ui;
-                std::unique_ptr<rental::SettlementDialog> d;
-                if (kind == 2)
-                    d = std::make_unique<longterm::TFrmChangzuJiesuan>();
-                else
-                    d = std::make_unique<rental::TFrmHuanCarJiesuan>();
-                d->open(id, nullptr);
-                EXPECT_EQ(d->findChild<QLineEdit*>(u"SumQKMoney"_s)->text(), u"-200.00"_s);
-                stagetest::fillReturn(*d);
-                d->BenciSkMoney->setText(u"-200.01"_s);
-                ui.expectBox(u"系统提示"_s, u"退多收款金额不能大于多收金额！"_s);
-                EXPECT_FALSE(d->save());
-                EXPECT_TRUE(ui.allConsumed());
-            }
+            EXPECT_EQ(shownOnOpening(kind, id, "SumQKMoney"), u"-200.00"_s);
+            expectRefused(kind, id, u"-200.01"_s, QString(), u"退多收款金额不能大于多收金额！"_s);
             EXPECT_TRUE(ledgerRows(id).empty());
 
             saveStage(kind, id, u"-200"_s, QString::fromLatin1(refund));
