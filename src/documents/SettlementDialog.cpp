@@ -53,11 +53,18 @@ bool SettlementDialog::checkInput() {
     }
     if (!core::CheckNumberEdits(this))
         return false;
-    // Money paid back is a deposit refund, never a negative collection (the save refuses it too).
+    // A negative collection pays back what was collected beyond the total as shown, never more
+    // (the save holds it to the stored figures too).
     if (const auto collection = BenciSkMoney->money(); collection && *collection < Money()) {
-        StageTell(QStringLiteral("收款金额不能为负数！"));
-        BenciSkMoney->setFocus();
-        return false;
+        const Money overpaid = -AmountOf(SumQKMoney);
+        const QString refusal = overpaid <= Money()          ? QStringLiteral("没有多收款，不能退多收款！")
+                                : -*collection > overpaid ? QStringLiteral("退多收款金额不能大于多收金额！")
+                                                          : QString();
+        if (!refusal.isEmpty()) {
+            StageTell(refusal);
+            BenciSkMoney->setFocus();
+            return false;
+        }
     }
     if (const auto refund = BenciTuiyajin->money(); refund && !refund->isZero()
                                                      && !CheckStoredRefund(fixNum(), BenciTuiyajin, *refund))

@@ -22,7 +22,9 @@ struct SettlementKind {
 // The return of an order's car and the settlement of the order: who took the car back when,
 // this time's collection and deposit refund, and who settled it when. A save with no money
 // moving (nor deposit refunded before) is a return only: who settled it and when are not needed
-// then. A refund must fit the deposit remaining as stored. With switch 8 on, this time's net (the
+// then. A refund must fit the deposit remaining as stored; a negative collection pays back what
+// the order collected beyond its total (总欠款 below zero), never more, booked as a refund of it
+// ("租赁退多收款"). With switch 8 on, this time's net (the
 // collection less the refund) goes through the receipt dialog, written in the same transaction
 // as the settlement; the server adds this time's amounts to the order's running totals, and the
 // dialog shows them again after the save with this time's amounts emptied, so nothing is booked
@@ -36,6 +38,7 @@ public:
     QLineEdit* YajinInfo = nullptr;
     QComboBox* HuanCarMan = nullptr;
     core::TDateEdit* HuanCarDate = nullptr;
+    core::TMoneyEdit* SumQKMoney = nullptr;
     core::TMoneyEdit* YTYajinMoney = nullptr;
     core::TMoneyEdit* BenciSkMoney = nullptr;
     core::TMoneyEdit* BenciTuiyajin = nullptr;

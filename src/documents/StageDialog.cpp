@@ -243,7 +243,7 @@ void StageDialog::load(qint64 id) {
     QVariantList keptValues;
     for (int i = 0; found && i < kept.size(); ++i)
         keptValues << q.value(2 + i);
-    loadedColumns_ = found && !kept.isEmpty() ? server::ValuesFingerprint(keptValues) : QString();
+    loadedColumns_ = {found && !kept.isEmpty() ? server::ValuesFingerprint(keptValues) : QString(), std::nullopt};
     if (CarCode && found)
         CarCode->setText(carCode_);
     core::write_sys_log(core::DM_data->LoginUserID, kind_.caption, kind_.enterRemark + carCode_);
@@ -370,17 +370,18 @@ bool StageDialog::save() {
     }
     if (!checkInput())
         return false;
+    bool committed = false;
     try {
-        if (!commit())
-            return false;
+        committed = commit();
     } catch (const db::Refused& refused) {
         StageTell(core::RefusalText(this, refused));
-        return false;
     } catch (const db::Error& error) {
         core::WriteErrorFile(error, QStringLiteral("StageDialog"), kind_.caption, carCode_);
         core::ShowBox(kTitle, QStringLiteral("保存出错, 请检查原因！"), ui::Icon::Critical);
-        return false;
     }
+    loadedColumns_.settle(committed);
+    if (!committed)
+        return false;
     core::ShowBox(kTitle, savedText(), ui::Icon::Question);
     core::MarkInputSaved(this);
     afterSave();
@@ -525,7 +526,7 @@ struct StageProcedure::Impl {
     db::Connection& conn;
     QString name;
     db::StoredProc proc;
-    QString* fingerprint = nullptr; // the caller's loaded fingerprint, renewed by exec()
+    KeptFingerprint* fingerprint = nullptr; // the caller's, renewed by exec()
 };
 
 StageProcedure::StageProcedure(const QString& name) : StageProcedure(core::DM_data->conn(), name) {}
@@ -540,11 +541,11 @@ StageProcedure::~StageProcedure() {
     delete impl_;
 }
 
-StageProcedure& StageProcedure::loadedColumns(QString* fingerprint) {
+StageProcedure& StageProcedure::loadedColumns(KeptFingerprint* fingerprint) {
     for (int position = 1; position < impl_->proc.parameterCount(); ++position) {
         if (impl_->proc.parameterName(position) != QStringLiteral("@LoadedColumns"))
             continue;
-        value(position, fingerprint->isEmpty() ? QVariant() : QVariant(*fingerprint));
+        value(position, fingerprint->loaded.isEmpty() ? QVariant() : QVariant(fingerprint->loaded));
         impl_->fingerprint = fingerprint;
     }
     return *this;
@@ -597,13 +598,18 @@ void StageProcedure::exec() {
         return;
     }
     // The fingerprint of what this call stored, read before its row lock is let go: another
-    // workstation's save after it is still found by the next save.
+    // workstation's save after it is still found by the next save. Inside a caller's transaction
+    // it waits for that transaction's outcome.
+    const bool ownTransaction = impl_->conn.transactionDepth() == 0;
     db::Transaction tx(impl_->conn);
     impl_->proc.exec();
     const QString stored =
         server::ColumnsFingerprint(impl_->conn, impl_->proc.value(1).toLongLong(), server::StageKeptColumns(impl_->name));
     tx.commit();
-    *impl_->fingerprint = stored;
+    if (ownTransaction)
+        impl_->fingerprint->loaded = stored;
+    else
+        impl_->fingerprint->pending = stored;
 }
 
 } // namespace rental

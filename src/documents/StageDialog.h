@@ -97,6 +97,22 @@ private:
     std::vector<std::pair<QString, QVariant>> values_;
 };
 
+// The fingerprint of the columns a stage's procedure keeps, as the dialog loaded them, and as its
+// last call stored them while that call's transaction may still be undone: a call inside a
+// receipt's transaction is rolled back with a receipt refused after it (客户余额不足, a coupon used
+// elsewhere), and the receipt corrected and saved again must still compare what the dialog
+// loaded. The stored fingerprint counts once the save committed (settle()).
+struct KeptFingerprint {
+    QString loaded;
+    std::optional<QString> pending;
+
+    void settle(bool committed) {
+        if (committed && pending)
+            loaded = *pending;
+        pending.reset();
+    }
+};
+
 // The shape every stage of a rental order shares (pickup, extension, suspension, rescue, return
 // and settlement, deposit refund, cost), and the money steps of a reservation (cancellation,
 // deposit refund, deposit transfer): a modal dialog on one document that
@@ -207,7 +223,7 @@ private:
     qint64 fixNum_ = -1;
     QString carCode_;
     QVariant loadedSettlement_;
-    QString loadedColumns_; // the fingerprint of the columns the stage's procedure keeps
+    KeptFingerprint loadedColumns_; // of the columns the stage's procedure keeps
     QVBoxLayout* body_ = nullptr;
     core::ListNavigator* navigator_ = nullptr;
     std::vector<QLineEdit*> thisTime_;
@@ -265,7 +281,7 @@ public:
     // The fingerprint of the columns the procedure keeps, as the caller loaded them, into its
     // LoadedColumns position (none: the procedure declares no such position). After the call the
     // fingerprint is that of the columns as the call stored them, read under the call's row lock.
-    StageProcedure& loadedColumns(QString* fingerprint);
+    StageProcedure& loadedColumns(KeptFingerprint* fingerprint);
 
     StageProcedure& id(int position, qint64 value);
     StageProcedure& text(int position, const QString& value); // trimmed

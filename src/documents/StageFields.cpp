@@ -146,6 +146,12 @@ QString DepositTenders(const QString& carCode, CarRepKind document) {
     return finance::server::fn_ShouKuanTypeInfo(core::DM_data->conn(), carCode, ledger, 0);
 }
 
+std::optional<Money> DepositHeld(const StageRow& row) {
+    if (!(row.integer(QStringLiteral("DanjuFlags")) & FlagDepositTaken))
+        return std::nullopt;
+    return row.money(QStringLiteral("YajinMoneys"));
+}
+
 Money AmountOf(const core::TMoneyEdit* field) {
     return field->money().value_or(Money());
 }
@@ -184,9 +190,9 @@ QString DepositRefundRefusal(db::Connection& conn, qint64 fixNum, const Money& r
     if (refund <= Money())
         return reservation ? QStringLiteral("退定金金额必须大于零！") : QStringLiteral("退押金金额必须大于零！");
     // A deposit never taken leaves nothing to refund.
-    const Money remaining = found && (q.integer(2) & FlagDepositTaken)
-                                ? q.money(0).value_or(Money()) - q.money(1).value_or(Money())
-                                : Money();
+    if (!found || !(q.integer(2) & FlagDepositTaken))
+        return reservation ? QStringLiteral("未收取定金，不能退定金操作！") : QStringLiteral("未收取押金，不能退押金操作！");
+    const Money remaining = q.money(0).value_or(Money()) - q.money(1).value_or(Money());
     if (refund > remaining)
         return reservation ? QStringLiteral("退定金金额不能大于剩余定金！") : QStringLiteral("退押金金额不能大于剩余押金！");
     return {};

@@ -71,6 +71,10 @@ QString DateOrServerTime(const core::TDateEdit* field);
 // `document` names the ledger its receipts are in (a long-term order's are its own).
 QString DepositTenders(const QString& carCode, CarRepKind document = KindRental);
 
+// The deposit a document holds: its deposit (YajinMoneys) once taken (DanjuFlags bit 8), none
+// while it was only asked for. The row reads both columns.
+std::optional<Money> DepositHeld(const StageRow& row);
+
 // The amount a field holds, zero when it holds none.
 Money AmountOf(const core::TMoneyEdit* field);
 // An amount a procedure takes as none when it is zero.
@@ -89,9 +93,9 @@ int StoredDanjuFlags(qint64 fixNum);
 bool StageRecorded(qint64 fixNum, const QString& column, const QString& refusal);
 
 // The check of a deposit refund against the document as stored now: a refund must be a positive
-// amount not larger than the deposit remaining (YajinMoneys - YTYajinMoney; nothing while the
-// deposit was not taken). The refusal's text (of a 定金 on a reservation, else of a 押金), empty
-// when the refund may be made.
+// amount of a deposit that was taken, not larger than the deposit remaining (YajinMoneys -
+// YTYajinMoney). The refusal's text (of a 定金 on a reservation, else of a 押金), empty when the
+// refund may be made.
 QString DepositRefundRefusal(db::Connection& conn, qint64 fixNum, const Money& refund);
 // The same for the refund typed in `field`: its refusal is shown and the field focused. True when
 // the refund may be made.

@@ -23,10 +23,13 @@ struct StageReceiptKind {
     QString refundSummary;
     // The other item that carries what the deposit settled of this time's collection.
     QString offsetName = QStringLiteral("押金抵扣");
+    // The summary of a negative collection, which pays back what the order collected beyond its
+    // total ("租赁退多收款"); empty: the stage takes none.
+    QString excessRefundSummary;
 };
 
-// This time's money of a stage, each zero or positive: what it collects and what deposit it pays
-// back.
+// This time's money of a stage: what it collects (below zero: what it pays back of what the order
+// collected beyond its total) and what deposit it pays back (zero or positive).
 struct ThisTimeMoney {
     Money collection;
     Money refund;
@@ -36,11 +39,13 @@ struct ThisTimeMoney {
 // cancellation and deposit refund). With switch 8 on and a net (the collection less the refund)
 // of more than 0.0001 either way, the receipt dialog opens for the document with that net fixed
 // and `summary`, and `write` runs inside the receipt's transaction before the ledger rows (it
-// opens the document's gate): the collection is booked under `summary` and the refund under the
-// kind's refund summary, each as a row of its own (finance::LedgerRowsOf), together with the stage
-// or not at all. A receipt not saved shows the kind's cancel text and writes nothing. Otherwise
-// `write` runs alone (a net of zero books no ledger row; the stage's amounts are still recorded).
-// True when written; the database's errors propagate from `write` when it runs alone.
+// opens the document's gate): the collection is booked under `summary` (a negative one under the
+// kind's excess refund summary) and the refund under the kind's refund summary, each as a row of
+// its own (finance::LedgerRowsOf), together with the stage
+// or not at all. A receipt not saved shows the kind's cancel text and writes nothing. A collection
+// and a refund that settle each other (a net of zero) open no dialog and are booked all the same,
+// in the document's store, by the operator. With switch 8 off, or nothing this time, `write` runs
+// alone. True when written; the database's errors propagate when no dialog opened.
 bool WriteWithReceipt(qint64 fixNum, const ThisTimeMoney& money, const QString& summary,
                       const std::function<void(db::Connection&)>& write, const StageReceiptKind& kind = {});
 

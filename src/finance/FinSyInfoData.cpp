@@ -2,7 +2,9 @@
 
 #include "db/Connection.h"
 #include "db/Query.h"
+#include "core/base/Refusal.h"
 #include "finance/Receipt.h"
+#include "finance/ReceiptWriter.h"
 
 namespace finance {
 
@@ -56,6 +58,28 @@ std::optional<ReceiptBusiness> LoadLedgerBusiness(db::Connection& conn, int kind
     if (!q.isNull(3) && q.integer(3) > 0)
         b.clientId = int(q.integer(3));
     return b;
+}
+
+Receipt BusinessReceipt(db::Connection& conn, int kind, qint64 businessId, const QString& operatorId) {
+    Receipt r;
+    r.kind = kind;
+    r.businessId = businessId;
+    r.syMan = operatorId;
+    r.inputMan = operatorId;
+    const ReceiptBusiness b = LoadReceiptBusiness(conn, kind, businessId).value_or(ReceiptBusiness{});
+    r.carCode = b.carCode;
+    r.customCode = b.customCode;
+    r.userName = b.userName;
+    r.departId = b.departId;
+    try {
+        if (const auto customer = FindBalanceCustomer(conn, b.customCode)) {
+            r.customCode = customer->customCode;
+            r.userName = customer->customName;
+        }
+    } catch (const core::Refusal&) {
+        // A phone shared by two customers names neither: the record's own code and name stay.
+    }
+    return r;
 }
 
 } // namespace finance

@@ -1,7 +1,5 @@
 #include "finance/Receipt.h"
 
-#include "core/base/Refusal.h"
-
 namespace finance {
 
 Money Receipt::tenderSum() const {
@@ -21,8 +19,8 @@ bool TendersBalance(const Receipt& receipt) {
 
 namespace {
 
-// One row of a receipt: `note` and `amount` under `key`, with the receipt's tenders or with none.
-Receipt receiptRow(const Receipt& r, const QString& note, const Money& amount, const QString& key, bool tenders) {
+// One row of a receipt: `note` and `amount`, with the receipt's tenders or with none.
+Receipt receiptRow(const Receipt& r, const QString& note, const Money& amount, bool tenders) {
     Receipt row = r;
     if (!tenders) {
         row.cash = row.bank = row.bank2 = row.bank3 = AccountTender{};
@@ -35,16 +33,19 @@ Receipt receiptRow(const Receipt& r, const QString& note, const Money& amount, c
     row.refundWithin.reset();
     row.comeNote = note;
     row.sumMoneys = amount;
-    row.clientKey = key;
     return row;
 }
 
-// The part the two rows settle between them, tendered as the other item.
-void addOffset(Receipt& row, const QString& name, const Money& amount) {
-    if (row.otherMoney || !row.otherName.trimmed().isEmpty())
-        throw core::Refusal(QStringLiteral("本次收款与退款相抵，不能再使用其他项目！"));
+// A row of `note` tendered wholly as the other item `name`: the part two rows settle between them.
+Receipt offsetRow(const Receipt& r, const QString& note, const QString& name, const Money& amount) {
+    Receipt row = receiptRow(r, note, amount, false);
     row.otherName = name;
     row.otherMoney = amount;
+    return row;
+}
+
+bool givesOther(const Receipt& r) {
+    return r.otherMoney || !r.otherName.trimmed().isEmpty();
 }
 
 } // namespace
@@ -55,23 +56,45 @@ std::vector<Receipt> LedgerRowsOf(const Receipt& receipt) {
     const RefundWithin& within = *receipt.refundWithin;
     const Money net = *receipt.sumMoneys;
     const Money collection = net + within.refund;
-    if (collection.isZero())
-        return {receiptRow(receipt, within.comeNote, net, receipt.clientKey, true)};
-    // The net's tenders go with the row on its side.
-    const bool refundSide = net < Money();
-    Receipt collected = receiptRow(receipt, receipt.comeNote, collection, receipt.clientKey, !refundSide);
-    Receipt refund = receiptRow(receipt, within.comeNote, -within.refund, SecondRowKey(receipt.clientKey), refundSide);
-    // The other row is settled against it: its whole amount, on both rows as the other item.
-    Receipt& carrier = refundSide ? refund : collected;
-    Receipt& settled = refundSide ? collected : refund;
-    const Money settledAmount = *settled.sumMoneys;
-    addOffset(carrier, within.offsetName, -settledAmount);
-    addOffset(settled, within.offsetName, settledAmount);
-    return {collected, refund};
+    std::vector<Receipt> rows;
+    if (collection.isZero()) {
+        rows.push_back(receiptRow(receipt, within.comeNote, net, true));
+    } else {
+        // The net's tenders go with the row on its side, the carrier; the other row is settled
+        // against it, its whole amount on both rows as the other item.
+        const bool refundSide = net < Money();
+        const QString& carrierNote = refundSide ? within.comeNote : receipt.comeNote;
+        const QString& settledNote = refundSide ? receipt.comeNote : within.comeNote;
+        const Money settled = refundSide ? collection : -within.refund;
+        std::vector<Receipt> carrier;
+        if (givesOther(receipt)) {
+            // The net's own other item (a mobile payment) and the offset cannot share the one slot:
+            // the carrier is two rows of its summary, the net with its tenders and the settled part.
+            carrier.push_back(receiptRow(receipt, carrierNote, net, true));
+            carrier.push_back(offsetRow(receipt, carrierNote, within.offsetName, -settled));
+        } else {
+            Receipt row = receiptRow(receipt, carrierNote, net - settled, true);
+            row.otherName = within.offsetName;
+            row.otherMoney = -settled;
+            carrier.push_back(row);
+        }
+        const Receipt settledRow = offsetRow(receipt, settledNote, within.offsetName, settled);
+        // The collection first, then the refund.
+        if (refundSide)
+            rows.push_back(settledRow);
+        rows.insert(rows.end(), carrier.begin(), carrier.end());
+        if (!refundSide)
+            rows.push_back(settledRow);
+    }
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        rows[i].clientKey = LedgerRowKey(receipt.clientKey, int(i));
+    return rows;
 }
 
-QString SecondRowKey(const QString& actionKey) {
-    return actionKey.isEmpty() ? QString() : actionKey + QStringLiteral("/2");
+QString LedgerRowKey(const QString& actionKey, int row) {
+    if (actionKey.isEmpty() || row == 0)
+        return actionKey;
+    return actionKey + QStringLiteral("/%1").arg(row + 1);
 }
 
 } // namespace finance

@@ -87,19 +87,22 @@ struct Receipt {
 // Whether the tenders add up to the amount (within 0.0001).
 bool TendersBalance(const Receipt& receipt);
 
-// The ledger rows a receipt books, the first under the action's key. A plain receipt is one row.
-// One with a refund inside is its collection (the receipt's summary, the amount plus the refund)
-// and its refund (the refund's summary, minus the refund), each left out when zero, so that the
-// reports read the refund as a deposit paid back and the collection as money taken, never a
-// negative collection. The tenders the operator gave for the net go with the row on the net's
-// side; the part of the other row the two settle between them is tendered on both rows as the
-// other item `offsetName` (no money passed the drawer for it), so every row's tenders add up to
-// its amount and the two rows' tenders to the net. Refuses (core::Refusal) an other item typed
-// on that row, which cannot carry both.
+// The ledger rows a receipt books, under the action's keys (LedgerRowKey). A plain receipt is one
+// row. One with a refund inside is its collection (the receipt's summary, the amount plus the
+// refund) and its refund (the refund's summary, minus the refund), each left out when zero, so
+// that the reports read the refund as a deposit paid back and the collection as money taken,
+// never a negative collection. The tenders the operator gave for the net go with the row on the
+// net's side; the part of the other row the two settle between them is tendered on both rows as
+// the other item `offsetName` (no money passed the drawer for it), so every row's tenders add up
+// to its amount and the rows' tenders to the net. When the net's tenders use the other item
+// themselves, the row on the net's side is booked as two of its summary: the net with its tenders
+// and the settled part as `offsetName`.
 std::vector<Receipt> LedgerRowsOf(const Receipt& receipt);
 
-// The key of the second ledger row of an action with the key `actionKey`.
-QString SecondRowKey(const QString& actionKey);
+// The key of the ledger row `row` (from 0) of an action with the key `actionKey`: the first row
+// carries the action's key, the next ones the key with "/2", "/3".
+QString LedgerRowKey(const QString& actionKey, int row);
+constexpr int kMaxLedgerRowsOfAnAction = 3;
 
 // What the writer left: the new row's key and number, and the amount booked.
 struct WrittenReceipt {

@@ -98,9 +98,13 @@ std::optional<WrittenReceipt> bookedReceipt(db::Connection& conn, const Receipt&
         return std::nullopt;
     // Each key looked up on its own: SQLite reads "ClientKey IN (...) ORDER BY SyRecnum" as a walk
     // of the whole ledger in key order (its statistics count the rows without a key as one value).
-    db::Query q(conn, QStringLiteral("SELECT SyRecnum, DanJucode, SumMoneys FROM FinSyInfo WHERE ClientKey = ? "
-                                     "UNION ALL SELECT SyRecnum, DanJucode, SumMoneys FROM FinSyInfo WHERE ClientKey = ?"));
-    q.bind(r.clientKey).bind(SecondRowKey(r.clientKey)).exec();
+    QStringList selects;
+    for (int row = 0; row < kMaxLedgerRowsOfAnAction; ++row)
+        selects << QStringLiteral("SELECT SyRecnum, DanJucode, SumMoneys FROM FinSyInfo WHERE ClientKey = ?");
+    db::Query q(conn, selects.join(QStringLiteral(" UNION ALL ")));
+    for (int row = 0; row < kMaxLedgerRowsOfAnAction; ++row)
+        q.bind(LedgerRowKey(r.clientKey, row));
+    q.exec();
     std::optional<WrittenReceipt> booked;
     Money amount;
     while (q.next()) {
@@ -123,7 +127,7 @@ WrittenReceipt writeOnce(db::Connection& conn, const Receipt& receipt, const Doc
     if (update.gate)
         update.gate(conn, receipt);
     const QDateTime now = conn.serverNow();
-    // A collection and a deposit refund settled in one net are two rows of one number.
+    // A collection and a deposit refund settled in one net are rows of one number.
     const std::vector<Receipt> rows = LedgerRowsOf(receipt);
     WrittenReceipt written = InsertLedgerRow(conn, rows.front(), now);
     for (std::size_t i = 1; i < rows.size(); ++i)

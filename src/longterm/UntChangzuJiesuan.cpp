@@ -56,6 +56,7 @@ rental::SettlementKind longTermSettlement() {
     settlement.receiptSummary = QStringLiteral("长租结算收款");
     settlement.receipt.syKind = finance::SyKindLongTerm;
     settlement.receipt.refundSummary = QStringLiteral("长租退押金");
+    settlement.receipt.excessRefundSummary = QStringLiteral("长租退多收款");
     // With no collection now and no deposit refunded before, this is a return only.
     settlement.refundNowSettles = false;
     return settlement;
@@ -199,7 +200,7 @@ QString TFrmChangzuJiesuan::loadColumns() const {
         "YYTuiyajinDate, JiesuanDate, JiesuanMan, JiesuanNote, JiuyuanMoneys, ZujinMoneys, DaijiaMoney, "
         "CheshunMoney, WeizhangMoney, ShiguMoney, YoufeeMoney, StopCarMoney, QingjieMoney, GoLuMoney, "
         "ZhushuMoney, OnterMoney, ZhekouMoney, SumMoneys, SumShoukMoney, SumQKMoney, YajinMoneys, YTYajinMoney, "
-        "SyYajinMoney");
+        "SyYajinMoney, DanjuFlags");
 }
 
 void TFrmChangzuJiesuan::fillFields(const rental::StageRow& row) {
@@ -220,6 +221,8 @@ void TFrmChangzuJiesuan::fillFields(const rental::StageRow& row) {
                                                     row.dateTime(QStringLiteral("CarEndDate"))));
     showDepositAndStaff(row);
     core::FillSBCheckList(SuicarFujian, row.text(QStringLiteral("SuicarFujian")), kDictAccessories);
+    // What can be paid back: a deposit only asked for is not held.
+    ShowAmount(YajinMoneys, rental::DepositHeld(row));
     ShowAmount(SyYajinMoney, AmountOf(YajinMoneys) - AmountOf(YTYajinMoney));
     showDays();
     SumChangzuJiesuan();

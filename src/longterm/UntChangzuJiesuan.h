@@ -58,7 +58,6 @@ public:
     core::TMoneyEdit* ZhekouMoney = nullptr;
     core::TMoneyEdit* SumMoneys = nullptr;
     core::TMoneyEdit* SumShoukMoney = nullptr;
-    core::TMoneyEdit* SumQKMoney = nullptr;
     core::TMoneyEdit* YajinMoneys = nullptr;
     core::TMoneyEdit* SyYajinMoney = nullptr;
     // This time.

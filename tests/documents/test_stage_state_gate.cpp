@@ -7,11 +7,13 @@
 
 #include "core/base/Rights.h"
 #include "db/Connection.h"
+#include "db/Error.h"
 #include "db/Money.h"
 #include "documents/server/DocumentKinds.h"
 #include "documents/server/StageCall.h"
 #include "documents/server/WriteGate.h"
 
+#include <functional>
 #include <memory>
 
 using namespace Qt::StringLiterals;
@@ -234,14 +236,39 @@ TEST_F(StageStateGateDbTest, StageOnASettledOrderIsRefused) {
     EXPECT_EQ(Money::fromDb(column(order, u"SumMoneys"_s)), Money::fromDb(column(order, u"ZujinMoneys"_s)));
 }
 
-// Money paid back is a refund: the settlement refuses a negative collection as the cancellation
-// does.
-TEST_F(StageStateGateDbTest, NegativeCollectionRefusedByTheSettlementAndTheCancellation) {
-    const qint64 order = addOrder(0, 0);
-    QVariantList settle = gateCall(kGateSettlement, order, gateText(u"U1"));
-    settle[34] = gateText(u"-100");
-    EXPECT_EQ(refusal(conn(), kGateSettlement, settle), u"收款金额不能为负数！"_s);
-    EXPECT_TRUE(column(order, u"SumShoukMoney"_s).isNull());
+// Money paid back is a refund: the cancellation refuses a negative collection; the settlement
+// takes one only as a payback of what the settled order collected beyond its total, never more,
+// and the collected total falls by it.
+TEST_F(StageStateGateDbTest, NegativeCollectionOnlyPaysBackWhatASettledOrderCollectedBeyondItsTotal) {
+    struct Case {
+        const char* name;
+        const char16_t* collected; // before, as stored
+        const char16_t* settledAt; // the save's settlement date; none: a return only
+        const char16_t* paidBack;
+        const char16_t* refusal;   // none: saved
+    } cases[] = {
+        {"NotSettled", u"800", nullptr, u"-100", u"未结算不能退多收款！"},
+        {"NothingOverpaid", u"600", u"2026-12-04 10:00", u"-100", u"没有多收款，不能退多收款！"},
+        {"MoreThanOverpaid", u"800", u"2026-12-04 10:00", u"-200.01", u"退多收款金额不能大于多收金额！"},
+        {"Overpaid", u"800", u"2026-12-04 10:00", u"-200", nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const qint64 order = addOrder(0, 0);
+        exec(u"UPDATE CarRepInfo SET SumShoukMoney = ?, LastShouMoney = 300 WHERE FixNum = ?"_s,
+             {QString::fromUtf16(c.collected), order});
+        QVariantList settle = gateCall(kGateSettlement, order, gateText(u"U1"));
+        settle[2] = gateText(u"2026-12-04 09:30");              // HuanCarDate
+        settle[20] = gateText(u"600");                          // SumMoneys
+        settle[24] = c.settledAt ? gateText(c.settledAt) : kGateNull; // JiesuanDate
+        settle[34] = gateText(c.paidBack);
+        EXPECT_EQ(refusal(conn(), kGateSettlement, settle), c.refusal ? QString::fromUtf16(c.refusal) : QString());
+        const Money collected = *Money::parse(QString::fromUtf16(c.collected));
+        EXPECT_EQ(Money::fromDb(column(order, u"SumShoukMoney"_s)),
+                  c.refusal ? collected : collected + *Money::parse(QString::fromUtf16(c.paidBack)));
+        EXPECT_EQ(Money::fromDb(column(order, u"LastShouMoney"_s)), Money::parse(u"300"_s)) << "no collection made";
+        EXPECT_EQ(column(order, u"HuanCarDate"_s).isNull(), c.refusal != nullptr);
+    }
 
     const qint64 reservation = addOrder(1, 0);
     QVariantList cancel(17);
@@ -262,4 +289,55 @@ TEST_F(StageStateGateDbTest, TakenUpReservationsDepositRefundNeedsTheRight) {
     const qint64 reservation = addOrder(1, kGateSealed);
     EXPECT_EQ(refusal(conn(), name, refund(reservation, u"U2")), u"已经租赁使用不能在修改！"_s);
     EXPECT_EQ(refusal(conn(), name, refund(reservation, u"U1")), QString());
+}
+
+// Every write through the document's gate holds a text to its column's declared width on both
+// engines, as the record maps do: one character more is refused, naming the column, with nothing
+// written, whether the write sets the column or an expression of it. The widths are the
+// database's own declarations, every text column of the document table that has one.
+TEST_F(StageStateGateDbTest, EveryGateWriteHoldsATextToItsColumnsWidth) {
+    using rental::server::WriteGate;
+    const qint64 order = addOrder(0, 0);
+    int columns = 0;
+    const auto& types = conn().columnTypes();
+    for (auto c = types.begin(); c != types.end(); ++c) {
+        const auto width = c.value().contains(u"carrepinfo"_s) ? conn().columnWidth(u"CarRepInfo"_s, c.key())
+                                                                 : std::nullopt;
+        if (!width)
+            continue;
+        ++columns;
+        const QString tooLong(*width + 1, u'验');
+        const auto refused = [&](const std::function<void(WriteGate&)>& write) {
+            db::Transaction tx(conn());
+            WriteGate gate(conn(), {rental::server::WritePath::Pickup, order, u"admin"_s, {}, {}, std::nullopt});
+            try {
+                write(gate);
+            } catch (const db::TooLong& e) {
+                return e.column();
+            }
+            return QString();
+        };
+        const std::string name = c.key().toStdString();
+        EXPECT_EQ(refused([&](WriteGate& g) { g.update({{c.key(), tooLong}}); }).toLower().toStdString(), name);
+        EXPECT_EQ(refused([&](WriteGate& g) {
+                      g.updateSet(u"%1 = COALESCE(%1, ?)"_s.arg(c.key()), {tooLong});
+                  }).toLower().toStdString(),
+                  name);
+        EXPECT_NE(column(order, c.key()).toString(), tooLong) << name;
+    }
+    EXPECT_GT(columns, 0) << "the document table declares widths";
+}
+
+// A stage procedure holds its texts to their widths too: a verdict of 31 characters is refused
+// in the program's words, and one of 30 is kept.
+TEST_F(StageStateGateDbTest, StageProcedureRefusesATextLongerThanItsColumn) {
+    const qint64 order = addOrder(0, 0);
+    QVariantList pickup = gateCall(kGatePickup, order, gateText(u"U1"));
+    pickup[4] = gateText(u"2026-12-01 09:30"); // QucheDate
+    pickup[8] = QString(31, u'好');           // YancheResult
+    EXPECT_EQ(refusal(conn(), kGatePickup, pickup), u"YancheResult 最多 30 个字，输入了 31 个字，请缩短后再保存！"_s);
+    EXPECT_TRUE(column(order, u"QucheDate"_s).isNull());
+    pickup[8] = QString(30, u'好');
+    EXPECT_EQ(refusal(conn(), kGatePickup, pickup), QString());
+    EXPECT_EQ(column(order, u"YancheResult"_s).toString(), QString(30, u'好'));
 }

@@ -50,6 +50,24 @@ protected:
         return r;
     }
 
+    // A settlement's net `net` with the deposit refund `refund` inside, no tenders yet.
+    Receipt settlementNet(const char* net, const char* refund) const {
+        Receipt r = rentalReceipt(net);
+        r.comeNote = u"租赁结算收款"_s;
+        r.refundWithin = finance::RefundWithin{m(refund), u"租赁退押金"_s, u"押金抵扣"_s};
+        return r;
+    }
+
+    // Writes `r` on an empty ledger and the same action again, which books nothing more.
+    WrittenReceipt writeAndRetry(const Receipt& r) {
+        exec(u"DELETE FROM FinSyInfo"_s);
+        const WrittenReceipt first = finance::WriteReceipt(conn(), r, receipttest::lockingDocument());
+        const WrittenReceipt again = finance::WriteReceipt(conn(), r, receipttest::lockingDocument());
+        EXPECT_EQ(again.syRecnum, first.syRecnum);
+        EXPECT_EQ(again.amount, *r.sumMoneys);
+        return first;
+    }
+
     Money balance() { return Money::fromDb(scalar(u"SELECT DanMoneys FROM CustomInfo WHERE CustomID = ?"_s, {customer})).value(); }
 
     int store = 0, cash = 0, bank = 0, bank2 = 0, bank3 = 0;
@@ -287,7 +305,7 @@ TEST_F(ReceiptWriterDbTest, TheSameActionSavedAgainBooksOnce) {
 // one number, each under its own summary; the tenders given for the net go with the row on the
 // net's side, the part the two settle between them is the other item 押金抵扣 on both, so each
 // row adds up and the accounts move by the net alone. The same action saved again books neither
-// row twice; an other item typed on the row that carries the settled part is refused.
+// row twice.
 TEST_F(ReceiptWriterDbTest, CollectionAndDepositRefundInOneNetAreTwoRowsBookedOnce) {
     struct Case {
         const char* net;
@@ -303,20 +321,14 @@ TEST_F(ReceiptWriterDbTest, CollectionAndDepositRefundInOneNetAreTwoRowsBookedOn
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.net);
-        exec(u"DELETE FROM FinSyInfo"_s);
-        Receipt r = rentalReceipt(c.net);
-        r.comeNote = u"租赁结算收款"_s;
-        r.refundWithin = finance::RefundWithin{m(c.refund), u"租赁退押金"_s, u"押金抵扣"_s};
+        Receipt r = settlementNet(c.net, c.refund);
         if (m(c.net) < Money()) {
             r.cash = {cash, m(c.net)};
         } else {
             r.cash = {cash, m(c.net) - m("30")};
             r.hyMoney = m("30");
         }
-        const WrittenReceipt first = finance::WriteReceipt(conn(), r, receipttest::lockingDocument());
-        const WrittenReceipt again = finance::WriteReceipt(conn(), r, receipttest::lockingDocument());
-        EXPECT_EQ(again.syRecnum, first.syRecnum);
-        EXPECT_EQ(again.amount, m(c.net));
+        const WrittenReceipt first = writeAndRetry(r);
 
         db::Query q(conn(), u"SELECT ComeNote, SumMoneys, CashMoney, HYMoney, OnthName, OnthMoney, DanJucode "
                             "FROM FinSyInfo ORDER BY SyRecnum"_s);
@@ -340,13 +352,48 @@ TEST_F(ReceiptWriterDbTest, CollectionAndDepositRefundInOneNetAreTwoRowsBookedOn
         EXPECT_FALSE(q.next()) << "booked once";
     }
     EXPECT_EQ(balance(), m("70")) << "the balance used once";
+}
 
-    Receipt other = rentalReceipt("-2500");
-    other.refundWithin = finance::RefundWithin{m("3000"), u"租赁退押金"_s, u"押金抵扣"_s};
-    other.otherName = u"支付宝"_s;
-    other.otherMoney = m("-2500");
-    EXPECT_THROW(finance::WriteReceipt(conn(), other, receipttest::lockingDocument()), core::Refusal);
-    EXPECT_EQ(countRows(u"FinSyInfo"_s), 2);
+// The net of a collection and a refund paid with the other item (a store books mobile payments
+// there): the row on the net's side is two rows of its summary, the net with its other item and
+// the settled part with 押金抵扣, so the other item is not asked to carry both. Every row adds up,
+// the rows add up to the net, and the action saved again books none of the three twice.
+TEST_F(ReceiptWriterDbTest, NetPaidWithTheOtherItemBooksTheSettledPartApart) {
+    struct Row {
+        const char16_t* summary;
+        const char* amount;
+        const char16_t* otherName;
+    };
+    struct Case {
+        const char* net;
+        const char* refund;
+        std::vector<Row> rows;
+    } cases[] = {
+        {"-2500", "3000", {{u"租赁结算收款", "500", u"押金抵扣"}, {u"租赁退押金", "-2500", u"支付宝"},
+                           {u"租赁退押金", "-500", u"押金抵扣"}}},
+        {"2500", "500", {{u"租赁结算收款", "2500", u"支付宝"}, {u"租赁结算收款", "500", u"押金抵扣"},
+                         {u"租赁退押金", "-500", u"押金抵扣"}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.net);
+        Receipt r = settlementNet(c.net, c.refund);
+        r.otherName = u"支付宝"_s;
+        r.otherMoney = m(c.net);
+        const WrittenReceipt first = writeAndRetry(r);
+
+        db::Query q(conn(), u"SELECT ComeNote, SumMoneys, OnthName, OnthMoney, DanJucode FROM FinSyInfo "
+                            "ORDER BY SyRecnum"_s);
+        q.exec();
+        for (const Row& row : c.rows) {
+            ASSERT_TRUE(q.next());
+            EXPECT_EQ(q.text(0), QString::fromUtf16(row.summary));
+            EXPECT_EQ(q.money(1), m(row.amount));
+            EXPECT_EQ(q.text(2), QString::fromUtf16(row.otherName));
+            EXPECT_EQ(q.money(3), m(row.amount)) << "the row adds up";
+            EXPECT_EQ(q.text(4), first.danJucode);
+        }
+        EXPECT_FALSE(q.next()) << "booked once";
+    }
 }
 
 // The connection drops in the middle of the action: the action fails with nothing booked, the

@@ -10,9 +10,11 @@
 #include "core/widgets/DateEdit.h"
 #include "core/widgets/FormStyle.h"
 #include "core/widgets/MoneyEdit.h"
+#include "db/Query.h"
 #include "documents/UntCarChengben.h"
 #include "documents/server/StageCall.h"
 #include "documents/server/WriteGate.h"
+#include "customers/CustomerLedger.h"
 #include "finance/UntFinSyInfo.h"
 #include "rental/Features.h"
 #include "rental/stages/UntHuanCarJiesuan.h"
@@ -75,9 +77,9 @@ TEST_F(SettlementDialogsDbTest, SettlementAmountsFollowTheReturn) {
     EXPECT_EQ(d.BenciShishou->text(), u"-200.00"_s);
 }
 
-// Switch 8 on: a collection and a refund that cancel out open no receipt, yet both are booked
-// into the totals; after the save the this-time fields are empty, so saving again books nothing
-// more.
+// Switch 8 on: a collection and a refund that cancel out open no receipt, yet both are booked,
+// into the totals and into the ledger (the rent taken and the deposit paid back, settled against
+// each other); after the save the this-time fields are empty, so saving again books nothing more.
 TEST_F(SettlementDialogsDbTest, SettlementNetZeroBooksWithoutReceiptAndOnlyOnce) {
     login(true);
     ScriptedUi ui;
@@ -88,7 +90,20 @@ TEST_F(SettlementDialogsDbTest, SettlementNetZeroBooksWithoutReceiptAndOnlyOnce)
     d.BenciTuiyajin->setText(u"500"_s);
     ui.expectBox(u"系统提示"_s, u"保存成功！"_s);
     EXPECT_TRUE(d.save());
-    EXPECT_EQ(countRows(u"FinSyInfo"_s), 0);
+    db::Query q(conn(), u"SELECT ComeNote, SumMoneys, OnthName, OnthMoney, DepartID, SyMan, CashMoney "
+                        "FROM FinSyInfo ORDER BY SyRecnum"_s);
+    q.exec();
+    for (const auto& [summary, booked] : {std::pair{u"租赁结算收款"_s, m("500")}, std::pair{u"租赁退押金"_s, m("-500")}}) {
+        ASSERT_TRUE(q.next());
+        EXPECT_EQ(q.text(0), summary);
+        EXPECT_EQ(q.money(1), booked);
+        EXPECT_EQ(q.text(2), u"押金抵扣"_s);
+        EXPECT_EQ(q.money(3), booked);
+        EXPECT_EQ(q.integer(4), store);
+        EXPECT_EQ(q.text(5), u"ADMIN"_s);
+        EXPECT_FALSE(q.money(6)) << "no money passed the drawer";
+    }
+    EXPECT_FALSE(q.next());
     EXPECT_EQ(amount("SumShoukMoney"), m("600"));
     EXPECT_EQ(amount("YTYajinMoney"), m("500"));
     EXPECT_EQ(amount("SyYajinMoney"), m("2500"));
@@ -103,6 +118,7 @@ TEST_F(SettlementDialogsDbTest, SettlementNetZeroBooksWithoutReceiptAndOnlyOnce)
     EXPECT_TRUE(d.save());
     EXPECT_EQ(amount("SumShoukMoney"), m("600"));
     EXPECT_EQ(amount("YTYajinMoney"), m("500"));
+    EXPECT_EQ(countRows(u"FinSyInfo"_s), 2);
 }
 
 // Switch 8 on: a refund alone opens the receipt with minus the refund fixed; receipt and
@@ -134,6 +150,47 @@ TEST_F(SettlementDialogsDbTest, SettlementRefundGoesThroughReceiptOrNothing) {
     EXPECT_EQ(Money::fromDb(scalar(u"SELECT SumMoneys FROM FinSyInfo"_s)), m("-800"));
     EXPECT_EQ(amount("YTYajinMoney"), m("800"));
     EXPECT_EQ(amount("SyYajinMoney"), m("2200"));
+}
+
+// A receipt refused inside the settlement's transaction (the customer's balance spent at another
+// desk while the receipt was open) saves nothing; corrected in the same receipt dialog, it books
+// the settlement on the figures the settlement dialog loaded, not as changed elsewhere.
+TEST_F(SettlementDialogsDbTest, SettlementSavesWhenItsRefusedReceiptIsCorrected) {
+    login(true);
+    const qint64 customer = receipttest::addCustomer(conn(), u"C001"_s, u"13800000001"_s, u"500"_s);
+    exec(u"UPDATE CarRepInfo SET CustomCode = 'C001' WHERE FixNum = ?"_s, {order});
+    ScriptedUi ui;
+    TFrmHuanCarJiesuan d;
+    d.open(order, nullptr);
+    fillReturn(d);
+    d.BenciSkMoney->setText(u"500"_s);
+    ui.expectDialog(u"TFrmFinSyInfo"_s, [&](QDialog& dialog) {
+        auto& f = static_cast<finance::TFrmFinSyInfo&>(dialog);
+        f.HYMoney->setText(u"500"_s);
+        customers::CustomerMovement spent;
+        spent.customId = customer;
+        spent.money = -m("400");
+        spent.operatorId = u"ADMIN"_s;
+        customers::PostCustomerMovement(conn(), spent);
+        f.btnSave->click();
+        EXPECT_EQ(countRows(u"FinSyInfo"_s), 0);
+        EXPECT_TRUE(scalar(u"SELECT HuanCarDate FROM CarRepInfo WHERE FixNum = ?"_s, {order}).isNull());
+
+        f.HYMoney->clear();
+        f.CashID->setText(u"1001-现金"_s);
+        core::setTag(f.CashID, cash);
+        f.CashMoney->setText(u"500"_s);
+        f.btnSave->click();
+        return dialog.result();
+    });
+    ui.expectBox(u"系统提示"_s, u"客户余额不足！"_s);
+    ui.expectBox(u"系统提示"_s, u"保存成功！"_s); // the receipt
+    ui.expectBox(u"系统提示"_s, u"保存成功！"_s); // the settlement
+    EXPECT_TRUE(d.save());
+    EXPECT_TRUE(ui.allConsumed());
+    EXPECT_EQ(amount("SumShoukMoney"), m("600"));
+    EXPECT_EQ(Money::fromDb(scalar(u"SELECT CashMoney FROM FinSyInfo WHERE ComeNote = '租赁结算收款'"_s)), m("500"));
+    EXPECT_FALSE(scalar(u"SELECT JiesuanDate FROM CarRepInfo WHERE FixNum = ?"_s, {order}).isNull());
 }
 
 // What the settlement refuses: a refund beyond the deposit remaining, a settlement without its
@@ -468,7 +525,8 @@ TEST_F(SettlementDialogsDbTest, AReceiptWithoutAnyCashAccountSaysWhereAccountsAr
 }
 
 // The dialog names what its figures rest on: an extension saved elsewhere while it was open
-// refuses the save, and once loaded again it saves. A negative collection is refused before.
+// refuses the save, and once loaded again it saves. A payback with nothing overpaid is refused
+// before.
 TEST_F(SettlementDialogsDbTest, SettlementFromAStaleWindowIsRefused) {
     login(false);
     ScriptedUi ui;
@@ -476,7 +534,7 @@ TEST_F(SettlementDialogsDbTest, SettlementFromAStaleWindowIsRefused) {
     d.open(order, nullptr);
     fillReturn(d);
     d.BenciSkMoney->setText(u"-100"_s);
-    ui.expectBox(u"系统提示"_s, u"收款金额不能为负数！"_s);
+    ui.expectBox(u"系统提示"_s, u"没有多收款，不能退多收款！"_s);
     EXPECT_FALSE(d.save());
 
     d.BenciSkMoney->setText(u"100"_s);

@@ -73,6 +73,35 @@ protected:
         return id;
     }
 
+    // The settlement dialog of an order of `kind` (2 long-term, else time-share), open on `id`.
+    static std::unique_ptr<rental::SettlementDialog> openSettlement(int kind, qint64 id) {
+        std::unique_ptr<rental::SettlementDialog> d;
+        if (kind == 2)
+            d = std::make_unique<longterm::TFrmChangzuJiesuan>();
+        else
+            d = std::make_unique<rental::TFrmHuanCarJiesuan>();
+        d->open(id, nullptr);
+        return d;
+    }
+
+    // The text the settlement dialog of `id` shows in `field` once opened.
+    static QString shownOnOpening(int kind, qint64 id, const char* field) {
+        return openSettlement(kind, id)->findChild<QLineEdit*>(QString::fromLatin1(field))->text();
+    }
+
+    // The settlement of `id` returned with this time's amounts is refused with `refusal`.
+    static void expectRefused(int kind, qint64 id, const QString& collection, const QString& refund,
+                              const QString& refusal) {
+        ScriptedUi ui;
+        const auto d = openSettlement(kind, id);
+        stagetest::fillReturn(*d);
+        d->BenciSkMoney->setText(collection);
+        d->BenciTuiyajin->setText(refund);
+        ui.expectBox(u"系统提示"_s, refusal);
+        EXPECT_FALSE(d->save());
+        EXPECT_TRUE(ui.allConsumed());
+    }
+
     // Signs in with switch 8 (receipts) as asked.
     void signIn(bool withReceipts) {
         receipts = withReceipts;
@@ -99,12 +128,7 @@ protected:
             pay();
             EXPECT_TRUE(d.save());
         } else {
-            std::unique_ptr<rental::SettlementDialog> d;
-            if (kind == 2)
-                d = std::make_unique<longterm::TFrmChangzuJiesuan>();
-            else
-                d = std::make_unique<rental::TFrmHuanCarJiesuan>();
-            d->open(id, nullptr);
+            const auto d = openSettlement(kind, id);
             stagetest::fillReturn(*d);
             d->BenciSkMoney->setText(collection);
             d->BenciTuiyajin->setText(refund);
@@ -148,8 +172,8 @@ protected:
 class NetStageDbTest : public SettlementLedgerDbTest, public ::testing::WithParamInterface<NetStageCase> {};
 
 // The collection and the refund are booked each as what it is, two rows of one number in the
-// stage's transaction; their cash tenders add up to the net paid in cash, and 营业总表 reads the
-// collection as money taken and the refund as deposit paid back.
+// stage's transaction, also when they settle each other; their cash tenders add up to the net
+// paid in cash, and 营业总表 reads the collection as money taken and the refund as deposit paid back.
 TEST_P(NetStageDbTest, CollectionAndRefundAreBookedEachAsWhatItIs) {
     const NetStageCase& c = GetParam();
     signIn(true);
@@ -188,11 +212,109 @@ INSTANTIATE_TEST_SUITE_P(
         NetStageCase{"RentalCollectionAboveRefund", 0, "3000", "500",
                      {{u"租赁结算收款", "3000"}, {u"租赁退押金", "-500"}}, u"ShouZujin", "3000", u"TuiYajin", "500"},
         NetStageCase{"RentalRefundAlone", 0, "0", "800", {{u"租赁退押金", "-800"}}, u"ShouZujin", "0", u"TuiYajin", "800"},
+        NetStageCase{"RentalCollectionEqualToRefund", 0, "500", "500",
+                     {{u"租赁结算收款", "500"}, {u"租赁退押金", "-500"}}, u"ShouZujin", "500", u"TuiYajin", "500"},
+        NetStageCase{"LongTermCollectionEqualToRefund", 2, "2000", "2000",
+                     {{u"长租结算收款", "2000"}, {u"长租退押金", "-2000"}}, u"ShouZujin", "2000", u"TuiYajin", "2000"},
+        NetStageCase{"ReservationCancellationNettingToZero", 1, "300", "300",
+                     {{u"预约取消收款", "300"}, {u"预约退定金", "-300"}}, u"ShouDingjin", "300", u"TuiDingjin", "300"},
         NetStageCase{"LongTermRefundAboveCollection", 2, "500", "2000",
                      {{u"长租结算收款", "500"}, {u"长租退押金", "-2000"}}, u"ShouZujin", "500", u"TuiYajin", "2000"},
         NetStageCase{"ReservationCancellation", 1, "200", "300",
                      {{u"预约取消收款", "200"}, {u"预约退定金", "-300"}}, u"ShouDingjin", "200", u"TuiDingjin", "300"}),
     [](const ::testing::TestParamInfo<NetStageCase>& info) { return std::string(info.param.name); });
+
+// The net of a settlement that pays a deposit back is taken as the other item (a store's mobile
+// payments) like any receipt: the rent and the refund are booked, the net apart with its other
+// item, and the order's totals take this time's amounts.
+TEST_F(SettlementLedgerDbTest, SettlementNetTakesTheOtherItem) {
+    signIn(true);
+    for (const int kind : {0, 2}) {
+        SCOPED_TRACE(kind);
+        const qint64 id = addDocument(kind, u"DOC-%1"_s.arg(kind));
+        ScriptedUi ui;
+        const auto d = openSettlement(kind, id);
+        stagetest::fillReturn(*d);
+        d->BenciSkMoney->setText(u"500"_s);
+        d->BenciTuiyajin->setText(u"3000"_s);
+        ui.expectDialog(u"TFrmFinSyInfo"_s, [](QDialog& dialog) {
+            auto& f = static_cast<finance::TFrmFinSyInfo&>(dialog);
+            f.OnthName->setText(u"微信"_s);
+            f.OnthMoney->setText(f.SumMoneys->text());
+            f.btnSave->click();
+            return dialog.result();
+        });
+        ui.expectBox(u"系统提示"_s, u"保存成功！"_s); // the receipt
+        ui.expectBox(u"系统提示"_s, u"保存成功！"_s); // the settlement
+        EXPECT_TRUE(d->save());
+        EXPECT_TRUE(ui.allConsumed());
+
+        const QString collection = kind == 2 ? u"长租结算收款"_s : u"租赁结算收款"_s;
+        const QString refund = kind == 2 ? u"长租退押金"_s : u"租赁退押金"_s;
+        const std::vector<std::pair<std::string, std::string>> expected{
+            {collection.toStdString(), "500.00"}, {refund.toStdString(), "-2500.00"}, {refund.toStdString(), "-500.00"}};
+        EXPECT_EQ(ledgerRows(id), expected);
+        EXPECT_EQ(scalar(u"SELECT OnthName FROM FinSyInfo WHERE FixNum = ? AND SumMoneys = -2500"_s, {id}).toString(),
+                  u"微信"_s);
+        EXPECT_EQ(ledgerSum(u"OnthMoney"_s, id), m("-2500")) << "the other items add up to the net";
+        EXPECT_EQ(stagetest::storedAmount(conn(), id, "SumShoukMoney"), m("600"));
+        EXPECT_EQ(stagetest::storedAmount(conn(), id, "YTYajinMoney"), m("3000"));
+    }
+}
+
+// A deposit asked for but never taken (bit 8 clear) is not held: the settlement shows no deposit
+// and none remaining, and a refund typed anyway is refused as a deposit not taken, with nothing
+// booked. Once taken, the deposit shows and is paid back.
+TEST_F(SettlementLedgerDbTest, SettlementShowsTheDepositHeld) {
+    signIn(false);
+    for (const int kind : {0, 2}) {
+        SCOPED_TRACE(kind);
+        const qint64 id = addDocument(kind, u"DOC-%1"_s.arg(kind));
+        exec(u"UPDATE CarRepInfo SET DanjuFlags = 0 WHERE FixNum = ?"_s, {id});
+        EXPECT_EQ(shownOnOpening(kind, id, "YajinMoneys"), QString());
+        EXPECT_EQ(shownOnOpening(kind, id, "SyYajinMoney"), QString());
+        expectRefused(kind, id, QString(), u"3000"_s, u"未收取押金，不能退押金操作！"_s);
+        EXPECT_TRUE(ledgerRows(id).empty());
+        EXPECT_FALSE(stagetest::storedAmount(conn(), id, "YTYajinMoney"));
+
+        exec(u"UPDATE CarRepInfo SET DanjuFlags = 8 WHERE FixNum = ?"_s, {id});
+        EXPECT_EQ(shownOnOpening(kind, id, "YajinMoneys"), u"3000.00"_s);
+        EXPECT_EQ(shownOnOpening(kind, id, "SyYajinMoney"), u"3000.00"_s);
+        saveStage(kind, id, QString(), u"3000"_s);
+        EXPECT_EQ(stagetest::storedAmount(conn(), id, "YTYajinMoney"), m("3000"));
+        EXPECT_EQ(stagetest::storedAmount(conn(), id, "SyYajinMoney"), m("0"));
+    }
+}
+
+// What an order collected beyond its total is paid back in the settlement itself, as a negative
+// 本次收款: booked as a refund of rent (退多收款) beside a deposit refund made with it, the
+// collected total falling to the total. More than was overpaid is refused with nothing written.
+TEST_F(SettlementLedgerDbTest, SettlementPaysBackWhatWasOverpaid) {
+    signIn(true);
+    for (const int kind : {0, 2}) {
+        for (const char* refund : {"0", "3000"}) {
+            SCOPED_TRACE(std::to_string(kind) + " refund " + refund);
+            const qint64 id = addDocument(kind, u"DOC-%1-%2"_s.arg(kind).arg(QString::fromLatin1(refund)));
+            exec(u"UPDATE CarRepInfo SET SumShoukMoney = 800, SumQKMoney = -200 WHERE FixNum = ?"_s, {id});
+            EXPECT_EQ(shownOnOpening(kind, id, "SumQKMoney"), u"-200.00"_s);
+            expectRefused(kind, id, u"-200.01"_s, QString(), u"退多收款金额不能大于多收金额！"_s);
+            EXPECT_TRUE(ledgerRows(id).empty());
+
+            saveStage(kind, id, u"-200"_s, QString::fromLatin1(refund));
+            const std::string excess = kind == 2 ? "长租退多收款" : "租赁退多收款";
+            std::vector<std::pair<std::string, std::string>> expected{{excess, "-200.00"}};
+            if (qstrcmp(refund, "0") != 0)
+                expected.emplace_back(kind == 2 ? "长租退押金" : "租赁退押金", "-3000.00");
+            EXPECT_EQ(ledgerRows(id), expected);
+            const Money paid = -m("200") - m(refund);
+            EXPECT_EQ(ledgerSum(u"SumMoneys"_s, id), paid);
+            EXPECT_EQ(ledgerSum(u"CashMoney"_s, id), paid) << "paid out of the drawer";
+            EXPECT_EQ(stagetest::storedAmount(conn(), id, "SumShoukMoney"), m("600"));
+            EXPECT_EQ(stagetest::storedAmount(conn(), id, "SumQKMoney"), m("0"));
+            EXPECT_EQ(stagetest::storedAmount(conn(), id, "YTYajinMoney").value_or(Money()), m(refund));
+        }
+    }
+}
 
 // A settled rental gives its customer the points of the customer type's rate on what the order
 // collected, whole points rounded down (600 × 0.3333 = 199.98: 199), in a 租车消费 row named by the

@@ -208,8 +208,9 @@ INSTANTIATE_TEST_SUITE_P(Receipts, CancellationDbTest, ::testing::Bool(),
                              return info.param ? std::string("Switch8On") : std::string("Switch8Off");
                          });
 
-// Switch 8 on: a collection and a refund that cancel out open no receipt, yet both are booked;
-// a receipt not saved writes nothing and says so.
+// Switch 8 on: a collection and a refund that cancel out open no receipt, yet both are booked,
+// in the totals and as the collection's and the refund's ledger rows; a receipt not saved writes
+// nothing and says so.
 TEST_F(ReservationDialogsDbTest, CancellationReceiptNetZeroAndCancelled) {
     login(true);
     ScriptedUi ui;
@@ -228,7 +229,9 @@ TEST_F(ReservationDialogsDbTest, CancellationReceiptNetZeroAndCancelled) {
     d.BenciTuiyajin->setText(u"200"_s);
     ui.expectBox(kTitle, u"保存成功！"_s);
     EXPECT_TRUE(d.save());
-    EXPECT_EQ(countRows(u"FinSyInfo"_s), 0);
+    EXPECT_EQ(scalar(u"SELECT COUNT(*) FROM FinSyInfo WHERE ComeNote = '预约取消收款' AND SumMoneys = 200"_s).toInt(), 1);
+    EXPECT_EQ(scalar(u"SELECT COUNT(*) FROM FinSyInfo WHERE ComeNote = '预约退定金' AND SumMoneys = -200"_s).toInt(), 1);
+    EXPECT_EQ(countRows(u"FinSyInfo"_s), 2);
     EXPECT_EQ(amount(reservation, "SumShoukMoney"), m("200"));
     EXPECT_EQ(amount(reservation, "SumQKMoney"), m("0"));
     EXPECT_EQ(amount(reservation, "YTYajinMoney"), m("200"));

@@ -102,7 +102,8 @@ void SaveSettlement(db::ProcCall& call, const SettlementProcedure& procedure) {
     const StageDocument doc = stage.openDocument(*procedure.positions, procedure.path);
     if (procedure.documentKind >= 0 && doc.kind != procedure.documentKind)
         stage.refuse(QStringLiteral("单据类型不符！"));
-    const auto [collection, refund] = ReadThisTime(stage, procedure.collection, procedure.refund, StageDocuments::Orders);
+    const auto [collection, refund] =
+        ReadThisTime(stage, procedure.collection, procedure.refund, StageDocuments::Orders, true);
     const StoredTotals stored = ReadStoredTotals(stage.conn(), doc.fixNum);
     if (!refund.isZero())
         CheckDepositRefund(stage, doc, StageDocuments::Orders, stored, refund);
@@ -118,6 +119,10 @@ void SaveSettlement(db::ProcCall& call, const SettlementProcedure& procedure) {
     values.push_back({QStringLiteral("UsCarMinute"), countToDb(used.minutes)});
 
     stage.gate().update(values);
+    if (procedure.receivable)
+        procedure.receivable(stage.conn(), stage.operatorId(), doc.fixNum);
+    if (collection < Money())
+        CheckExcessPaidBack(stage, doc.fixNum, stored.collected);
     // The points the settled order earns on what it collected (or takes back, the settlement
     // date cleared): the customer's row last.
     GrantSettlementPoints(stage.conn(), doc.fixNum, stage.operatorId());

@@ -5,6 +5,7 @@
 #include <QString>
 
 namespace db {
+class Connection;
 class ProcCall;
 class ProcRegistry;
 } // namespace db
@@ -37,12 +38,16 @@ struct SettlementProcedure {
     int documentKind = -1;
     // The path the procedure writes by (its policy).
     WritePath path = WritePath::ReturnSettlement;
+    // The order's receivable by its kind's own rule, written after the settlement's columns (the
+    // long-term order's); none: the total the call sends (`amountDue`) is kept.
+    void (*receivable)(db::Connection& conn, const QString& operatorId, qint64 fixNum) = nullptr;
 };
 
 // One call of a settlement procedure: the state gate (and the kind), the refund's checks (not
 // negative, of a deposit taken, at most what remains), the kept positions, this time's
 // collection and refund added to the stored totals under the row lock, and the used days, hours
-// and minutes from the pickup (QucheDate, else CarBeginDate) to the return.
+// and minutes from the pickup (QucheDate, else CarBeginDate) to the return. A negative collection
+// pays back what the settled order collected beyond its total, never more (CheckExcessPaidBack).
 void SaveSettlement(db::ProcCall& call, const SettlementProcedure& procedure);
 
 } // namespace rental::server

@@ -46,9 +46,10 @@ void CheckDepositRefund(StageCall& stage, const StageDocument& doc, StageDocumen
         stage.refuse(RefundWordsOf(serves).tooLarge);
 }
 
-ThisTime ReadThisTime(StageCall& stage, int collectionPosition, int refundPosition, StageDocuments serves) {
+ThisTime ReadThisTime(StageCall& stage, int collectionPosition, int refundPosition, StageDocuments serves,
+                      bool paysBackExcess) {
     ThisTime now{stage.amount(collectionPosition).value_or(Money()), stage.amount(refundPosition).value_or(Money())};
-    if (now.collection < Money())
+    if (now.collection < Money() && !paysBackExcess)
         stage.refuse(QStringLiteral("收款金额不能为负数！"));
     if (now.refund < Money())
         stage.refuse(RefundWordsOf(serves).negative);
@@ -60,8 +61,21 @@ void AddCollection(std::vector<ColumnValue>& values, const QString& operation, c
     const Money collected = stored.collected + collection;
     values.push_back({QStringLiteral("SumShoukMoney"), AmountToDb(operation, collected)});
     values.push_back({QStringLiteral("SumQKMoney"), AmountToDb(operation, amountDue - collected)});
-    if (!collection.isZero())
+    if (collection > Money())
         values.push_back({QStringLiteral("LastShouMoney"), AmountToDb(operation, collection)});
+}
+
+void CheckExcessPaidBack(StageCall& stage, qint64 fixNum, const Money& collectedBefore) {
+    db::Query q(stage.conn(), QStringLiteral("SELECT JiesuanDate, SumMoneys, SumShoukMoney FROM CarRepInfo WHERE FixNum = ?"));
+    q.bind(fixNum).exec();
+    q.next();
+    if (q.isNull(0))
+        stage.refuse(QStringLiteral("未结算不能退多收款！"));
+    const Money total = q.money(1).value_or(Money());
+    if (collectedBefore <= total)
+        stage.refuse(QStringLiteral("没有多收款，不能退多收款！"));
+    if (q.money(2).value_or(Money()) < total)
+        stage.refuse(QStringLiteral("退多收款金额不能大于多收金额！"));
 }
 
 void AddDepositOut(std::vector<ColumnValue>& values, const QString& operation, const StageDocument& doc,

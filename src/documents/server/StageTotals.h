@@ -38,20 +38,28 @@ struct DepositRefundWords {
 const DepositRefundWords& RefundWordsOf(StageDocuments serves);
 
 // This time's collection and deposit refund of a settlement or a cancellation (0 when not
-// given). Both are positive or zero: money paid back is a refund, never a negative collection
-// ("收款金额不能为负数！"), and a refund is never negative either.
+// given). A refund is never negative; neither is a collection ("收款金额不能为负数！") unless
+// `paysBackExcess`: a settlement's negative collection pays back what the order collected beyond
+// its total, which CheckExcessPaidBack() holds it to.
 struct ThisTime {
     Money collection;
     Money refund;
 };
-ThisTime ReadThisTime(StageCall& stage, int collectionPosition, int refundPosition, StageDocuments serves);
+ThisTime ReadThisTime(StageCall& stage, int collectionPosition, int refundPosition, StageDocuments serves,
+                      bool paysBackExcess = false);
+
+// After a settlement's write that paid back (a negative collection), as stored: the order is
+// settled ("未结算不能退多收款！"), had collected more than its total before ("没有多收款，不能退多收款！")
+// and has not collected less than it now ("退多收款金额不能大于多收金额！"). `collectedBefore` is
+// the collected total as read under the row lock before the write.
+void CheckExcessPaidBack(StageCall& stage, qint64 fixNum, const Money& collectedBefore);
 
 // A refund pays back part of a deposit that was taken, never more than what is left of it.
 void CheckDepositRefund(StageCall& stage, const StageDocument& doc, StageDocuments serves, const StoredTotals& stored,
                         const Money& refund);
 
-// This time's collection: the collected total grows by it, the amount owed is `amountDue` less
-// that total, and a collection made is the last one.
+// This time's collection: the collected total grows by it (falls, when it pays back), the amount
+// owed is `amountDue` less that total, and a collection made is the last one.
 void AddCollection(std::vector<ColumnValue>& values, const QString& operation, const StoredTotals& stored,
                    const Money& amountDue, const Money& collection);
 

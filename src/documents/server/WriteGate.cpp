@@ -91,6 +91,31 @@ void refreshOwed(db::Connection& conn, qint64 fixNum) {
               {fixNum, kRentalKind, kLongTermKind});
 }
 
+// The column each placeholder of a SET list writes into, in the placeholders' order: the
+// assignment whose expression holds it ("PrintMan = COALESCE(PrintMan, ?)" writes into PrintMan).
+QStringList placeholderColumns(const QString& sets) {
+    QStringList columns;
+    QString assignment;
+    int depth = 0;
+    bool quoted = false;
+    for (const QChar c : sets) {
+        if (c == u'\'')
+            quoted = !quoted;
+        else if (!quoted && c == u'(')
+            ++depth;
+        else if (!quoted && c == u')')
+            --depth;
+        if (!quoted && depth == 0 && c == u',') {
+            assignment.clear();
+            continue;
+        }
+        assignment += c;
+        if (!quoted && c == u'?')
+            columns << assignment.section(u'=', 0, 0).trimmed();
+    }
+    return columns;
+}
+
 bool sameLoaded(const LoadedValue& loaded, const QVariant& stored) {
     switch (loaded.kind) {
     case LoadedValue::Kind::Amount:
@@ -322,6 +347,10 @@ void WriteGate::update(std::vector<ColumnValue> values) {
 
 int WriteGate::updateSet(const QString& sets, const QVariantList& values, const QString& condition,
                          const QVariantList& conditionValues) {
+    // A text longer than its column is refused on both engines, as the record maps refuse it.
+    const QStringList columns = placeholderColumns(sets);
+    for (int i = 0; i < values.size() && i < columns.size(); ++i)
+        db::checkTextWidth(conn_, kTable, columns[i], values[i]);
     QVariantList bound = values;
     bound << request_.fixNum;
     bound += conditionValues;

@@ -72,9 +72,15 @@ const StagePositions& settlementPositions() {
     return p;
 }
 
+// The receivable of the settled order, by its one rule.
+void settledReceivable(db::Connection& conn, const QString& operatorId, qint64 fixNum) {
+    UpdateChangzuReceivable(conn, rental::server::WritePath::LongTermSettlement, operatorId, fixNum, true);
+}
+
 const rental::server::SettlementProcedure& longTermSettlement() {
-    static const rental::server::SettlementProcedure p{kJiesuan, &settlementPositions(), 3, 18, 30, 31, rental::server::kLongTermKind,
-                                                       rental::server::WritePath::LongTermSettlement};
+    static const rental::server::SettlementProcedure p{
+        kJiesuan, &settlementPositions(), 3, 18, 30, 31, rental::server::kLongTermKind,
+        rental::server::WritePath::LongTermSettlement, &settledReceivable};
     return p;
 }
 
@@ -83,8 +89,6 @@ const rental::server::SettlementProcedure& longTermSettlement() {
 void registerSettlementProcedures(db::ProcRegistry& registry) {
     rental::server::RegisterStageProcedure(registry, kJiesuan, settlementPositions(), [](db::ProcCall& call) {
         rental::server::SaveSettlement(call, longTermSettlement());
-        UpdateChangzuReceivable(call.conn(), rental::server::WritePath::LongTermSettlement,
-                                call.isNull(25) ? QString() : call.text(25) /* UserID */, call.integer(1), true);
     });
 }
 

@@ -41,6 +41,7 @@ SettlementKind returnSettlement() {
     settlement.returnStaffLabel = QStringLiteral("办理人");
     settlement.receiptSummary = QStringLiteral("租赁结算收款");
     settlement.receipt.refundSummary = QStringLiteral("租赁退押金");
+    settlement.receipt.excessRefundSummary = QStringLiteral("租赁退多收款");
     return settlement;
 }
 
@@ -252,7 +253,7 @@ QString TFrmHuanCarJiesuan::loadColumns() const {
         "ZujinXZMoneys, DaijiaMoney, DaijiaXZMoney, ChaoqiMoney, DaijiaCqMoney, ZujinSJMoneys, DaijiaSJMoney, "
         "ChaojiaMoney, CheshunMoney, WeizhangMoney, ShiguMoney, JiuyuanMoneys, QingjieMoney, YoufeeMoney, "
         "StopCarMoney, GoLuMoney, ZhushuMoney, OnterMoney, ZhekouMoney, BaotingJMMoneys, SumMoneys, SumShoukMoney, "
-        "SumQKMoney, YajinMoneys, YTYajinMoney, SyYajinMoney");
+        "SumQKMoney, YajinMoneys, YTYajinMoney, SyYajinMoney, DanjuFlags");
 }
 
 void TFrmHuanCarJiesuan::fillFields(const StageRow& row) {
@@ -279,6 +280,8 @@ void TFrmHuanCarJiesuan::fillFields(const StageRow& row) {
 
     for (SettlementField field : settlementStoredAmounts())
         ShowColumn(calcFields_.value(int(field)), row);
+    // What can be paid back: a deposit only asked for is not held.
+    ShowAmount(YajinMoneys, DepositHeld(row));
 
     // By use there is no overdue: both overdue amounts are empty and shown only.
     const bool byUse = mode == SettlementCalculation::ModeUse;

@@ -83,7 +83,6 @@ public:
     core::TMoneyEdit* BaotingJMMoneys = nullptr;
     core::TMoneyEdit* SumMoneys = nullptr;
     core::TMoneyEdit* SumShoukMoney = nullptr;
-    core::TMoneyEdit* SumQKMoney = nullptr;
     core::TMoneyEdit* YajinMoneys = nullptr;
     core::TMoneyEdit* SyYajinMoney = nullptr;
     // Used time and differences, derived.
