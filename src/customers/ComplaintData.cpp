@@ -41,19 +41,6 @@ QString staffName(db::Connection &conn, const QString &code) {
 
 } // namespace
 
-QString ComplaintPersonName(db::Connection &conn, const QString &code) {
-  const QString name = staffName(conn, code);
-  if (!name.isEmpty() || code.trimmed().isEmpty())
-    return name;
-  const QString op =
-      conn.scalar(QStringLiteral("SELECT C_username FROM Z_sys_user WHERE "
-                                 "C_userid = ?"),
-                  {code.trimmed()})
-          .toString()
-          .trimmed();
-  return op.isEmpty() ? code.trimmed() : op;
-}
-
 QString ComplaintHandlingText(const std::optional<int> &way) {
   if (!way)
     return {};

@@ -40,10 +40,6 @@ struct Complaint {
   qint64 rowVersion = 0; // as read; a save of a row changed or deleted since is refused
 };
 
-// The name a complaint shows for a person's code: the staff member's, else the
-// operator's (ADMIN has no staff record), else the code itself.
-QString ComplaintPersonName(db::Connection &conn, const QString &code);
-
 std::optional<Complaint> LoadComplaint(db::Connection &conn, qint64 recnum);
 
 // Adds or updates the complaint in one transaction; a complaint without a

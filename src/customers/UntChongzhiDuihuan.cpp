@@ -226,13 +226,11 @@ bool TFrmChongzhiDuihuan::loadCustomer(qint64 customId) {
   lookedUp_ = EdtSearch->text().trimmed();
   CustomCode->setText(c->code);
   CustomName->setText(c->name);
-  CustomType->setCurrentIndex(
-      c->customType ? core::FindComboID(CustomType, *c->customType) : -1);
+  core::SelectStoredID(CustomType, c->customType);
   CustomSex->setText(c->sex);
   CustomTel->setText(c->tel);
   CustomAdder->setText(c->address);
-  DepartID->setCurrentIndex(
-      c->departId ? core::FindComboID(DepartID, *c->departId) : -1);
+  core::SelectStoredID(DepartID, c->departId);
   if (c->birthDate.isValid())
     BirthDate->setDate(c->birthDate);
   else

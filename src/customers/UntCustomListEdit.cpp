@@ -37,16 +37,6 @@ std::optional<int> comboId(const QComboBox* combo) {
     return id >= 0 ? std::optional<int>(id) : std::nullopt;
 }
 
-void selectId(QComboBox* combo, const std::optional<int>& id) {
-    combo->setCurrentIndex(id ? core::FindComboID(combo, *id) : -1);
-}
-
-void setComboText(QComboBox* combo, const QString& text) {
-    combo->setCurrentIndex(combo->findText(text.trimmed()));
-    if (combo->isEditable())
-        combo->setEditText(text.trimmed());
-}
-
 const QStringList& sexItems() {
     static const QStringList items{QString(), QStringLiteral("男"), QStringLiteral("女")};
     return items;
@@ -257,16 +247,16 @@ void TFrmCustomListEdit::LoadCustomer(qint64 customId) {
     customId_ = r.CustomID;
     edtCustomCode->setText(r.CustomCode);
     edtCustomName->setText(r.CustomName);
-    selectId(cbCustomType, r.CustomType);
-    setComboText(cbCustomSex, r.CustomSex);
+    core::SelectStoredID(cbCustomType, r.CustomType);
+    core::SelectStoredText(cbCustomSex, r.CustomSex);
     edtCustomTel->setText(r.CustomTel);
     edtCustomByTel->setText(r.CustomByTel);
     edtCustomAdder->setText(r.CustomAdder);
-    selectId(cbDepartID, r.DepartID);
+    core::SelectStoredID(cbDepartID, r.DepartID);
     edtQQ->setText(r.QQ);
     edtWeixin->setText(r.Weixin);
     edtEmail->setText(r.Email);
-    setComboText(cbZhengjian, r.Zhengjian);
+    core::SelectStoredText(cbZhengjian, r.Zhengjian);
     edtZhengjianCode->setText(r.ZhengjianCode);
     edtBirthDate->setDate(r.BirthDate);
     edtCustomGs->setText(r.CustomGs);
@@ -278,10 +268,10 @@ void TFrmCustomListEdit::LoadCustomer(qint64 customId) {
     edtGSAdder->setText(r.GSAdder);
     edtJszCode->setText(r.JszCode);
     edtDanbaoRen->setText(r.DanbaoRen);
-    setComboText(cbDanbaoSex, r.DanbaoSex);
+    core::SelectStoredText(cbDanbaoSex, r.DanbaoSex);
     edtDanbaoTel->setText(r.DanbaoTel);
     edtDanbaoAdder->setText(r.DanbaoAdder);
-    setComboText(cbDanbaoZJ, r.DanbaoZJ);
+    core::SelectStoredText(cbDanbaoZJ, r.DanbaoZJ);
     edtDanbaoGs->setText(r.DanbaoGs);
     edtDanbaoZJCode->setText(r.DanbaoZJCode);
     edtDisCount->setMoney(r.DisCount);
@@ -289,7 +279,6 @@ void TFrmCustomListEdit::LoadCustomer(qint64 customId) {
     edtDanJifen->setMoney(r.DanJifen);
     edtInitMoneys->setMoney(r.InitMoneys);
     edtDanMoneys->setMoney(r.DanMoneys);
-    rememberAmounts();
     chkStopped->setChecked((r.CustomFlag & kCustomStopped) != 0);
     chkBlacklist->setChecked((r.CustomFlag & kCustomBlacklisted) != 0);
     memNotes->setPlainText(r.Notes);
@@ -316,7 +305,6 @@ void TFrmCustomListEdit::ClearForNew() {
     memNotes->clear();
     customId_ = 0;
     loaded_ = CustomerRecord();
-    loadedTexts_.clear();
     applyLocks();
 }
 
@@ -353,9 +341,9 @@ CustomerRecord TFrmCustomListEdit::ReadFields() const {
     r.DanbaoZJ = cbDanbaoZJ->currentText().trimmed();
     r.DanbaoGs = edtDanbaoGs->text().trimmed();
     r.DanbaoZJCode = edtDanbaoZJCode->text().trimmed();
-    r.DisCount = keptOrTyped(edtDisCount, loaded_.DisCount);
-    r.InitJifen = keptOrTyped(edtInitJifen, loaded_.InitJifen);
-    r.InitMoneys = keptOrTyped(edtInitMoneys, loaded_.InitMoneys);
+    r.DisCount = edtDisCount->money();
+    r.InitJifen = edtInitJifen->money();
+    r.InitMoneys = edtInitMoneys->money();
     // The editor's two bits as ticked; the others as loaded (kept by the update anyway).
     r.CustomFlag = loaded_.CustomFlag & ~(kCustomStopped | kCustomBlacklisted);
     if (chkStopped->isChecked())
@@ -370,8 +358,8 @@ CustomerRecord TFrmCustomListEdit::ReadFields() const {
 
 BalanceInput TFrmCustomListEdit::ReadBalances() const {
     BalanceInput b;
-    b.points = keptOrTyped(edtDanJifen, loaded_.DanJifen);
-    b.money = keptOrTyped(edtDanMoneys, loaded_.DanMoneys);
+    b.points = edtDanJifen->money();
+    b.money = edtDanMoneys->money();
     // A new customer starts from his opening values when no current ones are typed.
     if (customId_ == 0) {
         if (!b.points)
@@ -380,20 +368,6 @@ BalanceInput TFrmCustomListEdit::ReadBalances() const {
             b.money = edtInitMoneys->money();
     }
     return b;
-}
-
-void TFrmCustomListEdit::rememberAmounts() {
-    loadedTexts_.clear();
-    for (const core::TMoneyEdit* e : {edtDisCount, edtInitJifen, edtDanJifen, edtInitMoneys, edtDanMoneys})
-        loadedTexts_.insert(e, e->text());
-}
-
-std::optional<Money> TFrmCustomListEdit::keptOrTyped(const core::TMoneyEdit* edit,
-                                                     const std::optional<Money>& loaded) const {
-    const auto it = loadedTexts_.constFind(edit);
-    if (it != loadedTexts_.constEnd() && it.value() == edit->text())
-        return loaded;
-    return edit->money();
 }
 
 QWidget* TFrmCustomListEdit::controlOf(CustomerField field) const {
@@ -448,7 +422,6 @@ bool TFrmCustomListEdit::SaveCustomer() {
     edtCustomCode->setText(r.CustomCode);
     edtDanJifen->setMoney(r.DanJifen);
     edtDanMoneys->setMoney(r.DanMoneys);
-    rememberAmounts();
     applyLocks();
     core::ShowInfo(QStringLiteral("保存成功!"));
     core::MarkInputSaved(this);

@@ -3,7 +3,6 @@
 #include "customers/CustomerRecord.h"
 
 #include <QDialog>
-#include <QHash>
 
 class QCheckBox;
 class QComboBox;
@@ -107,8 +106,6 @@ private:
     QWidget* controlOf(CustomerField field) const;
     // The amount as loaded while its field still shows the loaded text (the field shows two
     // decimals of a value that may hold four), else the amount typed.
-    void rememberAmounts();
-    std::optional<Money> keptOrTyped(const core::TMoneyEdit* edit, const std::optional<Money>& loaded) const;
 
     qint64 customId_;
     int mode_;
@@ -120,7 +117,6 @@ private:
     bool entryLogged_ = false;
     // The record as loaded: its flag bits beyond the editor's and its points and balance.
     CustomerRecord loaded_;
-    QHash<const core::TMoneyEdit*, QString> loadedTexts_;
 };
 
 // Opens the editor modally: customer 0 for a new one, mode 1 to view only, optionally following

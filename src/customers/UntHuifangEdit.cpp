@@ -49,10 +49,6 @@ QComboBox* resultCombo(QWidget* parent, const char* name) {
     return c;
 }
 
-void selectId(QComboBox* combo, const std::optional<int>& id) {
-    combo->setCurrentIndex(id ? core::FindComboID(combo, *id) : -1);
-}
-
 } // namespace
 
 TFrmHuifangEdit::TFrmHuifangEdit(qint64 id, int mode, core::DataGrid* list, QWidget* parent)
@@ -207,11 +203,11 @@ void TFrmHuifangEdit::showCustomer(const VisitCustomer& c) {
     customCode_ = c.CustomCode;
     edtCustomCode->setText(c.CustomCode);
     edtCustomName->setText(c.CustomName);
-    selectId(cbCustomType, c.CustomType);
+    core::SelectStoredID(cbCustomType, c.CustomType);
     edtCustomSex->setText(c.CustomSex);
     edtCustomTel->setText(c.CustomTel);
     edtCustomAdder->setText(c.CustomAdder);
-    selectId(cbDepartID, c.DepartID);
+    core::SelectStoredID(cbDepartID, c.DepartID);
     edtBirthDate->setText(c.BirthDate.isValid() ? c.BirthDate.toString(QStringLiteral("yyyy-MM-dd")) : QString());
     edtDanJifen->setText(c.DanJifen ? c.DanJifen->toPlainText() : QString());
     edtDanMoneys->setText(c.DanMoneys ? c.DanMoneys->toText2() : QString());
@@ -222,10 +218,10 @@ void TFrmHuifangEdit::showOrderCustomer(const VisitOrder& o) {
     customCode_ = o.CustomCode;
     edtCustomCode->setText(o.CustomCode);
     edtCustomName->setText(o.UserName);
-    cbCustomType->setCurrentIndex(o.UserType.isEmpty() ? -1 : cbCustomType->findText(o.UserType));
+    core::SelectStoredText(cbCustomType, o.UserType);
     edtCustomTel->setText(o.MobilePhone);
     edtCustomAdder->setText(o.UserAddress);
-    selectId(cbDepartID, o.DepartID);
+    core::SelectStoredID(cbDepartID, o.DepartID);
 }
 
 void TFrmHuifangEdit::LoadRecord(qint64 id) {

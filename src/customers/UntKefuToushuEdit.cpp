@@ -47,25 +47,6 @@ QString chosenCode(const QComboBox *combo) {
       .trimmed();
 }
 
-// Selects the person of a stored code; a code the list lacks (an operator
-// without a staff record, such as ADMIN) is added, so saving keeps it.
-void selectStoredCode(QComboBox *combo, const QString &code) {
-  core::SelectComboCode(combo, code);
-  if (code.isEmpty() || combo->currentIndex() >= 0)
-    return;
-  QString name;
-  try {
-    name = ComplaintPersonName(core::DM_data->conn(), code);
-  } catch (const db::Error &e) {
-    core::WriteErrorLog(e, QStringLiteral("UntKefuToushuEdit"),
-                        QStringLiteral("selectStoredCode"), code);
-    name = code;
-  }
-  combo->addItem(name);
-  combo->setItemData(combo->count() - 1, code, core::kComboCodeRole);
-  combo->setCurrentIndex(combo->count() - 1);
-}
-
 QPlainTextEdit *memo(QWidget *parent, const char *name) {
   auto *m = new QPlainTextEdit(parent);
   m->setObjectName(QString::fromLatin1(name));
@@ -223,12 +204,11 @@ void TFrmKefuToushuEdit::LoadStored() {
   TsMan->setText(c->tsMan);
   TsTel->setText(c->tsTel);
   FixCode->setText(c->fixCode);
-  selectStoredCode(BToushuMan, c->bToushuMan);
-  selectStoredCode(ZDMan, c->zdMan);
-  DepartID->setCurrentIndex(
-      c->departId ? core::FindComboID(DepartID, *c->departId) : -1);
+  core::SelectStoredCode(BToushuMan, c->bToushuMan);
+  core::SelectStoredCode(ZDMan, c->zdMan);
+  core::SelectStoredID(DepartID, c->departId);
   TsNote->setPlainText(c->tsNote);
-  selectStoredCode(ChuliMan, c->chuliMan);
+  core::SelectStoredCode(ChuliMan, c->chuliMan);
   if (c->chuliDate.isValid() &&
       c->chuliDate.date() >= core::TDateEdit::earliestDate())
     ChuliDate->setDateTime(c->chuliDate);

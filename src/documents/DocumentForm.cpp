@@ -326,7 +326,7 @@ bool DocumentForm::fillCustomerFields(const QString& code) {
             c->setCurrentIndex(-1);
         return tell(QStringLiteral("客户编号 %1 不存在！").arg(code));
     }
-    UserType->setCurrentIndex(q.isNull(0) ? -1 : core::FindComboID(UserType, int(q.integer(0))));
+    core::SelectStoredID(UserType, q.isNull(0) ? std::nullopt : std::optional<int>(int(q.integer(0))));
     UserName->setText(q.text(1).trimmed());
     MobilePhone->setText(q.text(2).trimmed());
     UserTele->setText(q.text(3).trimmed());
@@ -349,7 +349,7 @@ bool DocumentForm::fillCustomerFields(const QString& code) {
 
 void DocumentForm::showIdentityCustomerCar(const server::DocumentRecord& r) {
     CarCode->setText(r.CarCode);
-    DepartID->setCurrentIndex(r.DepartID ? core::FindComboID(DepartID, *r.DepartID) : -1);
+    core::SelectStoredID(DepartID, r.DepartID);
     CarDate->setDateTime(r.CarDate);
     CustomCode->setText(r.CustomCode);
     UserName->setText(r.UserName);
@@ -387,9 +387,9 @@ void DocumentForm::showUsage(const std::optional<int>& hours, const std::optiona
 }
 
 void DocumentForm::showStaffAndNotes(const server::DocumentRecord& r) {
-    core::SelectComboCode(YewuMan, r.YewuMan);
-    core::SelectComboCode(YewuMan2, r.YewuMan2);
-    core::SelectComboCode(JSMan, r.JSMan);
+    core::SelectStoredCode(YewuMan, r.YewuMan);
+    core::SelectStoredCode(YewuMan2, r.YewuMan2);
+    core::SelectStoredCode(JSMan, r.JSMan);
     TeshuNote->setText(r.TeshuNote);
     Notes->setPlainText(r.Notes);
     if (QuCarAddress)
@@ -612,24 +612,7 @@ QString DocumentForm::staffCode(const QComboBox* combo) {
 }
 
 void DocumentForm::selectText(QComboBox* combo, const QString& text) {
-    // A stored text its list no longer offers (a customer type or source renamed or removed since)
-    // is shown as an extra item, so that the next save keeps it; it goes when another text is shown.
-    constexpr int kStoredOnlyRole = Qt::UserRole + 20;
-    for (int i = combo->count() - 1; i >= 0; --i)
-        if (combo->itemData(i, kStoredOnlyRole).toBool())
-            combo->removeItem(i);
-    int index = text.isEmpty() ? -1 : combo->findText(text);
-    if (index < 0 && !text.isEmpty()) {
-        if (combo->isEditable()) {
-            combo->setCurrentIndex(-1);
-            combo->setEditText(text);
-            return;
-        }
-        combo->addItem(text);
-        index = combo->count() - 1;
-        combo->setItemData(index, true, kStoredOnlyRole);
-    }
-    combo->setCurrentIndex(index);
+    core::SelectStoredText(combo, text);
 }
 
 bool DocumentForm::tell(const QString& text) {

@@ -62,8 +62,8 @@ void OrderForm::showOrderFields(const server::DocumentRecord& r) {
     YdCarCode->setText(r.YdCarCode);
     FadongCode->setText(r.FadongCode);
     ChejiaCode->setText(r.ChejiaCode);
-    core::SelectComboCode(DaijiaMan, r.DaijiaMan);
-    core::SelectComboCode(DaijiaMan2, r.DaijiaMan2);
+    core::SelectStoredCode(DaijiaMan, r.DaijiaMan);
+    core::SelectStoredCode(DaijiaMan2, r.DaijiaMan2);
     core::FillSBCheckList(SuicarFujian, r.SuicarFujian, kDictAccessories);
 }
 

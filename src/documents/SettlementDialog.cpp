@@ -2,6 +2,7 @@
 
 #include "core/base/Ucommon.h"
 #include "core/base/UntDM_data.h"
+#include "core/widgets/ComboFillers.h"
 #include "core/widgets/DateEdit.h"
 #include "core/widgets/MoneyEdit.h"
 #include "documents/OrderMoney.h"
@@ -24,9 +25,7 @@ void SettlementDialog::forgetThisTimeOfOtherOrder() {
 
 void SettlementDialog::showDepositAndStaff(const StageRow& row) {
     YajinInfo->setText(row.found() ? DepositTenders(carCode(), kind().document) : QString());
-    core::SelectComboCode(DaijiaMan, row.text(QStringLiteral("DaijiaMan")));
-    if (DaijiaMan->currentIndex() < 0)
-        DaijiaMan->setEditText(QString());
+    core::SelectStoredCode(DaijiaMan, row.text(QStringLiteral("DaijiaMan")));
     ShowStaff(HuanCarMan, row.text(QStringLiteral("HuanCarMan")));
     ShowStaff(JiesuanMan, row.text(QStringLiteral("JiesuanMan")));
 }

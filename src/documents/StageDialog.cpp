@@ -474,8 +474,10 @@ void ShowAmount(core::TMoneyEdit* edit, const std::optional<Money>& amount) {
 }
 
 void ShowStaff(QComboBox* combo, const QString& storedCode) {
-    const QString code = storedCode.trimmed().isEmpty() ? core::DM_data->LoginUserID : storedCode.trimmed();
-    core::SelectComboCode(combo, code);
+    if (!storedCode.trimmed().isEmpty())
+        return core::SelectStoredCode(combo, storedCode);
+    // None stored yet: the operator, when the list offers him.
+    core::SelectComboCode(combo, core::DM_data->LoginUserID);
     if (combo->currentIndex() < 0 && combo->isEditable())
         combo->setEditText(QString());
 }

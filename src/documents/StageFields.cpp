@@ -115,7 +115,7 @@ void ShowColumn(QWidget* field, const StageRow& row) {
     else if (auto* text = qobject_cast<QLineEdit*>(field))
         text->setText(row.text(column));
     else if (auto* list = qobject_cast<QComboBox*>(field))
-        list->setCurrentIndex(list->findText(row.text(column)));
+        core::SelectStoredText(list, row.text(column));
 }
 
 void ShowColumns(std::initializer_list<QWidget*> fields, const StageRow& row) {

@@ -3,6 +3,7 @@
 #include "core/base/Ucommon.h"
 #include "core/base/UiHooks.h"
 #include "core/base/UntDM_data.h"
+#include "core/widgets/ComboFillers.h"
 #include "core/widgets/DateEdit.h"
 #include "core/widgets/MoneyEdit.h"
 #include "documents/ChargeableTime.h"
@@ -166,9 +167,7 @@ void TFrmCarChengben::fillFields(const StageRow& row) {
              CarDayPrice, CarDayXZPrice, DaijiaPrice, DaijiaXZPrice, DayMaxLichen, LichenPrice, HuanCarLichen,
              HuanCarYoubiao, SumMoneys, CBNote})
         ShowColumn(field, row);
-    core::SelectComboCode(DaijiaMan, row.text(QStringLiteral("DaijiaMan")));
-    if (DaijiaMan->currentIndex() < 0)
-        DaijiaMan->setEditText(QString());
+    core::SelectStoredCode(DaijiaMan, row.text(QStringLiteral("DaijiaMan")));
     if (dateFromServer_)
         ShowHandlingDate(CBDate, row.dateTime(QStringLiteral("CBDate")));
     else

@@ -122,8 +122,7 @@ void TFrmFixOnther::SetInfo(const FixOntherInfo& i) {
     DanbaoRen->setText(i.DanbaoRen);
     DanbaoAdder->setText(i.DanbaoAdder);
     DanbaoGs->setText(i.DanbaoGs);
-    DanbaoZJ->setCurrentIndex(DanbaoZJ->findText(i.DanbaoZJ));
-    DanbaoZJ->setEditText(i.DanbaoZJ);
+    core::SelectStoredText(DanbaoZJ, i.DanbaoZJ);
     DanbaoZJCode->setText(i.DanbaoZJCode);
     DanbaoTel->setText(i.DanbaoTel);
 }

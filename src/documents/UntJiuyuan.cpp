@@ -99,9 +99,7 @@ void TFrmJiuyuan::fillFields(const StageRow& row) {
                 row);
     ShowStoredValue(DqYouliang, row.money(QStringLiteral("DqYouliang")));
     ShowStoredValue(FacheLichen, row.money(QStringLiteral("FacheLichen")));
-    core::SelectComboCode(DaijiaMan, row.text(QStringLiteral("DaijiaMan")));
-    if (DaijiaMan->currentIndex() < 0)
-        DaijiaMan->setEditText(QString());
+    core::SelectStoredCode(DaijiaMan, row.text(QStringLiteral("DaijiaMan")));
     core::FillSBCheckList(SuicarFujian, row.text(QStringLiteral("SuicarFujian")), kJiuyuanDictAccessories);
 
     ShowHandlingDate(JiuyuanDate, row.dateTime(QStringLiteral("JiuyuanDate")));

@@ -210,13 +210,7 @@ void TFrmFixChangeEdit::showCurrentRow() {
         clearEditors();
         return;
     }
-    const QString type = NoteList->value(row, QStringLiteral("GenTite")).toString();
-    GenTite->setCurrentIndex(GenTite->findText(type));
-    if (GenTite->currentIndex() < 0 && !type.isEmpty()) {
-        // A type no longer in the list still shows as it was written.
-        GenTite->addItem(type);
-        GenTite->setCurrentIndex(GenTite->count() - 1);
-    }
+    core::SelectStoredText(GenTite, NoteList->value(row, QStringLiteral("GenTite")).toString());
     Notes->setPlainText(NoteList->value(row, QStringLiteral("Notes")).toString());
 }
 

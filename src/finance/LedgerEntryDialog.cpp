@@ -5,6 +5,7 @@
 #include "core/base/UiHooks.h"
 #include "core/base/UntDM_data.h"
 #include "core/print/PrintBookkeeping.h"
+#include "core/widgets/ComboFillers.h"
 #include "core/widgets/DateEdit.h"
 #include "core/widgets/EnterNavigation.h"
 #include "core/widgets/FormControls.h"
@@ -127,7 +128,7 @@ void LedgerEntryDialog::Load() {
         log(entry_.entryLog + b.carCode);
         CarCode->setText(b.carCode);
         UserName->setText(b.userName);
-        DepartID->setCurrentIndex(b.departId ? core::FindComboID(DepartID, *b.departId) : -1);
+        core::SelectStoredID(DepartID, b.departId);
         clientId_ = b.clientId;
     }
     AskBeforeClosingUnsaved(this);

@@ -181,9 +181,9 @@ void TFrmCashCouponInfoEdit::loadCoupon() {
     else
         EdtFabuDate->clearValue();
     EdtMoneys->setMoney(r->Moneys);
-    CBDepart->setCurrentIndex(r->DepartID && *r->DepartID != 0 ? core::FindComboID(CBDepart, *r->DepartID) : -1);
+    core::SelectStoredID(CBDepart, r->DepartID);
     if (!r->JsrMan.isEmpty())
-        core::SelectComboCode(CBJsrMan, r->JsrMan);
+        core::SelectStoredCode(CBJsrMan, r->JsrMan);
     if (r->BeginDate.isValid())
         EdtBeginDate->setDate(r->BeginDate.date());
     else

@@ -136,7 +136,7 @@ void TFrmFinSyInfo::Load() {
     CarCode->setText(b.carCode);
     CustomCode->setText(b.customCode);
     UserName->setText(b.userName);
-    DepartID->setCurrentIndex(b.departId ? core::FindComboID(DepartID, *b.departId) : -1);
+    core::SelectStoredID(DepartID, b.departId);
     SyDate->setDateTime(core::GetServerDateTime());
 
     OldHYMoney->setMoney(std::nullopt);

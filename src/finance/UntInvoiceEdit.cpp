@@ -150,13 +150,13 @@ void TFrmInvoiceEdit::load() {
     InvoiceType->setCurrentIndex(r->InvoiceType);
     InvoiceInout->setCurrentIndex(r->InvoiceInout);
     Summary->setText(r->Summary);
-    ClientID->setCurrentIndex(r->ClientID ? core::FindComboID(ClientID, *r->ClientID) : -1);
+    core::SelectStoredID(ClientID, r->ClientID);
     YewuCode->setText(r->YewuCode);
     UserName->setText(r->UserName);
     SumMoneys->setMoney(r->SumMoneys);
-    DepartID->setCurrentIndex(r->DepartID && *r->DepartID != 0 ? core::FindComboID(DepartID, *r->DepartID) : -1);
+    core::SelectStoredID(DepartID, r->DepartID);
     if (!r->InputMan.isEmpty())
-        core::SelectComboCode(InputMan, r->InputMan);
+        core::SelectStoredCode(InputMan, r->InputMan);
     Notes->setPlainText(r->Notes);
 }
 
@@ -190,7 +190,7 @@ bool TFrmInvoiceEdit::SaveInvoice() {
     if (SumMoneys->text().trimmed().isEmpty())
         return refuse(QStringLiteral("发票金额不能为空!"), SumMoneys);
     // An amount that is no number would be lost as NULL: it is refused instead.
-    const std::optional<Money> amount = Money::parse(SumMoneys->text().trimmed());
+    const std::optional<Money> amount = SumMoneys->money();
     if (!amount)
         return refuse(QStringLiteral("发票金额必须是数字!"), SumMoneys);
     if (InputMan->currentText().trimmed().isEmpty())

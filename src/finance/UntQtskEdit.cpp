@@ -76,10 +76,6 @@ std::optional<int> chosenId(const QComboBox* combo) {
     return combo->itemData(i, core::kComboIdRole).toInt();
 }
 
-std::optional<Money> amountOf(const QLineEdit* edit) {
-    return core::IsCurrency(edit->text()) ? Money::parse(edit->text().trimmed()) : std::nullopt;
-}
-
 void selectStaff(QComboBox* combo, const QString& code) {
     combo->setCurrentIndex(-1);
     combo->setEditText(QString());
@@ -210,10 +206,7 @@ void TFrmQtskEdit::loadDocument() {
     number_ = doc->number;
     rowVersion_ = doc->rowVersion;
     Skcode->setText(doc->number);
-    const int title = itemOf(SKtite, doc->title);
-    SKtite->setCurrentIndex(title);
-    if (title < 0)
-        SKtite->setEditText(doc->title);
+    core::SelectStoredText(SKtite, doc->title);
     if (doc->date.isValid()) {
         InOutDate->setDate(doc->date.date());
         InOutDate->setProperty(kHeldTime, doc->date.time());
@@ -227,22 +220,22 @@ void TFrmQtskEdit::loadDocument() {
         // The stored amount paid out shows, whatever the two amounts compute to now.
         SjbxMoneys->setExactMoney(doc->paid);
     }
-    SKtype->setCurrentIndex(doc->way ? core::FindComboID(SKtype, *doc->way) : -1);
+    core::SelectStoredID(SKtype, doc->way);
     if (Danjutype)
-        Danjutype->setCurrentIndex(doc->documentType ? core::FindComboID(Danjutype, *doc->documentType) : -1);
+        core::SelectStoredID(Danjutype, doc->documentType);
     clientId_ = doc->clientId;
-    ClientID->setCurrentIndex(doc->clientId && *doc->clientId != 0 ? core::FindComboID(ClientID, *doc->clientId) : -1);
-    DepartID->setCurrentIndex(doc->departId && *doc->departId != 0 ? core::FindComboID(DepartID, *doc->departId) : -1);
-    selectStaff(SellMan, doc->sellMan);
-    selectStaff(ZDMan, doc->zdMan);
+    core::SelectStoredID(ClientID, doc->clientId);
+    core::SelectStoredID(DepartID, doc->departId);
+    core::SelectStoredCode(SellMan, doc->sellMan);
+    core::SelectStoredCode(ZDMan, doc->zdMan);
     Note->setPlainText(doc->note);
 }
 
 void TFrmQtskEdit::recomputePaid() {
     if (!SjbxMoneys)
         return;
-    const Money paid = amountOf(SKMoneys).value_or(Money()) - amountOf(DikouMoneys).value_or(Money());
-    SjbxMoneys->setText(paid.isZero() ? QString() : paid.toText2());
+    const Money paid = SKMoneys->money().value_or(Money()) - DikouMoneys->money().value_or(Money());
+    SjbxMoneys->setMoney(paid.isZero() ? std::nullopt : std::optional<Money>(paid));
 }
 
 bool TFrmQtskEdit::refuse(const QString& text, QWidget* field) {
@@ -293,10 +286,10 @@ QtskDocument TFrmQtskEdit::readDocument() const {
     d.date = InOutDate->hasValue() ? QDateTime(InOutDate->date(), held.isValid() ? held : QTime(0, 0)) : QDateTime();
     d.title = SKtite->currentText().trimmed();
     d.content = SkNote->text().trimmed();
-    d.amount = amountOf(SKMoneys);
+    d.amount = SKMoneys->money();
     if (DikouMoneys) {
-        d.deduction = amountOf(DikouMoneys);
-        d.paid = amountOf(SjbxMoneys);
+        d.deduction = DikouMoneys->money();
+        d.paid = SjbxMoneys->money();
     }
     if (Danjutype)
         d.documentType = chosenId(Danjutype);

@@ -38,10 +38,6 @@ QString moneyText(const std::optional<Money>& m) {
     return m ? m->toPlainText() : QString();
 }
 
-void selectId(QComboBox* combo, const std::optional<int>& id) {
-    combo->setCurrentIndex(id ? core::FindComboID(combo, *id) : -1);
-}
-
 std::optional<int> comboId(const QComboBox* combo) {
     const int id = core::GetComboID(combo);
     return id >= 0 ? std::optional<int>(id) : std::nullopt;
@@ -183,7 +179,7 @@ void TFrmCarCarClearEdit::FormShow() {
     fillStaff();
     core::SelectComboCode(cbChuliMan, core::DM_data->LoginUserID);
     edtChuliDate->setDate(QDate::currentDate());
-    selectId(cbChuliDepartID, core::DM_data->LoginDepartID);
+    cbChuliDepartID->setCurrentIndex(core::FindComboID(cbChuliDepartID, core::DM_data->LoginDepartID));
     if (recnum_ != 0)
         LoadVehicle(recnum_);
     if (!entryLogged_) {
@@ -269,10 +265,10 @@ void TFrmCarCarClearEdit::LoadVehicle(qint64 recnum) {
     loadedVersion_ = r.RowVersion;
     edtCarCPH->setText(loadedPlate_);
     edtCarName->setText(r.CarName);
-    selectId(cbCarType, r.CarType);
-    cbCarYanse->setCurrentIndex(cbCarYanse->findText(r.CarYanse.trimmed()));
-    selectId(cbRanyouType, r.RanyouType);
-    selectId(cbDepartID, r.DepartID);
+    core::SelectStoredID(cbCarType, r.CarType);
+    core::SelectStoredText(cbCarYanse, r.CarYanse);
+    core::SelectStoredID(cbRanyouType, r.RanyouType);
+    core::SelectStoredID(cbDepartID, r.DepartID);
     edtCarPailiang->setText(r.CarPailiang);
     edtXingshiCode->setText(r.XingshiCode);
     edtYunyingCode->setText(r.YunyingCode);
@@ -298,12 +294,9 @@ void TFrmCarCarClearEdit::LoadVehicle(qint64 recnum) {
 
 void TFrmCarCarClearEdit::showDisposal(const CarDisposal& d) {
     edtChuliName->setText(d.ChuliName);
-    selectId(cbChuliFlag, d.ChuliFlag);
-    selectId(cbChuliDepartID, d.ChuliDepartID);
-    if (d.ChuliMan.isEmpty())
-        cbChuliMan->setCurrentIndex(-1);
-    else
-        core::SelectComboCode(cbChuliMan, d.ChuliMan);
+    core::SelectStoredID(cbChuliFlag, d.ChuliFlag);
+    core::SelectStoredID(cbChuliDepartID, d.ChuliDepartID);
+    core::SelectStoredCode(cbChuliMan, d.ChuliMan);
     edtChuliDate->setDate(d.ChuliDate);
     edtChuliMoneys->setText(moneyText(d.ChuliMoneys));
     memChuliNote->setPlainText(d.ChuliNote);

@@ -58,17 +58,6 @@ std::optional<int> carListEditComboId(const QComboBox* combo) {
     return id >= 0 ? std::optional<int>(id) : std::nullopt;
 }
 
-void carListEditSelectId(QComboBox* combo, const std::optional<int>& id) {
-    combo->setCurrentIndex(id ? core::FindComboID(combo, *id) : -1);
-}
-
-void setComboText(QComboBox* combo, const QString& text) {
-    const int i = combo->findText(text.trimmed());
-    combo->setCurrentIndex(i);
-    if (combo->isEditable())
-        combo->setEditText(text);
-}
-
 QString staffCode(const QComboBox* combo) {
     const int i = combo->currentIndex();
     if (i < 0 || combo->currentText().trimmed().isEmpty())
@@ -372,23 +361,23 @@ void TFrmCarListEdit::LoadCar(qint64 recnum) {
     rowVersion_ = r.RowVersion;
     edtCarCPH->setText(r.CarCPH);
     edtCarName->setText(r.CarName);
-    carListEditSelectId(cbCarType, r.CarType);
-    setComboText(cbCarYanse, r.CarYanse);
-    carListEditSelectId(cbRanyouType, r.RanyouType);
-    carListEditSelectId(cbDepartID, r.DepartID);
+    core::SelectStoredID(cbCarType, r.CarType);
+    core::SelectStoredText(cbCarYanse, r.CarYanse);
+    core::SelectStoredID(cbRanyouType, r.RanyouType);
+    core::SelectStoredID(cbDepartID, r.DepartID);
     edtCarPailiang->setText(r.CarPailiang);
     edtZuoweiNumber->setText(countText(r.ZuoweiNumber));
     edtYunyingCode->setText(r.YunyingCode);
     edtFadongCode->setText(r.FadongCode);
     edtDipanCode->setText(r.DipanCode);
     edtChejiaCode->setText(r.ChejiaCode);
-    setComboText(cbCarPmtype, r.CarPmtype);
+    core::SelectStoredText(cbCarPmtype, r.CarPmtype);
     edtXingshiCode->setText(r.XingshiCode);
     edtLichen->setText(countText(r.Lichen));
     edtBaoxianCode->setText(r.BaoxianCode);
-    setComboText(cbBaoxianGs, r.BaoxianGs);
+    core::SelectStoredText(cbBaoxianGs, r.BaoxianGs);
     edtBaoxianCode2->setText(r.BaoxianCode2);
-    setComboText(cbBaoxianGs2, r.BaoxianGs2);
+    core::SelectStoredText(cbBaoxianGs2, r.BaoxianGs2);
     edtBuyPrice->setText(carListEditMoneyText(r.BuyPrice));
     edtBuyDate->setDate(r.BuyDate);
     edtInPutDate->setDate(r.InPutDate);
@@ -396,7 +385,7 @@ void TFrmCarListEdit::LoadCar(qint64 recnum) {
     edtYearCheckDaoqiDate->setDate(r.YearCheckDaoqiDate);
     edtBaoxianDaoqiDate->setDate(r.BaoxianDaoqiDate);
     edtBaoxianDaoqiDate2->setDate(r.BaoxianDaoqiDate2);
-    setComboText(cbCarAdder, r.CarAdder);
+    core::SelectStoredText(cbCarAdder, r.CarAdder);
     edtGpsHttp->setText(r.GpsHttp);
     edtYajinMoneys->setText(carListEditMoneyText(r.YajinMoneys));
     edtDayMaxLichen->setText(countText(r.DayMaxLichen));
@@ -415,7 +404,7 @@ void TFrmCarListEdit::LoadCar(qint64 recnum) {
     edtBaoMonthZujin->setText(carListEditMoneyText(r.BaoMonthZujin));
     edtBaoYearYajin->setText(carListEditMoneyText(r.BaoYearYajin));
     edtBaoYearZujin->setText(carListEditMoneyText(r.BaoYearZujin));
-    core::SelectComboCode(cbJsyMan, r.JsyMan);
+    core::SelectStoredCode(cbJsyMan, r.JsyMan);
     memCarNotes->setPlainText(r.CarNotes);
 
     if (r.isAffiliated()) {
@@ -450,7 +439,7 @@ void TFrmCarListEdit::ClearForNew() {
     memCarNotes->clear();
     clearPhoto();
     recnum_ = 0;
-    carListEditSelectId(cbDepartID, departId_);
+    cbDepartID->setCurrentIndex(core::FindComboID(cbDepartID, departId_)); // the list's store, when offered
 }
 
 CarRecord TFrmCarListEdit::ReadFields() const {

@@ -80,9 +80,10 @@ QVariant nullValue() {
     return QVariant(QMetaType(QMetaType::QString));
 }
 
-QVariant moneyValue(const QString& text) {
-    const std::optional<Money> m = core::IsCurrency(text) ? Money::parse(text.trimmed()) : std::nullopt;
-    return db::mapping::moneyToDb(m, 0);
+// The amount of an amount field: as loaded, every decimal, until the operator types in it.
+std::optional<Money> amountOf(const QWidget* control) {
+    const auto* edit = qobject_cast<const core::TMoneyEdit*>(control);
+    return edit ? edit->money() : std::nullopt;
 }
 
 // The index of the item showing exactly `text` (trimmed), -1 when none.
@@ -97,13 +98,6 @@ int itemOf(const QComboBox* combo, const QString& text) {
         if (combo->itemText(i).trimmed() == shown)
             return i;
     return -1;
-}
-
-void showText(QComboBox* combo, const QString& text) {
-    const int i = itemOf(combo, text);
-    combo->setCurrentIndex(i);
-    if (i < 0 && combo->isEditable())
-        combo->setEditText(text);
 }
 
 // The date of a picker at the time it keeps (midnight when it keeps none).
@@ -387,12 +381,8 @@ void TFrmCarRecordEdit::showRecord(qint64 id, const std::optional<QVariantHash>&
     for (std::size_t i = 0; i < info_.fields.size(); ++i)
         showValue(info_.fields[i], controls_[i], r.value(QString::fromLatin1(info_.fields[i].column)));
     const auto depart = db::mapping::integerFromDb(r.value(QStringLiteral("DepartID")));
-    CMBDepartID->setCurrentIndex(depart && *depart != 0 ? core::FindComboID(CMBDepartID, int(*depart)) : -1);
-    const QString handler = r.value(QStringLiteral("JsMan")).toString().trimmed();
-    JsMan->setCurrentIndex(-1);
-    JsMan->setEditText(QString());
-    if (!handler.isEmpty())
-        core::SelectComboCode(JsMan, handler);
+    core::SelectStoredID(CMBDepartID, depart ? std::optional<int>(int(*depart)) : std::nullopt);
+    core::SelectStoredCode(JsMan, r.value(QStringLiteral("JsMan")).toString());
     Notes->setPlainText(r.value(QStringLiteral("Notes")).toString().trimmed());
 }
 
@@ -404,21 +394,14 @@ void TFrmCarRecordEdit::showValue(const RecordField& f, QWidget* control, const 
     case T::Partner:
     case T::Insurer:
     case T::DictText:
-        showText(static_cast<QComboBox*>(control), stored.toString().trimmed());
+        core::SelectStoredText(static_cast<QComboBox*>(control), stored.toString());
         break;
-    case T::Staff: {
-        auto* combo = static_cast<QComboBox*>(control);
-        combo->setCurrentIndex(-1);
-        combo->setEditText(QString());
-        const QString code = stored.toString().trimmed();
-        if (!code.isEmpty())
-            core::SelectComboCode(combo, code);
+    case T::Staff:
+        core::SelectStoredCode(static_cast<QComboBox*>(control), stored.toString());
         break;
-    }
     case T::DictOrder: {
-        auto* combo = static_cast<QComboBox*>(control);
         const auto order = db::mapping::integerFromDb(stored);
-        combo->setCurrentIndex(order ? core::FindComboID(combo, int(*order)) : -1);
+        core::SelectStoredID(static_cast<QComboBox*>(control), order ? std::optional<int>(int(*order)) : std::nullopt);
         break;
     }
     case T::Amount:
@@ -453,27 +436,20 @@ void TFrmCarRecordEdit::recomputeTotal() {
     if (!total)
         return;
     Money sum;
-    for (const char* column : {"DanPrice", "DanPrice2", "DanPrice3", "DanPrice4"}) {
-        const QLineEdit* part = editField(QString::fromLatin1(column));
-        if (part && core::IsCurrency(part->text()))
-            sum += Money::parse(part->text().trimmed()).value_or(Money());
-    }
+    for (const char* column : {"DanPrice", "DanPrice2", "DanPrice3", "DanPrice4"})
+        sum += amountOf(field(QString::fromLatin1(column))).value_or(Money());
     total->setText(sum.isZero() ? QString() : sum.toPlainText());
 }
 
 void TFrmCarRecordEdit::recomputeProduct() {
     QLineEdit* amount = editField(QStringLiteral("DanMoney"));
-    const QLineEdit* price = editField(QStringLiteral("DanPrice"));
-    const QLineEdit* quantity = editField(QStringLiteral("DanNumber"));
-    if (!amount || !price || !quantity)
+    if (!amount)
         return;
     std::optional<Money> product;
-    if (core::IsCurrency(price->text()) && core::IsCurrency(quantity->text())) {
-        const auto p = Money::parse(price->text().trimmed());
-        const auto q = Money::parse(quantity->text().trimmed());
-        if (p && q)
-            product = *p * *q;
-    }
+    const auto p = amountOf(field(QStringLiteral("DanPrice")));
+    const auto q = amountOf(field(QStringLiteral("DanNumber")));
+    if (p && q)
+        product = *p * *q;
     amount->setText(product && !product->isZero() ? product->toPlainText() : QString());
 }
 
@@ -588,7 +564,7 @@ QVariant TFrmCarRecordEdit::valueOf(const RecordField& f, const QWidget* control
     case T::Quantity:
     case T::Total:
     case T::Product:
-        return moneyValue(static_cast<const QLineEdit*>(control)->text());
+        return db::mapping::moneyToDb(amountOf(control), 0);
     case T::DatePicker: {
         const auto* date = static_cast<const core::TDateEdit*>(control);
         if (!date->hasValue())

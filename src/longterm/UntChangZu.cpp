@@ -249,7 +249,7 @@ void TFrmChangZu::ResetChangZu(bool keepCustomer) {
 void TFrmChangZu::showRecord(const rental::server::DocumentRecord& r, const server::ChangzuExtras& extras) {
     showIdentityCustomerCar(r);
     showOrderFields(r);
-    core::SelectComboCode(YancheMan, extras.YancheMan);
+    core::SelectStoredCode(YancheMan, extras.YancheMan);
     YancheDate->setDateTime(extras.YancheDate);
     QucheDate->setDateTime(extras.QucheDate);
     for (int i = 0; i < 7; ++i)

@@ -283,7 +283,7 @@ void TFrmGuaKao::ResetGuaKao(bool keepOwner) {
 
 void TFrmGuaKao::showContract(const rental::server::DocumentRecord& r, const GuakaoExtras& e) {
     CarCode->setText(r.CarCode);
-    DepartID->setCurrentIndex(r.DepartID ? core::FindComboID(DepartID, *r.DepartID) : -1);
+    core::SelectStoredID(DepartID, r.DepartID);
     CarDate->setDateTime(r.CarDate);
     YdCarCode->setText(r.YdCarCode);
     UserName->setText(r.UserName);
@@ -292,12 +292,8 @@ void TFrmGuaKao::showContract(const rental::server::DocumentRecord& r, const Gua
     selectText(ZhengjianType, r.ZhengjianType);
     ZhengjianCode->setText(r.ZhengjianCode);
     UserTele->setText(r.UserTele);
-    core::SelectComboCode(JSMan, r.JSMan);
-    if (r.JSMan.isEmpty())
-        JSMan->setCurrentIndex(-1);
-    core::SelectComboCode(YancheMan, e.YancheMan);
-    if (e.YancheMan.isEmpty())
-        YancheMan->setCurrentIndex(-1);
+    core::SelectStoredCode(JSMan, r.JSMan);
+    core::SelectStoredCode(YancheMan, e.YancheMan);
     CarCPH->setText(r.CarCPH);
     CarPmtype->setText(r.CarPmtype);
     CarName->setText(r.CarName);
@@ -320,8 +316,7 @@ void TFrmGuaKao::showContract(const rental::server::DocumentRecord& r, const Gua
     showAmount(CarDayPrice, r.CarDayPrice);
     showAmount(HuanCarLichen, e.HuanCarLichen);
     // The mileage out is a whole number.
-    FacheLichen->setMoney(e.FacheLichen && !e.FacheLichen->isZero() ? e.FacheLichen : std::nullopt);
-    FacheLichen->setText(e.FacheLichen && !e.FacheLichen->isZero() ? e.FacheLichen->toText(0) : QString());
+    FacheLichen->setMoney(e.FacheLichen && !e.FacheLichen->isZero() ? e.FacheLichen : std::nullopt, 0);
     Notes->setPlainText(r.Notes);
 }
 

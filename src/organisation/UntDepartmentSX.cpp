@@ -86,7 +86,7 @@ void TFrmDepartmentSX::FormShow() {
             EdtName->setText(r->DepartName);
             EdtFzr->setText(r->PersonFZR);
             EdtTel->setText(r->Telephone);
-            CBDepartFlag->setCurrentIndex(core::FindComboID(CBDepartFlag, r->DepartFlag));
+            core::SelectStoredID(CBDepartFlag, r->DepartFlag);
         }
     } catch (const db::Error&) {
         // The dialog then shows empty fields.

@@ -56,19 +56,9 @@ std::optional<int> comboValue(const QComboBox* combo) {
     return id < 0 ? std::nullopt : std::optional<int>(id);
 }
 
-void selectValue(QComboBox* combo, const std::optional<int>& value) {
-    combo->setCurrentIndex(value ? core::FindComboID(combo, *value) : -1);
-}
-
 // The line edit inside a date picker or drop-down list belongs to that control.
 bool isInnerEdit(const QLineEdit* e) {
     return qobject_cast<QAbstractSpinBox*>(e->parentWidget()) || qobject_cast<QComboBox*>(e->parentWidget());
-}
-
-// Amounts as the dialog stores them: an amount when the text is one, else nothing.
-std::optional<Money> amount(const QLineEdit* edit) {
-    const QString text = edit->text().trimmed();
-    return core::IsCurrency(text) ? Money::parse(text) : std::nullopt;
 }
 
 } // namespace
@@ -357,7 +347,7 @@ bool TFrmPensonInfo::LoadRecord(const QString& code) {
     rowVersion_ = r.RowVersion;
     EdtCode->setText(r.C_code);
     EdtName->setText(r.C_name);
-    CBSex->setCurrentIndex(CBSex->findText(r.C_sex));
+    core::SelectStoredText(CBSex, r.C_sex);
     EdtJiguan->setText(r.jiguan);
     DTBirthday->setDate(r.DT_birthday);
     EdtAge->setText(r.nl ? QString::number(*r.nl) : QString());
@@ -371,8 +361,8 @@ bool TFrmPensonInfo::LoadRecord(const QString& code) {
     EdtXueli->setText(r.Xueli);
     EdtSchool->setText(r.beyexuexiao);
     EdtAddress->setText(r.C_adder);
-    selectValue(CBDuty, r.C_duty);
-    selectValue(CBDutyS, r.C_dutyS);
+    core::SelectStoredID(CBDuty, r.C_duty);
+    core::SelectStoredID(CBDutyS, r.C_dutyS);
     DTOnWork->setDate(r.OnWorkDate.isValid() && r.OnWorkDate > kNoDate ? r.OnWorkDate : kNoDate);
     DTOffWork->setDate(r.OffWorkDate);
     EdtBasicSalary->setMoney(r.BasicSalary);
@@ -434,9 +424,9 @@ StaffRecord TFrmPensonInfo::recordFromControls() const {
     r.C_dutyS = comboValue(CBDutyS);
     r.OnWorkDate = DTOnWork->date() > kNoDate ? DTOnWork->date() : QDate();
     r.OffWorkDate = DTOffWork->date();
-    r.BasicSalary = amount(EdtBasicSalary);
-    r.OntherM = amount(EdtOntherM);
-    r.ywtc = amount(EdtYwtc);
+    r.BasicSalary = EdtBasicSalary->money();
+    r.OntherM = EdtOntherM->money();
+    r.ywtc = EdtYwtc->money();
     r.C_sremark = MemoRemark->toPlainText().trimmed();
     r.I_signed = ChkSigned->isChecked() ? 1 : 0;
     r.UserClass = (ChkDriver->isChecked() ? ClassDriver : 0) | (ChkSalesman->isChecked() ? ClassSalesman : 0)
@@ -451,8 +441,8 @@ StaffRecord TFrmPensonInfo::recordFromControls() const {
         r.zhunjiachexing = EdtZhunjia->text().trimmed();
         r.fazhengjiguan = EdtFazheng->text().trimmed();
         r.jianshiqingk = EdtJianshi->text().trimmed();
-        r.Jiashiticheng = amount(EdtJiashiticheng);
-        r.DayMoney = amount(EdtDayMoney);
+        r.Jiashiticheng = EdtJiashiticheng->money();
+        r.DayMoney = EdtDayMoney->money();
         r.TichengFlag = std::max(0, CBTicheng->currentIndex());
     }
     return r;

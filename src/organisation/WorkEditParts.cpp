@@ -1,6 +1,7 @@
 #include "organisation/WorkEditParts.h"
 
 #include "core/base/Ucommon.h"
+#include "core/widgets/ComboFillers.h"
 #include "core/widgets/DateEdit.h"
 #include "db/DateTimeText.h"
 
@@ -16,8 +17,7 @@ QVariant comboIdValue(const QComboBox* combo) {
 }
 
 void showComboId(QComboBox* combo, const QVariant& stored) {
-    const int id = stored.isNull() ? 0 : stored.toInt();
-    combo->setCurrentIndex(id > 0 ? core::FindComboID(combo, id) : -1);
+    core::SelectStoredID(combo, stored.isNull() ? std::nullopt : std::optional<int>(stored.toInt()));
 }
 
 QString staffCodeOf(const QComboBox* combo) {
@@ -33,15 +33,7 @@ QString staffCodeOf(const QComboBox* combo) {
 }
 
 void showStaff(QComboBox* combo, const QString& code) {
-    combo->setCurrentIndex(-1);
-    if (code.trimmed().isEmpty()) {
-        if (combo->isEditable())
-            combo->clearEditText();
-        return;
-    }
-    core::SelectComboCode(combo, code.trimmed());
-    if (combo->currentIndex() < 0 && combo->isEditable())
-        combo->setEditText(code.trimmed());
+    core::SelectStoredCode(combo, code);
 }
 
 QVariant dateValue(const core::TDateEdit* edit) {

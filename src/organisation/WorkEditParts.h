@@ -16,11 +16,12 @@ namespace organisation::workedit {
 // The number attached to the chosen item (dictionary order, department), NULL when none is
 // chosen or it is 0.
 QVariant comboIdValue(const QComboBox* combo);
-// Chooses the item of a stored number; 0 or NULL chooses none.
+// Chooses the item of a stored number, kept when the list no longer offers it; 0 or NULL chooses
+// none.
 void showComboId(QComboBox* combo, const QVariant& stored);
 // The staff code of the item whose name is shown, empty when the text names no item.
 QString staffCodeOf(const QComboBox* combo);
-// Chooses the staff member of a code; an unknown code shows the code itself.
+// Chooses the staff member of a stored code, kept when the list no longer offers him.
 void showStaff(QComboBox* combo, const QString& code);
 // The field's value, NULL when it holds none.
 QVariant dateValue(const core::TDateEdit* edit);

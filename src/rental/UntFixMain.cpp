@@ -539,7 +539,7 @@ bool TFrmFixInfo::ImportReservation(const QString& number) {
         return tell(QStringLiteral("预约单 %1 不存在、已取消或已被使用！").arg(number.trimmed()));
     }
     const ReservationImport& r = *found;
-    DepartID->setCurrentIndex(r.DepartID ? core::FindComboID(DepartID, *r.DepartID) : -1);
+    core::SelectStoredID(DepartID, r.DepartID);
     selectText(UserType, r.UserType);
     CustomCode->setText(r.CustomCode);
     UserName->setText(r.UserName);
@@ -567,9 +567,9 @@ bool TFrmFixInfo::ImportReservation(const QString& number) {
         showAmount(YajinMoneys, r.YjYajinMoneys);
     CalcOrderMoney();
     CarDate->setDateTime(core::GetServerDateTime());
-    core::SelectComboCode(YewuMan, r.YewuMan);
-    core::SelectComboCode(YewuMan2, r.YewuMan2);
-    core::SelectComboCode(JSMan, r.JSMan);
+    core::SelectStoredCode(YewuMan, r.YewuMan);
+    core::SelectStoredCode(YewuMan2, r.YewuMan2);
+    core::SelectStoredCode(JSMan, r.JSMan);
     TeshuNote->setText(r.TeshuNote);
     Notes->setPlainText(r.Notes);
     loaded_.Email = r.Email;

@@ -4,6 +4,7 @@
 #include "core/base/Ucommon.h"
 #include "core/base/UiHooks.h"
 #include "core/base/UntDM_data.h"
+#include "core/widgets/ComboFillers.h"
 #include "core/widgets/DateEdit.h"
 #include "core/widgets/MoneyEdit.h"
 #include "documents/StageFields.h"
@@ -90,9 +91,7 @@ void TFrmTuiDingjin::fillFields(const StageRow& row) {
     BenciTuiyajin->clear();
     car.show(row);
     ShowColumns({BaotingDate, BaotingNote, TuiyaNote, YYTuiyajinDate, YajinMoneys, YTYajinMoney}, row);
-    core::SelectComboCode(BaotingMan, row.text(QStringLiteral("BaotingMan")));
-    if (BaotingMan->currentIndex() < 0)
-        BaotingMan->setEditText(QString());
+    core::SelectStoredCode(BaotingMan, row.text(QStringLiteral("BaotingMan")));
     ShowHandlingDate(TuiyaDate, row.dateTime(QStringLiteral("TuiyaDate")));
     ShowStaff(TuiyaMan, row.text(QStringLiteral("TuiyaMan")));
     showRemaining();

@@ -511,3 +511,27 @@ TEST_F(WindowSavesDbTest, AStoredTextItsListNoLongerOffersIsShownAndKept) {
         delete w;
     }
 }
+
+// The staff lists offer only people on duty: a person who left since stays on the document when
+// the window saves a note.
+TEST_F(WindowSavesDbTest, APersonWhoLeftStaysOnANoteOnlySave) {
+    exec(u"INSERT INTO DepartPeson (C_code, C_name, UserClass, I_signed) VALUES ('P9', '赵九', 31, 0)"_s);
+    const char* staff[] = {"YewuMan", "YewuMan2", "JSMan", "DaijiaMan", "DaijiaMan2", "YancheMan"};
+    for (const Kind kind : kKinds) {
+        SCOPED_TRACE(nameOf(kind));
+        const qint64 id = create(kind);
+        exec(u"UPDATE CarRepInfo SET YewuMan = 'P9', YewuMan2 = 'P9', JSMan = 'P9', DaijiaMan = 'P9', "
+             "DaijiaMan2 = 'P9', YancheMan = 'P9' WHERE FixNum = ?"_s,
+             {id});
+        ScriptedUi ui;
+        QWidget* w = open(kind, id);
+        notesOf(w)->setPlainText(u"客户要儿童座椅"_s);
+        ui.expectBox(kTitle, kSaved);
+        press(w, "btnSave");
+        EXPECT_TRUE(ui.allConsumed());
+        EXPECT_EQ(column(id, "Notes").toString(), u"客户要儿童座椅"_s);
+        for (const char* name : staff)
+            EXPECT_EQ(column(id, name).toString(), u"P9"_s) << name;
+        delete w;
+    }
+}

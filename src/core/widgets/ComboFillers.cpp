@@ -6,6 +6,7 @@
 #include "core/base/UntDM_data.h"
 #include "db/Query.h"
 
+#include <QColor>
 #include <QComboBox>
 #include <QStyle>
 #include <QStyleOptionComboBox>
@@ -18,6 +19,13 @@ namespace {
 
 // The staff class a filled staff list is limited to (absent when it lists every class).
 constexpr char kStaffClassProperty[] = "staffClassShown";
+// How a filled list finds the name of an id it does not offer: a statement whose last "?" is the
+// id, and the values bound before it.
+constexpr char kNameOfIdProperty[] = "storedNameOfId";
+constexpr char kNameOfIdScopeProperty[] = "storedNameOfIdScope";
+// Marks the item of a stored value the list no longer offers.
+constexpr int kStoredOnlyRole = Qt::UserRole + 20;
+constexpr char kStoredOnlyHooked[] = "storedOnlyHooked";
 
 // Runs the statement and hands each row to `row`; a database error goes to the error file and
 // the operator's screen, and the list keeps what it has.
@@ -53,10 +61,101 @@ void finishFill(QComboBox* combo) {
     combo->setCurrentIndex(-1);
 }
 
+void nameIdsBy(QComboBox* combo, const QString& sql, const QVariantList& scope = {}) {
+    combo->setProperty(kNameOfIdProperty, sql);
+    combo->setProperty(kNameOfIdScopeProperty, scope);
+}
+
+// The first column of the statement's row, trimmed; empty when there is none or it fails.
+QString lookUpName(const QString& sql, const QVariantList& params) {
+    QString name;
+    forEachRow(QStringLiteral("SelectStored"), sql, params,
+               [&](const db::Query& q) { name = name.isEmpty() ? q.text(0).trimmed() : name; });
+    return name;
+}
+
+void dropStoredOnly(QComboBox* combo) {
+    for (int i = combo->count() - 1; i >= 0; --i)
+        if (combo->itemData(i, kStoredOnlyRole).toBool())
+            combo->removeItem(i);
+}
+
+void selectNothing(QComboBox* combo) {
+    dropStoredOnly(combo);
+    combo->setCurrentIndex(-1);
+    if (combo->isEditable())
+        combo->setEditText(QString());
+}
+
+// Selects the first item whose `role` holds `value`; else adds `shown` with it, marked, last (so
+// that the incremental selection, which searches forward, never leaves it for a namesake).
+void selectStored(QComboBox* combo, int role, const QVariant& value, const std::function<QString()>& shown) {
+    dropStoredOnly(combo);
+    int index = -1;
+    for (int i = 0; i < combo->count() && index < 0; ++i) {
+        const QVariant v = combo->itemData(i, role);
+        if (role == Qt::DisplayRole ? combo->itemText(i).trimmed() == value.toString() : v.isValid() && v == value)
+            index = i;
+    }
+    if (index < 0) {
+        combo->addItem(shown());
+        index = combo->count() - 1;
+        if (role != Qt::DisplayRole)
+            combo->setItemData(index, value, role);
+        combo->setItemData(index, true, kStoredOnlyRole);
+        combo->setItemData(index, QStringLiteral("已不在列表中"), Qt::ToolTipRole);
+        combo->setItemData(index, QColor(Qt::gray), Qt::ForegroundRole);
+        // Cleared for the next record: the value is no longer offered to it.
+        if (!combo->property(kStoredOnlyHooked).toBool()) {
+            combo->setProperty(kStoredOnlyHooked, true);
+            QObject::connect(combo, &QComboBox::currentIndexChanged, combo, [combo](int current) {
+                if (current < 0)
+                    dropStoredOnly(combo);
+            });
+        }
+    }
+    combo->setCurrentIndex(index);
+}
+
 } // namespace
+
+void SelectStoredCode(QComboBox* combo, const QString& code) {
+    const QString value = code.trimmed();
+    if (value.isEmpty())
+        return selectNothing(combo);
+    selectStored(combo, kComboCodeRole, value, [&] {
+        // The staff member's name, else the operator's (ADMIN has no staff record), else the code.
+        QString name = lookUpName(QStringLiteral("SELECT C_name FROM DepartPeson WHERE C_code = ?"), {value});
+        if (name.isEmpty())
+            name = lookUpName(QStringLiteral("SELECT C_username FROM Z_sys_user WHERE C_userid = ?"), {value});
+        return name.isEmpty() ? value : name;
+    });
+}
+
+void SelectStoredID(QComboBox* combo, std::optional<int> id) {
+    // No entry is issued under 0 or below: such an id names something only where the list offers it
+    // (a first item such as "全部").
+    if (!id || (*id <= 0 && FindComboID(combo, *id) < 0))
+        return selectNothing(combo);
+    selectStored(combo, kComboIdRole, *id, [&] {
+        const QString sql = combo->property(kNameOfIdProperty).toString();
+        QVariantList params = combo->property(kNameOfIdScopeProperty).toList();
+        params << *id;
+        const QString name = sql.isEmpty() ? QString() : lookUpName(sql, params);
+        return name.isEmpty() ? QString::number(*id) : name;
+    });
+}
+
+void SelectStoredText(QComboBox* combo, const QString& text) {
+    const QString value = text.trimmed();
+    if (value.isEmpty())
+        return selectNothing(combo);
+    selectStored(combo, Qt::DisplayRole, value, [&] { return value; });
+}
 
 bool FillSBCombo(QComboBox* combo, int itemId, bool plain, const QString& firstItem) {
     startFill(combo);
+    nameIdsBy(combo, QStringLiteral("SELECT SBValues FROM SBItemValue WHERE ItemID = ? AND ValueOrder = ?"), {itemId});
     if (plain)
         combo->addItem(firstItem);
     bool first = true;
@@ -124,6 +223,8 @@ bool FillClientDepartCombo(QComboBox* combo, int kind, const QString& extraCondi
     startFill(combo);
     QString sql;
     QVariantList bound;
+    nameIdsBy(combo, kind == 2 ? QStringLiteral("SELECT DepartName FROM Department WHERE DepartID = ?")
+                               : QStringLiteral("SELECT ClientName FROM ClientInfo WHERE ClientID = ?"));
     switch (kind) {
     case 0:
         sql = QStringLiteral("SELECT ClientName, ClientID FROM ClientInfo WHERE LeixingFlag = 1 ORDER BY ClientName");
@@ -221,6 +322,7 @@ bool FillCarCPHCombo(QComboBox* combo) {
 
 bool FillCustomTypeCombo(QComboBox* combo) {
     startFill(combo);
+    nameIdsBy(combo, QStringLiteral("SELECT TypeName FROM CustomInfo_Type WHERE CustomType = ?"));
     const bool ok = forEachRow(QStringLiteral("FillCustomTypeCombo"),
                                QStringLiteral("SELECT TypeName, CustomType FROM CustomInfo_Type WHERE TypeFlag = 0 "
                                               "ORDER BY CustomType"),

@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QVariantList>
+#include <optional>
 
 class QComboBox;
 class QListWidget;
@@ -9,7 +10,8 @@ class QListWidget;
 // The routines that fill drop-down lists and check lists from the database. Each clears the
 // list first and leaves nothing selected. Attached values: kComboIdRole (the integer a record
 // stores: dictionary number, partner, store, customer type) and kComboCodeRole (staff code),
-// read back with GetComboID / SelectComboCode (Ucommon.h).
+// read back with GetComboID (Ucommon.h). SelectComboCode chooses a default (the operator);
+// a record's stored value is shown with the SelectStored routines below.
 //
 // A failing statement is written to the error file and shown as "数据库操作错误"; the list
 // keeps what was added before it, and the filler returns false.
@@ -57,6 +59,22 @@ bool FillClientDepartCombo(QComboBox* combo, int kind, const QString& extraCondi
 // of that class unless switch 3 is set; any other class (-1) means all classes.
 bool FillPensonCombo(QComboBox* combo, int staffClass, bool allStaff = false, bool blankFirst = false,
                      const QString& extraCondition = {}, const QVariantList& params = {});
+
+// A stored pick shown in a filled list. The item of the stored value is selected; a value the
+// list no longer offers (a person who left or changed class, a retired dictionary entry, a store,
+// partner or type removed) is added as an item of its own, marked as no longer offered, and
+// selected, so the next save keeps it unless the operator picks another. Such an item goes when
+// the next stored value is shown, when the list is emptied or refilled and when nothing is
+// selected any more. No value (an empty text or code) selects nothing.
+// A staff code (kComboCodeRole); a code no longer offered shows the person's name (the operator's
+// for an operator without a staff record), else the code.
+void SelectStoredCode(QComboBox* combo, const QString& code);
+// An attached id (kComboIdRole); one no longer offered shows its name when the filler of the list
+// can look it up (dictionary, partner, store, customer type), else the number. An id of 0 or
+// below that the list does not offer selects nothing.
+void SelectStoredID(QComboBox* combo, std::optional<int> id);
+// A value stored as the item's text (plain dictionary lists, gifts, fixed texts).
+void SelectStoredText(QComboBox* combo, const QString& text);
 
 // Plates of the usable vehicles, in plate order.
 bool FillCarCPHCombo(QComboBox* combo);

@@ -85,6 +85,8 @@ QString captionOf(QWidget* edit) {
 TMoneyEdit::TMoneyEdit(QWidget* parent, bool allowNegative) : QLineEdit(parent) {
     setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     setAllowNegative(allowNegative);
+    // Any other text (typed, pasted, written by the form) is the amount from then on.
+    connect(this, &QLineEdit::textChanged, this, [this] { kept_.reset(); });
 }
 
 void TMoneyEdit::setAllowNegative(bool allow) {
@@ -94,18 +96,22 @@ void TMoneyEdit::setAllowNegative(bool allow) {
 }
 
 std::optional<Money> TMoneyEdit::money() const {
-    return Money::parse(text().trimmed());
+    return kept_ ? kept_ : Money::parse(text().trimmed());
 }
 
-void TMoneyEdit::setMoney(const std::optional<Money>& amount) {
-    setText(amount ? amount->toText2() : QString());
+void TMoneyEdit::keep(const std::optional<Money>& amount, const QString& shown) {
+    setText(shown);
+    kept_ = amount;
+}
+
+void TMoneyEdit::setMoney(const std::optional<Money>& amount, int decimals) {
+    keep(amount, amount ? amount->toText(decimals) : QString());
 }
 
 void TMoneyEdit::setExactMoney(const std::optional<Money>& amount) {
-    if (!amount)
-        clear();
-    else
-        setText(amount->roundedTo2() == *amount ? amount->toText2() : amount->toPlainText());
+    keep(amount, !amount                              ? QString()
+                 : amount->roundedTo2() == *amount ? amount->toText2()
+                                                   : amount->toPlainText());
 }
 
 bool TMoneyEdit::isWellFormed() const {

@@ -12,10 +12,11 @@ namespace core {
 // The amount edit of every form. What is typed or pasted must stay on the way to an amount:
 // digits with at most one "." and four decimals, within Money's range, and a leading "-" where
 // the field allows negative amounts; anything else ("1.2.3", letters) is refused as it is typed.
-// An amount is shown with two decimals (halves to even), and the shown text is what is read
-// back, so a shown amount enters the next calculation at two decimals. An empty field is no
-// amount; a field left unfinished ("." or "-") is no amount either and fails isWellFormed(),
-// which CheckNumberEdits reports before a form saves.
+// An amount is shown with two decimals (halves to even). An amount put in (a stored amount, rate
+// or price) is returned exactly, every decimal of it, until the text changes: a record opened
+// and saved untouched keeps its figures. Once the operator types, or a form writes other text,
+// the text is the amount. An empty field is no amount; a field left unfinished ("." or "-") is
+// no amount either and fails isWellFormed(), which CheckNumberEdits reports before a form saves.
 class TMoneyEdit : public QLineEdit {
     Q_OBJECT
 public:
@@ -25,16 +26,21 @@ public:
     void setAllowNegative(bool allow);
 
     std::optional<Money> money() const;
-    // No amount empties the field.
-    void setMoney(const std::optional<Money>& amount);
-    // A stored or preset amount shown with every decimal it has (two at least), so that what is
-    // read back is the amount itself; no amount empties the field.
+    // Shows the amount with two decimals (a whole mileage with none) and keeps it for money(); no
+    // amount empties the field.
+    void setMoney(const std::optional<Money>& amount, int decimals = 2);
+    // The same, shown with every decimal it has (two at least): for a preset amount the operator
+    // must see whole before he books it.
     void setExactMoney(const std::optional<Money>& amount);
     // Empty or an amount.
     bool isWellFormed() const;
 
 private:
+    void keep(const std::optional<Money>& amount, const QString& shown);
+
     bool allowNegative_ = false;
+    // The amount put in, while the text is still the one shown for it.
+    std::optional<Money> kept_;
 };
 
 // The count edit: digits only, at most `maxDigits` (up to 18) of them, so every text it holds is

@@ -94,10 +94,7 @@ void TFrmYanche::fillFields(const StageRow& row) {
     core::FillSBCheckList(YancheXiangmu, row.text(QStringLiteral("YancheXiangmu")), kDictInspectionItems);
     YancheNote->setText(row.text(QStringLiteral("YancheNote")));
     // A verdict typed in the operator's own words is shown again as it was saved.
-    const QString verdict = row.text(QStringLiteral("YancheResult"));
-    YancheResult->setCurrentIndex(YancheResult->findText(verdict));
-    if (YancheResult->currentIndex() < 0)
-        YancheResult->setEditText(verdict);
+    core::SelectStoredText(YancheResult, row.text(QStringLiteral("YancheResult")));
     ShowAmount(FacheLichen, row.money(QStringLiteral("FacheLichen")));
     ShowAmount(DqYouliang, row.money(QStringLiteral("DqYouliang")));
     core::FillSBCheckList(SuicarFujian, row.text(QStringLiteral("SuicarFujian")), kYancheDictAccessories);

@@ -16,6 +16,7 @@
 #include <QSpinBox>
 #include <QTest>
 #include <QVBoxLayout>
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
@@ -138,6 +139,86 @@ TEST_F(FillersDbTest, PartnersStoresCarsTypesAndGifts) {
               scalar(u"SELECT CustomType FROM CustomInfo_Type WHERE TypeName = 'VIP'"_s).toInt());
     ASSERT_TRUE(FillGiftCombo(&combo));
     EXPECT_EQ(texts(combo), QStringList({u"雨伞"_s}));
+}
+
+// A stored pick the list no longer offers (a person who left or changed class, a retired entry, a
+// store or partner no longer listed) shows, reads back as stored and goes only when another is
+// picked or the next record is shown.
+TEST_F(FillersDbTest, StoredPicksTheListNoLongerOffersAreKept) {
+    addStaff("P1", "王五", 1);
+    addStaff("P2", "李四", 2);
+    addStaff("P9", "赵九", 1, 0); // left
+    exec(u"DELETE FROM SBItemValue WHERE ItemID = 25"_s);
+    addValue(25, 1, u"红"_s);
+    exec(u"INSERT INTO Department (DepartName, DepartFlag) VALUES ('乙店', 0)"_s);
+    const int closed = scalar(u"INSERT INTO Department (DepartName, DepartFlag) VALUES ('甲店', 1) RETURNING DepartID"_s).toInt();
+    const int insurer = scalar(u"INSERT INTO ClientInfo (ClientCode, ClientName, LeixingFlag) VALUES ('C1', '保险公司', 2) "
+                                "RETURNING ClientID"_s).toInt();
+    exec(u"INSERT INTO ClientInfo (ClientCode, ClientName, LeixingFlag) VALUES ('C2', '快修店', 3)"_s);
+
+    const auto staff = [](QComboBox& c) { FillPensonCombo(&c, 0); };
+    const auto code = [](const QComboBox& c) { return c.currentData(kComboCodeRole); };
+    const auto id = [](const QComboBox& c) { return QVariant(GetComboID(&c)); };
+    const auto text = [](const QComboBox& c) { return QVariant(c.currentText()); };
+    struct Case {
+        const char* what;
+        std::function<void(QComboBox&)> fill;
+        std::function<void(QComboBox&)> showStored;
+        QString shown;
+        std::function<QVariant(const QComboBox&)> read;
+        QVariant stored;
+    };
+    const Case cases[] = {
+        {"a driver who left", staff, [](QComboBox& c) { SelectStoredCode(&c, u"P9"_s); }, u"赵九"_s, code, u"P9"_s},
+        {"a driver now of another class", staff, [](QComboBox& c) { SelectStoredCode(&c, u" P2 "_s); }, u"李四"_s, code,
+         u"P2"_s},
+        {"an operator without a staff record", staff, [](QComboBox& c) { SelectStoredCode(&c, u"ADMIN"_s); },
+         u"系统管理员"_s, code, u"ADMIN"_s},
+        {"a code nobody has", staff, [](QComboBox& c) { SelectStoredCode(&c, u"X1"_s); }, u"X1"_s, code, u"X1"_s},
+        {"a retired dictionary entry", [](QComboBox& c) { FillSBCombo(&c, 25); },
+         [](QComboBox& c) { SelectStoredID(&c, 3); }, u"3"_s, id, 3},
+        {"a store no longer listed", [](QComboBox& c) { FillClientDepartCombo(&c, 2, u" AND DepartFlag = ?"_s, {0}); },
+         [&](QComboBox& c) { SelectStoredID(&c, closed); }, u"甲店"_s, id, closed},
+        {"a partner of another kind", [](QComboBox& c) { FillClientDepartCombo(&c, 1, u" AND LeixingFlag = ?"_s, {3}); },
+         [&](QComboBox& c) { SelectStoredID(&c, insurer); }, u"保险公司"_s, id, insurer},
+        {"a removed customer type", [](QComboBox& c) { FillCustomTypeCombo(&c); },
+         [](QComboBox& c) { SelectStoredID(&c, 999); }, u"999"_s, id, 999},
+        {"a text the list no longer has", [](QComboBox& c) { FillSBCombo(&c, 25, true); },
+         [](QComboBox& c) { SelectStoredText(&c, u"紫"_s); }, u"紫"_s, text, u"紫"_s},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QComboBox combo;
+        c.fill(combo);
+        const int offered = combo.count();
+        ASSERT_GT(offered, 0);
+        c.showStored(combo);
+        EXPECT_EQ(combo.currentText(), c.shown);
+        EXPECT_EQ(c.read(combo), c.stored);
+        EXPECT_EQ(combo.count(), offered + 1);
+        EXPECT_FALSE(combo.itemData(combo.currentIndex(), Qt::ToolTipRole).toString().isEmpty()) << "marked";
+        c.showStored(combo); // shown again: still one item for it
+        EXPECT_EQ(combo.count(), offered + 1);
+
+        const int other = combo.itemText(0).isEmpty() ? 1 : 0; // the operator picks another
+        combo.setCurrentIndex(other);
+        EXPECT_NE(c.read(combo), c.stored);
+        c.showStored(combo);
+        combo.setCurrentIndex(-1); // the next record, a new one
+        EXPECT_EQ(combo.count(), offered);
+    }
+
+    // A stored value the list offers is its own item; the next record's drops the extra one.
+    QComboBox combo;
+    FillPensonCombo(&combo, 0);
+    SelectStoredCode(&combo, u"P9"_s);
+    SelectStoredCode(&combo, u"P1"_s);
+    EXPECT_EQ(texts(combo), QStringList({u"王五"_s}));
+    EXPECT_EQ(combo.currentText(), u"王五"_s);
+    SelectStoredCode(&combo, QString());
+    EXPECT_EQ(combo.currentIndex(), -1);
+    SelectStoredID(&combo, 0);
+    EXPECT_EQ(combo.currentIndex(), -1);
 }
 
 TEST(IncrementalSelection, SearchesForwardWithoutWrapping) {

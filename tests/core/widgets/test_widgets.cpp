@@ -18,6 +18,7 @@
 #include <QTest>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
@@ -262,7 +263,7 @@ TEST(MoneyEdit, AcceptsOnlyAmountCharactersAndRoundTrips) {
 
     amount.setMoney(Money::fromRaw(123450)); // 12.345 shows as 12.34 (halves to even)
     EXPECT_EQ(amount.text(), u"12.34"_s);
-    EXPECT_EQ(amount.money(), Money::fromRaw(123400));
+    EXPECT_EQ(amount.money(), Money::fromRaw(123450));
     amount.setMoney(std::nullopt);
     EXPECT_EQ(amount.text(), QString());
     EXPECT_EQ(amount.money(), std::nullopt);
@@ -273,6 +274,58 @@ TEST(MoneyEdit, AcceptsOnlyAmountCharactersAndRoundTrips) {
     QTest::keyClicks(&count, u"12.3a-4"_s);
     EXPECT_EQ(count.text(), u"1234"_s);
     EXPECT_EQ(count.count(), 1234);
+}
+
+// A stored amount comes back whole, whatever the edit shows, until the text changes; then the
+// text is the amount.
+TEST(MoneyEdit, KeepsWhatItWasGivenUntilTheTextChanges) {
+    struct Case {
+        const char* what;
+        std::function<void(TMoneyEdit&)> act;
+        const char16_t* shown;
+        std::optional<std::int64_t> raw;
+    };
+    const auto typeAtEnd = [](const QString& keys) {
+        return [keys](TMoneyEdit& e) {
+            e.end(false);
+            QTest::keyClicks(&e, keys);
+        };
+    };
+    const Case cases[] = {
+        {"left alone", [](TMoneyEdit&) {}, u"100.12", 1001250},
+        {"passed through", [](TMoneyEdit& e) { QTest::keyClick(&e, Qt::Key_End); QTest::keyClick(&e, Qt::Key_Home); },
+         u"100.12", 1001250},
+        {"typed over", [](TMoneyEdit& e) { e.selectAll(); QTest::keyClicks(&e, u"7"_s); }, u"7", 70000},
+        {"typed at the end", typeAtEnd(u"9"_s), u"100.129", 1001290},
+        {"a digit taken back", [](TMoneyEdit& e) { e.end(false); QTest::keyClick(&e, Qt::Key_Backspace); }, u"100.1",
+         1001000},
+        {"the same text typed again",
+         [](TMoneyEdit& e) { e.end(false); QTest::keyClick(&e, Qt::Key_Backspace); QTest::keyClicks(&e, u"2"_s); },
+         u"100.12", 1001200},
+        {"written by the form", [](TMoneyEdit& e) { e.setText(u"5"_s); }, u"5", 50000},
+        {"emptied", [](TMoneyEdit& e) { e.clear(); }, u"", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TMoneyEdit edit;
+        edit.setMoney(Money::fromRaw(1001250)); // 100.125
+        c.act(edit);
+        EXPECT_EQ(edit.text(), QString::fromUtf16(c.shown));
+        EXPECT_EQ(edit.money(), c.raw ? std::optional<Money>(Money::fromRaw(*c.raw)) : std::nullopt);
+        EXPECT_TRUE(edit.isWellFormed());
+    }
+
+    TMoneyEdit rate;
+    rate.setMoney(Money::fromRaw(50)); // a points rate of 0.005 shows as 0.00
+    EXPECT_EQ(rate.text(), u"0.00"_s);
+    EXPECT_EQ(rate.money(), Money::fromRaw(50));
+    rate.setExactMoney(Money::fromRaw(8750)); // shown whole for the operator to book
+    EXPECT_EQ(rate.text(), u"0.875"_s);
+    EXPECT_EQ(rate.money(), Money::fromRaw(8750));
+    TMoneyEdit mileage;
+    mileage.setMoney(Money::fromRaw(123456000), 0); // 12345.6 km shows whole
+    EXPECT_EQ(mileage.text(), u"12346"_s);
+    EXPECT_EQ(mileage.money(), Money::fromRaw(123456000));
 }
 
 TEST(MoneyEdit, MalformedAmountsNeverEnter) {
