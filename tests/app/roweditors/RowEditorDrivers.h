@@ -8,28 +8,31 @@
 #include "db/Connection.h"
 #include "db/Error.h"
 
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
+#include <tuple>
 #include <vector>
 
 namespace testsupport {
 
 // What every driver may rely on: rows the fixture writes before each case.
 struct RowEditorWorld {
-    int store = 0;                  // a store (DepartFlag 0)
-    int otherStore = 0;             // a second store
-    int closedStore = 0;            // a department no store list offers (an office)
-    QString onDuty;                 // a signed-on staff member of every class
-    QString left;                   // a staff member of every class who left (I_signed 0)
-    int partner = 0;                // a business partner (ClientInfo)
-    QString plate;                  // a car of the store
-    qint64 car = 0;                 // its Recnum
-    QString usedPlate;              // a second car, free for internal use
-    qint64 document = 0;            // a rental order (CarRepInfo) with its number
+    int store = 0;       // a store (DepartFlag 0)
+    int otherStore = 0;  // a second store
+    int closedStore = 0; // a department no store list offers (an office)
+    QString onDuty;      // a signed-on staff member of every class
+    QString left;        // a staff member of every class who left (I_signed 0)
+    int partner = 0;     // a business partner (ClientInfo)
+    QString plate;       // a car of the store
+    qint64 car = 0;      // its Recnum
+    QString usedPlate;   // a second car, free for internal use
+    qint64 document = 0; // a rental order (CarRepInfo) with its number
     QString documentNumber;
     // A dictionary number that no entry of its list holds any more (retired), and a text that
     // is not one of a list's entries.
@@ -82,9 +85,31 @@ inline QString LongestText(db::Connection& conn, const QString& table, const QSt
 }
 
 // Keeps a form alive for the save the driver returns.
-template <class Form, class... Args>
-std::shared_ptr<Form> OpenForm(Args&&... args) {
+template <class Form, class... Args> std::shared_ptr<Form> OpenForm(Args&&... args) {
     return std::make_shared<Form>(std::forward<Args>(args)...);
+}
+
+inline void TypeInto(QLineEdit* field, const QString& text) {
+    field->setText(text);
+}
+
+inline void TypeInto(QPlainTextEdit* field, const QString& text) {
+    field->setPlainText(text);
+}
+
+// The open of the usual editor: made with the arguments `arguments` gives for the row (a tuple),
+// shown (its FormShow), and saved by its handler `save`, the typed text going into `field` first.
+template <class Form, class Field, class Saved, class Arguments>
+auto ShownAndSaved(Field* Form::*field, Saved (Form::*save)(), Arguments arguments) {
+    return [field, save, arguments](const QVariant& key, const RowEditorWorld& world) -> RowEditorDriver::Save {
+        auto form = std::apply([](auto&&... a) { return std::make_shared<Form>(a...); }, arguments(key, world));
+        form->FormShow();
+        return [form, field, save](const QString& typed) {
+            if (!typed.isEmpty())
+                TypeInto(form.get()->*field, typed);
+            (form.get()->*save)();
+        };
+    };
 }
 
 } // namespace testsupport

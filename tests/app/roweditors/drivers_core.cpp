@@ -34,6 +34,7 @@ using testsupport::LongestText;
 using testsupport::OpenForm;
 using testsupport::RowEditorDriver;
 using testsupport::RowEditorWorld;
+using testsupport::ShownAndSaved;
 
 namespace {
 
@@ -55,19 +56,13 @@ int listRow(const core::ListModel* list, const QString& field, const QVariant& v
 const testsupport::RegisterRowEditorDrivers kCoreDrivers({
     {"TFrmCanshuInitEdit", "core/admin/UntCanshuInit.cpp", "CanshuInit", "KemuID",
      [](db::Connection& c, const RowEditorWorld&) {
-         return c.scalar(u"INSERT INTO CanshuInit (TypeID, KemuFlag, KemuCode, KemuName, InitMoney) "
-                         "VALUES (1, 2, ?, ?, 100.1255) RETURNING KemuID"_s,
-                         {LongestText(c, u"CanshuInit"_s, u"KemuCode"_s, 20), LongestText(c, u"CanshuInit"_s, u"KemuName"_s)});
+         return c.scalar(
+             u"INSERT INTO CanshuInit (TypeID, KemuFlag, KemuCode, KemuName, InitMoney) "
+             "VALUES (1, 2, ?, ?, 100.1255) RETURNING KemuID"_s,
+             {LongestText(c, u"CanshuInit"_s, u"KemuCode"_s, 20), LongestText(c, u"CanshuInit"_s, u"KemuName"_s)});
      },
-     [](const QVariant& key, const RowEditorWorld&) -> RowEditorDriver::Save {
-         auto form = OpenForm<core::TFrmCanshuInitEdit>(2, 1, key.toInt(), nullptr);
-         form->FormShow();
-         return [form](const QString& typed) {
-             if (!typed.isEmpty())
-                 form->memNotes->setPlainText(typed);
-             form->btnSaveCloseClick();
-         };
-     },
+     ShownAndSaved(&core::TFrmCanshuInitEdit::memNotes, &core::TFrmCanshuInitEdit::btnSaveCloseClick,
+                   [](const QVariant& key, const RowEditorWorld&) { return std::tuple(2, 1, key.toInt(), nullptr); }),
      "InitMoney", 55.5},
     {"TFrmCanshuInit", "core/admin/UntCanshuInit.cpp", "CanshuMulu", "TypeID",
      [](db::Connection& c, const RowEditorWorld&) {
@@ -94,17 +89,13 @@ const testsupport::RegisterRowEditorDrivers kCoreDrivers({
          return c.scalar(u"INSERT INTO Diqu (AddCode, AddName) VALUES (?, ?) RETURNING AddID"_s,
                          {LongestText(c, u"Diqu"_s, u"AddCode"_s, 20), LongestText(c, u"Diqu"_s, u"AddName"_s, 40)});
      },
-     [](const QVariant& key, const RowEditorWorld&) -> RowEditorDriver::Save {
-         auto form = OpenForm<core::TFrmDiquSX>(1, key.toInt());
-         form->FormShow();
-         return [form](const QString& typed) {
-             if (!typed.isEmpty())
-                 form->edtAddName->setText(typed);
-             form->btnOKClick();
-         };
-     },
+     ShownAndSaved(&core::TFrmDiquSX::edtAddName, &core::TFrmDiquSX::btnOKClick,
+                   [](const QVariant& key, const RowEditorWorld&) { return std::tuple(1, key.toInt()); }),
      "Paths", u",77,"_s},
-    {"TFrm_BJSZ", "core/admin/Dictionary.cpp", "SBItemValue", "ItemID, ValueOrder",
+    {"TFrm_BJSZ",
+     "core/admin/Dictionary.cpp",
+     "SBItemValue",
+     "ItemID, ValueOrder",
      [](db::Connection& c, const RowEditorWorld&) {
          c.exec(u"INSERT INTO SBItemValue (ItemID, SBValues, ValueOrder, ValueFlags) VALUES (27, ?, 50, 3)"_s,
                 {LongestText(c, u"SBItemValue"_s, u"SBValues"_s, 40)});
@@ -134,7 +125,11 @@ const testsupport::RegisterRowEditorDrivers kCoreDrivers({
              ui::setDialogHook([](QDialog&) { return int(QDialog::Rejected); });
          };
      },
-     "ValueFlags", 0, {}, db::RowGone::text(), false},
+     "ValueFlags",
+     0,
+     {},
+     db::RowGone::text(),
+     false},
     {"TFrmsys", "core/admin/UntSys.cpp", "sysinfo", "userID",
      [](db::Connection& c, const RowEditorWorld&) {
          QVariantList texts;
@@ -187,7 +182,10 @@ const testsupport::RegisterRowEditorDrivers kCoreDrivers({
          };
      },
      "GpsCode", u"他人"_s},
-    {"TFrm_CONSet", "core/admin/UntCONSet.cpp", "Sysbase", "SysID",
+    {"TFrm_CONSet",
+     "core/admin/UntCONSet.cpp",
+     "Sysbase",
+     "SysID",
      [](db::Connection& c, const RowEditorWorld&) {
          c.exec(u"INSERT INTO Sysbase (SysID, Name, ValueInt, Note) VALUES (900, ?, 7, NULL)"_s,
                 {LongestText(c, u"Sysbase"_s, u"Name"_s, 40)});
@@ -204,12 +202,17 @@ const testsupport::RegisterRowEditorDrivers kCoreDrivers({
              form->btnSaveClick();
          };
      },
-     "Note", u"他人"_s, {}, db::RowGone::text(), false},
+     "Note",
+     u"他人"_s,
+     {},
+     db::RowGone::text(),
+     false},
     {"TFrmZhongduanQx", "core/admin/UntZhongduan.cpp", "UserSysOk", "SyRecnum",
      [](db::Connection& c, const RowEditorWorld&) {
-         return c.scalar(u"INSERT INTO UserSysOk (Zhongduan, IP, UserList, Notes) VALUES (?, ?, ?, NULL) RETURNING SyRecnum"_s,
-                         {LongestText(c, u"UserSysOk"_s, u"Zhongduan"_s), LongestText(c, u"UserSysOk"_s, u"IP"_s),
-                          LongestText(c, u"UserSysOk"_s, u"UserList"_s)});
+         return c.scalar(
+             u"INSERT INTO UserSysOk (Zhongduan, IP, UserList, Notes) VALUES (?, ?, ?, NULL) RETURNING SyRecnum"_s,
+             {LongestText(c, u"UserSysOk"_s, u"Zhongduan"_s), LongestText(c, u"UserSysOk"_s, u"IP"_s),
+              LongestText(c, u"UserSysOk"_s, u"UserList"_s)});
      },
      [](const QVariant& key, const RowEditorWorld&) -> RowEditorDriver::Save {
          auto form = OpenForm<core::TFrmZhongduanQx>();
@@ -223,11 +226,15 @@ const testsupport::RegisterRowEditorDrivers kCoreDrivers({
          };
      },
      "IP", u"10.0.0.9"_s},
-    {"TFrmExcelInsertList", "core/admin/UntExcelInsertList.cpp", "ExcelInsertList", "LRecnum",
+    {"TFrmExcelInsertList",
+     "core/admin/UntExcelInsertList.cpp",
+     "ExcelInsertList",
+     "LRecnum",
      [](db::Connection& c, const RowEditorWorld&) {
-         return c.scalar(u"INSERT INTO ExcelInsertList (TableName, LCaption, LField, LExcel, msgflag, LType, LNote, PX, "
-                         "ZDCodeFlag) VALUES ('RoundTrip', ?, 'CustomName', 'AB', 1, 2, NULL, 1, NULL) RETURNING LRecnum"_s,
-                         {LongestText(c, u"ExcelInsertList"_s, u"LCaption"_s, 40)});
+         return c.scalar(
+             u"INSERT INTO ExcelInsertList (TableName, LCaption, LField, LExcel, msgflag, LType, LNote, PX, "
+             "ZDCodeFlag) VALUES ('RoundTrip', ?, 'CustomName', 'AB', 1, 2, NULL, 1, NULL) RETURNING LRecnum"_s,
+             {LongestText(c, u"ExcelInsertList"_s, u"LCaption"_s, 40)});
      },
      [](const QVariant&, const RowEditorWorld&) -> RowEditorDriver::Save {
          auto form = OpenForm<core::TFrmExcelInsertList>(u"RoundTrip"_s, u"导入"_s, 0);
@@ -238,24 +245,23 @@ const testsupport::RegisterRowEditorDrivers kCoreDrivers({
              form->BtnSaveSetClick();
          };
      },
-     "LNote", u"他人"_s, {}, db::RowGone::text(), false},
+     "LNote",
+     u"他人"_s,
+     {},
+     db::RowGone::text(),
+     false},
     {"TFrmDepartmentSX", "core/base/DepartmentData.cpp", "Department", "DepartID",
      [](db::Connection& c, const RowEditorWorld& w) {
          // An attribute the dictionary no longer holds.
-         return c.scalar(u"INSERT INTO Department (DepartCode, DepartName, PersonFZR, Telephone, DepartFlag, ParentID, Paths) "
-                         "VALUES (?, ?, ?, NULL, ?, NULL, ',9,') RETURNING DepartID"_s,
-                         {LongestText(c, u"Department"_s, u"DepartCode"_s, 20), LongestText(c, u"Department"_s, u"DepartName"_s, 40),
-                          LongestText(c, u"Department"_s, u"PersonFZR"_s, 20), w.retiredNumber});
+         return c.scalar(
+             u"INSERT INTO Department (DepartCode, DepartName, PersonFZR, Telephone, DepartFlag, ParentID, Paths) "
+             "VALUES (?, ?, ?, NULL, ?, NULL, ',9,') RETURNING DepartID"_s,
+             {LongestText(c, u"Department"_s, u"DepartCode"_s, 20),
+              LongestText(c, u"Department"_s, u"DepartName"_s, 40), LongestText(c, u"Department"_s, u"PersonFZR"_s, 20),
+              w.retiredNumber});
      },
-     [](const QVariant& key, const RowEditorWorld&) -> RowEditorDriver::Save {
-         auto form = OpenForm<organisation::TFrmDepartmentSX>(1, key.toInt());
-         form->FormShow();
-         return [form](const QString& typed) {
-             if (!typed.isEmpty())
-                 form->EdtTel->setText(typed);
-             form->BtnOKClick();
-         };
-     },
+     ShownAndSaved(&organisation::TFrmDepartmentSX::EdtTel, &organisation::TFrmDepartmentSX::BtnOKClick,
+                   [](const QVariant& key, const RowEditorWorld&) { return std::tuple(1, key.toInt()); }),
      "Paths", u",77,"_s},
 });
 

@@ -23,6 +23,7 @@ using testsupport::LongestText;
 using testsupport::OpenForm;
 using testsupport::RowEditorDriver;
 using testsupport::RowEditorWorld;
+using testsupport::ShownAndSaved;
 
 namespace {
 
@@ -33,33 +34,35 @@ QVariant addCustomerType(db::Connection& c) {
 }
 
 const testsupport::RegisterRowEditorDrivers kCustomerDrivers({
-    {"TFrmCustomListEdit", "customers/CustomerRecord.cpp", "CustomInfo", "CustomID",
+    {"TFrmCustomListEdit",
+     "customers/CustomerRecord.cpp",
+     "CustomInfo",
+     "CustomID",
      [](db::Connection& c, const RowEditorWorld& w) {
-         const auto text = [&c](const char* column) { return LongestText(c, u"CustomInfo"_s, QString::fromLatin1(column), 30); };
+         const auto text = [&c](const char* column) {
+             return LongestText(c, u"CustomInfo"_s, QString::fromLatin1(column), 30);
+         };
          // A store no store list offers, an identity type no longer in the dictionary, a
          // guarantor's sex the list does not hold.
-         return c.scalar(u"INSERT INTO CustomInfo (CustomCode, CustomName, CustomType, CustomSex, CustomTel, CustomByTel, "
-                         "CustomAdder, DepartID, QQ, Weixin, Email, Zhengjian, ZhengjianCode, BirthDate, CustomGs, Faren, "
-                         "GSRegCode, Zhucezhijin, GSChuZhenCode, GSBankInfo, GSAdder, JszCode, DanbaoRen, DanbaoSex, "
-                         "DanbaoTel, DanbaoAdder, DanbaoZJ, DanbaoGs, DanbaoZJCode, DisCount, InitJifen, DanJifen, "
-                         "InitMoneys, DanMoneys, CustomFlag, Notes, InputMan, InPutDate) "
-                         "VALUES ('K0001', ?, ?, '女', '13800000001', NULL, ?, ?, NULL, NULL, NULL, ?, '440300199001011234', "
-                         "'1990-01-01', ?, NULL, NULL, NULL, NULL, NULL, NULL, NULL, ?, '不详', NULL, NULL, ?, NULL, NULL, "
-                         "0.8755, 1.2345, 12.3456, 100.1255, 200.0001, 0, NULL, ?, '2026-01-02 08:00:00') "
-                         "RETURNING CustomID"_s,
-                         {text("CustomName"), addCustomerType(c), text("CustomAdder"), w.closedStore, w.retiredText,
-                          text("CustomGs"), text("DanbaoRen"), w.retiredText, w.left});
+         return c.scalar(
+             u"INSERT INTO CustomInfo (CustomCode, CustomName, CustomType, CustomSex, CustomTel, CustomByTel, "
+             "CustomAdder, DepartID, QQ, Weixin, Email, Zhengjian, ZhengjianCode, BirthDate, CustomGs, Faren, "
+             "GSRegCode, Zhucezhijin, GSChuZhenCode, GSBankInfo, GSAdder, JszCode, DanbaoRen, DanbaoSex, "
+             "DanbaoTel, DanbaoAdder, DanbaoZJ, DanbaoGs, DanbaoZJCode, DisCount, InitJifen, DanJifen, "
+             "InitMoneys, DanMoneys, CustomFlag, Notes, InputMan, InPutDate) "
+             "VALUES ('K0001', ?, ?, '女', '13800000001', NULL, ?, ?, NULL, NULL, NULL, ?, '440300199001011234', "
+             "'1990-01-01', ?, NULL, NULL, NULL, NULL, NULL, NULL, NULL, ?, '不详', NULL, NULL, ?, NULL, NULL, "
+             "0.8755, 1.2345, 12.3456, 100.1255, 200.0001, 0, NULL, ?, '2026-01-02 08:00:00') "
+             "RETURNING CustomID"_s,
+             {text("CustomName"), addCustomerType(c), text("CustomAdder"), w.closedStore, w.retiredText,
+              text("CustomGs"), text("DanbaoRen"), w.retiredText, w.left});
      },
-     [](const QVariant& key, const RowEditorWorld&) -> RowEditorDriver::Save {
-         auto form = OpenForm<customers::TFrmCustomListEdit>(key.toLongLong(), 0, nullptr);
-         form->FormShow();
-         return [form](const QString& typed) {
-             if (!typed.isEmpty())
-                 form->memNotes->setPlainText(typed);
-             form->btnSaveClick();
-         };
-     },
-     "CustomTel", u"13900000009"_s, {}, customers::CustomerGoneText()},
+     ShownAndSaved(&customers::TFrmCustomListEdit::memNotes, &customers::TFrmCustomListEdit::btnSaveClick,
+                   [](const QVariant& key, const RowEditorWorld&) { return std::tuple(key.toLongLong(), 0, nullptr); }),
+     "CustomTel",
+     u"13900000009"_s,
+     {},
+     customers::CustomerGoneText()},
     {"TFrmCustomType", "customers/CustomTypeData.cpp", "CustomInfo_Type", "CustomType",
      [](db::Connection& c, const RowEditorWorld&) {
          return c.scalar(u"INSERT INTO CustomInfo_Type (TypeFlag, TypeName, TypeDis, TypeJifen, TypeNote) "
@@ -83,81 +86,69 @@ const testsupport::RegisterRowEditorDrivers kCustomerDrivers({
     {"TFrmHeimingdanEdit", "customers/BlacklistData.cpp", "CustomInfo_Hmd", "CustomID",
      [](db::Connection& c, const RowEditorWorld& w) {
          const QString number = u"440300199001011234"_s;
-         return c.scalar(u"INSERT INTO CustomInfo_Hmd (CustomName, ZhengjianCode, ZhengjianKey, FabuMan, FabuDate, Notes, "
-                         "InputMan, InputDate) VALUES (?, ?, ?, ?, '2026-03-01 00:00:00', ?, ?, '2026-03-01 09:00:00') "
-                         "RETURNING CustomID"_s,
-                         {LongestText(c, u"CustomInfo_Hmd"_s, u"CustomName"_s, 30), number,
-                          customers::server::BlacklistKey(number), LongestText(c, u"CustomInfo_Hmd"_s, u"FabuMan"_s, 30),
-                          LongestText(c, u"CustomInfo_Hmd"_s, u"Notes"_s), w.left});
+         return c.scalar(
+             u"INSERT INTO CustomInfo_Hmd (CustomName, ZhengjianCode, ZhengjianKey, FabuMan, FabuDate, Notes, "
+             "InputMan, InputDate) VALUES (?, ?, ?, ?, '2026-03-01 00:00:00', ?, ?, '2026-03-01 09:00:00') "
+             "RETURNING CustomID"_s,
+             {LongestText(c, u"CustomInfo_Hmd"_s, u"CustomName"_s, 30), number, customers::server::BlacklistKey(number),
+              LongestText(c, u"CustomInfo_Hmd"_s, u"FabuMan"_s, 30), LongestText(c, u"CustomInfo_Hmd"_s, u"Notes"_s),
+              w.left});
      },
-     [](const QVariant& key, const RowEditorWorld&) -> RowEditorDriver::Save {
-         auto form = OpenForm<customers::TFrmHeimingdanEdit>(key.toInt());
-         form->FormShow();
-         return [form](const QString& typed) {
-             if (!typed.isEmpty())
-                 form->MemoNotes->setPlainText(typed);
-             form->BtnSaveCloseClick();
-         };
-     },
+     ShownAndSaved(&customers::TFrmHeimingdanEdit::MemoNotes, &customers::TFrmHeimingdanEdit::BtnSaveCloseClick,
+                   [](const QVariant& key, const RowEditorWorld&) { return std::tuple(key.toInt()); }),
      "FabuMan", u"他人"_s},
-    {"TFrmKefuToushuEdit", "customers/ComplaintData.cpp", "Tscl", "TsRecnum",
+    {"TFrmKefuToushuEdit",
+     "customers/ComplaintData.cpp",
+     "Tscl",
+     "TsRecnum",
      [](db::Connection& c, const RowEditorWorld& w) {
          // Recorded by and against staff who left, for a store no list offers; not handled yet.
-         return c.scalar(u"INSERT INTO Tscl (Tscode, FixCode, TsDate, TsMan, TsTel, TsNote, BToushuMan, ZDMan, DepartID) "
-                         "VALUES ('TS-1', ?, '2026-06-01 09:30:00', ?, '13800000001', ?, ?, ?, ?) RETURNING TsRecnum"_s,
-                         {w.documentNumber, LongestText(c, u"Tscl"_s, u"TsMan"_s, 30), LongestText(c, u"Tscl"_s, u"TsNote"_s),
-                          w.left, w.left, w.closedStore});
+         return c.scalar(
+             u"INSERT INTO Tscl (Tscode, FixCode, TsDate, TsMan, TsTel, TsNote, BToushuMan, ZDMan, DepartID) "
+             "VALUES ('TS-1', ?, '2026-06-01 09:30:00', ?, '13800000001', ?, ?, ?, ?) RETURNING TsRecnum"_s,
+             {w.documentNumber, LongestText(c, u"Tscl"_s, u"TsMan"_s, 30), LongestText(c, u"Tscl"_s, u"TsNote"_s),
+              w.left, w.left, w.closedStore});
      },
-     [](const QVariant& key, const RowEditorWorld&) -> RowEditorDriver::Save {
-         auto form = OpenForm<customers::TFrmKefuToushuEdit>(key.toLongLong(), 0);
-         form->FormShow();
-         return [form](const QString& typed) {
-             if (!typed.isEmpty())
-                 form->TsNote->setPlainText(typed);
-             form->BtnSaveClick();
-         };
-     },
-     "TsTel", u"13900000009"_s, {}, u"投诉记录已被删除，不能保存！"_s},
-    {"TDuanXinEdit", "customers/SmsQueue.cpp", "dx", "Recnum",
+     ShownAndSaved(&customers::TFrmKefuToushuEdit::TsNote, &customers::TFrmKefuToushuEdit::BtnSaveClick,
+                   [](const QVariant& key, const RowEditorWorld&) { return std::tuple(key.toLongLong(), 0); }),
+     "TsTel",
+     u"13900000009"_s,
+     {},
+     u"投诉记录已被删除，不能保存！"_s},
+    {"TDuanXinEdit",
+     "customers/SmsQueue.cpp",
+     "dx",
+     "Recnum",
      [](db::Connection& c, const RowEditorWorld& w) {
          return c.scalar(u"INSERT INTO dx (bh, czy, tjrq, haoma, nr, dxlx, YewuCode) "
                          "VALUES (5, ?, '2026-06-01 09:00:00', '13800000001', ?, NULL, NULL) RETURNING Recnum"_s,
                          {w.left, LongestText(c, u"dx"_s, u"nr"_s, 70)});
      },
-     [](const QVariant& key, const RowEditorWorld&) -> RowEditorDriver::Save {
-         auto form = OpenForm<customers::TDuanXinEdit>(u"M"_s, key.toLongLong());
-         form->FormShow();
-         return [form](const QString& typed) {
-             if (!typed.isEmpty())
-                 form->memNr->setPlainText(typed);
-             form->btnSaveClick();
-         };
-     },
+     ShownAndSaved(&customers::TDuanXinEdit::memNr, &customers::TDuanXinEdit::btnSaveClick,
+                   [](const QVariant& key, const RowEditorWorld&) { return std::tuple(u"M"_s, key.toLongLong()); }),
      // Who queued it is no column the editor writes: the save keeps it.
-     "czy", u"0001"_s, {}, u"短信不存在，可能已被删除！"_s},
+     "czy",
+     u"0001"_s,
+     {},
+     u"短信不存在，可能已被删除！"_s},
     {"TFrmMsgSet", "customers/SmsQueue.cpp", "SysSetInfo", "Infocode",
      [](db::Connection& c, const RowEditorWorld&) {
          QVariantList values{LongestText(c, u"SysSetInfo"_s, u"DxCode"_s, 30), core::ScrambleText(u"口令12345"_s, 0)};
          QString sets;
-         for (const char* column : {"YuyueDx", "YuyueQxoDx", "ZulinUserDx", "ZulinSjDx", "ZulinJieSDx", "ZulinKehuDx",
-                                    "ZulinJifenDx", "ZulinTixianDx", "ZulinPensonDx", "GuakaoYewuDx", "GuakaoJiesuanDx"}) {
+         for (const char* column :
+              {"YuyueDx", "YuyueQxoDx", "ZulinUserDx", "ZulinSjDx", "ZulinJieSDx", "ZulinKehuDx", "ZulinJifenDx",
+               "ZulinTixianDx", "ZulinPensonDx", "GuakaoYewuDx", "GuakaoJiesuanDx"}) {
              sets += u", %1 = ?"_s.arg(QLatin1String(column));
              values << LongestText(c, u"SysSetInfo"_s, QString::fromLatin1(column), 70);
          }
          c.exec(u"UPDATE SysSetInfo SET DxCode = ?, DxPwr = ?, DxQianzui = '【租车】', DxHouzui = NULL, Dxqiyong = 1, "
-                "Dxshengyu = 300"_s + sets + u" WHERE Infocode = 1"_s,
+                "Dxshengyu = 300"_s +
+                    sets + u" WHERE Infocode = 1"_s,
                 values);
          return QVariant(1);
      },
-     [](const QVariant&, const RowEditorWorld&) -> RowEditorDriver::Save {
-         auto form = OpenForm<customers::TFrmMsgSet>();
-         form->FormShow();
-         return [form](const QString& typed) {
-             if (!typed.isEmpty())
-                 form->edtDxQianzui->setText(typed);
-             form->btnOKClick();
-         };
-     },
+     ShownAndSaved(&customers::TFrmMsgSet::edtDxQianzui, &customers::TFrmMsgSet::btnOKClick,
+                   [](const QVariant&, const RowEditorWorld&) { return std::tuple(); }),
      "TonggaoInfo", u"他人"_s},
 });
 

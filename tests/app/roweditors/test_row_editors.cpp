@@ -71,24 +71,28 @@ protected:
         world_.store = fleettest::addDepartment(conn(), u"一号店"_s);
         world_.otherStore = fleettest::addDepartment(conn(), u"二号店"_s);
         world_.closedStore =
-            scalar(u"INSERT INTO Department (DepartName, DepartFlag) VALUES ('财务部', 1) RETURNING DepartID"_s).toInt();
+            scalar(u"INSERT INTO Department (DepartName, DepartFlag) VALUES ('财务部', 1) RETURNING DepartID"_s)
+                .toInt();
         world_.onDuty = u"0001"_s;
         world_.left = u"P9"_s;
-        exec(u"INSERT INTO DepartPeson (C_code, C_name, DepartID, UserClass, I_signed) VALUES ('0001', '张三', ?, 31, 1), "
+        exec(u"INSERT INTO DepartPeson (C_code, C_name, DepartID, UserClass, I_signed) VALUES ('0001', '张三', ?, 31, "
+             u"1), "
              "('P9', '赵九', ?, 31, 0)"_s,
              {world_.store, world_.store});
         world_.partner =
-            scalar(u"INSERT INTO ClientInfo (ClientCode, ClientName, LeixingFlag, TypeID) VALUES ('C1', '快修店', 3, 0) "
-                   "RETURNING ClientID"_s)
+            scalar(
+                u"INSERT INTO ClientInfo (ClientCode, ClientName, LeixingFlag, TypeID) VALUES ('C1', '快修店', 3, 0) "
+                "RETURNING ClientID"_s)
                 .toInt();
         world_.plate = u"浙A20001"_s;
         world_.car = fleettest::addCar(conn(), world_.plate, world_.store);
         world_.usedPlate = u"浙A20002"_s;
         fleettest::addCar(conn(), world_.usedPlate, world_.store);
         world_.documentNumber = u"ZL-RT-1"_s;
-        world_.document = scalar(u"INSERT INTO CarRepInfo (FixType, CarCode, CarCPH) VALUES (0, ?, ?) RETURNING FixNum"_s,
-                                 {world_.documentNumber, world_.plate})
-                              .toLongLong();
+        world_.document =
+            scalar(u"INSERT INTO CarRepInfo (FixType, CarCode, CarCPH) VALUES (0, ?, ?) RETURNING FixNum"_s,
+                   {world_.documentNumber, world_.plate})
+                .toLongLong();
         world_.retiredText = u"已停用项"_s;
         loginAs(u"ADMIN"_s, u"系统管理员"_s);
         ui::setDialogHook([](QDialog&) { return int(QDialog::Rejected); });
@@ -332,12 +336,14 @@ TEST(RowEditorSources, EveryOtherWriteOfARowIsNamed) {
         EXPECT_EQ(named[where], count) << where.first.toStdString() << " writes " << where.second.toStdString()
                                        << " with " << count << " statements of its own";
     for (const auto& [where, count] : named)
-        EXPECT_TRUE(found.count(where)) << where.first.toStdString() << " no longer writes " << where.second.toStdString();
+        EXPECT_TRUE(found.count(where)) << where.first.toStdString() << " no longer writes "
+                                        << where.second.toStdString();
 }
 
 // The checks find each kind of write they count, and pass reads and prose.
 TEST(RowEditorSources, TheChecksFindEachKindOfWrite) {
-    EXPECT_EQ(savesOfLoadedRows(u"db::updateLoadedRow(conn, row, a, v); typeMap().update(conn, r); map.update(c, r);"_s), 3);
+    EXPECT_EQ(
+        savesOfLoadedRows(u"db::updateLoadedRow(conn, row, a, v); typeMap().update(conn, r); map.update(c, r);"_s), 3);
     EXPECT_EQ(savesOfLoadedRows(u"conn.exec(u\"UPDATE x SET a = 1\"); // updates the row"_s), 0);
     const auto found = statedUpdates(u"exec(\"UPDATE Tscl SET a = ?\"); exec(\"update %1 set b = 1\"); "
                                      "// One UPDATE takes the lock; ON CONFLICT DO UPDATE SET a = 1"_s);
