@@ -2,11 +2,14 @@
 // update, whoever writes, on both engines; an older database gets it by the upgrade.
 
 #include "support/DbTest.h"
+#include "support/TwoWorkstations.h"
 
 #include "app/ServerCatalog.h"
 #include "db/Error.h"
 #include "db/RowVersion.h"
 #include "db/Schema.h"
+
+#include <QTemporaryDir>
 
 using namespace Qt::StringLiterals;
 
@@ -345,4 +348,20 @@ TEST_F(RowVersionDbTest, ABatchMoveMovesEveryRowOrNone) {
     EXPECT_EQ(moved({u"C1"_s, u"C2"_s, u"C1"_s}), 2);
     EXPECT_EQ(scalar(u"SELECT COUNT(*) FROM ClientInfo WHERE TypeID = 7"_s).toInt(), 2);
     EXPECT_EQ(moved({}), 0);
+}
+
+// Two workstations save the row each loaded at the same moment: the second waits for the first
+// and is refused; the first's save stands.
+TEST(RowVersionTwoWorkstationsDbTest, TwoSavesOfOneLoadedRowAtOnceWriteOnlyTheFirst) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    std::unique_ptr<db::Connection> first = testsupport::openSharedDatabase(dir.path());
+    const QVariant key = first->scalar(u"INSERT INTO Department (DepartName) VALUES ('东门店') RETURNING DepartID"_s);
+    const auto save = [&key](db::Connection& c, const QString& name) {
+        db::updateLoadedRow(c, {u"Department"_s, u"DepartID"_s, key, 0}, u"DepartName = ?"_s, {name});
+    };
+    const QString refusal = testsupport::refusalWhileFirstHolds(
+        *first, [&] { save(*first, u"西门店"_s); }, [&](db::Connection& c) { save(c, u"北门店"_s); });
+    EXPECT_EQ(refusal, db::ChangedElsewhere::text());
+    EXPECT_EQ(first->scalar(u"SELECT DepartName FROM Department WHERE DepartID = ?"_s, {key}).toString(), u"西门店"_s);
 }
