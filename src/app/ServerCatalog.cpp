@@ -26,18 +26,56 @@ const char* const kSubsystems[] = {
     "core", "rental", "reservations", "finance", "longterm", "fleet", "customers", "organisation", "reports",
 };
 
-// The tables of each subsystem whose rows editors save whole (db/RowVersion.h).
+QStringList names(std::initializer_list<const char*> list) {
+    QStringList out;
+    for (const char* name : list)
+        out << QString::fromLatin1(name);
+    return out;
+}
+
+// The schema version whose step gave every other table an editor saves its row version.
+constexpr int kEveryEditorVersioned = 27;
+
+// A table an editor saves since kEveryEditorVersioned: its version raised by every update, or
+// only by writes of `columns` (a print or a mark of the row refuses no editor).
+db::VersionedTable editorTable(const char* table, const QStringList& columns = {}) {
+    return {QString::fromLatin1(table), columns, kEveryEditorVersioned};
+}
+
+// The tables of each subsystem whose rows editors load and save (db/RowVersion.h).
 std::vector<db::VersionedTable> versionedTables(const QString& subsystem) {
+    if (subsystem == u"core")
+        return {editorTable("CanshuInit"), editorTable("CanshuMulu"), editorTable("Diqu"), editorTable("SBItemValue"),
+                editorTable("sysinfo"),    editorTable("SysSetInfo"), editorTable("Sysbase"), editorTable("UserSysOk"),
+                editorTable("ExcelInsertList")};
     if (subsystem == u"rental")
-        return {{QStringLiteral("CarRepInfo")}};
+        return {{QStringLiteral("CarRepInfo")}, editorTable("CarRepInfo_Change")};
     if (subsystem == u"customers")
-        return {{QStringLiteral("CustomInfo")}};
+        return {{QStringLiteral("CustomInfo")},
+                editorTable("CustomInfo_Type"),
+                editorTable("CustomInfo_Hmd"),
+                editorTable("Tscl", names({"FixCode", "TsDate", "TsMan", "TsTel", "TsNote", "BToushuMan", "ZDMan", "DepartID",
+                                           "ChuliMan", "ChuliDate", "ChuliFangan", "ChuliMoney", "ChuliNote"})),
+                editorTable("dx", names({"haoma", "nr"}))};
     if (subsystem == u"fleet")
         return {{QStringLiteral("CarListInfo")}, {QStringLiteral("CarFuzhuInfo")}};
     if (subsystem == u"organisation")
-        return {{QStringLiteral("DepartPeson")}, {QStringLiteral("ClientInfo")}};
-    if (subsystem == u"finance")
-        return finance::server::versionedTables();
+        return {{QStringLiteral("DepartPeson")},
+                {QStringLiteral("ClientInfo")},
+                editorTable("Department"),
+                editorTable("TYClient"),
+                editorTable("Workplan", names({"InputMan", "PlanDate", "JihuaType", "MailTile", "BeginDate", "EndDate",
+                                               "DepartID", "ZherenMan", "Notes", "ResultFlag", "ResultNote",
+                                               "SjWanchengDate"})),
+                editorTable("WorkKaohe", names({"InputMan", "InoutType", "DanDate", "WorkDayType", "WorkTimeDuan", "C_code",
+                                                "DepartID", "BeginDate", "EndDate", "HourAmount", "BuZhuMoneys",
+                                                "KouMoneys", "Notes"}))};
+    if (subsystem == u"finance") {
+        auto tables = finance::server::versionedTables();
+        tables.push_back(editorTable("CashCouponInfo", names({"DjCode", "FabuDate", "Moneys", "DepartID", "JsrMan", "Notes",
+                                                              "BeginDate", "EndDate", "InputMan"})));
+        return tables;
+    }
     return {};
 }
 

@@ -22,7 +22,8 @@ const db::RecordMap<BlacklistEntry>& entryMap() {
         .dateTime("FabuDate", &E::FabuDate)
         .text("Notes", &E::Notes)
         .text("InputMan", &E::InputMan, db::InsertOnly)
-        .dateTime("InputDate", &E::InputDate, db::InsertOnly);
+        .dateTime("InputDate", &E::InputDate, db::InsertOnly)
+        .rowVersion("RowVersion", &E::RowVersion);
     return map;
 }
 
@@ -46,8 +47,8 @@ int BlacklistData::save(db::Connection& conn, const BlacklistEntry& entry, const
         e.InputMan = operatorId;
         e.InputDate = now;
         entryMap().insert(conn, e);
-    } else if (entryMap().update(conn, e) != 1) {
-        throw db::Error(QStringLiteral("BlacklistData::save"), QStringLiteral("no blacklist entry %1").arg(e.CustomID));
+    } else {
+        entryMap().update(conn, e);
     }
     conn.exec(QStringLiteral("UPDATE CustomInfo_Hmd SET ZhengjianKey = ? WHERE CustomID = ?"),
               {server::BlacklistKey(e.ZhengjianCode), e.CustomID});

@@ -22,6 +22,7 @@ struct BlacklistEntry {
     QString Notes;         // 黑名事由
     QString InputMan;
     QDateTime InputDate;
+    qint64 RowVersion = 0; // as read; a save of a row changed or deleted since is refused
 };
 
 // The filter panel of the blacklist list; empty texts and an unticked date add nothing.
@@ -47,7 +48,8 @@ public:
     // Another entry with the same name and number: names compared trimmed, numbers as the
     // look-up compares them.
     static bool isDuplicate(db::Connection& conn, const BlacklistEntry& entry);
-    // Inserts (CustomID -1, with the operator and the server's time) or updates the entry;
+    // Inserts (CustomID -1, with the operator and the server's time) or updates the entry as
+    // loaded (db::updateLoadedRow: one changed or deleted since is refused, nothing written);
     // texts trimmed, the number's comparison key written with it. Returns the entry's id.
     static int save(db::Connection& conn, const BlacklistEntry& entry, const QString& operatorId, const QDateTime& now);
     // True when a row was deleted.

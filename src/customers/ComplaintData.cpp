@@ -6,6 +6,7 @@
 #include "db/Connection.h"
 #include "db/DateTimeText.h"
 #include "db/Query.h"
+#include "db/RowVersion.h"
 
 #include <QSqlRecord>
 
@@ -60,7 +61,7 @@ std::optional<Complaint> LoadComplaint(db::Connection &conn, qint64 recnum) {
               QStringLiteral("SELECT TsRecnum, Tscode, FixCode, TsDate, TsMan, "
                              "TsTel, TsNote, BToushuMan, ZDMan, "
                              "DepartID, ChuliMan, ChuliDate, ChuliFangan, "
-                             "ChuliMoney, ChuliNote FROM Tscl "
+                             "ChuliMoney, ChuliNote, RowVersion FROM Tscl "
                              "WHERE TsRecnum = ?"));
   q.bind(recnum).exec();
   if (!q.next())
@@ -83,6 +84,7 @@ std::optional<Complaint> LoadComplaint(db::Connection &conn, qint64 recnum) {
     c.chuliFangan = int(q.integer(12));
   c.chuliMoney = q.money(13);
   c.chuliNote = q.text(14);
+  c.rowVersion = q.integer(15);
   return c;
 }
 
@@ -99,21 +101,18 @@ qint64 SaveComplaint(db::Connection &conn, Complaint &c) {
   if (c.recnum > 0) {
     // Only an unhandled complaint is edited or handled: a handling made on
     // another workstation since the dialog loaded it is never overwritten.
-    const int rows =
-        conn.exec(QStringLiteral("UPDATE Tscl SET FixCode = ?, TsDate = ?, "
-                                 "TsMan = ?, TsTel = ?, TsNote = ?, "
-                                 "BToushuMan = ?, ZDMan = ?, DepartID = ?, "
-                                 "ChuliMan = ?, ChuliDate = ?, "
-                                 "ChuliFangan = ?, ChuliMoney = ?, ChuliNote = "
-                                 "? WHERE TsRecnum = ? AND ChuliDate IS NULL"),
-                  values + QVariantList{QVariant(c.recnum)});
-    if (rows == 0) {
-      if (conn.scalar(QStringLiteral("SELECT COUNT(*) FROM Tscl WHERE "
-                                     "TsRecnum = ?"),
-                      {c.recnum})
-              .toInt() > 0)
-        throw core::ChangedElsewhere();
-      throw core::Refusal(QStringLiteral("投诉记录已被删除，不能保存！"));
+    try {
+      c.rowVersion = db::updateLoadedRow(
+          conn, {QStringLiteral("Tscl"), QStringLiteral("TsRecnum"), c.recnum,
+                 c.rowVersion},
+          QStringLiteral("FixCode = ?, TsDate = ?, TsMan = ?, TsTel = ?, "
+                         "TsNote = ?, BToushuMan = ?, ZDMan = ?, DepartID = ?, "
+                         "ChuliMan = ?, ChuliDate = ?, ChuliFangan = ?, "
+                         "ChuliMoney = ?, ChuliNote = ?"),
+          values, {QStringLiteral("ChuliDate IS NULL"), {}, {}});
+    } catch (const db::RowGone &gone) {
+      throw db::RowGone(gone.operation(),
+                        QStringLiteral("投诉记录已被删除，不能保存！"));
     }
   } else {
     c.recnum =

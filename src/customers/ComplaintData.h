@@ -37,15 +37,18 @@ struct Complaint {
   std::optional<int> chuliFangan;
   std::optional<Money> chuliMoney;
   QString chuliNote;
+  qint64 rowVersion = 0; // as read; a save of a row changed or deleted since is refused
 };
 
 std::optional<Complaint> LoadComplaint(db::Connection &conn, qint64 recnum);
 
 // Adds or updates the complaint in one transaction; a complaint without a
 // number gets the next one of series 14 (its key as text when the series gives
-// none). Returns the key; `c` then holds the key and the number. Only an
-// unhandled complaint is updated: one handled meanwhile is refused with
-// core::ChangedElsewhere, one deleted meanwhile with core::Refusal.
+// none). Returns the key; `c` then holds the key, the number and the stored
+// version. Only an unhandled complaint as loaded is updated
+// (db::updateLoadedRow): one handled or changed meanwhile is refused with
+// db::ChangedElsewhere, one deleted meanwhile with db::RowGone
+// ("投诉记录已被删除，不能保存！").
 qint64 SaveComplaint(db::Connection &conn, Complaint &c);
 
 // Deletes an unhandled complaint; core::Refusal for a handled one (the test and

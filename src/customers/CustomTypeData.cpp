@@ -17,7 +17,8 @@ const db::RecordMap<CustomTypeRecord>& typeMap() {
         .text("TypeName", &T::TypeName, db::EmptyAsNull)
         .money("TypeDis", &T::TypeDis)
         .money("TypeJifen", &T::TypeJifen)
-        .text("TypeNote", &T::TypeNote, db::EmptyAsNull);
+        .text("TypeNote", &T::TypeNote, db::EmptyAsNull)
+        .rowVersion("RowVersion", &T::RowVersion);
     return map;
 }
 
@@ -42,13 +43,17 @@ CustomTypeSaveResult CustomTypeData::save(db::Connection& conn, CustomTypeRecord
         if (nameTaken(conn, r.TypeName, r.TypeFlag, r.CustomType))
             return CustomTypeSaveResult::Duplicate;
         CustomTypeRecord stored = r;
-        if (stored.CustomType == 0)
+        if (stored.CustomType == 0) {
             typeMap().insert(conn, stored);
-        else
+        } else {
             typeMap().update(conn, stored);
+            stored.RowVersion = typeMap().storedVersion(conn, stored);
+        }
         tx.commit();
         r = stored;
         return CustomTypeSaveResult::Saved;
+    } catch (const db::Refused&) {
+        throw;
     } catch (const db::Error&) {
         // The unique name of the list decides between two workstations.
         if (nameTaken(conn, r.TypeName, r.TypeFlag, r.CustomType))

@@ -128,6 +128,8 @@ void WriteImportedCustomer(db::Connection& conn, const ImportRow& row, const cor
         throw RowRefused(QStringLiteral("没有修改客户折扣、积分和金额的权限！"));
     case CustomerSaveResult::ChangedElsewhere:
         throw RowRefused(db::ChangedElsewhere::text());
+    case CustomerSaveResult::Gone:
+        throw RowRefused(CustomerGoneText());
     case CustomerSaveResult::Failed:
         throw RowRefused(QStringLiteral("保存失败,请重新操作!"));
     }

@@ -168,15 +168,15 @@ CustomerSaveResult CustomerData::save(db::Connection& conn, CustomerRecord& r, c
         if (!isNew && storedCode(conn, r.CustomID) != r.CustomCode.trimmed()) {
             lockTablesNaming(conn, QStringLiteral("CarRepInfo, FinSyInfo"));
             if (!lockCustomer(conn, r.CustomID))
-                return CustomerSaveResult::Failed;
+                return CustomerSaveResult::Gone;
             renamedFrom = storedCode(conn, r.CustomID);
         }
         if (isNew) {
             stored.InputMan = operatorId.trimmed();
             stored.InPutDate = conn.serverNow();
             customerMap().insert(conn, stored);
-        } else if (customerMap().update(conn, stored) != 1) {
-            return CustomerSaveResult::Failed;
+        } else {
+            customerMap().update(conn, stored);
         }
         if (!renamedFrom.isEmpty())
             renameInDocuments(conn, renamedFrom, stored.CustomCode.trimmed());
@@ -205,6 +205,8 @@ CustomerSaveResult CustomerData::save(db::Connection& conn, CustomerRecord& r, c
         return CustomerSaveResult::Saved;
     } catch (const db::ChangedElsewhere&) {
         return CustomerSaveResult::ChangedElsewhere;
+    } catch (const db::RowGone&) {
+        return CustomerSaveResult::Gone;
     } catch (const db::Error& e) {
         // Another workstation may have stored the same code in the meantime.
         try {
@@ -222,7 +224,7 @@ void CustomerData::remove(db::Connection& conn, qint64 customId) {
     // Checked under the locks: a document saved meanwhile for the customer keeps it.
     lockTablesNaming(conn, QStringLiteral("CarRepInfo"));
     if (!lockCustomer(conn, customId))
-        throw core::Refusal(QStringLiteral("该客户档案已不存在!"));
+        throw core::Refusal(CustomerGoneText());
     const QString code = storedCode(conn, customId);
     // What names the customer: the documents by code, the ledger and the visits by id.
     const QVariant ref = conn.scalar(

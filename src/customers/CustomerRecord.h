@@ -87,7 +87,13 @@ struct CustomerProblem {
     QString text;
 };
 
-enum class CustomerSaveResult { Saved, DuplicateCode, NoBalanceRight, ChangedElsewhere, Failed };
+// ChangedElsewhere and Gone: the customer was changed or deleted since the record was loaded.
+enum class CustomerSaveResult { Saved, DuplicateCode, NoBalanceRight, ChangedElsewhere, Gone, Failed };
+
+// What the operator is told of a customer deleted since it was loaded.
+inline QString CustomerGoneText() {
+    return QStringLiteral("该客户档案已不存在!");
+}
 
 // What the editor asks to be stored besides the record's own columns: the current points and
 // balance as typed (none: leave them as they are).

@@ -6,6 +6,7 @@
 #include "db/DateTimeText.h"
 #include "db/Error.h"
 #include "db/Query.h"
+#include "db/RowVersion.h"
 
 #include <QRegularExpression>
 #include <algorithm>
@@ -57,17 +58,15 @@ qint64 AddManualSms(db::Connection& conn, const QString& phone, const QString& t
     return recnum;
 }
 
-SmsEditResult UpdateManualSms(db::Connection& conn, qint64 recnum, const QString& phone, const QString& text) {
-    db::Transaction tx(conn);
-    const int changed = conn.exec(QStringLiteral("UPDATE dx SET haoma = ?, nr = ?, bh = COALESCE(bh, Recnum) "
-                                                 "WHERE Recnum = ? AND fsrq IS NULL"),
-                                  {phone.trimmed(), text, recnum});
-    if (changed == 1) {
-        tx.commit();
-        return SmsEditResult::Saved;
+void UpdateManualSms(db::Connection& conn, qint64 recnum, qint64 loadedVersion, const QString& phone,
+                     const QString& text) {
+    try {
+        db::updateLoadedRow(conn, {QStringLiteral("dx"), QStringLiteral("Recnum"), recnum, loadedVersion},
+                            QStringLiteral("haoma = ?, nr = ?, bh = COALESCE(bh, Recnum)"), {phone.trimmed(), text},
+                            {QStringLiteral("fsrq IS NULL"), {}, QStringLiteral("已发送不能修改!")});
+    } catch (const db::RowGone& gone) {
+        throw db::RowGone(gone.operation(), QStringLiteral("短信不存在，可能已被删除！"));
     }
-    const bool exists = conn.scalar(QStringLiteral("SELECT COUNT(*) FROM dx WHERE Recnum = ?"), {recnum}).toInt() > 0;
-    return exists ? SmsEditResult::AlreadySent : SmsEditResult::Missing;
 }
 
 int MarkListedSms(db::Connection& conn, const QString& conditions, const QVariantList& params, bool sent,
@@ -141,7 +140,7 @@ const std::array<const char*, 11>& SmsTemplateColumns() {
 }
 
 std::optional<SmsSettings> ReadSmsSettings(db::Connection& conn) {
-    QString columns = QStringLiteral("DxCode, DxPwr, DxQianzui, DxHouzui, Dxqiyong, Dxshengyu");
+    QString columns = QStringLiteral("DxCode, DxPwr, DxQianzui, DxHouzui, Dxqiyong, Dxshengyu, RowVersion");
     for (const char* c : SmsTemplateColumns())
         columns += QStringLiteral(", ") + QString::fromLatin1(c);
     db::Query q(conn, QStringLiteral("SELECT %1 FROM SysSetInfo WHERE Infocode = 1").arg(columns));
@@ -155,12 +154,13 @@ std::optional<SmsSettings> ReadSmsSettings(db::Connection& conn) {
     s.suffix = q.text(3);
     s.enabled = q.integer(4) == 1;
     s.lowBalance = q.value(5).isNull() ? QString() : QString::number(q.integer(5));
+    s.rowVersion = q.integer(6);
     for (size_t i = 0; i < s.templates.size(); ++i)
-        s.templates[i] = q.text(int(i) + 6);
+        s.templates[i] = q.text(int(i) + 7);
     return s;
 }
 
-void WriteSmsSettings(db::Connection& conn, const SmsSettings& s) {
+qint64 WriteSmsSettings(db::Connection& conn, const SmsSettings& s) {
     QString sets = QStringLiteral("DxCode = ?, DxPwr = ?, DxQianzui = ?, DxHouzui = ?, Dxqiyong = ?, Dxshengyu = ?");
     for (const char* c : SmsTemplateColumns())
         sets += QStringLiteral(", ") + QString::fromLatin1(c) + QStringLiteral(" = ?");
@@ -170,10 +170,8 @@ void WriteSmsSettings(db::Connection& conn, const SmsSettings& s) {
                         numeric ? QVariant(lowBalance) : QVariant(QMetaType(QMetaType::Int))};
     for (const QString& t : s.templates)
         params << t;
-    db::Transaction tx(conn);
-    if (conn.exec(QStringLiteral("UPDATE SysSetInfo SET %1 WHERE Infocode = 1").arg(sets), params) != 1)
-        throw db::Error(QStringLiteral("WriteSmsSettings"), QStringLiteral("the settings row is missing"));
-    tx.commit();
+    return db::updateLoadedRow(conn, {QStringLiteral("SysSetInfo"), QStringLiteral("Infocode"), 1, s.rowVersion}, sets,
+                               params);
 }
 
 bool IsMobileNumber(const QString& number) {

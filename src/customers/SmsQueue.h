@@ -28,10 +28,12 @@ QString SmsKindNameSql(const QString& column);
 // workstations never get the same number. Returns the number. db::Error on failure.
 qint64 AddManualSms(db::Connection& conn, const QString& phone, const QString& text, const QString& operatorId);
 
-enum class SmsEditResult { Saved, AlreadySent, Missing };
-// Corrects the phone and text of the message whose key is `recnum`, unless it was sent
-// meanwhile. A message queued without a number gets one (its key) now.
-SmsEditResult UpdateManualSms(db::Connection& conn, qint64 recnum, const QString& phone, const QString& text);
+// Corrects the phone and text of the message whose key is `recnum`, as loaded with its RowVersion
+// (db::updateLoadedRow): a message sent meanwhile is refused ("已发送不能修改!"), one deleted
+// with db::RowGone ("短信不存在，可能已被删除！"), one changed with db::ChangedElsewhere, nothing
+// written. A message queued without a number gets one (its key) now.
+void UpdateManualSms(db::Connection& conn, qint64 recnum, qint64 loadedVersion, const QString& phone,
+                     const QString& text);
 
 // Marks every message of the list (the list's conditions on alias a, with their values) as sent
 // (delivery time = `now` where it had none, FsFlag 1) or as unsent (no delivery time, FsFlag 0),
@@ -70,11 +72,14 @@ struct SmsSettings {
     // ZulinJieSDx, ZulinKehuDx, ZulinJifenDx, ZulinTixianDx, ZulinPensonDx, GuakaoYewuDx,
     // GuakaoJiesuanDx.
     std::array<QString, 11> templates;
+    qint64 rowVersion = 0; // the settings row's RowVersion as read
 };
 const std::array<const char*, 11>& SmsTemplateColumns();
 // Nothing when the settings row is missing; db::Error on failure.
 std::optional<SmsSettings> ReadSmsSettings(db::Connection& conn);
-void WriteSmsSettings(db::Connection& conn, const SmsSettings& settings);
+// Writes the settings into the row as read (db::updateLoadedRow: a row changed since is refused
+// with db::ChangedElsewhere, nothing written). Returns the row's version now.
+qint64 WriteSmsSettings(db::Connection& conn, const SmsSettings& settings);
 
 // Promotion: a number a message can go to (a mainland mobile number: 11 digits from 1).
 bool IsMobileNumber(const QString& number);

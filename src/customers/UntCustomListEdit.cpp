@@ -407,6 +407,9 @@ bool TFrmCustomListEdit::SaveCustomer() {
     case CustomerSaveResult::ChangedElsewhere:
         core::ShowInfo(db::ChangedElsewhere::text());
         return false;
+    case CustomerSaveResult::Gone:
+        core::ShowInfo(CustomerGoneText());
+        return false;
     case CustomerSaveResult::Failed:
         core::ShowInfo(QStringLiteral("保存失败,请重新操作!"));
         return false;

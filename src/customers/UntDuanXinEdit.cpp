@@ -4,6 +4,7 @@
 #include "core/base/UiHooks.h"
 #include "core/base/Ucommon.h"
 #include "core/base/UntDM_data.h"
+#include "core/widgets/FieldCaption.h"
 #include "core/widgets/FormControls.h"
 #include "core/widgets/FormStyle.h"
 #include "customers/SmsQueue.h"
@@ -84,16 +85,18 @@ void TDuanXinEdit::loadRow() {
     edtBh->clear();
     edtHaoma->clear();
     memNr->clear();
+    rowVersion_ = 0;
     if (recnum_ == 0)
         return;
     try {
-        db::Query q(core::DM_data->conn(), QStringLiteral("SELECT bh, haoma, nr FROM dx WHERE Recnum = ?"));
+        db::Query q(core::DM_data->conn(), QStringLiteral("SELECT bh, haoma, nr, RowVersion FROM dx WHERE Recnum = ?"));
         q.bind(recnum_).exec();
         if (!q.next())
             return;
         edtBh->setText(q.value(0).isNull() ? QString() : QString::number(q.integer(0)));
         edtHaoma->setText(q.text(1));
         memNr->setPlainText(q.text(2));
+        rowVersion_ = q.integer(3);
     } catch (const db::Error& e) {
         core::WriteErrorLog(e, kDuanXinEditUnit, QStringLiteral("loadRow"), windowTitle());
     }
@@ -153,15 +156,12 @@ bool TDuanXinEdit::btnSaveClick() {
         if (mode_ == QStringLiteral("N")) {
             recnum_ = AddManualSms(conn, phone, text, core::DM_data->LoginUserID);
         } else {
-            const SmsEditResult r = UpdateManualSms(conn, recnum_, phone, text);
-            if (r != SmsEditResult::Saved) {
-                core::ShowBox(QStringLiteral("系统提示"),
-                              r == SmsEditResult::AlreadySent ? QStringLiteral("已发送不能修改!")
-                                                              : QStringLiteral("短信不存在，可能已被删除！"),
-                              ui::Icon::Information);
-                return false;
-            }
+            UpdateManualSms(conn, recnum_, rowVersion_, phone, text);
         }
+    } catch (const db::Refused& refused) {
+        // Sent, changed or deleted meanwhile: nothing saved, the input stays.
+        core::ShowBox(QStringLiteral("系统提示"), core::RefusalText(this, refused), ui::Icon::Information);
+        return false;
     } catch (const db::Error& e) {
         core::WriteErrorFile(e, kDuanXinEditUnit, QStringLiteral("btnSaveClick"), windowTitle());
         core::ShowBox(kInfoTitle, QStringLiteral("保存失败,请重新操作!"), ui::Icon::Warning);

@@ -44,6 +44,7 @@ private:
 
     QString mode_;
     qint64 recnum_;
+    qint64 rowVersion_ = 0; // the message's RowVersion as loaded
     bool entryLogged_ = false;
 };
 

@@ -7,8 +7,10 @@
 #include "core/widgets/DateEdit.h"
 #include "core/widgets/DiscardGuard.h"
 #include "core/widgets/EnterNavigation.h"
+#include "core/widgets/FieldCaption.h"
 #include "core/widgets/FormControls.h"
 #include "core/widgets/FormStyle.h"
+#include "db/Error.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -93,6 +95,7 @@ void TFrmHeimingdanEdit::FormShow() {
             core::WriteErrorLog(error, QStringLiteral("UntHeimingdanEdit"), QStringLiteral("FormShow"), kCaption);
         }
         if (e) {
+            rowVersion_ = e->RowVersion;
             EdtName->setText(e->CustomName);
             EdtCode->setText(e->ZhengjianCode);
             EdtFabuMan->setText(e->FabuMan);
@@ -115,6 +118,7 @@ BlacklistEntry TFrmHeimingdanEdit::entryFromControls() const {
     const QDate date = EdtFabuDate->date();
     e.FabuDate = date.isValid() ? QDateTime(date, QTime(0, 0)) : QDateTime();
     e.Notes = MemoNotes->toPlainText().trimmed();
+    e.RowVersion = rowVersion_;
     return e;
 }
 
@@ -139,6 +143,10 @@ bool TFrmHeimingdanEdit::SaveEntry() {
             return false;
         }
         id_ = BlacklistData::save(core::DM_data->conn(), e, core::DM_data->LoginUserID, core::GetServerDateTime());
+    } catch (const db::Refused& refused) {
+        // Changed or deleted elsewhere: nothing saved, the input stays.
+        core::ShowInfo(core::RefusalText(this, refused));
+        return false;
     } catch (const db::Error& error) {
         core::WriteErrorFile(error, QStringLiteral("UntHeimingdanEdit"), QStringLiteral("SaveEntry"), kCaption);
         core::ShowInfo(QStringLiteral("保存失败,请重新操作!"));

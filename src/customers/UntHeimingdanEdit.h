@@ -46,6 +46,7 @@ private:
     void startNewEntry();
 
     int id_;
+    qint64 rowVersion_ = 0; // the entry's RowVersion as loaded
     bool shown_ = false;
     bool savedAny_ = false;
 };

@@ -9,6 +9,7 @@
 #include "core/widgets/ComboFillers.h"
 #include "core/widgets/DateEdit.h"
 #include "core/widgets/EnterNavigation.h"
+#include "core/widgets/FieldCaption.h"
 #include "core/widgets/FormControls.h"
 #include "core/widgets/FormStyle.h"
 #include "core/widgets/MoneyEdit.h"
@@ -194,6 +195,7 @@ void TFrmKefuToushuEdit::LoadStored() {
   }
   if (!c)
     return;
+  rowVersion_ = c->rowVersion;
   Tscode->setText(c->code);
   if (c->tsDate.isValid())
     TsDate->setDateTime(c->tsDate);
@@ -269,12 +271,14 @@ bool TFrmKefuToushuEdit::Save() {
     c.chuliMoney = ChuliMoney->money();
     c.chuliNote = ChuliNote->toPlainText().trimmed();
   }
+  c.rowVersion = rowVersion_;
   try {
     recnum_ = SaveComplaint(dm.conn(), c);
-  } catch (const core::ChangedElsewhere &r) {
-    // Handled on another workstation meanwhile: show what is stored now.
-    core::ShowInfo(r.text());
-    LoadStored();
+    rowVersion_ = c.rowVersion;
+  } catch (const db::Refused &r) {
+    // Handled, changed or deleted on another workstation meanwhile: nothing
+    // saved, the input stays.
+    core::ShowInfo(core::RefusalText(this, r));
     return false;
   } catch (const core::Refusal &r) {
     core::ShowInfo(r.text());

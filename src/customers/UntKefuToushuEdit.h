@@ -56,6 +56,7 @@ private:
   bool refuse(const QString &text, QWidget *focus);
 
   qint64 recnum_;
+  qint64 rowVersion_ = 0; // the complaint's RowVersion as loaded or last saved
   int mode_;
   QString caption_;
   bool shown_ = false;

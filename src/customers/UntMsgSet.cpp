@@ -4,6 +4,7 @@
 #include "core/base/UiHooks.h"
 #include "core/base/Ucommon.h"
 #include "core/base/UntDM_data.h"
+#include "core/widgets/FieldCaption.h"
 #include "core/widgets/FormControls.h"
 #include "core/widgets/FormStyle.h"
 #include "customers/SmsMessages.h"
@@ -161,6 +162,7 @@ bool TFrmMsgSet::FormShow() {
     }
     if (!s)
         return false;
+    rowVersion_ = s->rowVersion;
     edtDxCode->setText(s->code);
     edtDxPwr->setText(s->password);
     edtDxQianzui->setText(s->prefix);
@@ -186,8 +188,13 @@ bool TFrmMsgSet::btnOKClick() {
     s.lowBalance = edtDxshengyu->text().trimmed();
     for (size_t i = 0; i < templates.size(); ++i)
         s.templates[i] = templates[i]->toPlainText();
+    s.rowVersion = rowVersion_;
     try {
-        WriteSmsSettings(core::DM_data->conn(), s);
+        rowVersion_ = WriteSmsSettings(core::DM_data->conn(), s);
+    } catch (const db::Refused& refused) {
+        // Changed elsewhere: nothing saved, the input stays.
+        core::ShowInfo(core::RefusalText(this, refused));
+        return false;
     } catch (const db::Error& e) {
         core::WriteErrorFile(e, kUnit, QStringLiteral("btnOKClick"), kMsgSetTitle);
         core::ShowInfo(QStringLiteral("保存失败,请重新操作!"));

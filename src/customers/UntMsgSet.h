@@ -49,6 +49,7 @@ private:
 
     std::array<QMenu*, 11> menus_{};
     bool entryLogged_ = false;
+    qint64 rowVersion_ = 0; // the settings row's RowVersion as read or last saved
 };
 
 // Opens the settings dialog modally.

@@ -67,6 +67,21 @@ public:
     static QString text() { return QStringLiteral("单据已被其他用户修改，请重新打开"); }
 };
 
+// A save of a row that no longer meets what the save asks of it beyond its version (a record
+// approved, a coupon used): the message says why. Nothing was written.
+class NoLongerMet : public Refused {
+public:
+    NoLongerMet(const QString& operation, const QString& message) : Refused(operation, message) {}
+};
+
+// A save of a row deleted (by another workstation or any other writer) since it was loaded:
+// nothing was written, and nothing is put back in its place.
+class RowGone : public Refused {
+public:
+    explicit RowGone(const QString& operation, const QString& message = text()) : Refused(operation, message) {}
+    static QString text() { return QStringLiteral("单据不存在，可能已被删除！"); }
+};
+
 // The database is busy with another workstation's or process's write (SQLite's lock past the busy
 // timeout, a deadlock on PostgreSQL). Nothing of the statement or of its transaction (rolled back
 // as the exception leaves it) was changed; the operator may retry.

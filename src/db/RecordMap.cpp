@@ -97,11 +97,9 @@ void RecordMapBase::build() const {
                    .arg(table_, inserted.join(sep), QStringList(inserted.size(), QStringLiteral("?")).join(sep));
     if (issued_ == KeyIssued::ByServer)
         t.insert += QStringLiteral(" RETURNING ") + key_;
-    t.update = QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ?").arg(table_, sets.join(sep), key_);
-    if (t.versionColumn >= 0) {
-        t.update += QStringLiteral(" AND %1 = ?").arg(version_);
+    t.assignments = sets.join(sep);
+    if (t.versionColumn >= 0)
         t.version = QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?").arg(version_, table_, key_);
-    }
     texts_ = std::move(t);
 }
 
@@ -117,8 +115,8 @@ const QString& RecordMapBase::insertSql() const {
     return texts().insert;
 }
 
-const QString& RecordMapBase::updateSql() const {
-    return texts().update;
+const QString& RecordMapBase::assignmentsSql() const {
+    return texts().assignments;
 }
 
 namespace mapping {

@@ -3,6 +3,7 @@
 #include "db/Connection.h"
 #include "db/Money.h"
 #include "db/Query.h"
+#include "db/RowVersion.h"
 
 #include <QByteArray>
 #include <QDate>
@@ -41,11 +42,11 @@ public:
     const QString& table() const { return table_; }
     // "a, b, c": every declared column in declaration order (the order read() expects).
     const QString& selectList() const;
-    // SELECT of the columns by key; INSERT (RETURNING the key when the server issues it);
-    // UPDATE of the written columns by key.
+    // SELECT of the columns by key; INSERT (RETURNING the key when the server issues it); the
+    // assignments of the columns an update writes ("A = ?, B = ?").
     const QString& selectSql() const;
     const QString& insertSql() const;
-    const QString& updateSql() const;
+    const QString& assignmentsSql() const;
     // The declared row version column (rowVersion()), empty when there is none.
     const QString& versionColumn() const { return version_; }
 
@@ -80,7 +81,7 @@ private:
     std::vector<ColumnInfo> infos_;
     // Built once, on first use.
     struct Texts {
-        QString list, select, insert, update, version;
+        QString list, select, insert, assignments, version;
         std::vector<bool> onInsert, onUpdate;
         int key = -1;
         int versionColumn = -1;
@@ -229,15 +230,17 @@ public:
     std::optional<R> load(Connection& conn, const QVariant& key) const;
     // Inserts the record; a key the server issues is put into the record.
     void insert(Connection& conn, R& r) const;
-    // Updates the row of the record's key; returns the rows changed. With a row version declared,
-    // a row that no longer carries the record's version (changed or deleted since it was read) is
-    // refused with ChangedElsewhere, nothing written.
-    int update(Connection& conn, const R& r) const;
+    // Saves the record into its row, loaded before with the row version it carries: through
+    // updateLoadedRow, so a row deleted since is refused with RowGone, one changed since with
+    // ChangedElsewhere (or the condition's refusal), nothing written. Returns the rows changed
+    // (1). A map without a row version declared cannot update.
+    int update(Connection& conn, const R& r, const SaveCondition& condition = {}) const;
     // The row version stored now for the record's key (0 when the row is gone), for a record
     // that stays open after its save.
     qint64 storedVersion(Connection& conn, const R& r) const;
 
     QVariantList insertValues(const R& r) const;
+    // The values of assignmentsSql(), in its order.
     QVariantList updateValues(const R& r) const;
 
     // Merges an edit with what another writer stored since the edit was loaded, column by column
@@ -319,9 +322,6 @@ QVariantList RecordMap<R>::updateValues(const R& r) const {
             values << infos()[i].ownedBits;
         values << writers_[i](r);
     }
-    values << writers_[static_cast<std::size_t>(keyColumn())](r);
-    if (!versionColumn().isEmpty())
-        values << writers_[static_cast<std::size_t>(versionIndex())](r);
     return values;
 }
 
@@ -339,12 +339,15 @@ void RecordMap<R>::insert(Connection& conn, R& r) const {
 }
 
 template <class R>
-int RecordMap<R>::update(Connection& conn, const R& r) const {
+int RecordMap<R>::update(Connection& conn, const R& r, const SaveCondition& condition) const {
     checkWidths(conn, r, false);
-    const int changed = conn.exec(updateSql(), updateValues(r));
-    if (changed == 0 && !versionColumn().isEmpty())
-        throw ChangedElsewhere(QStringLiteral("update ") + table());
-    return changed;
+    if (versionColumn().isEmpty())
+        throw Error(QStringLiteral("update ") + table(), QStringLiteral("no row version declared"));
+    const auto value = [&](int column) { return writers_[static_cast<std::size_t>(column)](r); };
+    const LoadedRow row{table(), infos()[static_cast<std::size_t>(keyColumn())].name, value(keyColumn()),
+                        value(versionIndex()).toLongLong()};
+    updateLoadedRow(conn, row, assignmentsSql(), updateValues(r), condition);
+    return 1;
 }
 
 template <class R>

@@ -1,6 +1,8 @@
 #include "db/RowVersion.h"
 
 #include "db/Connection.h"
+#include "db/Error.h"
+#include "db/Query.h"
 
 namespace db {
 
@@ -39,6 +41,72 @@ bool lockRow(Connection& conn, const QString& table, const QString& keyColumn, c
         return conn.scalar(QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ?").arg(table, keyColumn), {key}).isValid();
     }
     return conn.scalar(QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ? FOR UPDATE").arg(table, keyColumn), {key}).isValid();
+}
+
+namespace {
+
+// "A = ? AND B = ?" of the row's key columns, and their values.
+QString keyCondition(const LoadedRow& row) {
+    return row.keyColumn.split(QStringLiteral(", ")).join(QStringLiteral(" = ? AND ")) + QStringLiteral(" = ?");
+}
+
+QVariantList keyValues(const LoadedRow& row) {
+    return row.key.typeId() == QMetaType::QVariantList ? row.key.toList() : QVariantList{row.key};
+}
+
+} // namespace
+
+qint64 updateLoadedRow(Connection& conn, const LoadedRow& row, const QString& assignments, const QVariantList& values,
+                       const SaveCondition& condition) {
+    const QString operation = QStringLiteral("save ") + row.table;
+    const QString key = keyCondition(row);
+    const QString versionSql = QStringLiteral("SELECT RowVersion FROM %1 WHERE %2").arg(row.table, key);
+    QString sql = QStringLiteral("UPDATE %1 SET %2 WHERE %3 AND RowVersion = ?").arg(row.table, assignments, key);
+    QVariantList params = values + keyValues(row);
+    params << row.version;
+    if (!condition.sql.isEmpty()) {
+        sql += QStringLiteral(" AND (") + condition.sql + QLatin1Char(')');
+        params += condition.params;
+    }
+    Transaction tx(conn);
+    const int changed = conn.exec(sql, params);
+    if (changed == 1) {
+        const qint64 version = conn.scalar(versionSql, keyValues(row)).toLongLong();
+        tx.commit();
+        return version;
+    }
+    if (changed > 1)
+        throw Error(operation, QStringLiteral("%1 rows carry the key").arg(changed));
+    // Why not: the row is gone, no longer meets the condition (its own refusal says more than a
+    // change would), or carries another version.
+    const QString met = condition.sql.isEmpty() ? QStringLiteral("1") : QStringLiteral("CASE WHEN ") + condition.sql
+                                                                             + QStringLiteral(" THEN 1 ELSE 0 END");
+    Query q(conn, QStringLiteral("SELECT %1 FROM %2 WHERE %3").arg(met, row.table, key));
+    q.bindAll(condition.params).bindAll(keyValues(row)).exec();
+    if (!q.next())
+        throw RowGone(operation);
+    if (q.integer(0) == 0 && !condition.refusal.isEmpty())
+        throw NoLongerMet(operation, condition.refusal);
+    throw ChangedElsewhere(operation);
+}
+
+int updateEveryRow(Connection& conn, const QString& table, const QString& keyColumn, const QVariantList& keys,
+                   const QString& assignments, const QVariantList& values) {
+    QVariantList distinct;
+    for (const QVariant& key : keys)
+        if (!distinct.contains(key))
+            distinct << key;
+    if (distinct.isEmpty())
+        return 0;
+    Transaction tx(conn);
+    const int changed = conn.exec(QStringLiteral("UPDATE %1 SET %2 WHERE %3 IN (%4)")
+                                      .arg(table, assignments, keyColumn,
+                                           QStringList(distinct.size(), QStringLiteral("?")).join(QStringLiteral(", "))),
+                                  values + distinct);
+    if (changed != distinct.size())
+        throw RowGone(QStringLiteral("move ") + table);
+    tx.commit();
+    return changed;
 }
 
 void addRowVersion(Connection& conn, const QString& table, const QStringList& columns) {

@@ -28,4 +28,39 @@ void addRowVersion(Connection& conn, const QString& table, const QStringList& co
 // names, never input.
 bool lockRow(Connection& conn, const QString& table, const QString& keyColumn, const QVariant& key);
 
+// An existing row as an editor loaded it: where it is (table and key column are the caller's own
+// names, never input) and the RowVersion it carried then. A key of several columns names them
+// joined by ", " ("ItemID, ValueOrder") with their values as a QVariantList.
+struct LoadedRow {
+    QString table;
+    QString keyColumn;
+    QVariant key;
+    qint64 version = 0;
+};
+
+// What else the stored row must still meet for a save (an edit only of a record not yet
+// approved): a condition on its columns with its values, and the refusal when it no longer does
+// (NoLongerMet; without one, a row that no longer meets it counts as changed elsewhere).
+struct SaveCondition {
+    QString sql;
+    QVariantList params;
+    QString refusal;
+};
+
+// The one save of an existing row an editor loaded: writes `assignments` ("A = ?, B = ?" with
+// `values`) into the row only while it still carries the version loaded (and meets `condition`),
+// and checks that the statement changed that one row. Otherwise nothing is written and the save is
+// refused: RowGone when the row was deleted meanwhile, the condition's refusal when it no longer
+// meets the condition, ChangedElsewhere when it was changed. Returns the version the row carries
+// after the write, for an editor that stays open and saves again.
+qint64 updateLoadedRow(Connection& conn, const LoadedRow& row, const QString& assignments, const QVariantList& values,
+                       const SaveCondition& condition = {});
+
+// A batch move of the rows whose `keyColumn` holds one of `keys` (the ticked rows of a list):
+// `assignments` with `values` written into every one of them, or into none. Refused with RowGone,
+// nothing written, when a key names no row (deleted meanwhile) or more than one. Returns the rows
+// moved.
+int updateEveryRow(Connection& conn, const QString& table, const QString& keyColumn, const QVariantList& keys,
+                   const QString& assignments, const QVariantList& values);
+
 } // namespace db

@@ -77,7 +77,10 @@ struct SchemaModule {
 // day, month and year).
 // Version 24: the ledger's totals per cash or bank account and month, kept by triggers (账务余额),
 // and the ledger's index by store and date with every tender (账务统计 by store).
-inline constexpr int kSchemaVersion = 24;
+// Version 27: the row version of every other table whose rows an editor loads and saves (account,
+// department, customer type, tracking note, settings...), so each save writes only a row still as
+// loaded (db::updateLoadedRow).
+inline constexpr int kSchemaVersion = 27;
 
 // Translates the type tokens {id} {money} {datetime} {date} {text} {blob} for a dialect, and
 // {leading_match}, written after a text column of an index that serves leading LIKE matches.

@@ -3,7 +3,9 @@
 #include "core/lists/ListModel.h"
 #include "db/Connection.h"
 #include "db/Error.h"
+#include "db/DateTimeText.h"
 #include "db/Query.h"
+#include "db/RowVersion.h"
 
 namespace rental {
 
@@ -11,7 +13,7 @@ QString ChangeRowsStatement(qint64 fixNum, ChangeRowKind kind, QVariantList& par
     params = {fixNum, int(kind)};
     // The author is named as the lists name him: the staff member, else the operator account.
     return QStringLiteral("SELECT a.CjRecnum, a.FixNum, a.ZDman, a.ZDdate, a.Notes, a.PcName, a.SFlag, a.GenTite, "
-                          "a.EndEditDate, ")
+                          "a.EndEditDate, a.RowVersion, ")
            + core::StaffNameSql(QStringLiteral("a.ZDman"))
            + QStringLiteral(" AS ZdManName FROM CarRepInfo_Change a WHERE a.FixNum = ? AND a.SFlag = ? "
                             "ORDER BY a.CjRecnum");
@@ -35,13 +37,18 @@ qint64 AddTrackingNote(db::Connection& conn, qint64 fixNum, const TrackingNoteTe
     return q.integer(0);
 }
 
-bool UpdateTrackingNote(db::Connection& conn, qint64 fixNum, qint64 cjRecnum, const TrackingNoteText& note,
-                        const QString& pcName, const QDateTime& now) {
-    db::Query q(conn, QStringLiteral("UPDATE CarRepInfo_Change SET GenTite = ?, Notes = ?, PcName = ?, EndEditDate = ? "
-                                     "WHERE FixNum = ? AND CjRecnum = ? AND SFlag = ?"));
-    q.bind(note.GenTite).bind(note.Notes).bind(pcName).bind(now).bind(fixNum).bind(cjRecnum).bind(int(TrackingNoteRows));
-    q.exec();
-    return q.rowsAffected() > 0;
+void UpdateTrackingNote(db::Connection& conn, qint64 fixNum, qint64 cjRecnum, qint64 loadedVersion,
+                        const TrackingNoteText& note, const QString& pcName, const QDateTime& now) {
+    const QString gone = QStringLiteral("该跟踪信息已被删除，不能保存！");
+    try {
+        // Only a tracking note of this document: any other row is as good as gone.
+        db::updateLoadedRow(conn, {QStringLiteral("CarRepInfo_Change"), QStringLiteral("CjRecnum"), cjRecnum, loadedVersion},
+                            QStringLiteral("GenTite = ?, Notes = ?, PcName = ?, EndEditDate = ?"),
+                            {note.GenTite, note.Notes, pcName, db::dateTimeToDb(now)},
+                            {QStringLiteral("FixNum = ? AND SFlag = ?"), {fixNum, int(TrackingNoteRows)}, gone});
+    } catch (const db::RowGone& e) {
+        throw db::RowGone(e.operation(), gone);
+    }
 }
 
 bool DeleteTrackingNote(db::Connection& conn, qint64 fixNum, qint64 cjRecnum) {

@@ -238,9 +238,11 @@ void TFrmFixChangeEdit::btnEditClick() {
     if (!core::MayRun(kEditNote))
         return;
     const qint64 key = NoteList->key(row).toLongLong();
+    const qint64 version = NoteList->value(row, QStringLiteral("RowVersion")).toLongLong();
     SetNoteEditing(false);
     adding_ = false;
     editedKey_ = key;
+    editedVersion_ = version;
     GenTite->setFocus();
 }
 
@@ -284,14 +286,14 @@ void TFrmFixChangeEdit::btnSaveClick() {
     try {
         const QDateTime now = core::GetServerDateTime();
         const QString pcName = core::GetPcName();
-        if (adding) {
+        if (adding)
             AddTrackingNote(conn, id_, note, core::DM_data->LoginUserID, pcName, now);
-        } else if (!UpdateTrackingNote(conn, id_, editedKey_, note, pcName, now)) {
-            // Deleted at another workstation meanwhile: nothing was saved.
-            tell(QStringLiteral("该跟踪信息已被删除，不能保存！"));
-            OpenNotes();
-            return;
-        }
+        else
+            UpdateTrackingNote(conn, id_, editedKey_, editedVersion_, note, pcName, now);
+    } catch (const db::Refused& refused) {
+        // Deleted or changed at another workstation meanwhile: nothing was saved, the input stays.
+        tell(refused.message());
+        return;
     } catch (const db::Error& e) {
         core::ReportException(e, kUnit, QStringLiteral("btnSaveClick"));
         return;

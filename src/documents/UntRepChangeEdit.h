@@ -72,6 +72,7 @@ private:
     bool browsing_ = true;
     bool adding_ = false;
     qint64 editedKey_ = 0;
+    qint64 editedVersion_ = 0; // the edited note's RowVersion as listed
     bool entryLogged_ = false;
 };
 

@@ -24,7 +24,8 @@ const db::RecordMap<CouponRecord>& couponMap() {
         .dateTime("BeginDate", &C::BeginDate)
         .dateTime("EndDate", &C::EndDate)
         .text("InputMan", &C::InputMan, db::EmptyAsNull)
-        .integer("DjFlag", &C::DjFlag, db::ReadOnly);
+        .integer("DjFlag", &C::DjFlag, db::ReadOnly)
+        .rowVersion("RowVersion", &C::RowVersion);
     return map;
 }
 
@@ -34,11 +35,17 @@ void writeScope(db::Connection& conn, const QString& code, const QVector<int>& s
                   {code, store, kCouponScopeKind});
 }
 
-// Changes a coupon none of whose `refusing` bits is set. The update tests the bits itself, so a
-// coupon another workstation used or voided after the editor read it is kept as it is.
-int updateUnless(db::Connection& conn, const CouponRecord& r, int refusing) {
-    return conn.exec(couponMap().updateSql() + QStringLiteral(" AND (COALESCE(DjFlag, 0) & ?) = 0"),
-                     couponMap().updateValues(r) << refusing);
+// Changes a coupon none of whose `refusing` bits is set, as loaded; false when one is set. The
+// update tests the bits itself, so a coupon another workstation used or voided after the editor
+// read it is kept as it is.
+bool updateUnless(db::Connection& conn, const CouponRecord& r, int refusing) {
+    try {
+        couponMap().update(conn, r,
+                           {QStringLiteral("(COALESCE(DjFlag, 0) & ?) = 0"), {refusing}, QStringLiteral("该代金券已经使用..")});
+    } catch (const db::NoLongerMet&) {
+        return false;
+    }
+    return true;
 }
 
 void dropScope(db::Connection& conn, const QString& code) {
@@ -126,17 +133,17 @@ bool CouponData::save(db::Connection& conn, CouponRecord& record) {
         couponMap().insert(conn, record);
         return true;
     }
-    return updateUnless(conn, record, kCouponUsed) == 1;
+    return updateUnless(conn, record, kCouponUsed);
 }
 
 bool CouponData::update(db::Connection& conn, const CouponRecord& record, const QVector<int>& scope) {
     db::Transaction tx(conn);
     const QVariant old = conn.scalar(QStringLiteral("SELECT DjCode FROM CashCouponInfo WHERE DjRecnum = ?"), {record.DjRecnum});
     if (!old.isValid())
-        return false;
+        throw db::RowGone(QStringLiteral("save CashCouponInfo"));
     CouponRecord r = record;
     r.DjCode = record.DjCode.trimmed();
-    if (updateUnless(conn, r, kCouponUsed | kCouponVoided) != 1)
+    if (!updateUnless(conn, r, kCouponUsed | kCouponVoided))
         return false;
     dropScope(conn, old.toString().trimmed());
     dropScope(conn, r.DjCode);

@@ -37,6 +37,7 @@ struct CouponRecord {
     QDateTime EndDate;
     QString InputMan;
     int DjFlag = 0;
+    qint64 RowVersion = 0; // as read; a save of a row changed or deleted since is refused
 };
 
 // The state text of a coupon on a day: "已使用", else "已作废", else "未开始" while the day is
@@ -66,10 +67,13 @@ public:
     static QStringList issue(db::Connection& conn, const QStringList& numbers, const CouponRecord& tmpl,
                              const QVector<int>& scope);
     // Adds the coupon (DjRecnum 0; its key is put into the record) or changes its columns while
-    // it is unused, leaving its scope; false when the coupon is gone or used.
+    // it is unused, leaving its scope; false when the coupon is used. A coupon deleted or
+    // changed since it was read is refused (db::RowGone, db::ChangedElsewhere), nothing written.
     static bool save(db::Connection& conn, CouponRecord& record);
-    // Saves an edited coupon and its scope in one transaction; a new number takes the scope
-    // along. False when the coupon is gone or has been used or voided meanwhile.
+    // Saves an edited coupon and its scope in one transaction, as loaded (db::updateLoadedRow);
+    // a new number takes the scope along. False when the coupon has been used or voided
+    // meanwhile; one deleted or changed since it was read is refused (db::RowGone,
+    // db::ChangedElsewhere), nothing written.
     static bool update(db::Connection& conn, const CouponRecord& record, const QVector<int>& scope);
 
     // Sets the voided bit of a coupon neither used nor voided; false when it is not such a one.

@@ -4,6 +4,7 @@
 #include "db/DateTimeText.h"
 #include "db/Error.h"
 #include "db/Query.h"
+#include "db/RowVersion.h"
 #include "db/RecordMap.h"
 
 namespace finance {
@@ -84,17 +85,11 @@ qint64 InvoiceData::save(db::Connection& conn, InvoiceRecord& r) {
             throw db::Error(kSave, QStringLiteral("no key returned"));
         r.Recnum = q.integer(0);
     } else {
-        db::Query q(conn, QStringLiteral("UPDATE FinInvoiceInOut SET InvoiceCode = ?, InvoiceDate = ?, InvoiceType = ?, "
-                                         "InvoiceInout = ?, Summary = ?, ClientID = ?, YewuCode = ?, UserName = ?, SumMoneys = ?, "
-                                         "DepartID = ?, InputMan = ?, Notes = ? "
-                                         "WHERE Recnum = ? AND ZuofeiDate IS NULL AND RowVersion = ?"));
-        q.bindAll(values).bind(r.Recnum).bind(r.RowVersion).exec();
-        if (q.rowsAffected() != 1) {
-            const auto stored = load(conn, r.Recnum);
-            if (stored && stored->ZuofeiDate.isValid())
-                throw db::Refused(kSave, QStringLiteral("该发票已经作废,不能修改.."));
-            throw db::ChangedElsewhere(kSave);
-        }
+        db::updateLoadedRow(conn, {QStringLiteral("FinInvoiceInOut"), QStringLiteral("Recnum"), r.Recnum, r.RowVersion},
+                            QStringLiteral("InvoiceCode = ?, InvoiceDate = ?, InvoiceType = ?, InvoiceInout = ?, "
+                                           "Summary = ?, ClientID = ?, YewuCode = ?, UserName = ?, SumMoneys = ?, "
+                                           "DepartID = ?, InputMan = ?, Notes = ?"),
+                            values, {QStringLiteral("ZuofeiDate IS NULL"), {}, QStringLiteral("该发票已经作废,不能修改..")});
     }
     r.RowVersion = conn.scalar(QStringLiteral("SELECT RowVersion FROM FinInvoiceInOut WHERE Recnum = ?"), {r.Recnum}).toLongLong();
     tx.commit();

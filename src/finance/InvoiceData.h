@@ -44,8 +44,9 @@ public:
     static bool numberTaken(db::Connection& conn, const QString& code, qint64 ownRecnum);
     // Inserts (Recnum 0; the entry time is the server's) or updates the invoice with its number
     // trimmed; refuses (db::Refused) a number in use ("发票单号重复!"), a void invoice
-    // ("该发票已经作废,不能修改..") and one whose edited columns were written since it was read
-    // (db::ChangedElsewhere: it no longer carries the record's RowVersion), nothing written.
+    // ("该发票已经作废,不能修改.."), one deleted since it was read (db::RowGone) and one whose
+    // edited columns were written since (db::ChangedElsewhere: it no longer carries the record's
+    // RowVersion), nothing written (db::updateLoadedRow).
     // Afterwards the record carries the stored RowVersion. Returns the Recnum.
     static qint64 save(db::Connection& conn, InvoiceRecord& r);
 

@@ -6,6 +6,7 @@
 #include "db/Connection.h"
 #include "db/Error.h"
 #include "db/Query.h"
+#include "db/DateTimeText.h"
 #include "db/RecordMap.h"
 #include "finance/QtskKinds.h"
 
@@ -73,33 +74,27 @@ QtskSaved SaveQtsk(db::Connection& conn, const QtskDocument& doc) {
                                        std::pair{"Note", &doc.note}})
         db::checkTextWidth(conn, QStringLiteral("qtsk"), QString::fromLatin1(column), textValue(*text));
     db::Transaction tx(conn);
-    const auto bindValues = [&](db::Query& q) {
-        q.bind(doc.kind);
-        if (doc.date.isValid())
-            q.bind(doc.date);
-        else
-            q.bindNull();
-        q.bind(textValue(doc.title))
-            .bind(textValue(doc.content))
-            .bind(doc.amount)
-            .bind(info.hasDeduction ? doc.deduction : std::nullopt)
-            .bind(info.hasDeduction ? doc.paid : std::nullopt)
-            .bind(intValue(info.hasDocumentType ? doc.documentType : std::nullopt))
-            .bind(intValue(doc.way))
-            .bind(intValue(doc.departId))
-            .bind(intValue(doc.clientId))
-            .bind(textValue(doc.sellMan))
-            .bind(textValue(doc.zdMan))
-            .bind(textValue(doc.note));
-    };
+    const QVariantList values{doc.kind,
+                              doc.date.isValid() ? db::dateTimeToDb(doc.date) : QVariant(QMetaType(QMetaType::QString)),
+                              textValue(doc.title),
+                              textValue(doc.content),
+                              moneyToDb(doc.amount),
+                              moneyToDb(info.hasDeduction ? doc.deduction : std::nullopt),
+                              moneyToDb(info.hasDeduction ? doc.paid : std::nullopt),
+                              intValue(info.hasDocumentType ? doc.documentType : std::nullopt),
+                              intValue(doc.way),
+                              intValue(doc.departId),
+                              intValue(doc.clientId),
+                              textValue(doc.sellMan),
+                              textValue(doc.zdMan),
+                              textValue(doc.note)};
     QtskSaved saved;
     if (doc.id == 0) {
         db::Query q(conn, QStringLiteral("INSERT INTO qtsk (InOutType, InOutDate, SKtite, SkNote, SKMoneys, DikouMoneys, "
                                          "SjbxMoneys, Danjutype, SKtype, DepartID, ClientID, SellMan, ZDMan, Note, "
                                          "InOutFlags) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0) "
                                          "RETURNING SkRecnum"));
-        bindValues(q);
-        q.exec();
+        q.bindAll(values).exec();
         if (!q.next())
             throw db::Error(QStringLiteral("SaveQtsk"), QStringLiteral("no key returned"));
         saved.id = q.integer(0);
@@ -109,20 +104,12 @@ QtskSaved SaveQtsk(db::Connection& conn, const QtskDocument& doc) {
         conn.exec(QStringLiteral("UPDATE qtsk SET Skcode = ? WHERE SkRecnum = ?"), {saved.number, saved.id});
     } else {
         // Another workstation may have approved or edited the document since it was opened here.
-        db::Query q(conn, QStringLiteral("UPDATE qtsk SET InOutType = ?, InOutDate = ?, SKtite = ?, SkNote = ?, "
-                                         "SKMoneys = ?, DikouMoneys = ?, SjbxMoneys = ?, Danjutype = ?, SKtype = ?, "
-                                         "DepartID = ?, ClientID = ?, SellMan = ?, ZDMan = ?, Note = ? "
-                                         "WHERE SkRecnum = ? AND CheckDate IS NULL AND (InOutFlags & 2) = 0 AND RowVersion = ?"));
-        bindValues(q);
-        q.bind(doc.id).bind(doc.rowVersion).exec();
-        if (q.rowsAffected() != 1) {
-            const auto stored = LoadQtsk(conn, doc.id);
-            if (!stored)
-                throw core::Refusal(QStringLiteral("单据不存在，可能已被删除！"));
-            if (stored->approved())
-                throw core::Refusal(QStringLiteral("该单已审核，不能修改！"));
-            throw core::ChangedElsewhere();
-        }
+        db::updateLoadedRow(conn, {QStringLiteral("qtsk"), QStringLiteral("SkRecnum"), doc.id, doc.rowVersion},
+                            QStringLiteral("InOutType = ?, InOutDate = ?, SKtite = ?, SkNote = ?, SKMoneys = ?, "
+                                           "DikouMoneys = ?, SjbxMoneys = ?, Danjutype = ?, SKtype = ?, DepartID = ?, "
+                                           "ClientID = ?, SellMan = ?, ZDMan = ?, Note = ?"),
+                            values, {QStringLiteral("CheckDate IS NULL AND (InOutFlags & 2) = 0"), {},
+                                     QStringLiteral("该单已审核，不能修改！")});
         saved.id = doc.id;
         saved.number =
             conn.scalar(QStringLiteral("SELECT Skcode FROM qtsk WHERE SkRecnum = ?"), {doc.id}).toString().trimmed();

@@ -51,9 +51,10 @@ struct QtskSaved {
 // Inserts (id 0, with InOutFlags 0) or updates the document in one transaction. A new document
 // is numbered in the same transaction from its kind's series (its id as text when the series
 // gives none); a saved one keeps its number. The update applies only while the document is
-// not approved and still carries the version it was read with: one approved meanwhile (or
-// deleted) is refused with core::Refusal, one whose edited columns were written since with
-// core::ChangedElsewhere, and nothing is written. Database errors propagate (db::Error).
+// not approved and still carries the version it was read with (db::updateLoadedRow): one
+// approved meanwhile is refused with db::Refused ("该单已审核，不能修改！"), one deleted with
+// db::RowGone, one whose edited columns were written since with db::ChangedElsewhere, and nothing
+// is written. Database errors propagate (db::Error).
 QtskSaved SaveQtsk(db::Connection& conn, const QtskDocument& doc);
 
 // Records one print: printed bit, PrintMan = the operator, PrintNum + 1, PrintDate = `now`

@@ -174,6 +174,7 @@ void TFrmCashCouponInfoEdit::loadCoupon() {
     }
     if (!r)
         return;
+    rowVersion_ = r->RowVersion;
     EdtDjCode->setText(r->DjCode);
     if (r->FabuDate.isValid())
         EdtFabuDate->setDate(r->FabuDate.date());
@@ -286,6 +287,7 @@ bool TFrmCashCouponInfoEdit::SaveCoupons() {
     r.BeginDate = EdtBeginDate->hasValue() ? QDateTime(EdtBeginDate->date(), QTime(0, 0)) : QDateTime();
     r.EndDate = EdtEndDate->hasValue() ? QDateTime(EdtEndDate->date(), QTime(0, 0)) : QDateTime();
     r.InputMan = core::DM_data->LoginUserID;
+    r.RowVersion = rowVersion_;
     try {
         if (id_ == 0) {
             CouponData::issue(conn, *list, r, tickedStores());

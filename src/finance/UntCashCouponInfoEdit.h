@@ -59,6 +59,7 @@ private:
     QString handlerCode() const;
 
     int id_;
+    qint64 rowVersion_ = 0; // the coupon's RowVersion as loaded
     bool shown_ = false;
     bool savedAny_ = false;
     QString caption_;

@@ -67,20 +67,21 @@ DisposalState CarDisposalData::shownState(const std::function<QVariant(const QSt
     return s;
 }
 
-bool CarDisposalData::save(db::Connection& conn, qint64 recnum, bool loadedDisposed, const CarDisposal& d,
-                           const QString& operatorId, const QDateTime& now) {
-    // Only a car still in the state the editor loaded: a disposal made (or a restore) on another
+qint64 CarDisposalData::save(db::Connection& conn, qint64 recnum, qint64 loadedVersion, const CarDisposal& d,
+                             const QString& operatorId, const QDateTime& now) {
+    // Only the car as the editor loaded it: a disposal made (or a restore) on another
     // workstation meanwhile is never overwritten.
-    const int changed = conn.exec(
-        QStringLiteral("UPDATE CarListInfo SET ChuliFlag = ?, ChuliDepartID = ?, ChuliMan = ?, ChuliName = ?, "
-                       "ChuliDate = ?, ChuliMoneys = ?, ChuliNote = ?, HFMan = ?, HFDate = ?, "
-                       "CarFlag = COALESCE(CarFlag, 0) | 1 WHERE Recnum = ? AND (COALESCE(CarFlag, 0) & 1) = ?"),
-        {intOrNull(d.ChuliFlag), intOrNull(d.ChuliDepartID), textOrNull(d.ChuliMan), textOrNull(d.ChuliName),
-         carDateToDb(d.ChuliDate), moneyToDb(d.ChuliMoneys), textOrNull(d.ChuliNote), textOrNull(operatorId),
-         db::dateTimeToDb(now), recnum, loadedDisposed ? 1 : 0});
-    if (changed == 0 && conn.scalar(QStringLiteral("SELECT COUNT(*) FROM CarListInfo WHERE Recnum = ?"), {recnum}).toInt() > 0)
-        throw core::ChangedElsewhere();
-    return changed == 1;
+    try {
+        return db::updateLoadedRow(conn, {QStringLiteral("CarListInfo"), QStringLiteral("Recnum"), recnum, loadedVersion},
+                            QStringLiteral("ChuliFlag = ?, ChuliDepartID = ?, ChuliMan = ?, ChuliName = ?, "
+                                           "ChuliDate = ?, ChuliMoneys = ?, ChuliNote = ?, HFMan = ?, HFDate = ?, "
+                                           "CarFlag = COALESCE(CarFlag, 0) | 1"),
+                            {intOrNull(d.ChuliFlag), intOrNull(d.ChuliDepartID), textOrNull(d.ChuliMan),
+                             textOrNull(d.ChuliName), carDateToDb(d.ChuliDate), moneyToDb(d.ChuliMoneys),
+                             textOrNull(d.ChuliNote), textOrNull(operatorId), db::dateTimeToDb(now)});
+    } catch (const db::RowGone& gone) {
+        throw db::RowGone(gone.operation(), CarGoneText());
+    }
 }
 
 bool CarDisposalData::restore(db::Connection& conn, qint64 recnum, const DisposalState& shown, const QString& operatorId,

@@ -50,10 +50,12 @@ public:
     static std::optional<CarDisposal> load(db::Connection& conn, qint64 recnum);
 
     // Writes the disposal block, HFMan / HFDate (operator, server time) and sets the disposed
-    // bit, keeping the other bits, when the car is still disposed or not as `loadedDisposed`
-    // says (core::ChangedElsewhere otherwise, nothing written). False when the car does not
-    // exist. Errors propagate.
-    static bool save(db::Connection& conn, qint64 recnum, bool loadedDisposed, const CarDisposal& disposal,
+    // bit, keeping the other bits, into the car as the editor loaded it with its RowVersion
+    // `loadedVersion` (db::updateLoadedRow): a car disposed, restored or changed on another
+    // workstation meanwhile is refused with db::ChangedElsewhere, one deleted with db::RowGone
+    // (CarGoneText()), nothing written. Returns the car's version after the write. Errors
+    // propagate.
+    static qint64 save(db::Connection& conn, qint64 recnum, qint64 loadedVersion, const CarDisposal& disposal,
                      const QString& operatorId, const QDateTime& now);
 
     // The disposal state of a row of a list over CarListInfo (its a.* columns), read by name.

@@ -119,6 +119,8 @@ void WriteImportedCar(db::Connection& conn, const ImportRow& row, const core::ex
         throw RowRefused(QStringLiteral("车牌号重复!") + plate);
     case CarSaveResult::ChangedElsewhere:
         throw RowRefused(db::ChangedElsewhere::text());
+    case CarSaveResult::Gone:
+        throw RowRefused(CarGoneText());
     case CarSaveResult::Failed:
         throw RowRefused(QStringLiteral("保存失败,请重新操作!"));
     }

@@ -161,8 +161,7 @@ CarSaveResult CarData::save(db::Connection& conn, CarRecord& r, const QString& o
             r.Recnum = stored.Recnum;
             r.InputMan = stored.InputMan;
         } else {
-            if (carMap().update(conn, r) != 1)
-                return CarSaveResult::Failed;
+            carMap().update(conn, r);
             r.RowVersion = carMap().storedVersion(conn, r);
             tx.commit();
         }
@@ -170,6 +169,8 @@ CarSaveResult CarData::save(db::Connection& conn, CarRecord& r, const QString& o
         return CarSaveResult::Saved;
     } catch (const db::ChangedElsewhere&) {
         return CarSaveResult::ChangedElsewhere;
+    } catch (const db::RowGone&) {
+        return CarSaveResult::Gone;
     } catch (const db::Error& e) {
         // Another workstation may have stored the same plate in the meantime.
         try {
@@ -190,7 +191,7 @@ QString CarData::remove(db::Connection& conn, qint64 recnum) {
     db::Transaction tx(conn);
     const QVariant plate = conn.scalar(QStringLiteral("SELECT CarCPH FROM CarListInfo WHERE Recnum = ?"), {recnum});
     if (!plate.isValid())
-        return QStringLiteral("该车辆档案已不存在!");
+        return CarGoneText();
     const QString ref = referenceOf(conn, plate.toString());
     if (!ref.isEmpty())
         return QStringLiteral("该车辆已有%1，不能删除!").arg(ref);
@@ -212,27 +213,17 @@ bool CarData::affiliationToOwn(db::Connection& conn, const QString& plate) {
 bool CarData::moveToDepartment(db::Connection& conn, const QStringList& plates, int departId) {
     if (plates.isEmpty())
         return false;
-    QStringList distinct;
+    QVariantList distinct;
     for (const QString& plate : plates)
-        if (!distinct.contains(plate.trimmed()))
-            distinct << plate.trimmed();
-    QVariantList params{departId};
-    for (const QString& plate : distinct)
-        params << plate;
+        distinct << plate.trimmed();
     try {
         // Every plate names one car: the move stands only when all of them were found.
-        db::Transaction tx(conn);
-        const int changed = conn.exec(QStringLiteral("UPDATE CarListInfo SET DepartID = ? WHERE CarCPH IN (")
-                                          + QStringList(distinct.size(), QStringLiteral("?")).join(QStringLiteral(", "))
-                                          + QLatin1Char(')'),
-                                      params);
-        if (changed != distinct.size())
-            return false;
-        tx.commit();
+        db::updateEveryRow(conn, QStringLiteral("CarListInfo"), QStringLiteral("CarCPH"), distinct,
+                           QStringLiteral("DepartID = ?"), {departId});
         return true;
     } catch (const db::Error& e) {
         core::WriteErrorFile(e, QStringLiteral("CarRecord"), QStringLiteral("CarData::moveToDepartment"),
-                             distinct.join(QLatin1Char(',')));
+                             plates.join(QLatin1Char(',')));
         return false;
     }
 }

@@ -111,8 +111,14 @@ struct CarProblem {
     QString text;
 };
 
-// Outcome of storing a record.
-enum class CarSaveResult { Saved, DuplicatePlate, ChangedElsewhere, Failed };
+// Outcome of storing a record. ChangedElsewhere and Gone: the car was changed or deleted since the
+// record was loaded.
+enum class CarSaveResult { Saved, DuplicatePlate, ChangedElsewhere, Gone, Failed };
+
+// What the operator is told of a car deleted since it was loaded.
+inline QString CarGoneText() {
+    return QStringLiteral("该车辆档案已不存在!");
+}
 
 // Dates the register keeps as dates: stored at 00:00:00, read back as the date; NULL and dates
 // before 1901-01-02 are empty.

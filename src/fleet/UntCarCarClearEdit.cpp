@@ -257,13 +257,13 @@ void TFrmCarCarClearEdit::LoadVehicle(qint64 recnum) {
     if (!car || !disposal) {
         recnum_ = 0;
         loadedPlate_.clear();
-        loadedDisposed_ = false;
+        loadedVersion_ = 0;
         return;
     }
     const CarRecord& r = *car;
     recnum_ = r.Recnum;
     loadedPlate_ = r.CarCPH.trimmed();
-    loadedDisposed_ = (r.CarFlag & 1) != 0;
+    loadedVersion_ = r.RowVersion;
     edtCarCPH->setText(loadedPlate_);
     edtCarName->setText(r.CarName);
     core::SelectStoredID(cbCarType, r.CarType);
@@ -341,19 +341,15 @@ bool TFrmCarCarClearEdit::SaveDisposal() {
         if (!LookupPlate())
             return false;
     }
-    bool saved = false;
     try {
-        saved = CarDisposalData::save(core::DM_data->conn(), recnum_, loadedDisposed_, ReadDisposal(),
-                                      core::DM_data->LoginUserID, core::GetServerDateTime());
-    } catch (const core::ChangedElsewhere& r) {
-        // Disposed or restored on another workstation meanwhile: show the car as it is now.
-        core::ShowInfo(r.text());
-        LoadVehicle(recnum_);
+        loadedVersion_ = CarDisposalData::save(core::DM_data->conn(), recnum_, loadedVersion_, ReadDisposal(),
+                                               core::DM_data->LoginUserID, core::GetServerDateTime());
+    } catch (const db::Refused& r) {
+        // Disposed, restored, changed or deleted on another workstation meanwhile: nothing saved,
+        // the input stays.
+        core::ShowInfo(r.message());
         return false;
     } catch (const db::Error&) {
-        saved = false;
-    }
-    if (!saved) {
         core::ShowInfo(QStringLiteral("保存失败,请重新操作!"));
         return false;
     }

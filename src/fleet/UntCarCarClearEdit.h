@@ -87,7 +87,7 @@ private:
 
     qint64 recnum_;
     QString loadedPlate_;
-    bool loadedDisposed_ = false; // the disposed bit of the car as loaded
+    qint64 loadedVersion_ = 0; // the car's RowVersion as loaded or last saved
     bool entryLogged_ = false;
     bool saved_ = false;
 };

@@ -540,6 +540,9 @@ bool TFrmCarListEdit::SaveCar() {
     case CarSaveResult::ChangedElsewhere:
         core::ShowInfo(db::ChangedElsewhere::text());
         return false;
+    case CarSaveResult::Gone:
+        core::ShowInfo(CarGoneText());
+        return false;
     case CarSaveResult::Failed:
         core::ShowInfo(QStringLiteral("保存失败,请重新操作!"));
         return false;

@@ -605,13 +605,9 @@ bool TFrmCarRecordEdit::SaveRecord() {
     try {
         saved = CarRecordStore::save(core::DM_data->conn(), kind_, recordId_, readValues(), core::DM_data->LoginUserID,
                                      clashAccepted_, rowVersion_);
-    } catch (const core::ChangedElsewhere& r) {
-        // Approved or changed on another workstation meanwhile: what the operator typed stays
-        // on screen; he reopens the record to see it as it is now.
-        core::ShowInfo(r.text());
-        return false;
     } catch (const db::Refused& r) {
-        // The car was booked meanwhile at another workstation.
+        // Approved, changed or deleted on another workstation meanwhile, or the car booked there:
+        // what the operator typed stays on screen; he reopens the record to see it as it is now.
         core::ShowInfo(r.message());
         return false;
     } catch (const db::Error& e) {

@@ -6,6 +6,7 @@
 #include "db/Connection.h"
 #include "db/Error.h"
 #include "db/Query.h"
+#include "db/RowVersion.h"
 #include "documents/server/ScheduleCheck.h"
 #include "fleetrecords/CarRecords.h"
 
@@ -129,14 +130,8 @@ CarRecordStore::Saved CarRecordStore::save(db::Connection& conn, int kind, qint6
             sets += QStringLiteral(", ") + column + QStringLiteral(" = ?");
         // Only a record not yet approved and unchanged since the editor loaded it is rewritten:
         // an editor opened before another workstation approved or changed it must not undo that.
-        const int changed = conn.exec(QStringLiteral("UPDATE CarFuzhuInfo SET ") + sets +
-                                          QStringLiteral(" WHERE Recnum = ? AND (DanjuFlag & 2) = 0 AND RowVersion = ?"),
-                                      QVariantList{kind, operatorId.trimmed()} + params + QVariantList{id, loadedVersion});
-        if (changed == 0) {
-            if (conn.scalar(QStringLiteral("SELECT COUNT(*) FROM CarFuzhuInfo WHERE Recnum = ?"), {id}).toInt() > 0)
-                throw core::ChangedElsewhere();
-            throw db::Error(QStringLiteral("CarRecordStore"), QStringLiteral("the record no longer exists"));
-        }
+        db::updateLoadedRow(conn, {QStringLiteral("CarFuzhuInfo"), QStringLiteral("Recnum"), id, loadedVersion}, sets,
+                            QVariantList{kind, operatorId.trimmed()} + params, {QStringLiteral("(DanjuFlag & 2) = 0"), {}, {}});
         saved.id = id;
         saved.number =
             conn.scalar(QStringLiteral("SELECT Danhao FROM CarFuzhuInfo WHERE Recnum = ?"), {id}).toString().trimmed();

@@ -35,10 +35,11 @@ public:
     static std::optional<QVariantHash> load(db::Connection& conn, qint64 id);
 
     // Inserts (id 0) or updates the record of `kind`. A column that is not one of the record's
-    // editable columns, or a record that no longer exists, is refused with db::Error; so is
-    // every database error, and the transaction is then rolled back. A record approved, or changed
-    // in any way (its RowVersion is no longer `loadedVersion`), since the editor loaded it is
-    // refused with core::ChangedElsewhere and left as it is.
+    // editable columns is refused with db::Error; so is every database error, and the
+    // transaction is then rolled back. The update writes the record as the editor loaded it
+    // (db::updateLoadedRow): one deleted since is refused with db::RowGone, one approved or
+    // changed in any way (its RowVersion is no longer `loadedVersion`) with db::ChangedElsewhere,
+    // and left as it is.
     // An internal-use record not yet back that is new or moves to another car or period passes
     // the schedule check inside the save, with the car held (rental::server::RefuseScheduleClash,
     // refused with db::Refused); `clashAccepted` is the operator's Yes at the editor's question.

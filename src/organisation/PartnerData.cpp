@@ -65,8 +65,7 @@ int PartnerData::save(db::Connection& conn, const PartnerRecord& record) {
         partnerMap().insert(conn, r);
         return r.ClientID;
     }
-    if (partnerMap().update(conn, r) != 1)
-        throw db::Error(QStringLiteral("PartnerData::save"), QStringLiteral("no partner %1").arg(r.ClientID));
+    partnerMap().update(conn, r);
     return r.ClientID;
 }
 
@@ -79,23 +78,18 @@ void PartnerData::remove(db::Connection& conn, int clientId) {
     tx.commit();
 }
 
-void PartnerData::moveToCategory(db::Connection& conn, const QStringList& codes, int typeId) {
-    if (codes.isEmpty())
-        return;
-    QVariantList params{typeId};
-    for (const QString& code : codes)
-        params << code;
-    conn.exec(QStringLiteral("UPDATE ClientInfo SET TypeID = ? WHERE ClientCode IN (")
-                  + QStringList(codes.size(), QStringLiteral("?")).join(QStringLiteral(", ")) + QLatin1Char(')'),
-              params);
+int PartnerData::moveToCategory(db::Connection& conn, const QStringList& codes, int typeId) {
+    return db::updateEveryRow(conn, QStringLiteral("ClientInfo"), QStringLiteral("ClientCode"),
+                              QVariantList(codes.begin(), codes.end()), QStringLiteral("TypeID = ?"), {typeId});
 }
 
 QVector<core::TreeRow> PartnerData::categories(db::Connection& conn) {
-    db::Query q(conn, QStringLiteral("SELECT TypeID, ParentID, TypeName FROM TYClient ORDER BY TypeID"));
+    db::Query q(conn, QStringLiteral("SELECT TypeID, ParentID, TypeName, RowVersion FROM TYClient ORDER BY TypeID"));
     q.exec();
     QVector<core::TreeRow> out;
     while (q.next())
-        out << core::TreeRow{static_cast<int>(q.integer(0)), static_cast<int>(q.integer(1)), q.text(2).trimmed()};
+        out << core::TreeRow{static_cast<int>(q.integer(0)), static_cast<int>(q.integer(1)), q.text(2).trimmed(),
+                             q.integer(3)};
     return out;
 }
 
@@ -110,8 +104,9 @@ int PartnerData::addCategory(db::Connection& conn, const QString& name, int pare
     return proc.value(4).toInt();
 }
 
-void PartnerData::renameCategory(db::Connection& conn, int typeId, const QString& name) {
-    conn.exec(QStringLiteral("UPDATE TYClient SET TypeName = ? WHERE TypeID = ?"), {name, typeId});
+qint64 PartnerData::renameCategory(db::Connection& conn, int typeId, qint64 loadedVersion, const QString& name) {
+    return db::updateLoadedRow(conn, {QStringLiteral("TYClient"), QStringLiteral("TypeID"), typeId, loadedVersion},
+                               QStringLiteral("TypeName = ?"), {name});
 }
 
 void PartnerData::removeCategory(db::Connection& conn, int typeId) {

@@ -48,18 +48,22 @@ public:
     // Another partner with the same trimmed code (checked first) or name.
     static Duplicate findDuplicate(db::Connection& conn, const PartnerRecord& record);
     // Inserts (ClientID -1) or updates the partner; texts trimmed. Returns its id. A partner
-    // changed since the record was read is refused (db::ChangedElsewhere).
+    // changed or deleted since the record was read is refused (db::ChangedElsewhere,
+    // db::RowGone), nothing written.
     static int save(db::Connection& conn, const PartnerRecord& record);
     // Deletes a partner nothing refers to; refused otherwise.
     static void remove(db::Connection& conn, int clientId);
-    // Moves partners (by code) to another category, all or none.
-    static void moveToCategory(db::Connection& conn, const QStringList& codes, int typeId);
+    // Moves partners (by code) to another category, all or none (db::updateEveryRow: a code
+    // that names no partner any more refuses the move). Returns the partners moved.
+    static int moveToCategory(db::Connection& conn, const QStringList& codes, int typeId);
 
     // Categories as tree rows (ParentID 0 or NULL: top level).
     static QVector<core::TreeRow> categories(db::Connection& conn);
     // A new category through TypeInsProc under a parent (0: top level); returns its id.
     static int addCategory(db::Connection& conn, const QString& name, int parentId);
-    static void renameCategory(db::Connection& conn, int typeId, const QString& name);
+    // Renames the category as the tree loaded it (db::updateLoadedRow: one renamed or deleted
+    // since is refused); returns its version now.
+    static qint64 renameCategory(db::Connection& conn, int typeId, qint64 loadedVersion, const QString& name);
     // Deletes a category without sub-categories and partners; refused otherwise.
     static void removeCategory(db::Connection& conn, int typeId);
 };

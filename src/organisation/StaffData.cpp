@@ -83,8 +83,7 @@ StaffRecord normalised(const StaffRecord& in) {
 }
 
 void updateRecord(db::Connection& conn, const StaffRecord& r) {
-    if (staffMap().update(conn, r) != 1)
-        throw db::Error(QStringLiteral("StaffData::save"), QStringLiteral("no staff record %1").arg(r.C_code));
+    staffMap().update(conn, r);
 }
 
 void removeJurisdiction(db::Connection& conn, const QString& code) {
@@ -187,15 +186,9 @@ StaffSaveResult StaffData::save(db::Connection& conn, const StaffRecord& record,
     return result;
 }
 
-void StaffData::moveToDepartment(db::Connection& conn, const QStringList& codes, int departId) {
-    if (codes.isEmpty())
-        return;
-    QVariantList params{departId};
-    for (const QString& code : codes)
-        params << code;
-    conn.exec(QStringLiteral("UPDATE DepartPeson SET DepartID = ? WHERE C_code IN (")
-                  + QStringList(codes.size(), QStringLiteral("?")).join(QStringLiteral(", ")) + QLatin1Char(')'),
-              params);
+int StaffData::moveToDepartment(db::Connection& conn, const QStringList& codes, int departId) {
+    return db::updateEveryRow(conn, QStringLiteral("DepartPeson"), QStringLiteral("C_code"), QVariantList(codes.begin(), codes.end()),
+                              QStringLiteral("DepartID = ?"), {departId});
 }
 
 QString StaffData::referenceOf(db::Connection& conn, const QString& code) {

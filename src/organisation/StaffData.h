@@ -89,12 +89,14 @@ public:
     // existing one. Bit 1 of FlagInt says whether the person is a system operator: a new
     // account gets the initial password as a hash; clearing it deletes the account with its
     // rights and store jurisdiction (refused for ADMIN). Texts are trimmed; a person who is no driver keeps no driver data.
-    // A record changed since it was read is refused (db::ChangedElsewhere), nothing written.
+    // A record changed or deleted since it was read is refused (db::ChangedElsewhere,
+    // db::RowGone), nothing written.
     static StaffSaveResult save(db::Connection& conn, const StaffRecord& record, bool isNew,
                                 const QVector<int>& jurisdiction, const QString& initialPassword);
 
-    // Moves people to another department, all or none.
-    static void moveToDepartment(db::Connection& conn, const QStringList& codes, int departId);
+    // Moves people to another department, all or none (db::updateEveryRow: a code that names
+    // nobody any more refuses the move). Returns the people moved.
+    static int moveToDepartment(db::Connection& conn, const QStringList& codes, int departId);
 
     // What still refers to the person; empty when he may be deleted.
     static QString referenceOf(db::Connection& conn, const QString& code);

@@ -318,7 +318,15 @@ void TFrmBaseClient::categoryRenamed(QTreeWidgetItem* item) {
     if (filling_ || !item)
         return;
     try {
-        PartnerData::renameCategory(core::DM_data->conn(), core::TreeItemId(item), item->text(0).trimmed());
+        const qint64 version = PartnerData::renameCategory(core::DM_data->conn(), core::TreeItemId(item),
+                                                           core::TreeItemVersion(item), item->text(0).trimmed());
+        filling_ = true;
+        core::SetTreeItemVersion(item, version);
+        filling_ = false;
+    } catch (const db::Refused& refused) {
+        // Renamed or deleted elsewhere: the typed name stays until the tree is shown again.
+        core::ShowBox(QStringLiteral("系统提示"), refused.message(), ui::Icon::Information);
+        return;
     } catch (const db::Error&) {
         core::ShowBox(QStringLiteral("系统提示"), QStringLiteral("保存失败！"), ui::Icon::Information);
         return;
@@ -359,7 +367,7 @@ void TFrmBaseClient::N_ChangeCategoryClick() {
 void TFrmBaseClient::N_MoveClick() {
     const bool moved = move_.moveTo(TreeView1->currentItem(), QStringLiteral("客户"), QStringLiteral("类别"),
                                     QStringLiteral("UntBaseClient"), [](const QStringList& codes, int id) {
-                                        PartnerData::moveToCategory(core::DM_data->conn(), codes, id);
+                                        return PartnerData::moveToCategory(core::DM_data->conn(), codes, id);
                                     });
     if (!moved)
         return;

@@ -8,6 +8,7 @@
 #include "core/widgets/ComboFillers.h"
 #include "core/widgets/DiscardGuard.h"
 #include "core/widgets/EnterNavigation.h"
+#include "core/widgets/FieldCaption.h"
 #include "core/widgets/FormStyle.h"
 
 #include <QComboBox>
@@ -80,6 +81,7 @@ void TFrmDepartmentSX::FormShow() {
     }
     try {
         if (const auto r = DepartmentData::load(core::DM_data->conn(), departId_)) {
+            rowVersion_ = r->RowVersion;
             EdtCode->setText(r->DepartCode);
             EdtName->setText(r->DepartName);
             EdtFzr->setText(r->PersonFZR);
@@ -118,6 +120,7 @@ void TFrmDepartmentSX::BtnOKClick() {
     r.PersonFZR = EdtFzr->text().trimmed();
     r.Telephone = EdtTel->text().trimmed();
     r.DepartFlag = core::GetComboID(CBDepartFlag);
+    r.RowVersion = rowVersion_;
     try {
         if (mode_ == 0)
             DepartmentData::insert(core::DM_data->conn(), r, departId_);
@@ -126,6 +129,10 @@ void TFrmDepartmentSX::BtnOKClick() {
     } catch (const core::Refusal& refusal) {
         core::ShowInfo(refusal.text());
         EdtCode->setFocus();
+        return;
+    } catch (const db::Refused& refused) {
+        // Deleted or changed elsewhere: nothing saved, the input stays.
+        core::ShowInfo(core::RefusalText(this, refused));
         return;
     } catch (const db::Error& e) {
         core::AppendErrorBlock(e.text(), QStringLiteral("db::Error"), QStringLiteral("UntDepartmentSX"),

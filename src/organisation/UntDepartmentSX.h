@@ -33,6 +33,7 @@ public:
 private:
     int mode_;
     int departId_;
+    qint64 rowVersion_ = 0; // the department's RowVersion as loaded
 };
 
 // Shows the dialog modally; true when a department was saved.

@@ -400,7 +400,7 @@ void TFrmperson::N_MoveClick() {
     QTreeWidgetItem* item = TreeView1->currentItem();
     const bool moved = move_.moveTo(item, QStringLiteral("人员"), QStringLiteral("部门"), QStringLiteral("UntPerson"),
                                     [](const QStringList& codes, int id) {
-                                        StaffData::moveToDepartment(core::DM_data->conn(), codes, id);
+                                        return StaffData::moveToDepartment(core::DM_data->conn(), codes, id);
                                     });
     if (!moved)
         return;

@@ -61,7 +61,10 @@ void WorkRecordDialog::finishShow() {
 
 std::optional<QVariantHash> WorkRecordDialog::loadStored() {
     try {
-        return LoadWorkRecord(core::DM_data->conn(), kind_, recnum_);
+        auto row = LoadWorkRecord(core::DM_data->conn(), kind_, recnum_);
+        if (row)
+            rowVersion_ = row->value(QStringLiteral("RowVersion")).toLongLong();
+        return row;
     } catch (const db::Error& e) {
         core::WriteErrorLog(e, unit_, QStringLiteral("FormShow"), caption_);
         return std::nullopt;
@@ -71,7 +74,8 @@ std::optional<QVariantHash> WorkRecordDialog::loadStored() {
 bool WorkRecordDialog::store(const WorkValues& values, WorkSaveStep step, const QString& procedure) {
     WorkSaveResult saved;
     try {
-        saved = SaveWorkRecord(core::DM_data->conn(), kind_, recnum_, values, step, core::DM_data->LoginUserID);
+        saved = SaveWorkRecord(core::DM_data->conn(), kind_, recnum_, rowVersion_, values, step,
+                               core::DM_data->LoginUserID);
     } catch (const db::Error& e) {
         core::WriteErrorFile(e, unit_, procedure, caption_);
         core::ShowInfo(QStringLiteral("保存失败,请重新操作!"));
@@ -87,6 +91,7 @@ bool WorkRecordDialog::store(const WorkValues& values, WorkSaveStep step, const 
         core::ShowInfo(QStringLiteral("该单未审核，不能完成处理！"));
         return false;
     case WorkSaveResult::Completed:
+    case WorkSaveResult::ChangedElsewhere:
         core::ShowInfo(core::ChangedElsewhere().text());
         return false;
     case WorkSaveResult::Missing:
@@ -94,6 +99,7 @@ bool WorkRecordDialog::store(const WorkValues& values, WorkSaveStep step, const 
         return false;
     }
     recnum_ = saved.id;
+    rowVersion_ = saved.rowVersion;
     number_->setText(saved.number);
     core::write_sys_log(core::DM_data->LoginUserID, caption_,
                         QStringLiteral("保存 ") + QString::fromUtf16(workKind(kind_).numberCaption) + QStringLiteral("：") +

@@ -52,6 +52,7 @@ protected:
 
     QLineEdit* number_ = nullptr;
     qint64 recnum_;
+    qint64 rowVersion_ = 0; // the record's RowVersion as loaded or last saved
     QString caption_;
 
 private:

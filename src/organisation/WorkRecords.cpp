@@ -4,6 +4,7 @@
 #include "db/Connection.h"
 #include "db/Error.h"
 #include "db/Query.h"
+#include "db/RowVersion.h"
 
 #include <QSqlRecord>
 #include <QStringList>
@@ -78,8 +79,8 @@ const WorkKindInfo& workKind(WorkKind kind) {
     return kKinds[kind == WorkKind::Plan ? 0 : 1];
 }
 
-WorkSaveResult SaveWorkRecord(db::Connection& conn, WorkKind kind, qint64 id, const WorkValues& values,
-                              WorkSaveStep step, const QString& operatorId) {
+WorkSaveResult SaveWorkRecord(db::Connection& conn, WorkKind kind, qint64 id, qint64 loadedVersion,
+                              const WorkValues& values, WorkSaveStep step, const QString& operatorId) {
     const QStringList& allowed = step == WorkSaveStep::Completion ? completionColumns() : editColumns(kind);
     if (step == WorkSaveStep::Completion && (kind != WorkKind::Plan || id == 0))
         throw db::Error(QStringLiteral("SaveWorkRecord"), QStringLiteral("a completion step needs a saved work plan"));
@@ -120,18 +121,24 @@ WorkSaveResult SaveWorkRecord(db::Connection& conn, WorkKind kind, qint64 id, co
     for (const QString& column : columns)
         sets += QStringLiteral(", ") + column + QStringLiteral(" = ?");
     const QString condition = step == WorkSaveStep::Edit
-                                  ? QStringLiteral(" AND (DanjuFlag & 2) = 0")
-                                  : QStringLiteral(" AND (DanjuFlag & 2) = 2 AND SjWanchengDate IS NULL");
-    const int changed = conn.exec(QStringLiteral("UPDATE %1 SET %2 WHERE Recnum = ?").arg(table, sets) + condition,
-                                  QVariantList{QVariant(operatorId.trimmed())} + params + QVariantList{QVariant(id)});
-    if (changed == 0) {
-        const core::ApprovalOutcome state = core::ApprovalState(conn, table, id);
-        if (state == core::ApprovalOutcome::Missing)
-            result.status = WorkSaveResult::Missing;
-        else if (step == WorkSaveStep::Edit)
+                                  ? QStringLiteral("(DanjuFlag & 2) = 0")
+                                  : QStringLiteral("(DanjuFlag & 2) = 2 AND SjWanchengDate IS NULL");
+    try {
+        result.rowVersion = db::updateLoadedRow(conn, {table, QStringLiteral("Recnum"), id, loadedVersion}, sets,
+                                                QVariantList{QVariant(operatorId.trimmed())} + params,
+                                                {condition, {}, QStringLiteral("not in the step's state")});
+    } catch (const db::RowGone&) {
+        result.status = WorkSaveResult::Missing;
+        return result;
+    } catch (const db::ChangedElsewhere&) {
+        result.status = WorkSaveResult::ChangedElsewhere;
+        return result;
+    } catch (const db::NoLongerMet&) {
+        if (step == WorkSaveStep::Edit)
             result.status = WorkSaveResult::Approved;
         else
-            result.status = state == core::ApprovalOutcome::Done ? WorkSaveResult::NotApproved : WorkSaveResult::Completed;
+            result.status = core::ApprovalState(conn, table, id) == core::ApprovalOutcome::Done ? WorkSaveResult::NotApproved
+                                                                                                : WorkSaveResult::Completed;
         return result;
     }
     result.number = storedNumber(conn, kind, id);
@@ -150,7 +157,7 @@ std::optional<QVariantHash> LoadWorkRecord(db::Connection& conn, WorkKind kind, 
     QStringList known = editColumns(kind);
     known << QStringLiteral("Recnum") << numberColumnOf(kind) << QStringLiteral("InputMan") << QStringLiteral("DanjuFlag")
           << QStringLiteral("CheckMan") << QStringLiteral("CheckDate") << QStringLiteral("PrintMan")
-          << QStringLiteral("PrintDate") << QStringLiteral("PrintNum");
+          << QStringLiteral("PrintDate") << QStringLiteral("PrintNum") << QStringLiteral("RowVersion");
     QVariantHash row;
     const QSqlRecord rec = q.record();
     for (int i = 0; i < rec.count(); ++i) {

@@ -60,20 +60,23 @@ struct WorkSaveResult {
         NotApproved, // a completion step of a plan not approved: nothing changed
         Completed,   // a completion step of a plan completed meanwhile: nothing changed
         Missing,     // the record was deleted meanwhile
+        ChangedElsewhere, // the record was changed meanwhile: nothing changed
     };
     Status status = Saved;
     qint64 id = 0;
     QString number;
+    qint64 rowVersion = 0; // the record's RowVersion after the save
 };
 
 // Saves a record in one transaction: a new one (id 0) starts with DanjuFlag 0 and is numbered
 // from its series (the record id as text when the series gives none); an existing one is changed
-// only in the state the step needs, tested by the update itself (an edit: not approved; a
-// completion: approved and not completed). InputMan becomes the operator.
+// as loaded with `loadedVersion` (db::updateLoadedRow) and only in the state the step needs,
+// tested by the update itself (an edit: not approved; a completion: approved and not completed).
+// InputMan becomes the operator.
 // Only the kind's editable columns (and in the completion step only its three) are accepted;
 // any other column name is a programming error (db::Error). Database errors propagate.
-WorkSaveResult SaveWorkRecord(db::Connection& conn, WorkKind kind, qint64 id, const WorkValues& values,
-                              WorkSaveStep step, const QString& operatorId);
+WorkSaveResult SaveWorkRecord(db::Connection& conn, WorkKind kind, qint64 id, qint64 loadedVersion,
+                              const WorkValues& values, WorkSaveStep step, const QString& operatorId);
 
 // Every column of a record, or nothing when it is missing.
 std::optional<QVariantHash> LoadWorkRecord(db::Connection& conn, WorkKind kind, qint64 id);

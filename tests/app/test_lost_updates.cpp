@@ -4,7 +4,6 @@
 
 #include "support/DbTest.h"
 
-#include "core/base/Refusal.h"
 #include "customers/CustomerRecord.h"
 #include "db/Error.h"
 #include "db/ProcRegistry.h"
@@ -150,12 +149,8 @@ const Editor kEditors[] = {
      [](db::Connection& conn, const QVariant& key) -> Save {
          const qint64 version = fleet::CarRecordStore::load(conn, key.toLongLong())->value(u"RowVersion"_s).toLongLong();
          return [&conn, key, version](const QString& typed) {
-             try {
-                 fleet::CarRecordStore::save(conn, fleet::CarRecordInspection, key.toLongLong(), {{u"Notes"_s, typed}},
-                                             u"0001"_s, false, version);
-             } catch (const core::ChangedElsewhere&) {
-                 throw db::ChangedElsewhere(u"vehicle record"_s);
-             }
+             fleet::CarRecordStore::save(conn, fleet::CarRecordInspection, key.toLongLong(), {{u"Notes"_s, typed}},
+                                         u"0001"_s, false, version);
          };
      }},
     {"partner", "ClientInfo", "ClientID", "Notes",

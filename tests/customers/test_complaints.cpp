@@ -272,8 +272,7 @@ TEST_F(ComplaintDbTest, SaveKeepsAHandlingMadeElsewhere) {
            "'M01', ChuliFangan = 0, ChuliMoney = 50 WHERE TsRecnum = ?"_s,
            {id});
       f.BtnSave->click();
-      EXPECT_EQ(f.ChuliMan->currentText(), u"王经理"_s);
-      EXPECT_EQ(f.TsMan->text(), u"赵客户"_s);
+      EXPECT_EQ(f.TsMan->text(), u"钱客户"_s) << "the typed input stays";
       return d.result();
     });
     ui.expectBox(u"提示"_s, u"单据已被其他用户修改，请重新打开"_s);

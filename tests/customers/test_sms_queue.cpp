@@ -8,6 +8,7 @@
 #include "customers/UntMsgChuxiao.h"
 #include "customers/UntMsgSet.h"
 #include "customers/UntMsginfoSum.h"
+#include "db/Error.h"
 #include "db/Query.h"
 #include "support/AppTest.h"
 #include "support/ListChecks.h"
@@ -89,16 +90,21 @@ TEST_F(SmsQueueDbTest, ManualMessagesAreNumberedAndEditedByRow) {
     EXPECT_EQ(scalar(u"SELECT haoma FROM dx WHERE Recnum = ?"_s, {first}).toString(), u"13800000001"_s);
     EXPECT_TRUE(scalar(u"SELECT dxlx FROM dx WHERE Recnum = ?"_s, {first}).isNull());
 
-    EXPECT_EQ(customers::UpdateManualSms(conn(), second, u"13800000003"_s, u"改过"_s), customers::SmsEditResult::Saved);
+    EXPECT_NO_THROW(customers::UpdateManualSms(conn(), second, 0, u"13800000003"_s, u"改过"_s));
     EXPECT_EQ(scalar(u"SELECT nr FROM dx WHERE Recnum = ?"_s, {first}).toString(), u"你好"_s);
     EXPECT_EQ(scalar(u"SELECT nr FROM dx WHERE Recnum = ?"_s, {second}).toString(), u"改过"_s);
 
     const qint64 automatic = queueRow(3, u"13800000004"_s);
-    EXPECT_EQ(customers::UpdateManualSms(conn(), automatic, u"13800000004"_s, u"补"_s), customers::SmsEditResult::Saved);
+    EXPECT_NO_THROW(customers::UpdateManualSms(conn(), automatic, 0, u"13800000004"_s, u"补"_s));
     EXPECT_EQ(scalar(u"SELECT bh FROM dx WHERE Recnum = ?"_s, {automatic}).toLongLong(), automatic);
 
     exec(u"UPDATE dx SET fsrq = '2026-12-10 08:00:00' WHERE Recnum = ?"_s, {first});
-    EXPECT_EQ(customers::UpdateManualSms(conn(), first, u"1"_s, u"x"_s), customers::SmsEditResult::AlreadySent);
+    try {
+        customers::UpdateManualSms(conn(), first, 0, u"1"_s, u"x"_s);
+        ADD_FAILURE() << "a sent message was changed";
+    } catch (const db::Refused& refused) {
+        EXPECT_EQ(refused.message(), u"已发送不能修改!"_s);
+    }
     EXPECT_EQ(scalar(u"SELECT nr FROM dx WHERE Recnum = ?"_s, {first}).toString(), u"你好"_s);
 }
 

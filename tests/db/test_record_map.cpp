@@ -23,6 +23,7 @@ struct Probe {
     QByteArray photo;
     QString creator;
     QString kept;
+    qint64 version = 0;
 };
 
 const db::RecordMap<Probe>& probeMap() {
@@ -42,7 +43,8 @@ const db::RecordMap<Probe>& probeMap() {
         .bits("flags", &Probe::flags, 1)
         .blob("photo", &Probe::photo)
         .text("creator", &Probe::creator, db::InsertOnly)
-        .text("kept", &Probe::kept, db::ReadOnly);
+        .text("kept", &Probe::kept, db::ReadOnly)
+        .rowVersion("RowVersion", &Probe::version);
     return map;
 }
 
@@ -53,7 +55,8 @@ protected:
         conn().execScript(db::translateTypeTokens(
             u"CREATE TABLE map_probe (k {id}, code {text}, note {text}, kind INTEGER, cnt INTEGER, qty INTEGER, "
             "price {money}, deposit {money}, day {date}, due_day {datetime}, at {datetime}, active INTEGER, "
-            "flags INTEGER NOT NULL DEFAULT 0, photo {blob}, creator {text}, kept {text})"_s,
+            "flags INTEGER NOT NULL DEFAULT 0, photo {blob}, creator {text}, kept {text}, "
+            "RowVersion INTEGER NOT NULL DEFAULT 0)"_s,
             conn().dialect()));
     }
     bool isNull(const char* column, qint64 k) {
@@ -67,12 +70,12 @@ protected:
 TEST(RecordMap, StatementsComeFromTheDeclaration) {
     const auto& m = probeMap();
     EXPECT_EQ(m.selectSql(), u"SELECT k, code, note, kind, cnt, qty, price, deposit, day, due_day, at, active, flags, "
-                             "photo, creator, kept FROM map_probe WHERE k = ?"_s);
+                             "photo, creator, kept, RowVersion FROM map_probe WHERE k = ?"_s);
     EXPECT_EQ(m.insertSql(), u"INSERT INTO map_probe (code, note, kind, cnt, qty, price, deposit, day, due_day, at, "
                              "active, flags, photo, creator) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?) RETURNING k"_s);
-    EXPECT_EQ(m.updateSql(), u"UPDATE map_probe SET code = ?, note = ?, kind = ?, cnt = ?, qty = ?, price = ?, deposit = ?, "
-                             "day = ?, due_day = ?, at = ?, active = ?, flags = (COALESCE(flags, 0) - (COALESCE(flags, 0) & ?)) | ?, "
-                             "photo = ? WHERE k = ?"_s);
+    EXPECT_EQ(m.assignmentsSql(), u"code = ?, note = ?, kind = ?, cnt = ?, qty = ?, price = ?, deposit = ?, "
+                                   "day = ?, due_day = ?, at = ?, active = ?, flags = (COALESCE(flags, 0) - (COALESCE(flags, 0) & ?)) | ?, "
+                                   "photo = ?"_s);
 }
 
 TEST_F(RecordMapDbTest, ValuesRoundTripWithTheirNullRules) {

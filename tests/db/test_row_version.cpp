@@ -2,9 +2,14 @@
 // update, whoever writes, on both engines; an older database gets it by the upgrade.
 
 #include "support/DbTest.h"
+#include "support/TwoWorkstations.h"
 
 #include "app/ServerCatalog.h"
+#include "db/Error.h"
+#include "db/RowVersion.h"
 #include "db/Schema.h"
+
+#include <QTemporaryDir>
 
 using namespace Qt::StringLiterals;
 
@@ -200,4 +205,163 @@ TEST_F(RowVersionDbTest, AVersionFourteenDatabaseGetsTheTriggerThatCannotBeSkipp
         exec(u"UPDATE %1 SET RowVersion = 0 WHERE %2 = ?"_s.arg(QLatin1String(t.table), QLatin1String(t.key)), {key});
         EXPECT_EQ(versionOf(t, key), 2);
     }
+}
+
+namespace {
+
+// The tables whose rows an editor loads and saves since version 27, each with a minimal row.
+struct EditorTable {
+    const char* table;
+    const char* key;
+    const char* insert; // RETURNING its key
+    const char* edit;   // a write of a column the editor writes
+};
+
+const EditorTable kVersion27Tables[] = {
+    {"CanshuInit", "KemuID", "INSERT INTO CanshuInit (TypeID, KemuFlag, KemuCode) VALUES (1, 2, 'X1') RETURNING KemuID",
+     "UPDATE CanshuInit SET InitMoney = 1 WHERE KemuID = ?"},
+    {"CanshuMulu", "TypeID", "INSERT INTO CanshuMulu (TypeName, TypeFlag) VALUES ('X', 2) RETURNING TypeID",
+     "UPDATE CanshuMulu SET TypeName = 'Y' WHERE TypeID = ?"},
+    {"Diqu", "AddID", "INSERT INTO Diqu (AddCode, AddName) VALUES ('X', 'X') RETURNING AddID",
+     "UPDATE Diqu SET AddName = 'Y' WHERE AddID = ?"},
+    {"UserSysOk", "SyRecnum", "INSERT INTO UserSysOk (Zhongduan) VALUES ('PC-X') RETURNING SyRecnum",
+     "UPDATE UserSysOk SET Notes = 'Y' WHERE SyRecnum = ?"},
+    {"ExcelInsertList", "LRecnum", "INSERT INTO ExcelInsertList (TableName) VALUES ('X') RETURNING LRecnum",
+     "UPDATE ExcelInsertList SET LExcel = 'B' WHERE LRecnum = ?"},
+    {"Department", "DepartID", "INSERT INTO Department (DepartName) VALUES ('X') RETURNING DepartID",
+     "UPDATE Department SET Telephone = '1' WHERE DepartID = ?"},
+    {"TYClient", "TypeID", "INSERT INTO TYClient (TypeName, ParentID) VALUES ('X', 0) RETURNING TypeID",
+     "UPDATE TYClient SET TypeName = 'Y' WHERE TypeID = ?"},
+    {"Workplan", "Recnum", "INSERT INTO Workplan (MailTile) VALUES ('X') RETURNING Recnum",
+     "UPDATE Workplan SET Notes = 'Y' WHERE Recnum = ?"},
+    {"WorkKaohe", "Recnum", "INSERT INTO WorkKaohe (Notes) VALUES ('X') RETURNING Recnum",
+     "UPDATE WorkKaohe SET Notes = 'Y' WHERE Recnum = ?"},
+    {"CustomInfo_Type", "CustomType", "INSERT INTO CustomInfo_Type (TypeName) VALUES ('X') RETURNING CustomType",
+     "UPDATE CustomInfo_Type SET TypeJifen = 1 WHERE CustomType = ?"},
+    {"CustomInfo_Hmd", "CustomID", "INSERT INTO CustomInfo_Hmd (CustomName) VALUES ('X') RETURNING CustomID",
+     "UPDATE CustomInfo_Hmd SET Notes = 'Y' WHERE CustomID = ?"},
+    {"Tscl", "TsRecnum", "INSERT INTO Tscl (TsMan) VALUES ('X') RETURNING TsRecnum",
+     "UPDATE Tscl SET TsNote = 'Y' WHERE TsRecnum = ?"},
+    {"dx", "Recnum", "INSERT INTO dx (haoma, nr) VALUES ('1', 'X') RETURNING Recnum", "UPDATE dx SET nr = 'Y' WHERE Recnum = ?"},
+    {"CashCouponInfo", "DjRecnum", "INSERT INTO CashCouponInfo (DjCode) VALUES ('X1') RETURNING DjRecnum",
+     "UPDATE CashCouponInfo SET Notes = 'Y' WHERE DjRecnum = ?"},
+    {"CarRepInfo_Change", "CjRecnum", "INSERT INTO CarRepInfo_Change (FixNum, SFlag) VALUES (1, 1) RETURNING CjRecnum",
+     "UPDATE CarRepInfo_Change SET Notes = 'Y' WHERE CjRecnum = ?"},
+};
+
+// Tables of one settings row or of rows the seed gives, by a key the seed holds.
+struct SeededRow {
+    const char* table;
+    const char* key;
+    QVariant id;
+    const char* edit;
+};
+
+const SeededRow kVersion27SeededRows[] = {
+    {"sysinfo", "userID", QStringLiteral("9999"), "UPDATE sysinfo SET tel = '1' WHERE userID = ?"},
+    {"SysSetInfo", "Infocode", 1, "UPDATE SysSetInfo SET TonggaoInfo = 'Y' WHERE Infocode = ?"},
+    {"Sysbase", "SysID", 8, "UPDATE Sysbase SET ValueInt = ValueInt WHERE SysID = ?"},
+};
+
+} // namespace
+
+// Version 27 gives a version-26 database the row version of every other table an editor loads
+// and saves (0 for the rows it holds), raised by the editors' writes.
+TEST_F(RowVersionDbTest, AVersionTwentySixDatabaseGetsTheRowVersionOfEveryEditorsTable) {
+    std::vector<QVariant> keys;
+    for (const auto& t : kVersion27Tables)
+        keys.push_back(scalar(QString::fromUtf8(t.insert)));
+    for (const auto& t : kVersion27Tables)
+        dropRowVersion(QString::fromLatin1(t.table));
+    for (const auto& r : kVersion27SeededRows)
+        dropRowVersion(QString::fromLatin1(r.table));
+    dropRowVersion(u"SBItemValue"_s);
+    exec(u"UPDATE SchemaVersion SET Version = 26"_s);
+
+    app::prepareDatabase(conn());
+
+    EXPECT_EQ(db::SchemaRunner::storedVersion(conn()), db::kSchemaVersion);
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+        const auto& t = kVersion27Tables[i];
+        SCOPED_TRACE(t.table);
+        EXPECT_EQ(versionOf(t.table, t.key, keys[i]), 0);
+        EXPECT_EQ(exec(QString::fromUtf8(t.edit), {keys[i]}), 1);
+        EXPECT_EQ(versionOf(t.table, t.key, keys[i]), 1);
+    }
+    for (const auto& r : kVersion27SeededRows) {
+        SCOPED_TRACE(r.table);
+        EXPECT_EQ(versionOf(r.table, r.key, r.id), 0);
+        EXPECT_EQ(exec(QString::fromUtf8(r.edit), {r.id}), 1);
+        EXPECT_EQ(versionOf(r.table, r.key, r.id), 1);
+    }
+    exec(u"UPDATE SBItemValue SET SBValues = SBValues WHERE ItemID = 0 AND ValueOrder = 0"_s);
+    EXPECT_EQ(scalar(u"SELECT RowVersion FROM SBItemValue WHERE ItemID = 0 AND ValueOrder = 0"_s).toLongLong(), 1);
+}
+
+// The one save of a row an editor loaded writes only a row still as loaded, and says why not.
+TEST_F(RowVersionDbTest, AnEditorsSaveWritesOnlyTheRowAsLoaded) {
+    const QVariant key = scalar(u"INSERT INTO Department (DepartName) VALUES ('东门店') RETURNING DepartID"_s);
+    const auto save = [&](qint64 version, const QString& name, const db::SaveCondition& condition = {}) {
+        return db::updateLoadedRow(conn(), {u"Department"_s, u"DepartID"_s, key, version}, u"DepartName = ?"_s, {name},
+                                   condition);
+    };
+    const auto stored = [&] { return scalar(u"SELECT DepartName FROM Department WHERE DepartID = ?"_s, {key}).toString(); };
+
+    EXPECT_EQ(save(0, u"西门店"_s), 1) << "the version after the write";
+    EXPECT_EQ(stored(), u"西门店"_s);
+    EXPECT_THROW(save(0, u"北门店"_s), db::ChangedElsewhere) << "a save of the row as loaded before the last one";
+    EXPECT_EQ(stored(), u"西门店"_s);
+
+    try {
+        save(1, u"北门店"_s, {u"DepartFlag = ?"_s, {5}, u"不是门店"_s});
+        ADD_FAILURE() << "a row that no longer meets the condition was written";
+    } catch (const db::NoLongerMet& refused) {
+        EXPECT_EQ(refused.message(), u"不是门店"_s);
+    }
+    EXPECT_THROW(save(1, u"北门店"_s, {u"DepartFlag = ?"_s, {5}, {}}), db::ChangedElsewhere)
+        << "without a refusal of its own the condition counts as a change";
+    EXPECT_EQ(save(1, u"北门店"_s, {u"DepartFlag = ?"_s, {0}, u"不是门店"_s}), 2);
+
+    exec(u"DELETE FROM Department WHERE DepartID = ?"_s, {key});
+    try {
+        save(2, u"南门店"_s);
+        ADD_FAILURE() << "a deleted row was saved";
+    } catch (const db::RowGone& gone) {
+        EXPECT_EQ(gone.message(), u"单据不存在，可能已被删除！"_s);
+    }
+    EXPECT_EQ(scalar(u"SELECT COUNT(*) FROM Department WHERE DepartID = ?"_s, {key}).toInt(), 0) << "nothing put back";
+
+    // A key of several columns.
+    EXPECT_EQ(db::updateLoadedRow(conn(), {u"SBItemValue"_s, u"ItemID, ValueOrder"_s, QVariantList{0, 0}, 0},
+                                  u"SBValues = SBValues"_s, {}),
+              1);
+}
+
+// A batch move writes every ticked row or none, and counts them.
+TEST_F(RowVersionDbTest, ABatchMoveMovesEveryRowOrNone) {
+    exec(u"INSERT INTO ClientInfo (ClientCode, ClientName, TypeID) VALUES ('C1', '甲', 1), ('C2', '乙', 1)"_s);
+    const auto moved = [&](const QVariantList& codes) {
+        return db::updateEveryRow(conn(), u"ClientInfo"_s, u"ClientCode"_s, codes, u"TypeID = ?"_s, {7});
+    };
+    EXPECT_THROW(moved({u"C1"_s, u"C9"_s}), db::RowGone);
+    EXPECT_EQ(scalar(u"SELECT COUNT(*) FROM ClientInfo WHERE TypeID = 7"_s).toInt(), 0);
+    EXPECT_EQ(moved({u"C1"_s, u"C2"_s, u"C1"_s}), 2);
+    EXPECT_EQ(scalar(u"SELECT COUNT(*) FROM ClientInfo WHERE TypeID = 7"_s).toInt(), 2);
+    EXPECT_EQ(moved({}), 0);
+}
+
+// Two workstations save the row each loaded at the same moment: the second waits for the first
+// and is refused; the first's save stands.
+TEST(RowVersionTwoWorkstationsDbTest, TwoSavesOfOneLoadedRowAtOnceWriteOnlyTheFirst) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    std::unique_ptr<db::Connection> first = testsupport::openSharedDatabase(dir.path());
+    const QVariant key = first->scalar(u"INSERT INTO Department (DepartName) VALUES ('东门店') RETURNING DepartID"_s);
+    const auto save = [&key](db::Connection& c, const QString& name) {
+        db::updateLoadedRow(c, {u"Department"_s, u"DepartID"_s, key, 0}, u"DepartName = ?"_s, {name});
+    };
+    const QString refusal = testsupport::refusalWhileFirstHolds(
+        *first, [&] { save(*first, u"西门店"_s); }, [&](db::Connection& c) { save(c, u"北门店"_s); });
+    EXPECT_EQ(refusal, db::ChangedElsewhere::text());
+    EXPECT_EQ(first->scalar(u"SELECT DepartName FROM Department WHERE DepartID = ?"_s, {key}).toString(), u"西门店"_s);
 }

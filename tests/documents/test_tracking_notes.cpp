@@ -6,6 +6,7 @@
 #include "core/lists/DataGrid.h"
 #include "core/lists/ListModel.h"
 #include "db/Connection.h"
+#include "db/Error.h"
 #include "db/Query.h"
 #include "documents/ChangeNotes.h"
 #include "documents/UntRepChangeEdit.h"
@@ -235,7 +236,7 @@ TEST_F(TrackingNotesDbTest, ChangeLogAndNotesNeverMix) {
 }
 
 // The store of the notes: changes and deletions reach only tracking notes of the named
-// document, and report when there was nothing to change.
+// document, and refuse or report when there was nothing to change.
 TEST_F(TrackingNotesDbTest, NoteStoreTouchesOnlyTheDocumentsNotes) {
     exec(u"INSERT INTO CarRepInfo (FixType, CarCode) VALUES (1, 'YY-1')"_s);
     const qint64 other = scalar(u"SELECT FixNum FROM CarRepInfo WHERE CarCode = 'YY-1'"_s).toLongLong();
@@ -252,12 +253,12 @@ TEST_F(TrackingNotesDbTest, NoteStoreTouchesOnlyTheDocumentsNotes) {
     for (const Case& c : {Case{"another document", other, note}, Case{"a change-log row", order_, logRow},
                           Case{"no such row", order_, note + 1000}}) {
         SCOPED_TRACE(c.name);
-        EXPECT_FALSE(rental::UpdateTrackingNote(conn(), c.fixNum, c.key, text, u"PC-2"_s, kEdited));
+        EXPECT_THROW(rental::UpdateTrackingNote(conn(), c.fixNum, c.key, 0, text, u"PC-2"_s, kEdited), db::Refused);
         EXPECT_FALSE(rental::DeleteTrackingNote(conn(), c.fixNum, c.key));
     }
     EXPECT_EQ(countRows(u"CarRepInfo_Change"_s), 2);
     EXPECT_EQ(scalar(u"SELECT Notes FROM CarRepInfo_Change WHERE CjRecnum = ?"_s, {logRow}).toString(), u"打印租赁单"_s);
-    EXPECT_TRUE(rental::UpdateTrackingNote(conn(), order_, note, text, u"PC-2"_s, kEdited));
+    EXPECT_NO_THROW(rental::UpdateTrackingNote(conn(), order_, note, 0, text, u"PC-2"_s, kEdited));
     EXPECT_TRUE(rental::DeleteTrackingNote(conn(), order_, note));
     EXPECT_EQ(noteRows(), 0);
 }
@@ -275,8 +276,8 @@ TEST_F(TrackingNotesDbTest, ChangingANoteDeletedMeanwhileSavesNothing) {
         t.Notes->setPlainText(u"新内容"_s);
         ui_.expectBox(u"系统提示"_s, u"该跟踪信息已被删除，不能保存！"_s);
         t.btnSave->click();
-        EXPECT_TRUE(t.browsing());
-        EXPECT_EQ(t.NoteList->rowCount(), 0);
+        EXPECT_FALSE(t.browsing()) << "the typed note stays";
+        EXPECT_EQ(t.Notes->toPlainText(), u"新内容"_s);
         return int(QDialog::Rejected);
     });
     EXPECT_EQ(noteRows(), 0);

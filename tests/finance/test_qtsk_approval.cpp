@@ -34,6 +34,8 @@ QString refusalOf(const std::function<void()>& action) {
         action();
     } catch (const core::Refusal& r) {
         return r.text();
+    } catch (const db::Refused& r) {
+        return r.message();
     }
     return {};
 }

@@ -145,6 +145,10 @@ TEST_F(CarClearDbTest, RestoreUndoesOnlyTheDisposalTheListShows) {
     scrapped.ChuliFlag = 2;
     scrapped.ChuliName = u"回收站"_s;
     scrapped.ChuliMoneys = Money::parse(u"800");
+    // Another workstation's editor, which loaded the car just now.
+    const auto versionIn = [&](db::Connection& c) {
+        return c.scalar(u"SELECT RowVersion FROM CarListInfo WHERE Recnum = ?"_s, {disposed}).toLongLong();
+    };
     const auto restoreElsewhere = [&](db::Connection& c) {
         ASSERT_TRUE(fleet::CarDisposalData::restore(c, disposed, fleettest::shownDisposal(c, disposed), u"0002"_s, later));
     };
@@ -155,13 +159,13 @@ TEST_F(CarClearDbTest, RestoreUndoesOnlyTheDisposalTheListShows) {
     };
     const Case cases[] = {
         {"disposal edited",
-         [&](db::Connection& c) { ASSERT_TRUE(fleet::CarDisposalData::save(c, disposed, true, scrapped, u"0002"_s, later)); },
+         [&](db::Connection& c) { fleet::CarDisposalData::save(c, disposed, versionIn(c), scrapped, u"0002"_s, later); },
          true},
         {"restored", restoreElsewhere, true},
         {"restored and disposed anew",
          [&](db::Connection& c) {
              restoreElsewhere(c);
-             ASSERT_TRUE(fleet::CarDisposalData::save(c, disposed, false, scrapped, u"0002"_s, later));
+             fleet::CarDisposalData::save(c, disposed, versionIn(c), scrapped, u"0002"_s, later);
          },
          true},
         {"sheet printed",

@@ -46,6 +46,10 @@ protected:
         DbTest::SetUp();
         store = fleettest::addDepartment(conn(), u"一号店"_s);
     }
+    // The car's RowVersion, as an editor that loaded it now holds it.
+    qint64 versionOf(qint64 recnum) {
+        return scalar(u"SELECT RowVersion FROM CarListInfo WHERE Recnum = ?"_s, {recnum}).toLongLong();
+    }
     int store = 0;
 };
 
@@ -152,7 +156,7 @@ TEST_F(CarDataDbTest, DisposalAndRestore) {
     d.ChuliMoneys = Money::parse(u"1000.5");
     d.ChuliNote = u"报废"_s;
     const QDateTime t1(QDate(2024, 6, 1), QTime(9, 30));
-    ASSERT_TRUE(fleet::CarDisposalData::save(conn(), id, false, d, u"0001"_s, t1));
+    fleet::CarDisposalData::save(conn(), id, versionOf(id), d, u"0001"_s, t1);
     EXPECT_EQ(scalar(u"SELECT CarFlag FROM CarListInfo WHERE Recnum = ?"_s, {id}).toInt(), 3);
     const auto stored = fleet::CarDisposalData::load(conn(), id);
     ASSERT_TRUE(stored);
@@ -175,7 +179,7 @@ TEST_F(CarDataDbTest, DisposalAndRestore) {
     EXPECT_EQ(scalar(u"SELECT HFMan FROM CarListInfo WHERE Recnum = ?"_s, {id}).toString(), u"0002"_s);
     EXPECT_EQ(scalar(u"SELECT COUNT(*) FROM CarListInfo WHERE HFDate = ?"_s, {t2}).toInt(), 1);
 
-    EXPECT_FALSE(fleet::CarDisposalData::save(conn(), 999999, false, d, u"0001"_s, t1));
+    EXPECT_THROW(fleet::CarDisposalData::save(conn(), 999999, 0, d, u"0001"_s, t1), db::RowGone);
     EXPECT_FALSE(fleet::CarDisposalData::restore(conn(), 999999, fleettest::shownDisposal(conn(), id), u"0001"_s, t1));
 }
 
@@ -193,14 +197,16 @@ TEST_F(CarDataDbTest, DisposalKeepsAChangeMadeElsewhere) {
     mine.ChuliMoneys = Money::parse(u"1200");
 
     // Both editors loaded the car usable; the other saved first.
-    ASSERT_TRUE(fleet::CarDisposalData::save(conn(), id, false, other, u"0002"_s, t1));
-    EXPECT_THROW(fleet::CarDisposalData::save(conn(), id, false, mine, u"0001"_s, t1), core::ChangedElsewhere);
+    const qint64 usable = versionOf(id);
+    fleet::CarDisposalData::save(conn(), id, usable, other, u"0002"_s, t1);
+    EXPECT_THROW(fleet::CarDisposalData::save(conn(), id, usable, mine, u"0001"_s, t1), db::ChangedElsewhere);
     EXPECT_EQ(fleet::CarDisposalData::load(conn(), id)->ChuliName, u"回收公司"_s);
     EXPECT_EQ(fleet::CarDisposalData::load(conn(), id)->ChuliMoneys, Money::parse(u"800"));
 
     // Loaded disposed, restored elsewhere: the car stays usable.
+    const qint64 disposed = versionOf(id);
     ASSERT_TRUE(fleet::CarDisposalData::restore(conn(), id, fleettest::shownDisposal(conn(), id), u"0002"_s, t1));
-    EXPECT_THROW(fleet::CarDisposalData::save(conn(), id, true, mine, u"0001"_s, t1), core::ChangedElsewhere);
+    EXPECT_THROW(fleet::CarDisposalData::save(conn(), id, disposed, mine, u"0001"_s, t1), db::ChangedElsewhere);
     EXPECT_EQ(scalar(u"SELECT CarFlag & 1 FROM CarListInfo WHERE Recnum = ?"_s, {id}).toInt(), 0);
 }
 
@@ -287,7 +293,7 @@ TEST_F(CarDataDbTest, DisposalSheetDataNamesTheDisposal) {
     d.ChuliDepartID = store;
     d.ChuliDate = QDate(2024, 5, 6);
     d.ChuliMoneys = Money::parse(u"8800");
-    ASSERT_TRUE(fleet::CarDisposalData::save(conn(), id, false, d, u"ADMIN"_s, QDateTime(QDate(2024, 5, 6), QTime(8, 0))));
+    fleet::CarDisposalData::save(conn(), id, versionOf(id), d, u"ADMIN"_s, QDateTime(QDate(2024, 5, 6), QTime(8, 0)));
 
     const auto data = fleet::CarDisposalData::printData(conn(), u"浙A90001"_s);
     EXPECT_EQ(data.field(u"CarCPH"_s).toString(), u"浙A90001"_s);

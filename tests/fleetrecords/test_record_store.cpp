@@ -114,7 +114,7 @@ TEST_F(RecordStoreDbTest, RefusesARecordApprovedSinceItWasLoaded) {
     auto changed = values();
     changed[3].second = u"999"_s;
     EXPECT_THROW(CarRecordStore::save(conn(), fleet::CarRecordInspection, saved.id, changed, u"0002"_s),
-                 core::ChangedElsewhere);
+                 db::ChangedElsewhere);
     EXPECT_EQ(Money::fromDb(column(saved.id, u"DanMoney"_s)), Money::parse(u"120.5"_s));
     EXPECT_EQ(column(saved.id, u"InputMan"_s).toString(), u"0001"_s);
     EXPECT_EQ(column(saved.id, u"DanjuFlag"_s).toInt(), 3);

@@ -76,7 +76,7 @@ TEST_F(PartnerDataDbTest, CategoriesGoThroughTheServerProcedure) {
     EXPECT_THROW(PartnerData::addCategory(conn(), u"新增目录"_s, 9999), db::Error);
     EXPECT_EQ(countRows(u"TYClient"_s), 2);
 
-    PartnerData::renameCategory(conn(), child, u"保险公司"_s);
+    PartnerData::renameCategory(conn(), child, 0, u"保险公司"_s);
     const auto rows = PartnerData::categories(conn());
     ASSERT_EQ(rows.size(), 2);
     EXPECT_EQ(rows[1].caption, u"保险公司"_s);

@@ -138,6 +138,35 @@ TEST_F(PartnerFormDbTest, TheCategoryCommandsAreVisibleButtonsOverTheTree) {
     EXPECT_EQ(list.TreeView1->currentItem()->text(0), u"新增子目录"_s);
 }
 
+// Partners picked for the move, one deleted at another workstation before it: none moves and the
+// move is told as failed, never as done.
+TEST_F(PartnerFormDbTest, AMoveOfPartnersOneOfWhichIsGoneMovesNone) {
+    addOperator(u"1001"_s, u"张三"_s, 0, {kPartnerFormsQxEdit});
+    loginAs(u"1001"_s);
+    addPartner(u"C01"_s, u"平安保险"_s);
+    addPartner(u"C02"_s, u"人保"_s);
+    const int other = scalar(u"INSERT INTO TYClient (TypeName, ParentID) VALUES ('车管所', 0) RETURNING TypeID"_s).toInt();
+    TFrmBaseClient list;
+    list.FormShow();
+    ASSERT_TRUE(list.selectCategory(category));
+    list.OpenCategory();
+    list.DBGrid1->selectAll();
+    {
+        ScriptedUi ui;
+        ui.expectBoxTitled(u"提示"_s);
+        list.N_ChangeCategoryClick();
+    }
+    ASSERT_TRUE(list.selectCategory(other));
+    otherWorkstation().exec(u"DELETE FROM ClientInfo WHERE ClientCode = 'C02'"_s);
+    {
+        ScriptedUi ui;
+        ui.expectBox(u"询问"_s, u"您确认将: C01,C02,平安保险,人保, 等客户移到车管所吗?"_s, QMessageBox::Yes);
+        ui.expectBox(u"错误"_s, u"类别更换失败!"_s);
+        list.N_MoveClick();
+    }
+    EXPECT_EQ(scalar(u"SELECT TypeID FROM ClientInfo WHERE ClientCode = 'C01'"_s).toInt(), category);
+}
+
 TEST_F(PartnerFormDbTest, CategoriesAreAddedRenamedAndPartnersListedAndMoved) {
     addOperator(u"1001"_s, u"张三"_s, 0, {kPartnerFormsQxEdit});
     loginAs(u"1001"_s);

@@ -269,6 +269,34 @@ TEST_F(PersonListDbTest, SmsButtonMessagesThePeopleOfTheList) {
     EXPECT_EQ(scalar(u"SELECT haoma || '|' || nr FROM dx WHERE dxlx = 9"_s).toString(), u"13800000002|李四，生日快乐"_s);
 }
 
+// A person picked for the move and deleted at another workstation before it: nobody moves and the
+// move is told as failed, never as done.
+TEST_F(PersonListDbTest, AMoveOfPeopleOneOfWhomIsGoneMovesNobody) {
+    addOperator(u"1001"_s, u"张三"_s, east, {kStaffFormsQxEdit});
+    loginAs(u"1001"_s);
+    addStaff(u"1002"_s, u"李四"_s, east);
+    addStaff(u"1003"_s, u"王五"_s, east);
+    TFrmperson list;
+    list.FormShow();
+    openDepartment(list, east);
+    list.DBGrid1->selectAll();
+    {
+        ScriptedUi ui;
+        ui.expectBoxTitled(u"提示"_s);
+        list.N_ChangeDepartClick();
+    }
+    ASSERT_TRUE(list.selectDepartment(west));
+    otherWorkstation().exec(u"DELETE FROM DepartPeson WHERE C_code = '1003'"_s);
+    {
+        ScriptedUi ui;
+        ui.expectBox(u"询问"_s, u"您确认将: 1001,1002,1003,张三,李四,王五, 等人员移到西门店吗?"_s, QMessageBox::Yes);
+        ui.expectBox(u"错误"_s, u"部门更换失败!"_s);
+        list.N_MoveClick();
+    }
+    EXPECT_EQ(scalar(u"SELECT COUNT(*) FROM DepartPeson WHERE DepartID = ?"_s, {west}).toInt(), 0);
+    EXPECT_EQ(scalar(u"SELECT COUNT(*) FROM DepartPeson WHERE DepartID = ?"_s, {east}).toInt(), 2);
+}
+
 TEST_F(PersonListDbTest, MovingSeveralPeopleMovesAllOfThem) {
     addOperator(u"1001"_s, u"张三"_s, east, {kStaffFormsQxEdit});
     loginAs(u"1001"_s);

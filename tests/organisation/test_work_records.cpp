@@ -49,7 +49,9 @@ protected:
     }
     qint64 save(WorkKind kind, qint64 id, const organisation::WorkValues& values,
                 WorkSaveResult::Status expected = WorkSaveResult::Saved, WorkSaveStep step = WorkSaveStep::Edit) {
-        const WorkSaveResult r = organisation::SaveWorkRecord(conn(), kind, id, values, step, u"0001"_s);
+        // Saved as loaded just now.
+        const qint64 version = id == 0 ? 0 : column(kind, id, u"RowVersion"_s).toLongLong();
+        const WorkSaveResult r = organisation::SaveWorkRecord(conn(), kind, id, version, values, step, u"0001"_s);
         EXPECT_EQ(r.status, expected);
         return r.id;
     }
@@ -107,7 +109,7 @@ TEST_F(WorkRecordsDbTest, ApprovalGatesEditAndCompletion) {
     EXPECT_EQ(column(WorkKind::Plan, plan, u"DanjuFlag"_s).toInt(), 2);
 
     // A completion step never carries plan columns.
-    EXPECT_THROW(organisation::SaveWorkRecord(conn(), WorkKind::Plan, plan, planValues(u"x"_s), WorkSaveStep::Completion,
+    EXPECT_THROW(organisation::SaveWorkRecord(conn(), WorkKind::Plan, plan, 0, planValues(u"x"_s), WorkSaveStep::Completion,
                                               u"0001"_s),
                  db::Error);
     save(WorkKind::Plan, 999999, planValues(u"x"_s), WorkSaveResult::Missing);
@@ -145,7 +147,7 @@ TEST_F(WorkRecordsDbTest, EditRacingAnApprovalChangesNothing) {
                 auto second = testsupport::openSecondConnection(conn());
                 started = true;
                 const auto edited = kind == WorkKind::Plan ? planValues(u"改过"_s) : kaoheValues(0, "9", QVariant(), QVariant());
-                status = organisation::SaveWorkRecord(*second, kind, id, edited, WorkSaveStep::Edit, u"0002"_s).status;
+                status = organisation::SaveWorkRecord(*second, kind, id, 0, edited, WorkSaveStep::Edit, u"0002"_s).status;
             });
             while (!started)
                 QThread::msleep(5);

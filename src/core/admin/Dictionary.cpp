@@ -4,6 +4,7 @@
 #include "core/base/Refusal.h"
 #include "db/Connection.h"
 #include "db/Query.h"
+#include "db/RowVersion.h"
 
 namespace core::dictionary {
 
@@ -18,10 +19,11 @@ QVector<List> lists(db::Connection& conn) {
 
 QVector<Value> values(db::Connection& conn, int itemId) {
     QVector<Value> out;
-    db::Query q(conn, QStringLiteral("SELECT ValueOrder, SBValues FROM SBItemValue WHERE ItemID = ? ORDER BY ValueOrder"));
+    db::Query q(conn, QStringLiteral("SELECT ValueOrder, SBValues, RowVersion FROM SBItemValue WHERE ItemID = ? "
+                                     "ORDER BY ValueOrder"));
     q.bind(itemId).exec();
     while (q.next())
-        out.push_back({static_cast<int>(q.integer(0)), q.text(1)});
+        out.push_back({static_cast<int>(q.integer(0)), q.text(1), q.integer(2)});
     return out;
 }
 
@@ -52,11 +54,15 @@ AddResult addValue(db::Connection& conn, int itemId, const QString& text) {
     return {Outcome::Done, order};
 }
 
-Outcome renameValue(db::Connection& conn, int itemId, int order, const QString& text) {
+Outcome renameValue(db::Connection& conn, int itemId, Value& value, const QString& text) {
     db::Transaction tx(conn);
-    if (contains(conn, itemId, text, order))
+    if (contains(conn, itemId, text, value.order))
         return Outcome::Duplicate;
-    conn.exec(QStringLiteral("UPDATE SBItemValue SET SBValues = ? WHERE ItemID = ? AND ValueOrder = ?"), {text, itemId, order});
+    value.rowVersion = db::updateLoadedRow(conn,
+                                           {QStringLiteral("SBItemValue"), QStringLiteral("ItemID, ValueOrder"),
+                                            QVariantList{itemId, value.order}, value.rowVersion},
+                                           QStringLiteral("SBValues = ?"), {text});
+    value.text = text;
     tx.commit();
     return Outcome::Done;
 }

@@ -20,6 +20,7 @@ struct List {
 struct Value {
     int order = 0;
     QString text;
+    qint64 rowVersion = 0;
 };
 
 QVector<List> lists(db::Connection& conn);
@@ -38,7 +39,9 @@ struct AddResult {
 // Adds a value as typed, with the next number of the list (largest issued plus one, 1 for a new
 // list), checked and numbered inside one transaction. Database errors propagate.
 AddResult addValue(db::Connection& conn, int itemId, const QString& text);
-Outcome renameValue(db::Connection& conn, int itemId, int order, const QString& text);
+// Renames the value as loaded (db::updateLoadedRow: one renamed or deleted since is refused,
+// nothing written); a text the list holds already is a Duplicate. Returns the value as stored.
+Outcome renameValue(db::Connection& conn, int itemId, Value& value, const QString& text);
 // Deletes a value no record uses; refused (core::Refusal, nothing changed) while a column
 // registered for the list (core::RecordReferences) holds its number or its text.
 void deleteValue(db::Connection& conn, int itemId, int order);

@@ -26,6 +26,7 @@ namespace core {
 namespace {
 constexpr int kItemIdRole = Qt::UserRole;
 constexpr int kOrderRole = Qt::UserRole;
+constexpr int kValueVersionRole = Qt::UserRole + 1; // the value's RowVersion as listed or last renamed
 const QString kDictionaryModule = QStringLiteral("数据字典设置");
 
 void duplicateMessage() {
@@ -116,6 +117,7 @@ void TFrm_BJSZ::loadValues() {
         for (const auto& v : dictionary::values(DM_data->conn(), itemId)) {
             auto* item = new QListWidgetItem(v.text, ListBox1);
             item->setData(kOrderRole, v.order);
+            item->setData(kValueVersionRole, v.rowVersion);
         }
     } catch (const db::Error& e) {
         WriteErrorLog(e, QStringLiteral("UntBJSZ"), QStringLiteral("TreeChange"), kDictionaryModule);
@@ -156,25 +158,31 @@ void TFrm_BJSZ::BtnEditClick() {
     if (!node || !item)
         return;
     const int itemId = currentItemId();
-    const int order = currentValueOrder();
+    dictionary::Value value{currentValueOrder(), item->text(), item->data(kValueVersionRole).toLongLong()};
     bool renamed = false;
     QString text;
     ShowInsertMsg(node->text(0), QStringLiteral("修改提示：请输入数据内容..."), item->text(), text, [&](const QString& typed) {
         if (typed == item->text())
             return true;
         try {
-            if (dictionary::renameValue(DM_data->conn(), itemId, order, typed) == dictionary::Outcome::Duplicate) {
+            if (dictionary::renameValue(DM_data->conn(), itemId, value, typed) == dictionary::Outcome::Duplicate) {
                 duplicateMessage();
                 return false;
             }
             renamed = true;
+        } catch (const db::Refused& refused) {
+            // Renamed or deleted elsewhere: nothing saved, the typed text stays in the prompt.
+            ShowInfo(refused.message());
+            return false;
         } catch (const db::Error& e) {
             WriteErrorLog(e, QStringLiteral("UntBJSZ"), QStringLiteral("BtnEditClick"), kDictionaryModule);
         }
         return true;
     });
-    if (renamed)
+    if (renamed) {
         item->setText(text);
+        item->setData(kValueVersionRole, value.rowVersion);
+    }
 }
 
 void TFrm_BJSZ::BtnDeleteClick() {

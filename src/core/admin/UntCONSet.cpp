@@ -9,7 +9,9 @@
 #include "core/base/Rights.h"
 #include "core/base/Ucommon.h"
 #include "core/base/UntDM_data.h"
+#include "db/Error.h"
 #include "db/Query.h"
+#include "db/RowVersion.h"
 
 #include <QCloseEvent>
 #include <algorithm>
@@ -27,7 +29,7 @@ const QColor kValueColumn(0xFF, 0xFF, 0xE6); // $00E6FFFF
 } // namespace
 
 QString SwitchListStatement(const QString& filter, QVariantList& params) {
-    QString sql = QStringLiteral("SELECT SysID, Name, ValueInt, Note FROM Sysbase WHERE Name IS NOT NULL");
+    QString sql = QStringLiteral("SELECT SysID, Name, ValueInt, Note, RowVersion FROM Sysbase WHERE Name IS NOT NULL");
     const QString text = filter.trimmed();
     if (!text.isEmpty()) {
         sql += QStringLiteral(" AND (Name LIKE ? OR Note LIKE ?)");
@@ -39,11 +41,9 @@ QString SwitchListStatement(const QString& filter, QVariantList& params) {
 
 void SaveSwitchValues(db::Connection& conn, const std::vector<SwitchValue>& values) {
     db::Transaction tx(conn);
-    {
-        db::Query update(conn, QStringLiteral("UPDATE Sysbase SET ValueInt = ? WHERE SysID = ?"));
-        for (const SwitchValue& v : values)
-            update.bind(v.value).bind(v.sysId).exec();
-    }
+    for (const SwitchValue& v : values)
+        db::updateLoadedRow(conn, {QStringLiteral("Sysbase"), QStringLiteral("SysID"), v.sysId, v.rowVersion},
+                            QStringLiteral("ValueInt = ?"), {v.value});
     tx.commit();
 }
 
@@ -95,8 +95,13 @@ TFrm_CONSet::TFrm_CONSet(QWidget* parent) : QWidget(parent) {
     });
     ADOQuery1->setKeyField(QStringLiteral("SysID"));
     ADOQuery1->setDefaultOrder({SortTerm{QStringLiteral("SysID"), true}});
-    ADOQuery1->setEditableFields({QStringLiteral("ValueInt")},
-                                 [](int, const QString&, const QVariant& value) { return IsInt(value.toString().trimmed()); });
+    ADOQuery1->setEditableFields({QStringLiteral("ValueInt")}, [this](int row, const QString&, const QVariant& value) {
+        if (!IsInt(value.toString().trimmed()))
+            return false;
+        // The version the row was listed with, for the save.
+        listedVersions_.insert(ADOQuery1->key(row).toString(), ADOQuery1->value(row, QStringLiteral("RowVersion")).toLongLong());
+        return true;
+    });
     DBGrid1 = new DataGrid(this);
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
     DBGrid1->setListModel(ADOQuery1);
@@ -126,6 +131,7 @@ void TFrm_CONSet::FormShow() {
 }
 
 void TFrm_CONSet::openList() {
+    listedVersions_.clear();
     QVariantList params;
     const QString sql = SwitchListStatement(edtFilter->text(), params);
     ADOQuery1->setStatement(sql, params);
@@ -157,7 +163,7 @@ std::vector<SwitchValue> TFrm_CONSet::pendingValues() const {
     for (auto it = edits.constBegin(); it != edits.constEnd(); ++it) {
         const auto value = it.value().constFind(QStringLiteral("valueint"));
         if (value != it.value().constEnd())
-            values.push_back({it.key().toInt(), value->toString().trimmed().toInt()});
+            values.push_back({it.key().toInt(), value->toString().trimmed().toInt(), listedVersions_.value(it.key())});
     }
     std::sort(values.begin(), values.end(), [](const SwitchValue& a, const SwitchValue& b) { return a.sysId < b.sysId; });
     return values;
@@ -169,6 +175,10 @@ void TFrm_CONSet::btnSaveClick() {
         return;
     try {
         SaveSwitchValues(DM_data->conn(), values);
+    } catch (const db::Refused& refused) {
+        // Changed elsewhere: nothing saved, the edits stay in the list.
+        ShowBox(QStringLiteral("系统提示"), refused.message(), ui::Icon::Information);
+        return;
     } catch (const db::Error& e) {
         AppendErrorBlock(e.logText(), QStringLiteral("db::Error"), QStringLiteral("UntCONSet"),
                          QStringLiteral("btnSaveClick"), QStringLiteral("保存参数配置值"));

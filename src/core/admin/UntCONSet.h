@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QString>
 #include <QVariantList>
 #include <QWidget>
@@ -25,8 +26,10 @@ QString SwitchListStatement(const QString& filter, QVariantList& params);
 struct SwitchValue {
     int sysId = 0;
     int value = 0;
+    qint64 rowVersion = 0; // the switch row's RowVersion as listed
 };
-// Writes switch values in one transaction. Database errors propagate.
+// Writes switch values in one transaction, each into its row as listed (db::updateLoadedRow):
+// a switch changed or deleted since is refused and none is written. Database errors propagate.
 void SaveSwitchValues(db::Connection& conn, const std::vector<SwitchValue>& values);
 
 // "配置值": the numbered switches of Sysbase, a docked list. 配置值 is edited in the list's own
@@ -60,6 +63,9 @@ protected:
 
 private:
     void openList();
+
+    // The RowVersion of each edited switch as listed, by its key.
+    QHash<QString, qint64> listedVersions_;
 };
 
 } // namespace core

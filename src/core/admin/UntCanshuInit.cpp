@@ -13,6 +13,7 @@
 #include "core/admin/UntCanshuInitEdit.h"
 #include "core/base/UntDM_data.h"
 #include "db/Query.h"
+#include "db/RowVersion.h"
 
 #include <QCloseEvent>
 #include <QHBoxLayout>
@@ -35,7 +36,7 @@ namespace {
 
 Category readCategory(const db::Query& q) {
     return {static_cast<int>(q.integer(0)), q.text(1).trimmed(), static_cast<int>(q.integer(2)),
-            static_cast<int>(q.integer(3))};
+            static_cast<int>(q.integer(3)), q.integer(4)};
 }
 
 bool taken(db::Connection& conn, const QString& column, const QString& value, int kind, int exceptId) {
@@ -48,7 +49,7 @@ bool taken(db::Connection& conn, const QString& column, const QString& value, in
 } // namespace
 
 std::vector<CategoryNode> loadCategoryTree(db::Connection& conn) {
-    db::Query q(conn, QStringLiteral("SELECT TypeID, TypeName, ParentID, TypeFlag FROM CanshuMulu "
+    db::Query q(conn, QStringLiteral("SELECT TypeID, TypeName, ParentID, TypeFlag, RowVersion FROM CanshuMulu "
                                      "WHERE TypeFlag IN (2, 3) ORDER BY TypeID"));
     q.exec();
     std::vector<Category> rows;
@@ -75,15 +76,17 @@ std::vector<CategoryNode> loadCategoryTree(db::Connection& conn) {
 }
 
 std::optional<Category> findCategory(db::Connection& conn, int typeId) {
-    db::Query q(conn, QStringLiteral("SELECT TypeID, TypeName, ParentID, TypeFlag FROM CanshuMulu WHERE TypeID = ?"));
+    db::Query q(conn, QStringLiteral("SELECT TypeID, TypeName, ParentID, TypeFlag, RowVersion FROM CanshuMulu "
+                                     "WHERE TypeID = ?"));
     q.bind(typeId).exec();
     if (!q.next())
         return std::nullopt;
     return readCategory(q);
 }
 
-void renameCategory(db::Connection& conn, int typeId, const QString& name) {
-    conn.exec(QStringLiteral("UPDATE CanshuMulu SET TypeName = ? WHERE TypeID = ?"), {name, typeId});
+void renameCategory(db::Connection& conn, const Category& category, const QString& name) {
+    db::updateLoadedRow(conn, {QStringLiteral("CanshuMulu"), QStringLiteral("TypeID"), category.id, category.rowVersion},
+                        QStringLiteral("TypeName = ?"), {name});
 }
 
 int accountKindOf(const Category& category) {
@@ -100,7 +103,7 @@ QVariantList accountListParams(int typeId) {
 }
 
 std::optional<Account> loadAccount(db::Connection& conn, int kemuId) {
-    db::Query q(conn, QStringLiteral("SELECT KemuID, TypeID, KemuFlag, KemuCode, KemuName, Notes, InitMoney "
+    db::Query q(conn, QStringLiteral("SELECT KemuID, TypeID, KemuFlag, KemuCode, KemuName, Notes, InitMoney, RowVersion "
                                      "FROM CanshuInit WHERE KemuID = ?"));
     q.bind(kemuId).exec();
     if (!q.next())
@@ -113,6 +116,7 @@ std::optional<Account> loadAccount(db::Connection& conn, int kemuId) {
     a.name = q.text(4).trimmed();
     a.notes = q.text(5).trimmed();
     a.initMoney = q.money(6);
+    a.rowVersion = q.integer(7);
     return a;
 }
 
@@ -136,9 +140,9 @@ void saveAccount(db::Connection& conn, Account& a) {
             throw db::Error(QStringLiteral("saveAccount"), QStringLiteral("no id returned"));
         a.id = static_cast<int>(q.integer(0));
     } else {
-        db::Query q(conn, QStringLiteral("UPDATE CanshuInit SET KemuCode = ?, KemuName = ?, Notes = ?, InitMoney = ? "
-                                         "WHERE KemuID = ?"));
-        q.bind(a.code).bind(a.name).bind(a.notes).bind(a.initMoney).bind(a.id).exec();
+        a.rowVersion = db::updateLoadedRow(conn, {QStringLiteral("CanshuInit"), QStringLiteral("KemuID"), a.id, a.rowVersion},
+                                           QStringLiteral("KemuCode = ?, KemuName = ?, Notes = ?, InitMoney = ?"),
+                                           {a.code, a.name, a.notes, moneyToDb(a.initMoney)});
     }
 }
 
@@ -171,6 +175,7 @@ ListModel* newAccountList(QObject* parent) {
 namespace {
 constexpr int kTypeIdRole = Qt::UserRole;
 constexpr int kTypeFlagRole = Qt::UserRole + 1;
+constexpr int kCategoryVersionRole = Qt::UserRole + 2; // the category's RowVersion as loaded
 } // namespace
 
 TFrmCanshuInit::TFrmCanshuInit(QWidget* parent) : QWidget(parent) {
@@ -265,6 +270,7 @@ void TFrmCanshuInit::addNodes(QTreeWidgetItem* parent, const std::vector<canshu:
         item->setText(0, n.category.name);
         item->setData(0, kTypeIdRole, n.category.id);
         item->setData(0, kTypeFlagRole, n.category.typeFlag);
+        item->setData(0, kCategoryVersionRole, n.category.rowVersion);
         item->setFlags(item->flags() | Qt::ItemIsEditable);
         addNodes(item, n.children);
     }
@@ -311,8 +317,18 @@ void TFrmCanshuInit::RenameCategory(QTreeWidgetItem* item) {
         return;
     const int typeId = item->data(0, kTypeIdRole).toInt();
     const QString name = item->text(0).trimmed();
+    canshu::Category loaded;
+    loaded.id = typeId;
+    loaded.rowVersion = item->data(0, kCategoryVersionRole).toLongLong();
     try {
-        canshu::renameCategory(DM_data->conn(), typeId, name);
+        canshu::renameCategory(DM_data->conn(), loaded, name);
+        if (const auto stored = canshu::findCategory(DM_data->conn(), typeId)) {
+            const QSignalBlocker block(TreeView1);
+            item->setData(0, kCategoryVersionRole, stored->rowVersion);
+        }
+    } catch (const db::Refused& refused) {
+        // Renamed or deleted elsewhere: the typed name stays until the tree is shown again.
+        ShowBox(QStringLiteral("系统提示"), refused.message(), ui::Icon::Information);
     } catch (const db::Error&) {
         ShowBox(QStringLiteral("系统提示"), QStringLiteral("保存失败！"), ui::Icon::Information);
         if (const auto stored = canshu::findCategory(DM_data->conn(), typeId)) {

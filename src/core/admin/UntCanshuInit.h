@@ -35,6 +35,7 @@ struct Category {
     QString name;
     int parentId = 0;
     int typeFlag = 0;
+    qint64 rowVersion = 0;
 };
 
 struct CategoryNode {
@@ -50,13 +51,15 @@ struct Account {
     QString name;
     QString notes;
     std::optional<Money> initMoney;
+    qint64 rowVersion = 0; // as read; a save of a row changed or deleted since is refused
 };
 
 // The categories of cash and bank accounts, as a tree built whatever order the rows come in;
 // a category whose parent is missing is left out.
 std::vector<CategoryNode> loadCategoryTree(db::Connection& conn);
 std::optional<Category> findCategory(db::Connection& conn, int typeId);
-void renameCategory(db::Connection& conn, int typeId, const QString& name);
+// Renames the category as loaded with `version` (db::updateLoadedRow).
+void renameCategory(db::Connection& conn, const Category& category, const QString& name);
 // The kind of account a category holds: its TypeFlag (2 cash, 3 bank).
 int accountKindOf(const Category& category);
 
@@ -68,7 +71,9 @@ std::optional<Account> loadAccount(db::Connection& conn, int kemuId);
 // Whether another account of the same kind (not `exceptId`) bears the code or the name.
 bool codeTaken(db::Connection& conn, const QString& code, int kind, int exceptId);
 bool nameTaken(db::Connection& conn, const QString& name, int kind, int exceptId);
-// Adds (id 0; the new id is set) or updates an account; code, name and notes stored trimmed.
+// Adds (id 0; the new id is set) or updates an account as loaded (db::updateLoadedRow: one deleted
+// or changed since is refused); code, name and notes stored trimmed. The account then carries
+// the stored version.
 void saveAccount(db::Connection& conn, Account& account);
 // Whether ledger rows name the account as cash or bank account.
 bool accountInUse(db::Connection& conn, int kemuId);

@@ -3,6 +3,7 @@
 #include "core/lists/DataGrid.h"
 #include "core/widgets/DiscardGuard.h"
 #include "core/widgets/EnterNavigation.h"
+#include "core/widgets/FieldCaption.h"
 #include "core/widgets/FormControls.h"
 #include "core/widgets/FormStyle.h"
 #include "core/lists/ListModel.h"
@@ -12,6 +13,7 @@
 #include "core/base/Ucommon.h"
 #include "core/admin/UntCanshuInit.h"
 #include "core/base/UntDM_data.h"
+#include "db/Error.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -117,6 +119,7 @@ void TFrmCanshuInitEdit::loadAccount(int kemuId) {
         edtKemuName->setText(a->name);
         memNotes->setPlainText(a->notes);
         edtInitMoney->setMoney(a->initMoney);
+        rowVersion_ = a->rowVersion;
     }
     setCaption();
     MarkInputSaved(this);
@@ -167,13 +170,19 @@ bool TFrmCanshuInitEdit::SaveAccount() {
     a.name = edtKemuName->text();
     a.notes = memNotes->toPlainText();
     a.initMoney = edtInitMoney->money();
+    a.rowVersion = rowVersion_;
     try {
         canshu::saveAccount(DM_data->conn(), a);
+    } catch (const db::Refused& refused) {
+        // Deleted or changed elsewhere, or a text too long: nothing saved, the input stays.
+        ShowInfo(RefusalText(this, refused));
+        return false;
     } catch (const db::Error&) {
         ShowInfo(QStringLiteral("保存失败,请重新操作!"));
         return false;
     }
     kemuId_ = a.id;
+    rowVersion_ = a.rowVersion;
     ShowInfo(QStringLiteral("保存成功!"));
     return true;
 }

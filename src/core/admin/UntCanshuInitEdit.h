@@ -55,6 +55,7 @@ private:
     int kind_;
     int typeId_;
     int kemuId_;
+    qint64 rowVersion_ = 0; // the account's RowVersion as loaded or last saved
     QPointer<DataGrid> list_;
     bool entryLogged_ = false;
 };

@@ -8,6 +8,7 @@
 #include "core/base/UntDM_data.h"
 #include "core/admin/UntDiquSX.h"
 #include "db/Query.h"
+#include "db/RowVersion.h"
 
 #include <QAction>
 #include <QHeaderView>
@@ -35,10 +36,11 @@ Region readRegion(const db::Query& q) {
     if (!q.isNull(3))
         r.parentId = static_cast<int>(q.integer(3));
     r.paths = q.text(4).trimmed();
+    r.rowVersion = q.integer(5);
     return r;
 }
 
-const QString kRegionColumns = QStringLiteral("SELECT AddID, AddCode, AddName, ParentID, Paths FROM Diqu");
+const QString kRegionColumns = QStringLiteral("SELECT AddID, AddCode, AddName, ParentID, Paths, RowVersion FROM Diqu");
 
 } // namespace
 
@@ -110,8 +112,9 @@ int addRegion(db::Connection& conn, int parentId, const QString& code, const QSt
     return id;
 }
 
-void updateRegion(db::Connection& conn, int id, const QString& code, const QString& name) {
-    conn.exec(QStringLiteral("UPDATE Diqu SET AddCode = ?, AddName = ? WHERE AddID = ?"), {code, name, id});
+void updateRegion(db::Connection& conn, const Region& loaded, const QString& code, const QString& name) {
+    db::updateLoadedRow(conn, {QStringLiteral("Diqu"), QStringLiteral("AddID"), loaded.id, loaded.rowVersion},
+                        QStringLiteral("AddCode = ?, AddName = ?"), {code, name});
 }
 
 bool hasChildren(db::Connection& conn, int id) {

@@ -28,6 +28,7 @@ struct Region {
     QString name;
     std::optional<int> parentId; // none for a top region
     QString paths;               // ",3,17,"
+    qint64 rowVersion = 0;
 };
 
 struct RegionNode {
@@ -45,7 +46,9 @@ std::vector<RegionNode> buildTree(const std::vector<Region>& regions);
 
 // Adds a region under a parent (-1 or an unknown id: a top region) with its path; returns its id.
 int addRegion(db::Connection& conn, int parentId, const QString& code, const QString& name);
-void updateRegion(db::Connection& conn, int id, const QString& code, const QString& name);
+// Changes code and name of the region as loaded (db::updateLoadedRow: one changed or deleted since
+// is refused, nothing written).
+void updateRegion(db::Connection& conn, const Region& loaded, const QString& code, const QString& name);
 bool hasChildren(db::Connection& conn, int id);
 void deleteRegion(db::Connection& conn, int id);
 // What a pick writes into the address edit: the parent's name directly followed by the region's.

@@ -2,10 +2,12 @@
 
 #include "core/widgets/DiscardGuard.h"
 #include "core/widgets/EnterNavigation.h"
+#include "core/widgets/FieldCaption.h"
 #include "core/widgets/FormStyle.h"
 #include "core/base/Ucommon.h"
 #include "core/base/UntDM_data.h"
 #include "core/admin/UntDiqu.h"
+#include "db/Error.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -50,6 +52,7 @@ void TFrmDiquSX::FormShow() {
         return;
     try {
         if (const auto region = diqu::findRegion(DM_data->conn(), id_)) {
+            loaded_ = *region;
             edtAddCode->setText(region->code);
             edtAddName->setText(region->name);
         }
@@ -75,7 +78,11 @@ void TFrmDiquSX::btnOKClick() {
         if (mode_ == 0)
             diqu::addRegion(DM_data->conn(), id_, code, name);
         else
-            diqu::updateRegion(DM_data->conn(), id_, code, name);
+            diqu::updateRegion(DM_data->conn(), loaded_, code, name);
+    } catch (const db::Refused& refused) {
+        // Changed or deleted elsewhere: nothing saved, the input stays.
+        ShowInfo(RefusalText(this, refused));
+        return;
     } catch (const db::Error&) {
         ShowInfo(QStringLiteral("数据保存失败!"));
         return;

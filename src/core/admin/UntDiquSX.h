@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/admin/UntDiqu.h"
+
 #include <QDialog>
 
 class QLineEdit;
@@ -27,6 +29,7 @@ public:
 private:
     int mode_;
     int id_;
+    diqu::Region loaded_; // mode 1: the region as loaded
 };
 
 // Runs the dialog; true when a region was saved.

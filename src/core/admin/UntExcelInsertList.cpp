@@ -10,6 +10,7 @@
 #include "db/DateTimeText.h"
 #include "db/Money.h"
 #include "db/Query.h"
+#include "db/RowVersion.h"
 #include "platform/XlsxReader.h"
 
 #include <QApplication>
@@ -122,7 +123,7 @@ QString typeName(int type) {
 
 std::vector<MapRow> loadMap(db::Connection& conn, const QString& tableName) {
     db::Query q(conn, QStringLiteral("SELECT LRecnum, TableName, LCaption, LField, LExcel, msgflag, COALESCE(LType, 0), "
-                                     "LNote, COALESCE(ZDCodeFlag, 0) FROM ExcelInsertList WHERE TableName = ? "
+                                     "LNote, COALESCE(ZDCodeFlag, 0), RowVersion FROM ExcelInsertList WHERE TableName = ? "
                                      "ORDER BY PX, LRecnum"));
     q.bind(tableName).exec();
     std::vector<MapRow> out;
@@ -137,6 +138,7 @@ std::vector<MapRow> loadMap(db::Connection& conn, const QString& tableName) {
         r.type = static_cast<int>(q.integer(6));
         r.note = q.text(7).trimmed();
         r.zdCodeFlag = static_cast<int>(q.integer(8));
+        r.rowVersion = q.integer(9);
         out.push_back(r);
     }
     return out;
@@ -144,13 +146,19 @@ std::vector<MapRow> loadMap(db::Connection& conn, const QString& tableName) {
 
 void saveMap(db::Connection& conn, std::vector<MapRow>& rows) {
     db::Transaction tx(conn);
+    std::vector<qint64> versions;
     for (const auto& r : rows)
-        if (r.changed)
-            conn.exec(QStringLiteral("UPDATE ExcelInsertList SET LExcel = ?, msgflag = ? WHERE LRecnum = ?"),
-                      {r.column, r.selected ? 1 : 0, r.recnum});
+        versions.push_back(!r.changed ? r.rowVersion
+                                      : db::updateLoadedRow(conn,
+                                                            {QStringLiteral("ExcelInsertList"), QStringLiteral("LRecnum"),
+                                                             r.recnum, r.rowVersion},
+                                                            QStringLiteral("LExcel = ?, msgflag = ?"),
+                                                            {r.column, r.selected ? 1 : 0}));
     tx.commit();
-    for (auto& r : rows)
-        r.changed = false;
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        rows[i].changed = false;
+        rows[i].rowVersion = versions[i];
+    }
 }
 
 int columnIndex(const QString& letters) {

@@ -49,11 +49,13 @@ struct MapRow {
     QString note;
     int zdCodeFlag = 0;
     bool changed = false;
+    qint64 rowVersion = 0; // as loaded or last saved
 };
 
 // The map of a table in display order.
 std::vector<MapRow> loadMap(db::Connection& conn, const QString& tableName);
-// Writes back the column and the tick of every changed row, at once.
+// Writes back the column and the tick of every changed row, at once, each into its row as loaded
+// (db::updateLoadedRow: a row changed or deleted since refuses the whole save, nothing written).
 void saveMap(db::Connection& conn, std::vector<MapRow>& rows);
 
 // "A" -> 0, "AD" -> 29; -1 for anything else.

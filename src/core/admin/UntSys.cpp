@@ -1,12 +1,15 @@
 #include "core/admin/UntSys.h"
 
 #include "core/widgets/EnterNavigation.h"
+#include "core/widgets/FieldCaption.h"
 #include "core/widgets/FormControls.h"
 #include "core/widgets/FormStyle.h"
 #include "core/base/OperationLog.h"
 #include "core/base/Ucommon.h"
 #include "core/base/UntDM_data.h"
+#include "db/Error.h"
 #include "db/Query.h"
+#include "db/RowVersion.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -21,7 +24,7 @@ const QString kCompanyRow = QStringLiteral("9999");
 }
 
 CompanyInfo LoadCompanyInfo(db::Connection& conn) {
-    db::Query q(conn, QStringLiteral("SELECT SoftName, COMname, LXpen, tel, adder, CZnum, YBnum, Email, ZYinfo "
+    db::Query q(conn, QStringLiteral("SELECT SoftName, COMname, LXpen, tel, adder, CZnum, YBnum, Email, ZYinfo, RowVersion "
                                      "FROM sysinfo WHERE userID = ?"));
     q.bind(kCompanyRow).exec();
     CompanyInfo c;
@@ -36,15 +39,17 @@ CompanyInfo LoadCompanyInfo(db::Connection& conn) {
     c.ybNum = q.text(6).trimmed();
     c.email = q.text(7).trimmed();
     c.zyInfo = q.text(8).trimmed();
+    c.rowVersion = q.integer(9);
     return c;
 }
 
-bool SaveCompanyInfo(db::Connection& conn, const CompanyInfo& c) {
-    return conn.exec(QStringLiteral("UPDATE sysinfo SET SoftName = ?, COMname = ?, tel = ?, LXpen = ?, CZnum = ?, "
-                                    "YBnum = ?, adder = ?, Email = ?, ZYinfo = ? WHERE userID = ?"),
-                     {c.softName.trimmed(), c.comName.trimmed(), c.tel.trimmed(), c.lxPen.trimmed(), c.czNum.trimmed(),
-                      c.ybNum.trimmed(), c.adder.trimmed(), c.email.trimmed(), c.zyInfo.trimmed(), kCompanyRow})
-         > 0;
+qint64 SaveCompanyInfo(db::Connection& conn, const CompanyInfo& c) {
+    return db::updateLoadedRow(conn, {QStringLiteral("sysinfo"), QStringLiteral("userID"), kCompanyRow, c.rowVersion},
+                               QStringLiteral("SoftName = ?, COMname = ?, tel = ?, LXpen = ?, CZnum = ?, YBnum = ?, "
+                                              "adder = ?, Email = ?, ZYinfo = ?"),
+                               {c.softName.trimmed(), c.comName.trimmed(), c.tel.trimmed(), c.lxPen.trimmed(),
+                                c.czNum.trimmed(), c.ybNum.trimmed(), c.adder.trimmed(), c.email.trimmed(),
+                                c.zyInfo.trimmed()});
 }
 
 TFrmsys::TFrmsys(QWidget* parent) : QDialog(parent) {
@@ -105,6 +110,7 @@ void TFrmsys::FormShow() {
         AppendErrorBlock(e.logText(), QStringLiteral("db::Error"), QStringLiteral("UntSys"), QStringLiteral("FormShow"),
                          QStringLiteral("读取企业信息"));
     }
+    rowVersion_ = c.rowVersion;
     edtSoftName->setText(c.softName);
     edtCOMname->setText(c.comName);
     edtLXpen->setText(c.lxPen);
@@ -118,14 +124,18 @@ void TFrmsys::FormShow() {
 
 void TFrmsys::btnOKClick() {
     const CompanyInfo c{edtSoftName->text(), edtCOMname->text(), edtLXpen->text(), edttel->text(), edtadder->text(),
-                        edtCZnum->text(),    edtYBnum->text(),   edtEmail->text(),  edtZYinfo->text()};
-    bool saved = false;
+                        edtCZnum->text(),    edtYBnum->text(),   edtEmail->text(),  edtZYinfo->text(), rowVersion_};
     try {
-        saved = SaveCompanyInfo(DM_data->conn(), c);
+        rowVersion_ = SaveCompanyInfo(DM_data->conn(), c);
+    } catch (const db::Refused& refused) {
+        // Changed elsewhere: nothing saved, the input stays.
+        ShowInfo(RefusalText(this, refused));
+        return;
     } catch (const db::Error&) {
-        saved = false;
+        ShowInfo(QStringLiteral("设置失败!"));
+        return;
     }
-    ShowInfo(saved ? QStringLiteral("设置成功!") : QStringLiteral("设置失败!"));
+    ShowInfo(QStringLiteral("设置成功!"));
 }
 
 void ShowSys() {

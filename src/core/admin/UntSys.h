@@ -22,12 +22,14 @@ struct CompanyInfo {
     QString ybNum;
     QString email;
     QString zyInfo;
+    qint64 rowVersion = 0; // the row's RowVersion as read
 };
 
 // Reads the header; an empty one when the row is missing. Database errors propagate.
 CompanyInfo LoadCompanyInfo(db::Connection& conn);
-// Writes the trimmed values; false when there is no row to update. Database errors propagate.
-bool SaveCompanyInfo(db::Connection& conn, const CompanyInfo& info);
+// Writes the trimmed values into the row as read (db::updateLoadedRow: a row changed or deleted
+// since is refused, nothing written). Returns the row's version now. Database errors propagate.
+qint64 SaveCompanyInfo(db::Connection& conn, const CompanyInfo& info);
 
 // "企业基本信息": the company header.
 class TFrmsys : public QDialog {
@@ -49,6 +51,9 @@ public:
     QLineEdit* edtZYinfo = nullptr;
     QPushButton* btnOK = nullptr;     // 确定
     QPushButton* btnClose = nullptr;  // 关闭
+
+private:
+    qint64 rowVersion_ = 0; // the company row's RowVersion as read or last saved
 };
 
 void ShowSys();

@@ -9,7 +9,9 @@
 #include "core/base/Scrambler.h"
 #include "core/base/Ucommon.h"
 #include "core/base/UntDM_data.h"
+#include "db/Error.h"
 #include "db/Query.h"
+#include "db/RowVersion.h"
 
 #include <QColorDialog>
 #include <QComboBox>
@@ -62,8 +64,8 @@ QColor defaultColor(UiColor c) {
 SysSetValues LoadSysSetValues(db::Connection& conn) {
     db::Query q(conn, QStringLiteral(
         "SELECT Infocode, DayFlag, Day1, Day2, PenFen1, PenFen2, PenFen3, PenFen4, PenFen5, "
-        "HfFee1, HfFee2, HfFee3, HfFee4, HfFee5, SoftName, DatabaseDate, GpsCode, GpsuserName, GpsPwr, GpsType, SoftVision "
-        "FROM SysSetInfo ORDER BY Infocode LIMIT 1"));
+        "HfFee1, HfFee2, HfFee3, HfFee4, HfFee5, SoftName, DatabaseDate, GpsCode, GpsuserName, GpsPwr, GpsType, SoftVision, "
+        "RowVersion FROM SysSetInfo ORDER BY Infocode LIMIT 1"));
     q.exec();
     SysSetValues v;
     if (!q.next())
@@ -84,21 +86,22 @@ SysSetValues LoadSysSetValues(db::Connection& conn) {
     v.gpsUserName = q.text(17).trimmed();
     v.gpsPassword = ScrambleText(q.text(18).trimmed(), 1);
     v.gpsType = static_cast<int>(q.integer(19));
+    v.rowVersion = q.integer(21);
     return v;
 }
 
-void SaveSysSetValues(db::Connection& conn, const SysSetValues& v) {
-    db::Query q(conn, QStringLiteral(
-        "UPDATE SysSetInfo SET DayFlag = ?, Day1 = ?, Day2 = ?, PenFen1 = ?, PenFen2 = ?, PenFen3 = ?, PenFen4 = ?, "
-        "PenFen5 = ?, HfFee1 = ?, HfFee2 = ?, HfFee3 = ?, HfFee4 = ?, HfFee5 = ?, GpsCode = ?, GpsuserName = ?, "
-        "GpsPwr = ?, GpsType = ? WHERE Infocode = ?"));
-    q.bind(v.dayFlag).bind(v.day1).bind(v.day2);
+qint64 SaveSysSetValues(db::Connection& conn, const SysSetValues& v) {
+    QVariantList values{v.dayFlag, v.day1, v.day2};
     for (const auto& m : v.penFen)
-        q.bind(m);
+        values << moneyToDb(m);
     for (const auto& m : v.hfFee)
-        q.bind(m);
-    q.bind(v.gpsCode.trimmed()).bind(v.gpsUserName.trimmed()).bind(ScrambleText(v.gpsPassword, 0)).bind(v.gpsType);
-    q.bind(v.infocode).exec();
+        values << moneyToDb(m);
+    values << v.gpsCode.trimmed() << v.gpsUserName.trimmed() << ScrambleText(v.gpsPassword, 0) << v.gpsType;
+    return db::updateLoadedRow(conn, {QStringLiteral("SysSetInfo"), QStringLiteral("Infocode"), v.infocode, v.rowVersion},
+                               QStringLiteral("DayFlag = ?, Day1 = ?, Day2 = ?, PenFen1 = ?, PenFen2 = ?, PenFen3 = ?, "
+                                              "PenFen4 = ?, PenFen5 = ?, HfFee1 = ?, HfFee2 = ?, HfFee3 = ?, HfFee4 = ?, "
+                                              "HfFee5 = ?, GpsCode = ?, GpsuserName = ?, GpsPwr = ?, GpsType = ?"),
+                               values);
 }
 
 TFrmSysInfoSet::TFrmSysInfoSet(QWidget* parent) : QDialog(parent) {
@@ -320,7 +323,11 @@ void TFrmSysInfoSet::btnSaveClick() {
     v.gpsPassword = edtGpsPwr->text();
     v.gpsType = cbGpsType->currentIndex() < 0 ? 0 : cbGpsType->currentIndex();
     try {
-        SaveSysSetValues(DM_data->conn(), v);
+        v.rowVersion = SaveSysSetValues(DM_data->conn(), v);
+    } catch (const db::Refused& refused) {
+        // Changed elsewhere: nothing saved, the input stays.
+        ShowBox(QStringLiteral("系统提示"), refused.message(), ui::Icon::Information);
+        return;
     } catch (const db::Error& e) {
         AppendErrorBlock(e.logText(), QStringLiteral("db::Error"), QStringLiteral("UntSysInfoSet"),
                          QStringLiteral("btnSaveClick"), QStringLiteral("保存系统设置"));

@@ -40,6 +40,7 @@ struct SysSetValues {
     QString gpsUserName;
     QString gpsPassword;
     int gpsType = 0;
+    qint64 rowVersion = 0; // the row's RowVersion as read
 
     bool crossMonth() const { return (dayFlag & 1) != 0; }
     void setCrossMonth(bool on) { dayFlag = on ? (dayFlag | 1) : (dayFlag & ~1); }
@@ -47,8 +48,9 @@ struct SysSetValues {
 
 // Reads the first settings row. Database errors propagate.
 SysSetValues LoadSysSetValues(db::Connection& conn);
-// Writes the editable columns back into the row read. Database errors propagate.
-void SaveSysSetValues(db::Connection& conn, const SysSetValues& values);
+// Writes the editable columns back into the row as read (db::updateLoadedRow: a row changed since
+// is refused, nothing written); returns its version now. Database errors propagate.
+qint64 SaveSysSetValues(db::Connection& conn, const SysSetValues& values);
 
 // "系统设置": the settings row and this workstation's interface colours.
 class TFrmSysInfoSet : public QDialog {

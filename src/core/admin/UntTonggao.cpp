@@ -5,7 +5,9 @@
 #include "core/base/OperationLog.h"
 #include "core/base/Ucommon.h"
 #include "core/base/UntDM_data.h"
+#include "db/Error.h"
 #include "db/Query.h"
+#include "db/RowVersion.h"
 
 #include <QHBoxLayout>
 #include <QPlainTextEdit>
@@ -15,15 +17,20 @@
 namespace core {
 
 QString LoadTonggao(db::Connection& conn) {
-    db::Query q(conn, QStringLiteral("SELECT TonggaoInfo FROM SysSetInfo ORDER BY Infocode LIMIT 1"));
-    q.exec();
-    return q.next() ? q.text(0).trimmed() : QString();
+    return LoadTonggaoRow(conn).text;
 }
 
-void SaveTonggao(db::Connection& conn, const QString& text) {
-    conn.exec(QStringLiteral("UPDATE SysSetInfo SET TonggaoInfo = ? WHERE Infocode = "
-                             "(SELECT MIN(Infocode) FROM SysSetInfo)"),
-              {text.trimmed()});
+Tonggao LoadTonggaoRow(db::Connection& conn) {
+    db::Query q(conn, QStringLiteral("SELECT Infocode, TonggaoInfo, RowVersion FROM SysSetInfo ORDER BY Infocode LIMIT 1"));
+    q.exec();
+    if (!q.next())
+        return {};
+    return {static_cast<int>(q.integer(0)), q.text(1).trimmed(), q.integer(2)};
+}
+
+qint64 SaveTonggao(db::Connection& conn, const Tonggao& loaded, const QString& text) {
+    return db::updateLoadedRow(conn, {QStringLiteral("SysSetInfo"), QStringLiteral("Infocode"), loaded.infocode, loaded.rowVersion},
+                               QStringLiteral("TonggaoInfo = ?"), {text.trimmed()});
 }
 
 TFrmTonggao::TFrmTonggao(QWidget* parent) : QDialog(parent) {
@@ -44,12 +51,17 @@ TFrmTonggao::TFrmTonggao(QWidget* parent) : QDialog(parent) {
     connect(btnSave, &QPushButton::clicked, this, &TFrmTonggao::btnSaveClick);
     connect(btnClose, &QPushButton::clicked, this, &QDialog::reject);
     SetFormStyle(this);
-    memTonggao->setPlainText(LoadTonggao(DM_data->conn()));
+    loaded_ = LoadTonggaoRow(DM_data->conn());
+    memTonggao->setPlainText(loaded_.text);
 }
 
 void TFrmTonggao::btnSaveClick() {
     try {
-        SaveTonggao(DM_data->conn(), memTonggao->toPlainText());
+        loaded_.rowVersion = SaveTonggao(DM_data->conn(), loaded_, memTonggao->toPlainText());
+    } catch (const db::Refused& refused) {
+        // Changed elsewhere: nothing saved, the input stays.
+        ShowBox(QStringLiteral("系统提示"), refused.message(), ui::Icon::Information);
+        return;
     } catch (const db::Error& e) {
         AppendErrorBlock(e.logText(), QStringLiteral("db::Error"), QStringLiteral("UntTonggao"),
                          QStringLiteral("btnSaveClick"), QStringLiteral("保存通告"));

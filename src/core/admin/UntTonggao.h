@@ -13,8 +13,17 @@ namespace core {
 
 // The announcement that the main window's status bar scrolls (SysSetInfo.TonggaoInfo).
 QString LoadTonggao(db::Connection& conn);
-// Database errors propagate.
-void SaveTonggao(db::Connection& conn, const QString& text);
+
+// The announcement as its editor loads it: the settings row and its version.
+struct Tonggao {
+    int infocode = 1;
+    QString text;
+    qint64 rowVersion = 0;
+};
+Tonggao LoadTonggaoRow(db::Connection& conn);
+// Writes the text into the row as loaded (db::updateLoadedRow: a row changed since is refused,
+// nothing written); returns its version now. Database errors propagate.
+qint64 SaveTonggao(db::Connection& conn, const Tonggao& loaded, const QString& text);
 
 // "通告设置": edits the announcement.
 class TFrmTonggao : public QDialog {
@@ -27,6 +36,9 @@ public:
     QPlainTextEdit* memTonggao = nullptr;
     QPushButton* btnSave = nullptr;  // 保存
     QPushButton* btnClose = nullptr; // 关闭
+
+private:
+    Tonggao loaded_;
 };
 
 void ShowTonggaoSet();

@@ -2,6 +2,7 @@
 
 #include "core/lists/DataGrid.h"
 #include "core/widgets/EnterNavigation.h"
+#include "core/widgets/FieldCaption.h"
 #include "core/lists/ExcelExport.h"
 #include "core/widgets/FormControls.h"
 #include "core/widgets/FormStyle.h"
@@ -13,7 +14,9 @@
 #include "core/base/UntDM_data.h"
 #include "db/Clock.h"
 #include "db/DateTimeText.h"
+#include "db/Error.h"
 #include "db/Query.h"
+#include "db/RowVersion.h"
 
 #include <QCoreApplication>
 #include <QFormLayout>
@@ -50,7 +53,7 @@ OnlineQuery onlineQuery(db::Connection& conn) {
 }
 
 QString permittedListSql() {
-    return QStringLiteral("SELECT SyRecnum, Zhongduan, IP, UserList, Notes FROM UserSysOk");
+    return QStringLiteral("SELECT SyRecnum, Zhongduan, IP, UserList, Notes, RowVersion FROM UserSysOk");
 }
 
 bool nameTaken(db::Connection& conn, const QString& name, int exceptId) {
@@ -72,8 +75,9 @@ void savePermitted(db::Connection& conn, Permitted& row) {
             throw db::Error(QStringLiteral("savePermitted"), QStringLiteral("no id returned"));
         row.id = static_cast<int>(q.integer(0));
     } else {
-        conn.exec(QStringLiteral("UPDATE UserSysOk SET Zhongduan = ?, IP = ?, UserList = ?, Notes = ? WHERE SyRecnum = ?"),
-                  {row.zhongduan, row.ip, row.userList, row.notes, row.id});
+        row.rowVersion = db::updateLoadedRow(conn, {QStringLiteral("UserSysOk"), QStringLiteral("SyRecnum"), row.id, row.rowVersion},
+                                             QStringLiteral("Zhongduan = ?, IP = ?, UserList = ?, Notes = ?"),
+                                             {row.zhongduan, row.ip, row.userList, row.notes});
     }
 }
 
@@ -295,13 +299,17 @@ void TFrmZhongduanQx::TbSaveClick() {
         return;
     }
     zhongduan::Permitted row{mode_ == Mode::Edit ? currentId_ : 0, name, EdtIP->text(), EdtUserList->text(),
-                             EdtNotes->text()};
+                             EdtNotes->text(), currentVersion_};
     try {
         if (zhongduan::nameTaken(DM_data->conn(), name, row.id)) {
             ShowInfo(QStringLiteral("信息重复，不能保存!"));
             return;
         }
         zhongduan::savePermitted(DM_data->conn(), row);
+    } catch (const db::Refused& refused) {
+        // Changed or deleted elsewhere: nothing saved, the input stays.
+        ShowInfo(RefusalText(this, refused));
+        return;
     } catch (const db::Error& e) {
         ShowBox(QStringLiteral("错误"), e.message(), ui::Icon::Critical);
         return;
@@ -323,6 +331,7 @@ void TFrmZhongduanQx::BrowseRow(int row) {
     if (!ADOQuery1->isOpen() || row < 0 || row >= ADOQuery1->rowCount())
         return;
     currentId_ = ADOQuery1->key(row).toInt();
+    currentVersion_ = ADOQuery1->value(row, QStringLiteral("RowVersion")).toLongLong();
     EdtZhongduan->setText(ADOQuery1->value(row, QStringLiteral("Zhongduan")).toString().trimmed());
     EdtIP->setText(ADOQuery1->value(row, QStringLiteral("IP")).toString().trimmed());
     EdtUserList->setText(ADOQuery1->value(row, QStringLiteral("UserList")).toString().trimmed());

@@ -27,6 +27,7 @@ struct Permitted {
     QString ip;
     QString userList;
     QString notes;
+    qint64 rowVersion = 0; // as listed; a save of a row changed or deleted since is refused
 };
 
 // The connections open on the program's database, oldest first, as hostName, spid, login_time:
@@ -41,7 +42,8 @@ OnlineQuery onlineQuery(db::Connection& conn);
 QString permittedListSql();
 // Whether another row (not `exceptId`) has the computer name.
 bool nameTaken(db::Connection& conn, const QString& name, int exceptId);
-// Adds (id 0; the new id is set) or updates a row, every text trimmed.
+// Adds (id 0; the new id is set) or updates a row as listed (db::updateLoadedRow: one changed or
+// deleted since is refused, nothing written), every text trimmed.
 void savePermitted(db::Connection& conn, Permitted& row);
 void deletePermitted(db::Connection& conn, int id);
 
@@ -108,6 +110,7 @@ private:
 
     Mode mode_ = Mode::Idle;
     int currentId_ = 0;
+    qint64 currentVersion_ = 0; // the browsed row's RowVersion as listed
     bool entryLogged_ = false;
 };
 

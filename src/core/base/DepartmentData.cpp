@@ -2,6 +2,7 @@
 
 #include "db/Connection.h"
 #include "db/Query.h"
+#include "db/RowVersion.h"
 #include "core/base/RecordReferences.h"
 #include "core/base/Refusal.h"
 
@@ -9,7 +10,8 @@ namespace organisation {
 
 namespace {
 
-const QString kColumns = QStringLiteral("DepartID, DepartCode, DepartName, PersonFZR, Telephone, DepartFlag, ParentID, Paths");
+const QString kColumns =
+    QStringLiteral("DepartID, DepartCode, DepartName, PersonFZR, Telephone, DepartFlag, ParentID, Paths, RowVersion");
 
 DepartmentRecord readRecord(const db::Query& q) {
     DepartmentRecord r;
@@ -22,6 +24,7 @@ DepartmentRecord readRecord(const db::Query& q) {
     if (!q.isNull(6))
         r.ParentID = static_cast<int>(q.integer(6));
     r.Paths = q.text(7).trimmed();
+    r.RowVersion = q.integer(8);
     return r;
 }
 
@@ -91,14 +94,16 @@ int DepartmentData::insert(db::Connection& conn, const DepartmentRecord& r, int 
     return id;
 }
 
-void DepartmentData::update(db::Connection& conn, const DepartmentRecord& r) {
+qint64 DepartmentData::update(db::Connection& conn, const DepartmentRecord& r) {
     db::Transaction tx(conn);
     refuseTakenCode(conn, r.DepartCode, r.DepartID);
-    conn.exec(QStringLiteral("UPDATE Department SET DepartCode = ?, DepartName = ?, PersonFZR = ?, Telephone = ?, "
-                             "DepartFlag = ? WHERE DepartID = ?"),
-              {codeToDb(r.DepartCode), r.DepartName.trimmed(), r.PersonFZR.trimmed(), r.Telephone.trimmed(),
-               r.DepartFlag, r.DepartID});
+    const qint64 version =
+        db::updateLoadedRow(conn, {QStringLiteral("Department"), QStringLiteral("DepartID"), r.DepartID, r.RowVersion},
+                            QStringLiteral("DepartCode = ?, DepartName = ?, PersonFZR = ?, Telephone = ?, DepartFlag = ?"),
+                            {codeToDb(r.DepartCode), r.DepartName.trimmed(), r.PersonFZR.trimmed(),
+                             r.Telephone.trimmed(), r.DepartFlag});
     tx.commit();
+    return version;
 }
 
 QString DepartmentData::referenceOf(db::Connection& conn, int departId) {

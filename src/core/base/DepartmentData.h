@@ -20,6 +20,7 @@ struct DepartmentRecord {
     int DepartFlag = 0;          // ValueOrder of dictionary list 0; 0 marks a store
     std::optional<int> ParentID; // none for a root
     QString Paths;               // ",7,12," from the root down to the department
+    qint64 RowVersion = 0;       // as read; a save of a row changed or deleted since is refused
 };
 
 // The data functions of the department tree. Errors propagate as db::Error.
@@ -38,9 +39,10 @@ public:
     // is the one the database issued for this insert. A code another department has is
     // refused (core::Refusal).
     static int insert(db::Connection& conn, const DepartmentRecord& record, int parentId);
-    // Changes code, name, person in charge, telephone and attribute; never ParentID or Paths.
-    // A code another department has is refused (core::Refusal).
-    static void update(db::Connection& conn, const DepartmentRecord& record);
+    // Changes code, name, person in charge, telephone and attribute of the department as loaded
+    // (db::updateLoadedRow: one deleted or changed since is refused); never ParentID or Paths. A
+    // code another department has is refused (core::Refusal). Returns the stored version.
+    static qint64 update(db::Connection& conn, const DepartmentRecord& record);
 
     // What still refers to the department (its sub-departments, staff, jurisdiction rows,
     // documents and records); empty when it may be deleted.

@@ -10,6 +10,7 @@
 #include "db/Error.h"
 
 #include <QItemSelectionModel>
+#include <QSet>
 #include <QTreeWidgetItem>
 #include <algorithm>
 
@@ -44,7 +45,7 @@ MoveBatch PickRowsToMove(const core::ListModel* list, const core::DataGrid* grid
 }
 
 bool MoveBatch::moveTo(const QTreeWidgetItem* item, const QString& what, const QString& target, const QString& unit,
-                       const std::function<void(const QStringList& codes, int id)>& move) const {
+                       const std::function<int(const QStringList& codes, int id)>& move) const {
     const int id = core::TreeItemId(item);
     if (isEmpty() || id < 0)
         return false;
@@ -53,12 +54,18 @@ bool MoveBatch::moveTo(const QTreeWidgetItem* item, const QString& what, const Q
     if (!core::AskYes(QStringLiteral("您确认将: ") + text() + QStringLiteral(" 等") + what + QStringLiteral("移到")
                       + item->text(0) + QStringLiteral("吗?")))
         return false;
-    try {
-        move(codes, id);
-    } catch (const db::Error& e) {
+    const auto failed = [&](const db::Error& e) {
         core::WriteErrorFile(e, unit, QStringLiteral("N_MoveClick"), text());
         core::ShowBox(QStringLiteral("错误"), target + QStringLiteral("更换失败!"), ui::Icon::Critical);
         return false;
+    };
+    try {
+        const QStringList distinct(QSet<QString>(codes.begin(), codes.end()).values());
+        // Every picked row moves, or the move did not happen (a row deleted meanwhile).
+        if (move(codes, id) != distinct.size())
+            return failed(db::RowGone(QStringLiteral("move ") + what));
+    } catch (const db::Error& e) {
+        return failed(e);
     }
     return true;
 }

@@ -46,7 +46,8 @@ CREATE TABLE SysSetInfo (
     DxHouzui {text},
     Dxqiyong INTEGER NOT NULL DEFAULT 0,
     Dxshengyu INTEGER,
-    MasterPwdHash {text}
+    MasterPwdHash {text},
+    RowVersion INTEGER NOT NULL DEFAULT 0
 );
 
 -- Company header; the row with userID '9999' is the one the system reads and edits.
@@ -65,7 +66,8 @@ CREATE TABLE sysinfo (
     DxPwr {text},
     DxQianzui {text},
     DxHouzui {text},
-    Dxqiyong INTEGER NOT NULL DEFAULT 0
+    Dxqiyong INTEGER NOT NULL DEFAULT 0,
+    RowVersion INTEGER NOT NULL DEFAULT 0
 );
 
 -- Numbered switches; numbers run 1, 2, 3 ... without gaps.
@@ -73,7 +75,8 @@ CREATE TABLE Sysbase (
     SysID INTEGER NOT NULL PRIMARY KEY,
     Name {text},
     ValueInt INTEGER NOT NULL DEFAULT 0,
-    Note {text}
+    Note {text},
+    RowVersion INTEGER NOT NULL DEFAULT 0
 );
 
 -- Rights tree: module, menu feature and action nodes. Paths is the chain of
@@ -126,7 +129,8 @@ CREATE TABLE UserSysOk (
     Zhongduan VARCHAR(40),
     IP VARCHAR(40),
     UserList VARCHAR(40),
-    Notes VARCHAR(40)
+    Notes VARCHAR(40),
+    RowVersion INTEGER NOT NULL DEFAULT 0
 );
 CREATE INDEX ix_UserSysOk_Zhongduan ON UserSysOk (Zhongduan);
 
@@ -155,6 +159,7 @@ CREATE TABLE SBItemValue (
     SBValues {text},
     ValueOrder INTEGER NOT NULL,
     ValueFlags INTEGER NOT NULL DEFAULT 0,
+    RowVersion INTEGER NOT NULL DEFAULT 0,
     PRIMARY KEY (ItemID, ValueOrder)
 );
 
@@ -164,7 +169,8 @@ CREATE TABLE Diqu (
     AddCode {text},
     AddName {text},
     ParentID INTEGER,
-    Paths {text}
+    Paths {text},
+    RowVersion INTEGER NOT NULL DEFAULT 0
 );
 CREATE INDEX ix_Diqu_ParentID ON Diqu (ParentID);
 
@@ -175,7 +181,8 @@ CREATE TABLE CanshuMulu (
     TypeID {id},
     TypeName {text},
     ParentID INTEGER NOT NULL DEFAULT 0,
-    TypeFlag INTEGER NOT NULL DEFAULT 0
+    TypeFlag INTEGER NOT NULL DEFAULT 0,
+    RowVersion INTEGER NOT NULL DEFAULT 0
 );
 CREATE TABLE CanshuInit (
     KemuID {id},
@@ -184,7 +191,8 @@ CREATE TABLE CanshuInit (
     KemuCode {text},
     KemuName {text},
     Notes {text},
-    InitMoney {money}
+    InitMoney {money},
+    RowVersion INTEGER NOT NULL DEFAULT 0
 );
 CREATE INDEX ix_CanshuInit_TypeID_KemuCode ON CanshuInit (TypeID, KemuCode);
 CREATE UNIQUE INDEX ux_CanshuInit_KemuFlag_KemuCode ON CanshuInit (KemuFlag, KemuCode);
@@ -214,7 +222,8 @@ CREATE TABLE ExcelInsertList (
     LType INTEGER,
     LNote {text},
     PX INTEGER,
-    ZDCodeFlag INTEGER
+    ZDCodeFlag INTEGER,
+    RowVersion INTEGER NOT NULL DEFAULT 0
 );
 CREATE INDEX ix_ExcelInsertList_TableName_PX ON ExcelInsertList (TableName, PX);
 

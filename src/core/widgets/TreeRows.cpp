@@ -7,6 +7,10 @@
 
 namespace core {
 
+namespace {
+constexpr int kTreeVersionRole = Qt::UserRole + 1;
+} // namespace
+
 QVector<TreeSlot> ArrangeTree(const QVector<TreeRow>& rows) {
     QHash<int, int> indexOfId;
     for (int i = 0; i < rows.size(); ++i)
@@ -66,6 +70,7 @@ QHash<int, QTreeWidgetItem*> FillTree(QTreeWidget* tree, const QVector<TreeRow>&
         auto* item = slot.parentRow < 0 ? new QTreeWidgetItem(tree) : new QTreeWidgetItem(byRow[slot.parentRow]);
         item->setText(0, r.caption);
         item->setData(0, Qt::UserRole, r.id);
+        item->setData(0, kTreeVersionRole, r.version);
         byRow[slot.row] = item;
         items.insert(r.id, item);
     }
@@ -77,6 +82,15 @@ int TreeItemId(const QTreeWidgetItem* item) {
         return -1;
     const QVariant id = item->data(0, Qt::UserRole);
     return id.isValid() ? id.toInt() : -1;
+}
+
+qint64 TreeItemVersion(const QTreeWidgetItem* item) {
+    return item ? item->data(0, kTreeVersionRole).toLongLong() : 0;
+}
+
+void SetTreeItemVersion(QTreeWidgetItem* item, qint64 version) {
+    if (item)
+        item->setData(0, kTreeVersionRole, version);
 }
 
 QTreeWidgetItem* FindTreeItem(const QTreeWidget* tree, int id) {

@@ -14,6 +14,7 @@ struct TreeRow {
     int id = 0;
     int parentId = 0; // 0: a top-level row
     QString caption;
+    qint64 version = 0; // the row's RowVersion, for a tree that renames its rows in place
 };
 
 // Where a row goes in the tree: its row index and the index of its parent row (-1 top level).
@@ -28,12 +29,15 @@ struct TreeSlot {
 // stranger; so are rows caught in a parent cycle.
 QVector<TreeSlot> ArrangeTree(const QVector<TreeRow>& rows);
 
-// Fills a tree widget with the arranged rows; every item keeps its id in Qt::UserRole.
-// Returns the items by id.
+// Fills a tree widget with the arranged rows; every item keeps its id in Qt::UserRole and its
+// row's version beside it. Returns the items by id.
 QHash<int, QTreeWidgetItem*> FillTree(QTreeWidget* tree, const QVector<TreeRow>& rows);
 
 // The id an item keeps, -1 for none.
 int TreeItemId(const QTreeWidgetItem* item);
+// The version of its row an item keeps (as loaded, or as its last rename stored it).
+qint64 TreeItemVersion(const QTreeWidgetItem* item);
+void SetTreeItemVersion(QTreeWidgetItem* item, qint64 version);
 
 // The item that keeps the id, nullptr when none does.
 QTreeWidgetItem* FindTreeItem(const QTreeWidget* tree, int id);

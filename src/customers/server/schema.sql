@@ -64,7 +64,8 @@ CREATE TABLE CustomInfo_Type (
     TypeName {text},
     TypeDis {money},
     TypeJifen {money},
-    TypeNote {text}
+    TypeNote {text},
+    RowVersion INTEGER NOT NULL DEFAULT 0
 );
 CREATE UNIQUE INDEX ux_CustomInfo_Type_TypeFlag_TypeName ON CustomInfo_Type (TypeFlag, TypeName);
 
@@ -132,7 +133,8 @@ CREATE TABLE CustomInfo_Hmd (
     FabuDate {datetime},
     Notes {text},
     InputMan {text},
-    InputDate {datetime}
+    InputDate {datetime},
+    RowVersion INTEGER NOT NULL DEFAULT 0
 );
 CREATE UNIQUE INDEX ux_CustomInfo_Hmd_ZhengjianCode_CustomName ON CustomInfo_Hmd (ZhengjianCode, CustomName);
 CREATE INDEX ix_CustomInfo_Hmd_FabuDate ON CustomInfo_Hmd (FabuDate);
@@ -158,7 +160,8 @@ CREATE TABLE Tscl (
     ChuliNote {text},
     PrintMan {text},
     PrintNum INTEGER,
-    PrintDate {datetime}
+    PrintDate {datetime},
+    RowVersion INTEGER NOT NULL DEFAULT 0
 );
 CREATE INDEX ix_Tscl_Tscode ON Tscl (Tscode);
 CREATE INDEX ix_Tscl_TsDate ON Tscl (TsDate);
@@ -177,7 +180,8 @@ CREATE TABLE dx (
     dxlx INTEGER,
     YewuCode {text},
     fsrq {datetime},
-    FsFlag INTEGER NOT NULL DEFAULT 0
+    FsFlag INTEGER NOT NULL DEFAULT 0,
+    RowVersion INTEGER NOT NULL DEFAULT 0
 );
 CREATE INDEX ix_dx_bh ON dx (bh);
 CREATE INDEX ix_dx_tjrq ON dx (tjrq);

@@ -131,7 +131,8 @@ CREATE TABLE CashCouponInfo (
     SyDanCode {text},
     SyJsrMan {text},
     SyMoneys {money},
-    SyNotes {text}
+    SyNotes {text},
+    RowVersion INTEGER NOT NULL DEFAULT 0
 );
 CREATE UNIQUE INDEX ux_CashCouponInfo_DjCode ON CashCouponInfo (DjCode);
 CREATE INDEX ix_CashCouponInfo_FabuDate ON CashCouponInfo (FabuDate);

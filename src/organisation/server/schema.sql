@@ -13,7 +13,8 @@ CREATE TABLE Department (
     Telephone {text},
     DepartFlag INTEGER NOT NULL DEFAULT 0,
     ParentID INTEGER,
-    Paths {text}
+    Paths {text},
+    RowVersion INTEGER NOT NULL DEFAULT 0
 );
 CREATE INDEX ix_Department_ParentID ON Department (ParentID);
 -- A department code names one department.
@@ -90,7 +91,8 @@ CREATE INDEX ix_DataGuanxia_C_code_Typeflag ON DataGuanxia (C_code, Typeflag);
 CREATE TABLE TYClient (
     TypeID {id},
     TypeName {text},
-    ParentID INTEGER
+    ParentID INTEGER,
+    RowVersion INTEGER NOT NULL DEFAULT 0
 );
 
 -- Business partners. LeixingFlag: 0 supplier, 1 store, 2 insurer,
@@ -141,7 +143,8 @@ CREATE TABLE Workplan (
     CheckDate {datetime},
     PrintMan {text},
     PrintDate {datetime},
-    PrintNum INTEGER
+    PrintNum INTEGER,
+    RowVersion INTEGER NOT NULL DEFAULT 0
 );
 CREATE INDEX ix_Workplan_JihuaCode ON Workplan (JihuaCode);
 CREATE INDEX ix_Workplan_PlanDate ON Workplan (PlanDate);
@@ -170,7 +173,8 @@ CREATE TABLE WorkKaohe (
     CheckDate {datetime},
     PrintMan {text},
     PrintDate {datetime},
-    PrintNum INTEGER
+    PrintNum INTEGER,
+    RowVersion INTEGER NOT NULL DEFAULT 0
 );
 CREATE INDEX ix_WorkKaohe_Danhao ON WorkKaohe (Danhao);
 CREATE INDEX ix_WorkKaohe_DanDate ON WorkKaohe (DanDate);

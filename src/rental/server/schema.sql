@@ -326,7 +326,8 @@ CREATE TABLE CarRepInfo_Change (
     PcName {text},
     SFlag INTEGER NOT NULL DEFAULT 0,
     GenTite {text},
-    EndEditDate {datetime}
+    EndEditDate {datetime},
+    RowVersion INTEGER NOT NULL DEFAULT 0
 );
 CREATE INDEX ix_CarRepInfo_Change_FixNum_SFlag ON CarRepInfo_Change (FixNum, SFlag);
 

@@ -65,8 +65,9 @@ TEST_F(DictionaryDbTest, DuplicatesCompareTrimmedTextsWithinOneList) {
     EXPECT_EQ(dictionary::addValue(conn(), 12, u" 商务 "_s).outcome, dictionary::Outcome::Duplicate);
     EXPECT_EQ(dictionary::addValue(conn(), 13, u"商务"_s).outcome, dictionary::Outcome::Done);
     const int order = dictionary::addValue(conn(), 12, u"旅游"_s).order;
-    EXPECT_EQ(dictionary::renameValue(conn(), 12, order, u"商务 "_s), dictionary::Outcome::Duplicate);
-    EXPECT_EQ(dictionary::renameValue(conn(), 12, order, u"婚庆"_s), dictionary::Outcome::Done);
+    dictionary::Value value{order, u"旅游"_s, 0};
+    EXPECT_EQ(dictionary::renameValue(conn(), 12, value, u"商务 "_s), dictionary::Outcome::Duplicate);
+    EXPECT_EQ(dictionary::renameValue(conn(), 12, value, u"婚庆"_s), dictionary::Outcome::Done);
     EXPECT_EQ(texts(12), (QStringList{u"商务"_s, u"婚庆"_s}));
     // A failed duplicate leaves the numbering as it was.
     EXPECT_EQ(dictionary::addValue(conn(), 12, u"会议"_s).order, order + 1);

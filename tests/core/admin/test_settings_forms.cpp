@@ -141,9 +141,8 @@ TEST_F(SettingsDbTest, CompanyHeaderIsStoredAsTypedAndFailuresAreReported) {
         EXPECT_EQ(dlg.edtCOMname->text(), u"O'Brien 汽车租赁"_s);
         EXPECT_EQ(dlg.edtYBnum->maxLength(), 6);
     }
-    exec(u"DELETE FROM sysinfo"_s);
+    refuseWrites(u"sysinfo"_s, u"disk full"_s);
     TFrmsys dlg;
-    EXPECT_EQ(dlg.edtCOMname->text(), QString());
     ScriptedUi ui;
     ui.expectBox(u"提示"_s, u"设置失败!"_s);
     dlg.btnOKClick();

@@ -26,8 +26,7 @@ class DepartmentDataDbTest : public DbTest {};
 TEST_F(DepartmentDataDbTest, CodesAreUnique) {
     const int first = DepartmentData::insert(conn(), dept(u"01"_s, u"总公司"_s), -1);
     EXPECT_THROW(DepartmentData::insert(conn(), dept(u" 01 "_s, u"东门店"_s), -1), core::Refusal);
-    DepartmentRecord second = dept(u"02"_s, u"东门店"_s);
-    second.DepartID = DepartmentData::insert(conn(), second, first);
+    DepartmentRecord second = *DepartmentData::load(conn(), DepartmentData::insert(conn(), dept(u"02"_s, u"东门店"_s), first));
     second.DepartCode = u"01"_s;
     EXPECT_THROW(DepartmentData::update(conn(), second), core::Refusal);
     EXPECT_EQ(DepartmentData::load(conn(), second.DepartID)->DepartCode, u"02"_s);

@@ -1,0 +1,115 @@
+#pragma once
+
+// Drivers of the editors that save an existing row: each seeds a row with awkward values, opens
+// it in its real form and saves it as the operator does. test_row_editors.cpp drives every one
+// through the round trip, a delete and a change made at another workstation; a save written in
+// src/ that no driver names fails there.
+
+#include "db/Connection.h"
+#include "db/Error.h"
+
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <functional>
+#include <gtest/gtest.h>
+#include <memory>
+#include <tuple>
+#include <vector>
+
+namespace testsupport {
+
+// What every driver may rely on: rows the fixture writes before each case.
+struct RowEditorWorld {
+    int store = 0;       // a store (DepartFlag 0)
+    int otherStore = 0;  // a second store
+    int closedStore = 0; // a department no store list offers (an office)
+    QString onDuty;      // a signed-on staff member of every class
+    QString left;        // a staff member of every class who left (I_signed 0)
+    int partner = 0;     // a business partner (ClientInfo)
+    QString plate;       // a car of the store
+    qint64 car = 0;      // its Recnum
+    QString usedPlate;   // a second car, free for internal use
+    qint64 document = 0; // a rental order (CarRepInfo) with its number
+    QString documentNumber;
+    // A dictionary number that no entry of its list holds any more (retired), and a text that
+    // is not one of a list's entries.
+    int retiredNumber = 99;
+    QString retiredText;
+};
+
+struct RowEditorDriver {
+    const char* editor; // the form that saves the row, as the code names it
+    const char* source; // the file under src/ whose save writes the row
+    const char* table;
+    const char* key; // the key column; several joined by ", "
+    // Seeds a row with awkward values: four-decimal amounts and rates, a person who left, a
+    // retired dictionary entry, the longest texts its columns take, empty optional fields.
+    // Returns its key (a QVariantList for a key of several columns).
+    std::function<QVariant(db::Connection&, const RowEditorWorld&)> seed;
+    // Opens the row in its form as the operator does and returns the save: it presses the form's
+    // save button, first typing `typed` into one of the form's text fields when not empty.
+    using Save = std::function<void(const QString& typed)>;
+    std::function<Save(const QVariant& key, const RowEditorWorld&)> open;
+    // What another workstation writes meanwhile: a column the typed field is not, and its value.
+    const char* otherColumn;
+    QVariant otherValue;
+    // Columns every save writes whatever was loaded (who changed it, when): not compared.
+    QStringList audit = {};
+    // What the form says of a row deleted meanwhile.
+    QString goneText = db::RowGone::text();
+    // False for an editor whose save writes only what was changed (a list's edited cells, a name
+    // retyped): saved untouched it writes nothing.
+    bool untouchedSaveWrites = true;
+};
+
+inline std::vector<RowEditorDriver>& RowEditorDrivers() {
+    static std::vector<RowEditorDriver> drivers;
+    return drivers;
+}
+
+struct RegisterRowEditorDrivers {
+    explicit RegisterRowEditorDrivers(std::vector<RowEditorDriver> drivers) {
+        for (auto& d : drivers)
+            RowEditorDrivers().push_back(std::move(d));
+    }
+};
+
+// A text as long as the column takes (its declared width, else `undeclared` characters), of
+// Chinese characters and a digit at each end.
+inline QString LongestText(db::Connection& conn, const QString& table, const QString& column, int undeclared = 100) {
+    const int width = conn.columnWidth(table, column).value_or(undeclared);
+    return QStringLiteral("1") + QString(width - 2, QChar(u'长')) + QStringLiteral("9");
+}
+
+// Keeps a form alive for the save the driver returns.
+template <class Form, class... Args> std::shared_ptr<Form> OpenForm(Args&&... args) {
+    return std::make_shared<Form>(std::forward<Args>(args)...);
+}
+
+inline void TypeInto(QLineEdit* field, const QString& text) {
+    field->setText(text);
+}
+
+inline void TypeInto(QPlainTextEdit* field, const QString& text) {
+    field->setPlainText(text);
+}
+
+// The open of the usual editor: made with the arguments `arguments` gives for the row (a tuple),
+// shown (its FormShow), and saved by its handler `save`, the typed text going into `field` first.
+template <class Form, class Field, class Saved, class Arguments>
+auto ShownAndSaved(Field* Form::*field, Saved (Form::*save)(), Arguments arguments) {
+    return [field, save, arguments](const QVariant& key, const RowEditorWorld& world) -> RowEditorDriver::Save {
+        auto form = std::apply([](auto&&... a) { return std::make_shared<Form>(a...); }, arguments(key, world));
+        form->FormShow();
+        return [form, field, save](const QString& typed) {
+            if (!typed.isEmpty())
+                TypeInto(form.get()->*field, typed);
+            (form.get()->*save)();
+        };
+    };
+}
+
+} // namespace testsupport

@@ -1,0 +1,353 @@
+// Every editor that saves a row it loaded, walked from the registry of drivers: saved without a
+// change it stores the row exactly as it was; a row deleted at another workstation before the
+// save is refused, nothing written and no success told; a row another workstation changed
+// meanwhile is refused or merged, never overwritten. Every save of a loaded row in src/ has a
+// driver, and every other write of a row is named here with the reason it is no editor's.
+
+#include "RowEditorDrivers.h"
+#include "fleet/FleetTestData.h"
+#include "support/AppTest.h"
+
+#include "core/base/UiHooks.h"
+#include "db/Query.h"
+
+#include <QCoreApplication>
+#include <QDirIterator>
+#include <QFile>
+#include <QRegularExpression>
+#include <QSqlRecord>
+#include <map>
+
+using namespace Qt::StringLiterals;
+using testsupport::RowEditorDriver;
+using testsupport::RowEditorDrivers;
+
+namespace {
+
+const QDateTime kRowEditorsNow(QDate(2026, 6, 10), QTime(10, 0));
+
+// Every box the forms show, answered as the operator who goes on would: Yes, else OK.
+class BoxRecorder {
+public:
+    BoxRecorder() {
+        ui::setMessageHook([this](const ui::MessageRequest& r) {
+            shown.push_back(r.text);
+            return r.buttons.testFlag(QMessageBox::Yes) ? QMessageBox::Yes : QMessageBox::Ok;
+        });
+    }
+    ~BoxRecorder() { ui::setMessageHook({}); }
+    bool told(const QString& text) const { return shown.contains(text); }
+    // A box that says something was saved (保存成功, 信息保存成功, 设置成功...).
+    bool toldSaved() const {
+        for (const QString& t : shown)
+            if (t.contains(u"成功"_s))
+                return true;
+        return false;
+    }
+    QStringList shown;
+};
+
+const RowEditorDriver* driverNamed(const std::string& name) {
+    for (const auto& d : RowEditorDrivers())
+        if (name == d.editor)
+            return &d;
+    return nullptr;
+}
+
+std::vector<std::string> driverNames() {
+    std::vector<std::string> names;
+    for (const auto& d : RowEditorDrivers())
+        names.push_back(d.editor);
+    return names;
+}
+
+} // namespace
+
+class RowEditorsDbTest : public AppDbTest, public ::testing::WithParamInterface<std::string> {
+protected:
+    void SetUp() override {
+        AppDbTest::SetUp();
+        db::Connection::setFixedClock(kRowEditorsNow);
+        world_.store = fleettest::addDepartment(conn(), u"一号店"_s);
+        world_.otherStore = fleettest::addDepartment(conn(), u"二号店"_s);
+        world_.closedStore =
+            scalar(u"INSERT INTO Department (DepartName, DepartFlag) VALUES ('财务部', 1) RETURNING DepartID"_s)
+                .toInt();
+        world_.onDuty = u"0001"_s;
+        world_.left = u"P9"_s;
+        exec(u"INSERT INTO DepartPeson (C_code, C_name, DepartID, UserClass, I_signed) VALUES ('0001', '张三', ?, 31, "
+             u"1), "
+             "('P9', '赵九', ?, 31, 0)"_s,
+             {world_.store, world_.store});
+        world_.partner =
+            scalar(
+                u"INSERT INTO ClientInfo (ClientCode, ClientName, LeixingFlag, TypeID) VALUES ('C1', '快修店', 3, 0) "
+                "RETURNING ClientID"_s)
+                .toInt();
+        world_.plate = u"浙A20001"_s;
+        world_.car = fleettest::addCar(conn(), world_.plate, world_.store);
+        world_.usedPlate = u"浙A20002"_s;
+        fleettest::addCar(conn(), world_.usedPlate, world_.store);
+        world_.documentNumber = u"ZL-RT-1"_s;
+        world_.document =
+            scalar(u"INSERT INTO CarRepInfo (FixType, CarCode, CarCPH) VALUES (0, ?, ?) RETURNING FixNum"_s,
+                   {world_.documentNumber, world_.plate})
+                .toLongLong();
+        world_.retiredText = u"已停用项"_s;
+        loginAs(u"ADMIN"_s, u"系统管理员"_s);
+        ui::setDialogHook([](QDialog&) { return int(QDialog::Rejected); });
+    }
+    void TearDown() override {
+        ui::setDialogHook({});
+        db::Connection::setFixedClock(std::nullopt);
+        AppDbTest::TearDown();
+    }
+
+    const RowEditorDriver& driver() {
+        const RowEditorDriver* d = driverNamed(GetParam());
+        EXPECT_NE(d, nullptr);
+        return *d;
+    }
+    QString where(const RowEditorDriver& d) const {
+        return QString::fromLatin1(d.key).split(u", "_s).join(u" = ? AND "_s) + u" = ?"_s;
+    }
+    static QVariantList keyValues(const QVariant& key) {
+        return key.typeId() == QMetaType::QVariantList ? key.toList() : QVariantList{key};
+    }
+    // Every column of the row, by lower-case name; empty when there is no such row.
+    QVariantHash row(const RowEditorDriver& d, const QVariant& key) {
+        db::Query q(conn(), u"SELECT * FROM %1 WHERE %2"_s.arg(QLatin1String(d.table), where(d)));
+        q.bindAll(keyValues(key)).exec();
+        QVariantHash out;
+        if (!q.next())
+            return out;
+        const QSqlRecord r = q.record();
+        for (int i = 0; i < r.count(); ++i)
+            out.insert(r.fieldName(i).toLower(), q.value(i));
+        return out;
+    }
+
+    testsupport::RowEditorWorld world_;
+};
+
+// Opened and saved without a change, the row is written (its version raised) and stored exactly
+// as it was: every column but the change's audit (RowVersion, and who and when where a save
+// records it).
+TEST_P(RowEditorsDbTest, ASaveWithoutAChangeStoresTheRowAsItWas) {
+    const RowEditorDriver& d = driver();
+    const QVariant key = d.seed(conn(), world_);
+    const QVariantHash before = row(d, key);
+    ASSERT_FALSE(before.isEmpty()) << "the seed wrote no row";
+    BoxRecorder boxes;
+    d.open(key, world_)(QString());
+    const QVariantHash after = row(d, key);
+    if (d.untouchedSaveWrites)
+        EXPECT_GT(after.value(u"rowversion"_s).toLongLong(), before.value(u"rowversion"_s).toLongLong())
+            << "nothing was saved; boxes: " << boxes.shown.join(u" | "_s).toStdString();
+    for (auto it = before.cbegin(); it != before.cend(); ++it) {
+        if (it.key() == u"rowversion" || d.audit.contains(it.key(), Qt::CaseInsensitive))
+            continue;
+        EXPECT_TRUE(after.value(it.key()) == it.value())
+            << it.key().toStdString() << ": " << it.value().toString().toStdString() << " became "
+            << after.value(it.key()).toString().toStdString();
+    }
+}
+
+// Deleted at another workstation after the form loaded it: the save is refused with the form's
+// words for it, nothing is written (the row stays gone) and no success is told.
+TEST_P(RowEditorsDbTest, ARowDeletedElsewhereIsNotSaved) {
+    const RowEditorDriver& d = driver();
+    const QVariant key = d.seed(conn(), world_);
+    const RowEditorDriver::Save save = d.open(key, world_);
+    otherWorkstation().exec(u"DELETE FROM %1 WHERE %2"_s.arg(QLatin1String(d.table), where(d)), keyValues(key));
+    BoxRecorder boxes;
+    save(u"改过"_s);
+    EXPECT_TRUE(row(d, key).isEmpty()) << "the row was written again";
+    EXPECT_FALSE(boxes.toldSaved()) << boxes.shown.join(u" | "_s).toStdString();
+    EXPECT_TRUE(boxes.told(d.goneText)) << boxes.shown.join(u" | "_s).toStdString();
+}
+
+// Another field changed at another workstation after the form loaded the row: the save is
+// refused (and says so, without telling success) or merged, and the other change stays.
+TEST_P(RowEditorsDbTest, ARowChangedElsewhereIsNotOverwritten) {
+    const RowEditorDriver& d = driver();
+    const QVariant key = d.seed(conn(), world_);
+    const RowEditorDriver::Save save = d.open(key, world_);
+    otherWorkstation().exec(
+        u"UPDATE %1 SET %2 = ? WHERE %3"_s.arg(QLatin1String(d.table), QLatin1String(d.otherColumn), where(d)),
+        QVariantList{d.otherValue} + keyValues(key));
+    const QVariant others = row(d, key).value(QString::fromLatin1(d.otherColumn).toLower());
+    BoxRecorder boxes;
+    save(u"改过"_s);
+    EXPECT_TRUE(row(d, key).value(QString::fromLatin1(d.otherColumn).toLower()) == others)
+        << d.otherColumn << " was overwritten";
+    if (boxes.told(db::ChangedElsewhere::text()))
+        EXPECT_FALSE(boxes.toldSaved()) << boxes.shown.join(u" | "_s).toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryEditor, RowEditorsDbTest, ::testing::ValuesIn(driverNames()),
+                         [](const ::testing::TestParamInfo<std::string>& info) { return info.param; });
+
+namespace {
+
+// The program's sources: DORVANE_SOURCE_DIR as ctest sets it, else beside the build folder.
+QString sourceFolder() {
+    const QString set = qEnvironmentVariable("DORVANE_SOURCE_DIR");
+    if (!set.isEmpty())
+        return set + u"/src"_s;
+    return QCoreApplication::applicationDirPath() + u"/../../src"_s;
+}
+
+// The saves of a loaded row a file makes: calls of the one save, directly or through a record map.
+int savesOfLoadedRows(const QString& text) {
+    static const QRegularExpression save(uR"re(\bupdateLoadedRow\s*\(|\b\w*[mM]ap(\(\))?\s*\.\s*update\s*\()re"_s);
+    int n = 0;
+    for (auto it = save.globalMatch(text); it.hasNext(); it.next())
+        ++n;
+    return n;
+}
+
+// The tables a file writes with a statement of its own ("UPDATE x SET", a generic "UPDATE %1 SET"),
+// counted.
+std::map<QString, int> statedUpdates(const QString& text) {
+    static const QRegularExpression update(uR"re(\bUPDATE\s+"?(\w+|%\d)"?\s+SET\b)re"_s,
+                                           QRegularExpression::CaseInsensitiveOption);
+    std::map<QString, int> out;
+    for (auto it = update.globalMatch(text); it.hasNext();)
+        ++out[it.next().captured(1)];
+    return out;
+}
+
+// Writes of a row that are no editor's save of a row it loaded, by file and table, with how many
+// statements and why. Anything else that writes a row goes through db::updateLoadedRow with a
+// driver, or is added here with its reason.
+struct OtherWrite {
+    const char* file;
+    const char* table;
+    int statements;
+    const char* why;
+};
+
+const OtherWrite kOtherWrites[] = {
+    // Numbers, keys and paths a save gives the row it writes, inside its own transaction.
+    {"core/admin/Dictionary.cpp", "SBItem", 1, "a list's number series, taken by the value added"},
+    {"core/admin/UntDiqu.cpp", "Diqu", 2, "the path of a region just inserted"},
+    {"core/base/DepartmentData.cpp", "Department", 2, "the path of a department just inserted"},
+    {"core/base/Numbering.cpp", "SetXuhaoNo", 1, "a number series moved on"},
+    {"core/server/Numbering.cpp", "SetXuhaoNo", 1, "a number series taken"},
+    {"customers/BlacklistData.cpp", "CustomInfo_Hmd", 1, "the comparison key of the number the save wrote"},
+    {"customers/ComplaintData.cpp", "Tscl", 2, "the number of a complaint without one; the print count"},
+    {"customers/SmsQueue.cpp", "dx", 1, "the number of a message just queued"},
+    {"finance/QtskDocument.cpp", "qtsk", 3, "the number of a document without one; the print count"},
+    {"fleetrecords/CarRecordStore.cpp", "CarFuzhuInfo", 1, "the number of a record without one"},
+    {"organisation/WorkRecords.cpp", "%1", 1, "the number of a record without one"},
+    {"finance/LedgerRow.cpp", "FinSyInfo", 1, "the number of a ledger row just written"},
+    // Prints, approvals, voids, reconciliations, uses and sending: marks of a state, each
+    // refusing a row not in the state it changes.
+    {"core/print/PrintBookkeeping.cpp", "%1", 1, "the print count"},
+    {"core/base/ApprovalBits.cpp", "%1", 1, "the approval, of a record not yet approved"},
+    {"finance/QtskApproval.cpp", "qtsk", 2, "the approval and the red reversal"},
+    {"finance/QtskApproval.cpp", "FinSyInfo", 1, "the reversal's ledger row tied to its document"},
+    {"finance/InvoiceData.cpp", "FinInvoiceInOut", 4, "void and reconciliation, and their undoing"},
+    {"finance/LedgerBatch.cpp", "FinSyInfo", 2, "reconciliation of ticked ledger rows"},
+    {"finance/CouponData.cpp", "CashCouponInfo", 2, "void and its undoing"},
+    {"finance/CouponRoutines.cpp", "CashCouponInfo", 1, "a coupon used, only while unused"},
+    {"customers/SmsQueue.cpp", "dx", 2, "messages marked sent or unsent"},
+    {"fleet/CarDisposal.cpp", "CarListInfo", 1, "the list's restore, compared with the row the list showed"},
+    {"fleetrecords/RecordApproval.cpp", "CarListInfo", 4, "due dates an approved record posts to its car"},
+    // Money, points and what follows a code or a document.
+    {"customers/CustomerLedger.cpp", "CustomInfo", 1, "a customer's balance and points moved by an amount"},
+    {"customers/RechargeData.cpp", "CustomInfo", 1, "points taken back with their exchange"},
+    {"customers/RechargeData.cpp", "FinSyInfo", 1, "the ledger row tied to its movement"},
+    {"customers/server/PointsMovement.cpp", "CustomInfo", 1, "a customer's points moved by an amount"},
+    {"customers/CustomerRecord.cpp", "FinSyInfo", 1, "ledger rows following a customer's new code"},
+    {"documents/OrderSave.cpp", "RepInfo_TelReced", 1, "the call a new document was opened for"},
+    {"reservations/ReservationSave.cpp", "RepInfo_TelReced", 1, "the call a new document was opened for"},
+    // The documents' rows and what their write paths change of the cars: the write gate's,
+    // driven by tests/documents/test_write_paths.cpp.
+    {"documents/server/WriteGate.cpp", "CarRepInfo", 4, "the documents' write gate"},
+    {"documents/server/AffiliationBlock.cpp", "CarListInfo", 2, "a car's affiliation, written by the gate's paths"},
+    {"longterm/server/GuakaoStages.cpp", "CarListInfo", 1, "a car's affiliation ended by its contract"},
+    {"fleet/CarRecord.cpp", "CarListInfo", 1, "an affiliated car taken back as the company's own"},
+    // Accounts and batches, written as a whole from the operator's choice, not from a loaded row.
+    {"organisation/StaffData.cpp", "Z_sys_user", 1, "the operator account beside a staff record"},
+    {"core/admin/UntOperPower.cpp", "DepartPeson", 1, "an operator account removed"},
+    {"core/base/UntChangepwd.cpp", "Z_sys_user", 1, "a new password"},
+    {"organisation/StaffBatchEdit.cpp", "DepartPeson", 6, "the batch edit of a department's staff"},
+    {"core/print/UntRepEdit.cpp", "ReportSet", 2, "a template's height, typed in the grid or taken from the designer"},
+    {"core/admin/UntFixImageInfo.cpp", "ImgDataInfo", 1, "a picture replaced by the file chosen"},
+    // Upgrades of an older database.
+    {"core/server/CoreServer.cpp", "SysSetInfo", 3, "the master password's hash set once"},
+    {"core/server/CoreServer.cpp", "SBItem", 2, "an upgrade step"},
+    {"core/server/CoreServer.cpp", "PowerQX", 1, "an upgrade step"},
+    {"customers/server/CustomersServer.cpp", "CustomInfo_Hmd", 1, "an upgrade step"},
+    {"customers/server/CustomersServer.cpp", "CustomInfo_Xf", 1, "an upgrade step"},
+};
+
+// Every source file under src/ but the database layer, which states the one save itself.
+void forEachSource(const std::function<void(const QString& relative, const QString& text)>& visit) {
+    const QString root = sourceFolder();
+    QDirIterator it(root, {u"*.cpp"_s, u"*.h"_s}, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        const QString relative = path.mid(root.size() + 1);
+        if (relative.startsWith(u"db/"))
+            continue;
+        QFile file(path);
+        if (file.open(QIODevice::ReadOnly))
+            visit(relative, QString::fromUtf8(file.readAll()));
+    }
+}
+
+} // namespace
+
+// Every save of a loaded row in the program is driven: a file that saves rows through the one
+// save is named by at least as many drivers as it has saves (the documents' write gate is driven
+// by its own test).
+TEST(RowEditorSources, EverySaveOfALoadedRowHasADriver) {
+    std::map<QString, int> driven;
+    for (const auto& d : RowEditorDrivers())
+        ++driven[QString::fromLatin1(d.source)];
+    int files = 0;
+    forEachSource([&](const QString& relative, const QString& text) {
+        ++files;
+        if (relative == u"documents/server/WriteGate.cpp")
+            return;
+        const int saves = savesOfLoadedRows(text);
+        EXPECT_GE(driven[relative], saves) << relative.toStdString() << " saves " << saves << " loaded rows";
+    });
+    EXPECT_GT(files, 100) << "the sources were not found under " << sourceFolder().toStdString();
+    for (const auto& [source, count] : driven)
+        EXPECT_TRUE(QFile::exists(sourceFolder() + u"/"_s + source)) << source.toStdString();
+}
+
+// Every other write of a row is one of the named writes that are no editor's: a statement added
+// without the one save fails here until it goes through it, with a driver, or is named.
+TEST(RowEditorSources, EveryOtherWriteOfARowIsNamed) {
+    std::map<std::pair<QString, QString>, int> named;
+    for (const auto& w : kOtherWrites)
+        named[{QString::fromLatin1(w.file), QString::fromLatin1(w.table)}] += w.statements;
+    std::map<std::pair<QString, QString>, int> found;
+    forEachSource([&](const QString& relative, const QString& text) {
+        for (const auto& [table, count] : statedUpdates(text))
+            found[{relative, table}] = count;
+    });
+    for (const auto& [where, count] : found)
+        EXPECT_EQ(named[where], count) << where.first.toStdString() << " writes " << where.second.toStdString()
+                                       << " with " << count << " statements of its own";
+    for (const auto& [where, count] : named)
+        EXPECT_TRUE(found.count(where)) << where.first.toStdString() << " no longer writes "
+                                        << where.second.toStdString();
+}
+
+// The checks find each kind of write they count, and pass reads and prose.
+TEST(RowEditorSources, TheChecksFindEachKindOfWrite) {
+    EXPECT_EQ(
+        savesOfLoadedRows(u"db::updateLoadedRow(conn, row, a, v); typeMap().update(conn, r); map.update(c, r);"_s), 3);
+    EXPECT_EQ(savesOfLoadedRows(u"conn.exec(u\"UPDATE x SET a = 1\"); // updates the row"_s), 0);
+    const auto found = statedUpdates(u"exec(\"UPDATE Tscl SET a = ?\"); exec(\"update %1 set b = 1\"); "
+                                     "// One UPDATE takes the lock; ON CONFLICT DO UPDATE SET a = 1"_s);
+    EXPECT_EQ(found.size(), std::size_t(2));
+    EXPECT_EQ(found.count(u"Tscl"_s), std::size_t(1));
+    EXPECT_EQ(found.count(u"%1"_s), std::size_t(1));
+}
