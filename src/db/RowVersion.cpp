@@ -51,7 +51,7 @@ QString keyCondition(const LoadedRow& row) {
 }
 
 QVariantList keyValues(const LoadedRow& row) {
-    return row.key.typeId() == QMetaType::QVariantList ? row.key.toList() : QVariantList{row.key};
+    return row.key.typeId() == QMetaType::QVariantList ? row.key.toList() : QVariantList{QVariant(row.key)};
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "core/base/OperationLog.h"
 #include "core/base/Rights.h"
 #include "core/base/Ucommon.h"
+#include "core/widgets/ComboFillers.h"
 #include "core/base/UntDM_data.h"
 #include "core/lists/ListNavigator.h"
 #include "db/Error.h"
@@ -55,7 +56,7 @@ TFrmBaseEditClient::TFrmBaseEditClient(int typeId, int clientId, core::DataGrid*
     EdtAddress = edit("EdtAddress");
     EdtEmail = edit("EdtEmail");
     CBLeixing = core::named(new QComboBox(this), "CBLeixing");
-    CBLeixing->addItems(PartnerKindNames());
+    core::AddPositionItems(CBLeixing, PartnerKindNames());
     CBLeixing->setCurrentIndex(-1);
     EdtBank = edit("EdtBank");
     EdtBankCode = edit("EdtBankCode");
@@ -156,7 +157,7 @@ bool TFrmBaseEditClient::LoadPartner(int clientId) {
     EdtFax->setText(r->Fax);
     EdtAddress->setText(r->Address);
     EdtEmail->setText(r->Email);
-    CBLeixing->setCurrentIndex(r->LeixingFlag >= 0 && r->LeixingFlag < CBLeixing->count() ? r->LeixingFlag : -1);
+    core::SelectStoredID(CBLeixing, r->LeixingFlag);
     EdtBank->setText(r->KaihuBank);
     EdtBankCode->setText(r->KaihuBankCode);
     EdtXyMoneys->setText(numberText(r->XyMoneys));
@@ -178,7 +179,7 @@ PartnerRecord TFrmBaseEditClient::recordFromControls() const {
     r.Fax = EdtFax->text().trimmed();
     r.Address = EdtAddress->text().trimmed();
     r.Email = EdtEmail->text().trimmed();
-    r.LeixingFlag = CBLeixing->currentIndex();
+    r.LeixingFlag = core::GetComboID(CBLeixing);
     r.KaihuBank = EdtBank->text().trimmed();
     r.KaihuBankCode = EdtBankCode->text().trimmed();
     r.XyMoneys = number(EdtXyMoneys);

@@ -8,11 +8,13 @@
 #include "core/base/ProductTitle.h"
 #include "core/base/Scrambler.h"
 #include "core/base/Ucommon.h"
+#include "core/widgets/ComboFillers.h"
 #include "core/base/UntDM_data.h"
 #include "db/Error.h"
 #include "db/Query.h"
 #include "db/RowVersion.h"
 
+#include <algorithm>
 #include <QColorDialog>
 #include <QComboBox>
 #include <QFormLayout>
@@ -150,7 +152,7 @@ TFrmSysInfoSet::TFrmSysInfoSet(QWidget* parent) : QDialog(parent) {
     edtGpsCode->setText(values_.gpsCode);
     edtGpsuserName->setText(values_.gpsUserName);
     edtGpsPwr->setText(values_.gpsPassword);
-    cbGpsType->setCurrentIndex(values_.gpsType >= 0 && values_.gpsType < cbGpsType->count() ? values_.gpsType : 0);
+    core::SelectStoredID(cbGpsType, values_.gpsType);
     LogFormEntered(QStringLiteral("系统设置"));
     pages->setCurrentIndex(0);
     btnDefault->setVisible(false);
@@ -222,7 +224,7 @@ QWidget* TFrmSysInfoSet::buildOtherPage() {
     edtGpsPwr->setEchoMode(QLineEdit::Password);
     cbGpsType = new QComboBox(page);
     cbGpsType->setObjectName(QStringLiteral("cbGpsType"));
-    cbGpsType->addItem(QStringLiteral("默认类型"));
+    core::AddPositionItems(cbGpsType, {QStringLiteral("默认类型")});
     form->addRow(QStringLiteral("软件名称"), edtSoftName);
     form->addRow(QStringLiteral("数据版本"), edtDatabaseDate);
     form->addRow(QStringLiteral("自定义接口地址"), edtGpsCode);
@@ -321,7 +323,7 @@ void TFrmSysInfoSet::btnSaveClick() {
     v.gpsCode = edtGpsCode->text();
     v.gpsUserName = edtGpsuserName->text();
     v.gpsPassword = edtGpsPwr->text();
-    v.gpsType = cbGpsType->currentIndex() < 0 ? 0 : cbGpsType->currentIndex();
+    v.gpsType = std::max(0, core::GetComboID(cbGpsType));
     try {
         v.rowVersion = SaveSysSetValues(DM_data->conn(), v);
     } catch (const db::Refused& refused) {

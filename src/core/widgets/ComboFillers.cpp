@@ -153,6 +153,11 @@ void SelectStoredText(QComboBox* combo, const QString& text) {
     selectStored(combo, Qt::DisplayRole, value, [&] { return value; });
 }
 
+void AddPositionItems(QComboBox* combo, const QStringList& items) {
+    for (const QString& item : items)
+        combo->addItem(item, int(combo->count()));
+}
+
 bool FillSBCombo(QComboBox* combo, int itemId, bool plain, const QString& firstItem) {
     startFill(combo);
     nameIdsBy(combo, QStringLiteral("SELECT SBValues FROM SBItemValue WHERE ItemID = ? AND ValueOrder = ?"), {itemId});

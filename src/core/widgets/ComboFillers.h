@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <QVariantList>
 #include <optional>
 
@@ -75,6 +76,10 @@ void SelectStoredCode(QComboBox* combo, const QString& code);
 void SelectStoredID(QComboBox* combo, std::optional<int> id);
 // A value stored as the item's text (plain dictionary lists, gifts, fixed texts).
 void SelectStoredText(QComboBox* combo, const QString& text);
+
+// Fixed items whose stored value is their position (0, 1, ...): each carries it as its id, so a
+// stored position is shown with SelectStoredID and read back with GetComboID as in a filled list.
+void AddPositionItems(QComboBox* combo, const QStringList& items);
 
 // Plates of the usable vehicles, in plate order.
 bool FillCarCPHCombo(QComboBox* combo);

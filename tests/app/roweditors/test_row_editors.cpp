@@ -112,7 +112,7 @@ protected:
         return QString::fromLatin1(d.key).split(u", "_s).join(u" = ? AND "_s) + u" = ?"_s;
     }
     static QVariantList keyValues(const QVariant& key) {
-        return key.typeId() == QMetaType::QVariantList ? key.toList() : QVariantList{key};
+        return key.typeId() == QMetaType::QVariantList ? key.toList() : QVariantList{QVariant(key)};
     }
     // Every column of the row, by lower-case name; empty when there is no such row.
     QVariantHash row(const RowEditorDriver& d, const QVariant& key) {
@@ -175,7 +175,7 @@ TEST_P(RowEditorsDbTest, ARowChangedElsewhereIsNotOverwritten) {
     const RowEditorDriver::Save save = d.open(key, world_);
     otherWorkstation().exec(
         u"UPDATE %1 SET %2 = ? WHERE %3"_s.arg(QLatin1String(d.table), QLatin1String(d.otherColumn), where(d)),
-        QVariantList{d.otherValue} + keyValues(key));
+        QVariantList{QVariant(d.otherValue)} + keyValues(key));
     const QVariant others = row(d, key).value(QString::fromLatin1(d.otherColumn).toLower());
     BoxRecorder boxes;
     save(u"改过"_s);
