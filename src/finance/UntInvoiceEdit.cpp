@@ -53,7 +53,7 @@ TFrmInvoiceEdit::TFrmInvoiceEdit(qint64 id, QWidget* parent) : QDialog(parent), 
     InvoiceCode = core::NewLineEdit(this, "InvoiceCode");
     InvoiceCode->setMaxLength(60);
     InvoiceType = newCombo(this, "InvoiceType", false);
-    InvoiceType->addItems({QStringLiteral("普通发票"), QStringLiteral("增值发票"), QStringLiteral("其他发票")});
+    core::AddPositionItems(InvoiceType, {QStringLiteral("普通发票"), QStringLiteral("增值发票"), QStringLiteral("其他发票")});
     InvoiceInout = newCombo(this, "InvoiceInout", false);
     InvoiceInout->addItems({QStringLiteral("收到"), QStringLiteral("开出")});
     Summary = core::NewLineEdit(this, "Summary");
@@ -147,7 +147,7 @@ void TFrmInvoiceEdit::load() {
     else
         InvoiceDate->clearValue();
     InvoiceCode->setText(r->InvoiceCode);
-    InvoiceType->setCurrentIndex(r->InvoiceType);
+    core::SelectStoredID(InvoiceType, r->InvoiceType);
     InvoiceInout->setCurrentIndex(r->InvoiceInout);
     Summary->setText(r->Summary);
     core::SelectStoredID(ClientID, r->ClientID);
@@ -203,7 +203,7 @@ bool TFrmInvoiceEdit::SaveInvoice() {
     r.RowVersion = rowVersion_;
     r.InvoiceCode = code;
     r.InvoiceDate = InvoiceDate->hasValue() ? InvoiceDate->dateTime() : QDateTime();
-    r.InvoiceType = std::max(0, InvoiceType->currentIndex());
+    r.InvoiceType = std::max(0, core::GetComboID(InvoiceType));
     r.InvoiceInout = std::max(0, InvoiceInout->currentIndex());
     r.Summary = Summary->text().trimmed();
     if (const int client = core::GetComboID(ClientID); client > 0)

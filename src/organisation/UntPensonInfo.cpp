@@ -116,8 +116,9 @@ TFrmPensonInfo::TFrmPensonInfo(int mode, int departId, const QString& code, core
     EdtJiashiticheng = core::named(new core::TMoneyEdit(GroupDriver), "EdtJiashiticheng");
     EdtDayMoney = core::named(new core::TMoneyEdit(GroupDriver), "EdtDayMoney");
     CBTicheng = core::named(new QComboBox(GroupDriver), "CBTicheng");
-    CBTicheng->addItems({QStringLiteral("按租赁费提成"), QStringLiteral("按代驾费提成"), QStringLiteral("按每日补贴"),
-                         QStringLiteral("按补贴和租赁费提成"), QStringLiteral("按补贴和代驾费提成")});
+    core::AddPositionItems(CBTicheng, {QStringLiteral("按租赁费提成"), QStringLiteral("按代驾费提成"),
+                                       QStringLiteral("按每日补贴"), QStringLiteral("按补贴和租赁费提成"),
+                                       QStringLiteral("按补贴和代驾费提成")});
     EdtJianshi = core::named(new QLineEdit(GroupDriver), "EdtJianshi");
 
     ChkSalesman = checkBox(this, "ChkSalesman", QStringLiteral("业务员"));
@@ -388,7 +389,7 @@ bool TFrmPensonInfo::LoadRecord(const QString& code) {
         EdtJianshi->setText(r.jianshiqingk);
         EdtJiashiticheng->setMoney(r.Jiashiticheng);
         EdtDayMoney->setMoney(r.DayMoney);
-        CBTicheng->setCurrentIndex(r.TichengFlag >= 0 && r.TichengFlag < CBTicheng->count() ? r.TichengFlag : -1);
+        core::SelectStoredID(CBTicheng, r.TichengFlag);
     } else {
         for (QLineEdit* e : GroupDriver->findChildren<QLineEdit*>())
             e->clear();
@@ -444,7 +445,7 @@ StaffRecord TFrmPensonInfo::recordFromControls() const {
         r.jianshiqingk = EdtJianshi->text().trimmed();
         r.Jiashiticheng = EdtJiashiticheng->money();
         r.DayMoney = EdtDayMoney->money();
-        r.TichengFlag = std::max(0, CBTicheng->currentIndex());
+        r.TichengFlag = std::max(0, core::GetComboID(CBTicheng));
     }
     return r;
 }

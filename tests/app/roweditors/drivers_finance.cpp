@@ -25,10 +25,11 @@ const testsupport::RegisterRowEditorDrivers kFinanceDrivers({
          const auto text = [&c](const char* column) {
              return LongestText(c, u"FinInvoiceInOut"_s, QString::fromLatin1(column));
          };
-         // Handled by a staff member who left, for a store no list offers.
+         // Handled by a staff member who left, for a store no list offers, of an invoice type the list
+         // no longer offers.
          return c.scalar(u"INSERT INTO FinInvoiceInOut (InvoiceCode, InvoiceDate, InvoiceType, InvoiceInout, Summary, "
                          "ClientID, YewuCode, UserName, SumMoneys, DepartID, InputMan, InputDate, Notes) VALUES (?, "
-                         "'2026-05-01 10:00:00', 2, 1, ?, ?, ?, ?, 100.1255, ?, ?, '2026-05-01 10:00:00', NULL) "
+                         "'2026-05-01 10:00:00', 7, 1, ?, ?, ?, ?, 100.1255, ?, ?, '2026-05-01 10:00:00', NULL) "
                          "RETURNING Recnum"_s,
                          {text("InvoiceCode"), text("Summary"), w.partner, text("YewuCode"), text("UserName"),
                           w.closedStore, w.left});

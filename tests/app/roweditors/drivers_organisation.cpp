@@ -33,7 +33,8 @@ const testsupport::RegisterRowEditorDrivers kOrganisationDrivers({
              return LongestText(c, u"DepartPeson"_s, QString::fromLatin1(column), 30);
          };
          // A driver of every class who left, of a department no list offers, with a title and
-         // post the dictionary no longer holds and four-decimal pay.
+         // post the dictionary no longer holds, a commission kind the list no longer offers and
+         // four-decimal pay.
          c.exec(
              u"INSERT INTO DepartPeson (C_code, DepartID, C_name, C_sex, jiguan, DT_birthday, nl, C_sfnumber, "
              u"C_addtel, "
@@ -41,7 +42,7 @@ const testsupport::RegisterRowEditorDrivers kOrganisationDrivers({
              "OffWorkDate, BasicSalary, OntherM, ywtc, C_sremark, I_signed, UserClass, TichengFlag, FlagInt, JszCode, "
              "linzhengrq, daoqirq, ShijiJialin, zhunjiachexing, fazhengjiguan, jianshiqingk, Jiashiticheng, DayMoney) "
              "VALUES ('RT01', ?, ?, '男', ?, '1990-01-01', 36, '440300199001011234', '13800000001', NULL, NULL, NULL, "
-             "NULL, NULL, ?, NULL, ?, ?, ?, '2020-03-01', '2026-05-31', 3000.1255, 100.0005, 1.2345, NULL, 0, 31, 1, "
+             "NULL, NULL, ?, NULL, ?, ?, ?, '2020-03-01', '2026-05-31', 3000.1255, 100.0005, 1.2345, NULL, 0, 31, 7, "
              "0, '440300199001011234', '2010-01-01', '2028-01-01', ?, 'C1', ?, NULL, 2.5555, 50.1255)"_s,
              {w.closedStore, text("C_name"), text("jiguan"), text("Xueli"), text("C_adder"), w.retiredNumber,
               w.retiredNumber, text("ShijiJialin"), text("fazhengjiguan")});
