@@ -321,14 +321,10 @@ QString OrderMoneyText(const OrderMoneyState& s) {
         text = QStringLiteral("押金未收");
     } // no deposit asked: nothing said of one
     const OrderDue orderDue{s.rentDue, {}, {}, s.beforeSettlement ? std::nullopt : std::optional<Money>(s.sumMoneys)};
-    Money due = orderDue.besidesDeposit();
-    Money owed = s.owed;
-    if (s.beforeSettlement) {
-        // Before the settlement the deposit is owed with the rent until it is taken.
-        if (!(s.danjuFlags & FlagDepositTaken))
-            due += s.deposit;
-        owed = due - s.collected;
-    }
+    // The deposit is named apart ("押金未收"): 其他应收 and 欠款 are the rent's, which the rent
+    // receipts settle, never money the deposit receipt takes.
+    const Money due = orderDue.besidesDeposit();
+    const Money owed = s.beforeSettlement ? due - s.collected : s.owed;
     if (!text.isEmpty())
         text += QStringLiteral("、");
     QString collected = s.collected.toText2() + QStringLiteral("元");
