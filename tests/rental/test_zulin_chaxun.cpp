@@ -127,6 +127,9 @@ TEST_F(ZulinChaXunDbTest, FiltersSelectTheRightOrders) {
          {u"DEPOSIT-OPEN"_s, u"EXTENDED"_s, u"NEW"_s, u"NO-DEPOSIT"_s, u"OVERDUE"_s, u"REFUNDED"_s, u"SEALED"_s}},
         {"overdue: the extension moves the end", status(u"超期未还"), {u"OVERDUE"_s}},
         {"deposit outstanding: taken and not all refunded", status(u"押金未退完"), {u"DEPOSIT-OPEN"_s}},
+        // None asked, or taken and all paid back; a deposit asked and never taken is neither.
+        {"deposit settled", status(u"押金已退完"),
+         {u"EXTENDED"_s, u"NEW"_s, u"OVERDUE"_s, u"REFUNDED"_s, u"SEALED"_s}},
         {"sealed", status(u"已封单"), {u"SEALED"_s}},
         {"void without 含作废数据 lists nothing", status(u"已作废"), {}},
         {"void with 含作废数据",
@@ -159,6 +162,17 @@ TEST_F(ZulinChaXunDbTest, FiltersSelectTheRightOrders) {
         c.set(*list);
         query(*list);
         EXPECT_EQ(codes(*list), c.expected);
+    }
+    // The settled orders read what they are listed under.
+    list->BtnClearClick();
+    query(*list);
+    for (int r = 0; r < list->GoodsInfo->rowCount(); ++r) {
+        const QString code = list->GoodsInfo->value(r, u"CarCode"_s).toString();
+        const QString state = list->GoodsInfo->value(r, u"ZulinFlagName"_s).toString();
+        if (code == u"REFUNDED")
+            EXPECT_EQ(state, u"已取车→已还车→已结算→押金已退完"_s);
+        if (code == u"NO-DEPOSIT")
+            EXPECT_EQ(state, u"已取车→已还车→已结算"_s);
     }
 
     // Mode 22 of the picker keeps to orders billed by the day, whatever 计费模式 says.
