@@ -405,6 +405,26 @@ TEST_F(YuyueDanDbTest, TakenUpReservationLocksSaveAndDelete) {
     EXPECT_FALSE(w.BtnDel->isEnabled());
 }
 
+// A cancelled reservation is not offered for saving, whether it was cancelled before the window
+// opened or elsewhere while it was open; a new one is.
+TEST_F(YuyueDanDbTest, CancelledReservationIsNotSavedAgain) {
+    const qint64 id = addReservation(u"YY-1"_s, 4);
+    ScriptedUi ui;
+    TFrmYuyueDan w(id, nullptr, {}, 0, {});
+    EXPECT_EQ(w.LabelFlag->text(), u"定金未收、已取消"_s);
+    EXPECT_FALSE(w.btnSave->isEnabled());
+
+    const qint64 open = addReservation(u"YY-2"_s);
+    TFrmYuyueDan other(open, nullptr, {}, 0, {});
+    EXPECT_TRUE(other.btnSave->isEnabled());
+    exec(u"UPDATE CarRepInfo SET DanjuFlags = 4 WHERE FixNum = ?"_s, {open});
+    other.reloadIfChanged();
+    EXPECT_FALSE(other.btnSave->isEnabled());
+
+    other.startNew(false);
+    EXPECT_TRUE(other.btnSave->isEnabled());
+}
+
 // Loading: the stored fields come back, a collected deposit is read-only and the next
 // reservation's is editable again; a rental order or another store's reservation does not open.
 TEST_F(YuyueDanDbTest, LoadsOnlyReservationsOfTheOperatorsStores) {
