@@ -233,6 +233,10 @@ void TFrmYuyueDan::clearForm(bool keepCustomer) {
     ClearYuyueForm(keepCustomer);
 }
 
+void TFrmYuyueDan::showStoredState() {
+    RefreshStatus();
+}
+
 void TFrmYuyueDan::ClearYuyueForm(bool keepCustomer) {
     resetFields(keepCustomer, phone_);
     takenUp_ = false;
