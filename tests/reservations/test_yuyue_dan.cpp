@@ -268,9 +268,10 @@ TEST_F(YuyueDanDbTest, SavesNewAndExistingReservations) {
     EXPECT_TRUE(column("YewuMan", id).isNull());
     EXPECT_EQ(column("JSMan", id).toString(), u"0001"_s);
     EXPECT_TRUE(column("CarCPH", id).isNull()) << "a reservation may book no car";
+    // The booked 49 hours in days, hours and minutes, whatever the reservation is billed by.
     EXPECT_EQ(column("UsCarDay", id).toInt(), 3);
-    EXPECT_TRUE(column("UsCarHour", id).isNull()) << "a day reservation counts days only";
-    EXPECT_TRUE(column("UsCarMinute", id).isNull());
+    EXPECT_EQ(column("UsCarHour", id).toInt(), 49);
+    EXPECT_EQ(column("UsCarMinute", id).toInt(), 2940);
     EXPECT_TRUE(w->BtnDel->isEnabled());
     EXPECT_TRUE(w->BtnCheck->isEnabled());
     EXPECT_EQ(w->LabelFlag->text(), u"定金未收、未租赁"_s);
