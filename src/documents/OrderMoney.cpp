@@ -9,6 +9,7 @@
 #include "db/Connection.h"
 #include "db/Query.h"
 #include "documents/server/DocumentFlags.h"
+#include "documents/server/DocumentSave.h"
 #include "documents/server/WriteGate.h"
 #include "finance/UntFinSyInfo.h"
 
@@ -268,21 +269,6 @@ QString UnmovedDepositText(const ReservationDeposit& deposit) {
     return QStringLiteral("预约单%1的定金%2元尚未转为租金").arg(deposit.reservationCode, deposit.remaining.toText2());
 }
 
-std::optional<Money> MovedReservationDeposit(db::Connection& conn, qint64 fixNum) {
-    db::Query q(conn, QStringLiteral("SELECT r.CBSumMoney FROM CarRepInfo o JOIN CarRepInfo r ON r.CarCode = o.YdCarCode "
-                                     "AND r.FixType = ? WHERE o.FixNum = ? AND r.CBDate IS NOT NULL AND NOT EXISTS "
-                                     "(SELECT 1 FROM CarRepInfo x WHERE x.YdCarCode = o.YdCarCode AND "
-                                     "COALESCE(x.FixType, 0) = ? AND x.FixNum < o.FixNum AND (x.DanjuFlags & ?) = 0) "
-                                     "ORDER BY r.FixNum LIMIT 1"));
-    q.bind(int(KindReservation)).bind(fixNum).bind(int(KindRental)).bind(int(FlagVoid)).exec();
-    if (!q.next())
-        return std::nullopt;
-    const auto moved = q.money(0);
-    if (!moved || moved->isZero())
-        return std::nullopt;
-    return moved;
-}
-
 std::optional<OrderMoneyState> LoadOrderMoneyState(db::Connection& conn, qint64 fixNum) {
     db::Query q(conn, QStringLiteral("SELECT DanjuFlags, SumMoneys, SumShoukMoney, SumQKMoney, YTYajinMoney, SyYajinMoney, "
                                      "JiesuanDate, COALESCE(ZujinMoneys, 0) + COALESCE(DaijiaMoney, 0) + "
@@ -303,7 +289,7 @@ std::optional<OrderMoneyState> LoadOrderMoneyState(db::Connection& conn, qint64 
     s.rentDue = q.money(7).value_or(Money());
     s.deposit = q.money(8).value_or(Money());
     s.reservationDeposit = UnmovedReservationDeposit(conn, fixNum);
-    s.movedDeposit = MovedReservationDeposit(conn, fixNum);
+    s.movedDeposit = server::MovedReservationDeposit(conn, fixNum);
     return s;
 }
 

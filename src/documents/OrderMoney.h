@@ -95,13 +95,6 @@ std::optional<ReservationDeposit> UnmovedReservationDeposit(db::Connection& conn
 // "预约单…的定金…元尚未转为租金" for the order's window and its settlement.
 QString UnmovedDepositText(const ReservationDeposit& deposit);
 
-// The reservation deposit moved into the order's rent (定金转租金): counted in the order's
-// collected total (SumShoukMoney) but received as the reservation's deposit, so the rental
-// receipts list it not. The reservation's transferred amount (CBSumMoney, once CBDate is set) when
-// this order took it: the first order carrying the reservation that is not void, as the transfer
-// credits it. Nothing when no deposit was moved into this order.
-std::optional<Money> MovedReservationDeposit(db::Connection& conn, qint64 fixNum);
-
 // The money line of the order window: "押金已收…、其他应收…元<已收…元、欠款…元>". With a total
 // (SumMoneys) the order owes it less what was collected (SumQKMoney); a rental order has none
 // before its settlement, and then owes what is due so far: the rent, driver fee and extensions.

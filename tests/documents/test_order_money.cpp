@@ -7,6 +7,7 @@
 #include "core/widgets/FormStyle.h"
 #include "core/widgets/MoneyEdit.h"
 #include "documents/OrderMoney.h"
+#include "documents/server/DocumentSave.h"
 #include "documents/server/DocumentMarks.h"
 #include "rental/UntFixMain.h"
 #include "db/Error.h"
@@ -337,7 +338,7 @@ TEST_F(OrderMoneyDbTest, MoneyLineOwesWhatIsDueSoFar) {
     const qint64 later = scalar(u"INSERT INTO CarRepInfo (FixType, CarCode, YdCarCode, DanjuFlags) "
                                 "VALUES (0, 'ZL-2', 'YY-1', 0) RETURNING FixNum"_s)
                              .toLongLong();
-    EXPECT_FALSE(rental::MovedReservationDeposit(conn(), later));
+    EXPECT_FALSE(rental::server::MovedReservationDeposit(conn(), later));
 }
 
 // The order window pays the excess back from its own button, as 租金收银 takes rent.

@@ -50,6 +50,11 @@ void P_RepZulinInfoDel(db::Connection& conn, qint64 fixNum, const QString& opera
                     {ledgerKindOf(kind), fixNum})
             .isValid())
         throw db::Refused(kOperation, QStringLiteral("单据已有收付款记录，不能删除，请作废！"));
+    // The reservation's deposit moved into the rent is money the order holds as a receipt holds
+    // it: deleting the order would leave it on no document. The transfer is made once, so it is
+    // not undone here; voiding keeps the order and pays it back (ApplyVoidChange).
+    if (kind == kRentalKind && MovedReservationDeposit(conn, fixNum))
+        throw db::Refused(kOperation, QStringLiteral("单据已有预约定金转入租金，不能删除，请作废！"));
 
     conn.exec(QStringLiteral("DELETE FROM CarRepInfo_Change WHERE FixNum = ?"), {fixNum});
     conn.exec(QStringLiteral("DELETE FROM FixRepInfo_Change WHERE FixNum = ?"), {fixNum});

@@ -17,7 +17,9 @@ namespace rental::server {
 // order still names it; an affiliation contract's car loses the block that names the contract.
 // Refuses (db::Refused, nothing changed): a document that does not exist
 // ("单据不存在，可能已被删除！"), a sealed one ("已经封单不能删除！") and one with ledger rows of its own in
-// FinSyInfo, its kind's receipts and payments ("单据已有收付款记录，不能删除，请作废！").
+// FinSyInfo, its kind's receipts and payments ("单据已有收付款记录，不能删除，请作废！"), or a rental
+// order holding its reservation's deposit moved into the rent (MovedReservationDeposit:
+// "单据已有预约定金转入租金，不能删除，请作废！").
 // It passes the write gate (WritePath::Delete) first; `loadedFlags`, when given, are the bits the
 // caller decided on: a document whose bits changed since is refused (db::ChangedElsewhere).
 void P_RepZulinInfoDel(db::Connection& conn, qint64 fixNum, const QString& operatorId,
