@@ -1,5 +1,6 @@
 #include "documents/OrderMoney.h"
 
+#include "documents/DocumentActions.h"
 #include "documents/OrderDue.h"
 
 #include "core/base/Refusal.h"
@@ -251,6 +252,37 @@ bool RefundExcess(qint64 fixNum, int kind) {
                                   longTerm ? QStringLiteral("长租退多收款") : QStringLiteral("租赁退多收款"), false,
                                   -*excess,
                                   ExcessRefund({fixNum, *figures, core::DM_data->LoginUserID, core::GetPcName()}));
+}
+
+finance::DocumentUpdate VoidRefund(const OrderMoneyRequest& request) {
+    const server::GateRequest gateRequest{server::WritePath::ExcessRefund, request.fixNum, request.operatorId, {},
+                                          owedLoaded(request.loaded), std::nullopt};
+    const Money collected = request.loaded.collected.value_or(Money());
+    // All before the ledger row, as a stage writes its document first: the refund under the
+    // order's gate, then the void, whose own rule sees nothing held any more.
+    return finance::DocumentUpdate::gated([gateRequest, collected](db::Connection& c, const finance::Receipt& r) {
+        {
+            server::WriteGate gate(c, gateRequest);
+            if (collected <= Money() || -r.sumMoneys.value_or(Money()) != collected)
+                gate.refuse(QStringLiteral("退款金额须为已收款%1元！").arg(collected.toText2()));
+            gate.updateSet(QStringLiteral("SumShoukMoney = 0"), {}); // the gate works out what is owed
+        }
+        if (const QString failure = ApplyDocumentAction(gateRequest.fixNum, DocumentAction::Void); !failure.isEmpty())
+            throw core::Refusal(failure);
+    });
+}
+
+bool VoidWithRefund(qint64 fixNum, int kind) {
+    auto& conn = core::DM_data->conn();
+    const auto figures = LoadOwedFigures(conn, fixNum);
+    if (!figures)
+        return refuse(QStringLiteral("单据不存在，可能已被删除！"));
+    const bool longTerm = kind == KindLongTerm;
+    Money amount;
+    return finance::ShowFinSyInfo(fixNum, longTerm ? finance::SyKindLongTerm : finance::SyKindRental, amount,
+                                  longTerm ? QStringLiteral("长租退多收款") : QStringLiteral("租赁退多收款"), false,
+                                  -figures->collected.value_or(Money()),
+                                  VoidRefund({fixNum, *figures, core::DM_data->LoginUserID, core::GetPcName()}));
 }
 
 std::optional<ReservationDeposit> UnmovedReservationDeposit(db::Connection& conn, qint64 fixNum) {

@@ -85,6 +85,18 @@ std::optional<Money> ExcessCollected(const OwedFigures& figures, bool settled, i
 // refund and the amount owed follows.
 finance::DocumentUpdate ExcessRefund(const OrderMoneyRequest& request);
 
+// 作废 of an order that collected money: the void pays it back. The receipt dialog opens with
+// minus what the order collected fixed, summary "租赁退多收款" or "长租退多收款" (ledger kind of the
+// order: a void order is due nothing, so all it collected is paid back as collected beyond what is
+// due), and the order's collected total, what it owes and its void are written with the refund,
+// or nothing. True when voided. A deposit still held refuses the void (server::VoidRefusal).
+bool VoidWithRefund(qint64 fixNum, int kind = 0);
+
+// The order's part of that refund: under the gate (WritePath::ExcessRefund, the loaded figures
+// compared) the refund must be all that was collected; the collected total falls to nothing and
+// the order is voided (ApplyDocumentAction), before the ledger row.
+finance::DocumentUpdate VoidRefund(const OrderMoneyRequest& request);
+
 // The deposit collected on the reservation an order took up and not yet moved into the order
 // (定金转租金): the reservation's number and its remaining deposit.
 struct ReservationDeposit {
