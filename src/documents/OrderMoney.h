@@ -110,10 +110,10 @@ QString UnmovedDepositText(const ReservationDeposit& deposit);
 // The money line of the order window: "押金已收…、其他应收…元<已收…元、欠款…元>". With a total
 // (SumMoneys) the order owes it less what was collected (SumQKMoney); a rental order has none
 // before its settlement, and then owes what is due so far: the rent, driver fee and extensions.
-// The deposit is named apart, taken or not, and never counted in 其他应收. Of what was collected, the part moved from the
-// reservation's deposit is named ("已收1050.00元(含预约定金转入500.00元)"), so the line reconciles
-// with the rental receipts, which hold only the money received on the order. A reservation deposit
-// not yet moved is named after it.
+// The deposit is named apart, taken or not, and never counted in 其他应收. Of what was collected,
+// the part moved from the reservation's deposit is named ("已收1050.00元(含预约定金转入500.00元)"),
+// so the line reconciles with the rental receipts, which hold only the money received on the
+// order. A reservation deposit not yet moved is named after it.
 struct OrderMoneyState {
     int danjuFlags = 0;
     Money sumMoneys, collected, owed, refunded, remaining;

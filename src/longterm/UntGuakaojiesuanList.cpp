@@ -1,7 +1,5 @@
 #include "longterm/UntGuakaojiesuanList.h"
 
-#include <algorithm>
-
 #include "core/base/OperationLog.h"
 #include "core/base/Rights.h"
 #include "core/base/Ucommon.h"

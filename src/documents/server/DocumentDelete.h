@@ -32,7 +32,6 @@ void P_RepZulinInfoDel(db::Connection& conn, qint64 fixNum, const QString& opera
 // back (bit 8, YajinMoneys less YTYajinMoney). Zero for the other kinds.
 struct MoneyHeld {
     Money collected, deposit;
-    bool any() const { return collected > Money() || deposit > Money(); }
 };
 MoneyHeld MoneyHeldBy(db::Connection& conn, qint64 fixNum);
 // Why an order holding money is not voided, empty when it holds none: a void order takes no
