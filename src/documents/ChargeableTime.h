@@ -16,8 +16,8 @@ qint64 SumUseCarDay(const QString& begin, const QString& end);
 qint64 SumUseCarHour(const QString& begin, const QString& end);
 qint64 SumUseCarMin(const QString& begin, const QString& end);
 
-// The used time of a returned order, counted as its settlement stores it: days, hours or minutes
-// by billing mode, from the term's begin to the return (server::SettlementUsedTime).
+// The used time of a returned order as the settlement dialogs show it: days, hours or minutes by
+// billing mode, from the term's begin to the return (server::SettlementUsedTime).
 using server::UsedTime;
 UsedTime SettlementUsedTime(const QString& billingMode, const QString& termBegin, const QString& returned);
 

@@ -537,7 +537,11 @@ void DocumentForm::takeSaved(const server::SavedDocument& written) {
 bool DocumentForm::checkAction(core::RightFlag right, GateNeed need) {
     if (CarCode->text().trimmed().isEmpty())
         return false;
-    return CheckDocumentAction(window_->currentId(), right, need);
+    if (CheckDocumentAction(window_->currentId(), right, need))
+        return true;
+    // Refused, perhaps for a change made elsewhere (voided, sealed): show the document as it is.
+    window_->reloadIfChanged(DocumentWindow::WhenGone::Leave);
+    return false;
 }
 
 void DocumentForm::openTrackingNotes(core::RightFlag right, GateNeed need) {
@@ -584,9 +588,8 @@ void DocumentForm::applyShownAction(DocumentAction action, int kind, const std::
         return;
     if (const QString failure = ApplyDocumentAction(id, action); !failure.isEmpty()) {
         tell(failure);
-        // Changed on another workstation: show the document as it is now.
-        if (failure == DocumentChangedElsewhereText())
-            reload(id);
+        // Refused for what another workstation did, or failed: show the document as it is now.
+        window_->reloadIfChanged(DocumentWindow::WhenGone::Leave);
         return;
     }
     tell(DocumentActionDoneText(action, kind));

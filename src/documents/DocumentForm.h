@@ -201,7 +201,8 @@ protected:
     void takeSaved(const server::SavedDocument& written);
 
     // The gate before an action on the document shown (CheckDocumentAction): refused without a
-    // message while the document has no number yet.
+    // message while the document has no number yet; a refusal shows the document again when it
+    // changed (voided or sealed elsewhere).
     bool checkAction(core::RightFlag right, GateNeed need);
     // The launchers every document window has, each behind checkAction with its right:
     // 信息跟踪 (the tracking notes), 改动日志 (the change log), 来电记录 (the calls of the
@@ -219,7 +220,8 @@ protected:
 
     // Applies the action to the document shown (nothing while it is not saved) and tells its
     // failure or success (DocumentActionDoneText of the kind); then a delete turns the window to
-    // a new document, any other action reloads the document (`reload` with its FixNum).
+    // a new document, any other action reloads the document (`reload` with its FixNum), and a
+    // failure shows the document again when it changed (DocumentWindow::reloadIfChanged).
     void applyShownAction(DocumentAction action, int kind, const std::function<void(qint64)>& reload);
 
     // An amount or unit price as stored: with two decimals, or with every stored decimal (up to

@@ -46,6 +46,17 @@ QString DepositOutstandingCondition(const QString& alias) {
         .arg(bitSet(alias, FlagDepositTaken), col(alias, "YTYajinMoney"), col(alias, "YajinMoneys"));
 }
 
+QString DepositNotTakenCondition(const QString& alias) {
+    return QStringLiteral("(%1 & %2) = 0 and COALESCE(%3, 0) <> 0")
+        .arg(col(alias, "DanjuFlags"))
+        .arg(FlagDepositTaken)
+        .arg(col(alias, "YajinMoneys"));
+}
+
+QString DepositClearedCondition(const QString& alias) {
+    return QStringLiteral("not (%1) and not (%2)").arg(DepositOutstandingCondition(alias), DepositNotTakenCondition(alias));
+}
+
 SqlPart OrderStateText(const QDateTime& now, const QString& alias) {
     const QString picked = isSet(alias, "QucheDate");
     const QString notReturned = col(alias, "HuanCarDate") + QStringLiteral(" is null");
@@ -72,7 +83,7 @@ SqlPart ZulinFlagName(const QDateTime& now, const QString& alias, StageChain cha
     };
     if (chain == StageChain::Full)
         parts << part(QStringLiteral("%1 and %2").arg(settled, deposit), u"→押金未退完")
-              << part(QStringLiteral("%1 and not (%2)").arg(settled, deposit), u"→押金已退完")
+              << part(QStringLiteral("%1 and %2").arg(settled, DepositClearedCondition(alias)), u"→押金已退完")
               << part(isSet(alias, "EndHuifangDate"), u"→已回访");
     QString sql = QStringLiteral("(case when %1 is null then '' else '已取车'").arg(col(alias, "QucheDate"));
     for (const auto& p : parts)
@@ -204,6 +215,11 @@ bool DepositOutstanding(const DocumentStatus& s) {
     return (s.DanjuFlags & FlagDepositTaken) != 0 && s.YTYajinMoney.value_or(Money()) < s.YajinMoneys.value_or(Money());
 }
 
+bool DepositCleared(const DocumentStatus& s) {
+    const bool notTaken = (s.DanjuFlags & FlagDepositTaken) == 0 && !s.YajinMoneys.value_or(Money()).isZero();
+    return !DepositOutstanding(s) && !notTaken;
+}
+
 QString OrderStateText(const DocumentStatus& s, const QDateTime& now) {
     if (set(s.QucheDate) && set(s.JiesuanDate))
         return QStringLiteral("已结算");
@@ -231,7 +247,7 @@ QString ZulinFlagName(const DocumentStatus& s, const QDateTime& now) {
     add(set(s.HuanCarDate), u"→已还车");
     add(set(s.JiesuanDate), u"→已结算");
     add(set(s.JiesuanDate) && DepositOutstanding(s), u"→押金未退完");
-    add(set(s.JiesuanDate) && !DepositOutstanding(s), u"→押金已退完");
+    add(set(s.JiesuanDate) && DepositCleared(s), u"→押金已退完");
     add(set(s.EndHuifangDate), u"→已回访");
     return text;
 }

@@ -39,8 +39,16 @@ namespace statussql {
 QString EffectiveEnd(const QString& alias = QStringLiteral("a"));
 // Condition: picked up, not returned and the (extended) end before `now`.
 SqlPart OverdueCondition(const QDateTime& now, const QString& alias = QStringLiteral("a"));
-// Condition: the deposit was taken (bit 8) and less of it has been refunded than was asked.
+// Condition: the deposit was taken (bit 8) and less of it has been refunded than was asked
+// ("押金未退完": money still held).
 QString DepositOutstandingCondition(const QString& alias = QStringLiteral("a"));
+// Condition: a deposit was asked (YajinMoneys) and never taken: neither outstanding nor refunded.
+QString DepositNotTakenCondition(const QString& alias = QStringLiteral("a"));
+// Condition: the deposit is settled ("押金已退完"): none asked, or taken and all paid back.
+// The text after settlement and the list states "押金未退完" and "押金已退完" use these
+// conditions alone, so an order reads what it is listed under: a deposit never taken reads
+// neither and is listed under neither.
+QString DepositClearedCondition(const QString& alias = QStringLiteral("a"));
 // Text: the order window's state, first match wins ("已结算", "已还车未结算", "超期未还",
 // "已取车租赁中", "已开单").
 SqlPart OrderStateText(const QDateTime& now, const QString& alias = QStringLiteral("a"));
@@ -88,6 +96,7 @@ QDateTime EffectiveEnd(const DocumentStatus& s);
 bool IsOverdue(const DocumentStatus& s, const QDateTime& now);       // picked up, not returned, end passed
 bool IsOverdueOpen(const DocumentStatus& s, const QDateTime& now);   // DanjuFlagInt: not void, not returned, end passed
 bool DepositOutstanding(const DocumentStatus& s);
+bool DepositCleared(const DocumentStatus& s); // as DepositClearedCondition
 QString OrderStateText(const DocumentStatus& s, const QDateTime& now);
 QString ZulinFlagName(const DocumentStatus& s, const QDateTime& now);
 QString DanjuFlagName(const DocumentStatus& s);

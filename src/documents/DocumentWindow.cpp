@@ -83,8 +83,8 @@ void DocumentWindow::startNew(bool keepCustomer) {
     clearForm(keepCustomer);
 }
 
-void DocumentWindow::reloadIfChanged() {
-    if (currentId_ < 1 || !core::DM_data || core::HasUnsavedInput(this))
+void DocumentWindow::reloadIfChanged(WhenGone whenGone) {
+    if (currentId_ < 1 || !core::DM_data)
         return;
     QVariant stored;
     try {
@@ -96,6 +96,13 @@ void DocumentWindow::reloadIfChanged() {
     }
     if (stored.isValid() && stored.toLongLong() == shownVersion_)
         return;
+    if (!stored.isValid() && whenGone == WhenGone::Leave)
+        return;
+    if (core::HasUnsavedInput(this)) {
+        if (stored.isValid())
+            showStoredState();
+        return;
+    }
     clearForm(false); // loads the document as stored, or says it is gone
 }
 
@@ -104,7 +111,7 @@ void DocumentWindow::changeEvent(QEvent* event) {
     // Back from another window (a list's batch action on this document): show what is stored.
     // Queued, so an action of this window that showed a box finishes first.
     if (event->type() == QEvent::ActivationChange && isActiveWindow())
-        QTimer::singleShot(0, this, &DocumentWindow::reloadIfChanged);
+        QTimer::singleShot(0, this, [this] { reloadIfChanged(); });
 }
 
 void DocumentWindow::showEvent(QShowEvent* event) {

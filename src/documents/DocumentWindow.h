@@ -33,10 +33,14 @@ public:
     // 新建: 录入新单 (keepCustomer false) or 当前信息 (true); asks first when edits would be lost.
     void startNew(bool keepCustomer);
     // Shows the document again when it was written since it was shown (a dialog the window
-    // opened, a list's batch action, another workstation), unless the form holds unsaved input:
-    // the save would refuse the stale row anyway, and the operator's typing is never thrown away.
-    // Runs after the window's own dialogs and whenever the window becomes active again.
-    void reloadIfChanged();
+    // opened, its own action or its refusal, a list's batch action, another workstation). While
+    // the form holds unsaved input only the stored state is shown (showStoredState): the save
+    // would refuse the stale row anyway, and the operator's typing is never thrown away. Runs
+    // after the window's own dialogs and actions, refused or not, and whenever the window becomes
+    // active again. `whenGone`: a document deleted meanwhile turns the window to a new one and
+    // says so; after a refusal, which said so already, it is left as shown.
+    enum class WhenGone { TurnToNew, Leave };
+    void reloadIfChanged(WhenGone whenGone = WhenGone::TurnToNew);
 
 protected:
     // Follows `list` (may be null) with the two buttons, which stay hidden without a list.
@@ -45,6 +49,9 @@ protected:
     // Empties the form (keeping the customer fields when asked) and loads the current document
     // when there is one; the present values then count as saved.
     virtual void clearForm(bool keepCustomer) = 0;
+    // The document's state as stored (its status and money lines), shown without touching what
+    // the operator may have typed.
+    virtual void showStoredState() {}
     // Installs the question before edits are thrown away; the kind calls it once its form is built.
     void guardEdits();
     // Finishes a built and filled form: follows `list` with the two buttons (attachList), puts

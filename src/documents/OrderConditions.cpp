@@ -140,7 +140,7 @@ const QVector<KeyedStatus>& allStates() {
             {u"未结算"_s, u" and a.JiesuanDate is null"_s},
             {u"已结算"_s, u" and a.JiesuanDate is not null"_s},
             {u"押金未退完"_s, u" and "_s + statussql::DepositOutstandingCondition()},
-            {u"押金已退完"_s, u" and COALESCE(a.YajinMoneys, 0) = COALESCE(a.YTYajinMoney, 0)"_s},
+            {u"押金已退完"_s, u" and "_s + statussql::DepositClearedCondition()},
             {u"未打印"_s, u" and a.PrintDate is null"_s},
             {u"已打印"_s, u" and a.PrintDate is not null"_s},
             {u"未审核"_s, u" and a.CheckDate is null"_s},

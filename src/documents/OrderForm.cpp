@@ -12,6 +12,7 @@
 #include "documents/DocumentWindow.h"
 #include "documents/OrderMoney.h"
 #include "documents/UntFixOnther.h"
+#include "documents/server/DocumentDelete.h"
 #include "documents/server/DocumentFlags.h"
 
 #include <QComboBox>
@@ -160,8 +161,29 @@ void OrderForm::runAction(DocumentAction action, const QString& caption, int kin
         return core::ShowBox(title, question, ui::Icon::Question, QMessageBox::Yes | QMessageBox::No)
                == QMessageBox::Yes;
     };
-    if (action == DocumentAction::Void && !confirmed(QStringLiteral("确定要作废%1 %2 吗？").arg(caption, number)))
-        return;
+    if (action == DocumentAction::Void) {
+        // What the order holds is said before it is voided, and paid back with the void.
+        const server::MoneyHeld held = server::MoneyHeldBy(core::DM_data->conn(), formWindow()->currentId());
+        if (held.deposit > Money()) {
+            tell(server::VoidRefusal(held));
+            formWindow()->reloadIfChanged(DocumentWindow::WhenGone::Leave);
+            return;
+        }
+        if (held.collected > Money()) {
+            if (!confirmed(QStringLiteral("%1 %2 已收款%3元，作废时退还给客户。确定要作废并退款吗？")
+                               .arg(caption, number, held.collected.toText2())))
+                return;
+            if (!VoidWithRefund(formWindow()->currentId(), kind)) {
+                formWindow()->reloadIfChanged(DocumentWindow::WhenGone::Leave);
+                return;
+            }
+            tell(DocumentActionDoneText(action, kind));
+            reload(formWindow()->currentId());
+            return;
+        }
+        if (!confirmed(QStringLiteral("确定要作废%1 %2 吗？").arg(caption, number)))
+            return;
+    }
     if (action == DocumentAction::Delete
         && !confirmed(QStringLiteral("确定要彻底删除%1 %2 吗？删除后不能恢复！").arg(caption, number)))
         return;

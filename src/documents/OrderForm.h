@@ -76,7 +76,9 @@ protected:
     void enableActions(const OrderRights& rights, bool sealed);
     void showVoided(bool voided);
     // An action on the order shown (nothing while it is not saved): 作废 and 彻底删除 ask first
-    // ("确定要作废<caption> <number> 吗？"), then applyShownAction.
+    // ("确定要作废<caption> <number> 吗？"), then applyShownAction. 作废 of an order holding money
+    // says what it holds first: a deposit not paid back refuses it (退还押金 first); what was
+    // collected is paid back with the void, through the receipt dialog (VoidWithRefund).
     void runAction(DocumentAction action, const QString& caption, int kind, const std::function<void(qint64)>& reload);
     // 租金收银 behind the gate with `right` (not on a void order): the receipt for the rent and
     // driver fee shown (CollectRent of the order `kind`). True when money was taken.

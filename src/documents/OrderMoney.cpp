@@ -1,5 +1,6 @@
 #include "documents/OrderMoney.h"
 
+#include "documents/DocumentActions.h"
 #include "documents/OrderDue.h"
 
 #include "core/base/Refusal.h"
@@ -9,6 +10,7 @@
 #include "db/Connection.h"
 #include "db/Query.h"
 #include "documents/server/DocumentFlags.h"
+#include "documents/server/DocumentSave.h"
 #include "documents/server/WriteGate.h"
 #include "finance/UntFinSyInfo.h"
 
@@ -252,6 +254,37 @@ bool RefundExcess(qint64 fixNum, int kind) {
                                   ExcessRefund({fixNum, *figures, core::DM_data->LoginUserID, core::GetPcName()}));
 }
 
+finance::DocumentUpdate VoidRefund(const OrderMoneyRequest& request) {
+    const server::GateRequest gateRequest{server::WritePath::ExcessRefund, request.fixNum, request.operatorId, {},
+                                          owedLoaded(request.loaded), std::nullopt};
+    const Money collected = request.loaded.collected.value_or(Money());
+    // All before the ledger row, as a stage writes its document first: the refund under the
+    // order's gate, then the void, whose own rule sees nothing held any more.
+    return finance::DocumentUpdate::gated([gateRequest, collected](db::Connection& c, const finance::Receipt& r) {
+        {
+            server::WriteGate gate(c, gateRequest);
+            if (collected <= Money() || -r.sumMoneys.value_or(Money()) != collected)
+                gate.refuse(QStringLiteral("退款金额须为已收款%1元！").arg(collected.toText2()));
+            gate.updateSet(QStringLiteral("SumShoukMoney = 0"), {}); // the gate works out what is owed
+        }
+        if (const QString failure = ApplyDocumentAction(gateRequest.fixNum, DocumentAction::Void); !failure.isEmpty())
+            throw core::Refusal(failure);
+    });
+}
+
+bool VoidWithRefund(qint64 fixNum, int kind) {
+    auto& conn = core::DM_data->conn();
+    const auto figures = LoadOwedFigures(conn, fixNum);
+    if (!figures)
+        return refuse(QStringLiteral("单据不存在，可能已被删除！"));
+    const bool longTerm = kind == KindLongTerm;
+    Money amount;
+    return finance::ShowFinSyInfo(fixNum, longTerm ? finance::SyKindLongTerm : finance::SyKindRental, amount,
+                                  longTerm ? QStringLiteral("长租退多收款") : QStringLiteral("租赁退多收款"), false,
+                                  -figures->collected.value_or(Money()),
+                                  VoidRefund({fixNum, *figures, core::DM_data->LoginUserID, core::GetPcName()}));
+}
+
 std::optional<ReservationDeposit> UnmovedReservationDeposit(db::Connection& conn, qint64 fixNum) {
     // Taken (bit 8), not transferred (CBDate) and not all refunded.
     db::Query q(conn, QStringLiteral("SELECT r.CarCode, r.SyYajinMoney FROM CarRepInfo o JOIN CarRepInfo r ON "
@@ -266,21 +299,6 @@ std::optional<ReservationDeposit> UnmovedReservationDeposit(db::Connection& conn
 
 QString UnmovedDepositText(const ReservationDeposit& deposit) {
     return QStringLiteral("预约单%1的定金%2元尚未转为租金").arg(deposit.reservationCode, deposit.remaining.toText2());
-}
-
-std::optional<Money> MovedReservationDeposit(db::Connection& conn, qint64 fixNum) {
-    db::Query q(conn, QStringLiteral("SELECT r.CBSumMoney FROM CarRepInfo o JOIN CarRepInfo r ON r.CarCode = o.YdCarCode "
-                                     "AND r.FixType = ? WHERE o.FixNum = ? AND r.CBDate IS NOT NULL AND NOT EXISTS "
-                                     "(SELECT 1 FROM CarRepInfo x WHERE x.YdCarCode = o.YdCarCode AND "
-                                     "COALESCE(x.FixType, 0) = ? AND x.FixNum < o.FixNum AND (x.DanjuFlags & ?) = 0) "
-                                     "ORDER BY r.FixNum LIMIT 1"));
-    q.bind(int(KindReservation)).bind(fixNum).bind(int(KindRental)).bind(int(FlagVoid)).exec();
-    if (!q.next())
-        return std::nullopt;
-    const auto moved = q.money(0);
-    if (!moved || moved->isZero())
-        return std::nullopt;
-    return moved;
 }
 
 std::optional<OrderMoneyState> LoadOrderMoneyState(db::Connection& conn, qint64 fixNum) {
@@ -303,7 +321,7 @@ std::optional<OrderMoneyState> LoadOrderMoneyState(db::Connection& conn, qint64 
     s.rentDue = q.money(7).value_or(Money());
     s.deposit = q.money(8).value_or(Money());
     s.reservationDeposit = UnmovedReservationDeposit(conn, fixNum);
-    s.movedDeposit = MovedReservationDeposit(conn, fixNum);
+    s.movedDeposit = server::MovedReservationDeposit(conn, fixNum);
     return s;
 }
 
@@ -321,14 +339,10 @@ QString OrderMoneyText(const OrderMoneyState& s) {
         text = QStringLiteral("押金未收");
     } // no deposit asked: nothing said of one
     const OrderDue orderDue{s.rentDue, {}, {}, s.beforeSettlement ? std::nullopt : std::optional<Money>(s.sumMoneys)};
-    Money due = orderDue.besidesDeposit();
-    Money owed = s.owed;
-    if (s.beforeSettlement) {
-        // Before the settlement the deposit is owed with the rent until it is taken.
-        if (!(s.danjuFlags & FlagDepositTaken))
-            due += s.deposit;
-        owed = due - s.collected;
-    }
+    // The deposit is named apart ("押金未收"): 其他应收 and 欠款 are the rent's, which the rent
+    // receipts settle, never money the deposit receipt takes.
+    const Money due = orderDue.besidesDeposit();
+    const Money owed = s.beforeSettlement ? due - s.collected : s.owed;
     if (!text.isEmpty())
         text += QStringLiteral("、");
     QString collected = s.collected.toText2() + QStringLiteral("元");

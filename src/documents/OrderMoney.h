@@ -85,6 +85,18 @@ std::optional<Money> ExcessCollected(const OwedFigures& figures, bool settled, i
 // refund and the amount owed follows.
 finance::DocumentUpdate ExcessRefund(const OrderMoneyRequest& request);
 
+// 作废 of an order that collected money: the void pays it back. The receipt dialog opens with
+// minus what the order collected fixed, summary "租赁退多收款" or "长租退多收款" (ledger kind of the
+// order: a void order is due nothing, so all it collected is paid back as collected beyond what is
+// due), and the order's collected total, what it owes and its void are written with the refund,
+// or nothing. True when voided. A deposit still held refuses the void (server::VoidRefusal).
+bool VoidWithRefund(qint64 fixNum, int kind = 0);
+
+// The order's part of that refund: under the gate (WritePath::ExcessRefund, the loaded figures
+// compared) the refund must be all that was collected; the collected total falls to nothing and
+// the order is voided (ApplyDocumentAction), before the ledger row.
+finance::DocumentUpdate VoidRefund(const OrderMoneyRequest& request);
+
 // The deposit collected on the reservation an order took up and not yet moved into the order
 // (定金转租金): the reservation's number and its remaining deposit.
 struct ReservationDeposit {
@@ -95,20 +107,13 @@ std::optional<ReservationDeposit> UnmovedReservationDeposit(db::Connection& conn
 // "预约单…的定金…元尚未转为租金" for the order's window and its settlement.
 QString UnmovedDepositText(const ReservationDeposit& deposit);
 
-// The reservation deposit moved into the order's rent (定金转租金): counted in the order's
-// collected total (SumShoukMoney) but received as the reservation's deposit, so the rental
-// receipts list it not. The reservation's transferred amount (CBSumMoney, once CBDate is set) when
-// this order took it: the first order carrying the reservation that is not void, as the transfer
-// credits it. Nothing when no deposit was moved into this order.
-std::optional<Money> MovedReservationDeposit(db::Connection& conn, qint64 fixNum);
-
 // The money line of the order window: "押金已收…、其他应收…元<已收…元、欠款…元>". With a total
 // (SumMoneys) the order owes it less what was collected (SumQKMoney); a rental order has none
-// before its settlement, and then owes what is due so far: the rent, driver fee and extensions,
-// and the deposit while it is not taken. Of what was collected, the part moved from the
-// reservation's deposit is named ("已收1050.00元(含预约定金转入500.00元)"), so the line reconciles
-// with the rental receipts, which hold only the money received on the order. A reservation deposit
-// not yet moved is named after it.
+// before its settlement, and then owes what is due so far: the rent, driver fee and extensions.
+// The deposit is named apart, taken or not, and never counted in 其他应收. Of what was collected,
+// the part moved from the reservation's deposit is named ("已收1050.00元(含预约定金转入500.00元)"),
+// so the line reconciles with the rental receipts, which hold only the money received on the
+// order. A reservation deposit not yet moved is named after it.
 struct OrderMoneyState {
     int danjuFlags = 0;
     Money sumMoneys, collected, owed, refunded, remaining;

@@ -65,12 +65,23 @@ core::TDateEdit* NewDateField(QWidget* owner, const char* column, bool dateOnly,
                  shownOnly);
 }
 
+namespace {
+
+constexpr char kStaffFieldClass[] = "stageStaffClass";
+
+} // namespace
+
 QComboBox* NewStaffField(QWidget* owner, const char* column, int staffClass) {
     auto* field = new QComboBox(owner);
     field->setObjectName(QString::fromLatin1(column));
     field->setEditable(true);
+    field->setProperty(kStaffFieldClass, staffClass);
     core::FillPensonCombo(field, staffClass);
     return field;
+}
+
+void RefillStaffField(QComboBox* field) {
+    core::FillPensonCombo(field, field->property(kStaffFieldClass).toInt());
 }
 
 QComboBox* NewModeField(QWidget* owner, const char* column, const QStringList& modes) {

@@ -44,6 +44,9 @@ core::TMoneyEdit* NewAmountField(QWidget* owner, const char* column, bool shownO
 core::TDateEdit* NewDateField(QWidget* owner, const char* column, bool dateOnly = false, bool shownOnly = false);
 // A staff list of one class (-1: all staff on duty), filled; the operator may type a name.
 QComboBox* NewStaffField(QWidget* owner, const char* column, int staffClass = -1);
+// The staff list of a field made by NewStaffField filled again from the staff as stored now
+// (someone added or given the class since), nothing chosen.
+void RefillStaffField(QComboBox* field);
 // The billing mode, shown only, among `modes`.
 QComboBox* NewModeField(QWidget* owner, const char* column = "QixianType", const QStringList& modes = BillingModes());
 // A check list of the values of the dictionary list `dictionaryName`.

@@ -230,6 +230,10 @@ void TFrmChangZu::clearForm(bool keepCustomer) {
     ResetChangZu(keepCustomer);
 }
 
+void TFrmChangZu::showStoredState() {
+    ShowChangzuMoneyState();
+}
+
 void TFrmChangZu::ResetChangZu(bool keepCustomer) {
     resetFields(keepCustomer, phone_);
     for (QCheckBox* day : WeekDays)

@@ -255,6 +255,10 @@ void TFrmGuaKao::clearForm(bool keepCustomer) {
     ResetGuaKao(keepCustomer);
 }
 
+void TFrmGuaKao::showStoredState() {
+    ShowGuakaoState();
+}
+
 void TFrmGuaKao::ResetGuaKao(bool keepOwner) {
     const auto kept = [keepOwner](const QWidget* w) { return keepOwner && w->property("ownerField").toBool(); };
     for (QLineEdit* e : findChildren<QLineEdit*>())

@@ -78,6 +78,7 @@ public:
 
 protected:
     void clearForm(bool keepCustomer) override;
+    void showStoredState() override;
 
 private:
     void buildForm();

@@ -22,6 +22,7 @@
 #include "longterm/GuakaoJiesuanPrint.h"
 
 #include <QAction>
+#include <algorithm>
 #include <QCloseEvent>
 #include <QDateEdit>
 #include <QDialog>
@@ -467,6 +468,35 @@ void TFrmGuakaojiesuanList::BtnSaveClick() {
     // The same contract again, whatever was typed meanwhile.
     CarCode->setText(contract.number);
     BtnQueryClick();
+    std::vector<qint64> paid;
+    for (const GuakaoJiesuanPay& pay : pays)
+        paid.push_back(pay.rentalFixNum);
+    keepPaidRows(paid);
+}
+
+void TFrmGuakaojiesuanList::keepPaidRows(const std::vector<qint64>& paid) {
+    if (!contract_.found())
+        return;
+    bool added = false;
+    try {
+        for (const qint64 fixNum : paid) {
+            if (std::any_of(rows_.begin(), rows_.end(), [fixNum](const auto& r) { return r.FixNum == fixNum; }))
+                continue;
+            if (auto row = server::GuakaoJsPaidRowOf(core::DM_data->conn(), contract_.number, fixNum)) {
+                rows_.push_back(std::move(*row));
+                added = true;
+            }
+        }
+    } catch (const db::Error& e) {
+        core::WriteErrorLog(e, objectName(), u"keepPaidRows"_s, kTitle);
+    }
+    if (!added)
+        return;
+    // In the query's order: by the return, then the rental.
+    std::stable_sort(rows_.begin(), rows_.end(), [](const auto& a, const auto& b) {
+        return std::pair(a.HuanCarDate, a.FixNum) < std::pair(b.HuanCarDate, b.FixNum);
+    });
+    showRows();
 }
 
 void TFrmGuakaojiesuanList::BtnDetailClick() {

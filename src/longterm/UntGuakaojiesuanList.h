@@ -96,6 +96,9 @@ protected:
 
 private:
     void showRows();
+    // After a payment: the rentals it paid in full, which the query no longer lists, shown as
+    // stored now beside the rentals still owed, so the list shows what the payment changed.
+    void keepPaidRows(const std::vector<qint64>& paid);
     void showBenci(int row);
     void updateStatus();
     void exitClick();

@@ -116,7 +116,7 @@ struct LaterStages {
             values.push_back({QStringLiteral("HuanCarLichen"), moneyToDb(HuanCarLichen)});
         if (settled()) {
             values.push_back({QStringLiteral("JiesuanDate"), db::dateTimeToDb(JiesuanDate)});
-            const server::UsedTime used = server::SettlementUsedTime(order.QixianType, order.CarBeginDate, HuanCarDate);
+            const server::UsedTime used = server::PeriodUsedTime(order.CarBeginDate, HuanCarDate);
             values.push_back({QStringLiteral("UsCarDay"), server::countToDb(used.days)});
             values.push_back({QStringLiteral("UsCarHour"), server::countToDb(used.hours)});
             values.push_back({QStringLiteral("UsCarMinute"), server::countToDb(used.minutes)});

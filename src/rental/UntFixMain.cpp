@@ -231,6 +231,10 @@ void TFrmFixInfo::clearForm(bool keepCustomer) {
     ClearOrderForm(keepCustomer);
 }
 
+void TFrmFixInfo::showStoredState() {
+    RefreshOrderStatus();
+}
+
 void TFrmFixInfo::ClearOrderForm(bool keepCustomer) {
     resetFields(keepCustomer, phone_);
     importedReservation_.clear();

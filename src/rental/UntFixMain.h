@@ -93,6 +93,7 @@ public:
 
 protected:
     void clearForm(bool keepCustomer) override;
+    void showStoredState() override;
 
 private:
     void buildForm();

@@ -21,7 +21,6 @@ namespace rental {
 namespace {
 
 constexpr int kTuiDingjinStaffFinance = 2;
-constexpr int kRefundInformationStaff = 3;
 
 StageKind refundKind() {
     StageKind kind{QStringLiteral("退还定金"), QStringLiteral("进入退还定金 单号："), QStringLiteral("退出退还定金单号："),
@@ -52,7 +51,7 @@ TFrmTuiDingjin::TFrmTuiDingjin(QWidget* parent)
     : DepositRefundDialog(refundKind(), reservationRefund(), parent), car(this) {
     setObjectName(QStringLiteral("TFrmTuiDingjin"));
     BaotingDate = NewDateField(this, "BaotingDate", false, true);
-    BaotingMan = NewStaffField(this, "BaotingMan", kRefundInformationStaff);
+    BaotingMan = NewStaffField(this, "BaotingMan"); // whoever cancelled, as the cancellation offers
     BaotingMan->setEnabled(false);
     BaotingNote = NewTextField(this, "BaotingNote", true);
     YajinMoneys = NewAmountField(this, "YajinMoneys", true);

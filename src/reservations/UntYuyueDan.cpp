@@ -233,6 +233,10 @@ void TFrmYuyueDan::clearForm(bool keepCustomer) {
     ClearYuyueForm(keepCustomer);
 }
 
+void TFrmYuyueDan::showStoredState() {
+    RefreshStatus();
+}
+
 void TFrmYuyueDan::ClearYuyueForm(bool keepCustomer) {
     resetFields(keepCustomer, phone_);
     takenUp_ = false;
@@ -281,11 +285,13 @@ void TFrmYuyueDan::updateButtons() {
     const auto& rights = core::DM_data->RightFlags;
     const bool saved = currentId() > 0;
     const bool confirmed = (loaded_.DanjuFlags & FlagAudited) != 0;
+    // A cancelled reservation is not saved again: its save would be refused.
+    const bool cancelled = saved && (loaded_.DanjuFlags & FlagVoid) != 0;
     mnCheck->setEnabled(rights[core::QxYuyueCheck] && !takenUp_ && !confirmed);
     mnNoCheck->setEnabled(rights[core::QxYuyueCheck] && !takenUp_ && confirmed);
     BtnCheck->setEnabled(saved && (mnCheck->isEnabled() || mnNoCheck->isEnabled()));
     BtnDel->setEnabled(rights[core::QxYuyueDel] && saved && !takenUp_);
-    btnSave->setEnabled(rights[core::QxYuyueUsedEdit] || !takenUp_);
+    btnSave->setEnabled(!cancelled && (rights[core::QxYuyueUsedEdit] || !takenUp_));
     BtnPrint->setEnabled(rights[core::QxYuyuePrint]);
 }
 

@@ -27,8 +27,6 @@ namespace rental {
 
 namespace {
 
-constexpr int kStaffInformation = 3;
-
 StageKind cancellationKind() {
     StageKind kind{QStringLiteral("预约取消结算"), QStringLiteral("进入预约取消 单号："),
                    QStringLiteral("退出预约取消单号："), kPrintReservationCancel, core::QxYuyueQuxiao,
@@ -57,7 +55,9 @@ TFrmYuyueQuxiao::TFrmYuyueQuxiao(QWidget* parent) : StageDialog(cancellationKind
     BenciSkMoney = NewAmountField(this, "BenciSkMoney");
     BenciTuiyajin = NewAmountField(this, "BenciTuiyajin");
     YYTuiyajinDate = NewDateField(this, "YYTuiyajinDate", true);
-    BaotingMan = NewStaffField(this, "BaotingMan", kStaffInformation);
+    // Whoever cancels, the cashier at the desk included: all staff on duty, as the other stages'
+    // handlers are offered.
+    BaotingMan = NewStaffField(this, "BaotingMan");
     BaotingDate = NewDateField(this, "BaotingDate");
     BaotingNote = NewTextField(this, "BaotingNote");
 
@@ -110,6 +110,7 @@ void TFrmYuyueQuxiao::fillFields(const StageRow& row) {
     for (core::TMoneyEdit* field : {BenciSkMoney, BenciTuiyajin, BenciShishou})
         field->clear();
     car.show(row);
+    RefillStaffField(BaotingMan); // staff added since the dialog opened
     ShowColumns({TeshuNote, YYTuiyajinDate, BaotingNote, YajinMoneys, OnterMoney, SumShoukMoney, YTYajinMoney,
                  SumMoneys, SumQKMoney},
                 row);

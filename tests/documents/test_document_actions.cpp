@@ -2,6 +2,7 @@
 // reversals, delete), as the order window and the lists' batch actions run them.
 
 #include "support/AppTest.h"
+#include "support/ProcedureCalls.h"
 
 #include "core/base/Rights.h"
 #include "db/DateTimeText.h"
@@ -414,6 +415,31 @@ TEST_F(DocumentDeleteDbTest, RefusesSealedDocumentsAndDocumentsWithMoney) {
     // The operator holding seal edit passes the gate, but the procedure still keeps the sealed one.
     loginAs(u"0002"_s);
     EXPECT_EQ(rental::ApplyDocumentAction(sealed, DocumentAction::Delete), u"已经封单不能删除！"_s);
+}
+
+// A rental order holding its reservation's deposit moved into the rent (定金转租金) holds money
+// as a receipt does: its delete is refused on every path, nothing is deleted and the reservation
+// keeps its transfer; a void is the way out.
+TEST_F(DocumentDeleteDbTest, RefusesAnOrderHoldingItsReservationsMovedDeposit) {
+    const qint64 reservation = addDocument(u"YD-5"_s, 1, 8 | 64);
+    exec(u"UPDATE CarRepInfo SET YajinMoneys = 300, SyYajinMoney = 300 WHERE FixNum = ?"_s, {reservation});
+    const qint64 order = addDocument(u"ZL-5"_s, 0, 0, u"YD-5"_s);
+    testsupport::callByPosition(conn(), u"P_RepZulinInfoSave_DingjinZy"_s,
+                                {reservation, u"YD-5"_s, u"2026-12-01"_s, u"0001"_s, QString(), u"300"_s, u"0001"_s,
+                                 u"PC1"_s, u"ZL-5"_s});
+    ASSERT_EQ(Money::fromDb(scalar(u"SELECT SumShoukMoney FROM CarRepInfo WHERE FixNum = ?"_s, {order})),
+              Money::fromUnits(300));
+    const QString refusal = u"单据已有预约定金转入租金，不能删除，请作废！"_s;
+    EXPECT_EQ(rental::ApplyDocumentAction(order, DocumentAction::Delete), refusal);
+    loginAs(u"0002"_s);
+    EXPECT_EQ(rental::ApplyDocumentAction(order, DocumentAction::Delete), refusal);
+    EXPECT_EQ(rowsOf(u"CarRepInfo"_s, order), 1);
+    EXPECT_EQ(flags(reservation), 8 | 64);
+    EXPECT_EQ(Money::fromDb(scalar(u"SELECT SyYajinMoney FROM CarRepInfo WHERE FixNum = ?"_s, {reservation})),
+              Money());
+    // A later order carrying the same number holds none of it: it may go.
+    const qint64 later = addDocument(u"ZL-6"_s, 0, 0, u"YD-5"_s);
+    EXPECT_EQ(rental::ApplyDocumentAction(later, DocumentAction::Delete), QString());
 }
 
 } // namespace

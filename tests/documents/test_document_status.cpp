@@ -49,11 +49,12 @@ const StatusCase kCases[] = {
      u"QucheDate = '2026-12-01 10:00:00', HuanCarDate = '2026-12-05 10:00:00', JiesuanDate = '2026-12-05 11:00:00', "
      u"DanjuFlags = 8, YajinMoneys = 2000, YTYajinMoney = 2000, EndHuifangDate = '2026-12-06 10:00:00'",
      u"已结算", u"已取车→已还车→已结算→押金已退完→已回访", u"", 0, false},
-    // A deposit asked for but never taken is not outstanding.
+    // A deposit asked for but never taken is neither outstanding nor refunded: the chain says
+    // nothing of it, as neither list state lists it.
     {"deposit_not_taken",
      u"QucheDate = '2026-12-01 10:00:00', HuanCarDate = '2026-12-05 10:00:00', JiesuanDate = '2026-12-05 11:00:00', "
      u"YajinMoneys = 2000",
-     u"已结算", u"已取车→已还车→已结算→押金已退完", u"", 0, false},
+     u"已结算", u"已取车→已还车→已结算", u"", 0, false},
     // Taken and partly refunded before the return: outstanding, but the chain tells it only after settlement.
     {"deposit_outstanding_before_settlement",
      u"QucheDate = '2026-12-01 10:00:00', CarEndDate = '2026-12-20 10:00:00', DanjuFlags = 8, YajinMoneys = 2000.5, "

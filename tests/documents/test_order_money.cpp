@@ -7,6 +7,7 @@
 #include "core/widgets/FormStyle.h"
 #include "core/widgets/MoneyEdit.h"
 #include "documents/OrderMoney.h"
+#include "documents/server/DocumentSave.h"
 #include "documents/server/DocumentMarks.h"
 #include "rental/UntFixMain.h"
 #include "db/Error.h"
@@ -295,8 +296,9 @@ TEST(OrderMoneyText, DescribesDepositAndDebt) {
     EXPECT_TRUE(rental::OrderMoneyText(s).startsWith(u"押金已收<已退完1000.00元>"_s));
 }
 
-// The money line as stored: before the settlement the order owes the rent due so far and its
-// deposit while it is not taken, less what was collected; settled, the settlement's figures. A
+// The money line as stored: before the settlement the order owes the rent due so far less what
+// was collected; settled, the settlement's figures. The deposit is named apart, never owed in
+// 其他应收 or 欠款, whether it is taken or not. A
 // reservation deposit collected and not yet moved into the rent is named; once moved, the line
 // says how much of what was collected came from it, which the rental receipts do not hold.
 TEST_F(OrderMoneyDbTest, MoneyLineOwesWhatIsDueSoFar) {
@@ -311,7 +313,7 @@ TEST_F(OrderMoneyDbTest, MoneyLineOwesWhatIsDueSoFar) {
         QString line;
     } cases[] = {
         {u"rent collected, deposit not taken", u"SumShoukMoney = 300, SumQKMoney = -300", nullptr,
-         u"押金未收、其他应收3400.00元<已收300.00元、欠款3100.00元>"_s},
+         u"押金未收、其他应收400.00元<已收300.00元、欠款100.00元>"_s},
         {u"deposit taken, extended", u"DanjuFlags = 8, SyYajinMoney = 3000, ZujinXZMoneys = 100", nullptr,
          u"押金已收3000.00元、其他应收500.00元<已收300.00元、欠款200.00元>"_s},
         {u"from a reservation", u"YdCarCode = 'YY-1'", nullptr,
@@ -336,7 +338,7 @@ TEST_F(OrderMoneyDbTest, MoneyLineOwesWhatIsDueSoFar) {
     const qint64 later = scalar(u"INSERT INTO CarRepInfo (FixType, CarCode, YdCarCode, DanjuFlags) "
                                 "VALUES (0, 'ZL-2', 'YY-1', 0) RETURNING FixNum"_s)
                              .toLongLong();
-    EXPECT_FALSE(rental::MovedReservationDeposit(conn(), later));
+    EXPECT_FALSE(rental::server::MovedReservationDeposit(conn(), later));
 }
 
 // The order window pays the excess back from its own button, as 租金收银 takes rent.

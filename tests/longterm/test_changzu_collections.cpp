@@ -102,3 +102,22 @@ TEST_F(ChangzuWindowDbTest, ThreeMonthsCollectedMonthByMonth) {
     EXPECT_EQ(countRows(u"CarRepInfo_Change"_s), 2) << "the second and third collection name the one before";
     EXPECT_EQ(w->LabelMoneys->text(), u"押金未收、其他应收9000.00元<已收9000.00元、欠款0.00元>"_s);
 }
+
+// 作废 of a long-term order that collected rent pays it back as 长租退多收款 with the void.
+TEST_F(ChangzuWindowDbTest, VoidPaysTheCollectedRentBack) {
+    ScriptedUi ui;
+    auto* w = longterm::OpenChangZu(-1);
+    const qint64 id = saveOrder(ui, *w);
+    payInCash(ui, u"1000"_s);
+    w->btnShouyin->click();
+    ui.expectBox(u"系统提示"_s, u"长租单 LZ20261201-0001 已收款1000.00元，作废时退还给客户。确定要作废并退款吗？"_s,
+                 QMessageBox::Yes);
+    payInCash(ui, QString());
+    ui.expectBox(u"系统提示"_s, u"作废成功！"_s);
+    w->DocumentActionClick(rental::DocumentAction::Void);
+    EXPECT_EQ(column(id, "DanjuFlags").toInt() & 4, 4);
+    EXPECT_EQ(Money::fromDb(column(id, "SumShoukMoney")), Money());
+    EXPECT_EQ(scalar(u"SELECT ComeNote FROM FinSyInfo WHERE SumMoneys < 0 AND SyType = -2"_s).toString(),
+              u"长租退多收款"_s);
+    EXPECT_TRUE(ui.allConsumed());
+}

@@ -3,6 +3,7 @@
 // its payment in one transaction, checked against the ledger.
 
 #include "GuakaoStageTestSupport.h"
+#include "support/DocumentWindows.h"
 
 #include "core/base/Rights.h"
 #include "core/lists/DataGrid.h"
@@ -11,12 +12,14 @@
 #include "core/print/PrintBookkeeping.h"
 #include "longterm/Affiliation.h"
 #include "longterm/Features.h"
+#include "longterm/UntGuaKao.h"
 #include "longterm/UntGuakaojiesuanList.h"
 #include "longterm/server/GuakaoStages.h"
 #include "platform/report/ReportPrint.h"
 
 #include <QDateEdit>
 #include <QLabel>
+#include <QPlainTextEdit>
 #include <QToolButton>
 
 using namespace Qt::StringLiterals;
@@ -213,9 +216,14 @@ TEST_F(GuakaoJiesuanDbTest, SettlementOverThreeRentalsAgreesWithTheLedger) {
         EXPECT_TRUE(printed.contains(text)) << text.toStdString();
     EXPECT_FALSE(printed.contains(u"ZL-3"_s)) << "only what was paid is in the detail";
 
-    // Queried again: R2 owes 800 and R3 200; the rest of R2 is paid in full.
-    ASSERT_EQ(f.GoodsInfo->rowCount(), 2);
+    // Queried again: R2 owes 800 and R3 200; R1, paid in full, stays in view as paid, so the
+    // totals show what the payment settled.
+    ASSERT_EQ(f.GoodsInfo->rowCount(), 3);
+    EXPECT_EQ(f.GoodsInfo->displayText(rowOf(f, r1), u"YjZujinMoney"_s), u"900.00"_s);
+    EXPECT_EQ(f.GoodsInfo->displayText(rowOf(f, r1), u"SyZujinMoney"_s), u"0.00"_s);
     EXPECT_EQ(f.GoodsInfo->displayText(rowOf(f, r2), u"SyZujinMoney"_s), u"800.00"_s);
+    EXPECT_EQ(f.StatusPanePaid->text(), u"已结算:2600.00"_s);
+    EXPECT_EQ(f.StatusPaneDue->text(), u"未结算:1000.00"_s);
     f.toggleRow(rowOf(f, r2));
     payInCash(ui);
     ui.expectBox(kGuakaoJiesuanTitle, u"挂靠结算处理成功！"_s);
@@ -229,6 +237,13 @@ TEST_F(GuakaoJiesuanDbTest, SettlementOverThreeRentalsAgreesWithTheLedger) {
     // What the rentals were paid adds up to what the ledger paid (R2 had 500 before).
     const Money paidOnRentals = *amount(r1, "GuakaoInputMoney") + *amount(r2, "GuakaoInputMoney") - m("500");
     EXPECT_EQ(paidOnRentals, ledgerTotal());
+    // R2 paid in full stays in view; R1 was paid by the settlement before and no longer shows.
+    EXPECT_EQ(f.GoodsInfo->rowCount(), 2);
+    EXPECT_EQ(rowOf(f, r1), -1);
+    EXPECT_EQ(f.StatusPanePaid->text(), u"已结算:2500.00"_s);
+    EXPECT_EQ(f.StatusPaneDue->text(), u"未结算:200.00"_s);
+    // A new query lists what is still owed.
+    query(f);
     EXPECT_EQ(f.GoodsInfo->rowCount(), 1);
 }
 
@@ -421,4 +436,28 @@ TEST_F(GuakaoJiesuanDbTest, OpensModallyOnTheTermAndDockedFromTheMenu) {
     auto& registry = core::FeatureRegistry::instance();
     EXPECT_TRUE(registry.has(u"TFrmGuakaojiesuanList"_s));
     EXPECT_TRUE(registry.has(u"ShowGuakaoStop"_s));
+}
+
+// The contract's window is open with a note typed and not saved while the list pays the owner:
+// back in the window, its state line shows what is paid now, and the note stays.
+TEST_F(GuakaoJiesuanDbTest, ContractWindowShowsThePaymentBesideUnsavedInput) {
+    ScriptedUi ui;
+    login(true, false);
+    auto* w = longterm::OpenGuaKao(contract);
+    EXPECT_EQ(w->LabelFlag->text(), u"已开单、已结算0.00元"_s);
+    w->Notes->setPlainText(u"车主来电"_s);
+
+    TFrmGuakaojiesuanList f;
+    f.FormShow();
+    query(f);
+    f.toggleRow(rowOf(f, r1));
+    payInCash(ui);
+    ui.expectBox(kGuakaoJiesuanTitle, u"挂靠结算处理成功！"_s);
+    f.BtnSaveClick();
+
+    w->reloadIfChanged(); // as the window does when it becomes active again
+    EXPECT_EQ(w->LabelFlag->text(), u"已开单、已结算900.00元"_s);
+    EXPECT_EQ(w->Notes->toPlainText(), u"车主来电"_s);
+    EXPECT_TRUE(ui.allConsumed());
+    testsupport::deleteWindows<longterm::TFrmGuaKao>();
 }

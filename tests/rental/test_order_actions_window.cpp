@@ -3,6 +3,9 @@
 
 #include "support/AppTest.h"
 #include "support/DocumentWindows.h"
+#include "support/MoneyLiteral.h"
+#include "documents/StageTestSupport.h"
+#include "finance/ReceiptTestData.h"
 
 #include "app/Registration.h"
 #include "core/base/Rights.h"
@@ -12,7 +15,10 @@
 #include "customers/UntPlmsg.h"
 #include "db/Error.h"
 #include "documents/DocumentActions.h"
+#include "documents/OrderMoney.h"
 #include "documents/OrderPrint.h"
+#include "finance/ReceiptWriter.h"
+#include "finance/UntFinSyInfo.h"
 #include "platform/report/ReportPrint.h"
 #include "rental/UntFixMain.h"
 
@@ -159,6 +165,50 @@ TEST_F(OrderActionsWindowDbTest, VoidAndDeleteAskFirst) {
     EXPECT_TRUE(w.UserName->text().isEmpty());
     EXPECT_FALSE(w.btnDelete->isEnabled());
     EXPECT_FALSE(w.btnCheck->isEnabled());
+    EXPECT_TRUE(ui.allConsumed());
+}
+
+// 作废 of an order holding money says what it holds: a deposit not paid back refuses it; what
+// the order collected is paid back with the void, through the receipt dialog, or nothing is done.
+TEST_F(OrderActionsWindowDbTest, VoidOfAPaidOrderPaysTheMoneyBack) {
+    const int cash = receipttest::addAccount(conn(), 2, u"1001"_s, u"现金"_s);
+    const qint64 id = addOrder(u"ZL-1"_s);
+    const auto figures = rental::LoadOwedFigures(conn(), id);
+    finance::WriteReceipt(conn(), receipttest::documentReceipt(0, id, m("360"), u"租赁收款"_s),
+                          rental::RentCollection({id, *figures, u"0001"_s, u"其他"_s}));
+    const QString question = u"租赁单 ZL-1 已收款360.00元，作废时退还给客户。确定要作废并退款吗？"_s;
+    const auto ledger = [this] {
+        return Money::fromDb(scalar(u"SELECT SUM(SumMoneys) FROM FinSyInfo WHERE SyType = 0"_s)).value_or(Money());
+    };
+    ScriptedUi ui;
+    rental::TFrmFixInfo w(id, nullptr, {}, 0, {});
+
+    // The refund not saved: nothing is voided or paid.
+    ui.expectBox(kTitle, question, QMessageBox::Yes);
+    stagetest::closeReceipt(ui);
+    trigger(w, "N_Void");
+    EXPECT_EQ(flags(id), 0);
+    EXPECT_EQ(ledger(), m("360"));
+
+    ui.expectBox(kTitle, question, QMessageBox::Yes);
+    stagetest::payInCash(ui, cash, [](finance::TFrmFinSyInfo& f) {
+        EXPECT_EQ(f.SumMoneys->money(), m("-360"));
+        EXPECT_TRUE(f.SumMoneys->isReadOnly());
+    });
+    ui.expectBox(kTitle, u"作废成功！"_s);
+    trigger(w, "N_Void");
+    EXPECT_EQ(flags(id), 4);
+    EXPECT_EQ(Money::fromDb(scalar(u"SELECT SumShoukMoney FROM CarRepInfo WHERE FixNum = ?"_s, {id})), Money());
+    EXPECT_EQ(ledger(), Money());
+    EXPECT_EQ(scalar(u"SELECT ComeNote FROM FinSyInfo WHERE SumMoneys < 0"_s).toString(), u"租赁退多收款"_s);
+    EXPECT_EQ(w.LabelFlag->text(), u"已作废"_s);
+
+    // A deposit taken and not paid back: 退还押金 first.
+    const qint64 deposit = addOrder(u"ZL-2"_s, 8);
+    rental::TFrmFixInfo other(deposit, nullptr, {}, 0, {});
+    ui.expectBox(kTitle, u"押金500.00元未退，请先退还押金后再作废！"_s);
+    trigger(other, "N_Void");
+    EXPECT_EQ(flags(deposit), 8);
     EXPECT_TRUE(ui.allConsumed());
 }
 

@@ -200,9 +200,10 @@ TEST_F(OrderImportDbTest, ImportsAWorkbookOfOrdersThroughTheMenusDialog) {
         {"QixianType", u"按天短租"_s},
         {"YewuMan", u"P01"_s},
         {"Notes", u"旧系统导入"_s},
+        // The used time from the term's begin to the return: 71 hours.
         {"UsCarDay", 3},
-        {"UsCarHour", QVariant()}, // a day rental counts days only
-        {"UsCarMinute", QVariant()},
+        {"UsCarHour", 71},
+        {"UsCarMinute", 4260},
         {"GuakaoFlag", 0},
     };
     for (const auto& e : settledColumns) {

@@ -4,12 +4,15 @@
 #include "finance/ReceiptTestData.h"
 #include "support/AppTest.h"
 #include "support/DocumentWindows.h"
+#include "support/MoneyLiteral.h"
 
 #include "core/base/ScreenFit.h"
 #include "core/shell/FeatureRegistry.h"
 #include "core/widgets/DateEdit.h"
 #include "core/widgets/MoneyEdit.h"
 #include "db/DateTimeText.h"
+#include "documents/OrderMoney.h"
+#include "finance/ReceiptWriter.h"
 #include "rental/Features.h"
 #include "rental/UntFixMain.h"
 #include "rental/stages/UntXuzu.h"
@@ -499,4 +502,44 @@ TEST_F(OrderWindowDbTest, SealedOrderSavesOnlyWithTheRightToChangeIt) {
         EXPECT_EQ(stored == u"封单后补记 "_s + who, c.saves) << stored.toStdString();
         EXPECT_TRUE(ui.allConsumed());
     }
+}
+
+// Another desk collects the rent while this window holds a typed rent: 租金收银 is refused, the
+// typed rent stays, and the money line shows what is stored now. The deposit is named apart from
+// what the rent owes.
+TEST_F(OrderWindowDbTest, MoneyLineShowsTheStoredMoneyAfterARefusedReceipt) {
+    ScriptedUi ui;
+    auto* w = rental::ShowFixInfo(-1, nullptr, QString(), 0, QString());
+    fill(*w);
+    w->CarDayPrice->setText(u"1150"_s);
+    w->YajinMoneys->setText(u"3000"_s);
+    ui.expectBox(u"系统提示"_s, u"保存成功！单号为: ZL20261201-0001"_s);
+    ASSERT_TRUE(w->Save());
+    const qint64 id = w->currentId();
+    EXPECT_EQ(w->LabelMoneys->text(), u"押金未收、其他应收2300.00元<已收0.00元、欠款2300.00元>"_s);
+
+    const auto figures = rental::LoadOwedFigures(conn(), id);
+    ASSERT_TRUE(figures);
+    finance::WriteReceipt(conn(), receipttest::documentReceipt(0, id, m("2300"), u"租赁收款"_s),
+                          rental::RentCollection({id, *figures, u"ADMIN"_s, u"其他"_s}));
+    w->ZujinMoneys->setText(u"2400"_s);
+    ui.expectBox(u"系统提示"_s, u"应收租金金额不符，请重新保存后再收取！"_s);
+    w->btnRent->click();
+    EXPECT_EQ(w->ZujinMoneys->text(), u"2400"_s) << "the typed rent stays";
+    EXPECT_EQ(w->LabelMoneys->text(), u"押金未收、其他应收2300.00元<已收2300.00元、欠款0.00元>"_s);
+    EXPECT_TRUE(ui.allConsumed());
+}
+
+// An order voided on another desk: the window's next action is refused, and the window then shows
+// it void, not to be saved.
+TEST_F(OrderWindowDbTest, ShowsTheOrderVoidAfterTheRefusal) {
+    ScriptedUi ui;
+    auto* w = savedOrderWindow(ui);
+    exec(u"UPDATE CarRepInfo SET DanjuFlags = DanjuFlags | 4 WHERE FixNum = ?"_s, {w->currentId()});
+    ASSERT_TRUE(w->btnSave->isEnabled());
+    ui.expectBox(u"系统提示"_s, u"单据已作废，不能操作！"_s);
+    w->btnRent->click();
+    EXPECT_EQ(w->LabelFlag->text(), u"已作废"_s);
+    EXPECT_FALSE(w->btnSave->isEnabled());
+    EXPECT_TRUE(ui.allConsumed());
 }

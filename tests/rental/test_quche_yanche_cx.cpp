@@ -3,6 +3,7 @@
 
 #include "support/ListChecks.h"
 
+#include "core/base/Rights.h"
 #include "core/lists/DataGrid.h"
 #include "core/lists/ListModel.h"
 #include "core/shell/FeatureRegistry.h"
@@ -236,6 +237,37 @@ TEST_F(QucheYancheCXDbTest, RowActionsOpenThePickupDialogAndTheOrder) {
     list.BtnDetail->click();
     for (QWidget* w : QApplication::topLevelWidgets())
         EXPECT_EQ(qobject_cast<rental::TFrmFixInfo*>(w), nullptr);
+}
+
+// A pickup saved from the list: the list shows the order as stored at once, no longer awaiting
+// its car (nor painted red as an overdue pickup).
+TEST_F(QucheYancheCXDbTest, PickupFromTheListShowsTheOrderPickedUp) {
+    addOrder(u"LATE"_s, u"CarBeginDate = '2026-12-01 10:00:00', CarEndDate = '2026-12-20 10:00:00'"_s);
+    addOrder(u"LATER"_s, u"CarBeginDate = '2026-12-02 10:00:00', CarEndDate = '2026-12-20 10:00:00', "
+                         "CarDate = '2026-11-30 09:00:00'"_s);
+    for (const int right : testsupport::ids({core::QxZulinYanche}))
+        exec(u"INSERT INTO UserPower (UserID, PowerID) VALUES ('0001', ?)"_s, {right});
+    loginAs(u"0001"_s);
+    rental::TFrmQucheYancheCX list;
+    list.FormShow();
+    settle(list);
+    ASSERT_EQ(redCodes(list), (QStringList{u"LATE"_s, u"LATER"_s}));
+    ASSERT_EQ(list.GoodsInfo->value(0, u"CarCode"_s).toString(), u"LATE"_s);
+
+    ScriptedUi ui;
+    ui.expectDialog(u"TFrmYanche"_s, [&](QDialog& d) {
+        auto& pickup = dynamic_cast<rental::TFrmYanche&>(d);
+        pickup.YancheMan->setCurrentIndex(pickup.YancheMan->findText(u"张三"_s));
+        pickup.QucheDate->setText(u"2026-12-09 10:00"_s);
+        ui.expectBox(u"系统提示"_s, u"保存成功！"_s);
+        EXPECT_TRUE(pickup.save());
+        return int(QDialog::Accepted);
+    });
+    list.DBGrid1->setCurrentCell(0, 1);
+    list.TbYanche->click();
+    EXPECT_TRUE(ui.allConsumed());
+    EXPECT_EQ(codes(list), QStringList{u"LATER"_s});
+    EXPECT_EQ(redCodes(list), QStringList{u"LATER"_s});
 }
 
 } // namespace

@@ -7,6 +7,8 @@
 #include "finance/ReceiptTestData.h"
 
 #include "documents/DocumentActions.h"
+#include "documents/OrderMoney.h"
+#include "finance/ReceiptWriter.h"
 #include "longterm/UntChangzuJiesuan.h"
 #include "rental/stages/UntHuanCarJiesuan.h"
 #include "reports/server/SummaryReports.h"
@@ -318,8 +320,9 @@ TEST_F(SettlementLedgerDbTest, SettlementPaysBackWhatWasOverpaid) {
 
 // A settled rental gives its customer the points of the customer type's rate on what the order
 // collected, whole points rounded down (600 × 0.3333 = 199.98: 199), in a 租车消费 row named by the
-// order's number; the void takes them back and its reversal gives them again; a settlement saved
-// again without its settlement date (the order no longer settled) takes them back too.
+// order's number; the void, which pays back what was collected, takes them back, and its reversal
+// gives those of what the order then holds; a settlement saved again without its settlement date
+// (the order no longer settled) takes them back too.
 TEST_F(SettlementLedgerDbTest, SettledRentalEarnsPointsAndGivesThemBack) {
     signIn(false);
     const qint64 id = addDocument(0, u"ZL-0001"_s);
@@ -329,9 +332,24 @@ TEST_F(SettlementLedgerDbTest, SettledRentalEarnsPointsAndGivesThemBack) {
     EXPECT_EQ(scalar(u"SELECT OldJifen FROM CustomInfo_Xf WHERE XFtype = 0"_s).toInt(), 50);
     EXPECT_EQ(scalar(u"SELECT DepartID FROM CustomInfo_Xf WHERE XFtype = 0"_s).toInt(), store);
 
-    EXPECT_EQ(rental::ApplyDocumentAction(id, rental::DocumentAction::Void), QString());
+    // Its deposit paid back, then voided with what it collected paid back, as the order window
+    // voids it.
+    const QVariant refunded = scalar(u"SELECT YTYajinMoney FROM CarRepInfo WHERE FixNum = ?"_s, {id});
+    const QVariant remaining = scalar(u"SELECT SyYajinMoney FROM CarRepInfo WHERE FixNum = ?"_s, {id});
+    exec(u"UPDATE CarRepInfo SET YTYajinMoney = YajinMoneys, SyYajinMoney = 0 WHERE FixNum = ?"_s, {id});
+    const auto figures = rental::LoadOwedFigures(conn(), id);
+    ASSERT_TRUE(figures);
+    finance::WriteReceipt(conn(), receipttest::documentReceipt(0, id, -*figures->collected, u"租赁退多收款"_s),
+                          rental::VoidRefund({id, *figures, u"ADMIN"_s, u"PC1"_s}));
     EXPECT_EQ(pointsOfOrder(u"ZL-0001"_s), m("0"));
     EXPECT_EQ(points(), m("50"));
+    // Restored, it holds nothing now and earns nothing; collected again, it earns again.
+    EXPECT_EQ(rental::ApplyDocumentAction(id, rental::DocumentAction::Unvoid), QString());
+    EXPECT_EQ(points(), m("50"));
+    exec(u"UPDATE CarRepInfo SET SumShoukMoney = ?, YTYajinMoney = ?, SyYajinMoney = ? WHERE FixNum = ?"_s,
+         {figures->collected->toDb(), refunded, remaining, id});
+    ASSERT_FALSE(rental::ApplyDocumentAction(id, rental::DocumentAction::Void).isEmpty()) << "it holds money again";
+    exec(u"UPDATE CarRepInfo SET DanjuFlags = DanjuFlags | 4 WHERE FixNum = ?"_s, {id});
     EXPECT_EQ(rental::ApplyDocumentAction(id, rental::DocumentAction::Unvoid), QString());
     EXPECT_EQ(points(), m("249"));
 

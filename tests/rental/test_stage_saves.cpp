@@ -9,6 +9,7 @@
 #include "db/Error.h"
 #include "db/ProcRegistry.h"
 #include "db/Query.h"
+#include "documents/RankingQuery.h"
 #include "documents/server/StageCall.h"
 #include "documents/server/WriteGate.h"
 
@@ -464,20 +465,20 @@ TEST_F(StageSavesDbTest, SettlementWithoutDepositLeavesRemainingAlone) {
 }
 
 // The used time runs from the term's begin (CarBeginDate 2026-12-01 08:00), from which the rent is
-// charged, whenever the car was picked up, to the return, in the one unit the order is billed by:
-// a day rental stores no hours or minutes.
+// charged, whenever the car was picked up, to the return: its days, hours and minutes, each a
+// count of the started units, whatever the order is billed by, so the rankings add them up.
 TEST_F(StageSavesDbTest, SettlementStoresTheUsedTime) {
     struct Case {
         const char16_t* mode;
         QVariant returned;
         const char16_t *days, *hours, *minutes;
     } cases[] = {
-        {u"按天短租", t(u"2026-12-03 08:01"), u"3", nullptr, nullptr},
-        {nullptr, t(u"2026-12-03 08:00"), u"2", nullptr, nullptr},
-        {u"按时", t(u"2026-12-01 10:30"), nullptr, u"3", nullptr},
-        {u"按分", t(u"2026-12-01 08:30"), nullptr, nullptr, u"30"},
-        {u"按次", t(u"2026-12-03 08:00"), nullptr, nullptr, nullptr},
-        {u"按天短租", t(u"2026-12-01 07:00"), u"0", nullptr, nullptr},
+        {u"按天短租", t(u"2026-12-03 08:01"), u"3", u"49", u"2881"},
+        {nullptr, t(u"2026-12-03 08:00"), u"2", u"48", u"2880"},
+        {u"按时", t(u"2026-12-01 10:30"), u"1", u"3", u"150"},
+        {u"按分", t(u"2026-12-01 08:30"), u"1", u"1", u"30"},
+        {u"按次", t(u"2026-12-03 08:00"), u"2", u"48", u"2880"},
+        {u"按天短租", t(u"2026-12-01 07:00"), u"0", u"0", u"0"},
         {u"按天短租", N, nullptr, nullptr, nullptr},
     };
     for (const auto& c : cases) {
@@ -491,6 +492,26 @@ TEST_F(StageSavesDbTest, SettlementStoresTheUsedTime) {
         expectStored(order, {"UsCarHour", 'I', c.hours}, trace);
         expectStored(order, {"UsCarMinute", 'I', c.minutes}, trace);
     }
+}
+
+// The rental ranking adds up the used time of every settled order, whatever each is billed by:
+// 用车小时 counts the day rental's hours beside the hour rental's.
+TEST_F(StageSavesDbTest, RankingAddsUpTheUsedTimeOfEveryOrder) {
+    const struct {
+        const char16_t* mode;
+        const char16_t* returned;
+    } orders[] = {{u"按天短租", u"2026-12-03 08:01"}, {u"按时", u"2026-12-01 10:30"}, {u"按分", u"2026-12-01 08:30"}};
+    for (const auto& o : orders) {
+        const qint64 order = addOrder();
+        exec(u"UPDATE CarRepInfo SET QixianType = ?, Yongtu = '商务', CarDate = '2026-12-01 08:00:00' WHERE FixNum = ?"_s,
+             {QString::fromUtf16(o.mode), order});
+        call(kHCJiesuan, settlement(order, t(o.returned), t(u"600"), N, N));
+    }
+    const auto ranking = rental::LoadRentalRanking(conn(), rental::OrderGrouping::Purpose, 0, {});
+    ASSERT_EQ(ranking.rows.size(), 1);
+    EXPECT_EQ(ranking.rows[0].days, 3 + 1 + 1);
+    EXPECT_EQ(ranking.rows[0].hours, 49 + 3 + 1);
+    EXPECT_EQ(ranking.rows[0].minutes, 2881 + 150 + 30);
 }
 
 // Every stage refuses a document not chosen, gone, void or of a kind the stages do not serve;

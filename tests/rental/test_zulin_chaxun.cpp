@@ -7,6 +7,7 @@
 
 #include "core/lists/DataGrid.h"
 #include "core/lists/ListModel.h"
+#include "documents/DocumentActions.h"
 #include "rental/UntFixMain.h"
 #include "rental/lists/UntZulinChaXun.h"
 
@@ -127,6 +128,9 @@ TEST_F(ZulinChaXunDbTest, FiltersSelectTheRightOrders) {
          {u"DEPOSIT-OPEN"_s, u"EXTENDED"_s, u"NEW"_s, u"NO-DEPOSIT"_s, u"OVERDUE"_s, u"REFUNDED"_s, u"SEALED"_s}},
         {"overdue: the extension moves the end", status(u"超期未还"), {u"OVERDUE"_s}},
         {"deposit outstanding: taken and not all refunded", status(u"押金未退完"), {u"DEPOSIT-OPEN"_s}},
+        // None asked, or taken and all paid back; a deposit asked and never taken is neither.
+        {"deposit settled", status(u"押金已退完"),
+         {u"EXTENDED"_s, u"NEW"_s, u"OVERDUE"_s, u"REFUNDED"_s, u"SEALED"_s}},
         {"sealed", status(u"已封单"), {u"SEALED"_s}},
         {"void without 含作废数据 lists nothing", status(u"已作废"), {}},
         {"void with 含作废数据",
@@ -159,6 +163,17 @@ TEST_F(ZulinChaXunDbTest, FiltersSelectTheRightOrders) {
         c.set(*list);
         query(*list);
         EXPECT_EQ(codes(*list), c.expected);
+    }
+    // The settled orders read what they are listed under.
+    list->BtnClearClick();
+    query(*list);
+    for (int r = 0; r < list->GoodsInfo->rowCount(); ++r) {
+        const QString code = list->GoodsInfo->value(r, u"CarCode"_s).toString();
+        const QString state = list->GoodsInfo->value(r, u"ZulinFlagName"_s).toString();
+        if (code == u"REFUNDED")
+            EXPECT_EQ(state, u"已取车→已还车→已结算→押金已退完"_s);
+        if (code == u"NO-DEPOSIT")
+            EXPECT_EQ(state, u"已取车→已还车→已结算"_s);
     }
 
     // Mode 22 of the picker keeps to orders billed by the day, whatever 计费模式 says.
@@ -211,6 +226,36 @@ TEST_F(ZulinChaXunDbTest, LookupByNumberKeepsToRentalsOfTheOperatorsStores) {
     EXPECT_EQ(rental::FindZulinByCode(u"ZL-2"_s), -1);
     EXPECT_EQ(rental::FindZulinByCode(u"YY-1"_s), -1);
     EXPECT_EQ(rental::FindZulinByCode(u"ZL"_s), -1);
+}
+
+// 批量作废 leaves an order holding money as it is and names what it holds: the deposit goes back
+// through 退还押金, what was collected with the void in the order's window. A rental and a
+// long-term order alike; one holding nothing is voided.
+TEST_F(ZulinChaXunDbTest, BatchVoidLeavesOrdersHoldingMoney) {
+    addOrder(u"ZL-PAID"_s, u"SumShoukMoney = 360"_s);
+    addOrder(u"ZL-DEPOSIT"_s, u"DanjuFlags = 8, YajinMoneys = 500, YTYajinMoney = 200, SumShoukMoney = 100"_s);
+    const qint64 refunded = addOrder(u"ZL-REFUNDED"_s, u"DanjuFlags = 8, YajinMoneys = 500, YTYajinMoney = 500"_s);
+    const qint64 longTerm = addOrder(u"CZ-PAID"_s, u"SumShoukMoney = 3000"_s, 2);
+    auto list = openList();
+    list->show();
+    query(*list);
+    tick(*list, {u"ZL-PAID"_s, u"ZL-DEPOSIT"_s, u"ZL-REFUNDED"_s});
+    {
+        ScriptedUi ui;
+        ui.expectBox(u"系统提示"_s,
+                     u"批量处理完成，共 3 张单据，其中 2 张未处理：\nZL-DEPOSIT：押金300.00元未退，请先退还押金后再作废！"
+                     "\nZL-PAID：已收款360.00元未退，请在单据窗口作废并退款！"_s,
+                     QMessageBox::Ok);
+        list->RunDocumentBatch(rental::BatchVoid, u"批量作废"_s);
+    }
+    EXPECT_EQ(scalar(u"SELECT COUNT(*) FROM CarRepInfo WHERE DanjuFlags & 4 = 4"_s).toInt(), 1);
+    EXPECT_EQ(scalar(u"SELECT DanjuFlags FROM CarRepInfo WHERE FixNum = ?"_s, {refunded}).toInt(), 8 | 4);
+    loginAs(u"ADMIN"_s);
+    EXPECT_EQ(rental::ApplyDocumentAction(longTerm, rental::DocumentAction::Void),
+              u"已收款3000.00元未退，请在单据窗口作废并退款！"_s);
+    // An affiliation contract's payments are the owner's: not money the customer is owed back.
+    const qint64 contract = addOrder(u"GK-1"_s, u"SumShoukMoney = 900"_s, 3);
+    EXPECT_EQ(rental::ApplyDocumentAction(contract, rental::DocumentAction::Void), QString());
 }
 
 // Batch seal and delete pass each document through the gate: refused documents are named in one

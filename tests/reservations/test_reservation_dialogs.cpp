@@ -239,6 +239,36 @@ TEST_F(ReservationDialogsDbTest, CancellationReceiptNetZeroAndCancelled) {
     EXPECT_EQ(flags(reservation) & 4, 4);
 }
 
+// The cashier at the desk cancels: the staff on duty are offered whatever their class, the
+// operator first, and staff added while the dialog is open are offered at its next reservation.
+TEST_F(ReservationDialogsDbTest, CancellationOffersTheStaffOnDuty) {
+    login(false);
+    exec(u"UPDATE DepartPeson SET UserClass = 4"_s); // nobody is 信息人员
+    const qint64 second = addReservation(u"YY-0002"_s, store, 8);
+    ScriptedUi ui;
+    TFrmYuyueQuxiao d;
+    d.open(-1, nullptr);
+    d.CarCode->setText(u"YY-0001"_s);
+    d.lookUp();
+    EXPECT_EQ(d.BaotingMan->currentText(), u"张三"_s);
+    EXPECT_GE(d.BaotingMan->findText(u"王会计"_s), 0);
+    ui.expectBox(kTitle, u"保存成功！"_s);
+    EXPECT_TRUE(d.save());
+    EXPECT_EQ(scalar(u"SELECT BaotingMan FROM CarRepInfo WHERE FixNum = ?"_s, {reservation}).toString(), u"0001"_s);
+    EXPECT_EQ(flags(reservation) & 4, 4);
+
+    exec(u"INSERT INTO DepartPeson (C_code, C_name, DepartID, I_signed, UserClass) VALUES ('N01', '赵新人', ?, 1, 16)"_s,
+         {store});
+    d.CarCode->setText(u"YY-0002"_s);
+    d.lookUp();
+    EXPECT_EQ(d.fixNum(), second);
+    d.BaotingMan->setCurrentIndex(d.BaotingMan->findText(u"赵新人"_s));
+    ASSERT_GE(d.BaotingMan->currentIndex(), 0);
+    ui.expectBox(kTitle, u"保存成功！"_s);
+    EXPECT_TRUE(d.save());
+    EXPECT_EQ(scalar(u"SELECT BaotingMan FROM CarRepInfo WHERE FixNum = ?"_s, {second}).toString(), u"N01"_s);
+}
+
 // What the cancellation refuses, each time with nothing written.
 TEST_F(ReservationDialogsDbTest, CancellationRefusals) {
     login(false);

@@ -268,9 +268,10 @@ TEST_F(YuyueDanDbTest, SavesNewAndExistingReservations) {
     EXPECT_TRUE(column("YewuMan", id).isNull());
     EXPECT_EQ(column("JSMan", id).toString(), u"0001"_s);
     EXPECT_TRUE(column("CarCPH", id).isNull()) << "a reservation may book no car";
+    // The booked 49 hours in days, hours and minutes, whatever the reservation is billed by.
     EXPECT_EQ(column("UsCarDay", id).toInt(), 3);
-    EXPECT_TRUE(column("UsCarHour", id).isNull()) << "a day reservation counts days only";
-    EXPECT_TRUE(column("UsCarMinute", id).isNull());
+    EXPECT_EQ(column("UsCarHour", id).toInt(), 49);
+    EXPECT_EQ(column("UsCarMinute", id).toInt(), 2940);
     EXPECT_TRUE(w->BtnDel->isEnabled());
     EXPECT_TRUE(w->BtnCheck->isEnabled());
     EXPECT_EQ(w->LabelFlag->text(), u"定金未收、未租赁"_s);
@@ -403,6 +404,26 @@ TEST_F(YuyueDanDbTest, TakenUpReservationLocksSaveAndDelete) {
     TFrmYuyueDan w(id, nullptr, {}, 0, {});
     EXPECT_FALSE(w.btnSave->isEnabled());
     EXPECT_FALSE(w.BtnDel->isEnabled());
+}
+
+// A cancelled reservation is not offered for saving, whether it was cancelled before the window
+// opened or elsewhere while it was open; a new one is.
+TEST_F(YuyueDanDbTest, CancelledReservationIsNotSavedAgain) {
+    const qint64 id = addReservation(u"YY-1"_s, 4);
+    ScriptedUi ui;
+    TFrmYuyueDan w(id, nullptr, {}, 0, {});
+    EXPECT_EQ(w.LabelFlag->text(), u"定金未收、已取消"_s);
+    EXPECT_FALSE(w.btnSave->isEnabled());
+
+    const qint64 open = addReservation(u"YY-2"_s);
+    TFrmYuyueDan other(open, nullptr, {}, 0, {});
+    EXPECT_TRUE(other.btnSave->isEnabled());
+    exec(u"UPDATE CarRepInfo SET DanjuFlags = 4 WHERE FixNum = ?"_s, {open});
+    other.reloadIfChanged();
+    EXPECT_FALSE(other.btnSave->isEnabled());
+
+    other.startNew(false);
+    EXPECT_TRUE(other.btnSave->isEnabled());
 }
 
 // Loading: the stored fields come back, a collected deposit is read-only and the next

@@ -10,6 +10,7 @@
 #include "core/base/Ucommon.h"
 #include "core/base/UntDM_data.h"
 
+#include <algorithm>
 #include <QAction>
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -750,12 +751,7 @@ void QueryListForm::RunBatch(int mode, const QString& note) {
     }
     DBGrid1->setUpdatesEnabled(true);
     write_sys_log(DM_data->LoginUserID, def_.title, note);
-    try {
-        GoodsInfo->requery();
-        afterOpen();
-    } catch (const db::Error& e) {
-        WriteErrorLog(e, def_.formName, QStringLiteral("RunBatch"), note);
-    }
+    refreshAfterAction();
     if (item->untickAfter)
         GoodsInfo->setAllTicked(false);
     if (failed.isEmpty())
@@ -767,6 +763,22 @@ void QueryListForm::RunBatch(int mode, const QString& note) {
                     .arg(failed.size())
                     .arg(failed.join(QStringLiteral("、"))),
                 ui::Icon::Warning);
+}
+
+void QueryListForm::refreshAfterAction() {
+    if (!GoodsInfo->isOpen())
+        return;
+    const int row = currentRow();
+    const int column = DBGrid1->currentColumn();
+    try {
+        GoodsInfo->requery();
+        afterOpen();
+    } catch (const db::Error& e) {
+        WriteErrorLog(e, def_.formName, QStringLiteral("refreshAfterAction"), def_.title);
+        return;
+    }
+    if (row > 0 && GoodsInfo->rowCount() > 0)
+        DBGrid1->setCurrentCell(std::min(row, GoodsInfo->rowCount() - 1), column);
 }
 
 void QueryListForm::exitClick() {

@@ -66,6 +66,9 @@ public:
     // The batch routine of the batch menu: every ticked row through the mode's action, one log
     // row, a requery, and an honest report.
     void RunBatch(int mode, const QString& note);
+    // After an action on the list's rows (a batch, a dialog opened on the current row): the rows
+    // of the last query read again, so they show what the action changed, on the same row number.
+    void refreshAfterAction();
     // True when the list has ticked rows; "请选择单据后批量操作！" when it has rows but none is ticked.
     bool HasTickedRows();
 

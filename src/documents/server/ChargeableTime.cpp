@@ -78,18 +78,26 @@ QVariant countOrNull(bool counted, qint64 count) {
     return counted ? QVariant(count) : QVariant(QMetaType(QMetaType::LongLong));
 }
 
+UsedTime PeriodUsedTime(const QDateTime& begin, const QDateTime& end) {
+    if (!begin.isValid() || !end.isValid())
+        return {};
+    return {fn_GetSumUseCarDay(begin, end), fn_GetSumUseCarHour(begin, end), fn_GetSumUseCarMin(begin, end)};
+}
+
+UsedTime PeriodUsedTime(const QString& begin, const QString& end) {
+    return PeriodUsedTime(parse(begin), parse(end));
+}
+
 UsedTime SettlementUsedTime(const QString& billingMode, const QDateTime& termBegin, const QDateTime& returned) {
-    UsedTime used;
-    if (!termBegin.isValid() || !returned.isValid())
-        return used;
+    const UsedTime period = PeriodUsedTime(termBegin, returned);
     const QString mode = billingMode.trimmed();
     if (mode == QStringLiteral("按时"))
-        used.hours = fn_GetSumUseCarHour(termBegin, returned);
-    else if (mode == QStringLiteral("按分"))
-        used.minutes = fn_GetSumUseCarMin(termBegin, returned);
-    else if (mode != QStringLiteral("按次"))
-        used.days = fn_GetSumUseCarDay(termBegin, returned);
-    return used;
+        return {std::nullopt, period.hours, std::nullopt};
+    if (mode == QStringLiteral("按分"))
+        return {std::nullopt, std::nullopt, period.minutes};
+    if (mode == QStringLiteral("按次"))
+        return {};
+    return {period.days, std::nullopt, std::nullopt};
 }
 
 UsedTime SettlementUsedTime(const QString& billingMode, const QString& termBegin, const QString& returned) {

@@ -50,6 +50,11 @@ void P_RepZulinInfoDel(db::Connection& conn, qint64 fixNum, const QString& opera
                     {ledgerKindOf(kind), fixNum})
             .isValid())
         throw db::Refused(kOperation, QStringLiteral("单据已有收付款记录，不能删除，请作废！"));
+    // The reservation's deposit moved into the rent is money the order holds as a receipt holds
+    // it: deleting the order would leave it on no document. The transfer is made once, so it is
+    // not undone here; voiding keeps the order and pays it back (ApplyVoidChange).
+    if (kind == kRentalKind && MovedReservationDeposit(conn, fixNum))
+        throw db::Refused(kOperation, QStringLiteral("单据已有预约定金转入租金，不能删除，请作废！"));
 
     conn.exec(QStringLiteral("DELETE FROM CarRepInfo_Change WHERE FixNum = ?"), {fixNum});
     conn.exec(QStringLiteral("DELETE FROM FixRepInfo_Change WHERE FixNum = ?"), {fixNum});
@@ -67,8 +72,29 @@ void P_RepZulinInfoDel(db::Connection& conn, qint64 fixNum, const QString& opera
     tx.commit();
 }
 
+MoneyHeld MoneyHeldBy(db::Connection& conn, qint64 fixNum) {
+    db::Query q(conn, QStringLiteral("SELECT SumShoukMoney, CASE WHEN (DanjuFlags & ?) <> 0 THEN "
+                                     "COALESCE(YajinMoneys, 0) - COALESCE(YTYajinMoney, 0) ELSE 0 END "
+                                     "FROM CarRepInfo WHERE FixNum = ? AND COALESCE(FixType, 0) IN (?, ?)"));
+    q.bind(kDepositTaken).bind(fixNum).bind(kRentalKind).bind(kLongTermKind).exec();
+    if (!q.next())
+        return {};
+    return {q.money(0).value_or(Money()), q.money(1).value_or(Money())};
+}
+
+QString VoidRefusal(const MoneyHeld& held) {
+    if (held.deposit > Money())
+        return QStringLiteral("押金%1元未退，请先退还押金后再作废！").arg(held.deposit.toText2());
+    if (held.collected > Money())
+        return QStringLiteral("已收款%1元未退，请在单据窗口作废并退款！").arg(held.collected.toText2());
+    return {};
+}
+
 void ApplyVoidChange(db::Connection& conn, const QString& operation, const QString& operatorId, qint64 fixNum,
                      bool voided) {
+    if (voided)
+        if (const QString refusal = VoidRefusal(MoneyHeldBy(conn, fixNum)); !refusal.isEmpty())
+            throw db::Refused(operation, refusal);
     applyVoidToMarks(conn, operation, operatorId, fixNum, voided);
     // A void order gives no points, one restored gives them again: the customer's row last.
     GrantSettlementPoints(conn, fixNum, operatorId);

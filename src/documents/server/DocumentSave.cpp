@@ -123,6 +123,21 @@ void ReleaseReservation(db::Connection& conn, const QString& operatorId, const Q
                    {number, kVoid});
 }
 
+std::optional<Money> MovedReservationDeposit(db::Connection& conn, qint64 fixNum) {
+    db::Query q(conn, QStringLiteral("SELECT r.CBSumMoney FROM CarRepInfo o JOIN CarRepInfo r ON r.CarCode = o.YdCarCode "
+                                     "AND r.FixType = ? WHERE o.FixNum = ? AND r.CBDate IS NOT NULL AND NOT EXISTS "
+                                     "(SELECT 1 FROM CarRepInfo x WHERE x.YdCarCode = o.YdCarCode AND "
+                                     "COALESCE(x.FixType, 0) = ? AND x.FixNum < o.FixNum AND (x.DanjuFlags & ?) = 0) "
+                                     "ORDER BY r.FixNum LIMIT 1"));
+    q.bind(kReservationKind).bind(fixNum).bind(kRentalKind).bind(kVoid).exec();
+    if (!q.next())
+        return std::nullopt;
+    const auto moved = q.money(0);
+    if (!moved || moved->isZero())
+        return std::nullopt;
+    return moved;
+}
+
 void markAffiliation(db::Connection& conn, WritePath path, const QString& operatorId, qint64 fixNum,
                      const QString& plate, bool isNew) {
     db::Query car(conn, QStringLiteral("SELECT GuakaoFlag, GuakaoCode, GuakaoBl, GuakaoCxPrice FROM CarListInfo "

@@ -63,6 +63,13 @@ void TakeUpReservation(db::Connection& conn, const QString& operation, const QSt
 // Clears the taken-up bit of the reservation `number` unless a live rental order still names it.
 void ReleaseReservation(db::Connection& conn, const QString& operatorId, const QString& number);
 
+// The reservation deposit moved into the rental order's rent (定金转租金): counted in the order's
+// collected total (SumShoukMoney) but received as the reservation's deposit. The reservation's
+// transferred amount (CBSumMoney, once CBDate is set) when this order took it: the first order
+// carrying the reservation that is not void, as the transfer credits it. Nothing when no deposit
+// was moved into this order.
+std::optional<Money> MovedReservationDeposit(db::Connection& conn, qint64 fixNum);
+
 // The affiliation in force of the car `plate`, copied onto the saved order `fixNum` as the rental
 // save does it (GuakaoFlag bits 1 and 2, GuakaoCode, GuakaoBl, GuakaoCxPrice, the contract's daily
 // allowance), or cleared when the car is no longer affiliated (nothing to clear on a new order).

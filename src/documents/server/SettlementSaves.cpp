@@ -78,13 +78,13 @@ const SettlementProcedure& rentalSettlement() {
     return p;
 }
 
-// The used time from the term's begin to the return, in the order's billing unit, read under
-// the row lock of openDocument().
+// The used days, hours and minutes from the term's begin to the return, read under the row lock
+// of openDocument().
 UsedTime readUsedTime(db::Connection& conn, qint64 fixNum, const QDateTime& returned) {
-    db::Query q(conn, QStringLiteral("SELECT QixianType, CarBeginDate FROM CarRepInfo WHERE FixNum = ?"));
+    db::Query q(conn, QStringLiteral("SELECT CarBeginDate FROM CarRepInfo WHERE FixNum = ?"));
     q.bind(fixNum).exec();
     q.next();
-    return SettlementUsedTime(q.text(0), q.isNull(1) ? QDateTime() : q.dateTime(1), returned);
+    return PeriodUsedTime(q.isNull(0) ? QDateTime() : q.dateTime(0), returned);
 }
 
 } // namespace

@@ -26,7 +26,8 @@ constexpr int kPaidInFull = 8;       // GuakaoFlag of a rental
 // ---- owner settlement rows -----------------------------------------------------------------
 
 // The rentals of a contract as the settlement reads them; `where` adds the rest of the filter.
-QString rowsSelect(const QString& where) {
+// `owedOnly`: leave out the rentals paid in full.
+QString rowsSelect(const QString& where, bool owedOnly = true) {
     return QStringLiteral(
                "SELECT a.FixNum, COALESCE(a.FixType, 0) AS FixType, a.DepartID, d.DepartName AS DepartIDName, a.CarDate, "
                "a.CarCode, a.UserName, a.MobilePhone, a.UserAddress, a.CarCPH, a.CarName, a.CarYanse, a.QixianType, "
@@ -35,9 +36,10 @@ QString rowsSelect(const QString& where) {
                "a.CBGukaoMoney, a.ZujinSJMoneys, a.GuakaoInputMoney "
                "FROM CarRepInfo a LEFT JOIN Department d ON d.DepartID = a.DepartID "
                "WHERE a.GuakaoCode = ? AND COALESCE(a.FixType, 0) IN (0, 2) AND (a.DanjuFlags & 4) = 0 "
-               "AND (a.GuakaoFlag & 8) = 0 AND a.HuanCarDate IS NOT NULL "
+               "%2AND a.HuanCarDate IS NOT NULL "
                "AND EXISTS (SELECT 1 FROM CarRepInfo c WHERE c.CarCode = a.GuakaoCode AND c.FixType = 3)")
-               .arg(OwnerAllowanceSql(QStringLiteral("a")))
+               .arg(OwnerAllowanceSql(QStringLiteral("a")),
+                    owedOnly ? QStringLiteral("AND (a.GuakaoFlag & 8) = 0 ") : QString())
            + where;
 }
 
@@ -220,12 +222,24 @@ std::vector<GuakaoJsRow> P_GuakaoJsList(db::Connection& conn, const QString& num
     return rows;
 }
 
-std::optional<GuakaoJsRow> GuakaoJsRowOf(db::Connection& conn, const QString& number, qint64 rentalFixNum) {
-    db::Query q(conn, rowsSelect(QStringLiteral(" AND a.FixNum = ?")));
+namespace {
+
+std::optional<GuakaoJsRow> rowOfRental(db::Connection& conn, const QString& number, qint64 rentalFixNum, bool owedOnly) {
+    db::Query q(conn, rowsSelect(QStringLiteral(" AND a.FixNum = ?"), owedOnly));
     q.bind(number.trimmed()).bind(rentalFixNum).exec();
     if (!q.next())
         return std::nullopt;
     return rowOf(q);
+}
+
+} // namespace
+
+std::optional<GuakaoJsRow> GuakaoJsRowOf(db::Connection& conn, const QString& number, qint64 rentalFixNum) {
+    return rowOfRental(conn, number, rentalFixNum, true);
+}
+
+std::optional<GuakaoJsRow> GuakaoJsPaidRowOf(db::Connection& conn, const QString& number, qint64 rentalFixNum) {
+    return rowOfRental(conn, number, rentalFixNum, false);
 }
 
 QString OwnerAllowanceSql(const QString& alias) {

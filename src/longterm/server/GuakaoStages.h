@@ -91,6 +91,8 @@ std::vector<GuakaoJsRow> P_GuakaoJsList(db::Connection& conn, const QString& num
 // when the rental no longer qualifies for contract `number` (void, paid in full, another
 // contract, gone).
 std::optional<GuakaoJsRow> GuakaoJsRowOf(db::Connection& conn, const QString& number, qint64 rentalFixNum);
+// The same row also when the rental is paid in full: what a settlement just paid, as stored now.
+std::optional<GuakaoJsRow> GuakaoJsPaidRowOf(db::Connection& conn, const QString& number, qint64 rentalFixNum);
 
 // The termination of an affiliation contract (P_RepGuakaoInfoSave_Stopend) is registered by
 // registerGuakaoStageProcedures (LongTermServer.h).

@@ -130,6 +130,7 @@ void TFrmQucheYancheCX::TbYancheClick() {
     if (!GoodsInfo->isOpen() || GoodsInfo->rowCount() == 0)
         return;
     ShowYanche(currentKey().toLongLong(), DBGrid1);
+    refreshAfterAction(); // a picked-up order is no longer awaiting its car
 }
 
 } // namespace rental

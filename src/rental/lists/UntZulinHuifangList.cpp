@@ -171,6 +171,7 @@ void TFrmZulinHuifangList::TBHuifangClick() {
     if (!GoodsInfo->isOpen() || GoodsInfo->rowCount() == 0)
         return;
     customers::ShowHuifangEdit(currentKey().toLongLong(), 0, DBGrid1);
+    refreshAfterAction();
 }
 
 void TFrmZulinHuifangList::TBquanfaClick() {

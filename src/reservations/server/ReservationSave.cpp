@@ -32,11 +32,11 @@ DocumentRecord keepTakenDeposit(db::Connection& conn, const WriteGate& gate, Doc
     return *stored;
 }
 
-// The planned time of the booked period, counted as a rental's used time is (days, hours or
-// minutes by billing mode).
+// The planned time of the booked period, counted as a rental's used time is stored (its days,
+// hours and minutes).
 void storePlannedTime(db::Connection& conn, const QString& operatorId, const DocumentRecord& r) {
     const bool valid = r.CarBeginDate.isValid() && r.CarEndDate.isValid() && r.CarBeginDate < r.CarEndDate;
-    const UsedTime planned = valid ? SettlementUsedTime(r.QixianType, r.CarBeginDate, r.CarEndDate) : UsedTime{};
+    const UsedTime planned = valid ? PeriodUsedTime(r.CarBeginDate, r.CarEndDate) : UsedTime{};
     WriteGate gate(conn, {WritePath::ReservationSave, r.FixNum, operatorId, kReservationSaveOperation, {}, std::nullopt});
     gate.updateSet(QStringLiteral("UsCarDay = ?, UsCarHour = ?, UsCarMinute = ?"),
                    {countToDb(planned.days), countToDb(planned.hours), countToDb(planned.minutes)});

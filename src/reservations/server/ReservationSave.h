@@ -8,9 +8,9 @@ namespace rental::server {
 // next number of series 2 and the operator as its maker, or updates its columns, in one
 // transaction (a savepoint inside the caller's). Once its deposit is taken (bit 8) the stored
 // deposit YajinMoneys stays as it was taken. UsCarDay, UsCarHour and UsCarMinute receive the
-// time of the booked period (CarBeginDate to CarEndDate) counted as a rental's used time is, in
-// the billing mode's unit (SettlementUsedTime), NULL without a valid period or in the other units,
-// so the analyses count a reservation's planned time. The record's FixNum, CarCode and FixType
+// time of the booked period (CarBeginDate to CarEndDate) counted as a rental's used time is
+// stored, its days, hours and minutes (PeriodUsedTime), NULL without a valid period, so the
+// analyses count a reservation's planned time. The record's FixNum, CarCode and FixType
 // are set. A new reservation, and one neither cancelled nor taken up whose car or period changes,
 // passes the schedule check first (RefuseScheduleClash; `clashAccepted` as for the rental order).
 // An update passes the write gate (WritePath::ReservationSave): refused (db::Refused) for a
