@@ -1,6 +1,8 @@
 #include "support/DbTest.h"
 
 #include "app/ServerCatalog.h"
+#include "db/DriverHandle.h"
+#include "db/Error.h"
 #include "db/Query.h"
 
 #include <QCoreApplication>
@@ -10,6 +12,7 @@
 #include <atomic>
 #include <cstdio>
 #include <future>
+#include <sqlite3.h>
 #include <vector>
 
 namespace testsupport {
@@ -158,6 +161,39 @@ private:
     std::vector<std::future<void>> drops_;
 };
 
+db::ConnectionSettings sqliteSettings(const QString& file) {
+    db::ConnectionSettings s;
+    s.dialect = db::Dialect::Sqlite;
+    s.sqliteFile = file;
+    return s;
+}
+
+// A SQLite database with the full schema and seed rows, made once per process: each test's fresh
+// database is a page-by-page copy of it, much faster than running the schema again.
+db::Connection& sqliteTemplate() {
+    static std::unique_ptr<db::Connection> tpl = [] {
+        auto conn = std::make_unique<db::Connection>(sqliteSettings(QStringLiteral(":memory:")));
+        conn->open();
+        app::prepareDatabase(*conn);
+        return conn;
+    }();
+    return *tpl;
+}
+
+// Copies every page of the template into `to`, an open SQLite connection.
+void copySqliteTemplate(db::Connection& to) {
+    sqlite3* source = db::driverHandle<sqlite3>(sqliteTemplate(), "sqlite3*");
+    sqlite3* target = db::driverHandle<sqlite3>(to, "sqlite3*");
+    if (!source || !target)
+        throw db::Error(QStringLiteral("copy the test database"), QStringLiteral("no SQLite handle"));
+    sqlite3_backup* backup = sqlite3_backup_init(target, "main", source, "main");
+    if (!backup)
+        throw db::Error(QStringLiteral("copy the test database"), QString::fromUtf8(sqlite3_errmsg(target)));
+    sqlite3_backup_step(backup, -1);
+    if (sqlite3_backup_finish(backup) != SQLITE_OK)
+        throw db::Error(QStringLiteral("copy the test database"), QString::fromUtf8(sqlite3_errmsg(target)));
+}
+
 } // namespace
 
 void finishDatabases() {
@@ -170,11 +206,9 @@ bool usingPostgres() {
 
 std::unique_ptr<db::Connection> openFreshDatabase() {
     if (!usingPostgres()) {
-        db::ConnectionSettings s;
-        s.dialect = db::Dialect::Sqlite;
-        s.sqliteFile = QStringLiteral(":memory:");
-        auto conn = std::make_unique<db::Connection>(s);
+        auto conn = std::make_unique<db::Connection>(sqliteSettings(QStringLiteral(":memory:")));
         conn->open();
+        copySqliteTemplate(*conn);
         app::prepareDatabase(*conn);
         return conn;
     }
@@ -187,11 +221,9 @@ std::unique_ptr<db::Connection> openFreshDatabase() {
 std::unique_ptr<db::Connection> openSharedDatabase(const QString& folder) {
     if (usingPostgres())
         return openFreshDatabase();
-    db::ConnectionSettings s;
-    s.dialect = db::Dialect::Sqlite;
-    s.sqliteFile = folder + QStringLiteral("/shared.db");
-    auto conn = std::make_unique<db::Connection>(s);
+    auto conn = std::make_unique<db::Connection>(sqliteSettings(folder + QStringLiteral("/shared.db")));
     conn->open();
+    copySqliteTemplate(*conn);
     app::prepareDatabase(*conn);
     return conn;
 }
