@@ -31,6 +31,7 @@
 #include <algorithm>
 #include <functional>
 #include <iostream>
+#include <optional>
 
 using namespace Qt::StringLiterals;
 
@@ -122,70 +123,13 @@ protected:
         EXPECT_TRUE(faults.isEmpty()) << faults.size() << ' ' << what;
     }
 
+    // Every window opened once per test program, looked at for every kind of fault the tests
+    // below name: opening them all is most of these tests' time.
+    const struct Findings& everyWindowOnce();
+
     QString current_;
     std::function<void(const QString&, QWidget*)> visit_;
 };
-
-TEST_F(WholeTextsDbTest, GridColumnsHoldTheirTitleAndTheirLongestDateAmountOrIdentityNumber) {
-    QStringList cut;
-    openEveryFeature([&](const QString& where, QWidget* window) {
-        for (core::DataGrid* grid : window->findChildren<core::DataGrid*>()) {
-            const core::ListModel* model = grid->listModel();
-            if (!model)
-                continue;
-            const QFontMetrics cells(grid->font());
-            const QFontMetrics titles(grid->horizontalHeader()->font());
-            // The header paints its title inside a margin on either side.
-            const int margins = 2 * grid->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, grid->horizontalHeader());
-            for (int c = 0; c < model->columns().size() && c < grid->horizontalHeader()->count(); ++c) {
-                if (grid->isColumnHidden(c) || grid->columnWidth(c) == 0)
-                    continue;
-                const core::GridColumn& column = model->columns()[c];
-                const QString title = core::ColumnTitle(column);
-                const QString value = commonLongest(*model, column);
-                // The cell painter keeps 2 pixels free on either side.
-                const int need = std::max(value.isEmpty() ? 0 : cells.horizontalAdvance(value) + 4,
-                                          titles.horizontalAdvance(title) + margins);
-                if (grid->columnWidth(c) < need)
-                    cut << where + u" "_s + window->windowTitle() + u" "_s + title + u" ("_s + value + u") "_s
-                               + QString::number(grid->columnWidth(c)) + u" < "_s + QString::number(need);
-            }
-        }
-    });
-    expectEmpty(cut, "columns cut");
-}
-
-TEST_F(WholeTextsDbTest, FormFieldsShowWholeNumbersAndAmountsOnTheRight) {
-    QStringList cut;
-    QStringList leftAmounts;
-    openEveryFeature([&](const QString& where, QWidget* window) {
-        for (QLineEdit* edit : window->findChildren<QLineEdit*>()) {
-            if (!edit->isVisibleTo(window) || qobject_cast<QComboBox*>(edit->parentWidget())
-                || qobject_cast<QAbstractSpinBox*>(edit->parentWidget()))
-                continue;
-            const QString column = core::ColumnOfControl(edit);
-            const QString name = where + u" "_s + window->windowTitle() + u" "_s + edit->objectName();
-            const bool amount = qobject_cast<core::TMoneyEdit*>(edit)
-                                || core::schemaFieldKind(column) == core::FieldKind::Money;
-            if (amount && (edit->alignment() & Qt::AlignHorizontal_Mask) != Qt::AlignRight)
-                leftAmounts << name;
-            QString longest;
-            if (column.compare(u"ZhengjianCode"_s, Qt::CaseInsensitive) == 0)
-                longest = u"440301199012311234"_s;
-            else if (column.compare(u"CarCode"_s, Qt::CaseInsensitive) == 0
-                     || column.compare(u"Danhao"_s, Qt::CaseInsensitive) == 0)
-                longest = u"ZL20271231-0001"_s;
-            if (longest.isEmpty())
-                continue;
-            const int room = edit->width() - core::LineEditOverhead(edit);
-            if (room < edit->fontMetrics().horizontalAdvance(longest))
-                cut << name + u" "_s + QString::number(room) + u" < "_s
-                           + QString::number(edit->fontMetrics().horizontalAdvance(longest));
-        }
-    });
-    expectEmpty(cut, "numbers cut");
-    expectEmpty(leftAmounts, "amounts on the left");
-}
 
 // The width a drop-down list needs to show `text` beside its arrow, in its style.
 int comboWidthFor(const QComboBox* combo, const QString& text) {
@@ -196,20 +140,102 @@ int comboWidthFor(const QComboBox* combo, const QString& text) {
     return combo->style()->sizeFromContents(QStyle::CT_ComboBox, &option, contents, combo).width();
 }
 
-TEST_F(WholeTextsDbTest, DropDownListsShowFourCharactersOfTheirItems) {
-    QStringList narrow;
-    openEveryFeature([&](const QString& where, QWidget* window) {
-        for (QComboBox* combo : window->findChildren<QComboBox*>()) {
-            if (!combo->isVisibleTo(window) || combo->count() == 0)
+// What the walk over every window found, by kind.
+struct Findings {
+    QStringList cutColumns;
+    QStringList cutNumbers;
+    QStringList leftAmounts;
+    QStringList narrowLists;
+};
+
+void findCutColumns(const QString& where, QWidget* window, Findings& found) {
+    for (core::DataGrid* grid : window->findChildren<core::DataGrid*>()) {
+        const core::ListModel* model = grid->listModel();
+        if (!model)
+            continue;
+        const QFontMetrics cells(grid->font());
+        const QFontMetrics titles(grid->horizontalHeader()->font());
+        // The header paints its title inside a margin on either side.
+        const int margins = 2 * grid->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, grid->horizontalHeader());
+        for (int c = 0; c < model->columns().size() && c < grid->horizontalHeader()->count(); ++c) {
+            if (grid->isColumnHidden(c) || grid->columnWidth(c) == 0)
                 continue;
-            // A staff member's or a store's name: four characters at least.
-            const QString text = u"欧阳明远"_s;
-            if (combo->width() < comboWidthFor(combo, text))
-                narrow << where + u" "_s + window->windowTitle() + u" "_s + combo->objectName() + u" "_s
-                              + QString::number(combo->width()) + u" < "_s + QString::number(comboWidthFor(combo, text));
+            const core::GridColumn& column = model->columns()[c];
+            const QString title = core::ColumnTitle(column);
+            const QString value = commonLongest(*model, column);
+            // The cell painter keeps 2 pixels free on either side.
+            const int need = std::max(value.isEmpty() ? 0 : cells.horizontalAdvance(value) + 4,
+                                      titles.horizontalAdvance(title) + margins);
+            if (grid->columnWidth(c) < need)
+                found.cutColumns << where + u" "_s + window->windowTitle() + u" "_s + title + u" ("_s + value + u") "_s
+                                        + QString::number(grid->columnWidth(c)) + u" < "_s + QString::number(need);
         }
-    });
-    expectEmpty(narrow, "drop-down lists too narrow");
+    }
+}
+
+void findCutNumbersAndLeftAmounts(const QString& where, QWidget* window, Findings& found) {
+    for (QLineEdit* edit : window->findChildren<QLineEdit*>()) {
+        if (!edit->isVisibleTo(window) || qobject_cast<QComboBox*>(edit->parentWidget())
+            || qobject_cast<QAbstractSpinBox*>(edit->parentWidget()))
+            continue;
+        const QString column = core::ColumnOfControl(edit);
+        const QString name = where + u" "_s + window->windowTitle() + u" "_s + edit->objectName();
+        const bool amount = qobject_cast<core::TMoneyEdit*>(edit) || core::schemaFieldKind(column) == core::FieldKind::Money;
+        if (amount && (edit->alignment() & Qt::AlignHorizontal_Mask) != Qt::AlignRight)
+            found.leftAmounts << name;
+        QString longest;
+        if (column.compare(u"ZhengjianCode"_s, Qt::CaseInsensitive) == 0)
+            longest = u"440301199012311234"_s;
+        else if (column.compare(u"CarCode"_s, Qt::CaseInsensitive) == 0
+                 || column.compare(u"Danhao"_s, Qt::CaseInsensitive) == 0)
+            longest = u"ZL20271231-0001"_s;
+        if (longest.isEmpty())
+            continue;
+        const int room = edit->width() - core::LineEditOverhead(edit);
+        if (room < edit->fontMetrics().horizontalAdvance(longest))
+            found.cutNumbers << name + u" "_s + QString::number(room) + u" < "_s
+                                    + QString::number(edit->fontMetrics().horizontalAdvance(longest));
+    }
+}
+
+void findNarrowLists(const QString& where, QWidget* window, Findings& found) {
+    for (QComboBox* combo : window->findChildren<QComboBox*>()) {
+        if (!combo->isVisibleTo(window) || combo->count() == 0)
+            continue;
+        // A staff member's or a store's name: four characters at least.
+        const QString text = u"欧阳明远"_s;
+        if (combo->width() < comboWidthFor(combo, text))
+            found.narrowLists << where + u" "_s + window->windowTitle() + u" "_s + combo->objectName() + u" "_s
+                                     + QString::number(combo->width()) + u" < "_s
+                                     + QString::number(comboWidthFor(combo, text));
+    }
+}
+
+const Findings& WholeTextsDbTest::everyWindowOnce() {
+    static std::optional<Findings> found;
+    if (!found) {
+        Findings walked;
+        openEveryFeature([&](const QString& where, QWidget* window) {
+            findCutColumns(where, window, walked);
+            findCutNumbersAndLeftAmounts(where, window, walked);
+            findNarrowLists(where, window, walked);
+        });
+        found = std::move(walked);
+    }
+    return *found;
+}
+
+TEST_F(WholeTextsDbTest, GridColumnsHoldTheirTitleAndTheirLongestDateAmountOrIdentityNumber) {
+    expectEmpty(everyWindowOnce().cutColumns, "columns cut");
+}
+
+TEST_F(WholeTextsDbTest, FormFieldsShowWholeNumbersAndAmountsOnTheRight) {
+    expectEmpty(everyWindowOnce().cutNumbers, "numbers cut");
+    expectEmpty(everyWindowOnce().leftAmounts, "amounts on the left");
+}
+
+TEST_F(WholeTextsDbTest, DropDownListsShowFourCharactersOfTheirItems) {
+    expectEmpty(everyWindowOnce().narrowLists, "drop-down lists too narrow");
 }
 
 // A block of a document window gives its fields the same width: the last field of a row (经手人)
