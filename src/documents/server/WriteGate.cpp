@@ -227,6 +227,7 @@ bool GatedState::holds(DocState state) const {
 
 WriteGate::WriteGate(db::Connection& conn, GateRequest request)
     : conn_(conn), request_(std::move(request)), policy_(PolicyOf(request_.path)) {
+    conn_.sanctionGuardedWrites();
     if (request_.operation.isEmpty())
         request_.operation = QString::fromUtf8(policy_.name);
     const QString gone = QStringLiteral("单据不存在，可能已被删除！");
@@ -359,6 +360,7 @@ void WriteGate::remove() {
 }
 
 void InsertDocument(db::Connection& conn, DocumentRecord& record) {
+    conn.sanctionGuardedWrites();
     documentMap().insert(conn, record);
     if (record.CarCode.trimmed().isEmpty()) {
         record.CarCode = QString::number(record.FixNum);
@@ -372,6 +374,7 @@ qint64 InsertDocumentRow(db::Connection& conn, int kind, const QString& number, 
     const auto textOrNull = [](const QString& t) {
         return t.trimmed().isEmpty() ? nullOf(QMetaType::QString) : QVariant(t.trimmed());
     };
+    conn.sanctionGuardedWrites();
     return conn
         .scalar(QStringLiteral("INSERT INTO CarRepInfo (FixType, CarCode, InputMan) VALUES (?, ?, ?) RETURNING FixNum"),
                 {kind, textOrNull(number), textOrNull(maker)})
@@ -383,6 +386,7 @@ qint64 DocumentRowVersion(db::Connection& conn, qint64 fixNum) {
 }
 
 int RenameCustomerOnDocuments(db::Connection& conn, const QString& from, const QString& to) {
+    conn.sanctionGuardedWrites();
     return conn.exec(QStringLiteral("UPDATE CarRepInfo SET CustomCode = ? WHERE CustomCode = ?"), {to, from});
 }
 

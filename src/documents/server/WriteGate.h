@@ -195,6 +195,9 @@ struct GatedState {
 // Rows are locked in one order (docs/decisions.md "Lock order"): the document a path acts on,
 // then a second document it marks (a rental order before the reservation it took up), then the
 // car's register row, then the ledger, then the customer's row.
+//
+// The gate and the document inserts below are the documents' sanctioned writers (db/WriteGuard.h):
+// they mark the caller's transaction, and the database refuses a document row written without it.
 class WriteGate {
 public:
     WriteGate(db::Connection& conn, GateRequest request);
