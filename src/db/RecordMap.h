@@ -46,6 +46,8 @@ public:
     const QString& selectSql() const;
     const QString& insertSql() const;
     const QString& updateSql() const;
+    // The columns the UPDATE writes, but the row version: what a save of the record changes.
+    QStringList updatedColumns() const;
     // The declared row version column (rowVersion()), empty when there is none.
     const QString& versionColumn() const { return version_; }
 

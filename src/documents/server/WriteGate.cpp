@@ -159,6 +159,32 @@ QString StateMessage(DocState state) {
     return QStringLiteral("已经租赁使用不能在修改！");
 }
 
+QStringList SetColumns(const QString& sets) {
+    QStringList columns;
+    int depth = 0;
+    bool quoted = false;
+    qsizetype start = 0;
+    const auto take = [&](qsizetype end) {
+        const QString item = sets.mid(start, end - start);
+        columns << item.left(item.indexOf(u'=')).trimmed();
+    };
+    for (qsizetype i = 0; i < sets.size(); ++i) {
+        const QChar c = sets[i];
+        if (c == u'\'')
+            quoted = !quoted;
+        else if (!quoted && c == u'(')
+            ++depth;
+        else if (!quoted && c == u')')
+            --depth;
+        else if (!quoted && depth == 0 && c == u',') {
+            take(i);
+            start = i + 1;
+        }
+    }
+    take(sets.size());
+    return columns;
+}
+
 LoadedValue LoadedValue::text(const QString& column, const QString& value) {
     return {column, Kind::Text, value.trimmed().isEmpty() ? nullOf(QMetaType::QString) : QVariant(value.trimmed())};
 }
@@ -304,6 +330,13 @@ void WriteGate::refuseStale() {
             throw db::ChangedElsewhere(request_.operation);
 }
 
+void WriteGate::checkColumns(const QStringList& columns) const {
+    for (const QString& column : columns)
+        if (!policy_.writes(column))
+            throw db::Error(request_.operation, QStringLiteral("the write path %1 may not write %2")
+                                                    .arg(QString::fromUtf8(policy_.name), column));
+}
+
 void WriteGate::update(std::vector<ColumnValue> values) {
     bool keep = false;
     for (int s = 0; s < int(DocState::Count); ++s)
@@ -323,6 +356,7 @@ void WriteGate::update(std::vector<ColumnValue> values) {
 
 int WriteGate::updateSet(const QString& sets, const QVariantList& values, const QString& condition,
                          const QVariantList& conditionValues) {
+    checkColumns(SetColumns(sets));
     QVariantList bound = values;
     bound << request_.fixNum;
     bound += conditionValues;
@@ -350,6 +384,7 @@ void WriteGate::saveRecord(DocumentRecord& edited, const DocumentRecord& loaded)
         edited = kept;
     }
     edited.RowVersion = stored->RowVersion; // held under the lock: the merge decided
+    checkColumns(map.updatedColumns());
     map.update(conn_, edited);
     refreshOwed(conn_, request_.fixNum);
     edited.RowVersion = map.storedVersion(conn_, edited);
