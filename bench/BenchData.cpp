@@ -126,7 +126,7 @@ void generateCompany(db::Connection& conn, qint64 documents) {
     // its many indexes are written out to the log and read back again and again.
     if (conn.isSqlite())
         conn.execScript(u"PRAGMA cache_size=-2097152"_s);
-    db::Transaction tx(conn);
+    SeedTransaction tx(conn);
 
     constexpr int kStores = 20;
     constexpr int kStaff = 200;
@@ -315,7 +315,7 @@ QDate firstDayAfterGeneratedYears() {
 
 void removeSavedRows(db::Connection& conn) {
     const QVariant day = db::dateTimeToDb(QDateTime(firstDayAfterGeneratedYears(), QTime(0, 0)));
-    db::Transaction tx(conn);
+    SeedTransaction tx(conn);
     conn.exec(u"DELETE FROM CarRepInfo_Change WHERE ZDdate >= ?"_s, {day});
     conn.exec(u"DELETE FROM FinSyInfo WHERE InputDate >= ?"_s, {day});
     for (int kind = 0; kind < 4; ++kind)
@@ -331,6 +331,7 @@ qint64 fillLedger(db::Connection& conn, qint64 rows) {
     const qint64 missing = rows - conn.scalar(u"SELECT COUNT(*) FROM FinSyInfo"_s).toLongLong();
     if (missing <= 0)
         return 0;
+    SeedTransaction tx(conn);
     // Server-side in one statement: the deposit of the newest documents that took one and have no
     // deposit receipt yet, on the document's date, in cash. Reservations take theirs as 定金收款.
     const qint64 receipts = conn.exec(
@@ -344,22 +345,25 @@ qint64 fillLedger(db::Connection& conn, qint64 rows) {
         "AND f.ComeNote IN (?, ?)) "
         "ORDER BY d.FixNum DESC LIMIT ?"_s,
         {u"YJ"_s, u"定金收款"_s, u"租赁收押金"_s, u"定金收款"_s, u"租赁收押金"_s, missing});
-    if (receipts >= missing)
+    if (receipts >= missing) {
+        tx.commit();
         return receipts;
+    }
     // Then the deposit refunds of the newest orders handed back before the generated years end and
     // without a refund row yet, on the day of their return, in cash.
     const QVariant end = db::dateTimeToDb(QDateTime(firstDayAfterGeneratedYears(), QTime(0, 0)));
-    return receipts
-           + conn.exec(
-               u"INSERT INTO FinSyInfo (DanJucode, SyInout, SyType, FixNum, CarCode, CustomCode, UserName, DepartID, "
-               "SyMan, InputMan, InputDate, SyDate, SumMoneys, CashMoney, ComeNote) "
-               "SELECT CAST(? AS VARCHAR(10)) || SUBSTR(d.CarCode, 3), 1, 0, d.FixNum, d.CarCode, d.CustomCode, "
-               "d.UserName, d.DepartID, d.HuanCarMan, d.HuanCarMan, d.HuanCarDate, d.HuanCarDate, d.YajinMoneys, "
-               "d.YajinMoneys, CAST(? AS VARCHAR(20)) FROM CarRepInfo d WHERE d.FixType = 0 AND d.DanjuFlags & 8 <> 0 "
-               "AND d.YajinMoneys IS NOT NULL AND d.HuanCarDate IS NOT NULL AND d.HuanCarDate < ? "
-               "AND NOT EXISTS (SELECT 1 FROM FinSyInfo f WHERE f.FixNum = d.FixNum AND f.SyType = 0 "
-               "AND f.ComeNote = ?) ORDER BY d.FixNum DESC LIMIT ?"_s,
-               {u"TY"_s, u"租赁退押金"_s, end, u"租赁退押金"_s, missing - receipts});
+    const qint64 refunds = conn.exec(
+        u"INSERT INTO FinSyInfo (DanJucode, SyInout, SyType, FixNum, CarCode, CustomCode, UserName, DepartID, "
+        "SyMan, InputMan, InputDate, SyDate, SumMoneys, CashMoney, ComeNote) "
+        "SELECT CAST(? AS VARCHAR(10)) || SUBSTR(d.CarCode, 3), 1, 0, d.FixNum, d.CarCode, d.CustomCode, "
+        "d.UserName, d.DepartID, d.HuanCarMan, d.HuanCarMan, d.HuanCarDate, d.HuanCarDate, d.YajinMoneys, "
+        "d.YajinMoneys, CAST(? AS VARCHAR(20)) FROM CarRepInfo d WHERE d.FixType = 0 AND d.DanjuFlags & 8 <> 0 "
+        "AND d.YajinMoneys IS NOT NULL AND d.HuanCarDate IS NOT NULL AND d.HuanCarDate < ? "
+        "AND NOT EXISTS (SELECT 1 FROM FinSyInfo f WHERE f.FixNum = d.FixNum AND f.SyType = 0 "
+        "AND f.ComeNote = ?) ORDER BY d.FixNum DESC LIMIT ?"_s,
+        {u"TY"_s, u"租赁退押金"_s, end, u"租赁退押金"_s, missing - receipts});
+    tx.commit();
+    return receipts + refunds;
 }
 
 void refreshLedgerStatistics(db::Connection& conn) {

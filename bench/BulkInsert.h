@@ -11,6 +11,17 @@
 
 namespace bench {
 
+// The generators' transaction: they fill and restore the guarded tables (the documents, the
+// ledger, the balances; db/WriteGuard.h) in the program's stead, marked as a sanctioned writer.
+class SeedTransaction {
+public:
+    explicit SeedTransaction(db::Connection& conn) : tx_(conn) { conn.sanctionGuardedWrites(); }
+    void commit() { tx_.commit(); }
+
+private:
+    db::Transaction tx_;
+};
+
 // Multi-row inserts of one table, many rows per statement, in the caller's transaction: the
 // generators fill a million rows in seconds this way rather than one statement per row. Rows
 // still pending are written by flush() or when the inserter goes.

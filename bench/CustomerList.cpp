@@ -3,6 +3,7 @@
 // file in DORVANE_BENCH_DIR, or a database of the DORVANE_BENCH_PG server). The list must open,
 // and show the first screen of a search, within 100 ms.
 #include "CustomerList.h"
+#include "BulkInsert.h"
 #include "BenchData.h"
 #include "TimedCases.h"
 
@@ -26,7 +27,7 @@ using namespace Qt::StringLiterals;
 namespace bench {
 
 void generateCustomers(db::Connection& conn, int count) {
-    db::Transaction tx(conn);
+    SeedTransaction tx(conn);
     for (int s = 1; s <= 20; ++s)
         conn.exec(u"INSERT INTO Department (DepartID, DepartName, DepartFlag) VALUES (?, ?, 0)"_s, {s, u"第%1门店"_s.arg(s)});
     for (int t = 1; t <= 3; ++t)

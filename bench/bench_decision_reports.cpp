@@ -11,6 +11,7 @@
 //   DORVANE_BENCH_DIR        folder of the SQLite benchmark database (default ./bench-data)
 //   DORVANE_BENCH_PG         "host=... port=... user=... [dbname=...]" to measure PostgreSQL as well
 //   DORVANE_BENCH_SQLITE     "off" to measure PostgreSQL only
+#include "BulkInsert.h"
 #include "BenchData.h"
 #include "TimedCases.h"
 
@@ -49,7 +50,7 @@ void topUpLedger(db::Connection& conn, qint64 rows) {
         const qint64 missing = rows - conn.scalar(u"SELECT COUNT(*) FROM FinSyInfo"_s).toLongLong();
         if (missing <= 0)
             return;
-        db::Transaction tx(conn);
+        bench::SeedTransaction tx(conn);
         conn.exec(u"INSERT INTO FinSyInfo (DanJucode, SyInout, SyType, FixNum, CarCode, CustomCode, UserName, DepartID, "
                   "InputDate, SyDate, SumMoneys, CashMoney, ComeNote) "
                   "SELECT CAST(? AS VARCHAR(10)) || SUBSTR(d.CarCode, 3), ?, CASE WHEN d.FixType = 2 THEN -2 ELSE 0 END, "

@@ -66,7 +66,7 @@ QString staffCode(int n) {
 // mostly reconciled and printed.
 void generateLedger(db::Connection& conn, qint64 rows) {
     fprintf(stderr, "generating %lld ledger rows\n", rows);
-    db::Transaction tx(conn);
+    bench::SeedTransaction tx(conn);
     for (int s = 1; s <= kStores; ++s)
         conn.exec(u"INSERT INTO Department (DepartID, DepartName, DepartFlag) VALUES (?, ?, 0)"_s,
                   {s, u"第%1门店"_s.arg(s)});

@@ -19,6 +19,7 @@
 //   DORVANE_BENCH_DIR        folder of the SQLite benchmark database (default ./bench-data)
 //   DORVANE_BENCH_PG         "host=... port=... user=... [dbname=...]" to measure PostgreSQL as well
 //   DORVANE_BENCH_SQLITE     "off" to measure PostgreSQL only
+#include "BulkInsert.h"
 #include "BenchData.h"
 
 #include "core/base/Ucommon.h"
@@ -103,7 +104,7 @@ public:
     }
     ~Restore() {
         try {
-            db::Transaction tx(conn_);
+            bench::SeedTransaction tx(conn_);
             for (const auto& [statement, values] : putBack_)
                 conn_.exec(statement, values);
             for (const auto& [series, value] : counters_)

@@ -1,6 +1,7 @@
 #include "app/ServerCatalog.h"
 
 #include "core/server/CoreServer.h"
+#include "customers/server/CustomerBalances.h"
 #include "customers/server/CustomersServer.h"
 #include "finance/server/AccountMonths.h"
 #include "finance/server/FinanceServer.h"
@@ -79,6 +80,28 @@ std::vector<db::VersionedTable> versionedTables(const QString& subsystem) {
     return {};
 }
 
+// The tables of each subsystem that only its sanctioned writers change (db/WriteGuard.h; the
+// writers are listed in docs/decisions.md "The gate held from outside").
+std::vector<db::GuardedTable> guardedTables(const QString& subsystem) {
+    const QStringList printMarks{QStringLiteral("PrintNum"), QStringLiteral("PrintMan"), QStringLiteral("PrintDate")};
+    if (subsystem == u"rental")
+        return {{QStringLiteral("CarRepInfo")}};
+    if (subsystem == u"finance") // reconciliation and print are marks of the lists
+        return {{QStringLiteral("FinSyInfo"), {}, {},
+                 printMarks + QStringList{QStringLiteral("DuizhangMan"), QStringLiteral("DuizhangDate")}}};
+    if (subsystem == u"customers")
+        return {{QStringLiteral("CustomInfo"), {QStringLiteral("DanJifen"), QStringLiteral("DanMoneys")},
+                 QStringLiteral("COALESCE(%1.DanJifen, 0) <> 0 OR COALESCE(%1.DanMoneys, 0) <> 0")},
+                {QStringLiteral("CustomInfo_Xf"), {}, {}, printMarks}};
+    if (subsystem == u"fleet")
+        return {{QStringLiteral("CarListInfo"),
+                 {QStringLiteral("GuakaoFlag"), QStringLiteral("GuakaoCode"), QStringLiteral("GuakaBeginDate"),
+                  QStringLiteral("GuakaEndDate"), QStringLiteral("GuakaoBl"), QStringLiteral("GuakaoFee"),
+                  QStringLiteral("GuakaoCxPrice")},
+                 QStringLiteral("%1.GuakaoFlag <> 0 OR %1.GuakaoCode IS NOT NULL")}};
+    return {};
+}
+
 QStringList existing(const QString& path) {
     return QFile::exists(path) ? QStringList{path} : QStringList{};
 }
@@ -97,8 +120,11 @@ std::vector<db::SchemaModule> schemaModules() {
             m.seed = &core::server::seedCore;
             m.upgrades = core::server::upgradeSteps();
         }
-        if (sub == u"customers")
+        if (sub == u"customers") {
             m.upgrades = customers::server::upgradeSteps();
+            // The balances follow the movements (both engines).
+            m.seed = &customers::server::createCustomerBalanceTriggers;
+        }
         if (sub == u"rental") {
             m.upgrades = rental::server::upgradeSteps();
             m.postgresSchema = &rental::server::createPostgresIndexes;
@@ -123,6 +149,7 @@ std::vector<db::SchemaModule> schemaModules() {
         if (sub == u"organisation")
             m.upgrades = organisation::server::upgradeSteps();
         m.versionedTables = versionedTables(sub);
+        m.guardedTables = guardedTables(sub);
         modules.push_back(std::move(m));
     }
     return modules;

@@ -3,6 +3,7 @@
 #include "core/base/Numbering.h"
 #include "core/base/Refusal.h"
 #include "core/server/Numbering.h"
+#include "customers/server/CustomerBalances.h"
 #include "db/Connection.h"
 #include "db/DateTimeText.h"
 #include "db/Error.h"
@@ -12,47 +13,26 @@ namespace customers {
 
 PostedMovement PostCustomerMovement(db::Connection& conn, const CustomerMovement& m) {
     db::Transaction tx(conn);
+    conn.sanctionGuardedWrites(); // the customers' ledger is one of the sanctioned writers
     const QDateTime now = conn.serverNow();
     PostedMovement out;
     const Money points = m.pointsGiven ? m.points : Money();
     const Money money = m.moneyGiven ? m.money : Money();
-    {
-        // The increment, with the values it produced: the balances before are these minus it,
-        // whatever another workstation wrote just before.
-        const bool guarded = m.refuseOverdraw && money < Money();
-        const bool pointsGuarded = m.refusePointsOverdraw && points < Money();
-        QString sql = QStringLiteral("UPDATE CustomInfo SET DanJifen = COALESCE(DanJifen, 0) + ?, "
-                                     "DanMoneys = COALESCE(DanMoneys, 0) + ? WHERE CustomID = ? ");
-        // What is left may not fall below zero (engine rounding aside).
-        if (guarded)
-            sql += QStringLiteral("AND COALESCE(DanMoneys, 0) + ? > -0.00005 ");
-        if (pointsGuarded)
-            sql += QStringLiteral("AND COALESCE(DanJifen, 0) + ? > -0.00005 ");
-        db::Query q(conn, sql + QStringLiteral("RETURNING DanJifen, DanMoneys"));
-        q.bind(points.toDb()).bind(money.toDb()).bind(m.customId);
-        if (guarded)
-            q.bind(money.toDb());
-        if (pointsGuarded)
-            q.bind(points.toDb());
-        q.exec();
-        if (!q.next()) {
-            if (guarded || pointsGuarded) {
-                db::Query now(conn, QStringLiteral("SELECT COALESCE(DanJifen, 0), COALESCE(DanMoneys, 0) FROM CustomInfo "
-                                                   "WHERE CustomID = ?"));
-                now.bind(m.customId).exec();
-                if (now.next()) {
-                    if (guarded && (!pointsGuarded || now.money(1).value_or(Money()) + money < Money()))
-                        throw core::Refusal(QStringLiteral("客户余额不足！"));
-                    throw core::Refusal(m.pointsRefusal);
-                }
-            }
-            throw db::Error(QStringLiteral("PostCustomerMovement"), QStringLiteral("no customer %1").arg(m.customId));
-        }
-        out.newPoints = Money::fromDb(q.value(0)).value_or(Money());
-        out.newMoney = Money::fromDb(q.value(1)).value_or(Money());
-    }
-    out.oldPoints = out.newPoints - points;
-    out.oldMoney = out.newMoney - money;
+    // The balances under the customer's lock: the movement row adds to them as it is inserted
+    // (server::CustomerBalances), so what is read here is what it adds to, whatever another
+    // workstation wrote just before, and two workstations never spend one balance twice.
+    const auto stored = server::LockCustomerBalances(conn, m.customId);
+    if (!stored)
+        throw db::Error(QStringLiteral("PostCustomerMovement"), QStringLiteral("no customer %1").arg(m.customId));
+    // What is left may not fall below zero.
+    if (m.refuseOverdraw && money < Money() && stored->money + money < Money())
+        throw core::Refusal(QStringLiteral("客户余额不足！"));
+    if (m.refusePointsOverdraw && points < Money() && stored->points + points < Money())
+        throw core::Refusal(m.pointsRefusal);
+    out.oldPoints = stored->points;
+    out.oldMoney = stored->money;
+    out.newPoints = out.oldPoints + points;
+    out.newMoney = out.oldMoney + money;
     out.code = m.code.trimmed();
     if (out.code.isEmpty())
         out.code = core::server::fn_GetDanCode(

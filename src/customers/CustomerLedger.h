@@ -64,11 +64,13 @@ struct PostedMovement {
     Money oldMoney, newMoney;
 };
 
-// The one way a customer's points and balance change: the increment is added to the stored
-// values (NULL counting as 0) and the movement row written with the balances it found, in one
-// transaction (a savepoint inside the caller's), so movements from several workstations add
-// up. Throws db::Error when the customer does not exist or the database fails, core::Refusal
-// when a movement with refuseOverdraw finds too little balance; nothing is then changed.
+// The one way a customer's points and balance change: the movement row is written with the
+// balances it found under the customer's lock, and the database adds it to them (NULL counting as
+// 0; customers/server/CustomerBalances.h), in one transaction (a savepoint inside the caller's),
+// so movements from several workstations add up. A sanctioned writer of the customers' balances
+// and movements (db/WriteGuard.h). Throws db::Error when the customer does not exist or the
+// database fails, core::Refusal when a movement with refuseOverdraw finds too little balance;
+// nothing is then changed.
 PostedMovement PostCustomerMovement(db::Connection& conn, const CustomerMovement& movement);
 
 } // namespace customers

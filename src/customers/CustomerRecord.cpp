@@ -94,6 +94,7 @@ QString storedCode(db::Connection& conn, qint64 customId) {
 // The documents and ledger rows of the customer follow its new code, in the caller's transaction.
 void renameInDocuments(db::Connection& conn, const QString& from, const QString& to) {
     RegisteredDocumentWriters().renameCustomer(conn, from, to);
+    conn.sanctionGuardedWrites(); // a sanctioned writer of the ledger: the customer's code
     conn.exec(QStringLiteral("UPDATE FinSyInfo SET CustomCode = ? WHERE CustomCode = ?"), {to, from});
 }
 

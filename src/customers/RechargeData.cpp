@@ -231,6 +231,7 @@ const RechargeReceiptTaker &GetRechargeReceiptTaker() { return taker(); }
 
 void LinkRechargeReceipt(db::Connection &conn, qint64 syRecnum,
                          const PostedMovement &movement) {
+  conn.sanctionGuardedWrites(); // a sanctioned writer of the ledger's link
   conn.exec(
       QStringLiteral(
           "UPDATE FinSyInfo SET FixNum = ?, CarCode = ? WHERE SyRecnum = ?"),
@@ -253,6 +254,7 @@ int ClearPoints(db::Connection &conn, const PointsClearing &c) {
   const bool all = c.ratio == Money::fromUnits(1);
 
   db::Transaction tx(conn);
+  conn.sanctionGuardedWrites(); // a sanctioned writer of the customers' movements
   const QDateTime now = conn.serverNow();
   const QString code =
       core::server::fn_GetDanCode(conn, now, core::XuhaoRecharge);
@@ -278,15 +280,7 @@ int ClearPoints(db::Connection &conn, const PointsClearing &c) {
                          QStringLiteral("ratio.RatioRaw"), 4))) +
           QStringLiteral(", ?, ?, ?, ?") + from + scope,
       params + scopeParams);
-  // The points fall by exactly what the rows record.
-  conn.exec(
-      QStringLiteral("UPDATE CustomInfo SET DanJifen = COALESCE(DanJifen, 0) + "
-                     "(SELECT x.Jifen FROM CustomInfo_Xf x "
-                     "WHERE x.XFCode = ? AND x.XFtype = 3 AND x.CustomID = "
-                     "CustomInfo.CustomID) "
-                     "WHERE CustomID IN (SELECT x.CustomID FROM CustomInfo_Xf "
-                     "x WHERE x.XFCode = ? AND x.XFtype = 3)"),
-      {code, code});
+  // Each row takes its points off as it is inserted (server/CustomerBalances.h).
   tx.commit();
   return rows;
 }

@@ -122,6 +122,7 @@ void Connection::close() {
     }
     QSqlDatabase::removeDatabase(name_);
     depth_ = 0;
+    sanctionedAt_ = 0;
 }
 
 bool Connection::isOpen() const {
@@ -254,10 +255,23 @@ void Connection::beginLevel() {
     ++depth_;
 }
 
+void Connection::sanctionGuardedWrites() {
+    if (depth_ == 0)
+        throw Error(QStringLiteral("sanction guarded writes"), QStringLiteral("no transaction is open"));
+    if (sanctionedAt_ > 0)
+        return;
+    // Local to the transaction: it ends with it, and a savepoint rolled back restores it.
+    if (!isSqlite())
+        scalar(QStringLiteral("SELECT set_config('dorvane.sanctioned', 'on', true)"));
+    sanctionedAt_ = depth_;
+}
+
 void Connection::commitLevel() {
     if (depth_ <= 0)
         return;
     --depth_;
+    // A mark of the level passes to the level around it, and ends with the transaction.
+    sanctionedAt_ = std::min(sanctionedAt_, depth_);
     if (depth_ == 0) {
         QSqlDatabase db = database();
         if (!db.commit()) {
@@ -274,6 +288,8 @@ void Connection::rollbackLevel() {
     if (depth_ <= 0)
         return;
     --depth_;
+    if (sanctionedAt_ > depth_)
+        sanctionedAt_ = 0;
     if (depth_ == 0) {
         database().rollback();
     } else {

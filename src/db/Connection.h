@@ -104,6 +104,12 @@ public:
     // Transaction depth bookkeeping for db::Transaction.
     int transactionDepth() const { return depth_; }
 
+    // Marks the open transaction as one of the program's sanctioned writers of the guarded tables
+    // (db/WriteGuard.h) until it ends; a savepoint rolled back takes the mark it set with it.
+    // Throws outside a transaction, where a mark would hold for no statement.
+    void sanctionGuardedWrites();
+    bool guardedWritesSanctioned() const { return sanctionedAt_ > 0; }
+
     // The declared type of every column of every table, by lower-cased column name and then
     // table name: read from the engine's own catalog once, until forgetColumnTypes().
     // SQLite gives the declared type text; PostgreSQL its type name, with "(precision,scale)"
@@ -128,6 +134,8 @@ private:
     ConnectionSettings settings_;
     QString name_;
     int depth_ = 0;
+    // The transaction level that set the mark of sanctioned writes (0: none).
+    int sanctionedAt_ = 0;
     // PostgreSQL: whether the driver found the connection broken.
     bool connectionLost() const;
     // When the connection last began a statement, and whether to try it before the next one.

@@ -59,6 +59,14 @@ bool RecordMapBase::writtenOnUpdate(int column) const {
     return texts().onUpdate[static_cast<std::size_t>(column)];
 }
 
+QStringList RecordMapBase::updatedColumns() const {
+    QStringList columns;
+    for (int i = 0; i < int(infos_.size()); ++i)
+        if (writtenOnUpdate(i) && i != versionIndex())
+            columns << infos_[static_cast<std::size_t>(i)].name;
+    return columns;
+}
+
 void RecordMapBase::build() const {
     Texts t;
     for (std::size_t i = 0; i < infos_.size(); ++i) {

@@ -47,6 +47,8 @@ public:
     const QString& selectSql() const;
     const QString& insertSql() const;
     const QString& assignmentsSql() const;
+    // The columns a save of the record writes, but the row version.
+    QStringList updatedColumns() const;
     // The declared row version column (rowVersion()), empty when there is none.
     const QString& versionColumn() const { return version_; }
 

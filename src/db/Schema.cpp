@@ -214,6 +214,7 @@ void SchemaRunner::upgradeTo(Connection& conn, int version) const {
     const int stored = storedVersion(conn);
     if (stored >= version)
         return; // upgraded meanwhile
+    conn.sanctionGuardedWrites();
     const QString step = QStringLiteral("upgrade to version %1").arg(version);
     if (stored != version - 1)
         throw Error(step, QStringLiteral("the database is at version %1").arg(stored));
@@ -234,6 +235,10 @@ void SchemaRunner::upgradeTo(Connection& conn, int version) const {
                 for (const auto& versioned : module.versionedTables)
                     if (versioned.since < version)
                         createRowVersionTrigger(conn, versioned.table, versioned.columns);
+        for (const auto& module : modules_)
+            for (const auto& guarded : module.guardedTables)
+                if (guarded.since == version)
+                    createWriteGuard(conn, guarded);
     } catch (const Error& e) {
         throw Error(step, e.message());
     }
@@ -326,6 +331,7 @@ void SchemaRunner::declareDateColumns(Connection& conn) const {
 
 void SchemaRunner::createAll(Connection& conn) const {
     Transaction tx(conn);
+    conn.sanctionGuardedWrites();
     std::vector<IdentityColumn> identities;
     conn.execScript(QStringLiteral("CREATE TABLE SchemaVersion (Version INTEGER NOT NULL)"));
     for (const auto& module : modules_) {
@@ -344,6 +350,9 @@ void SchemaRunner::createAll(Connection& conn) const {
     for (const auto& module : modules_)
         for (const auto& versioned : module.versionedTables)
             createRowVersionTrigger(conn, versioned.table, versioned.columns);
+    for (const auto& module : modules_)
+        for (const auto& guarded : module.guardedTables)
+            createWriteGuard(conn, guarded);
     if (conn.dialect() == Dialect::Postgres) {
         createPostgresFunctions(conn);
         for (const auto& module : modules_)

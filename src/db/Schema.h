@@ -1,6 +1,7 @@
 #pragma once
 
 #include "db/Connection.h"
+#include "db/WriteGuard.h"
 
 #include <QString>
 #include <QStringList>
@@ -37,6 +38,8 @@ struct SchemaModule {
     std::map<int, std::function<void(Connection&)>> upgrades;
     // Tables whose rows editors save whole, with their row version.
     std::vector<VersionedTable> versionedTables;
+    // Tables only the program's sanctioned writers change (db/WriteGuard.h).
+    std::vector<GuardedTable> guardedTables;
 };
 
 // The version this program's schema files describe. An older database is upgraded step by step.
@@ -77,6 +80,10 @@ struct SchemaModule {
 // day, month and year).
 // Version 24: the ledger's totals per cash or bank account and month, kept by triggers (账务余额),
 // and the ledger's index by store and date with every tender (账务统计 by store).
+// Version 25: the guards that refuse a write of the documents, the ledger, the customers' balances
+// and movements and the cars' affiliation block that no sanctioned writer marked (db/WriteGuard.h);
+// a customer's balance follows its movements; on PostgreSQL, the workstations' login keeps a
+// booked ledger row's date, store, summary and cashier and a booked movement as they are.
 // Version 27: the row version of every other table whose rows an editor loads and saves (account,
 // department, customer type, tracking note, settings...), so each save writes only a row still as
 // loaded (db::updateLoadedRow).
@@ -99,7 +106,8 @@ public:
     // part, then every module's step of that version in module order) in one transaction that
     // also writes the version row, so a failed step leaves the database at the version before
     // it. A database of the target version is left as it is; a newer one is refused.
-    // PostgreSQL also gets the portable functions.
+    // PostgreSQL also gets the portable functions. The runner's transactions are sanctioned
+    // writers of the guarded tables.
     void ensure(Connection& conn) const;
 
     static int storedVersion(Connection& conn); // 0 for a new database

@@ -2,6 +2,7 @@
 
 #include "db/Connection.h"
 #include "db/DateTimeText.h"
+#include "db/WriteGuard.h"
 
 #include <QSqlDriver>
 #include <sqlite3.h>
@@ -154,6 +155,13 @@ void lowerText(sqlite3_context* ctx, int, sqlite3_value** argv) {
     sqlite3_result_text(ctx, out.constData(), static_cast<int>(out.size()), SQLITE_TRANSIENT);
 }
 
+// Whether the connection's transaction carries the mark of sanctioned writes: the guards of the
+// guarded tables call it for every row a statement writes (db/WriteGuard.h).
+void sanctioned(sqlite3_context* ctx, int, sqlite3_value**) {
+    const auto* conn = static_cast<const Connection*>(sqlite3_user_data(ctx));
+    sqlite3_result_int(ctx, conn->guardedWritesSanctioned() ? 1 : 0);
+}
+
 sqlite3* sqliteHandle(Connection& conn) {
     const QVariant handle = conn.database().driver()->handle();
     if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
@@ -180,6 +188,12 @@ void registerSqliteFunctions(Connection& conn) {
     add("YearMonth", 1, &yearMonth);
     add("DayOfMonth", 1, &dayOfMonth);
     add("lower", 1, &lowerText);
+    // Not deterministic: its value changes with the transaction. Innocuous, so the schema's
+    // triggers may call it.
+    const int rc = sqlite3_create_function_v2(db, kSanctionedFunction, 0, SQLITE_UTF8 | SQLITE_INNOCUOUS, &conn,
+                                              &sanctioned, nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK)
+        throw Error(QStringLiteral("register functions"), QString::fromUtf8(sqlite3_errmsg(db)));
 }
 
 void createPostgresFunctions(Connection& conn) {

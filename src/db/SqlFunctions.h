@@ -22,6 +22,8 @@ class Connection;
 //   likelihood(x, p)   x itself; p (a constant between 0 and 1) tells SQLite's planner how often
 //                      x holds, where a bound value hides it (SQLite's built-in; on PostgreSQL an
 //                      inlined function that its planner never sees).
+//   dorvane_sanctioned() SQLite only: 1 while the connection's transaction carries the mark of
+//                      sanctioned writes, else 0 (db/WriteGuard.h).
 //
 // And one collation of the same name on both engines:
 //   "binary"           text compared by its bytes (SQLite's own BINARY; on PostgreSQL a copy of

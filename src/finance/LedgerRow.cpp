@@ -53,6 +53,7 @@ qint64 insertRow(db::Connection& conn, const Receipt& r, const QString& number, 
 } // namespace
 
 WrittenReceipt InsertLedgerRow(db::Connection& conn, const Receipt& row, const QDateTime& now, const QString& number) {
+    conn.sanctionGuardedWrites(); // the ledger's one inserter
     WrittenReceipt written;
     written.amount = row.sumMoneys.value_or(Money());
     written.nextCollectionDate = row.nextCollectionDate;

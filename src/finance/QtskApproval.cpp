@@ -102,9 +102,11 @@ qint64 ReverseQtskInside(db::Connection& conn, qint64 id, const QString& operato
     if (!key.isValid() || key.isNull())
         throw db::Error(QStringLiteral("ReverseQtsk"), QStringLiteral("no key returned"));
     const qint64 copyId = key.toLongLong();
-    if (ledgerRow)
+    if (ledgerRow) {
+        conn.sanctionGuardedWrites(); // a sanctioned writer of the ledger: the counter-entry's link
         conn.exec(QStringLiteral("UPDATE FinSyInfo SET FixNum = ?, CarCode = ? WHERE SyRecnum = ?"),
                   {copyId, s.number + QStringLiteral("-HC"), ledgerRow->first});
+    }
     logRow(conn, operatorId, info, QStringLiteral("红冲"), s.number);
     tx.commit();
     return copyId;

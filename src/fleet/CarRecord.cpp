@@ -202,11 +202,14 @@ QString CarData::remove(db::Connection& conn, qint64 recnum) {
 }
 
 bool CarData::affiliationToOwn(db::Connection& conn, const QString& plate) {
+    db::Transaction tx(conn);
+    conn.sanctionGuardedWrites(); // a sanctioned writer of the affiliation block (db/WriteGuard.h)
     const int changed = conn.exec(
         QStringLiteral("UPDATE CarListInfo SET GuakaoFlag = 0, GuakaoCode = NULL, GuakaBeginDate = NULL, "
                        "GuakaEndDate = NULL, GuakaoBl = NULL, GuakaoCxPrice = NULL, GuakaoFee = NULL "
                        "WHERE CarCPH = ? AND GuakaoFlag & 5 = 5"),
         {plate.trimmed()});
+    tx.commit();
     return changed > 0;
 }
 

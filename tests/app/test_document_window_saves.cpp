@@ -244,12 +244,14 @@ protected:
             rental::server::RecordDocumentPrint(at, id, u"0002"_s, kWindowSavesNow);
             break;
         case Colleague::Receipt: // as a receipt writes the document: the bit and the totals
-            at.exec(u"UPDATE CarRepInfo SET DanjuFlags = DanjuFlags | 8, SumShoukMoney = 500, SyYajinMoney = 500 "
-                    "WHERE FixNum = ?"_s,
-                    {id});
+            testsupport::seedExec(
+                at,
+                u"UPDATE CarRepInfo SET DanjuFlags = DanjuFlags | 8, SumShoukMoney = 500, SyYajinMoney = 500 "
+                "WHERE FixNum = ?"_s,
+                {id});
             break;
         case Colleague::SavesAnotherField:
-            at.exec(u"UPDATE CarRepInfo SET UserTele = '020-8888' WHERE FixNum = ?"_s, {id});
+            testsupport::seedExec(at, u"UPDATE CarRepInfo SET UserTele = '020-8888' WHERE FixNum = ?"_s, {id});
             break;
         }
     }
@@ -329,7 +331,8 @@ TEST_F(WindowSavesDbTest, ColleaguesPrintReceiptOrOtherFieldIsKept) {
             EXPECT_EQ(phoneOf(w)->text(), column(id, "UserTele").toString()) << "the window shows what is stored";
 
             // Saved once, the window merges against what that save stored.
-            otherWorkstation().exec(u"UPDATE CarRepInfo SET UserTele = '020-9999' WHERE FixNum = ?"_s, {id});
+            testsupport::seedExec(otherWorkstation(), u"UPDATE CarRepInfo SET UserTele = '020-9999' WHERE FixNum = ?"_s,
+                                  {id});
             notesOf(w)->setPlainText(u"客户要两个儿童座椅"_s);
             ui.expectBox(kTitle, kSaved);
             press(w, "btnSave");
@@ -352,7 +355,7 @@ TEST_F(WindowSavesDbTest, ColleagueChangedTheSameFieldRefusesAndOffersTheStoredD
         QWidget* w = open(kind, id);
         notesOf(w)->setPlainText(u"我的备注"_s);
         phoneOf(w)->setText(u"020-2222"_s);
-        otherWorkstation().exec(u"UPDATE CarRepInfo SET Notes = '他人备注' WHERE FixNum = ?"_s, {id});
+        testsupport::seedExec(otherWorkstation(), u"UPDATE CarRepInfo SET Notes = '他人备注' WHERE FixNum = ?"_s, {id});
 
         ui.expectBox(kTitle, kReopen, QMessageBox::No);
         press(w, "btnSave");
@@ -393,6 +396,7 @@ TEST_F(WindowSavesDbTest, ASaveWaitingForAColleaguesWriteMergesWithIt) {
                 try {
                     auto desk = testsupport::openSecondConnection(conn());
                     db::Transaction tx(*desk);
+                    desk->sanctionGuardedWrites(); // the colleague's writer, held open
                     desk->exec(sameField ? u"UPDATE CarRepInfo SET Notes = '他人备注' WHERE FixNum = ?"_s
                                          : u"UPDATE CarRepInfo SET UserTele = '020-8888' WHERE FixNum = ?"_s,
                                {id});
@@ -433,7 +437,7 @@ TEST_F(WindowSavesDbTest, ALockRefusalIsShownAsItIs) {
         notesOf(w)->setPlainText(u"我的备注"_s);
         auto desk = testsupport::openSecondConnection(conn());
         db::Transaction holding(*desk);
-        desk->exec(u"UPDATE CarRepInfo SET UserTele = '020-8888' WHERE FixNum = ?"_s, {id});
+        testsupport::seedExec(*desk, u"UPDATE CarRepInfo SET UserTele = '020-8888' WHERE FixNum = ?"_s, {id});
         // What the database layer refuses a wait for the row with.
         QString refusal;
         try {

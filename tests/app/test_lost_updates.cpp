@@ -222,9 +222,10 @@ TEST_F(LostUpdatesDbTest, AStaleEditorSaveIsRefusedAndAReopenedOneSaves) {
         SCOPED_TRACE(e.name);
         const QVariant key = e.create(conn());
         const Save stale = e.open(conn(), key);
-        other().exec(u"UPDATE %1 SET %2 = '他人' WHERE %3 = ?"_s.arg(QLatin1String(e.table), QLatin1String(e.column),
-                                                                   QLatin1String(e.key)),
-                     {key});
+        testsupport::seedExec(other(),
+                              u"UPDATE %1 SET %2 = '他人' WHERE %3 = ?"_s.arg(
+                                  QLatin1String(e.table), QLatin1String(e.column), QLatin1String(e.key)),
+                              {key});
         try {
             stale(u"我的"_s);
             ADD_FAILURE() << "a stale save was written";

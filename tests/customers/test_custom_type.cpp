@@ -85,7 +85,7 @@ TEST_F(CustomTypeDbTest, DeleteRefusesWhatIsInUse) {
     customertest::addType(conn(), u"银卡"_s);
     const int gift = customertest::addType(conn(), u"雨伞"_s, 1);
     customertest::addCustomer(conn(), customertest::Customer(u"K1"_s).withDepartId(1).withType(used));
-    conn().exec(u"INSERT INTO CustomInfo_Xf (XFtype, CustomID, DhGoodsName) VALUES (2, 1, '雨伞')"_s);
+    testsupport::seedExec(conn(), u"INSERT INTO CustomInfo_Xf (XFtype, CustomID, DhGoodsName) VALUES (2, 1, '雨伞')"_s);
     Q_UNUSED(gift);
 
     ScriptedUi ui;

@@ -116,9 +116,10 @@ TEST_F(CustomerEditorDbTest, ChecksStopTheSaveInOrder) {
 TEST_F(CustomerEditorDbTest, ExistingCustomerKeepsWhatTheEditorDoesNotOwn) {
     const qint64 id = customertest::addCustomer(
         conn(), customertest::Customer(u"K003"_s).withDepartId(store).withType(type).withFlag(1 | 2 | 8).withBirth(QDate(1900, 1, 1)));
-    conn().exec(u"UPDATE CustomInfo SET DanMoneys = 100, InitMoneys = 7.5 WHERE CustomID = ?"_s, {id});
+    testsupport::seedExec(conn(), u"UPDATE CustomInfo SET DanMoneys = 100, InitMoneys = 7.5 WHERE CustomID = ?"_s,
+                          {id});
     // A recharge elsewhere before the editor opens (one while it is open refuses its save).
-    conn().exec(u"UPDATE CustomInfo SET DanMoneys = DanMoneys + 50 WHERE CustomID = ?"_s, {id});
+    testsupport::seedExec(conn(), u"UPDATE CustomInfo SET DanMoneys = DanMoneys + 50 WHERE CustomID = ?"_s, {id});
     ScriptedUi ui;
     ui.expectDialog(u"TFrmCustomListEdit"_s, [&](QDialog& d) {
         auto& e = editor(d);
@@ -203,7 +204,8 @@ TEST_F(CustomerEditorDbTest, PicturesNeedASavedCustomer) {
 TEST_F(CustomerEditorDbTest, UntouchedAmountsKeepTheirDecimals) {
     const qint64 id = customertest::addCustomer(
         conn(), customertest::Customer(u"K005"_s).withDepartId(store).withType(type).withDiscount(u"0.875"_s));
-    conn().exec(u"UPDATE CustomInfo SET DanJifen = 12.3456, DanMoneys = 10.1234 WHERE CustomID = ?"_s, {id});
+    testsupport::seedExec(conn(), u"UPDATE CustomInfo SET DanJifen = 12.3456, DanMoneys = 10.1234 WHERE CustomID = ?"_s,
+                          {id});
     addOperator(u"2001"_s, u"店员"_s, store, {300102});
     loginAs(u"2001"_s);
     ScriptedUi ui;

@@ -53,7 +53,8 @@ TEST_F(CustomerListDbTest, FiltersFindTheirCustomers) {
     addCustomer(conn(), customertest::Customer(u"A3"_s).withTel(u"13912345678"_s).withDepartId(store).withFlag(1));
     addCustomer(conn(), customertest::Customer(u"B1"_s).withTel(u"13700000000"_s).withDepartId(store).withFlag(2).withBirth(QDate(1990, 3, 10)));
     addCustomer(conn(), customertest::Customer(u"B2"_s).withTel(u"075500000000"_s).withDepartId(store).withBirth(QDate(1988, 2, 29)));
-    conn().exec(u"INSERT INTO CarRepInfo (CarCode, FixType, CustomCode) VALUES ('ZL-1', 0, 'A1'), ('CZ-1', 2, 'A2'), "
+    testsupport::seedExec(
+        conn(), u"INSERT INTO CarRepInfo (CarCode, FixType, CustomCode) VALUES ('ZL-1', 0, 'A1'), ('CZ-1', 2, 'A2'), "
                 "('YY-1', 1, 'B1')"_s);
 
     struct Case {
@@ -115,7 +116,7 @@ TEST_F(CustomerListDbTest, DockedListShowsColoursAndDeletesOnlyFreeCustomers) {
     customertest::addCustomer(conn(), customertest::Customer(u"C1"_s).withDepartId(store));
     customertest::addCustomer(conn(), customertest::Customer(u"C2"_s).withDepartId(store).withFlag(1));
     customertest::addCustomer(conn(), customertest::Customer(u"C3"_s).withDepartId(store).withFlag(1).withBirth(today.addYears(-30)));
-    conn().exec(u"INSERT INTO CarRepInfo (CarCode, FixType, CustomCode) VALUES ('ZL-1', 0, 'C1')"_s);
+    testsupport::seedExec(conn(), u"INSERT INTO CarRepInfo (CarCode, FixType, CustomCode) VALUES ('ZL-1', 0, 'C1')"_s);
 
     customers::TFrmCustomList list;
     list.FormShow();

@@ -167,7 +167,7 @@ TEST_F(CustomerRecordsDbTest, DeleteIsRefusedWhileAnythingNamesTheCustomer) {
         const QString code = u"K%1"_s.arg(++n);
         const qint64 id = customertest::addCustomer(conn(), customertest::Customer(code).withDepartId(store));
         const QString sql = QString(c.sql).replace(u"%1"_s, QString::number(id));
-        conn().exec(sql, sql.contains(u'?') ? QVariantList{QVariant(code)} : QVariantList{});
+        testsupport::seedExec(conn(), sql, sql.contains(u'?') ? QVariantList{QVariant(code)} : QVariantList{});
         try {
             CustomerData::remove(conn(), id);
             ADD_FAILURE() << "deleted";
@@ -321,7 +321,8 @@ TEST(CustomerCodeTwoWorkstationsDbTest, DocumentSavedMeanwhileIsCounted) {
         QString outcome;
         {
             db::Transaction saving(*first);
-            first->exec(u"INSERT INTO CarRepInfo (CarCode, FixType, CustomCode) VALUES ('ZL-1', 0, 'K001')"_s);
+            testsupport::seedExec(
+                *first, u"INSERT INTO CarRepInfo (CarCode, FixType, CustomCode) VALUES ('ZL-1', 0, 'K001')"_s);
             std::thread other([&] {
                 auto conn = testsupport::openSecondConnection(*first);
                 started = true;
@@ -373,6 +374,11 @@ TEST_F(CustomerRecordsDbTest, BalancesEnteredInTheRecordAreMarkedNewAndOld) {
     exec(u"INSERT INTO CustomInfo_Xf (XFtype, CustomID, XFDate, CzMoneys, JsrMan, Notes, InputMan, Inputdate) VALUES "
          "(1, ?, '2026-03-01 09:00:00', 70, 'ADMIN', '客户档案调整', 'ADMIN', '2026-03-01 09:05:00')"_s,
          {r.CustomID});
-    customers::server::upgradeSteps().at(13)(conn());
+    {
+        db::Transaction tx(conn()); // as the schema runner runs its steps
+        conn().sanctionGuardedWrites();
+        customers::server::upgradeSteps().at(13)(conn());
+        tx.commit();
+    }
     EXPECT_EQ(markedNotes(), (QStringList{u"初始金额"_s, u"客户档案调整"_s}));
 }

@@ -30,11 +30,12 @@ protected:
     }
 
     qint64 addOrder(const QString& number, const QString& name, const QString& phone) {
-        return conn()
-            .scalar(u"INSERT INTO CarRepInfo (CarCode, FixType, UserName, MobilePhone, CarCPH, DepartID, YewuMan, "
-                    "CarDate, CarBeginDate, CarEndDate, SumMoneys) VALUES (?, 0, ?, ?, '浙A10001', ?, '0001', "
-                    "'2024-08-01 09:00:00', '2024-08-01 09:00:00', '2024-08-03 09:00:00', 1200.5) RETURNING FixNum"_s,
-                    {number, name, phone, store})
+        return testsupport::seedScalar(
+                   conn(),
+                   u"INSERT INTO CarRepInfo (CarCode, FixType, UserName, MobilePhone, CarCPH, DepartID, YewuMan, "
+                   "CarDate, CarBeginDate, CarEndDate, SumMoneys) VALUES (?, 0, ?, ?, '浙A10001', ?, '0001', "
+                   "'2024-08-01 09:00:00', '2024-08-01 09:00:00', '2024-08-03 09:00:00', 1200.5) RETURNING FixNum"_s,
+                   {number, name, phone, store})
             .toLongLong();
     }
 

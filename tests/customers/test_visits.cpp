@@ -56,17 +56,19 @@ protected:
     }
 
     qint64 addOrder(const QString& number, const QString& customCode) {
-        return conn()
-            .scalar(u"INSERT INTO CarRepInfo (CarCode, FixType, CustomCode, UserName, MobilePhone, UserAddress, DepartID, "
-                    "DanjuFlags) VALUES (?, 0, ?, '李四', '13800000000', '杭州', ?, 1) RETURNING FixNum"_s,
-                    {number, customCode, store})
+        return testsupport::seedScalar(
+                   conn(),
+                   u"INSERT INTO CarRepInfo (CarCode, FixType, CustomCode, UserName, MobilePhone, UserAddress, DepartID, "
+                   "DanjuFlags) VALUES (?, 0, ?, '李四', '13800000000', '杭州', ?, 1) RETURNING FixNum"_s,
+                   {number, customCode, store})
             .toLongLong();
     }
     qint64 addCustomer(const QString& code, const QString& name) {
-        return conn()
-            .scalar(u"INSERT INTO CustomInfo (CustomCode, CustomName, CustomTel, DepartID, DanMoneys, BirthDate) "
-                    "VALUES (?, ?, '13900000000', ?, 50, '1900-01-01') RETURNING CustomID"_s,
-                    {code, name, store})
+        return testsupport::seedScalar(
+                   conn(),
+                   u"INSERT INTO CustomInfo (CustomCode, CustomName, CustomTel, DepartID, DanMoneys, BirthDate) "
+                   "VALUES (?, ?, '13900000000', ?, 50, '1900-01-01') RETURNING CustomID"_s,
+                   {code, name, store})
             .toLongLong();
     }
     static void tick(QListWidget* list, const QString& text) {

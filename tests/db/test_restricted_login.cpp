@@ -2,6 +2,7 @@
 // work runs under it, while DDL, TRUNCATE and deleting ledger rows are refused.
 
 #include "app/ServerCatalog.h"
+#include "customers/CustomerLedger.h"
 #include "documents/OrderMoney.h"
 #include "documents/server/DocumentSave.h"
 #include "finance/ReceiptTestData.h"
@@ -136,9 +137,11 @@ TEST_F(RestrictedLoginDbTest, TheProgramWorksUnderTheWorkstationsLogin) {
 // owner may correct them.
 TEST_F(RestrictedLoginDbTest, BookedLedgerAmountsAreKeptFromTheWorkstationsLogin) {
     const int cash = receipttest::addAccount(conn(), 2, u"1001"_s, u"现金"_s);
-    const QVariant row = scalar(u"INSERT INTO FinSyInfo (DanJucode, SyInout, SyType, CustomCode, SumMoneys, CashID, CashMoney) "
-                                "VALUES ('SK-1', 0, 0, 'K1', 400, ?, 400) RETURNING SyRecnum"_s,
-                                {cash});
+    const QVariant row =
+        scalar(u"INSERT INTO FinSyInfo (DanJucode, SyInout, SyType, CustomCode, SumMoneys, CashID, CashMoney, "
+               "SyDate, DepartID, ComeNote, SyMan) VALUES ('SK-1', 0, 0, 'K1', 400, ?, 400, "
+               "'2026-12-01 10:00:00', 1, '租赁收款', '0001') RETURNING SyRecnum"_s,
+               {cash});
     auto ws = openAsWorkstation();
     const QDateTime now(QDate(2026, 12, 1), QTime(10, 0));
     const std::vector<std::pair<QString, QVariantList>> programWrites = {
@@ -150,20 +153,36 @@ TEST_F(RestrictedLoginDbTest, BookedLedgerAmountsAreKeptFromTheWorkstationsLogin
          "PrintDate = COALESCE(PrintDate, ?) WHERE SyRecnum = ?"_s,
          {u"0001"_s, now, row}},
     };
-    for (const auto& [sql, values] : programWrites)
+    for (const auto& [sql, values] : programWrites) {
+        db::Transaction tx(*ws);
+        ws->sanctionGuardedWrites(); // as the program's writers of the ledger do
         EXPECT_EQ(ws->exec(sql, values), 1) << sql.toStdString();
+        tx.commit();
+    }
     {
         db::Transaction tx(*ws);
+        ws->sanctionGuardedWrites();
         ws->execScript(u"LOCK TABLE CarRepInfo, FinSyInfo IN SHARE ROW EXCLUSIVE MODE"_s);
         EXPECT_EQ(ws->exec(u"UPDATE FinSyInfo SET CustomCode = ? WHERE CustomCode = ?"_s, {u"K2"_s, u"K1"_s}), 1);
         tx.commit();
     }
 
-    for (const QString& set : {u"SumMoneys = 0"_s, u"CashMoney = 0"_s, u"CashID = NULL"_s, u"BankID = ?, BankMoney = 400"_s,
-                               u"SyInout = 1"_s, u"SyType = 100"_s}) {
+    // Refused by the guard of booked rows even where the login marks its transaction as the
+    // program's writers do (db/WriteGuard.h), which it can.
+    for (const QString& set :
+         {u"SumMoneys = 0"_s, u"CashMoney = 0"_s, u"CashID = NULL"_s, u"BankID = ?, BankMoney = 400"_s,
+          u"SyInout = 1"_s, u"SyType = 100"_s, u"SyDate = '2026-11-30 10:00:00'"_s, u"DepartID = 9"_s,
+          u"ComeNote = '租赁收押金'"_s, u"SyMan = '0009'"_s}) {
         SCOPED_TRACE(set.toStdString());
         const QString sql = u"UPDATE FinSyInfo SET %1 WHERE SyRecnum = ?"_s.arg(set);
-        EXPECT_THROW(ws->exec(sql, set.contains(u'?') ? QVariantList{cash, row} : QVariantList{QVariant(row)}), db::Error);
+        db::Transaction tx(*ws);
+        ws->sanctionGuardedWrites();
+        try {
+            ws->exec(sql, set.contains(u'?') ? QVariantList{cash, row} : QVariantList{QVariant(row)});
+            ADD_FAILURE() << "allowed";
+        } catch (const db::Error& e) {
+            EXPECT_TRUE(e.message().contains(u"收付款流水已记账"_s)) << e.message().toStdString();
+        }
     }
     EXPECT_EQ(Money::fromDb(scalar(u"SELECT SumMoneys FROM FinSyInfo WHERE SyRecnum = ?"_s, {row})), Money::parse(u"400"_s));
     EXPECT_EQ(scalar(u"SELECT DanJucode || CustomCode || CarCode || PrintNum FROM FinSyInfo WHERE SyRecnum = ?"_s, {row})
@@ -182,5 +201,69 @@ TEST_F(RestrictedLoginDbTest, AVersionFourteenDatabaseGetsTheLedgerGuard) {
     app::prepareDatabase(conn());
     const QVariant row = scalar(u"INSERT INTO FinSyInfo (SyInout, SyType, SumMoneys) VALUES (0, 0, 400) RETURNING SyRecnum"_s);
     auto ws = openAsWorkstation();
-    EXPECT_THROW(ws->exec(u"UPDATE FinSyInfo SET SumMoneys = 0 WHERE SyRecnum = ?"_s, {row}), db::Error);
+    // Marked as the program's writers mark theirs: the guard of booked rows refuses it.
+    EXPECT_THROW(testsupport::seedExec(*ws, u"UPDATE FinSyInfo SET SumMoneys = 0 WHERE SyRecnum = ?"_s, {row}),
+                 db::Error);
+}
+
+// The workstations' login changes a customer's balance only by writing a movement, which the
+// database adds to it, and cannot change a booked movement (but print it) nor delete a customer
+// who holds a balance, even in a transaction marked as the program's writers mark theirs.
+TEST_F(RestrictedLoginDbTest, BalancesAndBookedMovementsAreKeptFromTheWorkstationsLogin) {
+    const QVariant customer = scalar(u"INSERT INTO CustomInfo (CustomCode, CustomName) VALUES ('K1', '张三') "
+                                     "RETURNING CustomID"_s);
+    auto ws = openAsWorkstation();
+    customers::CustomerMovement m;
+    m.customId = customer.toLongLong();
+    m.money = *Money::parse(u"300"_s);
+    m.operatorId = u"0001"_s;
+    const customers::PostedMovement posted = customers::PostCustomerMovement(*ws, m);
+    EXPECT_EQ(posted.newMoney, Money::parse(u"300"_s));
+    EXPECT_EQ(Money::fromDb(scalar(u"SELECT DanMoneys FROM CustomInfo WHERE CustomID = ?"_s, {customer})),
+              Money::parse(u"300"_s));
+
+    const std::vector<std::pair<QString, QVariant>> refused = {
+        {u"UPDATE CustomInfo SET DanMoneys = 0 WHERE CustomID = ?"_s, customer},
+        {u"UPDATE CustomInfo SET DanJifen = 500 WHERE CustomID = ?"_s, customer},
+        {u"DELETE FROM CustomInfo WHERE CustomID = ?"_s, customer},
+        {u"UPDATE CustomInfo_Xf SET CzMoneys = 0 WHERE XFRecnum = ?"_s, posted.recnum},
+        {u"UPDATE CustomInfo_Xf SET XFDate = '2026-01-01 10:00:00' WHERE XFRecnum = ?"_s, posted.recnum},
+        {u"UPDATE CustomInfo_Xf SET CustomID = 99 WHERE XFRecnum = ?"_s, posted.recnum},
+    };
+    for (const auto& [sql, key] : refused) {
+        SCOPED_TRACE(sql.toStdString());
+        db::Transaction tx(*ws);
+        ws->sanctionGuardedWrites();
+        EXPECT_THROW(ws->exec(sql, {key}), db::Error);
+    }
+    EXPECT_EQ(
+        ws->exec(u"UPDATE CustomInfo_Xf SET PrintNum = 1, PrintMan = '0001' WHERE XFRecnum = ?"_s, {posted.recnum}), 1);
+    EXPECT_EQ(ws->exec(u"UPDATE CustomInfo SET CustomName = '张三丰' WHERE CustomID = ?"_s, {customer}), 1);
+    EXPECT_EQ(Money::fromDb(scalar(u"SELECT DanMoneys FROM CustomInfo WHERE CustomID = ?"_s, {customer})),
+              Money::parse(u"300"_s));
+}
+
+// Version 25 gives an older database the guards of balances, movements and the ledger's date,
+// store, summary and cashier.
+TEST_F(RestrictedLoginDbTest, AVersionTwentyFourDatabaseGetsTheFurtherGuards) {
+    // A guard that keeps nothing, and none of balances and movements.
+    conn().execScript(u"CREATE OR REPLACE FUNCTION dorvane_ledger_booked() RETURNS trigger LANGUAGE plpgsql AS $$ "
+                      "BEGIN RETURN NEW; END $$"_s);
+    for (const char* trigger : {"trg_custominfo_booked ON CustomInfo", "trg_custominfo_booked_delete ON CustomInfo",
+                                "trg_custominfo_xf_booked ON CustomInfo_Xf"})
+        conn().execScript(u"DROP TRIGGER %1"_s.arg(QLatin1String(trigger)));
+    exec(u"UPDATE SchemaVersion SET Version = 24"_s);
+    app::prepareDatabase(conn());
+    const QVariant row = scalar(u"INSERT INTO FinSyInfo (SyInout, SyType, SumMoneys, SyDate) "
+                                "VALUES (0, 0, 400, '2026-12-01 10:00:00') RETURNING SyRecnum"_s);
+    const QVariant customer = scalar(u"INSERT INTO CustomInfo (CustomCode) VALUES ('K1') RETURNING CustomID"_s);
+    auto ws = openAsWorkstation();
+    for (const auto& [sql, key] :
+         {std::pair{u"UPDATE FinSyInfo SET SyDate = '2026-11-30 10:00:00' WHERE SyRecnum = ?"_s, row},
+          std::pair{u"UPDATE CustomInfo SET DanMoneys = 100 WHERE CustomID = ?"_s, customer}}) {
+        SCOPED_TRACE(sql.toStdString());
+        db::Transaction tx(*ws);
+        ws->sanctionGuardedWrites();
+        EXPECT_THROW(ws->exec(sql, {key}), db::Error);
+    }
 }

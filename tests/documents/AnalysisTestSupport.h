@@ -5,6 +5,7 @@
 
 #include "support/ScriptedUi.h"
 
+#include "support/DbTest.h"
 #include "db/Connection.h"
 #include "db/Money.h"
 #include "documents/OrderAnalysisForm.h"
@@ -28,9 +29,10 @@ inline void InsertCarRep(db::Connection& conn, QVariantMap row, const QVariantMa
     for (auto it = fields.begin(); it != fields.end(); ++it)
         row.insert(it.key(), it.value());
     const QStringList marks(row.size(), QStringLiteral("?"));
-    conn.exec(QStringLiteral("INSERT INTO CarRepInfo (%1) VALUES (%2)")
-                  .arg(row.keys().join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))),
-              row.values());
+    testsupport::seedExec(conn,
+                          QStringLiteral("INSERT INTO CarRepInfo (%1) VALUES (%2)")
+                              .arg(row.keys().join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))),
+                          row.values());
 }
 
 // A new store (门店) named `name`; its DepartID.

@@ -5,6 +5,7 @@
 // what the write rests on. test_write_paths.cpp drives every path through the states of its
 // policy; the drivers of a room's paths live beside its other tests and register themselves.
 
+#include "support/DbTest.h"
 #include "db/Connection.h"
 #include "db/ProcRegistry.h"
 #include "documents/server/WriteGate.h"
@@ -19,8 +20,9 @@ namespace testsupport {
 
 struct WritePathDriver {
     rental::server::WritePath path;
-    // A document the path can write, in the state its callers ordinarily find it; its FixNum.
-    std::function<qint64(db::Connection&)> make;
+    // A document of the kind (CarRepInfo.FixType) the path can write, in the state its callers
+    // ordinarily find it; its FixNum. test_write_paths.cpp asks for every kind the path accepts.
+    std::function<qint64(db::Connection&, int kind)> make;
     // What the caller holds once its dialog or window has loaded the document.
     std::function<std::any(db::Connection&, qint64 fixNum)> load;
     // The write as the caller makes it, by the operator logged in (core::DM_data->LoginUserID);
@@ -42,15 +44,18 @@ inline qint64 AddDriverDocument(db::Connection& c, int kind, int flags, const QS
     static int serial = 0;
     ++serial;
     const qint64 id =
-        c.scalar(QStringLiteral("INSERT INTO CarRepInfo (FixType, CarCode, DanjuFlags, CustomCode, UserName, MobilePhone, "
-                                "CarCPH, CarBeginDate, CarEndDate, ZujinMoneys, YajinMoneys, SyYajinMoney, QixianType) "
-                                "VALUES (?, ?, ?, 'GC-1', '李四', '13800000001', ?, '2026-12-01 09:00:00', "
-                                "'2026-12-04 09:00:00', 600, 1000, 1000, ?) RETURNING FixNum"),
-                 {kind, QStringLiteral("DR-%1").arg(serial), flags, QStringLiteral("粤B3%1").arg(serial, 4, 10, QChar(u'0')),
-                  kind == 2 ? QStringLiteral("包月") : QStringLiteral("按天短租")})
+        testsupport::seedScalar(
+            c,
+            QStringLiteral("INSERT INTO CarRepInfo (FixType, CarCode, DanjuFlags, CustomCode, UserName, MobilePhone, "
+                           "CarCPH, CarBeginDate, CarEndDate, ZujinMoneys, YajinMoneys, SyYajinMoney, QixianType) "
+                           "VALUES (?, ?, ?, 'GC-1', '李四', '13800000001', ?, '2026-12-01 09:00:00', "
+                           "'2026-12-04 09:00:00', 600, 1000, 1000, ?) RETURNING FixNum"),
+            {kind, QStringLiteral("DR-%1").arg(serial), flags, QStringLiteral("粤B3%1").arg(serial, 4, 10, QChar(u'0')),
+             kind == 2 ? QStringLiteral("包月") : QStringLiteral("按天短租")})
             .toLongLong();
     if (!columns.isEmpty())
-        c.exec(QStringLiteral("UPDATE CarRepInfo SET ") + columns + QStringLiteral(" WHERE FixNum = ?"), {id});
+        testsupport::seedExec(
+            c, QStringLiteral("UPDATE CarRepInfo SET ") + columns + QStringLiteral(" WHERE FixNum = ?"), {id});
     return id;
 }
 

@@ -242,7 +242,7 @@ TEST_F(DocumentActionsDbTest, ActionOnAStateChangedElsewhereChangesNothing) {
     std::unique_ptr<db::Connection> second;
     if (isPostgres())
         second = testsupport::openSecondConnection(conn());
-    (second ? *second : conn()).exec(u"UPDATE CarRepInfo SET DanjuFlags = 2 WHERE FixNum = ?"_s, {id});
+    testsupport::seedExec(second ? *second : conn(), u"UPDATE CarRepInfo SET DanjuFlags = 2 WHERE FixNum = ?"_s, {id});
     second.reset();
 
     const QString changed = u"单据已被其他用户修改，请重新打开"_s;

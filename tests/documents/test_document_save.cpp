@@ -302,15 +302,17 @@ TEST(DocumentSaveTwoWorkstationsDbTest, DepositTakenMeanwhileIsKept) {
     std::unique_ptr<db::Connection> first = testsupport::openSharedDatabase(dir.path());
     first->exec(u"INSERT INTO CarListInfo (CarCPH, CarName, YajinMoneys) VALUES ('粤A00001', '秦EV', 500), "
                 "('粤A00002', '汉EV', 800)"_s);
-    const qint64 id = first->scalar(u"INSERT INTO CarRepInfo (FixType, CarCode, UserName, CarCPH, QixianType, "
-                                    "YajinMoneys, KDSumMoney) VALUES (0, 'ZL-1', '李四', '粤A00001', '按天短租', 500, "
-                                    "500) RETURNING FixNum"_s)
-                         .toLongLong();
+    const qint64 id = testsupport::seedScalar(
+                          *first, u"INSERT INTO CarRepInfo (FixType, CarCode, UserName, CarCPH, QixianType, "
+                                  "YajinMoneys, KDSumMoney) VALUES (0, 'ZL-1', '李四', '粤A00001', '按天短租', 500, "
+                                  "500) RETURNING FixNum"_s)
+                          .toLongLong();
     std::atomic<bool> started{false};
     {
         db::Transaction taking(*first);
-        first->exec(u"UPDATE CarRepInfo SET DanjuFlags = DanjuFlags | 8, SyYajinMoney = YajinMoneys WHERE FixNum = ?"_s,
-                    {id});
+        testsupport::seedExec(
+            *first, u"UPDATE CarRepInfo SET DanjuFlags = DanjuFlags | 8, SyYajinMoney = YajinMoneys WHERE FixNum = ?"_s,
+            {id});
         std::thread other([&] {
             auto conn = testsupport::openSecondConnection(*first);
             auto loaded = rental::server::LoadDocument(*conn, id);
@@ -342,7 +344,7 @@ TEST(DocumentSaveTwoWorkstationsDbTest, ReservationIsTakenUpOnce) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     std::unique_ptr<db::Connection> first = testsupport::openSharedDatabase(dir.path());
-    first->exec(u"INSERT INTO CarRepInfo (FixType, CarCode) VALUES (1, 'YY-1')"_s);
+    testsupport::seedExec(*first, u"INSERT INTO CarRepInfo (FixType, CarCode) VALUES (1, 'YY-1')"_s);
     // Two saved orders, so that neither save waits for a new number.
     const auto orderFor = [](db::Connection& conn, const QString& number) {
         DocumentRecord r = *rental::server::LoadDocument(
@@ -350,8 +352,8 @@ TEST(DocumentSaveTwoWorkstationsDbTest, ReservationIsTakenUpOnce) {
         r.YdCarCode = u"YY-1"_s;
         return r;
     };
-    first->exec(u"INSERT INTO CarRepInfo (FixType, CarCode, UserName) VALUES (0, 'ZL-1', '李四'), "
-                "(0, 'ZL-2', '王五')"_s);
+    testsupport::seedExec(*first, u"INSERT INTO CarRepInfo (FixType, CarCode, UserName) VALUES (0, 'ZL-1', '李四'), "
+                                  "(0, 'ZL-2', '王五')"_s);
     qint64 firstOrder = 0;
     const QString secondRefusal = testsupport::refusalWhileFirstHolds(
         *first,

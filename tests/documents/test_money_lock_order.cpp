@@ -74,9 +74,11 @@ protected:
     // A rental order of `customCode`, settled at 600 with nothing collected.
     qint64 addOrder(const QString& number, const QString& customCode = {}) {
         const qint64 id = receipttest::addRental(*first, number, customCode, store);
-        first->exec(u"UPDATE CarRepInfo SET JiesuanDate = '2026-01-08 09:00:00', SumMoneys = 600, SumQKMoney = 600 "
-                    "WHERE FixNum = ?"_s,
-                    {id});
+        testsupport::seedExec(
+            *first,
+            u"UPDATE CarRepInfo SET JiesuanDate = '2026-01-08 09:00:00', SumMoneys = 600, SumQKMoney = 600 "
+            "WHERE FixNum = ?"_s,
+            {id});
         return id;
     }
     // 600 collected on the order from the figures `loaded`, on `conn`.
@@ -194,7 +196,8 @@ TEST_F(MoneyLockOrderDbTest, TwoSettlementsOfOneCustomerBothGiveTheirPoints) {
     first->exec(u"UPDATE CustomInfo SET CustomType = ? WHERE CustomID = ?"_s, {type, customer});
     const qint64 a = addOrder(u"ZL-1"_s, u"K1"_s);
     const qint64 b = addOrder(u"ZL-2"_s, u"K1"_s);
-    first->exec(u"UPDATE CarRepInfo SET SumShoukMoney = CASE WHEN FixNum = ? THEN 600 ELSE 400 END"_s, {a});
+    testsupport::seedExec(*first, u"UPDATE CarRepInfo SET SumShoukMoney = CASE WHEN FixNum = ? THEN 600 ELSE 400 END"_s,
+                          {a});
     const auto settle = [](db::Connection& c, qint64 id) {
         db::Transaction tx(c);
         db::lockRow(c, u"CarRepInfo"_s, u"FixNum"_s, id);
@@ -218,15 +221,19 @@ TEST_F(MoneyLockOrderDbTest, OrderSaveAndDepositTransferNeverDeadlock) {
         SCOPED_TRACE(run);
         const QString reservationNumber = u"YY-%1"_s.arg(run);
         const qint64 reservation =
-            first->scalar(u"INSERT INTO CarRepInfo (FixType, CarCode, DanjuFlags, DepartID, YajinMoneys, YTYajinMoney, "
-                          "SyYajinMoney) VALUES (1, ?, 72, ?, 500, 100, 400) RETURNING FixNum"_s,
-                          {reservationNumber, store})
+            testsupport::seedScalar(
+                *first,
+                u"INSERT INTO CarRepInfo (FixType, CarCode, DanjuFlags, DepartID, YajinMoneys, YTYajinMoney, "
+                "SyYajinMoney) VALUES (1, ?, 72, ?, 500, 100, 400) RETURNING FixNum"_s,
+                {reservationNumber, store})
                 .toLongLong();
         const qint64 order =
-            first->scalar(u"INSERT INTO CarRepInfo (FixType, CarCode, YdCarCode, DanjuFlags, DepartID, UserName, "
-                          "SumMoneys, SumShoukMoney, SumQKMoney) VALUES (0, ?, ?, 0, ?, '李四', 1000, 200, 800) "
-                          "RETURNING FixNum"_s,
-                          {u"ZL-%1"_s.arg(run), reservationNumber, store})
+            testsupport::seedScalar(
+                *first,
+                u"INSERT INTO CarRepInfo (FixType, CarCode, YdCarCode, DanjuFlags, DepartID, UserName, "
+                "SumMoneys, SumShoukMoney, SumQKMoney) VALUES (0, ?, ?, 0, ?, '李四', 1000, 200, 800) "
+                "RETURNING FixNum"_s,
+                {u"ZL-%1"_s.arg(run), reservationNumber, store})
                 .toLongLong();
         const rental::server::DocumentRecord loaded = *rental::server::LoadDocument(*first, order);
 

@@ -178,9 +178,12 @@ TEST_F(OrderMoneyDbTest, ReceiptOnAnOrderChangedWhileOpenPassesItsGateFirst) {
             const qint64 id = receipttest::addRental(conn(), u"ZL-1%1"_s.arg(++n), QString(), store);
             exec(u"UPDATE CarRepInfo SET ZujinMoneys = 400, YajinMoneys = 3000 WHERE FixNum = ?"_s, {id});
             ScriptedUi ui;
-            payInCash(ui, deposit ? QString() : u"400"_s,
-                      [&](finance::TFrmFinSyInfo&) { otherWorkstation().exec(QString::fromUtf16(c.meanwhile), {id}); },
-                      false);
+            payInCash(
+                ui, deposit ? QString() : u"400"_s,
+                [&](finance::TFrmFinSyInfo&) {
+                    testsupport::seedExec(otherWorkstation(), QString::fromUtf16(c.meanwhile), {id});
+                },
+                false);
             ui.expectBox(u"系统提示"_s, QString::fromUtf16(c.refusal));
             EXPECT_FALSE(deposit ? rental::CollectDeposit(id, m("3000")) : rental::CollectRent(id, m("400"), m("0")));
             EXPECT_EQ(countRows(u"FinSyInfo"_s), 0);

@@ -132,7 +132,8 @@ TEST_F(StageStateGateDbTest, OrderSealedFromAnotherWorkstationWhileTheWindowWasO
         v[4] = gateText(u"2026-12-01 09:30"); // QucheDate
         return v;
     }();
-    other().exec(u"UPDATE CarRepInfo SET DanjuFlags = DanjuFlags | ? WHERE FixNum = ?"_s, {kGateSealed, order});
+    testsupport::seedExec(other(), u"UPDATE CarRepInfo SET DanjuFlags = DanjuFlags | ? WHERE FixNum = ?"_s,
+                          {kGateSealed, order});
     EXPECT_EQ(refusal(conn(), kGatePickup, pickup), u"已经封单不能在修改！"_s);
     EXPECT_EQ(refusal(conn(), kGateSettlement, gateCall(kGateSettlement, order, gateText(u"U1"))),
               u"已经封单不能在修改！"_s);

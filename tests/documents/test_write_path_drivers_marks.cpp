@@ -20,12 +20,14 @@ namespace {
 
 int markSerial = 0;
 
-// A document of the kind with the bits, open (not settled), for the car 粤B10001.
+// A document of the kind with the bits, open (not settled), for a car of its own.
 qint64 addMarkDocument(db::Connection& c, int kind, int flags) {
-    return c
-        .scalar(u"INSERT INTO CarRepInfo (FixType, CarCode, DanjuFlags, CustomCode, CarCPH, CarBeginDate, CarEndDate) "
-                "VALUES (?, ?, ?, 'GC-1', '粤B10001', '2026-12-01 09:00:00', '2026-12-04 09:00:00') RETURNING FixNum"_s,
-                {kind, u"WP-%1"_s.arg(++markSerial), flags})
+    ++markSerial;
+    return testsupport::seedScalar(
+               c,
+               u"INSERT INTO CarRepInfo (FixType, CarCode, DanjuFlags, CustomCode, CarCPH, CarBeginDate, CarEndDate) "
+               "VALUES (?, ?, ?, 'GC-1', ?, '2026-12-01 09:00:00', '2026-12-04 09:00:00') RETURNING FixNum"_s,
+               {kind, u"WP-%1"_s.arg(markSerial), flags, u"粤B1%1"_s.arg(markSerial, 4, 10, QChar(u'0'))})
         .toLongLong();
 }
 
@@ -35,12 +37,13 @@ std::any loadFlags(db::Connection& c, qint64 id) {
 
 // An action on the bits the caller loaded, as the window and the lists' batches run it.
 WritePathDriver actionDriver(WritePath path, DocumentAction action, int madeFlags, int otherBit) {
-    return {path, [madeFlags](db::Connection& c) { return addMarkDocument(c, 0, madeFlags); }, loadFlags,
+    return {path, [madeFlags](db::Connection& c, int kind) { return addMarkDocument(c, kind, madeFlags); }, loadFlags,
             [action](db::Connection&, qint64 id, const std::any& loaded) {
                 return rental::ApplyDocumentAction(id, action, std::any_cast<int>(loaded));
             },
             [otherBit](db::Connection& c, qint64 id) {
-                c.exec(u"UPDATE CarRepInfo SET DanjuFlags = DanjuFlags | ? WHERE FixNum = ?"_s, {otherBit, id});
+                testsupport::seedExec(c, u"UPDATE CarRepInfo SET DanjuFlags = DanjuFlags | ? WHERE FixNum = ?"_s,
+                                      {otherBit, id});
             }};
 }
 
@@ -56,7 +59,8 @@ const RegisterWritePathDriver voidDriver(actionDriver(WritePath::Void, DocumentA
 const RegisterWritePathDriver unvoidDriver(actionDriver(WritePath::Unvoid, DocumentAction::Unvoid, 4, 2));
 const RegisterWritePathDriver deleteDriver(actionDriver(WritePath::Delete, DocumentAction::Delete, 0, 2));
 
-const RegisterWritePathDriver printDriver({WritePath::Print, [](db::Connection& c) { return addMarkDocument(c, 0, 0); },
+const RegisterWritePathDriver printDriver({WritePath::Print,
+                                           [](db::Connection& c, int kind) { return addMarkDocument(c, kind, 0); },
                                            loadNothing,
                                            [](db::Connection& c, qint64 id, const std::any&) {
                                                rental::server::RecordDocumentPrint(c, id, core::DM_data->LoginUserID,
@@ -65,7 +69,8 @@ const RegisterWritePathDriver printDriver({WritePath::Print, [](db::Connection& 
                                            },
                                            {}});
 
-const RegisterWritePathDriver visitDriver({WritePath::ReturnVisit, [](db::Connection& c) { return addMarkDocument(c, 0, 0); },
+const RegisterWritePathDriver visitDriver({WritePath::ReturnVisit,
+                                           [](db::Connection& c, int kind) { return addMarkDocument(c, kind, 0); },
                                            loadNothing,
                                            [](db::Connection& c, qint64 id, const std::any&) {
                                                rental::server::MarkOrderVisited(c, id, u"满意"_s, u"好"_s, c.serverNow(),
@@ -74,7 +79,8 @@ const RegisterWritePathDriver visitDriver({WritePath::ReturnVisit, [](db::Connec
                                            },
                                            {}});
 
-const RegisterWritePathDriver ownerDriver({WritePath::OwnerMessage, [](db::Connection& c) { return addMarkDocument(c, 0, 0); },
+const RegisterWritePathDriver ownerDriver({WritePath::OwnerMessage,
+                                           [](db::Connection& c, int kind) { return addMarkDocument(c, kind, 0); },
                                            loadNothing,
                                            [](db::Connection& c, qint64 id, const std::any&) {
                                                rental::server::MarkOwnerMessage(c, id, core::DM_data->LoginUserID, 128);
@@ -82,7 +88,8 @@ const RegisterWritePathDriver ownerDriver({WritePath::OwnerMessage, [](db::Conne
                                            },
                                            {}});
 
-const RegisterWritePathDriver renameDriver({WritePath::CustomerRename, [](db::Connection& c) { return addMarkDocument(c, 0, 0); },
+const RegisterWritePathDriver renameDriver({WritePath::CustomerRename,
+                                            [](db::Connection& c, int kind) { return addMarkDocument(c, kind, 0); },
                                             loadNothing,
                                             [](db::Connection& c, qint64, const std::any&) {
                                                 db::Transaction tx(c);
@@ -93,18 +100,19 @@ const RegisterWritePathDriver renameDriver({WritePath::CustomerRename, [](db::Co
                                             {}});
 
 // A reservation taken up by an order saved with its number (the order itself is not needed here).
-const RegisterWritePathDriver takeUpDriver(
-    {WritePath::ReservationTakeUp, [](db::Connection& c) { return addMarkDocument(c, 1, 8); },
-     [](db::Connection& c, qint64 id) -> std::any {
-         return c.scalar(u"SELECT CarCode FROM CarRepInfo WHERE FixNum = ?"_s, {id}).toString();
-     },
-     [](db::Connection& c, qint64, const std::any& number) {
-         db::Transaction tx(c);
-         rental::server::TakeUpReservation(c, u"P_RepZulinInfoSave"_s, core::DM_data->LoginUserID,
-                                           std::any_cast<QString>(number), 999999);
-         tx.commit();
-         return QString();
-     },
-     {}});
+const RegisterWritePathDriver
+    takeUpDriver({WritePath::ReservationTakeUp,
+                  [](db::Connection& c, int kind) { return addMarkDocument(c, kind, 8); },
+                  [](db::Connection& c, qint64 id) -> std::any {
+                      return c.scalar(u"SELECT CarCode FROM CarRepInfo WHERE FixNum = ?"_s, {id}).toString();
+                  },
+                  [](db::Connection& c, qint64, const std::any& number) {
+                      db::Transaction tx(c);
+                      rental::server::TakeUpReservation(c, u"P_RepZulinInfoSave"_s, core::DM_data->LoginUserID,
+                                                        std::any_cast<QString>(number), 999999);
+                      tx.commit();
+                      return QString();
+                  },
+                  {}});
 
 } // namespace

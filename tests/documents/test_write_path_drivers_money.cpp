@@ -52,11 +52,11 @@ DocumentRecord edited(const std::any& loaded) {
 }
 
 void noteElsewhere(db::Connection& c, qint64 id) {
-    c.exec(u"UPDATE CarRepInfo SET Notes = '另一台的备注' WHERE FixNum = ?"_s, {id});
+    testsupport::seedExec(c, u"UPDATE CarRepInfo SET Notes = '另一台的备注' WHERE FixNum = ?"_s, {id});
 }
 
 const RegisterWritePathDriver rentalSaveDriver(
-    {WritePath::RentalSave, [](db::Connection& c) { return addMoneyDocument(c, 0, 0); }, loadRecord,
+    {WritePath::RentalSave, [](db::Connection& c, int kind) { return addMoneyDocument(c, kind, 0); }, loadRecord,
      [](db::Connection& c, qint64, const std::any& loaded) {
          DocumentRecord r = edited(loaded);
          const DocumentRecord was = std::any_cast<DocumentRecord>(loaded);
@@ -66,7 +66,7 @@ const RegisterWritePathDriver rentalSaveDriver(
      noteElsewhere});
 
 const RegisterWritePathDriver reservationSaveDriver(
-    {WritePath::ReservationSave, [](db::Connection& c) { return addMoneyDocument(c, 1, 0); }, loadRecord,
+    {WritePath::ReservationSave, [](db::Connection& c, int kind) { return addMoneyDocument(c, kind, 0); }, loadRecord,
      [](db::Connection& c, qint64, const std::any& loaded) {
          DocumentRecord r = edited(loaded);
          const DocumentRecord was = std::any_cast<DocumentRecord>(loaded);
@@ -76,7 +76,7 @@ const RegisterWritePathDriver reservationSaveDriver(
      noteElsewhere});
 
 const RegisterWritePathDriver longTermSaveDriver(
-    {WritePath::LongTermSave, [](db::Connection& c) { return addMoneyDocument(c, 2, 0); }, loadRecord,
+    {WritePath::LongTermSave, [](db::Connection& c, int kind) { return addMoneyDocument(c, kind, 0); }, loadRecord,
      [](db::Connection& c, qint64, const std::any& loaded) {
          DocumentRecord r = edited(loaded);
          const DocumentRecord was = std::any_cast<DocumentRecord>(loaded);
@@ -88,7 +88,7 @@ const RegisterWritePathDriver longTermSaveDriver(
 // The affiliation contract is saved by position: every position named after a column carries the
 // column as loaded, the note as edited, and the row version loaded.
 const RegisterWritePathDriver affiliationSaveDriver(
-    {WritePath::AffiliationSave, [](db::Connection& c) { return addMoneyDocument(c, 3, 0); },
+    {WritePath::AffiliationSave, [](db::Connection& c, int kind) { return addMoneyDocument(c, kind, 0); },
      [](db::Connection& c, qint64 id) -> std::any {
          db::Query q(c, u"SELECT * FROM CarRepInfo WHERE FixNum = ?"_s);
          q.bind(id).exec();
@@ -128,7 +128,19 @@ std::any loadOwed(db::Connection& c, qint64 id) {
 }
 
 void collectedElsewhere(db::Connection& c, qint64 id) {
-    c.exec(u"UPDATE CarRepInfo SET SumShoukMoney = COALESCE(SumShoukMoney, 0) + 50 WHERE FixNum = ?"_s, {id});
+    testsupport::seedExec(
+        c, u"UPDATE CarRepInfo SET SumShoukMoney = COALESCE(SumShoukMoney, 0) + 50 WHERE FixNum = ?"_s, {id});
+}
+
+// The ledger kind of a document's rent and deposit: -2 for a long-term order, -1 for a
+// reservation, 0 for a rental order.
+int ledgerKindOf(db::Connection& c, qint64 id) {
+    const int kind = c.scalar(u"SELECT FixType FROM CarRepInfo WHERE FixNum = ?"_s, {id}).toInt();
+    return kind == 2 ? -2 : kind == 1 ? -1 : 0;
+}
+
+int documentKindOf(db::Connection& c, qint64 id) {
+    return c.scalar(u"SELECT FixType FROM CarRepInfo WHERE FixNum = ?"_s, {id}).toInt();
 }
 
 QString book(db::Connection& c, const finance::Receipt& receipt, const finance::DocumentUpdate& update) {
@@ -137,31 +149,40 @@ QString book(db::Connection& c, const finance::Receipt& receipt, const finance::
 }
 
 const RegisterWritePathDriver rentReceiptDriver(
-    {WritePath::RentReceipt, [](db::Connection& c) { return addMoneyDocument(c, 0, 0); }, loadOwed,
+    {WritePath::RentReceipt, [](db::Connection& c, int kind) { return addMoneyDocument(c, kind, 0); }, loadOwed,
      [](db::Connection& c, qint64 id, const std::any& loaded) {
-         return book(c, receipttest::documentReceipt(0, id, *Money::parse(u"100"_s), u"租赁收款"_s),
+         return book(c, receipttest::documentReceipt(ledgerKindOf(c, id), id, *Money::parse(u"100"_s), u"租赁收款"_s),
                      rental::RentCollection({id, std::any_cast<rental::OwedFigures>(loaded), operatorId(), u"PC"_s}));
      },
      collectedElsewhere});
 
 const RegisterWritePathDriver depositReceiptDriver(
-    {WritePath::DepositReceipt, [](db::Connection& c) { return addMoneyDocument(c, 0, 0); },
+    {WritePath::DepositReceipt, [](db::Connection& c, int kind) { return addMoneyDocument(c, kind, 0); },
      [](db::Connection& c, qint64 id) -> std::any {
          return Money::fromDb(c.scalar(u"SELECT YajinMoneys FROM CarRepInfo WHERE FixNum = ?"_s, {id})).value_or(Money());
      },
      [](db::Connection& c, qint64 id, const std::any& loaded) {
          const Money shown = std::any_cast<Money>(loaded);
-         return book(c, receipttest::documentReceipt(0, id, shown, u"租赁收押金"_s),
-                     rental::DepositCollection(id, shown, 0, operatorId()));
+         return book(c, receipttest::documentReceipt(ledgerKindOf(c, id), id, shown, u"租赁收押金"_s),
+                     rental::DepositCollection(id, shown, documentKindOf(c, id), operatorId()));
      },
-     [](db::Connection& c, qint64 id) { c.exec(u"UPDATE CarRepInfo SET YajinMoneys = 800 WHERE FixNum = ?"_s, {id}); }});
+     [](db::Connection& c, qint64 id) {
+         testsupport::seedExec(c, u"UPDATE CarRepInfo SET YajinMoneys = 800 WHERE FixNum = ?"_s, {id});
+     }});
 
-// A long-term order that collected 700 of the 600 its term is due pays 100 back.
+// An order that collected 700 of the 600 it is due pays 100 back: a long-term order at any time, a
+// rental order once settled.
 const RegisterWritePathDriver excessRefundDriver(
     {WritePath::ExcessRefund,
-     [](db::Connection& c) { return addMoneyDocument(c, 2, 0, u"SumMoneys = 600, SumShoukMoney = 700"_s); }, loadOwed,
+     [](db::Connection& c, int kind) {
+         return addMoneyDocument(c, kind, 0,
+                                 kind == 2
+                                     ? u"SumMoneys = 600, SumShoukMoney = 700"_s
+                                     : u"SumMoneys = 600, SumShoukMoney = 700, JiesuanDate = '2026-12-04 10:00:00'"_s);
+     },
+     loadOwed,
      [](db::Connection& c, qint64 id, const std::any& loaded) {
-         return book(c, receipttest::documentReceipt(-2, id, *Money::parse(u"-100"_s), u"长租退多收款"_s),
+         return book(c, receipttest::documentReceipt(ledgerKindOf(c, id), id, *Money::parse(u"-100"_s), u"退多收款"_s),
                      rental::ExcessRefund({id, std::any_cast<rental::OwedFigures>(loaded), operatorId(), u"PC"_s}));
      },
      collectedElsewhere});
@@ -178,9 +199,9 @@ TakenReservation addTakenReservation(db::Connection& c) {
     const QString number = u"YY-%1"_s.arg(++moneySerial);
     TakenReservation t;
     t.reservation = addMoneyDocument(c, 1, 72, u"YajinMoneys = 500, SyYajinMoney = 500"_s);
-    c.exec(u"UPDATE CarRepInfo SET CarCode = ? WHERE FixNum = ?"_s, {number, t.reservation});
+    testsupport::seedExec(c, u"UPDATE CarRepInfo SET CarCode = ? WHERE FixNum = ?"_s, {number, t.reservation});
     t.order = addMoneyDocument(c, 0, 0);
-    c.exec(u"UPDATE CarRepInfo SET YdCarCode = ? WHERE FixNum = ?"_s, {number, t.order});
+    testsupport::seedExec(c, u"UPDATE CarRepInfo SET YdCarCode = ? WHERE FixNum = ?"_s, {number, t.order});
     t.orderNumber = c.scalar(u"SELECT CarCode FROM CarRepInfo WHERE FixNum = ?"_s, {t.order}).toString();
     return t;
 }
@@ -199,14 +220,18 @@ QString orderOf(db::Connection& c, qint64 reservation) {
         .toString();
 }
 
-const RegisterWritePathDriver depositToRentDriver(
-    {WritePath::DepositToRent, [](db::Connection& c) { return addTakenReservation(c).reservation; },
-     [](db::Connection& c, qint64 id) -> std::any { return orderOf(c, id); },
-     [](db::Connection& c, qint64 id, const std::any& order) { return moveDeposit(c, id, std::any_cast<QString>(order)); },
-     {}});
+const RegisterWritePathDriver
+    depositToRentDriver({WritePath::DepositToRent,
+                         [](db::Connection& c, int) { return addTakenReservation(c).reservation; },
+                         [](db::Connection& c, qint64 id) -> std::any { return orderOf(c, id); },
+                         [](db::Connection& c, qint64 id, const std::any& order) {
+                             return moveDeposit(c, id, std::any_cast<QString>(order));
+                         },
+                         {}});
 
 const RegisterWritePathDriver depositToRentCreditDriver(
-    {WritePath::DepositToRentCredit, [](db::Connection& c) { return addTakenReservation(c).order; },
+    {WritePath::DepositToRentCredit,
+     [](db::Connection& c, int) { return addTakenReservation(c).order; },
      [](db::Connection& c, qint64 id) -> std::any {
          return c.scalar(u"SELECT r.FixNum FROM CarRepInfo r JOIN CarRepInfo o ON r.CarCode = o.YdCarCode WHERE "
                          "o.FixNum = ? AND r.FixType = 1"_s,
@@ -226,21 +251,24 @@ struct OwnerRental {
     QString contractNumber, rentalNumber;
 };
 
-OwnerRental addOwnerRental(db::Connection& c) {
+// An affiliation contract and a returned order of its car, of the kind `rentalKind` (0 or 2).
+OwnerRental addOwnerRental(db::Connection& c, int rentalKind = 0) {
     OwnerRental o;
     o.contractNumber = u"GK-%1"_s.arg(++moneySerial);
     o.contract = addMoneyDocument(c, 3, 0);
-    c.exec(u"UPDATE CarRepInfo SET CarCode = ? WHERE FixNum = ?"_s, {o.contractNumber, o.contract});
-    o.rental = addMoneyDocument(c, 0, 0, u"HuanCarDate = '2026-12-04 09:00:00', ZujinSJMoneys = 1000, GuakaoBl = 60, "
-                                         "GuakaoFlag = 1, UsCarDay = 3"_s);
-    c.exec(u"UPDATE CarRepInfo SET GuakaoCode = ? WHERE FixNum = ?"_s, {o.contractNumber, o.rental});
+    testsupport::seedExec(c, u"UPDATE CarRepInfo SET CarCode = ? WHERE FixNum = ?"_s, {o.contractNumber, o.contract});
+    o.rental = addMoneyDocument(c, rentalKind, 0,
+                                u"HuanCarDate = '2026-12-04 09:00:00', ZujinSJMoneys = 1000, GuakaoBl = 60, "
+                                "GuakaoFlag = 1, UsCarDay = 3"_s);
+    testsupport::seedExec(c, u"UPDATE CarRepInfo SET GuakaoCode = ? WHERE FixNum = ?"_s, {o.contractNumber, o.rental});
     o.rentalNumber = c.scalar(u"SELECT CarCode FROM CarRepInfo WHERE FixNum = ?"_s, {o.rental}).toString();
     return o;
 }
 
 OwnerRental ownerRentalOf(db::Connection& c, qint64 id) {
-    db::Query q(c, u"SELECT k.FixNum, k.CarCode, r.FixNum, r.CarCode FROM CarRepInfo r JOIN CarRepInfo k ON "
-                   "k.CarCode = r.GuakaoCode AND k.FixType = 3 WHERE r.FixType = 0 AND (r.FixNum = ? OR k.FixNum = ?)"_s);
+    db::Query q(
+        c, u"SELECT k.FixNum, k.CarCode, r.FixNum, r.CarCode FROM CarRepInfo r JOIN CarRepInfo k ON "
+           "k.CarCode = r.GuakaoCode AND k.FixType = 3 WHERE r.FixType IN (0, 2) AND (r.FixNum = ? OR k.FixNum = ?)"_s);
     q.bind(id).bind(id).exec();
     q.next();
     OwnerRental o;
@@ -259,30 +287,33 @@ QString payOwner(db::Connection& c, const OwnerRental& o) {
 }
 
 const RegisterWritePathDriver ownerPaymentDriver(
-    {WritePath::OwnerPayment, [](db::Connection& c) { return addOwnerRental(c).contract; },
+    {WritePath::OwnerPayment,
+     [](db::Connection& c, int) { return addOwnerRental(c).contract; },
      [](db::Connection& c, qint64 id) -> std::any { return ownerRentalOf(c, id); },
-     [](db::Connection& c, qint64, const std::any& o) { return payOwner(c, std::any_cast<OwnerRental>(o)); }, {}});
+     [](db::Connection& c, qint64, const std::any& o) { return payOwner(c, std::any_cast<OwnerRental>(o)); },
+     {}});
 
 const RegisterWritePathDriver ownerPaymentMarkDriver(
-    {WritePath::OwnerPaymentMark, [](db::Connection& c) { return addOwnerRental(c).rental; },
+    {WritePath::OwnerPaymentMark, [](db::Connection& c, int kind) { return addOwnerRental(c, kind).rental; },
      [](db::Connection& c, qint64 id) -> std::any { return ownerRentalOf(c, id); },
      [](db::Connection& c, qint64, const std::any& o) { return payOwner(c, std::any_cast<OwnerRental>(o)); },
      [](db::Connection& c, qint64 id) {
-         c.exec(u"UPDATE CarRepInfo SET GuakaoInputMoney = 550 WHERE FixNum = ?"_s, {id});
+         testsupport::seedExec(c, u"UPDATE CarRepInfo SET GuakaoInputMoney = 550 WHERE FixNum = ?"_s, {id});
      }});
 
 // ---- the rental import writes the later stages a row tells of through its own gate ----
 
-const RegisterWritePathDriver importDriver(
-    {WritePath::Import, [](db::Connection& c) { return addMoneyDocument(c, 0, 0); },
-     [](db::Connection&, qint64) -> std::any { return {}; },
-     [](db::Connection& c, qint64 id, const std::any&) {
-         db::Transaction tx(c);
-         rental::server::WriteGate gate(c, {WritePath::Import, id, operatorId(), {}, {}, std::nullopt});
-         gate.update({{u"FacheLichen"_s, 1200}, {u"QucheDate"_s, u"2026-12-01 09:00:00"_s}});
-         tx.commit();
-         return QString();
-     },
-     {}});
+const RegisterWritePathDriver
+    importDriver({WritePath::Import,
+                  [](db::Connection& c, int kind) { return addMoneyDocument(c, kind, 0); },
+                  [](db::Connection&, qint64) -> std::any { return {}; },
+                  [](db::Connection& c, qint64 id, const std::any&) {
+                      db::Transaction tx(c);
+                      rental::server::WriteGate gate(c, {WritePath::Import, id, operatorId(), {}, {}, std::nullopt});
+                      gate.update({{u"FacheLichen"_s, 1200}, {u"QucheDate"_s, u"2026-12-01 09:00:00"_s}});
+                      tx.commit();
+                      return QString();
+                  },
+                  {}});
 
 } // namespace

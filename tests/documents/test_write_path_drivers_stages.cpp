@@ -46,7 +46,7 @@ QString callStage(db::Connection& c, qint64 id, const QString& procedure, Named 
 struct StageCase {
     WritePath path;
     const char16_t* procedure;
-    int kind, flags;
+    int flags;
     const char16_t* columns;   // of the document as made
     Named typed;               // what the operator typed
     const char16_t* elsewhere; // what another workstation changes of what the stage rests on
@@ -56,59 +56,104 @@ WritePathDriver stageDriver(const StageCase& s) {
     const QString procedure = QString::fromUtf16(s.procedure);
     const QString columns = QString::fromUtf16(s.columns);
     const QString elsewhere = QString::fromUtf16(s.elsewhere);
-    return {s.path,
-            [s, columns](db::Connection& c) { return testsupport::AddDriverDocument(c, s.kind, s.flags, columns); },
-            [procedure, typed = s.typed](db::Connection& c, qint64 id) -> std::any {
-                return loadStage(c, id, procedure, typed);
-            },
-            [procedure](db::Connection& c, qint64 id, const std::any& loaded) {
-                return callStage(c, id, procedure, std::any_cast<Named>(loaded));
-            },
-            [elsewhere](db::Connection& c, qint64 id) {
-                c.exec(u"UPDATE CarRepInfo SET "_s + elsewhere + u" WHERE FixNum = ?"_s, {id});
-            }};
+    return {
+        s.path,
+        [s, columns](db::Connection& c, int kind) { return testsupport::AddDriverDocument(c, kind, s.flags, columns); },
+        [procedure, typed = s.typed](db::Connection& c, qint64 id) -> std::any {
+            return loadStage(c, id, procedure, typed);
+        },
+        [procedure](db::Connection& c, qint64 id, const std::any& loaded) {
+            return callStage(c, id, procedure, std::any_cast<Named>(loaded));
+        },
+        [elsewhere](db::Connection& c, qint64 id) {
+            testsupport::seedExec(c, u"UPDATE CarRepInfo SET "_s + elsewhere + u" WHERE FixNum = ?"_s, {id});
+        }};
 }
 
 const QString kAt = u"2026-12-02 10:00"_s;
 const QString kStaff = u"0001"_s;
 
 const StageCase kStageCases[] = {
-    {WritePath::Pickup, u"P_RepZulinInfoSave_Yanche", 0, 0, u"",
-     {{u"YancheDate"_s, kAt}, {u"YancheMan"_s, kStaff}, {u"QucheDate"_s, kAt}, {u"YuyueHuancheDate"_s, u"2026-12-04 09:00"_s},
+    {WritePath::Pickup,
+     u"P_RepZulinInfoSave_Yanche",
+     0,
+     u"",
+     {{u"YancheDate"_s, kAt},
+      {u"YancheMan"_s, kStaff},
+      {u"QucheDate"_s, kAt},
+      {u"YuyueHuancheDate"_s, u"2026-12-04 09:00"_s},
       {u"FacheLichen"_s, u"1000"_s}},
      u"FacheLichen = 2000"},
-    {WritePath::Extension, u"P_RepZulinInfoSave_Xuzu", 0, 0, u"",
-     {{u"XuzuDate"_s, kAt}, {u"XuzuMan"_s, kStaff}, {u"XuzuEndDate"_s, u"2026-12-06 09:00"_s},
-      {u"ZujinXZMoneys"_s, u"400"_s}, {u"ClashAccepted"_s, 1}},
+    {WritePath::Extension,
+     u"P_RepZulinInfoSave_Xuzu",
+     0,
+     u"",
+     {{u"XuzuDate"_s, kAt},
+      {u"XuzuMan"_s, kStaff},
+      {u"XuzuEndDate"_s, u"2026-12-06 09:00"_s},
+      {u"ZujinXZMoneys"_s, u"400"_s},
+      {u"ClashAccepted"_s, 1}},
      u"XuzuNote = '另一台'"},
-    {WritePath::Suspension, u"P_RepZulinInfoSave_Baoting", 0, 0, u"",
-     {{u"BaotingDate"_s, kAt}, {u"BaotingMan"_s, kStaff}, {u"BaotingBeginDate"_s, kAt},
-      {u"BaotingEndDate"_s, u"2026-12-03 10:00"_s}, {u"BaotingJMMoneys"_s, u"50"_s}},
+    {WritePath::Suspension,
+     u"P_RepZulinInfoSave_Baoting",
+     0,
+     u"",
+     {{u"BaotingDate"_s, kAt},
+      {u"BaotingMan"_s, kStaff},
+      {u"BaotingBeginDate"_s, kAt},
+      {u"BaotingEndDate"_s, u"2026-12-03 10:00"_s},
+      {u"BaotingJMMoneys"_s, u"50"_s}},
      u"BaotingNote = '另一台'"},
-    {WritePath::Rescue, u"P_RepZulinInfoSave_Jiuyuan", 0, 0, u"",
+    {WritePath::Rescue,
+     u"P_RepZulinInfoSave_Jiuyuan",
+     0,
+     u"",
      {{u"JiuyuanDate"_s, kAt}, {u"JiuyuanMan"_s, kStaff}, {u"JiuyuanMoneys"_s, u"80"_s}},
      u"JiuyuanNote = '另一台'"},
-    {WritePath::Cost, u"P_RepZulinInfoSave_Chengben", 0, 0, u"",
+    {WritePath::Cost,
+     u"P_RepZulinInfoSave_Chengben",
+     0,
+     u"",
      {{u"CBDate"_s, kAt}, {u"CBMan"_s, kStaff}, {u"CBOntherMoney"_s, u"30"_s}, {u"CBSumMoney"_s, u"30"_s}},
      u"CBNote = '另一台'"},
-    {WritePath::ReturnSettlement, u"P_RepZulinInfoSave_HCJiesuan", 0, 8, u"QucheDate = '2026-12-01 09:00:00'",
-     {{u"HuanCarDate"_s, u"2026-12-04 09:00"_s}, {u"HuanCarMan"_s, kStaff}, {u"HuanCarLichen"_s, u"1300"_s},
-      {u"SumMoneys"_s, u"600"_s}, {u"ZujinSJMoneys"_s, u"600"_s}},
+    {WritePath::ReturnSettlement,
+     u"P_RepZulinInfoSave_HCJiesuan",
+     8,
+     u"QucheDate = '2026-12-01 09:00:00'",
+     {{u"HuanCarDate"_s, u"2026-12-04 09:00"_s},
+      {u"HuanCarMan"_s, kStaff},
+      {u"HuanCarLichen"_s, u"1300"_s},
+      {u"SumMoneys"_s, u"600"_s},
+      {u"ZujinSJMoneys"_s, u"600"_s}},
      u"CheshunMoney = 200"},
-    {WritePath::DepositRefund, u"P_RepZulinInfoSave_Tuiya", 0, 8, u"",
+    {WritePath::DepositRefund,
+     u"P_RepZulinInfoSave_Tuiya",
+     8,
+     u"",
      {{u"TuiyaDate"_s, kAt}, {u"TuiyaMan"_s, kStaff}, {u"BenciTuiyajin"_s, u"100"_s}},
      u"TuiyaNote = '另一台'"},
-    {WritePath::LongTermSettlement, u"P_RepChangzuInfoSave_Jiesuan", 2, 8,
+    {WritePath::LongTermSettlement,
+     u"P_RepChangzuInfoSave_Jiesuan",
+     8,
      u"QixianType = '包月', CarEndDate = '2027-03-01 09:00:00', ZujinMoneys = 3000",
      {{u"HuanCarDate"_s, u"2027-03-01 09:00"_s}, {u"HuanCarMan"_s, kStaff}},
      u"CheshunMoney = 200"},
-    {WritePath::ReservationCancel, u"P_RepZulinInfoSave_Quxiao", 1, 0, u"",
+    {WritePath::ReservationCancel,
+     u"P_RepZulinInfoSave_Quxiao",
+     0,
+     u"",
      {{u"BaotingDate"_s, kAt}, {u"BaotingMan"_s, kStaff}, {u"BaotingNote"_s, u"客户取消"_s}},
      u"OnterMoney = 20"},
-    {WritePath::ReservationDepositRefund, u"P_RepZulinInfoSave_TuiDingJin", 1, 8, u"",
+    {WritePath::ReservationDepositRefund,
+     u"P_RepZulinInfoSave_TuiDingJin",
+     8,
+     u"",
      {{u"TuiyaDate"_s, kAt}, {u"TuiyaMan"_s, kStaff}, {u"BenciTuiyajin"_s, u"100"_s}},
      u"TuiyaNote = '另一台'"},
-    {WritePath::AffiliationStop, u"P_RepGuakaoInfoSave_Stopend", 3, 0, u"",
+    {WritePath::AffiliationStop,
+     u"P_RepGuakaoInfoSave_Stopend",
+     0,
+     u"",
      {{u"HuanCarDate"_s, kAt}, {u"HuanCarMan"_s, kStaff}, {u"TuiyaDate"_s, kAt}, {u"TuiyaMan"_s, kStaff}},
      u"HuanCarNote = '另一台'"},
 };

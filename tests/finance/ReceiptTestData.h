@@ -1,5 +1,7 @@
 #pragma once
 
+#include "support/DbTest.h"
+
 #include "db/Connection.h"
 #include "db/RowVersion.h"
 #include "finance/Receipt.h"
@@ -27,18 +29,20 @@ inline int addAccount(db::Connection& conn, int flag, const QString& code, const
 
 inline qint64 addCustomer(db::Connection& conn, const QString& code, const QString& tel, const QString& balance,
                           int flag = 0) {
-    return conn
-        .scalar(QStringLiteral("INSERT INTO CustomInfo (CustomCode, CustomName, CustomTel, DepartID, CustomFlag, "
-                               "DanMoneys) VALUES (?, ?, ?, 0, ?, ?) RETURNING CustomID"),
-                {code, QStringLiteral("客户") + code, tel, flag, balance})
+    return testsupport::seedScalar(
+               conn,
+               QStringLiteral("INSERT INTO CustomInfo (CustomCode, CustomName, CustomTel, DepartID, CustomFlag, "
+                              "DanMoneys) VALUES (?, ?, ?, 0, ?, ?) RETURNING CustomID"),
+               {code, QStringLiteral("客户") + code, tel, flag, balance})
         .toLongLong();
 }
 
 inline qint64 addRental(db::Connection& conn, const QString& number, const QString& customCode, int store) {
-    return conn
-        .scalar(QStringLiteral("INSERT INTO CarRepInfo (CarCode, FixType, CarDate, DepartID, CustomCode, UserName, "
-                               "DanjuFlags) VALUES (?, 0, ?, ?, ?, ?, 0) RETURNING FixNum"),
-                {number, QStringLiteral("2026-01-05 09:00:00"), store, customCode, QStringLiteral("租车人")})
+    return testsupport::seedScalar(
+               conn,
+               QStringLiteral("INSERT INTO CarRepInfo (CarCode, FixType, CarDate, DepartID, CustomCode, UserName, "
+                              "DanjuFlags) VALUES (?, 0, ?, ?, ?, ?, 0) RETURNING FixNum"),
+               {number, QStringLiteral("2026-01-05 09:00:00"), store, customCode, QStringLiteral("租车人")})
         .toLongLong();
 }
 

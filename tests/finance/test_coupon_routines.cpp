@@ -103,7 +103,9 @@ TEST_F(CouponRoutinesDbTest, UseMarksTheCouponsOfTheReceipt) {
     ASSERT_TRUE(state.usable()) << state.problem.toStdString();
     {
         db::Transaction tx(conn());
-        conn().exec(u"INSERT INTO FinSyInfo (SyType, DanJucode, SumMoneys, DJQCodeList, DJQMoney) VALUES (0, 'SK001', 120, 'A01，A02', 120)"_s);
+        testsupport::seedExec(
+            conn(),
+            u"INSERT INTO FinSyInfo (SyType, DanJucode, SumMoneys, DJQCodeList, DJQMoney) VALUES (0, 'SK001', 120, 'A01，A02', 120)"_s);
         finance::UseCoupons(conn(), u"A01，A02"_s, u"SK001"_s, store2, kNow);
         tx.commit();
     }

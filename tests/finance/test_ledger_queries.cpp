@@ -3,6 +3,7 @@
 
 #include "LedgerEntryTestData.h"
 #include "support/MoneyLiteral.h"
+#include "support/DbTest.h"
 #include "support/ListChecks.h"
 #include "support/TwoWorkstations.h"
 
@@ -532,8 +533,10 @@ TEST_F(AccountMonthsDbTest, TwoWorkstationsBookingOnOneAccountAndMonth) {
             db::Transaction second(*secondConn);
             secondConn->exec(u"SELECT 1 FROM CanshuInit WHERE KemuID = ? FOR UPDATE"_s, {bank_});
             secondHoldsTheRow = true;
-            secondConn->exec(u"INSERT INTO FinSyInfo (SyInout, SyType, SyDate, CashID, CashMoney) VALUES (1, 100, ?, ?, 30)"_s,
-                             {nov, cash_});
+            testsupport::seedExec(
+                *secondConn,
+                u"INSERT INTO FinSyInfo (SyInout, SyType, SyDate, CashID, CashMoney) VALUES (1, 100, ?, ?, 30)"_s,
+                {nov, cash_});
             QThread::msleep(300);
             second.commit();
         } catch (const db::Error& e) {

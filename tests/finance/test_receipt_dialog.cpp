@@ -50,8 +50,9 @@ protected:
     // The rental window's own update: the collected total.
     finance::DocumentUpdate bookInto() const {
         return receipttest::lockingDocument([fixNum = rental](db::Connection& c, const WrittenReceipt& w) {
-            c.exec(u"UPDATE CarRepInfo SET SumShoukMoney = COALESCE(SumShoukMoney, 0) + ? WHERE FixNum = ?"_s,
-                   {w.amount.toDb(), fixNum});
+            testsupport::seedExec(
+                c, u"UPDATE CarRepInfo SET SumShoukMoney = COALESCE(SumShoukMoney, 0) + ? WHERE FixNum = ?"_s,
+                {w.amount.toDb(), fixNum});
         });
     }
 

@@ -93,8 +93,9 @@ TEST_F(ReceiptWriterDbTest, DocumentReceiptWithEveryTender) {
     WrittenReceipt seen;
     const auto update = receipttest::lockingDocument([&](db::Connection& c, const WrittenReceipt& wr) {
         seen = wr;
-        c.exec(u"UPDATE CarRepInfo SET SumShoukMoney = COALESCE(SumShoukMoney, 0) + ? WHERE FixNum = ?"_s,
-               {wr.amount.toDb(), rental});
+        testsupport::seedExec(
+            c, u"UPDATE CarRepInfo SET SumShoukMoney = COALESCE(SumShoukMoney, 0) + ? WHERE FixNum = ?"_s,
+            {wr.amount.toDb(), rental});
     });
     const WrittenReceipt w = finance::WriteReceipt(conn(), r, update);
 
@@ -261,8 +262,9 @@ TEST_F(ReceiptWriterDbTest, FailingDocumentUpdateLeavesNothing) {
     r.cash = {cash, m("70")};
     r.hyMoney = m("30");
     const QVariant counter = scalar(u"SELECT CurrNo FROM SetXuhaoNo WHERE XuNo = 12"_s);
-    const auto failing = receipttest::lockingDocument(
-        [](db::Connection& c, const WrittenReceipt&) { c.exec(u"UPDATE CarRepInfo SET NoSuchColumn = 1"_s); });
+    const auto failing = receipttest::lockingDocument([](db::Connection& c, const WrittenReceipt&) {
+        testsupport::seedExec(c, u"UPDATE CarRepInfo SET NoSuchColumn = 1"_s);
+    });
     EXPECT_THROW(finance::WriteReceipt(conn(), r, failing), db::Error);
     EXPECT_EQ(countRows(u"FinSyInfo"_s), 0);
     EXPECT_EQ(countRows(u"CustomInfo_Xf"_s), 0);
@@ -282,8 +284,9 @@ TEST_F(ReceiptWriterDbTest, TheSameActionSavedAgainBooksOnce) {
     r.cash = {cash, m("70")};
     r.hyMoney = m("30");
     const auto update = receipttest::lockingDocument([&](db::Connection& c, const WrittenReceipt& wr) {
-        c.exec(u"UPDATE CarRepInfo SET SumShoukMoney = COALESCE(SumShoukMoney, 0) + ? WHERE FixNum = ?"_s,
-               {wr.amount.toDb(), rental});
+        testsupport::seedExec(
+            c, u"UPDATE CarRepInfo SET SumShoukMoney = COALESCE(SumShoukMoney, 0) + ? WHERE FixNum = ?"_s,
+            {wr.amount.toDb(), rental});
     });
     const WrittenReceipt first = finance::WriteReceipt(conn(), r, update);
     const WrittenReceipt again = finance::WriteReceipt(conn(), r, update);

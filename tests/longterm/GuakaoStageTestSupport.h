@@ -6,6 +6,7 @@
 // CarRepInfo as the rental saves leave them.
 
 #include "documents/StageTestSupport.h"
+#include "support/DbTest.h"
 
 #include "core/widgets/FormStyle.h"
 #include "db/Query.h"
@@ -28,13 +29,14 @@ protected:
         exec(u"INSERT INTO CarListInfo (CarCPH, CarName, GuakaoFlag, GuakaoCode, GuakaoBl, GuakaoCxPrice) "
              "VALUES (?, '比亚迪海豚', 1, ?, 60, 1.5)"_s,
              {kPlate, kContract});
-        contract = conn()
-                       .scalar(u"INSERT INTO CarRepInfo (CarCode, FixType, CarDate, DepartID, UserName, MobilePhone, "
-                               "CarCPH, CarName, QixianType, CarBeginDate, CarEndDate, GuakaoBl, DayMaxLichen, "
-                               "GuakaoCxPrice, FacheLichen) VALUES (?, 3, '2026-11-01 09:00:00', ?, '张车主', "
-                               "'13900000009', ?, '比亚迪海豚', '租赁费比列', '2026-11-01 00:00:00', "
-                               "'2027-10-31 00:00:00', 60, 200, 1.5, 12000) RETURNING FixNum"_s,
-                               {kContract, store, kPlate})
+        contract = testsupport::seedScalar(
+                       conn(),
+                       u"INSERT INTO CarRepInfo (CarCode, FixType, CarDate, DepartID, UserName, MobilePhone, "
+                       "CarCPH, CarName, QixianType, CarBeginDate, CarEndDate, GuakaoBl, DayMaxLichen, "
+                       "GuakaoCxPrice, FacheLichen) VALUES (?, 3, '2026-11-01 09:00:00', ?, '张车主', "
+                       "'13900000009', ?, '比亚迪海豚', '租赁费比列', '2026-11-01 00:00:00', "
+                       "'2027-10-31 00:00:00', 60, 200, 1.5, 12000) RETURNING FixNum"_s,
+                       {kContract, store, kPlate})
                        .toLongLong();
     }
 
@@ -43,12 +45,13 @@ protected:
     qint64 addRental(const QString& number, int kind, const QString& returned, const QString& columns = {},
                      const QString& code = kContract) {
         const qint64 id =
-            conn()
-                .scalar(u"INSERT INTO CarRepInfo (CarCode, FixType, CarDate, DepartID, UserName, CarCPH, CarName, "
-                        "GuakaoFlag, GuakaoCode, GuakaoBl, GuakaoCxPrice, DayMaxLichen, CarBeginDate, HuanCarDate) "
-                        "VALUES (?, ?, '2026-11-01 08:00:00', ?, '租车人', ?, '比亚迪海豚', 1, ?, 60, 1.5, 200, "
-                        "'2026-11-01 08:00:00', ?) RETURNING FixNum"_s,
-                        {number, kind, store, kPlate, code, returned.isEmpty() ? QVariant() : QVariant(returned)})
+            testsupport::seedScalar(
+                conn(),
+                u"INSERT INTO CarRepInfo (CarCode, FixType, CarDate, DepartID, UserName, CarCPH, CarName, "
+                "GuakaoFlag, GuakaoCode, GuakaoBl, GuakaoCxPrice, DayMaxLichen, CarBeginDate, HuanCarDate) "
+                "VALUES (?, ?, '2026-11-01 08:00:00', ?, '租车人', ?, '比亚迪海豚', 1, ?, 60, 1.5, 200, "
+                "'2026-11-01 08:00:00', ?) RETURNING FixNum"_s,
+                {number, kind, store, kPlate, code, returned.isEmpty() ? QVariant() : QVariant(returned)})
                 .toLongLong();
         if (!columns.isEmpty())
             exec(u"UPDATE CarRepInfo SET "_s + columns + u" WHERE FixNum = ?"_s, {id});

@@ -256,8 +256,9 @@ TEST_F(ChangzuSaveDbTest, SecondWorkstationCannotRaiseATakenDeposit) {
     auto desk = testsupport::openSecondConnection(conn());
     {
         db::Transaction tx(*desk);
-        desk->exec(u"UPDATE CarRepInfo SET DanjuFlags = DanjuFlags | 8, SyYajinMoney = YajinMoneys WHERE FixNum = ?"_s,
-                   {saved.fixNum});
+        testsupport::seedExec(
+            *desk, u"UPDATE CarRepInfo SET DanjuFlags = DanjuFlags | 8, SyYajinMoney = YajinMoneys WHERE FixNum = ?"_s,
+            {saved.fixNum});
         tx.commit();
     }
     open.YajinMoneys = m("8000");

@@ -3,6 +3,7 @@
 // its payment in one transaction, checked against the ledger.
 
 #include "GuakaoStageTestSupport.h"
+#include "support/DbTest.h"
 #include "support/DocumentWindows.h"
 
 #include "core/base/Rights.h"
@@ -401,8 +402,9 @@ TEST_F(GuakaoJiesuanDbTest, ContractVoidedOrSealedAfterTheQueryIsRefusedBeforeTh
         query(f);
         f.toggleRow(rowOf(f, r1));
         payInCash(ui, [&](finance::TFrmFinFkInfo&) {
-            otherWorkstation().exec(u"UPDATE CarRepInfo SET DanjuFlags = DanjuFlags | ? WHERE FixNum = ?"_s,
-                                    {c.bit, contract});
+            testsupport::seedExec(otherWorkstation(),
+                                  u"UPDATE CarRepInfo SET DanjuFlags = DanjuFlags | ? WHERE FixNum = ?"_s,
+                                  {c.bit, contract});
         });
         ui.expectBox(kGuakaoJiesuanTitle, QString::fromUtf16(c.refusal));
         ui.expectBox(kGuakaoJiesuanTitle, u"付款保存取消, 如需要操作，请重新保存！"_s);

@@ -321,12 +321,12 @@ TEST(GuakaoSaveTwoWorkstationsDbTest, SecondRunningContractIsRefused) {
     first->exec(u"INSERT INTO CarListInfo (CarCPH, CarName) VALUES ('粤A00001', '秦EV')"_s);
     // Two contracts drafted without a car, so that neither save waits for a new number.
     for (const char* number : {"GK-1", "GK-2"})
-        first->exec(u"INSERT INTO CarRepInfo (FixType, CarCode, GuakaoFlag) VALUES (3, ?, 4)"_s,
-                    {QString::fromLatin1(number)});
+        testsupport::seedExec(*first, u"INSERT INTO CarRepInfo (FixType, CarCode, GuakaoFlag) VALUES (3, ?, 4)"_s,
+                              {QString::fromLatin1(number)});
     const auto sign = [](db::Connection& conn, const QString& number) {
         const qint64 id = conn.scalar(u"SELECT FixNum FROM CarRepInfo WHERE CarCode = ?"_s, {number}).toLongLong();
         // Running again from this save on, for the car.
-        conn.exec(u"UPDATE CarRepInfo SET GuakaoFlag = 0 WHERE FixNum = ?"_s, {id});
+        testsupport::seedExec(conn, u"UPDATE CarRepInfo SET GuakaoFlag = 0 WHERE FixNum = ?"_s, {id});
         saveBareContract(conn, id, number, u"2026-12-01 09:40"_s);
     };
     const QString secondRefusal = testsupport::refusalWhileFirstHolds(

@@ -76,7 +76,7 @@ TEST_F(DbTest, RentalTablesHaveTheirColumns)
 TEST_F(DbTest, NewRentalRowsStartWithClearBitsAndKindZero)
 {
     const QString number = u"ZL20240101-0001"_s;
-    conn().exec(u"INSERT INTO CarRepInfo (CarCode) VALUES (?)"_s, {number});
+    testsupport::seedExec(conn(), u"INSERT INTO CarRepInfo (CarCode) VALUES (?)"_s, {number});
     const QVariant fixNum = scalar(u"SELECT FixNum FROM CarRepInfo WHERE CarCode = ?"_s, {number});
     ASSERT_TRUE(fixNum.isValid());
     conn().exec(u"INSERT INTO CarRepInfo_Change (FixNum, Notes) VALUES (?, ?)"_s,
@@ -105,17 +105,17 @@ TEST_F(DbTest, NewRentalRowsStartWithClearBitsAndKindZero)
 TEST_F(DbTest, RentalDocumentNumbersAreUniqueAndHoldTheLongestSeriesNumber)
 {
     // Rows the save procedures have not numbered yet do not collide.
-    conn().exec(u"INSERT INTO CarRepInfo (FixType) VALUES (0)"_s);
-    conn().exec(u"INSERT INTO CarRepInfo (FixType) VALUES (0)"_s);
+    testsupport::seedExec(conn(), u"INSERT INTO CarRepInfo (FixType) VALUES (0)"_s);
+    testsupport::seedExec(conn(), u"INSERT INTO CarRepInfo (FixType) VALUES (0)"_s);
 
     // Longest number a series can issue: a 10-character prefix, the date and a
     // 10-digit running number.
     const QString longest = u"ABCDEFGHIJ20240101-2147483647"_s;
-    conn().exec(u"INSERT INTO CarRepInfo (CarCode, FixType) VALUES (?, 1)"_s, {longest});
+    testsupport::seedExec(conn(), u"INSERT INTO CarRepInfo (CarCode, FixType) VALUES (?, 1)"_s, {longest});
     EXPECT_EQ(scalar(u"SELECT CarCode FROM CarRepInfo WHERE FixType = 1"_s).toString(), longest);
     EXPECT_EQ(countRows(u"CarRepInfo"_s), 3);
 
-    EXPECT_THROW(conn().exec(u"INSERT INTO CarRepInfo (CarCode, FixType) VALUES (?, 0)"_s, {longest}),
+    EXPECT_THROW(testsupport::seedExec(conn(), u"INSERT INTO CarRepInfo (CarCode, FixType) VALUES (?, 0)"_s, {longest}),
                  db::Error);
 }
 

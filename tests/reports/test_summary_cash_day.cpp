@@ -12,6 +12,7 @@
 //   1000 moved from the cash to the bank account; an other expense of 80 paid in cash
 //   二号店: a long-term deposit of 2000 into the bank account
 
+#include "support/DbTest.h"
 #include "customers/CustomerRecord.h"
 #include "customers/RechargeData.h"
 #include "documents/StageTestSupport.h"
@@ -91,12 +92,13 @@ protected:
     void takeDeposit(finance::Receipt r) {
         const qint64 id = r.businessId;
         const QString deposit = r.sumMoneys->toDb().toString();
-        finance::WriteReceipt(conn(), r,
-                              receipttest::lockingDocument([id, deposit](db::Connection& c, const finance::WrittenReceipt&) {
-                                  c.exec(u"UPDATE CarRepInfo SET DanjuFlags = DanjuFlags | 8, YajinMoneys = ?, "
-                                         "SyYajinMoney = ? WHERE FixNum = ?"_s,
-                                         {deposit, deposit, id});
-                              }));
+        finance::WriteReceipt(
+            conn(), r, receipttest::lockingDocument([id, deposit](db::Connection& c, const finance::WrittenReceipt&) {
+                testsupport::seedExec(c,
+                                      u"UPDATE CarRepInfo SET DanjuFlags = DanjuFlags | 8, YajinMoneys = ?, "
+                                      "SyYajinMoney = ? WHERE FixNum = ?"_s,
+                                      {deposit, deposit, id});
+            }));
     }
 
     qint64 addCustomerWithOpeningBalance() {

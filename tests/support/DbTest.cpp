@@ -244,6 +244,30 @@ void dropFreshDatabase(std::unique_ptr<db::Connection> conn) {
         PostgresCopies::instance().release(name);
 }
 
+namespace {
+
+bool isRead(const QString& sql) {
+    return sql.trimmed().startsWith(QStringLiteral("SELECT"), Qt::CaseInsensitive);
+}
+
+template <typename Write> auto sanctioned(db::Connection& conn, Write write) {
+    db::Transaction tx(conn);
+    conn.sanctionGuardedWrites();
+    auto result = write();
+    tx.commit();
+    return result;
+}
+
+} // namespace
+
+int seedExec(db::Connection& conn, const QString& sql, const QVariantList& params) {
+    return sanctioned(conn, [&] { return conn.exec(sql, params); });
+}
+
+QVariant seedScalar(db::Connection& conn, const QString& sql, const QVariantList& params) {
+    return sanctioned(conn, [&] { return conn.scalar(sql, params); });
+}
+
 } // namespace testsupport
 
 void DbTest::SetUp() {
@@ -265,11 +289,11 @@ db::Connection& DbTest::otherWorkstation() {
 }
 
 QVariant DbTest::scalar(const QString& sql, const QVariantList& params) {
-    return conn_->scalar(sql, params);
+    return testsupport::isRead(sql) ? conn_->scalar(sql, params) : testsupport::seedScalar(*conn_, sql, params);
 }
 
 int DbTest::exec(const QString& sql, const QVariantList& params) {
-    return conn_->exec(sql, params);
+    return testsupport::isRead(sql) ? conn_->exec(sql, params) : testsupport::seedExec(*conn_, sql, params);
 }
 
 int DbTest::countRows(const QString& table) {

@@ -25,6 +25,15 @@ void dropFreshDatabase(std::unique_ptr<db::Connection> conn);
 // once, after the last test.
 void finishDatabases();
 
+// A fixture's own write by plain SQL on `conn` (the test's connection or another workstation's):
+// it seeds rows, or plays a writer the test does not run. It runs marked as a sanctioned writer of
+// the guarded tables (db/WriteGuard.h), in a transaction of its own (or the caller's, which then
+// stays marked). Every write a test makes through the program must pass the program's own
+// sanctioned writers instead, so each test detects a path that bypasses them.
+int seedExec(db::Connection& conn, const QString& sql, const QVariantList& params = {});
+// The same for a write that returns a value (INSERT ... RETURNING).
+QVariant seedScalar(db::Connection& conn, const QString& sql, const QVariantList& params = {});
+
 } // namespace testsupport
 
 // Fixture: each test gets a fresh database with the full schema and seed rows.
@@ -39,6 +48,8 @@ protected:
     db::Connection& otherWorkstation();
     bool isPostgres() const { return testsupport::usingPostgres(); }
 
+    // The fixture's statements on the test's connection: a write among them is a seeding write
+    // (testsupport::seedExec), a read is a plain read.
     QVariant scalar(const QString& sql, const QVariantList& params = {});
     int exec(const QString& sql, const QVariantList& params = {});
     int countRows(const QString& table);

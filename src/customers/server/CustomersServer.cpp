@@ -1,9 +1,11 @@
 #include "customers/server/CustomersServer.h"
 
 #include "customers/server/BlacklistKey.h"
+#include "customers/server/CustomerBalances.h"
 #include "db/Connection.h"
 #include "db/Query.h"
 #include "db/Schema.h"
+#include "db/WriteGuard.h"
 
 #include <QPair>
 #include <QVector>
@@ -53,7 +55,9 @@ void upgradeToVersion13(db::Connection& conn) {
 } // namespace
 
 std::map<int, std::function<void(db::Connection&)>> upgradeSteps() {
-    return {{3, &upgradeToVersion3}, {13, &upgradeToVersion13}};
+    return {{3, &upgradeToVersion3},
+            {13, &upgradeToVersion13},
+            {db::kWriteGuardVersion, &createCustomerBalanceTriggers}};
 }
 
 void registerProcedures(db::ProcRegistry& /*registry*/) {

@@ -1,4 +1,5 @@
 #include "customers/server/PointsMovement.h"
+#include "customers/server/CustomerBalances.h"
 
 #include "db/Connection.h"
 #include "db/DateTimeText.h"
@@ -10,20 +11,18 @@ namespace customers::server {
 void PostPointsMovement(db::Connection& conn, const PointsMovement& m) {
     if (m.points.isZero())
         return;
+    conn.sanctionGuardedWrites(); // a sanctioned writer of the customers' movements
     const QDateTime now = conn.serverNow();
-    // The increment, with the value it produced: the points before are that less the increment,
-    // whatever another workstation wrote just before.
-    db::Query q(conn, QStringLiteral("UPDATE CustomInfo SET DanJifen = COALESCE(DanJifen, 0) + ? WHERE CustomID = ? "
-                                     "RETURNING DanJifen"));
-    q.bind(m.points.toDb()).bind(m.customId).exec();
-    if (!q.next())
+    // The points before, under the customer's lock: the row adds the increment to them.
+    const auto stored = LockCustomerBalances(conn, m.customId);
+    if (!stored)
         throw db::Error(QStringLiteral("PostPointsMovement"), QStringLiteral("no customer %1").arg(m.customId));
-    const Money before = Money::fromDb(q.value(0)).value_or(Money()) - m.points;
     const QString handler = m.operatorId.trimmed();
     conn.exec(QStringLiteral("INSERT INTO CustomInfo_Xf (XFCode, XFtype, CustomID, XFDate, OldJifen, Jifen, DepartID, "
                              "JsrMan, Notes, InputMan, Inputdate, Flags) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0)"),
-              {m.code.trimmed(), m.kind, m.customId, db::dateTimeToDb(m.date.isValid() ? m.date : now), before.toDb(),
-               m.points.toDb(), m.departId ? QVariant(*m.departId) : QVariant(QMetaType(QMetaType::Int)),
+              {m.code.trimmed(), m.kind, m.customId, db::dateTimeToDb(m.date.isValid() ? m.date : now),
+               stored->points.toDb(), m.points.toDb(),
+               m.departId ? QVariant(*m.departId) : QVariant(QMetaType(QMetaType::Int)),
                handler.isEmpty() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(handler), m.notes, handler,
                db::dateTimeToDb(now)});
 }

@@ -26,10 +26,10 @@ struct PointsMovement {
     QString notes;
 };
 
-// Adds the points to the customer's stored points (NULL counting as 0) and writes the movement
-// row with the points it found before, in the caller's transaction: the customer's row is the
-// last the caller locks. Nothing happens for zero points. Throws db::Error when the customer does
-// not exist.
+// Writes the movement row with the points the customer holds before it, which the database adds
+// it to (CustomerBalances.h), in the caller's transaction, which it marks as a sanctioned writer
+// (db/WriteGuard.h): the customer's row is the last the caller locks. Nothing happens for zero
+// points. Throws db::Error when the customer does not exist.
 void PostPointsMovement(db::Connection& conn, const PointsMovement& movement);
 
 } // namespace customers::server

@@ -18,6 +18,7 @@ QString RunningGuakaoOf(db::Connection& conn, const QString& plate, qint64 ownId
 void ClearGuakaoOnCars(db::Connection& conn, const QString& number, const QString& keptPlate) {
     if (number.trimmed().isEmpty())
         return;
+    conn.sanctionGuardedWrites();
     conn.exec(QStringLiteral("UPDATE CarListInfo SET GuakaoFlag = GuakaoFlag & ?, GuakaoCode = NULL, "
                              "GuakaBeginDate = NULL, GuakaEndDate = NULL, GuakaoBl = NULL, GuakaoCxPrice = NULL, "
                              "GuakaoFee = NULL WHERE GuakaoCode = ? AND CarCPH <> COALESCE(?, '')"),
@@ -47,12 +48,19 @@ void MirrorGuakaoOnCar(db::Connection& conn, qint64 fixNum) {
         bits |= CarFixedPrice;
     if (c.integer(8) & kContractTerminated)
         bits |= CarAffiliationEnded;
+    conn.sanctionGuardedWrites();
     conn.exec(QStringLiteral("UPDATE CarListInfo SET GuakaoFlag = (GuakaoFlag & ?) | ?, GuakaoCode = ?, "
                              "GuakaBeginDate = ?, GuakaEndDate = ?, GuakaoBl = ?, GuakaoCxPrice = ?, GuakaoFee = ? "
                              "WHERE CarCPH = ?"),
               {~int(CarAffiliated | CarFixedPrice | CarAffiliationEnded), bits, number,
                db::dateTimeToDb(db::dateTimeFromDb(c.value(3))), db::dateTimeToDb(db::dateTimeFromDb(c.value(4))),
                moneyToDb(c.money(5)), moneyToDb(c.money(6)), moneyToDb(c.money(7)), plate});
+}
+
+void MarkGuakaoEndedOnCar(db::Connection& conn, const QString& plate, const QString& number) {
+    conn.sanctionGuardedWrites();
+    conn.exec(QStringLiteral("UPDATE CarListInfo SET GuakaoFlag = GuakaoFlag | ? WHERE CarCPH = ? AND GuakaoCode = ?"),
+              {int(CarAffiliationEnded), plate.trimmed(), number.trimmed()});
 }
 
 } // namespace rental::server

@@ -8,6 +8,10 @@ class Connection;
 
 namespace rental::server {
 
+// The car's affiliation block (CarListInfo.GuakaoFlag and the Guakao columns) is written here and
+// by the register's 挂靠转自有 alone, its sanctioned writers (db/WriteGuard.h); each marks the
+// caller's transaction.
+
 // CarListInfo.GuakaoFlag, the car's affiliation block.
 enum CarGuakaoFlag : int {
     CarAffiliated = 1,  // 挂靠中
@@ -30,5 +34,9 @@ void MirrorGuakaoOnCar(db::Connection& conn, qint64 fixNum);
 
 // Clears the affiliation block of the cars that name the contract `number` (but `keptPlate`).
 void ClearGuakaoOnCars(db::Connection& conn, const QString& number, const QString& keptPlate = {});
+
+// Marks the car's affiliation as ended while its block still names the contract `number` (a later
+// contract keeps its car).
+void MarkGuakaoEndedOnCar(db::Connection& conn, const QString& plate, const QString& number);
 
 } // namespace rental::server

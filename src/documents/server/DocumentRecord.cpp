@@ -84,6 +84,11 @@ const db::RecordMap<DocumentRecord>& documentMap() {
     return map;
 }
 
+QStringList DocumentWindowColumns() {
+    static const QStringList columns = documentMap().updatedColumns();
+    return columns;
+}
+
 std::optional<DocumentRecord> LoadDocument(db::Connection& conn, qint64 fixNum) {
     return documentMap().load(conn, fixNum);
 }

@@ -4,6 +4,7 @@
 
 #include <QDateTime>
 #include <QString>
+#include <QStringList>
 #include <optional>
 
 namespace db {
@@ -57,5 +58,9 @@ struct DocumentRecord {
 
 // The document by its key, or nothing.
 std::optional<DocumentRecord> LoadDocument(db::Connection& conn, qint64 fixNum);
+
+// The columns a whole-row save of a document window writes (the record's declared columns but its
+// key, kind, number, maker, bits and row version): what the windows' write paths may write.
+QStringList DocumentWindowColumns();
 
 } // namespace rental::server

@@ -184,6 +184,32 @@ QString StateMessage(DocState state) {
     return QStringLiteral("已经租赁使用不能在修改！");
 }
 
+QStringList SetColumns(const QString& sets) {
+    QStringList columns;
+    int depth = 0;
+    bool quoted = false;
+    qsizetype start = 0;
+    const auto take = [&](qsizetype end) {
+        const QString item = sets.mid(start, end - start);
+        columns << item.left(item.indexOf(u'=')).trimmed();
+    };
+    for (qsizetype i = 0; i < sets.size(); ++i) {
+        const QChar c = sets[i];
+        if (c == u'\'')
+            quoted = !quoted;
+        else if (!quoted && c == u'(')
+            ++depth;
+        else if (!quoted && c == u')')
+            --depth;
+        else if (!quoted && depth == 0 && c == u',') {
+            take(i);
+            start = i + 1;
+        }
+    }
+    take(sets.size());
+    return columns;
+}
+
 LoadedValue LoadedValue::text(const QString& column, const QString& value) {
     return {column, Kind::Text, value.trimmed().isEmpty() ? nullOf(QMetaType::QString) : QVariant(value.trimmed())};
 }
@@ -252,6 +278,7 @@ bool GatedState::holds(DocState state) const {
 
 WriteGate::WriteGate(db::Connection& conn, GateRequest request)
     : conn_(conn), request_(std::move(request)), policy_(PolicyOf(request_.path)) {
+    conn_.sanctionGuardedWrites();
     if (request_.operation.isEmpty())
         request_.operation = QString::fromUtf8(policy_.name);
     const QString gone = QStringLiteral("单据不存在，可能已被删除！");
@@ -328,6 +355,13 @@ void WriteGate::refuseStale() {
             throw db::ChangedElsewhere(request_.operation);
 }
 
+void WriteGate::checkColumns(const QStringList& columns) const {
+    for (const QString& column : columns)
+        if (!policy_.writes(column))
+            throw db::Error(request_.operation, QStringLiteral("the write path %1 may not write %2")
+                                                    .arg(QString::fromUtf8(policy_.name), column));
+}
+
 void WriteGate::update(std::vector<ColumnValue> values) {
     bool keep = false;
     for (int s = 0; s < int(DocState::Count); ++s)
@@ -347,6 +381,7 @@ void WriteGate::update(std::vector<ColumnValue> values) {
 
 int WriteGate::updateSet(const QString& sets, const QVariantList& values, const QString& condition,
                          const QVariantList& conditionValues) {
+    checkColumns(SetColumns(sets));
     // A text longer than its column is refused on both engines, as the record maps refuse it.
     const QStringList columns = placeholderColumns(sets);
     for (int i = 0; i < values.size() && i < columns.size(); ++i)
@@ -378,6 +413,7 @@ void WriteGate::saveRecord(DocumentRecord& edited, const DocumentRecord& loaded)
         edited = kept;
     }
     edited.RowVersion = stored->RowVersion; // held under the lock: the merge decided
+    checkColumns(map.updatedColumns());
     map.update(conn_, edited);
     refreshOwed(conn_, request_.fixNum);
     edited.RowVersion = map.storedVersion(conn_, edited);
@@ -388,6 +424,7 @@ void WriteGate::remove() {
 }
 
 void InsertDocument(db::Connection& conn, DocumentRecord& record) {
+    conn.sanctionGuardedWrites();
     documentMap().insert(conn, record);
     if (record.CarCode.trimmed().isEmpty()) {
         record.CarCode = QString::number(record.FixNum);
@@ -401,6 +438,7 @@ qint64 InsertDocumentRow(db::Connection& conn, int kind, const QString& number, 
     const auto textOrNull = [](const QString& t) {
         return t.trimmed().isEmpty() ? nullOf(QMetaType::QString) : QVariant(t.trimmed());
     };
+    conn.sanctionGuardedWrites();
     return conn
         .scalar(QStringLiteral("INSERT INTO CarRepInfo (FixType, CarCode, InputMan) VALUES (?, ?, ?) RETURNING FixNum"),
                 {kind, textOrNull(number), textOrNull(maker)})
@@ -412,6 +450,7 @@ qint64 DocumentRowVersion(db::Connection& conn, qint64 fixNum) {
 }
 
 int RenameCustomerOnDocuments(db::Connection& conn, const QString& from, const QString& to) {
+    conn.sanctionGuardedWrites();
     return conn.exec(QStringLiteral("UPDATE CarRepInfo SET CustomCode = ? WHERE CustomCode = ?"), {to, from});
 }
 

@@ -118,7 +118,9 @@ struct StateRule {
 };
 
 // A write path's declared policy: the kinds it accepts, what each state does to it, how it finds
-// a stale caller, and the columns KeepLocked keeps.
+// a stale caller, the columns KeepLocked keeps, and the columns the path may write at all (the
+// gate refuses a write of any other with db::Error, a fault of the path; the owed figure it keeps
+// by its one rule after every write is its own).
 struct WritePolicy {
     WritePath path;
     const char* name; // the procedure or the action
@@ -126,8 +128,10 @@ struct WritePolicy {
     StateRule onVoid, onSealed, onSettled, onReturned, onPickedUp, onCancelled, onTakenUp;
     Staleness staleness;
     QStringList locked;
+    QStringList columns;
 
     const StateRule& rule(DocState state) const;
+    bool writes(const QString& column) const { return columns.contains(column, Qt::CaseInsensitive); }
 };
 
 // The one table of policies, one per path in WritePath order (WritePolicies.cpp).
@@ -136,6 +140,8 @@ const std::vector<WritePolicy>& WritePolicies();
 const WritePolicy& PolicyOf(WritePath path);
 // The state's refusal when the path has none of its own.
 QString StateMessage(DocState state);
+// The columns a "SET …" text of WriteGate::updateSet writes, in its order.
+QStringList SetColumns(const QString& sets);
 
 // A column's value as the caller loaded it, compared with the stored value under the lock.
 struct LoadedValue {
@@ -195,6 +201,9 @@ struct GatedState {
 // Rows are locked in one order (docs/decisions.md "Lock order"): the document a path acts on,
 // then a second document it marks (a rental order before the reservation it took up), then the
 // car's register row, then the ledger, then the customer's row.
+//
+// The gate and the document inserts below are the documents' sanctioned writers (db/WriteGuard.h):
+// they mark the caller's transaction, and the database refuses a document row written without it.
 class WriteGate {
 public:
     WriteGate(db::Connection& conn, GateRequest request);
@@ -227,6 +236,8 @@ public:
 private:
     void applyPolicy(std::initializer_list<DocState> states);
     void refuseStale();
+    // Throws db::Error for a column the path's policy does not let it write: a fault of the path.
+    void checkColumns(const QStringList& columns) const;
 
     db::Connection& conn_;
     GateRequest request_;

@@ -7,7 +7,12 @@
 // and QucheDate set. "right" lets the operator through when he holds the kind's right for the
 // state, looked up on the server (sealed: 200106 rental, 800106 long-term, 800406 affiliation;
 // taken up: 202112). "keep" writes the path but keeps the row's locked columns as stored.
+//
+// Columns: what the path may write at all; the gate refuses a write of any other column
+// (tests/documents/test_write_paths.cpp holds the money and state columns to what the documents
+// say each path writes).
 
+#include "documents/server/DocumentRecord.h"
 #include "documents/server/WriteGate.h"
 
 namespace rental::server {
@@ -21,6 +26,32 @@ constexpr StateRule keep{OnState::KeepLocked};
 
 constexpr StateRule refuseWith(const char* message) {
     return {OnState::Refuse, message};
+}
+
+// A list of column names written with spaces between them.
+QStringList cols(const char* names) {
+    return QString::fromLatin1(names).split(u' ', Qt::SkipEmptyParts);
+}
+
+// The marks an order's save takes from its car's affiliation block.
+QStringList affiliationMarks() {
+    return cols("GuakaoFlag GuakaoCode GuakaoBl GuakaoCxPrice");
+}
+
+// The return and settlement of an order: the return, its charges and the settlement, and the
+// running totals the server adds this time's collection and refund to.
+QStringList settlementColumns() {
+    return cols("HuanCarDate HuanCarMan HuanCarNote HuanCarLichen HuanCarYoubiao HuanCarAddress CheshunInfo "
+                "WeizhangNote CheshunMoney WeizhangMoney ShiguMoney ChaojiaMoney ChaoqiMoney QingjieMoney YoufeeMoney "
+                "StopCarMoney GoLuMoney ZhushuMoney OnterMoney ZhekouMoney DaijiaMoney DaijiaCqMoney DaijiaSJMoney "
+                "ZujinSJMoneys YYTuiyajinDate JiesuanDate JiesuanMan JiesuanNote UsCarDay UsCarHour UsCarMinute "
+                "SumMoneys SumShoukMoney LastShouMoney SumQKMoney YTYajinMoney SyYajinMoney LastYajinMoney");
+}
+
+// A deposit paid back in steps.
+QStringList depositRefundColumns() {
+    return cols("TuiyaDate TuiyaMan TuiyaNote YYTuiyajinDate BenciTuiyajin YTYajinMoney SyYajinMoney "
+              "LastYajinMoney");
 }
 
 // What a settled rental order keeps, whatever its window sends: its car, period, billing and the
@@ -54,43 +85,88 @@ std::vector<WritePolicy> table() {
     // clang-format off
     //   path                         name                                kinds            void    sealed  settled returned picked  cancel  taken   staleness
     return {
-        {P::RentalSave,               "P_RepZulinInfoSave",               RentalDocs,      refuse, right,  keep,   allow,   allow,   allow,  allow,  S::MergedRow, settledRentalColumns()},
-        {P::ReservationSave,          "P_RepZulinInfoSave_Yuyue",         ReservationDocs, allow,  allow,  allow,  allow,   allow,   refuse, right,  S::MergedRow, {}},
-        {P::LongTermSave,             "P_RepChangzuInfoSave",             LongTermDocs,    refuse, right,  keep,   allow,   allow,   allow,  allow,  S::MergedRow, settledLongTermColumns()},
-        {P::AffiliationSave,          "P_RepGuakaoInfoSave",              AffiliationDocs, refuse, right,  allow,  allow,   allow,   allow,  allow,  S::MergedRow, {}},
-        {P::Pickup,                   "P_RepZulinInfoSave_Yanche",        OrderDocs,       refuse, right,  refuse, allow,   allow,   allow,  allow,  S::LoadedFigures, {}},
-        {P::Extension,                "P_RepZulinInfoSave_Xuzu",          OrderDocs,       refuse, right,  refuse, allow,   allow,   allow,  allow,  S::LoadedFigures, {}},
-        {P::Suspension,               "P_RepZulinInfoSave_Baoting",       OrderDocs,       refuse, right,  refuse, allow,   allow,   allow,  allow,  S::LoadedFigures, {}},
-        {P::Rescue,                   "P_RepZulinInfoSave_Jiuyuan",       OrderDocs,       refuse, right,  refuse, allow,   allow,   allow,  allow,  S::LoadedFigures, {}},
-        {P::Cost,                     "P_RepZulinInfoSave_Chengben",      OrderDocs,       refuse, right,  allow,  allow,   allow,   allow,  allow,  S::LoadedFigures, {}},
-        {P::ReturnSettlement,         "P_RepZulinInfoSave_HCJiesuan",     OrderDocs,       refuse, right,  allow,  allow,   allow,   allow,  allow,  S::LoadedFigures, {}},
-        {P::DepositRefund,            "P_RepZulinInfoSave_Tuiya",         OrderDocs,       refuse, right,  allow,  allow,   allow,   allow,  allow,  S::LoadedFigures, {}},
-        {P::LongTermSettlement,       "P_RepChangzuInfoSave_Jiesuan",     LongTermDocs,    refuse, right,  allow,  allow,   allow,   allow,  allow,  S::LoadedFigures, {}},
-        {P::ReservationCancel,        "P_RepZulinInfoSave_Quxiao",        ReservationDocs, allow,  allow,  allow,  allow,   allow,   refuseWith("预约单已取消，不能重复取消！"), refuseWith(cancelTakenUp), S::LoadedFigures, {}},
-        {P::ReservationDepositRefund, "P_RepZulinInfoSave_TuiDingJin",    ReservationDocs, allow,  allow,  allow,  allow,   allow,   allow,  right,  S::LoadedFigures, {}},
-        {P::DepositToRent,            "P_RepZulinInfoSave_DingjinZy",     ReservationDocs, allow,  allow,  allow,  allow,   allow,   allow,  allow,  S::None, {}},
-        {P::DepositToRentCredit,      "P_RepZulinInfoSave_DingjinZy",     RentalDocs,      refuseWith("租赁单已作废，不能转移！"), right, refuse, allow, allow, allow, allow, S::None, {}},
-        {P::ReservationTakeUp,        "P_RepZulinInfoSave",               ReservationDocs, allow,  allow,  allow,  allow,   allow,   allow,  allow,  S::None, {}},
-        {P::AffiliationStop,          "P_RepGuakaoInfoSave_Stopend",      AffiliationDocs, refuse, right,  allow,  allow,   allow,   allow,  allow,  S::LoadedFigures, {}},
-        {P::OwnerPayment,             "挂靠结算",                          AffiliationDocs, refuse, right,  allow,  allow,   allow,   allow,  allow,  S::None, {}},
-        {P::OwnerPaymentMark,         "挂靠结算",                          OrderDocs,       refuse, allow,  allow,  allow,   allow,   allow,  allow,  S::LoadedFigures, {}},
-        {P::RentReceipt,              "租金收银",                          OrderDocs,       refuse, right,  allow,  allow,   allow,   allow,  allow,  S::LoadedFigures, {}},
-        {P::DepositReceipt,           "押金收银",                          OrderDocs | ReservationDocs, refuse, right, allow, allow, allow, refuse, right, S::LoadedFigures, {}},
-        {P::ExcessRefund,             "退多收款",                          OrderDocs,       refuse, right,  allow,  allow,   allow,   allow,  allow,  S::LoadedFigures, {}},
-        {P::Audit,                    "审核",                              AllDocs,         refuse, right,  allow,  allow,   allow,   allow,  right,  S::LoadedFlags, {}},
-        {P::Unaudit,                  "反审核",                            AllDocs,         refuse, right,  allow,  allow,   allow,   allow,  right,  S::LoadedFlags, {}},
-        {P::Seal,                     "封单",                              OrderDocs | AffiliationDocs, allow, right, allow, allow, allow, allow, allow, S::LoadedFlags, {}},
-        {P::Unseal,                   "反封单",                            OrderDocs | AffiliationDocs, allow, right, allow, allow, allow, allow, allow, S::LoadedFlags, {}},
-        {P::Void,                     "作废",                              AllDocs,         allow,  right,  allow,  allow,   allow,   allow,  refuseWith(cancelTakenUp), S::LoadedFlags, {}},
-        {P::Unvoid,                   "反作废",                            AllDocs,         allow,  right,  allow,  allow,   allow,   allow,  right,  S::LoadedFlags, {}},
-        {P::Delete,                   "P_RepZulinInfoDel",                AllDocs,         allow,  refuseWith("已经封单不能删除！"), allow,  allow,   allow,   allow,  refuseWith(deleteTakenUp), S::LoadedFlags, {}},
-        {P::Print,                    "打印",                              AllDocs,         allow,  allow,  allow,  allow,   allow,   allow,  allow,  S::None, {}},
-        {P::ReturnVisit,              "回访",                              OrderDocs,       refuse, allow,  allow,  allow,   allow,   allow,  allow,  S::None, {}},
-        {P::OwnerMessage,             "挂靠短信",                          OrderDocs | AffiliationDocs,    allow,  allow,  allow,  allow,   allow,   allow,  allow,  S::None, {}},
-        {P::CustomerRename,           "客户编号修改",                      AllDocs,         allow,  allow,  allow,  allow,   allow,   allow,  allow,  S::None, {}},
+        {P::RentalSave,               "P_RepZulinInfoSave",               RentalDocs,      refuse, right,  keep,   allow,   allow,   allow,  allow,  S::MergedRow, settledRentalColumns(),
+         DocumentWindowColumns() + affiliationMarks()},
+        {P::ReservationSave,          "P_RepZulinInfoSave_Yuyue",         ReservationDocs, allow,  allow,  allow,  allow,   allow,   refuse, right,  S::MergedRow, {},
+         DocumentWindowColumns() + cols("UsCarDay UsCarHour UsCarMinute")},
+        {P::LongTermSave,             "P_RepChangzuInfoSave",             LongTermDocs,    refuse, right,  keep,   allow,   allow,   allow,  allow,  S::MergedRow, settledLongTermColumns(),
+         DocumentWindowColumns() + affiliationMarks() + cols("WeekFlag YancheMan YancheDate QucheDate SumMoneys SumQKMoney")},
+        {P::AffiliationSave,          "P_RepGuakaoInfoSave",              AffiliationDocs, refuse, right,  allow,  allow,   allow,   allow,  allow,  S::MergedRow, {},
+         cols("CarCode CarDate UserName UserAddress MobilePhone ZhengjianType ZhengjianCode UserTele CarCPH CarPmtype CarName "
+              "CarYanse RanyouType FadongCode ChejiaCode QixianType CarBeginDate CarEndDate SuicarFujian DayMaxLichen "
+              "GuakaoCxPrice GuakaoBl CarDayPrice FacheLichen YancheMan YancheDate QucheDate JSMan Notes YdCarCode "
+              "GuakaoFlag DepartID")},
+        {P::Pickup,                   "P_RepZulinInfoSave_Yanche",        OrderDocs,       refuse, right,  refuse, allow,   allow,   allow,  allow,  S::LoadedFigures, {},
+         cols("YancheDate YancheMan QucheDate YuyueHuancheDate YancheXiangmu YancheNote YancheResult "
+              "FacheLichen DqYouliang SuicarFujian QuCarAddress HuanCarAddress")},
+        {P::Extension,                "P_RepZulinInfoSave_Xuzu",          OrderDocs,       refuse, right,  refuse, allow,   allow,   allow,  allow,  S::LoadedFigures, {},
+         cols("XuzuDate XuzuMan XuzuEndDate XuzuNote CarDayXZPrice ZujinXZMoneys DaijiaXZPrice DaijiaXZMoney")},
+        {P::Suspension,               "P_RepZulinInfoSave_Baoting",       OrderDocs,       refuse, right,  refuse, allow,   allow,   allow,  allow,  S::LoadedFigures, {},
+         cols("BaotingDate BaotingMan BaotingBeginDate BaotingEndDate BaotingNote BaotingJMMoneys")},
+        {P::Rescue,                   "P_RepZulinInfoSave_Jiuyuan",       OrderDocs,       refuse, right,  refuse, allow,   allow,   allow,  allow,  S::LoadedFigures, {},
+         cols("JiuyuanDate JiuyuanMan JiuyuanPensonList JiuyuanBeginDate JiuyuanEndDate JiuyuanYuanyin "
+              "JiuyuanNote JiuyuanMoneys SumMoneys SumQKMoney")},
+        {P::Cost,                     "P_RepZulinInfoSave_Chengben",      OrderDocs,       refuse, right,  allow,  allow,   allow,   allow,  allow,  S::LoadedFigures, {},
+         cols("CBDate CBMan CBNote CBGukaoMoney CBDaijiaMoney CBYewuMoney CBCheshunMoney CBWeizhangMoney "
+              "CBGulufeiMoney CBYoufeiMoney CBStopcheMoney CBOntherMoney CBSumMoney")},
+        {P::ReturnSettlement,         "P_RepZulinInfoSave_HCJiesuan",     OrderDocs,       refuse, right,  allow,  allow,   allow,   allow,  allow,  S::LoadedFigures, {},
+         settlementColumns()},
+        {P::DepositRefund,            "P_RepZulinInfoSave_Tuiya",         OrderDocs,       refuse, right,  allow,  allow,   allow,   allow,  allow,  S::LoadedFigures, {},
+         depositRefundColumns()},
+        {P::LongTermSettlement,       "P_RepChangzuInfoSave_Jiesuan",     LongTermDocs,    refuse, right,  allow,  allow,   allow,   allow,  allow,  S::LoadedFigures, {},
+         settlementColumns()},
+        {P::ReservationCancel,        "P_RepZulinInfoSave_Quxiao",        ReservationDocs, allow,  allow,  allow,  allow,   allow,   refuseWith("预约单已取消，不能重复取消！"), refuseWith(cancelTakenUp), S::LoadedFigures, {},
+         cols("BaotingDate BaotingMan BaotingNote OnterMoney BenciSkMoney BenciTuiyajin YYTuiyajinDate "
+              "DanjuFlags SumMoneys SumShoukMoney LastShouMoney SumQKMoney YTYajinMoney SyYajinMoney "
+              "LastYajinMoney")},
+        {P::ReservationDepositRefund, "P_RepZulinInfoSave_TuiDingJin",    ReservationDocs, allow,  allow,  allow,  allow,   allow,   allow,  right,  S::LoadedFigures, {},
+         depositRefundColumns()},
+        {P::DepositToRent,            "P_RepZulinInfoSave_DingjinZy",     ReservationDocs, allow,  allow,  allow,  allow,   allow,   allow,  allow,  S::None, {},
+         cols("CBDate CBMan CBNote CBSumMoney YTYajinMoney SyYajinMoney")},
+        {P::DepositToRentCredit,      "P_RepZulinInfoSave_DingjinZy",     RentalDocs,      refuseWith("租赁单已作废，不能转移！"), right, refuse, allow, allow, allow, allow, S::None, {},
+         cols("SumShoukMoney SumQKMoney")},
+        {P::ReservationTakeUp,        "P_RepZulinInfoSave",               ReservationDocs, allow,  allow,  allow,  allow,   allow,   allow,  allow,  S::None, {},
+         cols("DanjuFlags")},
+        {P::AffiliationStop,          "P_RepGuakaoInfoSave_Stopend",      AffiliationDocs, refuse, right,  allow,  allow,   allow,   allow,  allow,  S::LoadedFigures, {},
+         cols("HuanCarDate HuanCarMan HuanCarNote HuanCarLichen WeizhangNote CheshunInfo YajinMoneys TuiyaDate "
+              "TuiyaMan TuiyaNote YTYajinMoney SyYajinMoney GuakaoFlag")},
+        {P::OwnerPayment,             "挂靠结算",                          AffiliationDocs, refuse, right,  allow,  allow,   allow,   allow,  allow,  S::None, {},
+         cols("SumShoukMoney GuakaoInputMoney JiesuanMan JiesuanDate LastShouMoney")},
+        {P::OwnerPaymentMark,         "挂靠结算",                          OrderDocs,       refuse, allow,  allow,  allow,   allow,   allow,  allow,  S::LoadedFigures, {},
+         cols("GuakaoInputMoney GuakaoJsMan GuakaoJsDate GuakaoFlag")},
+        {P::RentReceipt,              "租金收银",                          OrderDocs,       refuse, right,  allow,  allow,   allow,   allow,  allow,  S::LoadedFigures, {},
+         cols("SumShoukMoney LastShouMoney SumQKMoney NextSKDate")},
+        {P::DepositReceipt,           "押金收银",                          OrderDocs | ReservationDocs, refuse, right, allow, allow, allow, refuse, right, S::LoadedFigures, {},
+         cols("DanjuFlags SyYajinMoney")},
+        {P::ExcessRefund,             "退多收款",                          OrderDocs,       refuse, right,  allow,  allow,   allow,   allow,  allow,  S::LoadedFigures, {},
+         cols("SumShoukMoney SumQKMoney")},
+        {P::Audit,                    "审核",                              AllDocs,         refuse, right,  allow,  allow,   allow,   allow,  right,  S::LoadedFlags, {},
+         cols("DanjuFlags CheckMan CheckDate")},
+        {P::Unaudit,                  "反审核",                            AllDocs,         refuse, right,  allow,  allow,   allow,   allow,  right,  S::LoadedFlags, {},
+         cols("DanjuFlags CheckMan CheckDate")},
+        {P::Seal,                     "封单",                              OrderDocs | AffiliationDocs, allow, right, allow, allow, allow, allow, allow, S::LoadedFlags, {},
+         cols("DanjuFlags")},
+        {P::Unseal,                   "反封单",                            OrderDocs | AffiliationDocs, allow, right, allow, allow, allow, allow, allow, S::LoadedFlags, {},
+         cols("DanjuFlags")},
+        {P::Void,                     "作废",                              AllDocs,         allow,  right,  allow,  allow,   allow,   allow,  refuseWith(cancelTakenUp), S::LoadedFlags, {},
+         cols("DanjuFlags BaotingMan BaotingNote")},
+        {P::Unvoid,                   "反作废",                            AllDocs,         allow,  right,  allow,  allow,   allow,   allow,  right,  S::LoadedFlags, {},
+         cols("DanjuFlags BaotingMan BaotingNote")},
+        {P::Delete,                   "P_RepZulinInfoDel",                AllDocs,         allow,  refuseWith("已经封单不能删除！"), allow,  allow,   allow,   allow,  refuseWith(deleteTakenUp), S::LoadedFlags, {},
+         {}},
+        {P::Print,                    "打印",                              AllDocs,         allow,  allow,  allow,  allow,   allow,   allow,  allow,  S::None, {},
+         cols("PrintNum PrintMan PrintDate DanjuFlags")},
+        {P::ReturnVisit,              "回访",                              OrderDocs,       refuse, allow,  allow,  allow,   allow,   allow,  allow,  S::None, {},
+         cols("HuifangEnd YewuHuifangResult EndHuifangDate EndHuifangMan DanjuFlags")},
+        {P::OwnerMessage,             "挂靠短信",                          OrderDocs | AffiliationDocs,    allow,  allow,  allow,  allow,   allow,   allow,  allow,  S::None, {},
+         cols("GuakaoFlag")},
+        {P::CustomerRename,           "客户编号修改",                      AllDocs,         allow,  allow,  allow,  allow,   allow,   allow,  allow,  S::None, {},
+         cols("CustomCode")},
         // The import writes the stages an earlier order had reached onto the order it has just
         // inserted, in the same savepoint: nothing else can have loaded it.
-        {P::Import,                   "租赁数据导入",                      RentalDocs,      refuse, refuse, refuse, allow,   allow,   allow,  allow,  S::None, {}},
+        {P::Import,                   "租赁数据导入",                      RentalDocs,      refuse, refuse, refuse, allow,   allow,   allow,  allow,  S::None, {},
+         cols("QucheDate FacheLichen HuanCarDate HuanCarLichen JiesuanDate UsCarDay UsCarHour UsCarMinute "
+              "SumMoneys SumShoukMoney SumQKMoney") + affiliationMarks()},
     };
     // clang-format on
 }

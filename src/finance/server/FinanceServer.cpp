@@ -1,6 +1,7 @@
 #include "finance/server/FinanceServer.h"
 
 #include "db/Connection.h"
+#include "db/WriteGuard.h"
 #include "finance/server/AccountMonths.h"
 #include "finance/server/Commission.h"
 #include "finance/server/LedgerGuard.h"
@@ -41,7 +42,8 @@ std::map<int, std::function<void(db::Connection&)>> upgradeSteps() {
             {kAccountMonthsVersion, [](db::Connection& conn) {
                  upgradeToAccountMonths(conn);
                  upgradeToLedgerIndexesWithEveryTender(conn);
-             }}};
+             }},
+            {db::kWriteGuardVersion, &createLedgerGuard}};
 }
 
 std::vector<db::VersionedTable> versionedTables() {

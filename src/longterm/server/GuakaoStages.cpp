@@ -194,9 +194,7 @@ void saveStop(db::ProcCall& call) {
     values.push_back({QStringLiteral("SyYajinMoney"), nonZeroAmount(payable - paid)});
     gate.update(values);
     gate.updateSet(QStringLiteral("GuakaoFlag = GuakaoFlag | ?"), {int(ContractTerminated)});
-    // The car's block is this contract's only while it names it (a later contract keeps its car).
-    conn.exec(QStringLiteral("UPDATE CarListInfo SET GuakaoFlag = GuakaoFlag | ? WHERE CarCPH = ? AND GuakaoCode = ?"),
-              {int(CarAffiliationEnded), plate, number});
+    rental::server::MarkGuakaoEndedOnCar(conn, plate, number);
     call.setReturn(0);
 }
 

@@ -35,11 +35,12 @@ protected:
         db::Transaction tx(*conn_);
         for (int i = 0; i < kStore1 + kStore2; ++i) {
             const int store = i < kStore1 ? 1 : 2;
-            conn_->exec(u"INSERT INTO CarRepInfo (CarCode, FixType, CarDate, DepartID, ZujinMoneys, DanjuFlags) "
-                        "VALUES (?, 0, ?, ?, ?, 0)"_s,
-                        {u"ZL-%1"_s.arg(i, 4, 10, QLatin1Char('0')),
-                         QDateTime(QDate(2024, 1, 1).addDays(i % 50), QTime(9, 0)), store,
-                         QString::number(store * 100 + i % 7)});
+            testsupport::seedExec(
+                *conn_,
+                u"INSERT INTO CarRepInfo (CarCode, FixType, CarDate, DepartID, ZujinMoneys, DanjuFlags) "
+                "VALUES (?, 0, ?, ?, ?, 0)"_s,
+                {u"ZL-%1"_s.arg(i, 4, 10, QLatin1Char('0')), QDateTime(QDate(2024, 1, 1).addDays(i % 50), QTime(9, 0)),
+                 store, QString::number(store * 100 + i % 7)});
         }
         tx.commit();
     }

@@ -75,8 +75,12 @@ ListDefinition rentalList() {
     audit.action = [](const ListRow& row) {
         if (row.code == u"ZL-FAIL"_s)
             return false;
-        return ExecSQLQuiet(u"UPDATE CarRepInfo SET DanjuFlags = DanjuFlags | 2, CheckMan = ? WHERE FixNum = ?"_s,
-                            {DM_data->LoginUserID, row.key});
+        // The list's machinery is under test, not the documents' writers: a seeding write.
+        return testsupport::seedExec(DM_data->conn(),
+                                     u"UPDATE CarRepInfo SET DanjuFlags = DanjuFlags | 2, CheckMan = ? "
+                                     "WHERE FixNum = ?"_s,
+                                     {DM_data->LoginUserID, row.key})
+               > 0;
     };
     audit.afterRow = [](const ListRow& row) {
         ExecSQLQuiet(u"INSERT INTO FixRepInfo_Change (FixNum, ZDman, Notes, SFlag) VALUES (?, ?, ?, 0)"_s,
@@ -88,7 +92,7 @@ ListDefinition rentalList() {
     remove.mode = 8;
     remove.untickAfter = true;
     remove.action = [](const ListRow& row) {
-        return ExecSQLQuiet(u"DELETE FROM CarRepInfo WHERE FixNum = ?"_s, {row.key});
+        return testsupport::seedExec(DM_data->conn(), u"DELETE FROM CarRepInfo WHERE FixNum = ?"_s, {row.key}) > 0;
     };
     d.batch = {audit, remove};
     d.pickerModes = {{22, u" and a.QixianType in ('按天短租','按天中租','按天长租')"_s, QString()},

@@ -64,7 +64,10 @@ protected:
         mark.mode = 2;
         mark.prepare = std::move(prepare);
         mark.action = [](const ListRow& row) {
-            return ExecSQLQuiet(u"UPDATE CarRepInfo SET DanjuFlags = 2 WHERE FixNum = ?"_s, {row.key});
+            // The list's machinery is under test, not the documents' writers: a seeding write.
+            return testsupport::seedExec(DM_data->conn(), u"UPDATE CarRepInfo SET DanjuFlags = 2 WHERE FixNum = ?"_s,
+                                         {row.key})
+                   > 0;
         };
         d.batch = {mark};
         return d;

@@ -435,8 +435,9 @@ TEST_F(MainWindowDbTest, ReminderCountsAreReadWhileTheWindowGoesOn) {
     QTemporaryDir folder;
     std::unique_ptr<db::Connection> file = isPostgres() ? nullptr : testsupport::openSharedDatabase(folder.path());
     db::Connection& c = file ? *file : conn();
-    c.exec(u"INSERT INTO CarRepInfo (FixType, DanjuFlags, DepartID, InputMan, CarEndDate) VALUES (0, 0, 1, 'x', ?)"_s,
-           {QDateTime(QDate(2000, 1, 1), QTime(0, 0))});
+    testsupport::seedExec(
+        c, u"INSERT INTO CarRepInfo (FixType, DanjuFlags, DepartID, InputMan, CarEndDate) VALUES (0, 0, 1, 'x', ?)"_s,
+        {QDateTime(QDate(2000, 1, 1), QTime(0, 0))});
     TDM_data data(c);
     DM_data = &data;
     ASSERT_TRUE(LoadLoginState(data, u"ADMIN"_s, u"系统管理员"_s));
@@ -448,8 +449,10 @@ TEST_F(MainWindowDbTest, ReminderCountsAreReadWhileTheWindowGoesOn) {
         w->waitForReminderCounts();
         EXPECT_EQ(w->Tishi[0]->text(), u"1"_s);
         // 刷新 again: the newest counts replace the shown ones.
-        c.exec(u"INSERT INTO CarRepInfo (FixType, DanjuFlags, DepartID, InputMan, CarEndDate) VALUES (2, 0, 1, 'x', ?)"_s,
-               {QDateTime(QDate(2000, 1, 1), QTime(0, 0))});
+        testsupport::seedExec(
+            c,
+            u"INSERT INTO CarRepInfo (FixType, DanjuFlags, DepartID, InputMan, CarEndDate) VALUES (2, 0, 1, 'x', ?)"_s,
+            {QDateTime(QDate(2000, 1, 1), QTime(0, 0))});
         w->RefreshReminderCounts();
         EXPECT_EQ(w->Tishi[0]->text(), u"1"_s);
         w->waitForReminderCounts();
