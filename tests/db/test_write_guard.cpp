@@ -105,7 +105,7 @@ protected:
             db::Transaction tx(conn());
             if (marked)
                 conn().sanctionGuardedWrites();
-            conn().exec(sql, sql.contains(u'?') ? QVariantList{key} : QVariantList{});
+            conn().exec(sql, sql.contains(u'?') ? QVariantList{QVariant(key)} : QVariantList{});
             tx.commit();
             return {};
         } catch (const db::Error& e) {

@@ -65,7 +65,7 @@ const QStringList kGateWriters = {QStringLiteral("refreshOwed"),       QStringLi
 // The files that state a write whose table is an argument, each reviewed: the record maps, the row
 // versions and locks, the write guard's own triggers, the approval and print marks of the tables
 // that keep them, the work records.
-const QStringList kGenericWriters = {QStringLiteral("db/RecordMap.cpp"),
+const QStringList kGenericWriters = {QStringLiteral("db/RecordMap.cpp"), QStringLiteral("db/RecordMap.h"),
                                      QStringLiteral("db/RowVersion.cpp"),
                                      QStringLiteral("db/WriteGuard.cpp"),
                                      QStringLiteral("core/base/ApprovalBits.cpp"),

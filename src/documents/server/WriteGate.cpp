@@ -381,11 +381,12 @@ void WriteGate::update(std::vector<ColumnValue> values) {
 
 int WriteGate::updateSet(const QString& sets, const QVariantList& values, const QString& condition,
                          const QVariantList& conditionValues) {
-    checkColumns(SetColumns(sets));
-    // A text longer than its column is refused on both engines, as the record maps refuse it.
+    // A text longer than its column is refused on both engines, in the operator's words, as the
+    // record maps refuse it; then a column the path may not write, as the program's own fault.
     const QStringList columns = placeholderColumns(sets);
     for (int i = 0; i < values.size() && i < columns.size(); ++i)
         db::checkTextWidth(conn_, kTable, columns[i], values[i]);
+    checkColumns(SetColumns(sets));
     QVariantList bound = values;
     bound << request_.fixNum;
     bound += conditionValues;

@@ -13,6 +13,7 @@
 #include "customers/UntKefuToushuEdit.h"
 #include "customers/UntMsgSet.h"
 #include "customers/server/BlacklistKey.h"
+#include "support/DbTest.h"
 
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -43,8 +44,8 @@ const testsupport::RegisterRowEditorDrivers kCustomerDrivers({
              return LongestText(c, u"CustomInfo"_s, QString::fromLatin1(column), 30);
          };
          // A store no store list offers, an identity type no longer in the dictionary, a
-         // guarantor's sex the list does not hold.
-         return c.scalar(
+         // guarantor's sex the list does not hold; balances written as an opening would be.
+         return testsupport::seedScalar(c,
              u"INSERT INTO CustomInfo (CustomCode, CustomName, CustomType, CustomSex, CustomTel, CustomByTel, "
              "CustomAdder, DepartID, QQ, Weixin, Email, Zhengjian, ZhengjianCode, BirthDate, CustomGs, Faren, "
              "GSRegCode, Zhucezhijin, GSChuZhenCode, GSBankInfo, GSAdder, JszCode, DanbaoRen, DanbaoSex, "

@@ -159,7 +159,9 @@ TEST_P(RowEditorsDbTest, ARowDeletedElsewhereIsNotSaved) {
     const RowEditorDriver& d = driver();
     const QVariant key = d.seed(conn(), world_);
     const RowEditorDriver::Save save = d.open(key, world_);
-    otherWorkstation().exec(u"DELETE FROM %1 WHERE %2"_s.arg(QLatin1String(d.table), where(d)), keyValues(key));
+    // As the other workstation's program deletes it: a sanctioned write where the table is guarded.
+    testsupport::seedExec(otherWorkstation(), u"DELETE FROM %1 WHERE %2"_s.arg(QLatin1String(d.table), where(d)),
+                          keyValues(key));
     BoxRecorder boxes;
     save(u"改过"_s);
     EXPECT_TRUE(row(d, key).isEmpty()) << "the row was written again";
@@ -256,18 +258,17 @@ const OtherWrite kOtherWrites[] = {
     {"fleet/CarDisposal.cpp", "CarListInfo", 1, "the list's restore, compared with the row the list showed"},
     {"fleetrecords/RecordApproval.cpp", "CarListInfo", 4, "due dates an approved record posts to its car"},
     // Money, points and what follows a code or a document.
-    {"customers/CustomerLedger.cpp", "CustomInfo", 1, "a customer's balance and points moved by an amount"},
-    {"customers/RechargeData.cpp", "CustomInfo", 1, "points taken back with their exchange"},
+    {"customers/server/CustomerBalances.cpp", "CustomInfo", 1,
+     "a customer's balance and points follow each movement (the movements' trigger)"},
     {"customers/RechargeData.cpp", "FinSyInfo", 1, "the ledger row tied to its movement"},
-    {"customers/server/PointsMovement.cpp", "CustomInfo", 1, "a customer's points moved by an amount"},
     {"customers/CustomerRecord.cpp", "FinSyInfo", 1, "ledger rows following a customer's new code"},
     {"documents/OrderSave.cpp", "RepInfo_TelReced", 1, "the call a new document was opened for"},
     {"reservations/ReservationSave.cpp", "RepInfo_TelReced", 1, "the call a new document was opened for"},
     // The documents' rows and what their write paths change of the cars: the write gate's,
     // driven by tests/documents/test_write_paths.cpp.
     {"documents/server/WriteGate.cpp", "CarRepInfo", 4, "the documents' write gate"},
-    {"documents/server/AffiliationBlock.cpp", "CarListInfo", 2, "a car's affiliation, written by the gate's paths"},
-    {"longterm/server/GuakaoStages.cpp", "CarListInfo", 1, "a car's affiliation ended by its contract"},
+    {"documents/server/AffiliationBlock.cpp", "CarListInfo", 3,
+     "a car's affiliation, written by the gate's paths and 挂靠转自有"},
     {"fleet/CarRecord.cpp", "CarListInfo", 1, "an affiliated car taken back as the company's own"},
     // Accounts and batches, written as a whole from the operator's choice, not from a loaded row.
     {"organisation/StaffData.cpp", "Z_sys_user", 1, "the operator account beside a staff record"},
