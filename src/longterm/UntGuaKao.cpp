@@ -441,7 +441,7 @@ void TFrmGuaKao::callSave() {
 }
 
 bool TFrmGuaKao::Save() {
-    if (sealed_ && !core::DM_data->RightFlags[core::QxGuakaoFendanEdit])
+    if (sealed_ && !core::HasRight(core::QxGuakaoFendanEdit))
         return tell(QStringLiteral("已经封单不能在修改！"));
     if (!core::CheckNumberEdits(this) || !CheckGuakaoInput())
         return false;
