@@ -2,6 +2,7 @@
 
 #include "db/DateTimeText.h"
 
+#include <QRegularExpression>
 #include <QSqlError>
 #include <algorithm>
 #include <utility>
@@ -25,6 +26,14 @@ Query::Observer& observer() {
 // transaction. A write never is: it may have been done before the connection died.
 bool isRead(const QString& sql) {
     return QStringView(sql).trimmed().startsWith(u"SELECT", Qt::CaseInsensitive);
+}
+
+// A read that takes no lock of its own: it waits only behind a table changed as a whole, never
+// behind a row another workstation is saving.
+bool isPlainRead(const QString& sql) {
+    static const QRegularExpression locking(QStringLiteral(R"(\bFOR\s+(NO\s+KEY\s+UPDATE|UPDATE|KEY\s+SHARE|SHARE)\b|pg_advisory)"),
+                                            QRegularExpression::CaseInsensitiveOption);
+    return isRead(sql) && !locking.match(sql).hasMatch();
 }
 
 // PostgreSQL refuses to run a prepared statement whose result columns changed since it was
@@ -220,7 +229,8 @@ QDateTime Query::dateTime(const QString& column) const {
 
 void Query::fail(const QString& what) const {
     conn_->noteFailedStatement();
-    throwEngineError(what, query_.lastError(), sql_.simplified().left(300));
+    throwEngineError(what, query_.lastError(), sql_.simplified().left(300),
+                     isPlainRead(sql_) ? LockTimeout::Waiter::Read : LockTimeout::Waiter::Write);
 }
 
 } // namespace db
