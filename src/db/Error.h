@@ -94,6 +94,17 @@ public:
     }
 };
 
+// PostgreSQL: a statement the connection kept prepared no longer fits its table, whose columns
+// another workstation changed meanwhile (a schema upgrade), and the transaction it ran in is lost.
+// Nothing was changed. Every kept statement is prepared afresh once the transaction is over: a
+// procedure call runs its transaction once more by itself (db::StoredProc), and the operator may
+// repeat any other action.
+class TablesChanged : public Busy {
+public:
+    explicit TablesChanged(const QString& operation) : Busy(operation, text()) {}
+    static QString text() { return QStringLiteral("数据库结构已被其他工作站更新，请重新操作！"); }
+};
+
 // Throws the error an engine reported for `operation`: ConnectionLost when the server cannot be
 // reached, LockTimeout (told as `waiter` waited) when a lock wait timed out, Busy when the database
 // was busy, else Error with the engine's text, followed by `context` (the statement) in brackets

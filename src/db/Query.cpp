@@ -74,7 +74,7 @@ Query::Query(Connection& conn, const QString& sql) : conn_(&conn), sql_(sql) {
     if (!keep_ && PreparedStatements::mayChangeTables(sql))
         kept.clear();
     generation_ = kept.generation();
-    if (keep_) {
+    if (keep_ && !conn.keptStatementsStale_) {
         if (auto prepared = kept.take(sql)) {
             query_ = std::move(*prepared);
             reused_ = true;
@@ -179,9 +179,16 @@ Query& Query::exec() {
     // it is prepared afresh, so that the driver treats them as it treats a new statement's.
     bool ok = !reused_ || bound_.size() == query_.boundValues().size() || prepareAfresh();
     ok = ok && run();
-    if (!ok && reused_ && conn_->transactionDepth() == 0 && planNoLongerFits(query_.lastError())) {
+    if (!ok && reused_ && planNoLongerFits(query_.lastError())) {
         // A kept statement whose table changed its columns since (another workstation upgraded
-        // the schema) is refused before it runs: outside a transaction it is prepared again.
+        // the schema) is refused before it runs: outside a transaction it is prepared again;
+        // inside one the transaction is lost, and the others kept may be as stale.
+        if (conn_->transactionDepth() > 0) {
+            bound_.clear();
+            keep_ = false;
+            conn_->keptStatementsStale_ = true;
+            throw TablesChanged(QStringLiteral("exec"));
+        }
         ok = prepareAfresh() && run();
     }
     if (!ok && isRead(sql_) && reopenAfterLoss() && query_.prepare(sql_))

@@ -208,6 +208,12 @@ WrittenReceipt WriteReceipt(db::Connection& conn, const Receipt& receipt, const 
     const bool ownCommit = conn.transactionDepth() == 0;
     try {
         return writeOnce(conn, receipt, update);
+    } catch (const db::TablesChanged&) {
+        // Another workstation changed a table under a kept statement: the action's transaction
+        // was lost before anything was booked, and runs once more prepared afresh.
+        if (!ownCommit)
+            throw;
+        return writeOnce(conn, receipt, update);
     } catch (const db::Error&) {
         if (!ownCommit)
             throw;
