@@ -77,7 +77,8 @@ struct SchemaModule {
 // day, month and year).
 // Version 24: the ledger's totals per cash or bank account and month, kept by triggers (账务余额),
 // and the ledger's index by store and date with every tender (账务统计 by store).
-inline constexpr int kSchemaVersion = 24;
+// Version 30: the rental records' import map reads each row's store (服务门店).
+inline constexpr int kSchemaVersion = 30;
 
 // Translates the type tokens {id} {money} {datetime} {date} {text} {blob} for a dialect, and
 // {leading_match}, written after a text column of an index that serves leading LIKE matches.

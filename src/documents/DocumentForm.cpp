@@ -18,6 +18,7 @@
 #include "db/Connection.h"
 #include "db/Error.h"
 #include "db/Query.h"
+#include "documents/DocumentChecks.h"
 #include "documents/DocumentWindow.h"
 #include "documents/OrderMoney.h"
 #include "documents/OrderSave.h"
@@ -446,17 +447,16 @@ int DocumentForm::modeIndex() const {
 }
 
 bool DocumentForm::checkSharedInput(bool needCar) const {
-    if (DepartID->currentIndex() < 0)
-        return tell(QStringLiteral("请选择服务门店！"));
-    if (UserName->text().trimmed().isEmpty())
-        return tell(QStringLiteral("请输入客户名称！"));
-    if (MobilePhone->text().trimmed().isEmpty())
-        return tell(QStringLiteral("手机号码必须输入！"));
-    if (needCar && CarCPH->text().trimmed().isEmpty())
-        return tell(QStringLiteral("请选择车辆信息！"));
-    if (!CarBeginDate->hasValue() || !CarEndDate->hasValue())
-        return tell(QStringLiteral("请输入正确的租车期限！"));
-    return true;
+    server::DocumentRecord shown;
+    if (DepartID->currentIndex() >= 0)
+        shown.DepartID = core::GetComboID(DepartID);
+    shown.UserName = UserName->text();
+    shown.MobilePhone = MobilePhone->text();
+    shown.CarCPH = CarCPH->text();
+    shown.CarBeginDate = CarBeginDate->dateTime();
+    shown.CarEndDate = CarEndDate->dateTime();
+    const QString missing = DocumentInputProblem(shown, needCar);
+    return missing.isEmpty() || tell(missing);
 }
 
 bool DocumentForm::writeDocument(const QString& unit, bool isNew, const std::function<bool()>& write) {
