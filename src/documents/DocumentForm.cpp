@@ -220,15 +220,23 @@ void DocumentForm::buildWindowButtons(const std::function<void()>& save) {
     QObject::connect(btnNext, &QPushButton::clicked, w, &DocumentWindow::next);
 }
 
+namespace {
+
+// A picker behind a button in the edit, also run by a double-click on it.
+template <typename Slot>
+void addPickAction(DocumentWindow* w, QLineEdit* edit, Slot slot) {
+    QAction* pick =
+        edit->addAction(w->style()->standardIcon(QStyle::SP_FileDialogContentsView), QLineEdit::TrailingPosition);
+    QObject::connect(pick, &QAction::triggered, w, slot);
+    core::TriggerOnDoubleClick(edit, pick);
+}
+
+} // namespace
+
 void DocumentForm::connectPickers(const std::function<void(const QString&)>& fillCustomer,
                                   const std::function<void()>& carPicked) {
     DocumentWindow* w = window_;
-    const auto pickAction = [w](QLineEdit* edit, auto slot) {
-        QAction* pick = edit->addAction(w->style()->standardIcon(QStyle::SP_FileDialogContentsView),
-                                        QLineEdit::TrailingPosition);
-        QObject::connect(pick, &QAction::triggered, w, slot);
-        core::TriggerOnDoubleClick(edit, pick);
-    };
+    const auto pickAction = [w](QLineEdit* edit, auto slot) { addPickAction(w, edit, slot); };
     // Customer: picked from the customer list, or typed and left.
     pickAction(CustomCode, [this, fillCustomer] {
         if (const auto code = customers::PickCustomerCode()) {
@@ -260,9 +268,14 @@ void DocumentForm::connectPickers(const std::function<void(const QString&)>& fil
         }
         CarCPH->setModified(false);
     });
-    pickAction(UserAddress, [this] { core::ShowDiquSelect(UserAddress, UserAddress->width()); });
+    connectAddressAndCarPickers(carPicked);
+}
+
+void DocumentForm::connectAddressAndCarPickers(const std::function<void()>& carPicked) {
+    DocumentWindow* w = window_;
+    addPickAction(w, UserAddress, [this] { core::ShowDiquSelect(UserAddress, UserAddress->width()); });
     // Car: the rentable-car picker drops under the plate; leaving the plate prices the car.
-    pickAction(CarCPH, [this, w, carPicked] {
+    addPickAction(w, CarCPH, [this, w, carPicked] {
         CarCPH->setModified(false); // the picker takes over: no look-up of the text typed so far
         if (auto* picker = fleet::ShowFixPmxhSelect(CarCPH, 576))
             QObject::connect(picker, &QObject::destroyed, w, carPicked);
@@ -578,16 +591,16 @@ int DocumentForm::storedFlags() const {
                    .toLongLong());
 }
 
-void DocumentForm::applyShownAction(DocumentAction action, int kind, const std::function<void(qint64)>& reload) {
+bool DocumentForm::applyShownAction(DocumentAction action, int kind, const std::function<void(qint64)>& reload) {
     const qint64 id = window_->currentId();
     if (id < 1 || CarCode->text().trimmed().isEmpty())
-        return;
+        return false;
     if (const QString failure = ApplyDocumentAction(id, action); !failure.isEmpty()) {
         tell(failure);
         // Changed on another workstation: show the document as it is now.
         if (failure == DocumentChangedElsewhereText())
             reload(id);
-        return;
+        return false;
     }
     tell(DocumentActionDoneText(action, kind));
     if (action == DocumentAction::Delete) {
@@ -596,6 +609,7 @@ void DocumentForm::applyShownAction(DocumentAction action, int kind, const std::
     } else {
         reload(id);
     }
+    return true;
 }
 
 void DocumentForm::showAmount(core::TMoneyEdit* edit, const std::optional<Money>& value) {

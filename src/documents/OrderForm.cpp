@@ -151,22 +151,22 @@ void OrderForm::showVoided(bool voided) {
         LabelFlag->setText(QStringLiteral("已作废"));
 }
 
-void OrderForm::runAction(DocumentAction action, const QString& caption, int kind,
+bool OrderForm::runAction(DocumentAction action, const QString& caption, int kind,
                           const std::function<void(qint64)>& reload) {
     const QString number = CarCode->text().trimmed();
     if (formWindow()->currentId() < 1 || number.isEmpty())
-        return;
+        return false;
     const QString title = QStringLiteral("系统提示");
     const auto confirmed = [&](const QString& question) {
         return core::ShowBox(title, question, ui::Icon::Question, QMessageBox::Yes | QMessageBox::No)
                == QMessageBox::Yes;
     };
     if (action == DocumentAction::Void && !confirmed(QStringLiteral("确定要作废%1 %2 吗？").arg(caption, number)))
-        return;
+        return false;
     if (action == DocumentAction::Delete
         && !confirmed(QStringLiteral("确定要彻底删除%1 %2 吗？删除后不能恢复！").arg(caption, number)))
-        return;
-    applyShownAction(action, kind, reload);
+        return false;
+    return applyShownAction(action, kind, reload);
 }
 
 bool OrderForm::collectShownRent(core::RightFlag right, int kind) {

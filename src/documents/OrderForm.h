@@ -76,8 +76,8 @@ protected:
     void enableActions(const OrderRights& rights, bool sealed);
     void showVoided(bool voided);
     // An action on the order shown (nothing while it is not saved): 作废 and 彻底删除 ask first
-    // ("确定要作废<caption> <number> 吗？"), then applyShownAction.
-    void runAction(DocumentAction action, const QString& caption, int kind, const std::function<void(qint64)>& reload);
+    // ("确定要作废<caption> <number> 吗？"), then applyShownAction. True when the action was applied.
+    bool runAction(DocumentAction action, const QString& caption, int kind, const std::function<void(qint64)>& reload);
     // 租金收银 behind the gate with `right` (not on a void order): the receipt for the rent and
     // driver fee shown (CollectRent of the order `kind`). True when money was taken.
     bool collectShownRent(core::RightFlag right, int kind);

@@ -15,6 +15,7 @@
 #include "longterm/UntGuaKao.h"
 #include "platform/report/ReportPrint.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include "customers/UntPlmsg.h"
@@ -22,7 +23,9 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
+#include <QTest>
 #include <QToolButton>
 
 using namespace Qt::StringLiterals;
@@ -284,6 +287,40 @@ TEST_F(GuakaoWindowDbTest, DocumentActionsReportTheirOutcome) {
     exec(u"DELETE FROM CarRepInfo WHERE FixNum = ?"_s, {id});
     ui.expectBox(u"系统提示"_s, u"单据不存在，可能已被删除！"_s);
     w->DocumentActionClick(rental::DocumentAction::Seal);
+}
+
+// A double-click on the plate drops the vehicle picker, one on the address the region picker, as in
+// the other document windows; 作废 leaves a change row that says so, one that is answered No none.
+TEST_F(GuakaoWindowDbTest, PickersAndTheVoidsChangeRow) {
+    ScriptedUi ui;
+    auto* w = longterm::OpenGuaKao(-1);
+    for (QLineEdit* edit : {w->CarCPH, w->UserAddress}) {
+        SCOPED_TRACE(edit->objectName().toStdString());
+        const QWidgetList before = QApplication::topLevelWidgets();
+        QTest::mouseDClick(edit, Qt::LeftButton);
+        QList<QPointer<QWidget>> dropped;
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (!before.contains(top) && top->isVisible())
+                dropped << top;
+        EXPECT_EQ(dropped.size(), 1);
+        for (const QPointer<QWidget>& top : dropped)
+            if (top)
+                top->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    const qint64 id = saveContract(ui, *w);
+    const QString changeRows = u"SELECT COUNT(*) FROM FixRepInfo_Change WHERE FixNum = ? AND Notes = '作废' "
+                               "AND ZDman = 'ADMIN'"_s;
+    ui.expectBox(u"系统提示"_s, u"确定要作废挂靠合同 GK20261201-0001 吗？"_s, QMessageBox::No);
+    w->DocumentActionClick(rental::DocumentAction::Void);
+    EXPECT_EQ(scalar(changeRows, {id}).toInt(), 0);
+    ui.expectBox(u"系统提示"_s, u"确定要作废挂靠合同 GK20261201-0001 吗？"_s, QMessageBox::Yes);
+    ui.expectBox(u"系统提示"_s, u"作废成功！"_s);
+    w->DocumentActionClick(rental::DocumentAction::Void);
+    EXPECT_EQ(column(id, "DanjuFlags").toInt() & 4, 4);
+    EXPECT_EQ(scalar(changeRows, {id}).toInt(), 1);
+    EXPECT_TRUE(ui.allConsumed());
 }
 
 // 结算短信 queues the owner's text with the contract's figures: its number, car and last payment.
