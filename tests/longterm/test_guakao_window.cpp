@@ -15,7 +15,6 @@
 #include "longterm/UntGuaKao.h"
 #include "platform/report/ReportPrint.h"
 
-#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include "customers/UntPlmsg.h"
@@ -23,9 +22,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
-#include <QPointer>
 #include <QPushButton>
-#include <QTest>
 #include <QToolButton>
 
 using namespace Qt::StringLiterals;
@@ -294,20 +291,8 @@ TEST_F(GuakaoWindowDbTest, DocumentActionsReportTheirOutcome) {
 TEST_F(GuakaoWindowDbTest, PickersAndTheVoidsChangeRow) {
     ScriptedUi ui;
     auto* w = longterm::OpenGuaKao(-1);
-    for (QLineEdit* edit : {w->CarCPH, w->UserAddress}) {
-        SCOPED_TRACE(edit->objectName().toStdString());
-        const QWidgetList before = QApplication::topLevelWidgets();
-        QTest::mouseDClick(edit, Qt::LeftButton);
-        QList<QPointer<QWidget>> dropped;
-        for (QWidget* top : QApplication::topLevelWidgets())
-            if (!before.contains(top) && top->isVisible())
-                dropped << top;
-        EXPECT_EQ(dropped.size(), 1);
-        for (const QPointer<QWidget>& top : dropped)
-            if (top)
-                top->close();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
+    for (QLineEdit* edit : {w->CarCPH, w->UserAddress})
+        EXPECT_EQ(testsupport::pickersDroppedByDoubleClick(edit), 1) << edit->objectName().toStdString();
 
     const qint64 id = saveContract(ui, *w);
     const QString changeRows = u"SELECT COUNT(*) FROM FixRepInfo_Change WHERE FixNum = ? AND Notes = '作废' "

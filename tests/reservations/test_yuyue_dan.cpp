@@ -543,19 +543,7 @@ TEST_F(YuyueDanDbTest, DoubleClickOpensThePickers) {
     QTest::mouseDClick(w->CustomCode, Qt::LeftButton);
     ui::setDialogHook({});
     EXPECT_EQ(dialogs, 1) << "客户编号";
-    for (QLineEdit* edit : {w->CarCPH, w->UserAddress}) {
-        SCOPED_TRACE(edit->objectName().toStdString());
-        const QWidgetList before = QApplication::topLevelWidgets();
-        QTest::mouseDClick(edit, Qt::LeftButton);
-        QList<QPointer<QWidget>> dropped;
-        for (QWidget* top : QApplication::topLevelWidgets())
-            if (!before.contains(top) && top->isVisible())
-                dropped << top;
-        EXPECT_EQ(dropped.size(), 1);
-        for (const QPointer<QWidget>& top : dropped)
-            if (top)
-                top->close();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
+    for (QLineEdit* edit : {w->CarCPH, w->UserAddress})
+        EXPECT_EQ(testsupport::pickersDroppedByDoubleClick(edit), 1) << edit->objectName().toStdString();
 }
 
