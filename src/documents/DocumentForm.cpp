@@ -236,9 +236,8 @@ void addPickAction(DocumentWindow* w, QLineEdit* edit, Slot slot) {
 void DocumentForm::connectPickers(const std::function<void(const QString&)>& fillCustomer,
                                   const std::function<void()>& carPicked) {
     DocumentWindow* w = window_;
-    const auto pickAction = [w](QLineEdit* edit, auto slot) { addPickAction(w, edit, slot); };
     // Customer: picked from the customer list, or typed and left.
-    pickAction(CustomCode, [this, fillCustomer] {
+    addPickAction(w, CustomCode, [this, fillCustomer] {
         if (const auto code = customers::PickCustomerCode()) {
             CustomCode->setText(*code);
             fillCustomer(code->trimmed());
