@@ -10,6 +10,7 @@
 #include <QSqlQuery>
 #include <QSysInfo>
 #include <algorithm>
+#include <utility>
 
 namespace db {
 
@@ -266,6 +267,11 @@ void Connection::sanctionGuardedWrites() {
     sanctionedAt_ = depth_;
 }
 
+void Connection::dropStaleStatements() {
+    if (std::exchange(keptStatementsStale_, false))
+        prepared_.clear();
+}
+
 void Connection::commitLevel() {
     if (depth_ <= 0)
         return;
@@ -277,8 +283,10 @@ void Connection::commitLevel() {
         if (!db.commit()) {
             const QSqlError error = db.lastError();
             db.rollback();
+            dropStaleStatements();
             throwEngineError(QStringLiteral("commit"), error);
         }
+        dropStaleStatements();
     } else {
         execScript(QStringLiteral("RELEASE SAVEPOINT sp_%1").arg(depth_));
     }
@@ -292,6 +300,7 @@ void Connection::rollbackLevel() {
         sanctionedAt_ = 0;
     if (depth_ == 0) {
         database().rollback();
+        dropStaleStatements();
     } else {
         QSqlQuery q(database());
         q.exec(QStringLiteral("ROLLBACK TO SAVEPOINT sp_%1").arg(depth_));

@@ -145,6 +145,11 @@ private:
     std::optional<QHash<QString, int>> columnWidths_; // by "table.column", lower case
     // PostgreSQL: the statements db::Query prepared on this session, for their next run.
     PreparedStatements prepared_;
+    // A kept statement failed inside the transaction because its table changed: none is lent
+    // until the transaction is over, and then all are dropped (the server refuses to free them
+    // inside the lost transaction).
+    bool keptStatementsStale_ = false;
+    void dropStaleStatements();
 };
 
 // Rolls back unless committed. Nested use becomes a savepoint of the outer transaction.

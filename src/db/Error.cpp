@@ -62,7 +62,8 @@ QString engineText(const QSqlError& error) {
     return text;
 }
 
-void throwEngineError(const QString& operation, const QSqlError& error, const QString& context) {
+void throwEngineError(const QString& operation, const QSqlError& error, const QString& context,
+                      LockTimeout::Waiter waiter) {
     if (isConnectionLost(error)) {
         QString text = engineText(error);
         if (!context.isEmpty())
@@ -70,7 +71,7 @@ void throwEngineError(const QString& operation, const QSqlError& error, const QS
         throw ConnectionLost(operation, text);
     }
     if (isLockTimeout(error))
-        throw LockTimeout(operation);
+        throw LockTimeout(operation, waiter);
     if (isBusy(error))
         throw Busy(operation);
     QString text = engineText(error);

@@ -93,19 +93,39 @@ protected:
     Busy(const QString& operation, const QString& message) : Refused(operation, message) {}
 };
 
-// PostgreSQL: a row or table another workstation holds locked (a document it is saving) stayed
-// locked past the lock time-out (ConnectionSettings::lockTimeoutMs), so the statement gave up
-// waiting. As with Busy, nothing was changed and the operator may retry.
+// PostgreSQL: a row or table another workstation holds locked stayed locked past the lock
+// time-out (ConnectionSettings::lockTimeoutMs), so the statement gave up waiting. As with Busy,
+// nothing was changed and the operator may retry. The operator is told by what waited: a write, or
+// a read that locks rows to write them, waited for a document another workstation is saving; a
+// plain read, which no save holds up, waited for a table being changed as a whole (the schema
+// upgrade, maintenance).
 class LockTimeout : public Busy {
 public:
-    explicit LockTimeout(const QString& operation) : Busy(operation, text()) {}
-    static QString text() { return QStringLiteral("单据正在其他工作站保存，请稍后再试！"); }
+    enum class Waiter { Write, Read };
+    explicit LockTimeout(const QString& operation, Waiter waiter = Waiter::Write) : Busy(operation, text(waiter)) {}
+    static QString text(Waiter waiter = Waiter::Write) {
+        return waiter == Waiter::Read ? QStringLiteral("数据库正在升级或维护，读取数据超时，请稍后再试！")
+                                      : QStringLiteral("单据正在其他工作站保存，请稍后再试！");
+    }
+};
+
+// PostgreSQL: a statement the connection kept prepared no longer fits its table, whose columns
+// another workstation changed meanwhile (a schema upgrade), and the transaction it ran in is lost.
+// Nothing was changed. Every kept statement is prepared afresh once the transaction is over: a
+// procedure call runs its transaction once more by itself (db::StoredProc), and the operator may
+// repeat any other action.
+class TablesChanged : public Busy {
+public:
+    explicit TablesChanged(const QString& operation) : Busy(operation, text()) {}
+    static QString text() { return QStringLiteral("数据库结构已被其他工作站更新，请重新操作！"); }
 };
 
 // Throws the error an engine reported for `operation`: ConnectionLost when the server cannot be
-// reached, LockTimeout when a lock wait timed out, Busy when the database was busy, else Error with the engine's text, followed by `context` (the
-// statement) in brackets when given.
-[[noreturn]] void throwEngineError(const QString& operation, const QSqlError& error, const QString& context = {});
+// reached, LockTimeout (told as `waiter` waited) when a lock wait timed out, Busy when the database
+// was busy, else Error with the engine's text, followed by `context` (the statement) in brackets
+// when given.
+[[noreturn]] void throwEngineError(const QString& operation, const QSqlError& error, const QString& context = {},
+                                   LockTimeout::Waiter waiter = LockTimeout::Waiter::Write);
 // The engine's own text of an error (database text, else the driver's).
 QString engineText(const QSqlError& error);
 

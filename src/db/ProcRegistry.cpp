@@ -82,6 +82,20 @@ QVariant StoredProc::value(int position) const {
 void StoredProc::exec() {
     if (!def_)
         refreshParameters();
+    // A call in a transaction of its own whose kept statement went stale on another workstation's
+    // schema change runs once more, its statements prepared afresh; inside the caller's
+    // transaction the caller's action is what is lost.
+    const bool ownTransaction = conn_.transactionDepth() == 0;
+    try {
+        runOnce();
+    } catch (const TablesChanged&) {
+        if (!ownTransaction)
+            throw;
+        runOnce();
+    }
+}
+
+void StoredProc::runOnce() {
     std::vector<QVariant> working = values_;
     Transaction tx(conn_);
     try {

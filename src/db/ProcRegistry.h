@@ -82,6 +82,7 @@ public:
 
 private:
     void checkPosition(int position) const;
+    void runOnce();
 
     Connection& conn_;
     QString name_;

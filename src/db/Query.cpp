@@ -2,6 +2,7 @@
 
 #include "db/DateTimeText.h"
 
+#include <QRegularExpression>
 #include <QSqlError>
 #include <algorithm>
 #include <utility>
@@ -25,6 +26,14 @@ Query::Observer& observer() {
 // transaction. A write never is: it may have been done before the connection died.
 bool isRead(const QString& sql) {
     return QStringView(sql).trimmed().startsWith(u"SELECT", Qt::CaseInsensitive);
+}
+
+// A read that takes no lock of its own: it waits only behind a table changed as a whole, never
+// behind a row another workstation is saving.
+bool isPlainRead(const QString& sql) {
+    static const QRegularExpression locking(QStringLiteral(R"(\bFOR\s+(NO\s+KEY\s+UPDATE|UPDATE|KEY\s+SHARE|SHARE)\b|pg_advisory)"),
+                                            QRegularExpression::CaseInsensitiveOption);
+    return isRead(sql) && !locking.match(sql).hasMatch();
 }
 
 // PostgreSQL refuses to run a prepared statement whose result columns changed since it was
@@ -65,7 +74,7 @@ Query::Query(Connection& conn, const QString& sql) : conn_(&conn), sql_(sql) {
     if (!keep_ && PreparedStatements::mayChangeTables(sql))
         kept.clear();
     generation_ = kept.generation();
-    if (keep_) {
+    if (keep_ && !conn.keptStatementsStale_) {
         if (auto prepared = kept.take(sql)) {
             query_ = std::move(*prepared);
             reused_ = true;
@@ -170,9 +179,16 @@ Query& Query::exec() {
     // it is prepared afresh, so that the driver treats them as it treats a new statement's.
     bool ok = !reused_ || bound_.size() == query_.boundValues().size() || prepareAfresh();
     ok = ok && run();
-    if (!ok && reused_ && conn_->transactionDepth() == 0 && planNoLongerFits(query_.lastError())) {
+    if (!ok && reused_ && planNoLongerFits(query_.lastError())) {
         // A kept statement whose table changed its columns since (another workstation upgraded
-        // the schema) is refused before it runs: outside a transaction it is prepared again.
+        // the schema) is refused before it runs: outside a transaction it is prepared again;
+        // inside one the transaction is lost, and the others kept may be as stale.
+        if (conn_->transactionDepth() > 0) {
+            bound_.clear();
+            keep_ = false;
+            conn_->keptStatementsStale_ = true;
+            throw TablesChanged(QStringLiteral("exec"));
+        }
         ok = prepareAfresh() && run();
     }
     if (!ok && isRead(sql_) && reopenAfterLoss() && query_.prepare(sql_))
@@ -220,7 +236,8 @@ QDateTime Query::dateTime(const QString& column) const {
 
 void Query::fail(const QString& what) const {
     conn_->noteFailedStatement();
-    throwEngineError(what, query_.lastError(), sql_.simplified().left(300));
+    throwEngineError(what, query_.lastError(), sql_.simplified().left(300),
+                     isPlainRead(sql_) ? LockTimeout::Waiter::Read : LockTimeout::Waiter::Write);
 }
 
 } // namespace db

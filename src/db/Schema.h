@@ -87,7 +87,8 @@ struct SchemaModule {
 // Version 27: the row version of every other table whose rows an editor loads and saves (account,
 // department, customer type, tracking note, settings...), so each save writes only a row still as
 // loaded (db::updateLoadedRow).
-inline constexpr int kSchemaVersion = 27;
+// Version 30: the rental records' import map reads each row's store (服务门店).
+inline constexpr int kSchemaVersion = 30;
 
 // Translates the type tokens {id} {money} {datetime} {date} {text} {blob} for a dialect, and
 // {leading_match}, written after a text column of an index that serves leading LIKE matches.

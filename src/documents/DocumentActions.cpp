@@ -1,8 +1,10 @@
 #include "documents/DocumentActions.h"
 
 #include "core/base/OperationLog.h"
+#include "core/base/Ucommon.h"
 #include "core/base/UntDM_data.h"
 #include "db/Connection.h"
+#include "db/DateTimeText.h"
 #include "db/Error.h"
 #include "db/Query.h"
 #include "documents/DocumentGate.h"
@@ -243,6 +245,13 @@ QString ApplyDocumentAction(qint64 fixNum, DocumentAction action, std::optional<
         core::WriteErrorFile(e, QStringLiteral("DocumentActions"), verb(action, KindRental), QString::number(fixNum));
         return QStringLiteral("数据库操作错误：") + e.message();
     }
+}
+
+void WriteActionChangeRow(qint64 fixNum, const QString& note) {
+    core::ExecSQLQuiet(QStringLiteral("INSERT INTO FixRepInfo_Change (FixNum, ZDman, ZDdate, Notes, PcName, SFlag) "
+                                      "VALUES (?, ?, ?, ?, ?, 0)"),
+                       {fixNum, core::DM_data->LoginUserID, db::dateTimeToDb(core::GetServerDateTime()), note,
+                        core::GetPcName()});
 }
 
 QString DocumentBatchRefusal(qint64 fixNum, BatchGate gate) {

@@ -32,6 +32,11 @@ enum class DocumentAction { Audit, Unaudit, Seal, Unseal, Void, Unvoid, Delete }
 QString ApplyDocumentAction(qint64 fixNum, DocumentAction action);
 QString ApplyDocumentAction(qint64 fixNum, DocumentAction action, std::optional<int> loadedFlags);
 
+// The change row (FixRepInfo_Change) an action leaves on a document it changed: the operator,
+// the server's time, this computer and `note`. A follow-up of the action: a failure goes to the
+// error file and stops nothing.
+void WriteActionChangeRow(qint64 fixNum, const QString& note);
+
 // What a list's batch print or picture deletion asks of one document, as its window asks before
 // printing or opening the pictures: the gate (DocumentGate.h) with the kind's print or picture
 // right, so a sealed document is left alone for an operator who may not change it. Returns the

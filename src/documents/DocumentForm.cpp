@@ -18,6 +18,7 @@
 #include "db/Connection.h"
 #include "db/Error.h"
 #include "db/Query.h"
+#include "documents/DocumentChecks.h"
 #include "documents/DocumentWindow.h"
 #include "documents/OrderMoney.h"
 #include "documents/OrderSave.h"
@@ -219,17 +220,24 @@ void DocumentForm::buildWindowButtons(const std::function<void()>& save) {
     QObject::connect(btnNext, &QPushButton::clicked, w, &DocumentWindow::next);
 }
 
+namespace {
+
+// A picker behind a button in the edit, also run by a double-click on it.
+template <typename Slot>
+void addPickAction(DocumentWindow* w, QLineEdit* edit, Slot slot) {
+    QAction* pick =
+        edit->addAction(w->style()->standardIcon(QStyle::SP_FileDialogContentsView), QLineEdit::TrailingPosition);
+    QObject::connect(pick, &QAction::triggered, w, slot);
+    core::TriggerOnDoubleClick(edit, pick);
+}
+
+} // namespace
+
 void DocumentForm::connectPickers(const std::function<void(const QString&)>& fillCustomer,
                                   const std::function<void()>& carPicked) {
     DocumentWindow* w = window_;
-    const auto pickAction = [w](QLineEdit* edit, auto slot) {
-        QAction* pick = edit->addAction(w->style()->standardIcon(QStyle::SP_FileDialogContentsView),
-                                        QLineEdit::TrailingPosition);
-        QObject::connect(pick, &QAction::triggered, w, slot);
-        core::TriggerOnDoubleClick(edit, pick);
-    };
     // Customer: picked from the customer list, or typed and left.
-    pickAction(CustomCode, [this, fillCustomer] {
+    addPickAction(w, CustomCode, [this, fillCustomer] {
         if (const auto code = customers::PickCustomerCode()) {
             CustomCode->setText(*code);
             fillCustomer(code->trimmed());
@@ -259,9 +267,14 @@ void DocumentForm::connectPickers(const std::function<void(const QString&)>& fil
         }
         CarCPH->setModified(false);
     });
-    pickAction(UserAddress, [this] { core::ShowDiquSelect(UserAddress, UserAddress->width()); });
+    connectAddressAndCarPickers(carPicked);
+}
+
+void DocumentForm::connectAddressAndCarPickers(const std::function<void()>& carPicked) {
+    DocumentWindow* w = window_;
+    addPickAction(w, UserAddress, [this] { core::ShowDiquSelect(UserAddress, UserAddress->width()); });
     // Car: the rentable-car picker drops under the plate; leaving the plate prices the car.
-    pickAction(CarCPH, [this, w, carPicked] {
+    addPickAction(w, CarCPH, [this, w, carPicked] {
         CarCPH->setModified(false); // the picker takes over: no look-up of the text typed so far
         if (auto* picker = fleet::ShowFixPmxhSelect(CarCPH, 576))
             QObject::connect(picker, &QObject::destroyed, w, carPicked);
@@ -446,17 +459,16 @@ int DocumentForm::modeIndex() const {
 }
 
 bool DocumentForm::checkSharedInput(bool needCar) const {
-    if (DepartID->currentIndex() < 0)
-        return tell(QStringLiteral("请选择服务门店！"));
-    if (UserName->text().trimmed().isEmpty())
-        return tell(QStringLiteral("请输入客户名称！"));
-    if (MobilePhone->text().trimmed().isEmpty())
-        return tell(QStringLiteral("手机号码必须输入！"));
-    if (needCar && CarCPH->text().trimmed().isEmpty())
-        return tell(QStringLiteral("请选择车辆信息！"));
-    if (!CarBeginDate->hasValue() || !CarEndDate->hasValue())
-        return tell(QStringLiteral("请输入正确的租车期限！"));
-    return true;
+    server::DocumentRecord shown;
+    if (DepartID->currentIndex() >= 0)
+        shown.DepartID = core::GetComboID(DepartID);
+    shown.UserName = UserName->text();
+    shown.MobilePhone = MobilePhone->text();
+    shown.CarCPH = CarCPH->text();
+    shown.CarBeginDate = CarBeginDate->dateTime();
+    shown.CarEndDate = CarEndDate->dateTime();
+    const QString missing = DocumentInputProblem(shown, needCar);
+    return missing.isEmpty() || tell(missing);
 }
 
 bool DocumentForm::writeDocument(const QString& unit, bool isNew, const std::function<bool()>& write) {
@@ -582,15 +594,15 @@ int DocumentForm::storedFlags() const {
                    .toLongLong());
 }
 
-void DocumentForm::applyShownAction(DocumentAction action, int kind, const std::function<void(qint64)>& reload) {
+bool DocumentForm::applyShownAction(DocumentAction action, int kind, const std::function<void(qint64)>& reload) {
     const qint64 id = window_->currentId();
     if (id < 1 || CarCode->text().trimmed().isEmpty())
-        return;
+        return false;
     if (const QString failure = ApplyDocumentAction(id, action); !failure.isEmpty()) {
         tell(failure);
         // Refused for what another workstation did, or failed: show the document as it is now.
         window_->reloadIfChanged(DocumentWindow::WhenGone::Leave);
-        return;
+        return false;
     }
     tell(DocumentActionDoneText(action, kind));
     if (action == DocumentAction::Delete) {
@@ -599,6 +611,7 @@ void DocumentForm::applyShownAction(DocumentAction action, int kind, const std::
     } else {
         reload(id);
     }
+    return true;
 }
 
 void DocumentForm::showAmount(core::TMoneyEdit* edit, const std::optional<Money>& value) {

@@ -148,6 +148,9 @@ protected:
     // number is checked against the blacklist, and a car picked under the plate is priced (carPicked).
     void connectPickers(const std::function<void(const QString&)>& fillCustomer,
                         const std::function<void()>& carPicked);
+    // The pickers every document window offers, the affiliation contract's too: the region picker
+    // on the address and the rentable-car picker under the plate (carPicked when it closes).
+    void connectAddressAndCarPickers(const std::function<void()>& carPicked);
     // The customer types, ID types, sources, purposes, stores (departments with DepartFlag 0,
     // under `storeCondition`) and staff.
     void fillSharedLists(const QString& storeCondition = {});
@@ -222,7 +225,8 @@ protected:
     // failure or success (DocumentActionDoneText of the kind); then a delete turns the window to
     // a new document, any other action reloads the document (`reload` with its FixNum), and a
     // failure shows the document again when it changed (DocumentWindow::reloadIfChanged).
-    void applyShownAction(DocumentAction action, int kind, const std::function<void(qint64)>& reload);
+    // True when the action was applied.
+    bool applyShownAction(DocumentAction action, int kind, const std::function<void(qint64)>& reload);
 
     // An amount or unit price as stored: with two decimals, or with every stored decimal (up to
     // four) where it has more; empty when zero.

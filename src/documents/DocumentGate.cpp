@@ -44,15 +44,15 @@ QString DocumentGateRefusal(qint64 fixNum, std::optional<core::RightFlag> right,
         return QStringLiteral("单据不存在，可能已被删除！");
     const int kind = int(q.integer(0));
     const int flags = int(q.integer(1));
-    const auto& rights = core::DM_data->RightFlags;
-    if (right && !rights[*right])
+    // The rights as they are now, not as the login found them.
+    if (right && !core::HasRight(*right))
         return QStringLiteral("你没有权限操作此功能！");
     // A cancelled reservation is not void: its deposit may still be refunded.
     if (need == GateNeed::NotVoid && (flags & FlagVoid) && kind != KindReservation)
         return QStringLiteral("单据已作废，不能操作！");
     const auto lock = lockOf(kind);
     const bool lockApplies = !(kind == KindReservation && need == GateNeed::TakenUp);
-    if (lock && lockApplies && (flags & FlagSealed) && !rights[lock->editRight])
+    if (lock && lockApplies && (flags & FlagSealed) && !core::HasRight(lock->editRight))
         return lock->refusal;
     return {};
 }

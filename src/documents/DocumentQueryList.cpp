@@ -226,10 +226,7 @@ const GatedMode kGatedModes[] = {
 
 // The change row a batch action leaves for each document it changed.
 void writeChangeRow(const QVariant& fixNum, const QString& note) {
-    core::ExecSQLQuiet(QStringLiteral("INSERT INTO FixRepInfo_Change (FixNum, ZDman, ZDdate, Notes, PcName, SFlag) "
-                                      "VALUES (?, ?, ?, ?, ?, 0)"),
-                       {fixNum, core::DM_data->LoginUserID, db::dateTimeToDb(core::GetServerDateTime()), note,
-                        core::GetPcName()});
+    WriteActionChangeRow(fixNum.toLongLong(), note);
 }
 
 } // namespace

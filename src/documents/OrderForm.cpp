@@ -21,6 +21,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QPushButton>
 #include <QToolButton>
 
 namespace rental {
@@ -151,11 +152,11 @@ void OrderForm::showVoided(bool voided) {
         LabelFlag->setText(QStringLiteral("已作废"));
 }
 
-void OrderForm::runAction(DocumentAction action, const QString& caption, int kind,
+bool OrderForm::runAction(DocumentAction action, const QString& caption, int kind,
                           const std::function<void(qint64)>& reload) {
     const QString number = CarCode->text().trimmed();
     if (formWindow()->currentId() < 1 || number.isEmpty())
-        return;
+        return false;
     const QString title = QStringLiteral("系统提示");
     const auto confirmed = [&](const QString& question) {
         return core::ShowBox(title, question, ui::Icon::Question, QMessageBox::Yes | QMessageBox::No)
@@ -167,27 +168,27 @@ void OrderForm::runAction(DocumentAction action, const QString& caption, int kin
         if (held.deposit > Money()) {
             tell(server::VoidRefusal(held));
             formWindow()->reloadIfChanged(DocumentWindow::WhenGone::Leave);
-            return;
+            return false;
         }
         if (held.collected > Money()) {
             if (!confirmed(QStringLiteral("%1 %2 已收款%3元，作废时退还给客户。确定要作废并退款吗？")
                                .arg(caption, number, held.collected.toText2())))
-                return;
+                return false;
             if (!VoidWithRefund(formWindow()->currentId(), kind)) {
                 formWindow()->reloadIfChanged(DocumentWindow::WhenGone::Leave);
-                return;
+                return false;
             }
             tell(DocumentActionDoneText(action, kind));
             reload(formWindow()->currentId());
-            return;
+            return true;
         }
         if (!confirmed(QStringLiteral("确定要作废%1 %2 吗？").arg(caption, number)))
-            return;
+            return false;
     }
     if (action == DocumentAction::Delete
         && !confirmed(QStringLiteral("确定要彻底删除%1 %2 吗？删除后不能恢复！").arg(caption, number)))
-        return;
-    applyShownAction(action, kind, reload);
+        return false;
+    return applyShownAction(action, kind, reload);
 }
 
 bool OrderForm::collectShownRent(core::RightFlag right, int kind) {

@@ -79,7 +79,8 @@ protected:
     // ("确定要作废<caption> <number> 吗？"), then applyShownAction. 作废 of an order holding money
     // says what it holds first: a deposit not paid back refuses it (退还押金 first); what was
     // collected is paid back with the void, through the receipt dialog (VoidWithRefund).
-    void runAction(DocumentAction action, const QString& caption, int kind, const std::function<void(qint64)>& reload);
+    // True when the action was applied.
+    bool runAction(DocumentAction action, const QString& caption, int kind, const std::function<void(qint64)>& reload);
     // 租金收银 behind the gate with `right` (not on a void order): the receipt for the rent and
     // driver fee shown (CollectRent of the order `kind`). True when money was taken.
     bool collectShownRent(core::RightFlag right, int kind);

@@ -117,15 +117,31 @@ std::optional<WrittenReceipt> bookedReceipt(db::Connection& conn, const Receipt&
     return booked;
 }
 
-WrittenReceipt writeOnce(db::Connection& conn, const Receipt& receipt, const DocumentUpdate& update) {
+// The receipt naming its document's customer, number and name as the document holds them now,
+// under its gate: a customer's code renamed on another desk after the dialog loaded the document
+// is the code the row (and the balance used) goes under.
+Receipt namingTheDocument(db::Connection& conn, const Receipt& receipt) {
+    Receipt named = receipt;
+    if (!IsDocumentKind(receipt.kind) || receipt.businessId < 1)
+        return named;
+    if (const auto party = LoadBookedParty(conn, receipt.inout, receipt.kind, receipt.businessId)) {
+        named.carCode = party->business.carCode;
+        named.customCode = party->business.customCode;
+        named.userName = party->business.userName;
+    }
+    return named;
+}
+
+WrittenReceipt writeOnce(db::Connection& conn, const Receipt& collected, const DocumentUpdate& update) {
     db::Transaction tx(conn);
     // A retry of an action whose commit went through without its answer books nothing again.
-    if (const auto booked = bookedReceipt(conn, receipt))
+    if (const auto booked = bookedReceipt(conn, collected))
         return *booked;
     // The document first, then the ledger, then the customer's balance (docs/decisions.md "Lock
     // order"): the document's gate refuses before anything is booked.
     if (update.gate)
-        update.gate(conn, receipt);
+        update.gate(conn, collected);
+    const Receipt receipt = namingTheDocument(conn, collected);
     const QDateTime now = conn.serverNow();
     // A collection and a deposit refund settled in one net are rows of one number.
     const std::vector<Receipt> rows = LedgerRowsOf(receipt);
@@ -142,6 +158,26 @@ WrittenReceipt writeOnce(db::Connection& conn, const Receipt& receipt, const Doc
 }
 
 } // namespace
+
+std::optional<BookedParty> LoadBookedParty(db::Connection& conn, int inout, int kind, qint64 businessId) {
+    const auto business = inout == SyPayment ? LoadLedgerBusiness(conn, kind, businessId)
+                                             : LoadReceiptBusiness(conn, kind, businessId);
+    if (!business)
+        return std::nullopt;
+    BookedParty party{*business, std::nullopt, {}};
+    if (party.business.customCode.isEmpty())
+        return party;
+    try {
+        party.customer = FindBalanceCustomer(conn, party.business.customCode);
+    } catch (const core::Refusal& r) {
+        party.problem = r.text();
+    }
+    if (party.customer) {
+        party.business.customCode = party.customer->customCode;
+        party.business.userName = party.customer->customName;
+    }
+    return party;
+}
 
 std::optional<BalanceCustomer> FindBalanceCustomer(db::Connection& conn, const QString& codeOrPhone) {
     const QString key = codeOrPhone.trimmed();
@@ -175,6 +211,12 @@ WrittenReceipt WriteReceipt(db::Connection& conn, const Receipt& receipt, const 
     checkReceipt(receipt);
     const bool ownCommit = conn.transactionDepth() == 0;
     try {
+        return writeOnce(conn, receipt, update);
+    } catch (const db::TablesChanged&) {
+        // Another workstation changed a table under a kept statement: the action's transaction
+        // was lost before anything was booked, and runs once more prepared afresh.
+        if (!ownCommit)
+            throw;
         return writeOnce(conn, receipt, update);
     } catch (const db::Error&) {
         if (!ownCommit)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "finance/FinSyInfoData.h"
 #include "finance/Receipt.h"
 
 #include <QString>
@@ -23,6 +24,18 @@ struct BalanceCustomer {
 // matches; stopped customers (CustomFlag bit 1) are never found. Throws core::Refusal when two
 // customers have the phone number, so a balance is never taken from the wrong one.
 std::optional<BalanceCustomer> FindBalanceCustomer(db::Connection& conn, const QString& codeOrPhone);
+
+// The business record a ledger row books on, as the money dialogs show it: the document or record
+// (LoadReceiptBusiness for receipts, LoadLedgerBusiness for payments) with, for a receipt, the
+// customer its customer code finds (FindBalanceCustomer), whose own code and name the row then
+// carries. A code that names no customer keeps the record's; one whose phone names two customers
+// keeps it too, and `problem` says so.
+struct BookedParty {
+    ReceiptBusiness business;
+    std::optional<BalanceCustomer> customer;
+    QString problem;
+};
+std::optional<BookedParty> LoadBookedParty(db::Connection& conn, int inout, int kind, qint64 businessId);
 
 // Writes one money action in one short transaction (a savepoint inside the caller's, if one is
 // open): the caller's gate, then the ledger row with its number, the balance deducted, the

@@ -130,27 +130,18 @@ void TFrmFinSyInfo::Load() {
     auto& dm = *core::DM_data;
     FillStoreAndCashier(DepartID, InputMan);
 
-    const auto business = LoadReceiptBusiness(dm.conn(), kind_, businessId_);
-    const ReceiptBusiness b = business.value_or(ReceiptBusiness{});
+    const BookedParty party =
+        LoadBookedParty(dm.conn(), SyReceipt, kind_, businessId_).value_or(BookedParty{ReceiptBusiness{}, {}, {}});
+    const ReceiptBusiness& b = party.business;
     core::write_sys_log(dm.LoginUserID, kCaption, QStringLiteral("进入收银 单号：") + b.carCode);
     CarCode->setText(b.carCode);
     CustomCode->setText(b.customCode);
     UserName->setText(b.userName);
     core::SelectStoredID(DepartID, b.departId);
     SyDate->setDateTime(core::GetServerDateTime());
-
-    OldHYMoney->setMoney(std::nullopt);
-    if (!b.customCode.isEmpty()) {
-        try {
-            if (const auto c = FindBalanceCustomer(dm.conn(), b.customCode)) {
-                CustomCode->setText(c->customCode);
-                UserName->setText(c->customName);
-                OldHYMoney->setMoney(c->balance);
-            }
-        } catch (const core::Refusal& r) {
-            tellCheck(r.text());
-        }
-    }
+    OldHYMoney->setMoney(party.customer ? std::optional<Money>(party.customer->balance) : std::nullopt);
+    if (!party.problem.isEmpty())
+        tellCheck(party.problem);
     AskBeforeClosingUnsaved(this);
 }
 

@@ -122,14 +122,14 @@ void TFrmQtskList::TbDelClick() {
 }
 
 void TFrmQtskList::TbPrintClick() {
-    if (!TbPrint->isEnabled() || currentRow() < 0)
+    if (!TbPrint->isEnabled() || currentRow() < 0 || !mayPrintNow())
         return;
     PrintQtskDocument(currentKey().toLongLong());
     requery();
 }
 
 void TFrmQtskList::TbBatchPrintClick() {
-    if (!TbBatchPrint || !TbBatchPrint->isEnabled())
+    if (!TbBatchPrint || !TbBatchPrint->isEnabled() || !mayPrintNow())
         return;
     GoodsInfo->waitForTotals();
     std::vector<qint64> ids;
@@ -151,7 +151,7 @@ void TFrmQtskList::TbBatchPrintClick() {
 }
 
 void TFrmQtskList::TbCheckClick() {
-    if (!TbCheck->isEnabled() || currentRow() < 0)
+    if (!TbCheck->isEnabled() || currentRow() < 0 || !mayApproveNow())
         return;
     const QtskKindInfo& info = qtskKind(kind_);
     const qint64 id = currentKey().toLongLong();
@@ -205,6 +205,8 @@ void TFrmQtskList::TbHongChongClick() {
     if (!TbHongChong->isEnabled() || currentRow() < 0)
         return;
     const QtskKindInfo& info = qtskKind(kind_);
+    if (!core::MayRun({info.right(kQtskReverse), core::kNoActionRight}))
+        return;
     const qint64 id = currentKey().toLongLong();
     auto& dm = *core::DM_data;
     const QString operatorId = dm.LoginUserID.trimmed();

@@ -117,6 +117,8 @@ void WriteImportedCar(db::Connection& conn, const ImportRow& row, const core::ex
         return;
     case CarSaveResult::DuplicatePlate:
         throw RowRefused(QStringLiteral("车牌号重复!") + plate);
+    case CarSaveResult::PlateInUse:
+        throw RowRefused(QStringLiteral("该车辆已有单据或记录，不能修改车牌号!"));
     case CarSaveResult::ChangedElsewhere:
         throw RowRefused(db::ChangedElsewhere::text());
     case CarSaveResult::Gone:

@@ -7,6 +7,7 @@
 #include "db/DateTimeText.h"
 #include "db/Query.h"
 #include "db/RecordMap.h"
+#include "db/RowVersion.h"
 #include "core/base/RecordReferences.h"
 #include "fleet/PlateText.h"
 #include "db/Error.h"
@@ -134,6 +135,8 @@ std::optional<CarProblem> CarData::check(db::Connection& conn, const CarRecord& 
         return CarProblem{CarField::Plate, QStringLiteral("车牌号不能为空!")};
     if (plateTaken(conn, r.CarCPH, r.Recnum))
         return CarProblem{CarField::Plate, QStringLiteral("车牌号重复!")};
+    if (const QString refusal = renameRefusal(conn, r); !refusal.isEmpty())
+        return CarProblem{CarField::Plate, refusal};
     if (r.CarName.trimmed().isEmpty())
         return CarProblem{CarField::Name, QStringLiteral("车辆名称不能为空!")};
     if (!r.CarType)
@@ -145,6 +148,16 @@ std::optional<CarProblem> CarData::check(db::Connection& conn, const CarRecord& 
     if (!r.DepartID)
         return CarProblem{CarField::Department, QStringLiteral("部门不能为空!")};
     return std::nullopt;
+}
+
+QString CarData::renameRefusal(db::Connection& conn, const CarRecord& r) {
+    if (r.Recnum == 0)
+        return {};
+    const QVariant stored = conn.scalar(QStringLiteral("SELECT CarCPH FROM CarListInfo WHERE Recnum = ?"), {r.Recnum});
+    if (!stored.isValid() || stored.toString().trimmed() == NormalizePlate(r.CarCPH))
+        return {};
+    const QString reference = referenceOf(conn, stored.toString());
+    return reference.isEmpty() ? QString() : QStringLiteral("该车辆已有%1，不能修改车牌号!").arg(reference);
 }
 
 CarSaveResult CarData::save(db::Connection& conn, CarRecord& r, const QString& operatorId) {
@@ -161,6 +174,10 @@ CarSaveResult CarData::save(db::Connection& conn, CarRecord& r, const QString& o
             r.Recnum = stored.Recnum;
             r.InputMan = stored.InputMan;
         } else {
+            // The row locked first: a save that books the car waits, and one done finds the plate named.
+            db::lockRow(conn, QStringLiteral("CarListInfo"), QStringLiteral("Recnum"), r.Recnum);
+            if (!renameRefusal(conn, r).isEmpty())
+                return CarSaveResult::PlateInUse;
             carMap().update(conn, r);
             r.RowVersion = carMap().storedVersion(conn, r);
             tx.commit();

@@ -111,9 +111,10 @@ struct CarProblem {
     QString text;
 };
 
-// Outcome of storing a record. ChangedElsewhere and Gone: the car was changed or deleted since the
-// record was loaded.
-enum class CarSaveResult { Saved, DuplicatePlate, ChangedElsewhere, Gone, Failed };
+// Outcome of storing a record. PlateInUse: the plate of a car that documents or records name was
+// changed (they name a car by its plate). ChangedElsewhere and Gone: the car was changed or
+// deleted since the record was loaded.
+enum class CarSaveResult { Saved, DuplicatePlate, PlateInUse, ChangedElsewhere, Gone, Failed };
 
 // What the operator is told of a car deleted since it was loaded.
 inline QString CarGoneText() {
@@ -142,11 +143,18 @@ public:
     static bool plateTaken(db::Connection& conn, const QString& plate, qint64 recnum);
 
     // The editor's checks, in its order, stopping at the first: plate empty, plate taken (not
-    // counting the record itself), name, type, colour, fuel, department.
+    // counting the record itself), the plate of a stored car that documents or records name
+    // changed (renameRefusal), name, type, colour, fuel, department.
     static std::optional<CarProblem> check(db::Connection& conn, const CarRecord& record);
 
+    // Documents and records name a car by its plate and keep it: the stored car's plate cannot
+    // change while anything names it ("该车辆已有<what>，不能修改车牌号!"). Empty when the record
+    // is new, keeps its plate, or nothing names the car.
+    static QString renameRefusal(db::Connection& conn, const CarRecord& record);
+
     // Stores the record in one transaction: a new one (Recnum 0) is inserted with InputMan =
-    // `operatorId` and its new Recnum is put into the record; an existing one is updated. The
+    // `operatorId` and its new Recnum is put into the record; an existing one is updated, its
+    // plate kept while anything names the car (PlateInUse, checked with the car's row locked). The
     // register's uniqueness of plates decides between two workstations saving the same plate.
     // Database errors are turned into the result (the caller shows the text); the engine's
     // message goes to the error file.

@@ -537,6 +537,11 @@ bool TFrmCarListEdit::SaveCar() {
         core::ShowInfo(QStringLiteral("车牌号重复!"));
         edtCarCPH->setFocus();
         return false;
+    case CarSaveResult::PlateInUse:
+        // Named meanwhile on another workstation: the check before found nothing.
+        core::ShowInfo(QStringLiteral("该车辆已有单据或记录，不能修改车牌号!"));
+        edtCarCPH->setFocus();
+        return false;
     case CarSaveResult::ChangedElsewhere:
         core::ShowInfo(db::ChangedElsewhere::text());
         return false;

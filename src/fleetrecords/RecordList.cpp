@@ -82,7 +82,7 @@ void TFrmCarRecordList::TbDelClick() {
 }
 
 void TFrmCarRecordList::TbPrintClick() {
-    if (!TbPrint->isEnabled() || currentRow() < 0)
+    if (!TbPrint->isEnabled() || currentRow() < 0 || !mayPrintNow())
         return;
     core::PrintDanju(currentValue(u"Danhao"_s).toString(), carRecordKind(kind_).printKind());
     requery();

@@ -387,7 +387,7 @@ server::ChangzuExtras TFrmChangZu::collectExtras() const {
 }
 
 bool TFrmChangZu::Save() {
-    if (sealed_ && !core::DM_data->RightFlags[core::QxChangzuFendanEdit])
+    if (sealed_ && !core::HasRight(core::QxChangzuFendanEdit))
         return tell(QStringLiteral("已经封单不能在修改！"));
     if (!core::CheckNumberEdits(this) || !CheckChangzuInput())
         return false;

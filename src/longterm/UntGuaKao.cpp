@@ -224,6 +224,7 @@ void TFrmGuaKao::buildForm() {
             FillGuakaoCar(CarCPH->text());
         CarCPH->setModified(false);
     });
+    connectAddressAndCarPickers([this] { FillGuakaoCar(CarCPH->text()); });
     connect(QixianType, &QComboBox::currentIndexChanged, this, [this] { ApplyGuakaoMode(); });
 }
 
@@ -440,7 +441,7 @@ void TFrmGuaKao::callSave() {
 }
 
 bool TFrmGuaKao::Save() {
-    if (sealed_ && !core::DM_data->RightFlags[core::QxGuakaoFendanEdit])
+    if (sealed_ && !core::HasRight(core::QxGuakaoFendanEdit))
         return tell(QStringLiteral("已经封单不能在修改！"));
     if (!core::CheckNumberEdits(this) || !CheckGuakaoInput())
         return false;
@@ -523,11 +524,15 @@ void TFrmGuaKao::PrintSettlementClick() {
 }
 
 void TFrmGuaKao::DocumentActionClick(DocumentAction action) {
-    runAction(action, kGuaKaoCaption, rental::KindAffiliation, [this](qint64 id) {
+    const qint64 id = currentId();
+    const bool done = runAction(action, kGuaKaoCaption, rental::KindAffiliation, [this](qint64 shown) {
         // The form is read again from the database, as after a save.
-        setCurrentId(id);
+        setCurrentId(shown);
         ResetGuaKao(false);
     });
+    // A voided contract says so in its change rows, as the contract list's batch void leaves it.
+    if (done && action == DocumentAction::Void)
+        rental::WriteActionChangeRow(id, QStringLiteral("作废"));
 }
 
 TFrmGuaKao* OpenGuaKao(qint64 fixNum, core::DataGrid* list, const QString& phone, const QString& plate, qint64 callId) {

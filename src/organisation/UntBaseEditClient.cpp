@@ -189,7 +189,7 @@ PartnerRecord TFrmBaseEditClient::recordFromControls() const {
 }
 
 bool TFrmBaseEditClient::BtnSaveClick() {
-    if ((clientId_ != 0 && !core::DM_data->RightFlags[core::QxEdit]) || !core::CheckNumberEdits(this))
+    if ((clientId_ != 0 && !core::HasRight(core::QxEdit)) || !core::CheckNumberEdits(this))
         return false;
     const PartnerRecord r = recordFromControls();
     if (r.ClientCode.isEmpty()) {

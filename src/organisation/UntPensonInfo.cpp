@@ -451,7 +451,7 @@ StaffRecord TFrmPensonInfo::recordFromControls() const {
 }
 
 bool TFrmPensonInfo::Save(SaveThen then) {
-    if (mode_ == 2 || !core::DM_data->RightFlags[core::QxEdit] || !core::CheckNumberEdits(this))
+    if (mode_ == 2 || !core::HasRight(core::QxEdit) || !core::CheckNumberEdits(this))
         return false;
     if (EdtCode->text().trimmed().isEmpty()) {
         core::ShowInfo(QStringLiteral("人员编号不能为空!"));

@@ -1,5 +1,6 @@
 #include "organisation/WorkRecordList.h"
 
+#include "core/base/ActionRight.h"
 #include "core/base/Rights.h"
 #include "core/base/Ucommon.h"
 #include "core/base/UntDM_data.h"
@@ -212,7 +213,8 @@ void WorkRecordList::TbEditClick() {
 }
 
 void WorkRecordList::TbFinishClick() {
-    if (!TbFinish || !TbFinish->isEnabled() || currentRow() < 0)
+    if (!TbFinish || !TbFinish->isEnabled() || currentRow() < 0
+        || !core::MayRun({workKind(kind_).rights.finish, core::kNoActionRight}))
         return;
     openEditor(currentKey().toLongLong(), 1);
 }
@@ -224,7 +226,7 @@ void WorkRecordList::TbDelClick() {
 }
 
 void WorkRecordList::TbPrintClick() {
-    if (!TbPrint->isEnabled() || currentRow() < 0)
+    if (!TbPrint->isEnabled() || currentRow() < 0 || !mayPrintNow())
         return;
     const WorkKindInfo& info = workKind(kind_);
     core::PrintDanju(currentValue(QString::fromLatin1(info.numberColumn)).toString().trimmed(), info.printKind);

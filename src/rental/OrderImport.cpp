@@ -6,10 +6,13 @@
 #include "db/DateTimeText.h"
 #include "db/Error.h"
 #include "db/Query.h"
+#include "documents/DocumentChecks.h"
 #include "documents/server/ChargeableTime.h"
 #include "documents/server/DocumentKinds.h"
 #include "documents/server/DocumentSave.h"
+#include "documents/server/SettlementSaves.h"
 #include "fleet/CarRecord.h"
+#include "rental/OrderChecks.h"
 #include "rental/stages/SettlementCalculation.h"
 
 namespace rental {
@@ -90,13 +93,23 @@ struct LaterStages {
     bool any() const { return pickedUp() || HuanCarLichen.has_value() || settled() || totals(); }
 
     // The order's rules for them: a return not before the rental's begin, a settlement only
-    // after a return.
+    // after a return and not dated before it (the settlement's own check), totals that are not
+    // negative, and no more collected than is due: the settlement never collects a negative
+    // amount, so the rest would be owed back to a customer who never paid it.
     void check(const DocumentRecord& order, const ImportRow& row) const {
+        const auto label = [&row](const char* name) { return row.label(orderField(name)); };
         if (returned() && HuanCarDate < order.CarBeginDate)
-            throw RowRefused(row.label(orderField("HuanCarDate")) + QStringLiteral("不能早于")
-                             + row.label(orderField("CarBeginDate")) + QStringLiteral("！"));
+            throw RowRefused(label("HuanCarDate") + QStringLiteral("不能早于") + label("CarBeginDate")
+                             + QStringLiteral("！"));
         if (settled() && !returned())
-            throw RowRefused(QStringLiteral("已结算的租赁单必须有") + row.label(orderField("HuanCarDate"))
+            throw RowRefused(QStringLiteral("已结算的租赁单必须有") + label("HuanCarDate") + QStringLiteral("！"));
+        if (const QString early = server::SettlementDateProblem(HuanCarDate, JiesuanDate); !early.isEmpty())
+            throw RowRefused(early);
+        for (const auto& [name, amount] : {std::pair{"SumMoneys", SumMoneys}, std::pair{"SumShoukMoney", SumShoukMoney}})
+            if (const QString negative = NegativeAmountProblem(label(name), amount); !negative.isEmpty())
+                throw RowRefused(negative);
+        if (SumShoukMoney && *SumShoukMoney > SumMoneys.value_or(Money()))
+            throw RowRefused(label("SumShoukMoney") + QStringLiteral("不能大于") + label("SumMoneys")
                              + QStringLiteral("！"));
     }
 
@@ -232,22 +245,10 @@ std::optional<int> operatorStore(db::Connection& conn, const QString& operatorId
     return v.isValid() ? std::optional<int>(v.toInt()) : std::nullopt;
 }
 
-// The order's own checks, in the order the window makes them.
-void checkOrder(const DocumentRecord& order, int mode) {
-    if (!order.DepartID)
-        throw RowRefused(QStringLiteral("请选择服务门店！"));
-    if (order.UserName.isEmpty())
-        throw RowRefused(QStringLiteral("请输入客户名称！"));
-    if (order.MobilePhone.isEmpty())
-        throw RowRefused(QStringLiteral("手机号码必须输入！"));
-    if (!order.CarBeginDate.isValid() || !order.CarEndDate.isValid())
-        throw RowRefused(QStringLiteral("请输入正确的租车期限！"));
-    if (mode == SettlementCalculation::ModeHour && !order.UsHourBegin)
-        throw RowRefused(QStringLiteral("请输入可用小时！"));
-    if (mode == SettlementCalculation::ModeMinute && !order.UsMinBegin)
-        throw RowRefused(QStringLiteral("请输入可用分钟！"));
-    if (order.CarEndDate <= order.CarBeginDate)
-        throw RowRefused(QStringLiteral("还车时间必须晚于取车时间！"));
+// The order's own checks, as the order window makes them.
+void checkOrder(const DocumentRecord& order) {
+    if (const QString problem = OrderOpeningProblem(order); !problem.isEmpty())
+        throw RowRefused(problem);
 }
 
 // The order as the row gives it, on top of `order` (empty for a new one): plate, customer, car,
@@ -265,10 +266,16 @@ void completeOrder(db::Connection& conn, DocumentRecord& order, const DocumentRe
     std::optional<int> carStore;
     if (isNew || order.CarCPH != before.CarCPH || order.QixianType != before.QixianType)
         carStore = lookUpCar(conn, order, row, mode, holdsCar);
-    if (isNew) {
+    // The store the row names (an order of another store counts under that store); a new order
+    // without one is the operator's, else the car's, as the window starts it.
+    const QString storeField = orderField("DepartID");
+    if (!row.text(storeField).isEmpty())
+        order.DepartID = core::excelimport::departmentId(conn, row, storeField);
+    if (isNew && !order.DepartID)
         order.DepartID = operatorStore(conn, options.operatorId);
-        if (!order.DepartID)
-            order.DepartID = carStore;
+    if (isNew && !order.DepartID)
+        order.DepartID = carStore;
+    if (isNew) {
         order.JSMan = options.operatorId.trimmed();
         if (!order.CarDate.isValid())
             order.CarDate = options.now;
@@ -276,11 +283,12 @@ void completeOrder(db::Connection& conn, DocumentRecord& order, const DocumentRe
     const Money total = order.ZujinMoneys.value_or(Money()) + order.DaijiaMoney.value_or(Money())
                         + order.YajinMoneys.value_or(Money());
     order.KDSumMoney = total.isZero() ? std::nullopt : std::optional<Money>(total.roundedTo2());
-    checkOrder(order, mode);
+    checkOrder(order);
 }
 
+// A number differing only in letter case is the same number (as the lists find it).
 bool numberTaken(db::Connection& conn, const QString& number) {
-    return conn.scalar(QStringLiteral("SELECT 1 FROM CarRepInfo WHERE CarCode = ?"), {number}).isValid();
+    return conn.scalar(QStringLiteral("SELECT 1 FROM CarRepInfo WHERE LOWER(CarCode) = ?"), {number.toLower()}).isValid();
 }
 
 // 新增: the order with its number, the car's schedule, the affiliation marks of an order not yet
@@ -298,8 +306,9 @@ void addOrder(db::Connection& conn, const ImportRow& row, const Options& options
             throw RowRefused(QStringLiteral("单号重复!") + order.CarCode);
         order.CarCode.clear();
     }
+    // Numbered by the order's own date, as it was numbered the day it was taken.
     if (order.CarCode.isEmpty())
-        order.CarCode = core::server::fn_GetDanCode(conn, options.now, kImportSeries);
+        order.CarCode = core::server::fn_GetDanCode(conn, order.CarDate, kImportSeries);
     // A returned order no longer holds its car.
     if (!stages.returned())
         server::RefuseScheduleClash(conn, kImportOperation, server::BookingOf(order, server::kScheduleRental), false);

@@ -23,6 +23,7 @@
 #include "documents/UntFixOnther.h"
 #include "documents/server/DocumentFlags.h"
 #include "fleet/PlateText.h"
+#include "rental/OrderChecks.h"
 #include "rental/ReservationImport.h"
 
 #include <QAction>
@@ -383,16 +384,11 @@ bool TFrmFixInfo::CheckAction(core::RightFlag right, GateNeed need) {
 }
 
 bool TFrmFixInfo::ValidateOrder() {
-    if (!checkSharedInput(true))
-        return false;
-    const int mode = modeIndex();
-    if (mode == kModeHour && UsHourBegin->text().trimmed().isEmpty())
-        return tell(QStringLiteral("请输入可用小时！"));
-    if (mode == kModeMinute && UsMinBegin->text().trimmed().isEmpty())
-        return tell(QStringLiteral("请输入可用分钟！"));
-    if (mode == kModeUse && UsCarNumber->text().trimmed().isEmpty())
+    if (modeIndex() == kModeUse && UsCarNumber->text().trimmed().isEmpty())
         UsCarNumber->setText(QStringLiteral("1"));
-    return true;
+    // The order's own checks, as an imported order passes them.
+    const QString problem = OrderOpeningProblem(collect());
+    return problem.isEmpty() || tell(problem);
 }
 
 server::DocumentRecord TFrmFixInfo::collect() const {
@@ -416,8 +412,6 @@ server::DocumentRecord TFrmFixInfo::collect() const {
 bool TFrmFixInfo::Save() {
     if (!core::CheckNumberEdits(this) || !ValidateOrder())
         return false;
-    if (CarEndDate->dateTime() <= CarBeginDate->dateTime())
-        return tell(QStringLiteral("还车时间必须晚于取车时间！"));
     // The stored rent and total always follow the prices shown.
     CalcOrderMoney();
     server::DocumentRecord order = collect();

@@ -230,6 +230,50 @@ TEST_F(DbLayerDbTest, KeptStatementsReadWhatFreshOnesRead) {
     }
 }
 
+// PostgreSQL: another workstation changes the columns of a table under a statement this
+// connection keeps prepared, and the statement runs inside a transaction. The transaction is lost
+// and the operator is told in words to repeat the action, which then runs with its statements
+// prepared afresh; a procedure call repeats its own transaction by itself.
+TEST_F(DbLayerDbTest, KeptStatementOfATableChangedElsewhereInsideATransaction) {
+    if (!isPostgres())
+        GTEST_SKIP() << "SQLite keeps no statement prepared";
+    insertProbe(u"a"_s);
+    const auto columns = [&](db::Connection& c) {
+        db::Query q(c, u"SELECT * FROM t_probe WHERE name = ?"_s);
+        q.bind(u"a"_s).exec();
+        return q.record().count();
+    };
+    const int before = columns(conn());
+    const auto upgrade = testsupport::openSecondConnection(conn());
+    upgrade->execScript(u"ALTER TABLE t_probe ADD COLUMN note VARCHAR(10)"_s);
+    {
+        db::Transaction tx(conn());
+        try {
+            columns(conn());
+            ADD_FAILURE() << "the stale statement ran";
+        } catch (const db::TablesChanged& e) {
+            EXPECT_EQ(e.message(), u"数据库结构已被其他工作站更新，请重新操作！"_s);
+        }
+    }
+    {
+        db::Transaction tx(conn());
+        EXPECT_EQ(columns(conn()), before + 1);
+        tx.commit();
+    }
+
+    db::ProcRegistry::instance().add(u"P_TestProbeColumns"_s, {{u"@columns"_s, db::ParamDirection::Out}},
+                                     [&](db::ProcCall& call) { call.setOut(1, columns(call.conn())); });
+    const auto call = [&] {
+        db::StoredProc proc(conn(), u"P_TestProbeColumns"_s);
+        proc.refreshParameters();
+        proc.exec();
+        return proc.value(1).toInt();
+    };
+    EXPECT_EQ(call(), before + 1);
+    upgrade->execScript(u"ALTER TABLE t_probe ADD COLUMN remark VARCHAR(10)"_s);
+    EXPECT_EQ(call(), before + 2);
+}
+
 struct WidthProbe {
     qint64 k = 0;
     QString name;

@@ -395,6 +395,23 @@ TEST_F(SchemaUpgradeDbTest, TheStepBeforeTheAccountMonthsGivesTheLedgerIndexesEv
                             "SumMoneys, DJQMoney, CashMoney, BankMoney, BankMoney2, BankMoney3)"_s);
 }
 
+// Version 30 gives an older database the store of the rental records' import map (服务门店),
+// after the map's other fields, once.
+TEST_F(SchemaUpgradeDbTest, AVersionTwentyNineDatabaseGetsTheImportedOrdersStore) {
+    const QString store = u"SELECT COUNT(*) FROM ExcelInsertList WHERE TableName = 'CarRepInfo' AND LField = 'DepartID'"_s;
+    EXPECT_EQ(scalar(store).toInt(), 1);
+    exec(u"DELETE FROM ExcelInsertList WHERE TableName = 'CarRepInfo' AND LField = 'DepartID'"_s);
+    exec(u"UPDATE SchemaVersion SET Version = 29"_s);
+    app::prepareDatabase(conn());
+    EXPECT_EQ(version(), db::kSchemaVersion);
+    EXPECT_EQ(scalar(store).toInt(), 1);
+    EXPECT_EQ(scalar(u"SELECT LCaption FROM ExcelInsertList WHERE TableName = 'CarRepInfo' ORDER BY PX DESC LIMIT 1"_s)
+                  .toString(),
+              u"服务门店"_s);
+    core::server::upgradeSteps().at(30)(conn());
+    EXPECT_EQ(scalar(store).toInt(), 1);
+}
+
 // Version 21 gives a PostgreSQL database the "binary" collation the reports group text under, and
 // a grouping under it finds the groups the database's own collation finds.
 TEST_F(SchemaUpgradeDbTest, AVersionTwentyDatabaseGetsTheBinaryCollation) {

@@ -148,6 +148,29 @@ TEST_F(DbTest, ALockWaitPastTheTimeoutIsBusy) {
     EXPECT_THROW(exec(u"UPDATE Sysbase SET ValueInt = ValueInt WHERE SysID = 1"_s), db::Busy);
 }
 
+// A wait past the lock time-out is told by what waited: a save, or a lock taken for one, behind a
+// document another workstation is saving; a plain read, which no save holds up, behind a table
+// another workstation is changing as a whole (the schema upgrade).
+TEST_F(DbTest, ALockTimeOutIsToldByWhatWaited) {
+    if (!isPostgres())
+        GTEST_SKIP() << "SQLite: a read never waits";
+    auto upgrading = testsupport::openSecondConnection(conn());
+    db::Transaction upgrade(*upgrading);
+    upgrading->execScript(u"ALTER TABLE Sysbase ADD COLUMN UpgradeStep INTEGER"_s);
+    conn().execScript(u"SET lock_timeout = '100ms'"_s);
+    const auto refusal = [&](const QString& sql) {
+        try {
+            db::Query(conn(), sql).exec();
+        } catch (const db::LockTimeout& e) {
+            return e.message();
+        }
+        return QString();
+    };
+    EXPECT_EQ(refusal(u"SELECT ValueInt FROM Sysbase WHERE SysID = 1"_s), u"数据库正在升级或维护，读取数据超时，请稍后再试！"_s);
+    EXPECT_EQ(refusal(u"SELECT ValueInt FROM Sysbase WHERE SysID = 1 FOR UPDATE"_s), u"单据正在其他工作站保存，请稍后再试！"_s);
+    EXPECT_EQ(refusal(u"UPDATE Sysbase SET ValueInt = ValueInt WHERE SysID = 1"_s), u"单据正在其他工作站保存，请稍后再试！"_s);
+}
+
 // A document another workstation is saving holds its row locked: a save here waits no longer than
 // the lock time-out, then is refused with the words every window shows for a refusal, and can be
 // tried again once the other is done. The program's connections have such a bound.

@@ -96,6 +96,30 @@ TEST_F(DocumentActionsDbTest, GateRefusesByRightVoidAndSeal) {
     EXPECT_FALSE(rental::CheckDocumentAction(987654, core::QxZulinCheck, GateNeed::AnyState));
 }
 
+// A right granted or revoked while the operator is logged in holds at his next action: the gate
+// reads the action's own right and the sealed-edit right when it runs, not as the login found them.
+TEST_F(DocumentActionsDbTest, RightsChangedSinceLoginHoldAtTheNextAction) {
+    const qint64 open = addDocument(u"ZL-R1"_s);
+    const qint64 sealed = addDocument(u"ZL-R2"_s, 0, 64);
+    const auto grant = [this](core::RightFlag f) {
+        exec(u"INSERT INTO UserPower (UserID, PowerID) VALUES ('0001', ?)"_s, {core::rightFlagId(f)});
+    };
+    const auto revoke = [this](core::RightFlag f) {
+        exec(u"DELETE FROM UserPower WHERE UserID = '0001' AND PowerID = ?"_s, {core::rightFlagId(f)});
+    };
+    EXPECT_EQ(rental::DocumentGateRefusal(open, core::QxZulinJiuyuan, GateNeed::NotVoid), kNoRight);
+    grant(core::QxZulinJiuyuan);
+    EXPECT_EQ(rental::DocumentGateRefusal(open, core::QxZulinJiuyuan, GateNeed::NotVoid), QString());
+    revoke(core::QxZulinCheck);
+    EXPECT_EQ(rental::DocumentGateRefusal(open, core::QxZulinCheck, GateNeed::NotVoid), kNoRight);
+    EXPECT_EQ(rental::ApplyDocumentAction(open, DocumentAction::Audit), kNoRight);
+    EXPECT_EQ(flags(open), 0);
+
+    EXPECT_EQ(rental::DocumentGateRefusal(sealed, core::QxZulinPrint, GateNeed::AnyState), kSealed);
+    grant(core::QxZulinFendanEdit);
+    EXPECT_EQ(rental::DocumentGateRefusal(sealed, core::QxZulinPrint, GateNeed::AnyState), QString());
+}
+
 // Each action changes exactly its bits (and the audit its man and date) and leaves one log row.
 TEST_F(DocumentActionsDbTest, ActionsChangeTheirBitsAndLog) {
     loginAs(u"0002"_s);

@@ -5,6 +5,7 @@
 #include "support/AppTest.h"
 
 #include "core/widgets/FormStyle.h"
+#include "customers/CustomerRecord.h"
 #include "core/widgets/MoneyEdit.h"
 #include "documents/OrderMoney.h"
 #include "documents/server/DocumentSave.h"
@@ -194,6 +195,37 @@ TEST_F(OrderMoneyDbTest, ReceiptOnAnOrderChangedWhileOpenPassesItsGateFirst) {
                       0);
         }
     }
+}
+
+// The customer's code and name changed on another desk while the receipt dialog is open: the
+// ledger row names the order and its customer as they are when the receipt is booked, and the
+// balance is taken from the customer under his new code.
+TEST_F(OrderMoneyDbTest, ReceiptNamesTheCustomerAsTheOrderHoldsHimWhenBooked) {
+    const qint64 customer = receipttest::addCustomer(conn(), u"K001"_s, u"13800000001"_s, u"100"_s);
+    exec(u"UPDATE CarRepInfo SET CustomCode = 'K001', UserName = '李四' WHERE FixNum = ?"_s, {order});
+    ScriptedUi ui;
+    ui.expectDialog(u"TFrmFinSyInfo"_s, [&](QDialog& d) {
+        auto& f = static_cast<finance::TFrmFinSyInfo&>(d);
+        EXPECT_EQ(f.CustomCode->text(), u"K001"_s);
+        auto record = *customers::CustomerData::load(otherWorkstation(), customer);
+        record.CustomCode = u"K001-新"_s;
+        record.CustomName = u"李思"_s;
+        EXPECT_EQ(int(customers::CustomerData::save(otherWorkstation(), record, {}, u"ADMIN"_s, true)),
+                  int(customers::CustomerSaveResult::Saved));
+        f.SumMoneys->setText(u"400"_s);
+        f.HYMoney->setText(u"100"_s);
+        f.CashID->setText(u"1001-现金"_s);
+        core::setTag(f.CashID, cash);
+        f.CashMoney->setText(u"300"_s);
+        f.btnSave->click();
+        return d.result();
+    });
+    ui.expectBox(u"系统提示"_s, u"保存成功！"_s);
+    EXPECT_TRUE(rental::CollectRent(order, m("400"), m("0")));
+    EXPECT_EQ(scalar(u"SELECT CustomCode FROM FinSyInfo"_s).toString(), u"K001-新"_s);
+    EXPECT_EQ(scalar(u"SELECT UserName FROM FinSyInfo"_s).toString(), u"李思"_s);
+    EXPECT_EQ(scalar(u"SELECT CarCode FROM FinSyInfo"_s).toString(), u"ZL-0001"_s);
+    EXPECT_EQ(Money::fromDb(scalar(u"SELECT DanMoneys FROM CustomInfo WHERE CustomID = ?"_s, {customer})), m("0"));
 }
 
 // Two desks collect the rent each saw owed on a settled order: once the first has booked it the

@@ -435,8 +435,9 @@ TEST_F(ReceiptWriterDbTest, BalanceCustomerByCodeThenPhone) {
     EXPECT_FALSE(finance::FindBalanceCustomer(conn(), u"1370000000%"_s));
     EXPECT_THROW(finance::FindBalanceCustomer(conn(), u"13600000000"_s), core::Refusal);
 
+    // The customer is the one the document names when the receipt is booked.
+    exec(u"UPDATE CarRepInfo SET CustomCode = '13600000000' WHERE FixNum = ?"_s, {rental});
     Receipt r = rentalReceipt("10");
-    r.customCode = u"13600000000"_s;
     r.hyMoney = m("10");
     EXPECT_THROW(finance::WriteReceipt(conn(), r, receipttest::lockingDocument()), core::Refusal);
     EXPECT_EQ(countRows(u"FinSyInfo"_s), 0);

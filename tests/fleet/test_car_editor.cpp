@@ -4,6 +4,7 @@
 #include "core/lists/ListModel.h"
 #include "core/base/OperationLog.h"
 #include "core/admin/UntFixImageInfo.h"
+#include "fleet/CarRecord.h"
 #include "fleet/UntCarListEdit.h"
 #include "platform/Jpeg.h"
 #include "support/AppTest.h"
@@ -144,6 +145,43 @@ TEST_F(CarEditorDbTest, PlatesAreStoredInOneSpellingAndCaseVariantsAreRefused) {
     fleet::ShowCarEditor(store, 0);
     EXPECT_EQ(countRows(u"CarListInfo"_s), 2);
     EXPECT_EQ(scalar(u"SELECT COUNT(*) FROM CarListInfo WHERE CarCPH = '浙B666X'"_s).toInt(), 1);
+}
+
+// Documents and records name a car by its plate: the plate of a car they name cannot be changed
+// (its documents would name no car), the plate of a car nothing names can.
+TEST_F(CarEditorDbTest, ThePlateOfACarDocumentsNameStays) {
+    const qint64 rented = fleettest::addCar(conn(), u"浙D00001"_s, store);
+    const qint64 fresh = fleettest::addCar(conn(), u"浙D00002"_s, store);
+    exec(u"INSERT INTO CarRepInfo (FixType, CarCode, CarCPH) VALUES (0, 'ZL-1', '浙D00001')"_s);
+    const auto renameTo = [&](qint64 car, const QString& plate) {
+        ScriptedUi ui;
+        ui.expectDialog(u"TFrmCarListEdit"_s, [&](QDialog& d) {
+            auto& e = editor(d);
+            d.show();
+            e.edtCarCPH->setText(plate);
+            e.btnSave->click();
+            if (car == rented)
+                EXPECT_EQ(d.focusWidget(), e.edtCarCPH);
+            e.btnClose->click();
+            return d.result();
+        });
+        if (car == rented) {
+            ui.expectBox(u"提示"_s, u"该车辆已有租赁、预约、长租或挂靠单据，不能修改车牌号!"_s);
+            ui.expectBox(u"询问"_s, u"是否放弃未保存的修改？"_s, QMessageBox::Yes);
+        } else {
+            ui.expectBox(u"提示"_s, u"保存成功!"_s);
+        }
+        fleet::ShowCarEditor(store, car);
+    };
+    renameTo(rented, u"浙D99999"_s);
+    EXPECT_EQ(scalar(u"SELECT CarCPH FROM CarListInfo WHERE Recnum = ?"_s, {rented}).toString(), u"浙D00001"_s);
+    renameTo(fresh, u"浙D99998"_s);
+    EXPECT_EQ(scalar(u"SELECT CarCPH FROM CarListInfo WHERE Recnum = ?"_s, {fresh}).toString(), u"浙D99998"_s);
+    // The save holds the rule too, whoever calls it.
+    auto car = *fleet::CarData::load(conn(), rented);
+    car.CarCPH = u"浙D99997"_s;
+    EXPECT_EQ(int(fleet::CarData::save(conn(), car, u"ADMIN"_s)), int(fleet::CarSaveResult::PlateInUse));
+    EXPECT_EQ(scalar(u"SELECT CarCPH FROM CarListInfo WHERE Recnum = ?"_s, {rented}).toString(), u"浙D00001"_s);
 }
 
 // A fixed list that has no values cannot be chosen from: the message says where to add them.

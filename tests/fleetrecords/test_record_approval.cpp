@@ -195,6 +195,31 @@ TEST_F(RecordApprovalDbTest, ListApprovesTheCurrentRow) {
     EXPECT_TRUE(ui.allConsumed());
 }
 
+// Print and approval rights revoked after the list opened refuse the row's print and approval
+// when the operator clicks them, although the buttons still show as the list opened.
+TEST_F(RecordApprovalDbTest, RightsRevokedSinceTheListOpenedRefuseItsActions) {
+    const int kind = fleet::CarRecordMaintenance;
+    openAsZhangsan(kindRights(kind), {});
+    const qint64 id = addRecord(kind, u"WB-1"_s, u"2026-12-05 10:00:00"_s, kPrinted);
+    auto list = openList(kind);
+    runQuery(*list);
+    selectRow(*list, u"WB-1"_s);
+    ASSERT_TRUE(list->TbCheck->isEnabled());
+    ASSERT_TRUE(list->TbPrint->isEnabled());
+    const fleet::CarRecordKindInfo& info = fleet::carRecordKind(kind);
+    exec(u"DELETE FROM UserPower WHERE PowerID IN (?, ?)"_s,
+         {info.right(fleet::kRecordPrint), info.right(fleet::kRecordApprove)});
+
+    ScriptedUi ui;
+    ui.expectBox(u"系统提示"_s, u"你没有权限操作此功能！"_s).expectBox(u"系统提示"_s, u"你没有权限操作此功能！"_s);
+    list->TbCheckClick();
+    list->TbPrintClick();
+    EXPECT_TRUE(ui.allConsumed());
+    EXPECT_EQ(flags(id), 1);
+    EXPECT_TRUE(scalar(u"SELECT CheckDate FROM CarFuzhuInfo WHERE Recnum = ?"_s, {id}).isNull());
+    EXPECT_TRUE(scalar(u"SELECT PrintNum FROM CarFuzhuInfo WHERE Recnum = ?"_s, {id}).isNull());
+}
+
 // The desktop's reminder counters read what approval writes into the register.
 TEST_F(RecordApprovalDbTest, ApprovedDueDatesReachTheReminders) {
     openAsZhangsan({}, {});

@@ -11,6 +11,7 @@
 #include "db/ProcRegistry.h"
 #include "documents/server/DocumentDelete.h"
 #include "documents/server/DocumentSave.h"
+#include "fleet/CarRecord.h"
 #include "longterm/server/GuakaoSave.h"
 
 #include <QTemporaryDir>
@@ -310,6 +311,38 @@ TEST_F(GuakaoSaveDbTest, VoidAndDeleteTakeTheBlockOffTheCar) {
     rental::server::P_RepZulinInfoDel(conn(), second, u"0001"_s);
     EXPECT_EQ(car("粤A00001", "GuakaoFlag").toInt(), 0);
     EXPECT_TRUE(car("粤A00001", "GuakaoCode").isNull());
+}
+
+// A terminated contract saved again keeps the car's ended block up to date while the car still
+// shows it; once the car went back to its owner (挂靠转自有) the save leaves the car alone.
+TEST_F(GuakaoSaveDbTest, TerminatedContractSavedAgainLeavesTheOwnersCarAlone) {
+    Contract c;
+    std::tie(c.id, c.number) = save(c);
+    {
+        db::StoredProc stop(conn(), u"P_RepGuakaoInfoSave_Stopend"_s);
+        stop.refreshParameters();
+        const QVariantList values = {c.id, c.number, u"2027-11-30 17:00"_s, u"0003"_s, QString(), u"15500"_s,
+                                     QString(), QString(), null(), null(), null(), u"2027-11-30 17:30"_s, u"0003"_s,
+                                     u"到期终止"_s, null(), u"0001"_s, u"PC1"_s, c.plate};
+        for (int i = 0; i < values.size(); ++i)
+            stop.setValue(i + 1, values[i]);
+        stop.exec();
+    }
+    EXPECT_EQ(car("粤A00001", "GuakaoFlag").toInt(), 5);
+
+    c.overPrice = u"2"_s;
+    save(c);
+    EXPECT_EQ(car("粤A00001", "GuakaoFlag").toInt(), 5);
+    EXPECT_EQ(Money::fromDb(car("粤A00001", "GuakaoCxPrice")), m("2"));
+
+    ASSERT_TRUE(fleet::CarData::affiliationToOwn(conn(), c.plate));
+    c.notes = u"车已归还车主"_s;
+    save(c);
+    EXPECT_EQ(column(c.id, "Notes").toString(), u"车已归还车主"_s);
+    EXPECT_EQ(car("粤A00001", "GuakaoFlag").toInt(), 0);
+    EXPECT_TRUE(car("粤A00001", "GuakaoCode").isNull());
+    EXPECT_TRUE(car("粤A00001", "GuakaoBl").isNull());
+    EXPECT_TRUE(car("粤A00001", "GuakaBeginDate").isNull());
 }
 
 // Two workstations sign a contract for one car at once: the second waits for the first and is

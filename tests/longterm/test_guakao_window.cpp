@@ -286,6 +286,28 @@ TEST_F(GuakaoWindowDbTest, DocumentActionsReportTheirOutcome) {
     w->DocumentActionClick(rental::DocumentAction::Seal);
 }
 
+// A double-click on the plate drops the vehicle picker, one on the address the region picker, as in
+// the other document windows; 作废 leaves a change row that says so, one that is answered No none.
+TEST_F(GuakaoWindowDbTest, PickersAndTheVoidsChangeRow) {
+    ScriptedUi ui;
+    auto* w = longterm::OpenGuaKao(-1);
+    for (QLineEdit* edit : {w->CarCPH, w->UserAddress})
+        EXPECT_EQ(testsupport::pickersDroppedByDoubleClick(edit), 1) << edit->objectName().toStdString();
+
+    const qint64 id = saveContract(ui, *w);
+    const QString changeRows = u"SELECT COUNT(*) FROM FixRepInfo_Change WHERE FixNum = ? AND Notes = '作废' "
+                               "AND ZDman = 'ADMIN'"_s;
+    ui.expectBox(u"系统提示"_s, u"确定要作废挂靠合同 GK20261201-0001 吗？"_s, QMessageBox::No);
+    w->DocumentActionClick(rental::DocumentAction::Void);
+    EXPECT_EQ(scalar(changeRows, {id}).toInt(), 0);
+    ui.expectBox(u"系统提示"_s, u"确定要作废挂靠合同 GK20261201-0001 吗？"_s, QMessageBox::Yes);
+    ui.expectBox(u"系统提示"_s, u"作废成功！"_s);
+    w->DocumentActionClick(rental::DocumentAction::Void);
+    EXPECT_EQ(column(id, "DanjuFlags").toInt() & 4, 4);
+    EXPECT_EQ(scalar(changeRows, {id}).toInt(), 1);
+    EXPECT_TRUE(ui.allConsumed());
+}
+
 // 结算短信 queues the owner's text with the contract's figures: its number, car and last payment.
 TEST_F(GuakaoWindowDbTest, SettlementMessageQueuesTheContractsFigures) {
     ScriptedUi ui;

@@ -248,6 +248,87 @@ TEST_F(OrderImportDbTest, ImportsAWorkbookOfOrdersThroughTheMenusDialog) {
     EXPECT_EQ(scalar(u"SELECT CurrNo FROM SetXuhaoNo WHERE XuNo = 1"_s).toInt(), 2);
 }
 
+// The figures of a row pass the checks the order window and the settlement make: no negative
+// price, rent, deposit, total or collection, no settlement dated before the return, nothing
+// collected beyond what is due (it would be owed back); a number differing only in letter case
+// from one in use is that number.
+TEST_F(OrderImportDbTest, RowsPassTheChecksOfTheWindowAndTheSettlement) {
+    const SheetRow settled = {
+        {u"单号"_s, u"LS-0001"_s},
+        {u"客户编号"_s, u"KH001"_s},
+        {u"车牌号"_s, u"粤A12345"_s},
+        {u"开始时间"_s, importDay(1, 5, 10)},
+        {u"结束时间"_s, importDay(1, 8, 10)},
+        {u"应收租金"_s, 600.0},
+        {u"应收押金"_s, 3000.0},
+        {u"还车时间"_s, importDay(1, 8, 9)},
+        {u"结算日期"_s, importDay(1, 8, 9, 30)},
+        {u"总应收"_s, 600.0},
+        {u"总已收金额"_s, 600.0},
+    };
+    const auto with = [&](const QString& number, const QString& caption, const QVariant& value) {
+        SheetRow row = settled;
+        row.insert(u"单号"_s, number);
+        row.insert(caption, value);
+        return row;
+    };
+    importThroughTheMenu(workbook({
+                             settled,
+                             with(u"LS-0002"_s, u"应收租金"_s, -600.0),
+                             with(u"LS-0003"_s, u"应收押金"_s, -3000.0),
+                             with(u"LS-0004"_s, u"总应收"_s, -600.0),
+                             with(u"LS-0005"_s, u"总已收金额"_s, -600.0),
+                             with(u"LS-0006"_s, u"结算日期"_s, importDay(1, 8, 8)),
+                             with(u"LS-0007"_s, u"总已收金额"_s, 5000.0),
+                             with(u"ls-0001"_s, u"备注"_s, u"同号"_s),
+                         }),
+                         u"导入完成，共导入 1 条记录。\n未导入 7 条："
+                         "\n第 4 行：应收租金不能为负数！"
+                         "\n第 5 行：应收押金不能为负数！"
+                         "\n第 6 行：“总应收”不能为负数！"
+                         "\n第 7 行：“总已收金额”不能为负数！"
+                         "\n第 8 行：结算日期不能早于还车日期！"
+                         "\n第 9 行：“总已收金额”不能大于“总应收”！"
+                         "\n第 10 行：单号重复!ls-0001"_s);
+    EXPECT_EQ(countRows(u"CarRepInfo"_s), 1);
+
+    importThroughTheMenu(workbook({with(u"ls-0001"_s, u"备注"_s, u"同号"_s)}), u"导入完成，共导入 1 条记录。"_s,
+                         [](core::TFrmExcelInsertList& dlg) { dlg.RBNewCode->setChecked(true); });
+    EXPECT_EQ(scalar(u"SELECT CarCode FROM CarRepInfo WHERE Notes = '同号'"_s).toString(), u"ZL20260306-0001"_s);
+}
+
+// Each row is counted under the store it names, by name or by id, and numbered by its own date;
+// a row naming no store is the operator's (else its car's), a store that does not exist is refused.
+TEST_F(OrderImportDbTest, RowsKeepTheirStoreAndDate) {
+    const int west = scalar(u"INSERT INTO Department (DepartName, DepartFlag) VALUES ('西城店', 0) RETURNING DepartID"_s).toInt();
+    const SheetRow base = {
+        {u"租赁日期"_s, importDay(1, 5, 9)},
+        {u"客户名称"_s, u"王五"_s},
+        {u"手机号码"_s, u"13900000002"_s},
+        {u"车牌号"_s, u"粤A12345"_s},
+        {u"开始时间"_s, importDay(1, 5, 10)},
+        {u"结束时间"_s, importDay(1, 6, 10)},
+        {u"还车时间"_s, importDay(1, 6, 10)},
+    };
+    const auto at = [&](const QVariant& store) {
+        SheetRow row = base;
+        row.insert(u"服务门店"_s, store);
+        return row;
+    };
+    importThroughTheMenu(workbook({at(u"西城店"_s), at(double(west)), at(QVariant()), at(u"南城店"_s)}),
+                         u"导入完成，共导入 3 条记录。\n未导入 1 条：\n第 6 行：“服务门店”无此部门：南城店"_s);
+    struct Expect {
+        const char16_t* number;
+        int store;
+    };
+    for (const Expect& e : {Expect{u"ZL20260105-0001", west}, Expect{u"ZL20260105-0002", west},
+                            Expect{u"ZL20260105-0003", store_}}) {
+        const QString number = QString::fromUtf16(e.number);
+        EXPECT_EQ(column(number, u"DepartID"_s).toInt(), e.store) << number.toStdString();
+        EXPECT_EQ(db::dateTimeFromDb(column(number, u"CarDate"_s)), importDay(1, 5, 9)) << number.toStdString();
+    }
+}
+
 // The number: the workbook's when it is free; drawn from the series when the cell is empty or,
 // with 按新单号导入, when the number is taken; a taken number is refused otherwise.
 TEST_F(OrderImportDbTest, NumbersComeFromTheWorkbookOrTheRentalSeries) {

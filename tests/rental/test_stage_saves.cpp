@@ -464,6 +464,19 @@ TEST_F(StageSavesDbTest, SettlementWithoutDepositLeavesRemainingAlone) {
     EXPECT_FALSE(money(order, "LastYajinMoney"));
 }
 
+// A settlement dated before the return it settles is refused with nothing stored; one dated at
+// the return goes through. (An imported order is held to the same rule.)
+TEST_F(StageSavesDbTest, SettlementIsNeverDatedBeforeTheReturn) {
+    const qint64 order = addOrder();
+    QVariantList settled = settlement(order, t(u"2026-12-04 09:00"), t(u"600"), t(u"600"), N);
+    settled[24] = t(u"2026-12-04 08:59"); // JiesuanDate
+    EXPECT_EQ(refusal(kHCJiesuan, settled), u"结算日期不能早于还车日期！"_s);
+    EXPECT_FALSE(money(order, "SumShoukMoney"));
+    settled[24] = t(u"2026-12-04 09:00");
+    EXPECT_EQ(refusal(kHCJiesuan, settled), QString());
+    EXPECT_EQ(money(order, "SumShoukMoney"), Money::parse(u"600"));
+}
+
 // The used time runs from the term's begin (CarBeginDate 2026-12-01 08:00), from which the rent is
 // charged, whenever the car was picked up, to the return: its days, hours and minutes, each a
 // count of the started units, whatever the order is billed by, so the rankings add them up.

@@ -348,6 +348,21 @@ TEST_F(YuyueDanDbTest, ValidatesInOrder) {
     EXPECT_EQ(countRows(u"CarRepInfo"_s), 2);
 }
 
+// A reservation without a car holds no car: whatever switch 21 says, nothing clashes with it
+// and it is saved without a question.
+TEST_F(YuyueDanDbTest, ReservationWithoutACarNeverClashes) {
+    ScriptedUi ui;
+    for (const int mode : {1, 2}) {
+        SCOPED_TRACE(mode);
+        switchTo(21, mode);
+        TFrmYuyueDan w(-1, nullptr, {}, 0, {});
+        fill(w);
+        ui.expectBox(kYuyueDanTitle, u"保存成功！单号为: YY20261201-000"_s + QString::number(mode));
+        EXPECT_TRUE(w.Save());
+    }
+    EXPECT_EQ(countRows(u"CarRepInfo"_s), 2);
+}
+
 // A reservation taken for an incoming call starts with the caller's number and links the call
 // at its first save only, in the save's transaction.
 TEST_F(YuyueDanDbTest, LinksTheIncomingCallOnce) {
@@ -549,19 +564,7 @@ TEST_F(YuyueDanDbTest, DoubleClickOpensThePickers) {
     QTest::mouseDClick(w->CustomCode, Qt::LeftButton);
     ui::setDialogHook({});
     EXPECT_EQ(dialogs, 1) << "客户编号";
-    for (QLineEdit* edit : {w->CarCPH, w->UserAddress}) {
-        SCOPED_TRACE(edit->objectName().toStdString());
-        const QWidgetList before = QApplication::topLevelWidgets();
-        QTest::mouseDClick(edit, Qt::LeftButton);
-        QList<QPointer<QWidget>> dropped;
-        for (QWidget* top : QApplication::topLevelWidgets())
-            if (!before.contains(top) && top->isVisible())
-                dropped << top;
-        EXPECT_EQ(dropped.size(), 1);
-        for (const QPointer<QWidget>& top : dropped)
-            if (top)
-                top->close();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
+    for (QLineEdit* edit : {w->CarCPH, w->UserAddress})
+        EXPECT_EQ(testsupport::pickersDroppedByDoubleClick(edit), 1) << edit->objectName().toStdString();
 }
 

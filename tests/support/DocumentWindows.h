@@ -1,13 +1,15 @@
 #pragma once
 
-// Helpers of the document window tests: an operator's rights as ids, and the windows of one kind
-// open on screen.
+// Helpers of the document window tests: an operator's rights as ids, the windows of one kind open
+// on screen, and the pickers an edit drops.
 
 #include "core/base/Rights.h"
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QList>
 #include <QPointer>
+#include <QTest>
 #include <QWidget>
 
 #include <initializer_list>
@@ -30,6 +32,21 @@ Window* shownWindow() {
         if (auto* window = qobject_cast<Window*>(w); window && window->isVisible())
             return window;
     return nullptr;
+}
+
+// Double-clicks the edit and counts the windows that dropped down (a picker), closing them.
+inline int pickersDroppedByDoubleClick(QLineEdit* edit) {
+    const QWidgetList before = QApplication::topLevelWidgets();
+    QTest::mouseDClick(edit, Qt::LeftButton);
+    QList<QPointer<QWidget>> dropped;
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (!before.contains(top) && top->isVisible())
+            dropped << top;
+    for (const QPointer<QWidget>& top : dropped)
+        if (top)
+            top->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    return int(dropped.size());
 }
 
 // Deletes every window of this kind still there, shown or not (a window frees itself only when

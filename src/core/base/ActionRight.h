@@ -11,6 +11,7 @@ struct ActionRight {
 };
 
 inline constexpr const char16_t* kNoViewRight = u"你没有权限查看数据！";
+inline constexpr const char16_t* kNoActionRight = u"你没有权限操作此功能！";
 
 // Changing base data (staff, partners and their categories, cars, departments...).
 inline constexpr ActionRight kEditBaseData{104040, u"没有修改基础资料权限！"};

@@ -44,8 +44,12 @@ bool CheckRightFlag(bool flag) {
     return false;
 }
 
+bool HasRight(RightFlag flag) {
+    return HasRight(rightFlagId(flag));
+}
+
 bool CheckRightFlag(RightFlag flag) {
-    return CheckRightFlag(DM_data->RightFlags[flag]);
+    return CheckRightFlag(HasRight(flag));
 }
 
 bool MayEditBaseData() {

@@ -34,9 +34,14 @@ int rightFlagId(RightFlag flag);
 using RightFlagSet = std::array<bool, RightFlagCount>;
 
 // True for the operator ADMIN (any letter case), for id 0, and for ids the operator holds now
-// (UserPower, read on every call: a right granted or revoked holds at once). Errors propagate.
+// (UserPower, one read of its key on every call: a right granted or revoked holds at once).
+// Errors propagate.
 bool HasRight(int powerId);
-// True when the cached flag is set; otherwise shows "你没有权限查看数据！" and returns false.
+// The right a login flag caches, read now as HasRight reads it: what an action asks, where the
+// cached flag only shows or enables its button.
+bool HasRight(RightFlag flag);
+// True when the flag is set; otherwise shows "你没有权限查看数据！" and returns false. With a
+// RightFlag the right is read now (HasRight).
 bool CheckRightFlag(bool flag);
 bool CheckRightFlag(RightFlag flag);
 // Switch n, read from Sysbase on every call, so a switch changed in the settings holds at once

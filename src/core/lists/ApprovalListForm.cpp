@@ -134,6 +134,14 @@ void ApprovalListForm::tell(const QString& text, ui::Icon icon) {
     ShowBox(u"系统提示"_s, text, icon);
 }
 
+bool ApprovalListForm::mayPrintNow() const {
+    return MayRun({rights_.print, kNoActionRight});
+}
+
+bool ApprovalListForm::mayApproveNow() const {
+    return MayRun({rights_.approve, kNoActionRight});
+}
+
 void ApprovalListForm::deleteCurrentRecord(int right, const QString& caption, const QString& numberField,
                                            const std::function<ApprovalOutcome(qint64 id)>& remove) {
     if (currentRow() < 0)
@@ -167,7 +175,7 @@ void ApprovalListForm::deleteCurrentRecord(int right, const QString& caption, co
 }
 
 void ApprovalListForm::approveCurrentRecord(const std::function<ApprovalOutcome(qint64 id)>& approve) {
-    if (!TbCheck->isEnabled() || currentRow() < 0)
+    if (!TbCheck->isEnabled() || currentRow() < 0 || !mayApproveNow())
         return;
     try {
         const ApprovalOutcome r = approve(currentKey().toLongLong());

@@ -76,6 +76,10 @@ protected:
     void approveCurrentRecord(const std::function<ApprovalOutcome(qint64 id)>& approve);
 
     static void tell(const QString& text, ui::Icon icon = ui::Icon::Information);
+    // The print and approval rights as they are when the action runs (the buttons show what they
+    // were when the list opened): a right revoked since refuses the action, with a box.
+    bool mayPrintNow() const;
+    bool mayApproveNow() const;
 
     bool mayEdit_ = false;
     bool mayDelete_ = false;

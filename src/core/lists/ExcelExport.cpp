@@ -166,7 +166,7 @@ bool ExportGridToExcel(ListModel* model, DataGrid* grid, const QString& title, c
 }
 
 bool ExportListIfAllowed(ListModel* model, DataGrid* grid, const QString& title) {
-    if (!DM_data->RightFlags[QxExport] || !model->isOpen() || model->rowCount() == 0)
+    if (!model->isOpen() || model->rowCount() == 0 || !HasRight(QxExport))
         return false;
     return ExportGridToExcel(model, grid, title, QString());
 }

@@ -76,10 +76,25 @@ void upgradeToVersion8(db::Connection& conn) {
         "AND NOT EXISTS (SELECT 1 FROM UserPower q WHERE q.UserID = p.UserID AND q.PowerID = 800704)"));
 }
 
+// Version 30: the rental records' import reads the store of each row (服务门店), so an order of
+// another store is counted under that store, not under the importing operator's.
+void upgradeToVersion30(db::Connection& conn) {
+    const QString table = QStringLiteral("CarRepInfo");
+    if (conn.scalar(QStringLiteral("SELECT COUNT(*) FROM ExcelInsertList WHERE TableName = ? AND LField = 'DepartID'"),
+                    {table})
+            .toInt()
+        > 0)
+        return;
+    conn.exec(QStringLiteral("INSERT INTO ExcelInsertList (TableName, LCaption, LField, LExcel, msgflag, LType, LNote, PX, "
+                             "ZDCodeFlag) SELECT ?, ?, 'DepartID', '', 0, 0, ?, COALESCE(MAX(PX), 0) + 1, 1 "
+                             "FROM ExcelInsertList WHERE TableName = ?"),
+              {table, QStringLiteral("服务门店"), QStringLiteral("门店名称；为空时取操作员的门店，再取车辆的门店"), table});
+}
+
 } // namespace
 
 std::map<int, std::function<void(db::Connection&)>> upgradeSteps() {
-    return {{2, &upgradeToVersion2}, {8, &upgradeToVersion8}};
+    return {{2, &upgradeToVersion2}, {8, &upgradeToVersion8}, {30, &upgradeToVersion30}};
 }
 
 QString defaultMasterPasswordHash() {

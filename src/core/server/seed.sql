@@ -596,6 +596,7 @@ INSERT INTO ExcelInsertList (TableName, LCaption, LField, LExcel, msgflag, LType
 ('CarRepInfo', '总已收金额', 'SumShoukMoney', '', 0, 2, '', 30, 1),
 ('CarRepInfo', '特殊要求', 'TeshuNote', '', 0, 0, '', 31, 1),
 ('CarRepInfo', '备注', 'Notes', '', 0, 0, '', 32, 1),
+('CarRepInfo', '服务门店', 'DepartID', '', 0, 0, '门店名称；为空时取操作员的门店，再取车辆的门店', 33, 1),
 ('CustomInfo_Hmd', '姓名单位', 'CustomName', '', 0, 0, '必填', 1, 0),
 ('CustomInfo_Hmd', '证件号码', 'ZhengjianCode', '', 0, 0, '必填', 2, 0),
 ('CustomInfo_Hmd', '发布机构', 'FabuMan', '', 0, 0, '', 3, 0),

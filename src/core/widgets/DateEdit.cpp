@@ -29,18 +29,17 @@ QDateTime TDateEdit::parseValue(const QString& raw, Kind kind) {
     // Digits only, as typed or pasted without separators: yyyyMMdd, and for a date-time also
     // yyyyMMddhhmm.
     static const QRegularExpression digits(QStringLiteral(R"(^\d{8}(\d{4})?$)"));
-    if (const auto m = digits.match(text); m.hasMatch() && (kind == DateTime || m.captured(1).isEmpty())) {
+    if (const auto m = digits.match(text); m.hasMatch()) {
         text = text.left(4) + u'-' + text.mid(4, 2) + u'-' + text.mid(6, 2);
         if (!m.captured(1).isEmpty())
             text += u' ' + m.captured(1).left(2) + u':' + m.captured(1).mid(2);
     }
-    static const QRegularExpression dateOnly(QStringLiteral(R"(^\d{4}-\d{1,2}-\d{1,2}$)"));
-    if (kind == Date && !dateOnly.match(text).hasMatch())
-        return {};
     const QDateTime value = ParseDateTime(text);
     if (!value.isValid() || value.date() < earliestDate())
         return {};
-    return value;
+    // Every field takes what the others take: a date field holds the day of a date and time, as
+    // a date-time field holds a date alone at midnight.
+    return kind == Date ? QDateTime(value.date(), QTime(0, 0)) : value;
 }
 
 QString TDateEdit::currentText() const {
@@ -61,6 +60,7 @@ void TDateEdit::setDate(const QDate& date) {
 }
 
 void TDateEdit::setDateTime(const QDateTime& dateTime) {
+    typedToTheEnd_ = false;
     setInputMask(QString());
     beforeTyping_ = QDateTime();
     if (!dateTime.isValid() || dateTime.date() < earliestDate())
@@ -98,6 +98,7 @@ void TDateEdit::startAtFirstDigit() {
 // The click that focused the field comes after the focus: it would put the cursor where it
 // landed, in the middle of the template or past it, and the typed digits would go there.
 void TDateEdit::mousePressEvent(QMouseEvent* event) {
+    typedToTheEnd_ = false;
     QLineEdit::mousePressEvent(event);
     startAtFirstDigit();
 }
@@ -109,7 +110,15 @@ void TDateEdit::mouseReleaseEvent(QMouseEvent* event) {
 
 void TDateEdit::keyPressEvent(QKeyEvent* event) {
     const QString typed = event->text();
-    if (!isReadOnly() && typed.size() == 1 && typed.at(0).isDigit()) {
+    const QChar c = typed.size() == 1 ? typed.at(0) : QChar();
+    // What is typed on after a value the field holds whole (a date's time, a time's seconds) is
+    // no part of it: it would otherwise start a new date, or overwrite the value's last digit.
+    if (typedToTheEnd_ && (c.isDigit() || c == u' ' || c == u':' || c == u'-')) {
+        event->accept();
+        return;
+    }
+    typedToTheEnd_ = false;
+    if (!isReadOnly() && c.isDigit()) {
         const QString shown = currentText();
         const bool wholeSelected = hasSelectedText() && selectionStart() == 0 && selectedText().size() >= text().size();
         const bool startOver = freshTemplate_ || wholeSelected || cursorPosition() >= shown.size();
@@ -130,10 +139,13 @@ void TDateEdit::keyPressEvent(QKeyEvent* event) {
         }
     }
     QLineEdit::keyPressEvent(event);
+    typedToTheEnd_ = !isReadOnly() && c.isDigit() && !inputMask().isEmpty()
+                     && cursorPosition() >= currentText().size() && hasValue();
 }
 
 void TDateEdit::focusOutEvent(QFocusEvent* event) {
     freshTemplate_ = false;
+    typedToTheEnd_ = false;
     const QDateTime value = dateTime();
     const QDateTime before = beforeTyping_;
     beforeTyping_ = QDateTime();

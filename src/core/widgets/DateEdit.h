@@ -12,6 +12,9 @@ namespace core {
 // ("0000-00-00 00:00") to type over. Digits are always typed into the template: the first digit
 // typed over a whole value (selected, or with the cursor after it) starts a new date at the
 // template's first digit; a digit typed inside a value replaces the digit under the cursor.
+// Once the digits typed reach the end of a valid value, what is typed on (a time after a date, the
+// seconds after a time) is not taken. Every field takes what the others take: a date field given a
+// date and time holds its day, a date-time field given a date alone holds it at midnight.
 // Leaving it with a text that is no valid value gives back the value it held before the typing
 // (empty when none); a double-click on an editable one without a valid value fills in the
 // workstation's own date (date and time). A date before 1901-01-02 counts as empty.
@@ -59,6 +62,8 @@ private:
     bool freshTemplate_ = false;
     // The value held when the typing began: what leaving with an unfinished date gives back.
     QDateTime beforeTyping_;
+    // The last digit typed completed a valid value at the end of the template.
+    bool typedToTheEnd_ = false;
 };
 
 // The date edit of the lists' date filters (a spin-box date with its calendar). A date typed

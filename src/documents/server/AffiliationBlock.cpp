@@ -43,18 +43,25 @@ void MirrorGuakaoOnCar(db::Connection& conn, qint64 fixNum) {
     // An old contract of a car that runs another leaves the car's block alone.
     if (!RunningGuakaoOf(conn, plate, fixNum).isEmpty())
         return;
+    const bool terminated = c.integer(8) & kContractTerminated;
     int bits = CarAffiliated;
     if (c.text(2).trimmed() == QStringLiteral("固定结算价"))
         bits |= CarFixedPrice;
-    if (c.integer(8) & kContractTerminated)
+    if (terminated)
         bits |= CarAffiliationEnded;
     conn.sanctionGuardedWrites();
+    QVariantList values{~int(CarAffiliated | CarFixedPrice | CarAffiliationEnded), bits, number,
+                        db::dateTimeToDb(db::dateTimeFromDb(c.value(3))), db::dateTimeToDb(db::dateTimeFromDb(c.value(4))),
+                        moneyToDb(c.money(5)), moneyToDb(c.money(6)), moneyToDb(c.money(7)), plate};
+    // A terminated contract writes only onto a car that still shows its ended block: once 挂靠转自有
+    // cleared the block the car is its owner's again, and the old contract gives it nothing back.
+    if (terminated)
+        values << number;
     conn.exec(QStringLiteral("UPDATE CarListInfo SET GuakaoFlag = (GuakaoFlag & ?) | ?, GuakaoCode = ?, "
                              "GuakaBeginDate = ?, GuakaEndDate = ?, GuakaoBl = ?, GuakaoCxPrice = ?, GuakaoFee = ? "
-                             "WHERE CarCPH = ?"),
-              {~int(CarAffiliated | CarFixedPrice | CarAffiliationEnded), bits, number,
-               db::dateTimeToDb(db::dateTimeFromDb(c.value(3))), db::dateTimeToDb(db::dateTimeFromDb(c.value(4))),
-               moneyToDb(c.money(5)), moneyToDb(c.money(6)), moneyToDb(c.money(7)), plate});
+                             "WHERE CarCPH = ?")
+                  + (terminated ? QStringLiteral(" AND GuakaoCode = ?") : QString()),
+              values);
 }
 
 void MarkGuakaoEndedOnCar(db::Connection& conn, const QString& plate, const QString& number) {

@@ -28,8 +28,8 @@ QString RunningGuakaoOf(db::Connection& conn, const QString& plate, qint64 ownId
 
 // Makes the car's affiliation block follow the contract `fixNum` (flag, number, term, share,
 // over-mileage price, fixed price); a car the contract no longer names loses the block that names
-// the contract, and so does its own car while the contract is void. Runs in the caller's
-// transaction.
+// the contract, and so does its own car while the contract is void. A terminated contract updates
+// only a car whose block still names it (none after 挂靠转自有). Runs in the caller's transaction.
 void MirrorGuakaoOnCar(db::Connection& conn, qint64 fixNum);
 
 // Clears the affiliation block of the cars that name the contract `number` (but `keptPlate`).

@@ -123,6 +123,8 @@ QString fn_CheckCarRecord(db::Connection& conn, int kind, qint64 ownId, const QS
     const QString plate = plateText.trimmed();
     const QDateTime begin = db::parseDateTimeText(beginText.trimmed());
     const QDateTime end = db::parseDateTimeText(endText.trimmed());
+    if (plate.isEmpty() && kind == kScheduleReservation)
+        return {};
     if (plate.isEmpty() || !begin.isValid() || !end.isValid() || end <= begin)
         return QStringLiteral("请输入正确的用车时间！");
 

@@ -31,8 +31,9 @@ enum ScheduleKind {
 // or by `reservation` while the rental is new. A reservation likewise never clashes with the
 // rental that took it up.
 //
-// begin and end are date or date-time texts ("yyyy-MM-dd[ HH:mm[:ss]]"). An empty plate, a text
-// that is no date, or an end not after the begin gives "请输入正确的用车时间！".
+// begin and end are date or date-time texts ("yyyy-MM-dd[ HH:mm[:ss]]"). A reservation without a
+// car holds none and clashes with nothing. For the other kinds an empty plate, and for every kind a
+// text that is no date or an end not after the begin, gives "请输入正确的用车时间！".
 QString fn_CheckCarRecord(db::Connection& conn, int kind, qint64 ownId, const QString& plate, const QString& begin,
                           const QString& end, const QString& reservation = {});
 

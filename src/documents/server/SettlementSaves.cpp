@@ -87,7 +87,21 @@ UsedTime readUsedTime(db::Connection& conn, qint64 fixNum, const QDateTime& retu
     return PeriodUsedTime(q.isNull(0) ? QDateTime() : q.dateTime(0), returned);
 }
 
+// The position of a column among a procedure's positions (1..n); 0 when it has none.
+int positionOf(const StagePositions& positions, const char* column) {
+    for (std::size_t i = 0; i < positions.size(); ++i)
+        if (qstrcmp(positions[i].name, column) == 0)
+            return int(i) + 1;
+    return 0;
+}
+
 } // namespace
+
+QString SettlementDateProblem(const QDateTime& returned, const QDateTime& settled) {
+    if (returned.isValid() && settled.isValid() && settled < returned)
+        return QStringLiteral("结算日期不能早于还车日期！");
+    return {};
+}
 
 void registerSettlementSaves(db::ProcRegistry& registry) {
     RegisterStageProcedure(registry, kHCJiesuan, settlementPositions(),
@@ -102,8 +116,11 @@ void SaveSettlement(db::ProcCall& call, const SettlementProcedure& procedure) {
     const StageDocument doc = stage.openDocument(*procedure.positions, procedure.path);
     if (procedure.documentKind >= 0 && doc.kind != procedure.documentKind)
         stage.refuse(QStringLiteral("单据类型不符！"));
-    const auto [collection, refund] =
-        ReadThisTime(stage, procedure.collection, procedure.refund, StageDocuments::Orders, true);
+    const QDateTime returned = stage.dateTime(procedure.returnDate);
+    if (const QString early = SettlementDateProblem(returned, stage.dateTime(positionOf(*procedure.positions, "JiesuanDate")));
+        !early.isEmpty())
+        stage.refuse(early);
+    const auto [collection, refund] = ReadThisTime(stage, procedure.collection, procedure.refund, StageDocuments::Orders, true);
     const StoredTotals stored = ReadStoredTotals(stage.conn(), doc.fixNum);
     if (!refund.isZero())
         CheckDepositRefund(stage, doc, StageDocuments::Orders, stored, refund);
@@ -113,7 +130,7 @@ void SaveSettlement(db::ProcCall& call, const SettlementProcedure& procedure) {
     AddDepositOut(values, procedure.name, doc, stored, refund);
     AddLastRefund(values, procedure.name, refund);
 
-    const UsedTime used = readUsedTime(stage.conn(), doc.fixNum, stage.dateTime(procedure.returnDate));
+    const UsedTime used = readUsedTime(stage.conn(), doc.fixNum, returned);
     values.push_back({QStringLiteral("UsCarDay"), countToDb(used.days)});
     values.push_back({QStringLiteral("UsCarHour"), countToDb(used.hours)});
     values.push_back({QStringLiteral("UsCarMinute"), countToDb(used.minutes)});

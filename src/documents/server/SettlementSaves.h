@@ -43,8 +43,13 @@ struct SettlementProcedure {
     void (*receivable)(db::Connection& conn, const QString& operatorId, qint64 fixNum) = nullptr;
 };
 
-// One call of a settlement procedure: the state gate (and the kind), the refund's checks (not
-// negative, of a deposit taken, at most what remains), the kept positions, this time's
+// A settlement is never dated before the return it settles ("结算日期不能早于还车日期！"); empty
+// when it is not, or when either date is not given.
+QString SettlementDateProblem(const QDateTime& returned, const QDateTime& settled);
+
+// One call of a settlement procedure: the state gate (and the kind), a settlement dated after
+// the return, the refund's checks (not negative, of a deposit taken, at most what remains), the
+// kept positions, this time's
 // collection and refund added to the stored totals under the row lock, and the used days, hours
 // and minutes from the pickup (QucheDate, else CarBeginDate) to the return. A negative collection
 // pays back what the settled order collected beyond its total, never more (CheckExcessPaidBack).

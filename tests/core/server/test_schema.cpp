@@ -86,7 +86,7 @@ TEST_F(DbTest, CoreSeedHoldsTheRowsANewDatabaseNeeds)
         {"starting cash account", u"SELECT COUNT(*) FROM CanshuInit a JOIN CanshuMulu m ON m.TypeID = a.TypeID "
                                   "WHERE a.KemuFlag = 2 AND m.TypeName = '现金'"_s, 1},
         {"rental import map", u"SELECT COUNT(*) FROM ExcelInsertList WHERE TableName = 'CarRepInfo' AND ZDCodeFlag > 0"_s,
-         32},
+         33},
     };
     for (const auto& c : cases)
         EXPECT_EQ(scalar(c.sql).toString(), c.expected.toString()) << c.what;

@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDialog>
 #include <QFocusEvent>
@@ -221,6 +222,59 @@ TEST(DateEdit, TypingOverAFilledField) {
     QTest::keyClicks(&edit, u"2027"_s);
     focusOut(&edit);
     EXPECT_EQ(edit.text(), u"2026-12-15"_s) << "an unfinished date gives back the one held";
+}
+
+// Every date field takes what the others take: a date and time typed or pasted into a date field
+// holds that day (the time is no part of it), never a day whose digits the time typed over; a date
+// typed alone into a date-time field holds that day at midnight. The field shows what it holds.
+TEST(DateEdit, EveryFieldTakesWhatTheOthersTake) {
+    enum class How { TypedIntoEmpty, TypedOverSelected, Pasted };
+    const QDateTime day(QDate(2027, 1, 12), QTime(0, 0));
+    const QDateTime stamp(QDate(2027, 1, 12), QTime(9, 0));
+    struct Case {
+        TDateEdit::Kind kind;
+        const char16_t* typed;
+        QDateTime expected;
+    };
+    const Case cases[] = {
+        {TDateEdit::Date, u"2027-01-12", day},
+        {TDateEdit::Date, u"2027-01-12 09:00", day},
+        {TDateEdit::Date, u"202701120900", day},
+        {TDateEdit::Date, u"2027-01-12 09:00:30", day},
+        {TDateEdit::DateTime, u"2027-01-12 09:00", stamp},
+        {TDateEdit::DateTime, u"202701120900", stamp},
+        {TDateEdit::DateTime, u"2027-01-12 09:00:30", stamp},
+        {TDateEdit::DateTime, u"2027-01-12", day},
+    };
+    for (const How how : {How::TypedIntoEmpty, How::TypedOverSelected, How::Pasted}) {
+        for (const Case& c : cases) {
+            const QString typed = QString::fromUtf16(c.typed);
+            SCOPED_TRACE(typed.toStdString() + (c.kind == TDateEdit::Date ? " date" : " date-time") + " how "
+                         + std::to_string(int(how)));
+            QDialog form;
+            auto* layout = new QVBoxLayout(&form);
+            auto* edit = new TDateEdit(c.kind, &form);
+            auto* after = new QLineEdit(&form);
+            layout->addWidget(edit);
+            layout->addWidget(after);
+            if (how == How::TypedOverSelected)
+                edit->setDateTime(QDateTime(QDate(2026, 12, 1), QTime(9, 45)));
+            form.show();
+            form.activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+            edit->setFocus();
+            edit->selectAll();
+            if (how == How::Pasted) {
+                QApplication::clipboard()->setText(typed);
+                edit->paste();
+            } else {
+                QTest::keyClicks(edit, typed);
+            }
+            after->setFocus();
+            EXPECT_EQ(edit->dateTime(), c.expected) << edit->text().toStdString();
+            EXPECT_EQ(edit->text(), c.expected.toString(c.kind == TDateEdit::Date ? u"yyyy-MM-dd"_s : u"yyyy-MM-dd hh:mm"_s));
+        }
+    }
 }
 
 // The lists' date filters: a date typed as written or as bare digits is the date the filter
