@@ -18,11 +18,15 @@
 #include "finance/UntShouFuSum.h"
 #include "finance/UntZhangwuYuE.h"
 #include "finance/server/LedgerIndexes.h"
+#include "platform/ProgramLauncher.h"
+#include "platform/XlsxReader.h"
 
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QFileDialog>
+#include <QTemporaryDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -653,6 +657,79 @@ TEST_F(ShouFuSumDbTest, GroupsByKey) {
     auto byStore = openSum(finance::LedgerSumStore);
     const Rows stores = groups(*byStore, u"DepartName"_s, {u"SumDan"_s});
     EXPECT_EQ(stores, (Rows{{QString(), {u"1"_s}}, {u"一号店"_s, {u"3"_s}}}));
+}
+
+// What the operator sees: grouped by any key, the grid shows the key's column alone, under its
+// caption, holding the groups' names; the workbook shows the same.
+TEST_F(ShouFuSumDbTest, TheShownKeyColumnNamesTheGroups) {
+    exec(u"UPDATE FinSyInfo SET DuizhangMan = '0003' WHERE DanJucode = 'SR-1'"_s);
+    auto form = std::make_unique<finance::TFrmShouFuSum>();
+    form->show();
+    form->CBZhidan->setChecked(false);
+    const QStringList keyFields{u"YearMonth"_s, u"DepartName"_s,     u"TypeName"_s,
+                                u"ComeNote"_s,  u"SyManName"_s,      u"DuizhangManName"_s};
+    // The key columns the grid shows, each as its caption and its cells.
+    const auto shownKeys = [&] {
+        QStringList out;
+        for (int c = 0; c < form->GoodsInfo->columnCount(); ++c) {
+            if (form->DBGrid1->isColumnHidden(c) || !keyFields.contains(form->GoodsInfo->columns()[c].fieldName))
+                continue;
+            QStringList names;
+            for (int r = 0; r < form->GoodsInfo->rowCount(); ++r)
+                names << form->GoodsInfo->data(form->GoodsInfo->index(r, c)).toString();
+            names.sort();
+            out << form->GoodsInfo->headerData(c, Qt::Horizontal).toString() + u": "_s + names.join(u","_s);
+        }
+        return out;
+    };
+    const struct {
+        int key;
+        const char16_t* shown;
+    } cases[] = {
+        {finance::LedgerSumYearMonth, u"年月: 2026年11月,2026年12月"},
+        {finance::LedgerSumStore, u"部门门店: ,一号店"},
+        {finance::LedgerSumType, u"收付款类型: 其他支出,其他收入,其他收款,租金收款"},
+        {finance::LedgerSumSummary, u"摘要: 其他收入收款,其他收款,其他费用付款,租赁退押金"},
+        {finance::LedgerSumCashier, u"收付款员: 李收银"},
+        {finance::LedgerSumReconciler, u"对账员: ,王对账"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.key);
+        form->CBSumType->setCurrentIndex(c.key);
+        form->BtnQuery->click();
+        EXPECT_EQ(shownKeys(), QStringList{QString::fromUtf16(c.shown)});
+    }
+
+    // The workbook of the store grouping: the store's caption and names, no 年月.
+    addOperator(u"0009"_s, u"导出员"_s, store1_, {104020});
+    exec(u"INSERT INTO DataGuanxia (C_code, DepartID, Typeflag) VALUES ('0009', ?, 0)"_s, {store1_});
+    loginAs(u"0009"_s);
+    auto exporting = std::make_unique<finance::TFrmShouFuSum>();
+    exporting->show();
+    exporting->CBZhidan->setChecked(false);
+    exporting->CBSumType->setCurrentIndex(finance::LedgerSumStore);
+    exporting->BtnQuery->click();
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"stores.xlsx"_s);
+    platform::setStarterForTests([](const QString&, const QStringList&) { return true; });
+    {
+        ScriptedUi ui;
+        ui.expectDialog(u"SaveDialog"_s, [&](QDialog& d) {
+            static_cast<QFileDialog&>(d).selectFile(path);
+            return int(QDialog::Accepted);
+        });
+        ui.expectBoxTitled(u"提示"_s);
+        exporting->TbExport->click();
+    }
+    platform::setStarterForTests(nullptr);
+    platform::XlsxReader reader;
+    ASSERT_TRUE(reader.open(path));
+    const auto sheet = reader.readSheet(0);
+    EXPECT_EQ(sheet.cell(0, 0).toString(), u"账务门店统计表"_s);
+    EXPECT_EQ(sheet.cell(2, 0).toString(), u"部门门店"_s);
+    QStringList names{sheet.cell(3, 0).toString(), sheet.cell(4, 0).toString()};
+    names.sort();
+    EXPECT_EQ(names, (QStringList{QString(), u"一号店"_s}));
 }
 
 TEST_F(ShouFuSumDbTest, PartnerAndStoreFilters) {
