@@ -609,7 +609,7 @@ protected:
         // A refund: a receipt with a negative amount.
         addRow(u"TY-1"_s, 0, 0, u"-20"_s, u"2026-12-05 10:00:00"_s, u"租赁退押金"_s, u"CashMoney = -20"_s);
         // Without a store, counted whatever the operator's stores.
-        addRow(u"QT-1"_s, 0, 100, u"10"_s, u"2026-11-20 10:00:00"_s, u"其他收款"_s, u"DepartID = NULL"_s);
+        addRow(u"QT-1"_s, 0, 100, u"10"_s, u"2026-11-20 10:00:00"_s, u"其他收款"_s, u"DepartID = NULL, CashMoney = 10"_s);
         // Another store's row: not counted.
         addRow(u"SK-2"_s, 0, 0, u"999"_s, u"2026-12-05 10:00:00"_s, u"租赁收款"_s, u"DepartID = %1"_s.arg(store2_));
     }
@@ -646,7 +646,8 @@ TEST_F(ShouFuSumDbTest, GroupsByKey) {
                     {u"其他支出"_s, {u"1"_s, u"0.00"_s, u"30.00"_s, u"-30.00"_s}},
                     {u"租金收款"_s, {u"1"_s, u"-20.00"_s, u"0.00"_s, u"-20.00"_s}},
                     {u"其他收款"_s, {u"1"_s, u"10.00"_s, u"0.00"_s, u"10.00"_s}}}));
-    EXPECT_EQ(panes(*byType), (QStringList{u"合计:4"_s, u"金额:120.00"_s, u"现金:80.00"_s, u"银行:30.00"_s,
+    // The bank paid out 30.
+    EXPECT_EQ(panes(*byType), (QStringList{u"合计:4"_s, u"金额:120.00"_s, u"现金:90.00"_s, u"银行:-30.00"_s,
                                            u"余额冲抵:0.00"_s, u"代金券:0.00"_s, u"其他:0.00"_s}));
 
     auto byMonth = openSum(finance::LedgerSumYearMonth);
@@ -657,6 +658,23 @@ TEST_F(ShouFuSumDbTest, GroupsByKey) {
     auto byStore = openSum(finance::LedgerSumStore);
     const Rows stores = groups(*byStore, u"DepartName"_s, {u"SumDan"_s});
     EXPECT_EQ(stores, (Rows{{QString(), {u"1"_s}}, {u"一号店"_s, {u"3"_s}}}));
+}
+
+// Money received and paid is the money that passed the drawer, as in 营业总表: a receipt partly
+// paid from the balance and by a coupon, a payment from the bank and a transfer from cash to bank.
+TEST_F(ShouFuSumDbTest, ReceivedAndPaidAreWhatPassedTheDrawer) {
+    addRow(u"SK-9"_s, 0, 0, u"100"_s, u"2026-10-03 10:00:00"_s, u"租赁收款"_s,
+           u"CashMoney = 60, HYMoney = 30, DJQMoney = 10"_s);
+    addRow(u"FK-9"_s, 1, 2, u"40"_s, u"2026-10-04 10:00:00"_s, u"其他费用付款"_s, u"BankMoney = 40"_s);
+    addRow(u"ZZ-9"_s, 1, 200, u"50"_s, u"2026-10-05 10:00:00"_s, u"账务转出"_s, u"CashMoney = 50"_s);
+    addRow(u"ZZ-9"_s, 0, 200, u"50"_s, u"2026-10-05 10:00:00"_s, u"账务转入"_s, u"BankMoney = 50"_s);
+    auto form = openSum(finance::LedgerSumYearMonth);
+    const auto rows = groups(*form, u"YearMonth"_s,
+                             {u"SumDan"_s, u"SumMoneys"_s, u"SkSumMoneys"_s, u"FkSumMoneys"_s, u"YueSumMoneys"_s,
+                              u"CashMoney"_s, u"BankMoney"_s, u"HYMoney"_s, u"DJQMoney"_s, u"OnthMoney"_s});
+    // 收付差额 20 is the accounts' change: cash 60 - 50, bank -40 + 50.
+    EXPECT_EQ(rows.at(u"2026年10月"_s), (QStringList{u"4"_s, u"240.00"_s, u"60.00"_s, u"40.00"_s, u"20.00"_s,
+                                                    u"10.00"_s, u"10.00"_s, u"30.00"_s, u"10.00"_s, u"0.00"_s}));
 }
 
 // What the operator sees: grouped by any key, the grid shows the key's column alone, under its
