@@ -348,7 +348,8 @@ void TFrmDocumentQuery::RunDocumentBatch(int mode, const QString& note) {
     QStringList refused;
     for (const auto& row : rows) {
         const QString code = row.code.trimmed();
-        const QString refusal = ApplyDocumentAction(row.key.toLongLong(), gated->action);
+        const QString refusal =
+            ApplyDocumentAction(row.key.toLongLong(), gated->action, std::nullopt, AlreadyInState::Named);
         if (!refusal.isEmpty()) {
             refused << (code.isEmpty() ? row.key.toString() : code) + QStringLiteral("：") + refusal;
             continue;
