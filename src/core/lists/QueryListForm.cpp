@@ -419,8 +419,10 @@ void QueryListForm::FormShow() {
     shown_ = true;
     for (QLabel* label : StatusBar1->findChildren<QLabel*>())
         statusCaptions_.append({label, label->text()});
-    for (ListModel* model : findChildren<ListModel*>())
+    for (ListModel* model : findChildren<ListModel*>()) {
         connect(model, &ListModel::openFailed, this, &QueryListForm::clearStatus);
+        connect(model, &ListModel::totalsFailed, this, &QueryListForm::showTotalsFailed);
+    }
     BaseSql = def_.baseSql;
     if (!def_.gridSection.isEmpty())
         LoadGridSettings(DBGrid1, def_.gridSection);
@@ -537,6 +539,11 @@ void QueryListForm::clearStatus() {
     for (const auto& [label, caption] : statusCaptions_)
         if (label)
             label->setText(caption);
+}
+
+void QueryListForm::showTotalsFailed() {
+    clearStatus();
+    StatusPaneNum->setText(QStringLiteral("合计:统计失败"));
 }
 
 void QueryListForm::afterOpen() {

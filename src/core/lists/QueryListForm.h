@@ -137,6 +137,9 @@ protected:
     // caption, before any query): no figure of an earlier query stays under new conditions. Runs
     // whenever a list model of the form fails to open, whoever opened it.
     void clearStatus();
+    // A count read in the background failed: the captions again, and "合计:统计失败" for the rows,
+    // never the first page's rows as if they were all.
+    void showTotalsFailed();
 
 private:
     void buildToolBar();
