@@ -84,6 +84,9 @@ protected:
             }
         }
         const QString now = QDateTime(QDate::currentDate(), QTime(10, 0)).toString(u"yyyy-MM-dd HH:mm:ss"_s);
+        // The documents' period is over by any hour of the day (the cars are free for the search
+        // of available cars, the orders overdue), whenever the test runs.
+        const QString dayStart = QDateTime(QDate::currentDate(), QTime(0, 0)).toString(u"yyyy-MM-dd HH:mm:ss"_s);
         addMore(first, second, now);
         const struct {
             const char16_t* plate;
@@ -109,7 +112,7 @@ protected:
                       scalar(u"SELECT SBValues FROM SBItemValue WHERE ItemID = 4 AND ValueOrder = ?"_s, {c.type}),
                       QString::fromUtf16(c.customer), u"客户"_s + QString::fromUtf16(c.customer),
                       QString::fromUtf16(c.customerType), QString::fromUtf16(c.person), QString::fromUtf16(c.person),
-                      QString::fromUtf16(c.person), QString::fromUtf16(c.introducer), now, now, now});
+                      QString::fromUtf16(c.person), QString::fromUtf16(c.introducer), dayStart, dayStart, now});
         }
     }
 
