@@ -184,7 +184,8 @@ QString ApplyDocumentAction(qint64 fixNum, DocumentAction action) {
     return ApplyDocumentAction(fixNum, action, std::nullopt);
 }
 
-QString ApplyDocumentAction(qint64 fixNum, DocumentAction action, std::optional<int> loadedFlags, AlreadyInState already) {
+QString ApplyDocumentAction(qint64 fixNum, DocumentAction action, std::optional<int> loadedFlags,
+                            AlreadyInState already) {
     auto& conn = core::DM_data->conn();
     const QString operatorId = core::DM_data->LoginUserID;
     try {

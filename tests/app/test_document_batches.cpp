@@ -82,7 +82,8 @@ TEST_F(DocumentBatchesDbTest, DocumentsAlreadyInTheTargetStateAreNamedSo) {
             // Every row is now in the action's state.
             const int rows = form.GoodsInfo->rowCount();
             const QString again = runOverAll(form, action);
-            const QString state = QString::fromUtf16(form.definition().formName.contains(u"Yuyue"_s) ? step.reserved : step.state);
+            const bool reservations = form.definition().formName.contains(u"Yuyue"_s);
+            const QString state = QString::fromUtf16(reservations ? step.reserved : step.state);
             if (rows == 0 || again.contains(rental::DocumentChangedElsewhereText()) || again.count(state) != rows)
                 faults << where + u" (again, %1 rows): "_s.arg(rows) + again;
         }

@@ -537,8 +537,8 @@ bool QueryListForm::ChoicesAreListed() {
         const QString shown = combo->currentText().trimmed();
         if (shown.isEmpty() || ShownComboIndex(combo) >= 0)
             continue;
-        ShowBox(QStringLiteral("系统提示"),
-                QStringLiteral("%1“%2”不在列表中，请从列表中选择！").arg(label.simplified().remove(QLatin1Char(' ')), shown),
+        const QString field = label.simplified().remove(QLatin1Char(' '));
+        ShowBox(QStringLiteral("系统提示"), QStringLiteral("%1“%2”不在列表中，请从列表中选择！").arg(field, shown),
                 ui::Icon::Warning);
         combo->setFocus();
         return false;
