@@ -35,7 +35,7 @@ protected:
             }
     }
 
-    // Runs the batch item of `mode` over every row the list shows; the box it ends with.
+    // Runs a batch item over every row the list shows; the text of the box it ends with.
     QString runOverAll(core::QueryListForm& list, QAction* action) {
         list.BtnQuery->click();
         testsupport::SettleList(list);
