@@ -93,8 +93,7 @@ TDuanxin::TDuanxin(QWidget* parent) : core::QueryListForm(queueDefinition(), par
     connect(TbSend, &QToolButton::clicked, this, &TDuanxin::TbSendClick);
     connect(TbBatchSend, &QToolButton::clicked, this, &TDuanxin::TbBatchSendClick);
     connect(TbImport, &QToolButton::clicked, this, &TDuanxin::TbImportClick);
-    disconnect(BtnQuery, nullptr, this, nullptr);
-    connect(BtnQuery, &QPushButton::clicked, this, &TDuanxin::BtnQueryClick);
+    SetQueryAction([this] { BtnQueryClick(); });
     connect(GoodsInfo, &core::ListModel::totalsReady, this, &TDuanxin::showCount);
 
     // The delivery dates, a row of their own under the queue dates.

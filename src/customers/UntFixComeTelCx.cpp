@@ -56,8 +56,7 @@ core::ListDefinition callListDefinition() {
 TFrmFixComeTelCx::TFrmFixComeTelCx(QWidget* parent) : core::QueryListForm(callListDefinition(), parent) {
     BtnDetail->setText(QStringLiteral("详情"));
     // The list's own query and detail: no store filter, and the document's kind decides the window.
-    disconnect(BtnQuery, nullptr, this, nullptr);
-    connect(BtnQuery, &QPushButton::clicked, this, &TFrmFixComeTelCx::BtnQueryClick);
+    SetQueryAction([this] { BtnQueryClick(); });
     disconnect(BtnDetail, nullptr, this, nullptr);
     connect(BtnDetail, &QPushButton::clicked, this, &TFrmFixComeTelCx::BtnDetailClick);
     disconnect(DBGrid1, &QAbstractItemView::doubleClicked, this, nullptr);

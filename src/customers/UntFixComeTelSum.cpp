@@ -50,8 +50,7 @@ TFrmFixComeTelSum::TFrmFixComeTelSum(QWidget* parent) : core::QueryListForm(call
     CBGroup = qobject_cast<QComboBox*>(filterControl(QStringLiteral("CBGroup")));
     CBGroup->setEditable(false);
     BtnClear->setText(QStringLiteral("清空"));
-    disconnect(BtnQuery, nullptr, this, nullptr);
-    connect(BtnQuery, &QPushButton::clicked, this, &TFrmFixComeTelSum::BtnQueryClick);
+    SetQueryAction([this] { BtnQueryClick(); });
     disconnect(BtnClear, nullptr, this, nullptr);
     connect(BtnClear, &QPushButton::clicked, this, &TFrmFixComeTelSum::BtnClearClick);
     connect(CBGroup, &QComboBox::currentIndexChanged, this, &TFrmFixComeTelSum::groupingChanged);

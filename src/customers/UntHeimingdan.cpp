@@ -81,8 +81,7 @@ TFrmHeimingdan::TFrmHeimingdan(QWidget* parent) : core::QueryListForm(blacklistD
     connect(TbImport, &QToolButton::clicked, this, &TFrmHeimingdan::TbImportClick);
 
     // The list's own query: the frame's would add the store filter.
-    disconnect(BtnQuery, nullptr, this, nullptr);
-    connect(BtnQuery, &QPushButton::clicked, this, &TFrmHeimingdan::BtnQueryClick);
+    SetQueryAction([this] { BtnQueryClick(); });
     disconnect(DBGrid1, &QAbstractItemView::doubleClicked, this, nullptr);
     connect(DBGrid1, &QAbstractItemView::doubleClicked, this, &TFrmHeimingdan::OpenCurrent);
 }

@@ -133,8 +133,7 @@ TFrmHuifangList::TFrmHuifangList(QWidget* parent) : core::QueryListForm(visitLis
     PageControl1->addTab(DBGrid2, QStringLiteral("明细"));
 
     // The frame's 查询, search, export and column commands work on the page shown.
-    disconnect(BtnQuery, nullptr, this, nullptr);
-    connect(BtnQuery, &QPushButton::clicked, this, &TFrmHuifangList::QueryBoth);
+    SetQueryAction([this] { QueryBoth(); });
     disconnect(DBGrid1, &QAbstractItemView::doubleClicked, this, nullptr);
     connect(DBGrid1, &QAbstractItemView::doubleClicked, this, [this] { TbHuifangClick(); });
     disconnect(TbSearch, nullptr, this, nullptr);

@@ -157,8 +157,7 @@ TFrmKefuToushu::TFrmKefuToushu(QWidget *parent)
   connect(TbPrint, &QToolButton::clicked, this, &TFrmKefuToushu::TbPrintClick);
 
   // The complaints are not restricted to the operator's stores.
-  disconnect(BtnQuery, nullptr, this, nullptr);
-  connect(BtnQuery, &QPushButton::clicked, this, &TFrmKefuToushu::Query);
+  SetQueryAction([this] { Query(); });
   disconnect(DBGrid1, &QAbstractItemView::doubleClicked, this, nullptr);
   connect(DBGrid1, &QAbstractItemView::doubleClicked, this, [this] {
     if (TbEdit->isEnabled())

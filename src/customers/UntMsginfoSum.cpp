@@ -52,8 +52,7 @@ TFrmMsginfoSum::TFrmMsginfoSum(QWidget* parent) : core::QueryListForm(smsSumDefi
     CBDxlx = qobject_cast<QComboBox*>(filterControl(QStringLiteral("CBDxlx")));
     CBDxlx->setEditable(false);
     BtnClear->setText(QStringLiteral("清空"));
-    disconnect(BtnQuery, nullptr, this, nullptr);
-    connect(BtnQuery, &QPushButton::clicked, this, &TFrmMsginfoSum::BtnQueryClick);
+    SetQueryAction([this] { BtnQueryClick(); });
     disconnect(BtnClear, nullptr, this, nullptr);
     connect(BtnClear, &QPushButton::clicked, this, &TFrmMsginfoSum::BtnClearClick);
     connect(CBGroup, &QComboBox::currentIndexChanged, this, &TFrmMsginfoSum::groupingChanged);

@@ -130,6 +130,16 @@ GuardedBit guardedBit(DocumentAction action) {
     }
 }
 
+// A document already in the state the action brings it to: "单据已审核", "单据未作废" (a
+// reservation: "单据已确认", "单据未取消").
+QString alreadyText(DocumentAction action, int kind) {
+    const bool undoes = action == DocumentAction::Unaudit || action == DocumentAction::Unvoid;
+    const DocumentAction setting = action == DocumentAction::Unaudit ? DocumentAction::Audit
+                                 : action == DocumentAction::Unvoid  ? DocumentAction::Void
+                                                                     : action;
+    return (undoes ? QStringLiteral("单据未") : QStringLiteral("单据已")) + verb(setting, kind);
+}
+
 // The statement of an action: the columns it sets besides its bit.
 void writeAction(server::WriteGate& gate, DocumentAction action, const QString& operatorId) {
     const int kind = gate.state().kind;
@@ -176,7 +186,8 @@ QString ApplyDocumentAction(qint64 fixNum, DocumentAction action) {
     return ApplyDocumentAction(fixNum, action, std::nullopt);
 }
 
-QString ApplyDocumentAction(qint64 fixNum, DocumentAction action, std::optional<int> loadedFlags) {
+QString ApplyDocumentAction(qint64 fixNum, DocumentAction action, std::optional<int> loadedFlags,
+                            AlreadyInState already) {
     auto& conn = core::DM_data->conn();
     const QString operatorId = core::DM_data->LoginUserID;
     try {
@@ -222,7 +233,7 @@ QString ApplyDocumentAction(qint64 fixNum, DocumentAction action, std::optional<
         const int flags = probe.state().flags;
         if (const GuardedBit guarded = guardedBit(action);
             guarded.bit && ((flags & guarded.bit) != 0) == guarded.sets)
-            return DocumentChangedElsewhereText();
+            return already == AlreadyInState::Named ? alreadyText(action, kindId) : DocumentChangedElsewhereText();
 
         if (action == DocumentAction::Delete) {
             // The procedure writes its own log row, inside its transaction.

@@ -29,8 +29,13 @@ enum class DocumentAction { Audit, Unaudit, Seal, Unseal, Void, Unvoid, Delete }
 // changes the document only while its DanjuFlags are still those the action was decided on
 // (`loadedFlags`, the window's, else as read under the lock): a document another window or
 // workstation changed meanwhile is left as it is and DocumentChangedElsewhereText() returned.
+// A list's batch may have shown a document already in the state the action brings it to, so
+// asks for AlreadyInState::Named: the document is left as it is and named so ("单据已审核",
+// "单据未作废"; a reservation "单据已确认", "单据未取消") instead of taken for a change elsewhere.
+enum class AlreadyInState { ChangedElsewhere, Named };
 QString ApplyDocumentAction(qint64 fixNum, DocumentAction action);
-QString ApplyDocumentAction(qint64 fixNum, DocumentAction action, std::optional<int> loadedFlags);
+QString ApplyDocumentAction(qint64 fixNum, DocumentAction action, std::optional<int> loadedFlags,
+                            AlreadyInState already = AlreadyInState::ChangedElsewhere);
 
 // The change row (FixRepInfo_Change) an action leaves on a document it changed: the operator,
 // the server's time, this computer and `note`. A follow-up of the action: a failure goes to the

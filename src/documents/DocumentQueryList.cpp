@@ -11,6 +11,7 @@
 #include "documents/DocumentActions.h"
 #include "documents/DocumentStatus.h"
 #include "documents/KindWindows.h"
+#include "documents/OrderDue.h"
 #include "documents/server/DocumentFlags.h"
 
 namespace rental {
@@ -108,7 +109,7 @@ void SetOrderListTotalsAndColours(core::ListDefinition& d) {
         {QStringLiteral("押金/已退/剩余:"), {col("YajinHeld"), col("YTYajinMoney"), col("SyYajinMoney")}},
         {QStringLiteral("租金/续租/实际:"), {col("ZujinMoneys"), col("ZujinXZMoneys"), col("ZujinSJMoneys")}},
         {QStringLiteral("代驾/续租/实际:"), {col("DaijiaMoney"), col("DaijiaXZMoney"), col("DaijiaSJMoney")}},
-        {QStringLiteral("总应收:"), {col("SumMoneys")}},
+        {QStringLiteral("总应收:"), {col("OrderDue")}},
         {QStringLiteral("总已收:"), {col("SumShoukMoney")}},
         {QStringLiteral("总欠款:"), {col("SumQKMoney")}},
     };
@@ -164,9 +165,12 @@ QVariantList stateParams(bool reservations, StateColumns states, const QDateTime
 void SetDocumentListBase(core::ListDefinition& d, const QList<int>& kinds, StateColumns states,
                          const QStringList& computed, std::function<QVariantList(const QDateTime&)> computedParams) {
     const bool reservations = kinds == QList<int>{KindReservation};
-    // The deposit held: a deposit is counted once it was taken, never while it is only due.
+    // The deposit held: a deposit is counted once it was taken, never while it is only due. What
+    // an order is due, settled or not (总应收).
     const QStringList held =
-        reservations ? QStringList() : QStringList{QStringLiteral("CASE WHEN (a.DanjuFlags & 8) <> 0 THEN a.YajinMoneys END AS YajinHeld")};
+        reservations ? QStringList()
+                     : QStringList{QStringLiteral("CASE WHEN (a.DanjuFlags & 8) <> 0 THEN a.YajinMoneys END AS YajinHeld"),
+                                   OrderDueSql(QStringLiteral("a")) + QStringLiteral(" AS OrderDue")};
     SetDocumentBase(d, kinds, stateColumns(reservations, states) + held + computed,
                     [reservations, states, computedParams = std::move(computedParams)] {
                         const QDateTime now = core::GetServerDateTime();
@@ -345,7 +349,8 @@ void TFrmDocumentQuery::RunDocumentBatch(int mode, const QString& note) {
     QStringList refused;
     for (const auto& row : rows) {
         const QString code = row.code.trimmed();
-        const QString refusal = ApplyDocumentAction(row.key.toLongLong(), gated->action);
+        const QString refusal =
+            ApplyDocumentAction(row.key.toLongLong(), gated->action, std::nullopt, AlreadyInState::Named);
         if (!refusal.isEmpty()) {
             refused << (code.isEmpty() ? row.key.toString() : code) + QStringLiteral("：") + refusal;
             continue;

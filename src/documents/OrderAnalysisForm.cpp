@@ -123,8 +123,7 @@ OrderAnalysisForm::OrderAnalysisForm(OrderAnalysisOptions options, QWidget* pare
     for (core::DataGrid* grid : grids_)
         core::PaintZerosBlank(grid);
 
-    disconnect(BtnQuery, nullptr, this, nullptr);
-    connect(BtnQuery, &QPushButton::clicked, this, &OrderAnalysisForm::BtnQueryClick);
+    SetQueryAction([this] { BtnQueryClick(); });
     disconnect(BtnClear, nullptr, this, nullptr);
     connect(BtnClear, &QPushButton::clicked, this, &OrderAnalysisForm::BtnClearClick);
     disconnect(TbSearch, nullptr, this, nullptr);

@@ -2,6 +2,8 @@
 
 #include "db/Money.h"
 
+#include <QString>
+
 #include <optional>
 
 namespace rental {
@@ -19,5 +21,9 @@ struct OrderDue {
     Money besidesDeposit() const;
     Money withDeposit(Money deposit) const { return besidesDeposit() + deposit; }
 };
+
+// The same rule over the CarRepInfo row `a` in SQL (besides the deposit): an order carries its
+// total once it is settled or its total is not zero.
+QString OrderDueSql(const QString& a);
 
 } // namespace rental

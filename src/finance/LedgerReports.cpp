@@ -4,6 +4,7 @@
 #include "finance/LedgerListParts.h"
 #include "finance/Receipt.h"
 #include "finance/server/AccountMonths.h"
+#include "finance/server/DrawerMoney.h"
 
 #include <QDateTime>
 #include <QStringList>
@@ -188,6 +189,14 @@ QString LedgerSumTemplate(int key) {
 
     const QString receipt = u"a.SyInout = %1"_s.arg(SyReceipt);
     const QString payment = u"a.SyInout = %1"_s.arg(SyPayment);
+    // Money received and paid is the money that passed the drawer, as in the reports: the cash
+    // and bank tenders of the rows that take or pay money.
+    const QString counted = server::LedgerCounted(u"a"_s);
+    const QString drawer = server::DrawerMoney(u"a"_s);
+    // A tender: what receipts took in it less what payments paid out of it.
+    const auto tender = [&payment](const QString& amount) {
+        return u"COALESCE(SUM(CASE WHEN %1 THEN -(%2) ELSE %2 END), 0)"_s.arg(payment, amount);
+    };
     // A row adds only what it holds: empty amounts and the other direction's are left out of the
     // sums rather than added as zeros (a year is hundreds of thousands of rows), and a group with
     // none shows 0.
@@ -195,13 +204,14 @@ QString LedgerSumTemplate(int key) {
         u"SELECT %1 AS GKey, COUNT(*) AS SumDan, "
         "COUNT(CASE WHEN %2 THEN 1 END) AS FkSumDan, COUNT(CASE WHEN %3 THEN 1 END) AS SkSumDan, "
         "COALESCE(SUM(a.SumMoneys), 0) AS SumMoneys, "
-        "COALESCE(SUM(CASE WHEN %2 THEN a.SumMoneys END), 0) AS FkSumMoneys, "
-        "COALESCE(SUM(CASE WHEN %3 THEN a.SumMoneys END), 0) AS SkSumMoneys, "
-        "COALESCE(SUM(a.CashMoney), 0) AS CashMoney, "
-        "SUM(COALESCE(a.BankMoney, 0) + COALESCE(a.BankMoney2, 0) + COALESCE(a.BankMoney3, 0)) AS BankMoney, "
-        "COALESCE(SUM(a.HYMoney), 0) AS HYMoney, COALESCE(SUM(a.DJQMoney), 0) AS DJQMoney, "
-        "COALESCE(SUM(a.OnthMoney), 0) AS OnthMoney "
-        "FROM FinSyInfo a WHERE 1 = 1 %s GROUP BY %1"_s.arg(keyExpression, payment, receipt);
+        "COALESCE(SUM(CASE WHEN %2 AND %4 THEN %5 END), 0) AS FkSumMoneys, "
+        "COALESCE(SUM(CASE WHEN %3 AND %4 THEN %5 END), 0) AS SkSumMoneys, "_s.arg(keyExpression, payment, receipt,
+                                                                                    counted, drawer)
+        + tender(u"a.CashMoney"_s) + u" AS CashMoney, "_s
+        + tender(u"COALESCE(a.BankMoney, 0) + COALESCE(a.BankMoney2, 0) + COALESCE(a.BankMoney3, 0)"_s)
+        + u" AS BankMoney, "_s + tender(u"a.HYMoney"_s) + u" AS HYMoney, "_s + tender(u"a.DJQMoney"_s)
+        + u" AS DJQMoney, "_s + tender(u"a.OnthMoney"_s)
+        + u" AS OnthMoney FROM FinSyInfo a WHERE 1 = 1 %s GROUP BY %1"_s.arg(keyExpression);
     return u"SELECT %1 AS SyYear, %2 AS SyMonth, %3 AS YearMonth, %4 AS DepartName, %5 AS TypeName, "
            "%6 AS ComeNote, %7 AS SyManName, %8 AS DuizhangManName, "
            "g.SumDan, g.FkSumDan, g.SkSumDan, g.SumMoneys, g.FkSumMoneys, g.SkSumMoneys, "

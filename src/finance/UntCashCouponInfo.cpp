@@ -159,8 +159,7 @@ TFrmCashCouponInfo::TFrmCashCouponInfo(QWidget* parent) : core::QueryListForm(co
     connect(TbDeleteAll, &QToolButton::clicked, this, &TFrmCashCouponInfo::DeleteAllClick);
     connect(TbImport, &QToolButton::clicked, this, &TFrmCashCouponInfo::TbImportClick);
 
-    disconnect(BtnQuery, nullptr, this, nullptr);
-    connect(BtnQuery, &QPushButton::clicked, this, &TFrmCashCouponInfo::BtnQueryClick);
+    SetQueryAction([this] { BtnQueryClick(); });
     disconnect(DBGrid1, &QAbstractItemView::doubleClicked, this, nullptr);
     connect(DBGrid1, &QAbstractItemView::doubleClicked, this, &TFrmCashCouponInfo::TbEditClick);
     connect(DBGrid1->selectionModel(), &QItemSelectionModel::currentRowChanged, this, &TFrmCashCouponInfo::updateButtons);

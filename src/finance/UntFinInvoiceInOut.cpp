@@ -293,8 +293,7 @@ TFrmFinInvoiceInOut::TFrmFinInvoiceInOut(std::shared_ptr<InvoiceSecondRange> ran
         range_->to = DTPEnd2;
     }
 
-    disconnect(BtnQuery, nullptr, this, nullptr);
-    connect(BtnQuery, &QPushButton::clicked, this, &TFrmFinInvoiceInOut::BtnQueryClick);
+    SetQueryAction([this] { BtnQueryClick(); });
     disconnect(BtnClear, nullptr, this, nullptr);
     connect(BtnClear, &QPushButton::clicked, this, &TFrmFinInvoiceInOut::BtnClearClick);
     disconnect(DBGrid1, &QAbstractItemView::doubleClicked, this, nullptr);

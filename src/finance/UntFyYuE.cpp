@@ -69,8 +69,7 @@ TFrmFyYuE::TFrmFyYuE(QWidget* parent) : core::QueryListForm(fyYuEDefinition(), p
     // period would both cover all time and be counted twice.
     CBZhidan->setChecked(true);
     CBZhidan->setEnabled(false);
-    disconnect(BtnQuery, nullptr, this, nullptr);
-    connect(BtnQuery, &QPushButton::clicked, this, &TFrmFyYuE::BtnQueryClick);
+    SetQueryAction([this] { BtnQueryClick(); });
     auto* note = new QLabel(QStringLiteral("说明：只统计已审核的单据"), StatusBar1);
     note->setObjectName(QStringLiteral("LabelNote"));
     StatusBar1->addWidget(note);

@@ -79,8 +79,7 @@ TFrmPersonCale::TFrmPersonCale(QWidget* parent) : core::QueryListForm(personCale
     BtnCale = core::NewToolButton(ToolBar1, "BtnCale", QStringLiteral("核算"));
     ToolBar1->insertWidget(ToolBar1->actions().isEmpty() ? nullptr : ToolBar1->actions().constFirst(), BtnCale);
     connect(BtnCale, &QToolButton::clicked, this, &TFrmPersonCale::BtnCaleClick);
-    disconnect(BtnQuery, nullptr, this, nullptr);
-    connect(BtnQuery, &QPushButton::clicked, this, &TFrmPersonCale::BtnQueryClick);
+    SetQueryAction([this] { BtnQueryClick(); });
     connect(BtnClear, &QPushButton::clicked, this, [this] { PresetPayMonth(*this); });
     connect(GoodsInfo, &core::ListModel::totalsReady, this, &TFrmPersonCale::updateTotals);
     core::PaintZerosBlank(DBGrid1);

@@ -84,8 +84,7 @@ QVariant amount(const std::optional<Money>& m) {
 } // namespace
 
 TFrmPersonGsMingxi::TFrmPersonGsMingxi(QWidget* parent) : core::QueryListForm(gsMingxiDefinition(), parent) {
-    disconnect(BtnQuery, nullptr, this, nullptr);
-    connect(BtnQuery, &QPushButton::clicked, this, &TFrmPersonGsMingxi::BtnQueryClick);
+    SetQueryAction([this] { BtnQueryClick(); });
     connect(BtnClear, &QPushButton::clicked, this, [this] { PresetPayMonth(*this); });
     auto* note = new QLabel(QStringLiteral("说明：数据只包含已结算数据；提成金额不选人员查询的数据是本单所有人的提成，"
                                            "选择人员是本人的提成金额"),

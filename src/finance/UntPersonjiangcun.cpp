@@ -58,8 +58,7 @@ core::ListDefinition jiangcunDefinition() {
 } // namespace
 
 TFrmPersonjiangcun::TFrmPersonjiangcun(QWidget* parent) : core::QueryListForm(jiangcunDefinition(), parent) {
-    disconnect(BtnQuery, nullptr, this, nullptr);
-    connect(BtnQuery, &QPushButton::clicked, this, &TFrmPersonjiangcun::BtnQueryClick);
+    SetQueryAction([this] { BtnQueryClick(); });
     connect(GoodsInfo, &core::ListModel::totalsReady, this, &TFrmPersonjiangcun::updateTotals);
     core::PaintZerosBlank(DBGrid1);
 }

@@ -116,8 +116,7 @@ TFrmShouFuSum::TFrmShouFuSum(QWidget* parent) : core::QueryListForm(ShouFuSumDef
     CBSumType = qobject_cast<QComboBox*>(filterControl(u"CBSumType"_s));
     CBSumType->setEditable(false);
     CBSumType->setCurrentIndex(0);
-    disconnect(BtnQuery, nullptr, this, nullptr);
-    connect(BtnQuery, &QPushButton::clicked, this, &TFrmShouFuSum::BtnQueryClick);
+    SetQueryAction([this] { BtnQueryClick(); });
     disconnect(BtnClear, nullptr, this, nullptr);
     connect(BtnClear, &QPushButton::clicked, this, &TFrmShouFuSum::BtnClearClick);
     connect(CBSumType, &QComboBox::currentIndexChanged, this, &TFrmShouFuSum::keyChanged);

@@ -61,8 +61,7 @@ TFrmZhangwuYuE::TFrmZhangwuYuE(QWidget* parent) : core::QueryListForm(ZhangwuYuE
     CBZhidan->setChecked(true);
     CBZhidan->setVisible(false);
     core::PaintZerosBlank(DBGrid1);
-    disconnect(BtnQuery, nullptr, this, nullptr);
-    connect(BtnQuery, &QPushButton::clicked, this, &TFrmZhangwuYuE::BtnQueryClick);
+    SetQueryAction([this] { BtnQueryClick(); });
 }
 
 AccountBalanceFilter TFrmZhangwuYuE::panelFilter() const {

@@ -68,8 +68,7 @@ void PlaceCarListButtons(core::QueryListForm* form, std::initializer_list<QToolB
 }
 
 void UseOwnQuery(core::QueryListForm* form, const std::function<void()>& query) {
-    QObject::disconnect(form->BtnQuery, nullptr, form, nullptr);
-    QObject::connect(form->BtnQuery, &QPushButton::clicked, form, query);
+    form->SetQueryAction(query);
     form->BtnClear->setVisible(false);
 }
 

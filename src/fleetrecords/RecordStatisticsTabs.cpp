@@ -67,8 +67,7 @@ RecordTabsForm::RecordTabsForm(core::ListDefinition definition, QVector<ResultTa
     }
 
     BtnClear->setVisible(false);
-    disconnect(BtnQuery, nullptr, this, nullptr);
-    connect(BtnQuery, &QPushButton::clicked, this, &RecordTabsForm::BtnQueryClick);
+    SetQueryAction([this] { BtnQueryClick(); });
     disconnect(TbSearch, nullptr, this, nullptr);
     connect(TbSearch, &QToolButton::clicked, this, &RecordTabsForm::TbSearchClick);
     disconnect(TbExport, nullptr, this, nullptr);

@@ -96,7 +96,9 @@ void TFrmTelS::FormShow() {
         return;
     shown_ = true;
     core::FillSBCombo(CBDutyS, 2);
-    CBDutyS->setCurrentIndex(-1);
+    // The list takes no typing: its empty entry is how the operator lifts the post again.
+    CBDutyS->insertItem(0, QString());
+    CBDutyS->setCurrentIndex(0);
     CBSigned->setCurrentIndex(0);
     TbExport->setEnabled(core::DM_data->RightFlags[core::QxExport]);
     core::LogFormEntered(kTelSLogMenu);

@@ -73,8 +73,7 @@ ReportFrame::ReportFrame(ReportFrameOptions options, QWidget* parent)
     hideToolBarWidget(ToolBar1, TbFull);
     BtnClear->setVisible(false);
 
-    disconnect(BtnQuery, nullptr, this, nullptr);
-    connect(BtnQuery, &QPushButton::clicked, this, &ReportFrame::BtnQueryClick);
+    SetQueryAction([this] { BtnQueryClick(); });
     disconnect(BtnClear, nullptr, this, nullptr);
     connect(BtnClear, &QPushButton::clicked, this, &ReportFrame::BtnClearClick);
     disconnect(TbExport, nullptr, this, nullptr);

@@ -85,6 +85,9 @@ protected:
             }
         }
         const QString now = testsupport::todayAt(QTime(10, 0)).toString(u"yyyy-MM-dd HH:mm:ss"_s);
+        // The documents' period is over by any hour of the day (the cars are free for the search
+        // of available cars, the orders overdue), whenever the test runs.
+        const QString dayStart = testsupport::todayAt(QTime(0, 0)).toString(u"yyyy-MM-dd HH:mm:ss"_s);
         addMore(first, second, now);
         const struct {
             const char16_t* plate;
@@ -110,7 +113,7 @@ protected:
                       scalar(u"SELECT SBValues FROM SBItemValue WHERE ItemID = 4 AND ValueOrder = ?"_s, {c.type}),
                       QString::fromUtf16(c.customer), u"客户"_s + QString::fromUtf16(c.customer),
                       QString::fromUtf16(c.customerType), QString::fromUtf16(c.person), QString::fromUtf16(c.person),
-                      QString::fromUtf16(c.person), QString::fromUtf16(c.introducer), now, now, now});
+                      QString::fromUtf16(c.person), QString::fromUtf16(c.introducer), dayStart, dayStart, now});
         }
     }
 
@@ -169,6 +172,59 @@ TEST_F(ListFilterListsDbTest, TheSecondEntryOfEveryFilterListNarrowsTheList) {
                 if (builtConditions(form) == before)
                     faults << where + u": no condition for "_s + combo->currentText();
             }
+            form.BtnClear->click();
+        }
+    });
+    EXPECT_GT(lists, 40);
+    EXPECT_GT(checked, 50);
+    EXPECT_TRUE(faults.isEmpty()) << faults.join(u"\n"_s).toStdString();
+}
+
+// A drop-down filter typed over with a name none of its entries bears, after an entry that
+// narrows the list was chosen: the list filters by what it shows (no row bears that name) or
+// refuses it with a box, never by the entry chosen before nor by none. Every list, analysis and
+// report, every drop-down filter of its panel.
+TEST_F(ListFilterListsDbTest, ANameTypedOverAChoiceIsFilteredByOrRefused) {
+    addTwoOfEverything();
+    const QString unlisted = u"无此名称"_s;
+    // The rows but a total row ("合计").
+    const auto rowsOf = [](core::QueryListForm& form) {
+        QStringList rows = shownRows(form);
+        rows.removeIf([](const QString& r) { return r.contains(u"合计"_s); });
+        return rows;
+    };
+    QStringList faults;
+    int checked = 0;
+    const int lists = forEachList([&](const QString& feature, core::QueryListForm& form) {
+        QVector<QPair<QComboBox*, QString>> combos;
+        if (form.CBDepart)
+            combos.append({form.CBDepart, u"门店"_s});
+        if (form.ZDMan)
+            combos.append({form.ZDMan, u"人员"_s});
+        for (const core::TextFilter& f : form.definition().textFilters)
+            if (auto* combo = qobject_cast<QComboBox*>(form.filterControl(f.name)))
+                combos.append({combo, f.label});
+        for (const auto& [combo, label] : combos) {
+            if (!combo->isEditable() || combo->count() < 2)
+                continue;
+            form.BtnClear->click();
+            const QStringList all = rowsOf(form);
+            combo->setCurrentIndex(1);
+            const QStringList chosen = rowsOf(form);
+            if (chosen == all)
+                continue;
+            combo->setEditText(unlisted);
+            QStringList boxes;
+            ui::setMessageHook([&boxes](const ui::MessageRequest& r) {
+                boxes << r.text;
+                return QMessageBox::Ok;
+            });
+            const QStringList typed = rowsOf(form);
+            testsupport::AnswerBoxesSafely();
+            ++checked;
+            if (boxes.isEmpty() && !typed.isEmpty() && (typed == chosen || typed == all))
+                faults << feature + u" "_s + label + u": the rows of "_s
+                              + (typed == chosen ? combo->itemText(1) : u"no choice"_s);
             form.BtnClear->click();
         }
     });

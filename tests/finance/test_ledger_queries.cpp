@@ -19,11 +19,15 @@
 #include "finance/UntShouFuSum.h"
 #include "finance/UntZhangwuYuE.h"
 #include "finance/server/LedgerIndexes.h"
+#include "platform/ProgramLauncher.h"
+#include "platform/XlsxReader.h"
 
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QFileDialog>
+#include <QTemporaryDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -608,7 +612,7 @@ protected:
         // A refund: a receipt with a negative amount.
         addRow(u"TY-1"_s, 0, 0, u"-20"_s, u"2026-12-05 10:00:00"_s, u"租赁退押金"_s, u"CashMoney = -20"_s);
         // Without a store, counted whatever the operator's stores.
-        addRow(u"QT-1"_s, 0, 100, u"10"_s, u"2026-11-20 10:00:00"_s, u"其他收款"_s, u"DepartID = NULL"_s);
+        addRow(u"QT-1"_s, 0, 100, u"10"_s, u"2026-11-20 10:00:00"_s, u"其他收款"_s, u"DepartID = NULL, CashMoney = 10"_s);
         // Another store's row: not counted.
         addRow(u"SK-2"_s, 0, 0, u"999"_s, u"2026-12-05 10:00:00"_s, u"租赁收款"_s, u"DepartID = %1"_s.arg(store2_));
     }
@@ -645,7 +649,8 @@ TEST_F(ShouFuSumDbTest, GroupsByKey) {
                     {u"其他支出"_s, {u"1"_s, u"0.00"_s, u"30.00"_s, u"-30.00"_s}},
                     {u"租金收款"_s, {u"1"_s, u"-20.00"_s, u"0.00"_s, u"-20.00"_s}},
                     {u"其他收款"_s, {u"1"_s, u"10.00"_s, u"0.00"_s, u"10.00"_s}}}));
-    EXPECT_EQ(panes(*byType), (QStringList{u"合计:4"_s, u"金额:120.00"_s, u"现金:80.00"_s, u"银行:30.00"_s,
+    // The bank paid out 30.
+    EXPECT_EQ(panes(*byType), (QStringList{u"合计:4"_s, u"金额:120.00"_s, u"现金:90.00"_s, u"银行:-30.00"_s,
                                            u"余额冲抵:0.00"_s, u"代金券:0.00"_s, u"其他:0.00"_s}));
 
     auto byMonth = openSum(finance::LedgerSumYearMonth);
@@ -656,6 +661,96 @@ TEST_F(ShouFuSumDbTest, GroupsByKey) {
     auto byStore = openSum(finance::LedgerSumStore);
     const Rows stores = groups(*byStore, u"DepartName"_s, {u"SumDan"_s});
     EXPECT_EQ(stores, (Rows{{QString(), {u"1"_s}}, {u"一号店"_s, {u"3"_s}}}));
+}
+
+// Money received and paid is the money that passed the drawer, as in 营业总表: a receipt partly
+// paid from the balance and by a coupon, a payment from the bank and a transfer from cash to bank.
+TEST_F(ShouFuSumDbTest, ReceivedAndPaidAreWhatPassedTheDrawer) {
+    addRow(u"SK-9"_s, 0, 0, u"100"_s, u"2026-10-03 10:00:00"_s, u"租赁收款"_s,
+           u"CashMoney = 60, HYMoney = 30, DJQMoney = 10"_s);
+    addRow(u"FK-9"_s, 1, 2, u"40"_s, u"2026-10-04 10:00:00"_s, u"其他费用付款"_s, u"BankMoney = 40"_s);
+    addRow(u"ZZ-9"_s, 1, 200, u"50"_s, u"2026-10-05 10:00:00"_s, u"账务转出"_s, u"CashMoney = 50"_s);
+    addRow(u"ZZ-9"_s, 0, 200, u"50"_s, u"2026-10-05 10:00:00"_s, u"账务转入"_s, u"BankMoney = 50"_s);
+    auto form = openSum(finance::LedgerSumYearMonth);
+    const auto rows = groups(*form, u"YearMonth"_s,
+                             {u"SumDan"_s, u"SumMoneys"_s, u"SkSumMoneys"_s, u"FkSumMoneys"_s, u"YueSumMoneys"_s,
+                              u"CashMoney"_s, u"BankMoney"_s, u"HYMoney"_s, u"DJQMoney"_s, u"OnthMoney"_s});
+    // 收付差额 20 is the accounts' change: cash 60 - 50, bank -40 + 50.
+    EXPECT_EQ(rows.at(u"2026年10月"_s), (QStringList{u"4"_s, u"240.00"_s, u"60.00"_s, u"40.00"_s, u"20.00"_s,
+                                                    u"10.00"_s, u"10.00"_s, u"30.00"_s, u"10.00"_s, u"0.00"_s}));
+}
+
+// What the operator sees: grouped by any key, the grid shows the key's column alone, under its
+// caption, holding the groups' names; the workbook shows the same.
+TEST_F(ShouFuSumDbTest, TheShownKeyColumnNamesTheGroups) {
+    exec(u"UPDATE FinSyInfo SET DuizhangMan = '0003' WHERE DanJucode = 'SR-1'"_s);
+    auto form = std::make_unique<finance::TFrmShouFuSum>();
+    form->show();
+    form->CBZhidan->setChecked(false);
+    const QStringList keyFields{u"YearMonth"_s, u"DepartName"_s,     u"TypeName"_s,
+                                u"ComeNote"_s,  u"SyManName"_s,      u"DuizhangManName"_s};
+    // The key columns the grid shows, each as its caption and its cells.
+    const auto shownKeys = [&] {
+        QStringList out;
+        for (int c = 0; c < form->GoodsInfo->columnCount(); ++c) {
+            if (form->DBGrid1->isColumnHidden(c) || !keyFields.contains(form->GoodsInfo->columns()[c].fieldName))
+                continue;
+            QStringList names;
+            for (int r = 0; r < form->GoodsInfo->rowCount(); ++r)
+                names << form->GoodsInfo->data(form->GoodsInfo->index(r, c)).toString();
+            names.sort();
+            out << form->GoodsInfo->headerData(c, Qt::Horizontal).toString() + u": "_s + names.join(u","_s);
+        }
+        return out;
+    };
+    const struct {
+        int key;
+        const char16_t* shown;
+    } cases[] = {
+        {finance::LedgerSumYearMonth, u"年月: 2026年11月,2026年12月"},
+        {finance::LedgerSumStore, u"部门门店: ,一号店"},
+        {finance::LedgerSumType, u"收付款类型: 其他支出,其他收入,其他收款,租金收款"},
+        {finance::LedgerSumSummary, u"摘要: 其他收入收款,其他收款,其他费用付款,租赁退押金"},
+        {finance::LedgerSumCashier, u"收付款员: 李收银"},
+        {finance::LedgerSumReconciler, u"对账员: ,王对账"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.key);
+        form->CBSumType->setCurrentIndex(c.key);
+        form->BtnQuery->click();
+        EXPECT_EQ(shownKeys(), QStringList{QString::fromUtf16(c.shown)});
+    }
+
+    // The workbook of the store grouping: the store's caption and names, no 年月.
+    addOperator(u"0009"_s, u"导出员"_s, store1_, {104020});
+    exec(u"INSERT INTO DataGuanxia (C_code, DepartID, Typeflag) VALUES ('0009', ?, 0)"_s, {store1_});
+    loginAs(u"0009"_s);
+    auto exporting = std::make_unique<finance::TFrmShouFuSum>();
+    exporting->show();
+    exporting->CBZhidan->setChecked(false);
+    exporting->CBSumType->setCurrentIndex(finance::LedgerSumStore);
+    exporting->BtnQuery->click();
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"stores.xlsx"_s);
+    platform::setStarterForTests([](const QString&, const QStringList&) { return true; });
+    {
+        ScriptedUi ui;
+        ui.expectDialog(u"SaveDialog"_s, [&](QDialog& d) {
+            static_cast<QFileDialog&>(d).selectFile(path);
+            return int(QDialog::Accepted);
+        });
+        ui.expectBoxTitled(u"提示"_s);
+        exporting->TbExport->click();
+    }
+    platform::setStarterForTests(nullptr);
+    platform::XlsxReader reader;
+    ASSERT_TRUE(reader.open(path));
+    const auto sheet = reader.readSheet(0);
+    EXPECT_EQ(sheet.cell(0, 0).toString(), u"账务门店统计表"_s);
+    EXPECT_EQ(sheet.cell(2, 0).toString(), u"部门门店"_s);
+    QStringList names{sheet.cell(3, 0).toString(), sheet.cell(4, 0).toString()};
+    names.sort();
+    EXPECT_EQ(names, (QStringList{QString(), u"一号店"_s}));
 }
 
 TEST_F(ShouFuSumDbTest, PartnerAndStoreFilters) {

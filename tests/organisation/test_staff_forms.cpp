@@ -12,6 +12,7 @@
 #include "organisation/UntPerson.h"
 #include "organisation/UntTelS.h"
 #include "support/AppTest.h"
+#include "support/ListChecks.h"
 
 #include "core/widgets/DateEdit.h"
 #include "core/widgets/MoneyEdit.h"
@@ -413,6 +414,17 @@ TEST_F(StaffFormDbTest, AddressBookFilters) {
     book.TbRefreshClick();
     EXPECT_EQ(book.TelList->rowCount(), 1);
     EXPECT_EQ(book.TelList->displayText(0, u"C_code"_s), u"1001"_s);
+
+    // A post chosen narrows the book; the empty entry, chosen as the operator can, lifts it again.
+    book.CBSigned->setCurrentIndex(0);
+    testsupport::ChooseItem(book.CBDutyS, u"店长"_s);
+    book.TbRefreshClick();
+    EXPECT_EQ(book.TelList->rowCount(), 1);
+    const int none = book.CBDutyS->findText(QString());
+    ASSERT_GE(none, 0);
+    book.CBDutyS->setCurrentIndex(none);
+    book.TbRefreshClick();
+    EXPECT_EQ(book.TelList->rowCount(), 2);
 }
 
 } // namespace

@@ -17,6 +17,7 @@
 #include <QComboBox>
 #include <QListWidget>
 #include <QMap>
+#include <QMenu>
 #include <QTabWidget>
 #include <QTimer>
 #include <functional>
@@ -370,6 +371,30 @@ TEST_F(CarNetDbTest, MenusFollowTheDaysStateAndTheRegistry) {
     form->DBGrid1->setCurrentCell(0, 8);
     ASSERT_TRUE(form->PrepareGridMenu());
     EXPECT_TRUE(form->gridAction(C::Rent)->isEnabled());
+}
+
+// A right-click on a car's cell, then a refresh (the five-minute timer's) before the command is
+// chosen: the command acts on the car clicked, not on the first of the rows read anew.
+TEST_F(CarNetDbTest, GridCommandsActOnTheCarRightClickedWhateverTheRefresh) {
+    for (const char16_t* plate : {u"A001", u"B002", u"C003"})
+        addCar(QString::fromUtf16(plate), store1_);
+    QStringList opened;
+    core::FeatureRegistry::instance().addCarAction(u"ShowYuyueDan"_s, [&opened](const QString& p) { opened << p; });
+    auto form = openChart();
+    form->resize(1200, 700);
+    form->show();
+    form->PageControl1->setCurrentWidget(form->DBGrid1);
+    const int today = 8; // the first day column
+    ASSERT_EQ(form->CarStatus->value(1, u"CarCPH"_s).toString(), u"B002"_s);
+    const QRect cell = form->DBGrid1->visualRect(form->CarStatus->index(1, today));
+    emit form->DBGrid1->customContextMenuRequested(cell.center());
+    form->PopupGrid->hide();
+    form->QueryCarStatus();
+    using C = rental::TFrmCarNet::Command;
+    form->gridAction(C::Reserve)->trigger();
+    EXPECT_EQ(opened, (QStringList{u"B002"_s}));
+    // After the refresh no cell is current: the grid offers no menu rather than the first car's.
+    EXPECT_FALSE(form->PrepareGridMenu());
 }
 
 // Without its right an item is not shown.

@@ -95,6 +95,20 @@ TEST_F(ZulinChaXunDbTest, ListsRentalsOfTheOperatorsStores) {
     EXPECT_EQ(list->totalPanes.value(4)->text(), u"总已收:200.00"_s);
 }
 
+// 总应收 is what the orders are due (the order window's rule): a settled order its settled total,
+// one not yet settled its rent and driver fee with their extensions.
+TEST_F(ZulinChaXunDbTest, TheReceivableTotalCountsOrdersNotYetSettled) {
+    addOrder(u"SETTLED"_s, u"QucheDate = '2026-12-01 10:00:00', HuanCarDate = '2026-12-02 10:00:00', "
+                           "JiesuanDate = '2026-12-02 11:00:00', ZujinMoneys = 100, SumMoneys = 111, SumShoukMoney = 111"_s);
+    addOrder(u"OUT"_s, u"QucheDate = '2026-12-01 10:00:00', ZujinMoneys = 500, DaijiaMoney = 80, ZujinXZMoneys = 15, "
+                       "DaijiaXZMoney = 5, SumShoukMoney = 600"_s);
+    auto list = openList();
+    query(*list);
+    ASSERT_EQ(codes(*list), (QStringList{u"OUT"_s, u"SETTLED"_s}));
+    EXPECT_EQ(list->totalPanes.value(3)->text(), u"总应收:711.00"_s);
+    EXPECT_EQ(list->totalPanes.value(4)->text(), u"总已收:711.00"_s);
+}
+
 // The filters that decide which orders an operator works on.
 TEST_F(ZulinChaXunDbTest, FiltersSelectTheRightOrders) {
     addOrder(u"NEW"_s, u"CarEndDate = '2026-12-20 10:00:00', QixianType = '按时'"_s);

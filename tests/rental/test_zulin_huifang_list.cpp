@@ -207,6 +207,7 @@ TEST_F(ZulinHuifangListDbTest, UnvisitedEntryQueriesAtOnce) {
     list->TbFullClick();
     list->CBZhidan->setChecked(true);
     list->COMcheck->setCurrentIndex(list->COMcheck->findText(u"已回访"_s));
+    core::DM_data->WeiHuifangFlag() = 1;
     ASSERT_TRUE(core::FeatureRegistry::instance().open(u"TFrmZulinHuifangList"_s));
     EXPECT_EQ(core::FindDockedForm(u"TFrmZulinHuifangList"_s), list);
     EXPECT_EQ(list->COMcheck->currentText(), u"未回访"_s);
@@ -214,7 +215,21 @@ TEST_F(ZulinHuifangListDbTest, UnvisitedEntryQueriesAtOnce) {
     EXPECT_FALSE(list->isPanelExpanded());
     EXPECT_EQ(codes(*list), (QStringList{u"CZ"_s, u"OLD"_s, u"OPEN"_s, u"SETTLED"_s}));
 
-    EXPECT_EQ(core::DM_data->WeiHuifangFlag(), 1);
+    // The request was served: 租赁回访 on the open list now keeps what the operator chose.
+    EXPECT_EQ(core::DM_data->WeiHuifangFlag(), 0);
+    list->CBZhidan->setChecked(true);
+    list->CBDate->setCurrentIndex(list->CBDate->findText(u"回访日期"_s));
+    list->DTPBegin->setDate(QDate(2026, 12, 6));
+    list->DTPEnd->setDate(QDate(2026, 12, 6));
+    list->COMcheck->setCurrentIndex(list->COMcheck->findText(u"已回访"_s));
+    query(*list);
+    ASSERT_EQ(codes(*list), QStringList{u"VISITED"_s});
+    ASSERT_TRUE(core::FeatureRegistry::instance().open(u"TFrmZulinHuifangList"_s));
+    EXPECT_EQ(core::FindDockedForm(u"TFrmZulinHuifangList"_s), list);
+    EXPECT_EQ(list->COMcheck->currentText(), u"已回访"_s);
+    EXPECT_TRUE(list->CBZhidan->isChecked());
+    EXPECT_EQ(codes(*list), QStringList{u"VISITED"_s});
+
     list->close();
     EXPECT_EQ(core::DM_data->WeiHuifangFlag(), 0);
 }

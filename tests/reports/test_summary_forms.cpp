@@ -159,6 +159,8 @@ TEST_F(SummaryFormsDbTest, DailyOverviewShowsTheDayAndPrintsIt) {
     EXPECT_EQ(form.field(u"TuiYajin"_s)->text(), QString()); // no refund that day: empty, not 0.00
     EXPECT_EQ(form.field(u"YewuName"_s)->text(), u"王五"_s);
     EXPECT_EQ(form.label(u"OntherNote1"_s)->text(), u"暂时预留"_s);
+    // The cars out at the end of the 10th: D1 (back on the 12th) and D2.
+    EXPECT_EQ(form.field(u"ZulinZhong"_s)->text(), u"2"_s);
 
     // Another day queries again.
     form.DTPDate->setDate(QDate(2026, 3, 12));

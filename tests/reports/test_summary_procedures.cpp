@@ -256,7 +256,8 @@ TEST_F(SummaryProceduresDbTest, VehiclesThenTheTotalRow) {
 TEST_F(SummaryProceduresDbTest, DailyOverviewIsOneRowOfTheDay) {
     const reports::ReportTable t = P_RepSearch_DaySum(conn(), kTen, u"admin"_s);
     ASSERT_EQ(t.rows.size(), 1);
-    expectRow(t, 0, {{u"ZulinSum"_s, u"2"_s}, {u"ZulinZhong"_s, u"1"_s}, {u"Daoqi"_s, u"0"_s},
+    // D1 and D2 were out at the end of the 10th (D1 came back on the 12th).
+    expectRow(t, 0, {{u"ZulinSum"_s, u"2"_s}, {u"ZulinZhong"_s, u"2"_s}, {u"Daoqi"_s, u"0"_s},
                      {u"ShouYajin"_s, u"7000.00"_s}, {u"TuiYajin"_s, u"0.00"_s}, {u"SkMoneys"_s, u"7750.00"_s},
                      // A tie of one order each goes to the first store; P03 has a half and a whole.
                      {u"DepartName"_s, u"甲店"_s}, {u"YewuName"_s, u"王五"_s}, {u"DaijiaName"_s, u"李四"_s},
@@ -264,6 +265,32 @@ TEST_F(SummaryProceduresDbTest, DailyOverviewIsOneRowOfTheDay) {
     // The day the long-term order is due.
     const reports::ReportTable due = P_RepSearch_DaySum(conn(), QDate(2026, 3, 20), u"admin"_s);
     expectRow(due, 0, {{u"Daoqi"_s, u"1"_s}, {u"ZulinSum"_s, u"0"_s}, {u"YewuName"_s, QString()}});
+}
+
+// A past day shows the cars out and the orders due as they stood at its end: an order due on
+// 10 May and handed back on the 12th was out and due on the 10th, out on the 11th, and is neither
+// on the 12th; one handed back on its due day is neither on that day.
+TEST_F(SummaryProceduresDbTest, DailyOverviewOfAPastDayIsTheDayAsItEnded) {
+    const auto figures = [this](const QDate& day) {
+        const reports::ReportTable t = P_RepSearch_DaySum(conn(), day, u"admin"_s);
+        return std::pair{shown(t, 0, u"ZulinZhong"_s).toInt(), shown(t, 0, u"Daoqi"_s).toInt()};
+    };
+    const QDate days[] = {QDate(2026, 5, 10), QDate(2026, 5, 11), QDate(2026, 5, 12)};
+    std::vector<std::pair<int, int>> before;
+    for (const QDate& day : days)
+        before.push_back(figures(day));
+    const int store = scalar(u"SELECT MIN(DepartID) FROM Department"_s).toInt();
+    for (const auto& [code, returned] : {std::pair{u"LATE"_s, u"2026-05-12 10:00:00"_s},
+                                         std::pair{u"ON-TIME"_s, u"2026-05-10 15:00:00"_s}})
+        exec(u"INSERT INTO CarRepInfo (FixType, CarCode, CarDate, DepartID, CarBeginDate, CarEndDate, HuanCarDate) "
+             "VALUES (0, ?, '2026-05-05 09:00:00', ?, '2026-05-05 10:00:00', '2026-05-10 12:00:00', ?)"_s,
+             {code, store, returned});
+    const std::pair<int, int> added[] = {{1, 1}, {1, 0}, {0, 0}};
+    for (size_t i = 0; i < std::size(days); ++i) {
+        const auto [out, due] = figures(days[i]);
+        EXPECT_EQ(out - before[i].first, added[i].first) << days[i].toString(Qt::ISODate).toStdString();
+        EXPECT_EQ(due - before[i].second, added[i].second) << days[i].toString(Qt::ISODate).toStdString();
+    }
 }
 
 } // namespace

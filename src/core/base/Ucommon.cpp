@@ -118,10 +118,22 @@ void WeekdayName(int weekday, QString& out) {
         out = QString::fromUtf16(names[weekday - 1]);
 }
 
-int GetComboID(const QComboBox* combo) {
-    if (combo->currentIndex() < 0 || combo->currentText().trimmed().isEmpty())
+int ShownComboIndex(const QComboBox* combo) {
+    const QString shown = combo->currentText().trimmed();
+    if (shown.isEmpty())
         return -1;
-    const QVariant id = combo->itemData(combo->currentIndex(), kComboIdRole);
+    // Text typed over a choice leaves the old choice selected: the entry shown is the one named.
+    if (const int current = combo->currentIndex(); current >= 0 && combo->itemText(current).trimmed() == shown)
+        return current;
+    for (int i = 0; i < combo->count(); ++i)
+        if (combo->itemText(i).trimmed() == shown)
+            return i;
+    return -1;
+}
+
+int GetComboID(const QComboBox* combo) {
+    const int index = ShownComboIndex(combo);
+    const QVariant id = index >= 0 ? combo->itemData(index, kComboIdRole) : QVariant();
     return id.isValid() ? id.toInt() : -1;
 }
 

@@ -49,6 +49,10 @@ bool ExecSQLQuiet(const QString& sql, const QVariantList& params = {});
 void ResetCursor();
 // 1 Monday ... 7 Sunday to "一" ... "日"; any other number leaves the output unchanged.
 void WeekdayName(int weekday, QString& out);
+// The entry whose text a drop-down list shows (trimmed), the selected one first; -1 when the
+// text is empty or names no entry (typed text never falls back on the entry chosen before).
+int ShownComboIndex(const QComboBox* combo);
+// The integer attached to the entry shown; -1 when none is shown or it carries none.
 int GetComboID(const QComboBox* combo);
 int FindComboID(const QComboBox* combo, int id);
 void SelectComboCode(QComboBox* combo, const QString& code);

@@ -39,8 +39,7 @@ ApprovalListForm::ApprovalListForm(ListDefinition definition, const RowButtonRig
     connect(TbCheck, &QToolButton::clicked, this, [this] { TbCheckClick(); });
 
     // 查询 runs this list's query.
-    disconnect(BtnQuery, nullptr, this, nullptr);
-    connect(BtnQuery, &QPushButton::clicked, this, [this] { BtnQueryClick(); });
+    SetQueryAction([this] { BtnQueryClick(); });
     connect(DBGrid1->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] { UpdateButtons(); });
     connect(GoodsInfo, &ListModel::modelReset, this, [this] { UpdateButtons(); });
     connect(GoodsInfo, &ListModel::totalsReady, this, [this] { showCount(); });

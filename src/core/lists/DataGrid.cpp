@@ -116,7 +116,11 @@ int DataGrid::wholeTextWidth(int column) const {
 void DataGrid::columnsChanged() {
     const int row = currentRow();
     const int col = currentColumn();
+    // The caller's columns() are what the grid shows now: the model's reset must not read the
+    // view's old visibility and widths back over them.
+    applying_ = true;
     model_->columnsChanged();
+    applying_ = false;
     applyLayout();
     if (row >= 0 && col >= 0)
         setCurrentCell(row, col);

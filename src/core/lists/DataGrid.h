@@ -29,7 +29,8 @@ public:
     void applyLayout();
     // The least width that shows column `column`'s title and common values whole.
     int wholeTextWidth(int column) const;
-    // After changing fields or captions in columns().
+    // After changing fields, captions, visibility or widths in columns(), which the grid then
+    // shows as they are. To keep widths the operator dragged meanwhile, syncFromView() first.
     void columnsChanged();
 
     int currentRow() const;

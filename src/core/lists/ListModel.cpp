@@ -365,9 +365,13 @@ void ListModel::startBackgroundTotals() {
     totalsPending_ = true;
     sums_.fill(Money(), sumFields_.size());
     totalsReader_->run(totalsSql(), params_, [this](const db::BackgroundReader::Result& result) {
-        if (!result.error.isEmpty())
-            logReadError(result.error, QStringLiteral("totals"), sql_);
-        applyTotals(result.row);
+        if (result.error.isEmpty()) {
+            applyTotals(result.row);
+            return;
+        }
+        logReadError(result.error, QStringLiteral("totals"), sql_);
+        totalsPending_ = false;
+        emit totalsFailed();
     });
 }
 

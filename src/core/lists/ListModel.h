@@ -262,6 +262,9 @@ public:
 signals:
     // Background totals have arrived: the row count and the sums are final.
     void totalsReady();
+    // Background totals could not be read (written to the error file): the list keeps the rows of
+    // its first page, and neither its count nor its sums are known.
+    void totalsFailed();
     // open() failed (the database's error is thrown on to its caller); the model is closed.
     void openFailed();
 

@@ -65,24 +65,32 @@ QComboBox* newCombo(QWidget* parent, const QString& name, bool editable) {
 
 // The staff code of the chosen (or typed) person; empty when none.
 QString personCode(const QComboBox* combo) {
-    const QString text = combo->currentText().trimmed();
-    if (text.isEmpty())
-        return {};
-    int index = combo->currentIndex();
-    if (index < 0 || combo->itemText(index).trimmed() != text)
-        index = combo->findText(text);
+    const int index = ShownComboIndex(combo);
     return index >= 0 ? combo->itemData(index, kComboCodeRole).toString() : QString();
 }
 
 // The id of the chosen (or typed) item; 0 when the text names no item.
 int chosenId(const QComboBox* combo) {
-    const QString text = combo->currentText().trimmed();
-    if (text.isEmpty())
-        return 0;
-    int index = combo->currentIndex();
-    if (index < 0 || combo->itemText(index).trimmed() != text)
-        index = combo->findText(text);
-    return index >= 0 ? combo->itemData(index, kComboIdRole).toInt() : 0;
+    return std::max(0, GetComboID(combo));
+}
+
+// Whether a drop-down list's entries carry what a list reads of them (an id or a staff code).
+bool entriesCarryValues(const QComboBox* combo) {
+    for (int i = 0; i < combo->count(); ++i)
+        if (combo->itemData(i, kComboIdRole).isValid() || combo->itemData(i, kComboCodeRole).isValid())
+            return true;
+    return false;
+}
+
+// Whether the list reads the entry a drop-down filter shows (its id, staff code, condition or
+// caption) rather than searching its text in columns.
+bool readsTheEntry(const TextFilter& f, const QComboBox* combo) {
+    if (f.control == FilterControl::Staff || !f.idCondition.isEmpty() || !f.conditions.isEmpty())
+        return true;
+    if (!f.columns.isEmpty())
+        return false;
+    // Read by the list's own code: by what its entries carry, or by the caption of a fixed entry.
+    return !f.items.isEmpty() || entriesCarryValues(combo);
 }
 
 // Runs a picker filter's pick when its edit is double-clicked.
@@ -401,7 +409,7 @@ void QueryListForm::buildPanel() {
     BtnSelect->setVisible(false);
     // Receipt lists open a row's document on a double-click only; they have no detail button.
     BtnDetail->setVisible(static_cast<bool>(def_.openDetail) && def_.kind != ListKind::Receipt);
-    connect(BtnQuery, &QPushButton::clicked, this, &QueryListForm::BtnQueryClick);
+    SetQueryAction([this] { BtnQueryClick(); });
     connect(BtnClear, &QPushButton::clicked, this, &QueryListForm::BtnClearClick);
     connect(BtnDetail, &QPushButton::clicked, this, &QueryListForm::BtnDetailClick);
     connect(BtnSelect, &QPushButton::clicked, this, &QueryListForm::BtnSelectClick);
@@ -421,8 +429,10 @@ void QueryListForm::FormShow() {
     shown_ = true;
     for (QLabel* label : StatusBar1->findChildren<QLabel*>())
         statusCaptions_.append({label, label->text()});
-    for (ListModel* model : findChildren<ListModel*>())
+    for (ListModel* model : findChildren<ListModel*>()) {
         connect(model, &ListModel::openFailed, this, &QueryListForm::clearStatus);
+        connect(model, &ListModel::totalsFailed, this, &QueryListForm::showTotalsFailed);
+    }
     BaseSql = def_.baseSql;
     if (!def_.gridSection.isEmpty())
         LoadGridSettings(DBGrid1, def_.gridSection);
@@ -516,6 +526,36 @@ ListFilterValues QueryListForm::filterValues() const {
     return v;
 }
 
+bool QueryListForm::ChoicesAreListed() {
+    QVector<QPair<QComboBox*, QString>> choices;
+    if (CBDepart)
+        choices.append({CBDepart, def_.storeLabel});
+    if (ZDMan)
+        choices.append({ZDMan, CBPenson->currentText()});
+    for (const auto& f : def_.textFilters)
+        if (auto* combo = qobject_cast<QComboBox*>(filterControls_.value(f.name)); combo && readsTheEntry(f, combo))
+            choices.append({combo, f.label});
+    for (const auto& [combo, label] : choices) {
+        const QString shown = combo->currentText().trimmed();
+        if (shown.isEmpty() || ShownComboIndex(combo) >= 0)
+            continue;
+        const QString field = label.simplified().remove(QLatin1Char(' '));
+        ShowBox(QStringLiteral("系统提示"), QStringLiteral("%1“%2”不在列表中，请从列表中选择！").arg(field, shown),
+                ui::Icon::Warning);
+        combo->setFocus();
+        return false;
+    }
+    return true;
+}
+
+void QueryListForm::SetQueryAction(std::function<void()> query) {
+    disconnect(BtnQuery, nullptr, this, nullptr);
+    connect(BtnQuery, &QPushButton::clicked, this, [this, query = std::move(query)] {
+        if (ChoicesAreListed())
+            query();
+    });
+}
+
 void QueryListForm::BtnQueryClick() {
     const ListLogin login{DM_data->DepartFilter, DM_data->LoginUserID, DM_data->RightFlags[QxOwnOnly]};
     try {
@@ -539,6 +579,11 @@ void QueryListForm::clearStatus() {
     for (const auto& [label, caption] : statusCaptions_)
         if (label)
             label->setText(caption);
+}
+
+void QueryListForm::showTotalsFailed() {
+    clearStatus();
+    StatusPaneNum->setText(QStringLiteral("合计:统计失败"));
 }
 
 void QueryListForm::afterOpen() {

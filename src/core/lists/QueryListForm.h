@@ -8,6 +8,7 @@
 #include <QHash>
 #include <QPointer>
 #include <QWidget>
+#include <functional>
 #include <memory>
 
 class QAction;
@@ -49,6 +50,14 @@ public:
     // the picker presets, and for due lists the first query.
     void FormShow();
 
+    // 查询's first step on every list: a drop-down of the panel whose entry the list reads (a
+    // store, a person, a type, a state: by the id or code its entries carry, the condition or the
+    // caption of each) takes only its entries. Typed text that names none is refused with
+    // "<label>“<text>”不在列表中，请从列表中选择！" rather than filtered by the entry chosen
+    // before or by none; lists whose text is searched take any text. False when refused.
+    bool ChoicesAreListed();
+    // What the 查询 button runs once ChoicesAreListed(): BtnQueryClick, or a list's own query.
+    void SetQueryAction(std::function<void()> query);
     // 查询: builds the query from the panel and opens the list. A database error is written to
     // the error file and shown; the list then stays closed and the status bar shows its captions
     // without figures (see clearStatus).
@@ -140,6 +149,9 @@ protected:
     // caption, before any query): no figure of an earlier query stays under new conditions. Runs
     // whenever a list model of the form fails to open, whoever opened it.
     void clearStatus();
+    // A count read in the background failed: the captions again, and "合计:统计失败" for the rows,
+    // never the first page's rows as if they were all.
+    void showTotalsFailed();
 
 private:
     void buildToolBar();

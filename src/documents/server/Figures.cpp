@@ -2,6 +2,7 @@
 
 #include "db/Query.h"
 #include "documents/server/DocumentFlags.h"
+#include "finance/server/DrawerMoney.h"
 
 #include <array>
 #include <cmath>
@@ -15,7 +16,6 @@ namespace {
 // Ledger kinds and customer movement kinds the figures tell apart.
 constexpr int kLedgerReceipt = 0;
 constexpr int kLedgerPayment = 1;
-constexpr int kLedgerTransfer = 200;
 constexpr int kMoveRentalConsumption = 0;
 constexpr int kMoveRechargeWithdrawal = 1;
 constexpr int kMovePointsExchange = 2;
@@ -155,13 +155,13 @@ QVector<Figure> ReservationFigures(const QString& a) {
     };
 }
 
+// The ledger's own definitions, which its statistics share.
 QString LedgerCounted(const QString& f) {
-    return u"%1.SyType <> %2"_s.arg(f).arg(kLedgerTransfer);
+    return finance::server::LedgerCounted(f);
 }
 
 QString DrawerMoney(const QString& f) {
-    return u"(%1 + %2 + %3 + %4)"_s.arg(amount(f, u"CashMoney"_s), amount(f, u"BankMoney"_s), amount(f, u"BankMoney2"_s),
-                                        amount(f, u"BankMoney3"_s));
+    return finance::server::DrawerMoney(f);
 }
 
 QVector<Figure> LedgerFigures(const QString& f) {

@@ -1,6 +1,5 @@
 #include "rental/Features.h"
 
-#include "core/base/UntDM_data.h"
 #include "core/shell/FeatureRegistry.h"
 #include "core/widgets/DockForm.h"
 #include "documents/UntShouyinChaXun.h"
@@ -21,11 +20,10 @@ void registerQueryFeatures() {
     addDocked<TFrmZulinChaXun>(u"TFrmZulinChaXun"_s);
     // 验车取车
     addDocked<TFrmQucheYancheCX>(u"TFrmQucheYancheCX"_s);
-    // 租赁回访, and 未回访 (which sets WeiHuifangFlag first; a list already open queries again)
+    // 租赁回访, and 未回访 (which sets WeiHuifangFlag first: a list already open queries again)
     core::FeatureRegistry::instance().add(u"TFrmZulinHuifangList"_s, [] {
-        auto* list = qobject_cast<TFrmZulinHuifangList*>(
-            core::DockForm(u"TFrmZulinHuifangList"_s, [] { return new TFrmZulinHuifangList; }));
-        if (list && core::DM_data->WeiHuifangFlag() == 1)
+        if (auto* list = qobject_cast<TFrmZulinHuifangList*>(
+                core::DockForm(u"TFrmZulinHuifangList"_s, [] { return new TFrmZulinHuifangList; })))
             list->ShowUnvisited();
     });
     // 租赁超期, 租赁到期

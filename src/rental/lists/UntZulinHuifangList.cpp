@@ -142,16 +142,13 @@ void TFrmZulinHuifangList::FormShow() {
     actHuifang->setVisible(core::HasRight(kRightVisit));
     actQuanfa->setVisible(core::HasRight(kRightSms));
     // Opened through 未回访: every unvisited order, whatever its date, at once.
-    if (core::DM_data->WeiHuifangFlag() == 1) {
-        queryUnvisited();
-        unvisitedJustQueried_ = true;
-    }
+    ShowUnvisited();
 }
 
 void TFrmZulinHuifangList::ShowUnvisited() {
-    if (std::exchange(unvisitedJustQueried_, false))
-        return;
-    queryUnvisited();
+    // The request is taken as it is served: 租赁回访 on the list opened so shows it as it stands.
+    if (std::exchange(core::DM_data->WeiHuifangFlag(), 0) == 1)
+        queryUnvisited();
 }
 
 void TFrmZulinHuifangList::queryUnvisited() {

@@ -14,17 +14,17 @@ namespace rental {
 // sends an SMS to the ticked customers (批量短信).
 //
 // Opened through 未回访 (WeiHuifangFlag set to 1 first) the list folds its panel, drops the date
-// range and queries at once; closing it sets the flag back to 0.
+// range and queries at once, and sets the flag back to 0: opened again through 租赁回访 it keeps
+// the conditions and rows the operator has; closing it sets the flag to 0 as well.
 class TFrmZulinHuifangList : public core::QueryListForm {
     Q_OBJECT
 public:
     explicit TFrmZulinHuifangList(QWidget* parent = nullptr);
 
-    // The frame's first showing, then the rights of 执行回访 and 批量短信 and, when
-    // WeiHuifangFlag is 1, the query of unvisited orders of every date.
+    // The frame's first showing, then the rights of 执行回访 and 批量短信 and ShowUnvisited().
     void FormShow();
-    // 未回访 on a list already open: the panel folded, the date range dropped, "未回访" chosen
-    // and queried (unless its first showing has just done so).
+    // When 未回访 asked for it (WeiHuifangFlag 1, set back to 0 here): the panel folded, the date
+    // range dropped, "未回访" chosen and queried. Otherwise nothing changes.
     void ShowUnvisited();
     // 清除条件: the frame's, then the state back on "未回访".
     void BtnClearClick();
@@ -47,7 +47,6 @@ private:
     void queryUnvisited();
 
     bool ownShowDone_ = false;
-    bool unvisitedJustQueried_ = false;
 };
 
 // The list's declaration (columns, conditions, the order window of the row's kind as detail).

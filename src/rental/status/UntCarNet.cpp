@@ -513,10 +513,13 @@ bool TFrmCarNet::PrepareListMenu(int day, QListWidgetItem* item) {
 }
 
 bool TFrmCarNet::PrepareGridMenu() {
-    if (!CarStatus->isOpen() || CarStatus->rowCount() == 0)
+    const int row = DBGrid1->currentRow();
+    if (!CarStatus->isOpen() || row < 0 || row >= CarStatus->rowCount())
         return false;
+    // The car is taken now: a refresh while the menu is open (the timer's) reads the rows anew.
+    chosenPlate_ = CarStatus->value(row, QStringLiteral("CarCPH")).toString();
+    chosenRecnum_ = CarStatus->value(row, QStringLiteral("Recnum")).toLongLong();
     const int column = DBGrid1->currentColumn();
-    const int row = std::max(0, DBGrid1->currentRow());
     const auto& columns = CarStatus->columns();
     if (column >= 0 && column < columns.size() && columns[column].fieldName.startsWith(QStringLiteral("Day")))
         enableByState(gridMenu_, static_cast<CarDayState>(CarStatus->value(row, columns[column].fieldName).toInt()));
@@ -530,11 +533,7 @@ void TFrmCarNet::RunListCommand(Command command) {
 }
 
 void TFrmCarNet::RunGridCommand(Command command) {
-    if (!CarStatus->isOpen() || CarStatus->rowCount() == 0)
-        return;
-    const int row = std::max(0, DBGrid1->currentRow());
-    runCommand(command, CarStatus->value(row, QStringLiteral("CarCPH")).toString(),
-               CarStatus->value(row, QStringLiteral("Recnum")).toLongLong());
+    RunListCommand(command);
 }
 
 void TFrmCarNet::runCommand(Command command, const QString& plate, qint64 recnum) {

@@ -53,11 +53,12 @@ public:
     // A right-click on an item of a day's list: remembers its car and enables the menu's items by
     // the car's state that day. False when there is no item.
     bool PrepareListMenu(int day, QListWidgetItem* item);
-    // The grid's menu on its current cell: on a day column the items follow that day's state,
-    // on any other column they stay as they were. False when the grid has no rows.
+    // The grid's menu on its current cell: remembers the cell's car; on a day column the items
+    // follow that day's state, on any other column they stay as they were. False when no row is
+    // current.
     bool PrepareGridMenu();
 
-    // The menus' commands on the remembered car (list) or the grid's current row (grid).
+    // The menus' commands on the car remembered when the menu was prepared.
     enum class Command { Rent, Reserve, InternalUse, Fuel, Violation, Maintenance, Accident, YearCheck, Insurance, CarInfo };
     void RunListCommand(Command command);
     void RunGridCommand(Command command);

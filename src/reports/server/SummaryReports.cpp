@@ -1020,7 +1020,25 @@ ReportTable P_RepSearch_DaySum(db::Connection& conn, const QDate& day, const QSt
     const QVariant start = dayStart(d);
     const QVariant end = dayStart(d.addDays(1));
 
-    // Cars out at the end of the day: orders not handed back that began before it.
+    // A past day as it stood at its end: the orders handed back after it were still out then, and
+    // those due that day were still due (for today there are none yet).
+    qint64 outAfterTheDay = 0;
+    {
+        QVariantList params{end, start, end, end};
+        params += scope.params;
+        db::Query q(conn, u"SELECT COUNT(CASE WHEN a.CarBeginDate < ? THEN 1 END), "
+                          "COUNT(CASE WHEN COALESCE(a.XuzuEndDate, a.CarEndDate) >= ? "
+                          "AND COALESCE(a.XuzuEndDate, a.CarEndDate) < ? THEN 1 END) "
+                          "FROM CarRepInfo a WHERE a.HuanCarDate >= ? AND "_s
+                              + orders() + scope.sql);
+        q.bindAll(params).exec();
+        if (q.next()) {
+            outAfterTheDay = q.integer(0);
+            if (const int due = t.column(u"Daoqi"_s); due >= 0)
+                row[due] = row.value(due).toLongLong() + q.integer(1);
+        }
+    }
+    // Cars out at the end of the day: orders that began before it and were not handed back by then.
     {
         QVariantList params{end};
         params += scope.params;
@@ -1029,7 +1047,8 @@ ReportTable P_RepSearch_DaySum(db::Connection& conn, const QDate& day, const QSt
                            "AND a.CarBeginDate < ? AND "_s
                                + orders() + scope.sql,
                            params)
-                   .toLongLong();
+                       .toLongLong()
+                   + outAfterTheDay;
     }
     // The leading store by the day's new orders, then by its id.
     {

@@ -1,10 +1,13 @@
 #include "app/ServerCatalog.h"
 #include "core/lists/ListModel.h"
+#include "core/lists/QueryListForm.h"
+#include "support/AppTest.h"
 #include "support/DbTest.h"
 
 #include <QAbstractItemModelTester>
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QLabel>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QThread>
@@ -13,6 +16,25 @@ using namespace Qt::StringLiterals;
 using namespace core;
 
 namespace {
+
+// Runs the event loop until `done` holds or ten seconds have passed.
+bool processUntil(const std::function<bool()>& done) {
+    QElapsedTimer t;
+    t.start();
+    while (!done() && t.elapsed() < 10000) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        QThread::msleep(2);
+    }
+    return done();
+}
+
+void processFor(int ms) {
+    processUntil([t = QElapsedTimer(), ms]() mutable {
+        if (!t.isValid())
+            t.start();
+        return t.elapsed() >= ms;
+    });
+}
 
 // A database a second connection can reach: a SQLite file (the program's own case) or the
 // PostgreSQL test database. Store 1 has more rows than a page, store 2 fewer than store 1.
@@ -65,25 +87,6 @@ protected:
         for (int i = from; i < to; ++i)
             sum += Money::fromRaw((store * 100 + i % 7) * 10000LL);
         return sum;
-    }
-
-    // Runs the event loop until `done` holds or ten seconds have passed.
-    static bool processUntil(const std::function<bool()>& done) {
-        QElapsedTimer t;
-        t.start();
-        while (!done() && t.elapsed() < 10000) {
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-            QThread::msleep(2);
-        }
-        return done();
-    }
-
-    static void processFor(int ms) {
-        processUntil([t = QElapsedTimer(), ms]() mutable {
-            if (!t.isValid())
-                t.start();
-            return t.elapsed() >= ms;
-        });
     }
 
     QTemporaryDir dir_;
@@ -180,6 +183,61 @@ TEST_F(BackgroundTotalsDbTest, ClosingOrDestroyingWhileCountingEndsTheCount) {
         m.reset();
         processFor(50);
     }
+}
+
+// A list whose count and sums fail in the background says so: neither its first page's rows
+// nor zero sums stand in the status bar as the list's totals.
+TEST_F(BackgroundTotalsDbTest, AListWhoseCountFailsSaysSo) {
+    ListModel m;
+    setUp(m, 1);
+    m.setSumFields({u"ZujinMoneys"_s, u"NoSuchColumn"_s});
+    QSignalSpy failed(&m, &ListModel::totalsFailed);
+    QSignalSpy ready(&m, &ListModel::totalsReady);
+    m.open();
+    ASSERT_TRUE(m.totalsPending());
+    ASSERT_TRUE(processUntil([&] { return !m.totalsPending(); }));
+    processFor(50);
+    EXPECT_EQ(failed.count(), 1);
+    EXPECT_EQ(ready.count(), 0);
+    EXPECT_EQ(m.rowCount(), ListModel::kPageSize);
+}
+
+class FailedCountListDbTest : public AppDbTest {};
+
+TEST_F(FailedCountListDbTest, TheStatusBarSaysTheCountFailed) {
+    QTemporaryDir dir;
+    // The list reads a database its background reader can reach too: a SQLite file, or PostgreSQL.
+    std::unique_ptr<db::Connection> shared = testsupport::usingPostgres() ? nullptr
+                                                                          : testsupport::openSharedDatabase(dir.path());
+    db::Connection& lists = shared ? *shared : conn();
+    {
+        db::Transaction tx(lists);
+        for (int i = 0; i < ListModel::kPageSize + 20; ++i)
+            lists.exec(u"INSERT INTO CarRepInfo (CarCode, FixType, CarDate, DepartID, ZujinMoneys) VALUES (?, 0, ?, 1, 100)"_s,
+                       {u"ZL-%1"_s.arg(i, 4, 10, QLatin1Char('0')), QDateTime(QDate(2024, 1, 1).addDays(i % 50), QTime(9, 0))});
+        tx.commit();
+    }
+    loginAs(u"ADMIN"_s);
+    ListDefinition d;
+    d.formName = u"TFrmCountFails"_s;
+    d.title = u"租赁查询"_s;
+    d.baseSql = u"select a.* from CarRepInfo a where a.FixType = 0"_s;
+    d.keyField = u"FixNum"_s;
+    d.codeField = u"CarCode"_s;
+    d.order = {{u"CarDate"_s, false}};
+    d.columns = {{u"CarCode"_s, u"租赁单号"_s}};
+    // The second pane's column is no column of the list: the count and sums cannot be read.
+    d.totals = {{u"租金:"_s, {u"ZujinMoneys"_s}}, {u"押金:"_s, {u"NoSuchColumn"_s}}};
+    QueryListForm list(d);
+    list.GoodsInfo->setConnection(&lists);
+    list.FormShow();
+    list.BtnQueryClick();
+    ASSERT_TRUE(processUntil([&] { return !list.GoodsInfo->totalsPending(); }));
+    processFor(50);
+    EXPECT_EQ(list.GoodsInfo->rowCount(), ListModel::kPageSize);
+    EXPECT_EQ(list.StatusPaneNum->text(), u"合计:统计失败"_s);
+    EXPECT_EQ(list.totalPanes.value(0)->text(), u"租金:"_s);
+    EXPECT_EQ(list.totalPanes.value(1)->text(), u"押金:"_s);
 }
 
 } // namespace
