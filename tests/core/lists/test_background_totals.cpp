@@ -213,8 +213,9 @@ TEST_F(FailedCountListDbTest, TheStatusBarSaysTheCountFailed) {
     {
         db::Transaction tx(lists);
         for (int i = 0; i < ListModel::kPageSize + 20; ++i)
-            lists.exec(u"INSERT INTO CarRepInfo (CarCode, FixType, CarDate, DepartID, ZujinMoneys) VALUES (?, 0, ?, 1, 100)"_s,
-                       {u"ZL-%1"_s.arg(i, 4, 10, QLatin1Char('0')), QDateTime(QDate(2024, 1, 1).addDays(i % 50), QTime(9, 0))});
+            testsupport::seedExec(
+                lists, u"INSERT INTO CarRepInfo (CarCode, FixType, CarDate, DepartID, ZujinMoneys) VALUES (?, 0, ?, 1, 100)"_s,
+                {u"ZL-%1"_s.arg(i, 4, 10, QLatin1Char('0')), QDateTime(QDate(2024, 1, 1).addDays(i % 50), QTime(9, 0))});
         tx.commit();
     }
     loginAs(u"ADMIN"_s);
