@@ -331,9 +331,11 @@ void ListModel::readTotals() {
     }
 }
 
+// The fields of a page's rows, read by a key that matches nothing (NULL equals no key): the names
+// are then scalar subqueries, which the engine plans at once, not joins of every lookup.
 void ListModel::learnFieldsOfEmptyResult() {
-    db::Query q(connection(), QStringLiteral("SELECT * FROM (") + fullSource() + QStringLiteral(") q WHERE 1 = 0"));
-    q.bindAll(params_).exec();
+    db::Query q(connection(), pageRowsSql(1));
+    q.bindAll(params_).bindNull().exec();
     learnFields(q.record());
 }
 
