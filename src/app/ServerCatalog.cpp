@@ -10,6 +10,7 @@
 #include "db/ProcRegistry.h"
 #include "longterm/server/LongTermServer.h"
 #include "organisation/server/OrganisationServer.h"
+#include "documents/server/DocumentTotals.h"
 #include "rental/server/RentalServer.h"
 #include "reports/server/ReportsServer.h"
 #include "reports/server/SummaryReports.h"
@@ -63,6 +64,8 @@ std::vector<db::SchemaModule> schemaModules() {
             m.upgrades = customers::server::upgradeSteps();
         if (sub == u"rental") {
             m.upgrades = rental::server::upgradeSteps();
+            // The documents' kept totals, their table and triggers (both engines).
+            m.seed = &rental::server::createDocumentTotals;
             m.postgresSchema = &rental::server::createPostgresIndexes;
         }
         if (sub == u"finance") {

@@ -77,7 +77,9 @@ struct SchemaModule {
 // day, month and year).
 // Version 24: the ledger's totals per cash or bank account and month, kept by triggers (账务余额),
 // and the ledger's index by store and date with every tender (账务统计 by store).
-inline constexpr int kSchemaVersion = 24;
+// Version 26: the rental-family documents' count and sums per kind, store, void or not and month,
+// kept by triggers (the lists' totals and quick locate over a kind as a whole).
+inline constexpr int kSchemaVersion = 26;
 
 // Translates the type tokens {id} {money} {datetime} {date} {text} {blob} for a dialect, and
 // {leading_match}, written after a text column of an index that serves leading LIKE matches.

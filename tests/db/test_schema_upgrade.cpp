@@ -7,6 +7,7 @@
 #include "core/server/CoreServer.h"
 #include "db/Query.h"
 #include "db/Schema.h"
+#include "documents/server/DocumentTotals.h"
 #include "finance/server/AccountMonths.h"
 #include "finance/server/SummaryIndexes.h"
 #include "reports/server/SummaryReports.h"
@@ -375,6 +376,31 @@ TEST_F(SchemaUpgradeDbTest, TheStepBeforeTheAccountMonthsFillsThemFromTheLedger)
     EXPECT_EQ(scalar(november).toDouble(), 70.0);
     exec(u"INSERT INTO FinSyInfo (SyInout, SyType, SyDate, CashID, CashMoney) VALUES (0, 100, '2026-11-21 10:00:00', 1, 5)"_s);
     EXPECT_EQ(scalar(november).toDouble(), 75.0);
+}
+
+// The step of the documents' kept totals gives an older database the table, filled from the
+// documents it holds, and the triggers that keep it from then on.
+TEST_F(SchemaUpgradeDbTest, TheStepBeforeTheDocumentTotalsFillsThemFromTheDocuments) {
+    exec(u"INSERT INTO CarRepInfo (CarCode, FixType, CarDate, DepartID, DanjuFlags, YajinMoneys, ZujinMoneys) VALUES "
+         "('A', 0, '2026-11-03 10:00:00', 1, 8, 500, 100), ('B', 0, '2026-11-20 10:00:00', 1, 0, 300, 50.5), "
+         "('C', 0, '2026-11-21 10:00:00', 1, 4, 300, 7)"_s);
+    rental::server::dropDocumentTotalTriggers(conn());
+    if (isPostgres())
+        conn().execScript(u"DROP FUNCTION dorvane_document_months()"_s);
+    conn().execScript(u"DROP TABLE CarRepInfoMonth"_s);
+    exec(u"UPDATE SchemaVersion SET Version = ?"_s, {rental::server::kDocumentTotalsVersion - 1});
+    app::prepareDatabase(conn());
+    EXPECT_EQ(version(), db::kSchemaVersion);
+    const QString november = u"SELECT Docs || '/' || CAST(ZujinMoneys AS VARCHAR(20)) || '/' || CAST(YajinHeld AS VARCHAR(20)) "
+                             "FROM CarRepInfoMonth WHERE FixType = 0 AND DepartID = 1 AND Voided = 0 AND CarMonth = 202611"_s;
+    const auto figures = [&] {
+        const QStringList parts = scalar(november).toString().split(u'/');
+        return parts.size() == 3 ? u"%1/%2/%3"_s.arg(parts[0], Money::fromDb(parts[1])->toText2(), Money::fromDb(parts[2])->toText2())
+                                 : QString();
+    };
+    EXPECT_EQ(figures(), u"2/150.50/500.00"_s);
+    exec(u"INSERT INTO CarRepInfo (CarCode, FixType, CarDate, DepartID, ZujinMoneys) VALUES ('D', 0, '2026-11-22 10:00:00', 1, 9.5)"_s);
+    EXPECT_EQ(figures(), u"3/160.00/500.00"_s);
 }
 
 // The same step gives the ledger's indexes by store and by date every tender 账务统计 sums, and on

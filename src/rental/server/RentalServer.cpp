@@ -3,6 +3,7 @@
 #include "db/Connection.h"
 #include "db/Schema.h"
 #include "documents/server/SettlementSaves.h"
+#include "documents/server/DocumentTotals.h"
 #include "rental/server/StageSaves.h"
 #include "rental/server/SummaryIndexes.h"
 #include "reservations/server/ReservationStageSaves.h"
@@ -165,7 +166,7 @@ std::map<int, std::function<void(db::Connection&)>> upgradeSteps() {
     return {{3, &upgradeToVersion3}, {4, &upgradeToVersion4}, {5, &upgradeToVersion5}, {6, &upgradeToVersion6}, {7, &upgradeToVersion7},
             {9, &upgradeToVersion9SummaryReports}, {10, &upgradeToVersion10StaffIndexes}, {14, &upgradeToVersion14},
             {17, &upgradeToVersion17}, {kVersionRentSortIndex, &upgradeToRentSortIndex},
-            {kVersionNameSortIndex, &upgradeToNameSortIndex}};
+            {kVersionNameSortIndex, &upgradeToNameSortIndex}, {kDocumentTotalsVersion, &createDocumentTotals}};
 }
 
 } // namespace rental::server
