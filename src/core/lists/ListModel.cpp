@@ -285,10 +285,20 @@ QStringList ListModel::orderFields() const {
 }
 
 QString ListModel::totalsSql() const {
+    if (kept_) {
+        QString sql = QStringLiteral("SELECT COALESCE(SUM(%1), 0)").arg(kept_->countColumn);
+        for (const auto& c : kept_->sumColumns)
+            sql += QStringLiteral(", CAST(COALESCE(SUM(%1), 0) AS VARCHAR(40))").arg(c);
+        return sql + QStringLiteral(" FROM %1 WHERE %2").arg(kept_->table, kept_->condition);
+    }
     QString sql = QStringLiteral("SELECT COUNT(*)");
     for (const auto& f : sumFields_)
         sql += QStringLiteral(", CAST(COALESCE(SUM(%1), 0) AS VARCHAR(40))").arg(column(f));
     return sql + QStringLiteral(" FROM (") + source(sumFields_) + QStringLiteral(") q");
+}
+
+QVariantList ListModel::totalsParams() const {
+    return kept_ ? kept_->params : params_;
 }
 
 // `fromEnd`: in the reverse order, for the pages nearer the end of the list.
@@ -321,7 +331,7 @@ QString ListModel::pageRowsSql(int keyCount) const {
 
 void ListModel::readTotals() {
     db::Query q(connection(), totalsSql());
-    q.bindAll(params_).exec();
+    q.bindAll(totalsParams()).exec();
     total_ = 0;
     sums_.fill(Money(), sumFields_.size());
     if (q.next()) {
@@ -366,7 +376,7 @@ void ListModel::startBackgroundTotals() {
         totalsReader_ = std::make_unique<db::BackgroundReader>(settings);
     totalsPending_ = true;
     sums_.fill(Money(), sumFields_.size());
-    totalsReader_->run(totalsSql(), params_, [this](const db::BackgroundReader::Result& result) {
+    totalsReader_->run(totalsSql(), totalsParams(), [this](const db::BackgroundReader::Result& result) {
         if (!result.error.isEmpty())
             logReadError(result.error, QStringLiteral("totals"), sql_);
         applyTotals(result.row);
@@ -882,6 +892,29 @@ int ListModel::locateInWhole(const QString& field, const QString& text, bool exa
     return -1;
 }
 
+std::optional<ListModel::KeptMonthsBefore> ListModel::keptMonthsBefore(const SortTerm& term, const QVariant& date) const {
+    if (!kept_ || term.field.compare(kept_->dateField, Qt::CaseInsensitive) != 0)
+        return std::nullopt;
+    const QDateTime at = db::dateTimeFromDb(date);
+    if (!at.isValid())
+        return std::nullopt;
+    const QDate first(at.date().year(), at.date().month(), 1);
+    const int month = first.year() * 100 + first.month();
+    const auto bound = [&](const QDate& day) {
+        return fieldKind(kept_->dateField) == FieldKind::Date ? QVariant(db::dateToDb(day))
+                                                              : db::dateTimeToDb(QDateTime(day, QTime(0, 0)));
+    };
+    const QString c = column(kept_->dateField);
+    const QString kept = QStringLiteral("(SELECT COALESCE(SUM(%1), 0) FROM %2 WHERE %3 AND ")
+                             .arg(kept_->countColumn, kept_->table, kept_->condition);
+    // Month 0 holds the rows without a date, which the order puts apart.
+    if (term.ascending)
+        return KeptMonthsBefore{kept + QStringLiteral("%1 >= 1 AND %1 < ?)").arg(kept_->monthColumn), kept_->params + QVariantList{month},
+                                QStringLiteral("%1 >= ? AND %1 < ?").arg(c), {bound(first), date}};
+    return KeptMonthsBefore{kept + QStringLiteral("%1 > ?)").arg(kept_->monthColumn), kept_->params + QVariantList{month},
+                            QStringLiteral("%1 > ? AND %1 < ?").arg(c), {date, bound(first.addMonths(1))}};
+}
+
 // How many rows of the list come before a row whose order values are `values`. The rows before
 // it fall into disjoint ranges - a smaller first value, or an equal first value and a smaller
 // second one, and so on - each counted on its own, so that every range can be read from an index
@@ -912,7 +945,14 @@ qint64 ListModel::rowsBefore(const QVector<SortTerm>& terms, const QVariantList&
         } else {
             if (nullsFirst)
                 addRange(c + QStringLiteral(" IS NULL"), {});
-            addRange(c + (terms[i].ascending ? QStringLiteral(" < ?") : QStringLiteral(" > ?")), {v});
+            // The months before the row's from the kept totals, of its month only the rows before it.
+            if (const auto months = i == 0 ? keptMonthsBefore(terms[i], v) : std::nullopt) {
+                counts << months->keptCount;
+                countParams << months->keptParams;
+                addRange(months->monthRange, months->monthParams);
+            } else {
+                addRange(c + (terms[i].ascending ? QStringLiteral(" < ?") : QStringLiteral(" > ?")), {v});
+            }
             equalSoFar << c + QStringLiteral(" = ?");
             equalParams << v;
         }
