@@ -60,8 +60,10 @@ std::vector<db::SchemaModule> schemaModules() {
             m.seed = &core::server::seedCore;
             m.upgrades = core::server::upgradeSteps();
         }
-        if (sub == u"customers")
+        if (sub == u"customers") {
             m.upgrades = customers::server::upgradeSteps();
+            m.postgresSchema = &customers::server::createPostgresStatistics;
+        }
         if (sub == u"rental") {
             m.upgrades = rental::server::upgradeSteps();
             // The documents' kept totals, their table and triggers (both engines).

@@ -81,6 +81,22 @@ struct SchemaModule {
 // kept by triggers (the lists' totals and quick locate over a kind as a whole).
 inline constexpr int kSchemaVersion = 26;
 
+// The statistics target of the columns the lists search by typed text or by a customer (names,
+// phones, plates, customer codes; PostgreSQL). ANALYZE samples 300 rows per unit of the largest
+// target of a table, and keeps up to the target's most common values: at the default (100) a
+// million documents gave 30,000 rows, among which a common name was one of the most common in
+// some samples and missing in others, and its search was planned for 41 orders instead of 1,549.
+// At 1000 the name's share is read from 300,000 rows, and a thousand values are kept.
+inline constexpr int kSearchedColumnStatistics = 1000;
+// The schema version whose step gives an older PostgreSQL database those targets.
+inline constexpr int kSearchedStatisticsVersion = 26;
+
+// PostgreSQL: the statistics target of the table's `columns` (of an index: its expression
+// columns by number, "1"); nothing on SQLite. The next ANALYZE gathers them.
+void setStatisticsTarget(Connection& conn, const QString& table, const QStringList& columns,
+                         int target = kSearchedColumnStatistics);
+void setIndexStatisticsTarget(Connection& conn, const QString& index, int target = kSearchedColumnStatistics);
+
 // Translates the type tokens {id} {money} {datetime} {date} {text} {blob} for a dialect, and
 // {leading_match}, written after a text column of an index that serves leading LIKE matches.
 QString translateTypeTokens(const QString& sql, Dialect dialect);

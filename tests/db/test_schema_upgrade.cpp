@@ -403,6 +403,26 @@ TEST_F(SchemaUpgradeDbTest, TheStepBeforeTheDocumentTotalsFillsThemFromTheDocume
     EXPECT_EQ(figures(), u"3/160.00/500.00"_s);
 }
 
+// The step of the searched columns' statistics gives an older PostgreSQL database their targets.
+TEST_F(SchemaUpgradeDbTest, TheStepBeforeTheSearchedStatisticsGivesTheirTargets) {
+    if (!isPostgres())
+        GTEST_SKIP() << "statistics targets are PostgreSQL's";
+    const QString target = u"SELECT attstattarget FROM pg_attribute WHERE attrelid = CAST(? AS regclass) AND attname = ?"_s;
+    const std::pair<const char*, const char*> columns[] = {
+        {"carrepinfo", "username"}, {"carrepinfo", "customcode"}, {"finsyinfo", "username"}, {"custominfo", "customname"}};
+    for (const auto& [table, column] : columns) {
+        EXPECT_EQ(scalar(target, {QString::fromLatin1(table), QString::fromLatin1(column)}).toInt(), db::kSearchedColumnStatistics)
+            << table << "." << column;
+        conn().execScript(u"ALTER TABLE %1 ALTER COLUMN %2 SET STATISTICS -1"_s.arg(QLatin1String(table), QLatin1String(column)));
+    }
+    exec(u"UPDATE SchemaVersion SET Version = ?"_s, {db::kSearchedStatisticsVersion - 1});
+    app::prepareDatabase(conn());
+    EXPECT_EQ(version(), db::kSchemaVersion);
+    for (const auto& [table, column] : columns)
+        EXPECT_EQ(scalar(target, {QString::fromLatin1(table), QString::fromLatin1(column)}).toInt(), db::kSearchedColumnStatistics)
+            << table << "." << column;
+}
+
 // The same step gives the ledger's indexes by store and by date every tender 账务统计 sums, and on
 // SQLite the statistics without which the store index would not be read store by store.
 TEST_F(SchemaUpgradeDbTest, TheStepBeforeTheAccountMonthsGivesTheLedgerIndexesEveryTender) {

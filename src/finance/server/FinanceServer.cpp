@@ -1,6 +1,7 @@
 #include "finance/server/FinanceServer.h"
 
 #include "db/Connection.h"
+#include "db/Schema.h"
 #include "finance/server/AccountMonths.h"
 #include "finance/server/Commission.h"
 #include "finance/server/LedgerGuard.h"
@@ -41,6 +42,12 @@ std::map<int, std::function<void(db::Connection&)>> upgradeSteps() {
             {kAccountMonthsVersion, [](db::Connection& conn) {
                  upgradeToAccountMonths(conn);
                  upgradeToLedgerIndexesWithEveryTender(conn);
+             }},
+            {db::kSearchedStatisticsVersion, [](db::Connection& conn) {
+                 if (conn.dialect() != db::Dialect::Postgres)
+                     return;
+                 createPostgresIndexes(conn);
+                 conn.execScript(QStringLiteral("ANALYZE FinSyInfo"));
              }}};
 }
 

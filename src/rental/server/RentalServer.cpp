@@ -20,10 +20,29 @@ void createFlagStatistics(db::Connection& conn) {
                                    "(DanjuFlags & 8), (DanjuFlags & 64) FROM CarRepInfo"));
 }
 
+// The end in force (the extension's, else the contract's; rental::statussql::EffectiveEnd), which the
+// lists of overdue and soon due orders compare with the time: without its statistics the planner
+// guesses that a third of the open orders are overdue, and with a sample's small statistics of
+// the other columns sorted them all for a first page instead of reading them in date order.
+void createEndStatistics(db::Connection& conn) {
+    conn.execScript(QStringLiteral("CREATE STATISTICS IF NOT EXISTS st_CarRepInfo_End ON "
+                                   "((CASE WHEN XuzuDate IS NOT NULL THEN XuzuEndDate ELSE CarEndDate END)) FROM CarRepInfo"));
+}
+
+// The columns the lists search by typed text or by a customer: their statistics from a sample large
+// enough for a common name (db/Schema.h).
+void createSearchedColumnStatistics(db::Connection& conn) {
+    db::setStatisticsTarget(conn, QStringLiteral("CarRepInfo"),
+                            {QStringLiteral("UserName"), QStringLiteral("CustomCode"), QStringLiteral("MobilePhone"),
+                             QStringLiteral("UserTele"), QStringLiteral("CarCPH")});
+}
+
 } // namespace
 
 void createPostgresIndexes(db::Connection& conn) {
     createFlagStatistics(conn);
+    createEndStatistics(conn);
+    createSearchedColumnStatistics(conn);
     // The trigram indexes only speed searches up: without the extension, or without the right
     // to install it, the database is made without them.
     const bool installed =
@@ -42,6 +61,9 @@ void createPostgresIndexes(db::Connection& conn) {
         QStringLiteral("CREATE INDEX IF NOT EXISTS ix_CarRepInfo_CarCPH_Trigram ON CarRepInfo USING gin (LOWER(CarCPH) gin_trgm_ops)"));
     conn.execScript(QStringLiteral(
         "CREATE INDEX IF NOT EXISTS ix_CarRepInfo_UserName_Trigram ON CarRepInfo USING gin (LOWER(UserName) gin_trgm_ops)"));
+    // The lower-cased values' statistics, by which a search of text with letters is planned.
+    db::setIndexStatisticsTarget(conn, QStringLiteral("ix_CarRepInfo_CarCPH_Trigram"));
+    db::setIndexStatisticsTarget(conn, QStringLiteral("ix_CarRepInfo_UserName_Trigram"));
 }
 
 namespace {
@@ -137,6 +159,15 @@ void upgradeToVersion17(db::Connection& conn) {
         "YewuHuifangResult, HuifangEnd)"));
 }
 
+// The documents' kept totals; on PostgreSQL the searched columns' statistics from a larger sample.
+void upgradeToVersion26(db::Connection& conn) {
+    createDocumentTotals(conn);
+    if (conn.dialect() != db::Dialect::Postgres)
+        return;
+    createPostgresIndexes(conn);
+    conn.execScript(QStringLiteral("ANALYZE CarRepInfo"));
+}
+
 // A list re-sorted by the rent reads its first page in order from an index (PostgreSQL sorted
 // every document of the kind).
 constexpr int kVersionRentSortIndex = 19;
@@ -166,7 +197,7 @@ std::map<int, std::function<void(db::Connection&)>> upgradeSteps() {
     return {{3, &upgradeToVersion3}, {4, &upgradeToVersion4}, {5, &upgradeToVersion5}, {6, &upgradeToVersion6}, {7, &upgradeToVersion7},
             {9, &upgradeToVersion9SummaryReports}, {10, &upgradeToVersion10StaffIndexes}, {14, &upgradeToVersion14},
             {17, &upgradeToVersion17}, {kVersionRentSortIndex, &upgradeToRentSortIndex},
-            {kVersionNameSortIndex, &upgradeToNameSortIndex}, {kDocumentTotalsVersion, &createDocumentTotals}};
+            {kVersionNameSortIndex, &upgradeToNameSortIndex}, {kDocumentTotalsVersion, &upgradeToVersion26}};
 }
 
 } // namespace rental::server
