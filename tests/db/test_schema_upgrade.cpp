@@ -403,6 +403,19 @@ TEST_F(SchemaUpgradeDbTest, TheStepBeforeTheDocumentTotalsFillsThemFromTheDocume
     EXPECT_EQ(figures(), u"3/160.00/500.00"_s);
 }
 
+// The same step drops the indexes of the documents' plate and next collection, which others serve.
+TEST_F(SchemaUpgradeDbTest, TheStepBeforeTheDocumentTotalsDropsTwoIndexes) {
+    conn().execScript(u"CREATE INDEX ix_CarRepInfo_CarCPH ON CarRepInfo (CarCPH)"_s);
+    conn().execScript(u"CREATE INDEX ix_CarRepInfo_NextSKDate ON CarRepInfo (NextSKDate)"_s);
+    exec(u"UPDATE SchemaVersion SET Version = ?"_s, {rental::server::kDocumentTotalsVersion - 1});
+    app::prepareDatabase(conn());
+    EXPECT_EQ(version(), db::kSchemaVersion);
+    EXPECT_EQ(indexText(u"ix_CarRepInfo_CarCPH"_s), QString());
+    EXPECT_EQ(indexText(u"ix_CarRepInfo_NextSKDate"_s), QString());
+    EXPECT_FALSE(indexText(u"ix_CarRepInfo_CarCPH_EndDate"_s).isEmpty());
+    EXPECT_FALSE(indexText(u"ix_CarRepInfo_FixType_NextSKDate"_s).isEmpty());
+}
+
 // The step of the searched columns' statistics gives an older PostgreSQL database their targets.
 TEST_F(SchemaUpgradeDbTest, TheStepBeforeTheSearchedStatisticsGivesTheirTargets) {
     if (!isPostgres())

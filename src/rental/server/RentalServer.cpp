@@ -159,9 +159,14 @@ void upgradeToVersion17(db::Connection& conn) {
         "YewuHuifangResult, HuifangEnd)"));
 }
 
-// The documents' kept totals; on PostgreSQL the searched columns' statistics from a larger sample.
+// The documents' kept totals; two indexes no statement needs, which every write of a document kept
+// up to date (the plate's, a beginning of the plate and end index; the next collection's, which the
+// long-term orders' index by kind and next collection serves); on PostgreSQL the searched columns'
+// statistics from a larger sample.
 void upgradeToVersion26(db::Connection& conn) {
     createDocumentTotals(conn);
+    conn.execScript(QStringLiteral("DROP INDEX IF EXISTS ix_CarRepInfo_CarCPH"));
+    conn.execScript(QStringLiteral("DROP INDEX IF EXISTS ix_CarRepInfo_NextSKDate"));
     if (conn.dialect() != db::Dialect::Postgres)
         return;
     createPostgresIndexes(conn);
