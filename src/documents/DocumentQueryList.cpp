@@ -105,7 +105,9 @@ void AddReservationStaffNames(core::ListDefinition& d) {
 
 void AddStoreName(core::ListDefinition& d) {
     d.lookups.push_back({QStringLiteral(" left join Department dep on dep.DepartID = b.DepartID"),
-                         {{QStringLiteral("DepartName"), QStringLiteral("dep.DepartName")}}});
+                         {{QStringLiteral("DepartName"), QStringLiteral("dep.DepartName")}},
+                         QStringLiteral("DepartID"),
+                         {{QStringLiteral("Department"), QStringLiteral("DepartID"), QStringLiteral("DepartName")}}});
 }
 
 void AddReservationFields(core::ListDefinition& d, const QVector<std::pair<QString, QString>>& columnToName) {

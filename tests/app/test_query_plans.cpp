@@ -533,6 +533,60 @@ TEST_F(QueryPlanDbTest, ListResortedByRentAndName) {
     });
 }
 
+// 租赁查询 re-sorted by 业务员 and by 门店, one way and back: the first page of keys reads the names in
+// order from their table's index by name and each name's orders from the orders' index by its key
+// column, sorting only the orders of one name at a time (SQLite: "RIGHT PART OF ORDER BY"), never
+// naming and sorting every order of the kind (which grew with the company: 0.98 s at three million).
+TEST_F(QueryPlanDbTest, ListResortedByStaffAndStoreName) {
+    auto f = std::make_unique<rental::TFrmZulinChaXun>();
+    f->resize(1280, 800);
+    f->show();
+    f->FormShow();
+    testsupport::SettleList(*f);
+    f->BtnClearClick();
+    f->CBZhidan->setChecked(false);
+    testsupport::QueryList(*f);
+    const auto& columns = f->GoodsInfo->columns();
+    const struct {
+        const char* field;
+        const char* names;
+        const char* rows;
+    } cases[] = {
+        {"YewuManName", "ix_DepartPeson_Name", "ix_CarRepInfo_FixType_YewuMan"},
+        {"DepartName", "ix_Department_Name", "ix_CarRepInfo_DepartID_CarDate"},
+    };
+    forEachSample([&] {
+        for (const auto& c : cases) {
+            int column = -1;
+            for (int i = 0; i < columns.size(); ++i)
+                if (columns[i].fieldName == QString::fromLatin1(c.field))
+                    column = i;
+            ASSERT_GE(column, 0) << c.field;
+            for (const char* direction : {"", " 倒序"}) {
+                const std::string name = std::string(c.field) + direction;
+                const auto ran = statementsOf([&] {
+                    core::SortColumnByTitle(f->DBGrid1, column);
+                    f->GoodsInfo->code(0);
+                });
+                expectPlans(name.c_str(), ran,
+                            {{QString::fromLatin1(c.rows), u"ix_CarRepInfo_FixType_CarCode"_s, u"ix_CarRepInfo_CarCode"_s}, {}, false});
+                if (isPostgres())
+                    continue;
+                int pages = 0;
+                for (const RanStatement& st : ran) {
+                    if (!st.sql.contains(u"LIMIT ? OFFSET ?"_s))
+                        continue;
+                    ++pages;
+                    const QString plan = planOf(st).join(u"\n"_s);
+                    EXPECT_TRUE(plan.contains(QString::fromLatin1(c.names)) && plan.contains(u"RIGHT PART OF ORDER BY"_s))
+                        << name << ": names every order\n" << plan.toStdString();
+                }
+                EXPECT_EQ(pages, 1) << name;
+            }
+        }
+    });
+}
+
 // A receipt looks for the rows an earlier attempt of its action booked by their keys: each key from
 // the ledger's unique index (SQLite walked the whole ledger in its key order for "IN (...) ORDER
 // BY", its statistics counting the rows without a key as one value).

@@ -10,6 +10,7 @@
 #include "documents/server/DocumentTotals.h"
 #include "finance/server/AccountMonths.h"
 #include "finance/server/SummaryIndexes.h"
+#include "organisation/server/OrganisationServer.h"
 #include "reports/server/SummaryReports.h"
 
 #include <QCoreApplication>
@@ -414,6 +415,16 @@ TEST_F(SchemaUpgradeDbTest, TheStepBeforeTheDocumentTotalsDropsTwoIndexes) {
     EXPECT_EQ(indexText(u"ix_CarRepInfo_NextSKDate"_s), QString());
     EXPECT_FALSE(indexText(u"ix_CarRepInfo_CarCPH_EndDate"_s).isEmpty());
     EXPECT_FALSE(indexText(u"ix_CarRepInfo_FixType_NextSKDate"_s).isEmpty());
+}
+
+// The same version gives the stores, staff and operators their indexes by name and a store's
+// documents by date their kind and flags (a list sorted by a store's or a person's name), as a new
+// database has them.
+TEST_F(SchemaUpgradeDbTest, TheStepBeforeTheNameIndexesGetsThem) {
+    for (const char* name : {"ix_Department_Name", "ix_DepartPeson_Name", "ix_Z_sys_user_Name"})
+        expectStepRebuildsIndex(QString::fromLatin1(name), organisation::server::kNameIndexesVersion - 1);
+    expectStepRebuildsIndex(u"ix_CarRepInfo_DepartID_CarDate"_s, rental::server::kDocumentTotalsVersion - 1,
+                            u"CREATE INDEX ix_CarRepInfo_DepartID_CarDate ON CarRepInfo (DepartID, CarDate)"_s);
 }
 
 // The step of the searched columns' statistics gives an older PostgreSQL database their targets.

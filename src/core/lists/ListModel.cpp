@@ -105,7 +105,10 @@ ListLookup StaffNameLookup(const QString& column, const QString& field) {
     const QString account = field + QStringLiteral("_u");
     return {QStringLiteral(" left join DepartPeson %1 on %1.C_code = b.%3 left join Z_sys_user %2 on %2.C_userid = b.%3")
                 .arg(staff, account, column),
-            {{field, QStringLiteral("COALESCE(%1.C_name, %2.C_username)").arg(staff, account)}}};
+            {{field, QStringLiteral("COALESCE(%1.C_name, %2.C_username)").arg(staff, account)}},
+            column,
+            {{QStringLiteral("DepartPeson"), QStringLiteral("C_code"), QStringLiteral("C_name")},
+             {QStringLiteral("Z_sys_user"), QStringLiteral("C_userid"), QStringLiteral("C_username")}}};
 }
 
 QString StaffNameSql(const QString& key) {
@@ -303,8 +306,77 @@ QVariantList ListModel::totalsParams() const {
 
 // `fromEnd`: in the reverse order, for the pages nearer the end of the list.
 QString ListModel::pageKeySql(bool fromEnd) const {
+    if (const ListLookup* lookup = sortedNameLookup())
+        return namePageKeySql(*lookup, fromEnd);
     return QStringLiteral("SELECT %1 FROM (").arg(column(keyField_)) + source(orderFields()) + QStringLiteral(") q")
          + orderClause(fromEnd) + QStringLiteral(" LIMIT ? OFFSET ?");
+}
+
+QVariantList ListModel::pageKeyParams() const {
+    const ListLookup* lookup = sortedNameLookup();
+    if (!lookup)
+        return params_;
+    // The statement once for each source, the rows without a key and the two reads of the keys
+    // the rows hold (namePageKeySql).
+    QVariantList params;
+    for (qsizetype i = 0; i < lookup->sources.size() + 4; ++i)
+        params += params_;
+    return params;
+}
+
+// SQLite only: PostgreSQL joins the names onto the rows in one hash and keeps the page's rows in a
+// heap as they come, which the union does not beat (it reads no part in order, and reads the rows
+// again for the keys no source names).
+const ListLookup* ListModel::sortedNameLookup() const {
+    if (!sort_ || !connection().isSqlite())
+        return nullptr;
+    for (const auto& lookup : lookups_)
+        if (!lookup.sources.isEmpty() && lookup.columns.size() == 1
+            && lookup.columns.front().field.compare(sort_->field, Qt::CaseInsensitive) == 0)
+            return &lookup;
+    return nullptr;
+}
+
+// A page in the order of a looked-up name (then the key), as the union of the rows each source
+// names, the rows without a key and the rows whose key no source names (their name NULL), so that
+// each part is read from indexes in its order: a source's rows name by name from its index of
+// names and the rows' index by the key column, sorted by the list's key within a name only. The
+// keys the rows hold, which no source may name, are read from that index one after the other (a
+// step per key). NULL sorts where each engine's ORDER BY puts it, as in the joined statement.
+QString ListModel::namePageKeySql(const ListLookup& lookup, bool fromEnd) const {
+    const QString key = QStringLiteral("b.") + keyField_;
+    const QString rowKey = QStringLiteral("b.") + lookup.keyColumn;
+    const QString rows = QStringLiteral("(") + sql_ + QStringLiteral(") b");
+    const auto named = [&](int i, const QString& value) {
+        const NameSource& s = lookup.sources[i];
+        return QStringLiteral("EXISTS (SELECT 1 FROM %1 n%2 WHERE n%2.%3 = %4 AND n%2.%5 IS NOT NULL)")
+            .arg(s.table)
+            .arg(i)
+            .arg(s.key, value, s.name);
+    };
+    QStringList arms;
+    for (int i = 0; i < lookup.sources.size(); ++i) {
+        const NameSource& s = lookup.sources[i];
+        QString arm = QStringLiteral("SELECT %1 AS K, s.%2 AS N FROM %3 s JOIN %4 ON %5 = s.%6 WHERE s.%2 IS NOT NULL")
+                          .arg(key, s.name, s.table, rows, rowKey, s.key);
+        for (int j = 0; j < i; ++j)
+            arm += QStringLiteral(" AND NOT ") + named(j, QStringLiteral("s.") + s.key);
+        arms << arm;
+    }
+    arms << QStringLiteral("SELECT %1, NULL FROM %2 WHERE %3 IS NULL").arg(key, rows, rowKey);
+    // The keys no source names, few if any, each looked up in the rows' index by the column: told
+    // so, SQLite neither reads every row of the list for them nor builds an index of its own.
+    QString unnamed = QStringLiteral("SELECT %1, NULL FROM %2 WHERE likelihood(%3 IN (SELECT c.Code FROM codes c").arg(key, rows, rowKey);
+    for (int i = 0; i < lookup.sources.size(); ++i)
+        unnamed += (i == 0 ? QStringLiteral(" WHERE NOT ") : QStringLiteral(" AND NOT ")) + named(i, QStringLiteral("c.Code"));
+    arms << unnamed + QStringLiteral("), 0.00001)");
+    const bool ascending = sort_->ascending != fromEnd;
+    const QString direction = ascending ? QStringLiteral(" ASC") : QStringLiteral(" DESC");
+    return QStringLiteral("WITH RECURSIVE codes(Code) AS (SELECT (SELECT MIN(%1) FROM %2) UNION ALL "
+                          "SELECT (SELECT MIN(%1) FROM %2 WHERE %1 > codes.Code) FROM codes WHERE codes.Code IS NOT NULL) ")
+               .arg(rowKey, rows)
+         + arms.join(QStringLiteral(" UNION ALL ")) + QStringLiteral(" ORDER BY 2") + direction + QStringLiteral(", 1")
+         + direction + QStringLiteral(" LIMIT ? OFFSET ?");
 }
 
 // The rows of a page by their keys, with their names looked up for those rows only.
@@ -352,7 +424,7 @@ void ListModel::learnFieldsOfEmptyResult() {
 // The first page, read with one key more than it holds: a list that fits it is complete and is
 // summed from its rows; a longer one shows the page now and counts in the background.
 void ListModel::openFirstPage() {
-    QVariantList keys = readKeys(pageKeySql(), kPageSize + 1, 0);
+    QVariantList keys = readKeys(pageKeySql(), pageKeyParams(), kPageSize + 1, 0);
     const bool more = keys.size() > kPageSize;
     if (more)
         keys.removeLast();
@@ -633,9 +705,9 @@ const ListModel::Page* ListModel::loadPage(int page) const {
     return &*pages_.insert(page, std::move(p));
 }
 
-QVariantList ListModel::readKeys(const QString& sql, qint64 count, qint64 offset) const {
+QVariantList ListModel::readKeys(const QString& sql, const QVariantList& params, qint64 count, qint64 offset) const {
     db::Query q(connection(), sql);
-    q.bindAll(params_).bind(count).bind(offset).exec();
+    q.bindAll(params).bind(count).bind(offset).exec();
     QVariantList keys;
     while (q.next())
         keys << q.value(0);
@@ -648,11 +720,11 @@ QVariantList ListModel::readPageKeys(int page) const {
     const qint64 start = static_cast<qint64>(page) * kPageSize;
     const qint64 end = std::min<qint64>(start + kPageSize, total_);
     if (!totalsPending_ && start > total_ / 2 && end > start) {
-        QVariantList keys = readKeys(pageKeySql(true), end - start, total_ - end);
+        QVariantList keys = readKeys(pageKeySql(true), pageKeyParams(), end - start, total_ - end);
         std::reverse(keys.begin(), keys.end());
         return keys;
     }
-    return readKeys(pageKeySql(), kPageSize, start);
+    return readKeys(pageKeySql(), pageKeyParams(), kPageSize, start);
 }
 
 const QVector<QVariant>* ListModel::rowValues(int row) const {

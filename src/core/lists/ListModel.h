@@ -81,9 +81,23 @@ struct LookupColumn {
     QString expression;     // "yewu.C_name"
 };
 
+// A table a looked-up name comes from: the key it is found by and the name it gives.
+struct NameSource {
+    QString table;          // "DepartPeson"
+    QString key;            // "C_code"
+    QString name;           // "C_name"
+};
+
 struct ListLookup {
     QString join;           // " left join DepartPeson yewu on yewu.C_code = b.YewuMan"
     QVector<LookupColumn> columns;
+    // A lookup of one name may say where the name comes from: the row's column it is found by and
+    // the tables in the order the first that names the key gives it (the column's expression is
+    // then COALESCE of their names). A page in the order of that name is read name by name from
+    // each table's index of names and the rows' index by the column, not by naming every row
+    // (SQLite; PostgreSQL names every row in a hash join).
+    QString keyColumn = {}; // "YewuMan"
+    QVector<NameSource> sources = {};
 };
 
 // The name of the person whose code the row holds in `column`, shown as `field`: the staff
@@ -274,6 +288,8 @@ public:
 
     // The statements the model runs for a page, for measurements against the raw engine.
     QString pageKeySql(bool fromEnd = false) const;
+    // Its values, those of the count and offset left out.
+    QVariantList pageKeyParams() const;
     QString pageRowsSql(int keyCount) const;
     QString totalsSql() const;
     QVariantList totalsParams() const;
@@ -306,7 +322,10 @@ private:
     void sumRows(const QVector<QVector<QVariant>>& rows);
     void learnFieldsOfEmptyResult();
     QVariantList readPageKeys(int page) const;
-    QVariantList readKeys(const QString& sql, qint64 count, qint64 offset) const;
+    QVariantList readKeys(const QString& sql, const QVariantList& params, qint64 count, qint64 offset) const;
+    // The lookup whose name the list is sorted by, when that name says where it comes from.
+    const ListLookup* sortedNameLookup() const;
+    QString namePageKeySql(const ListLookup& lookup, bool fromEnd) const;
     void learnFields(const QSqlRecord& rec);
     const QVector<QVariant>* rowValues(int row) const;
     const Page* loadPage(int page) const;

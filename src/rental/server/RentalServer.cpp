@@ -161,12 +161,16 @@ void upgradeToVersion17(db::Connection& conn) {
 
 // The documents' kept totals; two indexes no statement needs, which every write of a document kept
 // up to date (the plate's, a beginning of the plate and end index; the next collection's, which the
-// long-term orders' index by kind and next collection serves); on PostgreSQL the searched columns'
-// statistics from a larger sample.
+// long-term orders' index by kind and next collection serves); a store's documents by date with
+// their kind and flags; on PostgreSQL the searched columns' statistics from a larger sample.
 void upgradeToVersion26(db::Connection& conn) {
     createDocumentTotals(conn);
     conn.execScript(QStringLiteral("DROP INDEX IF EXISTS ix_CarRepInfo_CarCPH"));
     conn.execScript(QStringLiteral("DROP INDEX IF EXISTS ix_CarRepInfo_NextSKDate"));
+    // A store's documents with the kind and flags (a list sorted by the store's name).
+    conn.execScript(QStringLiteral("DROP INDEX IF EXISTS ix_CarRepInfo_DepartID_CarDate"));
+    conn.execScript(QStringLiteral("CREATE INDEX ix_CarRepInfo_DepartID_CarDate ON CarRepInfo "
+                                   "(DepartID, CarDate, FixType, DanjuFlags)"));
     if (conn.dialect() != db::Dialect::Postgres)
         return;
     createPostgresIndexes(conn);

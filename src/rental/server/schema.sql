@@ -229,7 +229,9 @@ CREATE INDEX ix_CarRepInfo_FixType_UserName ON CarRepInfo (FixType, UserName, Fi
 -- every look-up of a car's documents by its plate.
 CREATE INDEX ix_CarRepInfo_CarCPH_EndDate ON CarRepInfo (CarCPH, (COALESCE(XuzuEndDate, CarEndDate)));
 CREATE INDEX ix_CarRepInfo_CustomCode ON CarRepInfo (CustomCode);
-CREATE INDEX ix_CarRepInfo_DepartID_CarDate ON CarRepInfo (DepartID, CarDate);
+-- A store's documents by date, with the kind and flags a list tests: a list sorted by the store's
+-- name reads each store's rows from it alone.
+CREATE INDEX ix_CarRepInfo_DepartID_CarDate ON CarRepInfo (DepartID, CarDate, FixType, DanjuFlags);
 CREATE INDEX ix_CarRepInfo_YdCarCode ON CarRepInfo (YdCarCode);
 CREATE INDEX ix_CarRepInfo_GuakaoCode ON CarRepInfo (GuakaoCode);
 -- Documents by their return date (lists and reports of a return period). Only returned ones:

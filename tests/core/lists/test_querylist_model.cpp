@@ -149,14 +149,16 @@ TEST_F(ListModelDbTest, LookupsReadLikeJoinsInTheStatement) {
         bool ascending;
     };
     for (const auto& sort : {Sort{QString(), false}, Sort{u"InputManName"_s, true}, Sort{u"InputManName"_s, false},
-                             Sort{u"UserName"_s, true}}) {
+                             Sort{u"JSManName"_s, true}, Sort{u"JSManName"_s, false}, Sort{u"UserName"_s, true}}) {
         if (!sort.field.isEmpty()) {
             joined.sortByField(sort.field, sort.ascending);
             looked.sortByField(sort.field, sort.ascending);
         }
         SCOPED_TRACE(looked.sortText().toStdString());
-        // Sorted by the name, the page of keys joins for it; in other orders it does not.
-        EXPECT_EQ(looked.pageKeySql().contains(u"DepartPeson"_s), sort.field == u"InputManName"_s);
+        // Sorted by the name, the page of keys joins for it (by a name that says where it comes
+        // from, name by name from each table); in other orders it does not.
+        EXPECT_EQ(looked.pageKeySql().contains(u"DepartPeson"_s), sort.field.endsWith(u"ManName"_s));
+        EXPECT_EQ(looked.pageKeySql().contains(u"UNION ALL"_s), sort.field == u"JSManName"_s && !isPostgres());
         ASSERT_EQ(looked.rowCount(), joined.rowCount());
         EXPECT_EQ(looked.sums(), joined.sums());
         for (int r = 0; r < joined.rowCount(); ++r) {
