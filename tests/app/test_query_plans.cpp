@@ -432,6 +432,33 @@ protected:
         });
     }
 
+    // 租赁查询 as docked, queried over every date.
+    static std::unique_ptr<rental::TFrmZulinChaXun> wholeRentalList() {
+        auto f = std::make_unique<rental::TFrmZulinChaXun>();
+        f->resize(1280, 800);
+        f->show();
+        f->FormShow();
+        testsupport::SettleList(*f);
+        f->BtnClearClick();
+        f->CBZhidan->setChecked(false);
+        testsupport::QueryList(*f);
+        return f;
+    }
+
+    // The statements of a click on the title of `field`'s column and of the first page it shows.
+    static std::vector<RanStatement> resortStatements(core::QueryListForm& f, const char* field) {
+        const auto& columns = f.GoodsInfo->columns();
+        int column = -1;
+        for (int i = 0; i < columns.size(); ++i)
+            if (columns[i].fieldName == QString::fromLatin1(field))
+                column = i;
+        EXPECT_GE(column, 0) << field;
+        return statementsOf([&] {
+            core::SortColumnByTitle(f.DBGrid1, column);
+            f.GoodsInfo->code(0);
+        });
+    }
+
     template <class Form>
     std::vector<RanStatement> listStatements(const std::function<void(core::QueryListForm&)>& panel) {
         auto f = std::make_unique<Form>();
@@ -497,15 +524,7 @@ TEST_F(QueryPlanDbTest, ListsOfOpenAndUnsettledDocuments) {
 // for one page).
 TEST_F(QueryPlanDbTest, ListResortedByRentAndName) {
     forEachSample([&] {
-        auto f = std::make_unique<rental::TFrmZulinChaXun>();
-        f->resize(1280, 800);
-        f->show();
-        f->FormShow();
-        testsupport::SettleList(*f);
-        f->BtnClearClick();
-        f->CBZhidan->setChecked(false);
-        testsupport::QueryList(*f);
-        const auto& columns = f->GoodsInfo->columns();
+        auto f = wholeRentalList();
         const struct {
             const char* field;
             const char* index;
@@ -515,20 +534,10 @@ TEST_F(QueryPlanDbTest, ListResortedByRentAndName) {
             {"UserName", "ix_CarRepInfo_FixType_UserName", "租赁查询 按客户姓名"},
         };
         for (const auto& c : cases) {
-            int column = -1;
-            for (int i = 0; i < columns.size(); ++i)
-                if (columns[i].fieldName == QString::fromLatin1(c.field))
-                    column = i;
-            ASSERT_GE(column, 0) << c.field;
             const QStringList byColumn{QString::fromLatin1(c.index), u"ix_CarRepInfo_FixType_CarCode"_s,
                                        u"ix_CarRepInfo_CarCode"_s};
-            for (const QString& name : {QString::fromUtf8(c.name), QString::fromUtf8(c.name) + u" 倒序"_s}) {
-                const auto ran = statementsOf([&] {
-                    core::SortColumnByTitle(f->DBGrid1, column);
-                    f->GoodsInfo->code(0);
-                });
-                expectPlans(name.toUtf8().constData(), ran, {byColumn, byColumn});
-            }
+            for (const QString& name : {QString::fromUtf8(c.name), QString::fromUtf8(c.name) + u" 倒序"_s})
+                expectPlans(name.toUtf8().constData(), resortStatements(*f, c.field), {byColumn, byColumn});
         }
     });
 }
@@ -538,15 +547,7 @@ TEST_F(QueryPlanDbTest, ListResortedByRentAndName) {
 // column, sorting only the orders of one name at a time (SQLite: "RIGHT PART OF ORDER BY"), never
 // naming and sorting every order of the kind (which grew with the company: 0.98 s at three million).
 TEST_F(QueryPlanDbTest, ListResortedByStaffAndStoreName) {
-    auto f = std::make_unique<rental::TFrmZulinChaXun>();
-    f->resize(1280, 800);
-    f->show();
-    f->FormShow();
-    testsupport::SettleList(*f);
-    f->BtnClearClick();
-    f->CBZhidan->setChecked(false);
-    testsupport::QueryList(*f);
-    const auto& columns = f->GoodsInfo->columns();
+    auto f = wholeRentalList();
     const struct {
         const char* field;
         const char* names;
@@ -557,17 +558,9 @@ TEST_F(QueryPlanDbTest, ListResortedByStaffAndStoreName) {
     };
     forEachSample([&] {
         for (const auto& c : cases) {
-            int column = -1;
-            for (int i = 0; i < columns.size(); ++i)
-                if (columns[i].fieldName == QString::fromLatin1(c.field))
-                    column = i;
-            ASSERT_GE(column, 0) << c.field;
             for (const char* direction : {"", " 倒序"}) {
                 const std::string name = std::string(c.field) + direction;
-                const auto ran = statementsOf([&] {
-                    core::SortColumnByTitle(f->DBGrid1, column);
-                    f->GoodsInfo->code(0);
-                });
+                const auto ran = resortStatements(*f, c.field);
                 expectPlans(name.c_str(), ran,
                             {{QString::fromLatin1(c.rows), u"ix_CarRepInfo_FixType_CarCode"_s, u"ix_CarRepInfo_CarCode"_s}, {}, false});
                 if (isPostgres())
