@@ -102,6 +102,10 @@ double dayWeight(const QDate& first, const QDate& date) {
     return w;
 }
 
+// Deposit receipts and refunds until the ledger holds `rows` rows (fillLedger), in the caller's
+// bulk load.
+qint64 addLedgerRows(db::Connection& conn, qint64 rows);
+
 } // namespace
 
 QString customerMobile(int customer) {
@@ -127,6 +131,7 @@ void generateCompany(db::Connection& conn, qint64 documents) {
     if (conn.isSqlite())
         conn.execScript(u"PRAGMA cache_size=-2097152"_s);
     SeedTransaction tx(conn);
+    BulkLoad load(conn);
 
     constexpr int kStores = 20;
     constexpr int kStaff = 200;
@@ -165,6 +170,10 @@ void generateCompany(db::Connection& conn, qint64 documents) {
                            u"身份证"_s, u"4403%1"_s.arg(10000000000000LL + i * 104729LL)});
         }
     }
+    // The people who brought customers in (介绍人), a few of them many.
+    QStringList introducers;
+    for (int i = 0; i < 300; ++i)
+        introducers << name();
     out() << "  stores, staff, cars, customers: " << timer.elapsed() / 1000.0 << " s\n";
     out().flush();
 
@@ -172,6 +181,7 @@ void generateCompany(db::Connection& conn, qint64 documents) {
     // small store does; a few company customers rent hundreds of times, most people once or twice.
     const WeightedPick storePick(zipfWeights(kStores, 0.8));
     const WeightedPick customerPick(zipfWeights(kCustomers, 0.9));
+    const WeightedPick introducerPick(zipfWeights(int(introducers.size()), 1.0));
     const QStringList docColumns = {
         u"CarCode"_s, u"FixType"_s, u"CarDate"_s, u"DepartID"_s, u"InputMan"_s, u"YdCarCode"_s, u"DanjuFlags"_s,
         u"CheckMan"_s, u"CheckDate"_s, u"PrintMan"_s, u"PrintDate"_s, u"PrintNum"_s, u"CustomCode"_s, u"UserType"_s,
@@ -182,7 +192,8 @@ void generateCompany(db::Connection& conn, qint64 documents) {
         u"YancheMan"_s, u"XuzuDate"_s, u"XuzuEndDate"_s, u"ZujinXZMoneys"_s, u"HuanCarDate"_s, u"HuanCarMan"_s,
         u"HuanCarLichen"_s, u"HuanCarYoubiao"_s, u"JiesuanDate"_s, u"JiesuanMan"_s, u"ZujinSJMoneys"_s,
         u"DaijiaMoney"_s, u"SumMoneys"_s, u"SumShoukMoney"_s, u"SumQKMoney"_s, u"YTYajinMoney"_s, u"SyYajinMoney"_s,
-        u"EndHuifangDate"_s, u"EndHuifangMan"_s, u"YewuMan2"_s, u"DaijiaMan"_s, u"UsCarDay"_s, u"CBSumMoney"_s};
+        u"EndHuifangDate"_s, u"EndHuifangMan"_s, u"YewuMan2"_s, u"DaijiaMan"_s, u"UsCarDay"_s, u"CBSumMoney"_s,
+        u"JieshaoPenson"_s};
     const QStringList ledgerColumns = {u"DanJucode"_s, u"SyInout"_s, u"SyType"_s, u"FixNum"_s, u"CarCode"_s,
                                        u"CustomCode"_s, u"UserName"_s, u"DepartID"_s, u"SyMan"_s, u"InputMan"_s,
                                        u"InputDate"_s, u"SyDate"_s, u"SumMoneys"_s, u"CashMoney"_s, u"ComeNote"_s};
@@ -200,7 +211,15 @@ void generateCompany(db::Connection& conn, qint64 documents) {
         untilDay[day] = weightSum += dayWeight(first, first.addDays(day));
     const QDateTime now(firstDayAfterGeneratedYears(), QTime(9, 0));
     const char* const prefix[] = {"ZL", "YY", "CZ", "GK"};
+    // Reservations a rental order will take up, newest last.
     QStringList recentReservations;
+    // The cars held at "now" by a document not ended by then (an order not handed back, a
+    // reservation neither taken up nor cancelled): one such document per car at most, and a third
+    // of the cars free, so that the available-car search finds cars over the next days as a real
+    // fleet has them.
+    std::vector<bool> heldAtNow(kCarCount, false);
+    int carsHeld = 0;
+    const int mostHeld = kCarCount * 2 / 3;
     qint64 written = 0;
     for (int day = 0; day < days && written < documents; ++day) {
         const QDate date = first.addDays(day);
@@ -216,7 +235,7 @@ void generateCompany(db::Connection& conn, qint64 documents) {
             const int store = 1 + storePick(rng);
             const QString maker = u"%1"_s.arg(1000 + 1 + pick(kStaff));
             const int customer = customerPick(rng);
-            const int car = pick(kCarCount);
+            int car = pick(kCarCount);
             const bool longTerm = kind >= 2;
             const int rentDays = longTerm ? 30 * (1 + pick(12)) : 1 + pick(7);
             const QDateTime begin = carDate.addSecs(3600 * (1 + pick(48)));
@@ -235,15 +254,37 @@ void generateCompany(db::Connection& conn, qint64 documents) {
                 flags |= 4;
             if (chance(85))
                 flags |= 8;
-            if (chance(20))
+            // On a reservation bit 64 is "taken up": three in five not cancelled are, by a later
+            // rental order; on the other kinds it is "sealed".
+            const bool toBeTakenUp = kind == 1 && !(flags & 4) && chance(60);
+            if (kind == 1 ? toBeTakenUp : chance(20))
                 flags |= 64;
             const bool past = end < now;
             const bool pickedUp = kind != 1 && (past || chance(60));
-            const bool returned = pickedUp && past && chance(96);
-            const bool settled = returned && chance(95);
+            bool returned = pickedUp && past && chance(96);
             const bool extended = pickedUp && chance(12);
+            const QDateTime extendedEnd = extended ? end.addDays(1 + pick(5)) : QDateTime();
+            QDateTime returnDate = end.addSecs(3600 * (pick(60) - 20));
+            // A document still holding its car at "now" takes one no other such document holds;
+            // when none is left it ended early: an order picked up is handed back before now, any
+            // other document is void (cancelled).
+            const bool holds = (extended ? extendedEnd : end) > now && !(flags & 4)
+                            && (kind == 1 ? !(flags & 64) : kind != 3 && !returned);
+            if (holds) {
+                for (int tries = 0; heldAtNow[car] && tries < 20; ++tries)
+                    car = pick(kCarCount);
+                if (!heldAtNow[car] && carsHeld < mostHeld) {
+                    heldAtNow[car] = true;
+                    ++carsHeld;
+                } else if (pickedUp && begin.secsTo(now) > 3600) {
+                    returned = true;
+                    returnDate = begin.addSecs(1 + pick(static_cast<int>(begin.secsTo(now)) - 1));
+                } else {
+                    flags |= 4;
+                }
+            }
+            const bool settled = returned && chance(95);
             const bool visited = settled && chance(40);
-            const QDateTime returnDate = end.addSecs(3600 * (pick(60) - 20));
             const qint64 extra = extended ? dayPrice * (1 + pick(5)) : 0;
             const qint64 actual = settled ? rent + extra + pick(20) * 500 : 0;
             const qint64 total = settled ? actual : rent;
@@ -252,7 +293,7 @@ void generateCompany(db::Connection& conn, qint64 documents) {
             QVariant reservation;
             if (kind == 0 && !recentReservations.isEmpty() && chance(20))
                 reservation = recentReservations.takeLast();
-            if (kind == 1) {
+            if (toBeTakenUp) {
                 recentReservations << code;
                 if (recentReservations.size() > 50)
                     recentReservations.removeFirst();
@@ -273,7 +314,7 @@ void generateCompany(db::Connection& conn, qint64 documents) {
                       u"%1"_s.arg(1001 + pick(kStaff)), maker, chance(10) ? u"客户要求儿童座椅"_s : QVariant(),
                       pickedUp ? dt(begin) : QVariant(), pickedUp ? QVariant(1000 + pick(90000)) : QVariant(),
                       pickedUp ? QVariant(60 + pick(40)) : QVariant(), pickedUp ? QVariant(staffA) : QVariant(),
-                      extended ? dt(end.addDays(-1)) : QVariant(), extended ? dt(end.addDays(1 + pick(5))) : QVariant(),
+                      extended ? dt(end.addDays(-1)) : QVariant(), extended ? dt(extendedEnd) : QVariant(),
                       extended ? money(extra) : QVariant(), returned ? dt(returnDate) : QVariant(),
                       returned ? QVariant(staffA) : QVariant(), returned ? QVariant(2000 + pick(90000)) : QVariant(),
                       returned ? QVariant(20 + pick(60)) : QVariant(), settled ? dt(returnDate.addSecs(1200)) : QVariant(),
@@ -286,7 +327,9 @@ void generateCompany(db::Connection& conn, qint64 documents) {
                       written % 10 == 0 ? QVariant(u"%1"_s.arg(1001 + written % kStaff)) : QVariant(),
                       written % 5 == 0 ? QVariant(u"%1"_s.arg(1001 + (written / 5) % kStaff)) : QVariant(),
                       settled ? QVariant(rentDays) : QVariant(),
-                      settled && written % 3 == 0 ? money(actual * 3 / 5) : QVariant()});
+                      settled && written % 3 == 0 ? money(actual * 3 / 5) : QVariant(),
+                      // One order in eight came through an introducer.
+                      kind != 1 && chance(12) ? QVariant(introducers[introducerPick(rng)]) : QVariant()});
             if (kind == 0)
                 ledger.add({u"SK%1-%2"_s.arg(date.toString(u"yyyyMMdd"_s)).arg(seq[0], 4, 10, QLatin1Char('0')), 0, 0,
                             QVariant(written), code, u"KH%1"_s.arg(customer + 1, 6, 10, QLatin1Char('0')),
@@ -300,7 +343,8 @@ void generateCompany(db::Connection& conn, qint64 documents) {
     }
     docs.flush();
     ledger.flush();
-    fillLedger(conn, ledgerRowsFor(documents));
+    addLedgerRows(conn, ledgerRowsFor(documents));
+    load.finish();
     tx.commit();
     if (conn.isSqlite())
         conn.execScript(u"PRAGMA cache_size=-65536"_s);
@@ -327,11 +371,12 @@ qint64 ledgerRowsFor(qint64 documents) {
     return documents * 7 / 10;
 }
 
-qint64 fillLedger(db::Connection& conn, qint64 rows) {
+namespace {
+
+qint64 addLedgerRows(db::Connection& conn, qint64 rows) {
     const qint64 missing = rows - conn.scalar(u"SELECT COUNT(*) FROM FinSyInfo"_s).toLongLong();
     if (missing <= 0)
         return 0;
-    SeedTransaction tx(conn);
     // Server-side in one statement: the deposit of the newest documents that took one and have no
     // deposit receipt yet, on the document's date, in cash. Reservations take theirs as 定金收款.
     const qint64 receipts = conn.exec(
@@ -345,25 +390,35 @@ qint64 fillLedger(db::Connection& conn, qint64 rows) {
         "AND f.ComeNote IN (?, ?)) "
         "ORDER BY d.FixNum DESC LIMIT ?"_s,
         {u"YJ"_s, u"定金收款"_s, u"租赁收押金"_s, u"定金收款"_s, u"租赁收押金"_s, missing});
-    if (receipts >= missing) {
-        tx.commit();
+    if (receipts >= missing)
         return receipts;
-    }
     // Then the deposit refunds of the newest orders handed back before the generated years end and
     // without a refund row yet, on the day of their return, in cash.
     const QVariant end = db::dateTimeToDb(QDateTime(firstDayAfterGeneratedYears(), QTime(0, 0)));
-    const qint64 refunds = conn.exec(
-        u"INSERT INTO FinSyInfo (DanJucode, SyInout, SyType, FixNum, CarCode, CustomCode, UserName, DepartID, "
-        "SyMan, InputMan, InputDate, SyDate, SumMoneys, CashMoney, ComeNote) "
-        "SELECT CAST(? AS VARCHAR(10)) || SUBSTR(d.CarCode, 3), 1, 0, d.FixNum, d.CarCode, d.CustomCode, "
-        "d.UserName, d.DepartID, d.HuanCarMan, d.HuanCarMan, d.HuanCarDate, d.HuanCarDate, d.YajinMoneys, "
-        "d.YajinMoneys, CAST(? AS VARCHAR(20)) FROM CarRepInfo d WHERE d.FixType = 0 AND d.DanjuFlags & 8 <> 0 "
-        "AND d.YajinMoneys IS NOT NULL AND d.HuanCarDate IS NOT NULL AND d.HuanCarDate < ? "
-        "AND NOT EXISTS (SELECT 1 FROM FinSyInfo f WHERE f.FixNum = d.FixNum AND f.SyType = 0 "
-        "AND f.ComeNote = ?) ORDER BY d.FixNum DESC LIMIT ?"_s,
-        {u"TY"_s, u"租赁退押金"_s, end, u"租赁退押金"_s, missing - receipts});
+    return receipts
+           + conn.exec(
+               u"INSERT INTO FinSyInfo (DanJucode, SyInout, SyType, FixNum, CarCode, CustomCode, UserName, DepartID, "
+               "SyMan, InputMan, InputDate, SyDate, SumMoneys, CashMoney, ComeNote) "
+               "SELECT CAST(? AS VARCHAR(10)) || SUBSTR(d.CarCode, 3), 1, 0, d.FixNum, d.CarCode, d.CustomCode, "
+               "d.UserName, d.DepartID, d.HuanCarMan, d.HuanCarMan, d.HuanCarDate, d.HuanCarDate, d.YajinMoneys, "
+               "d.YajinMoneys, CAST(? AS VARCHAR(20)) FROM CarRepInfo d WHERE d.FixType = 0 AND d.DanjuFlags & 8 <> 0 "
+               "AND d.YajinMoneys IS NOT NULL AND d.HuanCarDate IS NOT NULL AND d.HuanCarDate < ? "
+               "AND NOT EXISTS (SELECT 1 FROM FinSyInfo f WHERE f.FixNum = d.FixNum AND f.SyType = 0 "
+               "AND f.ComeNote = ?) ORDER BY d.FixNum DESC LIMIT ?"_s,
+               {u"TY"_s, u"租赁退押金"_s, end, u"租赁退押金"_s, missing - receipts});
+}
+
+} // namespace
+
+qint64 fillLedger(db::Connection& conn, qint64 rows) {
+    if (conn.scalar(u"SELECT COUNT(*) FROM FinSyInfo"_s).toLongLong() >= rows)
+        return 0;
+    SeedTransaction tx(conn);
+    BulkLoad load(conn);
+    const qint64 added = addLedgerRows(conn, rows);
+    load.finish();
     tx.commit();
-    return receipts + refunds;
+    return added;
 }
 
 void refreshLedgerStatistics(db::Connection& conn) {
@@ -465,7 +520,7 @@ void openBenchEngines(qint64 documents, const EngineSink& add) {
 std::unique_ptr<db::Connection> openBenchDatabase(db::Dialect dialect, qint64 documents) {
     // The version names the shape of the generated data; a database of another shape is made anew.
     // A server shared with others may name the database the benchmark keeps its data in.
-    QString dbName = u"dorvane_bench_v2_%1"_s.arg(documents);
+    QString dbName = u"dorvane_bench_v3_%1"_s.arg(documents);
     if (dialect == db::Dialect::Postgres)
         dbName = pgSettingsMap().value(u"dbname"_s, dbName);
     auto conn = openGeneratedDatabase(

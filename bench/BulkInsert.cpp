@@ -1,5 +1,8 @@
 #include "BulkInsert.h"
 
+#include "documents/server/DocumentTotals.h"
+#include "finance/server/AccountMonths.h"
+
 #include <QSqlError>
 
 using namespace Qt::StringLiterals;
@@ -47,6 +50,16 @@ QSqlQuery& BulkInsert::statementFor(int rows) {
     if (!q->prepare(u"INSERT INTO %1 (%2) VALUES "_s.arg(table_, columns_.join(u", "_s)) + all.join(u", "_s)))
         throw db::Error(u"bench prepare"_s, q->lastError().text());
     return *statements_.emplace(rows, std::move(q)).first->second;
+}
+
+BulkLoad::BulkLoad(db::Connection& conn) : conn_(conn) {
+    rental::server::dropDocumentTotalTriggers(conn_);
+    finance::server::dropAccountMonthTriggers(conn_);
+}
+
+void BulkLoad::finish() {
+    rental::server::createDocumentTotals(conn_);
+    finance::server::createAccountMonths(conn_);
 }
 
 } // namespace bench

@@ -11,8 +11,8 @@
 //   DORVANE_BENCH_DIR        folder of the SQLite benchmark database (default ./bench-data)
 //   DORVANE_BENCH_PG         "host=... port=... user=... [dbname=...]" to measure PostgreSQL as well
 //   DORVANE_BENCH_SQLITE     "off" to measure PostgreSQL only
-#include "BulkInsert.h"
 #include "BenchData.h"
+#include "BulkInsert.h"
 #include "TimedCases.h"
 
 #include "db/Connection.h"
@@ -51,6 +51,7 @@ void topUpLedger(db::Connection& conn, qint64 rows) {
         if (missing <= 0)
             return;
         bench::SeedTransaction tx(conn);
+        bench::BulkLoad load(conn);
         conn.exec(u"INSERT INTO FinSyInfo (DanJucode, SyInout, SyType, FixNum, CarCode, CustomCode, UserName, DepartID, "
                   "InputDate, SyDate, SumMoneys, CashMoney, ComeNote) "
                   "SELECT CAST(? AS VARCHAR(10)) || SUBSTR(d.CarCode, 3), ?, CASE WHEN d.FixType = 2 THEN -2 ELSE 0 END, "
@@ -59,6 +60,7 @@ void topUpLedger(db::Connection& conn, qint64 rows) {
                   "FROM CarRepInfo d WHERE d.FixType IN (0, 2) AND NOT EXISTS (SELECT 1 FROM FinSyInfo f "
                   "WHERE f.FixNum = d.FixNum AND f.ComeNote = ?) ORDER BY d.FixNum DESC LIMIT ?"_s,
                   {u"RB"_s, inout, note, note, missing});
+        load.finish();
         tx.commit();
         bench::refreshLedgerStatistics(conn);
     }

@@ -67,6 +67,7 @@ QString staffCode(int n) {
 void generateLedger(db::Connection& conn, qint64 rows) {
     fprintf(stderr, "generating %lld ledger rows\n", rows);
     bench::SeedTransaction tx(conn);
+    bench::BulkLoad load(conn);
     for (int s = 1; s <= kStores; ++s)
         conn.exec(u"INSERT INTO Department (DepartID, DepartName, DepartFlag) VALUES (?, ?, 0)"_s,
                   {s, u"第%1门店"_s.arg(s)});
@@ -134,6 +135,7 @@ void generateLedger(db::Connection& conn, qint64 rows) {
                     printed ? QVariant(man) : none, printed ? QVariant(db::dateTimeToDb(at.addSecs(600))) : none});
     }
     ledger.flush();
+    load.finish();
     tx.commit();
     conn.execScript(conn.isSqlite() ? u"ANALYZE"_s : u"VACUUM ANALYZE"_s);
 }

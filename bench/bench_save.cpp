@@ -37,6 +37,7 @@
 #include <chrono>
 #include <cstdio>
 #include <random>
+#include <set>
 
 using namespace Qt::StringLiterals;
 
@@ -74,13 +75,17 @@ double msSince(Clock::time_point start) {
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 }
 
-// Rental orders picked at random over the whole table, loaded as the order window loads them.
+// Rental orders picked at random over the whole table, each once (a second save of an order loaded
+// before the first is refused as changed elsewhere), loaded as the order window loads them.
 std::vector<rental::server::DocumentRecord> pickOrders(db::Connection& conn, int count, quint64 seed) {
     const qint64 last = conn.scalar(u"SELECT MAX(FixNum) FROM CarRepInfo"_s).toLongLong();
     std::mt19937_64 rng(seed);
     std::vector<rental::server::DocumentRecord> orders;
+    std::set<qint64> picked;
     while (static_cast<int>(orders.size()) < count) {
         const qint64 fixNum = 1 + static_cast<qint64>(rng() % static_cast<quint64>(last));
+        if (!picked.insert(fixNum).second)
+            continue;
         auto order = rental::server::LoadDocument(conn, fixNum);
         if (order && order->FixType == 0 && (order->DanjuFlags & (4 | 64)) == 0)
             orders.push_back(*order);

@@ -11,6 +11,7 @@
 #include "db/ProcRegistry.h"
 #include "longterm/server/LongTermServer.h"
 #include "organisation/server/OrganisationServer.h"
+#include "documents/server/DocumentTotals.h"
 #include "rental/server/RentalServer.h"
 #include "reports/server/ReportsServer.h"
 #include "reports/server/SummaryReports.h"
@@ -124,9 +125,12 @@ std::vector<db::SchemaModule> schemaModules() {
             m.upgrades = customers::server::upgradeSteps();
             // The balances follow the movements (both engines).
             m.seed = &customers::server::createCustomerBalanceTriggers;
+            m.postgresSchema = &customers::server::createPostgresStatistics;
         }
         if (sub == u"rental") {
             m.upgrades = rental::server::upgradeSteps();
+            // The documents' kept totals, their table and triggers (both engines).
+            m.seed = &rental::server::createDocumentTotals;
             m.postgresSchema = &rental::server::createPostgresIndexes;
         }
         if (sub == u"finance") {

@@ -386,4 +386,17 @@ void SchemaRunner::createAll(Connection& conn) const {
     tx.commit();
 }
 
+void setStatisticsTarget(Connection& conn, const QString& table, const QStringList& columns, int target) {
+    if (conn.isSqlite())
+        return;
+    for (const QString& c : columns)
+        conn.execScript(QStringLiteral("ALTER TABLE %1 ALTER COLUMN %2 SET STATISTICS %3").arg(table, c).arg(target));
+}
+
+void setIndexStatisticsTarget(Connection& conn, const QString& index, int target) {
+    if (conn.isSqlite())
+        return;
+    conn.execScript(QStringLiteral("ALTER INDEX %1 ALTER COLUMN 1 SET STATISTICS %2").arg(index).arg(target));
+}
+
 } // namespace db

@@ -12,9 +12,50 @@
 #include "documents/DocumentStatus.h"
 #include "documents/KindWindows.h"
 #include "documents/OrderDue.h"
+#include "documents/OrderConditions.h"
 #include "documents/server/DocumentFlags.h"
+#include "documents/server/DocumentTotals.h"
+#include "core/lists/ListQuery.h"
 
 namespace rental {
+
+namespace {
+
+QString kindList(const QList<int>& kinds) {
+    QStringList texts;
+    for (const int kind : kinds)
+        texts << QString::number(kind);
+    return texts.join(u", ");
+}
+
+// The kept totals of a list over `kinds` (see SetDocumentBase).
+void setKeptTotals(core::ListDefinition& d, const QList<int>& kinds) {
+    d.keptTotals = [kindTexts = kindList(kinds)](const core::ListDefinition& def, const core::ListFilterValues& values,
+                               const core::ListLogin& login, const QStringList& sumFields) -> std::optional<core::KeptListTotals> {
+        if (!def.fixedConditions.isEmpty() || def.dateCondition || def.templateStyle)
+            return std::nullopt;
+        const QString voidCheck = VoidCheck(QString()).name;
+        bool withVoid = false;
+        for (const auto& cf : def.checkFilters) {
+            const bool ticked = values.checks.value(cf.name, cf.checked);
+            if (cf.name == voidCheck)
+                withVoid = ticked;
+            else if (!(ticked ? cf.checkedCondition : cf.uncheckedCondition).isEmpty())
+                return std::nullopt;
+        }
+        for (const QString& field : sumFields)
+            if (!server::DocumentTotalColumns().contains(field))
+                return std::nullopt;
+        // The store filter holds store ids only (see the login state).
+        QString condition = QStringLiteral("FixType IN (%1) AND %2").arg(kindTexts, login.departFilter);
+        if (!withVoid)
+            condition += QStringLiteral(" AND Voided = 0");
+        return core::KeptListTotals{QStringLiteral("CarRepInfoMonth"), condition, {}, QStringLiteral("Docs"), sumFields,
+                                    QStringLiteral("CarMonth"), QStringLiteral("CarDate")};
+    };
+}
+
+} // namespace
 
 void SetDocumentBase(core::ListDefinition& d, int kind, const QStringList& computed,
                      std::function<QVariantList()> computedParams) {
@@ -26,14 +67,12 @@ void SetDocumentBase(core::ListDefinition& d, const QList<int>& kinds, const QSt
     d.baseSql = QStringLiteral("select a.*");
     for (const auto& c : computed)
         d.baseSql += QStringLiteral(", ") + c;
-    QStringList kindTexts;
-    for (const int kind : kinds)
-        kindTexts << QString::number(kind);
-    d.baseSql += kinds.size() == 1 ? QStringLiteral(" from CarRepInfo a where a.FixType = %1").arg(kindTexts.front())
-                                   : QStringLiteral(" from CarRepInfo a where a.FixType in (%1)").arg(kindTexts.join(u", "));
+    d.baseSql += kinds.size() == 1 ? QStringLiteral(" from CarRepInfo a where a.FixType = %1").arg(kinds.front())
+                                   : QStringLiteral(" from CarRepInfo a where a.FixType in (%1)").arg(kindList(kinds));
     d.baseParams = std::move(computedParams);
     d.keyField = QStringLiteral("FixNum");
     d.codeField = QStringLiteral("CarCode");
+    setKeptTotals(d, kinds);
 }
 
 void AddStaffNames(core::ListDefinition& d, const QVector<std::pair<QString, QString>>& staffColumnToName) {
@@ -67,7 +106,9 @@ void AddReservationStaffNames(core::ListDefinition& d) {
 
 void AddStoreName(core::ListDefinition& d) {
     d.lookups.push_back({QStringLiteral(" left join Department dep on dep.DepartID = b.DepartID"),
-                         {{QStringLiteral("DepartName"), QStringLiteral("dep.DepartName")}}});
+                         {{QStringLiteral("DepartName"), QStringLiteral("dep.DepartName")}},
+                         QStringLiteral("DepartID"),
+                         {{QStringLiteral("Department"), QStringLiteral("DepartID"), QStringLiteral("DepartName")}}});
 }
 
 void AddReservationFields(core::ListDefinition& d, const QVector<std::pair<QString, QString>>& columnToName) {

@@ -21,6 +21,11 @@ namespace rental {
 // NOT NULL DEFAULT 0 here, so the kind test needs no COALESCE and reads the kind's indexes.
 // `computed` are further "expr AS Name" items; `computedParams` the values of their "?" in order
 // (called at each query, e.g. for the server's time).
+// The list's count and sums and its quick locate in date order read the totals the database keeps
+// of the documents (CarRepInfoMonth, documents/server/DocumentTotals.h) while its panel filters
+// nothing but the store filter and 含作废数据 (VoidCheck, which lets the void documents in); a list
+// with fixed conditions, a date step of its own, another check box that adds a condition or a sum
+// the totals do not keep counts its rows.
 void SetDocumentBase(core::ListDefinition& d, int kind, const QStringList& computed,
                      std::function<QVariantList()> computedParams = {});
 // The same over several kinds ("a.FixType in (0, 2)": time-share and long-term orders).

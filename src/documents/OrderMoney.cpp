@@ -101,15 +101,15 @@ finance::DocumentUpdate RentCollection(const OrderMoneyRequest& request, bool ne
                                       "VALUES (?, ?, ?, ?, ?, 0)"),
                        {fixNum, operatorId, c.serverNow(), QStringLiteral("上次收款金额：") + previous->toPlainText(),
                         pcName});
-            gate.updateSet(QStringLiteral("SumShoukMoney = COALESCE(SumShoukMoney, 0) + ?, LastShouMoney = ?, "
-                                          "SumQKMoney = COALESCE(SumMoneys, 0) - (COALESCE(SumShoukMoney, 0) + ?)"),
-                           {w.amount.toDb(), w.amount.toDb(), w.amount.toDb()});
+            QString sets = QStringLiteral("LastShouMoney = ?");
+            QVariantList values{w.amount.toDb()};
             if (nextDate) {
                 // One agreed date at a time: the one typed with this collection, or none.
                 const QDateTime next = core::ParseDateTime(w.nextCollectionDate);
-                gate.updateSet(QStringLiteral("NextSKDate = ?"),
-                               {next.isValid() ? QVariant(next) : QVariant(QMetaType(QMetaType::QDateTime))});
+                sets += QStringLiteral(", NextSKDate = ?");
+                values << (next.isValid() ? QVariant(next) : QVariant(QMetaType(QMetaType::QDateTime)));
             }
+            gate.addCollected(w.amount, sets, values);
         });
 }
 
@@ -228,9 +228,7 @@ finance::DocumentUpdate ExcessRefund(const OrderMoneyRequest& request) {
                         owedLoaded(request.loaded), std::nullopt},
                        check, [](server::WriteGate& gate, const finance::WrittenReceipt& w) {
                            // The receipt is minus the refund: the collected total falls by it.
-                           gate.updateSet(QStringLiteral("SumShoukMoney = COALESCE(SumShoukMoney, 0) + ?, SumQKMoney = "
-                                                         "COALESCE(SumMoneys, 0) - (COALESCE(SumShoukMoney, 0) + ?)"),
-                                          {w.amount.toDb(), w.amount.toDb()});
+                           gate.addCollected(w.amount);
                        });
 }
 

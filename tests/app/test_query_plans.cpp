@@ -119,9 +119,7 @@ protected:
         AppDbTest::SetUp();
         db::Connection::setFixedClock(kPlanNow);
         generateCompany();
-        conn().execScript(u"ANALYZE"_s);
-        if (!isPostgres())
-            scaleStatistics();
+        gatherSampledStatistics();
         loginAs(u"ADMIN"_s, u"系统管理员"_s);
         dm().DepartFilter = u"DepartID <> 0"_s;
         dm().RightFlags.fill(true);
@@ -261,6 +259,44 @@ protected:
         conn().execScript(u"ANALYZE sqlite_schema"_s);
     }
 
+    // Statistics gathered anew, as ANALYZE gathers a large company's. PostgreSQL reads a sample of
+    // 300 rows per unit of a table's largest target, a different one each time, and keeps up to a
+    // column's target of most common values and histogram bounds: a million documents are far more
+    // than the default target's sample, and here target 10 stands for the default (a column with
+    // a target of its own keeps it). SQLite's ANALYZE reads every row (the program sets no limit),
+    // and the statistics are then scaled as a large company's.
+    void gatherSampledStatistics() {
+        if (isPostgres()) {
+            conn().execScript(u"SET default_statistics_target = 10"_s);
+            conn().execScript(u"ANALYZE"_s);
+            conn().execScript(u"RESET default_statistics_target"_s);
+            return;
+        }
+        conn().execScript(u"ANALYZE"_s);
+        scaleStatistics();
+    }
+
+    // Runs `check` under statistics gathered anew `samples` times (once on SQLite, whose
+    // statistics do not depend on a sample).
+    void forEachSample(const std::function<void()>& check, int samples = 2) {
+        for (int sample = 0; sample < (isPostgres() ? samples : 1); ++sample) {
+            SCOPED_TRACE(u"statistics sample %1"_s.arg(sample + 1).toStdString());
+            if (sample > 0)
+                gatherSampledStatistics();
+            check();
+        }
+    }
+
+    // PostgreSQL: the rows the plan of `s` expects of the documents' step that tests `condition`.
+    // SQLite does not estimate rows.
+    qint64 expectedDocuments(const RanStatement& s) {
+        static const QRegularExpression estimate(u"on carrepinfo\\b.*rows=(\\d+)"_s);
+        for (const QString& line : planOf(s))
+            if (const auto m = estimate.match(line); m.hasMatch())
+                return m.captured(1).toLongLong();
+        return -1;
+    }
+
     // The plan's lines.
     QStringList planOf(const RanStatement& s) {
         QSqlQuery q(conn().database());
@@ -346,8 +382,11 @@ protected:
                         EXPECT_TRUE(expected.postgres.contains(index, Qt::CaseInsensitive))
                             << name << ": " << index.toStdString() << shown.toStdString();
                     }
+                    // A sort of every row found; an incremental sort of rows read in the order's
+                    // first key (ties by the key) reads them in order.
+                    static const QRegularExpression sortStep(u"^(->\\s+)?Sort\\s+\\("_s);
                     if (pageOfKeys && expected.pagesInOrder) {
-                        EXPECT_FALSE(line.trimmed().startsWith(u"->  Sort"_s) || line.trimmed().startsWith(u"Sort"_s))
+                        EXPECT_FALSE(sortStep.match(line.trimmed()).hasMatch())
                             << name << ": sorts the rows for a page" << shown.toStdString();
                     }
                     continue;
@@ -393,6 +432,33 @@ protected:
         });
     }
 
+    // 租赁查询 as docked, queried over every date.
+    static std::unique_ptr<rental::TFrmZulinChaXun> wholeRentalList() {
+        auto f = std::make_unique<rental::TFrmZulinChaXun>();
+        f->resize(1280, 800);
+        f->show();
+        f->FormShow();
+        testsupport::SettleList(*f);
+        f->BtnClearClick();
+        f->CBZhidan->setChecked(false);
+        testsupport::QueryList(*f);
+        return f;
+    }
+
+    // The statements of a click on the title of `field`'s column and of the first page it shows.
+    static std::vector<RanStatement> resortStatements(core::QueryListForm& f, const char* field) {
+        const auto& columns = f.GoodsInfo->columns();
+        int column = -1;
+        for (int i = 0; i < columns.size(); ++i)
+            if (columns[i].fieldName == QString::fromLatin1(field))
+                column = i;
+        EXPECT_GE(column, 0) << field;
+        return statementsOf([&] {
+            core::SortColumnByTitle(f.DBGrid1, column);
+            f.GoodsInfo->code(0);
+        });
+    }
+
     template <class Form>
     std::vector<RanStatement> listStatements(const std::function<void(core::QueryListForm&)>& panel) {
         auto f = std::make_unique<Form>();
@@ -412,82 +478,106 @@ void status(core::QueryListForm& f, const QString& item) {
 // The document lists over their open, overdue and unsettled documents: each page of keys read in
 // the list's order from an index, the count and sums from an index.
 TEST_F(QueryPlanDbTest, ListsOfOpenAndUnsettledDocuments) {
-    const QStringList kindByDate{u"ix_CarRepInfo_FixType_CarDate"_s};
-    const QStringList openByDate{u"ix_CarRepInfo_Open_FixType_CarDate"_s};
-    const struct {
-        const char* name;
-        const char* item;
-        QStringList sqlite;
-    } rentalCases[] = {
-        {"租赁查询", nullptr, kindByDate},
-        {"租赁查询 未结算", "未结算", kindByDate},
-        {"租赁查询 已结算", "已结算", kindByDate},
-        {"租赁查询 超期未还", "超期未还", openByDate},
-        {"租赁查询 未还车", "未还车", openByDate},
-        {"租赁查询 未回访", "未回访", kindByDate + QStringList{u"ix_CarRepInfo_Unvisited"_s}},
-    };
-    // Reservations' names are looked up by their number (ix_CarRepInfo_CarCode) for a page's rows.
-    const QStringList lookups{u"ix_CarRepInfo_FixType_CarCode"_s, u"ix_CarRepInfo_CarCode"_s};
-    for (const auto& c : rentalCases) {
-        const auto ran = listStatements<rental::TFrmZulinChaXun>([&](core::QueryListForm& f) {
-            f.BtnClearClick();
-            f.CBZhidan->setChecked(false);
-            if (c.item)
-                status(f, QString::fromUtf8(c.item));
-        });
-        expectPlans(c.name, ran, {c.sqlite + lookups, {}});
-    }
-    // 租赁超期 (rental and long-term orders) as it opens and on 即将到期.
-    expectPlans("租赁超期", listStatements<rental::TFrmZulinChaoqi>([](core::QueryListForm&) {}),
-                {openByDate + lookups, {}, false});
-    expectPlans("租赁超期 即将到期",
-                listStatements<rental::TFrmZulinChaoqi>([](core::QueryListForm& f) { status(f, u"即将到期"_s); }),
-                {openByDate + lookups, {}, false});
-    // 租赁回访 from 未回访: every unvisited order in date order.
-    expectPlans("租赁回访 未回访", listStatements<rental::TFrmZulinHuifangList>([](core::QueryListForm& f) {
-                    f.CBZhidan->setChecked(false);
-                    status(f, u"未回访"_s);
-                }),
-                {{u"ix_CarRepInfo_CarDate_Kinds"_s, u"ix_CarRepInfo_Unvisited"_s}, {}});
+    forEachSample([&] {
+        const QStringList kindByDate{u"ix_CarRepInfo_FixType_CarDate"_s};
+        const QStringList openByDate{u"ix_CarRepInfo_Open_FixType_CarDate"_s};
+        const struct {
+            const char* name;
+            const char* item;
+            QStringList sqlite;
+        } rentalCases[] = {
+            {"租赁查询", nullptr, kindByDate},
+            {"租赁查询 未结算", "未结算", kindByDate},
+            {"租赁查询 已结算", "已结算", kindByDate},
+            {"租赁查询 超期未还", "超期未还", openByDate},
+            {"租赁查询 未还车", "未还车", openByDate},
+            {"租赁查询 未回访", "未回访", kindByDate + QStringList{u"ix_CarRepInfo_Unvisited"_s}},
+        };
+        // Reservations' names are looked up by their number (ix_CarRepInfo_CarCode) for a page's rows.
+        const QStringList lookups{u"ix_CarRepInfo_FixType_CarCode"_s, u"ix_CarRepInfo_CarCode"_s};
+        for (const auto& c : rentalCases) {
+            const auto ran = listStatements<rental::TFrmZulinChaXun>([&](core::QueryListForm& f) {
+                f.BtnClearClick();
+                f.CBZhidan->setChecked(false);
+                if (c.item)
+                    status(f, QString::fromUtf8(c.item));
+            });
+            expectPlans(c.name, ran, {c.sqlite + lookups, {}});
+        }
+        // 租赁超期 (rental and long-term orders) as it opens and on 即将到期.
+        expectPlans("租赁超期", listStatements<rental::TFrmZulinChaoqi>([](core::QueryListForm&) {}),
+                    {openByDate + lookups, {}, false});
+        expectPlans("租赁超期 即将到期",
+                    listStatements<rental::TFrmZulinChaoqi>([](core::QueryListForm& f) { status(f, u"即将到期"_s); }),
+                    {openByDate + lookups, {}, false});
+        // 租赁回访 from 未回访: every unvisited order in date order.
+        expectPlans("租赁回访 未回访", listStatements<rental::TFrmZulinHuifangList>([](core::QueryListForm& f) {
+                        f.CBZhidan->setChecked(false);
+                        status(f, u"未回访"_s);
+                    }),
+                    {{u"ix_CarRepInfo_CarDate_Kinds"_s, u"ix_CarRepInfo_Unvisited"_s}, {}});
+    });
 }
 
 // 租赁查询 re-sorted by 应收租金 and by 客户姓名, one way and back: each page of keys read in the
 // column's order from the kind's index by that column (PostgreSQL sorted every document of the kind
 // for one page).
 TEST_F(QueryPlanDbTest, ListResortedByRentAndName) {
-    auto f = std::make_unique<rental::TFrmZulinChaXun>();
-    f->resize(1280, 800);
-    f->show();
-    f->FormShow();
-    testsupport::SettleList(*f);
-    f->BtnClearClick();
-    f->CBZhidan->setChecked(false);
-    testsupport::QueryList(*f);
-    const auto& columns = f->GoodsInfo->columns();
+    forEachSample([&] {
+        auto f = wholeRentalList();
+        const struct {
+            const char* field;
+            const char* index;
+            const char* name;
+        } cases[] = {
+            {"ZujinMoneys", "ix_CarRepInfo_FixType_ZujinMoneys", "租赁查询 按应收租金"},
+            {"UserName", "ix_CarRepInfo_FixType_UserName", "租赁查询 按客户姓名"},
+        };
+        for (const auto& c : cases) {
+            const QStringList byColumn{QString::fromLatin1(c.index), u"ix_CarRepInfo_FixType_CarCode"_s,
+                                       u"ix_CarRepInfo_CarCode"_s};
+            for (const QString& name : {QString::fromUtf8(c.name), QString::fromUtf8(c.name) + u" 倒序"_s})
+                expectPlans(name.toUtf8().constData(), resortStatements(*f, c.field), {byColumn, byColumn});
+        }
+    });
+}
+
+// 租赁查询 re-sorted by 业务员 and by 门店, one way and back: the first page of keys reads the names in
+// order from their table's index by name and each name's orders from the orders' index by its key
+// column, sorting only the orders of one name at a time (SQLite: "RIGHT PART OF ORDER BY"), never
+// naming and sorting every order of the kind (which grew with the company: 0.98 s at three million).
+TEST_F(QueryPlanDbTest, ListResortedByStaffAndStoreName) {
+    auto f = wholeRentalList();
     const struct {
         const char* field;
-        const char* index;
-        const char* name;
+        const char* names;
+        const char* rows;
     } cases[] = {
-        {"ZujinMoneys", "ix_CarRepInfo_FixType_ZujinMoneys", "租赁查询 按应收租金"},
-        {"UserName", "ix_CarRepInfo_FixType_UserName", "租赁查询 按客户姓名"},
+        {"YewuManName", "ix_DepartPeson_Name", "ix_CarRepInfo_FixType_YewuMan"},
+        {"DepartName", "ix_Department_Name", "ix_CarRepInfo_DepartID_CarDate"},
     };
-    for (const auto& c : cases) {
-        int column = -1;
-        for (int i = 0; i < columns.size(); ++i)
-            if (columns[i].fieldName == QString::fromLatin1(c.field))
-                column = i;
-        ASSERT_GE(column, 0) << c.field;
-        const QStringList byColumn{QString::fromLatin1(c.index), u"ix_CarRepInfo_FixType_CarCode"_s,
-                                   u"ix_CarRepInfo_CarCode"_s};
-        for (const QString& name : {QString::fromUtf8(c.name), QString::fromUtf8(c.name) + u" 倒序"_s}) {
-            const auto ran = statementsOf([&] {
-                core::SortColumnByTitle(f->DBGrid1, column);
-                f->GoodsInfo->code(0);
-            });
-            expectPlans(name.toUtf8().constData(), ran, {byColumn, byColumn});
+    forEachSample([&] {
+        for (const auto& c : cases) {
+            for (const char* direction : {"", " 倒序"}) {
+                const std::string name = std::string(c.field) + direction;
+                const auto ran = resortStatements(*f, c.field);
+                expectPlans(name.c_str(), ran,
+                            {{QString::fromLatin1(c.rows), u"ix_CarRepInfo_FixType_CarCode"_s, u"ix_CarRepInfo_CarCode"_s}, {}, false});
+                if (isPostgres())
+                    continue;
+                int pages = 0;
+                for (const RanStatement& st : ran) {
+                    if (!st.sql.contains(u"LIMIT ? OFFSET ?"_s))
+                        continue;
+                    ++pages;
+                    const QString plan = planOf(st).join(u"\n"_s);
+                    EXPECT_TRUE(plan.contains(QString::fromLatin1(c.names)) && plan.contains(u"RIGHT PART OF ORDER BY"_s))
+                        << name << ": names every order\n" << plan.toStdString();
+                }
+                EXPECT_EQ(pages, 1) << name;
+            }
         }
-    }
+    });
 }
 
 // A receipt looks for the rows an earlier attempt of its action booked by their keys: each key from
@@ -543,100 +633,140 @@ TEST_F(QueryPlanDbTest, ReminderCounts) {
     }
 }
 
+// 租赁查询 by two characters of a customer's name under statistics gathered from a different sample
+// each time: characters that many orders' names hold (户1: 客户1, 客户10 to 客户19, 客户100 to
+// 客户199) are expected about as often as they are found, so the first page is read in date order
+// from the kind's index, never by sorting every order found. The name column's statistics are
+// gathered from every document here (its target); at the default a sample missed a common name
+// (PostgreSQL expected 41 orders of 1,549 in 2 samples of 12 and sorted them all for the first page).
+TEST_F(QueryPlanDbTest, NameSearchesPlanAlikeWhateverTheSample) {
+    forEachSample(
+        [&] {
+            const auto ran = listStatements<rental::TFrmZulinChaXun>([](core::QueryListForm& f) {
+                f.BtnClearClick();
+                f.CBZhidan->setChecked(false);
+                qobject_cast<QLineEdit*>(f.filterControl(u"UserName"_s))->setText(u"户1"_s);
+            });
+            expectPlans("租赁查询 客户姓名", ran,
+                        {{u"ix_CarRepInfo_FixType_CarDate"_s, u"ix_CarRepInfo_FixType_CarCode"_s, u"ix_CarRepInfo_CarCode"_s},
+                         {},
+                         true,
+                         true});
+            if (!isPostgres())
+                return;
+            const qint64 found =
+                scalar(u"SELECT COUNT(*) FROM CarRepInfo WHERE FixType = 0 AND UserName LIKE '%户1%'"_s).toLongLong();
+            for (const RanStatement& st : ran) {
+                if (!st.sql.contains(u"LIMIT ? OFFSET ?"_s))
+                    continue;
+                const qint64 expected = expectedDocuments(st);
+                EXPECT_GE(expected * 3, found) << "expects " << expected << " of " << found << " orders";
+                EXPECT_LE(expected, found * 3) << "expects " << expected << " of " << found << " orders";
+            }
+        },
+        3);
+}
+
 // The status chart, the available-car search and the ledger's search of a customer's name.
 TEST_F(QueryPlanDbTest, ChartSearchAndLedger) {
-    const QStringList occupying{u"ix_CarRepInfo_Open_EndDate"_s, u"ix_CarRepInfo_FixType_CarEndDate"_s};
-    expectPlans("车辆状态", statementsOf([&] { rental::loadCarStatus(conn(), {}, QString(), kPlanNow); }),
-                {occupying, occupying});
-    rental::OkCarSearch search;
-    search.from = kPlanNow;
-    search.to = kPlanNow.addDays(30);
-    const auto st = rental::okCarSearchStatement(search, QString(), kPlanNow);
-    expectPlans("可租车辆", {{st.sql, st.params}}, {occupying, {}});
+    forEachSample([&] {
+        const QStringList occupying{u"ix_CarRepInfo_Open_EndDate"_s, u"ix_CarRepInfo_FixType_CarEndDate"_s};
+        expectPlans("车辆状态", statementsOf([&] { rental::loadCarStatus(conn(), {}, QString(), kPlanNow); }),
+                    {occupying, occupying});
+        rental::OkCarSearch search;
+        search.from = kPlanNow;
+        search.to = kPlanNow.addDays(30);
+        const auto st = rental::okCarSearchStatement(search, QString(), kPlanNow);
+        expectPlans("可租车辆", {{st.sql, st.params}}, {occupying, {}});
 
-    auto ledger = std::make_unique<finance::TFrmShouFuChaXun>();
-    ledger->resize(1280, 800);
-    ledger->show();
-    ledger->FormShow();
-    ledger->CBZhidan->setChecked(false);
-    qobject_cast<QLineEdit*>(ledger->filterControl(u"UserName"_s))->setText(u"客户12"_s);
-    const auto ran = statementsOf([&] { testsupport::QueryList(*ledger); });
-    // SQLite walks the ledger by date along an index that holds the name; PostgreSQL finds the
-    // name's rows by its trigrams (when the server has pg_trgm) or else by the same walk.
-    const bool trigrams = isPostgres() && scalar(u"SELECT COUNT(*) FROM pg_extension WHERE extname = 'pg_trgm'"_s).toInt() > 0;
-    expectPlans("明细对账 客户姓名", ran,
-                {{u"ix_FinSyInfo_SyDate_SyRecnum"_s},
-                 trigrams ? QStringList{u"ix_FinSyInfo_UserName_Trigram"_s} : QStringList{},
-                 !trigrams,
-                 true});
+        auto ledger = std::make_unique<finance::TFrmShouFuChaXun>();
+        ledger->resize(1280, 800);
+        ledger->show();
+        ledger->FormShow();
+        ledger->CBZhidan->setChecked(false);
+        qobject_cast<QLineEdit*>(ledger->filterControl(u"UserName"_s))->setText(u"客户12"_s);
+        const auto ran = statementsOf([&] { testsupport::QueryList(*ledger); });
+        // SQLite walks the ledger by date along an index that holds the name; PostgreSQL finds the
+        // name's rows by its trigrams (when the server has pg_trgm) or else by the same walk.
+        const bool trigrams = isPostgres() && scalar(u"SELECT COUNT(*) FROM pg_extension WHERE extname = 'pg_trgm'"_s).toInt() > 0;
+        expectPlans("明细对账 客户姓名", ran,
+                    {{u"ix_FinSyInfo_SyDate_SyRecnum"_s},
+                     trigrams ? QStringList{u"ix_FinSyInfo_UserName_Trigram"_s} : QStringList{},
+                     !trigrams,
+                     true});
+    });
 }
 
 // The reports over a year: the documents of the period by date from the reports' indexes.
 TEST_F(QueryPlanDbTest, Reports) {
-    const QDate from(2024, 1, 1);
-    const QDate to(2025, 1, 1);
-    expectPlans("客户统计",
-                statementsOf([&] {
-                    reports::server::P_RepSearch_CustomSum(conn(), 0, from, to, -1, {}, {}, {}, {}, {}, -1, 0, u"admin"_s);
-                }),
-                {{u"ix_CarRepInfo_Reports"_s}, {}, false});
-    // By car (plate and name) the year's orders are read from the reports' index alone.
-    constexpr int byCar = 2;
-    expectPlans("租赁分析 车辆", analysisStatements<rental::TFrmZulinYingyeFx>(byCar),
-                {{u"ix_CarRepInfo_Reports"_s}, {}, false, false, true});
-    expectPlans("租赁排行榜 车辆", analysisStatements<rental::TFrmZulinPaiming>(byCar),
-                {{u"ix_CarRepInfo_Reports"_s}, {}, false, false, true});
-    // 毛利分析's sums by car count the days of use from the dates (its detail list reads the rows).
-    std::vector<RanStatement> grossProfitSums;
-    for (const RanStatement& st : analysisStatements<rental::TFrmZulinMaoli>(byCar))
-        if (st.sql.contains(u"GROUP BY"_s))
-            grossProfitSums.push_back(st);
-    expectPlans("毛利分析 车辆", grossProfitSums, {{u"ix_CarRepInfo_Reports"_s}, {}, false, false, true});
-    const std::vector<RanStatement> byStore = statementsOf([&] {
-        reports::server::YingyeSum(conn(), reports::server::SummaryPeriod::Store, from, to.addDays(-1), -1, u"admin"_s);
+    forEachSample([&] {
+        const QDate from(2024, 1, 1);
+        const QDate to(2025, 1, 1);
+        expectPlans("客户统计",
+                    statementsOf([&] {
+                        reports::server::P_RepSearch_CustomSum(conn(), 0, from, to, -1, {}, {}, {}, {}, {}, -1, 0, u"admin"_s);
+                    }),
+                    {{u"ix_CarRepInfo_Reports"_s}, {}, false});
+        // By car (plate and name) the year's orders are read from the reports' index alone.
+        constexpr int byCar = 2;
+        expectPlans("租赁分析 车辆", analysisStatements<rental::TFrmZulinYingyeFx>(byCar),
+                    {{u"ix_CarRepInfo_Reports"_s}, {}, false, false, true});
+        expectPlans("租赁排行榜 车辆", analysisStatements<rental::TFrmZulinPaiming>(byCar),
+                    {{u"ix_CarRepInfo_Reports"_s}, {}, false, false, true});
+        // 毛利分析's sums by car count the days of use from the dates (its detail list reads the rows).
+        std::vector<RanStatement> grossProfitSums;
+        for (const RanStatement& st : analysisStatements<rental::TFrmZulinMaoli>(byCar))
+            if (st.sql.contains(u"GROUP BY"_s))
+                grossProfitSums.push_back(st);
+        expectPlans("毛利分析 车辆", grossProfitSums, {{u"ix_CarRepInfo_Reports"_s}, {}, false, false, true});
+        const std::vector<RanStatement> byStore = statementsOf([&] {
+            reports::server::YingyeSum(conn(), reports::server::SummaryPeriod::Store, from, to.addDays(-1), -1, u"admin"_s);
+        });
+        expectPlans("营业总表 门店", byStore,
+                    {{u"ix_CarRepInfo_CarDate_Summary"_s, u"ix_CarRepInfo_JiesuanDate_Kinds"_s, u"ix_CarRepInfo_Open_EndDate"_s,
+                      u"ix_FinSyInfo_SyDate_Summary"_s, u"ix_FinSyInfo_Store_Summary"_s, u"ix_FinSyInfo_DepartID_SyDate"_s},
+                     {},
+                     false});
+        // On SQLite the ledger by store is summed store by store along its index by store and date,
+        // from the index alone and without sorting the period's rows.
+        if (!isPostgres()) {
+            std::vector<RanStatement> ledgerSums;
+            for (const RanStatement& st : byStore)
+                if (st.sql.contains(u"FROM FinSyInfo f WHERE"_s))
+                    ledgerSums.push_back(st);
+            ASSERT_FALSE(ledgerSums.empty());
+            expectPlans("营业总表 门店 账务", ledgerSums, {{u"ix_FinSyInfo_Store_Summary"_s}, {}, false, false, true});
+            for (const RanStatement& st : ledgerSums)
+                for (const QString& line : planOf(st))
+                    EXPECT_FALSE(line.contains(u"TEMP B-TREE"_s)) << "sorts the ledger rows: " << st.sql.toStdString();
+        }
+        // The return visits: the year's orders with their persons and results from the index by date alone.
+        expectPlans("回访统计",
+                    statementsOf([&] {
+                        reports::server::P_RepSearch_Huifang(conn(), from, to, -1, {}, reports::server::HuifangBothRoles);
+                    }),
+                    {{u"ix_CarRepInfo_CarDate_Kinds"_s}, {}, false, false, true});
     });
-    expectPlans("营业总表 门店", byStore,
-                {{u"ix_CarRepInfo_CarDate_Summary"_s, u"ix_CarRepInfo_JiesuanDate_Kinds"_s, u"ix_CarRepInfo_Open_EndDate"_s,
-                  u"ix_FinSyInfo_SyDate_Summary"_s, u"ix_FinSyInfo_Store_Summary"_s, u"ix_FinSyInfo_DepartID_SyDate"_s},
-                 {},
-                 false});
-    // On SQLite the ledger by store is summed store by store along its index by store and date,
-    // from the index alone and without sorting the period's rows.
-    if (!isPostgres()) {
-        std::vector<RanStatement> ledgerSums;
-        for (const RanStatement& st : byStore)
-            if (st.sql.contains(u"FROM FinSyInfo f WHERE"_s))
-                ledgerSums.push_back(st);
-        ASSERT_FALSE(ledgerSums.empty());
-        expectPlans("营业总表 门店 账务", ledgerSums, {{u"ix_FinSyInfo_Store_Summary"_s}, {}, false, false, true});
-        for (const RanStatement& st : ledgerSums)
-            for (const QString& line : planOf(st))
-                EXPECT_FALSE(line.contains(u"TEMP B-TREE"_s)) << "sorts the ledger rows: " << st.sql.toStdString();
-    }
-    // The return visits: the year's orders with their persons and results from the index by date alone.
-    expectPlans("回访统计",
-                statementsOf([&] {
-                    reports::server::P_RepSearch_Huifang(conn(), from, to, -1, {}, reports::server::HuifangBothRoles);
-                }),
-                {{u"ix_CarRepInfo_CarDate_Kinds"_s}, {}, false, false, true});
 }
 
 // 账务统计 by month over a year: PostgreSQL expects a group per month, not one per date, and so
 // sums the year's ledger rows in a hash instead of sorting them all (on disk at a large volume).
 TEST_F(QueryPlanDbTest, LedgerStatisticsByMonth) {
-    const std::vector<RanStatement> grouped = groupedLedgerStatisticsOf2024(0);
-    for (const RanStatement& s : grouped) {
-        const QStringList plan = planOf(s);
-        if (!isPostgres()) {
-            // SQLite reads the year's rows in date order from the report index, which holds every
-            // tender: the store index, read store by store, was slower by half.
-            EXPECT_TRUE(plan.join(u"\n"_s).contains(u"COVERING INDEX ix_FinSyInfo_Reports (SyDate>? AND SyDate<?)"_s))
-                << plan.join(u"\n  "_s).toStdString();
-            continue;
+    forEachSample([&] {
+        const std::vector<RanStatement> grouped = groupedLedgerStatisticsOf2024(0);
+        for (const RanStatement& s : grouped) {
+            const QStringList plan = planOf(s);
+            if (!isPostgres()) {
+                // SQLite reads the year's rows in date order from the report index, which holds every
+                // tender: the store index, read store by store, was slower by half.
+                EXPECT_TRUE(plan.join(u"\n"_s).contains(u"COVERING INDEX ix_FinSyInfo_Reports (SyDate>? AND SyDate<?)"_s))
+                    << plan.join(u"\n  "_s).toStdString();
+                continue;
+            }
+            expectGroupsAtMost(plan, 100);
         }
-        expectGroupsAtMost(plan, 100);
-    }
-    EXPECT_EQ(grouped.size(), 1u);
+        EXPECT_EQ(grouped.size(), 1u);
+    });
 }
 
 // 营业总表 and 利润总表 by day, month and year over a busy year: PostgreSQL expects a group per day

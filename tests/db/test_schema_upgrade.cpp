@@ -7,8 +7,10 @@
 #include "core/server/CoreServer.h"
 #include "db/Query.h"
 #include "db/Schema.h"
+#include "documents/server/DocumentTotals.h"
 #include "finance/server/AccountMonths.h"
 #include "finance/server/SummaryIndexes.h"
+#include "organisation/server/OrganisationServer.h"
 #include "reports/server/SummaryReports.h"
 
 #include <QCoreApplication>
@@ -375,6 +377,74 @@ TEST_F(SchemaUpgradeDbTest, TheStepBeforeTheAccountMonthsFillsThemFromTheLedger)
     EXPECT_EQ(scalar(november).toDouble(), 70.0);
     exec(u"INSERT INTO FinSyInfo (SyInout, SyType, SyDate, CashID, CashMoney) VALUES (0, 100, '2026-11-21 10:00:00', 1, 5)"_s);
     EXPECT_EQ(scalar(november).toDouble(), 75.0);
+}
+
+// The step of the documents' kept totals gives an older database the table, filled from the
+// documents it holds, and the triggers that keep it from then on.
+TEST_F(SchemaUpgradeDbTest, TheStepBeforeTheDocumentTotalsFillsThemFromTheDocuments) {
+    exec(u"INSERT INTO CarRepInfo (CarCode, FixType, CarDate, DepartID, DanjuFlags, YajinMoneys, ZujinMoneys) VALUES "
+         "('A', 0, '2026-11-03 10:00:00', 1, 8, 500, 100), ('B', 0, '2026-11-20 10:00:00', 1, 0, 300, 50.5), "
+         "('C', 0, '2026-11-21 10:00:00', 1, 4, 300, 7)"_s);
+    rental::server::dropDocumentTotalTriggers(conn());
+    if (isPostgres())
+        conn().execScript(u"DROP FUNCTION dorvane_document_months()"_s);
+    conn().execScript(u"DROP TABLE CarRepInfoMonth"_s);
+    exec(u"UPDATE SchemaVersion SET Version = ?"_s, {rental::server::kDocumentTotalsVersion - 1});
+    app::prepareDatabase(conn());
+    EXPECT_EQ(version(), db::kSchemaVersion);
+    const QString november = u"SELECT Docs || '/' || CAST(ZujinMoneys AS VARCHAR(20)) || '/' || CAST(YajinHeld AS VARCHAR(20)) "
+                             "FROM CarRepInfoMonth WHERE FixType = 0 AND DepartID = 1 AND Voided = 0 AND CarMonth = 202611"_s;
+    const auto figures = [&] {
+        const QStringList parts = scalar(november).toString().split(u'/');
+        return parts.size() == 3 ? u"%1/%2/%3"_s.arg(parts[0], Money::fromDb(parts[1])->toText2(), Money::fromDb(parts[2])->toText2())
+                                 : QString();
+    };
+    EXPECT_EQ(figures(), u"2/150.50/500.00"_s);
+    exec(u"INSERT INTO CarRepInfo (CarCode, FixType, CarDate, DepartID, ZujinMoneys) VALUES ('D', 0, '2026-11-22 10:00:00', 1, 9.5)"_s);
+    EXPECT_EQ(figures(), u"3/160.00/500.00"_s);
+}
+
+// The same step drops the indexes of the documents' plate and next collection, which others serve.
+TEST_F(SchemaUpgradeDbTest, TheStepBeforeTheDocumentTotalsDropsTwoIndexes) {
+    conn().execScript(u"CREATE INDEX ix_CarRepInfo_CarCPH ON CarRepInfo (CarCPH)"_s);
+    conn().execScript(u"CREATE INDEX ix_CarRepInfo_NextSKDate ON CarRepInfo (NextSKDate)"_s);
+    exec(u"UPDATE SchemaVersion SET Version = ?"_s, {rental::server::kDocumentTotalsVersion - 1});
+    app::prepareDatabase(conn());
+    EXPECT_EQ(version(), db::kSchemaVersion);
+    EXPECT_EQ(indexText(u"ix_CarRepInfo_CarCPH"_s), QString());
+    EXPECT_EQ(indexText(u"ix_CarRepInfo_NextSKDate"_s), QString());
+    EXPECT_FALSE(indexText(u"ix_CarRepInfo_CarCPH_EndDate"_s).isEmpty());
+    EXPECT_FALSE(indexText(u"ix_CarRepInfo_FixType_NextSKDate"_s).isEmpty());
+}
+
+// The same version gives the stores, staff and operators their indexes by name and a store's
+// documents by date their kind and flags (a list sorted by a store's or a person's name), as a new
+// database has them.
+TEST_F(SchemaUpgradeDbTest, TheStepBeforeTheNameIndexesGetsThem) {
+    for (const char* name : {"ix_Department_Name", "ix_DepartPeson_Name", "ix_Z_sys_user_Name"})
+        expectStepRebuildsIndex(QString::fromLatin1(name), organisation::server::kNameIndexesVersion - 1);
+    expectStepRebuildsIndex(u"ix_CarRepInfo_DepartID_CarDate"_s, rental::server::kDocumentTotalsVersion - 1,
+                            u"CREATE INDEX ix_CarRepInfo_DepartID_CarDate ON CarRepInfo (DepartID, CarDate)"_s);
+}
+
+// The step of the searched columns' statistics gives an older PostgreSQL database their targets.
+TEST_F(SchemaUpgradeDbTest, TheStepBeforeTheSearchedStatisticsGivesTheirTargets) {
+    if (!isPostgres())
+        GTEST_SKIP() << "statistics targets are PostgreSQL's";
+    const QString target = u"SELECT attstattarget FROM pg_attribute WHERE attrelid = CAST(? AS regclass) AND attname = ?"_s;
+    const std::pair<const char*, const char*> columns[] = {
+        {"carrepinfo", "username"}, {"carrepinfo", "customcode"}, {"finsyinfo", "username"}, {"custominfo", "customname"}};
+    for (const auto& [table, column] : columns) {
+        EXPECT_EQ(scalar(target, {QString::fromLatin1(table), QString::fromLatin1(column)}).toInt(), db::kSearchedColumnStatistics)
+            << table << "." << column;
+        conn().execScript(u"ALTER TABLE %1 ALTER COLUMN %2 SET STATISTICS -1"_s.arg(QLatin1String(table), QLatin1String(column)));
+    }
+    exec(u"UPDATE SchemaVersion SET Version = ?"_s, {db::kSearchedStatisticsVersion - 1});
+    app::prepareDatabase(conn());
+    EXPECT_EQ(version(), db::kSchemaVersion);
+    for (const auto& [table, column] : columns)
+        EXPECT_EQ(scalar(target, {QString::fromLatin1(table), QString::fromLatin1(column)}).toInt(), db::kSearchedColumnStatistics)
+            << table << "." << column;
 }
 
 // The same step gives the ledger's indexes by store and by date every tender 账务统计 sums, and on

@@ -84,6 +84,34 @@ TEST_F(OrderMoneyDbTest, RentCollectionsAccumulate) {
     EXPECT_EQ(scalar(u"SELECT COUNT(*) FROM FinSyInfo WHERE ComeNote = '租赁收款'"_s).toInt(), 2);
 }
 
+// A receipt writes its order once: the collected total, the last collection and the owed figure
+// by its rule in one UPDATE (a second one filed the row anew in every index of the table), both
+// for a collection and for an excess paid back.
+TEST_F(OrderMoneyDbTest, AReceiptWritesItsOrderOnce) {
+    const auto orderUpdates = [this](const Money& amount, const char* note, const finance::DocumentUpdate& update) {
+        int updates = 0;
+        db::Query::setObserver([&updates](const db::Connection&, const QString& sql, const QVariantList&) {
+            // The lock SQLite's gate takes writes nothing ("WHERE 1 = 0").
+            if (sql.startsWith(u"UPDATE CarRepInfo "_s) && !sql.contains(u"1 = 0"_s))
+                ++updates;
+        });
+        finance::WriteReceipt(conn(), receipttest::documentReceipt(finance::SyKindRental, order, amount, QString::fromUtf8(note)),
+                              update);
+        db::Query::setObserver({});
+        return updates;
+    };
+    // Not settled and without a total: it owes its rent (400) less what it collected.
+    EXPECT_EQ(orderUpdates(m("300"), "租赁收款", rental::RentCollection({order, *rental::LoadOwedFigures(conn(), order), u"0001"_s, u"PC1"_s})), 1);
+    EXPECT_EQ(Money::fromDb(column("SumShoukMoney")), m("300"));
+    EXPECT_EQ(Money::fromDb(column("LastShouMoney")), m("300"));
+    EXPECT_EQ(Money::fromDb(column("SumQKMoney")), m("100"));
+    exec(u"UPDATE CarRepInfo SET JiesuanDate = '2026-01-08 09:00:00', SumMoneys = 250 WHERE FixNum = ?"_s, {order});
+    EXPECT_EQ(orderUpdates(-m("50"), "租赁退多收款", rental::ExcessRefund({order, *rental::LoadOwedFigures(conn(), order), u"ADMIN"_s, u"PC1"_s})), 1);
+    EXPECT_EQ(Money::fromDb(column("SumShoukMoney")), m("250"));
+    EXPECT_EQ(Money::fromDb(column("SumQKMoney")), m("0"));
+    EXPECT_EQ(Money::fromDb(column("LastShouMoney")), m("300"));
+}
+
 // What an unsettled order owes is its rent due so far less what was collected, whichever write
 // came last: the list's 欠款 of an order whose rent is paid reads 0, never minus the rent.
 TEST_F(OrderMoneyDbTest, AnUnsettledOrderWhoseRentIsPaidOwesNothing) {

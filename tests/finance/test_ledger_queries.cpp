@@ -32,7 +32,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include <QThread>
 #include <atomic>
 #include <functional>
 #include <map>
@@ -526,41 +525,16 @@ TEST_F(AccountMonthsDbTest, TwoWorkstationsBookingOnOneAccountAndMonth) {
     if (!isPostgres())
         GTEST_SKIP() << "SQLite lets one writer in at a time";
     const QString nov = u"2026-11-03 10:00:00"_s;
-    QString secondRefusal;
-    std::atomic<bool> secondHoldsTheRow{false};
-    std::atomic<bool> secondDone{false};
-    db::Transaction first(conn());
-    insertRow(0, nov, u"CashID, CashMoney"_s, {cash_, 100});
-    std::thread other([&] {
-        auto secondConn = testsupport::openSecondConnection(conn());
-        try {
-            db::Transaction second(*secondConn);
-            secondConn->exec(u"SELECT 1 FROM CanshuInit WHERE KemuID = ? FOR UPDATE"_s, {bank_});
-            secondHoldsTheRow = true;
+    const auto refusals = testsupport::crossingWriters(
+        conn(), u"SELECT 1 FROM CanshuInit WHERE KemuID = ? FOR UPDATE"_s, bank_,
+        [&](db::Connection&) { insertRow(0, nov, u"CashID, CashMoney"_s, {cash_, 100}); },
+        [&](db::Connection& second) {
             testsupport::seedExec(
-                *secondConn,
-                u"INSERT INTO FinSyInfo (SyInout, SyType, SyDate, CashID, CashMoney) VALUES (1, 100, ?, ?, 30)"_s,
+                second, u"INSERT INTO FinSyInfo (SyInout, SyType, SyDate, CashID, CashMoney) VALUES (1, 100, ?, ?, 30)"_s,
                 {nov, cash_});
-            QThread::msleep(300);
-            second.commit();
-        } catch (const db::Error& e) {
-            secondRefusal = e.message();
-        }
-        secondDone = true;
-    });
-    while (!secondHoldsTheRow && !secondDone)
-        QThread::msleep(5);
-    QThread::msleep(100);
-    QString firstRefusal;
-    try {
-        exec(u"SELECT 1 FROM CanshuInit WHERE KemuID = ? FOR UPDATE"_s, {bank_});
-        first.commit();
-    } catch (const db::Error& e) {
-        firstRefusal = e.message();
-    }
-    other.join();
-    EXPECT_EQ(firstRefusal, QString());
-    EXPECT_EQ(secondRefusal, QString());
+        });
+    EXPECT_EQ(refusals.first, QString());
+    EXPECT_EQ(refusals.second, QString());
     EXPECT_EQ(kept(), (Totals{{u"现金/202611"_s, u"100.00/30.00"_s}}));
 }
 

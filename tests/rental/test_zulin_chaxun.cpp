@@ -8,12 +8,14 @@
 #include "core/lists/DataGrid.h"
 #include "core/lists/ListModel.h"
 #include "documents/DocumentActions.h"
+#include "db/Query.h"
 #include "rental/UntFixMain.h"
 #include "rental/lists/UntZulinChaXun.h"
 
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDateEdit>
 #include <QCoreApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -204,6 +206,71 @@ TEST_F(ZulinChaXunDbTest, FiltersSelectTheRightOrders) {
     choose(qobject_cast<QComboBox*>(picker->filterControl(u"QixianType"_s)), u"按时"_s);
     query(*picker);
     EXPECT_EQ(codes(*picker), QStringList());
+}
+
+// While the panel filters nothing, the list counts and sums from the totals kept of the orders (by
+// the operator's stores, and with 含作废数据 the void ones too), and quick locate in date order
+// counts the months before the found row's from them: the same figures and rows as the same list
+// counted from its rows (under a date range that holds every order), whichever way the dates run.
+TEST_F(ZulinChaXunDbTest, TheWholeListCountsFromTheKeptTotals) {
+    QStringList codes;
+    for (int i = 0; i < 300; ++i) {
+        const QString code = u"ZL-%1"_s.arg(i, 3, 10, QLatin1Char('0'));
+        codes << code;
+        // Two orders share each date; the months run over two years.
+        const QString date = QDateTime(QDate(2025, 1, 1).addDays(i / 2 * 5), QTime(9, 0)).toString(u"yyyy-MM-dd HH:mm:ss"_s);
+        addOrder(code,
+                 u"CarDate = '%1', DanjuFlags = %2, YajinMoneys = %3, ZujinMoneys = %4.25, UserName = '客户%5'"_s.arg(date)
+                     .arg((i % 7 == 0 ? 4 : 0) | (i % 3 == 0 ? 8 : 0))
+                     .arg(100 * (i % 5))
+                     .arg(i)
+                     .arg(i % 11),
+                 0, i % 4 == 0 ? store2_ : store1_);
+    }
+    auto whole = openList();
+    auto counted = openList();
+    counted->CBZhidan->setChecked(true);
+    counted->DTPBegin->setDate(QDate(2000, 1, 1));
+    counted->DTPEnd->setDate(QDate(2099, 12, 31));
+    for (const bool withVoid : {false, true}) {
+        SCOPED_TRACE(withVoid ? "with void orders" : "without void orders");
+        QStringList read;
+        db::Query::setObserver([&read](const db::Connection&, const QString& sql, const QVariantList&) { read << sql; });
+        for (auto* list : {whole.get(), counted.get()}) {
+            list->findChild<QCheckBox*>(u"CBZuofei"_s)->setChecked(withVoid);
+            list->GoodsInfo->sortByField(u"CarDate"_s, false);
+            query(*list);
+        }
+        db::Query::setObserver({});
+        EXPECT_EQ(read.filter(u"CarRepInfoMonth"_s).size(), 1);
+        ASSERT_GT(counted->GoodsInfo->totalRows(), 128);
+        EXPECT_EQ(whole->GoodsInfo->totalRows(), counted->GoodsInfo->totalRows());
+        EXPECT_EQ(whole->GoodsInfo->sums(), counted->GoodsInfo->sums());
+        for (const bool ascending : {false, true}) {
+            whole->GoodsInfo->sortByField(u"CarDate"_s, ascending);
+            counted->GoodsInfo->sortByField(u"CarDate"_s, ascending);
+            read.clear();
+            db::Query::setObserver([&read](const db::Connection&, const QString& sql, const QVariantList&) { read << sql; });
+            whole->GoodsInfo->locate(u"CarCode"_s, codes[150], true);
+            db::Query::setObserver({});
+            EXPECT_EQ(read.filter(u"CarRepInfoMonth"_s).size(), 1) << "quick locate counts the months before from the kept totals";
+            for (const QString& code : {codes[1], codes[57], codes[150], codes[298], codes[299], u"ZL-999"_s})
+                EXPECT_EQ(whole->GoodsInfo->locate(u"CarCode"_s, code, true), counted->GoodsInfo->locate(u"CarCode"_s, code, true))
+                    << code.toStdString() << (ascending ? " ascending" : " descending");
+            for (const QString& date : {u"2025-01-31"_s, u"2025-02-01"_s, u"2026-06-15"_s})
+                EXPECT_EQ(whole->GoodsInfo->locate(u"CarDate"_s, date, true), counted->GoodsInfo->locate(u"CarDate"_s, date, true))
+                    << date.toStdString();
+            EXPECT_EQ(whole->GoodsInfo->locate(u"UserName"_s, u"客户7"_s, false),
+                      counted->GoodsInfo->locate(u"UserName"_s, u"客户7"_s, false));
+        }
+    }
+    // Any other condition counts the rows.
+    QStringList read;
+    db::Query::setObserver([&read](const db::Connection&, const QString& sql, const QVariantList&) { read << sql; });
+    choose(whole->COMcheck, u"未结算"_s);
+    query(*whole);
+    db::Query::setObserver({});
+    EXPECT_TRUE(read.filter(u"CarRepInfoMonth"_s).isEmpty());
 }
 
 // The picker: its mode's preset, the chosen number, and nothing when closed or never queried.

@@ -41,4 +41,48 @@ inline QString refusalWhileFirstHolds(db::Connection& conn, const std::function<
     return refusal;
 }
 
+// What two crossing writers were refused with (empty: went through).
+struct CrossedRefusals {
+    QString first, second;
+};
+
+// Two workstations write at the same moment and cross: the first writes (`first`) and holds its
+// transaction; the second locks a row (`lockRow`, a "SELECT ... FOR UPDATE" with `key`), writes
+// (`second`) and commits a moment later; meanwhile the first wants that row too, then commits.
+// Whatever both writes take only at the commit never closes a circle with the row.
+inline CrossedRefusals crossingWriters(db::Connection& conn, const QString& lockRow, const QVariant& key,
+                                       const std::function<void(db::Connection&)>& first,
+                                       const std::function<void(db::Connection&)>& second) {
+    CrossedRefusals refusals;
+    std::atomic<bool> secondHoldsTheRow{false};
+    std::atomic<bool> secondDone{false};
+    db::Transaction firstTx(conn);
+    first(conn);
+    std::thread other([&] {
+        auto secondConn = openSecondConnection(conn);
+        try {
+            db::Transaction secondTx(*secondConn);
+            secondConn->exec(lockRow, {key});
+            secondHoldsTheRow = true;
+            second(*secondConn);
+            QThread::msleep(300);
+            secondTx.commit();
+        } catch (const db::Error& e) {
+            refusals.second = e.message();
+        }
+        secondDone = true;
+    });
+    while (!secondHoldsTheRow && !secondDone)
+        QThread::msleep(5);
+    QThread::msleep(100);
+    try {
+        conn.exec(lockRow, {key});
+        firstTx.commit();
+    } catch (const db::Error& e) {
+        refusals.first = e.message();
+    }
+    other.join();
+    return refusals;
+}
+
 } // namespace testsupport

@@ -53,12 +53,19 @@ PasswordCheck CheckLoginPassword(TDM_data& dm, const SysIni& ini, const QString&
             *account = {userId, initial};
         return PasswordCheck::Accepted;
     };
-    if (isAdminId(id) && server::verifyPassword(server::masterPasswordHash(dm.conn()), typed))
-        return accept(accounts.front().id, false);
+    // Each hash costs a tenth of a second on purpose: the operator's own first, since he types it
+    // every day; ADMIN's master password only when his own does not match.
+    const bool admin = isAdminId(id);
+    const auto isMaster = [&] { return admin && server::verifyPassword(server::masterPasswordHash(dm.conn()), typed); };
     for (const auto& a : accounts) {
-        if (server::verifyPassword(a.hash, typed))
-            return accept(a.id, typed == ini.defaultPassword().trimmed());
+        if (!server::verifyPassword(a.hash, typed))
+            continue;
+        // The initial password that is also the master password is the master password's login.
+        const bool initial = typed == ini.defaultPassword().trimmed();
+        return accept(a.id, initial && !isMaster());
     }
+    if (isMaster())
+        return accept(accounts.front().id, false);
     return PasswordCheck::Rejected;
 }
 

@@ -9,6 +9,7 @@
 #include <QVariantList>
 #include <QVector>
 #include <functional>
+#include <optional>
 #include <vector>
 
 class QComboBox;
@@ -18,6 +19,7 @@ namespace core {
 
 class QueryListForm;
 struct ListFilterValues;
+struct ListLogin;
 
 // What one docked list supplies; the frame (QueryListForm) does the rest. Conditions are SQL
 // text beginning with " and " whose values are "?" placeholders: the frame binds every value the
@@ -245,6 +247,13 @@ struct ListDefinition {
     // In picker use the status selector is locked on the mode's item (none: no status condition);
     // 清除条件 leaves it as it is.
     bool pickerLocksStatus = false;
+    // The totals the database keeps of the list's rows (KeptListTotals) under the list's fixed
+    // conditions, the check boxes as ticked, the login's stores and the list's sum fields; nothing
+    // when none are kept of them. The frame asks only while the panel adds nothing else (and the
+    // store filter leaves out the rows without a store).
+    std::function<std::optional<KeptListTotals>(const ListDefinition&, const ListFilterValues&, const ListLogin&,
+                                                const QStringList& sumFields)>
+        keptTotals;
     // Changes after the saved layout is loaded (columns that depend on switches).
     std::function<void(QueryListForm&)> afterLayout;
 

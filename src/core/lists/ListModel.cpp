@@ -105,7 +105,10 @@ ListLookup StaffNameLookup(const QString& column, const QString& field) {
     const QString account = field + QStringLiteral("_u");
     return {QStringLiteral(" left join DepartPeson %1 on %1.C_code = b.%3 left join Z_sys_user %2 on %2.C_userid = b.%3")
                 .arg(staff, account, column),
-            {{field, QStringLiteral("COALESCE(%1.C_name, %2.C_username)").arg(staff, account)}}};
+            {{field, QStringLiteral("COALESCE(%1.C_name, %2.C_username)").arg(staff, account)}},
+            column,
+            {{QStringLiteral("DepartPeson"), QStringLiteral("C_code"), QStringLiteral("C_name")},
+             {QStringLiteral("Z_sys_user"), QStringLiteral("C_userid"), QStringLiteral("C_username")}}};
 }
 
 QString StaffNameSql(const QString& key) {
@@ -285,16 +288,95 @@ QStringList ListModel::orderFields() const {
 }
 
 QString ListModel::totalsSql() const {
+    if (kept_) {
+        QString sql = QStringLiteral("SELECT COALESCE(SUM(%1), 0)").arg(kept_->countColumn);
+        for (const auto& c : kept_->sumColumns)
+            sql += QStringLiteral(", CAST(COALESCE(SUM(%1), 0) AS VARCHAR(40))").arg(c);
+        return sql + QStringLiteral(" FROM %1 WHERE %2").arg(kept_->table, kept_->condition);
+    }
     QString sql = QStringLiteral("SELECT COUNT(*)");
     for (const auto& f : sumFields_)
         sql += QStringLiteral(", CAST(COALESCE(SUM(%1), 0) AS VARCHAR(40))").arg(column(f));
     return sql + QStringLiteral(" FROM (") + source(sumFields_) + QStringLiteral(") q");
 }
 
+QVariantList ListModel::totalsParams() const {
+    return kept_ ? kept_->params : params_;
+}
+
 // `fromEnd`: in the reverse order, for the pages nearer the end of the list.
 QString ListModel::pageKeySql(bool fromEnd) const {
+    if (const ListLookup* lookup = sortedNameLookup())
+        return namePageKeySql(*lookup, fromEnd);
     return QStringLiteral("SELECT %1 FROM (").arg(column(keyField_)) + source(orderFields()) + QStringLiteral(") q")
          + orderClause(fromEnd) + QStringLiteral(" LIMIT ? OFFSET ?");
+}
+
+QVariantList ListModel::pageKeyParams() const {
+    const ListLookup* lookup = sortedNameLookup();
+    if (!lookup)
+        return params_;
+    // The statement once for each source, the rows without a key and the two reads of the keys
+    // the rows hold (namePageKeySql).
+    QVariantList params;
+    for (qsizetype i = 0; i < lookup->sources.size() + 4; ++i)
+        params += params_;
+    return params;
+}
+
+// SQLite only: PostgreSQL joins the names onto the rows in one hash and keeps the page's rows in a
+// heap as they come, which the union does not beat (it reads no part in order, and reads the rows
+// again for the keys no source names).
+const ListLookup* ListModel::sortedNameLookup() const {
+    if (!sort_ || !connection().isSqlite())
+        return nullptr;
+    for (const auto& lookup : lookups_)
+        if (!lookup.sources.isEmpty() && lookup.columns.size() == 1
+            && lookup.columns.front().field.compare(sort_->field, Qt::CaseInsensitive) == 0)
+            return &lookup;
+    return nullptr;
+}
+
+// A page in the order of a looked-up name (then the key), as the union of the rows each source
+// names, the rows without a key and the rows whose key no source names (their name NULL), so that
+// each part is read from indexes in its order: a source's rows name by name from its index of
+// names and the rows' index by the key column, sorted by the list's key within a name only. The
+// keys the rows hold, which no source may name, are read from that index one after the other (a
+// step per key). NULL sorts where each engine's ORDER BY puts it, as in the joined statement.
+QString ListModel::namePageKeySql(const ListLookup& lookup, bool fromEnd) const {
+    const QString key = QStringLiteral("b.") + keyField_;
+    const QString rowKey = QStringLiteral("b.") + lookup.keyColumn;
+    const QString rows = QStringLiteral("(") + sql_ + QStringLiteral(") b");
+    const auto named = [&](int i, const QString& value) {
+        const NameSource& s = lookup.sources[i];
+        return QStringLiteral("EXISTS (SELECT 1 FROM %1 n%2 WHERE n%2.%3 = %4 AND n%2.%5 IS NOT NULL)")
+            .arg(s.table)
+            .arg(i)
+            .arg(s.key, value, s.name);
+    };
+    QStringList arms;
+    for (int i = 0; i < lookup.sources.size(); ++i) {
+        const NameSource& s = lookup.sources[i];
+        QString arm = QStringLiteral("SELECT %1 AS K, s.%2 AS N FROM %3 s JOIN %4 ON %5 = s.%6 WHERE s.%2 IS NOT NULL")
+                          .arg(key, s.name, s.table, rows, rowKey, s.key);
+        for (int j = 0; j < i; ++j)
+            arm += QStringLiteral(" AND NOT ") + named(j, QStringLiteral("s.") + s.key);
+        arms << arm;
+    }
+    arms << QStringLiteral("SELECT %1, NULL FROM %2 WHERE %3 IS NULL").arg(key, rows, rowKey);
+    // The keys no source names, few if any, each looked up in the rows' index by the column: told
+    // so, SQLite neither reads every row of the list for them nor builds an index of its own.
+    QString unnamed = QStringLiteral("SELECT %1, NULL FROM %2 WHERE likelihood(%3 IN (SELECT c.Code FROM codes c").arg(key, rows, rowKey);
+    for (int i = 0; i < lookup.sources.size(); ++i)
+        unnamed += (i == 0 ? QStringLiteral(" WHERE NOT ") : QStringLiteral(" AND NOT ")) + named(i, QStringLiteral("c.Code"));
+    arms << unnamed + QStringLiteral("), 0.00001)");
+    const bool ascending = sort_->ascending != fromEnd;
+    const QString direction = ascending ? QStringLiteral(" ASC") : QStringLiteral(" DESC");
+    return QStringLiteral("WITH RECURSIVE codes(Code) AS (SELECT (SELECT MIN(%1) FROM %2) UNION ALL "
+                          "SELECT (SELECT MIN(%1) FROM %2 WHERE %1 > codes.Code) FROM codes WHERE codes.Code IS NOT NULL) ")
+               .arg(rowKey, rows)
+         + arms.join(QStringLiteral(" UNION ALL ")) + QStringLiteral(" ORDER BY 2") + direction + QStringLiteral(", 1")
+         + direction + QStringLiteral(" LIMIT ? OFFSET ?");
 }
 
 // The rows of a page by their keys, with their names looked up for those rows only.
@@ -321,7 +403,7 @@ QString ListModel::pageRowsSql(int keyCount) const {
 
 void ListModel::readTotals() {
     db::Query q(connection(), totalsSql());
-    q.bindAll(params_).exec();
+    q.bindAll(totalsParams()).exec();
     total_ = 0;
     sums_.fill(Money(), sumFields_.size());
     if (q.next()) {
@@ -331,16 +413,18 @@ void ListModel::readTotals() {
     }
 }
 
+// The fields of a page's rows, read by a key that matches nothing (NULL equals no key): the names
+// are then scalar subqueries, which the engine plans at once, not joins of every lookup.
 void ListModel::learnFieldsOfEmptyResult() {
-    db::Query q(connection(), QStringLiteral("SELECT * FROM (") + fullSource() + QStringLiteral(") q WHERE 1 = 0"));
-    q.bindAll(params_).exec();
+    db::Query q(connection(), pageRowsSql(1));
+    q.bindAll(params_).bindNull().exec();
     learnFields(q.record());
 }
 
 // The first page, read with one key more than it holds: a list that fits it is complete and is
 // summed from its rows; a longer one shows the page now and counts in the background.
 void ListModel::openFirstPage() {
-    QVariantList keys = readKeys(pageKeySql(), kPageSize + 1, 0);
+    QVariantList keys = readKeys(pageKeySql(), pageKeyParams(), kPageSize + 1, 0);
     const bool more = keys.size() > kPageSize;
     if (more)
         keys.removeLast();
@@ -364,7 +448,7 @@ void ListModel::startBackgroundTotals() {
         totalsReader_ = std::make_unique<db::BackgroundReader>(settings);
     totalsPending_ = true;
     sums_.fill(Money(), sumFields_.size());
-    totalsReader_->run(totalsSql(), params_, [this](const db::BackgroundReader::Result& result) {
+    totalsReader_->run(totalsSql(), totalsParams(), [this](const db::BackgroundReader::Result& result) {
         if (result.error.isEmpty()) {
             applyTotals(result.row);
             return;
@@ -625,9 +709,9 @@ const ListModel::Page* ListModel::loadPage(int page) const {
     return &*pages_.insert(page, std::move(p));
 }
 
-QVariantList ListModel::readKeys(const QString& sql, qint64 count, qint64 offset) const {
+QVariantList ListModel::readKeys(const QString& sql, const QVariantList& params, qint64 count, qint64 offset) const {
     db::Query q(connection(), sql);
-    q.bindAll(params_).bind(count).bind(offset).exec();
+    q.bindAll(params).bind(count).bind(offset).exec();
     QVariantList keys;
     while (q.next())
         keys << q.value(0);
@@ -640,11 +724,11 @@ QVariantList ListModel::readPageKeys(int page) const {
     const qint64 start = static_cast<qint64>(page) * kPageSize;
     const qint64 end = std::min<qint64>(start + kPageSize, total_);
     if (!totalsPending_ && start > total_ / 2 && end > start) {
-        QVariantList keys = readKeys(pageKeySql(true), end - start, total_ - end);
+        QVariantList keys = readKeys(pageKeySql(true), pageKeyParams(), end - start, total_ - end);
         std::reverse(keys.begin(), keys.end());
         return keys;
     }
-    return readKeys(pageKeySql(), kPageSize, start);
+    return readKeys(pageKeySql(), pageKeyParams(), kPageSize, start);
 }
 
 const QVector<QVariant>* ListModel::rowValues(int row) const {
@@ -884,6 +968,29 @@ int ListModel::locateInWhole(const QString& field, const QString& text, bool exa
     return -1;
 }
 
+std::optional<ListModel::KeptMonthsBefore> ListModel::keptMonthsBefore(const SortTerm& term, const QVariant& date) const {
+    if (!kept_ || term.field.compare(kept_->dateField, Qt::CaseInsensitive) != 0)
+        return std::nullopt;
+    const QDateTime at = db::dateTimeFromDb(date);
+    if (!at.isValid())
+        return std::nullopt;
+    const QDate first(at.date().year(), at.date().month(), 1);
+    const int month = first.year() * 100 + first.month();
+    const auto bound = [&](const QDate& day) {
+        return fieldKind(kept_->dateField) == FieldKind::Date ? QVariant(db::dateToDb(day))
+                                                              : db::dateTimeToDb(QDateTime(day, QTime(0, 0)));
+    };
+    const QString c = column(kept_->dateField);
+    const QString kept = QStringLiteral("(SELECT COALESCE(SUM(%1), 0) FROM %2 WHERE %3 AND ")
+                             .arg(kept_->countColumn, kept_->table, kept_->condition);
+    // Month 0 holds the rows without a date, which the order puts apart.
+    if (term.ascending)
+        return KeptMonthsBefore{kept + QStringLiteral("%1 >= 1 AND %1 < ?)").arg(kept_->monthColumn), kept_->params + QVariantList{month},
+                                QStringLiteral("%1 >= ? AND %1 < ?").arg(c), {bound(first), date}};
+    return KeptMonthsBefore{kept + QStringLiteral("%1 > ?)").arg(kept_->monthColumn), kept_->params + QVariantList{month},
+                            QStringLiteral("%1 > ? AND %1 < ?").arg(c), {date, bound(first.addMonths(1))}};
+}
+
 // How many rows of the list come before a row whose order values are `values`. The rows before
 // it fall into disjoint ranges - a smaller first value, or an equal first value and a smaller
 // second one, and so on - each counted on its own, so that every range can be read from an index
@@ -914,7 +1021,14 @@ qint64 ListModel::rowsBefore(const QVector<SortTerm>& terms, const QVariantList&
         } else {
             if (nullsFirst)
                 addRange(c + QStringLiteral(" IS NULL"), {});
-            addRange(c + (terms[i].ascending ? QStringLiteral(" < ?") : QStringLiteral(" > ?")), {v});
+            // The months before the row's from the kept totals, of its month only the rows before it.
+            if (const auto months = i == 0 ? keptMonthsBefore(terms[i], v) : std::nullopt) {
+                counts << months->keptCount;
+                countParams << months->keptParams;
+                addRange(months->monthRange, months->monthParams);
+            } else {
+                addRange(c + (terms[i].ascending ? QStringLiteral(" < ?") : QStringLiteral(" > ?")), {v});
+            }
             equalSoFar << c + QStringLiteral(" = ?");
             equalParams << v;
         }

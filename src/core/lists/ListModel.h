@@ -81,9 +81,23 @@ struct LookupColumn {
     QString expression;     // "yewu.C_name"
 };
 
+// A table a looked-up name comes from: the key it is found by and the name it gives.
+struct NameSource {
+    QString table;          // "DepartPeson"
+    QString key;            // "C_code"
+    QString name;           // "C_name"
+};
+
 struct ListLookup {
     QString join;           // " left join DepartPeson yewu on yewu.C_code = b.YewuMan"
     QVector<LookupColumn> columns;
+    // A lookup of one name may say where the name comes from: the row's column it is found by and
+    // the tables in the order the first that names the key gives it (the column's expression is
+    // then COALESCE of their names). A page in the order of that name is read name by name from
+    // each table's index of names and the rows' index by the column, not by naming every row
+    // (SQLite; PostgreSQL names every row in a hash join).
+    QString keyColumn = {}; // "YewuMan"
+    QVector<NameSource> sources = {};
 };
 
 // The name of the person whose code the row holds in `column`, shown as `field`: the staff
@@ -94,6 +108,21 @@ ListLookup StaffNameLookup(const QString& column, const QString& field);
 // The same name as one SQL expression, for a statement that reads a single row (a print):
 // `key` is the row's column holding the code, e.g. "a.InputMan"; never input.
 QString StaffNameSql(const QString& key);
+
+// Counts and sums the database keeps of a list's rows per month of a date (db/KeptTotals.h), for
+// a list whose query panel filters nothing they are not kept by: its count and sums add up the
+// kept totals, and quick locate in the order of that date counts the rows of the months before
+// the found row's from them, reading only that month's rows. Table, columns and condition are
+// the program's own text (the condition may hold the login's store ids), never input.
+struct KeptListTotals {
+    QString table;          // "CarRepInfoMonth"
+    QString condition;      // the kept rows that are the list's: "FixType IN (0) AND DepartID <> 0 AND Voided = 0"
+    QVariantList params;    // values of the condition's "?"
+    QString countColumn;    // "Docs"
+    QStringList sumColumns; // the kept column of each sum field of the list, in their order
+    QString monthColumn;    // "CarMonth": year * 100 + month, 0 for rows without a date
+    QString dateField;      // the list's field the months are of: "CarDate"
+};
 
 // Key and document number of a row handed to a batch action.
 struct ListRow {
@@ -152,6 +181,9 @@ public:
     const QString& codeField() const { return codeField_; }
     void setDefaultOrder(QVector<SortTerm> order) { defaultOrder_ = std::move(order); }
     void setSumFields(QStringList fields) { sumFields_ = std::move(fields); }
+    const QStringList& sumFields() const { return sumFields_; }
+    // The totals kept of the rows of the next open(); none: they are counted from the rows.
+    void setKeptTotals(std::optional<KeptListTotals> kept) { kept_ = std::move(kept); }
     // A kind declared by the list wins over the schema and the driver.
     void setFieldKind(const QString& field, FieldKind kind) {
         declaredKinds_.insert(field.toLower(), kind);
@@ -256,8 +288,11 @@ public:
 
     // The statements the model runs for a page, for measurements against the raw engine.
     QString pageKeySql(bool fromEnd = false) const;
+    // Its values, those of the count and offset left out.
+    QVariantList pageKeyParams() const;
     QString pageRowsSql(int keyCount) const;
     QString totalsSql() const;
+    QVariantList totalsParams() const;
 
 signals:
     // Background totals have arrived: the row count and the sums are final.
@@ -290,7 +325,10 @@ private:
     void sumRows(const QVector<QVector<QVariant>>& rows);
     void learnFieldsOfEmptyResult();
     QVariantList readPageKeys(int page) const;
-    QVariantList readKeys(const QString& sql, qint64 count, qint64 offset) const;
+    QVariantList readKeys(const QString& sql, const QVariantList& params, qint64 count, qint64 offset) const;
+    // The lookup whose name the list is sorted by, when that name says where it comes from.
+    const ListLookup* sortedNameLookup() const;
+    QString namePageKeySql(const ListLookup& lookup, bool fromEnd) const;
     void learnFields(const QSqlRecord& rec);
     const QVector<QVariant>* rowValues(int row) const;
     const Page* loadPage(int page) const;
@@ -299,6 +337,16 @@ private:
     void sortWhole();
     int locateInWhole(const QString& field, const QString& text, bool exact) const;
     qint64 rowsBefore(const QVector<SortTerm>& terms, const QVariantList& values) const;
+    // The kept count of the whole months before (in the order `ascending` of the date) the month of
+    // `date`, and that month's range of dates before it, for rowsBefore; nothing without kept totals
+    // of the field.
+    struct KeptMonthsBefore {
+        QString keptCount;
+        QVariantList keptParams;
+        QString monthRange;
+        QVariantList monthParams;
+    };
+    std::optional<KeptMonthsBefore> keptMonthsBefore(const SortTerm& term, const QVariant& date) const;
     bool matches(const QString& field, const QVariant& value, const QString& text, bool exact) const;
     // What painting needs of each column, worked out once per layout, format or result.
     struct ColumnInfo {
@@ -322,6 +370,7 @@ private:
     QVector<SortTerm> defaultOrder_;
     std::optional<SortTerm> sort_;
     QStringList sumFields_;
+    std::optional<KeptListTotals> kept_;
     QHash<QString, FieldKind> declaredKinds_;
     bool tickable_ = false;
 

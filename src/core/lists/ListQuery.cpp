@@ -131,7 +131,7 @@ void AppendLeading(const QStringList& columns, const QString& text, QString& con
     conditions += QStringLiteral(" and likelihood(%1, 0.00001)").arg(test.mid(5));
 }
 
-BuiltListQuery BuildListQuery(const ListDefinition& def, const ListFilterValues& v, const ListLogin& login) {
+BuiltListQuery BuildListConditions(const ListDefinition& def, const ListFilterValues& v, const ListLogin& login) {
     BuiltListQuery out;
     QString& c = out.conditions;
     QVariantList& p = out.params;
@@ -254,6 +254,13 @@ BuiltListQuery BuildListQuery(const ListDefinition& def, const ListFilterValues&
         AppendContains({def.otherFields[k].column}, other, c, p);
     }
 
+    return out;
+}
+
+BuiltListQuery BuildListQuery(const ListDefinition& def, const ListFilterValues& values, const ListLogin& login) {
+    BuiltListQuery out = BuildListConditions(def, values, login);
+    const QString& c = out.conditions;
+    const QVariantList& p = out.params;
     const QVariantList baseParams = def.baseParams ? def.baseParams() : QVariantList();
     if (def.templateStyle) {
         // The conditions take the place of "%s".

@@ -45,6 +45,8 @@ struct BuiltListQuery {
 // conditions, the own-records condition, the check boxes, the date range, the person, the status,
 // the store, each text filter, the other field.
 BuiltListQuery BuildListQuery(const ListDefinition& def, const ListFilterValues& values, const ListLogin& login);
+// The same conditions with their values only (`sql` and `sqlParams` left empty).
+BuiltListQuery BuildListConditions(const ListDefinition& def, const ListFilterValues& values, const ListLogin& login);
 
 // The text with every letter in lower case, as LOWER() computes it on both engines (full-width,
 // accented and Greek letters too; see db/SqlFunctions.h).

@@ -560,8 +560,10 @@ void QueryListForm::BtnQueryClick() {
     const ListLogin login{DM_data->DepartFilter, DM_data->LoginUserID, DM_data->RightFlags[QxOwnOnly]};
     try {
         // Building the statement may read settings (switches) from the database too.
-        lastQuery_ = BuildListQuery(def_, filterValues(), login);
+        const ListFilterValues values = filterValues();
+        lastQuery_ = BuildListQuery(def_, values, login);
         GoodsInfo->setLookups(def_.lookups);
+        GoodsInfo->setKeptTotals(keptTotals(values, login));
         if (def_.templateStyle || def_.keyField.isEmpty())
             GoodsInfo->setWholeStatement(lastQuery_.sql, lastQuery_.sqlParams);
         else
@@ -573,6 +575,20 @@ void QueryListForm::BtnQueryClick() {
         return;
     }
     afterOpen();
+}
+
+// The list's kept totals while the panel filters nothing but what they are kept by: the query's
+// conditions those of an empty panel with the same check boxes (the store filter, the fixed
+// conditions and the check boxes), for an operator who sees every maker's records. The totals
+// keep no row without a store, which the store filter leaves out.
+std::optional<KeptListTotals> QueryListForm::keptTotals(const ListFilterValues& values, const ListLogin& login) const {
+    if (!def_.keptTotals || login.departFilter.isEmpty() || !def_.applyStoreFilter || def_.storeFilterKeepsNone)
+        return std::nullopt;
+    ListFilterValues empty;
+    empty.checks = values.checks;
+    if (BuildListConditions(def_, empty, {login.departFilter, login.userId, false}).conditions != lastQuery_.conditions)
+        return std::nullopt;
+    return def_.keptTotals(def_, values, login, GoodsInfo->sumFields());
 }
 
 void QueryListForm::clearStatus() {

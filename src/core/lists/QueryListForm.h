@@ -158,6 +158,7 @@ private:
     void buildPanel();
     void afterOpen();
     void updateStatus();
+    std::optional<KeptListTotals> keptTotals(const ListFilterValues& values, const ListLogin& login) const;
     void runBatchItem(const BatchItem& item);
     void exitClick();
     void logExit();

@@ -54,10 +54,20 @@ void upgradeToVersion13(db::Connection& conn) {
 
 } // namespace
 
+void createPostgresStatistics(db::Connection& conn) {
+    db::setStatisticsTarget(conn, QStringLiteral("CustomInfo"), {QStringLiteral("CustomName"), QStringLiteral("CustomTel")});
+}
+
 std::map<int, std::function<void(db::Connection&)>> upgradeSteps() {
     return {{3, &upgradeToVersion3},
             {13, &upgradeToVersion13},
-            {db::kWriteGuardVersion, &createCustomerBalanceTriggers}};
+            {db::kWriteGuardVersion, &createCustomerBalanceTriggers},
+            {db::kSearchedStatisticsVersion, [](db::Connection& conn) {
+                 if (conn.dialect() != db::Dialect::Postgres)
+                     return;
+                 createPostgresStatistics(conn);
+                 conn.execScript(QStringLiteral("ANALYZE CustomInfo"));
+             }}};
 }
 
 void registerProcedures(db::ProcRegistry& /*registry*/) {

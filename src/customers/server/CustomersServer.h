@@ -13,6 +13,10 @@ namespace customers::server {
 // Upgrade steps of the customers' tables, by the schema version they bring a database to.
 std::map<int, std::function<void(db::Connection&)>> upgradeSteps();
 
+// PostgreSQL: the statistics of the customers' searched name and phone from a larger sample
+// (db/Schema.h).
+void createPostgresStatistics(db::Connection& conn);
+
 // The customers' stored procedures the client calls by position.
 void registerProcedures(db::ProcRegistry& registry);
 

@@ -79,12 +79,17 @@ QString canonical(const QVariant& v) {
 // The row is written only when the figure changes: the write that came before (a receipt, a
 // whole-order save) mostly left it right, and writing the row again would file a new copy of it
 // in every index of the table (the owed figure is in the lists' covering indexes).
+// The rule as an expression of the row, `collected` standing for what the order collected (it
+// appears twice).
+QString owedRule(const QString& collected) {
+    return QStringLiteral("CASE WHEN JiesuanDate IS NOT NULL OR COALESCE(SumMoneys, 0) <> 0 "
+                          "THEN COALESCE(SumMoneys, 0) - %1 ELSE COALESCE(ZujinMoneys, 0) + "
+                          "COALESCE(DaijiaMoney, 0) + COALESCE(ZujinXZMoneys, 0) + COALESCE(DaijiaXZMoney, 0) - %1 END")
+        .arg(collected);
+}
+
 void refreshOwed(db::Connection& conn, qint64 fixNum) {
-    const QString owed = QStringLiteral(
-        "CASE WHEN JiesuanDate IS NOT NULL OR COALESCE(SumMoneys, 0) <> 0 "
-        "THEN COALESCE(SumMoneys, 0) - COALESCE(SumShoukMoney, 0) ELSE COALESCE(ZujinMoneys, 0) + "
-        "COALESCE(DaijiaMoney, 0) + COALESCE(ZujinXZMoneys, 0) + COALESCE(DaijiaXZMoney, 0) - "
-        "COALESCE(SumShoukMoney, 0) END");
+    const QString owed = owedRule(QStringLiteral("COALESCE(SumShoukMoney, 0)"));
     conn.exec(QStringLiteral("UPDATE CarRepInfo SET SumQKMoney = %1 WHERE FixNum = ? AND FixType IN (?, ?) "
                              "AND SumQKMoney IS DISTINCT FROM %1")
                   .arg(owed),
@@ -395,6 +400,20 @@ int WriteGate::updateSet(const QString& sets, const QVariantList& values, const 
     if (changed > 0)
         refreshOwed(conn_, request_.fixNum);
     return changed;
+}
+
+int WriteGate::addCollected(const Money& amount, const QString& sets, const QVariantList& values) {
+    // The paths that take money on an order accept orders only (their policies), whose owed figure
+    // follows the rule; SET reads the row as it was, so the new collected total is written out.
+    const QString collected = QStringLiteral("(COALESCE(SumShoukMoney, 0) + ?)");
+    QString all = QStringLiteral("SumShoukMoney = %1, SumQKMoney = %2").arg(collected, owedRule(collected));
+    if (!sets.isEmpty())
+        all += QStringLiteral(", ") + sets;
+    const QVariant added = amount.toDb();
+    QVariantList bound{added, added, added};
+    bound += values;
+    bound << request_.fixNum;
+    return conn_.exec(QStringLiteral("UPDATE CarRepInfo SET %1 WHERE FixNum = ?").arg(all), bound);
 }
 
 void WriteGate::saveRecord(DocumentRecord& edited, const DocumentRecord& loaded) {

@@ -224,6 +224,10 @@ public:
     // ("AND …") when it writes only while a value still holds. Returns the rows changed.
     int updateSet(const QString& sets, const QVariantList& values, const QString& condition = {},
                   const QVariantList& conditionValues = {});
+    // Money taken on an order (a negative amount paid back): `amount` added to what it collected,
+    // the owed figure by its rule and the path's own `sets` with their `values`, in one statement,
+    // so the row is written once. Returns the rows changed.
+    int addCollected(const Money& amount, const QString& sets = {}, const QVariantList& values = {});
     // A whole-row save: `edited` is merged with what is stored (MergedRow) and written; after it the
     // record holds what was stored. The columns a KeepLocked state keeps are kept.
     void saveRecord(DocumentRecord& edited, const DocumentRecord& loaded);

@@ -28,6 +28,10 @@ inline constexpr int kAccountMonthsVersion = 24;
 // ledger as it is; safe to run again.
 void createAccountMonths(db::Connection& conn);
 
+// Drops the triggers before a bulk load of ledger rows; createAccountMonths then puts them back and
+// adds the loaded rows up once (a deferred trigger per row cost minutes on PostgreSQL).
+void dropAccountMonthTriggers(db::Connection& conn);
+
 // The step of kAccountMonthsVersion: the table, its triggers and its totals for an older database.
 void upgradeToAccountMonths(db::Connection& conn);
 

@@ -2,6 +2,7 @@
 
 #include "db/Connection.h"
 #include "db/WriteGuard.h"
+#include "db/Schema.h"
 #include "finance/server/AccountMonths.h"
 #include "finance/server/Commission.h"
 #include "finance/server/LedgerGuard.h"
@@ -43,7 +44,13 @@ std::map<int, std::function<void(db::Connection&)>> upgradeSteps() {
                  upgradeToAccountMonths(conn);
                  upgradeToLedgerIndexesWithEveryTender(conn);
              }},
-            {db::kWriteGuardVersion, &createLedgerGuard}};
+            {db::kWriteGuardVersion, &createLedgerGuard},
+            {db::kSearchedStatisticsVersion, [](db::Connection& conn) {
+                 if (conn.dialect() != db::Dialect::Postgres)
+                     return;
+                 createPostgresIndexes(conn);
+                 conn.execScript(QStringLiteral("ANALYZE FinSyInfo"));
+             }}};
 }
 
 std::vector<db::VersionedTable> versionedTables() {

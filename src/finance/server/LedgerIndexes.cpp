@@ -1,6 +1,7 @@
 #include "finance/server/LedgerIndexes.h"
 
 #include "db/Connection.h"
+#include "db/Schema.h"
 
 using namespace Qt::StringLiterals;
 
@@ -34,10 +35,12 @@ void createMonthStatistics(db::Connection& conn) {
 
 void createPostgresIndexes(db::Connection& conn) {
     createMonthStatistics(conn);
+    // The ledger's searches of a customer's name and code (db/Schema.h).
+    db::setStatisticsTarget(conn, u"FinSyInfo"_s, {u"UserName"_s, u"CustomCode"_s});
     if (conn.scalar(u"SELECT COUNT(*) FROM pg_extension WHERE extname = 'pg_trgm'"_s).toInt() == 0)
         return;
     conn.execScript(u"CREATE INDEX IF NOT EXISTS ix_FinSyInfo_UserName_Trigram ON FinSyInfo USING gin (LOWER(UserName) gin_trgm_ops)"_s);
-    conn.execScript(u"ALTER INDEX ix_FinSyInfo_UserName_Trigram ALTER COLUMN 1 SET STATISTICS 1000"_s);
+    db::setIndexStatisticsTarget(conn, u"ix_FinSyInfo_UserName_Trigram"_s);
 }
 
 } // namespace finance::server

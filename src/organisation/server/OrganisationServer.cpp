@@ -46,10 +46,21 @@ void upgradeToVersion2(db::Connection& conn) {
         conn.execScript(QStringLiteral("CREATE UNIQUE INDEX ux_Department_DepartCode ON Department (DepartCode)"));
 }
 
+// The indexes by name of schema.sql (a list sorted by a store's, staff member's or operator's name).
+void upgradeToNameIndexes(db::Connection& conn) {
+    const char* const statements[] = {
+        "CREATE INDEX IF NOT EXISTS ix_Department_Name ON Department (DepartName, DepartID)",
+        "CREATE INDEX IF NOT EXISTS ix_DepartPeson_Name ON DepartPeson (C_name, C_code)",
+        "CREATE INDEX IF NOT EXISTS ix_Z_sys_user_Name ON Z_sys_user (C_username, C_userid)",
+    };
+    for (const char* statement : statements)
+        conn.execScript(QString::fromLatin1(statement));
+}
+
 } // namespace
 
 std::map<int, std::function<void(db::Connection&)>> upgradeSteps() {
-    return {{2, &upgradeToVersion2}};
+    return {{2, &upgradeToVersion2}, {kNameIndexesVersion, &upgradeToNameIndexes}};
 }
 
 } // namespace organisation::server

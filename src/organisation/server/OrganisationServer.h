@@ -18,4 +18,7 @@ void registerProcedures(db::ProcRegistry& registry);
 // Upgrade steps of the organisation's tables, by the schema version they bring a database to.
 std::map<int, std::function<void(db::Connection&)>> upgradeSteps();
 
+// The schema version that gives the stores, staff and operators their indexes by name.
+inline constexpr int kNameIndexesVersion = 26;
+
 } // namespace organisation::server

@@ -17,6 +17,9 @@ CREATE TABLE Department (
     RowVersion INTEGER NOT NULL DEFAULT 0
 );
 CREATE INDEX ix_Department_ParentID ON Department (ParentID);
+-- The stores, staff and operators by name: a list sorted by a name read from them reads its rows
+-- name by name (core/lists/ListModel.h, NameSource).
+CREATE INDEX ix_Department_Name ON Department (DepartName, DepartID);
 -- A department code names one department.
 CREATE UNIQUE INDEX ux_Department_DepartCode ON Department (DepartCode);
 
@@ -67,6 +70,7 @@ CREATE TABLE DepartPeson (
     RowVersion INTEGER NOT NULL DEFAULT 0
 );
 CREATE INDEX ix_DepartPeson_DepartID ON DepartPeson (DepartID);
+CREATE INDEX ix_DepartPeson_Name ON DepartPeson (C_name, C_code);
 
 -- Operator accounts, one per staff member marked as system operator.
 -- pwd holds a password hash string, never the password itself.
@@ -76,6 +80,7 @@ CREATE TABLE Z_sys_user (
     pwd {text},
     C_deptid INTEGER
 );
+CREATE INDEX ix_Z_sys_user_Name ON Z_sys_user (C_username, C_userid);
 
 -- Scope lists. Typeflag 0: the stores an operator may see (C_code a staff code;
 -- an operator without rows sees every store). Typeflag 1: the stores a cash

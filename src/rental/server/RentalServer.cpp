@@ -3,6 +3,7 @@
 #include "db/Connection.h"
 #include "db/Schema.h"
 #include "documents/server/SettlementSaves.h"
+#include "documents/server/DocumentTotals.h"
 #include "rental/server/StageSaves.h"
 #include "rental/server/SummaryIndexes.h"
 #include "reservations/server/ReservationStageSaves.h"
@@ -19,10 +20,29 @@ void createFlagStatistics(db::Connection& conn) {
                                    "(DanjuFlags & 8), (DanjuFlags & 64) FROM CarRepInfo"));
 }
 
+// The end in force (the extension's, else the contract's; rental::statussql::EffectiveEnd), which the
+// lists of overdue and soon due orders compare with the time: without its statistics the planner
+// guesses that a third of the open orders are overdue, and with a sample's small statistics of
+// the other columns sorted them all for a first page instead of reading them in date order.
+void createEndStatistics(db::Connection& conn) {
+    conn.execScript(QStringLiteral("CREATE STATISTICS IF NOT EXISTS st_CarRepInfo_End ON "
+                                   "((CASE WHEN XuzuDate IS NOT NULL THEN XuzuEndDate ELSE CarEndDate END)) FROM CarRepInfo"));
+}
+
+// The columns the lists search by typed text or by a customer: their statistics from a sample large
+// enough for a common name (db/Schema.h).
+void createSearchedColumnStatistics(db::Connection& conn) {
+    db::setStatisticsTarget(conn, QStringLiteral("CarRepInfo"),
+                            {QStringLiteral("UserName"), QStringLiteral("CustomCode"), QStringLiteral("MobilePhone"),
+                             QStringLiteral("UserTele"), QStringLiteral("CarCPH")});
+}
+
 } // namespace
 
 void createPostgresIndexes(db::Connection& conn) {
     createFlagStatistics(conn);
+    createEndStatistics(conn);
+    createSearchedColumnStatistics(conn);
     // The trigram indexes only speed searches up: without the extension, or without the right
     // to install it, the database is made without them.
     const bool installed =
@@ -41,6 +61,9 @@ void createPostgresIndexes(db::Connection& conn) {
         QStringLiteral("CREATE INDEX IF NOT EXISTS ix_CarRepInfo_CarCPH_Trigram ON CarRepInfo USING gin (LOWER(CarCPH) gin_trgm_ops)"));
     conn.execScript(QStringLiteral(
         "CREATE INDEX IF NOT EXISTS ix_CarRepInfo_UserName_Trigram ON CarRepInfo USING gin (LOWER(UserName) gin_trgm_ops)"));
+    // The lower-cased values' statistics, by which a search of text with letters is planned.
+    db::setIndexStatisticsTarget(conn, QStringLiteral("ix_CarRepInfo_CarCPH_Trigram"));
+    db::setIndexStatisticsTarget(conn, QStringLiteral("ix_CarRepInfo_UserName_Trigram"));
 }
 
 namespace {
@@ -136,6 +159,24 @@ void upgradeToVersion17(db::Connection& conn) {
         "YewuHuifangResult, HuifangEnd)"));
 }
 
+// The documents' kept totals; two indexes no statement needs, which every write of a document kept
+// up to date (the plate's, a beginning of the plate and end index; the next collection's, which the
+// long-term orders' index by kind and next collection serves); a store's documents by date with
+// their kind and flags; on PostgreSQL the searched columns' statistics from a larger sample.
+void upgradeToVersion26(db::Connection& conn) {
+    createDocumentTotals(conn);
+    conn.execScript(QStringLiteral("DROP INDEX IF EXISTS ix_CarRepInfo_CarCPH"));
+    conn.execScript(QStringLiteral("DROP INDEX IF EXISTS ix_CarRepInfo_NextSKDate"));
+    // A store's documents with the kind and flags (a list sorted by the store's name).
+    conn.execScript(QStringLiteral("DROP INDEX IF EXISTS ix_CarRepInfo_DepartID_CarDate"));
+    conn.execScript(QStringLiteral("CREATE INDEX ix_CarRepInfo_DepartID_CarDate ON CarRepInfo "
+                                   "(DepartID, CarDate, FixType, DanjuFlags)"));
+    if (conn.dialect() != db::Dialect::Postgres)
+        return;
+    createPostgresIndexes(conn);
+    conn.execScript(QStringLiteral("ANALYZE CarRepInfo"));
+}
+
 // A list re-sorted by the rent reads its first page in order from an index (PostgreSQL sorted
 // every document of the kind).
 constexpr int kVersionRentSortIndex = 19;
@@ -165,7 +206,7 @@ std::map<int, std::function<void(db::Connection&)>> upgradeSteps() {
     return {{3, &upgradeToVersion3}, {4, &upgradeToVersion4}, {5, &upgradeToVersion5}, {6, &upgradeToVersion6}, {7, &upgradeToVersion7},
             {9, &upgradeToVersion9SummaryReports}, {10, &upgradeToVersion10StaffIndexes}, {14, &upgradeToVersion14},
             {17, &upgradeToVersion17}, {kVersionRentSortIndex, &upgradeToRentSortIndex},
-            {kVersionNameSortIndex, &upgradeToNameSortIndex}};
+            {kVersionNameSortIndex, &upgradeToNameSortIndex}, {kDocumentTotalsVersion, &upgradeToVersion26}};
 }
 
 } // namespace rental::server

@@ -225,11 +225,13 @@ CREATE INDEX ix_CarRepInfo_FixType_YewuMan ON CarRepInfo (FixType, YewuMan, FixN
 CREATE INDEX ix_CarRepInfo_FixType_ZujinMoneys ON CarRepInfo (FixType, ZujinMoneys, FixNum, DanjuFlags, DepartID);
 -- The same for a list sorted by the customer's name (客户姓名).
 CREATE INDEX ix_CarRepInfo_FixType_UserName ON CarRepInfo (FixType, UserName, FixNum, DanjuFlags, DepartID);
-CREATE INDEX ix_CarRepInfo_CarCPH ON CarRepInfo (CarCPH);
--- The schedule check: one car's documents that end (extension included) after a given time.
+-- The schedule check: one car's documents that end (extension included) after a given time; also
+-- every look-up of a car's documents by its plate.
 CREATE INDEX ix_CarRepInfo_CarCPH_EndDate ON CarRepInfo (CarCPH, (COALESCE(XuzuEndDate, CarEndDate)));
 CREATE INDEX ix_CarRepInfo_CustomCode ON CarRepInfo (CustomCode);
-CREATE INDEX ix_CarRepInfo_DepartID_CarDate ON CarRepInfo (DepartID, CarDate);
+-- A store's documents by date, with the kind and flags a list tests: a list sorted by the store's
+-- name reads each store's rows from it alone.
+CREATE INDEX ix_CarRepInfo_DepartID_CarDate ON CarRepInfo (DepartID, CarDate, FixType, DanjuFlags);
 CREATE INDEX ix_CarRepInfo_YdCarCode ON CarRepInfo (YdCarCode);
 CREATE INDEX ix_CarRepInfo_GuakaoCode ON CarRepInfo (GuakaoCode);
 -- Documents by their return date (lists and reports of a return period). Only returned ones:
@@ -257,8 +259,8 @@ CREATE INDEX ix_CarRepInfo_Reservation_Begin ON CarRepInfo (CarBeginDate, DanjuF
 CREATE INDEX ix_CarRepInfo_MobilePhone ON CarRepInfo (MobilePhone {leading_match});
 CREATE INDEX ix_CarRepInfo_UserTele ON CarRepInfo (UserTele {leading_match});
 CREATE INDEX ix_CarRepInfo_XuzuEndDate ON CarRepInfo (XuzuEndDate);
-CREATE INDEX ix_CarRepInfo_NextSKDate ON CarRepInfo (NextSKDate);
--- The agreed collections of long-term orders, due first by their next collection date.
+-- The agreed collections of long-term orders, due first by their next collection date (only
+-- long-term orders carry one; every statement on it names their kind).
 CREATE INDEX ix_CarRepInfo_FixType_NextSKDate ON CarRepInfo (FixType, NextSKDate) WHERE NextSKDate IS NOT NULL;
 -- What occupies the cars over the next days (status chart, available-car search): the orders not
 -- handed back by their end (extension included), and the reservations by their end.

@@ -7,6 +7,7 @@
 #include "core/base/Ucommon.h"
 #include "core/server/CoreServer.h"
 #include "core/server/PasswordHash.h"
+#include "db/Query.h"
 #include "support/AppTest.h"
 
 #include <QFile>
@@ -157,6 +158,25 @@ TEST_F(LoginStateDbTest, TheMasterPasswordLivesInTheSharedDatabase) {
     EXPECT_EQ(CheckLoginPassword(dm(), SysIni(), u"ADMIN"_s, defaultMaster), PasswordCheck::Rejected);
     addOperator(u"1001"_s, u"张三"_s);
     EXPECT_EQ(CheckLoginPassword(dm(), SysIni(), u"1001"_s, u"n3w-master-passphrase"_s), PasswordCheck::Rejected);
+}
+
+// ADMIN's own password is checked first: a login with it never reads (nor verifies) the master
+// password's hash, which costs a second Argon2id check; a wrong password and the master password
+// still read it.
+TEST_F(LoginStateDbTest, AdminsOwnPasswordIsCheckedBeforeTheMasterPassword) {
+    exec(u"UPDATE Z_sys_user SET pwd = ? WHERE C_userid = 'ADMIN'"_s, {server::hashPassword(u"own-admin-pw"_s)});
+    const auto readsMaster = [&](const QString& password, PasswordCheck expected) {
+        bool read = false;
+        db::Query::setObserver([&read](const db::Connection&, const QString& sql, const QVariantList&) {
+            read = read || sql.contains(u"MasterPwdHash"_s);
+        });
+        EXPECT_EQ(CheckLoginPassword(dm(), SysIni(), u"ADMIN"_s, password), expected) << password.toStdString();
+        db::Query::setObserver({});
+        return read;
+    };
+    EXPECT_FALSE(readsMaster(u"own-admin-pw"_s, PasswordCheck::Accepted));
+    EXPECT_TRUE(readsMaster(u"7395wqtk"_s, PasswordCheck::Accepted));
+    EXPECT_TRUE(readsMaster(u"wrong"_s, PasswordCheck::Rejected));
 }
 
 TEST_F(LoginStateDbTest, TheCheckTellsALoginWithTheInitialPassword) {

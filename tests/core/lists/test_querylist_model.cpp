@@ -1,5 +1,6 @@
 #include "core/lists/ListModel.h"
 #include "db/DateTimeText.h"
+#include "db/Query.h"
 #include "support/AppTest.h"
 
 #include <tuple>
@@ -148,14 +149,16 @@ TEST_F(ListModelDbTest, LookupsReadLikeJoinsInTheStatement) {
         bool ascending;
     };
     for (const auto& sort : {Sort{QString(), false}, Sort{u"InputManName"_s, true}, Sort{u"InputManName"_s, false},
-                             Sort{u"UserName"_s, true}}) {
+                             Sort{u"JSManName"_s, true}, Sort{u"JSManName"_s, false}, Sort{u"UserName"_s, true}}) {
         if (!sort.field.isEmpty()) {
             joined.sortByField(sort.field, sort.ascending);
             looked.sortByField(sort.field, sort.ascending);
         }
         SCOPED_TRACE(looked.sortText().toStdString());
-        // Sorted by the name, the page of keys joins for it; in other orders it does not.
-        EXPECT_EQ(looked.pageKeySql().contains(u"DepartPeson"_s), sort.field == u"InputManName"_s);
+        // Sorted by the name, the page of keys joins for it (by a name that says where it comes
+        // from, name by name from each table); in other orders it does not.
+        EXPECT_EQ(looked.pageKeySql().contains(u"DepartPeson"_s), sort.field.endsWith(u"ManName"_s));
+        EXPECT_EQ(looked.pageKeySql().contains(u"UNION ALL"_s), sort.field == u"JSManName"_s && !isPostgres());
         ASSERT_EQ(looked.rowCount(), joined.rowCount());
         EXPECT_EQ(looked.sums(), joined.sums());
         for (int r = 0; r < joined.rowCount(); ++r) {
@@ -176,6 +179,27 @@ TEST_F(ListModelDbTest, LookupsReadLikeJoinsInTheStatement) {
         for (size_t i = 0; i < a.size(); ++i)
             EXPECT_EQ(a[i].key, b[i].key);
     }
+}
+
+// A list without rows learns its fields, the looked-up names too, from the statement of a page's
+// rows with a key that matches nothing: no statement joins the names' tables (PostgreSQL planned a
+// join of every lookup only to learn the columns).
+TEST_F(ListModelDbTest, AnEmptyListLearnsItsFieldsWithoutJoiningTheNames) {
+    ListModel m;
+    setUpModel(m);
+    m.setLookups({StaffNameLookup(u"InputMan"_s, u"InputManName"_s), StaffNameLookup(u"JSMan"_s, u"JSManName"_s)});
+    m.setStatement(u"select a.* from CarRepInfo a where a.FixType = ?"_s, {3});
+    QStringList ran;
+    db::Query::setObserver([&ran](const db::Connection&, const QString& sql, const QVariantList&) { ran << sql; });
+    m.open();
+    db::Query::setObserver({});
+    EXPECT_EQ(m.rowCount(), 0);
+    for (const QString& field : {u"CarCode"_s, u"FixNum"_s, u"InputManName"_s, u"JSManName"_s})
+        EXPECT_TRUE(m.hasField(field)) << field.toStdString();
+    EXPECT_EQ(m.fieldNames().last().toLower(), u"jsmanname"_s);
+    ASSERT_FALSE(ran.isEmpty());
+    for (const QString& sql : ran)
+        EXPECT_FALSE(sql.contains(u" join "_s, Qt::CaseInsensitive)) << sql.toStdString();
 }
 
 TEST_F(ListModelDbTest, TickedRowsComeInListOrder) {

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+namespace db {
+
+class Connection;
+
+// Totals a table keeps of another table's rows (an account's movements per month, a document
+// kind's count and sums per store and month), so that a report or a list adds up a few thousand
+// totals instead of every row. Triggers on the source table keep them with every insert, change
+// and delete of a row, in the row's transaction: on SQLite as the row is written, on PostgreSQL
+// deferred to the commit, so a transaction takes the totals' rows last and holds them only while
+// it commits (docs/decisions.md, "Lock order").
+struct KeptTotals {
+    QString source;         // the table whose rows are added up
+    QString totals;         // the table of the totals
+    QStringList keys;       // the totals' key (their primary key), in the order `rows` gives it
+    QStringList sums;       // the totals' added-up columns, in the order `rows` gives them
+    // A SELECT of what the trigger's row adds to the totals (`row` is NEW or OLD), each key at most
+    // once, its sums negated when `sign` is "-"; its WHERE leaves out a row that adds to nothing.
+    std::function<QString(const QString& row, const QString& sign)> rows;
+    QStringList moving;     // the source's columns whose change may move the totals
+    QString triggerName;    // the triggers' name, also the start of the SQLite triggers' names
+    QString function;       // PostgreSQL: the triggers' function
+    // What must change for the totals to move, each with "%1" for the row (NEW or OLD), where it
+    // is less than the moving columns ("(%1.DanjuFlags & 12)"); empty: the moving columns.
+    QStringList changes = {};
+};
+
+// Creates the triggers anew (dropping what they replace).
+void createKeptTotalsTriggers(Connection& conn, const KeptTotals& kept);
+// Drops the triggers, before a bulk load; createKeptTotalsTriggers and fillKeptTotals put them
+// back afterwards and add up the loaded rows once.
+void dropKeptTotalsTriggers(Connection& conn, const KeptTotals& kept);
+// Writes the totals anew from every source row as it stands: `select` gives the keys, then the
+// sums, grouped by the keys.
+void fillKeptTotals(Connection& conn, const KeptTotals& kept, const QString& select);
+
+} // namespace db

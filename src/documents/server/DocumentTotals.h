@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace db {
+class Connection;
+}
+
+namespace rental::server {
+
+// The schema version that gives the documents their kept totals (CarRepInfoMonth), and its step.
+inline constexpr int kDocumentTotalsVersion = 26;
+
+// The count and the sums of the rental-family documents per kind, store, void or not and month of
+// the document date (CarRepInfoMonth: FixType, DepartID, Voided 1 or 0, CarMonth = year * 100 +
+// month, 0 without a date; Docs and one sum per column of DocumentTotalColumns()), so that a
+// list of a kind's documents as a whole counts and sums a few thousand totals instead of every
+// document, and finds how many documents come before one in date order the same way. Documents
+// without a store are not kept (every operator's store filter leaves them out). Triggers keep the
+// totals with every write of a document (db/KeptTotals.h). Creates the triggers and fills the
+// totals from the documents as they are (the table too, when missing): a new database's seed and
+// the step of kDocumentTotalsVersion; safe to run again.
+void createDocumentTotals(db::Connection& conn);
+
+// Drops the triggers before a bulk load of documents; createDocumentTotals then puts them back and
+// adds the loaded documents up once.
+void dropDocumentTotalTriggers(db::Connection& conn);
+
+// The summed columns, each the document column of that name but YajinHeld: the deposit once taken
+// (DanjuFlags bit 8), as the order lists sum it.
+const QStringList& DocumentTotalColumns();
+
+} // namespace rental::server

@@ -1,0 +1,130 @@
+// The count and sums of the documents per kind, store, void or not and month, kept by triggers
+// (CarRepInfoMonth): after any writes they are what a fresh sum of the documents gives.
+
+#include "support/AppTest.h"
+#include "support/TwoWorkstations.h"
+
+#include "db/Query.h"
+#include "documents/server/DocumentTotals.h"
+
+#include <map>
+#include <random>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+class DocumentTotalsDbTest : public AppDbTest {
+protected:
+    // "kind/store/void/month" -> "count amounts..." of the totals with documents.
+    using Totals = std::map<QString, QString>;
+
+    Totals fromStatement(const QString& sql) {
+        db::Query q(conn(), sql);
+        q.exec();
+        Totals out;
+        const int sums = int(rental::server::DocumentTotalColumns().size());
+        while (q.next()) {
+            if (q.integer(4) == 0)
+                continue;
+            QStringList values{QString::number(q.integer(4))};
+            for (int i = 0; i < sums; ++i)
+                values << q.money(5 + i).value_or(Money()).toText2();
+            out[u"%1/%2/%3/%4"_s.arg(q.integer(0)).arg(q.integer(1)).arg(q.integer(2)).arg(q.integer(3))] = values.join(u' ');
+        }
+        return out;
+    }
+
+    Totals kept() {
+        return fromStatement(u"SELECT FixType, DepartID, Voided, CarMonth, Docs, "_s
+                             + rental::server::DocumentTotalColumns().join(u", "_s) + u" FROM CarRepInfoMonth"_s);
+    }
+
+    // What the documents hold, summed afresh.
+    Totals summed() {
+        QStringList sums;
+        for (const QString& c : rental::server::DocumentTotalColumns())
+            sums << (c == u"YajinHeld"_s ? u"SUM(CASE WHEN (DanjuFlags & 8) <> 0 THEN YajinMoneys END)"_s : u"SUM(%1)"_s.arg(c));
+        return fromStatement(u"SELECT FixType, DepartID, CASE WHEN (DanjuFlags & 4) <> 0 THEN 1 ELSE 0 END AS v, "
+                             "COALESCE(YearMonth(CarDate), 0) AS m, COUNT(*), "_s
+                             + sums.join(u", "_s)
+                             + u" FROM CarRepInfo WHERE DepartID IS NOT NULL GROUP BY FixType, DepartID, "
+                               "CASE WHEN (DanjuFlags & 4) <> 0 THEN 1 ELSE 0 END, COALESCE(YearMonth(CarDate), 0)"_s);
+    }
+};
+
+// After many writes of every kind (new documents, voids, deposits taken, stores and dates changed,
+// amounts written, documents without a store or a date, deletes) the totals are what a fresh sum
+// gives.
+TEST_F(DocumentTotalsDbTest, TheTotalsAgreeWithAFreshSumAfterAMixOfWrites) {
+    std::mt19937 rng(26);
+    const auto pick = [&](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
+    const auto someDate = [&]() -> QVariant {
+        if (pick(10) == 0)
+            return QVariant(QMetaType(QMetaType::QString));
+        return u"2026-%1-%2 10:00:00"_s.arg(1 + pick(12), 2, 10, QLatin1Char('0')).arg(1 + pick(28), 2, 10, QLatin1Char('0'));
+    };
+    const auto someStore = [&]() -> QVariant { return pick(8) == 0 ? QVariant(QMetaType(QMetaType::Int)) : QVariant(1 + pick(3)); };
+    const auto someAmount = [&]() -> QVariant {
+        return pick(6) == 0 ? QVariant(QMetaType(QMetaType::QString)) : QVariant(u"%1.%2"_s.arg(pick(1000)).arg(pick(100), 2, 10, QLatin1Char('0')));
+    };
+    const QStringList amounts = rental::server::DocumentTotalColumns().mid(0, rental::server::DocumentTotalColumns().size() - 1);
+    std::vector<qint64> docs;
+    for (int i = 0; i < 400; ++i) {
+        switch (docs.empty() ? 0 : pick(6)) {
+        case 0:
+        case 1:
+            docs.push_back(scalar(u"INSERT INTO CarRepInfo (CarCode, FixType, CarDate, DepartID, DanjuFlags, YajinMoneys, "
+                                  "ZujinMoneys, SumMoneys) VALUES (?, ?, ?, ?, ?, ?, ?, ?) RETURNING FixNum"_s,
+                                  {u"D%1"_s.arg(i), pick(4), someDate(), someStore(), pick(16), someAmount(), someAmount(),
+                                   someAmount()})
+                               .toLongLong());
+            break;
+        case 2:
+            exec(u"UPDATE CarRepInfo SET %1 = ? WHERE FixNum = ?"_s.arg(amounts[pick(int(amounts.size()))]),
+                 {someAmount(), docs[pick(int(docs.size()))]});
+            break;
+        case 3:
+            // Flags of every bit: a print or an audit moves nothing, a void or a deposit does.
+            exec(u"UPDATE CarRepInfo SET DanjuFlags = ? WHERE FixNum = ?"_s, {pick(128), docs[pick(int(docs.size()))]});
+            break;
+        case 4:
+            exec(u"UPDATE CarRepInfo SET CarDate = ?, DepartID = ?, FixType = ? WHERE FixNum = ?"_s,
+                 {someDate(), someStore(), pick(4), docs[pick(int(docs.size()))]});
+            break;
+        default: {
+            const int at = pick(int(docs.size()));
+            exec(u"DELETE FROM CarRepInfo WHERE FixNum = ?"_s, {docs[at]});
+            docs.erase(docs.begin() + at);
+        }
+        }
+    }
+    ASSERT_GT(summed().size(), 20u);
+    EXPECT_EQ(kept(), summed());
+    // Filled anew from the documents, as the step of an older database or a bulk load does.
+    rental::server::createDocumentTotals(conn());
+    EXPECT_EQ(kept(), summed());
+}
+
+// Two workstations save documents of one kind, store and month at the same moment: both count, and
+// neither waits for the other's total while it goes on to lock what the other holds (taken at the
+// commit, after every lock of the lock order).
+TEST_F(DocumentTotalsDbTest, TwoWorkstationsWritingDocumentsOfOneKindStoreAndMonth) {
+    if (!isPostgres())
+        GTEST_SKIP() << "SQLite lets one writer in at a time";
+    const QString insert = u"INSERT INTO CarRepInfo (CarCode, FixType, CarDate, DepartID, ZujinMoneys) "
+                           "VALUES (?, 0, '2026-11-03 10:00:00', 1, ?)"_s;
+    const qint64 lock = scalar(u"INSERT INTO CarRepInfo (CarCode, FixType, DepartID) VALUES ('L', 1, 2) RETURNING FixNum"_s).toLongLong();
+    const auto refusals = testsupport::crossingWriters(
+        conn(), u"SELECT 1 FROM CarRepInfo WHERE FixNum = ? FOR UPDATE"_s, lock,
+        [&](db::Connection& first) { first.exec(insert, {u"A"_s, 100}); },
+        [&](db::Connection& second) { second.exec(insert, {u"B"_s, 30}); });
+    EXPECT_EQ(refusals.first, QString());
+    EXPECT_EQ(refusals.second, QString());
+    EXPECT_EQ(scalar(u"SELECT Docs FROM CarRepInfoMonth WHERE FixType = 0 AND DepartID = 1 AND Voided = 0 AND CarMonth = 202611"_s)
+                  .toInt(),
+              2);
+    EXPECT_EQ(kept(), summed());
+}
+
+} // namespace
