@@ -84,13 +84,15 @@ struct SchemaModule {
 // and movements and the cars' affiliation block that no sanctioned writer marked (db/WriteGuard.h);
 // a customer's balance follows its movements; on PostgreSQL, the workstations' login keeps a
 // booked ledger row's date, store, summary and cashier and a booked movement as they are.
-// Version 26: the rental-family documents' count and sums per kind, store, void or not and month,
-// kept by triggers (the lists' totals and quick locate over a kind as a whole).
 // Version 27: the row version of every other table whose rows an editor loads and saves (account,
 // department, customer type, tracking note, settings...), so each save writes only a row still as
 // loaded (db::updateLoadedRow).
 // Version 30: the rental records' import map reads each row's store (服务门店).
-inline constexpr int kSchemaVersion = 30;
+// Version 31: the rental-family documents' count and sums per kind, store, void or not and month,
+// kept by triggers (the lists' totals and quick locate over a kind as a whole).
+// The same step: indexes of the names the lists sort by, the plate's and the next collection's
+// indexes of the documents and, on PostgreSQL, the searched columns' statistics (below).
+inline constexpr int kSchemaVersion = 31;
 
 // The statistics target of the columns the lists search by typed text or by a customer (names,
 // phones, plates, customer codes; PostgreSQL). ANALYZE samples 300 rows per unit of the largest
@@ -100,7 +102,7 @@ inline constexpr int kSchemaVersion = 30;
 // At 1000 the name's share is read from 300,000 rows, and a thousand values are kept.
 inline constexpr int kSearchedColumnStatistics = 1000;
 // The schema version whose step gives an older PostgreSQL database those targets.
-inline constexpr int kSearchedStatisticsVersion = 26;
+inline constexpr int kSearchedStatisticsVersion = 31;
 
 // PostgreSQL: the statistics target of the table's `columns` (of an index: its expression
 // columns by number, "1"); nothing on SQLite. The next ANALYZE gathers them.

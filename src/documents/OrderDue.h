@@ -1,6 +1,7 @@
 #pragma once
 
 #include "db/Money.h"
+#include "documents/server/DocumentTotals.h"
 
 #include <QString>
 
@@ -24,6 +25,6 @@ struct OrderDue {
 
 // The same rule over the CarRepInfo row `a` in SQL (besides the deposit): an order carries its
 // total once it is settled or its total is not zero.
-QString OrderDueSql(const QString& a);
+using server::OrderDueSql;
 
 } // namespace rental

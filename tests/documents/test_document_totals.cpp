@@ -43,8 +43,15 @@ protected:
     // What the documents hold, summed afresh.
     Totals summed() {
         QStringList sums;
+        // The deposit once taken; what an order is due: its total once settled or not zero, else its
+        // rent and driver fee with their extensions.
+        const std::map<QString, QString> rules{
+            {u"YajinHeld"_s, u"SUM(CASE WHEN (DanjuFlags & 8) <> 0 THEN YajinMoneys END)"_s},
+            {u"OrderDue"_s, u"SUM(CASE WHEN JiesuanDate IS NOT NULL OR COALESCE(SumMoneys, 0) <> 0 THEN SumMoneys ELSE "
+                            "COALESCE(ZujinMoneys, 0) + COALESCE(DaijiaMoney, 0) + COALESCE(ZujinXZMoneys, 0) + "
+                            "COALESCE(DaijiaXZMoney, 0) END)"_s}};
         for (const QString& c : rental::server::DocumentTotalColumns())
-            sums << (c == u"YajinHeld"_s ? u"SUM(CASE WHEN (DanjuFlags & 8) <> 0 THEN YajinMoneys END)"_s : u"SUM(%1)"_s.arg(c));
+            sums << (rules.count(c) ? rules.at(c) : u"SUM(%1)"_s.arg(c));
         return fromStatement(u"SELECT FixType, DepartID, CASE WHEN (DanjuFlags & 4) <> 0 THEN 1 ELSE 0 END AS v, "
                              "COALESCE(YearMonth(CarDate), 0) AS m, COUNT(*), "_s
                              + sums.join(u", "_s)
@@ -54,7 +61,7 @@ protected:
 };
 
 // After many writes of every kind (new documents, voids, deposits taken, stores and dates changed,
-// amounts written, documents without a store or a date, deletes) the totals are what a fresh sum
+// amounts written, settlements, documents without a store or a date, deletes) the totals are what a fresh sum
 // gives.
 TEST_F(DocumentTotalsDbTest, TheTotalsAgreeWithAFreshSumAfterAMixOfWrites) {
     std::mt19937 rng(26);
@@ -68,10 +75,12 @@ TEST_F(DocumentTotalsDbTest, TheTotalsAgreeWithAFreshSumAfterAMixOfWrites) {
     const auto someAmount = [&]() -> QVariant {
         return pick(6) == 0 ? QVariant(QMetaType(QMetaType::QString)) : QVariant(u"%1.%2"_s.arg(pick(1000)).arg(pick(100), 2, 10, QLatin1Char('0')));
     };
-    const QStringList amounts = rental::server::DocumentTotalColumns().mid(0, rental::server::DocumentTotalColumns().size() - 1);
+    QStringList amounts = rental::server::DocumentTotalColumns();
+    amounts.removeAll(u"YajinHeld"_s);
+    amounts.removeAll(u"OrderDue"_s);
     std::vector<qint64> docs;
     for (int i = 0; i < 400; ++i) {
-        switch (docs.empty() ? 0 : pick(6)) {
+        switch (docs.empty() ? 0 : pick(7)) {
         case 0:
         case 1:
             docs.push_back(scalar(u"INSERT INTO CarRepInfo (CarCode, FixType, CarDate, DepartID, DanjuFlags, YajinMoneys, "
@@ -91,6 +100,10 @@ TEST_F(DocumentTotalsDbTest, TheTotalsAgreeWithAFreshSumAfterAMixOfWrites) {
         case 4:
             exec(u"UPDATE CarRepInfo SET CarDate = ?, DepartID = ?, FixType = ? WHERE FixNum = ?"_s,
                  {someDate(), someStore(), pick(4), docs[pick(int(docs.size()))]});
+            break;
+        case 5:
+            // Settled or not: what an order is due turns on it.
+            exec(u"UPDATE CarRepInfo SET JiesuanDate = ? WHERE FixNum = ?"_s, {someDate(), docs[pick(int(docs.size()))]});
             break;
         default: {
             const int at = pick(int(docs.size()));
@@ -117,8 +130,8 @@ TEST_F(DocumentTotalsDbTest, TwoWorkstationsWritingDocumentsOfOneKindStoreAndMon
     const qint64 lock = scalar(u"INSERT INTO CarRepInfo (CarCode, FixType, DepartID) VALUES ('L', 1, 2) RETURNING FixNum"_s).toLongLong();
     const auto refusals = testsupport::crossingWriters(
         conn(), u"SELECT 1 FROM CarRepInfo WHERE FixNum = ? FOR UPDATE"_s, lock,
-        [&](db::Connection& first) { first.exec(insert, {u"A"_s, 100}); },
-        [&](db::Connection& second) { second.exec(insert, {u"B"_s, 30}); });
+        [&](db::Connection& first) { testsupport::seedExec(first, insert, {u"A"_s, 100}); },
+        [&](db::Connection& second) { testsupport::seedExec(second, insert, {u"B"_s, 30}); });
     EXPECT_EQ(refusals.first, QString());
     EXPECT_EQ(refusals.second, QString());
     EXPECT_EQ(scalar(u"SELECT Docs FROM CarRepInfoMonth WHERE FixType = 0 AND DepartID = 1 AND Voided = 0 AND CarMonth = 202611"_s)

@@ -58,16 +58,16 @@ const std::vector<GuardedTable>& guardedTables() {
 }
 
 // The functions of WriteGate.cpp that write a document's row.
-const QStringList kGateWriters = {QStringLiteral("refreshOwed"),       QStringLiteral("WriteGate::updateSet"),
+const QStringList kGateWriters = {QStringLiteral("refreshOwed"),       QStringLiteral("WriteGate::writeSet"),
                                   QStringLiteral("WriteGate::remove"), QStringLiteral("InsertDocument"),
                                   QStringLiteral("InsertDocumentRow"), QStringLiteral("RenameCustomerOnDocuments")};
 
 // The files that state a write whose table is an argument, each reviewed: the record maps, the row
-// versions and locks, the write guard's own triggers, the approval and print marks of the tables
-// that keep them, the work records.
+// versions and locks, the write guard's own triggers, the triggers that keep a table's totals, the
+// approval and print marks of the tables that keep them, the work records.
 const QStringList kGenericWriters = {QStringLiteral("db/RecordMap.cpp"), QStringLiteral("db/RecordMap.h"),
                                      QStringLiteral("db/RowVersion.cpp"),
-                                     QStringLiteral("db/WriteGuard.cpp"),
+                                     QStringLiteral("db/WriteGuard.cpp"), QStringLiteral("db/KeptTotals.cpp"),
                                      QStringLiteral("core/base/ApprovalBits.cpp"),
                                      QStringLiteral("core/print/PrintBookkeeping.cpp"),
                                      QStringLiteral("organisation/WorkRecords.cpp")};
@@ -333,7 +333,7 @@ TEST(WriteGateSources, TheCheckFindsEachShapeOfAWrite) {
         EXPECT_TRUE(writesOutsideTheirWriters(QStringLiteral("rental/Plant.cpp"), QString::fromUtf8(p)).isEmpty()) << p;
     EXPECT_TRUE(
         writesOutsideTheirWriters(QStringLiteral("documents/server/WriteGate.cpp"),
-                                  QStringLiteral("int WriteGate::updateSet(const QString& s) {\n"
+                                  QStringLiteral("int WriteGate::writeSet(const QString& s) {\n"
                                                  "    conn_.exec(QStringLiteral(\"UPDATE CarRepInfo SET %1\"));\n}\n"))
             .isEmpty());
 }

@@ -985,9 +985,9 @@ std::optional<ListModel::KeptMonthsBefore> ListModel::keptMonthsBefore(const Sor
                              .arg(kept_->countColumn, kept_->table, kept_->condition);
     // Month 0 holds the rows without a date, which the order puts apart.
     if (term.ascending)
-        return KeptMonthsBefore{kept + QStringLiteral("%1 >= 1 AND %1 < ?)").arg(kept_->monthColumn), kept_->params + QVariantList{month},
+        return KeptMonthsBefore{kept + QStringLiteral("%1 >= 1 AND %1 < ?)").arg(kept_->monthColumn), kept_->params + QVariantList{QVariant(month)},
                                 QStringLiteral("%1 >= ? AND %1 < ?").arg(c), {bound(first), date}};
-    return KeptMonthsBefore{kept + QStringLiteral("%1 > ?)").arg(kept_->monthColumn), kept_->params + QVariantList{month},
+    return KeptMonthsBefore{kept + QStringLiteral("%1 > ?)").arg(kept_->monthColumn), kept_->params + QVariantList{QVariant(month)},
                             QStringLiteral("%1 > ? AND %1 < ?").arg(c), {date, bound(first.addMonths(1))}};
 }
 

@@ -26,6 +26,7 @@ QStringList documentValues(const QString& row, const QString& sign) {
     for (const QString& c : amountColumns())
         values << u"%1COALESCE(%2.%3, 0)"_s.arg(sign, row, c);
     values << u"%1(CASE WHEN (%2.DanjuFlags & 8) <> 0 THEN COALESCE(%2.YajinMoneys, 0) ELSE 0 END)"_s.arg(sign, row);
+    values << u"%1COALESCE(%2, 0)"_s.arg(sign, OrderDueSql(row));
     return values;
 }
 
@@ -35,10 +36,12 @@ QString documentRow(const QString& row, const QString& sign) {
 
 const db::KeptTotals& documentTotals() {
     static const db::KeptTotals kept = [] {
-        QStringList moving{u"FixType"_s, u"DepartID"_s, u"DanjuFlags"_s, u"CarDate"_s};
+        QStringList moving{u"FixType"_s, u"DepartID"_s, u"DanjuFlags"_s, u"CarDate"_s, u"JiesuanDate"_s};
         moving += amountColumns();
         // Of the flags only the void and deposit bits move the totals (a print or an audit does not).
-        QStringList changes{u"%1.FixType"_s, u"%1.DepartID"_s, u"(%1.DanjuFlags & 12)"_s, u"%1.CarDate"_s};
+        // The settlement's date only as far as what the order is due reads it.
+        QStringList changes{u"%1.FixType"_s, u"%1.DepartID"_s, u"(%1.DanjuFlags & 12)"_s, u"%1.CarDate"_s,
+                            u"(CASE WHEN %1.JiesuanDate IS NULL THEN 0 ELSE 1 END)"_s};
         for (const QString& c : amountColumns())
             changes << u"%1."_s + c;
         return db::KeptTotals{u"CarRepInfo"_s,
@@ -57,8 +60,15 @@ const db::KeptTotals& documentTotals() {
 } // namespace
 
 const QStringList& DocumentTotalColumns() {
-    static const QStringList columns = amountColumns() + QStringList{u"YajinHeld"_s};
+    static const QStringList columns = amountColumns() + QStringList{u"YajinHeld"_s, u"OrderDue"_s};
     return columns;
+}
+
+QString OrderDueSql(const QString& a) {
+    return u"CASE WHEN %1.JiesuanDate IS NULL AND COALESCE(%1.SumMoneys, 0) = 0 THEN "
+           "COALESCE(%1.ZujinMoneys, 0) + COALESCE(%1.DaijiaMoney, 0) + COALESCE(%1.ZujinXZMoneys, 0) + "
+           "COALESCE(%1.DaijiaXZMoney, 0) ELSE %1.SumMoneys END"_s
+        .arg(a);
 }
 
 void createDocumentTotals(db::Connection& conn) {

@@ -10,7 +10,7 @@ class Connection;
 namespace rental::server {
 
 // The schema version that gives the documents their kept totals (CarRepInfoMonth), and its step.
-inline constexpr int kDocumentTotalsVersion = 26;
+inline constexpr int kDocumentTotalsVersion = 31;
 
 // The count and the sums of the rental-family documents per kind, store, void or not and month of
 // the document date (CarRepInfoMonth: FixType, DepartID, Voided 1 or 0, CarMonth = year * 100 +
@@ -28,7 +28,12 @@ void createDocumentTotals(db::Connection& conn);
 void dropDocumentTotalTriggers(db::Connection& conn);
 
 // The summed columns, each the document column of that name but YajinHeld: the deposit once taken
-// (DanjuFlags bit 8), as the order lists sum it.
+// (DanjuFlags bit 8), as the order lists sum it; and OrderDue: what the order is due (OrderDueSql).
 const QStringList& DocumentTotalColumns();
+
+// What an order is due besides its deposit, by the one rule (documents/OrderDue.h), over the
+// CarRepInfo row `a` in SQL: its total once it is settled or its total is not zero, else its rent
+// and driver fee with their extensions.
+QString OrderDueSql(const QString& a);
 
 } // namespace rental::server

@@ -386,17 +386,7 @@ void WriteGate::update(std::vector<ColumnValue> values) {
 
 int WriteGate::updateSet(const QString& sets, const QVariantList& values, const QString& condition,
                          const QVariantList& conditionValues) {
-    // A text longer than its column is refused on both engines, in the operator's words, as the
-    // record maps refuse it; then a column the path may not write, as the program's own fault.
-    const QStringList columns = placeholderColumns(sets);
-    for (int i = 0; i < values.size() && i < columns.size(); ++i)
-        db::checkTextWidth(conn_, kTable, columns[i], values[i]);
-    checkColumns(SetColumns(sets));
-    QVariantList bound = values;
-    bound << request_.fixNum;
-    bound += conditionValues;
-    const int changed =
-        conn_.exec(QStringLiteral("UPDATE CarRepInfo SET %1 WHERE FixNum = ? %2").arg(sets, condition), bound);
+    const int changed = writeSet(sets, values, condition, conditionValues);
     if (changed > 0)
         refreshOwed(conn_, request_.fixNum);
     return changed;
@@ -412,8 +402,21 @@ int WriteGate::addCollected(const Money& amount, const QString& sets, const QVar
     const QVariant added = amount.toDb();
     QVariantList bound{added, added, added};
     bound += values;
+    return writeSet(all, bound, {}, {});
+}
+
+int WriteGate::writeSet(const QString& sets, const QVariantList& values, const QString& condition,
+                        const QVariantList& conditionValues) {
+    // A text longer than its column is refused on both engines, in the operator's words, as the
+    // record maps refuse it; then a column the path may not write, as the program's own fault.
+    const QStringList columns = placeholderColumns(sets);
+    for (int i = 0; i < values.size() && i < columns.size(); ++i)
+        db::checkTextWidth(conn_, kTable, columns[i], values[i]);
+    checkColumns(SetColumns(sets));
+    QVariantList bound = values;
     bound << request_.fixNum;
-    return conn_.exec(QStringLiteral("UPDATE CarRepInfo SET %1 WHERE FixNum = ?").arg(all), bound);
+    bound += conditionValues;
+    return conn_.exec(QStringLiteral("UPDATE CarRepInfo SET %1 WHERE FixNum = ? %2").arg(sets, condition), bound);
 }
 
 void WriteGate::saveRecord(DocumentRecord& edited, const DocumentRecord& loaded) {

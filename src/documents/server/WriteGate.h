@@ -240,6 +240,9 @@ public:
 private:
     void applyPolicy(std::initializer_list<DocState> states);
     void refuseStale();
+    // The one UPDATE of the order's row by SET text: each text's width, then the path's columns.
+    int writeSet(const QString& sets, const QVariantList& values, const QString& condition,
+                 const QVariantList& conditionValues);
     // Throws db::Error for a column the path's policy does not let it write: a fault of the path.
     void checkColumns(const QStringList& columns) const;
 

@@ -19,6 +19,6 @@ void registerProcedures(db::ProcRegistry& registry);
 std::map<int, std::function<void(db::Connection&)>> upgradeSteps();
 
 // The schema version that gives the stores, staff and operators their indexes by name.
-inline constexpr int kNameIndexesVersion = 26;
+inline constexpr int kNameIndexesVersion = 31;
 
 } // namespace organisation::server

@@ -163,7 +163,7 @@ void upgradeToVersion17(db::Connection& conn) {
 // up to date (the plate's, a beginning of the plate and end index; the next collection's, which the
 // long-term orders' index by kind and next collection serves); a store's documents by date with
 // their kind and flags; on PostgreSQL the searched columns' statistics from a larger sample.
-void upgradeToVersion26(db::Connection& conn) {
+void upgradeToVersion31(db::Connection& conn) {
     createDocumentTotals(conn);
     conn.execScript(QStringLiteral("DROP INDEX IF EXISTS ix_CarRepInfo_CarCPH"));
     conn.execScript(QStringLiteral("DROP INDEX IF EXISTS ix_CarRepInfo_NextSKDate"));
@@ -206,7 +206,7 @@ std::map<int, std::function<void(db::Connection&)>> upgradeSteps() {
     return {{3, &upgradeToVersion3}, {4, &upgradeToVersion4}, {5, &upgradeToVersion5}, {6, &upgradeToVersion6}, {7, &upgradeToVersion7},
             {9, &upgradeToVersion9SummaryReports}, {10, &upgradeToVersion10StaffIndexes}, {14, &upgradeToVersion14},
             {17, &upgradeToVersion17}, {kVersionRentSortIndex, &upgradeToRentSortIndex},
-            {kVersionNameSortIndex, &upgradeToNameSortIndex}, {kDocumentTotalsVersion, &upgradeToVersion26}};
+            {kVersionNameSortIndex, &upgradeToNameSortIndex}, {kDocumentTotalsVersion, &upgradeToVersion31}};
 }
 
 } // namespace rental::server
