@@ -115,11 +115,18 @@ struct Expected {
 
 class QueryPlanDbTest : public AppDbTest {
 protected:
+    // Every case reads one company, generated and its statistics gathered once per program.
+    std::unique_ptr<db::Connection> openDatabase() override {
+        return testsupport::openCopyOfBuiltDatabase(u"plans"_s, [](db::Connection& c) {
+            db::Connection::setFixedClock(kPlanNow);
+            generateCompany(c);
+            gatherSampledStatistics(c);
+        });
+    }
+
     void SetUp() override {
         AppDbTest::SetUp();
         db::Connection::setFixedClock(kPlanNow);
-        generateCompany();
-        gatherSampledStatistics();
         loginAs(u"ADMIN"_s, u"系统管理员"_s);
         dm().DepartFilter = u"DepartID <> 0"_s;
         dm().RightFlags.fill(true);
@@ -134,7 +141,7 @@ protected:
     }
 
     // Inserts rows `perStatement` at a time.
-    void insertRows(const QString& table, const QStringList& columns, const std::vector<QVariantList>& rows) {
+    static void insertRows(db::Connection& c, const QString& table, const QStringList& columns, const std::vector<QVariantList>& rows) {
         const QString one = u"("_s + QStringList(columns.size(), u"?"_s).join(u", "_s) + u")"_s;
         constexpr size_t perStatement = 100;
         for (size_t first = 0; first < rows.size(); first += perStatement) {
@@ -142,29 +149,30 @@ protected:
             QVariantList values;
             for (size_t i = first; i < first + n; ++i)
                 values += rows[i];
-            exec(u"INSERT INTO %1 (%2) VALUES "_s.arg(table, columns.join(u", "_s))
-                     + QStringList(static_cast<qsizetype>(n), one).join(u", "_s),
-                 values);
+            testsupport::seedExec(c,
+                                  u"INSERT INTO %1 (%2) VALUES "_s.arg(table, columns.join(u", "_s))
+                                      + QStringList(static_cast<qsizetype>(n), one).join(u", "_s),
+                                  values);
         }
     }
 
     // Twenty stores, a hundred cars, five years of documents of every kind, most of them
     // returned, settled and visited, and their ledger rows; a few vehicle records still open.
-    void generateCompany() {
+    static void generateCompany(db::Connection& c) {
         constexpr int kDocuments = 6000;
         std::mt19937 rng(20261214);
         auto pick = [&](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
         auto chance = [&](int percent) { return pick(100) < percent; };
         auto dt = [](const QDateTime& d) { return db::dateTimeToDb(d); };
         for (int s = 1; s <= 20; ++s)
-            exec(u"INSERT INTO Department (DepartID, DepartName, DepartFlag) VALUES (?, ?, 0)"_s, {s, u"第%1门店"_s.arg(s)});
+            testsupport::seedExec(c, u"INSERT INTO Department (DepartID, DepartName, DepartFlag) VALUES (?, ?, 0)"_s, {s, u"第%1门店"_s.arg(s)});
         for (int p = 0; p < 40; ++p)
-            exec(u"INSERT INTO DepartPeson (C_code, C_name, DepartID, I_signed, UserClass) VALUES (?, ?, ?, 1, 1)"_s,
+            testsupport::seedExec(c, u"INSERT INTO DepartPeson (C_code, C_name, DepartID, I_signed, UserClass) VALUES (?, ?, ?, 1, 1)"_s,
                  {u"%1"_s.arg(1001 + p), u"员工%1"_s.arg(p), 1 + p % 20});
         std::vector<QVariantList> cars;
         for (int c = 0; c < 100; ++c)
             cars.push_back({u"粤B%1D"_s.arg(10000 + c), u"车型%1"_s.arg(c % 10), 1 + c % 20});
-        insertRows(u"CarListInfo"_s, {u"CarCPH"_s, u"CarName"_s, u"DepartID"_s}, cars);
+        insertRows(c, u"CarListInfo"_s, {u"CarCPH"_s, u"CarName"_s, u"DepartID"_s}, cars);
 
         const QDateTime first(QDate(2020, 1, 1), QTime(8, 0));
         const qint64 span = first.secsTo(kPlanNow);
@@ -199,7 +207,7 @@ protected:
                 ledger.push_back({u"SK%1"_s.arg(i + 1), 0, 0, i + 1, code, u"KH%1"_s.arg(customer), u"客户%1"_s.arg(customer),
                                   1 + pick(20), u"1001"_s, u"1001"_s, dt(carDate), dt(carDate), 500, 1, 500, u"租赁收款"_s});
         }
-        insertRows(u"CarRepInfo"_s,
+        insertRows(c, u"CarRepInfo"_s,
                    {u"CarCode"_s, u"FixType"_s, u"CarDate"_s, u"DepartID"_s, u"InputMan"_s, u"DanjuFlags"_s, u"CustomCode"_s,
                     u"UserType"_s, u"UserName"_s, u"MobilePhone"_s, u"CarCPH"_s, u"CarBeginDate"_s, u"CarEndDate"_s,
                     u"ZujinMoneys"_s, u"YajinMoneys"_s, u"YTYajinMoney"_s, u"SyYajinMoney"_s, u"SumMoneys"_s,
@@ -207,7 +215,7 @@ protected:
                     u"HuanCarDate"_s, u"JiesuanDate"_s, u"EndHuifangDate"_s, u"NextSKDate"_s, u"UsCarDay"_s,
                     u"CBSumMoney"_s},
                    docs);
-        insertRows(u"FinSyInfo"_s,
+        insertRows(c, u"FinSyInfo"_s,
                    {u"DanJucode"_s, u"SyInout"_s, u"SyType"_s, u"FixNum"_s, u"CarCode"_s, u"CustomCode"_s, u"UserName"_s,
                     u"DepartID"_s, u"SyMan"_s, u"InputMan"_s, u"InputDate"_s, u"SyDate"_s, u"SumMoneys"_s, u"CashID"_s,
                     u"CashMoney"_s, u"ComeNote"_s},
@@ -219,7 +227,7 @@ protected:
             records.push_back({r % 2 == 0 ? 0 : 3, u"FZ%1"_s.arg(r), dt(begin), 1 + r % 20, u"粤B%1D"_s.arg(10000 + r % 100),
                                dt(begin), dt(begin.addDays(2)), open ? QVariant() : dt(begin.addDays(1))});
         }
-        insertRows(u"CarFuzhuInfo"_s,
+        insertRows(c, u"CarFuzhuInfo"_s,
                    {u"DanjuType"_s, u"Danhao"_s, u"DanDate"_s, u"DepartID"_s, u"CarCPH"_s, u"BeginDate"_s, u"NextDate"_s,
                     u"EndDate"_s},
                    records);
@@ -228,14 +236,14 @@ protected:
     // SQLite: the statistics of the documents and the ledger as a company of a million documents
     // and 700,000 ledger rows has them. Rows and the rows per value of columns with few values
     // (kinds, stores, flags, staff) grow with the company; the rows per date or customer do not.
-    void scaleStatistics() {
+    static void scaleStatistics(db::Connection& c) {
         const std::pair<const char*, double> targets[] = {{"CarRepInfo", 1e6}, {"FinSyInfo", 7e5}};
         for (const auto& [table, target] : targets) {
-            const double rows = scalar(u"SELECT COUNT(*) FROM %1"_s.arg(QString::fromLatin1(table))).toDouble();
+            const double rows = c.scalar(u"SELECT COUNT(*) FROM %1"_s.arg(QString::fromLatin1(table))).toDouble();
             const double factor = target / rows;
             std::vector<std::pair<QString, QString>> stats;
             {
-                QSqlQuery q(conn().database());
+                QSqlQuery q(c.database());
                 ASSERT_TRUE(q.exec(u"SELECT idx, stat FROM sqlite_stat1 WHERE tbl = '%1'"_s.arg(QString::fromLatin1(table))));
                 while (q.next())
                     stats.emplace_back(q.value(0).toString(), q.value(1).toString());
@@ -252,11 +260,11 @@ protected:
                     const bool fewValues = i == 0 || entries / value < entries / 50;
                     parts[i] = QString::number(static_cast<qint64>(std::llround(fewValues ? value * factor : value)));
                 }
-                exec(u"UPDATE sqlite_stat1 SET stat = ? WHERE tbl = ? AND idx IS ?"_s,
+                c.exec(u"UPDATE sqlite_stat1 SET stat = ? WHERE tbl = ? AND idx IS ?"_s,
                      {parts.join(u' '), QString::fromLatin1(table), index.isEmpty() ? QVariant() : QVariant(index)});
             }
         }
-        conn().execScript(u"ANALYZE sqlite_schema"_s);
+        c.execScript(u"ANALYZE sqlite_schema"_s);
     }
 
     // Statistics gathered anew, as ANALYZE gathers a large company's. PostgreSQL reads a sample of
@@ -265,15 +273,15 @@ protected:
     // than the default target's sample, and here target 10 stands for the default (a column with
     // a target of its own keeps it). SQLite's ANALYZE reads every row (the program sets no limit),
     // and the statistics are then scaled as a large company's.
-    void gatherSampledStatistics() {
-        if (isPostgres()) {
-            conn().execScript(u"SET default_statistics_target = 10"_s);
-            conn().execScript(u"ANALYZE"_s);
-            conn().execScript(u"RESET default_statistics_target"_s);
+    static void gatherSampledStatistics(db::Connection& c) {
+        if (c.dialect() == db::Dialect::Postgres) {
+            c.execScript(u"SET default_statistics_target = 10"_s);
+            c.execScript(u"ANALYZE"_s);
+            c.execScript(u"RESET default_statistics_target"_s);
             return;
         }
-        conn().execScript(u"ANALYZE"_s);
-        scaleStatistics();
+        c.execScript(u"ANALYZE"_s);
+        scaleStatistics(c);
     }
 
     // Runs `check` under statistics gathered anew `samples` times (once on SQLite, whose
@@ -282,7 +290,7 @@ protected:
         for (int sample = 0; sample < (isPostgres() ? samples : 1); ++sample) {
             SCOPED_TRACE(u"statistics sample %1"_s.arg(sample + 1).toStdString());
             if (sample > 0)
-                gatherSampledStatistics();
+                gatherSampledStatistics(conn());
             check();
         }
     }
@@ -775,9 +783,10 @@ TEST_F(QueryPlanDbTest, LedgerStatisticsByMonth) {
 TEST_F(QueryPlanDbTest, SummaryReportsByPeriod) {
     if (!isPostgres())
         GTEST_SKIP() << "SQLite sums each day on its own";
-    // Two hundred documents, ledger rows and vehicle records a day, each at its own time.
-    const QString every = u"FROM generate_series(1, 73000) g"_s;
-    const QString at = u"TIMESTAMP '2024-01-01 00:03:00' + g * INTERVAL '7 minutes'"_s;
+    // Fifty-five documents, ledger rows and vehicle records a day, each at its own time: far more
+    // rows than days, so a plan that expects a group per row fails.
+    const QString every = u"FROM generate_series(1, 20000) g"_s;
+    const QString at = u"TIMESTAMP '2024-01-01 00:03:00' + g * INTERVAL '26 minutes'"_s;
     exec(u"INSERT INTO CarRepInfo (CarCode, FixType, CarDate, DepartID, CarEndDate, JiesuanDate, SumMoneys) "
          "SELECT 'T' || g, 0, %1, 1 + g % 20, %1 + INTERVAL '2 days', %1 + INTERVAL '3 days', 100 "_s.arg(at)
          + every);

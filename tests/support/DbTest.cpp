@@ -7,11 +7,13 @@
 
 #include <QCoreApplication>
 #include <QMap>
+#include <QRegularExpression>
 #include <QSqlRecord>
 #include <QStringList>
 #include <atomic>
 #include <cstdio>
 #include <future>
+#include <map>
 #include <sqlite3.h>
 #include <vector>
 
@@ -117,6 +119,25 @@ public:
         return name;
     }
 
+    // A fresh copy of the database built once as `name` (openCopyOfBuiltDatabase); built first
+    // when the program has not built it yet.
+    QString takeBuilt(const QString& name, const std::function<void(db::Connection&)>& build) {
+        ensureTemplate();
+        const QString built = templateName() + QStringLiteral("_") + name;
+        if (!built_.contains(built)) {
+            adminExec(QStringLiteral("DROP DATABASE IF EXISTS %1").arg(built));
+            adminExec(QStringLiteral("CREATE DATABASE %1 TEMPLATE %2%3").arg(built, templateName(), copyStrategy()));
+            built_ << built;
+            db::Connection conn(pgSettings(built));
+            conn.open();
+            build(conn);
+        }
+        const QString copy = QStringLiteral("dorvane_t_%1_%2").arg(processTag()).arg(++counter_);
+        adminExec(QStringLiteral("DROP DATABASE IF EXISTS %1").arg(copy));
+        adminExec(QStringLiteral("CREATE DATABASE %1 TEMPLATE %2%3").arg(copy, built, copyStrategy()));
+        return copy;
+    }
+
     void release(const QString& name) {
         forgetFinishedDrops();
         drops_.push_back(std::async(std::launch::async, [name] { dropQuietly(name); }));
@@ -126,6 +147,8 @@ public:
     // template are dropped.
     ~PostgresCopies() {
         drops_.clear();
+        for (const QString& built : built_)
+            dropQuietly(built);
         if (!next_.valid())
             return;
         try {
@@ -159,6 +182,7 @@ private:
     int counter_ = 0;
     std::future<QString> next_;
     std::vector<std::future<void>> drops_;
+    QStringList built_;
 };
 
 db::ConnectionSettings sqliteSettings(const QString& file) {
@@ -180,9 +204,9 @@ db::Connection& sqliteTemplate() {
     return *tpl;
 }
 
-// Copies every page of the template into `to`, an open SQLite connection.
-void copySqliteTemplate(db::Connection& to) {
-    sqlite3* source = db::driverHandle<sqlite3>(sqliteTemplate(), "sqlite3*");
+// Copies every page of `from` into `to`, both open SQLite connections.
+void copySqliteDatabase(db::Connection& from, db::Connection& to) {
+    sqlite3* source = db::driverHandle<sqlite3>(from, "sqlite3*");
     sqlite3* target = db::driverHandle<sqlite3>(to, "sqlite3*");
     if (!source || !target)
         throw db::Error(QStringLiteral("copy the test database"), QStringLiteral("no SQLite handle"));
@@ -192,6 +216,22 @@ void copySqliteTemplate(db::Connection& to) {
     sqlite3_backup_step(backup, -1);
     if (sqlite3_backup_finish(backup) != SQLITE_OK)
         throw db::Error(QStringLiteral("copy the test database"), QString::fromUtf8(sqlite3_errmsg(target)));
+}
+
+void copySqliteTemplate(db::Connection& to) {
+    copySqliteDatabase(sqliteTemplate(), to);
+}
+
+std::unique_ptr<db::Connection> openSqliteInMemory() {
+    auto conn = std::make_unique<db::Connection>(sqliteSettings(QStringLiteral(":memory:")));
+    conn->open();
+    return conn;
+}
+
+// The SQLite databases built once (openCopyOfBuiltDatabase), by name, kept in memory.
+std::map<QString, std::unique_ptr<db::Connection>>& builtSqliteDatabases() {
+    static std::map<QString, std::unique_ptr<db::Connection>> built;
+    return built;
 }
 
 } // namespace
@@ -206,14 +246,40 @@ bool usingPostgres() {
 
 std::unique_ptr<db::Connection> openFreshDatabase() {
     if (!usingPostgres()) {
-        auto conn = std::make_unique<db::Connection>(sqliteSettings(QStringLiteral(":memory:")));
-        conn->open();
+        auto conn = openSqliteInMemory();
         copySqliteTemplate(*conn);
         app::prepareDatabase(*conn);
         return conn;
     }
     auto conn = std::make_unique<db::Connection>(pgSettings(PostgresCopies::instance().take()));
     conn->open();
+    app::prepareDatabase(*conn);
+    return conn;
+}
+
+std::unique_ptr<db::Connection> openCopyOfBuiltDatabase(const QString& name,
+                                                        const std::function<void(db::Connection&)>& build) {
+    static const QRegularExpression plainName(QStringLiteral("^[a-z]+$"));
+    if (!plainName.match(name).hasMatch())
+        throw db::Error(QStringLiteral("build a test database"), QStringLiteral("not a plain name: ") + name);
+    if (usingPostgres()) {
+        auto conn = std::make_unique<db::Connection>(pgSettings(PostgresCopies::instance().takeBuilt(name, build)));
+        conn->open();
+        app::prepareDatabase(*conn);
+        return conn;
+    }
+    auto& built = builtSqliteDatabases()[name];
+    if (!built) {
+        auto conn = openSqliteInMemory();
+        copySqliteTemplate(*conn);
+        app::prepareDatabase(*conn);
+        build(*conn);
+        built = std::move(conn);
+    }
+    auto conn = openSqliteInMemory();
+    copySqliteDatabase(*built, *conn);
+    // The copied statistics are read as the engine reads them at the start.
+    conn->execScript(QStringLiteral("ANALYZE sqlite_schema"));
     app::prepareDatabase(*conn);
     return conn;
 }
@@ -271,7 +337,7 @@ QVariant seedScalar(db::Connection& conn, const QString& sql, const QVariantList
 } // namespace testsupport
 
 void DbTest::SetUp() {
-    conn_ = testsupport::openFreshDatabase();
+    conn_ = openDatabase();
 }
 
 void DbTest::TearDown() {

@@ -5,6 +5,7 @@
 #include <QString>
 #include <QVariant>
 #include <gtest/gtest.h>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -34,6 +35,12 @@ int seedExec(db::Connection& conn, const QString& sql, const QVariantList& param
 // The same for a write that returns a value (INSERT ... RETURNING).
 QVariant seedScalar(db::Connection& conn, const QString& sql, const QVariantList& params = {});
 
+// A fresh database that is a copy of one built once per test program: the full schema and seed
+// rows, then `build` (rows that many tests read alike, and their statistics). The first call of a
+// `name` builds it; every call gives a copy of its own.
+std::unique_ptr<db::Connection> openCopyOfBuiltDatabase(const QString& name,
+                                                        const std::function<void(db::Connection&)>& build);
+
 } // namespace testsupport
 
 // Fixture: each test gets a fresh database with the full schema and seed rows.
@@ -41,6 +48,8 @@ class DbTest : public ::testing::Test {
 protected:
     void SetUp() override;
     void TearDown() override;
+    // The test's database; a fixture that shares rows built once opens a copy of them here.
+    virtual std::unique_ptr<db::Connection> openDatabase() { return testsupport::openFreshDatabase(); }
 
     db::Connection& conn() { return *conn_; }
     // The other workstation of a two-workstation test: a connection of its own on PostgreSQL,
