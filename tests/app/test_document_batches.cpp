@@ -7,6 +7,7 @@
 #include "documents/DocumentActions.h"
 #include "documents/DocumentQueryList.h"
 #include "support/ListChecks.h"
+#include "support/TestClock.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -24,7 +25,7 @@ protected:
     void addTwoOfEachKind() {
         const int store = scalar(u"INSERT INTO Department (DepartName, DepartFlag) VALUES ('甲店', 0) RETURNING DepartID"_s)
                               .toInt();
-        const QDateTime now = QDateTime(QDate::currentDate(), QTime(10, 0));
+        const QDateTime now = testsupport::todayAt(QTime(10, 0));
         for (int kind = 0; kind <= 3; ++kind)
             for (int i = 1; i <= 2; ++i) {
                 const QString plate = u"粤B%1%2"_s.arg(kind).arg(i);
@@ -52,6 +53,8 @@ protected:
 };
 
 TEST_F(DocumentBatchesDbTest, DocumentsAlreadyInTheTargetStateAreNamedSo) {
+    // The lists' default periods and the documents' dates read one clock.
+    const testsupport::FixedClocks clocks;
     addTwoOfEachKind();
     const struct {
         int mode;

@@ -112,6 +112,8 @@ TEST_F(CustomerListDbTest, FiltersFindTheirCustomers) {
 // The docked list opens with its rows; stopped customers show under 全部 in red, a birthday
 // within a week in blue over the red; 删除 asks and refuses a customer named by a document.
 TEST_F(CustomerListDbTest, DockedListShowsColoursAndDeletesOnlyFreeCustomers) {
+    // A birthday within a week of the day the workstation and the server agree on.
+    const testsupport::FixedClocks clocks;
     const QDate today = testsupport::today();
     customertest::addCustomer(conn(), customertest::Customer(u"C1"_s).withDepartId(store));
     customertest::addCustomer(conn(), customertest::Customer(u"C2"_s).withDepartId(store).withFlag(1));

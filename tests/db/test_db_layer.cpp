@@ -7,6 +7,7 @@
 #include "db/Schema.h"
 #include "support/DbTest.h"
 
+#include <QThread>
 #include <QSqlQuery>
 #include <QSqlRecord>
 
@@ -470,9 +471,13 @@ TEST_F(DbLayerDbTest, BackgroundSumsOfMostOfATableAreReadFromTheIndexThatHoldsTh
     EXPECT_TRUE(plan.contains(u"Index Only Scan"_s)) << plan.toStdString();
 }
 
+// Unfixed, the server's clock runs (the workstation's may be another, moved one); fixed, it stands.
 TEST_F(DbLayerDbTest, ServerClockCanBeFixedByTests) {
     const QDateTime real = conn().serverNow();
-    EXPECT_LT(std::abs(real.secsTo(QDateTime::currentDateTime())), 120);
+    QThread::msleep(1100);
+    const qint64 ran = real.msecsTo(conn().serverNow());
+    EXPECT_GE(ran, 1000);
+    EXPECT_LT(ran, 60000);
     const QDateTime fixed(QDate(2020, 3, 6), QTime(9, 0));
     db::Connection::setFixedClock(fixed);
     EXPECT_EQ(conn().serverNow(), fixed);

@@ -3,19 +3,13 @@
 // constructor), not as a list holding n: a statement then runs with the wrong values, or with
 // too many of them, and nothing warns.
 
-#include <QCoreApplication>
-#include <QDirIterator>
-#include <QFile>
+#include "support/ProjectSources.h"
+
 #include <QRegularExpression>
 #include <QStringList>
 #include <gtest/gtest.h>
 
 namespace {
-
-QString projectFolder() {
-    const QString set = qEnvironmentVariable("DORVANE_SOURCE_DIR");
-    return set.isEmpty() ? QCoreApplication::applicationDirPath() + QStringLiteral("/../..") : set;
-}
 
 // The single-value lists of a text whose value is not written as a QVariant.
 QStringList bareSingleValues(const QString& text) {
@@ -52,21 +46,15 @@ QStringList bareSingleValues(const QString& text) {
 TEST(ValueLists, ASingleValueIsWrittenAsAQVariant) {
     EXPECT_EQ(bareSingleValues(QStringLiteral("QVariantList{id} + QVariantList{QVariant(id)} + QVariantList{a, f(b, c)}")),
               QStringList{QStringLiteral("QVariantList{id}")});
-    const QString root = projectFolder();
-    ASSERT_TRUE(QFile::exists(root + QStringLiteral("/src/db/Query.h"))) << root.toStdString();
     QStringList found;
-    for (const char* folder : {"src", "tests", "bench"}) {
-        QDirIterator it(root + u'/' + QString::fromLatin1(folder), {QStringLiteral("*.cpp"), QStringLiteral("*.h")},
-                        QDir::Files, QDirIterator::Subdirectories);
-        while (it.hasNext()) {
-            const QString path = it.next();
-            QFile file(path);
-            ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
-            const QString text = QString::fromUtf8(file.readAll());
+    const int files = testsupport::forEachProjectFile(
+        {QStringLiteral("src"), QStringLiteral("tests"), QStringLiteral("bench")},
+        [&](const QString& relative, const QString& text) {
+            if (relative.endsWith(u"test_value_lists.cpp"))
+                return;
             for (const QString& bare : bareSingleValues(text))
-                if (!path.endsWith(u"test_value_lists.cpp"))
-                    found << path.mid(root.size() + 1) + QStringLiteral(": ") + bare;
-        }
-    }
+                found << relative + QStringLiteral(": ") + bare;
+        });
+    EXPECT_GT(files, 500) << "the sources were not found under " << testsupport::projectFolder().toStdString();
     EXPECT_TRUE(found.isEmpty()) << found.join(u'\n').toStdString();
 }

@@ -6,6 +6,8 @@
 // mark their transaction. The database refuses what slips through here at run time; this finds it
 // in a path no test runs. Every write path has one policy.
 
+#include "support/ProjectSources.h"
+
 #include "documents/server/WriteGate.h"
 
 #include <QCoreApplication>
@@ -18,12 +20,9 @@ using rental::server::WritePath;
 
 namespace {
 
-// The program's sources: DORVANE_SOURCE_DIR as ctest sets it, else beside the build folder.
+// The program's sources.
 QString sourceFolder() {
-    const QString set = qEnvironmentVariable("DORVANE_SOURCE_DIR");
-    if (!set.isEmpty())
-        return set + QStringLiteral("/src");
-    return QCoreApplication::applicationDirPath() + QStringLiteral("/../../src");
+    return testsupport::projectFolder() + QStringLiteral("/src");
 }
 
 // A guarded table: the files that may state a write of it, and for a table guarded by columns the

@@ -5,6 +5,7 @@
 #include "core/lists/ListModel.h"
 #include "fleet/UntCarList.h"
 #include "support/AppTest.h"
+#include "support/TestClock.h"
 
 #include <QComboBox>
 #include <QFile>
@@ -129,6 +130,8 @@ INSTANTIATE_TEST_SUITE_P(Register, CarActionRightsDbTest, ::testing::ValuesIn(kA
 // A save or a move the database refuses is shown as before and the engine's message goes to
 // the error file.
 TEST_F(CarRightsDbTest, FailedSavesAndMovesWriteTheEngineMessageToTheErrorFile) {
+    // The error file of the day the workstation and the server agree on.
+    const testsupport::FixedClocks clocks;
     fleettest::addDictionary(conn(), 4, 1, u"轿车"_s);
     fleettest::addDictionary(conn(), 6, 1, u"纯电动"_s);
     loginAs(u"ADMIN"_s);

@@ -7,6 +7,7 @@
 #include "RowEditorDrivers.h"
 #include "fleet/FleetTestData.h"
 #include "support/AppTest.h"
+#include "support/ProjectSources.h"
 
 #include "core/base/UiHooks.h"
 #include "db/Query.h"
@@ -192,12 +193,9 @@ INSTANTIATE_TEST_SUITE_P(EveryEditor, RowEditorsDbTest, ::testing::ValuesIn(driv
 
 namespace {
 
-// The program's sources: DORVANE_SOURCE_DIR as ctest sets it, else beside the build folder.
+// The program's sources.
 QString sourceFolder() {
-    const QString set = qEnvironmentVariable("DORVANE_SOURCE_DIR");
-    if (!set.isEmpty())
-        return set + u"/src"_s;
-    return QCoreApplication::applicationDirPath() + u"/../../src"_s;
+    return testsupport::projectFolder() + u"/src"_s;
 }
 
 // The saves of a loaded row a file makes: calls of the one save, directly or through a record map.
