@@ -19,6 +19,8 @@
 #include "documents/server/DocumentKinds.h"
 
 #include <QSqlRecord>
+#include <algorithm>
+#include <cctype>
 #include <set>
 
 using namespace Qt::StringLiterals;
@@ -483,14 +485,28 @@ TEST_F(WritePathsDbTest, ThePoliciesAreWhatTheDocumentsSay) {
 
 // Every path with every kind it accepts, in every state: it does what the documents say, and
 // writes nothing but its policy's columns (the gate refuses any other, so a path that writes
-// another fails its plain case).
-TEST_F(WritePathsDbTest, EveryPathDoesWhatTheDocumentsSayInEveryState) {
-    for (const auto& d : testsupport::WritePathDrivers())
-        for (unsigned kindBit : {kRental, kReservation, kLongTerm, kAffiliation})
-            if (expectationOf(d.path).kinds & kindBit)
-                for (Case c : kDrivenCases)
-                    drive(d, kindBit, c);
+// another fails its plain case). A case per path, so the program's shards share them.
+class WritePathStatesDbTest : public WritePathsDbTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(WritePathStatesDbTest, DoesWhatTheDocumentsSayInEveryState) {
+    const auto path = WritePath(GetParam());
+    const auto& drivers = testsupport::WritePathDrivers();
+    const auto d = std::find_if(drivers.begin(), drivers.end(), [path](const auto& x) { return x.path == path; });
+    ASSERT_NE(d, drivers.end()) << "write path " << GetParam() << " has no driver";
+    for (unsigned kindBit : {kRental, kReservation, kLongTerm, kAffiliation})
+        if (expectationOf(path).kinds & kindBit)
+            for (Case c : kDrivenCases)
+                drive(*d, kindBit, c);
 }
+
+INSTANTIATE_TEST_SUITE_P(EveryPath, WritePathStatesDbTest, ::testing::Range(0, int(WritePath::Count)),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                             std::string name = PolicyOf(WritePath(info.param)).name;
+                             for (char& c : name)
+                                 if (!std::isalnum(static_cast<unsigned char>(c)))
+                                     c = '_';
+                             return name + "_" + std::to_string(info.param);
+                         });
 
 // A path's gate refuses to write a column its policy does not name, the money a mark would zero
 // among them, and writes nothing.
