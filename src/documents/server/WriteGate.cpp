@@ -96,27 +96,42 @@ void refreshOwed(db::Connection& conn, qint64 fixNum) {
               {fixNum, kRentalKind, kLongTermKind});
 }
 
-// The column each placeholder of a SET list writes into, in the placeholders' order: the
-// assignment whose expression holds it ("PrintMan = COALESCE(PrintMan, ?)" writes into PrintMan).
-QStringList placeholderColumns(const QString& sets) {
-    QStringList columns;
-    QString assignment;
+// The assignments of a SET list, split at the commas outside parentheses and quotes.
+QStringList topLevelAssignments(const QString& sets) {
+    QStringList assignments;
     int depth = 0;
     bool quoted = false;
-    for (const QChar c : sets) {
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < sets.size(); ++i) {
+        const QChar c = sets[i];
         if (c == u'\'')
             quoted = !quoted;
         else if (!quoted && c == u'(')
             ++depth;
         else if (!quoted && c == u')')
             --depth;
-        if (!quoted && depth == 0 && c == u',') {
-            assignment.clear();
-            continue;
+        else if (!quoted && depth == 0 && c == u',') {
+            assignments << sets.mid(start, i - start);
+            start = i + 1;
         }
-        assignment += c;
-        if (!quoted && c == u'?')
-            columns << assignment.section(u'=', 0, 0).trimmed();
+    }
+    assignments << sets.mid(start);
+    return assignments;
+}
+
+// The column each placeholder of a SET list writes into, in the placeholders' order: the
+// assignment whose expression holds it ("PrintMan = COALESCE(PrintMan, ?)" writes into PrintMan).
+QStringList placeholderColumns(const QString& sets) {
+    QStringList columns;
+    for (const QString& assignment : topLevelAssignments(sets)) {
+        const QString column = assignment.section(u'=', 0, 0).trimmed();
+        bool quoted = false;
+        for (const QChar c : assignment) {
+            if (c == u'\'')
+                quoted = !quoted;
+            else if (!quoted && c == u'?')
+                columns << column;
+        }
     }
     return columns;
 }
@@ -191,27 +206,8 @@ QString StateMessage(DocState state) {
 
 QStringList SetColumns(const QString& sets) {
     QStringList columns;
-    int depth = 0;
-    bool quoted = false;
-    qsizetype start = 0;
-    const auto take = [&](qsizetype end) {
-        const QString item = sets.mid(start, end - start);
-        columns << item.left(item.indexOf(u'=')).trimmed();
-    };
-    for (qsizetype i = 0; i < sets.size(); ++i) {
-        const QChar c = sets[i];
-        if (c == u'\'')
-            quoted = !quoted;
-        else if (!quoted && c == u'(')
-            ++depth;
-        else if (!quoted && c == u')')
-            --depth;
-        else if (!quoted && depth == 0 && c == u',') {
-            take(i);
-            start = i + 1;
-        }
-    }
-    take(sets.size());
+    for (const QString& assignment : topLevelAssignments(sets))
+        columns << assignment.left(assignment.indexOf(u'=')).trimmed();
     return columns;
 }
 
