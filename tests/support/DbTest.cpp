@@ -85,9 +85,10 @@ void ensureTemplate() {
     ready = true;
 }
 
-QString copyOfTemplate(const QString& name) {
+// A fresh database `name`, a copy of `source` (the process's template unless named).
+QString copyOfTemplate(const QString& name, const QString& source = templateName()) {
     adminExec(QStringLiteral("DROP DATABASE IF EXISTS %1").arg(name));
-    adminExec(QStringLiteral("CREATE DATABASE %1 TEMPLATE %2%3").arg(name, templateName(), copyStrategy()));
+    adminExec(QStringLiteral("CREATE DATABASE %1 TEMPLATE %2%3").arg(name, source, copyStrategy()));
     return name;
 }
 
@@ -125,17 +126,13 @@ public:
         ensureTemplate();
         const QString built = templateName() + QStringLiteral("_") + name;
         if (!built_.contains(built)) {
-            adminExec(QStringLiteral("DROP DATABASE IF EXISTS %1").arg(built));
-            adminExec(QStringLiteral("CREATE DATABASE %1 TEMPLATE %2%3").arg(built, templateName(), copyStrategy()));
+            copyOfTemplate(built);
             built_ << built;
             db::Connection conn(pgSettings(built));
             conn.open();
             build(conn);
         }
-        const QString copy = QStringLiteral("dorvane_t_%1_%2").arg(processTag()).arg(++counter_);
-        adminExec(QStringLiteral("DROP DATABASE IF EXISTS %1").arg(copy));
-        adminExec(QStringLiteral("CREATE DATABASE %1 TEMPLATE %2%3").arg(copy, built, copyStrategy()));
-        return copy;
+        return copyOfTemplate(QStringLiteral("dorvane_t_%1_%2").arg(processTag()).arg(++counter_), built);
     }
 
     void release(const QString& name) {
