@@ -2,6 +2,7 @@
 
 #include "documents/server/DocumentTotals.h"
 #include "finance/server/AccountMonths.h"
+#include "finance/server/LedgerDays.h"
 
 #include <QSqlError>
 
@@ -55,11 +56,13 @@ QSqlQuery& BulkInsert::statementFor(int rows) {
 BulkLoad::BulkLoad(db::Connection& conn) : conn_(conn) {
     rental::server::dropDocumentTotalTriggers(conn_);
     finance::server::dropAccountMonthTriggers(conn_);
+    finance::server::dropLedgerDayTriggers(conn_);
 }
 
 void BulkLoad::finish() {
     rental::server::createDocumentTotals(conn_);
     finance::server::createAccountMonths(conn_);
+    finance::server::createLedgerDays(conn_);
 }
 
 } // namespace bench

@@ -4,6 +4,7 @@
 #include "customers/server/CustomerBalances.h"
 #include "customers/server/CustomersServer.h"
 #include "finance/server/AccountMonths.h"
+#include "finance/server/LedgerDays.h"
 #include "finance/server/FinanceServer.h"
 #include "finance/server/LedgerGuard.h"
 #include "finance/server/LedgerIndexes.h"
@@ -135,8 +136,11 @@ std::vector<db::SchemaModule> schemaModules() {
         }
         if (sub == u"finance") {
             m.upgrades = finance::server::upgradeSteps();
-            // The ledger's triggers of the accounts' month totals (both engines).
-            m.seed = &finance::server::createAccountMonths;
+            // The ledger's kept totals: the accounts' month totals and the day totals (both engines).
+            m.seed = [](db::Connection& conn) {
+                finance::server::createAccountMonths(conn);
+                finance::server::createLedgerDays(conn);
+            };
             m.postgresSchema = [](db::Connection& conn) {
                 finance::server::createPostgresIndexes(conn);
                 finance::server::createLedgerGuard(conn);
@@ -147,7 +151,8 @@ std::vector<db::SchemaModule> schemaModules() {
                           {10, &reports::server::upgradeToVersion10Reports},
                           {13, &reports::server::upgradeToVersion13Reports},
                           {16, &reports::server::upgradeToVersion16Reports},
-                          {reports::server::kPeriodStatisticsVersion, &reports::server::upgradeToPeriodStatistics}};
+                          {reports::server::kPeriodStatisticsVersion, &reports::server::upgradeToPeriodStatistics},
+                          {finance::server::kLedgerDaysVersion, &reports::server::upgradeToLedgerDayStatistics}};
             m.postgresSchema = &reports::server::createPeriodStatistics;
         }
         if (sub == u"organisation")

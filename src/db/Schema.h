@@ -92,7 +92,9 @@ struct SchemaModule {
 // kept by triggers (the lists' totals and quick locate over a kind as a whole).
 // The same step: indexes of the names the lists sort by, the plate's and the next collection's
 // indexes of the documents and, on PostgreSQL, the searched columns' statistics (below).
-inline constexpr int kSchemaVersion = 31;
+// Version 32: the ledger's day totals per store, kind, direction and summary, kept by triggers
+// (营业总表 and 利润总表 add up days instead of ledger rows).
+inline constexpr int kSchemaVersion = 32;
 
 // The statistics target of the columns the lists search by typed text or by a customer (names,
 // phones, plates, customer codes; PostgreSQL). ANALYZE samples 300 rows per unit of the largest

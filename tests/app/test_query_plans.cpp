@@ -732,22 +732,17 @@ TEST_F(QueryPlanDbTest, Reports) {
         });
         expectPlans("营业总表 门店", byStore,
                     {{u"ix_CarRepInfo_CarDate_Summary"_s, u"ix_CarRepInfo_JiesuanDate_Kinds"_s, u"ix_CarRepInfo_Open_EndDate"_s,
-                      u"ix_FinSyInfo_SyDate_Summary"_s, u"ix_FinSyInfo_Store_Summary"_s, u"ix_FinSyInfo_DepartID_SyDate"_s},
+                      u"sqlite_autoindex_FinSyInfoDay_1"_s},
                      {},
                      false});
-        // On SQLite the ledger by store is summed store by store along its index by store and date,
-        // from the index alone and without sorting the period's rows.
-        if (!isPostgres()) {
-            std::vector<RanStatement> ledgerSums;
-            for (const RanStatement& st : byStore)
-                if (st.sql.contains(u"FROM FinSyInfo f WHERE"_s))
-                    ledgerSums.push_back(st);
-            ASSERT_FALSE(ledgerSums.empty());
-            expectPlans("营业总表 门店 账务", ledgerSums, {{u"ix_FinSyInfo_Store_Summary"_s}, {}, false, false, true});
-            for (const RanStatement& st : ledgerSums)
-                for (const QString& line : planOf(st))
-                    EXPECT_FALSE(line.contains(u"TEMP B-TREE"_s)) << "sorts the ledger rows: " << st.sql.toStdString();
+        // The ledger's figures are added up from its day totals, never from its rows (a year's rows
+        // grow with the company; its days do not).
+        int dayTotals = 0;
+        for (const RanStatement& st : byStore) {
+            EXPECT_FALSE(st.sql.contains(u"FROM FinSyInfo "_s)) << "reads the ledger's rows: " << st.sql.toStdString();
+            dayTotals += st.sql.contains(u"FROM FinSyInfoDay "_s) ? 1 : 0;
         }
+        EXPECT_GT(dayTotals, 0);
         // The return visits: the year's orders with their persons and results from the index by date alone.
         expectPlans("回访统计",
                     statementsOf([&] {

@@ -39,7 +39,7 @@ protected:
             GRANT USAGE ON SCHEMA public TO %2;
             GRANT SELECT, INSERT, UPDATE, DELETE ON ALL TABLES IN SCHEMA public TO %2;
             REVOKE DELETE ON FinSyInfo, CustomInfo_Xf FROM %2;
-            REVOKE INSERT, UPDATE, DELETE ON FinSyAccountMonth FROM %2;
+            REVOKE INSERT, UPDATE, DELETE ON FinSyAccountMonth, FinSyInfoDay FROM %2;
             GRANT USAGE, SELECT ON ALL SEQUENCES IN SCHEMA public TO %2;
             RESET ROLE;
         )"_s;
@@ -109,13 +109,17 @@ TEST_F(RestrictedLoginDbTest, TheProgramWorksUnderTheWorkstationsLogin) {
     EXPECT_EQ(Money::fromDb(scalar(u"SELECT SumShoukMoney FROM CarRepInfo WHERE FixNum = ?"_s, {saved.fixNum})),
               Money::parse(u"400"_s));
 
-    // The receipt moved its account's month total, which the login cannot write itself.
+    // The receipt moved its account's month total and its day's total, which the login cannot
+    // write itself.
     EXPECT_EQ(Money::fromDb(ws->scalar(u"SELECT SkMoney FROM FinSyAccountMonth WHERE KemuID = ?"_s, {cash})),
+              Money::parse(u"400"_s));
+    EXPECT_EQ(Money::fromDb(ws->scalar(u"SELECT SUM(CashMoney) FROM FinSyInfoDay WHERE DepartID = ?"_s, {store})),
               Money::parse(u"400"_s));
 
     // What the login may not do, refused as such (not as a busy database to try again).
     for (const QString& statement : {u"DELETE FROM FinSyInfo"_s, u"DELETE FROM CustomInfo_Xf"_s,
                                      u"UPDATE FinSyAccountMonth SET SkMoney = 0"_s,
+                                     u"UPDATE FinSyInfoDay SET CashMoney = 0"_s,
                                      u"TRUNCATE CarRepInfo"_s, u"CREATE TABLE intruder (k INTEGER)"_s,
                                      u"ALTER TABLE CarRepInfo ADD COLUMN intruder INTEGER"_s,
                                      u"DROP TABLE CarRepInfo"_s, u"CREATE TEMP TABLE intruder (k INTEGER)"_s}) {

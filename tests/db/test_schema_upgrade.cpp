@@ -9,6 +9,7 @@
 #include "db/Schema.h"
 #include "documents/server/DocumentTotals.h"
 #include "finance/server/AccountMonths.h"
+#include "finance/server/LedgerDays.h"
 #include "finance/server/SummaryIndexes.h"
 #include "organisation/server/OrganisationServer.h"
 #include "reports/server/SummaryReports.h"
@@ -313,7 +314,7 @@ TEST_F(SchemaUpgradeDbTest, TheStepBeforeThePeriodStatisticsGetsThem) {
     if (!isPostgres())
         GTEST_SKIP() << "statistics of expressions are PostgreSQL's";
     QStringList names;
-    for (const char* source : {"CarRepInfo_CarDate", "CarRepInfo_JiesuanDate", "CarRepInfo_DueDate", "FinSyInfo",
+    for (const char* source : {"CarRepInfo_CarDate", "CarRepInfo_JiesuanDate", "CarRepInfo_DueDate", "FinSyInfoDay",
                                "CustomInfo_Xf", "CustomInfo_InPutDate", "Tscl", "CarFuzhuInfo_DanDate",
                                "CarFuzhuInfo_BeginDate"})
         names << u"st_%1_Day"_s.arg(QLatin1String(source));
@@ -377,6 +378,29 @@ TEST_F(SchemaUpgradeDbTest, TheStepBeforeTheAccountMonthsFillsThemFromTheLedger)
     EXPECT_EQ(scalar(november).toDouble(), 70.0);
     exec(u"INSERT INTO FinSyInfo (SyInout, SyType, SyDate, CashID, CashMoney) VALUES (0, 100, '2026-11-21 10:00:00', 1, 5)"_s);
     EXPECT_EQ(scalar(november).toDouble(), 75.0);
+}
+
+// The step of the ledger's day totals gives an older database the table, filled from the ledger
+// it holds, and the triggers that keep it from then on; 营业总表 reads them.
+TEST_F(SchemaUpgradeDbTest, TheStepBeforeTheLedgerDaysFillsThemFromTheLedger) {
+    exec(u"INSERT INTO FinSyInfo (SyInout, SyType, SyDate, DepartID, ComeNote, SumMoneys, CashMoney) VALUES "
+         "(0, 0, '2026-11-03 10:00:00', 1, '租赁收款', 100, 100), (0, 0, '2026-11-03 23:59:59', 1, '租赁收款', 30, 30)"_s);
+    finance::server::dropLedgerDayTriggers(conn());
+    if (isPostgres())
+        conn().execScript(u"DROP FUNCTION dorvane_ledger_days()"_s);
+    conn().execScript(u"DROP TABLE FinSyInfoDay"_s);
+    exec(u"UPDATE SchemaVersion SET Version = ?"_s, {finance::server::kLedgerDaysVersion - 1});
+    app::prepareDatabase(conn());
+    EXPECT_EQ(version(), db::kSchemaVersion);
+    const auto received = [&] {
+        const reports::ReportTable t =
+            reports::server::P_RepSearch_YingyeDaySum(conn(), QDate(2026, 11, 3), QDate(2026, 11, 3), -1, u"admin"_s);
+        return t.rows.isEmpty() ? QString() : Money::fromDb(t.value(0, u"ShouZujin"_s)).value_or(Money()).toText2();
+    };
+    EXPECT_EQ(received(), u"130.00"_s);
+    exec(u"INSERT INTO FinSyInfo (SyInout, SyType, SyDate, DepartID, ComeNote, SumMoneys) VALUES "
+         "(0, 0, '2026-11-03 12:00:00', 1, '租赁收款', 5)"_s);
+    EXPECT_EQ(received(), u"135.00"_s);
 }
 
 // The step of the documents' kept totals gives an older database the table, filled from the

@@ -6,6 +6,7 @@
 #include "finance/server/AccountMonths.h"
 #include "finance/server/Commission.h"
 #include "finance/server/LedgerGuard.h"
+#include "finance/server/LedgerDays.h"
 #include "finance/server/LedgerIndexes.h"
 #include "finance/server/ReceiptKeys.h"
 #include "finance/server/SummaryIndexes.h"
@@ -50,7 +51,8 @@ std::map<int, std::function<void(db::Connection&)>> upgradeSteps() {
                      return;
                  createPostgresIndexes(conn);
                  conn.execScript(QStringLiteral("ANALYZE FinSyInfo"));
-             }}};
+             }},
+            {kLedgerDaysVersion, &upgradeToLedgerDays}};
 }
 
 std::vector<db::VersionedTable> versionedTables() {

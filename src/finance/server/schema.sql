@@ -110,6 +110,26 @@ CREATE TABLE FinSyAccountMonth (
     FkMoney {money} NOT NULL DEFAULT 0,
     PRIMARY KEY (KemuID, SyMonth)
 );
+-- 营业总表 and 利润总表: what the ledger booked per day (SyDate at midnight), store, kind,
+-- direction and summary (none: ''), its rows counted and its amounts added up. Triggers on
+-- FinSyInfo keep it (finance/server/LedgerDays.h).
+CREATE TABLE FinSyInfoDay (
+    SyDate {datetime} NOT NULL,
+    DepartID INTEGER NOT NULL,
+    SyType INTEGER NOT NULL,
+    SyInout INTEGER NOT NULL,
+    ComeNote {text} NOT NULL,
+    RowsBooked INTEGER NOT NULL DEFAULT 0,
+    SumMoneys {money} NOT NULL DEFAULT 0,
+    CashMoney {money} NOT NULL DEFAULT 0,
+    BankMoney {money} NOT NULL DEFAULT 0,
+    BankMoney2 {money} NOT NULL DEFAULT 0,
+    BankMoney3 {money} NOT NULL DEFAULT 0,
+    HYMoney {money} NOT NULL DEFAULT 0,
+    DJQMoney {money} NOT NULL DEFAULT 0,
+    OnthMoney {money} NOT NULL DEFAULT 0,
+    PRIMARY KEY (SyDate, DepartID, SyType, SyInout, ComeNote)
+);
 
 -- Cash coupons: one row per numbered voucher. DjFlag bits: 1 used, 2 voided.
 -- DepartID is the issuing store, SyDepartID the store where it was used;

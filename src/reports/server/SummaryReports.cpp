@@ -5,6 +5,7 @@
 #include "db/Connection.h"
 #include "db/DateTimeText.h"
 #include "db/ProcRegistry.h"
+#include "db/Schema.h"
 #include "db/Query.h"
 #include "documents/server/Figures.h"
 
@@ -134,7 +135,10 @@ Source ordersDue() {
             u" AND likelihood(a.HuanCarDate IS NULL, 0.9) AND "_s + orders(), {{u"Daoqi"_s, u"1"_s}}};
 }
 
-// The money ledger by ledger date, transfers between accounts left out.
+// The money ledger by ledger date, transfers between accounts left out. Read from the ledger's day
+// totals (finance/server/LedgerDays.h): they carry the ledger's own columns, each amount added up,
+// and every figure here adds up amounts by those columns, so it comes out the same as over the
+// ledger's rows, a year's some tens of thousand totals instead of its hundreds of thousands of rows.
 Source ledger() {
     const QString amount = u"COALESCE(f.SumMoneys, 0)"_s;
     const QString rec = u"f.SyInout = 0"_s;
@@ -155,8 +159,7 @@ Source ledger() {
         sumWhen(u"FeeSkMoneys"_s, u"f.SyType = 3"_s, amount),
         sumWhen(u"FeeFKMoneys"_s, u"f.SyType = 4"_s, amount),
     };
-    // By store the rows are read along ix_FinSyInfo_Store_Summary.
-    return {u"FinSyInfo f"_s, f::LedgerDate(u"f"_s), u"f.DepartID"_s, u" AND "_s + f::LedgerCounted(u"f"_s), figs, true};
+    return {u"FinSyInfoDay f"_s, f::LedgerDate(u"f"_s), u"f.DepartID"_s, u" AND "_s + f::LedgerCounted(u"f"_s), figs};
 }
 
 // The customer ledger: recharges and withdrawals, balance used to pay, gifts exchanged.
@@ -218,7 +221,7 @@ std::vector<Source> periodSources(const QDate& from, const QDate& toExclusive) {
     return {withDayStatistics(documentsByDate(), u"st_CarRepInfo_CarDate_Day"_s),
             withDayStatistics(ordersBySettlement(), u"st_CarRepInfo_JiesuanDate_Day"_s),
             withDayStatistics(ordersDue(), u"st_CarRepInfo_DueDate_Day"_s),
-            withDayStatistics(ledger(), u"st_FinSyInfo_Day"_s),
+            withDayStatistics(ledger(), u"st_FinSyInfoDay_Day"_s),
             withDayStatistics(customerLedger(), u"st_CustomInfo_Xf_Day"_s),
             withDayStatistics(newCustomers(from, toExclusive), u"st_CustomInfo_InPutDate_Day"_s),
             withDayStatistics(complaints(), u"st_Tscl_Day"_s),
@@ -1100,6 +1103,10 @@ QStringList makePeriodStatistics(db::Connection& conn) {
     for (const Source& s : periodSources(any, any)) {
         // "CarRepInfo a": the table and its alias, which the statistics' expression goes without.
         const QString table = s.from.section(u' ', 0, 0);
+        // An older database upgraded step by step gets a source's table at a later step, and its
+        // statistics with it.
+        if (!db::SchemaRunner::tableExists(conn, table))
+            continue;
         const QString alias = s.from.section(u' ', 1, 1);
         QString date = s.date;
         date.replace(alias + u"."_s, QString());
@@ -1115,6 +1122,15 @@ QStringList makePeriodStatistics(db::Connection& conn) {
 void createPeriodStatistics(db::Connection& conn) {
     if (conn.dialect() == db::Dialect::Postgres)
         makePeriodStatistics(conn);
+}
+
+void upgradeToLedgerDayStatistics(db::Connection& conn) {
+    if (conn.dialect() != db::Dialect::Postgres)
+        return;
+    makePeriodStatistics(conn);
+    // The reports no longer group the ledger's own rows by day.
+    conn.execScript(u"DROP STATISTICS IF EXISTS st_FinSyInfo_Day"_s);
+    conn.execScript(u"ANALYZE FinSyInfoDay"_s);
 }
 
 void upgradeToPeriodStatistics(db::Connection& conn) {

@@ -82,6 +82,9 @@ ReportTable P_RepSearch_DaySum(db::Connection& conn, const QDate& day, const QSt
 inline constexpr int kPeriodStatisticsVersion = 23;
 void createPeriodStatistics(db::Connection& conn);
 void upgradeToPeriodStatistics(db::Connection& conn);
+// The step of the ledger's day totals (finance::server::kLedgerDaysVersion): their day's statistics,
+// gathered at once.
+void upgradeToLedgerDayStatistics(db::Connection& conn);
 
 // Registers the procedures by name with their positional parameters; the return value
 // (position 0) carries the ReportTable.

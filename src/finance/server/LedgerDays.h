@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QStringList>
+
+namespace db {
+class Connection;
+}
+
+namespace finance::server {
+
+// The schema version that gives the ledger its day totals (FinSyInfoDay), and its step.
+inline constexpr int kLedgerDaysVersion = 32;
+
+// What the ledger booked per day of its ledger date, store, kind, direction and summary
+// (FinSyInfoDay), so 营业总表 and 利润总表 add up some tens of thousands of day totals for a year
+// instead of every ledger row. A row of it carries the ledger's own column names: `SyDate` the
+// day at midnight, `DepartID`, `SyType`, `SyInout`, `ComeNote` (an empty summary for none), the
+// count of ledger rows (`RowsBooked`) and each amount of LedgerDayAmounts added up, NULL as 0, so a
+// figure over the ledger's rows that adds up amounts by those columns reads the same over it.
+// Rows without a store or a ledger date are in no report of a period and not kept.
+// Triggers on the ledger keep it with every insert, change and delete of a ledger row, in the
+// row's transaction (on PostgreSQL as it commits). Creates the triggers and fills the totals from the ledger as it is; safe to run again.
+void createLedgerDays(db::Connection& conn);
+
+// Drops the triggers before a bulk load of ledger rows; createLedgerDays then puts them back and
+// adds the loaded rows up once.
+void dropLedgerDayTriggers(db::Connection& conn);
+
+// The step of kLedgerDaysVersion: the table, its triggers and its totals for an older database.
+void upgradeToLedgerDays(db::Connection& conn);
+
+// The ledger amounts the day totals add up.
+const QStringList& LedgerDayAmounts();
+
+} // namespace finance::server
