@@ -92,7 +92,8 @@ struct SchemaModule {
 // kept by triggers (the lists' totals and quick locate over a kind as a whole).
 // The same step: indexes of the names the lists sort by, the plate's and the next collection's
 // indexes of the documents and, on PostgreSQL, the searched columns' statistics (below).
-inline constexpr int kSchemaVersion = 31;
+// Version 33: the index of the open rental and long-term orders by date (租赁超期).
+inline constexpr int kSchemaVersion = 33;
 
 // The statistics target of the columns the lists search by typed text or by a customer (names,
 // phones, plates, customer codes; PostgreSQL). ANALYZE samples 300 rows per unit of the largest

@@ -467,6 +467,14 @@ protected:
         });
     }
 
+    // The statements that read a page of keys.
+    static std::vector<RanStatement> pagesOf(const std::vector<RanStatement>& ran) {
+        std::vector<RanStatement> pages;
+        std::copy_if(ran.begin(), ran.end(), std::back_inserter(pages),
+                     [](const RanStatement& s) { return s.sql.contains(u"LIMIT ? OFFSET ?"_s); });
+        return pages;
+    }
+
     template <class Form>
     std::vector<RanStatement> listStatements(const std::function<void(core::QueryListForm&)>& panel) {
         auto f = std::make_unique<Form>();
@@ -512,12 +520,22 @@ TEST_F(QueryPlanDbTest, ListsOfOpenAndUnsettledDocuments) {
             });
             expectPlans(c.name, ran, {c.sqlite + lookups, {}});
         }
-        // 租赁超期 (rental and long-term orders) as it opens and on 即将到期.
-        expectPlans("租赁超期", listStatements<rental::TFrmZulinChaoqi>([](core::QueryListForm&) {}),
-                    {openByDate + lookups, {}, false});
-        expectPlans("租赁超期 即将到期",
-                    listStatements<rental::TFrmZulinChaoqi>([](core::QueryListForm& f) { status(f, u"即将到期"_s); }),
-                    {openByDate + lookups, {}, false});
+        // 租赁超期 (rental and long-term orders) as it opens (超期未还) and on 即将到期: the first page
+        // from the open orders' index alone (SQLite sorted both kinds' open orders, PostgreSQL read
+        // every kind's index by date and each open document's row), the count and sums from either
+        // index of open documents. PostgreSQL sorts this small company's few orders still running.
+        const QStringList openOrders{u"ix_CarRepInfo_OpenOrders_CarDate"_s};
+        const struct {
+            const char* name;
+            const char* item;
+            bool pagesInOrder;
+        } overdueCases[] = {{"租赁超期", "超期未还", true}, {"租赁超期 即将到期", "即将到期", !isPostgres()}};
+        for (const auto& c : overdueCases) {
+            const auto ran = listStatements<rental::TFrmZulinChaoqi>(
+                [&](core::QueryListForm& f) { status(f, QString::fromUtf8(c.item)); });
+            expectPlans(c.name, pagesOf(ran), {openOrders, openOrders, c.pagesInOrder, false, true});
+            expectPlans(c.name, ran, {openOrders + openByDate + lookups, openOrders + openByDate + lookups, c.pagesInOrder});
+        }
         // 租赁回访 from 未回访: every unvisited order in date order.
         expectPlans("租赁回访 未回访", listStatements<rental::TFrmZulinHuifangList>([](core::QueryListForm& f) {
                         f.CBZhidan->setChecked(false);
