@@ -199,7 +199,7 @@ void upgradeToNameSortIndex(db::Connection& conn) {
 void upgradeToOpenOrdersIndex(db::Connection& conn) {
     conn.execScript(QStringLiteral(
         "CREATE INDEX IF NOT EXISTS ix_CarRepInfo_OpenOrders_CarDate ON CarRepInfo (CarDate, FixNum, FixType, DanjuFlags, "
-        "DepartID, XuzuDate, XuzuEndDate, CarEndDate, HuanCarDate) WHERE HuanCarDate IS NULL AND FixType IN (0, 2)"));
+        "DepartID, InputMan, XuzuDate, XuzuEndDate, CarEndDate, HuanCarDate) WHERE HuanCarDate IS NULL AND FixType IN (0, 2)"));
 }
 
 } // namespace
