@@ -94,7 +94,8 @@ struct SchemaModule {
 // indexes of the documents and, on PostgreSQL, the searched columns' statistics (below).
 // Version 32: the ledger's day totals per store, kind, direction and summary, kept by triggers
 // (营业总表 and 利润总表 add up days instead of ledger rows).
-inline constexpr int kSchemaVersion = 32;
+// Version 33: the index of the open rental and long-term orders by date (租赁超期).
+inline constexpr int kSchemaVersion = 33;
 
 // The statistics target of the columns the lists search by typed text or by a customer (names,
 // phones, plates, customer codes; PostgreSQL). ANALYZE samples 300 rows per unit of the largest

@@ -467,6 +467,14 @@ protected:
         });
     }
 
+    // The statements that read a page of keys.
+    static std::vector<RanStatement> pagesOf(const std::vector<RanStatement>& ran) {
+        std::vector<RanStatement> pages;
+        std::copy_if(ran.begin(), ran.end(), std::back_inserter(pages),
+                     [](const RanStatement& s) { return s.sql.contains(u"LIMIT ? OFFSET ?"_s); });
+        return pages;
+    }
+
     template <class Form>
     std::vector<RanStatement> listStatements(const std::function<void(core::QueryListForm&)>& panel) {
         auto f = std::make_unique<Form>();
@@ -512,12 +520,30 @@ TEST_F(QueryPlanDbTest, ListsOfOpenAndUnsettledDocuments) {
             });
             expectPlans(c.name, ran, {c.sqlite + lookups, {}});
         }
-        // 租赁超期 (rental and long-term orders) as it opens and on 即将到期.
-        expectPlans("租赁超期", listStatements<rental::TFrmZulinChaoqi>([](core::QueryListForm&) {}),
-                    {openByDate + lookups, {}, false});
-        expectPlans("租赁超期 即将到期",
-                    listStatements<rental::TFrmZulinChaoqi>([](core::QueryListForm& f) { status(f, u"即将到期"_s); }),
-                    {openByDate + lookups, {}, false});
+        // 租赁超期 (rental and long-term orders) as it opens (超期未还), on 即将到期 and for an
+        // operator who sees only his own documents: the first page from the open orders' index
+        // alone (SQLite sorted both kinds' open orders, PostgreSQL read every kind's index by date
+        // and each open document's row), the count and sums from either index of open documents.
+        // PostgreSQL sorts this small company's few orders still running or of one maker.
+        const QStringList openOrders{u"ix_CarRepInfo_OpenOrders_CarDate"_s};
+        const struct {
+            const char* name;
+            const char* item;
+            bool ownOnly;
+            bool pagesInOrder;
+        } overdueCases[] = {{"租赁超期", "超期未还", false, true},
+                            {"租赁超期 即将到期", "即将到期", false, !isPostgres()},
+                            {"租赁超期 本人单据", "超期未还", true, !isPostgres()}};
+        for (const auto& c : overdueCases) {
+            dm().RightFlags[core::QxOwnOnly] = c.ownOnly;
+            const QString user = std::exchange(dm().LoginUserID, c.ownOnly ? u"1001"_s : dm().LoginUserID);
+            const auto ran = listStatements<rental::TFrmZulinChaoqi>(
+                [&](core::QueryListForm& f) { status(f, QString::fromUtf8(c.item)); });
+            dm().RightFlags[core::QxOwnOnly] = false;
+            dm().LoginUserID = user;
+            expectPlans(c.name, pagesOf(ran), {openOrders, openOrders, c.pagesInOrder, false, true});
+            expectPlans(c.name, ran, {openOrders + openByDate + lookups, openOrders + openByDate + lookups, c.pagesInOrder});
+        }
         // 租赁回访 from 未回访: every unvisited order in date order.
         expectPlans("租赁回访 未回访", listStatements<rental::TFrmZulinHuifangList>([](core::QueryListForm& f) {
                         f.CBZhidan->setChecked(false);
@@ -628,7 +654,7 @@ TEST_F(QueryPlanDbTest, ReminderCounts) {
         core::ReminderCount count;
         QStringList indexes;
     } cases[] = {
-        {"租赁超期", core::TishiZulinChaoqi, {u"ix_CarRepInfo_Open_FixType_CarDate"_s}},
+        {"租赁超期", core::TishiZulinChaoqi, {u"ix_CarRepInfo_Open_FixType_CarDate"_s, u"ix_CarRepInfo_OpenOrders_CarDate"_s}},
         {"预约到期", core::TishiYuyueDaoqi, {u"ix_CarRepInfo_Reservation_Begin"_s}},
         {"未回访", core::TishiWeiHuifang, {u"ix_CarRepInfo_Unvisited"_s}},
         {"约定收款", core::TishiYuedingSK, {u"ix_CarRepInfo_FixType_NextSKDate"_s}},

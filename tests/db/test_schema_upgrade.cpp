@@ -12,6 +12,7 @@
 #include "finance/server/LedgerDays.h"
 #include "finance/server/SummaryIndexes.h"
 #include "organisation/server/OrganisationServer.h"
+#include "rental/server/RentalServer.h"
 #include "reports/server/SummaryReports.h"
 
 #include <QCoreApplication>
@@ -449,6 +450,12 @@ TEST_F(SchemaUpgradeDbTest, TheStepBeforeTheNameIndexesGetsThem) {
         expectStepRebuildsIndex(QString::fromLatin1(name), organisation::server::kNameIndexesVersion - 1);
     expectStepRebuildsIndex(u"ix_CarRepInfo_DepartID_CarDate"_s, rental::server::kDocumentTotalsVersion - 1,
                             u"CREATE INDEX ix_CarRepInfo_DepartID_CarDate ON CarRepInfo (DepartID, CarDate)"_s);
+}
+
+// The index of the open rental and long-term orders by date (租赁超期) comes with its step, as a new
+// database has it.
+TEST_F(SchemaUpgradeDbTest, TheStepBeforeTheOpenOrdersIndexGetsIt) {
+    expectStepRebuildsIndex(u"ix_CarRepInfo_OpenOrders_CarDate"_s, rental::server::kOpenOrdersIndexVersion - 1);
 }
 
 // The step of the searched columns' statistics gives an older PostgreSQL database their targets.

@@ -194,6 +194,14 @@ void upgradeToNameSortIndex(db::Connection& conn) {
                                    "(FixType, UserName, FixNum, DanjuFlags, DepartID)"));
 }
 
+// 租赁超期's first page read in order from an index of the open rental and long-term orders by date
+// (schema.sql).
+void upgradeToOpenOrdersIndex(db::Connection& conn) {
+    conn.execScript(QStringLiteral(
+        "CREATE INDEX IF NOT EXISTS ix_CarRepInfo_OpenOrders_CarDate ON CarRepInfo (CarDate, FixNum, FixType, DanjuFlags, "
+        "DepartID, InputMan, XuzuDate, XuzuEndDate, CarEndDate, HuanCarDate) WHERE HuanCarDate IS NULL AND FixType IN (0, 2)"));
+}
+
 } // namespace
 
 void registerProcedures(db::ProcRegistry& registry) {
@@ -206,7 +214,8 @@ std::map<int, std::function<void(db::Connection&)>> upgradeSteps() {
     return {{3, &upgradeToVersion3}, {4, &upgradeToVersion4}, {5, &upgradeToVersion5}, {6, &upgradeToVersion6}, {7, &upgradeToVersion7},
             {9, &upgradeToVersion9SummaryReports}, {10, &upgradeToVersion10StaffIndexes}, {14, &upgradeToVersion14},
             {17, &upgradeToVersion17}, {kVersionRentSortIndex, &upgradeToRentSortIndex},
-            {kVersionNameSortIndex, &upgradeToNameSortIndex}, {kDocumentTotalsVersion, &upgradeToVersion31}};
+            {kVersionNameSortIndex, &upgradeToNameSortIndex}, {kDocumentTotalsVersion, &upgradeToVersion31},
+            {kOpenOrdersIndexVersion, &upgradeToOpenOrdersIndex}};
 }
 
 } // namespace rental::server

@@ -17,6 +17,10 @@ namespace rental::server {
 // on PostgreSQL, the trigram indexes of their plate and name searches.
 std::map<int, std::function<void(db::Connection&)>> upgradeSteps();
 
+// The schema version that gives the documents the index of the open rental and long-term orders by
+// date (租赁超期's pages).
+inline constexpr int kOpenOrdersIndexVersion = 33;
+
 // PostgreSQL: trigram indexes (pg_trgm) that answer the lists' "contains" searches of a plate or
 // a customer's name, LOWER(column) LIKE '%typed%', without reading the whole table. A server
 // without the extension goes without them; the searches then read the table as before.

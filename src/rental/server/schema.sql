@@ -248,6 +248,13 @@ CREATE INDEX ix_CarRepInfo_Open_FixType_CarDate ON CarRepInfo (FixType, CarDate,
     InputMan, XuzuDate, XuzuEndDate, CarEndDate, QucheDate, JiesuanDate, YajinMoneys, YTYajinMoney, SyYajinMoney,
     ZujinMoneys, ZujinXZMoneys, ZujinSJMoneys, DaijiaMoney, DaijiaXZMoney, DaijiaSJMoney, SumMoneys, SumShoukMoney,
     SumQKMoney, HuanCarDate) WHERE HuanCarDate IS NULL;
+-- The open rental and long-term orders together (租赁超期 with 超期未还 or 即将到期) newest first,
+-- with what the list tests (void bit, store, maker, the (extended) end), so that a first page is
+-- read in order from this index alone. The index led by the kind yields the two kinds one after the
+-- other, to be sorted whole; PostgreSQL walked the index of every kind by date instead, reading
+-- each open document's row for its end (70,000 rows for the first page of 即将到期).
+CREATE INDEX ix_CarRepInfo_OpenOrders_CarDate ON CarRepInfo (CarDate, FixNum, FixType, DanjuFlags, DepartID,
+    InputMan, XuzuDate, XuzuEndDate, CarEndDate, HuanCarDate) WHERE HuanCarDate IS NULL AND FixType IN (0, 2);
 -- The documents not visited (the reminder's count of 未回访), counted from this index alone with
 -- the store (an operator's stores are sought directly), kind, maker and settlement the count tests.
 CREATE INDEX ix_CarRepInfo_Unvisited ON CarRepInfo (DepartID, FixType, DanjuFlags, InputMan, JiesuanDate,
