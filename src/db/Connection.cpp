@@ -246,9 +246,15 @@ void Connection::beginLevel() {
             if (!q.exec(QStringLiteral("BEGIN IMMEDIATE")))
                 throwEngineError(QStringLiteral("begin transaction"), q.lastError());
         } else {
-            QSqlDatabase db = database();
-            if (!db.transaction())
-                throwEngineError(QStringLiteral("begin transaction"), db.lastError());
+            // A transaction's statements are the writes' look-ups and updates by key: planned for
+            // any values once they ran a few times on the connection (plan_cache_mode auto, local
+            // to the transaction), where the server plans one for the run's values only when that
+            // would cost less. Planned afresh every time, a document's row read by its key cost
+            // five times its run (the documents' table has forty indexes to weigh). Reads outside
+            // a transaction (lists, reports) keep the session's plan for each run's values.
+            QSqlQuery q(database());
+            if (!q.exec(QStringLiteral("BEGIN; SET LOCAL plan_cache_mode = auto")))
+                throwEngineError(QStringLiteral("begin transaction"), q.lastError());
         }
     } else {
         execScript(QStringLiteral("SAVEPOINT sp_%1").arg(depth_));
