@@ -287,12 +287,14 @@ WriteGate::WriteGate(db::Connection& conn, GateRequest request)
     const QStringList stateColumns{QStringLiteral("COALESCE(FixType, 0)"), QStringLiteral("DanjuFlags"),
                                    QStringLiteral("CarCode"),              QStringLiteral("JiesuanDate"),
                                    QStringLiteral("HuanCarDate"),          QStringLiteral("QucheDate")};
+    const QStringList loaded = loadedColumns();
     const auto row = request_.fixNum < 1 ? std::nullopt
                                          : db::lockAndReadRow(conn_, kTable, QStringLiteral("FixNum"), request_.fixNum,
-                                                              stateColumns + loadedColumns());
+                                                              stateColumns + loaded + request_.reads);
     if (!row)
         refuse(gone);
     const QVariantList& v = *row;
+    reads_ = v.mid(stateColumns.size() + loaded.size());
     state_ = {request_.fixNum, int(v[0].toLongLong()), int(v[1].toLongLong()), v[2].toString().trimmed(),
               !v[3].isNull(), !v[4].isNull(), !v[5].isNull()};
     // The kind and the bits first (void, sealed, cancelled, taken up); then a caller that loaded
@@ -301,12 +303,19 @@ WriteGate::WriteGate(db::Connection& conn, GateRequest request)
     if (!(policy_.kinds & kindBit(state_.kind)))
         refuse(QStringLiteral("单据类型不符！"));
     applyPolicy({DocState::Void, DocState::Sealed, DocState::Cancelled, DocState::TakenUp});
-    refuseStale(v.mid(stateColumns.size()));
+    refuseStale(v.mid(stateColumns.size(), loaded.size()));
     applyPolicy({DocState::Settled, DocState::Returned, DocState::PickedUp});
 }
 
 void WriteGate::refuse(const QString& text) const {
     throw db::Refused(request_.operation, text);
+}
+
+QVariant WriteGate::read(const QString& column) const {
+    const qsizetype at = request_.reads.indexOf(column);
+    if (at < 0)
+        throw db::Error(request_.operation, QStringLiteral("the gate read no column %1").arg(column));
+    return reads_[at];
 }
 
 bool WriteGate::operatorHolds(int powerId) const {

@@ -179,6 +179,7 @@ struct GateRequest {
     QString operation;   // what a refusal names (db::Refused); empty: the policy's name
     std::vector<LoadedValue> loaded;  // Staleness::LoadedFigures
     std::optional<int> loadedFlags;   // Staleness::LoadedFlags
+    QStringList reads = {};           // further columns the path reads under the lock (WriteGate::read)
 };
 
 // The document's state as read under the lock.
@@ -212,6 +213,8 @@ public:
     db::Connection& conn() { return conn_; }
     qint64 fixNum() const { return state_.fixNum; }
     [[noreturn]] void refuse(const QString& text) const;
+    // A column of the request's `reads`, as stored when the gate opened (read with the lock).
+    QVariant read(const QString& column) const;
 
     // Every write leaves what an order owes (SumQKMoney) by its one rule: its total less what
     // was collected once it has a total, else its rent and driver fee with their extensions less
@@ -256,6 +259,7 @@ private:
     const WritePolicy& policy_;
     GatedState state_;
     std::optional<DocumentRecord> stored_;
+    QVariantList reads_; // the values of request_.reads
 };
 
 // A new document of a whole-row save, inserted through the one declared record map; without a
