@@ -192,9 +192,10 @@ TEST_F(DbLayerDbTest, AStatementRunAgainIsNotPreparedAgain) {
     EXPECT_EQ(probeCount(), 2);
 }
 
-// PostgreSQL: a statement a transaction runs again and again (a save's look-up by key) is planned
-// once for any values; a read outside a transaction (a list's) is planned for each run's values.
-TEST_F(DbLayerDbTest, TransactionsPlanARepeatedStatementOnceReadsPlanEachRun) {
+// PostgreSQL: a statement a sanctioned writer's transaction runs again and again (a save's look-up
+// by key) is planned once for any values; a read is planned for each run's values, outside a
+// transaction (a list's) or in one that writes nothing guarded (a report procedure's).
+TEST_F(DbLayerDbTest, AWritersRepeatedStatementIsPlannedOnceAReadForEachRun) {
     if (!isPostgres())
         GTEST_SKIP() << "plans kept with prepared statements are PostgreSQL's";
     const auto plans = [&](const QString& where) {
@@ -211,12 +212,19 @@ TEST_F(DbLayerDbTest, TransactionsPlanARepeatedStatementOnceReadsPlanEachRun) {
     EXPECT_EQ(plans(u"name = $1"_s), std::pair(qint64(0), qint64(10)));
     {
         db::Transaction tx(conn());
+        runTenTimes(u"name > ?"_s);
+        tx.commit();
+    }
+    EXPECT_EQ(plans(u"name > $1"_s), std::pair(qint64(0), qint64(10)));
+    {
+        db::Transaction tx(conn());
+        conn().sanctionGuardedWrites();
         runTenTimes(u"name <> ?"_s);
         tx.commit();
     }
     const auto [generic, custom] = plans(u"name <> $1"_s);
     EXPECT_GT(generic, 0);
-    // The transaction's planning ended with it.
+    // The writer's planning ended with its transaction.
     runTenTimes(u"name <> ?"_s);
     EXPECT_EQ(plans(u"name <> $1"_s), std::pair(generic, custom + 10));
 }
