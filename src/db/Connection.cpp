@@ -262,8 +262,15 @@ void Connection::sanctionGuardedWrites() {
     if (sanctionedAt_ > 0)
         return;
     // Local to the transaction: it ends with it, and a savepoint rolled back restores it.
+    // The same round trip has the writer's statements planned for any values once they ran a few
+    // times on the connection (plan_cache_mode auto), where the server plans one for the run's
+    // values only when that would cost less: they are look-ups and updates by key, and planned
+    // afresh at every run a document's row read by its key cost five times its run (the
+    // documents' table has forty indexes to weigh). Reads (lists, reports, also a report
+    // procedure in its own transaction) keep the session's plan for each run's values.
     if (!isSqlite())
-        scalar(QStringLiteral("SELECT set_config('dorvane.sanctioned', 'on', true)"));
+        scalar(QStringLiteral("SELECT set_config('dorvane.sanctioned', 'on', true), "
+                              "set_config('plan_cache_mode', 'auto', true)"));
     sanctionedAt_ = depth_;
 }
 

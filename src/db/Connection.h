@@ -106,7 +106,8 @@ public:
 
     // Marks the open transaction as one of the program's sanctioned writers of the guarded tables
     // (db/WriteGuard.h) until it ends; a savepoint rolled back takes the mark it set with it.
-    // Throws outside a transaction, where a mark would hold for no statement.
+    // Throws outside a transaction, where a mark would hold for no statement. On PostgreSQL the
+    // marked transaction's statements are from then on planned once for any values.
     void sanctionGuardedWrites();
     bool guardedWritesSanctioned() const { return sanctionedAt_ > 0; }
 

@@ -218,6 +218,16 @@ public:
         return integer(name, m, ReadOnly);
     }
 
+    // A column the insert alone writes, with a value worked out from the record (a figure the
+    // database keeps by a rule of other columns); never read into the record.
+    RecordMap& insertedValue(const char* name, ColumnKind kind, std::function<QVariant(const R&)> value) {
+        addInfo({QString::fromLatin1(name), kind, InsertOnly, 0});
+        writers_.push_back(std::move(value));
+        readers_.push_back([](R&, const QVariant&) {});
+        copiers_.push_back([](R&, const R&) {});
+        return *this;
+    }
+
     RecordMap& blob(const char* name, QByteArray R::*m, unsigned flags = 0) {
         return add(name, ColumnKind::Blob, flags, m,
                    [m](const R& r) { return (r.*m).isNull() ? QVariant(QMetaType(QMetaType::QByteArray)) : QVariant(r.*m); },

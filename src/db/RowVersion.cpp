@@ -35,12 +35,26 @@ void createRowVersionTrigger(Connection& conn, const QString& table, const QStri
 }
 
 bool lockRow(Connection& conn, const QString& table, const QString& keyColumn, const QVariant& key) {
+    return lockAndReadRow(conn, table, keyColumn, key, {QStringLiteral("1")}).has_value();
+}
+
+std::optional<QVariantList> lockAndReadRow(Connection& conn, const QString& table, const QString& keyColumn,
+                                           const QVariant& key, const QStringList& columns) {
+    QString sql = QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?").arg(columns.join(QStringLiteral(", ")), table, keyColumn);
     if (conn.isSqlite()) {
         // A write statement takes the write lock even when it matches no row.
         conn.exec(QStringLiteral("UPDATE %1 SET %2 = %2 WHERE 1 = 0").arg(table, keyColumn));
-        return conn.scalar(QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ?").arg(table, keyColumn), {key}).isValid();
+    } else {
+        sql += QStringLiteral(" FOR UPDATE");
     }
-    return conn.scalar(QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ? FOR UPDATE").arg(table, keyColumn), {key}).isValid();
+    Query q(conn, sql);
+    q.bind(key).exec();
+    if (!q.next())
+        return std::nullopt;
+    QVariantList values;
+    for (int i = 0; i < columns.size(); ++i)
+        values << q.value(i);
+    return values;
 }
 
 namespace {

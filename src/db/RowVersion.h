@@ -3,6 +3,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <optional>
 
 namespace db {
 
@@ -27,6 +28,10 @@ void addRowVersion(Connection& conn, const QString& table, const QStringList& co
 // database's write lock. False when there is no such row. Table and column are the caller's own
 // names, never input.
 bool lockRow(Connection& conn, const QString& table, const QString& keyColumn, const QVariant& key);
+// Locks the row as lockRow does and reads `columns` of it (the caller's own expressions, never
+// input), on PostgreSQL in the same statement. Nothing when there is no such row.
+std::optional<QVariantList> lockAndReadRow(Connection& conn, const QString& table, const QString& keyColumn,
+                                           const QVariant& key, const QStringList& columns);
 
 // An existing row as an editor loaded it: where it is (table and key column are the caller's own
 // names, never input) and the RowVersion it carried then. A key of several columns names them

@@ -89,13 +89,14 @@ finance::DocumentUpdate RentCollection(const OrderMoneyRequest& request, bool ne
     const QString operatorId = request.operatorId;
     const QString pcName = request.pcName;
     return throughGate(
-        {server::WritePath::RentReceipt, fixNum, operatorId, {}, owedLoaded(request.loaded), std::nullopt}, {},
+        {server::WritePath::RentReceipt, fixNum, operatorId, {}, owedLoaded(request.loaded), std::nullopt,
+         {QStringLiteral("LastShouMoney")}},
+        {},
         [fixNum, operatorId, pcName, nextDate](server::WriteGate& gate, const finance::WrittenReceipt& w) {
             if (w.amount.isZero())
                 return;
             db::Connection& c = gate.conn();
-            const auto previous = Money::fromDb(
-                c.scalar(QStringLiteral("SELECT LastShouMoney FROM CarRepInfo WHERE FixNum = ?"), {fixNum}));
+            const auto previous = Money::fromDb(gate.read(QStringLiteral("LastShouMoney")));
             if (previous && !previous->isZero())
                 c.exec(QStringLiteral("INSERT INTO CarRepInfo_Change (FixNum, ZDman, ZDdate, Notes, PcName, SFlag) "
                                       "VALUES (?, ?, ?, ?, ?, 0)"),
@@ -167,12 +168,12 @@ finance::DocumentUpdate DepositCollection(qint64 fixNum, const Money& shownDepos
     const auto check = [texts, shownDeposit](server::WriteGate& gate, const finance::Receipt&) {
         if (gate.state().flags & FlagDepositTaken)
             throw core::Refusal(texts.taken);
-        const auto stored = Money::fromDb(gate.conn().scalar(
-            QStringLiteral("SELECT YajinMoneys FROM CarRepInfo WHERE FixNum = ?"), {gate.fixNum()}));
-        if (differs(shownDeposit, stored))
+        if (differs(shownDeposit, Money::fromDb(gate.read(QStringLiteral("YajinMoneys")))))
             throw core::Refusal(texts.differs);
     };
-    return throughGate({server::WritePath::DepositReceipt, fixNum, operatorId, {}, {}, std::nullopt}, check,
+    return throughGate({server::WritePath::DepositReceipt, fixNum, operatorId, {}, {}, std::nullopt,
+                        {QStringLiteral("YajinMoneys")}},
+                       check,
                        [](server::WriteGate& gate, const finance::WrittenReceipt&) {
                            gate.updateSet(QStringLiteral("DanjuFlags = DanjuFlags | ?, "
                                                          "SyYajinMoney = YajinMoneys - COALESCE(YTYajinMoney, 0)"),

@@ -192,6 +192,43 @@ TEST_F(DbLayerDbTest, AStatementRunAgainIsNotPreparedAgain) {
     EXPECT_EQ(probeCount(), 2);
 }
 
+// PostgreSQL: a statement a sanctioned writer's transaction runs again and again (a save's look-up
+// by key) is planned once for any values; a read is planned for each run's values, outside a
+// transaction (a list's) or in one that writes nothing guarded (a report procedure's).
+TEST_F(DbLayerDbTest, AWritersRepeatedStatementIsPlannedOnceAReadForEachRun) {
+    if (!isPostgres())
+        GTEST_SKIP() << "plans kept with prepared statements are PostgreSQL's";
+    const auto plans = [&](const QString& where) {
+        db::Query q(conn(), u"SELECT generic_plans, custom_plans FROM pg_prepared_statements WHERE statement LIKE ?"_s);
+        q.bind(u"%FROM t_probe WHERE "_s + where + u"%"_s).exec();
+        EXPECT_TRUE(q.next()) << qPrintable(where);
+        return std::pair{q.integer(0), q.integer(1)};
+    };
+    const auto runTenTimes = [&](const QString& where) {
+        for (int i = 0; i < 10; ++i)
+            scalar(u"SELECT COUNT(*) FROM t_probe WHERE "_s + where, {u"n%1"_s.arg(i)});
+    };
+    runTenTimes(u"name = ?"_s);
+    EXPECT_EQ(plans(u"name = $1"_s), std::pair(qint64(0), qint64(10)));
+    {
+        db::Transaction tx(conn());
+        runTenTimes(u"name > ?"_s);
+        tx.commit();
+    }
+    EXPECT_EQ(plans(u"name > $1"_s), std::pair(qint64(0), qint64(10)));
+    {
+        db::Transaction tx(conn());
+        conn().sanctionGuardedWrites();
+        runTenTimes(u"name <> ?"_s);
+        tx.commit();
+    }
+    const auto [generic, custom] = plans(u"name <> $1"_s);
+    EXPECT_GT(generic, 0);
+    // The writer's planning ended with its transaction.
+    runTenTimes(u"name <> ?"_s);
+    EXPECT_EQ(plans(u"name <> $1"_s), std::pair(generic, custom + 10));
+}
+
 // The statements a connection keeps prepared give the same rows as statements prepared afresh:
 // with a value left unbound, after a transaction that prepared one was rolled back, after the table changed its columns on
 // this connection (inside a transaction) or on another one.

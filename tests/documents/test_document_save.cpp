@@ -101,6 +101,7 @@ TEST_F(DocumentSaveDbTest, WhatTheOrderOwesIsWrittenOnlyWhenItChanges) {
     P_RepZulinInfoSave(conn(), r, u"0001"_s);
     const auto owed = [&] { return Money::fromDb(scalar(u"SELECT SumQKMoney FROM CarRepInfo WHERE FixNum = ?"_s, {r.FixNum})); };
     ASSERT_EQ(owed(), Money::parse(u"400"_s));
+    EXPECT_EQ(versionOf(r.FixNum), 0) << "the new order's row is written once, with what it owes";
 
     r = *rental::server::LoadDocument(conn(), r.FixNum);
     const qint64 before = versionOf(r.FixNum);

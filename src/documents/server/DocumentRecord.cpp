@@ -1,4 +1,5 @@
 #include "documents/server/DocumentRecord.h"
+#include "documents/server/DocumentKinds.h"
 #include "documents/server/DocumentRecordMap.h"
 
 #include "db/RecordMap.h"
@@ -80,6 +81,16 @@ const db::RecordMap<DocumentRecord>& documentMap() {
         .integer("DanjuFlags", &D::DanjuFlags, kKept)
         .integer("GuakaoFlag", &D::GuakaoFlag, kKept)
         .text("GuakaoCode", &D::GuakaoCode, kKept)
+        // What a new order owes by the rule every write of it follows (WriteGate): the record writes
+        // none of the total, the extensions or the money collected, so its rent and driver fee. The
+        // rule's own statement after the insert then has nothing to write: the row is written once.
+        .insertedValue("SumQKMoney", db::ColumnKind::Money,
+                       [](const D& r) {
+                           const bool order = r.FixType == kRentalKind || r.FixType == kLongTermKind;
+                           return moneyToDb(order ? std::optional<Money>(r.ZujinMoneys.value_or(Money())
+                                                                         + r.DaijiaMoney.value_or(Money()))
+                                                  : std::nullopt);
+                       })
         .rowVersion("RowVersion", &D::RowVersion);
     return map;
 }

@@ -34,12 +34,9 @@ struct StoredOrder {
     bool returned = false;
 };
 
-StoredOrder readStoredOrder(db::Connection& conn, const WriteGate& gate) {
-    auto record = LoadDocument(conn, gate.fixNum());
-    if (!record)
-        gate.refuse(QStringLiteral("单据不存在，可能已被删除！"));
+StoredOrder readStoredOrder(WriteGate& gate) {
     const GatedState& s = gate.state();
-    return {std::move(*record), s.settled, s.pickedUp, s.returned};
+    return {gate.stored(), s.settled, s.pickedUp, s.returned};
 }
 
 std::optional<Money> nonZero(const Money& amount) {
@@ -143,14 +140,14 @@ void markAffiliation(db::Connection& conn, WritePath path, const QString& operat
     db::Query car(conn, QStringLiteral("SELECT GuakaoFlag, GuakaoCode, GuakaoBl, GuakaoCxPrice FROM CarListInfo "
                                        "WHERE CarCPH = ?"));
     car.bind(plate).exec();
+    const bool affiliated =
+        car.next() && (car.integer(0) & (kAffiliated | kAffiliationEnded)) == kAffiliated;
+    if (!affiliated && isNew)
+        return; // a new order carries no marks to clear
     // The order's marks: written as the order save writes, under its gate (already held by the
     // save's transaction, so this takes no new lock).
     WriteGate order(conn, {path, fixNum, operatorId, {}, {}, std::nullopt});
-    const bool affiliated =
-        car.next() && (car.integer(0) & (kAffiliated | kAffiliationEnded)) == kAffiliated;
     if (!affiliated) {
-        if (isNew)
-            return; // a new order carries no marks to clear
         // Only an order that carries marks is written again.
         order.updateSet(QStringLiteral("GuakaoFlag = GuakaoFlag & ?, GuakaoCode = NULL, GuakaoBl = NULL, "
                                        "GuakaoCxPrice = NULL"),
@@ -186,7 +183,7 @@ SavedDocument P_RepZulinInfoSave(db::Connection& conn, DocumentRecord& order, co
         InsertDocument(conn, order);
     } else {
         WriteGate gate(conn, {WritePath::RentalSave, order.FixNum, operatorId, kSaveOperation, {}, std::nullopt});
-        const StoredOrder stored = readStoredOrder(conn, gate);
+        const StoredOrder stored = readStoredOrder(gate);
         if (!loaded && stored.record.RowVersion != order.RowVersion)
             throw db::ChangedElsewhere(kSaveOperation);
         RefuseUnknownCustomer(conn, kSaveOperation, order.CustomCode, stored.record.CustomCode);

@@ -283,27 +283,39 @@ WriteGate::WriteGate(db::Connection& conn, GateRequest request)
     if (request_.operation.isEmpty())
         request_.operation = QString::fromUtf8(policy_.name);
     const QString gone = QStringLiteral("单据不存在，可能已被删除！");
-    if (request_.fixNum < 1 || !db::lockRow(conn_, kTable, QStringLiteral("FixNum"), request_.fixNum))
+    // The lock, the state and what the caller loaded, read in one statement.
+    const QStringList stateColumns{QStringLiteral("COALESCE(FixType, 0)"), QStringLiteral("DanjuFlags"),
+                                   QStringLiteral("CarCode"),              QStringLiteral("JiesuanDate"),
+                                   QStringLiteral("HuanCarDate"),          QStringLiteral("QucheDate")};
+    const QStringList loaded = loadedColumns();
+    const auto row = request_.fixNum < 1 ? std::nullopt
+                                         : db::lockAndReadRow(conn_, kTable, QStringLiteral("FixNum"), request_.fixNum,
+                                                              stateColumns + loaded + request_.reads);
+    if (!row)
         refuse(gone);
-    db::Query q(conn_, QStringLiteral("SELECT COALESCE(FixType, 0), DanjuFlags, CarCode, JiesuanDate, HuanCarDate, "
-                                      "QucheDate FROM CarRepInfo WHERE FixNum = ?"));
-    q.bind(request_.fixNum).exec();
-    if (!q.next())
-        refuse(gone);
-    state_ = {request_.fixNum, int(q.integer(0)), int(q.integer(1)), q.text(2).trimmed(),
-              !q.isNull(3), !q.isNull(4), !q.isNull(5)};
+    const QVariantList& v = *row;
+    reads_ = v.mid(stateColumns.size() + loaded.size());
+    state_ = {request_.fixNum, int(v[0].toLongLong()), int(v[1].toLongLong()), v[2].toString().trimmed(),
+              !v[3].isNull(), !v[4].isNull(), !v[5].isNull()};
     // The kind and the bits first (void, sealed, cancelled, taken up); then a caller that loaded
     // the document before another writer changed it hears that what it shows is out of date;
     // then the stages reached (settled, returned, picked up).
     if (!(policy_.kinds & kindBit(state_.kind)))
         refuse(QStringLiteral("单据类型不符！"));
     applyPolicy({DocState::Void, DocState::Sealed, DocState::Cancelled, DocState::TakenUp});
-    refuseStale();
+    refuseStale(v.mid(stateColumns.size(), loaded.size()));
     applyPolicy({DocState::Settled, DocState::Returned, DocState::PickedUp});
 }
 
 void WriteGate::refuse(const QString& text) const {
     throw db::Refused(request_.operation, text);
+}
+
+QVariant WriteGate::read(const QString& column) const {
+    const qsizetype at = request_.reads.indexOf(column);
+    if (at < 0)
+        throw db::Error(request_.operation, QStringLiteral("the gate read no column %1").arg(column));
+    return reads_[at];
 }
 
 bool WriteGate::operatorHolds(int powerId) const {
@@ -331,29 +343,33 @@ void WriteGate::applyPolicy(std::initializer_list<DocState> states) {
     }
 }
 
-void WriteGate::refuseStale() {
+QStringList WriteGate::loadedColumns() const {
+    QStringList columns;
+    if (policy_.staleness != Staleness::LoadedFigures)
+        return columns;
+    // The callers' own column names, never input.
+    for (const LoadedValue& v : request_.loaded)
+        columns += v.kind == LoadedValue::Kind::Fingerprint ? v.column.split(u',') : QStringList{v.column};
+    return columns;
+}
+
+void WriteGate::refuseStale(const QVariantList& stored) {
     if (policy_.staleness == Staleness::LoadedFlags && request_.loadedFlags && *request_.loadedFlags != state_.flags)
         throw db::ChangedElsewhere(request_.operation);
-    if (policy_.staleness != Staleness::LoadedFigures || request_.loaded.empty())
+    if (policy_.staleness != Staleness::LoadedFigures)
         return;
-    QStringList columns;
+    qsizetype at = 0;
     for (const LoadedValue& v : request_.loaded) {
         if (v.kind != LoadedValue::Kind::Fingerprint) {
-            columns << v.column; // the callers' own column names, never input
+            if (!sameLoaded(v, stored[at++]))
+                throw db::ChangedElsewhere(request_.operation);
             continue;
         }
-        if (ColumnsFingerprint(conn_, request_.fixNum, v.column.split(u',')) != v.value.toString())
+        const qsizetype count = v.column.split(u',').size();
+        if (ValuesFingerprint(stored.mid(at, count)) != v.value.toString())
             throw db::ChangedElsewhere(request_.operation);
+        at += count;
     }
-    if (columns.isEmpty())
-        return;
-    db::Query q(conn_, QStringLiteral("SELECT %1 FROM CarRepInfo WHERE FixNum = ?").arg(columns.join(u", ")));
-    q.bind(request_.fixNum).exec();
-    q.next();
-    int c = 0;
-    for (const LoadedValue& v : request_.loaded)
-        if (v.kind != LoadedValue::Kind::Fingerprint && !sameLoaded(v, q.value(c++)))
-            throw db::ChangedElsewhere(request_.operation);
 }
 
 void WriteGate::checkColumns(const QStringList& columns) const {
@@ -409,18 +425,26 @@ int WriteGate::writeSet(const QString& sets, const QVariantList& values, const Q
     for (int i = 0; i < values.size() && i < columns.size(); ++i)
         db::checkTextWidth(conn_, kTable, columns[i], values[i]);
     checkColumns(SetColumns(sets));
+    stored_.reset();
     QVariantList bound = values;
     bound << request_.fixNum;
     bound += conditionValues;
     return conn_.exec(QStringLiteral("UPDATE CarRepInfo SET %1 WHERE FixNum = ? %2").arg(sets, condition), bound);
 }
 
+const DocumentRecord& WriteGate::stored() {
+    if (!stored_)
+        stored_ = documentMap().load(conn_, request_.fixNum);
+    if (!stored_)
+        refuse(QStringLiteral("单据不存在，可能已被删除！"));
+    return *stored_;
+}
+
 void WriteGate::saveRecord(DocumentRecord& edited, const DocumentRecord& loaded) {
     const auto& map = documentMap();
-    auto stored = map.load(conn_, request_.fixNum);
-    if (!stored)
-        refuse(QStringLiteral("单据不存在，可能已被删除！"));
-    if (!map.mergeStored(edited, loaded, *stored).isEmpty())
+    const DocumentRecord stored = this->stored();
+    stored_.reset();
+    if (!map.mergeStored(edited, loaded, stored).isEmpty())
         throw db::ChangedElsewhere(request_.operation);
     bool keep = false;
     for (int s = 0; s < int(DocState::Count); ++s)
@@ -428,10 +452,10 @@ void WriteGate::saveRecord(DocumentRecord& edited, const DocumentRecord& loaded)
     if (keep) {
         // The locked columns as stored: write the stored record's values for them.
         DocumentRecord kept = edited;
-        map.copyColumns(kept, *stored, policy_.locked);
+        map.copyColumns(kept, stored, policy_.locked);
         edited = kept;
     }
-    edited.RowVersion = stored->RowVersion; // held under the lock: the merge decided
+    edited.RowVersion = stored.RowVersion; // held under the lock: the merge decided
     checkColumns(map.updatedColumns());
     map.update(conn_, edited);
     refreshOwed(conn_, request_.fixNum);
@@ -439,6 +463,7 @@ void WriteGate::saveRecord(DocumentRecord& edited, const DocumentRecord& loaded)
 }
 
 void WriteGate::remove() {
+    stored_.reset();
     conn_.exec(QStringLiteral("DELETE FROM CarRepInfo WHERE FixNum = ?"), {request_.fixNum});
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "db/Money.h"
+#include "documents/server/DocumentRecord.h"
 
 #include <QDateTime>
 #include <QString>
@@ -15,8 +16,6 @@ class Connection;
 }
 
 namespace rental::server {
-
-struct DocumentRecord;
 
 // Every path that writes a rental-family document (a CarRepInfo row of any kind), together with
 // the ledger rows, the reservation, the car's affiliation block and the customer balance it
@@ -180,6 +179,7 @@ struct GateRequest {
     QString operation;   // what a refusal names (db::Refused); empty: the policy's name
     std::vector<LoadedValue> loaded;  // Staleness::LoadedFigures
     std::optional<int> loadedFlags;   // Staleness::LoadedFlags
+    QStringList reads = {};           // further columns the path reads under the lock (WriteGate::read)
 };
 
 // The document's state as read under the lock.
@@ -213,6 +213,8 @@ public:
     db::Connection& conn() { return conn_; }
     qint64 fixNum() const { return state_.fixNum; }
     [[noreturn]] void refuse(const QString& text) const;
+    // A column of the request's `reads`, as stored when the gate opened (read with the lock).
+    QVariant read(const QString& column) const;
 
     // Every write leaves what an order owes (SumQKMoney) by its one rule: its total less what
     // was collected once it has a total, else its rent and driver fee with their extensions less
@@ -228,6 +230,9 @@ public:
     // the owed figure by its rule and the path's own `sets` with their `values`, in one statement,
     // so the row is written once. Returns the rows changed.
     int addCollected(const Money& amount, const QString& sets = {}, const QVariantList& values = {});
+    // The document as stored, read under the lock when first asked (and again after a write
+    // through the gate): what a whole-row save starts from.
+    const DocumentRecord& stored();
     // A whole-row save: `edited` is merged with what is stored (MergedRow) and written; after it the
     // record holds what was stored. The columns a KeepLocked state keeps are kept.
     void saveRecord(DocumentRecord& edited, const DocumentRecord& loaded);
@@ -239,7 +244,10 @@ public:
 
 private:
     void applyPolicy(std::initializer_list<DocState> states);
-    void refuseStale();
+    // The columns of what the caller loaded (LoadedFigures), read with the state under the lock.
+    QStringList loadedColumns() const;
+    // Refuses a caller whose loaded values differ from `stored`, those columns as stored now.
+    void refuseStale(const QVariantList& stored);
     // The one UPDATE of the order's row by SET text: each text's width, then the path's columns.
     int writeSet(const QString& sets, const QVariantList& values, const QString& condition,
                  const QVariantList& conditionValues);
@@ -250,6 +258,8 @@ private:
     GateRequest request_;
     const WritePolicy& policy_;
     GatedState state_;
+    std::optional<DocumentRecord> stored_;
+    QVariantList reads_; // the values of request_.reads
 };
 
 // A new document of a whole-row save, inserted through the one declared record map; without a

@@ -36,18 +36,15 @@ struct StoredState {
     rental::server::DocumentRecord record;
 };
 
-StoredState readStored(db::Connection& conn, const rental::server::WriteGate& gate,
-                       rental::server::DocumentRecord& order, bool compareVersion) {
-    const auto stored = rental::server::LoadDocument(conn, order.FixNum);
-    if (!stored)
-        gate.refuse(QStringLiteral("单据不存在，可能已被删除！"));
-    if (compareVersion && stored->RowVersion != order.RowVersion)
+StoredState readStored(rental::server::WriteGate& gate, rental::server::DocumentRecord& order, bool compareVersion) {
+    const rental::server::DocumentRecord& stored = gate.stored();
+    if (compareVersion && stored.RowVersion != order.RowVersion)
         throw db::ChangedElsewhere(kOperation);
     const rental::server::GatedState& s = gate.state();
-    if ((stored->DanjuFlags & rental::server::kDepositTaken) && !s.settled)
-        order.YajinMoneys = stored->YajinMoneys;
-    const bool released = (stored->DanjuFlags & rental::server::kVoid) || s.returned;
-    return {rental::server::BooksCarAnew(order, *stored, released), s.settled || s.pickedUp, *stored};
+    if ((stored.DanjuFlags & rental::server::kDepositTaken) && !s.settled)
+        order.YajinMoneys = stored.YajinMoneys;
+    const bool released = (stored.DanjuFlags & rental::server::kVoid) || s.returned;
+    return {rental::server::BooksCarAnew(order, stored, released), s.settled || s.pickedUp, stored};
 }
 
 // The extras to write: the window's, merged with what another writer stored since the window
@@ -190,7 +187,7 @@ rental::server::SavedDocument P_RepChangzuInfoSave(db::Connection& conn, rental:
     } else {
         rental::server::WriteGate gate(conn, {WritePath::LongTermSave, order.FixNum, operatorId, kOperation, {},
                                               std::nullopt});
-        const StoredState stored = readStored(conn, gate, order, !loaded);
+        const StoredState stored = readStored(gate, order, !loaded);
         rental::server::RefuseUnknownCustomer(conn, kOperation, order.CustomCode, stored.record.CustomCode);
         if (stored.booksCarAnew)
             checkSchedule();

@@ -20,16 +20,13 @@ constexpr int kReservationSeries = 2;
 
 // The stored reservation before this save, read under its gate: without the window's loaded
 // record, one changed since the window read it is refused; a deposit already taken stays.
-DocumentRecord keepTakenDeposit(db::Connection& conn, const WriteGate& gate, DocumentRecord& reservation,
-                                bool compareVersion) {
-    const auto stored = LoadDocument(conn, gate.fixNum());
-    if (!stored)
-        gate.refuse(QStringLiteral("单据不存在，可能已被删除！"));
-    if (compareVersion && stored->RowVersion != reservation.RowVersion)
+DocumentRecord keepTakenDeposit(WriteGate& gate, DocumentRecord& reservation, bool compareVersion) {
+    const DocumentRecord& stored = gate.stored();
+    if (compareVersion && stored.RowVersion != reservation.RowVersion)
         throw db::ChangedElsewhere(kReservationSaveOperation);
-    if (stored->DanjuFlags & kDepositTaken)
-        reservation.YajinMoneys = stored->YajinMoneys;
-    return *stored;
+    if (stored.DanjuFlags & kDepositTaken)
+        reservation.YajinMoneys = stored.YajinMoneys;
+    return stored;
 }
 
 // The planned time of the booked period, counted as a rental's used time is stored (its days,
@@ -59,7 +56,7 @@ SavedDocument P_RepZulinInfoSave_Yuyue(db::Connection& conn, DocumentRecord& res
     } else {
         WriteGate gate(conn, {WritePath::ReservationSave, reservation.FixNum, operatorId, kReservationSaveOperation, {},
                               std::nullopt});
-        const DocumentRecord stored = keepTakenDeposit(conn, gate, reservation, !loaded);
+        const DocumentRecord stored = keepTakenDeposit(gate, reservation, !loaded);
         RefuseUnknownCustomer(conn, kReservationSaveOperation, reservation.CustomCode, stored.CustomCode);
         if (BooksCarAnew(reservation, stored, stored.DanjuFlags & (kVoid | kTakenUp)))
             RefuseScheduleClash(conn, kReservationSaveOperation, BookingOf(reservation, kScheduleReservation),
