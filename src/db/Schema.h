@@ -92,7 +92,9 @@ struct SchemaModule {
 // kept by triggers (the lists' totals and quick locate over a kind as a whole).
 // The same step: indexes of the names the lists sort by, the plate's and the next collection's
 // indexes of the documents and, on PostgreSQL, the searched columns' statistics (below).
-inline constexpr int kSchemaVersion = 31;
+// Version 34: the documents' kept totals also keep the members', settled and taken-up documents,
+// the days, hours, minutes and uses and the cost (门店统计 adds up a period's whole months).
+inline constexpr int kSchemaVersion = 34;
 
 // The statistics target of the columns the lists search by typed text or by a customer (names,
 // phones, plates, customer codes; PostgreSQL). ANALYZE samples 300 rows per unit of the largest

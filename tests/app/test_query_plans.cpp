@@ -757,6 +757,24 @@ TEST_F(QueryPlanDbTest, Reports) {
     });
 }
 
+// 门店统计 over a year of whole months adds up the documents' kept totals: of the documents it reads
+// only each store's first and last order, along the store's documents by date, never the year's
+// orders and reservations.
+TEST_F(QueryPlanDbTest, StoreRankingOfWholeMonths) {
+    forEachSample([&] {
+        const std::vector<RanStatement> ran = statementsOf([&] {
+            reports::server::P_RepSearch_DepartIDSum(conn(), 0, QDate(2024, 1, 1), QDate(2025, 1, 1), -1, {}, 9, u"admin"_s);
+        });
+        std::vector<RanStatement> documents;
+        for (const RanStatement& s : ran)
+            if (s.sql.contains(u"CarRepInfo a"_s))
+                documents.push_back(s);
+        ASSERT_EQ(documents.size(), 1u);
+        // PostgreSQL may read a table this small along the dates instead (a large one by store).
+        expectPlans("门店统计", documents, {{u"ix_CarRepInfo_DepartID_CarDate"_s}, {}, false});
+    });
+}
+
 // 账务统计 by month over a year: PostgreSQL expects a group per month, not one per date, and so
 // sums the year's ledger rows in a hash instead of sorting them all (on disk at a large volume).
 TEST_F(QueryPlanDbTest, LedgerStatisticsByMonth) {

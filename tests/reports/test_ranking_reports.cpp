@@ -10,6 +10,7 @@
 #include "reports/server/ReportsServer.h"
 
 #include <QDate>
+#include <random>
 
 using namespace Qt::StringLiterals;
 using namespace reports;
@@ -214,6 +215,85 @@ TEST_F(RankingReportsDbTest, FiltersAreValuesAndTheOperatorSeesHisStoresOnly) {
     EXPECT_TRUE(P_RepSearch_DepartIDSum(conn(), 0, kFrom, kTo, -1, u"' OR 1=1 --"_s, 9, u"admin"_s).rows.isEmpty());
     EXPECT_TRUE(P_RepSearch_DepartIDSum(conn(), 0, kFrom, kTo, -1, u"%"_s, 9, u"admin"_s).rows.isEmpty());
     EXPECT_EQ(P_RepSearch_DepartIDSum(conn(), 0, kFrom, kTo, -1, u"a1"_s, 9, u"admin"_s).value(0, u"SumDan"_s).toInt(), 1);
+}
+
+// 门店统计 adds up a period's whole months from the documents' kept totals, the rest from the
+// documents: after writes of every kind, March read as a whole month gives every store exactly the
+// row that March read from its documents gives (its documents lie from the 2nd to the 30th).
+TEST_F(RankingReportsDbTest, StoresReadFromTheKeptTotalsAsFromTheDocuments) {
+    std::mt19937 rng(34);
+    const auto pick = [&](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
+    const auto orNull = [&](const QVariant& v) { return pick(5) == 0 ? QVariant(v.metaType()) : v; };
+    const auto amount = [&] { return orNull(u"%1.%2"_s.arg(pick(900)).arg(pick(10000), 4, 10, QLatin1Char('0'))); };
+    const auto day = [&](int first, int last) {
+        return u"2026-03-%1 %2:%3:00"_s.arg(first + pick(last - first + 1), 2, 10, QLatin1Char('0'))
+            .arg(pick(24), 2, 10, QLatin1Char('0'))
+            .arg(pick(60), 2, 10, QLatin1Char('0'));
+    };
+    const QVariant customers[] = {QVariant(QMetaType(QMetaType::QString)), u""_s, u" "_s, u"C001"_s, u" C002 "_s};
+    const QVariant stores[] = {1, 2, 3, 0, QVariant(QMetaType(QMetaType::Int))};
+    std::vector<qint64> docs;
+    for (int i = 0; i < 240; ++i) {
+        const QVariant date = i % 40 == 0 ? QVariant(u"2026-%1-15 10:00:00"_s.arg(i % 80 == 0 ? u"02"_s : u"04"_s))
+                                          : QVariant(day(2, 30));
+        docs.push_back(scalar(u"INSERT INTO CarRepInfo (CarCode, FixType, CarDate, DepartID, DanjuFlags, CustomCode, "
+                              "UserName, SumMoneys, SumShoukMoney, SumQKMoney, YajinMoneys, YTYajinMoney, SyYajinMoney, "
+                              "CBSumMoney, UsCarDay, UsCarHour, UsCarMinute, UsCarNumber, JiesuanDate) "
+                              "VALUES (?, ?, ?, ?, ?, ?, '客', ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?) RETURNING FixNum"_s,
+                              {u"M%1"_s.arg(i), pick(4), date, stores[pick(5)], pick(128), customers[pick(5)], amount(),
+                               amount(), amount(), amount(), amount(), amount(), amount(), orNull(pick(40)),
+                               orNull(pick(24)), orNull(pick(60)), orNull(pick(9)),
+                               pick(2) == 0 ? QVariant(QMetaType(QMetaType::QString)) : QVariant(day(2, 30))})
+                           .toLongLong());
+    }
+    // Voids and taken-up reservations, settlements undone, amounts and customers changed, documents
+    // moved to another store, kind or day, deleted.
+    for (int i = 0; i < 160; ++i) {
+        const QVariant doc = docs[static_cast<size_t>(pick(int(docs.size())))];
+        switch (pick(6)) {
+        case 0:
+            exec(u"UPDATE CarRepInfo SET DanjuFlags = ? WHERE FixNum = ?"_s, {pick(128), doc});
+            break;
+        case 1:
+            exec(u"UPDATE CarRepInfo SET JiesuanDate = NULL, SumMoneys = ?, CBSumMoney = ? WHERE FixNum = ?"_s,
+                 {amount(), amount(), doc});
+            break;
+        case 2:
+            exec(u"UPDATE CarRepInfo SET CustomCode = ?, UsCarDay = ? WHERE FixNum = ?"_s, {customers[pick(5)], pick(9), doc});
+            break;
+        case 3:
+            exec(u"UPDATE CarRepInfo SET DepartID = ?, FixType = ?, CarDate = ? WHERE FixNum = ?"_s,
+                 {stores[pick(5)], pick(4), day(2, 30), doc});
+            break;
+        case 4:
+            exec(u"DELETE FROM CarRepInfo WHERE FixNum = ?"_s, {doc});
+            break;
+        default:
+            exec(u"UPDATE CarRepInfo SET YajinMoneys = ?, YTYajinMoney = ?, SyYajinMoney = ? WHERE FixNum = ?"_s,
+                 {amount(), amount(), amount(), doc});
+        }
+    }
+    // A store whose only document went keeps a total of none.
+    exec(u"INSERT INTO CarRepInfo (CarCode, FixType, CarDate, DepartID) VALUES ('M-', 0, '2026-03-09 10:00:00', 4)"_s);
+    exec(u"DELETE FROM CarRepInfo WHERE CarCode = 'M-'"_s);
+    exec(u"INSERT INTO Department (DepartID, DepartName, DepartFlag) VALUES (3, '南店', 0), (4, '北店', 0)"_s);
+    exec(u"INSERT INTO DataGuanxia (C_code, DepartID, Typeflag) VALUES ('OP1', 1, 0), ('OP1', 3, 0)"_s);
+    const auto cells = [](const ReportTable& t) {
+        QStringList out;
+        for (int r = 0; r < t.rows.size(); ++r)
+            for (int c = 0; c < t.fields.size(); ++c)
+                out << u"%1 %2 = %3"_s.arg(t.value(r, u"DepartName"_s).toString(), t.fields[c], t.rows[r][c].toString());
+        return out;
+    };
+    for (const auto& [store, operatorId] : {std::pair{-1, u"admin"_s}, std::pair{2, u"admin"_s}, std::pair{-1, u"OP1"_s}}) {
+        SCOPED_TRACE(u"store %1, %2"_s.arg(store).arg(operatorId).toStdString());
+        const ReportTable wholeMonth =
+            P_RepSearch_DepartIDSum(conn(), 0, QDate(2026, 3, 1), QDate(2026, 4, 1), store, {}, 0, operatorId);
+        const ReportTable documents =
+            P_RepSearch_DepartIDSum(conn(), 0, QDate(2026, 3, 2), QDate(2026, 3, 31), store, {}, 0, operatorId);
+        ASSERT_FALSE(documents.rows.isEmpty());
+        EXPECT_EQ(cells(wholeMonth), cells(documents));
+    }
 }
 
 TEST_F(RankingReportsDbTest, TheProceduresAreCalledByPosition) {

@@ -155,6 +155,49 @@ QVector<Figure> ReservationFigures(const QString& a) {
     };
 }
 
+Sql KeptMonths(const QDate& from, const QDate& toExclusive, const QString& t) {
+    const auto month = [](const QDate& d) { return d.year() * 100 + d.month(); };
+    return {u" AND %1.CarMonth >= ? AND %1.CarMonth < ? AND %1.Docs <> 0"_s.arg(t), {month(from), month(toExclusive)}};
+}
+
+QString KeptNotVoid(const QString& t) {
+    return t + u".Voided = 0"_s;
+}
+
+QVector<Figure> KeptOrderFigures(const QString& t) {
+    // Each as the kept totals add it up (rental::server::DocumentTotalFigures).
+    const auto kept = [&](const QString& column) { return t + u'.' + column; };
+    return {
+        {u"SumDan"_s, kept(u"Docs"_s)},
+        {u"HySumDan"_s, kept(u"MemberDocs"_s)},
+        {u"SumYjsDan"_s, kept(u"SettledDocs"_s)},
+        {u"Sumday"_s, kept(u"UsCarDay"_s)},
+        {u"SumHour"_s, kept(u"UsCarHour"_s)},
+        {u"SumMin"_s, kept(u"UsCarMinute"_s)},
+        {u"SumCarNumber"_s, kept(u"UsCarNumber"_s)},
+        {u"SumMoneys"_s, kept(u"SumMoneys"_s)},
+        {u"SumShoukMoney"_s, kept(u"SumShoukMoney"_s)},
+        {u"SumQKMoney"_s, kept(u"SumQKMoney"_s)},
+        {u"YajinMoneys"_s, kept(u"YajinMoneys"_s)},
+        {u"YTYajinMoney"_s, kept(u"YTYajinMoney"_s)},
+        {u"SyYajinMoney"_s, kept(u"SyYajinMoney"_s)},
+        {u"CBSumMoney"_s, kept(u"CBSumMoney"_s)},
+    };
+}
+
+QVector<Figure> KeptReservationFigures(const QString& t) {
+    const auto kept = [&](const QString& column) { return t + u'.' + column; };
+    return {
+        {u"SumYYDan"_s, kept(u"Docs"_s)},
+        {u"SumYYCGDan"_s, amountWhen(KeptNotVoid(t), kept(u"SealedDocs"_s))},
+        {u"SumQXCGDan"_s, amountWhen(u"NOT ("_s + KeptNotVoid(t) + u")"_s, kept(u"Docs"_s))},
+        {u"YYYajinMoneys"_s, kept(u"YajinMoneys"_s)},
+        {u"YYYTYajinMoney"_s, kept(u"YTYajinMoney"_s)},
+        {u"YYSyYajinMoney"_s, kept(u"SyYajinMoney"_s)},
+        {u"YYSumQKMoney"_s, kept(u"SumQKMoney"_s)},
+    };
+}
+
 // The ledger's own definitions, which its statistics share.
 QString LedgerCounted(const QString& f) {
     return finance::server::LedgerCounted(f);

@@ -206,7 +206,8 @@ std::map<int, std::function<void(db::Connection&)>> upgradeSteps() {
     return {{3, &upgradeToVersion3}, {4, &upgradeToVersion4}, {5, &upgradeToVersion5}, {6, &upgradeToVersion6}, {7, &upgradeToVersion7},
             {9, &upgradeToVersion9SummaryReports}, {10, &upgradeToVersion10StaffIndexes}, {14, &upgradeToVersion14},
             {17, &upgradeToVersion17}, {kVersionRentSortIndex, &upgradeToRentSortIndex},
-            {kVersionNameSortIndex, &upgradeToNameSortIndex}, {kDocumentTotalsVersion, &upgradeToVersion31}};
+            {kVersionNameSortIndex, &upgradeToNameSortIndex}, {kDocumentTotalsVersion, &upgradeToVersion31},
+            {kDocumentTotalFiguresVersion, &upgradeToDocumentTotalFigures}};
 }
 
 } // namespace rental::server

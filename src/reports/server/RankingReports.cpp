@@ -408,6 +408,10 @@ private:
     QVector<QVariant> cells_;
 };
 
+QString keyText(const QVariant& v) {
+    return v.isNull() ? QString() : v.toString().trimmed();
+}
+
 // ---- Shared conditions ------------------------------------------------------------------------
 
 struct DocumentFilter {
@@ -460,6 +464,28 @@ std::vector<std::pair<QDate, QDate>> monthsOf(const QDate& from, const QDate& to
     return out;
 }
 
+// A period's whole calendar months [from, toExclusive) and the parts of it before and after them.
+struct WholeMonths {
+    QDate from;
+    QDate toExclusive;
+    std::vector<std::pair<QDate, QDate>> rest;
+    bool any() const { return from.isValid(); }
+};
+
+WholeMonths wholeMonthsOf(const QDate& from, const QDate& toExclusive) {
+    WholeMonths out;
+    for (const auto& [begin, end] : monthsOf(from, toExclusive)) {
+        if (begin.isValid() && begin.day() == 1 && end == begin.addMonths(1)) {
+            if (!out.any())
+                out.from = begin;
+            out.toExclusive = end;
+        } else {
+            out.rest.emplace_back(begin, end);
+        }
+    }
+    return out;
+}
+
 Sql ordersWhere(bool withLongTerm, const Sql& scope) {
     Sql s{RentalOrders(u"a"_s, withLongTerm) + u" AND "_s + NotVoid(), {}};
     s += scope;
@@ -470,6 +496,39 @@ Sql reservationsWhere(const Sql& scope) {
     Sql s{Reservations(), {}};
     s += scope;
     return s;
+}
+
+// The first and last order dates in [from, toExclusive) of each store on the board, which kept
+// totals do not hold: each found along the store's documents by date, a few entries each.
+void addFirstAndLastOrderDates(db::Connection& conn, std::map<QString, Entry>& board, const QDate& from,
+                               const QDate& toExclusive) {
+    QStringList stores;
+    QVariantList params;
+    for (const auto& [key, entry] : board) {
+        if (key.isEmpty())
+            continue;
+        stores << u"(CAST(? AS INTEGER))"_s;
+        params << key.toLongLong();
+    }
+    if (stores.isEmpty())
+        return;
+    QVector<Figure> dates;
+    for (const Figure& f : OrderFigures())
+        if (isExtreme(f))
+            dates.push_back(f);
+    const Sql orders = ordersWhere(true, DocumentsInPeriod(0, from, toExclusive));
+    QStringList items{u"s.Id"_s};
+    for (const Figure& f : dates) {
+        // The aggregate alone in its statement: both engines then read the first entry in order.
+        items << u"CAST((SELECT %1(%2) FROM CarRepInfo a WHERE a.DepartID = s.Id AND %3) AS TEXT)"_s.arg(
+            f.aggregate, f.expression, orders.sql);
+        params += orders.params;
+    }
+    db::Query q(conn, u"WITH s(Id) AS (VALUES %1) SELECT %2 FROM s"_s.arg(stores.join(u", "_s), items.join(u", "_s)));
+    q.bindAll(params).exec();
+    const FigureSlots set = slotsOf(dates);
+    while (q.next())
+        addTo(board[keyText(q.value(0))], set, q, 1, 2);
 }
 
 // ---- The rows of a ranking --------------------------------------------------------------------
@@ -583,10 +642,6 @@ ReportTable rankedTable(const RowLayout& layout, std::vector<Row> rows) {
         t.rows.push_back(std::move(cells));
     }
     return t;
-}
-
-QString keyText(const QVariant& v) {
-    return v.isNull() ? QString() : v.toString().trimmed();
 }
 
 // ---- Persons ----------------------------------------------------------------------------------
@@ -769,11 +824,27 @@ ReportTable P_RepSearch_DepartIDSum(db::Connection& conn, int dateKind, const QD
     // are grouped month by month, whose rows sort quickly, and the months' sums added here.
     const std::vector<std::pair<QDate, QDate>> periods =
         conn.isSqlite() ? monthsOf(from, toExclusive) : std::vector{std::pair{from, toExclusive}};
-    for (const auto& [begin, end] : periods) {
+    // The documents of the period's whole months by their date, without a plate, are added up from
+    // their kept totals; the rest of the period from the documents.
+    const WholeMonths whole = dateKind == 0 && plateTest.sql.isEmpty() ? wholeMonthsOf(from, toExclusive) : WholeMonths{};
+    if (whole.any()) {
+        Sql kept = KeptMonths(whole.from, whole.toExclusive);
+        kept += storeScope(u"t.DepartID"_s);
+        Sql orders{RentalOrders(u"t"_s) + u" AND "_s + KeptNotVoid(u"t"_s), {}};
+        orders += kept;
+        Sql reservations{Reservations(u"t"_s), {}};
+        reservations += kept;
+        readInto(u"CarRepInfoMonth t"_s, u"t.DepartID"_s, KeptOrderFigures(), orders);
+        readInto(u"CarRepInfoMonth t"_s, u"t.DepartID"_s, KeptReservationFigures(), reservations);
+        addFirstAndLastOrderDates(conn, board, whole.from, whole.toExclusive);
+    }
+    for (const auto& [begin, end] : whole.any() ? whole.rest : periods) {
         Sql scope = DocumentsInPeriod(dateKind, begin, end);
         scope += vehicles;
         readInto(u"CarRepInfo a"_s, u"a.DepartID + 0"_s, OrderFigures(), ordersWhere(true, scope));
         readInto(u"CarRepInfo a"_s, u"a.DepartID + 0"_s, ReservationFigures(), reservationsWhere(scope));
+    }
+    for (const auto& [begin, end] : periods) {
         Sql ledger{LedgerCounted(u"f"_s), {}};
         ledger += InPeriod(LedgerDate(u"f"_s), begin, end);
         ledger += storeScope(u"f.DepartID + 0"_s);
