@@ -11,6 +11,7 @@
 #include "finance/server/AccountMonths.h"
 #include "finance/server/SummaryIndexes.h"
 #include "organisation/server/OrganisationServer.h"
+#include "reports/server/RankingReports.h"
 #include "reports/server/SummaryReports.h"
 
 #include <QCoreApplication>
@@ -430,6 +431,18 @@ TEST_F(SchemaUpgradeDbTest, TheStepBeforeTheKeptFiguresAddsThemToTheDocumentTota
     exec(u"INSERT INTO CarRepInfo (CarCode, FixType, CarDate, DepartID, CustomCode, UsCarDay) "
          "VALUES ('D', 0, '2026-11-22 10:00:00', 1, 'C002', 4)"_s);
     EXPECT_EQ(november(0), u"3/2/1/0/9/30"_s);
+}
+
+// The same version gives a SQLite database the rankings' indexes by customer and by first salesman,
+// as a new database has them; a PostgreSQL database none.
+TEST_F(SchemaUpgradeDbTest, TheStepBeforeTheRankingIndexesGetsThem) {
+    if (isPostgres()) {
+        EXPECT_FALSE(hasIndex(reports::server::kCustomerReportsIndex));
+        EXPECT_FALSE(hasIndex(reports::server::kSalesmanReportsIndex));
+        return;
+    }
+    for (const QString& name : {reports::server::kCustomerReportsIndex, reports::server::kSalesmanReportsIndex})
+        expectStepRebuildsIndex(name, reports::server::kRankingIndexesVersion - 1);
 }
 
 // The same step drops the indexes of the documents' plate and next collection, which others serve.

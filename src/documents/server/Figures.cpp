@@ -409,8 +409,10 @@ QString TextKey(const QString& expression) {
     return expression + u" COLLATE \"binary\""_s;
 }
 
-void ForEachGroupSums(db::Connection& conn, const QString& from, const QStringList& keys,
-                      const QVector<Figure>& figures, const Sql& where, const std::function<void(const db::Query&)>& take) {
+namespace {
+
+// "SELECT <keys>, <figures> FROM <from> WHERE <where> GROUP BY <keys>" and its values.
+Sql groupedSelect(const QString& from, const QStringList& keys, const QVector<Figure>& figures, const Sql& where) {
     QStringList items;
     for (int i = 0; i < keys.size(); ++i)
         items << u"%1 AS k%2"_s.arg(keys[i]).arg(i);
@@ -423,10 +425,34 @@ void ForEachGroupSums(db::Connection& conn, const QString& from, const QStringLi
     QString sql = u"SELECT "_s + items.join(u", "_s) + u" FROM "_s + from + u" WHERE "_s + where.sql;
     if (!keys.isEmpty())
         sql += u" GROUP BY "_s + keys.join(u", "_s);
-    db::Query q(conn, sql);
-    q.bindAll(params).exec();
+    return {sql, params};
+}
+
+void forEachRow(db::Connection& conn, const Sql& statement, const std::function<void(const db::Query&)>& take) {
+    db::Query q(conn, statement.sql);
+    q.bindAll(statement.params).exec();
     while (q.next())
         take(q);
+}
+
+} // namespace
+
+void ForEachGroupSums(db::Connection& conn, const QString& from, const QStringList& keys,
+                      const QVector<Figure>& figures, const Sql& where, const std::function<void(const db::Query&)>& take) {
+    forEachRow(conn, groupedSelect(from, keys, figures, where), take);
+}
+
+void ForEachGroupSumsAlongIndex(db::Connection& conn, const QString& table, const QString& alias, const QString& index,
+                                const QString& key, const QVector<Figure>& figures, const Sql& where,
+                                const std::function<void(const db::Query&)>& take) {
+    const QString column = alias + u'.' + key;
+    Sql alongIndex{u"%1 IS NOT NULL AND %1 IN (SELECT v FROM Keys WHERE v IS NOT NULL) AND "_s.arg(column), {}};
+    alongIndex += where;
+    Sql statement = groupedSelect(u"%1 %2 INDEXED BY %3"_s.arg(table, alias, index), {column}, figures, alongIndex);
+    statement.sql = u"WITH RECURSIVE Keys(v) AS (SELECT MIN(%1) FROM %2 UNION ALL SELECT (SELECT MIN(n.%1) FROM %2 n "
+                    "WHERE n.%1 > Keys.v) FROM Keys WHERE Keys.v IS NOT NULL) "_s.arg(key, table)
+                  + statement.sql;
+    forEachRow(conn, statement, take);
 }
 
 std::vector<GroupSums> ReadGroupSums(db::Connection& conn, const QString& from, const QStringList& keys,

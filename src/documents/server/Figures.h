@@ -233,6 +233,17 @@ struct GroupSums {
 // groups as under the database's collation, which PostgreSQL sorts far more slowly.
 QString TextKey(const QString& expression);
 
+// The same grouping by one column `key` of `table` (its rows `alias`), on SQLite: read along
+// `index`, led by `key` and then by the columns `where` seeks by, each key's rows are summed as
+// the index gives them instead of sorting every row of the period by the key. The key's values are
+// found on the index one step each (the next value after the one before). Rows whose key is NULL
+// are not read: the index may hold only the others ("WHERE key IS NOT NULL"), so that no other
+// statement reads along it unless it names a key. Each group is handed to `take` as by
+// ForEachGroupSums.
+void ForEachGroupSumsAlongIndex(db::Connection& conn, const QString& table, const QString& alias, const QString& index,
+                                const QString& key, const QVector<Figure>& figures, const Sql& where,
+                                const std::function<void(const db::Query&)>& take);
+
 // SELECT <keys>, <figures> FROM <from> WHERE <where> GROUP BY <keys>, read whole. `where` holds
 // the conditions after WHERE, joined by AND; the figures' own values come before the
 // conditions' values. Throws db::Error.

@@ -486,6 +486,20 @@ WholeMonths wholeMonthsOf(const QDate& from, const QDate& toExclusive) {
     return out;
 }
 
+// The figures but those a report does not show: they are not read.
+QVector<Figure> figuresWithout(const QVector<Figure>& figures, std::initializer_list<const char16_t*> unused) {
+    QVector<Figure> out;
+    for (const Figure& f : figures)
+        if (std::none_of(unused.begin(), unused.end(), [&](const char16_t* u) { return f.field == QStringView(u); }))
+            out.push_back(f);
+    return out;
+}
+
+// The order figures of the rankings of persons and introducers, which show no members' share.
+QVector<Figure> personOrderFigures() {
+    return figuresWithout(OrderFigures(), {u"HySumDan"});
+}
+
 Sql ordersWhere(bool withLongTerm, const Sql& scope) {
     Sql s{RentalOrders(u"a"_s, withLongTerm) + u" AND "_s + NotVoid(), {}};
     s += scope;
@@ -671,18 +685,34 @@ QHash<QString, PersonInfo> personsOf(db::Connection& conn, const QStringList& co
 }
 
 // The documents of a person ranking summed per pair of set in one statement, then shared out:
-// one person takes a document whole, two different persons one half each.
+// one person takes a document whole, two different persons one half each. With `firstSlotIndex`
+// (SQLite, the document date), the documents of one person alone (the second slot empty or the
+// same) are summed along the first person's index instead, and only the others per pair.
 void sharePairs(db::Connection& conn, std::map<QString, Entry>& board, const PersonSlots& pair,
-                const QVector<Figure>& figures, Sql where, const QString& onlyPerson) {
+                const QString& firstSlotIndex, const QVector<Figure>& figures, Sql where, const QString& onlyPerson) {
     const QString p1 = SlotExpression(pair.first);
     const QString p2 = SlotExpression(pair.second);
-    where.sql += u" AND (%1 <> '' OR %2 <> '')"_s.arg(p1, p2);
-    if (!onlyPerson.trimmed().isEmpty())
-        where += Sql{u" AND (%1 = ? OR %2 = ?)"_s.arg(p1, p2), {onlyPerson.trimmed(), onlyPerson.trimmed()}};
+    const QString only = onlyPerson.trimmed();
+    if (!only.isEmpty())
+        where += Sql{u" AND (%1 = ? OR %2 = ?)"_s.arg(p1, p2), {only, only}};
     const FigureSlots set = slotsOf(figures);
-    for (const GroupSums& g : ReadGroupSums(conn, u"CarRepInfo a"_s, {TextKey(p1), TextKey(p2)}, figures, where)) {
+    Sql pairs = where;
+    if (firstSlotIndex.isEmpty()) {
+        pairs.sql += u" AND (%1 <> '' OR %2 <> '')"_s.arg(p1, p2);
+    } else {
+        Sql alone = where;
+        alone.sql += u" AND %1 <> '' AND (%2 = '' OR %2 = %1)"_s.arg(p1, p2);
+        ForEachGroupSumsAlongIndex(conn, u"CarRepInfo"_s, u"a"_s, firstSlotIndex, pair.first, figures, alone,
+                                   [&](const db::Query& q) {
+                                       const QString person = keyText(q.value(0));
+                                       if (only.isEmpty() || person == only)
+                                           addTo(board[person], set, q, 1, 2);
+                                   });
+        pairs.sql += u" AND %2 <> '' AND %2 <> %1"_s.arg(p1, p2);
+    }
+    for (const GroupSums& g : ReadGroupSums(conn, u"CarRepInfo a"_s, {TextKey(p1), TextKey(p2)}, figures, pairs)) {
         for (const auto& [person, weight2] : SharesOfPair(keyText(g.keys[0]), keyText(g.keys[1]))) {
-            if (!onlyPerson.trimmed().isEmpty() && person != onlyPerson.trimmed())
+            if (!only.isEmpty() && person != only)
                 continue;
             addTo(board[person], set, g.values, weight2);
         }
@@ -826,7 +856,8 @@ ReportTable P_RepSearch_DepartIDSum(db::Connection& conn, int dateKind, const QD
         conn.isSqlite() ? monthsOf(from, toExclusive) : std::vector{std::pair{from, toExclusive}};
     // The documents of the period's whole months by their date, without a plate, are added up from
     // their kept totals; the rest of the period from the documents.
-    const WholeMonths whole = dateKind == 0 && plateTest.sql.isEmpty() ? wholeMonthsOf(from, toExclusive) : WholeMonths{};
+    const WholeMonths whole =
+        dateKind == 0 && plateTest.sql.isEmpty() ? wholeMonthsOf(from, toExclusive) : WholeMonths{};
     if (whole.any()) {
         Sql kept = KeptMonths(whole.from, whole.toExclusive);
         kept += storeScope(u"t.DepartID"_s);
@@ -931,16 +962,9 @@ ReportTable P_RepSearch_CustomSum(db::Connection& conn, int dateKind, const QDat
     // here, so codes written with spaces join their member's group. Groups without a code are
     // dropped there, and only when there are any are those documents read again from their rows,
     // grouped by name and phone.
-    const auto without = [](const QVector<Figure>& figures, std::initializer_list<const char16_t*> unused) {
-        QVector<Figure> out;
-        for (const Figure& f : figures)
-            if (std::none_of(unused.begin(), unused.end(), [&](const char16_t* u) { return f.field == QStringView(u); }))
-                out.push_back(f);
-        return out;
-    };
     const Figure docType{u"UserTypeText"_s, u"a.UserType"_s, u"MAX"_s};
     // The report shows neither the members' share nor the cost: they are not read.
-    QVector<Figure> orderFigures = without(OrderFigures(), {u"HySumDan", u"CBSumMoney"});
+    QVector<Figure> orderFigures = figuresWithout(OrderFigures(), {u"HySumDan", u"CBSumMoney"});
     orderFigures.push_back(docType);
     QVector<Figure> reservationFigures = ReservationFigures();
     reservationFigures.push_back(docType);
@@ -969,10 +993,13 @@ ReportTable P_RepSearch_CustomSum(db::Connection& conn, int dateKind, const QDat
     // smaller document-list index).
     const QString othersFrom = conn.isSqlite() && dateKind == 0 ? u"CarRepInfo a INDEXED BY ix_CarRepInfo_Reports"_s
                                                                 : u"CarRepInfo a"_s;
-    auto readInto = [&](const QVector<Figure>& figures, const Sql& where) {
+    // SQLite sums each code's orders of the period along the customers' report index instead of
+    // sorting them all by code (their reservations, a quarter as many, sort faster than the index,
+    // which holds every kind, gives them).
+    auto readInto = [&](const QVector<Figure>& figures, const Sql& where, bool alongCodes) {
         const FigureSlots set = slotsOf(figures);
         bool anyWithoutCode = false;
-        ForEachGroupSums(conn, u"CarRepInfo a"_s, {TextKey(u"a.CustomCode"_s)}, figures, where, [&](const db::Query& q) {
+        const auto take = [&](const db::Query& q) {
             const QString code = keyText(q.value(0));
             if (code.isEmpty()) {
                 anyWithoutCode = true;
@@ -984,7 +1011,20 @@ ReportTable P_RepSearch_CustomSum(db::Connection& conn, int dateKind, const QDat
                 place = members.size();
             }
             addTo(members[place - 1].sums, set, q, 1, 2);
-        });
+        };
+        if (alongCodes) {
+            ForEachGroupSumsAlongIndex(conn, u"CarRepInfo"_s, u"a"_s, kCustomerReportsIndex, u"CustomCode"_s, figures,
+                                       where, take);
+            // The index holds no document whose code is NULL: the period's are looked for along the
+            // reports' index, up to the first.
+            anyWithoutCode = anyWithoutCode
+                          || !conn.scalar(u"SELECT 1 FROM CarRepInfo a INDEXED BY ix_CarRepInfo_Reports WHERE "
+                                          "a.CustomCode IS NULL AND %1 LIMIT 1"_s.arg(where.sql),
+                                          where.params)
+                                  .isNull();
+        } else {
+            ForEachGroupSums(conn, u"CarRepInfo a"_s, {TextKey(u"a.CustomCode"_s)}, figures, where, take);
+        }
         if (!anyWithoutCode)
             return;
         Sql withoutCode = where;
@@ -1002,8 +1042,8 @@ ReportTable P_RepSearch_CustomSum(db::Connection& conn, int dateKind, const QDat
                              addTo(it->second.sums, set, q, 2, 2);
                          });
     };
-    readInto(orderFigures, ordersWhere(true, scope));
-    readInto(reservationFigures, reservationsWhere(scope));
+    readInto(orderFigures, ordersWhere(true, scope), conn.isSqlite() && dateKind == 0);
+    readInto(reservationFigures, reservationsWhere(scope), false);
 
     // The members' records and their ledger up to the period's end, each read in one statement and
     // kept for the members on the board: balances and points before and in the period.
@@ -1095,17 +1135,19 @@ namespace {
 
 // 业绩统计 and 代驾统计: the persons of the set with their shares of the documents (and, for
 // salesmen, of the reservations), their expense figures, ranked.
-ReportTable personRanking(db::Connection& conn, const PersonSlots& pair, bool withReservations,
-                          const QString& nameField, std::span<const Measure> measures, int dateKind, const QDate& from,
-                          const QDate& toExclusive, int storeId, const QString& personCode, const QString& plate,
-                          const QString& carName, const QString& carType, const QString& colour, int longTerm,
-                          int sortIndex, const QString& operatorId) {
+ReportTable personRanking(db::Connection& conn, const PersonSlots& pair, const QString& firstSlotIndex,
+                          bool withReservations, const QString& nameField, std::span<const Measure> measures,
+                          int dateKind, const QDate& from, const QDate& toExclusive, int storeId,
+                          const QString& personCode, const QString& plate, const QString& carName,
+                          const QString& carType, const QString& colour, int longTerm, int sortIndex,
+                          const QString& operatorId) {
     DocumentFilter filter{dateKind, from, toExclusive, storeId, plate, carName, carType, colour};
     const Sql scope = documentScope(conn, filter, operatorId);
     std::map<QString, Entry> board;
-    sharePairs(conn, board, pair, OrderFigures(), ordersWhere(longTerm == -1, scope), personCode);
+    const QString alongIndex = conn.isSqlite() && dateKind == 0 ? firstSlotIndex : QString();
+    sharePairs(conn, board, pair, alongIndex, personOrderFigures(), ordersWhere(longTerm == -1, scope), personCode);
     if (withReservations)
-        sharePairs(conn, board, pair, ReservationFigures(), reservationsWhere(scope), personCode);
+        sharePairs(conn, board, pair, alongIndex, ReservationFigures(), reservationsWhere(scope), personCode);
     addExpenses(conn, board, from, toExclusive);
 
     QStringList codes;
@@ -1146,15 +1188,16 @@ ReportTable P_RepSearch_YewunanSum(db::Connection& conn, int dateKind, const QDa
                                    int storeId, const QString& salesmanCode, const QString& plate,
                                    const QString& carName, const QString& carType, const QString& colour,
                                    int longTerm, int sortIndex, const QString& operatorId) {
-    return personRanking(conn, SalesmanSlots(), true, u"YewuManName"_s, kYewuyuanMeasures, dateKind, from, toExclusive,
-                         storeId, salesmanCode, plate, carName, carType, colour, longTerm, sortIndex, operatorId);
+    return personRanking(conn, SalesmanSlots(), kSalesmanReportsIndex, true, u"YewuManName"_s, kYewuyuanMeasures,
+                         dateKind, from, toExclusive, storeId, salesmanCode, plate, carName, carType, colour, longTerm,
+                         sortIndex, operatorId);
 }
 
 ReportTable P_RepSearch_JiashiyuanSum(db::Connection& conn, int dateKind, const QDate& from, const QDate& toExclusive,
                                       int storeId, const QString& driverCode, const QString& plate,
                                       const QString& carName, const QString& carType, const QString& colour,
                                       int longTerm, int sortIndex, const QString& operatorId) {
-    return personRanking(conn, DriverSlots(), false, u"DaijiaManName"_s, kJiashiyuanMeasures, dateKind, from,
+    return personRanking(conn, DriverSlots(), QString(), false, u"DaijiaManName"_s, kJiashiyuanMeasures, dateKind, from,
                          toExclusive, storeId, driverCode, plate, carName, carType, colour, longTerm, sortIndex,
                          operatorId);
 }
@@ -1169,8 +1212,10 @@ ReportTable P_RepSearch_Jieshao(db::Connection& conn, int dateKind, const QDate&
     scope.sql += u" AND %1 <> ''"_s.arg(key);
     scope += Contains(u"a.JieshaoPenson"_s, introducer);
     std::map<QString, Entry> board;
-    const FigureSlots orderSet = slotsOf(OrderFigures());
-    for (const GroupSums& g : ReadGroupSums(conn, u"CarRepInfo a"_s, {TextKey(key)}, OrderFigures(), ordersWhere(longTerm == -1, scope)))
+    const QVector<Figure> orderFigures = personOrderFigures();
+    const FigureSlots orderSet = slotsOf(orderFigures);
+    for (const GroupSums& g :
+         ReadGroupSums(conn, u"CarRepInfo a"_s, {TextKey(key)}, orderFigures, ordersWhere(longTerm == -1, scope)))
         addTo(board[keyText(g.keys[0])], orderSet, g.values, 2);
     const FigureSlots reservationSet = slotsOf(ReservationFigures());
     for (const GroupSums& g : ReadGroupSums(conn, u"CarRepInfo a"_s, {TextKey(key)}, ReservationFigures(), reservationsWhere(scope)))
@@ -1196,6 +1241,19 @@ ReportTable P_RepSearch_Jieshao(db::Connection& conn, int dateKind, const QDate&
         rows.push_back(std::move(row));
     }
     return rankedTable(layout, std::move(rows));
+}
+
+void createRankingIndexes(db::Connection& conn) {
+    if (!conn.isSqlite())
+        return;
+    conn.execScript(u"CREATE INDEX IF NOT EXISTS %1 ON CarRepInfo (CustomCode, CarDate, FixType, DanjuFlags, DepartID, "
+                    "JiesuanDate, UsCarDay, UsCarHour, UsCarMinute, UsCarNumber, SumMoneys, SumShoukMoney, SumQKMoney, "
+                    "YajinMoneys, YTYajinMoney, SyYajinMoney, UserType) WHERE CustomCode IS NOT NULL"_s.arg(
+                        kCustomerReportsIndex));
+    conn.execScript(u"CREATE INDEX IF NOT EXISTS %1 ON CarRepInfo (YewuMan, CarDate, FixType, YewuMan2, DanjuFlags, "
+                    "DepartID, JiesuanDate, UsCarDay, UsCarHour, UsCarMinute, UsCarNumber, SumMoneys, SumShoukMoney, "
+                    "SumQKMoney, YajinMoneys, YTYajinMoney, SyYajinMoney, CBSumMoney) WHERE YewuMan IS NOT NULL"_s.arg(
+                        kSalesmanReportsIndex));
 }
 
 void registerRankingProcedures(db::ProcRegistry& registry) {
