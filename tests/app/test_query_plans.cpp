@@ -777,9 +777,11 @@ TEST_F(QueryPlanDbTest, StoreRankingOfWholeMonths) {
     });
 }
 
-// 客户统计 and 业绩统计 over a year on SQLite: each customer's and first salesman's documents of the
-// period are one range of their index, read in the order of the code or salesman and summed without
-// sorting the year's documents; only the orders of two different salesmen are grouped by sorting.
+// 客户统计 and 业绩统计 over a year on SQLite: each customer's orders and each first salesman's
+// documents of the period are one range of their index, read in the order of the code or salesman
+// and summed without sorting the year's documents (only the documents of two different salesmen
+// and the customers' reservations are grouped by sorting); the orders without a code are found at
+// the start of the customers' index.
 TEST_F(QueryPlanDbTest, RankingsAlongTheCustomersAndSalesmen) {
     if (isPostgres())
         GTEST_SKIP() << "PostgreSQL sums the groups in a hash";
@@ -805,7 +807,8 @@ TEST_F(QueryPlanDbTest, RankingsAlongTheCustomersAndSalesmen) {
             EXPECT_TRUE(range.match(plan).hasMatch()) << plan.toStdString();
             EXPECT_FALSE(plan.contains(u"TEMP B-TREE"_s)) << plan.toStdString();
         }
-        EXPECT_EQ(along, 2) << "the orders and the reservations";
+        // 客户统计: the orders, and whether any have no code; 业绩统计: the orders and the reservations.
+        EXPECT_EQ(along, 2);
     }
 }
 

@@ -168,16 +168,17 @@ bool lessThan(const QVariant& a, const QVariant& b, bool isDate) {
     return a.toString() < b.toString();
 }
 
-// A summed value in ten-thousandths. Whole numbers (counts, and amounts without decimals, which
-// most sums are) are taken directly; anything else goes through Money's reading of the engine's
-// value.
+// A summed value in ten-thousandths, as Money reads the engine's value (none: 0). Whole numbers
+// (counts, and amounts without decimals, which most sums and balances are) are taken directly.
 qint64 rawOf(const QVariant& v) {
     switch (v.typeId()) {
     case QMetaType::Int:
-    case QMetaType::LongLong:
-    case QMetaType::UInt:
-    case QMetaType::ULongLong:
-        return v.toLongLong() * Money::Scale;
+    case QMetaType::LongLong: {
+        const qint64 units = v.toLongLong();
+        if (std::abs(units) < qint64(1e12))
+            return units * Money::Scale;
+        break;
+    }
     case QMetaType::Double: {
         const double d = v.toDouble();
         if (std::abs(d) < 1e12 && std::floor(d) == d)
@@ -390,22 +391,32 @@ public:
     void insert(const QString& field, QVariant value) { insert(fieldNumber(field), std::move(value)); }
     void insert(int number, QVariant value) {
         const int c = layout_->columnOf(number);
-        if (c >= 0)
-            cells_[c] = std::move(value);
+        if (c < 0)
+            return;
+        if (c == layout_->orderColumn())
+            measure_ = value.isNull() ? std::nullopt : std::optional<double>(value.toDouble());
+        cells_[c] = std::move(value);
     }
     void insertAmount(const QString& field, Money m) { insertAmount(fieldNumber(field), m); }
     void insertAmount(int number, Money m) {
         const int c = layout_->columnOf(number);
-        if (c >= 0)
-            cells_[c] = amounts_->cell(m);
+        if (c < 0)
+            return;
+        // The amount's text read as a number, without reading the text.
+        if (c == layout_->orderColumn())
+            measure_ = static_cast<double>(m.raw()) / Money::Scale;
+        cells_[c] = amounts_->cell(m);
     }
     QVector<QVariant>& cells() { return cells_; }
     const QVector<QVariant>& cells() const { return cells_; }
+    // The value of the measure the rows are ranked by; none when its cell is empty.
+    const std::optional<double>& measure() const { return measure_; }
 
 private:
     const RowLayout* layout_;
     AmountTexts* amounts_;
     QVector<QVariant> cells_;
+    std::optional<double> measure_;
 };
 
 QString keyText(const QVariant& v) {
@@ -630,14 +641,12 @@ ReportTable rankedTable(const RowLayout& layout, std::vector<Row> rows) {
         QString label;
         size_t row;
     };
-    const int order = layout.orderColumn();
     const int label = layout.labelColumn();
     std::vector<SortKey> keys;
     keys.reserve(rows.size());
     for (size_t i = 0; i < rows.size(); ++i) {
-        const QVector<QVariant>& cells = rows[i].cells();
-        const QVariant v = order >= 0 ? cells[order] : QVariant();
-        keys.push_back({v.isNull(), v.isNull() ? 0.0 : v.toDouble(), label >= 0 ? cells[label].toString() : QString(), i});
+        const std::optional<double>& measure = rows[i].measure();
+        keys.push_back({!measure, measure.value_or(0.0), label >= 0 ? rows[i].cells()[label].toString() : QString(), i});
     }
     std::stable_sort(keys.begin(), keys.end(), [](const SortKey& a, const SortKey& b) {
         if (a.empty != b.empty)
@@ -1015,11 +1024,10 @@ ReportTable P_RepSearch_CustomSum(db::Connection& conn, int dateKind, const QDat
         if (alongCodes) {
             ForEachGroupSumsAlongIndex(conn, u"CarRepInfo"_s, u"a"_s, kCustomerReportsIndex, u"CustomCode"_s, figures,
                                        where, take);
-            // The index holds no document whose code is NULL: the period's are looked for along the
-            // reports' index, up to the first.
+            // Documents whose code is NULL, which no code on the index finds, are at its start.
             anyWithoutCode = anyWithoutCode
-                          || !conn.scalar(u"SELECT 1 FROM CarRepInfo a INDEXED BY ix_CarRepInfo_Reports WHERE "
-                                          "a.CustomCode IS NULL AND %1 LIMIT 1"_s.arg(where.sql),
+                          || !conn.scalar(u"SELECT 1 FROM CarRepInfo a INDEXED BY %1 WHERE a.CustomCode IS NULL AND %2 "
+                                          "LIMIT 1"_s.arg(kCustomerReportsIndex, where.sql),
                                           where.params)
                                   .isNull();
         } else {
@@ -1054,8 +1062,8 @@ ReportTable P_RepSearch_CustomSum(db::Connection& conn, int dateKind, const QDat
         q.exec();
         while (q.next()) {
             if (Customer* c = findMember(q.text(0).trimmed()))
-                c->record = {q.text(1), q.text(2), q.text(3), q.money(4).value_or(Money()),
-                             q.money(5).value_or(Money())};
+                c->record = {q.text(1), q.text(2), q.text(3), Money::fromRaw(rawOf(q.value(4))),
+                             Money::fromRaw(rawOf(q.value(5)))};
         }
     }
     {
@@ -1248,8 +1256,8 @@ void createRankingIndexes(db::Connection& conn) {
         return;
     conn.execScript(u"CREATE INDEX IF NOT EXISTS %1 ON CarRepInfo (CustomCode, CarDate, FixType, DanjuFlags, DepartID, "
                     "JiesuanDate, UsCarDay, UsCarHour, UsCarMinute, UsCarNumber, SumMoneys, SumShoukMoney, SumQKMoney, "
-                    "YajinMoneys, YTYajinMoney, SyYajinMoney, UserType) WHERE CustomCode IS NOT NULL"_s.arg(
-                        kCustomerReportsIndex));
+                    "YajinMoneys, YTYajinMoney, SyYajinMoney, UserType) "
+                    "WHERE CustomCode IS NOT NULL OR CustomCode IS NULL"_s.arg(kCustomerReportsIndex));
     conn.execScript(u"CREATE INDEX IF NOT EXISTS %1 ON CarRepInfo (YewuMan, CarDate, FixType, YewuMan2, DanjuFlags, "
                     "DepartID, JiesuanDate, UsCarDay, UsCarHour, UsCarMinute, UsCarNumber, SumMoneys, SumShoukMoney, "
                     "SumQKMoney, YajinMoneys, YTYajinMoney, SyYajinMoney, CBSumMoney) WHERE YewuMan IS NOT NULL"_s.arg(

@@ -70,9 +70,10 @@ void registerRankingProcedures(db::ProcRegistry& registry);
 // kind and every column they sum), so that
 // each customer's and salesman's documents are summed as the index gives them instead of sorting
 // the period's documents (SQLite groups by sorting; PostgreSQL sums the groups in a hash and has
-// no use for them). Each holds only the documents that name its key (a partial index): a list
-// that names no customer or salesman is not led along them. A new database's seed and the step of
-// kRankingIndexesVersion; creates only what is missing.
+// no use for them). Only a statement that names the key may read along them (a partial index: the
+// salesmen's holds the documents that name one, the customers' every document, those without a
+// code too), so that no list that names neither is led along them. A new database's seed and the
+// step of kRankingIndexesVersion; creates only what is missing.
 inline constexpr int kRankingIndexesVersion = 34;
 inline const QString kCustomerReportsIndex = QStringLiteral("ix_CarRepInfo_Customer_Reports");
 inline const QString kSalesmanReportsIndex = QStringLiteral("ix_CarRepInfo_Salesman_Reports");
