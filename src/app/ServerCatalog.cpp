@@ -14,6 +14,7 @@
 #include "organisation/server/OrganisationServer.h"
 #include "documents/server/DocumentTotals.h"
 #include "rental/server/RentalServer.h"
+#include "reports/server/RankingReports.h"
 #include "reports/server/ReportsServer.h"
 #include "reports/server/SummaryReports.h"
 
@@ -152,8 +153,11 @@ std::vector<db::SchemaModule> schemaModules() {
                           {13, &reports::server::upgradeToVersion13Reports},
                           {16, &reports::server::upgradeToVersion16Reports},
                           {reports::server::kPeriodStatisticsVersion, &reports::server::upgradeToPeriodStatistics},
-                          {finance::server::kLedgerDaysVersion, &reports::server::upgradeToLedgerDayStatistics}};
+                          {finance::server::kLedgerDaysVersion, &reports::server::upgradeToLedgerDayStatistics},
+                          {reports::server::kRankingIndexesVersion, &reports::server::createRankingIndexes}};
             m.postgresSchema = &reports::server::createPeriodStatistics;
+            // The rankings' indexes by customer and salesman (SQLite).
+            m.seed = &reports::server::createRankingIndexes;
         }
         if (sub == u"organisation")
             m.upgrades = organisation::server::upgradeSteps();

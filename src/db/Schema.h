@@ -95,7 +95,9 @@ struct SchemaModule {
 // Version 32: the ledger's day totals per store, kind, direction and summary, kept by triggers
 // (营业总表 and 利润总表 add up days instead of ledger rows).
 // Version 33: the index of the open rental and long-term orders by date (租赁超期).
-inline constexpr int kSchemaVersion = 33;
+// Version 34: the documents' kept totals also keep the members', settled and taken-up documents,
+// the days, hours, minutes and uses and the cost (门店统计 adds up a period's whole months).
+inline constexpr int kSchemaVersion = 34;
 
 // The statistics target of the columns the lists search by typed text or by a customer (names,
 // phones, plates, customer codes; PostgreSQL). ANALYZE samples 300 rows per unit of the largest

@@ -736,11 +736,13 @@ TEST_F(QueryPlanDbTest, Reports) {
     forEachSample([&] {
         const QDate from(2024, 1, 1);
         const QDate to(2025, 1, 1);
+        // 客户统计 reads the members along their index on SQLite (RankingsAlongTheCustomersAndSalesmen),
+        // those without a code from the reports' index.
         expectPlans("客户统计",
                     statementsOf([&] {
                         reports::server::P_RepSearch_CustomSum(conn(), 0, from, to, -1, {}, {}, {}, {}, {}, -1, 0, u"admin"_s);
                     }),
-                    {{u"ix_CarRepInfo_Reports"_s}, {}, false});
+                    {{u"ix_CarRepInfo_Reports"_s, u"ix_CarRepInfo_Customer_Reports"_s, u"ix_CarRepInfo_CustomCode"_s}, {}, false});
         // By car (plate and name) the year's orders are read from the reports' index alone.
         constexpr int byCar = 2;
         expectPlans("租赁分析 车辆", analysisStatements<rental::TFrmZulinYingyeFx>(byCar),
@@ -776,6 +778,59 @@ TEST_F(QueryPlanDbTest, Reports) {
                     }),
                     {{u"ix_CarRepInfo_CarDate_Kinds"_s}, {}, false, false, true});
     });
+}
+
+// 门店统计 over a year of whole months adds up the documents' kept totals: of the documents it reads
+// only each store's first and last order, along the store's documents by date, never the year's
+// orders and reservations.
+TEST_F(QueryPlanDbTest, StoreRankingOfWholeMonths) {
+    forEachSample([&] {
+        const std::vector<RanStatement> ran = statementsOf([&] {
+            reports::server::P_RepSearch_DepartIDSum(conn(), 0, QDate(2024, 1, 1), QDate(2025, 1, 1), -1, {}, 9, u"admin"_s);
+        });
+        std::vector<RanStatement> documents;
+        for (const RanStatement& s : ran)
+            if (s.sql.contains(u"CarRepInfo a"_s))
+                documents.push_back(s);
+        ASSERT_EQ(documents.size(), 1u);
+        // PostgreSQL may read a table this small along the dates instead (a large one by store).
+        expectPlans("门店统计", documents, {{u"ix_CarRepInfo_DepartID_CarDate"_s}, {}, false});
+    });
+}
+
+// 客户统计 and 业绩统计 over a year on SQLite: each customer's orders and each first salesman's
+// documents of the period are one range of their index, read in the order of the code or salesman
+// and summed without sorting the year's documents (only the documents of two different salesmen
+// and the customers' reservations are grouped by sorting); the orders without a code are found at
+// the start of the customers' index.
+TEST_F(QueryPlanDbTest, RankingsAlongTheCustomersAndSalesmen) {
+    if (isPostgres())
+        GTEST_SKIP() << "PostgreSQL sums the groups in a hash";
+    const QDate from(2024, 1, 1);
+    const QDate to(2025, 1, 1);
+    const std::pair<const char*, std::function<void()>> rankings[] = {
+        {"客户统计",
+         [&] { reports::server::P_RepSearch_CustomSum(conn(), 0, from, to, -1, {}, {}, {}, {}, {}, -1, 0, u"admin"_s); }},
+        {"业绩统计",
+         [&] { reports::server::P_RepSearch_YewunanSum(conn(), 0, from, to, -1, {}, {}, {}, {}, {}, -1, 0, u"admin"_s); }},
+    };
+    for (const auto& [name, ranking] : rankings) {
+        SCOPED_TRACE(name);
+        int along = 0;
+        for (const RanStatement& s : statementsOf(ranking)) {
+            if (!s.sql.contains(u"INDEXED BY ix_CarRepInfo_Customer_Reports"_s)
+                && !s.sql.contains(u"INDEXED BY ix_CarRepInfo_Salesman_Reports"_s))
+                continue;
+            ++along;
+            const QString plan = planOf(s).join(u"\n  "_s);
+            static const QRegularExpression range(u"SEARCH a USING COVERING INDEX ix_CarRepInfo_\\w+_Reports "
+                                                  "\\((CustomCode|YewuMan)=\\? AND CarDate>\\? AND CarDate<\\?\\)"_s);
+            EXPECT_TRUE(range.match(plan).hasMatch()) << plan.toStdString();
+            EXPECT_FALSE(plan.contains(u"TEMP B-TREE"_s)) << plan.toStdString();
+        }
+        // 客户统计: the orders, and whether any have no code; 业绩统计: the orders and the reservations.
+        EXPECT_EQ(along, 2);
+    }
 }
 
 // 账务统计 by month over a year: PostgreSQL expects a group per month, not one per date, and so

@@ -13,6 +13,7 @@
 #include "finance/server/SummaryIndexes.h"
 #include "organisation/server/OrganisationServer.h"
 #include "rental/server/RentalServer.h"
+#include "reports/server/RankingReports.h"
 #include "reports/server/SummaryReports.h"
 
 #include <QCoreApplication>
@@ -427,6 +428,46 @@ TEST_F(SchemaUpgradeDbTest, TheStepBeforeTheDocumentTotalsFillsThemFromTheDocume
     EXPECT_EQ(figures(), u"2/150.50/500.00"_s);
     exec(u"INSERT INTO CarRepInfo (CarCode, FixType, CarDate, DepartID, ZujinMoneys) VALUES ('D', 0, '2026-11-22 10:00:00', 1, 9.5)"_s);
     EXPECT_EQ(figures(), u"3/160.00/500.00"_s);
+}
+
+// The step of the kept figures gives the documents' totals of an older database the members',
+// settled and taken-up documents, the days of use and the cost, filled from the documents it holds,
+// and the triggers that keep them from then on.
+TEST_F(SchemaUpgradeDbTest, TheStepBeforeTheKeptFiguresAddsThemToTheDocumentTotals) {
+    exec(u"INSERT INTO CarRepInfo (CarCode, FixType, CarDate, DepartID, DanjuFlags, CustomCode, UsCarDay, CBSumMoney, "
+         "JiesuanDate) VALUES ('A', 0, '2026-11-03 10:00:00', 1, 0, 'C001', 3, 30, '2026-11-06 10:00:00'), "
+         "('B', 0, '2026-11-20 10:00:00', 1, 0, ' ', 2, NULL, NULL), ('C', 1, '2026-11-21 10:00:00', 1, 64, NULL, NULL, NULL, NULL)"_s);
+    rental::server::dropDocumentTotalTriggers(conn());
+    for (const QString& column : rental::server::DocumentTotalFigures())
+        conn().execScript(u"ALTER TABLE CarRepInfoMonth DROP COLUMN "_s + column);
+    exec(u"UPDATE SchemaVersion SET Version = ?"_s, {rental::server::kDocumentTotalFiguresVersion - 1});
+    app::prepareDatabase(conn());
+    EXPECT_EQ(version(), db::kSchemaVersion);
+    const auto november = [&](int kind) {
+        return scalar(u"SELECT CAST(Docs AS VARCHAR(20)) || '/' || CAST(MemberDocs AS VARCHAR(20)) || '/' || "
+                      "CAST(SettledDocs AS VARCHAR(20)) || '/' || CAST(SealedDocs AS VARCHAR(20)) || '/' || "
+                      "CAST(UsCarDay AS VARCHAR(20)) || '/' || CAST(CAST(CBSumMoney AS INTEGER) AS VARCHAR(20)) "
+                      "FROM CarRepInfoMonth WHERE FixType = ? AND DepartID = 1 AND Voided = 0 AND CarMonth = 202611"_s,
+                      {kind})
+            .toString();
+    };
+    EXPECT_EQ(november(0), u"2/1/1/0/5/30"_s);
+    EXPECT_EQ(november(1), u"1/0/0/1/0/0"_s);
+    exec(u"INSERT INTO CarRepInfo (CarCode, FixType, CarDate, DepartID, CustomCode, UsCarDay) "
+         "VALUES ('D', 0, '2026-11-22 10:00:00', 1, 'C002', 4)"_s);
+    EXPECT_EQ(november(0), u"3/2/1/0/9/30"_s);
+}
+
+// The same version gives a SQLite database the rankings' indexes by customer and by first salesman,
+// as a new database has them; a PostgreSQL database none.
+TEST_F(SchemaUpgradeDbTest, TheStepBeforeTheRankingIndexesGetsThem) {
+    if (isPostgres()) {
+        EXPECT_FALSE(hasIndex(reports::server::kCustomerReportsIndex));
+        EXPECT_FALSE(hasIndex(reports::server::kSalesmanReportsIndex));
+        return;
+    }
+    for (const QString& name : {reports::server::kCustomerReportsIndex, reports::server::kSalesmanReportsIndex})
+        expectStepRebuildsIndex(name, reports::server::kRankingIndexesVersion - 1);
 }
 
 // The same step drops the indexes of the documents' plate and next collection, which others serve.

@@ -19,11 +19,16 @@ protected:
     // "kind/store/void/month" -> "count amounts..." of the totals with documents.
     using Totals = std::map<QString, QString>;
 
+    // Every kept sum: the amounts the lists read, then the figures the store ranking reads.
+    static QStringList keptSums() {
+        return rental::server::DocumentTotalColumns() + rental::server::DocumentTotalFigures();
+    }
+
     Totals fromStatement(const QString& sql) {
         db::Query q(conn(), sql);
         q.exec();
         Totals out;
-        const int sums = int(rental::server::DocumentTotalColumns().size());
+        const int sums = int(keptSums().size());
         while (q.next()) {
             if (q.integer(4) == 0)
                 continue;
@@ -36,21 +41,25 @@ protected:
     }
 
     Totals kept() {
-        return fromStatement(u"SELECT FixType, DepartID, Voided, CarMonth, Docs, "_s
-                             + rental::server::DocumentTotalColumns().join(u", "_s) + u" FROM CarRepInfoMonth"_s);
+        return fromStatement(u"SELECT FixType, DepartID, Voided, CarMonth, Docs, "_s + keptSums().join(u", "_s)
+                             + u" FROM CarRepInfoMonth"_s);
     }
 
     // What the documents hold, summed afresh.
     Totals summed() {
         QStringList sums;
         // The deposit once taken; what an order is due: its total once settled or not zero, else its
-        // rent and driver fee with their extensions.
+        // rent and driver fee with their extensions. The documents of a member (a customer code that
+        // is not blank), settled ones, reservations taken up.
         const std::map<QString, QString> rules{
             {u"YajinHeld"_s, u"SUM(CASE WHEN (DanjuFlags & 8) <> 0 THEN YajinMoneys END)"_s},
             {u"OrderDue"_s, u"SUM(CASE WHEN JiesuanDate IS NOT NULL OR COALESCE(SumMoneys, 0) <> 0 THEN SumMoneys ELSE "
                             "COALESCE(ZujinMoneys, 0) + COALESCE(DaijiaMoney, 0) + COALESCE(ZujinXZMoneys, 0) + "
-                            "COALESCE(DaijiaXZMoney, 0) END)"_s}};
-        for (const QString& c : rental::server::DocumentTotalColumns())
+                            "COALESCE(DaijiaXZMoney, 0) END)"_s},
+            {u"MemberDocs"_s, u"SUM(CASE WHEN TRIM(COALESCE(CustomCode, '')) <> '' THEN 1 ELSE 0 END)"_s},
+            {u"SettledDocs"_s, u"SUM(CASE WHEN JiesuanDate IS NOT NULL THEN 1 ELSE 0 END)"_s},
+            {u"SealedDocs"_s, u"SUM(CASE WHEN (DanjuFlags & 64) <> 0 THEN 1 ELSE 0 END)"_s}};
+        for (const QString& c : keptSums())
             sums << (rules.count(c) ? rules.at(c) : u"SUM(%1)"_s.arg(c));
         return fromStatement(u"SELECT FixType, DepartID, CASE WHEN (DanjuFlags & 4) <> 0 THEN 1 ELSE 0 END AS v, "
                              "COALESCE(YearMonth(CarDate), 0) AS m, COUNT(*), "_s
@@ -60,9 +69,9 @@ protected:
     }
 };
 
-// After many writes of every kind (new documents, voids, deposits taken, stores and dates changed,
-// amounts written, settlements, documents without a store or a date, deletes) the totals are what a fresh sum
-// gives.
+// After many writes of every kind (new documents, voids, deposits taken, reservations taken up, stores
+// and dates changed, amounts, days and customers written, settlements, documents without a store or
+// a date, deletes) the totals are what a fresh sum gives.
 TEST_F(DocumentTotalsDbTest, TheTotalsAgreeWithAFreshSumAfterAMixOfWrites) {
     std::mt19937 rng(26);
     const auto pick = [&](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
@@ -78,15 +87,19 @@ TEST_F(DocumentTotalsDbTest, TheTotalsAgreeWithAFreshSumAfterAMixOfWrites) {
     QStringList amounts = rental::server::DocumentTotalColumns();
     amounts.removeAll(u"YajinHeld"_s);
     amounts.removeAll(u"OrderDue"_s);
+    amounts << u"CBSumMoney"_s;
+    const auto someCount = [&]() -> QVariant { return pick(6) == 0 ? QVariant(QMetaType(QMetaType::Int)) : QVariant(pick(40)); };
+    const QVariant customers[] = {QVariant(QMetaType(QMetaType::QString)), u""_s, u"  "_s, u"C1"_s, u" C2 "_s};
     std::vector<qint64> docs;
     for (int i = 0; i < 400; ++i) {
-        switch (docs.empty() ? 0 : pick(7)) {
+        switch (docs.empty() ? 0 : pick(9)) {
         case 0:
         case 1:
             docs.push_back(scalar(u"INSERT INTO CarRepInfo (CarCode, FixType, CarDate, DepartID, DanjuFlags, YajinMoneys, "
-                                  "ZujinMoneys, SumMoneys) VALUES (?, ?, ?, ?, ?, ?, ?, ?) RETURNING FixNum"_s,
-                                  {u"D%1"_s.arg(i), pick(4), someDate(), someStore(), pick(16), someAmount(), someAmount(),
-                                   someAmount()})
+                                  "ZujinMoneys, SumMoneys, CustomCode, JiesuanDate, UsCarDay, CBSumMoney) "
+                                  "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?) RETURNING FixNum"_s,
+                                  {u"D%1"_s.arg(i), pick(4), someDate(), someStore(), pick(128), someAmount(), someAmount(),
+                                   someAmount(), customers[pick(5)], someDate(), someCount(), someAmount()})
                                .toLongLong());
             break;
         case 2:
@@ -104,6 +117,14 @@ TEST_F(DocumentTotalsDbTest, TheTotalsAgreeWithAFreshSumAfterAMixOfWrites) {
         case 5:
             // Settled or not: what an order is due turns on it.
             exec(u"UPDATE CarRepInfo SET JiesuanDate = ? WHERE FixNum = ?"_s, {someDate(), docs[pick(int(docs.size()))]});
+            break;
+        case 6:
+            // A member's or not: a blank code is none.
+            exec(u"UPDATE CarRepInfo SET CustomCode = ? WHERE FixNum = ?"_s, {customers[pick(5)], docs[pick(int(docs.size()))]});
+            break;
+        case 7:
+            exec(u"UPDATE CarRepInfo SET UsCarDay = ?, UsCarHour = ?, UsCarMinute = ?, UsCarNumber = ? WHERE FixNum = ?"_s,
+                 {someCount(), someCount(), someCount(), someCount(), docs[pick(int(docs.size()))]});
             break;
         default: {
             const int at = pick(int(docs.size()));

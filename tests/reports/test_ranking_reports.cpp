@@ -10,6 +10,8 @@
 #include "reports/server/ReportsServer.h"
 
 #include <QDate>
+#include <functional>
+#include <random>
 
 using namespace Qt::StringLiterals;
 using namespace reports;
@@ -43,6 +45,86 @@ protected:
         for (int r = 0; r < t.rows.size(); ++r)
             out << t.value(r, field).toString();
         return out;
+    }
+    // Every cell as "label field = value", row after row in the ranking's order.
+    static QStringList cells(const ReportTable& t, const QString& labelField) {
+        QStringList out;
+        for (int r = 0; r < t.rows.size(); ++r)
+            for (int c = 0; c < t.fields.size(); ++c)
+                out << u"%1 %2 = %3"_s.arg(t.value(r, labelField).toString(), t.fields[c], t.rows[r][c].toString());
+        return out;
+    }
+
+    // March 2026 of stores 1 to 3 (and documents without a store or of store 0): documents of every
+    // kind from the 2nd to the 30th (a few in February and April), members by code written with
+    // and without spaces or blank, others by name and phone, one or two salesmen and drivers in
+    // every combination, introducers, amounts with four decimals or none, then voids, reservations
+    // taken up, settlements undone, amounts, customers and persons changed, documents moved to
+    // another store, kind or day, and deleted. Operator OP1 sees stores 1 and 3.
+    void addWrittenMarch(unsigned seed) {
+        std::mt19937 rng(seed);
+        const auto pick = [&](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
+        const auto orNull = [&](const QVariant& v) { return pick(5) == 0 ? QVariant(v.metaType()) : v; };
+        const auto amount = [&] { return orNull(u"%1.%2"_s.arg(pick(900)).arg(pick(10000), 4, 10, QLatin1Char('0'))); };
+        const auto day = [&] {
+            return u"2026-03-%1 %2:%3:00"_s.arg(2 + pick(29), 2, 10, QLatin1Char('0'))
+                .arg(pick(24), 2, 10, QLatin1Char('0'))
+                .arg(pick(60), 2, 10, QLatin1Char('0'));
+        };
+        const QVariant none(QMetaType::fromType<QString>());
+        const QVariant customers[] = {none, u""_s, u" "_s, u"C001"_s, u" C002 "_s, u"C003"_s};
+        const QVariant persons[] = {none, u""_s, u"S1"_s, u" S1 "_s, u"S2"_s, u"D1"_s, u"S9"_s};
+        const QVariant names[] = {u"钱"_s, u"孙"_s, u" 钱 "_s};
+        const QVariant stores[] = {1, 2, 3, 0, QVariant(QMetaType::fromType<int>())};
+        std::vector<qint64> docs;
+        for (int i = 0; i < 240; ++i) {
+            const QVariant date = i % 40 == 0 ? QVariant(u"2026-%1-15 10:00:00"_s.arg(i % 80 == 0 ? u"02"_s : u"04"_s))
+                                              : QVariant(day());
+            docs.push_back(scalar(u"INSERT INTO CarRepInfo (CarCode, FixType, CarDate, DepartID, DanjuFlags, CustomCode, "
+                                  "UserName, MobilePhone, UserType, YewuMan, YewuMan2, DaijiaMan, DaijiaMan2, JieshaoPenson, "
+                                  "SumMoneys, SumShoukMoney, SumQKMoney, YajinMoneys, YTYajinMoney, SyYajinMoney, CBSumMoney, "
+                                  "UsCarDay, UsCarHour, UsCarMinute, UsCarNumber, JiesuanDate) VALUES (?, ?, ?, ?, ?, ?, ?, ?, "
+                                  "?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?) RETURNING FixNum"_s,
+                                  {u"M%1"_s.arg(i), pick(4), date, stores[pick(5)], pick(128), customers[pick(6)],
+                                   names[pick(3)], orNull(u"1390000000%1"_s.arg(pick(3))), orNull(u"个人"_s),
+                                   persons[pick(7)], persons[pick(7)], persons[pick(7)], persons[pick(7)],
+                                   orNull(u"老陈"_s), amount(), amount(), amount(), amount(), amount(), amount(), amount(),
+                                   orNull(pick(40)), orNull(pick(24)), orNull(pick(60)), orNull(pick(9)),
+                                   pick(2) == 0 ? none : QVariant(day())})
+                               .toLongLong());
+        }
+        for (int i = 0; i < 160; ++i) {
+            const QVariant doc = docs[static_cast<size_t>(pick(int(docs.size())))];
+            switch (pick(7)) {
+            case 0:
+                exec(u"UPDATE CarRepInfo SET DanjuFlags = ? WHERE FixNum = ?"_s, {pick(128), doc});
+                break;
+            case 1:
+                exec(u"UPDATE CarRepInfo SET JiesuanDate = NULL, SumMoneys = ?, CBSumMoney = ? WHERE FixNum = ?"_s,
+                     {amount(), amount(), doc});
+                break;
+            case 2:
+                exec(u"UPDATE CarRepInfo SET CustomCode = ?, UsCarDay = ? WHERE FixNum = ?"_s,
+                     {customers[pick(6)], pick(9), doc});
+                break;
+            case 3:
+                exec(u"UPDATE CarRepInfo SET DepartID = ?, FixType = ?, CarDate = ? WHERE FixNum = ?"_s,
+                     {stores[pick(5)], pick(4), day(), doc});
+                break;
+            case 4:
+                exec(u"DELETE FROM CarRepInfo WHERE FixNum = ?"_s, {doc});
+                break;
+            case 5:
+                exec(u"UPDATE CarRepInfo SET YewuMan = ?, YewuMan2 = ? WHERE FixNum = ?"_s,
+                     {persons[pick(7)], persons[pick(7)], doc});
+                break;
+            default:
+                exec(u"UPDATE CarRepInfo SET YajinMoneys = ?, YTYajinMoney = ?, SyYajinMoney = ? WHERE FixNum = ?"_s,
+                     {amount(), amount(), amount(), doc});
+            }
+        }
+        exec(u"INSERT INTO Department (DepartID, DepartName, DepartFlag) VALUES (3, '南店', 0), (4, '北店', 0)"_s);
+        exec(u"INSERT INTO DataGuanxia (C_code, DepartID, Typeflag) VALUES ('OP1', 1, 0), ('OP1', 3, 0)"_s);
     }
 };
 
@@ -214,6 +296,63 @@ TEST_F(RankingReportsDbTest, FiltersAreValuesAndTheOperatorSeesHisStoresOnly) {
     EXPECT_TRUE(P_RepSearch_DepartIDSum(conn(), 0, kFrom, kTo, -1, u"' OR 1=1 --"_s, 9, u"admin"_s).rows.isEmpty());
     EXPECT_TRUE(P_RepSearch_DepartIDSum(conn(), 0, kFrom, kTo, -1, u"%"_s, 9, u"admin"_s).rows.isEmpty());
     EXPECT_EQ(P_RepSearch_DepartIDSum(conn(), 0, kFrom, kTo, -1, u"a1"_s, 9, u"admin"_s).value(0, u"SumDan"_s).toInt(), 1);
+}
+
+// 门店统计 adds up a period's whole months from the documents' kept totals, the rest from the
+// documents: after writes of every kind, March read as a whole month gives every store exactly the
+// row that March read from its documents gives (its documents lie from the 2nd to the 30th).
+TEST_F(RankingReportsDbTest, StoresReadFromTheKeptTotalsAsFromTheDocuments) {
+    addWrittenMarch(34);
+    // A store whose only document went keeps a total of none.
+    exec(u"INSERT INTO CarRepInfo (CarCode, FixType, CarDate, DepartID) VALUES ('M-', 0, '2026-03-09 10:00:00', 4)"_s);
+    exec(u"DELETE FROM CarRepInfo WHERE CarCode = 'M-'"_s);
+    for (const auto& [store, operatorId] : {std::pair{-1, u"admin"_s}, std::pair{2, u"admin"_s}, std::pair{-1, u"OP1"_s}}) {
+        SCOPED_TRACE(u"store %1, %2"_s.arg(store).arg(operatorId).toStdString());
+        const ReportTable wholeMonth =
+            P_RepSearch_DepartIDSum(conn(), 0, QDate(2026, 3, 1), QDate(2026, 4, 1), store, {}, 0, operatorId);
+        const ReportTable documents =
+            P_RepSearch_DepartIDSum(conn(), 0, QDate(2026, 3, 2), QDate(2026, 3, 31), store, {}, 0, operatorId);
+        ASSERT_FALSE(documents.rows.isEmpty());
+        EXPECT_EQ(cells(wholeMonth, u"DepartName"_s), cells(documents, u"DepartName"_s));
+    }
+}
+
+// By the document date the rankings read the kept totals (门店统计) and, on SQLite, the customers'
+// and the first salesman's indexes, where any other date kind groups the documents themselves:
+// with every document printed at its date, each ranking by the print date is the one by the
+// document date, cell for cell.
+TEST_F(RankingReportsDbTest, EveryRankingByItsDateReadsAsByAnotherDateOfTheSameDocuments) {
+    addWrittenMarch(59);
+    exec(u"UPDATE CarRepInfo SET PrintDate = CarDate"_s);
+    constexpr int printDate = 1;
+    const QDate from(2026, 3, 1);
+    const QDate to(2026, 4, 1);
+    const auto both = [&](const QString& label, const std::function<ReportTable(int)>& ranking) {
+        SCOPED_TRACE(label.toStdString());
+        const ReportTable byDocumentDate = ranking(0);
+        ASSERT_FALSE(byDocumentDate.rows.isEmpty());
+        EXPECT_EQ(cells(byDocumentDate, label), cells(ranking(printDate), label));
+    };
+    for (const QString& op : {u"admin"_s, u"OP1"_s}) {
+        SCOPED_TRACE(op.toStdString());
+        both(u"DepartName"_s, [&](int kind) { return P_RepSearch_DepartIDSum(conn(), kind, from, to, -1, {}, 0, op); });
+        both(u"CustomCode"_s, [&](int kind) {
+            return P_RepSearch_CustomSum(conn(), kind, from, to, -1, {}, {}, {}, {}, {}, -1, 0, op);
+        });
+        both(u"YewuManName"_s, [&](int kind) {
+            return P_RepSearch_YewunanSum(conn(), kind, from, to, -1, {}, {}, {}, {}, {}, -1, 0, op);
+        });
+        both(u"DaijiaManName"_s, [&](int kind) {
+            return P_RepSearch_JiashiyuanSum(conn(), kind, from, to, -1, {}, {}, {}, {}, {}, -1, 0, op);
+        });
+        both(u"JieshaoPenson"_s, [&](int kind) {
+            return P_RepSearch_Jieshao(conn(), kind, from, to, -1, {}, {}, {}, {}, {}, -1, 0, op);
+        });
+    }
+    // One salesman's row, and time-share orders only.
+    both(u"YewuManName"_s, [&](int kind) {
+        return P_RepSearch_YewunanSum(conn(), kind, from, to, -1, u"S1"_s, {}, {}, {}, {}, 1, 0, u"admin"_s);
+    });
 }
 
 TEST_F(RankingReportsDbTest, TheProceduresAreCalledByPosition) {

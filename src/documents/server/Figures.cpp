@@ -155,6 +155,49 @@ QVector<Figure> ReservationFigures(const QString& a) {
     };
 }
 
+Sql KeptMonths(const QDate& from, const QDate& toExclusive, const QString& t) {
+    const auto month = [](const QDate& d) { return d.year() * 100 + d.month(); };
+    return {u" AND %1.CarMonth >= ? AND %1.CarMonth < ? AND %1.Docs <> 0"_s.arg(t), {month(from), month(toExclusive)}};
+}
+
+QString KeptNotVoid(const QString& t) {
+    return t + u".Voided = 0"_s;
+}
+
+QVector<Figure> KeptOrderFigures(const QString& t) {
+    // Each as the kept totals add it up (rental::server::DocumentTotalFigures).
+    const auto kept = [&](const QString& column) { return t + u'.' + column; };
+    return {
+        {u"SumDan"_s, kept(u"Docs"_s)},
+        {u"HySumDan"_s, kept(u"MemberDocs"_s)},
+        {u"SumYjsDan"_s, kept(u"SettledDocs"_s)},
+        {u"Sumday"_s, kept(u"UsCarDay"_s)},
+        {u"SumHour"_s, kept(u"UsCarHour"_s)},
+        {u"SumMin"_s, kept(u"UsCarMinute"_s)},
+        {u"SumCarNumber"_s, kept(u"UsCarNumber"_s)},
+        {u"SumMoneys"_s, kept(u"SumMoneys"_s)},
+        {u"SumShoukMoney"_s, kept(u"SumShoukMoney"_s)},
+        {u"SumQKMoney"_s, kept(u"SumQKMoney"_s)},
+        {u"YajinMoneys"_s, kept(u"YajinMoneys"_s)},
+        {u"YTYajinMoney"_s, kept(u"YTYajinMoney"_s)},
+        {u"SyYajinMoney"_s, kept(u"SyYajinMoney"_s)},
+        {u"CBSumMoney"_s, kept(u"CBSumMoney"_s)},
+    };
+}
+
+QVector<Figure> KeptReservationFigures(const QString& t) {
+    const auto kept = [&](const QString& column) { return t + u'.' + column; };
+    return {
+        {u"SumYYDan"_s, kept(u"Docs"_s)},
+        {u"SumYYCGDan"_s, amountWhen(KeptNotVoid(t), kept(u"SealedDocs"_s))},
+        {u"SumQXCGDan"_s, amountWhen(u"NOT ("_s + KeptNotVoid(t) + u")"_s, kept(u"Docs"_s))},
+        {u"YYYajinMoneys"_s, kept(u"YajinMoneys"_s)},
+        {u"YYYTYajinMoney"_s, kept(u"YTYajinMoney"_s)},
+        {u"YYSyYajinMoney"_s, kept(u"SyYajinMoney"_s)},
+        {u"YYSumQKMoney"_s, kept(u"SumQKMoney"_s)},
+    };
+}
+
 // The ledger's own definitions, which its statistics share.
 QString LedgerCounted(const QString& f) {
     return finance::server::LedgerCounted(f);
@@ -366,8 +409,10 @@ QString TextKey(const QString& expression) {
     return expression + u" COLLATE \"binary\""_s;
 }
 
-void ForEachGroupSums(db::Connection& conn, const QString& from, const QStringList& keys,
-                      const QVector<Figure>& figures, const Sql& where, const std::function<void(const db::Query&)>& take) {
+namespace {
+
+// "SELECT <keys>, <figures> FROM <from> WHERE <where> GROUP BY <keys>" and its values.
+Sql groupedSelect(const QString& from, const QStringList& keys, const QVector<Figure>& figures, const Sql& where) {
     QStringList items;
     for (int i = 0; i < keys.size(); ++i)
         items << u"%1 AS k%2"_s.arg(keys[i]).arg(i);
@@ -380,10 +425,34 @@ void ForEachGroupSums(db::Connection& conn, const QString& from, const QStringLi
     QString sql = u"SELECT "_s + items.join(u", "_s) + u" FROM "_s + from + u" WHERE "_s + where.sql;
     if (!keys.isEmpty())
         sql += u" GROUP BY "_s + keys.join(u", "_s);
-    db::Query q(conn, sql);
-    q.bindAll(params).exec();
+    return {sql, params};
+}
+
+void forEachRow(db::Connection& conn, const Sql& statement, const std::function<void(const db::Query&)>& take) {
+    db::Query q(conn, statement.sql);
+    q.bindAll(statement.params).exec();
     while (q.next())
         take(q);
+}
+
+} // namespace
+
+void ForEachGroupSums(db::Connection& conn, const QString& from, const QStringList& keys,
+                      const QVector<Figure>& figures, const Sql& where, const std::function<void(const db::Query&)>& take) {
+    forEachRow(conn, groupedSelect(from, keys, figures, where), take);
+}
+
+void ForEachGroupSumsAlongIndex(db::Connection& conn, const QString& table, const QString& alias, const QString& index,
+                                const QString& key, const QVector<Figure>& figures, const Sql& where,
+                                const std::function<void(const db::Query&)>& take) {
+    const QString column = alias + u'.' + key;
+    Sql alongIndex{u"%1 IS NOT NULL AND %1 IN (SELECT v FROM Keys WHERE v IS NOT NULL) AND "_s.arg(column), {}};
+    alongIndex += where;
+    Sql statement = groupedSelect(u"%1 %2 INDEXED BY %3"_s.arg(table, alias, index), {column}, figures, alongIndex);
+    statement.sql = u"WITH RECURSIVE Keys(v) AS (SELECT MIN(%1) FROM %2 UNION ALL SELECT (SELECT MIN(n.%1) FROM %2 n "
+                    "WHERE n.%1 > Keys.v) FROM Keys WHERE Keys.v IS NOT NULL) "_s.arg(key, table)
+                  + statement.sql;
+    forEachRow(conn, statement, take);
 }
 
 std::vector<GroupSums> ReadGroupSums(db::Connection& conn, const QString& from, const QStringList& keys,

@@ -111,6 +111,23 @@ QVector<Figure> OrderFigures(const QString& a = QStringLiteral("a"));
 //   (reservation deposit), YYYTYajinMoney (refunded), YYSyYajinMoney (remaining), YYSumQKMoney
 //   (owed on reservations).
 QVector<Figure> ReservationFigures(const QString& a = QStringLiteral("a"));
+// ---- Whole months from the documents' kept totals ------------------------------------------------
+
+// The documents' kept totals (CarRepInfoMonth `t`, rental::server::createDocumentTotals) hold each
+// kind's count and sums per store, void or not and month of the document date: the figures of a
+// store over whole months add them up instead of every document.
+// The kept rows of a period's whole months [from, toExclusive) (both the first of a month) that
+// hold documents: " AND t.CarMonth >= ? AND t.CarMonth < ? AND t.Docs <> 0".
+Sql KeptMonths(const QDate& from, const QDate& toExclusive, const QString& t = QStringLiteral("t"));
+// The kept rows of documents that are not void.
+QString KeptNotVoid(const QString& t = QStringLiteral("t"));
+// The order figures of OrderFigures() but the first and last date, over the kept rows of the
+// orders (RentalOrders(t) and KeptNotVoid(t)).
+QVector<Figure> KeptOrderFigures(const QString& t = QStringLiteral("t"));
+// The reservation figures of ReservationFigures(), over the kept rows of the reservations
+// (Reservations(t)), void or not.
+QVector<Figure> KeptReservationFigures(const QString& t = QStringLiteral("t"));
+
 // The ledger rows that count as money taken and paid: every FinSyInfo row except transfers
 // between accounts (SyType 200), which move money without taking or paying any.
 QString LedgerCounted(const QString& f = QStringLiteral("f"));
@@ -215,6 +232,17 @@ struct GroupSums {
 // A text key of a grouping compared by its bytes (the "binary" collation of both engines): the same
 // groups as under the database's collation, which PostgreSQL sorts far more slowly.
 QString TextKey(const QString& expression);
+
+// The same grouping by one column `key` of `table` (its rows `alias`), on SQLite: read along
+// `index`, led by `key` and then by the columns `where` seeks by, each key's rows are summed as
+// the index gives them instead of sorting every row of the period by the key. The key's values are
+// found on the index one step each (the next value after the one before). Rows whose key is NULL
+// are not read: the index may hold only the others ("WHERE key IS NOT NULL"), so that no other
+// statement reads along it unless it names a key. Each group is handed to `take` as by
+// ForEachGroupSums.
+void ForEachGroupSumsAlongIndex(db::Connection& conn, const QString& table, const QString& alias, const QString& index,
+                                const QString& key, const QVector<Figure>& figures, const Sql& where,
+                                const std::function<void(const db::Query&)>& take);
 
 // SELECT <keys>, <figures> FROM <from> WHERE <where> GROUP BY <keys>, read whole. `where` holds
 // the conditions after WHERE, joined by AND; the figures' own values come before the

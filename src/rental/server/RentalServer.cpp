@@ -215,7 +215,8 @@ std::map<int, std::function<void(db::Connection&)>> upgradeSteps() {
             {9, &upgradeToVersion9SummaryReports}, {10, &upgradeToVersion10StaffIndexes}, {14, &upgradeToVersion14},
             {17, &upgradeToVersion17}, {kVersionRentSortIndex, &upgradeToRentSortIndex},
             {kVersionNameSortIndex, &upgradeToNameSortIndex}, {kDocumentTotalsVersion, &upgradeToVersion31},
-            {kOpenOrdersIndexVersion, &upgradeToOpenOrdersIndex}};
+            {kOpenOrdersIndexVersion, &upgradeToOpenOrdersIndex},
+            {kDocumentTotalFiguresVersion, &upgradeToDocumentTotalFigures}};
 }
 
 } // namespace rental::server

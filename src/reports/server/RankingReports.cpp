@@ -168,16 +168,17 @@ bool lessThan(const QVariant& a, const QVariant& b, bool isDate) {
     return a.toString() < b.toString();
 }
 
-// A summed value in ten-thousandths. Whole numbers (counts, and amounts without decimals, which
-// most sums are) are taken directly; anything else goes through Money's reading of the engine's
-// value.
+// A summed value in ten-thousandths, as Money reads the engine's value (none: 0). Whole numbers
+// (counts, and amounts without decimals, which most sums and balances are) are taken directly.
 qint64 rawOf(const QVariant& v) {
     switch (v.typeId()) {
     case QMetaType::Int:
-    case QMetaType::LongLong:
-    case QMetaType::UInt:
-    case QMetaType::ULongLong:
-        return v.toLongLong() * Money::Scale;
+    case QMetaType::LongLong: {
+        const qint64 units = v.toLongLong();
+        if (std::abs(units) < qint64(1e12))
+            return units * Money::Scale;
+        break;
+    }
     case QMetaType::Double: {
         const double d = v.toDouble();
         if (std::abs(d) < 1e12 && std::floor(d) == d)
@@ -390,23 +391,37 @@ public:
     void insert(const QString& field, QVariant value) { insert(fieldNumber(field), std::move(value)); }
     void insert(int number, QVariant value) {
         const int c = layout_->columnOf(number);
-        if (c >= 0)
-            cells_[c] = std::move(value);
+        if (c < 0)
+            return;
+        if (c == layout_->orderColumn())
+            measure_ = value.isNull() ? std::nullopt : std::optional<double>(value.toDouble());
+        cells_[c] = std::move(value);
     }
     void insertAmount(const QString& field, Money m) { insertAmount(fieldNumber(field), m); }
     void insertAmount(int number, Money m) {
         const int c = layout_->columnOf(number);
-        if (c >= 0)
-            cells_[c] = amounts_->cell(m);
+        if (c < 0)
+            return;
+        // The amount's text read as a number, without reading the text.
+        if (c == layout_->orderColumn())
+            measure_ = static_cast<double>(m.raw()) / Money::Scale;
+        cells_[c] = amounts_->cell(m);
     }
     QVector<QVariant>& cells() { return cells_; }
     const QVector<QVariant>& cells() const { return cells_; }
+    // The value of the measure the rows are ranked by; none when its cell is empty.
+    const std::optional<double>& measure() const { return measure_; }
 
 private:
     const RowLayout* layout_;
     AmountTexts* amounts_;
     QVector<QVariant> cells_;
+    std::optional<double> measure_;
 };
+
+QString keyText(const QVariant& v) {
+    return v.isNull() ? QString() : v.toString().trimmed();
+}
 
 // ---- Shared conditions ------------------------------------------------------------------------
 
@@ -460,6 +475,42 @@ std::vector<std::pair<QDate, QDate>> monthsOf(const QDate& from, const QDate& to
     return out;
 }
 
+// A period's whole calendar months [from, toExclusive) and the parts of it before and after them.
+struct WholeMonths {
+    QDate from;
+    QDate toExclusive;
+    std::vector<std::pair<QDate, QDate>> rest;
+    bool any() const { return from.isValid(); }
+};
+
+WholeMonths wholeMonthsOf(const QDate& from, const QDate& toExclusive) {
+    WholeMonths out;
+    for (const auto& [begin, end] : monthsOf(from, toExclusive)) {
+        if (begin.isValid() && begin.day() == 1 && end == begin.addMonths(1)) {
+            if (!out.any())
+                out.from = begin;
+            out.toExclusive = end;
+        } else {
+            out.rest.emplace_back(begin, end);
+        }
+    }
+    return out;
+}
+
+// The figures but those a report does not show: they are not read.
+QVector<Figure> figuresWithout(const QVector<Figure>& figures, std::initializer_list<const char16_t*> unused) {
+    QVector<Figure> out;
+    for (const Figure& f : figures)
+        if (std::none_of(unused.begin(), unused.end(), [&](const char16_t* u) { return f.field == QStringView(u); }))
+            out.push_back(f);
+    return out;
+}
+
+// The order figures of the rankings of persons and introducers, which show no members' share.
+QVector<Figure> personOrderFigures() {
+    return figuresWithout(OrderFigures(), {u"HySumDan"});
+}
+
 Sql ordersWhere(bool withLongTerm, const Sql& scope) {
     Sql s{RentalOrders(u"a"_s, withLongTerm) + u" AND "_s + NotVoid(), {}};
     s += scope;
@@ -470,6 +521,39 @@ Sql reservationsWhere(const Sql& scope) {
     Sql s{Reservations(), {}};
     s += scope;
     return s;
+}
+
+// The first and last order dates in [from, toExclusive) of each store on the board, which kept
+// totals do not hold: each found along the store's documents by date, a few entries each.
+void addFirstAndLastOrderDates(db::Connection& conn, std::map<QString, Entry>& board, const QDate& from,
+                               const QDate& toExclusive) {
+    QStringList stores;
+    QVariantList params;
+    for (const auto& [key, entry] : board) {
+        if (key.isEmpty())
+            continue;
+        stores << u"(CAST(? AS INTEGER))"_s;
+        params << key.toLongLong();
+    }
+    if (stores.isEmpty())
+        return;
+    QVector<Figure> dates;
+    for (const Figure& f : OrderFigures())
+        if (isExtreme(f))
+            dates.push_back(f);
+    const Sql orders = ordersWhere(true, DocumentsInPeriod(0, from, toExclusive));
+    QStringList items{u"s.Id"_s};
+    for (const Figure& f : dates) {
+        // The aggregate alone in its statement: both engines then read the first entry in order.
+        items << u"CAST((SELECT %1(%2) FROM CarRepInfo a WHERE a.DepartID = s.Id AND %3) AS TEXT)"_s.arg(
+            f.aggregate, f.expression, orders.sql);
+        params += orders.params;
+    }
+    db::Query q(conn, u"WITH s(Id) AS (VALUES %1) SELECT %2 FROM s"_s.arg(stores.join(u", "_s), items.join(u", "_s)));
+    q.bindAll(params).exec();
+    const FigureSlots set = slotsOf(dates);
+    while (q.next())
+        addTo(board[keyText(q.value(0))], set, q, 1, 2);
 }
 
 // ---- The rows of a ranking --------------------------------------------------------------------
@@ -557,14 +641,12 @@ ReportTable rankedTable(const RowLayout& layout, std::vector<Row> rows) {
         QString label;
         size_t row;
     };
-    const int order = layout.orderColumn();
     const int label = layout.labelColumn();
     std::vector<SortKey> keys;
     keys.reserve(rows.size());
     for (size_t i = 0; i < rows.size(); ++i) {
-        const QVector<QVariant>& cells = rows[i].cells();
-        const QVariant v = order >= 0 ? cells[order] : QVariant();
-        keys.push_back({v.isNull(), v.isNull() ? 0.0 : v.toDouble(), label >= 0 ? cells[label].toString() : QString(), i});
+        const std::optional<double>& measure = rows[i].measure();
+        keys.push_back({!measure, measure.value_or(0.0), label >= 0 ? rows[i].cells()[label].toString() : QString(), i});
     }
     std::stable_sort(keys.begin(), keys.end(), [](const SortKey& a, const SortKey& b) {
         if (a.empty != b.empty)
@@ -583,10 +665,6 @@ ReportTable rankedTable(const RowLayout& layout, std::vector<Row> rows) {
         t.rows.push_back(std::move(cells));
     }
     return t;
-}
-
-QString keyText(const QVariant& v) {
-    return v.isNull() ? QString() : v.toString().trimmed();
 }
 
 // ---- Persons ----------------------------------------------------------------------------------
@@ -616,18 +694,34 @@ QHash<QString, PersonInfo> personsOf(db::Connection& conn, const QStringList& co
 }
 
 // The documents of a person ranking summed per pair of set in one statement, then shared out:
-// one person takes a document whole, two different persons one half each.
+// one person takes a document whole, two different persons one half each. With `firstSlotIndex`
+// (SQLite, the document date), the documents of one person alone (the second slot empty or the
+// same) are summed along the first person's index instead, and only the others per pair.
 void sharePairs(db::Connection& conn, std::map<QString, Entry>& board, const PersonSlots& pair,
-                const QVector<Figure>& figures, Sql where, const QString& onlyPerson) {
+                const QString& firstSlotIndex, const QVector<Figure>& figures, Sql where, const QString& onlyPerson) {
     const QString p1 = SlotExpression(pair.first);
     const QString p2 = SlotExpression(pair.second);
-    where.sql += u" AND (%1 <> '' OR %2 <> '')"_s.arg(p1, p2);
-    if (!onlyPerson.trimmed().isEmpty())
-        where += Sql{u" AND (%1 = ? OR %2 = ?)"_s.arg(p1, p2), {onlyPerson.trimmed(), onlyPerson.trimmed()}};
+    const QString only = onlyPerson.trimmed();
+    if (!only.isEmpty())
+        where += Sql{u" AND (%1 = ? OR %2 = ?)"_s.arg(p1, p2), {only, only}};
     const FigureSlots set = slotsOf(figures);
-    for (const GroupSums& g : ReadGroupSums(conn, u"CarRepInfo a"_s, {TextKey(p1), TextKey(p2)}, figures, where)) {
+    Sql pairs = where;
+    if (firstSlotIndex.isEmpty()) {
+        pairs.sql += u" AND (%1 <> '' OR %2 <> '')"_s.arg(p1, p2);
+    } else {
+        Sql alone = where;
+        alone.sql += u" AND %1 <> '' AND (%2 = '' OR %2 = %1)"_s.arg(p1, p2);
+        ForEachGroupSumsAlongIndex(conn, u"CarRepInfo"_s, u"a"_s, firstSlotIndex, pair.first, figures, alone,
+                                   [&](const db::Query& q) {
+                                       const QString person = keyText(q.value(0));
+                                       if (only.isEmpty() || person == only)
+                                           addTo(board[person], set, q, 1, 2);
+                                   });
+        pairs.sql += u" AND %2 <> '' AND %2 <> %1"_s.arg(p1, p2);
+    }
+    for (const GroupSums& g : ReadGroupSums(conn, u"CarRepInfo a"_s, {TextKey(p1), TextKey(p2)}, figures, pairs)) {
         for (const auto& [person, weight2] : SharesOfPair(keyText(g.keys[0]), keyText(g.keys[1]))) {
-            if (!onlyPerson.trimmed().isEmpty() && person != onlyPerson.trimmed())
+            if (!only.isEmpty() && person != only)
                 continue;
             addTo(board[person], set, g.values, weight2);
         }
@@ -769,11 +863,28 @@ ReportTable P_RepSearch_DepartIDSum(db::Connection& conn, int dateKind, const QD
     // are grouped month by month, whose rows sort quickly, and the months' sums added here.
     const std::vector<std::pair<QDate, QDate>> periods =
         conn.isSqlite() ? monthsOf(from, toExclusive) : std::vector{std::pair{from, toExclusive}};
-    for (const auto& [begin, end] : periods) {
+    // The documents of the period's whole months by their date, without a plate, are added up from
+    // their kept totals; the rest of the period from the documents.
+    const WholeMonths whole =
+        dateKind == 0 && plateTest.sql.isEmpty() ? wholeMonthsOf(from, toExclusive) : WholeMonths{};
+    if (whole.any()) {
+        Sql kept = KeptMonths(whole.from, whole.toExclusive);
+        kept += storeScope(u"t.DepartID"_s);
+        Sql orders{RentalOrders(u"t"_s) + u" AND "_s + KeptNotVoid(u"t"_s), {}};
+        orders += kept;
+        Sql reservations{Reservations(u"t"_s), {}};
+        reservations += kept;
+        readInto(u"CarRepInfoMonth t"_s, u"t.DepartID"_s, KeptOrderFigures(), orders);
+        readInto(u"CarRepInfoMonth t"_s, u"t.DepartID"_s, KeptReservationFigures(), reservations);
+        addFirstAndLastOrderDates(conn, board, whole.from, whole.toExclusive);
+    }
+    for (const auto& [begin, end] : whole.any() ? whole.rest : periods) {
         Sql scope = DocumentsInPeriod(dateKind, begin, end);
         scope += vehicles;
         readInto(u"CarRepInfo a"_s, u"a.DepartID + 0"_s, OrderFigures(), ordersWhere(true, scope));
         readInto(u"CarRepInfo a"_s, u"a.DepartID + 0"_s, ReservationFigures(), reservationsWhere(scope));
+    }
+    for (const auto& [begin, end] : periods) {
         Sql ledger{LedgerCounted(u"f"_s), {}};
         ledger += InPeriod(LedgerDate(u"f"_s), begin, end);
         ledger += storeScope(u"f.DepartID + 0"_s);
@@ -860,16 +971,9 @@ ReportTable P_RepSearch_CustomSum(db::Connection& conn, int dateKind, const QDat
     // here, so codes written with spaces join their member's group. Groups without a code are
     // dropped there, and only when there are any are those documents read again from their rows,
     // grouped by name and phone.
-    const auto without = [](const QVector<Figure>& figures, std::initializer_list<const char16_t*> unused) {
-        QVector<Figure> out;
-        for (const Figure& f : figures)
-            if (std::none_of(unused.begin(), unused.end(), [&](const char16_t* u) { return f.field == QStringView(u); }))
-                out.push_back(f);
-        return out;
-    };
     const Figure docType{u"UserTypeText"_s, u"a.UserType"_s, u"MAX"_s};
     // The report shows neither the members' share nor the cost: they are not read.
-    QVector<Figure> orderFigures = without(OrderFigures(), {u"HySumDan", u"CBSumMoney"});
+    QVector<Figure> orderFigures = figuresWithout(OrderFigures(), {u"HySumDan", u"CBSumMoney"});
     orderFigures.push_back(docType);
     QVector<Figure> reservationFigures = ReservationFigures();
     reservationFigures.push_back(docType);
@@ -898,10 +1002,13 @@ ReportTable P_RepSearch_CustomSum(db::Connection& conn, int dateKind, const QDat
     // smaller document-list index).
     const QString othersFrom = conn.isSqlite() && dateKind == 0 ? u"CarRepInfo a INDEXED BY ix_CarRepInfo_Reports"_s
                                                                 : u"CarRepInfo a"_s;
-    auto readInto = [&](const QVector<Figure>& figures, const Sql& where) {
+    // SQLite sums each code's orders of the period along the customers' report index instead of
+    // sorting them all by code (their reservations, a quarter as many, sort faster than the index,
+    // which holds every kind, gives them).
+    auto readInto = [&](const QVector<Figure>& figures, const Sql& where, bool alongCodes) {
         const FigureSlots set = slotsOf(figures);
         bool anyWithoutCode = false;
-        ForEachGroupSums(conn, u"CarRepInfo a"_s, {TextKey(u"a.CustomCode"_s)}, figures, where, [&](const db::Query& q) {
+        const auto take = [&](const db::Query& q) {
             const QString code = keyText(q.value(0));
             if (code.isEmpty()) {
                 anyWithoutCode = true;
@@ -913,7 +1020,19 @@ ReportTable P_RepSearch_CustomSum(db::Connection& conn, int dateKind, const QDat
                 place = members.size();
             }
             addTo(members[place - 1].sums, set, q, 1, 2);
-        });
+        };
+        if (alongCodes) {
+            ForEachGroupSumsAlongIndex(conn, u"CarRepInfo"_s, u"a"_s, kCustomerReportsIndex, u"CustomCode"_s, figures,
+                                       where, take);
+            // Documents whose code is NULL, which no code on the index finds, are at its start.
+            anyWithoutCode = anyWithoutCode
+                          || !conn.scalar(u"SELECT 1 FROM CarRepInfo a INDEXED BY %1 WHERE a.CustomCode IS NULL AND %2 "
+                                          "LIMIT 1"_s.arg(kCustomerReportsIndex, where.sql),
+                                          where.params)
+                                  .isNull();
+        } else {
+            ForEachGroupSums(conn, u"CarRepInfo a"_s, {TextKey(u"a.CustomCode"_s)}, figures, where, take);
+        }
         if (!anyWithoutCode)
             return;
         Sql withoutCode = where;
@@ -931,8 +1050,8 @@ ReportTable P_RepSearch_CustomSum(db::Connection& conn, int dateKind, const QDat
                              addTo(it->second.sums, set, q, 2, 2);
                          });
     };
-    readInto(orderFigures, ordersWhere(true, scope));
-    readInto(reservationFigures, reservationsWhere(scope));
+    readInto(orderFigures, ordersWhere(true, scope), conn.isSqlite() && dateKind == 0);
+    readInto(reservationFigures, reservationsWhere(scope), false);
 
     // The members' records and their ledger up to the period's end, each read in one statement and
     // kept for the members on the board: balances and points before and in the period.
@@ -943,8 +1062,8 @@ ReportTable P_RepSearch_CustomSum(db::Connection& conn, int dateKind, const QDat
         q.exec();
         while (q.next()) {
             if (Customer* c = findMember(q.text(0).trimmed()))
-                c->record = {q.text(1), q.text(2), q.text(3), q.money(4).value_or(Money()),
-                             q.money(5).value_or(Money())};
+                c->record = {q.text(1), q.text(2), q.text(3), Money::fromRaw(rawOf(q.value(4))),
+                             Money::fromRaw(rawOf(q.value(5)))};
         }
     }
     {
@@ -1024,17 +1143,19 @@ namespace {
 
 // 业绩统计 and 代驾统计: the persons of the set with their shares of the documents (and, for
 // salesmen, of the reservations), their expense figures, ranked.
-ReportTable personRanking(db::Connection& conn, const PersonSlots& pair, bool withReservations,
-                          const QString& nameField, std::span<const Measure> measures, int dateKind, const QDate& from,
-                          const QDate& toExclusive, int storeId, const QString& personCode, const QString& plate,
-                          const QString& carName, const QString& carType, const QString& colour, int longTerm,
-                          int sortIndex, const QString& operatorId) {
+ReportTable personRanking(db::Connection& conn, const PersonSlots& pair, const QString& firstSlotIndex,
+                          bool withReservations, const QString& nameField, std::span<const Measure> measures,
+                          int dateKind, const QDate& from, const QDate& toExclusive, int storeId,
+                          const QString& personCode, const QString& plate, const QString& carName,
+                          const QString& carType, const QString& colour, int longTerm, int sortIndex,
+                          const QString& operatorId) {
     DocumentFilter filter{dateKind, from, toExclusive, storeId, plate, carName, carType, colour};
     const Sql scope = documentScope(conn, filter, operatorId);
     std::map<QString, Entry> board;
-    sharePairs(conn, board, pair, OrderFigures(), ordersWhere(longTerm == -1, scope), personCode);
+    const QString alongIndex = conn.isSqlite() && dateKind == 0 ? firstSlotIndex : QString();
+    sharePairs(conn, board, pair, alongIndex, personOrderFigures(), ordersWhere(longTerm == -1, scope), personCode);
     if (withReservations)
-        sharePairs(conn, board, pair, ReservationFigures(), reservationsWhere(scope), personCode);
+        sharePairs(conn, board, pair, alongIndex, ReservationFigures(), reservationsWhere(scope), personCode);
     addExpenses(conn, board, from, toExclusive);
 
     QStringList codes;
@@ -1075,15 +1196,16 @@ ReportTable P_RepSearch_YewunanSum(db::Connection& conn, int dateKind, const QDa
                                    int storeId, const QString& salesmanCode, const QString& plate,
                                    const QString& carName, const QString& carType, const QString& colour,
                                    int longTerm, int sortIndex, const QString& operatorId) {
-    return personRanking(conn, SalesmanSlots(), true, u"YewuManName"_s, kYewuyuanMeasures, dateKind, from, toExclusive,
-                         storeId, salesmanCode, plate, carName, carType, colour, longTerm, sortIndex, operatorId);
+    return personRanking(conn, SalesmanSlots(), kSalesmanReportsIndex, true, u"YewuManName"_s, kYewuyuanMeasures,
+                         dateKind, from, toExclusive, storeId, salesmanCode, plate, carName, carType, colour, longTerm,
+                         sortIndex, operatorId);
 }
 
 ReportTable P_RepSearch_JiashiyuanSum(db::Connection& conn, int dateKind, const QDate& from, const QDate& toExclusive,
                                       int storeId, const QString& driverCode, const QString& plate,
                                       const QString& carName, const QString& carType, const QString& colour,
                                       int longTerm, int sortIndex, const QString& operatorId) {
-    return personRanking(conn, DriverSlots(), false, u"DaijiaManName"_s, kJiashiyuanMeasures, dateKind, from,
+    return personRanking(conn, DriverSlots(), QString(), false, u"DaijiaManName"_s, kJiashiyuanMeasures, dateKind, from,
                          toExclusive, storeId, driverCode, plate, carName, carType, colour, longTerm, sortIndex,
                          operatorId);
 }
@@ -1098,8 +1220,10 @@ ReportTable P_RepSearch_Jieshao(db::Connection& conn, int dateKind, const QDate&
     scope.sql += u" AND %1 <> ''"_s.arg(key);
     scope += Contains(u"a.JieshaoPenson"_s, introducer);
     std::map<QString, Entry> board;
-    const FigureSlots orderSet = slotsOf(OrderFigures());
-    for (const GroupSums& g : ReadGroupSums(conn, u"CarRepInfo a"_s, {TextKey(key)}, OrderFigures(), ordersWhere(longTerm == -1, scope)))
+    const QVector<Figure> orderFigures = personOrderFigures();
+    const FigureSlots orderSet = slotsOf(orderFigures);
+    for (const GroupSums& g :
+         ReadGroupSums(conn, u"CarRepInfo a"_s, {TextKey(key)}, orderFigures, ordersWhere(longTerm == -1, scope)))
         addTo(board[keyText(g.keys[0])], orderSet, g.values, 2);
     const FigureSlots reservationSet = slotsOf(ReservationFigures());
     for (const GroupSums& g : ReadGroupSums(conn, u"CarRepInfo a"_s, {TextKey(key)}, ReservationFigures(), reservationsWhere(scope)))
@@ -1125,6 +1249,19 @@ ReportTable P_RepSearch_Jieshao(db::Connection& conn, int dateKind, const QDate&
         rows.push_back(std::move(row));
     }
     return rankedTable(layout, std::move(rows));
+}
+
+void createRankingIndexes(db::Connection& conn) {
+    if (!conn.isSqlite())
+        return;
+    conn.execScript(u"CREATE INDEX IF NOT EXISTS %1 ON CarRepInfo (CustomCode, CarDate, FixType, DanjuFlags, DepartID, "
+                    "JiesuanDate, UsCarDay, UsCarHour, UsCarMinute, UsCarNumber, SumMoneys, SumShoukMoney, SumQKMoney, "
+                    "YajinMoneys, YTYajinMoney, SyYajinMoney, UserType) "
+                    "WHERE CustomCode IS NOT NULL OR CustomCode IS NULL"_s.arg(kCustomerReportsIndex));
+    conn.execScript(u"CREATE INDEX IF NOT EXISTS %1 ON CarRepInfo (YewuMan, CarDate, FixType, YewuMan2, DanjuFlags, "
+                    "DepartID, JiesuanDate, UsCarDay, UsCarHour, UsCarMinute, UsCarNumber, SumMoneys, SumShoukMoney, "
+                    "SumQKMoney, YajinMoneys, YTYajinMoney, SyYajinMoney, CBSumMoney) WHERE YewuMan IS NOT NULL"_s.arg(
+                        kSalesmanReportsIndex));
 }
 
 void registerRankingProcedures(db::ProcRegistry& registry) {

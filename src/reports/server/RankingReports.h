@@ -65,4 +65,18 @@ ReportTable P_RepSearch_Jieshao(db::Connection& conn, int dateKind, const QDate&
 // carries the ReportTable.
 void registerRankingProcedures(db::ProcRegistry& registry);
 
+// SQLite: the indexes 客户统计 and 业绩统计 read a period's documents along, by the customer's code
+// and by the first salesman (then the document date, one range of it per code or salesman, the
+// kind and every column they sum), so that
+// each customer's and salesman's documents are summed as the index gives them instead of sorting
+// the period's documents (SQLite groups by sorting; PostgreSQL sums the groups in a hash and has
+// no use for them). Only a statement that names the key may read along them (a partial index: the
+// salesmen's holds the documents that name one, the customers' every document, those without a
+// code too), so that no list that names neither is led along them. A new database's seed and the
+// step of kRankingIndexesVersion; creates only what is missing.
+inline constexpr int kRankingIndexesVersion = 34;
+inline const QString kCustomerReportsIndex = QStringLiteral("ix_CarRepInfo_Customer_Reports");
+inline const QString kSalesmanReportsIndex = QStringLiteral("ix_CarRepInfo_Salesman_Reports");
+void createRankingIndexes(db::Connection& conn);
+
 } // namespace reports::server
