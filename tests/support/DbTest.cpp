@@ -235,6 +235,8 @@ std::map<QString, std::unique_ptr<db::Connection>>& builtSqliteDatabases() {
 
 void finishDatabases() {
     PostgresCopies::finish();
+    // The databases built once close while the application and its SQL drivers still run.
+    builtSqliteDatabases().clear();
 }
 
 bool usingPostgres() {
