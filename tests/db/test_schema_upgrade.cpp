@@ -21,6 +21,7 @@
 #include <QFile>
 #include <QMap>
 #include <QRegularExpression>
+#include <functional>
 
 using namespace Qt::StringLiterals;
 
@@ -47,6 +48,19 @@ protected:
             .toString()
             .toLower()
             .simplified();
+    }
+
+    // An older database without a table of kept totals: its triggers (`dropTriggers`), its
+    // PostgreSQL function and the table gone, set back to the version before `step`, then upgraded.
+    void upgradeFromBeforeKeptTotals(const std::function<void()>& dropTriggers, const QString& function,
+                                     const QString& table, int step) {
+        dropTriggers();
+        if (isPostgres())
+            conn().execScript(u"DROP FUNCTION %1()"_s.arg(function));
+        conn().execScript(u"DROP TABLE "_s + table);
+        exec(u"UPDATE SchemaVersion SET Version = ?"_s, {step - 1});
+        app::prepareDatabase(conn());
+        EXPECT_EQ(version(), db::kSchemaVersion);
     }
 
     // Puts the index back as the version before had it (`older`: dropped when empty), sets the
@@ -364,18 +378,9 @@ TEST_F(SchemaUpgradeDbTest, TheStepBeforeTheLedgerIndexByStoreGetsIt) {
 TEST_F(SchemaUpgradeDbTest, TheStepBeforeTheAccountMonthsFillsThemFromTheLedger) {
     exec(u"INSERT INTO FinSyInfo (SyInout, SyType, SyDate, CashID, CashMoney) VALUES "
          "(0, 100, '2026-11-03 10:00:00', 1, 100), (1, 100, '2026-11-20 10:00:00', 1, 30)"_s);
-    if (isPostgres()) {
-        conn().execScript(u"DROP TRIGGER trg_finsyinfo_accountmonth ON FinSyInfo"_s);
-        conn().execScript(u"DROP TRIGGER trg_finsyinfo_accountmonth_update ON FinSyInfo"_s);
-        conn().execScript(u"DROP FUNCTION dorvane_ledger_account_months()"_s);
-    } else {
-        for (const char* name : {"Insert", "Update", "Delete"})
-            conn().execScript(u"DROP TRIGGER trg_FinSyInfo_AccountMonth_"_s + QLatin1String(name));
-    }
-    conn().execScript(u"DROP TABLE FinSyAccountMonth"_s);
-    exec(u"UPDATE SchemaVersion SET Version = ?"_s, {finance::server::kAccountMonthsVersion - 1});
-    app::prepareDatabase(conn());
-    EXPECT_EQ(version(), db::kSchemaVersion);
+    upgradeFromBeforeKeptTotals([&] { finance::server::dropAccountMonthTriggers(conn()); },
+                                u"dorvane_ledger_account_months"_s, u"FinSyAccountMonth"_s,
+                                finance::server::kAccountMonthsVersion);
     const QString november = u"SELECT SkMoney - FkMoney FROM FinSyAccountMonth WHERE KemuID = 1 AND SyMonth = 202611"_s;
     EXPECT_EQ(scalar(november).toDouble(), 70.0);
     exec(u"INSERT INTO FinSyInfo (SyInout, SyType, SyDate, CashID, CashMoney) VALUES (0, 100, '2026-11-21 10:00:00', 1, 5)"_s);
@@ -387,13 +392,8 @@ TEST_F(SchemaUpgradeDbTest, TheStepBeforeTheAccountMonthsFillsThemFromTheLedger)
 TEST_F(SchemaUpgradeDbTest, TheStepBeforeTheLedgerDaysFillsThemFromTheLedger) {
     exec(u"INSERT INTO FinSyInfo (SyInout, SyType, SyDate, DepartID, ComeNote, SumMoneys, CashMoney) VALUES "
          "(0, 0, '2026-11-03 10:00:00', 1, '租赁收款', 100, 100), (0, 0, '2026-11-03 23:59:59', 1, '租赁收款', 30, 30)"_s);
-    finance::server::dropLedgerDayTriggers(conn());
-    if (isPostgres())
-        conn().execScript(u"DROP FUNCTION dorvane_ledger_days()"_s);
-    conn().execScript(u"DROP TABLE FinSyInfoDay"_s);
-    exec(u"UPDATE SchemaVersion SET Version = ?"_s, {finance::server::kLedgerDaysVersion - 1});
-    app::prepareDatabase(conn());
-    EXPECT_EQ(version(), db::kSchemaVersion);
+    upgradeFromBeforeKeptTotals([&] { finance::server::dropLedgerDayTriggers(conn()); }, u"dorvane_ledger_days"_s,
+                                u"FinSyInfoDay"_s, finance::server::kLedgerDaysVersion);
     const auto received = [&] {
         const reports::ReportTable t =
             reports::server::P_RepSearch_YingyeDaySum(conn(), QDate(2026, 11, 3), QDate(2026, 11, 3), -1, u"admin"_s);
@@ -411,13 +411,9 @@ TEST_F(SchemaUpgradeDbTest, TheStepBeforeTheDocumentTotalsFillsThemFromTheDocume
     exec(u"INSERT INTO CarRepInfo (CarCode, FixType, CarDate, DepartID, DanjuFlags, YajinMoneys, ZujinMoneys) VALUES "
          "('A', 0, '2026-11-03 10:00:00', 1, 8, 500, 100), ('B', 0, '2026-11-20 10:00:00', 1, 0, 300, 50.5), "
          "('C', 0, '2026-11-21 10:00:00', 1, 4, 300, 7)"_s);
-    rental::server::dropDocumentTotalTriggers(conn());
-    if (isPostgres())
-        conn().execScript(u"DROP FUNCTION dorvane_document_months()"_s);
-    conn().execScript(u"DROP TABLE CarRepInfoMonth"_s);
-    exec(u"UPDATE SchemaVersion SET Version = ?"_s, {rental::server::kDocumentTotalsVersion - 1});
-    app::prepareDatabase(conn());
-    EXPECT_EQ(version(), db::kSchemaVersion);
+    upgradeFromBeforeKeptTotals([&] { rental::server::dropDocumentTotalTriggers(conn()); },
+                                u"dorvane_document_months"_s, u"CarRepInfoMonth"_s,
+                                rental::server::kDocumentTotalsVersion);
     const QString november = u"SELECT Docs || '/' || CAST(ZujinMoneys AS VARCHAR(20)) || '/' || CAST(YajinHeld AS VARCHAR(20)) "
                              "FROM CarRepInfoMonth WHERE FixType = 0 AND DepartID = 1 AND Voided = 0 AND CarMonth = 202611"_s;
     const auto figures = [&] {

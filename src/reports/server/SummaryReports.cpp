@@ -84,9 +84,6 @@ struct Source {
     QString store; // the store column
     QString where; // further fixed conditions (" AND ...")
     QVector<f::Figure> figures;
-    // An index leads with the store and the date and holds every column the figures read: on
-    // SQLite the stores are summed one after the other along it rather than grouped by sorting.
-    bool storeDateIndex = false;
     // PostgreSQL: the statistics of the date's day (see dayKey).
     QString dayStatistics = {};
 };
@@ -321,10 +318,6 @@ public:
     void readByRanges(db::Connection& conn, SummaryPeriod period, const Source& s, const QVector<f::Figure>& used,
                       const QDate& from, const QDate& toExclusive, const Where& where) {
         const bool byStore = period == SummaryPeriod::Store;
-        if (byStore && s.storeDateIndex) {
-            readStoreByStore(conn, s, used, from, toExclusive, where);
-            return;
-        }
         QStringList items;
         // The store as an expression, so that SQLite reads each day by its date rather than the
         // table in store order.
@@ -355,44 +348,6 @@ public:
                 add(byStore ? q.value(0).toString() : periodKeys(period, begin, begin).value(0), used, values);
             }
             begin = end;
-        }
-    }
-
-    // The stores along an index led by the store and the date: each store's period is one range
-    // of it, summed without sorting. The stores are found on the index one step each (the next
-    // store after the one before); a store without rows in the period gets no row, as grouping
-    // gives it none.
-    template <typename Where>
-    void readStoreByStore(db::Connection& conn, const Source& s, const QVector<f::Figure>& used, const QDate& from,
-                          const QDate& toExclusive, const Where& where) {
-        const QString table = s.from.section(u' ', 0, 0);
-        const QString column = s.store.section(u'.', 1);
-        db::Query stores(conn, u"WITH RECURSIVE Stores(Id) AS (SELECT MIN(%1) FROM %2 UNION ALL "
-                               u"SELECT (SELECT MIN(n.%3) FROM %4 n WHERE n.%3 > Stores.Id) FROM Stores "
-                               u"WHERE Stores.Id IS NOT NULL) SELECT Id FROM Stores WHERE Id IS NOT NULL"_s
-                                   .arg(s.store, s.from, column, table));
-        stores.exec();
-        QList<qint64> ids;
-        while (stores.next())
-            ids << stores.integer(0);
-
-        QStringList items{u"COUNT(*)"_s};
-        QVariantList figureParams;
-        for (const f::Figure& fig : used) {
-            items << f::AggregateSql(fig);
-            figureParams += fig.params;
-        }
-        const reports::Sql w = where(from, toExclusive);
-        db::Query q(conn, u"SELECT "_s + items.join(u", "_s) + u" FROM "_s + s.from + u" WHERE "_s + w.sql + u" AND "_s
-                              + s.store + u" = ?"_s);
-        for (const qint64 id : ids) {
-            q.bindAll(figureParams + w.params + QVariantList{QVariant(id)}).exec();
-            if (!q.next() || q.integer(0) == 0)
-                continue;
-            QVariantList values;
-            for (int i = 0; i < used.size(); ++i)
-                values << q.value(1 + i);
-            add(QString::number(id), used, values);
         }
     }
 
