@@ -782,16 +782,18 @@ TEST_F(QueryPlanDbTest, Reports) {
 
 // 门店统计 over a year of whole months adds up the documents' kept totals: of the documents it reads
 // only each store's first and last order, along the store's documents by date, never the year's
-// orders and reservations.
+// orders and reservations; its money comes from the ledger's day totals, never the ledger's rows.
 TEST_F(QueryPlanDbTest, StoreRankingOfWholeMonths) {
     forEachSample([&] {
         const std::vector<RanStatement> ran = statementsOf([&] {
             reports::server::P_RepSearch_DepartIDSum(conn(), 0, QDate(2024, 1, 1), QDate(2025, 1, 1), -1, {}, 9, u"admin"_s);
         });
         std::vector<RanStatement> documents;
-        for (const RanStatement& s : ran)
+        for (const RanStatement& s : ran) {
             if (s.sql.contains(u"CarRepInfo a"_s))
                 documents.push_back(s);
+            EXPECT_FALSE(s.sql.contains(u"FROM FinSyInfo "_s)) << "reads the ledger's rows: " << s.sql.toStdString();
+        }
         ASSERT_EQ(documents.size(), 1u);
         // PostgreSQL may read a table this small along the dates instead (a large one by store).
         expectPlans("门店统计", documents, {{u"ix_CarRepInfo_DepartID_CarDate"_s}, {}, false});

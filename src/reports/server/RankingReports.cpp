@@ -884,17 +884,24 @@ ReportTable P_RepSearch_DepartIDSum(db::Connection& conn, int dateKind, const QD
         readInto(u"CarRepInfo a"_s, u"a.DepartID + 0"_s, OrderFigures(), ordersWhere(true, scope));
         readInto(u"CarRepInfo a"_s, u"a.DepartID + 0"_s, ReservationFigures(), reservationsWhere(scope));
     }
-    for (const auto& [begin, end] : periods) {
+    if (plateTest.sql.isEmpty()) {
+        // The money adds up amounts by store, kind and direction over whole days: the ledger's day
+        // totals hold it, a few thousand rows for a year instead of every ledger row.
         Sql ledger{LedgerCounted(u"f"_s), {}};
-        ledger += InPeriod(LedgerDate(u"f"_s), begin, end);
-        ledger += storeScope(u"f.DepartID + 0"_s);
-        if (!plateTest.sql.isEmpty()) {
-            // A plate narrows the money to the rows of its cars' documents.
+        ledger += InPeriod(LedgerDate(u"f"_s), from, toExclusive);
+        ledger += storeScope(u"f.DepartID"_s);
+        readInto(u"FinSyInfoDay f"_s, u"f.DepartID"_s, LedgerFigures(u"f"_s), ledger);
+    } else {
+        // A plate narrows the money to the rows of its cars' documents.
+        for (const auto& [begin, end] : periods) {
+            Sql ledger{LedgerCounted(u"f"_s), {}};
+            ledger += InPeriod(LedgerDate(u"f"_s), begin, end);
+            ledger += storeScope(u"f.DepartID + 0"_s);
             ledger += Sql{u" AND EXISTS (SELECT 1 FROM CarRepInfo d WHERE d.FixNum = f.FixNum AND "_s
                               + DocumentLedger(u"f"_s) + plateTest.sql + u")"_s,
                           plateTest.params};
+            readInto(u"FinSyInfo f"_s, u"f.DepartID + 0"_s, LedgerFigures(u"f"_s), ledger);
         }
-        readInto(u"FinSyInfo f"_s, u"f.DepartID + 0"_s, LedgerFigures(u"f"_s), ledger);
     }
     // Balances and members belong to no car: a plate leaves them out.
     if (plateTest.sql.isEmpty()) {
