@@ -95,7 +95,8 @@ struct FigureSlots {
     std::vector<int> numbers;
     std::vector<Kind> kinds;
     std::vector<char> isDate;
-    size_t width = 0; // the largest number + 1
+    size_t width = 0;    // the largest number + 1
+    size_t extremes = 0; // how many are MIN or MAX
 };
 
 bool isExtreme(const Figure& f) {
@@ -199,6 +200,7 @@ FigureSlots slotsOf(const QVector<Figure>& figures) {
                                           : (f.aggregate == u"MIN"_s ? FigureSlots::Min : FigureSlots::Max));
         out.isDate.push_back(f.field.endsWith(u"Date"_s) ? 1 : 0);
         out.width = std::max(out.width, static_cast<size_t>(out.numbers.back()) + 1);
+        out.extremes += out.kinds.back() != FigureSlots::Sum ? 1 : 0;
     }
     return out;
 }
@@ -208,6 +210,10 @@ template <class ValueAt>
 void addValues(Entry& e, const FigureSlots& set, size_t count, const ValueAt& valueAt, int weight2) {
     if (e.twice.size() < set.width)
         e.twice.resize(set.width, 0);
+    // A new group's first and last values get their places at once: a report makes tens of
+    // thousands of groups, and growing each one's list value by value costs an allocation each.
+    if (e.extremes.empty())
+        e.extremes.reserve(set.extremes);
     for (size_t i = 0; i < count; ++i) {
         const QVariant v = valueAt(i);
         const int n = set.numbers[i];
