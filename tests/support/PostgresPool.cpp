@@ -5,7 +5,6 @@
 
 #include <QCoreApplication>
 #include <QMap>
-#include <QSet>
 #include <QStringList>
 #include <chrono>
 #include <cstdio>
@@ -154,11 +153,17 @@ QString copyStrategy() {
     return strategy;
 }
 
-// A fresh database `name`, a copy of `source` (the process's template unless named).
-QString copyOfTemplate(const QString& name, const QString& source = postgresPool::templateName()) {
-    adminExec(QStringLiteral("DROP DATABASE IF EXISTS %1").arg(name));
-    adminExec(QStringLiteral("CREATE DATABASE %1 TEMPLATE %2%3").arg(name, source, copyStrategy()));
+// A fresh database `name`, a copy of `source` (the process's template unless named), made on the
+// session `admin`: a new session costs the server about as much as a short test's statements.
+QString copyOfTemplate(PgSession& admin, const QString& name, const QString& source = postgresPool::templateName()) {
+    admin.exec(QStringLiteral("DROP DATABASE IF EXISTS %1").arg(name));
+    admin.exec(QStringLiteral("CREATE DATABASE %1 TEMPLATE %2%3").arg(name, source, copyStrategy()));
     return name;
+}
+
+QString copyOfTemplate(const QString& name, const QString& source = postgresPool::templateName()) {
+    PgSession admin(QStringLiteral("postgres"));
+    return copyOfTemplate(admin, name, source);
 }
 
 void dropQuietly(const QString& name) {
@@ -187,9 +192,6 @@ public:
             table.rowCount = int(table.rows.count('\n'));
             tables_.push_back(table);
         }
-        for (const QStringList& row : tpl.rows(QStringLiteral(
-                 "SELECT conrelid::regclass::text, confrelid::regclass::text FROM pg_constraint WHERE contype = 'f'")))
-            referencedBy_[row[1]] << row[0];
         // pg_sequences shows no position for a sequence whose next value is its last one: each is read.
         QStringList positions;
         for (const QStringList& row : tpl.rows(QStringLiteral("SELECT oid::regclass::text FROM pg_class WHERE relkind = 'S'")))
@@ -247,18 +249,22 @@ public:
     // Gives the tables written since transaction `since` their template rows again, and every
     // sequence its template position; the database's new starting point is returned.
     QString restore(PgSession& session, const QString& since) const {
-        QSet<QString> emptied;
+        std::vector<const Table*> written;
         for (const QStringList& row : session.rows(writtenTables_, {since}))
-            addWithReferrers(tables_[row.front().toInt()].name, emptied);
+            written.push_back(&tables_[row.front().toInt()]);
         session.exec(QStringLiteral("BEGIN"));
         const QString start = currentTransaction(session);
-        if (!emptied.isEmpty()) {
-            // The template's rows go back as they are: no trigger may add to them or refuse them.
+        if (!written.empty()) {
+            // The template's rows go back as they are: no trigger or foreign key may add to them,
+            // refuse them or follow their deletion. Deleting leaves the table's files as they are,
+            // where emptying it (TRUNCATE) makes new ones for it, its indexes and every table whose
+            // foreign keys point at it, at many times the cost.
             session.exec(QStringLiteral("SET LOCAL session_replication_role = replica"));
-            session.exec(QStringLiteral("TRUNCATE ") + QStringList(emptied.begin(), emptied.end()).join(QStringLiteral(", ")));
-            for (const Table& t : tables_)
-                if (t.rowCount > 0 && emptied.contains(t.name))
-                    session.copyIn(t.name, t.rows);
+            for (const Table* t : written) {
+                session.exec(QStringLiteral("DELETE FROM ") + t->name);
+                if (t->rowCount > 0)
+                    session.copyIn(t->name, t->rows);
+            }
         }
         if (!resetSequences_.isEmpty())
             session.exec(resetSequences_);
@@ -274,17 +280,7 @@ private:
         int rowCount;
     };
 
-    // A table is emptied together with every table whose foreign keys point at it.
-    void addWithReferrers(const QString& table, QSet<QString>& emptied) const {
-        if (emptied.contains(table))
-            return;
-        emptied.insert(table);
-        for (const QString& referrer : referencedBy_.value(table))
-            addWithReferrers(referrer, emptied);
-    }
-
     std::vector<Table> tables_;
-    QMap<QString, QStringList> referencedBy_;
     QString resetSequences_;
     QString catalogueChanged_;
     QString writtenTables_;
@@ -423,8 +419,8 @@ private:
     }
 
     static PooledDatabase copy(const QString& name) {
-        copyOfTemplate(name);
         PgSession admin(QStringLiteral("postgres"));
+        copyOfTemplate(admin, name);
         return {name, currentTransaction(admin)};
     }
 
