@@ -6,14 +6,9 @@
 #include "db/Error.h"
 #include "db/Query.h"
 
-#include <QCoreApplication>
-#include <QMap>
 #include <QRegularExpression>
 #include <QSqlRecord>
 #include <QStringList>
-#include <atomic>
-#include <cstdio>
-#include <future>
 #include <map>
 #include <sqlite3.h>
 #include <vector>
