@@ -1,18 +1,14 @@
 #include "support/DbTest.h"
+#include "support/PostgresPool.h"
 
 #include "app/ServerCatalog.h"
 #include "db/DriverHandle.h"
 #include "db/Error.h"
 #include "db/Query.h"
 
-#include <QCoreApplication>
-#include <QMap>
 #include <QRegularExpression>
 #include <QSqlRecord>
 #include <QStringList>
-#include <atomic>
-#include <cstdio>
-#include <future>
 #include <map>
 #include <sqlite3.h>
 #include <vector>
@@ -20,167 +16,6 @@
 namespace testsupport {
 
 namespace {
-
-QMap<QString, QString> pgSettingsMap() {
-    // DORVANE_TEST_PG: "host=/tmp/sock port=5432 user=postgres [password=...]"
-    QMap<QString, QString> map;
-    const auto parts = qEnvironmentVariable("DORVANE_TEST_PG").split(QLatin1Char(' '), Qt::SkipEmptyParts);
-    for (const auto& part : parts) {
-        const int eq = part.indexOf(QLatin1Char('='));
-        if (eq > 0)
-            map.insert(part.left(eq), part.mid(eq + 1));
-    }
-    return map;
-}
-
-db::ConnectionSettings pgSettings(const QString& dbname) {
-    const auto map = pgSettingsMap();
-    db::ConnectionSettings s;
-    s.dialect = db::Dialect::Postgres;
-    s.host = map.value(QStringLiteral("host"), QStringLiteral("localhost"));
-    s.port = map.value(QStringLiteral("port"), QStringLiteral("5432")).toInt();
-    s.user = map.value(QStringLiteral("user"), QStringLiteral("postgres"));
-    s.password = map.value(QStringLiteral("password"));
-    s.name = dbname;
-    return s;
-}
-
-QString processTag() {
-    return QString::number(QCoreApplication::applicationPid());
-}
-
-QString templateName() {
-    return QStringLiteral("dorvane_tpl_") + processTag();
-}
-
-void adminExec(const QString& sql) {
-    db::Connection admin(pgSettings(QStringLiteral("postgres")));
-    admin.open();
-    admin.execScript(sql);
-}
-
-// PostgreSQL 15 copies a database block by block through the write-ahead log unless told to copy
-// its files, which is twice as fast for a small database like a test's.
-QString copyStrategy() {
-    static const QString strategy = [] {
-        db::Connection admin(pgSettings(QStringLiteral("postgres")));
-        admin.open();
-        const int version = admin.scalar(QStringLiteral("SELECT current_setting('server_version_num')")).toInt();
-        return version >= 150000 ? QStringLiteral(" STRATEGY FILE_COPY") : QString();
-    }();
-    return strategy;
-}
-
-void ensureTemplate() {
-    static bool ready = false;
-    if (ready)
-        return;
-    adminExec(QStringLiteral("DROP DATABASE IF EXISTS %1").arg(templateName()));
-    adminExec(QStringLiteral("CREATE DATABASE %1").arg(templateName()));
-    {
-        db::Connection tpl(pgSettings(templateName()));
-        tpl.open();
-        app::prepareDatabase(tpl);
-    }
-    ready = true;
-}
-
-// A fresh database `name`, a copy of `source` (the process's template unless named).
-QString copyOfTemplate(const QString& name, const QString& source = templateName()) {
-    adminExec(QStringLiteral("DROP DATABASE IF EXISTS %1").arg(name));
-    adminExec(QStringLiteral("CREATE DATABASE %1 TEMPLATE %2%3").arg(name, source, copyStrategy()));
-    return name;
-}
-
-// The tests' databases on PostgreSQL. Copying the template and dropping a used copy are what a
-// short test spends most of its time waiting for, so the next test's copy is made while the
-// current test runs and a used copy is dropped while the next one runs. Each runs on its own
-// connection in a thread of its own.
-class PostgresCopies {
-public:
-    static PostgresCopies& instance() {
-        if (!g_copies)
-            g_copies = new PostgresCopies;
-        return *g_copies;
-    }
-
-    // Ends the work of the process's copies (finishDatabases), while the application still runs.
-    static void finish() {
-        delete g_copies;
-        g_copies = nullptr;
-    }
-
-    // A fresh copy of the template; the copy after it is begun at once.
-    QString take() {
-        ensureTemplate();
-        if (!next_.valid())
-            next_ = begin();
-        QString name = next_.get();
-        next_ = begin();
-        return name;
-    }
-
-    // A fresh copy of the database built once as `name` (openCopyOfBuiltDatabase); built first
-    // when the program has not built it yet.
-    QString takeBuilt(const QString& name, const std::function<void(db::Connection&)>& build) {
-        ensureTemplate();
-        const QString built = templateName() + QStringLiteral("_") + name;
-        if (!built_.contains(built)) {
-            copyOfTemplate(built);
-            built_ << built;
-            db::Connection conn(pgSettings(built));
-            conn.open();
-            build(conn);
-        }
-        return copyOfTemplate(QStringLiteral("dorvane_t_%1_%2").arg(processTag()).arg(++counter_), built);
-    }
-
-    void release(const QString& name) {
-        forgetFinishedDrops();
-        drops_.push_back(std::async(std::launch::async, [name] { dropQuietly(name); }));
-    }
-
-    // The copies still being made or dropped are finished, and the copy no test took and the
-    // template are dropped.
-    ~PostgresCopies() {
-        drops_.clear();
-        for (const QString& built : built_)
-            dropQuietly(built);
-        if (!next_.valid())
-            return;
-        try {
-            dropQuietly(next_.get());
-        } catch (...) {
-        }
-        dropQuietly(templateName());
-    }
-
-private:
-    std::future<QString> begin() {
-        const QString name = QStringLiteral("dorvane_t_%1_%2").arg(processTag()).arg(++counter_);
-        return std::async(std::launch::async, [name] { return copyOfTemplate(name); });
-    }
-
-    static void dropQuietly(const QString& name) {
-        try {
-            adminExec(QStringLiteral("DROP DATABASE IF EXISTS %1").arg(name));
-        } catch (const std::exception& e) {
-            std::fprintf(stderr, "dropping the test database %s failed: %s\n", qPrintable(name), e.what());
-        }
-    }
-
-    void forgetFinishedDrops() {
-        std::erase_if(drops_, [](const std::future<void>& f) {
-            return f.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
-        });
-    }
-
-    static inline PostgresCopies* g_copies = nullptr;
-    int counter_ = 0;
-    std::future<QString> next_;
-    std::vector<std::future<void>> drops_;
-    QStringList built_;
-};
 
 db::ConnectionSettings sqliteSettings(const QString& file) {
     db::ConnectionSettings s;
@@ -234,7 +69,7 @@ std::map<QString, std::unique_ptr<db::Connection>>& builtSqliteDatabases() {
 } // namespace
 
 void finishDatabases() {
-    PostgresCopies::finish();
+    postgresPool::finish();
     // The databases built once close while the application and its SQL drivers still run.
     builtSqliteDatabases().clear();
 }
@@ -250,7 +85,7 @@ std::unique_ptr<db::Connection> openFreshDatabase() {
         app::prepareDatabase(*conn);
         return conn;
     }
-    auto conn = std::make_unique<db::Connection>(pgSettings(PostgresCopies::instance().take()));
+    auto conn = std::make_unique<db::Connection>(postgresTestSettings(postgresPool::take()));
     conn->open();
     app::prepareDatabase(*conn);
     return conn;
@@ -262,7 +97,7 @@ std::unique_ptr<db::Connection> openCopyOfBuiltDatabase(const QString& name,
     if (!plainName.match(name).hasMatch())
         throw db::Error(QStringLiteral("build a test database"), QStringLiteral("not a plain name: ") + name);
     if (usingPostgres()) {
-        auto conn = std::make_unique<db::Connection>(pgSettings(PostgresCopies::instance().takeBuilt(name, build)));
+        auto conn = std::make_unique<db::Connection>(postgresTestSettings(postgresPool::takeBuilt(name, build)));
         conn->open();
         app::prepareDatabase(*conn);
         return conn;
@@ -306,7 +141,7 @@ void dropFreshDatabase(std::unique_ptr<db::Connection> conn) {
     const QString name = conn->settings().name;
     conn.reset();
     if (pg && name.startsWith(QStringLiteral("dorvane_t_")))
-        PostgresCopies::instance().release(name);
+        postgresPool::release(name);
 }
 
 namespace {

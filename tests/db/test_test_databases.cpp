@@ -1,0 +1,162 @@
+// The tests' own PostgreSQL databases: a database a test used comes back to the next test equal
+// to a fresh copy of the template, and one whose definitions or settings a test changed does not
+// come back at all.
+
+#include "support/DbTest.h"
+#include "support/PostgresPool.h"
+#include "support/TestClock.h"
+
+#include "db/Query.h"
+#include "documents/server/DocumentSave.h"
+
+#include <QMap>
+#include <QStringList>
+#include <memory>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QStringList firstColumn(db::Connection& conn, const QString& sql) {
+    db::Query q(conn, sql);
+    q.exec();
+    QStringList values;
+    while (q.next())
+        values << q.text(0);
+    return values;
+}
+
+std::unique_ptr<db::Connection> openByName(const QString& name) {
+    auto conn = std::make_unique<db::Connection>(testsupport::postgresTestSettings(name));
+    conn->open();
+    return conn;
+}
+
+// Every table and sequence, as the catalogue of the template lists them, whose rows or position
+// differ between the database `name` and the template.
+QStringList differencesFromTemplate(const QString& name) {
+    const auto tpl = openByName(testsupport::postgresPool::templateName());
+    const auto used = openByName(name);
+    QStringList differences;
+    const QStringList tables =
+        firstColumn(*tpl, u"SELECT c.oid::regclass::text FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace "
+                          "WHERE c.relkind = 'r' AND n.nspname NOT IN ('pg_catalog', 'information_schema') "
+                          "AND n.nspname NOT LIKE 'pg\\_%' ORDER BY 1"_s);
+    for (const QString& table : tables) {
+        const QString rows = u"SELECT t::text FROM %1 t ORDER BY 1"_s.arg(table);
+        if (firstColumn(*tpl, rows) != firstColumn(*used, rows))
+            differences << table;
+    }
+    const QStringList sequences = firstColumn(*tpl, u"SELECT oid::regclass::text FROM pg_class WHERE relkind = 'S' ORDER BY 1"_s);
+    for (const QString& sequence : sequences) {
+        const QString position = u"SELECT format('%s %s', last_value, is_called) FROM %1"_s.arg(sequence);
+        if (firstColumn(*tpl, position) != firstColumn(*used, position))
+            differences << sequence;
+    }
+    EXPECT_TRUE(tables.contains(u"carrepinfo"_s)) << "the catalogue lists the program's tables";
+    return differences;
+}
+
+// Takes databases from the pool, giving each back, until `name` comes back; false when it does not
+// come back among the next few.
+bool comesBack(const QString& name) {
+    for (int i = 0; i < 4; ++i) {
+        const QString next = testsupport::postgresPool::take();
+        testsupport::postgresPool::release(next);
+        if (next == name)
+            return true;
+    }
+    return false;
+}
+
+bool exists(const QString& name) {
+    const auto admin = openByName(u"postgres"_s);
+    return admin->scalar(u"SELECT count(*) FROM pg_database WHERE datname = ?"_s, {name}).toInt() == 1;
+}
+
+} // namespace
+
+class TestDatabasePoolDbTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!testsupport::usingPostgres())
+            GTEST_SKIP() << "the pool holds PostgreSQL databases";
+        conn_ = testsupport::openFreshDatabase();
+        name_ = conn_->settings().name;
+    }
+    void TearDown() override { testsupport::dropFreshDatabase(std::move(conn_)); }
+
+    void closeDatabase() { conn_.reset(); }
+
+    std::unique_ptr<db::Connection> conn_;
+    QString name_;
+};
+
+// A test that saves an order (its kept totals follow by trigger), books ledger rows (the
+// day totals follow), changes a setting, deletes a seed row and moves
+// sequences leaves a database the next test gets back equal to a fresh copy.
+TEST_F(TestDatabasePoolDbTest, AUsedDatabaseComesBackEqualToAFreshCopy) {
+    const testsupport::FixedClocks clocks;
+    db::Connection& c = *conn_;
+    const QVariant store =
+        testsupport::seedScalar(c, u"INSERT INTO Department (DepartName, DepartFlag) VALUES ('池', 0) RETURNING DepartID"_s);
+    testsupport::seedExec(c, u"INSERT INTO CarListInfo (CarCPH, CarName) VALUES ('粤A00001', '秦EV')"_s);
+    rental::server::DocumentRecord order;
+    order.CarDate = testsupport::quietMoment();
+    order.UserName = u"李四"_s;
+    order.MobilePhone = u"13800000001"_s;
+    order.CarCPH = u"粤A00001"_s;
+    order.QixianType = u"按天短租"_s;
+    order.CarBeginDate = testsupport::quietMoment().addDays(1);
+    order.CarEndDate = testsupport::quietMoment().addDays(3);
+    order.ZujinMoneys = Money::parse(u"400"_s);
+    order.KDSumMoney = Money::parse(u"400"_s);
+    rental::server::P_RepZulinInfoSave(c, order, u"0001"_s);
+    for (const char* amount : {"500", "-200"})
+        testsupport::seedExec(c,
+                              u"INSERT INTO FinSyInfo (SyInout, SyType, DanJucode, CarCode, DepartID, InputMan, SyMan, "
+                              "InputDate, SyDate, SumMoneys, CashMoney) VALUES (0, -1, 'SK-1', 'YY-1', ?, '0001', '0001', "
+                              "'2026-12-09 10:00:00', '2026-12-09 10:00:00', ?, ?)"_s,
+                              {store, QString::fromLatin1(amount), QString::fromLatin1(amount)});
+    testsupport::seedExec(c, u"UPDATE Sysbase SET ValueInt = 1 - ValueInt WHERE SysID = 21"_s);
+    testsupport::seedExec(c, u"DELETE FROM Sysbase WHERE SysID = (SELECT max(SysID) FROM Sysbase)"_s);
+    const QStringList written = differencesFromTemplate(name_);
+    for (const char* table : {"carrepinfo", "setxuhaono", "carlistinfo", "finsyinfo", "finsyinfoday", "sysbase", "department"})
+        EXPECT_TRUE(written.contains(QString::fromLatin1(table))) << table << " was written: " << written.join(u' ').toStdString();
+    closeDatabase();
+
+    testsupport::postgresPool::release(name_);
+    ASSERT_TRUE(comesBack(name_));
+    EXPECT_EQ(differencesFromTemplate(name_).join(u' ').toStdString(), "");
+}
+
+// A database whose definitions, statistics, rights or own settings a test changed is dropped, not
+// given to another test; one where only rows changed is put back.
+TEST_F(TestDatabasePoolDbTest, ADatabaseWhoseDefinitionsChangedIsNotReused) {
+    const char* const changes[] = {
+        nullptr,
+        "CREATE TABLE PoolProbe (id int)",
+        "CREATE INDEX PoolProbeIndex ON Department (DepartName)",
+        "CREATE FUNCTION pool_probe() RETURNS int AS 'SELECT 1' LANGUAGE sql",
+        "ALTER TABLE Department ALTER COLUMN DepartName SET STATISTICS 500",
+        "ANALYZE Department",
+        "GRANT SELECT ON Department TO PUBLIC",
+        "ALTER DATABASE %1 SET work_mem = '8MB'",
+        "REVOKE ALL ON DATABASE %1 FROM PUBLIC",
+    };
+    for (const char* change : changes) {
+        SCOPED_TRACE(change ? change : "rows only");
+        if (!conn_)
+            conn_ = testsupport::openFreshDatabase();
+        name_ = conn_->settings().name;
+        testsupport::seedExec(*conn_, u"INSERT INTO Department (DepartName, DepartFlag) VALUES ('池', 0)"_s);
+        if (change)
+            conn_->execScript(QString::fromUtf8(change).replace(u"%1"_s, name_));
+        closeDatabase();
+        const bool rowsOnly = change == nullptr;
+        EXPECT_EQ(testsupport::postgresPool::putBackNow(name_), rowsOnly);
+        EXPECT_EQ(exists(name_), rowsOnly);
+        if (rowsOnly)
+            EXPECT_EQ(differencesFromTemplate(name_).join(u' ').toStdString(), "");
+    }
+}

@@ -1,0 +1,499 @@
+#include "support/PostgresPool.h"
+
+#include "app/ServerCatalog.h"
+#include "db/Error.h"
+
+#include <QCoreApplication>
+#include <QMap>
+#include <QStringList>
+#include <chrono>
+#include <cstdio>
+#include <deque>
+#include <future>
+#include <libpq-fe.h>
+#include <map>
+#include <memory>
+#include <optional>
+#include <thread>
+#include <vector>
+
+namespace testsupport {
+
+namespace {
+
+QMap<QString, QString> pgSettingsMap() {
+    // DORVANE_TEST_PG: "host=/tmp/sock port=5432 user=postgres [password=...]"
+    QMap<QString, QString> map;
+    const auto parts = qEnvironmentVariable("DORVANE_TEST_PG").split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    for (const auto& part : parts) {
+        const int eq = part.indexOf(QLatin1Char('='));
+        if (eq > 0)
+            map.insert(part.left(eq), part.mid(eq + 1));
+    }
+    return map;
+}
+
+QString processTag() {
+    return QString::number(QCoreApplication::applicationPid());
+}
+
+// A libpq session of the pool's own: its housekeeping needs COPY, which the Qt driver lacks.
+class PgSession {
+public:
+    explicit PgSession(const QString& dbname) {
+        const db::ConnectionSettings s = postgresTestSettings(dbname);
+        const QByteArray host = s.host.toUtf8(), port = QByteArray::number(s.port), user = s.user.toUtf8(),
+                         password = s.password.toUtf8(), name = dbname.toUtf8();
+        const char* keys[] = {"host", "port", "user", "password", "dbname", nullptr};
+        const char* values[] = {host.constData(), port.constData(), user.constData(),
+                                password.isEmpty() ? nullptr : password.constData(), name.constData(), nullptr};
+        conn_ = PQconnectdbParams(keys, values, 0);
+        if (PQstatus(conn_) != CONNECTION_OK)
+            fail(QStringLiteral("connect to ") + dbname);
+        PQsetNoticeProcessor(conn_, [](void*, const char*) {}, nullptr);
+    }
+    ~PgSession() { PQfinish(conn_); }
+    PgSession(const PgSession&) = delete;
+    PgSession& operator=(const PgSession&) = delete;
+
+    // The rows of `sql` as text, its parameters given as text.
+    std::vector<QStringList> rows(const QString& sql, const QStringList& params = {}) {
+        const Result result = run(sql, params);
+        std::vector<QStringList> rows;
+        for (int r = 0; r < PQntuples(result.get()); ++r) {
+            QStringList row;
+            for (int c = 0; c < PQnfields(result.get()); ++c)
+                row << QString::fromUtf8(PQgetvalue(result.get(), r, c));
+            rows.push_back(row);
+        }
+        return rows;
+    }
+
+    QString scalar(const QString& sql, const QStringList& params = {}) {
+        const auto all = rows(sql, params);
+        return all.empty() || all.front().isEmpty() ? QString() : all.front().front();
+    }
+
+    void exec(const QString& sql) { run(sql, {}); }
+
+    QByteArray copyOut(const QString& table) {
+        startCopy(QStringLiteral("COPY %1 TO STDOUT").arg(table), PGRES_COPY_OUT);
+        QByteArray data;
+        char* chunk = nullptr;
+        int size = 0;
+        while ((size = PQgetCopyData(conn_, &chunk, 0)) > 0) {
+            data.append(chunk, size);
+            PQfreemem(chunk);
+        }
+        finishCopy(table);
+        return data;
+    }
+
+    void copyIn(const QString& table, const QByteArray& data) {
+        startCopy(QStringLiteral("COPY %1 FROM STDIN").arg(table), PGRES_COPY_IN);
+        if (PQputCopyData(conn_, data.constData(), int(data.size())) != 1 || PQputCopyEnd(conn_, nullptr) != 1)
+            fail(QStringLiteral("copy rows into ") + table);
+        finishCopy(table);
+    }
+
+private:
+    using Result = std::unique_ptr<PGresult, decltype(&PQclear)>;
+
+    Result run(const QString& sql, const QStringList& params) {
+        std::vector<QByteArray> texts;
+        for (const QString& p : params)
+            texts.push_back(p.toUtf8());
+        std::vector<const char*> values;
+        for (const QByteArray& t : texts)
+            values.push_back(t.constData());
+        Result result(PQexecParams(conn_, sql.toUtf8().constData(), int(values.size()), nullptr, values.data(),
+                                   nullptr, nullptr, 0),
+                      &PQclear);
+        const ExecStatusType status = PQresultStatus(result.get());
+        if (status != PGRES_TUPLES_OK && status != PGRES_COMMAND_OK)
+            fail(sql.left(80));
+        return result;
+    }
+
+    void startCopy(const QString& sql, ExecStatusType expected) {
+        const Result result(PQexec(conn_, sql.toUtf8().constData()), &PQclear);
+        if (PQresultStatus(result.get()) != expected)
+            fail(sql);
+    }
+
+    void finishCopy(const QString& table) {
+        while (PGresult* result = PQgetResult(conn_)) {
+            const Result owned(result, &PQclear);
+            if (PQresultStatus(result) != PGRES_COMMAND_OK)
+                fail(QStringLiteral("copy ") + table);
+        }
+    }
+
+    [[noreturn]] void fail(const QString& what) {
+        throw db::Error(QStringLiteral("test database housekeeping"),
+                        what + QStringLiteral(": ") + QString::fromUtf8(PQerrorMessage(conn_)).trimmed());
+    }
+
+    PGconn* conn_ = nullptr;
+};
+
+void adminExec(const QString& sql) {
+    PgSession(QStringLiteral("postgres")).exec(sql);
+}
+
+// PostgreSQL 15 copies a database block by block through the write-ahead log unless told to copy
+// its files, which is twice as fast for a small database like a test's.
+QString copyStrategy() {
+    static const QString strategy = [] {
+        const int version = PgSession(QStringLiteral("postgres"))
+                                .scalar(QStringLiteral("SELECT current_setting('server_version_num')"))
+                                .toInt();
+        return version >= 150000 ? QStringLiteral(" STRATEGY FILE_COPY") : QString();
+    }();
+    return strategy;
+}
+
+// A fresh database `name`, a copy of `source` (the process's template unless named), made on the
+// session `admin`: a new session costs the server about as much as a short test's statements.
+QString copyOfTemplate(PgSession& admin, const QString& name, const QString& source = postgresPool::templateName()) {
+    admin.exec(QStringLiteral("DROP DATABASE IF EXISTS %1").arg(name));
+    admin.exec(QStringLiteral("CREATE DATABASE %1 TEMPLATE %2%3").arg(name, source, copyStrategy()));
+    return name;
+}
+
+QString copyOfTemplate(const QString& name, const QString& source = postgresPool::templateName()) {
+    PgSession admin(QStringLiteral("postgres"));
+    return copyOfTemplate(admin, name, source);
+}
+
+void dropQuietly(const QString& name) {
+    try {
+        adminExec(QStringLiteral("DROP DATABASE IF EXISTS %1").arg(name));
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "dropping the test database %s failed: %s\n", qPrintable(name), e.what());
+    }
+}
+
+// The newest transaction id so far: a row whose xmin is younger was written after it.
+QString currentTransaction(PgSession& session) {
+    return session.scalar(QStringLiteral("SELECT (pg_current_xact_id()::text::bigint % 4294967296)::text"));
+}
+
+// What a fresh copy of the template holds beyond its definitions: every table's rows, and every
+// sequence's position; read from the template once.
+class TemplateContents {
+public:
+    explicit TemplateContents(PgSession& tpl) {
+        for (const QStringList& row : tpl.rows(QStringLiteral(
+                 "SELECT c.oid::regclass::text FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace "
+                 "WHERE c.relkind = 'r' AND n.nspname NOT IN ('pg_catalog', 'information_schema') "
+                 "AND n.nspname NOT LIKE 'pg\\_toast%' AND n.nspname NOT LIKE 'pg\\_temp%' ORDER BY 1"))) {
+            Table table{row.front(), tpl.copyOut(row.front()), 0};
+            table.rowCount = int(table.rows.count('\n'));
+            tables_.push_back(table);
+        }
+        // pg_sequences shows no position for a sequence whose next value is its last one: each is read.
+        QStringList positions;
+        for (const QStringList& row : tpl.rows(QStringLiteral("SELECT oid::regclass::text FROM pg_class WHERE relkind = 'S'")))
+            positions << tpl.scalar(QStringLiteral("SELECT format('setval(%L, %s, %L)', $1::text, last_value, is_called) FROM ")
+                                        + row.front(),
+                                    {row.front()});
+        resetSequences_ = positions.isEmpty() ? QString() : QStringLiteral("SELECT ") + positions.join(QStringLiteral(", "));
+        QStringList catalogueChecks;
+        for (const QStringList& row : tpl.rows(QStringLiteral(
+                 "SELECT oid::regclass::text FROM pg_class WHERE relnamespace = 'pg_catalog'::regnamespace "
+                 "AND relkind = 'r' AND NOT relisshared")))
+            catalogueChecks << QStringLiteral("EXISTS (SELECT FROM %1 WHERE age(xmin) < age($1::xid))").arg(row.front());
+        catalogueChanged_ = QStringLiteral("SELECT ") + catalogueChecks.join(QStringLiteral(" OR "));
+        QStringList tableChecks;
+        for (size_t i = 0; i < tables_.size(); ++i) {
+            const Table& t = tables_[i];
+            const QString differs = t.rowCount == 0
+                ? QStringLiteral("EXISTS (SELECT FROM %1)").arg(t.name)
+                : QStringLiteral("EXISTS (SELECT FROM %1 WHERE age(xmin) < age($1::xid)) OR (SELECT count(*) FROM %1) <> %2")
+                      .arg(t.name).arg(t.rowCount);
+            tableChecks << QStringLiteral("SELECT %1 WHERE %2").arg(i).arg(differs);
+        }
+        writtenTables_ = tableChecks.join(QStringLiteral(" UNION ALL "));
+        QStringList sizes;
+        for (const QStringList& row : tpl.rows(QStringLiteral(
+                 "SELECT format('(%s, %s, %s::real, %s)', c.oid, c.relpages, c.reltuples, c.relallvisible) "
+                 "FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace "
+                 "WHERE c.relkind IN ('r', 'i', 't', 'm') AND n.nspname NOT IN ('pg_catalog', 'information_schema') "
+                 "AND n.nspname NOT LIKE 'pg\\_temp%'")))
+            sizes << row.front();
+        // The sizes the planner reads: emptying a table resets them, and so does ANALYZE of an empty
+        // table, in place, leaving no younger row behind.
+        resetSizes_ = QStringLiteral(
+            "UPDATE pg_class c SET relpages = t.relpages, reltuples = t.reltuples, relallvisible = t.relallvisible "
+            "FROM (VALUES %1) t(oid, relpages, reltuples, relallvisible) WHERE c.oid = t.oid::oid "
+            "AND (c.relpages, c.reltuples, c.relallvisible) IS DISTINCT FROM (t.relpages, t.reltuples, t.relallvisible)")
+                          .arg(sizes.join(QStringLiteral(", ")));
+        owner_ = tpl.scalar(QStringLiteral("SELECT datdba::text FROM pg_database WHERE datname = current_database()"));
+    }
+
+    // True when the database's own settings are still those of a new copy: its owner, its
+    // rights, its connection settings, no settings of its own.
+    bool databaseAsCopied(PgSession& session) const {
+        return session.scalar(QStringLiteral(
+                   "SELECT datallowconn AND datconnlimit = -1 AND datacl IS NULL AND NOT datistemplate "
+                   "AND datdba::text = $1 AND NOT EXISTS (SELECT FROM pg_db_role_setting WHERE setdatabase = d.oid) "
+                   "FROM pg_database d WHERE datname = current_database()"), {owner_}) == QLatin1String("t");
+    }
+
+    // True when a definition, a right or a statistic was written after transaction `since`.
+    bool catalogueChangedSince(PgSession& session, const QString& since) const {
+        return session.scalar(catalogueChanged_, {since}) == QLatin1String("t");
+    }
+
+    // Gives the tables written since transaction `since` their template rows again, and every
+    // sequence its template position; the database's new starting point is returned.
+    QString restore(PgSession& session, const QString& since) const {
+        std::vector<const Table*> written;
+        for (const QStringList& row : session.rows(writtenTables_, {since}))
+            written.push_back(&tables_[row.front().toInt()]);
+        session.exec(QStringLiteral("BEGIN"));
+        const QString start = currentTransaction(session);
+        if (!written.empty()) {
+            // The template's rows go back as they are: no trigger or foreign key may add to them,
+            // refuse them or follow their deletion. Deleting leaves the table's files as they are,
+            // where emptying it (TRUNCATE) makes new ones for it, its indexes and every table whose
+            // foreign keys point at it, at many times the cost.
+            session.exec(QStringLiteral("SET LOCAL session_replication_role = replica"));
+            for (const Table* t : written) {
+                session.exec(QStringLiteral("DELETE FROM ") + t->name);
+                if (t->rowCount > 0)
+                    session.copyIn(t->name, t->rows);
+            }
+        }
+        if (!resetSequences_.isEmpty())
+            session.exec(resetSequences_);
+        session.exec(resetSizes_);
+        session.exec(QStringLiteral("COMMIT"));
+        return start;
+    }
+
+private:
+    struct Table {
+        QString name;
+        QByteArray rows; // COPY text
+        int rowCount;
+    };
+
+    std::vector<Table> tables_;
+    QString resetSequences_;
+    QString catalogueChanged_;
+    QString writtenTables_;
+    QString resetSizes_;
+    QString owner_;
+};
+
+// Waits for the other sessions on the session's database to end (a test's connections close on
+// the server a moment after the test closes them); false when some are still there after 5 s.
+bool waitUntilAlone(PgSession& session) {
+    using namespace std::chrono;
+    const auto deadline = steady_clock::now() + seconds(5);
+    while (session.scalar(QStringLiteral("SELECT count(*) FROM pg_stat_activity WHERE datname = current_database() "
+                                         "AND pid <> pg_backend_pid()")) != QLatin1String("0")) {
+        if (steady_clock::now() > deadline)
+            return false;
+        std::this_thread::sleep_for(milliseconds(5));
+    }
+    return true;
+}
+
+// A database of the pool and the transaction after which anything written in it is a test's.
+struct PooledDatabase {
+    QString name;
+    QString since;
+};
+
+class Pool {
+public:
+    static Pool& instance() {
+        if (!g_pool)
+            g_pool = new Pool;
+        return *g_pool;
+    }
+
+    static void finish() {
+        delete g_pool;
+        g_pool = nullptr;
+    }
+
+    QString take() {
+        ensureTemplate();
+        if (ready_.empty())
+            ready_.push_back(beginCopy());
+        const PooledDatabase db = ready_.front().get();
+        ready_.pop_front();
+        if (ready_.empty())
+            ready_.push_back(beginCopy());
+        handedOut_[db.name] = db.since;
+        return db.name;
+    }
+
+    QString takeBuilt(const QString& name, const std::function<void(db::Connection&)>& build) {
+        ensureTemplate();
+        const QString built = postgresPool::templateName() + QStringLiteral("_") + name;
+        if (!built_.contains(built)) {
+            copyOfTemplate(built);
+            built_ << built;
+            db::Connection conn(postgresTestSettings(built));
+            conn.open();
+            build(conn);
+        }
+        return copyOfTemplate(newName(), built);
+    }
+
+    void release(const QString& name) {
+        const auto it = handedOut_.find(name);
+        if (it == handedOut_.end()) {
+            forgetFinishedDrops();
+            drops_.push_back(std::async(std::launch::async, [name] { dropQuietly(name); }));
+            return;
+        }
+        const PooledDatabase used{name, it->second};
+        handedOut_.erase(it);
+        const QString replacement = newName();
+        ready_.push_back(std::async(std::launch::async, [this, used, replacement] {
+            if (auto since = putBack(used))
+                return PooledDatabase{used.name, *since};
+            dropQuietly(used.name);
+            return copy(replacement);
+        }));
+    }
+
+    bool putBackNow(const QString& name) {
+        const auto it = handedOut_.find(name);
+        if (it == handedOut_.end())
+            return false;
+        const PooledDatabase used{name, it->second};
+        handedOut_.erase(it);
+        if (auto since = putBack(used)) {
+            std::promise<PooledDatabase> done;
+            done.set_value({name, *since});
+            ready_.push_front(done.get_future());
+            return true;
+        }
+        dropQuietly(name);
+        return false;
+    }
+
+    // The databases still being put back, copied or dropped are finished; then the pool's
+    // databases, the built ones and the template are dropped.
+    ~Pool() {
+        drops_.clear();
+        for (auto& next : ready_) {
+            try {
+                dropQuietly(next.get().name);
+            } catch (...) {
+            }
+        }
+        for (const QString& built : built_)
+            dropQuietly(built);
+        if (contents_)
+            dropQuietly(postgresPool::templateName());
+    }
+
+private:
+    void ensureTemplate() {
+        if (contents_)
+            return;
+        const QString name = postgresPool::templateName();
+        adminExec(QStringLiteral("DROP DATABASE IF EXISTS %1").arg(name));
+        adminExec(QStringLiteral("CREATE DATABASE %1").arg(name));
+        {
+            db::Connection tpl(postgresTestSettings(name));
+            tpl.open();
+            app::prepareDatabase(tpl);
+        }
+        PgSession tpl(name);
+        contents_ = std::make_unique<TemplateContents>(tpl);
+    }
+
+    QString newName() { return QStringLiteral("dorvane_t_%1_%2").arg(processTag()).arg(++counter_); }
+
+    std::future<PooledDatabase> beginCopy() {
+        return std::async(std::launch::async, [name = newName()] { return copy(name); });
+    }
+
+    static PooledDatabase copy(const QString& name) {
+        PgSession admin(QStringLiteral("postgres"));
+        copyOfTemplate(admin, name);
+        return {name, currentTransaction(admin)};
+    }
+
+    // Puts a used database back as a fresh copy; its new starting point, or nothing when what
+    // the test changed cannot be put back cheaply.
+    std::optional<QString> putBack(const PooledDatabase& used) const {
+        try {
+            PgSession session(used.name);
+            if (!waitUntilAlone(session) || !contents_->databaseAsCopied(session)
+                || contents_->catalogueChangedSince(session, used.since))
+                return std::nullopt;
+            return contents_->restore(session, used.since);
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "putting back the test database %s failed: %s\n", qPrintable(used.name), e.what());
+            return std::nullopt;
+        }
+    }
+
+    void forgetFinishedDrops() {
+        std::erase_if(drops_, [](const std::future<void>& f) {
+            return f.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+        });
+    }
+
+    static inline Pool* g_pool = nullptr;
+    std::unique_ptr<TemplateContents> contents_;
+    int counter_ = 0;
+    std::deque<std::future<PooledDatabase>> ready_;
+    std::map<QString, QString> handedOut_;
+    std::vector<std::future<void>> drops_;
+    QStringList built_;
+};
+
+} // namespace
+
+db::ConnectionSettings postgresTestSettings(const QString& name) {
+    const auto map = pgSettingsMap();
+    db::ConnectionSettings s;
+    s.dialect = db::Dialect::Postgres;
+    s.host = map.value(QStringLiteral("host"), QStringLiteral("localhost"));
+    s.port = map.value(QStringLiteral("port"), QStringLiteral("5432")).toInt();
+    s.user = map.value(QStringLiteral("user"), QStringLiteral("postgres"));
+    s.password = map.value(QStringLiteral("password"));
+    s.name = name;
+    return s;
+}
+
+namespace postgresPool {
+
+QString take() {
+    return Pool::instance().take();
+}
+
+QString takeBuilt(const QString& name, const std::function<void(db::Connection&)>& build) {
+    return Pool::instance().takeBuilt(name, build);
+}
+
+void release(const QString& name) {
+    Pool::instance().release(name);
+}
+
+void finish() {
+    Pool::finish();
+}
+
+QString templateName() {
+    return QStringLiteral("dorvane_tpl_") + processTag();
+}
+
+bool putBackNow(const QString& name) {
+    return Pool::instance().putBackNow(name);
+}
+
+} // namespace postgresPool
+
+} // namespace testsupport
