@@ -113,32 +113,27 @@ void daysBetween(sqlite3_context* ctx, int, sqlite3_value** argv) {
     sqlite3_result_int64(ctx, a.daysTo(b));
 }
 
-void yearMonth(sqlite3_context* ctx, int, sqlite3_value** argv) {
-    const QDate d = sqliteDateArg(argv[0]);
+// A calendar part of a date-time argument; NULL when it holds no date.
+void resultDatePart(sqlite3_context* ctx, sqlite3_value* arg, int (*part)(const QDate&)) {
+    const QDate d = sqliteDateArg(arg);
     if (!d.isValid()) {
         sqlite3_result_null(ctx);
         return;
     }
-    sqlite3_result_int(ctx, d.year() * 100 + d.month());
+    sqlite3_result_int(ctx, part(d));
+}
+
+void yearMonth(sqlite3_context* ctx, int, sqlite3_value** argv) {
+    resultDatePart(ctx, argv[0], [](const QDate& d) { return d.year() * 100 + d.month(); });
 }
 
 // Month * 100 + day: the birthday windows compare it, read through an index on it.
 void monthDay(sqlite3_context* ctx, int, sqlite3_value** argv) {
-    const QDate d = sqliteDateArg(argv[0]);
-    if (!d.isValid()) {
-        sqlite3_result_null(ctx);
-        return;
-    }
-    sqlite3_result_int(ctx, d.month() * 100 + d.day());
+    resultDatePart(ctx, argv[0], [](const QDate& d) { return d.month() * 100 + d.day(); });
 }
 
 void dayOfMonth(sqlite3_context* ctx, int, sqlite3_value** argv) {
-    const QDate d = sqliteDateArg(argv[0]);
-    if (!d.isValid()) {
-        sqlite3_result_null(ctx);
-        return;
-    }
-    sqlite3_result_int(ctx, d.day());
+    resultDatePart(ctx, argv[0], [](const QDate& d) { return d.day(); });
 }
 
 // lower(text) with every letter folded as QString::toLower folds it - full-width letters, accented
