@@ -334,6 +334,9 @@ void SchemaRunner::createAll(Connection& conn) const {
     conn.sanctionGuardedWrites();
     std::vector<IdentityColumn> identities;
     conn.execScript(QStringLiteral("CREATE TABLE SchemaVersion (Version INTEGER NOT NULL)"));
+    // The schema files' indexes may call the portable functions (MonthDay(BirthDate)).
+    if (conn.dialect() == Dialect::Postgres)
+        createPostgresFunctions(conn);
     for (const auto& module : modules_) {
         for (const auto& file : module.schemaFiles) {
             for (const auto& statement : splitStatements(readFile(file))) {
@@ -354,7 +357,6 @@ void SchemaRunner::createAll(Connection& conn) const {
         for (const auto& guarded : module.guardedTables)
             createWriteGuard(conn, guarded);
     if (conn.dialect() == Dialect::Postgres) {
-        createPostgresFunctions(conn);
         for (const auto& module : modules_)
             if (module.postgresSchema)
                 module.postgresSchema(conn);

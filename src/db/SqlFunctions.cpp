@@ -113,22 +113,27 @@ void daysBetween(sqlite3_context* ctx, int, sqlite3_value** argv) {
     sqlite3_result_int64(ctx, a.daysTo(b));
 }
 
-void yearMonth(sqlite3_context* ctx, int, sqlite3_value** argv) {
-    const QDate d = sqliteDateArg(argv[0]);
+// A calendar part of a date-time argument; NULL when it holds no date.
+void resultDatePart(sqlite3_context* ctx, sqlite3_value* arg, int (*part)(const QDate&)) {
+    const QDate d = sqliteDateArg(arg);
     if (!d.isValid()) {
         sqlite3_result_null(ctx);
         return;
     }
-    sqlite3_result_int(ctx, d.year() * 100 + d.month());
+    sqlite3_result_int(ctx, part(d));
+}
+
+void yearMonth(sqlite3_context* ctx, int, sqlite3_value** argv) {
+    resultDatePart(ctx, argv[0], [](const QDate& d) { return d.year() * 100 + d.month(); });
+}
+
+// Month * 100 + day: the birthday windows compare it, read through an index on it.
+void monthDay(sqlite3_context* ctx, int, sqlite3_value** argv) {
+    resultDatePart(ctx, argv[0], [](const QDate& d) { return d.month() * 100 + d.day(); });
 }
 
 void dayOfMonth(sqlite3_context* ctx, int, sqlite3_value** argv) {
-    const QDate d = sqliteDateArg(argv[0]);
-    if (!d.isValid()) {
-        sqlite3_result_null(ctx);
-        return;
-    }
-    sqlite3_result_int(ctx, d.day());
+    resultDatePart(ctx, argv[0], [](const QDate& d) { return d.day(); });
 }
 
 // lower(text) with every letter folded as QString::toLower folds it - full-width letters, accented
@@ -187,6 +192,7 @@ void registerSqliteFunctions(Connection& conn) {
     add("ChargeableDays", 2, &chargeableDays);
     add("YearMonth", 1, &yearMonth);
     add("DayOfMonth", 1, &dayOfMonth);
+    add("MonthDay", 1, &monthDay);
     add("lower", 1, &lowerText);
     // Not deterministic: its value changes with the transaction. Innocuous, so the schema's
     // triggers may call it.
@@ -210,6 +216,9 @@ void createPostgresFunctions(Connection& conn) {
     conn.execScript(QStringLiteral(
         "CREATE OR REPLACE FUNCTION DayOfMonth(a timestamp) RETURNS integer "
         "LANGUAGE sql IMMUTABLE AS $$ SELECT CAST(EXTRACT(DAY FROM a) AS integer) $$"));
+    conn.execScript(QStringLiteral(
+        "CREATE OR REPLACE FUNCTION MonthDay(a timestamp) RETURNS integer "
+        "LANGUAGE sql IMMUTABLE AS $$ SELECT CAST(EXTRACT(MONTH FROM a) * 100 + EXTRACT(DAY FROM a) AS integer) $$"));
     conn.execScript(QStringLiteral(
         "CREATE OR REPLACE FUNCTION likelihood(x boolean, p double precision) RETURNS boolean "
         "LANGUAGE sql IMMUTABLE AS $$ SELECT x $$"));

@@ -14,6 +14,9 @@ class Connection;
 //                      0 when b is not after a; NULL when either is NULL.
 //   YearMonth(a)       year * 100 + month of a date-time (202403); NULL for NULL.
 //   DayOfMonth(a)      day of the month of a date-time, 1 to 31; NULL for NULL.
+//   MonthDay(a)        month * 100 + day of a date-time (1231 for 31 December), in the order the
+//                      days fall in a year; NULL for NULL and, on SQLite, for text that is no date
+//                      (an empty text). Indexes on MonthDay(column) serve the birthday windows.
 //   lower(text)        every letter in lower case, not only A-Z (as QString::toLower). SQLite's
 //                      built-in is replaced on each connection; PostgreSQL's own lower() does the
 //                      same in a UTF-8 database with a UTF-8 locale. Indexes on lower(column)

@@ -20,6 +20,7 @@
 #include "core/lists/GridRoutines.h"
 #include "core/lists/QueryListForm.h"
 #include "core/shell/ReminderCounts.h"
+#include "customers/UntCustomList.h"
 #include "db/DateTimeText.h"
 #include "db/Query.h"
 #include "documents/UntZulinYingyeFx.h"
@@ -236,8 +237,9 @@ protected:
     // SQLite: the statistics of the documents and the ledger as a company of a million documents
     // and 700,000 ledger rows has them. Rows and the rows per value of columns with few values
     // (kinds, stores, flags, staff) grow with the company; the rows per date or customer do not.
-    static void scaleStatistics(db::Connection& c) {
-        const std::pair<const char*, double> targets[] = {{"CarRepInfo", 1e6}, {"FinSyInfo", 7e5}};
+    static void scaleStatistics(db::Connection& c,
+                                std::initializer_list<std::pair<const char*, double>> targets = {{"CarRepInfo", 1e6},
+                                                                                                {"FinSyInfo", 7e5}}) {
         for (const auto& [table, target] : targets) {
             const double rows = c.scalar(u"SELECT COUNT(*) FROM %1"_s.arg(QString::fromLatin1(table))).toDouble();
             const double factor = target / rows;
@@ -665,6 +667,79 @@ TEST_F(QueryPlanDbTest, ReminderCounts) {
         expectPlans(c.name, {{u"SELECT COUNT(1) FROM CarRepInfo a WHERE "_s + condition + u" AND DepartID <> 0"_s, params}},
                     {c.indexes, c.indexes});
     }
+}
+
+// 近期生日 of the customer list and the main window's count of customers' birthdays at a large
+// company's 200,000 customers: the coming week's customers are found in the index of their birthdays'
+// month and day, in one range or, over the year's end, two; never by reading every customer.
+TEST_F(QueryPlanDbTest, CustomersBirthdaysOfTheComingWeek) {
+    testsupport::ScriptedUi ui; // no box: the list's statements run
+    // Sixty customers born on each day of a year, every seventh without a birthday.
+    std::vector<QVariantList> customers;
+    for (int i = 0; i < 366 * 60; ++i) {
+        const QDate day = QDate(2000, 1, 1).addDays(i % 366);
+        const QDate birth(2000 - 4 * (i / 366 % 10), day.month(), day.day());
+        customers.push_back({u"KH%1"_s.arg(i + 1, 7, 10, QLatin1Char('0')), u"客户%1"_s.arg(i), 1 + i % 20,
+                             i % 10 == 9 ? 1 : 0, i % 7 == 0 ? QVariant() : db::dateToDb(birth)});
+    }
+    insertRows(conn(), u"CustomInfo"_s, {u"CustomCode"_s, u"CustomName"_s, u"DepartID"_s, u"CustomFlag"_s, u"BirthDate"_s},
+               customers);
+    gatherSampledStatistics(conn());
+    if (!isPostgres())
+        scaleStatistics(conn(), {{"CustomInfo", 2e5}});
+
+    // Every step that reads the customers reads them through the birthday index.
+    const auto expectReadThroughTheIndex = [this](const char* name, const RanStatement& s) {
+        const QStringList plan = planOf(s);
+        const std::string shown = (s.sql.left(300) + u"\n  "_s + plan.join(u"\n  "_s)).toStdString();
+        static const QRegularExpression pgStep(
+            u"(?:Seq Scan on custominfo|(?:Index|Index Only) Scan(?: Backward)? using (\\w+) on custominfo|"
+            "Bitmap Index Scan on ((?:ix|ux)_custominfo\\w*|custominfo_pkey))"_s);
+        static const QRegularExpression sqliteStep(u"\\b(?:SCAN|SEARCH) a\\b(?: USING (?:COVERING )?INDEX (\\w+))?"_s);
+        int throughIndex = 0;
+        for (const QString& line : plan) {
+            const auto m = (isPostgres() ? pgStep : sqliteStep).match(line);
+            if (!m.hasMatch())
+                continue;
+            const QString index = m.captured(1).isEmpty() ? m.captured(2) : m.captured(1);
+            EXPECT_EQ(index.toLower(), u"ix_custominfo_birthmonthday"_s) << name << ": " << shown;
+            ++throughIndex;
+        }
+        EXPECT_GT(throughIndex, 0) << name << ": " << shown;
+    };
+    const QDateTime clocks[] = {QDateTime(QDate(2025, 6, 10), QTime(9, 0)), QDateTime(QDate(2024, 12, 28), QTime(9, 0))};
+    forEachSample([&] {
+        if (isPostgres())
+            conn().execScript(u"SET enable_seqscan = off"_s);
+        for (const QDateTime& now : clocks) {
+            SCOPED_TRACE(now.toString(Qt::ISODate).toStdString());
+            db::Connection::setFixedClock(now);
+            int windows = 0;
+            auto f = std::make_unique<customers::TFrmCustomList>();
+            f->resize(1280, 800);
+            f->show();
+            f->GoodsInfo->waitForTotals();
+            static_cast<QComboBox*>(f->filterControl(u"CBBirthday"_s))->setCurrentIndex(8); // 最近7天
+            const auto ran = statementsOf([&] {
+                f->BtnQueryClick();
+                f->GoodsInfo->waitForTotals();
+            });
+            // The page's rows are then read by their keys.
+            for (const RanStatement& s : ran)
+                if (s.sql.contains(u"MonthDay("_s) && !s.sql.contains(u"CustomID IN (?"_s)) {
+                    expectReadThroughTheIndex("客户资料 最近7天", s);
+                    ++windows;
+                }
+            EXPECT_GE(windows, 2) << "the page of codes and the count";
+            core::ReminderOptions o = core::CurrentReminderOptions();
+            o.now = now;
+            o.birthdayDays = 7;
+            QVariantList params;
+            const QString condition = core::ReminderCondition(core::TishiCustomBrth, o, params);
+            expectReadThroughTheIndex("客户生日", {u"SELECT COUNT(1) FROM CustomInfo a WHERE "_s + condition, params});
+        }
+        db::Connection::setFixedClock(kPlanNow);
+    });
 }
 
 // 租赁查询 by two characters of a customer's name under statistics gathered from a different sample

@@ -109,6 +109,53 @@ TEST_F(CustomerListDbTest, FiltersFindTheirCustomers) {
     EXPECT_TRUE(days.value(1).isNull());
 }
 
+// 近期生日 lists the customers whose month and day fall from today to today + n days, both days
+// included, across the year's end; a 29 February birthday falls on 28 February in a year without
+// it; a customer without a birthday is never listed.
+TEST_F(CustomerListDbTest, BirthdayWindowsFromTodayOverTheYearsEnd) {
+    const std::pair<const char*, QDate> born[] = {
+        {"NONE", QDate()},           {"D1231", {1985, 12, 31}}, {"J0101", {1990, 1, 1}},   {"J0103", {1990, 1, 3}},
+        {"F0228", {1991, 2, 28}},    {"F0229", {1988, 2, 29}},  {"M0301", {1992, 3, 1}},   {"M0310", {1970, 3, 10}},
+        {"M0317", {1970, 3, 17}},    {"M0318", {1970, 3, 18}},
+    };
+    for (const auto& [code, birth] : born)
+        customertest::addCustomer(conn(), customertest::Customer(QString::fromLatin1(code)).withDepartId(store).withBirth(birth));
+    // SQLite keeps dates as text: an empty one is no birthday either.
+    if (!isPostgres()) {
+        customertest::addCustomer(conn(), customertest::Customer(u"EMPTY"_s).withDepartId(store));
+        exec(u"UPDATE CustomInfo SET BirthDate = '' WHERE CustomCode = 'EMPTY'"_s);
+    }
+
+    struct Case {
+        QDate today;
+        int days;
+        QStringList listed;
+    };
+    const Case cases[] = {
+        {{2025, 3, 10}, 7, {u"M0310"_s, u"M0317"_s}},
+        {{2025, 3, 11}, 6, {u"M0317"_s}},
+        {{2025, 12, 29}, 3, {u"D1231"_s, u"J0101"_s}},
+        {{2025, 12, 31}, 0, {u"D1231"_s}},
+        {{2025, 12, 31}, 3, {u"D1231"_s, u"J0101"_s, u"J0103"_s}},
+        {{2026, 1, 1}, 1, {u"J0101"_s}},
+        {{2025, 2, 28}, 0, {u"F0228"_s, u"F0229"_s}},
+        {{2024, 2, 28}, 0, {u"F0228"_s}},
+        {{2024, 2, 29}, 0, {u"F0229"_s}},
+        {{2025, 2, 25}, 4, {u"F0228"_s, u"F0229"_s, u"M0301"_s}},
+        {{2024, 2, 25}, 4, {u"F0228"_s, u"F0229"_s}},
+        {{2025, 3, 1}, 10, {u"M0301"_s, u"M0310"_s}},
+        {{2025, 12, 25}, 65, {u"D1231"_s, u"F0228"_s, u"F0229"_s, u"J0101"_s, u"J0103"_s}},
+        {{2027, 12, 25}, 65, {u"D1231"_s, u"F0228"_s, u"J0101"_s, u"J0103"_s}},
+        {{2025, 6, 1}, 400,
+         {u"D1231"_s, u"F0228"_s, u"F0229"_s, u"J0101"_s, u"J0103"_s, u"M0301"_s, u"M0310"_s, u"M0317"_s, u"M0318"_s}},
+    };
+    for (const auto& c : cases) {
+        CustomerListFilter f;
+        f.birthdayDays = c.days;
+        EXPECT_EQ(codes(f, c.today), c.listed) << c.today.toString(Qt::ISODate).toStdString() << " +" << c.days;
+    }
+}
+
 // The docked list opens with its rows; stopped customers show under 全部 in red, a birthday
 // within a week in blue over the red; 删除 asks and refuses a customer named by a document.
 TEST_F(CustomerListDbTest, DockedListShowsColoursAndDeletesOnlyFreeCustomers) {

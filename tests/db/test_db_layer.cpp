@@ -400,39 +400,49 @@ TEST_F(DbLayerDbTest, DaysBetweenIsTheSameOnBothEngines) {
     EXPECT_TRUE(scalar(u"SELECT DaysBetween(at, at) FROM t_probe"_s).isNull());
 }
 
-// The calendar parts of a stored date-time, as the call statistics group by them.
-TEST_F(DbLayerDbTest, YearMonthAndDayOfMonthAreTheSameOnBothEngines) {
-    struct Case { QDateTime at; int yearMonth; int day; };
+// The calendar parts of a stored date-time, as the call statistics group by them and the
+// birthday windows compare them.
+TEST_F(DbLayerDbTest, CalendarPartsAreTheSameOnBothEngines) {
+    struct Case { QDateTime at; int yearMonth; int day; int monthDay; };
     const Case cases[] = {
-        {QDateTime(QDate(2026, 3, 31), QTime(23, 59, 59)), 202603, 31},
-        {QDateTime(QDate(2024, 12, 1), QTime(0, 0)), 202412, 1},
+        {QDateTime(QDate(2026, 3, 31), QTime(23, 59, 59)), 202603, 31, 331},
+        {QDateTime(QDate(2024, 12, 1), QTime(0, 0)), 202412, 1, 1201},
+        {QDateTime(QDate(2024, 2, 29), QTime(12, 0)), 202402, 29, 229},
+        {QDateTime(QDate(1990, 1, 9), QTime(0, 0)), 199001, 9, 109},
     };
     for (const auto& c : cases) {
         exec(u"DELETE FROM t_probe"_s);
-        exec(u"INSERT INTO t_probe (name, at) VALUES ('d', ?)"_s, {db::dateTimeToDb(c.at)});
+        exec(u"INSERT INTO t_probe (name, at, d) VALUES ('d', ?, ?)"_s, {db::dateTimeToDb(c.at), db::dateToDb(c.at.date())});
         EXPECT_EQ(scalar(u"SELECT YearMonth(at) FROM t_probe"_s).toInt(), c.yearMonth);
         EXPECT_EQ(scalar(u"SELECT DayOfMonth(at) FROM t_probe"_s).toInt(), c.day);
+        EXPECT_EQ(scalar(u"SELECT MonthDay(at) FROM t_probe"_s).toInt(), c.monthDay);
+        EXPECT_EQ(scalar(u"SELECT MonthDay(d) FROM t_probe"_s).toInt(), c.monthDay);
     }
     exec(u"DELETE FROM t_probe"_s);
     insertProbe(u"no date"_s);
     EXPECT_TRUE(scalar(u"SELECT YearMonth(at) FROM t_probe"_s).isNull());
     EXPECT_TRUE(scalar(u"SELECT DayOfMonth(at) FROM t_probe"_s).isNull());
+    EXPECT_TRUE(scalar(u"SELECT MonthDay(at) FROM t_probe"_s).isNull());
+    EXPECT_TRUE(scalar(u"SELECT MonthDay(d) FROM t_probe"_s).isNull());
     if (isPostgres())
         return;
-    // SQLite keeps text: other forms are read as the db layer reads them, impossible dates are none.
-    // (0: NULL)
-    struct Text { const char* at; int yearMonth; int day; };
+    // SQLite keeps text: other forms are read as the db layer reads them, impossible dates and
+    // empty text are none. (0: NULL)
+    struct Text { const char* at; int yearMonth; int day; int monthDay; };
     const Text texts[] = {
-        {"2026-03-05", 202603, 5},          {"2026-03-05T10:00:00", 202603, 5}, {"2026-03-05 10:00", 202603, 5},
-        {"2026-02-29 10:00:00", 0, 0},      {"2026-03-05 24:00:00", 0, 0},      {"20260305", 0, 0},
+        {"2026-03-05", 202603, 5, 305},     {"2026-03-05T10:00:00", 202603, 5, 305}, {"2026-03-05 10:00", 202603, 5, 305},
+        {"2026-02-29 10:00:00", 0, 0, 0},   {"2026-03-05 24:00:00", 0, 0, 0},        {"20260305", 0, 0, 0},
+        {"", 0, 0, 0},
     };
     for (const auto& t : texts) {
         SCOPED_TRACE(t.at);
         const QString at = QString::fromLatin1(t.at);
         const QVariant yearMonth = scalar(u"SELECT YearMonth(?)"_s, {at});
         const QVariant day = scalar(u"SELECT DayOfMonth(?)"_s, {at});
+        const QVariant monthDay = scalar(u"SELECT MonthDay(?)"_s, {at});
         EXPECT_EQ(yearMonth.isNull() ? 0 : yearMonth.toInt(), t.yearMonth);
         EXPECT_EQ(day.isNull() ? 0 : day.toInt(), t.day);
+        EXPECT_EQ(monthDay.isNull() ? 0 : monthDay.toInt(), t.monthDay);
     }
 }
 

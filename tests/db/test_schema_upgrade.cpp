@@ -5,6 +5,7 @@
 
 #include "app/ServerCatalog.h"
 #include "core/server/CoreServer.h"
+#include "customers/server/CustomersServer.h"
 #include "db/Query.h"
 #include "db/Schema.h"
 #include "documents/server/DocumentTotals.h"
@@ -493,6 +494,21 @@ TEST_F(SchemaUpgradeDbTest, TheStepBeforeTheNameIndexesGetsThem) {
 // database has it.
 TEST_F(SchemaUpgradeDbTest, TheStepBeforeTheOpenOrdersIndexGetsIt) {
     expectStepRebuildsIndex(u"ix_CarRepInfo_OpenOrders_CarDate"_s, rental::server::kOpenOrdersIndexVersion - 1);
+}
+
+// The customers' index of their birthdays' month and day comes with its step, as a new database
+// has it; on PostgreSQL the step meets a database without the function the index calls.
+TEST_F(SchemaUpgradeDbTest, TheStepBeforeTheBirthdayIndexGetsIt) {
+    const QString index = u"ix_CustomInfo_BirthMonthDay"_s;
+    const QString fresh = indexText(index);
+    EXPECT_TRUE(fresh.contains(u"monthday("_s) && fresh.contains(u"birthdate"_s)) << fresh.toStdString();
+    conn().execScript(u"DROP INDEX "_s + index);
+    if (isPostgres())
+        conn().execScript(u"DROP FUNCTION MonthDay(timestamp)"_s);
+    exec(u"UPDATE SchemaVersion SET Version = ?"_s, {customers::server::kBirthdayIndexVersion - 1});
+    app::prepareDatabase(conn());
+    EXPECT_EQ(version(), db::kSchemaVersion);
+    EXPECT_EQ(indexText(index), fresh);
 }
 
 // The step of the searched columns' statistics gives an older PostgreSQL database their targets.

@@ -54,6 +54,13 @@ void upgradeToVersion13(db::Connection& conn) {
 
 } // namespace
 
+void createBirthdayIndex(db::Connection& conn) {
+    conn.execScript(QStringLiteral("CREATE INDEX IF NOT EXISTS ix_CustomInfo_BirthMonthDay ON CustomInfo (MonthDay(BirthDate))"));
+    // PostgreSQL keeps statistics of an index's expression: the windows' rows are estimated from them.
+    if (conn.dialect() == db::Dialect::Postgres)
+        conn.execScript(QStringLiteral("ANALYZE CustomInfo"));
+}
+
 void createPostgresStatistics(db::Connection& conn) {
     db::setStatisticsTarget(conn, QStringLiteral("CustomInfo"), {QStringLiteral("CustomName"), QStringLiteral("CustomTel")});
 }
@@ -67,7 +74,8 @@ std::map<int, std::function<void(db::Connection&)>> upgradeSteps() {
                      return;
                  createPostgresStatistics(conn);
                  conn.execScript(QStringLiteral("ANALYZE CustomInfo"));
-             }}};
+             }},
+            {kBirthdayIndexVersion, &createBirthdayIndex}};
 }
 
 void registerProcedures(db::ProcRegistry& /*registry*/) {

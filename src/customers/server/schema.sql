@@ -54,6 +54,8 @@ CREATE INDEX ix_CustomInfo_CustomTel ON CustomInfo (CustomTel {leading_match});
 CREATE INDEX ix_CustomInfo_CustomByTel ON CustomInfo (CustomByTel {leading_match});
 CREATE INDEX ix_CustomInfo_DepartID ON CustomInfo (DepartID);
 CREATE INDEX ix_CustomInfo_InPutDate ON CustomInfo (InPutDate);
+-- The birthdays of the coming days (近期生日), one or two ranges of month and day.
+CREATE INDEX ix_CustomInfo_BirthMonthDay ON CustomInfo (MonthDay(BirthDate));
 
 -- Customer types (TypeFlag 0) and gifts (TypeFlag 1). TypeDis: default
 -- discount factor of a type, value in yuan of a gift. TypeJifen: points per
