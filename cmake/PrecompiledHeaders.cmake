@@ -24,7 +24,7 @@ function(dorvane_shared_pch name)
 
   set(header ${CMAKE_CURRENT_BINARY_DIR}/CMakeFiles/${name}.dir/cmake_pch.hxx)
   set(text ${dir}/cmake_pch.i)
-  set(sum ${header}.pch.sum)
+  set(sum ${header}${CMAKE_PCH_EXTENSION}.sum)
   set(defs "$<TARGET_PROPERTY:${name},COMPILE_DEFINITIONS>")
   set(incs "$<TARGET_PROPERTY:${name},INCLUDE_DIRECTORIES>")
   add_custom_command(OUTPUT ${sum}
