@@ -7,6 +7,12 @@
 # of the precompiled header, which names the folder it was built in: so a clone in another folder
 # hits what this one compiled. The precompiled header itself is never taken from the cache, since
 # one built in another folder names that folder's files.
+#
+# clang's driver finds cmake_pch.hxx.pch beside the header a plain -include names; ccache makes
+# that path relative to the tree, where it would hash CMake's -Xclang -include with the folder in it.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+  set(CMAKE_CXX_COMPILE_OPTIONS_USE_PCH -include <PCH_HEADER>)
+endif()
 #   dorvane_shared_pch(NAME HEADERS <header>... LINK <target>... [INCLUDE_FROM <target>...] [DEFINES <macro>...])
 function(dorvane_shared_pch name)
   cmake_parse_arguments(PARSE_ARGV 1 arg "" "" "HEADERS;LINK;INCLUDE_FROM;DEFINES")
