@@ -13,7 +13,7 @@ QString addRowStatement(const KeptTotals& kept, const QString& row, const QStrin
         added << QStringLiteral("%1 = %2.%1 + excluded.%1").arg(s, kept.totals);
     return QStringLiteral("INSERT INTO %1 (%2) ").arg(kept.totals, (kept.keys + kept.sums).join(QStringLiteral(", ")))
          + kept.rows(row, sign)
-         + QStringLiteral(" ON CONFLICT (%1) DO UPDATE SET %2").arg(kept.keys.join(QStringLiteral(", ")),
+         + QStringLiteral(" ON CONFLICT (%1) DO UPDATE SET %2").arg((kept.conflict.isEmpty() ? kept.keys : kept.conflict).join(QStringLiteral(", ")),
                                                                     added.join(QStringLiteral(", ")));
 }
 

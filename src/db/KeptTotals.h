@@ -28,6 +28,9 @@ struct KeptTotals {
     // What must change for the totals to move, each with "%1" for the row (NEW or OLD), where it
     // is less than the moving columns ("(%1.DanjuFlags & 12)"); empty: the moving columns.
     QStringList changes = {};
+    // The totals' unique key as their upserts name it, where a key may be NULL (a unique index on
+    // expressions); empty: the keys.
+    QStringList conflict = {};
 };
 
 // Creates the triggers anew (dropping what they replace).

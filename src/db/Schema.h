@@ -98,7 +98,9 @@ struct SchemaModule {
 // Version 34: the documents' kept totals also keep the members', settled and taken-up documents,
 // the days, hours, minutes and uses and the cost (门店统计 adds up a period's whole months).
 // Version 35: the customers' index of their birthdays' month and day (近期生日).
-inline constexpr int kSchemaVersion = 35;
+// Version 36: the ledger's day totals also keep the rows without a store or a ledger date
+// (账务统计 reads them).
+inline constexpr int kSchemaVersion = 36;
 
 // The statistics target of the columns the lists search by typed text or by a customer (names,
 // phones, plates, customer codes; PostgreSQL). ANALYZE samples 300 rows per unit of the largest

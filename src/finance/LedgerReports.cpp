@@ -144,7 +144,11 @@ LedgerStatement AccountBalanceQuery(const AccountBalanceFilter& f) {
     return st;
 }
 
-QString LedgerSumTemplate(int key) {
+bool LedgerSumKeyIsKept(int key) {
+    return key == LedgerSumYearMonth || key == LedgerSumStore || key == LedgerSumType || key == LedgerSumSummary;
+}
+
+QString LedgerSumTemplate(int key, LedgerSumSource source) {
     // The key of each row; the group's display columns are worked out from it.
     QString keyExpression;
     switch (key) {
@@ -158,7 +162,8 @@ QString LedgerSumTemplate(int key) {
         keyExpression = LedgerTypeNameSql(u"a"_s);
         break;
     case LedgerSumSummary:
-        keyExpression = u"a.ComeNote"_s;
+        // No summary and an empty one are one group, as the day totals keep them.
+        keyExpression = u"NULLIF(a.ComeNote, '')"_s;
         break;
     case LedgerSumCashier:
         keyExpression = u"a.SyMan"_s;
@@ -187,6 +192,17 @@ QString LedgerSumTemplate(int key) {
     else if (key == LedgerSumCashier || key == LedgerSumReconciler)
         joins = u" LEFT JOIN DepartPeson p ON p.C_code = g.GKey"_s;
 
+    // The day totals carry the ledger's column names, each amount added up (NULL as 0), and every
+    // figure below adds amounts up by those columns, so it reads the same over them; rows are
+    // counted by the number each total holds, and a total whose rows are all gone adds nothing.
+    const bool days = source == LedgerSumSource::DayTotals;
+    const auto rowsWhere = [days](const QString& condition) {
+        return days ? u"COALESCE(SUM(CASE WHEN %1 THEN a.RowsBooked END), 0)"_s.arg(condition)
+                    : u"COUNT(CASE WHEN %1 THEN 1 END)"_s.arg(condition);
+    };
+    const QString rows = days ? u"SUM(a.RowsBooked)"_s : u"COUNT(*)"_s;
+    const QString from = days ? u"FinSyInfoDay a WHERE a.RowsBooked > 0"_s : u"FinSyInfo a WHERE 1 = 1"_s;
+
     const QString receipt = u"a.SyInout = %1"_s.arg(SyReceipt);
     const QString payment = u"a.SyInout = %1"_s.arg(SyPayment);
     // Money received and paid is the money that passed the drawer, as in the reports: the cash
@@ -201,17 +217,16 @@ QString LedgerSumTemplate(int key) {
     // sums rather than added as zeros (a year is hundreds of thousands of rows), and a group with
     // none shows 0.
     const QString grouped =
-        u"SELECT %1 AS GKey, COUNT(*) AS SumDan, "
-        "COUNT(CASE WHEN %2 THEN 1 END) AS FkSumDan, COUNT(CASE WHEN %3 THEN 1 END) AS SkSumDan, "
-        "COALESCE(SUM(a.SumMoneys), 0) AS SumMoneys, "
-        "COALESCE(SUM(CASE WHEN %2 AND %4 THEN %5 END), 0) AS FkSumMoneys, "
-        "COALESCE(SUM(CASE WHEN %3 AND %4 THEN %5 END), 0) AS SkSumMoneys, "_s.arg(keyExpression, payment, receipt,
-                                                                                    counted, drawer)
+        u"SELECT %1 AS GKey, %2 AS SumDan, %3 AS FkSumDan, %4 AS SkSumDan, "_s.arg(keyExpression, rows, rowsWhere(payment),
+                                                                                 rowsWhere(receipt))
+        + u"COALESCE(SUM(a.SumMoneys), 0) AS SumMoneys, "
+          "COALESCE(SUM(CASE WHEN %1 AND %3 THEN %4 END), 0) AS FkSumMoneys, "
+          "COALESCE(SUM(CASE WHEN %2 AND %3 THEN %4 END), 0) AS SkSumMoneys, "_s.arg(payment, receipt, counted, drawer)
         + tender(u"a.CashMoney"_s) + u" AS CashMoney, "_s
         + tender(u"COALESCE(a.BankMoney, 0) + COALESCE(a.BankMoney2, 0) + COALESCE(a.BankMoney3, 0)"_s)
         + u" AS BankMoney, "_s + tender(u"a.HYMoney"_s) + u" AS HYMoney, "_s + tender(u"a.DJQMoney"_s)
-        + u" AS DJQMoney, "_s + tender(u"a.OnthMoney"_s)
-        + u" AS OnthMoney FROM FinSyInfo a WHERE 1 = 1 %s GROUP BY %1"_s.arg(keyExpression);
+        + u" AS DJQMoney, "_s + tender(u"a.OnthMoney"_s) + u" AS OnthMoney FROM "_s + from
+        + u" %s GROUP BY "_s + keyExpression;
     return u"SELECT %1 AS SyYear, %2 AS SyMonth, %3 AS YearMonth, %4 AS DepartName, %5 AS TypeName, "
            "%6 AS ComeNote, %7 AS SyManName, %8 AS DuizhangManName, "
            "g.SumDan, g.FkSumDan, g.SkSumDan, g.SumMoneys, g.FkSumMoneys, g.SkSumMoneys, "

@@ -62,10 +62,18 @@ enum LedgerSumKey : int {
 
 // The ledger statistics as a list template: its "%s" takes the list's conditions over the
 // ledger row "a". One row per group of the key: the six key columns SyYear, SyMonth, YearMonth
-// ("2026年3月"), DepartName, TypeName, ComeNote, SyManName, DuizhangManName (only the key's
-// filled), the row counts SumDan, FkSumDan, SkSumDan, the amounts SumMoneys, FkSumMoneys,
-// SkSumMoneys, YueSumMoneys (receipts minus payments) and the tenders CashMoney, BankMoney (the
+// ("2026年3月"), DepartName, TypeName, ComeNote (no summary and an empty one alike), SyManName,
+// DuizhangManName (only the key's filled), the row counts SumDan, FkSumDan, SkSumDan, the amounts
+// SumMoneys, FkSumMoneys, SkSumMoneys, YueSumMoneys (receipts minus payments) and the tenders CashMoney, BankMoney (the
 // three bank slots), HYMoney, DJQMoney, OnthMoney; ordered by the key.
-QString LedgerSumTemplate(int key);
+//
+// `source` chooses what is read: the ledger's rows, or its day totals (FinSyInfoDay), which give
+// the same figures while the list's conditions test only the columns they keep (SyDate of whole
+// days, DepartID, SyType, SyInout, ComeNote) and the key is one they keep (LedgerSumKeyIsKept).
+enum class LedgerSumSource { Rows, DayTotals };
+QString LedgerSumTemplate(int key, LedgerSumSource source = LedgerSumSource::Rows);
+
+// Whether the day totals keep the grouping key: 年月, 门店, 分类 and 摘要, not the persons.
+bool LedgerSumKeyIsKept(int key);
 
 } // namespace finance

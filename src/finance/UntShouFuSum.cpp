@@ -43,12 +43,12 @@ void fillPartners(QComboBox* combo) {
 
 } // namespace
 
-core::ListDefinition ShouFuSumDefinition(int key) {
+core::ListDefinition ShouFuSumDefinition(int key, LedgerSumSource source) {
     core::ListDefinition d;
     d.formName = u"TFrmShouFuSum"_s;
     d.title = u"账务统计"_s;
     d.kind = core::ListKind::Statistics;
-    d.baseSql = LedgerSumTemplate(key);
+    d.baseSql = LedgerSumTemplate(key, source);
     d.templateStyle = true;
     d.gridSection = u"DBGrid1_FixShouFukuanSum"_s;
     d.expandedHeight = 122;
@@ -111,6 +111,31 @@ core::ListDefinition ShouFuSumDefinition(int key) {
     return d;
 }
 
+LedgerSumSource ShouFuSumSource(int key, const core::ListFilterValues& values, const core::ListLogin& login) {
+    if (!LedgerSumKeyIsKept(key))
+        return LedgerSumSource::Rows;
+    // The panel's filters of what the day totals keep: the direction ticks, a period of whole days
+    // by the ledger date, the store, the summary and the document type (kind and direction).
+    const core::ListDefinition def = ShouFuSumDefinition(key);
+    core::ListFilterValues kept;
+    kept.checks = values.checks;
+    if (def.dateKinds.value(values.dateKind).column == u"a.SyDate"_s) {
+        kept.dateChecked = values.dateChecked;
+        kept.dateFrom = values.dateFrom;
+        kept.dateTo = values.dateTo;
+    }
+    kept.storeId = values.storeId;
+    for (const QString& name : {u"ComeNote"_s, u"SyType"_s, u"CBSumType"_s})
+        if (values.texts.contains(name))
+            kept.texts.insert(name, values.texts.value(name));
+    return core::FiltersOnlyAs(def, core::BuildListConditions(def, values, login), kept, login) ? LedgerSumSource::DayTotals
+                                                                                              : LedgerSumSource::Rows;
+}
+
+core::BuiltListQuery ShouFuSumQuery(int key, const core::ListFilterValues& values, const core::ListLogin& login) {
+    return core::BuildListQuery(ShouFuSumDefinition(key, ShouFuSumSource(key, values, login)), values, login);
+}
+
 TFrmShouFuSum::TFrmShouFuSum(QWidget* parent) : core::QueryListForm(ShouFuSumDefinition(), parent) {
     core::PaintZerosBlank(DBGrid1);
     CBSumType = qobject_cast<QComboBox*>(filterControl(u"CBSumType"_s));
@@ -150,7 +175,7 @@ void TFrmShouFuSum::BtnQueryClick() {
     const core::ListDefinition def = ShouFuSumDefinition(groupingKey());
     const core::ListLogin login{core::DM_data->DepartFilter, core::DM_data->LoginUserID,
                                 core::DM_data->RightFlags[core::QxOwnOnly]};
-    const core::BuiltListQuery q = core::BuildListQuery(def, filterValues(), login);
+    const core::BuiltListQuery q = ShouFuSumQuery(groupingKey(), filterValues(), login);
     GoodsInfo->setWholeStatement(q.sql, q.sqlParams);
     try {
         GoodsInfo->open();

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "core/lists/ListQuery.h"
 #include "core/lists/QueryListForm.h"
+#include "finance/LedgerReports.h"
 
 class QComboBox;
 
@@ -32,7 +34,15 @@ private:
     bool keyShown_ = false;
 };
 
-// The statistics' declaration for a grouping key.
-core::ListDefinition ShouFuSumDefinition(int key = 0);
+// The statistics' declaration for a grouping key, read from `source`.
+core::ListDefinition ShouFuSumDefinition(int key = 0, LedgerSumSource source = LedgerSumSource::Rows);
+
+// What the statistics read for the key and the panel: the ledger's day totals while the key is one
+// they keep and the panel filters only by what they keep (the login's stores included), else the
+// ledger's rows.
+LedgerSumSource ShouFuSumSource(int key, const core::ListFilterValues& values, const core::ListLogin& login);
+
+// The statement of the statistics for the key and the panel, read from ShouFuSumSource's choice.
+core::BuiltListQuery ShouFuSumQuery(int key, const core::ListFilterValues& values, const core::ListLogin& login);
 
 } // namespace finance

@@ -18,6 +18,7 @@
 
 #include "core/base/Rights.h"
 #include "core/lists/GridRoutines.h"
+#include "core/lists/ListQuery.h"
 #include "core/lists/QueryListForm.h"
 #include "core/shell/ReminderCounts.h"
 #include "customers/UntCustomList.h"
@@ -333,6 +334,33 @@ protected:
             if (s.sql.contains(u"GROUP BY"_s))
                 grouped.push_back(s);
         return grouped;
+    }
+
+    // The same statement read from the ledger's rows, as a panel that also filters by what the day
+    // totals do not keep runs it.
+    std::vector<RanStatement> ledgerStatisticsRowsOf2024(int sumType) {
+        core::ListFilterValues v;
+        v.dateChecked = true;
+        v.dateFrom = QDate(2024, 1, 1);
+        v.dateTo = QDate(2024, 12, 31);
+        const core::BuiltListQuery q =
+            core::BuildListQuery(finance::ShouFuSumDefinition(sumType, finance::LedgerSumSource::Rows), v,
+                                 {dm().DepartFilter, dm().LoginUserID, false});
+        return {{q.sql, q.sqlParams}};
+    }
+
+    // The statements add up the ledger's day totals by date and read no ledger row.
+    void expectDayTotalsOnly(const std::vector<RanStatement>& ran) {
+        static const QRegularExpression ledgerRows(u"FinSyInfo(?!Day)"_s, QRegularExpression::CaseInsensitiveOption);
+        for (const RanStatement& s : ran) {
+            EXPECT_FALSE(s.sql.contains(ledgerRows)) << "reads the ledger's rows: " << s.sql.toStdString();
+            const QString plan = planOf(s).join(u"\n  "_s);
+            EXPECT_FALSE(plan.contains(ledgerRows)) << plan.toStdString();
+            // SQLite reads the year's days from the index by date (PostgreSQL may read so small a
+            // table whole).
+            EXPECT_TRUE(plan.contains(isPostgres() ? u"on finsyinfoday"_s : u"INDEX ix_FinSyInfoDay_SyDate (SyDate>? AND SyDate<?)"_s))
+                << plan.toStdString();
+        }
     }
 
     // PostgreSQL: every aggregate step of the plan expects at most `groups` groups.
@@ -835,7 +863,7 @@ TEST_F(QueryPlanDbTest, Reports) {
         });
         expectPlans("营业总表 门店", byStore,
                     {{u"ix_CarRepInfo_CarDate_Summary"_s, u"ix_CarRepInfo_JiesuanDate_Kinds"_s, u"ix_CarRepInfo_Open_EndDate"_s,
-                      u"sqlite_autoindex_FinSyInfoDay_1"_s},
+                      u"ix_FinSyInfoDay_SyDate"_s},
                      {},
                      false});
         // The ledger's figures are added up from its day totals, never from its rows (a year's rows
@@ -910,11 +938,22 @@ TEST_F(QueryPlanDbTest, RankingsAlongTheCustomersAndSalesmen) {
     }
 }
 
-// 账务统计 by month over a year: PostgreSQL expects a group per month, not one per date, and so
-// sums the year's ledger rows in a hash instead of sorting them all (on disk at a large volume).
-TEST_F(QueryPlanDbTest, LedgerStatisticsByMonth) {
+// 账务统计 by month over a year adds up the ledger's day totals, never its rows (a year's rows grow
+// with the company; its days do not).
+TEST_F(QueryPlanDbTest, LedgerStatisticsByMonthReadsTheDayTotals) {
     forEachSample([&] {
         const std::vector<RanStatement> grouped = groupedLedgerStatisticsOf2024(0);
+        ASSERT_EQ(grouped.size(), 1u);
+        expectDayTotalsOnly(grouped);
+    });
+}
+
+// 账务统计 by month over a year from the ledger's rows: PostgreSQL expects a group per month, not
+// one per date, and so sums the year's ledger rows in a hash instead of sorting them all (on disk
+// at a large volume).
+TEST_F(QueryPlanDbTest, LedgerStatisticsByMonth) {
+    forEachSample([&] {
+        const std::vector<RanStatement> grouped = ledgerStatisticsRowsOf2024(0);
         for (const RanStatement& s : grouped) {
             const QStringList plan = planOf(s);
             if (!isPostgres()) {
@@ -996,12 +1035,19 @@ TEST_F(QueryPlanDbTest, AccountBalancesOfAMonth) {
     EXPECT_GE(steps, 4) << plan.join(u"\n  "_s).toStdString();
 }
 
-// 账务统计 by store over a year sums each store's rows from the index by store and date alone,
-// store after store, instead of sorting the year's rows by store (SQLite).
+// 账务统计 by store over a year adds up the ledger's day totals too.
+TEST_F(QueryPlanDbTest, LedgerStatisticsByStoreReadsTheDayTotals) {
+    const std::vector<RanStatement> grouped = groupedLedgerStatisticsOf2024(1);
+    ASSERT_EQ(grouped.size(), 1u);
+    expectDayTotalsOnly(grouped);
+}
+
+// 账务统计 by store over a year from the ledger's rows sums each store's rows from the index by
+// store and date alone, store after store, instead of sorting the year's rows by store (SQLite).
 TEST_F(QueryPlanDbTest, LedgerStatisticsByStore) {
     if (isPostgres())
         GTEST_SKIP() << "PostgreSQL sums the groups in a hash";
-    const std::vector<RanStatement> grouped = groupedLedgerStatisticsOf2024(1);
+    const std::vector<RanStatement> grouped = ledgerStatisticsRowsOf2024(1);
     ASSERT_EQ(grouped.size(), 1u);
     expectPlans("账务统计 门店", grouped, {{u"ix_FinSyInfo_Store_Summary"_s}, {}, false, false, true});
     for (const QString& line : planOf(grouped.front()))

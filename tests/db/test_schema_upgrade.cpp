@@ -406,6 +406,39 @@ TEST_F(SchemaUpgradeDbTest, TheStepBeforeTheLedgerDaysFillsThemFromTheLedger) {
     EXPECT_EQ(received(), u"135.00"_s);
 }
 
+// The step that keeps the ledger rows without a store or a ledger date in the day totals gives an
+// older database's totals a key that may be NULL, fills them from every ledger row, and its
+// triggers keep such rows from then on, two of a day under one total.
+TEST_F(SchemaUpgradeDbTest, TheStepBeforeTheLedgerDaysOfEveryRowKeepsRowsWithoutAStore) {
+    finance::server::dropLedgerDayTriggers(conn());
+    conn().execScript(u"DROP TABLE FinSyInfoDay"_s);
+    // The table as the versions before had it: every key column required.
+    conn().execScript(db::translateTypeTokens(
+        u"CREATE TABLE FinSyInfoDay (SyDate {datetime} NOT NULL, DepartID INTEGER NOT NULL, SyType INTEGER NOT NULL, "
+        "SyInout INTEGER NOT NULL, ComeNote {text} NOT NULL, RowsBooked INTEGER NOT NULL DEFAULT 0, "
+        "SumMoneys {money} NOT NULL DEFAULT 0, CashMoney {money} NOT NULL DEFAULT 0, BankMoney {money} NOT NULL DEFAULT 0, "
+        "BankMoney2 {money} NOT NULL DEFAULT 0, BankMoney3 {money} NOT NULL DEFAULT 0, HYMoney {money} NOT NULL DEFAULT 0, "
+        "DJQMoney {money} NOT NULL DEFAULT 0, OnthMoney {money} NOT NULL DEFAULT 0, "
+        "PRIMARY KEY (SyDate, DepartID, SyType, SyInout, ComeNote))"_s,
+        conn().dialect()));
+    exec(u"INSERT INTO FinSyInfo (SyInout, SyType, SyDate, DepartID, ComeNote, SumMoneys) VALUES "
+         "(0, 0, '2026-11-03 10:00:00', 1, '租赁收款', 100), (0, 0, '2026-11-03 11:00:00', NULL, '租赁收款', 30), "
+         "(0, 0, NULL, 1, '租赁收款', 7)"_s);
+    exec(u"UPDATE SchemaVersion SET Version = ?"_s, {finance::server::kLedgerDaysOfEveryRowVersion - 1});
+    app::prepareDatabase(conn());
+    EXPECT_EQ(version(), db::kSchemaVersion);
+    const auto totals = [&] {
+        return scalar(u"SELECT CAST(COUNT(*) AS VARCHAR(20)) || '/' || CAST(SUM(RowsBooked) AS VARCHAR(20)) || '/' || "
+                      "CAST(CAST(SUM(SumMoneys) AS INTEGER) AS VARCHAR(20)) FROM FinSyInfoDay "
+                      "WHERE DepartID IS NULL OR SyDate IS NULL"_s)
+            .toString();
+    };
+    EXPECT_EQ(totals(), u"2/2/37"_s);
+    exec(u"INSERT INTO FinSyInfo (SyInout, SyType, SyDate, DepartID, ComeNote, SumMoneys) VALUES "
+         "(0, 0, '2026-11-03 12:00:00', NULL, '租赁收款', 5), (0, 0, NULL, 1, '租赁收款', 1)"_s);
+    EXPECT_EQ(totals(), u"2/4/43"_s);
+}
+
 // The step of the documents' kept totals gives an older database the table, filled from the
 // documents it holds, and the triggers that keep it from then on.
 TEST_F(SchemaUpgradeDbTest, TheStepBeforeTheDocumentTotalsFillsThemFromTheDocuments) {

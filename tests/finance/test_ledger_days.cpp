@@ -1,4 +1,4 @@
-// The ledger's day totals that 营业总表 and 利润总表 read: every write of a ledger row moves them as
+// The ledger's day totals that 营业总表, 利润总表 and 账务统计 read: every write of a ledger row moves them as
 // a fresh sum of the ledger would, on both engines.
 
 #include "support/DbTest.h"
@@ -6,6 +6,7 @@
 #include "db/DateTimeText.h"
 #include "db/Query.h"
 #include "finance/server/LedgerDays.h"
+#include "reports/server/SummaryReports.h"
 
 #include <functional>
 #include <map>
@@ -34,9 +35,11 @@ protected:
                 figures << m.toText2();
                 any = any || !m.isZero();
             }
+            // A key kept as none reads empty (PostgreSQL gives a NULL number the text "0").
+            const auto key = [&q](int c) { return q.isNull(c) ? QString() : q.text(c); };
             if (any)
-                out[u"%1/%2/%3/%4/%5"_s.arg(db::dateTimeFromDb(q.value(0)).toString(db::kDateTimeFormat), q.text(1),
-                                            q.text(2), q.text(3), q.text(4))] = figures.join(u'/');
+                out[u"%1/%2/%3/%4/%5"_s.arg(db::dateTimeFromDb(q.value(0)).toString(db::kDateTimeFormat), key(1), key(2),
+                                            key(3), key(4))] = figures.join(u'/');
         }
         return out;
     }
@@ -53,14 +56,13 @@ protected:
             amountList({})));
     }
 
-    // What the ledger holds, summed afresh per day; rows without a store or a date are in no total.
+    // What the ledger holds, summed afresh per day.
     Totals summed() {
         QStringList sums;
         for (const QString& a : finance::server::LedgerDayAmounts())
             sums << u"SUM(COALESCE(%1, 0))"_s.arg(a);
         const QString day = isPostgres() ? u"date_trunc('day', SyDate)"_s : u"substr(SyDate, 1, 10) || ' 00:00:00'"_s;
         return fromStatement(u"SELECT %1, DepartID, SyType, SyInout, COALESCE(ComeNote, ''), COUNT(*), %2 FROM FinSyInfo "
-                             "WHERE DepartID IS NOT NULL AND SyDate IS NOT NULL "
                              "GROUP BY %1, DepartID, SyType, SyInout, COALESCE(ComeNote, '')"_s.arg(day, sums.join(u", "_s)));
     }
 
@@ -107,12 +109,17 @@ TEST_F(LedgerDaysDbTest, EveryWriteOfTheLedgerKeepsTheDayTotals) {
          },
          {total(kNov3, "2/2/1/", "2/35.00/0.00/0.00/0.00/0.00/0.00/0.00/0.00"),
           total(kNov3, "2/200/0/转账", "1/9.00/0.00/0.00/0.00/0.00/0.00/0.00/0.00")}},
-        {"rows without a store or a ledger date are kept nowhere",
+        {"rows without a store or a ledger date are kept under none, two of each as one",
          [&] {
              insertRow(kEvening, 0, 0, 0, u"租赁收款"_s, u"10"_s);
-             insertRow(QVariant(), 1, 0, 0, u"租赁收款"_s, u"10"_s);
+             insertRow(kNov3, 0, 0, 0, u"租赁收款"_s, u"1"_s);
+             insertRow(QVariant(), 1, 0, 0, u"租赁收款"_s, u"20"_s);
+             insertRow(QVariant(), 1, 0, 0, u"租赁收款"_s, u"2"_s);
+             insertRow(QVariant(), 0, 0, 0, u"租赁收款"_s, u"30"_s);
          },
-         {}},
+         {total(kNov3, "/0/0/租赁收款", "2/11.00/0.00/0.00/0.00/0.00/0.00/0.00/0.00"),
+          total({}, "1/0/0/租赁收款", "2/22.00/0.00/0.00/0.00/0.00/0.00/0.00/0.00"),
+          total({}, "/0/0/租赁收款", "1/30.00/0.00/0.00/0.00/0.00/0.00/0.00/0.00")}},
         {"every amount of a row, NULL as nothing",
          [&] {
              exec(u"INSERT INTO FinSyInfo (SyDate, DepartID, SyType, SyInout, ComeNote, SumMoneys, CashMoney, BankMoney, "
@@ -143,7 +150,8 @@ TEST_F(LedgerDaysDbTest, EveryWriteOfTheLedgerKeepsTheDayTotals) {
                   {kEvening, insertRow(QVariant(), 0, 0, 0, u"b"_s, u"4"_s)});
              exec(u"UPDATE FinSyInfo SET DepartID = NULL WHERE SyRecnum = ?"_s, {insertRow(kEvening, 1, 0, 0, u"b"_s, u"6"_s)});
          },
-         {total(kNov3, "1/0/0/b", "1/4.00/0.00/0.00/0.00/0.00/0.00/0.00/0.00")}},
+         {total(kNov3, "1/0/0/b", "1/4.00/0.00/0.00/0.00/0.00/0.00/0.00/0.00"),
+          total(kNov3, "/0/0/b", "1/6.00/0.00/0.00/0.00/0.00/0.00/0.00/0.00")}},
         {"a row deleted",
          [&] {
              insertRow(kEvening, 1, 0, 0, u"c"_s, u"3"_s);
@@ -165,9 +173,14 @@ TEST_F(LedgerDaysDbTest, TheTotalsAgreeWithAFreshSumAfterAMixOfWritesAndAfterAFi
     std::mt19937 rng(11);
     const auto pick = [&](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
     const QString notes[] = {u"租赁收押金"_s, u"租赁退押金"_s, u"租赁收款"_s, QString()};
+    // Now and then without a date or a store (store 0).
     const auto someDate = [&] {
-        return u"2026-11-%1 %2:00:00"_s.arg(1 + pick(3), 2, 10, QLatin1Char('0')).arg(pick(2) ? 0 : 23, 2, 10, QLatin1Char('0'));
+        if (pick(8) == 0)
+            return QVariant();
+        return QVariant(
+            u"2026-11-%1 %2:00:00"_s.arg(1 + pick(3), 2, 10, QLatin1Char('0')).arg(pick(2) ? 0 : 23, 2, 10, QLatin1Char('0')));
     };
+    const auto someStore = [&] { return pick(3); };
     const auto someNote = [&] { const QString n = notes[pick(4)]; return n.isNull() ? QVariant() : QVariant(n); };
     const auto someAmount = [&] { return u"%1.%2"_s.arg(pick(1000) - 300).arg(pick(100), 2, 10, QLatin1Char('0')); };
     std::vector<qint64> rows;
@@ -175,7 +188,7 @@ TEST_F(LedgerDaysDbTest, TheTotalsAgreeWithAFreshSumAfterAMixOfWritesAndAfterAFi
         switch (rows.empty() ? 0 : pick(5)) {
         case 0:
         case 1:
-            rows.push_back(insertRow(someDate(), 1 + pick(2), pick(3) - 1, pick(2), someNote(), someAmount(), someAmount()));
+            rows.push_back(insertRow(someDate(), someStore(), pick(3) - 1, pick(2), someNote(), someAmount(), someAmount()));
             break;
         case 2:
             exec(u"UPDATE FinSyInfo SET SumMoneys = ?, BankMoney = ? WHERE SyRecnum = ?"_s,
@@ -183,7 +196,8 @@ TEST_F(LedgerDaysDbTest, TheTotalsAgreeWithAFreshSumAfterAMixOfWritesAndAfterAFi
             break;
         case 3:
             exec(u"UPDATE FinSyInfo SET SyDate = ?, DepartID = ?, ComeNote = ?, SyInout = ? WHERE SyRecnum = ?"_s,
-                 {someDate(), 1 + pick(2), someNote(), pick(2), rows[pick(int(rows.size()))]});
+                 {someDate(), someStore() == 0 ? QVariant() : QVariant(1 + pick(2)), someNote(), pick(2),
+                  rows[pick(int(rows.size()))]});
             break;
         default: {
             const int at = pick(int(rows.size()));
@@ -197,6 +211,43 @@ TEST_F(LedgerDaysDbTest, TheTotalsAgreeWithAFreshSumAfterAMixOfWritesAndAfterAFi
     EXPECT_EQ(kept(), fresh);
     finance::server::createLedgerDays(conn());
     EXPECT_EQ(kept(), fresh);
+}
+
+// The rows the day totals keep without a store or a ledger date change no figure of 营业总表 or
+// 利润总表, by day, month, year or store, for every store or one.
+TEST_F(LedgerDaysDbTest, RowsWithoutAStoreOrADateChangeNoSummaryReport) {
+    insertRow(u"2026-11-03 10:00:00"_s, 1, 0, 0, u"租赁收押金"_s, u"100"_s, u"100"_s);
+    insertRow(u"2026-11-04 10:00:00"_s, 1, 2, 1, u"其他费用付款"_s, u"30"_s, u"30"_s);
+    using Report = reports::ReportTable (*)(db::Connection&, reports::server::SummaryPeriod, const QDate&, const QDate&,
+                                            int, const QString&);
+    const std::pair<const char*, Report> reportsOf[] = {{"营业总表", &reports::server::YingyeSum},
+                                                        {"利润总表", &reports::server::LirunSum}};
+    const auto cells = [&](Report report, reports::server::SummaryPeriod period, int store) {
+        const reports::ReportTable t = report(conn(), period, QDate(2026, 11, 1), QDate(2026, 12, 31), store, u"admin"_s);
+        QStringList out;
+        for (const auto& row : t.rows)
+            for (const QVariant& v : row)
+                out << v.toString();
+        return out;
+    };
+    using reports::server::SummaryPeriod;
+    std::map<std::string, QStringList> before;
+    for (const auto& [name, report] : reportsOf)
+        for (const SummaryPeriod period : {SummaryPeriod::Day, SummaryPeriod::Month, SummaryPeriod::Year, SummaryPeriod::Store})
+            for (const int store : {-1, 1})
+                before[u"%1/%2/%3"_s.arg(QString::fromUtf8(name)).arg(int(period)).arg(store).toStdString()] =
+                    cells(report, period, store);
+    insertRow(u"2026-11-03 11:00:00"_s, 0, 0, 0, u"租赁收押金"_s, u"1000"_s, u"1000"_s);
+    insertRow(u"2026-11-04 11:00:00"_s, 0, 2, 1, u"其他费用付款"_s, u"300"_s, u"300"_s);
+    insertRow(QVariant(), 1, 0, 0, u"租赁收押金"_s, u"5000"_s, u"5000"_s);
+    ASSERT_EQ(scalar(u"SELECT COUNT(*) FROM FinSyInfoDay WHERE DepartID IS NULL OR SyDate IS NULL"_s).toInt(), 3);
+    for (const auto& [name, report] : reportsOf)
+        for (const SummaryPeriod period : {SummaryPeriod::Day, SummaryPeriod::Month, SummaryPeriod::Year, SummaryPeriod::Store})
+            for (const int store : {-1, 1}) {
+                const std::string what = u"%1/%2/%3"_s.arg(QString::fromUtf8(name)).arg(int(period)).arg(store).toStdString();
+                EXPECT_FALSE(before[what].isEmpty()) << what;
+                EXPECT_EQ(cells(report, period, store), before[what]) << what;
+            }
 }
 
 } // namespace

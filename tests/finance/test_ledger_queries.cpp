@@ -7,11 +7,14 @@
 #include "support/ListChecks.h"
 #include "support/TwoWorkstations.h"
 
+#include "core/base/UntDM_data.h"
 #include "core/lists/ListModel.h"
+#include "core/lists/ListQuery.h"
 #include "core/widgets/MoneyEdit.h"
 #include "db/DateTimeText.h"
 #include "db/Query.h"
 #include "finance/LedgerBatch.h"
+#include "finance/LedgerListParts.h"
 #include "finance/LedgerReports.h"
 #include "finance/ReceiptWriter.h"
 #include "finance/UntFinFkInfo.h"
@@ -739,6 +742,115 @@ TEST_F(ShouFuSumDbTest, PartnerAndStoreFilters) {
     choose(form->CBDepart, u"一号店"_s);
     EXPECT_EQ(groups(*form, u"YearMonth"_s, {u"SumDan"_s}),
               (std::map<QString, QStringList>{{u"2026年12月"_s, {u"3"_s}}}));
+}
+
+// 账务统计 reads the ledger's day totals while its key and panel test only what they keep, and
+// then shows what the ledger's rows give, cell by cell: for every grouping the panel offers and
+// every filter, over rows of every kind (no store, no date, no summary and an empty one, the last
+// second of a day and of a month and the first of the next, every tender, a deleted row).
+TEST_F(ShouFuSumDbTest, TheDayTotalsGiveWhatTheRowsGive) {
+    addRow(u"D-1"_s, 0, 0, u"100.10"_s, u"2026-11-30 23:59:59"_s, u"租赁收款"_s,
+           u"CashMoney = 50.05, BankMoney = 20, BankMoney2 = 10, BankMoney3 = 5, HYMoney = 7, DJQMoney = 3, OnthMoney = 5.05"_s);
+    addRow(u"D-2"_s, 0, 0, u"0.20"_s, u"2026-12-01 00:00:00"_s, u"租赁收款"_s, u"CashMoney = 0.20"_s);
+    addRow(u"D-3"_s, 1, 4, u"33.33"_s, u"2026-12-05 23:59:59"_s, QString(), u"ComeNote = NULL, BankMoney2 = 33.33"_s);
+    addRow(u"D-4"_s, 1, 4, u"11.11"_s, u"2026-12-06 00:00:00"_s, QString(), u"BankMoney3 = 11.11"_s);
+    addRow(u"D-5"_s, 1, 200, u"40"_s, u"2026-12-06 09:00:00"_s, u"账务转出"_s, u"CashMoney = 40"_s);
+    addRow(u"D-6"_s, 0, 200, u"40"_s, u"2026-12-06 09:00:00"_s, u"账务转入"_s, u"BankMoney = 40"_s);
+    addRow(u"D-7"_s, 0, 1, u"8"_s, u"2026-12-06 09:00:00"_s, u"客户充值提现"_s, u"SyDate = NULL, CashMoney = 8"_s);
+    addRow(u"D-8"_s, 1, 3, u"6"_s, u"2026-12-07 09:00:00"_s, u"费用申请付款"_s, u"DepartID = NULL, HYMoney = 6"_s);
+    addRow(u"D-9"_s, 0, 3, u"2"_s, u"2026-12-07 09:00:00"_s, u"费用申请红冲付款"_s, u"OnthMoney = 2"_s);
+    exec(u"DELETE FROM FinSyInfo WHERE SyRecnum = ?"_s,
+         {addRow(u"D-10"_s, 0, -1, u"70"_s, u"2026-12-08 09:00:00"_s, u"预约收定金"_s, u"CashMoney = 70"_s)});
+
+    // The groupings the panel offers, and those whose columns the day totals keep.
+    const core::ListDefinition panel = finance::ShouFuSumDefinition();
+    QStringList keys;
+    for (const core::TextFilter& f : panel.textFilters)
+        if (f.name == u"CBSumType"_s)
+            keys = f.items;
+    ASSERT_EQ(keys.size(), 6);
+    const QStringList keptKeys{u"年月"_s, u"门店"_s, u"分类"_s, u"摘要"_s};
+
+    const core::ListLogin anyStore{QString(), u"0001"_s, false};
+    const core::ListLogin ownStores{core::DM_data->DepartFilter, u"0001"_s, false};
+    ASSERT_FALSE(ownStores.departFilter.isEmpty());
+    using Panel = std::function<void(core::ListFilterValues&)>;
+    const auto period = [](int kind, QDate from, QDate to) {
+        return [=](core::ListFilterValues& v) {
+            v.dateChecked = true;
+            v.dateKind = kind;
+            v.dateFrom = from;
+            v.dateTo = to;
+        };
+    };
+    struct Case {
+        QString what;
+        Panel panel;
+        core::ListLogin login;
+        bool kept;
+    };
+    std::vector<Case> cases = {
+        {u"nothing, every store"_s, [](core::ListFilterValues&) {}, anyStore, true},
+        {u"nothing, the operator's stores"_s, [](core::ListFilterValues&) {}, ownStores, true},
+        {u"a month by the ledger date"_s, period(finance::LedgerDateSy, {2026, 12, 1}, {2026, 12, 31}), ownStores, true},
+        {u"days by the ledger date"_s, period(finance::LedgerDateSy, {2026, 12, 1}, {2026, 12, 5}), anyStore, true},
+        {u"from a day by the ledger date"_s, period(finance::LedgerDateSy, {2026, 12, 6}, {2026, 12, 6}), anyStore, true},
+        {u"receipts"_s, [](core::ListFilterValues& v) { v.checks[u"CBFuKuan"_s] = false; }, anyStore, true},
+        {u"payments"_s, [](core::ListFilterValues& v) { v.checks[u"CBShouKuan"_s] = false; }, ownStores, true},
+        {u"a store"_s, [&](core::ListFilterValues& v) { v.storeId = store1_; }, anyStore, true},
+        {u"a summary"_s, [](core::ListFilterValues& v) { v.texts[u"ComeNote"_s] = u"租赁收款"_s; }, anyStore, true},
+        {u"by the entry date"_s, period(finance::LedgerDateInput, {2026, 12, 1}, {2026, 12, 31}), anyStore, false},
+        {u"own records"_s, [](core::ListFilterValues&) {}, {QString(), u"0001"_s, true}, false},
+        {u"a cashier"_s, [](core::ListFilterValues& v) { v.personCode = u"0002"_s; }, anyStore, false},
+        {u"unprinted"_s, [](core::ListFilterValues& v) { v.statusItem = 0; }, anyStore, false},
+        {u"a document number"_s, [](core::ListFilterValues& v) { v.texts[u"DanJucode"_s] = u"D-1"_s; }, anyStore, false},
+        {u"a partner"_s, [&](core::ListFilterValues& v) { v.pickedIds[u"ClientID"_s] = partner_; }, anyStore, false},
+        {u"a customer's name"_s, [](core::ListFilterValues& v) { v.otherText = u"x"_s; }, anyStore, false},
+    };
+    for (const auto& documentType : finance::LedgerDocumentTypes()) {
+        const QString type = documentType.first;
+        cases.push_back({u"单据类型 "_s + type, [type](core::ListFilterValues& v) { v.texts[u"SyType"_s] = type; }, anyStore, true});
+    }
+
+    const QStringList figures{u"SumDan"_s,      u"FkSumDan"_s,  u"SkSumDan"_s,  u"SumMoneys"_s, u"FkSumMoneys"_s,
+                              u"SkSumMoneys"_s, u"YueSumMoneys"_s, u"CashMoney"_s, u"BankMoney"_s, u"HYMoney"_s,
+                              u"DJQMoney"_s,    u"OnthMoney"_s};
+    // The statistics' rows as the grid shows them: the keys as they stand, the figures in cents.
+    const auto read = [&](int key, finance::LedgerSumSource source, const core::ListFilterValues& v,
+                          const core::ListLogin& login) {
+        const core::BuiltListQuery q = core::BuildListQuery(finance::ShouFuSumDefinition(key, source), v, login);
+        db::Query query(conn(), q.sql);
+        query.bindAll(q.sqlParams).exec();
+        QStringList rows;
+        while (query.next()) {
+            QStringList cells;
+            for (int c = 0; c < query.record().count(); ++c) {
+                const QString field = query.record().fieldName(c);
+                const QVariant value = query.value(c);
+                cells << (figures.contains(field, Qt::CaseInsensitive) ? query.money(c).value_or(Money()).toText2()
+                          : value.isNull()                             ? u"-"_s
+                                                                       : value.toString());
+            }
+            rows << cells.join(u'|');
+        }
+        return rows.join(u'\n').toStdString();
+    };
+    for (const Case& c : cases)
+        for (int key = 0; key < keys.size(); ++key) {
+            SCOPED_TRACE((c.what + u" by "_s + keys[key]).toStdString());
+            core::ListFilterValues v;
+            c.panel(v);
+            const bool days = c.kept && keptKeys.contains(keys[key]);
+            EXPECT_EQ(finance::ShouFuSumSource(key, v, c.login),
+                      days ? finance::LedgerSumSource::DayTotals : finance::LedgerSumSource::Rows);
+            if (!days)
+                continue;
+            const std::string fromRows = read(key, finance::LedgerSumSource::Rows, v, c.login);
+            EXPECT_EQ(read(key, finance::LedgerSumSource::DayTotals, v, c.login), fromRows);
+            // Unfiltered, every grouping has groups to compare (a store and none, a month and none...).
+            if (&c == &cases.front())
+                EXPECT_NE(fromRows.find('\n'), std::string::npos) << fromRows;
+        }
 }
 
 // ---- the partner of a payment ----

@@ -257,6 +257,11 @@ BuiltListQuery BuildListConditions(const ListDefinition& def, const ListFilterVa
     return out;
 }
 
+bool FiltersOnlyAs(const ListDefinition& def, const BuiltListQuery& query, const ListFilterValues& kept,
+                   const ListLogin& login) {
+    return BuildListConditions(def, kept, {login.departFilter, login.userId, false}).conditions == query.conditions;
+}
+
 BuiltListQuery BuildListQuery(const ListDefinition& def, const ListFilterValues& values, const ListLogin& login) {
     BuiltListQuery out = BuildListConditions(def, values, login);
     const QString& c = out.conditions;

@@ -47,6 +47,11 @@ struct BuiltListQuery {
 BuiltListQuery BuildListQuery(const ListDefinition& def, const ListFilterValues& values, const ListLogin& login);
 // The same conditions with their values only (`sql` and `sqlParams` left empty).
 BuiltListQuery BuildListConditions(const ListDefinition& def, const ListFilterValues& values, const ListLogin& login);
+// Whether a query (`query`, built for the panel's values and `login`) filters the list by nothing
+// but what `kept` holds of the panel: the filters some kept totals keep, with the panel's values.
+// Its conditions are then those of `kept` for an operator who sees every maker's records.
+bool FiltersOnlyAs(const ListDefinition& def, const BuiltListQuery& query, const ListFilterValues& kept,
+                   const ListLogin& login);
 
 // The text with every letter in lower case, as LOWER() computes it on both engines (full-width,
 // accented and Greek letters too; see db/SqlFunctions.h).

@@ -586,7 +586,7 @@ std::optional<KeptListTotals> QueryListForm::keptTotals(const ListFilterValues& 
         return std::nullopt;
     ListFilterValues empty;
     empty.checks = values.checks;
-    if (BuildListConditions(def_, empty, {login.departFilter, login.userId, false}).conditions != lastQuery_.conditions)
+    if (!FiltersOnlyAs(def_, lastQuery_, empty, login))
         return std::nullopt;
     return def_.keptTotals(def_, values, login, GoodsInfo->sumFields());
 }

@@ -52,7 +52,8 @@ std::map<int, std::function<void(db::Connection&)>> upgradeSteps() {
                  createPostgresIndexes(conn);
                  conn.execScript(QStringLiteral("ANALYZE FinSyInfo"));
              }},
-            {kLedgerDaysVersion, &upgradeToLedgerDays}};
+            {kLedgerDaysVersion, &upgradeToLedgerDays},
+            {kLedgerDaysOfEveryRowVersion, &upgradeToLedgerDaysOfEveryRow}};
 }
 
 std::vector<db::VersionedTable> versionedTables() {

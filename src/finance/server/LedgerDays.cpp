@@ -26,14 +26,19 @@ QStringList dayValues(db::Dialect dialect, const QString& row, const QString& si
     return values;
 }
 
-QString kept(const QString& row) {
-    return u"%1.DepartID IS NOT NULL AND %1.SyDate IS NOT NULL"_s.arg(row);
+// The totals' unique key: a ledger row without a store or a ledger date is kept too (账务统计 counts
+// it), under a NULL that the key reads as a value no row holds.
+const QStringList& dayKey() {
+    static const QStringList key{u"COALESCE(SyDate, '0001-01-01 00:00:00')"_s, u"COALESCE(DepartID, -1)"_s, u"SyType"_s,
+                                 u"SyInout"_s, u"ComeNote"_s};
+    return key;
 }
 
 const db::KeptTotals& ledgerDays(db::Dialect dialect) {
     const auto make = [](db::Dialect d) {
         const auto rows = [d](const QString& row, const QString& sign) {
-            return u"SELECT "_s + dayValues(d, row, sign).join(u", "_s) + u" WHERE "_s + kept(row);
+            // Every row adds to a total; the WHERE keeps SQLite from reading the upsert's ON as a join's.
+            return u"SELECT "_s + dayValues(d, row, sign).join(u", "_s) + u" WHERE 1 = 1"_s;
         };
         return db::KeptTotals{u"FinSyInfo"_s,
                               u"FinSyInfoDay"_s,
@@ -43,11 +48,34 @@ const db::KeptTotals& ledgerDays(db::Dialect dialect) {
                               QStringList{u"SyDate"_s, u"DepartID"_s, u"SyType"_s, u"SyInout"_s, u"ComeNote"_s}
                                   + LedgerDayAmounts(),
                               u"trg_FinSyInfo_Day"_s,
-                              u"dorvane_ledger_days"_s};
+                              u"dorvane_ledger_days"_s,
+                              {},
+                              dayKey()};
     };
     static const db::KeptTotals sqlite = make(db::Dialect::Sqlite);
     static const db::KeptTotals postgres = make(db::Dialect::Postgres);
     return dialect == db::Dialect::Sqlite ? sqlite : postgres;
+}
+
+void createLedgerDaysIndexes(db::Connection& conn) {
+    QStringList key;
+    for (const QString& k : dayKey())
+        key << u"(%1)"_s.arg(k);
+    conn.execScript(u"CREATE UNIQUE INDEX IF NOT EXISTS ux_FinSyInfoDay_Key ON FinSyInfoDay (%1)"_s.arg(key.join(u", "_s)));
+    // The reports read a period's days in date order.
+    conn.execScript(u"CREATE INDEX IF NOT EXISTS ix_FinSyInfoDay_SyDate ON FinSyInfoDay (SyDate, DepartID, SyType, SyInout, ComeNote)"_s);
+}
+
+// The table of the day totals as the newest version has it (createLedgerDays gives it its key).
+void createLedgerDaysTable(db::Connection& conn) {
+    QStringList amounts;
+    for (const QString& amount : LedgerDayAmounts())
+        amounts << amount + u" {money} NOT NULL DEFAULT 0"_s;
+    conn.execScript(db::translateTypeTokens(
+        u"CREATE TABLE FinSyInfoDay (SyDate {datetime}, DepartID INTEGER, SyType INTEGER NOT NULL, "
+        "SyInout INTEGER NOT NULL, ComeNote {text} NOT NULL, RowsBooked INTEGER NOT NULL DEFAULT 0, "_s
+            + amounts.join(u", "_s) + u")"_s,
+        conn.dialect()));
 }
 
 } // namespace
@@ -60,6 +88,7 @@ const QStringList& LedgerDayAmounts() {
 
 void createLedgerDays(db::Connection& conn) {
     const db::KeptTotals& days = ledgerDays(conn.dialect());
+    createLedgerDaysIndexes(conn);
     db::createKeptTotalsTriggers(conn, days);
     const QStringList values = dayValues(conn.dialect(), u"f"_s, {});
     QStringList sums;
@@ -67,7 +96,7 @@ void createLedgerDays(db::Connection& conn) {
         sums << u"SUM(%1)"_s.arg(value);
     const QString key = values.mid(0, 5).join(u", "_s);
     db::fillKeptTotals(conn, days,
-                       u"SELECT %1, %2 FROM FinSyInfo f WHERE %3 GROUP BY %1"_s.arg(key, sums.join(u", "_s), kept(u"f"_s)));
+                       u"SELECT %1, %2 FROM FinSyInfo f GROUP BY %1"_s.arg(key, sums.join(u", "_s)));
 }
 
 void dropLedgerDayTriggers(db::Connection& conn) {
@@ -75,15 +104,21 @@ void dropLedgerDayTriggers(db::Connection& conn) {
 }
 
 void upgradeToLedgerDays(db::Connection& conn) {
-    QStringList amounts;
-    for (const QString& amount : LedgerDayAmounts())
-        amounts << amount + u" {money} NOT NULL DEFAULT 0"_s;
-    conn.execScript(db::translateTypeTokens(
-        u"CREATE TABLE IF NOT EXISTS FinSyInfoDay (SyDate {datetime} NOT NULL, DepartID INTEGER NOT NULL, "
-        "SyType INTEGER NOT NULL, SyInout INTEGER NOT NULL, ComeNote {text} NOT NULL, "
-        "RowsBooked INTEGER NOT NULL DEFAULT 0, "_s
-            + amounts.join(u", "_s) + u", PRIMARY KEY (SyDate, DepartID, SyType, SyInout, ComeNote))"_s,
-        conn.dialect()));
+    if (!db::SchemaRunner::tableExists(conn, u"FinSyInfoDay"_s))
+        createLedgerDaysTable(conn);
+    createLedgerDays(conn);
+}
+
+void upgradeToLedgerDaysOfEveryRow(db::Connection& conn) {
+    dropLedgerDayTriggers(conn);
+    if (conn.isSqlite()) {
+        conn.execScript(u"DROP TABLE FinSyInfoDay"_s);
+        createLedgerDaysTable(conn);
+    } else {
+        // Altered in place, so the reports' statistics of its days stay.
+        conn.execScript(u"ALTER TABLE FinSyInfoDay DROP CONSTRAINT IF EXISTS finsyinfoday_pkey, ALTER COLUMN SyDate DROP NOT NULL, "
+                        "ALTER COLUMN DepartID DROP NOT NULL"_s);
+    }
     createLedgerDays(conn);
 }
 

@@ -17,17 +17,27 @@ inline constexpr int kLedgerDaysVersion = 32;
 // day at midnight, `DepartID`, `SyType`, `SyInout`, `ComeNote` (an empty summary for none), the
 // count of ledger rows (`RowsBooked`) and each amount of LedgerDayAmounts added up, NULL as 0, so a
 // figure over the ledger's rows that adds up amounts by those columns reads the same over it.
-// Rows without a store or a ledger date are in no report of a period and not kept.
+// Rows without a store or a ledger date are kept under a NULL store or day (账务统计 counts them;
+// 营业总表 and 利润总表 leave them out by their store scope and period).
 // Triggers on the ledger keep it with every insert, change and delete of a ledger row, in the
-// row's transaction (on PostgreSQL as it commits). Creates the triggers and fills the totals from the ledger as it is; safe to run again.
+// row's transaction (on PostgreSQL as it commits). Creates the key, the index by date and the
+// triggers and fills the totals from the ledger as it is; safe to run again.
 void createLedgerDays(db::Connection& conn);
 
 // Drops the triggers before a bulk load of ledger rows; createLedgerDays then puts them back and
 // adds the loaded rows up once.
 void dropLedgerDayTriggers(db::Connection& conn);
 
+// The schema version whose day totals also keep the rows without a store or a ledger date, and its
+// step.
+inline constexpr int kLedgerDaysOfEveryRowVersion = 36;
+
 // The step of kLedgerDaysVersion: the table, its triggers and its totals for an older database.
 void upgradeToLedgerDays(db::Connection& conn);
+
+// The step of kLedgerDaysOfEveryRowVersion: the table made anew with a key that may be NULL, its
+// triggers and its totals of every ledger row.
+void upgradeToLedgerDaysOfEveryRow(db::Connection& conn);
 
 // The ledger amounts the day totals add up.
 const QStringList& LedgerDayAmounts();

@@ -110,12 +110,13 @@ CREATE TABLE FinSyAccountMonth (
     FkMoney {money} NOT NULL DEFAULT 0,
     PRIMARY KEY (KemuID, SyMonth)
 );
--- 营业总表 and 利润总表: what the ledger booked per day (SyDate at midnight), store, kind,
--- direction and summary (none: ''), its rows counted and its amounts added up. Triggers on
--- FinSyInfo keep it (finance/server/LedgerDays.h).
+-- 营业总表, 利润总表 and 账务统计: what the ledger booked per day (SyDate at midnight), store, kind,
+-- direction and summary (none: ''), its rows counted and its amounts added up; rows without a
+-- store or a date under a NULL one. Triggers on FinSyInfo keep it (finance/server/LedgerDays.h),
+-- which also makes its unique key and index.
 CREATE TABLE FinSyInfoDay (
-    SyDate {datetime} NOT NULL,
-    DepartID INTEGER NOT NULL,
+    SyDate {datetime},
+    DepartID INTEGER,
     SyType INTEGER NOT NULL,
     SyInout INTEGER NOT NULL,
     ComeNote {text} NOT NULL,
@@ -127,8 +128,7 @@ CREATE TABLE FinSyInfoDay (
     BankMoney3 {money} NOT NULL DEFAULT 0,
     HYMoney {money} NOT NULL DEFAULT 0,
     DJQMoney {money} NOT NULL DEFAULT 0,
-    OnthMoney {money} NOT NULL DEFAULT 0,
-    PRIMARY KEY (SyDate, DepartID, SyType, SyInout, ComeNote)
+    OnthMoney {money} NOT NULL DEFAULT 0
 );
 
 -- Cash coupons: one row per numbered voucher. DjFlag bits: 1 used, 2 voided.
