@@ -6,10 +6,10 @@
 #include "db/Money.h"
 #include "db/Query.h"
 #include "db/Schema.h"
+#include "db/ServerSettingsText.h"
 
 #include <QDir>
 #include <QElapsedTimer>
-#include <QMap>
 #include <QTextStream>
 #include <algorithm>
 #include <cmath>
@@ -26,27 +26,13 @@ QTextStream& out() {
     return s;
 }
 
-QMap<QString, QString> pgSettingsMap() {
-    QMap<QString, QString> map;
-    const auto parts = qEnvironmentVariable("DORVANE_BENCH_PG").split(QLatin1Char(' '), Qt::SkipEmptyParts);
-    for (const auto& part : parts) {
-        const int eq = part.indexOf(QLatin1Char('='));
-        if (eq > 0)
-            map.insert(part.left(eq), part.mid(eq + 1));
-    }
-    return map;
+const db::ServerSettingsText& benchServer() {
+    static const db::ServerSettingsText server(qEnvironmentVariable("DORVANE_BENCH_PG"));
+    return server;
 }
 
 db::ConnectionSettings pgSettings(const QString& name) {
-    const auto map = pgSettingsMap();
-    db::ConnectionSettings s;
-    s.dialect = db::Dialect::Postgres;
-    s.host = map.value(u"host"_s, u"localhost"_s);
-    s.port = map.value(u"port"_s, u"5432"_s).toInt();
-    s.user = map.value(u"user"_s, u"postgres"_s);
-    s.password = map.value(u"password"_s);
-    s.name = name;
-    return s;
+    return benchServer().forDatabase(name);
 }
 
 QVariant dt(const QDateTime& d) {
@@ -522,7 +508,7 @@ std::unique_ptr<db::Connection> openBenchDatabase(db::Dialect dialect, qint64 do
     // A server shared with others may name the database the benchmark keeps its data in.
     QString dbName = u"dorvane_bench_v3_%1"_s.arg(documents);
     if (dialect == db::Dialect::Postgres)
-        dbName = pgSettingsMap().value(u"dbname"_s, dbName);
+        dbName = benchServer().value(u"dbname"_s, dbName);
     auto conn = openGeneratedDatabase(
         dialect, dbName, documents,
         [](db::Connection& c) {

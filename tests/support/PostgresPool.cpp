@@ -2,9 +2,9 @@
 
 #include "app/ServerCatalog.h"
 #include "db/Error.h"
+#include "db/ServerSettingsText.h"
 
 #include <QCoreApplication>
-#include <QMap>
 #include <QStringList>
 #include <chrono>
 #include <cstdio>
@@ -20,18 +20,6 @@
 namespace testsupport {
 
 namespace {
-
-QMap<QString, QString> pgSettingsMap() {
-    // DORVANE_TEST_PG: "host=/tmp/sock port=5432 user=postgres [password=...]"
-    QMap<QString, QString> map;
-    const auto parts = qEnvironmentVariable("DORVANE_TEST_PG").split(QLatin1Char(' '), Qt::SkipEmptyParts);
-    for (const auto& part : parts) {
-        const int eq = part.indexOf(QLatin1Char('='));
-        if (eq > 0)
-            map.insert(part.left(eq), part.mid(eq + 1));
-    }
-    return map;
-}
 
 QString processTag() {
     return QString::number(QCoreApplication::applicationPid());
@@ -457,15 +445,9 @@ private:
 } // namespace
 
 db::ConnectionSettings postgresTestSettings(const QString& name) {
-    const auto map = pgSettingsMap();
-    db::ConnectionSettings s;
-    s.dialect = db::Dialect::Postgres;
-    s.host = map.value(QStringLiteral("host"), QStringLiteral("localhost"));
-    s.port = map.value(QStringLiteral("port"), QStringLiteral("5432")).toInt();
-    s.user = map.value(QStringLiteral("user"), QStringLiteral("postgres"));
-    s.password = map.value(QStringLiteral("password"));
-    s.name = name;
-    return s;
+    // DORVANE_TEST_PG: "host=/tmp/sock port=5432 user=postgres [password=...]"
+    static const db::ServerSettingsText server(qEnvironmentVariable("DORVANE_TEST_PG"));
+    return server.forDatabase(name);
 }
 
 namespace postgresPool {
