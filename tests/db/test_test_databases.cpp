@@ -98,6 +98,9 @@ protected:
 TEST_F(TestDatabasePoolDbTest, AUsedDatabaseComesBackEqualToAFreshCopy) {
     const testsupport::FixedClocks clocks;
     db::Connection& c = *conn_;
+    ASSERT_EQ(c.scalar(u"SELECT current_setting('autovacuum')"_s).toString().toStdString(), "off")
+        << "a server that analyzes tables on its own may analyze this database before it is put back, "
+           "which rightly sends it to be dropped: the test servers run without autovacuum";
     const QVariant store =
         testsupport::seedScalar(c, u"INSERT INTO Department (DepartName, DepartFlag) VALUES ('池', 0) RETURNING DepartID"_s);
     testsupport::seedExec(c, u"INSERT INTO CarListInfo (CarCPH, CarName) VALUES ('粤A00001', '秦EV')"_s);
