@@ -31,6 +31,8 @@ QString processTag() {
 // A libpq session of the pool's own: its housekeeping needs COPY, which the Qt driver lacks.
 // The pool keeps its sessions for the next put-back, copy or drop: a new session costs the server
 // more than a put-back's statements. A kept session parses and plans each of its statements once.
+// It writes as a replica does (see TemplateContents::restore) from its start: changing that
+// setting would drop every plan the session keeps.
 class PgSession {
 public:
     explicit PgSession(const QString& dbname) {
@@ -40,7 +42,8 @@ public:
         const char* keys[] = {"host", "port", "user", "password", "dbname", "application_name", "options", nullptr};
         const char* values[] = {host.constData(), port.constData(), user.constData(),
                                 password.isEmpty() ? nullptr : password.constData(), name.constData(),
-                                kPoolApplicationName, "-c plan_cache_mode=force_generic_plan", nullptr};
+                                kPoolApplicationName,
+                                "-c plan_cache_mode=force_generic_plan -c session_replication_role=replica", nullptr};
         conn_ = PQconnectdbParams(keys, values, 0);
         if (PQstatus(conn_) != CONNECTION_OK)
             fail(QStringLiteral("connect to ") + dbname);
@@ -321,10 +324,9 @@ public:
         const QString start = currentTransaction(session);
         if (!written.empty()) {
             // The template's rows go back as they are: no trigger or foreign key may add to them,
-            // refuse them or follow their deletion. Deleting leaves the table's files as they are,
-            // where emptying it (TRUNCATE) makes new ones for it, its indexes and every table whose
-            // foreign keys point at it, at many times the cost.
-            session.exec(QStringLiteral("SET LOCAL session_replication_role = replica"));
+            // refuse them or follow their deletion (the session writes as a replica). Deleting
+            // leaves the table's files as they are, where emptying it (TRUNCATE) makes new ones for
+            // it, its indexes and every table whose foreign keys point at it, at many times the cost.
             for (const Table* t : written) {
                 session.exec(QStringLiteral("DELETE FROM ") + t->name);
                 if (t->rowCount > 0)
