@@ -136,8 +136,13 @@ TEST_F(TestDatabasePoolDbTest, AUsedDatabaseComesBackEqualToAFreshCopy) {
 // The pool's own sessions on a test's database: those of the pool that put it back.
 QStringList poolSessions(const QString& name) {
     const auto admin = openByName(u"postgres"_s);
-    return firstColumn(*admin, u"SELECT pid::text FROM pg_stat_activity WHERE datname = '%1' "
-                               "AND application_name = 'dorvane test pool'"_s.arg(name));
+    db::Query q(*admin, u"SELECT pid::text FROM pg_stat_activity WHERE datname = ? "
+                        "AND application_name = 'dorvane test pool'"_s);
+    q.bind(name).exec();
+    QStringList pids;
+    while (q.next())
+        pids << q.text(0);
+    return pids;
 }
 
 // A database whose definitions, statistics, rights or own settings a test changed is dropped, not
