@@ -133,8 +133,22 @@ TEST_F(TestDatabasePoolDbTest, AUsedDatabaseComesBackEqualToAFreshCopy) {
     EXPECT_EQ(differencesFromTemplate(name_).join(u' ').toStdString(), "");
 }
 
+// The pool's own sessions on a test's database: those of the pool that put it back.
+QStringList poolSessions(const QString& name) {
+    const auto admin = openByName(u"postgres"_s);
+    db::Query q(*admin, u"SELECT pid::text FROM pg_stat_activity WHERE datname = ? "
+                        "AND application_name = 'dorvane test pool'"_s);
+    q.bind(name).exec();
+    QStringList pids;
+    while (q.next())
+        pids << q.text(0);
+    return pids;
+}
+
 // A database whose definitions, statistics, rights or own settings a test changed is dropped, not
-// given to another test; one where only rows changed is put back.
+// given to another test; one where only rows changed is put back. Each change is made to a
+// database put back once already, as most are: the pool's session on it, kept from that put-back
+// with its statements prepared, must see the change as a new session would.
 TEST_F(TestDatabasePoolDbTest, ADatabaseWhoseDefinitionsChangedIsNotReused) {
     const char* const changes[] = {
         nullptr,
@@ -153,13 +167,23 @@ TEST_F(TestDatabasePoolDbTest, ADatabaseWhoseDefinitionsChangedIsNotReused) {
             conn_ = testsupport::openFreshDatabase();
         name_ = conn_->settings().name;
         testsupport::seedExec(*conn_, u"INSERT INTO Department (DepartName, DepartFlag) VALUES ('池', 0)"_s);
+        closeDatabase();
+        ASSERT_TRUE(testsupport::postgresPool::putBackNow(name_));
+        const QStringList keptSession = poolSessions(name_);
+        EXPECT_EQ(keptSession.size(), 1);
+
+        conn_ = testsupport::openFreshDatabase();
+        ASSERT_EQ(conn_->settings().name, name_) << "a database put back at once is the next one handed out";
+        testsupport::seedExec(*conn_, u"INSERT INTO Department (DepartName, DepartFlag) VALUES ('池', 0)"_s);
         if (change)
             conn_->execScript(QString::fromUtf8(change).replace(u"%1"_s, name_));
         closeDatabase();
         const bool rowsOnly = change == nullptr;
         EXPECT_EQ(testsupport::postgresPool::putBackNow(name_), rowsOnly);
         EXPECT_EQ(exists(name_), rowsOnly);
-        if (rowsOnly)
+        if (rowsOnly) {
+            EXPECT_EQ(poolSessions(name_), keptSession) << "the pool's session is kept from one put-back to the next";
             EXPECT_EQ(differencesFromTemplate(name_).join(u' ').toStdString(), "");
+        }
     }
 }

@@ -13,7 +13,7 @@
 #include <libpq-fe.h>
 #include <map>
 #include <memory>
-#include <optional>
+#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -21,20 +21,29 @@ namespace testsupport {
 
 namespace {
 
+// The name the pool's own sessions show the server.
+constexpr const char* kPoolApplicationName = "dorvane test pool";
+
 QString processTag() {
     return QString::number(QCoreApplication::applicationPid());
 }
 
 // A libpq session of the pool's own: its housekeeping needs COPY, which the Qt driver lacks.
+// The pool keeps its sessions for the next put-back, copy or drop: a new session costs the server
+// more than a put-back's statements. A kept session parses and plans each of its statements once.
+// It writes as a replica does (see TemplateContents::restore) from its start: changing that
+// setting would drop every plan the session keeps.
 class PgSession {
 public:
     explicit PgSession(const QString& dbname) {
         const db::ConnectionSettings s = postgresTestSettings(dbname);
         const QByteArray host = s.host.toUtf8(), port = QByteArray::number(s.port), user = s.user.toUtf8(),
                          password = s.password.toUtf8(), name = dbname.toUtf8();
-        const char* keys[] = {"host", "port", "user", "password", "dbname", nullptr};
+        const char* keys[] = {"host", "port", "user", "password", "dbname", "application_name", "options", nullptr};
         const char* values[] = {host.constData(), port.constData(), user.constData(),
-                                password.isEmpty() ? nullptr : password.constData(), name.constData(), nullptr};
+                                password.isEmpty() ? nullptr : password.constData(), name.constData(),
+                                kPoolApplicationName,
+                                "-c plan_cache_mode=force_generic_plan -c session_replication_role=replica", nullptr};
         conn_ = PQconnectdbParams(keys, values, 0);
         if (PQstatus(conn_) != CONNECTION_OK)
             fail(QStringLiteral("connect to ") + dbname);
@@ -63,6 +72,14 @@ public:
     }
 
     void exec(const QString& sql) { run(sql, {}); }
+    // A statement that names a database: run once, not kept.
+    void execOnce(const QString& sql) {
+        const Result result(PQexec(conn_, sql.toUtf8().constData()), &PQclear);
+        if (PQresultStatus(result.get()) != PGRES_COMMAND_OK)
+            fail(sql.left(80));
+    }
+
+    bool connected() const { return PQstatus(conn_) == CONNECTION_OK; }
 
     QByteArray copyOut(const QString& table) {
         startCopy(QStringLiteral("COPY %1 TO STDOUT").arg(table), PGRES_COPY_OUT);
@@ -94,13 +111,26 @@ private:
         std::vector<const char*> values;
         for (const QByteArray& t : texts)
             values.push_back(t.constData());
-        Result result(PQexecParams(conn_, sql.toUtf8().constData(), int(values.size()), nullptr, values.data(),
-                                   nullptr, nullptr, 0),
+        const QByteArray statement = prepared(sql);
+        Result result(PQexecPrepared(conn_, statement.constData(), int(values.size()), values.data(), nullptr, nullptr, 0),
                       &PQclear);
         const ExecStatusType status = PQresultStatus(result.get());
         if (status != PGRES_TUPLES_OK && status != PGRES_COMMAND_OK)
             fail(sql.left(80));
         return result;
+    }
+
+    // The name of the session's prepared statement for `sql`, prepared at its first run.
+    QByteArray prepared(const QString& sql) {
+        const auto it = statements_.find(sql);
+        if (it != statements_.end())
+            return it->second;
+        const QByteArray name = "pool_" + QByteArray::number(qulonglong(statements_.size()));
+        const Result result(PQprepare(conn_, name.constData(), sql.toUtf8().constData(), 0, nullptr), &PQclear);
+        if (PQresultStatus(result.get()) != PGRES_COMMAND_OK)
+            fail(sql.left(80));
+        statements_.emplace(sql, name);
+        return name;
     }
 
     void startCopy(const QString& sql, ExecStatusType expected) {
@@ -123,35 +153,85 @@ private:
     }
 
     PGconn* conn_ = nullptr;
+    std::map<QString, QByteArray> statements_;
+};
+
+// The pool's sessions on the server's own database, which create and drop the tests' databases:
+// each is kept for the next copy or drop, and several threads may need one at once.
+class AdminSessions {
+public:
+    static AdminSessions& instance() {
+        static AdminSessions sessions;
+        return sessions;
+    }
+
+    std::unique_ptr<PgSession> take() {
+        {
+            const std::lock_guard lock(mutex_);
+            if (!idle_.empty()) {
+                auto session = std::move(idle_.back());
+                idle_.pop_back();
+                return session;
+            }
+        }
+        return std::make_unique<PgSession>(QStringLiteral("postgres"));
+    }
+
+    void giveBack(std::unique_ptr<PgSession> session) {
+        if (!session->connected())
+            return;
+        const std::lock_guard lock(mutex_);
+        idle_.push_back(std::move(session));
+    }
+
+    void closeAll() {
+        const std::lock_guard lock(mutex_);
+        idle_.clear();
+    }
+
+private:
+    std::mutex mutex_;
+    std::vector<std::unique_ptr<PgSession>> idle_;
+};
+
+// An admin session for the length of a scope.
+class AdminSession {
+public:
+    AdminSession() : session_(AdminSessions::instance().take()) {}
+    ~AdminSession() { AdminSessions::instance().giveBack(std::move(session_)); }
+    AdminSession(const AdminSession&) = delete;
+    AdminSession& operator=(const AdminSession&) = delete;
+    PgSession& operator*() { return *session_; }
+    PgSession* operator->() { return session_.get(); }
+
+private:
+    std::unique_ptr<PgSession> session_;
 };
 
 void adminExec(const QString& sql) {
-    PgSession(QStringLiteral("postgres")).exec(sql);
+    AdminSession()->execOnce(sql);
 }
 
 // PostgreSQL 15 copies a database block by block through the write-ahead log unless told to copy
 // its files, which is twice as fast for a small database like a test's.
 QString copyStrategy() {
     static const QString strategy = [] {
-        const int version = PgSession(QStringLiteral("postgres"))
-                                .scalar(QStringLiteral("SELECT current_setting('server_version_num')"))
-                                .toInt();
+        const int version = AdminSession()->scalar(QStringLiteral("SELECT current_setting('server_version_num')")).toInt();
         return version >= 150000 ? QStringLiteral(" STRATEGY FILE_COPY") : QString();
     }();
     return strategy;
 }
 
 // A fresh database `name`, a copy of `source` (the process's template unless named), made on the
-// session `admin`: a new session costs the server about as much as a short test's statements.
+// session `admin`.
 QString copyOfTemplate(PgSession& admin, const QString& name, const QString& source = postgresPool::templateName()) {
-    admin.exec(QStringLiteral("DROP DATABASE IF EXISTS %1").arg(name));
-    admin.exec(QStringLiteral("CREATE DATABASE %1 TEMPLATE %2%3").arg(name, source, copyStrategy()));
+    admin.execOnce(QStringLiteral("DROP DATABASE IF EXISTS %1").arg(name));
+    admin.execOnce(QStringLiteral("CREATE DATABASE %1 TEMPLATE %2%3").arg(name, source, copyStrategy()));
     return name;
 }
 
 QString copyOfTemplate(const QString& name, const QString& source = postgresPool::templateName()) {
-    PgSession admin(QStringLiteral("postgres"));
-    return copyOfTemplate(admin, name, source);
+    return copyOfTemplate(*AdminSession(), name, source);
 }
 
 void dropQuietly(const QString& name) {
@@ -244,10 +324,9 @@ public:
         const QString start = currentTransaction(session);
         if (!written.empty()) {
             // The template's rows go back as they are: no trigger or foreign key may add to them,
-            // refuse them or follow their deletion. Deleting leaves the table's files as they are,
-            // where emptying it (TRUNCATE) makes new ones for it, its indexes and every table whose
-            // foreign keys point at it, at many times the cost.
-            session.exec(QStringLiteral("SET LOCAL session_replication_role = replica"));
+            // refuse them or follow their deletion (the session writes as a replica). Deleting
+            // leaves the table's files as they are, where emptying it (TRUNCATE) makes new ones for
+            // it, its indexes and every table whose foreign keys point at it, at many times the cost.
             for (const Table* t : written) {
                 session.exec(QStringLiteral("DELETE FROM ") + t->name);
                 if (t->rowCount > 0)
@@ -290,11 +369,19 @@ bool waitUntilAlone(PgSession& session) {
     return true;
 }
 
-// A database of the pool and the transaction after which anything written in it is a test's.
+// A database of the pool, the transaction after which anything written in it is a test's, and
+// the pool's own session on it, open from its first put-back on, also while a test uses it.
 struct PooledDatabase {
     QString name;
     QString since;
+    std::shared_ptr<PgSession> session;
 };
+
+// Drops a database of the pool, its session closed first.
+void dropQuietly(PooledDatabase db) {
+    db.session.reset();
+    dropQuietly(db.name);
+}
 
 class Pool {
 public:
@@ -313,12 +400,13 @@ public:
         ensureTemplate();
         if (ready_.empty())
             ready_.push_back(beginCopy());
-        const PooledDatabase db = ready_.front().get();
+        PooledDatabase db = ready_.front().get();
         ready_.pop_front();
         if (ready_.empty())
             ready_.push_back(beginCopy());
-        handedOut_[db.name] = db.since;
-        return db.name;
+        const QString name = db.name;
+        handedOut_[name] = std::move(db);
+        return name;
     }
 
     QString takeBuilt(const QString& name, const std::function<void(db::Connection&)>& build) {
@@ -341,13 +429,13 @@ public:
             drops_.push_back(std::async(std::launch::async, [name] { dropQuietly(name); }));
             return;
         }
-        const PooledDatabase used{name, it->second};
+        PooledDatabase used = std::move(it->second);
         handedOut_.erase(it);
         const QString replacement = newName();
-        ready_.push_back(std::async(std::launch::async, [this, used, replacement] {
-            if (auto since = putBack(used))
-                return PooledDatabase{used.name, *since};
-            dropQuietly(used.name);
+        ready_.push_back(std::async(std::launch::async, [this, used = std::move(used), replacement]() mutable {
+            if (putBack(used))
+                return used;
+            dropQuietly(std::move(used));
             return copy(replacement);
         }));
     }
@@ -356,15 +444,15 @@ public:
         const auto it = handedOut_.find(name);
         if (it == handedOut_.end())
             return false;
-        const PooledDatabase used{name, it->second};
+        PooledDatabase used = std::move(it->second);
         handedOut_.erase(it);
-        if (auto since = putBack(used)) {
+        if (putBack(used)) {
             std::promise<PooledDatabase> done;
-            done.set_value({name, *since});
+            done.set_value(std::move(used));
             ready_.push_front(done.get_future());
             return true;
         }
-        dropQuietly(name);
+        dropQuietly(std::move(used));
         return false;
     }
 
@@ -374,7 +462,7 @@ public:
         drops_.clear();
         for (auto& next : ready_) {
             try {
-                dropQuietly(next.get().name);
+                dropQuietly(next.get());
             } catch (...) {
             }
         }
@@ -382,6 +470,7 @@ public:
             dropQuietly(built);
         if (contents_)
             dropQuietly(postgresPool::templateName());
+        AdminSessions::instance().closeAll();
     }
 
 private:
@@ -407,23 +496,26 @@ private:
     }
 
     static PooledDatabase copy(const QString& name) {
-        PgSession admin(QStringLiteral("postgres"));
-        copyOfTemplate(admin, name);
-        return {name, currentTransaction(admin)};
+        AdminSession admin;
+        copyOfTemplate(*admin, name);
+        return {name, currentTransaction(*admin), nullptr};
     }
 
-    // Puts a used database back as a fresh copy; its new starting point, or nothing when what
-    // the test changed cannot be put back cheaply.
-    std::optional<QString> putBack(const PooledDatabase& used) const {
+    // Puts a used database back as a fresh copy, with its new starting point; false when what the
+    // test changed cannot be put back cheaply.
+    bool putBack(PooledDatabase& used) const {
         try {
-            PgSession session(used.name);
+            if (!used.session || !used.session->connected())
+                used.session = std::make_shared<PgSession>(used.name);
+            PgSession& session = *used.session;
             if (!waitUntilAlone(session) || !contents_->databaseAsCopied(session)
                 || contents_->catalogueChangedSince(session, used.since))
-                return std::nullopt;
-            return contents_->restore(session, used.since);
+                return false;
+            used.since = contents_->restore(session, used.since);
+            return true;
         } catch (const std::exception& e) {
             std::fprintf(stderr, "putting back the test database %s failed: %s\n", qPrintable(used.name), e.what());
-            return std::nullopt;
+            return false;
         }
     }
 
@@ -437,7 +529,7 @@ private:
     std::unique_ptr<TemplateContents> contents_;
     int counter_ = 0;
     std::deque<std::future<PooledDatabase>> ready_;
-    std::map<QString, QString> handedOut_;
+    std::map<QString, PooledDatabase> handedOut_;
     std::vector<std::future<void>> drops_;
     QStringList built_;
 };

@@ -16,7 +16,8 @@ db::ConnectionSettings postgresTestSettings(const QString& name);
 // given the template's rows again and every sequence its template position. A database whose
 // definitions, statistics or own settings a test changed cannot be put back cheaply: it is
 // dropped and a new copy takes its place. The put-back or copy for the next test runs while the
-// current test does, on a thread and connections of its own.
+// current test does, on a thread of its own and on sessions the pool keeps open from one put-back
+// to the next (a new session costs the server more than a put-back).
 namespace postgresPool {
 
 // The name of a database equal to a fresh copy of the template.
