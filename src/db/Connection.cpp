@@ -78,10 +78,9 @@ void Connection::open() {
         if (file != QStringLiteral(":memory:")) {
             execScript(QStringLiteral("PRAGMA journal_mode=WAL"));
             execScript(QStringLiteral("PRAGMA synchronous=NORMAL"));
-            // Lists scan and total large tables: read the file through a memory map and keep
-            // more of it in the page cache than SQLite's 2 MB default.
+            // Lists scan and total large tables: read the file through a memory map.
             execScript(QStringLiteral("PRAGMA mmap_size=%1").arg(std::max<qint64>(0, settings_.sqliteMapBytes)));
-            execScript(QStringLiteral("PRAGMA cache_size=-65536"));
+            execScript(QStringLiteral("PRAGMA cache_size=-%1").arg(kSqlitePageCacheKiB));
         }
         registerSqliteFunctions(*this);
     } else {
