@@ -81,8 +81,9 @@ void Connection::open() {
             // Lists scan and total large tables: read the file through a memory map.
             execScript(QStringLiteral("PRAGMA mmap_size=%1").arg(std::max<qint64>(0, settings_.sqliteMapBytes)));
             execScript(QStringLiteral("PRAGMA cache_size=-%1").arg(kSqlitePageCacheKiB));
-            // Those runs are sorted by two helper threads while the statement reads on: a year's
-            // orders at three million documents grouped in 0.8 s instead of 1.2 s.
+            // A GROUP BY sorts its rows in runs the size of the page cache (kSqlitePageCacheKiB);
+            // two helper threads sort the runs while the statement reads on: a year's orders at
+            // three million documents grouped in 0.8 s instead of 1.2 s.
             execScript(QStringLiteral("PRAGMA threads=2"));
         }
         registerSqliteFunctions(*this);
