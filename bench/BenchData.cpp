@@ -333,7 +333,7 @@ void generateCompany(db::Connection& conn, qint64 documents) {
     load.finish();
     tx.commit();
     if (conn.isSqlite())
-        conn.execScript(u"PRAGMA cache_size=-65536"_s);
+        conn.execScript(u"PRAGMA cache_size=-%1"_s.arg(db::Connection::kSqlitePageCacheKiB));
     out() << "  " << written << " documents written in " << timer.elapsed() / 1000.0 << " s\n";
     out().flush();
     conn.execScript(conn.isSqlite() ? u"ANALYZE"_s : u"VACUUM ANALYZE"_s);
