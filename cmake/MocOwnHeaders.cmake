@@ -13,7 +13,7 @@ file(GENERATE OUTPUT "${dorvane_moc}"
 for arg; do
   shift
   case \"$arg\" in
-    -I${CMAKE_SOURCE_DIR} | -I${CMAKE_SOURCE_DIR}/* | -I${CMAKE_BINARY_DIR} | -I${CMAKE_BINARY_DIR}/*) set -- \"$@\" \"$arg\" ;;
+    -I'${CMAKE_SOURCE_DIR}' | -I'${CMAKE_SOURCE_DIR}'/* | -I'${CMAKE_BINARY_DIR}' | -I'${CMAKE_BINARY_DIR}'/*) set -- \"$@\" \"$arg\" ;;
     -I*) ;;
     *) set -- \"$@\" \"$arg\" ;;
   esac
