@@ -61,7 +61,10 @@ public:
     // A SQLite connection's page cache (KiB), about SQLite's own default. SQLite sorts a GROUP BY or
     // ORDER BY in runs as large as the page cache and merges them: a year's orders at three
     // million documents sorted in runs of 2 MB took 1 s, in one run of 64 MB 2.3 s. The lists
-    // read the file through the memory map rather than through this cache.
+    // read the file's first GiB through the memory map; what lies beyond it (and everything a
+    // background reader, which maps nothing, reads) comes through this cache, so a list that
+    // reads the same pages again pays for the small cache: at three million documents the first
+    // screen filtered by plate took 71 ms instead of 53.
     static constexpr int kSqlitePageCacheKiB = 2048;
 
     explicit Connection(ConnectionSettings settings);
