@@ -38,6 +38,9 @@ public:
     OtherProcess(const QString& mode, const QString& file) {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QString::fromLatin1(kHelperVariable), mode + u' ' + file);
+        // The helper is one named test: a shard, filter or report file meant for this run is not its.
+        for (const QString& steering : {u"GTEST_TOTAL_SHARDS"_s, u"GTEST_SHARD_INDEX"_s, u"GTEST_FILTER"_s, u"GTEST_OUTPUT"_s})
+            env.remove(steering);
         process_.setProcessEnvironment(env);
         process_.start(QCoreApplication::applicationFilePath(), {u"--gtest_filter=SqliteHelperProcess.Run"_s});
     }
