@@ -5,6 +5,7 @@
 #include "db/ServerSettingsText.h"
 
 #include <QCoreApplication>
+#include <QRegularExpression>
 #include <QStringList>
 #include <chrono>
 #include <cstdio>
@@ -242,6 +243,47 @@ void dropQuietly(const QString& name) {
     }
 }
 
+// The test run the process belongs to (DORVANE_TEST_PG_RUN, set by scripts/test on its throwaway
+// server): the programs and shards of one run build the schema and the larger test databases
+// once between them. Empty when unset or not a plain tag: every process builds its own.
+QString runTag() {
+    static const QString tag = [] {
+        const QString value = qEnvironmentVariable("DORVANE_TEST_PG_RUN");
+        static const QRegularExpression plain(QStringLiteral("^[a-z0-9]{1,16}$"));
+        return plain.match(value).hasMatch() ? value : QString();
+    }();
+    return tag;
+}
+
+// The database `name`, shared by every process of the run: the first that needs it builds it
+// under another name with `build` (given that name) and renames it when done, while the others
+// wait on a lock the server holds for them. No session ever stays on a shared database, so any
+// process may copy it at once.
+void ensureShared(const QString& name, const std::function<void(const QString&)>& build) {
+    AdminSession admin;
+    const auto exists = [&] {
+        return admin->scalar(QStringLiteral("SELECT count(*) FROM pg_database WHERE datname = $1"), {name}) != QLatin1String("0");
+    };
+    if (exists())
+        return;
+    const QString lock = QStringLiteral("SELECT count(*) FROM pg_advisory_lock(hashtext($1))");
+    const QString unlock = QStringLiteral("SELECT count(*) FROM pg_advisory_unlock(hashtext($1))");
+    admin->scalar(lock, {name});
+    try {
+        if (!exists()) {
+            const QString building = name + QStringLiteral("_building");
+            admin->execOnce(QStringLiteral("DROP DATABASE IF EXISTS %1").arg(building));
+            build(building);
+            // The builder's sessions have closed; the rename waits for the server to end them.
+            admin->execOnce(QStringLiteral("ALTER DATABASE %1 RENAME TO %2").arg(building, name));
+        }
+    } catch (...) {
+        admin->scalar(unlock, {name});
+        throw;
+    }
+    admin->scalar(unlock, {name});
+}
+
 // The newest transaction id so far: a row whose xmin is younger was written after it.
 QString currentTransaction(PgSession& session) {
     return session.scalar(QStringLiteral("SELECT (pg_current_xact_id()::text::bigint % 4294967296)::text"));
@@ -411,13 +453,21 @@ public:
 
     QString takeBuilt(const QString& name, const std::function<void(db::Connection&)>& build) {
         ensureTemplate();
-        const QString built = postgresPool::templateName() + QStringLiteral("_") + name;
-        if (!built_.contains(built)) {
-            copyOfTemplate(built);
-            built_ << built;
-            db::Connection conn(postgresTestSettings(built));
+        const auto buildFromTemplate = [&](const QString& target) {
+            copyOfTemplate(target);
+            db::Connection conn(postgresTestSettings(target));
             conn.open();
             build(conn);
+        };
+        if (!runTag().isEmpty()) {
+            const QString shared = sharedName(QStringLiteral("built_") + name);
+            ensureShared(shared, buildFromTemplate);
+            return copyOfTemplate(newName(), shared);
+        }
+        const QString built = postgresPool::templateName() + QStringLiteral("_") + name;
+        if (!built_.contains(built)) {
+            buildFromTemplate(built);
+            built_ << built;
         }
         return copyOfTemplate(newName(), built);
     }
@@ -478,16 +528,27 @@ private:
         if (contents_)
             return;
         const QString name = postgresPool::templateName();
-        adminExec(QStringLiteral("DROP DATABASE IF EXISTS %1").arg(name));
-        adminExec(QStringLiteral("CREATE DATABASE %1").arg(name));
-        {
-            db::Connection tpl(postgresTestSettings(name));
-            tpl.open();
-            app::prepareDatabase(tpl);
+        if (runTag().isEmpty()) {
+            adminExec(QStringLiteral("DROP DATABASE IF EXISTS %1").arg(name));
+            buildSchema(name);
+        } else {
+            const QString shared = sharedName(QStringLiteral("schema"));
+            ensureShared(shared, buildSchema);
+            copyOfTemplate(name, shared);
         }
         PgSession tpl(name);
         contents_ = std::make_unique<TemplateContents>(tpl);
     }
+
+    // A new database `name` with the program's schema and nothing else.
+    static void buildSchema(const QString& name) {
+        adminExec(QStringLiteral("CREATE DATABASE %1").arg(name));
+        db::Connection conn(postgresTestSettings(name));
+        conn.open();
+        app::prepareDatabase(conn);
+    }
+
+    static QString sharedName(const QString& what) { return QStringLiteral("dorvane_run_%1_%2").arg(runTag(), what); }
 
     QString newName() { return QStringLiteral("dorvane_t_%1_%2").arg(processTag()).arg(++counter_); }
 
