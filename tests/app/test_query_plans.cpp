@@ -938,6 +938,30 @@ TEST_F(QueryPlanDbTest, RankingsAlongTheCustomersAndSalesmen) {
     }
 }
 
+// 车辆统计 over a year on SQLite: each car's documents of the period, and those without a plate,
+// are one range of the cars' report index, read in plate order and counted without sorting the
+// year's documents.
+TEST_F(QueryPlanDbTest, VehicleStatisticsAlongTheCars) {
+    if (isPostgres())
+        GTEST_SKIP() << "PostgreSQL sums the groups in a hash";
+    int along = 0;
+    for (const RanStatement& s : statementsOf([&] {
+             reports::server::P_RepSearch_CarSum(conn(), QDate(2024, 1, 1), QDate(2025, 1, 1), -1, {}, {}, {}, -1, -1,
+                                                 u"admin"_s);
+         })) {
+        if (!s.sql.contains(u"INDEXED BY ix_CarRepInfo_Car_Reports"_s))
+            continue;
+        ++along;
+        const QString plan = planOf(s).join(u"\n  "_s);
+        EXPECT_TRUE(plan.contains(u"SEARCH a USING COVERING INDEX ix_CarRepInfo_Car_Reports "
+                                  "(CarCPH=? AND CarDate>? AND CarDate<?)"_s))
+            << plan.toStdString();
+        EXPECT_FALSE(plan.contains(u"TEMP B-TREE"_s)) << plan.toStdString();
+    }
+    // The documents with a plate, and those without.
+    EXPECT_EQ(along, 2);
+}
+
 // 账务统计 by month over a year adds up the ledger's day totals, never its rows (a year's rows grow
 // with the company; its days do not).
 TEST_F(QueryPlanDbTest, LedgerStatisticsByMonthReadsTheDayTotals) {
