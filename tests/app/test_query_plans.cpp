@@ -34,6 +34,7 @@
 #include "rental/lists/UntZulinHuifangList.h"
 #include "rental/lists/UntZulinMaoli.h"
 #include "rental/lists/UntZulinPaiming.h"
+#include "reservations/UntYuyuePaiming.h"
 #include "rental/status/CarStatusQuery.h"
 #include "rental/status/OkCarSearchQuery.h"
 #include "reports/server/RankingReports.h"
@@ -850,8 +851,10 @@ TEST_F(QueryPlanDbTest, Reports) {
         constexpr int byCar = 2;
         expectPlans("租赁分析 车辆", analysisStatements<rental::TFrmZulinYingyeFx>(byCar),
                     {{u"ix_CarRepInfo_Reports"_s}, {}, false, false, true});
+        // The ranking by car sums each plate's orders along the cars' index on SQLite, the plates
+        // found one step each on the plate's own index (VehicleReportsAlongTheCars).
         expectPlans("租赁排行榜 车辆", analysisStatements<rental::TFrmZulinPaiming>(byCar),
-                    {{u"ix_CarRepInfo_Reports"_s}, {}, false, false, true});
+                    {{u"ix_CarRepInfo_Car_Reports"_s, u"ix_CarRepInfo_CarCPH_EndDate"_s}, {}, false, false, true});
         // 毛利分析's sums by car count the days of use from the dates (its detail list reads the rows).
         std::vector<RanStatement> grossProfitSums;
         for (const RanStatement& st : analysisStatements<rental::TFrmZulinMaoli>(byCar))
@@ -938,28 +941,53 @@ TEST_F(QueryPlanDbTest, RankingsAlongTheCustomersAndSalesmen) {
     }
 }
 
-// 车辆统计 over a year on SQLite: each car's documents of the period, and those without a plate,
-// are one range of the cars' report index, read in plate order and counted without sorting the
-// year's documents.
-TEST_F(QueryPlanDbTest, VehicleStatisticsAlongTheCars) {
+// The reports by car over a year on SQLite (车辆统计, 租赁排行榜 and 预约排行榜 by car): each
+// car's documents of the period, and those without a plate, are one range of the cars' report
+// index, read in plate order and summed without sorting the year's documents (the rankings then
+// sort their groups, a few per car).
+TEST_F(QueryPlanDbTest, VehicleReportsAlongTheCars) {
     if (isPostgres())
         GTEST_SKIP() << "PostgreSQL sums the groups in a hash";
-    int along = 0;
-    for (const RanStatement& s : statementsOf([&] {
-             reports::server::P_RepSearch_CarSum(conn(), QDate(2024, 1, 1), QDate(2025, 1, 1), -1, {}, {}, {}, -1, -1,
-                                                 u"admin"_s);
-         })) {
-        if (!s.sql.contains(u"INDEXED BY ix_CarRepInfo_Car_Reports"_s))
-            continue;
-        ++along;
-        const QString plan = planOf(s).join(u"\n  "_s);
-        EXPECT_TRUE(plan.contains(u"SEARCH a USING COVERING INDEX ix_CarRepInfo_Car_Reports "
-                                  "(CarCPH=? AND CarDate>? AND CarDate<?)"_s))
-            << plan.toStdString();
-        EXPECT_FALSE(plan.contains(u"TEMP B-TREE"_s)) << plan.toStdString();
+    constexpr int byCar = 2;
+    const std::pair<const char*, std::function<std::vector<RanStatement>()>> reports[] = {
+        {"车辆统计",
+         [&] {
+             return statementsOf([&] {
+                 reports::server::P_RepSearch_CarSum(conn(), QDate(2024, 1, 1), QDate(2025, 1, 1), -1, {}, {}, {}, -1,
+                                                     -1, u"admin"_s);
+             });
+         }},
+        {"租赁排行榜", [&] { return analysisStatements<rental::TFrmZulinPaiming>(byCar); }},
+        {"预约排行榜", [&] { return analysisStatements<rental::TFrmYuyuePaiming>(byCar); }},
+    };
+    static const QRegularExpression documentStep(u"(SCAN|SEARCH) a\\b.*"_s);
+    for (const auto& [name, statements] : reports) {
+        SCOPED_TRACE(name);
+        int along = 0;
+        for (const RanStatement& s : statements()) {
+            if (!s.sql.contains(u"INDEXED BY ix_CarRepInfo_Car_Reports"_s))
+                continue;
+            ++along;
+            const QStringList plan = planOf(s);
+            const QString shown = plan.join(u"\n  "_s);
+            int ranges = 0;
+            for (const QString& line : plan) {
+                const auto step = documentStep.match(line);
+                if (!step.hasMatch())
+                    continue;
+                ++ranges;
+                EXPECT_EQ(step.captured(0), u"SEARCH a USING COVERING INDEX ix_CarRepInfo_Car_Reports "
+                                            "(CarCPH=? AND CarDate>? AND CarDate<?)"_s)
+                    << shown.toStdString();
+            }
+            EXPECT_GT(ranges, 0) << shown.toStdString();
+            // 车辆统计's counts come out in plate order as they are read.
+            if (s.sql.startsWith(u"WITH"_s))
+                EXPECT_FALSE(shown.contains(u"TEMP B-TREE"_s)) << shown.toStdString();
+        }
+        // 车辆统计: the documents with a plate and those without; a ranking: its one statement.
+        EXPECT_EQ(along, name == std::string("车辆统计") ? 2 : 1);
     }
-    // The documents with a plate, and those without.
-    EXPECT_EQ(along, 2);
 }
 
 // 账务统计 by month over a year adds up the ledger's day totals, never its rows (a year's rows grow

@@ -8,6 +8,7 @@
 #include "customers/server/CustomersServer.h"
 #include "db/Query.h"
 #include "db/Schema.h"
+#include "documents/server/CarReportsIndex.h"
 #include "documents/server/DocumentTotals.h"
 #include "finance/server/AccountMonths.h"
 #include "finance/server/LedgerDays.h"
@@ -504,10 +505,10 @@ TEST_F(SchemaUpgradeDbTest, TheStepBeforeTheRankingIndexesGetsThem) {
 // a PostgreSQL database none.
 TEST_F(SchemaUpgradeDbTest, TheStepBeforeTheCarReportsIndexGetsIt) {
     if (isPostgres()) {
-        EXPECT_FALSE(hasIndex(reports::server::kCarReportsIndex));
+        EXPECT_FALSE(hasIndex(rental::server::kCarReportsIndex));
         return;
     }
-    expectStepRebuildsIndex(reports::server::kCarReportsIndex, reports::server::kCarReportsIndexVersion - 1);
+    expectStepRebuildsIndex(rental::server::kCarReportsIndex, reports::server::kCarReportsIndexVersion - 1);
 }
 
 // The same step drops the indexes of the documents' plate and next collection, which others serve.

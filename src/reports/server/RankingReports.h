@@ -77,11 +77,9 @@ void registerRankingProcedures(db::ProcRegistry& registry);
 inline constexpr int kRankingIndexesVersion = 34;
 inline const QString kCustomerReportsIndex = QStringLiteral("ix_CarRepInfo_Customer_Reports");
 inline const QString kSalesmanReportsIndex = QStringLiteral("ix_CarRepInfo_Salesman_Reports");
-// The same for the reports by car (车辆统计): every document by plate (those without one first),
-// then the document date, with the columns the reports by car sum; only a statement that names the
-// plate may read along it. The step of kCarReportsIndexVersion adds it.
+// The same for the reports by car (rental::server::kCarReportsIndex): the step of
+// kCarReportsIndexVersion adds it.
 inline constexpr int kCarReportsIndexVersion = 37;
-inline const QString kCarReportsIndex = QStringLiteral("ix_CarRepInfo_Car_Reports");
 void createRankingIndexes(db::Connection& conn);
 
 } // namespace reports::server

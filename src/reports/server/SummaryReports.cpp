@@ -1,7 +1,7 @@
 #include "reports/server/SummaryReports.h"
 #include "db/Clock.h"
 #include "reports/server/ProcArgs.h"
-#include "reports/server/RankingReports.h"
+#include "documents/server/CarReportsIndex.h"
 
 #include "db/Connection.h"
 #include "db/DateTimeText.h"
@@ -928,9 +928,9 @@ ReportTable P_RepSearch_CarSum(db::Connection& conn, const QDate& from, const QD
         // Each car's documents of the period are one range of the cars' report index, summed as it
         // gives them instead of sorting the period's documents by plate; those without a plate are
         // the range at its start.
-        f::ForEachGroupSumsAlongIndex(conn, u"CarRepInfo"_s, u"a"_s, kCarReportsIndex, u"CarCPH"_s, documentCounts,
+        f::ForEachGroupSumsAlongIndex(conn, u"CarRepInfo"_s, u"a"_s, rental::server::kCarReportsIndex, u"CarCPH"_s, documentCounts,
                                       where(u"a.CarDate"_s, {}), adder(documentCounts));
-        readGrouped(u"CarRepInfo a INDEXED BY "_s + kCarReportsIndex, u"a.CarCPH"_s, documentCounts,
+        readGrouped(u"CarRepInfo a INDEXED BY "_s + rental::server::kCarReportsIndex, u"a.CarCPH"_s, documentCounts,
                     where(u"a.CarDate"_s, u" AND a.CarCPH IS NULL"_s));
     } else {
         readGrouped(u"CarRepInfo a"_s, u"a.CarCPH"_s, documentCounts, where(u"a.CarDate"_s, {}));
