@@ -860,7 +860,8 @@ TEST_F(QueryPlanDbTest, Reports) {
         for (const RanStatement& st : analysisStatements<rental::TFrmZulinMaoli>(byCar))
             if (st.sql.contains(u"GROUP BY"_s))
                 grossProfitSums.push_back(st);
-        expectPlans("毛利分析 车辆", grossProfitSums, {{u"ix_CarRepInfo_Reports"_s}, {}, false, false, true});
+        expectPlans("毛利分析 车辆", grossProfitSums,
+                    {{u"ix_CarRepInfo_Car_Reports"_s, u"ix_CarRepInfo_CarCPH_EndDate"_s}, {}, false, false, true});
         const std::vector<RanStatement> byStore = statementsOf([&] {
             reports::server::YingyeSum(conn(), reports::server::SummaryPeriod::Store, from, to.addDays(-1), -1, u"admin"_s);
         });
@@ -941,10 +942,10 @@ TEST_F(QueryPlanDbTest, RankingsAlongTheCustomersAndSalesmen) {
     }
 }
 
-// The reports by car over a year on SQLite (车辆统计, 租赁排行榜 and 预约排行榜 by car): each
+// The reports by car over a year on SQLite (车辆统计; 租赁排行榜, 预约排行榜 and 毛利分析 by car): each
 // car's documents of the period, and those without a plate, are one range of the cars' report
-// index, read in plate order and summed without sorting the year's documents (the rankings then
-// sort their groups, a few per car).
+// index, read in plate order and summed without sorting the year's documents (the rankings and
+// the gross profit then sort their groups, a few per car).
 TEST_F(QueryPlanDbTest, VehicleReportsAlongTheCars) {
     if (isPostgres())
         GTEST_SKIP() << "PostgreSQL sums the groups in a hash";
@@ -959,6 +960,7 @@ TEST_F(QueryPlanDbTest, VehicleReportsAlongTheCars) {
          }},
         {"租赁排行榜", [&] { return analysisStatements<rental::TFrmZulinPaiming>(byCar); }},
         {"预约排行榜", [&] { return analysisStatements<rental::TFrmYuyuePaiming>(byCar); }},
+        {"毛利分析", [&] { return analysisStatements<rental::TFrmZulinMaoli>(byCar); }},
     };
     static const QRegularExpression documentStep(u"(SCAN|SEARCH) a\\b.*"_s);
     for (const auto& [name, statements] : reports) {
@@ -985,7 +987,7 @@ TEST_F(QueryPlanDbTest, VehicleReportsAlongTheCars) {
             if (s.sql.startsWith(u"WITH"_s))
                 EXPECT_FALSE(shown.contains(u"TEMP B-TREE"_s)) << shown.toStdString();
         }
-        // 车辆统计: the documents with a plate and those without; a ranking: its one statement.
+        // 车辆统计: the documents with a plate and those without; the others: their summary.
         EXPECT_EQ(along, name == std::string("车辆统计") ? 2 : 1);
     }
 }
