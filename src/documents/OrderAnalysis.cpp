@@ -1,5 +1,6 @@
 #include "documents/OrderAnalysis.h"
 #include "documents/server/CarReportsIndex.h"
+#include "documents/server/Figures.h"
 
 using namespace Qt::StringLiterals;
 
@@ -158,9 +159,7 @@ SqlPart ordersSummedAlongTheCars(const QVector<OrderSum>& sums, const SqlPart& c
         added += u", SUM(u.%1) AS %1"_s.arg(sum.name);
     }
     const QString sql =
-        u"WITH RECURSIVE Keys(v) AS (SELECT MIN(CarCPH) FROM CarRepInfo UNION ALL SELECT (SELECT MIN(n.CarCPH) "
-        "FROM CarRepInfo n WHERE n.CarCPH > Keys.v) FROM Keys WHERE Keys.v IS NOT NULL), "
-        "cars AS MATERIALIZED (SELECT a.CarCPH AS plate, MIN(COALESCE(a.CarName, '')) AS n1, "
+        u"WITH RECURSIVE %7, cars AS MATERIALIZED (SELECT a.CarCPH AS plate, MIN(COALESCE(a.CarName, '')) AS n1, "
         "MAX(COALESCE(a.CarName, '')) AS n2, COUNT(*) AS n%1 FROM CarRepInfo a INDEXED BY %2 "
         "WHERE a.CarCPH IS NOT NULL AND a.CarCPH IN (SELECT v FROM Keys WHERE v IS NOT NULL) AND %3 "
         "GROUP BY a.CarCPH) "
@@ -169,7 +168,8 @@ SqlPart ordersSummedAlongTheCars(const QVector<OrderSum>& sums, const SqlPart& c
         "UNION ALL SELECT a.CarCPH || '-' || COALESCE(a.CarName, ''), 1%6 FROM CarRepInfo a INDEXED BY %2 "
         "WHERE a.CarCPH IN (SELECT c.plate FROM cars c WHERE c.n1 <> c.n2) AND %3 "
         "UNION ALL SELECT NULL, 1%6 FROM CarRepInfo a INDEXED BY %2 WHERE a.CarCPH IS NULL AND %3) u "
-        "GROUP BY u.gk"_s.arg(perPlate, index, kind, added, plates, rows);
+        "GROUP BY u.gk"_s.arg(perPlate, index, kind, added, plates, rows,
+                              reports::figures::KeysOnIndex(u"CarRepInfo"_s, u"CarCPH"_s));
     return {sql, conditions.params + conditions.params + conditions.params};
 }
 

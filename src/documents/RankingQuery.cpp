@@ -293,7 +293,8 @@ RentalRanking LoadRentalRanking(db::Connection& conn, OrderGrouping grouping, in
     const bool person = isPersonGrouping(grouping);
     RentalRanking out;
     out.rows = readRankedGroups<RankingRow>(
-        conn, RentalRankingStatement(grouping, measure, conditions, conn.isSqlite()), [&](const db::Query& q, RankingRow& row) {
+        conn, RentalRankingStatement(grouping, measure, conditions, conn.isSqlite()),
+        [&](const db::Query& q, RankingRow& row) {
             readSharedFigures(q, row);
             row.orders = q.value(u"SumDan"_s).toDouble();
             row.cost = moneyOf(q, u"CBSumMoney"_s);

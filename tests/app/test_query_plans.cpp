@@ -942,8 +942,8 @@ TEST_F(QueryPlanDbTest, RankingsAlongTheCustomersAndSalesmen) {
     }
 }
 
-// The reports by car over a year on SQLite (车辆统计; 租赁排行榜, 预约排行榜 and 毛利分析 by car): each
-// car's documents of the period, and those without a plate, are one range of the cars' report
+// The reports by car over a year on SQLite (车辆统计; 租赁排行榜, 预约排行榜 and 毛利分析 by
+// car): each car's documents of the period, and those without a plate, are one range of the cars' report
 // index, read in plate order and summed without sorting the year's documents (the rankings and
 // the gross profit then sort their groups, a few per car).
 TEST_F(QueryPlanDbTest, VehicleReportsAlongTheCars) {

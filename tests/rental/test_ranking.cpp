@@ -214,7 +214,8 @@ TEST_F(RankingDbTest, EveryGroupHasTheFiguresOfItsGroupedOrderRows) {
 TEST_F(RankingDbTest, ByCarAlongThePlatesGivesThePlainGrouping) {
     if (isPostgres())
         GTEST_SKIP() << "PostgreSQL sums the groups in a hash";
-    const auto add = [&](int kind, const char* date, const QVariant& plate, const QVariant& name, int money, int flags) {
+    const auto add = [&](int kind, const char* date, const QVariant& plate, const QVariant& name, int money,
+                         int flags) {
         addOrder({{u"FixType"_s, kind}, {u"CarDate"_s, QString::fromLatin1(date)}, {u"CarCPH"_s, plate},
                   {u"CarName"_s, name}, {u"SumMoneys"_s, money}, {u"CBSumMoney"_s, money / 4}, {u"UsCarDay"_s, 2},
                   {u"YajinMoneys"_s, 300}, {u"ZujinMoneys"_s, money / 2}, {u"DanjuFlags"_s, flags}});
@@ -263,7 +264,8 @@ TEST_F(RankingDbTest, ByCarAlongThePlatesGivesThePlainGrouping) {
             EXPECT_EQ(rowsOf(alongPlates), expected);
         }
         const rental::SqlPart plain = rental::ReservationRankingStatement(OrderGrouping::Car, 1, conditions);
-        const rental::SqlPart alongPlates = rental::ReservationRankingStatement(OrderGrouping::Car, 1, conditions, true);
+        const rental::SqlPart alongPlates =
+            rental::ReservationRankingStatement(OrderGrouping::Car, 1, conditions, true);
         EXPECT_EQ(alongPlates.sql.contains(u"INDEXED BY"_s), along);
         EXPECT_EQ(rowsOf(alongPlates), rowsOf(plain));
     }

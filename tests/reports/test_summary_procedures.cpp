@@ -259,8 +259,9 @@ TEST_F(SummaryProceduresDbTest, VehiclesThenTheTotalRow) {
 // no car's row.
 TEST_F(SummaryProceduresDbTest, VehicleDocumentCountsAreThoseOfThePlainGrouping) {
     const auto add = [&](const char* code, int kind, const char* date, const QVariant& plate, int flags) {
-        insert(u"CarRepInfo"_s, {{u"CarCode"_s, QString::fromUtf8(code)}, {u"FixType"_s, kind}, {u"CarDate"_s, at(QString::fromUtf8(date))},
-                  {u"DepartID"_s, storeA_}, {u"CarCPH"_s, plate}, {u"DanjuFlags"_s, flags}});
+        insert(u"CarRepInfo"_s, {{u"CarCode"_s, QString::fromUtf8(code)}, {u"FixType"_s, kind},
+                                 {u"CarDate"_s, at(QString::fromUtf8(date))}, {u"DepartID"_s, storeA_},
+                                 {u"CarCPH"_s, plate}, {u"DanjuFlags"_s, flags}});
     };
     add("E1", 0, "2026-03-01 00:00:00", u"沪C001"_s, 0);
     add("E2", 2, "2026-04-01 00:00:00", u"沪C001"_s, 0);

@@ -916,7 +916,9 @@ ReportTable P_RepSearch_CarSum(db::Connection& conn, const QDate& from, const QD
         };
     };
     auto readGrouped = [&](const QString& from_, const QString& plateColumn, const QVector<f::Figure>& figs,
-                           const reports::Sql& where) { f::ForEachGroupSums(conn, from_, {plateColumn}, figs, where, adder(figs)); };
+                           const reports::Sql& where) {
+        f::ForEachGroupSums(conn, from_, {plateColumn}, figs, where, adder(figs));
+    };
     auto where = [&](const QString& date, const QString& more) {
         reports::Sql w{u"1 = 1"_s + more, {}};
         w += f::InPeriod(date, from, toExclusive);
@@ -928,8 +930,8 @@ ReportTable P_RepSearch_CarSum(db::Connection& conn, const QDate& from, const QD
         // Each car's documents of the period are one range of the cars' report index, summed as it
         // gives them instead of sorting the period's documents by plate; those without a plate are
         // the range at its start.
-        f::ForEachGroupSumsAlongIndex(conn, u"CarRepInfo"_s, u"a"_s, rental::server::kCarReportsIndex, u"CarCPH"_s, documentCounts,
-                                      where(u"a.CarDate"_s, {}), adder(documentCounts));
+        f::ForEachGroupSumsAlongIndex(conn, u"CarRepInfo"_s, u"a"_s, rental::server::kCarReportsIndex, u"CarCPH"_s,
+                                      documentCounts, where(u"a.CarDate"_s, {}), adder(documentCounts));
         readGrouped(u"CarRepInfo a INDEXED BY "_s + rental::server::kCarReportsIndex, u"a.CarCPH"_s, documentCounts,
                     where(u"a.CarDate"_s, u" AND a.CarCPH IS NULL"_s));
     } else {
