@@ -154,7 +154,8 @@ std::vector<db::SchemaModule> schemaModules() {
                           {16, &reports::server::upgradeToVersion16Reports},
                           {reports::server::kPeriodStatisticsVersion, &reports::server::upgradeToPeriodStatistics},
                           {finance::server::kLedgerDaysVersion, &reports::server::upgradeToLedgerDayStatistics},
-                          {reports::server::kRankingIndexesVersion, &reports::server::createRankingIndexes}};
+                          {reports::server::kRankingIndexesVersion, &reports::server::createRankingIndexes},
+                          {reports::server::kCarReportsIndexVersion, &reports::server::createRankingIndexes}};
             m.postgresSchema = &reports::server::createPeriodStatistics;
             // The rankings' indexes by customer and salesman (SQLite).
             m.seed = &reports::server::createRankingIndexes;

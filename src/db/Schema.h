@@ -100,7 +100,8 @@ struct SchemaModule {
 // Version 35: the customers' index of their birthdays' month and day (近期生日).
 // Version 36: the ledger's day totals also keep the rows without a store or a ledger date
 // (账务统计 reads them).
-inline constexpr int kSchemaVersion = 36;
+// Version 37: SQLite's index of the documents by plate and date for the reports by car (车辆统计).
+inline constexpr int kSchemaVersion = 37;
 
 // The statistics target of the columns the lists search by typed text or by a customer (names,
 // phones, plates, customer codes; PostgreSQL). ANALYZE samples 300 rows per unit of the largest

@@ -1,4 +1,6 @@
 #include "documents/OrderAnalysis.h"
+#include "documents/server/CarReportsIndex.h"
+#include "documents/server/Figures.h"
 
 using namespace Qt::StringLiterals;
 
@@ -136,8 +138,52 @@ QString itemExpression(const QString& item) {
 
 } // namespace
 
+namespace {
+
+// GroupedOrderSums by car on SQLite: each plate's orders summed along the cars' report index, with
+// the first and last car name they carry. A plate whose orders all carry one name is its group
+// (plate "-" name); the orders of a plate with several names, and those without a plate, are
+// grouped as they are, few and found on the same index; the groups of equal keys are then added.
+SqlPart ordersSummedAlongTheCars(const QVector<OrderSum>& sums, const SqlPart& conditions,
+                                 AnalysedDocuments documents) {
+    const QString index = rental::server::kCarReportsIndex;
+    const QString kind = kindCondition(documents) + conditions.sql;
+    QString perPlate;
+    QString plates;
+    QString rows;
+    QString added;
+    for (const OrderSum& sum : sums) {
+        perPlate += u", SUM(%1) AS %2"_s.arg(sum.expression, sum.name);
+        plates += u", c."_s + sum.name;
+        rows += u", %1 AS %2"_s.arg(sum.expression, sum.name);
+        added += u", SUM(u.%1) AS %1"_s.arg(sum.name);
+    }
+    const QString sql =
+        u"WITH RECURSIVE %7, cars AS MATERIALIZED (SELECT a.CarCPH AS plate, MIN(COALESCE(a.CarName, '')) AS n1, "
+        "MAX(COALESCE(a.CarName, '')) AS n2, COUNT(*) AS n%1 FROM CarRepInfo a INDEXED BY %2 "
+        "WHERE a.CarCPH IS NOT NULL AND a.CarCPH IN (SELECT v FROM Keys WHERE v IS NOT NULL) AND %3 "
+        "GROUP BY a.CarCPH) "
+        "SELECT u.gk AS gk, 2 AS w2, SUM(u.n) AS n%4 FROM ("
+        "SELECT c.plate || '-' || c.n1 AS gk, c.n AS n%5 FROM cars c WHERE c.n1 = c.n2 "
+        "UNION ALL SELECT a.CarCPH || '-' || COALESCE(a.CarName, ''), 1%6 FROM CarRepInfo a INDEXED BY %2 "
+        "WHERE a.CarCPH IN (SELECT c.plate FROM cars c WHERE c.n1 <> c.n2) AND %3 "
+        "UNION ALL SELECT NULL, 1%6 FROM CarRepInfo a INDEXED BY %2 WHERE a.CarCPH IS NULL AND %3) u "
+        "GROUP BY u.gk"_s.arg(perPlate, index, kind, added, plates, rows,
+                              reports::figures::KeysOnIndex(u"CarRepInfo"_s, u"CarCPH"_s));
+    return {sql, conditions.params + conditions.params + conditions.params};
+}
+
+} // namespace
+
 SqlPart GroupedOrderSums(OrderGrouping grouping, const QStringList& keys, const QVector<OrderSum>& sums,
-                         const SqlPart& conditions, AnalysedDocuments documents) {
+                         const SqlPart& conditions, AnalysedDocuments documents, bool sqlite) {
+    if (sqlite && grouping == OrderGrouping::Car && keys.isEmpty()) {
+        QString named = conditions.sql;
+        for (const OrderSum& sum : sums)
+            named += u' ' + sum.expression;
+        if (rental::server::CarReportsIndexCovers(named))
+            return ordersSummedAlongTheCars(sums, conditions, documents);
+    }
     QString summed = u", COUNT(*) AS n"_s;
     for (const OrderSum& sum : sums)
         summed += u", SUM(%1) AS %2"_s.arg(sum.expression, sum.name);

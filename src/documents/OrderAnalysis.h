@@ -50,8 +50,12 @@ struct OrderSum {
 // slots first, in one pass, and each pair then gives its persons their rows, so a statement over
 // a long period reads each order once and shares out only the pairs. A share of a sum is
 // SUM(x * w2) / 2, of the count SUM(n * w2) / 2.0; full sums are SUM(x).
+// `sqlite`: by car, and where the cars' report index holds every column the statement reads, the
+// plates' orders are summed along that index instead of sorting the period's orders
+// (rental::server::kCarReportsIndex); the groups and their sums are the same.
 SqlPart GroupedOrderSums(OrderGrouping grouping, const QStringList& keys, const QVector<OrderSum>& sums,
-                         const SqlPart& conditions, AnalysedDocuments documents = AnalysedDocuments::RentalOrders);
+                         const SqlPart& conditions, AnalysedDocuments documents = AnalysedDocuments::RentalOrders,
+                         bool sqlite = false);
 
 // The label of a group from the SQL expression of its key ("t.gk"): "2026年3月", the store's
 // name, the plate and car name, the text itself, the staff member's name (empty when the code

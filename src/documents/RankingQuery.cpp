@@ -1,5 +1,6 @@
 #include "documents/RankingQuery.h"
 
+#include "db/Connection.h"
 #include "db/Query.h"
 #include "documents/server/Figures.h"
 
@@ -227,9 +228,11 @@ QString RentalRankingOrderField(int measure) {
     return orderFieldOf(kMeasures, measure);
 }
 
-SqlPart RentalRankingStatement(OrderGrouping grouping, int measure, const SqlPart& conditions) {
-    return RankedGroupsStatement(grouping, GroupedOrderSums(grouping, {}, rankingRowSums(), conditions), rentalSums(),
-                                 RentalRankingOrderField(measure));
+SqlPart RentalRankingStatement(OrderGrouping grouping, int measure, const SqlPart& conditions, bool sqlite) {
+    return RankedGroupsStatement(grouping,
+                                 GroupedOrderSums(grouping, {}, rankingRowSums(), conditions,
+                                                  AnalysedDocuments::RentalOrders, sqlite),
+                                 rentalSums(), RentalRankingOrderField(measure));
 }
 
 QStringList ReservationRankingMeasures(bool withRentalAmount) {
@@ -243,9 +246,10 @@ QString ReservationRankingOrderField(int measure) {
     return orderFieldOf(kReservationMeasures, measure);
 }
 
-SqlPart ReservationRankingStatement(OrderGrouping grouping, int measure, const SqlPart& conditions) {
+SqlPart ReservationRankingStatement(OrderGrouping grouping, int measure, const SqlPart& conditions, bool sqlite) {
     return RankedGroupsStatement(
-        grouping, GroupedOrderSums(grouping, {}, reservationRowSums(), conditions, AnalysedDocuments::Reservations),
+        grouping,
+        GroupedOrderSums(grouping, {}, reservationRowSums(), conditions, AnalysedDocuments::Reservations, sqlite),
         reservationSums(), ReservationRankingOrderField(measure));
 }
 
@@ -253,7 +257,7 @@ ReservationRanking LoadReservationRanking(db::Connection& conn, OrderGrouping gr
                                           const SqlPart& conditions) {
     ReservationRanking out;
     out.rows = readRankedGroups<ReservationRankingRow>(
-        conn, ReservationRankingStatement(grouping, measure, conditions),
+        conn, ReservationRankingStatement(grouping, measure, conditions, conn.isSqlite()),
         [&](const db::Query& q, ReservationRankingRow& row) {
             readSharedFigures(q, row);
             row.valid = q.value(u"SumDan"_s).toDouble();
@@ -289,7 +293,8 @@ RentalRanking LoadRentalRanking(db::Connection& conn, OrderGrouping grouping, in
     const bool person = isPersonGrouping(grouping);
     RentalRanking out;
     out.rows = readRankedGroups<RankingRow>(
-        conn, RentalRankingStatement(grouping, measure, conditions), [&](const db::Query& q, RankingRow& row) {
+        conn, RentalRankingStatement(grouping, measure, conditions, conn.isSqlite()),
+        [&](const db::Query& q, RankingRow& row) {
             readSharedFigures(q, row);
             row.orders = q.value(u"SumDan"_s).toDouble();
             row.cost = moneyOf(q, u"CBSumMoney"_s);

@@ -44,8 +44,9 @@ QString RentalRankingOrderField(int measure);
 // The rental ranking's statement over the orders that meet `conditions` (the rental condition
 // suffix): per group gk, hj, SumDan, Sumday, SumHour, SumMin, SumCarNumber, SumMoneys,
 // SumShoukMoney, SumQKMoney, YajinMoneys, YTYajinMoney, SyYajinMoney, CBSumMoney, MaoliMoney
-// (shares) and MaoliLv (percent over the full amounts, NULL without receivable).
-SqlPart RentalRankingStatement(OrderGrouping grouping, int measure, const SqlPart& conditions);
+// (shares) and MaoliLv (percent over the full amounts, NULL without receivable). `sqlite` as
+// GroupedOrderSums takes it.
+SqlPart RentalRankingStatement(OrderGrouping grouping, int measure, const SqlPart& conditions, bool sqlite = false);
 
 // One ranked group.
 struct RankingRow {
@@ -93,8 +94,9 @@ QString ReservationRankingOrderField(int measure);
 // reservations), QuxiaoDan (cancelled ones), Sumday, SumHour, SumMin, SumCarNumber (the planned
 // time and uses of the valid ones), YajinMoneys, YTYajinMoney, SyYajinMoney, SumMoneys,
 // SumShoukMoney, SumQKMoney and ZujinMoneys of all of them, every one a share as in the rental
-// ranking.
-SqlPart ReservationRankingStatement(OrderGrouping grouping, int measure, const SqlPart& conditions);
+// ranking. `sqlite` as GroupedOrderSums takes it.
+SqlPart ReservationRankingStatement(OrderGrouping grouping, int measure, const SqlPart& conditions,
+                                    bool sqlite = false);
 
 // One ranked group of reservations.
 struct ReservationRankingRow {

@@ -34,6 +34,7 @@
 #include "rental/lists/UntZulinHuifangList.h"
 #include "rental/lists/UntZulinMaoli.h"
 #include "rental/lists/UntZulinPaiming.h"
+#include "reservations/UntYuyuePaiming.h"
 #include "rental/status/CarStatusQuery.h"
 #include "rental/status/OkCarSearchQuery.h"
 #include "reports/server/RankingReports.h"
@@ -850,14 +851,17 @@ TEST_F(QueryPlanDbTest, Reports) {
         constexpr int byCar = 2;
         expectPlans("租赁分析 车辆", analysisStatements<rental::TFrmZulinYingyeFx>(byCar),
                     {{u"ix_CarRepInfo_Reports"_s}, {}, false, false, true});
+        // The ranking by car sums each plate's orders along the cars' index on SQLite, the plates
+        // found one step each on the plate's own index (VehicleReportsAlongTheCars).
         expectPlans("租赁排行榜 车辆", analysisStatements<rental::TFrmZulinPaiming>(byCar),
-                    {{u"ix_CarRepInfo_Reports"_s}, {}, false, false, true});
+                    {{u"ix_CarRepInfo_Car_Reports"_s, u"ix_CarRepInfo_CarCPH_EndDate"_s}, {}, false, false, true});
         // 毛利分析's sums by car count the days of use from the dates (its detail list reads the rows).
         std::vector<RanStatement> grossProfitSums;
         for (const RanStatement& st : analysisStatements<rental::TFrmZulinMaoli>(byCar))
             if (st.sql.contains(u"GROUP BY"_s))
                 grossProfitSums.push_back(st);
-        expectPlans("毛利分析 车辆", grossProfitSums, {{u"ix_CarRepInfo_Reports"_s}, {}, false, false, true});
+        expectPlans("毛利分析 车辆", grossProfitSums,
+                    {{u"ix_CarRepInfo_Car_Reports"_s, u"ix_CarRepInfo_CarCPH_EndDate"_s}, {}, false, false, true});
         const std::vector<RanStatement> byStore = statementsOf([&] {
             reports::server::YingyeSum(conn(), reports::server::SummaryPeriod::Store, from, to.addDays(-1), -1, u"admin"_s);
         });
@@ -935,6 +939,56 @@ TEST_F(QueryPlanDbTest, RankingsAlongTheCustomersAndSalesmen) {
         }
         // 客户统计: the orders, and whether any have no code; 业绩统计: the orders and the reservations.
         EXPECT_EQ(along, 2);
+    }
+}
+
+// The reports by car over a year on SQLite (车辆统计; 租赁排行榜, 预约排行榜 and 毛利分析 by
+// car): each car's documents of the period, and those without a plate, are one range of the cars' report
+// index, read in plate order and summed without sorting the year's documents (the rankings and
+// the gross profit then sort their groups, a few per car).
+TEST_F(QueryPlanDbTest, VehicleReportsAlongTheCars) {
+    if (isPostgres())
+        GTEST_SKIP() << "PostgreSQL sums the groups in a hash";
+    constexpr int byCar = 2;
+    const std::pair<const char*, std::function<std::vector<RanStatement>()>> reports[] = {
+        {"车辆统计",
+         [&] {
+             return statementsOf([&] {
+                 reports::server::P_RepSearch_CarSum(conn(), QDate(2024, 1, 1), QDate(2025, 1, 1), -1, {}, {}, {}, -1,
+                                                     -1, u"admin"_s);
+             });
+         }},
+        {"租赁排行榜", [&] { return analysisStatements<rental::TFrmZulinPaiming>(byCar); }},
+        {"预约排行榜", [&] { return analysisStatements<rental::TFrmYuyuePaiming>(byCar); }},
+        {"毛利分析", [&] { return analysisStatements<rental::TFrmZulinMaoli>(byCar); }},
+    };
+    static const QRegularExpression documentStep(u"(SCAN|SEARCH) a\\b.*"_s);
+    for (const auto& [name, statements] : reports) {
+        SCOPED_TRACE(name);
+        int along = 0;
+        for (const RanStatement& s : statements()) {
+            if (!s.sql.contains(u"INDEXED BY ix_CarRepInfo_Car_Reports"_s))
+                continue;
+            ++along;
+            const QStringList plan = planOf(s);
+            const QString shown = plan.join(u"\n  "_s);
+            int ranges = 0;
+            for (const QString& line : plan) {
+                const auto step = documentStep.match(line);
+                if (!step.hasMatch())
+                    continue;
+                ++ranges;
+                EXPECT_EQ(step.captured(0), u"SEARCH a USING COVERING INDEX ix_CarRepInfo_Car_Reports "
+                                            "(CarCPH=? AND CarDate>? AND CarDate<?)"_s)
+                    << shown.toStdString();
+            }
+            EXPECT_GT(ranges, 0) << shown.toStdString();
+            // 车辆统计's counts come out in plate order as they are read.
+            if (s.sql.startsWith(u"WITH"_s))
+                EXPECT_FALSE(shown.contains(u"TEMP B-TREE"_s)) << shown.toStdString();
+        }
+        // 车辆统计: the documents with a plate and those without; the others: their summary.
+        EXPECT_EQ(along, name == std::string("车辆统计") ? 2 : 1);
     }
 }
 

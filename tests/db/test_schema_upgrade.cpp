@@ -8,6 +8,7 @@
 #include "customers/server/CustomersServer.h"
 #include "db/Query.h"
 #include "db/Schema.h"
+#include "documents/server/CarReportsIndex.h"
 #include "documents/server/DocumentTotals.h"
 #include "finance/server/AccountMonths.h"
 #include "finance/server/LedgerDays.h"
@@ -498,6 +499,16 @@ TEST_F(SchemaUpgradeDbTest, TheStepBeforeTheRankingIndexesGetsThem) {
     }
     for (const QString& name : {reports::server::kCustomerReportsIndex, reports::server::kSalesmanReportsIndex})
         expectStepRebuildsIndex(name, reports::server::kRankingIndexesVersion - 1);
+}
+
+// The step of the cars' report index gives a SQLite database that index, as a new database has it;
+// a PostgreSQL database none.
+TEST_F(SchemaUpgradeDbTest, TheStepBeforeTheCarReportsIndexGetsIt) {
+    if (isPostgres()) {
+        EXPECT_FALSE(hasIndex(rental::server::kCarReportsIndex));
+        return;
+    }
+    expectStepRebuildsIndex(rental::server::kCarReportsIndex, reports::server::kCarReportsIndexVersion - 1);
 }
 
 // The same step drops the indexes of the documents' plate and next collection, which others serve.

@@ -59,8 +59,9 @@ protected:
     }
 
     // The summary rows: field -> display-independent text of each value.
-    QVector<QMap<QString, QVariant>> summary(OrderGrouping grouping, const rental::SqlPart& conditions = {}) {
-        const rental::SqlPart statement = rental::GrossProfitSummaryStatement(grouping, conditions);
+    QVector<QMap<QString, QVariant>> summary(OrderGrouping grouping, const rental::SqlPart& conditions = {},
+                                             bool sqlite = false) {
+        const rental::SqlPart statement = rental::GrossProfitSummaryStatement(grouping, conditions, sqlite);
         db::Query q(conn(), statement.sql);
         q.bindAll(statement.params).exec();
         QVector<QMap<QString, QVariant>> rows;
@@ -210,6 +211,46 @@ TEST_F(GrossProfitDbTest, SummaryGroupsByStoreAndCar) {
     EXPECT_NEAR(cars[0][u"maolilv"_s].toDouble(), 0.0, 1e-9);
     EXPECT_EQ(cars[1][u"hj"_s].toString(), u"粤A1-凯美瑞"_s);
     EXPECT_EQ(money(cars[1][u"summoneys"_s]), Money::fromUnits(400));
+}
+
+// By car on SQLite the orders are summed per car along the cars' report index first: every
+// figure, the averages too, is the one of the orders grouped as they are, also for a car renamed
+// within the period, orders without a plate, a name, an amount or a cost, void orders,
+// reservations and the period's edges.
+TEST_F(GrossProfitDbTest, SummaryByCarSummedAheadGivesTheSameFigures) {
+    if (isPostgres())
+        GTEST_SKIP() << "PostgreSQL sums the groups in a hash";
+    int n = 0;
+    const auto add = [&](const char* date, const QVariant& plate, const QVariant& name, const QVariant& money,
+                         const QVariant& cost, int kind = 0, int flags = 0) {
+        addOrder(u"ZL-%1"_s.arg(++n), {{u"FixType"_s, kind}, {u"CarDate"_s, QString::fromLatin1(date)},
+                                       {u"CarCPH"_s, plate}, {u"CarName"_s, name}, {u"SumMoneys"_s, money},
+                                       {u"CBSumMoney"_s, cost}, {u"DanjuFlags"_s, flags},
+                                       {u"CarBeginDate"_s, QString::fromLatin1(date)},
+                                       {u"CarEndDate"_s, u"2026-03-25 09:00:00"_s}});
+    };
+    add("2026-03-01 00:00:00", u"粤A1"_s, u"凯美瑞"_s, u"100"_s, u"40"_s);
+    add("2026-03-02 09:00:00", u"粤A1"_s, u"凯美瑞"_s, u"800.5"_s, QVariant());
+    add("2026-03-03 09:00:00", u"粤A1"_s, u"凯美瑞"_s, QVariant(), u"10"_s);
+    add("2026-03-04 09:00:00", u"粤A1"_s, u"凯美瑞"_s, u"70"_s, u"5"_s, 0, 4);
+    add("2026-03-05 09:00:00", u"粤A1"_s, u"凯美瑞"_s, u"60"_s, u"5"_s, 1);
+    add("2026-04-01 00:00:00", u"粤A1"_s, u"凯美瑞"_s, u"50"_s, u"5"_s);
+    add("2026-02-28 23:59:59", u"粤A1"_s, u"凯美瑞"_s, u"50"_s, u"5"_s);
+    add("2026-03-06 09:00:00", u"粤A2"_s, u"卡罗拉"_s, u"200"_s, u"30"_s, 2);
+    add("2026-03-07 09:00:00", u"粤A2"_s, QVariant(), u"300"_s, u"30"_s);
+    add("2026-03-08 09:00:00", u"粤A2"_s, u""_s, u"400"_s, QVariant());
+    add("2026-03-09 09:00:00", QVariant(), u"凯美瑞"_s, u"500"_s, u"50"_s);
+    add("2026-03-10 09:00:00", QVariant(), QVariant(), QVariant(), QVariant());
+    add("2026-03-11 09:00:00", u"粤A3"_s, QVariant(), QVariant(), QVariant());
+    rental::SqlPart period = conditions(true);
+    period.sql += u" and a.CarDate >= ? and a.CarDate < ?"_s;
+    period.params << u"2026-03-01 00:00:00"_s << u"2026-04-01 00:00:00"_s;
+
+    const auto plain = summary(OrderGrouping::Car, period);
+    EXPECT_EQ(plain.size(), 5);
+    EXPECT_EQ(summary(OrderGrouping::Car, period, true), plain);
+    EXPECT_EQ(summary(OrderGrouping::Car, {}, true), summary(OrderGrouping::Car));
+    EXPECT_TRUE(rental::GrossProfitSummaryStatement(OrderGrouping::Car, period, true).sql.contains(u"INDEXED BY"_s));
 }
 
 TEST_F(GrossProfitDbTest, NoMatchingOrderLeavesBothListsEmptyAndTheTotalsZero) {

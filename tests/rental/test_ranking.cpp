@@ -17,6 +17,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <map>
+#include <tuple>
 
 using namespace Qt::Literals::StringLiterals;
 using rental::OrderGrouping;
@@ -202,6 +203,71 @@ TEST_F(RankingDbTest, EveryGroupHasTheFiguresOfItsGroupedOrderRows) {
         if (grouping != OrderGrouping::Salesman && grouping != OrderGrouping::Driver) {
             EXPECT_EQ(total, Amount("233.22"));
         }
+    }
+}
+
+// By car, SQLite sums each plate's orders along the cars' report index: the groups and every
+// figure are those of the plain grouping of the orders by plate and car name, also for a plate
+// renamed within the period, orders without a plate or a name, two plates whose plate "-" name
+// texts coincide, void orders, other kinds and the period's edges; a condition the index does not
+// hold keeps the plain grouping.
+TEST_F(RankingDbTest, ByCarAlongThePlatesGivesThePlainGrouping) {
+    if (isPostgres())
+        GTEST_SKIP() << "PostgreSQL sums the groups in a hash";
+    const auto add = [&](int kind, const char* date, const QVariant& plate, const QVariant& name, int money,
+                         int flags) {
+        addOrder({{u"FixType"_s, kind}, {u"CarDate"_s, QString::fromLatin1(date)}, {u"CarCPH"_s, plate},
+                  {u"CarName"_s, name}, {u"SumMoneys"_s, money}, {u"CBSumMoney"_s, money / 4}, {u"UsCarDay"_s, 2},
+                  {u"YajinMoneys"_s, 300}, {u"ZujinMoneys"_s, money / 2}, {u"DanjuFlags"_s, flags}});
+    };
+    for (int kind : {0, 1, 2, 3}) {
+        add(kind, "2026-03-01 00:00:00", u"沪A1"_s, u"轿车"_s, 100 + kind, 0);
+        add(kind, "2026-03-20 10:00:00", u"沪A1"_s, u"轿车"_s, 200, 4);
+        add(kind, "2026-04-01 00:00:00", u"沪A1"_s, u"轿车"_s, 300, 0);
+        add(kind, "2026-02-28 23:59:59", u"沪A1"_s, u"客车"_s, 400, 0);
+        add(kind, "2026-03-05 10:00:00", u"沪B2"_s, u"客车"_s, 500, 0);
+        add(kind, "2026-03-06 10:00:00", u"沪B2"_s, QVariant(), 600, 0);
+        add(kind, "2026-03-07 10:00:00", u"沪B2"_s, u"客车"_s, 700, 64);
+        add(kind, "2026-03-08 10:00:00", QVariant(), u"轿车"_s, 800, 0);
+        add(kind, "2026-03-09 10:00:00", QVariant(), QVariant(), 900, 4);
+        add(kind, "2026-03-10 10:00:00", u"A-B"_s, u""_s, 1000, 0);
+        add(kind, "2026-03-11 10:00:00", u"A"_s, u"B-"_s, 1100, 0);
+        add(kind, "2026-03-12 10:00:00", u"沪C3"_s, QVariant(), 1200, 0);
+    }
+    const rental::SqlPart period{u" and (a.DanjuFlags & 4) = 0 and a.CarDate >= ? and a.CarDate < ?"_s,
+                                 {u"2026-03-01 00:00:00"_s, u"2026-04-01 00:00:00"_s}};
+    rental::SqlPart uncovered = period;
+    uncovered.sql += u" and a.UserName IS NULL"_s;
+    const auto rowsOf = [&](const rental::SqlPart& statement) {
+        db::Query q(conn(), statement.sql);
+        q.bindAll(statement.params).exec();
+        QStringList rows;
+        while (q.next()) {
+            QStringList row;
+            for (int c = 0; c < q.record().count(); ++c)
+                row << q.value(c).toString();
+            rows << row.join(u'|');
+        }
+        return rows;
+    };
+    for (const auto& [name, conditions, along] :
+         {std::tuple{"period", period, true}, std::tuple{"without a voided flag", rental::SqlPart{}, true},
+          std::tuple{"a column the index lacks", uncovered, false}}) {
+        SCOPED_TRACE(name);
+        for (int measure : {0, 13}) {
+            const rental::SqlPart plain = rental::RentalRankingStatement(OrderGrouping::Car, measure, conditions);
+            const rental::SqlPart alongPlates =
+                rental::RentalRankingStatement(OrderGrouping::Car, measure, conditions, true);
+            EXPECT_EQ(alongPlates.sql.contains(u"INDEXED BY"_s), along);
+            const QStringList expected = rowsOf(plain);
+            EXPECT_GE(expected.size(), 5);
+            EXPECT_EQ(rowsOf(alongPlates), expected);
+        }
+        const rental::SqlPart plain = rental::ReservationRankingStatement(OrderGrouping::Car, 1, conditions);
+        const rental::SqlPart alongPlates =
+            rental::ReservationRankingStatement(OrderGrouping::Car, 1, conditions, true);
+        EXPECT_EQ(alongPlates.sql.contains(u"INDEXED BY"_s), along);
+        EXPECT_EQ(rowsOf(alongPlates), rowsOf(plain));
     }
 }
 

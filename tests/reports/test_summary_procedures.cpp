@@ -253,6 +253,51 @@ TEST_F(SummaryProceduresDbTest, VehiclesThenTheTotalRow) {
     expectRow(day, 0, {{u"ZulinCs"_s, u"0"_s}, {u"SumMoneys"_s, u"1000.00"_s}});
 }
 
+// Each car's reservations and orders of the period, as SQLite reads them along the cars' report
+// index, are those a plain grouping of the period's documents by plate gives: the period's first
+// moment in and its end out, void documents and other kinds left out, documents without a plate in
+// no car's row.
+TEST_F(SummaryProceduresDbTest, VehicleDocumentCountsAreThoseOfThePlainGrouping) {
+    const auto add = [&](const char* code, int kind, const char* date, const QVariant& plate, int flags) {
+        insert(u"CarRepInfo"_s, {{u"CarCode"_s, QString::fromUtf8(code)}, {u"FixType"_s, kind},
+                                 {u"CarDate"_s, at(QString::fromUtf8(date))}, {u"DepartID"_s, storeA_},
+                                 {u"CarCPH"_s, plate}, {u"DanjuFlags"_s, flags}});
+    };
+    add("E1", 0, "2026-03-01 00:00:00", u"沪C001"_s, 0);
+    add("E2", 2, "2026-04-01 00:00:00", u"沪C001"_s, 0);
+    add("E3", 0, "2026-02-28 23:59:59", u"沪C001"_s, 0);
+    add("E4", 1, "2026-03-31 23:59:59", u"沪C001"_s, 4);
+    add("E5", 1, "2026-03-20 10:00:00", u"沪C001"_s, 64);
+    add("E6", 3, "2026-03-20 10:00:00", u"沪C001"_s, 0);
+    add("E7", 0, "2026-03-20 10:00:00", QVariant(), 0);
+    add("E8", 1, "2026-03-20 10:00:00", QVariant(), 0);
+    add("E9", 2, "2026-03-21 10:00:00", u"沪B001"_s, 0);
+
+    const QDate from(2026, 3, 1);
+    const QDate to(2026, 4, 1);
+    const reports::ReportTable t = P_RepSearch_CarSum(conn(), from, to, -1, {}, {}, {}, -1, -1, u"admin"_s);
+    const QString counted = u"SELECT CAST(COUNT(*) AS VARCHAR(20)) FROM CarRepInfo a WHERE a.CarCPH = ? AND %1 "
+                            "AND (a.DanjuFlags & 4) = 0 AND a.CarDate >= ? AND a.CarDate < ?"_s;
+    qint64 reservations = 0;
+    qint64 orders = 0;
+    ASSERT_EQ(t.rows.size(), 4);
+    for (int row = 0; row < 3; ++row) {
+        const QString plate = t.value(row, u"CarCPH"_s).toString();
+        SCOPED_TRACE(plate.toStdString());
+        const QVariantList period{plate, at(u"2026-03-01 00:00:00"_s), at(u"2026-04-01 00:00:00"_s)};
+        const QString r = scalar(counted.arg(u"a.FixType = 1"_s), period).toString();
+        const QString o = scalar(counted.arg(u"a.FixType IN (0, 2)"_s), period).toString();
+        EXPECT_EQ(shown(t, row, u"YuyueCs"_s), r);
+        EXPECT_EQ(shown(t, row, u"ZulinCs"_s), o);
+        reservations += r.toLongLong();
+        orders += o.toLongLong();
+    }
+    EXPECT_EQ(shown(t, 2, u"ZulinCs"_s), u"1"_s);
+    EXPECT_EQ(shown(t, 2, u"YuyueCs"_s), u"1"_s);
+    expectRow(t, 3, {{u"DepartName"_s, u"合计"_s}, {u"YuyueCs"_s, QString::number(reservations)},
+                     {u"ZulinCs"_s, QString::number(orders)}});
+}
+
 TEST_F(SummaryProceduresDbTest, DailyOverviewIsOneRowOfTheDay) {
     const reports::ReportTable t = P_RepSearch_DaySum(conn(), kTen, u"admin"_s);
     ASSERT_EQ(t.rows.size(), 1);

@@ -442,6 +442,11 @@ void ForEachGroupSums(db::Connection& conn, const QString& from, const QStringLi
     forEachRow(conn, groupedSelect(from, keys, figures, where), take);
 }
 
+QString KeysOnIndex(const QString& table, const QString& key) {
+    return u"Keys(v) AS (SELECT MIN(%1) FROM %2 UNION ALL SELECT (SELECT MIN(n.%1) FROM %2 n WHERE n.%1 > Keys.v) "
+           "FROM Keys WHERE Keys.v IS NOT NULL)"_s.arg(key, table);
+}
+
 void ForEachGroupSumsAlongIndex(db::Connection& conn, const QString& table, const QString& alias, const QString& index,
                                 const QString& key, const QVector<Figure>& figures, const Sql& where,
                                 const std::function<void(const db::Query&)>& take) {
@@ -449,9 +454,7 @@ void ForEachGroupSumsAlongIndex(db::Connection& conn, const QString& table, cons
     Sql alongIndex{u"%1 IS NOT NULL AND %1 IN (SELECT v FROM Keys WHERE v IS NOT NULL) AND "_s.arg(column), {}};
     alongIndex += where;
     Sql statement = groupedSelect(u"%1 %2 INDEXED BY %3"_s.arg(table, alias, index), {column}, figures, alongIndex);
-    statement.sql = u"WITH RECURSIVE Keys(v) AS (SELECT MIN(%1) FROM %2 UNION ALL SELECT (SELECT MIN(n.%1) FROM %2 n "
-                    "WHERE n.%1 > Keys.v) FROM Keys WHERE Keys.v IS NOT NULL) "_s.arg(key, table)
-                  + statement.sql;
+    statement.sql = u"WITH RECURSIVE "_s + KeysOnIndex(table, key) + u' ' + statement.sql;
     forEachRow(conn, statement, take);
 }
 

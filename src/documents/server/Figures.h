@@ -233,6 +233,10 @@ struct GroupSums {
 // groups as under the database's collation, which PostgreSQL sorts far more slowly.
 QString TextKey(const QString& expression);
 
+// The recursive common table Keys(v) of the values of `table`'s column `key` (NULL last), each
+// found on an index led by the column one step after the one before, for a WITH RECURSIVE.
+QString KeysOnIndex(const QString& table, const QString& key);
+
 // The same grouping by one column `key` of `table` (its rows `alias`), on SQLite: read along
 // `index`, led by `key` and then by the columns `where` seeks by, each key's rows are summed as
 // the index gives them instead of sorting every row of the period by the key. The key's values are

@@ -80,27 +80,66 @@ QVector<OrderGrouping> GrossProfitGroupings() {
     return {OrderGrouping::YearMonth, OrderGrouping::Store, OrderGrouping::Car};
 }
 
-SqlPart GrossProfitSummaryStatement(OrderGrouping grouping, const SqlPart& conditions) {
+namespace {
+
+// The calendar days of use of the order `a`: from CarBeginDate to the return, or before the
+// return to the extended end of an extended order, else to CarEndDate; both ends count.
+QString useDays() {
+    const QString lastDay = u"COALESCE(a.HuanCarDate, %1)"_s.arg(statussql::EffectiveEnd(u"a"_s));
+    return u"DaysBetween(a.CarBeginDate, %1) + 1"_s.arg(lastDay);
+}
+
+// The groups' figures from their orders.
+SqlPart groupsOfOrders(OrderGrouping grouping, const SqlPart& conditions) {
+    const SqlPart rows = GroupedOrderRows(
+        grouping, {u"a.SumMoneys AS SumMoneys"_s, u"a.CBSumMoney AS CBSumMoney"_s, useDays() + u" AS UseDays"_s},
+        conditions);
+    return {u"SELECT t.gk AS gk, COUNT(*) AS SumDan, SUM(t.UseDays) AS Sumday, SUM(t.SumMoneys) AS SumMoneys,"
+            " SUM(t.CBSumMoney) AS CBSumMoney, SUM(%1) AS MaoliMoney, AVG(t.SumMoneys) AS PJSumMoneys,"
+            " AVG(t.CBSumMoney) AS PJCBSumMoney, AVG(%1) AS PJMaoliMoney FROM ("_s.arg(profit(u"t."_s))
+                + rows.sql + u") t GROUP BY t.gk"_s,
+            rows.params};
+}
+
+// The same figures from the orders summed ahead per car along the cars' index (SQLite,
+// GroupedOrderSums): an average is the sum of the orders that have the amount over their count,
+// as AVG takes it.
+SqlPart groupsOfCarsSummedAhead(const SqlPart& conditions) {
+    const auto counted = [](const QString& column) {
+        return u"CASE WHEN a.%1 IS NOT NULL THEN 1 ELSE 0 END"_s.arg(column);
+    };
+    const SqlPart sums = GroupedOrderSums(OrderGrouping::Car, {},
+                                          {{u"SumMoneys"_s, u"a.SumMoneys"_s},
+                                           {u"CBSumMoney"_s, u"a.CBSumMoney"_s},
+                                           {u"UseDays"_s, useDays()},
+                                           {u"MaoliMoney"_s, profit(u"a."_s)},
+                                           {u"WithSumMoneys"_s, counted(u"SumMoneys"_s)},
+                                           {u"WithCBSumMoney"_s, counted(u"CBSumMoney"_s)}},
+                                          conditions, AnalysedDocuments::RentalOrders, true);
+    return {u"SELECT t.gk AS gk, SUM(t.n) AS SumDan, SUM(t.UseDays) AS Sumday, SUM(t.SumMoneys) AS SumMoneys,"
+            " SUM(t.CBSumMoney) AS CBSumMoney, SUM(t.MaoliMoney) AS MaoliMoney,"
+            " SUM(t.SumMoneys) * 1.0 / SUM(t.WithSumMoneys) AS PJSumMoneys,"
+            " SUM(t.CBSumMoney) * 1.0 / SUM(t.WithCBSumMoney) AS PJCBSumMoney,"
+            " SUM(t.MaoliMoney) * 1.0 / SUM(t.n) AS PJMaoliMoney FROM ("_s
+                + sums.sql + u") t GROUP BY t.gk"_s,
+            sums.params};
+}
+
+} // namespace
+
+SqlPart GrossProfitSummaryStatement(OrderGrouping grouping, const SqlPart& conditions, bool sqlite) {
     // Person groupings share orders; these three take each order whole, so plain sums and
     // averages are the group's figures.
     Q_ASSERT(GrossProfitGroupings().contains(grouping));
-    const QString lastDay = u"COALESCE(a.HuanCarDate, %1)"_s.arg(statussql::EffectiveEnd(u"a"_s));
-    const SqlPart rows = GroupedOrderRows(grouping,
-                                          {u"a.SumMoneys AS SumMoneys"_s, u"a.CBSumMoney AS CBSumMoney"_s,
-                                           u"DaysBetween(a.CarBeginDate, %1) + 1 AS UseDays"_s.arg(lastDay)},
-                                          conditions);
-    const QString groups = u"SELECT t.gk AS gk, COUNT(*) AS SumDan, SUM(t.UseDays) AS Sumday,"
-                           " SUM(t.SumMoneys) AS SumMoneys, SUM(t.CBSumMoney) AS CBSumMoney,"
-                           " SUM(%1) AS MaoliMoney, AVG(t.SumMoneys) AS PJSumMoneys, AVG(t.CBSumMoney) AS PJCBSumMoney,"
-                           " AVG(%1) AS PJMaoliMoney FROM ("_s.arg(profit(u"t."_s))
-                         + rows.sql + u") t GROUP BY t.gk"_s;
+    const SqlPart groups = sqlite && grouping == OrderGrouping::Car ? groupsOfCarsSummedAhead(conditions)
+                                                                   : groupsOfOrders(grouping, conditions);
     const QString label = GroupLabel(grouping, u"g.gk"_s);
     const QString sql = u"SELECT "_s + label + u" AS hj, g.SumDan, g.Sumday, g.SumMoneys, g.CBSumMoney, g.MaoliMoney,"
                                                " (CASE WHEN COALESCE(g.SumMoneys, 0) <> 0"
                                                " THEN g.MaoliMoney * 100.0 / g.SumMoneys END) AS MaoliLv,"
                                                " g.PJSumMoneys, g.PJCBSumMoney, g.PJMaoliMoney, g.gk FROM ("_s
-                      + groups + u") g ORDER BY "_s + GroupOrder(grouping, u"g.gk"_s, label);
-    return {sql, rows.params};
+                      + groups.sql + u") g ORDER BY "_s + GroupOrder(grouping, u"g.gk"_s, label);
+    return {sql, groups.params};
 }
 
 GrossProfitTotals DetailTotals(const core::ListModel& model) {

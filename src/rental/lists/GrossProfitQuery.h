@@ -41,7 +41,9 @@ QVector<OrderGrouping> GrossProfitGroupings();
 // PJSumMoneys and PJCBSumMoney (averages of the orders that have the amount), PJMaoliMoney.
 // Sumday counts calendar days from CarBeginDate to the return, or before the return to the
 // extended end (XuzuEndDate) of an extended order, else to CarEndDate; both ends count.
-SqlPart GrossProfitSummaryStatement(OrderGrouping grouping, const SqlPart& conditions);
+// `sqlite`: by car, the orders are summed ahead per car along the cars' report index
+// (GroupedOrderSums); the figures are the same.
+SqlPart GrossProfitSummaryStatement(OrderGrouping grouping, const SqlPart& conditions, bool sqlite = false);
 
 // The totals of the detail rows.
 struct GrossProfitTotals {

@@ -1,6 +1,7 @@
 #include "rental/lists/UntZulinMaoli.h"
 
 #include "core/base/Ucommon.h"
+#include "core/base/UntDM_data.h"
 #include "core/lists/DataGrid.h"
 #include "core/lists/GridRoutines.h"
 #include "core/widgets/FormControls.h"
@@ -140,7 +141,7 @@ void TFrmZulinMaoli::runQuery() {
         DBGrid1->setCurrentCell(0, 0);
 
     core::ListModel* summary = tabModel(1);
-    const SqlPart statement = GrossProfitSummaryStatement(grouping(), suffix);
+    const SqlPart statement = GrossProfitSummaryStatement(grouping(), suffix, core::DM_data->conn().isSqlite());
     summary->setWholeStatement(statement.sql, statement.params);
     summary->open();
     core::SetFieldFormats(summary, false);

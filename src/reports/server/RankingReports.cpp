@@ -1,4 +1,5 @@
 #include "reports/server/RankingReports.h"
+#include "documents/server/CarReportsIndex.h"
 #include "reports/server/ProcArgs.h"
 
 #include "db/DateTimeText.h"
@@ -1275,6 +1276,7 @@ void createRankingIndexes(db::Connection& conn) {
                     "DepartID, JiesuanDate, UsCarDay, UsCarHour, UsCarMinute, UsCarNumber, SumMoneys, SumShoukMoney, "
                     "SumQKMoney, YajinMoneys, YTYajinMoney, SyYajinMoney, CBSumMoney) WHERE YewuMan IS NOT NULL"_s.arg(
                         kSalesmanReportsIndex));
+    conn.execScript(rental::server::CarReportsIndexSql());
 }
 
 void registerRankingProcedures(db::ProcRegistry& registry) {

@@ -77,6 +77,9 @@ void registerRankingProcedures(db::ProcRegistry& registry);
 inline constexpr int kRankingIndexesVersion = 34;
 inline const QString kCustomerReportsIndex = QStringLiteral("ix_CarRepInfo_Customer_Reports");
 inline const QString kSalesmanReportsIndex = QStringLiteral("ix_CarRepInfo_Salesman_Reports");
+// The same for the reports by car (rental::server::kCarReportsIndex): the step of
+// kCarReportsIndexVersion adds it.
+inline constexpr int kCarReportsIndexVersion = 37;
 void createRankingIndexes(db::Connection& conn);
 
 } // namespace reports::server

@@ -1,6 +1,7 @@
 #include "reports/server/SummaryReports.h"
 #include "db/Clock.h"
 #include "reports/server/ProcArgs.h"
+#include "documents/server/CarReportsIndex.h"
 
 #include "db/Connection.h"
 #include "db/DateTimeText.h"
@@ -905,24 +906,37 @@ ReportTable P_RepSearch_CarSum(db::Connection& conn, const QDate& from, const QD
     for (const auto& [field, figure] : kCarRecordFields)
         names << QString::fromUtf16(figure);
     QHash<QString, std::vector<Money>> figures;
+    auto adder = [&](const QVector<f::Figure>& figs) {
+        return [&figures, &names, figs](const db::Query& q) {
+            auto it = figures.find(q.text(0));
+            if (it == figures.end())
+                it = figures.insert(q.text(0), std::vector<Money>(static_cast<size_t>(names.size())));
+            for (int i = 0; i < figs.size(); ++i)
+                (*it)[static_cast<size_t>(names.indexOf(figs[i].field))] += q.money(i + 1).value_or(Money());
+        };
+    };
     auto readGrouped = [&](const QString& from_, const QString& plateColumn, const QVector<f::Figure>& figs,
                            const reports::Sql& where) {
-        for (const f::GroupSums& g : f::ReadGroupSums(conn, from_, {plateColumn}, figs, where)) {
-            auto it = figures.find(g.keys.value(0).toString());
-            if (it == figures.end())
-                it = figures.insert(g.keys.value(0).toString(), std::vector<Money>(static_cast<size_t>(names.size())));
-            for (int i = 0; i < figs.size(); ++i)
-                (*it)[static_cast<size_t>(names.indexOf(figs[i].field))] += Money::fromDb(g.values.value(i)).value_or(Money());
-        }
+        f::ForEachGroupSums(conn, from_, {plateColumn}, figs, where, adder(figs));
     };
     auto where = [&](const QString& date, const QString& more) {
         reports::Sql w{u"1 = 1"_s + more, {}};
         w += f::InPeriod(date, from, toExclusive);
         return w;
     };
-    readGrouped(u"CarRepInfo a"_s, u"a.CarCPH"_s,
-                {sumWhen(u"YuyueCs"_s, f::Reservations() + u" AND "_s + f::NotVoid()), sumWhen(u"ZulinCs"_s, orders())},
-                where(u"a.CarDate"_s, {}));
+    const QVector<f::Figure> documentCounts{sumWhen(u"YuyueCs"_s, f::Reservations() + u" AND "_s + f::NotVoid()),
+                                            sumWhen(u"ZulinCs"_s, orders())};
+    if (conn.isSqlite()) {
+        // Each car's documents of the period are one range of the cars' report index, summed as it
+        // gives them instead of sorting the period's documents by plate; those without a plate are
+        // the range at its start.
+        f::ForEachGroupSumsAlongIndex(conn, u"CarRepInfo"_s, u"a"_s, rental::server::kCarReportsIndex, u"CarCPH"_s,
+                                      documentCounts, where(u"a.CarDate"_s, {}), adder(documentCounts));
+        readGrouped(u"CarRepInfo a INDEXED BY "_s + rental::server::kCarReportsIndex, u"a.CarCPH"_s, documentCounts,
+                    where(u"a.CarDate"_s, u" AND a.CarCPH IS NULL"_s));
+    } else {
+        readGrouped(u"CarRepInfo a"_s, u"a.CarCPH"_s, documentCounts, where(u"a.CarDate"_s, {}));
+    }
     readGrouped(u"CarRepInfo a"_s, u"a.CarCPH"_s,
                 {{u"UsCarDay"_s, u"COALESCE(a.UsCarDay, 0)"_s},
                  {u"UsCarHour"_s, u"COALESCE(a.UsCarHour, 0)"_s},
