@@ -934,8 +934,9 @@ TEST_F(QueryPlanDbTest, RankingsAlongTheCustomersAndSalesmen) {
                 continue;
             ++along;
             const QString plan = planOf(s).join(u"\n  "_s);
-            static const QRegularExpression range(u"SEARCH a USING COVERING INDEX ix_CarRepInfo_\\w+_Reports "
-                                                  "\\((CustomCode|YewuMan|YewuMan2)=\\? AND CarDate>\\? AND CarDate<\\?\\)"_s);
+            static const QRegularExpression range(
+                u"SEARCH a USING COVERING INDEX ix_CarRepInfo_\\w+_Reports "
+                "\\((CustomCode|YewuMan|YewuMan2)=\\? AND CarDate>\\? AND CarDate<\\?\\)"_s);
             EXPECT_TRUE(range.match(plan).hasMatch()) << plan.toStdString();
             // Each value of the key, the first too, is one step along an index led by it.
             for (const QString& line : planOf(s))

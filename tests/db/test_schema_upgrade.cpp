@@ -518,7 +518,8 @@ TEST_F(SchemaUpgradeDbTest, TheStepBeforeTheSecondSalesmanIndexGetsIt) {
         EXPECT_FALSE(hasIndex(reports::server::kSecondSalesmanReportsIndex));
         return;
     }
-    expectStepRebuildsIndex(reports::server::kSecondSalesmanReportsIndex, reports::server::kSecondSalesmanIndexVersion - 1);
+    expectStepRebuildsIndex(reports::server::kSecondSalesmanReportsIndex,
+                            reports::server::kSecondSalesmanIndexVersion - 1);
 }
 
 // The same step drops the indexes of the documents' plate and next collection, which others serve.

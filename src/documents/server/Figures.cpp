@@ -444,7 +444,8 @@ void ForEachGroupSums(db::Connection& conn, const QString& from, const QStringLi
 
 QString KeysOnIndex(const QString& table, const QString& key) {
     // "IS NOT NULL": the first value may then come from an index that holds only the rows naming one.
-    return u"Keys(v) AS (SELECT MIN(%1) FROM %2 WHERE %1 IS NOT NULL UNION ALL SELECT (SELECT MIN(n.%1) FROM %2 n WHERE n.%1 > Keys.v) "
+    return u"Keys(v) AS (SELECT MIN(%1) FROM %2 WHERE %1 IS NOT NULL UNION ALL "
+           "SELECT (SELECT MIN(n.%1) FROM %2 n WHERE n.%1 > Keys.v) "
            "FROM Keys WHERE Keys.v IS NOT NULL)"_s.arg(key, table);
 }
 

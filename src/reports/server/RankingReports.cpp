@@ -1223,9 +1223,9 @@ ReportTable P_RepSearch_YewunanSum(db::Connection& conn, int dateKind, const QDa
                                    int storeId, const QString& salesmanCode, const QString& plate,
                                    const QString& carName, const QString& carType, const QString& colour,
                                    int longTerm, int sortIndex, const QString& operatorId) {
-    return personRanking(conn, SalesmanSlots(), {kSalesmanReportsIndex, kSecondSalesmanReportsIndex}, true, u"YewuManName"_s, kYewuyuanMeasures,
-                         dateKind, from, toExclusive, storeId, salesmanCode, plate, carName, carType, colour, longTerm,
-                         sortIndex, operatorId);
+    return personRanking(conn, SalesmanSlots(), {kSalesmanReportsIndex, kSecondSalesmanReportsIndex}, true,
+                         u"YewuManName"_s, kYewuyuanMeasures, dateKind, from, toExclusive, storeId, salesmanCode, plate,
+                         carName, carType, colour, longTerm, sortIndex, operatorId);
 }
 
 ReportTable P_RepSearch_JiashiyuanSum(db::Connection& conn, int dateKind, const QDate& from, const QDate& toExclusive,
