@@ -155,7 +155,8 @@ std::vector<db::SchemaModule> schemaModules() {
                           {reports::server::kPeriodStatisticsVersion, &reports::server::upgradeToPeriodStatistics},
                           {finance::server::kLedgerDaysVersion, &reports::server::upgradeToLedgerDayStatistics},
                           {reports::server::kRankingIndexesVersion, &reports::server::createRankingIndexes},
-                          {reports::server::kCarReportsIndexVersion, &reports::server::createRankingIndexes}};
+                          {reports::server::kCarReportsIndexVersion, &reports::server::createRankingIndexes},
+                          {reports::server::kSecondSalesmanIndexVersion, &reports::server::createRankingIndexes}};
             m.postgresSchema = &reports::server::createPeriodStatistics;
             // The rankings' indexes by customer and salesman (SQLite).
             m.seed = &reports::server::createRankingIndexes;

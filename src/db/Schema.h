@@ -101,7 +101,8 @@ struct SchemaModule {
 // Version 36: the ledger's day totals also keep the rows without a store or a ledger date
 // (账务统计 reads them).
 // Version 37: SQLite's index of the documents by plate and date for the reports by car (车辆统计).
-inline constexpr int kSchemaVersion = 37;
+// Version 38: SQLite's index of the documents by second salesman and date (业绩统计's pairs).
+inline constexpr int kSchemaVersion = 38;
 
 // The statistics target of the columns the lists search by typed text or by a customer (names,
 // phones, plates, customer codes; PostgreSQL). ANALYZE samples 300 rows per unit of the largest

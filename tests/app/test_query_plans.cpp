@@ -909,9 +909,10 @@ TEST_F(QueryPlanDbTest, StoreRankingOfWholeMonths) {
 
 // 客户统计 and 业绩统计 over a year on SQLite: each customer's orders and each first salesman's
 // documents of the period are one range of their index, read in the order of the code or salesman
-// and summed without sorting the year's documents (only the documents of two different salesmen
-// and the customers' reservations are grouped by sorting); the orders without a code are found at
-// the start of the customers' index.
+// and summed without sorting the year's documents (the customers' reservations are grouped by
+// sorting); the documents of two different salesmen are the ranges of the second salesman's index,
+// and only they are sorted by pair; the orders without a code are found at the start of the
+// customers' index.
 TEST_F(QueryPlanDbTest, RankingsAlongTheCustomersAndSalesmen) {
     if (isPostgres())
         GTEST_SKIP() << "PostgreSQL sums the groups in a hash";
@@ -927,18 +928,25 @@ TEST_F(QueryPlanDbTest, RankingsAlongTheCustomersAndSalesmen) {
         SCOPED_TRACE(name);
         int along = 0;
         for (const RanStatement& s : statementsOf(ranking)) {
-            if (!s.sql.contains(u"INDEXED BY ix_CarRepInfo_Customer_Reports"_s)
+            const bool byPair = s.sql.contains(u"INDEXED BY ix_CarRepInfo_Salesman2_Reports"_s);
+            if (!byPair && !s.sql.contains(u"INDEXED BY ix_CarRepInfo_Customer_Reports"_s)
                 && !s.sql.contains(u"INDEXED BY ix_CarRepInfo_Salesman_Reports"_s))
                 continue;
             ++along;
             const QString plan = planOf(s).join(u"\n  "_s);
-            static const QRegularExpression range(u"SEARCH a USING COVERING INDEX ix_CarRepInfo_\\w+_Reports "
-                                                  "\\((CustomCode|YewuMan)=\\? AND CarDate>\\? AND CarDate<\\?\\)"_s);
+            static const QRegularExpression range(
+                u"SEARCH a USING COVERING INDEX ix_CarRepInfo_\\w+_Reports "
+                "\\((CustomCode|YewuMan|YewuMan2)=\\? AND CarDate>\\? AND CarDate<\\?\\)"_s);
             EXPECT_TRUE(range.match(plan).hasMatch()) << plan.toStdString();
-            EXPECT_FALSE(plan.contains(u"TEMP B-TREE"_s)) << plan.toStdString();
+            // Each value of the key, the first too, is one step along an index led by it.
+            for (const QString& line : planOf(s))
+                if (line.contains(u"CarRepInfo USING"_s) || line.contains(u"SEARCH n USING"_s))
+                    EXPECT_TRUE(line.contains(u">?)"_s)) << plan.toStdString();
+            EXPECT_EQ(plan.contains(u"TEMP B-TREE"_s), byPair) << plan.toStdString();
         }
-        // 客户统计: the orders, and whether any have no code; 业绩统计: the orders and the reservations.
-        EXPECT_EQ(along, 2);
+        // 客户统计: the orders, and whether any have no code; 业绩统计: the orders and the reservations,
+        // each of one salesman and of two.
+        EXPECT_EQ(along, std::string_view(name) == "业绩统计" ? 4 : 2);
     }
 }
 

@@ -511,6 +511,17 @@ TEST_F(SchemaUpgradeDbTest, TheStepBeforeTheCarReportsIndexGetsIt) {
     expectStepRebuildsIndex(rental::server::kCarReportsIndex, reports::server::kCarReportsIndexVersion - 1);
 }
 
+// The step of the second salesman's report index gives a SQLite database that index, as a new
+// database has it; a PostgreSQL database none.
+TEST_F(SchemaUpgradeDbTest, TheStepBeforeTheSecondSalesmanIndexGetsIt) {
+    if (isPostgres()) {
+        EXPECT_FALSE(hasIndex(reports::server::kSecondSalesmanReportsIndex));
+        return;
+    }
+    expectStepRebuildsIndex(reports::server::kSecondSalesmanReportsIndex,
+                            reports::server::kSecondSalesmanIndexVersion - 1);
+}
+
 // The same step drops the indexes of the documents' plate and next collection, which others serve.
 TEST_F(SchemaUpgradeDbTest, TheStepBeforeTheDocumentTotalsDropsTwoIndexes) {
     conn().execScript(u"CREATE INDEX ix_CarRepInfo_CarCPH ON CarRepInfo (CarCPH)"_s);

@@ -443,17 +443,25 @@ void ForEachGroupSums(db::Connection& conn, const QString& from, const QStringLi
 }
 
 QString KeysOnIndex(const QString& table, const QString& key) {
-    return u"Keys(v) AS (SELECT MIN(%1) FROM %2 UNION ALL SELECT (SELECT MIN(n.%1) FROM %2 n WHERE n.%1 > Keys.v) "
+    // "IS NOT NULL": the first value may then come from an index that holds only the rows naming one.
+    return u"Keys(v) AS (SELECT MIN(%1) FROM %2 WHERE %1 IS NOT NULL UNION ALL "
+           "SELECT (SELECT MIN(n.%1) FROM %2 n WHERE n.%1 > Keys.v) "
            "FROM Keys WHERE Keys.v IS NOT NULL)"_s.arg(key, table);
 }
 
 void ForEachGroupSumsAlongIndex(db::Connection& conn, const QString& table, const QString& alias, const QString& index,
                                 const QString& key, const QVector<Figure>& figures, const Sql& where,
                                 const std::function<void(const db::Query&)>& take) {
+    ForEachGroupSumsAlongIndex(conn, table, alias, index, key, {alias + u'.' + key}, figures, where, take);
+}
+
+void ForEachGroupSumsAlongIndex(db::Connection& conn, const QString& table, const QString& alias, const QString& index,
+                                const QString& key, const QStringList& groupKeys, const QVector<Figure>& figures,
+                                const Sql& where, const std::function<void(const db::Query&)>& take) {
     const QString column = alias + u'.' + key;
     Sql alongIndex{u"%1 IS NOT NULL AND %1 IN (SELECT v FROM Keys WHERE v IS NOT NULL) AND "_s.arg(column), {}};
     alongIndex += where;
-    Sql statement = groupedSelect(u"%1 %2 INDEXED BY %3"_s.arg(table, alias, index), {column}, figures, alongIndex);
+    Sql statement = groupedSelect(u"%1 %2 INDEXED BY %3"_s.arg(table, alias, index), groupKeys, figures, alongIndex);
     statement.sql = u"WITH RECURSIVE "_s + KeysOnIndex(table, key) + u' ' + statement.sql;
     forEachRow(conn, statement, take);
 }

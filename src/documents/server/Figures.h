@@ -247,6 +247,11 @@ QString KeysOnIndex(const QString& table, const QString& key);
 void ForEachGroupSumsAlongIndex(db::Connection& conn, const QString& table, const QString& alias, const QString& index,
                                 const QString& key, const QVector<Figure>& figures, const Sql& where,
                                 const std::function<void(const db::Query&)>& take);
+// The same read of the index's ranges, grouped by `groupKeys` instead of the key: the rows read
+// are sorted by them, which pays where the index holds a small part of the period's rows.
+void ForEachGroupSumsAlongIndex(db::Connection& conn, const QString& table, const QString& alias, const QString& index,
+                                const QString& key, const QStringList& groupKeys, const QVector<Figure>& figures,
+                                const Sql& where, const std::function<void(const db::Query&)>& take);
 
 // SELECT <keys>, <figures> FROM <from> WHERE <where> GROUP BY <keys>, read whole. `where` holds
 // the conditions after WHERE, joined by AND; the figures' own values come before the

@@ -700,39 +700,52 @@ QHash<QString, PersonInfo> personsOf(db::Connection& conn, const QStringList& co
     return out;
 }
 
+// The report indexes of a pair of slots (SQLite): by the first person, and by the second of those
+// that name one.
+struct SlotIndexes {
+    QString first;
+    QString second;
+    bool any() const { return !first.isEmpty(); }
+};
+
 // The documents of a person ranking summed per pair of set in one statement, then shared out:
-// one person takes a document whole, two different persons one half each. With `firstSlotIndex`
+// one person takes a document whole, two different persons one half each. With `indexes`
 // (SQLite, the document date), the documents of one person alone (the second slot empty or the
-// same) are summed along the first person's index instead, and only the others per pair.
+// same) are summed along the first person's index instead, and the others per pair along the
+// second person's, which holds only the documents that name one.
 void sharePairs(db::Connection& conn, std::map<QString, Entry>& board, const PersonSlots& pair,
-                const QString& firstSlotIndex, const QVector<Figure>& figures, Sql where, const QString& onlyPerson) {
+                const SlotIndexes& indexes, const QVector<Figure>& figures, Sql where, const QString& onlyPerson) {
     const QString p1 = SlotExpression(pair.first);
     const QString p2 = SlotExpression(pair.second);
     const QString only = onlyPerson.trimmed();
     if (!only.isEmpty())
         where += Sql{u" AND (%1 = ? OR %2 = ?)"_s.arg(p1, p2), {only, only}};
     const FigureSlots set = slotsOf(figures);
-    Sql pairs = where;
-    if (firstSlotIndex.isEmpty()) {
-        pairs.sql += u" AND (%1 <> '' OR %2 <> '')"_s.arg(p1, p2);
-    } else {
-        Sql alone = where;
-        alone.sql += u" AND %1 <> '' AND (%2 = '' OR %2 = %1)"_s.arg(p1, p2);
-        ForEachGroupSumsAlongIndex(conn, u"CarRepInfo"_s, u"a"_s, firstSlotIndex, pair.first, figures, alone,
-                                   [&](const db::Query& q) {
-                                       const QString person = keyText(q.value(0));
-                                       if (only.isEmpty() || person == only)
-                                           addTo(board[person], set, q, 1, 2);
-                                   });
-        pairs.sql += u" AND %2 <> '' AND %2 <> %1"_s.arg(p1, p2);
-    }
-    for (const GroupSums& g : ReadGroupSums(conn, u"CarRepInfo a"_s, {TextKey(p1), TextKey(p2)}, figures, pairs)) {
-        for (const auto& [person, weight2] : SharesOfPair(keyText(g.keys[0]), keyText(g.keys[1]))) {
-            if (!only.isEmpty() && person != only)
-                continue;
-            addTo(board[person], set, g.values, weight2);
+    const auto sharePair = [&](const db::Query& q) {
+        for (const auto& [person, weight2] : SharesOfPair(keyText(q.value(0)), keyText(q.value(1)))) {
+            if (only.isEmpty() || person == only)
+                addTo(board[person], set, q, 2, weight2);
         }
+    };
+    const QStringList pairKeys{TextKey(p1), TextKey(p2)};
+    Sql pairs = where;
+    if (!indexes.any()) {
+        pairs.sql += u" AND (%1 <> '' OR %2 <> '')"_s.arg(p1, p2);
+        ForEachGroupSums(conn, u"CarRepInfo a"_s, pairKeys, figures, pairs, sharePair);
+        return;
     }
+    Sql alone = where;
+    alone.sql += u" AND %1 <> '' AND (%2 = '' OR %2 = %1)"_s.arg(p1, p2);
+    ForEachGroupSumsAlongIndex(conn, u"CarRepInfo"_s, u"a"_s, indexes.first, pair.first, figures, alone,
+                               [&](const db::Query& q) {
+                                   const QString person = keyText(q.value(0));
+                                   if (only.isEmpty() || person == only)
+                                       addTo(board[person], set, q, 1, 2);
+                               });
+    // A second person is named (the slot not NULL) by one document in ten.
+    pairs.sql += u" AND %2 <> '' AND %2 <> %1"_s.arg(p1, p2);
+    ForEachGroupSumsAlongIndex(conn, u"CarRepInfo"_s, u"a"_s, indexes.second, pair.second, pairKeys, figures, pairs,
+                               sharePair);
 }
 
 // Adds the expense figures of the persons on the board.
@@ -1157,7 +1170,7 @@ namespace {
 
 // 业绩统计 and 代驾统计: the persons of the set with their shares of the documents (and, for
 // salesmen, of the reservations), their expense figures, ranked.
-ReportTable personRanking(db::Connection& conn, const PersonSlots& pair, const QString& firstSlotIndex,
+ReportTable personRanking(db::Connection& conn, const PersonSlots& pair, const SlotIndexes& slotIndexes,
                           bool withReservations, const QString& nameField, std::span<const Measure> measures,
                           int dateKind, const QDate& from, const QDate& toExclusive, int storeId,
                           const QString& personCode, const QString& plate, const QString& carName,
@@ -1166,7 +1179,7 @@ ReportTable personRanking(db::Connection& conn, const PersonSlots& pair, const Q
     DocumentFilter filter{dateKind, from, toExclusive, storeId, plate, carName, carType, colour};
     const Sql scope = documentScope(conn, filter, operatorId);
     std::map<QString, Entry> board;
-    const QString alongIndex = conn.isSqlite() && dateKind == 0 ? firstSlotIndex : QString();
+    const SlotIndexes alongIndex = conn.isSqlite() && dateKind == 0 ? slotIndexes : SlotIndexes{};
     sharePairs(conn, board, pair, alongIndex, personOrderFigures(), ordersWhere(longTerm == -1, scope), personCode);
     if (withReservations)
         sharePairs(conn, board, pair, alongIndex, ReservationFigures(), reservationsWhere(scope), personCode);
@@ -1210,16 +1223,16 @@ ReportTable P_RepSearch_YewunanSum(db::Connection& conn, int dateKind, const QDa
                                    int storeId, const QString& salesmanCode, const QString& plate,
                                    const QString& carName, const QString& carType, const QString& colour,
                                    int longTerm, int sortIndex, const QString& operatorId) {
-    return personRanking(conn, SalesmanSlots(), kSalesmanReportsIndex, true, u"YewuManName"_s, kYewuyuanMeasures,
-                         dateKind, from, toExclusive, storeId, salesmanCode, plate, carName, carType, colour, longTerm,
-                         sortIndex, operatorId);
+    return personRanking(conn, SalesmanSlots(), {kSalesmanReportsIndex, kSecondSalesmanReportsIndex}, true,
+                         u"YewuManName"_s, kYewuyuanMeasures, dateKind, from, toExclusive, storeId, salesmanCode, plate,
+                         carName, carType, colour, longTerm, sortIndex, operatorId);
 }
 
 ReportTable P_RepSearch_JiashiyuanSum(db::Connection& conn, int dateKind, const QDate& from, const QDate& toExclusive,
                                       int storeId, const QString& driverCode, const QString& plate,
                                       const QString& carName, const QString& carType, const QString& colour,
                                       int longTerm, int sortIndex, const QString& operatorId) {
-    return personRanking(conn, DriverSlots(), QString(), false, u"DaijiaManName"_s, kJiashiyuanMeasures, dateKind, from,
+    return personRanking(conn, DriverSlots(), {}, false, u"DaijiaManName"_s, kJiashiyuanMeasures, dateKind, from,
                          toExclusive, storeId, driverCode, plate, carName, carType, colour, longTerm, sortIndex,
                          operatorId);
 }
@@ -1276,6 +1289,10 @@ void createRankingIndexes(db::Connection& conn) {
                     "DepartID, JiesuanDate, UsCarDay, UsCarHour, UsCarMinute, UsCarNumber, SumMoneys, SumShoukMoney, "
                     "SumQKMoney, YajinMoneys, YTYajinMoney, SyYajinMoney, CBSumMoney) WHERE YewuMan IS NOT NULL"_s.arg(
                         kSalesmanReportsIndex));
+    conn.execScript(u"CREATE INDEX IF NOT EXISTS %1 ON CarRepInfo (YewuMan2, CarDate, FixType, YewuMan, DanjuFlags, "
+                    "DepartID, JiesuanDate, UsCarDay, UsCarHour, UsCarMinute, UsCarNumber, SumMoneys, SumShoukMoney, "
+                    "SumQKMoney, YajinMoneys, YTYajinMoney, SyYajinMoney, CBSumMoney) WHERE YewuMan2 IS NOT NULL"_s.arg(
+                        kSecondSalesmanReportsIndex));
     conn.execScript(rental::server::CarReportsIndexSql());
 }
 

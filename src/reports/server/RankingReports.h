@@ -80,6 +80,11 @@ inline const QString kSalesmanReportsIndex = QStringLiteral("ix_CarRepInfo_Sales
 // The same for the reports by car (rental::server::kCarReportsIndex): the step of
 // kCarReportsIndexVersion adds it.
 inline constexpr int kCarReportsIndexVersion = 37;
+// The same for the documents of two different salesmen (业绩统计), by the second salesman: the
+// documents that name one (about one in ten), so that the pairs are read from their own ranges
+// instead of the period's every document. The step of kSecondSalesmanIndexVersion adds it.
+inline constexpr int kSecondSalesmanIndexVersion = 38;
+inline const QString kSecondSalesmanReportsIndex = QStringLiteral("ix_CarRepInfo_Salesman2_Reports");
 void createRankingIndexes(db::Connection& conn);
 
 } // namespace reports::server
