@@ -851,6 +851,11 @@ TEST_F(QueryPlanDbTest, Reports) {
         constexpr int byCar = 2;
         expectPlans("租赁分析 车辆", analysisStatements<rental::TFrmZulinYingyeFx>(byCar),
                     {{u"ix_CarRepInfo_Reports"_s}, {}, false, false, true});
+        // By salesman too, the year's orders are read from the reports' index alone, not along a
+        // salesman's index.
+        constexpr int bySalesman = 6;
+        expectPlans("租赁分析 业务员", analysisStatements<rental::TFrmZulinYingyeFx>(bySalesman),
+                    {{u"ix_CarRepInfo_Reports"_s}, {}, false, false, true});
         // The ranking by car sums each plate's orders along the cars' index on SQLite, the plates
         // found one step each on the plate's own index (VehicleReportsAlongTheCars).
         expectPlans("租赁排行榜 车辆", analysisStatements<rental::TFrmZulinPaiming>(byCar),

@@ -5,6 +5,7 @@
 
 #include "db/Query.h"
 #include "documents/OrderAnalysis.h"
+#include "documents/server/DocumentFlags.h"
 
 #include <map>
 
@@ -98,6 +99,52 @@ TEST_F(OrderAnalysisDbTest, MonthsComeNewestFirstInCalendarOrderAndBlankTextsAre
     const auto purposes = groups(OrderGrouping::Purpose);
     ASSERT_EQ(purposes.size(), 1u);
     EXPECT_EQ(purposes.begin()->second.label, u"商务"_s);
+}
+
+// The sums per pair of slots (GroupedOrderSums) give each person and day what the order rows
+// (GroupedOrderRows) give, over awkward slots: padded, blank, null, the same person twice in two
+// spellings; voided orders, other kinds and orders on the period's edges.
+TEST_F(OrderAnalysisDbTest, SumsPerStoredPairGiveWhatTheOrderRowsGive) {
+    addOrder(u"A-01"_s, u"2026-03-01 00:00:00"_s, u" S1 "_s, u"S1"_s, u"10.5"_s);
+    addOrder(u"A-02"_s, u"2026-03-01 08:00:00"_s, u"S1"_s, u" S1"_s, u"7"_s);
+    addOrder(u"A-03"_s, u"2026-03-01 09:00:00"_s, u"S1 "_s, u"S2"_s, u"0.01"_s);
+    addOrder(u"A-04"_s, u"2026-03-02 09:00:00"_s, u"  "_s, u" S2 "_s, u"3"_s);
+    addOrder(u"A-05"_s, u"2026-03-02 09:00:00"_s, QString(), u"S3"_s, QString());
+    addOrder(u"A-06"_s, u"2026-03-02 10:00:00"_s, u""_s, QString(), u"99"_s);
+    addOrder(u"A-07"_s, u"2026-03-31 23:59:59"_s, u"S2"_s, u"S1"_s, u"1.2345"_s, 2);
+    addOrder(u"A-08"_s, u"2026-04-01 00:00:00"_s, u"S1"_s, QString(), u"1000"_s);
+    addOrder(u"A-09"_s, u"2026-02-28 23:59:59"_s, u"S1"_s, QString(), u"1000"_s);
+    addOrder(u"A-10"_s, u"2026-03-15 12:00:00"_s, u"S1"_s, u"S2"_s, u"500"_s, 0, rental::FlagVoid);
+    addOrder(u"A-11"_s, u"2026-03-15 12:00:00"_s, u"S1"_s, QString(), u"500"_s, 1);
+    addOrder(u"A-12"_s, u"2026-03-15 12:00:00"_s, u"S2"_s, QString(), u"500"_s, 3);
+    addOrder(u"A-13"_s, u"2026-03-15 12:00:00"_s, u"S3 "_s, u"S2 "_s, u"-20.25"_s);
+
+    const rental::SqlPart period{u" AND a.CarDate >= ? AND a.CarDate < ? AND (a.DanjuFlags & ?) = 0"_s,
+                                 {u"2026-03-01"_s, u"2026-04-01"_s, rental::FlagVoid}};
+    const QString dd = u"DayOfMonth(a.CarDate) AS dd"_s;
+    // Per person and day: twice the count share and twice the amount share.
+    const auto read = [&](const QString& sql, const QVariantList& params) {
+        std::map<std::pair<QString, int>, std::pair<qint64, QString>> out;
+        db::Query q(conn(), sql);
+        q.bindAll(params).exec();
+        while (q.next())
+            out[{q.text(0), q.value(1).toInt()}] = {q.value(2).toLongLong(), q.money(3).value_or(Money()).toText(4)};
+        return out;
+    };
+    const rental::SqlPart rows = rental::GroupedOrderRows(OrderGrouping::Salesman, {dd, u"a.SumMoneys AS m"_s}, period);
+    const auto fromRows = read(u"SELECT t.gk, t.dd, SUM(t.w2), SUM(COALESCE(t.m, 0) * t.w2) FROM ("_s + rows.sql
+                                   + u") t GROUP BY t.gk, t.dd"_s,
+                               rows.params);
+    const rental::SqlPart sums = rental::GroupedOrderSums(OrderGrouping::Salesman, {dd},
+                                                          {{u"m"_s, u"COALESCE(a.SumMoneys, 0)"_s}}, period);
+    const auto fromSums = read(u"SELECT t.gk, t.dd, SUM(t.n * t.w2), SUM(t.m * t.w2) FROM ("_s + sums.sql
+                                   + u") t GROUP BY t.gk, t.dd"_s,
+                               sums.params);
+    EXPECT_EQ(fromSums, fromRows);
+    // S1 on the 1st: whole, A-03 half.
+    EXPECT_EQ(fromSums.at({u"S1"_s, 1}), (std::pair<qint64, QString>{5, u"35.0100"_s}));
+    EXPECT_EQ(fromSums.count({u"S1"_s, 15}), 0u);
+    EXPECT_EQ(fromSums.size(), 8u);
 }
 
 } // namespace

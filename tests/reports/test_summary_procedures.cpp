@@ -4,6 +4,11 @@
 
 #include "db/ProcRegistry.h"
 #include "reports/server/SummaryReports.h"
+#include "db/Query.h"
+#include "documents/server/DocumentFlags.h"
+
+#include <array>
+#include <map>
 
 #include <utility>
 #include <vector>
@@ -213,6 +218,90 @@ TEST_F(SummaryProceduresDbTest, VisitsShareOrdersBetweenTwoPersonsAndCountBothRo
     EXPECT_TRUE(P_RepSearch_Huifang(conn(), QDate(2026, 3, 11), QDate(2026, 3, 12), -1, QString(), 0).rows.isEmpty());
     // One day (10.03 to 11.03) holds D1 and D2.
     EXPECT_EQ(P_RepSearch_Huifang(conn(), kTen, kTen.addDays(1), -1, QString(), 0).rows.size(), 3);
+}
+
+// 回访统计 gives each person what counting the orders one by one gives, over awkward slots
+// (padded, blank, null, one person in both slots, someone who is no staff member), padded
+// results, voided orders, other kinds and the period's edges: any faster form must give the same.
+TEST_F(SummaryProceduresDbTest, VisitsGiveWhatCountingEveryOrderGives) {
+    const auto add = [&](const QString& code, const QString& date, int kind, int flags, const QVariantList& persons) {
+        exec(u"INSERT INTO CarRepInfo (CarCode, CarDate, FixType, DanjuFlags, YewuMan, YewuMan2, YewuHuifangResult, "
+             "DaijiaMan, DaijiaMan2, HuifangEnd) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"_s,
+             QVariantList{code, at(date), kind, flags} + persons);
+    };
+    const QVariant none;
+    add(u"H1"_s, u"2026-03-01 00:00:00"_s, 0, 32, {u" P01 "_s, u"P01"_s, u" 满意 "_s, none, u" P02"_s, u"非常满意"_s});
+    add(u"H2"_s, u"2026-03-31 23:59:59"_s, 2, 0, {u"  "_s, u"P02 "_s, u"不满意"_s, u"P03"_s, u"P01"_s, none});
+    add(u"H3"_s, u"2026-04-01 00:00:00"_s, 0, 32, {u"P01"_s, none, u"满意"_s, u"P01"_s, none, u"满意"_s});
+    add(u"H4"_s, u"2026-02-28 23:59:59"_s, 0, 32, {u"P01"_s, none, u"满意"_s, u"P01"_s, none, u"满意"_s});
+    add(u"H5"_s, u"2026-03-15 10:00:00"_s, 0, 32 | rental::FlagVoid, {u"P01"_s, none, u"满意"_s, u"P02"_s, none, none});
+    add(u"H6"_s, u"2026-03-15 10:00:00"_s, 1, 32, {u"P02"_s, none, u"满意"_s, u"P02"_s, none, none});
+    add(u"H7"_s, u"2026-03-15 10:00:00"_s, 3, 32, {u"P02"_s, none, u"满意"_s, u"P02"_s, none, none});
+    add(u"H8"_s, u"2026-03-16 10:00:00"_s, 0, 32, {u"P03 "_s, u" P01"_s, none, u""_s, u""_s, u"一般"_s});
+    add(u"H9"_s, u"2026-03-17 10:00:00"_s, 0, 32, {u"P02"_s, none, u"非常不满意 "_s, u" P02 "_s, u"P02"_s, u""_s});
+    add(u"H10"_s, u"2026-03-18 10:00:00"_s, 0, 32, {u"P99"_s, u"P03"_s, u"非常满意"_s, none, none, none});
+
+    // Per order: SQL's TRIM takes spaces only; one person (named once or twice) takes an order
+    // whole, two different persons half each. Twice the shares: documents, visited, five results.
+    const QStringList results = {u"非常满意"_s, u"满意"_s, u"一般"_s, u"不满意"_s, u"非常不满意"_s};
+    const auto trimmedOf = [](const QVariant& v) {
+        QString s = v.toString();
+        while (s.startsWith(u' '))
+            s.remove(0, 1);
+        while (s.endsWith(u' '))
+            s.chop(1);
+        return s;
+    };
+    for (const int mode : {HuifangBothRoles, HuifangSalesmenOnly, HuifangDriversOnly}) {
+        SCOPED_TRACE(mode);
+        std::map<QString, std::array<qint64, 7>> expected;
+        db::Query q(conn(), u"SELECT FixType, DanjuFlags, YewuMan, YewuMan2, YewuHuifangResult, DaijiaMan, DaijiaMan2, "
+                            "HuifangEnd FROM CarRepInfo WHERE CarDate >= ? AND CarDate < ?"_s);
+        q.bindAll({at(u"2026-03-01 00:00:00"_s), at(u"2026-04-01 00:00:00"_s)}).exec();
+        while (q.next()) {
+            const int kind = q.value(0).toInt();
+            const int flags = q.value(1).toInt();
+            if ((kind != 0 && kind != 2) || (flags & rental::FlagVoid) != 0)
+                continue;
+            const bool visited = (flags & 32) != 0;
+            for (const int first : {2, 5}) {
+                if ((first == 2 && mode == HuifangDriversOnly) || (first == 5 && mode == HuifangSalesmenOnly))
+                    continue;
+                const QString p1 = trimmedOf(q.value(first));
+                const QString p2 = trimmedOf(q.value(first + 1));
+                const QString result = trimmedOf(q.value(first + 2));
+                std::vector<std::pair<QString, int>> shares;
+                if (!p1.isEmpty() && !p2.isEmpty() && p1 != p2)
+                    shares = {{p1, 1}, {p2, 1}};
+                else if (!p1.isEmpty() || !p2.isEmpty())
+                    shares = {{p1.isEmpty() ? p2 : p1, 2}};
+                for (const auto& [person, w2] : shares) {
+                    std::array<qint64, 7>& e = expected[person];
+                    e[0] += w2;
+                    if (!visited)
+                        continue;
+                    e[1] += w2;
+                    if (const qsizetype r = results.indexOf(result); r >= 0)
+                        e[2 + r] += w2;
+                }
+            }
+        }
+
+        const reports::ReportTable t = P_RepSearch_Huifang(conn(), QDate(2026, 3, 1), QDate(2026, 4, 1), -1, {}, mode);
+        QStringList staffWithOrders;
+        for (const QString& code : {u"P01"_s, u"P02"_s, u"P03"_s, u"P04"_s})
+            if (expected[code][0] > 0)
+                staffWithOrders << code;
+        ASSERT_EQ(columnTexts(t, u"C_code"_s), staffWithOrders);
+        const QStringList figures = {u"DanjuNumber"_s, u"HuifangNumber"_s, u"FCMYNumber"_s, u"MYNumber"_s,
+                                     u"YBNumber"_s,    u"NMYNumber"_s,     u"FCNMYNumber"_s};
+        for (int row = 0; row < t.rows.size(); ++row) {
+            const std::array<qint64, 7>& e = expected[staffWithOrders[row]];
+            for (int i = 0; i < figures.size(); ++i)
+                EXPECT_EQ(t.value(row, figures[i]).toDouble(), e[i] / 2.0)
+                    << staffWithOrders[row].toStdString() << " " << figures[i].toStdString();
+        }
+    }
 }
 
 TEST_F(SummaryProceduresDbTest, VehiclesThenTheTotalRow) {
