@@ -27,6 +27,13 @@ function(dorvane_shared_pch name)
   target_compile_definitions(${name} PRIVATE ${arg_DEFINES})
   target_precompile_headers(${name} PRIVATE ${arg_HEADERS})
   set_target_properties(${name} PROPERTIES CXX_COMPILER_LAUNCHER "" UNITY_BUILD OFF)
+  # The system's headers come from its packages with the times they were packaged at, older than
+  # a header made before they were updated: make it again whenever the installed packages change,
+  # or the compiler refuses it as out of date and the build stops.
+  if(EXISTS /var/lib/dpkg/status)
+    set_source_files_properties(${CMAKE_CURRENT_BINARY_DIR}/CMakeFiles/${name}.dir/cmake_pch.hxx.cxx
+      TARGET_DIRECTORY ${name} PROPERTIES OBJECT_DEPENDS /var/lib/dpkg/status)
+  endif()
 
   set(header ${CMAKE_CURRENT_BINARY_DIR}/CMakeFiles/${name}.dir/cmake_pch.hxx)
   set(text ${dir}/cmake_pch.i)

@@ -3,8 +3,12 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
+#include <QMutex>
 #include <QSaveFile>
+#include <optional>
 #include <stdexcept>
+#include <sys/stat.h>
 
 namespace platform {
 
@@ -16,6 +20,76 @@ bool sameName(const QString& a, const QString& b) {
 constexpr QFileDevice::Permissions kOwnerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
 constexpr QFileDevice::Permissions kOthers = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup
     | QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
+
+// What tells one state of a file from another: a file replaced (a save writes a new file and
+// renames it over the old one), resized, written or its attributes changed.
+struct FileStamp {
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = 0;
+    timespec modified{};
+    timespec changed{};
+
+    bool operator==(const FileStamp& o) const {
+        return device == o.device && inode == o.inode && size == o.size && modified.tv_sec == o.modified.tv_sec
+            && modified.tv_nsec == o.modified.tv_nsec && changed.tv_sec == o.changed.tv_sec
+            && changed.tv_nsec == o.changed.tv_nsec;
+    }
+};
+
+FileStamp stampOf(const struct stat& st) {
+    return FileStamp{st.st_dev, st.st_ino, st.st_size, st.st_mtim, st.st_ctim};
+}
+
+std::optional<FileStamp> stampOf(const QString& path) {
+    struct stat st {};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+        return std::nullopt;
+    return stampOf(st);
+}
+
+// The stamp of the file an open file stands for, whatever is at its name now.
+std::optional<FileStamp> stampOf(const QFileDevice& open) {
+    struct stat st {};
+    if (open.handle() < 0 || ::fstat(open.handle(), &st) != 0)
+        return std::nullopt;
+    return stampOf(st);
+}
+
+// The sections of each file as last parsed or written in this process, with the file's stamp then.
+struct ParsedFile {
+    FileStamp stamp;
+    std::vector<IniFile::Section> sections;
+};
+
+QMutex& parsedFilesMutex() {
+    static QMutex m;
+    return m;
+}
+
+QHash<QString, ParsedFile>& parsedFiles() {
+    static QHash<QString, ParsedFile> files;
+    return files;
+}
+
+std::optional<std::vector<IniFile::Section>> parsedAsStamped(const QString& path, const FileStamp& stamp) {
+    QMutexLocker lock(&parsedFilesMutex());
+    const auto it = parsedFiles().constFind(path);
+    if (it == parsedFiles().cend() || !(it->stamp == stamp))
+        return std::nullopt;
+    return it->sections;
+}
+
+// After a save: the sections just written, unless the file there now is not the one written (another
+// program replaced it in the meantime).
+void keepWritten(const QString& path, ino_t written, const std::vector<IniFile::Section>& sections) {
+    const auto stamp = stampOf(path);
+    QMutexLocker lock(&parsedFilesMutex());
+    if (stamp && stamp->inode == written)
+        parsedFiles().insert(path, {*stamp, sections});
+    else
+        parsedFiles().remove(path);
+}
 } // namespace
 
 IniFile::IniFile(QString path) : path_(std::move(path)) {
@@ -30,6 +104,22 @@ void IniFile::reload() {
         return;
     if (f.permissions() & kOthers)
         madeOwnerOnly_ = f.setPermissions(kOwnerOnly);
+    // Stamped after the permissions are set: setting them changes the file's times.
+    const auto stamp = stampOf(f);
+    if (stamp) {
+        if (auto parsed = parsedAsStamped(path_, *stamp)) {
+            sections_ = std::move(*parsed);
+            return;
+        }
+    }
+    parse(f);
+    if (stamp) {
+        QMutexLocker lock(&parsedFilesMutex());
+        parsedFiles().insert(path_, {*stamp, sections_});
+    }
+}
+
+void IniFile::parse(QFile& f) {
     QString text = QString::fromUtf8(f.readAll());
     if (text.startsWith(QChar(0xFEFF)))
         text.remove(0, 1);
@@ -166,9 +256,12 @@ void IniFile::save() const {
     QDir().mkpath(QFileInfo(path_).absolutePath());
     QSaveFile f(path_);
     // The settings may hold the database login: readable by their owner only.
-    if (!f.open(QIODevice::WriteOnly) || !f.setPermissions(kOwnerOnly)
-        || f.write(text.toUtf8()) < 0 || !f.commit())
+    if (!f.open(QIODevice::WriteOnly) || !f.setPermissions(kOwnerOnly) || f.write(text.toUtf8()) < 0)
         throw std::runtime_error("cannot write " + path_.toStdString());
+    const auto written = stampOf(f);
+    if (!f.commit())
+        throw std::runtime_error("cannot write " + path_.toStdString());
+    keepWritten(path_, written ? written->inode : 0, sections_);
 }
 
 } // namespace platform

@@ -6,11 +6,16 @@
 #include <QStringList>
 #include <vector>
 
+class QFile;
+
 namespace platform {
 
 // A small INI file reader and writer that keeps values as they are written (no quoting or
 // escaping) and keeps the order of sections and keys. Section and key names compare without
 // regard to letter case, as the settings files have always been read. UTF-8.
+// A file is parsed once per process while it stays as it was last read or written here (same
+// file, size and times): every form reads its grid layout from the workstation's settings file,
+// which holds a section per grid and grows with every window the operator has opened.
 class IniFile {
 public:
     explicit IniFile(QString path);
@@ -37,12 +42,14 @@ public:
     void removeKey(const QString& section, const QString& key);
     void removeSection(const QString& section);
 
-private:
     struct Entry { QString key; QString value; };
     struct Section { QString name; std::vector<Entry> entries; };
 
+private:
+
     const Section* findSection(const QString& name) const;
     Section* findSection(const QString& name);
+    void parse(QFile& f);
     void save() const;
 
     QString path_;

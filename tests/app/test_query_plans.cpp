@@ -143,10 +143,12 @@ protected:
         AppDbTest::TearDown();
     }
 
-    // Inserts rows `perStatement` at a time.
+    // Inserts rows `perStatement` at a time. Qt gives each "?" of a statement a name for SQLite, whose
+    // lookup of a parameter by name walks the statement's list of names: a statement of a hundred
+    // rows of thirty values cost more in those walks than in everything else.
     static void insertRows(db::Connection& c, const QString& table, const QStringList& columns, const std::vector<QVariantList>& rows) {
         const QString one = u"("_s + QStringList(columns.size(), u"?"_s).join(u", "_s) + u")"_s;
-        constexpr size_t perStatement = 100;
+        constexpr size_t perStatement = 10;
         for (size_t first = 0; first < rows.size(); first += perStatement) {
             const size_t n = std::min(perStatement, rows.size() - first);
             QVariantList values;

@@ -159,6 +159,37 @@ TEST_F(SysIniFile, PostgresSettingsComeFromTheDatabaseSection) {
     EXPECT_EQ(SysIni().databaseSettings().sslMode, u"verify-full"_s);
 }
 
+// Each form reads the file anew: what another program wrote into it since, in place or as a new
+// file, is what the next reading gives, also when the file keeps its length.
+TEST_F(SysIniFile, WhatAnotherProgramWroteIsReadAnew) {
+    const QString path = SysIni::defaultPath();
+    write(u"Self_Set"_s, u"Logname"_s, u"AAAA"_s);
+    EXPECT_EQ(SysIni().logname(), u"AAAA"_s);
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        const QByteArray text = f.readAll().replace("AAAA", "BBBB");
+        const QDateTime modified = f.fileTime(QFileDevice::FileModificationTime);
+        f.seek(0);
+        f.write(text);
+        f.close();
+        // An editor's write comes later than the program's own by more than the file system's tick.
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(f.setFileTime(modified.addSecs(1), QFileDevice::FileModificationTime));
+    }
+    EXPECT_EQ(SysIni().logname(), u"BBBB"_s);
+    {
+        QFile::remove(path);
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("[Self_Set]\r\nLogname=CCCC\r\n");
+    }
+    EXPECT_EQ(SysIni().logname(), u"CCCC"_s);
+    SysIni().setValue(u"Self_Set"_s, u"FeedbackFlag"_s, u"1"_s);
+    EXPECT_EQ(SysIni().logname(), u"CCCC"_s);
+    EXPECT_EQ(SysIni().feedbackFlag(), u"1"_s);
+}
+
 // The file may hold the database login: whether new or written over, only its owner reads it.
 TEST_F(SysIniFile, IsWrittenReadableByItsOwnerOnly) {
     const QString path = SysIni::defaultPath();
