@@ -216,7 +216,8 @@ std::map<int, std::function<void(db::Connection&)>> upgradeSteps() {
             {17, &upgradeToVersion17}, {kVersionRentSortIndex, &upgradeToRentSortIndex},
             {kVersionNameSortIndex, &upgradeToNameSortIndex}, {kDocumentTotalsVersion, &upgradeToVersion31},
             {kOpenOrdersIndexVersion, &upgradeToOpenOrdersIndex},
-            {kDocumentTotalFiguresVersion, &upgradeToDocumentTotalFigures}};
+            {kDocumentTotalFiguresVersion, &upgradeToDocumentTotalFigures},
+            {kAffiliatedDocsVersion, &upgradeToDocumentTotalFigures}};
 }
 
 } // namespace rental::server
