@@ -809,8 +809,10 @@ TEST_F(QueryPlanDbTest, NameSearchesPlanAlikeWhateverTheSample) {
 TEST_F(QueryPlanDbTest, ChartSearchAndLedger) {
     forEachSample([&] {
         const QStringList occupying{u"ix_CarRepInfo_Open_EndDate"_s, u"ix_CarRepInfo_FixType_CarEndDate"_s};
+        // The chart reads the open orders and the reservations ahead from their indexes alone
+        // (SQLite), never from the documents' rows.
         expectPlans("车辆状态", statementsOf([&] { rental::loadCarStatus(conn(), {}, QString(), kPlanNow); }),
-                    {occupying, occupying});
+                    {occupying, occupying, true, false, true});
         rental::OkCarSearch search;
         search.from = kPlanNow;
         search.to = kPlanNow.addDays(30);
@@ -873,7 +875,9 @@ TEST_F(QueryPlanDbTest, Reports) {
         expectPlans("营业总表 门店", byStore,
                     {{u"ix_CarRepInfo_JiesuanDate_Kinds"_s, u"ix_CarRepInfo_Open_EndDate"_s, u"ix_FinSyInfoDay_SyDate"_s},
                      {},
-                     false});
+                     false,
+                     false,
+                     true});
         // The ledger's figures are added up from its day totals, never from its rows, and the
         // documents' figures by date of the year's months from their month totals, never from the
         // documents (a year's rows grow with the company; its days and months do not).

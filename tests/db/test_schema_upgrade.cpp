@@ -575,6 +575,31 @@ TEST_F(SchemaUpgradeDbTest, TheStepBeforeTheOpenOrdersIndexGetsIt) {
     expectStepRebuildsIndex(u"ix_CarRepInfo_OpenOrders_CarDate"_s, rental::server::kOpenOrdersIndexVersion - 1);
 }
 
+// The step of the affiliated rentals' totals rebuilds the occupancy indexes of an older database as
+// a new database has them (the open orders' with their store, the reservations' with their state,
+// begin and plate), and on SQLite gathers their statistics: without them the status chart reads
+// the open orders along the plates, every document's row of each.
+TEST_F(SchemaUpgradeDbTest, TheStepBeforeTheAffiliatedRentalsRebuildsTheOccupancyIndexes) {
+    exec(u"INSERT INTO CarRepInfo (CarCode, FixType, CarDate, DepartID, CarCPH, CarEndDate) VALUES "
+         "('A', 0, '2026-11-03 10:00:00', 1, 'P1', '2026-11-05 10:00:00'), "
+         "('B', 1, '2026-11-03 10:00:00', 1, 'P2', '2026-11-06 10:00:00')"_s);
+    const struct {
+        QString name;
+        QString older;
+    } cases[] = {
+        {u"ix_CarRepInfo_Open_EndDate"_s,
+         u"CREATE INDEX ix_CarRepInfo_Open_EndDate ON CarRepInfo ((COALESCE(XuzuEndDate, CarEndDate)), FixType, DanjuFlags, "
+         "CarBeginDate, XuzuEndDate, CarEndDate, CarCPH, HuanCarDate) WHERE HuanCarDate IS NULL"_s},
+        {u"ix_CarRepInfo_FixType_CarEndDate"_s, u"CREATE INDEX ix_CarRepInfo_FixType_CarEndDate ON CarRepInfo (FixType, CarEndDate)"_s},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name.toStdString());
+        expectStepRebuildsIndex(c.name, rental::server::kAffiliatedDocsVersion - 1, c.older);
+        if (!isPostgres())
+            EXPECT_EQ(scalar(u"SELECT COUNT(*) FROM sqlite_stat1 WHERE idx = ?"_s, {c.name}).toInt(), 1);
+    }
+}
+
 // The customers' index of their birthdays' month and day comes with its step, as a new database
 // has it; on PostgreSQL the step meets a database without the function the index calls.
 TEST_F(SchemaUpgradeDbTest, TheStepBeforeTheBirthdayIndexGetsIt) {
