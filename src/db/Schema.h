@@ -102,7 +102,10 @@ struct SchemaModule {
 // (账务统计 reads them).
 // Version 37: SQLite's index of the documents by plate and date for the reports by car (车辆统计).
 // Version 38: SQLite's index of the documents by second salesman and date (业绩统计's pairs).
-inline constexpr int kSchemaVersion = 38;
+// Version 40: the documents' kept totals also keep the rentals of affiliated cars (营业总表 by store
+// adds up a period's whole months); the open orders' index carries their store, the documents'
+// index by kind and end the state, begin and plate (the status chart reads both alone).
+inline constexpr int kSchemaVersion = 40;
 
 // The statistics target of the columns the lists search by typed text or by a customer (names,
 // phones, plates, customer codes; PostgreSQL). ANALYZE samples 300 rows per unit of the largest

@@ -811,8 +811,10 @@ TEST_F(QueryPlanDbTest, NameSearchesPlanAlikeWhateverTheSample) {
 TEST_F(QueryPlanDbTest, ChartSearchAndLedger) {
     forEachSample([&] {
         const QStringList occupying{u"ix_CarRepInfo_Open_EndDate"_s, u"ix_CarRepInfo_FixType_CarEndDate"_s};
+        // The chart reads the open orders and the reservations ahead from their indexes alone
+        // (SQLite), never from the documents' rows.
         expectPlans("车辆状态", statementsOf([&] { rental::loadCarStatus(conn(), {}, QString(), kPlanNow); }),
-                    {occupying, occupying});
+                    {occupying, occupying, true, false, true});
         rental::OkCarSearch search;
         search.from = kPlanNow;
         search.to = kPlanNow.addDays(30);
@@ -873,18 +875,24 @@ TEST_F(QueryPlanDbTest, Reports) {
             reports::server::YingyeSum(conn(), reports::server::SummaryPeriod::Store, from, to.addDays(-1), -1, u"admin"_s);
         });
         expectPlans("营业总表 门店", byStore,
-                    {{u"ix_CarRepInfo_CarDate_Summary"_s, u"ix_CarRepInfo_JiesuanDate_Kinds"_s, u"ix_CarRepInfo_Open_EndDate"_s,
-                      u"ix_FinSyInfoDay_SyDate"_s},
+                    {{u"ix_CarRepInfo_JiesuanDate_Kinds"_s, u"ix_CarRepInfo_Open_EndDate"_s, u"ix_FinSyInfoDay_SyDate"_s},
                      {},
-                     false});
-        // The ledger's figures are added up from its day totals, never from its rows (a year's rows
-        // grow with the company; its days do not).
+                     false,
+                     false,
+                     true});
+        // The ledger's figures are added up from its day totals, never from its rows, and the
+        // documents' figures by date of the year's months from their month totals, never from the
+        // documents (a year's rows grow with the company; its days and months do not).
         int dayTotals = 0;
+        int monthTotals = 0;
         for (const RanStatement& st : byStore) {
             EXPECT_FALSE(st.sql.contains(u"FROM FinSyInfo "_s)) << "reads the ledger's rows: " << st.sql.toStdString();
+            EXPECT_FALSE(st.sql.contains(u"a.CarDate"_s)) << "reads the documents by date: " << st.sql.toStdString();
             dayTotals += st.sql.contains(u"FROM FinSyInfoDay "_s) ? 1 : 0;
+            monthTotals += st.sql.contains(u"FROM CarRepInfoMonth "_s) ? 1 : 0;
         }
         EXPECT_GT(dayTotals, 0);
+        EXPECT_GT(monthTotals, 0);
         // The return visits: the year's orders with their persons and results from the index by date alone.
         expectPlans("回访统计",
                     statementsOf([&] {

@@ -489,6 +489,30 @@ TEST_F(SchemaUpgradeDbTest, TheStepBeforeTheKeptFiguresAddsThemToTheDocumentTota
     EXPECT_EQ(november(0), u"3/2/1/0/9/30"_s);
 }
 
+// The step of the affiliated cars' rentals gives the documents' totals of an older database their
+// count, filled from the documents it holds, and the triggers that keep it from then on: a rental
+// of an affiliated car adds to it, and one whose car is no longer affiliated leaves it.
+TEST_F(SchemaUpgradeDbTest, TheStepBeforeTheAffiliatedRentalsAddsThemToTheDocumentTotals) {
+    exec(u"INSERT INTO CarRepInfo (CarCode, FixType, CarDate, DepartID, GuakaoFlag) VALUES "
+         "('A', 0, '2026-11-03 10:00:00', 1, 1), ('B', 0, '2026-11-20 10:00:00', 1, 2), "
+         "('C', 0, '2026-11-21 10:00:00', 1, 3)"_s);
+    rental::server::dropDocumentTotalTriggers(conn());
+    conn().execScript(u"ALTER TABLE CarRepInfoMonth DROP COLUMN AffiliatedDocs"_s);
+    exec(u"UPDATE SchemaVersion SET Version = ?"_s, {rental::server::kAffiliatedDocsVersion - 1});
+    app::prepareDatabase(conn());
+    EXPECT_EQ(version(), db::kSchemaVersion);
+    const auto november = [&] {
+        return scalar(u"SELECT CAST(Docs AS VARCHAR(20)) || '/' || CAST(AffiliatedDocs AS VARCHAR(20)) FROM CarRepInfoMonth "
+                      "WHERE FixType = 0 AND DepartID = 1 AND Voided = 0 AND CarMonth = 202611"_s)
+            .toString();
+    };
+    EXPECT_EQ(november(), u"3/2"_s);
+    exec(u"INSERT INTO CarRepInfo (CarCode, FixType, CarDate, DepartID, GuakaoFlag) VALUES ('D', 0, '2026-11-22 10:00:00', 1, 9)"_s);
+    EXPECT_EQ(november(), u"4/3"_s);
+    exec(u"UPDATE CarRepInfo SET GuakaoFlag = 2 WHERE CarCode = 'A'"_s);
+    EXPECT_EQ(november(), u"4/2"_s);
+}
+
 // The same version gives a SQLite database the rankings' indexes by customer and by first salesman,
 // as a new database has them; a PostgreSQL database none.
 TEST_F(SchemaUpgradeDbTest, TheStepBeforeTheRankingIndexesGetsThem) {
@@ -549,6 +573,31 @@ TEST_F(SchemaUpgradeDbTest, TheStepBeforeTheNameIndexesGetsThem) {
 // database has it.
 TEST_F(SchemaUpgradeDbTest, TheStepBeforeTheOpenOrdersIndexGetsIt) {
     expectStepRebuildsIndex(u"ix_CarRepInfo_OpenOrders_CarDate"_s, rental::server::kOpenOrdersIndexVersion - 1);
+}
+
+// The step of the affiliated rentals' totals rebuilds the occupancy indexes of an older database as
+// a new database has them (the open orders' with their store, the reservations' with their state,
+// begin and plate), and on SQLite gathers their statistics: without them the status chart reads
+// the open orders along the plates, every document's row of each.
+TEST_F(SchemaUpgradeDbTest, TheStepBeforeTheAffiliatedRentalsRebuildsTheOccupancyIndexes) {
+    exec(u"INSERT INTO CarRepInfo (CarCode, FixType, CarDate, DepartID, CarCPH, CarEndDate) VALUES "
+         "('A', 0, '2026-11-03 10:00:00', 1, 'P1', '2026-11-05 10:00:00'), "
+         "('B', 1, '2026-11-03 10:00:00', 1, 'P2', '2026-11-06 10:00:00')"_s);
+    const struct {
+        QString name;
+        QString older;
+    } cases[] = {
+        {u"ix_CarRepInfo_Open_EndDate"_s,
+         u"CREATE INDEX ix_CarRepInfo_Open_EndDate ON CarRepInfo ((COALESCE(XuzuEndDate, CarEndDate)), FixType, DanjuFlags, "
+         "CarBeginDate, XuzuEndDate, CarEndDate, CarCPH, HuanCarDate) WHERE HuanCarDate IS NULL"_s},
+        {u"ix_CarRepInfo_FixType_CarEndDate"_s, u"CREATE INDEX ix_CarRepInfo_FixType_CarEndDate ON CarRepInfo (FixType, CarEndDate)"_s},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name.toStdString());
+        expectStepRebuildsIndex(c.name, rental::server::kAffiliatedDocsVersion - 1, c.older);
+        if (!isPostgres())
+            EXPECT_EQ(scalar(u"SELECT COUNT(*) FROM sqlite_stat1 WHERE idx = ?"_s, {c.name}).toInt(), 1);
+    }
 }
 
 // The customers' index of their birthdays' month and day comes with its step, as a new database

@@ -50,7 +50,7 @@ protected:
         QStringList sums;
         // The deposit once taken; what an order is due: its total once settled or not zero, else its
         // rent and driver fee with their extensions. The documents of a member (a customer code that
-        // is not blank), settled ones, reservations taken up.
+        // is not blank), settled ones, reservations taken up, rentals of an affiliated car.
         const std::map<QString, QString> rules{
             {u"YajinHeld"_s, u"SUM(CASE WHEN (DanjuFlags & 8) <> 0 THEN YajinMoneys END)"_s},
             {u"OrderDue"_s, u"SUM(CASE WHEN JiesuanDate IS NOT NULL OR COALESCE(SumMoneys, 0) <> 0 THEN SumMoneys ELSE "
@@ -58,7 +58,8 @@ protected:
                             "COALESCE(DaijiaXZMoney, 0) END)"_s},
             {u"MemberDocs"_s, u"SUM(CASE WHEN TRIM(COALESCE(CustomCode, '')) <> '' THEN 1 ELSE 0 END)"_s},
             {u"SettledDocs"_s, u"SUM(CASE WHEN JiesuanDate IS NOT NULL THEN 1 ELSE 0 END)"_s},
-            {u"SealedDocs"_s, u"SUM(CASE WHEN (DanjuFlags & 64) <> 0 THEN 1 ELSE 0 END)"_s}};
+            {u"SealedDocs"_s, u"SUM(CASE WHEN (DanjuFlags & 64) <> 0 THEN 1 ELSE 0 END)"_s},
+            {u"AffiliatedDocs"_s, u"SUM(CASE WHEN (GuakaoFlag & 1) <> 0 THEN 1 ELSE 0 END)"_s}};
         for (const QString& c : keptSums())
             sums << (rules.count(c) ? rules.at(c) : u"SUM(%1)"_s.arg(c));
         return fromStatement(u"SELECT FixType, DepartID, CASE WHEN (DanjuFlags & 4) <> 0 THEN 1 ELSE 0 END AS v, "
@@ -70,8 +71,8 @@ protected:
 };
 
 // After many writes of every kind (new documents, voids, deposits taken, reservations taken up, stores
-// and dates changed, amounts, days and customers written, settlements, documents without a store or
-// a date, deletes) the totals are what a fresh sum gives.
+// and dates changed, amounts, days and customers written, settlements, affiliation flags, documents
+// without a store or a date, deletes) the totals are what a fresh sum gives.
 TEST_F(DocumentTotalsDbTest, TheTotalsAgreeWithAFreshSumAfterAMixOfWrites) {
     std::mt19937 rng(26);
     const auto pick = [&](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
@@ -96,10 +97,10 @@ TEST_F(DocumentTotalsDbTest, TheTotalsAgreeWithAFreshSumAfterAMixOfWrites) {
         case 0:
         case 1:
             docs.push_back(scalar(u"INSERT INTO CarRepInfo (CarCode, FixType, CarDate, DepartID, DanjuFlags, YajinMoneys, "
-                                  "ZujinMoneys, SumMoneys, CustomCode, JiesuanDate, UsCarDay, CBSumMoney) "
-                                  "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?) RETURNING FixNum"_s,
+                                  "ZujinMoneys, SumMoneys, CustomCode, JiesuanDate, UsCarDay, CBSumMoney, GuakaoFlag) "
+                                  "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?) RETURNING FixNum"_s,
                                   {u"D%1"_s.arg(i), pick(4), someDate(), someStore(), pick(128), someAmount(), someAmount(),
-                                   someAmount(), customers[pick(5)], someDate(), someCount(), someAmount()})
+                                   someAmount(), customers[pick(5)], someDate(), someCount(), someAmount(), pick(16)})
                                .toLongLong());
             break;
         case 2:
@@ -107,8 +108,10 @@ TEST_F(DocumentTotalsDbTest, TheTotalsAgreeWithAFreshSumAfterAMixOfWrites) {
                  {someAmount(), docs[pick(int(docs.size()))]});
             break;
         case 3:
-            // Flags of every bit: a print or an audit moves nothing, a void or a deposit does.
-            exec(u"UPDATE CarRepInfo SET DanjuFlags = ? WHERE FixNum = ?"_s, {pick(128), docs[pick(int(docs.size()))]});
+            // Flags of every bit: a print or an audit moves nothing, a void or a deposit does; of the
+            // affiliation's bits only the affiliated car does.
+            exec(u"UPDATE CarRepInfo SET %1 = ? WHERE FixNum = ?"_s.arg(pick(2) ? u"DanjuFlags"_s : u"GuakaoFlag"_s),
+                 {pick(128), docs[pick(int(docs.size()))]});
             break;
         case 4:
             exec(u"UPDATE CarRepInfo SET CarDate = ?, DepartID = ?, FixType = ? WHERE FixNum = ?"_s,

@@ -138,6 +138,51 @@ TEST_F(SummaryProceduresDbTest, StoreAndOperatorJurisdictionLimitTheFigures) {
     EXPECT_EQ(columnTexts(stores, u"DangqianDate"_s), QStringList{u"乙店"_s});
 }
 
+// By store the documents' figures of whole months are those of the documents in them, and a period
+// that begins or ends within a month takes only the documents of its days: in February store B has
+// the affiliated car's rental D7 (20.02), in March store A the rental D1 (a member's), the void D3,
+// the reservations D4 (taken up) and D5 (cancelled, 200 kept), store B the long-term order D2 and
+// the affiliation contract D6 (05.03).
+TEST_F(SummaryProceduresDbTest, DocumentsByStoreOverWholeAndPartMonths) {
+    exec(u"INSERT INTO DataGuanxia (C_code, DepartID, Typeflag) VALUES ('P03', ?, 0)"_s, {storeB_});
+    const QStringList columns{u"ZulinSum"_s,  u"ZulinHYSum"_s, u"ZulinNOSum"_s, u"YuyueSum"_s, u"YuyueCGSum"_s,
+                              u"YuyueQXSum"_s, u"QuxiaoSk"_s,  u"GuakaoSum"_s,  u"GuakaoYewu"_s};
+    const QString storeA = u"甲店 1 1 0 2 1 1 200.00 0 0"_s;
+    const QString storeB = u"乙店 2 0 2 0 0 0 0.00 1 1"_s;
+    const struct {
+        const char* period;
+        QDate from;
+        QDate lastDay;
+        int store;
+        QString op;
+        QStringList rows;
+    } cases[] = {
+        {"February and March", QDate(2026, 2, 1), QDate(2026, 3, 31), -1, u"admin"_s, {storeA, storeB}},
+        {"from a day within February", QDate(2026, 2, 20), QDate(2026, 3, 31), -1, u"admin"_s, {storeA, storeB}},
+        {"from the day after D7", QDate(2026, 2, 21), QDate(2026, 3, 31), -1, u"admin"_s,
+         {storeA, u"乙店 1 0 1 0 0 0 0.00 1 0"_s}},
+        {"until the day before D5", QDate(2026, 2, 1), QDate(2026, 3, 14), -1, u"admin"_s,
+         {u"甲店 1 1 0 1 1 0 0.00 0 0"_s, storeB}},
+        {"March alone", QDate(2026, 3, 1), QDate(2026, 3, 31), -1, u"admin"_s, {storeA, u"乙店 1 0 1 0 0 0 0.00 1 0"_s}},
+        {"February alone", QDate(2026, 2, 1), QDate(2026, 2, 28), -1, u"admin"_s, {u"乙店 1 0 1 0 0 0 0.00 0 1"_s}},
+        {"one store chosen", QDate(2026, 1, 1), QDate(2026, 12, 31), storeA_, u"admin"_s, {storeA}},
+        {"the operator's stores", QDate(2026, 1, 1), QDate(2026, 12, 31), -1, u"P03"_s, {storeB}},
+        {"a store outside the operator's", QDate(2026, 1, 1), QDate(2026, 12, 31), storeA_, u"P03"_s, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.period);
+        const reports::ReportTable t = P_RepSearch_YingyeDepartIDSum(conn(), c.from, c.lastDay, c.store, c.op);
+        QStringList rows;
+        for (int r = 0; r < t.rows.size(); ++r) {
+            QStringList row{shown(t, r, u"DangqianDate"_s)};
+            for (const QString& column : columns)
+                row << shown(t, r, column);
+            rows << row.join(u' ');
+        }
+        EXPECT_EQ(rows, c.rows);
+    }
+}
+
 // By store the ledger is summed store by store: a store gets a row when it has business in the
 // period, also ledger rows alone, and none for ledger rows outside the period.
 TEST_F(SummaryProceduresDbTest, StoresWithLedgerRowsOnlyInThePeriodGetARow) {

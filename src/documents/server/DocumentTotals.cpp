@@ -37,6 +37,7 @@ const std::vector<KeptFigure>& keptFigures() {
         {u"MemberDocs"_s, countOf(&f::MemberDocument), false},
         {u"SettledDocs"_s, countOf(&f::Settled), false},
         {u"SealedDocs"_s, countOf(&f::ReservationTakenUp), false},
+        {u"AffiliatedDocs"_s, countOf(&f::AffiliatedCar), false},
         {u"UsCarDay"_s, columnOf(u"UsCarDay"_s), false},
         {u"UsCarHour"_s, columnOf(u"UsCarHour"_s), false},
         {u"UsCarMinute"_s, columnOf(u"UsCarMinute"_s), false},
@@ -73,16 +74,16 @@ const db::KeptTotals& documentTotals() {
     static const db::KeptTotals kept = [] {
         QStringList moving{u"FixType"_s, u"DepartID"_s, u"DanjuFlags"_s, u"CarDate"_s, u"JiesuanDate"_s,
                            u"CustomCode"_s, u"UsCarDay"_s, u"UsCarHour"_s, u"UsCarMinute"_s, u"UsCarNumber"_s,
-                           u"CBSumMoney"_s};
+                           u"CBSumMoney"_s, u"GuakaoFlag"_s};
         moving += amountColumns();
         // Of the flags only the void, deposit and taken-up bits move the totals (a print or an audit
-        // does not). The settlement's date and the customer's code only as far as whether there
-        // is one.
+        // does not), and of the affiliation's only the affiliated car. The settlement's date and the
+        // customer's code only as far as whether there is one.
         QStringList changes{u"%1.FixType"_s, u"%1.DepartID"_s, u"(%1.DanjuFlags & 76)"_s, u"%1.CarDate"_s,
                             u"(CASE WHEN %1.JiesuanDate IS NULL THEN 0 ELSE 1 END)"_s,
                             u"(CASE WHEN %1 THEN 1 ELSE 0 END)"_s.arg(reports::figures::MemberDocument(u"%1"_s)),
                             u"%1.UsCarDay"_s, u"%1.UsCarHour"_s, u"%1.UsCarMinute"_s, u"%1.UsCarNumber"_s,
-                            u"%1.CBSumMoney"_s};
+                            u"%1.CBSumMoney"_s, u"(%1.GuakaoFlag & 1)"_s};
         for (const QString& c : amountColumns())
             changes << u"%1."_s + c;
         return db::KeptTotals{u"CarRepInfo"_s,

@@ -14,15 +14,18 @@ inline constexpr int kDocumentTotalsVersion = 31;
 // The schema version that adds the figures the store ranking reads (DocumentTotalFigures) to them:
 // its step makes the totals anew.
 inline constexpr int kDocumentTotalFiguresVersion = 34;
+// The schema version that adds the rentals of affiliated cars (AffiliatedDocs) to them, which
+// 营业总表 by store adds up: its step, too, makes the totals anew.
+inline constexpr int kAffiliatedDocsVersion = 40;
 
 // The count and the sums of the rental-family documents per kind, store, void or not and month of
 // the document date (CarRepInfoMonth: FixType, DepartID, Voided 1 or 0, CarMonth = year * 100 +
 // month, 0 without a date; Docs and one sum per column of DocumentTotalColumns() and
 // DocumentTotalFigures()), so that a list of a kind's documents as a whole counts and sums a few
 // thousand totals instead of every document, finds how many documents come before one in date
-// order the same way, and the store ranking adds up a period's whole months. Documents
-// without a store are not kept (every operator's store filter leaves them out). Triggers keep the
-// totals with every write of a document (db/KeptTotals.h). Creates the triggers and fills the
+// order the same way, and the store ranking and 营业总表 by store add up a period's whole months.
+// Documents without a store are not kept (every operator's store filter leaves them out). Triggers
+// keep the totals with every write of a document (db/KeptTotals.h). Creates the triggers and fills the
 // totals from the documents as they are (the table too, when missing): a new database's seed and
 // the step of kDocumentTotalsVersion; safe to run again.
 void createDocumentTotals(db::Connection& conn);
@@ -35,14 +38,14 @@ void dropDocumentTotalTriggers(db::Connection& conn);
 // (DanjuFlags bit 8), as the order lists sum it; and OrderDue: what the order is due (OrderDueSql).
 const QStringList& DocumentTotalColumns();
 
-// The further kept sums, each a figure the store ranking adds up as documents/server/Figures.h
-// defines it: MemberDocs (members' documents), SettledDocs (settled ones), SealedDocs (reservations
-// taken up, void or not), UsCarDay, UsCarHour, UsCarMinute, UsCarNumber (the days, hours, minutes
-// and uses, none as 0) and CBSumMoney (the cost).
+// The further kept sums, each a figure the store ranking or 营业总表 adds up as
+// documents/server/Figures.h defines it: MemberDocs (members' documents), SettledDocs (settled ones), SealedDocs (reservations
+// taken up, void or not), AffiliatedDocs (rentals of affiliated cars), UsCarDay, UsCarHour,
+// UsCarMinute, UsCarNumber (the days, hours, minutes and uses, none as 0) and CBSumMoney (the cost).
 const QStringList& DocumentTotalFigures();
 
-// The step of kDocumentTotalFiguresVersion: the totals made anew with every kept sum, and their
-// triggers.
+// The steps of kDocumentTotalFiguresVersion and kAffiliatedDocsVersion: the kept sums the totals
+// lack added, the totals made anew with every kept sum, and their triggers.
 void upgradeToDocumentTotalFigures(db::Connection& conn);
 
 // What an order is due besides its deposit, by the one rule (documents/OrderDue.h), over the

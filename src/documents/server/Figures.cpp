@@ -4,6 +4,7 @@
 #include "documents/server/DocumentFlags.h"
 #include "finance/server/DrawerMoney.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 
@@ -99,6 +100,10 @@ QString MemberDocument(const QString& a) {
     return u"TRIM(COALESCE(%1.CustomCode, '')) <> ''"_s.arg(a);
 }
 
+QString AffiliatedCar(const QString& a) {
+    return u"(%1.GuakaoFlag & 1) <> 0"_s.arg(a);
+}
+
 QStringList DateKindCaptions() {
     QStringList captions;
     for (const auto& k : kDateKinds)
@@ -158,6 +163,32 @@ QVector<Figure> ReservationFigures(const QString& a) {
 Sql KeptMonths(const QDate& from, const QDate& toExclusive, const QString& t) {
     const auto month = [](const QDate& d) { return d.year() * 100 + d.month(); };
     return {u" AND %1.CarMonth >= ? AND %1.CarMonth < ? AND %1.Docs <> 0"_s.arg(t), {month(from), month(toExclusive)}};
+}
+
+std::vector<std::pair<QDate, QDate>> MonthsOf(const QDate& from, const QDate& toExclusive) {
+    std::vector<std::pair<QDate, QDate>> out;
+    if (!from.isValid() || !toExclusive.isValid())
+        return {{from, toExclusive}};
+    for (QDate begin = from; begin < toExclusive;) {
+        const QDate end = std::min(QDate(begin.year(), begin.month(), 1).addMonths(1), toExclusive);
+        out.emplace_back(begin, end);
+        begin = end;
+    }
+    return out;
+}
+
+WholeMonths WholeMonthsOf(const QDate& from, const QDate& toExclusive) {
+    WholeMonths out;
+    for (const auto& [begin, end] : MonthsOf(from, toExclusive)) {
+        if (begin.isValid() && begin.day() == 1 && end == begin.addMonths(1)) {
+            if (!out.any())
+                out.from = begin;
+            out.toExclusive = end;
+        } else {
+            out.rest.emplace_back(begin, end);
+        }
+    }
+    return out;
 }
 
 QString KeptNotVoid(const QString& t) {

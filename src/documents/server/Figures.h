@@ -59,6 +59,8 @@ QString ReservationTakenUp(const QString& a = QStringLiteral("a"));
 QString ReservationCancelled(const QString& a = QStringLiteral("a"));
 // A member's document: it names a customer code.
 QString MemberDocument(const QString& a = QStringLiteral("a"));
+// A rental of an affiliated car (挂靠业务): GuakaoFlag bit 1.
+QString AffiliatedCar(const QString& a = QStringLiteral("a"));
 
 // ---- Date kinds ---------------------------------------------------------------------------------
 
@@ -119,6 +121,18 @@ QVector<Figure> ReservationFigures(const QString& a = QStringLiteral("a"));
 // The kept rows of a period's whole months [from, toExclusive) (both the first of a month) that
 // hold documents: " AND t.CarMonth >= ? AND t.CarMonth < ? AND t.Docs <> 0".
 Sql KeptMonths(const QDate& from, const QDate& toExclusive, const QString& t = QStringLiteral("t"));
+// A period in calendar months (the first and last may be parts of one); a period without valid
+// dates as it is.
+std::vector<std::pair<QDate, QDate>> MonthsOf(const QDate& from, const QDate& toExclusive);
+// A period's whole calendar months [from, toExclusive), which the kept totals serve, and the parts
+// of it before and after them.
+struct WholeMonths {
+    QDate from;
+    QDate toExclusive;
+    std::vector<std::pair<QDate, QDate>> rest;
+    bool any() const { return from.isValid(); }
+};
+WholeMonths WholeMonthsOf(const QDate& from, const QDate& toExclusive);
 // The kept rows of documents that are not void.
 QString KeptNotVoid(const QString& t = QStringLiteral("t"));
 // The order figures of OrderFigures() but the first and last date, over the kept rows of the

@@ -8,6 +8,8 @@
 #include "rental/server/SummaryIndexes.h"
 #include "reservations/server/ReservationStageSaves.h"
 
+using namespace Qt::StringLiterals;
+
 namespace rental::server {
 
 namespace {
@@ -202,6 +204,25 @@ void upgradeToOpenOrdersIndex(db::Connection& conn) {
         "DepartID, InputMan, XuzuDate, XuzuEndDate, CarEndDate, HuanCarDate) WHERE HuanCarDate IS NULL AND FixType IN (0, 2)"));
 }
 
+// The documents' kept totals count the rentals of affiliated cars (营业总表 by store); the open
+// orders' index carries their store (the summaries' orders due read from it alone), the
+// reservations' index by end their state, begin and plate (the status chart and the available-car
+// search read the reservations ahead from it alone). SQLite gathers the statistics of both indexes
+// at once: without them it would rather read the open orders along the plates.
+void upgradeToStoreSummaryAndOccupancyIndexes(db::Connection& conn) {
+    upgradeToDocumentTotalFigures(conn);
+    const auto rebuild = [&](const QString& name, const QString& definition) {
+        conn.execScript(u"DROP INDEX IF EXISTS "_s + name);
+        conn.execScript(u"CREATE INDEX %1 ON CarRepInfo %2"_s.arg(name, definition));
+        if (conn.isSqlite())
+            conn.execScript(u"ANALYZE "_s + name);
+    };
+    rebuild(u"ix_CarRepInfo_Open_EndDate"_s,
+            u"((COALESCE(XuzuEndDate, CarEndDate)), FixType, DanjuFlags, CarBeginDate, XuzuEndDate, CarEndDate, CarCPH, "
+            "HuanCarDate, DepartID) WHERE HuanCarDate IS NULL"_s);
+    rebuild(u"ix_CarRepInfo_FixType_CarEndDate"_s, u"(FixType, CarEndDate, DanjuFlags, CarBeginDate, CarCPH)"_s);
+}
+
 } // namespace
 
 void registerProcedures(db::ProcRegistry& registry) {
@@ -216,7 +237,8 @@ std::map<int, std::function<void(db::Connection&)>> upgradeSteps() {
             {17, &upgradeToVersion17}, {kVersionRentSortIndex, &upgradeToRentSortIndex},
             {kVersionNameSortIndex, &upgradeToNameSortIndex}, {kDocumentTotalsVersion, &upgradeToVersion31},
             {kOpenOrdersIndexVersion, &upgradeToOpenOrdersIndex},
-            {kDocumentTotalFiguresVersion, &upgradeToDocumentTotalFigures}};
+            {kDocumentTotalFiguresVersion, &upgradeToDocumentTotalFigures},
+            {kAffiliatedDocsVersion, &upgradeToStoreSummaryAndOccupancyIndexes}};
 }
 
 } // namespace rental::server

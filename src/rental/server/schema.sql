@@ -271,11 +271,13 @@ CREATE INDEX ix_CarRepInfo_XuzuEndDate ON CarRepInfo (XuzuEndDate);
 CREATE INDEX ix_CarRepInfo_FixType_NextSKDate ON CarRepInfo (FixType, NextSKDate) WHERE NextSKDate IS NOT NULL;
 -- What occupies the cars over the next days (status chart, available-car search): the orders not
 -- handed back by their end (extension included), and the reservations by their end.
--- The first carries every column those reads take, so that the open orders (long-term ones run
--- for months) are read from the index alone.
+-- The first carries every column those reads take, and the store the summaries' orders due count
+-- by, so that the open orders (long-term ones run for months) are read from the index alone.
 CREATE INDEX ix_CarRepInfo_Open_EndDate ON CarRepInfo ((COALESCE(XuzuEndDate, CarEndDate)), FixType, DanjuFlags,
-    CarBeginDate, XuzuEndDate, CarEndDate, CarCPH, HuanCarDate) WHERE HuanCarDate IS NULL;
-CREATE INDEX ix_CarRepInfo_FixType_CarEndDate ON CarRepInfo (FixType, CarEndDate);
+    CarBeginDate, XuzuEndDate, CarEndDate, CarCPH, HuanCarDate, DepartID) WHERE HuanCarDate IS NULL;
+-- The second carries the state, begin and plate those reads take of a reservation, so that the
+-- reservations ahead are read from the index alone, not each from the documents' rows.
+CREATE INDEX ix_CarRepInfo_FixType_CarEndDate ON CarRepInfo (FixType, CarEndDate, DanjuFlags, CarBeginDate, CarCPH);
 -- Lists and analyses over several kinds at once (rental and long-term orders): by document date
 -- with the key and every column their default conditions test (kind, void, store, maker, visit,
 -- settlement, return), so a page of such a list is read in order from this index; and the persons

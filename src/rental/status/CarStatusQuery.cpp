@@ -91,8 +91,8 @@ QDateTime wallClock(const QVariant& v) {
 
 QVector<CarOccupation> loadCarOccupations(db::Connection& conn, const QDateTime& from, const QDateTime& until) {
     // Each part reads its own index: the open orders by their end (ix_CarRepInfo_Open_EndDate),
-    // the reservations by kind and end (ix_CarRepInfo_FixType_CarEndDate), the open vehicle
-    // records by kind and begin. Told how often a test holds where a bound value hides it, SQLite
+    // the reservations by kind and end (ix_CarRepInfo_FixType_CarEndDate), both without the
+    // documents' rows, the open vehicle records by kind and begin. Told how often a test holds where a bound value hides it, SQLite
     // takes neither "HuanCarDate IS NULL" for one row in two nor the orders and reservations begun
     // before the last day for a few (it would read every open order or reservation by its begin).
     // The orders and reservations of one car begun by the end of the first day hold it on the same

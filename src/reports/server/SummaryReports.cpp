@@ -87,6 +87,11 @@ struct Source {
     QVector<f::Figure> figures;
     // PostgreSQL: the statistics of the date's day (see dayKey).
     QString dayStatistics = {};
+    // The same figures from totals kept per store and month, which a period's whole months by store
+    // add up instead of the rows; none: the rows only.
+    Source (*keptMonths)() = nullptr;
+    // Totals kept per month (CarRepInfoMonth t): `date` is their month, a period their whole months.
+    bool monthTotals = false;
 };
 
 QVector<f::Figure> only(const QVector<f::Figure>& all, const QStringList& fields) {
@@ -98,22 +103,47 @@ QVector<f::Figure> only(const QVector<f::Figure>& all, const QStringList& fields
     return out;
 }
 
+// The documents' figures by document date over the documents' kept totals per kind, store, void or
+// not and month (rental::server::createDocumentTotals): each adds up what the figure of the same
+// name below counts or sums, over the kept rows of the documents it takes.
+Source documentsByMonth() {
+    const QString orders = f::RentalOrders(u"t"_s) + u" AND "_s + f::KeptNotVoid();
+    const QString reservation = f::Reservations(u"t"_s);
+    const QString cancelled = reservation + u" AND NOT ("_s + f::KeptNotVoid() + u")"_s;
+    Source s{u"CarRepInfoMonth t"_s, u"t.CarMonth"_s, u"t.DepartID"_s, {},
+             {
+                 sumWhen(u"ZulinSum"_s, orders, u"t.Docs"_s),
+                 sumWhen(u"ZulinHYSum"_s, orders, u"t.MemberDocs"_s),
+                 sumWhen(u"ZulinNOSum"_s, orders, u"t.Docs - t.MemberDocs"_s),
+                 sumWhen(u"YuyueSum"_s, reservation, u"t.Docs"_s),
+                 sumWhen(u"YuyueCGSum"_s, reservation + u" AND "_s + f::KeptNotVoid(), u"t.SealedDocs"_s),
+                 sumWhen(u"YuyueQXSum"_s, cancelled, u"t.Docs"_s),
+                 sumWhen(u"QuxiaoSk"_s, cancelled, u"t.SyYajinMoney"_s),
+                 sumWhen(u"GuakaoSum"_s, u"t.FixType = 3 AND "_s + f::KeptNotVoid(), u"t.Docs"_s),
+                 sumWhen(u"GuakaoYewu"_s, orders, u"t.AffiliatedDocs"_s),
+             }};
+    s.monthTotals = true;
+    return s;
+}
+
 // Documents by document date: new orders, reservations, contracts.
 Source documentsByDate() {
     const QString reservation = f::Reservations(u"a"_s);
-    return {u"CarRepInfo a"_s, u"a.CarDate"_s, u"a.DepartID"_s, {},
-            {
-                sumWhen(u"ZulinSum"_s, orders()),
-                sumWhen(u"ZulinHYSum"_s, orders() + u" AND "_s + f::MemberDocument()),
-                sumWhen(u"ZulinNOSum"_s, orders() + u" AND NOT ("_s + f::MemberDocument() + u")"_s),
-                sumWhen(u"YuyueSum"_s, reservation),
-                sumWhen(u"YuyueCGSum"_s, reservation + u" AND "_s + f::ReservationTakenUp() + u" AND "_s + f::NotVoid()),
-                sumWhen(u"YuyueQXSum"_s, reservation + u" AND "_s + f::ReservationCancelled()),
-                sumWhen(u"QuxiaoSk"_s, reservation + u" AND "_s + f::ReservationCancelled(),
-                        u"COALESCE(a.SyYajinMoney, 0)"_s),
-                sumWhen(u"GuakaoSum"_s, u"a.FixType = 3 AND "_s + f::NotVoid()),
-                sumWhen(u"GuakaoYewu"_s, orders() + u" AND (a.GuakaoFlag & 1) <> 0"_s),
-            }};
+    Source s{u"CarRepInfo a"_s, u"a.CarDate"_s, u"a.DepartID"_s, {},
+             {
+                 sumWhen(u"ZulinSum"_s, orders()),
+                 sumWhen(u"ZulinHYSum"_s, orders() + u" AND "_s + f::MemberDocument()),
+                 sumWhen(u"ZulinNOSum"_s, orders() + u" AND NOT ("_s + f::MemberDocument() + u")"_s),
+                 sumWhen(u"YuyueSum"_s, reservation),
+                 sumWhen(u"YuyueCGSum"_s, reservation + u" AND "_s + f::ReservationTakenUp() + u" AND "_s + f::NotVoid()),
+                 sumWhen(u"YuyueQXSum"_s, reservation + u" AND "_s + f::ReservationCancelled()),
+                 sumWhen(u"QuxiaoSk"_s, reservation + u" AND "_s + f::ReservationCancelled(),
+                         u"COALESCE(a.SyYajinMoney, 0)"_s),
+                 sumWhen(u"GuakaoSum"_s, u"a.FixType = 3 AND "_s + f::NotVoid()),
+                 sumWhen(u"GuakaoYewu"_s, orders() + u" AND "_s + f::AffiliatedCar()),
+             }};
+    s.keptMonths = &documentsByMonth;
+    return s;
 }
 
 // Orders by settlement date: settled count, receivable and costs.
@@ -290,12 +320,13 @@ public:
             return;
         const auto where = [&](const QDate& begin, const QDate& end) {
             reports::Sql w{u"1 = 1"_s + s.where, {}};
-            w += f::InPeriod(s.date, begin, end);
+            w += s.monthTotals ? f::KeptMonths(begin, end) : f::InPeriod(s.date, begin, end);
             w.sql += storeCondition(storeId, s.store, w.params);
             w += reports::Sql{scope.sql.arg(s.store), scope.params};
             return w;
         };
-        if (conn.isSqlite()) {
+        // A few thousand month totals are grouped at once.
+        if (conn.isSqlite() && !s.monthTotals) {
             readByRanges(conn, period, s, used, from, toExclusive, where);
             return;
         }
@@ -431,8 +462,20 @@ ReportTable periodTable(db::Connection& conn, SummaryPeriod period, const QDate&
     PeriodSums sums(wanted);
     // The jurisdiction as a condition on "%1", the store column of each source.
     const reports::Sql scope = f::OperatorStores(conn, operatorId, u"%1"_s);
-    for (const Source& s : periodSources(from, toExclusive))
-        sums.read(conn, period, s, from, toExclusive, storeId, scope);
+    for (const Source& s : periodSources(from, toExclusive)) {
+        // By store the period's whole months are added up from the kept month totals where a source
+        // has them (a year's are some thousand totals instead of its hundreds of thousands of
+        // documents), the days before and after them from the rows.
+        const f::WholeMonths whole =
+            period == SummaryPeriod::Store && s.keptMonths ? f::WholeMonthsOf(from, toExclusive) : f::WholeMonths{};
+        if (!whole.any()) {
+            sums.read(conn, period, s, from, toExclusive, storeId, scope);
+            continue;
+        }
+        sums.read(conn, period, s.keptMonths(), whole.from, whole.toExclusive, storeId, scope);
+        for (const auto& [begin, end] : whole.rest)
+            sums.read(conn, period, s, begin, end, storeId, scope);
+    }
 
     QStringList keys = periodKeys(period, from, lastDay);
     QHash<QString, QString> names;
