@@ -102,7 +102,9 @@ struct SchemaModule {
 // (账务统计 reads them).
 // Version 37: SQLite's index of the documents by plate and date for the reports by car (车辆统计).
 // Version 38: SQLite's index of the documents by second salesman and date (业绩统计's pairs).
-inline constexpr int kSchemaVersion = 38;
+// Version 39: the orders' visit totals per person, role, month, visited or not and result, kept by
+// triggers (回访统计 adds up a period's whole months).
+inline constexpr int kSchemaVersion = 39;
 
 // The statistics target of the columns the lists search by typed text or by a customer (names,
 // phones, plates, customer codes; PostgreSQL). ANALYZE samples 300 rows per unit of the largest

@@ -4,6 +4,7 @@
 #include "documents/server/DocumentFlags.h"
 #include "finance/server/DrawerMoney.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 
@@ -155,9 +156,39 @@ QVector<Figure> ReservationFigures(const QString& a) {
     };
 }
 
+std::vector<std::pair<QDate, QDate>> MonthsOf(const QDate& from, const QDate& toExclusive) {
+    std::vector<std::pair<QDate, QDate>> out;
+    if (!from.isValid() || !toExclusive.isValid())
+        return {{from, toExclusive}};
+    for (QDate begin = from; begin < toExclusive;) {
+        const QDate end = std::min(QDate(begin.year(), begin.month(), 1).addMonths(1), toExclusive);
+        out.emplace_back(begin, end);
+        begin = end;
+    }
+    return out;
+}
+
+WholeMonths WholeMonthsOf(const QDate& from, const QDate& toExclusive) {
+    WholeMonths out;
+    for (const auto& [begin, end] : MonthsOf(from, toExclusive)) {
+        if (begin.isValid() && begin.day() == 1 && end == begin.addMonths(1)) {
+            if (!out.any())
+                out.from = begin;
+            out.toExclusive = end;
+        } else {
+            out.rest.emplace_back(begin, end);
+        }
+    }
+    return out;
+}
+
+int YearMonthOf(const QDate& d) {
+    return d.year() * 100 + d.month();
+}
+
 Sql KeptMonths(const QDate& from, const QDate& toExclusive, const QString& t) {
-    const auto month = [](const QDate& d) { return d.year() * 100 + d.month(); };
-    return {u" AND %1.CarMonth >= ? AND %1.CarMonth < ? AND %1.Docs <> 0"_s.arg(t), {month(from), month(toExclusive)}};
+    return {u" AND %1.CarMonth >= ? AND %1.CarMonth < ? AND %1.Docs <> 0"_s.arg(t),
+            {YearMonthOf(from), YearMonthOf(toExclusive)}};
 }
 
 QString KeptNotVoid(const QString& t) {
@@ -342,6 +373,14 @@ std::vector<std::pair<QString, int>> SharesOfPair(const QString& first, const QS
     if (p1.isEmpty() || p2.isEmpty() || p1 == p2)
         return {{p1.isEmpty() ? p2 : p1, 2}};
     return {{p1, 1}, {p2, 1}};
+}
+
+SlotShare SlotShareOf(const PersonSlots& pair, bool secondSlot, const QString& a) {
+    const QString p1 = SlotExpression(pair.first, a);
+    const QString p2 = SlotExpression(pair.second, a);
+    const QString second = p2 + u" <> '' AND "_s + p2 + u" <> "_s + p1;
+    const QString shared = secondSlot ? p1 + u" <> ''"_s : second;
+    return {secondSlot ? p2 : p1, u"CASE WHEN %1 THEN 1 ELSE 2 END"_s.arg(shared), secondSlot ? second : p1 + u" <> ''"_s};
 }
 
 namespace {

@@ -468,42 +468,6 @@ Sql documentScope(db::Connection& conn, const DocumentFilter& f, const QString& 
     return s;
 }
 
-// The period in calendar months (the first and last may be parts of one); a period without valid
-// dates as it is.
-std::vector<std::pair<QDate, QDate>> monthsOf(const QDate& from, const QDate& toExclusive) {
-    std::vector<std::pair<QDate, QDate>> out;
-    if (!from.isValid() || !toExclusive.isValid())
-        return {{from, toExclusive}};
-    for (QDate begin = from; begin < toExclusive;) {
-        const QDate end = std::min(QDate(begin.year(), begin.month(), 1).addMonths(1), toExclusive);
-        out.emplace_back(begin, end);
-        begin = end;
-    }
-    return out;
-}
-
-// A period's whole calendar months [from, toExclusive) and the parts of it before and after them.
-struct WholeMonths {
-    QDate from;
-    QDate toExclusive;
-    std::vector<std::pair<QDate, QDate>> rest;
-    bool any() const { return from.isValid(); }
-};
-
-WholeMonths wholeMonthsOf(const QDate& from, const QDate& toExclusive) {
-    WholeMonths out;
-    for (const auto& [begin, end] : monthsOf(from, toExclusive)) {
-        if (begin.isValid() && begin.day() == 1 && end == begin.addMonths(1)) {
-            if (!out.any())
-                out.from = begin;
-            out.toExclusive = end;
-        } else {
-            out.rest.emplace_back(begin, end);
-        }
-    }
-    return out;
-}
-
 // The figures but those a report does not show: they are not read.
 QVector<Figure> figuresWithout(const QVector<Figure>& figures, std::initializer_list<const char16_t*> unused) {
     QVector<Figure> out;
@@ -882,11 +846,11 @@ ReportTable P_RepSearch_DepartIDSum(db::Connection& conn, int dateKind, const QD
     // SQLite groups by sorting the rows with every column it sums: a year's orders and ledger rows
     // are grouped month by month, whose rows sort quickly, and the months' sums added here.
     const std::vector<std::pair<QDate, QDate>> periods =
-        conn.isSqlite() ? monthsOf(from, toExclusive) : std::vector{std::pair{from, toExclusive}};
+        conn.isSqlite() ? MonthsOf(from, toExclusive) : std::vector{std::pair{from, toExclusive}};
     // The documents of the period's whole months by their date, without a plate, are added up from
     // their kept totals; the rest of the period from the documents.
     const WholeMonths whole =
-        dateKind == 0 && plateTest.sql.isEmpty() ? wholeMonthsOf(from, toExclusive) : WholeMonths{};
+        dateKind == 0 && plateTest.sql.isEmpty() ? WholeMonthsOf(from, toExclusive) : WholeMonths{};
     if (whole.any()) {
         Sql kept = KeptMonths(whole.from, whole.toExclusive);
         kept += storeScope(u"t.DepartID"_s);
