@@ -14,18 +14,6 @@ namespace {
 
 namespace f = reports::figures;
 
-struct RoleSlots {
-    VisitRole role;
-    f::PersonSlots pair;
-    QString result; // the column of the role's visit result
-};
-
-const std::vector<RoleSlots>& roles() {
-    static const std::vector<RoleSlots> r{{VisitSalesman, f::SalesmanSlots(), u"YewuHuifangResult"_s},
-                                          {VisitDriver, f::DriverSlots(), u"HuifangEnd"_s}};
-    return r;
-}
-
 // What one document (`row`: NEW, OLD or the documents' alias) adds, one SELECT per slot that counts
 // (`from` names the documents when `row` is their alias): the person, role, month, visited, result,
 // then twice the share with `sign` before it. A document adds to each person and role once: the
@@ -33,7 +21,7 @@ const std::vector<RoleSlots>& roles() {
 QString documentRows(const QString& row, const QString& sign, const QString& from = {}) {
     const QString visited = u"(%1.DanjuFlags & %2) <> 0"_s.arg(row).arg(FlagVisited);
     QStringList selects;
-    for (const RoleSlots& r : roles()) {
+    for (const VisitRoleSlots& r : VisitRoles()) {
         for (const bool secondSlot : {false, true}) {
             const f::SlotShare share = f::SlotShareOf(r.pair, secondSlot, row);
             selects << u"SELECT %1 AS Person, %2 AS Role, YearMonth(%3.CarDate) AS CarMonth, "
@@ -51,8 +39,10 @@ QString documentRows(const QString& row, const QString& sign, const QString& fro
 const db::KeptTotals& visitTotals() {
     static const db::KeptTotals kept = [] {
         QStringList moving{u"FixType"_s, u"DanjuFlags"_s, u"CarDate"_s};
-        QStringList changes{u"%1.FixType"_s, u"(%1.DanjuFlags & "_s + QString::number(FlagVoid | FlagVisited) + u")"_s, u"%1.CarDate"_s};
-        for (const RoleSlots& r : roles())
+        // Of the flags only the void and visited bits move the totals.
+        const QString flags = u"(%1.DanjuFlags & "_s + QString::number(FlagVoid | FlagVisited) + u")"_s;
+        QStringList changes{u"%1.FixType"_s, flags, u"%1.CarDate"_s};
+        for (const VisitRoleSlots& r : VisitRoles())
             for (const QString& column : {r.pair.first, r.pair.second, r.result}) {
                 moving << column;
                 changes << u"%1."_s + column;
@@ -71,6 +61,12 @@ const db::KeptTotals& visitTotals() {
 }
 
 } // namespace
+
+const std::vector<VisitRoleSlots>& VisitRoles() {
+    static const std::vector<VisitRoleSlots> roles{{VisitSalesman, f::SalesmanSlots(), u"YewuHuifangResult"_s},
+                                                   {VisitDriver, f::DriverSlots(), u"HuifangEnd"_s}};
+    return roles;
+}
 
 void createVisitTotals(db::Connection& conn) {
     // Keyed by the month first: a period's months are one range of it.

@@ -1,6 +1,9 @@
 #pragma once
 
+#include "documents/server/Figures.h"
+
 #include <QString>
+#include <vector>
 
 namespace db {
 class Connection;
@@ -14,6 +17,15 @@ inline constexpr int kVisitTotalsVersion = 39;
 // The roles a visit's result belongs to (CarRepInfoVisits.Role): the salesmen's slots with their
 // result YewuHuifangResult, the drivers' with HuifangEnd.
 enum VisitRole : int { VisitSalesman = 0, VisitDriver = 1 };
+
+// A role's pair of slots and the column of its visit result.
+struct VisitRoleSlots {
+    VisitRole role;
+    reports::figures::PersonSlots pair;
+    QString result;
+};
+// The salesmen's, then the drivers'.
+const std::vector<VisitRoleSlots>& VisitRoles();
 
 // The rental and long-term orders that are not void, per person, role, month of the document date,
 // visited or not and result of the role's visit: twice the person's shares of them

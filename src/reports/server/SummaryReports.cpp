@@ -604,6 +604,78 @@ QString shareBranch(const f::PersonSlots& pair, bool secondSlot, const QString& 
 const QStringList kVisitResults = {u"非常满意"_s, u"满意"_s, u"一般"_s, u"不满意"_s, u"非常不满意"_s};
 const QStringList kVisitFields = {u"FCMYNumber"_s, u"MYNumber"_s, u"YBNumber"_s, u"NMYNumber"_s, u"FCNMYNumber"_s};
 
+// Twice the shares of the orders per person: documents, visited, then the five results.
+using VisitShares = QHash<QString, QVector<qint64>>;
+
+QVector<qint64>& sharesOf(VisitShares& shares, const QString& person) {
+    QVector<qint64>& v = shares[person];
+    if (v.isEmpty())
+        v.fill(0, 2 + kVisitResults.size());
+    return v;
+}
+
+// The roles' shares of the whole months [whole.from, whole.toExclusive) from the orders' kept visit
+// totals (rental::server::createVisitTotals).
+void addKeptVisitShares(db::Connection& conn, VisitShares& shares, const f::WholeMonths& whole,
+                        const std::vector<rental::server::VisitRoleSlots>& roles, const QString& onlyStaff) {
+    QStringList roleMarks;
+    QVariantList params{f::YearMonthOf(whole.from), f::YearMonthOf(whole.toExclusive)};
+    for (const rental::server::VisitRoleSlots& r : roles) {
+        roleMarks << u"?"_s;
+        params << r.role;
+    }
+    QString sql = u"SELECT v.Person, v.Visited, v.Result, SUM(v.Shares) FROM CarRepInfoVisits v "
+                  "WHERE v.CarMonth >= ? AND v.CarMonth < ? AND v.Role IN (%1)"_s.arg(roleMarks.join(u", "_s));
+    if (!onlyStaff.isEmpty()) {
+        sql += u" AND v.Person = ?"_s;
+        params << onlyStaff;
+    }
+    db::Query q(conn, sql + u" GROUP BY v.Person, v.Visited, v.Result"_s);
+    q.bindAll(params).exec();
+    while (q.next()) {
+        const qint64 twice = q.integer(3);
+        QVector<qint64>& v = sharesOf(shares, q.text(0));
+        v[0] += twice;
+        if (q.integer(1) == 0)
+            continue;
+        v[1] += twice;
+        if (const qsizetype r = kVisitResults.indexOf(q.text(2)); r >= 0)
+            v[2 + r] += twice;
+    }
+}
+
+// The roles' shares of the orders dated in [from, toExclusive): the orders are read once (a
+// materialised set o), and each person slot counts from it.
+void addOrderVisitShares(db::Connection& conn, VisitShares& shares, const QDate& from, const QDate& toExclusive,
+                         const std::vector<rental::server::VisitRoleSlots>& roles, const QString& onlyStaff) {
+    QStringList branches;
+    QVariantList params{dayStart(from), dayStart(toExclusive)};
+    for (const QString& result : kVisitResults)
+        params << result;
+    for (const rental::server::VisitRoleSlots& r : roles)
+        for (bool secondSlot : {false, true})
+            branches << shareBranch(r.pair, secondSlot, r.result, u"o a WHERE "_s);
+    QString sql = u"WITH o AS MATERIALIZED (SELECT d.FixType, d.DanjuFlags, d.YewuMan, d.YewuMan2, d.DaijiaMan, "
+                  "d.DaijiaMan2, d.YewuHuifangResult, d.HuifangEnd FROM CarRepInfo d WHERE d.CarDate >= ? AND "
+                  "d.CarDate < ? AND "_s
+                  + orders(u"d"_s) + u") SELECT u.p, SUM(u.w2), SUM(u.w2 * u.v)"_s;
+    for (int i = 0; i < kVisitResults.size(); ++i)
+        sql += u", SUM(CASE WHEN u.v = 1 AND u.r = ? THEN u.w2 ELSE 0 END)"_s;
+    sql += u" FROM ("_s + branches.join(u" UNION ALL "_s) + u") u"_s;
+    if (!onlyStaff.isEmpty()) {
+        sql += u" WHERE u.p = ?"_s;
+        params << onlyStaff;
+    }
+    sql += u" GROUP BY u.p"_s;
+    db::Query q(conn, sql);
+    q.bindAll(params).exec();
+    while (q.next()) {
+        QVector<qint64>& v = sharesOf(shares, q.text(0));
+        for (int i = 0; i < v.size(); ++i)
+            v[i] += q.integer(i + 1);
+    }
+}
+
 // ---------------------------------------------------------------------------------------------
 // Vehicles
 
@@ -808,77 +880,17 @@ ReportTable P_RepSearch_Huifang(db::Connection& conn, const QDate& from, const Q
         return t;
 
     const QString onlyStaff = staffCode.trimmed();
-    std::vector<std::tuple<rental::server::VisitRole, f::PersonSlots, QString>> roles;
-    if (roleMode != HuifangDriversOnly)
-        roles.emplace_back(rental::server::VisitSalesman, f::SalesmanSlots(), u"YewuHuifangResult"_s);
-    if (roleMode != HuifangSalesmenOnly)
-        roles.emplace_back(rental::server::VisitDriver, f::DriverSlots(), u"HuifangEnd"_s);
-    // Twice the shares, per person: documents, visited, then the five results.
-    QHash<QString, QVector<qint64>> shares;
-    const auto sharesOf = [&](const QString& person) -> QVector<qint64>& {
-        QVector<qint64>& v = shares[person];
-        if (v.isEmpty())
-            v.fill(0, 2 + kVisitResults.size());
-        return v;
-    };
-
+    std::vector<rental::server::VisitRoleSlots> roles;
+    for (const rental::server::VisitRoleSlots& r : rental::server::VisitRoles())
+        if (roleMode != (r.role == rental::server::VisitSalesman ? HuifangDriversOnly : HuifangSalesmenOnly))
+            roles.push_back(r);
     // The period's whole months from the orders' kept visit totals; the rest from the orders.
+    VisitShares shares;
     const f::WholeMonths whole = f::WholeMonthsOf(from, toExclusive);
-    if (whole.any()) {
-        QStringList roleMarks;
-        QVariantList params{f::YearMonthOf(whole.from), f::YearMonthOf(whole.toExclusive)};
-        for (const auto& [role, pair, result] : roles) {
-            roleMarks << u"?"_s;
-            params << role;
-        }
-        QString sql = u"SELECT v.Person, v.Visited, v.Result, SUM(v.Shares) FROM CarRepInfoVisits v "
-                      "WHERE v.CarMonth >= ? AND v.CarMonth < ? AND v.Role IN (%1)"_s.arg(roleMarks.join(u", "_s));
-        if (!onlyStaff.isEmpty()) {
-            sql += u" AND v.Person = ?"_s;
-            params << onlyStaff;
-        }
-        db::Query q(conn, sql + u" GROUP BY v.Person, v.Visited, v.Result"_s);
-        q.bindAll(params).exec();
-        while (q.next()) {
-            const qint64 twice = q.integer(3);
-            QVector<qint64>& v = sharesOf(q.text(0));
-            v[0] += twice;
-            if (q.integer(1) == 0)
-                continue;
-            v[1] += twice;
-            if (const qsizetype r = kVisitResults.indexOf(q.text(2)); r >= 0)
-                v[2 + r] += twice;
-        }
-    }
-    // Each part's orders are read once (a materialised set o), and each person slot counts from it.
-    for (const auto& [begin, end] : whole.any() ? whole.rest : std::vector{std::pair{from, toExclusive}}) {
-        QStringList branches;
-        QVariantList params{dayStart(begin), dayStart(end)};
-        for (const QString& result : kVisitResults)
-            params << result;
-        for (const auto& [role, pair, result] : roles)
-            for (bool secondSlot : {false, true})
-                branches << shareBranch(pair, secondSlot, result, u"o a WHERE "_s);
-        QString sql = u"WITH o AS MATERIALIZED (SELECT d.FixType, d.DanjuFlags, d.YewuMan, d.YewuMan2, d.DaijiaMan, "
-                      "d.DaijiaMan2, d.YewuHuifangResult, d.HuifangEnd FROM CarRepInfo d WHERE d.CarDate >= ? AND "
-                      "d.CarDate < ? AND "_s
-                      + orders(u"d"_s) + u") SELECT u.p, SUM(u.w2), SUM(u.w2 * u.v)"_s;
-        for (int i = 0; i < kVisitResults.size(); ++i)
-            sql += u", SUM(CASE WHEN u.v = 1 AND u.r = ? THEN u.w2 ELSE 0 END)"_s;
-        sql += u" FROM ("_s + branches.join(u" UNION ALL "_s) + u") u"_s;
-        if (!onlyStaff.isEmpty()) {
-            sql += u" WHERE u.p = ?"_s;
-            params << onlyStaff;
-        }
-        sql += u" GROUP BY u.p"_s;
-        db::Query q(conn, sql);
-        q.bindAll(params).exec();
-        while (q.next()) {
-            QVector<qint64>& v = sharesOf(q.text(0));
-            for (int i = 0; i < v.size(); ++i)
-                v[i] += q.integer(i + 1);
-        }
-    }
+    if (whole.any())
+        addKeptVisitShares(conn, shares, whole, roles, onlyStaff);
+    for (const auto& [begin, end] : whole.any() ? whole.rest : std::vector{std::pair{from, toExclusive}})
+        addOrderVisitShares(conn, shares, begin, end, roles, onlyStaff);
 
     for (const Person& p : staffOf(conn, storeId, staffCode)) {
         const auto it = shares.constFind(p.code);
