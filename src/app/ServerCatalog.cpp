@@ -13,6 +13,7 @@
 #include "longterm/server/LongTermServer.h"
 #include "organisation/server/OrganisationServer.h"
 #include "documents/server/DocumentTotals.h"
+#include "documents/server/VisitTotals.h"
 #include "rental/server/RentalServer.h"
 #include "reports/server/RankingReports.h"
 #include "reports/server/ReportsServer.h"
@@ -131,8 +132,11 @@ std::vector<db::SchemaModule> schemaModules() {
         }
         if (sub == u"rental") {
             m.upgrades = rental::server::upgradeSteps();
-            // The documents' kept totals, their table and triggers (both engines).
-            m.seed = &rental::server::createDocumentTotals;
+            // The documents' kept totals and visit totals, their tables and triggers (both engines).
+            m.seed = [](db::Connection& conn) {
+                rental::server::createDocumentTotals(conn);
+                rental::server::createVisitTotals(conn);
+            };
             m.postgresSchema = &rental::server::createPostgresIndexes;
         }
         if (sub == u"finance") {

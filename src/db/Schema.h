@@ -102,6 +102,8 @@ struct SchemaModule {
 // (账务统计 reads them).
 // Version 37: SQLite's index of the documents by plate and date for the reports by car (车辆统计).
 // Version 38: SQLite's index of the documents by second salesman and date (业绩统计's pairs).
+// Version 39: the orders' visit totals per person, role, month, visited or not and result, kept by
+// triggers (回访统计 adds up a period's whole months).
 // Version 40: the documents' kept totals also keep the rentals of affiliated cars (营业总表 by store
 // adds up a period's whole months); the open orders' index carries their store, the documents'
 // index by kind and end the state, begin and plate (the status chart reads both alone).

@@ -893,10 +893,12 @@ TEST_F(QueryPlanDbTest, Reports) {
         }
         EXPECT_GT(dayTotals, 0);
         EXPECT_GT(monthTotals, 0);
-        // The return visits: the year's orders with their persons and results from the index by date alone.
+        // The return visits: the orders of the part months at the period's ends with their persons
+        // and results from the index by date alone (VisitsOfWholeMonths for the months between).
         expectPlans("回访统计",
                     statementsOf([&] {
-                        reports::server::P_RepSearch_Huifang(conn(), from, to, -1, {}, reports::server::HuifangBothRoles);
+                        reports::server::P_RepSearch_Huifang(conn(), QDate(2024, 1, 15), QDate(2024, 3, 10), -1, {},
+                                                             reports::server::HuifangBothRoles);
                     }),
                     {{u"ix_CarRepInfo_CarDate_Kinds"_s}, {}, false, false, true});
     });
@@ -919,6 +921,29 @@ TEST_F(QueryPlanDbTest, StoreRankingOfWholeMonths) {
         ASSERT_EQ(documents.size(), 1u);
         // PostgreSQL may read a table this small along the dates instead (a large one by store).
         expectPlans("门店统计", documents, {{u"ix_CarRepInfo_DepartID_CarDate"_s}, {}, false});
+    });
+}
+
+// 回访统计 over a year of whole months adds up the orders' kept visit totals, the year's months one
+// range of their key, and reads no order.
+TEST_F(QueryPlanDbTest, VisitsOfWholeMonths) {
+    forEachSample([&] {
+        const std::vector<RanStatement> ran = statementsOf([&] {
+            reports::server::P_RepSearch_Huifang(conn(), QDate(2024, 1, 1), QDate(2025, 1, 1), -1, {},
+                                                 reports::server::HuifangBothRoles);
+        });
+        static const QRegularExpression documents(u"\\bCarRepInfo\\b"_s);
+        int kept = 0;
+        for (const RanStatement& s : ran) {
+            EXPECT_FALSE(documents.match(s.sql).hasMatch()) << "reads the orders: " << s.sql.toStdString();
+            if (!s.sql.contains(u"FROM CarRepInfoVisits v"_s))
+                continue;
+            ++kept;
+            const QString plan = planOf(s).join(u"\n  "_s);
+            EXPECT_TRUE(plan.contains(isPostgres() ? u"carrepinfovisits_pkey"_s : u"(CarMonth>? AND CarMonth<?)"_s))
+                << plan.toStdString();
+        }
+        EXPECT_EQ(kept, 1);
     });
 }
 

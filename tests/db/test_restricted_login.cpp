@@ -39,7 +39,7 @@ protected:
             GRANT USAGE ON SCHEMA public TO %2;
             GRANT SELECT, INSERT, UPDATE, DELETE ON ALL TABLES IN SCHEMA public TO %2;
             REVOKE DELETE ON FinSyInfo, CustomInfo_Xf FROM %2;
-            REVOKE INSERT, UPDATE, DELETE ON FinSyAccountMonth, FinSyInfoDay FROM %2;
+            REVOKE INSERT, UPDATE, DELETE ON FinSyAccountMonth, FinSyInfoDay, CarRepInfoVisits FROM %2;
             GRANT USAGE, SELECT ON ALL SEQUENCES IN SCHEMA public TO %2;
             RESET ROLE;
         )"_s;
@@ -88,6 +88,7 @@ TEST_F(RestrictedLoginDbTest, TheProgramWorksUnderTheWorkstationsLogin) {
     order.CarBeginDate = QDateTime(QDate(2026, 12, 2), QTime(10, 0));
     order.CarEndDate = QDateTime(QDate(2026, 12, 4), QTime(10, 0));
     order.ZujinMoneys = Money::parse(u"400"_s);
+    order.YewuMan = u"0001"_s;
     const auto saved = rental::server::P_RepZulinInfoSave(*ws, order, u"0001"_s);
     ASSERT_GT(saved.fixNum, 0);
 
@@ -116,10 +117,14 @@ TEST_F(RestrictedLoginDbTest, TheProgramWorksUnderTheWorkstationsLogin) {
     EXPECT_EQ(Money::fromDb(ws->scalar(u"SELECT SUM(CashMoney) FROM FinSyInfoDay WHERE DepartID = ?"_s, {store})),
               Money::parse(u"400"_s));
 
+    // The order moved its salesman's visit totals, which the login cannot write itself either.
+    EXPECT_EQ(ws->scalar(u"SELECT Shares FROM CarRepInfoVisits WHERE Person = '0001' AND Role = 0"_s).toInt(), 2);
+
     // What the login may not do, refused as such (not as a busy database to try again).
     for (const QString& statement : {u"DELETE FROM FinSyInfo"_s, u"DELETE FROM CustomInfo_Xf"_s,
                                      u"UPDATE FinSyAccountMonth SET SkMoney = 0"_s,
                                      u"UPDATE FinSyInfoDay SET CashMoney = 0"_s,
+                                     u"UPDATE CarRepInfoVisits SET Shares = 0"_s,
                                      u"TRUNCATE CarRepInfo"_s, u"CREATE TABLE intruder (k INTEGER)"_s,
                                      u"ALTER TABLE CarRepInfo ADD COLUMN intruder INTEGER"_s,
                                      u"DROP TABLE CarRepInfo"_s, u"CREATE TEMP TABLE intruder (k INTEGER)"_s}) {

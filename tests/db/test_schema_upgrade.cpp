@@ -10,6 +10,7 @@
 #include "db/Schema.h"
 #include "documents/server/CarReportsIndex.h"
 #include "documents/server/DocumentTotals.h"
+#include "documents/server/VisitTotals.h"
 #include "finance/server/AccountMonths.h"
 #include "finance/server/LedgerDays.h"
 #include "finance/server/SummaryIndexes.h"
@@ -459,6 +460,31 @@ TEST_F(SchemaUpgradeDbTest, TheStepBeforeTheDocumentTotalsFillsThemFromTheDocume
     EXPECT_EQ(figures(), u"2/150.50/500.00"_s);
     exec(u"INSERT INTO CarRepInfo (CarCode, FixType, CarDate, DepartID, ZujinMoneys) VALUES ('D', 0, '2026-11-22 10:00:00', 1, 9.5)"_s);
     EXPECT_EQ(figures(), u"3/160.00/500.00"_s);
+}
+
+// The step of the visit totals gives an older database the table, filled from the orders it holds,
+// and the triggers that keep it from then on; 回访统计 reads them for whole months.
+TEST_F(SchemaUpgradeDbTest, TheStepBeforeTheVisitTotalsFillsThemFromTheOrders) {
+    exec(u"INSERT INTO DepartPeson (C_code, C_name) VALUES ('P1', '甲'), ('P2', '乙')"_s);
+    exec(u"INSERT INTO CarRepInfo (CarCode, FixType, CarDate, DanjuFlags, YewuMan, YewuMan2, YewuHuifangResult) VALUES "
+         "('A', 0, '2026-11-03 10:00:00', 32, 'P1', NULL, '满意'), ('B', 2, '2026-11-20 10:00:00', 0, 'P1', 'P2', NULL)"_s);
+    upgradeFromBeforeKeptTotals([&] { rental::server::dropVisitTotalTriggers(conn()); }, u"dorvane_document_visits"_s,
+                                u"CarRepInfoVisits"_s, rental::server::kVisitTotalsVersion);
+    // P1: documents, visited, satisfied; P2 no more than his half of B.
+    const auto figures = [&] {
+        const reports::ReportTable t = reports::server::P_RepSearch_Huifang(conn(), QDate(2026, 11, 1), QDate(2026, 12, 1),
+                                                                            -1, {}, reports::server::HuifangBothRoles);
+        QStringList out;
+        for (int r = 0; r < t.rows.size(); ++r)
+            out << u"%1 %2 %3 %4"_s.arg(t.value(r, u"C_code"_s).toString())
+                       .arg(t.value(r, u"DanjuNumber"_s).toDouble())
+                       .arg(t.value(r, u"HuifangNumber"_s).toDouble())
+                       .arg(t.value(r, u"MYNumber"_s).toDouble());
+        return out;
+    };
+    EXPECT_EQ(figures(), (QStringList{u"P1 1.5 1 1"_s, u"P2 0.5 0 0"_s}));
+    exec(u"UPDATE CarRepInfo SET DanjuFlags = 32, YewuHuifangResult = '满意' WHERE CarCode = 'B'"_s);
+    EXPECT_EQ(figures(), (QStringList{u"P1 1.5 1.5 1.5"_s, u"P2 0.5 0.5 0.5"_s}));
 }
 
 // The step of the kept figures gives the documents' totals of an older database the members',

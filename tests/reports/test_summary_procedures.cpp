@@ -6,6 +6,7 @@
 #include "reports/server/SummaryReports.h"
 #include "db/Query.h"
 #include "documents/server/DocumentFlags.h"
+#include "documents/server/VisitTotals.h"
 
 #include <array>
 #include <map>
@@ -267,24 +268,30 @@ TEST_F(SummaryProceduresDbTest, VisitsShareOrdersBetweenTwoPersonsAndCountBothRo
 
 // 回访统计 gives each person what counting the orders one by one gives, over awkward slots
 // (padded, blank, null, one person in both slots, someone who is no staff member), padded
-// results, voided orders, other kinds and the period's edges: any faster form must give the same.
+// results, voided orders, other kinds, periods of whole and part months with their edges, and
+// again after orders are visited, voided, moved, given other persons and results, or deleted,
+// and after the kept totals are added up anew: any faster form must give the same.
 TEST_F(SummaryProceduresDbTest, VisitsGiveWhatCountingEveryOrderGives) {
     const auto add = [&](const QString& code, const QString& date, int kind, int flags, const QVariantList& persons) {
-        exec(u"INSERT INTO CarRepInfo (CarCode, CarDate, FixType, DanjuFlags, YewuMan, YewuMan2, YewuHuifangResult, "
-             "DaijiaMan, DaijiaMan2, HuifangEnd) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"_s,
-             QVariantList{code, at(date), kind, flags} + persons);
+        return scalar(u"INSERT INTO CarRepInfo (CarCode, CarDate, FixType, DanjuFlags, YewuMan, YewuMan2, "
+                      "YewuHuifangResult, DaijiaMan, DaijiaMan2, HuifangEnd) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?) "
+                      "RETURNING FixNum"_s,
+                      QVariantList{code, at(date), kind, flags} + persons)
+            .toLongLong();
     };
     const QVariant none;
-    add(u"H1"_s, u"2026-03-01 00:00:00"_s, 0, 32, {u" P01 "_s, u"P01"_s, u" 满意 "_s, none, u" P02"_s, u"非常满意"_s});
-    add(u"H2"_s, u"2026-03-31 23:59:59"_s, 2, 0, {u"  "_s, u"P02 "_s, u"不满意"_s, u"P03"_s, u"P01"_s, none});
-    add(u"H3"_s, u"2026-04-01 00:00:00"_s, 0, 32, {u"P01"_s, none, u"满意"_s, u"P01"_s, none, u"满意"_s});
+    const qint64 h1 = add(u"H1"_s, u"2026-03-01 00:00:00"_s, 0, 32, {u" P01 "_s, u"P01"_s, u" 满意 "_s, none, u" P02"_s, u"非常满意"_s});
+    const qint64 h2 = add(u"H2"_s, u"2026-03-31 23:59:59"_s, 2, 0, {u"  "_s, u"P02 "_s, u"不满意"_s, u"P03"_s, u"P01"_s, none});
+    const qint64 h3 = add(u"H3"_s, u"2026-04-01 00:00:00"_s, 0, 32, {u"P01"_s, none, u"满意"_s, u"P01"_s, none, u"满意"_s});
     add(u"H4"_s, u"2026-02-28 23:59:59"_s, 0, 32, {u"P01"_s, none, u"满意"_s, u"P01"_s, none, u"满意"_s});
-    add(u"H5"_s, u"2026-03-15 10:00:00"_s, 0, 32 | rental::FlagVoid, {u"P01"_s, none, u"满意"_s, u"P02"_s, none, none});
-    add(u"H6"_s, u"2026-03-15 10:00:00"_s, 1, 32, {u"P02"_s, none, u"满意"_s, u"P02"_s, none, none});
+    const qint64 h5 = add(u"H5"_s, u"2026-03-15 10:00:00"_s, 0, 32 | rental::FlagVoid, {u"P01"_s, none, u"满意"_s, u"P02"_s, none, none});
+    const qint64 h6 = add(u"H6"_s, u"2026-03-15 10:00:00"_s, 1, 32, {u"P02"_s, none, u"满意"_s, u"P02"_s, none, none});
     add(u"H7"_s, u"2026-03-15 10:00:00"_s, 3, 32, {u"P02"_s, none, u"满意"_s, u"P02"_s, none, none});
-    add(u"H8"_s, u"2026-03-16 10:00:00"_s, 0, 32, {u"P03 "_s, u" P01"_s, none, u""_s, u""_s, u"一般"_s});
-    add(u"H9"_s, u"2026-03-17 10:00:00"_s, 0, 32, {u"P02"_s, none, u"非常不满意 "_s, u" P02 "_s, u"P02"_s, u""_s});
-    add(u"H10"_s, u"2026-03-18 10:00:00"_s, 0, 32, {u"P99"_s, u"P03"_s, u"非常满意"_s, none, none, none});
+    const qint64 h8 = add(u"H8"_s, u"2026-03-16 10:00:00"_s, 0, 32, {u"P03 "_s, u" P01"_s, none, u""_s, u""_s, u"一般"_s});
+    const qint64 h9 = add(u"H9"_s, u"2026-03-17 10:00:00"_s, 0, 32, {u"P02"_s, none, u"非常不满意 "_s, u" P02 "_s, u"P02"_s, u""_s});
+    const qint64 h10 = add(u"H10"_s, u"2026-03-18 10:00:00"_s, 0, 32, {u"P99"_s, u"P03"_s, u"非常满意"_s, none, none, none});
+    add(u"H11"_s, u"2026-05-20 10:00:00"_s, 0, 32, {u"P03"_s, u"P04"_s, u"一般"_s, u"P04"_s, none, u"非常满意"_s});
+    add(u"H12"_s, u"2026-01-31 10:00:00"_s, 2, 0, {u"P04"_s, none, none, none, none, none});
 
     // Per order: SQL's TRIM takes spaces only; one person (named once or twice) takes an order
     // whole, two different persons half each. Twice the shares: documents, visited, five results.
@@ -297,12 +304,14 @@ TEST_F(SummaryProceduresDbTest, VisitsGiveWhatCountingEveryOrderGives) {
             s.chop(1);
         return s;
     };
-    for (const int mode : {HuifangBothRoles, HuifangSalesmenOnly, HuifangDriversOnly}) {
-        SCOPED_TRACE(mode);
+    const auto expectCountedFigures = [&](const QDate& from, const QDate& toExclusive, int mode) {
+        SCOPED_TRACE(from.toString(Qt::ISODate).toStdString() + " to " + toExclusive.toString(Qt::ISODate).toStdString()
+                     + " mode " + std::to_string(mode));
         std::map<QString, std::array<qint64, 7>> expected;
         db::Query q(conn(), u"SELECT FixType, DanjuFlags, YewuMan, YewuMan2, YewuHuifangResult, DaijiaMan, DaijiaMan2, "
                             "HuifangEnd FROM CarRepInfo WHERE CarDate >= ? AND CarDate < ?"_s);
-        q.bindAll({at(u"2026-03-01 00:00:00"_s), at(u"2026-04-01 00:00:00"_s)}).exec();
+        q.bindAll({at(from.toString(Qt::ISODate) + u" 00:00:00"_s), at(toExclusive.toString(Qt::ISODate) + u" 00:00:00"_s)})
+            .exec();
         while (q.next()) {
             const int kind = q.value(0).toInt();
             const int flags = q.value(1).toInt();
@@ -332,7 +341,7 @@ TEST_F(SummaryProceduresDbTest, VisitsGiveWhatCountingEveryOrderGives) {
             }
         }
 
-        const reports::ReportTable t = P_RepSearch_Huifang(conn(), QDate(2026, 3, 1), QDate(2026, 4, 1), -1, {}, mode);
+        const reports::ReportTable t = P_RepSearch_Huifang(conn(), from, toExclusive, -1, {}, mode);
         QStringList staffWithOrders;
         for (const QString& code : {u"P01"_s, u"P02"_s, u"P03"_s, u"P04"_s})
             if (expected[code][0] > 0)
@@ -346,7 +355,37 @@ TEST_F(SummaryProceduresDbTest, VisitsGiveWhatCountingEveryOrderGives) {
                 EXPECT_EQ(t.value(row, figures[i]).toDouble(), e[i] / 2.0)
                     << staffWithOrders[row].toStdString() << " " << figures[i].toStdString();
         }
-    }
+    };
+    // A whole month; a part of one; parts on both sides of one; whole months only; a year.
+    const std::pair<QDate, QDate> periods[] = {{QDate(2026, 3, 1), QDate(2026, 4, 1)},
+                                               {QDate(2026, 3, 16), QDate(2026, 4, 1)},
+                                               {QDate(2026, 2, 28), QDate(2026, 4, 2)},
+                                               {QDate(2026, 1, 1), QDate(2026, 6, 1)},
+                                               {QDate(2026, 1, 1), QDate(2027, 1, 1)}};
+    const auto expectEveryPeriod = [&] {
+        for (const auto& [from, toExclusive] : periods)
+            for (const int mode : {HuifangBothRoles, HuifangSalesmenOnly, HuifangDriversOnly})
+                expectCountedFigures(from, toExclusive, mode);
+    };
+    expectEveryPeriod();
+
+    // Visited and given results, unvisited, voided and restored, moved to another month and kind,
+    // persons changed (a second slot now the first's), deleted.
+    exec(u"UPDATE CarRepInfo SET DanjuFlags = DanjuFlags | 32, HuifangEnd = ' 非常满意' WHERE FixNum = ?"_s, {h2});
+    exec(u"UPDATE CarRepInfo SET YewuHuifangResult = '非常不满意' WHERE FixNum = ?"_s, {h1});
+    exec(u"UPDATE CarRepInfo SET DanjuFlags = DanjuFlags & ~32 WHERE FixNum = ?"_s, {h8});
+    exec(u"UPDATE CarRepInfo SET DanjuFlags = DanjuFlags | 4 WHERE FixNum = ?"_s, {h10});
+    exec(u"UPDATE CarRepInfo SET DanjuFlags = DanjuFlags & ~4 WHERE FixNum = ?"_s, {h5});
+    exec(u"UPDATE CarRepInfo SET CarDate = ?, FixType = 2 WHERE FixNum = ?"_s, {at(u"2026-03-20 08:00:00"_s), h3});
+    exec(u"UPDATE CarRepInfo SET FixType = 0 WHERE FixNum = ?"_s, {h6});
+    exec(u"UPDATE CarRepInfo SET YewuMan2 = 'P03', DaijiaMan = NULL WHERE FixNum = ?"_s, {h8});
+    exec(u"UPDATE CarRepInfo SET DanjuFlags = DanjuFlags | 1 WHERE FixNum = ?"_s, {h1});
+    exec(u"DELETE FROM CarRepInfo WHERE FixNum = ?"_s, {h9});
+    expectEveryPeriod();
+
+    // Added up anew from the documents, as a schema step or a bulk load does.
+    rental::server::createVisitTotals(conn());
+    expectEveryPeriod();
 }
 
 TEST_F(SummaryProceduresDbTest, VehiclesThenTheTotalRow) {

@@ -160,11 +160,6 @@ QVector<Figure> ReservationFigures(const QString& a) {
     };
 }
 
-Sql KeptMonths(const QDate& from, const QDate& toExclusive, const QString& t) {
-    const auto month = [](const QDate& d) { return d.year() * 100 + d.month(); };
-    return {u" AND %1.CarMonth >= ? AND %1.CarMonth < ? AND %1.Docs <> 0"_s.arg(t), {month(from), month(toExclusive)}};
-}
-
 std::vector<std::pair<QDate, QDate>> MonthsOf(const QDate& from, const QDate& toExclusive) {
     std::vector<std::pair<QDate, QDate>> out;
     if (!from.isValid() || !toExclusive.isValid())
@@ -189,6 +184,15 @@ WholeMonths WholeMonthsOf(const QDate& from, const QDate& toExclusive) {
         }
     }
     return out;
+}
+
+int YearMonthOf(const QDate& d) {
+    return d.year() * 100 + d.month();
+}
+
+Sql KeptMonths(const QDate& from, const QDate& toExclusive, const QString& t) {
+    return {u" AND %1.CarMonth >= ? AND %1.CarMonth < ? AND %1.Docs <> 0"_s.arg(t),
+            {YearMonthOf(from), YearMonthOf(toExclusive)}};
 }
 
 QString KeptNotVoid(const QString& t) {
@@ -373,6 +377,14 @@ std::vector<std::pair<QString, int>> SharesOfPair(const QString& first, const QS
     if (p1.isEmpty() || p2.isEmpty() || p1 == p2)
         return {{p1.isEmpty() ? p2 : p1, 2}};
     return {{p1, 1}, {p2, 1}};
+}
+
+SlotShare SlotShareOf(const PersonSlots& pair, bool secondSlot, const QString& a) {
+    const QString p1 = SlotExpression(pair.first, a);
+    const QString p2 = SlotExpression(pair.second, a);
+    const QString second = p2 + u" <> '' AND "_s + p2 + u" <> "_s + p1;
+    const QString shared = secondSlot ? p1 + u" <> ''"_s : second;
+    return {secondSlot ? p2 : p1, u"CASE WHEN %1 THEN 1 ELSE 2 END"_s.arg(shared), secondSlot ? second : p1 + u" <> ''"_s};
 }
 
 namespace {

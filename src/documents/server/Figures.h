@@ -113,6 +113,22 @@ QVector<Figure> OrderFigures(const QString& a = QStringLiteral("a"));
 //   (reservation deposit), YYYTYajinMoney (refunded), YYSyYajinMoney (remaining), YYSumQKMoney
 //   (owed on reservations).
 QVector<Figure> ReservationFigures(const QString& a = QStringLiteral("a"));
+// ---- Periods in months -------------------------------------------------------------------------
+
+// The period in calendar months (the first and last may be parts of one); a period without valid
+// dates as it is.
+std::vector<std::pair<QDate, QDate>> MonthsOf(const QDate& from, const QDate& toExclusive);
+// A period's whole calendar months [from, toExclusive) and the parts of it before and after them.
+struct WholeMonths {
+    QDate from;
+    QDate toExclusive;
+    std::vector<std::pair<QDate, QDate>> rest;
+    bool any() const { return from.isValid(); }
+};
+WholeMonths WholeMonthsOf(const QDate& from, const QDate& toExclusive);
+// A month as the kept totals key it: year * 100 + month.
+int YearMonthOf(const QDate& d);
+
 // ---- Whole months from the documents' kept totals ------------------------------------------------
 
 // The documents' kept totals (CarRepInfoMonth `t`, rental::server::createDocumentTotals) hold each
@@ -121,18 +137,6 @@ QVector<Figure> ReservationFigures(const QString& a = QStringLiteral("a"));
 // The kept rows of a period's whole months [from, toExclusive) (both the first of a month) that
 // hold documents: " AND t.CarMonth >= ? AND t.CarMonth < ? AND t.Docs <> 0".
 Sql KeptMonths(const QDate& from, const QDate& toExclusive, const QString& t = QStringLiteral("t"));
-// A period in calendar months (the first and last may be parts of one); a period without valid
-// dates as it is.
-std::vector<std::pair<QDate, QDate>> MonthsOf(const QDate& from, const QDate& toExclusive);
-// A period's whole calendar months [from, toExclusive), which the kept totals serve, and the parts
-// of it before and after them.
-struct WholeMonths {
-    QDate from;
-    QDate toExclusive;
-    std::vector<std::pair<QDate, QDate>> rest;
-    bool any() const { return from.isValid(); }
-};
-WholeMonths WholeMonthsOf(const QDate& from, const QDate& toExclusive);
 // The kept rows of documents that are not void.
 QString KeptNotVoid(const QString& t = QStringLiteral("t"));
 // The order figures of OrderFigures() but the first and last date, over the kept rows of the
@@ -218,6 +222,15 @@ QString SlotExpression(const QString& column, const QString& a = QStringLiteral(
 // The persons of a pair of slots with twice their share: one person (named once, or in both
 // slots) takes 2, two different persons 1 each; nobody named: none.
 std::vector<std::pair<QString, int>> SharesOfPair(const QString& first, const QString& second);
+// One slot's part of SharesOfPair over the row `a`, in SQL: the person the slot names (trimmed),
+// twice his share (1 when the other slot names someone else, else 2), and when the slot counts
+// (it names someone; the second slot someone other than the first).
+struct SlotShare {
+    QString person;
+    QString twiceShare;
+    QString counts;
+};
+SlotShare SlotShareOf(const PersonSlots& pair, bool secondSlot, const QString& a = QStringLiteral("a"));
 
 // ---- Text filters -------------------------------------------------------------------------------
 

@@ -4,6 +4,7 @@
 #include "db/Schema.h"
 #include "documents/server/SettlementSaves.h"
 #include "documents/server/DocumentTotals.h"
+#include "documents/server/VisitTotals.h"
 #include "rental/server/StageSaves.h"
 #include "rental/server/SummaryIndexes.h"
 #include "reservations/server/ReservationStageSaves.h"
@@ -237,7 +238,7 @@ std::map<int, std::function<void(db::Connection&)>> upgradeSteps() {
             {17, &upgradeToVersion17}, {kVersionRentSortIndex, &upgradeToRentSortIndex},
             {kVersionNameSortIndex, &upgradeToNameSortIndex}, {kDocumentTotalsVersion, &upgradeToVersion31},
             {kOpenOrdersIndexVersion, &upgradeToOpenOrdersIndex},
-            {kDocumentTotalFiguresVersion, &upgradeToDocumentTotalFigures},
+            {kDocumentTotalFiguresVersion, &upgradeToDocumentTotalFigures}, {kVisitTotalsVersion, &createVisitTotals},
             {kAffiliatedDocsVersion, &upgradeToStoreSummaryAndOccupancyIndexes}};
 }
 

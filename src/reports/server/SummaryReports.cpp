@@ -8,7 +8,9 @@
 #include "db/ProcRegistry.h"
 #include "db/Schema.h"
 #include "db/Query.h"
+#include "documents/server/DocumentFlags.h"
 #include "documents/server/Figures.h"
+#include "documents/server/VisitTotals.h"
 
 #include <QHash>
 #include <QSet>
@@ -27,8 +29,6 @@ namespace {
 
 // ---------------------------------------------------------------------------------------------
 // Shared pieces
-
-constexpr int kVisitedBit = 32; // CarRepInfo.DanjuFlags: return visit done
 
 QVariant dayStart(const QDate& d) {
     return db::dateTimeToDb(QDateTime(d, QTime(0, 0)));
@@ -632,25 +632,92 @@ bool hasPersonDateIndexes(const Role& r) {
 // Person shares of orders
 
 // One branch per person slot of an order: the person, twice his share (w2: 2 whole, 1 half) and
-// the result of his role's visit. A slot counts when it names someone; the second only when it
-// names someone other than the first (then both take a half), as figures::SharesOfPair shares.
-QString shareBranch(const QString& first, const QString& second, bool secondSlot, const QString& result,
+// the result of his role's visit (f::SlotShareOf).
+QString shareBranch(const f::PersonSlots& pair, bool secondSlot, const QString& result,
                     const QString& from = u"CarRepInfo a WHERE a.CarDate >= ? AND a.CarDate < ? AND "_s) {
-    const QString p1 = f::SlotExpression(first);
-    const QString p2 = f::SlotExpression(second);
-    const QString own = secondSlot ? p2 + u" <> '' AND "_s + p2 + u" <> "_s + p1 : p1 + u" <> ''"_s;
-    const QString shared = secondSlot ? p1 + u" <> ''"_s : p2 + u" <> '' AND "_s + p2 + u" <> "_s + p1;
-    return u"SELECT %1 AS p, CASE WHEN %2 THEN 1 ELSE 2 END AS w2, "
-           "CASE WHEN (a.DanjuFlags & %3) <> 0 THEN 1 ELSE 0 END AS v, TRIM(COALESCE(a.%4, '')) AS r "
-           "FROM %5%6 AND %7"_s
-        .arg(secondSlot ? p2 : p1, shared)
-        .arg(kVisitedBit)
-        .arg(result, from, orders(), own);
+    const f::SlotShare share = f::SlotShareOf(pair, secondSlot);
+    return u"SELECT %1 AS p, %2 AS w2, CASE WHEN (a.DanjuFlags & %3) <> 0 THEN 1 ELSE 0 END AS v, "
+           "TRIM(COALESCE(a.%4, '')) AS r FROM %5%6 AND %7"_s
+        .arg(share.person, share.twiceShare)
+        .arg(rental::FlagVisited)
+        .arg(result, from, orders(), share.counts);
 }
 
 // The visit results in the order of their columns.
 const QStringList kVisitResults = {u"非常满意"_s, u"满意"_s, u"一般"_s, u"不满意"_s, u"非常不满意"_s};
 const QStringList kVisitFields = {u"FCMYNumber"_s, u"MYNumber"_s, u"YBNumber"_s, u"NMYNumber"_s, u"FCNMYNumber"_s};
+
+// Twice the shares of the orders per person: documents, visited, then the five results.
+using VisitShares = QHash<QString, QVector<qint64>>;
+
+QVector<qint64>& sharesOf(VisitShares& shares, const QString& person) {
+    QVector<qint64>& v = shares[person];
+    if (v.isEmpty())
+        v.fill(0, 2 + kVisitResults.size());
+    return v;
+}
+
+// The roles' shares of the whole months [whole.from, whole.toExclusive) from the orders' kept visit
+// totals (rental::server::createVisitTotals).
+void addKeptVisitShares(db::Connection& conn, VisitShares& shares, const f::WholeMonths& whole,
+                        const std::vector<rental::server::VisitRoleSlots>& roles, const QString& onlyStaff) {
+    QStringList roleMarks;
+    QVariantList params{f::YearMonthOf(whole.from), f::YearMonthOf(whole.toExclusive)};
+    for (const rental::server::VisitRoleSlots& r : roles) {
+        roleMarks << u"?"_s;
+        params << r.role;
+    }
+    QString sql = u"SELECT v.Person, v.Visited, v.Result, SUM(v.Shares) FROM CarRepInfoVisits v "
+                  "WHERE v.CarMonth >= ? AND v.CarMonth < ? AND v.Role IN (%1)"_s.arg(roleMarks.join(u", "_s));
+    if (!onlyStaff.isEmpty()) {
+        sql += u" AND v.Person = ?"_s;
+        params << onlyStaff;
+    }
+    db::Query q(conn, sql + u" GROUP BY v.Person, v.Visited, v.Result"_s);
+    q.bindAll(params).exec();
+    while (q.next()) {
+        const qint64 twice = q.integer(3);
+        QVector<qint64>& v = sharesOf(shares, q.text(0));
+        v[0] += twice;
+        if (q.integer(1) == 0)
+            continue;
+        v[1] += twice;
+        if (const qsizetype r = kVisitResults.indexOf(q.text(2)); r >= 0)
+            v[2 + r] += twice;
+    }
+}
+
+// The roles' shares of the orders dated in [from, toExclusive): the orders are read once (a
+// materialised set o), and each person slot counts from it.
+void addOrderVisitShares(db::Connection& conn, VisitShares& shares, const QDate& from, const QDate& toExclusive,
+                         const std::vector<rental::server::VisitRoleSlots>& roles, const QString& onlyStaff) {
+    QStringList branches;
+    QVariantList params{dayStart(from), dayStart(toExclusive)};
+    for (const QString& result : kVisitResults)
+        params << result;
+    for (const rental::server::VisitRoleSlots& r : roles)
+        for (bool secondSlot : {false, true})
+            branches << shareBranch(r.pair, secondSlot, r.result, u"o a WHERE "_s);
+    QString sql = u"WITH o AS MATERIALIZED (SELECT d.FixType, d.DanjuFlags, d.YewuMan, d.YewuMan2, d.DaijiaMan, "
+                  "d.DaijiaMan2, d.YewuHuifangResult, d.HuifangEnd FROM CarRepInfo d WHERE d.CarDate >= ? AND "
+                  "d.CarDate < ? AND "_s
+                  + orders(u"d"_s) + u") SELECT u.p, SUM(u.w2), SUM(u.w2 * u.v)"_s;
+    for (int i = 0; i < kVisitResults.size(); ++i)
+        sql += u", SUM(CASE WHEN u.v = 1 AND u.r = ? THEN u.w2 ELSE 0 END)"_s;
+    sql += u" FROM ("_s + branches.join(u" UNION ALL "_s) + u") u"_s;
+    if (!onlyStaff.isEmpty()) {
+        sql += u" WHERE u.p = ?"_s;
+        params << onlyStaff;
+    }
+    sql += u" GROUP BY u.p"_s;
+    db::Query q(conn, sql);
+    q.bindAll(params).exec();
+    while (q.next()) {
+        QVector<qint64>& v = sharesOf(shares, q.text(0));
+        for (int i = 0; i < v.size(); ++i)
+            v[i] += q.integer(i + 1);
+    }
+}
 
 // ---------------------------------------------------------------------------------------------
 // Vehicles
@@ -855,42 +922,18 @@ ReportTable P_RepSearch_Huifang(db::Connection& conn, const QDate& from, const Q
     if (!from.isValid() || !toExclusive.isValid())
         return t;
 
-    // The period's orders are read once (a materialised set o), and each person slot counts from it.
-    QStringList branches;
-    QVariantList params{dayStart(from), dayStart(toExclusive)};
-    for (const QString& result : kVisitResults)
-        params << result;
-    auto add = [&](const f::PersonSlots& personSlots, const QString& result) {
-        for (bool secondSlot : {false, true})
-            branches << shareBranch(personSlots.first, personSlots.second, secondSlot, result, u"o a WHERE "_s);
-    };
-    if (roleMode != HuifangDriversOnly)
-        add(f::SalesmanSlots(), u"YewuHuifangResult"_s);
-    if (roleMode != HuifangSalesmenOnly)
-        add(f::DriverSlots(), u"HuifangEnd"_s);
-
-    QString sql = u"WITH o AS MATERIALIZED (SELECT d.FixType, d.DanjuFlags, d.YewuMan, d.YewuMan2, d.DaijiaMan, "
-                  "d.DaijiaMan2, d.YewuHuifangResult, d.HuifangEnd FROM CarRepInfo d WHERE d.CarDate >= ? AND "
-                  "d.CarDate < ? AND "_s
-                  + orders(u"d"_s) + u") SELECT u.p, SUM(u.w2), SUM(u.w2 * u.v)"_s;
-    for (int i = 0; i < kVisitResults.size(); ++i)
-        sql += u", SUM(CASE WHEN u.v = 1 AND u.r = ? THEN u.w2 ELSE 0 END)"_s;
-    sql += u" FROM ("_s + branches.join(u" UNION ALL "_s) + u") u"_s;
-    if (!staffCode.trimmed().isEmpty()) {
-        sql += u" WHERE u.p = ?"_s;
-        params << staffCode.trimmed();
-    }
-    sql += u" GROUP BY u.p"_s;
-    db::Query q(conn, sql);
-    q.bindAll(params).exec();
-    // Twice the shares, per person: documents, visited, then the five results.
-    QHash<QString, QVector<qint64>> shares;
-    while (q.next()) {
-        QVector<qint64> v;
-        for (int i = 1; i <= 7; ++i)
-            v << q.integer(i);
-        shares.insert(q.text(0), v);
-    }
+    const QString onlyStaff = staffCode.trimmed();
+    std::vector<rental::server::VisitRoleSlots> roles;
+    for (const rental::server::VisitRoleSlots& r : rental::server::VisitRoles())
+        if (roleMode != (r.role == rental::server::VisitSalesman ? HuifangDriversOnly : HuifangSalesmenOnly))
+            roles.push_back(r);
+    // The period's whole months from the orders' kept visit totals; the rest from the orders.
+    VisitShares shares;
+    const f::WholeMonths whole = f::WholeMonthsOf(from, toExclusive);
+    if (whole.any())
+        addKeptVisitShares(conn, shares, whole, roles, onlyStaff);
+    for (const auto& [begin, end] : whole.any() ? whole.rest : std::vector{std::pair{from, toExclusive}})
+        addOrderVisitShares(conn, shares, begin, end, roles, onlyStaff);
 
     for (const Person& p : staffOf(conn, storeId, staffCode)) {
         const auto it = shares.constFind(p.code);
@@ -1083,7 +1126,7 @@ ReportTable P_RepSearch_DaySum(db::Connection& conn, const QDate& day, const QSt
         QVariantList params;
         QStringList branches;
         for (bool secondSlot : {false, true}) {
-            branches << shareBranch(personSlots.first, personSlots.second, secondSlot, u"Notes"_s) + scope.sql;
+            branches << shareBranch(personSlots, secondSlot, u"Notes"_s) + scope.sql;
             params << start << end;
             params += scope.params;
         }
