@@ -80,15 +80,21 @@ std::optional<std::vector<IniFile::Section>> parsedAsStamped(const QString& path
     return it->sections;
 }
 
+void keepParsed(const QString& path, const FileStamp& stamp, const std::vector<IniFile::Section>& sections) {
+    QMutexLocker lock(&parsedFilesMutex());
+    parsedFiles().insert(path, {stamp, sections});
+}
+
 // After a save: the sections just written, unless the file there now is not the one written (another
 // program replaced it in the meantime).
 void keepWritten(const QString& path, ino_t written, const std::vector<IniFile::Section>& sections) {
     const auto stamp = stampOf(path);
+    if (stamp && stamp->inode == written) {
+        keepParsed(path, *stamp, sections);
+        return;
+    }
     QMutexLocker lock(&parsedFilesMutex());
-    if (stamp && stamp->inode == written)
-        parsedFiles().insert(path, {*stamp, sections});
-    else
-        parsedFiles().remove(path);
+    parsedFiles().remove(path);
 }
 } // namespace
 
@@ -113,10 +119,8 @@ void IniFile::reload() {
         }
     }
     parse(f);
-    if (stamp) {
-        QMutexLocker lock(&parsedFilesMutex());
-        parsedFiles().insert(path_, {*stamp, sections_});
-    }
+    if (stamp)
+        keepParsed(path_, *stamp, sections_);
 }
 
 void IniFile::parse(QFile& f) {
