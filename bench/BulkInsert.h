@@ -13,9 +13,17 @@ namespace bench {
 
 // The generators' transaction: they fill and restore the guarded tables (the documents, the
 // ledger, the balances; db/WriteGuard.h) in the program's stead, marked as a sanctioned writer.
+// On PostgreSQL it commits synchronously even on a server set to commit asynchronously (the
+// benchmark's throwaway one): until the commit is on disk the server may not mark the new rows
+// committed in their pages, so a VACUUM right after it would leave every new page out of the
+// visibility map, and index-only scans of the reports would read the table.
 class SeedTransaction {
 public:
-    explicit SeedTransaction(db::Connection& conn) : tx_(conn) { conn.sanctionGuardedWrites(); }
+    explicit SeedTransaction(db::Connection& conn) : tx_(conn) {
+        conn.sanctionGuardedWrites();
+        if (!conn.isSqlite())
+            conn.execScript(QStringLiteral("SET LOCAL synchronous_commit TO on"));
+    }
     void commit() { tx_.commit(); }
 
 private:
