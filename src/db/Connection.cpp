@@ -28,6 +28,18 @@ QString computerNameForServer() {
     return name.isEmpty() ? QStringLiteral("Windows") : name;
 }
 
+// The columns of the tables and views of the session's schema that the session's login may use,
+// as the standard's column catalogue lists them, read from the server's own catalogue: the
+// standard's view joins a dozen catalogues and takes milliseconds for what this takes a fraction of.
+QString visibleColumnsOfSchema() {
+    return QStringLiteral("FROM pg_attribute a JOIN pg_class c ON c.oid = a.attrelid "
+                          "JOIN pg_namespace n ON n.oid = c.relnamespace "
+                          "WHERE n.nspname = current_schema() AND c.relkind IN ('r', 'v', 'f', 'p') "
+                          "AND a.attnum > 0 AND NOT a.attisdropped "
+                          "AND (pg_has_role(c.relowner, 'USAGE') "
+                          "OR has_column_privilege(c.oid, a.attnum, 'SELECT, INSERT, UPDATE, REFERENCES'))");
+}
+
 } // namespace
 
 Connection::Connection(ConnectionSettings settings)
@@ -175,10 +187,9 @@ const QHash<QString, QHash<QString, QString>>& Connection::columnTypes() {
         const QString sql = isSqlite()
             ? QStringLiteral("SELECT m.name, c.name, c.type FROM sqlite_master m "
                              "JOIN pragma_table_info(m.name) c WHERE m.type = 'table'")
-            : QStringLiteral("SELECT table_name, column_name, CASE WHEN data_type = 'numeric' "
-                             "THEN 'numeric(' || numeric_precision || ',' || numeric_scale || ')' "
-                             "ELSE data_type END FROM information_schema.columns "
-                             "WHERE table_schema = current_schema()");
+            : QStringLiteral("SELECT c.relname, a.attname, CASE WHEN a.atttypid = 'numeric'::regtype "
+                             "THEN CASE WHEN a.atttypmod <> -1 THEN format_type(a.atttypid, a.atttypmod) END "
+                             "ELSE format_type(a.atttypid, NULL) END ") + visibleColumnsOfSchema();
         QHash<QString, QHash<QString, QString>> types;
         Query q(*this, sql);
         q.exec();
@@ -201,9 +212,9 @@ std::optional<int> Connection::columnWidth(const QString& table, const QString& 
                     if (const auto m = sized.match(t.value()); m.hasMatch())
                         widths.insert(t.key() + QLatin1Char('.') + c.key(), m.captured(1).toInt());
         } else {
-            Query q(*this, QStringLiteral("SELECT table_name, column_name, character_maximum_length "
-                                          "FROM information_schema.columns WHERE table_schema = current_schema() "
-                                          "AND character_maximum_length IS NOT NULL"));
+            Query q(*this, QStringLiteral("SELECT c.relname, a.attname, a.atttypmod - 4 ") + visibleColumnsOfSchema()
+                               + QStringLiteral(" AND a.atttypid IN ('varchar'::regtype, 'bpchar'::regtype) "
+                                                "AND a.atttypmod <> -1"));
             q.exec();
             while (q.next())
                 widths.insert(q.value(0).toString().toLower() + QLatin1Char('.') + q.value(1).toString().toLower(),

@@ -173,8 +173,14 @@ bool SchemaRunner::tableExists(Connection& conn, const QString& table) {
     if (conn.isSqlite())
         return conn.scalar(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'table' AND lower(name) = lower(?)"),
                            {table}).toInt() > 0;
-    return conn.scalar(QStringLiteral("SELECT COUNT(*) FROM information_schema.tables "
-                                      "WHERE table_schema = current_schema() AND table_name = lower(?)"),
+    // The tables of the session's schema that its login may use, as the standard's table catalogue
+    // lists them, read from the server's own catalogue (the standard's view is planned anew each time).
+    return conn.scalar(QStringLiteral("SELECT COUNT(*) FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace "
+                                      "WHERE n.nspname = current_schema() AND c.relname = lower(?) "
+                                      "AND c.relkind IN ('r', 'v', 'f', 'p') AND (pg_has_role(c.relowner, 'USAGE') "
+                                      "OR has_table_privilege(c.oid, 'SELECT, INSERT, UPDATE, DELETE, TRUNCATE, "
+                                      "REFERENCES, TRIGGER') OR has_any_column_privilege(c.oid, 'SELECT, INSERT, "
+                                      "UPDATE, REFERENCES'))"),
                        {table}).toInt() > 0;
 }
 
