@@ -956,13 +956,15 @@ TEST_F(QueryPlanDbTest, PersonRankingsOfWholeMonths) {
     forEachSample([&] {
         for (const bool salesmen : {true, false}) {
             SCOPED_TRACE(salesmen ? "业绩统计" : "代驾统计");
+            qsizetype persons = 0;
             const std::vector<RanStatement> ran = statementsOf([&] {
-                if (salesmen)
-                    reports::server::P_RepSearch_YewunanSum(conn(), 0, QDate(2024, 1, 1), QDate(2025, 1, 1), -1, {}, {},
-                                                            {}, {}, {}, -1, 0, u"admin"_s);
-                else
-                    reports::server::P_RepSearch_JiashiyuanSum(conn(), 0, QDate(2024, 1, 1), QDate(2025, 1, 1), -1, {},
-                                                               {}, {}, {}, {}, -1, 0, u"admin"_s);
+                persons = (salesmen ? reports::server::P_RepSearch_YewunanSum(conn(), 0, QDate(2024, 1, 1),
+                                                                              QDate(2025, 1, 1), -1, {}, {}, {}, {}, {},
+                                                                              -1, 0, u"admin"_s)
+                                    : reports::server::P_RepSearch_JiashiyuanSum(conn(), 0, QDate(2024, 1, 1),
+                                                                                 QDate(2025, 1, 1), -1, {}, {}, {}, {},
+                                                                                 {}, -1, 0, u"admin"_s))
+                              .rows.size();
             });
             static const QRegularExpression personSeek(
                 u"(yewuman2?|daijiaman2?) ?= ?(\\?|k\\.v)[ )]+AND \\(?(a\\.)?cardate ?>=? ?"_s,
@@ -984,9 +986,12 @@ TEST_F(QueryPlanDbTest, PersonRankingsOfWholeMonths) {
                 EXPECT_FALSE(plan.contains(u"Seq Scan on carrepinfo"_s)) << plan.toStdString();
                 EXPECT_FALSE(plan.contains(u"SCAN a"_s)) << plan.toStdString();
             }
-            // The orders, and for salesmen the reservations; the names of each slot.
+            // The orders, and for salesmen the reservations; the names of each slot, when there are
+            // persons to find the dates of.
             EXPECT_EQ(kept, salesmen ? 2 : 1);
-            EXPECT_EQ(seeks, 2);
+            EXPECT_EQ(seeks, persons > 0 ? 2 : 0);
+            if (salesmen)
+                EXPECT_GT(persons, 0);
         }
     });
 }
