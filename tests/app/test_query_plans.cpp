@@ -966,9 +966,12 @@ TEST_F(QueryPlanDbTest, PersonRankingsOfWholeMonths) {
                                                                                  {}, -1, 0, u"admin"_s))
                               .rows.size();
             });
-            static const QRegularExpression personSeek(
-                u"(yewuman2?|daijiaman2?) ?= ?(\\?|k\\.v)[ )]+AND \\(?(a\\.)?cardate ?>=? ?"_s,
-                QRegularExpression::CaseInsensitiveOption);
+            // The person's documents from the period's first day (or its last, backwards).
+            static const QRegularExpression sqliteSeek(
+                u"SEARCH a USING (COVERING )?INDEX \\w+ \\((YewuMan2?|DaijiaMan2?)=\\? AND CarDate>\\? AND CarDate<\\?\\)"_s);
+            static const QRegularExpression postgresSeek(
+                u"Index Cond: \\(\\((yewuman2?|daijiaman2?) = k\\.v\\) AND .*\\(cardate >= .*\\(cardate < "_s);
+            const QRegularExpression& personSeek = isPostgres() ? postgresSeek : sqliteSeek;
             int kept = 0;
             int seeks = 0;
             for (const RanStatement& s : ran) {
