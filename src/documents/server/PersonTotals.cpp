@@ -59,27 +59,54 @@ QString keptPersonDocument(const QString& row) {
         .arg(kLongTermKind);
 }
 
-// What one document (`row`: NEW, OLD or the documents' alias) adds, one SELECT per slot that counts
-// (`from` names the documents when `row` is their alias): the key, then twice the share of each
-// sum with `sign` before it. A document adds to each person and role once: the second slot counts
-// only for someone other than the first.
-QString personRows(const QString& row, const QString& sign, const QString& from = {}) {
+// The columns of what a document (`row`) adds to the person `person` in the role `role` with twice
+// his share `shares` (SQL expressions): the key, then the sums with `sign` before each.
+QString personValues(const QString& row, const QString& sign, const QString& role, const QString& person,
+                     const QString& shares) {
+    const QStringList key{u"YearMonth(%1.CarDate)"_s.arg(row), role, row + u".DepartID"_s, person, row + u".FixType"_s,
+                          u"CASE WHEN %1 THEN 0 ELSE 1 END"_s.arg(f::NotVoid(row))};
+    QStringList values;
+    for (qsizetype i = 0; i < key.size(); ++i)
+        values << key[i] + u" AS "_s + personKeys()[i];
+    for (const PersonSum& s : personSums())
+        values << u"%1(%2) * (%3) AS %4"_s.arg(sign, shares, s.value(row), s.column);
+    return values.join(u", "_s);
+}
+
+// Each slot of the document `row` that counts as one SELECT (`from` names the documents when `row`
+// is their alias, `where` what they must be besides, or is empty), `select` making its columns of
+// the role, the slot's person and twice his share. A document adds to each person and role once:
+// the second slot counts only for someone other than the first.
+QString slotSelects(const QString& row, const QString& from, const QString& where,
+                    const std::function<QString(const QString& role, const QString& person, const QString& shares)>& select) {
     QStringList selects;
     for (const VisitRoleSlots& r : VisitRoles()) {
         for (const bool secondSlot : {false, true}) {
             const f::SlotShare share = f::SlotShareOf(r.pair, secondSlot, row);
-            const QStringList key{u"YearMonth(%1.CarDate)"_s.arg(row), QString::number(r.role), row + u".DepartID"_s,
-                                  share.person, row + u".FixType"_s,
-                                  u"CASE WHEN %1 THEN 0 ELSE 1 END"_s.arg(f::NotVoid(row))};
-            QStringList values;
-            for (qsizetype i = 0; i < key.size(); ++i)
-                values << key[i] + u" AS "_s + personKeys()[i];
-            for (const PersonSum& s : personSums())
-                values << u"%1(%2) * (%3) AS %4"_s.arg(sign, share.twiceShare, s.value(row), s.column);
-            selects << u"SELECT %1%2 WHERE %3 AND %4"_s.arg(values.join(u", "_s), from, keptPersonDocument(row), share.counts);
+            selects << u"SELECT %1%2 WHERE %3%4"_s.arg(select(QString::number(r.role), share.person, share.twiceShare), from,
+                                                      where.isEmpty() ? QString() : where + u" AND "_s, share.counts);
         }
     }
     return selects.join(u" UNION ALL "_s);
+}
+
+// What every document adds, for filling the totals: one SELECT over the documents `d` per slot.
+QString documentsRows() {
+    return slotSelects(u"d"_s, u" FROM CarRepInfo d"_s, keptPersonDocument(u"d"_s),
+                       [](const QString& role, const QString& person, const QString& shares) {
+                           return personValues(u"d"_s, {}, role, person, shares);
+                       });
+}
+
+// What the trigger's row (NEW or OLD) adds: its slots that count made rows first, and the sums
+// written once over them (SQLite compiles a trigger with every statement that fires it, and many
+// saves are statements prepared anew).
+QString triggerRows(const QString& row, const QString& sign) {
+    const QString persons = slotSelects(row, {}, {}, [](const QString& role, const QString& person, const QString& shares) {
+        return u"%1 AS Role, %2 AS Person, %3 AS Shares"_s.arg(role, person, shares);
+    });
+    return u"SELECT %1 FROM (%2) s WHERE %3"_s.arg(personValues(row, sign, u"s.Role"_s, u"s.Person"_s, u"s.Shares"_s),
+                                                    persons, keptPersonDocument(row));
 }
 
 const db::KeptTotals& personTotals() {
@@ -105,7 +132,7 @@ const db::KeptTotals& personTotals() {
                               u"CarRepInfoPersons"_s,
                               personKeys(),
                               PersonTotalSums(),
-                              [](const QString& row, const QString& sign) { return personRows(row, sign); },
+                              &triggerRows,
                               moving,
                               u"trg_CarRepInfo_Persons"_s,
                               u"dorvane_document_persons"_s,
@@ -143,7 +170,7 @@ void createPersonTotals(db::Connection& conn) {
     const QString key = personKeys().join(u", "_s);
     db::fillKeptTotals(conn, personTotals(),
                        u"SELECT %1, %2 FROM (%3) u GROUP BY %1"_s.arg(
-                           key, sums.join(u", "_s), personRows(u"d"_s, {}, u" FROM CarRepInfo d"_s)));
+                           key, sums.join(u", "_s), documentsRows()));
 }
 
 void dropPersonTotalTriggers(db::Connection& conn) {
