@@ -417,9 +417,11 @@ namespace {
 // statistics gathered again for the new indexes.
 void reuse(db::Connection& conn) {
     const int before = db::SchemaRunner::storedVersion(conn);
+    QElapsedTimer upgrade;
+    upgrade.start();
     app::prepareDatabase(conn);
     if (db::SchemaRunner::storedVersion(conn) != before) {
-        out() << "upgraded the benchmark database from version " << before << "\n";
+        out() << "upgraded the benchmark database from version " << before << " in " << upgrade.elapsed() << " ms\n";
         out().flush();
         conn.execScript(u"ANALYZE"_s);
     }

@@ -947,6 +947,58 @@ TEST_F(QueryPlanDbTest, VisitsOfWholeMonths) {
     });
 }
 
+// 业绩统计 and 代驾统计 over a year of whole months add up the persons' kept totals, the year's months
+// one range of their key; of the documents they read only each person's first and last order,
+// along the documents that name the person by date, never the year's orders and reservations.
+TEST_F(QueryPlanDbTest, PersonRankingsOfWholeMonths) {
+    if (isPostgres())
+        conn().execScript(u"SET enable_seqscan = off"_s);
+    forEachSample([&] {
+        for (const bool salesmen : {true, false}) {
+            SCOPED_TRACE(salesmen ? "业绩统计" : "代驾统计");
+            qsizetype persons = 0;
+            const std::vector<RanStatement> ran = statementsOf([&] {
+                persons = (salesmen ? reports::server::P_RepSearch_YewunanSum(conn(), 0, QDate(2024, 1, 1),
+                                                                              QDate(2025, 1, 1), -1, {}, {}, {}, {}, {},
+                                                                              -1, 0, u"admin"_s)
+                                    : reports::server::P_RepSearch_JiashiyuanSum(conn(), 0, QDate(2024, 1, 1),
+                                                                                 QDate(2025, 1, 1), -1, {}, {}, {}, {},
+                                                                                 {}, -1, 0, u"admin"_s))
+                              .rows.size();
+            });
+            // The person's documents from the period's first day (or its last, backwards).
+            static const QRegularExpression sqliteSeek(
+                u"SEARCH a USING (COVERING )?INDEX \\w+ \\((YewuMan2?|DaijiaMan2?)=\\? AND CarDate>\\? AND CarDate<\\?\\)"_s);
+            static const QRegularExpression postgresSeek(
+                u"Index Cond: \\(\\((yewuman2?|daijiaman2?) = k\\.v\\) AND .*\\(cardate >= .*\\(cardate < "_s);
+            const QRegularExpression& personSeek = isPostgres() ? postgresSeek : sqliteSeek;
+            int kept = 0;
+            int seeks = 0;
+            for (const RanStatement& s : ran) {
+                const QString plan = planOf(s).join(u"\n  "_s);
+                if (s.sql.contains(u"FROM CarRepInfoPersons t"_s)) {
+                    ++kept;
+                    EXPECT_TRUE(plan.contains(isPostgres() ? u"carrepinfopersons_pkey"_s : u"(CarMonth>? AND CarMonth<?)"_s))
+                        << plan.toStdString();
+                    continue;
+                }
+                if (!s.sql.contains(u"CarRepInfo a"_s))
+                    continue;
+                ++seeks;
+                EXPECT_TRUE(personSeek.match(plan).hasMatch()) << plan.toStdString();
+                EXPECT_FALSE(plan.contains(u"Seq Scan on carrepinfo"_s)) << plan.toStdString();
+                EXPECT_FALSE(plan.contains(u"SCAN a"_s)) << plan.toStdString();
+            }
+            // The orders, and for salesmen the reservations; the names of each slot, when there are
+            // persons to find the dates of.
+            EXPECT_EQ(kept, salesmen ? 2 : 1);
+            EXPECT_EQ(seeks, persons > 0 ? 2 : 0);
+            if (salesmen)
+                EXPECT_GT(persons, 0);
+        }
+    });
+}
+
 // 客户统计 and 业绩统计 over a year on SQLite: each customer's orders and each first salesman's
 // documents of the period are one range of their index, read in the order of the code or salesman
 // and summed without sorting the year's documents (the customers' reservations are grouped by
@@ -961,8 +1013,13 @@ TEST_F(QueryPlanDbTest, RankingsAlongTheCustomersAndSalesmen) {
     const std::pair<const char*, std::function<void()>> rankings[] = {
         {"客户统计",
          [&] { reports::server::P_RepSearch_CustomSum(conn(), 0, from, to, -1, {}, {}, {}, {}, {}, -1, 0, u"admin"_s); }},
+        // From the 2nd: its whole months come from the persons' kept totals (PersonRankingsOfWholeMonths),
+        // the part month from the documents.
         {"业绩统计",
-         [&] { reports::server::P_RepSearch_YewunanSum(conn(), 0, from, to, -1, {}, {}, {}, {}, {}, -1, 0, u"admin"_s); }},
+         [&] {
+             reports::server::P_RepSearch_YewunanSum(conn(), 0, from.addDays(1), to, -1, {}, {}, {}, {}, {}, -1, 0,
+                                                     u"admin"_s);
+         }},
     };
     for (const auto& [name, ranking] : rankings) {
         SCOPED_TRACE(name);

@@ -10,6 +10,7 @@
 #include "db/Schema.h"
 #include "documents/server/CarReportsIndex.h"
 #include "documents/server/DocumentTotals.h"
+#include "documents/server/PersonTotals.h"
 #include "documents/server/VisitTotals.h"
 #include "finance/server/AccountMonths.h"
 #include "finance/server/LedgerDays.h"
@@ -485,6 +486,38 @@ TEST_F(SchemaUpgradeDbTest, TheStepBeforeTheVisitTotalsFillsThemFromTheOrders) {
     EXPECT_EQ(figures(), (QStringList{u"P1 1.5 1 1"_s, u"P2 0.5 0 0"_s}));
     exec(u"UPDATE CarRepInfo SET DanjuFlags = 32, YewuHuifangResult = '满意' WHERE CarCode = 'B'"_s);
     EXPECT_EQ(figures(), (QStringList{u"P1 1.5 1.5 1.5"_s, u"P2 0.5 0.5 0.5"_s}));
+}
+
+// The step of the persons' totals gives an older database the table, filled from the documents it
+// holds, and the triggers that keep it from then on; 业绩统计 and 代驾统计 read them for whole months.
+TEST_F(SchemaUpgradeDbTest, TheStepBeforeThePersonTotalsFillsThemFromTheDocuments) {
+    exec(u"INSERT INTO DepartPeson (C_code, C_name) VALUES ('P1', '甲'), ('P2', '乙')"_s);
+    exec(u"INSERT INTO CarRepInfo (CarCode, FixType, CarDate, DepartID, DanjuFlags, YewuMan, YewuMan2, DaijiaMan, "
+         "SumMoneys) VALUES ('A', 0, '2026-11-03 10:00:00', 1, 0, 'P1', NULL, 'P2', 100), "
+         "('B', 2, '2026-11-20 10:00:00', 1, 0, 'P1', 'P2', NULL, 50), ('C', 1, '2026-11-21 10:00:00', 1, 0, 'P2', NULL, "
+         "NULL, NULL)"_s);
+    upgradeFromBeforeKeptTotals([&] { rental::server::dropPersonTotalTriggers(conn()); }, u"dorvane_document_persons"_s,
+                                u"CarRepInfoPersons"_s, rental::server::kPersonTotalsVersion);
+    // Each person's orders, receivable and reservations.
+    const auto figures = [&](bool salesmen) {
+        const reports::ReportTable t =
+            salesmen ? reports::server::P_RepSearch_YewunanSum(conn(), 0, QDate(2026, 11, 1), QDate(2026, 12, 1), -1, {},
+                                                               {}, {}, {}, {}, -1, 0, u"admin"_s)
+                     : reports::server::P_RepSearch_JiashiyuanSum(conn(), 0, QDate(2026, 11, 1), QDate(2026, 12, 1), -1,
+                                                                  {}, {}, {}, {}, {}, -1, 0, u"admin"_s);
+        QStringList out;
+        for (int r = 0; r < t.rows.size(); ++r)
+            out << u"%1 %2 %3 %4"_s.arg(t.value(r, u"C_code"_s).toString())
+                       .arg(t.value(r, u"NewSumDan"_s).toDouble())
+                       .arg(Money::fromDb(t.value(r, u"SumMoneys"_s)).value_or(Money()).toText2())
+                       .arg(salesmen ? t.value(r, u"NewSumYYDan"_s).toDouble() : 0.0);
+        return out;
+    };
+    EXPECT_EQ(figures(true), (QStringList{u"P1 1.5 125.00 0"_s, u"P2 0.5 25.00 1"_s}));
+    EXPECT_EQ(figures(false), (QStringList{u"P2 1 100.00 0"_s}));
+    exec(u"UPDATE CarRepInfo SET YewuMan2 = NULL, DaijiaMan = 'P1' WHERE CarCode IN ('A', 'B')"_s);
+    EXPECT_EQ(figures(true), (QStringList{u"P1 2 150.00 0"_s, u"P2 0 0.00 1"_s}));
+    EXPECT_EQ(figures(false), (QStringList{u"P1 2 150.00 0"_s}));
 }
 
 // The step of the kept figures gives the documents' totals of an older database the members',

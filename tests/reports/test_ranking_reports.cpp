@@ -6,10 +6,14 @@
 #include "support/DbTest.h"
 
 #include "db/ProcRegistry.h"
+#include "db/Query.h"
+#include "documents/server/PersonTotals.h"
 #include "reports/server/RankingReports.h"
 #include "reports/server/ReportsServer.h"
 
 #include <QDate>
+#include <array>
+#include <map>
 #include <functional>
 #include <random>
 
@@ -315,6 +319,149 @@ TEST_F(RankingReportsDbTest, StoresReadFromTheKeptTotalsAsFromTheDocuments) {
         ASSERT_FALSE(documents.rows.isEmpty());
         EXPECT_EQ(cells(wholeMonth, u"DepartName"_s), cells(documents, u"DepartName"_s));
     }
+}
+
+// 业绩统计 and 代驾统计 give each person what sharing out the documents one by one gives (one
+// person takes a document whole, two different persons half each; names trimmed of spaces), over
+// periods of whole and part months, the operator's stores, one store, one person and time-share
+// orders only, after writes of every kind (addWrittenMarch) and again after the persons' kept
+// totals are added up anew: any faster form must give the same.
+TEST_F(RankingReportsDbTest, PersonsGiveWhatSharingEveryDocumentGives) {
+    addWrittenMarch(71);
+    exec(u"UPDATE CarRepInfo SET DaijiaMan2 = YewuMan WHERE FixNum % 3 = 0"_s);
+    exec(u"UPDATE CarRepInfo SET CarDate = '2026-01-31 23:59:59' WHERE CarCode = 'M7'"_s);
+    exec(u"UPDATE CarRepInfo SET CarDate = '2026-04-01 00:00:00' WHERE CarCode = 'M9'"_s);
+
+    // What a person's share of a document adds, twice over: orders, settled, days, hours, minutes,
+    // uses, the seven amounts; reservations, taken up, cancelled.
+    constexpr int kAmounts = 7;
+    struct Expected {
+        qint64 orders = 0, settled = 0, reservations = 0, takenUp = 0, cancelled = 0;
+        std::array<qint64, 4> time{};
+        std::array<qint64, kAmounts> amounts{};
+        QString first, last;
+    };
+    const QStringList amountFields{u"SumMoneys"_s,   u"SumShoukMoney"_s, u"SumQKMoney"_s, u"YajinMoneys"_s,
+                                   u"YTYajinMoney"_s, u"SyYajinMoney"_s, u"CBSumMoney"_s};
+    const QStringList timeFields{u"NewSumday"_s, u"NewSumHour"_s, u"NewSumMin"_s, u"NewSumrNum"_s};
+    struct Filter {
+        QString operatorId;
+        int store;
+        QString person;
+        int longTerm;
+    };
+    const auto expectShared = [&](bool salesmen, const QDate& from, const QDate& to, const Filter& f) {
+        SCOPED_TRACE(u"%1 %2 to %3, %4 store %5 person '%6' long-term %7"_s
+                         .arg(salesmen ? u"salesmen"_s : u"drivers"_s, from.toString(Qt::ISODate), to.toString(Qt::ISODate),
+                              f.operatorId)
+                         .arg(f.store)
+                         .arg(f.person)
+                         .arg(f.longTerm)
+                         .toStdString());
+        std::map<QString, Expected> expected;
+        db::Query q(conn(), u"SELECT FixType, DanjuFlags, DepartID, CAST(CarDate AS TEXT), JiesuanDate, %1, "
+                            "UsCarDay, UsCarHour, UsCarMinute, UsCarNumber, SumMoneys, SumShoukMoney, SumQKMoney, "
+                            "YajinMoneys, YTYajinMoney, SyYajinMoney, CBSumMoney FROM CarRepInfo "
+                            "WHERE CarDate >= ? AND CarDate < ?"_s.arg(salesmen ? u"YewuMan, YewuMan2"_s
+                                                                                 : u"DaijiaMan, DaijiaMan2"_s));
+        q.bindAll({QDateTime(from, QTime(0, 0)), QDateTime(to, QTime(0, 0))}).exec();
+        const QList<int> operatorStores = f.operatorId == u"OP1"_s ? QList<int>{1, 3} : QList<int>{};
+        while (q.next()) {
+            const int kind = q.value(0).toInt();
+            const int flags = q.value(1).toInt();
+            const bool voided = (flags & 4) != 0;
+            if (q.value(2).isNull())
+                continue;
+            const int store = q.value(2).toInt();
+            if (store == 0 || (!operatorStores.isEmpty() && !operatorStores.contains(store))
+                || (f.store > 0 && store != f.store))
+                continue;
+            const bool order = kind == 0 || (kind == 2 && f.longTerm == -1);
+            if (!(order && !voided) && !(kind == 1 && salesmen))
+                continue;
+            const QString p1 = q.value(5).toString().trimmed();
+            const QString p2 = q.value(6).toString().trimmed();
+            std::vector<std::pair<QString, int>> shares;
+            if (!p1.isEmpty() && !p2.isEmpty() && p1 != p2)
+                shares = {{p1, 1}, {p2, 1}};
+            else if (!p1.isEmpty() || !p2.isEmpty())
+                shares = {{p1.isEmpty() ? p2 : p1, 2}};
+            for (const auto& [person, w2] : shares) {
+                if (!f.person.isEmpty() && person != f.person)
+                    continue;
+                Expected& e = expected[person];
+                if (kind == 1) {
+                    e.reservations += w2;
+                    e.takenUp += (flags & 64) != 0 && !voided ? w2 : 0;
+                    e.cancelled += voided ? w2 : 0;
+                    continue;
+                }
+                const QString date = q.value(3).toString();
+                e.first = e.first.isEmpty() || date < e.first ? date : e.first;
+                e.last = std::max(e.last, date);
+                e.orders += w2;
+                e.settled += q.value(4).isNull() ? 0 : w2;
+                for (int i = 0; i < 4; ++i)
+                    e.time[static_cast<size_t>(i)] += q.value(7 + i).toLongLong() * w2;
+                for (int i = 0; i < kAmounts; ++i)
+                    e.amounts[static_cast<size_t>(i)] += Money::fromDb(q.value(11 + i)).value_or(Money()).raw() * w2;
+            }
+        }
+        // Half of twice an amount, halves of a ten-thousandth to even.
+        const auto half = [](qint64 twice) {
+            qint64 h = twice / 2;
+            if (twice % 2 != 0 && h % 2 != 0)
+                h += twice > 0 ? 1 : -1;
+            return Money::fromRaw(h);
+        };
+        const ReportTable t = salesmen ? P_RepSearch_YewunanSum(conn(), 0, from, to, f.store, f.person, {}, {}, {}, {},
+                                                                f.longTerm, 0, f.operatorId)
+                                       : P_RepSearch_JiashiyuanSum(conn(), 0, from, to, f.store, f.person, {}, {}, {},
+                                                                   {}, f.longTerm, 0, f.operatorId);
+        QStringList persons;
+        for (const auto& [person, e] : expected)
+            persons << person;
+        QStringList codes = column(t, u"C_code"_s);
+        codes.sort();
+        ASSERT_EQ(codes, persons);
+        for (const auto& [person, e] : expected) {
+            SCOPED_TRACE(person.toStdString());
+            const int r = rowOf(t, u"C_code"_s, person);
+            EXPECT_EQ(t.value(r, u"NewSumDan"_s).toDouble(), e.orders / 2.0);
+            EXPECT_EQ(t.value(r, u"NewSumYjsDan"_s).toDouble(), e.settled / 2.0);
+            for (int i = 0; i < 4; ++i)
+                EXPECT_EQ(t.value(r, timeFields[i]).toDouble(), e.time[static_cast<size_t>(i)] / 2.0) << timeFields[i].toStdString();
+            for (int i = 0; i < kAmounts; ++i)
+                EXPECT_EQ(money(t, r, amountFields[i]), half(e.amounts[static_cast<size_t>(i)])) << amountFields[i].toStdString();
+            const auto dateText = [&](const QString& field) {
+                const QVariant v = t.value(r, field);
+                return v.isNull() ? QString() : v.toDateTime().toString(u"yyyy-MM-dd HH:mm:ss"_s);
+            };
+            EXPECT_EQ(dateText(u"MinCarDate"_s), e.first);
+            EXPECT_EQ(dateText(u"MaxCarDate"_s), e.last);
+            if (salesmen) {
+                EXPECT_EQ(t.value(r, u"NewSumYYDan"_s).toDouble(), e.reservations / 2.0);
+                EXPECT_EQ(t.value(r, u"NewSumYYCGDan"_s).toDouble(), e.takenUp / 2.0);
+                EXPECT_EQ(t.value(r, u"NewSumQXCGDan"_s).toDouble(), e.cancelled / 2.0);
+            }
+        }
+    };
+    // A whole month; a part of one; whole months with parts on both sides; whole months only.
+    const std::pair<QDate, QDate> periods[] = {{QDate(2026, 3, 1), QDate(2026, 4, 1)},
+                                               {QDate(2026, 3, 10), QDate(2026, 4, 1)},
+                                               {QDate(2026, 1, 31), QDate(2026, 4, 16)},
+                                               {QDate(2026, 1, 1), QDate(2026, 6, 1)}};
+    const Filter filters[] = {{u"admin"_s, -1, {}, -1}, {u"OP1"_s, -1, {}, 1}, {u"admin"_s, 2, u"S1"_s, -1}};
+    const auto expectEveryPeriod = [&] {
+        for (const bool salesmen : {true, false})
+            for (const auto& [from, to] : periods)
+                for (const Filter& f : filters)
+                    expectShared(salesmen, from, to, f);
+    };
+    expectEveryPeriod();
+    // Added up anew from the documents, as a schema step or a bulk load does.
+    rental::server::createPersonTotals(conn());
+    expectEveryPeriod();
 }
 
 // By the document date the rankings read the kept totals (门店统计) and, on SQLite, the customers'

@@ -140,7 +140,9 @@ Sql KeptMonths(const QDate& from, const QDate& toExclusive, const QString& t = Q
 // The kept rows of documents that are not void.
 QString KeptNotVoid(const QString& t = QStringLiteral("t"));
 // The order figures of OrderFigures() but the first and last date, over the kept rows of the
-// orders (RentalOrders(t) and KeptNotVoid(t)).
+// orders (RentalOrders(t) and KeptNotVoid(t)). The persons' kept totals (CarRepInfoPersons,
+// rental::server::createPersonTotals) keep the same columns, twice each person's share, but the
+// members' documents: these figures read them alike, without HySumDan.
 QVector<Figure> KeptOrderFigures(const QString& t = QStringLiteral("t"));
 // The reservation figures of ReservationFigures(), over the kept rows of the reservations
 // (Reservations(t)), void or not.

@@ -14,8 +14,9 @@ namespace rental::server {
 // The schema version that gives the documents their kept visit totals (CarRepInfoVisits).
 inline constexpr int kVisitTotalsVersion = 39;
 
-// The roles a visit's result belongs to (CarRepInfoVisits.Role): the salesmen's slots with their
-// result YewuHuifangResult, the drivers' with HuifangEnd.
+// The roles a visit's result belongs to (CarRepInfoVisits.Role, and the persons' totals'
+// CarRepInfoPersons.Role): the salesmen's slots with their result YewuHuifangResult, the drivers'
+// with HuifangEnd.
 enum VisitRole : int { VisitSalesman = 0, VisitDriver = 1 };
 
 // A role's pair of slots and the column of its visit result.

@@ -6,6 +6,7 @@
 #include "db/ProcRegistry.h"
 #include "db/Query.h"
 #include "documents/server/Figures.h"
+#include "documents/server/VisitTotals.h"
 
 #include <QElapsedTimer>
 #include <QHash>
@@ -443,14 +444,17 @@ struct DocumentFilter {
     QString colour;
 };
 
-// The conditions every ranking puts on its documents after the kind and the period: the operator's
-// stores, the chosen store and the vehicle filters.
-Sql vehicleScope(db::Connection& conn, const DocumentFilter& f, const QString& operatorId) {
-    // "+ 0": a period's documents are read by date, not by walking the store index.
-    Sql s = OperatorStores(conn, operatorId, u"a.DepartID + 0"_s);
-    if (f.storeId > 0)
-        s += Sql{u" AND a.DepartID = ?"_s, {f.storeId}};
-    s += Contains(u"a.CarCPH"_s, f.plate);
+// The operator's stores and the chosen store as a condition on `column`.
+Sql storeScope(db::Connection& conn, int storeId, const QString& operatorId, const QString& column) {
+    Sql s = OperatorStores(conn, operatorId, column);
+    if (storeId > 0)
+        s += Sql{u" AND %1 = ?"_s.arg(column), {storeId}};
+    return s;
+}
+
+// The vehicle filters alone: plate, car name, colour and car type.
+Sql carScope(const DocumentFilter& f) {
+    Sql s = Contains(u"a.CarCPH"_s, f.plate);
     s += Contains(u"a.CarName"_s, f.carName);
     s += Equals(u"a.CarYanse"_s, f.colour);
     const QString type = f.carType.trimmed();
@@ -458,6 +462,17 @@ Sql vehicleScope(db::Connection& conn, const DocumentFilter& f, const QString& o
         s += Sql{u" AND EXISTS (SELECT 1 FROM CarListInfo c JOIN SBItemValue v ON v.ItemID = 4 AND v.ValueOrder = c.CarType "
                  "WHERE c.CarCPH = a.CarCPH AND TRIM(v.SBValues) = ?)"_s,
                  {type}};
+    return s;
+}
+
+// The conditions every ranking puts on its documents after the kind and the period: the operator's
+// stores, the chosen store and the vehicle filters.
+Sql vehicleScope(db::Connection& conn, const DocumentFilter& f, const QString& operatorId) {
+    // "+ 0": a period's documents are read by date, not by walking the store index.
+    Sql s = OperatorStores(conn, operatorId, u"a.DepartID + 0"_s);
+    if (f.storeId > 0)
+        s += Sql{u" AND a.DepartID = ?"_s, {f.storeId}};
+    s += carScope(f);
     return s;
 }
 
@@ -494,6 +509,15 @@ Sql reservationsWhere(const Sql& scope) {
     return s;
 }
 
+// The first and last order date: the order figures kept totals do not hold.
+QVector<Figure> orderDateFigures() {
+    QVector<Figure> dates;
+    for (const Figure& f : OrderFigures())
+        if (isExtreme(f))
+            dates.push_back(f);
+    return dates;
+}
+
 // The first and last order dates in [from, toExclusive) of each store on the board, which kept
 // totals do not hold: each found along the store's documents by date, a few entries each.
 void addFirstAndLastOrderDates(db::Connection& conn, std::map<QString, Entry>& board, const QDate& from,
@@ -508,10 +532,7 @@ void addFirstAndLastOrderDates(db::Connection& conn, std::map<QString, Entry>& b
     }
     if (stores.isEmpty())
         return;
-    QVector<Figure> dates;
-    for (const Figure& f : OrderFigures())
-        if (isExtreme(f))
-            dates.push_back(f);
+    const QVector<Figure> dates = orderDateFigures();
     const Sql orders = ordersWhere(true, DocumentsInPeriod(0, from, toExclusive));
     QStringList items{u"s.Id"_s};
     for (const Figure& f : dates) {
@@ -712,6 +733,61 @@ void sharePairs(db::Connection& conn, std::map<QString, Entry>& board, const Per
                                sharePair);
 }
 
+// The persons' figures of a period's whole months from their kept totals (CarRepInfoPersons `t`,
+// twice the shares already): the role's orders that are not void (with the long-term ones when
+// `withLongTerm`) and, with `withReservations`, its reservations, of the stores `stores` (a
+// condition on t.DepartID) and of the one person when given.
+void addKeptPersonFigures(db::Connection& conn, std::map<QString, Entry>& board, int role, const WholeMonths& whole,
+                          const Sql& stores, bool withLongTerm, bool withReservations, const QString& onlyPerson) {
+    Sql kept{u" AND t.Role = ?"_s, {role}};
+    kept += KeptMonths(whole.from, whole.toExclusive);
+    kept += stores;
+    const QString only = onlyPerson.trimmed();
+    if (!only.isEmpty())
+        kept += Sql{u" AND t.Person = ?"_s, {only}};
+    const auto readInto = [&](const QVector<Figure>& figures, const QString& kinds) {
+        Sql where{kinds, {}};
+        where += kept;
+        const FigureSlots set = slotsOf(figures);
+        ForEachGroupSums(conn, u"CarRepInfoPersons t"_s, {u"t.Person"_s}, figures, where,
+                         [&](const db::Query& q) { addTo(board[keyText(q.value(0))], set, q, 1, 1); });
+    };
+    readInto(figuresWithout(KeptOrderFigures(), {u"HySumDan"}),
+             RentalOrders(u"t"_s, withLongTerm) + u" AND "_s + KeptNotVoid());
+    if (withReservations)
+        readInto(KeptReservationFigures(), Reservations(u"t"_s));
+}
+
+// The first and last dates of the `orders` (over CarRepInfo `a`) of each person on the board, which
+// kept totals do not hold: for each name a slot of the pair holds, found along the documents that
+// name it by date (the indexes by person and date), a few entries each. Names are trimmed as the
+// shares trim them; a name in the second slot that is also the first finds that document again.
+void addFirstAndLastPersonDates(db::Connection& conn, std::map<QString, Entry>& board, const PersonSlots& pair,
+                                const Sql& orders) {
+    if (board.empty())
+        return;
+    const QVector<Figure> dates = orderDateFigures();
+    const FigureSlots set = slotsOf(dates);
+    for (const QString& slot : {pair.first, pair.second}) {
+        QStringList items{u"k.v"_s};
+        QVariantList params;
+        for (const Figure& f : dates) {
+            // The aggregate alone in its statement: both engines then read the first entry in order.
+            items << u"CAST((SELECT %1(%2) FROM CarRepInfo a WHERE a.%3 = k.v AND %4) AS TEXT)"_s.arg(
+                f.aggregate, f.expression, slot, orders.sql);
+            params += orders.params;
+        }
+        db::Query q(conn, u"WITH RECURSIVE %1 SELECT %2 FROM Keys k WHERE k.v IS NOT NULL"_s.arg(
+                              KeysOnIndex(u"CarRepInfo"_s, slot), items.join(u", "_s)));
+        q.bindAll(params).exec();
+        while (q.next()) {
+            const auto it = board.find(keyText(q.value(0)));
+            if (it != board.end())
+                addTo(it->second, set, q, 1, 2);
+        }
+    }
+}
+
 // Adds the expense figures of the persons on the board.
 void addExpenses(db::Connection& conn, std::map<QString, Entry>& board, const QDate& from, const QDate& toExclusive) {
     if (board.empty())
@@ -836,12 +912,7 @@ ReportTable P_RepSearch_DepartIDSum(db::Connection& conn, int dateKind, const QD
             addTo(board[keyText(g.keys[0])], set, g.values, 2);
     };
     // Money, balances and members of the stores: by their own dates and stores.
-    auto storeScope = [&](const QString& column) {
-        Sql s = OperatorStores(conn, operatorId, column);
-        if (storeId > 0)
-            s += Sql{u" AND %1 = ?"_s.arg(column), {storeId}};
-        return s;
-    };
+    auto storesOf = [&](const QString& column) { return storeScope(conn, storeId, operatorId, column); };
     const Sql plateTest = Contains(u"d.CarCPH"_s, plate);
     // SQLite groups by sorting the rows with every column it sums: a year's orders and ledger rows
     // are grouped month by month, whose rows sort quickly, and the months' sums added here.
@@ -853,7 +924,7 @@ ReportTable P_RepSearch_DepartIDSum(db::Connection& conn, int dateKind, const QD
         dateKind == 0 && plateTest.sql.isEmpty() ? WholeMonthsOf(from, toExclusive) : WholeMonths{};
     if (whole.any()) {
         Sql kept = KeptMonths(whole.from, whole.toExclusive);
-        kept += storeScope(u"t.DepartID"_s);
+        kept += storesOf(u"t.DepartID"_s);
         Sql orders{RentalOrders(u"t"_s) + u" AND "_s + KeptNotVoid(u"t"_s), {}};
         orders += kept;
         Sql reservations{Reservations(u"t"_s), {}};
@@ -873,14 +944,14 @@ ReportTable P_RepSearch_DepartIDSum(db::Connection& conn, int dateKind, const QD
         // totals hold it, a few thousand rows for a year instead of every ledger row.
         Sql ledger{LedgerCounted(u"f"_s), {}};
         ledger += InPeriod(LedgerDate(u"f"_s), from, toExclusive);
-        ledger += storeScope(u"f.DepartID"_s);
+        ledger += storesOf(u"f.DepartID"_s);
         readInto(u"FinSyInfoDay f"_s, u"f.DepartID"_s, LedgerFigures(u"f"_s), ledger);
     } else {
         // A plate narrows the money to the rows of its cars' documents.
         for (const auto& [begin, end] : periods) {
             Sql ledger{LedgerCounted(u"f"_s), {}};
             ledger += InPeriod(LedgerDate(u"f"_s), begin, end);
-            ledger += storeScope(u"f.DepartID + 0"_s);
+            ledger += storesOf(u"f.DepartID + 0"_s);
             ledger += Sql{u" AND EXISTS (SELECT 1 FROM CarRepInfo d WHERE d.FixNum = f.FixNum AND "_s
                               + DocumentLedger(u"f"_s) + plateTest.sql + u")"_s,
                           plateTest.params};
@@ -891,10 +962,10 @@ ReportTable P_RepSearch_DepartIDSum(db::Connection& conn, int dateKind, const QD
     if (plateTest.sql.isEmpty()) {
         Sql moves{u"1 = 1"_s, {}};
         moves += InPeriod(CustomerLedgerDate(u"x"_s), from, toExclusive);
-        moves += storeScope(u"x.DepartID"_s);
+        moves += storesOf(u"x.DepartID"_s);
         readInto(u"CustomInfo_Xf x"_s, u"x.DepartID"_s, CustomerLedgerFigures(u"x"_s), moves);
         Sql members{u"1 = 1"_s, {}};
-        members += storeScope(u"m.DepartID"_s);
+        members += storesOf(u"m.DepartID"_s);
         readInto(u"CustomInfo m"_s, u"m.DepartID"_s, MemberFigures(from, toExclusive, u"m"_s), members);
     }
 
@@ -1134,19 +1205,35 @@ namespace {
 
 // 业绩统计 and 代驾统计: the persons of the set with their shares of the documents (and, for
 // salesmen, of the reservations), their expense figures, ranked.
-ReportTable personRanking(db::Connection& conn, const PersonSlots& pair, const SlotIndexes& slotIndexes,
-                          bool withReservations, const QString& nameField, std::span<const Measure> measures,
+ReportTable personRanking(db::Connection& conn, rental::server::VisitRole role, const PersonSlots& pair,
+                          const SlotIndexes& slotIndexes, bool withReservations, const QString& nameField, std::span<const Measure> measures,
                           int dateKind, const QDate& from, const QDate& toExclusive, int storeId,
                           const QString& personCode, const QString& plate, const QString& carName,
                           const QString& carType, const QString& colour, int longTerm, int sortIndex,
                           const QString& operatorId) {
     DocumentFilter filter{dateKind, from, toExclusive, storeId, plate, carName, carType, colour};
-    const Sql scope = documentScope(conn, filter, operatorId);
+    const Sql vehicles = vehicleScope(conn, filter, operatorId);
+    const bool withLongTerm = longTerm == -1;
     std::map<QString, Entry> board;
+    // The documents of the period's whole months by their date, without a vehicle filter, are added
+    // up from the persons' kept totals; the rest of the period from the documents.
+    const WholeMonths whole =
+        dateKind == 0 && carScope(filter).sql.isEmpty() ? WholeMonthsOf(from, toExclusive) : WholeMonths{};
+    if (whole.any()) {
+        addKeptPersonFigures(conn, board, role, whole, storeScope(conn, storeId, operatorId, u"t.DepartID"_s),
+                             withLongTerm, withReservations, personCode);
+        Sql period = DocumentsInPeriod(0, whole.from, whole.toExclusive);
+        period += vehicles;
+        addFirstAndLastPersonDates(conn, board, pair, ordersWhere(withLongTerm, period));
+    }
     const SlotIndexes alongIndex = conn.isSqlite() && dateKind == 0 ? slotIndexes : SlotIndexes{};
-    sharePairs(conn, board, pair, alongIndex, personOrderFigures(), ordersWhere(longTerm == -1, scope), personCode);
-    if (withReservations)
-        sharePairs(conn, board, pair, alongIndex, ReservationFigures(), reservationsWhere(scope), personCode);
+    for (const auto& [begin, end] : whole.any() ? whole.rest : std::vector{std::pair{from, toExclusive}}) {
+        Sql scope = DocumentsInPeriod(dateKind, begin, end);
+        scope += vehicles;
+        sharePairs(conn, board, pair, alongIndex, personOrderFigures(), ordersWhere(withLongTerm, scope), personCode);
+        if (withReservations)
+            sharePairs(conn, board, pair, alongIndex, ReservationFigures(), reservationsWhere(scope), personCode);
+    }
     addExpenses(conn, board, from, toExclusive);
 
     QStringList codes;
@@ -1187,7 +1274,7 @@ ReportTable P_RepSearch_YewunanSum(db::Connection& conn, int dateKind, const QDa
                                    int storeId, const QString& salesmanCode, const QString& plate,
                                    const QString& carName, const QString& carType, const QString& colour,
                                    int longTerm, int sortIndex, const QString& operatorId) {
-    return personRanking(conn, SalesmanSlots(), {kSalesmanReportsIndex, kSecondSalesmanReportsIndex}, true,
+    return personRanking(conn, rental::server::VisitSalesman, SalesmanSlots(), {kSalesmanReportsIndex, kSecondSalesmanReportsIndex}, true,
                          u"YewuManName"_s, kYewuyuanMeasures, dateKind, from, toExclusive, storeId, salesmanCode, plate,
                          carName, carType, colour, longTerm, sortIndex, operatorId);
 }
@@ -1196,7 +1283,7 @@ ReportTable P_RepSearch_JiashiyuanSum(db::Connection& conn, int dateKind, const 
                                       int storeId, const QString& driverCode, const QString& plate,
                                       const QString& carName, const QString& carType, const QString& colour,
                                       int longTerm, int sortIndex, const QString& operatorId) {
-    return personRanking(conn, DriverSlots(), {}, false, u"DaijiaManName"_s, kJiashiyuanMeasures, dateKind, from,
+    return personRanking(conn, rental::server::VisitDriver, DriverSlots(), {}, false, u"DaijiaManName"_s, kJiashiyuanMeasures, dateKind, from,
                          toExclusive, storeId, driverCode, plate, carName, carType, colour, longTerm, sortIndex,
                          operatorId);
 }

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QStringList>
+
+namespace db {
+class Connection;
+}
+
+namespace rental::server {
+
+// The schema version that gives the documents their kept totals per person (CarRepInfoPersons).
+inline constexpr int kPersonTotalsVersion = 42;
+
+// The rental orders, long-term orders and reservations per month of the document date, role
+// (VisitRole: the salesmen's or the drivers' pair of slots), store, person, kind and void or not:
+// twice the person's share of their count and sums (CarRepInfoPersons: CarMonth = year * 100 +
+// month, Role, DepartID, Person trimmed, FixType, Voided 1 or 0, then PersonTotalSums(); the
+// shares of a pair of slots as reports::figures::SharesOfPair gives them), so that 业绩统计 and
+// 代驾统计 add up a period's whole months instead of every document. Documents without a date, a
+// store or a person are not kept. Triggers keep the totals with every write of a document
+// (db/KeptTotals.h). Creates the table when missing and the triggers, and fills the totals from
+// the documents as they are: a new database's seed and the step of kPersonTotalsVersion; safe to
+// run again.
+void createPersonTotals(db::Connection& conn);
+
+// Drops the triggers before a bulk load of documents; createPersonTotals then puts them back and
+// adds the loaded documents up once.
+void dropPersonTotalTriggers(db::Connection& conn);
+
+// The kept sums, each twice the share of the document figure of that name in the documents' kept
+// totals (DocumentTotals.h): Docs, SettledDocs, SealedDocs, the days, hours, minutes and uses, and
+// the amounts, so that the kept figures of reports::figures read them alike.
+const QStringList& PersonTotalSums();
+
+} // namespace rental::server
