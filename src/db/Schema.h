@@ -107,9 +107,9 @@ struct SchemaModule {
 // Version 40: the documents' kept totals also keep the rentals of affiliated cars (营业总表 by store
 // adds up a period's whole months); the open orders' index carries their store, the documents'
 // index by kind and end the state, begin and plate (the status chart reads both alone).
-// Version 42: the documents' totals per month, role, store, person, kind and void or not, kept by
+// Version 41: the documents' totals per month, role, store, person, kind and void or not, kept by
 // triggers (业绩统计 and 代驾统计 add up a period's whole months).
-inline constexpr int kSchemaVersion = 42;
+inline constexpr int kSchemaVersion = 41;
 
 // The statistics target of the columns the lists search by typed text or by a customer (names,
 // phones, plates, customer codes; PostgreSQL). ANALYZE samples 300 rows per unit of the largest

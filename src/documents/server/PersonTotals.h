@@ -9,7 +9,7 @@ class Connection;
 namespace rental::server {
 
 // The schema version that gives the documents their kept totals per person (CarRepInfoPersons).
-inline constexpr int kPersonTotalsVersion = 42;
+inline constexpr int kPersonTotalsVersion = 41;
 
 // The rental orders, long-term orders and reservations per month of the document date, role
 // (VisitRole: the salesmen's or the drivers' pair of slots), store, person, kind and void or not:
