@@ -1,6 +1,7 @@
 #include "BulkInsert.h"
 
 #include "documents/server/DocumentTotals.h"
+#include "documents/server/CustomerTotals.h"
 #include "documents/server/VisitTotals.h"
 #include "finance/server/AccountMonths.h"
 #include "finance/server/LedgerDays.h"
@@ -57,6 +58,7 @@ QSqlQuery& BulkInsert::statementFor(int rows) {
 BulkLoad::BulkLoad(db::Connection& conn) : conn_(conn) {
     rental::server::dropDocumentTotalTriggers(conn_);
     rental::server::dropVisitTotalTriggers(conn_);
+    rental::server::dropCustomerTotalTriggers(conn_);
     finance::server::dropAccountMonthTriggers(conn_);
     finance::server::dropLedgerDayTriggers(conn_);
 }
@@ -64,6 +66,7 @@ BulkLoad::BulkLoad(db::Connection& conn) : conn_(conn) {
 void BulkLoad::finish() {
     rental::server::createDocumentTotals(conn_);
     rental::server::createVisitTotals(conn_);
+    rental::server::createCustomerTotals(conn_);
     finance::server::createAccountMonths(conn_);
     finance::server::createLedgerDays(conn_);
 }

@@ -13,6 +13,7 @@
 #include "longterm/server/LongTermServer.h"
 #include "organisation/server/OrganisationServer.h"
 #include "documents/server/DocumentTotals.h"
+#include "documents/server/CustomerTotals.h"
 #include "documents/server/VisitTotals.h"
 #include "rental/server/RentalServer.h"
 #include "reports/server/RankingReports.h"
@@ -132,10 +133,12 @@ std::vector<db::SchemaModule> schemaModules() {
         }
         if (sub == u"rental") {
             m.upgrades = rental::server::upgradeSteps();
-            // The documents' kept totals and visit totals, their tables and triggers (both engines).
+            // The documents' kept totals, visit totals and customer totals, their tables and triggers
+            // (both engines).
             m.seed = [](db::Connection& conn) {
                 rental::server::createDocumentTotals(conn);
                 rental::server::createVisitTotals(conn);
+                rental::server::createCustomerTotals(conn);
             };
             m.postgresSchema = &rental::server::createPostgresIndexes;
         }

@@ -6,15 +6,57 @@ namespace db {
 
 namespace {
 
-// Adds what the row adds (or, with sign "-", takes it away) to the totals.
+QStringList columnsOf(const KeptTotals& kept) {
+    QStringList columns = kept.keys + kept.sums;
+    for (const KeptTotals::Extreme& e : kept.extremes)
+        columns << e.column;
+    return columns;
+}
+
+// Adds what the row adds (or, with sign "-", takes it away) to the totals. A removed row leaves
+// the first and last values as they are: removedRowStatement finds them again.
 QString addRowStatement(const KeptTotals& kept, const QString& row, const QString& sign) {
     QStringList added;
     for (const QString& s : kept.sums)
         added << QStringLiteral("%1 = %2.%1 + excluded.%1").arg(s, kept.totals);
-    return QStringLiteral("INSERT INTO %1 (%2) ").arg(kept.totals, (kept.keys + kept.sums).join(QStringLiteral(", ")))
+    if (sign.isEmpty()) {
+        for (const KeptTotals::Extreme& e : kept.extremes)
+            added << QStringLiteral("%1 = CASE WHEN excluded.%1 IS NOT NULL AND (%2.%1 IS NULL OR excluded.%1 %3 %2.%1) "
+                                    "THEN excluded.%1 ELSE %2.%1 END")
+                         .arg(e.column, kept.totals, e.last ? QStringLiteral(">") : QStringLiteral("<"));
+    }
+    return QStringLiteral("INSERT INTO %1 (%2) ").arg(kept.totals, columnsOf(kept).join(QStringLiteral(", ")))
          + kept.rows(row, sign)
          + QStringLiteral(" ON CONFLICT (%1) DO UPDATE SET %2").arg((kept.conflict.isEmpty() ? kept.keys : kept.conflict).join(QStringLiteral(", ")),
                                                                     added.join(QStringLiteral(", ")));
+}
+
+// After a row is taken away: the first and last values of its totals row found again from the
+// source, when the row held one of them. Empty without kept first and last values.
+QString removedRowStatement(const KeptTotals& kept, const QString& row) {
+    if (kept.extremes.isEmpty())
+        return {};
+    QStringList set;
+    QStringList held;
+    for (const KeptTotals::Extreme& e : kept.extremes) {
+        set << QStringLiteral("%1 = %2").arg(e.column, kept.recompute(e, kept.totals));
+        held << QStringLiteral("r.%1 = %2.%1").arg(e.column, kept.totals);
+    }
+    QStringList sameKey;
+    for (const QString& k : kept.keys)
+        sameKey << QStringLiteral("r.%1 = %2.%1").arg(k, kept.totals);
+    return QStringLiteral("UPDATE %1 SET %2 WHERE EXISTS (SELECT 1 FROM (%3) r WHERE %4 AND (%5))")
+        .arg(kept.totals, set.join(QStringLiteral(", ")), kept.rows(row, QStringLiteral("-")),
+             sameKey.join(QStringLiteral(" AND ")), held.join(QStringLiteral(" OR ")));
+}
+
+// Everything that takes the row away: the subtraction, then the first and last values.
+QString removeRowStatements(const KeptTotals& kept, const QString& row) {
+    QString statements = addRowStatement(kept, row, QStringLiteral("-"));
+    const QString again = removedRowStatement(kept, row);
+    if (!again.isEmpty())
+        statements += QStringLiteral("; ") + again;
+    return statements;
 }
 
 // The row's values whose change moves the totals (`row`: NEW or OLD).
@@ -45,7 +87,7 @@ void createSqliteTriggers(Connection& conn, const KeptTotals& kept) {
     for (int i = 0; i < before.size(); ++i)
         changed << QStringLiteral("%1 IS NOT %2").arg(before[i], after[i]);
     const QString add = addRowStatement(kept, QStringLiteral("NEW"), {});
-    const QString remove = addRowStatement(kept, QStringLiteral("OLD"), QStringLiteral("-"));
+    const QString remove = removeRowStatements(kept, QStringLiteral("OLD"));
     conn.execScript(QStringLiteral("CREATE TRIGGER %1 AFTER INSERT ON %2 FOR EACH ROW BEGIN %3; END")
                         .arg(sqliteTrigger(kept, "Insert"), kept.source, add));
     conn.execScript(QStringLiteral("CREATE TRIGGER %1 AFTER UPDATE OF %2 ON %3 FOR EACH ROW WHEN %4 BEGIN %5; %6; END")
@@ -62,7 +104,7 @@ void createPostgresTriggers(Connection& conn, const KeptTotals& kept) {
                                    "SECURITY DEFINER SET search_path = public AS $$ "
                                    "BEGIN IF TG_OP <> 'INSERT' THEN ")
                         .arg(kept.function)
-                    + addRowStatement(kept, QStringLiteral("OLD"), QStringLiteral("-"))
+                    + removeRowStatements(kept, QStringLiteral("OLD"))
                     + QStringLiteral("; END IF; IF TG_OP <> 'DELETE' THEN ")
                     + addRowStatement(kept, QStringLiteral("NEW"), {})
                     + QStringLiteral("; END IF; RETURN NULL; END $$"));
@@ -100,7 +142,7 @@ void createKeptTotalsTriggers(Connection& conn, const KeptTotals& kept) {
 
 void fillKeptTotals(Connection& conn, const KeptTotals& kept, const QString& select) {
     conn.execScript(QStringLiteral("DELETE FROM ") + kept.totals);
-    conn.execScript(QStringLiteral("INSERT INTO %1 (%2) ").arg(kept.totals, (kept.keys + kept.sums).join(QStringLiteral(", ")))
+    conn.execScript(QStringLiteral("INSERT INTO %1 (%2) ").arg(kept.totals, columnsOf(kept).join(QStringLiteral(", ")))
                     + select);
 }
 

@@ -107,7 +107,9 @@ struct SchemaModule {
 // Version 40: the documents' kept totals also keep the rentals of affiliated cars (营业总表 by store
 // adds up a period's whole months); the open orders' index carries their store, the documents'
 // index by kind and end the state, begin and plate (the status chart reads both alone).
-inline constexpr int kSchemaVersion = 40;
+// Version 41: the documents' totals per month, store, kind, customer and customer type, with the
+// orders' first and last date, kept by triggers (客户统计 adds up a period's whole months).
+inline constexpr int kSchemaVersion = 41;
 
 // The statistics target of the columns the lists search by typed text or by a customer (names,
 // phones, plates, customer codes; PostgreSQL). ANALYZE samples 300 rows per unit of the largest

@@ -4,6 +4,7 @@
 #include "db/Schema.h"
 #include "documents/server/SettlementSaves.h"
 #include "documents/server/DocumentTotals.h"
+#include "documents/server/CustomerTotals.h"
 #include "documents/server/VisitTotals.h"
 #include "rental/server/StageSaves.h"
 #include "rental/server/SummaryIndexes.h"
@@ -239,7 +240,8 @@ std::map<int, std::function<void(db::Connection&)>> upgradeSteps() {
             {kVersionNameSortIndex, &upgradeToNameSortIndex}, {kDocumentTotalsVersion, &upgradeToVersion31},
             {kOpenOrdersIndexVersion, &upgradeToOpenOrdersIndex},
             {kDocumentTotalFiguresVersion, &upgradeToDocumentTotalFigures}, {kVisitTotalsVersion, &createVisitTotals},
-            {kAffiliatedDocsVersion, &upgradeToStoreSummaryAndOccupancyIndexes}};
+            {kAffiliatedDocsVersion, &upgradeToStoreSummaryAndOccupancyIndexes},
+            {kCustomerTotalsVersion, &createCustomerTotals}};
 }
 
 } // namespace rental::server
