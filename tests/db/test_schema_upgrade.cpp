@@ -499,7 +499,7 @@ TEST_F(SchemaUpgradeDbTest, TheStepBeforeTheCustomerTotalsFillsThemFromTheDocume
     upgradeFromBeforeKeptTotals([&] { rental::server::dropCustomerTotalTriggers(conn()); },
                                 u"dorvane_document_customer_months"_s, u"CarRepInfoCustomMonth"_s,
                                 rental::server::kCustomerTotalsVersion);
-    // C001: A and B, C void; 钱's reservation.
+    // C001 (a member without a record: no name) A and B, C void; 钱's reservation.
     const auto figures = [&] {
         const reports::ReportTable t = reports::server::P_RepSearch_CustomSum(
             conn(), 0, QDate(2026, 11, 1), QDate(2026, 12, 1), -1, {}, {}, {}, {}, {}, -1, 0, u"admin"_s);
@@ -512,10 +512,10 @@ TEST_F(SchemaUpgradeDbTest, TheStepBeforeTheCustomerTotalsFillsThemFromTheDocume
                        .arg(t.value(r, u"MaxCarDate"_s).toDateTime().toString(u"dd HH"_s));
         return out;
     };
-    EXPECT_EQ(figures(), (QStringList{u"C001赵 2 0 150.00 20 10"_s, u"钱 0 1 0.00 "_s}));
+    EXPECT_EQ(figures(), (QStringList{u"C001 2 0 150.00 20 10"_s, u"钱 0 1 0.00 "_s}));
     exec(u"UPDATE CarRepInfo SET DanjuFlags = 0 WHERE CarCode = 'C'"_s);
     exec(u"DELETE FROM CarRepInfo WHERE CarCode = 'A'"_s);
-    EXPECT_EQ(figures(), (QStringList{u"C001赵 2 0 57.00 21 10"_s, u"钱 0 1 0.00 "_s}));
+    EXPECT_EQ(figures(), (QStringList{u"C001 2 0 57.00 21 10"_s, u"钱 0 1 0.00 "_s}));
 }
 
 // The step of the kept figures gives the documents' totals of an older database the members',

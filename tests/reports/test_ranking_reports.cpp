@@ -448,11 +448,13 @@ TEST_F(RankingReportsDbTest, CustomersGiveWhatCountingTheirDocumentsGives) {
                 EXPECT_EQ(s.type.toStdString(), e.type.toStdString());
         }
     };
-    // A whole month; a part of one; parts on both sides of one; whole months only.
+    // A whole month; a part of one; parts on both sides of one; whole months only, of one year
+    // and of two.
     const std::pair<QDate, QDate> periods[] = {{QDate(2026, 3, 1), QDate(2026, 4, 1)},
                                                {QDate(2026, 3, 10), QDate(2026, 4, 1)},
                                                {QDate(2026, 2, 20), QDate(2026, 4, 3)},
-                                               {QDate(2026, 2, 1), QDate(2026, 5, 1)}};
+                                               {QDate(2026, 2, 1), QDate(2026, 5, 1)},
+                                               {QDate(2025, 12, 1), QDate(2026, 4, 1)}};
     const struct {
         int store;
         QString type;

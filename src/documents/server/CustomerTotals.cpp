@@ -15,8 +15,8 @@ namespace {
 namespace f = reports::figures;
 
 const QStringList& customerKeys() {
-    static const QStringList columns{u"CarMonth"_s, u"DepartID"_s,    u"Kind"_s,    u"CustomCode"_s,
-                                     u"UserName"_s, u"MobilePhone"_s, u"UserType"_s};
+    static const QStringList columns{u"Kind"_s,     u"CarYear"_s,  u"CustomCode"_s, u"UserName"_s,
+                                     u"MobilePhone"_s, u"CarMonth"_s, u"DepartID"_s,   u"UserType"_s};
     return columns;
 }
 
@@ -46,12 +46,13 @@ QString customerDocumentRow(const QString& row, const QString& sign, const QStri
         return u"CASE WHEN %1 THEN '' ELSE TRIM(COALESCE(%2.%3, '')) END"_s.arg(member, row, column);
     };
     QStringList values{
-        u"YearMonth(%1.CarDate) AS CarMonth"_s.arg(row),
-        row + u".DepartID AS DepartID"_s,
         u"CASE WHEN %1 THEN %2 ELSE %3 END AS Kind"_s.arg(order).arg(CustomerOrders).arg(CustomerReservations),
+        u"YearMonth(%1.CarDate) / 100 AS CarYear"_s.arg(row),
         u"CASE WHEN %1 THEN %2.CustomCode ELSE '' END AS CustomCode"_s.arg(member, row),
         other(u"UserName"_s) + u" AS UserName"_s,
         other(u"MobilePhone"_s) + u" AS MobilePhone"_s,
+        u"YearMonth(%1.CarDate) AS CarMonth"_s.arg(row),
+        row + u".DepartID AS DepartID"_s,
         u"COALESCE(%1.UserType, '') AS UserType"_s.arg(row),
         sign + u"1 AS Docs"_s,
         u"%1(%2) AS SettledDocs"_s.arg(sign, countedWhen(order + u" AND "_s + f::Settled(row), u"1"_s)),
@@ -133,14 +134,15 @@ void createCustomerTotals(db::Connection& conn) {
         columns << c + u" BIGINT NOT NULL DEFAULT 0"_s;
     for (const QString& c : customerAmounts())
         columns << c + u" {money} NOT NULL DEFAULT 0"_s;
-    // Keyed by the month first: a period's months are one range of it.
+    // Keyed by the kind and year first, then the customer: a year's months of a kind are one range,
+    // which gives its rows customer by customer, so that they are added up per customer without
+    // sorting them. SQLite keeps the rows in the key's order itself.
     conn.execScript(db::translateTypeTokens(
-        u"CREATE TABLE IF NOT EXISTS CarRepInfoCustomMonth (CarMonth INTEGER NOT NULL, DepartID INTEGER NOT NULL, "
-        "Kind INTEGER NOT NULL, CustomCode {text} NOT NULL, UserName {text} NOT NULL, MobilePhone {text} NOT NULL, "
-        "UserType {text} NOT NULL, "_s
-            + columns.join(u", "_s)
-            + u", MinCarDate {datetime}, MaxCarDate {datetime}, PRIMARY KEY (CarMonth, DepartID, Kind, CustomCode, "
-              "UserName, MobilePhone, UserType))"_s,
+        u"CREATE TABLE IF NOT EXISTS CarRepInfoCustomMonth (Kind INTEGER NOT NULL, CarYear INTEGER NOT NULL, "
+        "CustomCode {text} NOT NULL, UserName {text} NOT NULL, MobilePhone {text} NOT NULL, CarMonth INTEGER NOT NULL, "
+        "DepartID INTEGER NOT NULL, UserType {text} NOT NULL, "_s
+            + columns.join(u", "_s) + u", MinCarDate {datetime}, MaxCarDate {datetime}, PRIMARY KEY ("_s
+            + customerKeys().join(u", "_s) + u"))"_s + (conn.isSqlite() ? u" WITHOUT ROWID"_s : QString()),
         conn.dialect()));
     const db::KeptTotals kept = customerTotals(conn);
     db::createKeptTotalsTriggers(conn, kept);
@@ -151,6 +153,13 @@ void createCustomerTotals(db::Connection& conn) {
     db::fillKeptTotals(conn, kept,
                        u"SELECT %1, %2, MIN(MinCarDate), MAX(MaxCarDate) FROM (%3) u GROUP BY %1"_s.arg(
                            keys, sums.join(u", "_s), customerDocumentRow(u"d"_s, {}, u" FROM CarRepInfo d"_s)));
+}
+
+void upgradeToCustomerTotals(db::Connection& conn) {
+    dropCustomerTotalTriggers(conn);
+    conn.execScript(u"DROP TABLE IF EXISTS CarRepInfoCustomMonth"_s);
+    createCustomerTotals(conn);
+    conn.forgetColumnTypes();
 }
 
 void dropCustomerTotalTriggers(db::Connection& conn) {

@@ -17,7 +17,7 @@ enum CustomerTotalKind : int { CustomerOrders = 0, CustomerReservations = 1 };
 
 // The rental and long-term orders that are not void, and the reservations (cancelled ones too),
 // per month of the document date, store, kind, customer and customer type (CarRepInfoCustomMonth:
-// CarMonth = year * 100 + month, DepartID, Kind (CustomerTotalKind), CustomCode (a member's
+// Kind (CustomerTotalKind), CarYear, CarMonth = year * 100 + month, DepartID, CustomCode (a member's
 // document: its code as written; '' for anybody else), UserName and MobilePhone (anybody else's,
 // trimmed; '' on a member's), UserType ('' for none)), so that 客户统计 adds up a period's whole
 // months instead of every document. The sums: Docs, SettledDocs (orders settled), TakenDocs
@@ -32,6 +32,10 @@ enum CustomerTotalKind : int { CustomerOrders = 0, CustomerReservations = 1 };
 // and the triggers, and fills the totals from the documents as they are: a new database's seed and
 // the step of kCustomerTotalsVersion; safe to run again.
 void createCustomerTotals(db::Connection& conn);
+
+// The step of kCustomerTotalsVersion: the table made anew as this version declares it, then
+// createCustomerTotals.
+void upgradeToCustomerTotals(db::Connection& conn);
 
 // Drops the triggers before a bulk load of documents; createCustomerTotals then puts them back and
 // adds the loaded documents up once.

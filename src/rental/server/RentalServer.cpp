@@ -241,7 +241,7 @@ std::map<int, std::function<void(db::Connection&)>> upgradeSteps() {
             {kOpenOrdersIndexVersion, &upgradeToOpenOrdersIndex},
             {kDocumentTotalFiguresVersion, &upgradeToDocumentTotalFigures}, {kVisitTotalsVersion, &createVisitTotals},
             {kAffiliatedDocsVersion, &upgradeToStoreSummaryAndOccupancyIndexes},
-            {kCustomerTotalsVersion, &createCustomerTotals}};
+            {kCustomerTotalsVersion, &upgradeToCustomerTotals}};
 }
 
 } // namespace rental::server

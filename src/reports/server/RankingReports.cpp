@@ -1064,10 +1064,10 @@ ReportTable P_RepSearch_CustomSum(db::Connection& conn, int dateKind, const QDat
     };
     // The kept rows of a member hold his code as written, those of anybody else no code: a code of
     // blanks only is nobody's, as on the documents.
-    const auto readKept = [&](QVector<Figure> figures, int kind) {
+    const auto readKept = [&](QVector<Figure> figures, int kind, const QDate& begin, const QDate& end) {
         figures.push_back({u"UserTypeText"_s, u"c.UserType"_s, u"MAX"_s});
-        Sql where{u"c.Kind = %1"_s.arg(kind), {}};
-        where += KeptMonths(whole.from, whole.toExclusive, u"c"_s);
+        Sql where{u"c.Kind = %1 AND c.CarYear = ?"_s.arg(kind), {begin.year()}};
+        where += KeptMonths(begin, end, u"c"_s);
         where += OperatorStores(conn, operatorId, u"c.DepartID"_s);
         if (storeId > 0)
             where += Sql{u" AND c.DepartID = ?"_s, {storeId}};
@@ -1086,9 +1086,12 @@ ReportTable P_RepSearch_CustomSum(db::Connection& conn, int dateKind, const QDat
                                  addToMember(code, set, q, 3);
                          });
     };
-    if (whole.any()) {
-        readKept(KeptCustomerOrderFigures(u"c"_s), rental::server::CustomerOrders);
-        readKept(KeptCustomerReservationFigures(u"c"_s), rental::server::CustomerReservations);
+    // A year's kept rows of a kind come customer by customer: each year is added up on its own.
+    for (QDate begin = whole.from; whole.any() && begin < whole.toExclusive;) {
+        const QDate end = std::min(QDate(begin.year() + 1, 1, 1), whole.toExclusive);
+        readKept(KeptCustomerOrderFigures(u"c"_s), rental::server::CustomerOrders, begin, end);
+        readKept(KeptCustomerReservationFigures(u"c"_s), rental::server::CustomerReservations, begin, end);
+        begin = end;
     }
     for (const auto& [begin, end] : whole.any() ? whole.rest : std::vector{std::pair{from, toExclusive}}) {
         const Sql scope = scopeOf(begin, end);
