@@ -32,28 +32,43 @@ QString addRowStatement(const KeptTotals& kept, const QString& row, const QStrin
 }
 
 // After a row is taken away: the first and last values of its totals row found again from the
-// source, when the row held one of them. Empty without kept first and last values.
-QString removedRowStatement(const KeptTotals& kept, const QString& row) {
+// source, when the row held one of them and `changedRow` (NEW of an update, or empty) does not
+// bring the same key and values back (a change of its amounts only). Empty without kept first and
+// last values.
+QString removedRowStatement(const KeptTotals& kept, const QString& row, const QString& changedRow) {
     if (kept.extremes.isEmpty())
         return {};
+    // Each of the row's values alone: the totals row is then found by its key (a correlated
+    // condition would make SQLite test every totals row).
+    const QString rows = kept.rows(row, QStringLiteral("-"));
+    const auto rowValue = [&](const QString& column) {
+        return QStringLiteral("(SELECT r.%1 FROM (%2) r)").arg(column, rows);
+    };
     QStringList set;
     QStringList held;
     for (const KeptTotals::Extreme& e : kept.extremes) {
         set << QStringLiteral("%1 = %2").arg(e.column, kept.recompute(e, kept.totals));
-        held << QStringLiteral("r.%1 = %2.%1").arg(e.column, kept.totals);
+        held << QStringLiteral("%1 = %2").arg(e.column, rowValue(e.column));
     }
     QStringList sameKey;
     for (const QString& k : kept.keys)
-        sameKey << QStringLiteral("r.%1 = %2.%1").arg(k, kept.totals);
-    return QStringLiteral("UPDATE %1 SET %2 WHERE EXISTS (SELECT 1 FROM (%3) r WHERE %4 AND (%5))")
-        .arg(kept.totals, set.join(QStringLiteral(", ")), kept.rows(row, QStringLiteral("-")),
-             sameKey.join(QStringLiteral(" AND ")), held.join(QStringLiteral(" OR ")));
+        sameKey << QStringLiteral("%1 = %2").arg(k, rowValue(k));
+    QString statement = QStringLiteral("UPDATE %1 SET %2 WHERE %3 AND (%4)")
+                            .arg(kept.totals, set.join(QStringLiteral(", ")), sameKey.join(QStringLiteral(" AND ")),
+                                 held.join(QStringLiteral(" OR ")));
+    if (changedRow.isEmpty())
+        return statement;
+    const QString changedRows = kept.rows(changedRow, {});
+    QStringList same;
+    for (const QString& c : kept.keys + columnsOf(kept).mid(kept.keys.size() + kept.sums.size()))
+        same << QStringLiteral("%1 = (SELECT r.%2 FROM (%3) r)").arg(rowValue(c), c, changedRows);
+    return statement + QStringLiteral(" AND NOT COALESCE(%1, 1 = 0)").arg(same.join(QStringLiteral(" AND ")));
 }
 
 // Everything that takes the row away: the subtraction, then the first and last values.
-QString removeRowStatements(const KeptTotals& kept, const QString& row) {
+QString removeRowStatements(const KeptTotals& kept, const QString& row, const QString& changedRow = {}) {
     QString statements = addRowStatement(kept, row, QStringLiteral("-"));
-    const QString again = removedRowStatement(kept, row);
+    const QString again = removedRowStatement(kept, row, changedRow);
     if (!again.isEmpty())
         statements += QStringLiteral("; ") + again;
     return statements;
@@ -88,11 +103,12 @@ void createSqliteTriggers(Connection& conn, const KeptTotals& kept) {
         changed << QStringLiteral("%1 IS NOT %2").arg(before[i], after[i]);
     const QString add = addRowStatement(kept, QStringLiteral("NEW"), {});
     const QString remove = removeRowStatements(kept, QStringLiteral("OLD"));
+    const QString change = removeRowStatements(kept, QStringLiteral("OLD"), QStringLiteral("NEW"));
     conn.execScript(QStringLiteral("CREATE TRIGGER %1 AFTER INSERT ON %2 FOR EACH ROW BEGIN %3; END")
                         .arg(sqliteTrigger(kept, "Insert"), kept.source, add));
     conn.execScript(QStringLiteral("CREATE TRIGGER %1 AFTER UPDATE OF %2 ON %3 FOR EACH ROW WHEN %4 BEGIN %5; %6; END")
                         .arg(sqliteTrigger(kept, "Update"), kept.moving.join(QStringLiteral(", ")), kept.source,
-                             changed.join(QStringLiteral(" OR ")), remove, add));
+                             changed.join(QStringLiteral(" OR ")), change, add));
     conn.execScript(QStringLiteral("CREATE TRIGGER %1 AFTER DELETE ON %2 FOR EACH ROW BEGIN %3; END")
                         .arg(sqliteTrigger(kept, "Delete"), kept.source, remove));
 }
@@ -104,7 +120,7 @@ void createPostgresTriggers(Connection& conn, const KeptTotals& kept) {
                                    "SECURITY DEFINER SET search_path = public AS $$ "
                                    "BEGIN IF TG_OP <> 'INSERT' THEN ")
                         .arg(kept.function)
-                    + removeRowStatements(kept, QStringLiteral("OLD"))
+                    + removeRowStatements(kept, QStringLiteral("OLD"), QStringLiteral("NEW"))
                     + QStringLiteral("; END IF; IF TG_OP <> 'DELETE' THEN ")
                     + addRowStatement(kept, QStringLiteral("NEW"), {})
                     + QStringLiteral("; END IF; RETURN NULL; END $$"));
