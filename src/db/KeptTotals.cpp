@@ -34,35 +34,34 @@ QString addRowStatement(const KeptTotals& kept, const QString& row, const QStrin
 // After a row is taken away: the first and last values of its totals row found again from the
 // source, when the row held one of them and `changedRow` (NEW of an update, or empty) does not
 // bring the same key and values back (a change of its amounts only). Empty without kept first and
-// last values.
+// last values. `rows` gives one row at most. The row's values are named a few times only: SQLite
+// compiles a trigger's statements into every statement that fires it, so their length is paid on
+// each save.
 QString removedRowStatement(const KeptTotals& kept, const QString& row, const QString& changedRow) {
     if (kept.extremes.isEmpty())
         return {};
-    // Each of the row's values alone: the totals row is then found by its key (a correlated
-    // condition would make SQLite test every totals row).
     const QString rows = kept.rows(row, QStringLiteral("-"));
-    const auto rowValue = [&](const QString& column) {
-        return QStringLiteral("(SELECT r.%1 FROM (%2) r)").arg(column, rows);
-    };
     QStringList set;
     QStringList held;
     for (const KeptTotals::Extreme& e : kept.extremes) {
         set << QStringLiteral("%1 = %2").arg(e.column, kept.recompute(e, kept.totals));
-        held << QStringLiteral("%1 = %2").arg(e.column, rowValue(e.column));
+        held << QStringLiteral("r.%1 = %2.%1").arg(e.column, kept.totals);
     }
-    QStringList sameKey;
+    QStringList rowKeys;
     for (const QString& k : kept.keys)
-        sameKey << QStringLiteral("%1 = %2").arg(k, rowValue(k));
-    QString statement = QStringLiteral("UPDATE %1 SET %2 WHERE %3 AND (%4)")
-                            .arg(kept.totals, set.join(QStringLiteral(", ")), sameKey.join(QStringLiteral(" AND ")),
-                                 held.join(QStringLiteral(" OR ")));
+        rowKeys << QStringLiteral("r.") + k;
+    // The totals row is found by its whole key, compared with the row's as one value.
+    QString statement = QStringLiteral("UPDATE %1 SET %2 WHERE (%3) = (SELECT %4 FROM (%5) r) "
+                                       "AND EXISTS (SELECT 1 FROM (%5) r WHERE %6)")
+                            .arg(kept.totals, set.join(QStringLiteral(", ")), kept.keys.join(QStringLiteral(", ")),
+                                 rowKeys.join(QStringLiteral(", ")), rows, held.join(QStringLiteral(" OR ")));
     if (changedRow.isEmpty())
         return statement;
-    const QString changedRows = kept.rows(changedRow, {});
     QStringList same;
     for (const QString& c : kept.keys + columnsOf(kept).mid(kept.keys.size() + kept.sums.size()))
-        same << QStringLiteral("%1 = (SELECT r.%2 FROM (%3) r)").arg(rowValue(c), c, changedRows);
-    return statement + QStringLiteral(" AND NOT COALESCE(%1, 1 = 0)").arg(same.join(QStringLiteral(" AND ")));
+        same << QStringLiteral("o.%1 = n.%1").arg(c);
+    return statement + QStringLiteral(" AND NOT EXISTS (SELECT 1 FROM (%1) o, (%2) n WHERE %3)")
+                           .arg(rows, kept.rows(changedRow, {}), same.join(QStringLiteral(" AND ")));
 }
 
 // Everything that takes the row away: the subtraction, then the first and last values.

@@ -37,6 +37,7 @@ struct KeptTotals {
     // a removed row that held one has them found again from the source rows that remain: `recompute`
     // gives that value over the totals row `totals`, a scalar subquery. The only kept values that
     // cannot be taken back by subtraction: keep them few, and let `recompute` read along an index.
+    // With them, `rows` gives one row at most for a source row.
     struct Extreme {
         QString column;
         bool last; // MAX when true, else MIN
