@@ -2,6 +2,7 @@
 
 #include "documents/server/DocumentTotals.h"
 #include "documents/server/PersonTotals.h"
+#include "documents/server/CustomerTotals.h"
 #include "documents/server/VisitTotals.h"
 #include "finance/server/AccountMonths.h"
 #include "finance/server/LedgerDays.h"
@@ -59,6 +60,7 @@ BulkLoad::BulkLoad(db::Connection& conn) : conn_(conn) {
     rental::server::dropDocumentTotalTriggers(conn_);
     rental::server::dropVisitTotalTriggers(conn_);
     rental::server::dropPersonTotalTriggers(conn_);
+    rental::server::dropCustomerTotalTriggers(conn_);
     finance::server::dropAccountMonthTriggers(conn_);
     finance::server::dropLedgerDayTriggers(conn_);
 }
@@ -67,6 +69,7 @@ void BulkLoad::finish() {
     rental::server::createDocumentTotals(conn_);
     rental::server::createVisitTotals(conn_);
     rental::server::createPersonTotals(conn_);
+    rental::server::createCustomerTotals(conn_);
     finance::server::createAccountMonths(conn_);
     finance::server::createLedgerDays(conn_);
 }

@@ -14,6 +14,7 @@
 #include "organisation/server/OrganisationServer.h"
 #include "documents/server/DocumentTotals.h"
 #include "documents/server/PersonTotals.h"
+#include "documents/server/CustomerTotals.h"
 #include "documents/server/VisitTotals.h"
 #include "rental/server/RentalServer.h"
 #include "reports/server/RankingReports.h"
@@ -133,11 +134,13 @@ std::vector<db::SchemaModule> schemaModules() {
         }
         if (sub == u"rental") {
             m.upgrades = rental::server::upgradeSteps();
-            // The documents' kept totals, visit totals and totals per person, their tables and triggers (both engines).
+            // The documents' kept totals, visit totals, totals per person and customer totals, their
+            // tables and triggers (both engines).
             m.seed = [](db::Connection& conn) {
                 rental::server::createDocumentTotals(conn);
                 rental::server::createVisitTotals(conn);
                 rental::server::createPersonTotals(conn);
+                rental::server::createCustomerTotals(conn);
             };
             m.postgresSchema = &rental::server::createPostgresIndexes;
         }

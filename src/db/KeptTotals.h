@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QList>
 #include <QStringList>
 #include <functional>
 
@@ -31,6 +32,18 @@ struct KeptTotals {
     // The totals' unique key as their upserts name it, where a key may be NULL (a unique index on
     // expressions); empty: the keys.
     QStringList conflict = {};
+    // First and last values kept beside the sums (the earliest and latest date of a key's rows).
+    // `rows` gives each after the sums, named as its column. An added row moves them by comparison;
+    // a removed row that held one has them found again from the source rows that remain: `recompute`
+    // gives that value over the totals row `totals`, a scalar subquery. The only kept values that
+    // cannot be taken back by subtraction: keep them few, and let `recompute` read along an index.
+    // With them, `rows` gives one row at most for a source row.
+    struct Extreme {
+        QString column;
+        bool last; // MAX when true, else MIN
+    };
+    QList<Extreme> extremes = {};
+    std::function<QString(const Extreme& extreme, const QString& totals)> recompute = {};
 };
 
 // Creates the triggers anew (dropping what they replace).
@@ -39,7 +52,7 @@ void createKeptTotalsTriggers(Connection& conn, const KeptTotals& kept);
 // back afterwards and add up the loaded rows once.
 void dropKeptTotalsTriggers(Connection& conn, const KeptTotals& kept);
 // Writes the totals anew from every source row as it stands: `select` gives the keys, then the
-// sums, grouped by the keys.
+// sums, then the first and last values, grouped by the keys.
 void fillKeptTotals(Connection& conn, const KeptTotals& kept, const QString& select);
 
 } // namespace db

@@ -109,7 +109,9 @@ struct SchemaModule {
 // index by kind and end the state, begin and plate (the status chart reads both alone).
 // Version 41: the documents' totals per month, role, store, person, kind and void or not, kept by
 // triggers (业绩统计 and 代驾统计 add up a period's whole months).
-inline constexpr int kSchemaVersion = 41;
+// Version 42: the documents' totals per month, store, kind, customer and customer type, with the
+// orders' first and last date, kept by triggers (客户统计 adds up a period's whole months).
+inline constexpr int kSchemaVersion = 42;
 
 // The statistics target of the columns the lists search by typed text or by a customer (names,
 // phones, plates, customer codes; PostgreSQL). ANALYZE samples 300 rows per unit of the largest

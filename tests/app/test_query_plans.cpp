@@ -845,10 +845,12 @@ TEST_F(QueryPlanDbTest, Reports) {
         const QDate from(2024, 1, 1);
         const QDate to(2025, 1, 1);
         // 客户统计 reads the members along their index on SQLite (RankingsAlongTheCustomersAndSalesmen),
-        // those without a code from the reports' index.
+        // those without a code from the reports' index: the part month at the period's start (its
+        // whole months come from the customers' kept totals, CustomersOfWholeMonths).
         expectPlans("客户统计",
                     statementsOf([&] {
-                        reports::server::P_RepSearch_CustomSum(conn(), 0, from, to, -1, {}, {}, {}, {}, {}, -1, 0, u"admin"_s);
+                        reports::server::P_RepSearch_CustomSum(conn(), 0, from.addDays(1), to, -1, {}, {}, {}, {}, {},
+                                                               -1, 0, u"admin"_s);
                     }),
                     {{u"ix_CarRepInfo_Reports"_s, u"ix_CarRepInfo_Customer_Reports"_s, u"ix_CarRepInfo_CustomCode"_s}, {}, false});
         // By car (plate and name) the year's orders are read from the reports' index alone.
@@ -999,6 +1001,33 @@ TEST_F(QueryPlanDbTest, PersonRankingsOfWholeMonths) {
     });
 }
 
+// 客户统计 over whole months of two years adds up the customers' kept totals and reads no document:
+// on SQLite each year's rows of a kind are one range of their key, which gives them customer by
+// customer, so they are added up without sorting them.
+TEST_F(QueryPlanDbTest, CustomersOfWholeMonths) {
+    forEachSample([&] {
+        const std::vector<RanStatement> ran = statementsOf([&] {
+            reports::server::P_RepSearch_CustomSum(conn(), 0, QDate(2023, 7, 1), QDate(2025, 1, 1), -1, {}, {}, {}, {},
+                                                   {}, -1, 0, u"admin"_s);
+        });
+        static const QRegularExpression documents(u"\\bCarRepInfo\\b"_s);
+        int kept = 0;
+        for (const RanStatement& s : ran) {
+            EXPECT_FALSE(documents.match(s.sql).hasMatch()) << "reads the documents: " << s.sql.toStdString();
+            if (!s.sql.contains(u"FROM CarRepInfoCustomMonth c"_s))
+                continue;
+            ++kept;
+            if (isPostgres())
+                continue;
+            const QString plan = planOf(s).join(u"\n  "_s);
+            EXPECT_TRUE(plan.contains(u"USING PRIMARY KEY (Kind=? AND CarYear=?)"_s)) << plan.toStdString();
+            EXPECT_FALSE(plan.contains(u"TEMP B-TREE"_s)) << plan.toStdString();
+        }
+        // The orders and the reservations of each year.
+        EXPECT_EQ(kept, 4);
+    });
+}
+
 // 客户统计 and 业绩统计 over a year on SQLite: each customer's orders and each first salesman's
 // documents of the period are one range of their index, read in the order of the code or salesman
 // and summed without sorting the year's documents (the customers' reservations are grouped by
@@ -1010,11 +1039,14 @@ TEST_F(QueryPlanDbTest, RankingsAlongTheCustomersAndSalesmen) {
         GTEST_SKIP() << "PostgreSQL sums the groups in a hash";
     const QDate from(2024, 1, 1);
     const QDate to(2025, 1, 1);
+    // Both from the 2nd: their whole months come from the kept totals (CustomersOfWholeMonths,
+    // PersonRankingsOfWholeMonths), the part month from the documents.
     const std::pair<const char*, std::function<void()>> rankings[] = {
         {"客户统计",
-         [&] { reports::server::P_RepSearch_CustomSum(conn(), 0, from, to, -1, {}, {}, {}, {}, {}, -1, 0, u"admin"_s); }},
-        // From the 2nd: its whole months come from the persons' kept totals (PersonRankingsOfWholeMonths),
-        // the part month from the documents.
+         [&] {
+             reports::server::P_RepSearch_CustomSum(conn(), 0, from.addDays(1), to, -1, {}, {}, {}, {}, {}, -1, 0,
+                                                    u"admin"_s);
+         }},
         {"业绩统计",
          [&] {
              reports::server::P_RepSearch_YewunanSum(conn(), 0, from.addDays(1), to, -1, {}, {}, {}, {}, {}, -1, 0,

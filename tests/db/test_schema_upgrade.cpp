@@ -9,6 +9,7 @@
 #include "db/Query.h"
 #include "db/Schema.h"
 #include "documents/server/CarReportsIndex.h"
+#include "documents/server/CustomerTotals.h"
 #include "documents/server/DocumentTotals.h"
 #include "documents/server/PersonTotals.h"
 #include "documents/server/VisitTotals.h"
@@ -518,6 +519,36 @@ TEST_F(SchemaUpgradeDbTest, TheStepBeforeThePersonTotalsFillsThemFromTheDocument
     exec(u"UPDATE CarRepInfo SET YewuMan2 = NULL, DaijiaMan = 'P1' WHERE CarCode IN ('A', 'B')"_s);
     EXPECT_EQ(figures(true), (QStringList{u"P1 2 150.00 0"_s, u"P2 0 0.00 1"_s}));
     EXPECT_EQ(figures(false), (QStringList{u"P1 2 150.00 0"_s}));
+}
+
+// The step of the customer totals gives an older database the table, filled from the documents it
+// holds, and the triggers that keep it from then on; 客户统计 reads them for whole months, each
+// customer's first and last order date among them.
+TEST_F(SchemaUpgradeDbTest, TheStepBeforeTheCustomerTotalsFillsThemFromTheDocuments) {
+    exec(u"INSERT INTO CarRepInfo (CarCode, FixType, CarDate, DepartID, DanjuFlags, CustomCode, UserName, SumMoneys) "
+         "VALUES ('A', 0, '2026-11-03 10:00:00', 1, 0, 'C001', '赵', 100), ('B', 2, '2026-11-20 10:00:00', 1, 0, "
+         "' C001', '赵', 50), ('C', 0, '2026-11-21 10:00:00', 1, 4, 'C001', '赵', 7), ('D', 1, '2026-11-22 10:00:00', 1, "
+         "0, NULL, '钱', 20)"_s);
+    upgradeFromBeforeKeptTotals([&] { rental::server::dropCustomerTotalTriggers(conn()); },
+                                u"dorvane_document_customer_months"_s, u"CarRepInfoCustomMonth"_s,
+                                rental::server::kCustomerTotalsVersion);
+    // C001 (a member without a record: no name) A and B, C void; 钱's reservation.
+    const auto figures = [&] {
+        const reports::ReportTable t = reports::server::P_RepSearch_CustomSum(
+            conn(), 0, QDate(2026, 11, 1), QDate(2026, 12, 1), -1, {}, {}, {}, {}, {}, -1, 0, u"admin"_s);
+        QStringList out;
+        for (int r = 0; r < t.rows.size(); ++r)
+            out << u"%1%2 %3 %4 %5 %6"_s.arg(t.value(r, u"CustomCode"_s).toString(), t.value(r, u"UserName"_s).toString())
+                       .arg(t.value(r, u"SumDan"_s).toInt())
+                       .arg(t.value(r, u"SumYYDan"_s).toInt())
+                       .arg(Money::fromDb(t.value(r, u"SumMoneys"_s)).value_or(Money()).toText2())
+                       .arg(t.value(r, u"MaxCarDate"_s).toDateTime().toString(u"dd HH"_s));
+        return out;
+    };
+    EXPECT_EQ(figures(), (QStringList{u"C001 2 0 150.00 20 10"_s, u"钱 0 1 0.00 "_s}));
+    exec(u"UPDATE CarRepInfo SET DanjuFlags = 0 WHERE CarCode = 'C'"_s);
+    exec(u"DELETE FROM CarRepInfo WHERE CarCode = 'A'"_s);
+    EXPECT_EQ(figures(), (QStringList{u"C001 2 0 57.00 21 10"_s, u"钱 0 1 0.00 "_s}));
 }
 
 // The step of the kept figures gives the documents' totals of an older database the members',

@@ -8,6 +8,8 @@
 #include "db/ProcRegistry.h"
 #include "db/Query.h"
 #include "documents/server/PersonTotals.h"
+#include "documents/server/CustomerTotals.h"
+#include "documents/server/DocumentFlags.h"
 #include "reports/server/RankingReports.h"
 #include "reports/server/ReportsServer.h"
 
@@ -461,6 +463,169 @@ TEST_F(RankingReportsDbTest, PersonsGiveWhatSharingEveryDocumentGives) {
     expectEveryPeriod();
     // Added up anew from the documents, as a schema step or a bulk load does.
     rental::server::createPersonTotals(conn());
+    expectEveryPeriod();
+}
+
+// 客户统计 adds up a period's whole months from the customers' kept totals, the rest from the
+// documents: after writes of every kind, then after the documents holding customers' first and last
+// dates went (deleted, voided, moved to another customer, store or day), and after the totals were
+// added up anew, every period (whole months, parts of one, parts on both sides of whole ones) with
+// every filter the totals serve gives each customer what counting his documents one by one gives.
+TEST_F(RankingReportsDbTest, CustomersGiveWhatCountingTheirDocumentsGives) {
+    addWrittenMarch(41);
+    // A member and a customer without a code with several orders in one month, and one order each
+    // in April, so that first and last dates have others to fall back on.
+    const char* dates[] = {"2026-03-03 09:00:00", "2026-03-11 09:00:00", "2026-03-27 09:00:00", "2026-04-02 09:00:00"};
+    for (int i = 0; i < 4; ++i) {
+        const QString date = QString::fromUtf8(dates[i]);
+        exec(u"INSERT INTO CarRepInfo (CarCode, FixType, CarDate, DepartID, DanjuFlags, CustomCode, UserName, "
+             "MobilePhone, UserType, SumMoneys) VALUES (?, 0, ?, 1, 0, 'C009', '周', NULL, '个人', 10), "
+             "(?, 2, ?, 3, 0, NULL, ' 吴', '13700000000', NULL, 20)"_s,
+             {u"F%1"_s.arg(i + 1), date, u"G%1"_s.arg(i + 1), date});
+    }
+
+    struct Expected {
+        qint64 orders = 0, settled = 0, days = 0, reservations = 0, cancelled = 0;
+        Money receivable, owed, deposits, reservationDeposits;
+        QString first, last, type;
+    };
+    const auto expectCounted = [&](const QDate& from, const QDate& toExclusive, int store, const QString& type,
+                                   int membersOnly, const QString& operatorId) {
+        SCOPED_TRACE(u"%1 to %2, store %3, type '%4', members %5, %6"_s.arg(from.toString(Qt::ISODate),
+                                                                           toExclusive.toString(Qt::ISODate))
+                         .arg(store)
+                         .arg(type)
+                         .arg(membersOnly)
+                         .arg(operatorId)
+                         .toStdString());
+        const QList<int> seen = operatorId == u"OP1"_s ? QList<int>{1, 3} : QList<int>{};
+        std::map<QString, Expected> expected;
+        db::Query q(conn(), u"SELECT FixType, DanjuFlags, DepartID, CustomCode, UserName, MobilePhone, UserType, "
+                            "JiesuanDate, UsCarDay, SumMoneys, SumQKMoney, SyYajinMoney, YajinMoneys, "
+                            "CAST(CarDate AS VARCHAR(30)) FROM CarRepInfo WHERE CarDate >= ? AND CarDate < ?"_s);
+        q.bindAll({from.toString(Qt::ISODate) + u" 00:00:00"_s, toExclusive.toString(Qt::ISODate) + u" 00:00:00"_s})
+            .exec();
+        const auto spaceTrimmed = [](const QVariant& v) {
+            QString s = v.toString();
+            while (s.startsWith(u' '))
+                s.remove(0, 1);
+            while (s.endsWith(u' '))
+                s.chop(1);
+            return s;
+        };
+        while (q.next()) {
+            const int kind = q.value(0).toInt();
+            const int flags = q.value(1).toInt();
+            const int departId = q.value(2).isNull() ? 0 : q.value(2).toInt();
+            const bool voided = (flags & rental::FlagVoid) != 0;
+            const QString code = spaceTrimmed(q.value(3));
+            if (departId == 0 || (store > 0 && departId != store) || (!seen.isEmpty() && !seen.contains(departId)))
+                continue;
+            if ((!type.isEmpty() && spaceTrimmed(q.value(6)) != type) || (membersOnly != -1 && code.isEmpty()))
+                continue;
+            const bool order = (kind == 0 || kind == 2) && !voided;
+            if (!order && kind != 1)
+                continue;
+            Expected& e = expected[code.isEmpty() ? spaceTrimmed(q.value(4)) + u'\n' + spaceTrimmed(q.value(5)) : code];
+            e.type = std::max(e.type, q.value(6).toString());
+            const auto amount = [&](int column) { return Money::fromDb(q.value(column)).value_or(Money()); };
+            if (kind == 1) {
+                e.reservations += 1;
+                e.cancelled += voided ? 1 : 0;
+                e.reservationDeposits += amount(12);
+                continue;
+            }
+            e.orders += 1;
+            e.settled += q.value(7).isNull() ? 0 : 1;
+            e.days += q.value(8).toLongLong();
+            e.receivable += amount(9);
+            e.owed += amount(10);
+            e.deposits += amount(11);
+            const QString date = q.value(13).toString().left(19);
+            if (e.first.isEmpty() || date < e.first)
+                e.first = date;
+            e.last = std::max(e.last, date);
+        }
+
+        const ReportTable t =
+            P_RepSearch_CustomSum(conn(), 0, from, toExclusive, store, {}, type, {}, {}, {}, membersOnly, 0, operatorId);
+        std::map<QString, Expected> shown;
+        for (int r = 0; r < t.rows.size(); ++r) {
+            const QString code = t.value(r, u"CustomCode"_s).toString();
+            const QString key =
+                code.isEmpty() ? t.value(r, u"UserName"_s).toString() + u'\n' + t.value(r, u"MobilePhone"_s).toString()
+                               : code;
+            const auto date = [&](const QString& field) {
+                const QVariant v = t.value(r, field);
+                return v.isNull() ? QString() : v.toDateTime().toString(u"yyyy-MM-dd HH:mm:ss"_s);
+            };
+            shown[key] = Expected{t.value(r, u"SumDan"_s).toLongLong(),
+                                  t.value(r, u"SumYjsDan"_s).toLongLong(),
+                                  t.value(r, u"Sumday"_s).toLongLong(),
+                                  t.value(r, u"SumYYDan"_s).toLongLong(),
+                                  t.value(r, u"SumQXCGDan"_s).toLongLong(),
+                                  money(t, r, u"SumMoneys"_s),
+                                  money(t, r, u"SumQKMoney"_s),
+                                  money(t, r, u"SyYajinMoney"_s),
+                                  money(t, r, u"YYYajinMoneys"_s),
+                                  date(u"MinCarDate"_s),
+                                  date(u"MaxCarDate"_s),
+                                  code.isEmpty() ? t.value(r, u"UserType"_s).toString() : QString()};
+        }
+        ASSERT_EQ(shown.size(), expected.size());
+        for (const auto& [key, e] : expected) {
+            SCOPED_TRACE(key.toStdString());
+            const auto it = shown.find(key);
+            ASSERT_NE(it, shown.end());
+            const Expected& s = it->second;
+            EXPECT_EQ(s.orders, e.orders);
+            EXPECT_EQ(s.settled, e.settled);
+            EXPECT_EQ(s.days, e.days);
+            EXPECT_EQ(s.reservations, e.reservations);
+            EXPECT_EQ(s.cancelled, e.cancelled);
+            EXPECT_EQ(s.receivable, e.receivable);
+            EXPECT_EQ(s.owed, e.owed);
+            EXPECT_EQ(s.deposits, e.deposits);
+            EXPECT_EQ(s.reservationDeposits, e.reservationDeposits);
+            EXPECT_EQ(s.first.toStdString(), e.first.toStdString());
+            EXPECT_EQ(s.last.toStdString(), e.last.toStdString());
+            // A member's type is his record's; anybody else's the greatest on his documents.
+            if (key.contains(u'\n'))
+                EXPECT_EQ(s.type.toStdString(), e.type.toStdString());
+        }
+    };
+    // A whole month; a part of one; parts on both sides of one; whole months only, of one year
+    // and of two.
+    const std::pair<QDate, QDate> periods[] = {{QDate(2026, 3, 1), QDate(2026, 4, 1)},
+                                               {QDate(2026, 3, 10), QDate(2026, 4, 1)},
+                                               {QDate(2026, 2, 20), QDate(2026, 4, 3)},
+                                               {QDate(2026, 2, 1), QDate(2026, 5, 1)},
+                                               {QDate(2025, 12, 1), QDate(2026, 4, 1)}};
+    const struct {
+        int store;
+        QString type;
+        int membersOnly;
+        QString operatorId;
+    } filters[] = {{-1, {}, -1, u"admin"_s}, {3, {}, -1, u"admin"_s}, {-1, u"个人"_s, -1, u"admin"_s},
+                   {-1, {}, 1, u"admin"_s},  {-1, {}, -1, u"OP1"_s}};
+    const auto expectEveryPeriod = [&] {
+        for (const auto& [from, toExclusive] : periods)
+            for (const auto& f : filters)
+                expectCounted(from, toExclusive, f.store, f.type, f.membersOnly, f.operatorId);
+    };
+    expectEveryPeriod();
+
+    // The documents holding first and last dates go: C009's first deleted and his last voided, 吴's
+    // first moved to another store and his last to another customer, a first moved to a later day.
+    exec(u"DELETE FROM CarRepInfo WHERE CarCode = 'F1'"_s);
+    exec(u"UPDATE CarRepInfo SET DanjuFlags = 4 WHERE CarCode = 'F3'"_s);
+    exec(u"UPDATE CarRepInfo SET DepartID = 1 WHERE CarCode = 'G1'"_s);
+    exec(u"UPDATE CarRepInfo SET CustomCode = 'C001' WHERE CarCode = 'G3'"_s);
+    exec(u"UPDATE CarRepInfo SET CarDate = '2026-03-29 09:00:00' WHERE CarCode = 'F2'"_s);
+    expectEveryPeriod();
+
+    // Added up anew from the documents, as a schema step or a bulk load does.
+    rental::server::createCustomerTotals(conn());
     expectEveryPeriod();
 }
 

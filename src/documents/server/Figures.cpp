@@ -233,6 +233,40 @@ QVector<Figure> KeptReservationFigures(const QString& t) {
     };
 }
 
+QVector<Figure> KeptCustomerOrderFigures(const QString& c) {
+    // Each as the customers' kept totals add it up (rental::server::createCustomerTotals).
+    const auto kept = [&](const QString& column) { return c + u'.' + column; };
+    return {
+        {u"SumDan"_s, kept(u"Docs"_s)},
+        {u"SumYjsDan"_s, kept(u"SettledDocs"_s)},
+        {u"Sumday"_s, kept(u"UsCarDay"_s)},
+        {u"SumHour"_s, kept(u"UsCarHour"_s)},
+        {u"SumMin"_s, kept(u"UsCarMinute"_s)},
+        {u"SumCarNumber"_s, kept(u"UsCarNumber"_s)},
+        {u"SumMoneys"_s, kept(u"SumMoneys"_s)},
+        {u"SumShoukMoney"_s, kept(u"SumShoukMoney"_s)},
+        {u"SumQKMoney"_s, kept(u"SumQKMoney"_s)},
+        {u"YajinMoneys"_s, kept(u"YajinMoneys"_s)},
+        {u"YTYajinMoney"_s, kept(u"YTYajinMoney"_s)},
+        {u"SyYajinMoney"_s, kept(u"SyYajinMoney"_s)},
+        {u"MinCarDate"_s, kept(u"MinCarDate"_s), u"MIN"_s, {}, {}, true},
+        {u"MaxCarDate"_s, kept(u"MaxCarDate"_s), u"MAX"_s, {}, {}, true},
+    };
+}
+
+QVector<Figure> KeptCustomerReservationFigures(const QString& c) {
+    const auto kept = [&](const QString& column) { return c + u'.' + column; };
+    return {
+        {u"SumYYDan"_s, kept(u"Docs"_s)},
+        {u"SumYYCGDan"_s, kept(u"TakenDocs"_s)},
+        {u"SumQXCGDan"_s, kept(u"CancelledDocs"_s)},
+        {u"YYYajinMoneys"_s, kept(u"YajinMoneys"_s)},
+        {u"YYYTYajinMoney"_s, kept(u"YTYajinMoney"_s)},
+        {u"YYSyYajinMoney"_s, kept(u"SyYajinMoney"_s)},
+        {u"YYSumQKMoney"_s, kept(u"SumQKMoney"_s)},
+    };
+}
+
 // The ledger's own definitions, which its statistics share.
 QString LedgerCounted(const QString& f) {
     return finance::server::LedgerCounted(f);

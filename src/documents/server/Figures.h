@@ -148,6 +148,14 @@ QVector<Figure> KeptOrderFigures(const QString& t = QStringLiteral("t"));
 // (Reservations(t)), void or not.
 QVector<Figure> KeptReservationFigures(const QString& t = QStringLiteral("t"));
 
+// The customers' kept totals (CarRepInfoCustomMonth `c`, rental::server::createCustomerTotals) hold
+// the orders' and the reservations' figures per month, store, kind, customer and customer type.
+// The order figures of OrderFigures() but the members' share and the cost, over the kept rows of
+// the orders (Kind 0; the first and last date as MIN and MAX of the rows' own).
+QVector<Figure> KeptCustomerOrderFigures(const QString& c = QStringLiteral("c"));
+// The reservation figures of ReservationFigures(), over the kept rows of the reservations (Kind 1).
+QVector<Figure> KeptCustomerReservationFigures(const QString& c = QStringLiteral("c"));
+
 // The ledger rows that count as money taken and paid: every FinSyInfo row except transfers
 // between accounts (SyType 200), which move money without taking or paying any.
 QString LedgerCounted(const QString& f = QStringLiteral("f"));

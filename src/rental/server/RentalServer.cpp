@@ -5,6 +5,7 @@
 #include "documents/server/SettlementSaves.h"
 #include "documents/server/DocumentTotals.h"
 #include "documents/server/PersonTotals.h"
+#include "documents/server/CustomerTotals.h"
 #include "documents/server/VisitTotals.h"
 #include "rental/server/StageSaves.h"
 #include "rental/server/SummaryIndexes.h"
@@ -241,7 +242,8 @@ std::map<int, std::function<void(db::Connection&)>> upgradeSteps() {
             {kOpenOrdersIndexVersion, &upgradeToOpenOrdersIndex},
             {kDocumentTotalFiguresVersion, &upgradeToDocumentTotalFigures}, {kVisitTotalsVersion, &createVisitTotals},
             {kPersonTotalsVersion, &createPersonTotals},
-            {kAffiliatedDocsVersion, &upgradeToStoreSummaryAndOccupancyIndexes}};
+            {kAffiliatedDocsVersion, &upgradeToStoreSummaryAndOccupancyIndexes},
+            {kCustomerTotalsVersion, &upgradeToCustomerTotals}};
 }
 
 } // namespace rental::server

@@ -1,5 +1,6 @@
 #include "reports/server/RankingReports.h"
 #include "documents/server/CarReportsIndex.h"
+#include "documents/server/CustomerTotals.h"
 #include "reports/server/ProcArgs.h"
 
 #include "db/DateTimeText.h"
@@ -1019,14 +1020,29 @@ ReportTable P_RepSearch_CustomSum(db::Connection& conn, int dateKind, const QDat
                                   int storeId, const QString& plate, const QString& customerType,
                                   const QString& customerCode, const QString& customerName, const QString& phone,
                                   int nonMember, int sortIndex, const QString& operatorId) {
-    DocumentFilter filter{dateKind, from, toExclusive, storeId, plate, {}, {}, {}};
-    Sql scope = documentScope(conn, filter, operatorId);
-    scope += Equals(u"a.UserType"_s, customerType);
-    scope += Contains(u"a.CustomCode"_s, customerCode);
-    scope += Contains(u"a.UserName"_s, customerName);
-    scope += Leading(u"a.MobilePhone"_s, phone);
-    if (nonMember != -1)
-        scope.sql += u" AND "_s + MemberDocument();
+    // The customer filters over the documents `a` or, but for a part of a code, name or phone, over
+    // the customers' kept totals.
+    const auto customerFilters = [&](const QString& a) {
+        Sql s = Equals(a + u".UserType"_s, customerType);
+        if (nonMember != -1)
+            s.sql += u" AND "_s + MemberDocument(a);
+        return s;
+    };
+    Sql searched = Contains(u"a.CustomCode"_s, customerCode);
+    searched += Contains(u"a.UserName"_s, customerName);
+    searched += Leading(u"a.MobilePhone"_s, phone);
+    const auto scopeOf = [&](const QDate& begin, const QDate& end) {
+        Sql scope = documentScope(conn, DocumentFilter{dateKind, begin, end, storeId, plate, {}, {}, {}}, operatorId);
+        scope += customerFilters(u"a"_s);
+        scope += searched;
+        return scope;
+    };
+    // The documents dated in the period's whole months are added up from the customers' kept totals
+    // when the report takes no plate and no part of a code, name or phone; the rest of the period,
+    // and every other search, from the documents.
+    const WholeMonths whole = dateKind == 0 && searched.sql.isEmpty() && Contains(u"a.CarCPH"_s, plate).sql.isEmpty()
+                                ? WholeMonthsOf(from, toExclusive)
+                                : WholeMonths{};
 
     // A member by his code; anybody else by the name and phone on the document. The documents are
     // grouped by their code as written and read from the covering report index; the code is trimmed
@@ -1059,6 +1075,23 @@ ReportTable P_RepSearch_CustomSum(db::Connection& conn, int dateKind, const QDat
         return it == memberAt.cend() ? nullptr : &members[*it - 1];
     };
     std::map<QString, Customer> others;
+    const auto addToMember = [&](const QString& code, const FigureSlots& set, const db::Query& q, int first) {
+        size_t& place = memberAt[code];
+        if (place == 0) {
+            members.push_back(Customer{code, {}, {}, {}, {}});
+            place = members.size();
+        }
+        addTo(members[place - 1].sums, set, q, first, 2);
+    };
+    const auto addToOther = [&](const QString& name, const QString& phone, const FigureSlots& set,
+                                const db::Query& q, int first) {
+        auto [it, added] = others.try_emplace(name + u'\n' + phone);
+        if (added) {
+            it->second.name = name;
+            it->second.phone = phone;
+        }
+        addTo(it->second.sums, set, q, first, 2);
+    };
     // The names of the documents without a code are read from their rows once the report index
     // has passed them: SQLite is told so (it would otherwise read every row of the period from the
     // smaller document-list index).
@@ -1076,12 +1109,7 @@ ReportTable P_RepSearch_CustomSum(db::Connection& conn, int dateKind, const QDat
                 anyWithoutCode = true;
                 return;
             }
-            size_t& place = memberAt[code];
-            if (place == 0) {
-                members.push_back(Customer{code, {}, {}, {}, {}});
-                place = members.size();
-            }
-            addTo(members[place - 1].sums, set, q, 1, 2);
+            addToMember(code, set, q, 1);
         };
         if (alongCodes) {
             ForEachGroupSumsAlongIndex(conn, u"CarRepInfo"_s, u"a"_s, kCustomerReportsIndex, u"CustomCode"_s, figures,
@@ -1102,18 +1130,45 @@ ReportTable P_RepSearch_CustomSum(db::Connection& conn, int dateKind, const QDat
         ForEachGroupSums(conn, othersFrom,
                          {TextKey(u"TRIM(COALESCE(a.UserName, ''))"_s), TextKey(u"TRIM(COALESCE(a.MobilePhone, ''))"_s)},
                          figures, withoutCode, [&](const db::Query& q) {
-                             const QString name = keyText(q.value(0));
-                             const QString phone = keyText(q.value(1));
-                             auto [it, added] = others.try_emplace(name + u'\n' + phone);
-                             if (added) {
-                                 it->second.name = name;
-                                 it->second.phone = phone;
-                             }
-                             addTo(it->second.sums, set, q, 2, 2);
+                             addToOther(keyText(q.value(0)), keyText(q.value(1)), set, q, 2);
                          });
     };
-    readInto(orderFigures, ordersWhere(true, scope), conn.isSqlite() && dateKind == 0);
-    readInto(reservationFigures, reservationsWhere(scope), false);
+    // The kept rows of a member hold his code as written, those of anybody else no code: a code of
+    // blanks only is nobody's, as on the documents.
+    const auto readKept = [&](QVector<Figure> figures, int kind, const QDate& begin, const QDate& end) {
+        figures.push_back({u"UserTypeText"_s, u"c.UserType"_s, u"MAX"_s});
+        Sql where{u"c.Kind = %1 AND c.CarYear = ?"_s.arg(kind), {begin.year()}};
+        where += KeptMonths(begin, end, u"c"_s);
+        where += OperatorStores(conn, operatorId, u"c.DepartID"_s);
+        if (storeId > 0)
+            where += Sql{u" AND c.DepartID = ?"_s, {storeId}};
+        where += customerFilters(u"c"_s);
+        const FigureSlots set = slotsOf(figures);
+        ForEachGroupSums(conn, u"CarRepInfoCustomMonth c"_s,
+                         {TextKey(u"c.CustomCode"_s), TextKey(u"c.UserName"_s), TextKey(u"c.MobilePhone"_s)}, figures,
+                         where, [&](const db::Query& q) {
+                             const QString written = q.value(0).toString();
+                             if (written.isEmpty()) {
+                                 addToOther(keyText(q.value(1)), keyText(q.value(2)), set, q, 3);
+                                 return;
+                             }
+                             const QString code = written.trimmed();
+                             if (!code.isEmpty())
+                                 addToMember(code, set, q, 3);
+                         });
+    };
+    // A year's kept rows of a kind come customer by customer: each year is added up on its own.
+    for (QDate begin = whole.from; whole.any() && begin < whole.toExclusive;) {
+        const QDate end = std::min(QDate(begin.year() + 1, 1, 1), whole.toExclusive);
+        readKept(KeptCustomerOrderFigures(u"c"_s), rental::server::CustomerOrders, begin, end);
+        readKept(KeptCustomerReservationFigures(u"c"_s), rental::server::CustomerReservations, begin, end);
+        begin = end;
+    }
+    for (const auto& [begin, end] : whole.any() ? whole.rest : std::vector{std::pair{from, toExclusive}}) {
+        const Sql scope = scopeOf(begin, end);
+        readInto(orderFigures, ordersWhere(true, scope), conn.isSqlite() && dateKind == 0);
+        readInto(reservationFigures, reservationsWhere(scope), false);
+    }
 
     // The members' records and their ledger up to the period's end, each read in one statement and
     // kept for the members on the board: balances and points before and in the period.
