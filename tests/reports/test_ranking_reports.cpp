@@ -4,6 +4,7 @@
 
 #include "RankingCompany.h"
 #include "support/DbTest.h"
+#include "support/SqlText.h"
 
 #include "db/ProcRegistry.h"
 #include "db/Query.h"
@@ -505,14 +506,7 @@ TEST_F(RankingReportsDbTest, CustomersGiveWhatCountingTheirDocumentsGives) {
                             "CAST(CarDate AS VARCHAR(30)) FROM CarRepInfo WHERE CarDate >= ? AND CarDate < ?"_s);
         q.bindAll({from.toString(Qt::ISODate) + u" 00:00:00"_s, toExclusive.toString(Qt::ISODate) + u" 00:00:00"_s})
             .exec();
-        const auto spaceTrimmed = [](const QVariant& v) {
-            QString s = v.toString();
-            while (s.startsWith(u' '))
-                s.remove(0, 1);
-            while (s.endsWith(u' '))
-                s.chop(1);
-            return s;
-        };
+        const auto& spaceTrimmed = testsupport::SpaceTrimmed;
         while (q.next()) {
             const int kind = q.value(0).toInt();
             const int flags = q.value(1).toInt();

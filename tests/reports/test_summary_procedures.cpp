@@ -7,6 +7,7 @@
 #include "db/Query.h"
 #include "documents/server/DocumentFlags.h"
 #include "documents/server/VisitTotals.h"
+#include "support/SqlText.h"
 
 #include <array>
 #include <map>
@@ -296,14 +297,7 @@ TEST_F(SummaryProceduresDbTest, VisitsGiveWhatCountingEveryOrderGives) {
     // Per order: SQL's TRIM takes spaces only; one person (named once or twice) takes an order
     // whole, two different persons half each. Twice the shares: documents, visited, five results.
     const QStringList results = {u"非常满意"_s, u"满意"_s, u"一般"_s, u"不满意"_s, u"非常不满意"_s};
-    const auto trimmedOf = [](const QVariant& v) {
-        QString s = v.toString();
-        while (s.startsWith(u' '))
-            s.remove(0, 1);
-        while (s.endsWith(u' '))
-            s.chop(1);
-        return s;
-    };
+    const auto& trimmedOf = testsupport::SpaceTrimmed;
     const auto expectCountedFigures = [&](const QDate& from, const QDate& toExclusive, int mode) {
         SCOPED_TRACE(from.toString(Qt::ISODate).toStdString() + " to " + toExclusive.toString(Qt::ISODate).toStdString()
                      + " mode " + std::to_string(mode));

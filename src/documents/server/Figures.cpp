@@ -234,24 +234,16 @@ QVector<Figure> KeptReservationFigures(const QString& t) {
 }
 
 QVector<Figure> KeptCustomerOrderFigures(const QString& c) {
-    // Each as the customers' kept totals add it up (rental::server::createCustomerTotals).
-    const auto kept = [&](const QString& column) { return c + u'.' + column; };
-    return {
-        {u"SumDan"_s, kept(u"Docs"_s)},
-        {u"SumYjsDan"_s, kept(u"SettledDocs"_s)},
-        {u"Sumday"_s, kept(u"UsCarDay"_s)},
-        {u"SumHour"_s, kept(u"UsCarHour"_s)},
-        {u"SumMin"_s, kept(u"UsCarMinute"_s)},
-        {u"SumCarNumber"_s, kept(u"UsCarNumber"_s)},
-        {u"SumMoneys"_s, kept(u"SumMoneys"_s)},
-        {u"SumShoukMoney"_s, kept(u"SumShoukMoney"_s)},
-        {u"SumQKMoney"_s, kept(u"SumQKMoney"_s)},
-        {u"YajinMoneys"_s, kept(u"YajinMoneys"_s)},
-        {u"YTYajinMoney"_s, kept(u"YTYajinMoney"_s)},
-        {u"SyYajinMoney"_s, kept(u"SyYajinMoney"_s)},
-        {u"MinCarDate"_s, kept(u"MinCarDate"_s), u"MIN"_s, {}, {}, true},
-        {u"MaxCarDate"_s, kept(u"MaxCarDate"_s), u"MAX"_s, {}, {}, true},
-    };
+    // The documents' kept order figures but the members' documents and the cost, which the
+    // customers' kept totals do not hold (rental::server::createCustomerTotals), and their first
+    // and last date.
+    QVector<Figure> figures;
+    for (const Figure& f : KeptOrderFigures(c))
+        if (f.field != u"HySumDan"_s && f.field != u"CBSumMoney"_s)
+            figures.push_back(f);
+    figures.push_back({u"MinCarDate"_s, c + u".MinCarDate"_s, u"MIN"_s, {}, {}, true});
+    figures.push_back({u"MaxCarDate"_s, c + u".MaxCarDate"_s, u"MAX"_s, {}, {}, true});
+    return figures;
 }
 
 QVector<Figure> KeptCustomerReservationFigures(const QString& c) {
