@@ -129,6 +129,7 @@ void Connection::setUpPostgresSession() {
 
 void Connection::close() {
     prepared_.clear();
+    keptSchemaVersion_ = -1;
     if (!QSqlDatabase::contains(name_))
         return;
     {
@@ -286,6 +287,21 @@ void Connection::sanctionGuardedWrites() {
         scalar(QStringLiteral("SELECT set_config('dorvane.sanctioned', 'on', true), "
                               "set_config('plan_cache_mode', 'auto', true)"));
     sanctionedAt_ = depth_;
+}
+
+void Connection::dropStatementsOfAnotherSchema() {
+    QSqlQuery q(database());
+    const qint64 version = q.exec(QStringLiteral("PRAGMA schema_version")) && q.next() ? q.value(0).toLongLong() : -1;
+    q.finish();
+    if (version != -1 && version == keptSchemaVersion_)
+        return;
+    prepared_.clear();
+    // A statement that reads a table has SQLite read the changed schema in again: one prepared
+    // before that would be compiled against the schema it held, and prepared anew with more
+    // columns when it first runs.
+    QSqlQuery reload(database());
+    reload.exec(QStringLiteral("SELECT 1 FROM sqlite_master LIMIT 1"));
+    keptSchemaVersion_ = version;
 }
 
 void Connection::dropStaleStatements() {

@@ -153,8 +153,15 @@ private:
     bool checkBeforeNext_ = false;
     std::optional<QHash<QString, QHash<QString, QString>>> columnTypes_;
     std::optional<QHash<QString, int>> columnWidths_; // by "table.column", lower case
-    // PostgreSQL: the statements db::Query prepared on this session, for their next run.
+    // The statements db::Query prepared on this connection, for their next run.
     PreparedStatements prepared_;
+    // SQLite: the file's schema version the kept statements were prepared under. SQLite prepares a
+    // statement anew by itself when it finds, as it runs, that another connection changed the
+    // schema, but Qt's driver keeps the row it sized when it prepared the statement and writes
+    // past it when the statement now gives more columns. Before a statement is prepared or a kept
+    // one lent, a moved version drops the kept ones and has SQLite read the schema in again.
+    qint64 keptSchemaVersion_ = -1;
+    void dropStatementsOfAnotherSchema();
     // A kept statement failed inside the transaction because its table changed: none is lent
     // until the transaction is over, and then all are dropped (the server refuses to free them
     // inside the lost transaction).

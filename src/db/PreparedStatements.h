@@ -7,10 +7,12 @@
 
 namespace db {
 
-// The statements a PostgreSQL connection has prepared on the server, kept by their text for the
-// next time the program runs the same text. Qt's driver prepares, executes and frees every
-// statement it is given, three round trips to the server; a kept statement is executed again in
-// one. A statement is lent to one db::Query at a time (taken out, given back when the query is
+// The statements a connection has prepared, kept by their text for the next time the program runs
+// the same text. Qt's driver prepares, executes and frees every statement it is given: on
+// PostgreSQL three round trips to the server, where a kept statement is executed again in one; on
+// SQLite a compilation of the statement and of every trigger it fires (a document's write fires
+// the kept totals' triggers, several times the statement's own length), where a kept statement
+// is only reset and run again. A statement is lent to one db::Query at a time (taken out, given back when the query is
 // done with it), so two queries of the same text never share one. Whatever is kept belongs to
 // one session of the server: clear() drops it all before the connection is closed or opened
 // again, and when a statement may have changed the tables the kept ones read.

@@ -70,9 +70,11 @@ QString plainText(const QString& text) {
 Query::Query(Connection& conn, const QString& sql) : conn_(&conn), sql_(sql) {
     const QSqlDatabase db = liveDatabase(conn);
     PreparedStatements& kept = conn.prepared_;
-    keep_ = !conn.isSqlite() && PreparedStatements::isKeptKind(sql);
+    keep_ = PreparedStatements::isKeptKind(sql);
     if (!keep_ && PreparedStatements::mayChangeTables(sql))
         kept.clear();
+    if (keep_ && conn.isSqlite())
+        conn.dropStatementsOfAnotherSchema();
     generation_ = kept.generation();
     if (keep_ && !conn.keptStatementsStale_) {
         if (auto prepared = kept.take(sql)) {

@@ -7,6 +7,7 @@
 #include "db/Schema.h"
 #include "support/DbTest.h"
 
+#include <QTemporaryDir>
 #include <QThread>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -268,13 +269,42 @@ TEST_F(DbLayerDbTest, KeptStatementsReadWhatFreshOnesRead) {
     }
 }
 
+// SQLite: a statement one workstation keeps prepared reads a table another workstation on the same
+// file has since given a column, and the rows that one wrote (Qt's driver wrote past the row it had
+// sized for the statement when it was kept across the change).
+TEST(DbLayerSqliteFile, KeptStatementReadsATableChangedByAnotherConnection) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    db::ConnectionSettings settings;
+    settings.sqliteFile = dir.filePath(u"kept.db"_s);
+    db::Connection first(settings);
+    first.open();
+    first.execScript(u"CREATE TABLE t_kept (name VARCHAR(10))"_s);
+    first.exec(u"INSERT INTO t_kept (name) VALUES (?)"_s, {u"a"_s});
+    const auto read = [&] {
+        db::Query q(first, u"SELECT * FROM t_kept WHERE name = ?"_s);
+        q.bind(u"a"_s).exec();
+        int rows = 0;
+        while (q.next())
+            ++rows;
+        return std::pair{q.record().count(), rows};
+    };
+    EXPECT_EQ(read(), (std::pair{1, 1}));
+    EXPECT_EQ(read(), (std::pair{1, 1}));
+    db::Connection second(settings);
+    second.open();
+    second.execScript(u"ALTER TABLE t_kept ADD COLUMN note VARCHAR(10)"_s);
+    second.exec(u"INSERT INTO t_kept (name, note) VALUES (?, ?)"_s, {u"a"_s, u"x"_s});
+    EXPECT_EQ(read(), (std::pair{2, 2}));
+}
+
 // PostgreSQL: another workstation changes the columns of a table under a statement this
 // connection keeps prepared, and the statement runs inside a transaction. The transaction is lost
 // and the operator is told in words to repeat the action, which then runs with its statements
 // prepared afresh; a procedure call repeats its own transaction by itself.
 TEST_F(DbLayerDbTest, KeptStatementOfATableChangedElsewhereInsideATransaction) {
     if (!isPostgres())
-        GTEST_SKIP() << "SQLite keeps no statement prepared";
+        GTEST_SKIP() << "SQLite prepares a kept statement anew by itself when its table changed";
     insertProbe(u"a"_s);
     const auto columns = [&](db::Connection& c) {
         db::Query q(c, u"SELECT * FROM t_probe WHERE name = ?"_s);
