@@ -4,6 +4,7 @@
 
 #include "RankingCompany.h"
 #include "support/DbTest.h"
+#include "support/PairShares.h"
 #include "support/SqlText.h"
 
 #include "db/ProcRegistry.h"
@@ -384,11 +385,7 @@ TEST_F(RankingReportsDbTest, PersonsGiveWhatSharingEveryDocumentGives) {
                 continue;
             const QString p1 = q.value(5).toString().trimmed();
             const QString p2 = q.value(6).toString().trimmed();
-            std::vector<std::pair<QString, int>> shares;
-            if (!p1.isEmpty() && !p2.isEmpty() && p1 != p2)
-                shares = {{p1, 1}, {p2, 1}};
-            else if (!p1.isEmpty() || !p2.isEmpty())
-                shares = {{p1.isEmpty() ? p2 : p1, 2}};
+            const auto shares = testsupport::TwiceSharesOfPair(p1, p2);
             for (const auto& [person, w2] : shares) {
                 if (!f.person.isEmpty() && person != f.person)
                     continue;

@@ -7,6 +7,7 @@
 #include "db/Query.h"
 #include "documents/server/DocumentFlags.h"
 #include "documents/server/VisitTotals.h"
+#include "support/PairShares.h"
 #include "support/SqlText.h"
 
 #include <array>
@@ -318,11 +319,7 @@ TEST_F(SummaryProceduresDbTest, VisitsGiveWhatCountingEveryOrderGives) {
                 const QString p1 = trimmedOf(q.value(first));
                 const QString p2 = trimmedOf(q.value(first + 1));
                 const QString result = trimmedOf(q.value(first + 2));
-                std::vector<std::pair<QString, int>> shares;
-                if (!p1.isEmpty() && !p2.isEmpty() && p1 != p2)
-                    shares = {{p1, 1}, {p2, 1}};
-                else if (!p1.isEmpty() || !p2.isEmpty())
-                    shares = {{p1.isEmpty() ? p2 : p1, 2}};
+                const auto shares = testsupport::TwiceSharesOfPair(p1, p2);
                 for (const auto& [person, w2] : shares) {
                     std::array<qint64, 7>& e = expected[person];
                     e[0] += w2;
