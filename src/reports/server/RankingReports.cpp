@@ -1139,9 +1139,7 @@ ReportTable P_RepSearch_CustomSum(db::Connection& conn, int dateKind, const QDat
         figures.push_back({u"UserTypeText"_s, u"c.UserType"_s, u"MAX"_s});
         Sql where{u"c.Kind = %1 AND c.CarYear = ?"_s.arg(kind), {begin.year()}};
         where += KeptMonths(begin, end, u"c"_s);
-        where += OperatorStores(conn, operatorId, u"c.DepartID"_s);
-        if (storeId > 0)
-            where += Sql{u" AND c.DepartID = ?"_s, {storeId}};
+        where += storeScope(conn, storeId, operatorId, u"c.DepartID"_s);
         where += customerFilters(u"c"_s);
         const FigureSlots set = slotsOf(figures);
         ForEachGroupSums(conn, u"CarRepInfoCustomMonth c"_s,
