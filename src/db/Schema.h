@@ -111,7 +111,9 @@ struct SchemaModule {
 // triggers (业绩统计 and 代驾统计 add up a period's whole months).
 // Version 42: the documents' totals per month, store, kind, customer and customer type, with the
 // orders' first and last date, kept by triggers (客户统计 adds up a period's whole months).
-inline constexpr int kSchemaVersion = 42;
+// Version 43: the same totals per year, customer and customer type of every store, kept by
+// triggers on the month totals (客户统计 over whole years adds up one row per customer).
+inline constexpr int kSchemaVersion = 43;
 
 // The statistics target of the columns the lists search by typed text or by a customer (names,
 // phones, plates, customer codes; PostgreSQL). ANALYZE samples 300 rows per unit of the largest

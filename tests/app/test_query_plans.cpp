@@ -1002,8 +1002,9 @@ TEST_F(QueryPlanDbTest, PersonRankingsOfWholeMonths) {
 }
 
 // 客户统计 over whole months of two years adds up the customers' kept totals and reads no document:
-// on SQLite each year's rows of a kind are one range of their key, which gives them customer by
-// customer, so they are added up without sorting them.
+// the half year's months, the whole year's years. On SQLite each year's rows of a kind are one
+// range of their key, which gives them customer by customer, so they are added up without sorting
+// them.
 TEST_F(QueryPlanDbTest, CustomersOfWholeMonths) {
     forEachSample([&] {
         const std::vector<RanStatement> ran = statementsOf([&] {
@@ -1011,20 +1012,24 @@ TEST_F(QueryPlanDbTest, CustomersOfWholeMonths) {
                                                    {}, -1, 0, u"admin"_s);
         });
         static const QRegularExpression documents(u"\\bCarRepInfo\\b"_s);
-        int kept = 0;
+        int months = 0;
+        int years = 0;
         for (const RanStatement& s : ran) {
             EXPECT_FALSE(documents.match(s.sql).hasMatch()) << "reads the documents: " << s.sql.toStdString();
-            if (!s.sql.contains(u"FROM CarRepInfoCustomMonth c"_s))
-                continue;
-            ++kept;
-            if (isPostgres())
+            const bool ofMonths = s.sql.contains(u"FROM CarRepInfoCustomMonth c"_s);
+            const bool ofYears = s.sql.contains(u"FROM CarRepInfoCustomYear c"_s);
+            months += ofMonths ? 1 : 0;
+            years += ofYears ? 1 : 0;
+            if (isPostgres() || !(ofMonths || ofYears))
                 continue;
             const QString plan = planOf(s).join(u"\n  "_s);
             EXPECT_TRUE(plan.contains(u"USING PRIMARY KEY (Kind=? AND CarYear=?)"_s)) << plan.toStdString();
             EXPECT_FALSE(plan.contains(u"TEMP B-TREE"_s)) << plan.toStdString();
         }
-        // The orders and the reservations of each year.
-        EXPECT_EQ(kept, 4);
+        // The orders and the reservations of the half year from the months, of the whole year from
+        // the years.
+        EXPECT_EQ(months, 2);
+        EXPECT_EQ(years, 2);
     });
 }
 

@@ -551,6 +551,44 @@ TEST_F(SchemaUpgradeDbTest, TheStepBeforeTheCustomerTotalsFillsThemFromTheDocume
     EXPECT_EQ(figures(), (QStringList{u"C001 2 0 57.00 21 10"_s, u"钱 0 1 0.00 "_s}));
 }
 
+// The step of the customers' year totals gives an older database the table, filled from the month
+// totals it holds (every store but none), and the triggers that keep it from then on; 客户统计 reads
+// it for whole years.
+TEST_F(SchemaUpgradeDbTest, TheStepBeforeTheCustomerYearTotalsFillsThemFromTheMonths) {
+    exec(u"INSERT INTO CarRepInfo (CarCode, FixType, CarDate, DepartID, DanjuFlags, CustomCode, UserName, SumMoneys) "
+         "VALUES ('A', 0, '2026-02-03 10:00:00', 1, 0, 'C001', '赵', 100), ('B', 2, '2026-11-20 10:00:00', 2, 0, "
+         "'C001', '赵', 50), ('C', 0, '2026-12-21 10:00:00', 0, 0, 'C001', '赵', 7), ('D', 1, '2026-06-22 10:00:00', 1, "
+         "0, NULL, '钱', 20)"_s);
+    const auto dropYearTriggers = [&] {
+        if (isPostgres()) {
+            for (const char* name : {"trg_CarRepInfoCustomMonth_Year", "trg_CarRepInfoCustomMonth_Year_update"})
+                conn().execScript(u"DROP TRIGGER %1 ON CarRepInfoCustomMonth"_s.arg(QString::fromUtf8(name)));
+            return;
+        }
+        for (const char* event : {"Insert", "Update", "Delete"})
+            conn().execScript(u"DROP TRIGGER trg_CarRepInfoCustomMonth_Year_%1"_s.arg(QString::fromUtf8(event)));
+    };
+    upgradeFromBeforeKeptTotals(dropYearTriggers, u"dorvane_customer_month_years"_s, u"CarRepInfoCustomYear"_s,
+                                rental::server::kCustomerYearTotalsVersion);
+    // Over the year: C001's A and B (C is of no store), 钱's reservation.
+    const auto figures = [&] {
+        const reports::ReportTable t = reports::server::P_RepSearch_CustomSum(
+            conn(), 0, QDate(2026, 1, 1), QDate(2027, 1, 1), -1, {}, {}, {}, {}, {}, -1, 0, u"admin"_s);
+        QStringList out;
+        for (int r = 0; r < t.rows.size(); ++r)
+            out << u"%1%2 %3 %4 %5 %6"_s.arg(t.value(r, u"CustomCode"_s).toString(), t.value(r, u"UserName"_s).toString())
+                       .arg(t.value(r, u"SumDan"_s).toInt())
+                       .arg(t.value(r, u"SumYYDan"_s).toInt())
+                       .arg(Money::fromDb(t.value(r, u"SumMoneys"_s)).value_or(Money()).toText2())
+                       .arg(t.value(r, u"MaxCarDate"_s).toDateTime().toString(u"MM-dd"_s));
+        return out;
+    };
+    EXPECT_EQ(figures(), (QStringList{u"C001 2 0 150.00 11-20"_s, u"钱 0 1 0.00 "_s}));
+    exec(u"UPDATE CarRepInfo SET DepartID = 3 WHERE CarCode = 'C'"_s);
+    exec(u"DELETE FROM CarRepInfo WHERE CarCode = 'B'"_s);
+    EXPECT_EQ(figures(), (QStringList{u"C001 2 0 107.00 12-21"_s, u"钱 0 1 0.00 "_s}));
+}
+
 // The step of the kept figures gives the documents' totals of an older database the members',
 // settled and taken-up documents, the days of use and the cost, filled from the documents it holds,
 // and the triggers that keep them from then on.

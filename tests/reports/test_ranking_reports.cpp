@@ -472,9 +472,11 @@ TEST_F(RankingReportsDbTest, PersonsGiveWhatSharingEveryDocumentGives) {
 TEST_F(RankingReportsDbTest, CustomersGiveWhatCountingTheirDocumentsGives) {
     addWrittenMarch(41);
     // A member and a customer without a code with several orders in one month, and one order each
-    // in April, so that first and last dates have others to fall back on.
-    const char* dates[] = {"2026-03-03 09:00:00", "2026-03-11 09:00:00", "2026-03-27 09:00:00", "2026-04-02 09:00:00"};
-    for (int i = 0; i < 4; ++i) {
+    // in April, so that first and last dates have others to fall back on; and one each at the ends
+    // of the year and on either side of it.
+    const char* dates[] = {"2026-03-03 09:00:00", "2026-03-11 09:00:00", "2026-03-27 09:00:00", "2026-04-02 09:00:00",
+                           "2025-12-28 09:00:00", "2026-01-01 00:00:00", "2026-12-31 23:00:00", "2027-01-02 09:00:00"};
+    for (int i = 0; i < 8; ++i) {
         const QString date = QString::fromUtf8(dates[i]);
         exec(u"INSERT INTO CarRepInfo (CarCode, FixType, CarDate, DepartID, DanjuFlags, CustomCode, UserName, "
              "MobilePhone, UserType, SumMoneys) VALUES (?, 0, ?, 1, 0, 'C009', '周', NULL, '个人', 10), "
@@ -586,12 +588,16 @@ TEST_F(RankingReportsDbTest, CustomersGiveWhatCountingTheirDocumentsGives) {
         }
     };
     // A whole month; a part of one; parts on both sides of one; whole months only, of one year
-    // and of two.
+    // and of two; a whole year; a whole year after a whole month; part months on both sides of a
+    // whole year.
     const std::pair<QDate, QDate> periods[] = {{QDate(2026, 3, 1), QDate(2026, 4, 1)},
                                                {QDate(2026, 3, 10), QDate(2026, 4, 1)},
                                                {QDate(2026, 2, 20), QDate(2026, 4, 3)},
                                                {QDate(2026, 2, 1), QDate(2026, 5, 1)},
-                                               {QDate(2025, 12, 1), QDate(2026, 4, 1)}};
+                                               {QDate(2025, 12, 1), QDate(2026, 4, 1)},
+                                               {QDate(2026, 1, 1), QDate(2027, 1, 1)},
+                                               {QDate(2025, 12, 1), QDate(2027, 1, 1)},
+                                               {QDate(2025, 12, 20), QDate(2027, 1, 3)}};
     const struct {
         int store;
         QString type;

@@ -20,6 +20,13 @@ const QStringList& customerKeys() {
     return columns;
 }
 
+// The years' key: the months' without month and store.
+const QStringList& customerYearKeys() {
+    static const QStringList columns{u"Kind"_s,     u"CarYear"_s,     u"CustomCode"_s,
+                                     u"UserName"_s, u"MobilePhone"_s, u"UserType"_s};
+    return columns;
+}
+
 const QStringList& customerCounts() {
     static const QStringList columns{u"Docs"_s,     u"SettledDocs"_s, u"TakenDocs"_s,   u"CancelledDocs"_s,
                                      u"UsCarDay"_s, u"UsCarHour"_s,   u"UsCarMinute"_s, u"UsCarNumber"_s};
@@ -126,14 +133,82 @@ db::KeptTotals customerTotals(const db::Connection& conn) {
     return kept;
 }
 
-} // namespace
+// What a customer's month row (`row`: NEW or OLD) adds to his year (CarRepInfoCustomYear): the
+// months of every store but none (0), which is what an operator who sees every store sees.
+QString customerMonthRow(const QString& row, const QString& sign) {
+    QStringList values;
+    for (const QString& k : customerYearKeys())
+        values << u"%1.%2 AS %2"_s.arg(row, k);
+    for (const QString& c : customerCounts() + customerAmounts())
+        values << u"%1%2.%3 AS %3"_s.arg(sign, row, c);
+    for (const char16_t* extreme : {u"MinCarDate", u"MaxCarDate"})
+        values << u"%1.%2 AS %2"_s.arg(row, QString::fromUtf16(extreme));
+    return u"SELECT %1 WHERE %2.DepartID <> 0"_s.arg(values.join(u", "_s), row);
+}
 
-void createCustomerTotals(db::Connection& conn) {
+// The first or last date of the year row `t` from its customer's month rows: one range of their
+// key.
+QString recomputedYearDate(const db::KeptTotals::Extreme& e, const QString& t) {
+    QStringList same;
+    for (const QString& k : customerYearKeys())
+        same << u"m.%1 = %2.%1"_s.arg(k, t);
+    return u"(SELECT %1(m.%2) FROM CarRepInfoCustomMonth m WHERE %3 AND m.DepartID <> 0)"_s.arg(
+        e.last ? u"MAX"_s : u"MIN"_s, e.column, same.join(u" AND "_s));
+}
+
+db::KeptTotals customerYearTotals() {
+    const QStringList sums = customerCounts() + customerAmounts();
+    db::KeptTotals kept{u"CarRepInfoCustomMonth"_s,
+                        u"CarRepInfoCustomYear"_s,
+                        customerYearKeys(),
+                        sums,
+                        &customerMonthRow,
+                        sums + QStringList{u"MinCarDate"_s, u"MaxCarDate"_s},
+                        u"trg_CarRepInfoCustomMonth_Year"_s,
+                        u"dorvane_customer_month_years"_s};
+    kept.extremes = {{u"MinCarDate"_s, false}, {u"MaxCarDate"_s, true}};
+    kept.recompute = &recomputedYearDate;
+    return kept;
+}
+
+// The columns of a customer totals table after its key.
+QString customerTotalColumns() {
     QStringList columns;
     for (const QString& c : customerCounts())
         columns << c + u" BIGINT NOT NULL DEFAULT 0"_s;
     for (const QString& c : customerAmounts())
         columns << c + u" {money} NOT NULL DEFAULT 0"_s;
+    return columns.join(u", "_s) + u", MinCarDate {datetime}, MaxCarDate {datetime}"_s;
+}
+
+// Adds up the rows of `from` (a table or subquery with its conditions) into the rows of `kept`.
+QString totalsOf(const db::KeptTotals& kept, const QString& from) {
+    QStringList sums;
+    for (const QString& c : kept.sums)
+        sums << u"SUM(%1)"_s.arg(c);
+    const QString keys = kept.keys.join(u", "_s);
+    return u"SELECT %1, %2, MIN(MinCarDate), MAX(MaxCarDate) FROM %3 GROUP BY %1"_s.arg(keys, sums.join(u", "_s), from);
+}
+
+} // namespace
+
+void createCustomerYearTotals(db::Connection& conn) {
+    // Keyed as the months, without month and store: a year of a kind is one range, customer by
+    // customer.
+    conn.execScript(db::translateTypeTokens(
+        u"CREATE TABLE IF NOT EXISTS CarRepInfoCustomYear (Kind INTEGER NOT NULL, CarYear INTEGER NOT NULL, "
+        "CustomCode {text} NOT NULL, UserName {text} NOT NULL, MobilePhone {text} NOT NULL, UserType {text} NOT NULL, "_s
+            + customerTotalColumns() + u", PRIMARY KEY ("_s + customerYearKeys().join(u", "_s) + u"))"_s
+            + (conn.isSqlite() ? u" WITHOUT ROWID"_s : QString()),
+        conn.dialect()));
+    const db::KeptTotals kept = customerYearTotals();
+    db::createKeptTotalsTriggers(conn, kept);
+    db::fillKeptTotals(conn, kept, totalsOf(kept, u"CarRepInfoCustomMonth WHERE DepartID <> 0"_s));
+}
+
+void createCustomerTotals(db::Connection& conn) {
+    // The years follow the months: added up once after the months are.
+    db::dropKeptTotalsTriggers(conn, customerYearTotals());
     // Keyed by the kind and year first, then the customer: a year's months of a kind are one range,
     // which gives its rows customer by customer, so that they are added up per customer without
     // sorting them. SQLite keeps the rows in the key's order itself.
@@ -141,18 +216,21 @@ void createCustomerTotals(db::Connection& conn) {
         u"CREATE TABLE IF NOT EXISTS CarRepInfoCustomMonth (Kind INTEGER NOT NULL, CarYear INTEGER NOT NULL, "
         "CustomCode {text} NOT NULL, UserName {text} NOT NULL, MobilePhone {text} NOT NULL, CarMonth INTEGER NOT NULL, "
         "DepartID INTEGER NOT NULL, UserType {text} NOT NULL, "_s
-            + columns.join(u", "_s) + u", MinCarDate {datetime}, MaxCarDate {datetime}, PRIMARY KEY ("_s
+            + customerTotalColumns() + u", PRIMARY KEY ("_s
             + customerKeys().join(u", "_s) + u"))"_s + (conn.isSqlite() ? u" WITHOUT ROWID"_s : QString()),
         conn.dialect()));
     const db::KeptTotals kept = customerTotals(conn);
     db::createKeptTotalsTriggers(conn, kept);
-    QStringList sums;
-    for (const QString& c : kept.sums)
-        sums << u"SUM(%1)"_s.arg(c);
-    const QString keys = kept.keys.join(u", "_s);
     db::fillKeptTotals(conn, kept,
-                       u"SELECT %1, %2, MIN(MinCarDate), MAX(MaxCarDate) FROM (%3) u GROUP BY %1"_s.arg(
-                           keys, sums.join(u", "_s), customerDocumentRow(u"d"_s, {}, u" FROM CarRepInfo d"_s)));
+                       totalsOf(kept, u"(%1) u"_s.arg(customerDocumentRow(u"d"_s, {}, u" FROM CarRepInfo d"_s))));
+    createCustomerYearTotals(conn);
+}
+
+void upgradeToCustomerYearTotals(db::Connection& conn) {
+    db::dropKeptTotalsTriggers(conn, customerYearTotals());
+    conn.execScript(u"DROP TABLE IF EXISTS CarRepInfoCustomYear"_s);
+    createCustomerYearTotals(conn);
+    conn.forgetColumnTypes();
 }
 
 void upgradeToCustomerTotals(db::Connection& conn) {
@@ -163,6 +241,7 @@ void upgradeToCustomerTotals(db::Connection& conn) {
 }
 
 void dropCustomerTotalTriggers(db::Connection& conn) {
+    db::dropKeptTotalsTriggers(conn, customerYearTotals());
     db::dropKeptTotalsTriggers(conn, customerTotals(conn));
 }
 

@@ -12,6 +12,9 @@ namespace rental::server {
 // The schema version that gives the documents their kept totals per customer (CarRepInfoCustomMonth).
 inline constexpr int kCustomerTotalsVersion = 42;
 
+// The schema version that adds their totals per year (CarRepInfoCustomYear).
+inline constexpr int kCustomerYearTotalsVersion = 43;
+
 // The kinds of the customer totals' rows (CarRepInfoCustomMonth.Kind).
 enum CustomerTotalKind : int { CustomerOrders = 0, CustomerReservations = 1 };
 
@@ -30,8 +33,19 @@ enum CustomerTotalKind : int { CustomerOrders = 0, CustomerReservations = 1 };
 // row's first or last date leaves it, they find it again along the documents of the customer (a
 // member: by his code; anybody else: the month's orders by date). Creates the table when missing
 // and the triggers, and fills the totals from the documents as they are: a new database's seed and
-// the step of kCustomerTotalsVersion; safe to run again.
+// the step of kCustomerTotalsVersion; safe to run again. Then createCustomerYearTotals.
 void createCustomerTotals(db::Connection& conn);
+
+// The same totals per year of every store (CarRepInfoCustomYear: the key without CarMonth and
+// DepartID, the sums and first and last dates of the month rows of every store but none), kept by
+// triggers on the month totals, so that 客户统计 over whole years for an operator who sees every
+// store adds up one row per customer and year. Creates the table when missing and the triggers,
+// and fills it from the month totals; safe to run again.
+void createCustomerYearTotals(db::Connection& conn);
+
+// The step of kCustomerYearTotalsVersion: the table made anew as this version declares it, then
+// createCustomerYearTotals.
+void upgradeToCustomerYearTotals(db::Connection& conn);
 
 // The step of kCustomerTotalsVersion: the table made anew as this version declares it, then
 // createCustomerTotals.

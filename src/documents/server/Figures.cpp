@@ -448,22 +448,28 @@ Sql Equals(const QString& column, const QString& text) {
     return {u" AND TRIM(COALESCE(%1, '')) = ?"_s.arg(column), {t}};
 }
 
+QList<int> OperatorStoreIds(db::Connection& conn, const QString& operatorId) {
+    QList<int> stores;
+    if (operatorId.trimmed() == u"admin"_s)
+        return stores;
+    db::Query q(conn, u"SELECT DepartID FROM DataGuanxia WHERE C_code = ? AND Typeflag = 0"_s);
+    q.bind(operatorId.trimmed()).exec();
+    while (q.next())
+        stores << static_cast<int>(q.integer(0));
+    return stores;
+}
+
 Sql OperatorStores(db::Connection& conn, const QString& operatorId, const QString& column) {
+    const QList<int> stores = OperatorStoreIds(conn, operatorId);
+    if (stores.isEmpty())
+        return {u" AND %1 <> 0"_s.arg(column), {}};
     Sql s;
-    if (operatorId.trimmed() != u"admin"_s) {
-        db::Query q(conn, u"SELECT DepartID FROM DataGuanxia WHERE C_code = ? AND Typeflag = 0"_s);
-        q.bind(operatorId.trimmed()).exec();
-        QStringList marks;
-        while (q.next()) {
-            marks << u"?"_s;
-            s.params << q.integer(0);
-        }
-        if (!marks.isEmpty()) {
-            s.sql = u" AND %1 IN (%2)"_s.arg(column, marks.join(u", "_s));
-            return s;
-        }
+    QStringList marks;
+    for (int store : stores) {
+        marks << u"?"_s;
+        s.params << store;
     }
-    s.sql = u" AND %1 <> 0"_s.arg(column);
+    s.sql = u" AND %1 IN (%2)"_s.arg(column, marks.join(u", "_s));
     return s;
 }
 
@@ -481,20 +487,32 @@ QString TextKey(const QString& expression) {
 namespace {
 
 // "SELECT <keys>, <figures> FROM <from> WHERE <where> GROUP BY <keys>" and its values.
-Sql groupedSelect(const QString& from, const QStringList& keys, const QVector<Figure>& figures, const Sql& where) {
+// A figure's value over one row: what its aggregate gives over that row alone.
+QString rowValueSql(const Figure& f) {
+    const QString value = f.filter.isEmpty() ? f.expression : u"CASE WHEN %1 THEN %2 END"_s.arg(f.filter, f.expression);
+    return f.asText ? u"CAST(%1 AS TEXT)"_s.arg(value) : value;
+}
+
+// SELECT <keys>, <figures> FROM <from> WHERE <where>, each figure as `valueSql` gives it.
+Sql figuresSelect(const QString& from, const QStringList& keys, const QVector<Figure>& figures, const Sql& where,
+                  QString (*valueSql)(const Figure&)) {
     QStringList items;
     for (int i = 0; i < keys.size(); ++i)
         items << u"%1 AS k%2"_s.arg(keys[i]).arg(i);
     QVariantList params;
     for (const Figure& f : figures) {
-        items << AggregateSql(f) + u" AS "_s + f.field;
+        items << valueSql(f) + u" AS "_s + f.field;
         params += f.params;
     }
     params += where.params;
-    QString sql = u"SELECT "_s + items.join(u", "_s) + u" FROM "_s + from + u" WHERE "_s + where.sql;
+    return {u"SELECT "_s + items.join(u", "_s) + u" FROM "_s + from + u" WHERE "_s + where.sql, params};
+}
+
+Sql groupedSelect(const QString& from, const QStringList& keys, const QVector<Figure>& figures, const Sql& where) {
+    Sql select = figuresSelect(from, keys, figures, where, &AggregateSql);
     if (!keys.isEmpty())
-        sql += u" GROUP BY "_s + keys.join(u", "_s);
-    return {sql, params};
+        select.sql += u" GROUP BY "_s + keys.join(u", "_s);
+    return select;
 }
 
 void forEachRow(db::Connection& conn, const Sql& statement, const std::function<void(const db::Query&)>& take) {
@@ -509,6 +527,11 @@ void forEachRow(db::Connection& conn, const Sql& statement, const std::function<
 void ForEachGroupSums(db::Connection& conn, const QString& from, const QStringList& keys,
                       const QVector<Figure>& figures, const Sql& where, const std::function<void(const db::Query&)>& take) {
     forEachRow(conn, groupedSelect(from, keys, figures, where), take);
+}
+
+void ForEachRowFigures(db::Connection& conn, const QString& from, const QStringList& keys,
+                       const QVector<Figure>& figures, const Sql& where, const std::function<void(const db::Query&)>& take) {
+    forEachRow(conn, figuresSelect(from, keys, figures, where, &rowValueSql), take);
 }
 
 QString KeysOnIndex(const QString& table, const QString& key) {

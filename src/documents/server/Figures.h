@@ -257,6 +257,9 @@ Sql Equals(const QString& column, const QString& text);
 // The operator's stores as a condition on `column`: " AND col IN (?, ...)" from his jurisdiction
 // rows (DataGuanxia, Typeflag 0), or " AND col <> 0" for "admin" and an operator without rows.
 Sql OperatorStores(db::Connection& conn, const QString& operatorId, const QString& column);
+// The stores of the operator's jurisdiction rows; none for "admin" and an operator without rows,
+// who see every store but none (0).
+QList<int> OperatorStoreIds(db::Connection& conn, const QString& operatorId);
 
 // ---- Grouped reading -----------------------------------------------------------------------------
 
@@ -299,6 +302,12 @@ std::vector<GroupSums> ReadGroupSums(db::Connection& conn, const QString& from, 
 // then its figures), so that a grouping of many thousand groups is not copied first.
 void ForEachGroupSums(db::Connection& conn, const QString& from, const QStringList& keys,
                       const QVector<Figure>& figures, const Sql& where, const std::function<void(const db::Query&)>& take);
+// The same read of each row on its own, not grouped: every row of `from` handed to `take` as a
+// group of its own (its keys, then each figure's value over that row alone). For kept totals that
+// hold about one row per key, whose reader adds up the rows of a key itself: the engine's work per
+// group costs far more than its work per row.
+void ForEachRowFigures(db::Connection& conn, const QString& from, const QStringList& keys,
+                       const QVector<Figure>& figures, const Sql& where, const std::function<void(const db::Query&)>& take);
 
 } // namespace figures
 } // namespace reports

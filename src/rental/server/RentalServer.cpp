@@ -243,7 +243,8 @@ std::map<int, std::function<void(db::Connection&)>> upgradeSteps() {
             {kDocumentTotalFiguresVersion, &upgradeToDocumentTotalFigures}, {kVisitTotalsVersion, &createVisitTotals},
             {kPersonTotalsVersion, &createPersonTotals},
             {kAffiliatedDocsVersion, &upgradeToStoreSummaryAndOccupancyIndexes},
-            {kCustomerTotalsVersion, &upgradeToCustomerTotals}};
+            {kCustomerTotalsVersion, &upgradeToCustomerTotals},
+            {kCustomerYearTotalsVersion, &upgradeToCustomerYearTotals}};
 }
 
 } // namespace rental::server

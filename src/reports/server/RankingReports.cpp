@@ -1133,27 +1133,38 @@ ReportTable P_RepSearch_CustomSum(db::Connection& conn, int dateKind, const QDat
                              addToOther(keyText(q.value(0)), keyText(q.value(1)), set, q, 2);
                          });
     };
+    // A whole year of every store is added up from the years' kept totals, one row per customer,
+    // for an operator who sees every store and no chosen store.
+    const bool everyStore = storeId <= 0 && OperatorStoreIds(conn, operatorId).isEmpty();
     // The kept rows of a member hold his code as written, those of anybody else no code: a code of
     // blanks only is nobody's, as on the documents.
     const auto readKept = [&](QVector<Figure> figures, int kind, const QDate& begin, const QDate& end) {
         figures.push_back({u"UserTypeText"_s, u"c.UserType"_s, u"MAX"_s});
         Sql where{u"c.Kind = %1 AND c.CarYear = ?"_s.arg(kind), {begin.year()}};
-        where += KeptMonths(begin, end, u"c"_s);
-        where += storeScope(conn, storeId, operatorId, u"c.DepartID"_s);
+        const bool wholeYear = everyStore && begin == QDate(begin.year(), 1, 1) && end == begin.addYears(1);
+        if (wholeYear) {
+            where.sql += u" AND c.Docs <> 0"_s;
+        } else {
+            where += KeptMonths(begin, end, u"c"_s);
+            where += storeScope(conn, storeId, operatorId, u"c.DepartID"_s);
+        }
         where += customerFilters(u"c"_s);
         const FigureSlots set = slotsOf(figures);
-        ForEachGroupSums(conn, u"CarRepInfoCustomMonth c"_s,
-                         {TextKey(u"c.CustomCode"_s), TextKey(u"c.UserName"_s), TextKey(u"c.MobilePhone"_s)}, figures,
-                         where, [&](const db::Query& q) {
-                             const QString written = q.value(0).toString();
-                             if (written.isEmpty()) {
-                                 addToOther(keyText(q.value(1)), keyText(q.value(2)), set, q, 3);
-                                 return;
-                             }
-                             const QString code = written.trimmed();
-                             if (!code.isEmpty())
-                                 addToMember(code, set, q, 3);
-                         });
+        // A year holds one row per customer but for the rare one with documents of several customer
+        // types: its rows are read as they are and added up here.
+        const auto read = wholeYear ? &ForEachRowFigures : &ForEachGroupSums;
+        read(conn, wholeYear ? u"CarRepInfoCustomYear c"_s : u"CarRepInfoCustomMonth c"_s,
+             {TextKey(u"c.CustomCode"_s), TextKey(u"c.UserName"_s), TextKey(u"c.MobilePhone"_s)}, figures, where,
+             [&](const db::Query& q) {
+                 const QString written = q.value(0).toString();
+                 if (written.isEmpty()) {
+                     addToOther(keyText(q.value(1)), keyText(q.value(2)), set, q, 3);
+                     return;
+                 }
+                 const QString code = written.trimmed();
+                 if (!code.isEmpty())
+                     addToMember(code, set, q, 3);
+             });
     };
     // A year's kept rows of a kind come customer by customer: each year is added up on its own.
     for (QDate begin = whole.from; whole.any() && begin < whole.toExclusive;) {
