@@ -176,6 +176,30 @@ TEST_F(GridLayout, ResetAsksAndLeavesTheOpenGridAlone) {
     EXPECT_EQ(grid->columns()[1].width, 65);
 }
 
+// A shown column holds its title and its sample value whole in the fonts the grid has now: a
+// larger font of the cells or of the titles widens it at the next layout.
+TEST_F(GridLayout, ColumnsWidenToTheirTextsInALargerFont) {
+    auto grid = makeGrid();
+    model_->setDisplayFormat(u"ZujinMoneys"_s, u"#0.00"_s);
+    const auto fitsAtSize = [&](int points) {
+        QFont cells = grid->font();
+        cells.setPointSize(points);
+        grid->setFont(cells);
+        QFont titles = grid->horizontalHeader()->font();
+        titles.setPointSize(points);
+        grid->horizontalHeader()->setFont(titles);
+        grid->applyLayout();
+        const QFontMetrics title(titles);
+        const QFontMetrics cell(cells);
+        return grid->columnWidth(1) > title.horizontalAdvance(u"车名"_s)
+            && grid->columnWidth(3) > title.horizontalAdvance(u"应收租金"_s)
+            && grid->columnWidth(3) > cell.horizontalAdvance(model_->typicalLongestText(3));
+    };
+    EXPECT_TRUE(fitsAtSize(9));
+    EXPECT_TRUE(fitsAtSize(30));
+    EXPECT_TRUE(fitsAtSize(60));
+}
+
 TEST(GridRowNumbers, TheHeaderFitsTheLargestRowNumberAsRowsComeAndGo) {
     DataGrid grid;
     QStandardItemModel model(5, 2);
