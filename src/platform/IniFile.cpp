@@ -216,6 +216,17 @@ void IniFile::setValue(const QString& section, const QString& key, const QString
 }
 
 void IniFile::setValues(const QString& section, const QList<QPair<QString, QString>>& values) {
+    put(section, values);
+    save();
+}
+
+void IniFile::setValues(const QList<SectionValues>& sections) {
+    for (const auto& [section, values] : sections)
+        put(section, values);
+    save();
+}
+
+void IniFile::put(const QString& section, const QList<QPair<QString, QString>>& values) {
     Section* s = findSection(section);
     if (!s) {
         sections_.push_back({section, {}});
@@ -233,7 +244,6 @@ void IniFile::setValues(const QString& section, const QList<QPair<QString, QStri
         if (!found)
             s->entries.push_back({key, value});
     }
-    save();
 }
 
 void IniFile::removeKey(const QString& section, const QString& key) {
