@@ -6,6 +6,7 @@
 // such test registers what it looks for (an inspection) and reads what the one walk found.
 
 #include "support/AppTest.h"
+#include "support/Shards.h"
 #include "support/Unpainted.h"
 
 #include <QString>
@@ -31,6 +32,11 @@ using WindowInspection = std::function<void(const WalkedWindow& shown, QStringLi
 
 // Registers an inspection under `name` for every walk (at start-up, as a file's static); true.
 bool AddWindowInspection(const QString& name, WindowInspection inspect);
+
+// Keeps a suite that reads the walk in the one shard that walks (as a file's static); true.
+inline bool ReadsTheWalk(const QString& suite) {
+    return KeepInOneShard(QStringLiteral("every window"), suite);
+}
 
 // The login, features and answers the walk opens windows with: ADMIN logged in, every feature
 // registered, every box answered with its safest button, every dialog closed unsaved.

@@ -143,6 +143,7 @@ void findNarrowLists(const testsupport::WalkedWindow& shown, QStringList& narrow
     }
 }
 
+[[maybe_unused]] const bool kWholeTextsInOneShard = testsupport::ReadsTheWalk(u"WholeTextsDbTest"_s);
 [[maybe_unused]] const bool kWholeTextInspections = testsupport::AddWindowInspection(u"columns cut"_s, findCutColumns)
     && testsupport::AddWindowInspection(u"numbers cut"_s, findCutNumbers)
     && testsupport::AddWindowInspection(u"amounts on the left"_s, findLeftAmounts)

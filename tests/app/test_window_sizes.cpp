@@ -38,6 +38,7 @@ void findOutOfReach(const testsupport::WalkedWindow& shown, QStringList& outOfRe
     }
 }
 
+[[maybe_unused]] const bool kWindowSizesInOneShard = testsupport::ReadsTheWalk(u"WindowSizesDbTest"_s);
 [[maybe_unused]] const bool kSizeInspections = testsupport::AddWindowInspection(u"too large"_s, findTooLarge)
     && testsupport::AddWindowInspection(u"out of reach"_s, findOutOfReach);
 
