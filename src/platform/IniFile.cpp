@@ -216,6 +216,17 @@ void IniFile::setValue(const QString& section, const QString& key, const QString
 }
 
 void IniFile::setValues(const QString& section, const QList<QPair<QString, QString>>& values) {
+    put(section, values);
+    save();
+}
+
+void IniFile::setValues(const QList<SectionValues>& sections) {
+    for (const auto& [section, values] : sections)
+        put(section, values);
+    save();
+}
+
+void IniFile::put(const QString& section, const QList<QPair<QString, QString>>& values) {
     Section* s = findSection(section);
     if (!s) {
         sections_.push_back({section, {}});
@@ -233,7 +244,6 @@ void IniFile::setValues(const QString& section, const QList<QPair<QString, QStri
         if (!found)
             s->entries.push_back({key, value});
     }
-    save();
 }
 
 void IniFile::removeKey(const QString& section, const QString& key) {
@@ -250,12 +260,21 @@ void IniFile::removeSection(const QString& section) {
 }
 
 void IniFile::save() const {
-    QString text;
+    // Sized first and appended piece by piece: the file holds a section per grid the operator has
+    // opened.
+    qsizetype size = 0;
     for (const auto& s : sections_) {
-        text += QLatin1Char('[') + s.name + QStringLiteral("]\r\n");
+        size += s.name.size() + 6;
         for (const auto& e : s.entries)
-            text += e.key + QLatin1Char('=') + e.value + QStringLiteral("\r\n");
-        text += QStringLiteral("\r\n");
+            size += e.key.size() + e.value.size() + 3;
+    }
+    QString text;
+    text.reserve(size);
+    for (const auto& s : sections_) {
+        text.append(u'[').append(s.name).append(u"]\r\n");
+        for (const auto& e : s.entries)
+            text.append(e.key).append(u'=').append(e.value).append(u"\r\n");
+        text.append(u"\r\n");
     }
     QDir().mkpath(QFileInfo(path_).absolutePath());
     QSaveFile f(path_);

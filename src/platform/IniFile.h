@@ -4,6 +4,7 @@
 #include <QList>
 #include <QPair>
 #include <QStringList>
+#include <utility>
 #include <vector>
 
 class QFile;
@@ -39,6 +40,9 @@ public:
     void setValue(const QString& section, const QString& key, const QString& value);
     // Sets several keys of one section and writes the file once.
     void setValues(const QString& section, const QList<QPair<QString, QString>>& values);
+    // The keys of several sections, written once.
+    using SectionValues = std::pair<QString, QList<QPair<QString, QString>>>;
+    void setValues(const QList<SectionValues>& sections);
     void removeKey(const QString& section, const QString& key);
     void removeSection(const QString& section);
 
@@ -49,6 +53,7 @@ private:
 
     const Section* findSection(const QString& name) const;
     Section* findSection(const QString& name);
+    void put(const QString& section, const QList<QPair<QString, QString>>& values);
     void parse(QFile& f);
     void save() const;
 

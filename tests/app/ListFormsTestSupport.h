@@ -9,6 +9,7 @@
 #include "core/shell/FeatureRegistry.h"
 #include "support/AppTest.h"
 #include "support/ScriptedUi.h"
+#include "support/Unpainted.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -82,6 +83,9 @@ protected:
     }
 
 private:
+    // The lists are read, never looked at.
+    testsupport::Unpainted unpainted_;
+
     static QStringList listFeatures() {
         static const QSet<QString> noWindow = {QStringLiteral("ShowHelpFile"), QStringLiteral("StartCalculator"),
                                                QStringLiteral("StartNotepad"), QStringLiteral("SyncPcClock")};

@@ -44,20 +44,19 @@ QStringList everyTable(db::Connection& conn) {
     return tables;
 }
 
-// Renames every table in one transaction: `away` takes them away so that any statement of any
-// list fails, else brings them back.
-// SQLite renames without rewriting the triggers and views that name a table (each rename would
-// parse the whole schema again): every name comes back before anything runs them.
+// Takes every table away, so that any statement of any list fails, or brings them back.
+// PostgreSQL renames them in one transaction. SQLite refuses every statement on a table instead:
+// renaming there parses the whole schema again after each table.
 void moveTables(db::Connection& conn, const QStringList& tables, bool away) {
-    if (conn.isSqlite())
-        conn.execScript(u"PRAGMA legacy_alter_table = ON"_s);
+    if (conn.isSqlite()) {
+        testsupport::refuseTableAccess(conn, away);
+        return;
+    }
     db::Transaction tx(conn);
     for (const QString& table : tables)
         conn.execScript(away ? u"ALTER TABLE %1 RENAME TO %1_gone"_s.arg(table)
                              : u"ALTER TABLE %1_gone RENAME TO %1"_s.arg(table));
     tx.commit();
-    if (conn.isSqlite())
-        conn.execScript(u"PRAGMA legacy_alter_table = OFF"_s);
 }
 
 // Every list is queried once with its tables there, then once more with them taken away (all

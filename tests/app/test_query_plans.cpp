@@ -15,6 +15,7 @@
 
 #include "support/AppTest.h"
 #include "support/ListChecks.h"
+#include "support/Unpainted.h"
 
 #include "core/base/Rights.h"
 #include "core/lists/GridRoutines.h"
@@ -118,6 +119,9 @@ struct Expected {
 
 class QueryPlanDbTest : public AppDbTest {
 protected:
+    // The lists are read for their statements, never looked at.
+    const testsupport::Unpainted unpainted_;
+
     // Every case reads one company, generated and its statistics gathered once per program.
     std::unique_ptr<db::Connection> openDatabase() override {
         return testsupport::openCopyOfBuiltDatabase(u"plans"_s, [](db::Connection& c) {

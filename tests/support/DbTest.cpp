@@ -168,6 +168,24 @@ QVariant seedScalar(db::Connection& conn, const QString& sql, const QVariantList
     return sanctioned(conn, [&] { return conn.scalar(sql, params); });
 }
 
+namespace {
+
+int refuseTables(void*, int action, const char* table, const char*, const char*, const char*) {
+    const bool tableAccess = action == SQLITE_READ || action == SQLITE_INSERT || action == SQLITE_UPDATE
+        || action == SQLITE_DELETE;
+    return tableAccess && table && qstrncmp(table, "sqlite_", 7) != 0 ? SQLITE_DENY : SQLITE_OK;
+}
+
+} // namespace
+
+void refuseTableAccess(db::Connection& conn, bool refuse) {
+    sqlite3* handle = db::driverHandle<sqlite3>(conn, "sqlite3*");
+    if (!handle)
+        throw db::Error(QStringLiteral("refuse table access"), QStringLiteral("no SQLite handle"));
+    // Setting it expires every statement prepared before: each is prepared, and checked, again.
+    sqlite3_set_authorizer(handle, refuse ? refuseTables : nullptr, nullptr);
+}
+
 } // namespace testsupport
 
 void DbTest::SetUp() {

@@ -41,6 +41,11 @@ QVariant seedScalar(db::Connection& conn, const QString& sql, const QVariantList
 std::unique_ptr<db::Connection> openCopyOfBuiltDatabase(const QString& name,
                                                         const std::function<void(db::Connection&)>& build);
 
+// While `refuse` holds, a SQLite connection refuses every statement that reads or writes a table
+// (but the engine's own) as it prepares it, as if the tables were gone. Either way it forgets the
+// statements it prepared before.
+void refuseTableAccess(db::Connection& conn, bool refuse);
+
 } // namespace testsupport
 
 // Fixture: each test gets a fresh database with the full schema and seed rows.

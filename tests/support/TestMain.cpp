@@ -5,6 +5,7 @@
 #include "core/shell/Application.h"
 #include "support/DbTest.h"
 #include "support/ScriptedUi.h"
+#include "support/Shards.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -22,6 +23,7 @@ int main(int argc, char** argv) {
     core::SetDatabasePreparer(&app::prepareDatabase);
     testsupport::FailBoxesInsideTransactions();
     ::testing::InitGoogleTest(&argc, argv);
+    testsupport::ChooseShardTests();
     const int result = RUN_ALL_TESTS();
     testsupport::finishDatabases();
     return result;

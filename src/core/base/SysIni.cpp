@@ -123,6 +123,10 @@ void SysIni::setValues(const QString& section, const QList<QPair<QString, QStrin
     ini_->setValues(section, values);
 }
 
+void SysIni::setValues(const QList<std::pair<QString, QList<QPair<QString, QString>>>>& sections) {
+    ini_->setValues(sections);
+}
+
 void SysIni::removeSection(const QString& section) {
     ini_->removeSection(section);
 }

@@ -7,6 +7,7 @@
 #include <QPair>
 #include <QString>
 #include <array>
+#include <utility>
 
 namespace platform {
 class IniFile;
@@ -41,6 +42,8 @@ public:
     // a whole section removed.
     bool contains(const QString& section, const QString& key) const;
     void setValues(const QString& section, const QList<QPair<QString, QString>>& values);
+    // The keys of several sections (section, its keys), written at once.
+    void setValues(const QList<std::pair<QString, QList<QPair<QString, QString>>>>& sections);
     void removeSection(const QString& section);
 
     // [SrfNameSet]: the input method, empty unless switched on with qiyong other than "0".

@@ -105,12 +105,23 @@ int DataGrid::wholeTextWidth(int column) const {
         return 0;
     // The cell painter keeps 2 pixels free on either side; the grid line and a little air more.
     const QString value = model_->typicalLongestText(column);
-    const int cell = value.isEmpty() ? 0 : fontMetrics().horizontalAdvance(value) + 8;
+    const int cell = value.isEmpty() ? 0 : cellWidths_.of(*this, value) + 8;
     // The header paints its title inside a margin on either side (its own size hint counts one).
     const QHeaderView* header = horizontalHeader();
     const int margin = header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
-    const int title = header->fontMetrics().horizontalAdvance(ColumnTitle(model_->columns()[column])) + 2 * margin + 2;
+    const int title = titleWidths_.of(*header, ColumnTitle(model_->columns()[column])) + 2 * margin + 2;
     return std::max(cell, title);
+}
+
+int DataGrid::TextWidths::of(const QWidget& widget, const QString& text) {
+    if (!(widget.font() == font_)) {
+        font_ = widget.font();
+        widths_.clear();
+    }
+    auto it = widths_.constFind(text);
+    if (it == widths_.constEnd())
+        it = widths_.insert(text, widget.fontMetrics().horizontalAdvance(text));
+    return *it;
 }
 
 void DataGrid::columnsChanged() {

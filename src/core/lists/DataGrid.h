@@ -2,6 +2,7 @@
 
 #include "core/lists/ListModel.h"
 
+#include <QFont>
 #include <QHash>
 #include <QStyledItemDelegate>
 #include <QTableView>
@@ -55,8 +56,21 @@ private:
     void refitColumns();
     void refitColumnsSoon();
 
+    // The widths of texts in one font, each measured once while the font stays: a grid fits its
+    // columns to the same titles and sample values after every query.
+    class TextWidths {
+    public:
+        int of(const QWidget& widget, const QString& text);
+
+    private:
+        QFont font_;
+        QHash<QString, int> widths_;
+    };
+
     ListModel* model_ = nullptr;
     QHash<QString, QColor> backgrounds_;
+    mutable TextWidths cellWidths_;
+    mutable TextWidths titleWidths_;
     bool applying_ = false;
     bool refitPending_ = false;
 };

@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <optional>
+#include <utility>
 
 namespace core {
 
@@ -25,11 +26,13 @@ QString fieldSectionOf(const QString& section) {
     return section + QStringLiteral("_sx");
 }
 
+// The positions a grid's first opening adds to SYS.INI, by section: written at once.
+using Seeds = QList<std::pair<QString, QList<QPair<QString, QString>>>>;
+
 // The stored value of each of the grid's positions in a section; a position the section lacks
-// is written with the value `fresh` gives for it and reads as unset.
-std::vector<std::optional<QString>> readOrSeedPositions(const DataGrid* grid, const QString& section,
-                                                        const std::function<QString(int)>& fresh) {
-    SysIni ini;
+// reads as unset and is seeded with the value `fresh` gives for it.
+std::vector<std::optional<QString>> readOrSeedPositions(const SysIni& ini, const DataGrid* grid, const QString& section,
+                                                        const std::function<QString(int)>& fresh, Seeds& seeds) {
     const int n = positions(grid);
     std::vector<std::optional<QString>> stored(n);
     QList<QPair<QString, QString>> missing;
@@ -41,8 +44,49 @@ std::vector<std::optional<QString>> readOrSeedPositions(const DataGrid* grid, co
             missing.append({key, fresh(i)});
     }
     if (!missing.isEmpty())
-        ini.setValues(section, missing);
+        seeds.append({section, missing});
     return stored;
+}
+
+void writeSeeds(SysIni& ini, const Seeds& seeds) {
+    if (!seeds.isEmpty())
+        ini.setValues(seeds);
+}
+
+void applyStoredLayout(DataGrid* grid, const SysIni& ini, const QString& section, Seeds& seeds) {
+    grid->syncFromView();
+    auto& cols = grid->columns();
+    for (auto& c : cols)
+        if (c.width == 64)
+            c.width = 65;
+    const auto stored = readOrSeedPositions(ini, grid, section, [&cols](int i) {
+        return QStringLiteral("%1,%2,%3,").arg(i + 1).arg(cols[i].visible ? 1 : 0).arg(cols[i].width);
+    }, seeds);
+    for (int i = 0; i < int(stored.size()); ++i) {
+        if (!stored[i])
+            continue;
+        cols[i].visible = GridIniPart(*stored[i], 1) == u"1";
+        bool ok = false;
+        const int width = GridIniPart(*stored[i], 2).trimmed().toInt(&ok);
+        if (ok && width > 0)
+            cols[i].width = width;
+    }
+    grid->applyLayout();
+}
+
+void applyStoredFields(DataGrid* grid, const SysIni& ini, const QString& fieldSection, Seeds& seeds) {
+    grid->syncFromView();
+    auto& cols = grid->columns();
+    const auto stored = readOrSeedPositions(ini, grid, fieldSection, [&cols](int i) {
+        return cols[i].fieldName + QLatin1Char(',') + cols[i].caption + QLatin1Char(',');
+    }, seeds);
+    for (int i = 0; i < int(stored.size()); ++i) {
+        if (!stored[i])
+            continue;
+        cols[i].fieldName = GridIniPart(*stored[i], 0);
+        cols[i].caption = GridIniPart(*stored[i], 1);
+    }
+    grid->columnsChanged();
 }
 
 } // namespace
@@ -99,39 +143,17 @@ void SetFieldFormats(ListModel* model, bool dateOnly) {
 }
 
 void LoadGridLayout(DataGrid* grid, const QString& section) {
-    grid->syncFromView();
-    auto& cols = grid->columns();
-    for (auto& c : cols)
-        if (c.width == 64)
-            c.width = 65;
-    const auto stored = readOrSeedPositions(grid, section, [&cols](int i) {
-        return QStringLiteral("%1,%2,%3,").arg(i + 1).arg(cols[i].visible ? 1 : 0).arg(cols[i].width);
-    });
-    for (int i = 0; i < int(stored.size()); ++i) {
-        if (!stored[i])
-            continue;
-        cols[i].visible = GridIniPart(*stored[i], 1) == u"1";
-        bool ok = false;
-        const int width = GridIniPart(*stored[i], 2).trimmed().toInt(&ok);
-        if (ok && width > 0)
-            cols[i].width = width;
-    }
-    grid->applyLayout();
+    SysIni ini;
+    Seeds seeds;
+    applyStoredLayout(grid, ini, section, seeds);
+    writeSeeds(ini, seeds);
 }
 
 void LoadGridFields(DataGrid* grid, const QString& fieldSection) {
-    grid->syncFromView();
-    auto& cols = grid->columns();
-    const auto stored = readOrSeedPositions(grid, fieldSection, [&cols](int i) {
-        return cols[i].fieldName + QLatin1Char(',') + cols[i].caption + QLatin1Char(',');
-    });
-    for (int i = 0; i < int(stored.size()); ++i) {
-        if (!stored[i])
-            continue;
-        cols[i].fieldName = GridIniPart(*stored[i], 0);
-        cols[i].caption = GridIniPart(*stored[i], 1);
-    }
-    grid->columnsChanged();
+    SysIni ini;
+    Seeds seeds;
+    applyStoredFields(grid, ini, fieldSection, seeds);
+    writeSeeds(ini, seeds);
 }
 
 void SaveGridLayout(DataGrid* grid, const QString& section) {
@@ -181,8 +203,12 @@ void ShowCheckCol(DataGrid* grid, const QString&) {
 }
 
 void LoadGridSettings(DataGrid* grid, const QString& section) {
-    LoadGridLayout(grid, section);
-    LoadGridFields(grid, fieldSectionOf(section));
+    // A first opening seeds both sections and writes the file once.
+    SysIni ini;
+    Seeds seeds;
+    applyStoredLayout(grid, ini, section, seeds);
+    applyStoredFields(grid, ini, fieldSectionOf(section), seeds);
+    writeSeeds(ini, seeds);
 }
 
 void ChooseGridColumns(DataGrid* grid, const QString& section) {

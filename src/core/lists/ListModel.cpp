@@ -386,19 +386,31 @@ QString ListModel::pageRowsSql(int keyCount) const {
     for (int i = 0; i < keyCount; ++i)
         marks << QStringLiteral("?");
     const QString keys = QStringLiteral(" IN (") + marks.join(QStringLiteral(", ")) + QLatin1Char(')');
-    QStringList names;
-    for (const auto& lookup : lookups_)
-        for (const auto& c : lookup.columns) {
-            const auto expression = rowExpression(lookup, c);
-            if (!expression)
-                return QStringLiteral("SELECT * FROM (") + fullSource() + QStringLiteral(") q WHERE ") + column(keyField_)
-                     + keys;
-            names << *expression + QStringLiteral(" AS ") + c.field;
-        }
-    if (names.isEmpty())
+    const std::optional<QStringList>& names = lookupNames();
+    if (!names)
+        return QStringLiteral("SELECT * FROM (") + fullSource() + QStringLiteral(") q WHERE ") + column(keyField_) + keys;
+    if (names->isEmpty())
         return QStringLiteral("SELECT * FROM (") + sql_ + QStringLiteral(") q WHERE ") + column(keyField_) + keys;
-    return QStringLiteral("SELECT b.*, ") + names.join(QStringLiteral(", ")) + QStringLiteral(" FROM (") + sql_
+    return QStringLiteral("SELECT b.*, ") + names->join(QStringLiteral(", ")) + QStringLiteral(" FROM (") + sql_
          + QStringLiteral(") b WHERE b.") + keyField_ + keys;
+}
+
+const std::optional<QStringList>& ListModel::lookupNames() const {
+    if (!lookupNames_) {
+        const auto work = [this]() -> std::optional<QStringList> {
+            QStringList names;
+            for (const auto& lookup : lookups_)
+                for (const auto& c : lookup.columns) {
+                    const auto expression = rowExpression(lookup, c);
+                    if (!expression)
+                        return std::nullopt;
+                    names << *expression + QStringLiteral(" AS ") + c.field;
+                }
+            return names;
+        };
+        lookupNames_ = work();
+    }
+    return *lookupNames_;
 }
 
 void ListModel::readTotals() {

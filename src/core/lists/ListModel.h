@@ -172,7 +172,10 @@ public:
     void setWholeStatement(const QString& sql, const QVariantList& params);
     const QString& statement() const { return sql_; }
     // Joined names (see ListLookup); none until set.
-    void setLookups(QVector<ListLookup> lookups) { lookups_ = std::move(lookups); }
+    void setLookups(QVector<ListLookup> lookups) {
+        lookups_ = std::move(lookups);
+        lookupNames_.reset();
+    }
     const QVector<ListLookup>& lookups() const { return lookups_; }
     const QVariantList& statementParams() const { return params_; }
     void setKeyField(const QString& field) { keyField_ = field; }
@@ -291,6 +294,9 @@ public:
     // Its values, those of the count and offset left out.
     QVariantList pageKeyParams() const;
     QString pageRowsSql(int keyCount) const;
+    // The lookups' names as expressions of a page's row b ("<expression> AS <field>"), worked out
+    // once per set of lookups; nothing when a lookup's join is not of the form they take.
+    const std::optional<QStringList>& lookupNames() const;
     QString totalsSql() const;
     QVariantList totalsParams() const;
 
@@ -364,6 +370,7 @@ private:
     QString sql_;
     QVariantList params_;
     QVector<ListLookup> lookups_;
+    mutable std::optional<std::optional<QStringList>> lookupNames_;
     bool whole_ = false;
     QString keyField_;
     QString codeField_;

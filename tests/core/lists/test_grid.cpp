@@ -18,6 +18,8 @@
 #include <QStandardItemModel>
 #include <gtest/gtest.h>
 
+#include <functional>
+
 using namespace Qt::StringLiterals;
 using namespace core;
 using testsupport::ScriptedUi;
@@ -62,34 +64,47 @@ TEST(GridIniParts, TextsBeforeEachComma) {
     EXPECT_EQ(GridIniPart(u",选择,"_s, 0), QString());
 }
 
+// The layout and the fields loaded one after the other, or together as a list form loads them.
 TEST_F(GridLayout, FirstOpeningWritesTheFormsColumnsAndTheNextAppliesThem) {
-    {
-        auto grid = makeGrid();
-        LoadGridLayout(grid.get(), kSection);
-        LoadGridFields(grid.get(), kFields);
-        EXPECT_EQ(grid->columns()[1].width, 65); // 64 is never kept
-    }
-    EXPECT_EQ(ini(kSection, 1), u"1,1,32,"_s);
-    EXPECT_EQ(ini(kSection, 2), u"2,1,65,"_s);
-    EXPECT_EQ(ini(kSection, 3), u"3,0,80,"_s);
-    EXPECT_EQ(ini(kFields, 1), u",选择,"_s);
-    EXPECT_EQ(ini(kFields, 4), u"ZujinMoneys,应收租金,"_s);
+    const struct {
+        const char* name;
+        std::function<void(DataGrid*)> load;
+    } loaders[] = {
+        {"LoadGridLayout, LoadGridFields", [](DataGrid* grid) {
+             LoadGridLayout(grid, kSection);
+             LoadGridFields(grid, kFields);
+         }},
+        {"LoadGridSettings", [](DataGrid* grid) { LoadGridSettings(grid, kSection); }},
+    };
+    for (const auto& loader : loaders) {
+        SCOPED_TRACE(loader.name);
+        QFile::remove(SysIni::defaultPath());
+        {
+            auto grid = makeGrid();
+            loader.load(grid.get());
+            EXPECT_EQ(grid->columns()[1].width, 65); // 64 is never kept
+        }
+        EXPECT_EQ(ini(kSection, 1), u"1,1,32,"_s);
+        EXPECT_EQ(ini(kSection, 2), u"2,1,65,"_s);
+        EXPECT_EQ(ini(kSection, 3), u"3,0,80,"_s);
+        EXPECT_EQ(ini(kFields, 1), u",选择,"_s);
+        EXPECT_EQ(ini(kFields, 4), u"ZujinMoneys,应收租金,"_s);
 
-    // Stored by position: the next opening shows position 2 with the field stored there.
-    SysIni().setValues(kSection, {{u"FieldName2"_s, u"2,1,140,"_s}, {u"FieldName3"_s, u"3,1,abc,"_s}});
-    SysIni().setValues(kFields, {{u"FieldName2"_s, u"UserName,客户姓名,"_s}, {u"FieldName3"_s, u"CarName,车名,"_s}});
-    auto grid = makeGrid();
-    LoadGridLayout(grid.get(), kSection);
-    LoadGridFields(grid.get(), kFields);
-    const auto& c = grid->columns();
-    EXPECT_EQ(c[1].fieldName, u"UserName"_s);
-    EXPECT_EQ(c[1].width, 140);
-    EXPECT_TRUE(c[2].visible);
-    EXPECT_EQ(c[2].fieldName, u"CarName"_s);
-    EXPECT_EQ(c[2].width, 80); // a width that is no whole number is ignored
-    EXPECT_EQ(c[3].alignment, Qt::AlignRight); // other properties stay with the position
-    EXPECT_FALSE(grid->isColumnHidden(2));
-    EXPECT_EQ(grid->columnWidth(1), 140);
+        // Stored by position: the next opening shows position 2 with the field stored there.
+        SysIni().setValues(kSection, {{u"FieldName2"_s, u"2,1,140,"_s}, {u"FieldName3"_s, u"3,1,abc,"_s}});
+        SysIni().setValues(kFields, {{u"FieldName2"_s, u"UserName,客户姓名,"_s}, {u"FieldName3"_s, u"CarName,车名,"_s}});
+        auto grid = makeGrid();
+        loader.load(grid.get());
+        const auto& c = grid->columns();
+        EXPECT_EQ(c[1].fieldName, u"UserName"_s);
+        EXPECT_EQ(c[1].width, 140);
+        EXPECT_TRUE(c[2].visible);
+        EXPECT_EQ(c[2].fieldName, u"CarName"_s);
+        EXPECT_EQ(c[2].width, 80); // a width that is no whole number is ignored
+        EXPECT_EQ(c[3].alignment, Qt::AlignRight); // other properties stay with the position
+        EXPECT_FALSE(grid->isColumnHidden(2));
+        EXPECT_EQ(grid->columnWidth(1), 140);
+    }
 }
 
 TEST_F(GridLayout, SavingStoresSixtyFourAsSixtyThreeAndCreatesNoKeys) {
@@ -174,6 +189,30 @@ TEST_F(GridLayout, ResetAsksAndLeavesTheOpenGridAlone) {
     EXPECT_FALSE(SysIni().contains(kSection, u"FieldName1"_s));
     EXPECT_FALSE(SysIni().contains(kFields, u"FieldName1"_s));
     EXPECT_EQ(grid->columns()[1].width, 65);
+}
+
+// A shown column holds its title and its sample value whole in the fonts the grid has now: a
+// larger font of the cells or of the titles widens it at the next layout.
+TEST_F(GridLayout, ColumnsWidenToTheirTextsInALargerFont) {
+    auto grid = makeGrid();
+    model_->setDisplayFormat(u"ZujinMoneys"_s, u"#0.00"_s);
+    const auto fitsAtSize = [&](int points) {
+        QFont cells = grid->font();
+        cells.setPointSize(points);
+        grid->setFont(cells);
+        QFont titles = grid->horizontalHeader()->font();
+        titles.setPointSize(points);
+        grid->horizontalHeader()->setFont(titles);
+        grid->applyLayout();
+        const QFontMetrics title(titles);
+        const QFontMetrics cell(cells);
+        return grid->columnWidth(1) > title.horizontalAdvance(u"车名"_s)
+            && grid->columnWidth(3) > title.horizontalAdvance(u"应收租金"_s)
+            && grid->columnWidth(3) > cell.horizontalAdvance(model_->typicalLongestText(3));
+    };
+    EXPECT_TRUE(fitsAtSize(9));
+    EXPECT_TRUE(fitsAtSize(30));
+    EXPECT_TRUE(fitsAtSize(60));
 }
 
 TEST(GridRowNumbers, TheHeaderFitsTheLargestRowNumberAsRowsComeAndGo) {

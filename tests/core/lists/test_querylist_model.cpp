@@ -123,6 +123,19 @@ TEST_F(ListModelDbTest, SortingAndLocateAgreeWithTheShownOrder) {
 // order whichever column sorts (names repeat, are missing or belong to nobody, come from either of
 // two tables), and locate and ticks find the same rows. The count and the pages in the list's own
 // order leave the join out; a page's rows look the names up for those rows only, without a join.
+// A list's page reads the names of the lookups it holds now, whatever it read before.
+TEST_F(ListModelDbTest, APageReadsTheLookupsSetLast) {
+    ListModel m;
+    setUpModel(m);
+    m.setLookups({{u" left join DepartPeson p on p.C_code = b.InputMan"_s, {{u"InputManName"_s, u"p.C_name"_s}}}});
+    EXPECT_TRUE(m.pageRowsSql(1).contains(u"AS InputManName"_s));
+    m.setLookups({StaffNameLookup(u"JSMan"_s, u"JSManName"_s)});
+    EXPECT_FALSE(m.pageRowsSql(1).contains(u"InputManName"_s));
+    EXPECT_TRUE(m.pageRowsSql(1).contains(u"AS JSManName"_s));
+    m.setLookups({});
+    EXPECT_FALSE(m.pageRowsSql(1).contains(u"ManName"_s));
+}
+
 TEST_F(ListModelDbTest, LookupsReadLikeJoinsInTheStatement) {
     exec(u"INSERT INTO DepartPeson (C_code, C_name) VALUES ('S1', '王五'), ('S2', '李四'), ('S3', '王五'), ('S4', NULL)"_s);
     exec(u"INSERT INTO Z_sys_user (C_userid, C_username, C_deptid) VALUES ('U1', '操作员甲', 0)"_s);
