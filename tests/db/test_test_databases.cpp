@@ -149,9 +149,9 @@ QStringList poolSessions(const QString& name) {
     return pids;
 }
 
-// A database whose definitions, statistics, rights or own settings a test changed is dropped, not
-// given to another test; one where only rows changed is put back. Each change is made to a
-// database put back once already, as most are: the pool's session on it, kept from that put-back
+// A database whose definitions, statistics, rights or own settings a test changed (definitions
+// dropped among them) is dropped, not given to another test; one where only rows changed is put
+// back. Each change is made to a database put back once already, as most are: the pool's session on it, kept from that put-back
 // with its statements prepared, must see the change as a new session would.
 TEST_F(TestDatabasePoolDbTest, ADatabaseWhoseDefinitionsChangedIsNotReused) {
     const char* const changes[] = {
@@ -164,6 +164,9 @@ TEST_F(TestDatabasePoolDbTest, ADatabaseWhoseDefinitionsChangedIsNotReused) {
         "GRANT SELECT ON Department TO PUBLIC",
         "ALTER DATABASE %1 SET work_mem = '8MB'",
         "REVOKE ALL ON DATABASE %1 FROM PUBLIC",
+        "DROP TRIGGER trg_canshuinit_rowversion ON CanshuInit",
+        "DROP INDEX ix_powerqx_parentpowerid",
+        "DROP FUNCTION DaysBetween(timestamp, timestamp) CASCADE",
     };
     for (const char* change : changes) {
         SCOPED_TRACE(change ? change : "rows only");
@@ -242,7 +245,8 @@ TEST_F(TestDatabasePoolDbTest, TheNextTestFindsItsSessionAsNew) {
         {"a session role", raw("SET SESSION AUTHORIZATION pg_read_all_data"), "SELECT session_user"},
         {"an open transaction", raw("BEGIN"), "SELECT now() = statement_timestamp()"},
         {"an advisory lock", raw("SELECT pg_advisory_lock(4711)"),
-         "SELECT count(*) FROM pg_locks WHERE locktype = 'advisory'"},
+         "SELECT count(*) FROM pg_locks WHERE locktype = 'advisory' "
+         "AND database = (SELECT oid FROM pg_database WHERE datname = current_database())"},
         {"a cursor", raw("DECLARE pool_probe CURSOR WITH HOLD FOR SELECT 1"), "SELECT count(*) FROM pg_cursors"},
         {"a prepared statement", raw("PREPARE pool_probe AS SELECT 1"),
          "SELECT count(*) FROM pg_prepared_statements WHERE name = 'pool_probe'"},

@@ -310,12 +310,19 @@ public:
                                         + row.front(),
                                     {row.front()});
         resetSequences_ = positions.isEmpty() ? QString() : QStringLiteral("SELECT ") + positions.join(QStringLiteral(", "));
-        QStringList catalogueChecks;
+        // A catalogue changed when it holds a row written since, or fewer rows (a definition
+        // dropped) or more than the template's: one pass over each.
+        QStringList catalogueCounts;
         for (const QStringList& row : tpl.rows(QStringLiteral(
                  "SELECT oid::regclass::text FROM pg_class WHERE relnamespace = 'pg_catalog'::regnamespace "
                  "AND relkind = 'r' AND NOT relisshared")))
-            catalogueChecks << QStringLiteral("EXISTS (SELECT FROM %1 WHERE age(xmin) < age($1::xid))").arg(row.front());
-        catalogueChanged_ = QStringLiteral("SELECT ") + catalogueChecks.join(QStringLiteral(" OR "));
+            catalogueCounts << QStringLiteral("SELECT '%1', count(*) FROM %1").arg(row.front());
+        QStringList catalogueChecks;
+        for (const QStringList& row : tpl.rows(catalogueCounts.join(QStringLiteral(" UNION ALL "))))
+            catalogueChecks << QStringLiteral("SELECT count(*) FILTER (WHERE age(xmin) < age($1::xid)) > 0 OR count(*) <> %2 "
+                                              "FROM %1").arg(row[0], row[1]);
+        catalogueChanged_ = QStringLiteral("SELECT bool_or(c) FROM (%1) changed(c)")
+                                .arg(catalogueChecks.join(QStringLiteral(" UNION ALL ")));
         QStringList tableChecks;
         for (size_t i = 0; i < tables_.size(); ++i) {
             const Table& t = tables_[i];
@@ -352,7 +359,8 @@ public:
                    "FROM pg_database d WHERE datname = current_database()"), {owner_}) == QLatin1String("t");
     }
 
-    // True when a definition, a right or a statistic was written after transaction `since`.
+    // True when a definition, a right or a statistic was written after transaction `since`, or
+    // one of the template's was removed.
     bool catalogueChangedSince(PgSession& session, const QString& since) const {
         return session.scalar(catalogueChanged_, {since}) == QLatin1String("t");
     }
