@@ -115,7 +115,8 @@ public:
 
     // Moves on whenever the connection drops the statements it keeps (db::PreparedStatements):
     // before a statement that may change tables, when the connection is closed or opened again.
-    // Unchanged, no statement of the connection changed the tables since.
+    // Unchanged, the connection ran no statement since that may change tables, as
+    // PreparedStatements::mayChangeTables judges a statement's text.
     quint64 keptStatementsGeneration() const { return prepared_.generation(); }
 
     // Marks the open transaction as one of the program's sanctioned writers of the guarded tables
