@@ -113,6 +113,12 @@ public:
     // Transaction depth bookkeeping for db::Transaction.
     int transactionDepth() const { return depth_; }
 
+    // Moves on whenever the connection drops the statements it keeps (db::PreparedStatements):
+    // before a statement that may change tables, when the connection is closed or opened again.
+    // Unchanged, the connection ran no statement since that may change tables, as
+    // PreparedStatements::mayChangeTables judges a statement's text.
+    quint64 keptStatementsGeneration() const { return prepared_.generation(); }
+
     // Marks the open transaction as one of the program's sanctioned writers of the guarded tables
     // (db/WriteGuard.h) until it ends; a savepoint rolled back takes the mark it set with it.
     // Throws outside a transaction, where a mark would hold for no statement. On PostgreSQL the

@@ -10,8 +10,12 @@
 #include "documents/server/DocumentSave.h"
 
 #include <QMap>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QStringList>
+#include <functional>
 #include <memory>
+#include <optional>
 
 using namespace Qt::StringLiterals;
 
@@ -145,9 +149,9 @@ QStringList poolSessions(const QString& name) {
     return pids;
 }
 
-// A database whose definitions, statistics, rights or own settings a test changed is dropped, not
-// given to another test; one where only rows changed is put back. Each change is made to a
-// database put back once already, as most are: the pool's session on it, kept from that put-back
+// A database whose definitions, statistics, rights or own settings a test changed (definitions
+// dropped among them) is dropped, not given to another test; one where only rows changed is put
+// back. Each change is made to a database put back once already, as most are: the pool's session on it, kept from that put-back
 // with its statements prepared, must see the change as a new session would.
 TEST_F(TestDatabasePoolDbTest, ADatabaseWhoseDefinitionsChangedIsNotReused) {
     const char* const changes[] = {
@@ -160,6 +164,9 @@ TEST_F(TestDatabasePoolDbTest, ADatabaseWhoseDefinitionsChangedIsNotReused) {
         "GRANT SELECT ON Department TO PUBLIC",
         "ALTER DATABASE %1 SET work_mem = '8MB'",
         "REVOKE ALL ON DATABASE %1 FROM PUBLIC",
+        "DROP TRIGGER trg_canshuinit_rowversion ON CanshuInit",
+        "DROP INDEX ix_powerqx_parentpowerid",
+        "DROP FUNCTION DaysBetween(timestamp, timestamp) CASCADE",
     };
     for (const char* change : changes) {
         SCOPED_TRACE(change ? change : "rows only");
@@ -184,6 +191,98 @@ TEST_F(TestDatabasePoolDbTest, ADatabaseWhoseDefinitionsChangedIsNotReused) {
         if (rowsOnly) {
             EXPECT_EQ(poolSessions(name_), keptSession) << "the pool's session is kept from one put-back to the next";
             EXPECT_EQ(differencesFromTemplate(name_).join(u' ').toStdString(), "");
+        }
+    }
+}
+
+namespace {
+
+// What a test may leave in its own session beyond the database, and a statement whose answer
+// shows it to the next test on that session.
+struct SessionLeftover {
+    const char* what;
+    std::function<void(db::Connection&)> leave;
+    const char* probe;
+    bool probeInTransaction = false;
+};
+
+// A statement run on the driver's connection as it is, past the program's connection and what it
+// does before such statements.
+std::function<void(db::Connection&)> raw(const char* sql) {
+    return [sql](db::Connection& c) {
+        QSqlQuery q(c.database());
+        ASSERT_TRUE(q.exec(QString::fromUtf8(sql))) << sql << ": " << q.lastError().text().toStdString();
+    };
+}
+
+// The probe's answer on `conn`, or the error it met.
+QString answer(db::Connection& conn, const SessionLeftover& leftover) {
+    try {
+        std::optional<db::Transaction> tx;
+        if (leftover.probeInTransaction)
+            tx.emplace(conn);
+        return conn.scalar(QString::fromUtf8(leftover.probe)).toString();
+    } catch (const db::Error&) {
+        return u"(refused)"_s;
+    }
+}
+
+} // namespace
+
+// A test gets its connection in the state of a new session: whatever the test before it left in
+// the session it used (settings, role, an open transaction, locks, cursors, prepared statements,
+// channels, temporary tables, the sequences it read, statements prepared for definitions it
+// changed and rolled back) is not there for the next test on that database. A session left as it
+// was new is kept for the next test.
+TEST_F(TestDatabasePoolDbTest, TheNextTestFindsItsSessionAsNew) {
+    const SessionLeftover leftovers[] = {
+        {"nothing", [](db::Connection&) {}, "SELECT pg_backend_pid()"},
+        {"a time zone", raw("SET TimeZone = 'Asia/Tokyo'"), "SELECT current_setting('TimeZone')"},
+        {"a lock time-out", raw("SET lock_timeout = '20s'"), "SELECT current_setting('lock_timeout')"},
+        {"a setting of the program's", raw("SELECT set_config('dorvane.sanctioned', 'on', false)"),
+         "SELECT current_setting('dorvane.sanctioned', true) IS DISTINCT FROM 'on'"},
+        {"a role", raw("SET ROLE pg_read_all_data"), "SELECT current_user"},
+        {"a session role", raw("SET SESSION AUTHORIZATION pg_read_all_data"), "SELECT session_user"},
+        {"an open transaction", raw("BEGIN"), "SELECT now() = statement_timestamp()"},
+        {"an advisory lock", raw("SELECT pg_advisory_lock(4711)"),
+         "SELECT count(*) FROM pg_locks WHERE locktype = 'advisory' "
+         "AND database = (SELECT oid FROM pg_database WHERE datname = current_database())"},
+        {"a cursor", raw("DECLARE pool_probe CURSOR WITH HOLD FOR SELECT 1"), "SELECT count(*) FROM pg_cursors"},
+        {"a prepared statement", raw("PREPARE pool_probe AS SELECT 1"),
+         "SELECT count(*) FROM pg_prepared_statements WHERE name = 'pool_probe'"},
+        {"a channel", raw("LISTEN pool_probe"), "SELECT count(*) FROM pg_listening_channels()"},
+        {"a temporary table", raw("CREATE TEMP TABLE pool_probe (id int)"),
+         "SELECT count(*) FROM pg_class WHERE relname = 'pool_probe'"},
+        {"a sequence read", raw("SELECT nextval(pg_get_serial_sequence('department', 'departid'))"),
+         "SELECT lastval()"},
+        {"a definition changed and rolled back",
+         [](db::Connection& c) {
+             db::Transaction tx(c);
+             c.execScript(u"ALTER TABLE Department ADD COLUMN pool_probe int"_s);
+             c.scalar(u"SELECT * FROM Department"_s);
+             c.columnTypes();
+         },
+         "SELECT * FROM Department", true},
+    };
+    closeDatabase();
+    for (const SessionLeftover& leftover : leftovers) {
+        SCOPED_TRACE(leftover.what);
+        conn_ = testsupport::openFreshDatabase();
+        name_ = conn_->settings().name;
+        const QString asNew = answer(*testsupport::openSecondConnection(*conn_), leftover);
+        const QVariant pid = conn_->scalar(u"SELECT pg_backend_pid()"_s);
+        leftover.leave(*conn_);
+        testsupport::dropFreshDatabase(std::move(conn_));
+        bool cameBack = false;
+        for (int i = 0; i < 4 && !cameBack; ++i) {
+            conn_ = testsupport::openFreshDatabase();
+            cameBack = conn_->settings().name == name_;
+            if (cameBack && leftover.probe == leftovers[0].probe)
+                EXPECT_EQ(conn_->scalar(u"SELECT pg_backend_pid()"_s), pid) << "a session left as new is kept";
+            else if (leftover.probe != leftovers[0].probe)
+                EXPECT_EQ(answer(*conn_, leftover).toStdString(), asNew.toStdString());
+            EXPECT_FALSE(conn_->columnTypes().value(u"pool_probe"_s).contains(u"department"_s));
+            testsupport::dropFreshDatabase(std::move(conn_));
         }
     }
 }

@@ -85,10 +85,7 @@ std::unique_ptr<db::Connection> openFreshDatabase() {
         app::prepareDatabase(*conn);
         return conn;
     }
-    auto conn = std::make_unique<db::Connection>(postgresTestSettings(postgresPool::take()));
-    conn->open();
-    app::prepareDatabase(*conn);
-    return conn;
+    return postgresPool::takeConnection();
 }
 
 std::unique_ptr<db::Connection> openCopyOfBuiltDatabase(const QString& name,
@@ -137,11 +134,8 @@ std::unique_ptr<db::Connection> openSecondConnection(const db::Connection& conn)
 void dropFreshDatabase(std::unique_ptr<db::Connection> conn) {
     if (!conn)
         return;
-    const bool pg = conn->dialect() == db::Dialect::Postgres;
-    const QString name = conn->settings().name;
-    conn.reset();
-    if (pg && name.startsWith(QStringLiteral("dorvane_t_")))
-        postgresPool::release(name);
+    if (conn->dialect() == db::Dialect::Postgres && conn->settings().name.startsWith(QStringLiteral("dorvane_t_")))
+        postgresPool::release(std::move(conn));
 }
 
 namespace {

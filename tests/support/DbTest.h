@@ -13,14 +13,15 @@ namespace testsupport {
 
 // True when DORVANE_TEST_PG names a PostgreSQL server for the database tests.
 bool usingPostgres();
-// A new connection to a fresh database with the full schema and seed rows: SQLite in memory,
-// or a new PostgreSQL database copied from a template built once per test process.
+// A connection to a fresh database with the full schema and seed rows: SQLite in memory, or a
+// PostgreSQL database equal to a copy of a template built once per test process, its connection
+// in the state of a new session (often the session of the test before it on that database, kept).
 std::unique_ptr<db::Connection> openFreshDatabase();
 // A fresh database that a second connection can join: PostgreSQL, or a SQLite file in `folder`.
 std::unique_ptr<db::Connection> openSharedDatabase(const QString& folder);
 // A second connection to the same database as `conn` (PostgreSQL, or a SQLite file).
 std::unique_ptr<db::Connection> openSecondConnection(const db::Connection& conn);
-// Drops the PostgreSQL database behind a connection made by openFreshDatabase.
+// Closes a connection made by openFreshDatabase and gives back its PostgreSQL database.
 void dropFreshDatabase(std::unique_ptr<db::Connection> conn);
 // Waits for the databases still being copied or dropped and drops what the tests left: called
 // once, after the last test.

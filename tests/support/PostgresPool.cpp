@@ -6,6 +6,7 @@
 
 #include <QCoreApplication>
 #include <QRegularExpression>
+#include <QSqlQuery>
 #include <QStringList>
 #include <chrono>
 #include <cstdio>
@@ -309,12 +310,19 @@ public:
                                         + row.front(),
                                     {row.front()});
         resetSequences_ = positions.isEmpty() ? QString() : QStringLiteral("SELECT ") + positions.join(QStringLiteral(", "));
-        QStringList catalogueChecks;
+        // A catalogue changed when it holds a row written since, or fewer rows (a definition
+        // dropped) or more than the template's: one pass over each.
+        QStringList catalogueCounts;
         for (const QStringList& row : tpl.rows(QStringLiteral(
                  "SELECT oid::regclass::text FROM pg_class WHERE relnamespace = 'pg_catalog'::regnamespace "
                  "AND relkind = 'r' AND NOT relisshared")))
-            catalogueChecks << QStringLiteral("EXISTS (SELECT FROM %1 WHERE age(xmin) < age($1::xid))").arg(row.front());
-        catalogueChanged_ = QStringLiteral("SELECT ") + catalogueChecks.join(QStringLiteral(" OR "));
+            catalogueCounts << QStringLiteral("SELECT '%1', count(*) FROM %1").arg(row.front());
+        QStringList catalogueChecks;
+        for (const QStringList& row : tpl.rows(catalogueCounts.join(QStringLiteral(" UNION ALL "))))
+            catalogueChecks << QStringLiteral("SELECT count(*) FILTER (WHERE age(xmin) < age($1::xid)) > 0 OR count(*) <> %2 "
+                                              "FROM %1").arg(row[0], row[1]);
+        catalogueChanged_ = QStringLiteral("SELECT bool_or(c) FROM (%1) changed(c)")
+                                .arg(catalogueChecks.join(QStringLiteral(" UNION ALL ")));
         QStringList tableChecks;
         for (size_t i = 0; i < tables_.size(); ++i) {
             const Table& t = tables_[i];
@@ -351,7 +359,8 @@ public:
                    "FROM pg_database d WHERE datname = current_database()"), {owner_}) == QLatin1String("t");
     }
 
-    // True when a definition, a right or a statistic was written after transaction `since`.
+    // True when a definition, a right or a statistic was written after transaction `since`, or
+    // one of the template's was removed.
     bool catalogueChangedSince(PgSession& session, const QString& since) const {
         return session.scalar(catalogueChanged_, {since}) == QLatin1String("t");
     }
@@ -398,12 +407,14 @@ private:
 };
 
 // Waits for the other sessions on the session's database to end (a test's connections close on
-// the server a moment after the test closes them); false when some are still there after 5 s.
-bool waitUntilAlone(PgSession& session) {
+// the server a moment after the test closes them), but for the test session the pool keeps on it
+// (`keptSession`, a server process id, 0 for none); false when some are still there after 5 s.
+bool waitUntilAlone(PgSession& session, int keptSession) {
     using namespace std::chrono;
     const auto deadline = steady_clock::now() + seconds(5);
     while (session.scalar(QStringLiteral("SELECT count(*) FROM pg_stat_activity WHERE datname = current_database() "
-                                         "AND pid <> pg_backend_pid()")) != QLatin1String("0")) {
+                                         "AND pid <> pg_backend_pid() AND pid <> $1::int"),
+                          {QString::number(keptSession)}) != QLatin1String("0")) {
         if (steady_clock::now() > deadline)
             return false;
         std::this_thread::sleep_for(milliseconds(5));
@@ -417,6 +428,101 @@ struct PooledDatabase {
     QString name;
     QString since;
     std::shared_ptr<PgSession> session;
+    // The server process of the test session kept on the database while it is put back (0: none).
+    int keptSession = 0;
+    // The database this one was copied to replace, whose kept test session has been ended.
+    QString replaces;
+};
+
+// Ends the server's side of a test session kept on a database that is dropped instead of put
+// back: the drop would wait for it.
+void endKeptSession(const PooledDatabase& db) {
+    if (db.keptSession == 0)
+        return;
+    try {
+        AdminSession()->scalar(QStringLiteral("SELECT pg_terminate_backend($1::int, 5000)"),
+                               {QString::number(db.keptSession)});
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "ending a test session on %s failed: %s\n", qPrintable(db.name), e.what());
+    }
+}
+
+// A test's own session, kept open on its database from one test to the next: a new session costs
+// the server more than most tests' statements, and a kept one keeps what it prepared and the
+// server's caches of the catalogue. The next test must find it as a new session would be. What
+// the pool itself puts back (the database's rows, sequences and planner sizes) and what makes it
+// drop the database (a changed catalogue, whose session goes with it) it leaves to the put-back;
+// the session's own state it compares with the state it had when it was new, and a session
+// whose state differs is closed instead of kept.
+class TestSession {
+public:
+    // The session for a test on the database `name`: the kept one, or a new one, its schema
+    // checked as for any test.
+    std::unique_ptr<db::Connection> handOut(const QString& name) {
+        if (!conn_) {
+            conn_ = std::make_unique<db::Connection>(postgresTestSettings(name));
+            conn_->open();
+            app::prepareDatabase(*conn_);
+            asNew_ = state(*conn_).second;
+        }
+        generation_ = conn_->keptStatementsGeneration();
+        return std::move(conn_);
+    }
+
+    // Takes back the session a test is done with: its server process id when it is as it was new
+    // and kept, 0 when it was closed.
+    int takeBack(std::unique_ptr<db::Connection> conn) {
+        const int pid = reusable(*conn);
+        if (pid != 0)
+            conn_ = std::move(conn);
+        return pid;
+    }
+
+private:
+    // The server process of the session, and its state: its settings, its role, and what it holds
+    // beyond a transaction (advisory locks, open cursors, prepared statements not the driver's,
+    // channels listened to, temporary tables). The server lists no setting of an extension's
+    // or a program's own name (dorvane.*): the program's one is read by name, empty once a
+    // transaction's own value of it ended. Which sequences the session read (currval, lastval)
+    // the server does not show either: that is forgotten first.
+    static std::pair<int, QString> state(db::Connection& conn) {
+        // Through the driver, which first reads the rest of what the server sent for the last
+        // statement; not through the connection, which drops its statements before any DISCARD.
+        // The select begins a transaction of its own (now() is when its statement began) unless
+        // one was open.
+        QSqlQuery query(conn.database());
+        query.setForwardOnly(true);
+        if (!query.exec(QStringLiteral("DISCARD SEQUENCES")))
+            return {0, QString()};
+        if (!query.exec(QStringLiteral(
+                "SELECT pg_backend_pid(), concat_ws(' | ', now() = statement_timestamp(), current_user, session_user, "
+                "(SELECT string_agg(name || '=' || setting, ', ' ORDER BY name) FROM pg_settings WHERE source <> 'default'), "
+                "coalesce(current_setting('dorvane.sanctioned', true), ''), "
+                "(SELECT count(*) FROM pg_locks WHERE pid = pg_backend_pid() AND locktype = 'advisory'), "
+                "(SELECT count(*) FROM pg_cursors), "
+                "(SELECT count(*) FROM pg_prepared_statements WHERE name NOT LIKE 'qpsqlpstmt_%'), "
+                "(SELECT count(*) FROM pg_listening_channels()), "
+                "(SELECT count(*) FROM pg_class WHERE relnamespace = pg_my_temp_schema()))"))
+            || !query.next())
+            return {0, QString()};
+        return {query.value(0).toInt(), query.value(1).toString()};
+    }
+
+    // The session's server process id when the next test may have it, else 0: open and idle, no
+    // transaction of the program's or the server's open, no statement run since it was handed
+    // out that may have changed the tables (a definition changed and rolled back leaves nothing in
+    // the catalogue for the put-back to find, but may leave the connection's statements and
+    // column types made for it), and its state as when it was new.
+    int reusable(db::Connection& conn) const {
+        if (!conn.isOpen() || conn.transactionDepth() != 0 || conn.keptStatementsGeneration() != generation_)
+            return 0;
+        const auto [pid, now] = state(conn);
+        return now == asNew_ ? pid : 0;
+    }
+
+    std::unique_ptr<db::Connection> conn_;
+    QString asNew_;
+    quint64 generation_ = 0;
 };
 
 // Drops a database of the pool, its session closed first.
@@ -439,16 +545,26 @@ public:
     }
 
     QString take() {
-        ensureTemplate();
-        if (ready_.empty())
-            ready_.push_back(beginCopy());
-        PooledDatabase db = ready_.front().get();
-        ready_.pop_front();
-        if (ready_.empty())
-            ready_.push_back(beginCopy());
-        const QString name = db.name;
-        handedOut_[name] = std::move(db);
+        const QString name = takeDatabase();
+        testSessions_.erase(name);
         return name;
+    }
+
+    std::unique_ptr<db::Connection> takeConnection() {
+        const QString name = takeDatabase();
+        return testSessions_[name].handOut(name);
+    }
+
+    void release(std::unique_ptr<db::Connection> conn) {
+        const QString name = conn->settings().name;
+        const auto session = testSessions_.find(name);
+        int kept = 0;
+        if (session != testSessions_.end() && handedOut_.count(name) > 0)
+            kept = session->second.takeBack(std::move(conn));
+        if (kept == 0 && session != testSessions_.end())
+            testSessions_.erase(session);
+        conn.reset();
+        release(name, kept);
     }
 
     QString takeBuilt(const QString& name, const std::function<void(db::Connection&)>& build) {
@@ -472,7 +588,9 @@ public:
         return copyOfTemplate(newName(), built);
     }
 
-    void release(const QString& name) {
+    // Gives back the database `name`, on which the test session with the server process id
+    // `keptSession` stays open (0: none).
+    void release(const QString& name, int keptSession = 0) {
         const auto it = handedOut_.find(name);
         if (it == handedOut_.end()) {
             forgetFinishedDrops();
@@ -481,12 +599,17 @@ public:
         }
         PooledDatabase used = std::move(it->second);
         handedOut_.erase(it);
+        used.keptSession = keptSession;
         const QString replacement = newName();
         ready_.push_back(std::async(std::launch::async, [this, used = std::move(used), replacement]() mutable {
             if (putBack(used))
                 return used;
+            endKeptSession(used);
+            const QString dropped = used.name;
             dropQuietly(std::move(used));
-            return copy(replacement);
+            PooledDatabase fresh = copy(replacement);
+            fresh.replaces = dropped;
+            return fresh;
         }));
     }
 
@@ -509,6 +632,7 @@ public:
     // The databases still being put back, copied or dropped are finished; then the pool's
     // databases, the built ones and the template are dropped.
     ~Pool() {
+        testSessions_.clear();
         drops_.clear();
         for (auto& next : ready_) {
             try {
@@ -524,6 +648,22 @@ public:
     }
 
 private:
+    // The name of a database equal to a fresh copy of the template, handed out.
+    QString takeDatabase() {
+        ensureTemplate();
+        if (ready_.empty())
+            ready_.push_back(beginCopy());
+        PooledDatabase db = ready_.front().get();
+        ready_.pop_front();
+        if (ready_.empty())
+            ready_.push_back(beginCopy());
+        if (!db.replaces.isEmpty())
+            testSessions_.erase(db.replaces);
+        const QString name = db.name;
+        handedOut_[name] = std::move(db);
+        return name;
+    }
+
     void ensureTemplate() {
         if (contents_)
             return;
@@ -569,7 +709,7 @@ private:
             if (!used.session || !used.session->connected())
                 used.session = std::make_shared<PgSession>(used.name);
             PgSession& session = *used.session;
-            if (!waitUntilAlone(session) || !contents_->databaseAsCopied(session)
+            if (!waitUntilAlone(session, used.keptSession) || !contents_->databaseAsCopied(session)
                 || contents_->catalogueChangedSince(session, used.since))
                 return false;
             used.since = contents_->restore(session, used.since);
@@ -591,6 +731,8 @@ private:
     int counter_ = 0;
     std::deque<std::future<PooledDatabase>> ready_;
     std::map<QString, PooledDatabase> handedOut_;
+    // The test sessions kept on the databases, by database; each is used on this thread only.
+    std::map<QString, TestSession> testSessions_;
     std::vector<std::future<void>> drops_;
     QStringList built_;
 };
@@ -615,6 +757,14 @@ QString takeBuilt(const QString& name, const std::function<void(db::Connection&)
 
 void release(const QString& name) {
     Pool::instance().release(name);
+}
+
+std::unique_ptr<db::Connection> takeConnection() {
+    return Pool::instance().takeConnection();
+}
+
+void release(std::unique_ptr<db::Connection> conn) {
+    Pool::instance().release(std::move(conn));
 }
 
 void finish() {

@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <functional>
+#include <memory>
 
 namespace testsupport {
 
@@ -17,11 +18,17 @@ db::ConnectionSettings postgresTestSettings(const QString& name);
 // definitions, statistics or own settings a test changed cannot be put back cheaply: it is
 // dropped and a new copy takes its place. The put-back or copy for the next test runs while the
 // current test does, on a thread of its own and on sessions the pool keeps open from one put-back
-// to the next (a new session costs the server more than a put-back).
+// to the next (a new session costs the server more than a put-back). The test's own session on a
+// database is kept with it in the same way when the test leaves it as it was new.
 namespace postgresPool {
 
 // The name of a database equal to a fresh copy of the template.
 QString take();
+// An open connection to a database equal to a fresh copy of the template, in the state of a new
+// session: often the session the previous test on that database used, kept open.
+std::unique_ptr<db::Connection> takeConnection();
+// Gives back a connection from takeConnection() and its database once the test is done with it.
+void release(std::unique_ptr<db::Connection> conn);
 // A fresh copy of the database built once as `name` from the template by `build`.
 QString takeBuilt(const QString& name, const std::function<void(db::Connection&)>& build);
 // Gives back a database from take() or takeBuilt() once the test has closed its connections.
