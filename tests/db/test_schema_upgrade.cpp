@@ -68,6 +68,21 @@ protected:
         EXPECT_EQ(version(), db::kSchemaVersion);
     }
 
+    // 客户统计 over the period for "admin": each customer's code and name, orders, reservations,
+    // receivable and last order date (in `dateFormat`).
+    QStringList customerFigures(const QDate& from, const QDate& toExclusive, const QString& dateFormat) {
+        const reports::ReportTable t = reports::server::P_RepSearch_CustomSum(conn(), 0, from, toExclusive, -1, {}, {}, {},
+                                                                              {}, {}, -1, 0, u"admin"_s);
+        QStringList out;
+        for (int r = 0; r < t.rows.size(); ++r)
+            out << u"%1%2 %3 %4 %5 %6"_s.arg(t.value(r, u"CustomCode"_s).toString(), t.value(r, u"UserName"_s).toString())
+                       .arg(t.value(r, u"SumDan"_s).toInt())
+                       .arg(t.value(r, u"SumYYDan"_s).toInt())
+                       .arg(Money::fromDb(t.value(r, u"SumMoneys"_s)).value_or(Money()).toText2())
+                       .arg(t.value(r, u"MaxCarDate"_s).toDateTime().toString(dateFormat));
+        return out;
+    }
+
     // Puts the index back as the version before had it (`older`: dropped when empty), sets the
     // database back to `before`, upgrades it, and expects the index as a new database has it.
     void expectStepRebuildsIndex(const QString& name, int before, const QString& older = {}) {
@@ -533,18 +548,7 @@ TEST_F(SchemaUpgradeDbTest, TheStepBeforeTheCustomerTotalsFillsThemFromTheDocume
                                 u"dorvane_document_customer_months"_s, u"CarRepInfoCustomMonth"_s,
                                 rental::server::kCustomerTotalsVersion);
     // C001 (a member without a record: no name) A and B, C void; 钱's reservation.
-    const auto figures = [&] {
-        const reports::ReportTable t = reports::server::P_RepSearch_CustomSum(
-            conn(), 0, QDate(2026, 11, 1), QDate(2026, 12, 1), -1, {}, {}, {}, {}, {}, -1, 0, u"admin"_s);
-        QStringList out;
-        for (int r = 0; r < t.rows.size(); ++r)
-            out << u"%1%2 %3 %4 %5 %6"_s.arg(t.value(r, u"CustomCode"_s).toString(), t.value(r, u"UserName"_s).toString())
-                       .arg(t.value(r, u"SumDan"_s).toInt())
-                       .arg(t.value(r, u"SumYYDan"_s).toInt())
-                       .arg(Money::fromDb(t.value(r, u"SumMoneys"_s)).value_or(Money()).toText2())
-                       .arg(t.value(r, u"MaxCarDate"_s).toDateTime().toString(u"dd HH"_s));
-        return out;
-    };
+    const auto figures = [&] { return customerFigures(QDate(2026, 11, 1), QDate(2026, 12, 1), u"dd HH"_s); };
     EXPECT_EQ(figures(), (QStringList{u"C001 2 0 150.00 20 10"_s, u"钱 0 1 0.00 "_s}));
     exec(u"UPDATE CarRepInfo SET DanjuFlags = 0 WHERE CarCode = 'C'"_s);
     exec(u"DELETE FROM CarRepInfo WHERE CarCode = 'A'"_s);
@@ -571,18 +575,7 @@ TEST_F(SchemaUpgradeDbTest, TheStepBeforeTheCustomerYearTotalsFillsThemFromTheMo
     upgradeFromBeforeKeptTotals(dropYearTriggers, u"dorvane_customer_month_years"_s, u"CarRepInfoCustomYear"_s,
                                 rental::server::kCustomerYearTotalsVersion);
     // Over the year: C001's A and B (C is of no store), 钱's reservation.
-    const auto figures = [&] {
-        const reports::ReportTable t = reports::server::P_RepSearch_CustomSum(
-            conn(), 0, QDate(2026, 1, 1), QDate(2027, 1, 1), -1, {}, {}, {}, {}, {}, -1, 0, u"admin"_s);
-        QStringList out;
-        for (int r = 0; r < t.rows.size(); ++r)
-            out << u"%1%2 %3 %4 %5 %6"_s.arg(t.value(r, u"CustomCode"_s).toString(), t.value(r, u"UserName"_s).toString())
-                       .arg(t.value(r, u"SumDan"_s).toInt())
-                       .arg(t.value(r, u"SumYYDan"_s).toInt())
-                       .arg(Money::fromDb(t.value(r, u"SumMoneys"_s)).value_or(Money()).toText2())
-                       .arg(t.value(r, u"MaxCarDate"_s).toDateTime().toString(u"MM-dd"_s));
-        return out;
-    };
+    const auto figures = [&] { return customerFigures(QDate(2026, 1, 1), QDate(2027, 1, 1), u"MM-dd"_s); };
     EXPECT_EQ(figures(), (QStringList{u"C001 2 0 150.00 11-20"_s, u"钱 0 1 0.00 "_s}));
     exec(u"UPDATE CarRepInfo SET DepartID = 3 WHERE CarCode = 'C'"_s);
     exec(u"DELETE FROM CarRepInfo WHERE CarCode = 'B'"_s);
