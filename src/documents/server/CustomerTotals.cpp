@@ -22,9 +22,19 @@ const QStringList& customerKeys() {
 
 // The years' key: the months' without month and store.
 const QStringList& customerYearKeys() {
-    static const QStringList columns{u"Kind"_s,     u"CarYear"_s,     u"CustomCode"_s,
-                                     u"UserName"_s, u"MobilePhone"_s, u"UserType"_s};
+    static const QStringList columns = [] {
+        QStringList keys = customerKeys();
+        keys.removeOne(u"CarMonth"_s);
+        keys.removeOne(u"DepartID"_s);
+        return keys;
+    }();
     return columns;
+}
+
+// The first and last order date kept beside the sums.
+const QList<db::KeptTotals::Extreme>& customerExtremes() {
+    static const QList<db::KeptTotals::Extreme> extremes{{u"MinCarDate"_s, false}, {u"MaxCarDate"_s, true}};
+    return extremes;
 }
 
 const QStringList& customerCounts() {
@@ -70,8 +80,8 @@ QString customerDocumentRow(const QString& row, const QString& sign, const QStri
     };
     for (const QString& c : customerCounts().mid(4) + customerAmounts())
         values << u"%1COALESCE(%2.%3, 0) AS %3"_s.arg(sign, row, c);
-    for (const char16_t* extreme : {u"MinCarDate", u"MaxCarDate"})
-        values << u"CASE WHEN %1 THEN %2.CarDate END AS %3"_s.arg(order, row, QString::fromUtf16(extreme));
+    for (const db::KeptTotals::Extreme& e : customerExtremes())
+        values << u"CASE WHEN %1 THEN %2.CarDate END AS %3"_s.arg(order, row, e.column);
     return u"SELECT %1%2 WHERE %3.DepartID IS NOT NULL AND %3.CarDate IS NOT NULL AND (%4 OR (%5 AND %6))"_s.arg(
         values.join(u", "_s), from, row, f::Reservations(row), f::RentalOrders(row), f::NotVoid(row));
 }
@@ -126,7 +136,7 @@ db::KeptTotals customerTotals(const db::Connection& conn) {
                         u"trg_CarRepInfo_CustomMonth"_s,
                         u"dorvane_document_customer_months"_s,
                         changes};
-    kept.extremes = {{u"MinCarDate"_s, false}, {u"MaxCarDate"_s, true}};
+    kept.extremes = customerExtremes();
     kept.recompute = [sqlite](const db::KeptTotals::Extreme& e, const QString& t) {
         return recomputedDate(e, t, sqlite);
     };
@@ -141,8 +151,8 @@ QString customerMonthRow(const QString& row, const QString& sign) {
         values << u"%1.%2 AS %2"_s.arg(row, k);
     for (const QString& c : customerCounts() + customerAmounts())
         values << u"%1%2.%3 AS %3"_s.arg(sign, row, c);
-    for (const char16_t* extreme : {u"MinCarDate", u"MaxCarDate"})
-        values << u"%1.%2 AS %2"_s.arg(row, QString::fromUtf16(extreme));
+    for (const db::KeptTotals::Extreme& e : customerExtremes())
+        values << u"%1.%2 AS %2"_s.arg(row, e.column);
     return u"SELECT %1 WHERE %2.DepartID <> 0"_s.arg(values.join(u", "_s), row);
 }
 
@@ -158,49 +168,57 @@ QString recomputedYearDate(const db::KeptTotals::Extreme& e, const QString& t) {
 
 db::KeptTotals customerYearTotals() {
     const QStringList sums = customerCounts() + customerAmounts();
+    QStringList moving = sums;
+    for (const db::KeptTotals::Extreme& e : customerExtremes())
+        moving << e.column;
     db::KeptTotals kept{u"CarRepInfoCustomMonth"_s,
                         u"CarRepInfoCustomYear"_s,
                         customerYearKeys(),
                         sums,
                         &customerMonthRow,
-                        sums + QStringList{u"MinCarDate"_s, u"MaxCarDate"_s},
+                        moving,
                         u"trg_CarRepInfoCustomMonth_Year"_s,
                         u"dorvane_customer_month_years"_s};
-    kept.extremes = {{u"MinCarDate"_s, false}, {u"MaxCarDate"_s, true}};
+    kept.extremes = customerExtremes();
     kept.recompute = &recomputedYearDate;
     return kept;
 }
 
-// The columns of a customer totals table after its key.
-QString customerTotalColumns() {
+// Creates a customer totals table of `keys` when missing: the key, the sums, the first and last
+// dates. Keyed by the kind and year first, then the customer: a year's rows of a kind are one range,
+// which gives them customer by customer, so that they are added up per customer without sorting
+// them. SQLite keeps the rows in the key's order itself.
+void createCustomerTable(db::Connection& conn, const QString& table, const QStringList& keys) {
+    static const QStringList numberKeys{u"Kind"_s, u"CarYear"_s, u"CarMonth"_s, u"DepartID"_s};
     QStringList columns;
+    for (const QString& k : keys)
+        columns << k + (numberKeys.contains(k) ? u" INTEGER NOT NULL"_s : u" {text} NOT NULL"_s);
     for (const QString& c : customerCounts())
         columns << c + u" BIGINT NOT NULL DEFAULT 0"_s;
     for (const QString& c : customerAmounts())
         columns << c + u" {money} NOT NULL DEFAULT 0"_s;
-    return columns.join(u", "_s) + u", MinCarDate {datetime}, MaxCarDate {datetime}"_s;
+    for (const db::KeptTotals::Extreme& e : customerExtremes())
+        columns << e.column + u" {datetime}"_s;
+    conn.execScript(db::translateTypeTokens(u"CREATE TABLE IF NOT EXISTS %1 (%2, PRIMARY KEY (%3))%4"_s.arg(
+                                                table, columns.join(u", "_s), keys.join(u", "_s),
+                                                conn.isSqlite() ? u" WITHOUT ROWID"_s : QString()),
+                                            conn.dialect()));
 }
 
 // Adds up the rows of `from` (a table or subquery with its conditions) into the rows of `kept`.
 QString totalsOf(const db::KeptTotals& kept, const QString& from) {
-    QStringList sums;
+    QStringList values = kept.keys;
     for (const QString& c : kept.sums)
-        sums << u"SUM(%1)"_s.arg(c);
-    const QString keys = kept.keys.join(u", "_s);
-    return u"SELECT %1, %2, MIN(MinCarDate), MAX(MaxCarDate) FROM %3 GROUP BY %1"_s.arg(keys, sums.join(u", "_s), from);
+        values << u"SUM(%1)"_s.arg(c);
+    for (const db::KeptTotals::Extreme& e : kept.extremes)
+        values << u"%1(%2)"_s.arg(e.last ? u"MAX"_s : u"MIN"_s, e.column);
+    return u"SELECT %1 FROM %2 GROUP BY %3"_s.arg(values.join(u", "_s), from, kept.keys.join(u", "_s));
 }
 
 } // namespace
 
 void createCustomerYearTotals(db::Connection& conn) {
-    // Keyed as the months, without month and store: a year of a kind is one range, customer by
-    // customer.
-    conn.execScript(db::translateTypeTokens(
-        u"CREATE TABLE IF NOT EXISTS CarRepInfoCustomYear (Kind INTEGER NOT NULL, CarYear INTEGER NOT NULL, "
-        "CustomCode {text} NOT NULL, UserName {text} NOT NULL, MobilePhone {text} NOT NULL, UserType {text} NOT NULL, "_s
-            + customerTotalColumns() + u", PRIMARY KEY ("_s + customerYearKeys().join(u", "_s) + u"))"_s
-            + (conn.isSqlite() ? u" WITHOUT ROWID"_s : QString()),
-        conn.dialect()));
+    createCustomerTable(conn, u"CarRepInfoCustomYear"_s, customerYearKeys());
     const db::KeptTotals kept = customerYearTotals();
     db::createKeptTotalsTriggers(conn, kept);
     db::fillKeptTotals(conn, kept, totalsOf(kept, u"CarRepInfoCustomMonth WHERE DepartID <> 0"_s));
@@ -209,16 +227,7 @@ void createCustomerYearTotals(db::Connection& conn) {
 void createCustomerTotals(db::Connection& conn) {
     // The years follow the months: added up once after the months are.
     db::dropKeptTotalsTriggers(conn, customerYearTotals());
-    // Keyed by the kind and year first, then the customer: a year's months of a kind are one range,
-    // which gives its rows customer by customer, so that they are added up per customer without
-    // sorting them. SQLite keeps the rows in the key's order itself.
-    conn.execScript(db::translateTypeTokens(
-        u"CREATE TABLE IF NOT EXISTS CarRepInfoCustomMonth (Kind INTEGER NOT NULL, CarYear INTEGER NOT NULL, "
-        "CustomCode {text} NOT NULL, UserName {text} NOT NULL, MobilePhone {text} NOT NULL, CarMonth INTEGER NOT NULL, "
-        "DepartID INTEGER NOT NULL, UserType {text} NOT NULL, "_s
-            + customerTotalColumns() + u", PRIMARY KEY ("_s
-            + customerKeys().join(u", "_s) + u"))"_s + (conn.isSqlite() ? u" WITHOUT ROWID"_s : QString()),
-        conn.dialect()));
+    createCustomerTable(conn, u"CarRepInfoCustomMonth"_s, customerKeys());
     const db::KeptTotals kept = customerTotals(conn);
     db::createKeptTotalsTriggers(conn, kept);
     db::fillKeptTotals(conn, kept,
