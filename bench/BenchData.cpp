@@ -1,6 +1,7 @@
 #include "BenchData.h"
 #include "BulkInsert.h"
 
+#include "app/BulkLoad.h"
 #include "app/ServerCatalog.h"
 #include "db/DateTimeText.h"
 #include "db/Money.h"
@@ -117,7 +118,7 @@ void generateCompany(db::Connection& conn, qint64 documents) {
     if (conn.isSqlite())
         conn.execScript(u"PRAGMA cache_size=-2097152"_s);
     SeedTransaction tx(conn);
-    BulkLoad load(conn);
+    app::BulkLoad load(conn);
 
     constexpr int kStores = 20;
     constexpr int kStaff = 200;
@@ -400,7 +401,7 @@ qint64 fillLedger(db::Connection& conn, qint64 rows) {
     if (conn.scalar(u"SELECT COUNT(*) FROM FinSyInfo"_s).toLongLong() >= rows)
         return 0;
     SeedTransaction tx(conn);
-    BulkLoad load(conn);
+    app::BulkLoad load(conn);
     const qint64 added = addLedgerRows(conn, rows);
     load.finish();
     tx.commit();

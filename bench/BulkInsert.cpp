@@ -1,12 +1,5 @@
 #include "BulkInsert.h"
 
-#include "documents/server/DocumentTotals.h"
-#include "documents/server/PersonTotals.h"
-#include "documents/server/CustomerTotals.h"
-#include "documents/server/VisitTotals.h"
-#include "finance/server/AccountMonths.h"
-#include "finance/server/LedgerDays.h"
-
 #include <QSqlError>
 
 using namespace Qt::StringLiterals;
@@ -54,24 +47,6 @@ QSqlQuery& BulkInsert::statementFor(int rows) {
     if (!q->prepare(u"INSERT INTO %1 (%2) VALUES "_s.arg(table_, columns_.join(u", "_s)) + all.join(u", "_s)))
         throw db::Error(u"bench prepare"_s, q->lastError().text());
     return *statements_.emplace(rows, std::move(q)).first->second;
-}
-
-BulkLoad::BulkLoad(db::Connection& conn) : conn_(conn) {
-    rental::server::dropDocumentTotalTriggers(conn_);
-    rental::server::dropVisitTotalTriggers(conn_);
-    rental::server::dropPersonTotalTriggers(conn_);
-    rental::server::dropCustomerTotalTriggers(conn_);
-    finance::server::dropAccountMonthTriggers(conn_);
-    finance::server::dropLedgerDayTriggers(conn_);
-}
-
-void BulkLoad::finish() {
-    rental::server::createDocumentTotals(conn_);
-    rental::server::createVisitTotals(conn_);
-    rental::server::createPersonTotals(conn_);
-    rental::server::createCustomerTotals(conn_);
-    finance::server::createAccountMonths(conn_);
-    finance::server::createLedgerDays(conn_);
 }
 
 } // namespace bench

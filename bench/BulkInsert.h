@@ -55,17 +55,4 @@ private:
     std::map<int, std::unique_ptr<QSqlQuery>> statements_;
 };
 
-// A bulk load of documents and ledger rows: the triggers that keep their totals (the documents'
-// per month, the accounts' month totals) are dropped while it runs, and put back with the totals
-// added up once by finish(), in the caller's transaction (a trigger per row, deferred to the
-// commit on PostgreSQL, cost minutes).
-class BulkLoad {
-public:
-    explicit BulkLoad(db::Connection& conn);
-    void finish();
-
-private:
-    db::Connection& conn_;
-};
-
 } // namespace bench

@@ -15,6 +15,7 @@
 #include "BulkInsert.h"
 #include "TimedCases.h"
 
+#include "app/BulkLoad.h"
 #include "db/Connection.h"
 #include "db/Error.h"
 #include "reports/server/RankingReports.h"
@@ -51,7 +52,7 @@ void topUpLedger(db::Connection& conn, qint64 rows) {
         if (missing <= 0)
             return;
         bench::SeedTransaction tx(conn);
-        bench::BulkLoad load(conn);
+        app::BulkLoad load(conn);
         conn.exec(u"INSERT INTO FinSyInfo (DanJucode, SyInout, SyType, FixNum, CarCode, CustomCode, UserName, DepartID, "
                   "InputDate, SyDate, SumMoneys, CashMoney, ComeNote) "
                   "SELECT CAST(? AS VARCHAR(10)) || SUBSTR(d.CarCode, 3), ?, CASE WHEN d.FixType = 2 THEN -2 ELSE 0 END, "

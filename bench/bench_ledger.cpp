@@ -21,6 +21,7 @@
 #include "BulkInsert.h"
 #include "TimedCases.h"
 
+#include "app/BulkLoad.h"
 #include "core/base/Rights.h"
 #include "core/base/UntDM_data.h"
 #include "db/DateTimeText.h"
@@ -67,7 +68,7 @@ QString staffCode(int n) {
 void generateLedger(db::Connection& conn, qint64 rows) {
     fprintf(stderr, "generating %lld ledger rows\n", rows);
     bench::SeedTransaction tx(conn);
-    bench::BulkLoad load(conn);
+    app::BulkLoad load(conn);
     for (int s = 1; s <= kStores; ++s)
         conn.exec(u"INSERT INTO Department (DepartID, DepartName, DepartFlag) VALUES (?, ?, 0)"_s,
                   {s, u"第%1门店"_s.arg(s)});

@@ -17,6 +17,7 @@
 #include "support/ListChecks.h"
 #include "support/Unpainted.h"
 
+#include "app/BulkLoad.h"
 #include "core/base/Rights.h"
 #include "core/lists/GridRoutines.h"
 #include "core/lists/ListQuery.h"
@@ -1179,6 +1180,11 @@ TEST_F(QueryPlanDbTest, SummaryReportsByPeriod) {
     // rows than days, so a plan that expects a group per row fails.
     const QString every = u"FROM generate_series(1, 20000) g"_s;
     const QString at = u"TIMESTAMP '2024-01-01 00:03:00' + g * INTERVAL '26 minutes'"_s;
+    // Loaded as the benchmark loads its company: the totals' triggers, one per row at the commit,
+    // would walk ever longer chains of versions of the year's few totals rows.
+    db::Transaction tx(conn());
+    conn().sanctionGuardedWrites();
+    app::BulkLoad load(conn());
     exec(u"INSERT INTO CarRepInfo (CarCode, FixType, CarDate, DepartID, CarEndDate, JiesuanDate, SumMoneys) "
          "SELECT 'T' || g, 0, %1, 1 + g % 20, %1 + INTERVAL '2 days', %1 + INTERVAL '3 days', 100 "_s.arg(at)
          + every);
@@ -1188,6 +1194,8 @@ TEST_F(QueryPlanDbTest, SummaryReportsByPeriod) {
     exec(u"INSERT INTO CarFuzhuInfo (DanjuType, Danhao, DanDate, BeginDate, DepartID, CarCPH) "
          "SELECT g % 7, 'T' || g, %1, %1, 1 + g % 20, '粤B10000D' "_s.arg(at)
          + every);
+    load.finish();
+    tx.commit();
     conn().execScript(u"ANALYZE"_s);
     const QDate from(2024, 1, 1);
     const QDate lastDay(2024, 12, 31);

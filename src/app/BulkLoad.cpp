@@ -1,0 +1,30 @@
+#include "app/BulkLoad.h"
+
+#include "documents/server/CustomerTotals.h"
+#include "documents/server/DocumentTotals.h"
+#include "documents/server/PersonTotals.h"
+#include "documents/server/VisitTotals.h"
+#include "finance/server/AccountMonths.h"
+#include "finance/server/LedgerDays.h"
+
+namespace app {
+
+BulkLoad::BulkLoad(db::Connection& conn) : conn_(conn) {
+    rental::server::dropDocumentTotalTriggers(conn_);
+    rental::server::dropVisitTotalTriggers(conn_);
+    rental::server::dropPersonTotalTriggers(conn_);
+    rental::server::dropCustomerTotalTriggers(conn_);
+    finance::server::dropAccountMonthTriggers(conn_);
+    finance::server::dropLedgerDayTriggers(conn_);
+}
+
+void BulkLoad::finish() {
+    rental::server::createDocumentTotals(conn_);
+    rental::server::createVisitTotals(conn_);
+    rental::server::createPersonTotals(conn_);
+    rental::server::createCustomerTotals(conn_);
+    finance::server::createAccountMonths(conn_);
+    finance::server::createLedgerDays(conn_);
+}
+
+} // namespace app
