@@ -63,6 +63,19 @@ const MenuEntryDef* entryOf(const char16_t* top, const char16_t* caption) {
     return FindMenuEntry(QString::fromUtf16(top), QString::fromUtf16(caption));
 }
 
+// The look an image button's picture is drawn in; `disabled` for its disabled picture.
+art::Look lookOf(TBtnImage::Picture picture, art::Look disabled) {
+    switch (picture) {
+    case TBtnImage::Picture::Enter:
+        return art::Look::Hover;
+    case TBtnImage::Picture::Disable:
+        return disabled;
+    case TBtnImage::Picture::Leave:
+        break;
+    }
+    return art::Look::Normal;
+}
+
 class TopBar : public QWidget {
 public:
     using QWidget::QWidget;
@@ -287,9 +300,9 @@ QWidget* TFrmMain::buildTopBar() {
         auto* button = new TBtnImage(bar);
         button->setObjectName(QStringLiteral("BtnTop%1").arg(t.number));
         const QString icon = QString::fromLatin1(t.icon);
-        button->setXLeavePicture(art::topButton(icon, kTopButtonSize, art::Look::Normal));
-        button->setXEnterPicture(art::topButton(icon, kTopButtonSize, art::Look::Hover));
-        button->setXDisablePicture(art::topButton(icon, kTopButtonSize, art::Look::Disabled));
+        button->setXPictures(QSize(kTopButtonSize, kTopButtonSize), [icon](TBtnImage::Picture picture) {
+            return art::topButton(icon, kTopButtonSize, lookOf(picture, art::Look::Disabled));
+        });
         button->setXActive(true);
         button->setToolTip(QString::fromUtf16(t.label));
         setTag(button, t.right);
@@ -361,9 +374,9 @@ QWidget* TFrmMain::buildSideColumn() {
         const QString caption = QString::fromUtf16(s.caption);
         const QColor accent = desktopPageColor(s.page);
         const QSize size(kSideButtonWidth, kSideButtonHeight);
-        button->setXLeavePicture(art::sideButton(icon, caption, accent, size, art::Look::Normal));
-        button->setXEnterPicture(art::sideButton(icon, caption, accent, size, art::Look::Hover));
-        button->setXDisablePicture(art::sideButton(icon, caption, accent, size, art::Look::Selected));
+        button->setXPictures(size, [icon, caption, accent, size](TBtnImage::Picture picture) {
+            return art::sideButton(icon, caption, accent, size, lookOf(picture, art::Look::Selected));
+        });
         button->setXActive(true);
         button->setToolTip(caption);
         button->resize(size);
@@ -406,9 +419,10 @@ QWidget* TFrmMain::buildDesktopPage(int page) {
         auto* button = new TBtnImage(cell);
         button->setObjectName(QStringLiteral("BtnDesk%1_%2").arg(page).arg(n + 1));
         button->setFixedSize(kDesktopButtonSize + 8, kDesktopButtonSize + 8);
-        button->setXLeavePicture(art::tile(icon, color, kDesktopButtonSize + 8, art::Look::Normal, label));
-        button->setXEnterPicture(art::tile(icon, color, kDesktopButtonSize + 8, art::Look::Hover, label));
-        button->setXDisablePicture(art::tile(icon, color, kDesktopButtonSize + 8, art::Look::Disabled, label));
+        const int side = kDesktopButtonSize + 8;
+        button->setXPictures(QSize(side, side), [icon, color, side, label](TBtnImage::Picture picture) {
+            return art::tile(icon, color, side, lookOf(picture, art::Look::Disabled), label);
+        });
         button->setXActive(true);
         button->setToolTip(label);
         setTag(button, d.right);

@@ -2,6 +2,8 @@
 
 #include <QAbstractButton>
 #include <QPixmap>
+#include <array>
+#include <functional>
 
 namespace core {
 
@@ -11,22 +13,28 @@ namespace core {
 class TBtnImage : public QAbstractButton {
     Q_OBJECT
 public:
+    enum class Picture { Leave, Enter, Disable };
+    using PictureMaker = std::function<QPixmap(Picture)>;
+
     explicit TBtnImage(QWidget* parent = nullptr);
 
     bool XActive() const { return xActive_; }
     void setXActive(bool active) { xActive_ = active; }
-    const QPixmap& XEnterPicture() const { return enter_; }
-    const QPixmap& XLeavePicture() const { return leave_; }
-    const QPixmap& XDisablePicture() const { return disable_; }
-    void setXEnterPicture(const QPixmap& picture) { enter_ = picture; }
-    void setXLeavePicture(const QPixmap& picture);
-    void setXDisablePicture(const QPixmap& picture);
+    const QPixmap& XEnterPicture() const { return pictureOf(Picture::Enter); }
+    const QPixmap& XLeavePicture() const { return pictureOf(Picture::Leave); }
+    const QPixmap& XDisablePicture() const { return pictureOf(Picture::Disable); }
+    void setXEnterPicture(const QPixmap& picture) { setPicture(Picture::Enter, picture); }
+    void setXLeavePicture(const QPixmap& picture) { setPicture(Picture::Leave, picture); }
+    void setXDisablePicture(const QPixmap& picture) { setPicture(Picture::Disable, picture); }
+    // The three pictures, each `size` and drawn by `make` when first shown or asked for: a window
+    // of many buttons (the desktop's pages) draws only those it shows.
+    void setXPictures(QSize size, PictureMaker make);
 
     bool PEnable() const { return pEnable_; }
     virtual void SetPEnable(bool enable);
 
     // The picture shown now.
-    const QPixmap& picture() const { return shown_; }
+    const QPixmap& picture() const { return pictureOf(shown_); }
 
     QSize sizeHint() const override;
 
@@ -40,11 +48,17 @@ protected:
     void leaveEvent(QEvent* event) override;
 
 private:
-    void showPicture(const QPixmap& picture);
+    const QPixmap& pictureOf(Picture which) const;
+    void setPicture(Picture which, const QPixmap& picture);
+    void showLook(Picture which);
 
     bool xActive_ = false;
     bool pEnable_ = true;
-    QPixmap enter_, leave_, disable_, shown_;
+    Picture shown_ = Picture::Leave;
+    QSize madeSize_;
+    PictureMaker make_;
+    mutable std::array<QPixmap, 3> pictures_;
+    mutable std::array<bool, 3> made_{true, true, true};
 };
 
 } // namespace core

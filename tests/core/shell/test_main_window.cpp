@@ -530,6 +530,37 @@ TEST(ImageButton, PicturesFollowMouseAndEnabledState) {
     EXPECT_EQ(clicks, 1);
 }
 
+// A button given its pictures to draw draws each only when it is first shown or asked for: the
+// desktop's pages hold many, and the window is made at login.
+TEST(ImageButton, DrawsEachPictureWhenItIsFirstNeeded) {
+    std::vector<TBtnImage::Picture> drawn;
+    const auto colourOf = [](TBtnImage::Picture p) {
+        return p == TBtnImage::Picture::Enter ? QColor(Qt::red) : p == TBtnImage::Picture::Leave ? QColor(Qt::green) : QColor(Qt::gray);
+    };
+    TBtnImage button;
+    button.setXActive(true);
+    button.setXPictures(QSize(8, 8), [&](TBtnImage::Picture p) {
+        drawn.push_back(p);
+        QPixmap pm(8, 8);
+        pm.fill(colourOf(p));
+        return pm;
+    });
+    EXPECT_EQ(button.sizeHint(), QSize(8, 8));
+    EXPECT_TRUE(drawn.empty());
+    const auto shown = [&] { return button.picture().toImage().pixelColor(2, 2); };
+    EXPECT_EQ(shown(), QColor(Qt::green));
+    QEnterEvent in(QPointF(1, 1), QPointF(1, 1), QPointF(1, 1));
+    QApplication::sendEvent(&button, &in);
+    EXPECT_EQ(shown(), QColor(Qt::red));
+    QEvent out(QEvent::Leave);
+    QApplication::sendEvent(&button, &out);
+    EXPECT_EQ(shown(), QColor(Qt::green));
+    button.SetPEnable(false);
+    EXPECT_EQ(shown(), QColor(Qt::gray));
+    EXPECT_EQ(drawn, (std::vector<TBtnImage::Picture>{TBtnImage::Picture::Leave, TBtnImage::Picture::Enter,
+                                                      TBtnImage::Picture::Disable}));
+}
+
 TEST_F(MainWindowDbTest, ClockIsSetFromTheServersLocalTime) {
     const QDateTime server(QDate(2024, 3, 1), QTime(7, 30));
     db::Connection::setFixedClock(server);
