@@ -177,6 +177,14 @@ const QVector<KeyedStatus>& allStates() {
     return all;
 }
 
+// A plate is searched for among the few plates that hold the typed text, looked up along the
+// documents' plate index.
+core::TextFilter plateFilter() {
+    core::TextFilter plate(u"CarCPH"_s, u"车 牌 号"_s, {u"a.CarCPH"_s});
+    plate.valuesIndexedIn = u"CarRepInfo"_s;
+    return plate;
+}
+
 const QVector<core::TextFilter>& allTexts() {
     using core::FilterControl;
     using core::FilterMatch;
@@ -196,7 +204,7 @@ const QVector<core::TextFilter>& allTexts() {
         TextFilter(u"CustomCode"_s, u"客户编号"_s, {u"a.CustomCode"_s}),
         TextFilter(u"InfoCome"_s, u"信息来源"_s, {u"a.InfoCome"_s}, FilterMatch::Contains, FilterControl::Dictionary, 13),
         TextFilter(u"Yongtu"_s, u"租赁用途"_s, {u"a.Yongtu"_s}, FilterMatch::Contains, FilterControl::Dictionary, 12),
-        TextFilter(u"CarCPH"_s, u"车 牌 号"_s, {u"a.CarCPH"_s}),
+        plateFilter(),
         TextFilter(u"CarName"_s, u"车辆名称"_s, {u"a.CarName"_s}),
         TextFilter(u"FadongCode"_s, u"发动机号"_s, {u"a.FadongCode"_s}),
         TextFilter(u"ChejiaCode"_s, u"车 架 号"_s, {u"a.ChejiaCode"_s}),

@@ -123,6 +123,11 @@ struct TextFilter {
     // FixedList filled by `fill` with an `idCondition` (" and a.ClientID = ?"): the chosen item's
     // id (its data under the combo id role) is bound instead; text that names no item adds nothing.
     std::function<void(QComboBox*)> fill;
+    // Contains, one column: the table whose index is led by the column, so that its values can be
+    // read one step each. SQLite has no index for text inside a value and would test every row in
+    // the list's order until a page is full; the few values that hold the typed text are looked up
+    // along that index first, and the list searched for those values alone (FewValuesContaining).
+    QString valuesIndexedIn;
 };
 
 // A check box of the query panel that adds a condition in one of its states

@@ -2,7 +2,9 @@
 
 #include "core/lists/ListDefinition.h"
 
+#include "db/Connection.h"
 #include "db/DateTimeText.h"
+#include "db/Query.h"
 
 #include <QDateTime>
 #include <algorithm>
@@ -35,6 +37,19 @@ void anyColumnTest(const QStringList& columns, const QString& test, const QVaria
 
 void equalsTest(const QStringList& columns, const QString& text, QString& conditions, QVariantList& params) {
     anyColumnTest(columns, QStringLiteral("%1 = ?"), {text}, conditions, params);
+}
+
+// Any of the columns holds one of the values (none: no row).
+void oneOfTest(const QStringList& columns, const QStringList& values, QString& conditions, QVariantList& params) {
+    if (values.isEmpty()) {
+        conditions += QStringLiteral(" and 1 = 0");
+        return;
+    }
+    QVariantList bound;
+    for (const QString& value : values)
+        bound << value;
+    const QString marks = QStringList(values.size(), QStringLiteral("?")).join(QStringLiteral(", "));
+    anyColumnTest(columns, QStringLiteral("%1 IN (") + marks + QLatin1Char(')'), bound, conditions, params);
 }
 
 } // namespace
@@ -116,6 +131,43 @@ void AppendContains(const QStringList& columns, const QString& text, QString& co
     }
     anyColumnTest(columns, QStringLiteral("(%1 LIKE ? ESCAPE '!' AND LOWER(%1) LIKE ? ESCAPE '!')"), {skeleton, pattern},
                   conditions, params);
+}
+
+std::optional<QStringList> FewValuesContaining(db::Connection& conn, const QString& table, const QString& column,
+                                               const QString& text, int most) {
+    if (!conn.isSqlite())
+        return std::nullopt;
+    // Each step finds the next value along the index (a loose scan): as many steps as the column
+    // has values, not rows.
+    QString conditions;
+    QVariantList params;
+    AppendContains({QStringLiteral("v.x")}, text, conditions, params);
+    params << most + 1;
+    db::Query q(conn, QStringLiteral("WITH RECURSIVE v(x) AS (SELECT MIN(%1) FROM %2 UNION ALL "
+                                     "SELECT (SELECT MIN(%1) FROM %2 WHERE %1 > v.x) FROM v WHERE v.x IS NOT NULL) "
+                                     "SELECT v.x FROM v WHERE v.x IS NOT NULL%3 LIMIT ?")
+                          .arg(column, table, conditions));
+    q.bindAll(params).exec();
+    QStringList values;
+    while (q.next())
+        values << q.value(0).toString();
+    if (values.size() > most)
+        return std::nullopt;
+    return values;
+}
+
+void LookUpMatchingValues(db::Connection& conn, const ListDefinition& def, ListFilterValues& values) {
+    // More values than this are better found along the list's own order.
+    constexpr int kFewValues = 32;
+    for (const auto& f : def.textFilters) {
+        const QString text = values.texts.value(f.name).trimmed();
+        if (f.valuesIndexedIn.isEmpty() || f.match != FilterMatch::Contains || f.control != FilterControl::Edit
+            || f.columns.size() != 1 || text.isEmpty())
+            continue;
+        const QString column = f.columns.front().section(QLatin1Char('.'), -1);
+        if (auto found = FewValuesContaining(conn, f.valuesIndexedIn, column, text, kFewValues))
+            values.matchingValues.insert(f.name, *found);
+    }
 }
 
 void AppendLeading(const QStringList& columns, const QString& text, QString& conditions, QVariantList& params) {
@@ -236,7 +288,10 @@ BuiltListQuery BuildListConditions(const ListDefinition& def, const ListFilterVa
             text = f.values[item];
         switch (f.match) {
         case FilterMatch::Contains:
-            AppendContains(f.columns, text, c, p);
+            if (const auto found = v.matchingValues.constFind(f.name); found != v.matchingValues.cend())
+                oneOfTest(f.columns, *found, c, p);
+            else
+                AppendContains(f.columns, text, c, p);
             break;
         case FilterMatch::Leading:
             AppendLeading(f.columns, text, c, p);

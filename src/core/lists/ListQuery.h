@@ -6,6 +6,11 @@
 #include <QHash>
 #include <QString>
 #include <QVariantList>
+#include <optional>
+
+namespace db {
+class Connection;
+}
 
 namespace core {
 
@@ -25,6 +30,9 @@ struct ListFilterValues {
     QHash<QString, int> pickedIds;      // TextFilter name -> id a Picker filter holds (0: none)
     int otherField = -1;
     QString otherText;
+    // TextFilter name -> every value of its column that holds the typed text, where a lookup
+    // found few (TextFilter::valuesIndexedIn): the filter searches for these values alone.
+    QHash<QString, QStringList> matchingValues;
 };
 
 // Who queries: the store filter, the operator and whether he sees only his own records.
@@ -64,6 +72,16 @@ QString ContainsPattern(const QString& text);
 // Appends " and " + the test that the typed text occurs in any of the columns, as the lists'
 // text filters search, and its values to `params`.
 void AppendContains(const QStringList& columns, const QString& text, QString& conditions, QVariantList& params);
+
+// The values of `column` in `table` that hold `text` as a contains filter finds it, each read once
+// along an index led by the column: none when more than `most` do (the list is better read in its
+// own order then), or on PostgreSQL, whose trigram indexes answer the filter themselves.
+std::optional<QStringList> FewValuesContaining(db::Connection& conn, const QString& table, const QString& column,
+                                               const QString& text, int most);
+
+// Fills values.matchingValues for each contains filter that looks its values up first
+// (TextFilter::valuesIndexedIn) and whose typed text few values hold.
+void LookUpMatchingValues(db::Connection& conn, const ListDefinition& def, ListFilterValues& values);
 
 // Appends " and " + the test that any of the columns begins with the typed text (letter case
 // ignored), and its values to `params`. Text without letters compares the bare column, which an

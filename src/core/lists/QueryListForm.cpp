@@ -560,7 +560,8 @@ void QueryListForm::BtnQueryClick() {
     const ListLogin login{DM_data->DepartFilter, DM_data->LoginUserID, DM_data->RightFlags[QxOwnOnly]};
     try {
         // Building the statement may read settings (switches) from the database too.
-        const ListFilterValues values = filterValues();
+        ListFilterValues values = filterValues();
+        LookUpMatchingValues(DM_data->conn(), def_, values);
         lastQuery_ = BuildListQuery(def_, values, login);
         GoodsInfo->setLookups(def_.lookups);
         GoodsInfo->setKeptTotals(keptTotals(values, login));

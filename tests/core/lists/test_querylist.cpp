@@ -58,7 +58,9 @@ ListDefinition rentalList() {
         {u"QixianType"_s, u"计费模式"_s, {u"a.QixianType"_s}, FilterMatch::Equals, FilterControl::FixedList, -1,
          {QString(), u"按天短租"_s, u"按时"_s}},
         {u"ZhengjianType"_s, u"证件类型"_s, {u"a.ZhengjianType"_s}, FilterMatch::Equals, FilterControl::Dictionary, 1},
+        {u"CarCPH"_s, u"车牌号"_s, {u"a.CarCPH"_s}},
     };
+    d.textFilters.back().valuesIndexedIn = u"CarRepInfo"_s;
     d.otherFields = {{u"证件号码"_s, u"a.ZhengjianCode"_s}, {u"担保人"_s, u"a.DanbaoRen"_s}};
     d.columns = {{QString(), u"选择"_s, 32},
                  {u"CarDate"_s, u"租赁日期"_s, 120},
@@ -203,10 +205,46 @@ TEST_F(QueryListDbTest, ContainsSearchFoldsEveryLetter) {
         {u"_芳"_s, {u"ZL-009"_s}},
         {u"%"_s, {u"ZL-009"_s}},
     };
-    for (const auto& c : cases) {
-        static_cast<QLineEdit*>(form->filterControl(u"UserName"_s))->setText(c.typed);
+    // The plate filter looks up the plates that hold the text first (SQLite): the same rows.
+    exec(u"UPDATE CarRepInfo SET CarCPH = UserName"_s);
+    for (const QString filter : {u"UserName"_s, u"CarCPH"_s}) {
+        for (const auto& c : cases) {
+            static_cast<QLineEdit*>(form->filterControl(filter))->setText(c.typed);
+            form->BtnQueryClick();
+            EXPECT_EQ(codes(*form), c.expected) << filter.toStdString() << " " << c.typed.toStdString();
+        }
+        static_cast<QLineEdit*>(form->filterControl(filter))->clear();
+    }
+}
+
+// A plate held by few plates is searched for among those plates alone on SQLite; one that many
+// plates hold, and every search on PostgreSQL, tests the rows themselves. Both find every row.
+TEST_F(QueryListDbTest, APlateIsSearchedAmongTheFewPlatesThatHoldIt) {
+    for (int i = 1; i <= 33; ++i)
+        addDoc(u"ZL-%1"_s.arg(i, 3, 10, QLatin1Char('0')), QDateTime(QDate(2024, 3, 1), QTime(8, 0)).addSecs(60 * i));
+    exec(u"UPDATE CarRepInfo SET CarCPH = '京A' || SUBSTR(CarCode, 4) || 'X'"_s);
+    addDoc(u"ZL-100"_s, QDateTime(QDate(2024, 4, 1), QTime(8, 0)));
+    exec(u"UPDATE CarRepInfo SET CarCPH = '京a0101x' WHERE CarCode = 'ZL-100'"_s);
+    auto form = openList();
+    auto* plate = static_cast<QLineEdit*>(form->filterControl(u"CarCPH"_s));
+    struct Case {
+        QString typed;
+        int rows;
+        bool lookedUp; // on SQLite
+    };
+    const Case cases[] = {
+        {u"a01"_s, 11, true},     // 京A010X .. 京A019X, 京a0101x
+        {u"A033x"_s, 1, true},
+        {u"京A"_s, 34, false},    // more plates than are few
+        {u"沪"_s, 0, true},
+    };
+    for (const Case& c : cases) {
+        plate->setText(c.typed);
         form->BtnQueryClick();
-        EXPECT_EQ(codes(*form), c.expected) << c.typed.toStdString();
+        EXPECT_EQ(form->GoodsInfo->rowCount(), c.rows) << c.typed.toStdString();
+        EXPECT_EQ(form->lastQuery().conditions.contains(u"a.CarCPH IN ("_s) || form->lastQuery().conditions.contains(u"1 = 0"_s),
+                  c.lookedUp && !isPostgres())
+            << c.typed.toStdString() << " " << form->lastQuery().conditions.toStdString();
     }
 }
 
