@@ -1,6 +1,6 @@
-// The tests' own PostgreSQL databases: a database a test used comes back to the next test equal
-// to a fresh copy of the template, and one whose definitions or settings a test changed does not
-// come back at all.
+// The tests' own databases: a database a test used comes back to the next test equal to a fresh
+// copy of the template, and one whose definitions or settings a test changed does not come back
+// at all; a connection comes back to the next test only as a new one would be.
 
 #include "support/DbTest.h"
 #include "support/PostgresPool.h"
@@ -10,12 +10,15 @@
 #include "documents/server/DocumentSave.h"
 
 #include <QMap>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <QStringList>
 #include <functional>
 #include <memory>
 #include <optional>
+#include <sqlite3.h>
 
 using namespace Qt::StringLiterals;
 
@@ -78,33 +81,10 @@ bool exists(const QString& name) {
     return admin->scalar(u"SELECT count(*) FROM pg_database WHERE datname = ?"_s, {name}).toInt() == 1;
 }
 
-} // namespace
-
-class TestDatabasePoolDbTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        if (!testsupport::usingPostgres())
-            GTEST_SKIP() << "the pool holds PostgreSQL databases";
-        conn_ = testsupport::openFreshDatabase();
-        name_ = conn_->settings().name;
-    }
-    void TearDown() override { testsupport::dropFreshDatabase(std::move(conn_)); }
-
-    void closeDatabase() { conn_.reset(); }
-
-    std::unique_ptr<db::Connection> conn_;
-    QString name_;
-};
-
-// A test that saves an order (its kept totals follow by trigger), books ledger rows (the
-// day totals follow), changes a setting, deletes a seed row and moves
-// sequences leaves a database the next test gets back equal to a fresh copy.
-TEST_F(TestDatabasePoolDbTest, AUsedDatabaseComesBackEqualToAFreshCopy) {
+// Rows a test writes: an order saved (its kept totals follow by trigger), ledger rows booked
+// (the day totals follow), a setting changed, a seed row deleted, sequences moved.
+void writeRowsAsATestDoes(db::Connection& c) {
     const testsupport::FixedClocks clocks;
-    db::Connection& c = *conn_;
-    ASSERT_EQ(c.scalar(u"SELECT current_setting('autovacuum')"_s).toString().toStdString(), "off")
-        << "a server that analyzes tables on its own may analyze this database before it is put back, "
-           "which rightly sends it to be dropped: the test servers run without autovacuum";
     const QVariant store =
         testsupport::seedScalar(c, u"INSERT INTO Department (DepartName, DepartFlag) VALUES ('池', 0) RETURNING DepartID"_s);
     testsupport::seedExec(c, u"INSERT INTO CarListInfo (CarCPH, CarName) VALUES ('粤A00001', '秦EV')"_s);
@@ -127,6 +107,35 @@ TEST_F(TestDatabasePoolDbTest, AUsedDatabaseComesBackEqualToAFreshCopy) {
                               {store, QString::fromLatin1(amount), QString::fromLatin1(amount)});
     testsupport::seedExec(c, u"UPDATE Sysbase SET ValueInt = 1 - ValueInt WHERE SysID = 21"_s);
     testsupport::seedExec(c, u"DELETE FROM Sysbase WHERE SysID = (SELECT max(SysID) FROM Sysbase)"_s);
+}
+
+} // namespace
+
+class TestDatabasePoolDbTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!testsupport::usingPostgres())
+            GTEST_SKIP() << "the pool holds PostgreSQL databases";
+        conn_ = testsupport::openFreshDatabase();
+        name_ = conn_->settings().name;
+    }
+    void TearDown() override { testsupport::dropFreshDatabase(std::move(conn_)); }
+
+    void closeDatabase() { conn_.reset(); }
+
+    std::unique_ptr<db::Connection> conn_;
+    QString name_;
+};
+
+// A test that saves an order (its kept totals follow by trigger), books ledger rows (the
+// day totals follow), changes a setting, deletes a seed row and moves
+// sequences leaves a database the next test gets back equal to a fresh copy.
+TEST_F(TestDatabasePoolDbTest, AUsedDatabaseComesBackEqualToAFreshCopy) {
+    db::Connection& c = *conn_;
+    ASSERT_EQ(c.scalar(u"SELECT current_setting('autovacuum')"_s).toString().toStdString(), "off")
+        << "a server that analyzes tables on its own may analyze this database before it is put back, "
+           "which rightly sends it to be dropped: the test servers run without autovacuum";
+    writeRowsAsATestDoes(c);
     const QStringList written = differencesFromTemplate(name_);
     for (const char* table : {"carrepinfo", "setxuhaono", "carlistinfo", "finsyinfo", "finsyinfoday", "sysbase", "department"})
         EXPECT_TRUE(written.contains(QString::fromLatin1(table))) << table << " was written: " << written.join(u' ').toStdString();
@@ -284,5 +293,142 @@ TEST_F(TestDatabasePoolDbTest, TheNextTestFindsItsSessionAsNew) {
             EXPECT_FALSE(conn_->columnTypes().value(u"pool_probe"_s).contains(u"department"_s));
             testsupport::dropFreshDatabase(std::move(conn_));
         }
+    }
+}
+
+namespace {
+
+// What a test may leave on its SQLite connection, and what shows it to the next test.
+struct ConnectionLeftover {
+    const char* what;
+    std::function<void(db::Connection&)> leave;
+    std::function<QString(db::Connection&)> probe;
+    // Whether the next test is to get the same connection.
+    bool kept = false;
+};
+
+sqlite3* sqliteHandle(db::Connection& c) {
+    return *static_cast<sqlite3* const*>(c.database().driver()->handle().data());
+}
+
+// The first value `sql` reads, or that the engine refused it.
+std::function<QString(db::Connection&)> reads(const char* sql) {
+    return [sql](db::Connection& c) {
+        QSqlQuery q(c.database());
+        return q.exec(QString::fromUtf8(sql)) && q.next() ? q.value(0).toString() : u"(refused)"_s;
+    };
+}
+
+// Every table's rows, the engine's own tables among them, in the order a read without ORDER BY
+// gives them (the rowid with them where there is one), each value with its type.
+QString contents(db::Connection& c) {
+    QStringList out;
+    for (const QString& table : firstColumn(c, u"SELECT name FROM sqlite_schema WHERE type = 'table' ORDER BY name"_s)) {
+        QSqlQuery q(c.database());
+        if (!q.exec(u"SELECT _rowid_, * FROM \"%1\""_s.arg(table)) && !q.exec(u"SELECT * FROM \"%1\""_s.arg(table)))
+            out << table + u": "_s + q.lastError().text();
+        while (q.next()) {
+            QStringList row{table};
+            for (int i = 0; i < q.record().count(); ++i)
+                row << (q.isNull(i) ? u"NULL"_s : QString::fromLatin1(q.value(i).typeName()) + u':' + q.value(i).toString());
+            out << row.join(u'|');
+        }
+    }
+    return out.join(u'\n');
+}
+
+int refuseAll(void*, int) {
+    return 0;
+}
+
+void probeFunction(sqlite3_context* ctx, int, sqlite3_value**) {
+    sqlite3_result_int(ctx, 7);
+}
+
+int reverseOrder(void*, int aLength, const void* a, int bLength, const void* b) {
+    return -QByteArray(static_cast<const char*>(a), aLength).compare(QByteArray(static_cast<const char*>(b), bLength));
+}
+
+// Whether a commit goes through.
+QString commits(db::Connection& c) {
+    QSqlQuery q(c.database());
+    return q.exec(u"BEGIN"_s) && q.exec(u"SELECT 1"_s) && q.exec(u"COMMIT"_s) ? u"committed"_s : u"(refused)"_s;
+}
+
+} // namespace
+
+// On SQLite a test gets its connection as a new one would be and its database as a fresh copy:
+// whatever the test before it left on the connection it used (rows written, by triggers too,
+// sequences moved, an open transaction, settings, definitions, statistics, an authorizer, a busy
+// handler, functions, collations, hooks) is not there for the next test. A connection left with
+// nothing but rows written is kept for the next test.
+TEST(TestSqlitePoolDbTest, TheNextTestFindsItsConnectionAsNew) {
+    if (testsupport::usingPostgres())
+        GTEST_SKIP() << "the pool holds SQLite connections";
+    const auto raw = [](const char* sql) {
+        return [sql](db::Connection& c) {
+            QSqlQuery q(c.database());
+            ASSERT_TRUE(q.exec(QString::fromUtf8(sql))) << sql << ": " << q.lastError().text().toStdString();
+        };
+    };
+    const ConnectionLeftover leftovers[] = {
+        {"nothing", [](db::Connection&) {}, nullptr, true},
+        {"rows written, kept totals among them", writeRowsAsATestDoes, reads("SELECT last_insert_rowid()"), true},
+        {"a sequence moved by hand", raw("UPDATE sqlite_sequence SET seq = seq + 1000"), nullptr, true},
+        {"an open transaction", raw("BEGIN"),
+         [](db::Connection& c) { return QString::number(sqlite3_get_autocommit(sqliteHandle(c))); }},
+        {"recursive triggers", raw("PRAGMA recursive_triggers = ON"), reads("PRAGMA recursive_triggers")},
+        {"foreign keys on", raw("PRAGMA foreign_keys = ON"), reads("PRAGMA foreign_keys")},
+        {"a page cache", raw("PRAGMA cache_size = 7"), reads("PRAGMA cache_size")},
+        {"reads only", raw("PRAGMA query_only = ON"), reads("PRAGMA query_only")},
+        {"LIKE minding case", raw("PRAGMA case_sensitive_like = ON"), reads("SELECT 'a' LIKE 'A'")},
+        {"a busy handler",
+         [](db::Connection& c) { sqlite3_busy_handler(sqliteHandle(c), &refuseAll, nullptr); },
+         reads("PRAGMA busy_timeout")},
+        {"a temporary table", raw("CREATE TEMP TABLE pool_probe (id)"), reads("SELECT count(*) FROM temp.sqlite_schema")},
+        {"an attached database", raw("ATTACH ':memory:' AS pool_probe"), reads("SELECT count(*) FROM pragma_database_list WHERE name NOT IN ('main', 'temp')")},
+        {"a definition", raw("CREATE INDEX pool_probe ON Department (DepartName)"),
+         reads("SELECT count(*) FROM sqlite_schema WHERE name = 'pool_probe'")},
+        {"a definition changed and rolled back",
+         [](db::Connection& c) {
+             db::Transaction tx(c);
+             c.execScript(u"ALTER TABLE Department ADD COLUMN pool_probe int"_s);
+             c.scalar(u"SELECT * FROM Department"_s);
+             c.columnTypes();
+         },
+         [](db::Connection& c) { return QString::number(c.columnTypes().value(u"pool_probe"_s).size()); }},
+        {"statistics", raw("ANALYZE Department"), reads("SELECT group_concat(idx || stat) FROM sqlite_stat1")},
+        {"an authorizer", [](db::Connection& c) { testsupport::refuseTableAccess(c, true); },
+         reads("SELECT count(*) FROM Department")},
+        {"a function",
+         [](db::Connection& c) {
+             sqlite3_create_function_v2(sqliteHandle(c), "pool_probe", 0, SQLITE_UTF8, nullptr, &probeFunction, nullptr,
+                                        nullptr, nullptr);
+         },
+         reads("SELECT pool_probe()")},
+        {"a collation",
+         [](db::Connection& c) {
+             sqlite3_create_collation(sqliteHandle(c), "pool_probe", SQLITE_UTF8, nullptr, &reverseOrder);
+         },
+         reads("SELECT 'a' < 'b' COLLATE pool_probe")},
+        {"a commit hook",
+         [](db::Connection& c) { sqlite3_commit_hook(sqliteHandle(c), [](void*) { return 1; }, nullptr); }, commits,
+         true},
+    };
+    for (const ConnectionLeftover& leftover : leftovers) {
+        SCOPED_TRACE(leftover.what);
+        auto used = testsupport::openFreshDatabase();
+        const QString usedName = used->database().connectionName();
+        leftover.leave(*used);
+        testsupport::dropFreshDatabase(std::move(used));
+
+        auto next = testsupport::openFreshDatabase();
+        const auto brandNew = testsupport::openNewSqliteDatabase();
+        EXPECT_EQ(next->database().connectionName() == usedName, leftover.kept);
+        if (leftover.probe)
+            EXPECT_EQ(leftover.probe(*next).toStdString(), leftover.probe(*brandNew).toStdString());
+        EXPECT_EQ(contents(*next).toStdString(), contents(*brandNew).toStdString());
+        EXPECT_EQ(next->transactionDepth(), 0);
+        testsupport::dropFreshDatabase(std::move(next));
     }
 }

@@ -1,5 +1,6 @@
 #include "support/DbTest.h"
 #include "support/PostgresPool.h"
+#include "support/SqlitePool.h"
 
 #include "app/ServerCatalog.h"
 #include "db/DriverHandle.h"
@@ -70,6 +71,7 @@ std::map<QString, std::unique_ptr<db::Connection>>& builtSqliteDatabases() {
 
 void finishDatabases() {
     postgresPool::finish();
+    sqlitePool::finish();
     // The databases built once close while the application and its SQL drivers still run.
     builtSqliteDatabases().clear();
 }
@@ -79,13 +81,16 @@ bool usingPostgres() {
 }
 
 std::unique_ptr<db::Connection> openFreshDatabase() {
-    if (!usingPostgres()) {
-        auto conn = openSqliteInMemory();
-        copySqliteTemplate(*conn);
-        app::prepareDatabase(*conn);
-        return conn;
-    }
+    if (!usingPostgres())
+        return sqlitePool::takeConnection(sqliteTemplate(), openNewSqliteDatabase);
     return postgresPool::takeConnection();
+}
+
+std::unique_ptr<db::Connection> openNewSqliteDatabase() {
+    auto conn = openSqliteInMemory();
+    copySqliteTemplate(*conn);
+    app::prepareDatabase(*conn);
+    return conn;
 }
 
 std::unique_ptr<db::Connection> openCopyOfBuiltDatabase(const QString& name,
@@ -101,9 +106,7 @@ std::unique_ptr<db::Connection> openCopyOfBuiltDatabase(const QString& name,
     }
     auto& built = builtSqliteDatabases()[name];
     if (!built) {
-        auto conn = openSqliteInMemory();
-        copySqliteTemplate(*conn);
-        app::prepareDatabase(*conn);
+        auto conn = openNewSqliteDatabase();
         build(*conn);
         built = std::move(conn);
     }
@@ -134,7 +137,9 @@ std::unique_ptr<db::Connection> openSecondConnection(const db::Connection& conn)
 void dropFreshDatabase(std::unique_ptr<db::Connection> conn) {
     if (!conn)
         return;
-    if (conn->dialect() == db::Dialect::Postgres && conn->settings().name.startsWith(QStringLiteral("dorvane_t_")))
+    if (conn->isSqlite())
+        sqlitePool::release(std::move(conn));
+    else if (conn->dialect() == db::Dialect::Postgres && conn->settings().name.startsWith(QStringLiteral("dorvane_t_")))
         postgresPool::release(std::move(conn));
 }
 
@@ -176,6 +181,7 @@ void refuseTableAccess(db::Connection& conn, bool refuse) {
     sqlite3* handle = db::driverHandle<sqlite3>(conn, "sqlite3*");
     if (!handle)
         throw db::Error(QStringLiteral("refuse table access"), QStringLiteral("no SQLite handle"));
+    sqlitePool::noteAuthorizer(conn);
     // Setting it expires every statement prepared before: each is prepared, and checked, again.
     sqlite3_set_authorizer(handle, refuse ? refuseTables : nullptr, nullptr);
 }

@@ -13,15 +13,19 @@ namespace testsupport {
 
 // True when DORVANE_TEST_PG names a PostgreSQL server for the database tests.
 bool usingPostgres();
-// A connection to a fresh database with the full schema and seed rows: SQLite in memory, or a
-// PostgreSQL database equal to a copy of a template built once per test process, its connection
-// in the state of a new session (often the session of the test before it on that database, kept).
+// A connection to a fresh database with the full schema and seed rows: a SQLite database in
+// memory, or a PostgreSQL database, equal to a copy of a template built once per test process,
+// its connection in the state of a new one (often the connection of the test before it, kept,
+// its database put back).
 std::unique_ptr<db::Connection> openFreshDatabase();
+// SQLite: a new connection to a new in-memory copy of the template, as nothing uses it before;
+// openFreshDatabase gives one equal to it, often the connection of an earlier test, put back.
+std::unique_ptr<db::Connection> openNewSqliteDatabase();
 // A fresh database that a second connection can join: PostgreSQL, or a SQLite file in `folder`.
 std::unique_ptr<db::Connection> openSharedDatabase(const QString& folder);
 // A second connection to the same database as `conn` (PostgreSQL, or a SQLite file).
 std::unique_ptr<db::Connection> openSecondConnection(const db::Connection& conn);
-// Closes a connection made by openFreshDatabase and gives back its PostgreSQL database.
+// Gives back a connection made by openFreshDatabase, and its database, for the next test.
 void dropFreshDatabase(std::unique_ptr<db::Connection> conn);
 // Waits for the databases still being copied or dropped and drops what the tests left: called
 // once, after the last test.
