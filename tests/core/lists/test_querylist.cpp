@@ -207,7 +207,7 @@ TEST_F(QueryListDbTest, ContainsSearchFoldsEveryLetter) {
     };
     // The plate filter looks up the plates that hold the text first (SQLite): the same rows.
     exec(u"UPDATE CarRepInfo SET CarCPH = UserName"_s);
-    for (const QString filter : {u"UserName"_s, u"CarCPH"_s}) {
+    for (const QString& filter : {u"UserName"_s, u"CarCPH"_s}) {
         for (const auto& c : cases) {
             static_cast<QLineEdit*>(form->filterControl(filter))->setText(c.typed);
             form->BtnQueryClick();
