@@ -81,6 +81,14 @@ bool exists(const QString& name) {
     return admin->scalar(u"SELECT count(*) FROM pg_database WHERE datname = ?"_s, {name}).toInt() == 1;
 }
 
+// A column added and read (statements and column types learnt of it), then rolled back.
+void changeADefinitionAndRollBack(db::Connection& c) {
+    db::Transaction tx(c);
+    c.execScript(u"ALTER TABLE Department ADD COLUMN pool_probe int"_s);
+    c.scalar(u"SELECT * FROM Department"_s);
+    c.columnTypes();
+}
+
 // Rows a test writes: an order saved (its kept totals follow by trigger), ledger rows booked
 // (the day totals follow), a setting changed, a seed row deleted, sequences moved.
 void writeRowsAsATestDoes(db::Connection& c) {
@@ -265,12 +273,7 @@ TEST_F(TestDatabasePoolDbTest, TheNextTestFindsItsSessionAsNew) {
         {"a sequence read", raw("SELECT nextval(pg_get_serial_sequence('department', 'departid'))"),
          "SELECT lastval()"},
         {"a definition changed and rolled back",
-         [](db::Connection& c) {
-             db::Transaction tx(c);
-             c.execScript(u"ALTER TABLE Department ADD COLUMN pool_probe int"_s);
-             c.scalar(u"SELECT * FROM Department"_s);
-             c.columnTypes();
-         },
+         &changeADefinitionAndRollBack,
          "SELECT * FROM Department", true},
     };
     closeDatabase();
@@ -390,12 +393,7 @@ TEST(TestSqlitePoolDbTest, TheNextTestFindsItsConnectionAsNew) {
         {"a definition", raw("CREATE INDEX pool_probe ON Department (DepartName)"),
          reads("SELECT count(*) FROM sqlite_schema WHERE name = 'pool_probe'")},
         {"a definition changed and rolled back",
-         [](db::Connection& c) {
-             db::Transaction tx(c);
-             c.execScript(u"ALTER TABLE Department ADD COLUMN pool_probe int"_s);
-             c.scalar(u"SELECT * FROM Department"_s);
-             c.columnTypes();
-         },
+         &changeADefinitionAndRollBack,
          [](db::Connection& c) { return QString::number(c.columnTypes().value(u"pool_probe"_s).size()); }},
         {"statistics", raw("ANALYZE Department"), reads("SELECT group_concat(idx || stat) FROM sqlite_stat1")},
         {"an authorizer", [](db::Connection& c) { testsupport::refuseTableAccess(c, true); },
