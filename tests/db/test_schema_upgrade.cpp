@@ -563,16 +563,8 @@ TEST_F(SchemaUpgradeDbTest, TheStepBeforeTheCustomerYearTotalsFillsThemFromTheMo
          "VALUES ('A', 0, '2026-02-03 10:00:00', 1, 0, 'C001', '赵', 100), ('B', 2, '2026-11-20 10:00:00', 2, 0, "
          "'C001', '赵', 50), ('C', 0, '2026-12-21 10:00:00', 0, 0, 'C001', '赵', 7), ('D', 1, '2026-06-22 10:00:00', 1, "
          "0, NULL, '钱', 20)"_s);
-    const auto dropYearTriggers = [&] {
-        if (isPostgres()) {
-            for (const char* name : {"trg_CarRepInfoCustomMonth_Year", "trg_CarRepInfoCustomMonth_Year_update"})
-                conn().execScript(u"DROP TRIGGER %1 ON CarRepInfoCustomMonth"_s.arg(QString::fromUtf8(name)));
-            return;
-        }
-        for (const char* event : {"Insert", "Update", "Delete"})
-            conn().execScript(u"DROP TRIGGER trg_CarRepInfoCustomMonth_Year_%1"_s.arg(QString::fromUtf8(event)));
-    };
-    upgradeFromBeforeKeptTotals(dropYearTriggers, u"dorvane_customer_month_years"_s, u"CarRepInfoCustomYear"_s,
+    upgradeFromBeforeKeptTotals([&] { rental::server::dropCustomerYearTotalTriggers(conn()); },
+                                u"dorvane_customer_month_years"_s, u"CarRepInfoCustomYear"_s,
                                 rental::server::kCustomerYearTotalsVersion);
     // Over the year: C001's A and B (C is of no store), 钱's reservation.
     const auto figures = [&] { return customerFigures(QDate(2026, 1, 1), QDate(2027, 1, 1), u"MM-dd"_s); };

@@ -226,7 +226,7 @@ void createCustomerYearTotals(db::Connection& conn) {
 
 void createCustomerTotals(db::Connection& conn) {
     // The years follow the months: added up once after the months are.
-    db::dropKeptTotalsTriggers(conn, customerYearTotals());
+    dropCustomerYearTotalTriggers(conn);
     createCustomerTable(conn, u"CarRepInfoCustomMonth"_s, customerKeys());
     const db::KeptTotals kept = customerTotals(conn);
     db::createKeptTotalsTriggers(conn, kept);
@@ -236,7 +236,7 @@ void createCustomerTotals(db::Connection& conn) {
 }
 
 void upgradeToCustomerYearTotals(db::Connection& conn) {
-    db::dropKeptTotalsTriggers(conn, customerYearTotals());
+    dropCustomerYearTotalTriggers(conn);
     conn.execScript(u"DROP TABLE IF EXISTS CarRepInfoCustomYear"_s);
     createCustomerYearTotals(conn);
     conn.forgetColumnTypes();
@@ -249,8 +249,12 @@ void upgradeToCustomerTotals(db::Connection& conn) {
     conn.forgetColumnTypes();
 }
 
-void dropCustomerTotalTriggers(db::Connection& conn) {
+void dropCustomerYearTotalTriggers(db::Connection& conn) {
     db::dropKeptTotalsTriggers(conn, customerYearTotals());
+}
+
+void dropCustomerTotalTriggers(db::Connection& conn) {
+    dropCustomerYearTotalTriggers(conn);
     db::dropKeptTotalsTriggers(conn, customerTotals(conn));
 }
 

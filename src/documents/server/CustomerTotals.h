@@ -54,5 +54,7 @@ void upgradeToCustomerTotals(db::Connection& conn);
 // Drops the triggers before a bulk load of documents; createCustomerTotals then puts them back and
 // adds the loaded documents up once.
 void dropCustomerTotalTriggers(db::Connection& conn);
+// Drops the year totals' triggers alone (those on the month totals).
+void dropCustomerYearTotalTriggers(db::Connection& conn);
 
 } // namespace rental::server
