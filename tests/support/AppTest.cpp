@@ -17,6 +17,8 @@ void AppDbTest::SetUp() {
 }
 
 void AppDbTest::TearDown() {
+    // The forms still read the data module as they close.
+    testsupport::closeDockedForms();
     core::DM_data = nullptr;
     dm_.reset();
     DbTest::TearDown();

@@ -1,3 +1,4 @@
+#include "core/widgets/DockForm.h"
 #include "support/DbTest.h"
 #include "support/PostgresPool.h"
 #include "support/SqlitePool.h"
@@ -186,6 +187,11 @@ void refuseTableAccess(db::Connection& conn, bool refuse) {
     sqlite3_set_authorizer(handle, refuse ? refuseTables : nullptr, nullptr);
 }
 
+void closeDockedForms() {
+    for (QWidget* form : core::DockedForms())
+        delete form;
+}
+
 } // namespace testsupport
 
 void DbTest::SetUp() {
@@ -193,6 +199,7 @@ void DbTest::SetUp() {
 }
 
 void DbTest::TearDown() {
+    testsupport::closeDockedForms();
     other_.reset();
     db::Connection::setFixedClock(std::nullopt);
     testsupport::dropFreshDatabase(std::move(conn_));

@@ -51,6 +51,10 @@ std::unique_ptr<db::Connection> openCopyOfBuiltDatabase(const QString& name,
 // statements it prepared before.
 void refuseTableAccess(db::Connection& conn, bool refuse);
 
+// Frees the feature forms a test left docked (without a main window each is a window of its own,
+// kept for the next opening of its class): every test starts with none open, as after a login.
+void closeDockedForms();
+
 } // namespace testsupport
 
 // Fixture: each test gets a fresh database with the full schema and seed rows.

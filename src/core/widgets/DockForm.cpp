@@ -59,4 +59,12 @@ void CloseDockedForm(QWidget* form) {
         form->deleteLater();
 }
 
+QList<QWidget*> DockedForms() {
+    QList<QWidget*> forms;
+    for (const QPointer<QWidget>& form : std::as_const(openForms()))
+        if (form)
+            forms << form.data();
+    return forms;
+}
+
 } // namespace core

@@ -25,6 +25,9 @@ QWidget* FindDockedForm(const QString& classKey);
 
 void CloseDockedForm(QWidget* form);
 
+// The docked forms open now, in no particular order.
+QList<QWidget*> DockedForms();
+
 } // namespace core
 
 namespace core {

@@ -589,6 +589,18 @@ TEST_F(QueryListDbTest, PickerHandsBackValuesAndLeavesTheDockedListAlone) {
     EXPECT_TRUE(docked.isNull());
 }
 
+// A form a test leaves docked (the menu opened it, nothing closed it) is not the one the next test
+// finds: between two tests it is freed, and the next opening of its class makes a new form.
+TEST_F(QueryListDbTest, AFormLeftDockedIsFreedBeforeTheNextTest) {
+    const QPointer<QWidget> left = DockForm(u"TFrmTestChaXun"_s, [] { return new QueryListForm(rentalList()); });
+    ASSERT_FALSE(left.isNull());
+    TearDown();
+    SetUp();
+    EXPECT_TRUE(left.isNull());
+    EXPECT_EQ(FindDockedForm(u"TFrmTestChaXun"_s), nullptr);
+    EXPECT_TRUE(DockedForms().isEmpty());
+}
+
 TEST_F(QueryListDbTest, OpeningAndClosingAreLoggedAndDetailOpensTheCurrentRow) {
     addDoc(u"ZL-1"_s, QDateTime(QDate(2024, 2, 1), QTime(8, 0)));
     const qint64 second = addDoc(u"ZL-2"_s, QDateTime(QDate(2024, 1, 1), QTime(8, 0)));
