@@ -199,15 +199,23 @@ SqlPart keptGroupRows(OrderGrouping grouping, const KeptRankingPanel& panel, con
             QVariantList{static_cast<int>(keptRole(grouping))} + kept.params};
 }
 
+f::PersonSlots personSlots(OrderGrouping grouping) {
+    return grouping == OrderGrouping::Driver ? f::DriverSlots() : f::SalesmanSlots();
+}
+
 // A person's margin is over his orders at their full amounts; of an order two different persons
 // share, his kept totals hold his half. These rows add the other half of its receivable and cost
 // (in the whole months, from the documents that name a second person) and take no share (w2 0).
-SqlPart otherHalves(OrderGrouping grouping, const KeptRankingPanel& panel, const f::WholeMonths& whole) {
-    const f::PersonSlots pair = grouping == OrderGrouping::Driver ? f::DriverSlots() : f::SalesmanSlots();
+// `sqlite`: those documents (one in ten) are read from the second person's index, each person's
+// range of the months, its values found one step each (Keys, made by the statement's WITH).
+SqlPart otherHalves(OrderGrouping grouping, const KeptRankingPanel& panel, const f::WholeMonths& whole, bool sqlite) {
+    const f::PersonSlots pair = personSlots(grouping);
     const QString p1 = f::SlotExpression(pair.first);
     const QString p2 = f::SlotExpression(pair.second);
     SqlPart shared = panel.conditionsOver(whole.from, whole.toExclusive);
     shared.sql += u" and a.%1 is not null and %2 <> '' and %3 <> '' and %3 <> %2"_s.arg(pair.second, p1, p2);
+    if (sqlite)
+        shared.sql += u" and a.%1 in (select v from Keys where v is not null)"_s.arg(pair.second);
     const QStringList full{u"SumMoneys"_s, u"CBSumMoney"_s};
     QVector<OrderSum> sums;
     appendColumnSums(sums, full);
@@ -313,12 +321,16 @@ std::optional<SqlPart> KeptRentalRankingStatement(OrderGrouping grouping, int me
     };
     add(keptGroupRows(grouping, panel, whole));
     if (isPersonGrouping(grouping))
-        add(otherHalves(grouping, panel, whole));
+        add(otherHalves(grouping, panel, whole, sqlite));
     for (const auto& [begin, end] : whole.rest)
         add(GroupedOrderSums(grouping, {}, rankingRowSums(), panel.conditionsOver(begin, end),
                              AnalysedDocuments::RentalOrders, sqlite));
-    return RankedGroupsStatement(grouping, {parts.join(u" UNION ALL "_s), params}, rentalSums(),
-                                 RentalRankingOrderField(measure));
+    SqlPart statement = RankedGroupsStatement(grouping, {parts.join(u" UNION ALL "_s), params}, rentalSums(),
+                                              RentalRankingOrderField(measure));
+    if (sqlite && isPersonGrouping(grouping))
+        statement.sql = u"WITH RECURSIVE "_s + f::KeysOnIndex(u"CarRepInfo"_s, personSlots(grouping).second) + u' '
+                      + statement.sql;
+    return statement;
 }
 
 QStringList ReservationRankingMeasures(bool withRentalAmount) {
