@@ -211,10 +211,12 @@ OrderGrouping OrderAnalysisForm::grouping() const {
     return options_.groupings.isEmpty() ? OrderGrouping::YearMonth : options_.groupings.front();
 }
 
+core::ListLogin OrderAnalysisForm::login() const {
+    return {core::DM_data->DepartFilter, core::DM_data->LoginUserID, core::DM_data->RightFlags[core::QxOwnOnly]};
+}
+
 SqlPart OrderAnalysisForm::conditionSuffix() const {
-    const core::ListLogin login{core::DM_data->DepartFilter, core::DM_data->LoginUserID,
-                                core::DM_data->RightFlags[core::QxOwnOnly]};
-    const core::BuiltListQuery built = core::BuildListQuery(definition(), filterValues(), login);
+    const core::BuiltListQuery built = core::BuildListQuery(definition(), filterValues(), login());
     return {built.conditions, built.params};
 }
 

@@ -62,6 +62,7 @@ public:
 
     OrderGrouping grouping() const;               // the chosen grouping
     SqlPart conditionSuffix() const;              // the condition suffix with its values
+    core::ListLogin login() const;                // who queries: the store filter, the operator, own records only
     core::ListModel* tabModel(int tab) const;     // tab 0 is GoodsInfo/DBGrid1
     core::DataGrid* tabGrid(int tab) const;
     int tabCount() const { return static_cast<int>(models_.size()); }

@@ -3,6 +3,7 @@
 #include "db/Connection.h"
 #include "db/Query.h"
 #include "documents/server/Figures.h"
+#include "documents/server/VisitTotals.h"
 
 #include <array>
 #include <span>
@@ -159,6 +160,72 @@ QVector<RankedSum> reservationSums() {
     return sums;
 }
 
+namespace f = reports::figures;
+
+// The kept rows of the panel's orders in the whole months `whole` (alias t): of the panel's kinds,
+// void or not as it asks, of the operator's stores and the chosen one.
+SqlPart keptOrders(const KeptRankingPanel& panel, const f::WholeMonths& whole) {
+    reports::Sql kept{f::RentalOrders(u"t"_s, panel.withLongTerm) + (panel.voided ? u" AND t.Voided = 1"_s
+                                                                                  : u" AND "_s + f::KeptNotVoid()),
+                      {}};
+    kept += f::KeptMonths(whole.from, whole.toExclusive);
+    // The login's store filter names the column alone; the totals are the statement's one table.
+    kept.sql += u" AND ("_s + panel.storeFilter + u")"_s;
+    if (panel.storeId >= 0)
+        kept += reports::Sql{u" AND t.DepartID = ?"_s, {panel.storeId}};
+    return {kept.sql, kept.params};
+}
+
+rental::server::VisitRole keptRole(OrderGrouping grouping) {
+    return grouping == OrderGrouping::Driver ? rental::server::VisitDriver : rental::server::VisitSalesman;
+}
+
+// The groups' kept rows, as GroupedOrderSums gives the documents' (gk, w2, n and the summed
+// columns): the months' totals by month or store; the persons' by person, which hold twice each
+// share and are halved here, so that their share reads as a whole row's.
+SqlPart keptGroupRows(OrderGrouping grouping, const KeptRankingPanel& panel, const f::WholeMonths& whole) {
+    const bool person = isPersonGrouping(grouping);
+    const QString key = grouping == OrderGrouping::YearMonth ? u"t.CarMonth"_s
+                        : grouping == OrderGrouping::Store  ? u"t.DepartID"_s
+                                                            : u"t.Person"_s;
+    const QString halved = person ? u" / 2.0"_s : QString();
+    QString sql = u"SELECT %1 AS gk, 2 AS w2, SUM(t.Docs)%2 AS n"_s.arg(key, halved);
+    for (const QString& column : kSummedColumns)
+        sql += u", SUM(t.%1)%2 AS %1"_s.arg(column, halved);
+    const SqlPart kept = keptOrders(panel, whole);
+    if (!person)
+        return {sql + u" FROM CarRepInfoMonth t WHERE "_s + kept.sql + u" GROUP BY "_s + key, kept.params};
+    return {sql + u" FROM CarRepInfoPersons t WHERE t.Role = ? AND "_s + kept.sql + u" GROUP BY "_s + key,
+            QVariantList{static_cast<int>(keptRole(grouping))} + kept.params};
+}
+
+f::PersonSlots personSlots(OrderGrouping grouping) {
+    return grouping == OrderGrouping::Driver ? f::DriverSlots() : f::SalesmanSlots();
+}
+
+// A person's margin is over his orders at their full amounts; of an order two different persons
+// share, his kept totals hold his half. These rows add the other half of its receivable and cost
+// (in the whole months, from the documents that name a second person) and take no share (w2 0).
+// `sqlite`: those documents (one in ten) are read from the second person's index, each person's
+// range of the months, its values found one step each (Keys, made by the statement's WITH).
+SqlPart otherHalves(OrderGrouping grouping, const KeptRankingPanel& panel, const f::WholeMonths& whole, bool sqlite) {
+    const f::PersonSlots pair = personSlots(grouping);
+    const QString p1 = f::SlotExpression(pair.first);
+    const QString p2 = f::SlotExpression(pair.second);
+    SqlPart shared = panel.conditionsOver(whole.from, whole.toExclusive);
+    shared.sql += u" and a.%1 is not null and %2 <> '' and %3 <> '' and %3 <> %2"_s.arg(pair.second, p1, p2);
+    if (sqlite)
+        shared.sql += u" and a.%1 in (select v from Keys where v is not null)"_s.arg(pair.second);
+    const QStringList full{u"SumMoneys"_s, u"CBSumMoney"_s};
+    QVector<OrderSum> sums;
+    appendColumnSums(sums, full);
+    const SqlPart pairs = GroupedOrderSums(grouping, {}, sums, shared);
+    QString sql = u"SELECT h.gk AS gk, 0 AS w2, 0 AS n"_s;
+    for (const QString& column : kSummedColumns)
+        sql += full.contains(column) ? u", h.%1 / 2.0 AS %1"_s.arg(column) : u", 0 AS %1"_s.arg(column);
+    return {sql + u" FROM ("_s + pairs.sql + u") h"_s, pairs.params};
+}
+
 // Runs a ranking's statement and reads its groups, numbered 1, 2, 3 in the order returned, with
 // `read` for the figures of each kind.
 template <class Row, class ReadFigures>
@@ -235,6 +302,37 @@ SqlPart RentalRankingStatement(OrderGrouping grouping, int measure, const SqlPar
                                  rentalSums(), RentalRankingOrderField(measure));
 }
 
+bool RankingKeepsGrouping(OrderGrouping grouping) {
+    return grouping == OrderGrouping::YearMonth || grouping == OrderGrouping::Store || isPersonGrouping(grouping);
+}
+
+std::optional<SqlPart> KeptRentalRankingStatement(OrderGrouping grouping, int measure, const KeptRankingPanel& panel,
+                                                  bool sqlite) {
+    if (!RankingKeepsGrouping(grouping) || panel.storeFilter.isEmpty() || !panel.conditionsOver)
+        return std::nullopt;
+    const f::WholeMonths whole = f::WholeMonthsOf(panel.from, panel.toExclusive);
+    if (!whole.any())
+        return std::nullopt;
+    QStringList parts;
+    QVariantList params;
+    const auto add = [&](const SqlPart& rows) {
+        parts << rows.sql;
+        params += rows.params;
+    };
+    add(keptGroupRows(grouping, panel, whole));
+    if (isPersonGrouping(grouping))
+        add(otherHalves(grouping, panel, whole, sqlite));
+    for (const auto& [begin, end] : whole.rest)
+        add(GroupedOrderSums(grouping, {}, rankingRowSums(), panel.conditionsOver(begin, end),
+                             AnalysedDocuments::RentalOrders, sqlite));
+    SqlPart statement = RankedGroupsStatement(grouping, {parts.join(u" UNION ALL "_s), params}, rentalSums(),
+                                              RentalRankingOrderField(measure));
+    if (sqlite && isPersonGrouping(grouping))
+        statement.sql = u"WITH RECURSIVE "_s + f::KeysOnIndex(u"CarRepInfo"_s, personSlots(grouping).second) + u' '
+                      + statement.sql;
+    return statement;
+}
+
 QStringList ReservationRankingMeasures(bool withRentalAmount) {
     QStringList captions = captionsOf(kReservationMeasures);
     if (!withRentalAmount)
@@ -289,11 +387,17 @@ QString RankingCountText(OrderGrouping grouping, double value, bool blankZero) {
     return QString::number(value, 'f', isPersonGrouping(grouping) ? 1 : 0);
 }
 
-RentalRanking LoadRentalRanking(db::Connection& conn, OrderGrouping grouping, int measure, const SqlPart& conditions) {
+RentalRanking LoadRentalRanking(db::Connection& conn, OrderGrouping grouping, int measure, const SqlPart& conditions,
+                                const std::optional<KeptRankingPanel>& kept) {
     const bool person = isPersonGrouping(grouping);
+    std::optional<SqlPart> statement;
+    if (kept)
+        statement = KeptRentalRankingStatement(grouping, measure, *kept, conn.isSqlite());
+    if (!statement)
+        statement = RentalRankingStatement(grouping, measure, conditions, conn.isSqlite());
     RentalRanking out;
     out.rows = readRankedGroups<RankingRow>(
-        conn, RentalRankingStatement(grouping, measure, conditions, conn.isSqlite()),
+        conn, *statement,
         [&](const db::Query& q, RankingRow& row) {
             readSharedFigures(q, row);
             row.orders = q.value(u"SumDan"_s).toDouble();

@@ -3,9 +3,11 @@
 #include "db/Money.h"
 #include "documents/OrderAnalysis.h"
 
+#include <QDate>
 #include <QString>
 #include <QStringList>
 #include <QVector>
+#include <functional>
 #include <optional>
 
 namespace db {
@@ -78,8 +80,40 @@ struct RentalRanking {
     RankingTotals totals;
 };
 
-// Runs the rental ranking and numbers its groups. Throws db::Error.
-RentalRanking LoadRentalRanking(db::Connection& conn, OrderGrouping grouping, int measure, const SqlPart& conditions);
+// What the rental ranking's panel asks when it asks nothing the kept totals do not hold
+// (KeptRankingPanelOf): a period by the document date, the operator's stores and perhaps one
+// store, with or without the long-term orders, the orders that are not void or the void ones.
+struct KeptRankingPanel {
+    QDate from; // the period by the document date, whole days
+    QDate toExclusive;
+    // The operator's stores as a condition on DepartID ("DepartID <> 0", "DepartID IN (1,2)"):
+    // the login's store filter, store ids only. It leaves out the documents without a store,
+    // which the kept totals do not hold.
+    QString storeFilter;
+    int storeId = -1; // the chosen store; -1: none
+    bool withLongTerm = true;
+    bool voided = false; // the void orders (已作废) instead of those that are not void
+    // The panel's own conditions over a part [from, toExclusive) of the period (whole days), as
+    // the statement takes them.
+    std::function<SqlPart(const QDate& from, const QDate& toExclusive)> conditionsOver;
+};
+
+// The groupings whose ranking adds up the whole months of a kept panel's period from the kept
+// totals: 年月 and 门店 from the documents' month totals, 业务员 and 代驾员 from the persons'.
+bool RankingKeepsGrouping(OrderGrouping grouping);
+
+// The statement of the rental ranking over a kept panel: the whole months of its period added up
+// from the kept totals, the parts of months at either end from the documents, with the same rows
+// and figures as RentalRankingStatement over the panel's conditions. None when the grouping is
+// not kept or the period holds no whole month.
+std::optional<SqlPart> KeptRentalRankingStatement(OrderGrouping grouping, int measure, const KeptRankingPanel& panel,
+                                                  bool sqlite = false);
+
+// Runs the rental ranking and numbers its groups: over `kept` when given and the grouping and
+// period allow (KeptRentalRankingStatement), else the statement over `conditions` (the same
+// panel's). Throws db::Error.
+RentalRanking LoadRentalRanking(db::Connection& conn, OrderGrouping grouping, int measure, const SqlPart& conditions,
+                                const std::optional<KeptRankingPanel>& kept = std::nullopt);
 
 // The measures of the reservation ranking in the order of its list: 有效笔数, 取消笔数, 有效天数,
 // 有效小时数, 有效分钟数, 有效按次数, 定金, 已退定金, 剩余定金, 其他应收, 其他已收, 其他欠款, and

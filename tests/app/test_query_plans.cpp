@@ -1038,6 +1038,40 @@ TEST_F(QueryPlanDbTest, CustomersOfWholeMonths) {
     });
 }
 
+// 租赁排行榜 over a year of whole months adds up the kept totals: by month and store it reads no
+// document; by salesman and driver only the orders that name a second person (the other halves of
+// the shared orders' full amounts), on SQLite each person's range of the year along the second
+// slot's index, never the year's orders.
+TEST_F(QueryPlanDbTest, RentalRankingOfWholeMonths) {
+    forEachSample([&] {
+        static const QRegularExpression documents(u"\\bCarRepInfo a\\b"_s);
+        static const QRegularExpression secondSlotSeek(
+            u"SEARCH a USING (COVERING )?INDEX \\w+ \\((YewuMan2|DaijiaMan2)=\\? AND CarDate>\\? AND CarDate<\\?\\)"_s);
+        constexpr int byMonth = 0, byStore = 1, bySalesman = 6, byDriver = 7;
+        for (const int grouping : {byMonth, byStore, bySalesman, byDriver}) {
+            SCOPED_TRACE(grouping);
+            int kept = 0;
+            for (const RanStatement& s : analysisStatements<rental::TFrmZulinPaiming>(grouping)) {
+                const bool totals = s.sql.contains(u"CarRepInfoMonth t"_s) || s.sql.contains(u"CarRepInfoPersons t"_s);
+                if (!totals && !documents.match(s.sql).hasMatch())
+                    continue;
+                EXPECT_TRUE(totals) << "reads the documents alone: " << s.sql.toStdString();
+                ++kept;
+                if (grouping == byMonth || grouping == byStore) {
+                    EXPECT_FALSE(documents.match(s.sql).hasMatch()) << s.sql.toStdString();
+                    continue;
+                }
+                if (isPostgres())
+                    continue;
+                const QString plan = planOf(s).join(u"\n  "_s);
+                EXPECT_TRUE(secondSlotSeek.match(plan).hasMatch()) << plan.toStdString();
+                EXPECT_FALSE(plan.contains(u"SCAN a"_s)) << plan.toStdString();
+            }
+            EXPECT_EQ(kept, 1);
+        }
+    });
+}
+
 // 客户统计 and 业绩统计 over a year on SQLite: each customer's orders and each first salesman's
 // documents of the period are one range of their index, read in the order of the code or salesman
 // and summed without sorting the year's documents (the customers' reservations are grouped by

@@ -446,6 +446,8 @@ TEST_F(RankingFormDbTest, FailedQueryClearsTheEarlierResult) {
     queryDecember(form);
     ASSERT_EQ(form.GoodsInfo->rowCount(), 1);
 
+    // A grouping the kept totals do not answer reads the documents, which fail.
+    form.CBBoxType->setCurrentIndex(form.CBBoxType->findText(u"租赁用途"_s));
     runFailingDocumentQuery([&] { form.BtnQuery->click(); });
     EXPECT_FALSE(form.GoodsInfo->isOpen());
     EXPECT_EQ(form.DBGrid1->model()->rowCount(), 0);

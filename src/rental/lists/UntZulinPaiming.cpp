@@ -1,6 +1,7 @@
 #include "rental/lists/UntZulinPaiming.h"
 
 #include "core/base/UntDM_data.h"
+#include "documents/KeptRankingPanel.h"
 
 #include <QLabel>
 
@@ -76,7 +77,9 @@ void TFrmZulinPaiming::buildStatusPanes() {
 }
 
 void TFrmZulinPaiming::runQuery() {
-    showRanking(LoadRentalRanking(core::DM_data->conn(), grouping(), measure(), conditionSuffix()));
+    // The whole months of a period the kept totals can answer are added up from them.
+    showRanking(LoadRentalRanking(core::DM_data->conn(), grouping(), measure(), conditionSuffix(),
+                                  KeptRankingPanelOf(definition(), filterValues(), login())));
 }
 
 void TFrmZulinPaiming::showRanking(const RentalRanking& ranking) {

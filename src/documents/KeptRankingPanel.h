@@ -1,0 +1,19 @@
+#pragma once
+
+#include "core/lists/ListQuery.h"
+#include "documents/RankingQuery.h"
+
+#include <optional>
+
+namespace rental {
+
+// The rental ranking's panel as the kept totals can answer it: a period by the document date
+// (租赁日期, ticked), the store, 含长租数据 and the state 已作废, each as the panel has it, and
+// nothing else: no other date kind, person, state, text, other field or own-records limit. None
+// when the panel asks anything more (its conditions are then not those of these filters alone),
+// and none without the login's store filter, which leaves out the documents without a store.
+std::optional<KeptRankingPanel> KeptRankingPanelOf(const core::ListDefinition& def,
+                                                   const core::ListFilterValues& values,
+                                                   const core::ListLogin& login);
+
+} // namespace rental

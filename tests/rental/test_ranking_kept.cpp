@@ -1,0 +1,315 @@
+// The rental ranking over the kept totals: the whole months of a period added up from the
+// documents' month totals (年月, 门店) and the persons' totals (业务员, 代驾员), the part months at
+// either end from the documents, with the rows, order and figures of the statement itself.
+
+#include "documents/AnalysisTestSupport.h"
+#include "support/AppTest.h"
+
+#include "core/lists/ListQuery.h"
+#include "documents/KeptRankingPanel.h"
+#include "documents/RankingQuery.h"
+#include "rental/lists/UntZulinPaiming.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QDateTime>
+#include <QLineEdit>
+#include <QPushButton>
+
+using namespace Qt::Literals::StringLiterals;
+using rental::OrderGrouping;
+
+namespace {
+
+using testsupport::Amount;
+
+// A ranking as the list shows it: each row's figures, then the status bar's totals.
+QStringList shown(const rental::RentalRanking& r) {
+    QStringList out;
+    for (const rental::RankingRow& row : r.rows) {
+        const QStringList amounts{row.receivable.toText4(),      row.received.toText4(),        row.owed.toText4(),
+                                  row.deposit.toText4(),         row.depositRefunded.toText4(), row.depositRemaining.toText4(),
+                                  row.cost.toText4(),            row.grossProfit.toText4()};
+        out << QStringList{QString::number(row.rank), row.label,      row.ordersText,  row.daysText,
+                           row.hoursText,             row.minutesText, row.usesText,   amounts.join(u'/'),
+                           row.margin ? QString::number(*row.margin, 'f', 2) : u"-"_s}
+                   .join(u'|');
+    }
+    const rental::RankingTotals& t = r.totals;
+    out << t.receivableText() + t.depositText() + t.costText() + t.grossProfitText() + t.marginText();
+    return out;
+}
+
+class KeptRankingDbTest : public AppDbTest {
+protected:
+    void SetUp() override {
+        AppDbTest::SetUp();
+        store1_ = testsupport::AddStore(conn(), u"一号店"_s);
+        store2_ = testsupport::AddStore(conn(), u"二号店"_s);
+        store3_ = testsupport::AddStore(conn(), u"三号店"_s);
+        addOperator(u"0001"_s, u"操作员"_s, store1_);
+        // The operator sees the first two stores.
+        exec(u"INSERT INTO DataGuanxia (C_code, DepartID, Typeflag) VALUES ('0001', ?, 0), ('0001', ?, 0)"_s,
+             {store1_, store2_});
+        exec(u"INSERT INTO DepartPeson (C_code, C_name) VALUES ('S1', '张三'), ('S2', '李四'), ('D1', '王五'), "
+             "('D2', '赵六')"_s);
+        loginAs(u"0001"_s);
+        addDocuments();
+    }
+
+    // The period 15 March to 10 June 2026: April and May whole, parts of March and June.
+    void addDocuments() {
+        const QDate march(2026, 3, 20), april(2026, 4, 5), may(2026, 5, 10), june(2026, 6, 5);
+        // Shared by two salesmen and two drivers.
+        shared_ = add(april, store1_, {{u"YewuMan"_s, u"S1"_s}, {u"YewuMan2"_s, u"S2"_s}, {u"DaijiaMan"_s, u"D1"_s},
+                                       {u"DaijiaMan2"_s, u"D2"_s}, {u"SumMoneys"_s, u"100.5"_s}, {u"CBSumMoney"_s, 20},
+                                       {u"UsCarDay"_s, 3}, {u"YajinMoneys"_s, 500}, {u"SumShoukMoney"_s, 50}});
+        // A code with blanks around it, the second slot empty.
+        trimmed_ = add(april.addDays(15), store2_, {{u"YewuMan"_s, u" S1 "_s}, {u"YewuMan2"_s, u""_s},
+                                                    {u"DaijiaMan"_s, u"D2"_s}, {u"SumMoneys"_s, 80},
+                                                    {u"CBSumMoney"_s, 30}, {u"UsCarDay"_s, 2}});
+        // A long-term order.
+        longTerm_ = add(may.addDays(-7), store1_, {{u"FixType"_s, 2}, {u"YewuMan"_s, u"S2"_s}, {u"SumMoneys"_s, 300},
+                                                   {u"CBSumMoney"_s, 100}, {u"UsCarHour"_s, 5}});
+        // The same salesman in both slots, void.
+        add(may, store2_, {{u"YewuMan"_s, u"S1"_s}, {u"YewuMan2"_s, u"S1"_s}, {u"DanjuFlags"_s, 4}, {u"SumMoneys"_s, 999},
+                           {u"CBSumMoney"_s, 9}});
+        // Without a store, or in a store the operator does not see.
+        add(may.addDays(2), std::nullopt, {{u"YewuMan"_s, u"S1"_s}, {u"SumMoneys"_s, 777}});
+        add(april.addDays(20), store3_, {{u"YewuMan"_s, u"S1"_s}, {u"SumMoneys"_s, 444}});
+        // Nobody named.
+        add(april.addDays(23), store1_, {{u"SumMoneys"_s, 10}, {u"UsCarNumber"_s, 1}});
+        // A reservation.
+        add(may.addDays(10), store1_, {{u"FixType"_s, 1}, {u"YewuMan"_s, u"S1"_s}, {u"SumMoneys"_s, 500}});
+        // The part months: March from the 15th, June to the 10th.
+        partMarch_ = add(march, store1_, {{u"YewuMan"_s, u"S2"_s}, {u"YewuMan2"_s, u"S1"_s}, {u"SumMoneys"_s, 40},
+                                          {u"CBSumMoney"_s, 10}, {u"UsCarMinute"_s, 30}, {u"DaijiaMan"_s, u"D1"_s}});
+        add(june, store2_, {{u"YewuMan"_s, u"S1"_s}, {u"SumMoneys"_s, 60}, {u"CBSumMoney"_s, 60}, {u"UsCarNumber"_s, 2}});
+        // Outside the period, and without a date.
+        add(QDate(2026, 3, 14), store1_, {{u"YewuMan"_s, u"S1"_s}, {u"SumMoneys"_s, 1000}});
+        add(QDate(2026, 6, 11), store1_, {{u"YewuMan"_s, u"S2"_s}, {u"SumMoneys"_s, 1000}});
+        add(QDate(), store1_, {{u"YewuMan"_s, u"S2"_s}, {u"SumMoneys"_s, 1000}});
+    }
+
+    // An order (FixType 0, not void) of `day` at ten and `store` with `fields` on top; its number.
+    int add(const QDate& day, std::optional<int> store, const QVariantMap& fields) {
+        const QString code = u"ZL-%1"_s.arg(++orders_);
+        testsupport::InsertCarRep(conn(),
+                                  {{u"FixType"_s, 0},
+                                   {u"CarCode"_s, code},
+                                   {u"CarDate"_s, day.isValid() ? QVariant(QDateTime(day, QTime(10, 0))) : QVariant()},
+                                   {u"DepartID"_s, store ? QVariant(*store) : QVariant()},
+                                   {u"DanjuFlags"_s, 0}},
+                                  fields);
+        return scalar(u"SELECT FixNum FROM CarRepInfo WHERE CarCode = ?"_s, {code}).toInt();
+    }
+
+    // The form showing the period, with its panel's values.
+    void showPeriod(rental::TFrmZulinPaiming& form) {
+        form.FormShow();
+        form.DTPBegin->setDate(QDate(2026, 3, 15));
+        form.DTPEnd->setDate(QDate(2026, 6, 10));
+    }
+
+    rental::SqlPart conditionsOf(const rental::TFrmZulinPaiming& form, const core::ListFilterValues& values) {
+        const core::BuiltListQuery built = core::BuildListConditions(form.definition(), values, form.login());
+        return {built.conditions, built.params};
+    }
+
+    // The ranking as the form runs it: over the kept totals where its panel allows.
+    rental::RentalRanking kept(const rental::TFrmZulinPaiming& form, const core::ListFilterValues& values,
+                               OrderGrouping grouping, int measure) {
+        return rental::LoadRentalRanking(conn(), grouping, measure, conditionsOf(form, values),
+                                         rental::KeptRankingPanelOf(form.definition(), values, form.login()));
+    }
+
+    // The statement over the documents alone.
+    rental::RentalRanking statement(const rental::TFrmZulinPaiming& form, const core::ListFilterValues& values,
+                                    OrderGrouping grouping, int measure) {
+        return rental::LoadRentalRanking(conn(), grouping, measure, conditionsOf(form, values));
+    }
+
+    static int statusItem(const rental::TFrmZulinPaiming& form, const QString& caption) {
+        const auto& items = form.definition().statusItems;
+        for (int i = 0; i < items.size(); ++i)
+            if (items[i].caption == caption)
+                return i;
+        ADD_FAILURE() << caption.toStdString();
+        return -1;
+    }
+
+    // Every grouping of the form (the kept ones read the totals) and every measure rank alike
+    // on the kept path and on the statement.
+    void expectKeptAsStatement(const rental::TFrmZulinPaiming& form, const core::ListFilterValues& values,
+                               const char* panelName) {
+        const auto panel = rental::KeptRankingPanelOf(form.definition(), values, form.login());
+        ASSERT_TRUE(panel) << panelName;
+        const int measures = static_cast<int>(rental::RentalRankingMeasures().size());
+        for (const OrderGrouping grouping : form.options().groupings) {
+            const std::string caption = rental::GroupingCaption(grouping).toStdString();
+            EXPECT_EQ(rental::KeptRentalRankingStatement(grouping, 0, *panel).has_value(),
+                      rental::RankingKeepsGrouping(grouping))
+                << caption;
+            for (int measure = 0; measure < measures; ++measure)
+                EXPECT_EQ(shown(kept(form, values, grouping, measure)), shown(statement(form, values, grouping, measure)))
+                    << panelName << " " << caption << " measure " << measure;
+        }
+    }
+
+    int store1_ = 0, store2_ = 0, store3_ = 0;
+    int orders_ = 0;
+    int shared_ = 0, trimmed_ = 0, longTerm_ = 0, partMarch_ = 0;
+};
+
+TEST_F(KeptRankingDbTest, EveryGroupingRanksAsTheStatementUnderEachPanelTheTotalsAnswer) {
+    rental::TFrmZulinPaiming form;
+    showPeriod(form);
+    const core::ListFilterValues values = form.filterValues();
+    expectKeptAsStatement(form, values, "period");
+
+    core::ListFilterValues withoutLongTerm = values;
+    withoutLongTerm.checks.insert(rental::LongTermCheck().name, false);
+    expectKeptAsStatement(form, withoutLongTerm, "without long-term");
+
+    core::ListFilterValues voided = values;
+    voided.statusItem = statusItem(form, u"已作废"_s);
+    expectKeptAsStatement(form, voided, "void");
+
+    core::ListFilterValues oneStore = values;
+    oneStore.storeId = store2_;
+    expectKeptAsStatement(form, oneStore, "store");
+
+    // Whole months alone: nothing read from the documents but the shared orders' other halves.
+    core::ListFilterValues whole = values;
+    whole.dateFrom = QDate(2026, 4, 1);
+    whole.dateTo = QDate(2026, 5, 31);
+    expectKeptAsStatement(form, whole, "whole months");
+}
+
+// The figures as the rules give them: salesmen take halves of a shared order, a code counts
+// trimmed, the margin is over each salesman's orders at their full amounts; void orders, orders
+// without a store or of another store, reservations and orders outside the period do not count.
+TEST_F(KeptRankingDbTest, SalesmenAndMonthsHaveTheFiguresOfTheRules) {
+    rental::TFrmZulinPaiming form;
+    showPeriod(form);
+    const core::ListFilterValues values = form.filterValues();
+
+    const auto salesmen = kept(form, values, OrderGrouping::Salesman, 0);
+    ASSERT_EQ(salesmen.rows.size(), 2);
+    const rental::RankingRow& s2 = salesmen.rows[0];
+    const rental::RankingRow& s1 = salesmen.rows[1];
+    EXPECT_EQ(s2.label, u"李四"_s);
+    EXPECT_EQ(s1.label, u"张三"_s);
+    // 张三: half of 100.5 and of 40, 80 and 60 whole.
+    EXPECT_EQ(s1.ordersText, u"3.0"_s);
+    EXPECT_EQ(s1.receivable, Amount("210.25"));
+    EXPECT_EQ(s1.cost, Amount("105"));
+    // (100.5 + 80 + 40 + 60 - 20 - 30 - 10 - 60) / 280.5 = 57.219...%
+    EXPECT_EQ(*s1.margin, 57.22);
+    // 李四: half of 100.5 and of 40, the long-term 300 whole.
+    EXPECT_EQ(s2.ordersText, u"2.0"_s);
+    EXPECT_EQ(s2.receivable, Amount("370.25"));
+    EXPECT_EQ(s2.hoursText, u"5.0"_s);
+    // (100.5 + 300 + 40 - 20 - 100 - 10) / 440.5 = 70.488...%
+    EXPECT_EQ(*s2.margin, 70.49);
+
+    // By the count of orders, equal counts the newest month first.
+    const auto months = kept(form, values, OrderGrouping::YearMonth, 6);
+    QStringList monthRows;
+    for (const auto& row : months.rows)
+        monthRows << row.label + u' ' + row.ordersText + u' ' + row.receivable.toText2();
+    EXPECT_EQ(monthRows, (QStringList{u"2026年4月 3 190.50"_s, u"2026年6月 1 60.00"_s, u"2026年5月 1 300.00"_s,
+                                      u"2026年3月 1 40.00"_s}));
+}
+
+// A panel that asks what the totals do not hold keeps the statement: a plate, an other field, a
+// person, a state other than 已作废, another date kind, no period, the operator's own records.
+TEST_F(KeptRankingDbTest, PanelsTheTotalsDoNotHoldKeepTheStatement) {
+    rental::TFrmZulinPaiming form;
+    showPeriod(form);
+    const core::ListFilterValues values = form.filterValues();
+    ASSERT_TRUE(rental::KeptRankingPanelOf(form.definition(), values, form.login()));
+
+    struct Case {
+        const char* name;
+        std::function<void(core::ListFilterValues&, core::ListLogin&)> set;
+    };
+    const Case cases[] = {
+        {"plate", [](core::ListFilterValues& v, core::ListLogin&) { v.texts.insert(u"CarCPH"_s, u"A1"_s); }},
+        {"customer", [](core::ListFilterValues& v, core::ListLogin&) { v.texts.insert(u"UserName"_s, u"王"_s); }},
+        {"other field",
+         [](core::ListFilterValues& v, core::ListLogin&) {
+             v.otherField = 0;
+             v.otherText = u"1"_s;
+         }},
+        {"person",
+         [](core::ListFilterValues& v, core::ListLogin&) {
+             v.personKind = 3;
+             v.personCode = u"S1"_s;
+         }},
+        {"settled", [&](core::ListFilterValues& v, core::ListLogin&) { v.statusItem = statusItem(form, u"已结算"_s); }},
+        {"settlement date", [](core::ListFilterValues& v, core::ListLogin&) { v.dateKind = 9; }},
+        {"no period", [](core::ListFilterValues& v, core::ListLogin&) { v.dateChecked = false; }},
+        {"own records", [](core::ListFilterValues&, core::ListLogin& l) { l.ownOnly = true; }},
+        {"no store filter", [](core::ListFilterValues&, core::ListLogin& l) { l.departFilter.clear(); }},
+    };
+    for (const Case& c : cases) {
+        core::ListFilterValues v = values;
+        core::ListLogin login = form.login();
+        c.set(v, login);
+        EXPECT_FALSE(rental::KeptRankingPanelOf(form.definition(), v, login)) << c.name;
+    }
+
+    // The form with a plate typed ranks the plate's orders alone.
+    exec(u"UPDATE CarRepInfo SET CarCPH = '粤A12345' WHERE FixNum = ?"_s, {trimmed_});
+    auto* plate = qobject_cast<QLineEdit*>(form.filterControl(u"CarCPH"_s));
+    ASSERT_NE(plate, nullptr);
+    plate->setText(u"A123"_s);
+    form.CBBoxType->setCurrentIndex(form.CBBoxType->findText(u"业务员"_s));
+    form.BtnQuery->click();
+    ASSERT_EQ(form.GoodsInfo->rowCount(), 1);
+    EXPECT_EQ(form.GoodsInfo->displayText(0, u"hj"_s), u"张三"_s);
+    EXPECT_EQ(form.GoodsInfo->displayText(0, u"SumMoneys"_s), u"80.00"_s);
+}
+
+// The form runs the kept ranking: its rows are the statement's.
+TEST_F(KeptRankingDbTest, FormShowsTheKeptRanking) {
+    rental::TFrmZulinPaiming form;
+    showPeriod(form);
+    form.CBBoxType->setCurrentIndex(form.CBBoxType->findText(u"业务员"_s));
+    form.RzCBPX->setCurrentIndex(form.RzCBPX->findText(u"毛利率"_s));
+    form.BtnQuery->click();
+    const auto expected = statement(form, form.filterValues(), OrderGrouping::Salesman, 13);
+    ASSERT_EQ(form.GoodsInfo->rowCount(), expected.rows.size());
+    for (int row = 0; row < form.GoodsInfo->rowCount(); ++row) {
+        EXPECT_EQ(form.GoodsInfo->displayText(row, u"hj"_s), expected.rows[row].label);
+        EXPECT_EQ(form.GoodsInfo->value(row, u"MaoliLv"_s).toDouble(), *expected.rows[row].margin);
+    }
+    EXPECT_EQ(form.StatusPaneMaoliLv->text(), expected.totals.marginText());
+}
+
+// Documents written after the totals were filled move the kept ranking as they move the
+// statement's: an order voided, one moved into a part month and one out of it, a second
+// salesman named, a new order.
+TEST_F(KeptRankingDbTest, DocumentsChangedAfterwardsMoveTheKeptRankingAlike) {
+    exec(u"UPDATE CarRepInfo SET DanjuFlags = 4 WHERE FixNum = ?"_s, {shared_});
+    exec(u"UPDATE CarRepInfo SET CarDate = ? WHERE FixNum = ?"_s, {QDateTime(QDate(2026, 6, 8), QTime(8, 0)), longTerm_});
+    exec(u"UPDATE CarRepInfo SET CarDate = ? WHERE FixNum = ?"_s, {QDateTime(QDate(2026, 5, 1), QTime(0, 0)), partMarch_});
+    exec(u"UPDATE CarRepInfo SET YewuMan2 = 'S2', DaijiaMan2 = 'D1' WHERE FixNum = ?"_s, {trimmed_});
+    add(QDate(2026, 5, 31), store2_, {{u"YewuMan"_s, u"S2"_s}, {u"YewuMan2"_s, u"S1"_s}, {u"SumMoneys"_s, 20},
+                                      {u"CBSumMoney"_s, 5}});
+
+    rental::TFrmZulinPaiming form;
+    showPeriod(form);
+    const core::ListFilterValues values = form.filterValues();
+    expectKeptAsStatement(form, values, "changed");
+
+    // 张三: halves of 80, 40 and 20, and 60 whole.
+    const auto salesmen = kept(form, values, OrderGrouping::Salesman, 0);
+    ASSERT_EQ(salesmen.rows.size(), 2);
+    EXPECT_EQ(salesmen.rows[1].label, u"张三"_s);
+    EXPECT_EQ(salesmen.rows[1].ordersText, u"2.5"_s);
+    EXPECT_EQ(salesmen.rows[1].receivable, Amount("130"));
+}
+
+} // namespace
