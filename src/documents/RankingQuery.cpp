@@ -196,7 +196,7 @@ SqlPart keptGroupRows(OrderGrouping grouping, const KeptRankingPanel& panel, con
     if (!person)
         return {sql + u" FROM CarRepInfoMonth t WHERE "_s + kept.sql + u" GROUP BY "_s + key, kept.params};
     return {sql + u" FROM CarRepInfoPersons t WHERE t.Role = ? AND "_s + kept.sql + u" GROUP BY "_s + key,
-            QVariantList{static_cast<int>(keptRole(grouping))} + kept.params};
+            QVariantList{QVariant(static_cast<int>(keptRole(grouping)))} + kept.params};
 }
 
 f::PersonSlots personSlots(OrderGrouping grouping) {
