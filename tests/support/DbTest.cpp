@@ -1,13 +1,14 @@
-#include "core/widgets/DockForm.h"
 #include "support/DbTest.h"
 #include "support/PostgresPool.h"
 #include "support/SqlitePool.h"
 
 #include "app/ServerCatalog.h"
+#include "core/widgets/DockForm.h"
 #include "db/DriverHandle.h"
 #include "db/Error.h"
 #include "db/Query.h"
 
+#include <QCoreApplication>
 #include <QRegularExpression>
 #include <QSqlRecord>
 #include <QStringList>
@@ -190,6 +191,8 @@ void refuseTableAccess(db::Connection& conn, bool refuse) {
 void closeDockedForms() {
     for (QWidget* form : core::DockedForms())
         delete form;
+    // And the windows the test closed, which free themselves once events are next processed.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 } // namespace testsupport

@@ -590,13 +590,20 @@ TEST_F(QueryListDbTest, PickerHandsBackValuesAndLeavesTheDockedListAlone) {
 }
 
 // A form a test leaves docked (the menu opened it, nothing closed it) is not the one the next test
-// finds: between two tests it is freed, and the next opening of its class makes a new form.
-TEST_F(QueryListDbTest, AFormLeftDockedIsFreedBeforeTheNextTest) {
+// finds, and a window it closed does not outlive it: between two tests both are freed, and the
+// next opening of the docked form's class makes a new form.
+TEST_F(QueryListDbTest, FormsLeftDockedOrClosedAreFreedBeforeTheNextTest) {
     const QPointer<QWidget> left = DockForm(u"TFrmTestChaXun"_s, [] { return new QueryListForm(rentalList()); });
     ASSERT_FALSE(left.isNull());
+    auto* window = new QueryListForm(rentalList());
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    window->show();
+    window->close();
+    const QPointer<QWidget> closed = window;
     TearDown();
     SetUp();
     EXPECT_TRUE(left.isNull());
+    EXPECT_TRUE(closed.isNull());
     EXPECT_EQ(FindDockedForm(u"TFrmTestChaXun"_s), nullptr);
     EXPECT_TRUE(DockedForms().isEmpty());
 }
