@@ -35,16 +35,6 @@ QString textColumn(OrderGrouping grouping) {
     }
 }
 
-// The two person slots of a person grouping.
-std::pair<QString, QString> personSlots(OrderGrouping grouping) {
-    return grouping == OrderGrouping::Driver ? std::pair{u"DaijiaMan"_s, u"DaijiaMan2"_s}
-                                             : std::pair{u"YewuMan"_s, u"YewuMan2"_s};
-}
-
-bool isPersonGrouping(OrderGrouping grouping) {
-    return grouping == OrderGrouping::Salesman || grouping == OrderGrouping::Driver;
-}
-
 QString selectItems(const QString& key, const QString& weight, const QStringList& items) {
     QString sql = u"SELECT "_s + key + u" AS gk, "_s + weight + u" AS w2"_s;
     for (const QString& item : items)
@@ -81,10 +71,20 @@ QVector<OrderGrouping> AllGroupings() {
             OrderGrouping::InfoSource, OrderGrouping::Introducer, OrderGrouping::Salesman, OrderGrouping::Driver};
 }
 
+bool IsPersonGrouping(OrderGrouping grouping) {
+    return grouping == OrderGrouping::Salesman || grouping == OrderGrouping::Driver;
+}
+
+std::pair<QString, QString> PersonSlotsOf(OrderGrouping grouping) {
+    const reports::figures::PersonSlots pair =
+        grouping == OrderGrouping::Driver ? reports::figures::DriverSlots() : reports::figures::SalesmanSlots();
+    return {pair.first, pair.second};
+}
+
 SqlPart GroupedOrderRows(OrderGrouping grouping, const QStringList& items, const SqlPart& conditions,
                          AnalysedDocuments documents) {
-    if (isPersonGrouping(grouping)) {
-        const auto [slot1, slot2] = personSlots(grouping);
+    if (IsPersonGrouping(grouping)) {
+        const auto [slot1, slot2] = PersonSlotsOf(grouping);
         const QString p1 = trimmed(slot1);
         const QString p2 = trimmed(slot2);
         // One pass over the orders, each read once and paired with the two slots: the first
@@ -195,8 +195,8 @@ SqlPart GroupedOrderSums(OrderGrouping grouping, const QStringList& keys, const 
     }
     const QString keyGroup = keyExpressions.isEmpty() ? QString() : u", "_s + keyExpressions.join(u", "_s);
 
-    if (isPersonGrouping(grouping)) {
-        const auto [slot1, slot2] = personSlots(grouping);
+    if (IsPersonGrouping(grouping)) {
+        const auto [slot1, slot2] = PersonSlotsOf(grouping);
         const QString p1 = trimmed(slot1);
         const QString p2 = trimmed(slot2);
         const QString pairs = u"SELECT %1 AS p1, %2 AS p2"_s.arg(p1, p2) + keyItems + summed + analysedFrom(documents)

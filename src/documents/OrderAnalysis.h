@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVector>
+#include <utility>
 
 // What the rental analyses, the gross profit and the rankings share: the groupings and the order
 // rows each grouping aggregates, with the share every row carries. One definition serves every
@@ -26,6 +27,10 @@ enum class AnalysedDocuments { RentalOrders, Reservations };
 QString GroupingCaption(OrderGrouping grouping);
 // The eight groupings in their list order.
 QVector<OrderGrouping> AllGroupings();
+// 业务员 and 代驾员: the groupings whose orders are shared between the persons of two slots.
+bool IsPersonGrouping(OrderGrouping grouping);
+// The two slots (columns of CarRepInfo) of a person grouping: the driver's, else the salesman's.
+std::pair<QString, QString> PersonSlotsOf(OrderGrouping grouping);
 
 // The order rows of an analysis: every rental or long-term order (FixType 0 or 2), or every
 // reservation (FixType 1) with `documents` Reservations, that meets `conditions` (" and ..." over alias a, with its "?" values), in its group, as

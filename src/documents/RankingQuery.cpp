@@ -105,10 +105,6 @@ QVector<RankedSum> rentalSums() {
     return sums;
 }
 
-bool isPersonGrouping(OrderGrouping grouping) {
-    return grouping == OrderGrouping::Salesman || grouping == OrderGrouping::Driver;
-}
-
 Money moneyOf(const db::Query& q, const QString& field) {
     return q.money(field).value_or(Money());
 }
@@ -184,7 +180,7 @@ rental::server::VisitRole keptRole(OrderGrouping grouping) {
 // columns): the months' totals by month or store; the persons' by person, which hold twice each
 // share and are halved here, so that their share reads as a whole row's.
 SqlPart keptGroupRows(OrderGrouping grouping, const KeptRankingPanel& panel, const f::WholeMonths& whole) {
-    const bool person = isPersonGrouping(grouping);
+    const bool person = IsPersonGrouping(grouping);
     const QString key = grouping == OrderGrouping::YearMonth ? u"t.CarMonth"_s
                         : grouping == OrderGrouping::Store  ? u"t.DepartID"_s
                                                             : u"t.Person"_s;
@@ -199,17 +195,13 @@ SqlPart keptGroupRows(OrderGrouping grouping, const KeptRankingPanel& panel, con
             QVariantList{QVariant(static_cast<int>(keptRole(grouping)))} + kept.params};
 }
 
-f::PersonSlots personSlots(OrderGrouping grouping) {
-    return grouping == OrderGrouping::Driver ? f::DriverSlots() : f::SalesmanSlots();
-}
-
 // A person's margin is over his orders at their full amounts; of an order two different persons
 // share, his kept totals hold his half. These rows add the other half of its receivable and cost
 // (in the whole months, from the documents that name a second person) and take no share (w2 0).
 // `sqlite`: those documents (one in ten) are read from the second person's index, each person's
 // range of the months, its values found one step each (Keys, made by the statement's WITH).
 SqlPart otherHalves(OrderGrouping grouping, const KeptRankingPanel& panel, const f::WholeMonths& whole, bool sqlite) {
-    const f::PersonSlots pair = personSlots(grouping);
+    const auto pair = PersonSlotsOf(grouping);
     const QString p1 = f::SlotExpression(pair.first);
     const QString p2 = f::SlotExpression(pair.second);
     SqlPart shared = panel.conditionsOver(whole.from, whole.toExclusive);
@@ -303,7 +295,7 @@ SqlPart RentalRankingStatement(OrderGrouping grouping, int measure, const SqlPar
 }
 
 bool RankingKeepsGrouping(OrderGrouping grouping) {
-    return grouping == OrderGrouping::YearMonth || grouping == OrderGrouping::Store || isPersonGrouping(grouping);
+    return grouping == OrderGrouping::YearMonth || grouping == OrderGrouping::Store || IsPersonGrouping(grouping);
 }
 
 std::optional<SqlPart> KeptRentalRankingStatement(OrderGrouping grouping, int measure, const KeptRankingPanel& panel,
@@ -320,15 +312,15 @@ std::optional<SqlPart> KeptRentalRankingStatement(OrderGrouping grouping, int me
         params += rows.params;
     };
     add(keptGroupRows(grouping, panel, whole));
-    if (isPersonGrouping(grouping))
+    if (IsPersonGrouping(grouping))
         add(otherHalves(grouping, panel, whole, sqlite));
     for (const auto& [begin, end] : whole.rest)
         add(GroupedOrderSums(grouping, {}, rankingRowSums(), panel.conditionsOver(begin, end),
                              AnalysedDocuments::RentalOrders, sqlite));
     SqlPart statement = RankedGroupsStatement(grouping, {parts.join(u" UNION ALL "_s), params}, rentalSums(),
                                               RentalRankingOrderField(measure));
-    if (sqlite && isPersonGrouping(grouping))
-        statement.sql = u"WITH RECURSIVE "_s + f::KeysOnIndex(u"CarRepInfo"_s, personSlots(grouping).second) + u' '
+    if (sqlite && IsPersonGrouping(grouping))
+        statement.sql = u"WITH RECURSIVE "_s + f::KeysOnIndex(u"CarRepInfo"_s, PersonSlotsOf(grouping).second) + u' '
                       + statement.sql;
     return statement;
 }
@@ -384,12 +376,12 @@ QString ReservationRankingTotals::otherText() const {
 QString RankingCountText(OrderGrouping grouping, double value, bool blankZero) {
     if (blankZero && value == 0)
         return {};
-    return QString::number(value, 'f', isPersonGrouping(grouping) ? 1 : 0);
+    return QString::number(value, 'f', IsPersonGrouping(grouping) ? 1 : 0);
 }
 
 RentalRanking LoadRentalRanking(db::Connection& conn, OrderGrouping grouping, int measure, const SqlPart& conditions,
                                 const std::optional<KeptRankingPanel>& kept) {
-    const bool person = isPersonGrouping(grouping);
+    const bool person = IsPersonGrouping(grouping);
     std::optional<SqlPart> statement;
     if (kept)
         statement = KeptRentalRankingStatement(grouping, measure, *kept, conn.isSqlite());

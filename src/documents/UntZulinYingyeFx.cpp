@@ -20,10 +20,6 @@ namespace {
 
 constexpr int kDays = 31;
 
-bool isPersonGrouping(OrderGrouping grouping) {
-    return grouping == OrderGrouping::Salesman || grouping == OrderGrouping::Driver;
-}
-
 // Half of an amount held twice, to the fourth decimal with halves to even.
 Money halfOf(Money twice) {
     std::int64_t q = twice.raw() / 2;
@@ -174,7 +170,7 @@ BusinessAnalysisResult ReadBusinessAnalysis(db::Connection& conn, OrderGrouping 
 
     BusinessAnalysisResult result;
     const bool withStore = grouping == OrderGrouping::Store;
-    const bool fractional = isPersonGrouping(grouping);
+    const bool fractional = IsPersonGrouping(grouping);
     result.fractionalCounts = fractional;
     result.fields << u"PXID"_s << u"hj"_s << u"SumDay"_s;
     for (int d = 1; d <= kDays; ++d)
