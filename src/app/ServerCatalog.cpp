@@ -167,7 +167,8 @@ std::vector<db::SchemaModule> schemaModules() {
                           {finance::server::kLedgerDaysVersion, &reports::server::upgradeToLedgerDayStatistics},
                           {reports::server::kRankingIndexesVersion, &reports::server::createRankingIndexes},
                           {reports::server::kCarReportsIndexVersion, &reports::server::createRankingIndexes},
-                          {reports::server::kSecondSalesmanIndexVersion, &reports::server::createRankingIndexes}};
+                          {reports::server::kSecondSalesmanIndexVersion, &reports::server::createRankingIndexes},
+                          {rental::server::kRoleCountsVersion, &reports::server::upgradeToStaffRecordsIndex}};
             m.postgresSchema = &reports::server::createPeriodStatistics;
             // The rankings' indexes by customer and salesman (SQLite).
             m.seed = &reports::server::createRankingIndexes;

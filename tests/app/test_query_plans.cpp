@@ -954,6 +954,30 @@ TEST_F(QueryPlanDbTest, VisitsOfWholeMonths) {
     });
 }
 
+// 人员统计 over a year of whole months adds up the documents' kept role counts, each staff member's
+// months one range of their key, and reads no document.
+TEST_F(QueryPlanDbTest, StaffStatisticsOfWholeMonths) {
+    // PostgreSQL reads a table this small whole; a large one along its key.
+    if (isPostgres())
+        conn().execScript(u"SET enable_seqscan = off"_s);
+    forEachSample([&] {
+        const std::vector<RanStatement> ran = statementsOf(
+            [&] { reports::server::P_RepSearch_Penson(conn(), QDate(2024, 1, 1), QDate(2025, 1, 1), -1, {}); });
+        static const QRegularExpression documents(u"\\bCarRepInfo\\b"_s);
+        int kept = 0;
+        for (const RanStatement& s : ran) {
+            EXPECT_FALSE(documents.match(s.sql).hasMatch()) << "reads the documents: " << s.sql.toStdString();
+            if (!s.sql.contains(u"JOIN CarRepInfoRoles k"_s))
+                continue;
+            ++kept;
+            const QString plan = planOf(s).join(u"\n  "_s);
+            EXPECT_TRUE(plan.contains(isPostgres() ? u"carrepinforoles_pkey"_s : u"(Person=? AND CarMonth>? AND CarMonth<?)"_s))
+                << plan.toStdString();
+        }
+        EXPECT_EQ(kept, 1);
+    });
+}
+
 // 业绩统计 and 代驾统计 over a year of whole months add up the persons' kept totals, the year's months
 // one range of their key; of the documents they read only each person's first and last order,
 // along the documents that name the person by date, never the year's orders and reservations.
