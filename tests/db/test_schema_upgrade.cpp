@@ -69,6 +69,18 @@ protected:
         EXPECT_EQ(version(), db::kSchemaVersion);
     }
 
+    // Each row of a report as its values of `columns`, separated by blanks.
+    static QStringList rowsOf(const reports::ReportTable& t, const QStringList& columns) {
+        QStringList out;
+        for (int r = 0; r < t.rows.size(); ++r) {
+            QStringList values;
+            for (const QString& c : columns)
+                values << t.value(r, c).toString();
+            out << values.join(u' ');
+        }
+        return out;
+    }
+
     // 客户统计 over the period for "admin": each customer's code and name, orders, reservations,
     // receivable and last order date (in `dateFormat`).
     QStringList customerFigures(const QDate& from, const QDate& toExclusive, const QString& dateFormat) {
@@ -490,15 +502,9 @@ TEST_F(SchemaUpgradeDbTest, TheStepBeforeTheVisitTotalsFillsThemFromTheOrders) {
                                 u"CarRepInfoVisits"_s, rental::server::kVisitTotalsVersion);
     // P1: documents, visited, satisfied; P2 no more than his half of B.
     const auto figures = [&] {
-        const reports::ReportTable t = reports::server::P_RepSearch_Huifang(conn(), QDate(2026, 11, 1), QDate(2026, 12, 1),
-                                                                            -1, {}, reports::server::HuifangBothRoles);
-        QStringList out;
-        for (int r = 0; r < t.rows.size(); ++r)
-            out << u"%1 %2 %3 %4"_s.arg(t.value(r, u"C_code"_s).toString())
-                       .arg(t.value(r, u"DanjuNumber"_s).toDouble())
-                       .arg(t.value(r, u"HuifangNumber"_s).toDouble())
-                       .arg(t.value(r, u"MYNumber"_s).toDouble());
-        return out;
+        return rowsOf(reports::server::P_RepSearch_Huifang(conn(), QDate(2026, 11, 1), QDate(2026, 12, 1), -1, {},
+                                                           reports::server::HuifangBothRoles),
+                      {u"C_code"_s, u"DanjuNumber"_s, u"HuifangNumber"_s, u"MYNumber"_s});
     };
     EXPECT_EQ(figures(), (QStringList{u"P1 1.5 1 1"_s, u"P2 0.5 0 0"_s}));
     exec(u"UPDATE CarRepInfo SET DanjuFlags = 32, YewuHuifangResult = '满意' WHERE CarCode = 'B'"_s);
@@ -548,15 +554,8 @@ TEST_F(SchemaUpgradeDbTest, TheStepBeforeTheRoleCountsFillsThemFromTheDocuments)
                                 u"CarRepInfoRoles"_s, rental::server::kRoleCountsVersion);
     // Each person's 录单, 业务 and 打印 of November.
     const auto figures = [&] {
-        const reports::ReportTable t =
-            reports::server::P_RepSearch_Penson(conn(), QDate(2026, 11, 1), QDate(2026, 12, 1), -1, {});
-        QStringList out;
-        for (int r = 0; r < t.rows.size(); ++r)
-            out << u"%1 %2 %3 %4"_s.arg(t.value(r, u"C_code"_s).toString())
-                       .arg(t.value(r, u"ZDNumber"_s).toInt())
-                       .arg(t.value(r, u"YWNumber"_s).toInt())
-                       .arg(t.value(r, u"DYNumber"_s).toInt());
-        return out;
+        return rowsOf(reports::server::P_RepSearch_Penson(conn(), QDate(2026, 11, 1), QDate(2026, 12, 1), -1, {}),
+                      {u"C_code"_s, u"ZDNumber"_s, u"YWNumber"_s, u"DYNumber"_s});
     };
     EXPECT_EQ(figures(), (QStringList{u"P1 1 2 0"_s, u"P2 1 1 0"_s}));
     exec(u"UPDATE CarRepInfo SET PrintDate = '2026-11-30 08:00:00', YewuMan2 = 'P1' WHERE CarCode = 'A'"_s);
