@@ -14,6 +14,7 @@
 #include "organisation/server/OrganisationServer.h"
 #include "documents/server/DocumentTotals.h"
 #include "documents/server/PersonTotals.h"
+#include "documents/server/RoleCounts.h"
 #include "documents/server/CustomerTotals.h"
 #include "documents/server/VisitTotals.h"
 #include "rental/server/RentalServer.h"
@@ -134,13 +135,14 @@ std::vector<db::SchemaModule> schemaModules() {
         }
         if (sub == u"rental") {
             m.upgrades = rental::server::upgradeSteps();
-            // The documents' kept totals, visit totals, totals per person and customer totals, their
-            // tables and triggers (both engines).
+            // The documents' kept totals, visit totals, totals per person, customer totals and role
+            // counts, their tables and triggers (both engines).
             m.seed = [](db::Connection& conn) {
                 rental::server::createDocumentTotals(conn);
                 rental::server::createVisitTotals(conn);
                 rental::server::createPersonTotals(conn);
                 rental::server::createCustomerTotals(conn);
+                rental::server::createRoleCounts(conn);
             };
             m.postgresSchema = &rental::server::createPostgresIndexes;
         }
@@ -165,7 +167,8 @@ std::vector<db::SchemaModule> schemaModules() {
                           {finance::server::kLedgerDaysVersion, &reports::server::upgradeToLedgerDayStatistics},
                           {reports::server::kRankingIndexesVersion, &reports::server::createRankingIndexes},
                           {reports::server::kCarReportsIndexVersion, &reports::server::createRankingIndexes},
-                          {reports::server::kSecondSalesmanIndexVersion, &reports::server::createRankingIndexes}};
+                          {reports::server::kSecondSalesmanIndexVersion, &reports::server::createRankingIndexes},
+                          {rental::server::kRoleCountsVersion, &reports::server::upgradeToStaffRecordsIndex}};
             m.postgresSchema = &reports::server::createPeriodStatistics;
             // The rankings' indexes by customer and salesman (SQLite).
             m.seed = &reports::server::createRankingIndexes;

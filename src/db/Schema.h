@@ -113,7 +113,10 @@ struct SchemaModule {
 // orders' first and last date, kept by triggers (客户统计 adds up a period's whole months).
 // Version 43: the same totals per year, customer and customer type of every store, kept by
 // triggers on the month totals (客户统计 over whole years adds up one row per customer).
-inline constexpr int kSchemaVersion = 43;
+// Version 45: the documents' counts per person, month and role of the staff statistics, kept by
+// triggers (人员统计 adds up a period's whole months); the vehicle records' index by date with the
+// persons it counts.
+inline constexpr int kSchemaVersion = 45;
 
 // The statistics target of the columns the lists search by typed text or by a customer (names,
 // phones, plates, customer codes; PostgreSQL). ANALYZE samples 300 rows per unit of the largest

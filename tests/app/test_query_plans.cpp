@@ -306,6 +306,24 @@ protected:
         }
     }
 
+    // A report over whole months reads no document, and its one statement that reads the kept
+    // totals (`kept`, as its SQL names them) reads them along their key: the index `postgresIndex`,
+    // or on SQLite the search `sqliteSearch`.
+    void expectKeptTotalsOnly(const std::vector<RanStatement>& ran, const QString& kept, const QString& postgresIndex,
+                              const QString& sqliteSearch) {
+        static const QRegularExpression documents(u"\\bCarRepInfo\\b"_s);
+        int read = 0;
+        for (const RanStatement& s : ran) {
+            EXPECT_FALSE(documents.match(s.sql).hasMatch()) << "reads the documents: " << s.sql.toStdString();
+            if (!s.sql.contains(kept))
+                continue;
+            ++read;
+            const QString plan = planOf(s).join(u"\n  "_s);
+            EXPECT_TRUE(plan.contains(isPostgres() ? postgresIndex : sqliteSearch)) << plan.toStdString();
+        }
+        EXPECT_EQ(read, 1);
+    }
+
     // PostgreSQL: the rows the plan of `s` expects of the documents' step that tests `condition`.
     // SQLite does not estimate rows.
     qint64 expectedDocuments(const RanStatement& s) {
@@ -935,22 +953,26 @@ TEST_F(QueryPlanDbTest, StoreRankingOfWholeMonths) {
 // range of their key, and reads no order.
 TEST_F(QueryPlanDbTest, VisitsOfWholeMonths) {
     forEachSample([&] {
-        const std::vector<RanStatement> ran = statementsOf([&] {
-            reports::server::P_RepSearch_Huifang(conn(), QDate(2024, 1, 1), QDate(2025, 1, 1), -1, {},
-                                                 reports::server::HuifangBothRoles);
-        });
-        static const QRegularExpression documents(u"\\bCarRepInfo\\b"_s);
-        int kept = 0;
-        for (const RanStatement& s : ran) {
-            EXPECT_FALSE(documents.match(s.sql).hasMatch()) << "reads the orders: " << s.sql.toStdString();
-            if (!s.sql.contains(u"FROM CarRepInfoVisits v"_s))
-                continue;
-            ++kept;
-            const QString plan = planOf(s).join(u"\n  "_s);
-            EXPECT_TRUE(plan.contains(isPostgres() ? u"carrepinfovisits_pkey"_s : u"(CarMonth>? AND CarMonth<?)"_s))
-                << plan.toStdString();
-        }
-        EXPECT_EQ(kept, 1);
+        expectKeptTotalsOnly(statementsOf([&] {
+                                 reports::server::P_RepSearch_Huifang(conn(), QDate(2024, 1, 1), QDate(2025, 1, 1), -1, {},
+                                                                      reports::server::HuifangBothRoles);
+                             }),
+                             u"FROM CarRepInfoVisits v"_s, u"carrepinfovisits_pkey"_s, u"(CarMonth>? AND CarMonth<?)"_s);
+    });
+}
+
+// 人员统计 over a year of whole months adds up the documents' kept role counts, each staff member's
+// months one range of their key, and reads no document.
+TEST_F(QueryPlanDbTest, StaffStatisticsOfWholeMonths) {
+    // PostgreSQL reads a table this small whole; a large one along its key.
+    if (isPostgres())
+        conn().execScript(u"SET enable_seqscan = off"_s);
+    forEachSample([&] {
+        expectKeptTotalsOnly(statementsOf([&] {
+                                 reports::server::P_RepSearch_Penson(conn(), QDate(2024, 1, 1), QDate(2025, 1, 1), -1, {});
+                             }),
+                             u"JOIN CarRepInfoRoles k"_s, u"carrepinforoles_pkey"_s,
+                             u"(Person=? AND CarMonth>? AND CarMonth<?)"_s);
     });
 }
 

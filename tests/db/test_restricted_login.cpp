@@ -39,7 +39,7 @@ protected:
             GRANT USAGE ON SCHEMA public TO %2;
             GRANT SELECT, INSERT, UPDATE, DELETE ON ALL TABLES IN SCHEMA public TO %2;
             REVOKE DELETE ON FinSyInfo, CustomInfo_Xf FROM %2;
-            REVOKE INSERT, UPDATE, DELETE ON FinSyAccountMonth, FinSyInfoDay, CarRepInfoVisits, CarRepInfoPersons, CarRepInfoCustomMonth, CarRepInfoCustomYear FROM %2;
+            REVOKE INSERT, UPDATE, DELETE ON FinSyAccountMonth, FinSyInfoDay, CarRepInfoVisits, CarRepInfoPersons, CarRepInfoCustomMonth, CarRepInfoCustomYear, CarRepInfoRoles FROM %2;
             GRANT USAGE, SELECT ON ALL SEQUENCES IN SCHEMA public TO %2;
             RESET ROLE;
         )"_s;
@@ -121,6 +121,8 @@ TEST_F(RestrictedLoginDbTest, TheProgramWorksUnderTheWorkstationsLogin) {
     EXPECT_EQ(ws->scalar(u"SELECT Shares FROM CarRepInfoVisits WHERE Person = '0001' AND Role = 0"_s).toInt(), 2);
     // And its salesman's totals per person.
     EXPECT_EQ(ws->scalar(u"SELECT SUM(Docs) FROM CarRepInfoPersons WHERE Person = '0001' AND Role = 0"_s).toInt(), 2);
+    // And the role counts of 人员统计: the operator's 录单 and the salesman's 业务, one person.
+    EXPECT_EQ(ws->scalar(u"SELECT SUM(Docs) FROM CarRepInfoRoles WHERE Person = '0001' AND CarMonth = 202612"_s).toInt(), 2);
     // And its customer's totals, with its date as his first and last.
     EXPECT_EQ(ws->scalar(u"SELECT Docs FROM CarRepInfoCustomMonth WHERE UserName = '李四' AND CarMonth = 202612"_s).toInt(), 1);
     EXPECT_EQ(ws->scalar(u"SELECT MaxCarDate FROM CarRepInfoCustomMonth WHERE UserName = '李四'"_s).toDateTime(),
@@ -137,6 +139,7 @@ TEST_F(RestrictedLoginDbTest, TheProgramWorksUnderTheWorkstationsLogin) {
                                      u"UPDATE CarRepInfoPersons SET Docs = 0"_s,
                                      u"UPDATE CarRepInfoCustomMonth SET MinCarDate = NULL"_s,
                                      u"UPDATE CarRepInfoCustomYear SET Docs = 0"_s,
+                                     u"UPDATE CarRepInfoRoles SET Docs = 0"_s,
                                      u"TRUNCATE CarRepInfo"_s, u"CREATE TABLE intruder (k INTEGER)"_s,
                                      u"ALTER TABLE CarRepInfo ADD COLUMN intruder INTEGER"_s,
                                      u"DROP TABLE CarRepInfo"_s, u"CREATE TEMP TABLE intruder (k INTEGER)"_s}) {

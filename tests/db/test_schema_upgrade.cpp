@@ -12,6 +12,7 @@
 #include "documents/server/CustomerTotals.h"
 #include "documents/server/DocumentTotals.h"
 #include "documents/server/PersonTotals.h"
+#include "documents/server/RoleCounts.h"
 #include "documents/server/VisitTotals.h"
 #include "finance/server/AccountMonths.h"
 #include "finance/server/LedgerDays.h"
@@ -66,6 +67,18 @@ protected:
         exec(u"UPDATE SchemaVersion SET Version = ?"_s, {step - 1});
         app::prepareDatabase(conn());
         EXPECT_EQ(version(), db::kSchemaVersion);
+    }
+
+    // Each row of a report as its values of `columns`, separated by blanks.
+    static QStringList rowsOf(const reports::ReportTable& t, const QStringList& columns) {
+        QStringList out;
+        for (int r = 0; r < t.rows.size(); ++r) {
+            QStringList values;
+            for (const QString& c : columns)
+                values << t.value(r, c).toString();
+            out << values.join(u' ');
+        }
+        return out;
     }
 
     // 客户统计 over the period for "admin": each customer's code and name, orders, reservations,
@@ -489,15 +502,9 @@ TEST_F(SchemaUpgradeDbTest, TheStepBeforeTheVisitTotalsFillsThemFromTheOrders) {
                                 u"CarRepInfoVisits"_s, rental::server::kVisitTotalsVersion);
     // P1: documents, visited, satisfied; P2 no more than his half of B.
     const auto figures = [&] {
-        const reports::ReportTable t = reports::server::P_RepSearch_Huifang(conn(), QDate(2026, 11, 1), QDate(2026, 12, 1),
-                                                                            -1, {}, reports::server::HuifangBothRoles);
-        QStringList out;
-        for (int r = 0; r < t.rows.size(); ++r)
-            out << u"%1 %2 %3 %4"_s.arg(t.value(r, u"C_code"_s).toString())
-                       .arg(t.value(r, u"DanjuNumber"_s).toDouble())
-                       .arg(t.value(r, u"HuifangNumber"_s).toDouble())
-                       .arg(t.value(r, u"MYNumber"_s).toDouble());
-        return out;
+        return rowsOf(reports::server::P_RepSearch_Huifang(conn(), QDate(2026, 11, 1), QDate(2026, 12, 1), -1, {},
+                                                           reports::server::HuifangBothRoles),
+                      {u"C_code"_s, u"DanjuNumber"_s, u"HuifangNumber"_s, u"MYNumber"_s});
     };
     EXPECT_EQ(figures(), (QStringList{u"P1 1.5 1 1"_s, u"P2 0.5 0 0"_s}));
     exec(u"UPDATE CarRepInfo SET DanjuFlags = 32, YewuHuifangResult = '满意' WHERE CarCode = 'B'"_s);
@@ -534,6 +541,25 @@ TEST_F(SchemaUpgradeDbTest, TheStepBeforeThePersonTotalsFillsThemFromTheDocument
     exec(u"UPDATE CarRepInfo SET YewuMan2 = NULL, DaijiaMan = 'P1' WHERE CarCode IN ('A', 'B')"_s);
     EXPECT_EQ(figures(true), (QStringList{u"P1 2 150.00 0"_s, u"P2 0 0.00 1"_s}));
     EXPECT_EQ(figures(false), (QStringList{u"P1 2 150.00 0"_s}));
+}
+
+// The step of the role counts gives an older database the table, filled from the documents it
+// holds, and the triggers that keep it from then on; 人员统计 reads them for whole months.
+TEST_F(SchemaUpgradeDbTest, TheStepBeforeTheRoleCountsFillsThemFromTheDocuments) {
+    exec(u"INSERT INTO DepartPeson (C_code, C_name, I_signed) VALUES ('P1', '甲', 1), ('P2', '乙', 1)"_s);
+    exec(u"INSERT INTO CarRepInfo (CarCode, FixType, CarDate, DanjuFlags, InputMan, YewuMan, YewuMan2, PrintMan, "
+         "PrintDate) VALUES ('A', 0, '2026-11-03 10:00:00', 0, 'P1', 'P1', 'P2', 'P2', '2026-12-01 08:00:00'), "
+         "('B', 1, '2026-11-20 10:00:00', 4, 'P2', 'P1', 'P1', NULL, NULL)"_s);
+    upgradeFromBeforeKeptTotals([&] { rental::server::dropRoleCountTriggers(conn()); }, u"dorvane_document_roles"_s,
+                                u"CarRepInfoRoles"_s, rental::server::kRoleCountsVersion);
+    // Each person's 录单, 业务 and 打印 of November.
+    const auto figures = [&] {
+        return rowsOf(reports::server::P_RepSearch_Penson(conn(), QDate(2026, 11, 1), QDate(2026, 12, 1), -1, {}),
+                      {u"C_code"_s, u"ZDNumber"_s, u"YWNumber"_s, u"DYNumber"_s});
+    };
+    EXPECT_EQ(figures(), (QStringList{u"P1 1 2 0"_s, u"P2 1 1 0"_s}));
+    exec(u"UPDATE CarRepInfo SET PrintDate = '2026-11-30 08:00:00', YewuMan2 = 'P1' WHERE CarCode = 'A'"_s);
+    EXPECT_EQ(figures(), (QStringList{u"P1 1 2 0"_s, u"P2 1 0 1"_s}));
 }
 
 // The step of the customer totals gives an older database the table, filled from the documents it

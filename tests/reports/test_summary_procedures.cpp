@@ -6,6 +6,7 @@
 #include "reports/server/SummaryReports.h"
 #include "db/Query.h"
 #include "documents/server/DocumentFlags.h"
+#include "documents/server/RoleCounts.h"
 #include "documents/server/VisitTotals.h"
 #include "support/PairShares.h"
 #include "support/SqlText.h"
@@ -239,6 +240,144 @@ TEST_F(SummaryProceduresDbTest, StaffRolesSplitByKindAndCountASecondPersonOnlyWh
     ASSERT_EQ(t.rows.size(), 1);
     expectRow(t, 0, {{u"QXNumber"_s, u"1"_s}, {u"BTNumber"_s, u"1"_s}, {u"ZZNumber"_s, u"1"_s}, {u"TYNumber"_s, u"1"_s},
                      {u"YWNumber"_s, u"1"_s}, {u"DJNumber"_s, u"1"_s}, {u"SumNumber"_s, u"6"_s}});
+}
+
+// Documents with awkward roles for 人员统计, around the period 15.03 to 09.05 (April whole, parts
+// of March and May): edges of the period, one person in both slots, a second slot without a
+// first, codes with blanks that match no staff member as the statement compares them, a staff
+// code with a trailing blank, someone who is no staff member, void documents, a document without a
+// date or a store, and the kinds that split a role.
+class StaffRoleCountsDbTest : public SummaryCompanyDbTest {
+protected:
+    void SetUp() override {
+        SummaryCompanyDbTest::SetUp();
+        insert(u"DepartPeson"_s, {{u"C_code"_s, u"P05 "_s}, {u"C_name"_s, u"孙七"_s}, {u"DepartID"_s, storeB_},
+                                   {u"UserClass"_s, 1}, {u"I_signed"_s, 1}});
+        add(u"R1"_s, 0, u"2026-04-01 00:00:00"_s,
+            {{u"InputMan"_s, u"P01"_s}, {u"JSMan"_s, u"P02"_s}, {u"YewuMan"_s, u"P01"_s}, {u"YewuMan2"_s, u"P01"_s},
+             {u"DaijiaMan2"_s, u"P03"_s}, {u"PrintMan"_s, u"P02"_s}, {u"PrintDate"_s, at(u"2026-03-14 23:59:59"_s)},
+             {u"CheckMan"_s, u"P02"_s}, {u"CheckDate"_s, at(u"2026-03-15 00:00:00"_s)}});
+        add(u"R2"_s, 1, u"2026-03-31 23:59:59"_s,
+            {{u"DanjuFlags"_s, 4}, {u"DepartID"_s, QVariant()}, {u"InputMan"_s, u"P02"_s}, {u"BaotingMan"_s, u"P01"_s},
+             {u"BaotingDate"_s, at(u"2026-05-09 23:59:59"_s)}});
+        add(u"R3"_s, 0, u"2026-05-10 00:00:00"_s,
+            {{u"InputMan"_s, u"P01"_s}, {u"BaotingMan"_s, u"P01"_s}, {u"BaotingDate"_s, at(u"2026-04-20 10:00:00"_s)},
+             {u"TuiyaMan"_s, u"P03"_s}, {u"TuiyaDate"_s, at(u"2026-04-02 10:00:00"_s)}, {u"HuanCarMan"_s, u" P02"_s},
+             {u"HuanCarDate"_s, at(u"2026-04-05 10:00:00"_s)}, {u"JiesuanMan"_s, u"P05 "_s},
+             {u"JiesuanDate"_s, at(u"2026-04-06 10:00:00"_s)}});
+        add(u"R4"_s, 3, {},
+            {{u"InputMan"_s, u"P03"_s}, {u"TuiyaMan"_s, u"P03"_s}, {u"TuiyaDate"_s, at(u"2026-03-20 10:00:00"_s)},
+             {u"YancheMan"_s, u"P02"_s}, {u"YancheDate"_s, at(u"2026-05-01 00:00:00"_s)}, {u"JiuyuanMan"_s, u"P99"_s},
+             {u"JiuyuanDate"_s, at(u"2026-04-10 10:00:00"_s)}});
+        add(u"R5"_s, 2, u"2026-04-15 10:00:00"_s,
+            {{u"DaijiaMan"_s, u"P02"_s}, {u"DaijiaMan2"_s, u"P03"_s}, {u"YewuMan"_s, u""_s}, {u"YewuMan2"_s, u"P02"_s},
+             {u"InputMan"_s, u"P05"_s}});
+        add(u"R6"_s, 0, u"2026-06-01 10:00:00"_s, {{u"InputMan"_s, u"P01"_s}});
+        add(u"R7"_s, 0, u"2026-03-15 00:00:00"_s, {{u"InputMan"_s, u"P04"_s}});
+    }
+
+    // A document of `kind` dated `date` (none when empty) in store A, with `values` on top.
+    void add(const QString& code, int kind, const QString& date, const QVariantMap& values) {
+        QVariantMap v{{u"CarCode"_s, code}, {u"FixType"_s, kind}, {u"DepartID"_s, storeA_},
+                      {u"CarDate"_s, date.isEmpty() ? QVariant() : at(date)}};
+        v.insert(values);
+        insert(u"CarRepInfo"_s, v);
+    }
+
+    // The report's rows as text, each value as it is.
+    static QStringList rowTexts(const reports::ReportTable& t) {
+        QStringList out;
+        for (const QVector<QVariant>& row : t.rows) {
+            QStringList values;
+            for (const QVariant& v : row)
+                values << v.toString();
+            out << values.join(u'|');
+        }
+        return out;
+    }
+
+    // Over each period and filter, the kept counts give what counting every document's roles gives.
+    void expectKeptAsDocuments() {
+        const std::pair<QDate, QDate> periods[] = {
+            {QDate(2026, 3, 15), QDate(2026, 5, 10)}, {QDate(2026, 3, 1), QDate(2026, 4, 1)},
+            {QDate(2026, 3, 16), QDate(2026, 4, 1)},  {QDate(2026, 2, 28), QDate(2026, 4, 2)},
+            {QDate(2026, 1, 1), QDate(2026, 7, 1)},   {QDate(2026, 1, 1), QDate(2027, 1, 1)},
+            {QDate(2026, 4, 5), QDate(2026, 4, 6)}};
+        const std::pair<int, QString> filters[] = {{-1, {}}, {storeB_, {}}, {-1, u" P02 "_s}, {storeA_, u"P04"_s}};
+        for (const auto& [from, toExclusive] : periods)
+            for (const auto& [store, code] : filters) {
+                SCOPED_TRACE(from.toString(Qt::ISODate).toStdString() + " to " + toExclusive.toString(Qt::ISODate).toStdString()
+                             + " store " + std::to_string(store) + " code " + code.toStdString());
+                const QStringList documents =
+                    rowTexts(P_RepSearch_Penson(conn(), from, toExclusive, store, code, RoleCounting::Documents));
+                EXPECT_EQ(rowTexts(P_RepSearch_Penson(conn(), from, toExclusive, store, code)), documents);
+            }
+    }
+};
+
+// The counts as the rules give them over 15.03 to 09.05: each role by its own date, first and
+// last moment in, the day after out; a person named in both slots once, a second slot without a
+// first counts; void documents and documents without a store count, one without a date counts
+// only in the roles of other dates; codes count only as they equal a staff code.
+TEST_F(StaffRoleCountsDbTest, CountsAreThoseOfTheRules) {
+    const reports::ReportTable t = P_RepSearch_Penson(conn(), QDate(2026, 3, 15), QDate(2026, 5, 10), -1, {});
+    EXPECT_EQ(columnTexts(t, u"C_code"_s), (QStringList{u"P01"_s, u"P02"_s, u"P03"_s, u"P04"_s, u"P05 "_s}));
+    expectRow(t, 0, {{u"ZDNumber"_s, u"1"_s}, {u"YWNumber"_s, u"1"_s}, {u"QXNumber"_s, u"1"_s}, {u"BTNumber"_s, u"1"_s},
+                     {u"SumNumber"_s, u"4"_s}});
+    expectRow(t, 1, {{u"ZDNumber"_s, u"1"_s}, {u"JSNumber"_s, u"1"_s}, {u"SHNumber"_s, u"1"_s}, {u"YCNumber"_s, u"1"_s},
+                     {u"DJNumber"_s, u"1"_s}, {u"YWNumber"_s, u"1"_s}, {u"DYNumber"_s, u"0"_s}, {u"HCNumber"_s, u"0"_s},
+                     {u"SumNumber"_s, u"6"_s}});
+    expectRow(t, 2, {{u"ZDNumber"_s, u"0"_s}, {u"DJNumber"_s, u"2"_s}, {u"TYNumber"_s, u"1"_s}, {u"ZZNumber"_s, u"1"_s},
+                     {u"SumNumber"_s, u"4"_s}});
+    expectRow(t, 3, {{u"ZDNumber"_s, u"1"_s}, {u"SumNumber"_s, u"1"_s}});
+    expectRow(t, 4, {{u"JSYNumber"_s, u"1"_s}, {u"ZDNumber"_s, u"0"_s}, {u"SumNumber"_s, u"1"_s}});
+}
+
+// The kept counts give what counting every document's roles gives, over whole and part months,
+// stores and persons; again after documents are changed (moved between months and kinds, persons
+// changed, a second slot now the first's, dates taken away, voided), deleted and added; and after
+// the counts are made anew from the documents, as a schema step or a bulk load does.
+TEST_F(StaffRoleCountsDbTest, KeptCountsGiveWhatCountingEveryDocumentGives) {
+    expectKeptAsDocuments();
+
+    const auto set = [&](const QString& code, const QString& assignments, const QVariantList& values = {}) {
+        exec(u"UPDATE CarRepInfo SET %1 WHERE CarCode = ?"_s.arg(assignments), QVariantList(values) << code);
+    };
+    set(u"R1"_s, u"CarDate = ?, PrintDate = ?"_s, {at(u"2026-03-20 10:00:00"_s), at(u"2026-04-30 23:59:59"_s)});
+    set(u"R2"_s, u"FixType = 0, DanjuFlags = 0"_s);
+    set(u"R3"_s, u"TuiyaMan = 'P01', JiesuanDate = NULL, HuanCarMan = 'P02'"_s);
+    set(u"R5"_s, u"DaijiaMan2 = 'P02', YewuMan = 'P02', CarDate = ?"_s, {at(u"2026-05-02 10:00:00"_s)});
+    set(u"R4"_s, u"FixType = 0, CarDate = ?"_s, {at(u"2026-04-11 10:00:00"_s)});
+    set(u"D1"_s, u"CheckMan = 'P03', CheckDate = ?"_s, {at(u"2026-04-12 10:00:00"_s)});
+    exec(u"DELETE FROM CarRepInfo WHERE CarCode = 'R7'"_s);
+    add(u"R8"_s, 0, u"2026-04-30 23:59:59"_s, {{u"InputMan"_s, u"P05 "_s}, {u"YewuMan2"_s, u"P01"_s}});
+    expectKeptAsDocuments();
+
+    rental::server::createRoleCounts(conn());
+    expectKeptAsDocuments();
+}
+
+// A save that changes no role's person, month or kind (a receipt, an amount, the flags, a time
+// within the month, the same person written again) leaves the counts untouched: their triggers do
+// not fire, which the counts' rows show once they are taken away.
+TEST_F(StaffRoleCountsDbTest, OnlyAChangedRoleFiresTheTriggers) {
+    const struct {
+        const char* assignments;
+        bool fires;
+    } cases[] = {
+        {"SumMoneys = 99, SumShoukMoney = 50, DanjuFlags = 8", false},
+        {"CarDate = '2026-04-01 18:00:00', PrintDate = '2026-03-01 00:00:00', InputMan = 'P01'", false},
+        {"CarDate = '2026-05-01 00:00:00'", true},
+        {"YewuMan2 = 'P02'", true},
+        {"FixType = 3", true},
+        {"CheckDate = NULL", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.assignments);
+        exec(u"DELETE FROM CarRepInfoRoles"_s);
+        exec(u"UPDATE CarRepInfo SET %1 WHERE CarCode = 'R1'"_s.arg(QString::fromUtf8(c.assignments)));
+        EXPECT_EQ(scalar(u"SELECT COUNT(*) FROM CarRepInfoRoles"_s).toInt() > 0, c.fires);
+    }
 }
 
 TEST_F(SummaryProceduresDbTest, VisitsShareOrdersBetweenTwoPersonsAndCountBothRoles) {

@@ -145,6 +145,9 @@ CREATE TABLE CarFuzhuInfo (
 -- Lists and statistics: one kind, a date range, newest first.
 CREATE INDEX ix_CarFuzhuInfo_DanjuType_DanDate ON CarFuzhuInfo (DanjuType, DanDate);
 CREATE INDEX ix_CarFuzhuInfo_DanjuType_BeginDate ON CarFuzhuInfo (DanjuType, BeginDate);
+-- The staff statistics: every kind's records of a period with the persons counted by the record
+-- date (录单, 结算), read from the index alone.
+CREATE INDEX ix_CarFuzhuInfo_DanDate_Persons ON CarFuzhuInfo (DanDate, InputMan, JsMan);
 -- Print bookkeeping and look-ups by document number.
 CREATE INDEX ix_CarFuzhuInfo_Danhao ON CarFuzhuInfo (Danhao);
 -- One car's records of a kind: occupancy checks, latest record, per-car sums.

@@ -5,6 +5,7 @@
 #include "documents/server/SettlementSaves.h"
 #include "documents/server/DocumentTotals.h"
 #include "documents/server/PersonTotals.h"
+#include "documents/server/RoleCounts.h"
 #include "documents/server/CustomerTotals.h"
 #include "documents/server/VisitTotals.h"
 #include "rental/server/StageSaves.h"
@@ -244,7 +245,8 @@ std::map<int, std::function<void(db::Connection&)>> upgradeSteps() {
             {kPersonTotalsVersion, &createPersonTotals},
             {kAffiliatedDocsVersion, &upgradeToStoreSummaryAndOccupancyIndexes},
             {kCustomerTotalsVersion, &upgradeToCustomerTotals},
-            {kCustomerYearTotalsVersion, &upgradeToCustomerYearTotals}};
+            {kCustomerYearTotalsVersion, &upgradeToCustomerYearTotals},
+            {kRoleCountsVersion, &createRoleCounts}};
 }
 
 } // namespace rental::server

@@ -49,4 +49,9 @@ void upgradeToVersion16Reports(db::Connection& conn) {
         "UserType, CarName, CarBeginDate, CarEndDate, XuzuDate, XuzuEndDate, HuanCarDate)"));
 }
 
+void upgradeToStaffRecordsIndex(db::Connection& conn) {
+    conn.execScript(QStringLiteral(
+        "CREATE INDEX IF NOT EXISTS ix_CarFuzhuInfo_DanDate_Persons ON CarFuzhuInfo (DanDate, InputMan, JsMan)"));
+}
+
 } // namespace reports::server

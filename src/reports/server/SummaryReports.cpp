@@ -10,6 +10,7 @@
 #include "db/Query.h"
 #include "documents/server/DocumentFlags.h"
 #include "documents/server/Figures.h"
+#include "documents/server/RoleCounts.h"
 #include "documents/server/VisitTotals.h"
 
 #include <QHash>
@@ -565,53 +566,22 @@ const QStringList kRoleFields = {u"ZDNumber"_s, u"JSNumber"_s,  u"DJNumber"_s, u
                                  u"TYNumber"_s, u"ZZNumber"_s,  u"DYNumber"_s, u"SHNumber"_s,  u"HFNumber"_s,
                                  u"DZNumber4"_s, u"SQNumber5"_s, u"BXNumber5"_s};
 
-// A test of a role on a column of its rows: the column equals (or differs from) a value.
-struct KindTest {
-    const char16_t* column = nullptr;
-    int value = 0;
-    bool equals = true;
-};
+using rental::server::StaffRole;
 
-// One role of 人员统计: who (column) did what on which rows, dated by the role's own date. A
-// second person of a document (`firstPerson` set) counts only when he is not the first one.
-struct Role {
-    const char16_t* field;
-    const char16_t* table;
-    const char16_t* person;
-    const char16_t* date;
-    KindTest kind = {};
-    const char16_t* firstPerson = nullptr;
-};
-
-// Documents of the rental family, vehicle records, customer movements, income and expense
-// documents, return visits and the money ledger, by the role a person has in them.
-const Role kRoles[] = {
-    {u"ZDNumber", u"CarRepInfo", u"InputMan", u"CarDate"},
+// The roles of 人员统计 besides the documents' (rental::server::DocumentStaffRoles): vehicle
+// records, customer movements, income and expense documents, return visits and the money ledger,
+// by the role a person has in them.
+const StaffRole kOtherRoles[] = {
     {u"ZDNumber", u"CarFuzhuInfo", u"InputMan", u"DanDate"},
     {u"ZDNumber", u"CustomInfo_Xf", u"InputMan", u"XFDate"},
     {u"ZDNumber", u"qtsk", u"ZDMan", u"InOutDate"},
     {u"ZDNumber", u"FinSyInfo", u"InputMan", u"SyDate"},
-    {u"JSNumber", u"CarRepInfo", u"JSMan", u"CarDate"},
     {u"JSNumber", u"CarFuzhuInfo", u"JsMan", u"DanDate"},
     {u"JSNumber", u"CustomInfo_Xf", u"JsrMan", u"XFDate"},
     {u"JSNumber", u"FinSyInfo", u"SyMan", u"SyDate"},
-    {u"DJNumber", u"CarRepInfo", u"DaijiaMan", u"CarDate"},
-    {u"DJNumber", u"CarRepInfo", u"DaijiaMan2", u"CarDate", {}, u"DaijiaMan"},
-    {u"YWNumber", u"CarRepInfo", u"YewuMan", u"CarDate"},
-    {u"YWNumber", u"CarRepInfo", u"YewuMan2", u"CarDate", {}, u"YewuMan"},
-    {u"YCNumber", u"CarRepInfo", u"YancheMan", u"YancheDate"},
-    {u"JYNumber", u"CarRepInfo", u"JiuyuanMan", u"JiuyuanDate"},
-    {u"BTNumber", u"CarRepInfo", u"BaotingMan", u"BaotingDate", {u"FixType", 1, false}},
-    {u"QXNumber", u"CarRepInfo", u"BaotingMan", u"BaotingDate", {u"FixType", 1, true}},
-    {u"HCNumber", u"CarRepInfo", u"HuanCarMan", u"HuanCarDate"},
-    {u"JSYNumber", u"CarRepInfo", u"JiesuanMan", u"JiesuanDate"},
-    {u"TYNumber", u"CarRepInfo", u"TuiyaMan", u"TuiyaDate", {u"FixType", 3, false}},
-    {u"ZZNumber", u"CarRepInfo", u"TuiyaMan", u"TuiyaDate", {u"FixType", 3, true}},
-    {u"DYNumber", u"CarRepInfo", u"PrintMan", u"PrintDate"},
     {u"DYNumber", u"CarFuzhuInfo", u"PrintMan", u"PrintDate"},
     {u"DYNumber", u"qtsk", u"PrintMan", u"PrintDate"},
     {u"DYNumber", u"FinSyInfo", u"PrintMan", u"PrintDate"},
-    {u"SHNumber", u"CarRepInfo", u"CheckMan", u"CheckDate"},
     {u"SHNumber", u"CarFuzhuInfo", u"CheckMan", u"CheckDate"},
     {u"SHNumber", u"qtsk", u"CheckMan", u"CheckDate"},
     {u"HFNumber", u"CustomInfo_Hf", u"HuifangMan", u"HuifangDate"},
@@ -620,12 +590,110 @@ const Role kRoles[] = {
     {u"BXNumber5", u"qtsk", u"SellMan", u"InOutDate", {u"InOutType", 3, true}},
 };
 
-
 // The documents and the ledger carry an index of each role's person and date
 // (ix_CarRepInfo_<person>_..., ix_FinSyInfo_<person>_...); the other tables are small.
-bool hasPersonDateIndexes(const Role& r) {
+bool hasPersonDateIndexes(const StaffRole& r) {
     const QString table = QString::fromUtf16(r.table);
     return table == u"CarRepInfo"_s || table == u"FinSyInfo"_s;
+}
+
+// Counts of 人员统计 per staff code and column (kRoleFields).
+using RoleCounts = QHash<QString, QHash<int, qint64>>;
+
+int roleField(const StaffRole& r) {
+    return static_cast<int>(kRoleFields.indexOf(QString::fromUtf16(r.field)));
+}
+
+// A role counted over [from, toExclusive) of its date.
+struct RolePeriod {
+    const StaffRole* role;
+    QDate from;
+    QDate toExclusive;
+};
+
+// The roles on the documents and the ledger, each counted per staff member of the store (or the
+// one person) in one statement, from the index of the role's person and date, so that the engine
+// counts each person's entries of the period without sorting the period's rows, whatever its
+// statistics say.
+void addIndexedRoleCounts(db::Connection& conn, RoleCounts& counts, const std::vector<RolePeriod>& periods, int storeId,
+                          const QString& onlyStaff) {
+    if (periods.empty())
+        return;
+    QStringList items{u"p.C_code"_s};
+    QVariantList params;
+    for (const RolePeriod& rp : periods) {
+        const StaffRole& r = *rp.role;
+        QString sub = u"(SELECT COUNT(*) FROM %1 x WHERE x.%2 = p.C_code AND x.%3 >= ? AND x.%3 < ?"_s.arg(
+            QString::fromUtf16(r.table), QString::fromUtf16(r.person), QString::fromUtf16(r.date));
+        if (r.kind.column)
+            sub += u" AND x.%1 %2 %3"_s.arg(QString::fromUtf16(r.kind.column), r.kind.equals ? u"="_s : u"<>"_s)
+                       .arg(r.kind.value);
+        if (r.firstPerson)
+            sub += u" AND COALESCE(x.%1, '') <> p.C_code"_s.arg(QString::fromUtf16(r.firstPerson));
+        items << sub + u")"_s;
+        params << dayStart(rp.from) << dayStart(rp.toExclusive);
+    }
+    QString sql = u"SELECT "_s + items.join(u", "_s) + u" FROM DepartPeson p WHERE 1 = 1"_s;
+    sql += storeCondition(storeId, u"p.DepartID"_s, params);
+    if (!onlyStaff.isEmpty()) {
+        sql += u" AND p.C_code = ?"_s;
+        params << onlyStaff;
+    }
+    db::Query q(conn, sql);
+    q.bindAll(params).exec();
+    while (q.next()) {
+        QHash<int, qint64>& byRole = counts[q.text(0)];
+        for (size_t i = 0; i < periods.size(); ++i)
+            byRole[roleField(*periods[i].role)] += q.integer(static_cast<int>(i) + 1);
+    }
+}
+
+// The documents' roles of the whole months [whole.from, whole.toExclusive) from their kept counts
+// (rental::server::createRoleCounts), matched to the staff by code as the documents are.
+void addKeptRoleCounts(db::Connection& conn, RoleCounts& counts, const f::WholeMonths& whole, int storeId,
+                       const QString& onlyStaff) {
+    QVariantList params{f::YearMonthOf(whole.from), f::YearMonthOf(whole.toExclusive)};
+    QString sql = u"SELECT p.C_code, k.Role, SUM(k.Docs) FROM DepartPeson p JOIN CarRepInfoRoles k ON k.Person = "
+                  "p.C_code WHERE k.CarMonth >= ? AND k.CarMonth < ?"_s;
+    sql += storeCondition(storeId, u"p.DepartID"_s, params);
+    if (!onlyStaff.isEmpty()) {
+        sql += u" AND p.C_code = ?"_s;
+        params << onlyStaff;
+    }
+    db::Query q(conn, sql + u" GROUP BY p.C_code, k.Role"_s);
+    q.bindAll(params).exec();
+    const std::vector<StaffRole>& roles = rental::server::DocumentStaffRoles();
+    while (q.next()) {
+        const qint64 role = q.integer(1);
+        if (role >= 0 && role < static_cast<qint64>(roles.size()))
+            counts[q.text(0)][roleField(roles[static_cast<size_t>(role)])] += q.integer(2);
+    }
+}
+
+// A role of a smaller table counted per person over the period by its date.
+void addSmallTableRoleCounts(db::Connection& conn, RoleCounts& counts, const StaffRole& r, const QDate& from,
+                             const QDate& toExclusive, const QString& onlyStaff) {
+    QStringList columns{QString::fromUtf16(r.person)};
+    if (r.firstPerson)
+        columns << QString::fromUtf16(r.firstPerson);
+    if (r.kind.column)
+        columns << QString::fromUtf16(r.kind.column);
+    db::Query q(conn, u"SELECT %1, COUNT(*) FROM %2 WHERE %3 >= ? AND %3 < ? GROUP BY %1"_s.arg(
+                          columns.join(u", "_s), QString::fromUtf16(r.table), QString::fromUtf16(r.date)));
+    q.bindAll({dayStart(from), dayStart(toExclusive)}).exec();
+    while (q.next()) {
+        const QString person = q.text(0).trimmed();
+        if (person.isEmpty() || (!onlyStaff.isEmpty() && person != onlyStaff))
+            continue;
+        if (r.firstPerson && q.text(1).trimmed() == person)
+            continue;
+        if (r.kind.column) {
+            const QVariant kind = q.value(static_cast<int>(columns.size()) - 1);
+            if (kind.isNull() || (kind.toInt() == r.kind.value) != r.kind.equals)
+                continue;
+        }
+        counts[person][roleField(r)] += q.integer(static_cast<int>(columns.size()));
+    }
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -820,7 +888,7 @@ ReportTable P_RepSearch_LirunDepartIDSum(db::Connection& conn, const QDate& from
 // Staff activity
 
 ReportTable P_RepSearch_Penson(db::Connection& conn, const QDate& from, const QDate& toExclusive, int storeId,
-                               const QString& staffCode) {
+                               const QString& staffCode, RoleCounting counting) {
     ReportTable t;
     t.fields = kPersonFields + kRoleFields + QStringList{u"SumNumber"_s};
     const std::vector<Person> staff = staffOf(conn, storeId, staffCode);
@@ -828,71 +896,28 @@ ReportTable P_RepSearch_Penson(db::Connection& conn, const QDate& from, const QD
         return t;
 
     const QString onlyStaff = staffCode.trimmed();
-    QHash<QString, QHash<int, qint64>> counts;
-    const auto fieldOf = [](const Role& r) { return static_cast<int>(kRoleFields.indexOf(QString::fromUtf16(r.field))); };
-
-    // The documents and the ledger: each role of each staff member is counted in one statement,
-    // from the index of the role's person and date, so that the engine counts each person's entries
-    // of the period without sorting the period's rows, whatever its statistics say.
-    {
-        QStringList items{u"p.C_code"_s};
-        std::vector<const Role*> counted;
-        QVariantList params;
-        for (const Role& r : kRoles) {
-            if (!hasPersonDateIndexes(r))
-                continue;
-            QString sub = u"(SELECT COUNT(*) FROM %1 x WHERE x.%2 = p.C_code AND x.%3 >= ? AND x.%3 < ?"_s.arg(
-                QString::fromUtf16(r.table), QString::fromUtf16(r.person), QString::fromUtf16(r.date));
-            if (r.kind.column)
-                sub += u" AND x.%1 %2 %3"_s.arg(QString::fromUtf16(r.kind.column), r.kind.equals ? u"="_s : u"<>"_s)
-                           .arg(r.kind.value);
-            if (r.firstPerson)
-                sub += u" AND COALESCE(x.%1, '') <> p.C_code"_s.arg(QString::fromUtf16(r.firstPerson));
-            items << sub + u")"_s;
-            params << dayStart(from) << dayStart(toExclusive);
-            counted.push_back(&r);
-        }
-        QString sql = u"SELECT "_s + items.join(u", "_s) + u" FROM DepartPeson p WHERE 1 = 1"_s;
-        sql += storeCondition(storeId, u"p.DepartID"_s, params);
-        if (!onlyStaff.isEmpty()) {
-            sql += u" AND p.C_code = ?"_s;
-            params << onlyStaff;
-        }
-        db::Query q(conn, sql);
-        q.bindAll(params).exec();
-        while (q.next()) {
-            QHash<int, qint64>& byRole = counts[q.text(0)];
-            for (size_t i = 0; i < counted.size(); ++i)
-                byRole[fieldOf(*counted[i])] += q.integer(static_cast<int>(i) + 1);
+    RoleCounts counts;
+    // The documents' roles: the period's whole months from their kept counts, the rest (the part
+    // months at either end) from the documents; the ledger's over the period from the ledger.
+    std::vector<std::pair<QDate, QDate>> documentPeriods{{from, toExclusive}};
+    if (counting == RoleCounting::KeptCounts) {
+        const f::WholeMonths whole = f::WholeMonthsOf(from, toExclusive);
+        if (whole.any()) {
+            addKeptRoleCounts(conn, counts, whole, storeId, onlyStaff);
+            documentPeriods = whole.rest;
         }
     }
-
-    // The smaller tables: each role counted per person over the period by its date.
-    for (const Role& r : kRoles) {
+    std::vector<RolePeriod> indexed;
+    for (const StaffRole& r : rental::server::DocumentStaffRoles())
+        for (const auto& [begin, end] : documentPeriods)
+            indexed.push_back({&r, begin, end});
+    for (const StaffRole& r : kOtherRoles)
         if (hasPersonDateIndexes(r))
-            continue;
-        QStringList columns{QString::fromUtf16(r.person)};
-        if (r.firstPerson)
-            columns << QString::fromUtf16(r.firstPerson);
-        if (r.kind.column)
-            columns << QString::fromUtf16(r.kind.column);
-        db::Query q(conn, u"SELECT %1, COUNT(*) FROM %2 WHERE %3 >= ? AND %3 < ? GROUP BY %1"_s.arg(
-                              columns.join(u", "_s), QString::fromUtf16(r.table), QString::fromUtf16(r.date)));
-        q.bindAll({dayStart(from), dayStart(toExclusive)}).exec();
-        while (q.next()) {
-            const QString person = q.text(0).trimmed();
-            if (person.isEmpty() || (!onlyStaff.isEmpty() && person != onlyStaff))
-                continue;
-            if (r.firstPerson && q.text(1).trimmed() == person)
-                continue;
-            if (r.kind.column) {
-                const QVariant kind = q.value(static_cast<int>(columns.size()) - 1);
-                if (kind.isNull() || (kind.toInt() == r.kind.value) != r.kind.equals)
-                    continue;
-            }
-            counts[person][fieldOf(r)] += q.integer(static_cast<int>(columns.size()));
-        }
-    }
+            indexed.push_back({&r, from, toExclusive});
+    addIndexedRoleCounts(conn, counts, indexed, storeId, onlyStaff);
+    for (const StaffRole& r : kOtherRoles)
+        if (!hasPersonDateIndexes(r))
+            addSmallTableRoleCounts(conn, counts, r, from, toExclusive, onlyStaff);
 
     for (const Person& p : staff) {
         const QHash<int, qint64> byRole = counts.value(p.code);

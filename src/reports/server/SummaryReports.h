@@ -56,8 +56,12 @@ ReportTable P_RepSearch_LirunDepartIDSum(db::Connection& conn, const QDate& from
 // 人员统计. This one receives the day after the last day (`toExclusive`). `storeId` -1: staff
 // of every department, else the staff of that department. `staffCode` empty: every person.
 // One row per staff member on duty, and per former staff member with counts in the period.
+// The documents' roles of the period's whole months are added up from their kept counts
+// (rental::server::createRoleCounts); RoleCounting::Documents counts every document's roles
+// instead, to the same figures (the tests compare the two).
+enum class RoleCounting { KeptCounts, Documents };
 ReportTable P_RepSearch_Penson(db::Connection& conn, const QDate& from, const QDate& toExclusive, int storeId,
-                                const QString& staffCode);
+                                const QString& staffCode, RoleCounting counting = RoleCounting::KeptCounts);
 
 // Role mode of 回访统计: only drivers, only salesmen, or both.
 enum HuifangRoles { HuifangBothRoles = 0, HuifangDriversOnly = 1, HuifangSalesmenOnly = 2 };
