@@ -12,6 +12,7 @@
 #include "db/ProcRegistry.h"
 #include "longterm/server/LongTermServer.h"
 #include "organisation/server/OrganisationServer.h"
+#include "documents/server/CarTotals.h"
 #include "documents/server/DocumentTotals.h"
 #include "documents/server/PersonTotals.h"
 #include "documents/server/CustomerTotals.h"
@@ -134,13 +135,14 @@ std::vector<db::SchemaModule> schemaModules() {
         }
         if (sub == u"rental") {
             m.upgrades = rental::server::upgradeSteps();
-            // The documents' kept totals, visit totals, totals per person and customer totals, their
-            // tables and triggers (both engines).
+            // The documents' kept totals, visit totals, totals per person, customer totals and totals
+            // per car, their tables and triggers (both engines).
             m.seed = [](db::Connection& conn) {
                 rental::server::createDocumentTotals(conn);
                 rental::server::createVisitTotals(conn);
                 rental::server::createPersonTotals(conn);
                 rental::server::createCustomerTotals(conn);
+                rental::server::createCarTotals(conn);
             };
             m.postgresSchema = &rental::server::createPostgresIndexes;
         }

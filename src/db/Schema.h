@@ -113,7 +113,9 @@ struct SchemaModule {
 // orders' first and last date, kept by triggers (客户统计 adds up a period's whole months).
 // Version 43: the same totals per year, customer and customer type of every store, kept by
 // triggers on the month totals (客户统计 over whole years adds up one row per customer).
-inline constexpr int kSchemaVersion = 43;
+// Version 44: the documents' totals per month, date (document or settlement date) and plate, kept by
+// triggers (车辆统计 adds up a period's whole months).
+inline constexpr int kSchemaVersion = 44;
 
 // The statistics target of the columns the lists search by typed text or by a customer (names,
 // phones, plates, customer codes; PostgreSQL). ANALYZE samples 300 rows per unit of the largest
