@@ -1043,7 +1043,7 @@ ReportTable P_RepSearch_CarSum(db::Connection& conn, const QDate& from, const QD
         QVector<f::Figure> kept;
         for (const QString& c : rental::server::CarTotalSums())
             kept << f::Figure{c, u"t."_s + c};
-        f::ForEachRowFigures(conn, u"CarRepInfoCarMonth t"_s, {u"t.CarCPH"_s}, kept,
+        f::ForEachGroupSums(conn, u"CarRepInfoCarMonth t"_s, {u"t.CarCPH"_s}, kept,
                              {u"t.CarMonth >= ? AND t.CarMonth < ?"_s,
                               {f::YearMonthOf(whole.from), f::YearMonthOf(whole.toExclusive)}},
                              adder(kept));
