@@ -128,11 +128,13 @@ void createCarTotals(db::Connection& conn) {
     QStringList columns;
     for (const CarSum& s : carSums())
         columns << s.column + (s.amount ? u" {money} NOT NULL DEFAULT 0"_s : u" BIGINT NOT NULL DEFAULT 0"_s);
-    // Keyed by the month first: a period's months are one range of it.
+    // Keyed by the month first: a period's months are one range of it, which on SQLite holds the
+    // sums too (without a rowid, the key is the table).
     conn.execScript(db::translateTypeTokens(
         u"CREATE TABLE IF NOT EXISTS CarRepInfoCarMonth (CarMonth INTEGER NOT NULL, Dated INTEGER NOT NULL, "
         "CarCPH {text} NOT NULL, "_s
-            + columns.join(u", "_s) + u", PRIMARY KEY (%1))"_s.arg(carKeys().join(u", "_s)),
+            + columns.join(u", "_s) + u", PRIMARY KEY (%1))%2"_s.arg(carKeys().join(u", "_s),
+                                                                   conn.isSqlite() ? u" WITHOUT ROWID"_s : QString()),
         conn.dialect()));
     db::createKeptTotalsTriggers(conn, carTotals());
     QStringList sums;
