@@ -1044,9 +1044,9 @@ ReportTable P_RepSearch_CarSum(db::Connection& conn, const QDate& from, const QD
         for (const QString& c : rental::server::CarTotalSums())
             kept << f::Figure{c, u"t."_s + c};
         f::ForEachGroupSums(conn, u"CarRepInfoCarMonth t"_s, {u"t.CarCPH"_s}, kept,
-                             {u"t.CarMonth >= ? AND t.CarMonth < ?"_s,
-                              {f::YearMonthOf(whole.from), f::YearMonthOf(whole.toExclusive)}},
-                             adder(kept));
+                            {u"t.CarMonth >= ? AND t.CarMonth < ?"_s,
+                             {f::YearMonthOf(whole.from), f::YearMonthOf(whole.toExclusive)}},
+                            adder(kept));
     }
     for (const auto& [begin, end] : whole.any() ? whole.rest : std::vector{std::pair{from, toExclusive}})
         readDocuments(begin, end);
