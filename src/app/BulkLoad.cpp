@@ -1,5 +1,6 @@
 #include "app/BulkLoad.h"
 
+#include "documents/server/CarTotals.h"
 #include "documents/server/CustomerTotals.h"
 #include "documents/server/DocumentTotals.h"
 #include "documents/server/PersonTotals.h"
@@ -16,6 +17,7 @@ BulkLoad::BulkLoad(db::Connection& conn) : conn_(conn) {
     rental::server::dropPersonTotalTriggers(conn_);
     rental::server::dropCustomerTotalTriggers(conn_);
     rental::server::dropRoleCountTriggers(conn_);
+    rental::server::dropCarTotalTriggers(conn_);
     finance::server::dropAccountMonthTriggers(conn_);
     finance::server::dropLedgerDayTriggers(conn_);
 }
@@ -26,6 +28,7 @@ void BulkLoad::finish() {
     rental::server::createPersonTotals(conn_);
     rental::server::createCustomerTotals(conn_);
     rental::server::createRoleCounts(conn_);
+    rental::server::createCarTotals(conn_);
     finance::server::createAccountMonths(conn_);
     finance::server::createLedgerDays(conn_);
 }

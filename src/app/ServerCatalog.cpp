@@ -12,6 +12,7 @@
 #include "db/ProcRegistry.h"
 #include "longterm/server/LongTermServer.h"
 #include "organisation/server/OrganisationServer.h"
+#include "documents/server/CarTotals.h"
 #include "documents/server/DocumentTotals.h"
 #include "documents/server/PersonTotals.h"
 #include "documents/server/RoleCounts.h"
@@ -135,14 +136,15 @@ std::vector<db::SchemaModule> schemaModules() {
         }
         if (sub == u"rental") {
             m.upgrades = rental::server::upgradeSteps();
-            // The documents' kept totals, visit totals, totals per person, customer totals and role
-            // counts, their tables and triggers (both engines).
+            // The documents' kept totals, visit totals, totals per person, customer totals, role
+            // counts and totals per car, their tables and triggers (both engines).
             m.seed = [](db::Connection& conn) {
                 rental::server::createDocumentTotals(conn);
                 rental::server::createVisitTotals(conn);
                 rental::server::createPersonTotals(conn);
                 rental::server::createCustomerTotals(conn);
                 rental::server::createRoleCounts(conn);
+                rental::server::createCarTotals(conn);
             };
             m.postgresSchema = &rental::server::createPostgresIndexes;
         }

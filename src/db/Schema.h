@@ -113,6 +113,8 @@ struct SchemaModule {
 // orders' first and last date, kept by triggers (客户统计 adds up a period's whole months).
 // Version 43: the same totals per year, customer and customer type of every store, kept by
 // triggers on the month totals (客户统计 over whole years adds up one row per customer).
+// Version 44: the documents' totals per month, date (document or settlement date) and plate, kept by
+// triggers (车辆统计 adds up a period's whole months).
 // Version 45: the documents' counts per person, month and role of the staff statistics, kept by
 // triggers (人员统计 adds up a period's whole months); the vehicle records' index by date with the
 // persons it counts.

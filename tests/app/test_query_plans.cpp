@@ -1060,6 +1060,30 @@ TEST_F(QueryPlanDbTest, CustomersOfWholeMonths) {
     });
 }
 
+// 车辆统计 over a year of whole months adds up the cars' kept totals and reads no document; on
+// SQLite its months are one range of their key.
+TEST_F(QueryPlanDbTest, VehiclesOfWholeMonths) {
+    forEachSample([&] {
+        const std::vector<RanStatement> ran = statementsOf([&] {
+            reports::server::P_RepSearch_CarSum(conn(), QDate(2024, 1, 1), QDate(2025, 1, 1), -1, {}, {}, {}, -1, -1,
+                                                u"admin"_s);
+        });
+        static const QRegularExpression documents(u"\\bCarRepInfo\\b"_s);
+        int kept = 0;
+        for (const RanStatement& s : ran) {
+            EXPECT_FALSE(documents.match(s.sql).hasMatch()) << "reads the documents: " << s.sql.toStdString();
+            if (!s.sql.contains(u"FROM CarRepInfoCarMonth t"_s))
+                continue;
+            ++kept;
+            if (isPostgres())
+                continue;
+            const QString plan = planOf(s).join(u"\n  "_s);
+            EXPECT_TRUE(plan.contains(u"USING PRIMARY KEY (CarMonth>? AND CarMonth<?)"_s)) << plan.toStdString();
+        }
+        EXPECT_EQ(kept, 1);
+    });
+}
+
 // 租赁排行榜 over a year of whole months adds up the kept totals: by month and store it reads no
 // document; by salesman and driver only the orders that name a second person (the other halves of
 // the shared orders' full amounts), on SQLite each person's range of the year along the second
@@ -1157,7 +1181,9 @@ TEST_F(QueryPlanDbTest, VehicleReportsAlongTheCars) {
         {"车辆统计",
          [&] {
              return statementsOf([&] {
-                 reports::server::P_RepSearch_CarSum(conn(), QDate(2024, 1, 1), QDate(2025, 1, 1), -1, {}, {}, {}, -1,
+                 // Its whole months are added up from the cars' kept totals: the part at the start is read
+                 // from the documents.
+                 reports::server::P_RepSearch_CarSum(conn(), QDate(2024, 1, 15), QDate(2025, 1, 1), -1, {}, {}, {}, -1,
                                                      -1, u"admin"_s);
              });
          }},

@@ -9,6 +9,7 @@
 #include "db/Query.h"
 #include "db/Schema.h"
 #include "documents/server/CarReportsIndex.h"
+#include "documents/server/CarTotals.h"
 #include "documents/server/CustomerTotals.h"
 #include "documents/server/DocumentTotals.h"
 #include "documents/server/PersonTotals.h"
@@ -579,6 +580,28 @@ TEST_F(SchemaUpgradeDbTest, TheStepBeforeTheCustomerTotalsFillsThemFromTheDocume
     exec(u"UPDATE CarRepInfo SET DanjuFlags = 0 WHERE CarCode = 'C'"_s);
     exec(u"DELETE FROM CarRepInfo WHERE CarCode = 'A'"_s);
     EXPECT_EQ(figures(), (QStringList{u"C001 2 0 57.00 21 10"_s, u"钱 0 1 0.00 "_s}));
+}
+
+// The step of the cars' totals gives an older database the table, filled from the documents it
+// holds, and the triggers that keep it from then on; 车辆统计 reads them for whole months.
+TEST_F(SchemaUpgradeDbTest, TheStepBeforeTheCarTotalsFillsThemFromTheDocuments) {
+    exec(u"INSERT INTO CarListInfo (CarCPH, CarName, DepartID) VALUES ('沪A001', '轿车', 1)"_s);
+    exec(u"INSERT INTO CarRepInfo (CarCode, FixType, CarDate, DepartID, DanjuFlags, CarCPH, JiesuanDate, SumMoneys) "
+         "VALUES ('A', 0, '2026-11-03 10:00:00', 1, 0, '沪A001', '2026-11-05 10:00:00', 100), "
+         "('B', 1, '2026-11-20 10:00:00', 1, 0, '沪A001', NULL, NULL), "
+         "('C', 0, '2026-11-21 10:00:00', 1, 4, '沪A001', '2026-11-22 10:00:00', 7)"_s);
+    upgradeFromBeforeKeptTotals([&] { rental::server::dropCarTotalTriggers(conn()); }, u"dorvane_document_car_months"_s,
+                                u"CarRepInfoCarMonth"_s, rental::server::kCarTotalsVersion);
+    // The car's reservations, orders and receivable in November (C is void).
+    const auto figures = [&] {
+        const reports::ReportTable t = reports::server::P_RepSearch_CarSum(conn(), QDate(2026, 11, 1), QDate(2026, 12, 1),
+                                                                           -1, {}, {}, {}, -1, -1, u"admin"_s);
+        return u"%1 %2 %3"_s.arg(t.value(0, u"YuyueCs"_s).toString(), t.value(0, u"ZulinCs"_s).toString(),
+                                 Money::fromDb(t.value(0, u"SumMoneys"_s)).value_or(Money()).toText2());
+    };
+    EXPECT_EQ(figures(), u"1 1 100.00"_s);
+    exec(u"UPDATE CarRepInfo SET DanjuFlags = 0 WHERE CarCode = 'C'"_s);
+    EXPECT_EQ(figures(), u"1 2 107.00"_s);
 }
 
 // The step of the customers' year totals gives an older database the table, filled from the month

@@ -3,6 +3,7 @@
 #include "db/Connection.h"
 #include "db/Schema.h"
 #include "documents/server/SettlementSaves.h"
+#include "documents/server/CarTotals.h"
 #include "documents/server/DocumentTotals.h"
 #include "documents/server/PersonTotals.h"
 #include "documents/server/RoleCounts.h"
@@ -245,7 +246,7 @@ std::map<int, std::function<void(db::Connection&)>> upgradeSteps() {
             {kPersonTotalsVersion, &createPersonTotals},
             {kAffiliatedDocsVersion, &upgradeToStoreSummaryAndOccupancyIndexes},
             {kCustomerTotalsVersion, &upgradeToCustomerTotals},
-            {kCustomerYearTotalsVersion, &upgradeToCustomerYearTotals},
+            {kCustomerYearTotalsVersion, &upgradeToCustomerYearTotals}, {kCarTotalsVersion, &createCarTotals},
             {kRoleCountsVersion, &createRoleCounts}};
 }
 

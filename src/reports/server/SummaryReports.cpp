@@ -2,6 +2,7 @@
 #include "db/Clock.h"
 #include "reports/server/ProcArgs.h"
 #include "documents/server/CarReportsIndex.h"
+#include "documents/server/CarTotals.h"
 
 #include "db/Connection.h"
 #include "db/DateTimeText.h"
@@ -982,7 +983,7 @@ ReportTable P_RepSearch_Huifang(db::Connection& conn, const QDate& from, const Q
 
 ReportTable P_RepSearch_CarSum(db::Connection& conn, const QDate& from, const QDate& toExclusive, int storeId,
                                const QString& plate, const QString& carName, const QString& colour, int carType,
-                               int fuelType, const QString& operatorId) {
+                               int fuelType, const QString& operatorId, CarSumSource source) {
     ReportTable t;
     t.fields = QStringList{u"DepartName"_s, u"CarTypeName"_s, u"CarCPH"_s, u"CarName"_s, u"CarYanse"_s} + kCarCounts
                + QStringList{u"SumMoneys"_s, u"CBSumMoney"_s, u"MaoliMoney"_s, u"MaoliLv"_s};
@@ -1012,7 +1013,8 @@ ReportTable P_RepSearch_CarSum(db::Connection& conn, const QDate& from, const QD
     cars.sql += u" ORDER BY a.CarCPH"_s;
 
     // Per plate over the period: documents by date, settled orders, vehicle records; grouped over
-    // every car, then taken for the listed ones.
+    // every car, then taken for the listed ones. A plate matches as written (the documents without
+    // one are grouped under the empty plate).
     QStringList names = kCarCounts + QStringList{u"SumMoneys"_s, u"CBSumMoney"_s};
     for (const auto& [field, figure] : kCarRecordFields)
         names << QString::fromUtf16(figure);
@@ -1030,34 +1032,51 @@ ReportTable P_RepSearch_CarSum(db::Connection& conn, const QDate& from, const QD
                            const reports::Sql& where) {
         f::ForEachGroupSums(conn, from_, {plateColumn}, figs, where, adder(figs));
     };
-    auto where = [&](const QString& date, const QString& more) {
+    auto where = [&](const QString& date, const QString& more, const QDate& begin, const QDate& end) {
         reports::Sql w{u"1 = 1"_s + more, {}};
-        w += f::InPeriod(date, from, toExclusive);
+        w += f::InPeriod(date, begin, end);
         return w;
     };
-    const QVector<f::Figure> documentCounts{sumWhen(u"YuyueCs"_s, f::Reservations() + u" AND "_s + f::NotVoid()),
-                                            sumWhen(u"ZulinCs"_s, orders())};
-    if (conn.isSqlite()) {
-        // Each car's documents of the period are one range of the cars' report index, summed as it
-        // gives them instead of sorting the period's documents by plate; those without a plate are
-        // the range at its start.
-        f::ForEachGroupSumsAlongIndex(conn, u"CarRepInfo"_s, u"a"_s, rental::server::kCarReportsIndex, u"CarCPH"_s,
-                                      documentCounts, where(u"a.CarDate"_s, {}), adder(documentCounts));
-        readGrouped(u"CarRepInfo a INDEXED BY "_s + rental::server::kCarReportsIndex, u"a.CarCPH"_s, documentCounts,
-                    where(u"a.CarDate"_s, u" AND a.CarCPH IS NULL"_s));
-    } else {
-        readGrouped(u"CarRepInfo a"_s, u"a.CarCPH"_s, documentCounts, where(u"a.CarDate"_s, {}));
+    // The documents dated, and the orders settled, in [begin, end).
+    auto readDocuments = [&](const QDate& begin, const QDate& end) {
+        const QVector<f::Figure> documentCounts{sumWhen(u"YuyueCs"_s, f::Reservations() + u" AND "_s + f::NotVoid()),
+                                                sumWhen(u"ZulinCs"_s, orders())};
+        if (conn.isSqlite()) {
+            // Each car's documents of the period are one range of the cars' report index, summed as
+            // it gives them instead of sorting the period's documents by plate; those without a
+            // plate are the range at its start.
+            f::ForEachGroupSumsAlongIndex(conn, u"CarRepInfo"_s, u"a"_s, rental::server::kCarReportsIndex, u"CarCPH"_s,
+                                          documentCounts, where(u"a.CarDate"_s, {}, begin, end), adder(documentCounts));
+            readGrouped(u"CarRepInfo a INDEXED BY "_s + rental::server::kCarReportsIndex, u"a.CarCPH"_s, documentCounts,
+                        where(u"a.CarDate"_s, u" AND a.CarCPH IS NULL"_s, begin, end));
+        } else {
+            readGrouped(u"CarRepInfo a"_s, u"a.CarCPH"_s, documentCounts, where(u"a.CarDate"_s, {}, begin, end));
+        }
+        readGrouped(u"CarRepInfo a"_s, u"a.CarCPH"_s,
+                    {{u"UsCarDay"_s, u"COALESCE(a.UsCarDay, 0)"_s},
+                     {u"UsCarHour"_s, u"COALESCE(a.UsCarHour, 0)"_s},
+                     {u"UsCarMinute"_s, u"COALESCE(a.UsCarMinute, 0)"_s},
+                     {u"UsCarNumber"_s, u"COALESCE(a.UsCarNumber, 0)"_s},
+                     {u"SumMoneys"_s, u"COALESCE(a.SumMoneys, 0)"_s},
+                     {u"CBSumMoney"_s, u"COALESCE(a.CBSumMoney, 0)"_s}},
+                    where(u"a.JiesuanDate"_s, u" AND "_s + orders(), begin, end));
+    };
+    // The whole months from the cars' kept totals, each of whose sums is the figure of its name
+    // above; the part months at either end from the documents.
+    const f::WholeMonths whole = source == CarSumSource::KeptMonths ? f::WholeMonthsOf(from, toExclusive) : f::WholeMonths{};
+    if (whole.any()) {
+        QVector<f::Figure> kept;
+        for (const QString& c : rental::server::CarTotalSums())
+            kept << f::Figure{c, u"t."_s + c};
+        f::ForEachGroupSums(conn, u"CarRepInfoCarMonth t"_s, {u"t.CarCPH"_s}, kept,
+                            {u"t.CarMonth >= ? AND t.CarMonth < ?"_s,
+                             {f::YearMonthOf(whole.from), f::YearMonthOf(whole.toExclusive)}},
+                            adder(kept));
     }
-    readGrouped(u"CarRepInfo a"_s, u"a.CarCPH"_s,
-                {{u"UsCarDay"_s, u"COALESCE(a.UsCarDay, 0)"_s},
-                 {u"UsCarHour"_s, u"COALESCE(a.UsCarHour, 0)"_s},
-                 {u"UsCarMinute"_s, u"COALESCE(a.UsCarMinute, 0)"_s},
-                 {u"UsCarNumber"_s, u"COALESCE(a.UsCarNumber, 0)"_s},
-                 {u"SumMoneys"_s, u"COALESCE(a.SumMoneys, 0)"_s},
-                 {u"CBSumMoney"_s, u"COALESCE(a.CBSumMoney, 0)"_s}},
-                where(u"a.JiesuanDate"_s, u" AND "_s + orders()));
+    for (const auto& [begin, end] : whole.any() ? whole.rest : std::vector{std::pair{from, toExclusive}})
+        readDocuments(begin, end);
     for (const Source& s : {vehicleRecordsByRecordDate(), vehicleRecordsByBegin()})
-        readGrouped(s.from, u"b.CarCPH"_s, s.figures, where(s.date, s.where));
+        readGrouped(s.from, u"b.CarCPH"_s, s.figures, where(s.date, s.where, from, toExclusive));
 
     auto rowOf = [&](const std::vector<Money>& v, QVector<QVariant> head) {
         auto g = [&](const QString& n) { return v[static_cast<size_t>(names.indexOf(n))]; };

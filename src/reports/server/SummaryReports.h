@@ -70,12 +70,19 @@ enum HuifangRoles { HuifangBothRoles = 0, HuifangDriversOnly = 1, HuifangSalesme
 ReportTable P_RepSearch_Huifang(db::Connection& conn, const QDate& from, const QDate& toExclusive, int storeId,
                                  const QString& staffCode, int roleMode);
 
+// Where 车辆统计 finds its documents' figures: a period's whole months in the cars' kept totals
+// (rental::server::createCarTotals) and only the part months at either end in the documents, or
+// every document of the period. Both give the same figures; the report reads the kept totals.
+enum class CarSumSource { KeptMonths, Documents };
+
 // 车辆统计. Receives the day after the last day. Texts: plate and name match anywhere, colour
 // exactly; `carType`, `fuelType` a dictionary ValueOrder, -1 none. One row per vehicle by plate,
-// then the total row ("合计" in DepartName).
+// then the total row ("合计" in DepartName). Every condition is one on the cars: a document counts
+// for the listed car whose plate it names exactly, whatever its store.
 ReportTable P_RepSearch_CarSum(db::Connection& conn, const QDate& from, const QDate& toExclusive, int storeId,
                                 const QString& plate, const QString& carName, const QString& colour, int carType,
-                                int fuelType, const QString& operatorId);
+                                int fuelType, const QString& operatorId,
+                                CarSumSource source = CarSumSource::KeptMonths);
 
 // 每日总揽: exactly one row with the day's figures (the 营业总表 figures of that day over the
 // operator's stores, and the overview's own: cars out, the leading store and persons).
