@@ -113,7 +113,9 @@ struct SchemaModule {
 // orders' first and last date, kept by triggers (客户统计 adds up a period's whole months).
 // Version 43: the same totals per year, customer and customer type of every store, kept by
 // triggers on the month totals (客户统计 over whole years adds up one row per customer).
-inline constexpr int kSchemaVersion = 43;
+// Version 47: the documents' kept totals also keep the days of use and the counts of the documents
+// with days, a receivable and a cost (毛利分析 by month and store adds up a period's whole months).
+inline constexpr int kSchemaVersion = 47;
 
 // The statistics target of the columns the lists search by typed text or by a customer (names,
 // phones, plates, customer codes; PostgreSQL). ANALYZE samples 300 rows per unit of the largest

@@ -244,7 +244,8 @@ std::map<int, std::function<void(db::Connection&)>> upgradeSteps() {
             {kPersonTotalsVersion, &createPersonTotals},
             {kAffiliatedDocsVersion, &upgradeToStoreSummaryAndOccupancyIndexes},
             {kCustomerTotalsVersion, &upgradeToCustomerTotals},
-            {kCustomerYearTotalsVersion, &upgradeToCustomerYearTotals}};
+            {kCustomerYearTotalsVersion, &upgradeToCustomerYearTotals},
+            {kGrossProfitFiguresVersion, &upgradeToDocumentTotalFigures}};
 }
 
 } // namespace rental::server
