@@ -84,8 +84,7 @@ QVector<OrderGrouping> GrossProfitGroupings() {
 
 namespace {
 
-// The calendar days of use of the order `a`: from CarBeginDate to the return, or before the
-// return to the extended end of an extended order, else to CarEndDate; both ends count.
+// The calendar days of use of the order `a` (reports::figures::UseDays).
 QString useDays() {
     return reports::figures::UseDays(u"a"_s);
 }
@@ -102,7 +101,31 @@ SqlPart groupsOfOrders(OrderGrouping grouping, const SqlPart& conditions) {
             rows.params};
 }
 
-// What the summary adds up of each order when it sums orders ahead: the amounts and days of use,
+// The same figures from the orders summed ahead per car along the cars' index (SQLite,
+// GroupedOrderSums): an average is the sum of the orders that have the amount over their count,
+// as AVG takes it.
+SqlPart groupsOfCarsSummedAhead(const SqlPart& conditions) {
+    const auto counted = [](const QString& column) {
+        return u"CASE WHEN a.%1 IS NOT NULL THEN 1 ELSE 0 END"_s.arg(column);
+    };
+    const SqlPart sums = GroupedOrderSums(OrderGrouping::Car, {},
+                                          {{u"SumMoneys"_s, u"a.SumMoneys"_s},
+                                           {u"CBSumMoney"_s, u"a.CBSumMoney"_s},
+                                           {u"UseDays"_s, useDays()},
+                                           {u"MaoliMoney"_s, profit(u"a."_s)},
+                                           {u"WithSumMoneys"_s, counted(u"SumMoneys"_s)},
+                                           {u"WithCBSumMoney"_s, counted(u"CBSumMoney"_s)}},
+                                          conditions, AnalysedDocuments::RentalOrders, true);
+    return {u"SELECT t.gk AS gk, SUM(t.n) AS SumDan, SUM(t.UseDays) AS Sumday, SUM(t.SumMoneys) AS SumMoneys,"
+            " SUM(t.CBSumMoney) AS CBSumMoney, SUM(t.MaoliMoney) AS MaoliMoney,"
+            " SUM(t.SumMoneys) * 1.0 / SUM(t.WithSumMoneys) AS PJSumMoneys,"
+            " SUM(t.CBSumMoney) * 1.0 / SUM(t.WithCBSumMoney) AS PJCBSumMoney,"
+            " SUM(t.MaoliMoney) * 1.0 / SUM(t.n) AS PJMaoliMoney FROM ("_s
+                + sums.sql + u") t GROUP BY t.gk"_s,
+            sums.params};
+}
+
+// What the kept summary adds up of each order of the part months: the amounts and days of use,
 // none as 0, and whether the order has them. Each is also kept under its name in the documents'
 // month totals (rental::server::DocumentTotalFigures).
 QVector<OrderSum> summedFigures() {
@@ -149,11 +172,8 @@ SqlPart GrossProfitSummaryStatement(OrderGrouping grouping, const SqlPart& condi
     // Person groupings share orders; these three take each order whole, so plain sums and
     // averages are the group's figures.
     Q_ASSERT(GrossProfitGroupings().contains(grouping));
-    // By car on SQLite the orders are summed ahead per car along the cars' index.
-    if (sqlite && grouping == OrderGrouping::Car)
-        return summaryOf(grouping, groupsOfSums(GroupedOrderSums(OrderGrouping::Car, {}, summedFigures(), conditions,
-                                                                 AnalysedDocuments::RentalOrders, true)));
-    return summaryOf(grouping, groupsOfOrders(grouping, conditions));
+    return summaryOf(grouping, sqlite && grouping == OrderGrouping::Car ? groupsOfCarsSummedAhead(conditions)
+                                                                        : groupsOfOrders(grouping, conditions));
 }
 
 std::optional<SqlPart> KeptGrossProfitSummaryStatement(OrderGrouping grouping, const KeptRankingPanel& panel,
