@@ -2,12 +2,9 @@
 // from the documents' month totals, the part months at either end from the orders, with the rows,
 // order and figures of the statement over the orders themselves.
 
-#include "documents/AnalysisTestSupport.h"
-#include "support/AppTest.h"
+#include "rental/KeptPanelTestSupport.h"
 
-#include "core/lists/ListQuery.h"
 #include "db/Query.h"
-#include "documents/KeptRankingPanel.h"
 #include "rental/lists/GrossProfitQuery.h"
 #include "rental/lists/UntZulinMaoli.h"
 
@@ -16,8 +13,6 @@
 #include <QDateTime>
 #include <QLineEdit>
 #include <QPushButton>
-
-#include <functional>
 
 using namespace Qt::Literals::StringLiterals;
 using rental::OrderGrouping;
@@ -33,18 +28,10 @@ QDateTime at(int month, int day, int hour = 10) {
     return QDateTime(QDate(2026, month, day), QTime(hour, 0));
 }
 
-class KeptGrossProfitDbTest : public AppDbTest {
+class KeptGrossProfitDbTest : public testsupport::KeptPanelDbTest {
 protected:
     void SetUp() override {
-        AppDbTest::SetUp();
-        store1_ = testsupport::AddStore(conn(), u"一号店"_s);
-        store2_ = testsupport::AddStore(conn(), u"二号店"_s);
-        store3_ = testsupport::AddStore(conn(), u"三号店"_s);
-        addOperator(u"0001"_s, u"操作员"_s, store1_);
-        // The operator sees the first two stores.
-        exec(u"INSERT INTO DataGuanxia (C_code, DepartID, Typeflag) VALUES ('0001', ?, 0), ('0001', ?, 0)"_s,
-             {store1_, store2_});
-        loginAs(u"0001"_s);
+        KeptPanelDbTest::SetUp();
         addDocuments();
     }
 
@@ -80,28 +67,10 @@ protected:
         add(QDateTime(), store1_, {{u"SumMoneys"_s, 1000}});
     }
 
-    // An order (FixType 0, not void) dated `date` of `store` with `fields` on top; its number.
-    int add(const QDateTime& date, std::optional<int> store, const QVariantMap& fields) {
-        const QString code = u"ZL-%1"_s.arg(++orders_);
-        testsupport::InsertCarRep(conn(),
-                                  {{u"FixType"_s, 0},
-                                   {u"CarCode"_s, code},
-                                   {u"CarDate"_s, date.isValid() ? QVariant(date) : QVariant()},
-                                   {u"DepartID"_s, store ? QVariant(*store) : QVariant()},
-                                   {u"DanjuFlags"_s, 0}},
-                                  fields);
-        return scalar(u"SELECT FixNum FROM CarRepInfo WHERE CarCode = ?"_s, {code}).toInt();
-    }
-
     static void showPeriod(rental::TFrmZulinMaoli& form) {
         form.FormShow();
         form.DTPBegin->setDate(QDate(2026, 3, 15));
         form.DTPEnd->setDate(QDate(2026, 6, 10));
-    }
-
-    rental::SqlPart conditionsOf(const rental::TFrmZulinMaoli& form, const core::ListFilterValues& values) {
-        const core::BuiltListQuery built = core::BuildListConditions(form.definition(), values, form.login());
-        return {built.conditions, built.params};
     }
 
     // The summary's rows as text, each figure as it reads: the counts with their type (a count
@@ -140,15 +109,6 @@ protected:
     QStringList statement(const rental::TFrmZulinMaoli& form, const core::ListFilterValues& values,
                           OrderGrouping grouping) {
         return rowsOf(rental::GrossProfitSummaryStatement(grouping, conditionsOf(form, values), conn().isSqlite()));
-    }
-
-    static int statusItem(const rental::TFrmZulinMaoli& form, const QString& caption) {
-        const auto& items = form.definition().statusItems;
-        for (int i = 0; i < items.size(); ++i)
-            if (items[i].caption == caption)
-                return i;
-        ADD_FAILURE() << caption.toStdString();
-        return -1;
     }
 
     // By month and store the kept path is taken and gives the statement's rows; by car there is
@@ -195,8 +155,6 @@ protected:
         expectKeptAsStatement(form, whole, (name + " whole months").c_str());
     }
 
-    int store1_ = 0, store2_ = 0, store3_ = 0;
-    int orders_ = 0;
     int returned_ = 0, extended_ = 0, longTerm_ = 0, bare_ = 0, partMarch_ = 0;
 };
 
@@ -234,38 +192,15 @@ TEST_F(KeptGrossProfitDbTest, MonthsHaveTheFiguresOfTheRules) {
               }));
 }
 
-// A panel that asks what the totals do not hold keeps the statement: a plate, a reservation
-// number, a person, a state other than 已作废, another date kind, no period, the operator's own
-// records.
+// A panel that asks what the totals do not hold keeps the statement: the filters the totals do not
+// keep, and the reservation number.
 TEST_F(KeptGrossProfitDbTest, PanelsTheTotalsDoNotHoldKeepTheStatement) {
     rental::TFrmZulinMaoli form;
     showPeriod(form);
-    const core::ListFilterValues values = form.filterValues();
-    ASSERT_TRUE(rental::KeptRankingPanelOf(form.definition(), values, form.login()));
-
-    struct Case {
-        const char* name;
-        std::function<void(core::ListFilterValues&, core::ListLogin&)> set;
-    };
-    const Case cases[] = {
-        {"plate", [](core::ListFilterValues& v, core::ListLogin&) { v.texts.insert(u"CarCPH"_s, u"A1"_s); }},
-        {"reservation number", [](core::ListFilterValues& v, core::ListLogin&) { v.texts.insert(u"YdCarCode"_s, u"Y"_s); }},
-        {"person",
-         [](core::ListFilterValues& v, core::ListLogin&) {
-             v.personKind = 3;
-             v.personCode = u"S1"_s;
-         }},
-        {"settled", [&](core::ListFilterValues& v, core::ListLogin&) { v.statusItem = statusItem(form, u"已结算"_s); }},
-        {"settlement date", [](core::ListFilterValues& v, core::ListLogin&) { v.dateKind = 9; }},
-        {"no period", [](core::ListFilterValues& v, core::ListLogin&) { v.dateChecked = false; }},
-        {"own records", [](core::ListFilterValues&, core::ListLogin& l) { l.ownOnly = true; }},
-    };
-    for (const Case& c : cases) {
-        core::ListFilterValues v = values;
-        core::ListLogin login = form.login();
-        c.set(v, login);
-        EXPECT_FALSE(rental::KeptRankingPanelOf(form.definition(), v, login)) << c.name;
-    }
+    expectOnlyKeptFiltersAnswered(form, form.filterValues(),
+                                  {{"reservation number", [](core::ListFilterValues& v, core::ListLogin&) {
+                                        v.texts.insert(u"YdCarCode"_s, u"Y"_s);
+                                    }}});
 
     // The form with a plate typed sums the plate's orders alone.
     exec(u"UPDATE CarRepInfo SET CarCPH = '粤A12345' WHERE FixNum = ?"_s, {extended_});
