@@ -118,7 +118,9 @@ struct SchemaModule {
 // Version 45: the documents' counts per person, month and role of the staff statistics, kept by
 // triggers (人员统计 adds up a period's whole months); the vehicle records' index by date with the
 // persons it counts.
-inline constexpr int kSchemaVersion = 45;
+// Version 47: the documents' kept totals also keep the days of use and the counts of the documents
+// with days, a receivable and a cost (毛利分析 by month and store adds up a period's whole months).
+inline constexpr int kSchemaVersion = 47;
 
 // The statistics target of the columns the lists search by typed text or by a customer (names,
 // phones, plates, customer codes; PostgreSQL). ANALYZE samples 300 rows per unit of the largest

@@ -12,6 +12,7 @@ namespace rental {
 // nothing else: no other date kind, person, state, text, other field or own-records limit. None
 // when the panel asks anything more (its conditions are then not those of these filters alone),
 // and none without the login's store filter, which leaves out the documents without a store.
+// 毛利分析 shares the panel of the rental analyses and asks the same of it.
 std::optional<KeptRankingPanel> KeptRankingPanelOf(const core::ListDefinition& def,
                                                    const core::ListFilterValues& values,
                                                    const core::ListLogin& login);

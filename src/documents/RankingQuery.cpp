@@ -176,17 +176,18 @@ rental::server::VisitRole keptRole(OrderGrouping grouping) {
     return grouping == OrderGrouping::Driver ? rental::server::VisitDriver : rental::server::VisitSalesman;
 }
 
-// The groups' kept rows, as GroupedOrderSums gives the documents' (gk, w2, n and the summed
-// columns): the months' totals by month or store; the persons' by person, which hold twice each
+// The groups' kept rows, as GroupedOrderSums gives the documents' (gk, w2, n and the kept columns
+// `columns`): the months' totals by month or store; the persons' by person, which hold twice each
 // share and are halved here, so that their share reads as a whole row's.
-SqlPart keptGroupRows(OrderGrouping grouping, const KeptRankingPanel& panel, const f::WholeMonths& whole) {
+SqlPart keptGroupRows(OrderGrouping grouping, const KeptRankingPanel& panel, const f::WholeMonths& whole,
+                      const QStringList& columns) {
     const bool person = IsPersonGrouping(grouping);
     const QString key = grouping == OrderGrouping::YearMonth ? u"t.CarMonth"_s
                         : grouping == OrderGrouping::Store  ? u"t.DepartID"_s
                                                             : u"t.Person"_s;
     const QString halved = person ? u" / 2.0"_s : QString();
     QString sql = u"SELECT %1 AS gk, 2 AS w2, SUM(t.Docs)%2 AS n"_s.arg(key, halved);
-    for (const QString& column : kSummedColumns)
+    for (const QString& column : columns)
         sql += u", SUM(t.%1)%2 AS %1"_s.arg(column, halved);
     const SqlPart kept = keptOrders(panel, whole);
     if (!person)
@@ -298,27 +299,37 @@ bool RankingKeepsGrouping(OrderGrouping grouping) {
     return grouping == OrderGrouping::YearMonth || grouping == OrderGrouping::Store || IsPersonGrouping(grouping);
 }
 
-std::optional<SqlPart> KeptRentalRankingStatement(OrderGrouping grouping, int measure, const KeptRankingPanel& panel,
-                                                  bool sqlite) {
+std::optional<SqlPart> KeptGroupedOrderSums(OrderGrouping grouping, const QVector<OrderSum>& sums,
+                                            const KeptRankingPanel& panel, bool sqlite) {
     if (!RankingKeepsGrouping(grouping) || panel.storeFilter.isEmpty() || !panel.conditionsOver)
         return std::nullopt;
     const f::WholeMonths whole = f::WholeMonthsOf(panel.from, panel.toExclusive);
     if (!whole.any())
         return std::nullopt;
-    QStringList parts;
-    QVariantList params;
-    const auto add = [&](const SqlPart& rows) {
-        parts << rows.sql;
-        params += rows.params;
-    };
-    add(keptGroupRows(grouping, panel, whole));
-    if (IsPersonGrouping(grouping))
-        add(otherHalves(grouping, panel, whole, sqlite));
-    for (const auto& [begin, end] : whole.rest)
-        add(GroupedOrderSums(grouping, {}, rankingRowSums(), panel.conditionsOver(begin, end),
-                             AnalysedDocuments::RentalOrders, sqlite));
-    SqlPart statement = RankedGroupsStatement(grouping, {parts.join(u" UNION ALL "_s), params}, rentalSums(),
-                                              RentalRankingOrderField(measure));
+    QStringList columns;
+    for (const OrderSum& sum : sums)
+        columns << sum.name;
+    SqlPart rows = keptGroupRows(grouping, panel, whole, columns);
+    for (const auto& [begin, end] : whole.rest) {
+        const SqlPart part = GroupedOrderSums(grouping, {}, sums, panel.conditionsOver(begin, end),
+                                              AnalysedDocuments::RentalOrders, sqlite);
+        rows.sql += u" UNION ALL "_s + part.sql;
+        rows.params += part.params;
+    }
+    return rows;
+}
+
+std::optional<SqlPart> KeptRentalRankingStatement(OrderGrouping grouping, int measure, const KeptRankingPanel& panel,
+                                                  bool sqlite) {
+    std::optional<SqlPart> rows = KeptGroupedOrderSums(grouping, rankingRowSums(), panel, sqlite);
+    if (!rows)
+        return std::nullopt;
+    if (IsPersonGrouping(grouping)) {
+        const SqlPart halves = otherHalves(grouping, panel, f::WholeMonthsOf(panel.from, panel.toExclusive), sqlite);
+        rows->sql += u" UNION ALL "_s + halves.sql;
+        rows->params += halves.params;
+    }
+    SqlPart statement = RankedGroupsStatement(grouping, *rows, rentalSums(), RentalRankingOrderField(measure));
     if (sqlite && IsPersonGrouping(grouping))
         statement.sql = u"WITH RECURSIVE "_s + f::KeysOnIndex(u"CarRepInfo"_s, PersonSlotsOf(grouping).second) + u' '
                       + statement.sql;

@@ -102,6 +102,14 @@ struct KeptRankingPanel {
 // totals: 年月 and 门店 from the documents' month totals, 业务员 and 代驾员 from the persons'.
 bool RankingKeepsGrouping(OrderGrouping grouping);
 
+// The orders of a kept panel as GroupedOrderSums gives them (gk, w2, n and each of `sums`), in
+// several rows per group: the whole months of its period added up from the kept totals, the
+// documents' month totals (年月, 门店) or the persons' (业务员, 代驾员, each person's whole share),
+// each sum from the kept column of its name; the parts of months at either end from the documents.
+// None when the grouping is not kept or the period holds no whole month.
+std::optional<SqlPart> KeptGroupedOrderSums(OrderGrouping grouping, const QVector<OrderSum>& sums,
+                                            const KeptRankingPanel& panel, bool sqlite = false);
+
 // The statement of the rental ranking over a kept panel: the whole months of its period added up
 // from the kept totals, the parts of months at either end from the documents, with the same rows
 // and figures as RentalRankingStatement over the panel's conditions. None when the grouping is

@@ -675,6 +675,31 @@ TEST_F(SchemaUpgradeDbTest, TheStepBeforeTheAffiliatedRentalsAddsThemToTheDocume
     EXPECT_EQ(november(), u"4/2"_s);
 }
 
+// The step of 毛利分析's kept figures gives the documents' totals of an older database the days of
+// use and the counts of the documents with days, a receivable and a cost, filled from the documents
+// it holds, and the triggers that keep them from then on: a return moves the days.
+TEST_F(SchemaUpgradeDbTest, TheStepBeforeTheGrossProfitFiguresAddsThemToTheDocumentTotals) {
+    exec(u"INSERT INTO CarRepInfo (CarCode, FixType, CarDate, DepartID, SumMoneys, CBSumMoney, CarBeginDate, CarEndDate) "
+         "VALUES ('A', 0, '2026-11-03 10:00:00', 1, 100, NULL, '2026-11-03 10:00:00', '2026-11-05 10:00:00'), "
+         "('B', 0, '2026-11-20 10:00:00', 1, NULL, 30, NULL, '2026-11-22 10:00:00')"_s);
+    rental::server::dropDocumentTotalTriggers(conn());
+    for (const QString& column : {u"UseDays"_s, u"UseDayDocs"_s, u"ReceivableDocs"_s, u"CostDocs"_s})
+        conn().execScript(u"ALTER TABLE CarRepInfoMonth DROP COLUMN "_s + column);
+    exec(u"UPDATE SchemaVersion SET Version = ?"_s, {rental::server::kGrossProfitFiguresVersion - 1});
+    app::prepareDatabase(conn());
+    EXPECT_EQ(version(), db::kSchemaVersion);
+    const auto november = [&] {
+        return scalar(u"SELECT CAST(Docs AS VARCHAR(20)) || '/' || CAST(UseDays AS VARCHAR(20)) || '/' || "
+                      "CAST(UseDayDocs AS VARCHAR(20)) || '/' || CAST(ReceivableDocs AS VARCHAR(20)) || '/' || "
+                      "CAST(CostDocs AS VARCHAR(20)) FROM CarRepInfoMonth "
+                      "WHERE FixType = 0 AND DepartID = 1 AND Voided = 0 AND CarMonth = 202611"_s)
+            .toString();
+    };
+    EXPECT_EQ(november(), u"2/3/1/1/1"_s);
+    exec(u"UPDATE CarRepInfo SET HuanCarDate = '2026-11-06 09:00:00' WHERE CarCode = 'A'"_s);
+    EXPECT_EQ(november(), u"2/4/1/1/1"_s);
+}
+
 // The same version gives a SQLite database the rankings' indexes by customer and by first salesman,
 // as a new database has them; a PostgreSQL database none.
 TEST_F(SchemaUpgradeDbTest, TheStepBeforeTheRankingIndexesGetsThem) {

@@ -59,7 +59,17 @@ protected:
             {u"MemberDocs"_s, u"SUM(CASE WHEN TRIM(COALESCE(CustomCode, '')) <> '' THEN 1 ELSE 0 END)"_s},
             {u"SettledDocs"_s, u"SUM(CASE WHEN JiesuanDate IS NOT NULL THEN 1 ELSE 0 END)"_s},
             {u"SealedDocs"_s, u"SUM(CASE WHEN (DanjuFlags & 64) <> 0 THEN 1 ELSE 0 END)"_s},
-            {u"AffiliatedDocs"_s, u"SUM(CASE WHEN (GuakaoFlag & 1) <> 0 THEN 1 ELSE 0 END)"_s}};
+            {u"AffiliatedDocs"_s, u"SUM(CASE WHEN (GuakaoFlag & 1) <> 0 THEN 1 ELSE 0 END)"_s},
+            // The calendar days from the beginning to the return, or before it to the end (the
+            // extended end once extended), both counted; the documents that have both ends, a
+            // receivable, a cost.
+            {u"UseDays"_s, u"SUM(DaysBetween(CarBeginDate, COALESCE(HuanCarDate, CASE WHEN XuzuDate IS NULL THEN "
+                           "CarEndDate ELSE XuzuEndDate END)) + 1)"_s},
+            {u"UseDayDocs"_s, u"SUM(CASE WHEN CarBeginDate IS NULL THEN 0 WHEN HuanCarDate IS NOT NULL THEN 1 "
+                              "WHEN XuzuDate IS NULL THEN (CASE WHEN CarEndDate IS NULL THEN 0 ELSE 1 END) "
+                              "ELSE (CASE WHEN XuzuEndDate IS NULL THEN 0 ELSE 1 END) END)"_s},
+            {u"ReceivableDocs"_s, u"SUM(CASE WHEN SumMoneys IS NULL THEN 0 ELSE 1 END)"_s},
+            {u"CostDocs"_s, u"SUM(CASE WHEN CBSumMoney IS NULL THEN 0 ELSE 1 END)"_s}};
         for (const QString& c : keptSums())
             sums << (rules.count(c) ? rules.at(c) : u"SUM(%1)"_s.arg(c));
         return fromStatement(u"SELECT FixType, DepartID, CASE WHEN (DanjuFlags & 4) <> 0 THEN 1 ELSE 0 END AS v, "
@@ -93,7 +103,7 @@ TEST_F(DocumentTotalsDbTest, TheTotalsAgreeWithAFreshSumAfterAMixOfWrites) {
     const QVariant customers[] = {QVariant(QMetaType(QMetaType::QString)), u""_s, u"  "_s, u"C1"_s, u" C2 "_s};
     std::vector<qint64> docs;
     for (int i = 0; i < 400; ++i) {
-        switch (docs.empty() ? 0 : pick(9)) {
+        switch (docs.empty() ? 0 : pick(10)) {
         case 0:
         case 1:
             docs.push_back(scalar(u"INSERT INTO CarRepInfo (CarCode, FixType, CarDate, DepartID, DanjuFlags, YajinMoneys, "
@@ -128,6 +138,13 @@ TEST_F(DocumentTotalsDbTest, TheTotalsAgreeWithAFreshSumAfterAMixOfWrites) {
         case 7:
             exec(u"UPDATE CarRepInfo SET UsCarDay = ?, UsCarHour = ?, UsCarMinute = ?, UsCarNumber = ? WHERE FixNum = ?"_s,
                  {someCount(), someCount(), someCount(), someCount(), docs[pick(int(docs.size()))]});
+            break;
+        case 8:
+            // The rental period, its extension and the return: the days of use turn on them.
+            exec(u"UPDATE CarRepInfo SET CarBeginDate = ?, CarEndDate = ?, XuzuDate = ?, XuzuEndDate = ?, HuanCarDate = ? "
+                 "WHERE FixNum = ?"_s,
+                 {someDate(), someDate(), pick(2) ? someDate() : QVariant(QMetaType(QMetaType::QString)), someDate(),
+                  pick(2) ? someDate() : QVariant(QMetaType(QMetaType::QString)), docs[pick(int(docs.size()))]});
             break;
         default: {
             const int at = pick(int(docs.size()));

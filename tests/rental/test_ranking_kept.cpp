@@ -2,11 +2,8 @@
 // documents' month totals (年月, 门店) and the persons' totals (业务员, 代驾员), the part months at
 // either end from the documents, with the rows, order and figures of the statement itself.
 
-#include "documents/AnalysisTestSupport.h"
-#include "support/AppTest.h"
+#include "rental/KeptPanelTestSupport.h"
 
-#include "core/lists/ListQuery.h"
-#include "documents/KeptRankingPanel.h"
 #include "documents/RankingQuery.h"
 #include "rental/lists/UntZulinPaiming.h"
 
@@ -40,20 +37,12 @@ QStringList shown(const rental::RentalRanking& r) {
     return out;
 }
 
-class KeptRankingDbTest : public AppDbTest {
+class KeptRankingDbTest : public testsupport::KeptPanelDbTest {
 protected:
     void SetUp() override {
-        AppDbTest::SetUp();
-        store1_ = testsupport::AddStore(conn(), u"一号店"_s);
-        store2_ = testsupport::AddStore(conn(), u"二号店"_s);
-        store3_ = testsupport::AddStore(conn(), u"三号店"_s);
-        addOperator(u"0001"_s, u"操作员"_s, store1_);
-        // The operator sees the first two stores.
-        exec(u"INSERT INTO DataGuanxia (C_code, DepartID, Typeflag) VALUES ('0001', ?, 0), ('0001', ?, 0)"_s,
-             {store1_, store2_});
+        KeptPanelDbTest::SetUp();
         exec(u"INSERT INTO DepartPeson (C_code, C_name) VALUES ('S1', '张三'), ('S2', '李四'), ('D1', '王五'), "
              "('D2', '赵六')"_s);
-        loginAs(u"0001"_s);
         addDocuments();
     }
 
@@ -91,29 +80,11 @@ protected:
         add(QDate(), store1_, {{u"YewuMan"_s, u"S2"_s}, {u"SumMoneys"_s, 1000}});
     }
 
-    // An order (FixType 0, not void) of `day` at ten and `store` with `fields` on top; its number.
-    int add(const QDate& day, std::optional<int> store, const QVariantMap& fields) {
-        const QString code = u"ZL-%1"_s.arg(++orders_);
-        testsupport::InsertCarRep(conn(),
-                                  {{u"FixType"_s, 0},
-                                   {u"CarCode"_s, code},
-                                   {u"CarDate"_s, day.isValid() ? QVariant(QDateTime(day, QTime(10, 0))) : QVariant()},
-                                   {u"DepartID"_s, store ? QVariant(*store) : QVariant()},
-                                   {u"DanjuFlags"_s, 0}},
-                                  fields);
-        return scalar(u"SELECT FixNum FROM CarRepInfo WHERE CarCode = ?"_s, {code}).toInt();
-    }
-
     // The form showing the period, with its panel's values.
     void showPeriod(rental::TFrmZulinPaiming& form) {
         form.FormShow();
         form.DTPBegin->setDate(QDate(2026, 3, 15));
         form.DTPEnd->setDate(QDate(2026, 6, 10));
-    }
-
-    rental::SqlPart conditionsOf(const rental::TFrmZulinPaiming& form, const core::ListFilterValues& values) {
-        const core::BuiltListQuery built = core::BuildListConditions(form.definition(), values, form.login());
-        return {built.conditions, built.params};
     }
 
     // The ranking as the form runs it: over the kept totals where its panel allows.
@@ -127,15 +98,6 @@ protected:
     rental::RentalRanking statement(const rental::TFrmZulinPaiming& form, const core::ListFilterValues& values,
                                     OrderGrouping grouping, int measure) {
         return rental::LoadRentalRanking(conn(), grouping, measure, conditionsOf(form, values));
-    }
-
-    static int statusItem(const rental::TFrmZulinPaiming& form, const QString& caption) {
-        const auto& items = form.definition().statusItems;
-        for (int i = 0; i < items.size(); ++i)
-            if (items[i].caption == caption)
-                return i;
-        ADD_FAILURE() << caption.toStdString();
-        return -1;
     }
 
     // Every grouping of the form (the kept ones read the totals) and every measure rank alike
@@ -156,8 +118,6 @@ protected:
         }
     }
 
-    int store1_ = 0, store2_ = 0, store3_ = 0;
-    int orders_ = 0;
     int shared_ = 0, trimmed_ = 0, longTerm_ = 0, partMarch_ = 0;
 };
 
@@ -227,38 +187,7 @@ TEST_F(KeptRankingDbTest, SalesmenAndMonthsHaveTheFiguresOfTheRules) {
 TEST_F(KeptRankingDbTest, PanelsTheTotalsDoNotHoldKeepTheStatement) {
     rental::TFrmZulinPaiming form;
     showPeriod(form);
-    const core::ListFilterValues values = form.filterValues();
-    ASSERT_TRUE(rental::KeptRankingPanelOf(form.definition(), values, form.login()));
-
-    struct Case {
-        const char* name;
-        std::function<void(core::ListFilterValues&, core::ListLogin&)> set;
-    };
-    const Case cases[] = {
-        {"plate", [](core::ListFilterValues& v, core::ListLogin&) { v.texts.insert(u"CarCPH"_s, u"A1"_s); }},
-        {"customer", [](core::ListFilterValues& v, core::ListLogin&) { v.texts.insert(u"UserName"_s, u"王"_s); }},
-        {"other field",
-         [](core::ListFilterValues& v, core::ListLogin&) {
-             v.otherField = 0;
-             v.otherText = u"1"_s;
-         }},
-        {"person",
-         [](core::ListFilterValues& v, core::ListLogin&) {
-             v.personKind = 3;
-             v.personCode = u"S1"_s;
-         }},
-        {"settled", [&](core::ListFilterValues& v, core::ListLogin&) { v.statusItem = statusItem(form, u"已结算"_s); }},
-        {"settlement date", [](core::ListFilterValues& v, core::ListLogin&) { v.dateKind = 9; }},
-        {"no period", [](core::ListFilterValues& v, core::ListLogin&) { v.dateChecked = false; }},
-        {"own records", [](core::ListFilterValues&, core::ListLogin& l) { l.ownOnly = true; }},
-        {"no store filter", [](core::ListFilterValues&, core::ListLogin& l) { l.departFilter.clear(); }},
-    };
-    for (const Case& c : cases) {
-        core::ListFilterValues v = values;
-        core::ListLogin login = form.login();
-        c.set(v, login);
-        EXPECT_FALSE(rental::KeptRankingPanelOf(form.definition(), v, login)) << c.name;
-    }
+    expectOnlyKeptFiltersAnswered(form, form.filterValues());
 
     // The form with a plate typed ranks the plate's orders alone.
     exec(u"UPDATE CarRepInfo SET CarCPH = '粤A12345' WHERE FixNum = ?"_s, {trimmed_});

@@ -43,6 +43,10 @@ const std::vector<KeptFigure>& keptFigures() {
         {u"UsCarMinute"_s, columnOf(u"UsCarMinute"_s), false},
         {u"UsCarNumber"_s, columnOf(u"UsCarNumber"_s), false},
         {u"CBSumMoney"_s, columnOf(u"CBSumMoney"_s), true},
+        {u"UseDays"_s, [](const QString& row) { return u"COALESCE(%1, 0)"_s.arg(f::UseDays(row)); }, false},
+        {u"UseDayDocs"_s, countOf([](const QString& row) { return f::UseDays(row) + u" IS NOT NULL"_s; }), false},
+        {u"ReceivableDocs"_s, countOf([](const QString& row) { return row + u".SumMoneys IS NOT NULL"_s; }), false},
+        {u"CostDocs"_s, countOf([](const QString& row) { return row + u".CBSumMoney IS NOT NULL"_s; }), false},
     };
     return figures;
 }
@@ -72,18 +76,21 @@ QString documentRow(const QString& row, const QString& sign) {
 
 const db::KeptTotals& documentTotals() {
     static const db::KeptTotals kept = [] {
-        QStringList moving{u"FixType"_s, u"DepartID"_s, u"DanjuFlags"_s, u"CarDate"_s, u"JiesuanDate"_s,
-                           u"CustomCode"_s, u"UsCarDay"_s, u"UsCarHour"_s, u"UsCarMinute"_s, u"UsCarNumber"_s,
-                           u"CBSumMoney"_s, u"GuakaoFlag"_s};
+        QStringList moving{u"FixType"_s,    u"DepartID"_s,     u"DanjuFlags"_s,  u"CarDate"_s,     u"JiesuanDate"_s,
+                           u"CustomCode"_s,  u"UsCarDay"_s,     u"UsCarHour"_s,   u"UsCarMinute"_s, u"UsCarNumber"_s,
+                           u"CBSumMoney"_s,  u"GuakaoFlag"_s,   u"CarBeginDate"_s, u"CarEndDate"_s, u"XuzuDate"_s,
+                           u"XuzuEndDate"_s, u"HuanCarDate"_s};
         moving += amountColumns();
         // Of the flags only the void, deposit and taken-up bits move the totals (a print or an audit
         // does not), and of the affiliation's only the affiliated car. The settlement's date and the
-        // customer's code only as far as whether there is one.
+        // customer's code only as far as whether there is one. The dates of the rental period and
+        // the return only as far as the days of use.
         QStringList changes{u"%1.FixType"_s, u"%1.DepartID"_s, u"(%1.DanjuFlags & 76)"_s, u"%1.CarDate"_s,
                             u"(CASE WHEN %1.JiesuanDate IS NULL THEN 0 ELSE 1 END)"_s,
                             u"(CASE WHEN %1 THEN 1 ELSE 0 END)"_s.arg(reports::figures::MemberDocument(u"%1"_s)),
                             u"%1.UsCarDay"_s, u"%1.UsCarHour"_s, u"%1.UsCarMinute"_s, u"%1.UsCarNumber"_s,
-                            u"%1.CBSumMoney"_s, u"(%1.GuakaoFlag & 1)"_s};
+                            u"%1.CBSumMoney"_s, u"(%1.GuakaoFlag & 1)"_s,
+                            u"("_s + reports::figures::UseDays(u"%1"_s) + u")"_s};
         for (const QString& c : amountColumns())
             changes << u"%1."_s + c;
         return db::KeptTotals{u"CarRepInfo"_s,

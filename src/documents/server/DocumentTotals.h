@@ -17,6 +17,9 @@ inline constexpr int kDocumentTotalFiguresVersion = 34;
 // The schema version that adds the rentals of affiliated cars (AffiliatedDocs) to them, which
 // 营业总表 by store adds up: its step, too, makes the totals anew.
 inline constexpr int kAffiliatedDocsVersion = 40;
+// The schema version that adds what 毛利分析's summary by month and store adds up (UseDays and the
+// counts of the documents with days, a receivable and a cost): its step, too, makes the totals anew.
+inline constexpr int kGrossProfitFiguresVersion = 47;
 
 // The count and the sums of the rental-family documents per kind, store, void or not and month of
 // the document date (CarRepInfoMonth: FixType, DepartID, Voided 1 or 0, CarMonth = year * 100 +
@@ -41,11 +44,14 @@ const QStringList& DocumentTotalColumns();
 // The further kept sums, each a figure the store ranking or 营业总表 adds up as
 // documents/server/Figures.h defines it: MemberDocs (members' documents), SettledDocs (settled ones), SealedDocs (reservations
 // taken up, void or not), AffiliatedDocs (rentals of affiliated cars), UsCarDay, UsCarHour,
-// UsCarMinute, UsCarNumber (the days, hours, minutes and uses, none as 0) and CBSumMoney (the cost).
+// UsCarMinute, UsCarNumber (the days, hours, minutes and uses, none as 0), CBSumMoney (the cost),
+// UseDays (the calendar days of use, reports::figures::UseDays, none as 0) and UseDayDocs,
+// ReceivableDocs and CostDocs (the documents that have days of use, a SumMoneys and a CBSumMoney:
+// a group of documents none of which has one sums to NULL, and an average is over those that do).
 const QStringList& DocumentTotalFigures();
 
-// The steps of kDocumentTotalFiguresVersion and kAffiliatedDocsVersion: the kept sums the totals
-// lack added, the totals made anew with every kept sum, and their triggers.
+// The steps of kDocumentTotalFiguresVersion, kAffiliatedDocsVersion and kGrossProfitFiguresVersion:
+// the kept sums the totals lack added, the totals made anew with every kept sum, and their triggers.
 void upgradeToDocumentTotalFigures(db::Connection& conn);
 
 // What an order is due besides its deposit, by the one rule (documents/OrderDue.h), over the

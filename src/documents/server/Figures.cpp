@@ -104,6 +104,11 @@ QString AffiliatedCar(const QString& a) {
     return u"(%1.GuakaoFlag & 1) <> 0"_s.arg(a);
 }
 
+QString UseDays(const QString& a) {
+    return u"DaysBetween(%1.CarBeginDate, COALESCE(%1.HuanCarDate, "
+           "(CASE WHEN %1.XuzuDate IS NOT NULL THEN %1.XuzuEndDate ELSE %1.CarEndDate END))) + 1"_s.arg(a);
+}
+
 QStringList DateKindCaptions() {
     QStringList captions;
     for (const auto& k : kDateKinds)

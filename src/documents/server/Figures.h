@@ -62,6 +62,13 @@ QString MemberDocument(const QString& a = QStringLiteral("a"));
 // A rental of an affiliated car (挂靠业务): GuakaoFlag bit 1.
 QString AffiliatedCar(const QString& a = QStringLiteral("a"));
 
+// ---- Order figures --------------------------------------------------------------------------------
+
+// The calendar days of use of an order: from CarBeginDate to the return, or before the return to
+// the extended end of an extended order (XuzuDate set: XuzuEndDate), else to CarEndDate; both
+// ends count. NULL without a beginning or an end.
+QString UseDays(const QString& a = QStringLiteral("a"));
+
 // ---- Date kinds ---------------------------------------------------------------------------------
 
 // The twelve date kinds of the ranking reports, in combo order: 租赁日期, 打印日期, 审核日期,

@@ -1,5 +1,7 @@
 #include "rental/lists/GrossProfitQuery.h"
 
+#include "documents/server/Figures.h"
+
 #include <QtGlobal>
 
 using namespace Qt::StringLiterals;
@@ -82,11 +84,9 @@ QVector<OrderGrouping> GrossProfitGroupings() {
 
 namespace {
 
-// The calendar days of use of the order `a`: from CarBeginDate to the return, or before the
-// return to the extended end of an extended order, else to CarEndDate; both ends count.
+// The calendar days of use of the order `a` (reports::figures::UseDays).
 QString useDays() {
-    const QString lastDay = u"COALESCE(a.HuanCarDate, %1)"_s.arg(statussql::EffectiveEnd(u"a"_s));
-    return u"DaysBetween(a.CarBeginDate, %1) + 1"_s.arg(lastDay);
+    return reports::figures::UseDays(u"a"_s);
 }
 
 // The groups' figures from their orders.
@@ -125,14 +125,38 @@ SqlPart groupsOfCarsSummedAhead(const SqlPart& conditions) {
             sums.params};
 }
 
-} // namespace
+// What the kept summary adds up of each order of the part months: the amounts and days of use,
+// none as 0, and whether the order has them. Each is also kept under its name in the documents'
+// month totals (rental::server::DocumentTotalFigures).
+QVector<OrderSum> summedFigures() {
+    const auto counted = [](const QString& condition) { return u"CASE WHEN %1 THEN 1 ELSE 0 END"_s.arg(condition); };
+    return {{u"SumMoneys"_s, u"COALESCE(a.SumMoneys, 0)"_s},
+            {u"CBSumMoney"_s, u"COALESCE(a.CBSumMoney, 0)"_s},
+            {u"UseDays"_s, u"COALESCE(%1, 0)"_s.arg(useDays())},
+            {u"UseDayDocs"_s, counted(useDays() + u" IS NOT NULL"_s)},
+            {u"ReceivableDocs"_s, counted(u"a.SumMoneys IS NOT NULL"_s)},
+            {u"CostDocs"_s, counted(u"a.CBSumMoney IS NOT NULL"_s)}};
+}
 
-SqlPart GrossProfitSummaryStatement(OrderGrouping grouping, const SqlPart& conditions, bool sqlite) {
-    // Person groupings share orders; these three take each order whole, so plain sums and
-    // averages are the group's figures.
-    Q_ASSERT(GrossProfitGroupings().contains(grouping));
-    const SqlPart groups = sqlite && grouping == OrderGrouping::Car ? groupsOfCarsSummedAhead(conditions)
-                                                                   : groupsOfOrders(grouping, conditions);
+// The same figures as groupsOfOrders from rows that sum orders ahead (gk, n and summedFigures(),
+// as GroupedOrderSums gives them): a sum over orders none of which has the amount is NULL, and an
+// average is the sum of the orders that have the amount over their count, as SUM and AVG take
+// them; the counts as whole numbers, as COUNT and SUM give them.
+SqlPart groupsOfSums(const SqlPart& rows) {
+    return {u"SELECT t.gk AS gk, CAST(SUM(t.n) AS BIGINT) AS SumDan,"
+            " CASE WHEN SUM(t.UseDayDocs) > 0 THEN CAST(SUM(t.UseDays) AS BIGINT) END AS Sumday,"
+            " CASE WHEN SUM(t.ReceivableDocs) > 0 THEN SUM(t.SumMoneys) END AS SumMoneys,"
+            " CASE WHEN SUM(t.CostDocs) > 0 THEN SUM(t.CBSumMoney) END AS CBSumMoney,"
+            " SUM(t.SumMoneys) - SUM(t.CBSumMoney) AS MaoliMoney,"
+            " SUM(t.SumMoneys) * 1.0 / NULLIF(SUM(t.ReceivableDocs), 0) AS PJSumMoneys,"
+            " SUM(t.CBSumMoney) * 1.0 / NULLIF(SUM(t.CostDocs), 0) AS PJCBSumMoney,"
+            " (SUM(t.SumMoneys) - SUM(t.CBSumMoney)) * 1.0 / SUM(t.n) AS PJMaoliMoney FROM ("_s
+                + rows.sql + u") t GROUP BY t.gk"_s,
+            rows.params};
+}
+
+// The summary's rows from the groups' figures, labelled and in the groups' order.
+SqlPart summaryOf(OrderGrouping grouping, const SqlPart& groups) {
     const QString label = GroupLabel(grouping, u"g.gk"_s);
     const QString sql = u"SELECT "_s + label + u" AS hj, g.SumDan, g.Sumday, g.SumMoneys, g.CBSumMoney, g.MaoliMoney,"
                                                " (CASE WHEN COALESCE(g.SumMoneys, 0) <> 0"
@@ -140,6 +164,35 @@ SqlPart GrossProfitSummaryStatement(OrderGrouping grouping, const SqlPart& condi
                                                " g.PJSumMoneys, g.PJCBSumMoney, g.PJMaoliMoney, g.gk FROM ("_s
                       + groups.sql + u") g ORDER BY "_s + GroupOrder(grouping, u"g.gk"_s, label);
     return {sql, groups.params};
+}
+
+} // namespace
+
+SqlPart GrossProfitSummaryStatement(OrderGrouping grouping, const SqlPart& conditions, bool sqlite) {
+    // Person groupings share orders; these three take each order whole, so plain sums and
+    // averages are the group's figures.
+    Q_ASSERT(GrossProfitGroupings().contains(grouping));
+    return summaryOf(grouping, sqlite && grouping == OrderGrouping::Car ? groupsOfCarsSummedAhead(conditions)
+                                                                        : groupsOfOrders(grouping, conditions));
+}
+
+std::optional<SqlPart> KeptGrossProfitSummaryStatement(OrderGrouping grouping, const KeptRankingPanel& panel,
+                                                       bool sqlite) {
+    if (grouping != OrderGrouping::YearMonth && grouping != OrderGrouping::Store)
+        return std::nullopt;
+    const std::optional<SqlPart> rows = KeptGroupedOrderSums(grouping, summedFigures(), panel, sqlite);
+    if (!rows)
+        return std::nullopt;
+    return summaryOf(grouping, groupsOfSums(*rows));
+}
+
+SqlPart GrossProfitSummary(OrderGrouping grouping, const SqlPart& conditions,
+                           const std::optional<KeptRankingPanel>& kept, bool sqlite) {
+    if (kept) {
+        if (std::optional<SqlPart> statement = KeptGrossProfitSummaryStatement(grouping, *kept, sqlite))
+            return *statement;
+    }
+    return GrossProfitSummaryStatement(grouping, conditions, sqlite);
 }
 
 GrossProfitTotals DetailTotals(const core::ListModel& model) {

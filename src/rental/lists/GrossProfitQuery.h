@@ -4,6 +4,7 @@
 #include "db/Money.h"
 #include "documents/DocumentStatus.h"
 #include "documents/OrderAnalysis.h"
+#include "documents/RankingQuery.h"
 
 #include <QDateTime>
 #include <QString>
@@ -44,6 +45,16 @@ QVector<OrderGrouping> GrossProfitGroupings();
 // `sqlite`: by car, the orders are summed ahead per car along the cars' report index
 // (GroupedOrderSums); the figures are the same.
 SqlPart GrossProfitSummaryStatement(OrderGrouping grouping, const SqlPart& conditions, bool sqlite = false);
+// The summary over a panel the kept totals answer (KeptRankingPanelOf): by 年月 and 门店 the whole
+// months of its period added up from the documents' kept totals, the parts of months at either
+// end from the orders, with the rows and figures of GrossProfitSummaryStatement over the panel's
+// conditions. None by 车辆, or when the period holds no whole month.
+std::optional<SqlPart> KeptGrossProfitSummaryStatement(OrderGrouping grouping, const KeptRankingPanel& panel,
+                                                       bool sqlite = false);
+// The summary as the form runs it: over `kept` when given and the grouping and period allow, else
+// GrossProfitSummaryStatement over `conditions` (the same panel's).
+SqlPart GrossProfitSummary(OrderGrouping grouping, const SqlPart& conditions,
+                           const std::optional<KeptRankingPanel>& kept, bool sqlite = false);
 
 // The totals of the detail rows.
 struct GrossProfitTotals {

@@ -5,6 +5,7 @@
 #include "core/lists/DataGrid.h"
 #include "core/lists/GridRoutines.h"
 #include "core/widgets/FormControls.h"
+#include "documents/KeptRankingPanel.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -141,7 +142,10 @@ void TFrmZulinMaoli::runQuery() {
         DBGrid1->setCurrentCell(0, 0);
 
     core::ListModel* summary = tabModel(1);
-    const SqlPart statement = GrossProfitSummaryStatement(grouping(), suffix, core::DM_data->conn().isSqlite());
+    // By month and store the whole months of a period the kept totals can answer are added up from
+    // them.
+    const SqlPart statement = GrossProfitSummary(grouping(), suffix, KeptRankingPanelOf(definition(), filterValues(), login()),
+                                                 core::DM_data->conn().isSqlite());
     summary->setWholeStatement(statement.sql, statement.params);
     summary->open();
     core::SetFieldFormats(summary, false);

@@ -247,7 +247,7 @@ std::map<int, std::function<void(db::Connection&)>> upgradeSteps() {
             {kAffiliatedDocsVersion, &upgradeToStoreSummaryAndOccupancyIndexes},
             {kCustomerTotalsVersion, &upgradeToCustomerTotals},
             {kCustomerYearTotalsVersion, &upgradeToCustomerYearTotals}, {kCarTotalsVersion, &createCarTotals},
-            {kRoleCountsVersion, &createRoleCounts}};
+            {kRoleCountsVersion, &createRoleCounts}, {kGrossProfitFiguresVersion, &upgradeToDocumentTotalFigures}};
 }
 
 } // namespace rental::server

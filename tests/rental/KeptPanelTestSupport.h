@@ -1,0 +1,122 @@
+#pragma once
+
+// What the tests of the analyses over the kept totals share: an operator who sees two of three
+// stores, orders added by date and store, the panel's conditions, and the panels the kept totals
+// do not answer.
+
+#include "documents/AnalysisTestSupport.h"
+#include "support/AppTest.h"
+
+#include "core/lists/ListQuery.h"
+#include "documents/KeptRankingPanel.h"
+#include "documents/OrderAnalysisForm.h"
+
+#include <QDateTime>
+#include <functional>
+#include <optional>
+
+namespace testsupport {
+
+class KeptPanelDbTest : public AppDbTest {
+protected:
+    void SetUp() override {
+        AppDbTest::SetUp();
+        store1_ = AddStore(conn(), QStringLiteral("一号店"));
+        store2_ = AddStore(conn(), QStringLiteral("二号店"));
+        store3_ = AddStore(conn(), QStringLiteral("三号店"));
+        addOperator(QStringLiteral("0001"), QStringLiteral("操作员"), store1_);
+        // The operator sees the first two stores.
+        exec(QStringLiteral("INSERT INTO DataGuanxia (C_code, DepartID, Typeflag) VALUES ('0001', ?, 0), ('0001', ?, 0)"),
+             {store1_, store2_});
+        loginAs(QStringLiteral("0001"));
+    }
+
+    // An order (FixType 0, not void) dated `date` (none when invalid) of `store` with `fields` on
+    // top; its number.
+    int add(const QDateTime& date, std::optional<int> store, const QVariantMap& fields) {
+        const QString code = QStringLiteral("ZL-%1").arg(++orders_);
+        InsertCarRep(conn(),
+                     {{QStringLiteral("FixType"), 0},
+                      {QStringLiteral("CarCode"), code},
+                      {QStringLiteral("CarDate"), date.isValid() ? QVariant(date) : QVariant()},
+                      {QStringLiteral("DepartID"), store ? QVariant(*store) : QVariant()},
+                      {QStringLiteral("DanjuFlags"), 0}},
+                     fields);
+        return scalar(QStringLiteral("SELECT FixNum FROM CarRepInfo WHERE CarCode = ?"), {code}).toInt();
+    }
+    // The same at ten o'clock of `day`.
+    int add(const QDate& day, std::optional<int> store, const QVariantMap& fields) {
+        return add(day.isValid() ? QDateTime(day, QTime(10, 0)) : QDateTime(), store, fields);
+    }
+
+    // The conditions of the form's panel with `values`, as the form builds them.
+    static rental::SqlPart conditionsOf(const rental::OrderAnalysisForm& form, const core::ListFilterValues& values) {
+        const core::BuiltListQuery built = core::BuildListConditions(form.definition(), values, form.login());
+        return {built.conditions, built.params};
+    }
+
+    static int statusItem(const rental::OrderAnalysisForm& form, const QString& caption) {
+        const auto& items = form.definition().statusItems;
+        for (int i = 0; i < items.size(); ++i)
+            if (items[i].caption == caption)
+                return i;
+        ADD_FAILURE() << caption.toStdString();
+        return -1;
+    }
+
+    // A change of the panel (or the login) that asks more than the kept totals hold.
+    struct PanelCase {
+        const char* name;
+        std::function<void(core::ListFilterValues&, core::ListLogin&)> set;
+    };
+
+    // The form's panel `values` is answered by the kept totals; with any of the usual filters the
+    // totals do not hold, or any of `more`, it is not: a plate, a customer, an other field, a
+    // person, a state other than 已作废, another date kind, no period, the operator's own records,
+    // no store filter.
+    static void expectOnlyKeptFiltersAnswered(const rental::OrderAnalysisForm& form,
+                                              const core::ListFilterValues& values,
+                                              const std::vector<PanelCase>& more = {}) {
+        ASSERT_TRUE(rental::KeptRankingPanelOf(form.definition(), values, form.login()));
+        std::vector<PanelCase> cases = {
+            {"plate",
+             [](core::ListFilterValues& v, core::ListLogin&) {
+                 v.texts.insert(QStringLiteral("CarCPH"), QStringLiteral("A1"));
+             }},
+            {"customer",
+             [](core::ListFilterValues& v, core::ListLogin&) {
+                 v.texts.insert(QStringLiteral("UserName"), QStringLiteral("王"));
+             }},
+            {"other field",
+             [](core::ListFilterValues& v, core::ListLogin&) {
+                 v.otherField = 0;
+                 v.otherText = QStringLiteral("1");
+             }},
+            {"person",
+             [](core::ListFilterValues& v, core::ListLogin&) {
+                 v.personKind = 3;
+                 v.personCode = QStringLiteral("S1");
+             }},
+            {"settled",
+             [&](core::ListFilterValues& v, core::ListLogin&) {
+                 v.statusItem = statusItem(form, QStringLiteral("已结算"));
+             }},
+            {"settlement date", [](core::ListFilterValues& v, core::ListLogin&) { v.dateKind = 9; }},
+            {"no period", [](core::ListFilterValues& v, core::ListLogin&) { v.dateChecked = false; }},
+            {"own records", [](core::ListFilterValues&, core::ListLogin& l) { l.ownOnly = true; }},
+            {"no store filter", [](core::ListFilterValues&, core::ListLogin& l) { l.departFilter.clear(); }},
+        };
+        cases.insert(cases.end(), more.begin(), more.end());
+        for (const PanelCase& c : cases) {
+            core::ListFilterValues v = values;
+            core::ListLogin login = form.login();
+            c.set(v, login);
+            EXPECT_FALSE(rental::KeptRankingPanelOf(form.definition(), v, login)) << c.name;
+        }
+    }
+
+    int store1_ = 0, store2_ = 0, store3_ = 0;
+    int orders_ = 0;
+};
+
+} // namespace testsupport
