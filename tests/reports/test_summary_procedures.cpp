@@ -187,6 +187,46 @@ TEST_F(SummaryProceduresDbTest, DocumentsByStoreOverWholeAndPartMonths) {
     }
 }
 
+// A month's (a year's) documents are those of its days: the whole months a month or a year reads
+// from the kept month totals give what the days give from the documents, over periods that begin
+// and end within a month, for a store and for an operator's stores.
+TEST_F(SummaryProceduresDbTest, MonthsAndYearsAddUpTheirDays) {
+    exec(u"INSERT INTO DataGuanxia (C_code, DepartID, Typeflag) VALUES ('P03', ?, 0)"_s, {storeB_});
+    const QStringList columns{u"ZulinSum"_s,  u"ZulinHYSum"_s, u"ZulinNOSum"_s, u"YuyueSum"_s, u"YuyueCGSum"_s,
+                              u"YuyueQXSum"_s, u"QuxiaoSk"_s,  u"GuakaoSum"_s,  u"GuakaoYewu"_s};
+    // Each key's figures summed from `t`, keyed by the first `keyLength` characters of the row's date.
+    const auto byKey = [&](const reports::ReportTable& t, int keyLength) {
+        std::map<QString, std::vector<Money>> sums;
+        for (int r = 0; r < t.rows.size(); ++r) {
+            std::vector<Money>& row = sums[shown(t, r, u"DangqianDate"_s).left(keyLength)];
+            row.resize(static_cast<size_t>(columns.size()));
+            for (qsizetype c = 0; c < columns.size(); ++c)
+                row[static_cast<size_t>(c)] += Money::fromDb(t.value(r, columns[c])).value_or(Money());
+        }
+        return sums;
+    };
+    const struct {
+        QDate from;
+        QDate lastDay;
+        int store;
+        QString op;
+    } cases[] = {
+        {QDate(2025, 11, 15), QDate(2026, 3, 31), -1, u"admin"_s},
+        {QDate(2026, 1, 1), QDate(2026, 3, 14), -1, u"admin"_s},
+        {QDate(2026, 2, 20), QDate(2026, 12, 31), -1, u"admin"_s},
+        {QDate(2025, 1, 1), QDate(2026, 12, 31), storeA_, u"admin"_s},
+        {QDate(2025, 1, 1), QDate(2026, 12, 31), -1, u"P03"_s},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE((c.from.toString(Qt::ISODate) + u" "_s + c.lastDay.toString(Qt::ISODate) + u" "_s + c.op).toStdString());
+        const auto days = P_RepSearch_YingyeDaySum(conn(), c.from, c.lastDay, c.store, c.op);
+        const auto fromDays = byKey(days, 7);
+        ASSERT_FALSE(fromDays.empty());
+        EXPECT_EQ(byKey(P_RepSearch_YingyeMonthSum(conn(), c.from, c.lastDay, c.store, c.op), 7), fromDays);
+        EXPECT_EQ(byKey(P_RepSearch_YingyeYearSum(conn(), c.from, c.lastDay, c.store, c.op), 4), byKey(days, 4));
+    }
+}
+
 // By store the ledger is summed store by store: a store gets a row when it has business in the
 // period, also ledger rows alone, and none for ledger rows outside the period.
 TEST_F(SummaryProceduresDbTest, StoresWithLedgerRowsOnlyInThePeriodGetARow) {

@@ -89,8 +89,8 @@ struct Source {
     QVector<f::Figure> figures;
     // PostgreSQL: the statistics of the date's day (see dayKey).
     QString dayStatistics = {};
-    // The same figures from totals kept per store and month, which a period's whole months by store
-    // add up instead of the rows; none: the rows only.
+    // The same figures from totals kept per store and month, which a period's whole months by store,
+    // month or year add up instead of the rows; none: the rows only.
     Source (*keptMonths)() = nullptr;
     // Totals kept per month (CarRepInfoMonth t): `date` is their month, a period their whole months.
     bool monthTotals = false;
@@ -335,6 +335,15 @@ public:
         // By day, month or year the days are read and a month's or a year's added up here (see
         // dayKey); by store the store's number, as the day-by-day reading below groups it.
         const bool byStore = period == SummaryPeriod::Store;
+        if (s.monthTotals && !byStore) {
+            // Kept months (year * 100 + month) keyed as the period keys them: "yyyy-MM", "yyyy".
+            for (const f::GroupSums& g : f::ReadGroupSums(conn, s.from, {s.date}, used, where(from, toExclusive))) {
+                const int month = g.keys.value(0).toInt();
+                const QString text = u"%1-%2"_s.arg(month / 100, 4, 10, QLatin1Char('0')).arg(month % 100, 2, 10, QLatin1Char('0'));
+                add(period == SummaryPeriod::Month ? text : text.left(4), used, g.values);
+            }
+            return;
+        }
         const QString key = byStore ? s.store + u" + 0"_s : dayKey(s.date);
         // The length of the period's key in a day's text: "yyyy-MM-dd", "yyyy-MM", "yyyy".
         const int keyLength = period == SummaryPeriod::Day ? 10 : period == SummaryPeriod::Month ? 7 : 4;
@@ -465,11 +474,11 @@ ReportTable periodTable(db::Connection& conn, SummaryPeriod period, const QDate&
     // The jurisdiction as a condition on "%1", the store column of each source.
     const reports::Sql scope = f::OperatorStores(conn, operatorId, u"%1"_s);
     for (const Source& s : periodSources(from, toExclusive)) {
-        // By store the period's whole months are added up from the kept month totals where a source
-        // has them (a year's are some thousand totals instead of its hundreds of thousands of
-        // documents), the days before and after them from the rows.
+        // By store, month or year the period's whole months are added up from the kept month totals
+        // where a source has them (a year's are some thousand totals instead of its hundreds of
+        // thousands of documents), the days before and after them from the rows.
         const f::WholeMonths whole =
-            period == SummaryPeriod::Store && s.keptMonths ? f::WholeMonthsOf(from, toExclusive) : f::WholeMonths{};
+            period != SummaryPeriod::Day && s.keptMonths ? f::WholeMonthsOf(from, toExclusive) : f::WholeMonths{};
         if (!whole.any()) {
             sums.read(conn, period, s, from, toExclusive, storeId, scope);
             continue;
