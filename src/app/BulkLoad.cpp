@@ -1,6 +1,7 @@
 #include "app/BulkLoad.h"
 
 #include "documents/server/CustomerTotals.h"
+#include "documents/server/DayTotals.h"
 #include "documents/server/DocumentTotals.h"
 #include "documents/server/PersonTotals.h"
 #include "documents/server/VisitTotals.h"
@@ -14,6 +15,7 @@ BulkLoad::BulkLoad(db::Connection& conn) : conn_(conn) {
     rental::server::dropVisitTotalTriggers(conn_);
     rental::server::dropPersonTotalTriggers(conn_);
     rental::server::dropCustomerTotalTriggers(conn_);
+    rental::server::dropDayTotalTriggers(conn_);
     finance::server::dropAccountMonthTriggers(conn_);
     finance::server::dropLedgerDayTriggers(conn_);
 }
@@ -23,6 +25,7 @@ void BulkLoad::finish() {
     rental::server::createVisitTotals(conn_);
     rental::server::createPersonTotals(conn_);
     rental::server::createCustomerTotals(conn_);
+    rental::server::createDayTotals(conn_);
     finance::server::createAccountMonths(conn_);
     finance::server::createLedgerDays(conn_);
 }

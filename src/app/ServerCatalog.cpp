@@ -15,6 +15,7 @@
 #include "documents/server/DocumentTotals.h"
 #include "documents/server/PersonTotals.h"
 #include "documents/server/CustomerTotals.h"
+#include "documents/server/DayTotals.h"
 #include "documents/server/VisitTotals.h"
 #include "rental/server/RentalServer.h"
 #include "reports/server/RankingReports.h"
@@ -134,13 +135,14 @@ std::vector<db::SchemaModule> schemaModules() {
         }
         if (sub == u"rental") {
             m.upgrades = rental::server::upgradeSteps();
-            // The documents' kept totals, visit totals, totals per person and customer totals, their
+            // The documents' kept totals, visit totals, totals per person, customer totals and day totals, their
             // tables and triggers (both engines).
             m.seed = [](db::Connection& conn) {
                 rental::server::createDocumentTotals(conn);
                 rental::server::createVisitTotals(conn);
                 rental::server::createPersonTotals(conn);
                 rental::server::createCustomerTotals(conn);
+                rental::server::createDayTotals(conn);
             };
             m.postgresSchema = &rental::server::createPostgresIndexes;
         }

@@ -5,6 +5,9 @@
 #include "core/lists/ListModel.h"
 #include "db/Connection.h"
 #include "db/Query.h"
+#include "documents/KeptRankingPanel.h"
+#include "documents/server/DayTotals.h"
+#include "documents/server/Figures.h"
 
 #include <QHash>
 #include <QStatusBar>
@@ -113,25 +116,100 @@ OrderAnalysisOptions businessOptions() {
 
 } // namespace
 
+namespace {
+
+// The rows `grouped` (gk, dd, w2, m2: one per group and day) with their group's label, looked up
+// once per group and day, after grouping, in the order of the count tab.
+SqlPart labelledDays(OrderGrouping grouping, const SqlPart& grouped) {
+    const QString sql = u"SELECT h.gk, h.dd, h.w2, h.m2, h.hj FROM (SELECT g.gk AS gk, g.dd AS dd, g.w2 AS w2, g.m2 AS m2, "_s
+                      + GroupLabel(grouping, u"g.gk"_s) + u" AS hj FROM ("_s + grouped.sql + u") g) h ORDER BY "_s
+                      + GroupOrder(grouping, u"h.gk"_s, u"h.hj"_s) + u", h.gk, h.dd"_s;
+    return {sql, grouped.params};
+}
+
+namespace f = reports::figures;
+
+// The kept day totals' kind of key of a kept grouping.
+server::DayTotalKey keptKeyKind(OrderGrouping grouping) {
+    switch (grouping) {
+    case OrderGrouping::Car:
+        return server::DayCar;
+    case OrderGrouping::Salesman:
+        return server::DaySalesman;
+    case OrderGrouping::Driver:
+        return server::DayDriver;
+    default:
+        return server::DayDocuments;
+    }
+}
+
+// The group key of a kept grouping over the day totals `t`: the month, the store, the car (NULL
+// for the documents without a plate) or the person.
+QString keptGroupKey(OrderGrouping grouping) {
+    switch (grouping) {
+    case OrderGrouping::YearMonth:
+        return u"t.CarDay / 100"_s;
+    case OrderGrouping::Store:
+        return u"t.DepartID"_s;
+    case OrderGrouping::Car:
+        return u"NULLIF(t.GroupKey, '')"_s;
+    default:
+        return u"t.GroupKey"_s;
+    }
+}
+
+} // namespace
+
 SqlPart BusinessAnalysisStatement(OrderGrouping grouping, const SqlPart& conditions, AnalysedDocuments documents) {
     const SqlPart rows = GroupedOrderRows(grouping, {u"DayOfMonth(a.CarDate) AS dd"_s, u"a.SumMoneys AS SumMoneys"_s},
                                           conditions, documents);
     // Grouped by day first under the store grouping: SQLite would otherwise read the store index
     // in its order, with every row's visit, rather than the covering index of the period.
     const QString groupBy = grouping == OrderGrouping::Store ? u"t.dd, t.gk"_s : u"t.gk, t.dd"_s;
-    // Labels are looked up once per group and day, after grouping.
-    const QString sql = u"SELECT h.gk, h.dd, h.w2, h.m2, h.hj FROM (SELECT g.gk AS gk, g.dd AS dd, g.w2 AS w2, g.m2 AS m2, "_s
-                      + GroupLabel(grouping, u"g.gk"_s)
-                      + u" AS hj FROM (SELECT t.gk AS gk, t.dd AS dd, SUM(t.w2) AS w2, "
-                        "SUM(COALESCE(t.SumMoneys, 0) * t.w2) AS m2 FROM ("_s
-                      + rows.sql + u") t GROUP BY "_s + groupBy + u") g) h ORDER BY "_s
-                      + GroupOrder(grouping, u"h.gk"_s, u"h.hj"_s) + u", h.dd"_s;
-    return {sql, rows.params};
+    return labelledDays(grouping, {u"SELECT t.gk AS gk, t.dd AS dd, SUM(t.w2) AS w2, "
+                                   "SUM(COALESCE(t.SumMoneys, 0) * t.w2) AS m2 FROM ("_s
+                                       + rows.sql + u") t GROUP BY "_s + groupBy,
+                                   rows.params});
+}
+
+bool BusinessAnalysisKeepsGrouping(OrderGrouping grouping) {
+    return grouping == OrderGrouping::YearMonth || grouping == OrderGrouping::Store || grouping == OrderGrouping::Car
+        || IsPersonGrouping(grouping);
+}
+
+std::optional<SqlPart> KeptBusinessAnalysisStatement(OrderGrouping grouping, const KeptRankingPanel& panel,
+                                                     AnalysedDocuments documents) {
+    if (!BusinessAnalysisKeepsGrouping(grouping) || panel.storeFilter.isEmpty())
+        return std::nullopt;
+    // The documents of the panel's kinds, void or not as it asks, of its days, of the operator's
+    // stores and the chosen one; not the rows whose documents have all moved away, which would
+    // show groups without orders. The login's store filter names the column alone; the totals are
+    // the statement's one table.
+    const QString kinds = documents == AnalysedDocuments::Reservations ? f::Reservations(u"t"_s)
+                                                                       : f::RentalOrders(u"t"_s, panel.withLongTerm);
+    QString where = u" WHERE t.KeyKind = ? AND t.CarDay >= ? AND t.CarDay < ? AND t.Shares <> 0 AND "_s + kinds
+                  + (panel.voided ? u" AND t.Voided = 1"_s : u" AND "_s + f::KeptNotVoid()) + u" AND ("_s
+                  + panel.storeFilter + u")"_s;
+    QVariantList params{static_cast<int>(keptKeyKind(grouping)), server::CarDayOf(panel.from),
+                        server::CarDayOf(panel.toExclusive)};
+    if (panel.storeId >= 0) {
+        where += u" AND t.DepartID = ?"_s;
+        params << panel.storeId;
+    }
+    const QString key = keptGroupKey(grouping);
+    return labelledDays(grouping, {u"SELECT %1 AS gk, t.CarDay % 100 AS dd, SUM(t.Shares) AS w2, SUM(t.SumMoneys) AS m2 "
+                                   "FROM CarRepInfoDays t"_s.arg(key)
+                                       + where + u" GROUP BY %1, t.CarDay % 100"_s.arg(key),
+                                   params});
 }
 
 BusinessAnalysisResult ReadBusinessAnalysis(db::Connection& conn, OrderGrouping grouping, const SqlPart& conditions,
-                                            AnalysedDocuments documents, PersonOrder personOrder) {
-    const SqlPart statement = BusinessAnalysisStatement(grouping, conditions, documents);
+                                            AnalysedDocuments documents, PersonOrder personOrder,
+                                            const std::optional<KeptRankingPanel>& kept) {
+    std::optional<SqlPart> keptStatement;
+    if (kept)
+        keptStatement = KeptBusinessAnalysisStatement(grouping, *kept, documents);
+    const SqlPart statement = keptStatement ? *keptStatement : BusinessAnalysisStatement(grouping, conditions, documents);
     db::Query q(conn, statement.sql);
     q.bindAll(statement.params).exec();
 
@@ -235,7 +313,9 @@ void TFrmZulinYingyeFx::runQuery() {
     core::ListModel* amounts = tabModel(AmountTab);
     counts->close();
     amounts->close();
-    const BusinessAnalysisResult result = ReadBusinessAnalysis(counts->connection(), grouping(), conditionSuffix());
+    const BusinessAnalysisResult result =
+        ReadBusinessAnalysis(counts->connection(), grouping(), conditionSuffix(), AnalysedDocuments::RentalOrders,
+                             PersonOrder::ByName, KeptRankingPanelOf(definition(), filterValues(), login()));
     ShowBusinessCounts(counts, tabGrid(CountTab), result);
     amounts->openRows(result.fields, result.amountRows);
     formatAndGoFirst(amounts, tabGrid(AmountTab));

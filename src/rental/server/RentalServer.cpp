@@ -6,6 +6,7 @@
 #include "documents/server/DocumentTotals.h"
 #include "documents/server/PersonTotals.h"
 #include "documents/server/CustomerTotals.h"
+#include "documents/server/DayTotals.h"
 #include "documents/server/VisitTotals.h"
 #include "rental/server/StageSaves.h"
 #include "rental/server/SummaryIndexes.h"
@@ -244,7 +245,7 @@ std::map<int, std::function<void(db::Connection&)>> upgradeSteps() {
             {kPersonTotalsVersion, &createPersonTotals},
             {kAffiliatedDocsVersion, &upgradeToStoreSummaryAndOccupancyIndexes},
             {kCustomerTotalsVersion, &upgradeToCustomerTotals},
-            {kCustomerYearTotalsVersion, &upgradeToCustomerYearTotals}};
+            {kCustomerYearTotalsVersion, &upgradeToCustomerYearTotals}, {kDayTotalsVersion, &createDayTotals}};
 }
 
 } // namespace rental::server

@@ -1,0 +1,149 @@
+#include "documents/server/DayTotals.h"
+
+#include "db/Connection.h"
+#include "db/KeptTotals.h"
+#include "db/Schema.h"
+#include "documents/server/DocumentFlags.h"
+#include "documents/server/DocumentKinds.h"
+#include "documents/server/Figures.h"
+#include "documents/server/VisitTotals.h"
+
+#include <functional>
+
+using namespace Qt::StringLiterals;
+
+namespace rental::server {
+
+namespace {
+
+namespace f = reports::figures;
+
+const QStringList& dayKeys() {
+    static const QStringList k{u"KeyKind"_s, u"CarDay"_s, u"DepartID"_s, u"FixType"_s, u"Voided"_s, u"GroupKey"_s};
+    return k;
+}
+
+const QStringList& daySums() {
+    static const QStringList s{u"Shares"_s, u"SumMoneys"_s};
+    return s;
+}
+
+// The documents the day totals keep: orders, long-term orders and reservations, with a date and a
+// store.
+QString keptDayDocument(const QString& row) {
+    return u"%1.FixType IN (%2, %3, %4) AND %1.CarDate IS NOT NULL AND %1.DepartID IS NOT NULL"_s.arg(row)
+        .arg(kRentalKind)
+        .arg(kReservationKind)
+        .arg(kLongTermKind);
+}
+
+DayTotalKey dayPersonKey(VisitRole role) {
+    return role == VisitDriver ? DayDriver : DaySalesman;
+}
+
+// Every key the document `row` adds to, one SELECT each (`from` names the documents when `row` is
+// their alias, `where` what they must be besides, or is empty), `select` making its columns of the
+// key's kind, group key and twice the share. The second slot of a pair counts only for someone
+// other than the first.
+QString dayKeySelects(const QString& row, const QString& from, const QString& where,
+                   const std::function<QString(int kind, const QString& key, const QString& shares)>& select) {
+    QStringList selects;
+    const auto add = [&](int kind, const QString& key, const QString& shares, const QString& counts) {
+        QStringList conditions;
+        if (!where.isEmpty())
+            conditions << where;
+        if (!counts.isEmpty())
+            conditions << counts;
+        selects << u"SELECT "_s + select(kind, key, shares) + from
+                       + (conditions.isEmpty() ? QString() : u" WHERE "_s + conditions.join(u" AND "_s));
+    };
+    add(DayDocuments, u"''"_s, u"2"_s, {});
+    add(DayCar, u"COALESCE(%1.CarCPH || '-' || COALESCE(%1.CarName, ''), '')"_s.arg(row), u"2"_s, {});
+    for (const VisitRoleSlots& r : VisitRoles())
+        for (const bool secondSlot : {false, true}) {
+            const f::SlotShare share = f::SlotShareOf(r.pair, secondSlot, row);
+            add(dayPersonKey(r.role), share.person, share.twiceShare, share.counts);
+        }
+    return selects.join(u" UNION ALL "_s);
+}
+
+// The columns of what the document `row` adds to the key of kind `kind`, group key `key` and twice
+// the share `shares` (SQL expressions): the key, then the sums with `sign` before each.
+QString dayValues(const QString& row, const QString& sign, const QString& kind, const QString& key,
+                  const QString& shares) {
+    return u"%1 AS KeyKind, YearMonth(%2.CarDate) * 100 + DayOfMonth(%2.CarDate) AS CarDay, %2.DepartID AS DepartID, "
+           "%2.FixType AS FixType, CASE WHEN %3 THEN 0 ELSE 1 END AS Voided, %4 AS GroupKey, %5(%6) AS Shares, "
+           "%5(%6) * COALESCE(%2.SumMoneys, 0) AS SumMoneys"_s.arg(kind, row, f::NotVoid(row), key, sign, shares);
+}
+
+// What the trigger's row (NEW or OLD) adds: its keys made rows first, the values written once over
+// them (SQLite compiles a trigger with every statement that fires it).
+QString dayTriggerRows(const QString& row, const QString& sign) {
+    const QString keys = dayKeySelects(row, {}, {}, [](int kind, const QString& key, const QString& shares) {
+        return u"%1 AS KeyKind, %2 AS GroupKey, %3 AS Shares"_s.arg(kind).arg(key, shares);
+    });
+    return u"SELECT %1 FROM (%2) s WHERE %3"_s.arg(dayValues(row, sign, u"s.KeyKind"_s, u"s.GroupKey"_s, u"s.Shares"_s),
+                                                    keys, keptDayDocument(row));
+}
+
+// What every document adds, for filling the totals: one SELECT over the documents `d` per key.
+QString dayDocumentsRows() {
+    return dayKeySelects(u"d"_s, u" FROM CarRepInfo d"_s, keptDayDocument(u"d"_s),
+                      [](int kind, const QString& key, const QString& shares) {
+                          return dayValues(u"d"_s, {}, QString::number(kind), key, shares);
+                      });
+}
+
+const db::KeptTotals& dayTotals() {
+    static const db::KeptTotals kept = [] {
+        // Of the flags only the void bit moves the totals.
+        QStringList moving{u"FixType"_s, u"DepartID"_s, u"DanjuFlags"_s, u"CarDate"_s,
+                           u"SumMoneys"_s, u"CarCPH"_s, u"CarName"_s};
+        QStringList changes{u"%1.FixType"_s, u"%1.DepartID"_s, u"(%1.DanjuFlags & "_s + QString::number(FlagVoid) + u")"_s,
+                            u"%1.CarDate"_s, u"%1.SumMoneys"_s, u"%1.CarCPH"_s, u"%1.CarName"_s};
+        for (const VisitRoleSlots& r : VisitRoles())
+            for (const QString& column : {r.pair.first, r.pair.second}) {
+                moving << column;
+                changes << u"%1."_s + column;
+            }
+        return db::KeptTotals{u"CarRepInfo"_s,
+                              u"CarRepInfoDays"_s,
+                              dayKeys(),
+                              daySums(),
+                              &dayTriggerRows,
+                              moving,
+                              u"trg_CarRepInfo_Days"_s,
+                              u"dorvane_document_days"_s,
+                              changes};
+    }();
+    return kept;
+}
+
+} // namespace
+
+int CarDayOf(const QDate& day) {
+    return day.year() * 10000 + day.month() * 100 + day.day();
+}
+
+void createDayTotals(db::Connection& conn) {
+    // Keyed by the kind of key and the day first: a period's days of one kind are one range of it.
+    conn.execScript(db::translateTypeTokens(
+        u"CREATE TABLE IF NOT EXISTS CarRepInfoDays (KeyKind INTEGER NOT NULL, CarDay INTEGER NOT NULL, "
+        "DepartID INTEGER NOT NULL, FixType INTEGER NOT NULL, Voided INTEGER NOT NULL, GroupKey {text} NOT NULL, "
+        "Shares BIGINT NOT NULL DEFAULT 0, SumMoneys {money} NOT NULL DEFAULT 0, PRIMARY KEY (%1))"_s.arg(
+            dayKeys().join(u", "_s)),
+        conn.dialect()));
+    db::createKeptTotalsTriggers(conn, dayTotals());
+    QStringList sums;
+    for (const QString& s : daySums())
+        sums << u"SUM(%1)"_s.arg(s);
+    const QString key = dayKeys().join(u", "_s);
+    db::fillKeptTotals(conn, dayTotals(),
+                       u"SELECT %1, %2 FROM (%3) u GROUP BY %1"_s.arg(key, sums.join(u", "_s), dayDocumentsRows()));
+}
+
+void dropDayTotalTriggers(db::Connection& conn) {
+    db::dropKeptTotalsTriggers(conn, dayTotals());
+}
+
+} // namespace rental::server

@@ -1,0 +1,319 @@
+// 租赁分析 and 预约分析 over the kept day totals: by month, store, car, salesman and driver the
+// period's days are added up from the totals, with the rows, order, labels and figures of the
+// statement over the documents; panels the totals cannot answer keep the statement.
+
+#include "documents/AnalysisTestSupport.h"
+#include "support/AppTest.h"
+
+#include "core/lists/ListModel.h"
+#include "core/lists/ListQuery.h"
+#include "documents/KeptRankingPanel.h"
+#include "documents/OrderConditions.h"
+#include "documents/UntZulinYingyeFx.h"
+#include "reservations/UntYuyueFx.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QDateTime>
+#include <QLineEdit>
+#include <QPushButton>
+
+using namespace Qt::Literals::StringLiterals;
+using rental::AnalysedDocuments;
+using rental::OrderGrouping;
+
+namespace {
+
+// Both tabs as the form shows them: each row's cells, label first, a row a line.
+std::string shown(const rental::BusinessAnalysisResult& r) {
+    QStringList out;
+    const auto addRows = [&](const QString& tab, const QVector<QVector<QVariant>>& rows) {
+        for (const QVector<QVariant>& row : rows) {
+            QStringList cells{tab};
+            for (const QVariant& cell : row)
+                cells << (cell.isNull() ? u"<null>"_s : cell.toString());
+            out << cells.join(u'|');
+        }
+    };
+    addRows(u"count"_s, r.countRows);
+    addRows(u"amount"_s, r.amountRows);
+    return out.join(u'\n').toStdString();
+}
+
+class KeptAnalysisDbTest : public AppDbTest {
+protected:
+    void SetUp() override {
+        AppDbTest::SetUp();
+        store1_ = testsupport::AddStore(conn(), u"一号店"_s);
+        store2_ = testsupport::AddStore(conn(), u"二号店"_s);
+        store3_ = testsupport::AddStore(conn(), u"三号店"_s);
+        addOperator(u"0001"_s, u"操作员"_s, store1_);
+        // The operator sees the first two stores.
+        exec(u"INSERT INTO DataGuanxia (C_code, DepartID, Typeflag) VALUES ('0001', ?, 0), ('0001', ?, 0)"_s,
+             {store1_, store2_});
+        // X1 and X2 have no staff row: two groups with the same (empty) label.
+        exec(u"INSERT INTO DepartPeson (C_code, C_name) VALUES ('S1', '张三'), ('S2', '李四'), ('D1', '王五'), "
+             "('D2', '赵六')"_s);
+        loginAs(u"0001"_s);
+        addDocuments();
+    }
+
+    // The period 15 March to 10 June 2026.
+    void addDocuments() {
+        const QDate april(2026, 4, 5), may(2026, 5, 10);
+        // Shared by two salesmen and two drivers.
+        shared_ = add(april, store1_, {{u"CarCPH"_s, u"粤A1"_s}, {u"CarName"_s, u"甲车"_s}, {u"YewuMan"_s, u"S1"_s},
+                                       {u"YewuMan2"_s, u"S2"_s}, {u"DaijiaMan"_s, u"D1"_s}, {u"DaijiaMan2"_s, u"D2"_s},
+                                       {u"SumMoneys"_s, u"100.5"_s}});
+        // A code with blanks around it, the second slot empty; the same plate under another name.
+        trimmed_ = add(april.addDays(15), store2_, {{u"CarCPH"_s, u"粤A1"_s}, {u"CarName"_s, u"乙车"_s},
+                                                    {u"YewuMan"_s, u" S1 "_s}, {u"YewuMan2"_s, u""_s},
+                                                    {u"DaijiaMan"_s, u"D2"_s}, {u"SumMoneys"_s, 80}});
+        // A long-term order, without a car name; the same day as the shared one.
+        longTerm_ = add(april, store1_, {{u"FixType"_s, 2}, {u"CarCPH"_s, u"粤B2"_s}, {u"YewuMan"_s, u"S2"_s},
+                                         {u"SumMoneys"_s, 300}});
+        // The same salesman in both slots, void.
+        add(may, store2_, {{u"CarCPH"_s, u"粤A1"_s}, {u"CarName"_s, u"甲车"_s}, {u"YewuMan"_s, u"S1"_s},
+                           {u"YewuMan2"_s, u"S1"_s}, {u"DanjuFlags"_s, 4}, {u"SumMoneys"_s, 999}});
+        // Without a store, or in a store the operator does not see.
+        add(may.addDays(2), std::nullopt, {{u"CarCPH"_s, u"粤A1"_s}, {u"YewuMan"_s, u"S1"_s}, {u"SumMoneys"_s, 777}});
+        add(april.addDays(20), store3_, {{u"CarCPH"_s, u"粤A1"_s}, {u"YewuMan"_s, u"S1"_s}, {u"SumMoneys"_s, 444}});
+        // Nobody named, no plate, no amount.
+        noPlate_ = add(april.addDays(23), store1_, {});
+        // Persons without a staff row.
+        add(april.addDays(24), store2_, {{u"YewuMan"_s, u"X2"_s}, {u"DaijiaMan"_s, u"X1"_s}, {u"SumMoneys"_s, 7}});
+        add(april.addDays(25), store1_, {{u"YewuMan"_s, u"X1"_s}, {u"DaijiaMan"_s, u"X2"_s}, {u"SumMoneys"_s, 3}});
+        // Reservations, one cancelled.
+        add(may.addDays(10), store1_, {{u"FixType"_s, 1}, {u"CarCPH"_s, u"粤A1"_s}, {u"CarName"_s, u"甲车"_s},
+                                       {u"YewuMan"_s, u"S1"_s}, {u"YewuMan2"_s, u"S2"_s}, {u"SumMoneys"_s, 500}});
+        add(may.addDays(11), store2_, {{u"FixType"_s, 1}, {u"CarCPH"_s, u"粤B2"_s}, {u"YewuMan"_s, u"S2"_s},
+                                       {u"DanjuFlags"_s, 4}, {u"SumMoneys"_s, 50}});
+        // The first and last day of the period, at either end of a day.
+        first_ = add(QDate(2026, 3, 15), store1_, {{u"CarCPH"_s, u"粤B2"_s}, {u"YewuMan"_s, u"S2"_s},
+                                                   {u"YewuMan2"_s, u"S1"_s}, {u"SumMoneys"_s, 40}},
+                     QTime(0, 0));
+        add(QDate(2026, 6, 10), store2_, {{u"CarCPH"_s, u"粤A1"_s}, {u"CarName"_s, u"甲车"_s}, {u"YewuMan"_s, u"S1"_s},
+                                          {u"SumMoneys"_s, 60}},
+            QTime(23, 59, 59));
+        // Outside the period, and without a date.
+        add(QDate(2026, 3, 14), store1_, {{u"YewuMan"_s, u"S1"_s}, {u"SumMoneys"_s, 1000}}, QTime(23, 59, 59));
+        add(QDate(2026, 6, 11), store1_, {{u"YewuMan"_s, u"S2"_s}, {u"SumMoneys"_s, 1000}}, QTime(0, 0));
+        add(QDate(), store1_, {{u"YewuMan"_s, u"S2"_s}, {u"SumMoneys"_s, 1000}});
+    }
+
+    // An order (FixType 0, not void) of `day` at `time` and `store` with `fields` on top; its number.
+    int add(const QDate& day, std::optional<int> store, const QVariantMap& fields, const QTime& time = QTime(10, 0)) {
+        const QString code = u"ZL-%1"_s.arg(++orders_);
+        testsupport::InsertCarRep(conn(),
+                                  {{u"FixType"_s, 0},
+                                   {u"CarCode"_s, code},
+                                   {u"CarDate"_s, day.isValid() ? QVariant(QDateTime(day, time)) : QVariant()},
+                                   {u"DepartID"_s, store ? QVariant(*store) : QVariant()},
+                                   {u"DanjuFlags"_s, 0}},
+                                  fields);
+        return scalar(u"SELECT FixNum FROM CarRepInfo WHERE CarCode = ?"_s, {code}).toInt();
+    }
+
+    template <class Form>
+    void showPeriod(Form& form) {
+        form.FormShow();
+        form.DTPBegin->setDate(QDate(2026, 3, 15));
+        form.DTPEnd->setDate(QDate(2026, 6, 10));
+    }
+
+    static rental::SqlPart conditionsOf(const rental::OrderAnalysisForm& form, const core::ListFilterValues& values) {
+        const core::BuiltListQuery built = core::BuildListConditions(form.definition(), values, form.login());
+        return {built.conditions, built.params};
+    }
+
+    static AnalysedDocuments documentsOf(const rental::OrderAnalysisForm& form) {
+        return form.options().documents;
+    }
+
+    // The analysis as the form runs it: over the kept totals where its panel allows.
+    rental::BusinessAnalysisResult kept(const rental::OrderAnalysisForm& form, const core::ListFilterValues& values,
+                                        OrderGrouping grouping) {
+        return rental::ReadBusinessAnalysis(conn(), grouping, conditionsOf(form, values), documentsOf(form),
+                                            rental::PersonOrder::ByName,
+                                            rental::KeptRankingPanelOf(form.definition(), values, form.login()));
+    }
+
+    // The statement over the documents alone.
+    rental::BusinessAnalysisResult statement(const rental::OrderAnalysisForm& form, const core::ListFilterValues& values,
+                                             OrderGrouping grouping) {
+        return rental::ReadBusinessAnalysis(conn(), grouping, conditionsOf(form, values), documentsOf(form));
+    }
+
+    static int statusItem(const rental::OrderAnalysisForm& form, const QString& caption) {
+        const auto& items = form.definition().statusItems;
+        for (int i = 0; i < items.size(); ++i)
+            if (items[i].caption == caption)
+                return i;
+        ADD_FAILURE() << caption.toStdString();
+        return -1;
+    }
+
+    // Every grouping of the form (the kept ones read the totals) gives the statement's rows.
+    void expectKeptAsStatement(const rental::OrderAnalysisForm& form, const core::ListFilterValues& values,
+                               const char* panelName) {
+        const auto panel = rental::KeptRankingPanelOf(form.definition(), values, form.login());
+        ASSERT_TRUE(panel) << panelName;
+        for (const OrderGrouping grouping : form.options().groupings) {
+            const std::string caption = rental::GroupingCaption(grouping).toStdString();
+            EXPECT_EQ(rental::KeptBusinessAnalysisStatement(grouping, *panel, documentsOf(form)).has_value(),
+                      rental::BusinessAnalysisKeepsGrouping(grouping))
+                << caption;
+            EXPECT_EQ(shown(kept(form, values, grouping)), shown(statement(form, values, grouping)))
+                << panelName << " " << caption;
+        }
+    }
+
+    // Under each panel the totals answer.
+    void expectEveryPanelAsStatement(const rental::OrderAnalysisForm& form, const char* name) {
+        const core::ListFilterValues values = form.filterValues();
+        expectKeptAsStatement(form, values, name);
+
+        if (documentsOf(form) == AnalysedDocuments::RentalOrders) {
+            core::ListFilterValues withoutLongTerm = values;
+            withoutLongTerm.checks.insert(rental::LongTermCheck().name, false);
+            expectKeptAsStatement(form, withoutLongTerm, "without long-term");
+        }
+
+        core::ListFilterValues voided = values;
+        voided.statusItem = statusItem(
+            form, documentsOf(form) == AnalysedDocuments::Reservations ? u"已取消"_s : u"已作废"_s);
+        expectKeptAsStatement(form, voided, "void");
+
+        core::ListFilterValues oneStore = values;
+        oneStore.storeId = store1_;
+        expectKeptAsStatement(form, oneStore, "store");
+
+        // A part of a month at either end, one day.
+        core::ListFilterValues oneDay = values;
+        oneDay.dateFrom = QDate(2026, 4, 5);
+        oneDay.dateTo = QDate(2026, 4, 5);
+        expectKeptAsStatement(form, oneDay, "one day");
+    }
+
+    int store1_ = 0, store2_ = 0, store3_ = 0;
+    int orders_ = 0;
+    int shared_ = 0, trimmed_ = 0, longTerm_ = 0, noPlate_ = 0, first_ = 0;
+};
+
+TEST_F(KeptAnalysisDbTest, EveryGroupingAnalysesAsTheStatementUnderEachPanelTheTotalsAnswer) {
+    rental::TFrmZulinYingyeFx rentals;
+    showPeriod(rentals);
+    expectEveryPanelAsStatement(rentals, "rental orders");
+
+    rental::TFrmYuyueFx reservations;
+    showPeriod(reservations);
+    expectEveryPanelAsStatement(reservations, "reservations");
+}
+
+// The figures as the rules give them: salesmen take halves of a shared order and a code counts
+// trimmed; a plate under two names is two cars and an order without a plate a group of its own,
+// last; void orders, orders without a store or of another store, reservations and orders outside
+// the period do not count, those of the first and last day do.
+TEST_F(KeptAnalysisDbTest, GroupsHaveTheFiguresOfTheRules) {
+    rental::TFrmZulinYingyeFx form;
+    showPeriod(form);
+    const core::ListFilterValues values = form.filterValues();
+    ASSERT_TRUE(rental::KeptRankingPanelOf(form.definition(), values, form.login()));
+
+    // Label, count, amount, then the count and amount of 5 April (day 5).
+    const auto figures = [&](OrderGrouping grouping) {
+        const rental::BusinessAnalysisResult r = kept(form, values, grouping);
+        QStringList out;
+        for (int i = 0; i < r.countRows.size(); ++i)
+            out << u"%1 %2 %3 %4 %5"_s.arg(r.countRows[i][1].toString(), r.countRows[i][2].toString(),
+                                             Money::fromDb(r.amountRows[i][2]).value_or(Money()).toText2(),
+                                             r.countRows[i][3 + 4].toString(),
+                                             Money::fromDb(r.amountRows[i][3 + 4]).value_or(Money()).toText2());
+        return out;
+    };
+    // 张三: half of 100.5 (5 April) and of 40, 80 and 60 whole; 李四: the other halves and 300
+    // whole (5 April); X1 and X2 have no name and come last. The count tab holds the persons by
+    // name, descending, the amount tab largest first; the order nobody sells is in neither.
+    const rental::BusinessAnalysisResult salesmen = kept(form, values, OrderGrouping::Salesman);
+    QStringList counts;
+    for (const auto& row : salesmen.countRows)
+        counts << u"%1 %2 %3"_s.arg(row[1].toString(), row[2].toString(), row[3 + 4].toString());
+    EXPECT_EQ(counts, (QStringList{u"李四 2 1.5"_s, u"张三 3 0.5"_s, u" 1 0"_s, u" 1 0"_s, u"合计 7 2"_s}));
+    QStringList amounts;
+    for (const auto& row : salesmen.amountRows)
+        amounts << row[1].toString() + u' ' + Money::fromDb(row[2]).value_or(Money()).toText2();
+    EXPECT_EQ(amounts, (QStringList{u"李四 370.25"_s, u"张三 210.25"_s, u" 7.00"_s, u" 3.00"_s, u"合计 590.50"_s}));
+
+    // Cars by label descending, the order without a plate last.
+    EXPECT_EQ(figures(OrderGrouping::Car),
+              (QStringList{u"粤B2- 2 340.00 1 300.00"_s, u"粤A1-甲车 2 160.50 1 100.50"_s, u"粤A1-乙车 1 80.00 0 0.00"_s,
+                           u" 3 10.00 0 0.00"_s, u"合计 8 590.50 2 400.50"_s}));
+    // Months newest first.
+    EXPECT_EQ(figures(OrderGrouping::YearMonth),
+              (QStringList{u"2026年6月 1 60.00 0 0.00"_s, u"2026年4月 6 490.50 2 400.50"_s,
+                           u"2026年3月 1 40.00 0 0.00"_s, u"合计 8 590.50 2 400.50"_s}));
+}
+
+// Documents written after the totals were filled move the kept analysis as they move the
+// statement's: an order voided, one moved to another day and store, a plate and a car name
+// changed, a second salesman named, an order deleted, a new one.
+TEST_F(KeptAnalysisDbTest, DocumentsChangedAfterwardsMoveTheKeptAnalysisAlike) {
+    exec(u"UPDATE CarRepInfo SET DanjuFlags = 4 WHERE FixNum = ?"_s, {shared_});
+    exec(u"UPDATE CarRepInfo SET CarDate = ?, DepartID = ? WHERE FixNum = ?"_s,
+         {QDateTime(QDate(2026, 6, 8), QTime(8, 0)), store2_, longTerm_});
+    exec(u"UPDATE CarRepInfo SET CarCPH = '粤C3', SumMoneys = 33 WHERE FixNum = ?"_s, {noPlate_});
+    exec(u"UPDATE CarRepInfo SET CarName = '丙车' WHERE FixNum = ?"_s, {trimmed_});
+    exec(u"UPDATE CarRepInfo SET YewuMan2 = 'S2', DaijiaMan2 = 'D1' WHERE FixNum = ?"_s, {trimmed_});
+    exec(u"DELETE FROM CarRepInfo WHERE FixNum = ?"_s, {first_});
+    add(QDate(2026, 5, 31), store2_, {{u"CarCPH"_s, u"粤A1"_s}, {u"YewuMan"_s, u"S2"_s}, {u"YewuMan2"_s, u"S1"_s},
+                                      {u"DaijiaMan"_s, u"D2"_s}, {u"SumMoneys"_s, 20}});
+
+    rental::TFrmZulinYingyeFx form;
+    showPeriod(form);
+    expectEveryPanelAsStatement(form, "changed");
+
+    // 张三: halves of 80 and 20, 60 whole; 李四: the other halves, 300 whole.
+    const auto salesmen = kept(form, form.filterValues(), OrderGrouping::Salesman);
+    ASSERT_GE(salesmen.amountRows.size(), 2);
+    EXPECT_EQ(salesmen.amountRows[1][1].toString(), u"张三"_s);
+    EXPECT_EQ(Money::fromDb(salesmen.amountRows[1][2]).value_or(Money()), testsupport::Amount("110"));
+}
+
+// A panel that asks what the totals do not hold keeps the statement: the form with a plate typed
+// analyses the plate's orders alone.
+TEST_F(KeptAnalysisDbTest, PanelsTheTotalsDoNotHoldKeepTheStatement) {
+    rental::TFrmZulinYingyeFx form;
+    showPeriod(form);
+    auto* plate = qobject_cast<QLineEdit*>(form.filterControl(u"CarCPH"_s));
+    ASSERT_NE(plate, nullptr);
+    plate->setText(u"B2"_s);
+    EXPECT_FALSE(rental::KeptRankingPanelOf(form.definition(), form.filterValues(), form.login()));
+    form.CBBoxType->setCurrentIndex(form.CBBoxType->findText(u"车辆"_s));
+    form.BtnQuery->click();
+    core::ListModel* counts = form.tabModel(rental::TFrmZulinYingyeFx::CountTab);
+    ASSERT_EQ(counts->rowCount(), 2);
+    EXPECT_EQ(counts->displayText(0, u"hj"_s), u"粤B2-"_s);
+    EXPECT_EQ(counts->value(0, u"SumDay"_s).toInt(), 2);
+}
+
+// The forms run the kept analysis: their rows are the statement's.
+TEST_F(KeptAnalysisDbTest, FormsShowTheKeptAnalysis) {
+    rental::TFrmZulinYingyeFx rentals;
+    showPeriod(rentals);
+    rentals.CBBoxType->setCurrentIndex(rentals.CBBoxType->findText(u"代驾员"_s));
+    rentals.BtnQuery->click();
+    const auto expected = statement(rentals, rentals.filterValues(), OrderGrouping::Driver);
+    core::ListModel* amounts = rentals.tabModel(rental::TFrmZulinYingyeFx::AmountTab);
+    ASSERT_EQ(amounts->rowCount(), expected.amountRows.size());
+    for (int row = 0; row < amounts->rowCount(); ++row)
+        EXPECT_EQ(Money::fromDb(amounts->value(row, u"SumDay"_s)), Money::fromDb(expected.amountRows[row][2])) << row;
+
+    rental::TFrmYuyueFx reservations;
+    showPeriod(reservations);
+    reservations.CBBoxType->setCurrentIndex(reservations.CBBoxType->findText(u"车辆"_s));
+    reservations.BtnQuery->click();
+    ASSERT_EQ(reservations.GoodsInfo->rowCount(), 2);
+    EXPECT_EQ(reservations.GoodsInfo->displayText(0, u"hj"_s), u"粤A1-甲车"_s);
+}
+
+} // namespace
