@@ -129,33 +129,54 @@ SqlPart labelledDays(OrderGrouping grouping, const SqlPart& grouped) {
 
 namespace f = reports::figures;
 
-// The kept day totals' kind of key of a kept grouping.
-server::DayTotalKey keptKeyKind(OrderGrouping grouping) {
-    switch (grouping) {
-    case OrderGrouping::Car:
-        return server::DayCar;
-    case OrderGrouping::Salesman:
-        return server::DaySalesman;
-    case OrderGrouping::Driver:
-        return server::DayDriver;
-    default:
-        return server::DayDocuments;
-    }
-}
-
-// The group key of a kept grouping over the day totals `t`: the month, the store, the car (NULL
-// for the documents without a plate) or the person.
+// The group key of a kept grouping over the day totals' rows `u`: the month, the store or the
+// person.
 QString keptGroupKey(OrderGrouping grouping) {
     switch (grouping) {
     case OrderGrouping::YearMonth:
-        return u"t.CarDay / 100"_s;
+        return u"u.CarDay / 100"_s;
     case OrderGrouping::Store:
-        return u"t.DepartID"_s;
-    case OrderGrouping::Car:
-        return u"NULLIF(t.GroupKey, '')"_s;
+        return u"u.DepartID"_s;
     default:
-        return u"t.GroupKey"_s;
+        return u"u.GroupKey"_s;
     }
+}
+
+// The kept rows (alias `t`) of one kind of key, of the panel's kinds of document, void or not as it
+// asks, of its days; not the rows whose documents have all moved away, which would show groups
+// without orders.
+SqlPart keptDays(const QString& t, server::DayTotalKey kind, const KeptRankingPanel& panel, AnalysedDocuments documents) {
+    const QString kinds = documents == AnalysedDocuments::Reservations ? f::Reservations(t)
+                                                                       : f::RentalOrders(t, panel.withLongTerm);
+    return {u"%1.KeyKind = ? AND %1.CarDay >= ? AND %1.CarDay < ? AND %1.Shares <> 0 AND "_s.arg(t) + kinds
+                + (panel.voided ? u" AND %1.Voided = 1"_s.arg(t) : u" AND "_s + f::KeptNotVoid(t)),
+            {static_cast<int>(kind), server::CarDayOf(panel.from), server::CarDayOf(panel.toExclusive)}};
+}
+
+// The kept rows a kept grouping adds up, as t.GroupKey, t.CarDay, t.DepartID, t.Shares, t.SumMoneys:
+// of the operator's stores and the chosen one. The login's store filter names the column alone;
+// the totals are each select's one table. A person's rows of every store together stand for his
+// rows per store where the store filter leaves none of the period's documents out.
+SqlPart keptRows(OrderGrouping grouping, const KeptRankingPanel& panel, AnalysedDocuments documents) {
+    const QString select = u"SELECT t.GroupKey AS GroupKey, t.CarDay AS CarDay, t.DepartID AS DepartID, "
+                           "t.Shares AS Shares, t.SumMoneys AS SumMoneys FROM CarRepInfoDays t WHERE "_s;
+    const QString stores = u" AND ("_s + panel.storeFilter + u")"_s;
+    const bool person = IsPersonGrouping(grouping);
+    const server::VisitRole role = grouping == OrderGrouping::Driver ? server::VisitDriver : server::VisitSalesman;
+    SqlPart perStore = keptDays(u"t"_s, person ? server::DayPersonKey(role, false) : server::DayDocuments, panel, documents);
+    perStore.sql = select + perStore.sql + stores;
+    if (panel.storeId >= 0) {
+        perStore.sql += u" AND t.DepartID = ?"_s;
+        perStore.params << panel.storeId;
+    }
+    if (!person || panel.storeId >= 0)
+        return perStore;
+    SqlPart left = keptDays(u"x"_s, server::DayDocuments, panel, documents);
+    left.sql = u"EXISTS (SELECT 1 FROM CarRepInfoDays x WHERE "_s + left.sql + u" AND (CASE WHEN "_s + panel.storeFilter
+             + u" THEN 0 ELSE 1 END) = 1)"_s;
+    const SqlPart everyStore = keptDays(u"t"_s, server::DayPersonKey(role, true), panel, documents);
+    return {select + everyStore.sql + u" AND NOT "_s + left.sql + u" UNION ALL "_s + perStore.sql + u" AND "_s + left.sql,
+            everyStore.params + left.params + perStore.params + left.params};
 }
 
 } // namespace
@@ -173,34 +194,18 @@ SqlPart BusinessAnalysisStatement(OrderGrouping grouping, const SqlPart& conditi
 }
 
 bool BusinessAnalysisKeepsGrouping(OrderGrouping grouping) {
-    return grouping == OrderGrouping::YearMonth || grouping == OrderGrouping::Store || grouping == OrderGrouping::Car
-        || IsPersonGrouping(grouping);
+    return grouping == OrderGrouping::YearMonth || grouping == OrderGrouping::Store || IsPersonGrouping(grouping);
 }
 
 std::optional<SqlPart> KeptBusinessAnalysisStatement(OrderGrouping grouping, const KeptRankingPanel& panel,
                                                      AnalysedDocuments documents) {
     if (!BusinessAnalysisKeepsGrouping(grouping) || panel.storeFilter.isEmpty())
         return std::nullopt;
-    // The documents of the panel's kinds, void or not as it asks, of its days, of the operator's
-    // stores and the chosen one; not the rows whose documents have all moved away, which would
-    // show groups without orders. The login's store filter names the column alone; the totals are
-    // the statement's one table.
-    const QString kinds = documents == AnalysedDocuments::Reservations ? f::Reservations(u"t"_s)
-                                                                       : f::RentalOrders(u"t"_s, panel.withLongTerm);
-    QString where = u" WHERE t.KeyKind = ? AND t.CarDay >= ? AND t.CarDay < ? AND t.Shares <> 0 AND "_s + kinds
-                  + (panel.voided ? u" AND t.Voided = 1"_s : u" AND "_s + f::KeptNotVoid()) + u" AND ("_s
-                  + panel.storeFilter + u")"_s;
-    QVariantList params{static_cast<int>(keptKeyKind(grouping)), server::CarDayOf(panel.from),
-                        server::CarDayOf(panel.toExclusive)};
-    if (panel.storeId >= 0) {
-        where += u" AND t.DepartID = ?"_s;
-        params << panel.storeId;
-    }
+    const SqlPart rows = keptRows(grouping, panel, documents);
     const QString key = keptGroupKey(grouping);
-    return labelledDays(grouping, {u"SELECT %1 AS gk, t.CarDay % 100 AS dd, SUM(t.Shares) AS w2, SUM(t.SumMoneys) AS m2 "
-                                   "FROM CarRepInfoDays t"_s.arg(key)
-                                       + where + u" GROUP BY %1, t.CarDay % 100"_s.arg(key),
-                                   params});
+    return labelledDays(grouping, {u"SELECT %1 AS gk, u.CarDay % 100 AS dd, SUM(u.Shares) AS w2, SUM(u.SumMoneys) AS m2 "
+                                   "FROM (%2) u GROUP BY %1, u.CarDay % 100"_s.arg(key, rows.sql),
+                                   rows.params});
 }
 
 BusinessAnalysisResult ReadBusinessAnalysis(db::Connection& conn, OrderGrouping grouping, const SqlPart& conditions,

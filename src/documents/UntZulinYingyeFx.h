@@ -36,7 +36,8 @@ SqlPart BusinessAnalysisStatement(OrderGrouping grouping, const SqlPart& conditi
                                   AnalysedDocuments documents = AnalysedDocuments::RentalOrders);
 
 // The groupings the business analysis adds up from the documents' kept day totals
-// (rental::server::createDayTotals): 年月, 门店, 车辆, 业务员 and 代驾员.
+// (rental::server::createDayTotals): 年月, 门店, 业务员 and 代驾员. (A car has about as many
+// documents as days: kept per day and store they would be as many rows as its documents.)
 bool BusinessAnalysisKeepsGrouping(OrderGrouping grouping);
 
 // The business analysis' statement over a kept panel (KeptRankingPanelOf): the period's days added

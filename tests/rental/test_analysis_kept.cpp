@@ -121,8 +121,9 @@ protected:
         form.DTPEnd->setDate(QDate(2026, 6, 10));
     }
 
-    static rental::SqlPart conditionsOf(const rental::OrderAnalysisForm& form, const core::ListFilterValues& values) {
-        const core::BuiltListQuery built = core::BuildListConditions(form.definition(), values, form.login());
+    static rental::SqlPart conditionsOf(const rental::OrderAnalysisForm& form, const core::ListFilterValues& values,
+                                        const core::ListLogin& login) {
+        const core::BuiltListQuery built = core::BuildListConditions(form.definition(), values, login);
         return {built.conditions, built.params};
     }
 
@@ -132,16 +133,18 @@ protected:
 
     // The analysis as the form runs it: over the kept totals where its panel allows.
     rental::BusinessAnalysisResult kept(const rental::OrderAnalysisForm& form, const core::ListFilterValues& values,
-                                        OrderGrouping grouping) {
-        return rental::ReadBusinessAnalysis(conn(), grouping, conditionsOf(form, values), documentsOf(form),
+                                        OrderGrouping grouping, std::optional<core::ListLogin> login = std::nullopt) {
+        const core::ListLogin who = login.value_or(form.login());
+        return rental::ReadBusinessAnalysis(conn(), grouping, conditionsOf(form, values, who), documentsOf(form),
                                             rental::PersonOrder::ByName,
-                                            rental::KeptRankingPanelOf(form.definition(), values, form.login()));
+                                            rental::KeptRankingPanelOf(form.definition(), values, who));
     }
 
     // The statement over the documents alone.
     rental::BusinessAnalysisResult statement(const rental::OrderAnalysisForm& form, const core::ListFilterValues& values,
-                                             OrderGrouping grouping) {
-        return rental::ReadBusinessAnalysis(conn(), grouping, conditionsOf(form, values), documentsOf(form));
+                                             OrderGrouping grouping, std::optional<core::ListLogin> login = std::nullopt) {
+        return rental::ReadBusinessAnalysis(conn(), grouping, conditionsOf(form, values, login.value_or(form.login())),
+                                            documentsOf(form));
     }
 
     static int statusItem(const rental::OrderAnalysisForm& form, const QString& caption) {
@@ -155,15 +158,15 @@ protected:
 
     // Every grouping of the form (the kept ones read the totals) gives the statement's rows.
     void expectKeptAsStatement(const rental::OrderAnalysisForm& form, const core::ListFilterValues& values,
-                               const char* panelName) {
-        const auto panel = rental::KeptRankingPanelOf(form.definition(), values, form.login());
+                               const char* panelName, std::optional<core::ListLogin> login = std::nullopt) {
+        const auto panel = rental::KeptRankingPanelOf(form.definition(), values, login.value_or(form.login()));
         ASSERT_TRUE(panel) << panelName;
         for (const OrderGrouping grouping : form.options().groupings) {
             const std::string caption = rental::GroupingCaption(grouping).toStdString();
             EXPECT_EQ(rental::KeptBusinessAnalysisStatement(grouping, *panel, documentsOf(form)).has_value(),
                       rental::BusinessAnalysisKeepsGrouping(grouping))
                 << caption;
-            EXPECT_EQ(shown(kept(form, values, grouping)), shown(statement(form, values, grouping)))
+            EXPECT_EQ(shown(kept(form, values, grouping, login)), shown(statement(form, values, grouping, login)))
                 << panelName << " " << caption;
         }
     }
@@ -188,11 +191,16 @@ protected:
         oneStore.storeId = store1_;
         expectKeptAsStatement(form, oneStore, "store");
 
-        // A part of a month at either end, one day.
+        // A part of a month at either end, one day; on it the operator's stores hold every document.
         core::ListFilterValues oneDay = values;
         oneDay.dateFrom = QDate(2026, 4, 5);
         oneDay.dateTo = QDate(2026, 4, 5);
         expectKeptAsStatement(form, oneDay, "one day");
+
+        // A login of every store: its filter leaves none of the period's documents out.
+        core::ListLogin everyStore = form.login();
+        everyStore.departFilter = u"DepartID IN (%1, %2, %3)"_s.arg(store1_).arg(store2_).arg(store3_);
+        expectKeptAsStatement(form, values, "every store", everyStore);
     }
 
     int store1_ = 0, store2_ = 0, store3_ = 0;
@@ -244,7 +252,7 @@ TEST_F(KeptAnalysisDbTest, GroupsHaveTheFiguresOfTheRules) {
         amounts << row[1].toString() + u' ' + Money::fromDb(row[2]).value_or(Money()).toText2();
     EXPECT_EQ(amounts, (QStringList{u"李四 370.25"_s, u"张三 210.25"_s, u" 7.00"_s, u" 3.00"_s, u"合计 590.50"_s}));
 
-    // Cars by label descending, the order without a plate last.
+    // Cars (from the documents) by label descending, the order without a plate last.
     EXPECT_EQ(figures(OrderGrouping::Car),
               (QStringList{u"粤B2- 2 340.00 1 300.00"_s, u"粤A1-甲车 2 160.50 1 100.50"_s, u"粤A1-乙车 1 80.00 0 0.00"_s,
                            u" 3 10.00 0 0.00"_s, u"合计 8 590.50 2 400.50"_s}));
@@ -255,15 +263,17 @@ TEST_F(KeptAnalysisDbTest, GroupsHaveTheFiguresOfTheRules) {
 }
 
 // Documents written after the totals were filled move the kept analysis as they move the
-// statement's: an order voided, one moved to another day and store, a plate and a car name
-// changed, a second salesman named, an order deleted, a new one.
+// statement's, each column that moves the totals changed alone: an order voided, one moved to
+// another day, another store, another kind, an amount changed, a second salesman and a second
+// driver named, an order deleted, a new one.
 TEST_F(KeptAnalysisDbTest, DocumentsChangedAfterwardsMoveTheKeptAnalysisAlike) {
     exec(u"UPDATE CarRepInfo SET DanjuFlags = 4 WHERE FixNum = ?"_s, {shared_});
-    exec(u"UPDATE CarRepInfo SET CarDate = ?, DepartID = ? WHERE FixNum = ?"_s,
-         {QDateTime(QDate(2026, 6, 8), QTime(8, 0)), store2_, longTerm_});
-    exec(u"UPDATE CarRepInfo SET CarCPH = '粤C3', SumMoneys = 33 WHERE FixNum = ?"_s, {noPlate_});
-    exec(u"UPDATE CarRepInfo SET CarName = '丙车' WHERE FixNum = ?"_s, {trimmed_});
-    exec(u"UPDATE CarRepInfo SET YewuMan2 = 'S2', DaijiaMan2 = 'D1' WHERE FixNum = ?"_s, {trimmed_});
+    exec(u"UPDATE CarRepInfo SET CarDate = ? WHERE FixNum = ?"_s, {QDateTime(QDate(2026, 6, 8), QTime(8, 0)), longTerm_});
+    exec(u"UPDATE CarRepInfo SET FixType = 0 WHERE FixNum = ?"_s, {longTerm_});
+    exec(u"UPDATE CarRepInfo SET DepartID = ? WHERE FixNum = ?"_s, {store2_, noPlate_});
+    exec(u"UPDATE CarRepInfo SET SumMoneys = 33 WHERE FixNum = ?"_s, {noPlate_});
+    exec(u"UPDATE CarRepInfo SET YewuMan2 = 'S2' WHERE FixNum = ?"_s, {trimmed_});
+    exec(u"UPDATE CarRepInfo SET DaijiaMan2 = 'D1' WHERE FixNum = ?"_s, {trimmed_});
     exec(u"DELETE FROM CarRepInfo WHERE FixNum = ?"_s, {first_});
     add(QDate(2026, 5, 31), store2_, {{u"CarCPH"_s, u"粤A1"_s}, {u"YewuMan"_s, u"S2"_s}, {u"YewuMan2"_s, u"S1"_s},
                                       {u"DaijiaMan"_s, u"D2"_s}, {u"SumMoneys"_s, 20}});

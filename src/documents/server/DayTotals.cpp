@@ -37,70 +37,71 @@ QString keptDayDocument(const QString& row) {
         .arg(kLongTermKind);
 }
 
-DayTotalKey dayPersonKey(VisitRole role) {
-    return role == VisitDriver ? DayDriver : DaySalesman;
-}
-
 // Every key the document `row` adds to, one SELECT each (`from` names the documents when `row` is
 // their alias, `where` what they must be besides, or is empty), `select` making its columns of the
-// key's kind, group key and twice the share. The second slot of a pair counts only for someone
-// other than the first.
+// key's kind, store, group key and twice the share. The second slot of a pair counts only for
+// someone other than the first.
 QString dayKeySelects(const QString& row, const QString& from, const QString& where,
-                   const std::function<QString(int kind, const QString& key, const QString& shares)>& select) {
+                      const std::function<QString(int kind, const QString& store, const QString& key,
+                                                  const QString& shares)>& select) {
     QStringList selects;
-    const auto add = [&](int kind, const QString& key, const QString& shares, const QString& counts) {
+    const auto add = [&](int kind, const QString& store, const QString& key, const QString& shares,
+                         const QString& counts) {
         QStringList conditions;
         if (!where.isEmpty())
             conditions << where;
         if (!counts.isEmpty())
             conditions << counts;
-        selects << u"SELECT "_s + select(kind, key, shares) + from
+        selects << u"SELECT "_s + select(kind, store, key, shares) + from
                        + (conditions.isEmpty() ? QString() : u" WHERE "_s + conditions.join(u" AND "_s));
     };
-    add(DayDocuments, u"''"_s, u"2"_s, {});
-    add(DayCar, u"COALESCE(%1.CarCPH || '-' || COALESCE(%1.CarName, ''), '')"_s.arg(row), u"2"_s, {});
+    const QString store = row + u".DepartID"_s;
+    add(DayDocuments, store, u"''"_s, u"2"_s, {});
     for (const VisitRoleSlots& r : VisitRoles())
         for (const bool secondSlot : {false, true}) {
             const f::SlotShare share = f::SlotShareOf(r.pair, secondSlot, row);
-            add(dayPersonKey(r.role), share.person, share.twiceShare, share.counts);
+            add(DayPersonKey(r.role, false), store, share.person, share.twiceShare, share.counts);
+            add(DayPersonKey(r.role, true), u"0"_s, share.person, share.twiceShare, share.counts);
         }
     return selects.join(u" UNION ALL "_s);
 }
 
-// The columns of what the document `row` adds to the key of kind `kind`, group key `key` and twice
-// the share `shares` (SQL expressions): the key, then the sums with `sign` before each.
-QString dayValues(const QString& row, const QString& sign, const QString& kind, const QString& key,
-                  const QString& shares) {
-    return u"%1 AS KeyKind, YearMonth(%2.CarDate) * 100 + DayOfMonth(%2.CarDate) AS CarDay, %2.DepartID AS DepartID, "
-           "%2.FixType AS FixType, CASE WHEN %3 THEN 0 ELSE 1 END AS Voided, %4 AS GroupKey, %5(%6) AS Shares, "
-           "%5(%6) * COALESCE(%2.SumMoneys, 0) AS SumMoneys"_s.arg(kind, row, f::NotVoid(row), key, sign, shares);
+// The columns of what the document `row` adds to the key of kind `kind`, store `store`, group key
+// `key` and twice the share `shares` (SQL expressions): the key, then the sums with `sign` before
+// each.
+QString dayValues(const QString& row, const QString& sign, const QString& kind, const QString& store,
+                  const QString& key, const QString& shares) {
+    return u"%1 AS KeyKind, YearMonth(%2.CarDate) * 100 + DayOfMonth(%2.CarDate) AS CarDay, %3 AS DepartID, "
+           "%2.FixType AS FixType, CASE WHEN %4 THEN 0 ELSE 1 END AS Voided, %5 AS GroupKey, %6(%7) AS Shares, "
+           "%6(%7) * COALESCE(%2.SumMoneys, 0) AS SumMoneys"_s.arg(kind, row, store, f::NotVoid(row), key, sign, shares);
 }
 
 // What the trigger's row (NEW or OLD) adds: its keys made rows first, the values written once over
 // them (SQLite compiles a trigger with every statement that fires it).
 QString dayTriggerRows(const QString& row, const QString& sign) {
-    const QString keys = dayKeySelects(row, {}, {}, [](int kind, const QString& key, const QString& shares) {
-        return u"%1 AS KeyKind, %2 AS GroupKey, %3 AS Shares"_s.arg(kind).arg(key, shares);
-    });
-    return u"SELECT %1 FROM (%2) s WHERE %3"_s.arg(dayValues(row, sign, u"s.KeyKind"_s, u"s.GroupKey"_s, u"s.Shares"_s),
-                                                    keys, keptDayDocument(row));
+    const QString keys =
+        dayKeySelects(row, {}, {}, [](int kind, const QString& store, const QString& key, const QString& shares) {
+            return u"%1 AS KeyKind, %2 AS DepartID, %3 AS GroupKey, %4 AS Shares"_s.arg(kind).arg(store, key, shares);
+        });
+    return u"SELECT %1 FROM (%2) s WHERE %3"_s.arg(
+        dayValues(row, sign, u"s.KeyKind"_s, u"s.DepartID"_s, u"s.GroupKey"_s, u"s.Shares"_s), keys,
+        keptDayDocument(row));
 }
 
 // What every document adds, for filling the totals: one SELECT over the documents `d` per key.
 QString dayDocumentsRows() {
     return dayKeySelects(u"d"_s, u" FROM CarRepInfo d"_s, keptDayDocument(u"d"_s),
-                      [](int kind, const QString& key, const QString& shares) {
-                          return dayValues(u"d"_s, {}, QString::number(kind), key, shares);
-                      });
+                         [](int kind, const QString& store, const QString& key, const QString& shares) {
+                             return dayValues(u"d"_s, {}, QString::number(kind), store, key, shares);
+                         });
 }
 
 const db::KeptTotals& dayTotals() {
     static const db::KeptTotals kept = [] {
         // Of the flags only the void bit moves the totals.
-        QStringList moving{u"FixType"_s, u"DepartID"_s, u"DanjuFlags"_s, u"CarDate"_s,
-                           u"SumMoneys"_s, u"CarCPH"_s, u"CarName"_s};
+        QStringList moving{u"FixType"_s, u"DepartID"_s, u"DanjuFlags"_s, u"CarDate"_s, u"SumMoneys"_s};
         QStringList changes{u"%1.FixType"_s, u"%1.DepartID"_s, u"(%1.DanjuFlags & "_s + QString::number(FlagVoid) + u")"_s,
-                            u"%1.CarDate"_s, u"%1.SumMoneys"_s, u"%1.CarCPH"_s, u"%1.CarName"_s};
+                            u"%1.CarDate"_s, u"%1.SumMoneys"_s};
         for (const VisitRoleSlots& r : VisitRoles())
             for (const QString& column : {r.pair.first, r.pair.second}) {
                 moving << column;
@@ -120,6 +121,12 @@ const db::KeptTotals& dayTotals() {
 }
 
 } // namespace
+
+DayTotalKey DayPersonKey(VisitRole role, bool everyStore) {
+    if (role == VisitDriver)
+        return everyStore ? DayDriverEveryStore : DayDriver;
+    return everyStore ? DaySalesmanEveryStore : DaySalesman;
+}
 
 int CarDayOf(const QDate& day) {
     return day.year() * 10000 + day.month() * 100 + day.day();
