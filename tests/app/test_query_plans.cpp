@@ -862,11 +862,6 @@ TEST_F(QueryPlanDbTest, Reports) {
         constexpr int byCar = 2;
         expectPlans("租赁分析 车辆", analysisStatements<rental::TFrmZulinYingyeFx>(byCar),
                     {{u"ix_CarRepInfo_Reports"_s}, {}, false, false, true});
-        // By salesman too, the year's orders are read from the reports' index alone, not along a
-        // salesman's index.
-        constexpr int bySalesman = 6;
-        expectPlans("租赁分析 业务员", analysisStatements<rental::TFrmZulinYingyeFx>(bySalesman),
-                    {{u"ix_CarRepInfo_Reports"_s}, {}, false, false, true});
         // The ranking by car sums each plate's orders along the cars' index on SQLite, the plates
         // found one step each on the plate's own index (VehicleReportsAlongTheCars).
         expectPlans("租赁排行榜 车辆", analysisStatements<rental::TFrmZulinPaiming>(byCar),
@@ -1066,6 +1061,32 @@ TEST_F(QueryPlanDbTest, RentalRankingOfWholeMonths) {
                 const QString plan = planOf(s).join(u"\n  "_s);
                 EXPECT_TRUE(secondSlotSeek.match(plan).hasMatch()) << plan.toStdString();
                 EXPECT_FALSE(plan.contains(u"SCAN a"_s)) << plan.toStdString();
+            }
+            EXPECT_EQ(kept, 1);
+        }
+    });
+}
+
+// 租赁分析 over a year by month, store, salesman and driver adds up the kept day totals: the
+// period's days of one kind of key are one range of their key, and no document is read.
+TEST_F(QueryPlanDbTest, BusinessAnalysisFromTheDays) {
+    forEachSample([&] {
+        static const QRegularExpression documents(u"\\bCarRepInfo a\\b"_s);
+        constexpr int byMonth = 0, byStore = 1, bySalesman = 6, byDriver = 7;
+        for (const int grouping : {byMonth, byStore, bySalesman, byDriver}) {
+            SCOPED_TRACE(grouping);
+            int kept = 0;
+            for (const RanStatement& s : analysisStatements<rental::TFrmZulinYingyeFx>(grouping)) {
+                const bool totals = s.sql.contains(u"FROM CarRepInfoDays t"_s);
+                if (!totals && !documents.match(s.sql).hasMatch())
+                    continue;
+                EXPECT_TRUE(totals) << "reads the documents: " << s.sql.toStdString();
+                EXPECT_FALSE(documents.match(s.sql).hasMatch()) << s.sql.toStdString();
+                ++kept;
+                const QString plan = planOf(s).join(u"\n  "_s);
+                EXPECT_TRUE(plan.contains(isPostgres() ? u"carrepinfodays_pkey"_s
+                                                       : u"(KeyKind=? AND CarDay>? AND CarDay<?)"_s))
+                    << plan.toStdString();
             }
             EXPECT_EQ(kept, 1);
         }
