@@ -2,8 +2,7 @@
 // period's days are added up from the totals, with the rows, order, labels and figures of the
 // statement over the documents; panels the totals cannot answer keep the statement.
 
-#include "documents/AnalysisTestSupport.h"
-#include "support/AppTest.h"
+#include "documents/KeptPanelTestSupport.h"
 
 #include "core/lists/ListModel.h"
 #include "core/lists/ListQuery.h"
@@ -40,21 +39,10 @@ std::string shown(const rental::BusinessAnalysisResult& r) {
     return out.join(u'\n').toStdString();
 }
 
-class KeptAnalysisDbTest : public AppDbTest {
+class KeptAnalysisDbTest : public testsupport::KeptPanelDbTest {
 protected:
     void SetUp() override {
-        AppDbTest::SetUp();
-        store1_ = testsupport::AddStore(conn(), u"一号店"_s);
-        store2_ = testsupport::AddStore(conn(), u"二号店"_s);
-        store3_ = testsupport::AddStore(conn(), u"三号店"_s);
-        addOperator(u"0001"_s, u"操作员"_s, store1_);
-        // The operator sees the first two stores.
-        exec(u"INSERT INTO DataGuanxia (C_code, DepartID, Typeflag) VALUES ('0001', ?, 0), ('0001', ?, 0)"_s,
-             {store1_, store2_});
-        // X1 and X2 have no staff row: two groups with the same (empty) label.
-        exec(u"INSERT INTO DepartPeson (C_code, C_name) VALUES ('S1', '张三'), ('S2', '李四'), ('D1', '王五'), "
-             "('D2', '赵六')"_s);
-        loginAs(u"0001"_s);
+        KeptPanelDbTest::SetUp();
         addDocuments();
     }
 
@@ -80,7 +68,7 @@ protected:
         add(april.addDays(20), store3_, {{u"CarCPH"_s, u"粤A1"_s}, {u"YewuMan"_s, u"S1"_s}, {u"SumMoneys"_s, 444}});
         // Nobody named, no plate, no amount.
         noPlate_ = add(april.addDays(23), store1_, {});
-        // Persons without a staff row.
+        // Persons without a staff row: two groups with the same (empty) label.
         add(april.addDays(24), store2_, {{u"YewuMan"_s, u"X2"_s}, {u"DaijiaMan"_s, u"X1"_s}, {u"SumMoneys"_s, 7}});
         add(april.addDays(25), store1_, {{u"YewuMan"_s, u"X1"_s}, {u"DaijiaMan"_s, u"X2"_s}, {u"SumMoneys"_s, 3}});
         // Reservations, one cancelled.
@@ -99,19 +87,6 @@ protected:
         add(QDate(2026, 3, 14), store1_, {{u"YewuMan"_s, u"S1"_s}, {u"SumMoneys"_s, 1000}}, QTime(23, 59, 59));
         add(QDate(2026, 6, 11), store1_, {{u"YewuMan"_s, u"S2"_s}, {u"SumMoneys"_s, 1000}}, QTime(0, 0));
         add(QDate(), store1_, {{u"YewuMan"_s, u"S2"_s}, {u"SumMoneys"_s, 1000}});
-    }
-
-    // An order (FixType 0, not void) of `day` at `time` and `store` with `fields` on top; its number.
-    int add(const QDate& day, std::optional<int> store, const QVariantMap& fields, const QTime& time = QTime(10, 0)) {
-        const QString code = u"ZL-%1"_s.arg(++orders_);
-        testsupport::InsertCarRep(conn(),
-                                  {{u"FixType"_s, 0},
-                                   {u"CarCode"_s, code},
-                                   {u"CarDate"_s, day.isValid() ? QVariant(QDateTime(day, time)) : QVariant()},
-                                   {u"DepartID"_s, store ? QVariant(*store) : QVariant()},
-                                   {u"DanjuFlags"_s, 0}},
-                                  fields);
-        return scalar(u"SELECT FixNum FROM CarRepInfo WHERE CarCode = ?"_s, {code}).toInt();
     }
 
     template <class Form>
@@ -148,12 +123,7 @@ protected:
     }
 
     static int statusItem(const rental::OrderAnalysisForm& form, const QString& caption) {
-        const auto& items = form.definition().statusItems;
-        for (int i = 0; i < items.size(); ++i)
-            if (items[i].caption == caption)
-                return i;
-        ADD_FAILURE() << caption.toStdString();
-        return -1;
+        return KeptPanelDbTest::statusItem(form.definition(), caption);
     }
 
     // Every grouping of the form (the kept ones read the totals) gives the statement's rows.
@@ -203,8 +173,6 @@ protected:
         expectKeptAsStatement(form, values, "every store", everyStore);
     }
 
-    int store1_ = 0, store2_ = 0, store3_ = 0;
-    int orders_ = 0;
     int shared_ = 0, trimmed_ = 0, longTerm_ = 0, noPlate_ = 0, first_ = 0;
 };
 

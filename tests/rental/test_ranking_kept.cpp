@@ -2,8 +2,7 @@
 // documents' month totals (年月, 门店) and the persons' totals (业务员, 代驾员), the part months at
 // either end from the documents, with the rows, order and figures of the statement itself.
 
-#include "documents/AnalysisTestSupport.h"
-#include "support/AppTest.h"
+#include "documents/KeptPanelTestSupport.h"
 
 #include "core/lists/ListQuery.h"
 #include "documents/KeptRankingPanel.h"
@@ -40,20 +39,10 @@ QStringList shown(const rental::RentalRanking& r) {
     return out;
 }
 
-class KeptRankingDbTest : public AppDbTest {
+class KeptRankingDbTest : public testsupport::KeptPanelDbTest {
 protected:
     void SetUp() override {
-        AppDbTest::SetUp();
-        store1_ = testsupport::AddStore(conn(), u"一号店"_s);
-        store2_ = testsupport::AddStore(conn(), u"二号店"_s);
-        store3_ = testsupport::AddStore(conn(), u"三号店"_s);
-        addOperator(u"0001"_s, u"操作员"_s, store1_);
-        // The operator sees the first two stores.
-        exec(u"INSERT INTO DataGuanxia (C_code, DepartID, Typeflag) VALUES ('0001', ?, 0), ('0001', ?, 0)"_s,
-             {store1_, store2_});
-        exec(u"INSERT INTO DepartPeson (C_code, C_name) VALUES ('S1', '张三'), ('S2', '李四'), ('D1', '王五'), "
-             "('D2', '赵六')"_s);
-        loginAs(u"0001"_s);
+        KeptPanelDbTest::SetUp();
         addDocuments();
     }
 
@@ -91,19 +80,6 @@ protected:
         add(QDate(), store1_, {{u"YewuMan"_s, u"S2"_s}, {u"SumMoneys"_s, 1000}});
     }
 
-    // An order (FixType 0, not void) of `day` at ten and `store` with `fields` on top; its number.
-    int add(const QDate& day, std::optional<int> store, const QVariantMap& fields) {
-        const QString code = u"ZL-%1"_s.arg(++orders_);
-        testsupport::InsertCarRep(conn(),
-                                  {{u"FixType"_s, 0},
-                                   {u"CarCode"_s, code},
-                                   {u"CarDate"_s, day.isValid() ? QVariant(QDateTime(day, QTime(10, 0))) : QVariant()},
-                                   {u"DepartID"_s, store ? QVariant(*store) : QVariant()},
-                                   {u"DanjuFlags"_s, 0}},
-                                  fields);
-        return scalar(u"SELECT FixNum FROM CarRepInfo WHERE CarCode = ?"_s, {code}).toInt();
-    }
-
     // The form showing the period, with its panel's values.
     void showPeriod(rental::TFrmZulinPaiming& form) {
         form.FormShow();
@@ -130,12 +106,7 @@ protected:
     }
 
     static int statusItem(const rental::TFrmZulinPaiming& form, const QString& caption) {
-        const auto& items = form.definition().statusItems;
-        for (int i = 0; i < items.size(); ++i)
-            if (items[i].caption == caption)
-                return i;
-        ADD_FAILURE() << caption.toStdString();
-        return -1;
+        return KeptPanelDbTest::statusItem(form.definition(), caption);
     }
 
     // Every grouping of the form (the kept ones read the totals) and every measure rank alike
@@ -156,8 +127,6 @@ protected:
         }
     }
 
-    int store1_ = 0, store2_ = 0, store3_ = 0;
-    int orders_ = 0;
     int shared_ = 0, trimmed_ = 0, longTerm_ = 0, partMarch_ = 0;
 };
 

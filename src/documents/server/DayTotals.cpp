@@ -4,8 +4,8 @@
 #include "db/KeptTotals.h"
 #include "db/Schema.h"
 #include "documents/server/DocumentFlags.h"
-#include "documents/server/DocumentKinds.h"
 #include "documents/server/Figures.h"
+#include "documents/server/PersonTotals.h"
 #include "documents/server/VisitTotals.h"
 
 #include <functional>
@@ -26,15 +26,6 @@ const QStringList& dayKeys() {
 const QStringList& daySums() {
     static const QStringList s{u"Shares"_s, u"SumMoneys"_s};
     return s;
-}
-
-// The documents the day totals keep: orders, long-term orders and reservations, with a date and a
-// store.
-QString keptDayDocument(const QString& row) {
-    return u"%1.FixType IN (%2, %3, %4) AND %1.CarDate IS NOT NULL AND %1.DepartID IS NOT NULL"_s.arg(row)
-        .arg(kRentalKind)
-        .arg(kReservationKind)
-        .arg(kLongTermKind);
 }
 
 // Every key the document `row` adds to, one SELECT each (`from` names the documents when `row` is
@@ -85,12 +76,12 @@ QString dayTriggerRows(const QString& row, const QString& sign) {
         });
     return u"SELECT %1 FROM (%2) s WHERE %3"_s.arg(
         dayValues(row, sign, u"s.KeyKind"_s, u"s.DepartID"_s, u"s.GroupKey"_s, u"s.Shares"_s), keys,
-        keptDayDocument(row));
+        KeptDatedDocument(row));
 }
 
 // What every document adds, for filling the totals: one SELECT over the documents `d` per key.
 QString dayDocumentsRows() {
-    return dayKeySelects(u"d"_s, u" FROM CarRepInfo d"_s, keptDayDocument(u"d"_s),
+    return dayKeySelects(u"d"_s, u" FROM CarRepInfo d"_s, KeptDatedDocument(u"d"_s),
                          [](int kind, const QString& store, const QString& key, const QString& shares) {
                              return dayValues(u"d"_s, {}, QString::number(kind), store, key, shares);
                          });
@@ -102,11 +93,10 @@ const db::KeptTotals& dayTotals() {
         QStringList moving{u"FixType"_s, u"DepartID"_s, u"DanjuFlags"_s, u"CarDate"_s, u"SumMoneys"_s};
         QStringList changes{u"%1.FixType"_s, u"%1.DepartID"_s, u"(%1.DanjuFlags & "_s + QString::number(FlagVoid) + u")"_s,
                             u"%1.CarDate"_s, u"%1.SumMoneys"_s};
-        for (const VisitRoleSlots& r : VisitRoles())
-            for (const QString& column : {r.pair.first, r.pair.second}) {
-                moving << column;
-                changes << u"%1."_s + column;
-            }
+        for (const QString& column : VisitSlotColumns()) {
+            moving << column;
+            changes << u"%1."_s + column;
+        }
         return db::KeptTotals{u"CarRepInfo"_s,
                               u"CarRepInfoDays"_s,
                               dayKeys(),
