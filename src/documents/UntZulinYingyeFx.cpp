@@ -153,6 +153,15 @@ SqlPart keptDays(const QString& t, server::DayTotalKey kind, const KeptRankingPa
             {static_cast<int>(kind), server::CarDayOf(panel.from), server::CarDayOf(panel.toExclusive)}};
 }
 
+// Whether the store filter leaves any of the period's documents out (of the panel's kinds, void or
+// not as it asks): "EXISTS (...)" over their day totals, whose store is each document's.
+SqlPart storeLeavesOut(const KeptRankingPanel& panel, AnalysedDocuments documents) {
+    const SqlPart days = keptDays(u"x"_s, server::DayDocuments, panel, documents);
+    return {u"EXISTS (SELECT 1 FROM CarRepInfoDays x WHERE "_s + days.sql + u" AND (CASE WHEN "_s + panel.storeFilter
+                + u" THEN 0 ELSE 1 END) = 1)"_s,
+            days.params};
+}
+
 // The kept rows a kept grouping adds up, as t.GroupKey, t.CarDay, t.DepartID, t.Shares, t.SumMoneys:
 // of the operator's stores and the chosen one. The login's store filter names the column alone;
 // the totals are each select's one table. A person's rows of every store together stand for his
@@ -171,12 +180,61 @@ SqlPart keptRows(OrderGrouping grouping, const KeptRankingPanel& panel, Analysed
     }
     if (!person || panel.storeId >= 0)
         return perStore;
-    SqlPart left = keptDays(u"x"_s, server::DayDocuments, panel, documents);
-    left.sql = u"EXISTS (SELECT 1 FROM CarRepInfoDays x WHERE "_s + left.sql + u" AND (CASE WHEN "_s + panel.storeFilter
-             + u" THEN 0 ELSE 1 END) = 1)"_s;
+    const SqlPart left = storeLeavesOut(panel, documents);
     const SqlPart everyStore = keptDays(u"t"_s, server::DayPersonKey(role, true), panel, documents);
     return {select + everyStore.sql + u" AND NOT "_s + left.sql + u" UNION ALL "_s + perStore.sql + u" AND "_s + left.sql,
             everyStore.params + left.params + perStore.params + left.params};
+}
+
+// The orders of `conditions` by car and day of the month, as gk, dd, w2, m2.
+SqlPart documentCarDays(const SqlPart& conditions, AnalysedDocuments documents) {
+    const SqlPart rows = GroupedOrderRows(OrderGrouping::Car, {u"DayOfMonth(a.CarDate) AS dd"_s, u"a.SumMoneys AS SumMoneys"_s},
+                                          conditions, documents);
+    return {u"SELECT r.gk AS gk, r.dd AS dd, r.w2 AS w2, COALESCE(r.SumMoneys, 0) * r.w2 AS m2 FROM ("_s + rows.sql
+                + u") r"_s,
+            rows.params};
+}
+
+// The car grouping's rows (gk, dd, w2, m2) while the store filter leaves none of the period's
+// documents out: the whole months of the period from the cars' month totals of every store
+// together, their day columns turned into rows, the part months at either end from the documents;
+// else the period's orders from the documents. None without a whole month or with a chosen store.
+std::optional<SqlPart> keptCarDays(const KeptRankingPanel& panel, AnalysedDocuments documents) {
+    const f::WholeMonths whole = f::WholeMonthsOf(panel.from, panel.toExclusive);
+    if (!whole.any() || panel.storeId >= 0 || !panel.conditionsOver)
+        return std::nullopt;
+    const SqlPart left = storeLeavesOut(panel, documents);
+    QString sums;
+    QString days;
+    QString docsOfDay;
+    QString sumOfDay;
+    for (int day = 1; day <= server::kCarMonthDays; ++day) {
+        sums += u", SUM(t.%1) AS %1, SUM(t.%2) AS %2"_s.arg(server::CarMonthDocsColumn(day), server::CarMonthSumColumn(day));
+        days += (day == 1 ? u"SELECT 1 AS n"_s : u" UNION ALL SELECT %1"_s.arg(day));
+        docsOfDay += u" WHEN %1 THEN c.%2"_s.arg(day).arg(server::CarMonthDocsColumn(day));
+        sumOfDay += u" WHEN %1 THEN c.%2"_s.arg(day).arg(server::CarMonthSumColumn(day));
+    }
+    const QString kinds = documents == AnalysedDocuments::Reservations ? f::Reservations(u"t"_s)
+                                                                       : f::RentalOrders(u"t"_s, panel.withLongTerm);
+    QStringList parts{u"SELECT k.gk AS gk, k.dd AS dd, k.w2 AS w2, k.m2 AS m2 FROM (SELECT NULLIF(c.Car, '') AS gk, "
+                      "d.n AS dd, 2 * (CASE d.n%1 END) AS w2, 2 * (CASE d.n%2 END) AS m2 FROM (SELECT t.Car AS Car%3 "
+                      "FROM CarRepInfoCarMonth t WHERE t.CarMonth >= ? AND t.CarMonth < ? AND %4%5 AND NOT %6 "
+                      "GROUP BY t.Car) c CROSS JOIN (%7) d) k WHERE k.w2 <> 0"_s.arg(
+                          docsOfDay, sumOfDay, sums, kinds,
+                          panel.voided ? u" AND t.Voided = 1"_s : u" AND "_s + f::KeptNotVoid(), left.sql, days)};
+    QVariantList params{f::YearMonthOf(whole.from), f::YearMonthOf(whole.toExclusive)};
+    params += left.params;
+    const auto addDocuments = [&](SqlPart conditions, const QString& store) {
+        conditions.sql += u" and "_s + store;
+        conditions.params += left.params;
+        const SqlPart rows = documentCarDays(conditions, documents);
+        parts << rows.sql;
+        params += rows.params;
+    };
+    for (const auto& [begin, end] : whole.rest)
+        addDocuments(panel.conditionsOver(begin, end), u"NOT "_s + left.sql);
+    addDocuments(panel.conditionsOver(panel.from, panel.toExclusive), left.sql);
+    return SqlPart{parts.join(u" UNION ALL "_s), params};
 }
 
 } // namespace
@@ -194,13 +252,22 @@ SqlPart BusinessAnalysisStatement(OrderGrouping grouping, const SqlPart& conditi
 }
 
 bool BusinessAnalysisKeepsGrouping(OrderGrouping grouping) {
-    return grouping == OrderGrouping::YearMonth || grouping == OrderGrouping::Store || IsPersonGrouping(grouping);
+    return grouping == OrderGrouping::YearMonth || grouping == OrderGrouping::Store || grouping == OrderGrouping::Car
+        || IsPersonGrouping(grouping);
 }
 
 std::optional<SqlPart> KeptBusinessAnalysisStatement(OrderGrouping grouping, const KeptRankingPanel& panel,
                                                      AnalysedDocuments documents) {
     if (!BusinessAnalysisKeepsGrouping(grouping) || panel.storeFilter.isEmpty())
         return std::nullopt;
+    if (grouping == OrderGrouping::Car) {
+        const std::optional<SqlPart> rows = keptCarDays(panel, documents);
+        if (!rows)
+            return std::nullopt;
+        return labelledDays(grouping, {u"SELECT u.gk AS gk, u.dd AS dd, SUM(u.w2) AS w2, SUM(u.m2) AS m2 FROM ("_s
+                                           + rows->sql + u") u GROUP BY u.gk, u.dd"_s,
+                                       rows->params});
+    }
     const SqlPart rows = keptRows(grouping, panel, documents);
     const QString key = keptGroupKey(grouping);
     return labelledDays(grouping, {u"SELECT %1 AS gk, u.CarDay % 100 AS dd, SUM(u.Shares) AS w2, SUM(u.SumMoneys) AS m2 "

@@ -36,13 +36,15 @@ SqlPart BusinessAnalysisStatement(OrderGrouping grouping, const SqlPart& conditi
                                   AnalysedDocuments documents = AnalysedDocuments::RentalOrders);
 
 // The groupings the business analysis adds up from the documents' kept day totals
-// (rental::server::createDayTotals): 年月, 门店, 业务员 and 代驾员. (A car has about as many
-// documents as days: kept per day and store they would be as many rows as its documents.)
+// (rental::server::createDayTotals): 年月, 门店, 业务员 and 代驾员 by day, 车辆 by month with a
+// column per day (of every store together: not with a chosen store, nor when the store filter
+// leaves out a document of the period).
 bool BusinessAnalysisKeepsGrouping(OrderGrouping grouping);
 
 // The business analysis' statement over a kept panel (KeptRankingPanelOf): the period's days added
 // up from the kept day totals, with the same rows and figures as BusinessAnalysisStatement over
-// the panel's conditions. None when the grouping is not kept.
+// the panel's conditions. None when the grouping is not kept (by car: with a chosen store or
+// without a whole month in the period).
 std::optional<SqlPart> KeptBusinessAnalysisStatement(OrderGrouping grouping, const KeptRankingPanel& panel,
                                                      AnalysedDocuments documents = AnalysedDocuments::RentalOrders);
 

@@ -133,9 +133,8 @@ protected:
         ASSERT_TRUE(panel) << panelName;
         for (const OrderGrouping grouping : form.options().groupings) {
             const std::string caption = rental::GroupingCaption(grouping).toStdString();
-            EXPECT_EQ(rental::KeptBusinessAnalysisStatement(grouping, *panel, documentsOf(form)).has_value(),
-                      rental::BusinessAnalysisKeepsGrouping(grouping))
-                << caption;
+            if (!rental::BusinessAnalysisKeepsGrouping(grouping))
+                EXPECT_FALSE(rental::KeptBusinessAnalysisStatement(grouping, *panel, documentsOf(form))) << caption;
             EXPECT_EQ(shown(kept(form, values, grouping, login)), shown(statement(form, values, grouping, login)))
                 << panelName << " " << caption;
         }
@@ -232,14 +231,16 @@ TEST_F(KeptAnalysisDbTest, GroupsHaveTheFiguresOfTheRules) {
 
 // Documents written after the totals were filled move the kept analysis as they move the
 // statement's, each column that moves the totals changed alone: an order voided, one moved to
-// another day, another store, another kind, an amount changed, a second salesman and a second
-// driver named, an order deleted, a new one.
+// another day, another store, another kind, an amount, a plate and a car name changed, a second
+// salesman and a second driver named, an order deleted, a new one.
 TEST_F(KeptAnalysisDbTest, DocumentsChangedAfterwardsMoveTheKeptAnalysisAlike) {
     exec(u"UPDATE CarRepInfo SET DanjuFlags = 4 WHERE FixNum = ?"_s, {shared_});
     exec(u"UPDATE CarRepInfo SET CarDate = ? WHERE FixNum = ?"_s, {QDateTime(QDate(2026, 6, 8), QTime(8, 0)), longTerm_});
     exec(u"UPDATE CarRepInfo SET FixType = 0 WHERE FixNum = ?"_s, {longTerm_});
     exec(u"UPDATE CarRepInfo SET DepartID = ? WHERE FixNum = ?"_s, {store2_, noPlate_});
     exec(u"UPDATE CarRepInfo SET SumMoneys = 33 WHERE FixNum = ?"_s, {noPlate_});
+    exec(u"UPDATE CarRepInfo SET CarCPH = '粤C3' WHERE FixNum = ?"_s, {noPlate_});
+    exec(u"UPDATE CarRepInfo SET CarName = '丙车' WHERE FixNum = ?"_s, {trimmed_});
     exec(u"UPDATE CarRepInfo SET YewuMan2 = 'S2' WHERE FixNum = ?"_s, {trimmed_});
     exec(u"UPDATE CarRepInfo SET DaijiaMan2 = 'D1' WHERE FixNum = ?"_s, {trimmed_});
     exec(u"DELETE FROM CarRepInfo WHERE FixNum = ?"_s, {first_});

@@ -110,7 +110,82 @@ const db::KeptTotals& dayTotals() {
     return kept;
 }
 
+// The car of a document `row` as the car grouping keys it, '' without a plate.
+QString carKeyOf(const QString& row) {
+    return u"COALESCE(%1.CarCPH || '-' || COALESCE(%1.CarName, ''), '')"_s.arg(row);
+}
+
+const QStringList& carMonthKeys() {
+    static const QStringList k{u"CarMonth"_s, u"FixType"_s, u"Voided"_s, u"Car"_s};
+    return k;
+}
+
+// The documents (alias x, from `documents`: their SELECT of the key, the day of the month dd and
+// the amount) added to the days' columns, each with `sign` before it; `summed` wraps each in SUM.
+QString carMonthSelect(const QString& documents, const QString& sign, bool summed) {
+    QStringList values;
+    for (const QString& k : carMonthKeys())
+        values << u"x."_s + k;
+    const auto added = [&](const QString& value) {
+        const QString one = sign + u"(CASE WHEN x.dd = %1 THEN "_s + value + u" ELSE 0 END)"_s;
+        return summed ? u"SUM("_s + one + u')' : one;
+    };
+    for (int day = 1; day <= kCarMonthDays; ++day)
+        values << added(u"1"_s).arg(day) + u" AS "_s + CarMonthDocsColumn(day);
+    for (int day = 1; day <= kCarMonthDays; ++day)
+        values << added(u"x.Amount"_s).arg(day) + u" AS "_s + CarMonthSumColumn(day);
+    // The WHERE keeps SQLite from reading the upsert's ON CONFLICT as a join's ON.
+    return u"SELECT "_s + values.join(u", "_s) + u" FROM ("_s + documents + u") x WHERE x.CarMonth IS NOT NULL"_s;
+}
+
+// What the document `row` is, as carMonthSelect reads it, with `from` naming the documents when
+// `row` is their alias.
+QString carMonthDocuments(const QString& row, const QString& from) {
+    return u"SELECT YearMonth(%1.CarDate) AS CarMonth, %1.FixType AS FixType, CASE WHEN %2 THEN 0 ELSE 1 END AS Voided, "
+           "%3 AS Car, DayOfMonth(%1.CarDate) AS dd, COALESCE(%1.SumMoneys, 0) AS Amount"_s.arg(row, f::NotVoid(row),
+                                                                                              carKeyOf(row))
+         + from + u" WHERE "_s + KeptDatedDocument(row);
+}
+
+QString carMonthTriggerRows(const QString& row, const QString& sign) {
+    return carMonthSelect(carMonthDocuments(row, {}), sign, false);
+}
+
+QStringList carMonthSums() {
+    QStringList sums;
+    for (int day = 1; day <= kCarMonthDays; ++day)
+        sums << CarMonthDocsColumn(day);
+    for (int day = 1; day <= kCarMonthDays; ++day)
+        sums << CarMonthSumColumn(day);
+    return sums;
+}
+
+const db::KeptTotals& carMonthTotals() {
+    static const db::KeptTotals kept{u"CarRepInfo"_s,
+                                     u"CarRepInfoCarMonth"_s,
+                                     carMonthKeys(),
+                                     carMonthSums(),
+                                     &carMonthTriggerRows,
+                                     {u"FixType"_s, u"DepartID"_s, u"DanjuFlags"_s, u"CarDate"_s, u"SumMoneys"_s,
+                                      u"CarCPH"_s, u"CarName"_s},
+                                     u"trg_CarRepInfo_CarMonth"_s,
+                                     u"dorvane_document_car_months"_s,
+                                     // Of the store only whether there is one.
+                                     {u"%1.FixType"_s, u"(CASE WHEN %1.DepartID IS NULL THEN 0 ELSE 1 END)"_s,
+                                      u"(%1.DanjuFlags & "_s + QString::number(FlagVoid) + u")"_s, u"%1.CarDate"_s,
+                                      u"%1.SumMoneys"_s, u"%1.CarCPH"_s, u"%1.CarName"_s}};
+    return kept;
+}
+
 } // namespace
+
+QString CarMonthDocsColumn(int day) {
+    return u"Docs%1"_s.arg(day);
+}
+
+QString CarMonthSumColumn(int day) {
+    return u"Sums%1"_s.arg(day);
+}
 
 DayTotalKey DayPersonKey(VisitRole role, bool everyStore) {
     if (role == VisitDriver)
@@ -137,10 +212,29 @@ void createDayTotals(db::Connection& conn) {
     const QString key = dayKeys().join(u", "_s);
     db::fillKeptTotals(conn, dayTotals(),
                        u"SELECT %1, %2 FROM (%3) u GROUP BY %1"_s.arg(key, sums.join(u", "_s), dayDocumentsRows()));
+
+    QStringList columns;
+    for (int day = 1; day <= kCarMonthDays; ++day)
+        columns << CarMonthDocsColumn(day) + u" BIGINT NOT NULL DEFAULT 0"_s;
+    for (int day = 1; day <= kCarMonthDays; ++day)
+        columns << CarMonthSumColumn(day) + u" {money} NOT NULL DEFAULT 0"_s;
+    conn.execScript(db::translateTypeTokens(
+        u"CREATE TABLE IF NOT EXISTS CarRepInfoCarMonth (CarMonth INTEGER NOT NULL, FixType INTEGER NOT NULL, "
+        "Voided INTEGER NOT NULL, Car {text} NOT NULL, "_s
+            + columns.join(u", "_s) + u", PRIMARY KEY (%1))"_s.arg(carMonthKeys().join(u", "_s)),
+        conn.dialect()));
+    db::createKeptTotalsTriggers(conn, carMonthTotals());
+    QStringList groupBy;
+    for (const QString& k : carMonthKeys())
+        groupBy << u"x."_s + k;
+    db::fillKeptTotals(conn, carMonthTotals(),
+                       carMonthSelect(carMonthDocuments(u"d"_s, u" FROM CarRepInfo d"_s), {}, true) + u" GROUP BY "_s
+                           + groupBy.join(u", "_s));
 }
 
 void dropDayTotalTriggers(db::Connection& conn) {
     db::dropKeptTotalsTriggers(conn, dayTotals());
+    db::dropKeptTotalsTriggers(conn, carMonthTotals());
 }
 
 } // namespace rental::server
