@@ -165,25 +165,24 @@ SqlPart storeLeavesOut(const KeptRankingPanel& panel, AnalysedDocuments document
 // The kept rows a kept grouping adds up, as t.GroupKey, t.CarDay, t.DepartID, t.Shares, t.SumMoneys:
 // of the operator's stores and the chosen one. The login's store filter names the column alone;
 // the totals are each select's one table. A person's rows of every store together stand for his
-// rows per store where the store filter leaves none of the period's documents out.
-SqlPart keptRows(OrderGrouping grouping, const KeptRankingPanel& panel, AnalysedDocuments documents) {
+// rows per store when `everyStore` (the store filter leaves none of the period's documents out).
+SqlPart keptRows(OrderGrouping grouping, const KeptRankingPanel& panel, AnalysedDocuments documents, bool everyStore) {
     const QString select = u"SELECT t.GroupKey AS GroupKey, t.CarDay AS CarDay, t.DepartID AS DepartID, "
                            "t.Shares AS Shares, t.SumMoneys AS SumMoneys FROM CarRepInfoDays t WHERE "_s;
     const QString stores = u" AND ("_s + panel.storeFilter + u")"_s;
     const bool person = IsPersonGrouping(grouping);
     const server::VisitRole role = grouping == OrderGrouping::Driver ? server::VisitDriver : server::VisitSalesman;
+    if (person && everyStore && panel.storeId < 0) {
+        const SqlPart rows = keptDays(u"t"_s, server::DayPersonKey(role, true), panel, documents);
+        return {select + rows.sql, rows.params};
+    }
     SqlPart perStore = keptDays(u"t"_s, person ? server::DayPersonKey(role, false) : server::DayDocuments, panel, documents);
     perStore.sql = select + perStore.sql + stores;
     if (panel.storeId >= 0) {
         perStore.sql += u" AND t.DepartID = ?"_s;
         perStore.params << panel.storeId;
     }
-    if (!person || panel.storeId >= 0)
-        return perStore;
-    const SqlPart left = storeLeavesOut(panel, documents);
-    const SqlPart everyStore = keptDays(u"t"_s, server::DayPersonKey(role, true), panel, documents);
-    return {select + everyStore.sql + u" AND NOT "_s + left.sql + u" UNION ALL "_s + perStore.sql + u" AND "_s + left.sql,
-            everyStore.params + left.params + perStore.params + left.params};
+    return perStore;
 }
 
 // The orders of `conditions` by car and day of the month, as gk, dd, w2, m2.
@@ -195,15 +194,14 @@ SqlPart documentCarDays(const SqlPart& conditions, AnalysedDocuments documents) 
             rows.params};
 }
 
-// The car grouping's rows (gk, dd, w2, m2) while the store filter leaves none of the period's
+// The car grouping's rows (gk, dd, w2, m2) when the store filter leaves none of the period's
 // documents out: the whole months of the period from the cars' month totals of every store
-// together, their day columns turned into rows, the part months at either end from the documents;
-// else the period's orders from the documents. None without a whole month or with a chosen store.
+// together, their day columns turned into rows, the part months at either end from the documents.
+// None without a whole month or with a chosen store.
 std::optional<SqlPart> keptCarDays(const KeptRankingPanel& panel, AnalysedDocuments documents) {
     const f::WholeMonths whole = f::WholeMonthsOf(panel.from, panel.toExclusive);
     if (!whole.any() || panel.storeId >= 0 || !panel.conditionsOver)
         return std::nullopt;
-    const SqlPart left = storeLeavesOut(panel, documents);
     QString sums;
     QString days;
     QString docsOfDay;
@@ -218,22 +216,16 @@ std::optional<SqlPart> keptCarDays(const KeptRankingPanel& panel, AnalysedDocume
                                                                        : f::RentalOrders(u"t"_s, panel.withLongTerm);
     QStringList parts{u"SELECT k.gk AS gk, k.dd AS dd, k.w2 AS w2, k.m2 AS m2 FROM (SELECT NULLIF(c.Car, '') AS gk, "
                       "d.n AS dd, 2 * (CASE d.n%1 END) AS w2, 2 * (CASE d.n%2 END) AS m2 FROM (SELECT t.Car AS Car%3 "
-                      "FROM CarRepInfoCarMonth t WHERE t.CarMonth >= ? AND t.CarMonth < ? AND %4%5 AND NOT %6 "
-                      "GROUP BY t.Car) c CROSS JOIN (%7) d) k WHERE k.w2 <> 0"_s.arg(
+                      "FROM CarRepInfoCarMonth t WHERE t.CarMonth >= ? AND t.CarMonth < ? AND %4%5 "
+                      "GROUP BY t.Car) c CROSS JOIN (%6) d) k WHERE k.w2 <> 0"_s.arg(
                           docsOfDay, sumOfDay, sums, kinds,
-                          panel.voided ? u" AND t.Voided = 1"_s : u" AND "_s + f::KeptNotVoid(), left.sql, days)};
+                          panel.voided ? u" AND t.Voided = 1"_s : u" AND "_s + f::KeptNotVoid(), days)};
     QVariantList params{f::YearMonthOf(whole.from), f::YearMonthOf(whole.toExclusive)};
-    params += left.params;
-    const auto addDocuments = [&](SqlPart conditions, const QString& store) {
-        conditions.sql += u" and "_s + store;
-        conditions.params += left.params;
-        const SqlPart rows = documentCarDays(conditions, documents);
+    for (const auto& [begin, end] : whole.rest) {
+        const SqlPart rows = documentCarDays(panel.conditionsOver(begin, end), documents);
         parts << rows.sql;
         params += rows.params;
-    };
-    for (const auto& [begin, end] : whole.rest)
-        addDocuments(panel.conditionsOver(begin, end), u"NOT "_s + left.sql);
-    addDocuments(panel.conditionsOver(panel.from, panel.toExclusive), left.sql);
+    }
     return SqlPart{parts.join(u" UNION ALL "_s), params};
 }
 
@@ -256,19 +248,26 @@ bool BusinessAnalysisKeepsGrouping(OrderGrouping grouping) {
         || IsPersonGrouping(grouping);
 }
 
+bool KeptPanelHoldsEveryStore(db::Connection& conn, const KeptRankingPanel& panel, AnalysedDocuments documents) {
+    if (panel.storeFilter.isEmpty())
+        return false;
+    const SqlPart left = storeLeavesOut(panel, documents);
+    return conn.scalar(u"SELECT CASE WHEN "_s + left.sql + u" THEN 1 ELSE 0 END"_s, left.params).toInt() == 0;
+}
+
 std::optional<SqlPart> KeptBusinessAnalysisStatement(OrderGrouping grouping, const KeptRankingPanel& panel,
-                                                     AnalysedDocuments documents) {
+                                                     AnalysedDocuments documents, bool everyStore) {
     if (!BusinessAnalysisKeepsGrouping(grouping) || panel.storeFilter.isEmpty())
         return std::nullopt;
     if (grouping == OrderGrouping::Car) {
-        const std::optional<SqlPart> rows = keptCarDays(panel, documents);
+        const std::optional<SqlPart> rows = everyStore ? keptCarDays(panel, documents) : std::nullopt;
         if (!rows)
             return std::nullopt;
         return labelledDays(grouping, {u"SELECT u.gk AS gk, u.dd AS dd, SUM(u.w2) AS w2, SUM(u.m2) AS m2 FROM ("_s
                                            + rows->sql + u") u GROUP BY u.gk, u.dd"_s,
                                        rows->params});
     }
-    const SqlPart rows = keptRows(grouping, panel, documents);
+    const SqlPart rows = keptRows(grouping, panel, documents, everyStore);
     const QString key = keptGroupKey(grouping);
     return labelledDays(grouping, {u"SELECT %1 AS gk, u.CarDay % 100 AS dd, SUM(u.Shares) AS w2, SUM(u.SumMoneys) AS m2 "
                                    "FROM (%2) u GROUP BY %1, u.CarDay % 100"_s.arg(key, rows.sql),
@@ -279,8 +278,13 @@ BusinessAnalysisResult ReadBusinessAnalysis(db::Connection& conn, OrderGrouping 
                                             AnalysedDocuments documents, PersonOrder personOrder,
                                             const std::optional<KeptRankingPanel>& kept) {
     std::optional<SqlPart> keptStatement;
-    if (kept)
-        keptStatement = KeptBusinessAnalysisStatement(grouping, *kept, documents);
+    if (kept && BusinessAnalysisKeepsGrouping(grouping)) {
+        // The persons and cars of every store together answer a panel whose store filter leaves
+        // none of its documents out.
+        const bool everyStore = (IsPersonGrouping(grouping) || grouping == OrderGrouping::Car) && kept->storeId < 0
+                             && KeptPanelHoldsEveryStore(conn, *kept, documents);
+        keptStatement = KeptBusinessAnalysisStatement(grouping, *kept, documents, everyStore);
+    }
     const SqlPart statement = keptStatement ? *keptStatement : BusinessAnalysisStatement(grouping, conditions, documents);
     db::Query q(conn, statement.sql);
     q.bindAll(statement.params).exec();

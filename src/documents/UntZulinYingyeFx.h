@@ -41,12 +41,18 @@ SqlPart BusinessAnalysisStatement(OrderGrouping grouping, const SqlPart& conditi
 // leaves out a document of the period).
 bool BusinessAnalysisKeepsGrouping(OrderGrouping grouping);
 
+// Whether the login's store filter of a kept panel leaves none of the documents of its period out
+// (of its kinds, void or not as it asks), found from the day totals. Throws db::Error.
+bool KeptPanelHoldsEveryStore(db::Connection& conn, const KeptRankingPanel& panel,
+                              AnalysedDocuments documents = AnalysedDocuments::RentalOrders);
+
 // The business analysis' statement over a kept panel (KeptRankingPanelOf): the period's days added
 // up from the kept day totals, with the same rows and figures as BusinessAnalysisStatement over
-// the panel's conditions. None when the grouping is not kept (by car: with a chosen store or
-// without a whole month in the period).
+// the panel's conditions. `everyStore`: the panel holds every store (KeptPanelHoldsEveryStore), so
+// the persons' and cars' totals of every store together answer it. None when the grouping is not
+// kept, and by car without `everyStore`, with a chosen store or without a whole month.
 std::optional<SqlPart> KeptBusinessAnalysisStatement(OrderGrouping grouping, const KeptRankingPanel& panel,
-                                                     AnalysedDocuments documents = AnalysedDocuments::RentalOrders);
+                                                     AnalysedDocuments documents, bool everyStore);
 
 // How the count rows of the salesman and driver groupings are ordered.
 enum class PersonOrder {

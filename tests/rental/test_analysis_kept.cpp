@@ -134,7 +134,7 @@ protected:
         for (const OrderGrouping grouping : form.options().groupings) {
             const std::string caption = rental::GroupingCaption(grouping).toStdString();
             if (!rental::BusinessAnalysisKeepsGrouping(grouping))
-                EXPECT_FALSE(rental::KeptBusinessAnalysisStatement(grouping, *panel, documentsOf(form))) << caption;
+                EXPECT_FALSE(rental::KeptBusinessAnalysisStatement(grouping, *panel, documentsOf(form), true)) << caption;
             EXPECT_EQ(shown(kept(form, values, grouping, login)), shown(statement(form, values, grouping, login)))
                 << panelName << " " << caption;
         }
