@@ -195,10 +195,10 @@ SqlPart documentCarDays(const SqlPart& conditions, AnalysedDocuments documents) 
 }
 
 // The car grouping's rows (gk, dd, w2, m2) when the store filter leaves none of the period's
-// documents out: the whole months of the period from the cars' month totals of every store
-// together, their day columns turned into rows, the part months at either end from the documents.
-// None without a whole month or with a chosen store.
-std::optional<SqlPart> keptCarDays(const KeptRankingPanel& panel, AnalysedDocuments documents) {
+// documents out, in parts: the whole months of the period from the cars' month totals of every
+// store together, their day columns turned into rows, then the part months at either end from the
+// documents. None without a whole month or with a chosen store.
+std::optional<std::vector<SqlPart>> keptCarDays(const KeptRankingPanel& panel, AnalysedDocuments documents) {
     const f::WholeMonths whole = f::WholeMonthsOf(panel.from, panel.toExclusive);
     if (!whole.any() || panel.storeId >= 0 || !panel.conditionsOver)
         return std::nullopt;
@@ -214,19 +214,16 @@ std::optional<SqlPart> keptCarDays(const KeptRankingPanel& panel, AnalysedDocume
     }
     const QString kinds = documents == AnalysedDocuments::Reservations ? f::Reservations(u"t"_s)
                                                                        : f::RentalOrders(u"t"_s, panel.withLongTerm);
-    QStringList parts{u"SELECT k.gk AS gk, k.dd AS dd, k.w2 AS w2, k.m2 AS m2 FROM (SELECT NULLIF(c.Car, '') AS gk, "
+    const QString wholeMonths = u"SELECT k.gk AS gk, k.dd AS dd, k.w2 AS w2, k.m2 AS m2 FROM (SELECT NULLIF(c.Car, '') AS gk, "
                       "d.n AS dd, 2 * (CASE d.n%1 END) AS w2, 2 * (CASE d.n%2 END) AS m2 FROM (SELECT t.Car AS Car%3 "
                       "FROM CarRepInfoCarMonth t WHERE t.CarMonth >= ? AND t.CarMonth < ? AND %4%5 "
                       "GROUP BY t.Car) c CROSS JOIN (%6) d) k WHERE k.w2 <> 0"_s.arg(
                           docsOfDay, sumOfDay, sums, kinds,
-                          panel.voided ? u" AND t.Voided = 1"_s : u" AND "_s + f::KeptNotVoid(), days)};
-    QVariantList params{f::YearMonthOf(whole.from), f::YearMonthOf(whole.toExclusive)};
-    for (const auto& [begin, end] : whole.rest) {
-        const SqlPart rows = documentCarDays(panel.conditionsOver(begin, end), documents);
-        parts << rows.sql;
-        params += rows.params;
-    }
-    return SqlPart{parts.join(u" UNION ALL "_s), params};
+                          panel.voided ? u" AND t.Voided = 1"_s : u" AND "_s + f::KeptNotVoid(), days);
+    std::vector<SqlPart> parts{{wholeMonths, {f::YearMonthOf(whole.from), f::YearMonthOf(whole.toExclusive)}}};
+    for (const auto& [begin, end] : whole.rest)
+        parts.push_back(documentCarDays(panel.conditionsOver(begin, end), documents));
+    return parts;
 }
 
 } // namespace
@@ -260,12 +257,21 @@ std::optional<SqlPart> KeptBusinessAnalysisStatement(OrderGrouping grouping, con
     if (!BusinessAnalysisKeepsGrouping(grouping) || panel.storeFilter.isEmpty())
         return std::nullopt;
     if (grouping == OrderGrouping::Car) {
-        const std::optional<SqlPart> rows = everyStore ? keptCarDays(panel, documents) : std::nullopt;
-        if (!rows)
+        const std::optional<std::vector<SqlPart>> parts = everyStore ? keptCarDays(panel, documents) : std::nullopt;
+        if (!parts)
             return std::nullopt;
+        // The whole months give each car and day once; with part months the days are added up.
+        if (parts->size() == 1)
+            return labelledDays(grouping, parts->front());
+        QStringList selects;
+        QVariantList params;
+        for (const SqlPart& part : *parts) {
+            selects << part.sql;
+            params += part.params;
+        }
         return labelledDays(grouping, {u"SELECT u.gk AS gk, u.dd AS dd, SUM(u.w2) AS w2, SUM(u.m2) AS m2 FROM ("_s
-                                           + rows->sql + u") u GROUP BY u.gk, u.dd"_s,
-                                       rows->params});
+                                           + selects.join(u" UNION ALL "_s) + u") u GROUP BY u.gk, u.dd"_s,
+                                       params});
     }
     const SqlPart rows = keptRows(grouping, panel, documents, everyStore);
     const QString key = keptGroupKey(grouping);

@@ -170,6 +170,11 @@ protected:
         core::ListLogin everyStore = form.login();
         everyStore.departFilter = u"DepartID IN (%1, %2, %3)"_s.arg(store1_).arg(store2_).arg(store3_);
         expectKeptAsStatement(form, values, "every store", everyStore);
+        // Whole months alone: by car nothing read from the documents.
+        core::ListFilterValues whole = values;
+        whole.dateFrom = QDate(2026, 4, 1);
+        whole.dateTo = QDate(2026, 5, 31);
+        expectKeptAsStatement(form, whole, "whole months", everyStore);
     }
 
     int shared_ = 0, trimmed_ = 0, longTerm_ = 0, noPlate_ = 0, first_ = 0;
