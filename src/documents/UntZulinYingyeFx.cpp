@@ -163,20 +163,19 @@ SqlPart storeLeavesOut(const KeptRankingPanel& panel, AnalysedDocuments document
 }
 
 // The kept rows a kept grouping adds up, as t.GroupKey, t.CarDay, t.DepartID, t.Shares, t.SumMoneys:
-// of the operator's stores and the chosen one. The login's store filter names the column alone;
-// the totals are each select's one table. A person's rows of every store together stand for his
-// rows per store when `everyStore` (the store filter leaves none of the period's documents out).
-SqlPart keptRows(OrderGrouping grouping, const KeptRankingPanel& panel, AnalysedDocuments documents, bool everyStore) {
+// the documents' of the operator's stores and the chosen one (the login's store filter names the
+// column alone; the totals are the select's one table), or the persons' of every store together.
+SqlPart keptRows(OrderGrouping grouping, const KeptRankingPanel& panel, AnalysedDocuments documents) {
     const QString select = u"SELECT t.GroupKey AS GroupKey, t.CarDay AS CarDay, t.DepartID AS DepartID, "
                            "t.Shares AS Shares, t.SumMoneys AS SumMoneys FROM CarRepInfoDays t WHERE "_s;
     const QString stores = u" AND ("_s + panel.storeFilter + u")"_s;
-    const bool person = IsPersonGrouping(grouping);
-    const server::VisitRole role = grouping == OrderGrouping::Driver ? server::VisitDriver : server::VisitSalesman;
-    if (person && everyStore && panel.storeId < 0) {
-        const SqlPart rows = keptDays(u"t"_s, server::DayPersonKey(role, true), panel, documents);
+    if (IsPersonGrouping(grouping)) {
+        const SqlPart rows = keptDays(
+            u"t"_s, server::DayPersonKey(grouping == OrderGrouping::Driver ? server::VisitDriver : server::VisitSalesman),
+            panel, documents);
         return {select + rows.sql, rows.params};
     }
-    SqlPart perStore = keptDays(u"t"_s, person ? server::DayPersonKey(role, false) : server::DayDocuments, panel, documents);
+    SqlPart perStore = keptDays(u"t"_s, server::DayDocuments, panel, documents);
     perStore.sql = select + perStore.sql + stores;
     if (panel.storeId >= 0) {
         perStore.sql += u" AND t.DepartID = ?"_s;
@@ -273,7 +272,10 @@ std::optional<SqlPart> KeptBusinessAnalysisStatement(OrderGrouping grouping, con
                                            + selects.join(u" UNION ALL "_s) + u") u GROUP BY u.gk, u.dd"_s,
                                        params});
     }
-    const SqlPart rows = keptRows(grouping, panel, documents, everyStore);
+    // The persons are kept of every store together.
+    if (IsPersonGrouping(grouping) && (!everyStore || panel.storeId >= 0))
+        return std::nullopt;
+    const SqlPart rows = keptRows(grouping, panel, documents);
     const QString key = keptGroupKey(grouping);
     return labelledDays(grouping, {u"SELECT %1 AS gk, u.CarDay % 100 AS dd, SUM(u.Shares) AS w2, SUM(u.SumMoneys) AS m2 "
                                    "FROM (%2) u GROUP BY %1, u.CarDay % 100"_s.arg(key, rows.sql),

@@ -556,7 +556,7 @@ TEST_F(SchemaUpgradeDbTest, TheStepBeforeTheDayTotalsFillsThemFromTheDocuments) 
                           {kind, person})
                 .toString();
         };
-        return twice(rental::server::DaySalesmanEveryStore, u"P1"_s) + u' ' + twice(rental::server::DayDocuments, u""_s);
+        return twice(rental::server::DaySalesman, u"P1"_s) + u' ' + twice(rental::server::DayDocuments, u""_s);
     };
     EXPECT_EQ(figures(), u"3/200 2/200"_s);
     exec(u"UPDATE CarRepInfo SET YewuMan2 = NULL, SumMoneys = 10 WHERE CarCode = 'A'"_s);

@@ -51,8 +51,7 @@ QString dayKeySelects(const QString& row, const QString& from, const QString& wh
     for (const VisitRoleSlots& r : VisitRoles())
         for (const bool secondSlot : {false, true}) {
             const f::SlotShare share = f::SlotShareOf(r.pair, secondSlot, row);
-            add(DayPersonKey(r.role, false), store, share.person, share.twiceShare, share.counts);
-            add(DayPersonKey(r.role, true), u"0"_s, share.person, share.twiceShare, share.counts);
+            add(DayPersonKey(r.role), u"0"_s, share.person, share.twiceShare, share.counts);
         }
     return selects.join(u" UNION ALL "_s);
 }
@@ -187,10 +186,8 @@ QString CarMonthSumColumn(int day) {
     return u"Sums%1"_s.arg(day);
 }
 
-DayTotalKey DayPersonKey(VisitRole role, bool everyStore) {
-    if (role == VisitDriver)
-        return everyStore ? DayDriverEveryStore : DayDriver;
-    return everyStore ? DaySalesmanEveryStore : DaySalesman;
+DayTotalKey DayPersonKey(VisitRole role) {
+    return role == VisitDriver ? DayDriver : DaySalesman;
 }
 
 int CarDayOf(const QDate& day) {
