@@ -113,9 +113,9 @@ struct SchemaModule {
 // orders' first and last date, kept by triggers (客户统计 adds up a period's whole months).
 // Version 43: the same totals per year, customer and customer type of every store, kept by
 // triggers on the month totals (客户统计 over whole years adds up one row per customer).
-// Version 46: the documents' count and receivable per day, store, kind and void or not, as a whole,
-// per car and per person of the salesmen's and the drivers' slots, kept by triggers (租赁分析 and
-// 预约分析 by month, store, car, salesman or driver add up the period's days).
+// Version 46: the documents' count and receivable per day, kind and void or not, per store and per
+// person of the salesmen's and the drivers' slots, and per month and car with a column per day,
+// kept by triggers (租赁分析 and 预约分析 by month, store, car, salesman or driver add them up).
 inline constexpr int kSchemaVersion = 46;
 
 // The statistics target of the columns the lists search by typed text or by a customer (names,

@@ -10,7 +10,8 @@ class Connection;
 
 namespace rental::server {
 
-// The schema version that gives the documents their kept totals per day (CarRepInfoDays).
+// The schema version that gives the documents their kept totals per day (CarRepInfoDays) and the
+// cars' month totals (CarRepInfoCarMonth).
 inline constexpr int kDayTotalsVersion = 46;
 
 // What a row of the day totals is kept by besides its day, kind and void or not
@@ -37,13 +38,12 @@ enum DayTotalKey : int {
 // again.
 void createDayTotals(db::Connection& conn);
 
-// With them the same documents' count and receivable per month of the document date, kind, void
+// createDayTotals keeps with them the same documents' count and receivable per month of the document date, kind, void
 // or not and car of every store together, one column per day of the month (CarRepInfoCarMonth:
 // CarMonth = year * 100 + month, FixType, Voided, Car = plate "-" car name, '' without a plate;
 // CarMonthDocsColumn(day), CarMonthSumColumn(day), once each, not twice), so that 租赁分析 and
 // 预约分析 by car add up a period's whole months: a car has less than one document a day, so rows
 // per day would be about as many as the documents, those per month a few thousand a year.
-
 // The days of a month the car totals have columns for, and their names: Docs1 ... Docs31 and
 // Sums1 ... Sums31.
 inline constexpr int kCarMonthDays = 31;
