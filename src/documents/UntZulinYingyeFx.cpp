@@ -215,7 +215,7 @@ std::optional<std::vector<SqlPart>> keptCarDays(const KeptRankingPanel& panel, A
                                                                        : f::RentalOrders(u"t"_s, panel.withLongTerm);
     const QString wholeMonths = u"SELECT k.gk AS gk, k.dd AS dd, k.w2 AS w2, k.m2 AS m2 FROM (SELECT NULLIF(c.Car, '') AS gk, "
                       "d.n AS dd, 2 * (CASE d.n%1 END) AS w2, 2 * (CASE d.n%2 END) AS m2 FROM (SELECT t.Car AS Car%3 "
-                      "FROM CarRepInfoCarMonth t WHERE t.CarMonth >= ? AND t.CarMonth < ? AND %4%5 "
+                      "FROM CarRepInfoCarDays t WHERE t.CarMonth >= ? AND t.CarMonth < ? AND %4%5 "
                       "GROUP BY t.Car) c CROSS JOIN (%6) d) k WHERE k.w2 <> 0"_s.arg(
                           docsOfDay, sumOfDay, sums, kinds,
                           panel.voided ? u" AND t.Voided = 1"_s : u" AND "_s + f::KeptNotVoid(), days);

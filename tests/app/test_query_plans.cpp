@@ -1075,7 +1075,7 @@ TEST_F(QueryPlanDbTest, BusinessAnalysisFromTheDays) {
             SCOPED_TRACE(grouping);
             int kept = 0;
             for (const RanStatement& s : analysisStatements<rental::TFrmZulinYingyeFx>(grouping)) {
-                const bool totals = s.sql.contains(grouping == byCar ? u"FROM CarRepInfoCarMonth t"_s
+                const bool totals = s.sql.contains(grouping == byCar ? u"FROM CarRepInfoCarDays t"_s
                                                                      : u"FROM CarRepInfoDays t"_s);
                 if (!totals && !documents.match(s.sql).hasMatch())
                     continue;

@@ -161,14 +161,14 @@ QStringList carMonthSums() {
 
 const db::KeptTotals& carMonthTotals() {
     static const db::KeptTotals kept{u"CarRepInfo"_s,
-                                     u"CarRepInfoCarMonth"_s,
+                                     u"CarRepInfoCarDays"_s,
                                      carMonthKeys(),
                                      carMonthSums(),
                                      &carMonthTriggerRows,
                                      {u"FixType"_s, u"DepartID"_s, u"DanjuFlags"_s, u"CarDate"_s, u"SumMoneys"_s,
                                       u"CarCPH"_s, u"CarName"_s},
-                                     u"trg_CarRepInfo_CarMonth"_s,
-                                     u"dorvane_document_car_months"_s,
+                                     u"trg_CarRepInfo_CarDays"_s,
+                                     u"dorvane_document_car_days"_s,
                                      // Of the store only whether there is one.
                                      {u"%1.FixType"_s, u"(CASE WHEN %1.DepartID IS NULL THEN 0 ELSE 1 END)"_s,
                                       u"(%1.DanjuFlags & "_s + QString::number(FlagVoid) + u")"_s, u"%1.CarDate"_s,
@@ -216,7 +216,7 @@ void createDayTotals(db::Connection& conn) {
     for (int day = 1; day <= kCarMonthDays; ++day)
         columns << CarMonthSumColumn(day) + u" {money} NOT NULL DEFAULT 0"_s;
     conn.execScript(db::translateTypeTokens(
-        u"CREATE TABLE IF NOT EXISTS CarRepInfoCarMonth (CarMonth INTEGER NOT NULL, FixType INTEGER NOT NULL, "
+        u"CREATE TABLE IF NOT EXISTS CarRepInfoCarDays (CarMonth INTEGER NOT NULL, FixType INTEGER NOT NULL, "
         "Voided INTEGER NOT NULL, Car {text} NOT NULL, "_s
             + columns.join(u", "_s) + u", PRIMARY KEY (%1))"_s.arg(carMonthKeys().join(u", "_s)),
         conn.dialect()));

@@ -11,7 +11,7 @@ class Connection;
 namespace rental::server {
 
 // The schema version that gives the documents their kept totals per day (CarRepInfoDays) and the
-// cars' month totals (CarRepInfoCarMonth).
+// cars' month totals (CarRepInfoCarDays).
 inline constexpr int kDayTotalsVersion = 46;
 
 // What a row of the day totals is kept by besides its day, kind and void or not
@@ -39,7 +39,7 @@ enum DayTotalKey : int {
 void createDayTotals(db::Connection& conn);
 
 // createDayTotals keeps with them the same documents' count and receivable per month of the document date, kind, void
-// or not and car of every store together, one column per day of the month (CarRepInfoCarMonth:
+// or not and car of every store together, one column per day of the month (CarRepInfoCarDays:
 // CarMonth = year * 100 + month, FixType, Voided, Car = plate "-" car name, '' without a plate;
 // CarMonthDocsColumn(day), CarMonthSumColumn(day), once each, not twice), so that 租赁分析 and
 // 预约分析 by car add up a period's whole months: a car has less than one document a day, so rows
