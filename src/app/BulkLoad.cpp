@@ -2,6 +2,7 @@
 
 #include "documents/server/CarTotals.h"
 #include "documents/server/CustomerTotals.h"
+#include "documents/server/DayTotals.h"
 #include "documents/server/DocumentTotals.h"
 #include "documents/server/PersonTotals.h"
 #include "documents/server/RoleCounts.h"
@@ -18,6 +19,7 @@ BulkLoad::BulkLoad(db::Connection& conn) : conn_(conn) {
     rental::server::dropCustomerTotalTriggers(conn_);
     rental::server::dropRoleCountTriggers(conn_);
     rental::server::dropCarTotalTriggers(conn_);
+    rental::server::dropDayTotalTriggers(conn_);
     finance::server::dropAccountMonthTriggers(conn_);
     finance::server::dropLedgerDayTriggers(conn_);
 }
@@ -29,6 +31,7 @@ void BulkLoad::finish() {
     rental::server::createCustomerTotals(conn_);
     rental::server::createRoleCounts(conn_);
     rental::server::createCarTotals(conn_);
+    rental::server::createDayTotals(conn_);
     finance::server::createAccountMonths(conn_);
     finance::server::createLedgerDays(conn_);
 }

@@ -17,6 +17,7 @@
 #include "documents/server/PersonTotals.h"
 #include "documents/server/RoleCounts.h"
 #include "documents/server/CustomerTotals.h"
+#include "documents/server/DayTotals.h"
 #include "documents/server/VisitTotals.h"
 #include "rental/server/RentalServer.h"
 #include "reports/server/RankingReports.h"
@@ -137,7 +138,7 @@ std::vector<db::SchemaModule> schemaModules() {
         if (sub == u"rental") {
             m.upgrades = rental::server::upgradeSteps();
             // The documents' kept totals, visit totals, totals per person, customer totals, role
-            // counts and totals per car, their tables and triggers (both engines).
+            // counts, totals per car and day totals, their tables and triggers (both engines).
             m.seed = [](db::Connection& conn) {
                 rental::server::createDocumentTotals(conn);
                 rental::server::createVisitTotals(conn);
@@ -145,6 +146,7 @@ std::vector<db::SchemaModule> schemaModules() {
                 rental::server::createCustomerTotals(conn);
                 rental::server::createRoleCounts(conn);
                 rental::server::createCarTotals(conn);
+                rental::server::createDayTotals(conn);
             };
             m.postgresSchema = &rental::server::createPostgresIndexes;
         }

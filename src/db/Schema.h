@@ -120,7 +120,10 @@ struct SchemaModule {
 // persons it counts.
 // Version 47: the documents' kept totals also keep the days of use and the counts of the documents
 // with days, a receivable and a cost (毛利分析 by month and store adds up a period's whole months).
-inline constexpr int kSchemaVersion = 47;
+// Version 48: the documents' count and receivable per day, kind and void or not, per store and per
+// person of the salesmen's and the drivers' slots, and per month and car with a column per day,
+// kept by triggers (租赁分析 and 预约分析 by month, store, car, salesman or driver add them up).
+inline constexpr int kSchemaVersion = 48;
 
 // The statistics target of the columns the lists search by typed text or by a customer (names,
 // phones, plates, customer codes; PostgreSQL). ANALYZE samples 300 rows per unit of the largest

@@ -8,12 +8,13 @@ namespace rental {
 
 namespace {
 
-// The chosen state when it is 已作废: the void orders instead of those that are not.
+// The chosen state when it is 已作废 (on reservations 已取消, the same bit): the void documents
+// instead of those that are not.
 bool voidChosen(const core::ListDefinition& def, const core::ListFilterValues& values) {
     if (values.statusItem < 0 || values.statusItem >= def.statusItems.size())
         return false;
     const core::StatusItem& item = def.statusItems[values.statusItem];
-    return item.caption == u"已作废"_s && item.lifts == kNotVoidCondition;
+    return (item.caption == u"已作废"_s || item.caption == u"已取消"_s) && item.lifts == kNotVoidCondition;
 }
 
 } // namespace
@@ -21,8 +22,8 @@ bool voidChosen(const core::ListDefinition& def, const core::ListFilterValues& v
 std::optional<KeptRankingPanel> KeptRankingPanelOf(const core::ListDefinition& def,
                                                    const core::ListFilterValues& values,
                                                    const core::ListLogin& login) {
-    // The kept totals are of the orders that are or are not void, by their store and the month of
-    // their document date.
+    // The kept totals are of the documents that are or are not void, by their store and the month
+    // (or day) of their document date.
     if (login.departFilter.isEmpty() || !def.applyStoreFilter || def.storeFilterKeepsNone
         || def.fixedConditions != QStringList{kNotVoidCondition} || def.dateCondition || !values.dateChecked
         || !values.dateFrom.isValid() || !values.dateTo.isValid() || values.dateKind < 0

@@ -5,6 +5,9 @@
 #include "core/lists/ListModel.h"
 #include "db/Connection.h"
 #include "db/Query.h"
+#include "documents/KeptRankingPanel.h"
+#include "documents/server/DayTotals.h"
+#include "documents/server/Figures.h"
 
 #include <QHash>
 #include <QStatusBar>
@@ -113,25 +116,184 @@ OrderAnalysisOptions businessOptions() {
 
 } // namespace
 
+namespace {
+
+// The rows `grouped` (gk, dd, w2, m2: one per group and day) with their group's label, looked up
+// once per group and day, after grouping, in the order of the count tab.
+SqlPart labelledDays(OrderGrouping grouping, const SqlPart& grouped) {
+    const QString sql = u"SELECT h.gk, h.dd, h.w2, h.m2, h.hj FROM (SELECT g.gk AS gk, g.dd AS dd, g.w2 AS w2, g.m2 AS m2, "_s
+                      + GroupLabel(grouping, u"g.gk"_s) + u" AS hj FROM ("_s + grouped.sql + u") g) h ORDER BY "_s
+                      + GroupOrder(grouping, u"h.gk"_s, u"h.hj"_s) + u", h.gk, h.dd"_s;
+    return {sql, grouped.params};
+}
+
+namespace f = reports::figures;
+
+// The group key of a kept grouping over the day totals' rows `u`: the month, the store or the
+// person.
+QString keptGroupKey(OrderGrouping grouping) {
+    switch (grouping) {
+    case OrderGrouping::YearMonth:
+        return u"u.CarDay / 100"_s;
+    case OrderGrouping::Store:
+        return u"u.DepartID"_s;
+    default:
+        return u"u.GroupKey"_s;
+    }
+}
+
+// The kept rows (alias `t`) of one kind of key, of the panel's kinds of document, void or not as it
+// asks, of its days; not the rows whose documents have all moved away, which would show groups
+// without orders.
+SqlPart keptDays(const QString& t, server::DayTotalKey kind, const KeptRankingPanel& panel, AnalysedDocuments documents) {
+    const QString kinds = documents == AnalysedDocuments::Reservations ? f::Reservations(t)
+                                                                       : f::RentalOrders(t, panel.withLongTerm);
+    return {u"%1.KeyKind = ? AND %1.CarDay >= ? AND %1.CarDay < ? AND %1.Shares <> 0 AND "_s.arg(t) + kinds
+                + (panel.voided ? u" AND %1.Voided = 1"_s.arg(t) : u" AND "_s + f::KeptNotVoid(t)),
+            {static_cast<int>(kind), server::CarDayOf(panel.from), server::CarDayOf(panel.toExclusive)}};
+}
+
+// Whether the store filter leaves any of the period's documents out (of the panel's kinds, void or
+// not as it asks): "EXISTS (...)" over their day totals, whose store is each document's.
+SqlPart storeLeavesOut(const KeptRankingPanel& panel, AnalysedDocuments documents) {
+    const SqlPart days = keptDays(u"x"_s, server::DayDocuments, panel, documents);
+    return {u"EXISTS (SELECT 1 FROM CarRepInfoDays x WHERE "_s + days.sql + u" AND (CASE WHEN "_s + panel.storeFilter
+                + u" THEN 0 ELSE 1 END) = 1)"_s,
+            days.params};
+}
+
+// The kept rows a kept grouping adds up, as t.GroupKey, t.CarDay, t.DepartID, t.Shares, t.SumMoneys:
+// the documents' of the operator's stores and the chosen one (the login's store filter names the
+// column alone; the totals are the select's one table), or the persons' of every store together.
+SqlPart keptRows(OrderGrouping grouping, const KeptRankingPanel& panel, AnalysedDocuments documents) {
+    const QString select = u"SELECT t.GroupKey AS GroupKey, t.CarDay AS CarDay, t.DepartID AS DepartID, "
+                           "t.Shares AS Shares, t.SumMoneys AS SumMoneys FROM CarRepInfoDays t WHERE "_s;
+    const QString stores = u" AND ("_s + panel.storeFilter + u")"_s;
+    if (IsPersonGrouping(grouping)) {
+        const SqlPart rows = keptDays(
+            u"t"_s, server::DayPersonKey(grouping == OrderGrouping::Driver ? server::VisitDriver : server::VisitSalesman),
+            panel, documents);
+        return {select + rows.sql, rows.params};
+    }
+    SqlPart perStore = keptDays(u"t"_s, server::DayDocuments, panel, documents);
+    perStore.sql = select + perStore.sql + stores;
+    if (panel.storeId >= 0) {
+        perStore.sql += u" AND t.DepartID = ?"_s;
+        perStore.params << panel.storeId;
+    }
+    return perStore;
+}
+
+// The orders of `conditions` by car and day of the month, as gk, dd, w2, m2.
+SqlPart documentCarDays(const SqlPart& conditions, AnalysedDocuments documents) {
+    const SqlPart rows = GroupedOrderRows(OrderGrouping::Car, {u"DayOfMonth(a.CarDate) AS dd"_s, u"a.SumMoneys AS SumMoneys"_s},
+                                          conditions, documents);
+    return {u"SELECT r.gk AS gk, r.dd AS dd, r.w2 AS w2, COALESCE(r.SumMoneys, 0) * r.w2 AS m2 FROM ("_s + rows.sql
+                + u") r"_s,
+            rows.params};
+}
+
+// The car grouping's rows (gk, dd, w2, m2) when the store filter leaves none of the period's
+// documents out, in parts: the whole months of the period from the cars' month totals of every
+// store together, their day columns turned into rows, then the part months at either end from the
+// documents. None without a whole month or with a chosen store.
+std::optional<std::vector<SqlPart>> keptCarDays(const KeptRankingPanel& panel, AnalysedDocuments documents) {
+    const f::WholeMonths whole = f::WholeMonthsOf(panel.from, panel.toExclusive);
+    if (!whole.any() || panel.storeId >= 0 || !panel.conditionsOver)
+        return std::nullopt;
+    QString sums;
+    QString days;
+    QString docsOfDay;
+    QString sumOfDay;
+    for (int day = 1; day <= server::kCarMonthDays; ++day) {
+        sums += u", SUM(t.%1) AS %1, SUM(t.%2) AS %2"_s.arg(server::CarMonthDocsColumn(day), server::CarMonthSumColumn(day));
+        days += (day == 1 ? u"SELECT 1 AS n"_s : u" UNION ALL SELECT %1"_s.arg(day));
+        docsOfDay += u" WHEN %1 THEN c.%2"_s.arg(day).arg(server::CarMonthDocsColumn(day));
+        sumOfDay += u" WHEN %1 THEN c.%2"_s.arg(day).arg(server::CarMonthSumColumn(day));
+    }
+    const QString kinds = documents == AnalysedDocuments::Reservations ? f::Reservations(u"t"_s)
+                                                                       : f::RentalOrders(u"t"_s, panel.withLongTerm);
+    const QString wholeMonths = u"SELECT k.gk AS gk, k.dd AS dd, k.w2 AS w2, k.m2 AS m2 FROM (SELECT NULLIF(c.Car, '') AS gk, "
+                      "d.n AS dd, 2 * (CASE d.n%1 END) AS w2, 2 * (CASE d.n%2 END) AS m2 FROM (SELECT t.Car AS Car%3 "
+                      "FROM CarRepInfoCarDays t WHERE t.CarMonth >= ? AND t.CarMonth < ? AND %4%5 "
+                      "GROUP BY t.Car) c CROSS JOIN (%6) d) k WHERE k.w2 <> 0"_s.arg(
+                          docsOfDay, sumOfDay, sums, kinds,
+                          panel.voided ? u" AND t.Voided = 1"_s : u" AND "_s + f::KeptNotVoid(), days);
+    std::vector<SqlPart> parts{{wholeMonths, {f::YearMonthOf(whole.from), f::YearMonthOf(whole.toExclusive)}}};
+    for (const auto& [begin, end] : whole.rest)
+        parts.push_back(documentCarDays(panel.conditionsOver(begin, end), documents));
+    return parts;
+}
+
+} // namespace
+
 SqlPart BusinessAnalysisStatement(OrderGrouping grouping, const SqlPart& conditions, AnalysedDocuments documents) {
     const SqlPart rows = GroupedOrderRows(grouping, {u"DayOfMonth(a.CarDate) AS dd"_s, u"a.SumMoneys AS SumMoneys"_s},
                                           conditions, documents);
     // Grouped by day first under the store grouping: SQLite would otherwise read the store index
     // in its order, with every row's visit, rather than the covering index of the period.
     const QString groupBy = grouping == OrderGrouping::Store ? u"t.dd, t.gk"_s : u"t.gk, t.dd"_s;
-    // Labels are looked up once per group and day, after grouping.
-    const QString sql = u"SELECT h.gk, h.dd, h.w2, h.m2, h.hj FROM (SELECT g.gk AS gk, g.dd AS dd, g.w2 AS w2, g.m2 AS m2, "_s
-                      + GroupLabel(grouping, u"g.gk"_s)
-                      + u" AS hj FROM (SELECT t.gk AS gk, t.dd AS dd, SUM(t.w2) AS w2, "
-                        "SUM(COALESCE(t.SumMoneys, 0) * t.w2) AS m2 FROM ("_s
-                      + rows.sql + u") t GROUP BY "_s + groupBy + u") g) h ORDER BY "_s
-                      + GroupOrder(grouping, u"h.gk"_s, u"h.hj"_s) + u", h.dd"_s;
-    return {sql, rows.params};
+    return labelledDays(grouping, {u"SELECT t.gk AS gk, t.dd AS dd, SUM(t.w2) AS w2, "
+                                   "SUM(COALESCE(t.SumMoneys, 0) * t.w2) AS m2 FROM ("_s
+                                       + rows.sql + u") t GROUP BY "_s + groupBy,
+                                   rows.params});
+}
+
+bool BusinessAnalysisKeepsGrouping(OrderGrouping grouping) {
+    return grouping == OrderGrouping::YearMonth || grouping == OrderGrouping::Store || grouping == OrderGrouping::Car
+        || IsPersonGrouping(grouping);
+}
+
+bool KeptPanelHoldsEveryStore(db::Connection& conn, const KeptRankingPanel& panel, AnalysedDocuments documents) {
+    if (panel.storeFilter.isEmpty())
+        return false;
+    const SqlPart left = storeLeavesOut(panel, documents);
+    return conn.scalar(u"SELECT CASE WHEN "_s + left.sql + u" THEN 1 ELSE 0 END"_s, left.params).toInt() == 0;
+}
+
+std::optional<SqlPart> KeptBusinessAnalysisStatement(OrderGrouping grouping, const KeptRankingPanel& panel,
+                                                     AnalysedDocuments documents, bool everyStore) {
+    if (!BusinessAnalysisKeepsGrouping(grouping) || panel.storeFilter.isEmpty())
+        return std::nullopt;
+    if (grouping == OrderGrouping::Car) {
+        const std::optional<std::vector<SqlPart>> parts = everyStore ? keptCarDays(panel, documents) : std::nullopt;
+        if (!parts)
+            return std::nullopt;
+        // The whole months give each car and day once; with part months the days are added up.
+        if (parts->size() == 1)
+            return labelledDays(grouping, parts->front());
+        QStringList selects;
+        QVariantList params;
+        for (const SqlPart& part : *parts) {
+            selects << part.sql;
+            params += part.params;
+        }
+        return labelledDays(grouping, {u"SELECT u.gk AS gk, u.dd AS dd, SUM(u.w2) AS w2, SUM(u.m2) AS m2 FROM ("_s
+                                           + selects.join(u" UNION ALL "_s) + u") u GROUP BY u.gk, u.dd"_s,
+                                       params});
+    }
+    // The persons are kept of every store together.
+    if (IsPersonGrouping(grouping) && (!everyStore || panel.storeId >= 0))
+        return std::nullopt;
+    const SqlPart rows = keptRows(grouping, panel, documents);
+    const QString key = keptGroupKey(grouping);
+    return labelledDays(grouping, {u"SELECT %1 AS gk, u.CarDay % 100 AS dd, SUM(u.Shares) AS w2, SUM(u.SumMoneys) AS m2 "
+                                   "FROM (%2) u GROUP BY %1, u.CarDay % 100"_s.arg(key, rows.sql),
+                                   rows.params});
 }
 
 BusinessAnalysisResult ReadBusinessAnalysis(db::Connection& conn, OrderGrouping grouping, const SqlPart& conditions,
-                                            AnalysedDocuments documents, PersonOrder personOrder) {
-    const SqlPart statement = BusinessAnalysisStatement(grouping, conditions, documents);
+                                            AnalysedDocuments documents, PersonOrder personOrder,
+                                            const std::optional<KeptRankingPanel>& kept) {
+    std::optional<SqlPart> keptStatement;
+    if (kept && BusinessAnalysisKeepsGrouping(grouping)) {
+        // The persons and cars of every store together answer a panel whose store filter leaves
+        // none of its documents out.
+        const bool everyStore = (IsPersonGrouping(grouping) || grouping == OrderGrouping::Car) && kept->storeId < 0
+                             && KeptPanelHoldsEveryStore(conn, *kept, documents);
+        keptStatement = KeptBusinessAnalysisStatement(grouping, *kept, documents, everyStore);
+    }
+    const SqlPart statement = keptStatement ? *keptStatement : BusinessAnalysisStatement(grouping, conditions, documents);
     db::Query q(conn, statement.sql);
     q.bindAll(statement.params).exec();
 
@@ -235,7 +397,9 @@ void TFrmZulinYingyeFx::runQuery() {
     core::ListModel* amounts = tabModel(AmountTab);
     counts->close();
     amounts->close();
-    const BusinessAnalysisResult result = ReadBusinessAnalysis(counts->connection(), grouping(), conditionSuffix());
+    const BusinessAnalysisResult result =
+        ReadBusinessAnalysis(counts->connection(), grouping(), conditionSuffix(), AnalysedDocuments::RentalOrders,
+                             PersonOrder::ByName, KeptRankingPanelOf(definition(), filterValues(), login()));
     ShowBusinessCounts(counts, tabGrid(CountTab), result);
     amounts->openRows(result.fields, result.amountRows);
     formatAndGoFirst(amounts, tabGrid(AmountTab));

@@ -2,10 +2,12 @@
 
 #include "db/Money.h"
 #include "documents/OrderAnalysisForm.h"
+#include "documents/RankingQuery.h"
 
 #include <QStringList>
 #include <QVariant>
 #include <QVector>
+#include <optional>
 
 namespace db {
 class Connection;
@@ -29,9 +31,29 @@ struct BusinessAnalysisResult {
 
 // The one statement both tabs are read from: per group key and day of the month of CarDate,
 // twice the count share (w2) and twice the amount share (m2), with the group's label (hj),
-// in the order of the count tab.
+// in the order of the count tab (groups of one label by their key).
 SqlPart BusinessAnalysisStatement(OrderGrouping grouping, const SqlPart& conditions,
                                   AnalysedDocuments documents = AnalysedDocuments::RentalOrders);
+
+// The groupings the business analysis adds up from the documents' kept day totals
+// (rental::server::createDayTotals): 年月, 门店, 业务员 and 代驾员 by day, 车辆 by month with a
+// column per day (persons and cars of every store together: not with a chosen store, nor when the
+// store filter leaves out a document of the period).
+bool BusinessAnalysisKeepsGrouping(OrderGrouping grouping);
+
+// Whether the login's store filter of a kept panel leaves none of the documents of its period out
+// (of its kinds, void or not as it asks), found from the day totals. Throws db::Error.
+bool KeptPanelHoldsEveryStore(db::Connection& conn, const KeptRankingPanel& panel,
+                              AnalysedDocuments documents = AnalysedDocuments::RentalOrders);
+
+// The business analysis' statement over a kept panel (KeptRankingPanelOf): the period's days added
+// up from the kept day totals, with the same rows and figures as BusinessAnalysisStatement over
+// the panel's conditions. `everyStore`: the panel holds every store (KeptPanelHoldsEveryStore), so
+// the persons' and cars' totals, kept of every store together, answer it. None when the grouping
+// is not kept, and by person or car without `everyStore` or with a chosen store, by car also
+// without a whole month.
+std::optional<SqlPart> KeptBusinessAnalysisStatement(OrderGrouping grouping, const KeptRankingPanel& panel,
+                                                     AnalysedDocuments documents, bool everyStore);
 
 // How the count rows of the salesman and driver groupings are ordered.
 enum class PersonOrder {
@@ -39,10 +61,13 @@ enum class PersonOrder {
     ByCount, // largest count first (equal counts by name, descending)
 };
 
-// Runs the statement and pivots its rows into the two tabs. Throws db::Error.
+// Runs the statement and pivots its rows into the two tabs: over `kept` when given and the grouping
+// allows (KeptBusinessAnalysisStatement), else over `conditions` (the same panel's). Throws
+// db::Error.
 BusinessAnalysisResult ReadBusinessAnalysis(db::Connection& conn, OrderGrouping grouping, const SqlPart& conditions,
                                             AnalysedDocuments documents = AnalysedDocuments::RentalOrders,
-                                            PersonOrder personOrder = PersonOrder::ByName);
+                                            PersonOrder personOrder = PersonOrder::ByName,
+                                            const std::optional<KeptRankingPanel>& kept = std::nullopt);
 
 // The count tab's columns: hj, SumDay (总数量), day1 ... day31 (1日 ... 31日).
 QVector<core::ListColumn> BusinessAnalysisColumns();

@@ -1,6 +1,7 @@
 #include "reservations/UntYuyueFx.h"
 
 #include "core/lists/ListModel.h"
+#include "documents/KeptRankingPanel.h"
 #include "documents/ReservationConditions.h"
 #include "documents/UntZulinYingyeFx.h"
 
@@ -41,8 +42,9 @@ TFrmYuyueFx::~TFrmYuyueFx() = default;
 
 void TFrmYuyueFx::runQuery() {
     GoodsInfo->close();
-    const BusinessAnalysisResult result = ReadBusinessAnalysis(GoodsInfo->connection(), grouping(), conditionSuffix(),
-                                                               AnalysedDocuments::Reservations, PersonOrder::ByCount);
+    const BusinessAnalysisResult result =
+        ReadBusinessAnalysis(GoodsInfo->connection(), grouping(), conditionSuffix(), AnalysedDocuments::Reservations,
+                             PersonOrder::ByCount, KeptRankingPanelOf(definition(), filterValues(), login()));
     ShowBusinessCounts(GoodsInfo, DBGrid1, result);
     StatusPaneNum->setText(u"合计:"_s + QString::number(GoodsInfo->totalRows()));
 }

@@ -876,15 +876,7 @@ TEST_F(QueryPlanDbTest, Reports) {
                                                                -1, 0, u"admin"_s);
                     }),
                     {{u"ix_CarRepInfo_Reports"_s, u"ix_CarRepInfo_Customer_Reports"_s, u"ix_CarRepInfo_CustomCode"_s}, {}, false});
-        // By car (plate and name) the year's orders are read from the reports' index alone.
         constexpr int byCar = 2;
-        expectPlans("租赁分析 车辆", analysisStatements<rental::TFrmZulinYingyeFx>(byCar),
-                    {{u"ix_CarRepInfo_Reports"_s}, {}, false, false, true});
-        // By salesman too, the year's orders are read from the reports' index alone, not along a
-        // salesman's index.
-        constexpr int bySalesman = 6;
-        expectPlans("租赁分析 业务员", analysisStatements<rental::TFrmZulinYingyeFx>(bySalesman),
-                    {{u"ix_CarRepInfo_Reports"_s}, {}, false, false, true});
         // The ranking by car sums each plate's orders along the cars' index on SQLite, the plates
         // found one step each on the plate's own index (VehicleReportsAlongTheCars).
         expectPlans("租赁排行榜 车辆", analysisStatements<rental::TFrmZulinPaiming>(byCar),
@@ -1112,6 +1104,38 @@ TEST_F(QueryPlanDbTest, RentalRankingOfWholeMonths) {
                 const QString plan = planOf(s).join(u"\n  "_s);
                 EXPECT_TRUE(secondSlotSeek.match(plan).hasMatch()) << plan.toStdString();
                 EXPECT_FALSE(plan.contains(u"SCAN a"_s)) << plan.toStdString();
+            }
+            EXPECT_EQ(kept, 1);
+        }
+    });
+}
+
+// 租赁分析 over a year by month, store, salesman and driver adds up the kept day totals, by car the
+// cars' month totals: the period's days (months) of one kind of key are one range of their key,
+// and no document is read.
+TEST_F(QueryPlanDbTest, BusinessAnalysisFromTheDays) {
+    forEachSample([&] {
+        static const QRegularExpression documents(u"\\bCarRepInfo a\\b"_s);
+        constexpr int byMonth = 0, byStore = 1, byCar = 2, bySalesman = 6, byDriver = 7;
+        for (const int grouping : {byMonth, byStore, byCar, bySalesman, byDriver}) {
+            SCOPED_TRACE(grouping);
+            int kept = 0;
+            for (const RanStatement& s : analysisStatements<rental::TFrmZulinYingyeFx>(grouping)) {
+                const bool totals = s.sql.contains(grouping == byCar ? u"FROM CarRepInfoCarDays t"_s
+                                                                     : u"FROM CarRepInfoDays t"_s);
+                if (!totals && !documents.match(s.sql).hasMatch())
+                    continue;
+                EXPECT_TRUE(totals) << "reads the documents: " << s.sql.toStdString();
+                EXPECT_FALSE(documents.match(s.sql).hasMatch()) << s.sql.toStdString();
+                ++kept;
+                // PostgreSQL reads the few car months of the plan company whole.
+                if (isPostgres() && grouping == byCar)
+                    continue;
+                const QString plan = planOf(s).join(u"\n  "_s);
+                const QString range = grouping == byCar ? u"(CarMonth>? AND CarMonth<?)"_s
+                                                        : (isPostgres() ? u"carrepinfodays_pkey"_s
+                                                                        : u"(KeyKind=? AND CarDay>? AND CarDay<?)"_s);
+                EXPECT_TRUE(plan.contains(range)) << plan.toStdString();
             }
             EXPECT_EQ(kept, 1);
         }

@@ -39,7 +39,7 @@ protected:
             GRANT USAGE ON SCHEMA public TO %2;
             GRANT SELECT, INSERT, UPDATE, DELETE ON ALL TABLES IN SCHEMA public TO %2;
             REVOKE DELETE ON FinSyInfo, CustomInfo_Xf FROM %2;
-            REVOKE INSERT, UPDATE, DELETE ON FinSyAccountMonth, FinSyInfoDay, CarRepInfoVisits, CarRepInfoPersons, CarRepInfoCustomMonth, CarRepInfoCustomYear, CarRepInfoRoles, CarRepInfoCarMonth FROM %2;
+            REVOKE INSERT, UPDATE, DELETE ON FinSyAccountMonth, FinSyInfoDay, CarRepInfoVisits, CarRepInfoPersons, CarRepInfoCustomMonth, CarRepInfoCustomYear, CarRepInfoRoles, CarRepInfoCarMonth, CarRepInfoDays, CarRepInfoCarDays FROM %2;
             GRANT USAGE, SELECT ON ALL SEQUENCES IN SCHEMA public TO %2;
             RESET ROLE;
         )"_s;

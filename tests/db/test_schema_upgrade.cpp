@@ -11,6 +11,7 @@
 #include "documents/server/CarReportsIndex.h"
 #include "documents/server/CarTotals.h"
 #include "documents/server/CustomerTotals.h"
+#include "documents/server/DayTotals.h"
 #include "documents/server/DocumentTotals.h"
 #include "documents/server/PersonTotals.h"
 #include "documents/server/RoleCounts.h"
@@ -561,6 +562,32 @@ TEST_F(SchemaUpgradeDbTest, TheStepBeforeTheRoleCountsFillsThemFromTheDocuments)
     EXPECT_EQ(figures(), (QStringList{u"P1 1 2 0"_s, u"P2 1 1 0"_s}));
     exec(u"UPDATE CarRepInfo SET PrintDate = '2026-11-30 08:00:00', YewuMan2 = 'P1' WHERE CarCode = 'A'"_s);
     EXPECT_EQ(figures(), (QStringList{u"P1 1 2 0"_s, u"P2 1 0 1"_s}));
+}
+
+// The step of the day totals gives an older database the table, filled from the documents it holds,
+// and the triggers that keep it from then on; 租赁分析 and 预约分析 read them by month, store and
+// person.
+TEST_F(SchemaUpgradeDbTest, TheStepBeforeTheDayTotalsFillsThemFromTheDocuments) {
+    exec(u"INSERT INTO CarRepInfo (CarCode, FixType, CarDate, DepartID, DanjuFlags, YewuMan, YewuMan2, SumMoneys) VALUES "
+         "('A', 0, '2026-11-03 10:00:00', 1, 0, 'P1', 'P2', 100), ('B', 2, '2026-11-03 23:00:00', 2, 0, ' P1', NULL, 50), "
+         "('C', 1, '2026-11-21 10:00:00', 1, 0, 'P2', NULL, NULL), ('D', 0, '2026-11-03 10:00:00', NULL, 0, 'P1', NULL, 9)"_s);
+    upgradeFromBeforeKeptTotals([&] { rental::server::dropDayTotalTriggers(conn()); }, u"dorvane_document_days"_s,
+                                u"CarRepInfoDays"_s, rental::server::kDayTotalsVersion);
+    // Twice P1's orders and receivable of 3 November, every store together: half of A, B whole;
+    // D has no store. Then the documents of store 1 that day.
+    const auto figures = [&] {
+        const auto twice = [&](int kind, const QString& person) {
+            return scalar(u"SELECT CAST(SUM(Shares) AS VARCHAR(20)) || '/' || CAST(CAST(SUM(SumMoneys) AS INTEGER) AS "
+                          "VARCHAR(20)) FROM CarRepInfoDays WHERE KeyKind = ? AND CarDay = 20261103 AND GroupKey = ? "
+                          "AND DepartID IN (0, 1)"_s,
+                          {kind, person})
+                .toString();
+        };
+        return twice(rental::server::DaySalesman, u"P1"_s) + u' ' + twice(rental::server::DayDocuments, u""_s);
+    };
+    EXPECT_EQ(figures(), u"3/200 2/200"_s);
+    exec(u"UPDATE CarRepInfo SET YewuMan2 = NULL, SumMoneys = 10 WHERE CarCode = 'A'"_s);
+    EXPECT_EQ(figures(), u"4/120 2/20"_s);
 }
 
 // The step of the customer totals gives an older database the table, filled from the documents it

@@ -1,8 +1,8 @@
 #pragma once
 
 // What the tests of the analyses over the kept totals share: an operator who sees two of three
-// stores, orders added by date and store, the panel's conditions, and the panels the kept totals
-// do not answer.
+// stores, the staff, orders added by date and store, the panel's conditions, and the panels the
+// kept totals do not answer.
 
 #include "documents/AnalysisTestSupport.h"
 #include "support/AppTest.h"
@@ -44,9 +44,15 @@ protected:
                      fields);
         return scalar(QStringLiteral("SELECT FixNum FROM CarRepInfo WHERE CarCode = ?"), {code}).toInt();
     }
-    // The same at ten o'clock of `day`.
-    int add(const QDate& day, std::optional<int> store, const QVariantMap& fields) {
-        return add(day.isValid() ? QDateTime(day, QTime(10, 0)) : QDateTime(), store, fields);
+    // The same at `time` (ten o'clock) of `day`.
+    int add(const QDate& day, std::optional<int> store, const QVariantMap& fields, const QTime& time = QTime(10, 0)) {
+        return add(day.isValid() ? QDateTime(day, time) : QDateTime(), store, fields);
+    }
+
+    // Two salesmen and two drivers on the staff.
+    void addStaff() {
+        exec(QStringLiteral("INSERT INTO DepartPeson (C_code, C_name) VALUES ('S1', '张三'), ('S2', '李四'), "
+                            "('D1', '王五'), ('D2', '赵六')"));
     }
 
     // The conditions of the form's panel with `values`, as the form builds them.
@@ -55,13 +61,16 @@ protected:
         return {built.conditions, built.params};
     }
 
-    static int statusItem(const rental::OrderAnalysisForm& form, const QString& caption) {
-        const auto& items = form.definition().statusItems;
-        for (int i = 0; i < items.size(); ++i)
-            if (items[i].caption == caption)
+    // The position of the state `caption` in the panel of `def` (of `form`).
+    static int statusItem(const core::ListDefinition& def, const QString& caption) {
+        for (int i = 0; i < def.statusItems.size(); ++i)
+            if (def.statusItems[i].caption == caption)
                 return i;
         ADD_FAILURE() << caption.toStdString();
         return -1;
+    }
+    static int statusItem(const rental::OrderAnalysisForm& form, const QString& caption) {
+        return statusItem(form.definition(), caption);
     }
 
     // A change of the panel (or the login) that asks more than the kept totals hold.

@@ -41,8 +41,7 @@ class KeptRankingDbTest : public testsupport::KeptPanelDbTest {
 protected:
     void SetUp() override {
         KeptPanelDbTest::SetUp();
-        exec(u"INSERT INTO DepartPeson (C_code, C_name) VALUES ('S1', '张三'), ('S2', '李四'), ('D1', '王五'), "
-             "('D2', '赵六')"_s);
+        addStaff();
         addDocuments();
     }
 

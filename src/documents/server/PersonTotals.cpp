@@ -50,15 +50,6 @@ const QStringList& personKeys() {
     return k;
 }
 
-// The documents a person's totals keep: orders, long-term orders and reservations, with a date
-// and a store.
-QString keptPersonDocument(const QString& row) {
-    return u"%1.FixType IN (%2, %3, %4) AND %1.CarDate IS NOT NULL AND %1.DepartID IS NOT NULL"_s.arg(row)
-        .arg(kRentalKind)
-        .arg(kReservationKind)
-        .arg(kLongTermKind);
-}
-
 // The columns of what a document (`row`) adds to the person `person` in the role `role` with twice
 // his share `shares` (SQL expressions): the key, then the sums with `sign` before each.
 QString personValues(const QString& row, const QString& sign, const QString& role, const QString& person,
@@ -92,7 +83,7 @@ QString slotSelects(const QString& row, const QString& from, const QString& wher
 
 // What every document adds, for filling the totals: one SELECT over the documents `d` per slot.
 QString documentsRows() {
-    return slotSelects(u"d"_s, u" FROM CarRepInfo d"_s, keptPersonDocument(u"d"_s),
+    return slotSelects(u"d"_s, u" FROM CarRepInfo d"_s, KeptDatedDocument(u"d"_s),
                        [](const QString& role, const QString& person, const QString& shares) {
                            return personValues(u"d"_s, {}, role, person, shares);
                        });
@@ -106,7 +97,7 @@ QString triggerRows(const QString& row, const QString& sign) {
         return u"%1 AS Role, %2 AS Person, %3 AS Shares"_s.arg(role, person, shares);
     });
     return u"SELECT %1 FROM (%2) s WHERE %3"_s.arg(personValues(row, sign, u"s.Role"_s, u"s.Person"_s, u"s.Shares"_s),
-                                                    persons, keptPersonDocument(row));
+                                                    persons, KeptDatedDocument(row));
 }
 
 const db::KeptTotals& personTotals() {
@@ -123,11 +114,10 @@ const db::KeptTotals& personTotals() {
             moving << s.column;
             changes << u"%1."_s + s.column;
         }
-        for (const VisitRoleSlots& r : VisitRoles())
-            for (const QString& column : {r.pair.first, r.pair.second}) {
-                moving << column;
-                changes << u"%1."_s + column;
-            }
+        for (const QString& column : VisitSlotColumns()) {
+            moving << column;
+            changes << u"%1."_s + column;
+        }
         return db::KeptTotals{u"CarRepInfo"_s,
                               u"CarRepInfoPersons"_s,
                               personKeys(),
@@ -142,6 +132,13 @@ const db::KeptTotals& personTotals() {
 }
 
 } // namespace
+
+QString KeptDatedDocument(const QString& row) {
+    return u"%1.FixType IN (%2, %3, %4) AND %1.CarDate IS NOT NULL AND %1.DepartID IS NOT NULL"_s.arg(row)
+        .arg(kRentalKind)
+        .arg(kReservationKind)
+        .arg(kLongTermKind);
+}
 
 const QStringList& PersonTotalSums() {
     static const QStringList columns = [] {

@@ -27,6 +27,10 @@ void createPersonTotals(db::Connection& conn);
 // adds the loaded documents up once.
 void dropPersonTotalTriggers(db::Connection& conn);
 
+// The documents the persons' and the day totals keep, over the CarRepInfo row `row` in SQL: orders,
+// long-term orders and reservations, with a date and a store.
+QString KeptDatedDocument(const QString& row);
+
 // The kept sums, each twice the share of the document figure of that name in the documents' kept
 // totals (DocumentTotals.h): Docs, SettledDocs, SealedDocs, the days, hours, minutes and uses, and
 // the amounts, so that the kept figures of reports::figures read them alike.

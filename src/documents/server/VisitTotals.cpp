@@ -68,6 +68,13 @@ const std::vector<VisitRoleSlots>& VisitRoles() {
     return roles;
 }
 
+QStringList VisitSlotColumns() {
+    QStringList columns;
+    for (const VisitRoleSlots& r : VisitRoles())
+        columns << r.pair.first << r.pair.second;
+    return columns;
+}
+
 void createVisitTotals(db::Connection& conn) {
     // Keyed by the month first: a period's months are one range of it.
     conn.execScript(db::translateTypeTokens(

@@ -27,6 +27,8 @@ struct VisitRoleSlots {
 };
 // The salesmen's, then the drivers'.
 const std::vector<VisitRoleSlots>& VisitRoles();
+// The columns of the roles' slots, in that order: kept totals by person move with each.
+QStringList VisitSlotColumns();
 
 // The rental and long-term orders that are not void, per person, role, month of the document date,
 // visited or not and result of the role's visit: twice the person's shares of them

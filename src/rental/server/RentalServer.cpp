@@ -8,6 +8,7 @@
 #include "documents/server/PersonTotals.h"
 #include "documents/server/RoleCounts.h"
 #include "documents/server/CustomerTotals.h"
+#include "documents/server/DayTotals.h"
 #include "documents/server/VisitTotals.h"
 #include "rental/server/StageSaves.h"
 #include "rental/server/SummaryIndexes.h"
@@ -247,7 +248,8 @@ std::map<int, std::function<void(db::Connection&)>> upgradeSteps() {
             {kAffiliatedDocsVersion, &upgradeToStoreSummaryAndOccupancyIndexes},
             {kCustomerTotalsVersion, &upgradeToCustomerTotals},
             {kCustomerYearTotalsVersion, &upgradeToCustomerYearTotals}, {kCarTotalsVersion, &createCarTotals},
-            {kRoleCountsVersion, &createRoleCounts}, {kGrossProfitFiguresVersion, &upgradeToDocumentTotalFigures}};
+            {kRoleCountsVersion, &createRoleCounts}, {kGrossProfitFiguresVersion, &upgradeToDocumentTotalFigures},
+            {kDayTotalsVersion, &createDayTotals}};
 }
 
 } // namespace rental::server
