@@ -3,6 +3,7 @@
 #include "documents/server/CarTotals.h"
 #include "documents/server/CustomerTotals.h"
 #include "documents/server/DayTotals.h"
+#include "documents/server/DocumentDays.h"
 #include "documents/server/DocumentTotals.h"
 #include "documents/server/PersonTotals.h"
 #include "documents/server/RoleCounts.h"
@@ -20,6 +21,7 @@ BulkLoad::BulkLoad(db::Connection& conn) : conn_(conn) {
     rental::server::dropRoleCountTriggers(conn_);
     rental::server::dropCarTotalTriggers(conn_);
     rental::server::dropDayTotalTriggers(conn_);
+    rental::server::dropDocumentDayTriggers(conn_);
     finance::server::dropAccountMonthTriggers(conn_);
     finance::server::dropLedgerDayTriggers(conn_);
 }
@@ -32,6 +34,7 @@ void BulkLoad::finish() {
     rental::server::createRoleCounts(conn_);
     rental::server::createCarTotals(conn_);
     rental::server::createDayTotals(conn_);
+    rental::server::createDocumentDays(conn_);
     finance::server::createAccountMonths(conn_);
     finance::server::createLedgerDays(conn_);
 }

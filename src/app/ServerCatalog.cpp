@@ -18,6 +18,7 @@
 #include "documents/server/RoleCounts.h"
 #include "documents/server/CustomerTotals.h"
 #include "documents/server/DayTotals.h"
+#include "documents/server/DocumentDays.h"
 #include "documents/server/VisitTotals.h"
 #include "rental/server/RentalServer.h"
 #include "reports/server/RankingReports.h"
@@ -138,7 +139,7 @@ std::vector<db::SchemaModule> schemaModules() {
         if (sub == u"rental") {
             m.upgrades = rental::server::upgradeSteps();
             // The documents' kept totals, visit totals, totals per person, customer totals, role
-            // counts, totals per car and day totals, their tables and triggers (both engines).
+            // counts, totals per car, day totals and day figures, their tables and triggers (both engines).
             m.seed = [](db::Connection& conn) {
                 rental::server::createDocumentTotals(conn);
                 rental::server::createVisitTotals(conn);
@@ -147,6 +148,7 @@ std::vector<db::SchemaModule> schemaModules() {
                 rental::server::createRoleCounts(conn);
                 rental::server::createCarTotals(conn);
                 rental::server::createDayTotals(conn);
+                rental::server::createDocumentDays(conn);
             };
             m.postgresSchema = &rental::server::createPostgresIndexes;
         }

@@ -123,7 +123,9 @@ struct SchemaModule {
 // Version 48: the documents' count and receivable per day, kind and void or not, per store and per
 // person of the salesmen's and the drivers' slots, and per month and car with a column per day,
 // kept by triggers (租赁分析 and 预约分析 by month, store, car, salesman or driver add them up).
-inline constexpr int kSchemaVersion = 48;
+// Version 49: the documents of every kind per day, store, kind and void or not with the figures
+// 营业总表 by day counts of them, kept by triggers.
+inline constexpr int kSchemaVersion = 49;
 
 // The statistics target of the columns the lists search by typed text or by a customer (names,
 // phones, plates, customer codes; PostgreSQL). ANALYZE samples 300 rows per unit of the largest

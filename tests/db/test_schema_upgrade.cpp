@@ -12,6 +12,7 @@
 #include "documents/server/CarTotals.h"
 #include "documents/server/CustomerTotals.h"
 #include "documents/server/DayTotals.h"
+#include "documents/server/DocumentDays.h"
 #include "documents/server/DocumentTotals.h"
 #include "documents/server/PersonTotals.h"
 #include "documents/server/RoleCounts.h"
@@ -588,6 +589,26 @@ TEST_F(SchemaUpgradeDbTest, TheStepBeforeTheDayTotalsFillsThemFromTheDocuments) 
     EXPECT_EQ(figures(), u"3/200 2/200"_s);
     exec(u"UPDATE CarRepInfo SET YewuMan2 = NULL, SumMoneys = 10 WHERE CarCode = 'A'"_s);
     EXPECT_EQ(figures(), u"4/120 2/20"_s);
+}
+
+// The step of the day figures gives an older database the table, filled from the documents it holds,
+// and the triggers that keep it from then on; 营业总表 by day reads them.
+TEST_F(SchemaUpgradeDbTest, TheStepBeforeTheDayFiguresFillsThemFromTheDocuments) {
+    const int store = scalar(u"INSERT INTO Department (DepartName, DepartFlag) VALUES ('甲店', 0) RETURNING DepartID"_s).toInt();
+    exec(u"INSERT INTO CarRepInfo (CarCode, FixType, CarDate, DepartID, DanjuFlags, CustomCode) VALUES "
+         "('A', 0, '2026-11-03 10:00:00', ?, 0, 'KH1'), ('B', 0, '2026-11-03 23:59:59', ?, 0, NULL), "
+         "('C', 0, '2026-11-04 00:00:00', ?, 0, NULL), ('D', 0, '2026-11-03 10:00:00', ?, 4, NULL)"_s,
+         {store, store, store, store});
+    upgradeFromBeforeKeptTotals([&] { rental::server::dropDocumentDayTriggers(conn()); },
+                                u"dorvane_document_day_docs"_s, u"CarRepInfoDayDocs"_s, rental::server::kDocumentDaysVersion);
+    // Orders, members' and others' of 3 and 4 November: the void one counts nowhere.
+    const auto figures = [&] {
+        return rowsOf(reports::server::P_RepSearch_YingyeDaySum(conn(), QDate(2026, 11, 3), QDate(2026, 11, 4), -1, u"admin"_s),
+                      {u"DangqianDate"_s, u"ZulinSum"_s, u"ZulinHYSum"_s, u"ZulinNOSum"_s});
+    };
+    EXPECT_EQ(figures(), (QStringList{u"2026-11-03 2 1 1"_s, u"2026-11-04 1 0 1"_s}));
+    exec(u"UPDATE CarRepInfo SET CarDate = '2026-11-04 08:00:00', CustomCode = 'KH2' WHERE CarCode = 'B'"_s);
+    EXPECT_EQ(figures(), (QStringList{u"2026-11-03 1 1 0"_s, u"2026-11-04 2 1 1"_s}));
 }
 
 // The step of the customer totals gives an older database the table, filled from the documents it

@@ -1,10 +1,12 @@
-// The count and sums of the documents per kind, store, void or not and month, kept by triggers
-// (CarRepInfoMonth): after any writes they are what a fresh sum of the documents gives.
+// The count and sums of the documents per kind, store, void or not and month (CarRepInfoMonth), and
+// the figures per day (CarRepInfoDayDocs), kept by triggers: after any writes they are what a fresh
+// sum of the documents gives.
 
 #include "support/AppTest.h"
 #include "support/TwoWorkstations.h"
 
 #include "db/Query.h"
+#include "documents/server/DocumentDays.h"
 #include "documents/server/DocumentTotals.h"
 
 #include <map>
@@ -38,6 +40,36 @@ protected:
             out[u"%1/%2/%3/%4"_s.arg(q.integer(0)).arg(q.integer(1)).arg(q.integer(2)).arg(q.integer(3))] = values.join(u' ');
         }
         return out;
+    }
+
+    // "day/store/kind/void" -> "count members taken-up affiliated deposits-kept" of the day figures,
+    // kept and summed afresh from the documents with a date and a store.
+    Totals dayFigures(const QString& sql) {
+        db::Query q(conn(), sql);
+        q.exec();
+        Totals out;
+        while (q.next()) {
+            if (q.integer(4) == 0)
+                continue;
+            out[u"%1/%2/%3/%4"_s.arg(q.integer(0)).arg(q.integer(1)).arg(q.integer(2)).arg(q.integer(3))] =
+                u"%1 %2 %3 %4 %5"_s.arg(q.integer(4)).arg(q.integer(5)).arg(q.integer(6)).arg(q.integer(7))
+                    .arg(q.money(8).value_or(Money()).toText2());
+        }
+        return out;
+    }
+    Totals keptDays() {
+        return dayFigures(u"SELECT CarDay, DepartID, FixType, Voided, Docs, MemberDocs, SealedDocs, AffiliatedDocs, "
+                          "SyYajinMoney FROM CarRepInfoDayDocs"_s);
+    }
+    Totals summedDays() {
+        return dayFigures(
+            u"SELECT YearMonth(CarDate) * 100 + DayOfMonth(CarDate) AS d, DepartID, FixType, "
+            "CASE WHEN (DanjuFlags & 4) <> 0 THEN 1 ELSE 0 END AS v, COUNT(*), "
+            "SUM(CASE WHEN TRIM(COALESCE(CustomCode, '')) <> '' THEN 1 ELSE 0 END), "
+            "SUM(CASE WHEN (DanjuFlags & 64) <> 0 THEN 1 ELSE 0 END), SUM(CASE WHEN (GuakaoFlag & 1) <> 0 THEN 1 ELSE 0 END), "
+            "SUM(COALESCE(SyYajinMoney, 0)) FROM CarRepInfo WHERE DepartID IS NOT NULL AND CarDate IS NOT NULL "
+            "GROUP BY YearMonth(CarDate) * 100 + DayOfMonth(CarDate), DepartID, FixType, "
+            "CASE WHEN (DanjuFlags & 4) <> 0 THEN 1 ELSE 0 END"_s);
     }
 
     Totals kept() {
@@ -155,9 +187,13 @@ TEST_F(DocumentTotalsDbTest, TheTotalsAgreeWithAFreshSumAfterAMixOfWrites) {
     }
     ASSERT_GT(summed().size(), 20u);
     EXPECT_EQ(kept(), summed());
+    ASSERT_GT(summedDays().size(), 20u);
+    EXPECT_EQ(keptDays(), summedDays());
     // Filled anew from the documents, as the step of an older database or a bulk load does.
     rental::server::createDocumentTotals(conn());
+    rental::server::createDocumentDays(conn());
     EXPECT_EQ(kept(), summed());
+    EXPECT_EQ(keptDays(), summedDays());
 }
 
 // Two workstations save documents of one kind, store and month at the same moment: both count, and

@@ -9,6 +9,7 @@
 #include "documents/server/RoleCounts.h"
 #include "documents/server/CustomerTotals.h"
 #include "documents/server/DayTotals.h"
+#include "documents/server/DocumentDays.h"
 #include "documents/server/VisitTotals.h"
 #include "rental/server/StageSaves.h"
 #include "rental/server/SummaryIndexes.h"
@@ -249,7 +250,7 @@ std::map<int, std::function<void(db::Connection&)>> upgradeSteps() {
             {kCustomerTotalsVersion, &upgradeToCustomerTotals},
             {kCustomerYearTotalsVersion, &upgradeToCustomerYearTotals}, {kCarTotalsVersion, &createCarTotals},
             {kRoleCountsVersion, &createRoleCounts}, {kGrossProfitFiguresVersion, &upgradeToDocumentTotalFigures},
-            {kDayTotalsVersion, &createDayTotals}};
+            {kDayTotalsVersion, &createDayTotals}, {kDocumentDaysVersion, &createDocumentDays}};
 }
 
 } // namespace rental::server

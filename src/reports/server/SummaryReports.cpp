@@ -3,6 +3,7 @@
 #include "reports/server/ProcArgs.h"
 #include "documents/server/CarReportsIndex.h"
 #include "documents/server/CarTotals.h"
+#include "documents/server/DayTotals.h"
 
 #include "db/Connection.h"
 #include "db/DateTimeText.h"
@@ -92,8 +93,13 @@ struct Source {
     // The same figures from totals kept per store and month, which a period's whole months by store,
     // month or year add up instead of the rows; none: the rows only.
     Source (*keptMonths)() = nullptr;
+    // The same figures from totals kept per store and day, which a period by day adds up instead
+    // of the rows; none: the rows only.
+    Source (*keptDays)() = nullptr;
     // Totals kept per month (CarRepInfoMonth t): `date` is their month, a period their whole months.
     bool monthTotals = false;
+    // Totals kept per day (CarRepInfoDayDocs t): `date` is their day (year * 10000 + month * 100 + day).
+    bool dayTotals = false;
 };
 
 QVector<f::Figure> only(const QVector<f::Figure>& all, const QStringList& fields) {
@@ -128,6 +134,28 @@ Source documentsByMonth() {
     return s;
 }
 
+// The same figures over the documents' kept day figures per store, kind and void or not
+// (rental::server::createDocumentDays).
+Source documentsByDay() {
+    const QString orders = f::RentalOrders(u"t"_s) + u" AND "_s + f::KeptNotVoid();
+    const QString reservation = f::Reservations(u"t"_s);
+    const QString cancelled = reservation + u" AND NOT ("_s + f::KeptNotVoid() + u")"_s;
+    Source s{u"CarRepInfoDayDocs t"_s, u"t.CarDay"_s, u"t.DepartID"_s, {},
+             {
+                 sumWhen(u"ZulinSum"_s, orders, u"t.Docs"_s),
+                 sumWhen(u"ZulinHYSum"_s, orders, u"t.MemberDocs"_s),
+                 sumWhen(u"ZulinNOSum"_s, orders, u"t.Docs - t.MemberDocs"_s),
+                 sumWhen(u"YuyueSum"_s, reservation, u"t.Docs"_s),
+                 sumWhen(u"YuyueCGSum"_s, reservation + u" AND "_s + f::KeptNotVoid(), u"t.SealedDocs"_s),
+                 sumWhen(u"YuyueQXSum"_s, cancelled, u"t.Docs"_s),
+                 sumWhen(u"QuxiaoSk"_s, cancelled, u"t.SyYajinMoney"_s),
+                 sumWhen(u"GuakaoSum"_s, u"t.FixType = 3 AND "_s + f::KeptNotVoid(), u"t.Docs"_s),
+                 sumWhen(u"GuakaoYewu"_s, orders, u"t.AffiliatedDocs"_s),
+             }};
+    s.dayTotals = true;
+    return s;
+}
+
 // Documents by document date: new orders, reservations, contracts.
 Source documentsByDate() {
     const QString reservation = f::Reservations(u"a"_s);
@@ -145,6 +173,7 @@ Source documentsByDate() {
                  sumWhen(u"GuakaoYewu"_s, orders() + u" AND "_s + f::AffiliatedCar()),
              }};
     s.keptMonths = &documentsByMonth;
+    s.keptDays = &documentsByDay;
     return s;
 }
 
@@ -322,19 +351,35 @@ public:
             return;
         const auto where = [&](const QDate& begin, const QDate& end) {
             reports::Sql w{u"1 = 1"_s + s.where, {}};
-            w += s.monthTotals ? f::KeptMonths(begin, end) : f::InPeriod(s.date, begin, end);
+            if (s.monthTotals)
+                w += f::KeptMonths(begin, end);
+            else if (s.dayTotals)
+                w += reports::Sql{u" AND %1 >= ? AND %1 < ?"_s.arg(s.date), {rental::server::CarDayOf(begin), rental::server::CarDayOf(end)}};
+            else
+                w += f::InPeriod(s.date, begin, end);
             w.sql += storeCondition(storeId, s.store, w.params);
             w += reports::Sql{scope.sql.arg(s.store), scope.params};
             return w;
         };
-        // A few thousand month totals are grouped at once.
-        if (conn.isSqlite() && !s.monthTotals) {
+        // A few thousand month or day totals are grouped at once.
+        if (conn.isSqlite() && !s.monthTotals && !s.dayTotals) {
             readByRanges(conn, period, s, used, from, toExclusive, where);
             return;
         }
         // By day, month or year the days are read and a month's or a year's added up here (see
         // dayKey); by store the store's number, as the day-by-day reading below groups it.
         const bool byStore = period == SummaryPeriod::Store;
+        if (s.dayTotals) {
+            // Kept days (year * 10000 + month * 100 + day), each its own key "yyyy-MM-dd".
+            for (const f::GroupSums& g : f::ReadGroupSums(conn, s.from, {s.date}, used, where(from, toExclusive))) {
+                const int day = g.keys.value(0).toInt();
+                add(u"%1-%2-%3"_s.arg(day / 10000, 4, 10, QLatin1Char('0'))
+                        .arg(day / 100 % 100, 2, 10, QLatin1Char('0'))
+                        .arg(day % 100, 2, 10, QLatin1Char('0')),
+                    used, g.values);
+            }
+            return;
+        }
         if (s.monthTotals && !byStore) {
             // Kept months (year * 100 + month) keyed as the period keys them: "yyyy-MM", "yyyy".
             for (const f::GroupSums& g : f::ReadGroupSums(conn, s.from, {s.date}, used, where(from, toExclusive))) {
@@ -477,6 +522,11 @@ ReportTable periodTable(db::Connection& conn, SummaryPeriod period, const QDate&
         // By store, month or year the period's whole months are added up from the kept month totals
         // where a source has them (a year's are some thousand totals instead of its hundreds of
         // thousands of documents), the days before and after them from the rows.
+        // By day every day is added up from the kept day figures where a source has them.
+        if (period == SummaryPeriod::Day && s.keptDays) {
+            sums.read(conn, period, s.keptDays(), from, toExclusive, storeId, scope);
+            continue;
+        }
         const f::WholeMonths whole =
             period != SummaryPeriod::Day && s.keptMonths ? f::WholeMonthsOf(from, toExclusive) : f::WholeMonths{};
         if (!whole.any()) {
