@@ -1,5 +1,6 @@
 #include "app/BulkLoad.h"
 
+#include "documents/server/CarOrderTotals.h"
 #include "documents/server/CarTotals.h"
 #include "documents/server/CustomerTotals.h"
 #include "documents/server/DocumentTotals.h"
@@ -18,6 +19,7 @@ BulkLoad::BulkLoad(db::Connection& conn) : conn_(conn) {
     rental::server::dropCustomerTotalTriggers(conn_);
     rental::server::dropRoleCountTriggers(conn_);
     rental::server::dropCarTotalTriggers(conn_);
+    rental::server::dropCarOrderTotalTriggers(conn_);
     finance::server::dropAccountMonthTriggers(conn_);
     finance::server::dropLedgerDayTriggers(conn_);
 }
@@ -29,6 +31,7 @@ void BulkLoad::finish() {
     rental::server::createCustomerTotals(conn_);
     rental::server::createRoleCounts(conn_);
     rental::server::createCarTotals(conn_);
+    rental::server::createCarOrderTotals(conn_);
     finance::server::createAccountMonths(conn_);
     finance::server::createLedgerDays(conn_);
 }

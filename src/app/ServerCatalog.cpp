@@ -12,6 +12,7 @@
 #include "db/ProcRegistry.h"
 #include "longterm/server/LongTermServer.h"
 #include "organisation/server/OrganisationServer.h"
+#include "documents/server/CarOrderTotals.h"
 #include "documents/server/CarTotals.h"
 #include "documents/server/DocumentTotals.h"
 #include "documents/server/PersonTotals.h"
@@ -137,7 +138,8 @@ std::vector<db::SchemaModule> schemaModules() {
         if (sub == u"rental") {
             m.upgrades = rental::server::upgradeSteps();
             // The documents' kept totals, visit totals, totals per person, customer totals, role
-            // counts and totals per car, their tables and triggers (both engines).
+            // counts, totals per car and the orders' totals per car, their tables and triggers
+            // (both engines).
             m.seed = [](db::Connection& conn) {
                 rental::server::createDocumentTotals(conn);
                 rental::server::createVisitTotals(conn);
@@ -145,6 +147,7 @@ std::vector<db::SchemaModule> schemaModules() {
                 rental::server::createCustomerTotals(conn);
                 rental::server::createRoleCounts(conn);
                 rental::server::createCarTotals(conn);
+                rental::server::createCarOrderTotals(conn);
             };
             m.postgresSchema = &rental::server::createPostgresIndexes;
         }

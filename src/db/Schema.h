@@ -120,7 +120,9 @@ struct SchemaModule {
 // persons it counts.
 // Version 47: the documents' kept totals also keep the days of use and the counts of the documents
 // with days, a receivable and a cost (毛利分析 by month and store adds up a period's whole months).
-inline constexpr int kSchemaVersion = 47;
+// Version 48: the rental and long-term orders' totals per month, kind, void or not, store and car,
+// kept by triggers (租赁排行榜 and 毛利分析 by car add up a period's whole months).
+inline constexpr int kSchemaVersion = 48;
 
 // The statistics target of the columns the lists search by typed text or by a customer (names,
 // phones, plates, customer codes; PostgreSQL). ANALYZE samples 300 rows per unit of the largest

@@ -3,6 +3,7 @@
 #include "db/Connection.h"
 #include "db/Schema.h"
 #include "documents/server/SettlementSaves.h"
+#include "documents/server/CarOrderTotals.h"
 #include "documents/server/CarTotals.h"
 #include "documents/server/DocumentTotals.h"
 #include "documents/server/PersonTotals.h"
@@ -247,7 +248,8 @@ std::map<int, std::function<void(db::Connection&)>> upgradeSteps() {
             {kAffiliatedDocsVersion, &upgradeToStoreSummaryAndOccupancyIndexes},
             {kCustomerTotalsVersion, &upgradeToCustomerTotals},
             {kCustomerYearTotalsVersion, &upgradeToCustomerYearTotals}, {kCarTotalsVersion, &createCarTotals},
-            {kRoleCountsVersion, &createRoleCounts}, {kGrossProfitFiguresVersion, &upgradeToDocumentTotalFigures}};
+            {kRoleCountsVersion, &createRoleCounts}, {kGrossProfitFiguresVersion, &upgradeToDocumentTotalFigures},
+            {kCarOrderTotalsVersion, &createCarOrderTotals}};
 }
 
 } // namespace rental::server
