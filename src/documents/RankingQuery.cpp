@@ -177,30 +177,41 @@ rental::server::VisitRole keptRole(OrderGrouping grouping) {
     return grouping == OrderGrouping::Driver ? rental::server::VisitDriver : rental::server::VisitSalesman;
 }
 
-// The table of a kept grouping's totals (alias t) and its key there.
+// The table of a kept grouping's totals (alias t), its key there and what the rows are grouped by.
 struct KeptGroups {
     QString table;
     QString key;
+    QString groupBy;
 };
 
 KeptGroups keptGroupsOf(OrderGrouping grouping) {
     switch (grouping) {
     case OrderGrouping::YearMonth:
-        return {u"CarRepInfoMonth"_s, u"t.CarMonth"_s};
+        return {u"CarRepInfoMonth"_s, u"t.CarMonth"_s, u"t.CarMonth"_s};
     case OrderGrouping::Store:
-        return {u"CarRepInfoMonth"_s, u"t.DepartID"_s};
+        return {u"CarRepInfoMonth"_s, u"t.DepartID"_s, u"t.DepartID"_s};
     case OrderGrouping::Car:
-        return {u"CarRepInfoCarOrders"_s, rental::server::CarOrderGroupKey(u"t"_s)};
+        return {u"CarRepInfoCarOrders"_s, rental::server::CarOrderGroupKey(u"t"_s), u"t.Car"_s};
     default:
-        return {u"CarRepInfoPersons"_s, u"t.Person"_s};
+        return {u"CarRepInfoPersons"_s, u"t.Person"_s, u"t.Person"_s};
     }
+}
+
+// The cars' kept rows on SQLite: the cars one after another along the totals' key, which they
+// lead (Keys, one step each), each car's range of the months summed as it comes; a subquery with
+// its own WITH, as a member of the statement's compound.
+SqlPart carsAlongTheirKey(const QString& select, const SqlPart& kept) {
+    return {u"SELECT * FROM (WITH RECURSIVE "_s + f::KeysOnIndex(u"CarRepInfoCarOrders"_s, u"Car"_s) + u' ' + select
+                + u" FROM CarRepInfoCarOrders t WHERE t.Car IN (SELECT v FROM Keys WHERE v IS NOT NULL) AND "_s
+                + kept.sql + u" GROUP BY t.Car) k"_s,
+            kept.params};
 }
 
 // The groups' kept rows, as GroupedOrderSums gives the documents' (gk, w2, n and the kept columns
 // `columns`): the months' totals by month or store, the cars' by car; the persons' by person, which
 // hold twice each share and are halved here, so that their share reads as a whole row's.
 SqlPart keptGroupRows(OrderGrouping grouping, const KeptRankingPanel& panel, const f::WholeMonths& whole,
-                      const QStringList& columns) {
+                      const QStringList& columns, bool sqlite) {
     const bool person = IsPersonGrouping(grouping);
     const KeptGroups groups = keptGroupsOf(grouping);
     const QString halved = person ? u" / 2.0"_s : QString();
@@ -208,10 +219,12 @@ SqlPart keptGroupRows(OrderGrouping grouping, const KeptRankingPanel& panel, con
     for (const QString& column : columns)
         sql += u", SUM(t.%1)%2 AS %1"_s.arg(column, halved);
     const SqlPart kept = keptOrders(panel, whole);
+    if (sqlite && grouping == OrderGrouping::Car)
+        return carsAlongTheirKey(sql, kept);
     if (!person)
-        return {sql + u" FROM "_s + groups.table + u" t WHERE "_s + kept.sql + u" GROUP BY "_s + groups.key,
+        return {sql + u" FROM "_s + groups.table + u" t WHERE "_s + kept.sql + u" GROUP BY "_s + groups.groupBy,
                 kept.params};
-    return {sql + u" FROM CarRepInfoPersons t WHERE t.Role = ? AND "_s + kept.sql + u" GROUP BY "_s + groups.key,
+    return {sql + u" FROM CarRepInfoPersons t WHERE t.Role = ? AND "_s + kept.sql + u" GROUP BY "_s + groups.groupBy,
             QVariantList{QVariant(static_cast<int>(keptRole(grouping)))} + kept.params};
 }
 
@@ -329,7 +342,7 @@ std::optional<SqlPart> KeptGroupedOrderSums(OrderGrouping grouping, const QVecto
     QStringList columns;
     for (const OrderSum& sum : sums)
         columns << sum.name;
-    SqlPart rows = keptGroupRows(grouping, panel, whole, columns);
+    SqlPart rows = keptGroupRows(grouping, panel, whole, columns, sqlite);
     for (const auto& [begin, end] : whole.rest) {
         const SqlPart part = GroupedOrderSums(grouping, {}, sums, panel.conditionsOver(begin, end),
                                               AnalysedDocuments::RentalOrders, sqlite);

@@ -15,8 +15,7 @@ namespace {
 
 namespace f = reports::figures;
 
-// Keyed by the month first: a period's months are one range of it, which on SQLite holds the sums
-// too (without a rowid, the key is the table).
+// The key as the trigger's rows give it.
 const QStringList& carOrderKeys() {
     static const QStringList k{u"CarMonth"_s, u"FixType"_s, u"Voided"_s, u"DepartID"_s, u"Car"_s};
     return k;
@@ -41,7 +40,7 @@ const QStringList& columnSums() {
 QStringList orderValues(const QString& row, const QString& sign) {
     QStringList values{u"YearMonth(%1.CarDate)"_s.arg(row), row + u".FixType"_s,
                        u"CASE WHEN "_s + f::NotVoid(row) + u" THEN 0 ELSE 1 END"_s, row + u".DepartID"_s,
-                       u"COALESCE(%1.CarCPH || '-' || COALESCE(%1.CarName, ''), '')"_s.arg(row), sign + u"1"_s};
+                       u"COALESCE(%1, '')"_s.arg(f::CarKey(row)), sign + u"1"_s};
     for (const QString& s : CarOrderTotalSums())
         values << u"%1(%2)"_s.arg(sign, DocumentTotalValue(s, row));
     return values;
@@ -100,11 +99,16 @@ void createCarOrderTotals(db::Connection& conn) {
     QStringList columns{u"Docs BIGINT NOT NULL DEFAULT 0"_s};
     for (const QString& s : CarOrderTotalSums())
         columns << s + (amountSums().contains(s) ? u" {money} NOT NULL DEFAULT 0"_s : u" BIGINT NOT NULL DEFAULT 0"_s);
+    // On SQLite keyed by the car first, without a rowid (the key is the table and holds the sums):
+    // the cars are read one after another, each car's months of a period one range of it, and
+    // summed as they come without sorting the period's rows. PostgreSQL sums them in a hash, and
+    // reads a period's months as one range of a key led by the month.
+    const QString primaryKey = conn.isSqlite() ? u"Car, CarMonth, FixType, Voided, DepartID"_s
+                                               : u"CarMonth, FixType, Voided, DepartID, Car"_s;
     conn.execScript(db::translateTypeTokens(
         u"CREATE TABLE IF NOT EXISTS CarRepInfoCarOrders (CarMonth INTEGER NOT NULL, FixType INTEGER NOT NULL, "
         "Voided INTEGER NOT NULL, DepartID INTEGER NOT NULL, Car {text} NOT NULL, "_s
-            + columns.join(u", "_s) + u", PRIMARY KEY (%1))%2"_s.arg(carOrderKeys().join(u", "_s),
-                                                                   conn.isSqlite() ? u" WITHOUT ROWID"_s : QString()),
+            + columns.join(u", "_s) + u", PRIMARY KEY (%1))%2"_s.arg(primaryKey, conn.isSqlite() ? u" WITHOUT ROWID"_s : QString()),
         conn.dialect()));
     db::createKeptTotalsTriggers(conn, carOrderTotals());
     const QStringList values = orderValues(u"d"_s, {});

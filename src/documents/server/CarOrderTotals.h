@@ -29,7 +29,8 @@ void createCarOrderTotals(db::Connection& conn);
 // adds the loaded documents up once.
 void dropCarOrderTotalTriggers(db::Connection& conn);
 
-// The car's key of the kept rows as the analyses key it (OrderAnalysis.h): NULL for ''.
+// The car's key of the kept rows `t` as the analyses key it (OrderAnalysis.h): NULL for ''. The
+// rows grouped by their column Car are grouped by it.
 QString CarOrderGroupKey(const QString& t);
 
 // The kept sums, each named as the figure of the documents' month totals it matches
