@@ -1122,7 +1122,7 @@ TEST_F(QueryPlanDbTest, RentalRankingOfWholeMonths) {
 }
 
 // 租赁排行榜 and 毛利分析 by car over a year of whole months add up the orders' kept totals per car
-// and read no document; on SQLite the year's months are one range of their key.
+// and read no document; on SQLite car by car, each car's months one range of their key.
 TEST_F(QueryPlanDbTest, CarAnalysesOfWholeMonths) {
     forEachSample([&] {
         constexpr int byCar = 2;
@@ -1145,7 +1145,8 @@ TEST_F(QueryPlanDbTest, CarAnalysesOfWholeMonths) {
                 if (isPostgres())
                     continue;
                 const QString plan = planOf(s).join(u"\n  "_s);
-                EXPECT_TRUE(plan.contains(u"USING PRIMARY KEY (CarMonth>? AND CarMonth<?)"_s)) << plan.toStdString();
+                EXPECT_TRUE(plan.contains(u"SEARCH t USING PRIMARY KEY (Car=? AND CarMonth>? AND CarMonth<?)"_s))
+                    << plan.toStdString();
             }
             EXPECT_EQ(kept, 1);
         }
