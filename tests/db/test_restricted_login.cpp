@@ -39,7 +39,7 @@ protected:
             GRANT USAGE ON SCHEMA public TO %2;
             GRANT SELECT, INSERT, UPDATE, DELETE ON ALL TABLES IN SCHEMA public TO %2;
             REVOKE DELETE ON FinSyInfo, CustomInfo_Xf FROM %2;
-            REVOKE INSERT, UPDATE, DELETE ON FinSyAccountMonth, FinSyInfoDay, CarRepInfoVisits, CarRepInfoPersons, CarRepInfoCustomMonth, CarRepInfoCustomYear, CarRepInfoRoles, CarRepInfoCarMonth FROM %2;
+            REVOKE INSERT, UPDATE, DELETE ON FinSyAccountMonth, FinSyInfoDay, CarRepInfoVisits, CarRepInfoPersons, CarRepInfoCustomMonth, CarRepInfoCustomYear, CarRepInfoRoles, CarRepInfoCarMonth, CarRepInfoCarOrders FROM %2;
             GRANT USAGE, SELECT ON ALL SEQUENCES IN SCHEMA public TO %2;
             RESET ROLE;
         )"_s;
@@ -132,6 +132,10 @@ TEST_F(RestrictedLoginDbTest, TheProgramWorksUnderTheWorkstationsLogin) {
               QDateTime(QDate(2026, 12, 1), QTime(9, 45)));
     // And its car's totals.
     EXPECT_EQ(ws->scalar(u"SELECT ZulinCs FROM CarRepInfoCarMonth WHERE CarCPH = '粤A00001' AND CarMonth = 202612 AND Dated = 0"_s).toInt(), 1);
+    // And its orders' totals per car.
+    EXPECT_EQ(ws->scalar(u"SELECT SUM(Docs) FROM CarRepInfoCarOrders WHERE Car LIKE '粤A00001-%' AND CarMonth = 202612"_s)
+                  .toInt(),
+              1);
 
     // What the login may not do, refused as such (not as a busy database to try again).
     for (const QString& statement : {u"DELETE FROM FinSyInfo"_s, u"DELETE FROM CustomInfo_Xf"_s,
@@ -143,6 +147,7 @@ TEST_F(RestrictedLoginDbTest, TheProgramWorksUnderTheWorkstationsLogin) {
                                      u"UPDATE CarRepInfoCustomYear SET Docs = 0"_s,
                                      u"UPDATE CarRepInfoRoles SET Docs = 0"_s,
                                      u"UPDATE CarRepInfoCarMonth SET ZulinCs = 0"_s,
+                                     u"UPDATE CarRepInfoCarOrders SET Docs = 0"_s,
                                      u"TRUNCATE CarRepInfo"_s, u"CREATE TABLE intruder (k INTEGER)"_s,
                                      u"ALTER TABLE CarRepInfo ADD COLUMN intruder INTEGER"_s,
                                      u"DROP TABLE CarRepInfo"_s, u"CREATE TEMP TABLE intruder (k INTEGER)"_s}) {
