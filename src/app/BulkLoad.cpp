@@ -1,5 +1,6 @@
 #include "app/BulkLoad.h"
 
+#include "documents/server/CarOrderTotals.h"
 #include "documents/server/CarTotals.h"
 #include "documents/server/CustomerTotals.h"
 #include "documents/server/DayTotals.h"
@@ -22,6 +23,7 @@ BulkLoad::BulkLoad(db::Connection& conn) : conn_(conn) {
     rental::server::dropCarTotalTriggers(conn_);
     rental::server::dropDayTotalTriggers(conn_);
     rental::server::dropDocumentDayTriggers(conn_);
+    rental::server::dropCarOrderTotalTriggers(conn_);
     finance::server::dropAccountMonthTriggers(conn_);
     finance::server::dropLedgerDayTriggers(conn_);
 }
@@ -35,6 +37,7 @@ void BulkLoad::finish() {
     rental::server::createCarTotals(conn_);
     rental::server::createDayTotals(conn_);
     rental::server::createDocumentDays(conn_);
+    rental::server::createCarOrderTotals(conn_);
     finance::server::createAccountMonths(conn_);
     finance::server::createLedgerDays(conn_);
 }

@@ -12,6 +12,7 @@
 #include "db/ProcRegistry.h"
 #include "longterm/server/LongTermServer.h"
 #include "organisation/server/OrganisationServer.h"
+#include "documents/server/CarOrderTotals.h"
 #include "documents/server/CarTotals.h"
 #include "documents/server/DocumentTotals.h"
 #include "documents/server/PersonTotals.h"
@@ -139,7 +140,9 @@ std::vector<db::SchemaModule> schemaModules() {
         if (sub == u"rental") {
             m.upgrades = rental::server::upgradeSteps();
             // The documents' kept totals, visit totals, totals per person, customer totals, role
-            // counts, totals per car, day totals and day figures, their tables and triggers (both engines).
+            // The documents' kept totals, visit totals, totals per person, customer totals, role
+            // counts, totals per car, the orders' totals per car, day totals and day figures, their
+            // tables and triggers (both engines).
             m.seed = [](db::Connection& conn) {
                 rental::server::createDocumentTotals(conn);
                 rental::server::createVisitTotals(conn);
@@ -149,6 +152,7 @@ std::vector<db::SchemaModule> schemaModules() {
                 rental::server::createCarTotals(conn);
                 rental::server::createDayTotals(conn);
                 rental::server::createDocumentDays(conn);
+                rental::server::createCarOrderTotals(conn);
             };
             m.postgresSchema = &rental::server::createPostgresIndexes;
         }

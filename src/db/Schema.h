@@ -125,7 +125,9 @@ struct SchemaModule {
 // kept by triggers (租赁分析 and 预约分析 by month, store, car, salesman or driver add them up).
 // Version 49: the documents of every kind per day, store, kind and void or not with the figures
 // 营业总表 by day counts of them, kept by triggers.
-inline constexpr int kSchemaVersion = 49;
+// Version 50: the rental and long-term orders' totals per month, kind, void or not, store and car,
+// kept by triggers (租赁排行榜 and 毛利分析 by car add up a period's whole months).
+inline constexpr int kSchemaVersion = 50;
 
 // The statistics target of the columns the lists search by typed text or by a customer (names,
 // phones, plates, customer codes; PostgreSQL). ANALYZE samples 300 rows per unit of the largest

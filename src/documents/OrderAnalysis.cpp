@@ -111,7 +111,7 @@ SqlPart GroupedOrderRows(OrderGrouping grouping, const QStringList& items, const
         key = u"(a.DepartID + 0)"_s;
         break;
     case OrderGrouping::Car:
-        key = u"a.CarCPH || '-' || COALESCE(a.CarName, '')"_s;
+        key = reports::figures::CarKey();
         break;
     default:
         key = u"a."_s + textColumn(grouping);

@@ -2,6 +2,7 @@
 
 #include "db/Connection.h"
 #include "db/Query.h"
+#include "documents/server/CarOrderTotals.h"
 #include "documents/server/Figures.h"
 #include "documents/server/VisitTotals.h"
 
@@ -176,23 +177,54 @@ rental::server::VisitRole keptRole(OrderGrouping grouping) {
     return grouping == OrderGrouping::Driver ? rental::server::VisitDriver : rental::server::VisitSalesman;
 }
 
+// The table of a kept grouping's totals (alias t), its key there and what the rows are grouped by.
+struct KeptGroups {
+    QString table;
+    QString key;
+    QString groupBy;
+};
+
+KeptGroups keptGroupsOf(OrderGrouping grouping) {
+    switch (grouping) {
+    case OrderGrouping::YearMonth:
+        return {u"CarRepInfoMonth"_s, u"t.CarMonth"_s, u"t.CarMonth"_s};
+    case OrderGrouping::Store:
+        return {u"CarRepInfoMonth"_s, u"t.DepartID"_s, u"t.DepartID"_s};
+    case OrderGrouping::Car:
+        return {u"CarRepInfoCarOrders"_s, rental::server::CarOrderGroupKey(u"t"_s), u"t.Car"_s};
+    default:
+        return {u"CarRepInfoPersons"_s, u"t.Person"_s, u"t.Person"_s};
+    }
+}
+
+// The cars' kept rows on SQLite: the cars one after another along the totals' key, which they
+// lead (Keys, one step each), each car's range of the months summed as it comes; a subquery with
+// its own WITH, as a member of the statement's compound.
+SqlPart carsAlongTheirKey(const QString& select, const SqlPart& kept) {
+    return {u"SELECT * FROM (WITH RECURSIVE "_s + f::KeysOnIndex(u"CarRepInfoCarOrders"_s, u"Car"_s) + u' ' + select
+                + u" FROM CarRepInfoCarOrders t WHERE t.Car IN (SELECT v FROM Keys WHERE v IS NOT NULL) AND "_s
+                + kept.sql + u" GROUP BY t.Car) k"_s,
+            kept.params};
+}
+
 // The groups' kept rows, as GroupedOrderSums gives the documents' (gk, w2, n and the kept columns
-// `columns`): the months' totals by month or store; the persons' by person, which hold twice each
-// share and are halved here, so that their share reads as a whole row's.
+// `columns`): the months' totals by month or store, the cars' by car; the persons' by person, which
+// hold twice each share and are halved here, so that their share reads as a whole row's.
 SqlPart keptGroupRows(OrderGrouping grouping, const KeptRankingPanel& panel, const f::WholeMonths& whole,
-                      const QStringList& columns) {
+                      const QStringList& columns, bool sqlite) {
     const bool person = IsPersonGrouping(grouping);
-    const QString key = grouping == OrderGrouping::YearMonth ? u"t.CarMonth"_s
-                        : grouping == OrderGrouping::Store  ? u"t.DepartID"_s
-                                                            : u"t.Person"_s;
+    const KeptGroups groups = keptGroupsOf(grouping);
     const QString halved = person ? u" / 2.0"_s : QString();
-    QString sql = u"SELECT %1 AS gk, 2 AS w2, SUM(t.Docs)%2 AS n"_s.arg(key, halved);
+    QString sql = u"SELECT %1 AS gk, 2 AS w2, SUM(t.Docs)%2 AS n"_s.arg(groups.key, halved);
     for (const QString& column : columns)
         sql += u", SUM(t.%1)%2 AS %1"_s.arg(column, halved);
     const SqlPart kept = keptOrders(panel, whole);
+    if (sqlite && grouping == OrderGrouping::Car)
+        return carsAlongTheirKey(sql, kept);
     if (!person)
-        return {sql + u" FROM CarRepInfoMonth t WHERE "_s + kept.sql + u" GROUP BY "_s + key, kept.params};
-    return {sql + u" FROM CarRepInfoPersons t WHERE t.Role = ? AND "_s + kept.sql + u" GROUP BY "_s + key,
+        return {sql + u" FROM "_s + groups.table + u" t WHERE "_s + kept.sql + u" GROUP BY "_s + groups.groupBy,
+                kept.params};
+    return {sql + u" FROM CarRepInfoPersons t WHERE t.Role = ? AND "_s + kept.sql + u" GROUP BY "_s + groups.groupBy,
             QVariantList{QVariant(static_cast<int>(keptRole(grouping)))} + kept.params};
 }
 
@@ -296,7 +328,8 @@ SqlPart RentalRankingStatement(OrderGrouping grouping, int measure, const SqlPar
 }
 
 bool RankingKeepsGrouping(OrderGrouping grouping) {
-    return grouping == OrderGrouping::YearMonth || grouping == OrderGrouping::Store || IsPersonGrouping(grouping);
+    return grouping == OrderGrouping::YearMonth || grouping == OrderGrouping::Store || grouping == OrderGrouping::Car
+        || IsPersonGrouping(grouping);
 }
 
 std::optional<SqlPart> KeptGroupedOrderSums(OrderGrouping grouping, const QVector<OrderSum>& sums,
@@ -309,11 +342,14 @@ std::optional<SqlPart> KeptGroupedOrderSums(OrderGrouping grouping, const QVecto
     QStringList columns;
     for (const OrderSum& sum : sums)
         columns << sum.name;
-    SqlPart rows = keptGroupRows(grouping, panel, whole, columns);
+    SqlPart rows = keptGroupRows(grouping, panel, whole, columns, sqlite);
     for (const auto& [begin, end] : whole.rest) {
         const SqlPart part = GroupedOrderSums(grouping, {}, sums, panel.conditionsOver(begin, end),
                                               AnalysedDocuments::RentalOrders, sqlite);
-        rows.sql += u" UNION ALL "_s + part.sql;
+        // A part that opens with its own WITH (the cars summed along their index on SQLite) is read
+        // as a subquery: a member of a compound may not have one.
+        const bool with = part.sql.startsWith(u"WITH "_s);
+        rows.sql += u" UNION ALL "_s + (with ? u"SELECT * FROM ("_s + part.sql + u") p"_s : part.sql);
         rows.params += part.params;
     }
     return rows;

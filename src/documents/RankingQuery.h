@@ -99,13 +99,15 @@ struct KeptRankingPanel {
 };
 
 // The groupings whose ranking adds up the whole months of a kept panel's period from the kept
-// totals: 年月 and 门店 from the documents' month totals, 业务员 and 代驾员 from the persons'.
+// totals: 年月 and 门店 from the documents' month totals, 车辆 from the orders' totals per car,
+// 业务员 and 代驾员 from the persons'.
 bool RankingKeepsGrouping(OrderGrouping grouping);
 
 // The orders of a kept panel as GroupedOrderSums gives them (gk, w2, n and each of `sums`), in
 // several rows per group: the whole months of its period added up from the kept totals, the
-// documents' month totals (年月, 门店) or the persons' (业务员, 代驾员, each person's whole share),
-// each sum from the kept column of its name; the parts of months at either end from the documents.
+// documents' month totals (年月, 门店), the orders' totals per car (车辆) or the persons' (业务员,
+// 代驾员, each person's whole share), each sum from the kept column of its name; the parts of
+// months at either end from the documents.
 // None when the grouping is not kept or the period holds no whole month.
 std::optional<SqlPart> KeptGroupedOrderSums(OrderGrouping grouping, const QVector<OrderSum>& sums,
                                             const KeptRankingPanel& panel, bool sqlite = false);

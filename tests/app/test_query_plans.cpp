@@ -479,15 +479,16 @@ protected:
             conn().execScript(u"RESET enable_seqscan"_s);
     }
 
-    // An analysis over a year by one grouping (the index of its combo): 查询 until every tab is in.
+    // An analysis over 2024 from `from` by one grouping (the index of its combo): 查询 until every
+    // tab is in.
     template <class Form>
-    std::vector<RanStatement> analysisStatements(int grouping) {
+    std::vector<RanStatement> analysisStatements(int grouping, const QDate& from = QDate(2024, 1, 1)) {
         auto f = std::make_unique<Form>();
         f->resize(1280, 800);
         f->show();
         f->FormShow();
         f->CBZhidan->setChecked(true);
-        f->DTPBegin->setDate(QDate(2024, 1, 1));
+        f->DTPBegin->setDate(from);
         f->DTPEnd->setDate(QDate(2024, 12, 31));
         f->CBBoxType->setCurrentIndex(grouping);
         return statementsOf([&] {
@@ -877,13 +878,15 @@ TEST_F(QueryPlanDbTest, Reports) {
                     }),
                     {{u"ix_CarRepInfo_Reports"_s, u"ix_CarRepInfo_Customer_Reports"_s, u"ix_CarRepInfo_CustomCode"_s}, {}, false});
         constexpr int byCar = 2;
-        // The ranking by car sums each plate's orders along the cars' index on SQLite, the plates
-        // found one step each on the plate's own index (VehicleReportsAlongTheCars).
-        expectPlans("租赁排行榜 车辆", analysisStatements<rental::TFrmZulinPaiming>(byCar),
+        // The ranking by car sums each plate's orders of a part month along the cars' index on
+        // SQLite, the plates found one step each on the plate's own index (VehicleReportsAlongTheCars;
+        // the whole months come from the kept totals, CarAnalysesOfWholeMonths).
+        const QDate partMonth(2024, 1, 15);
+        expectPlans("租赁排行榜 车辆", analysisStatements<rental::TFrmZulinPaiming>(byCar, partMonth),
                     {{u"ix_CarRepInfo_Car_Reports"_s, u"ix_CarRepInfo_CarCPH_EndDate"_s}, {}, false, false, true});
         // 毛利分析's sums by car count the days of use from the dates (its detail list reads the rows).
         std::vector<RanStatement> grossProfitSums;
-        for (const RanStatement& st : analysisStatements<rental::TFrmZulinMaoli>(byCar))
+        for (const RanStatement& st : analysisStatements<rental::TFrmZulinMaoli>(byCar, partMonth))
             if (st.sql.contains(u"GROUP BY"_s))
                 grossProfitSums.push_back(st);
         expectPlans("毛利分析 车辆", grossProfitSums,
@@ -1142,6 +1145,38 @@ TEST_F(QueryPlanDbTest, BusinessAnalysisFromTheDays) {
     });
 }
 
+// 租赁排行榜 and 毛利分析 by car over a year of whole months add up the orders' kept totals per car
+// and read no document; on SQLite car by car, each car's months one range of their key.
+TEST_F(QueryPlanDbTest, CarAnalysesOfWholeMonths) {
+    forEachSample([&] {
+        constexpr int byCar = 2;
+        const std::pair<const char*, std::function<std::vector<RanStatement>()>> analyses[] = {
+            {"租赁排行榜", [&] { return analysisStatements<rental::TFrmZulinPaiming>(byCar); }},
+            {"毛利分析", [&] { return analysisStatements<rental::TFrmZulinMaoli>(byCar); }},
+        };
+        static const QRegularExpression documents(u"\\bCarRepInfo a\\b"_s);
+        for (const auto& [name, statements] : analyses) {
+            SCOPED_TRACE(name);
+            int kept = 0;
+            for (const RanStatement& s : statements()) {
+                // 毛利分析's detail list reads the orders themselves.
+                if (!s.sql.contains(u"GROUP BY"_s))
+                    continue;
+                EXPECT_FALSE(documents.match(s.sql).hasMatch()) << "reads the documents: " << s.sql.toStdString();
+                if (!s.sql.contains(u"FROM CarRepInfoCarOrders t"_s))
+                    continue;
+                ++kept;
+                if (isPostgres())
+                    continue;
+                const QString plan = planOf(s).join(u"\n  "_s);
+                EXPECT_TRUE(plan.contains(u"SEARCH t USING PRIMARY KEY (Car=? AND CarMonth>? AND CarMonth<?)"_s))
+                    << plan.toStdString();
+            }
+            EXPECT_EQ(kept, 1);
+        }
+    });
+}
+
 // 客户统计 and 业绩统计 over a year on SQLite: each customer's orders and each first salesman's
 // documents of the period are one range of their index, read in the order of the code or salesman
 // and summed without sorting the year's documents (the customers' reservations are grouped by
@@ -1211,9 +1246,10 @@ TEST_F(QueryPlanDbTest, VehicleReportsAlongTheCars) {
                                                      -1, u"admin"_s);
              });
          }},
-        {"租赁排行榜", [&] { return analysisStatements<rental::TFrmZulinPaiming>(byCar); }},
+        // 租赁排行榜 and 毛利分析: the part month at the start (CarAnalysesOfWholeMonths for the rest).
+        {"租赁排行榜", [&] { return analysisStatements<rental::TFrmZulinPaiming>(byCar, QDate(2024, 1, 15)); }},
         {"预约排行榜", [&] { return analysisStatements<rental::TFrmYuyuePaiming>(byCar); }},
-        {"毛利分析", [&] { return analysisStatements<rental::TFrmZulinMaoli>(byCar); }},
+        {"毛利分析", [&] { return analysisStatements<rental::TFrmZulinMaoli>(byCar, QDate(2024, 1, 15)); }},
     };
     static const QRegularExpression documentStep(u"(SCAN|SEARCH) a\\b.*"_s);
     for (const auto& [name, statements] : reports) {

@@ -39,7 +39,7 @@ protected:
             GRANT USAGE ON SCHEMA public TO %2;
             GRANT SELECT, INSERT, UPDATE, DELETE ON ALL TABLES IN SCHEMA public TO %2;
             REVOKE DELETE ON FinSyInfo, CustomInfo_Xf FROM %2;
-            REVOKE INSERT, UPDATE, DELETE ON FinSyAccountMonth, FinSyInfoDay, CarRepInfoVisits, CarRepInfoPersons, CarRepInfoCustomMonth, CarRepInfoCustomYear, CarRepInfoRoles, CarRepInfoCarMonth, CarRepInfoDays, CarRepInfoCarDays, CarRepInfoDayDocs FROM %2;
+            REVOKE INSERT, UPDATE, DELETE ON FinSyAccountMonth, FinSyInfoDay, CarRepInfoVisits, CarRepInfoPersons, CarRepInfoCustomMonth, CarRepInfoCustomYear, CarRepInfoRoles, CarRepInfoCarMonth, CarRepInfoDays, CarRepInfoCarDays, CarRepInfoDayDocs, CarRepInfoCarOrders FROM %2;
             GRANT USAGE, SELECT ON ALL SEQUENCES IN SCHEMA public TO %2;
             RESET ROLE;
         )"_s;
@@ -134,6 +134,10 @@ TEST_F(RestrictedLoginDbTest, TheProgramWorksUnderTheWorkstationsLogin) {
     EXPECT_EQ(ws->scalar(u"SELECT ZulinCs FROM CarRepInfoCarMonth WHERE CarCPH = '粤A00001' AND CarMonth = 202612 AND Dated = 0"_s).toInt(), 1);
     // And its day's figures.
     EXPECT_EQ(ws->scalar(u"SELECT Docs FROM CarRepInfoDayDocs WHERE CarDay = 20261201 AND DepartID = ?"_s, {store}).toInt(), 1);
+    // And its orders' totals per car.
+    EXPECT_EQ(ws->scalar(u"SELECT SUM(Docs) FROM CarRepInfoCarOrders WHERE Car LIKE '粤A00001-%' AND CarMonth = 202612"_s)
+                  .toInt(),
+              1);
 
     // What the login may not do, refused as such (not as a busy database to try again).
     for (const QString& statement : {u"DELETE FROM FinSyInfo"_s, u"DELETE FROM CustomInfo_Xf"_s,
@@ -148,6 +152,7 @@ TEST_F(RestrictedLoginDbTest, TheProgramWorksUnderTheWorkstationsLogin) {
                                      u"UPDATE CarRepInfoDays SET Shares = 0"_s,
                                      u"UPDATE CarRepInfoCarDays SET Docs1 = 0"_s,
                                      u"UPDATE CarRepInfoDayDocs SET Docs = 0"_s,
+                                     u"UPDATE CarRepInfoCarOrders SET Docs = 0"_s,
                                      u"TRUNCATE CarRepInfo"_s, u"CREATE TABLE intruder (k INTEGER)"_s,
                                      u"ALTER TABLE CarRepInfo ADD COLUMN intruder INTEGER"_s,
                                      u"DROP TABLE CarRepInfo"_s, u"CREATE TEMP TABLE intruder (k INTEGER)"_s}) {

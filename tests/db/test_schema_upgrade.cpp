@@ -8,6 +8,7 @@
 #include "customers/server/CustomersServer.h"
 #include "db/Query.h"
 #include "db/Schema.h"
+#include "documents/server/CarOrderTotals.h"
 #include "documents/server/CarReportsIndex.h"
 #include "documents/server/CarTotals.h"
 #include "documents/server/CustomerTotals.h"
@@ -650,6 +651,34 @@ TEST_F(SchemaUpgradeDbTest, TheStepBeforeTheCarTotalsFillsThemFromTheDocuments) 
     EXPECT_EQ(figures(), u"1 1 100.00"_s);
     exec(u"UPDATE CarRepInfo SET DanjuFlags = 0 WHERE CarCode = 'C'"_s);
     EXPECT_EQ(figures(), u"1 2 107.00"_s);
+}
+
+// The step of the orders' totals per car gives an older database the table, filled from the orders
+// it holds (not the reservations), each under its car's key, and the triggers that keep it from
+// then on.
+TEST_F(SchemaUpgradeDbTest, TheStepBeforeTheCarOrderTotalsFillsThemFromTheOrders) {
+    exec(u"INSERT INTO CarRepInfo (CarCode, FixType, CarDate, DepartID, DanjuFlags, CarCPH, CarName, SumMoneys) "
+         "VALUES ('A', 0, '2026-11-03 10:00:00', 1, 0, '沪A001', '轿车', 100), "
+         "('B', 1, '2026-11-20 10:00:00', 1, 0, '沪A001', '轿车', 50), "
+         "('C', 0, '2026-11-21 10:00:00', 1, 4, '沪A001', '轿车', 7), "
+         "('D', 2, '2026-11-22 10:00:00', 1, 0, NULL, '轿车', 20)"_s);
+    upgradeFromBeforeKeptTotals([&] { rental::server::dropCarOrderTotalTriggers(conn()); },
+                                u"dorvane_document_car_orders"_s, u"CarRepInfoCarOrders"_s,
+                                rental::server::kCarOrderTotalsVersion);
+    // Each kept row: the car's key, void or not, the count and the receivable.
+    const auto rows = [&] {
+        db::Query q(conn(), u"SELECT Car, Voided, Docs, SumMoneys FROM CarRepInfoCarOrders WHERE CarMonth = 202611 "
+                            "AND Docs <> 0 ORDER BY Car, Voided"_s);
+        q.exec();
+        QStringList out;
+        while (q.next())
+            out << u"%1 %2 %3 %4"_s.arg(q.text(u"Car"_s), q.value(u"Voided"_s).toString(), q.value(u"Docs"_s).toString(),
+                                        q.money(u"SumMoneys"_s).value_or(Money()).toText2());
+        return out;
+    };
+    EXPECT_EQ(rows(), (QStringList{u" 0 1 20.00"_s, u"沪A001-轿车 0 1 100.00"_s, u"沪A001-轿车 1 1 7.00"_s}));
+    exec(u"UPDATE CarRepInfo SET DanjuFlags = 0 WHERE CarCode = 'C'"_s);
+    EXPECT_EQ(rows(), (QStringList{u" 0 1 20.00"_s, u"沪A001-轿车 0 2 107.00"_s}));
 }
 
 // The step of the customers' year totals gives an older database the table, filled from the month

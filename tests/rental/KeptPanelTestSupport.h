@@ -55,6 +55,11 @@ protected:
                             "('D1', '王五'), ('D2', '赵六')"));
     }
 
+    // An order's plate and car name among its fields: {..., Car(u"京A001"_s), Named(u"秦"_s)}; none
+    // given stays NULL.
+    static std::pair<const QString, QVariant> Car(const QString& plate) { return {QStringLiteral("CarCPH"), plate}; }
+    static std::pair<const QString, QVariant> Named(const QString& name) { return {QStringLiteral("CarName"), name}; }
+
     // The conditions of the form's panel with `values`, as the form builds them.
     static rental::SqlPart conditionsOf(const rental::OrderAnalysisForm& form, const core::ListFilterValues& values) {
         const core::BuiltListQuery built = core::BuildListConditions(form.definition(), values, form.login());

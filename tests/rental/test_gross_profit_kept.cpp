@@ -1,6 +1,6 @@
-// 毛利分析's summary by month and store over the kept totals: the whole months of a period added up
-// from the documents' month totals, the part months at either end from the orders, with the rows,
-// order and figures of the statement over the orders themselves.
+// 毛利分析's summary over the kept totals: the whole months of a period added up from the documents'
+// month totals (年月, 门店) and the orders' totals per car (车辆), the part months at either end from
+// the orders, with the rows, order and figures of the statement over the orders themselves.
 
 #include "rental/KeptPanelTestSupport.h"
 
@@ -35,32 +35,36 @@ protected:
         addDocuments();
     }
 
-    // The period 15 March to 10 June 2026: April and May whole, parts of March and June.
+    // The period 15 March to 10 June 2026: April and May whole, parts of March and June. The cars:
+    // 京A001 under two names (renamed on the later order), a padded plate and name, a blank plate
+    // without a name, an order without plate or name.
     void addDocuments() {
         // Rented 5 to 7 April, returned on the 8th: 4 days.
         returned_ = add(at(4, 5), store1_, {{u"SumMoneys"_s, u"100.5"_s}, {u"CBSumMoney"_s, 20},
                                             {u"CarBeginDate"_s, at(4, 5)}, {u"CarEndDate"_s, at(4, 7)},
-                                            {u"HuanCarDate"_s, at(4, 8, 9)}});
+                                            {u"HuanCarDate"_s, at(4, 8, 9)}, Car(u"京A001"_s), Named(u"秦"_s)});
         // Extended from the 21st to the 25th, not returned: 6 days; no cost recorded.
         extended_ = add(at(4, 20), store2_, {{u"SumMoneys"_s, 80}, {u"CarBeginDate"_s, at(4, 20)},
                                              {u"CarEndDate"_s, at(4, 21)}, {u"XuzuDate"_s, at(4, 21)},
-                                             {u"XuzuEndDate"_s, at(4, 25)}});
+                                             {u"XuzuEndDate"_s, at(4, 25)}, Car(u"京A001"_s), Named(u"秦EV"_s)});
         // A long-term order without a receivable or a beginning.
-        longTerm_ = add(at(5, 3), store1_, {{u"FixType"_s, 2}, {u"CBSumMoney"_s, 100}, {u"CarEndDate"_s, at(5, 9)}});
+        longTerm_ = add(at(5, 3), store1_, {{u"FixType"_s, 2}, {u"CBSumMoney"_s, 100}, {u"CarEndDate"_s, at(5, 9)},
+                                            Car(u"京A002 "_s), Named(u" 汉 "_s)});
         // Nothing recorded on it.
         bare_ = add(at(5, 20), store2_, {});
         // Void.
         add(at(5, 10), store2_, {{u"DanjuFlags"_s, 4}, {u"SumMoneys"_s, 999}, {u"CBSumMoney"_s, 9},
-                                 {u"CarBeginDate"_s, at(5, 10)}, {u"CarEndDate"_s, at(5, 11)}});
+                                 {u"CarBeginDate"_s, at(5, 10)}, {u"CarEndDate"_s, at(5, 11)}, Car(u"京A001"_s),
+                                 Named(u"秦"_s)});
         // Without a store, or in a store the operator does not see.
-        add(at(5, 12), std::nullopt, {{u"SumMoneys"_s, 777}});
-        add(at(4, 25), store3_, {{u"SumMoneys"_s, 444}});
+        add(at(5, 12), std::nullopt, {{u"SumMoneys"_s, 777}, Car(u"京A001"_s), Named(u"秦"_s)});
+        add(at(4, 25), store3_, {{u"SumMoneys"_s, 444}, Car(u"京A001"_s), Named(u"秦"_s)});
         // A reservation.
-        add(at(5, 21), store1_, {{u"FixType"_s, 1}, {u"SumMoneys"_s, 500}});
+        add(at(5, 21), store1_, {{u"FixType"_s, 1}, {u"SumMoneys"_s, 500}, Car(u"京A001"_s), Named(u"秦"_s)});
         // The part months: March from the 15th, June to the 10th.
         partMarch_ = add(at(3, 20), store1_, {{u"SumMoneys"_s, 40}, {u"CBSumMoney"_s, 10}, {u"CarBeginDate"_s, at(3, 20)},
-                                              {u"CarEndDate"_s, at(3, 21)}});
-        add(at(6, 5), store2_, {{u"SumMoneys"_s, 60}, {u"CBSumMoney"_s, 60}});
+                                              {u"CarEndDate"_s, at(3, 21)}, Car(u""_s)});
+        add(at(6, 5), store2_, {{u"SumMoneys"_s, 60}, {u"CBSumMoney"_s, 60}, Car(u"京A002 "_s), Named(u" 汉 "_s)});
         // Outside the period, and without a date.
         add(at(3, 14), store1_, {{u"SumMoneys"_s, 1000}});
         add(at(6, 11), store1_, {{u"SumMoneys"_s, 1000}});
@@ -111,16 +115,14 @@ protected:
         return rowsOf(rental::GrossProfitSummaryStatement(grouping, conditionsOf(form, values), conn().isSqlite()));
     }
 
-    // By month and store the kept path is taken and gives the statement's rows; by car there is
-    // no kept path.
+    // Every grouping takes the kept path and gives the statement's rows.
     void expectKeptAsStatement(const rental::TFrmZulinMaoli& form, const core::ListFilterValues& values,
                                const char* panelName) {
         const auto panel = rental::KeptRankingPanelOf(form.definition(), values, form.login());
         ASSERT_TRUE(panel) << panelName;
         for (const OrderGrouping grouping : rental::GrossProfitGroupings()) {
             const std::string caption = rental::GroupingCaption(grouping).toStdString();
-            EXPECT_EQ(rental::KeptGrossProfitSummaryStatement(grouping, *panel).has_value(),
-                      grouping != OrderGrouping::Car)
+            EXPECT_TRUE(rental::KeptGrossProfitSummaryStatement(grouping, *panel).has_value())
                 << panelName << " " << caption;
             const QStringList expected = statement(form, values, grouping);
             EXPECT_FALSE(expected.isEmpty()) << panelName << " " << caption;
@@ -155,10 +157,22 @@ protected:
         expectKeptAsStatement(form, whole, (name + " whole months").c_str());
     }
 
+    // The rows without the counts' types.
+    static QStringList figures(const QStringList& rows) {
+        QStringList out;
+        for (const QString& row : rows) {
+            QStringList cells = row.split(u'|');
+            for (QString& cell : cells)
+                cell = cell.section(u':', 0, 0);
+            out << cells.join(u'|');
+        }
+        return out;
+    }
+
     int returned_ = 0, extended_ = 0, longTerm_ = 0, bare_ = 0, partMarch_ = 0;
 };
 
-TEST_F(KeptGrossProfitDbTest, ByMonthAndStoreAsTheStatementUnderEachPanelTheTotalsAnswer) {
+TEST_F(KeptGrossProfitDbTest, EveryGroupingAsTheStatementUnderEachPanelTheTotalsAnswer) {
     expectKeptAsStatementUnderEachPanel("as filled");
 }
 
@@ -170,16 +184,6 @@ TEST_F(KeptGrossProfitDbTest, MonthsHaveTheFiguresOfTheRules) {
     rental::TFrmZulinMaoli form;
     showPeriod(form);
     const QStringList months = kept(form, form.filterValues(), OrderGrouping::YearMonth);
-    const auto figures = [](const QStringList& rows) {
-        QStringList out;
-        for (const QString& row : rows) {
-            QStringList cells = row.split(u'|');
-            for (QString& cell : cells)
-                cell = cell.section(u':', 0, 0); // the counts without their type
-            out << cells.join(u'|');
-        }
-        return out;
-    };
     EXPECT_EQ(lines(figures(months)),
               lines(QStringList{
                   // 60 - 60; no days of use (no beginning).
@@ -189,6 +193,25 @@ TEST_F(KeptGrossProfitDbTest, MonthsHaveTheFiguresOfTheRules) {
                   // 4 + 6 days; 180.5 receivable, 20 cost (one order has one): 160.5, 88.92...%.
                   u"2026年4月|2|10|180.5000|20.0000|160.5000|88.919668|90.2500|20.0000|80.2500"_s,
                   u"2026年3月|1|2|40.0000|10.0000|30.0000|75.000000|40.0000|10.0000|30.0000"_s,
+              }));
+}
+
+// By car the groups are the plate and car name each order carries: a car renamed makes two groups,
+// blanks count as written, the orders without a plate are one group without a label, shown last.
+TEST_F(KeptGrossProfitDbTest, CarsHaveTheFiguresOfTheRules) {
+    rental::TFrmZulinMaoli form;
+    showPeriod(form);
+    EXPECT_EQ(lines(figures(kept(form, form.filterValues(), OrderGrouping::Car))),
+              lines(QStringList{
+                  // The long-term order's cost, and 60 - 60 in June; neither has days of use.
+                  u"京A002 - 汉 |2|-|60.0000|160.0000|-100.0000|-166.666667|60.0000|80.0000|-50.0000"_s,
+                  // 80 over 6 days, no cost.
+                  u"京A001-秦EV|1|6|80.0000|-|80.0000|100.000000|80.0000|-|80.0000"_s,
+                  // 100.5 - 20 over 4 days: 80.0995...%.
+                  u"京A001-秦|1|4|100.5000|20.0000|80.5000|80.099502|100.5000|20.0000|80.5000"_s,
+                  // A blank plate without a name; the part month of March, 2 days.
+                  u"-|1|2|40.0000|10.0000|30.0000|75.000000|40.0000|10.0000|30.0000"_s,
+                  u"|1|-|-|-|0.0000|-|-|-|0.0000"_s,
               }));
 }
 
@@ -241,7 +264,7 @@ TEST_F(KeptGrossProfitDbTest, FormShowsTheKeptSummary) {
 // Documents written after the totals were filled move the kept summary as they move the
 // statement's: an order voided, one moved into a part month and one out of it, one returned, its
 // period or extension changed, an amount recorded where there was none, one moved to another
-// store, one deleted, a new order.
+// store, one to another car, one's plate taken off, one deleted, a new order.
 TEST_F(KeptGrossProfitDbTest, DocumentsChangedAfterwardsMoveTheKeptSummaryAlike) {
     exec(u"UPDATE CarRepInfo SET DanjuFlags = 4 WHERE FixNum = ?"_s, {returned_});
     exec(u"UPDATE CarRepInfo SET CarDate = ? WHERE FixNum = ?"_s, {at(6, 8), longTerm_});
@@ -253,7 +276,11 @@ TEST_F(KeptGrossProfitDbTest, DocumentsChangedAfterwardsMoveTheKeptSummaryAlike)
     exec(u"UPDATE CarRepInfo SET XuzuEndDate = ? WHERE FixNum = ?"_s, {at(4, 28), extended_});
     add(at(5, 31), store2_, {{u"SumMoneys"_s, 20}, {u"CarBeginDate"_s, at(5, 31)}, {u"XuzuDate"_s, at(5, 31)},
                              {u"XuzuEndDate"_s, at(6, 2)}});
-    const int gone = add(at(4, 9), store1_, {{u"SumMoneys"_s, 7}, {u"CBSumMoney"_s, 1}});
+    // Moved to the other car; the blank plate named; a plate taken off.
+    exec(u"UPDATE CarRepInfo SET CarCPH = '京A002 ', CarName = ' 汉 ' WHERE FixNum = ?"_s, {extended_});
+    exec(u"UPDATE CarRepInfo SET CarName = '秦' WHERE FixNum = ?"_s, {partMarch_});
+    exec(u"UPDATE CarRepInfo SET CarCPH = NULL WHERE FixNum = ?"_s, {longTerm_});
+    const int gone = add(at(4, 9), store1_, {{u"SumMoneys"_s, 7}, {u"CBSumMoney"_s, 1}, Car(u"京A001"_s)});
     exec(u"DELETE FROM CarRepInfo WHERE FixNum = ?"_s, {gone});
     expectKeptAsStatementUnderEachPanel("changed");
 

@@ -1,6 +1,7 @@
 // The rental ranking over the kept totals: the whole months of a period added up from the
-// documents' month totals (年月, 门店) and the persons' totals (业务员, 代驾员), the part months at
-// either end from the documents, with the rows, order and figures of the statement itself.
+// documents' month totals (年月, 门店), the orders' totals per car (车辆) and the persons' totals
+// (业务员, 代驾员), the part months at either end from the documents, with the rows, order and
+// figures of the statement itself.
 
 #include "rental/KeptPanelTestSupport.h"
 
@@ -45,34 +46,42 @@ protected:
         addDocuments();
     }
 
-    // The period 15 March to 10 June 2026: April and May whole, parts of March and June.
+    // The period 15 March to 10 June 2026: April and May whole, parts of March and June. The cars
+    // (testsupport::Car): 京A001 under two names (renamed on the later order), a padded plate and
+    // name, a blank plate without a name, orders without a plate.
     void addDocuments() {
         const QDate march(2026, 3, 20), april(2026, 4, 5), may(2026, 5, 10), june(2026, 6, 5);
         // Shared by two salesmen and two drivers.
         shared_ = add(april, store1_, {{u"YewuMan"_s, u"S1"_s}, {u"YewuMan2"_s, u"S2"_s}, {u"DaijiaMan"_s, u"D1"_s},
                                        {u"DaijiaMan2"_s, u"D2"_s}, {u"SumMoneys"_s, u"100.5"_s}, {u"CBSumMoney"_s, 20},
-                                       {u"UsCarDay"_s, 3}, {u"YajinMoneys"_s, 500}, {u"SumShoukMoney"_s, 50}});
+                                       {u"UsCarDay"_s, 3}, {u"YajinMoneys"_s, 500}, {u"SumShoukMoney"_s, 50},
+                                       Car(u"京A001"_s), Named(u"秦"_s)});
         // A code with blanks around it, the second slot empty.
         trimmed_ = add(april.addDays(15), store2_, {{u"YewuMan"_s, u" S1 "_s}, {u"YewuMan2"_s, u""_s},
                                                     {u"DaijiaMan"_s, u"D2"_s}, {u"SumMoneys"_s, 80},
-                                                    {u"CBSumMoney"_s, 30}, {u"UsCarDay"_s, 2}});
+                                                    {u"CBSumMoney"_s, 30}, {u"UsCarDay"_s, 2}, Car(u"京A001"_s),
+                                                    Named(u"秦EV"_s)});
         // A long-term order.
         longTerm_ = add(may.addDays(-7), store1_, {{u"FixType"_s, 2}, {u"YewuMan"_s, u"S2"_s}, {u"SumMoneys"_s, 300},
-                                                   {u"CBSumMoney"_s, 100}, {u"UsCarHour"_s, 5}});
+                                                   {u"CBSumMoney"_s, 100}, {u"UsCarHour"_s, 5}, Car(u"京A002 "_s),
+                                                   Named(u" 汉 "_s)});
         // The same salesman in both slots, void.
         add(may, store2_, {{u"YewuMan"_s, u"S1"_s}, {u"YewuMan2"_s, u"S1"_s}, {u"DanjuFlags"_s, 4}, {u"SumMoneys"_s, 999},
-                           {u"CBSumMoney"_s, 9}});
+                           {u"CBSumMoney"_s, 9}, Car(u"京A001"_s), Named(u"秦"_s)});
         // Without a store, or in a store the operator does not see.
-        add(may.addDays(2), std::nullopt, {{u"YewuMan"_s, u"S1"_s}, {u"SumMoneys"_s, 777}});
-        add(april.addDays(20), store3_, {{u"YewuMan"_s, u"S1"_s}, {u"SumMoneys"_s, 444}});
-        // Nobody named.
-        add(april.addDays(23), store1_, {{u"SumMoneys"_s, 10}, {u"UsCarNumber"_s, 1}});
+        add(may.addDays(2), std::nullopt, {{u"YewuMan"_s, u"S1"_s}, {u"SumMoneys"_s, 777}, Car(u"京A001"_s)});
+        add(april.addDays(20), store3_, {{u"YewuMan"_s, u"S1"_s}, {u"SumMoneys"_s, 444}, Car(u"京A001"_s)});
+        // Nobody named, no plate.
+        add(april.addDays(23), store1_, {{u"SumMoneys"_s, 10}, {u"UsCarNumber"_s, 1}, Named(u"无牌"_s)});
         // A reservation.
-        add(may.addDays(10), store1_, {{u"FixType"_s, 1}, {u"YewuMan"_s, u"S1"_s}, {u"SumMoneys"_s, 500}});
+        add(may.addDays(10), store1_, {{u"FixType"_s, 1}, {u"YewuMan"_s, u"S1"_s}, {u"SumMoneys"_s, 500},
+                                       Car(u"京A001"_s)});
         // The part months: March from the 15th, June to the 10th.
         partMarch_ = add(march, store1_, {{u"YewuMan"_s, u"S2"_s}, {u"YewuMan2"_s, u"S1"_s}, {u"SumMoneys"_s, 40},
-                                          {u"CBSumMoney"_s, 10}, {u"UsCarMinute"_s, 30}, {u"DaijiaMan"_s, u"D1"_s}});
-        add(june, store2_, {{u"YewuMan"_s, u"S1"_s}, {u"SumMoneys"_s, 60}, {u"CBSumMoney"_s, 60}, {u"UsCarNumber"_s, 2}});
+                                          {u"CBSumMoney"_s, 10}, {u"UsCarMinute"_s, 30}, {u"DaijiaMan"_s, u"D1"_s},
+                                          Car(u""_s)});
+        add(june, store2_, {{u"YewuMan"_s, u"S1"_s}, {u"SumMoneys"_s, 60}, {u"CBSumMoney"_s, 60}, {u"UsCarNumber"_s, 2},
+                            Car(u"京A002 "_s), Named(u" 汉 "_s)});
         // Outside the period, and without a date.
         add(QDate(2026, 3, 14), store1_, {{u"YewuMan"_s, u"S1"_s}, {u"SumMoneys"_s, 1000}});
         add(QDate(2026, 6, 11), store1_, {{u"YewuMan"_s, u"S2"_s}, {u"SumMoneys"_s, 1000}});
@@ -181,6 +190,23 @@ TEST_F(KeptRankingDbTest, SalesmenAndMonthsHaveTheFiguresOfTheRules) {
                                       u"2026年3月 1 40.00"_s}));
 }
 
+// By car the groups are the plate and car name each order carries: a car renamed makes two groups,
+// blanks count as written, the orders without a plate are one group without a label.
+TEST_F(KeptRankingDbTest, CarsHaveTheFiguresOfTheRules) {
+    rental::TFrmZulinPaiming form;
+    showPeriod(form);
+    QStringList cars;
+    for (const auto& row : kept(form, form.filterValues(), OrderGrouping::Car, 0).rows)
+        cars << QStringList{row.label, row.ordersText, row.receivable.toText2(), row.cost.toText2(),
+                            QString::number(*row.margin, 'f', 2)}
+                    .join(u'|');
+    EXPECT_EQ(cars, (QStringList{// The long-term order and June's: (360 - 160) / 360.
+                                 u"京A002 - 汉 |2|360.00|160.00|55.56"_s, u"京A001-秦|1|100.50|20.00|80.10"_s,
+                                 u"京A001-秦EV|1|80.00|30.00|62.50"_s,
+                                 // A blank plate without a name, in the part month of March.
+                                 u"-|1|40.00|10.00|75.00"_s, u"|1|10.00|0.00|100.00"_s}));
+}
+
 // A panel that asks what the totals do not hold keeps the statement: a plate, an other field, a
 // person, a state other than 已作废, another date kind, no period, the operator's own records.
 TEST_F(KeptRankingDbTest, PanelsTheTotalsDoNotHoldKeepTheStatement) {
@@ -218,7 +244,8 @@ TEST_F(KeptRankingDbTest, FormShowsTheKeptRanking) {
 
 // Documents written after the totals were filled move the kept ranking as they move the
 // statement's: an order voided, one moved into a part month and one out of it, a second
-// salesman named, a new order.
+// salesman named, one moved to another car, one's plate taken off, a car renamed, a new order,
+// one deleted.
 TEST_F(KeptRankingDbTest, DocumentsChangedAfterwardsMoveTheKeptRankingAlike) {
     exec(u"UPDATE CarRepInfo SET DanjuFlags = 4 WHERE FixNum = ?"_s, {shared_});
     exec(u"UPDATE CarRepInfo SET CarDate = ? WHERE FixNum = ?"_s, {QDateTime(QDate(2026, 6, 8), QTime(8, 0)), longTerm_});
@@ -226,6 +253,11 @@ TEST_F(KeptRankingDbTest, DocumentsChangedAfterwardsMoveTheKeptRankingAlike) {
     exec(u"UPDATE CarRepInfo SET YewuMan2 = 'S2', DaijiaMan2 = 'D1' WHERE FixNum = ?"_s, {trimmed_});
     add(QDate(2026, 5, 31), store2_, {{u"YewuMan"_s, u"S2"_s}, {u"YewuMan2"_s, u"S1"_s}, {u"SumMoneys"_s, 20},
                                       {u"CBSumMoney"_s, 5}});
+    exec(u"UPDATE CarRepInfo SET CarCPH = '京A002 ', CarName = ' 汉 ' WHERE FixNum = ?"_s, {trimmed_});
+    exec(u"UPDATE CarRepInfo SET CarCPH = NULL WHERE FixNum = ?"_s, {longTerm_});
+    exec(u"UPDATE CarRepInfo SET CarCPH = '京A001', CarName = '秦' WHERE FixNum = ?"_s, {partMarch_});
+    const int gone = add(QDate(2026, 4, 9), store1_, {{u"SumMoneys"_s, 7}, Car(u"京A001"_s), Named(u"秦"_s)});
+    exec(u"DELETE FROM CarRepInfo WHERE FixNum = ?"_s, {gone});
 
     rental::TFrmZulinPaiming form;
     showPeriod(form);

@@ -61,12 +61,8 @@ QStringList documentValues(const QString& row, const QString& sign) {
     QStringList values{row + u".FixType"_s, row + u".DepartID"_s,
                        u"CASE WHEN (%1.DanjuFlags & 4) <> 0 THEN 1 ELSE 0 END"_s.arg(row),
                        u"COALESCE(YearMonth(%1.CarDate), 0)"_s.arg(row), sign + u"1"_s};
-    for (const QString& c : amountColumns())
-        values << u"%1COALESCE(%2.%3, 0)"_s.arg(sign, row, c);
-    values << u"%1(CASE WHEN (%2.DanjuFlags & 8) <> 0 THEN COALESCE(%2.YajinMoneys, 0) ELSE 0 END)"_s.arg(sign, row);
-    values << u"%1COALESCE(%2, 0)"_s.arg(sign, OrderDueSql(row));
-    for (const KeptFigure& f : keptFigures())
-        values << u"%1(%2)"_s.arg(sign, f.value(row));
+    for (const QString& c : DocumentTotalColumns() + DocumentTotalFigures())
+        values << u"%1(%2)"_s.arg(sign, DocumentTotalValue(c, row));
     return values;
 }
 
@@ -121,6 +117,18 @@ const QStringList& DocumentTotalFigures() {
         return out;
     }();
     return columns;
+}
+
+QString DocumentTotalValue(const QString& column, const QString& row) {
+    if (column == u"YajinHeld"_s)
+        return u"CASE WHEN (%1.DanjuFlags & 8) <> 0 THEN COALESCE(%1.YajinMoneys, 0) ELSE 0 END"_s.arg(row);
+    if (column == u"OrderDue"_s)
+        return u"COALESCE(%1, 0)"_s.arg(OrderDueSql(row));
+    for (const KeptFigure& f : keptFigures())
+        if (f.column == column)
+            return f.value(row);
+    Q_ASSERT(amountColumns().contains(column));
+    return u"COALESCE(%1.%2, 0)"_s.arg(row, column);
 }
 
 QString OrderDueSql(const QString& a) {

@@ -50,6 +50,10 @@ const QStringList& DocumentTotalColumns();
 // a group of documents none of which has one sums to NULL, and an average is over those that do).
 const QStringList& DocumentTotalFigures();
 
+// What one document (the row `row`: NEW, OLD or an alias) adds to the kept sum `column` of
+// DocumentTotalColumns() or DocumentTotalFigures().
+QString DocumentTotalValue(const QString& column, const QString& row);
+
 // The steps of kDocumentTotalFiguresVersion, kAffiliatedDocsVersion and kGrossProfitFiguresVersion:
 // the kept sums the totals lack added, the totals made anew with every kept sum, and their triggers.
 void upgradeToDocumentTotalFigures(db::Connection& conn);

@@ -396,6 +396,10 @@ PersonSlots DriverSlots() {
     return {u"DaijiaMan"_s, u"DaijiaMan2"_s};
 }
 
+QString CarKey(const QString& a) {
+    return u"%1.CarCPH || '-' || COALESCE(%1.CarName, '')"_s.arg(a);
+}
+
 QString SlotExpression(const QString& column, const QString& a) {
     return u"TRIM(COALESCE(%1.%2, ''))"_s.arg(a, column);
 }

@@ -225,6 +225,12 @@ std::optional<double> Percent(Money part, Money whole);
 // without count.
 std::optional<Money> Average(Money total, qint64 count);
 
+// ---- Groups ---------------------------------------------------------------------------------------
+
+// The analyses' key of a car (车辆) over the row `a`: plate "-" car name as the document carries
+// them, NULL without a plate.
+QString CarKey(const QString& a = QStringLiteral("a"));
+
 // ---- Shares --------------------------------------------------------------------------------------
 
 // The two person slots of the salesman and of the driver shares.

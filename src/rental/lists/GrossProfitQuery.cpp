@@ -127,7 +127,8 @@ SqlPart groupsOfCarsSummedAhead(const SqlPart& conditions) {
 
 // What the kept summary adds up of each order of the part months: the amounts and days of use,
 // none as 0, and whether the order has them. Each is also kept under its name in the documents'
-// month totals (rental::server::DocumentTotalFigures).
+// month totals (rental::server::DocumentTotalFigures) and the orders' totals per car
+// (rental::server::CarOrderTotalSums).
 QVector<OrderSum> summedFigures() {
     const auto counted = [](const QString& condition) { return u"CASE WHEN %1 THEN 1 ELSE 0 END"_s.arg(condition); };
     return {{u"SumMoneys"_s, u"COALESCE(a.SumMoneys, 0)"_s},
@@ -178,8 +179,7 @@ SqlPart GrossProfitSummaryStatement(OrderGrouping grouping, const SqlPart& condi
 
 std::optional<SqlPart> KeptGrossProfitSummaryStatement(OrderGrouping grouping, const KeptRankingPanel& panel,
                                                        bool sqlite) {
-    if (grouping != OrderGrouping::YearMonth && grouping != OrderGrouping::Store)
-        return std::nullopt;
+    Q_ASSERT(GrossProfitGroupings().contains(grouping));
     const std::optional<SqlPart> rows = KeptGroupedOrderSums(grouping, summedFigures(), panel, sqlite);
     if (!rows)
         return std::nullopt;

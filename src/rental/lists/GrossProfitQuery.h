@@ -45,10 +45,11 @@ QVector<OrderGrouping> GrossProfitGroupings();
 // `sqlite`: by car, the orders are summed ahead per car along the cars' report index
 // (GroupedOrderSums); the figures are the same.
 SqlPart GrossProfitSummaryStatement(OrderGrouping grouping, const SqlPart& conditions, bool sqlite = false);
-// The summary over a panel the kept totals answer (KeptRankingPanelOf): by 年月 and 门店 the whole
-// months of its period added up from the documents' kept totals, the parts of months at either
-// end from the orders, with the rows and figures of GrossProfitSummaryStatement over the panel's
-// conditions. None by 车辆, or when the period holds no whole month.
+// The summary over a panel the kept totals answer (KeptRankingPanelOf): the whole months of its
+// period added up from the kept totals (KeptGroupedOrderSums: by 年月 and 门店 the documents' month
+// totals, by 车辆 the orders' totals per car), the parts of months at either end from the orders,
+// with the rows and figures of GrossProfitSummaryStatement over the panel's conditions. None when
+// the period holds no whole month.
 std::optional<SqlPart> KeptGrossProfitSummaryStatement(OrderGrouping grouping, const KeptRankingPanel& panel,
                                                        bool sqlite = false);
 // The summary as the form runs it: over `kept` when given and the grouping and period allow, else

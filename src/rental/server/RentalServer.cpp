@@ -3,6 +3,7 @@
 #include "db/Connection.h"
 #include "db/Schema.h"
 #include "documents/server/SettlementSaves.h"
+#include "documents/server/CarOrderTotals.h"
 #include "documents/server/CarTotals.h"
 #include "documents/server/DocumentTotals.h"
 #include "documents/server/PersonTotals.h"
@@ -250,7 +251,8 @@ std::map<int, std::function<void(db::Connection&)>> upgradeSteps() {
             {kCustomerTotalsVersion, &upgradeToCustomerTotals},
             {kCustomerYearTotalsVersion, &upgradeToCustomerYearTotals}, {kCarTotalsVersion, &createCarTotals},
             {kRoleCountsVersion, &createRoleCounts}, {kGrossProfitFiguresVersion, &upgradeToDocumentTotalFigures},
-            {kDayTotalsVersion, &createDayTotals}, {kDocumentDaysVersion, &createDocumentDays}};
+            {kDayTotalsVersion, &createDayTotals}, {kDocumentDaysVersion, &createDocumentDays},
+            {kCarOrderTotalsVersion, &createCarOrderTotals}};
 }
 
 } // namespace rental::server
