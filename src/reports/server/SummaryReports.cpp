@@ -111,47 +111,40 @@ QVector<f::Figure> only(const QVector<f::Figure>& all, const QStringList& fields
     return out;
 }
 
-// The documents' figures by document date over the documents' kept totals per kind, store, void or
-// not and month (rental::server::createDocumentTotals): each adds up what the figure of the same
-// name below counts or sums, over the kept rows of the documents it takes.
-Source documentsByMonth() {
+// The documents' figures by document date over kept totals `from` (alias t) of the documents per
+// kind, store, void or not and `date` (their month or day): each adds up what the figure of the
+// same name below counts or sums, over the kept rows of the documents it takes.
+Source keptDocuments(const QString& from, const QString& date) {
     const QString orders = f::RentalOrders(u"t"_s) + u" AND "_s + f::KeptNotVoid();
     const QString reservation = f::Reservations(u"t"_s);
     const QString cancelled = reservation + u" AND NOT ("_s + f::KeptNotVoid() + u")"_s;
-    Source s{u"CarRepInfoMonth t"_s, u"t.CarMonth"_s, u"t.DepartID"_s, {},
-             {
-                 sumWhen(u"ZulinSum"_s, orders, u"t.Docs"_s),
-                 sumWhen(u"ZulinHYSum"_s, orders, u"t.MemberDocs"_s),
-                 sumWhen(u"ZulinNOSum"_s, orders, u"t.Docs - t.MemberDocs"_s),
-                 sumWhen(u"YuyueSum"_s, reservation, u"t.Docs"_s),
-                 sumWhen(u"YuyueCGSum"_s, reservation + u" AND "_s + f::KeptNotVoid(), u"t.SealedDocs"_s),
-                 sumWhen(u"YuyueQXSum"_s, cancelled, u"t.Docs"_s),
-                 sumWhen(u"QuxiaoSk"_s, cancelled, u"t.SyYajinMoney"_s),
-                 sumWhen(u"GuakaoSum"_s, u"t.FixType = 3 AND "_s + f::KeptNotVoid(), u"t.Docs"_s),
-                 sumWhen(u"GuakaoYewu"_s, orders, u"t.AffiliatedDocs"_s),
-             }};
+    return {from,
+            date,
+            u"t.DepartID"_s,
+            {},
+            {
+                sumWhen(u"ZulinSum"_s, orders, u"t.Docs"_s),
+                sumWhen(u"ZulinHYSum"_s, orders, u"t.MemberDocs"_s),
+                sumWhen(u"ZulinNOSum"_s, orders, u"t.Docs - t.MemberDocs"_s),
+                sumWhen(u"YuyueSum"_s, reservation, u"t.Docs"_s),
+                sumWhen(u"YuyueCGSum"_s, reservation + u" AND "_s + f::KeptNotVoid(), u"t.SealedDocs"_s),
+                sumWhen(u"YuyueQXSum"_s, cancelled, u"t.Docs"_s),
+                sumWhen(u"QuxiaoSk"_s, cancelled, u"t.SyYajinMoney"_s),
+                sumWhen(u"GuakaoSum"_s, u"t.FixType = 3 AND "_s + f::KeptNotVoid(), u"t.Docs"_s),
+                sumWhen(u"GuakaoYewu"_s, orders, u"t.AffiliatedDocs"_s),
+            }};
+}
+
+// Over the documents' kept month totals (rental::server::createDocumentTotals).
+Source documentsByMonth() {
+    Source s = keptDocuments(u"CarRepInfoMonth t"_s, u"t.CarMonth"_s);
     s.monthTotals = true;
     return s;
 }
 
-// The same figures over the documents' kept day figures per store, kind and void or not
-// (rental::server::createDocumentDays).
+// Over the documents' kept day figures (rental::server::createDocumentDays).
 Source documentsByDay() {
-    const QString orders = f::RentalOrders(u"t"_s) + u" AND "_s + f::KeptNotVoid();
-    const QString reservation = f::Reservations(u"t"_s);
-    const QString cancelled = reservation + u" AND NOT ("_s + f::KeptNotVoid() + u")"_s;
-    Source s{u"CarRepInfoDayDocs t"_s, u"t.CarDay"_s, u"t.DepartID"_s, {},
-             {
-                 sumWhen(u"ZulinSum"_s, orders, u"t.Docs"_s),
-                 sumWhen(u"ZulinHYSum"_s, orders, u"t.MemberDocs"_s),
-                 sumWhen(u"ZulinNOSum"_s, orders, u"t.Docs - t.MemberDocs"_s),
-                 sumWhen(u"YuyueSum"_s, reservation, u"t.Docs"_s),
-                 sumWhen(u"YuyueCGSum"_s, reservation + u" AND "_s + f::KeptNotVoid(), u"t.SealedDocs"_s),
-                 sumWhen(u"YuyueQXSum"_s, cancelled, u"t.Docs"_s),
-                 sumWhen(u"QuxiaoSk"_s, cancelled, u"t.SyYajinMoney"_s),
-                 sumWhen(u"GuakaoSum"_s, u"t.FixType = 3 AND "_s + f::KeptNotVoid(), u"t.Docs"_s),
-                 sumWhen(u"GuakaoYewu"_s, orders, u"t.AffiliatedDocs"_s),
-             }};
+    Source s = keptDocuments(u"CarRepInfoDayDocs t"_s, u"t.CarDay"_s);
     s.dayTotals = true;
     return s;
 }
