@@ -118,6 +118,7 @@ struct SchemaModule {
 // Version 45: the documents' counts per person, month and role of the staff statistics, kept by
 // triggers (人员统计 adds up a period's whole months); the vehicle records' index by date with the
 // persons it counts.
+// Version 46: no step of its own (the number was left out when the steps below were numbered).
 // Version 47: the documents' kept totals also keep the days of use and the counts of the documents
 // with days, a receivable and a cost (毛利分析 by month and store adds up a period's whole months).
 // Version 48: the documents' count and receivable per day, kind and void or not, per store and per
