@@ -161,4 +161,17 @@ void fillKeptTotals(Connection& conn, const KeptTotals& kept, const QString& sel
                     + select);
 }
 
+void fillKeptTotalsFromRows(Connection& conn, const KeptTotals& kept, const QStringList& values, const QString& from,
+                            const QString& where) {
+    const qsizetype keys = kept.keys.size();
+    QStringList sums;
+    for (const QString& value : values.mid(keys))
+        sums << QStringLiteral("SUM(%1)").arg(value);
+    const QString key = values.mid(0, keys).join(QStringLiteral(", "));
+    fillKeptTotals(conn, kept,
+                   QStringLiteral("SELECT %1, %2 FROM %3%4 GROUP BY %1")
+                       .arg(key, sums.join(QStringLiteral(", ")), from,
+                            where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + where));
+}
+
 } // namespace db

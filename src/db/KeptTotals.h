@@ -54,5 +54,10 @@ void dropKeptTotalsTriggers(Connection& conn, const KeptTotals& kept);
 // Writes the totals anew from every source row as it stands: `select` gives the keys, then the
 // sums, then the first and last values, grouped by the keys.
 void fillKeptTotals(Connection& conn, const KeptTotals& kept, const QString& select);
+// The same from what each source row adds: `values` over the rows of `from` ("CarRepInfo d") give
+// the keys in the order of kept.keys, then the sums; the rows that meet `where` (empty: every row)
+// are summed per key.
+void fillKeptTotalsFromRows(Connection& conn, const KeptTotals& kept, const QStringList& values, const QString& from,
+                            const QString& where = {});
 
 } // namespace db

@@ -111,15 +111,7 @@ void createCarOrderTotals(db::Connection& conn) {
             + columns.join(u", "_s) + u", PRIMARY KEY (%1))%2"_s.arg(primaryKey, conn.isSqlite() ? u" WITHOUT ROWID"_s : QString()),
         conn.dialect()));
     db::createKeptTotalsTriggers(conn, carOrderTotals());
-    const QStringList values = orderValues(u"d"_s, {});
-    const int keys = static_cast<int>(carOrderKeys().size());
-    QStringList sums;
-    for (const QString& value : values.mid(keys))
-        sums << u"SUM(%1)"_s.arg(value);
-    const QString key = values.mid(0, keys).join(u", "_s);
-    db::fillKeptTotals(conn, carOrderTotals(),
-                       u"SELECT %1, %2 FROM CarRepInfo d WHERE %3 GROUP BY %1"_s.arg(key, sums.join(u", "_s),
-                                                                                     keptOrder(u"d"_s)));
+    db::fillKeptTotalsFromRows(conn, carOrderTotals(), orderValues(u"d"_s, {}), u"CarRepInfo d"_s, keptOrder(u"d"_s));
 }
 
 void dropCarOrderTotalTriggers(db::Connection& conn) {

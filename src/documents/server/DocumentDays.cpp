@@ -85,14 +85,8 @@ void createDocumentDays(db::Connection& conn) {
         "PRIMARY KEY (CarDay, DepartID, FixType, Voided))"_s,
         conn.dialect()));
     db::createKeptTotalsTriggers(conn, documentDayTotals());
-    const QStringList values = dayDocValues(u"d"_s, {});
-    QStringList sums;
-    for (const QString& value : values.mid(dayDocKeys().size()))
-        sums << u"SUM(%1)"_s.arg(value);
-    const QString key = values.mid(0, dayDocKeys().size()).join(u", "_s);
-    db::fillKeptTotals(conn, documentDayTotals(),
-                       u"SELECT %1, %2 FROM CarRepInfo d WHERE %3 GROUP BY %1"_s.arg(key, sums.join(u", "_s),
-                                                                                      keptDayDocument(u"d"_s)));
+    db::fillKeptTotalsFromRows(conn, documentDayTotals(), dayDocValues(u"d"_s, {}), u"CarRepInfo d"_s,
+                               keptDayDocument(u"d"_s));
 }
 
 void dropDocumentDayTriggers(db::Connection& conn) {

@@ -150,13 +150,8 @@ void createDocumentTotals(db::Connection& conn) {
             + columns.join(u", "_s) + u", PRIMARY KEY (FixType, DepartID, Voided, CarMonth))"_s,
         conn.dialect()));
     db::createKeptTotalsTriggers(conn, documentTotals());
-    const QStringList values = documentValues(u"d"_s, {});
-    QStringList sums;
-    for (const QString& value : values.mid(4))
-        sums << u"SUM(%1)"_s.arg(value);
-    const QString key = values.mid(0, 4).join(u", "_s);
-    db::fillKeptTotals(conn, documentTotals(),
-                       u"SELECT %1, %2 FROM CarRepInfo d WHERE d.DepartID IS NOT NULL GROUP BY %1"_s.arg(key, sums.join(u", "_s)));
+    db::fillKeptTotalsFromRows(conn, documentTotals(), documentValues(u"d"_s, {}), u"CarRepInfo d"_s,
+                               u"d.DepartID IS NOT NULL"_s);
 }
 
 void dropDocumentTotalTriggers(db::Connection& conn) {

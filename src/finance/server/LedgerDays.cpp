@@ -90,13 +90,7 @@ void createLedgerDays(db::Connection& conn) {
     const db::KeptTotals& days = ledgerDays(conn.dialect());
     createLedgerDaysIndexes(conn);
     db::createKeptTotalsTriggers(conn, days);
-    const QStringList values = dayValues(conn.dialect(), u"f"_s, {});
-    QStringList sums;
-    for (const QString& value : values.mid(5))
-        sums << u"SUM(%1)"_s.arg(value);
-    const QString key = values.mid(0, 5).join(u", "_s);
-    db::fillKeptTotals(conn, days,
-                       u"SELECT %1, %2 FROM FinSyInfo f GROUP BY %1"_s.arg(key, sums.join(u", "_s)));
+    db::fillKeptTotalsFromRows(conn, days, dayValues(conn.dialect(), u"f"_s, {}), u"FinSyInfo f"_s);
 }
 
 void dropLedgerDayTriggers(db::Connection& conn) {
