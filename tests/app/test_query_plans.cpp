@@ -15,6 +15,7 @@
 
 #include "support/AppTest.h"
 #include "support/ListChecks.h"
+#include "support/Shards.h"
 #include "support/Unpainted.h"
 
 #include "app/BulkLoad.h"
@@ -59,6 +60,11 @@ using namespace Qt::StringLiterals;
 namespace {
 
 const QDateTime kPlanNow(QDate(2025, 1, 1), QTime(9, 0));
+
+// On SQLite each program builds the company itself: the cases run in one shard, which builds it
+// once. On PostgreSQL the shards of a run build it once between them.
+[[maybe_unused]] const bool kPlansInOneShard =
+    !testsupport::usingPostgres() && testsupport::KeepInOneShard(u"plans"_s, u"QueryPlanDbTest"_s);
 
 // A statement as the program ran it.
 struct RanStatement {
@@ -168,7 +174,18 @@ protected:
 
     // Twenty stores, a hundred cars, five years of documents of every kind, most of them
     // returned, settled and visited, and their ledger rows; a few vehicle records still open.
+    // Loaded as a company's data is: in one transaction, the kept totals added up once at its end
+    // instead of moved by every row's triggers.
     static void generateCompany(db::Connection& c) {
+        db::Transaction tx(c);
+        c.sanctionGuardedWrites();
+        app::BulkLoad load(c);
+        generateRows(c);
+        load.finish();
+        tx.commit();
+    }
+
+    static void generateRows(db::Connection& c) {
         constexpr int kDocuments = 6000;
         std::mt19937 rng(20261214);
         auto pick = [&](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };

@@ -1,6 +1,7 @@
 #include "core/shell/Startup.h"
 
 #include "core/widgets/DesktopArt.h"
+#include "core/widgets/FormLook.h"
 #include "core/base/OperationLog.h"
 #include "core/base/Ucommon.h"
 #include "core/base/UntChangepwd.h"
@@ -52,6 +53,7 @@ const QString kLoginModule = QStringLiteral("登陆系统");
 void ApplyLook(QApplication& app) {
     if (QStyle* fusion = QStyleFactory::create(QStringLiteral("Fusion")))
         QApplication::setStyle(fusion);
+    FormLook::installed(); // the forms' look, over it
     const QStringList families = QFontDatabase::families();
     for (const char* family : {"Noto Sans CJK SC", "Source Han Sans SC", "WenQuanYi Micro Hei", "Microsoft YaHei"}) {
         const QString name = QString::fromLatin1(family);

@@ -4,6 +4,7 @@
 #include "core/base/UntDM_data.h"
 #include "core/widgets/FieldCaption.h"
 #include "core/widgets/FieldKinds.h"
+#include "core/widgets/FormLook.h"
 #include "db/Connection.h"
 
 #include <QAbstractButton>
@@ -24,13 +25,7 @@ namespace core {
 namespace {
 
 const char* const kTagProperty = "tag";
-const char* const kRoleProperty = "dvRole";
-const char* const kFormProperty = "dvForm";
 const char* const kIncSelectHooked = "dvIncSelect";
-
-QString css(const QColor& c) {
-    return c.name(QColor::HexRgb);
-}
 
 // Switches and colours of the operator logged in; a form built without a data module (a tool,
 // a test) gets the defaults: switches 0 and the colours of the settings table.
@@ -95,73 +90,16 @@ int tagOf(const QObject* object) {
     return object->property(kTagProperty).toInt();
 }
 
-QString FormStyleSheet(const UiColors& colors, bool flat) {
-    const auto c = [&](UiColor which) { return css(colors[static_cast<int>(which)]); };
-    const QString set = c(UiColor::SetColor);
-    const QString jianbian = c(UiColor::JianbianColor);
-    const QString edit = c(UiColor::EditColor);
-    const QString ds = c(UiColor::DSColor);
-    const QString fs = c(UiColor::FsColor);
-    const QString editFrame = flat ? QStringLiteral("1px solid transparent")
-                                   : QStringLiteral("1px solid ") + c(UiColor::EditFrameColor);
-    const QString gridLines = c(UiColor::SetGridLinsColor);
-    const QString gridFixed = c(UiColor::SetGridFixedColor);
-
-    QString s;
-    s += QStringLiteral("*[dvForm=\"true\"] { background-color: %1; }\n").arg(set);
-    s += QStringLiteral("QFrame[dvRole=\"panel\"], QGroupBox, QCheckBox, QRadioButton { background-color: %1; }\n").arg(set);
-    s += QStringLiteral("QFrame[dvRole=\"gradientPanel\"] { background-color: qlineargradient(x1:0, y1:0, x2:0, y2:1, "
-                        "stop:0 %1, stop:1 %2); }\n").arg(set, jianbian);
-    s += QStringLiteral("QLabel { background: transparent; }\n");
-    s += QStringLiteral("QPushButton[dvRole=\"framedButton\"] { border: 1px solid %1; border-radius: 3px; "
-                        "padding: 4px 14px; min-height: 20px; background-color: qlineargradient(x1:0, y1:0, x2:0, y2:1, "
-                        "stop:0 #ffffff, stop:1 %2); }\n")
-             .arg(c(UiColor::BtnFrameColor), set);
-    s += QStringLiteral("QPushButton[dvRole=\"framedButton\"]:hover { background-color: qlineargradient(x1:0, y1:0, "
-                        "x2:0, y2:1, stop:0 #ffffff, stop:1 %1); }\n").arg(jianbian);
-    s += QStringLiteral("QPushButton[dvRole=\"framedButton\"]:pressed { background-color: %1; }\n").arg(jianbian);
-    s += QStringLiteral("QPushButton[dvRole=\"framedButton\"]:disabled { color: #909090; background-color: %1; }\n").arg(ds);
-    s += QStringLiteral("QLineEdit, QComboBox, QTextEdit, QPlainTextEdit { background-color: %1; "
-                        "border: %2; border-radius: 2px; }\n").arg(edit, editFrame);
-    s += QStringLiteral("QLineEdit, QComboBox { padding: 2px 4px; min-height: 20px; }\n");
-    s += QStringLiteral("QComboBox::drop-down { subcontrol-origin: padding; subcontrol-position: center right; "
-                        "width: 18px; border: none; }\n"
-                        "QComboBox::down-arrow { image: url(:/core/images/arrow-down.png); width: 10px; height: 6px; }\n"
-                        "QComboBox::down-arrow:disabled { image: url(:/core/images/arrow-down-disabled.png); }\n");
-    // Spin boxes keep the style's own frame and arrows; only their colours change.
-    s += QStringLiteral("QAbstractSpinBox { background-color: %1; }\n").arg(edit);
-    s += QStringLiteral("QLineEdit:focus, QAbstractSpinBox:focus, QComboBox:focus, QTextEdit:focus, "
-                        "QPlainTextEdit:focus { background-color: %1; }\n").arg(fs);
-    s += QStringLiteral("QLineEdit:read-only, QLineEdit:disabled, QAbstractSpinBox:read-only, QAbstractSpinBox:disabled, "
-                        "QComboBox:disabled, QTextEdit:read-only, QTextEdit:disabled, QPlainTextEdit:read-only, "
-                        "QPlainTextEdit:disabled { background-color: %1; }\n").arg(ds);
-    s += QStringLiteral("QComboBox QAbstractItemView { background-color: %1; border: 1px solid %2; }\n")
-             .arg(edit, c(UiColor::EditFrameColor));
-    s += QStringLiteral("QTreeView, QListView { border: %1; }\n").arg(flat ? QStringLiteral("none") : editFrame);
-    s += QStringLiteral("QTableView { gridline-color: %1; border: 1px solid %1; }\n").arg(gridLines);
-    s += QStringLiteral("QHeaderView::section, QTableCornerButton::section { background-color: %1; border: none; "
-                        "border-right: 1px solid %2; border-bottom: 1px solid %2; padding: 3px 4px; }\n")
-             .arg(set, gridFixed);
-    s += QStringLiteral("QToolBar { background-color: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 %1, stop:1 %2); "
-                        "border: none; spacing: 4px; padding: 2px; }\n")
-             .arg(c(UiColor::DaohangBenginColor), c(UiColor::DaohangEndColor));
-    s += QStringLiteral("QStatusBar { background-color: %1; }\n").arg(set);
-    s += QStringLiteral("QTabWidget::pane { background-color: %1; border: 1px solid %2; }\n").arg(set, gridFixed);
-    return s;
-}
-
 void SetFormStyle(QWidget* form) {
-    form->setProperty(kFormProperty, true);
-    form->setAttribute(Qt::WA_StyledBackground, true);
     const bool comboHook = switchValue(22) != 0;
     for (QWidget* w : form->findChildren<QWidget*>()) {
         const QMetaObject* meta = w->metaObject();
         if (meta == &QFrame::staticMetaObject) {
             const int tag = tagOf(w);
-            w->setProperty(kRoleProperty, tag >= 1 && tag <= 3 ? QStringLiteral("gradientPanel") : QStringLiteral("panel"));
+            w->setProperty(kLookRole, tag >= 1 && tag <= 3 ? QStringLiteral("gradientPanel") : QStringLiteral("panel"));
         } else if (auto* button = qobject_cast<QPushButton*>(w)) {
             if (tagOf(button) == 0 && !button->isFlat())
-                button->setProperty(kRoleProperty, QStringLiteral("framedButton"));
+                button->setProperty(kLookRole, QStringLiteral("framedButton"));
         } else if (auto* combo = qobject_cast<QComboBox*>(w)) {
             if (combo->isEditable() && combo->lineEdit() && !combo->property(kIncSelectHooked).toBool()) {
                 combo->setProperty(kIncSelectHooked, true);
@@ -175,8 +113,10 @@ void SetFormStyle(QWidget* form) {
             edit->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         }
     }
-    form->setStyleSheet(FormStyleSheet(currentColors(), switchValue(6) == 0));
-    // Widths follow the frames and paddings of the style just set.
+    FormLook& look = FormLook::installed();
+    look.setColors(currentColors(), switchValue(6) == 0);
+    look.adopt(form);
+    // Widths follow the frames and paddings of the look.
     for (QLineEdit* edit : form->findChildren<QLineEdit*>())
         fitLongestNumber(edit);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/base/SysIni.h"
+#include "core/widgets/FormLook.h"
 
 #include <QColor>
 #include <QString>
@@ -22,12 +23,6 @@ namespace core {
 // ids), look variants on panels and buttons. Kept as the dynamic property "tag"; 0 when unset.
 void setTag(QObject* object, int tag);
 int tagOf(const QObject* object);
-
-using UiColors = std::array<QColor, kUiColorCount>;
-
-// The style sheet a form gets from the interface colours; `flat` is the look of switch 6 = 0
-// (edits, lists and date fields without a frame).
-QString FormStyleSheet(const UiColors& colors, bool flat);
 
 // Gives a form and its controls the interface colours of the data module and the look of
 // switch 6, hooks every editable drop-down list to the incremental selection, and puts amounts

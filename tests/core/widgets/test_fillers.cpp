@@ -14,6 +14,7 @@
 #include <QPlainTextEdit>
 #include <QRegularExpressionValidator>
 #include <QSpinBox>
+#include <QTextEdit>
 #include <QTest>
 #include <QVBoxLayout>
 #include <functional>
@@ -284,13 +285,14 @@ TEST_F(StylingDbTest, ColoursComeFromTheSettingsFile) {
     readOnly->setReadOnly(true);
     auto* memo = new QPlainTextEdit(&form);
     memo->setEnabled(false);
+    auto* notes = new QTextEdit(&form);
     auto* gradient = new QFrame(&form);
     setTag(gradient, 2);
     gradient->setFixedHeight(60);
     auto* plain = new QFrame(&form);
     plain->setFixedHeight(60);
     edit->setMaxLength(5);
-    for (QWidget* w : std::initializer_list<QWidget*>{edit, readOnly, memo, gradient, plain})
+    for (QWidget* w : std::initializer_list<QWidget*>{edit, readOnly, memo, notes, gradient, plain})
         layout->addWidget(w);
     SetFormStyle(&form);
     form.show();
@@ -306,6 +308,26 @@ TEST_F(StylingDbTest, ColoursComeFromTheSettingsFile) {
     EXPECT_LT(colourAt(gradient, 59).blue(), 60);
     EXPECT_EQ(shot.pixelColor(2, form.height() - 2), QColor(0xC0, 0xE0, 0xFF)); // the form itself
     EXPECT_EQ(edit->maxLength(), 5); // the form's own limit stays
+
+    // A text field in the focus takes FsColor, and its edit colour back when it leaves it.
+    const auto notesColour = [&] {
+        return notes->grab().toImage().pixelColor(notes->width() / 2, notes->height() / 2);
+    };
+    form.activateWindow();
+    notes->setFocus();
+    QApplication::processEvents();
+    EXPECT_EQ(notesColour(), QColor(0xFF, 0xFF, 0xC8));
+    edit->setFocus();
+    QApplication::processEvents();
+    EXPECT_EQ(notesColour(), QColor(255, 255, 0));
+
+    // A window that is no form keeps the plain look.
+    QDialog other;
+    auto* otherEdit = new QLineEdit(&other);
+    otherEdit->resize(120, 30);
+    const QImage otherShot = otherEdit->grab().toImage();
+    EXPECT_EQ(otherShot.pixelColor(60, 15), otherEdit->palette().color(QPalette::Base));
+    EXPECT_NE(otherShot.pixelColor(60, 15), QColor(255, 255, 0));
 }
 
 // A field named after a column takes the column's declared width from the catalog; a smaller
