@@ -543,11 +543,19 @@ FieldKind ListModel::fieldKind(const QString& field) const {
     const QString lower = field.toLower();
     if (const auto it = declaredKinds_.constFind(lower); it != declaredKinds_.constEnd())
         return *it;
-    if (const FieldKind k = (conn_ || DM_data) && connection().isOpen() ? schemaFieldKind(connection(), lower)
-                                                                        : FieldKind::Unknown;
-        k != FieldKind::Unknown)
+    if (const FieldKind k = schemaKind(lower); k != FieldKind::Unknown)
         return k;
     return resultKinds_.value(lower, FieldKind::Unknown);
+}
+
+FieldKind ListModel::schemaKind(const QString& lowerField) const {
+    if (const auto it = schemaKinds_.constFind(lowerField); it != schemaKinds_.constEnd())
+        return *it;
+    if (!(conn_ || DM_data) || !connection().isOpen())
+        return FieldKind::Unknown;
+    const FieldKind kind = schemaFieldKind(connection(), lowerField);
+    schemaKinds_.insert(lowerField, kind);
+    return kind;
 }
 
 void ListModel::setDisplayFormat(const QString& field, const QString& format) {

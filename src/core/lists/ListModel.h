@@ -156,7 +156,10 @@ public:
     ~ListModel() override;
 
     // The connection; the program's when none is set.
-    void setConnection(db::Connection* conn) { conn_ = conn; }
+    void setConnection(db::Connection* conn) {
+        conn_ = conn;
+        schemaKinds_.clear();
+    }
     db::Connection& connection() const;
 
     // Columns as the grid shows them. After changing them through columns(), call columnsChanged().
@@ -310,6 +313,7 @@ signals:
     void openFailed();
 
 private:
+    FieldKind schemaKind(const QString& lowerField) const;
     struct Page {
         QVector<QVector<QVariant>> rows;
         quint64 lastUse = 0;
@@ -379,6 +383,8 @@ private:
     QStringList sumFields_;
     std::optional<KeptListTotals> kept_;
     QHash<QString, FieldKind> declaredKinds_;
+    // What the schema declares of each field, looked up once (every table that has the column).
+    mutable QHash<QString, FieldKind> schemaKinds_;
     bool tickable_ = false;
 
     bool backgroundTotals_ = false;
