@@ -38,6 +38,12 @@ function(dorvane_shared_pch name)
   set(header ${CMAKE_CURRENT_BINARY_DIR}/CMakeFiles/${name}.dir/cmake_pch.hxx)
   set(text ${dir}/cmake_pch.i)
   set(sum ${header}${CMAKE_PCH_EXTENSION}.sum)
+  # Like the header, its checksum is made again when the installed packages change: an update can
+  # bring a header the text includes that the list of what it read does not name.
+  set(packages)
+  if(EXISTS /var/lib/dpkg/status)
+    set(packages /var/lib/dpkg/status)
+  endif()
   set(defs "$<TARGET_PROPERTY:${name},COMPILE_DEFINITIONS>")
   set(incs "$<TARGET_PROPERTY:${name},INCLUDE_DIRECTORIES>")
   add_custom_command(OUTPUT ${sum}
@@ -45,6 +51,7 @@ function(dorvane_shared_pch name)
             "$<$<BOOL:${incs}>:-I$<JOIN:${incs},;-I>>" -Wno-pragma-system-header-outside-header -E -P -dD -MD -MF ${text}.d -MT ${sum} -o ${text} -x c++-header ${header}
     COMMAND ${CMAKE_COMMAND} -DTEXT=${text} -DSUM=${sum} -P ${CMAKE_SOURCE_DIR}/cmake/PchSum.cmake
     DEPFILE ${text}.d
+    DEPENDS ${packages}
     COMMAND_EXPAND_LISTS VERBATIM
     COMMENT "Checksum of the precompiled header ${name}")
   add_custom_target(${name}_sum DEPENDS ${sum})
