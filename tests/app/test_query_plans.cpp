@@ -154,22 +154,25 @@ protected:
         AppDbTest::TearDown();
     }
 
-    // Inserts rows `perStatement` at a time. Qt gives each "?" of a statement a name for SQLite, whose
-    // lookup of a parameter by name walks the statement's list of names: a statement of a hundred
-    // rows of thirty values cost more in those walks than in everything else.
+    // Inserts the rows in one transaction, `perStatement` at a time. Qt gives each "?" of a
+    // statement a name for SQLite, whose lookup of a parameter by name walks the statement's list
+    // of names: a statement of a hundred rows of thirty values cost more in those walks than in
+    // everything else. PostgreSQL takes a hundred rows a statement.
     static void insertRows(db::Connection& c, const QString& table, const QStringList& columns, const std::vector<QVariantList>& rows) {
         const QString one = u"("_s + QStringList(columns.size(), u"?"_s).join(u", "_s) + u")"_s;
-        constexpr size_t perStatement = 10;
+        const size_t perStatement = c.isSqlite() ? 10 : 100;
+        db::Transaction tx(c);
+        c.sanctionGuardedWrites();
         for (size_t first = 0; first < rows.size(); first += perStatement) {
             const size_t n = std::min(perStatement, rows.size() - first);
             QVariantList values;
             for (size_t i = first; i < first + n; ++i)
                 values += rows[i];
-            testsupport::seedExec(c,
-                                  u"INSERT INTO %1 (%2) VALUES "_s.arg(table, columns.join(u", "_s))
-                                      + QStringList(static_cast<qsizetype>(n), one).join(u", "_s),
-                                  values);
+            c.exec(u"INSERT INTO %1 (%2) VALUES "_s.arg(table, columns.join(u", "_s))
+                       + QStringList(static_cast<qsizetype>(n), one).join(u", "_s),
+                   values);
         }
+        tx.commit();
     }
 
     // Twenty stores, a hundred cars, five years of documents of every kind, most of them
