@@ -167,7 +167,8 @@ QStringList poolSessions(const QString& name) {
 }
 
 // A database whose definitions, statistics, rights or own settings a test changed (definitions
-// dropped among them) is dropped, not given to another test; one where only rows changed is put
+// dropped, changed from a function or by an event trigger of the test's own among them, and the
+// pool's own watch on them switched off) is dropped, not given to another test; one where only rows changed is put
 // back. Each change is made to a database put back once already, as most are: the pool's session on it, kept from that put-back
 // with its statements prepared, must see the change as a new session would.
 TEST_F(TestDatabasePoolDbTest, ADatabaseWhoseDefinitionsChangedIsNotReused) {
@@ -184,6 +185,12 @@ TEST_F(TestDatabasePoolDbTest, ADatabaseWhoseDefinitionsChangedIsNotReused) {
         "DROP TRIGGER trg_canshuinit_rowversion ON CanshuInit",
         "DROP INDEX ix_powerqx_parentpowerid",
         "DROP FUNCTION DaysBetween(timestamp, timestamp) CASCADE",
+        "COMMENT ON TABLE Department IS 'pool probe'",
+        "DO $$BEGIN EXECUTE 'CREATE VIEW PoolProbe AS SELECT 1 AS id'; END$$",
+        "TRUNCATE Department CASCADE",
+        "REINDEX TABLE Department",
+        "CREATE EVENT TRIGGER pool_probe ON ddl_command_start EXECUTE FUNCTION dorvane_pool.note_definitions()",
+        "ALTER EVENT TRIGGER dorvane_pool_ddl_command_end DISABLE",
     };
     for (const char* change : changes) {
         SCOPED_TRACE(change ? change : "rows only");

@@ -285,6 +285,46 @@ void ensureShared(const QString& name, const std::function<void(const QString&)>
     admin->scalar(unlock, {name});
 }
 
+// The table of the pool's own where a test's database notes that a definition changed.
+constexpr const char* kDefinitionsChanged = "dorvane_pool.definitions_changed";
+
+// The catalogues a test may write without a statement that changes a definition: the tables'
+// own entries (emptied, rewritten or reindexed), statistics (ANALYZE), event triggers (which fire
+// no event trigger) and large objects.
+constexpr const char* kUnwatchedCatalogues[] = {"pg_class", "pg_statistic", "pg_statistic_ext_data", "pg_event_trigger",
+                                                "pg_largeobject_metadata"};
+
+// Makes the database `conn` is on note every statement that creates, changes or drops a
+// definition (temporary ones aside, which go with their session) in kDefinitionsChanged, in the
+// statement's own transaction: one rolled back leaves no note, as it leaves no definition. The
+// catalogues such statements write are large (the server's own definitions fill most of them),
+// and reading them all after every test cost the server more than most tests do. The note is
+// written with the pool's rights, whatever login the test uses.
+void watchDefinitions(db::Connection& conn) {
+    conn.execScript(QStringLiteral("CREATE SCHEMA dorvane_pool"));
+    conn.execScript(QStringLiteral("CREATE TABLE %1 (at xid8 NOT NULL DEFAULT pg_current_xact_id())")
+                        .arg(QLatin1String(kDefinitionsChanged)));
+    conn.execScript(QStringLiteral(
+        "CREATE FUNCTION dorvane_pool.note_definitions() RETURNS event_trigger LANGUAGE plpgsql SECURITY DEFINER "
+        "SET search_path = pg_catalog AS $$ BEGIN "
+        "IF TG_EVENT = 'sql_drop' THEN "
+        "  IF NOT EXISTS (SELECT FROM pg_event_trigger_dropped_objects() WHERE NOT is_temporary) THEN RETURN; END IF; "
+        // A drop's own list is the one above; any other statement that lists no definition is noted.
+        "ELSIF EXISTS (SELECT FROM pg_event_trigger_ddl_commands()) "
+        "  AND NOT EXISTS (SELECT FROM pg_event_trigger_ddl_commands() "
+        "                  WHERE schema_name IS NULL OR schema_name NOT LIKE 'pg\\_temp%') THEN RETURN; "
+        "ELSIF NOT EXISTS (SELECT FROM pg_event_trigger_ddl_commands()) AND TG_TAG LIKE 'DROP %' THEN RETURN; "
+        "END IF; "
+        "INSERT INTO %1 DEFAULT VALUES; END $$").arg(QLatin1String(kDefinitionsChanged)));
+    for (const char* event : {"ddl_command_end", "sql_drop"}) {
+        const QString trigger = QStringLiteral("dorvane_pool_%1").arg(QLatin1String(event));
+        conn.execScript(QStringLiteral("CREATE EVENT TRIGGER %1 ON %2 EXECUTE FUNCTION dorvane_pool.note_definitions()")
+                            .arg(trigger, QLatin1String(event)));
+        // Also when a test writes as a replica does.
+        conn.execScript(QStringLiteral("ALTER EVENT TRIGGER %1 ENABLE ALWAYS").arg(trigger));
+    }
+}
+
 // The newest transaction id so far: a row whose xmin is younger was written after it.
 QString currentTransaction(PgSession& session) {
     return session.scalar(QStringLiteral("SELECT (pg_current_xact_id()::text::bigint % 4294967296)::text"));
@@ -310,19 +350,18 @@ public:
                                         + row.front(),
                                     {row.front()});
         resetSequences_ = positions.isEmpty() ? QString() : QStringLiteral("SELECT ") + positions.join(QStringLiteral(", "));
-        // A catalogue changed when it holds a row written since, or fewer rows (a definition
-        // dropped) or more than the template's: one pass over each.
+        // Definitions changed note themselves (see watchDefinitions). The catalogues written
+        // without such a note changed when one holds a row written since, or fewer rows (one
+        // removed) or more than the template's: one pass over each.
         QStringList catalogueCounts;
-        for (const QStringList& row : tpl.rows(QStringLiteral(
-                 "SELECT oid::regclass::text FROM pg_class WHERE relnamespace = 'pg_catalog'::regnamespace "
-                 "AND relkind = 'r' AND NOT relisshared")))
-            catalogueCounts << QStringLiteral("SELECT '%1', count(*) FROM %1").arg(row.front());
+        for (const char* catalogue : kUnwatchedCatalogues)
+            catalogueCounts << QStringLiteral("SELECT '%1', count(*) FROM %1").arg(QLatin1String(catalogue));
         QStringList catalogueChecks;
         for (const QStringList& row : tpl.rows(catalogueCounts.join(QStringLiteral(" UNION ALL "))))
             catalogueChecks << QStringLiteral("SELECT count(*) FILTER (WHERE age(xmin) < age($1::xid)) > 0 OR count(*) <> %2 "
                                               "FROM %1").arg(row[0], row[1]);
-        catalogueChanged_ = QStringLiteral("SELECT bool_or(c) FROM (%1) changed(c)")
-                                .arg(catalogueChecks.join(QStringLiteral(" UNION ALL ")));
+        catalogueChanged_ = QStringLiteral("SELECT EXISTS (SELECT FROM %1) OR bool_or(c) FROM (%2) changed(c)")
+                                .arg(QLatin1String(kDefinitionsChanged), catalogueChecks.join(QStringLiteral(" UNION ALL ")));
         QStringList tableChecks;
         for (size_t i = 0; i < tables_.size(); ++i) {
             const Table& t = tables_[i];
@@ -686,6 +725,7 @@ private:
         db::Connection conn(postgresTestSettings(name));
         conn.open();
         app::prepareDatabase(conn);
+        watchDefinitions(conn);
     }
 
     static QString sharedName(const QString& what) { return QStringLiteral("dorvane_run_%1_%2").arg(runTag(), what); }
