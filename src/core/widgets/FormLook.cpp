@@ -83,6 +83,17 @@ QLinearGradient verticalGradient(const QColor& top, const QColor& bottom) {
     return gradient;
 }
 
+// Draws the outline of `rect` inside it in `pen`, over a fill of `fill` unless that is invalid.
+void drawOutline(QPainter* painter, const QRect& rect, const QColor& pen, const QColor& fill = {}) {
+    painter->save();
+    if (fill.isValid())
+        painter->fillRect(rect, fill);
+    painter->setPen(pen);
+    painter->setBrush(Qt::NoBrush);
+    painter->drawRect(rect.adjusted(0, 0, -1, -1));
+    painter->restore();
+}
+
 // Fills the widget's background (a button's is its Button colour, the rest their Window's).
 void fillBackground(QWidget* widget, const QBrush& brush) {
     QPalette palette = widget->palette();
@@ -185,6 +196,10 @@ bool FormLook::isFramedButton(const QWidget* widget) const {
         && inForm(widget);
 }
 
+QLinearGradient FormLook::toolBarFill() const {
+    return verticalGradient(color(UiColor::DaohangBenginColor), color(UiColor::DaohangEndColor));
+}
+
 void FormLook::drawFieldPanel(const QStyleOption* option, QPainter* painter, const QWidget* widget) const {
     painter->save();
     painter->setRenderHint(QPainter::Antialiasing, true);
@@ -245,17 +260,13 @@ void FormLook::drawPrimitive(PrimitiveElement element, const QStyleOption* optio
         break;
     case PE_FrameTabWidget:
         if (inForm(widget)) {
-            painter->save();
-            painter->fillRect(option->rect, color(UiColor::SetColor));
-            painter->setPen(color(UiColor::SetGridFixedColor));
-            painter->drawRect(option->rect.adjusted(0, 0, -1, -1));
-            painter->restore();
+            drawOutline(painter, option->rect, color(UiColor::SetGridFixedColor), color(UiColor::SetColor));
             return;
         }
         break;
     case PE_PanelToolBar:
         if (inForm(widget)) {
-            painter->fillRect(option->rect, verticalGradient(color(UiColor::DaohangBenginColor), color(UiColor::DaohangEndColor)));
+            painter->fillRect(option->rect, toolBarFill());
             return;
         }
         break;
@@ -303,17 +314,13 @@ void FormLook::drawControl(ControlElement element, const QStyleOption* option, Q
                 frame = color(UiColor::SetGridLinsColor);
             else if (flat_)
                 return;
-            painter->save();
-            painter->setPen(frame);
-            painter->setBrush(Qt::NoBrush);
-            painter->drawRect(option->rect.adjusted(0, 0, -1, -1));
-            painter->restore();
+            drawOutline(painter, option->rect, frame);
             return;
         }
         break;
     case CE_ToolBar:
         if (inForm(widget)) {
-            painter->fillRect(option->rect, verticalGradient(color(UiColor::DaohangBenginColor), color(UiColor::DaohangEndColor)));
+            painter->fillRect(option->rect, toolBarFill());
             return;
         }
         break;

@@ -3,6 +3,7 @@
 #include "core/base/SysIni.h"
 
 #include <QColor>
+#include <QLinearGradient>
 #include <QProxyStyle>
 #include <QSet>
 #include <array>
@@ -68,6 +69,7 @@ private:
     QColor color(UiColor which) const { return colors_[static_cast<int>(which)]; }
     // The background of an edit, drop-down list or spin box in the state `option` gives.
     QColor fieldColor(const QStyleOption* option, const QWidget* widget) const;
+    QLinearGradient toolBarFill() const;
     void drawFieldPanel(const QStyleOption* option, QPainter* painter, const QWidget* widget) const;
     void drawFramedButton(const QStyleOption* option, QPainter* painter) const;
     void colourTextField(QWidget* field) const;
