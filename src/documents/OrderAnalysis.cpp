@@ -165,11 +165,11 @@ SqlPart ordersSummedAlongTheCars(const QVector<OrderSum>& sums, const SqlPart& c
         "GROUP BY a.CarCPH) "
         "SELECT u.gk AS gk, 2 AS w2, SUM(u.n) AS n%4 FROM ("
         "SELECT c.plate || '-' || c.n1 AS gk, c.n AS n%5 FROM cars c WHERE c.n1 = c.n2 "
-        "UNION ALL SELECT a.CarCPH || '-' || COALESCE(a.CarName, ''), 1%6 FROM CarRepInfo a INDEXED BY %2 "
+        "UNION ALL SELECT %8, 1%6 FROM CarRepInfo a INDEXED BY %2 "
         "WHERE a.CarCPH IN (SELECT c.plate FROM cars c WHERE c.n1 <> c.n2) AND %3 "
         "UNION ALL SELECT NULL, 1%6 FROM CarRepInfo a INDEXED BY %2 WHERE a.CarCPH IS NULL AND %3) u "
         "GROUP BY u.gk"_s.arg(perPlate, index, kind, added, plates, rows,
-                              reports::figures::KeysOnIndex(u"CarRepInfo"_s, u"CarCPH"_s));
+                              reports::figures::KeysOnIndex(u"CarRepInfo"_s, u"CarCPH"_s), reports::figures::CarKey());
     return {sql, conditions.params + conditions.params + conditions.params};
 }
 

@@ -159,12 +159,20 @@ QVector<RankedSum> reservationSums() {
 
 namespace f = reports::figures;
 
+} // namespace
+
+QString KeptPanelDocuments(const KeptRankingPanel& panel, AnalysedDocuments documents, const QString& t) {
+    const QString kinds = documents == AnalysedDocuments::Reservations ? f::Reservations(t)
+                                                                       : f::RentalOrders(t, panel.withLongTerm);
+    return kinds + (panel.voided ? u" AND %1.Voided = 1"_s.arg(t) : u" AND "_s + f::KeptNotVoid(t));
+}
+
+namespace {
+
 // The kept rows of the panel's orders in the whole months `whole` (alias t): of the panel's kinds,
 // void or not as it asks, of the operator's stores and the chosen one.
 SqlPart keptOrders(const KeptRankingPanel& panel, const f::WholeMonths& whole) {
-    reports::Sql kept{f::RentalOrders(u"t"_s, panel.withLongTerm) + (panel.voided ? u" AND t.Voided = 1"_s
-                                                                                  : u" AND "_s + f::KeptNotVoid()),
-                      {}};
+    reports::Sql kept{KeptPanelDocuments(panel, AnalysedDocuments::RentalOrders), {}};
     kept += f::KeptMonths(whole.from, whole.toExclusive);
     // The login's store filter names the column alone; the totals are the statement's one table.
     kept.sql += u" AND ("_s + panel.storeFilter + u")"_s;

@@ -98,6 +98,10 @@ struct KeptRankingPanel {
     std::function<SqlPart(const QDate& from, const QDate& toExclusive)> conditionsOver;
 };
 
+// The panel's documents among the kept totals' rows `t`: of its kinds (the rental orders, with the
+// long-term ones as it asks, or the reservations), void or not as it asks.
+QString KeptPanelDocuments(const KeptRankingPanel& panel, AnalysedDocuments documents, const QString& t = QStringLiteral("t"));
+
 // The groupings whose ranking adds up the whole months of a kept panel's period from the kept
 // totals: 年月 and 门店 from the documents' month totals, 车辆 from the orders' totals per car,
 // 业务员 and 代驾员 from the persons'.

@@ -114,10 +114,6 @@ OrderAnalysisOptions businessOptions() {
     return o;
 }
 
-} // namespace
-
-namespace {
-
 // The rows `grouped` (gk, dd, w2, m2: one per group and day) with their group's label, looked up
 // once per group and day, after grouping, in the order of the count tab.
 SqlPart labelledDays(OrderGrouping grouping, const SqlPart& grouped) {
@@ -146,10 +142,8 @@ QString keptGroupKey(OrderGrouping grouping) {
 // asks, of its days; not the rows whose documents have all moved away, which would show groups
 // without orders.
 SqlPart keptDays(const QString& t, server::DayTotalKey kind, const KeptRankingPanel& panel, AnalysedDocuments documents) {
-    const QString kinds = documents == AnalysedDocuments::Reservations ? f::Reservations(t)
-                                                                       : f::RentalOrders(t, panel.withLongTerm);
-    return {u"%1.KeyKind = ? AND %1.CarDay >= ? AND %1.CarDay < ? AND %1.Shares <> 0 AND "_s.arg(t) + kinds
-                + (panel.voided ? u" AND %1.Voided = 1"_s.arg(t) : u" AND "_s + f::KeptNotVoid(t)),
+    return {u"%1.KeyKind = ? AND %1.CarDay >= ? AND %1.CarDay < ? AND %1.Shares <> 0 AND "_s.arg(t)
+                + KeptPanelDocuments(panel, documents, t),
             {static_cast<int>(kind), server::CarDayOf(panel.from), server::CarDayOf(panel.toExclusive)}};
 }
 
@@ -211,14 +205,11 @@ std::optional<std::vector<SqlPart>> keptCarDays(const KeptRankingPanel& panel, A
         docsOfDay += u" WHEN %1 THEN c.%2"_s.arg(day).arg(server::CarMonthDocsColumn(day));
         sumOfDay += u" WHEN %1 THEN c.%2"_s.arg(day).arg(server::CarMonthSumColumn(day));
     }
-    const QString kinds = documents == AnalysedDocuments::Reservations ? f::Reservations(u"t"_s)
-                                                                       : f::RentalOrders(u"t"_s, panel.withLongTerm);
     const QString wholeMonths = u"SELECT k.gk AS gk, k.dd AS dd, k.w2 AS w2, k.m2 AS m2 FROM (SELECT NULLIF(c.Car, '') AS gk, "
                       "d.n AS dd, 2 * (CASE d.n%1 END) AS w2, 2 * (CASE d.n%2 END) AS m2 FROM (SELECT t.Car AS Car%3 "
-                      "FROM CarRepInfoCarDays t WHERE t.CarMonth >= ? AND t.CarMonth < ? AND %4%5 "
-                      "GROUP BY t.Car) c CROSS JOIN (%6) d) k WHERE k.w2 <> 0"_s.arg(
-                          docsOfDay, sumOfDay, sums, kinds,
-                          panel.voided ? u" AND t.Voided = 1"_s : u" AND "_s + f::KeptNotVoid(), days);
+                      "FROM CarRepInfoCarDays t WHERE t.CarMonth >= ? AND t.CarMonth < ? AND %4 "
+                      "GROUP BY t.Car) c CROSS JOIN (%5) d) k WHERE k.w2 <> 0"_s.arg(
+                          docsOfDay, sumOfDay, sums, KeptPanelDocuments(panel, documents), days);
     std::vector<SqlPart> parts{{wholeMonths, {f::YearMonthOf(whole.from), f::YearMonthOf(whole.toExclusive)}}};
     for (const auto& [begin, end] : whole.rest)
         parts.push_back(documentCarDays(panel.conditionsOver(begin, end), documents));

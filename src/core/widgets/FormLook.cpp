@@ -5,13 +5,10 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QEvent>
-#include <QFrame>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLineEdit>
-#include <QListView>
 #include <QPainter>
-#include <QPainterPath>
 #include <QPixmap>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -22,8 +19,6 @@
 #include <QStyleOption>
 #include <QTableView>
 #include <QTextEdit>
-#include <QToolBar>
-#include <QTreeView>
 
 namespace core {
 
@@ -46,7 +41,6 @@ constexpr int kSectionPadY = 3;
 // A tool bar.
 constexpr int kToolBarPadding = 2;
 constexpr int kToolBarSpacing = 4;
-
 
 // An edit of its own, not the text part of a drop-down list or spin box.
 const QLineEdit* ownEdit(const QWidget* widget) {
@@ -155,20 +149,19 @@ void FormLook::adopt(QWidget* form) {
     }
 }
 
-QColor FormLook::fieldColor(const QStyleOption* option, const QWidget* widget) const {
-    if (!(option->state & State_Enabled) || (option->state & State_ReadOnly) || isReadOnly(widget))
+QColor FormLook::fieldColor(bool enabled, bool readOnly, bool focused) const {
+    if (!enabled || readOnly)
         return color(UiColor::DSColor);
-    if (option->state & State_HasFocus)
-        return color(UiColor::FsColor);
-    return color(UiColor::EditColor);
+    return focused ? color(UiColor::FsColor) : color(UiColor::EditColor);
+}
+
+QColor FormLook::fieldColor(const QStyleOption* option, const QWidget* widget) const {
+    return fieldColor(option->state & State_Enabled, (option->state & State_ReadOnly) || isReadOnly(widget),
+                      option->state & State_HasFocus);
 }
 
 void FormLook::colourTextField(QWidget* field) const {
-    QColor background = color(UiColor::EditColor);
-    if (!field->isEnabled() || isReadOnly(field))
-        background = color(UiColor::DSColor);
-    else if (field->hasFocus())
-        background = color(UiColor::FsColor);
+    const QColor background = fieldColor(field->isEnabled(), isReadOnly(field), field->hasFocus());
     QPalette palette = field->palette();
     if (palette.color(QPalette::Base) == background)
         return;
@@ -346,19 +339,14 @@ void FormLook::drawComplexControl(ComplexControl control, const QStyleOptionComp
     // own frame and arrows in the edits' colours.
     if ((control == CC_SpinBox || control == CC_ComboBox) && qobject_cast<const QAbstractSpinBox*>(widget)
         && inForm(widget)) {
-        const QColor background = fieldColor(option, widget);
-        if (const auto* spin = qstyleoption_cast<const QStyleOptionSpinBox*>(option)) {
-            QStyleOptionSpinBox coloured = *spin;
-            coloured.palette.setColor(QPalette::Base, background);
+        const auto drawColoured = [&](auto coloured) {
+            coloured.palette.setColor(QPalette::Base, fieldColor(option, widget));
             QProxyStyle::drawComplexControl(control, &coloured, painter, widget);
-            return;
-        }
-        if (const auto* combo = qstyleoption_cast<const QStyleOptionComboBox*>(option)) {
-            QStyleOptionComboBox coloured = *combo;
-            coloured.palette.setColor(QPalette::Base, background);
-            QProxyStyle::drawComplexControl(control, &coloured, painter, widget);
-            return;
-        }
+        };
+        if (const auto* spin = qstyleoption_cast<const QStyleOptionSpinBox*>(option))
+            return drawColoured(*spin);
+        if (const auto* combo = qstyleoption_cast<const QStyleOptionComboBox*>(option))
+            return drawColoured(*combo);
     }
     QProxyStyle::drawComplexControl(control, option, painter, widget);
 }

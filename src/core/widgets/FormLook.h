@@ -67,8 +67,9 @@ private:
     explicit FormLook(QStyle* base);
 
     QColor color(UiColor which) const { return colors_[static_cast<int>(which)]; }
-    // The background of an edit, drop-down list or spin box in the state `option` gives.
+    // The background of an edit, drop-down list, spin box or text field in the state `option` gives.
     QColor fieldColor(const QStyleOption* option, const QWidget* widget) const;
+    QColor fieldColor(bool enabled, bool readOnly, bool focused) const;
     QLinearGradient toolBarFill() const;
     void drawFieldPanel(const QStyleOption* option, QPainter* painter, const QWidget* widget) const;
     void drawFramedButton(const QStyleOption* option, QPainter* painter) const;

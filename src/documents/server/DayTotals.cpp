@@ -111,7 +111,7 @@ const db::KeptTotals& dayTotals() {
 
 // The car of a document `row` as the car grouping keys it, '' without a plate.
 QString carKeyOf(const QString& row) {
-    return u"COALESCE(%1.CarCPH || '-' || COALESCE(%1.CarName, ''), '')"_s.arg(row);
+    return u"COALESCE(%1, '')"_s.arg(f::CarKey(row));
 }
 
 const QStringList& carMonthKeys() {
