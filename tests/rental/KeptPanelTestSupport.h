@@ -9,11 +9,15 @@
 
 #include "core/lists/ListQuery.h"
 #include "documents/KeptRankingPanel.h"
+#include "documents/OrderConditions.h"
 #include "documents/OrderAnalysisForm.h"
 
+#include <QDate>
+#include <QDateEdit>
 #include <QDateTime>
 #include <functional>
 #include <optional>
+#include <vector>
 
 namespace testsupport {
 
@@ -60,10 +64,55 @@ protected:
     static std::pair<const QString, QVariant> Car(const QString& plate) { return {QStringLiteral("CarCPH"), plate}; }
     static std::pair<const QString, QVariant> Named(const QString& name) { return {QStringLiteral("CarName"), name}; }
 
-    // The conditions of the form's panel with `values`, as the form builds them.
-    static rental::SqlPart conditionsOf(const rental::OrderAnalysisForm& form, const core::ListFilterValues& values) {
-        const core::BuiltListQuery built = core::BuildListConditions(form.definition(), values, form.login());
+    // The form showing the tests' period: 15 March to 10 June 2026, part months at either end.
+    template <class Form>
+    static void showPeriod(Form& form) {
+        form.FormShow();
+        form.DTPBegin->setDate(QDate(2026, 3, 15));
+        form.DTPEnd->setDate(QDate(2026, 6, 10));
+    }
+
+    // The conditions of the form's panel with `values`, as the form builds them for `login`.
+    static rental::SqlPart conditionsOf(const rental::OrderAnalysisForm& form, const core::ListFilterValues& values,
+                                        const core::ListLogin& login) {
+        const core::BuiltListQuery built = core::BuildListConditions(form.definition(), values, login);
         return {built.conditions, built.params};
+    }
+    static rental::SqlPart conditionsOf(const rental::OrderAnalysisForm& form, const core::ListFilterValues& values) {
+        return conditionsOf(form, values, form.login());
+    }
+
+    // A panel of the form, by name.
+    struct NamedPanel {
+        const char* name;
+        core::ListFilterValues values;
+    };
+
+    // The usual changes of the form's panel `values` that the kept totals still answer: without
+    // the long-term orders (when `longTerm`), the void documents (the state `voidState`), one store.
+    static std::vector<NamedPanel> usualPanelChanges(const rental::OrderAnalysisForm& form, const core::ListFilterValues& values,
+                                               bool longTerm, const QString& voidState, int store) {
+        std::vector<NamedPanel> panels;
+        if (longTerm) {
+            core::ListFilterValues withoutLongTerm = values;
+            withoutLongTerm.checks.insert(rental::LongTermCheck().name, false);
+            panels.push_back({"without long-term", withoutLongTerm});
+        }
+        core::ListFilterValues voided = values;
+        voided.statusItem = statusItem(form, voidState);
+        panels.push_back({"void", voided});
+        core::ListFilterValues oneStore = values;
+        oneStore.storeId = store;
+        panels.push_back({"store", oneStore});
+        return panels;
+    }
+
+    // The panel `values` over the whole months of the period alone, April and May.
+    static core::ListFilterValues wholeMonths(const core::ListFilterValues& values) {
+        core::ListFilterValues whole = values;
+        whole.dateFrom = QDate(2026, 4, 1);
+        whole.dateTo = QDate(2026, 5, 31);
+        return whole;
     }
 
     // The position of the state `caption` in the panel of `def` (of `form`).

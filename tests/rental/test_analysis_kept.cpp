@@ -90,19 +90,6 @@ protected:
         add(QDate(), store1_, {{u"YewuMan"_s, u"S2"_s}, {u"SumMoneys"_s, 1000}});
     }
 
-    template <class Form>
-    void showPeriod(Form& form) {
-        form.FormShow();
-        form.DTPBegin->setDate(QDate(2026, 3, 15));
-        form.DTPEnd->setDate(QDate(2026, 6, 10));
-    }
-
-    static rental::SqlPart conditionsOf(const rental::OrderAnalysisForm& form, const core::ListFilterValues& values,
-                                        const core::ListLogin& login) {
-        const core::BuiltListQuery built = core::BuildListConditions(form.definition(), values, login);
-        return {built.conditions, built.params};
-    }
-
     static AnalysedDocuments documentsOf(const rental::OrderAnalysisForm& form) {
         return form.options().documents;
     }
@@ -141,21 +128,10 @@ protected:
     void expectEveryPanelAsStatement(const rental::OrderAnalysisForm& form, const char* name) {
         const core::ListFilterValues values = form.filterValues();
         expectKeptAsStatement(form, values, name);
-
-        if (documentsOf(form) == AnalysedDocuments::RentalOrders) {
-            core::ListFilterValues withoutLongTerm = values;
-            withoutLongTerm.checks.insert(rental::LongTermCheck().name, false);
-            expectKeptAsStatement(form, withoutLongTerm, "without long-term");
-        }
-
-        core::ListFilterValues voided = values;
-        voided.statusItem = statusItem(
-            form, documentsOf(form) == AnalysedDocuments::Reservations ? u"已取消"_s : u"已作废"_s);
-        expectKeptAsStatement(form, voided, "void");
-
-        core::ListFilterValues oneStore = values;
-        oneStore.storeId = store1_;
-        expectKeptAsStatement(form, oneStore, "store");
+        const bool reservations = documentsOf(form) == AnalysedDocuments::Reservations;
+        for (const NamedPanel& panel :
+             usualPanelChanges(form, values, !reservations, reservations ? u"已取消"_s : u"已作废"_s, store1_))
+            expectKeptAsStatement(form, panel.values, panel.name);
 
         // A part of a month at either end, one day; on it the operator's stores hold every document.
         core::ListFilterValues oneDay = values;
@@ -168,10 +144,7 @@ protected:
         everyStore.departFilter = u"DepartID IN (%1, %2, %3)"_s.arg(store1_).arg(store2_).arg(store3_);
         expectKeptAsStatement(form, values, "every store", everyStore);
         // Whole months alone: by car nothing read from the documents.
-        core::ListFilterValues whole = values;
-        whole.dateFrom = QDate(2026, 4, 1);
-        whole.dateTo = QDate(2026, 5, 31);
-        expectKeptAsStatement(form, whole, "whole months", everyStore);
+        expectKeptAsStatement(form, wholeMonths(values), "whole months", everyStore);
     }
 
     int shared_ = 0, trimmed_ = 0, longTerm_ = 0, noPlate_ = 0, first_ = 0;

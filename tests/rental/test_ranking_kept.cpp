@@ -88,13 +88,6 @@ protected:
         add(QDate(), store1_, {{u"YewuMan"_s, u"S2"_s}, {u"SumMoneys"_s, 1000}});
     }
 
-    // The form showing the period, with its panel's values.
-    void showPeriod(rental::TFrmZulinPaiming& form) {
-        form.FormShow();
-        form.DTPBegin->setDate(QDate(2026, 3, 15));
-        form.DTPEnd->setDate(QDate(2026, 6, 10));
-    }
-
     // The ranking as the form runs it: over the kept totals where its panel allows.
     rental::RentalRanking kept(const rental::TFrmZulinPaiming& form, const core::ListFilterValues& values,
                                OrderGrouping grouping, int measure) {
@@ -134,24 +127,11 @@ TEST_F(KeptRankingDbTest, EveryGroupingRanksAsTheStatementUnderEachPanelTheTotal
     showPeriod(form);
     const core::ListFilterValues values = form.filterValues();
     expectKeptAsStatement(form, values, "period");
-
-    core::ListFilterValues withoutLongTerm = values;
-    withoutLongTerm.checks.insert(rental::LongTermCheck().name, false);
-    expectKeptAsStatement(form, withoutLongTerm, "without long-term");
-
-    core::ListFilterValues voided = values;
-    voided.statusItem = statusItem(form, u"已作废"_s);
-    expectKeptAsStatement(form, voided, "void");
-
-    core::ListFilterValues oneStore = values;
-    oneStore.storeId = store2_;
-    expectKeptAsStatement(form, oneStore, "store");
+    for (const NamedPanel& panel : usualPanelChanges(form, values, true, u"已作废"_s, store2_))
+        expectKeptAsStatement(form, panel.values, panel.name);
 
     // Whole months alone: nothing read from the documents but the shared orders' other halves.
-    core::ListFilterValues whole = values;
-    whole.dateFrom = QDate(2026, 4, 1);
-    whole.dateTo = QDate(2026, 5, 31);
-    expectKeptAsStatement(form, whole, "whole months");
+    expectKeptAsStatement(form, wholeMonths(values), "whole months");
 }
 
 // The figures as the rules give them: salesmen take halves of a shared order, a code counts
