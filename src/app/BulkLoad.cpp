@@ -1,45 +1,30 @@
 #include "app/BulkLoad.h"
 
-#include "documents/server/CarOrderTotals.h"
-#include "documents/server/CarTotals.h"
-#include "documents/server/CustomerTotals.h"
-#include "documents/server/DayTotals.h"
-#include "documents/server/DocumentDays.h"
-#include "documents/server/DocumentTotals.h"
-#include "documents/server/PersonTotals.h"
-#include "documents/server/RoleCounts.h"
-#include "documents/server/VisitTotals.h"
-#include "finance/server/AccountMonths.h"
-#include "finance/server/LedgerDays.h"
+#include "documents/server/KeptDocumentTotals.h"
+#include "finance/server/KeptLedgerTotals.h"
 
 namespace app {
 
+namespace {
+
+// The documents' kept totals, then the ledger's.
+std::vector<db::KeptTotalsTable> keptTotals() {
+    std::vector<db::KeptTotalsTable> all = rental::server::KeptDocumentTotals();
+    const std::vector<db::KeptTotalsTable>& ledger = finance::server::KeptLedgerTotals();
+    all.insert(all.end(), ledger.begin(), ledger.end());
+    return all;
+}
+
+} // namespace
+
 BulkLoad::BulkLoad(db::Connection& conn) : conn_(conn) {
-    rental::server::dropDocumentTotalTriggers(conn_);
-    rental::server::dropVisitTotalTriggers(conn_);
-    rental::server::dropPersonTotalTriggers(conn_);
-    rental::server::dropCustomerTotalTriggers(conn_);
-    rental::server::dropRoleCountTriggers(conn_);
-    rental::server::dropCarTotalTriggers(conn_);
-    rental::server::dropDayTotalTriggers(conn_);
-    rental::server::dropDocumentDayTriggers(conn_);
-    rental::server::dropCarOrderTotalTriggers(conn_);
-    finance::server::dropAccountMonthTriggers(conn_);
-    finance::server::dropLedgerDayTriggers(conn_);
+    for (const db::KeptTotalsTable& kept : keptTotals())
+        kept.drop(conn_);
 }
 
 void BulkLoad::finish() {
-    rental::server::createDocumentTotals(conn_);
-    rental::server::createVisitTotals(conn_);
-    rental::server::createPersonTotals(conn_);
-    rental::server::createCustomerTotals(conn_);
-    rental::server::createRoleCounts(conn_);
-    rental::server::createCarTotals(conn_);
-    rental::server::createDayTotals(conn_);
-    rental::server::createDocumentDays(conn_);
-    rental::server::createCarOrderTotals(conn_);
-    finance::server::createAccountMonths(conn_);
-    finance::server::createLedgerDays(conn_);
+    for (const db::KeptTotalsTable& kept : keptTotals())
+        kept.create(conn_);
 }
 
 } // namespace app

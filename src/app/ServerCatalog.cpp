@@ -3,7 +3,7 @@
 #include "core/server/CoreServer.h"
 #include "customers/server/CustomerBalances.h"
 #include "customers/server/CustomersServer.h"
-#include "finance/server/AccountMonths.h"
+#include "finance/server/KeptLedgerTotals.h"
 #include "finance/server/LedgerDays.h"
 #include "finance/server/FinanceServer.h"
 #include "finance/server/LedgerGuard.h"
@@ -12,15 +12,8 @@
 #include "db/ProcRegistry.h"
 #include "longterm/server/LongTermServer.h"
 #include "organisation/server/OrganisationServer.h"
-#include "documents/server/CarOrderTotals.h"
-#include "documents/server/CarTotals.h"
-#include "documents/server/DocumentTotals.h"
-#include "documents/server/PersonTotals.h"
+#include "documents/server/KeptDocumentTotals.h"
 #include "documents/server/RoleCounts.h"
-#include "documents/server/CustomerTotals.h"
-#include "documents/server/DayTotals.h"
-#include "documents/server/DocumentDays.h"
-#include "documents/server/VisitTotals.h"
 #include "rental/server/RentalServer.h"
 #include "reports/server/RankingReports.h"
 #include "reports/server/ReportsServer.h"
@@ -139,20 +132,10 @@ std::vector<db::SchemaModule> schemaModules() {
         }
         if (sub == u"rental") {
             m.upgrades = rental::server::upgradeSteps();
-            // The documents' kept totals, visit totals, totals per person, customer totals, role
-            // The documents' kept totals, visit totals, totals per person, customer totals, role
-            // counts, totals per car, the orders' totals per car, day totals and day figures, their
-            // tables and triggers (both engines).
+            // The documents' kept totals, their tables and triggers (both engines).
             m.seed = [](db::Connection& conn) {
-                rental::server::createDocumentTotals(conn);
-                rental::server::createVisitTotals(conn);
-                rental::server::createPersonTotals(conn);
-                rental::server::createCustomerTotals(conn);
-                rental::server::createRoleCounts(conn);
-                rental::server::createCarTotals(conn);
-                rental::server::createDayTotals(conn);
-                rental::server::createDocumentDays(conn);
-                rental::server::createCarOrderTotals(conn);
+                for (const db::KeptTotalsTable& kept : rental::server::KeptDocumentTotals())
+                    kept.create(conn);
             };
             m.postgresSchema = &rental::server::createPostgresIndexes;
         }
@@ -160,8 +143,8 @@ std::vector<db::SchemaModule> schemaModules() {
             m.upgrades = finance::server::upgradeSteps();
             // The ledger's kept totals: the accounts' month totals and the day totals (both engines).
             m.seed = [](db::Connection& conn) {
-                finance::server::createAccountMonths(conn);
-                finance::server::createLedgerDays(conn);
+                for (const db::KeptTotalsTable& kept : finance::server::KeptLedgerTotals())
+                    kept.create(conn);
             };
             m.postgresSchema = [](db::Connection& conn) {
                 finance::server::createPostgresIndexes(conn);

@@ -46,6 +46,13 @@ struct KeptTotals {
     std::function<QString(const Extreme& extreme, const QString& totals)> recompute = {};
 };
 
+// A set of kept totals as its owner makes it: `create` makes the table when missing, its triggers
+// anew and the totals from every source row; `drop` drops the triggers (see app::BulkLoad).
+struct KeptTotalsTable {
+    void (*create)(Connection& conn);
+    void (*drop)(Connection& conn);
+};
+
 // Creates the triggers anew (dropping what they replace).
 void createKeptTotalsTriggers(Connection& conn, const KeptTotals& kept);
 // Drops the triggers, before a bulk load; createKeptTotalsTriggers and fillKeptTotals put them
