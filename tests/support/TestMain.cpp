@@ -3,6 +3,7 @@
 #include "core/base/UntDM_data.h"
 #include "core/server/PasswordHash.h"
 #include "core/shell/Application.h"
+#include "db/Error.h"
 #include "support/DbTest.h"
 #include "support/ScriptedUi.h"
 #include "support/Shards.h"
@@ -10,6 +11,16 @@
 #include <QDir>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+namespace {
+
+// Every test starts as the program does: a loss of the database connection that an earlier test
+// caused and never showed (its error caught) is not told in this test's first box.
+class StartLikeTheProgram : public ::testing::EmptyTestEventListener {
+    void OnTestStart(const ::testing::TestInfo&) override { db::takeUntoldConnectionLoss(); }
+};
+
+} // namespace
 
 // Every test executable runs headless, with its data folder in a temporary directory, under the
 // program's application object; no box or dialog may be shown inside a transaction.
@@ -24,6 +35,7 @@ int main(int argc, char** argv) {
     testsupport::FailBoxesInsideTransactions();
     ::testing::InitGoogleTest(&argc, argv);
     testsupport::ChooseShardTests();
+    ::testing::UnitTest::GetInstance()->listeners().Append(new StartLikeTheProgram);
     const int result = RUN_ALL_TESTS();
     testsupport::finishDatabases();
     return result;
