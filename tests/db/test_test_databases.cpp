@@ -64,14 +64,14 @@ QStringList differencesFromTemplate(const QString& name) {
     return differences;
 }
 
-// Takes databases from the pool, giving each back, until `name` comes back; false when it does not
-// come back among the next few.
+// Takes databases from the pool, giving back the others, until `name` is handed out again, as to
+// the next test; false when it does not come back among the next few.
 bool comesBack(const QString& name) {
     for (int i = 0; i < 4; ++i) {
         const QString next = testsupport::postgresPool::take();
-        testsupport::postgresPool::release(next);
         if (next == name)
             return true;
+        testsupport::postgresPool::release(next);
     }
     return false;
 }
@@ -137,21 +137,37 @@ protected:
 
 // A test that saves an order (its kept totals follow by trigger), books ledger rows (the
 // day totals follow), changes a setting, deletes a seed row and moves
-// sequences leaves a database the next test gets back equal to a fresh copy.
+// sequences leaves a database the next test gets back equal to a fresh copy: whether it closed
+// its session or left it to be kept for the next test, and also on a database put back before.
 TEST_F(TestDatabasePoolDbTest, AUsedDatabaseComesBackEqualToAFreshCopy) {
-    db::Connection& c = *conn_;
-    ASSERT_EQ(c.scalar(u"SELECT current_setting('autovacuum')"_s).toString().toStdString(), "off")
+    ASSERT_EQ(conn_->scalar(u"SELECT current_setting('autovacuum')"_s).toString().toStdString(), "off")
         << "a server that analyzes tables on its own may analyze this database before it is put back, "
            "which rightly sends it to be dropped: the test servers run without autovacuum";
-    writeRowsAsATestDoes(c);
-    const QStringList written = differencesFromTemplate(name_);
-    for (const char* table : {"carrepinfo", "setxuhaono", "carlistinfo", "finsyinfo", "finsyinfoday", "sysbase", "department"})
-        EXPECT_TRUE(written.contains(QString::fromLatin1(table))) << table << " was written: " << written.join(u' ').toStdString();
-    closeDatabase();
-
-    testsupport::postgresPool::release(name_);
-    ASSERT_TRUE(comesBack(name_));
-    EXPECT_EQ(differencesFromTemplate(name_).join(u' ').toStdString(), "");
+    for (const bool sessionKept : {false, true, true}) {
+        SCOPED_TRACE(sessionKept ? "session kept" : "session closed");
+        if (!conn_)
+            conn_ = testsupport::openFreshDatabase();
+        name_ = conn_->settings().name;
+        writeRowsAsATestDoes(*conn_);
+        if (sessionKept) {
+            // The session hands the server the counts of what it wrote, as it does now and then on
+            // its own; then it writes a table more, which the server would not hear of from it for
+            // a while, and the test ends at once, as most do.
+            conn_->scalar(u"SELECT pg_stat_force_next_flush()"_s);
+            conn_->scalar(u"SELECT 1"_s);
+            testsupport::seedExec(*conn_, u"INSERT INTO ReportSet (ReportName) VALUES ('池')"_s);
+            testsupport::dropFreshDatabase(std::move(conn_));
+        } else {
+            const QStringList written = differencesFromTemplate(name_);
+            for (const char* table : {"carrepinfo", "setxuhaono", "carlistinfo", "finsyinfo", "finsyinfoday", "sysbase", "department"})
+                EXPECT_TRUE(written.contains(QString::fromLatin1(table))) << table << " was written: " << written.join(u' ').toStdString();
+            closeDatabase();
+            testsupport::postgresPool::release(name_);
+        }
+        ASSERT_TRUE(comesBack(name_));
+        EXPECT_EQ(differencesFromTemplate(name_).join(u' ').toStdString(), "");
+        testsupport::postgresPool::release(name_);
+    }
 }
 
 // The pool's own sessions on a test's database: those of the pool that put it back.

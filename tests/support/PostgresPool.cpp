@@ -335,13 +335,15 @@ QString currentTransaction(PgSession& session) {
 class TemplateContents {
 public:
     explicit TemplateContents(PgSession& tpl) {
+        QStringList tableOids; // the same in every copy of the template
         for (const QStringList& row : tpl.rows(QStringLiteral(
-                 "SELECT c.oid::regclass::text FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace "
+                 "SELECT c.oid::regclass::text, c.oid::text FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace "
                  "WHERE c.relkind = 'r' AND n.nspname NOT IN ('pg_catalog', 'information_schema') "
                  "AND n.nspname NOT LIKE 'pg\\_toast%' AND n.nspname NOT LIKE 'pg\\_temp%' ORDER BY 1"))) {
-            Table table{row.front(), tpl.copyOut(row.front()), 0};
+            Table table{row[0], tpl.copyOut(row[0]), 0};
             table.rowCount = int(table.rows.count('\n'));
             tables_.push_back(table);
+            tableOids << row[1];
         }
         // pg_sequences shows no position for a sequence whose next value is its last one: each is read.
         QStringList positions;
@@ -362,16 +364,7 @@ public:
                                               "FROM %1").arg(row[0], row[1]);
         catalogueChanged_ = QStringLiteral("SELECT EXISTS (SELECT FROM %1) OR bool_or(c) FROM (%2) changed(c)")
                                 .arg(QLatin1String(kDefinitionsChanged), catalogueChecks.join(QStringLiteral(" UNION ALL ")));
-        QStringList tableChecks;
-        for (size_t i = 0; i < tables_.size(); ++i) {
-            const Table& t = tables_[i];
-            const QString differs = t.rowCount == 0
-                ? QStringLiteral("EXISTS (SELECT FROM %1)").arg(t.name)
-                : QStringLiteral("EXISTS (SELECT FROM %1 WHERE age(xmin) < age($1::xid)) OR (SELECT count(*) FROM %1) <> %2")
-                      .arg(t.name).arg(t.rowCount);
-            tableChecks << QStringLiteral("SELECT %1 WHERE %2").arg(i).arg(differs);
-        }
-        writtenTables_ = tableChecks.join(QStringLiteral(" UNION ALL "));
+        tableOids_ = QStringLiteral("{%1}").arg(tableOids.join(QLatin1Char(',')));
         QStringList sizes;
         for (const QStringList& row : tpl.rows(QStringLiteral(
                  "SELECT format('(%s, %s, %s::real, %s)', c.oid, c.relpages, c.reltuples, c.relallvisible) "
@@ -404,12 +397,23 @@ public:
         return session.scalar(catalogueChanged_, {since}) == QLatin1String("t");
     }
 
-    // Gives the tables written since transaction `since` their template rows again, and every
-    // sequence its template position; the database's new starting point is returned.
-    QString restore(PgSession& session, const QString& since) const {
+    // Gives the tables written since their counts of written rows were `writes` (empty: a fresh
+    // copy, nothing written) their template rows again, and every sequence its template position;
+    // `writes` becomes the counts after that. The database's new starting point is returned.
+    //
+    // The server counts the rows each table had inserted, updated or deleted, also by transactions
+    // rolled back; a table whose count moved was written. Reading the tables themselves instead
+    // cost each new session of the pool's some 70 ms before its first answer, most of it opening
+    // every table once. A session hands its counts to the server when it ends, and when it next waits
+    // for a statement if told to (pg_stat_force_next_flush): the pool waits for the tests'
+    // sessions to end, tells the one it keeps (TestSession), and tells its own after writing.
+    QString restore(PgSession& session, QStringList& writes) const {
+        QStringList counts = writeCounts(session);
         std::vector<const Table*> written;
-        for (const QStringList& row : session.rows(writtenTables_, {since}))
-            written.push_back(&tables_[row.front().toInt()]);
+        for (size_t i = 0; i < tables_.size(); ++i) {
+            if (counts[int(i)] != (writes.isEmpty() ? QStringLiteral("0") : writes[int(i)]))
+                written.push_back(&tables_[i]);
+        }
         session.exec(QStringLiteral("BEGIN"));
         const QString start = currentTransaction(session);
         if (!written.empty()) {
@@ -427,6 +431,11 @@ public:
             session.exec(resetSequences_);
         session.exec(resetSizes_);
         session.exec(QStringLiteral("COMMIT"));
+        if (!written.empty()) {
+            session.exec(QStringLiteral("SELECT pg_stat_force_next_flush()"));
+            counts = writeCounts(session);
+        }
+        writes = counts;
         return start;
     }
 
@@ -437,10 +446,22 @@ private:
         int rowCount;
     };
 
+    // The count of rows written in each table of the template, in the order of tables_.
+    QStringList writeCounts(PgSession& session) const {
+        QStringList counts;
+        for (const QStringList& row : session.rows(
+                 QStringLiteral("SELECT pg_stat_get_tuples_inserted(t) + pg_stat_get_tuples_updated(t) "
+                                "+ pg_stat_get_tuples_deleted(t) FROM unnest($1::oid[]) WITH ORDINALITY u(t, i) "
+                                "ORDER BY i"),
+                 {tableOids_}))
+            counts << row.front();
+        return counts;
+    }
+
     std::vector<Table> tables_;
     QString resetSequences_;
     QString catalogueChanged_;
-    QString writtenTables_;
+    QString tableOids_; // the tables' array, as text
     QString resetSizes_;
     QString owner_;
 };
@@ -466,6 +487,8 @@ bool waitUntilAlone(PgSession& session, int keptSession) {
 struct PooledDatabase {
     QString name;
     QString since;
+    // The count of rows written in each table when it was last put back (empty: never).
+    QStringList writes;
     std::shared_ptr<PgSession> session;
     // The server process of the test session kept on the database while it is put back (0: none).
     int keptSession = 0;
@@ -531,7 +554,9 @@ private:
         // one was open.
         QSqlQuery query(conn.database());
         query.setForwardOnly(true);
-        if (!query.exec(QStringLiteral("DISCARD SEQUENCES")))
+        // The rows the session wrote are counted for the put-back (TemplateContents::restore) by
+        // the time the next statement runs.
+        if (!query.exec(QStringLiteral("SELECT pg_stat_force_next_flush()")) || !query.exec(QStringLiteral("DISCARD SEQUENCES")))
             return {0, QString()};
         if (!query.exec(QStringLiteral(
                 "SELECT pg_backend_pid(), concat_ws(' | ', now() = statement_timestamp(), current_user, session_user, "
@@ -739,7 +764,7 @@ private:
     static PooledDatabase copy(const QString& name) {
         AdminSession admin;
         copyOfTemplate(*admin, name);
-        return {name, currentTransaction(*admin), nullptr};
+        return {name, currentTransaction(*admin), {}, nullptr};
     }
 
     // Puts a used database back as a fresh copy, with its new starting point; false when what the
@@ -752,7 +777,7 @@ private:
             if (!waitUntilAlone(session, used.keptSession) || !contents_->databaseAsCopied(session)
                 || contents_->catalogueChangedSince(session, used.since))
                 return false;
-            used.since = contents_->restore(session, used.since);
+            used.since = contents_->restore(session, used.writes);
             return true;
         } catch (const std::exception& e) {
             std::fprintf(stderr, "putting back the test database %s failed: %s\n", qPrintable(used.name), e.what());
