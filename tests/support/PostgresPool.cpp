@@ -764,7 +764,10 @@ private:
     static PooledDatabase copy(const QString& name) {
         AdminSession admin;
         copyOfTemplate(*admin, name);
-        return {name, currentTransaction(*admin), {}, nullptr};
+        PooledDatabase copied;
+        copied.name = name;
+        copied.since = currentTransaction(*admin);
+        return copied;
     }
 
     // Puts a used database back as a fresh copy, with its new starting point; false when what the
