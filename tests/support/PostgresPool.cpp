@@ -214,21 +214,24 @@ void adminExec(const QString& sql) {
     AdminSession()->execOnce(sql);
 }
 
-// PostgreSQL 15 copies a database block by block through the write-ahead log unless told to copy
-// its files, which is twice as fast for a small database like a test's.
-QString copyStrategy() {
-    static const QString strategy = [] {
-        const int version = AdminSession()->scalar(QStringLiteral("SELECT current_setting('server_version_num')")).toInt();
-        return version >= 150000 ? QStringLiteral(" STRATEGY FILE_COPY") : QString();
-    }();
-    return strategy;
+// The pool learns which tables a test wrote from the server's counts of written rows, which a
+// session hands over when told to from PostgreSQL 15 on (TemplateContents::restore); an older
+// server takes them in late, through its statistics collector.
+void requireCountsOnTime() {
+    static const int version =
+        AdminSession()->scalar(QStringLiteral("SELECT current_setting('server_version_num')")).toInt();
+    if (version < 150000)
+        throw db::Error(QStringLiteral("test databases"),
+                        QStringLiteral("the tests need PostgreSQL 15 or newer, the server is version %1").arg(version));
 }
 
 // A fresh database `name`, a copy of `source` (the process's template unless named), made on the
 // session `admin`.
 QString copyOfTemplate(PgSession& admin, const QString& name, const QString& source = postgresPool::templateName()) {
     admin.execOnce(QStringLiteral("DROP DATABASE IF EXISTS %1").arg(name));
-    admin.execOnce(QStringLiteral("CREATE DATABASE %1 TEMPLATE %2%3").arg(name, source, copyStrategy()));
+    // PostgreSQL 15 copies a database block by block through the write-ahead log unless told to
+    // copy its files, which is twice as fast for a small database like a test's.
+    admin.execOnce(QStringLiteral("CREATE DATABASE %1 TEMPLATE %2 STRATEGY FILE_COPY").arg(name, source));
     return name;
 }
 
@@ -731,6 +734,7 @@ private:
     void ensureTemplate() {
         if (contents_)
             return;
+        requireCountsOnTime();
         const QString name = postgresPool::templateName();
         if (runTag().isEmpty()) {
             adminExec(QStringLiteral("DROP DATABASE IF EXISTS %1").arg(name));
