@@ -557,9 +557,7 @@ private:
         // one was open.
         QSqlQuery query(conn.database());
         query.setForwardOnly(true);
-        // The rows the session wrote are counted for the put-back (TemplateContents::restore) by
-        // the time the next statement runs.
-        if (!query.exec(QStringLiteral("SELECT pg_stat_force_next_flush()")) || !query.exec(QStringLiteral("DISCARD SEQUENCES")))
+        if (!query.exec(QStringLiteral("DISCARD SEQUENCES")))
             return {0, QString()};
         if (!query.exec(QStringLiteral(
                 "SELECT pg_backend_pid(), concat_ws(' | ', now() = statement_timestamp(), current_user, session_user, "
@@ -582,6 +580,11 @@ private:
     // column types made for it), and its state as when it was new.
     int reusable(db::Connection& conn) const {
         if (!conn.isOpen() || conn.transactionDepth() != 0 || conn.keptStatementsGeneration() != generation_)
+            return 0;
+        // The rows the session wrote are counted for the put-back (TemplateContents::restore) by
+        // the time its next statement, the first of state(), runs; a session closed instead hands
+        // them over as it ends.
+        if (!QSqlQuery(conn.database()).exec(QStringLiteral("SELECT pg_stat_force_next_flush()")))
             return 0;
         const auto [pid, now] = state(conn);
         return now == asNew_ ? pid : 0;
