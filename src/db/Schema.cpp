@@ -199,13 +199,14 @@ void SchemaRunner::ensure(Connection& conn) const {
     if (version == 0) {
         createAll(conn);
     } else {
+        bool functionsCurrent = false;
         for (int next = version + 1; next <= targetVersion_; ++next)
-            upgradeTo(conn, next);
+            upgradeTo(conn, next, functionsCurrent);
     }
     conn.forgetColumnTypes();
 }
 
-void SchemaRunner::upgradeTo(Connection& conn, int version) const {
+void SchemaRunner::upgradeTo(Connection& conn, int version, bool& functionsCurrent) const {
     Transaction tx(conn);
     // Another workstation's program may be upgrading the same database: take the version table
     // for writing first, then read the version again under that lock.
@@ -228,8 +229,12 @@ void SchemaRunner::upgradeTo(Connection& conn, int version) const {
     try {
         if (version == 2 && conn.isSqlite())
             declareDateColumns(conn);
-        if (conn.dialect() == Dialect::Postgres)
-            createPostgresFunctions(conn); // CREATE OR REPLACE: this program's versions
+        // CREATE OR REPLACE: this program's versions, once an upgrade (each is a change of the
+        // catalogue that every other session on the database reads again).
+        if (conn.dialect() == Dialect::Postgres && !functionsCurrent) {
+            createPostgresFunctions(conn);
+            functionsCurrent = true;
+        }
         for (const auto& module : modules_)
             for (const auto& versioned : module.versionedTables)
                 if (versioned.since == version)

@@ -172,7 +172,9 @@ public:
 
 private:
     void createAll(Connection& conn) const;
-    void upgradeTo(Connection& conn, int version) const;
+    // `functionsCurrent`: whether an earlier step of this upgrade already gave PostgreSQL this
+    // program's portable functions; the first step that runs gives them and sets it.
+    void upgradeTo(Connection& conn, int version, bool& functionsCurrent) const;
     // SQLite, step 2: the {date} and {datetime} columns of the schema files that the database
     // still declares TEXT are declared DATE and DATETIME, the stored values untouched.
     void declareDateColumns(Connection& conn) const;
