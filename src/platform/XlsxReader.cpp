@@ -160,10 +160,19 @@ std::pair<int, int> XlsxReader::cellPosition(const QString& ref) {
     return {int(row - 1), int(col - 1)};
 }
 
+// A serial counts days from 1899-12-30 and the day's fraction, both on the wall clock: the day and
+// the time of day are taken apart, so neither the zone's offsets of 1899 nor a change of summer time
+// since moves the date or the hour the workbook shows.
 QDateTime XlsxReader::fromSerial(double serial) {
-    const QDateTime base(QDate(1899, 12, 30), QTime(0, 0));
-    const qint64 seconds = std::llround(serial * 86400.0);
-    return base.addSecs(seconds);
+    constexpr qint64 secondsPerDay = 86400;
+    const qint64 seconds = std::llround(serial * double(secondsPerDay));
+    qint64 days = seconds / secondsPerDay;
+    qint64 secondOfDay = seconds % secondsPerDay;
+    if (secondOfDay < 0) {
+        secondOfDay += secondsPerDay;
+        --days;
+    }
+    return QDateTime(QDate(1899, 12, 30).addDays(days), QTime(0, 0).addSecs(int(secondOfDay)));
 }
 
 bool XlsxReader::open(const QString& path) {

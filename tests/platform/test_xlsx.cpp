@@ -1,5 +1,6 @@
 #include "platform/XlsxReader.h"
 #include "platform/XlsxWriter.h"
+#include "support/TimeZone.h"
 
 #include <QDir>
 #include <QFile>
@@ -18,7 +19,9 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
+// In the users' zone, whose offset in 1899 was not its offset now.
 TEST(Xlsx, WrittenCellsReadBackWithTheirTypes) {
+    const testsupport::LocalTimeZone local("Asia/Shanghai");
     QTemporaryDir dir;
     const QString path = dir.filePath(u"book.xlsx"_s);
     {
@@ -191,8 +194,29 @@ TEST(Xlsx, CellReferencesAndDateSerials) {
     EXPECT_EQ(platform::XlsxReader::cellPosition(u"ZZZZZZZZZZZZZZZZ1"_s), P(-1, -1));
     EXPECT_EQ(platform::XlsxReader::cellPosition(u"A1048577"_s), P(-1, -1));
     EXPECT_EQ(platform::XlsxReader::cellPosition(u"A4294967297"_s), P(-1, -1));
-    EXPECT_EQ(platform::XlsxReader::fromSerial(45292.0), QDateTime(QDate(2024, 1, 1), QTime(0, 0)));
-    EXPECT_EQ(platform::XlsxReader::fromSerial(45296.5), QDateTime(QDate(2024, 1, 5), QTime(12, 0)));
+}
+
+// A serial is a day on the calendar and a time on the wall clock, whatever the workstation's zone:
+// the users' own (whose offset in 1899 was not its offset now), one with summer time, and UTC.
+TEST(Xlsx, DateSerialsAreTheWallClockTimesInEveryZone) {
+    struct Case {
+        double serial;
+        QDateTime wallClock;
+    };
+    const Case cases[] = {
+        {36525.0, QDateTime(QDate(1999, 12, 31), QTime(0, 0))},
+        {45292.0, QDateTime(QDate(2024, 1, 1), QTime(0, 0))},
+        {45296.5, QDateTime(QDate(2024, 1, 5), QTime(12, 0))},
+        {45361.125, QDateTime(QDate(2024, 3, 10), QTime(3, 0))},  // the morning summer time starts in New York
+        {45474.75, QDateTime(QDate(2024, 7, 1), QTime(18, 0))},
+        {2.0, QDateTime(QDate(1900, 1, 1), QTime(0, 0))},
+        {-0.25, QDateTime(QDate(1899, 12, 29), QTime(18, 0))},
+    };
+    for (const char* zone : {"Asia/Shanghai", "America/New_York", "UTC"}) {
+        const testsupport::LocalTimeZone local(zone);
+        for (const Case& c : cases)
+            EXPECT_EQ(platform::XlsxReader::fromSerial(c.serial), c.wallClock) << zone << " " << c.serial;
+    }
 }
 
 // The program's small workbook with its sheet replaced by the given rows (the XML inside
