@@ -160,19 +160,13 @@ std::pair<int, int> XlsxReader::cellPosition(const QString& ref) {
     return {int(row - 1), int(col - 1)};
 }
 
-// A serial counts days from 1899-12-30 and the day's fraction, both on the wall clock: the day and
-// the time of day are taken apart, so neither the zone's offsets of 1899 nor a change of summer time
-// since moves the date or the hour the workbook shows.
+// A serial counts days from 1899-12-30 and the day's fraction, both on the wall clock: counted on a
+// clock that never changes its offset (UTC), so neither the zone's offset of 1899 nor summer time
+// moves the date or the hour the workbook shows, then given back as the workstation's local time.
 QDateTime XlsxReader::fromSerial(double serial) {
-    constexpr qint64 secondsPerDay = 86400;
-    const qint64 seconds = std::llround(serial * double(secondsPerDay));
-    qint64 days = seconds / secondsPerDay;
-    qint64 secondOfDay = seconds % secondsPerDay;
-    if (secondOfDay < 0) {
-        secondOfDay += secondsPerDay;
-        --days;
-    }
-    return QDateTime(QDate(1899, 12, 30).addDays(days), QTime(0, 0).addSecs(int(secondOfDay)));
+    const QDateTime wallClock =
+        QDateTime(QDate(1899, 12, 30), QTime(0, 0), Qt::UTC).addSecs(std::llround(serial * 86400.0));
+    return QDateTime(wallClock.date(), wallClock.time());
 }
 
 bool XlsxReader::open(const QString& path) {
