@@ -90,9 +90,13 @@ std::vector<db::GuardedTable> guardedTables(const QString& subsystem) {
     const QStringList printMarks{QStringLiteral("PrintNum"), QStringLiteral("PrintMan"), QStringLiteral("PrintDate")};
     if (subsystem == u"rental")
         return {{QStringLiteral("CarRepInfo")}};
-    if (subsystem == u"finance") // reconciliation and print are marks of the lists
+    // Reconciliation and print are marks of the lists, each raising the row's version. Made again
+    // when the ledger rows got their version (the guard names the table's columns).
+    if (subsystem == u"finance")
         return {{QStringLiteral("FinSyInfo"), {}, {},
-                 printMarks + QStringList{QStringLiteral("DuizhangMan"), QStringLiteral("DuizhangDate")}}};
+                 printMarks + QStringList{QStringLiteral("DuizhangMan"), QStringLiteral("DuizhangDate"),
+                                          QStringLiteral("RowVersion")},
+                 db::kListRowsVersionedVersion}};
     if (subsystem == u"customers")
         return {{QStringLiteral("CustomInfo"), {QStringLiteral("DanJifen"), QStringLiteral("DanMoneys")},
                  QStringLiteral("COALESCE(%1.DanJifen, 0) <> 0 OR COALESCE(%1.DanMoneys, 0) <> 0")},

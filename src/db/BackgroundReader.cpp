@@ -29,11 +29,16 @@ bool BackgroundReader::canShare(const ConnectionSettings& settings) {
 }
 
 void BackgroundReader::run(const QString& sql, const QVariantList& params, Done done) {
+    runSnapshot(sql, params, QString(), {}, -1, std::move(done));
+}
+
+void BackgroundReader::runSnapshot(const QString& sql, const QVariantList& params, const QString& keysSql,
+                                   const QVariantList& keysParams, int versionColumn, Done done) {
     {
         std::lock_guard lock(mutex_);
         ++generation_;
         interruptLocked();
-        pending_ = Job{generation_, sql, params};
+        pending_ = Job{generation_, sql, params, keysSql, keysParams, versionColumn};
         finished_.reset();
         if (!thread_.joinable())
             thread_ = std::thread([this] { work(); });
@@ -142,12 +147,32 @@ BackgroundReader::Result BackgroundReader::execute(std::unique_ptr<Connection>& 
                 conn->open();
                 publishHandle(*conn);
             }
-            Query q(*conn, job.sql);
-            q.bindAll(job.params).exec();
             Result result;
-            if (q.next())
-                for (int i = 0; i < q.record().count(); ++i)
-                    result.row << q.value(i);
+            const bool snapshot = !job.keysSql.isEmpty();
+            if (snapshot)
+                conn->execScript(conn->isSqlite() ? QStringLiteral("BEGIN")
+                                                  : QStringLiteral("BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY"));
+            try {
+                {
+                    Query q(*conn, job.sql);
+                    q.bindAll(job.params).exec();
+                    if (q.next())
+                        for (int i = 0; i < q.record().count(); ++i)
+                            result.row << q.value(i);
+                }
+                if (snapshot) {
+                    readKeys(*conn, job.keysSql, job.keysParams, result.keys, job.versionColumn);
+                    conn->execScript(QStringLiteral("COMMIT"));
+                }
+            } catch (const Error&) {
+                if (snapshot && conn->isOpen()) {
+                    try {
+                        conn->execScript(QStringLiteral("ROLLBACK"));
+                    } catch (const Error&) {
+                    }
+                }
+                throw;
+            }
             return result;
         } catch (const Error& e) {
             if (attempt > 0 || !isCurrent(job.generation))
@@ -158,6 +183,17 @@ BackgroundReader::Result BackgroundReader::execute(std::unique_ptr<Connection>& 
             }
         }
     }
+}
+
+void BackgroundReader::readKeys(Connection& conn, const QString& keysSql, const QVariantList& keysParams,
+                                KeySnapshot& into, int versionColumn) {
+    into.clear();
+    Query q(conn, keysSql);
+    q.bindAll(keysParams).exec();
+    QSqlQuery& raw = q.raw();
+    while (raw.next())
+        into.append(raw.value(0), versionColumn >= 0 && !raw.isNull(versionColumn) ? raw.value(versionColumn).toLongLong()
+                                                                                   : KeySnapshot::kNoVersion);
 }
 
 void BackgroundReader::deliver(quint64 generation) {

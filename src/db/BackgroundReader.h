@@ -1,6 +1,7 @@
 #pragma once
 
 #include "db/Connection.h"
+#include "db/KeySnapshot.h"
 
 #include <QObject>
 #include <QVariantList>
@@ -24,6 +25,7 @@ public:
     struct Result {
         QVariantList row;   // the first row's values; empty when there is none
         QString error;      // the engine's text when the statement failed
+        KeySnapshot keys;   // of a snapshot run: every key (and version) the keys statement read
     };
     using Done = std::function<void(const Result&)>;
 
@@ -41,6 +43,13 @@ public:
     // Runs `sql` with its bound `params`; `done` receives the result on the thread that made the
     // reader, through its event loop.
     void run(const QString& sql, const QVariantList& params, Done done);
+    // A list's snapshot: in one read transaction (so both see the same rows), the first row of
+    // `sql` as run() gives it and every row of `keysSql`, whose first column is the key and whose
+    // column `versionColumn`, when it is one (>= 0), the row version.
+    static void readKeys(Connection& conn, const QString& keysSql, const QVariantList& keysParams, KeySnapshot& into,
+                         int versionColumn);
+    void runSnapshot(const QString& sql, const QVariantList& params, const QString& keysSql,
+                     const QVariantList& keysParams, int versionColumn, Done done);
     void cancel();
     // A run whose result has not been delivered yet.
     bool isBusy() const { return static_cast<bool>(done_); }
@@ -52,6 +61,9 @@ private:
         quint64 generation = 0;
         QString sql;
         QVariantList params;
+        QString keysSql;
+        QVariantList keysParams;
+        int versionColumn = -1;
     };
 
     void work();

@@ -72,6 +72,7 @@ void SetDocumentBase(core::ListDefinition& d, const QList<int>& kinds, const QSt
     d.baseParams = std::move(computedParams);
     d.keyField = QStringLiteral("FixNum");
     d.codeField = QStringLiteral("CarCode");
+    d.rowsTable = {QStringLiteral("CarRepInfo"), QStringLiteral("FixNum"), QStringLiteral("CarCode")};
     setKeptTotals(d, kinds);
 }
 
@@ -376,44 +377,30 @@ void TFrmDocumentQuery::RunDocumentBatch(int mode, const QString& note) {
             gated = &g;
     if (!gated || !HasTickedRows())
         return;
-    std::vector<core::ListRow> rows;
-    try {
-        rows = GoodsInfo->tickedRows();
-    } catch (const db::Error& e) {
-        core::WriteErrorLog(e, definition().formName, QStringLiteral("RunDocumentBatch"), note);
-        return;
-    }
+    const std::vector<core::ListRow> rows = GoodsInfo->tickedRows();
     // Deleting cannot be undone: the operator confirms it for the documents ticked.
     if (mode == BatchDelete
         && !core::AskYes(QStringLiteral("确定要删除选中的 %1 张单据吗？删除后不能恢复！").arg(rows.size())))
         return;
-    QStringList refused;
-    for (const auto& row : rows) {
-        const QString code = row.code.trimmed();
+    core::ListActionSpec spec;
+    spec.rows = definition().rowsTable;
+    const QString title = definition().title;
+    spec.act = [&](const core::ListRow& row) -> std::optional<QString> {
         const QString refusal =
             ApplyDocumentAction(row.key.toLongLong(), gated->action, std::nullopt, AlreadyInState::Named);
-        if (!refusal.isEmpty()) {
-            refused << (code.isEmpty() ? row.key.toString() : code) + QStringLiteral("：") + refusal;
-            continue;
-        }
+        if (!refusal.isEmpty())
+            return refusal;
         if (mode == BatchDelete)
-            core::write_sys_log(core::DM_data->LoginUserID, definition().title, QStringLiteral("批量删除单号：") + code);
+            core::write_sys_log(core::DM_data->LoginUserID, title, QStringLiteral("批量删除单号：") + row.code);
         else
             writeChangeRow(row.key, note);
-    }
-    core::write_sys_log(core::DM_data->LoginUserID, definition().title, note);
-    // The list shows the documents as they are stored now; every tick is cleared.
-    if (GoodsInfo->isOpen())
-        BtnQueryClick();
-    if (refused.isEmpty())
-        core::ShowBox(QStringLiteral("系统提示"), QStringLiteral("批量处理成功！"), ui::Icon::Information);
-    else
-        core::ShowBox(QStringLiteral("系统提示"),
-                      QStringLiteral("批量处理完成，共 %1 张单据，其中 %2 张未处理：\n%3")
-                          .arg(rows.size())
-                          .arg(refused.size())
-                          .arg(refused.join(QLatin1Char('\n'))),
-                      ui::Icon::Warning);
+        return std::nullopt;
+    };
+    const core::ListActionReport report = RunListAction(rows, spec, note);
+    // Every tick is cleared.
+    GoodsInfo->setAllTicked(false);
+    core::ShowBox(QStringLiteral("系统提示"), report.message(),
+                  report.allDone() ? ui::Icon::Information : ui::Icon::Warning);
 }
 
 } // namespace rental

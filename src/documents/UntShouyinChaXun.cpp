@@ -34,6 +34,7 @@ core::ListDefinition ReceiptQueryDefinition(const ReceiptQueryOptions& o) {
     finance::AddLedgerNames(d);
     d.keyField = u"SyRecnum"_s;
     d.codeField = u"DanJucode"_s;
+    d.rowsTable = {u"FinSyInfo"_s, u"SyRecnum"_s, u"DanJucode"_s};
     d.order = {{u"SyDate"_s, false}, {u"SyRecnum"_s, false}};
     d.gridSection = o.gridSection;
     d.exportTitle = o.exportTitle;

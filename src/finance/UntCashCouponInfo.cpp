@@ -74,6 +74,7 @@ core::ListDefinition couponListDefinition() {
     };
     d.keyField = QStringLiteral("DjRecnum");
     d.codeField = QStringLiteral("DjCode");
+    d.rowsTable = {QStringLiteral("CashCouponInfo"), QStringLiteral("DjRecnum"), QStringLiteral("DjCode")};
     d.order = {{QStringLiteral("FabuDate"), false}, {QStringLiteral("DjCode"), true}};
     d.gridSection = QStringLiteral("DBGrid1_CashCoupon");
     d.exportTitle = QStringLiteral("代金券信息表");

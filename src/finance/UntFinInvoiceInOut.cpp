@@ -108,6 +108,7 @@ core::ListDefinition invoiceDefinition(const std::shared_ptr<InvoiceSecondRange>
                                "from FinInvoiceInOut a where 1 = 1");
     d.keyField = QStringLiteral("Recnum");
     d.codeField = QStringLiteral("InvoiceCode");
+    d.rowsTable = {QStringLiteral("FinInvoiceInOut"), QStringLiteral("Recnum"), QStringLiteral("InvoiceCode")};
     d.order = {{QStringLiteral("InvoiceDate"), false}, {QStringLiteral("Recnum"), false}};
     d.gridSection = QStringLiteral("DBGrid1_FinInvoiceInOutCX");
     d.exportTitle = QStringLiteral("账务明细表");

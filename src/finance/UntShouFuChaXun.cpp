@@ -20,6 +20,7 @@ core::ListDefinition ShouFuChaXunDefinition() {
                           {u"SFname"_s, u"CASE WHEN b.SyInout = 0 THEN '收款' ELSE '付款' END"_s}}});
     d.keyField = u"SyRecnum"_s;
     d.codeField = u"DanJucode"_s;
+    d.rowsTable = {u"FinSyInfo"_s, u"SyRecnum"_s, u"DanJucode"_s};
     d.order = {{u"SyDate"_s, false}, {u"SyRecnum"_s, false}};
     d.gridSection = u"DBGrid1_FixShouFukuanCX"_s;
     d.exportTitle = u"账务明细表"_s;

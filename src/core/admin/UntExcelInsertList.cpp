@@ -429,7 +429,7 @@ Report ImportRun::run(const platform::XlsxSheet& cells, int firstRow, int lastRo
 
 namespace {
 
-enum GridColumn { ColCaption, ColColumn, ColSelected, ColType, ColNote };
+enum ImportGridColumn { ColCaption, ColColumn, ColSelected, ColType, ColNote };
 const QColor kTickBackground(255, 255, 230);
 
 // The reader's text as the operator may read it. The reader words its texts in Chinese, but some

@@ -170,6 +170,12 @@ void DataGrid::setCurrentCell(int row, int column) {
     scrollTo(i);
 }
 
+void DataGrid::clearCurrentRow() {
+    clearSelection();
+    if (selectionModel())
+        selectionModel()->clearCurrentIndex();
+}
+
 void DataGrid::setFieldBackground(const QString& field, const QColor& color) {
     backgrounds_.insert(field.toLower(), color);
     viewport()->update();

@@ -37,6 +37,8 @@ public:
     int currentRow() const;
     int currentColumn() const;
     void setCurrentCell(int row, int column);
+    // No row highlighted: an action on the current row then has none.
+    void clearCurrentRow();
 
     // A background drawn under the cells of one field (editable columns).
     void setFieldBackground(const QString& field, const QColor& color);

@@ -180,6 +180,8 @@ struct BatchItem {
     // out, which are then neither processed nor counted as failed, or return false to stop the
     // action before anything is done.
     std::function<bool(std::vector<ListRow>& rows)> prepare;
+    // The action prints or asks: it runs after the row was checked, outside its transaction.
+    bool asksWhileActing = false;
 };
 
 // What a picker mode adds: a condition on every query and a status item chosen at start.
@@ -206,6 +208,8 @@ struct ListDefinition {
     // Names shown from other tables, joined onto the base query's rows only where read.
     QVector<ListLookup> lookups;
     QString keyField;           // "FixNum": ticks, batch, detail
+    // The table whose rows the list shows, for the actions on them (core/lists/ListAction.h).
+    ListRowsTable rowsTable;
     QString codeField;          // "CarCode": picker result, batch report
     QVector<SortTerm> order;    // the order clause (CarDate DESC)
 

@@ -186,6 +186,8 @@ void ListModel::clearResult() {
     open_ = false;
     total_ = 0;
     sums_.clear();
+    snapshot_.clear();
+    goneKeys_.clear();
     pages_.clear();
     wholeRows_.clear();
     tickKeys_.clear();
@@ -213,12 +215,13 @@ void ListModel::open() {
                    && connection().transactionDepth() == 0) {
             openFirstPage();
         } else {
+            learnFieldsOfEmptyResult();
             readTotals();
+            db::BackgroundReader::readKeys(connection(), snapshotSql(), snapshotParams(), snapshot_, snapshotVersionColumn());
+            total_ = snapshot_.size();
             open_ = true;
             if (total_ > 0)
                 loadPage(0);
-            else
-                learnFieldsOfEmptyResult();
         }
     } catch (...) {
         clearResult();
@@ -304,12 +307,38 @@ QVariantList ListModel::totalsParams() const {
     return kept_ ? kept_->params : params_;
 }
 
-// `fromEnd`: in the reverse order, for the pages nearer the end of the list.
-QString ListModel::pageKeySql(bool fromEnd) const {
+QVariantList ListModel::snapshotParams() const {
+    return sortedNameLookup() ? pageKeyParams() : params_;
+}
+
+int ListModel::snapshotVersionColumn() const {
+    if (versionField().isEmpty())
+        return -1;
+    return sortedNameLookup() ? 2 : 1;
+}
+
+QString ListModel::pageKeySql() const {
     if (const ListLookup* lookup = sortedNameLookup())
-        return namePageKeySql(*lookup, fromEnd);
+        return namePageKeySql(*lookup, false);
     return QStringLiteral("SELECT %1 FROM (").arg(column(keyField_)) + source(orderFields()) + QStringLiteral(") q")
-         + orderClause(fromEnd) + QStringLiteral(" LIMIT ? OFFSET ?");
+         + orderClause() + QStringLiteral(" LIMIT ? OFFSET ?");
+}
+
+// The field of the rows' version, when the list's statement reads one.
+QString ListModel::versionField() const {
+    static const QString field = QStringLiteral("RowVersion");
+    return hasField(field) ? field : QString();
+}
+
+// Every key of the list in its order, with the row's version where the statement reads one (the
+// second column, or the third of a page in the order of a looked-up name, read whole).
+QString ListModel::snapshotSql() const {
+    if (const ListLookup* lookup = sortedNameLookup())
+        return namePageKeySql(*lookup, true).replace(QStringLiteral(" LIMIT ? OFFSET ?"), QStringLiteral(" LIMIT -1"));
+    const QString version = versionField();
+    return QStringLiteral("SELECT %1%2 FROM (")
+               .arg(column(keyField_), version.isEmpty() ? QString() : QStringLiteral(", ") + column(version))
+         + source(orderFields()) + QStringLiteral(") q") + orderClause();
 }
 
 QVariantList ListModel::pageKeyParams() const {
@@ -343,7 +372,8 @@ const ListLookup* ListModel::sortedNameLookup() const {
 // names and the rows' index by the key column, sorted by the list's key within a name only. The
 // keys the rows hold, which no source may name, are read from that index one after the other (a
 // step per key). NULL sorts where each engine's ORDER BY puts it, as in the joined statement.
-QString ListModel::namePageKeySql(const ListLookup& lookup, bool fromEnd) const {
+QString ListModel::namePageKeySql(const ListLookup& lookup, bool withVersion) const {
+    const QString version = withVersion && !versionField().isEmpty() ? QStringLiteral(", b.") + versionField() : QString();
     const QString key = QStringLiteral("b.") + keyField_;
     const QString rowKey = QStringLiteral("b.") + lookup.keyColumn;
     const QString rows = QStringLiteral("(") + sql_ + QStringLiteral(") b");
@@ -357,20 +387,20 @@ QString ListModel::namePageKeySql(const ListLookup& lookup, bool fromEnd) const 
     QStringList arms;
     for (int i = 0; i < lookup.sources.size(); ++i) {
         const NameSource& s = lookup.sources[i];
-        QString arm = QStringLiteral("SELECT %1 AS K, s.%2 AS N FROM %3 s JOIN %4 ON %5 = s.%6 WHERE s.%2 IS NOT NULL")
-                          .arg(key, s.name, s.table, rows, rowKey, s.key);
+        QString arm = QStringLiteral("SELECT %1 AS K, s.%2 AS N%7 FROM %3 s JOIN %4 ON %5 = s.%6 WHERE s.%2 IS NOT NULL")
+                          .arg(key, s.name, s.table, rows, rowKey, s.key, version);
         for (int j = 0; j < i; ++j)
             arm += QStringLiteral(" AND NOT ") + named(j, QStringLiteral("s.") + s.key);
         arms << arm;
     }
-    arms << QStringLiteral("SELECT %1, NULL FROM %2 WHERE %3 IS NULL").arg(key, rows, rowKey);
+    arms << QStringLiteral("SELECT %1, NULL%4 FROM %2 WHERE %3 IS NULL").arg(key, rows, rowKey, version);
     // The keys no source names, few if any, each looked up in the rows' index by the column: told
     // so, SQLite neither reads every row of the list for them nor builds an index of its own.
-    QString unnamed = QStringLiteral("SELECT %1, NULL FROM %2 WHERE likelihood(%3 IN (SELECT c.Code FROM codes c").arg(key, rows, rowKey);
+    QString unnamed = QStringLiteral("SELECT %1, NULL%4 FROM %2 WHERE likelihood(%3 IN (SELECT c.Code FROM codes c").arg(key, rows, rowKey, version);
     for (int i = 0; i < lookup.sources.size(); ++i)
         unnamed += (i == 0 ? QStringLiteral(" WHERE NOT ") : QStringLiteral(" AND NOT ")) + named(i, QStringLiteral("c.Code"));
     arms << unnamed + QStringLiteral("), 0.00001)");
-    const bool ascending = sort_->ascending != fromEnd;
+    const bool ascending = sort_->ascending;
     const QString direction = ascending ? QStringLiteral(" ASC") : QStringLiteral(" DESC");
     return QStringLiteral("WITH RECURSIVE codes(Code) AS (SELECT (SELECT MIN(%1) FROM %2) UNION ALL "
                           "SELECT (SELECT MIN(%1) FROM %2 WHERE %1 > codes.Code) FROM codes WHERE codes.Code IS NOT NULL) ")
@@ -447,11 +477,18 @@ void ListModel::openFirstPage() {
         learnFieldsOfEmptyResult();
     total_ = keys.size();
     open_ = true;
+    // Until the snapshot arrives, the list holds the rows of its first page.
+    const int versionAt = fieldIndex_.value(versionField().toLower(), -1);
+    snapshot_.reserve(keys.size());
+    for (int i = 0; i < keys.size(); ++i)
+        snapshot_.append(keys[i], versionAt >= 0 && i < first.rows.size() && !first.rows[i][versionAt].isNull()
+                                      ? first.rows[i][versionAt].toLongLong()
+                                      : db::KeySnapshot::kNoVersion);
+    pages_.insert(0, std::move(first));
     if (more)
         startBackgroundTotals();
     else
-        sumRows(first.rows);
-    pages_.insert(0, std::move(first));
+        sumRows(pages_[0].rows);
 }
 
 void ListModel::startBackgroundTotals() {
@@ -460,9 +497,9 @@ void ListModel::startBackgroundTotals() {
         totalsReader_ = std::make_unique<db::BackgroundReader>(settings);
     totalsPending_ = true;
     sums_.fill(Money(), sumFields_.size());
-    totalsReader_->run(totalsSql(), totalsParams(), [this](const db::BackgroundReader::Result& result) {
+    totalsReader_->runSnapshot(totalsSql(), totalsParams(), snapshotSql(), snapshotParams(), snapshotVersionColumn(), [this](const db::BackgroundReader::Result& result) {
         if (result.error.isEmpty()) {
-            applyTotals(result.row);
+            applySnapshot(result.row, result.keys);
             return;
         }
         logReadError(result.error, QStringLiteral("totals"), sql_);
@@ -471,13 +508,30 @@ void ListModel::startBackgroundTotals() {
     });
 }
 
-// The count and sums read in the background: the rows after the first page join the list.
-void ListModel::applyTotals(const QVariantList& row) {
+// The snapshot read in the background: the rows after the first page join the list. The first
+// page stays as it was painted where the snapshot begins with its keys (their versions are the
+// ones shown); otherwise it is read again by the snapshot's keys.
+void ListModel::applySnapshot(const QVariantList& row, db::KeySnapshot keys) {
     totalsPending_ = false;
-    if (!row.isEmpty()) {
+    {
         for (int i = 0; i < sumFields_.size(); ++i)
             sums_[i] = Money::fromDb(row.value(i + 1)).value_or(Money());
-        const qint64 count = row[0].toLongLong();
+        bool firstPageHolds = keys.size() >= snapshot_.size();
+        for (qsizetype i = 0; firstPageHolds && i < snapshot_.size(); ++i)
+            firstPageHolds = db::KeySnapshot::keyText(keys.key(i)) == db::KeySnapshot::keyText(snapshot_.key(i));
+        if (firstPageHolds) {
+            for (qsizetype i = 0; i < snapshot_.size(); ++i)
+                keys.setVersion(i, snapshot_.version(i));
+        }
+        const qsizetype painted = snapshot_.size();
+        snapshot_ = std::move(keys);
+        if (!firstPageHolds) {
+            pages_.clear();
+            rowColors_.clear();
+            if (painted > 0 && !columns_.isEmpty())
+                emit dataChanged(index(0, 0), index(int(painted) - 1, int(columns_.size()) - 1));
+        }
+        const qint64 count = snapshot_.size();
         if (count > total_) {
             beginInsertRows({}, static_cast<int>(total_), static_cast<int>(count - 1));
             total_ = count;
@@ -700,10 +754,40 @@ QVector<QVector<QVariant>> ListModel::fetchRowsByKeys(const QVariantList& keys) 
     out.reserve(keys.size());
     for (const auto& k : keys) {
         auto it = byKey.find(keyText(k));
-        // A row deleted since the count shows empty.
-        out.push_back(it == byKey.end() ? QVector<QVariant>(n) : std::move(*it));
+        if (it != byKey.end()) {
+            out.push_back(std::move(*it));
+            continue;
+        }
+        // Deleted, or no longer meeting the conditions, since the query: the key alone.
+        QVector<QVariant> gone(n);
+        if (keyIndex >= 0)
+            gone[keyIndex] = k;
+        out.push_back(std::move(gone));
     }
     return out;
+}
+
+QVector<QVector<QVariant>> ListModel::readShownRows(const QVariantList& keys, qsizetype firstPosition) const {
+    QVector<QVector<QVariant>> rows = fetchRowsByKeys(keys);
+    const int versionAt = fieldIndex_.value(versionField().toLower(), -1);
+    const int keyAt = fieldIndex_.value(keyField_.toLower(), -1);
+    for (int i = 0; i < rows.size() && i < keys.size(); ++i) {
+        const QString k = keyText(keys[i]);
+        // A row read by its key carries its key; a gone row carries only its key, so any other
+        // field tells them apart.
+        bool present = false;
+        for (int c = 0; c < rows[i].size() && !present; ++c)
+            present = c != keyAt && !rows[i][c].isNull();
+        if (!present) {
+            goneKeys_.insert(k);
+            continue;
+        }
+        goneKeys_.remove(k);
+        if (versionAt >= 0 && firstPosition + i < snapshot_.size())
+            snapshot_.setVersion(firstPosition + i, rows[i][versionAt].isNull() ? db::KeySnapshot::kNoVersion
+                                                                                 : rows[i][versionAt].toLongLong());
+    }
+    return rows;
 }
 
 const ListModel::Page* ListModel::loadPage(int page) const {
@@ -722,7 +806,8 @@ const ListModel::Page* ListModel::loadPage(int page) const {
     Page p;
     p.lastUse = ++useCounter_;
     try {
-        p.rows = fetchRowsByKeys(readPageKeys(page));
+        const qsizetype from = qsizetype(page) * kPageSize;
+        p.rows = readShownRows(snapshot_.keys(from, kPageSize), from);
     } catch (const db::Error& e) {
         logReadError(e.message(), QStringLiteral("loadPage"), sql_);
     }
@@ -738,18 +823,6 @@ QVariantList ListModel::readKeys(const QString& sql, const QVariantList& params,
     return keys;
 }
 
-// The keys of a page. A page in the second half of a counted list is read backwards from its
-// end, so that the engine steps over fewer rows (the last page over none).
-QVariantList ListModel::readPageKeys(int page) const {
-    const qint64 start = static_cast<qint64>(page) * kPageSize;
-    const qint64 end = std::min<qint64>(start + kPageSize, total_);
-    if (!totalsPending_ && start > total_ / 2 && end > start) {
-        QVariantList keys = readKeys(pageKeySql(true), pageKeyParams(), end - start, total_ - end);
-        std::reverse(keys.begin(), keys.end());
-        return keys;
-    }
-    return readKeys(pageKeySql(), pageKeyParams(), kPageSize, start);
-}
 
 const QVector<QVariant>* ListModel::rowValues(int row) const {
     if (!open_ || row < 0 || row >= total_)
@@ -782,6 +855,8 @@ QVariant ListModel::value(int row, const QString& field) const {
 QVariant ListModel::key(int row) const {
     if (keyField_.isEmpty())
         return row;
+    if (paged())
+        return open_ && row >= 0 && row < total_ ? snapshot_.key(row) : QVariant();
     const QVector<QVariant>* values = rowValues(row);
     if (!values)
         return {};
@@ -804,6 +879,27 @@ QString ListModel::sortText() const {
 }
 
 void ListModel::sortByField(const QString& field, bool ascending) {
+    if (paged() && open_) {
+        // A new snapshot in the new order; the rows ticked stay ticked, by their keys.
+        sort_ = SortTerm{field, ascending};
+        QHash<QString, QVariant> ticked;
+        if (hasTickedRows())
+            for (const ListRow& row : tickedRows())
+                ticked.insert(keyText(row.key), row.key);
+        try {
+            open();
+        } catch (const db::Error& e) {
+            logReadError(e.message(), QStringLiteral("sortByField"), sql_);
+            return;
+        }
+        waitForTotals();
+        for (auto it = ticked.constBegin(); it != ticked.constEnd(); ++it)
+            if (snapshot_.positionOf(it.value()) >= 0)
+                tickKeys_.insert(it.key(), it.value());
+        if (!ticked.isEmpty() && total_ > 0)
+            emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
+        return;
+    }
     beginResetModel();
     sort_ = SortTerm{field, ascending};
     pages_.clear();
@@ -881,44 +977,114 @@ qint64 ListModel::tickedCount() const {
     return std::max<qint64>(0, total_ - tickKeys_.size());
 }
 
+// A row the list holds at `row`: its number where a page of it is in memory.
+std::optional<ListRow> ListModel::rowAt(int row) const {
+    if (!open_ || row < 0 || row >= total_)
+        return std::nullopt;
+    ListRow out;
+    out.position = row;
+    if (!paged()) {
+        out.key = key(row);
+        out.code = code(row);
+        if (const QString v = versionField(); !v.isEmpty()) {
+            const QVariant version = wholeRows_[row].value(fieldIndex_.value(v.toLower(), -1));
+            if (!version.isNull())
+                out.version = version.toLongLong();
+        }
+        return out;
+    }
+    out.key = snapshot_.key(row);
+    out.version = snapshot_.version(row);
+    const auto page = pages_.constFind(row / kPageSize);
+    if (!codeField_.isEmpty() && page != pages_.constEnd() && row % kPageSize < page->rows.size()) {
+        const int at = fieldIndex_.value(codeField_.toLower(), -1);
+        if (at >= 0)
+            out.code = page->rows[row % kPageSize].value(at).toString().trimmed();
+    }
+    return out;
+}
+
+// The numbers of rows handed out that no page in memory showed, read by their keys.
+void ListModel::fillCodes(std::vector<ListRow>& rows) const {
+    if (codeField_.isEmpty() || !paged())
+        return;
+    QVariantList keys;
+    QHash<QString, ListRow*> byKey;
+    const auto flush = [&] {
+        if (keys.isEmpty())
+            return;
+        QStringList marks;
+        for (int i = 0; i < keys.size(); ++i)
+            marks << QStringLiteral("?");
+        db::Query q(connection(), QStringLiteral("SELECT %1, %2 FROM (").arg(column(keyField_), column(codeField_)) + sql_
+                                      + QStringLiteral(") q WHERE ") + column(keyField_) + QStringLiteral(" IN (")
+                                      + marks.join(QStringLiteral(", ")) + QLatin1Char(')'));
+        q.bindAll(params_).bindAll(keys).exec();
+        while (q.next())
+            if (ListRow* row = byKey.value(keyText(q.value(0))))
+                row->code = q.text(1).trimmed();
+        keys.clear();
+        byKey.clear();
+    };
+    for (ListRow& row : rows) {
+        if (!row.code.isEmpty())
+            continue;
+        keys << row.key;
+        byKey.insert(keyText(row.key), &row);
+        if (keys.size() >= 1000)
+            flush();
+    }
+    flush();
+}
+
+std::vector<ListRow> ListModel::allRows() const {
+    std::vector<ListRow> out;
+    if (!open_)
+        return out;
+    waitForTotals();
+    out.reserve(size_t(total_));
+    for (int r = 0; r < total_; ++r)
+        if (auto row = rowAt(r))
+            out.push_back(std::move(*row));
+    fillCodes(out);
+    return out;
+}
+
 std::vector<ListRow> ListModel::tickedRows() const {
     std::vector<ListRow> out;
     if (!hasTickedRows())
         return out;
-    if (!paged()) {
-        for (int r = 0; r < total_; ++r)
-            if (isTicked(r))
-                out.push_back({key(r), code(r)});
-        return out;
+    waitForTotals();
+    for (int r = 0; r < total_; ++r) {
+        const QVariant k = paged() ? snapshot_.key(r) : key(r);
+        if (isKeyTicked(k))
+            if (auto row = rowAt(r))
+                out.push_back(std::move(*row));
     }
-    const QString codeColumn = codeField_.isEmpty() ? column(keyField_) : column(codeField_);
-    const QString head = QStringLiteral("SELECT %1, %2 FROM (").arg(column(keyField_), codeColumn)
-                       + source(orderFields() << (codeField_.isEmpty() ? keyField_ : codeField_))
-                       + QStringLiteral(") q");
-    if (allTicked_) {
-        db::Query q(connection(), head + orderClause());
-        q.bindAll(params_).exec();
-        while (q.next()) {
-            const QVariant k = q.value(0);
-            if (!tickKeys_.contains(keyText(k)))
-                out.push_back({k, codeField_.isEmpty() ? QString() : q.text(1).trimmed()});
-        }
-        return out;
-    }
-    const QVariantList keys = tickKeys_.values();
-    constexpr int chunk = 500;
-    for (int from = 0; from < keys.size(); from += chunk) {
-        const QVariantList part = keys.mid(from, chunk);
-        QStringList marks;
-        for (int i = 0; i < part.size(); ++i)
-            marks << QStringLiteral("?");
-        db::Query q(connection(), head + QStringLiteral(" WHERE ") + column(keyField_) + QStringLiteral(" IN (")
-                                      + marks.join(QStringLiteral(", ")) + QLatin1Char(')') + orderClause());
-        q.bindAll(params_).bindAll(part).exec();
-        while (q.next())
-            out.push_back({q.value(0), codeField_.isEmpty() ? QString() : q.text(1).trimmed()});
-    }
+    fillCodes(out);
     return out;
+}
+
+int ListModel::rowOfKey(const QVariant& k) const {
+    if (!open_ || !k.isValid() || k.isNull())
+        return -1;
+    if (paged())
+        return int(snapshot_.positionOf(k));
+    for (int r = 0; r < total_; ++r)
+        if (keyText(key(r)) == keyText(k))
+            return r;
+    return -1;
+}
+
+bool ListModel::isGone(int row) const {
+    if (!paged() || !open_ || row < 0 || row >= total_ || goneKeys_.isEmpty())
+        return false;
+    rowValues(row);
+    return goneKeys_.contains(keyText(snapshot_.key(row)));
+}
+
+QString ListModel::goneText() {
+    return QStringLiteral("（已删除或已不符合条件）");
 }
 
 void ListModel::forEachRow(const std::function<bool(const RowRecord&)>& visit) const {
@@ -936,21 +1102,19 @@ void ListModel::forEachRow(const std::function<bool(const RowRecord&)>& visit) c
                 return;
         return;
     }
-    db::Query q(connection(), QStringLiteral("SELECT * FROM (") + fullSource() + QStringLiteral(") q") + orderClause());
-    q.bindAll(params_).exec();
-    const QSqlRecord rec = q.record();
-    QHash<QString, int> index;
-    for (int i = 0; i < rec.count(); ++i)
-        if (!index.contains(rec.fieldName(i).toLower()))
-            index.insert(rec.fieldName(i).toLower(), i);
-    const int n = rec.count();
-    const int keyIndex = index.value(keyField_.toLower(), -1);
-    QVector<QVariant> row(n);
-    while (q.next()) {
-        for (int i = 0; i < n; ++i)
-            row[i] = q.value(i);
-        if (!visit(RowRecord(&row, &index, keyIndex >= 0 ? editsFor(row[keyIndex]) : nullptr)))
-            return;
+    waitForTotals();
+    // The rows held, read by their keys a thousand at a time; a gone row shows its key and says so.
+    const QHash<QString, QVariant> goneMark{
+        {(codeField_.isEmpty() ? keyField_ : codeField_).toLower(), goneText()}};
+    constexpr qsizetype chunk = 1000;
+    for (qsizetype from = 0; from < snapshot_.size(); from += chunk) {
+        const QVariantList keys = snapshot_.keys(from, chunk);
+        const QVector<QVector<QVariant>> rows = readShownRows(keys, from);
+        for (int i = 0; i < rows.size(); ++i) {
+            const bool gone = goneKeys_.contains(keyText(keys[i]));
+            if (!visit(RowRecord(&rows[i], &fieldIndex_, gone ? &goneMark : editsFor(keys[i]))))
+                return;
+        }
     }
 }
 
@@ -986,78 +1150,6 @@ int ListModel::locateInWhole(const QString& field, const QString& text, bool exa
         if (matches(field, wholeRows_[r][i], text, exact))
             return r;
     return -1;
-}
-
-std::optional<ListModel::KeptMonthsBefore> ListModel::keptMonthsBefore(const SortTerm& term, const QVariant& date) const {
-    if (!kept_ || term.field.compare(kept_->dateField, Qt::CaseInsensitive) != 0)
-        return std::nullopt;
-    const QDateTime at = db::dateTimeFromDb(date);
-    if (!at.isValid())
-        return std::nullopt;
-    const QDate first(at.date().year(), at.date().month(), 1);
-    const int month = first.year() * 100 + first.month();
-    const auto bound = [&](const QDate& day) {
-        return fieldKind(kept_->dateField) == FieldKind::Date ? QVariant(db::dateToDb(day))
-                                                              : db::dateTimeToDb(QDateTime(day, QTime(0, 0)));
-    };
-    const QString c = column(kept_->dateField);
-    const QString kept = QStringLiteral("(SELECT COALESCE(SUM(%1), 0) FROM %2 WHERE %3 AND ")
-                             .arg(kept_->countColumn, kept_->table, kept_->condition);
-    // Month 0 holds the rows without a date, which the order puts apart.
-    if (term.ascending)
-        return KeptMonthsBefore{kept + QStringLiteral("%1 >= 1 AND %1 < ?)").arg(kept_->monthColumn), kept_->params + QVariantList{QVariant(month)},
-                                QStringLiteral("%1 >= ? AND %1 < ?").arg(c), {bound(first), date}};
-    return KeptMonthsBefore{kept + QStringLiteral("%1 > ?)").arg(kept_->monthColumn), kept_->params + QVariantList{QVariant(month)},
-                            QStringLiteral("%1 > ? AND %1 < ?").arg(c), {date, bound(first.addMonths(1))}};
-}
-
-// How many rows of the list come before a row whose order values are `values`. The rows before
-// it fall into disjoint ranges - a smaller first value, or an equal first value and a smaller
-// second one, and so on - each counted on its own, so that every range can be read from an index
-// on the ordering columns. NULL sorts lowest on SQLite and highest on PostgreSQL, as each
-// engine's ORDER BY puts it.
-qint64 ListModel::rowsBefore(const QVector<SortTerm>& terms, const QVariantList& values) const {
-    const bool nullsLow = connection().isSqlite();
-    QStringList counts;
-    QVariantList countParams;
-    QStringList equalSoFar;
-    QVariantList equalParams;
-    auto addRange = [&](const QString& condition, const QVariantList& conditionParams) {
-        QStringList parts = equalSoFar;
-        parts << condition;
-        counts << QStringLiteral("(SELECT COUNT(*) FROM (") + source(orderFields()) + QStringLiteral(") q WHERE ")
-                      + parts.join(QStringLiteral(" AND ")) + QLatin1Char(')');
-        countParams << params_ << equalParams << conditionParams;
-    };
-    for (int i = 0; i < terms.size(); ++i) {
-        const QString c = column(terms[i].field);
-        const QVariant& v = values[i];
-        const bool vNull = v.isNull() || !v.isValid();
-        const bool nullsFirst = terms[i].ascending == nullsLow;
-        if (vNull) {
-            if (!nullsFirst)
-                addRange(c + QStringLiteral(" IS NOT NULL"), {});
-            equalSoFar << c + QStringLiteral(" IS NULL");
-        } else {
-            if (nullsFirst)
-                addRange(c + QStringLiteral(" IS NULL"), {});
-            // The months before the row's from the kept totals, of its month only the rows before it.
-            if (const auto months = i == 0 ? keptMonthsBefore(terms[i], v) : std::nullopt) {
-                counts << months->keptCount;
-                countParams << months->keptParams;
-                addRange(months->monthRange, months->monthParams);
-            } else {
-                addRange(c + (terms[i].ascending ? QStringLiteral(" < ?") : QStringLiteral(" > ?")), {v});
-            }
-            equalSoFar << c + QStringLiteral(" = ?");
-            equalParams << v;
-        }
-    }
-    if (counts.isEmpty())
-        return 0;
-    db::Query count(connection(), QStringLiteral("SELECT ") + counts.join(QStringLiteral(" + ")));
-    count.bindAll(countParams).exec();
-    return count.next() ? count.integer(0) : -1;
 }
 
 int ListModel::locate(const QString& field, const QString& text, bool exact) const {
@@ -1108,28 +1200,24 @@ int ListModel::locate(const QString& field, const QString& text, bool exact) con
     }
 
     try {
-        // The first match in the order of the list.
-        const auto terms = effectiveOrder();
-        QStringList select;
-        for (const auto& t : terms)
-            select << column(t.field);
-        db::Query first(connection(), QStringLiteral("SELECT ") + select.join(QStringLiteral(", "))
-                                          + QStringLiteral(" FROM (") + source(orderFields() << field)
-                                          + QStringLiteral(") q WHERE ") + match
-                                          + orderClause() + QStringLiteral(" LIMIT 1"));
-        first.bindAll(params_).bindAll(matchParams).exec();
-        if (!first.next())
-            return -1;
-        QVariantList values;
-        for (int i = 0; i < terms.size(); ++i)
-            values << first.value(i);
-
-        const qint64 row = rowsBefore(terms, values);
-        if (row < 0)
-            return -1;
-        if (row >= total_)
-            waitForTotals();
-        return row < total_ ? static_cast<int>(row) : -1;
+        // The matching rows in the order of the list, some at a time, until one the list holds.
+        waitForTotals();
+        constexpr int batch = 200;
+        for (int round = 0; round < 5; ++round) {
+            db::Query q(connection(), QStringLiteral("SELECT ") + column(keyField_) + QStringLiteral(" FROM (")
+                                          + source(orderFields() << field) + QStringLiteral(") q WHERE ") + match
+                                          + orderClause() + QStringLiteral(" LIMIT ? OFFSET ?"));
+            q.bindAll(params_).bindAll(matchParams).bind(batch).bind(round * batch).exec();
+            QVariantList keys;
+            while (q.next())
+                keys << q.value(0);
+            const qsizetype at = snapshot_.firstPositionOf(keys);
+            if (at >= 0)
+                return static_cast<int>(at);
+            if (keys.size() < batch)
+                return -1;
+        }
+        return -1;
     } catch (const db::Error&) {
         return -1;
     }
@@ -1161,6 +1249,10 @@ QVariant ListModel::data(const QModelIndex& index, int role) const {
         if (col.fieldName.isEmpty())
             return QString();
         const ColumnInfo& info = columnInfo()[index.column()];
+        if (!goneKeys_.isEmpty() && isGone(index.row()))
+            return col.fieldName.compare(codeField_.isEmpty() ? keyField_ : codeField_, Qt::CaseInsensitive) == 0
+                     ? goneText()
+                     : QString();
         if (!edits_.isEmpty())
             return formatWith(info, value(index.row(), col.fieldName));
         const QVector<QVariant>* values = rowValues(index.row());
@@ -1179,6 +1271,8 @@ QVariant ListModel::data(const QModelIndex& index, int role) const {
             return static_cast<int>(Qt::AlignRight | Qt::AlignVCenter);
         return static_cast<int>(col.alignment);
     case Qt::ForegroundRole: {
+        if (!goneKeys_.isEmpty() && isGone(index.row()))
+            return QColor(Qt::gray);
         const QColor c = rowColor(index.row());
         return c.isValid() ? QVariant(c) : QVariant();
     }

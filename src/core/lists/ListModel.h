@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/widgets/FieldKinds.h"
+#include "db/KeySnapshot.h"
 #include "db/Money.h"
 
 #include <QAbstractTableModel>
@@ -124,23 +125,42 @@ struct KeptListTotals {
     QString dateField;      // the list's field the months are of: "CarDate"
 };
 
-// Key and document number of a row handed to a batch action.
+// A row of the list as the operator saw it, handed to an action: its key, its number where the
+// list showed it (empty for a row never painted), the row version it showed (-1 where the rows
+// carry none) and its position in the list.
 struct ListRow {
     QVariant key;
     QString code;
+    qint64 version = db::KeySnapshot::kNoVersion;
+    qsizetype position = -1;
 };
 
-// The data of every list grid: one SELECT read lazily, page by page, in the order of the list.
-// The row count and the summed columns come from one aggregate statement over the same rows,
-// sorting by a column title queries again with ORDER BY, and quick locate asks the database for
-// the position of the first matching row. Ticks of the selection column are a set of keys kept
-// here and never written anywhere; every new query clears them.
+// Where the rows of a list live, for the actions on them: the table, its key column (the list's
+// key field) and its number column, and whether its rows carry a RowVersion the database raises on
+// every change (db/RowVersion.h). Names are the program's own, never input.
+struct ListRowsTable {
+    QString table;
+    QString keyColumn;
+    QString codeColumn;
+    bool versioned = true;
+
+    bool isSet() const { return !table.isEmpty() && !keyColumn.isEmpty(); }
+};
+
+// The data of every list grid. A query reads the keys of its rows once, in the order of the list,
+// with each row's version (the snapshot), and the sums of the same rows in the same read; pages
+// are then read by those keys, so the list holds exactly the rows its query found: a row saved
+// elsewhere afterwards never joins it, a row changed shows its new values when its page is read,
+// and a row deleted (or no longer meeting the conditions) shows as gone. The count, 全选, 搜索 and
+// 导出 work on the keys held; sorting by a column title queries again with ORDER BY. Ticks of the
+// selection column are a set of keys kept here and never written anywhere; every new query
+// clears them.
 //
 // With background totals on (the docked lists), a list longer than its first page shows that page
-// at once and counts and sums on a second connection in the background: rowCount() is the rows
+// at once and reads its snapshot on a second connection in the background: rowCount() is the rows
 // of the first page until totalsReady(), when the remaining rows are inserted. A new query or
-// close() drops totals still running; an in-memory database (one connection only) and a query
-// inside a transaction (which only this connection sees) count at once as before.
+// close() drops a snapshot still being read; an in-memory database (one connection only) and a
+// query inside a transaction (which only this connection sees) read it at once.
 //
 // A statement that carries its own ORDER BY (analyses written as templates) or a list without a
 // key field is read whole instead; sorting, totals and locate then work on the rows read.
@@ -261,10 +281,21 @@ public:
     // How many rows are ticked.
     qint64 tickedCount() const;
     bool isKeyTicked(const QVariant& key) const;
-    // Key and number of every ticked row, in the order of the list.
+    // Every ticked row the list holds, in the order of the list (no statement is run).
     std::vector<ListRow> tickedRows() const;
+    // Every row the list holds, in its order.
+    std::vector<ListRow> allRows() const;
+    // The row at a grid position; nothing for a position the list does not hold.
+    std::optional<ListRow> rowAt(int row) const;
+    // The position of the row with this key, -1 when the list does not hold it.
+    int rowOfKey(const QVariant& key) const;
+    // A row deleted, or no longer meeting the list's conditions, since the query found it.
+    bool isGone(int row) const;
+    // What a gone row shows in its number column.
+    static QString goneText();
 
-    // Calls `visit` for every row in the order of the list (export); stops when it returns false.
+    // Calls `visit` for every row the list holds, in its order (export), a gone row with its key
+    // and goneText() as its number; stops when it returns false.
     void forEachRow(const std::function<bool(const RowRecord&)>& visit) const;
 
     // The first row, in the order of the list, whose value of `field` equals `text` (exact: letter
@@ -292,10 +323,12 @@ public:
     Qt::ItemFlags flags(const QModelIndex& index) const override;
     bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
 
-    // The statements the model runs for a page, for measurements against the raw engine.
-    QString pageKeySql(bool fromEnd = false) const;
+    // The statements the model runs for a page, for measurements against the raw engine: the keys
+    // of the first page (LIMIT ? OFFSET ?), and every key in list order (the snapshot).
+    QString pageKeySql() const;
     // Its values, those of the count and offset left out.
     QVariantList pageKeyParams() const;
+    QString snapshotSql() const;
     QString pageRowsSql(int keyCount) const;
     // The lookups' names as expressions of a page's row b ("<expression> AS <field>"), worked out
     // once per set of lookups; nothing when a lookup's join is not of the form they take.
@@ -331,14 +364,19 @@ private:
     void readTotals();
     void openFirstPage();
     void startBackgroundTotals();
-    void applyTotals(const QVariantList& row);
+    void applySnapshot(const QVariantList& totals, db::KeySnapshot keys);
+    QString versionField() const;
     void sumRows(const QVector<QVector<QVariant>>& rows);
     void learnFieldsOfEmptyResult();
-    QVariantList readPageKeys(int page) const;
     QVariantList readKeys(const QString& sql, const QVariantList& params, qint64 count, qint64 offset) const;
     // The lookup whose name the list is sorted by, when that name says where it comes from.
     const ListLookup* sortedNameLookup() const;
-    QString namePageKeySql(const ListLookup& lookup, bool fromEnd) const;
+    QString namePageKeySql(const ListLookup& lookup, bool withVersion) const;
+    QVariantList snapshotParams() const;
+    int snapshotVersionColumn() const;
+    void fillCodes(std::vector<ListRow>& rows) const;
+    // Reads the rows of `keys` and shows those gone as gone.
+    QVector<QVector<QVariant>> readShownRows(const QVariantList& keys, qsizetype firstPosition) const;
     void learnFields(const QSqlRecord& rec);
     const QVector<QVariant>* rowValues(int row) const;
     const Page* loadPage(int page) const;
@@ -346,17 +384,6 @@ private:
     static QString keyText(const QVariant& key);
     void sortWhole();
     int locateInWhole(const QString& field, const QString& text, bool exact) const;
-    qint64 rowsBefore(const QVector<SortTerm>& terms, const QVariantList& values) const;
-    // The kept count of the whole months before (in the order `ascending` of the date) the month of
-    // `date`, and that month's range of dates before it, for rowsBefore; nothing without kept totals
-    // of the field.
-    struct KeptMonthsBefore {
-        QString keptCount;
-        QVariantList keptParams;
-        QString monthRange;
-        QVariantList monthParams;
-    };
-    std::optional<KeptMonthsBefore> keptMonthsBefore(const SortTerm& term, const QVariant& date) const;
     bool matches(const QString& field, const QVariant& value, const QString& text, bool exact) const;
     // What painting needs of each column, worked out once per layout, format or result.
     struct ColumnInfo {
@@ -400,7 +427,9 @@ private:
     QHash<QString, FieldKind> resultKinds_;
     QHash<QString, QString> formats_;
 
-    // Paged reading.
+    // Paged reading: the keys the query found, and those of them whose rows are gone.
+    mutable db::KeySnapshot snapshot_;
+    mutable QSet<QString> goneKeys_;
     mutable QHash<int, Page> pages_;
     mutable quint64 useCounter_ = 0;
     // Whole reading.

@@ -1,5 +1,7 @@
 #include "core/lists/QueryListForm.h"
 
+#include "core/lists/ListAction.h"
+
 #include "core/widgets/ComboFillers.h"
 #include "core/widgets/DockForm.h"
 #include "core/lists/ExcelExport.h"
@@ -659,8 +661,8 @@ void QueryListForm::BtnClearClick() {
 int QueryListForm::currentRow() const {
     if (!GoodsInfo->isOpen() || GoodsInfo->rowCount() == 0)
         return -1;
-    const int row = DBGrid1->currentRow();
-    return row >= 0 ? row : 0;
+    // No highlighted row (cleared after a refresh lost it): no row, never the first one.
+    return DBGrid1->currentRow();
 }
 
 QVariant QueryListForm::currentKey() const {
@@ -782,65 +784,58 @@ void QueryListForm::RunBatch(int mode, const QString& note) {
             item = &b;
     if (!item || !HasTickedRows())
         return;
-    std::vector<ListRow> rows;
-    try {
-        rows = GoodsInfo->tickedRows();
-    } catch (const db::Error& e) {
-        WriteErrorLog(e, def_.formName, QStringLiteral("RunBatch"), note);
-        return;
-    }
+    std::vector<ListRow> rows = GoodsInfo->tickedRows();
     if (item->prepare && !item->prepare(rows))
         return;
-    QStringList failed;
-    DBGrid1->setUpdatesEnabled(false);
-    for (const auto& row : rows) {
-        bool ok = false;
-        try {
-            ok = item->action && item->action(row);
-        } catch (const std::exception&) {
-            ok = false;
-        }
-        if (!ok) {
-            failed << (row.code.isEmpty() ? row.key.toString() : row.code);
-            continue;
-        }
+    ListActionSpec spec;
+    spec.rows = def_.rowsTable;
+    spec.asksWhileActing = item->asksWhileActing;
+    spec.act = [item](const ListRow& row) -> std::optional<QString> {
+        if (!item->action || !item->action(row))
+            return QString();
         if (item->afterRow) {
             try {
                 item->afterRow(row);
             } catch (const std::exception&) {
             }
         }
-    }
+        return std::nullopt;
+    };
+    const ListActionReport report = RunListAction(rows, spec, note);
+    if (item->untickAfter)
+        GoodsInfo->setAllTicked(false);
+    ShowBox(QStringLiteral("系统提示"), report.message(), report.allDone() ? ui::Icon::Information : ui::Icon::Warning);
+}
+
+ListActionReport QueryListForm::RunListAction(const std::vector<ListRow>& rows, const ListActionSpec& spec,
+                                              const QString& note) {
+    DBGrid1->setUpdatesEnabled(false);
+    ListActionReport report = ActOnRows(GoodsInfo->connection(), rows, spec);
     DBGrid1->setUpdatesEnabled(true);
     write_sys_log(DM_data->LoginUserID, def_.title, note);
     refreshAfterAction();
-    if (item->untickAfter)
-        GoodsInfo->setAllTicked(false);
-    if (failed.isEmpty())
-        ShowBox(QStringLiteral("系统提示"), QStringLiteral("批量处理成功！"), ui::Icon::Information);
-    else
-        ShowBox(QStringLiteral("系统提示"),
-                QStringLiteral("批量处理完成，共 %1 张单据，其中 %2 张处理失败：%3")
-                    .arg(rows.size())
-                    .arg(failed.size())
-                    .arg(failed.join(QStringLiteral("、"))),
-                ui::Icon::Warning);
+    return report;
 }
 
 void QueryListForm::refreshAfterAction() {
     if (!GoodsInfo->isOpen())
         return;
-    const int row = currentRow();
+    const QVariant key = currentKey();
     const int column = DBGrid1->currentColumn();
     try {
         GoodsInfo->requery();
         afterOpen();
+        GoodsInfo->waitForTotals();
     } catch (const db::Error& e) {
         WriteErrorLog(e, def_.formName, QStringLiteral("refreshAfterAction"), def_.title);
         return;
     }
-    if (row > 0 && GoodsInfo->rowCount() > 0)
-        DBGrid1->setCurrentCell(std::min(row, GoodsInfo->rowCount() - 1), column);
+    // The highlight stays on the same row, by its key; a row no longer listed leaves none.
+    const int row = GoodsInfo->rowOfKey(key);
+    if (row >= 0)
+        DBGrid1->setCurrentCell(row, std::max(0, column));
+    else
+        DBGrid1->clearCurrentRow();
 }
 
 void QueryListForm::exitClick() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/lists/DataGrid.h"
+#include "core/lists/ListAction.h"
 #include "core/lists/ListDefinition.h"
 #include "core/lists/ListModel.h"
 #include "core/lists/ListQuery.h"
@@ -75,8 +76,12 @@ public:
     // The batch routine of the batch menu: every ticked row through the mode's action, one log
     // row, a requery, and an honest report.
     void RunBatch(int mode, const QString& note);
-    // After an action on the list's rows (a batch, a dialog opened on the current row): the rows
-    // of the last query read again, so they show what the action changed, on the same row number.
+    // Runs an action over rows the list shows (ActOnRows), then one log row and the list read
+    // again keeping the current row; the caller shows the report.
+    ListActionReport RunListAction(const std::vector<ListRow>& rows, const ListActionSpec& spec, const QString& note);
+    // After an action on the list's rows (a batch, a dialog opened on the current row): the query
+    // run again, so the list shows what the action changed, the highlight on the same row by its
+    // key (none when the row left the list).
     void refreshAfterAction();
     // True when the list has ticked rows; "请选择单据后批量操作！" when it has rows but none is ticked.
     bool HasTickedRows();

@@ -64,6 +64,7 @@ std::vector<db::VersionedTable> versionedTables() {
         return list;
     };
     return {
+        {QStringLiteral("FinSyInfo"), {}, db::kListRowsVersionedVersion},
         {QStringLiteral("FinInvoiceInOut"),
          columns({"InvoiceCode", "InvoiceDate", "InvoiceType", "InvoiceInout", "Summary", "ClientID", "YewuCode", "UserName",
                   "SumMoneys", "DepartID", "InputMan", "Notes"}),

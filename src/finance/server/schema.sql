@@ -50,7 +50,10 @@ CREATE TABLE FinSyInfo (
     PrintNum INTEGER,
     PrintMan {text},
     PrintDate {datetime},
-    ClientKey {text}
+    ClientKey {text},
+    -- Raised by the database on every write of the row (db/RowVersion.h): a list's action finds a
+    -- receipt changed since the list showed it.
+    RowVersion INTEGER NOT NULL DEFAULT 0
 );
 -- The key the workstation made for the money action: a retry after a lost commit answer finds
 -- the row instead of booking it twice.

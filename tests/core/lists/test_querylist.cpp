@@ -36,6 +36,7 @@ ListDefinition rentalList() {
                 "(select x.DepartName from Department x where x.DepartID = a.DepartID) AS DepartName "
                 "from CarRepInfo a where a.FixType = 0"_s;
     d.keyField = u"FixNum"_s;
+    d.rowsTable = {u"CarRepInfo"_s, u"FixNum"_s, u"CarCode"_s};
     d.codeField = u"CarCode"_s;
     d.order = {{u"CarDate"_s, false}};
     d.gridSection = u"DBGrid1_TestChaXun"_s;

@@ -45,6 +45,7 @@ protected:
         d.title = u"测试查询"_s;
         d.baseSql = u"select a.* from CarRepInfo a where a.FixType = 0"_s;
         d.keyField = u"FixNum"_s;
+        d.rowsTable = {u"CarRepInfo"_s, u"FixNum"_s, u"CarCode"_s};
         d.codeField = u"CarCode"_s;
         d.order = {{u"CarCode"_s, true}};
         d.dateKinds = {{u"租赁日期"_s, u"a.CarDate"_s}};
