@@ -38,6 +38,7 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QStyle>
 #include <QToolButton>
 
@@ -233,16 +234,28 @@ void addPickAction(DocumentWindow* w, QLineEdit* edit, Slot slot) {
 
 } // namespace
 
+void DocumentForm::addPicker(QLineEdit* edit, const std::function<std::optional<QString>()>& pick,
+                             const std::function<void(const QString&)>& chosen) {
+    addPickAction(window_, edit, [edit, pick, chosen] {
+        std::optional<QString> code;
+        {
+            // The picker taking the focus is no leaving of the edit: what was typed into it is not
+            // looked up now (it still is when the clerk leaves the edit).
+            const QSignalBlocker opening(edit);
+            code = pick();
+        }
+        if (!code || code->trimmed().isEmpty())
+            return; // closed without a choice: nothing changes
+        edit->setText(code->trimmed());
+        chosen(code->trimmed());
+    });
+}
+
 void DocumentForm::connectPickers(const std::function<void(const QString&)>& fillCustomer,
                                   const std::function<void()>& carPicked) {
     DocumentWindow* w = window_;
     // Customer: picked from the customer list, or typed and left.
-    addPickAction(w, CustomCode, [this, fillCustomer] {
-        if (const auto code = customers::PickCustomerCode()) {
-            CustomCode->setText(*code);
-            fillCustomer(code->trimmed());
-        }
-    });
+    addPicker(CustomCode, [] { return customers::PickCustomerCode(); }, fillCustomer);
     QObject::connect(CustomCode, &QLineEdit::editingFinished, w, [this, fillCustomer] {
         if (CustomCode->isModified() && !CustomCode->text().trimmed().isEmpty())
             fillCustomer(CustomCode->text().trimmed());
@@ -273,11 +286,12 @@ void DocumentForm::connectPickers(const std::function<void(const QString&)>& fil
 void DocumentForm::connectAddressAndCarPickers(const std::function<void()>& carPicked) {
     DocumentWindow* w = window_;
     addPickAction(w, UserAddress, [this] { core::ShowDiquSelect(UserAddress, UserAddress->width()); });
-    // Car: the rentable-car picker drops under the plate; leaving the plate prices the car.
+    // Car: the rentable-car picker drops under the plate; a car chosen there is loaded. Closed
+    // without a choice (Esc, a click elsewhere) it changes nothing.
     addPickAction(w, CarCPH, [this, w, carPicked] {
         CarCPH->setModified(false); // the picker takes over: no look-up of the text typed so far
         if (auto* picker = fleet::ShowFixPmxhSelect(CarCPH, 576))
-            QObject::connect(picker, &QObject::destroyed, w, carPicked);
+            QObject::connect(picker, &fleet::TCarPicker::chosen, w, [carPicked] { carPicked(); });
     });
 }
 

@@ -143,13 +143,21 @@ protected:
     // The "更多信息" dialog and the 更多信息, 信息跟踪 and 改动日志 buttons running these commands.
     void buildInfoButtons(const std::function<void()>& onther, const std::function<void()>& gen,
                           const std::function<void()>& gai);
+    // A modal picker behind a button at the end of `edit` (also opened by a double-click on it):
+    // `pick` runs it and gives the code chosen, nothing when it was closed without a choice. A
+    // choice is written into the edit and handed to `chosen`; a picker closed without a choice
+    // changes nothing, as if it had not been opened: the picker taking the focus is no leaving of
+    // the edit, so what was typed into it is looked up only when the clerk leaves it.
+    void addPicker(QLineEdit* edit, const std::function<std::optional<QString>()>& pick,
+                   const std::function<void(const QString&)>& chosen);
     // The pickers on the customer code, the address and the plate and the customer's leaving
     // handlers: a picked or typed customer code fills the customer (fillCustomer), a left ID
-    // number is checked against the blacklist, and a car picked under the plate is priced (carPicked).
+    // number is checked against the blacklist, and a car chosen under the plate is priced (carPicked).
     void connectPickers(const std::function<void(const QString&)>& fillCustomer,
                         const std::function<void()>& carPicked);
     // The pickers every document window offers, the affiliation contract's too: the region picker
-    // on the address and the rentable-car picker under the plate (carPicked when it closes).
+    // on the address and the rentable-car picker under the plate (carPicked when a car was chosen;
+    // closed without a choice it changes nothing).
     void connectAddressAndCarPickers(const std::function<void()>& carPicked);
     // The customer types, ID types, sources, purposes, stores (departments with DepartFlag 0,
     // under `storeCondition`) and staff.

@@ -96,10 +96,14 @@ OrderPricing::OrderPricing(const PricingFields& fields, db::Connection& conn, QO
 }
 
 void OrderPricing::connectTriggers() {
+    // Leaving the plate enters the car only when it holds another car than the one priced: a plate
+    // left as it was (after a picker closed without a choice, or passed through with Tab) re-reads
+    // nothing and keeps what was typed for the car.
     if (f_.CarCPH)
         connect(f_.CarCPH, &QLineEdit::editingFinished, this, [this] {
-            if (!writing_)
-                FillCarPrice(f_.CarCPH->text().trimmed(), ReasonCar);
+            const QString plate = f_.CarCPH->text().trimmed();
+            if (!writing_ && fleet::NormalizePlate(plate) != pricedPlate_)
+                FillCarPrice(plate, ReasonCar);
         });
     if (f_.QixianType)
         connect(f_.QixianType, &QComboBox::activated, this, [this] {
@@ -116,12 +120,19 @@ void OrderPricing::connectTriggers() {
             if (!writing_)
                 CalcOrderMoney();
         });
+    // Leaving a date of the period recomputes only a period other than the one last priced or
+    // shown: a period left as it was keeps the figures shown.
     for (core::TDateEdit* date : {f_.CarBeginDate, f_.CarEndDate})
         if (date)
             connect(date, &QLineEdit::editingFinished, this, [this] {
-                if (!writing_)
+                if (!writing_ && periodText() != pricedPeriod_)
                     CalcOrderMoney();
             });
+}
+
+QString OrderPricing::periodText() const {
+    return (f_.CarBeginDate ? f_.CarBeginDate->text() : QString()) + QLatin1Char('|')
+           + (f_.CarEndDate ? f_.CarEndDate->text() : QString());
 }
 
 void OrderPricing::onEdited(const QLineEdit* field) {
@@ -142,11 +153,13 @@ QString OrderPricing::modeText() const {
 void OrderPricing::setPriced(const QString& plate, const QString& mode) {
     pricedPlate_ = fleet::NormalizePlate(plate);
     pricedMode_ = mode.trimmed();
+    pricedPeriod_ = periodText();
 }
 
 void OrderPricing::showStored(const std::function<void()>& show) {
     const QScopedValueRollback guard(writing_, true);
     show();
+    pricedPeriod_ = periodText();
 }
 
 void OrderPricing::enableUsageFields() {
@@ -262,6 +275,7 @@ void OrderPricing::FillCarPrice(const QString& plateText, int reason) {
 }
 
 void OrderPricing::CalcOrderMoney() {
+    pricedPeriod_ = periodText();
     if (f_.variant == PricingVariant::Reservation)
         return;
     const QScopedValueRollback guard(writing_, true);
@@ -291,6 +305,7 @@ void OrderPricing::CalcOrderMoney() {
 }
 
 void OrderPricing::showTotalDue() {
+    pricedPeriod_ = periodText(); // the period shown (an extended order's end in force) counts as priced
     if (f_.variant == PricingVariant::Reservation || !f_.KDSumMoney)
         return;
     const QScopedValueRollback guard(writing_, true);

@@ -87,11 +87,13 @@ Money PricePerCount(Money amount, qint64 n);
 // the rent, and rent, driver fee and deposit the total due at opening. With switch 28 set, totals
 // drive prices instead: the operator types rent and driver fee and the unit prices follow.
 //
-// It keeps the plate and the mode it last priced, and connects the fields' own triggers: leaving
-// the plate, choosing a mode, a change of the unit price, driver price, rent, driver fee, deposit
-// or use count while the operator may edit it, and leaving a period date. What it writes itself
-// never triggers it again. Switch 28 is read once, when it is made: the window sets the fields'
-// editability by the same switch when it builds them.
+// It keeps the plate, the mode and the period it last priced, and connects the fields' own
+// triggers: leaving the plate with another car than the one priced, choosing a mode, a change of
+// the unit price, driver price, rent, driver fee, deposit or use count while the operator may edit
+// it, and leaving a period date with another period than the one priced. A field only passed
+// through re-reads and recomputes nothing, so it never overwrites what was typed nor counts as
+// input. What it writes itself never triggers it again. Switch 28 is read once, when it is made:
+// the window sets the fields' editability by the same switch when it builds them.
 class OrderPricing : public QObject {
     Q_OBJECT
 public:
@@ -123,7 +125,7 @@ public:
     void showTotalDue();
 
     // The plate and mode that count as priced: after clearing the form (no plate, the default
-    // mode) and after loading an order (its plate and mode).
+    // mode) and after loading an order (its plate and mode). The period shown counts as priced too.
     void setPriced(const QString& plate, const QString& mode);
     const QString& pricedPlate() const { return pricedPlate_; }
     const QString& pricedMode() const { return pricedMode_; }
@@ -141,6 +143,7 @@ public:
 private:
     int modeIndex() const;
     QString modeText() const;
+    QString periodText() const; // both ends of the period as shown
     void emptyUsageFields(bool hours, bool minutes, bool uses);
     void connectTriggers();
     // Runs CalcOrderMoney for a change the operator made, never for one of pricing's own writes.
@@ -157,6 +160,7 @@ private:
     bool writing_ = false;
     QString pricedPlate_;
     QString pricedMode_;
+    QString pricedPeriod_;
 };
 
 } // namespace rental

@@ -144,9 +144,12 @@ FixOntherInfo TFrmFixOnther::Info() const {
 }
 
 void TFrmFixOnther::EditRecord(server::DocumentRecord& record) {
-    SetInfo(FixOntherInfo::of(record));
-    ui::execDialog(*this);
-    Info().applyTo(record);
+    const FixOntherInfo shown = FixOntherInfo::of(record);
+    SetInfo(shown);
+    if (ui::execDialog(*this) == QDialog::Accepted)
+        Info().applyTo(record);
+    else
+        SetInfo(shown); // closed without 确认: what was typed is given up, the record stays as it was
 }
 
 } // namespace rental

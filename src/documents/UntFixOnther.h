@@ -25,9 +25,10 @@ struct FixOntherInfo {
 };
 
 // "更多信息": the dialog of a document window over its further contacts and guarantor. The
-// window creates one for itself and shows it modally from its "更多信息" button; "确认" and
-// "关闭" both just close it, and what was typed stays with the document until the window
-// clears, loads or saves it. No data access beyond its list of ID types.
+// window creates one for itself and shows it modally from its "更多信息" button; "确认" keeps what
+// was typed with the document until the window clears, loads or saves it, while "关闭", Escape or
+// the close box give it up: a dialog closed without a choice changes nothing. No data access
+// beyond its list of ID types.
 class TFrmFixOnther : public QDialog {
     Q_OBJECT
 public:
@@ -35,7 +36,8 @@ public:
 
     void SetInfo(const FixOntherInfo& info);
     FixOntherInfo Info() const;
-    // Shows the record's fields modally and writes what the dialog then holds back into it.
+    // Shows the record's fields modally; confirmed (确认), writes what the dialog then holds back
+    // into it, otherwise shows the record's fields again and leaves it as it was.
     void EditRecord(server::DocumentRecord& record);
 
     QLineEdit* Zhifubao = nullptr;

@@ -212,12 +212,21 @@ void TFrmChangZu::buildMenus() {
 void TFrmChangZu::connectFields() {
     connectPickers([this](const QString& code) { LoadChangzuCustom(code); },
                    [this] { FillChangzuPrice(CarCPH->text(), true); });
-    connect(CarCPH, &QLineEdit::editingFinished, this, [this] { FillChangzuPrice(CarCPH->text(), true); });
+    // Leaving the plate enters the car only when it holds another car than the one priced, and
+    // leaving a date of the term recomputes only another term: a field passed through re-reads and
+    // recomputes nothing, so it neither overwrites what was typed nor counts as input.
+    connect(CarCPH, &QLineEdit::editingFinished, this, [this] {
+        if (CarCPH->text().trimmed() != pricedPlate_)
+            FillChangzuPrice(CarCPH->text(), true);
+    });
     connect(QixianType, &QComboBox::activated, this, [this] { FillChangzuPrice(CarCPH->text(), false); });
     for (core::TMoneyEdit* amount : {YajinMoneys, ZujinMoneys, DaijiaMoney})
         connect(amount, &QLineEdit::textChanged, this, [this] { CalcChangzuSum(); });
     for (core::TDateEdit* term : {CarBeginDate, CarEndDate})
-        connect(term, &QLineEdit::editingFinished, this, [this] { CalcChangzuSum(); });
+        connect(term, &QLineEdit::editingFinished, this, [this] {
+            if (termText() != summedTerm_)
+                CalcChangzuSum();
+        });
 }
 
 void TFrmChangZu::fillLists() {
@@ -247,6 +256,7 @@ void TFrmChangZu::ResetChangZu(bool keepCustomer) {
     LockSettledChangzu();
     presetPlate([this](const QString& plate) { FillChangzuPrice(plate, true); });
     LoadChangZu(currentId());
+    summedTerm_ = termText(); // the term shown counts as summed
     settleForm();
 }
 
@@ -332,9 +342,14 @@ void TFrmChangZu::FillChangzuPrice(const QString& plateText, bool copyCar) {
     pricedMode_ = mode;
 }
 
+QString TFrmChangZu::termText() const {
+    return CarBeginDate->text() + QLatin1Char('|') + CarEndDate->text();
+}
+
 // 合同应收: the deposit, the rent of the whole term (the rent per period times its started
 // periods) and the driver fee, as the save stores it.
 void TFrmChangZu::CalcChangzuSum() {
+    summedTerm_ = termText();
     const Money sum = server::ChangzuContractTotal(YajinMoneys->money(), ZujinMoneys->money(), DaijiaMoney->money(),
                                                    QixianType->currentText(), CarBeginDate->dateTime(),
                                                    CarEndDate->dateTime());

@@ -120,6 +120,8 @@ private:
     bool sealed_ = false;
     QString pricedPlate_; // the plate and mode of the prices shown
     QString pricedMode_;
+    QString summedTerm_; // both ends of the term 合同应收 was last summed for, or shown with
+    QString termText() const;
     QString loadedContract_;
     server::ChangzuExtras loadedExtras_; // as loaded with the order (DocumentForm::asLoaded_)
 };

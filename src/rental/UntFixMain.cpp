@@ -26,7 +26,6 @@
 #include "rental/OrderChecks.h"
 #include "rental/ReservationImport.h"
 
-#include <QAction>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -36,7 +35,6 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -471,13 +469,15 @@ void TFrmFixInfo::buildActionMenus(QBoxLayout* side, QBoxLayout* bottom) {
     bottom->insertWidget(at, btnCheck);
     bottom->insertWidget(at, btnPrint);
 
-    // The reservation taken up: picked, or typed and left.
-    QAction* pick = YdCarCode->addAction(style()->standardIcon(QStyle::SP_FileDialogContentsView),
-                                         QLineEdit::TrailingPosition);
-    connect(pick, &QAction::triggered, this, [this] {
-        YdCarCode->setText(PickOpenReservation());
-        importTypedReservation();
-    });
+    // The reservation taken up: picked, or typed and left. The picker closed without a choice
+    // leaves the reservation the order takes up.
+    addPicker(
+        YdCarCode,
+        [] {
+            const QString number = PickOpenReservation();
+            return number.isEmpty() ? std::nullopt : std::optional<QString>(number);
+        },
+        [this](const QString&) { importTypedReservation(); });
     connect(YdCarCode, &QLineEdit::editingFinished, this, &TFrmFixInfo::importTypedReservation);
 }
 

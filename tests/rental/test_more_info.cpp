@@ -79,11 +79,21 @@ protected:
 
 } // namespace
 
-// Typed into the dialog, the fields are saved with the order, trimmed; closing the dialog with
-// either button keeps what was typed, and the window counts it as an unsaved change.
+// Typed into the dialog and confirmed (确认), the fields are saved with the order, trimmed, and
+// the window counts them as an unsaved change; closed with 关闭 instead, the dialog gives up what
+// was typed and changes nothing.
 TEST_F(MoreInfoDbTest, DialogRoundTripIntoTheSavedOrder) {
     ScriptedUi ui;
     auto window = std::make_unique<rental::TFrmFixInfo>(order_, nullptr, QString(), 0, QString());
+    ui.expectDialog(u"TFrmFixOnther"_s, [](QDialog& d) {
+        auto& t = onther(d);
+        for (const Field& f : kTyped)
+            typeInto(t, f.column, f.typed);
+        t.btnClose->click();
+        return d.result();
+    });
+    window->btnOnther->click();
+    EXPECT_FALSE(core::HasUnsavedInput(window.get())) << "closed without 确认";
     ui.expectDialog(u"TFrmFixOnther"_s, [](QDialog& d) {
         auto& t = onther(d);
         EXPECT_EQ(d.windowTitle(), u"更多信息"_s);
@@ -91,7 +101,7 @@ TEST_F(MoreInfoDbTest, DialogRoundTripIntoTheSavedOrder) {
         EXPECT_EQ(fieldText(t, "Email"), u"old@example.com"_s);
         for (const Field& f : kTyped)
             typeInto(t, f.column, f.typed);
-        t.btnClose->click();
+        t.btnOk->click();
         return d.result();
     });
     window->btnOnther->click();
