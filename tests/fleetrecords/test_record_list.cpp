@@ -90,6 +90,7 @@ TEST_F(RecordListDbTest, PrintCountsOnTheRecordOfItsKindOnly) {
     loginAs(u"ADMIN"_s);
     platform::report::setPrintHook(
         [](const platform::report::ReportDocument&, platform::report::PrintMode) { return platform::report::PrintOutcome::Printed; });
+    testsupport::ScriptedUi ui; // no box expected
     const qint64 inspection = addRecord(fleet::CarRecordInspection, u"X-1"_s);
     const qint64 violation = addRecord(fleet::CarRecordViolation, u"X-1"_s);
     EXPECT_TRUE(core::PrintDanju(u"X-1"_s, fleet::carRecordKind(fleet::CarRecordInspection).printKind()));
