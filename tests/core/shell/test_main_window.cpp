@@ -14,6 +14,7 @@
 #include "db/Connection.h"
 #include "platform/SystemClock.h"
 #include "support/AppTest.h"
+#include "support/TestClock.h"
 #include "support/TimeZone.h"
 
 #include <QAction>
@@ -600,12 +601,12 @@ TEST_F(MainWindowDbTest, ClockIsSetToTheServersMomentWhateverZoneItKeeps) {
     QDateTime set;
     ScriptedUi ui;
     ui.expectBoxTitled(u"提示"_s);
-    const QDateTime before = QDateTime::currentDateTimeUtc().addSecs(-2);
+    const QDateTime before = testsupport::now().toUTC().addSecs(-2); // the real clocks, not fixed
     SyncPcClock([&](const QDateTime& utc) {
         set = utc;
         return true;
     });
-    const QDateTime after = QDateTime::currentDateTimeUtc().addSecs(2);
+    const QDateTime after = testsupport::now().toUTC().addSecs(2);
     EXPECT_GE(set, before);
     EXPECT_LE(set, after);
 }
