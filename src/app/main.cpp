@@ -6,6 +6,8 @@
 #include "core/shell/Startup.h"
 
 int main(int argc, char** argv) {
+    // Qt takes its input method as the application object is made.
+    core::ApplyInputMethodSetting();
     core::TApplication app(argc, argv);
     app::registerSubsystems();
     app::registerAllFeatures();

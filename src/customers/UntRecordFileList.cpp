@@ -1,6 +1,8 @@
 #include "customers/UntRecordFileList.h"
 
 #include "core/base/OperationLog.h"
+#include "core/base/Ucommon.h"
+#include "core/lists/UntInsert.h"
 #include "core/base/UntDM_data.h"
 #include "core/widgets/DockForm.h"
 #include "core/widgets/FormControls.h"
@@ -13,6 +15,7 @@
 #include <QFileSystemModel>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QTableView>
 #include <QToolBar>
 #include <QToolButton>
@@ -32,6 +35,7 @@ TFrmRecordFileList::TFrmRecordFileList(QWidget* parent) : QWidget(parent) {
     ToolBar1 = new QToolBar(this);
     ToolBar1->setObjectName(QStringLiteral("ToolBar1"));
     TbOpenFolder = core::AddToolButton(ToolBar1, "TbOpenFolder", QStringLiteral("打开文件位置"));
+    TbFind = core::AddToolButton(ToolBar1, "TbFind", QStringLiteral("文件查找"));
     TbExit = core::AddToolButton(ToolBar1, "TbExit", QStringLiteral("退出"));
 
     Files = new QFileSystemModel(this);
@@ -60,7 +64,26 @@ TFrmRecordFileList::TFrmRecordFileList(QWidget* parent) : QWidget(parent) {
     layout->addWidget(ToolBar1);
     layout->addWidget(FileList, 1);
 
+    PopupMenu1 = new QMenu(this);
+    PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
+    QAction* openFile = PopupMenu1->addAction(QStringLiteral("打开"));
+    QAction* openFolder = PopupMenu1->addAction(QStringLiteral("打开文件位置"));
+    PopupMenu1->addSeparator();
+    QAction* find = PopupMenu1->addAction(QStringLiteral("文件查找"));
+    connect(openFile, &QAction::triggered, this, &TFrmRecordFileList::OpenFileClick);
+    connect(openFolder, &QAction::triggered, this, &TFrmRecordFileList::TbOpenFolderClick);
+    connect(find, &QAction::triggered, this, &TFrmRecordFileList::TbFindClick);
+    FileList->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(FileList, &QWidget::customContextMenuRequested, this, [this, openFile](const QPoint& at) {
+        const QModelIndex index = FileList->indexAt(at);
+        if (index.isValid())
+            FileList->setCurrentIndex(index);
+        openFile->setEnabled(!currentFile().isEmpty());
+        PopupMenu1->popup(FileList->viewport()->mapToGlobal(at));
+    });
+
     connect(TbOpenFolder, &QToolButton::clicked, this, &TFrmRecordFileList::TbOpenFolderClick);
+    connect(TbFind, &QToolButton::clicked, this, &TFrmRecordFileList::TbFindClick);
     connect(TbExit, &QToolButton::clicked, this, &QWidget::close);
     connect(FileList, &QAbstractItemView::activated, this, &TFrmRecordFileList::OpenFileClick);
     core::SetFormStyle(this);
@@ -110,6 +133,37 @@ void TFrmRecordFileList::TbOpenFolderClick() {
     const QString place = file.isEmpty() ? folder_ : QFileInfo(file).absolutePath();
     if (!place.isEmpty() && QFileInfo(place).isDir())
         platform::openDocument(place);
+}
+
+void TFrmRecordFileList::TbFindClick() {
+    QString text;
+    core::ShowInsertMsg(QStringLiteral("文件查找"), QStringLiteral("文件查找：请输入查找内容..."), QString(), text);
+    if (!text.isEmpty())
+        FindFile(text);
+}
+
+bool TFrmRecordFileList::FindFile(const QString& text) {
+    const QString wanted = text.trimmed();
+    if (wanted.isEmpty())
+        return false;
+    if (FileList->model()) {
+        // In the order shown, from the file after the chosen one round to the chosen one itself.
+        const QModelIndex root = FileList->rootIndex();
+        const int rows = Files->rowCount(root);
+        const QModelIndex current = FileList->currentIndex();
+        const int start = current.isValid() ? current.row() + 1 : 0;
+        for (int i = 0; i < rows; ++i) {
+            const QModelIndex index = Files->index((start + i) % rows, 0, root);
+            if (!Files->isDir(index) && Files->fileName(index).contains(wanted, Qt::CaseInsensitive)) {
+                FileList->setCurrentIndex(index);
+                FileList->scrollTo(index);
+                return true;
+            }
+        }
+    }
+    core::ShowBox(QStringLiteral("系统提示"), QStringLiteral("“") + wanted + QStringLiteral("”无此文件！"),
+                  ui::Icon::Information);
+    return false;
 }
 
 void TFrmRecordFileList::closeEvent(QCloseEvent* event) {

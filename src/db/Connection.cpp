@@ -9,6 +9,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSysInfo>
+#include <QTimeZone>
 #include <algorithm>
 #include <utility>
 
@@ -241,6 +242,21 @@ QDateTime Connection::serverNow() {
     if (!dt.isValid())
         throw Error(QStringLiteral("serverNow"), QStringLiteral("the server returned no time"));
     return dt;
+}
+
+QDateTime Connection::serverUtcNow() {
+    if (g_fixedClock) {
+        if (!g_fixedClock->isValid())
+            throw Error(QStringLiteral("serverUtcNow"), QStringLiteral("the server's clock cannot be read"));
+        return g_fixedClock->toUTC();
+    }
+    bool ok = false;
+    const qint64 seconds = scalar(isSqlite() ? QStringLiteral("SELECT CAST(strftime('%s', 'now') AS INTEGER)")
+                                             : QStringLiteral("SELECT CAST(FLOOR(EXTRACT(EPOCH FROM CURRENT_TIMESTAMP)) AS BIGINT)"))
+                               .toLongLong(&ok);
+    if (!ok)
+        throw Error(QStringLiteral("serverUtcNow"), QStringLiteral("the server returned no time"));
+    return QDateTime::fromSecsSinceEpoch(seconds, QTimeZone::utc());
 }
 
 void Connection::setFixedClock(std::optional<QDateTime> now) {

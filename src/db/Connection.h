@@ -95,6 +95,10 @@ public:
     // The database server's current local time. Tests may fix it for every connection; a fixed
     // invalid time stands for a server whose clock cannot be read.
     QDateTime serverNow();
+    // The server's clock as a moment (UTC), whatever time zone the server keeps its local time
+    // in: what a workstation sets its own clock by. With a fixed clock, that time taken as this
+    // workstation's local time.
+    QDateTime serverUtcNow();
     static void setFixedClock(std::optional<QDateTime> now);
     static std::optional<QDateTime> fixedClock();
 

@@ -256,7 +256,14 @@ bool showReceipt(qint64 businessId, int kind, Money& amount, const QString& summ
                  const std::optional<RefundWithin>& refundWithin = std::nullopt) {
     TFrmFinSyInfo dialog(businessId, kind, summary, lock, preset, nextDate != nullptr, update);
     dialog.setRefundWithin(refundWithin);
-    dialog.Load();
+    try {
+        dialog.Load();
+    } catch (const db::Error& e) {
+        // The document cannot be read, or the server's time (the receipt's date): nothing is
+        // shown and nothing received.
+        core::WriteErrorLog(e, QStringLiteral("UntFinSyInfo"), QStringLiteral("Load"), QString());
+        return false;
+    }
     ui::execDialog(dialog);
     if (!dialog.saved())
         return false;

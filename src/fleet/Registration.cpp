@@ -47,7 +47,8 @@ void registerPrintKinds() {
     };
     for (const auto& [kind, name] : events)
         core::RegisterDanjuKind(kind, {QString::fromUtf16(name), QStringLiteral("CarFuzhuInfo"), QStringLiteral("Danhao"),
-                                       false, {}, QStringLiteral("DanjuFlag"), 1, {}, {}});
+                                       false, {}, QStringLiteral("DanjuFlag"), 1, {}, QStringLiteral("DanjuType"),
+                                       kind - 3, {}, {}});
 }
 
 // A usable car whose due date lies before the start of the day `carDueDays` after today.

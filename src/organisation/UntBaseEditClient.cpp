@@ -220,7 +220,7 @@ bool TFrmBaseEditClient::BtnSaveClick() {
         core::ShowInfo(refused.message());
         return false;
     } catch (const db::Error& e) {
-        core::AppendErrorBlock(e.text(), QStringLiteral("db::Error"), QStringLiteral("UntBaseEditClient"),
+        core::AppendErrorBlock(e.text(), core::ErrorKind(e), QStringLiteral("UntBaseEditClient"),
                                QStringLiteral("BtnSaveClick"), QStringLiteral("保存往来单位"));
         core::ShowInfo(QStringLiteral("保存失败,请重新操作!"));
         return false;

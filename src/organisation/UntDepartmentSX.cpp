@@ -135,7 +135,7 @@ void TFrmDepartmentSX::BtnOKClick() {
         core::ShowInfo(core::RefusalText(this, refused));
         return;
     } catch (const db::Error& e) {
-        core::AppendErrorBlock(e.text(), QStringLiteral("db::Error"), QStringLiteral("UntDepartmentSX"),
+        core::AppendErrorBlock(e.text(), core::ErrorKind(e), QStringLiteral("UntDepartmentSX"),
                                QStringLiteral("BtnOKClick"), QStringLiteral("保存部门信息"));
         core::ShowInfo(QStringLiteral("数据保存失败!"));
         return;

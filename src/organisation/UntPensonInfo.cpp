@@ -475,7 +475,7 @@ bool TFrmPensonInfo::Save(SaveThen then) {
         core::ShowInfo(refused.message());
         return false;
     } catch (const std::exception& e) {
-        core::AppendErrorBlock(QString::fromUtf8(e.what()), QStringLiteral("db::Error"),
+        core::AppendErrorBlock(QString::fromUtf8(e.what()), core::ErrorKind(e),
                                QStringLiteral("UntPensonInfo"), QStringLiteral("Save"), QStringLiteral("保存人员信息"));
         core::ShowInfo(QStringLiteral("保存出错, 请检查原因！"));
         return false;

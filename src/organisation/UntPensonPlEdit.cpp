@@ -162,7 +162,7 @@ void TFrmPensonPlEdit::BtnOKClick() {
     try {
         e.apply(core::DM_data->conn(), core::SysIni().defaultPassword());
     } catch (const std::exception& error) {
-        core::AppendErrorBlock(QString::fromUtf8(error.what()), QStringLiteral("db::Error"),
+        core::AppendErrorBlock(QString::fromUtf8(error.what()), core::ErrorKind(error),
                                QStringLiteral("UntPensonPlEdit"), QStringLiteral("BtnOKClick"),
                                QStringLiteral("批量修改人员属性"));
         core::ShowInfo(QStringLiteral("保存出错, 请检查原因！"));

@@ -1,11 +1,15 @@
 #include "core/base/SysIni.h"
+#include "core/lists/UntInsert.h"
 #include "customers/UntRecordFileList.h"
 #include "platform/ProgramLauncher.h"
 #include "support/AppTest.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QFileSystemModel>
+#include <QLineEdit>
+#include <QMenu>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
@@ -110,4 +114,59 @@ TEST_F(RecordingsDbTest, NoFolderShowsAnEmptyList) {
         list.OpenFileClick();
         EXPECT_TRUE(started().empty());
     }
+}
+
+// 文件查找 asks for a part of a name and moves on from the chosen file to the next that has it,
+// round to the top; the context menu offers it with the file's and the folder's opening.
+TEST_F(RecordingsDbTest, FindMovesToTheNextFileWithTheText) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString folder = QDir(dir.path()).absolutePath();
+    for (const char* name : {"a 13800000001.wav", "b 13900000002.wav", "c 13800000003.WAV"})
+        touch(folder + u'/' + QString::fromLatin1(name));
+    dm().RecordPath = folder;
+    customers::TFrmRecordFileList list;
+    list.FormShow();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return listed(list).size() == 3; }, 5000));
+    list.FileList->sortByColumn(0, Qt::AscendingOrder);
+    const auto chosen = [&] { return QFileInfo(list.currentFile()).fileName(); };
+
+    QStringList actions;
+    for (QAction* a : list.PopupMenu1->actions())
+        if (!a->isSeparator())
+            actions << a->text();
+    EXPECT_EQ(actions, (QStringList{u"打开"_s, u"打开文件位置"_s, u"文件查找"_s}));
+
+    testsupport::ScriptedUi ui;
+    const auto answer = [&ui](const QString& text) {
+        ui.expectDialog(u"TFrmInsert"_s, [text](QDialog& d) {
+            auto& input = static_cast<core::TFrmInsert&>(d);
+            EXPECT_EQ(d.windowTitle(), u"文件查找"_s);
+            if (text.isEmpty())
+                return int(QDialog::Rejected);
+            input.Edit1->setText(text);
+            input.BtnOkClick();
+            return d.result();
+        });
+    };
+    answer(u"1380"_s);
+    list.TbFind->click();
+    EXPECT_EQ(chosen(), u"a 13800000001.wav"_s);
+    answer(u"1380"_s);
+    list.TbFind->click();
+    EXPECT_EQ(chosen(), u"c 13800000003.WAV"_s);
+    answer(u".wav"_s); // letter case ignored, round to the top
+    list.PopupMenu1->actions().last()->trigger();
+    EXPECT_EQ(chosen(), u"a 13800000001.wav"_s);
+    answer(QString()); // cancelled: nothing moves
+    list.TbFind->click();
+    EXPECT_EQ(chosen(), u"a 13800000001.wav"_s);
+    answer(u"137"_s);
+    ui.expectBox(u"系统提示"_s, u"“137”无此文件！"_s);
+    list.TbFind->click();
+    EXPECT_EQ(chosen(), u"a 13800000001.wav"_s);
+
+    list.PopupMenu1->actions().first()->trigger(); // 打开
+    ASSERT_EQ(started().size(), 1u);
+    EXPECT_EQ(started().back().first, folder + u"/a 13800000001.wav"_s);
 }

@@ -312,3 +312,19 @@ TEST_F(ReceiptDialogDbTest, LockedDialogEndsOnlyBySaving) {
     EXPECT_TRUE(finance::ShowFinSyInfo(rental, finance::SyKindRental, amount, u"租赁收款"_s, true, m("10"),
                                        receipttest::lockingDocument()));
 }
+
+// The server's clock unreadable as the dialog opens: the operator is told, the dialog is not
+// shown and nothing is received; no exception leaves the caller's handler.
+TEST_F(ReceiptDialogDbTest, AnUnreadableServerTimeKeepsTheDialogClosed) {
+    db::Connection::setFixedClock(QDateTime());
+    ScriptedUi ui;
+    ui.expectBox(u"错误"_s, u"数据库操作错误"_s); // the entry row of the operation log
+    ui.expectBox(u"错误"_s, u"获取系统时间错误！"_s);
+    Money amount;
+    bool shown = true;
+    EXPECT_NO_THROW(shown = finance::ShowFinSyInfo(rental, finance::SyKindRental, amount, u"租赁收押金"_s, false,
+                                                  m("500"), bookInto()));
+    db::Connection::setFixedClock(std::nullopt);
+    EXPECT_FALSE(shown);
+    EXPECT_EQ(countRows(u"FinSyInfo"_s), 0);
+}

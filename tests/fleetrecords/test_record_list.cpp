@@ -1,9 +1,11 @@
 #include "test_record_list_fixture.h"
 
+#include "core/print/PrintBookkeeping.h"
 #include "core/shell/FeatureRegistry.h"
 #include "core/widgets/DockForm.h"
 #include "fleetrecords/RecordConditions.h"
 #include "fleetrecords/RecordFeatures.h"
+#include "platform/report/ReportPrint.h"
 
 #include "core/base/OperationLog.h"
 #include "support/ScriptedUi.h"
@@ -80,6 +82,27 @@ TEST_F(RecordListDbTest, RowButtonsFollowTheRecordsState) {
     EXPECT_EQ(list->GoodsInfo->value(approved, u"InoutName"_s).toString(), u"已打印已审核"_s);
     EXPECT_EQ(list->GoodsInfo->value(approved, u"CarName"_s).toString(), u"比亚迪秦"_s);
     EXPECT_EQ(list->GoodsInfo->value(approved, u"InputManName"_s).toString(), u"张三"_s);
+}
+
+// Each kind numbers its records on its own: printing the inspection numbered X-1 counts the
+// print on that record only, not on the violation that happens to share its number.
+TEST_F(RecordListDbTest, PrintCountsOnTheRecordOfItsKindOnly) {
+    loginAs(u"ADMIN"_s);
+    platform::report::setPrintHook(
+        [](const platform::report::ReportDocument&, platform::report::PrintMode) { return platform::report::PrintOutcome::Printed; });
+    testsupport::ScriptedUi ui; // no box expected
+    const qint64 inspection = addRecord(fleet::CarRecordInspection, u"X-1"_s);
+    const qint64 violation = addRecord(fleet::CarRecordViolation, u"X-1"_s);
+    EXPECT_TRUE(core::PrintDanju(u"X-1"_s, fleet::carRecordKind(fleet::CarRecordInspection).printKind()));
+    platform::report::setPrintHook({});
+    const auto printed = [this](qint64 id) {
+        return std::pair(scalar(u"SELECT COALESCE(PrintNum, 0) FROM CarFuzhuInfo WHERE Recnum = ?"_s, {id}).toInt(),
+                         scalar(u"SELECT COALESCE(DanjuFlag, 0) FROM CarFuzhuInfo WHERE Recnum = ?"_s, {id}).toInt());
+    };
+    EXPECT_EQ(printed(inspection), std::pair(1, 1));
+    EXPECT_EQ(printed(violation), std::pair(0, 0));
+    // A number the kind does not have prints nothing.
+    EXPECT_FALSE(core::PrintDanju(u"X-1"_s, fleet::carRecordKind(fleet::CarRecordAccident).printKind()));
 }
 
 // A range of one day takes the whole of that day and nothing of the next, on the chosen date

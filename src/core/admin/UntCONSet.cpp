@@ -180,7 +180,7 @@ void TFrm_CONSet::btnSaveClick() {
         ShowBox(QStringLiteral("系统提示"), refused.message(), ui::Icon::Information);
         return;
     } catch (const db::Error& e) {
-        AppendErrorBlock(e.logText(), QStringLiteral("db::Error"), QStringLiteral("UntCONSet"),
+        AppendErrorBlock(e.logText(), ErrorKind(e), QStringLiteral("UntCONSet"),
                          QStringLiteral("btnSaveClick"), QStringLiteral("保存参数配置值"));
         ShowBox(QStringLiteral("系统提示"), QStringLiteral("保存出错, 请检查原因！"), ui::Icon::Information);
         return;

@@ -107,7 +107,7 @@ void TFrmsys::FormShow() {
         c = LoadCompanyInfo(DM_data->conn());
     } catch (const db::Error& e) {
         // The fields stay empty; the failure goes to the error file only.
-        AppendErrorBlock(e.logText(), QStringLiteral("db::Error"), QStringLiteral("UntSys"), QStringLiteral("FormShow"),
+        AppendErrorBlock(e.logText(), ErrorKind(e), QStringLiteral("UntSys"), QStringLiteral("FormShow"),
                          QStringLiteral("读取企业信息"));
     }
     rowVersion_ = c.rowVersion;

@@ -331,7 +331,7 @@ void TFrmSysInfoSet::btnSaveClick() {
         ShowBox(QStringLiteral("系统提示"), refused.message(), ui::Icon::Information);
         return;
     } catch (const db::Error& e) {
-        AppendErrorBlock(e.logText(), QStringLiteral("db::Error"), QStringLiteral("UntSysInfoSet"),
+        AppendErrorBlock(e.logText(), ErrorKind(e), QStringLiteral("UntSysInfoSet"),
                          QStringLiteral("btnSaveClick"), QStringLiteral("保存系统设置"));
         ShowBox(QStringLiteral("系统提示"), QStringLiteral("保存出错, 请检查原因！"), ui::Icon::Information);
         return;

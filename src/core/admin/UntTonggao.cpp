@@ -63,7 +63,7 @@ void TFrmTonggao::btnSaveClick() {
         ShowBox(QStringLiteral("系统提示"), refused.message(), ui::Icon::Information);
         return;
     } catch (const db::Error& e) {
-        AppendErrorBlock(e.logText(), QStringLiteral("db::Error"), QStringLiteral("UntTonggao"),
+        AppendErrorBlock(e.logText(), ErrorKind(e), QStringLiteral("UntTonggao"),
                          QStringLiteral("btnSaveClick"), QStringLiteral("保存通告"));
         ShowBox(QStringLiteral("系统提示"), QStringLiteral("保存出错, 请检查原因！"), ui::Icon::Information);
         return;

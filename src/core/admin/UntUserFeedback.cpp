@@ -57,6 +57,8 @@ TFrmUserFeedback::TFrmUserFeedback(QWidget* parent) : QDialog(parent) {
 }
 
 void TFrmUserFeedback::btnOKClick() {
+    if (sent_)
+        return; // stored already: a second 确定 stores nothing more
     if (edtClientName->text().trimmed().isEmpty()) {
         ShowInfo(QStringLiteral("公司名称不能为空"));
         edtClientName->setFocus();
@@ -75,9 +77,12 @@ void TFrmUserFeedback::btnOKClick() {
         WriteErrorLog(e, QStringLiteral("UntUserFeedback"), QStringLiteral("btnOKClick"), QStringLiteral("保存意见反馈"));
         return;
     }
-    ShowInfo(QStringLiteral("非常感谢您的意见，我们将尽快联系您.."));
+    // Stored: the form is done with before the thanks are shown.
+    sent_ = true;
+    btnOK->setEnabled(false);
     SysIni().setValue(QStringLiteral("Self_Set"), QStringLiteral("FeedbackFlag"), QStringLiteral("1"));
     DM_data->FeedbackFlag = QStringLiteral("1");
+    ShowInfo(QStringLiteral("非常感谢您的意见，我们将尽快联系您.."));
     accept();
 }
 

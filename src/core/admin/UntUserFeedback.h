@@ -38,6 +38,9 @@ public:
     QPlainTextEdit* memNotes = nullptr; // 意见内容
     QPushButton* btnOK = nullptr;       // 确定
     QPushButton* btnClose = nullptr;    // 关闭
+
+private:
+    bool sent_ = false; // the row is stored
 };
 
 void ShowUserFeedback();

@@ -96,6 +96,7 @@ TFrmZhongduan::TFrmZhongduan(QWidget* parent) : QDialog(parent) {
     auto* bar = new QToolBar(this);
     TbRefresh = AddToolButton(bar, "TbRefresh", QStringLiteral("刷新"));
     TbExport = AddToolButton(bar, "TbExport", QStringLiteral("导出"));
+    TbDelete = AddToolButton(bar, "TbDelete", QStringLiteral("删除"));
     TbExit = AddToolButton(bar, "TbExit", QStringLiteral("退出"));
 
     ADOQuery1 = new ListModel(this);
@@ -120,6 +121,7 @@ TFrmZhongduan::TFrmZhongduan(QWidget* parent) : QDialog(parent) {
 
     connect(TbRefresh, &QToolButton::clicked, this, &TFrmZhongduan::TbRefreshClick);
     connect(TbExport, &QToolButton::clicked, this, &TFrmZhongduan::TbExportClick);
+    connect(TbDelete, &QToolButton::clicked, this, &TFrmZhongduan::TbDeleteClick);
     connect(TbExit, &QToolButton::clicked, this, &QDialog::reject);
     connect(DBGrid1, &DataGrid::titleClicked, this, [this](int column) { SortGridByTitle(DBGrid1, column); });
     SetFormStyle(this);
@@ -151,6 +153,15 @@ void TFrmZhongduan::TbRefreshClick() {
 void TFrmZhongduan::TbExportClick() {
     if (ADOQuery1->isOpen() && ADOQuery1->rowCount() > 0)
         ExportGridToExcel(ADOQuery1, DBGrid1, windowTitle() + QStringLiteral("表"), QString());
+}
+
+// A connection is never ended from here: the terminal's unsaved work and its open transaction
+// would go with it. The terminal leaves by quitting the program.
+void TFrmZhongduan::TbDeleteClick() {
+    if (!ADOQuery1->isOpen() || ADOQuery1->rowCount() == 0 || DBGrid1->currentRow() < 0)
+        return;
+    ShowBox(QStringLiteral("系统提示"), QStringLiteral("在线终端的连接不能在此结束，请在该终端上退出程序！"),
+            ui::Icon::Information);
 }
 
 void ShowZhongduan() {

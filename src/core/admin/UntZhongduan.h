@@ -49,7 +49,9 @@ void deletePermitted(db::Connection& conn, int id);
 
 } // namespace zhongduan
 
-// "在线终端": the connections open on the program's database. Ending a connection is not offered.
+// "在线终端": the connections open on the program's database. Its 删除 ends no connection: a
+// workstation's work in progress would be lost with it, so it tells the operator to quit the
+// program on that terminal instead.
 class TFrmZhongduan : public QDialog {
     Q_OBJECT
 public:
@@ -59,11 +61,13 @@ public:
     void FormShow();
     void TbRefreshClick();
     void TbExportClick();
+    void TbDeleteClick();
 
     DataGrid* DBGrid1 = nullptr;
     ListModel* ADOQuery1 = nullptr;
     QToolButton* TbRefresh = nullptr;
     QToolButton* TbExport = nullptr;
+    QToolButton* TbDelete = nullptr;
     QToolButton* TbExit = nullptr;
     QStatusBar* StatusBar1 = nullptr;
     QLabel* StatusPaneNum = nullptr;

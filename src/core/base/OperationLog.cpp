@@ -3,23 +3,37 @@
 #include "core/base/Ucommon.h"
 #include "core/base/UntDM_data.h"
 #include "db/Clock.h"
+#include "db/Connection.h"
 #include "db/Error.h"
 #include "platform/DataFolder.h"
 
 #include <QDateTime>
 #include <QFile>
+#include <optional>
 
 namespace core {
 
 void write_sys_log(const QString& userId, const QString& module, const QString& remark) {
+    db::Connection& conn = DM_data->conn();
+    const bool insideTransaction = conn.transactionDepth() > 0;
     try {
-        DM_data->conn().exec(QStringLiteral("INSERT INTO z_sys_log (dt_date, c_userid, c_menu, c_remarks, c_yylb) "
-                                            "VALUES (?, ?, ?, ?, ?)"),
-                             {DM_data->conn().serverNow(), userId.trimmed(), module.trimmed(), remark.trimmed(),
-                              QStringLiteral("")});
+        // Inside a caller's transaction the row is written in a savepoint, so that its failure
+        // takes none of the caller's work with it.
+        std::optional<db::Transaction> savepoint;
+        if (insideTransaction)
+            savepoint.emplace(conn);
+        conn.exec(QStringLiteral("INSERT INTO z_sys_log (dt_date, c_userid, c_menu, c_remarks, c_yylb) "
+                                 "VALUES (?, ?, ?, ?, ?)"),
+                  {conn.serverNow(), userId.trimmed(), module.trimmed(), remark.trimmed(), QStringLiteral("")});
+        if (savepoint)
+            savepoint->commit();
     } catch (const db::Error& e) {
-        WriteErrorLog(e, QStringLiteral("Ucommon"), QStringLiteral("write_sys_log"),
-                      module + QStringLiteral("模块中写系统操作日志错误！"));
+        const QString note = module + QStringLiteral("模块中写系统操作日志错误！");
+        // No box while the caller's transaction waits: the error file only.
+        if (insideTransaction)
+            WriteErrorFile(e, QStringLiteral("Ucommon"), QStringLiteral("write_sys_log"), note);
+        else
+            WriteErrorLog(e, QStringLiteral("Ucommon"), QStringLiteral("write_sys_log"), note);
     }
 }
 
@@ -68,8 +82,33 @@ void LogFormLeft(const QString& caption) {
     write_sys_log(DM_data->LoginUserID, caption, QStringLiteral("退出") + caption);
 }
 
+QString ErrorKind(const std::exception& error) {
+    // The most particular kind first.
+    if (dynamic_cast<const db::ConnectionLost*>(&error))
+        return QStringLiteral("db::ConnectionLost");
+    if (dynamic_cast<const db::LockTimeout*>(&error))
+        return QStringLiteral("db::LockTimeout");
+    if (dynamic_cast<const db::TablesChanged*>(&error))
+        return QStringLiteral("db::TablesChanged");
+    if (dynamic_cast<const db::Busy*>(&error))
+        return QStringLiteral("db::Busy");
+    if (dynamic_cast<const db::ChangedElsewhere*>(&error))
+        return QStringLiteral("db::ChangedElsewhere");
+    if (dynamic_cast<const db::RowGone*>(&error))
+        return QStringLiteral("db::RowGone");
+    if (dynamic_cast<const db::NoLongerMet*>(&error))
+        return QStringLiteral("db::NoLongerMet");
+    if (dynamic_cast<const db::TooLong*>(&error))
+        return QStringLiteral("db::TooLong");
+    if (dynamic_cast<const db::Refused*>(&error))
+        return QStringLiteral("db::Refused");
+    if (dynamic_cast<const db::Error*>(&error))
+        return QStringLiteral("db::Error");
+    return QStringLiteral("std::exception");
+}
+
 void WriteErrorFile(const db::Error& error, const QString& unit, const QString& procedure, const QString& remark) noexcept {
-    AppendErrorBlock(error.logText(), QStringLiteral("db::Error"), unit, procedure, remark);
+    AppendErrorBlock(error.logText(), ErrorKind(error), unit, procedure, remark);
 }
 
 void WriteErrorLog(const db::Error& error, const QString& unit, const QString& procedure, const QString& remark) noexcept {
@@ -85,7 +124,7 @@ void WriteErrorLog(const std::exception& error, const QString& unit, const QStri
         return;
     }
     try {
-        AppendErrorBlock(QString::fromLocal8Bit(error.what()), QStringLiteral("std::exception"), unit, procedure, remark);
+        AppendErrorBlock(QString::fromLocal8Bit(error.what()), ErrorKind(error), unit, procedure, remark);
     } catch (...) {
     }
     ShowErrorBox(QStringLiteral("数据库操作错误"));
@@ -95,7 +134,7 @@ void ReportException(const std::exception& error, const QString& unit, const QSt
     try {
         const auto* dbError = dynamic_cast<const db::Error*>(&error);
         const QString text = dbError ? dbError->message() : QString::fromLocal8Bit(error.what());
-        AppendErrorBlock(dbError ? dbError->logText() : text, dbError ? QStringLiteral("db::Error") : QStringLiteral("std::exception"), unit,
+        AppendErrorBlock(dbError ? dbError->logText() : text, ErrorKind(error), unit,
                          procedure, QString());
         ShowErrorBox(text);
     } catch (...) {

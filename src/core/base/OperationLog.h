@@ -42,5 +42,8 @@ bool AppendErrorBlock(const QString& message, const QString& errorClass, const Q
                       const QString& procedure, const QString& remark) noexcept;
 // The path of today's error file.
 QString ErrorLogPath();
+// The kind of an error as its block in the error file names it: "db::LockTimeout",
+// "db::ConnectionLost", "db::Refused" ... for a database error, "std::exception" for any other.
+QString ErrorKind(const std::exception& error);
 
 } // namespace core

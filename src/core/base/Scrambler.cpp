@@ -2,22 +2,31 @@
 
 #include "core/base/SysIni.h"
 
+#include <QApplication>
+
 namespace core {
 
 QString StrToHex(const QByteArray& bytes) {
     return QString::fromLatin1(bytes.toHex().toUpper());
 }
 
-QByteArray HexToStr(const QString& hex) {
+QByteArray HexToStr(const QString& hex, bool* clean) {
     QByteArray out;
     const qsizetype pairs = hex.size() / 2;
     out.reserve(pairs);
+    bool allHex = true;
     for (qsizetype i = 0; i < pairs; ++i) {
         bool ok = false;
         const int value = hex.mid(i * 2, 2).toInt(&ok, 16);
         if (ok && hex[i * 2].isLetterOrNumber() && hex[i * 2 + 1].isLetterOrNumber())
             out.append(static_cast<char>(value));
+        else
+            allHex = false;
     }
+    if (!allHex)
+        QApplication::beep();
+    if (clean)
+        *clean = allHex;
     return out;
 }
 

@@ -9,8 +9,8 @@ namespace core {
 
 QString StrToHex(const QByteArray& bytes);
 // Pairs of hexadecimal digits to bytes; an odd last character is ignored and a pair that is no
-// hexadecimal number gives no byte.
-QByteArray HexToStr(const QString& hex);
+// hexadecimal number gives no byte: the workstation beeps and `clean`, when given, turns false.
+QByteArray HexToStr(const QString& hex, bool* clean = nullptr);
 
 // Text is taken as UTF-8 bytes; the result is upper-case hexadecimal.
 QString EncryptText(const QString& text, quint16 key, int rounds);

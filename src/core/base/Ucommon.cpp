@@ -9,6 +9,7 @@
 #include <QListWidget>
 #include <QRegularExpression>
 #include <limits>
+#include <optional>
 
 namespace core {
 
@@ -97,12 +98,20 @@ db::Query OpenSQL(const QString& sql, const QVariantList& params) {
 }
 
 bool ExecSQLQuiet(const QString& sql, const QVariantList& params) {
+    db::Connection& conn = DM_data->conn();
     try {
-        DM_data->conn().exec(sql, params);
+        // Inside a caller's transaction the statement runs in a savepoint: its failure leaves
+        // the caller's work standing (PostgreSQL would otherwise refuse every later statement).
+        std::optional<db::Transaction> savepoint;
+        if (conn.transactionDepth() > 0)
+            savepoint.emplace(conn);
+        conn.exec(sql, params);
+        if (savepoint)
+            savepoint->commit();
         return true;
     } catch (const db::Error& e) {
-        AppendErrorBlock(e.logText(), QStringLiteral("db::Error"), QStringLiteral("Ucommon"),
-                         QStringLiteral("ExecSQLQuiet"), sql.simplified().left(200));
+        AppendErrorBlock(e.logText(), ErrorKind(e), QStringLiteral("Ucommon"), QStringLiteral("ExecSQLQuiet"),
+                         sql.simplified().left(200));
         return false;
     }
 }

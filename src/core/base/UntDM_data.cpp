@@ -32,9 +32,7 @@ TDM_data::TDM_data() {
     } catch (const std::exception& e) {
         // The engine's own words go to the day's error file; the operator sees the fixed box.
         try {
-            const bool dbError = dynamic_cast<const db::Error*>(&e) != nullptr;
-            AppendErrorBlock(QString::fromUtf8(e.what()),
-                             dbError ? QStringLiteral("db::Error") : QStringLiteral("std::exception"),
+            AppendErrorBlock(QString::fromUtf8(e.what()), ErrorKind(e),
                              QStringLiteral("UntDM_data"),
                              QStringLiteral("TDM_data"),
                              QStringLiteral("打开或准备数据库 %1 失败！").arg(ServerName));

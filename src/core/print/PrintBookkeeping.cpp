@@ -86,6 +86,10 @@ void recordPrint(const PrintKind& k, const QVariant& key, const QDateTime& now) 
     else
         sql += QStringLiteral(" WHERE %1 = (SELECT x.%1 FROM %2 x WHERE x.%3 = ?)").arg(k.groupColumn, k.table, k.keyColumn);
     params << key;
+    if (!k.kindColumn.isEmpty()) {
+        sql += QStringLiteral(" AND %1 = ?").arg(k.kindColumn);
+        params << k.kindValue;
+    }
     DM_data->conn().exec(sql, params);
 }
 
@@ -311,12 +315,18 @@ bool PrintDanju(const QString& key, int kind, PrintMode mode, const QString& pdf
     const PrintLayout* layout = danjuLayouts().contains(kind) ? &danjuLayouts()[kind] : nullptr;
     try {
         // The record must exist; then the print, then its bookkeeping.
-        db::Query q = OpenSQL(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 = ?").arg(k.table, k.keyColumn), {keyValue});
+        QString where = QStringLiteral(" WHERE %1 = ?").arg(k.keyColumn);
+        QVariantList params{keyValue};
+        if (!k.kindColumn.isEmpty()) {
+            where += QStringLiteral(" AND %1 = ?").arg(k.kindColumn);
+            params << k.kindValue;
+        }
+        db::Query q = OpenSQL(QStringLiteral("SELECT COUNT(*) FROM %1").arg(k.table) + where, params);
         if (!q.next() || q.integer(0) == 0)
             return false;
         const ReportData data = layout && layout->data
                                     ? layout->data(keyValue)
-                                    : RecordReportData(QStringLiteral("SELECT * FROM %1 WHERE %2 = ?").arg(k.table, k.keyColumn), {keyValue});
+                                    : RecordReportData(QStringLiteral("SELECT * FROM %1").arg(k.table) + where, params);
         const QString title = k.name + QStringLiteral(" ") + key.trimmed();
         if (runPrint(layout, title, data, mode, pdfPath) == PrintOutcome::Cancelled)
             return false;

@@ -171,8 +171,11 @@ constexpr const char* kGridSections[] = {
     "DBGrid1_LirunRepSum", "DBGrid1_YewuyuanListSum", "DBGrid1_JieshaoListSum", "DBGrid1_CustomListSum",
     "DBGrid1_DepartIDListSum", "DBGrid1_YingyeRepSum", "DBGrid1_FixYuyueInfoCX19", "DBGrid1_YuyueChaoqi19",
     "DBGrid1_FinInvoiceInOutCX", "DBGrid1_ChangzuInfoCX1907", "DBGrid1_FixZulinInfoCX1907",
-    // The refuel list, the refuel summary and the finance summary are reset as well.
-    "DBGrid1_AddYouDianList", "DBGrid1_AddYouDianSum", "DBGrid1_FixShouFukuanSum",
+    // The refuel list, the refuel summary and the finance summary are reset as well, and so are
+    // the six reminder lists, the call statistics and the SMS statistics.
+    "DBGrid1_AddYouDianList", "DBGrid1_AddYouDianSum", "DBGrid1_FixShouFukuanSum", "DBGrid1_CustomBrth",
+    "DBGrid1_PensonBrth", "DBGrid1_PensonJsz", "DBGrid1_BaoxianBrth", "DBGrid1_YearCheckBrth", "DBGrid1_BaoyangBrth",
+    "DBGrid1_FixComeTelSum", "DBGrid1_MsginfoSum",
 };
 
 } // namespace

@@ -6,11 +6,14 @@
 #include "core/base/Ucommon.h"
 #include "core/base/UntChangepwd.h"
 #include "core/base/UntDM_data.h"
+#include "core/base/SysIni.h"
 #include "core/base/UntLogin.h"
 #include "core/shell/UntMain.h"
 #include "platform/RegionalFormats.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QFontDatabase>
 #include <QLibraryInfo>
 #include <QLocale>
@@ -82,6 +85,49 @@ QTranslator* InstallQtTranslation(QCoreApplication& app) {
 
 void setMessageLoop(MessageLoop loop) {
     g_messageLoop = std::move(loop);
+}
+
+QStringList InstalledInputMethods() {
+    QStringList folders{QLibraryInfo::path(QLibraryInfo::PluginsPath)};
+    folders += qEnvironmentVariable("QT_PLUGIN_PATH").split(QDir::listSeparator(), Qt::SkipEmptyParts);
+    QStringList out;
+    const QString prefix = QStringLiteral("lib");
+    const QString suffix = QStringLiteral("platforminputcontextplugin");
+    for (const QString& folder : folders) {
+        const QDir dir(folder + QStringLiteral("/platforminputcontexts"));
+        for (const QString& file : dir.entryList(QDir::Files)) {
+            // lib<name>platforminputcontextplugin.so
+            QString name = QFileInfo(file).completeBaseName();
+            if (!name.startsWith(prefix) || !name.endsWith(suffix))
+                continue;
+            name = name.mid(prefix.size(), name.size() - prefix.size() - suffix.size());
+            if (!name.isEmpty() && !out.contains(name))
+                out << name;
+            // The fcitx5 plugin also answers to the name fcitx.
+            if (name == QStringLiteral("fcitx5") && !out.contains(QStringLiteral("fcitx")))
+                out << QStringLiteral("fcitx");
+        }
+    }
+    return out;
+}
+
+QString InputMethodModule(const QString& imeName, const QStringList& installed) {
+    const QString wanted = imeName.trimmed();
+    if (wanted.isEmpty())
+        return {};
+    for (const QString& name : installed)
+        if (name.compare(wanted, Qt::CaseInsensitive) == 0)
+            return name;
+    return {};
+}
+
+void ApplyInputMethodSetting(const QStringList& installed) {
+    // The settings file lies in the program's data folder, named after the program.
+    if (!QCoreApplication::instance())
+        QCoreApplication::setApplicationName(QStringLiteral("Dorvane"));
+    const QString module = InputMethodModule(SysIni().imeName(), installed);
+    if (!module.isEmpty())
+        qputenv("QT_IM_MODULE", module.toUtf8());
 }
 
 int runProgram(QApplication& app) {

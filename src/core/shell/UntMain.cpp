@@ -1001,7 +1001,7 @@ void TFrmMain::TimerTimer() {
         // Tried again in 10 seconds; one report per outage, and none on the screen.
         if (!announcementFailureReported_) {
             announcementFailureReported_ = true;
-            AppendErrorBlock(e.logText(), QStringLiteral("db::Error"), QStringLiteral("UntMain"),
+            AppendErrorBlock(e.logText(), ErrorKind(e), QStringLiteral("UntMain"),
                              QStringLiteral("TimerTimer"), QStringLiteral("读取通告"));
         }
     }

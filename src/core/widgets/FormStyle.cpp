@@ -26,6 +26,9 @@ namespace {
 
 const char* const kTagProperty = "tag";
 const char* const kIncSelectHooked = "dvIncSelect";
+// The item the incremental selection picked and the text it searched for.
+const char* const kIncPicked = "dvIncPicked";
+const char* const kIncQuery = "dvIncQuery";
 
 // Switches and colours of the operator logged in; a form built without a data module (a tool,
 // a test) gets the defaults: switches 0 and the colours of the settings table.
@@ -156,16 +159,50 @@ int IncSelectIndex(const QStringList& items, int current, const QString& text) {
     return -1;
 }
 
+// The list remembers the item it picked and what the operator typed toward it, so that keys
+// typed one by one go on searching rather than being added to the item's text: after 李 has
+// picked 李四, 四 keeps 李四; after 王 has picked 王五, 王 again moves on to the next 王.
 void ComboIncSelect(QComboBox* combo) {
     if (switchValue(22) == 0)
+        return;
+    const QString text = combo->currentText();
+    const int current = combo->currentIndex();
+    const QString picked = combo->property(kIncPicked).toString();
+    QString typed = text;
+    QString query;
+    if (!picked.isEmpty() && current >= 0 && combo->itemText(current) == picked) {
+        // The picked text is shown selected: a key replaces it, or, with the cursor moved to
+        // its end, follows it.
+        typed = text.size() > picked.size() && text.startsWith(picked) ? text.mid(picked.size()) : text;
+        query = combo->property(kIncQuery).toString();
+    }
+    combo->setProperty(kIncPicked, QVariant());
+    combo->setProperty(kIncQuery, QVariant());
+    if (typed.trimmed().isEmpty())
         return;
     QStringList items;
     items.reserve(combo->count());
     for (int i = 0; i < combo->count(); ++i)
         items << combo->itemText(i);
-    const int found = IncSelectIndex(items, combo->currentIndex(), combo->currentText());
-    if (found >= 0)
+
+    int found = -1;
+    QString searched;
+    if (!query.isEmpty()) {
+        searched = query + typed;
+        found = items[current].contains(searched) ? current : IncSelectIndex(items, current, searched);
+    }
+    if (found < 0) {
+        searched = typed;
+        found = IncSelectIndex(items, current, searched);
+    }
+    if (found < 0)
+        return; // the selection stays, the typed text with it
+    if (found != current)
         combo->setCurrentIndex(found);
+    combo->setEditText(items[found]);
+    combo->lineEdit()->selectAll();
+    combo->setProperty(kIncPicked, items[found]);
+    combo->setProperty(kIncQuery, searched);
 }
 
 } // namespace core

@@ -137,4 +137,21 @@ TEST_F(TerminalsDbTest, OnlineTerminalsListThisWorkstation) {
     EXPECT_TRUE(dlg.TbExport->isEnabled());
 }
 
+// 删除 beside 导出 ends no connection: it tells the operator where the terminal is left.
+TEST_F(TerminalsDbTest, DeleteEndsNoConnection) {
+    TFrmZhongduan dlg;
+    dlg.FormShow();
+    ASSERT_GE(dlg.ADOQuery1->rowCount(), 1);
+    const int before = dlg.ADOQuery1->rowCount();
+    dlg.DBGrid1->setCurrentCell(0, 0);
+    {
+        ScriptedUi ui;
+        ui.expectBox(u"系统提示"_s, u"在线终端的连接不能在此结束，请在该终端上退出程序！"_s);
+        dlg.TbDelete->click();
+    }
+    dlg.TbRefresh->click();
+    EXPECT_EQ(dlg.ADOQuery1->rowCount(), before);
+    EXPECT_TRUE(conn().scalar(u"SELECT 1"_s).isValid()); // this workstation still connected
+}
+
 } // namespace

@@ -217,7 +217,10 @@ TEST_F(SettingsDbTest, FeedbackNeedsCompanyAndPhoneAndIsOfferedOnce) {
         ScriptedUi ui;
         ui.expectBox(u"提示"_s, u"非常感谢您的意见，我们将尽快联系您.."_s);
         dlg.btnOKClick();
+        // A second 确定 (pressed again before the form was gone) stores nothing more.
+        dlg.btnOKClick();
     }
+    EXPECT_EQ(countRows(u"UserFeedback"_s), 1);
     EXPECT_EQ(dlg.result(), int(QDialog::Accepted));
     EXPECT_EQ(scalar(u"SELECT ClientName FROM UserFeedback"_s).toString(), u"甲公司"_s);
     EXPECT_EQ(scalar(u"SELECT Notes FROM UserFeedback"_s).toString(), u"希望增加报表"_s);

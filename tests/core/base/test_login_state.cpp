@@ -7,10 +7,12 @@
 #include "core/base/Ucommon.h"
 #include "core/server/CoreServer.h"
 #include "core/server/PasswordHash.h"
+#include "db/Error.h"
 #include "db/Query.h"
 #include "support/AppTest.h"
 
 #include <QFile>
+#include <memory>
 
 using namespace Qt::StringLiterals;
 using namespace core;
@@ -284,6 +286,52 @@ TEST_F(LoginStateDbTest, FailuresGoToTheDailyErrorFile) {
     EXPECT_TRUE(blocks[0].contains(u"出错模块  :  Ucommon\r\n出错过程  :  write_sys_log\r\n备注      :  车辆档案模块中写系统操作日志错误！\r\n\r\n\r\n"_s));
     EXPECT_TRUE(blocks[1].contains(u"出错过程  :  ExecSQLQuiet"_s));
     EXPECT_TRUE(text.startsWith(u"****** 错误发生 : "_s));
+}
+
+// A quiet statement or a log row that fails inside a caller's transaction takes none of the
+// caller's work with it (on PostgreSQL a failed statement would abort the whole transaction), and
+// shows nothing while the transaction is open.
+TEST_F(LoginStateDbTest, QuietFailuresInsideATransactionLeaveTheCallersWork) {
+    QFile::remove(ErrorLogPath());
+    refuseWrites(u"z_sys_log"_s, u"nolog"_s);
+    const QString insert = u"INSERT INTO Department (DepartID, DepartCode, DepartName, DepartFlag) VALUES (?, ?, ?, 0)"_s;
+    {
+        ScriptedUi ui; // no box expected
+        db::Transaction t(conn());
+        EXPECT_TRUE(ExecSQLQuiet(insert, {901, u"A"_s, u"A"_s}));
+        EXPECT_FALSE(ExecSQLQuiet(insert, {901, u"B"_s, u"B"_s}));
+        write_sys_log(u"1001"_s, u"车辆档案"_s, u"进入车辆档案"_s);
+        EXPECT_TRUE(ExecSQLQuiet(insert, {902, u"C"_s, u"C"_s}));
+        t.commit();
+    }
+    EXPECT_EQ(scalar(u"SELECT COUNT(*) FROM Department WHERE DepartID IN (901, 902)"_s).toInt(), 2);
+    QFile f(ErrorLogPath());
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QStringList blocks = QString::fromUtf8(f.readAll()).split(u"****** 错误发生 : "_s, Qt::SkipEmptyParts);
+    ASSERT_EQ(blocks.size(), 2);
+    EXPECT_TRUE(blocks[0].contains(u"出错过程  :  ExecSQLQuiet"_s));
+    EXPECT_TRUE(blocks[1].contains(u"出错过程  :  write_sys_log"_s));
+}
+
+// The error file names the kind of each database failure.
+TEST(ErrorFile, NamesTheKindOfTheError) {
+    const std::pair<std::unique_ptr<db::Error>, const char*> cases[] = {
+        {std::make_unique<db::Error>(u"op"_s, u"m"_s), "db::Error"},
+        {std::make_unique<db::Refused>(u"op"_s, u"m"_s), "db::Refused"},
+        {std::make_unique<db::LockTimeout>(u"op"_s), "db::LockTimeout"},
+        {std::make_unique<db::Busy>(u"op"_s), "db::Busy"},
+        {std::make_unique<db::ConnectionLost>(u"op"_s, u"m"_s), "db::ConnectionLost"},
+        {std::make_unique<db::ChangedElsewhere>(u"op"_s), "db::ChangedElsewhere"},
+        {std::make_unique<db::RowGone>(u"op"_s), "db::RowGone"},
+    };
+    for (const auto& [error, kind] : cases) {
+        QFile::remove(ErrorLogPath());
+        WriteErrorFile(*error, u"Unit"_s, u"Proc"_s, QString());
+        QFile f(ErrorLogPath());
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(QString::fromUtf8(f.readAll()).contains(u"错误类型  :  "_s + QString::fromLatin1(kind) + u"\r\n"_s)) << kind;
+    }
+    QFile::remove(ErrorLogPath());
 }
 
 // Nothing is ever dated with the workstation's clock: an unreadable server clock stops the caller.

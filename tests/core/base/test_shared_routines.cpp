@@ -35,8 +35,14 @@ TEST(Scrambler, RoundTripsAndKnownForms) {
     EXPECT_NE(EncryptText(u"AB"_s, 0x1234, 1), u"4142"_s);
     EXPECT_EQ(EncryptText(QString(), 0x1234, 3), QString());
     // An odd last character is ignored; a pair that is no hexadecimal number gives no byte.
-    EXPECT_EQ(HexToStr(u"41424"_s), QByteArray("AB"));
-    EXPECT_EQ(HexToStr(u"41ZZ42"_s), QByteArray("AB"));
+    // A pair that is no hexadecimal number is signalled.
+    struct HexCase { const char16_t* hex; const char* bytes; bool clean; };
+    for (const HexCase& c : {HexCase{u"41424", "AB", true}, HexCase{u"4142", "AB", true}, HexCase{u"41ZZ42", "AB", false},
+                             HexCase{u"4 42", "B", false}, HexCase{u"", "", true}}) {
+        bool clean = !c.clean;
+        EXPECT_EQ(HexToStr(QString::fromUtf16(c.hex), &clean), QByteArray(c.bytes)) << c.bytes;
+        EXPECT_EQ(clean, c.clean) << QString::fromUtf16(c.hex).toStdString();
+    }
     EXPECT_EQ(DecryptText(u"4"_s, 0x1234, 3), QString());
     // The program's own key: empty text stays empty, mode 0 trims, other modes unscramble.
     EXPECT_EQ(ScrambleText(u"   "_s, 0), QString());

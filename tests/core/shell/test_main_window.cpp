@@ -9,10 +9,13 @@
 #include "core/admin/PcClock.h"
 #include "core/base/LoginState.h"
 #include "core/base/Rights.h"
+#include "core/base/SysIni.h"
 #include "core/shell/UntMain.h"
 #include "db/Connection.h"
 #include "platform/SystemClock.h"
 #include "support/AppTest.h"
+#include "support/TestClock.h"
+#include "support/TimeZone.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -580,4 +583,64 @@ TEST_F(MainWindowDbTest, ClockIsSetFromTheServersLocalTime) {
     EXPECT_EQ(set.timeSpec(), Qt::UTC);
 }
 
+// A server that keeps its local time in another zone (UTC here, the desk in Shanghai) sets the
+// desk to the same moment, not to its own wall clock read as the desk's.
+TEST_F(MainWindowDbTest, ClockIsSetToTheServersMomentWhateverZoneItKeeps) {
+    testsupport::LocalTimeZone shanghai("Asia/Shanghai");
+    struct ServerZone {
+        db::Connection& c;
+        explicit ServerZone(db::Connection& conn) : c(conn) {
+            if (!c.isSqlite())
+                c.execScript(u"SET TIME ZONE 'UTC'"_s);
+        }
+        ~ServerZone() {
+            if (!c.isSqlite())
+                c.execScript(u"SET TIME ZONE DEFAULT"_s);
+        }
+    } zone(conn());
+    QDateTime set;
+    ScriptedUi ui;
+    ui.expectBoxTitled(u"提示"_s);
+    const QDateTime before = testsupport::now().toUTC().addSecs(-2); // the real clocks, not fixed
+    SyncPcClock([&](const QDateTime& utc) {
+        set = utc;
+        return true;
+    });
+    const QDateTime after = testsupport::now().toUTC().addSecs(2);
+    EXPECT_GE(set, before);
+    EXPECT_LE(set, after);
+}
+
 } // namespace
+
+// 初始化列 forgets the saved columns of the docked lists, the reminder lists and the call and
+// SMS statistics among them; No keeps them.
+TEST_F(MainWindowDbTest, ResetOfTheColumnsCoversEveryList) {
+    const QStringList sections = {u"DBGrid1_penson"_s,      u"DBGrid1_CustomBrth"_s,  u"DBGrid1_PensonBrth"_s,
+                                  u"DBGrid1_PensonJsz"_s,   u"DBGrid1_BaoxianBrth"_s, u"DBGrid1_YearCheckBrth"_s,
+                                  u"DBGrid1_BaoyangBrth"_s, u"DBGrid1_FixComeTelSum"_s, u"DBGrid1_MsginfoSum"_s};
+    const auto saved = [&] {
+        QStringList out;
+        for (const QString& s : sections)
+            for (const QString& section : {s, s + u"_sx"_s})
+                if (!SysIni().value(section, u"FieldName1"_s).isEmpty())
+                    out << section;
+        return out;
+    };
+    for (const QString& s : sections) {
+        SysIni().setValue(s, u"FieldName1"_s, u"1,1,80,"_s);
+        SysIni().setValue(s + u"_sx"_s, u"FieldName1"_s, u"1"_s);
+    }
+    {
+        ScriptedUi ui;
+        ui.expectBox(u"提示"_s, u"是否恢复默认显示列？"_s, QMessageBox::No);
+        ResetAllGridLayouts();
+    }
+    EXPECT_EQ(saved().size(), 2 * sections.size());
+    {
+        ScriptedUi ui;
+        ui.expectBox(u"提示"_s, u"是否恢复默认显示列？"_s, QMessageBox::Yes).expectBox(u"提示"_s, u"恢复成功！"_s);
+        ResetAllGridLayouts();
+    }
+    EXPECT_EQ(saved(), QStringList());
+}

@@ -120,3 +120,34 @@ TEST(QtTranslation, StandardButtonsSpeakChinese) {
 }
 
 } // namespace
+
+namespace {
+
+// The input method of SYS.INI is named to Qt when one of that name is installed for it.
+TEST(InputMethod, TheSettingNamesAnInstalledInputMethod) {
+    const QStringList installed = {u"ibus"_s, u"compose"_s, u"fcitx5"_s, u"fcitx"_s};
+    struct Case { const char16_t* ime; const char16_t* module; };
+    for (const Case& c : {Case{u"ibus", u"ibus"}, Case{u" IBus ", u"ibus"}, Case{u"fcitx", u"fcitx"},
+                          Case{u"中文(简体) - 搜狗拼音输入法", u""}, Case{u"", u""}})
+        EXPECT_EQ(core::InputMethodModule(QString::fromUtf16(c.ime), installed), QString::fromUtf16(c.module))
+            << QString::fromUtf16(c.ime).toStdString();
+
+    const bool had = qEnvironmentVariableIsSet("QT_IM_MODULE");
+    const QByteArray before = qgetenv("QT_IM_MODULE");
+    QFile::remove(core::SysIni::defaultPath());
+    qunsetenv("QT_IM_MODULE");
+    core::SysIni().setValue(u"SrfNameSet"_s, u"qiyong"_s, u"1"_s); // an input method chosen
+    core::SysIni().setValue(u"SrfNameSet"_s, u"ImeName"_s, u"搜狗拼音输入法"_s);
+    core::ApplyInputMethodSetting(installed);
+    EXPECT_FALSE(qEnvironmentVariableIsSet("QT_IM_MODULE")); // unknown here: the desktop's own
+    core::SysIni().setValue(u"SrfNameSet"_s, u"ImeName"_s, u"IBus"_s);
+    core::ApplyInputMethodSetting(installed);
+    EXPECT_EQ(qgetenv("QT_IM_MODULE"), QByteArray("ibus"));
+    if (had)
+        qputenv("QT_IM_MODULE", before);
+    else
+        qunsetenv("QT_IM_MODULE");
+    QFile::remove(core::SysIni::defaultPath());
+}
+
+} // namespace

@@ -234,9 +234,26 @@ TEST(IncrementalSelection, SearchesForwardWithoutWrapping) {
 
 class StylingDbTest : public AppDbTest {};
 
+// Keys are typed one at a time, as the operator types them, into whatever the list shows.
 TEST_F(StylingDbTest, TypingIntoAStyledListSelectsWithSwitch22) {
-    for (int value : {1, 0}) {
-        setSwitch(22, value);
+    struct Case {
+        int switch22;
+        QStringList keys; // typed in turn, each a separate key
+        int index;        // selected at the end
+        QString text;     // shown at the end
+        int changes;      // selection changes the form's own handler saw
+    };
+    const Case cases[] = {
+        {1, {u"王"_s}, 1, u"王五"_s, 1},
+        {1, {u"王"_s, u"王"_s}, 2, u"王六"_s, 2},        // again: the next 王
+        {1, {u"王"_s, u"王"_s, u"王"_s}, 2, u"王"_s, 2},  // no further 王: the selection stays
+        {1, {u"李"_s, u"四"_s}, 0, u"李四"_s, 1},         // typed on toward the picked item
+        {1, {u"王"_s, u"六"_s}, 2, u"王六"_s, 2},
+        {1, {u"赵"_s}, -1, u"赵"_s, 0},
+        {0, {u"王"_s, u"五"_s}, -1, u"王五"_s, 0},        // off: the text as typed
+    };
+    for (const Case& c : cases) {
+        setSwitch(22, c.switch22);
         loginAs(u"ADMIN"_s);
         QDialog form;
         auto* combo = new QComboBox(&form);
@@ -246,25 +263,14 @@ TEST_F(StylingDbTest, TypingIntoAStyledListSelectsWithSwitch22) {
         int ownHandler = 0;
         QObject::connect(combo, &QComboBox::currentIndexChanged, &form, [&] { ++ownHandler; });
         SetFormStyle(&form);
-        const auto type = [&](const QString& text) {
-            combo->lineEdit()->selectAll();
-            for (const QChar ch : text) { // typed as the operator types, one character at a time
-                QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(ch));
-                QApplication::sendEvent(combo->lineEdit(), &press);
-            }
-        };
-        type(u"王"_s);
-        if (value == 0) {
-            EXPECT_EQ(combo->currentIndex(), -1);
-            EXPECT_EQ(combo->currentText(), u"王"_s);
-            continue;
+        for (const QString& key : c.keys) {
+            QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, key);
+            QApplication::sendEvent(combo->lineEdit(), &press);
         }
-        EXPECT_EQ(combo->currentIndex(), 1);
-        type(u"王"_s);
-        EXPECT_EQ(combo->currentIndex(), 2);
-        type(u"王"_s);
-        EXPECT_EQ(combo->currentIndex(), 2);
-        EXPECT_EQ(ownHandler, 2); // the form's own handler ran on each change as well
+        const std::string at = c.keys.join(u' ').toStdString() + " switch " + std::to_string(c.switch22);
+        EXPECT_EQ(combo->currentIndex(), c.index) << at;
+        EXPECT_EQ(combo->currentText(), c.text) << at;
+        EXPECT_EQ(ownHandler, c.changes) << at; // the form's own handler runs on each change as well
     }
 }
 
