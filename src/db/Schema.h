@@ -128,7 +128,8 @@ struct SchemaModule {
 // 营业总表 by day counts of them, kept by triggers.
 // Version 50: the rental and long-term orders' totals per month, kind, void or not, store and car,
 // kept by triggers (租赁排行榜 and 毛利分析 by car add up a period's whole months).
-inline constexpr int kSchemaVersion = 50;
+// Version 51: the three rights that guard nothing are named as spare rights instead of by number.
+inline constexpr int kSchemaVersion = 51;
 
 // The statistics target of the columns the lists search by typed text or by a customer (names,
 // phones, plates, customer codes; PostgreSQL). ANALYZE samples 300 rows per unit of the largest
