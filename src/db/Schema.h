@@ -129,7 +129,8 @@ struct SchemaModule {
 // Version 50: the rental and long-term orders' totals per month, kind, void or not, store and car,
 // kept by triggers (租赁排行榜 and 毛利分析 by car add up a period's whole months).
 // Version 51: the ledger rows carry a row version, so an action on a list of them finds a row
-// changed since it was shown.
+// changed since it was shown; the three rights that guard nothing are named as spare rights
+// instead of by number.
 inline constexpr int kListRowsVersionedVersion = 51;
 inline constexpr int kSchemaVersion = 51;
 

@@ -278,8 +278,9 @@ bool VoidWithRefund(qint64 fixNum, int kind) {
         return refuse(QStringLiteral("单据不存在，可能已被删除！"));
     const bool longTerm = kind == KindLongTerm;
     Money amount;
+    // Everything collected goes back with the void: not an excess, and named for what it is.
     return finance::ShowFinSyInfo(fixNum, longTerm ? finance::SyKindLongTerm : finance::SyKindRental, amount,
-                                  longTerm ? QStringLiteral("长租退多收款") : QStringLiteral("租赁退多收款"), false,
+                                  longTerm ? QStringLiteral("长租作废退款") : QStringLiteral("租赁作废退款"), false,
                                   -figures->collected.value_or(Money()),
                                   VoidRefund({fixNum, *figures, core::DM_data->LoginUserID, core::GetPcName()}));
 }

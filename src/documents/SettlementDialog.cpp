@@ -5,6 +5,7 @@
 #include "core/widgets/ComboFillers.h"
 #include "core/widgets/DateEdit.h"
 #include "core/widgets/MoneyEdit.h"
+#include "db/Error.h"
 #include "documents/OrderMoney.h"
 #include "documents/StageFields.h"
 
@@ -30,6 +31,20 @@ void SettlementDialog::showDepositAndStaff(const StageRow& row) {
     ShowStaff(JiesuanMan, row.text(QStringLiteral("JiesuanMan")));
 }
 
+bool SettlementDialog::settles() const {
+    return BenciSkMoney->money() || (settlement_.refundNowSettles && BenciTuiyajin->money()) || YTYajinMoney->money();
+}
+
+void SettlementDialog::dateTheSettlement() {
+    if (JiesuanDate->hasValue() || JiesuanDate->isReadOnly() || !settles())
+        return;
+    try {
+        JiesuanDate->setDateTime(core::DM_data->conn().serverNow());
+    } catch (const db::Error&) {
+        // Left empty: the save asks for it.
+    }
+}
+
 bool SettlementDialog::checkInput() {
     if (!CheckStaffChoice(HuanCarMan, settlement_.returnStaffLabel, QStringLiteral("请选择还车办理人！")))
         return false;
@@ -40,9 +55,7 @@ bool SettlementDialog::checkInput() {
     }
     // Money moving now, or deposit refunded before, makes this a settlement: who settled it and
     // when are required then.
-    const bool settles = BenciSkMoney->money() || (settlement_.refundNowSettles && BenciTuiyajin->money())
-                         || YTYajinMoney->money();
-    if (settles) {
+    if (settles()) {
         if (!CheckStaffChoice(JiesuanMan, QStringLiteral("结算人员"), QStringLiteral("请选择结算人员！")))
             return false;
         if (!JiesuanDate->hasValue()) {

@@ -55,6 +55,13 @@ protected:
     // How the deposit was taken (收押方式), and the order's driver, who took the car back and who
     // settled it, from `row`.
     void showDepositAndStaff(const StageRow& row);
+    // Whether the save settles the order (and so needs who settled it and when): money collected
+    // now, a refund now where that settles, or a deposit refunded before.
+    bool settles() const;
+    // A save that settles needs the settlement time: once it does, an empty 结算日期 shows the
+    // server's time, which the operator changes only when it differs. A dialog whose 结算日期
+    // sits low in its form calls this whenever its amounts change.
+    void dateTheSettlement();
 
     // The settlement's procedure on `conn` (inside the receipt's transaction when there is one).
     virtual void writeSettlement(db::Connection& conn) = 0;

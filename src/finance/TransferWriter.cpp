@@ -103,4 +103,15 @@ WrittenTransfer WriteTransfer(db::Connection& conn, const Transfer& t) {
     }
 }
 
+std::optional<Money> AccountBalance(db::Connection& conn, int accountId) {
+    // The month totals the ledger keeps per account (FinSyAccountMonth) hold every movement.
+    db::Query q(conn, QStringLiteral("SELECT COALESCE(k.InitMoney, 0) + COALESCE((SELECT SUM(COALESCE(m.SkMoney, 0) - "
+                                     "COALESCE(m.FkMoney, 0)) FROM FinSyAccountMonth m WHERE m.KemuID = k.KemuID), 0) "
+                                     "FROM CanshuInit k WHERE k.KemuID = ?"));
+    q.bind(accountId).exec();
+    if (!q.next())
+        return std::nullopt;
+    return q.money(0).value_or(Money());
+}
+
 } // namespace finance

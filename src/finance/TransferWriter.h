@@ -47,4 +47,9 @@ struct WrittenTransfer {
 // rows it booked.
 WrittenTransfer WriteTransfer(db::Connection& conn, const Transfer& transfer);
 
+// The money on a cash or bank account now: its opening balance (InitMoney) and everything the
+// ledger received on it less everything it paid from it, whatever the ledger date, as 账务余额
+// adds them up. Nothing when the account does not exist.
+std::optional<Money> AccountBalance(db::Connection& conn, int accountId);
+
 } // namespace finance

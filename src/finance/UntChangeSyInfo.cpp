@@ -10,10 +10,12 @@
 #include "core/widgets/FormControls.h"
 #include "core/widgets/FormStyle.h"
 #include "core/widgets/MoneyEdit.h"
+#include "db/Error.h"
 #include "finance/MoneyDialogParts.h"
 #include "finance/TransferWriter.h"
 
 #include <QComboBox>
+#include <QEvent>
 #include <QGridLayout>
 #include <QLineEdit>
 #include <QPushButton>
@@ -48,12 +50,16 @@ TFrmChangeSyInfo::TFrmChangeSyInfo(QWidget* parent) : QDialog(parent) {
     KemuIn = NewAccountEdit(this, "KemuIn", kCashOrBank);
     ComeNote = core::NewLineEdit(this, "ComeNote");
     Notes = core::NewLineEdit(this, "Notes");
+    OutBalance = core::NewLineEdit(this, "OutBalance");
+    OutBalance->setReadOnly(true);
+    OutBalance->setFocusPolicy(Qt::NoFocus);
 
     auto* grid = new QGridLayout;
     int row = 0;
     AddFieldPair(grid, row, QStringLiteral("门店部门"), DepartID, QStringLiteral("转移人员"), InputMan);
     AddFieldPair(grid, row, QStringLiteral("转移日期"), SyDate, QStringLiteral("转移金额"), SumMoneys);
     AddFieldPair(grid, row, QStringLiteral("转出科目"), KemuOut, QStringLiteral("转入科目"), KemuIn);
+    AddFieldPair(grid, row, QStringLiteral("转出后余额"), OutBalance);
     AddWideField(grid, row, QStringLiteral("摘要"), ComeNote);
     AddWideField(grid, row, QStringLiteral("转移说明"), Notes);
 
@@ -67,8 +73,37 @@ TFrmChangeSyInfo::TFrmChangeSyInfo(QWidget* parent) : QDialog(parent) {
     connect(BtnPrint, &QPushButton::clicked, this, &TFrmChangeSyInfo::BtnPrintClick);
     connect(btnClose, &QPushButton::clicked, this, &TFrmChangeSyInfo::btnCloseClick);
 
+    // The picker and the typed-code look-up set the account's id after its text.
+    connect(KemuOut, &QLineEdit::textChanged, this, &TFrmChangeSyInfo::ShowOutBalance);
+    KemuOut->installEventFilter(this);
+    connect(SumMoneys, &QLineEdit::textChanged, this, &TFrmChangeSyInfo::ShowOutBalance);
+
     core::SetFormStyle(this);
     core::InstallEnterNavigation(this);
+}
+
+bool TFrmChangeSyInfo::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == KemuOut && event->type() == QEvent::DynamicPropertyChange)
+        ShowOutBalance();
+    return QDialog::eventFilter(watched, event);
+}
+
+void TFrmChangeSyInfo::ShowOutBalance() {
+    // Nothing stops a transfer beyond what the account holds (money may be booked late); the
+    // operator sees where it leaves the account before saving. A negative balance shows red.
+    const std::optional<int> account = PickedAccount(KemuOut);
+    const std::optional<Money> amount = SumMoneys->money();
+    std::optional<Money> after;
+    if (account && amount) {
+        try {
+            if (const std::optional<Money> balance = AccountBalance(core::DM_data->conn(), *account))
+                after = *balance - *amount;
+        } catch (const db::Error&) {
+            // Only a hint: the save reports what is wrong with the connection.
+        }
+    }
+    OutBalance->setText(after ? after->toText2() : QString());
+    OutBalance->setStyleSheet(after && *after < Money() ? QStringLiteral("color: red;") : QString());
 }
 
 void TFrmChangeSyInfo::Load() {

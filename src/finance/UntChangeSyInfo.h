@@ -38,6 +38,9 @@ public:
     QString savedRecnum() const { return savedRecnum_; }
 
     void reject() override;
+    // Shows what the outgoing account holds after the transfer; empty while the account or
+    // the amount is missing.
+    void ShowOutBalance();
 
     QComboBox* DepartID = nullptr;
     QComboBox* InputMan = nullptr;
@@ -47,9 +50,13 @@ public:
     QLineEdit* KemuIn = nullptr;
     QLineEdit* ComeNote = nullptr;
     QLineEdit* Notes = nullptr;
+    QLineEdit* OutBalance = nullptr; // read-only: the outgoing account's balance after the transfer
     QPushButton* btnSave = nullptr;
     QPushButton* BtnPrint = nullptr;
     QPushButton* btnClose = nullptr;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     bool saving_ = false;

@@ -37,6 +37,8 @@ void WriteImportedCar(db::Connection& conn, const ImportRow& row, const core::ex
     const QString plate = NormalizePlate(row.text(QStringLiteral("CarCPH")));
     if (plate.isEmpty())
         throw RowRefused(QStringLiteral("车牌号不能为空!"));
+    if (!PlateHasProvince(plate))
+        throw RowRefused(QStringLiteral("车牌号须以省份简称开头!") + plate);
     const auto existing = CarData::findByPlate(conn, plate, false);
     CarRecord r;
     if (options.mode == core::excelimport::ImportMode::Modify) {

@@ -133,6 +133,8 @@ bool CarData::plateTaken(db::Connection& conn, const QString& plate, qint64 recn
 std::optional<CarProblem> CarData::check(db::Connection& conn, const CarRecord& r) {
     if (r.CarCPH.trimmed().isEmpty())
         return CarProblem{CarField::Plate, QStringLiteral("车牌号不能为空!")};
+    if (!PlateHasProvince(r.CarCPH))
+        return CarProblem{CarField::Plate, QStringLiteral("车牌号须以省份简称开头!")};
     if (plateTaken(conn, r.CarCPH, r.Recnum))
         return CarProblem{CarField::Plate, QStringLiteral("车牌号重复!")};
     if (const QString refusal = renameRefusal(conn, r); !refusal.isEmpty())

@@ -9,4 +9,8 @@ namespace fleet {
 // upper-case ("浙ａ12345 " → "浙A12345"), so two spellings of one plate name one car.
 QString NormalizePlate(const QString& plate);
 
+// Whether a plate begins with the character of the province that issued it (浙, 粤, 京 ...), as
+// every mainland plate does; "A12345" is a plate typed without it.
+bool PlateHasProvince(const QString& plate);
+
 } // namespace fleet

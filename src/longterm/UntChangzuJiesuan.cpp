@@ -184,6 +184,11 @@ TFrmChangzuJiesuan::TFrmChangzuJiesuan(QWidget* parent)
     // This time's net follows its two amounts always.
     connect(BenciSkMoney, &QLineEdit::textChanged, this, &TFrmChangzuJiesuan::showNet);
     connect(BenciTuiyajin, &QLineEdit::textChanged, this, &TFrmChangzuJiesuan::showNet);
+    // 结算日期 is the last row of a long form: it is dated as soon as the save settles.
+    connect(BenciSkMoney, &QLineEdit::textChanged, this, [this] {
+        if (recalculate_)
+            dateTheSettlement();
+    });
 
     resize(960, 700);
 }
@@ -227,6 +232,8 @@ void TFrmChangzuJiesuan::fillFields(const rental::StageRow& row) {
     showDays();
     SumChangzuJiesuan();
     showNet();
+    if (row.found())
+        dateTheSettlement();
     recalculate_ = true;
 }
 

@@ -11,10 +11,11 @@ namespace {
 
 // The file list's columns as Qt's file model has them.
 constexpr int kSizeColumn = 1;
+constexpr int kTypeColumn = 2;
 constexpr int kDateColumn = 3;
 
 // Shows the file model's sizes and times in the default locale; the model itself writes them in
-// the system's.
+// the system's. Folders are named in Chinese.
 class LocalFileTexts : public QIdentityProxyModel {
 public:
     using QIdentityProxyModel::QIdentityProxyModel;
@@ -28,6 +29,9 @@ public:
             const QDateTime modified = files->lastModified(source);
             return modified.isValid() ? QLocale().toString(modified, QStringLiteral("yyyy-MM-dd HH:mm")) : QString();
         }
+        // Qt's Chinese texts leave a folder's kind in English ("Folder").
+        if (index.column() == kTypeColumn && files->isDir(source))
+            return QStringLiteral("文件夹");
         if (index.column() == kSizeColumn && !files->isDir(source))
             return QLocale().formattedDataSize(files->size(source));
         return QIdentityProxyModel::data(index, role);

@@ -934,6 +934,18 @@ TEST_F(SchemaUpgradeDbTest, AVersionTwentyNineDatabaseGetsTheImportedOrdersStore
     EXPECT_EQ(scalar(store).toInt(), 1);
 }
 
+// Version 51 names the three spare rights that an older database shows by number.
+TEST_F(SchemaUpgradeDbTest, AVersionFiftyDatabaseNamesTheSpareRights) {
+    exec(u"UPDATE PowerQX SET PowerName = '通用权限' || CAST(PowerId AS TEXT) WHERE PowerId IN (104010, 104030)"_s);
+    exec(u"UPDATE PowerQX SET PowerName = '租赁权限200300' WHERE PowerId = 200300"_s);
+    exec(u"UPDATE SchemaVersion SET Version = 50"_s);
+    app::prepareDatabase(conn());
+    EXPECT_EQ(version(), db::kSchemaVersion);
+    EXPECT_EQ(scalar(u"SELECT PowerName FROM PowerQX WHERE PowerId = 104010"_s).toString(), u"备用权限一"_s);
+    EXPECT_EQ(scalar(u"SELECT PowerName FROM PowerQX WHERE PowerId = 104030"_s).toString(), u"备用权限二"_s);
+    EXPECT_EQ(scalar(u"SELECT PowerName FROM PowerQX WHERE PowerId = 200300"_s).toString(), u"租赁备用权限"_s);
+}
+
 // Version 21 gives a PostgreSQL database the "binary" collation the reports group text under, and
 // a grouping under it finds the groups the database's own collation finds.
 TEST_F(SchemaUpgradeDbTest, AVersionTwentyDatabaseGetsTheBinaryCollation) {

@@ -229,3 +229,30 @@ TEST_F(TransferDbTest, DialogChecksFailureAndRetry) {
               2);
     EXPECT_EQ(scalar(u"SELECT COUNT(*) FROM z_sys_log WHERE c_remarks = '进入账务转移'"_s).toInt(), 1);
 }
+
+// Nothing stops a transfer beyond what the outgoing account holds; the dialog shows what the
+// account holds after it: the opening balance and what the ledger moved, less the amount, red
+// when below zero, and nothing while the account or the amount is missing.
+TEST_F(TransferDbTest, DialogShowsTheOutgoingBalanceAfterTheTransfer) {
+    conn().exec(u"UPDATE CanshuInit SET InitMoney = 300 WHERE KemuID = ?"_s, {cash});
+    finance::WriteTransfer(conn(), transfer("100", cash, bank));
+    TFrmChangeSyInfo f;
+    f.Load();
+    EXPECT_TRUE(f.OutBalance->isReadOnly());
+    EXPECT_TRUE(f.OutBalance->text().isEmpty());
+    f.SumMoneys->setText(u"150"_s);
+    EXPECT_TRUE(f.OutBalance->text().isEmpty());
+    pick(f.KemuOut, cash, u"1001-现金"_s);
+    EXPECT_EQ(f.OutBalance->text(), u"50.00"_s);
+    EXPECT_TRUE(f.OutBalance->styleSheet().isEmpty());
+    f.SumMoneys->setText(u"500"_s);
+    EXPECT_EQ(f.OutBalance->text(), u"-300.00"_s);
+    EXPECT_FALSE(f.OutBalance->styleSheet().isEmpty());
+    pick(f.KemuOut, bank, u"1002-工行"_s);
+    EXPECT_EQ(f.OutBalance->text(), u"-400.00"_s);
+    f.SumMoneys->clear();
+    EXPECT_TRUE(f.OutBalance->text().isEmpty());
+
+    EXPECT_EQ(finance::AccountBalance(conn(), cash), m("200"));
+    EXPECT_EQ(finance::AccountBalance(conn(), 9999), std::nullopt);
+}

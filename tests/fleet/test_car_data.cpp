@@ -103,6 +103,8 @@ TEST_F(CarDataDbTest, ChecksStopAtTheFirstProblem) {
     };
     const Case cases[] = {
         {[](CarRecord& r) { r.CarCPH = u"  "_s; r.CarName.clear(); }, u"车牌号不能为空!"},
+        {[](CarRecord& r) { r.CarCPH = u"A20003"_s; r.CarName.clear(); }, u"车牌号须以省份简称开头!"},
+        {[](CarRecord& r) { r.CarCPH = u"ａ20003"_s; }, u"车牌号须以省份简称开头!"},
         {[](CarRecord& r) { r.CarCPH = u"浙A20002 "_s; r.CarName.clear(); }, u"车牌号重复!"},
         {[](CarRecord& r) { r.CarName = u" "_s; r.CarType.reset(); }, u"车辆名称不能为空!"},
         {[](CarRecord& r) { r.CarType.reset(); }, u"车辆类型不能为空!"},

@@ -103,7 +103,7 @@ TEST_F(ChangzuWindowDbTest, ThreeMonthsCollectedMonthByMonth) {
     EXPECT_EQ(w->LabelMoneys->text(), u"押金未收、其他应收9000.00元<已收9000.00元、欠款0.00元>"_s);
 }
 
-// 作废 of a long-term order that collected rent pays it back as 长租退多收款 with the void.
+// 作废 of a long-term order that collected rent pays it back as 长租作废退款 with the void.
 TEST_F(ChangzuWindowDbTest, VoidPaysTheCollectedRentBack) {
     ScriptedUi ui;
     auto* w = longterm::OpenChangZu(-1);
@@ -118,6 +118,6 @@ TEST_F(ChangzuWindowDbTest, VoidPaysTheCollectedRentBack) {
     EXPECT_EQ(column(id, "DanjuFlags").toInt() & 4, 4);
     EXPECT_EQ(Money::fromDb(column(id, "SumShoukMoney")), Money());
     EXPECT_EQ(scalar(u"SELECT ComeNote FROM FinSyInfo WHERE SumMoneys < 0 AND SyType = -2"_s).toString(),
-              u"长租退多收款"_s);
+              u"长租作废退款"_s);
     EXPECT_TRUE(ui.allConsumed());
 }

@@ -231,11 +231,13 @@ TEST_F(ChangzuStagesDbTest, SettlementReturnOnlyChecksAndPrint) {
     // The same return on an order that had a deposit refund asks who settled it.
     exec(u"UPDATE CarRepInfo SET YTYajinMoney = 1000, SyYajinMoney = 4000 WHERE FixNum = ?"_s, {order});
     d.reload();
+    EXPECT_EQ(d.JiesuanDate->text(), u"2026-12-01 09:45"_s) << "a settlement is dated by the server";
     d.JiesuanMan->setCurrentIndex(-1);
     d.JiesuanMan->setEditText(QString());
     ui.expectBox(kTitle, u"请选择结算人员！"_s);
     EXPECT_FALSE(d.save());
     choose(d.JiesuanMan, u"王会计"_s);
+    d.JiesuanDate->clearValue();
     ui.expectBox(kTitle, u"请输入结算日期！"_s);
     EXPECT_FALSE(d.save());
 
@@ -249,6 +251,23 @@ TEST_F(ChangzuStagesDbTest, SettlementReturnOnlyChecksAndPrint) {
     EXPECT_TRUE(d.SumQKMoney->text().isEmpty());
     d.BtnPrint->click();
     EXPECT_EQ(printedSheets(), QStringList{u"长租结算单"_s});
+}
+
+// 结算日期 is the form's last row: a return alone leaves it empty; once money is collected the
+// save settles and it shows the server's time, and a time the operator typed stays.
+TEST_F(ChangzuStagesDbTest, SettlementDateShowsOnceTheSaveSettles) {
+    exec(u"UPDATE CarRepInfo SET YTYajinMoney = NULL, SyYajinMoney = 5000 WHERE FixNum = ?"_s, {order});
+    login(false);
+    TFrmChangzuJiesuan d;
+    d.open(order, nullptr);
+    EXPECT_FALSE(d.JiesuanDate->hasValue());
+    d.BenciTuiyajin->setText(u"100"_s);
+    EXPECT_FALSE(d.JiesuanDate->hasValue()) << "a refund alone does not settle a long-term order";
+    d.BenciSkMoney->setText(u"500"_s);
+    EXPECT_EQ(d.JiesuanDate->text(), u"2026-12-01 09:45"_s);
+    d.JiesuanDate->setText(u"2026-12-01 09:40"_s);
+    d.BenciSkMoney->setText(u"600"_s);
+    EXPECT_EQ(d.JiesuanDate->text(), u"2026-12-01 09:40"_s);
 }
 
 // The refund: a deposit never taken is refused before any receipt; 4000 of 5000 less 1000

@@ -200,7 +200,7 @@ TEST_F(OrderActionsWindowDbTest, VoidOfAPaidOrderPaysTheMoneyBack) {
     EXPECT_EQ(flags(id), 4);
     EXPECT_EQ(Money::fromDb(scalar(u"SELECT SumShoukMoney FROM CarRepInfo WHERE FixNum = ?"_s, {id})), Money());
     EXPECT_EQ(ledger(), Money());
-    EXPECT_EQ(scalar(u"SELECT ComeNote FROM FinSyInfo WHERE SumMoneys < 0"_s).toString(), u"租赁退多收款"_s);
+    EXPECT_EQ(scalar(u"SELECT ComeNote FROM FinSyInfo WHERE SumMoneys < 0"_s).toString(), u"租赁作废退款"_s);
     EXPECT_EQ(w.LabelFlag->text(), u"已作废"_s);
 
     // A deposit taken and not paid back: 退还押金 first.

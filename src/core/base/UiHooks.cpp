@@ -66,6 +66,13 @@ QMessageBox::StandardButton message(Icon icon, const QString& title, const QStri
 }
 
 int execDialog(QDialog& dialog) {
+    // No window goes without a caption: one that has none of its own takes the caption of the
+    // window it was opened from, else the system's prompt caption.
+    if (dialog.windowTitle().trimmed().isEmpty()) {
+        const QWidget* owner = dialog.parentWidget() ? dialog.parentWidget()->window() : QApplication::activeWindow();
+        const QString ownerTitle = owner && owner != &dialog ? owner->windowTitle().trimmed() : QString();
+        dialog.setWindowTitle(ownerTitle.isEmpty() ? QStringLiteral("系统提示") : ownerTitle);
+    }
     if (g_showObserver)
         g_showObserver(QStringLiteral("dialog ") + QString::fromLatin1(dialog.metaObject()->className()) + QLatin1Char(' ')
                        + dialog.windowTitle());

@@ -34,7 +34,8 @@ QMessageBox::StandardButton message(const MessageRequest& request);
 std::unique_ptr<QMessageBox> newMessageBox(const MessageRequest& request, QWidget* parent = nullptr);
 QMessageBox::StandardButton message(Icon icon, const QString& title, const QString& text,
                                     QMessageBox::StandardButtons buttons = QMessageBox::Ok);
-// Runs a dialog modally; returns its result code (QDialog::Accepted / Rejected / custom).
+// Runs a dialog modally; returns its result code (QDialog::Accepted / Rejected / custom). A dialog
+// without a caption takes the caption of the window it was opened from, else "系统提示".
 int execDialog(QDialog& dialog);
 
 // Replaces the routines (tests); an empty hook restores the real boxes and dialogs.

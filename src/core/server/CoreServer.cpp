@@ -91,10 +91,20 @@ void upgradeToVersion30(db::Connection& conn) {
               {table, QStringLiteral("服务门店"), QStringLiteral("门店名称；为空时取操作员的门店，再取车辆的门店"), table});
 }
 
+// Version 51: three rights are granted and read at login but guard no action; the editor showed
+// them by number. Named as spare rights, so an operator granting them knows they open nothing.
+void upgradeToVersion51(db::Connection& conn) {
+    const std::pair<int, QString> names[] = {{104010, QStringLiteral("备用权限一")},
+                                             {104030, QStringLiteral("备用权限二")},
+                                             {200300, QStringLiteral("租赁备用权限")}};
+    for (const auto& [id, name] : names)
+        conn.exec(QStringLiteral("UPDATE PowerQX SET PowerName = ? WHERE PowerId = ?"), {name, id});
+}
+
 } // namespace
 
 std::map<int, std::function<void(db::Connection&)>> upgradeSteps() {
-    return {{2, &upgradeToVersion2}, {8, &upgradeToVersion8}, {30, &upgradeToVersion30}};
+    return {{2, &upgradeToVersion2}, {8, &upgradeToVersion8}, {30, &upgradeToVersion30}, {51, &upgradeToVersion51}};
 }
 
 QString defaultMasterPasswordHash() {

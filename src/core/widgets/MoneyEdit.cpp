@@ -2,7 +2,9 @@
 
 #include "core/base/Ucommon.h"
 
+#include <QApplication>
 #include <QBoxLayout>
+#include <QKeyEvent>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QLabel>
@@ -86,7 +88,32 @@ TMoneyEdit::TMoneyEdit(QWidget* parent, bool allowNegative) : QLineEdit(parent) 
     setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     setAllowNegative(allowNegative);
     // Any other text (typed, pasted, written by the form) is the amount from then on.
-    connect(this, &QLineEdit::textChanged, this, [this] { kept_.reset(); });
+    connect(this, &QLineEdit::textChanged, this, [this] {
+        kept_.reset();
+        if (!typing_ || text().isEmpty())
+            refused_ = false;
+    });
+}
+
+void TMoneyEdit::keyPressEvent(QKeyEvent* event) {
+    const QString before = text();
+    const QString typed = event->text();
+    const bool overAll = before.isEmpty() || (hasSelectedText() && selectedText() == before);
+    const bool sameAsSelected = hasSelectedText() && selectedText() == typed;
+    typing_ = true;
+    QLineEdit::keyPressEvent(event);
+    typing_ = false;
+    const bool character = !typed.isEmpty() && typed.at(0).isPrint()
+                           && !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+    if (!character)
+        return;
+    if (text() == before && !sameAsSelected) {
+        // The validator kept the key out: what the field shows is not what was typed.
+        refused_ = !before.isEmpty();
+        QApplication::beep();
+    } else if (overAll) {
+        refused_ = false;
+    }
 }
 
 void TMoneyEdit::setAllowNegative(bool allow) {
@@ -96,11 +123,14 @@ void TMoneyEdit::setAllowNegative(bool allow) {
 }
 
 std::optional<Money> TMoneyEdit::money() const {
+    if (refused_)
+        return std::nullopt;
     return kept_ ? kept_ : Money::parse(text().trimmed());
 }
 
 void TMoneyEdit::keep(const std::optional<Money>& amount, const QString& shown) {
     setText(shown);
+    refused_ = false;
     kept_ = amount;
 }
 

@@ -25,6 +25,8 @@ public:
     bool allowNegative() const { return allowNegative_; }
     void setAllowNegative(bool allow);
 
+    // The amount; nothing while the text is empty, not an amount, or the operator typed a key
+    // the amount could not take (see isWellFormed).
     std::optional<Money> money() const;
     // Shows the amount with two decimals (a whole mileage with none) and keeps it for money(); no
     // amount empties the field.
@@ -32,8 +34,13 @@ public:
     // The same, shown with every decimal it has (two at least): for a preset amount the operator
     // must see whole before he books it.
     void setExactMoney(const std::optional<Money>& amount);
-    // Empty or an amount.
+    // Empty or an amount. A key the amount cannot take is refused, and from then on the text is
+    // no amount, so that "2027-01-31 20:00" typed into the wrong field is not read as 20270131200:
+    // until the operator empties the field or types over all of it, or the form writes it.
     bool isWellFormed() const;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void keep(const std::optional<Money>& amount, const QString& shown);
@@ -41,6 +48,8 @@ private:
     bool allowNegative_ = false;
     // The amount put in, while the text is still the one shown for it.
     std::optional<Money> kept_;
+    bool typing_ = false;  // inside a key press
+    bool refused_ = false; // a key typed since the field was last emptied or written was refused
 };
 
 // The count edit: digits only, at most `maxDigits` (up to 18) of them, so every text it holds is

@@ -278,7 +278,7 @@ const OtherWrite kOtherWrites[] = {
     // Upgrades of an older database.
     {"core/server/CoreServer.cpp", "SysSetInfo", 3, "the master password's hash set once"},
     {"core/server/CoreServer.cpp", "SBItem", 2, "an upgrade step"},
-    {"core/server/CoreServer.cpp", "PowerQX", 1, "an upgrade step"},
+    {"core/server/CoreServer.cpp", "PowerQX", 2, "upgrade steps"},
     {"customers/server/CustomersServer.cpp", "CustomInfo_Hmd", 1, "an upgrade step"},
     {"customers/server/CustomersServer.cpp", "CustomInfo_Xf", 1, "an upgrade step"},
 };

@@ -8,6 +8,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QPushButton>
+#include <QFileDialog>
 #include <QFontMetrics>
 #include <QMessageBox>
 #include <QPushButton>
@@ -43,6 +44,40 @@ TEST(MessageBoxes, DialogButtonsOnlyAndWideEnoughForTheTitle) {
 
 // A message that only tells (保存成功！) shows the information icon, also where its caller asks
 // for the question mark; a question keeps it.
+// Every dialog shows a caption: its own, else the caption of the window it was opened from, else
+// the system's prompt caption.
+TEST(MessageBoxes, EveryDialogHasACaption) {
+    QWidget owner;
+    owner.setWindowTitle(u"车辆资料"_s);
+    QFileDialog files(&owner);
+    files.setAcceptMode(QFileDialog::AcceptOpen);
+    const QString filesOwnTitle = files.windowTitle();
+    struct Case {
+        const char* what;
+        QDialog* dialog;
+        QString title;
+    };
+    QDialog own(&owner), fromOwner(&owner), alone;
+    own.setWindowTitle(u"选择车辆"_s);
+    const Case cases[] = {
+        {"its own", &own, u"选择车辆"_s},
+        {"the owner's", &fromOwner, u"车辆资料"_s},
+        {"none to take", &alone, u"系统提示"_s},
+        {"a file dialog's own", &files, filesOwnTitle.isEmpty() ? u"车辆资料"_s : filesOwnTitle},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QString shown;
+        testsupport::ScriptedUi ui;
+        ui.expectDialog(QString::fromLatin1(c.dialog->metaObject()->className()), [&](QDialog& d) {
+            shown = d.windowTitle();
+            return int(QDialog::Rejected);
+        });
+        ui::execDialog(*c.dialog);
+        EXPECT_EQ(shown, c.title);
+    }
+}
+
 TEST(MessageBoxes, QuestionMarkOnlyOnQuestions) {
     struct Case {
         ui::Icon asked;

@@ -115,6 +115,14 @@ TEST_F(DbTest, RightsTreeIsConsistentAndHoldsTheTestedRights)
         EXPECT_EQ(scalar(u"SELECT COUNT(*) FROM PowerQX WHERE PowerId = ?"_s, {id}).toInt(), 1) << id;
     EXPECT_EQ(scalar(u"SELECT ParentPowerID FROM PowerQX WHERE PowerId = 200102"_s).toInt(), 200100);
     EXPECT_EQ(scalar(u"SELECT ParentPowerID FROM PowerQX WHERE PowerId = 200100"_s).toInt(), 200000);
+
+    // The rights editor shows a right by its name: every right has one, and none is its number.
+    db::Query q(conn(), u"SELECT PowerId, PowerName FROM PowerQX"_s);
+    q.exec();
+    while (q.next()) {
+        const QString name = q.text(1).trimmed();
+        EXPECT_FALSE(name.isEmpty() || name.contains(q.text(0))) << q.integer(0) << " " << name.toStdString();
+    }
 }
 
 TEST_F(DbTest, ImportMapsNameExistingColumns)

@@ -308,6 +308,7 @@ TEST(MoneyEdit, AcceptsOnlyAmountCharactersAndRoundTrips) {
     TMoneyEdit amount;
     QTest::keyClicks(&amount, u"12a.5-x"_s);
     EXPECT_EQ(amount.text(), u"12.5"_s);
+    EXPECT_EQ(amount.money(), std::nullopt) << "keys were refused: the text is not what was typed";
     amount.clear();
     amount.insert(u"3y"_s); // pasted text is checked the same way
     EXPECT_EQ(amount.text(), QString());
@@ -391,15 +392,21 @@ TEST(MoneyEdit, MalformedAmountsNeverEnter) {
         std::optional<std::int64_t> raw; // the amount read back
         bool wellFormed;
     };
+    // A key the amount cannot take is kept out, and the text left is then no amount: the save
+    // names the field instead of booking digits the operator did not mean as one amount.
     const Case cases[] = {
-        {u"1.2.3", false, u"1.23", 12300, true},
-        {u"..5", false, u".5", 5000, true},
+        {u"1.2.3", false, u"1.23", std::nullopt, false},
+        {u"..5", false, u".5", std::nullopt, false},
         {u"12.", false, u"12.", 120000, true},
-        {u"1.23456", false, u"1.2345", 12345, true},
-        {u"123456789012", false, u"12345678901", 123456789010000, true},
-        {u"1e3", false, u"13", 130000, true},
-        {u"5-", true, u"5", 50000, true},
-        {u"--5.5", true, u"-5.5", -55000, true},
+        {u"1.2345", false, u"1.2345", 12345, true},
+        {u"1.23456", false, u"1.2345", std::nullopt, false},
+        {u"12345678901", false, u"12345678901", 123456789010000, true},
+        {u"123456789012", false, u"12345678901", std::nullopt, false},
+        {u"1e3", false, u"13", std::nullopt, false},
+        {u"2027-01-31 20:00", false, u"20270131200", std::nullopt, false},
+        {u"5-", true, u"5", std::nullopt, false},
+        {u"-5.5", true, u"-5.5", -55000, true},
+        {u"--5.5", true, u"-5.5", std::nullopt, false},
         {u"-", false, u"", std::nullopt, true},
         {u"", false, u"", std::nullopt, true},
         {u".", false, u".", std::nullopt, false},
@@ -422,6 +429,44 @@ TEST(MoneyEdit, MalformedAmountsNeverEnter) {
     TCountEdit count;
     QTest::keyClicks(&count, u"1234567890123456789012"_s);
     EXPECT_EQ(count.count(), 123456789012345678);
+}
+
+// A date typed into an amount is refused at the save, naming the field; typed over whole, emptied
+// or written by the form, the field is an amount again.
+TEST(MoneyEdit, AKeyRefusedLeavesNoAmountUntilTypedOver) {
+    QDialog form;
+    auto* grid = new QGridLayout(&form);
+    auto* amount = new TMoneyEdit(&form);
+    grid->addWidget(new QLabel(u"本次收款"_s, &form), 0, 0);
+    grid->addWidget(amount, 0, 1);
+    QTest::keyClicks(amount, u"2027-01-31 20:00"_s);
+    {
+        testsupport::ScriptedUi ui;
+        ui.expectBox(u"系统提示"_s, u"本次收款输入不正确，请输入正确的金额！"_s);
+        EXPECT_FALSE(CheckNumberEdits(&form));
+    }
+    QTest::keyClick(amount, Qt::Key_Backspace);
+    EXPECT_EQ(amount->money(), std::nullopt) << "taking a digit back does not make it what was meant";
+
+    const struct {
+        const char* what;
+        std::function<void()> act;
+        std::optional<std::int64_t> raw;
+    } cases[] = {
+        {"typed over", [&] { amount->selectAll(); QTest::keyClicks(amount, u"200"_s); }, 2000000},
+        {"emptied and typed", [&] { amount->clear(); QTest::keyClicks(amount, u"30"_s); }, 300000},
+        {"written by the form", [&] { amount->setText(u"5"_s); }, 50000},
+        {"set by the form", [&] { amount->setMoney(Money::fromRaw(70000)); }, 70000},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        amount->clear();
+        QTest::keyClicks(amount, u"12:30"_s);
+        EXPECT_FALSE(amount->isWellFormed());
+        c.act();
+        EXPECT_EQ(amount->money(), Money::fromRaw(*c.raw));
+        EXPECT_TRUE(CheckNumberEdits(&form));
+    }
 }
 
 TEST(MoneyEdit, SavingRefusesAnUnfinishedAmountNamingItsField) {
