@@ -207,7 +207,7 @@ TFrmReminderList::TFrmReminderList(const ReminderListMember& member, QWidget* pa
 }
 
 void TFrmReminderList::TbRefreshClick() {
-    BtnQueryClick();
+    RefreshClick();
 }
 
 void TFrmReminderList::TbSmsClick() {

@@ -825,12 +825,24 @@ void QueryListForm::refreshAfterAction() {
     try {
         GoodsInfo->requery();
         afterOpen();
-        GoodsInfo->waitForTotals();
     } catch (const db::Error& e) {
         WriteErrorLog(e, def_.formName, QStringLiteral("refreshAfterAction"), def_.title);
         return;
     }
-    // The highlight stays on the same row, by its key; a row no longer listed leaves none.
+    keepCurrentRow(key, column);
+}
+
+void QueryListForm::RefreshClick() {
+    const QVariant key = currentKey();
+    const int column = DBGrid1->currentColumn();
+    BtnQueryClick();
+    if (GoodsInfo->isOpen())
+        keepCurrentRow(key, column);
+}
+
+// The highlight stays on the row of `key`; a row no longer listed leaves none highlighted.
+void QueryListForm::keepCurrentRow(const QVariant& key, int column) {
+    GoodsInfo->waitForTotals();
     const int row = GoodsInfo->rowOfKey(key);
     if (row >= 0)
         DBGrid1->setCurrentCell(row, std::max(0, column));

@@ -83,6 +83,8 @@ public:
     // run again, so the list shows what the action changed, the highlight on the same row by its
     // key (none when the row left the list).
     void refreshAfterAction();
+    // 刷新: the query of the panel run again, the highlight kept on the same row by its key.
+    void RefreshClick();
     // True when the list has ticked rows; "请选择单据后批量操作！" when it has rows but none is ticked.
     bool HasTickedRows();
 
@@ -165,6 +167,7 @@ private:
     void updateStatus();
     std::optional<KeptListTotals> keptTotals(const ListFilterValues& values, const ListLogin& login) const;
     void runBatchItem(const BatchItem& item);
+    void keepCurrentRow(const QVariant& key, int column);
     void exitClick();
     void logExit();
     void onCellClicked(int row, int column);
