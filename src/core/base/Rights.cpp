@@ -31,9 +31,12 @@ bool HasRight(int powerId) {
     TDM_data& dm = *DM_data;
     if (dm.LoginUserID.toUpper() == QStringLiteral("ADMIN"))
         return true;
-    // Read when asked, so a right granted or revoked meanwhile holds at once on every workstation.
+    // Read when asked, so a right granted or revoked meanwhile holds at once on every workstation,
+    // and only while the operator's account still exists: a deleted account's session acts no more.
     return dm.conn()
-        .scalar(QStringLiteral("SELECT 1 FROM UserPower WHERE UserID = ? AND PowerID = ?"), {dm.LoginUserID, powerId})
+        .scalar(QStringLiteral("SELECT 1 FROM UserPower p JOIN Z_sys_user u ON u.C_userid = p.UserID "
+                               "WHERE p.UserID = ? AND p.PowerID = ?"),
+                {dm.LoginUserID, powerId})
         .isValid();
 }
 

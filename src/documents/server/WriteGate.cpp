@@ -324,7 +324,9 @@ bool WriteGate::operatorHolds(int powerId) const {
         return false;
     if (id.toUpper() == QStringLiteral("ADMIN"))
         return true;
-    return conn_.scalar(QStringLiteral("SELECT COUNT(*) FROM UserPower WHERE UserID = ? AND PowerID = ?"),
+    // Only while the operator's account exists: a deleted account keeps no right.
+    return conn_.scalar(QStringLiteral("SELECT COUNT(*) FROM UserPower p JOIN Z_sys_user u ON u.C_userid = p.UserID "
+                                       "WHERE p.UserID = ? AND p.PowerID = ?"),
                         {id, powerId})
                .toLongLong()
            > 0;

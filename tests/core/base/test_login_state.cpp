@@ -60,6 +60,16 @@ TEST_F(LoginStateDbTest, ARightChangedAfterLoginHoldsAtTheNextAction) {
     EXPECT_TRUE(dm().RightFlags[QxZulinPrint]);
 }
 
+// An operator whose account is deleted at another desk holds no right at his next action, though
+// his rights' rows are left behind.
+TEST_F(LoginStateDbTest, ADeletedAccountHoldsNoRight) {
+    addOperator(u"1001"_s, u"张三"_s, 0, {200102});
+    loginAs(u"1001"_s, u"张三"_s);
+    EXPECT_TRUE(HasRight(200102));
+    otherWorkstation().exec(u"DELETE FROM Z_sys_user WHERE C_userid = '1001'"_s);
+    EXPECT_FALSE(HasRight(200102));
+}
+
 TEST_F(LoginStateDbTest, RightsMatchWholeIdsAndAdminHoldsAll) {
     addOperator(u"1001"_s, u"张三"_s, 0, {200102, 104020});
     loginAs(u"1001"_s, u"张三"_s);
