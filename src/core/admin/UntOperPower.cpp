@@ -1,5 +1,7 @@
 #include "core/admin/UntOperPower.h"
 
+#include "core/base/ActionRight.h"
+
 #include "core/widgets/FormControls.h"
 #include "core/widgets/FormStyle.h"
 #include "core/base/OperationLog.h"
@@ -290,6 +292,7 @@ std::vector<int> findRights(db::Connection& conn, const QString& text) {
 
 namespace {
 const QString kOperPowerModule = QStringLiteral("权限设置");
+constexpr int kOperPowerRight = 101030;
 constexpr int kOperPowerIdRole = Qt::UserRole;
 constexpr int kUserRole = Qt::UserRole;
 } // namespace
@@ -550,9 +553,17 @@ void TfrmOperPower::logChange(const QString& entry) {
     write_sys_log(DM_data->LoginUserID, kOperPowerModule, QStringLiteral("修改操作员 [") + entry + QStringLiteral("] 权限"));
 }
 
+// The right to assign rights, asked at each change: revoked at another desk while this window
+// was open, the next change is refused.
+bool TfrmOperPower::mayChangeRights() {
+    return MayRun({kOperPowerRight, kNoActionRight});
+}
+
 void TfrmOperPower::BtnSaveClick() {
     const QString userId = currentUserId();
     if (userId.isEmpty())
+        return;
+    if (!mayChangeRights())
         return;
     const QString entry = currentEntry();
     try {
@@ -575,6 +586,8 @@ void TfrmOperPower::PasteRightsClick() {
     const QString userId = currentUserId();
     if (copySource_.isEmpty() || userId.isEmpty())
         return;
+    if (!mayChangeRights())
+        return;
     const QString entry = currentEntry();
     try {
         powerdata::pasteRights(DM_data->conn(), userId, copySource_);
@@ -590,6 +603,8 @@ void TfrmOperPower::PasteRightsClick() {
 void TfrmOperPower::DeleteAllRightsClick() {
     const QString userId = currentUserId();
     if (userId.isEmpty())
+        return;
+    if (!mayChangeRights())
         return;
     const QString entry = currentEntry();
     if (!AskYes(QStringLiteral("您是否确定要删除操作员 [") + entry + QStringLiteral("] 的所有权限？")))
@@ -608,6 +623,8 @@ void TfrmOperPower::DeleteAllRightsClick() {
 void TfrmOperPower::DeleteOperatorClick() {
     const QString userId = currentUserId();
     if (userId.isEmpty())
+        return;
+    if (!mayChangeRights())
         return;
     const QString entry = currentEntry();
     if (userId.toUpper() == QStringLiteral("ADMIN")) {

@@ -163,6 +163,7 @@ private:
     void setButtons();
     QMenu* treeMenu(QTreeWidget* tree);
     void logChange(const QString& entry);
+    bool mayChangeRights();
 
     PowerTree granted_;
     PowerTree forbidden_;

@@ -1,5 +1,7 @@
 #include "core/lists/ExcelExport.h"
 
+#include "core/base/ActionRight.h"
+
 #include "core/lists/DataGrid.h"
 #include "core/lists/ListModel.h"
 #include "core/base/Rights.h"
@@ -117,8 +119,14 @@ QString AskSaveFileName(const QString& defaultName, const QString& filter) {
     return withSuffix(dialog.selectedFiles().constFirst());
 }
 
+// Every export asks for the export right when it runs, whatever its button showed: a right
+// revoked at another desk since the window opened holds at once.
+bool MayExport() {
+    return MayRun({rightFlagId(QxExport), kNoActionRight});
+}
+
 bool ExportGridToExcel(ListModel* model, DataGrid* grid, const QString& title, const QString& subtitle) {
-    if (!model || !model->isOpen() || model->rowCount() == 0)
+    if (!model || !model->isOpen() || model->rowCount() == 0 || !MayExport())
         return false;
     const QString path = AskSaveFileName(title.isEmpty() ? QStringLiteral("导出") : title, QStringLiteral("Excel 工作簿 (*.xlsx)"));
     if (path.isEmpty())
@@ -172,7 +180,7 @@ bool ExportListIfAllowed(ListModel* model, DataGrid* grid, const QString& title)
 }
 
 bool WriteDatasetToExcel(ListModel* model, DataGrid* grid, const QString& title, const QString& subtitle) {
-    if (!model || !model->isOpen())
+    if (!model || !model->isOpen() || !MayExport())
         return false;
     const QString path = AskSaveFileName(QStringLiteral("操作日志表"), QStringLiteral("Excel 工作簿 (*.xlsx)"));
     if (path.isEmpty())

@@ -186,6 +186,30 @@ TEST_F(RightsDbTest, PasteAddsTheSourcesRightsAndKeepsTheTargets) {
     EXPECT_TRUE(dlg.granted().contains(101010));
 }
 
+// 李四 (holding 101030) has the window open when his right to assign rights is revoked at another
+// desk: saving, pasting and deleting rights are refused and write nothing.
+TEST_F(RightsDbTest, ARevokedRightToAssignRightsStopsTheNextChange) {
+    loginAs(u"1002"_s, u"李四"_s);
+    TfrmOperPower dlg;
+    dlg.FormShow();
+    chooseOperator(dlg, u"1001"_s);
+    dlg.CopyRightsClick();
+    chooseOperator(dlg, u"1003"_s);
+    ASSERT_TRUE(dlg.selectId(dlg.RightTree, 101030));
+    dlg.BtnToGrantedClick();
+    otherWorkstation().exec(u"DELETE FROM UserPower WHERE UserID = '1002' AND PowerID = 101030"_s);
+    ScriptedUi ui;
+    for (int i = 0; i < 2; ++i)
+        ui.expectBox(u"系统提示"_s, u"你没有权限操作此功能！"_s);
+    dlg.BtnSaveClick();
+    dlg.PasteRightsClick();
+    EXPECT_TRUE(stored(u"1003"_s).empty());
+    chooseOperator(dlg, u"1001"_s);
+    ui.expectBox(u"系统提示"_s, u"你没有权限操作此功能！"_s);
+    dlg.DeleteAllRightsClick();
+    EXPECT_EQ(stored(u"1001"_s), (std::set<int>{100000, 101000, 101010, 101020}));
+}
+
 TEST_F(RightsDbTest, SearchingSelectsTheRightOrSaysThereIsNone) {
     TfrmOperPower dlg;
     dlg.FormShow();

@@ -123,6 +123,24 @@ TEST_F(ExportDbTest, WithoutAProgramForWorkbooksTheOperatorIsToldWhereTheFileIs)
     EXPECT_TRUE(QFile::exists(path));
 }
 
+// The export right is asked when the export runs: revoked at another desk after the list opened
+// with 导出 enabled, the export is refused and no file is asked for.
+TEST_F(ExportDbTest, AnExportRightRevokedMeanwhileIsRefusedAtTheClick) {
+    addOperator(u"0001"_s, u"张三"_s, 1, {104020});
+    loginAs(u"0001"_s, u"张三"_s);
+    QueryListForm form(list());
+    form.FormShow();
+    form.BtnQueryClick();
+    ASSERT_TRUE(form.TbExport->isEnabled());
+    otherWorkstation().exec(u"DELETE FROM UserPower WHERE UserID = '0001' AND PowerID = 104020"_s);
+    {
+        ScriptedUi ui;
+        ui.expectBox(u"系统提示"_s, u"你没有权限操作此功能！"_s);
+        form.TbExportClick();
+    }
+    EXPECT_TRUE(g_opened.isEmpty());
+}
+
 TEST_F(ExportDbTest, NothingHappensWithoutRowsOrWhenTheFileIsNotChosen) {
     QueryListForm form(list());
     form.FormShow();
