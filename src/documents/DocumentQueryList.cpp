@@ -298,6 +298,8 @@ QVector<core::BatchItem> DocumentBatchMenu(const DocumentBatchRights& rights, in
                 && core::PrintFixDanju(row.key.toLongLong(), printKind);
         };
         print.afterRow = [](const core::ListRow& row) { writeChangeRow(row.key, QStringLiteral("批量打印")); };
+        // The preview and the printer dialog wait for the operator: never inside the row's transaction.
+        print.asksWhileActing = true;
         items << print;
     }
     for (const auto& g : kGatedModes) {

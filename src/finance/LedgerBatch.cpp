@@ -129,6 +129,8 @@ QVector<core::BatchItem> LedgerBatchMenu(const LedgerBatchOptions& o) {
         return core::PrintDanju(QString::number(row.key.toLongLong()), kind);
     };
     print.afterRow = logRow(print.note);
+    // The preview and the printer dialog wait for the operator: never inside the row's transaction.
+    print.asksWhileActing = true;
 
     // Whether this run may take over rows others reconciled: the operator's answer.
     auto takeOver = std::make_shared<bool>(false);

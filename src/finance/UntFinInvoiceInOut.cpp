@@ -219,6 +219,8 @@ core::ListDefinition invoiceDefinition(const std::shared_ptr<InvoiceSecondRange>
                       return true;
                   }),
     };
+    // The preview and the printer dialog wait for the operator: never inside the row's transaction.
+    d.batch.front().asksWhileActing = true;
     d.batch.last().prepare = [](std::vector<core::ListRow>& rows) {
         return core::AskYes(QStringLiteral("您是否确定要删除选中的 %1 张发票？").arg(rows.size()));
     };
@@ -448,43 +450,41 @@ void TFrmFinInvoiceInOut::TbDeleteClick() {
 }
 
 void TFrmFinInvoiceInOut::VoidClick() {
-    const int row = currentRow();
-    const QVariant key = currentKey();
-    if (row < 0 || !key.isValid() || !core::MayRun(kVoid))
+    if (!core::MayRun(kVoid))
         return;
-    const QString code = GoodsInfo->value(row, QStringLiteral("InvoiceCode")).toString();
-    try {
-        if (!InvoiceData::setVoid(core::DM_data->conn(), key.toLongLong(), core::DM_data->LoginUserID)) {
-            core::ShowInfo(QStringLiteral("该发票已作废.."));
-            return;
-        }
-    } catch (const db::Error& e) {
-        core::WriteErrorLog(e, kUnit, QStringLiteral("VoidClick"), kTitle);
-        return;
-    }
-    logInvoice(QStringLiteral("作废发票 编号：") + code);
-    core::ShowInfo(QStringLiteral("作废成功!"));
-    BtnQueryClick();
+    setVoidOfCurrent(true);
 }
 
 void TFrmFinInvoiceInOut::UnvoidClick() {
-    const int row = currentRow();
-    const QVariant key = currentKey();
-    if (row < 0 || !key.isValid() || !core::MayRun(kUnvoid))
+    if (!core::MayRun(kUnvoid))
         return;
-    const QString code = GoodsInfo->value(row, QStringLiteral("InvoiceCode")).toString();
+    setVoidOfCurrent(false);
+}
+
+// 作废 / 反作废 of the highlighted invoice, as the list showed it.
+void TFrmFinInvoiceInOut::setVoidOfCurrent(bool voiding) {
+    bool unchanged = false;
+    QString code;
     try {
-        if (!InvoiceData::clearVoid(core::DM_data->conn(), key.toLongLong())) {
-            core::ShowInfo(QStringLiteral("该发票未作废,不需要反作废.."));
+        const bool done = ActOnCurrentRow([&](const core::ListRow& row) -> std::optional<QString> {
+            code = row.code;
+            const bool changed = voiding ? InvoiceData::setVoid(core::DM_data->conn(), row.key.toLongLong(), core::DM_data->LoginUserID)
+                                         : InvoiceData::clearVoid(core::DM_data->conn(), row.key.toLongLong());
+            unchanged = !changed;
+            return changed ? std::nullopt : std::optional<QString>(QString());
+        });
+        if (!done) {
+            if (unchanged)
+                core::ShowInfo(voiding ? QStringLiteral("该发票已作废..") : QStringLiteral("该发票未作废,不需要反作废.."));
             return;
         }
     } catch (const db::Error& e) {
-        core::WriteErrorLog(e, kUnit, QStringLiteral("UnvoidClick"), kTitle);
+        core::WriteErrorLog(e, kUnit, voiding ? QStringLiteral("VoidClick") : QStringLiteral("UnvoidClick"), kTitle);
         return;
     }
-    logInvoice(QStringLiteral("反作废发票 编号：") + code);
-    core::ShowInfo(QStringLiteral("反作废成功!"));
-    BtnQueryClick();
+    logInvoice((voiding ? QStringLiteral("作废发票 编号：") : QStringLiteral("反作废发票 编号：")) + code);
+    core::ShowInfo(voiding ? QStringLiteral("作废成功!") : QStringLiteral("反作废成功!"));
+    refreshAfterAction();
 }
 
 } // namespace finance

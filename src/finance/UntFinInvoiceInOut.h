@@ -49,6 +49,7 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    void setVoidOfCurrent(bool voiding);
     TFrmFinInvoiceInOut(std::shared_ptr<InvoiceSecondRange> range, QWidget* parent);
     void updateButtons();
     bool currentIsVoid() const;

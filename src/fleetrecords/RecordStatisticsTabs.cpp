@@ -95,6 +95,7 @@ void RecordTabsForm::FormShow() {
     for (int tab = 1; tab < tabCount(); ++tab)
         core::LoadGridSettings(grids_[tab], tabs_[tab].section);
     TbExport->setEnabled(!exportNeedsRight_ || core::DM_data->RightFlags[core::QxExport]);
+    core::MarkExportGuarded(this, exportNeedsRight_);
     firstShown();
     setCurrentTab(0);
 }

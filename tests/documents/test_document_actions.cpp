@@ -102,6 +102,7 @@ TEST_F(DocumentActionsDbTest, RightsChangedSinceLoginHoldAtTheNextAction) {
     const qint64 open = addDocument(u"ZL-R1"_s);
     const qint64 sealed = addDocument(u"ZL-R2"_s, 0, 64);
     const auto grant = [this](core::RightFlag f) {
+        exec(u"INSERT INTO Z_sys_user (C_userid, C_username) VALUES ('0001', '0001') ON CONFLICT (C_userid) DO NOTHING"_s);
         exec(u"INSERT INTO UserPower (UserID, PowerID) VALUES ('0001', ?)"_s, {core::rightFlagId(f)});
     };
     const auto revoke = [this](core::RightFlag f) {

@@ -289,6 +289,7 @@ TEST_F(DocumentSaveDbTest, KeepsWhatTheWindowLocks) {
     }
     EXPECT_EQ(scalar(u"SELECT Notes FROM CarRepInfo WHERE FixNum = ?"_s, {id}).toString(), u"已结清"_s);
     // The right to change sealed orders is looked up on the server, never passed by the window.
+    exec(u"INSERT INTO Z_sys_user (C_userid, C_username) VALUES ('0002', '0002') ON CONFLICT (C_userid) DO NOTHING"_s);
     exec(u"INSERT INTO UserPower (UserID, PowerID) VALUES ('0002', 200106)"_s);
     P_RepZulinInfoSave(conn(), settled, u"0002"_s);
     EXPECT_EQ(scalar(u"SELECT Notes FROM CarRepInfo WHERE FixNum = ?"_s, {id}).toString(), u"封单后"_s);

@@ -515,6 +515,7 @@ TEST_F(ShouyinChaXunDbTest, BatchPrintPrintsAndRecordsEachReceipt) {
     EXPECT_EQ(list->GoodsInfo->value(1, u"PrintManName"_s).toString(), u"张三"_s); // SK-1
 
     // A second print by another operator counts, keeping the first printer and time.
+    exec(u"INSERT INTO Z_sys_user (C_userid, C_username) VALUES ('0003', '0003') ON CONFLICT (C_userid) DO NOTHING"_s);
     exec(u"INSERT INTO UserPower (UserID, PowerID) VALUES ('0003', 201302)"_s);
     db::Connection::setFixedClock(kShouyinChaxunNow.addDays(1));
     loginAs(u"0003"_s);

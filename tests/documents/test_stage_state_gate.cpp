@@ -77,6 +77,7 @@ protected:
             .toLongLong();
     }
     void grant(const QString& user, int powerId) {
+        exec(u"INSERT INTO Z_sys_user (C_userid, C_username) VALUES (?, ?) ON CONFLICT (C_userid) DO NOTHING"_s, {user, user});
         exec(u"INSERT INTO UserPower (UserID, PowerID) VALUES (?, ?)"_s, {user, powerId});
     }
     QString refusal(db::Connection& c, const QString& name, const QVariantList& values) {

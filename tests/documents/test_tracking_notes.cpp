@@ -147,6 +147,7 @@ TEST_F(TrackingNotesDbTest, ChangingAndDeletingNeedTheirRights) {
     });
     EXPECT_EQ(noteRows(), 1);
 
+    exec(u"INSERT INTO Z_sys_user (C_userid, C_username) VALUES ('0001', '0001') ON CONFLICT (C_userid) DO NOTHING"_s);
     exec(u"INSERT INTO UserPower (UserID, PowerID) VALUES ('0001', 200126)"_s);
     loginAs(u"0001"_s);
     openNotes(TFrmFixChangeEdit::ModeTrackingNotes, [this](QDialog& d) {

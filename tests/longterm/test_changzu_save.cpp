@@ -241,6 +241,7 @@ TEST_F(ChangzuSaveDbTest, KeepsWhatTheWindowLocks) {
         EXPECT_EQ(e.message(), u"已经封单不能在修改！"_s);
     }
     EXPECT_EQ(column(saved.fixNum, "Notes").toString(), u"结算后"_s);
+    exec(u"INSERT INTO Z_sys_user (C_userid, C_username) VALUES ('0001', '0001') ON CONFLICT (C_userid) DO NOTHING"_s);
     exec(u"INSERT INTO UserPower (UserID, PowerID) VALUES ('0001', 800106)"_s);
     P_RepChangzuInfoSave(conn(), late, {}, u"0001"_s);
     EXPECT_EQ(column(saved.fixNum, "Notes").toString(), u"封单后"_s);

@@ -273,6 +273,7 @@ TEST_F(GuakaoSaveDbTest, SealedContractNeedsTheRight) {
     c.phone = u"13900000001"_s;
     EXPECT_EQ(refusal(c), u"已经封单不能在修改！"_s);
     EXPECT_EQ(column(c.id, "MobilePhone").toString(), u"13900000000"_s);
+    exec(u"INSERT INTO Z_sys_user (C_userid, C_username) VALUES ('0001', '0001') ON CONFLICT (C_userid) DO NOTHING"_s);
     exec(u"INSERT INTO UserPower (UserID, PowerID) VALUES ('0001', 800406)"_s);
     EXPECT_EQ(refusal(c), QString());
     EXPECT_EQ(column(c.id, "MobilePhone").toString(), u"13900000001"_s);

@@ -145,6 +145,7 @@ TEST_F(GuakaoStopDbTest, SealedContractNeedsTheRight) {
     EXPECT_EQ(stopBy0001(), u"已经封单不能在修改！"_s);
     EXPECT_EQ(flags(contract) & 4, 0);
     EXPECT_EQ(carFlags(), 1);
+    exec(u"INSERT INTO Z_sys_user (C_userid, C_username) VALUES ('0001', '0001') ON CONFLICT (C_userid) DO NOTHING"_s);
     exec(u"INSERT INTO UserPower (UserID, PowerID) VALUES ('0001', 800406)"_s);
     EXPECT_EQ(stopBy0001(), QString());
     EXPECT_EQ(carFlags(), 5);

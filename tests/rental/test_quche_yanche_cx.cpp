@@ -245,6 +245,7 @@ TEST_F(QucheYancheCXDbTest, PickupFromTheListShowsTheOrderPickedUp) {
     addOrder(u"LATE"_s, u"CarBeginDate = '2026-12-01 10:00:00', CarEndDate = '2026-12-20 10:00:00'"_s);
     addOrder(u"LATER"_s, u"CarBeginDate = '2026-12-02 10:00:00', CarEndDate = '2026-12-20 10:00:00', "
                          "CarDate = '2026-11-30 09:00:00'"_s);
+    exec(u"INSERT INTO Z_sys_user (C_userid, C_username) VALUES ('0001', '0001') ON CONFLICT (C_userid) DO NOTHING"_s);
     for (const int right : testsupport::ids({core::QxZulinYanche}))
         exec(u"INSERT INTO UserPower (UserID, PowerID) VALUES ('0001', ?)"_s, {right});
     loginAs(u"0001"_s);

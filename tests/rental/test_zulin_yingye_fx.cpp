@@ -35,7 +35,7 @@ protected:
         AppDbTest::SetUp();
         store1_ = testsupport::AddStore(conn(), u"一号店"_s);
         store2_ = testsupport::AddStore(conn(), u"二号店"_s);
-        addOperator(u"0001"_s, u"张三"_s, store1_);
+        addOperator(u"0001"_s, u"张三"_s, store1_, {104020});
         loginAs(u"0001"_s);
     }
 

@@ -603,6 +603,7 @@ TEST_F(DepositTransferDbTest, SealedRentalTakesTheDepositOnlyWithTheRight) {
         EXPECT_EQ(amount(rental, "SumShoukMoney"), m("200"));
         EXPECT_EQ(amount(reservation, "YTYajinMoney"), m("100"));
     }
+    exec(u"INSERT INTO Z_sys_user (C_userid, C_username) VALUES ('0001', '0001') ON CONFLICT (C_userid) DO NOTHING"_s);
     exec(u"INSERT INTO UserPower (UserID, PowerID) VALUES ('0001', 200106)"_s);
     ScriptedUi ui;
     TFrmDingjinZhuanyi d;

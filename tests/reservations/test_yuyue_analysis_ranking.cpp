@@ -28,7 +28,7 @@ protected:
     void SetUp() override {
         AppDbTest::SetUp();
         store_ = testsupport::AddStore(conn(), u"一号店"_s);
-        addOperator(u"0001"_s, u"张三"_s, store_);
+        addOperator(u"0001"_s, u"张三"_s, store_, {104020});
         exec(u"INSERT INTO DepartPeson (C_code, C_name) VALUES ('S1', '张三'), ('S2', '李四')"_s);
         loginAs(u"0001"_s);
     }

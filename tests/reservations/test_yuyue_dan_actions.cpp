@@ -206,6 +206,7 @@ TEST_F(YuyueActionsDbTest, MoneyDialogsRefuseByState) {
     ui.expectBox(kBoxTitle, u"已经租赁不能取消！"_s);
     t.BtnQuxiao->click();
 
+    exec(u"INSERT INTO Z_sys_user (C_userid, C_username) VALUES ('0001', '0001') ON CONFLICT (C_userid) DO NOTHING"_s);
     exec(u"INSERT INTO UserPower (UserID, PowerID) VALUES ('0001', 202700)"_s);
     loginAs(u"0001"_s);
     ui.expectBox(kBoxTitle, u"未收取定金，不能定金转移租金操作！"_s);

@@ -48,6 +48,7 @@ void SaveSwitchValues(db::Connection& conn, const std::vector<SwitchValue>& valu
 }
 
 TFrm_CONSet::TFrm_CONSet(QWidget* parent) : QWidget(parent) {
+    MarkExportGuarded(this);
     setObjectName(QStringLiteral("TFrm_CONSet"));
     setWindowTitle(QStringLiteral("配置值"));
     resize(760, 520);

@@ -90,6 +90,7 @@ void deletePermitted(db::Connection& conn, int id) {
 // ---------------------------------------------------------------------------------------------
 
 TFrmZhongduan::TFrmZhongduan(QWidget* parent) : QDialog(parent) {
+    MarkExportGuarded(this);
     setObjectName(QStringLiteral("TFrmZhongduan"));
     setWindowTitle(QStringLiteral("在线终端"));
     resize(520, 420);

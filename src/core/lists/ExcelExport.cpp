@@ -119,14 +119,33 @@ QString AskSaveFileName(const QString& defaultName, const QString& filter) {
     return withSuffix(dialog.selectedFiles().constFirst());
 }
 
+namespace {
+
+const char* const kExportGuarded = "dorvaneExportGuarded";
+
 // Every export asks for the export right when it runs, whatever its button showed: a right
 // revoked at another desk since the window opened holds at once.
 bool MayExport() {
     return MayRun({rightFlagId(QxExport), kNoActionRight});
 }
 
+bool exportGuarded(const QWidget* w) {
+    for (; w; w = w->parentWidget()) {
+        const QVariant marked = w->property(kExportGuarded);
+        if (marked.isValid())
+            return marked.toBool();
+    }
+    return false;
+}
+
+} // namespace
+
+void MarkExportGuarded(QWidget* form, bool guarded) {
+    form->setProperty(kExportGuarded, guarded);
+}
+
 bool ExportGridToExcel(ListModel* model, DataGrid* grid, const QString& title, const QString& subtitle) {
-    if (!model || !model->isOpen() || model->rowCount() == 0 || !MayExport())
+    if (!model || !model->isOpen() || model->rowCount() == 0 || (exportGuarded(grid) && !MayExport()))
         return false;
     const QString path = AskSaveFileName(title.isEmpty() ? QStringLiteral("导出") : title, QStringLiteral("Excel 工作簿 (*.xlsx)"));
     if (path.isEmpty())
@@ -174,7 +193,7 @@ bool ExportGridToExcel(ListModel* model, DataGrid* grid, const QString& title, c
 }
 
 bool ExportListIfAllowed(ListModel* model, DataGrid* grid, const QString& title) {
-    if (!model->isOpen() || model->rowCount() == 0 || !HasRight(QxExport))
+    if (!model->isOpen() || model->rowCount() == 0 || !MayExport())
         return false;
     return ExportGridToExcel(model, grid, title, QString());
 }

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+class QWidget;
+
 namespace core {
 
 class DataGrid;
@@ -13,7 +15,12 @@ class ListModel;
 // numbers as numbers and dates as dates, all in blue; then the desktop opens it and the operator
 // is told where it was written (and when no program here opens it).
 // "Excel 文件保存失败!" when it cannot be written. Returns whether a workbook was written.
+// A grid on a form whose export needs the export right (MarkExportGuarded) exports only while the
+// operator holds it now, whatever the button showed.
 bool ExportGridToExcel(ListModel* model, DataGrid* grid, const QString& title, const QString& subtitle);
+// Marks a form whose 导出 needs the export right: every export of a grid on it asks for the right
+// when it runs (a right revoked at another desk since the form opened holds at once).
+void MarkExportGuarded(QWidget* form, bool guarded = true);
 // 导出 of a docked list: only with the export right and an open list with rows; no subtitle.
 bool ExportListIfAllowed(ListModel* model, DataGrid* grid, const QString& title);
 

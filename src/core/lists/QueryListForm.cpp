@@ -142,6 +142,8 @@ QueryListForm::QueryListForm(ListDefinition definition, QWidget* parent) : QWidg
     setObjectName(def_.formName);
     setWindowTitle(def_.title);
     resize(1100, 680);
+    // 导出 shows only with the export right, and asks for it again when it runs.
+    MarkExportGuarded(this);
 
     GoodsInfo = new ListModel(this);
     GoodsInfo->setObjectName(QStringLiteral("GoodsInfo"));
@@ -815,6 +817,24 @@ ListActionReport QueryListForm::RunListAction(const std::vector<ListRow>& rows, 
     write_sys_log(DM_data->LoginUserID, def_.title, note);
     refreshAfterAction();
     return report;
+}
+
+bool QueryListForm::ActOnCurrentRow(const std::function<std::optional<QString>(const ListRow&)>& act) {
+    const auto row = CurrentListRow(*GoodsInfo, currentRow());
+    if (!row)
+        return false;
+    ListActionSpec spec;
+    spec.rows = def_.rowsTable;
+    spec.act = act;
+    const ListActionReport report = ActOnRows(GoodsInfo->connection(), {*row}, spec);
+    if (report.allDone())
+        return true;
+    // Changed or gone since it was shown, or refused with a reason: said here; a refusal without
+    // one is the caller's to explain.
+    if (!report.notDone.isEmpty() && !report.notDone.front().why.isEmpty())
+        ShowBox(QStringLiteral("系统提示"), report.notDone.front().number + QStringLiteral("：") + report.notDone.front().why,
+                ui::Icon::Warning);
+    return false;
 }
 
 void QueryListForm::refreshAfterAction() {

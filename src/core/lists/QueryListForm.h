@@ -83,6 +83,9 @@ public:
     // run again, so the list shows what the action changed, the highlight on the same row by its
     // key (none when the row left the list).
     void refreshAfterAction();
+    // An action on the highlighted row, through ActOnRows: refused with a message when no row is
+    // highlighted, or when the row changed or went since it was shown. True when done.
+    bool ActOnCurrentRow(const std::function<std::optional<QString>(const ListRow&)>& act);
     // 刷新: the query of the panel run again, the highlight kept on the same row by its key.
     void RefreshClick();
     // True when the list has ticked rows; "请选择单据后批量操作！" when it has rows but none is ticked.
