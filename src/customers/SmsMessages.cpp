@@ -6,7 +6,6 @@
 #include "db/Money.h"
 #include "db/Query.h"
 
-#include <QSqlRecord>
 #include <array>
 #include <map>
 #include <optional>
@@ -310,14 +309,6 @@ struct RowValues {
     }
 };
 
-QHash<QString, int> fieldIndex(const QSqlRecord& rec) {
-    QHash<QString, int> index;
-    for (int i = 0; i < rec.count(); ++i)
-        if (!index.contains(rec.fieldName(i).toLower()))
-            index.insert(rec.fieldName(i).toLower(), i);
-    return index;
-}
-
 // The rows a visit of the list hands over whose tick `ticked` confirms, in the list's order.
 std::vector<RowValues> pickRows(const core::ListModel& rows, const std::function<bool(int, const core::RowRecord&)>& ticked) {
     std::vector<RowValues> out;
@@ -338,52 +329,31 @@ std::vector<RowValues> pickRows(const core::ListModel& rows, const std::function
     return out;
 }
 
-// Up to this many ticked rows are read by key; more are picked out of one pass over the list.
-constexpr size_t kLookupLimit = 2000;
-
-// Every ticked row of the list, in the list's order, read from the database whether or not
-// the list has fetched it.
-std::vector<RowValues> tickedRowValues(db::Connection& conn, const core::ListModel& rows) {
+// Every ticked row of the list, in the list's order, read anew by its key whether or not the
+// list has fetched it; `gone` counts those deleted, or no longer meeting the list's conditions,
+// since the query. Rows saved since the query are none of them.
+std::vector<RowValues> tickedRowValues(const core::ListModel& rows, int& gone) {
     std::vector<RowValues> out;
     if (!rows.isOpen() || !rows.hasTickedRows())
         return out;
     // Ticks of a list without a key go by row position; such a list is read whole.
     if (rows.keyField().isEmpty())
         return pickRows(rows, [&](int r, const core::RowRecord&) { return rows.isTicked(r); });
-    const std::vector<core::ListRow> ticked = rows.tickedRows();
-    // Most of a long list: one pass over the list beats looking the rows up by key.
-    if (ticked.size() > kLookupLimit)
-        return pickRows(rows, [&](int, const core::RowRecord& rec) { return rows.isKeyTicked(rec.value(rows.keyField())); });
-    std::map<QString, RowValues> byKey;
-    constexpr int chunk = 500;
-    const QString key = rows.keyField();
-    for (size_t from = 0; from < ticked.size(); from += chunk) {
-        const size_t to = std::min(ticked.size(), from + chunk);
-        QStringList marks;
-        QVariantList params = rows.statementParams();
-        for (size_t i = from; i < to; ++i) {
-            marks << QStringLiteral("?");
-            params << ticked[i].key;
+    const QStringList names = rows.fieldNames();
+    QHash<QString, int> index;
+    for (int i = 0; i < names.size(); ++i)
+        index.insert(names[i].toLower(), i);
+    rows.readRows(rows.tickedRows(), [&](const core::ListRow&, const core::RowRecord* record) {
+        if (!record) {
+            ++gone;
+            return;
         }
-        db::Query q(conn, QStringLiteral("SELECT * FROM (%1) q WHERE q.%2 IN (%3)")
-                              .arg(rows.statement(), key, marks.join(QLatin1Char(','))));
-        q.bindAll(params).exec();
-        const QHash<QString, int> index = fieldIndex(q.record());
-        const int keyIndex = index.value(key.toLower(), -1);
-        const int n = q.record().count();
-        while (q.next()) {
-            RowValues v{index, {}};
-            v.values.reserve(n);
-            for (int i = 0; i < n; ++i)
-                v.values.push_back(q.value(i));
-            byKey.emplace(v.values.value(keyIndex).toString(), std::move(v));
-        }
-    }
-    for (const auto& t : ticked) {
-        auto it = byKey.find(t.key.toString());
-        if (it != byKey.end())
-            out.push_back(it->second);
-    }
+        RowValues v{index, {}};
+        v.values.reserve(names.size());
+        for (const QString& n : names)
+            v.values.push_back(record->value(n));
+        out.push_back(std::move(v));
+    });
     return out;
 }
 
@@ -394,7 +364,7 @@ SmsQueueResult QueueSmsMessages(db::Connection& conn, const core::ListModel& row
     SmsQueueResult result;
     const SmsKindInfo* info = FindSmsKind(kind);
     const QString phoneField = field(info ? info->phoneField : "ketel");
-    const std::vector<RowValues> ticked = tickedRowValues(conn, rows);
+    const std::vector<RowValues> ticked = tickedRowValues(rows, result.gone);
     if (ticked.empty())
         return result;
 
@@ -422,6 +392,8 @@ QString SmsQueueResultText(const SmsQueueResult& result) {
     QString text = QStringLiteral("已提交%1条短信到发送队列！").arg(result.queued);
     if (result.withoutPhone > 0)
         text += QStringLiteral("\n%1位接收人没有手机号码，未提交。").arg(result.withoutPhone);
+    if (result.gone > 0)
+        text += QStringLiteral("\n%1位接收人已被删除或已不符合查询条件，未提交。").arg(result.gone);
     return text;
 }
 

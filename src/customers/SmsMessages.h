@@ -99,11 +99,13 @@ SmsCompany ReadSmsCompany(db::Connection& conn);
 struct SmsQueueResult {
     int queued = 0;
     int withoutPhone = 0; // ticked recipients skipped for want of a phone number
+    int gone = 0;         // ticked recipients deleted, or no longer listed, since the query
 };
 
 // Queues one dx row per ticked row of `rows` that has a phone: the operator, the server's
 // time, the trimmed phone, `text` filled from the row, the kind and the document number
-// (NULL when empty). Ticked rows the list has not fetched yet are read too. All rows or none
+// (NULL when empty). The ticked rows are the list's, read anew by key (fetched or not): a row
+// saved since the query is none of them, one gone since is counted in `gone`. All rows or none
 // (one transaction); db::Error on failure.
 SmsQueueResult QueueSmsMessages(db::Connection& conn, const core::ListModel& rows, int kind, const QString& text,
                                 const QString& documentNumber, const QString& operatorId);

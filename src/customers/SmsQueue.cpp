@@ -69,21 +69,13 @@ void UpdateManualSms(db::Connection& conn, qint64 recnum, qint64 loadedVersion, 
     }
 }
 
-int MarkListedSms(db::Connection& conn, const QString& conditions, const QVariantList& params, bool sent,
-                  const QDateTime& now) {
-    const QString listed = QStringLiteral(" WHERE Recnum IN (SELECT a.Recnum FROM dx a WHERE 1 = 1") + conditions +
-                           QStringLiteral(")");
-    db::Transaction tx(conn);
-    int marked = 0;
-    if (sent) {
-        // A message delivered already keeps its delivery time.
-        marked = conn.exec(QStringLiteral("UPDATE dx SET fsrq = COALESCE(fsrq, ?), FsFlag = 1") + listed,
-                           QVariantList{QVariant(db::dateTimeToDb(now))} + params);
-    } else {
-        marked = conn.exec(QStringLiteral("UPDATE dx SET fsrq = NULL, FsFlag = 0") + listed, params);
-    }
-    tx.commit();
-    return marked;
+bool MarkSms(db::Connection& conn, qint64 recnum, bool sent, const QDateTime& now) {
+    // A message delivered already keeps its delivery time.
+    if (sent)
+        return conn.exec(QStringLiteral("UPDATE dx SET fsrq = COALESCE(fsrq, ?), FsFlag = 1 WHERE Recnum = ?"),
+                         {QVariant(db::dateTimeToDb(now)), recnum})
+             > 0;
+    return conn.exec(QStringLiteral("UPDATE dx SET fsrq = NULL, FsFlag = 0 WHERE Recnum = ?"), {recnum}) > 0;
 }
 
 bool DeleteSms(db::Connection& conn, qint64 recnum) {
@@ -91,15 +83,6 @@ bool DeleteSms(db::Connection& conn, qint64 recnum) {
     const int removed = conn.exec(QStringLiteral("DELETE FROM dx WHERE Recnum = ?"), {recnum});
     tx.commit();
     return removed > 0;
-}
-
-int DeleteListedSms(db::Connection& conn, const QString& conditions, const QVariantList& params) {
-    db::Transaction tx(conn);
-    const int removed = conn.exec(QStringLiteral("DELETE FROM dx WHERE Recnum IN (SELECT a.Recnum FROM dx a WHERE 1 = 1") +
-                                      conditions + QStringLiteral(")"),
-                                  params);
-    tx.commit();
-    return removed;
 }
 
 SmsQueueCounts CountListedSms(db::Connection& conn, const QString& conditions, const QVariantList& params) {

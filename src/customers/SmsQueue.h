@@ -35,17 +35,13 @@ qint64 AddManualSms(db::Connection& conn, const QString& phone, const QString& t
 void UpdateManualSms(db::Connection& conn, qint64 recnum, qint64 loadedVersion, const QString& phone,
                      const QString& text);
 
-// Marks every message of the list (the list's conditions on alias a, with their values) as sent
-// (delivery time = `now` where it had none, FsFlag 1) or as unsent (no delivery time, FsFlag 0),
-// whichever writer queued it. Returns how many messages were marked.
-int MarkListedSms(db::Connection& conn, const QString& conditions, const QVariantList& params, bool sent,
-                  const QDateTime& now);
+// Marks the message whose key is `recnum` as sent (delivery time = `now` where it had none,
+// FsFlag 1) or as unsent (no delivery time, FsFlag 0), whichever writer queued it. False when it
+// is gone.
+bool MarkSms(db::Connection& conn, qint64 recnum, bool sent, const QDateTime& now);
 
 // Removes the message whose key is `recnum`, sent or not. False when it is gone already.
 bool DeleteSms(db::Connection& conn, qint64 recnum);
-// Removes every message of the list (the list's conditions on alias a, with their values), in
-// one statement. Returns how many were removed.
-int DeleteListedSms(db::Connection& conn, const QString& conditions, const QVariantList& params);
 
 // The messages of a list (conditions on alias a) still waiting for delivery and those sent.
 struct SmsQueueCounts {

@@ -7,6 +7,7 @@
 #include "core/base/UntDM_data.h"
 #include "core/lists/DataGrid.h"
 #include "core/lists/GridRoutines.h"
+#include "core/lists/ListAction.h"
 #include "core/lists/ListModel.h"
 #include "core/widgets/FormControls.h"
 #include "customers/SmsImport.h"
@@ -41,6 +42,9 @@ core::ListDefinition queueDefinition() {
     d.title = u"短信记录"_s;
     d.baseSql = u"select a.*, "_s + SmsKindNameSql(u"a.dxlx"_s) + u" AS dxlxName from dx a where 1 = 1"_s;
     d.keyField = u"Recnum"_s;
+    // Messages are named by their recipient in the report of an action on the listed rows.
+    d.rowsTable = {u"dx"_s, u"Recnum"_s, u"haoma"_s};
+    d.codeField = u"haoma"_s;
     d.order = {{u"tjrq"_s, false}};
     d.gridSection = u"RzDBGrid1_DuanxinDan"_s;
     d.exportTitle = u"短信记录表"_s;
@@ -212,23 +216,35 @@ void TDuanxin::TbEditClick() {
     requery();
 }
 
+// The marks and the batch delete act on the messages the list shows, each as it was shown: a
+// message queued since the query is left alone, one changed or deleted meanwhile is named.
 void TDuanxin::mark(bool sent) {
     if (!core::MayRun({kRightBatch, u"没有短信批处理权限！"}))
         return;
     if (!GoodsInfo->isOpen())
         return;
     const QString action = sent ? u"全部处理为已发送"_s : u"全部处理为未发送"_s;
-    int marked = 0;
-    try {
-        marked = MarkListedSms(core::DM_data->conn(), query_.conditions, query_.params, sent, core::GetServerDateTime());
-    } catch (const db::Error& e) {
-        core::WriteErrorFile(e, definition().formName, u"mark"_s, action);
-        core::ShowBox(u"系统提示"_s, action + u" 处理失败！"_s, ui::Icon::Warning);
+    const std::vector<core::ListRow> rows = GoodsInfo->allRows();
+    if (rows.empty()) {
+        core::ShowInfo(u"列表中没有短信！"_s);
         return;
     }
-    core::write_sys_log(core::DM_data->LoginUserID, definition().title, action + u" %1条"_s.arg(marked));
-    requery();
-    core::ShowInfo(action + u" 处理成功！\n共处理%1条短信。"_s.arg(marked));
+    db::Connection& conn = core::DM_data->conn();
+    const QDateTime now = core::GetServerDateTime();
+    core::ListActionSpec spec;
+    spec.rows = definition().rowsTable;
+    spec.act = [&conn, sent, now](const core::ListRow& row) -> std::optional<QString> {
+        if (!MarkSms(conn, row.key.toLongLong(), sent, now))
+            return core::ListActionReport::goneText();
+        return std::nullopt;
+    };
+    const core::ListActionReport report = RunListAction(rows, spec, action + u" %1条"_s.arg(rows.size()));
+    showCount();
+    if (!report.allDone()) {
+        core::ShowBox(u"系统提示"_s, report.message(), ui::Icon::Warning);
+        return;
+    }
+    core::ShowInfo(action + u" 处理成功！\n共处理%1条短信。"_s.arg(report.done.size()));
 }
 
 void TDuanxin::TbMarkSentClick() {
@@ -272,25 +288,28 @@ void TDuanxin::TbBatchDeleteClick() {
         return;
     if (!GoodsInfo->isOpen())
         return;
-    int listed = 0;
-    int removed = 0;
-    try {
-        listed = CountListedSms(core::DM_data->conn(), query_.conditions, query_.params).total();
-        if (listed == 0) {
-            core::ShowInfo(u"列表中没有短信！"_s);
-            return;
-        }
-        if (!core::AskYes(u"确定删除列表中的%1条短信吗？删除后不能恢复。"_s.arg(listed)))
-            return;
-        removed = DeleteListedSms(core::DM_data->conn(), query_.conditions, query_.params);
-    } catch (const db::Error& e) {
-        core::WriteErrorFile(e, definition().formName, u"TbBatchDeleteClick"_s, u"批量删除"_s);
-        core::ShowBox(u"系统提示"_s, u"批量删除 处理失败！"_s, ui::Icon::Warning);
+    const std::vector<core::ListRow> rows = GoodsInfo->allRows();
+    if (rows.empty()) {
+        core::ShowInfo(u"列表中没有短信！"_s);
         return;
     }
-    core::write_sys_log(core::DM_data->LoginUserID, definition().title, u"批量删除 %1条"_s.arg(removed));
-    requery();
-    core::ShowInfo(u"批量删除 处理成功！\n共删除%1条短信。"_s.arg(removed));
+    if (!core::AskYes(u"确定删除列表中的%1条短信吗？删除后不能恢复。"_s.arg(rows.size())))
+        return;
+    db::Connection& conn = core::DM_data->conn();
+    core::ListActionSpec spec;
+    spec.rows = definition().rowsTable;
+    spec.act = [&conn](const core::ListRow& row) -> std::optional<QString> {
+        if (!DeleteSms(conn, row.key.toLongLong()))
+            return core::ListActionReport::goneText();
+        return std::nullopt;
+    };
+    const core::ListActionReport report = RunListAction(rows, spec, u"批量删除 %1条"_s.arg(rows.size()));
+    showCount();
+    if (!report.allDone()) {
+        core::ShowBox(u"系统提示"_s, report.message(), ui::Icon::Warning);
+        return;
+    }
+    core::ShowInfo(u"批量删除 处理成功！\n共删除%1条短信。"_s.arg(report.done.size()));
 }
 
 // Delivery sends every unsent message of the queue by itself: 发送 writes nothing, it tells the

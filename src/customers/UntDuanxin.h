@@ -10,8 +10,9 @@ namespace customers {
 
 // "短信记录" (TDuanxin): the SMS queue with every message's kind, business number, recipient,
 // text, queue time and delivery time; no store filter. 新增 and 修改 open the manual message
-// editor; 全部处理为已发送 / 全部处理为未发送 mark every listed message, whichever writer queued it.
-// 删除 / 批量删除 remove the current or every listed message; 发送 / 批量发送 tell what delivery
+// editor; 全部处理为已发送 / 全部处理为未发送 mark every message the list shows, whichever writer
+// queued it.
+// 删除 / 批量删除 remove the current or every shown message; 发送 / 批量发送 tell what delivery
 // will send; 导入 queues manual messages from a workbook.
 class TDuanxin : public core::QueryListForm {
     Q_OBJECT

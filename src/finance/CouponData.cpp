@@ -178,64 +178,6 @@ bool CouponData::remove(db::Connection& conn, int id) {
     return true;
 }
 
-QVector<CouponData::ListedCoupon> CouponData::listed(db::Connection& conn, const QString& statement,
-                                                     const QVariantList& params) {
-    QVector<ListedCoupon> out;
-    db::Query q(conn, QStringLiteral("SELECT q.DjRecnum, q.DjCode, q.DjFlag FROM (") + statement
-                          + QStringLiteral(") q ORDER BY q.DjRecnum"));
-    q.bindAll(params).exec();
-    while (q.next())
-        out.push_back({int(q.integer(0)), q.text(1).trimmed(), int(q.integer(2))});
-    return out;
-}
-
-QStringList CouponData::voidAll(db::Connection& conn, const QVector<ListedCoupon>& coupons) {
-    QStringList changed;
-    db::Transaction tx(conn);
-    for (const auto& c : coupons)
-        if ((c.flags & (kCouponUsed | kCouponVoided)) == 0 && setVoided(conn, c.id))
-            changed << c.code;
-    tx.commit();
-    return changed;
-}
-
-QStringList CouponData::unvoidAll(db::Connection& conn, const QVector<ListedCoupon>& coupons) {
-    QStringList changed;
-    db::Transaction tx(conn);
-    for (const auto& c : coupons)
-        if ((c.flags & kCouponVoided) && clearVoided(conn, c.id))
-            changed << c.code;
-    tx.commit();
-    return changed;
-}
-
-QStringList CouponData::removeAll(db::Connection& conn, const QVector<ListedCoupon>& coupons, QString* usedCode) {
-    for (const auto& c : coupons)
-        if (c.flags & kCouponUsed) {
-            if (usedCode)
-                *usedCode = c.code;
-            return {};
-        }
-    QStringList removed;
-    db::Transaction tx(conn);
-    for (const auto& c : coupons) {
-        if (conn.exec(QStringLiteral("DELETE FROM CashCouponInfo WHERE DjRecnum = ? AND (COALESCE(DjFlag, 0) & 1) = 0"), {c.id}) != 1) {
-            // Used (or deleted) by another workstation since the list was read.
-            const QVariant flags = conn.scalar(QStringLiteral("SELECT DjFlag FROM CashCouponInfo WHERE DjRecnum = ?"), {c.id});
-            if (flags.isValid()) {
-                if (usedCode)
-                    *usedCode = c.code;
-                return {};
-            }
-            continue;
-        }
-        dropScope(conn, c.code);
-        removed << c.code;
-    }
-    tx.commit();
-    return removed;
-}
-
 std::optional<QStringList> CouponRangeNumbers(const QString& prefix, const QString& from, const QString& to) {
     bool okFrom = false;
     bool okTo = false;

@@ -82,20 +82,6 @@ public:
     static bool clearVoided(db::Connection& conn, int id);
     // Deletes an unused coupon with its scope; false when it is used or gone.
     static bool remove(db::Connection& conn, int id);
-
-    // The coupons of a list statement (read as a derived table), with their bits.
-    struct ListedCoupon {
-        int id = 0;
-        QString code;
-        int flags = 0;
-    };
-    static QVector<ListedCoupon> listed(db::Connection& conn, const QString& statement, const QVariantList& params);
-    // Batch actions over listed coupons, each in one transaction; they return the numbers changed.
-    static QStringList voidAll(db::Connection& conn, const QVector<ListedCoupon>& coupons);
-    static QStringList unvoidAll(db::Connection& conn, const QVector<ListedCoupon>& coupons);
-    // Deletes every listed coupon with its scope, or none when one of them is used (then it
-    // returns nothing and sets `usedCode` to that coupon's number).
-    static QStringList removeAll(db::Connection& conn, const QVector<ListedCoupon>& coupons, QString* usedCode);
 };
 
 // The numbers of the issue dialog's range: every whole number from `from` to `to`, padded with

@@ -92,6 +92,7 @@ core::ListDefinition QtskListDefinition(int kind) {
                     .arg(info.kind);
     d.keyField = u"SkRecnum"_s;
     d.codeField = u"Skcode"_s;
+    d.rowsTable = {u"qtsk"_s, d.keyField, d.codeField};
     d.order = {{u"InOutDate"_s, false}};
     d.gridSection = QString::fromLatin1(info.gridSection);
     d.exportTitle = info.captionText() + u"表"_s;

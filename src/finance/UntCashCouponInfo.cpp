@@ -352,50 +352,81 @@ void TFrmCashCouponInfo::TbUnvoidClick() {
 void TFrmCashCouponInfo::VoidAllClick() {
     if (!GoodsInfo->isOpen() || GoodsInfo->rowCount() == 0 || !core::MayRun(kVoid))
         return;
-    runBatch(QStringLiteral("作废代金券 编号："));
+    runBatch(Batch::Void);
 }
 
 void TFrmCashCouponInfo::UnvoidAllClick() {
     if (!GoodsInfo->isOpen() || GoodsInfo->rowCount() == 0 || !core::MayRun(kVoid))
         return;
-    runBatch(QStringLiteral("反作废代金券 编号："));
+    runBatch(Batch::Unvoid);
 }
 
 void TFrmCashCouponInfo::DeleteAllClick() {
     if (!GoodsInfo->isOpen() || GoodsInfo->rowCount() == 0 || !core::MayRun(kDeleteAll))
         return;
-    if (!core::AskYes(QStringLiteral("您是否确定要删除列表中的全部代金券信息？")))
-        return;
-    runBatch(QStringLiteral("删除代金券 编号："));
+    runBatch(Batch::Delete);
 }
 
-// Every coupon the list's query finds (not only the rows read so far), in one transaction.
-void TFrmCashCouponInfo::runBatch(const QString& title) {
+// Every coupon the list shows, each as it was shown, in one transaction: a coupon issued since the
+// query is left alone; one changed or deleted meanwhile (or, for 全部删除, used) writes nothing and
+// is named. Coupons with nothing to do (作废 of a used or voided one) are passed over.
+void TFrmCashCouponInfo::runBatch(Batch batch) {
+    const std::vector<core::ListRow> rows = GoodsInfo->allRows();
+    if (rows.empty())
+        return;
+    if (batch == Batch::Void
+        && !core::AskYes(QStringLiteral("您是否确定要作废列表中的全部 %1 张代金券？").arg(rows.size())))
+        return;
+    if (batch == Batch::Delete
+        && !core::AskYes(QStringLiteral("您是否确定要删除列表中的全部 %1 张代金券信息？").arg(rows.size())))
+        return;
+    const QString used = QStringLiteral("已经使用，不能删除!");
     db::Connection& conn = core::DM_data->conn();
     QStringList changed;
-    try {
-        const auto coupons = CouponData::listed(conn, GoodsInfo->statement(), GoodsInfo->statementParams());
-        if (title.startsWith(QStringLiteral("删除"))) {
-            QString used;
-            changed = CouponData::removeAll(conn, coupons, &used);
-            if (!used.isEmpty()) {
-                core::ShowInfo(QStringLiteral("代金券") + used + QStringLiteral("已经使用，不能删除!"));
-                BtnQueryClick();
+    core::ListActionSpec spec;
+    spec.rows = definition().rowsTable;
+    spec.allOrNone = true;
+    spec.act = [&](const core::ListRow& row) -> std::optional<QString> {
+        const int id = row.key.toInt();
+        switch (batch) {
+        case Batch::Void:
+            if (CouponData::setVoided(conn, id))
+                changed << row.code;
+            break;
+        case Batch::Unvoid:
+            if (CouponData::clearVoided(conn, id))
+                changed << row.code;
+            break;
+        case Batch::Delete:
+            // The row is locked and there: not removed means used.
+            if (!CouponData::remove(conn, id))
+                return used;
+            changed << row.code;
+            break;
+        }
+        return std::nullopt;
+    };
+    const QString caption = batch == Batch::Void     ? QStringLiteral("全部作废")
+                            : batch == Batch::Unvoid ? QStringLiteral("全反作废")
+                                                     : QStringLiteral("全部删除");
+    const core::ListActionReport report = RunListAction(rows, spec, caption);
+    updateTotals();
+    updateButtons();
+    if (!report.allDone()) {
+        for (const auto& n : report.notDone)
+            if (n.why == used) {
+                core::ShowInfo(QStringLiteral("代金券") + n.number + used);
                 return;
             }
-        } else if (title.startsWith(QStringLiteral("作废"))) {
-            changed = CouponData::voidAll(conn, coupons);
-        } else {
-            changed = CouponData::unvoidAll(conn, coupons);
-        }
-    } catch (const db::Error& e) {
-        core::WriteErrorLog(e, kUnit, QStringLiteral("runBatch"), kTitle);
+        core::ShowBox(QStringLiteral("系统提示"), report.message(), ui::Icon::Warning);
         return;
     }
+    const QString title = batch == Batch::Void     ? QStringLiteral("作废代金券 编号：")
+                          : batch == Batch::Unvoid ? QStringLiteral("反作废代金券 编号：")
+                                                   : QStringLiteral("删除代金券 编号：");
     for (const QString& code : changed)
         core::write_sys_log(core::DM_data->LoginUserID, kTitle, title + code);
     core::ShowInfo(QStringLiteral("批量操作成功!"));
-    BtnQueryClick();
 }
 
 } // namespace finance

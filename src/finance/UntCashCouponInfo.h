@@ -48,7 +48,8 @@ private:
     bool currentUnusedAndValid(int id);
     void updateButtons();
     void updateTotals();
-    void runBatch(const QString& title);
+    enum class Batch { Void, Unvoid, Delete };
+    void runBatch(Batch batch);
 
     bool queried_ = false;
 };

@@ -131,23 +131,24 @@ void TFrmQtskList::TbPrintClick() {
 void TFrmQtskList::TbBatchPrintClick() {
     if (!TbBatchPrint || !TbBatchPrint->isEnabled() || !mayPrintNow())
         return;
-    GoodsInfo->waitForTotals();
-    std::vector<qint64> ids;
-    GoodsInfo->forEachRow([&](const core::RowRecord& r) {
-        ids.push_back(r.value(u"SkRecnum"_s).toLongLong());
-        return true;
-    });
-    if (ids.empty() || !core::AskYes(u"确定要打印当前查询结果中的全部 %1 张单据吗？"_s.arg(ids.size())))
+    // The documents the list shows, each as shown: one saved since the query is not printed, one
+    // changed or deleted meanwhile is named.
+    const std::vector<core::ListRow> rows = GoodsInfo->allRows();
+    if (rows.empty() || !core::AskYes(u"确定要打印当前查询结果中的全部 %1 张单据吗？"_s.arg(rows.size())))
         return;
-    int failed = 0;
-    for (const qint64 id : ids)
-        if (!PrintQtskDocument(id))
-            ++failed;
-    if (failed > 0)
-        tell(u"共 %1 张单据，其中 %2 张未能打印！"_s.arg(ids.size()).arg(failed));
-    if (GoodsInfo->rowCount() > 0)
-        DBGrid1->setCurrentCell(0, std::max(DBGrid1->currentColumn(), 0));
-    requery();
+    core::ListActionSpec spec;
+    spec.rows = definition().rowsTable;
+    spec.asksWhileActing = true;
+    spec.act = [](const core::ListRow& row) -> std::optional<QString> {
+        if (!PrintQtskDocument(row.key.toLongLong()))
+            return u"未能打印"_s;
+        return std::nullopt;
+    };
+    const core::ListActionReport report = RunListAction(rows, spec, u"批量打印"_s);
+    showCount();
+    UpdateButtons();
+    if (!report.allDone())
+        tell(report.message());
 }
 
 void TFrmQtskList::TbCheckClick() {

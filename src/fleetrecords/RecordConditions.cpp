@@ -298,6 +298,7 @@ core::ListDefinition CarRecordListDefinition(int kind) {
                     .arg(carRecordKind(kind).kind);
     d.keyField = u"Recnum"_s;
     d.codeField = u"Danhao"_s;
+    d.rowsTable = {u"CarFuzhuInfo"_s, d.keyField, d.codeField};
     d.order = {{u"DanDate"_s, false}};
     d.gridSection = QString::fromLatin1(spec.gridSection);
     d.exportTitle = QString::fromUtf16(spec.exportTitle);

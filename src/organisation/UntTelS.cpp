@@ -119,14 +119,12 @@ void TFrmTelS::TbRefreshClick() {
     f.onDuty = std::max(0, CBSigned->currentIndex());
     const BoundSql s = StaffListQuery::addressBook(f);
     // A failing query leaves the grid as it was: the former statement is read again.
-    const QString oldSql = TelList->statement();
-    const QVariantList oldParams = TelList->statementParams();
     const bool wasOpen = TelList->isOpen();
     TelList->setStatement(s.sql, s.params);
     try {
         TelList->open();
     } catch (const db::Error&) {
-        TelList->setStatement(oldSql, oldParams);
+        TelList->setStatement(shownSql_, shownParams_);
         if (wasOpen) {
             try {
                 TelList->open();
@@ -135,6 +133,8 @@ void TFrmTelS::TbRefreshClick() {
         }
         return;
     }
+    shownSql_ = s.sql;
+    shownParams_ = s.params;
     core::SetFieldFormats(TelList, true);
     StatusPaneNum->setText(QStringLiteral("合计：") + QString::number(TelList->totalRows()));
 }

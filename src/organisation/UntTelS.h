@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QVariantList>
 #include <QWidget>
 
 class QComboBox;
@@ -47,6 +48,9 @@ protected:
 
 private:
     bool shown_ = false;
+    // The statement of the rows the grid shows, read again when a new one fails.
+    QString shownSql_;
+    QVariantList shownParams_;
 };
 
 } // namespace organisation

@@ -64,9 +64,10 @@ void addDictionaryName(core::ListDefinition& d, int list, const QString& column,
 }
 
 // What both lists share: the frame, the approval and print states, the store, number and remark.
-void commonFrame(core::ListDefinition& d, const char* numberColumn) {
+void commonFrame(core::ListDefinition& d, const char* table, const char* numberColumn) {
     d.keyField = u"Recnum"_s;
     d.codeField = QString::fromLatin1(numberColumn);
+    d.rowsTable = {QString::fromLatin1(table), d.keyField, d.codeField};
     d.dateChecked = true;
     d.storeCombo = true;
     d.storeLabel = u"部    门"_s;
@@ -109,7 +110,7 @@ core::ListDefinition WorkPlanListDefinition() {
                      dictionary("CBResultFlag", u"处理结果", 23, "ResultFlag"),
                      contains("EdtMailTile", u"计划内容", "MailTile"), contains("EdtNotes", u"备注", "Notes"),
                      contains("EdtJihuaCode", u"计划单号", "JihuaCode")};
-    commonFrame(d, "JihuaCode");
+    commonFrame(d, "Workplan", "JihuaCode");
     addStaffName(d, u"ZherenMan"_s, u"ZherenManName"_s);
     addDictionaryName(d, 22, u"JihuaType"_s, u"JihuaTypeName"_s);
     addDictionaryName(d, 23, u"ResultFlag"_s, u"ResultFlagName"_s);
@@ -148,7 +149,7 @@ core::ListDefinition WorkKaoheListDefinition() {
                      states("CBInoutType", u"加班请假", {QString(), u"加班"_s, u"请假"_s},
                             {QString(), u" and COALESCE(a.InoutType, 0) = 0 "_s, u" and a.InoutType = 1 "_s}),
                      contains("EdtNotes", u"备注", "Notes"), contains("EdtDanhao", u"考核单号", "Danhao")};
-    commonFrame(d, "Danhao");
+    commonFrame(d, "WorkKaohe", "Danhao");
     addStaffName(d, u"C_code"_s, u"C_codeName"_s);
     addDictionaryName(d, 25, u"WorkDayType"_s, u"WorkDayTypeName"_s);
     addDictionaryName(d, 24, u"WorkTimeDuan"_s, u"WorkTimeDuanName"_s);

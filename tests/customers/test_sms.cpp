@@ -4,6 +4,7 @@
 #include "customers/UntPlmsg.h"
 #include "db/Query.h"
 #include "support/AppTest.h"
+#include "support/OtherDesk.h"
 
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -188,6 +189,48 @@ TEST_F(SmsDbTest, GroupMessageQueuesTickedCustomersBeyondThePage) {
     EXPECT_EQ(scalar(u"SELECT COUNT(*) FROM dx WHERE dxlx = 6 AND YewuCode IS NULL"_s).toInt(),
               customers - 1 - withoutPhone);
     EXPECT_EQ(scalar(u"SELECT COUNT(*) FROM CustomInfo WHERE msgflag <> 0"_s).toInt(), 0);
+}
+
+// The recipients of a group message are the rows the list shows: a customer saved at another
+// workstation after the query gets nothing, one corrected meanwhile gets the message at the number
+// stored now, one deleted meanwhile is counted as not queued; the count is of the rows shown.
+TEST_F(SmsDbTest, GroupMessageGoesToTheRowsShown) {
+    for (int i = 1; i <= 3; ++i)
+        exec(u"INSERT INTO CustomInfo (CustomCode, CustomName, CustomTel) VALUES (?, ?, ?)"_s,
+             {u"K%1"_s.arg(i), u"客户%1"_s.arg(i), u"1380000000%1"_s.arg(i)});
+    core::ListModel rows;
+    rows.setStatement(u"SELECT CustomID, CustomCode, CustomName, CustomTel, msgflag FROM CustomInfo a"_s, {});
+    rows.setKeyField(u"CustomID"_s);
+    rows.setCodeField(u"CustomCode"_s);
+    rows.setDefaultOrder({{u"CustomCode"_s, true}});
+    rows.setColumns({{QString(), u"选择"_s}, {u"CustomCode"_s, u"客户编号"_s}});
+    rows.open();
+    rows.waitForTotals();
+    testsupport::AtOtherDesk(conn(), [](db::Connection& other) {
+        testsupport::seedExec(other, u"INSERT INTO CustomInfo (CustomCode, CustomName, CustomTel) "
+                                     "VALUES ('K4', '客户4', '13800000004')"_s);
+        testsupport::seedExec(other, u"UPDATE CustomInfo SET CustomTel = '13900000002' WHERE CustomCode = 'K2'"_s);
+        testsupport::seedExec(other, u"DELETE FROM CustomInfo WHERE CustomCode = 'K3'"_s);
+    });
+
+    ScriptedUi ui;
+    ui.expectDialog(u"TFrmPlmsg"_s, [&](QDialog& d) {
+        auto& f = static_cast<customers::TFrmPlmsg&>(d);
+        f.btnSelectAll->click();
+        EXPECT_EQ(f.lblCount->text(), u"已选择3位接收人"_s);
+        f.memNr->setPlainText(u"您好"_s);
+        f.btnSubmit->click();
+        return d.result();
+    });
+    ui.expectBox(u"提示"_s, u"已提交2条短信到发送队列！\n1位接收人已被删除或已不符合查询条件，未提交。"_s);
+    customers::ShowPlmsg(rows, customers::SmsCustomers, QString());
+
+    QStringList phones;
+    db::Query q(conn(), u"SELECT haoma FROM dx ORDER BY haoma"_s);
+    q.exec();
+    while (q.next())
+        phones << q.text(0);
+    EXPECT_EQ(phones, (QStringList{u"13800000001"_s, u"13900000002"_s}));
 }
 
 // A failing insert queues nothing at all: the rows go in together or not at all.

@@ -12,6 +12,7 @@
 #include "db/Query.h"
 #include "support/AppTest.h"
 #include "support/ListChecks.h"
+#include "support/OtherDesk.h"
 #include "support/ScriptedUi.h"
 
 #include <QCheckBox>
@@ -262,6 +263,64 @@ TEST_F(SmsQueueDbTest, DeletingTheCurrentAndEveryListedMessage) {
         ui.expectBox(u"询问"_s, u"确定删除接收号码为13800000001的这1条短信吗？"_s, QMessageBox::Yes);
         ui.expectBox(u"系统提示"_s, u"该短信已不存在，未删除！"_s);
         list.TbDeleteClick();
+    }
+}
+
+// The marks and 批量删除 act on the messages the list shows: after the query another workstation
+// queues a message, corrects one shown and deletes another; the new message is left alone, the
+// corrected and the deleted one are named, the question counts the rows shown.
+TEST_F(SmsQueueDbTest, BatchActionsTakeTheMessagesShown) {
+    struct Case {
+        const char* name;
+        void (customers::TDuanxin::*action)();
+        QString question;   // empty: none
+        QString unsentAfter; // the shown, unchanged message afterwards: "unsent", "sent" or "gone"
+    };
+    const Case cases[] = {
+        {"mark sent", &customers::TDuanxin::TbMarkSentClick, {}, u"sent"_s},
+        {"mark unsent", &customers::TDuanxin::TbMarkUnsentClick, {}, u"unsent"_s},
+        {"batch delete", &customers::TDuanxin::TbBatchDeleteClick, u"确定删除列表中的3条短信吗？删除后不能恢复。"_s,
+         u"gone"_s},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        exec(u"DELETE FROM dx"_s);
+        const qint64 kept = queueRow(3, u"13800000001"_s);
+        const qint64 corrected = queueRow(3, u"13800000002"_s);
+        const qint64 deleted = queueRow(3, u"13800000003"_s);
+        // Listed newest first: in the order of their numbers.
+        exec(u"UPDATE dx SET tjrq = '2026-12-09 11:00:00' WHERE Recnum = ?"_s, {kept});
+        exec(u"UPDATE dx SET tjrq = '2026-12-09 09:00:00' WHERE Recnum = ?"_s, {deleted});
+        customers::TDuanxin list;
+        list.FormShow();
+        ASSERT_EQ(listedPhones(list).size(), 3);
+
+        qint64 added = 0;
+        testsupport::AtOtherDesk(conn(), [&](db::Connection& other) {
+            added = testsupport::seedScalar(other, u"INSERT INTO dx (czy, tjrq, haoma, nr, dxlx) VALUES ('0001', "
+                                                   "'2026-12-09 10:00:00', '13800000009', '新', 3) RETURNING Recnum"_s)
+                        .toLongLong();
+            testsupport::seedExec(other, u"UPDATE dx SET nr = '改过' WHERE Recnum = ?"_s, {corrected});
+            testsupport::seedExec(other, u"DELETE FROM dx WHERE Recnum = ?"_s, {deleted});
+        });
+        {
+            ScriptedUi ui;
+            if (!c.question.isEmpty())
+                ui.expectBox(u"询问"_s, c.question, QMessageBox::Yes);
+            ui.expectBox(u"系统提示"_s, u"批量处理完成，共 3 张单据，其中 2 张未处理：\n"
+                                        "13800000002：已被其他用户修改，请重新查询后再处理\n"
+                                        "13800000003：已被删除或已不符合查询条件"_s);
+            (list.*c.action)();
+        }
+        const auto state = [&](qint64 id) -> QString {
+            const QVariant sent = scalar(u"SELECT COUNT(fsrq) FROM dx WHERE Recnum = ?"_s, {id});
+            if (scalar(u"SELECT COUNT(*) FROM dx WHERE Recnum = ?"_s, {id}).toInt() == 0)
+                return u"gone"_s;
+            return sent.toInt() == 1 ? u"sent"_s : u"unsent"_s;
+        };
+        EXPECT_EQ(state(kept), c.unsentAfter);
+        EXPECT_EQ(state(added), u"unsent"_s);
+        EXPECT_EQ(state(corrected), u"unsent"_s);
     }
 }
 

@@ -6,6 +6,7 @@
 #include "finance/Features.h"
 #include "finance/UntCashCouponInfo.h"
 #include "support/AppTest.h"
+#include "support/OtherDesk.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -154,19 +155,20 @@ TEST_F(CouponListDbTest, BatchActionsOverTheListedCoupons) {
     query(list);
     {
         ScriptedUi ui;
-        ui.expectBox(u"询问"_s, u"您是否确定要删除列表中的全部代金券信息？"_s, QMessageBox::No);
+        ui.expectBox(u"询问"_s, u"您是否确定要删除列表中的全部 4 张代金券信息？"_s, QMessageBox::No);
         list.TbDeleteAll->click();
     }
     {
         ScriptedUi ui;
-        ui.expectBox(u"询问"_s, u"您是否确定要删除列表中的全部代金券信息？"_s, QMessageBox::Yes)
+        ui.expectBox(u"询问"_s, u"您是否确定要删除列表中的全部 4 张代金券信息？"_s, QMessageBox::Yes)
             .expectBox(u"提示"_s, u"代金券A01已经使用，不能删除!"_s);
         list.TbDeleteAll->click();
     }
     EXPECT_EQ(countRows(u"CashCouponInfo"_s), 4);
     {
         ScriptedUi ui;
-        ui.expectBox(u"提示"_s, u"批量操作成功!"_s);
+        ui.expectBox(u"询问"_s, u"您是否确定要作废列表中的全部 4 张代金券？"_s, QMessageBox::Yes)
+            .expectBox(u"提示"_s, u"批量操作成功!"_s);
         list.TbVoidAll->click();
     }
     EXPECT_EQ(scalar(u"SELECT COUNT(*) FROM CashCouponInfo WHERE DjFlag = 2"_s).toInt(), 3);
@@ -176,7 +178,7 @@ TEST_F(CouponListDbTest, BatchActionsOverTheListedCoupons) {
     query(list);
     {
         ScriptedUi ui;
-        ui.expectBox(u"询问"_s, u"您是否确定要删除列表中的全部代金券信息？"_s, QMessageBox::Yes)
+        ui.expectBox(u"询问"_s, u"您是否确定要删除列表中的全部 3 张代金券信息？"_s, QMessageBox::Yes)
             .expectBox(u"提示"_s, u"批量操作成功!"_s);
         list.TbDeleteAll->click();
     }
@@ -184,6 +186,62 @@ TEST_F(CouponListDbTest, BatchActionsOverTheListedCoupons) {
     EXPECT_EQ(scalar(u"SELECT COUNT(*) FROM DataGuanxia WHERE C_code = 'A03'"_s).toInt(), 0);
     EXPECT_EQ(scalar(u"SELECT COUNT(*) FROM z_sys_log WHERE c_remarks LIKE '删除代金券 编号：%'"_s).toInt(), 3);
     list.close();
+}
+
+// 全部作废 and 全部删除 take the coupons the list shows, all or none, after a question counting them:
+// after the query another workstation issues a coupon, corrects a listed one and deletes another;
+// nothing is written and both are named. Queried again, the action takes the new list whole.
+TEST_F(CouponListDbTest, BatchActionsTakeTheCouponsShownAllOrNone) {
+    struct Case {
+        const char* name;
+        QToolButton* finance::TFrmCashCouponInfo::*button;
+        QString question;       // four coupons listed, before and after the new query
+        int voidedAfter;        // coupons voided when done (A02 was)
+        int leftAfter;          // coupons left when done
+    };
+    const Case cases[] = {
+        {"void all", &finance::TFrmCashCouponInfo::TbVoidAll, u"您是否确定要作废列表中的全部 4 张代金券？"_s, 4, 4},
+        {"delete all", &finance::TFrmCashCouponInfo::TbDeleteAll, u"您是否确定要删除列表中的全部 4 张代金券信息？"_s, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // The coupons of SetUp, A01 unused.
+        exec(u"DELETE FROM CashCouponInfo"_s);
+        addCoupon(conn(), Coupon(u"A01"_s).issuedBy(store1));
+        addCoupon(conn(), Coupon(u"A02"_s).value(u"30"_s).issuedBy(store1).flags(2));
+        addCoupon(conn(), Coupon(u"A03"_s).value(u"40"_s).issuedBy(store2).until(QDate(2024, 8, 7)));
+        addCoupon(conn(), Coupon(u"A04"_s).value(u"60"_s).issuedBy(store1).from(QDate(2024, 8, 9)));
+        finance::TFrmCashCouponInfo list;
+        list.FormShow();
+        list.show();
+        query(list);
+        ASSERT_EQ(list.GoodsInfo->rowCount(), 4);
+        testsupport::AtOtherDesk(conn(), [&](db::Connection& other) {
+            addCoupon(other, Coupon(u"A05"_s).issuedBy(store1));
+            testsupport::seedExec(other, u"UPDATE CashCouponInfo SET Notes = '改过' WHERE DjCode = 'A03'"_s);
+            testsupport::seedExec(other, u"DELETE FROM CashCouponInfo WHERE DjCode = 'A04'"_s);
+        });
+        {
+            ScriptedUi ui;
+            ui.expectBox(u"询问"_s, c.question, QMessageBox::Yes)
+                .expectBox(u"系统提示"_s, u"批量处理完成，共 4 张单据，其中 4 张未处理：\n"
+                                          "A03：已被其他用户修改，请重新查询后再处理\n"
+                                          "A04：已被删除或已不符合查询条件\n须全部处理，已全部撤销。"_s);
+            (list.*c.button)->click();
+        }
+        EXPECT_EQ(scalar(u"SELECT COUNT(*) FROM CashCouponInfo WHERE DjFlag = 2"_s).toInt(), 1);
+        EXPECT_EQ(countRows(u"CashCouponInfo"_s), 4);
+        // The action queried again: the list now holds A05 and A03 as it is.
+        EXPECT_EQ(listed(list), (QStringList{u"A01:"_s, u"A02:已作废"_s, u"A03:已过期"_s, u"A05:"_s}));
+        {
+            ScriptedUi ui;
+            ui.expectBox(u"询问"_s, c.question, QMessageBox::Yes).expectBox(u"提示"_s, u"批量操作成功!"_s);
+            (list.*c.button)->click();
+        }
+        EXPECT_EQ(scalar(u"SELECT COUNT(*) FROM CashCouponInfo WHERE DjFlag = 2"_s).toInt(), c.voidedAfter);
+        EXPECT_EQ(countRows(u"CashCouponInfo"_s), c.leftAfter);
+        list.close();
+    }
 }
 
 TEST_F(CouponListDbTest, MenuOpensTheDockedList) {

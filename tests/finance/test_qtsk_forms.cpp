@@ -18,6 +18,7 @@
 #include "finance/UntQtskList.h"
 #include "platform/report/ReportPrint.h"
 #include "support/AppTest.h"
+#include "support/OtherDesk.h"
 #include "support/ListChecks.h"
 
 #include <QCheckBox>
@@ -485,6 +486,30 @@ TEST_F(QtskFormsDbTest, BatchPrintAsksFirst) {
     finance::registerQtskFeatures();
     for (const char* key : {"TFrmShouRu", "TFrmFeiyong", "TFrmFyShenqing", "TFrmFyBaoxiao"})
         EXPECT_TRUE(core::FeatureRegistry::instance().has(QString::fromLatin1(key))) << key;
+}
+
+// 批量打印 prints the documents the list shows: one saved at another workstation since the query
+// is not printed, one changed or deleted meanwhile is named and not printed either.
+TEST_F(QtskFormsDbTest, BatchPrintTakesTheDocumentsShown) {
+    qint64 ids[3] = {};
+    for (int i = 0; i < 3; ++i)
+        ids[i] = qtsktest::addDocument(conn(), 3, u"FB-%1"_s.arg(i + 1), store, u"10"_s, 0, u"S01"_s, {}, u"10"_s);
+    auto list = openList(3);
+    testsupport::AtOtherDesk(conn(), [&](db::Connection& other) {
+        qtsktest::addDocument(other, 3, u"FB-4"_s, store, u"10"_s, 0, u"S01"_s, {}, u"10"_s);
+        testsupport::seedExec(other, u"UPDATE qtsk SET SkNote = '改过' WHERE SkRecnum = ?"_s, {ids[1]});
+        testsupport::seedExec(other, u"DELETE FROM qtsk WHERE SkRecnum = ?"_s, {ids[2]});
+    });
+    {
+        ScriptedUi ui;
+        ui.expectBox(u"询问"_s, u"确定要打印当前查询结果中的全部 3 张单据吗？"_s, QMessageBox::Yes)
+            .expectBox(u"系统提示"_s, u"批量处理完成，共 3 张单据，其中 2 张未处理：\n"
+                                      "FB-3：已被删除或已不符合查询条件\n"
+                                      "FB-2：已被其他用户修改，请重新查询后再处理"_s);
+        list->TbBatchPrintClick();
+    }
+    EXPECT_EQ(printed.size(), 1u);
+    EXPECT_EQ(scalar(u"SELECT Skcode FROM qtsk WHERE PrintNum = 1"_s).toString(), u"FB-1"_s);
 }
 
 // A document made by ADMIN, an operator without a staff row, names him from his account.

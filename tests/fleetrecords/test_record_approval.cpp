@@ -7,6 +7,7 @@
 #include "fleetrecords/CarRecordStore.h"
 #include "fleetrecords/RecordApproval.h"
 #include "support/DbTest.h"
+#include "support/OtherDesk.h"
 
 #include <QThread>
 #include <atomic>
@@ -169,7 +170,7 @@ TEST_F(RecordApprovalDbTest, ListApprovesTheCurrentRow) {
 
     ScriptedUi ui;
     ui.expectBox(u"系统提示"_s, u"审核成功!"_s)
-        .expectBox(u"系统提示"_s, u"该单已审核，不需再审核!"_s)
+        .expectBox(u"系统提示"_s, u"已被其他用户修改，请重新查询后再处理"_s)
         .expectBox(u"系统提示"_s, u"审核出错！"_s);
     selectRow(*list, u"WB-1"_s);
     ASSERT_TRUE(list->TbCheck->isEnabled());
@@ -193,6 +194,55 @@ TEST_F(RecordApprovalDbTest, ListApprovesTheCurrentRow) {
     EXPECT_EQ(flags(failing), 1);
     EXPECT_EQ(carDate(u"NextBaoyangDate"_s), u"2027-05-05 00:00"_s);
     EXPECT_TRUE(ui.allConsumed());
+}
+
+// 审核 takes the highlighted record by its key and as it was shown: one changed at another
+// workstation since is refused and stays unapproved, and the refresh keeps the highlight on it
+// although a record saved meanwhile now comes first; approved once shown again. One deleted
+// meanwhile is told, the highlight is cleared and 审核 without a current row says so.
+TEST_F(RecordApprovalDbTest, ListApprovesTheRecordAsShown) {
+    const int kind = fleet::CarRecordMaintenance;
+    openAsZhangsan(kindRights(kind), {});
+    const qint64 first = addRecord(kind, u"WB-1"_s, u"2026-12-05 10:00:00"_s, kPrinted);
+    const qint64 second = addRecord(kind, u"WB-2"_s, u"2026-12-04 10:00:00"_s, kPrinted);
+    auto list = openList(kind);
+    runQuery(*list);
+    selectRow(*list, u"WB-2"_s);
+    testsupport::AtOtherDesk(conn(), [&](db::Connection& other) {
+        testsupport::seedExec(other, u"INSERT INTO CarFuzhuInfo (DanjuType, Danhao, DanDate, DepartID, InputMan, JsMan, "
+                                     "CarCPH, DanjuFlag) VALUES (?, 'WB-0', '2026-12-06 10:00:00', ?, '0001', '0001', "
+                                     "'浙A10001', 1)"_s,
+                              {kind, store1_});
+        testsupport::seedExec(other, u"UPDATE CarFuzhuInfo SET JsMan = '0009' WHERE Recnum = ?"_s, {second});
+    });
+    {
+        ScriptedUi ui;
+        ui.expectBox(u"系统提示"_s, u"已被其他用户修改，请重新查询后再处理"_s);
+        list->TbCheckClick();
+    }
+    EXPECT_EQ(flags(second), 1);
+    ASSERT_GE(list->currentRow(), 0);
+    EXPECT_EQ(list->GoodsInfo->code(list->currentRow()), u"WB-2"_s);
+    {
+        ScriptedUi ui;
+        ui.expectBox(u"系统提示"_s, u"审核成功!"_s);
+        list->TbCheckClick();
+    }
+    EXPECT_EQ(flags(second), 3);
+    EXPECT_EQ(list->GoodsInfo->code(list->currentRow()), u"WB-2"_s);
+
+    selectRow(*list, u"WB-1"_s);
+    testsupport::AtOtherDesk(conn(), [&](db::Connection& other) {
+        testsupport::seedExec(other, u"DELETE FROM CarFuzhuInfo WHERE Recnum = ?"_s, {first});
+    });
+    {
+        ScriptedUi ui;
+        ui.expectBox(u"系统提示"_s, u"单据不存在，可能已被删除！"_s).expectBox(u"系统提示"_s, u"请先选择一条记录！"_s);
+        list->TbCheckClick();
+        EXPECT_EQ(list->currentRow(), -1);
+        list->TbCheckClick();
+    }
+    EXPECT_EQ(flags(second), 3);
 }
 
 // Print and approval rights revoked after the list opened refuse the row's print and approval

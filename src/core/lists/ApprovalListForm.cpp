@@ -112,9 +112,10 @@ void ApprovalListForm::UpdateButtons() {
 void ApprovalListForm::requery() {
     if (!GoodsInfo->isOpen())
         return;
-    const int row = currentRow();
+    const QVariant key = currentKey();
     try {
         GoodsInfo->requery();
+        GoodsInfo->waitForTotals();
         // Counted at once (no background count): the status panes still show the last totals.
         if (!GoodsInfo->totalsPending())
             emit GoodsInfo->totalsReady();
@@ -124,8 +125,12 @@ void ApprovalListForm::requery() {
         return;
     }
     showCount();
-    if (GoodsInfo->rowCount() > 0)
-        DBGrid1->setCurrentCell(std::clamp(row, 0, GoodsInfo->rowCount() - 1), std::max(DBGrid1->currentColumn(), 0));
+    // The highlight stays on the same row, by its key; a row no longer listed leaves none.
+    const int row = GoodsInfo->rowOfKey(key);
+    if (row >= 0)
+        DBGrid1->setCurrentCell(row, std::max(DBGrid1->currentColumn(), 0));
+    else
+        DBGrid1->clearCurrentRow();
     UpdateButtons();
 }
 
@@ -173,18 +178,42 @@ void ApprovalListForm::deleteCurrentRecord(int right, const QString& caption, co
     requery();
 }
 
+// The highlighted row, by its key and as it was shown: a record changed at another workstation
+// since is refused, never approved unseen.
 void ApprovalListForm::approveCurrentRecord(const std::function<ApprovalOutcome(qint64 id)>& approve) {
-    if (!TbCheck->isEnabled() || currentRow() < 0 || !mayApproveNow())
+    const std::optional<ListRow> row = CurrentListRow(*GoodsInfo, currentRow());
+    if (!row || !TbCheck->isEnabled() || !mayApproveNow())
         return;
-    try {
-        const ApprovalOutcome r = approve(currentKey().toLongLong());
-        if (r == ApprovalOutcome::Done)
-            tell(u"审核成功!"_s);
-        else
-            tell(r == ApprovalOutcome::AlreadyApproved ? u"该单已审核，不需再审核!"_s : u"单据不存在，可能已被删除！"_s);
-    } catch (const db::Error& e) {
-        WriteErrorFile(e, objectName(), u"TbCheckClick"_s, windowTitle());
+    const QString missing = u"单据不存在，可能已被删除！"_s;
+    bool failed = false;
+    ListActionSpec spec;
+    spec.rows = definition().rowsTable;
+    spec.act = [&](const ListRow& r) -> std::optional<QString> {
+        try {
+            switch (approve(r.key.toLongLong())) {
+            case ApprovalOutcome::Done:
+                return std::nullopt;
+            case ApprovalOutcome::AlreadyApproved:
+                return u"该单已审核，不需再审核!"_s;
+            case ApprovalOutcome::Missing:
+                return missing;
+            }
+        } catch (const db::Error& e) {
+            WriteErrorFile(e, objectName(), u"TbCheckClick"_s, windowTitle());
+            failed = true;
+            throw;
+        }
+        return std::nullopt;
+    };
+    const ListActionReport report = ActOnRows(GoodsInfo->connection(), {*row}, spec);
+    if (failed)
         tell(u"审核出错！"_s, ui::Icon::Warning);
+    else if (report.allDone())
+        tell(u"审核成功!"_s);
+    else if (!report.notDone.isEmpty()) {
+        const QString why = report.notDone.constFirst().why;
+        tell(why == ListActionReport::goneText() ? missing : why,
+             why == ListActionReport::changedText() ? ui::Icon::Warning : ui::Icon::Information);
     }
     requery();
 }

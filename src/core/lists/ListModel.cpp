@@ -1118,6 +1118,46 @@ void ListModel::forEachRow(const std::function<bool(const RowRecord&)>& visit) c
     }
 }
 
+void ListModel::readRows(const std::vector<ListRow>& rows,
+                         const std::function<void(const ListRow&, const RowRecord*)>& visit) const {
+    if (!open_)
+        return;
+    if (!paged()) {
+        for (const ListRow& row : rows) {
+            const int r = rowOfKey(row.key);
+            if (r < 0) {
+                visit(row, nullptr);
+                continue;
+            }
+            const RowRecord record(&wholeRows_[r], &fieldIndex_);
+            visit(row, &record);
+        }
+        return;
+    }
+    const int keyAt = fieldIndex_.value(keyField_.toLower(), -1);
+    constexpr size_t chunk = 1000;
+    for (size_t from = 0; from < rows.size(); from += chunk) {
+        QVariantList keys;
+        for (size_t i = from; i < std::min(rows.size(), from + chunk); ++i)
+            keys << rows[i].key;
+        const QVector<QVector<QVariant>> read = fetchRowsByKeys(keys);
+        for (int i = 0; i < keys.size(); ++i) {
+            const ListRow& row = rows[from + size_t(i)];
+            // A gone row comes back with its key alone.
+            bool present = false;
+            if (i < read.size())
+                for (int c = 0; c < read[i].size() && !present; ++c)
+                    present = c != keyAt && !read[i][c].isNull();
+            if (!present) {
+                visit(row, nullptr);
+                continue;
+            }
+            const RowRecord record(&read[i], &fieldIndex_);
+            visit(row, &record);
+        }
+    }
+}
+
 bool ListModel::matches(const QString& field, const QVariant& v, const QString& text, bool exact) const {
     if (v.isNull() || !v.isValid())
         return false;

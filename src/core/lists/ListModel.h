@@ -193,14 +193,12 @@ public:
     void setStatement(const QString& sql, const QVariantList& params);
     // A statement with its own ORDER BY, read whole.
     void setWholeStatement(const QString& sql, const QVariantList& params);
-    const QString& statement() const { return sql_; }
     // Joined names (see ListLookup); none until set.
     void setLookups(QVector<ListLookup> lookups) {
         lookups_ = std::move(lookups);
         lookupNames_.reset();
     }
     const QVector<ListLookup>& lookups() const { return lookups_; }
-    const QVariantList& statementParams() const { return params_; }
     void setKeyField(const QString& field) { keyField_ = field; }
     const QString& keyField() const { return keyField_; }
     void setCodeField(const QString& field) { codeField_ = field; }
@@ -297,6 +295,11 @@ public:
     // Calls `visit` for every row the list holds, in its order (export), a gone row with its key
     // and goneText() as its number; stops when it returns false.
     void forEachRow(const std::function<bool(const RowRecord&)>& visit) const;
+    // Reads `rows` (rows the list holds, such as tickedRows()) anew by their keys, a thousand at a
+    // time, and calls `visit` for each in their order with its values as stored now, or with
+    // nothing for a row gone since the query.
+    void readRows(const std::vector<ListRow>& rows,
+                  const std::function<void(const ListRow&, const RowRecord*)>& visit) const;
 
     // The first row, in the order of the list, whose value of `field` equals `text` (exact: letter
     // case ignored; numbers and dates compared as such) or contains it. -1 when none matches.
