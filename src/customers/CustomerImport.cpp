@@ -127,7 +127,7 @@ void WriteImportedCustomer(db::Connection& conn, const ImportRow& row, const cor
     case CustomerSaveResult::NoBalanceRight:
         throw RowRefused(QStringLiteral("没有修改客户折扣、积分和金额的权限！"));
     case CustomerSaveResult::ChangedElsewhere:
-        throw RowRefused(db::ChangedElsewhere::text());
+        throw RowRefused(CustomerChangedText());
     case CustomerSaveResult::Gone:
         throw RowRefused(CustomerGoneText());
     case CustomerSaveResult::Failed:

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/base/Refusal.h"
 #include "db/Money.h"
 
 #include <QDate>
@@ -93,6 +94,11 @@ enum class CustomerSaveResult { Saved, DuplicateCode, NoBalanceRight, ChangedEls
 // What the operator is told of a customer deleted since it was loaded.
 inline QString CustomerGoneText() {
     return QStringLiteral("该客户档案已不存在!");
+}
+
+// What the operator is told of a customer changed elsewhere since it was loaded.
+inline QString CustomerChangedText() {
+    return core::ChangedElsewhereText(QStringLiteral("客户档案"));
 }
 
 // What the editor asks to be stored besides the record's own columns: the current points and

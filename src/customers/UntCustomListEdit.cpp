@@ -405,7 +405,7 @@ bool TFrmCustomListEdit::SaveCustomer() {
         core::ShowBox(QStringLiteral("系统提示"), QStringLiteral("没有修改客户折扣、积分和金额的权限！"), ui::Icon::Information);
         return false;
     case CustomerSaveResult::ChangedElsewhere:
-        core::ShowInfo(db::ChangedElsewhere::text());
+        core::ShowInfo(CustomerChangedText());
         return false;
     case CustomerSaveResult::Gone:
         core::ShowInfo(CustomerGoneText());

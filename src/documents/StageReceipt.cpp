@@ -48,7 +48,7 @@ bool WriteWithReceipt(qint64 fixNum, const ThisTimeMoney& money, const QString& 
     }
     // The stage opens its document's gate and writes before the ledger row is booked: the
     // document, then the ledger, then the customer's balance (docs/decisions.md "Lock order").
-    const auto update = finance::DocumentUpdate::gated([&write](db::Connection& c, const finance::Receipt&) {
+    auto update = finance::DocumentUpdate::gated([&write](db::Connection& c, const finance::Receipt&) {
         try {
             write(c);
         } catch (const db::Refused& refused) {
@@ -56,6 +56,8 @@ bool WriteWithReceipt(qint64 fixNum, const ThisTimeMoney& money, const QString& 
             throw core::Refusal(refused.message());
         }
     });
+    // The stage says "保存成功！" once the whole save is done.
+    update.callerTellsSaved = true;
     Money amount;
     if (!finance::ShowFinSyInfo(fixNum, kind.syKind, amount, collectionSummary, false, net, update, refund)) {
         core::ShowBox(QStringLiteral("系统提示"), kind.cancelText, kind.cancelIcon);

@@ -126,12 +126,15 @@ constexpr bool IsDocumentKind(int kind) {
 //   refused without it.
 // - `update` after the ledger row: the document's totals, bits and change rows.
 // Either throwing undoes everything.
+// `callerTellsSaved`: the caller says "保存成功！" for its whole save (a stage dialog), so the
+// money dialog closes without a box of its own: one success box per save.
 struct DocumentUpdate {
     using Gate = std::function<void(db::Connection&, const Receipt&)>;
     using Update = std::function<void(db::Connection&, const WrittenReceipt&)>;
 
     Gate gate;
     Update update;
+    bool callerTellsSaved = false;
 
     DocumentUpdate() = default;
     // An update of a record that is not a document (an expense application, a recharge).

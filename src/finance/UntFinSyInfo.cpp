@@ -232,8 +232,11 @@ void TFrmFinSyInfo::BtnPrintClick() {
     accept();
 }
 
-// The operator sees the money was booked before the dialog goes and its caller carries on.
+// The operator sees the money was booked before the dialog goes and its caller carries on; a
+// caller that says so for its whole save is left to say it once.
 void TFrmFinSyInfo::TellSaved() {
+    if (update_.callerTellsSaved)
+        return;
     core::ShowBox(QStringLiteral("系统提示"), QStringLiteral("保存成功！"), ui::Icon::Information);
 }
 

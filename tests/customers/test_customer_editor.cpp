@@ -248,3 +248,23 @@ TEST_F(CustomerEditorDbTest, IdentityDocumentsAreOfferedOnANewDatabase) {
     customers::ShowCustomListEdit(0);
     EXPECT_EQ(scalar(u"SELECT Zhengjian FROM CustomInfo WHERE CustomCode = 'K001'"_s).toString(), u"护照"_s);
 }
+
+// A customer changed at another workstation while the editor shows him: the save is refused in
+// the customer's own words (a customer is no 单据), nothing of it is written.
+TEST_F(CustomerEditorDbTest, ACustomerChangedElsewhereIsRefusedAsACustomer) {
+    const qint64 id = customertest::addCustomer(conn(), customertest::Customer(u"K004"_s).withDepartId(store).withType(type));
+    ScriptedUi ui;
+    ui.expectDialog(u"TFrmCustomListEdit"_s, [&](QDialog& d) {
+        auto& e = editor(d);
+        otherWorkstation().exec(u"UPDATE CustomInfo SET Notes = '别处改过' WHERE CustomID = ?"_s, {id});
+        e.edtCustomName->setText(u"李四"_s);
+        e.btnSaveClose->click();
+        EXPECT_NE(d.result(), int(QDialog::Accepted));
+        return int(QDialog::Rejected);
+    });
+    ui.expectBox(u"提示"_s, u"客户档案已被其他用户修改，请重新打开"_s);
+    customers::ShowCustomListEdit(id);
+    EXPECT_TRUE(ui.allConsumed());
+    EXPECT_EQ(scalar(u"SELECT Notes FROM CustomInfo WHERE CustomID = ?"_s, {id}).toString(), u"别处改过"_s);
+    EXPECT_NE(scalar(u"SELECT CustomName FROM CustomInfo WHERE CustomID = ?"_s, {id}).toString(), u"李四"_s);
+}

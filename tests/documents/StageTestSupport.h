@@ -70,10 +70,11 @@ inline std::optional<Money> storedAmount(db::Connection& conn, qint64 fixNum, co
                                      {fixNum}));
 }
 
-// The receipt dialog, when it opens next, paid in cash (the account `cashAccount`, shown as
-// "1001-现金") at its fixed amount, after `check` has looked at it.
-inline void payInCash(testsupport::ScriptedUi& ui, int cashAccount,
-                      const std::function<void(finance::TFrmFinSyInfo&)>& check = {}) {
+// The receipt dialog of a stage, when it opens next, paid in cash (the account `cashAccount`,
+// shown as "1001-现金") at its fixed amount, after `check` has looked at it. It closes without a
+// box: the stage says "保存成功！" for the whole save.
+inline void payStageInCash(testsupport::ScriptedUi& ui, int cashAccount,
+                           const std::function<void(finance::TFrmFinSyInfo&)>& check = {}) {
     ui.expectDialog(QStringLiteral("TFrmFinSyInfo"), [=](QDialog& d) {
         auto& f = static_cast<finance::TFrmFinSyInfo&>(d);
         if (check)
@@ -84,6 +85,12 @@ inline void payInCash(testsupport::ScriptedUi& ui, int cashAccount,
         f.btnSave->click();
         return d.result();
     });
+}
+
+// The same receipt opened by a document window's own action, which says "保存成功！" itself.
+inline void payInCash(testsupport::ScriptedUi& ui, int cashAccount,
+                      const std::function<void(finance::TFrmFinSyInfo&)>& check = {}) {
+    payStageInCash(ui, cashAccount, check);
     ui.expectBox(QStringLiteral("系统提示"), QStringLiteral("保存成功！"));
 }
 

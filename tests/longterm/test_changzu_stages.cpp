@@ -151,7 +151,7 @@ TEST_F(ChangzuStagesDbTest, SettlementReceiptUnderSwitch8) {
     EXPECT_EQ(amount("YTYajinMoney"), m("1000"));
     EXPECT_EQ(d.BenciTuiyajin->text(), u"2000"_s);
 
-    stagetest::payInCash(ui, cash, [](finance::TFrmFinSyInfo& f) {
+    stagetest::payStageInCash(ui, cash, [](finance::TFrmFinSyInfo& f) {
         EXPECT_EQ(f.SumMoneys->money(), m("-1500"));
         EXPECT_TRUE(f.SumMoneys->isReadOnly());
     });
@@ -294,7 +294,7 @@ TEST_F(ChangzuStagesDbTest, DepositRefund) {
     EXPECT_EQ(countRows(u"FinSyInfo"_s), 0);
 
     exec(u"UPDATE CarRepInfo SET DanjuFlags = 8 WHERE FixNum = ?"_s, {order});
-    stagetest::payInCash(ui, cash, [](finance::TFrmFinSyInfo& f) { EXPECT_EQ(f.SumMoneys->money(), m("-4000")); });
+    stagetest::payStageInCash(ui, cash, [](finance::TFrmFinSyInfo& f) { EXPECT_EQ(f.SumMoneys->money(), m("-4000")); });
     ui.expectBox(kTitle, u"保存成功！"_s);
     EXPECT_TRUE(d.save());
     EXPECT_EQ(scalar(u"SELECT ComeNote FROM FinSyInfo"_s).toString(), u"长租退押金"_s);

@@ -140,7 +140,7 @@ TEST_F(ReservationPathDbTest, ReservationDepositRentalTransferSettlementRefund) 
         settle.JiesuanDate->setText(u"2026-12-04 10:20"_s);
         EXPECT_EQ(settle.SumQKMoney->text(), u"100.00"_s);
         settle.BenciSkMoney->setText(u"100"_s);
-        payInCash(ui, m("100"));
+        stagetest::payStageInCash(ui, cash, [](finance::TFrmFinSyInfo& f) { EXPECT_EQ(f.SumMoneys->money(), m("100")); });
         ui.expectBox(kReservationPathTitle, u"保存成功！"_s);
         EXPECT_TRUE(settle.save());
     }
@@ -155,7 +155,7 @@ TEST_F(ReservationPathDbTest, ReservationDepositRentalTransferSettlementRefund) 
         EXPECT_EQ(refund.SyYajinMoney->text(), u"200.00"_s);
         choose(refund.TuiyaMan, u"王会计"_s);
         refund.BenciTuiyajin->setText(u"200"_s);
-        payInCash(ui, m("-200"));
+        stagetest::payStageInCash(ui, cash, [](finance::TFrmFinSyInfo& f) { EXPECT_EQ(f.SumMoneys->money(), m("-200")); });
         ui.expectBox(kReservationPathTitle, u"保存成功！"_s);
         EXPECT_TRUE(refund.save());
     }

@@ -44,9 +44,9 @@ protected:
              {order});
     }
 
-    // The receipt dialog paid in cash at its fixed amount, after `check`.
+    // The stage's receipt dialog paid in cash at its fixed amount, after `check`.
     void payInCash(ScriptedUi& ui, const std::function<void(finance::TFrmFinSyInfo&)>& check) {
-        stagetest::payInCash(ui, cash, check);
+        stagetest::payStageInCash(ui, cash, check);
     }
     std::optional<Money> amount(const char* column) { return stagetest::storedAmount(conn(), order, column); }
 
@@ -184,8 +184,7 @@ TEST_F(SettlementDialogsDbTest, SettlementSavesWhenItsRefusedReceiptIsCorrected)
         return dialog.result();
     });
     ui.expectBox(u"系统提示"_s, u"客户余额不足！"_s);
-    ui.expectBox(u"系统提示"_s, u"保存成功！"_s); // the receipt
-    ui.expectBox(u"系统提示"_s, u"保存成功！"_s); // the settlement
+    ui.expectBox(u"系统提示"_s, u"保存成功！"_s); // once, for the receipt and the settlement
     EXPECT_TRUE(d.save());
     EXPECT_TRUE(ui.allConsumed());
     EXPECT_EQ(amount("SumShoukMoney"), m("600"));

@@ -117,7 +117,7 @@ protected:
         const bool net = Money::parse(collection) != Money::parse(refund);
         const auto pay = [&] {
             if (receipts && net)
-                stagetest::payInCash(ui, cash);
+                stagetest::payStageInCash(ui, cash);
             ui.expectBox(u"系统提示"_s, u"保存成功！"_s);
         };
         if (kind == 1) {
@@ -246,8 +246,7 @@ TEST_F(SettlementLedgerDbTest, SettlementNetTakesTheOtherItem) {
             f.btnSave->click();
             return dialog.result();
         });
-        ui.expectBox(u"系统提示"_s, u"保存成功！"_s); // the receipt
-        ui.expectBox(u"系统提示"_s, u"保存成功！"_s); // the settlement
+        ui.expectBox(u"系统提示"_s, u"保存成功！"_s); // once, for the receipt and the settlement
         EXPECT_TRUE(d->save());
         EXPECT_TRUE(ui.allConsumed());
 

@@ -139,7 +139,7 @@ protected:
         stagetest::choose(d.TuiyaMan, u"王会计"_s);
         d.TuiyaDate->setText(u"2026-12-01"_s);
         d.BenciTuiyajin->setText(amount);
-        stagetest::payInCash(ui, cash);
+        stagetest::payStageInCash(ui, cash);
         ui.expectBox(u"系统提示"_s, u"保存成功！"_s);
         EXPECT_TRUE(d.save());
         EXPECT_TRUE(ui.allConsumed());
@@ -151,7 +151,7 @@ protected:
         d.open(reservation, nullptr);
         stagetest::choose(d.TuiyaMan, u"王会计"_s);
         d.BenciTuiyajin->setText(amount);
-        stagetest::payInCash(ui, cash);
+        stagetest::payStageInCash(ui, cash);
         ui.expectBox(u"系统提示"_s, u"保存成功！"_s);
         EXPECT_TRUE(d.save());
         EXPECT_TRUE(ui.allConsumed());

@@ -122,9 +122,9 @@ protected:
     }
     std::optional<Money> amount(qint64 id, const char* column) { return stagetest::storedAmount(conn(), id, column); }
     int flags(qint64 id) { return scalar(u"SELECT DanjuFlags FROM CarRepInfo WHERE FixNum = ?"_s, {id}).toInt(); }
-    // The receipt dialog paid in cash at its fixed amount, after `check`.
+    // The stage's receipt dialog paid in cash at its fixed amount, after `check`.
     void payInCash(ScriptedUi& ui, const std::function<void(finance::TFrmFinSyInfo&)>& check) {
-        stagetest::payInCash(ui, cash, check);
+        stagetest::payStageInCash(ui, cash, check);
     }
 
     int store = 0, otherStore = 0, cash = 0;

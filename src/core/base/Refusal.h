@@ -25,6 +25,12 @@ public:
     ChangedElsewhere() : Refusal(db::ChangedElsewhere::text()) {}
 };
 
+// The refusal of a save whose record another workstation changed since it was loaded, naming the
+// record as its editor does ("客户档案"): the database layer's text names a document ("单据").
+inline QString ChangedElsewhereText(const QString& record) {
+    return record + QStringLiteral("已被其他用户修改，请重新打开");
+}
+
 // Makes a change the rules may refuse: a refusal is shown, a database failure written to the
 // error file under unit, procedure and remark. True when the change was made.
 bool ChangeUnlessRefused(const std::function<void()>& change, const QString& unit, const QString& procedure,
