@@ -1,5 +1,6 @@
 #include "customers/SmsMessages.h"
 
+#include "core/lists/ListAction.h"
 #include "core/lists/ListModel.h"
 #include "db/Connection.h"
 #include "db/DateTimeText.h"
@@ -330,9 +331,10 @@ std::vector<RowValues> pickRows(const core::ListModel& rows, const std::function
 }
 
 // Every ticked row of the list, in the list's order, read anew by its key whether or not the
-// list has fetched it; `gone` counts those deleted, or no longer meeting the list's conditions,
-// since the query. Rows saved since the query are none of them.
-std::vector<RowValues> tickedRowValues(const core::ListModel& rows, int& gone) {
+// list has fetched it; rows deleted, or no longer meeting the list's conditions, since the query
+// and rows changed since they were shown are left out, counted and named in `result`. Rows saved
+// since the query are none of them.
+std::vector<RowValues> tickedRowValues(const core::ListModel& rows, SmsQueueResult& result) {
     std::vector<RowValues> out;
     if (!rows.isOpen() || !rows.hasTickedRows())
         return out;
@@ -343,9 +345,17 @@ std::vector<RowValues> tickedRowValues(const core::ListModel& rows, int& gone) {
     QHash<QString, int> index;
     for (int i = 0; i < names.size(); ++i)
         index.insert(names[i].toLower(), i);
-    rows.readRows(rows.tickedRows(), [&](const core::ListRow&, const core::RowRecord* record) {
+    rows.readRows(rows.tickedRows(), [&](const core::ListRow& row, const core::RowRecord* record) {
+        const QString number = row.code.isEmpty() ? row.key.toString() : row.code;
         if (!record) {
-            ++gone;
+            ++result.gone;
+            result.notQueued << number + QStringLiteral("：") + core::ListActionReport::goneText();
+            return;
+        }
+        const QVariant version = record->value(QStringLiteral("RowVersion"));
+        if (row.version != db::KeySnapshot::kNoVersion && !version.isNull() && version.toLongLong() != row.version) {
+            ++result.changed;
+            result.notQueued << number + QStringLiteral("：") + core::ListActionReport::changedText();
             return;
         }
         RowValues v{index, {}};
@@ -364,7 +374,7 @@ SmsQueueResult QueueSmsMessages(db::Connection& conn, const core::ListModel& row
     SmsQueueResult result;
     const SmsKindInfo* info = FindSmsKind(kind);
     const QString phoneField = field(info ? info->phoneField : "ketel");
-    const std::vector<RowValues> ticked = tickedRowValues(rows, result.gone);
+    const std::vector<RowValues> ticked = tickedRowValues(rows, result);
     if (ticked.empty())
         return result;
 
@@ -394,6 +404,10 @@ QString SmsQueueResultText(const SmsQueueResult& result) {
         text += QStringLiteral("\n%1位接收人没有手机号码，未提交。").arg(result.withoutPhone);
     if (result.gone > 0)
         text += QStringLiteral("\n%1位接收人已被删除或已不符合查询条件，未提交。").arg(result.gone);
+    if (result.changed > 0)
+        text += QStringLiteral("\n%1位接收人的单据已被其他用户修改，未提交。").arg(result.changed);
+    if (!result.notQueued.isEmpty())
+        text += QLatin1Char('\n') + result.notQueued.join(QLatin1Char('\n'));
     return text;
 }
 

@@ -2,6 +2,7 @@
 
 #include <QHash>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <functional>
 #include <span>
@@ -100,6 +101,8 @@ struct SmsQueueResult {
     int queued = 0;
     int withoutPhone = 0; // ticked recipients skipped for want of a phone number
     int gone = 0;         // ticked recipients deleted, or no longer listed, since the query
+    int changed = 0;      // ticked recipients whose row changed since it was shown
+    QStringList notQueued; // each of those: "<number>：<why>"
 };
 
 // Queues one dx row per ticked row of `rows` that has a phone: the operator, the server's

@@ -222,7 +222,7 @@ TEST_F(SmsDbTest, GroupMessageGoesToTheRowsShown) {
         f.btnSubmit->click();
         return d.result();
     });
-    ui.expectBox(u"提示"_s, u"已提交2条短信到发送队列！\n1位接收人已被删除或已不符合查询条件，未提交。"_s);
+    ui.expectBox(u"提示"_s, u"已提交2条短信到发送队列！\n1位接收人已被删除或已不符合查询条件，未提交。\nK3：已被删除或已不符合查询条件"_s);
     customers::ShowPlmsg(rows, customers::SmsCustomers, QString());
 
     QStringList phones;
