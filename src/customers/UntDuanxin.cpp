@@ -45,6 +45,8 @@ core::ListDefinition queueDefinition() {
     // Messages are named by their recipient in the report of an action on the listed rows.
     d.rowsTable = {u"dx"_s, u"Recnum"_s, u"haoma"_s};
     d.codeField = u"haoma"_s;
+    d.rowButtons = {{u"全部处理为已发送"_s, u"TbMarkSent"_s}, {u"全部处理为未发送"_s, u"TbMarkUnsent"_s},
+                    {u"批量删除"_s, u"TbBatchDelete"_s}};
     d.order = {{u"tjrq"_s, false}};
     d.gridSection = u"RzDBGrid1_DuanxinDan"_s;
     d.exportTitle = u"短信记录表"_s;

@@ -93,6 +93,8 @@ core::ListDefinition QtskListDefinition(int kind) {
     d.keyField = u"SkRecnum"_s;
     d.codeField = u"Skcode"_s;
     d.rowsTable = {u"qtsk"_s, d.keyField, d.codeField};
+    if (info.hasDeduction)
+        d.rowButtons = {{u"批量打印"_s, u"TbBatchPrint"_s}};
     d.order = {{u"InOutDate"_s, false}};
     d.gridSection = QString::fromLatin1(info.gridSection);
     d.exportTitle = info.captionText() + u"表"_s;

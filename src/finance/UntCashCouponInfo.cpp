@@ -75,6 +75,9 @@ core::ListDefinition couponListDefinition() {
     d.keyField = QStringLiteral("DjRecnum");
     d.codeField = QStringLiteral("DjCode");
     d.rowsTable = {QStringLiteral("CashCouponInfo"), QStringLiteral("DjRecnum"), QStringLiteral("DjCode")};
+    d.rowButtons = {{QStringLiteral("全部作废"), QStringLiteral("TbVoidAll")},
+                    {QStringLiteral("全反作废"), QStringLiteral("TbUnvoidAll")},
+                    {QStringLiteral("全部删除"), QStringLiteral("TbDeleteAll")}};
     d.order = {{QStringLiteral("FabuDate"), false}, {QStringLiteral("DjCode"), true}};
     d.gridSection = QStringLiteral("DBGrid1_CashCoupon");
     d.exportTitle = QStringLiteral("代金券信息表");

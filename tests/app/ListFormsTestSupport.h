@@ -43,8 +43,12 @@ protected:
             const QList<QPointer<QWidget>> opened = openFeature(key);
             for (const QPointer<QWidget>& w : opened) {
                 auto* list = qobject_cast<core::QueryListForm*>(w.data());
-                if (list && !visited.contains(QString::fromLatin1(list->metaObject()->className()))) {
-                    visited.insert(QString::fromLatin1(list->metaObject()->className()));
+                // A class may serve several lists (the four kinds of other income and expense):
+                // each list once.
+                const QString id = list ? QString::fromLatin1(list->metaObject()->className()) + u'/' + list->objectName()
+                                        : QString();
+                if (list && !visited.contains(id)) {
+                    visited.insert(id);
                     visit(key, *list);
                 }
             }

@@ -15,6 +15,9 @@
 #include "support/ListChecks.h"
 #include "support/TestClock.h"
 
+#include "platform/report/ReportPrint.h"
+
+#include <QAbstractButton>
 #include <QAction>
 #include <QCheckBox>
 #include <QMenu>
@@ -107,20 +110,21 @@ const RowKind kSmsQueue{u"dx"_s, u"Recnum"_s,
                                 c,
                                 u"INSERT INTO dx (czy, tjrq, haoma, nr, dxlx, YewuCode) VALUES ('ADMIN', ?, ?, '您好', 0, ?) "
                                 "RETURNING Recnum"_s,
-                                {minuteOfToday(minute), u"1390000%1"_s.arg(minute, 4, 10, QLatin1Char('0')), number});
+                                // The queue names a message by its number: the row's number here.
+                                {minuteOfToday(minute), number, number});
                         },
                         u"UPDATE dx SET nr = '另一台改过' WHERE Recnum = ?"_s};
 
-const RowKind kOtherIncomes{u"qtsk"_s, u"Recnum"_s,
+const RowKind kReimbursements{u"qtsk"_s, u"SkRecnum"_s,
                             [](db::Connection& c, const QString& number, int minute) {
                                 return testsupport::seedScalar(
                                     c,
-                                    u"INSERT INTO qtsk (SKcode, InOutType, InOutDate, SKtite, SKMoneys, ZDMan, DepartID, PrintDate) "
-                                    "VALUES (?, 0, ?, '房租', 100, 'ADMIN', "
-                                    "(SELECT MIN(DepartID) FROM Department WHERE DepartName = '甲店'), ?) RETURNING Recnum"_s,
+                                    u"INSERT INTO qtsk (SKcode, InOutType, InOutDate, SKtite, SKMoneys, SjbxMoneys, ZDMan, DepartID, "
+                                    "PrintDate) VALUES (?, 3, ?, '差旅', 100, 100, 'ADMIN', "
+                                    "(SELECT MIN(DepartID) FROM Department WHERE DepartName = '甲店'), ?) RETURNING SkRecnum"_s,
                                     {number, minuteOfToday(minute), minuteOfToday(minute)});
                             },
-                            u"UPDATE qtsk SET Note = '另一台改过' WHERE Recnum = ?"_s};
+                            u"UPDATE qtsk SET Note = '另一台改过' WHERE SkRecnum = ?"_s};
 
 const RowKind kStaff{u"DepartPeson"_s, u"C_code"_s,
                      [](db::Connection& c, const QString& number, int) {
@@ -176,6 +180,7 @@ constexpr const char16_t* kInvoiceReconciled =
     u"UPDATE FinInvoiceInOut SET DuizhangMan = 'ADMIN', DuizhangDate = InvoiceDate WHERE Recnum = ?";
 constexpr const char16_t* kInvoiceVoided =
     u"UPDATE FinInvoiceInOut SET ZuofeiMan = 'ADMIN', ZuofeiDate = InvoiceDate WHERE Recnum = ?";
+constexpr const char16_t* kCouponVoided = u"UPDATE CashCouponInfo SET DjFlag = DjFlag | 2 WHERE DjRecnum = ?";
 constexpr const char16_t* kDeleteQuestion = u"删除选中的 (\\d+) 张";
 constexpr const char16_t* kRecipients = u"已选择(\\d+)位接收人";
 
@@ -229,19 +234,15 @@ const std::vector<Driver>& drivers() {
              {"finance::TFrmFinInvoiceInOut", u"批量作废", &kInvoices},
              {"finance::TFrmFinInvoiceInOut", u"批量反作废", &kInvoices, kInvoiceVoided},
              {"finance::TFrmFinInvoiceInOut", u"批量删除", &kInvoices, nullptr, u"删除选中的 (\\d+) 张发票"}});
-        // Declared by their lists once these move onto the list actions; until then they are
-        // skipped by name (and only these).
-        add({{"customers::TDuanxin", u"全部处理为已发送", &kSmsQueue, nullptr, nullptr, {}, true},
-             {"customers::TDuanxin", u"全部处理为未发送", &kSmsQueue, u"UPDATE dx SET FsFlag = 1, fsrq = tjrq WHERE Recnum = ?",
-              nullptr, {}, true},
-             {"customers::TDuanxin", u"批量删除", &kSmsQueue, nullptr, u"(\\d+) 条", {}, true},
-             {"finance::TFrmCashCouponInfo", u"全部作废", &kCoupons, nullptr, u"(\\d+) 张", {}, true},
-             {"finance::TFrmCashCouponInfo", u"全部删除", &kCoupons, nullptr, u"(\\d+) 张", {}, true},
-             {"finance::TFrmQtskList", u"批量打印", &kOtherIncomes, nullptr, nullptr, printIt, true},
-             {"finance::TFrmQtskList", u"审核", &kOtherIncomes, nullptr, nullptr, {}, true},
-             {"organisation::TFrmperson", u"批量修改", &kStaff, nullptr, u"(\\d+) 人", [](QDialog&) {
-                  return int(QDialog::Accepted);
-              }, true}});
+        // The buttons of their own: the SMS queue and the coupons act on every message or coupon
+        // listed (no ticks); the coupons all or none.
+        add({{"customers::TDuanxin", u"全部处理为已发送", &kSmsQueue},
+             {"customers::TDuanxin", u"全部处理为未发送", &kSmsQueue, u"UPDATE dx SET FsFlag = 1, fsrq = tjrq WHERE Recnum = ?"},
+             {"customers::TDuanxin", u"批量删除", &kSmsQueue, nullptr, u"列表中的(\\d+)条"},
+             {"finance::TFrmCashCouponInfo", u"全部作废", &kCoupons, nullptr, u"全部 (\\d+) 张", {}, false, true},
+             {"finance::TFrmCashCouponInfo", u"全反作废", &kCoupons, kCouponVoided, nullptr, {}, false, true},
+             {"finance::TFrmCashCouponInfo", u"全部删除", &kCoupons, nullptr, u"全部 (\\d+) 张", {}, false, true},
+             {"finance::TFrmQtskList", u"批量打印", &kReimbursements, nullptr, nullptr, printIt}});
         return d;
     }();
     return all;
@@ -290,10 +291,22 @@ protected:
     void SetUp() override {
         EveryListFormDbTest::SetUp();
         exec(u"INSERT INTO Department (DepartName, DepartFlag) VALUES ('甲店', 0)"_s);
+        // Every print is taken as printed, straight to the printer or from its preview; one made
+        // while a transaction is open (the row's lock held while the operator would wait) is noted.
+        platform::report::setPrintHook([this](const platform::report::ReportDocument&, platform::report::PrintMode) {
+            if (conn().transactionDepth() > 0)
+                printedInsideATransaction_ = true;
+            return platform::report::PrintOutcome::Printed;
+        });
     }
+    void TearDown() override {
+        platform::report::setPrintHook({});
+        EveryListFormDbTest::TearDown();
+    }
+    bool printedInsideATransaction_ = false;
 
     // Runs the action over the rows chosen while the other desk saves; every fault as a line.
-    QStringList run(core::QueryListForm& list, QAction* action, const Driver& driver, Chosen chosen) {
+    QStringList run(core::QueryListForm& list, const std::function<void()>& trigger, const Driver& driver, Chosen chosen) {
         const RowKind& kind = *driver.rows;
         // Four rows, the latest first in the list: 0 stays, 1 is changed, 2 is highlighted, 3 is deleted.
         static int runs = 0;
@@ -313,7 +326,9 @@ protected:
         for (QCheckBox* box : list.findChildren<QCheckBox*>())
             if (box != list.CBZhidan && box->objectName() == u"CBZuofei"_s)
                 box->setChecked(true);
-        testsupport::QueryList(list);
+        // As the operator queries: the button runs the list's own query where it has one.
+        list.BtnQuery->click();
+        testsupport::SettleList(list);
         QStringList faults;
         const qint64 shown = list.GoodsInfo->totalRows();
         for (int i = 0; i < 4; ++i)
@@ -345,7 +360,8 @@ protected:
             return question ? QMessageBox::Yes : QMessageBox::Ok;
         });
         ui::setDialogHook(driver.dialog ? driver.dialog : [](QDialog&) { return int(QDialog::Rejected); });
-        action->trigger();
+        printedInsideATransaction_ = false;
+        trigger();
         testsupport::SettleList(list);
         seen = nullptr;
         testsupport::AnswerBoxesSafely();
@@ -394,6 +410,8 @@ protected:
                     faults << u"%1 %2"_s.arg(numbers[i == 1 ? 0 : 2], done ? u"acted on, not chosen"_s : u"chosen, not acted on"_s);
             }
         }
+        if (printedInsideATransaction_)
+            faults << u"printed while the row's transaction was open"_s;
         // The highlight: on the same row, or on none when it left the list.
         const int row = list.GoodsInfo->rowOfKey(keys[2]);
         const int current = list.currentRow();
@@ -429,8 +447,29 @@ TEST_F(ListActionsDbTest, EveryActionActsOnTheRowsShown) {
             }
             met.insert(name + u' ' + caption);
             for (Chosen chosen : {Chosen::All, Chosen::OneTicked})
-                for (const QString& fault : run(list, action, *driver, chosen))
+                for (const QString& fault : run(list, [action] { action->trigger(); }, *driver, chosen))
                     faults << where + (chosen == Chosen::All ? u" 全选: "_s : u" one ticked: "_s) + fault;
+        }
+        // The actions of buttons of their own: over every row the list shows (and over one ticked
+        // row where the list ticks rows).
+        for (const auto& button : list.definition().rowButtons) {
+            const QString where = u"%1 (%2) %3"_s.arg(name, feature, button.caption);
+            auto* control = list.findChild<QAbstractButton*>(button.control);
+            if (!control) {
+                faults << where + u": no button "_s + button.control;
+                continue;
+            }
+            const Driver* driver = driverOf(name, button.caption);
+            if (!driver) {
+                faults << where + u": no driver"_s;
+                continue;
+            }
+            met.insert(name + u' ' + button.caption);
+            const auto chosen = list.definition().hasTicks() ? std::vector<Chosen>{Chosen::All, Chosen::OneTicked}
+                                                             : std::vector<Chosen>{Chosen::All};
+            for (Chosen c : chosen)
+                for (const QString& fault : run(list, [control] { control->click(); }, *driver, c))
+                    faults << where + (c == Chosen::All ? u" 全选: "_s : u" one ticked: "_s) + fault;
         }
     });
     QStringList awaited;

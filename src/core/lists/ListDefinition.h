@@ -250,6 +250,14 @@ struct ListDefinition {
     QVector<RowColorRule> rowColors;
     QVector<LegendItem> legend;
     QVector<BatchItem> batch;
+    // Actions on the list's rows run by buttons of their own rather than the batch menu (全部作废,
+    // 批量打印 ...): the caption and the objectName of the button. Each passes ActOnRows like the
+    // batch items; declared here so that every action on a list's rows is found from its list.
+    struct RowButton {
+        QString caption;
+        QString control;
+    };
+    QVector<RowButton> rowButtons;
     // The detail window for a row's key (单据详情, double-click); none: the button is hidden.
     std::function<void(QueryListForm&, const QVariant& key)> openDetail;
     QVector<PickerMode> pickerModes;
