@@ -14,6 +14,7 @@
 #include "core/shell/MainMenu.h"
 #include "core/widgets/DateEdit.h"
 #include "core/widgets/MoneyEdit.h"
+#include "customers/UntCustomListEdit.h"
 #include "db/Query.h"
 #include "longterm/UntChangZu.h"
 #include "longterm/UntGuaKao.h"
@@ -262,6 +263,33 @@ TEST_F(RightsAtTheWriteDbTest, TheMenuGuardsEachWindowWithTheDocumentsRight) {
             ASSERT_NE(entry, nullptr) << a.name;
             EXPECT_EQ(entry->right, a.menuRight) << a.name;
     }
+}
+
+// The customer editor opened by an operator who may change balances: the balance right revoked
+// meanwhile, a balance he typed is refused at the save, and no movement is booked.
+TEST_F(RightsAtTheWriteDbTest, ACustomersBalanceMovementAsksTheBalanceRightWhenItWrites) {
+    const QVariant type = scalar(u"INSERT INTO CustomInfo_Type (TypeFlag, TypeName, TypeDis, TypeJifen) "
+                                 "VALUES (0, '普通', 1, 1) RETURNING CustomType"_s);
+    const qint64 customer = scalar(u"INSERT INTO CustomInfo (CustomCode, CustomName, CustomType, CustomTel, DepartID, "
+                                   "CustomFlag, DanMoneys, InitMoneys) VALUES ('K001', '李四', ?, '13800000001', ?, 0, "
+                                   "100, 100) RETURNING CustomID"_s,
+                                   {type, world_.store})
+                                .toLongLong();
+    GuardedAction balance{"TFrmCustomListEdit", u"客户管理", u"客户档案", 300100, 300102, kNoAction};
+    loginHolding(balance);
+    exec(u"INSERT INTO UserPower (UserID, PowerID) VALUES (?, 300104)"_s, {kOperator});
+    customers::TFrmCustomListEdit editor(customer, 0, nullptr);
+    editor.FormShow();
+    ASSERT_FALSE(editor.edtDanMoneys->isReadOnly());
+    testsupport::seedExec(otherWorkstation(), u"DELETE FROM UserPower WHERE UserID = ? AND PowerID = 300104"_s,
+                          {kOperator});
+    editor.edtDanMoneys->setText(u"600"_s);
+    BoxRecorder boxes;
+    editor.btnSaveClick();
+    EXPECT_EQ(boxes.shown, QStringList{u"没有修改客户折扣、积分和金额的权限！"_s});
+    EXPECT_EQ(Money::fromDb(scalar(u"SELECT DanMoneys FROM CustomInfo WHERE CustomID = ?"_s, {customer})),
+              Money::parse(u"100"_s));
+    EXPECT_EQ(scalar(u"SELECT COUNT(*) FROM CustomInfo_Xf"_s).toInt(), 0);
 }
 
 // A case: the action (an index into kEditors, then kDocumentWindows) and what happens meanwhile.
