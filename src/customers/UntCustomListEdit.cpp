@@ -1,6 +1,7 @@
 #include "customers/UntCustomListEdit.h"
 
 #include "core/admin/UntFixImageInfo.h"
+#include "core/base/ActionRight.h"
 #include "core/base/OperationLog.h"
 #include "core/base/Rights.h"
 #include "core/base/Ucommon.h"
@@ -31,6 +32,8 @@ namespace {
 
 const QString kCaption = QStringLiteral("客户基础信息");
 constexpr int kDictIdType = 1; // 证件类型
+constexpr core::ActionRight kSave{kRightCustomerEdit, core::kNoActionRight};
+constexpr core::ActionRight kChangeCode{kRightCustomerCode, core::kNoActionRight};
 
 std::optional<int> comboId(const QComboBox* combo) {
     const int id = core::GetComboID(combo);
@@ -396,7 +399,14 @@ bool TFrmCustomListEdit::SaveCustomer() {
         core::WriteErrorLog(e, QStringLiteral("UntCustomListEdit"), QStringLiteral("SaveCustomer"), r.CustomCode);
         return false;
     }
-    switch (CustomerData::save(conn, r, ReadBalances(), core::DM_data->LoginUserID, balanceRight_)) {
+    // The rights are asked now, not as the editor found them when it opened: the locks of its
+    // fields only keep an operator from typing what he could not save.
+    if (!core::MayWrite(kSave))
+        return false;
+    if (customId_ != 0 && r.CustomCode != loaded_.CustomCode.trimmed() && !core::MayWrite(kChangeCode))
+        return false;
+    const bool balanceRight = core::HasRight(kRightCustomerBalance);
+    switch (CustomerData::save(conn, r, ReadBalances(), core::DM_data->LoginUserID, balanceRight)) {
     case CustomerSaveResult::DuplicateCode:
         core::ShowInfo(QStringLiteral("客户编号重复!"));
         edtCustomCode->setFocus();

@@ -2,6 +2,7 @@
 
 #include "core/admin/DiquSelect.h"
 #include "core/admin/UntFixImageInfo.h"
+#include "core/base/ActionRight.h"
 #include "core/base/OperationLog.h"
 #include "core/base/Refusal.h"
 #include "core/base/Ucommon.h"
@@ -485,8 +486,10 @@ bool DocumentForm::checkSharedInput(bool needCar) const {
     return missing.isEmpty() || tell(missing);
 }
 
-bool DocumentForm::writeDocument(const QString& unit, bool isNew, const std::function<bool()>& write) {
+bool DocumentForm::writeDocument(const QString& unit, bool isNew, int newRight, const std::function<bool()>& write) {
     const QString title = QStringLiteral("系统提示");
+    if (isNew && !core::MayWrite({newRight, core::kNoActionRight}))
+        return false;
     try {
         if (!write())
             return false;

@@ -190,10 +190,13 @@ protected:
     bool checkSharedInput(bool needCar) const;
     // Runs the window's save (`write`: its checks and the save; false when a check refused) and
     // tells the outcome: a refusal, a database failure (logged under `unit`), or success with the
-    // number of a new document. True when saved. A save refused because another writer changed a
+    // number of a new document. True when saved. A new document needs `newRight`, the right of
+    // the kind's entry that opens a new one (租赁开单...), asked when the save runs: an operator
+    // whose right was revoked, or whose account was deleted, since the window opened is told
+    // "你没有权限操作此功能！" and nothing is written. A save refused because another writer changed a
     // field this window changed too keeps the input on screen and offers to open the document
     // again as stored.
-    bool writeDocument(const QString& unit, bool isNew, const std::function<bool()>& write);
+    bool writeDocument(const QString& unit, bool isNew, int newRight, const std::function<bool()>& write);
     // "更多信息": the further contacts and guarantor of the document shown, edited in place.
     void editMoreInfo();
     // A fresh form's car: the plate the window was opened for, priced with `price` (nothing

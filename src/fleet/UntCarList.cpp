@@ -1,5 +1,6 @@
 #include "fleet/UntCarList.h"
 
+#include "core/base/ActionRight.h"
 #include "core/base/DepartmentData.h"
 #include "core/base/OperationLog.h"
 #include "core/base/Rights.h"
@@ -347,6 +348,8 @@ void TFrmCarList::TbDelClick() {
         return;
     const QString plate = currentText("CarCPH");
     if (!core::AskYes(QStringLiteral("您是否确定要删除车辆档案 ") + plate + QStringLiteral(" 吗？")))
+        return;
+    if (!core::MayWrite(core::kDeleteBaseData))
         return;
     QString refusal;
     try {

@@ -1,5 +1,6 @@
 #include "fleet/UntCarListEdit.h"
 
+#include "core/base/ActionRight.h"
 #include "core/widgets/ComboFillers.h"
 #include "core/widgets/DateEdit.h"
 #include "core/widgets/DiscardGuard.h"
@@ -532,6 +533,9 @@ bool TFrmCarListEdit::SaveCar() {
         core::WriteErrorLog(e, QStringLiteral("UntCarListEdit"), QStringLiteral("SaveCar"), r.CarCPH);
         return false;
     }
+    // Asked now, not as the window found it when it opened.
+    if (!core::MayWrite(core::kEditBaseData))
+        return false;
     switch (CarData::save(conn, r, core::DM_data->LoginUserID)) {
     case CarSaveResult::DuplicatePlate:
         core::ShowInfo(QStringLiteral("车牌号重复!"));
@@ -634,6 +638,8 @@ bool TFrmCarListEdit::LoadPictureFile(const QString& path) {
 }
 
 void TFrmCarListEdit::ImgDelClick() {
+    if (recnum_ > 0 && !core::MayWrite(core::kEditBaseData))
+        return;
     clearPhoto();
     if (recnum_ > 0) {
         try {

@@ -41,6 +41,8 @@ using rental::GateNeed;
 namespace {
 
 const QString kCaption = QStringLiteral("长租单");
+// 长租单: saving a new order.
+constexpr int kNewOrderRight = 800100;
 constexpr int kDiscountSwitch = 19;
 // Staff kind of the inspectors' list.
 constexpr int kStaffAll = -1;
@@ -409,7 +411,7 @@ bool TFrmChangZu::Save() {
     CalcChangzuSum();
     rental::server::DocumentRecord order = collect();
     const server::ChangzuExtras extras = collectExtras();
-    const bool saved = writeDocument(QStringLiteral("UntChangZu"), currentId() < 1, [&] {
+    const bool saved = writeDocument(QStringLiteral("UntChangZu"), currentId() < 1, kNewOrderRight, [&] {
         // The schedule's document kind covers the rental and the long-term orders alike.
         const rental::ScheduleAnswer schedule = rental::AskCarSchedule(
             rental::server::kScheduleRental, order.FixNum, order.CarCPH, CarBeginDate->text(), CarEndDate->text());

@@ -44,6 +44,8 @@ using rental::GateNeed;
 namespace {
 
 const QString kGuaKaoCaption = QStringLiteral("挂靠合同");
+// 挂靠合同: saving a new contract.
+constexpr int kNewContractRight = 800400;
 // Staff kinds of the handler's and the inspectors' lists.
 constexpr int kStaffHandler = 3;
 constexpr int kGuaKaoStaffAll = -1;
@@ -445,7 +447,7 @@ bool TFrmGuaKao::Save() {
         return tell(QStringLiteral("已经封单不能在修改！"));
     if (!core::CheckNumberEdits(this) || !CheckGuakaoInput())
         return false;
-    const bool saved = writeDocument(QStringLiteral("UntGuaKao"), currentId() < 1, [this] {
+    const bool saved = writeDocument(QStringLiteral("UntGuaKao"), currentId() < 1, kNewContractRight, [this] {
         callSave();
         return true;
     });

@@ -238,6 +238,8 @@ void TFrmBaseClient::TbDeleteClick() {
     if (!core::AskYes(QStringLiteral("您是否确定要删除往来单位：") + name + QStringLiteral("？")))
         return;
     const int id = ClientList->value(row, QStringLiteral("ClientID")).toInt();
+    if (!core::MayWrite(core::kDeleteBaseData))
+        return;
     if (!core::ChangeUnlessRefused([id] { PartnerData::remove(core::DM_data->conn(), id); }, QStringLiteral("UntBaseClient"),
                              QStringLiteral("TbDeleteClick"), QStringLiteral("删除往来单位")))
         return;
@@ -317,6 +319,9 @@ void TFrmBaseClient::N_EditCategoryClick() {
 void TFrmBaseClient::categoryRenamed(QTreeWidgetItem* item) {
     if (filling_ || !item)
         return;
+    // The typed name stays until the tree is shown again.
+    if (!core::MayWrite(core::kEditBaseData))
+        return;
     try {
         const qint64 version = PartnerData::renameCategory(core::DM_data->conn(), core::TreeItemId(item),
                                                            core::TreeItemVersion(item), item->text(0).trimmed());
@@ -343,6 +348,8 @@ void TFrmBaseClient::N_DeleteCategoryClick() {
     if (!core::MayDeleteBaseData())
         return;
     if (!core::AskYes(QStringLiteral("您是否确定要删除目录：") + item->text(0) + QStringLiteral("？")))
+        return;
+    if (!core::MayWrite(core::kDeleteBaseData))
         return;
     if (!core::ChangeUnlessRefused([id] { PartnerData::removeCategory(core::DM_data->conn(), id); },
                              QStringLiteral("UntBaseClient"), QStringLiteral("N_DeleteCategoryClick"),

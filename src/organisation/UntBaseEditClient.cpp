@@ -1,5 +1,6 @@
 #include "organisation/UntBaseEditClient.h"
 
+#include "core/base/ActionRight.h"
 #include "core/widgets/FormControls.h"
 #include "core/widgets/DiscardGuard.h"
 #include "core/widgets/EnterNavigation.h"
@@ -189,7 +190,7 @@ PartnerRecord TFrmBaseEditClient::recordFromControls() const {
 }
 
 bool TFrmBaseEditClient::BtnSaveClick() {
-    if ((clientId_ != 0 && !core::HasRight(core::QxEdit)) || !core::CheckNumberEdits(this))
+    if (!core::CheckNumberEdits(this))
         return false;
     const PartnerRecord r = recordFromControls();
     if (r.ClientCode.isEmpty()) {
@@ -215,6 +216,9 @@ bool TFrmBaseEditClient::BtnSaveClick() {
             EdtName->setFocus();
             return false;
         }
+        // Changing a stored partner needs the right now, not as it was when the dialog opened.
+        if (clientId_ != 0 && !core::MayWrite(core::kEditBaseData))
+            return false;
         clientId_ = PartnerData::save(core::DM_data->conn(), r);
     } catch (const db::Refused& refused) {
         core::ShowInfo(refused.message());

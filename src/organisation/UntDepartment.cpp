@@ -1,5 +1,6 @@
 #include "organisation/UntDepartment.h"
 
+#include "core/base/ActionRight.h"
 #include "core/base/DepartmentData.h"
 #include "core/base/OperationLog.h"
 #include "core/base/Refusal.h"
@@ -114,6 +115,8 @@ void TFrmDepartment::N4Click() {
     if (id < 0)
         return;
     if (!core::AskYes(QStringLiteral("您是否确定要删除部门：") + item->text(0) + QStringLiteral("？")))
+        return;
+    if (!core::MayWrite(core::kDeleteBaseData))
         return;
     if (!core::ChangeUnlessRefused([id] { DepartmentData::remove(core::DM_data->conn(), id); },
                              QStringLiteral("UntDepartment"), QStringLiteral("N4Click"), QStringLiteral("删除部门")))

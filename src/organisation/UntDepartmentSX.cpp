@@ -1,5 +1,6 @@
 #include "organisation/UntDepartmentSX.h"
 
+#include "core/base/ActionRight.h"
 #include "core/base/DepartmentData.h"
 #include "core/base/OperationLog.h"
 #include "core/base/Refusal.h"
@@ -121,6 +122,8 @@ void TFrmDepartmentSX::BtnOKClick() {
     r.Telephone = EdtTel->text().trimmed();
     r.DepartFlag = core::GetComboID(CBDepartFlag);
     r.RowVersion = rowVersion_;
+    if (mode_ != 0 && !core::MayWrite(core::kEditBaseData))
+        return;
     try {
         if (mode_ == 0)
             DepartmentData::insert(core::DM_data->conn(), r, departId_);

@@ -1,5 +1,6 @@
 #include "organisation/UntPensonInfo.h"
 
+#include "core/base/ActionRight.h"
 #include "core/widgets/FormControls.h"
 #include "core/widgets/ComboFillers.h"
 #include "core/lists/DataGrid.h"
@@ -451,7 +452,7 @@ StaffRecord TFrmPensonInfo::recordFromControls() const {
 }
 
 bool TFrmPensonInfo::Save(SaveThen then) {
-    if (mode_ == 2 || !core::HasRight(core::QxEdit) || !core::CheckNumberEdits(this))
+    if (mode_ == 2 || !core::CheckNumberEdits(this))
         return false;
     if (EdtCode->text().trimmed().isEmpty()) {
         core::ShowInfo(QStringLiteral("人员编号不能为空!"));
@@ -464,6 +465,9 @@ bool TFrmPensonInfo::Save(SaveThen then) {
         return false;
     }
     const StaffRecord r = recordFromControls();
+    // Asked now, not as the window found it when it opened.
+    if (!core::MayWrite(core::kEditBaseData))
+        return false;
     StaffSaveResult result;
     try {
         result = StaffData::save(core::DM_data->conn(), r, mode_ == 0, tickedDepartments(),

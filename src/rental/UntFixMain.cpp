@@ -43,6 +43,8 @@ namespace rental {
 namespace {
 
 const QString kOrderCaption = QStringLiteral("租赁单");
+// 租赁开单: saving a new order.
+constexpr int kNewOrderRight = 200100;
 // Dictionary lists only the order window has.
 constexpr int kDictAccessories = 26;
 
@@ -414,7 +416,7 @@ bool TFrmFixInfo::Save() {
     CalcOrderMoney();
     server::DocumentRecord order = collect();
     const qint64 before = currentId();
-    const bool saved = writeDocument(QStringLiteral("UntFixMain"), before < 1, [&] {
+    const bool saved = writeDocument(QStringLiteral("UntFixMain"), before < 1, kNewOrderRight, [&] {
         if (!CheckOrderCar(core::DM_data->conn(), order.CarCPH))
             return false;
         const ScheduleAnswer schedule = AskCarSchedule(KindRental, int(order.FixNum), order.CarCPH,

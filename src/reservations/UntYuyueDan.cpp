@@ -45,6 +45,8 @@ namespace rental {
 namespace {
 
 const QString kYuyueDanCaption = QStringLiteral("预约单");
+// 预约开单: saving a new reservation.
+constexpr int kNewReservationRight = 202100;
 // Switch 28: 0 the price edit holds the unit price, 1 the rent; any other value saves neither.
 constexpr int kTotalsSwitch = 28;
 constexpr int kYuyueDanDiscountSwitch = 19;
@@ -345,7 +347,7 @@ bool TFrmYuyueDan::Save() {
         return false;
     server::DocumentRecord reservation = collect();
     const qint64 before = currentId();
-    const bool saved = writeDocument(QStringLiteral("UntYuyueDan"), before < 1, [&] {
+    const bool saved = writeDocument(QStringLiteral("UntYuyueDan"), before < 1, kNewReservationRight, [&] {
         // A reservation taken up in the meantime keeps the rule of the window's 保存.
         if (before > 0)
             if (const QString refusal = DocumentGateRefusal(before, std::nullopt, GateNeed::AnyState); !refusal.isEmpty())

@@ -65,10 +65,13 @@ protected:
         AppDbTest::TearDown();
     }
 
+    // The window's actions, and 预约开单 (202100), which a new reservation's save asks.
     static std::vector<int> allRights() {
-        return ids({core::QxYuyueDel, core::QxYuyuePrint, core::QxYuyueCheck, core::QxYuyueUsedEdit, core::QxYuyueGen,
-                    core::QxYuyueMsg, core::QxYuyueYayin, core::QxYuyueGai, core::QxYuyueTel,
-                    core::QxYuyueTuiDingjin, core::QxYuyueQuxiao});
+        std::vector<int> rights = ids({core::QxYuyueDel, core::QxYuyuePrint, core::QxYuyueCheck, core::QxYuyueUsedEdit,
+                                       core::QxYuyueGen, core::QxYuyueMsg, core::QxYuyueYayin, core::QxYuyueGai,
+                                       core::QxYuyueTel, core::QxYuyueTuiDingjin, core::QxYuyueQuxiao});
+        rights.push_back(202100);
+        return rights;
     }
     // Logs in operator `code` of the first store, a salesman and information staff, with these rights.
     void login(const std::vector<int>& rights, const QString& code = u"0001"_s) {

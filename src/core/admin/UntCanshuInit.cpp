@@ -1,5 +1,6 @@
 #include "core/admin/UntCanshuInit.h"
 
+#include "core/base/ActionRight.h"
 #include "core/lists/DataGrid.h"
 #include "core/widgets/DockForm.h"
 #include "core/lists/ExcelExport.h"
@@ -385,6 +386,8 @@ void TFrmCanshuInit::TbDeleteClick() {
             ShowBox(QStringLiteral("系统提示"), QStringLiteral("该账户已有收付款记录，不能删除！"), ui::Icon::Information);
             return;
         }
+        if (!MayWrite(kDeleteBaseData))
+            return;
         canshu::deleteAccount(DM_data->conn(), id);
         write_sys_log(DM_data->LoginUserID, windowTitle(), QStringLiteral("删除账户:") + text);
         ADOQuery1->requery();

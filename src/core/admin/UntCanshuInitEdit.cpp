@@ -1,5 +1,6 @@
 #include "core/admin/UntCanshuInitEdit.h"
 
+#include "core/base/ActionRight.h"
 #include "core/lists/DataGrid.h"
 #include "core/widgets/DiscardGuard.h"
 #include "core/widgets/EnterNavigation.h"
@@ -171,6 +172,9 @@ bool TFrmCanshuInitEdit::SaveAccount() {
     a.notes = memNotes->toPlainText();
     a.initMoney = edtInitMoney->money();
     a.rowVersion = rowVersion_;
+    // Changing a stored account (its opening amount too) needs the right now, not as it was.
+    if (kemuId_ != 0 && !MayWrite(kEditBaseData))
+        return false;
     try {
         canshu::saveAccount(DM_data->conn(), a);
     } catch (const db::Refused& refused) {

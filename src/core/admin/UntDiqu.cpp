@@ -1,5 +1,6 @@
 #include "core/admin/UntDiqu.h"
 
+#include "core/base/ActionRight.h"
 #include "core/widgets/FormControls.h"
 #include "core/widgets/FormStyle.h"
 #include "core/base/OperationLog.h"
@@ -297,6 +298,8 @@ void TFrmDiqu::N4Click() {
             ShowInfo(QStringLiteral("有下属地址,请先删除下属地址,才能删除!"));
             return;
         }
+        if (!MayWrite(kDeleteBaseData))
+            return;
         diqu::deleteRegion(DM_data->conn(), id);
     } catch (const db::Error& e) {
         dbFailed(e);

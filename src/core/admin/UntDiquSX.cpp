@@ -1,5 +1,6 @@
 #include "core/admin/UntDiquSX.h"
 
+#include "core/base/ActionRight.h"
 #include "core/widgets/DiscardGuard.h"
 #include "core/widgets/EnterNavigation.h"
 #include "core/widgets/FieldCaption.h"
@@ -74,6 +75,8 @@ void TFrmDiquSX::btnOKClick() {
         edtAddName->setFocus();
         return;
     }
+    if (mode_ != 0 && !MayWrite(kEditBaseData))
+        return;
     try {
         if (mode_ == 0)
             diqu::addRegion(DM_data->conn(), id_, code, name);

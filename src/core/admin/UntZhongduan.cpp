@@ -1,5 +1,6 @@
 #include "core/admin/UntZhongduan.h"
 
+#include "core/base/ActionRight.h"
 #include "core/lists/DataGrid.h"
 #include "core/widgets/EnterNavigation.h"
 #include "core/widgets/FieldCaption.h"
@@ -312,6 +313,8 @@ void TFrmZhongduanQx::TbSaveClick() {
     }
     zhongduan::Permitted row{mode_ == Mode::Edit ? currentId_ : 0, name, EdtIP->text(), EdtUserList->text(),
                              EdtNotes->text(), currentVersion_};
+    if (mode_ == Mode::Edit && !MayWrite(kEditBaseData))
+        return;
     try {
         if (zhongduan::nameTaken(DM_data->conn(), name, row.id)) {
             ShowInfo(QStringLiteral("信息重复，不能保存!"));

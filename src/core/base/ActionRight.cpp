@@ -12,6 +12,10 @@ bool MayRun(const ActionRight& action) {
     return false;
 }
 
+bool MayWrite(const ActionRight& action) {
+    return MayRun(action);
+}
+
 void ShowRefusal(const ActionRight& action) {
     ShowBox(QStringLiteral("系统提示"), QString::fromUtf16(action.refusal), ui::Icon::Information);
 }
