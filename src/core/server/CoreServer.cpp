@@ -1,5 +1,6 @@
 #include "core/server/CoreServer.h"
 
+#include "core/server/LogClearing.h"
 #include "core/server/PasswordHash.h"
 #include "db/Connection.h"
 #include "db/Error.h"
@@ -103,6 +104,7 @@ void upgradeToVersion51(db::Connection& conn) {
 void upgradeToVersion52(db::Connection& conn) {
     conn.exec(QStringLiteral("UPDATE SysSetInfo SET MasterPwdHash = NULL WHERE MasterPwdHash = ?"),
               {QString::fromLatin1(kPublishedMasterPasswordHash)});
+    createLogClearing(conn);
 }
 
 } // namespace
