@@ -1,6 +1,7 @@
 #include "app/ServerCatalog.h"
 
 #include "core/server/CoreServer.h"
+#include "core/server/LogClearing.h"
 #include "customers/server/CustomerBalances.h"
 #include "customers/server/CustomersServer.h"
 #include "finance/server/KeptLedgerTotals.h"
@@ -127,6 +128,8 @@ std::vector<db::SchemaModule> schemaModules() {
         if (sub == u"core") {
             m.seed = &core::server::seedCore;
             m.upgrades = core::server::upgradeSteps();
+            // Clearing the operation log, the one way the workstations' login deletes its rows.
+            m.postgresSchema = &core::server::createLogClearing;
         }
         if (sub == u"customers") {
             m.upgrades = customers::server::upgradeSteps();

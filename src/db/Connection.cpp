@@ -20,12 +20,10 @@ namespace {
 QAtomicInt g_connectionCounter;
 std::optional<QDateTime> g_fixedClock;
 
-// The computer's name as the program reports it (platform::computerName), for the server's
+// The computer's name as the system reports it (as platform::computerName), for the server's
 // list of connections.
 QString computerNameForServer() {
-    QString name = qEnvironmentVariable("DORVANE_COMPUTERNAME");
-    if (name.isEmpty())
-        name = QSysInfo::machineHostName().trimmed();
+    const QString name = QSysInfo::machineHostName().trimmed();
     return name.isEmpty() ? QStringLiteral("Windows") : name;
 }
 

@@ -58,15 +58,25 @@ int StaffBatchEdit::apply(db::Connection& conn, const QString& initialPassword) 
         if (!missing.empty()) {
             // Every new account starts with the same known password; one hash serves them all.
             const QString hash = core::server::hashPassword(initialPassword);
-            for (const auto& [code, name] : missing)
+            for (const auto& [code, name] : missing) {
+                // A new account starts with no rights, whatever an older account of the same
+                // code left behind.
+                conn.exec(QStringLiteral("DELETE FROM UserPower WHERE UPPER(UserID) = UPPER(?)"), {code});
                 conn.exec(QStringLiteral("INSERT INTO Z_sys_user (C_userid, C_username, pwd) VALUES (?, ?, ?)"),
                           {code, name, hash});
+            }
             created = static_cast<int>(missing.size());
         }
     } else if (systemOperator.chosen) {
         conn.exec(QStringLiteral("UPDATE DepartPeson SET FlagInt = FlagInt - (FlagInt & 1) "
                                  "WHERE DepartID = ? AND UPPER(C_code) <> 'ADMIN'"),
                   {departId});
+        // The accounts go with their rights: none of them comes back when the people are made
+        // operators again.
+        const QString removed = QStringLiteral(
+            "(SELECT UPPER(u.C_userid) FROM Z_sys_user u JOIN DepartPeson p ON UPPER(p.C_code) = UPPER(u.C_userid) "
+            "WHERE p.DepartID = ? AND UPPER(u.C_userid) <> 'ADMIN')");
+        conn.exec(QStringLiteral("DELETE FROM UserPower WHERE UPPER(UserID) IN ") + removed, {departId});
         conn.exec(QStringLiteral("DELETE FROM Z_sys_user WHERE UPPER(C_userid) <> 'ADMIN' AND UPPER(C_userid) IN "
                                  "(SELECT UPPER(C_code) FROM DepartPeson WHERE DepartID = ?)"),
                   {departId});

@@ -4,10 +4,15 @@
 
 namespace platform {
 
+namespace detail {
+// Set only by the tests' support library (tests/support/ComputerNameForTests.cpp), which plays
+// another computer; nothing in the program sets it, and nothing outside the program reaches it.
+QString g_computerNameForTests;
+} // namespace detail
+
 QString computerName() {
-    const QString override = qEnvironmentVariable("DORVANE_COMPUTERNAME");
-    if (!override.isEmpty())
-        return override;
+    if (!detail::g_computerNameForTests.isEmpty())
+        return detail::g_computerNameForTests;
     const QString name = QSysInfo::machineHostName().trimmed();
     return name.isEmpty() ? QStringLiteral("Windows") : name.left(255);
 }

@@ -1,5 +1,7 @@
 #include "rental/OrderImport.h"
 
+#include "core/server/StoreScope.h"
+
 #include "core/server/Numbering.h"
 #include "core/server/PlateText.h"
 #include "db/Connection.h"
@@ -275,6 +277,12 @@ void completeOrder(db::Connection& conn, DocumentRecord& order, const DocumentRe
         order.DepartID = operatorStore(conn, options.operatorId);
     if (isNew && !order.DepartID)
         order.DepartID = carStore;
+    // Only in the operator's own stores: neither an order of another store nor a change of one.
+    for (const std::optional<int>& store : {order.DepartID, isNew ? std::optional<int>() : before.DepartID})
+        if (!core::server::mayUseStore(conn, options.operatorId, store)) {
+            const QString shown = row.text(storeField).isEmpty() ? QString::number(store.value_or(0)) : row.text(storeField);
+            throw RowRefused(row.label(storeField) + QStringLiteral("不在操作员的门店权限内：") + shown);
+        }
     if (isNew) {
         order.JSMan = options.operatorId.trimmed();
         if (!order.CarDate.isValid())

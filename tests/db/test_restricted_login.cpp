@@ -2,12 +2,16 @@
 // work runs under it, while DDL, TRUNCATE and deleting ledger rows are refused.
 
 #include "app/ServerCatalog.h"
+#include "core/server/LogClearing.h"
 #include "customers/CustomerLedger.h"
 #include "documents/OrderMoney.h"
 #include "documents/server/DocumentSave.h"
 #include "finance/ReceiptTestData.h"
 #include "finance/ReceiptWriter.h"
 #include "support/DbTest.h"
+#include "support/ProjectSources.h"
+
+#include <QFile>
 
 using namespace Qt::StringLiterals;
 
@@ -35,16 +39,16 @@ protected:
                     EXECUTE format('ALTER TABLE %I OWNER TO %1', t.tablename);
                 END LOOP;
             END $$;
-            SET ROLE %1;
-            GRANT USAGE ON SCHEMA public TO %2;
-            GRANT SELECT, INSERT, UPDATE, DELETE ON ALL TABLES IN SCHEMA public TO %2;
-            REVOKE DELETE ON FinSyInfo, CustomInfo_Xf FROM %2;
-            REVOKE INSERT, UPDATE, DELETE ON FinSyAccountMonth, FinSyInfoDay, CarRepInfoVisits, CarRepInfoPersons, CarRepInfoCustomMonth, CarRepInfoCustomYear, CarRepInfoRoles, CarRepInfoCarMonth, CarRepInfoDays, CarRepInfoCarDays, CarRepInfoDayDocs, CarRepInfoCarOrders FROM %2;
-            GRANT USAGE, SELECT ON ALL SEQUENCES IN SCHEMA public TO %2;
-            RESET ROLE;
+            ALTER FUNCTION dorvane_clear_log(text, text, timestamp) OWNER TO %1;
         )"_s;
         conn().execScript(QString(setup).replace(u"%1"_s, owner_).replace(u"%2"_s, app_).replace(u"%3"_s, tag));
         rolesMade_ = true;
+        // The grants as the installer runs them: the ones docs/database/logins.md gives.
+        const QString grants = documentedGrants();
+        ASSERT_FALSE(grants.isEmpty());
+        conn().execScript(u"SET ROLE "_s + owner_);
+        conn().execScript(QString(grants).replace(u"dorvane_app"_s, app_).replace(u"dorvane_owner"_s, owner_));
+        conn().execScript(u"RESET ROLE"_s);
     }
     void TearDown() override {
         if (rolesMade_) {
@@ -52,6 +56,19 @@ protected:
             conn().execScript(u"DROP ROLE %1; DROP ROLE %2"_s.arg(app_, owner_));
         }
         DbTest::TearDown();
+    }
+    // The SQL block of "Creating and upgrading the tables" in docs/database/logins.md.
+    static QString documentedGrants() {
+        QFile file(testsupport::projectFolder() + u"/docs/database/logins.md"_s);
+        if (!file.open(QIODevice::ReadOnly))
+            return {};
+        const QString text = QString::fromUtf8(file.readAll());
+        const qsizetype section = text.indexOf(u"## Creating and upgrading the tables"_s);
+        const qsizetype begin = text.indexOf(u"```sql\n"_s, section);
+        const qsizetype end = text.indexOf(u"```"_s, begin + 7);
+        if (section < 0 || begin < 0 || end < 0)
+            return {};
+        return text.mid(begin + 7, end - begin - 7);
     }
     // The program's connection under the workstations' login.
     std::unique_ptr<db::Connection> openAsWorkstation() {
@@ -153,11 +170,20 @@ TEST_F(RestrictedLoginDbTest, TheProgramWorksUnderTheWorkstationsLogin) {
                                      u"UPDATE CarRepInfoCarDays SET Docs1 = 0"_s,
                                      u"UPDATE CarRepInfoDayDocs SET Docs = 0"_s,
                                      u"UPDATE CarRepInfoCarOrders SET Docs = 0"_s,
+                                     u"UPDATE CarRepInfoMonth SET Docs = 0"_s,
+                                     u"DELETE FROM z_sys_log"_s,
+                                     u"UPDATE z_sys_log SET c_remarks = ''"_s,
+                                     u"UPDATE SchemaVersion SET Version = 1"_s,
+                                     u"LOCK TABLE SchemaVersion IN ACCESS EXCLUSIVE MODE"_s,
+                                     u"LOCK TABLE z_sys_log IN ACCESS EXCLUSIVE MODE"_s,
+                                     u"LOCK TABLE CarRepInfoMonth IN EXCLUSIVE MODE"_s,
+                                     u"LOCK TABLE FinSyAccountMonth IN SHARE MODE"_s,
                                      u"TRUNCATE CarRepInfo"_s, u"CREATE TABLE intruder (k INTEGER)"_s,
                                      u"ALTER TABLE CarRepInfo ADD COLUMN intruder INTEGER"_s,
                                      u"DROP TABLE CarRepInfo"_s, u"CREATE TEMP TABLE intruder (k INTEGER)"_s}) {
         SCOPED_TRACE(statement.toStdString());
         try {
+            db::Transaction tx(*ws); // a lock lasts as long as its transaction
             ws->execScript(statement);
             ADD_FAILURE() << "allowed";
         } catch (const db::Busy&) {
@@ -303,4 +329,25 @@ TEST_F(RestrictedLoginDbTest, AVersionTwentyFourDatabaseGetsTheFurtherGuards) {
         ws->sanctionGuardedWrites();
         EXPECT_THROW(ws->exec(sql, {key}), db::Error);
     }
+}
+
+// The workstations' login removes log rows only through the program's clearing, which needs the
+// right to clear the log, keeps the clearer's own rows and records what it removed.
+TEST_F(RestrictedLoginDbTest, TheLogIsClearedOnlyThroughTheRecordingFunction) {
+    exec(u"INSERT INTO Z_sys_user (C_userid, C_username, pwd) VALUES ('1001', '张三', 'x'), ('1002', '李四', 'x')"_s);
+    const QVariant other = scalar(u"INSERT INTO z_sys_log (dt_date, c_userid, c_menu, c_remarks, c_yylb) "
+                                  "VALUES ('2026-03-04 09:30:00', '1001', 'm', 'r', '') RETURNING i_id"_s);
+    const QVariant own = scalar(u"INSERT INTO z_sys_log (dt_date, c_userid, c_menu, c_remarks, c_yylb) "
+                                "VALUES ('2026-03-05 09:30:00', '1002', 'm', 'r', '') RETURNING i_id"_s);
+    auto ws = openAsWorkstation();
+    const QList<qint64> ids{other.toLongLong(), own.toLongLong()};
+    EXPECT_THROW(core::server::clearLog(*ws, u"1002"_s, ids), db::Refused); // without the right
+    exec(u"INSERT INTO UserPower (UserID, PowerID) VALUES ('1002', ?)"_s, {core::server::kClearLogRight});
+    EXPECT_EQ(core::server::clearLog(*ws, u"1002"_s, ids), 1);
+    EXPECT_FALSE(scalar(u"SELECT i_id FROM z_sys_log WHERE i_id = ?"_s, {other}).isValid());
+    EXPECT_TRUE(scalar(u"SELECT i_id FROM z_sys_log WHERE i_id = ?"_s, {own}).isValid());
+    EXPECT_EQ(scalar(u"SELECT COUNT(*) FROM z_sys_log WHERE c_userid = '1002' AND c_remarks = ?"_s,
+                     {core::server::clearedLogRemark(1, u"2026-03-04 09:30:00"_s, u"2026-03-04 09:30:00"_s)})
+                  .toInt(),
+              1);
 }

@@ -5,6 +5,7 @@
 
 #include "app/ServerCatalog.h"
 #include "core/server/CoreServer.h"
+#include "core/server/PasswordHash.h"
 #include "customers/server/CustomersServer.h"
 #include "db/Query.h"
 #include "db/Schema.h"
@@ -251,8 +252,8 @@ TEST_F(SchemaUpgradeDbTest, NewDatabasesStartAtTheNewestVersion) {
     EXPECT_EQ(version(), db::kSchemaVersion);
     EXPECT_GE(db::kSchemaVersion, 2);
     EXPECT_EQ(scalar(u"SELECT COUNT(*) FROM SchemaVersion"_s).toInt(), 1);
-    EXPECT_EQ(scalar(u"SELECT MasterPwdHash FROM SysSetInfo WHERE Infocode = 1"_s).toString(),
-              core::server::defaultMasterPasswordHash());
+    // No master password until the administrator sets one.
+    EXPECT_EQ(scalar(u"SELECT COALESCE(MasterPwdHash, '') FROM SysSetInfo WHERE Infocode = 1"_s).toString(), u""_s);
     if (!isPostgres()) {
         const auto dates = dateColumns();
         EXPECT_EQ(dates.value(u"z_sys_log.dt_date"_s), u"datetime"_s);
@@ -280,9 +281,8 @@ TEST_F(SchemaUpgradeDbTest, AVersionOneDatabaseIsBroughtToTheNewestVersion) {
 
     EXPECT_EQ(version(), db::kSchemaVersion);
     EXPECT_EQ(scalar(u"SELECT COUNT(*) FROM SchemaVersion"_s).toInt(), 1);
-    // a. the master password hash, the same default as a new database gets
-    EXPECT_EQ(scalar(u"SELECT MasterPwdHash FROM SysSetInfo WHERE Infocode = 1"_s).toString(),
-              core::server::defaultMasterPasswordHash());
+    // a. the master password's column, empty as a new database's
+    EXPECT_EQ(scalar(u"SELECT COALESCE(MasterPwdHash, '') FROM SysSetInfo WHERE Infocode = 1"_s).toString(), u""_s);
     // b. the largest number issued: at least the largest present in every list
     const std::pair<int, int> lastIssued[] = {{0, 1}, {15, 2}, {4, 7}, {5, 9}, {6, 5}};
     for (const auto& [list, last] : lastIssued)
@@ -944,6 +944,27 @@ TEST_F(SchemaUpgradeDbTest, AVersionFiftyDatabaseNamesTheSpareRights) {
     EXPECT_EQ(scalar(u"SELECT PowerName FROM PowerQX WHERE PowerId = 104010"_s).toString(), u"备用权限一"_s);
     EXPECT_EQ(scalar(u"SELECT PowerName FROM PowerQX WHERE PowerId = 104030"_s).toString(), u"备用权限二"_s);
     EXPECT_EQ(scalar(u"SELECT PowerName FROM PowerQX WHERE PowerId = 200300"_s).toString(), u"租赁备用权限"_s);
+}
+
+// Version 52: the master password older versions gave every new database (whose value their
+// documents published) opens nothing any more, while one an administrator set stays; the rights
+// of operators whose accounts were removed without them go.
+TEST_F(SchemaUpgradeDbTest, AVersionFiftyOneDatabaseLosesThePublishedMasterPasswordAndOrphanRights) {
+    const QString published =
+        u"$argon2id$v=19$m=65536,t=2,p=1$tM3+WcZ7eWmuCqmKu3qTxQ$njrFVoiZpB8+342cFzl/RSTR+z7kFYGgdD/CcU3TwEA"_s;
+    ASSERT_TRUE(core::server::verifyPassword(published, u"7395wqtk"_s));
+    const QString own = core::server::hashPassword(u"installers-master"_s);
+    exec(u"INSERT INTO Z_sys_user (C_userid, C_username, pwd) VALUES ('1001', '张三', 'x')"_s);
+    exec(u"INSERT INTO UserPower (UserID, PowerID) VALUES ('1001', 101030), ('1002', 101030), ('1002', 104040)"_s);
+    for (const auto& [stored, kept] : {std::pair{published, false}, std::pair{own, true}}) {
+        exec(u"UPDATE SysSetInfo SET MasterPwdHash = ?"_s, {stored});
+        exec(u"UPDATE SchemaVersion SET Version = 51"_s);
+        app::prepareDatabase(conn());
+        EXPECT_EQ(version(), db::kSchemaVersion);
+        EXPECT_EQ(core::server::masterPasswordHash(conn()), kept ? stored : QString());
+    }
+    EXPECT_EQ(scalar(u"SELECT COUNT(*) FROM UserPower WHERE UserID = '1001'"_s).toInt(), 1);
+    EXPECT_EQ(scalar(u"SELECT COUNT(*) FROM UserPower WHERE UserID = '1002'"_s).toInt(), 0);
 }
 
 // Version 21 gives a PostgreSQL database the "binary" collation the reports group text under, and

@@ -72,6 +72,35 @@ TEST_F(StaffBatchDbTest, OperatorAccountsAreAddedWithTheInitialPasswordAndDelete
     expectOtherDepartmentUntouched();
 }
 
+// Turning 系统操作员 off removes the accounts with their rights; turning it on again makes new
+// accounts with no rights and the initial password, which must be changed at the first login.
+// ADMIN and the sub-department keep theirs.
+TEST_F(StaffBatchDbTest, RemovedAccountsTakeTheirRightsWithThem) {
+    exec(u"INSERT INTO UserPower (UserID, PowerID) VALUES ('0002', 101030), ('0002', 200102), ('0009', 101030), "
+         "('ADMIN', 101030)"_s);
+    // Left behind by an account of 0001 removed before: not his once he is an operator again.
+    exec(u"INSERT INTO UserPower (UserID, PowerID) VALUES ('0001', 104040)"_s);
+    const auto rights = [&](const char* user) {
+        return scalar(u"SELECT COUNT(*) FROM UserPower WHERE UserID = ?"_s, {QString::fromLatin1(user)}).toInt();
+    };
+    StaffBatchEdit off;
+    off.departId = 1;
+    off.systemOperator = {true, false};
+    off.apply(conn(), u"1"_s);
+    EXPECT_EQ(rights("0002"), 0);
+    EXPECT_EQ(rights("0009"), 1);
+    EXPECT_EQ(rights("ADMIN"), 1);
+
+    StaffBatchEdit on;
+    on.departId = 1;
+    on.systemOperator = {true, true};
+    EXPECT_EQ(on.apply(conn(), u"1"_s), 2);
+    EXPECT_EQ(rights("0001"), 0);
+    EXPECT_EQ(rights("0002"), 0);
+    const QString pwd = scalar(u"SELECT pwd FROM Z_sys_user WHERE C_userid = '0002'"_s).toString();
+    EXPECT_TRUE(core::server::verifyPassword(pwd, u"1"_s));
+}
+
 TEST_F(StaffBatchDbTest, AmountsCommissionAndDuty) {
     StaffBatchEdit e;
     e.departId = 1;

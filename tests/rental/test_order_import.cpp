@@ -329,6 +329,30 @@ TEST_F(OrderImportDbTest, RowsKeepTheirStoreAndDate) {
     }
 }
 
+// An operator limited to some stores imports orders of those stores only: a row naming another
+// store, or changing an order of another store, is refused and leaves nothing behind.
+TEST_F(OrderImportDbTest, RowsStayInTheOperatorsStores) {
+    const int west = scalar(u"INSERT INTO Department (DepartName, DepartFlag) VALUES ('西城店', 0) RETURNING DepartID"_s).toInt();
+    exec(u"INSERT INTO DataGuanxia (C_code, DepartID, Typeflag) VALUES ('ADMIN', ?, 0)"_s, {store_});
+    const auto at = [&](const QVariant& store, const QString& number) {
+        return SheetRow{{u"单号"_s, number},
+                        {u"租赁日期"_s, importDay(1, 5, 9)},
+                        {u"客户名称"_s, u"王五"_s},
+                        {u"手机号码"_s, u"13900000002"_s},
+                        {u"车牌号"_s, u"粤A12345"_s},
+                        {u"开始时间"_s, importDay(1, 5, 10)},
+                        {u"结束时间"_s, importDay(1, 6, 10)},
+                        {u"还车时间"_s, importDay(1, 6, 10)},
+                        {u"服务门店"_s, store}};
+    };
+    importThroughTheMenu(workbook({at(u"西城店"_s, u"ZL-W1"_s), at(double(west), u"ZL-W2"_s), at(u"一号店"_s, u"ZL-E1"_s),
+                                   at(QVariant(), u"ZL-E2"_s)}),
+                         u"导入完成，共导入 2 条记录。\n未导入 2 条：\n第 3 行：“服务门店”不在操作员的门店权限内：西城店\n"
+                         "第 4 行：“服务门店”不在操作员的门店权限内：%1"_s.arg(west));
+    EXPECT_EQ(scalar(u"SELECT COUNT(*) FROM CarRepInfo WHERE DepartID = ?"_s, {west}).toInt(), 0);
+    EXPECT_EQ(scalar(u"SELECT COUNT(*) FROM CarRepInfo WHERE DepartID = ?"_s, {store_}).toInt(), 2);
+}
+
 // The number: the workbook's when it is free; drawn from the series when the cell is empty or,
 // with 按新单号导入, when the number is taken; a taken number is refused otherwise.
 TEST_F(OrderImportDbTest, NumbersComeFromTheWorkbookOrTheRentalSeries) {

@@ -13,6 +13,8 @@
 #include "core/base/Ucommon.h"
 #include "core/base/UntDM_data.h"
 #include "core/lists/UntSelect.h"
+#include "core/base/ActionRight.h"
+#include "core/server/LogClearing.h"
 #include "db/DateTimeText.h"
 #include "db/Query.h"
 
@@ -78,8 +80,13 @@ int deviceRowCount(db::Connection& conn) {
     return conn.scalar(QStringLiteral("SELECT COUNT(*) FROM z_sys_log WHERE c_yylb = ?"), {kDevice}).toInt();
 }
 
-void deleteDeviceRows(db::Connection& conn) {
-    conn.exec(QStringLiteral("DELETE FROM z_sys_log WHERE c_yylb = ?"), {kDevice});
+QList<qint64> deviceRows(db::Connection& conn) {
+    QList<qint64> ids;
+    db::Query q(conn, QStringLiteral("SELECT i_id FROM z_sys_log WHERE c_yylb = ? ORDER BY i_id"));
+    q.bind(kDevice).exec();
+    while (q.next())
+        ids << q.value(0).toLongLong();
+    return ids;
 }
 
 LogQuery writtenSoFar(db::Connection& conn, LogQuery query) {
@@ -88,20 +95,13 @@ LogQuery writtenSoFar(db::Connection& conn, LogQuery query) {
     return query;
 }
 
-int deleteListed(db::Connection& conn, const LogQuery& query) {
-    return conn.exec(QStringLiteral("DELETE FROM z_sys_log WHERE i_id IN (SELECT q.i_id FROM (") + query.sql
-                         + QStringLiteral(") q)"),
-                     query.params);
-}
-
-void deleteRows(db::Connection& conn, const QVariantList& ids) {
-    db::Transaction tx(conn);
-    {
-        db::Query del(conn, QStringLiteral("DELETE FROM z_sys_log WHERE i_id = ?"));
-        for (const QVariant& id : ids)
-            del.bind(id).exec();
-    }
-    tx.commit();
+QList<qint64> listedRows(db::Connection& conn, const LogQuery& query) {
+    QList<qint64> ids;
+    db::Query q(conn, QStringLiteral("SELECT q.i_id FROM (") + query.sql + QStringLiteral(") q ORDER BY q.i_id"));
+    q.bindAll(query.params).exec();
+    while (q.next())
+        ids << q.value(0).toLongLong();
+    return ids;
 }
 
 } // namespace syslog
@@ -191,7 +191,8 @@ syslog::LogFilter TFrm_syslog_query::filter() const {
 
 namespace {
 const QString kUnit = QStringLiteral("usyslog");
-const QString kSyslogModule = QStringLiteral("系统日志管理");
+// Clearing rows of the log (清除, 删除, the clearing of 设备 rows on opening) has a right of its own.
+constexpr ActionRight kClearLog{server::kClearLogRight, kNoActionRight};
 
 } // namespace
 
@@ -325,12 +326,14 @@ void Tfrm_syslog::FormShow() {
     } catch (const db::Error& e) {
         WriteErrorLog(e, kUnit, QStringLiteral("FormShow"), QStringLiteral("检测是否超过了日志报警数目！"));
     }
-    if (count > syslog::kDeviceRowLimit
+    // Only an operator who may clear the log is asked; the clearing writes its own row.
+    if (count > syslog::kDeviceRowLimit && HasRight(server::kClearLogRight)
         && AskYes(QStringLiteral("系统日志已经超过") + QString::number(syslog::kDeviceRowLimit)
                   + QStringLiteral("  条，需要清除吗?"))) {
         try {
-            syslog::deleteDeviceRows(conn);
-            write_sys_log(DM_data->LoginUserID, kSyslogModule, QStringLiteral("清除所有的日志信息"));
+            server::clearLog(conn, DM_data->LoginUserID, syslog::deviceRows(conn));
+        } catch (const db::Refused& e) {
+            ShowBox(QStringLiteral("系统提示"), e.message(), ui::Icon::Information);
         } catch (const db::Error& e) {
             WriteErrorLog(e, kUnit, QStringLiteral("FormShow"), QStringLiteral("清除所有日志！"));
         }
@@ -362,11 +365,13 @@ void Tfrm_syslog::TbQueryClick() {
 void Tfrm_syslog::TbClearClick() {
     if (!ADOQuery1->isOpen() || ADOQuery1->rowCount() == 0)
         return;
-    if (!AskYes(QStringLiteral("您确定要清除列表中的所有日志信息吗?")))
+    if (!MayRun(kClearLog) || !AskYes(QStringLiteral("您确定要清除列表中的所有日志信息吗?")))
         return;
     try {
-        syslog::deleteListed(DM_data->conn(), query_);
-        write_sys_log(DM_data->LoginUserID, kSyslogModule, QStringLiteral("清除列表中的日志信息"));
+        server::clearLog(DM_data->conn(), DM_data->LoginUserID, syslog::listedRows(DM_data->conn(), query_));
+    } catch (const db::Refused& e) {
+        ShowBox(QStringLiteral("系统提示"), e.message(), ui::Icon::Information);
+        return;
     } catch (const db::Error& e) {
         WriteErrorLog(e, kUnit, QStringLiteral("RzToolButton3Click"), QStringLiteral("清除所有的日志信息！"));
         return;
@@ -381,14 +386,16 @@ void Tfrm_syslog::TbDeleteClick() {
     const QModelIndexList selected = DBGrid1->selectionModel()->selectedRows();
     if (selected.isEmpty())
         return;
-    if (!AskYes(QStringLiteral("您确定要删除您选定的日志信息吗?")))
+    if (!MayRun(kClearLog) || !AskYes(QStringLiteral("您确定要删除您选定的日志信息吗?")))
         return;
-    QVariantList ids;
+    QList<qint64> ids;
     for (const QModelIndex& index : selected)
-        ids << ADOQuery1->key(index.row());
+        ids << ADOQuery1->key(index.row()).toLongLong();
     try {
-        syslog::deleteRows(DM_data->conn(), ids);
-        write_sys_log(DM_data->LoginUserID, kSyslogModule, QStringLiteral("删除选定的日志信息"));
+        server::clearLog(DM_data->conn(), DM_data->LoginUserID, ids);
+    } catch (const db::Refused& e) {
+        ShowBox(QStringLiteral("系统提示"), e.message(), ui::Icon::Information);
+        return;
     } catch (const db::Error& e) {
         WriteErrorLog(e, kUnit, QStringLiteral("RzToolButton5Click"), QStringLiteral("删除您选定的日志信息！"));
         return;

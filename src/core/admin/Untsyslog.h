@@ -49,14 +49,13 @@ LogQuery filteredQuery(const std::optional<LogFilter>& filter);
 std::optional<QString> findOperator(db::Connection& conn, const QString& idOrName);
 
 int deviceRowCount(db::Connection& conn);
-void deleteDeviceRows(db::Connection& conn);
+// The keys of the rows of category 设备.
+QList<qint64> deviceRows(db::Connection& conn);
 // The query limited to the rows written so far (keys up to the largest there is now): the list
 // and 清除 then read the same rows, while rows other workstations log later stay out of both.
 LogQuery writtenSoFar(db::Connection& conn, LogQuery query);
-// Deletes exactly the rows the query lists; returns how many.
-int deleteListed(db::Connection& conn, const LogQuery& query);
-// Deletes rows by id, in one transaction.
-void deleteRows(db::Connection& conn, const QVariantList& ids);
+// The keys of exactly the rows the query lists (清除 clears them through core::server::clearLog).
+QList<qint64> listedRows(db::Connection& conn, const LogQuery& query);
 
 } // namespace syslog
 

@@ -1,5 +1,6 @@
 #include "core/server/CoreServer.h"
 
+#include "core/server/LogClearing.h"
 #include "core/server/PasswordHash.h"
 #include "db/Connection.h"
 #include "db/Error.h"
@@ -13,9 +14,9 @@ namespace core::server {
 namespace {
 QString g_initialPassword = QStringLiteral("1");
 
-// The hash of the documented default master password (SYS.INI [Security] MasterPasswordHash
-// until version 2).
-const char kDefaultMasterPasswordHash[] =
+// The hash of the master password that older versions gave every new database, which everyone
+// who read their documents knows: an upgrade finds it and removes it (version 52).
+const char kPublishedMasterPasswordHash[] =
     "$argon2id$v=19$m=65536,t=2,p=1$tM3+WcZ7eWmuCqmKu3qTxQ$njrFVoiZpB8+342cFzl/RSTR+z7kFYGgdD/CcU3TwEA";
 
 // Hashing is slow on purpose; a process that creates many databases (the tests) hashes once.
@@ -43,8 +44,7 @@ void seedCore(db::Connection& conn) {
     if (admins == 0)
         conn.exec(QStringLiteral("INSERT INTO Z_sys_user (C_userid, C_username, pwd, C_deptid) VALUES (?, ?, ?, ?)"),
                   {QStringLiteral("ADMIN"), QStringLiteral("系统管理员"), cachedHash(g_initialPassword), 0});
-    conn.exec(QStringLiteral("UPDATE SysSetInfo SET MasterPwdHash = ? WHERE MasterPwdHash IS NULL"),
-              {defaultMasterPasswordHash()});
+    // No master password: none works until the administrator sets his own (修改密码).
 }
 
 namespace {
@@ -52,8 +52,6 @@ namespace {
 void upgradeToVersion2(db::Connection& conn) {
     if (!conn.columnTypes().value(QStringLiteral("masterpwdhash")).contains(QStringLiteral("syssetinfo")))
         conn.execScript(QStringLiteral("ALTER TABLE SysSetInfo ADD COLUMN MasterPwdHash TEXT"));
-    conn.exec(QStringLiteral("UPDATE SysSetInfo SET MasterPwdHash = ? WHERE MasterPwdHash IS NULL OR MasterPwdHash = ''"),
-              {defaultMasterPasswordHash()});
     // Version 1 seeded the lists without a largest number issued: deleting the top value of a
     // list and adding one gave the new value the deleted value's number.
     conn.execScript(QStringLiteral("UPDATE SBItem SET LastValueOrder = 0 WHERE LastValueOrder IS NULL"));
@@ -101,14 +99,22 @@ void upgradeToVersion51(db::Connection& conn) {
         conn.exec(QStringLiteral("UPDATE PowerQX SET PowerName = ? WHERE PowerId = ?"), {name, id});
 }
 
+// Version 52: the master password everyone could read in the documents opens nothing; an
+// administrator who set his own keeps it.
+void upgradeToVersion52(db::Connection& conn) {
+    conn.exec(QStringLiteral("UPDATE SysSetInfo SET MasterPwdHash = NULL WHERE MasterPwdHash = ?"),
+              {QString::fromLatin1(kPublishedMasterPasswordHash)});
+    createLogClearing(conn);
+}
+
 } // namespace
 
 std::map<int, std::function<void(db::Connection&)>> upgradeSteps() {
-    return {{2, &upgradeToVersion2}, {8, &upgradeToVersion8}, {30, &upgradeToVersion30}, {51, &upgradeToVersion51}};
-}
-
-QString defaultMasterPasswordHash() {
-    return QString::fromLatin1(kDefaultMasterPasswordHash);
+    return {{2, &upgradeToVersion2},
+            {8, &upgradeToVersion8},
+            {30, &upgradeToVersion30},
+            {51, &upgradeToVersion51},
+            {52, &upgradeToVersion52}};
 }
 
 QString masterPasswordHash(db::Connection& conn) {

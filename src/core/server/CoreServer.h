@@ -21,16 +21,16 @@ QString initialPassword();
 void seedCore(db::Connection& conn);
 
 // The core's schema upgrade steps by the version they bring a database to (see db::SchemaModule).
-// Version 2: the settings row's MasterPwdHash, holding the default master password hash, and every
-// dictionary list's LastValueOrder raised to the largest number present in it.
+// Version 2: the settings row's MasterPwdHash and every dictionary list's LastValueOrder raised to
+// the largest number present in it.
 // Version 8: the right 800704 (the affiliation contract list's 批量审核), granted to every
 // operator holding 800804, which it is split from.
+// Version 52: the master password that older versions gave every new database removed.
 std::map<int, std::function<void(db::Connection&)>> upgradeSteps();
 
 // The ADMIN master password: the operator ADMIN (any letter case) may log in with it besides his
 // own. Its Argon2id hash lives in the shared database's settings row (SysSetInfo.MasterPwdHash);
-// a new database starts with the hash of the documented default.
-QString defaultMasterPasswordHash();
+// a new database has none, and no master password works until the administrator sets one.
 // The stored hash (empty when the row or the hash is missing: then no master password works).
 QString masterPasswordHash(db::Connection& conn);
 // Replaces the master password's hash; the password itself is kept nowhere.

@@ -4,7 +4,8 @@
 
 -- The one settings row (Infocode 1). MasterPwdHash: the Argon2id hash of the
 -- ADMIN master password, kept here so that every workstation checks the same
--- one and no workstation's own files can replace it.
+-- one and no workstation's own files can replace it; empty (no master password)
+-- until the administrator sets one.
 CREATE TABLE SysSetInfo (
     Infocode INTEGER NOT NULL PRIMARY KEY,
     SoftName {text},

@@ -3,6 +3,7 @@
 #include "core/widgets/BtnImage.h"
 #include "core/shell/Desktop.h"
 #include "core/widgets/DesktopArt.h"
+#include "core/widgets/DiscardGuard.h"
 #include "core/shell/FeatureRegistry.h"
 #include "core/widgets/FormStyle.h"
 #include "core/shell/MainMenu.h"
@@ -30,6 +31,7 @@
 #include <QCursor>
 #include <QMenuBar>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QPainter>
 #include <QScreen>
 #include <QScrollArea>
@@ -1019,10 +1021,38 @@ void TFrmMain::TimerYijianTimer() {
 }
 
 void TFrmMain::closeEvent(QCloseEvent* event) {
-    if (AskYes(QStringLiteral("您是否确定要退出系统？")))
-        event->accept();
-    else
+    if (!AskYes(QStringLiteral("您是否确定要退出系统？")) || !closeSessionWindows()) {
         event->ignore();
+        return;
+    }
+    event->accept();
+    // The session ends with the main window: the program's loop ends, whatever else was open.
+    QCoreApplication::quit();
+}
+
+bool TFrmMain::closeSessionWindows() {
+    QList<QPointer<QWidget>> others;
+    QList<QDialog*> editors;
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (w == this || !w->isVisible())
+            continue;
+        others << w;
+        if (auto* editor = qobject_cast<QDialog*>(w))
+            editors << editor;
+    }
+    // One question for the unsaved input of every window, not one per window.
+    if (!MayDiscardInputOf(editors))
+        return false;
+    for (const QPointer<QWidget>& w : others) {
+        if (!w)
+            continue;
+        if (auto* editor = qobject_cast<QDialog*>(w.data()))
+            MarkInputSaved(editor);
+        // A window that keeps itself open is hidden all the same: its operator is leaving.
+        if (!w->close() && w)
+            w->hide();
+    }
+    return true;
 }
 
 std::unique_ptr<TFrmMain> CreateMainWindow() {

@@ -123,6 +123,10 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // Closes every other window of the session before the main window goes (true), or keeps them
+    // all when the operator keeps their unsaved input (false).
+    bool closeSessionWindows();
+
     void buildMenus();
     QWidget* buildTopBar();
     QWidget* buildHomeTab();

@@ -145,6 +145,13 @@ bool MayDiscardInput(const QDialog* editor) {
     return !HasUnsavedInput(editor) || AskYes(kDiscardQuestion);
 }
 
+bool MayDiscardInputOf(const QList<QDialog*>& editors) {
+    for (const QDialog* editor : editors)
+        if (HasUnsavedInput(editor))
+            return AskYes(kDiscardQuestion);
+    return true;
+}
+
 void NotInput(QWidget* field) {
     field->setProperty(kNotInput, true);
 }

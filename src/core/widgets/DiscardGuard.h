@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QList>
+
 class QDialog;
 class QWidget;
 
@@ -22,6 +24,10 @@ bool HasUnsavedInput(const QDialog* editor);
 // True when nothing would be lost, or the operator answered Yes to "是否放弃未保存的修改？": for
 // commands that replace the shown record while the editor stays open (stepping, a look-up).
 bool MayDiscardInput(const QDialog* editor);
+
+// For closing several editors at once (the end of the session): true when none holds unsaved
+// input, or the operator answered Yes to "是否放弃未保存的修改？", asked once for all of them.
+bool MayDiscardInputOf(const QList<QDialog*>& editors);
 
 // A field whose text is no input of the record (the number a look-up searches for): the guard
 // does not watch it. Call before the guard is installed.

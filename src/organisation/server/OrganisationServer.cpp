@@ -57,10 +57,17 @@ void upgradeToNameIndexes(db::Connection& conn) {
         conn.execScript(QString::fromLatin1(statement));
 }
 
+// Version 52: rights left behind by operator accounts removed without them, which an account
+// re-created under the same code would have taken over.
+void upgradeToVersion52(db::Connection& conn) {
+    conn.execScript(QStringLiteral("DELETE FROM UserPower WHERE UPPER(UserID) NOT IN "
+                                   "(SELECT UPPER(C_userid) FROM Z_sys_user WHERE C_userid IS NOT NULL)"));
+}
+
 } // namespace
 
 std::map<int, std::function<void(db::Connection&)>> upgradeSteps() {
-    return {{2, &upgradeToVersion2}, {kNameIndexesVersion, &upgradeToNameIndexes}};
+    return {{2, &upgradeToVersion2}, {kNameIndexesVersion, &upgradeToNameIndexes}, {52, &upgradeToVersion52}};
 }
 
 } // namespace organisation::server

@@ -276,7 +276,7 @@ const OtherWrite kOtherWrites[] = {
     {"core/print/UntRepEdit.cpp", "ReportSet", 2, "a template's height, typed in the grid or taken from the designer"},
     {"core/admin/UntFixImageInfo.cpp", "ImgDataInfo", 1, "a picture replaced by the file chosen"},
     // Upgrades of an older database.
-    {"core/server/CoreServer.cpp", "SysSetInfo", 3, "the master password's hash set once"},
+    {"core/server/CoreServer.cpp", "SysSetInfo", 2, "the master password's hash set, the published one removed by an upgrade"},
     {"core/server/CoreServer.cpp", "SBItem", 2, "an upgrade step"},
     {"core/server/CoreServer.cpp", "PowerQX", 2, "upgrade steps"},
     {"customers/server/CustomersServer.cpp", "CustomInfo_Hmd", 1, "an upgrade step"},

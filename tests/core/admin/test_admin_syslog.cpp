@@ -35,7 +35,7 @@ protected:
     void fillDeviceRows(int n) {
         exec(u"INSERT INTO z_sys_log (dt_date, c_userid, c_menu, c_remarks, c_yylb) "
              "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
-             "SELECT ?, 'ADMIN', '设备', '记录', '设备' FROM n"_s,
+             "SELECT ?, 'DEVICE', '设备', '记录', '设备' FROM n"_s,
              {n, kAdminSyslogNow.addDays(-30)});
     }
     int logRows() { return countRows(u"z_sys_log"_s); }
@@ -69,7 +69,10 @@ TEST_F(SyslogDbTest, TheSizeCheckAsksOnlyAboveTenThousandDeviceRows) {
     ui.expectBox(u"询问"_s, u"系统日志已经超过10000  条，需要清除吗?"_s, QMessageBox::Yes);
     form.FormShow();
     EXPECT_EQ(scalar(u"SELECT COUNT(*) FROM z_sys_log WHERE c_yylb = '设备'"_s).toInt(), 0);
-    EXPECT_EQ(scalar(u"SELECT COUNT(*) FROM z_sys_log WHERE c_remarks = '清除所有的日志信息'"_s).toInt(), 1);
+    EXPECT_EQ(scalar(u"SELECT COUNT(*) FROM z_sys_log WHERE c_remarks = ?"_s,
+                     {u"清除日志信息：2026-02-04 09:30:00 至 2026-02-04 09:30:00，共 10001 条"_s})
+                  .toInt(),
+              1);
 }
 
 TEST_F(SyslogDbTest, QueryByOperatorNameRemarkAndDates) {
@@ -166,7 +169,10 @@ TEST_F(SyslogDbTest, DeleteRemovesTheSelectedRowsAndLogsOnce) {
     ui.expectBox(u"询问"_s, u"您确定要删除您选定的日志信息吗?"_s, QMessageBox::Yes);
     form.TbDeleteClick();
     EXPECT_EQ(scalar(u"SELECT COUNT(*) FROM z_sys_log WHERE c_menu = 'm'"_s).toInt(), 2);
-    EXPECT_EQ(scalar(u"SELECT COUNT(*) FROM z_sys_log WHERE c_remarks = '删除选定的日志信息'"_s).toInt(), 1);
+    EXPECT_EQ(scalar(u"SELECT COUNT(*) FROM z_sys_log WHERE c_remarks = ?"_s,
+                     {u"清除日志信息：2026-03-06 09:25:00 至 2026-03-06 09:29:00，共 3 条"_s})
+                  .toInt(),
+              1);
     EXPECT_EQ(form.ADOQuery1->rowCount(), 3); // refreshed: the two left and the log row just written
 }
 
@@ -203,6 +209,48 @@ TEST_F(SyslogDbTest, ClearKeepsRowsLoggedAfterTheListWasShown) {
     form.TbClearClick();
     EXPECT_FALSE(scalar(u"SELECT i_id FROM z_sys_log WHERE c_remarks = '列出的'"_s).isValid());
     EXPECT_TRUE(scalar(u"SELECT i_id FROM z_sys_log WHERE c_remarks = '后来写的'"_s).isValid());
+}
+
+// The log is the operators' trail: clearing rows of it (清除, 删除, the 设备 rows on opening) needs
+// the right to clear it, asked when the operator acts, and keeps the rows of his own actions;
+// what it removed is named in a row of its own.
+TEST_F(SyslogDbTest, ClearingTakesItsRightAndKeepsTheClearersOwnRows) {
+    addOperator(u"1002"_s, u"李四"_s, 0, {101010});
+    log(u"1001"_s, u"租赁单"_s, u"张三的"_s, kAdminSyslogNow.addDays(-2));
+    log(u"1002"_s, u"租赁单"_s, u"李四的"_s, kAdminSyslogNow.addDays(-1));
+    fillDeviceRows(10001);
+    loginAs(u"1002"_s, u"李四"_s);
+    const auto remains = [&](const char* remark) {
+        return scalar(u"SELECT i_id FROM z_sys_log WHERE c_remarks = ?"_s, {QString::fromUtf8(remark)}).isValid();
+    };
+    for (const bool clear : {true, false}) {
+        Tfrm_syslog form;
+        form.FormShow(); // no question about the 设备 rows without the right
+        ASSERT_EQ(form.ADOQuery1->rowCount(), 2);
+        form.DBGrid1->selectAll();
+        ScriptedUi ui;
+        ui.expectBox(u"系统提示"_s, u"你没有权限操作此功能！"_s);
+        clear ? form.TbClearClick() : form.TbDeleteClick();
+        EXPECT_TRUE(remains("张三的") && remains("李四的"));
+    }
+    EXPECT_EQ(scalar(u"SELECT COUNT(*) FROM z_sys_log WHERE c_yylb = '设备'"_s).toInt(), 10001);
+
+    exec(u"INSERT INTO UserPower (UserID, PowerID) VALUES ('1002', 101030)"_s);
+    Tfrm_syslog form;
+    {
+        ScriptedUi ui;
+        ui.expectBox(u"询问"_s, u"系统日志已经超过10000  条，需要清除吗?"_s, QMessageBox::No);
+        form.FormShow();
+    }
+    ScriptedUi ui;
+    ui.expectBox(u"询问"_s, u"您确定要清除列表中的所有日志信息吗?"_s, QMessageBox::Yes);
+    form.TbClearClick();
+    EXPECT_FALSE(remains("张三的"));
+    EXPECT_TRUE(remains("李四的")); // his own
+    EXPECT_EQ(scalar(u"SELECT c_userid || ' ' || c_menu FROM z_sys_log WHERE c_remarks = ?"_s,
+                     {u"清除日志信息：2026-03-04 09:30:00 至 2026-03-04 09:30:00，共 1 条"_s})
+                  .toString(),
+              u"1002 系统日志管理"_s);
 }
 
 // A typed "%" or "_" in the remark matches itself only.

@@ -13,6 +13,7 @@
 #include "core/server/PasswordHash.h"
 #include "db/Query.h"
 #include "platform/IniFile.h"
+#include "support/ComputerNameForTests.h"
 #include "support/AppTest.h"
 
 #include <QAbstractItemView>
@@ -122,11 +123,12 @@ TEST_F(LoginDialogDbTest, EmptyInputsAndDatabaseErrorsAreNoFailures) {
 }
 
 TEST_F(LoginDialogDbTest, MasterPasswordOnlyForAdminAndLognameWithoutBar) {
+    server::setMasterPassword(conn(), u"installers-master"_s);
     {
         ScriptedUi ui;
         TFrm_login dlg;
         ASSERT_TRUE(dlg.FormShow());
-        confirm(dlg, u"ADMIN|系统管理员"_s, u"7395wqtk"_s);
+        confirm(dlg, u"ADMIN|系统管理员"_s, u"installers-master"_s);
         EXPECT_EQ(dlg.result(), QDialog::Accepted);
         EXPECT_EQ(dm().LoginUserID, u"ADMIN"_s);
     }
@@ -181,7 +183,8 @@ TEST_F(LoginDialogDbTest, PasswordsAreTakenWholeAndTheInitialOneIsTold) {
     {
         TFrm_login dlg;
         ASSERT_TRUE(dlg.FormShow());
-        confirm(dlg, u"ADMIN|系统管理员"_s, u"7395wqtk"_s); // the master password
+        server::setMasterPassword(conn(), u"installers-master"_s);
+        confirm(dlg, u"ADMIN|系统管理员"_s, u"installers-master"_s); // the master password
         EXPECT_FALSE(dlg.mustChangePassword());
     }
 }
@@ -219,7 +222,7 @@ TEST_F(LoginDialogDbTest, VersionMismatchEndsBeforeTheDialogShows) {
 }
 
 TEST_F(LoginDialogDbTest, RefusedComputerClosesWithoutLoginState) {
-    qputenv("DORVANE_COMPUTERNAME", "UNKNOWN-PC");
+    const testsupport::ComputerNameForTests desk(u"UNKNOWN-PC"_s);
     setSwitch(2, 1);
     TFrm_login dlg;
     ASSERT_TRUE(dlg.FormShow());
@@ -228,7 +231,6 @@ TEST_F(LoginDialogDbTest, RefusedComputerClosesWithoutLoginState) {
     confirm(dlg, u"1001|张三"_s, u"right"_s);
     EXPECT_EQ(dlg.result(), QDialog::Accepted);
     EXPECT_FALSE(dm().LoginOK);
-    qunsetenv("DORVANE_COMPUTERNAME");
 }
 
 class ChangePasswordDbTest : public AppDbTest {
@@ -328,20 +330,20 @@ TEST_F(ChangePasswordDbTest, AdminChangesTheMasterPasswordAfterProvingHimself) {
         ui.expectBox(u"系统提示"_s, u"原密码错误！"_s).expectBox(u"提示"_s, u"密码修改成功！"_s);
         fill(dlg, u"wrong"_s, u"master-2"_s, u"master-2"_s);
         dlg.btnOKClick();
-        EXPECT_TRUE(server::verifyPassword(server::masterPasswordHash(conn()), u"7395wqtk"_s));
-        fill(dlg, u"7395wqtk"_s, u"master-2"_s, u"master-2"_s); // the current master password
+        EXPECT_TRUE(server::masterPasswordHash(conn()).isEmpty());
+        fill(dlg, u"1"_s, u"master-2"_s, u"master-2"_s); // none set yet: ADMIN's own password
         dlg.btnOKClick();
     }
     EXPECT_TRUE(server::verifyPassword(server::masterPasswordHash(conn()), u"master-2"_s));
     EXPECT_EQ(CheckLoginPassword(dm(), SysIni(), u"ADMIN"_s, u"master-2"_s), PasswordCheck::Accepted);
-    EXPECT_EQ(CheckLoginPassword(dm(), SysIni(), u"ADMIN"_s, u"7395wqtk"_s), PasswordCheck::Rejected);
     {
         ScriptedUi ui;
         ui.expectBox(u"提示"_s, u"密码修改成功！"_s);
-        fill(dlg, u"1"_s, u"master-3"_s, u"master-3"_s); // or ADMIN's own password
+        fill(dlg, u"master-2"_s, u"master-3"_s, u"master-3"_s); // or the current master password
         dlg.btnOKClick();
     }
     EXPECT_TRUE(server::verifyPassword(server::masterPasswordHash(conn()), u"master-3"_s));
+    EXPECT_EQ(CheckLoginPassword(dm(), SysIni(), u"ADMIN"_s, u"master-2"_s), PasswordCheck::Rejected);
     // ADMIN's own password is untouched; choosing an operator leaves the master entry.
     EXPECT_TRUE(server::verifyPassword(storedHash(u"ADMIN"_s), u"1"_s));
     dlg.gridCellClick(1);

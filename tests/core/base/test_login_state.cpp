@@ -9,6 +9,7 @@
 #include "core/server/PasswordHash.h"
 #include "db/Error.h"
 #include "db/Query.h"
+#include "support/ComputerNameForTests.h"
 #include "support/AppTest.h"
 
 #include <QFile>
@@ -155,12 +156,16 @@ TEST_F(LoginStateDbTest, AnIdInOtherLettersLoadsTheStoredAccountsState) {
 }
 
 TEST_F(LoginStateDbTest, TheMasterPasswordLivesInTheSharedDatabase) {
+    // The value older documents published opens nothing, nor does any other: a new database has
+    // no master password until the administrator sets one.
     const QString defaultMaster = u"7395wqtk"_s;
+    EXPECT_TRUE(server::masterPasswordHash(conn()).isEmpty());
+    for (const QString& typed : {defaultMaster, u""_s})
+        EXPECT_EQ(CheckLoginPassword(dm(), SysIni(), u"ADMIN"_s, typed), PasswordCheck::Rejected) << typed.toStdString();
     // No workstation's SYS.INI can bring its own master password.
     EXPECT_TRUE(SysIni::defaultValue(u"Security"_s, u"MasterPasswordHash"_s).isEmpty());
     SysIni().setValue(u"Security"_s, u"MasterPasswordHash"_s, server::hashPassword(u"forged"_s));
     EXPECT_EQ(CheckLoginPassword(dm(), SysIni(), u"ADMIN"_s, u"forged"_s), PasswordCheck::Rejected);
-    EXPECT_EQ(CheckLoginPassword(dm(), SysIni(), u"ADMIN"_s, defaultMaster), PasswordCheck::Accepted);
 
     server::setMasterPassword(conn(), u"n3w-master-passphrase"_s);
     const QString stored = scalar(u"SELECT MasterPwdHash FROM SysSetInfo WHERE Infocode = 1"_s).toString();
@@ -177,6 +182,7 @@ TEST_F(LoginStateDbTest, TheMasterPasswordLivesInTheSharedDatabase) {
 // still read it.
 TEST_F(LoginStateDbTest, AdminsOwnPasswordIsCheckedBeforeTheMasterPassword) {
     exec(u"UPDATE Z_sys_user SET pwd = ? WHERE C_userid = 'ADMIN'"_s, {server::hashPassword(u"own-admin-pw"_s)});
+    server::setMasterPassword(conn(), u"installers-master"_s);
     const auto readsMaster = [&](const QString& password, PasswordCheck expected) {
         bool read = false;
         db::Query::setObserver([&read](const db::Connection&, const QString& sql, const QVariantList&) {
@@ -187,7 +193,7 @@ TEST_F(LoginStateDbTest, AdminsOwnPasswordIsCheckedBeforeTheMasterPassword) {
         return read;
     };
     EXPECT_FALSE(readsMaster(u"own-admin-pw"_s, PasswordCheck::Accepted));
-    EXPECT_TRUE(readsMaster(u"7395wqtk"_s, PasswordCheck::Accepted));
+    EXPECT_TRUE(readsMaster(u"installers-master"_s, PasswordCheck::Accepted));
     EXPECT_TRUE(readsMaster(u"wrong"_s, PasswordCheck::Rejected));
 }
 
@@ -202,7 +208,8 @@ TEST_F(LoginStateDbTest, TheCheckTellsALoginWithTheInitialPassword) {
     EXPECT_TRUE(check(u"1001"_s, u"1"_s));
     EXPECT_FALSE(check(u"1002"_s, u"own-pw"_s));
     EXPECT_TRUE(check(u"ADMIN"_s, u" 1 "_s));         // the new database's ADMIN
-    EXPECT_FALSE(check(u"ADMIN"_s, u"7395wqtk"_s));   // the master password is not the initial one
+    server::setMasterPassword(conn(), u"installers-master"_s);
+    EXPECT_FALSE(check(u"ADMIN"_s, u"installers-master"_s)); // the master password is not the initial one
 
     // The initial password is the one SYS.INI sets.
     SysIni().setValue(u"Security"_s, u"DefaultPassword"_s, u"own-pw"_s);
@@ -210,8 +217,24 @@ TEST_F(LoginStateDbTest, TheCheckTellsALoginWithTheInitialPassword) {
     EXPECT_TRUE(check(u"1002"_s, u"own-pw"_s));
 }
 
-TEST_F(LoginStateDbTest, PermittedComputers) {
+// The permitted-computer check takes this computer's name from the system: a name put into the
+// environment before starting the program opens nothing.
+TEST_F(LoginStateDbTest, TheEnvironmentCannotNameAnotherComputer) {
+    addOperator(u"1001"_s, u"张三"_s);
+    setSwitch(2, 1);
+    exec(u"INSERT INTO UserSysOk (Zhongduan, IP, UserList, Notes) VALUES ('DESK-07', '', '', '')"_s);
     qputenv("DORVANE_COMPUTERNAME", "DESK-07");
+    EXPECT_NE(GetPcName(), u"DESK-07"_s);
+    {
+        ScriptedUi ui;
+        ui.expectBox(u"提示"_s, u"此电脑未开通使用权限，请联系管理员!"_s);
+        EXPECT_FALSE(LoadLoginState(dm(), u"1001"_s, QString()));
+    }
+    qunsetenv("DORVANE_COMPUTERNAME");
+}
+
+TEST_F(LoginStateDbTest, PermittedComputers) {
+    const testsupport::ComputerNameForTests desk(u"DESK-07"_s);
     addOperator(u"1001"_s, u"张三"_s);
     addOperator(u"1002"_s, u"李四"_s);
     struct Case {
@@ -242,7 +265,6 @@ TEST_F(LoginStateDbTest, PermittedComputers) {
         EXPECT_EQ(LoadLoginState(dm(), QString::fromUtf8(c.op), QString()), c.ok) << c.op;
         EXPECT_EQ(dm().LoginOK, c.ok);
     }
-    qunsetenv("DORVANE_COMPUTERNAME");
 }
 
 TEST_F(LoginStateDbTest, PasswordsAreVerifiedAgainstHashes) {
@@ -256,9 +278,10 @@ TEST_F(LoginStateDbTest, PasswordsAreVerifiedAgainstHashes) {
     const QString stored = scalar(u"SELECT pwd FROM Z_sys_user WHERE C_userid = '1001'"_s).toString();
     EXPECT_TRUE(stored.startsWith(u"$argon2id$"_s));
     // ADMIN, in any letter case, also accepts the master password; no other operator does.
+    server::setMasterPassword(conn(), u"installers-master"_s);
     EXPECT_EQ(CheckLoginPassword(dm(), ini, u"ADMIN"_s, u"1"_s), PasswordCheck::Accepted);
-    EXPECT_EQ(CheckLoginPassword(dm(), ini, u"admin"_s, u"7395wqtk"_s), PasswordCheck::Accepted);
-    EXPECT_EQ(CheckLoginPassword(dm(), ini, u"1001"_s, u"7395wqtk"_s), PasswordCheck::Rejected);
+    EXPECT_EQ(CheckLoginPassword(dm(), ini, u"admin"_s, u"installers-master"_s), PasswordCheck::Accepted);
+    EXPECT_EQ(CheckLoginPassword(dm(), ini, u"1001"_s, u"installers-master"_s), PasswordCheck::Rejected);
 }
 
 TEST_F(LoginStateDbTest, OperationLogRowsAreTrimmedAndStampedByTheServer) {

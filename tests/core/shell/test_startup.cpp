@@ -6,7 +6,9 @@
 #include "core/base/UntLogin.h"
 #include "core/lists/ListModel.h"
 #include "core/shell/Startup.h"
+#include "core/shell/MainMenu.h"
 #include "core/shell/UntMain.h"
+#include "core/widgets/DiscardGuard.h"
 #include "db/Query.h"
 #include "platform/IniFile.h"
 #include "support/AppTest.h"
@@ -18,7 +20,9 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QLibraryInfo>
+#include <QPointer>
 #include <QPushButton>
+#include <QTimer>
 #include <QTranslator>
 #include <gtest/gtest.h>
 
@@ -105,6 +109,70 @@ TEST_F(StartupLogTest, LoginFormsAndQuitAreLoggedAndTheViewerFindsTodaysRowsWith
                           "AND c_remarks = '退出系统'"_s)
                   .toInt(),
               1);
+}
+
+// 退出系统 ends the whole session: the windows the operator opened outside the main window close
+// with it (one question for all their unsaved input), the quit is logged and the program ends;
+// nobody carries on in an order window under the operator who left.
+TEST_F(StartupLogTest, ExitClosesEveryWindowOfTheSessionAndEndsTheProgram) {
+    QPointer<QDialog> order;
+    bool stuck = false;
+    setMessageLoop([&](QApplication& app, TFrmMain& window) {
+        window.show();
+        // A document window: top-level, freed when closed, with input not saved.
+        order = new QDialog(nullptr);
+        order->setAttribute(Qt::WA_DeleteOnClose);
+        auto* field = new QLineEdit(order);
+        AskBeforeDiscarding(order);
+        order->show();
+        field->setText(u"未保存"_s);
+        QTimer::singleShot(0, &window, [&window] {
+            ScriptedUi ui;
+            ui.expectBox(u"询问"_s, u"您是否确定要退出系统？"_s, QMessageBox::Yes);
+            ui.expectBox(u"询问"_s, u"是否放弃未保存的修改？"_s, QMessageBox::Yes);
+            window.runEntry(*FindMenuEntry(u"系统管理"_s, u"退出系统"_s));
+        });
+        QTimer::singleShot(5000, &app, [&] {
+            stuck = true;
+            app.exit(1);
+        });
+        return app.exec();
+    });
+    EXPECT_EQ(run(), 0);
+    EXPECT_FALSE(stuck) << "the program ran on after 退出系统";
+    EXPECT_TRUE(!order || !order->isVisible());
+    for (QWidget* w : QApplication::topLevelWidgets())
+        EXPECT_FALSE(w->isVisible()) << w->metaObject()->className();
+    delete order.data();
+    TDM_data dm;
+    EXPECT_EQ(dm.conn()
+                  .scalar(u"SELECT COUNT(*) FROM z_sys_log WHERE c_userid = 'ADMIN' AND c_remarks = '退出系统'"_s)
+                  .toInt(),
+              1);
+}
+
+// Answering No to the question about unsaved input keeps the whole session: the main window and
+// the order window stay open.
+TEST_F(StartupLogTest, ExitKeepsTheSessionWhenUnsavedInputIsKept) {
+    bool bothOpen = false;
+    setMessageLoop([&](QApplication&, TFrmMain& window) {
+        window.show();
+        QDialog order;
+        auto* field = new QLineEdit(&order);
+        AskBeforeDiscarding(&order);
+        order.show();
+        field->setText(u"未保存"_s);
+        {
+            ScriptedUi ui;
+            ui.expectBox(u"询问"_s, u"您是否确定要退出系统？"_s, QMessageBox::Yes);
+            ui.expectBox(u"询问"_s, u"是否放弃未保存的修改？"_s, QMessageBox::No);
+            EXPECT_FALSE(window.close());
+        }
+        bothOpen = window.isVisible() && order.isVisible();
+        return 0;
+    });
+    EXPECT_EQ(run(), 0);
+    EXPECT_TRUE(bothOpen);
 }
 
 TEST(QtTranslation, StandardButtonsSpeakChinese) {
