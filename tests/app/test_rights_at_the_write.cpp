@@ -180,7 +180,7 @@ protected:
     QVariantHash row(const RowEditorDriver& d, const QVariant& key) {
         const QString where = QString::fromLatin1(d.key).split(u", "_s).join(u" = ? AND "_s) + u" = ?"_s;
         db::Query q(conn(), u"SELECT * FROM %1 WHERE %2"_s.arg(QLatin1String(d.table), where));
-        q.bindAll(key.typeId() == QMetaType::QVariantList ? key.toList() : QVariantList{key}).exec();
+        q.bindAll(key.typeId() == QMetaType::QVariantList ? key.toList() : QVariantList{QVariant(key)}).exec();
         QVariantHash out;
         if (!q.next())
             return out;
