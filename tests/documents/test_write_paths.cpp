@@ -622,8 +622,8 @@ TEST_F(WritePathsDbTest, AGateChangesOnlyThePathsOwnBits) {
             if (!policy.writes(column))
                 continue;
             for (int bit = 1; bit <= 128; bit <<= 1) {
-                for (const auto& [how, values] : {std::pair{u"%1 = %1 | ?"_s, QVariantList{bit}},
-                                                  std::pair{u"%1 = %1 & ?"_s, QVariantList{~bit}},
+                for (const auto& [how, values] : {std::pair{u"%1 = %1 | ?"_s, QVariantList{QVariant(bit)}},
+                                                  std::pair{u"%1 = %1 & ?"_s, QVariantList{QVariant(~bit)}},
                                                   std::pair{u"%1 = (%1 & ?) | ?"_s, QVariantList{-1, bit}}}) {
                     SCOPED_TRACE(std::string(policy.name) + ": " + how.arg(column).toStdString() + " bit "
                                  + std::to_string(bit));

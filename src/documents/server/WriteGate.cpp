@@ -9,6 +9,7 @@
 #include "db/Query.h"
 #include "db/RecordMap.h"
 #include "db/RowVersion.h"
+#include "db/WriteGuard.h"
 
 #include <QCryptographicHash>
 #include <QRegularExpression>
@@ -90,6 +91,7 @@ QString owedRule(const QString& collected) {
 }
 
 void refreshOwed(db::Connection& conn, qint64 fixNum) {
+    db::SanctionedWrites mark(conn);
     const QString owed = owedRule(QStringLiteral("COALESCE(SumShoukMoney, 0)"));
     conn.exec(QStringLiteral("UPDATE CarRepInfo SET SumQKMoney = %1 WHERE FixNum = ? AND FixType IN (?, ?) "
                              "AND SumQKMoney IS DISTINCT FROM %1")
@@ -366,7 +368,6 @@ bool GatedState::holds(DocState state) const {
 
 WriteGate::WriteGate(db::Connection& conn, GateRequest request)
     : conn_(conn), request_(std::move(request)), policy_(PolicyOf(request_.path)) {
-    conn_.sanctionGuardedWrites();
     if (request_.operation.isEmpty())
         request_.operation = QString::fromUtf8(policy_.name);
     const QString gone = QStringLiteral("单据不存在，可能已被删除！");
@@ -524,6 +525,7 @@ int WriteGate::writeSet(const QString& sets, const QVariantList& values, const Q
     bound << request_.fixNum;
     bound += conditionValues;
     const QString where = condition.isEmpty() ? QString() : QStringLiteral(" AND (%1)").arg(condition);
+    db::SanctionedWrites mark(conn_);
     return conn_.exec(QStringLiteral("UPDATE CarRepInfo SET %1 WHERE FixNum = ?%2").arg(sets, where), bound);
 }
 
@@ -572,22 +574,29 @@ void WriteGate::saveRecord(DocumentRecord& edited, const DocumentRecord& loaded)
     }
     edited.RowVersion = stored.RowVersion; // held under the lock: the merge decided
     checkColumns(map.updatedColumns());
-    map.update(conn_, edited);
+    {
+        db::SanctionedWrites mark(conn_);
+        map.update(conn_, edited);
+    }
     refreshOwed(conn_, request_.fixNum);
     edited.RowVersion = map.storedVersion(conn_, edited);
 }
 
 void WriteGate::remove() {
     stored_.reset();
+    db::SanctionedWrites mark(conn_);
     conn_.exec(QStringLiteral("DELETE FROM CarRepInfo WHERE FixNum = ?"), {request_.fixNum});
 }
 
 void InsertDocument(db::Connection& conn, DocumentRecord& record) {
-    conn.sanctionGuardedWrites();
-    documentMap().insert(conn, record);
-    if (record.CarCode.trimmed().isEmpty()) {
-        record.CarCode = QString::number(record.FixNum);
-        conn.exec(QStringLiteral("UPDATE CarRepInfo SET CarCode = ? WHERE FixNum = ?"), {record.CarCode, record.FixNum});
+    {
+        db::SanctionedWrites mark(conn);
+        documentMap().insert(conn, record);
+        if (record.CarCode.trimmed().isEmpty()) {
+            record.CarCode = QString::number(record.FixNum);
+            conn.exec(QStringLiteral("UPDATE CarRepInfo SET CarCode = ? WHERE FixNum = ?"),
+                      {record.CarCode, record.FixNum});
+        }
     }
     refreshOwed(conn, record.FixNum);
     record.RowVersion = documentMap().storedVersion(conn, record);
@@ -597,7 +606,7 @@ qint64 InsertDocumentRow(db::Connection& conn, int kind, const QString& number, 
     const auto textOrNull = [](const QString& t) {
         return t.trimmed().isEmpty() ? nullOf(QMetaType::QString) : QVariant(t.trimmed());
     };
-    conn.sanctionGuardedWrites();
+    db::SanctionedWrites mark(conn);
     return conn
         .scalar(QStringLiteral("INSERT INTO CarRepInfo (FixType, CarCode, InputMan) VALUES (?, ?, ?) RETURNING FixNum"),
                 {kind, textOrNull(number), textOrNull(maker)})
@@ -609,7 +618,7 @@ qint64 DocumentRowVersion(db::Connection& conn, qint64 fixNum) {
 }
 
 int RenameCustomerOnDocuments(db::Connection& conn, const QString& from, const QString& to) {
-    conn.sanctionGuardedWrites();
+    db::SanctionedWrites mark(conn);
     return conn.exec(QStringLiteral("UPDATE CarRepInfo SET CustomCode = ? WHERE CustomCode = ?"), {to, from});
 }
 
