@@ -5,6 +5,7 @@
 #include "core/server/Numbering.h"
 #include "customers/server/CustomerBalances.h"
 #include "db/Connection.h"
+#include "db/WriteGuard.h"
 #include "db/DateTimeText.h"
 #include "db/Error.h"
 #include "db/Query.h"
@@ -13,7 +14,7 @@ namespace customers {
 
 PostedMovement PostCustomerMovement(db::Connection& conn, const CustomerMovement& m) {
     db::Transaction tx(conn);
-    conn.sanctionGuardedWrites(); // the customers' ledger is one of the sanctioned writers
+    db::SanctionedWrites mark(conn); // the customers' ledger is one of the sanctioned writers
     const QDateTime now = conn.serverNow();
     PostedMovement out;
     const Money points = m.pointsGiven ? m.points : Money();

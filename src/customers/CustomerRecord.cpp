@@ -7,6 +7,7 @@
 #include "core/base/UntDM_data.h"
 #include "customers/CustomerLedger.h"
 #include "db/Connection.h"
+#include "db/WriteGuard.h"
 #include "db/Error.h"
 #include "db/Query.h"
 #include "db/RecordMap.h"
@@ -94,7 +95,7 @@ QString storedCode(db::Connection& conn, qint64 customId) {
 // The documents and ledger rows of the customer follow its new code, in the caller's transaction.
 void renameInDocuments(db::Connection& conn, const QString& from, const QString& to) {
     RegisteredDocumentWriters().renameCustomer(conn, from, to);
-    conn.sanctionGuardedWrites(); // a sanctioned writer of the ledger: the customer's code
+    db::SanctionedWrites mark(conn); // a sanctioned writer of the ledger: the customer's code
     conn.exec(QStringLiteral("UPDATE FinSyInfo SET CustomCode = ? WHERE CustomCode = ?"), {to, from});
 }
 

@@ -5,6 +5,7 @@
 #include "core/server/Numbering.h"
 #include "customers/SmsMessages.h"
 #include "db/Connection.h"
+#include "db/WriteGuard.h"
 #include "db/DateTimeText.h"
 #include "db/Error.h"
 #include "db/MoneySql.h"
@@ -231,7 +232,7 @@ const RechargeReceiptTaker &GetRechargeReceiptTaker() { return taker(); }
 
 void LinkRechargeReceipt(db::Connection &conn, qint64 syRecnum,
                          const PostedMovement &movement) {
-  conn.sanctionGuardedWrites(); // a sanctioned writer of the ledger's link
+  db::SanctionedWrites mark(conn); // a sanctioned writer of the ledger's link
   conn.exec(
       QStringLiteral(
           "UPDATE FinSyInfo SET FixNum = ?, CarCode = ? WHERE SyRecnum = ?"),
@@ -254,7 +255,7 @@ int ClearPoints(db::Connection &conn, const PointsClearing &c) {
   const bool all = c.ratio == Money::fromUnits(1);
 
   db::Transaction tx(conn);
-  conn.sanctionGuardedWrites(); // a sanctioned writer of the customers' movements
+  db::SanctionedWrites mark(conn); // a sanctioned writer of the customers' movements
   const QDateTime now = conn.serverNow();
   const QString code =
       core::server::fn_GetDanCode(conn, now, core::XuhaoRecharge);

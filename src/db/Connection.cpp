@@ -285,22 +285,50 @@ void Connection::beginLevel() {
     ++depth_;
 }
 
-void Connection::sanctionGuardedWrites() {
-    if (depth_ == 0)
-        throw Error(QStringLiteral("sanction guarded writes"), QStringLiteral("no transaction is open"));
-    if (sanctionedAt_ > 0)
-        return;
+void Connection::setServerMark(bool on) {
+    if (isSqlite())
+        return; // the triggers ask the connection (dorvane_sanctioned)
     // Local to the transaction: it ends with it, and a savepoint rolled back restores it.
-    // The same round trip has the writer's statements planned for any values once they ran a few
+    // Setting it also has the writer's statements planned for any values once they ran a few
     // times on the connection (plan_cache_mode auto), where the server plans one for the run's
     // values only when that would cost less: they are look-ups and updates by key, and planned
     // afresh at every run a document's row read by its key cost five times its run (the
     // documents' table has forty indexes to weigh). Reads (lists, reports, also a report
     // procedure in its own transaction) keep the session's plan for each run's values.
-    if (!isSqlite())
+    if (on)
         scalar(QStringLiteral("SELECT set_config('dorvane.sanctioned', 'on', true), "
                               "set_config('plan_cache_mode', 'auto', true)"));
+    else
+        scalar(QStringLiteral("SELECT set_config('dorvane.sanctioned', 'off', true)"));
+}
+
+void Connection::sanctionGuardedWrites() {
+    if (depth_ == 0)
+        throw Error(QStringLiteral("sanction guarded writes"), QStringLiteral("no transaction is open"));
+    if (sanctionedAt_ > 0)
+        return;
+    if (markedStatements_ == 0)
+        setServerMark(true);
     sanctionedAt_ = depth_;
+}
+
+void Connection::markStatements() {
+    if (depth_ == 0)
+        throw Error(QStringLiteral("sanction guarded writes"), QStringLiteral("no transaction is open"));
+    if (markedStatements_ == 0 && sanctionedAt_ == 0)
+        setServerMark(true);
+    ++markedStatements_;
+}
+
+void Connection::unmarkStatements() {
+    if (markedStatements_ == 0 || --markedStatements_ > 0 || sanctionedAt_ > 0 || depth_ == 0)
+        return;
+    try {
+        setServerMark(false);
+    } catch (const Error&) {
+        // The transaction failed under the writer's statement and is rolled back as the error
+        // leaves; a savepoint rolled back restores the mark it found.
+    }
 }
 
 void Connection::dropStatementsOfAnotherSchema() {

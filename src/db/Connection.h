@@ -123,12 +123,15 @@ public:
     // PreparedStatements::mayChangeTables judges a statement's text.
     quint64 keptStatementsGeneration() const { return prepared_.generation(); }
 
-    // Marks the open transaction as one of the program's sanctioned writers of the guarded tables
-    // (db/WriteGuard.h) until it ends; a savepoint rolled back takes the mark it set with it.
-    // Throws outside a transaction, where a mark would hold for no statement. On PostgreSQL the
-    // marked transaction's statements are from then on planned once for any values.
+    // Marks the whole open transaction as a seeding writer of the guarded tables (db/WriteGuard.h)
+    // until it ends; a savepoint rolled back takes the mark it set with it. Only for what fills
+    // tables in the program's stead: the schema runner's creation and upgrades, the tests' and the
+    // benchmarks' seeds. The program's own writers mark their own statements only
+    // (db::SanctionedWrites); the sources scan keeps this out of every other file of the program.
+    // Throws outside a transaction, where a mark would hold for no statement.
     void sanctionGuardedWrites();
-    bool guardedWritesSanctioned() const { return sanctionedAt_ > 0; }
+    // Whether the statement run now carries the mark (the whole transaction's, or a writer's own).
+    bool guardedWritesSanctioned() const { return sanctionedAt_ > 0 || markedStatements_ > 0; }
 
     // The declared type of every column of every table, by lower-cased column name and then
     // table name: read from the engine's own catalog once, until forgetColumnTypes().
@@ -146,6 +149,13 @@ public:
 private:
     friend class Transaction;
     friend class Query;
+    friend class SanctionedWrites;
+    // A sanctioned writer's statements begin and end (nested); on PostgreSQL the first sets the
+    // transaction's mark and the last takes it off again.
+    void markStatements();
+    void unmarkStatements();
+    void setServerMark(bool on);
+    int markedStatements_ = 0;
     void setUpPostgresSession();
     void beginLevel();
     void commitLevel();

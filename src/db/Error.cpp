@@ -16,10 +16,14 @@ bool isLockTimeout(const QSqlError& error) {
 // PostgreSQL a deadlock as deadlock_detected (its lock time-out is LockTimeout). PostgreSQL's codes
 // have five characters, some of them all digits ("42501", a right the login lacks); SQLite's have
 // at most four digits.
+bool isDeadlock(const QSqlError& error) {
+    return error.nativeErrorCode() == QLatin1String("40P01");
+}
+
 bool isBusy(const QSqlError& error) {
     const QString code = error.nativeErrorCode();
     if (code.size() == 5)
-        return code == QLatin1String("40P01");
+        return false;
     bool numeric = false;
     const int sqliteCode = code.toInt(&numeric);
     return numeric && (sqliteCode & 0xff) == 5;
@@ -72,6 +76,8 @@ void throwEngineError(const QString& operation, const QSqlError& error, const QS
     }
     if (isLockTimeout(error))
         throw LockTimeout(operation, waiter);
+    if (isDeadlock(error))
+        throw Deadlock(operation);
     if (isBusy(error))
         throw Busy(operation);
     QString text = engineText(error);

@@ -109,14 +109,28 @@ public:
     }
 };
 
+// A transaction lost whole, nothing of it kept, for a cause that running it again does not meet
+// again. Where an action runs its own transaction with what it was given (a procedure call, a
+// receipt or a transfer that finds itself booked by its client key), it runs it once more by
+// itself; inside a caller's transaction the caller's action is what is lost.
+class TransactionLost : public Busy {
+protected:
+    TransactionLost(const QString& operation, const QString& message) : Busy(operation, message) {}
+};
+
+// PostgreSQL: the server broke a circle of transactions waiting for each other's rows by
+// ending this one (deadlock_detected).
+class Deadlock : public TransactionLost {
+public:
+    explicit Deadlock(const QString& operation) : TransactionLost(operation, QStringLiteral("数据库正忙，请稍后再试")) {}
+};
+
 // PostgreSQL: a statement the connection kept prepared no longer fits its table, whose columns
 // another workstation changed meanwhile (a schema upgrade), and the transaction it ran in is lost.
-// Nothing was changed. Every kept statement is prepared afresh once the transaction is over: a
-// procedure call runs its transaction once more by itself (db::StoredProc), and the operator may
-// repeat any other action.
-class TablesChanged : public Busy {
+// Nothing was changed. Every kept statement is prepared afresh once the transaction is over.
+class TablesChanged : public TransactionLost {
 public:
-    explicit TablesChanged(const QString& operation) : Busy(operation, text()) {}
+    explicit TablesChanged(const QString& operation) : TransactionLost(operation, text()) {}
     static QString text() { return QStringLiteral("数据库结构已被其他工作站更新，请重新操作！"); }
 };
 

@@ -1,6 +1,11 @@
 #include "db/KeptTotals.h"
 
 #include "db/Connection.h"
+#include "db/Error.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+#include <algorithm>
 
 namespace db {
 
@@ -112,32 +117,165 @@ void createSqliteTriggers(Connection& conn, const KeptTotals& kept) {
                         .arg(sqliteTrigger(kept, "Delete"), kept.source, remove));
 }
 
+// PostgreSQL: the changes of a transaction wait in a table of their own (one per kept table, in
+// the schema kept_pending, which the workstations' login cannot reach) as its rows are written,
+// and are added to the totals at the commit by one function for every kept table, each table in one
+// statement with its keys in order. Two committing transactions then take the totals' rows in one
+// order, table by table and key by key, and never wait for each other in a circle (a store move
+// takes its old store's row and its new one; another, crossed, takes them the other way round).
+const QString kPendingSchema = QStringLiteral("kept_pending");
+const QString kApplyFunction = QStringLiteral("dorvane_apply_kept_totals");
+const QString kRegistry = QStringLiteral("kept_pending.kept_totals");
+// Transaction-local: some changes are waiting.
+const QString kPendingSetting = QStringLiteral("dorvane.kept_pending");
+
+QString pendingTable(const KeptTotals& kept) {
+    return kPendingSchema + QLatin1Char('.') + kept.totals;
+}
+
+QString applyTrigger(const QString& source) {
+    return QStringLiteral("trg_%1_kept_apply").arg(source);
+}
+
+// What the commit does for one kept table: the waiting changes taken out and added to the totals
+// grouped by key, in key order; with first and last values, those a taken-away row held are
+// found again from the source.
+QString applyStatements(const KeptTotals& kept) {
+    const QString pending = pendingTable(kept);
+    const QString keys = kept.keys.join(QStringLiteral(", "));
+    QStringList values = kept.keys;
+    for (const QString& s : kept.sums)
+        values << QStringLiteral("SUM(%1)").arg(s);
+    for (const KeptTotals::Extreme& e : kept.extremes)
+        values << QStringLiteral("%1(%2) FILTER (WHERE NOT Removed)").arg(e.last ? QStringLiteral("MAX") : QStringLiteral("MIN"), e.column);
+    QStringList added;
+    for (const QString& s : kept.sums)
+        added << QStringLiteral("%1 = %2.%1 + excluded.%1").arg(s, kept.totals);
+    for (const KeptTotals::Extreme& e : kept.extremes)
+        added << QStringLiteral("%1 = CASE WHEN excluded.%1 IS NOT NULL AND (%2.%1 IS NULL OR excluded.%1 %3 %2.%1) "
+                                "THEN excluded.%1 ELSE %2.%1 END")
+                     .arg(e.column, kept.totals, e.last ? QStringLiteral(">") : QStringLiteral("<"));
+    const QString upsert = QStringLiteral("INSERT INTO %1 (%2) SELECT %3 FROM %4 GROUP BY %5 ORDER BY %5 "
+                                          "ON CONFLICT (%6) DO UPDATE SET %7")
+                               .arg(kept.totals, columnsOf(kept).join(QStringLiteral(", ")),
+                                    values.join(QStringLiteral(", ")), QStringLiteral("%1"), keys,
+                                    (kept.conflict.isEmpty() ? kept.keys : kept.conflict).join(QStringLiteral(", ")),
+                                    added.join(QStringLiteral(", ")));
+    if (kept.extremes.isEmpty())
+        return QStringLiteral("WITH d AS (DELETE FROM %1 RETURNING *) ").arg(pending) + upsert.arg(QStringLiteral("d")) + u';';
+    QStringList set, sameKey, held;
+    for (const KeptTotals::Extreme& e : kept.extremes) {
+        set << QStringLiteral("%1 = %2").arg(e.column, kept.recompute(e, kept.totals));
+        held << QStringLiteral("p.%1 = %2.%1").arg(e.column, kept.totals);
+    }
+    for (const QString& k : kept.keys)
+        sameKey << QStringLiteral("p.%1 IS NOT DISTINCT FROM %2.%1").arg(k, kept.totals);
+    return upsert.arg(pending) + u';'
+         + QStringLiteral(" UPDATE %1 SET %2 WHERE EXISTS (SELECT 1 FROM %3 p WHERE p.Removed AND %4 AND (%5));")
+               .arg(kept.totals, set.join(QStringLiteral(", ")), pending, sameKey.join(QStringLiteral(" AND ")),
+                    held.join(QStringLiteral(" OR ")))
+         + QStringLiteral(" DELETE FROM %1;").arg(pending);
+}
+
+// The commit's function anew, from every kept table registered: a table kept from another's totals
+// after that one, else by name.
+void createApplyFunction(Connection& conn) {
+    struct Entry {
+        QString totals, source, statements;
+    };
+    QList<Entry> entries;
+    {
+        QSqlQuery q(conn.database());
+        if (!q.exec(QStringLiteral("SELECT TotalsTable, SourceTable, Statements FROM %1").arg(kRegistry)))
+            throwEngineError(QStringLiteral("kept totals"), q.lastError());
+        while (q.next())
+            entries.push_back({q.value(0).toString(), q.value(1).toString(), q.value(2).toString()});
+    }
+    const auto depth = [&entries](const Entry& e) {
+        int d = 0;
+        QString source = e.source;
+        for (bool found = true; found && d <= entries.size();) {
+            found = false;
+            for (const Entry& other : entries)
+                if (other.totals.compare(source, Qt::CaseInsensitive) == 0) {
+                    ++d;
+                    source = other.source;
+                    found = true;
+                    break;
+                }
+        }
+        return d;
+    };
+    std::sort(entries.begin(), entries.end(), [&depth](const Entry& a, const Entry& b) {
+        const int da = depth(a), db = depth(b);
+        return da != db ? da < db : a.totals.toLower() < b.totals.toLower();
+    });
+    QString body;
+    for (const Entry& e : entries)
+        body += e.statements + u' ';
+    conn.execScript(QStringLiteral("CREATE OR REPLACE FUNCTION %1() RETURNS trigger LANGUAGE plpgsql "
+                                   "SECURITY DEFINER SET search_path = public AS $$ BEGIN "
+                                   "IF current_setting('%2', true) IS DISTINCT FROM 'on' THEN RETURN NULL; END IF; ")
+                        .arg(kApplyFunction, kPendingSetting)
+                    + body
+                    + QStringLiteral("PERFORM set_config('%1', 'off', true); RETURN NULL; END $$").arg(kPendingSetting));
+}
+
 void createPostgresTriggers(Connection& conn, const KeptTotals& kept) {
+    const QString pending = pendingTable(kept);
+    conn.execScript(QStringLiteral("CREATE SCHEMA IF NOT EXISTS ") + kPendingSchema);
+    conn.execScript(QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (TotalsTable TEXT PRIMARY KEY, SourceTable TEXT NOT NULL, "
+                                   "Statements TEXT NOT NULL)")
+                        .arg(kRegistry));
+    // Empty outside a transaction: made anew with the totals' columns as they are now.
+    conn.execScript(QStringLiteral("DROP TABLE IF EXISTS ") + pending);
+    conn.execScript(QStringLiteral("CREATE UNLOGGED TABLE %1 AS SELECT %2 FROM %3 WITH NO DATA")
+                        .arg(pending, columnsOf(kept).join(QStringLiteral(", ")), kept.totals));
+    conn.execScript(QStringLiteral("ALTER TABLE %1 ADD COLUMN Removed BOOLEAN NOT NULL DEFAULT FALSE").arg(pending));
+    {
+        QSqlQuery q(conn.database());
+        q.prepare(QStringLiteral("INSERT INTO %1 (TotalsTable, SourceTable, Statements) VALUES (?, ?, ?) "
+                                 "ON CONFLICT (TotalsTable) DO UPDATE SET SourceTable = excluded.SourceTable, "
+                                 "Statements = excluded.Statements")
+                      .arg(kRegistry));
+        q.addBindValue(kept.totals);
+        q.addBindValue(kept.source);
+        q.addBindValue(applyStatements(kept));
+        if (!q.exec())
+            throwEngineError(QStringLiteral("kept totals"), q.lastError());
+    }
+    createApplyFunction(conn);
+    const QString columns = columnsOf(kept).join(QStringLiteral(", "));
     // Runs with its owner's rights (the tables' owner that created it), so the workstations'
     // login writes the totals only through the source table (docs/database/logins.md).
     conn.execScript(QStringLiteral("CREATE OR REPLACE FUNCTION %1() RETURNS trigger LANGUAGE plpgsql "
                                    "SECURITY DEFINER SET search_path = public AS $$ "
-                                   "BEGIN IF TG_OP <> 'INSERT' THEN ")
-                        .arg(kept.function)
-                    + removeRowStatements(kept, QStringLiteral("OLD"), QStringLiteral("NEW"))
-                    + QStringLiteral("; END IF; IF TG_OP <> 'DELETE' THEN ")
-                    + addRowStatement(kept, QStringLiteral("NEW"), {})
-                    + QStringLiteral("; END IF; RETURN NULL; END $$"));
-    conn.execScript(QStringLiteral("CREATE CONSTRAINT TRIGGER %1 AFTER INSERT OR DELETE ON %2 "
-                                   "DEFERRABLE INITIALLY DEFERRED FOR EACH ROW EXECUTE FUNCTION %3()")
+                                   "BEGIN IF TG_OP <> 'INSERT' THEN INSERT INTO %2 (%3, Removed) SELECT r.*, TRUE FROM (")
+                        .arg(kept.function, pending, columns)
+                    + kept.rows(QStringLiteral("OLD"), QStringLiteral("-"))
+                    + QStringLiteral(") r; END IF; IF TG_OP <> 'DELETE' THEN INSERT INTO %1 (%2) ").arg(pending, columns)
+                    + kept.rows(QStringLiteral("NEW"), {})
+                    + QStringLiteral("; END IF; PERFORM set_config('%1', 'on', true); RETURN NULL; END $$").arg(kPendingSetting));
+    conn.execScript(QStringLiteral("CREATE TRIGGER %1 AFTER INSERT OR DELETE ON %2 FOR EACH ROW EXECUTE FUNCTION %3()")
                         .arg(kept.triggerName, kept.source, kept.function));
     const QStringList before = changing(kept, QStringLiteral("OLD"));
     const QStringList after = changing(kept, QStringLiteral("NEW"));
-    conn.execScript(QStringLiteral("CREATE CONSTRAINT TRIGGER %1 AFTER UPDATE OF %2 ON %3 "
-                                   "DEFERRABLE INITIALLY DEFERRED FOR EACH ROW WHEN ((%4) IS DISTINCT FROM (%5)) "
-                                   "EXECUTE FUNCTION %6()")
+    conn.execScript(QStringLiteral("CREATE TRIGGER %1 AFTER UPDATE OF %2 ON %3 "
+                                   "FOR EACH ROW WHEN ((%4) IS DISTINCT FROM (%5)) EXECUTE FUNCTION %6()")
                         .arg(postgresUpdateTrigger(kept), kept.moving.join(QStringLiteral(", ")), kept.source,
                              before.join(QStringLiteral(", ")), after.join(QStringLiteral(", ")), kept.function));
+    // The commit's one call for the source's rows (the function returns at once when nothing waits).
+    conn.execScript(QStringLiteral("DROP TRIGGER IF EXISTS %1 ON %2").arg(applyTrigger(kept.source), kept.source));
+    conn.execScript(QStringLiteral("CREATE CONSTRAINT TRIGGER %1 AFTER INSERT OR UPDATE OR DELETE ON %2 "
+                                   "DEFERRABLE INITIALLY DEFERRED FOR EACH ROW EXECUTE FUNCTION %3()")
+                        .arg(applyTrigger(kept.source), kept.source, kApplyFunction));
 }
 
 } // namespace
 
-void dropKeptTotalsTriggers(Connection& conn, const KeptTotals& kept) {
+namespace {
+
+void dropRowTriggers(Connection& conn, const KeptTotals& kept) {
     if (conn.isSqlite()) {
         for (const char* event : {"Insert", "Update", "Delete"})
             conn.execScript(QStringLiteral("DROP TRIGGER IF EXISTS %1").arg(sqliteTrigger(kept, event)));
@@ -147,8 +285,18 @@ void dropKeptTotalsTriggers(Connection& conn, const KeptTotals& kept) {
         conn.execScript(QStringLiteral("DROP TRIGGER IF EXISTS %1 ON %2").arg(name, kept.source));
 }
 
+} // namespace
+
+void dropKeptTotalsTriggers(Connection& conn, const KeptTotals& kept) {
+    dropRowTriggers(conn, kept);
+    // The commit's call goes with them: a bulk load would otherwise leave one call per row it
+    // writes waiting for its commit. Every kept table of the source puts it back.
+    if (!conn.isSqlite())
+        conn.execScript(QStringLiteral("DROP TRIGGER IF EXISTS %1 ON %2").arg(applyTrigger(kept.source), kept.source));
+}
+
 void createKeptTotalsTriggers(Connection& conn, const KeptTotals& kept) {
-    dropKeptTotalsTriggers(conn, kept);
+    dropRowTriggers(conn, kept);
     if (conn.isSqlite())
         createSqliteTriggers(conn, kept);
     else

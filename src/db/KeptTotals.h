@@ -12,9 +12,12 @@ class Connection;
 // Totals a table keeps of another table's rows (an account's movements per month, a document
 // kind's count and sums per store and month), so that a report or a list adds up a few thousand
 // totals instead of every row. Triggers on the source table keep them with every insert, change
-// and delete of a row, in the row's transaction: on SQLite as the row is written, on PostgreSQL
-// deferred to the commit, so a transaction takes the totals' rows last and holds them only while
-// it commits (docs/decisions.md, "Lock order").
+// and delete of a row, in the row's transaction: on SQLite as the row is written (one writer at a
+// time); on PostgreSQL the row's changes wait in a table of their own until the commit, where one
+// function adds every kept table's waiting changes, table by table in one order and each table in
+// one statement with its keys in order. A transaction so takes the totals' rows last, holds them
+// only while it commits, and takes them in the order every other transaction does, so that two
+// commits never wait for each other in a circle (docs/decisions.md, "Lock order").
 struct KeptTotals {
     QString source;         // the table whose rows are added up
     QString totals;         // the table of the totals

@@ -82,13 +82,13 @@ QVariant StoredProc::value(int position) const {
 void StoredProc::exec() {
     if (!def_)
         refreshParameters();
-    // A call in a transaction of its own whose kept statement went stale on another workstation's
-    // schema change runs once more, its statements prepared afresh; inside the caller's
-    // transaction the caller's action is what is lost.
+    // A call in a transaction of its own that was lost whole (a deadlock the server broke, a kept
+    // statement gone stale on another workstation's schema change) runs once more with the same
+    // values; inside the caller's transaction the caller's action is what is lost.
     const bool ownTransaction = conn_.transactionDepth() == 0;
     try {
         runOnce();
-    } catch (const TablesChanged&) {
+    } catch (const TransactionLost&) {
         if (!ownTransaction)
             throw;
         runOnce();

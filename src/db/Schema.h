@@ -134,7 +134,10 @@ struct SchemaModule {
 inline constexpr int kListRowsVersionedVersion = 51;
 // Version 52: the master password older versions gave every new database opens nothing; the
 // rights of operators without an account are gone.
-inline constexpr int kSchemaVersion = 52;
+// Version 53: PostgreSQL adds every kept table's changes of a transaction at its commit, each table
+// in one statement with its keys in order (db/KeptTotals.h): the kept tables' triggers anew.
+inline constexpr int kKeptTotalsAtCommitVersion = 53;
+inline constexpr int kSchemaVersion = 53;
 
 // The statistics target of the columns the lists search by typed text or by a customer (names,
 // phones, plates, customer codes; PostgreSQL). ANALYZE samples 300 rows per unit of the largest

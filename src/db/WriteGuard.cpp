@@ -81,6 +81,14 @@ void createPostgresGuard(Connection& conn, const GuardedTable& g) {
 
 } // namespace
 
+SanctionedWrites::SanctionedWrites(Connection& conn) : conn_(conn) {
+    conn_.markStatements();
+}
+
+SanctionedWrites::~SanctionedWrites() {
+    conn_.unmarkStatements();
+}
+
 void createWriteGuard(Connection& conn, const GuardedTable& guarded) {
     if (conn.isSqlite())
         createSqliteGuard(conn, guarded);

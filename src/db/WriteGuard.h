@@ -9,12 +9,13 @@ class Connection;
 
 // The tables only the program's sanctioned writers change: the documents, the money ledger, the
 // customers' balances with their movements, the car's affiliation block. Triggers of the database
-// refuse every write of them, on both engines, unless the writer's transaction carries the mark
-// that Connection::sanctionGuardedWrites sets (a transaction-local setting on PostgreSQL, a
-// function of the connection on SQLite). A path that bypasses its sanctioned writer then fails
-// at once, in every test that runs it. The mark is the program's proof of its own paths, not a
-// lock against a login: the workstations' restricted login could set it too (its guards are in
-// docs/database/logins.md).
+// refuse every write of them, on both engines, unless the statement carries the mark that a
+// sanctioned writer holds around its own statements (SanctionedWrites; a transaction-local
+// setting on PostgreSQL set and taken off again, a function of the connection on SQLite). A path
+// that bypasses its sanctioned writer then fails at once, in every test that runs it, also when
+// it writes in the same transaction after a sanctioned writer. The mark is the program's proof of
+// its own paths, not a lock against a login: the workstations' restricted login could set it too
+// (its guards are in docs/database/logins.md).
 //
 // A table is guarded whole (every insert and delete, and every update that writes any column but
 // its free ones), or by its columns (an update that names one of them, an insert or delete of a row
@@ -40,7 +41,22 @@ struct GuardedTable {
 // an older guard.
 void createWriteGuard(Connection& conn, const GuardedTable& guarded);
 
-// The SQLite function that tells the triggers whether the connection's transaction is marked,
+// A sanctioned writer's own statements: the mark holds from here until the object goes, and only
+// for the statements run meanwhile. Throws outside a transaction. Only the sanctioned writers
+// hold one (the gate of the documents, the ledger's inserter and its links, the customers' ledger,
+// the affiliation block; tests/documents/test_write_gate_sources.cpp names their files).
+class SanctionedWrites {
+public:
+    explicit SanctionedWrites(Connection& conn);
+    ~SanctionedWrites();
+    SanctionedWrites(const SanctionedWrites&) = delete;
+    SanctionedWrites& operator=(const SanctionedWrites&) = delete;
+
+private:
+    Connection& conn_;
+};
+
+// The SQLite function that tells the triggers whether the connection's statement is marked,
 // registered on every SQLite connection (db/SqlFunctions.cpp).
 inline constexpr const char* kSanctionedFunction = "dorvane_sanctioned";
 

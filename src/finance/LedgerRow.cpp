@@ -2,6 +2,7 @@
 
 #include "core/server/Numbering.h"
 #include "db/Connection.h"
+#include "db/WriteGuard.h"
 #include "db/DateTimeText.h"
 #include "db/Query.h"
 
@@ -53,7 +54,7 @@ qint64 insertRow(db::Connection& conn, const Receipt& r, const QString& number, 
 } // namespace
 
 WrittenReceipt InsertLedgerRow(db::Connection& conn, const Receipt& row, const QDateTime& now, const QString& number) {
-    conn.sanctionGuardedWrites(); // the ledger's one inserter
+    db::SanctionedWrites mark(conn); // the ledger's one inserter
     WrittenReceipt written;
     written.amount = row.sumMoneys.value_or(Money());
     written.nextCollectionDate = row.nextCollectionDate;

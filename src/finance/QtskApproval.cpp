@@ -2,6 +2,7 @@
 
 #include "core/base/Refusal.h"
 #include "db/Connection.h"
+#include "db/WriteGuard.h"
 #include "db/Error.h"
 #include "db/Query.h"
 #include "finance/QtskKinds.h"
@@ -103,7 +104,7 @@ qint64 ReverseQtskInside(db::Connection& conn, qint64 id, const QString& operato
         throw db::Error(QStringLiteral("ReverseQtsk"), QStringLiteral("no key returned"));
     const qint64 copyId = key.toLongLong();
     if (ledgerRow) {
-        conn.sanctionGuardedWrites(); // a sanctioned writer of the ledger: the counter-entry's link
+        db::SanctionedWrites mark(conn); // a sanctioned writer of the ledger: the counter-entry's link
         conn.exec(QStringLiteral("UPDATE FinSyInfo SET FixNum = ?, CarCode = ? WHERE SyRecnum = ?"),
                   {copyId, s.number + QStringLiteral("-HC"), ledgerRow->first});
     }

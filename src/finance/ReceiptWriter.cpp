@@ -212,9 +212,10 @@ WrittenReceipt WriteReceipt(db::Connection& conn, const Receipt& receipt, const 
     const bool ownCommit = conn.transactionDepth() == 0;
     try {
         return writeOnce(conn, receipt, update);
-    } catch (const db::TablesChanged&) {
-        // Another workstation changed a table under a kept statement: the action's transaction
-        // was lost before anything was booked, and runs once more prepared afresh.
+    } catch (const db::TransactionLost&) {
+        // The action's transaction was lost whole (a deadlock the server broke, another
+        // workstation's change of a table under a kept statement): it runs once more, and its
+        // client key books it once.
         if (!ownCommit)
             throw;
         return writeOnce(conn, receipt, update);

@@ -87,6 +87,11 @@ WrittenTransfer WriteTransfer(db::Connection& conn, const Transfer& t) {
     const bool ownCommit = conn.transactionDepth() == 0;
     try {
         return writeTransferOnce(conn, t);
+    } catch (const db::TransactionLost&) {
+        // Lost whole (a deadlock the server broke): runs once more, its keys book it once.
+        if (!ownCommit)
+            throw;
+        return writeTransferOnce(conn, t);
     } catch (const db::Error&) {
         if (!ownCommit)
             throw;

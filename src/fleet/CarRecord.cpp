@@ -4,6 +4,7 @@
 #include "core/base/Ucommon.h"
 #include "core/admin/UntFixImageInfo.h"
 #include "db/Connection.h"
+#include "db/WriteGuard.h"
 #include "db/DateTimeText.h"
 #include "db/Query.h"
 #include "db/RecordMap.h"
@@ -222,7 +223,7 @@ QString CarData::remove(db::Connection& conn, qint64 recnum) {
 
 bool CarData::affiliationToOwn(db::Connection& conn, const QString& plate) {
     db::Transaction tx(conn);
-    conn.sanctionGuardedWrites(); // a sanctioned writer of the affiliation block (db/WriteGuard.h)
+    db::SanctionedWrites mark(conn); // a sanctioned writer of the affiliation block (db/WriteGuard.h)
     const int changed = conn.exec(
         QStringLiteral("UPDATE CarListInfo SET GuakaoFlag = 0, GuakaoCode = NULL, GuakaBeginDate = NULL, "
                        "GuakaEndDate = NULL, GuakaoBl = NULL, GuakaoCxPrice = NULL, GuakaoFee = NULL "

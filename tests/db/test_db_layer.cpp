@@ -8,6 +8,8 @@
 #include "support/DbTest.h"
 
 #include <QTemporaryDir>
+#include <atomic>
+#include <thread>
 #include <QThread>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -595,6 +597,57 @@ TEST_F(DbLayerDbTest, ProceduresAreCalledByPositionAndCommitOrLeaveNothing) {
 
     db::StoredProc missing(conn(), u"P_NoSuchProcedure"_s);
     EXPECT_THROW(missing.refreshParameters(), db::Error);
+}
+
+// A procedure call whose transaction the server ends to break a deadlock runs once more by itself
+// with the same values, and writes once; a call inside the caller's transaction leaves that to
+// the caller. The call waits first, so the server's deadlock check (after a second of waiting)
+// finds the circle from the call's side and ends the call's transaction.
+TEST_F(DbLayerDbTest, ADeadlockedProcedureCallRunsOnceMore) {
+    if (!isPostgres())
+        GTEST_SKIP() << "SQLite: one writer at a time, no deadlock";
+    exec(u"INSERT INTO t_probe (name) VALUES ('one')"_s);
+    exec(u"INSERT INTO t_probe (name) VALUES ('two')"_s);
+    const qint64 one = scalar(u"SELECT k FROM t_probe WHERE name = 'one'"_s).toLongLong();
+    const qint64 two = scalar(u"SELECT k FROM t_probe WHERE name = 'two'"_s).toLongLong();
+    std::atomic<int> runs{0};
+    std::atomic<bool> otherHoldsTwo{false};
+    db::ProcRegistry::instance().add(u"P_TestProbeCrossed"_s, {{u"@name"_s}}, [&](db::ProcCall& call) {
+        ++runs;
+        call.conn().exec(u"UPDATE t_probe SET amount = 1 WHERE k = ?"_s, {one});
+        call.conn().exec(u"UPDATE t_probe SET amount = 2 WHERE k = ?"_s, {two});
+        call.conn().exec(u"INSERT INTO t_probe (name) VALUES (?)"_s, {call.text(1)});
+    });
+    QString otherError;
+    std::thread other([&] {
+        auto c = testsupport::openSecondConnection(conn());
+        try {
+            db::Transaction tx(*c);
+            c->exec(u"UPDATE t_probe SET amount = 3 WHERE k = ?"_s, {two});
+            otherHoldsTwo = true;
+            QThread::msleep(400); // the call now holds one and waits for two
+            c->exec(u"UPDATE t_probe SET amount = 4 WHERE k = ?"_s, {one});
+            tx.commit();
+        } catch (const db::Error& e) {
+            otherError = e.message();
+        }
+    });
+    while (!otherHoldsTwo)
+        QThread::msleep(2);
+    QString callError;
+    try {
+        db::StoredProc proc(conn(), u"P_TestProbeCrossed"_s);
+        proc.refreshParameters();
+        proc.setValue(1, u"crossed"_s);
+        proc.exec();
+    } catch (const db::Error& e) {
+        callError = e.message();
+    }
+    other.join();
+    EXPECT_TRUE(callError.isEmpty()) << callError.toStdString();
+    EXPECT_TRUE(otherError.isEmpty()) << otherError.toStdString();
+    EXPECT_EQ(runs, 2) << "the call ran once more after the server ended it";
+    EXPECT_EQ(scalar(u"SELECT COUNT(*) FROM t_probe WHERE name = 'crossed'"_s).toInt(), 1);
 }
 
 TEST_F(DbLayerDbTest, SchemaStartUpOnAnExistingDatabaseChangesNothing) {

@@ -5,6 +5,8 @@
 
 #include "support/DbTest.h"
 
+#include "db/WriteGuard.h"
+
 #include "app/ServerCatalog.h"
 #include "db/Error.h"
 #include "db/Query.h"
@@ -176,6 +178,42 @@ TEST_F(WriteGuardDbTest, TheMarkLastsForItsTransactionOnly) {
     db::Transaction tx(conn());
     conn().sanctionGuardedWrites();
     EXPECT_THROW(otherWorkstation().exec(note, {id}), db::Error);
+}
+
+// A sanctioned writer's mark holds for its own statements only: a plain write after it in the same
+// transaction, also after a savepoint it wrote in, is refused and takes the transaction with it;
+// marks nest, and outside a transaction there is none.
+TEST_F(WriteGuardDbTest, AWritersMarkCoversItsOwnStatementsOnly) {
+    const QString note = u"UPDATE CarRepInfo SET Notes = ? WHERE FixNum = ?"_s;
+    const QVariant id = keys_[u"CarRepInfo"_s];
+    EXPECT_THROW(db::SanctionedWrites{conn()}, db::Error);
+    const struct {
+        const char* what;
+        bool inSavepoint;
+    } cases[] = {{"after the writer", false}, {"after the writer's savepoint", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString was = snapshot();
+        db::Transaction tx(conn());
+        {
+            db::Transaction savepoint(conn());
+            {
+                db::SanctionedWrites mark(conn());
+                {
+                    db::SanctionedWrites inner(conn());
+                    EXPECT_EQ(conn().exec(note, {u"writer"_s, id}), 1);
+                }
+                EXPECT_TRUE(conn().guardedWritesSanctioned()) << "the outer mark still holds";
+                EXPECT_EQ(conn().exec(note, {u"writer again"_s, id}), 1);
+            }
+            if (c.inSavepoint)
+                savepoint.commit();
+            EXPECT_FALSE(conn().guardedWritesSanctioned());
+            EXPECT_THROW(conn().exec(note, {u"plain"_s, id}), db::Error);
+        }
+        tx.rollback();
+        EXPECT_EQ(snapshot(), was);
+    }
 }
 
 // A customer's balance follows the movements written for him, whoever inserts them.

@@ -12,6 +12,7 @@
 
 #include "customers/CustomerRecord.h"
 #include "db/Error.h"
+#include "db/Query.h"
 #include "db/RowVersion.h"
 #include "documents/OrderMoney.h"
 #include "documents/server/DocumentDelete.h"
@@ -280,5 +281,62 @@ TEST_F(MoneyLockOrderDbTest, OrderSaveAndDepositTransferNeverDeadlock) {
         EXPECT_EQ(amount(order, "SumShoukMoney"), m("300"));
         EXPECT_EQ(amount(reservation, "SyYajinMoney"), m("300"));
         EXPECT_EQ(first->scalar(u"SELECT Notes FROM CarRepInfo WHERE FixNum = ?"_s, {order}).toString(), u"再次保存"_s);
+    }
+}
+
+// Two desks move an order each to the other's store while a third holds the totals' rows of both
+// stores: when the third lets go, both commits add to the kept totals and neither is told the
+// database is busy. Each commit takes the totals' rows in one order (by table, then by key), so the
+// crossed moves wait for each other instead of closing a circle. PostgreSQL only: a SQLite
+// database has one writer at a time.
+TEST_F(MoneyLockOrderDbTest, CrossedStoreMovesCommitWhileATotalsRowIsHeld) {
+    if (!testsupport::usingPostgres())
+        GTEST_SKIP() << "one writer at a time on SQLite";
+    const int store2 = receipttest::addStore(*first, u"二号店"_s);
+    QStringList keptByStore;
+    db::Query tables(*first, u"SELECT table_name FROM information_schema.columns WHERE column_name = 'departid' "
+                             "AND table_schema = 'public' AND table_name LIKE 'carrepinfo_%' ESCAPE '!' "
+                             "ORDER BY table_name"_s);
+    tables.exec();
+    while (tables.next())
+        keptByStore << tables.value(0).toString();
+    for (int run = 1; run <= kRuns; ++run) {
+        SCOPED_TRACE(run);
+        const qint64 a = receipttest::addRental(*first, u"ZL-A%1"_s.arg(run), {}, store);
+        const qint64 b = receipttest::addRental(*first, u"ZL-B%1"_s.arg(run), {}, store2);
+        QString errors[2];
+        std::atomic<int> committing{0};
+        {
+            db::Transaction holding(*second);
+            // Every kept totals' row of the two stores, whichever table a commit comes to first.
+            for (const QString& table : keptByStore)
+                second->exec(u"SELECT 1 FROM %1 WHERE DepartID IN (?, ?) FOR UPDATE"_s.arg(table), {store, store2});
+            const auto move = [&](int desk, qint64 fixNum, int to) {
+                auto c = workstation();
+                try {
+                    db::Transaction tx(*c);
+                    testsupport::seedExec(*c, u"UPDATE CarRepInfo SET DepartID = ? WHERE FixNum = ?"_s, {to, fixNum});
+                    ++committing;
+                    tx.commit();
+                } catch (const db::Error& e) {
+                    errors[desk] = e.message();
+                    ++committing;
+                }
+            };
+            std::thread deskA([&] { move(0, a, store2); });
+            std::thread deskB([&] { move(1, b, store); });
+            while (committing < 2)
+                QThread::msleep(2);
+            QThread::msleep(300); // both commits now wait for the rows held here
+            holding.commit();
+            deskA.join();
+            deskB.join();
+        }
+        EXPECT_TRUE(errors[0].isEmpty()) << errors[0].toStdString();
+        EXPECT_TRUE(errors[1].isEmpty()) << errors[1].toStdString();
+        for (const int s : {store, store2})
+            EXPECT_EQ(first->scalar(u"SELECT COALESCE(SUM(Docs), 0) FROM CarRepInfoMonth WHERE DepartID = ?"_s, {s}).toInt(),
+                      first->scalar(u"SELECT COUNT(*) FROM CarRepInfo WHERE DepartID = ?"_s, {s}).toInt())
+                << "store " << s;
     }
 }

@@ -3,7 +3,7 @@
 // gate alone, and inside WriteGate.cpp by its writing functions alone; the ledger (FinSyInfo), the
 // customers' movements (CustomInfo_Xf) and balances (CustomInfo.DanJifen, DanMoneys) and the cars'
 // affiliation block (CarListInfo.Guakao…) by the writers docs/decisions.md names; and only those
-// mark their transaction. The database refuses what slips through here at run time; this finds it
+// hold the mark around their statements. The database refuses what slips through here at run time; this finds it
 // in a path no test runs. Every write path has one policy.
 
 #include "support/ProjectSources.h"
@@ -71,15 +71,28 @@ const QStringList kGenericWriters = {QStringLiteral("db/RecordMap.cpp"), QString
                                      QStringLiteral("core/print/PrintBookkeeping.cpp"),
                                      QStringLiteral("organisation/WorkRecords.cpp")};
 
-// The files that mark a transaction as a sanctioned writer: the writers above, the schema runner,
-// the write gate's support in db/.
+// The files that hold a sanctioned writer's mark around their statements: the writers above, the
+// mark's own file and the connection that keeps it.
 QStringList markingFiles() {
-    QStringList files{QStringLiteral("db/Connection.cpp"), QStringLiteral("db/Connection.h"),
-                      QStringLiteral("db/Schema.cpp")};
+    QStringList files{QStringLiteral("db/WriteGuard.cpp"), QStringLiteral("db/WriteGuard.h"),
+                      QStringLiteral("db/Connection.cpp"), QStringLiteral("db/Connection.h")};
     for (const GuardedTable& t : guardedTables())
         files += t.writers;
     files.removeAll(QStringLiteral("customers/server/CustomersServer.cpp")); // its step runs in the runner's
     return files;
+}
+
+// The files that mark a whole transaction: the connection, and the schema runner that creates and
+// upgrades the tables in the program's stead.
+const QStringList kWholeTransactionMarks = {QStringLiteral("db/Connection.cpp"), QStringLiteral("db/Connection.h"),
+                                            QStringLiteral("db/Schema.cpp")};
+
+// The files of the program the check reads: every kind of C and C++ source and header, and SQL.
+bool isScanned(const QString& relative) {
+    static const QRegularExpression kinds(
+        QStringLiteral(R"(\.(c|cc|cpp|cxx|c\+\+|cppm|ixx|h|hh|hpp|hxx|h\+\+|inl|ipp|tpp|tcc|sql)$)"),
+        QRegularExpression::CaseInsensitiveOption);
+    return kinds.match(relative).hasMatch();
 }
 
 // Stands in a unit for the expression between two literals of one statement.
@@ -246,9 +259,17 @@ QStringList writesOutsideTheirWriters(const QString& relative, const QString& te
     if (documentRecordMap.match(text).hasMatch() && relative != u"documents/server/WriteGate.cpp"
         && relative != u"documents/server/DocumentRecord.cpp" && relative != u"documents/server/DocumentRecordMap.h")
         found << QStringLiteral("the documents' record map");
-    static const QRegularExpression mark(QStringLiteral(R"(\bsanctionGuardedWrites\s*\()"));
+    static const QRegularExpression wholeMark(QStringLiteral(R"(\bsanctionGuardedWrites\s*\()"));
+    if (wholeMark.match(text).hasMatch() && !kWholeTransactionMarks.contains(relative))
+        found << QStringLiteral("the mark of a whole transaction");
+    static const QRegularExpression mark(QStringLiteral(R"(\bSanctionedWrites\b|\b(?:un)?markStatements\s*\()"));
     if (mark.match(text).hasMatch() && !markingFiles().contains(relative))
         found << QStringLiteral("the mark of a sanctioned writer");
+    // Statements the driver writes from a record and a table name: the table is an argument.
+    static const QRegularExpression driverStatement(
+        QStringLiteral(R"(\bsqlStatement\s*\(|\b(?:Insert|Update|Delete)Statement\b)"));
+    if (driverStatement.match(text).hasMatch() && !kGenericWriters.contains(relative))
+        found << QStringLiteral("a statement the driver writes (sqlStatement)");
     return found;
 }
 
@@ -258,11 +279,12 @@ TEST(WriteGateSources, NoGuardedTableIsWrittenOutsideItsWriters) {
     const QString root = sourceFolder();
     ASSERT_TRUE(QFile::exists(root + QStringLiteral("/documents/server/WriteGate.cpp"))) << root.toStdString();
     int files = 0;
-    QDirIterator it(root, {QStringLiteral("*.cpp"), QStringLiteral("*.h"), QStringLiteral("*.sql")}, QDir::Files,
-                    QDirIterator::Subdirectories);
+    QDirIterator it(root, QDir::Files, QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString path = it.next();
         const QString relative = path.mid(root.size() + 1);
+        if (!isScanned(relative))
+            continue;
         QFile file(path);
         ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
         ++files;
@@ -294,7 +316,10 @@ TEST(WriteGateSources, TheCheckFindsEachShapeOfAWrite) {
         R"w(execScript("ALTER TABLE CarRepInfo DISABLE TRIGGER ALL"))w",
         R"w(execScript("SET session_replication_role = replica"))w",
         R"w(documentMap().update(conn, r);)w",
-        R"w(conn.sanctionGuardedWrites();)w",                                                 // a writer marking itself
+        R"w(conn.sanctionGuardedWrites();)w",                                                 // a whole transaction marked
+        R"w(db::SanctionedWrites mark(conn);)w",                                             // a writer marking itself
+        R"w(QSqlQuery q(db); q.exec(db.driver()->sqlStatement(QSqlDriver::UpdateStatement, t, r, false));)w",
+        R"w(const auto s = driver->sqlStatement(QSqlDriver::InsertStatement, kDocs, rec, true);)w",
         R"w(exec(QStringLiteral("UPDATE FinSyInfo SET SumMoneys = 0 WHERE SyRecnum = ?")))w", // the ledger
         R"w(exec(QStringLiteral("INSERT INTO FinSyInfo (SyType) VALUES (0)")))w",
         R"w(exec(QStringLiteral("UPDATE FinSyInfo SET DuizhangMan = ?, SyDate = ?")))w", // a mark and a booking
@@ -335,6 +360,18 @@ TEST(WriteGateSources, TheCheckFindsEachShapeOfAWrite) {
                                   QStringLiteral("int WriteGate::writeSet(const QString& s) {\n"
                                                  "    conn_.exec(QStringLiteral(\"UPDATE CarRepInfo SET %1\"));\n}\n"))
             .isEmpty());
+}
+
+// The check reads every kind of source and header file of the program, whatever its suffix, and
+// SQL; not the images and templates.
+TEST(WriteGateSources, TheCheckReadsEverySourceKind) {
+    for (const char* name : {"rental/Plant.cpp", "rental/Plant.h", "rental/Plant.hpp", "rental/Plant.hh",
+                             "rental/Plant.hxx", "rental/Plant.cc", "rental/Plant.cxx", "rental/Plant.inl",
+                             "rental/Plant.ipp", "rental/Plant.tpp", "rental/Plant.HPP", "rental/server/schema.sql"})
+        EXPECT_TRUE(isScanned(QString::fromLatin1(name))) << name;
+    for (const char* name : {"resources/icons/save.png", "resources/report/order.rpt", "resources/app.qrc",
+                             "rental/CMakeLists.txt"})
+        EXPECT_FALSE(isScanned(QString::fromLatin1(name))) << name;
 }
 
 // Every write path has exactly one policy, in the order of the paths, naming what it accepts:

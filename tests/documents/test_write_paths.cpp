@@ -17,6 +17,8 @@
 #include "db/Error.h"
 #include "db/Query.h"
 #include "documents/server/DocumentKinds.h"
+#include "documents/server/DocumentRecord.h"
+#include "documents/server/WriteGate.h"
 
 #include <QSqlRecord>
 #include <algorithm>
@@ -159,6 +161,101 @@ const Expectation kExpectations[] = {
       u"GuakaoCode"_s}, "the rental query and its batch actions (the import); docs/rental.md"},
 };
 // clang-format on
+
+// Every column each path may write, and of the bit-set columns the bits it may change, as the
+// documents name them (the dialog's or window's fields, the stage's figures and marks). A whole-row
+// save writes its window's own fields (the document record's written columns) and the extras named.
+struct ColumnsExpectation {
+    WritePath path;
+    bool windowFields;
+    const char* columns;
+    int danjuBits, guakaoBits;
+};
+
+constexpr int kPrintedBit = 1, kAuditedBit = 2, kVoidBit = 4, kDepositBit = 8, kVisitedBit = 32, kSealedBit = 64;
+constexpr int kAffiliatedBits = 1 | 2, kTerminatedBit = 4, kPaidInFullBit = 8, kOwnerMessageBit = 128;
+
+#define SETTLEMENT_COLUMNS                                                                                            \
+    "HuanCarDate HuanCarMan HuanCarNote HuanCarLichen HuanCarYoubiao HuanCarAddress CheshunInfo WeizhangNote "         \
+    "CheshunMoney WeizhangMoney ShiguMoney ChaojiaMoney ChaoqiMoney QingjieMoney YoufeeMoney StopCarMoney GoLuMoney " \
+    "ZhushuMoney OnterMoney ZhekouMoney DaijiaMoney DaijiaCqMoney DaijiaSJMoney ZujinSJMoneys YYTuiyajinDate "        \
+    "JiesuanDate JiesuanMan JiesuanNote UsCarDay UsCarHour UsCarMinute SumMoneys SumShoukMoney LastShouMoney "        \
+    "SumQKMoney YTYajinMoney SyYajinMoney LastYajinMoney"
+#define DEPOSIT_REFUND_COLUMNS \
+    "TuiyaDate TuiyaMan TuiyaNote YYTuiyajinDate BenciTuiyajin YTYajinMoney SyYajinMoney LastYajinMoney"
+#define AFFILIATION_MARKS "GuakaoFlag GuakaoCode GuakaoBl GuakaoCxPrice"
+
+// clang-format off
+const ColumnsExpectation kColumnExpectations[] = {
+    {WritePath::RentalSave, true, AFFILIATION_MARKS, 0, kAffiliatedBits},
+    {WritePath::ReservationSave, true, "UsCarDay UsCarHour UsCarMinute", 0, 0},
+    {WritePath::LongTermSave, true, AFFILIATION_MARKS " WeekFlag YancheMan YancheDate QucheDate SumMoneys SumQKMoney", 0,
+     kAffiliatedBits},
+    {WritePath::AffiliationSave, false,
+     "CarCode CarDate UserName UserAddress MobilePhone ZhengjianType ZhengjianCode UserTele CarCPH CarPmtype CarName "
+     "CarYanse RanyouType FadongCode ChejiaCode QixianType CarBeginDate CarEndDate SuicarFujian DayMaxLichen "
+     "GuakaoCxPrice GuakaoBl CarDayPrice FacheLichen YancheMan YancheDate QucheDate JSMan Notes YdCarCode GuakaoFlag "
+     "DepartID", 0, kOwnerMessageBit},
+    {WritePath::Pickup, false, "YancheDate YancheMan QucheDate YuyueHuancheDate YancheXiangmu YancheNote YancheResult "
+     "FacheLichen DqYouliang SuicarFujian QuCarAddress HuanCarAddress", 0, 0},
+    {WritePath::Extension, false, "XuzuDate XuzuMan XuzuEndDate XuzuNote CarDayXZPrice ZujinXZMoneys DaijiaXZPrice "
+     "DaijiaXZMoney", 0, 0},
+    {WritePath::Suspension, false, "BaotingDate BaotingMan BaotingBeginDate BaotingEndDate BaotingNote BaotingJMMoneys", 0, 0},
+    {WritePath::Rescue, false, "JiuyuanDate JiuyuanMan JiuyuanPensonList JiuyuanBeginDate JiuyuanEndDate JiuyuanYuanyin "
+     "JiuyuanNote JiuyuanMoneys SumMoneys SumQKMoney", 0, 0},
+    {WritePath::Cost, false, "CBDate CBMan CBNote CBGukaoMoney CBDaijiaMoney CBYewuMoney CBCheshunMoney CBWeizhangMoney "
+     "CBGulufeiMoney CBYoufeiMoney CBStopcheMoney CBOntherMoney CBSumMoney", 0, 0},
+    {WritePath::ReturnSettlement, false, SETTLEMENT_COLUMNS, 0, 0},
+    {WritePath::DepositRefund, false, DEPOSIT_REFUND_COLUMNS, 0, 0},
+    {WritePath::LongTermSettlement, false, SETTLEMENT_COLUMNS, 0, 0},
+    {WritePath::ReservationCancel, false, "BaotingDate BaotingMan BaotingNote OnterMoney BenciSkMoney BenciTuiyajin "
+     "YYTuiyajinDate DanjuFlags SumMoneys SumShoukMoney LastShouMoney SumQKMoney YTYajinMoney SyYajinMoney "
+     "LastYajinMoney", kVoidBit, 0},
+    {WritePath::ReservationDepositRefund, false, DEPOSIT_REFUND_COLUMNS, 0, 0},
+    {WritePath::DepositToRent, false, "CBDate CBMan CBNote CBSumMoney YTYajinMoney SyYajinMoney", 0, 0},
+    {WritePath::DepositToRentCredit, false, "SumShoukMoney SumQKMoney", 0, 0},
+    {WritePath::ReservationTakeUp, false, "DanjuFlags", kSealedBit, 0},
+    {WritePath::AffiliationStop, false, "HuanCarDate HuanCarMan HuanCarNote HuanCarLichen WeizhangNote CheshunInfo "
+     "YajinMoneys TuiyaDate TuiyaMan TuiyaNote YTYajinMoney SyYajinMoney GuakaoFlag", 0, kTerminatedBit},
+    {WritePath::OwnerPayment, false, "SumShoukMoney GuakaoInputMoney JiesuanMan JiesuanDate LastShouMoney", 0, 0},
+    {WritePath::OwnerPaymentMark, false, "GuakaoInputMoney GuakaoJsMan GuakaoJsDate GuakaoFlag", 0, kPaidInFullBit},
+    {WritePath::RentReceipt, false, "SumShoukMoney LastShouMoney SumQKMoney NextSKDate", 0, 0},
+    {WritePath::DepositReceipt, false, "DanjuFlags SyYajinMoney", kDepositBit, 0},
+    {WritePath::ExcessRefund, false, "SumShoukMoney SumQKMoney", 0, 0},
+    {WritePath::Audit, false, "DanjuFlags CheckMan CheckDate", kAuditedBit, 0},
+    {WritePath::Unaudit, false, "DanjuFlags CheckMan CheckDate", kAuditedBit, 0},
+    {WritePath::Seal, false, "DanjuFlags", kSealedBit, 0},
+    {WritePath::Unseal, false, "DanjuFlags", kSealedBit, 0},
+    {WritePath::Void, false, "DanjuFlags BaotingMan BaotingNote", kVoidBit, 0},
+    {WritePath::Unvoid, false, "DanjuFlags BaotingMan BaotingNote", kVoidBit, 0},
+    {WritePath::Delete, false, "", 0, 0},
+    {WritePath::Print, false, "PrintNum PrintMan PrintDate DanjuFlags", kPrintedBit, 0},
+    {WritePath::ReturnVisit, false, "HuifangEnd YewuHuifangResult EndHuifangDate EndHuifangMan DanjuFlags", kVisitedBit, 0},
+    {WritePath::OwnerMessage, false, "GuakaoFlag", 0, kOwnerMessageBit},
+    {WritePath::CustomerRename, false, "CustomCode", 0, 0},
+    {WritePath::Import, false, "QucheDate FacheLichen HuanCarDate HuanCarLichen JiesuanDate UsCarDay UsCarHour "
+     "UsCarMinute SumMoneys SumShoukMoney SumQKMoney " AFFILIATION_MARKS, 0, kAffiliatedBits},
+};
+// clang-format on
+
+// The window's own fields: of the money and state columns only the customer and the deposit
+// agreed (the rest are the stages' and the server's).
+const QStringList kWindowMoneyAndState = {u"CustomCode"_s, u"YajinMoneys"_s};
+
+const ColumnsExpectation& columnsOf(WritePath path) {
+    for (const ColumnsExpectation& e : kColumnExpectations)
+        if (e.path == path)
+            return e;
+    throw std::logic_error("no column expectation");
+}
+
+QStringList expectedColumns(const ColumnsExpectation& e) {
+    QStringList columns = QString::fromLatin1(e.columns).split(u' ', Qt::SkipEmptyParts);
+    if (e.windowFields)
+        columns += rental::server::DocumentWindowColumns();
+    columns.removeDuplicates();
+    return columns;
+}
 
 const Expectation& expectationOf(WritePath path) {
     for (const Expectation& e : kExpectations)
@@ -480,6 +577,121 @@ TEST_F(WritePathsDbTest, ThePoliciesAreWhatTheDocumentsSay) {
         expected.sort();
         EXPECT_EQ(written.join(u", "_s).toStdString(), expected.join(u", "_s).toStdString())
             << "the money and state columns it writes";
+    }
+}
+
+// Every column a policy lets its path write, and every bit of DanjuFlags and GuakaoFlag, is one the
+// documents name for that path; and a window's own fields hold no money or state column but the
+// customer and the deposit.
+TEST_F(WritePathsDbTest, EachPathWritesOnlyTheColumnsAndBitsTheDocumentsName) {
+    std::map<int, int> seen;
+    for (const ColumnsExpectation& e : kColumnExpectations) {
+        ++seen[int(e.path)];
+        const WritePolicy& policy = PolicyOf(e.path);
+        SCOPED_TRACE(policy.name);
+        QStringList written = policy.columns, expected = expectedColumns(e);
+        written.removeDuplicates();
+        written.sort(Qt::CaseInsensitive);
+        expected.sort(Qt::CaseInsensitive);
+        EXPECT_EQ(written.join(u' ').toStdString(), expected.join(u' ').toStdString()) << "the columns it writes";
+        EXPECT_EQ(policy.mayChange(u"DanjuFlags"_s), e.danjuBits) << "the bits of DanjuFlags it changes";
+        EXPECT_EQ(policy.mayChange(u"GuakaoFlag"_s), e.guakaoBits) << "the bits of GuakaoFlag it changes";
+        for (const rental::server::ColumnBits& b : policy.bits)
+            EXPECT_TRUE(rental::server::BitColumns().contains(QLatin1String(b.column))) << b.column;
+    }
+    for (int p = 0; p < int(WritePath::Count); ++p)
+        EXPECT_EQ(seen[p], 1) << "write path " << p;
+    for (const QString& column : kMoneyAndState)
+        EXPECT_EQ(rental::server::DocumentWindowColumns().contains(column, Qt::CaseInsensitive),
+                  kWindowMoneyAndState.contains(column))
+            << column.toStdString();
+}
+
+// The gate lets a path set and clear only its own bits of a bit-set column, each bit tried both
+// ways, and refuses the column written whole or from anything but its bound bits; nothing is
+// written by a refused write.
+TEST_F(WritePathsDbTest, AGateChangesOnlyThePathsOwnBits) {
+    const qint64 id = scalar(u"INSERT INTO CarRepInfo (FixType, CarCode, DanjuFlags, GuakaoFlag) "
+                             "VALUES (0, 'ZL-B', 0, 0) RETURNING FixNum"_s)
+                          .toLongLong();
+    for (const ColumnsExpectation& e : kColumnExpectations) {
+        const WritePolicy& policy = PolicyOf(e.path);
+        if (!(policy.kinds & kRental))
+            continue;
+        for (const auto& [column, mine] : {std::pair{u"DanjuFlags"_s, e.danjuBits}, std::pair{u"GuakaoFlag"_s, e.guakaoBits}}) {
+            if (!policy.writes(column))
+                continue;
+            for (int bit = 1; bit <= 128; bit <<= 1) {
+                for (const auto& [how, values] : {std::pair{u"%1 = %1 | ?"_s, QVariantList{QVariant(bit)}},
+                                                  std::pair{u"%1 = %1 & ?"_s, QVariantList{QVariant(~bit)}},
+                                                  std::pair{u"%1 = (%1 & ?) | ?"_s, QVariantList{-1, bit}}}) {
+                    SCOPED_TRACE(std::string(policy.name) + ": " + how.arg(column).toStdString() + " bit "
+                                 + std::to_string(bit));
+                    db::Transaction tx(conn());
+                    rental::server::WriteGate gate(conn(), {e.path, id, u"ADMIN"_s, {}, {}, std::nullopt});
+                    if (mine & bit)
+                        EXPECT_NO_THROW(gate.updateSet(how.arg(column), values));
+                    else
+                        EXPECT_THROW(gate.updateSet(how.arg(column), values), db::Error);
+                    tx.rollback();
+                }
+            }
+            const QString was = snapshot();
+            for (const QString& whole : {u"%1 = ?"_s, u"%1 = %1 + ?"_s, u"%1 = %1 | (? + 0)"_s, u"%1 = DanjuFlags | ?"_s}) {
+                if (whole == u"%1 = DanjuFlags | ?"_s && column == u"DanjuFlags"_s)
+                    continue;
+                SCOPED_TRACE(std::string(policy.name) + ": " + whole.arg(column).toStdString());
+                db::Transaction tx(conn());
+                rental::server::WriteGate gate(conn(), {e.path, id, u"ADMIN"_s, {}, {}, std::nullopt});
+                EXPECT_THROW(gate.updateSet(whole.arg(column), {mine}), db::Error);
+                tx.rollback();
+            }
+            EXPECT_EQ(snapshot(), was);
+        }
+    }
+}
+
+// A path's further condition narrows its write to the gated document and never widens it: text
+// that is not one plain condition is refused before anything is written, and a condition with
+// an OR of its own still writes the gated document only.
+TEST_F(WritePathsDbTest, AGateConditionNeverWidensTheWrite) {
+    const qint64 id = scalar(u"INSERT INTO CarRepInfo (FixType, CarCode, PrintNum) VALUES (0, 'ZL-W1', 0) RETURNING FixNum"_s)
+                          .toLongLong();
+    scalar(u"INSERT INTO CarRepInfo (FixType, CarCode, PrintNum) VALUES (0, 'ZL-W2', 0) RETURNING FixNum"_s);
+    const struct {
+        const char* condition;
+        QVariantList values;
+        int written; // documents written; -1: refused
+    } cases[] = {
+        {"PrintNum = ?", {0}, 1},
+        {"PrintNum = ? OR FixNum <> ?", {0, id}, 1},
+        {"PrintNum > ?", {0}, 0},
+        {"OR FixNum <> ?", {id}, -1},
+        {"or 1 = 1", {}, -1},
+        {"AND PrintNum = ?", {0}, -1},
+        {"1 = 1) OR (1 = 1", {}, -1},
+        {"(1 = 1)) OR ((1 = 1", {}, -1},
+        {"1 = 1; UPDATE CarRepInfo SET PrintNum = 9", {}, -1},
+        {"1 = 1 -- ", {}, -1},
+        {"1 = 1 /* */", {}, -1},
+        {"CarCode = 'a", {}, -1},
+        {"PrintNum = ?", {}, -1}, // a placeholder without its value
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.condition);
+        const QString was = snapshot();
+        db::Transaction tx(conn());
+        rental::server::WriteGate gate(conn(), {WritePath::Print, id, u"ADMIN"_s, {}, {}, std::nullopt});
+        if (c.written < 0) {
+            EXPECT_THROW(gate.updateSet(u"PrintNum = COALESCE(PrintNum, 0) + 1"_s, {}, QString::fromLatin1(c.condition), c.values),
+                         db::Error);
+            EXPECT_EQ(snapshot(), was);
+        } else {
+            EXPECT_EQ(gate.updateSet(u"PrintNum = COALESCE(PrintNum, 0) + 1"_s, {}, QString::fromLatin1(c.condition), c.values),
+                      c.written);
+            EXPECT_EQ(scalar(u"SELECT COUNT(*) FROM CarRepInfo WHERE FixNum <> ? AND PrintNum <> 0"_s, {id}).toInt(), 0);
+        }
+        tx.rollback();
     }
 }
 

@@ -2,6 +2,7 @@
 #include "customers/server/CustomerBalances.h"
 
 #include "db/Connection.h"
+#include "db/WriteGuard.h"
 #include "db/DateTimeText.h"
 #include "db/Error.h"
 #include "db/Query.h"
@@ -11,7 +12,7 @@ namespace customers::server {
 void PostPointsMovement(db::Connection& conn, const PointsMovement& m) {
     if (m.points.isZero())
         return;
-    conn.sanctionGuardedWrites(); // a sanctioned writer of the customers' movements
+    db::SanctionedWrites mark(conn); // a sanctioned writer of the customers' movements
     const QDateTime now = conn.serverNow();
     // The points before, under the customer's lock: the row adds the increment to them.
     const auto stored = LockCustomerBalances(conn, m.customId);

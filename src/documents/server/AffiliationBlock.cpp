@@ -2,6 +2,7 @@
 #include "documents/server/DocumentKinds.h"
 
 #include "db/Connection.h"
+#include "db/WriteGuard.h"
 #include "db/DateTimeText.h"
 #include "db/Money.h"
 #include "db/Query.h"
@@ -18,7 +19,7 @@ QString RunningGuakaoOf(db::Connection& conn, const QString& plate, qint64 ownId
 void ClearGuakaoOnCars(db::Connection& conn, const QString& number, const QString& keptPlate) {
     if (number.trimmed().isEmpty())
         return;
-    conn.sanctionGuardedWrites();
+    db::SanctionedWrites mark(conn);
     conn.exec(QStringLiteral("UPDATE CarListInfo SET GuakaoFlag = GuakaoFlag & ?, GuakaoCode = NULL, "
                              "GuakaBeginDate = NULL, GuakaEndDate = NULL, GuakaoBl = NULL, GuakaoCxPrice = NULL, "
                              "GuakaoFee = NULL WHERE GuakaoCode = ? AND CarCPH <> COALESCE(?, '')"),
@@ -49,7 +50,7 @@ void MirrorGuakaoOnCar(db::Connection& conn, qint64 fixNum) {
         bits |= CarFixedPrice;
     if (terminated)
         bits |= CarAffiliationEnded;
-    conn.sanctionGuardedWrites();
+    db::SanctionedWrites mark(conn);
     QVariantList values{~int(CarAffiliated | CarFixedPrice | CarAffiliationEnded), bits, number,
                         db::dateTimeToDb(db::dateTimeFromDb(c.value(3))), db::dateTimeToDb(db::dateTimeFromDb(c.value(4))),
                         moneyToDb(c.money(5)), moneyToDb(c.money(6)), moneyToDb(c.money(7)), plate};
@@ -65,7 +66,7 @@ void MirrorGuakaoOnCar(db::Connection& conn, qint64 fixNum) {
 }
 
 void MarkGuakaoEndedOnCar(db::Connection& conn, const QString& plate, const QString& number) {
-    conn.sanctionGuardedWrites();
+    db::SanctionedWrites mark(conn);
     conn.exec(QStringLiteral("UPDATE CarListInfo SET GuakaoFlag = GuakaoFlag | ? WHERE CarCPH = ? AND GuakaoCode = ?"),
               {int(CarAffiliationEnded), plate.trimmed(), number.trimmed()});
 }

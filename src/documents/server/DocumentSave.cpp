@@ -115,7 +115,7 @@ void ReleaseReservation(db::Connection& conn, const QString& operatorId, const Q
         return;
     WriteGate gate(conn, {WritePath::ReservationTakeUp, reservation, operatorId, kSaveOperation, {}, std::nullopt});
     gate.updateSet(QStringLiteral("DanjuFlags = DanjuFlags & ?"), {~kTakenUp},
-                   QStringLiteral("AND NOT EXISTS (SELECT 1 FROM CarRepInfo r WHERE COALESCE(r.FixType, 0) = 0 "
+                   QStringLiteral("NOT EXISTS (SELECT 1 FROM CarRepInfo r WHERE COALESCE(r.FixType, 0) = 0 "
                                   "AND r.YdCarCode = ? AND (r.DanjuFlags & ?) = 0)"),
                    {number, kVoid});
 }
@@ -152,8 +152,8 @@ void markAffiliation(db::Connection& conn, WritePath path, const QString& operat
         order.updateSet(QStringLiteral("GuakaoFlag = GuakaoFlag & ?, GuakaoCode = NULL, GuakaoBl = NULL, "
                                        "GuakaoCxPrice = NULL"),
                         {~(kAffiliated | kFixedPrice)},
-                        QStringLiteral("AND ((GuakaoFlag & ?) <> 0 OR GuakaoCode IS NOT NULL OR GuakaoBl IS NOT NULL "
-                                       "OR GuakaoCxPrice IS NOT NULL)"),
+                        QStringLiteral("(GuakaoFlag & ?) <> 0 OR GuakaoCode IS NOT NULL OR GuakaoBl IS NOT NULL "
+                                       "OR GuakaoCxPrice IS NOT NULL"),
                         {kAffiliated | kFixedPrice});
         return;
     }

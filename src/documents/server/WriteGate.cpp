@@ -9,8 +9,10 @@
 #include "db/Query.h"
 #include "db/RecordMap.h"
 #include "db/RowVersion.h"
+#include "db/WriteGuard.h"
 
 #include <QCryptographicHash>
+#include <QRegularExpression>
 
 namespace rental::server {
 
@@ -89,6 +91,7 @@ QString owedRule(const QString& collected) {
 }
 
 void refreshOwed(db::Connection& conn, qint64 fixNum) {
+    db::SanctionedWrites mark(conn);
     const QString owed = owedRule(QStringLiteral("COALESCE(SumShoukMoney, 0)"));
     conn.exec(QStringLiteral("UPDATE CarRepInfo SET SumQKMoney = %1 WHERE FixNum = ? AND FixType IN (?, ?) "
                              "AND SumQKMoney IS DISTINCT FROM %1")
@@ -136,6 +139,79 @@ QStringList placeholderColumns(const QString& sets) {
     return columns;
 }
 
+// The number of placeholders of a text, outside its quotes.
+qsizetype placeholderCount(const QString& text) {
+    qsizetype count = 0;
+    bool quoted = false;
+    for (const QChar c : text) {
+        if (c == u'\'')
+            quoted = !quoted;
+        else if (!quoted && c == u'?')
+            ++count;
+    }
+    return count;
+}
+
+// Whether a path's further condition is one plain condition: its quotes and parentheses closed
+// (none closed that it did not open), no second statement, no comment, not starting with a
+// connective. Put in parentheses beside the document's key it can then only narrow the write.
+bool plainCondition(const QString& condition) {
+    const QString text = condition.trimmed();
+    if (text.isEmpty())
+        return false;
+    static const QRegularExpression connective(QStringLiteral(R"(^(AND|OR)\b)"),
+                                               QRegularExpression::CaseInsensitiveOption);
+    if (connective.match(text).hasMatch())
+        return false;
+    int depth = 0;
+    bool quoted = false;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (c == u'\'') {
+            quoted = !quoted;
+            continue;
+        }
+        if (quoted)
+            continue;
+        if (c == u';' || c == u'"')
+            return false;
+        if ((c == u'-' || c == u'/') && i + 1 < text.size() && (text[i + 1] == u'-' || text[i + 1] == u'*'))
+            return false;
+        if (c == u'(')
+            ++depth;
+        else if (c == u')' && --depth < 0)
+            return false;
+    }
+    return !quoted && depth == 0;
+}
+
+// The bits an assignment of a bit-set column may change, from its bound values: "C | ?" sets
+// the value's bits, "C & ?" clears the bits the value leaves out, "(C & ?) | ?" both. Nothing for
+// any other form (the column written whole, or from another column).
+std::optional<int> touchedBits(const QString& column, const QString& expression, const QVariantList& values) {
+    QString e = expression;
+    e.remove(QRegularExpression(QStringLiteral(R"(\s)")));
+    const QString c = column.toLower();
+    e = e.toLower();
+    bool ok = true;
+    const auto bitsOf = [&ok](const QVariant& v) {
+        bool converted = false;
+        const qlonglong value = v.toLongLong(&converted);
+        ok = ok && converted && !v.isNull();
+        return int(value);
+    };
+    std::optional<int> touched;
+    if (e == c + QStringLiteral("|?") && values.size() == 1)
+        touched = bitsOf(values[0]);
+    else if (e == c + QStringLiteral("&?") && values.size() == 1)
+        touched = ~bitsOf(values[0]);
+    else if (e == QStringLiteral("(") + c + QStringLiteral("&?)|?") && values.size() == 2)
+        touched = ~bitsOf(values[0]) | bitsOf(values[1]);
+    if (!ok)
+        return std::nullopt;
+    return touched;
+}
+
 bool sameLoaded(const LoadedValue& loaded, const QVariant& stored) {
     switch (loaded.kind) {
     case LoadedValue::Kind::Amount:
@@ -173,6 +249,19 @@ const StateRule& WritePolicy::rule(DocState state) const {
         break;
     }
     return onTakenUp;
+}
+
+int WritePolicy::mayChange(const QString& column) const {
+    int may = 0;
+    for (const ColumnBits& b : bits)
+        if (column.compare(QLatin1String(b.column), Qt::CaseInsensitive) == 0)
+            may |= b.bits;
+    return may;
+}
+
+const QStringList& BitColumns() {
+    static const QStringList columns{QStringLiteral("DanjuFlags"), QStringLiteral("GuakaoFlag")};
+    return columns;
 }
 
 const WritePolicy& PolicyOf(WritePath path) {
@@ -279,7 +368,6 @@ bool GatedState::holds(DocState state) const {
 
 WriteGate::WriteGate(db::Connection& conn, GateRequest request)
     : conn_(conn), request_(std::move(request)), policy_(PolicyOf(request_.path)) {
-    conn_.sanctionGuardedWrites();
     if (request_.operation.isEmpty())
         request_.operation = QString::fromUtf8(policy_.name);
     const QString gone = QStringLiteral("单据不存在，可能已被删除！");
@@ -427,11 +515,40 @@ int WriteGate::writeSet(const QString& sets, const QVariantList& values, const Q
     for (int i = 0; i < values.size() && i < columns.size(); ++i)
         db::checkTextWidth(conn_, kTable, columns[i], values[i]);
     checkColumns(SetColumns(sets));
+    checkBits(sets, values);
+    if (!condition.isEmpty() && !plainCondition(condition))
+        throw db::Error(request_.operation, QStringLiteral("the write path %1 adds a condition that is not one plain "
+                                                           "condition: %2")
+                                                .arg(QString::fromUtf8(policy_.name), condition));
+    if (placeholderCount(condition) != conditionValues.size())
+        throw db::Error(request_.operation, QStringLiteral("the condition's values do not match its placeholders"));
     stored_.reset();
     QVariantList bound = values;
     bound << request_.fixNum;
     bound += conditionValues;
-    return conn_.exec(QStringLiteral("UPDATE CarRepInfo SET %1 WHERE FixNum = ? %2").arg(sets, condition), bound);
+    const QString where = condition.isEmpty() ? QString() : QStringLiteral(" AND (%1)").arg(condition);
+    db::SanctionedWrites mark(conn_);
+    return conn_.exec(QStringLiteral("UPDATE CarRepInfo SET %1 WHERE FixNum = ?%2").arg(sets, where), bound);
+}
+
+void WriteGate::checkBits(const QString& sets, const QVariantList& values) const {
+    qsizetype at = 0;
+    for (const QString& assignment : topLevelAssignments(sets)) {
+        const qsizetype count = placeholderCount(assignment);
+        const QString column = assignment.section(u'=', 0, 0).trimmed();
+        if (BitColumns().contains(column, Qt::CaseInsensitive)) {
+            const auto touched = touchedBits(column, assignment.section(u'=', 1), values.mid(at, count));
+            if (!touched)
+                throw db::Error(request_.operation, QStringLiteral("the write path %1 writes %2 whole")
+                                                        .arg(QString::fromUtf8(policy_.name), column));
+            if (const int stray = *touched & ~policy_.mayChange(column); stray != 0)
+                throw db::Error(request_.operation, QStringLiteral("the write path %1 may not change bits %2 of %3")
+                                                        .arg(QString::fromUtf8(policy_.name))
+                                                        .arg(stray)
+                                                        .arg(column));
+        }
+        at += count;
+    }
 }
 
 const DocumentRecord& WriteGate::stored() {
@@ -459,22 +576,29 @@ void WriteGate::saveRecord(DocumentRecord& edited, const DocumentRecord& loaded)
     }
     edited.RowVersion = stored.RowVersion; // held under the lock: the merge decided
     checkColumns(map.updatedColumns());
-    map.update(conn_, edited);
+    {
+        db::SanctionedWrites mark(conn_);
+        map.update(conn_, edited);
+    }
     refreshOwed(conn_, request_.fixNum);
     edited.RowVersion = map.storedVersion(conn_, edited);
 }
 
 void WriteGate::remove() {
     stored_.reset();
+    db::SanctionedWrites mark(conn_);
     conn_.exec(QStringLiteral("DELETE FROM CarRepInfo WHERE FixNum = ?"), {request_.fixNum});
 }
 
 void InsertDocument(db::Connection& conn, DocumentRecord& record) {
-    conn.sanctionGuardedWrites();
-    documentMap().insert(conn, record);
-    if (record.CarCode.trimmed().isEmpty()) {
-        record.CarCode = QString::number(record.FixNum);
-        conn.exec(QStringLiteral("UPDATE CarRepInfo SET CarCode = ? WHERE FixNum = ?"), {record.CarCode, record.FixNum});
+    {
+        db::SanctionedWrites mark(conn);
+        documentMap().insert(conn, record);
+        if (record.CarCode.trimmed().isEmpty()) {
+            record.CarCode = QString::number(record.FixNum);
+            conn.exec(QStringLiteral("UPDATE CarRepInfo SET CarCode = ? WHERE FixNum = ?"),
+                      {record.CarCode, record.FixNum});
+        }
     }
     refreshOwed(conn, record.FixNum);
     record.RowVersion = documentMap().storedVersion(conn, record);
@@ -484,7 +608,7 @@ qint64 InsertDocumentRow(db::Connection& conn, int kind, const QString& number, 
     const auto textOrNull = [](const QString& t) {
         return t.trimmed().isEmpty() ? nullOf(QMetaType::QString) : QVariant(t.trimmed());
     };
-    conn.sanctionGuardedWrites();
+    db::SanctionedWrites mark(conn);
     return conn
         .scalar(QStringLiteral("INSERT INTO CarRepInfo (FixType, CarCode, InputMan) VALUES (?, ?, ?) RETURNING FixNum"),
                 {kind, textOrNull(number), textOrNull(maker)})
@@ -496,7 +620,7 @@ qint64 DocumentRowVersion(db::Connection& conn, qint64 fixNum) {
 }
 
 int RenameCustomerOnDocuments(db::Connection& conn, const QString& from, const QString& to) {
-    conn.sanctionGuardedWrites();
+    db::SanctionedWrites mark(conn);
     return conn.exec(QStringLiteral("UPDATE CarRepInfo SET CustomCode = ? WHERE CustomCode = ?"), {to, from});
 }
 

@@ -116,10 +116,16 @@ struct StateRule {
     const char* message = nullptr;
 };
 
+// The bits of a bit-set column (DanjuFlags, GuakaoFlag) a path may set or clear.
+struct ColumnBits {
+    const char* column;
+    int bits;
+};
+
 // A write path's declared policy: the kinds it accepts, what each state does to it, how it finds
-// a stale caller, the columns KeepLocked keeps, and the columns the path may write at all (the
-// gate refuses a write of any other with db::Error, a fault of the path; the owed figure it keeps
-// by its one rule after every write is its own).
+// a stale caller, the columns KeepLocked keeps, the columns the path may write at all (the gate
+// refuses a write of any other with db::Error, a fault of the path; the owed figure it keeps by
+// its one rule after every write is its own), and of its bit-set columns the bits it may change.
 struct WritePolicy {
     WritePath path;
     const char* name; // the procedure or the action
@@ -128,10 +134,17 @@ struct WritePolicy {
     Staleness staleness;
     QStringList locked;
     QStringList columns;
+    std::vector<ColumnBits> bits = {};
 
     const StateRule& rule(DocState state) const;
     bool writes(const QString& column) const { return columns.contains(column, Qt::CaseInsensitive); }
+    // The bits of `column` the path may change (none when it names no bits of it).
+    int mayChange(const QString& column) const;
 };
+
+// The bit-set columns of a document: a path changes only the bits its policy names, by OR-ing
+// them in or AND-ing them out, never by writing the column whole.
+const QStringList& BitColumns();
 
 // The one table of policies, one per path in WritePath order (WritePolicies.cpp).
 const std::vector<WritePolicy>& WritePolicies();
@@ -222,8 +235,12 @@ public:
     // Writes the columns in one statement; under a KeepLocked state the policy's locked columns
     // are left out, so they keep their stored values.
     void update(std::vector<ColumnValue> values);
-    // A statement of the path's own: "SET …" with its bound values, and a further condition
-    // ("AND …") when it writes only while a value still holds. Returns the rows changed.
+    // A statement of the path's own: "SET …" with its bound values, and a further condition when
+    // it writes only while a value still holds: one plain condition with its own placeholders
+    // ("MobilePhone IS NOT NULL"), which the gate puts in parentheses beside the document's key,
+    // so it can narrow the write but never widen it past the document (db::Error for text that
+    // is not one plain condition). A bit-set column is written only as "C = C | ?",
+    // "C = C & ?" or "C = (C & ?) | ?", changing only the path's bits. Returns the rows changed.
     int updateSet(const QString& sets, const QVariantList& values, const QString& condition = {},
                   const QVariantList& conditionValues = {});
     // Money taken on an order (a negative amount paid back): `amount` added to what it collected,
@@ -253,6 +270,8 @@ private:
                  const QVariantList& conditionValues);
     // Throws db::Error for a column the path's policy does not let it write: a fault of the path.
     void checkColumns(const QStringList& columns) const;
+    // Throws db::Error for a bit-set column written whole or in bits the policy does not name.
+    void checkBits(const QString& sets, const QVariantList& values) const;
 
     db::Connection& conn_;
     GateRequest request_;

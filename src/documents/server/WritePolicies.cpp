@@ -9,9 +9,12 @@
 // taken up: 202112). "keep" writes the path but keeps the row's locked columns as stored.
 //
 // Columns: what the path may write at all; the gate refuses a write of any other column
-// (tests/documents/test_write_paths.cpp holds the money and state columns to what the documents
-// say each path writes).
+// (tests/documents/test_write_paths.cpp holds the columns to what the documents say each path
+// writes). Bits: of the bit-set columns it writes, the bits the path may set or clear; the gate
+// refuses any other bit, and a bit-set column written whole.
 
+#include "documents/server/AffiliationBlock.h"
+#include "documents/server/DocumentFlags.h"
 #include "documents/server/DocumentRecord.h"
 #include "documents/server/WriteGate.h"
 
@@ -77,6 +80,21 @@ QStringList settledLongTermColumns() {
             QStringLiteral("DaijiaMoney"), QStringLiteral("SuicarFujian")};
 }
 
+// The bits of DanjuFlags and GuakaoFlag a path may change.
+std::vector<ColumnBits> flagBits(int bits) {
+    return {{"DanjuFlags", bits}};
+}
+std::vector<ColumnBits> guakaoBits(int bits) {
+    return {{"GuakaoFlag", bits}};
+}
+// An order's marks of its car's affiliation: affiliated, paid a fixed price.
+constexpr int kOrderAffiliationBits = CarAffiliated | CarFixedPrice;
+// A contract's mark that its owner has no mobile, and an order's that its owner was told: the
+// owner's messages.
+constexpr int kOwnerMessageBit = GuakaoOwnerMessaged;
+// A rental order the owner was paid in full for.
+constexpr int kOwnerPaidInFull = 8;
+
 std::vector<WritePolicy> table() {
     using P = WritePath;
     using S = Staleness;
@@ -86,16 +104,17 @@ std::vector<WritePolicy> table() {
     //   path                         name                                kinds            void    sealed  settled returned picked  cancel  taken   staleness
     return {
         {P::RentalSave,               "P_RepZulinInfoSave",               RentalDocs,      refuse, right,  keep,   allow,   allow,   allow,  allow,  S::MergedRow, settledRentalColumns(),
-         DocumentWindowColumns() + affiliationMarks()},
+         DocumentWindowColumns() + affiliationMarks(), guakaoBits(kOrderAffiliationBits)},
         {P::ReservationSave,          "P_RepZulinInfoSave_Yuyue",         ReservationDocs, allow,  allow,  allow,  allow,   allow,   refuse, right,  S::MergedRow, {},
          DocumentWindowColumns() + cols("UsCarDay UsCarHour UsCarMinute")},
         {P::LongTermSave,             "P_RepChangzuInfoSave",             LongTermDocs,    refuse, right,  keep,   allow,   allow,   allow,  allow,  S::MergedRow, settledLongTermColumns(),
-         DocumentWindowColumns() + affiliationMarks() + cols("WeekFlag YancheMan YancheDate QucheDate SumMoneys SumQKMoney")},
+         DocumentWindowColumns() + affiliationMarks() + cols("WeekFlag YancheMan YancheDate QucheDate SumMoneys SumQKMoney"),
+         guakaoBits(kOrderAffiliationBits)},
         {P::AffiliationSave,          "P_RepGuakaoInfoSave",              AffiliationDocs, refuse, right,  allow,  allow,   allow,   allow,  allow,  S::MergedRow, {},
          cols("CarCode CarDate UserName UserAddress MobilePhone ZhengjianType ZhengjianCode UserTele CarCPH CarPmtype CarName "
               "CarYanse RanyouType FadongCode ChejiaCode QixianType CarBeginDate CarEndDate SuicarFujian DayMaxLichen "
               "GuakaoCxPrice GuakaoBl CarDayPrice FacheLichen YancheMan YancheDate QucheDate JSMan Notes YdCarCode "
-              "GuakaoFlag DepartID")},
+              "GuakaoFlag DepartID"), guakaoBits(kOwnerMessageBit)},
         {P::Pickup,                   "P_RepZulinInfoSave_Yanche",        OrderDocs,       refuse, right,  refuse, allow,   allow,   allow,  allow,  S::LoadedFigures, {},
          cols("YancheDate YancheMan QucheDate YuyueHuancheDate YancheXiangmu YancheNote YancheResult "
               "FacheLichen DqYouliang SuicarFujian QuCarAddress HuanCarAddress")},
@@ -118,7 +137,7 @@ std::vector<WritePolicy> table() {
         {P::ReservationCancel,        "P_RepZulinInfoSave_Quxiao",        ReservationDocs, allow,  allow,  allow,  allow,   allow,   refuseWith("预约单已取消，不能重复取消！"), refuseWith(cancelTakenUp), S::LoadedFigures, {},
          cols("BaotingDate BaotingMan BaotingNote OnterMoney BenciSkMoney BenciTuiyajin YYTuiyajinDate "
               "DanjuFlags SumMoneys SumShoukMoney LastShouMoney SumQKMoney YTYajinMoney SyYajinMoney "
-              "LastYajinMoney")},
+              "LastYajinMoney"), flagBits(FlagVoid)},
         {P::ReservationDepositRefund, "P_RepZulinInfoSave_TuiDingJin",    ReservationDocs, allow,  allow,  allow,  allow,   allow,   allow,  right,  S::LoadedFigures, {},
          depositRefundColumns()},
         {P::DepositToRent,            "P_RepZulinInfoSave_DingjinZy",     ReservationDocs, allow,  allow,  allow,  allow,   allow,   allow,  allow,  S::None, {},
@@ -126,47 +145,47 @@ std::vector<WritePolicy> table() {
         {P::DepositToRentCredit,      "P_RepZulinInfoSave_DingjinZy",     RentalDocs,      refuseWith("租赁单已作废，不能转移！"), right, refuse, allow, allow, allow, allow, S::None, {},
          cols("SumShoukMoney SumQKMoney")},
         {P::ReservationTakeUp,        "P_RepZulinInfoSave",               ReservationDocs, allow,  allow,  allow,  allow,   allow,   allow,  allow,  S::None, {},
-         cols("DanjuFlags")},
+         cols("DanjuFlags"), flagBits(FlagSealed)},
         {P::AffiliationStop,          "P_RepGuakaoInfoSave_Stopend",      AffiliationDocs, refuse, right,  allow,  allow,   allow,   allow,  allow,  S::LoadedFigures, {},
          cols("HuanCarDate HuanCarMan HuanCarNote HuanCarLichen WeizhangNote CheshunInfo YajinMoneys TuiyaDate "
-              "TuiyaMan TuiyaNote YTYajinMoney SyYajinMoney GuakaoFlag")},
+              "TuiyaMan TuiyaNote YTYajinMoney SyYajinMoney GuakaoFlag"), guakaoBits(kContractTerminated)},
         {P::OwnerPayment,             "挂靠结算",                          AffiliationDocs, refuse, right,  allow,  allow,   allow,   allow,  allow,  S::None, {},
          cols("SumShoukMoney GuakaoInputMoney JiesuanMan JiesuanDate LastShouMoney")},
         {P::OwnerPaymentMark,         "挂靠结算",                          OrderDocs,       refuse, allow,  allow,  allow,   allow,   allow,  allow,  S::LoadedFigures, {},
-         cols("GuakaoInputMoney GuakaoJsMan GuakaoJsDate GuakaoFlag")},
+         cols("GuakaoInputMoney GuakaoJsMan GuakaoJsDate GuakaoFlag"), guakaoBits(kOwnerPaidInFull)},
         {P::RentReceipt,              "租金收银",                          OrderDocs,       refuse, right,  allow,  allow,   allow,   allow,  allow,  S::LoadedFigures, {},
          cols("SumShoukMoney LastShouMoney SumQKMoney NextSKDate")},
         {P::DepositReceipt,           "押金收银",                          OrderDocs | ReservationDocs, refuse, right, allow, allow, allow, refuse, right, S::LoadedFigures, {},
-         cols("DanjuFlags SyYajinMoney")},
+         cols("DanjuFlags SyYajinMoney"), flagBits(FlagDepositTaken)},
         {P::ExcessRefund,             "退多收款",                          OrderDocs,       refuse, right,  allow,  allow,   allow,   allow,  allow,  S::LoadedFigures, {},
          cols("SumShoukMoney SumQKMoney")},
         {P::Audit,                    "审核",                              AllDocs,         refuse, right,  allow,  allow,   allow,   allow,  right,  S::LoadedFlags, {},
-         cols("DanjuFlags CheckMan CheckDate")},
+         cols("DanjuFlags CheckMan CheckDate"), flagBits(FlagAudited)},
         {P::Unaudit,                  "反审核",                            AllDocs,         refuse, right,  allow,  allow,   allow,   allow,  right,  S::LoadedFlags, {},
-         cols("DanjuFlags CheckMan CheckDate")},
+         cols("DanjuFlags CheckMan CheckDate"), flagBits(FlagAudited)},
         {P::Seal,                     "封单",                              OrderDocs | AffiliationDocs, allow, right, allow, allow, allow, allow, allow, S::LoadedFlags, {},
-         cols("DanjuFlags")},
+         cols("DanjuFlags"), flagBits(FlagSealed)},
         {P::Unseal,                   "反封单",                            OrderDocs | AffiliationDocs, allow, right, allow, allow, allow, allow, allow, S::LoadedFlags, {},
-         cols("DanjuFlags")},
+         cols("DanjuFlags"), flagBits(FlagSealed)},
         {P::Void,                     "作废",                              AllDocs,         allow,  right,  allow,  allow,   allow,   allow,  refuseWith(cancelTakenUp), S::LoadedFlags, {},
-         cols("DanjuFlags BaotingMan BaotingNote")},
+         cols("DanjuFlags BaotingMan BaotingNote"), flagBits(FlagVoid)},
         {P::Unvoid,                   "反作废",                            AllDocs,         allow,  right,  allow,  allow,   allow,   allow,  right,  S::LoadedFlags, {},
-         cols("DanjuFlags BaotingMan BaotingNote")},
+         cols("DanjuFlags BaotingMan BaotingNote"), flagBits(FlagVoid)},
         {P::Delete,                   "P_RepZulinInfoDel",                AllDocs,         allow,  refuseWith("已经封单不能删除！"), allow,  allow,   allow,   allow,  refuseWith(deleteTakenUp), S::LoadedFlags, {},
          {}},
         {P::Print,                    "打印",                              AllDocs,         allow,  allow,  allow,  allow,   allow,   allow,  allow,  S::None, {},
-         cols("PrintNum PrintMan PrintDate DanjuFlags")},
+         cols("PrintNum PrintMan PrintDate DanjuFlags"), flagBits(FlagPrinted)},
         {P::ReturnVisit,              "回访",                              OrderDocs,       refuse, allow,  allow,  allow,   allow,   allow,  allow,  S::None, {},
-         cols("HuifangEnd YewuHuifangResult EndHuifangDate EndHuifangMan DanjuFlags")},
+         cols("HuifangEnd YewuHuifangResult EndHuifangDate EndHuifangMan DanjuFlags"), flagBits(FlagVisited)},
         {P::OwnerMessage,             "挂靠短信",                          OrderDocs | AffiliationDocs,    allow,  allow,  allow,  allow,   allow,   allow,  allow,  S::None, {},
-         cols("GuakaoFlag")},
+         cols("GuakaoFlag"), guakaoBits(kOwnerMessageBit)},
         {P::CustomerRename,           "客户编号修改",                      AllDocs,         allow,  allow,  allow,  allow,   allow,   allow,  allow,  S::None, {},
          cols("CustomCode")},
         // The import writes the stages an earlier order had reached onto the order it has just
         // inserted, in the same savepoint: nothing else can have loaded it.
         {P::Import,                   "租赁数据导入",                      RentalDocs,      refuse, refuse, refuse, allow,   allow,   allow,  allow,  S::None, {},
          cols("QucheDate FacheLichen HuanCarDate HuanCarLichen JiesuanDate UsCarDay UsCarHour UsCarMinute "
-              "SumMoneys SumShoukMoney SumQKMoney") + affiliationMarks()},
+              "SumMoneys SumShoukMoney SumQKMoney") + affiliationMarks(), guakaoBits(kOrderAffiliationBits)},
     };
     // clang-format on
 }

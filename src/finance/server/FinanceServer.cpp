@@ -5,6 +5,7 @@
 #include "db/Schema.h"
 #include "finance/server/AccountMonths.h"
 #include "finance/server/Commission.h"
+#include "finance/server/KeptLedgerTotals.h"
 #include "finance/server/LedgerGuard.h"
 #include "finance/server/LedgerDays.h"
 #include "finance/server/LedgerIndexes.h"
@@ -53,7 +54,12 @@ std::map<int, std::function<void(db::Connection&)>> upgradeSteps() {
                  conn.execScript(QStringLiteral("ANALYZE FinSyInfo"));
              }},
             {kLedgerDaysVersion, &upgradeToLedgerDays},
-            {kLedgerDaysOfEveryRowVersion, &upgradeToLedgerDaysOfEveryRow}};
+            {kLedgerDaysOfEveryRowVersion, &upgradeToLedgerDaysOfEveryRow},
+            {db::kKeptTotalsAtCommitVersion, [](db::Connection& conn) {
+                 if (!conn.isSqlite())
+                     for (const db::KeptTotalsTable& kept : KeptLedgerTotals())
+                         kept.create(conn);
+             }}};
 }
 
 std::vector<db::VersionedTable> versionedTables() {

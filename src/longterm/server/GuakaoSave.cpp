@@ -197,7 +197,7 @@ void save(db::ProcCall& proc) {
     gate->update(values);
     // The contract was saved with its owner's mobile: the owner's messages may be tried again.
     gate->updateSet(QStringLiteral("GuakaoFlag = GuakaoFlag & ?"), {~int(ContractOwnerNoPhone)},
-                    QStringLiteral("AND MobilePhone IS NOT NULL"));
+                    QStringLiteral("MobilePhone IS NOT NULL"));
     MirrorGuakaoOnCar(conn, id);
     proc.setOut(kPosFixNum, id);
     proc.setOut(kPosNumber, number);

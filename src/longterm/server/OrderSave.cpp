@@ -145,7 +145,7 @@ void UpdateChangzuReceivable(db::Connection& conn, rental::server::WritePath pat
     rental::server::WriteGate gate(conn, {path, fixNum, operatorId, {}, {}, std::nullopt});
     if (!settledToo) {
         gate.updateSet(QStringLiteral("SumMoneys = ?, SumQKMoney = ? - COALESCE(SumShoukMoney, 0)"),
-                       {receivable.toDb(), receivable.toDb()}, QStringLiteral("AND JiesuanDate IS NULL"));
+                       {receivable.toDb(), receivable.toDb()}, QStringLiteral("JiesuanDate IS NULL"));
         return;
     }
     // The settlement fixes the rent actually charged (实收租金): the rent of the term.

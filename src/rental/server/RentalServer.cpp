@@ -6,6 +6,7 @@
 #include "documents/server/CarOrderTotals.h"
 #include "documents/server/CarTotals.h"
 #include "documents/server/DocumentTotals.h"
+#include "documents/server/KeptDocumentTotals.h"
 #include "documents/server/PersonTotals.h"
 #include "documents/server/RoleCounts.h"
 #include "documents/server/CustomerTotals.h"
@@ -252,7 +253,12 @@ std::map<int, std::function<void(db::Connection&)>> upgradeSteps() {
             {kCustomerYearTotalsVersion, &upgradeToCustomerYearTotals}, {kCarTotalsVersion, &createCarTotals},
             {kRoleCountsVersion, &createRoleCounts}, {kGrossProfitFiguresVersion, &upgradeToDocumentTotalFigures},
             {kDayTotalsVersion, &createDayTotals}, {kDocumentDaysVersion, &createDocumentDays},
-            {kCarOrderTotalsVersion, &createCarOrderTotals}};
+            {kCarOrderTotalsVersion, &createCarOrderTotals},
+            {db::kKeptTotalsAtCommitVersion, [](db::Connection& conn) {
+                 if (!conn.isSqlite())
+                     for (const db::KeptTotalsTable& kept : KeptDocumentTotals())
+                         kept.create(conn);
+             }}};
 }
 
 } // namespace rental::server
