@@ -5,6 +5,7 @@
 // without asking.
 
 #include "finance/ReceiptTestData.h"
+#include "DocumentKinds.h"
 #include "support/AppTest.h"
 #include "support/DocumentWindows.h"
 #include "support/MoneyLiteral.h"
@@ -48,24 +49,13 @@ namespace windowchoices {
 
 namespace {
 
+using testsupport::Kind;
+using testsupport::kKinds;
+using testsupport::nameOf;
+
 const QDateTime kChoicesNow(QDate(2026, 12, 1), QTime(9, 45));
 
-enum class Kind { Rental, Reservation, LongTerm, Affiliation };
-constexpr Kind kKinds[] = {Kind::Rental, Kind::Reservation, Kind::LongTerm, Kind::Affiliation};
 
-const char* nameOf(Kind kind) {
-    switch (kind) {
-    case Kind::Rental:
-        return "rental order";
-    case Kind::Reservation:
-        return "reservation";
-    case Kind::LongTerm:
-        return "long-term order";
-    case Kind::Affiliation:
-        return "affiliation contract";
-    }
-    return "";
-}
 
 // Each kind's car, as the register held it when the document was written.
 QString carName(Kind kind) {
@@ -269,22 +259,7 @@ protected:
              "YajinMoneys = 900 WHERE CarCPH = ?"_s,
              {carName(kind) + u" 2027款"_s, plateOf(kind)});
     }
-    QDialog* open(Kind kind, qint64 id) {
-        switch (kind) {
-        case Kind::Rental:
-            return rental::ShowFixInfo(id, nullptr, QString(), 0, QString());
-        case Kind::Reservation: {
-            auto* w = new rental::TFrmYuyueDan(id, nullptr, QString(), 0, QString());
-            w->show();
-            return w;
-        }
-        case Kind::LongTerm:
-            return longterm::OpenChangZu(id);
-        case Kind::Affiliation:
-            return longterm::OpenGuaKao(id);
-        }
-        return nullptr;
-    }
+    QDialog* open(Kind kind, qint64 id) { return testsupport::openDocumentWindow(kind, id); }
 
     int store = 0;
     int cash = 0;

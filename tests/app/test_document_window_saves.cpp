@@ -5,6 +5,7 @@
 // save, keeping the input on screen and offering the document as stored.
 
 #include "finance/ReceiptTestData.h"
+#include "DocumentKinds.h"
 #include "support/AppTest.h"
 #include "support/DocumentWindows.h"
 #include "support/MoneyLiteral.h"
@@ -45,29 +46,18 @@ using testsupport::ScriptedUi;
 
 namespace {
 
+using testsupport::Kind;
+using testsupport::kKinds;
+using testsupport::nameOf;
+
 const QDateTime kWindowSavesNow(QDate(2026, 12, 1), QTime(9, 45));
 const QString kTitle = u"系统提示"_s;
 const QString kSaved = u"保存成功！"_s;
 const QString kReopen = u"单据已被其他用户修改，请重新打开\n是否重新打开？未保存的修改将放弃！"_s;
 
 // The four windows, each on a document saved before as its window saves it.
-enum class Kind { Rental, Reservation, LongTerm, Affiliation };
 
-const char* nameOf(Kind kind) {
-    switch (kind) {
-    case Kind::Rental:
-        return "rental order";
-    case Kind::Reservation:
-        return "reservation";
-    case Kind::LongTerm:
-        return "long-term order";
-    case Kind::Affiliation:
-        return "affiliation contract";
-    }
-    return "";
-}
 
-constexpr Kind kKinds[] = {Kind::Rental, Kind::Reservation, Kind::LongTerm, Kind::Affiliation};
 
 // What the window's own operator does between typing and saving.
 enum class Own { DepositReceipt, RentReceipt, Print };
@@ -205,22 +195,7 @@ protected:
         p.exec();
         return p.value(1).toLongLong();
     }
-    QWidget* open(Kind kind, qint64 id) {
-        switch (kind) {
-        case Kind::Rental:
-            return rental::ShowFixInfo(id, nullptr, QString(), 0, QString());
-        case Kind::Reservation: {
-            auto* w = new rental::TFrmYuyueDan(id, nullptr, QString(), 0, QString());
-            w->show();
-            return w;
-        }
-        case Kind::LongTerm:
-            return longterm::OpenChangZu(id);
-        case Kind::Affiliation:
-            return longterm::OpenGuaKao(id);
-        }
-        return nullptr;
-    }
+    QWidget* open(Kind kind, qint64 id) { return testsupport::openDocumentWindow(kind, id); }
 
     // The receipt dialog, when it opens next, paid in cash: the deposit as asked, or `typed`.
     void payInCash(ScriptedUi& ui, const QString& typed = {}) {

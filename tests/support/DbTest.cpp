@@ -145,6 +145,17 @@ void dropFreshDatabase(std::unique_ptr<db::Connection> conn) {
         postgresPool::release(std::move(conn));
 }
 
+std::unique_ptr<db::Connection> openFreshSharedDatabase(const QString& file) {
+    if (usingPostgres())
+        return openFreshDatabase();
+    db::ConnectionSettings s;
+    s.sqliteFile = file;
+    auto conn = std::make_unique<db::Connection>(s);
+    conn->open();
+    app::prepareDatabase(*conn);
+    return conn;
+}
+
 namespace {
 
 bool isRead(const QString& sql) {

@@ -25,6 +25,10 @@ std::unique_ptr<db::Connection> openNewSqliteDatabase();
 std::unique_ptr<db::Connection> openSharedDatabase(const QString& folder);
 // A second connection to the same database as `conn` (PostgreSQL, or a SQLite file).
 std::unique_ptr<db::Connection> openSecondConnection(const db::Connection& conn);
+// A fresh database that a second connection (a background reader, another workstation) reaches:
+// the PostgreSQL test database, or a SQLite file named `file` (in a folder the test owns), as the
+// program uses it. Give it back with dropFreshDatabase.
+std::unique_ptr<db::Connection> openFreshSharedDatabase(const QString& file);
 // Gives back a connection made by openFreshDatabase, and its database, for the next test.
 void dropFreshDatabase(std::unique_ptr<db::Connection> conn);
 // Waits for the databases still being copied or dropped and drops what the tests left: called

@@ -44,16 +44,8 @@ protected:
     static constexpr int kStore2 = 300;
 
     void SetUp() override {
-        if (testsupport::usingPostgres()) {
-            conn_ = testsupport::openFreshDatabase();
-        } else {
-            ASSERT_TRUE(dir_.isValid());
-            db::ConnectionSettings s;
-            s.sqliteFile = dir_.filePath(u"lists.db"_s);
-            conn_ = std::make_unique<db::Connection>(s);
-            conn_->open();
-            app::prepareDatabase(*conn_);
-        }
+        ASSERT_TRUE(dir_.isValid());
+        conn_ = testsupport::openFreshSharedDatabase(dir_.filePath(u"lists.db"_s));
         db::Transaction tx(*conn_);
         for (int i = 0; i < kStore1 + kStore2; ++i) {
             const int store = i < kStore1 ? 1 : 2;

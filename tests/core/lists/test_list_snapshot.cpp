@@ -27,16 +27,8 @@ protected:
     static constexpr int kListed = 600;
 
     void SetUp() override {
-        if (testsupport::usingPostgres()) {
-            conn_ = testsupport::openFreshDatabase();
-        } else {
-            ASSERT_TRUE(dir_.isValid());
-            db::ConnectionSettings s;
-            s.sqliteFile = dir_.filePath(u"lists.db"_s);
-            conn_ = std::make_unique<db::Connection>(s);
-            conn_->open();
-            app::prepareDatabase(*conn_);
-        }
+        ASSERT_TRUE(dir_.isValid());
+        conn_ = testsupport::openFreshSharedDatabase(dir_.filePath(u"lists.db"_s));
         db::Transaction tx(*conn_);
         for (int i = 0; i < kListed + 20; ++i)
             testsupport::seedExec(*conn_,
