@@ -81,6 +81,16 @@ void createLedgerDaysTable(db::Connection& conn) {
         conn.dialect()));
 }
 
+// A table of an older version gets the settled parts' column before the triggers of today's
+// layout are made over it (each earlier step makes them anew).
+void addOffsetColumn(db::Connection& conn) {
+    conn.forgetColumnTypes();
+    if (!conn.columnTypes().value(kOffsetMoney.toLower()).contains(u"finsyinfoday"_s))
+        conn.execScript(db::translateTypeTokens(
+            u"ALTER TABLE FinSyInfoDay ADD COLUMN %1 {money} NOT NULL DEFAULT 0"_s.arg(kOffsetMoney), conn.dialect()));
+    conn.forgetColumnTypes();
+}
+
 } // namespace
 
 const QStringList& LedgerDayAmounts() {
@@ -103,6 +113,8 @@ void dropLedgerDayTriggers(db::Connection& conn) {
 void upgradeToLedgerDays(db::Connection& conn) {
     if (!db::SchemaRunner::tableExists(conn, u"FinSyInfoDay"_s))
         createLedgerDaysTable(conn);
+    else
+        addOffsetColumn(conn);
     createLedgerDays(conn);
 }
 
@@ -110,11 +122,7 @@ void upgradeToLedgerDays(db::Connection& conn) {
 // with the column already.
 void upgradeToLedgerDaysWithOffsets(db::Connection& conn) {
     dropLedgerDayTriggers(conn);
-    conn.forgetColumnTypes();
-    if (!conn.columnTypes().value(kOffsetMoney.toLower()).contains(u"finsyinfoday"_s))
-        conn.execScript(db::translateTypeTokens(
-            u"ALTER TABLE FinSyInfoDay ADD COLUMN %1 {money} NOT NULL DEFAULT 0"_s.arg(kOffsetMoney), conn.dialect()));
-    conn.forgetColumnTypes();
+    addOffsetColumn(conn);
     createLedgerDays(conn);
 }
 
@@ -127,6 +135,7 @@ void upgradeToLedgerDaysOfEveryRow(db::Connection& conn) {
         // Altered in place, so the reports' statistics of its days stay.
         conn.execScript(u"ALTER TABLE FinSyInfoDay DROP CONSTRAINT IF EXISTS finsyinfoday_pkey, ALTER COLUMN SyDate DROP NOT NULL, "
                         "ALTER COLUMN DepartID DROP NOT NULL"_s);
+        addOffsetColumn(conn);
     }
     createLedgerDays(conn);
 }
