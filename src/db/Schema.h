@@ -137,7 +137,9 @@ inline constexpr int kListRowsVersionedVersion = 51;
 // Version 53: PostgreSQL adds every kept table's changes of a transaction at its commit, each table
 // in one statement with its keys in order (db/KeptTotals.h): the kept tables' triggers anew.
 inline constexpr int kKeptTotalsAtCommitVersion = 53;
-inline constexpr int kSchemaVersion = 53;
+// Version 54: the ledger's day totals add up the parts a settlement settled against its refund
+// (finance/server/LedgerDays.h).
+inline constexpr int kSchemaVersion = 54;
 
 // The statistics target of the columns the lists search by typed text or by a customer (names,
 // phones, plates, customer codes; PostgreSQL). ANALYZE samples 300 rows per unit of the largest

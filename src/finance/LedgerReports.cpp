@@ -5,6 +5,7 @@
 #include "finance/Receipt.h"
 #include "finance/server/AccountMonths.h"
 #include "finance/server/DrawerMoney.h"
+#include "finance/server/LedgerDays.h"
 
 #include <QDateTime>
 #include <QStringList>
@@ -206,9 +207,15 @@ QString LedgerSumTemplate(int key, LedgerSumSource source) {
     const QString receipt = u"a.SyInout = %1"_s.arg(SyReceipt);
     const QString payment = u"a.SyInout = %1"_s.arg(SyPayment);
     // Money received and paid is the money that passed the drawer, as in the reports: the cash
-    // and bank tenders of the rows that take or pay money.
+    // and bank tenders of the rows that take or pay money; and the part a settlement settled
+    // against its refund (its other tender "押金抵扣"), so the collection reads what it collected
+    // and the refund what it refunded. The two rows carry that part once plus and once minus: the
+    // difference stays the change of the cash and bank accounts, and 其他金额 leaves it out.
     const QString counted = server::LedgerCounted(u"a"_s);
-    const QString drawer = server::DrawerMoney(u"a"_s);
+    const QString offset = days ? u"a."_s + server::kOffsetMoney : server::OffsetMoney(u"a"_s);
+    const QString received = u"%1 + COALESCE(%2, 0)"_s.arg(server::DrawerMoney(u"a"_s), offset);
+    // The amount booked: a transfer between accounts counts once, by the half it pays out.
+    const QString booked = u"CASE WHEN NOT %1 THEN a.SumMoneys END"_s.arg(server::TransferIncoming(u"a"_s));
     // A tender: what receipts took in it less what payments paid out of it.
     const auto tender = [&payment](const QString& amount) {
         return u"COALESCE(SUM(CASE WHEN %1 THEN -(%2) ELSE %2 END), 0)"_s.arg(payment, amount);
@@ -219,14 +226,15 @@ QString LedgerSumTemplate(int key, LedgerSumSource source) {
     const QString grouped =
         u"SELECT %1 AS GKey, %2 AS SumDan, %3 AS FkSumDan, %4 AS SkSumDan, "_s.arg(keyExpression, rows, rowsWhere(payment),
                                                                                  rowsWhere(receipt))
-        + u"COALESCE(SUM(a.SumMoneys), 0) AS SumMoneys, "
+        + u"COALESCE(SUM(%5), 0) AS SumMoneys, "
           "COALESCE(SUM(CASE WHEN %1 AND %3 THEN %4 END), 0) AS FkSumMoneys, "
-          "COALESCE(SUM(CASE WHEN %2 AND %3 THEN %4 END), 0) AS SkSumMoneys, "_s.arg(payment, receipt, counted, drawer)
+          "COALESCE(SUM(CASE WHEN %2 AND %3 THEN %4 END), 0) AS SkSumMoneys, "_s.arg(payment, receipt, counted, received,
+                                                                                   booked)
         + tender(u"a.CashMoney"_s) + u" AS CashMoney, "_s
         + tender(u"COALESCE(a.BankMoney, 0) + COALESCE(a.BankMoney2, 0) + COALESCE(a.BankMoney3, 0)"_s)
         + u" AS BankMoney, "_s + tender(u"a.HYMoney"_s) + u" AS HYMoney, "_s + tender(u"a.DJQMoney"_s)
-        + u" AS DJQMoney, "_s + tender(u"a.OnthMoney"_s) + u" AS OnthMoney FROM "_s + from
-        + u" %s GROUP BY "_s + keyExpression;
+        + u" AS DJQMoney, "_s + tender(u"a.OnthMoney - COALESCE(%1, 0)"_s.arg(offset)) + u" AS OnthMoney FROM "_s
+        + from + u" %s GROUP BY "_s + keyExpression;
     return u"SELECT %1 AS SyYear, %2 AS SyMonth, %3 AS YearMonth, %4 AS DepartName, %5 AS TypeName, "
            "%6 AS ComeNote, %7 AS SyManName, %8 AS DuizhangManName, "
            "g.SumDan, g.FkSumDan, g.SkSumDan, g.SumMoneys, g.FkSumMoneys, g.SkSumMoneys, "

@@ -641,20 +641,59 @@ TEST_F(ShouFuSumDbTest, GroupsByKey) {
 }
 
 // Money received and paid is the money that passed the drawer, as in 营业总表: a receipt partly
-// paid from the balance and by a coupon, a payment from the bank and a transfer from cash to bank.
-TEST_F(ShouFuSumDbTest, ReceivedAndPaidAreWhatPassedTheDrawer) {
+// paid from the balance and by a coupon, a payment from the bank and a transfer from cash to bank;
+// and a settlement of 2,000 netted against its deposit of 5,000: the collection tendered wholly
+// as 押金抵扣 and the refund of 5,000 as 3,000 cash and that 押金抵扣. Read from the ledger's
+// rows and from its day totals alike.
+TEST_F(ShouFuSumDbTest, ReceivedAndPaidAreWhatPassedTheDrawerAndWhatASettlementSettled) {
     addRow(u"SK-9"_s, 0, 0, u"100"_s, u"2026-10-03 10:00:00"_s, u"租赁收款"_s,
            u"CashMoney = 60, HYMoney = 30, DJQMoney = 10"_s);
     addRow(u"FK-9"_s, 1, 2, u"40"_s, u"2026-10-04 10:00:00"_s, u"其他费用付款"_s, u"BankMoney = 40"_s);
     addRow(u"ZZ-9"_s, 1, 200, u"50"_s, u"2026-10-05 10:00:00"_s, u"账务转出"_s, u"CashMoney = 50"_s);
     addRow(u"ZZ-9"_s, 0, 200, u"50"_s, u"2026-10-05 10:00:00"_s, u"账务转入"_s, u"BankMoney = 50"_s);
-    auto form = openSum(finance::LedgerSumYearMonth);
-    const auto rows = groups(*form, u"YearMonth"_s,
-                             {u"SumDan"_s, u"SumMoneys"_s, u"SkSumMoneys"_s, u"FkSumMoneys"_s, u"YueSumMoneys"_s,
-                              u"CashMoney"_s, u"BankMoney"_s, u"HYMoney"_s, u"DJQMoney"_s, u"OnthMoney"_s});
-    // 收付差额 20 is the accounts' change: cash 60 - 50, bank -40 + 50.
-    EXPECT_EQ(rows.at(u"2026年10月"_s), (QStringList{u"4"_s, u"240.00"_s, u"60.00"_s, u"40.00"_s, u"20.00"_s,
-                                                    u"10.00"_s, u"10.00"_s, u"30.00"_s, u"10.00"_s, u"0.00"_s}));
+    addRow(u"JS-9"_s, 0, 0, u"2000"_s, u"2026-10-06 10:00:00"_s, u"长租结算收款"_s,
+           u"OnthName = '押金抵扣', OnthMoney = 2000"_s);
+    addRow(u"JS-9"_s, 0, 0, u"-5000"_s, u"2026-10-06 10:00:00"_s, u"长租退押金"_s,
+           u"CashMoney = -3000, OnthName = '押金抵扣', OnthMoney = -2000"_s);
+    // A mobile payment is an other item that stays under 其他金额.
+    addRow(u"SK-8"_s, 0, 0, u"15"_s, u"2026-10-07 10:00:00"_s, u"租赁收款"_s, u"OnthName = '微信', OnthMoney = 15"_s);
+
+    const QStringList figures{u"SumDan"_s,      u"SumMoneys"_s, u"SkSumMoneys"_s, u"FkSumMoneys"_s,
+                              u"YueSumMoneys"_s, u"CashMoney"_s, u"BankMoney"_s,   u"HYMoney"_s,
+                              u"DJQMoney"_s,    u"OnthMoney"_s};
+    const auto read = [&](int key, finance::LedgerSumSource source, const QString& keyField) {
+        const core::BuiltListQuery q = core::BuildListQuery(finance::ShouFuSumDefinition(key, source), {},
+                                                            {QString(), u"0001"_s, false});
+        db::Query query(conn(), q.sql);
+        query.bindAll(q.sqlParams).exec();
+        std::map<QString, QStringList> out;
+        while (query.next()) {
+            QStringList cells;
+            for (const QString& f : figures)
+                cells << query.money(query.record().indexOf(f)).value_or(Money()).toText2();
+            out[query.value(query.record().indexOf(keyField)).toString()] = cells;
+        }
+        return out;
+    };
+    using Cells = QStringList;
+    for (const auto source : {finance::LedgerSumSource::Rows, finance::LedgerSumSource::DayTotals}) {
+        SCOPED_TRACE(int(source));
+        // 发生金额 counts the transfer once: 100 + 40 + 50 + 2,000 - 5,000 + 15. 收付差额 -2,980 is
+        // the accounts' change: cash 60 - 50 - 3,000, bank -40 + 50; the mobile payment's 15, which
+        // no account holds, is not in it.
+        EXPECT_EQ(read(finance::LedgerSumYearMonth, source, u"YearMonth"_s).at(u"2026年10月"_s),
+                  (Cells{u"7.00"_s, u"-2795.00"_s, u"-2940.00"_s, u"40.00"_s, u"-2980.00"_s, u"-2990.00"_s, u"10.00"_s,
+                         u"30.00"_s, u"10.00"_s, u"15.00"_s}));
+        const auto bySummary = read(finance::LedgerSumSummary, source, u"ComeNote"_s);
+        EXPECT_EQ(bySummary.at(u"长租结算收款"_s), (Cells{u"1.00"_s, u"2000.00"_s, u"2000.00"_s, u"0.00"_s, u"2000.00"_s,
+                                                        u"0.00"_s, u"0.00"_s, u"0.00"_s, u"0.00"_s, u"0.00"_s}));
+        EXPECT_EQ(bySummary.at(u"长租退押金"_s), (Cells{u"1.00"_s, u"-5000.00"_s, u"-5000.00"_s, u"0.00"_s, u"-5000.00"_s,
+                                                      u"-3000.00"_s, u"0.00"_s, u"0.00"_s, u"0.00"_s, u"0.00"_s}));
+        EXPECT_EQ(bySummary.at(u"账务转入"_s), (Cells{u"1.00"_s, u"0.00"_s, u"0.00"_s, u"0.00"_s, u"0.00"_s, u"0.00"_s,
+                                                    u"50.00"_s, u"0.00"_s, u"0.00"_s, u"0.00"_s}));
+        EXPECT_EQ(bySummary.at(u"账务转出"_s), (Cells{u"1.00"_s, u"50.00"_s, u"0.00"_s, u"0.00"_s, u"0.00"_s,
+                                                    u"-50.00"_s, u"0.00"_s, u"0.00"_s, u"0.00"_s, u"0.00"_s}));
+    }
 }
 
 // What the operator sees: grouped by any key, the grid shows the key's column alone, under its
@@ -759,6 +798,12 @@ TEST_F(ShouFuSumDbTest, TheDayTotalsGiveWhatTheRowsGive) {
     addRow(u"D-7"_s, 0, 1, u"8"_s, u"2026-12-06 09:00:00"_s, u"客户充值提现"_s, u"SyDate = NULL, CashMoney = 8"_s);
     addRow(u"D-8"_s, 1, 3, u"6"_s, u"2026-12-07 09:00:00"_s, u"费用申请付款"_s, u"DepartID = NULL, HYMoney = 6"_s);
     addRow(u"D-9"_s, 0, 3, u"2"_s, u"2026-12-07 09:00:00"_s, u"费用申请红冲付款"_s, u"OnthMoney = 2"_s);
+    addRow(u"D-11"_s, 0, 0, u"300"_s, u"2026-12-08 09:00:00"_s, u"租赁结算收款"_s, u"OnthName = '押金抵扣', OnthMoney = 300"_s);
+    addRow(u"D-11"_s, 0, 0, u"-500"_s, u"2026-12-08 09:00:00"_s, u"租赁退押金"_s,
+           u"CashMoney = -200, OnthName = '押金抵扣', OnthMoney = -300"_s);
+    addRow(u"D-12"_s, 0, -1, u"50"_s, u"2026-12-08 09:00:00"_s, u"预约取消收款"_s, u"OnthName = '定金抵扣', OnthMoney = 50"_s);
+    // A settled part changed afterwards moves the totals by its name too.
+    exec(u"UPDATE FinSyInfo SET OnthName = '押金抵扣' WHERE DanJucode = 'D-1'"_s);
     exec(u"DELETE FROM FinSyInfo WHERE SyRecnum = ?"_s,
          {addRow(u"D-10"_s, 0, -1, u"70"_s, u"2026-12-08 09:00:00"_s, u"预约收定金"_s, u"CashMoney = 70"_s)});
 

@@ -59,7 +59,8 @@ std::map<int, std::function<void(db::Connection&)>> upgradeSteps() {
                  if (!conn.isSqlite())
                      for (const db::KeptTotalsTable& kept : KeptLedgerTotals())
                          kept.create(conn);
-             }}};
+             }},
+            {kLedgerDaysWithOffsetsVersion, &upgradeToLedgerDaysWithOffsets}};
 }
 
 std::vector<db::VersionedTable> versionedTables() {

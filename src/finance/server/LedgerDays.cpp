@@ -3,6 +3,7 @@
 #include "db/Connection.h"
 #include "db/KeptTotals.h"
 #include "db/Schema.h"
+#include "finance/server/DrawerMoney.h"
 
 using namespace Qt::StringLiterals;
 
@@ -23,6 +24,7 @@ QStringList dayValues(db::Dialect dialect, const QString& row, const QString& si
                        row + u".SyInout"_s, u"COALESCE(%1.ComeNote, '')"_s.arg(row), sign + u"1"_s};
     for (const QString& amount : LedgerDayAmounts())
         values << u"%1COALESCE(%2.%3, 0)"_s.arg(sign, row, amount);
+    values << u"%1COALESCE(%2, 0)"_s.arg(sign, OffsetMoney(row));
     return values;
 }
 
@@ -43,10 +45,10 @@ const db::KeptTotals& ledgerDays(db::Dialect dialect) {
         return db::KeptTotals{u"FinSyInfo"_s,
                               u"FinSyInfoDay"_s,
                               {u"SyDate"_s, u"DepartID"_s, u"SyType"_s, u"SyInout"_s, u"ComeNote"_s},
-                              QStringList{u"RowsBooked"_s} + LedgerDayAmounts(),
+                              QStringList{u"RowsBooked"_s} + LedgerDayAmounts() + QStringList{kOffsetMoney},
                               rows,
                               QStringList{u"SyDate"_s, u"DepartID"_s, u"SyType"_s, u"SyInout"_s, u"ComeNote"_s}
-                                  + LedgerDayAmounts(),
+                                  + LedgerDayAmounts() + QStringList{u"OnthName"_s},
                               u"trg_FinSyInfo_Day"_s,
                               u"dorvane_ledger_days"_s,
                               {},
@@ -71,11 +73,22 @@ void createLedgerDaysTable(db::Connection& conn) {
     QStringList amounts;
     for (const QString& amount : LedgerDayAmounts())
         amounts << amount + u" {money} NOT NULL DEFAULT 0"_s;
+    amounts << kOffsetMoney + u" {money} NOT NULL DEFAULT 0"_s;
     conn.execScript(db::translateTypeTokens(
         u"CREATE TABLE FinSyInfoDay (SyDate {datetime}, DepartID INTEGER, SyType INTEGER NOT NULL, "
         "SyInout INTEGER NOT NULL, ComeNote {text} NOT NULL, RowsBooked INTEGER NOT NULL DEFAULT 0, "_s
             + amounts.join(u", "_s) + u")"_s,
         conn.dialect()));
+}
+
+// A table of an older version gets the settled parts' column before the triggers of today's
+// layout are made over it (each earlier step makes them anew).
+void addOffsetColumn(db::Connection& conn) {
+    conn.forgetColumnTypes();
+    if (!conn.columnTypes().value(kOffsetMoney.toLower()).contains(u"finsyinfoday"_s))
+        conn.execScript(db::translateTypeTokens(
+            u"ALTER TABLE FinSyInfoDay ADD COLUMN %1 {money} NOT NULL DEFAULT 0"_s.arg(kOffsetMoney), conn.dialect()));
+    conn.forgetColumnTypes();
 }
 
 } // namespace
@@ -100,6 +113,16 @@ void dropLedgerDayTriggers(db::Connection& conn) {
 void upgradeToLedgerDays(db::Connection& conn) {
     if (!db::SchemaRunner::tableExists(conn, u"FinSyInfoDay"_s))
         createLedgerDaysTable(conn);
+    else
+        addOffsetColumn(conn);
+    createLedgerDays(conn);
+}
+
+// The table keeps its rights and statistics; an earlier step that made it anew (SQLite) made it
+// with the column already.
+void upgradeToLedgerDaysWithOffsets(db::Connection& conn) {
+    dropLedgerDayTriggers(conn);
+    addOffsetColumn(conn);
     createLedgerDays(conn);
 }
 
@@ -112,6 +135,7 @@ void upgradeToLedgerDaysOfEveryRow(db::Connection& conn) {
         // Altered in place, so the reports' statistics of its days stay.
         conn.execScript(u"ALTER TABLE FinSyInfoDay DROP CONSTRAINT IF EXISTS finsyinfoday_pkey, ALTER COLUMN SyDate DROP NOT NULL, "
                         "ALTER COLUMN DepartID DROP NOT NULL"_s);
+        addOffsetColumn(conn);
     }
     createLedgerDays(conn);
 }

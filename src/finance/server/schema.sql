@@ -131,7 +131,8 @@ CREATE TABLE FinSyInfoDay (
     BankMoney3 {money} NOT NULL DEFAULT 0,
     HYMoney {money} NOT NULL DEFAULT 0,
     DJQMoney {money} NOT NULL DEFAULT 0,
-    OnthMoney {money} NOT NULL DEFAULT 0
+    OnthMoney {money} NOT NULL DEFAULT 0,
+    OffsetMoney {money} NOT NULL DEFAULT 0
 );
 
 -- Cash coupons: one row per numbered voucher. DjFlag bits: 1 used, 2 voided.
