@@ -60,7 +60,10 @@ std::map<int, std::function<void(db::Connection&)>> upgradeSteps() {
                      for (const db::KeptTotalsTable& kept : KeptLedgerTotals())
                          kept.create(conn);
              }},
-            {kLedgerDaysWithOffsetsVersion, &upgradeToLedgerDaysWithOffsets}};
+            {kLedgerDaysWithOffsetsVersion, [](db::Connection& conn) {
+                 upgradeToLedgerDaysWithOffsets(conn);
+                 upgradeToLedgerIndexesWithOffsets(conn);
+             }}};
 }
 
 std::vector<db::VersionedTable> versionedTables() {

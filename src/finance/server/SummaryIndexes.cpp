@@ -28,13 +28,28 @@ void upgradeToStoreSummaryIndex(db::Connection& conn) {
         "ComeNote, SumMoneys, DJQMoney, CashMoney, BankMoney, BankMoney2, BankMoney3)"));
 }
 
+namespace {
+
+void rebuildLedgerIndex(db::Connection& conn, const char* name, const char* columns) {
+    conn.execScript(QStringLiteral("DROP INDEX IF EXISTS %1").arg(QLatin1String(name)));
+    conn.execScript(QStringLiteral("CREATE INDEX %1 ON FinSyInfo (%2)").arg(QLatin1String(name), QLatin1String(columns)));
+    if (conn.isSqlite())
+        conn.execScript(QStringLiteral("ANALYZE %1").arg(QLatin1String(name)));
+}
+
+} // namespace
+
+void upgradeToLedgerIndexesWithOffsets(db::Connection& conn) {
+    rebuildLedgerIndex(conn, "ix_FinSyInfo_Store_Summary",
+                       "DepartID, SyDate, SyType, SyInout, ComeNote, SumMoneys, DJQMoney, CashMoney, BankMoney, BankMoney2, "
+                       "BankMoney3, HYMoney, OnthMoney, OnthName");
+    rebuildLedgerIndex(conn, "ix_FinSyInfo_Reports",
+                       "SyDate, DepartID, SyType, SyInout, SumMoneys, DJQMoney, CashMoney, BankMoney, BankMoney2, BankMoney3, "
+                       "HYMoney, OnthMoney, OnthName");
+}
+
 void upgradeToLedgerIndexesWithEveryTender(db::Connection& conn) {
-    const auto rebuild = [&](const char* name, const char* columns) {
-        conn.execScript(QStringLiteral("DROP INDEX IF EXISTS %1").arg(QLatin1String(name)));
-        conn.execScript(QStringLiteral("CREATE INDEX %1 ON FinSyInfo (%2)").arg(QLatin1String(name), QLatin1String(columns)));
-        if (conn.isSqlite())
-            conn.execScript(QStringLiteral("ANALYZE %1").arg(QLatin1String(name)));
-    };
+    const auto rebuild = [&](const char* name, const char* columns) { rebuildLedgerIndex(conn, name, columns); };
     rebuild("ix_FinSyInfo_Store_Summary", "DepartID, SyDate, SyType, SyInout, ComeNote, SumMoneys, DJQMoney, CashMoney, "
                                           "BankMoney, BankMoney2, BankMoney3, HYMoney, OnthMoney");
     rebuild("ix_FinSyInfo_Reports", "SyDate, DepartID, SyType, SyInout, SumMoneys, DJQMoney, CashMoney, BankMoney, "

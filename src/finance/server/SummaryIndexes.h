@@ -23,5 +23,8 @@ void upgradeToStoreSummaryIndex(db::Connection& conn);
 // which it would not read the store index store by store. Part of the step of
 // kAccountMonthsVersion (AccountMonths.h).
 void upgradeToLedgerIndexesWithEveryTender(db::Connection& conn);
+// The same indexes with the other tender's name, which tells the part a settlement settled
+// against its refund (DrawerMoney.h OffsetMoney): read from the index alone again.
+void upgradeToLedgerIndexesWithOffsets(db::Connection& conn);
 
 } // namespace finance::server

@@ -74,7 +74,7 @@ CREATE INDEX ix_FinSyInfo_SyDate_Summary ON FinSyInfo (SyDate, SyType, SyInout, 
 -- 营业总表 and 账务统计 by store: each store's ledger of a period as one range, with the columns
 -- their figures sum, summed store after store without sorting the period's rows.
 CREATE INDEX ix_FinSyInfo_Store_Summary ON FinSyInfo (DepartID, SyDate, SyType, SyInout, ComeNote, SumMoneys,
-    DJQMoney, CashMoney, BankMoney, BankMoney2, BankMoney3, HYMoney, OnthMoney);
+    DJQMoney, CashMoney, BankMoney, BankMoney2, BankMoney3, HYMoney, OnthMoney, OnthName);
 -- The staff statistics: the makers, cashiers, printers and reconcilers with their dates, read in
 -- person order (the print and reconciliation dates where set).
 CREATE INDEX ix_FinSyInfo_InputMan_SyDate ON FinSyInfo (InputMan, SyDate);
@@ -92,7 +92,7 @@ CREATE INDEX ix_FinSyInfo_DepartID_SyDate ON FinSyInfo (DepartID, SyDate);
 -- The management reports: a period's money by ledger date with the store, kind, side, amounts and
 -- every tender, read from the index alone.
 CREATE INDEX ix_FinSyInfo_Reports ON FinSyInfo (SyDate, DepartID, SyType, SyInout, SumMoneys, DJQMoney, CashMoney,
-    BankMoney, BankMoney2, BankMoney3, HYMoney, OnthMoney);
+    BankMoney, BankMoney2, BankMoney3, HYMoney, OnthMoney, OnthName);
 -- Account balances and account filters: one index per tender slot.
 CREATE INDEX ix_FinSyInfo_CashID_SyDate ON FinSyInfo (CashID, SyDate);
 CREATE INDEX ix_FinSyInfo_BankID_SyDate ON FinSyInfo (BankID, SyDate);
