@@ -902,7 +902,7 @@ TEST_F(SchemaUpgradeDbTest, TheStepBeforeTheSearchedStatisticsGivesTheirTargets)
 // The same step gives the ledger's indexes by store and by date every tender 账务统计 sums, and on
 // SQLite the statistics without which the store index would not be read store by store.
 TEST_F(SchemaUpgradeDbTest, TheStepBeforeTheAccountMonthsGivesTheLedgerIndexesEveryTender) {
-    EXPECT_TRUE(indexText(u"ix_FinSyInfo_Store_Summary"_s).contains(u"bankmoney3, hymoney, onthmoney)"_s));
+    EXPECT_TRUE(indexText(u"ix_FinSyInfo_Store_Summary"_s).contains(u"bankmoney3, hymoney, onthmoney, onthname)"_s));
     exec(u"INSERT INTO FinSyInfo (SyInout, SyType, SyDate, DepartID) VALUES (0, 100, '2026-11-03 10:00:00', 1), "
          "(0, 100, '2026-11-04 10:00:00', 2)"_s);
     conn().execScript(u"ANALYZE"_s);
@@ -911,7 +911,7 @@ TEST_F(SchemaUpgradeDbTest, TheStepBeforeTheAccountMonthsGivesTheLedgerIndexesEv
                             "ComeNote, SumMoneys, DJQMoney, CashMoney, BankMoney, BankMoney2, BankMoney3)"_s);
     if (!isPostgres())
         EXPECT_EQ(scalar(u"SELECT COUNT(*) FROM sqlite_stat1 WHERE idx = 'ix_FinSyInfo_Store_Summary'"_s).toInt(), 1);
-    EXPECT_TRUE(indexText(u"ix_FinSyInfo_Reports"_s).contains(u"bankmoney3, hymoney, onthmoney)"_s));
+    EXPECT_TRUE(indexText(u"ix_FinSyInfo_Reports"_s).contains(u"bankmoney3, hymoney, onthmoney, onthname)"_s));
     expectStepRebuildsIndex(u"ix_FinSyInfo_Reports"_s, finance::server::kAccountMonthsVersion - 1,
                             u"CREATE INDEX ix_FinSyInfo_Reports ON FinSyInfo (SyDate, DepartID, SyType, SyInout, "
                             "SumMoneys, DJQMoney, CashMoney, BankMoney, BankMoney2, BankMoney3)"_s);
