@@ -4,6 +4,7 @@
 #include "core/base/Rights.h"
 #include "core/base/UntDM_data.h"
 #include "customers/CustomerRecord.h"
+#include "core/server/StoreScope.h"
 #include "db/Connection.h"
 #include "db/Error.h"
 
@@ -75,6 +76,7 @@ void WriteImportedCustomer(db::Connection& conn, const ImportRow& row, const cor
     } else if (existing) {
         throw RowRefused(QStringLiteral("客户编号重复!") + code);
     }
+    const std::optional<int> storedStore = modify ? r.DepartID : std::nullopt;
     r.CustomCode = code;
 
     const core::excelimport::RecordFiller<CustomerRecord> set(row);
@@ -111,6 +113,10 @@ void WriteImportedCustomer(db::Connection& conn, const ImportRow& row, const cor
         {"InitMoneys", money(&CustomerRecord::InitMoneys)},
         {"Notes", text(&CustomerRecord::Notes)},
     });
+    // Only in the operator's own stores: neither a customer of another store nor a change of one.
+    const QString storeField = QStringLiteral("DepartID");
+    core::excelimport::refuseStoreOutside(conn, row, storeField, options, r.DepartID);
+    core::excelimport::refuseStoreOutside(conn, row, storeField, options, storedStore);
     if (const auto problem = CustomerData::check(conn, r))
         throw RowRefused(problem->text + QLatin1Char(' ') + code);
     // A new customer starts with his opening points and balance as his first movement.
@@ -132,6 +138,8 @@ void WriteImportedCustomer(db::Connection& conn, const ImportRow& row, const cor
         throw RowRefused(CustomerGoneText());
     case CustomerSaveResult::Failed:
         throw RowRefused(QStringLiteral("保存失败,请重新操作!"));
+    case CustomerSaveResult::StoreOutside:
+        throw RowRefused(core::server::storeOutsideText(conn, QStringLiteral("部门"), r.DepartID.value_or(0)));
     }
 }
 

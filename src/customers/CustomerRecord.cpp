@@ -6,6 +6,7 @@
 #include "core/base/Refusal.h"
 #include "core/base/UntDM_data.h"
 #include "customers/CustomerLedger.h"
+#include "core/server/StoreScope.h"
 #include "db/Connection.h"
 #include "db/WriteGuard.h"
 #include "db/Error.h"
@@ -153,6 +154,14 @@ CustomerSaveResult CustomerData::save(db::Connection& conn, CustomerRecord& r, c
         db::Transaction tx(conn);
         if (codeTaken(conn, r.CustomCode, r.CustomID))
             return CustomerSaveResult::DuplicateCode;
+        std::optional<int> storedStore;
+        if (!isNew) {
+            const QVariant v = conn.scalar(QStringLiteral("SELECT DepartID FROM CustomInfo WHERE CustomID = ?"), {r.CustomID});
+            if (v.isValid() && !v.isNull())
+                storedStore = v.toInt();
+        }
+        if (!core::server::mayKeepOrUseStore(conn, operatorId, r.DepartID, storedStore))
+            return CustomerSaveResult::StoreOutside;
         if (!balanceRight) {
             bool changes = !pointsDelta.isZero() || !moneyDelta.isZero();
             if (isNew) {

@@ -89,7 +89,8 @@ struct CustomerProblem {
 };
 
 // ChangedElsewhere and Gone: the customer was changed or deleted since the record was loaded.
-enum class CustomerSaveResult { Saved, DuplicateCode, NoBalanceRight, ChangedElsewhere, Gone, Failed };
+// StoreOutside: the record is given a store outside the operator's stores.
+enum class CustomerSaveResult { Saved, DuplicateCode, NoBalanceRight, ChangedElsewhere, Gone, Failed, StoreOutside };
 
 // What the operator is told of a customer deleted since it was loaded.
 inline QString CustomerGoneText() {
@@ -130,6 +131,8 @@ public:
     // values and balances need the balance right (`balanceRight`): without it a new customer
     // with any of them, or a change of them on an existing one, is refused (NoBalanceRight).
     // The database's uniqueness of codes decides between two workstations saving one code.
+    // The store must be one of the operator's (core::server::mayUseStore), or the one the customer
+    // holds already (StoreOutside otherwise).
     // Database errors become the result; the engine's message goes to the error file.
     static CustomerSaveResult save(db::Connection& conn, CustomerRecord& record, const BalanceInput& balances,
                                    const QString& operatorId, bool balanceRight);

@@ -6,6 +6,7 @@
 #include "core/base/Rights.h"
 #include "core/base/Ucommon.h"
 #include "core/base/UntDM_data.h"
+#include "core/server/StoreScope.h"
 #include "core/lists/ListNavigator.h"
 #include "core/widgets/ComboFillers.h"
 #include "core/widgets/DateEdit.h"
@@ -422,6 +423,10 @@ bool TFrmCustomListEdit::SaveCustomer() {
         return false;
     case CustomerSaveResult::Failed:
         core::ShowInfo(QStringLiteral("保存失败,请重新操作!"));
+        return false;
+    case CustomerSaveResult::StoreOutside:
+        core::ShowInfo(core::server::storeOutsideText(conn, QStringLiteral("所属部门"), r.DepartID.value_or(0)));
+        cbDepartID->setFocus();
         return false;
     case CustomerSaveResult::Saved:
         break;

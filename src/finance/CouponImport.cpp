@@ -20,12 +20,14 @@ void WriteImportedCoupon(db::Connection& conn, const ImportRow& row, const core:
         throw RowRefused(QStringLiteral("请输入代金券号!"));
     const QVariant existing = conn.scalar(QStringLiteral("SELECT DjRecnum FROM CashCouponInfo WHERE DjCode = ?"), {code});
     CouponRecord r;
+    std::optional<int> storedStore;
     if (options.mode == core::excelimport::ImportMode::Modify) {
         if (!existing.isValid())
             throw RowRefused(QStringLiteral("无此代金券：") + code);
         r = *CouponData::load(conn, existing.toInt());
         if (r.DjFlag & kCouponUsed)
             throw RowRefused(QStringLiteral("该代金券已经使用..") + code);
+        storedStore = r.DepartID;
     } else {
         if (existing.isValid())
             throw RowRefused(QStringLiteral("代金券号信息重复!") + code);
@@ -52,6 +54,10 @@ void WriteImportedCoupon(db::Connection& conn, const ImportRow& row, const core:
     }
     if (row.has(QStringLiteral("DepartID")) && !row.text(QStringLiteral("DepartID")).isEmpty())
         r.DepartID = core::excelimport::departmentId(conn, row, QStringLiteral("DepartID"));
+    // Only in the operator's own stores: neither a coupon of another store nor a change of one.
+    const QString storeField = QStringLiteral("DepartID");
+    core::excelimport::refuseStoreOutside(conn, row, storeField, options, r.DepartID);
+    core::excelimport::refuseStoreOutside(conn, row, storeField, options, storedStore);
     if (!CouponData::save(conn, r))
         throw RowRefused(QStringLiteral("该代金券已经使用..") + code);
 }

@@ -1,6 +1,7 @@
 #include "fleet/CarImport.h"
 
 #include "core/base/Rights.h"
+#include "core/server/StoreScope.h"
 #include "db/Connection.h"
 #include "fleet/CarRecord.h"
 #include "fleet/PlateText.h"
@@ -48,6 +49,7 @@ void WriteImportedCar(db::Connection& conn, const ImportRow& row, const core::ex
     } else if (existing) {
         throw RowRefused(QStringLiteral("车牌号重复!") + plate);
     }
+    const std::optional<int> storedStore = existing ? r.DepartID : std::nullopt;
     r.CarCPH = plate;
 
     const core::excelimport::RecordFiller<CarRecord> set(row);
@@ -112,6 +114,10 @@ void WriteImportedCar(db::Connection& conn, const ImportRow& row, const core::ex
         {"GpsHttp", text(&CarRecord::GpsHttp)},
         {"CarNotes", text(&CarRecord::CarNotes)},
     });
+    // Only in the operator's own stores: neither a car of another store nor a change of one.
+    const QString storeField = QStringLiteral("DepartID");
+    core::excelimport::refuseStoreOutside(conn, row, storeField, options, r.DepartID);
+    core::excelimport::refuseStoreOutside(conn, row, storeField, options, storedStore);
     if (const auto problem = CarData::check(conn, r))
         throw RowRefused(problem->text);
     switch (CarData::save(conn, r, options.operatorId)) {
@@ -127,6 +133,8 @@ void WriteImportedCar(db::Connection& conn, const ImportRow& row, const core::ex
         throw RowRefused(CarGoneText());
     case CarSaveResult::Failed:
         throw RowRefused(QStringLiteral("保存失败,请重新操作!"));
+    case CarSaveResult::StoreOutside:
+        throw RowRefused(core::server::storeOutsideText(conn, QStringLiteral("部门"), r.DepartID.value_or(0)));
     }
 }
 

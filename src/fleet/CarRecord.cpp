@@ -3,6 +3,7 @@
 #include "core/base/OperationLog.h"
 #include "core/base/Ucommon.h"
 #include "core/admin/UntFixImageInfo.h"
+#include "core/server/StoreScope.h"
 #include "db/Connection.h"
 #include "db/WriteGuard.h"
 #include "db/DateTimeText.h"
@@ -169,6 +170,14 @@ CarSaveResult CarData::save(db::Connection& conn, CarRecord& r, const QString& o
         db::Transaction tx(conn);
         if (plateTaken(conn, r.CarCPH, r.Recnum))
             return CarSaveResult::DuplicatePlate;
+        std::optional<int> storedStore;
+        if (r.Recnum != 0) {
+            const QVariant v = conn.scalar(QStringLiteral("SELECT DepartID FROM CarListInfo WHERE Recnum = ?"), {r.Recnum});
+            if (v.isValid() && !v.isNull())
+                storedStore = v.toInt();
+        }
+        if (!core::server::mayKeepOrUseStore(conn, operatorId, r.DepartID, storedStore))
+            return CarSaveResult::StoreOutside;
         if (r.Recnum == 0) {
             CarRecord stored = r;
             stored.InputMan = operatorId.trimmed();

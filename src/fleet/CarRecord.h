@@ -114,7 +114,8 @@ struct CarProblem {
 // Outcome of storing a record. PlateInUse: the plate of a car that documents or records name was
 // changed (they name a car by its plate). ChangedElsewhere and Gone: the car was changed or
 // deleted since the record was loaded.
-enum class CarSaveResult { Saved, DuplicatePlate, PlateInUse, ChangedElsewhere, Gone, Failed };
+// StoreOutside: the car is given a store outside the operator's stores.
+enum class CarSaveResult { Saved, DuplicatePlate, PlateInUse, ChangedElsewhere, Gone, Failed, StoreOutside };
 
 // What the operator is told of a car deleted since it was loaded.
 inline QString CarGoneText() {

@@ -11,6 +11,7 @@
 #include "core/base/Rights.h"
 #include "core/base/Ucommon.h"
 #include "core/base/UntDM_data.h"
+#include "core/server/StoreScope.h"
 #include "core/admin/UntFixImageInfo.h"
 #include "core/lists/ListNavigator.h"
 #include "fleet/PlateText.h"
@@ -554,6 +555,10 @@ bool TFrmCarListEdit::SaveCar() {
         return false;
     case CarSaveResult::Failed:
         core::ShowInfo(QStringLiteral("保存失败,请重新操作!"));
+        return false;
+    case CarSaveResult::StoreOutside:
+        core::ShowInfo(core::server::storeOutsideText(conn, QStringLiteral("所属部门"), r.DepartID.value_or(0)));
+        cbDepartID->setFocus();
         return false;
     case CarSaveResult::Saved:
         break;

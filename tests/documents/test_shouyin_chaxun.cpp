@@ -258,7 +258,6 @@ TEST_F(ShouyinChaXunDbTest, FiltersSelectTheRightReceipts) {
         {"rental number", text(u"CarCode", u"ZL-"), all},
         {"a typed quote is only text", text(u"UserName", u"' or 1=1 --"), {}},
         {"own store", [](rental::TFrmShouyinChaXun& l) { choose(l.CBDepart, u"一号店"_s); }, all},
-        {"a store outside the operator's", [](rental::TFrmShouyinChaXun& l) { choose(l.CBDepart, u"二号店"_s); }, {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -268,6 +267,8 @@ TEST_F(ShouyinChaXunDbTest, FiltersSelectTheRightReceipts) {
         query(*list);
         EXPECT_EQ(sorted(numbers(*list)), c.expected);
     }
+    // A store outside the operator's is not offered.
+    EXPECT_EQ(list->CBDepart->findText(u"二号店"_s), -1);
 }
 
 // With own records only, the operator sees the receipts he entered and those he took.

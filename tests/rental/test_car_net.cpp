@@ -269,9 +269,7 @@ TEST_F(CarNetDbTest, ChosenStoreCombinesWithTheOperatorsStores) {
         return out;
     };
     EXPECT_EQ(plates(), (QStringList{u"S1-A"_s, u"S1-B"_s}));
-    form->CBDepart->setCurrentIndex(form->CBDepart->findText(u"二号店"_s));
-    form->QueryCarStatus();
-    EXPECT_EQ(plates(), QStringList());
+    EXPECT_EQ(form->CBDepart->findText(u"二号店"_s), -1); // not offered
     form->CBDepart->setCurrentIndex(form->CBDepart->findText(u"一号店"_s));
     form->CBColor->setCurrentIndex(form->CBColor->findText(u"黑色"_s));
     form->QueryCarStatus();

@@ -1,5 +1,7 @@
 #include "core/admin/UntExcelInsertList.h"
 
+#include "core/server/StoreScope.h"
+
 #include "core/widgets/EnterNavigation.h"
 #include "core/lists/ExcelExport.h"
 #include "core/widgets/FormControls.h"
@@ -241,6 +243,17 @@ int departmentId(db::Connection& conn, const ImportRow& row, const QString& fiel
     return lookUpId(conn, row, field,
                     QStringLiteral("SELECT DepartID FROM Department WHERE TRIM(DepartName) = ? ORDER BY DepartID LIMIT 1"),
                     QStringLiteral("SELECT DepartID FROM Department WHERE DepartID = ?"), QStringLiteral("无此部门："));
+}
+
+void refuseStoreOutside(db::Connection& conn, const ImportRow& row, const QString& field, const Options& options,
+                        std::optional<int> departId) {
+    if (core::server::mayUseStore(conn, options.operatorId, departId))
+        return;
+    const QString caption = row.captions.value(field.toLower());
+    const QString label = caption.isEmpty() ? field : caption;
+    if (!row.text(field).isEmpty() && departmentId(conn, row, field) == *departId)
+        throw RowRefused(core::server::storeOutsideText(label, row.text(field)));
+    throw RowRefused(core::server::storeOutsideText(conn, label, *departId));
 }
 
 void registerRowWriter(const QString& tableName, RowWriter writer) {

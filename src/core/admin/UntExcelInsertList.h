@@ -114,6 +114,11 @@ int lookUpId(db::Connection& conn, const ImportRow& row, const QString& field, c
              const QString& byId, const QString& missing);
 // A store (Department) by its name or id.
 int departmentId(db::Connection& conn, const ImportRow& row, const QString& field);
+// Refuses a store outside the operator's stores (core::server::mayUseStore) with
+// "“<column>”不在操作员的门店权限内：<store>": the row's text when it names the store, else the
+// store's name. No store passes.
+void refuseStoreOutside(db::Connection& conn, const ImportRow& row, const QString& field, const Options& options,
+                        std::optional<int> departId);
 
 // Fills the members of a record from the columns present in a row, by a table of column names and
 // setters: `text`, `money`, `count` and `date` make the setter of a member of that kind.

@@ -23,4 +23,22 @@ bool mayUseStore(db::Connection& conn, const QString& operatorId, std::optional<
     return !stores || stores->contains(*departId);
 }
 
+bool mayKeepOrUseStore(db::Connection& conn, const QString& operatorId, std::optional<int> departId,
+                       std::optional<int> storedId) {
+    if (departId && storedId && *departId == *storedId)
+        return true;
+    return mayUseStore(conn, operatorId, departId);
+}
+
+QString storeOutsideText(const QString& label, const QString& store) {
+    return QStringLiteral("“") + label + QStringLiteral("”不在操作员的门店权限内：") + store;
+}
+
+QString storeOutsideText(db::Connection& conn, const QString& label, int departId) {
+    const QVariant name = conn.scalar(QStringLiteral("SELECT DepartName FROM Department WHERE DepartID = ?"), {departId});
+    const QString shown = name.isValid() && !name.toString().trimmed().isEmpty() ? name.toString().trimmed()
+                                                                                 : QString::number(departId);
+    return storeOutsideText(label, shown);
+}
+
 } // namespace core::server

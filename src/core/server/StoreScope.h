@@ -17,4 +17,15 @@ std::optional<QSet<int>> operatorStores(db::Connection& conn, const QString& ope
 // Whether the operator may choose the store; a document without a store is no store's.
 bool mayUseStore(db::Connection& conn, const QString& operatorId, std::optional<int> departId);
 
+// Whether a save may give a record the store `departId` where it holds `storedId` now (none for a
+// new record): a store of the operator's, or the one the record already holds (a record of another
+// store saved unchanged keeps its store).
+bool mayKeepOrUseStore(db::Connection& conn, const QString& operatorId, std::optional<int> departId,
+                       std::optional<int> storedId);
+
+// The refusal of a store outside the operator's stores: "“<label>”不在操作员的门店权限内：<store>".
+QString storeOutsideText(const QString& label, const QString& store);
+// The same, the store named by its name (its number when no store has it).
+QString storeOutsideText(db::Connection& conn, const QString& label, int departId);
+
 } // namespace core::server

@@ -240,9 +240,14 @@ bool FillClientDepartCombo(QComboBox* combo, int kind, const QString& extraCondi
         bound = params;
         break;
     case 2:
+        // Only the operator's stores (his store jurisdiction; none: every store). A stored store
+        // he no longer has is shown by SelectStoredID.
         sql = QStringLiteral("SELECT DepartName, DepartID FROM Department WHERE 1 = 1 ") + extraCondition
-            + QStringLiteral(" ORDER BY DepartID");
+            + QStringLiteral(" AND (NOT EXISTS (SELECT 1 FROM DataGuanxia WHERE C_code = ? AND Typeflag = 0) "
+                             "OR DepartID IN (SELECT DepartID FROM DataGuanxia WHERE C_code = ? AND Typeflag = 0))"
+                             " ORDER BY DepartID");
         bound = params;
+        bound << DM_data->LoginUserID.trimmed() << DM_data->LoginUserID.trimmed();
         break;
     default:
         finishFill(combo);

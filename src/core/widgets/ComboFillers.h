@@ -50,7 +50,8 @@ void SelectOperatorStore(QComboBox* combo);
 bool FillSBCheckList(QListWidget* list, const QString& ticked, int itemId);
 
 // kind 0: partners of the store kind (LeixingFlag 1); kind 1: partners under the extra
-// condition; kind 2: departments under the extra condition, by DepartID. Names trimmed, ids
+// condition; kind 2: departments under the extra condition that are the operator's stores (his
+// store jurisdiction; an operator without one has every store), by DepartID. Names trimmed, ids
 // attached; `firstItem`, when given, comes first with the id 0.
 bool FillClientDepartCombo(QComboBox* combo, int kind, const QString& extraCondition = {},
                            const QVariantList& params = {}, const QString& firstItem = {});

@@ -6,6 +6,7 @@
 
 #include "core/server/Numbering.h"
 #include "core/server/PlateText.h"
+#include "core/server/StoreScope.h"
 #include "db/Connection.h"
 #include "db/Error.h"
 #include "db/Query.h"
@@ -165,6 +166,15 @@ void markAffiliation(db::Connection& conn, WritePath path, const QString& operat
                     {~(kAffiliated | kFixedPrice), bits, textOrNull(contract), car.value(2), car.value(3)});
 }
 
+void RefuseStoreOutside(db::Connection& conn, const QString& operation, const QString& operatorId,
+                        const DocumentRecord& document, const DocumentRecord* stored, const DocumentRecord* loaded) {
+    const std::optional<int> store = document.DepartID;
+    if (!store || (stored && stored->DepartID == store) || (loaded && loaded->DepartID == store))
+        return;
+    if (!core::server::mayUseStore(conn, operatorId, store))
+        throw db::Refused(operation, core::server::storeOutsideText(conn, QStringLiteral("服务门店"), *store));
+}
+
 SavedDocument P_RepZulinInfoSave(db::Connection& conn, DocumentRecord& order, const QString& operatorId,
                                  bool clashAccepted, const DocumentRecord* loaded) {
     db::Transaction tx(conn);
@@ -177,6 +187,7 @@ SavedDocument P_RepZulinInfoSave(db::Connection& conn, DocumentRecord& order, co
     bool voided = false;
     if (isNew) {
         RefuseUnknownCustomer(conn, kSaveOperation, order.CustomCode);
+        RefuseStoreOutside(conn, kSaveOperation, operatorId, order);
         RefuseScheduleClash(conn, kSaveOperation, BookingOf(order, kScheduleRental), clashAccepted);
         order.InputMan = operatorId;
         order.CarCode = core::server::fn_GetDanCode(conn, conn.serverNow(), kRentalSeries);
@@ -187,6 +198,7 @@ SavedDocument P_RepZulinInfoSave(db::Connection& conn, DocumentRecord& order, co
         if (!loaded && stored.record.RowVersion != order.RowVersion)
             throw db::ChangedElsewhere(kSaveOperation);
         RefuseUnknownCustomer(conn, kSaveOperation, order.CustomCode, stored.record.CustomCode);
+        RefuseStoreOutside(conn, kSaveOperation, operatorId, order, &stored.record, loaded);
         voided = stored.record.DanjuFlags & kVoid;
         keepTakenDeposit(order, stored);
         if (BooksCarAnew(order, stored.record, voided || stored.returned))

@@ -44,6 +44,13 @@ SavedDocument P_RepZulinInfoSave(db::Connection& conn, DocumentRecord& order, co
 void RefuseUnknownCustomer(db::Connection& conn, const QString& operation, const QString& code,
                            const QString& storedCode = QString());
 
+// A document's store is one of the operator's (core::server::mayUseStore), or the one it holds
+// already: as stored (`stored`) or as the window loaded it (`loaded`, which a merged save leaves as
+// stored). Otherwise refused (db::Refused of `operation`, "“服务门店”不在操作员的门店权限内：<store>").
+void RefuseStoreOutside(db::Connection& conn, const QString& operation, const QString& operatorId,
+                        const DocumentRecord& document, const DocumentRecord* stored = nullptr,
+                        const DocumentRecord* loaded = nullptr);
+
 // The booking a document's save writes, for RefuseScheduleClash: its car and CarBeginDate to
 // CarEndDate, and for a rental order the reservation it names.
 CarBooking BookingOf(const DocumentRecord& document, int scheduleKind);

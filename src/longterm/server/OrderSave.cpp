@@ -179,6 +179,7 @@ rental::server::SavedDocument P_RepChangzuInfoSave(db::Connection& conn, rental:
     ChangzuExtras written = extras;
     if (isNew) {
         rental::server::RefuseUnknownCustomer(conn, kOperation, order.CustomCode);
+        rental::server::RefuseStoreOutside(conn, kOperation, operatorId, order);
         checkSchedule();
         order.InputMan = operatorId;
         order.CarCode = core::server::fn_GetDanCode(conn, conn.serverNow(), kLongTermSeries);
@@ -189,6 +190,7 @@ rental::server::SavedDocument P_RepChangzuInfoSave(db::Connection& conn, rental:
                                               std::nullopt});
         const StoredState stored = readStored(gate, order, !loaded);
         rental::server::RefuseUnknownCustomer(conn, kOperation, order.CustomCode, stored.record.CustomCode);
+        rental::server::RefuseStoreOutside(conn, kOperation, operatorId, order, &stored.record, loaded);
         if (stored.booksCarAnew)
             checkSchedule();
         marksFrozen = stored.marksFrozen;

@@ -48,6 +48,7 @@ SavedDocument P_RepZulinInfoSave_Yuyue(db::Connection& conn, DocumentRecord& res
     reservation.CarCPH = core::server::NormalizePlate(reservation.CarCPH);
     if (reservation.FixNum < 1) {
         RefuseUnknownCustomer(conn, kReservationSaveOperation, reservation.CustomCode);
+        RefuseStoreOutside(conn, kReservationSaveOperation, operatorId, reservation);
         RefuseScheduleClash(conn, kReservationSaveOperation, BookingOf(reservation, kScheduleReservation),
                             clashAccepted);
         reservation.InputMan = operatorId;
@@ -58,6 +59,7 @@ SavedDocument P_RepZulinInfoSave_Yuyue(db::Connection& conn, DocumentRecord& res
                               std::nullopt});
         const DocumentRecord stored = keepTakenDeposit(gate, reservation, !loaded);
         RefuseUnknownCustomer(conn, kReservationSaveOperation, reservation.CustomCode, stored.CustomCode);
+        RefuseStoreOutside(conn, kReservationSaveOperation, operatorId, reservation, &stored, loaded);
         if (BooksCarAnew(reservation, stored, stored.DanjuFlags & (kVoid | kTakenUp)))
             RefuseScheduleClash(conn, kReservationSaveOperation, BookingOf(reservation, kScheduleReservation),
                                 clashAccepted);
