@@ -26,6 +26,7 @@
 #include <QStatusBar>
 #include <QToolBar>
 #include <QToolButton>
+#include <exception>
 
 namespace customers {
 
@@ -50,6 +51,7 @@ core::ListDefinition customListDefinition() {
     d.baseSql = customerListQuery({}, {}, db::localToday()).sql;
     d.keyField = QStringLiteral("CustomID");
     d.codeField = QStringLiteral("CustomCode");
+    d.rowsTable = {QStringLiteral("CustomInfo"), d.keyField, d.codeField};
     d.order = customerListOrder();
     d.gridSection = QStringLiteral("DBGrid1_CustomList");
     d.exportTitle = QStringLiteral("客户信息表");
@@ -233,11 +235,6 @@ void TFrmCustomList::updateButtons() {
     TbSms->setEnabled(rows && core::HasRight(kRightCustomerSms));
 }
 
-qint64 TFrmCustomList::currentCustomId() const {
-    const int row = currentRow();
-    return row >= 0 ? GoodsInfo->key(row).toLongLong() : 0;
-}
-
 QString TFrmCustomList::currentText(const char* field) const {
     const int row = currentRow();
     return row >= 0 ? GoodsInfo->value(row, QString::fromLatin1(field)).toString().trimmed() : QString();
@@ -250,25 +247,41 @@ void TFrmCustomList::TbAddClick() {
     requery();
 }
 
+// The editor guards its own save against a change made elsewhere since it loaded the record.
 void TFrmCustomList::TbEditClick() {
-    const qint64 id = currentCustomId();
-    if (id <= 0)
+    const auto row = core::CurrentListRow(*GoodsInfo, currentRow());
+    if (!row)
         return;
-    ShowCustomListEdit(id, 0, DBGrid1);
+    ShowCustomListEdit(row->key.toLongLong(), 0, DBGrid1);
     requery();
 }
 
 void TFrmCustomList::TbDelClick() {
-    const qint64 id = currentCustomId();
-    if (id <= 0 || !core::MayRun(kDelete))
+    if (!core::CurrentListRow(*GoodsInfo, currentRow()) || !core::MayRun(kDelete))
         return;
     const QString code = currentText("CustomCode");
     const QString name = currentText("CustomName");
     if (!core::AskYes(QStringLiteral("您是否确定要删除客户档案 %1 %2 吗？").arg(code, name)))
         return;
-    if (!core::ChangeUnlessRefused([&] { CustomerData::remove(core::DM_data->conn(), id); }, QStringLiteral("UntCustomList"),
-                                   QStringLiteral("TbDelClick"), code))
+    // The customer as the list showed him: one changed or deleted elsewhere since is named. A
+    // refusal is told once the transaction has ended.
+    std::exception_ptr failure;
+    const bool deleted = ActOnCurrentRow([&](const core::ListRow& row) -> std::optional<QString> {
+        try {
+            CustomerData::remove(core::DM_data->conn(), row.key.toLongLong());
+        } catch (const std::exception&) {
+            failure = std::current_exception();
+            return QString();
+        }
+        return std::nullopt;
+    });
+    if (failure)
+        core::ChangeUnlessRefused([&] { std::rethrow_exception(failure); }, QStringLiteral("UntCustomList"),
+                                  QStringLiteral("TbDelClick"), code);
+    if (!deleted) {
+        requery();
         return;
+    }
     core::write_sys_log(core::DM_data->LoginUserID, kTitle, QStringLiteral("删除客户档案 客户编号：") + code);
     core::ShowInfo(QStringLiteral("删除成功!"));
     requery();
@@ -282,20 +295,26 @@ void TFrmCustomList::TbImportClick() {
 }
 
 void TFrmCustomList::TbChongzhiClick() {
-    const qint64 id = currentCustomId();
-    if (id > 0 && core::MayRun(kRecharge) && CustomerFeatures::open(kFeatureRecharge, id))
+    if (!core::CurrentListRow(*GoodsInfo, currentRow()) || !core::MayRun(kRecharge))
+        return;
+    const auto row = CurrentRowAsShown();
+    if (row && CustomerFeatures::open(kFeatureRecharge, row->key.toLongLong()))
         requery();
 }
 
 void TFrmCustomList::TbDuihuanClick() {
-    const qint64 id = currentCustomId();
-    if (id > 0 && core::MayRun(kExchange) && CustomerFeatures::open(kFeatureExchange, id))
+    if (!core::CurrentListRow(*GoodsInfo, currentRow()) || !core::MayRun(kExchange))
+        return;
+    const auto row = CurrentRowAsShown();
+    if (row && CustomerFeatures::open(kFeatureExchange, row->key.toLongLong()))
         requery();
 }
 
 void TFrmCustomList::TbJifenClearClick() {
-    const qint64 id = currentCustomId();
-    if (id > 0 && core::MayRun(kPointsClearing) && CustomerFeatures::open(kFeaturePointsClearing, id))
+    if (!core::CurrentListRow(*GoodsInfo, currentRow()) || !core::MayRun(kPointsClearing))
+        return;
+    const auto row = CurrentRowAsShown();
+    if (row && CustomerFeatures::open(kFeaturePointsClearing, row->key.toLongLong()))
         requery();
 }
 

@@ -50,7 +50,6 @@ private:
     void runQuery(const CustomerQuery& query);
     void requery();
     void updateButtons();
-    qint64 currentCustomId() const;
     QString currentText(const char* field) const;
 
     bool customListShown_ = false;

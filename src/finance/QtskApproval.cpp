@@ -1,10 +1,12 @@
 #include "finance/QtskApproval.h"
 
 #include "core/base/Refusal.h"
+#include "core/lists/ListAction.h"
 #include "db/Connection.h"
 #include "db/WriteGuard.h"
 #include "db/Error.h"
 #include "db/Query.h"
+#include "db/RowVersion.h"
 #include "finance/QtskKinds.h"
 
 namespace finance {
@@ -32,8 +34,8 @@ void logRow(db::Connection& conn, const QString& operatorId, const QtskKindInfo&
 } // namespace
 
 std::optional<QtskState> ReadQtskState(db::Connection& conn, qint64 id) {
-    db::Query q(conn, QStringLiteral("SELECT InOutType, InOutFlags, Skcode, SellMan, CheckDate, SKMoneys, SjbxMoneys "
-                                     "FROM qtsk WHERE SkRecnum = ?"));
+    db::Query q(conn, QStringLiteral("SELECT InOutType, InOutFlags, Skcode, SellMan, CheckDate, SKMoneys, SjbxMoneys, "
+                                     "RowVersion FROM qtsk WHERE SkRecnum = ?"));
     q.bind(id).exec();
     if (!q.next())
         return std::nullopt;
@@ -44,12 +46,22 @@ std::optional<QtskState> ReadQtskState(db::Connection& conn, qint64 id) {
     s.sellMan = q.text(3).trimmed();
     s.checkDate = q.dateTime(4);
     s.amount = q.money(qtskKind(s.kind).hasDeduction ? 6 : 5).value_or(Money());
+    s.rowVersion = q.integer(7);
     return s;
 }
 
 void ApproveQtskInside(db::Connection& conn, qint64 id, const QString& operatorId, const QDateTime& now,
-                       bool refuseOwn, const std::optional<Money>& booked) {
+                       bool refuseOwn, const std::optional<Money>& booked, std::optional<qint64> shownVersion) {
     db::Transaction tx(conn);
+    if (shownVersion) {
+        // Locked before anything is read: the document approved is the one the operator saw.
+        const auto stored = db::lockAndReadRow(conn, QStringLiteral("qtsk"), QStringLiteral("SkRecnum"), id,
+                                               {QStringLiteral("RowVersion")});
+        if (!stored)
+            throw core::Refusal(kMissing);
+        if (stored->value(0).toLongLong() != *shownVersion)
+            throw core::Refusal(core::ListActionReport::changedText());
+    }
     const QtskState s = stateOf(conn, id);
     const QtskKindInfo& info = qtskKind(s.kind);
     if (!(s.flags & QtskPrinted))
@@ -71,8 +83,9 @@ void ApproveQtskInside(db::Connection& conn, qint64 id, const QString& operatorI
     tx.commit();
 }
 
-void ApproveQtsk(db::Connection& conn, qint64 id, const QString& operatorId, const QDateTime& now, bool refuseOwn) {
-    ApproveQtskInside(conn, id, operatorId, now, refuseOwn, std::nullopt);
+void ApproveQtsk(db::Connection& conn, qint64 id, const QString& operatorId, const QDateTime& now, bool refuseOwn,
+                 std::optional<qint64> shownVersion) {
+    ApproveQtskInside(conn, id, operatorId, now, refuseOwn, std::nullopt, shownVersion);
 }
 
 qint64 ReverseQtskInside(db::Connection& conn, qint64 id, const QString& operatorId,

@@ -26,6 +26,7 @@ struct QtskState {
     QString sellMan;
     QDateTime checkDate;
     Money amount;   // the kind's booked amount (SjbxMoneys on reimbursements), NULL as 0
+    qint64 rowVersion = 0;
 };
 std::optional<QtskState> ReadQtskState(db::Connection& conn, qint64 id);
 
@@ -33,12 +34,17 @@ std::optional<QtskState> ReadQtskState(db::Connection& conn, qint64 id);
 // already ("该单已审核，不需再审核!"), or, with `refuseOwn`, when the operator is its SellMan
 // (the kind's message). `booked` is the amount the money dialog wrote in this transaction
 // (nothing when no money is booked); it must equal the stored amount read here, else the
-// document changed after the dialog opened and the approval is refused. Sets bit 2 (and bit 8
+// document changed after the dialog opened and the approval is refused. With `shownVersion` (the
+// RowVersion of the document as the list showed it), the document is locked first and refused
+// when it was changed since (core::ListActionReport::changedText(), as every list action says). Sets bit 2 (and bit 8
 // when money was booked), CheckMan and CheckDate = `now`, and writes the log row.
 void ApproveQtskInside(db::Connection& conn, qint64 id, const QString& operatorId, const QDateTime& now,
-                       bool refuseOwn, const std::optional<Money>& booked);
+                       bool refuseOwn, const std::optional<Money>& booked,
+                       std::optional<qint64> shownVersion = std::nullopt);
 // The same in a transaction of its own, for an approval that books no money.
-void ApproveQtsk(db::Connection& conn, qint64 id, const QString& operatorId, const QDateTime& now, bool refuseOwn);
+void ApproveQtsk(db::Connection& conn, qint64 id, const QString& operatorId, const QDateTime& now, bool refuseOwn,
+                 std::optional<qint64> shownVersion = std::nullopt);
+
 
 // Red-reverses an approved document: refused when it is missing, not approved
 // ("该单未审核，可以直接删除!") or reversed already ("该单已经是红冲单据!"). Adds bit 4 and inserts

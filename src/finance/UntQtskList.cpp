@@ -152,10 +152,14 @@ void TFrmQtskList::TbBatchPrintClick() {
 }
 
 void TFrmQtskList::TbCheckClick() {
-    if (!TbCheck->isEnabled() || currentRow() < 0 || !mayApproveNow())
+    // The highlighted document by its key, as the list showed it.
+    const std::optional<core::ListRow> row = core::CurrentListRow(*GoodsInfo, currentRow());
+    if (!row || !TbCheck->isEnabled() || !mayApproveNow())
         return;
     const QtskKindInfo& info = qtskKind(kind_);
-    const qint64 id = currentKey().toLongLong();
+    const qint64 id = row->key.toLongLong();
+    const std::optional<qint64> shown =
+        row->version == db::KeySnapshot::kNoVersion ? std::nullopt : std::optional<qint64>(row->version);
     auto& dm = *core::DM_data;
     const QString operatorId = dm.LoginUserID.trimmed();
     try {
@@ -163,6 +167,14 @@ void TFrmQtskList::TbCheckClick() {
         const auto state = ReadQtskState(dm.conn(), id);
         if (!state) {
             tell(u"单据不存在，可能已被删除！"_s);
+            requery();
+            return;
+        }
+        // Changed since it was shown: refused before any money is asked for (and again, under the
+        // lock, in the transaction that approves and books).
+        if (shown && state->rowVersion != *shown) {
+            tell(core::ListActionReport::changedText(), ui::Icon::Warning);
+            requery();
             return;
         }
         if (!(state->flags & QtskPrinted)) {
@@ -181,13 +193,13 @@ void TFrmQtskList::TbCheckClick() {
         }
         // A zero amount books nothing.
         if (core::GetSysbaseValue(info.approvalSwitch) == 1 && !state->amount.isZero()) {
-            const DocumentUpdate update = [id, operatorId, refuseOwn](db::Connection& c, const WrittenReceipt& written) {
-                ApproveQtskInside(c, id, operatorId, c.serverNow(), refuseOwn, written.amount);
+            const DocumentUpdate update = [id, operatorId, refuseOwn, shown](db::Connection& c, const WrittenReceipt& written) {
+                ApproveQtskInside(c, id, operatorId, c.serverNow(), refuseOwn, written.amount, shown);
             };
             if (!bookMoney(info, id, info.summary(false), state->amount, update))
                 return;
         } else {
-            ApproveQtsk(dm.conn(), id, operatorId, core::GetServerDateTime(), refuseOwn);
+            ApproveQtsk(dm.conn(), id, operatorId, core::GetServerDateTime(), refuseOwn, shown);
         }
     } catch (const core::Refusal& r) {
         tell(r.text());

@@ -45,6 +45,9 @@ std::optional<int> FilterPanelValues::id(const char* name) const {
 }
 
 bool OpenCarQuery(core::QueryListForm* form, const CarQuery& query, const QString& unit, const QString& title) {
+    // Read again after an action, the highlight stays on the same row by its key, or none.
+    const QVariant key = form->currentKey();
+    const int column = form->DBGrid1->currentColumn();
     form->GoodsInfo->setStatement(query.sql, query.params);
     try {
         form->GoodsInfo->open();
@@ -52,6 +55,8 @@ bool OpenCarQuery(core::QueryListForm* form, const CarQuery& query, const QStrin
         core::WriteErrorLog(e, unit, QStringLiteral("Query"), title);
         return false;
     }
+    if (key.isValid())
+        form->keepCurrentRow(key, column);
     core::SetFieldFormats(form->GoodsInfo, false);
     form->StatusPaneNum->setText(QStringLiteral("合计：%1").arg(form->GoodsInfo->totalRows()));
     return true;

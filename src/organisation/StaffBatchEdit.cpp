@@ -16,7 +16,7 @@ bool StaffBatchEdit::anyChosen() const {
         || information.chosen || other.chosen || stopped.chosen;
 }
 
-int StaffBatchEdit::apply(db::Connection& conn, const QString& initialPassword) const {
+int StaffBatchEdit::apply(db::Connection& conn, const QString& code, const QString& initialPassword) const {
     db::Transaction tx(conn);
 
     QStringList sets;
@@ -37,57 +37,56 @@ int StaffBatchEdit::apply(db::Connection& conn, const QString& initialPassword) 
         values << *TichengFlag;
     }
     if (!sets.isEmpty()) {
-        values << departId;
+        values << code;
         conn.exec(QStringLiteral("UPDATE DepartPeson SET ") + sets.join(QStringLiteral(", "))
-                      + QStringLiteral(" WHERE DepartID = ?"),
+                      + QStringLiteral(" WHERE C_code = ?"),
                   values);
     }
 
     int created = 0;
     if (systemOperator.chosen && systemOperator.set) {
-        conn.exec(QStringLiteral("UPDATE DepartPeson SET FlagInt = FlagInt | 1 WHERE DepartID = ?"), {departId});
+        conn.exec(QStringLiteral("UPDATE DepartPeson SET FlagInt = FlagInt | 1 WHERE C_code = ?"), {code});
         std::vector<std::pair<QString, QString>> missing;
         {
             db::Query q(conn, QStringLiteral(
-                "SELECT p.C_code, p.C_name FROM DepartPeson p WHERE p.DepartID = ? AND NOT EXISTS "
+                "SELECT p.C_code, p.C_name FROM DepartPeson p WHERE p.C_code = ? AND NOT EXISTS "
                 "(SELECT 1 FROM Z_sys_user u WHERE UPPER(u.C_userid) = UPPER(p.C_code)) ORDER BY p.C_code"));
-            q.bind(departId).exec();
+            q.bind(code).exec();
             while (q.next())
                 missing.emplace_back(q.text(0).trimmed(), q.text(1).trimmed());
         }
         if (!missing.empty()) {
-            // Every new account starts with the same known password; one hash serves them all.
+            // A new account starts with the known initial password, stored as its hash.
             const QString hash = core::server::hashPassword(initialPassword);
-            for (const auto& [code, name] : missing) {
+            for (const auto& [userId, name] : missing) {
                 // A new account starts with no rights, whatever an older account of the same
                 // code left behind.
-                conn.exec(QStringLiteral("DELETE FROM UserPower WHERE UPPER(UserID) = UPPER(?)"), {code});
+                conn.exec(QStringLiteral("DELETE FROM UserPower WHERE UPPER(UserID) = UPPER(?)"), {userId});
                 conn.exec(QStringLiteral("INSERT INTO Z_sys_user (C_userid, C_username, pwd) VALUES (?, ?, ?)"),
-                          {code, name, hash});
+                          {userId, name, hash});
             }
             created = static_cast<int>(missing.size());
         }
     } else if (systemOperator.chosen) {
         conn.exec(QStringLiteral("UPDATE DepartPeson SET FlagInt = FlagInt - (FlagInt & 1) "
-                                 "WHERE DepartID = ? AND UPPER(C_code) <> 'ADMIN'"),
-                  {departId});
-        // The accounts go with their rights: none of them comes back when the people are made
-        // operators again.
-        const QString removed = QStringLiteral(
-            "(SELECT UPPER(u.C_userid) FROM Z_sys_user u JOIN DepartPeson p ON UPPER(p.C_code) = UPPER(u.C_userid) "
-            "WHERE p.DepartID = ? AND UPPER(u.C_userid) <> 'ADMIN')");
-        conn.exec(QStringLiteral("DELETE FROM UserPower WHERE UPPER(UserID) IN ") + removed, {departId});
+                                 "WHERE C_code = ? AND UPPER(C_code) <> 'ADMIN'"),
+                  {code});
+        // The account goes with its rights: none of them comes back when the person is made an
+        // operator again.
+        conn.exec(QStringLiteral("DELETE FROM UserPower WHERE UPPER(UserID) <> 'ADMIN' AND UPPER(UserID) IN "
+                                 "(SELECT UPPER(u.C_userid) FROM Z_sys_user u WHERE UPPER(u.C_userid) = UPPER(?))"),
+                  {code});
         conn.exec(QStringLiteral("DELETE FROM Z_sys_user WHERE UPPER(C_userid) <> 'ADMIN' AND UPPER(C_userid) IN "
-                                 "(SELECT UPPER(C_code) FROM DepartPeson WHERE DepartID = ?)"),
-                  {departId});
+                                 "(SELECT UPPER(C_code) FROM DepartPeson WHERE C_code = ?)"),
+                  {code});
     }
 
     const auto classBit = [&](const Flag& f, int bit) {
         if (!f.chosen)
             return;
-        conn.exec(f.set ? QStringLiteral("UPDATE DepartPeson SET UserClass = UserClass | ? WHERE DepartID = ?")
-                        : QStringLiteral("UPDATE DepartPeson SET UserClass = UserClass - (UserClass & ?) WHERE DepartID = ?"),
-                  {bit, departId});
+        conn.exec(f.set ? QStringLiteral("UPDATE DepartPeson SET UserClass = UserClass | ? WHERE C_code = ?")
+                        : QStringLiteral("UPDATE DepartPeson SET UserClass = UserClass - (UserClass & ?) WHERE C_code = ?"),
+                  {bit, code});
     };
     classBit(driver, 1);
     classBit(salesman, 2);
@@ -96,7 +95,7 @@ int StaffBatchEdit::apply(db::Connection& conn, const QString& initialPassword) 
     classBit(other, 16);
 
     if (stopped.chosen)
-        conn.exec(QStringLiteral("UPDATE DepartPeson SET I_signed = ? WHERE DepartID = ?"), {stopped.set ? 0 : 1, departId});
+        conn.exec(QStringLiteral("UPDATE DepartPeson SET I_signed = ? WHERE C_code = ?"), {stopped.set ? 0 : 1, code});
 
     tx.commit();
     return created;

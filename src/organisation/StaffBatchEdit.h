@@ -11,8 +11,8 @@ class Connection;
 
 namespace organisation {
 
-// The attributes the batch edit sets for every person of one department (only the people
-// whose DepartID is that department, not those of departments below it). Each item is
+// The attributes the batch edit sets for the people of one department the staff list shows,
+// one person at a time (the list's action hands over each person as shown). Each item is
 // applied only when chosen.
 struct StaffBatchEdit {
     struct Amount {
@@ -24,7 +24,6 @@ struct StaffBatchEdit {
         bool set = false;
     };
 
-    int departId = -1;
     Amount BasicSalary;
     Amount OntherM;
     Amount ywtc;
@@ -41,11 +40,12 @@ struct StaffBatchEdit {
 
     bool anyChosen() const;
 
-    // Applies the chosen items in one transaction: all of them or, on an error, none.
-    // Operator accounts created here get the initial password as a hash; accounts are deleted
-    // for everyone of the department except ADMIN, whose account always stays.
+    // Applies the chosen items to the person of staff code `code`, in one transaction (a
+    // savepoint inside the caller's): all of them or, on an error, none.
+    // An operator account created here gets the initial password as a hash; the account is
+    // deleted unless it is ADMIN's, which always stays.
     // Returns the number of accounts created. Errors propagate as db::Error.
-    int apply(db::Connection& conn, const QString& initialPassword) const;
+    int apply(db::Connection& conn, const QString& code, const QString& initialPassword) const;
 };
 
 } // namespace organisation

@@ -72,7 +72,7 @@ BoundSql StaffListQuery::statement() const {
         "(SELECT x.SBValues FROM SBItemValue x WHERE x.ItemID = 2 AND x.ValueOrder = a.C_dutyS) AS C_dutyS, "
         "a.OnWorkDate, a.OffWorkDate, a.BasicSalary, a.OntherM, a.ywtc, a.C_sremark, a.I_signed, a.UserClass, "
         "a.TichengFlag, a.FlagInt, a.JszCode, a.linzhengrq, a.daoqirq, a.ShijiJialin, a.zhunjiachexing, "
-        "a.fazhengjiguan, a.jianshiqingk, a.Jiashiticheng, a.DayMoney, a.msgflag, "
+        "a.fazhengjiguan, a.jianshiqingk, a.Jiashiticheng, a.DayMoney, a.msgflag, a.RowVersion, "
         "LTRIM(CASE WHEN (a.UserClass & 1) = 1 THEN '驾驶员' ELSE '' END"
         " || CASE WHEN (a.UserClass & 2) = 2 THEN ' 业务员' ELSE '' END"
         " || CASE WHEN (a.UserClass & 4) = 4 THEN ' 财务人员' ELSE '' END"

@@ -8,6 +8,7 @@
 #include "core/base/SysIni.h"
 #include "core/base/Ucommon.h"
 #include "core/base/UntDM_data.h"
+#include "core/lists/ListAction.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -36,7 +37,9 @@ StaffBatchEdit::Flag flagItem(const QCheckBox* edit, const QCheckBox* value) {
 
 } // namespace
 
-TFrmPensonPlEdit::TFrmPensonPlEdit(int departId, QWidget* parent) : QDialog(parent), departId_(departId) {
+TFrmPensonPlEdit::TFrmPensonPlEdit(int departId, const QString& departName, std::vector<core::ListRow> people,
+                                   QWidget* parent)
+    : QDialog(parent), departId_(departId), departName_(departName), people_(std::move(people)) {
     setObjectName(QStringLiteral("TFrmPensonPlEdit"));
     setWindowTitle(QStringLiteral("人员属性批量修改"));
 
@@ -129,7 +132,6 @@ void TFrmPensonPlEdit::updateEnabled() {
 
 StaffBatchEdit TFrmPensonPlEdit::editFromControls() const {
     StaffBatchEdit e;
-    e.departId = departId_;
     e.BasicSalary = amountItem(ChkBasicSalary, EdtBasicSalary);
     e.OntherM = amountItem(ChkOntherM, EdtOntherM);
     e.ywtc = amountItem(ChkYwtc, EdtYwtc);
@@ -159,13 +161,36 @@ void TFrmPensonPlEdit::BtnOKClick() {
         core::ShowInfo(QStringLiteral("请至少选一样作为批量修改的对象.."));
         return;
     }
-    try {
-        e.apply(core::DM_data->conn(), core::SysIni().defaultPassword());
-    } catch (const std::exception& error) {
-        core::AppendErrorBlock(QString::fromUtf8(error.what()), core::ErrorKind(error),
-                               QStringLiteral("UntPensonPlEdit"), QStringLiteral("BtnOKClick"),
-                               QStringLiteral("批量修改人员属性"));
+    if (!core::AskYes(QStringLiteral("确定要批量修改部门“%1”的 %2 位人员吗？").arg(departName_).arg(people_.size())))
+        return;
+    auto& conn = core::DM_data->conn();
+    const QString password = core::SysIni().defaultPassword();
+    bool failed = false;
+    core::ListActionSpec spec;
+    spec.rows = {QStringLiteral("DepartPeson"), QStringLiteral("C_code"), QStringLiteral("C_code")};
+    spec.allOrNone = true;
+    spec.act = [&](const core::ListRow& person) -> std::optional<QString> {
+        try {
+            e.apply(conn, person.key.toString(), password);
+        } catch (const std::exception& error) {
+            core::AppendErrorBlock(QString::fromUtf8(error.what()), core::ErrorKind(error),
+                                   QStringLiteral("UntPensonPlEdit"), QStringLiteral("BtnOKClick"),
+                                   QStringLiteral("批量修改人员属性"));
+            failed = true;
+            return QString();
+        }
+        return std::nullopt;
+    };
+    const core::ListActionReport report = core::ActOnRows(conn, people_, spec);
+    if (failed) {
         core::ShowInfo(QStringLiteral("保存出错, 请检查原因！"));
+        return;
+    }
+    if (!report.allDone()) {
+        // Someone changed or deleted since the list showed him: nobody was changed; the list is
+        // read again behind the dialog.
+        core::ShowBox(QStringLiteral("系统提示"), report.message(), ui::Icon::Warning);
+        reject();
         return;
     }
     core::ShowInfo(QStringLiteral("批量修改成功！"));
@@ -174,8 +199,8 @@ void TFrmPensonPlEdit::BtnOKClick() {
     accept();
 }
 
-bool ShowPensonPlEdit(int departId) {
-    TFrmPensonPlEdit dlg(departId);
+bool ShowPensonPlEdit(int departId, const QString& departName, const std::vector<core::ListRow>& people) {
+    TFrmPensonPlEdit dlg(departId, departName, people);
     return ui::execDialog(dlg) == QDialog::Accepted;
 }
 

@@ -1,8 +1,10 @@
 #pragma once
 
+#include "core/lists/ListModel.h"
 #include "organisation/StaffBatchEdit.h"
 
 #include <QDialog>
+#include <vector>
 
 class QCheckBox;
 class QComboBox;
@@ -15,13 +17,17 @@ class TMoneyEdit;
 
 namespace organisation {
 
-// "人员属性批量修改": sets the chosen attributes of every person of one department.
+// "人员属性批量修改": sets the chosen attributes of the people of one department the staff list
+// shows (`people`, each as the list showed it).
 class TFrmPensonPlEdit : public QDialog {
     Q_OBJECT
 public:
-    explicit TFrmPensonPlEdit(int departId, QWidget* parent = nullptr);
+    TFrmPensonPlEdit(int departId, const QString& departName, std::vector<core::ListRow> people,
+                     QWidget* parent = nullptr);
 
-    // 确认: applies the chosen items; accepts the dialog after success.
+    // 确认: asks, naming the department and how many people it changes, then applies the chosen
+    // items to every one of them or, when one was changed or deleted since the list showed it,
+    // to none (and names him); accepts the dialog after success.
     void BtnOKClick();
     // The edit as the controls hold it.
     StaffBatchEdit editFromControls() const;
@@ -62,9 +68,12 @@ private:
     void updateEnabled();
 
     int departId_;
+    QString departName_;
+    std::vector<core::ListRow> people_;
 };
 
-// Shows the batch edit of a department modally; true when it was applied.
-bool ShowPensonPlEdit(int departId);
+// Shows the batch edit of the people of a department the list shows, modally; true when it was
+// applied.
+bool ShowPensonPlEdit(int departId, const QString& departName, const std::vector<core::ListRow>& people);
 
 } // namespace organisation

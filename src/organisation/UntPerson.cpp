@@ -356,7 +356,21 @@ void TFrmperson::TbBatchClick() {
     const int id = selectedDepartId();
     if (id < 0)
         return;
-    ShowPensonPlEdit(id);
+    // The people of the department as the list shows them: under a search, only those of the
+    // department it found; someone added elsewhere since, or of a department below, is not changed.
+    const QString depart = TreeView1->currentItem()->text(0).trimmed();
+    std::vector<core::ListRow> people;
+    if (PensonList->isOpen())
+        for (const core::ListRow& row : PensonList->allRows())
+            if (!PensonList->isGone(int(row.position))
+                && PensonList->value(int(row.position), QStringLiteral("DepartID")).toInt() == id)
+                people.push_back(row);
+    if (people.empty()) {
+        core::ShowBox(QStringLiteral("系统提示"), QStringLiteral("列表中没有部门“%1”的人员！").arg(depart),
+                      ui::Icon::Information);
+        return;
+    }
+    ShowPensonPlEdit(id, depart, people);
     requery();
 }
 

@@ -8,6 +8,7 @@
 #include "customers/UntCustomList.h"
 #include "customers/UntPlmsg.h"
 #include "support/AppTest.h"
+#include "support/OtherDesk.h"
 #include "support/TestClock.h"
 
 #include <QComboBox>
@@ -204,6 +205,69 @@ TEST_F(CustomerListDbTest, DockedListShowsColoursAndDeletesOnlyFreeCustomers) {
     list.TbChongzhiClick();
     customers::CustomerFeatures::remove(customers::kFeatureRecharge);
     EXPECT_EQ(opened, list.GoodsInfo->key(0).toLongLong());
+}
+
+// The buttons on the current customer take the highlighted row by its key: with none highlighted
+// (a refresh lost the row) each says so and does nothing; 删除 and the money windows (充值提现,
+// 积分兑换, 积分清理) refuse a customer changed at another workstation since the list showed him,
+// naming him, and neither delete nor open anything; the list read again after a refusal keeps the
+// highlight on him.
+TEST_F(CustomerListDbTest, CurrentCustomerActionsTakeTheRowAsShown) {
+    customertest::addCustomer(conn(), customertest::Customer(u"C1"_s).withDepartId(store));
+    customertest::addCustomer(conn(), customertest::Customer(u"C2"_s).withDepartId(store));
+    QStringList opened;
+    for (const QString& feature : {customers::kFeatureRecharge, customers::kFeatureExchange, customers::kFeaturePointsClearing})
+        customers::CustomerFeatures::add(feature, [&opened, feature](qint64) { opened << feature; });
+    struct Action {
+        const char* name;
+        void (customers::TFrmCustomList::*click)();
+        bool asks;      // asks before it acts
+        bool checksVersion;
+    };
+    const Action actions[] = {
+        {"修改", &customers::TFrmCustomList::TbEditClick, false, false},
+        {"删除", &customers::TFrmCustomList::TbDelClick, true, true},
+        {"充值提现", &customers::TFrmCustomList::TbChongzhiClick, false, true},
+        {"积分兑换", &customers::TFrmCustomList::TbDuihuanClick, false, true},
+        {"积分清理", &customers::TFrmCustomList::TbJifenClearClick, false, true},
+    };
+    customers::TFrmCustomList list;
+    list.FormShow();
+    list.BtnQueryClick();
+    ASSERT_EQ(list.GoodsInfo->rowCount(), 2);
+
+    list.DBGrid1->setCurrentCell(0, 0);
+    testsupport::AtOtherDesk(conn(), [](db::Connection& other) {
+        testsupport::seedExec(other, u"DELETE FROM CustomInfo WHERE CustomCode = 'C1'"_s);
+    });
+    list.BtnQueryClick();
+    ASSERT_EQ(list.currentRow(), -1);
+    for (const Action& a : actions) {
+        SCOPED_TRACE(a.name);
+        ScriptedUi ui;
+        ui.expectBox(u"系统提示"_s, u"请先选择一条记录！"_s);
+        (list.*a.click)();
+    }
+
+    list.DBGrid1->setCurrentCell(0, 0);
+    for (const Action& a : actions) {
+        if (!a.checksVersion)
+            continue;
+        SCOPED_TRACE(a.name);
+        testsupport::AtOtherDesk(conn(), [&](db::Connection& other) {
+            testsupport::seedExec(other, u"UPDATE CustomInfo SET Notes = ? WHERE CustomCode = 'C2'"_s,
+                                  {QString::fromUtf8(a.name)});
+        });
+        ScriptedUi ui;
+        if (a.asks)
+            ui.expectBox(u"询问"_s, u"您是否确定要删除客户档案 C2 张三 吗？"_s, QMessageBox::Yes);
+        ui.expectBox(u"系统提示"_s, u"C2：已被其他用户修改，请重新查询后再处理"_s);
+        (list.*a.click)();
+    }
+    for (const QString& feature : {customers::kFeatureRecharge, customers::kFeatureExchange, customers::kFeaturePointsClearing})
+        customers::CustomerFeatures::remove(feature);
+    EXPECT_TRUE(opened.isEmpty()) << opened.join(u',').toStdString();
+    EXPECT_EQ(countRows(u"CustomInfo"_s), 1);
 }
 
 // As an order window calls it: a row chosen and 选择 gives its code; closing gives nothing; the

@@ -459,6 +459,69 @@ TEST_F(QtskFormsDbTest, ApprovalWithoutMoneyAndRefusals) {
     EXPECT_EQ(column(u"InOutFlags"_s, cancelled).toInt(), 1);
 }
 
+// 审核 takes the highlighted document as the list showed it: one changed at another workstation
+// since is refused and stays unapproved, before the payment dialog or while it waits (the dialog
+// says so and books nothing); once shown again it is approved. Without a highlighted row (a refresh lost it)
+// 审核 says so and approves nothing.
+TEST_F(QtskFormsDbTest, ApprovalTakesTheDocumentAsShown) {
+    setSwitch(11, 1);
+    loginAs(u"0001"_s);
+    const qint64 plain = qtsktest::addDocument(conn(), 3, u"FB-0"_s, store, u"500"_s, 1, u"S01"_s, u"500"_s, {});
+    const qint64 paid = qtsktest::addDocument(conn(), 3, u"FB-1"_s, store, u"300"_s, 1, u"S01"_s, {}, u"300"_s);
+    auto list = openList(3);
+    const auto changeAtOtherDesk = [this](qint64 id) {
+        testsupport::AtOtherDesk(conn(), [&](db::Connection& other) {
+            testsupport::seedExec(other, u"UPDATE qtsk SET SkNote = '改过' WHERE SkRecnum = ?"_s, {id});
+        });
+    };
+    const QString changed = u"已被其他用户修改，请重新查询后再处理"_s;
+
+    selectRow(*list, u"FB-0"_s);
+    changeAtOtherDesk(plain);
+    {
+        ScriptedUi ui;
+        ui.expectBox(u"系统提示"_s, changed);
+        list->TbCheckClick();
+    }
+    EXPECT_EQ(column(u"InOutFlags"_s, plain).toInt(), 1);
+    ASSERT_GE(list->currentRow(), 0);
+    EXPECT_EQ(list->GoodsInfo->code(list->currentRow()), u"FB-0"_s);
+    {
+        ScriptedUi ui;
+        ui.expectBox(u"系统提示"_s, u"审核成功!"_s);
+        list->TbCheckClick();
+    }
+    EXPECT_EQ(column(u"InOutFlags"_s, plain).toInt(), 1 | 2);
+
+    selectRow(*list, u"FB-1"_s);
+    {
+        ScriptedUi ui;
+        ui.expectDialog(u"TFrmFinFkInfo"_s, [&](QDialog& d) {
+              changeAtOtherDesk(paid);
+              auto& f = static_cast<finance::TFrmFinFkInfo&>(d);
+              f.OnthName->setText(u"现金"_s);
+              f.OnthMoney->setText(u"300"_s);
+              f.btnSave->click();
+              return d.result();
+          }).expectBox(u"系统提示"_s, changed).expectBox(u"系统提示"_s, u"付款保存取消, 如需操作请重新保存！"_s);
+        list->TbCheckClick();
+    }
+    EXPECT_EQ(column(u"InOutFlags"_s, paid).toInt(), 1);
+    EXPECT_EQ(countRows(u"FinSyInfo"_s), 0);
+
+    testsupport::AtOtherDesk(conn(), [&](db::Connection& other) {
+        testsupport::seedExec(other, u"DELETE FROM qtsk WHERE SkRecnum = ?"_s, {paid});
+    });
+    list->RefreshClick();
+    EXPECT_EQ(list->currentRow(), -1);
+    {
+        ScriptedUi ui;
+        ui.expectBox(u"系统提示"_s, u"请先选择一条记录！"_s);
+        list->TbCheckClick();
+    }
+    EXPECT_EQ(scalar(u"SELECT COUNT(*) FROM qtsk WHERE CheckDate IS NOT NULL"_s).toInt(), 1);
+}
+
 // 批量打印 asks first; answered, it prints every document of the result once and records each.
 TEST_F(QtskFormsDbTest, BatchPrintAsksFirst) {
     for (const auto* number : {u"FB-1", u"FB-2", u"FB-3"})

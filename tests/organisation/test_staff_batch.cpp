@@ -1,5 +1,6 @@
 #include "core/server/PasswordHash.h"
 #include "organisation/StaffBatchEdit.h"
+#include "db/Connection.h"
 #include "support/DbTest.h"
 
 using namespace Qt::StringLiterals;
@@ -22,6 +23,15 @@ protected:
         return scalar(u"SELECT "_s + col + u" FROM DepartPeson WHERE C_code = ?"_s, {code}).toString();
     }
     int accounts() { return scalar(u"SELECT COUNT(*) FROM Z_sys_user"_s).toInt(); }
+    // The edit applied to the people of department 1, as the staff list hands them over.
+    int apply(const StaffBatchEdit& e) {
+        db::Transaction tx(conn());
+        int created = 0;
+        for (const QString& code : {u"0001"_s, u"0002"_s, u"admin"_s})
+            created += e.apply(conn(), code, u"1"_s);
+        tx.commit();
+        return created;
+    }
     void expectOtherDepartmentUntouched() {
         EXPECT_EQ(column(u"UserClass"_s, u"0009"_s), u"3"_s);
         EXPECT_EQ(column(u"FlagInt"_s, u"0009"_s), u"1"_s);
@@ -33,18 +43,16 @@ protected:
 
 TEST_F(StaffBatchDbTest, ClassBitsAreSetOrClearedForTheDepartmentOnly) {
     StaffBatchEdit set;
-    set.departId = 1;
     set.driver = {true, true};
     set.other = {true, true};
     EXPECT_TRUE(set.anyChosen());
-    set.apply(conn(), u"1"_s);
+    apply(set);
     EXPECT_EQ(column(u"UserClass"_s, u"0001"_s), u"19"_s);
     EXPECT_EQ(column(u"UserClass"_s, u"0002"_s), u"17"_s);
 
     StaffBatchEdit clear;
-    clear.departId = 1;
     clear.driver = {true, false};
-    clear.apply(conn(), u"1"_s);
+    apply(clear);
     EXPECT_EQ(column(u"UserClass"_s, u"0001"_s), u"18"_s);
     EXPECT_EQ(column(u"UserClass"_s, u"0002"_s), u"16"_s);
     expectOtherDepartmentUntouched();
@@ -52,9 +60,8 @@ TEST_F(StaffBatchDbTest, ClassBitsAreSetOrClearedForTheDepartmentOnly) {
 
 TEST_F(StaffBatchDbTest, OperatorAccountsAreAddedWithTheInitialPasswordAndDeletedExceptAdmin) {
     StaffBatchEdit on;
-    on.departId = 1;
     on.systemOperator = {true, true};
-    EXPECT_EQ(on.apply(conn(), u"1"_s), 1); // only 0001 lacked an account; admin names ADMIN's
+    EXPECT_EQ(apply(on), 1); // only 0001 lacked an account; admin names ADMIN's
     const QString pwd = scalar(u"SELECT pwd FROM Z_sys_user WHERE C_userid = '0001'"_s).toString();
     EXPECT_TRUE(core::server::verifyPassword(pwd, u"1"_s));
     EXPECT_EQ(scalar(u"SELECT C_username FROM Z_sys_user WHERE C_userid = '0001'"_s).toString(), u"甲"_s);
@@ -62,9 +69,8 @@ TEST_F(StaffBatchDbTest, OperatorAccountsAreAddedWithTheInitialPasswordAndDelete
     EXPECT_EQ(accounts(), 4);
 
     StaffBatchEdit off;
-    off.departId = 1;
     off.systemOperator = {true, false};
-    off.apply(conn(), u"1"_s);
+    apply(off);
     EXPECT_EQ(scalar(u"SELECT COUNT(*) FROM Z_sys_user WHERE UPPER(C_userid) = 'ADMIN'"_s).toInt(), 1);
     EXPECT_EQ(accounts(), 2); // ADMIN and 0009 of the sub-department
     EXPECT_EQ(column(u"FlagInt"_s, u"0002"_s), u"0"_s);
@@ -103,12 +109,11 @@ TEST_F(StaffBatchDbTest, RemovedAccountsTakeTheirRightsWithThem) {
 
 TEST_F(StaffBatchDbTest, AmountsCommissionAndDuty) {
     StaffBatchEdit e;
-    e.departId = 1;
     e.BasicSalary = {true, Money::parse(u"3000.25")};
     e.OntherM = {true, std::nullopt};
     e.TichengFlag = 2;
     e.stopped = {true, true};
-    e.apply(conn(), u"1"_s);
+    apply(e);
     for (const QString& code : {u"0001"_s, u"0002"_s, u"admin"_s}) {
         EXPECT_EQ(Money::fromDb(scalar(u"SELECT BasicSalary FROM DepartPeson WHERE C_code = ?"_s, {code})),
                   Money::parse(u"3000.25"));
@@ -117,9 +122,8 @@ TEST_F(StaffBatchDbTest, AmountsCommissionAndDuty) {
         EXPECT_EQ(column(u"I_signed"_s, code), u"0"_s);
     }
     StaffBatchEdit back;
-    back.departId = 1;
     back.stopped = {true, false};
-    back.apply(conn(), u"1"_s);
+    apply(back);
     EXPECT_EQ(column(u"I_signed"_s, u"0001"_s), u"1"_s);
     expectOtherDepartmentUntouched();
     EXPECT_FALSE(StaffBatchEdit{}.anyChosen());
@@ -129,10 +133,9 @@ TEST_F(StaffBatchDbTest, AmountsCommissionAndDuty) {
 TEST_F(StaffBatchDbTest, AFailureUndoesEverything) {
     conn().execScript(u"DROP TABLE Z_sys_user"_s);
     StaffBatchEdit e;
-    e.departId = 1;
     e.BasicSalary = {true, Money::parse(u"1")};
     e.systemOperator = {true, false};
-    EXPECT_THROW(e.apply(conn(), u"1"_s), db::Error);
+    EXPECT_THROW(apply(e), db::Error);
     EXPECT_EQ(Money::fromDb(scalar(u"SELECT BasicSalary FROM DepartPeson WHERE C_code = '0001'"_s)), Money::fromUnits(100));
     EXPECT_EQ(column(u"FlagInt"_s, u"0002"_s), u"1"_s);
 }

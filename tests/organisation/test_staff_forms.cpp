@@ -11,6 +11,7 @@
 #include "organisation/UntPensonPlEdit.h"
 #include "organisation/UntPerson.h"
 #include "organisation/UntTelS.h"
+#include "support/OtherDesk.h"
 #include "support/AppTest.h"
 #include "support/ListChecks.h"
 
@@ -348,7 +349,7 @@ TEST_F(PersonListDbTest, BatchDialogAppliesTheChosenItems) {
     addStaff(u"1002"_s, u"李四"_s, east);
     TFrmperson list;
     list.FormShow();
-    ASSERT_TRUE(list.selectDepartment(east));
+    openDepartment(list, east);
     ScriptedUi ui;
     ui.expectDialog(u"TFrmPensonPlEdit"_s, [](QDialog& d) {
         auto& dlg = static_cast<TFrmPensonPlEdit&>(d);
@@ -365,12 +366,78 @@ TEST_F(PersonListDbTest, BatchDialogAppliesTheChosenItems) {
         return dlg.result();
     });
     ui.expectBox(u"提示"_s, u"请至少选一样作为批量修改的对象.."_s);
+    ui.expectBox(u"询问"_s, u"确定要批量修改部门“东门店”的 2 位人员吗？"_s, QMessageBox::Yes);
     ui.expectBox(u"提示"_s, u"批量修改成功！"_s);
     list.TbBatchClick();
     EXPECT_EQ(scalar(u"SELECT COUNT(*) FROM DepartPeson WHERE DepartID = ? AND UserClass = 1 AND I_signed = 0 AND DayMoney = 50"_s,
                      {east})
                   .toInt(),
               2);
+}
+
+// 批量修改 changes the people of the tree's department the grid shows, as it shows them: under a
+// search only those found; a person added at another workstation since is not changed, and one
+// changed there since is named and nobody is changed; a grid showing nobody of the department
+// says so.
+TEST_F(PersonListDbTest, BatchEditChangesThePeopleOfTheDepartmentShown) {
+    addOperator(u"1001"_s, u"张三"_s, east, {kStaffFormsQxEdit});
+    loginAs(u"1001"_s);
+    addStaff(u"1002"_s, u"李四"_s, east);
+    addStaff(u"1003"_s, u"王五"_s, east);
+    const auto stopOnOk = [](QDialog& d) {
+        auto& dlg = static_cast<TFrmPensonPlEdit&>(d);
+        dlg.ChkStoppedEdit->setChecked(true);
+        dlg.ChkStopped->setChecked(true);
+        dlg.BtnOKClick();
+        return dlg.result();
+    };
+    const auto stopped = [this] {
+        QStringList codes;
+        for (const QString& code : {u"1001"_s, u"1002"_s, u"1003"_s, u"1004"_s})
+            if (scalar(u"SELECT I_signed FROM DepartPeson WHERE C_code = ?"_s, {code}) == QVariant(0))
+                codes << code;
+        return codes.join(u',');
+    };
+    TFrmperson list;
+    list.FormShow();
+    openDepartment(list, east);
+
+    list.EdtName->setText(u"李"_s);
+    list.BtnQueryClick();
+    ASSERT_EQ(list.PensonList->rowCount(), 1);
+    {
+        ScriptedUi ui;
+        ui.expectDialog(u"TFrmPensonPlEdit"_s, stopOnOk)
+            .expectBox(u"询问"_s, u"确定要批量修改部门“东门店”的 1 位人员吗？"_s, QMessageBox::Yes)
+            .expectBox(u"提示"_s, u"批量修改成功！"_s);
+        list.TbBatchClick();
+    }
+    EXPECT_EQ(stopped(), u"1002"_s);
+
+    list.EdtName->setText(u"赵"_s);
+    list.BtnQueryClick();
+    {
+        ScriptedUi ui;
+        ui.expectBox(u"系统提示"_s, u"列表中没有部门“东门店”的人员！"_s);
+        list.TbBatchClick();
+    }
+
+    openDepartment(list, east);
+    testsupport::AtOtherDesk(conn(), [&](db::Connection& other) {
+        testsupport::seedExec(other, u"INSERT INTO DepartPeson (C_code, C_name, DepartID, I_signed) VALUES ('1004', '赵六', ?, 1)"_s,
+                              {east});
+        testsupport::seedExec(other, u"UPDATE DepartPeson SET C_sremark = '改过' WHERE C_code = '1003'"_s);
+    });
+    {
+        ScriptedUi ui;
+        ui.expectDialog(u"TFrmPensonPlEdit"_s, stopOnOk)
+            .expectBox(u"询问"_s, u"确定要批量修改部门“东门店”的 3 位人员吗？"_s, QMessageBox::Yes)
+            .expectBox(u"系统提示"_s, u"批量处理完成，共 3 张单据，其中 3 张未处理：\n"
+                                      "1003：已被其他用户修改，请重新查询后再处理\n须全部处理，已全部撤销。"_s);
+        list.TbBatchClick();
+    }
+    EXPECT_EQ(stopped(), u"1002"_s);
+    EXPECT_EQ(list.PensonList->rowCount(), 4);
 }
 
 TEST_F(PersonListDbTest, DeleteRefusesAPersonStillReferredTo) {

@@ -837,6 +837,16 @@ bool QueryListForm::ActOnCurrentRow(const std::function<std::optional<QString>(c
     return false;
 }
 
+std::optional<ListRow> QueryListForm::CurrentRowAsShown() {
+    std::optional<ListRow> shown;
+    if (!ActOnCurrentRow([&shown](const ListRow& row) -> std::optional<QString> {
+            shown = row;
+            return std::nullopt;
+        }))
+        return std::nullopt;
+    return shown;
+}
+
 void QueryListForm::refreshAfterAction() {
     if (!GoodsInfo->isOpen())
         return;

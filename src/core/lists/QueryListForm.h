@@ -86,8 +86,15 @@ public:
     // An action on the highlighted row, through ActOnRows: refused with a message when no row is
     // highlighted, or when the row changed or went since it was shown. True when done.
     bool ActOnCurrentRow(const std::function<std::optional<QString>(const ListRow&)>& act);
+    // The highlighted row for an action that opens a dialog on it (a money dialog, an editor that
+    // writes): nothing, with the message, when no row is highlighted or the row changed or went
+    // since it was shown; the dialog then guards its own write.
+    std::optional<ListRow> CurrentRowAsShown();
     // 刷新: the query of the panel run again, the highlight kept on the same row by its key.
     void RefreshClick();
+    // After the list was read again: the highlight on the row of `key` (in `column`), none when
+    // the list no longer holds it.
+    void keepCurrentRow(const QVariant& key, int column);
     // True when the list has ticked rows; "请选择单据后批量操作！" when it has rows but none is ticked.
     bool HasTickedRows();
 
@@ -170,7 +177,6 @@ private:
     void updateStatus();
     std::optional<KeptListTotals> keptTotals(const ListFilterValues& values, const ListLogin& login) const;
     void runBatchItem(const BatchItem& item);
-    void keepCurrentRow(const QVariant& key, int column);
     void exitClick();
     void logExit();
     void onCellClicked(int row, int column);
