@@ -90,17 +90,15 @@ TEST_F(StaffBatchDbTest, RemovedAccountsTakeTheirRightsWithThem) {
         return scalar(u"SELECT COUNT(*) FROM UserPower WHERE UserID = ?"_s, {QString::fromLatin1(user)}).toInt();
     };
     StaffBatchEdit off;
-    off.departId = 1;
     off.systemOperator = {true, false};
-    off.apply(conn(), u"1"_s);
+    apply(off);
     EXPECT_EQ(rights("0002"), 0);
     EXPECT_EQ(rights("0009"), 1);
     EXPECT_EQ(rights("ADMIN"), 1);
 
     StaffBatchEdit on;
-    on.departId = 1;
     on.systemOperator = {true, true};
-    EXPECT_EQ(on.apply(conn(), u"1"_s), 2);
+    EXPECT_EQ(apply(on), 2);
     EXPECT_EQ(rights("0001"), 0);
     EXPECT_EQ(rights("0002"), 0);
     const QString pwd = scalar(u"SELECT pwd FROM Z_sys_user WHERE C_userid = '0002'"_s).toString();
