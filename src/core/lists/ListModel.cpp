@@ -334,7 +334,7 @@ QString ListModel::versionField() const {
 // second column, or the third of a page in the order of a looked-up name, read whole).
 QString ListModel::snapshotSql() const {
     if (const ListLookup* lookup = sortedNameLookup())
-        return namePageKeySql(*lookup, true).replace(QStringLiteral(" LIMIT ? OFFSET ?"), QStringLiteral(" LIMIT -1"));
+        return namePageKeySql(*lookup, true);
     const QString version = versionField();
     return QStringLiteral("SELECT %1%2 FROM (")
                .arg(column(keyField_), version.isEmpty() ? QString() : QStringLiteral(", ") + column(version))
@@ -372,8 +372,9 @@ const ListLookup* ListModel::sortedNameLookup() const {
 // names and the rows' index by the key column, sorted by the list's key within a name only. The
 // keys the rows hold, which no source may name, are read from that index one after the other (a
 // step per key). NULL sorts where each engine's ORDER BY puts it, as in the joined statement.
-QString ListModel::namePageKeySql(const ListLookup& lookup, bool withVersion) const {
-    const QString version = withVersion && !versionField().isEmpty() ? QStringLiteral(", b.") + versionField() : QString();
+// Whole: every key with its version (the snapshot), else a page of keys (LIMIT ? OFFSET ?).
+QString ListModel::namePageKeySql(const ListLookup& lookup, bool whole) const {
+    const QString version = whole && !versionField().isEmpty() ? QStringLiteral(", b.") + versionField() : QString();
     const QString key = QStringLiteral("b.") + keyField_;
     const QString rowKey = QStringLiteral("b.") + lookup.keyColumn;
     const QString rows = QStringLiteral("(") + sql_ + QStringLiteral(") b");
@@ -406,7 +407,7 @@ QString ListModel::namePageKeySql(const ListLookup& lookup, bool withVersion) co
                           "SELECT (SELECT MIN(%1) FROM %2 WHERE %1 > codes.Code) FROM codes WHERE codes.Code IS NOT NULL) ")
                .arg(rowKey, rows)
          + arms.join(QStringLiteral(" UNION ALL ")) + QStringLiteral(" ORDER BY 2") + direction + QStringLiteral(", 1")
-         + direction + QStringLiteral(" LIMIT ? OFFSET ?");
+         + direction + (whole ? QString() : QStringLiteral(" LIMIT ? OFFSET ?"));
 }
 
 // The rows of a page by their keys, with their names looked up for those rows only.

@@ -371,7 +371,7 @@ private:
     QVariantList readKeys(const QString& sql, const QVariantList& params, qint64 count, qint64 offset) const;
     // The lookup whose name the list is sorted by, when that name says where it comes from.
     const ListLookup* sortedNameLookup() const;
-    QString namePageKeySql(const ListLookup& lookup, bool withVersion) const;
+    QString namePageKeySql(const ListLookup& lookup, bool whole) const;
     QVariantList snapshotParams() const;
     int snapshotVersionColumn() const;
     void fillCodes(std::vector<ListRow>& rows) const;
