@@ -132,7 +132,10 @@ struct SchemaModule {
 // changed since it was shown; the three rights that guard nothing are named as spare rights
 // instead of by number.
 inline constexpr int kListRowsVersionedVersion = 51;
-inline constexpr int kSchemaVersion = 51;
+// Version 52: the documents' index by kind and date carries the row version, so a list's keys and
+// versions in date order are read from the index alone.
+inline constexpr int kKeysInDateOrderVersion = 52;
+inline constexpr int kSchemaVersion = 52;
 
 // The statistics target of the columns the lists search by typed text or by a customer (names,
 // phones, plates, customer codes; PostgreSQL). ANALYZE samples 300 rows per unit of the largest

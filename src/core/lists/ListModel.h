@@ -240,6 +240,8 @@ public:
     bool totalsPending() const { return totalsPending_; }
     // Waits for totals still being read.
     void waitForTotals() const;
+    // The memory the keys held (and their versions) take, in bytes.
+    qsizetype keysBytes() const { return snapshot_.bytes(); }
     // Sums of the sum fields, in their order (NULL counts 0).
     const QVector<Money>& sums() const { return sums_; }
 
