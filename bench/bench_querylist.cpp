@@ -245,22 +245,26 @@ void BM_DeepPage(benchmark::State& state, Engine* e) {
                   Twin::OwnConnection});
 }
 
-// 全选 on a month's orders, then a batch over the first 10,000 rows ticked: each row locked, found
-// as shown and written (a change of nothing: the data stays as generated) in a transaction of its
-// own, as every batch of a list runs. No twin: the writes pass the program's write gate only.
-void BM_SelectAllBatch(benchmark::State& state, Engine* e) {
+// 全选 on a month's orders, then a batch over the first 10,000 rows ticked: each row locked and
+// found as shown in a transaction of its own, as every batch of a list runs; with `write`, also
+// written with the least an action writes (the row's version raised, no value changed). What an
+// action changes besides costs what that change costs, whoever picks the rows. No twin: the writes
+// pass the program's write gate only.
+void BM_SelectAllBatch(benchmark::State& state, Engine* e, bool write) {
     constexpr size_t kShown = 10000;
     auto f = queriedList(e, kScenarios[1]);
     QueryListForm* list = f.get();
     db::Connection* conn = e->conn.get();
     ListActionSpec spec;
     spec.rows = {u"CarRepInfo"_s, u"FixNum"_s, u"CarCode"_s};
-    spec.act = [conn](const ListRow& row) -> std::optional<QString> {
-        conn->sanctionGuardedWrites();
-        conn->exec(u"UPDATE CarRepInfo SET DanjuFlags = DanjuFlags WHERE FixNum = ?"_s, {row.key});
+    spec.act = [conn, write](const ListRow& row) -> std::optional<QString> {
+        if (write) {
+            conn->sanctionGuardedWrites();
+            conn->exec(u"UPDATE CarRepInfo SET RowVersion = RowVersion WHERE FixNum = ?"_s, {row.key});
+        }
         return std::nullopt;
     };
-    timeListCase(state, e, "SelectAllBatch", bench::kBatchGoalMs,
+    timeListCase(state, e, write ? "SelectAllBatch/Write" : "SelectAllBatch/Check", bench::kBatchGoalMs,
                  {freshQuery(list),
                   [list, conn, &spec] {
                       list->SelectAllClick();
@@ -476,7 +480,8 @@ void registerAll() {
         add("LastPage", BM_LastPage);
         add("MiddlePage", BM_MiddlePage);
         add("DeepPage", BM_DeepPage);
-        add("SelectAllBatch", BM_SelectAllBatch);
+        add("SelectAllBatch/Check", BM_SelectAllBatch, false);
+        add("SelectAllBatch/Write", BM_SelectAllBatch, true);
         add("Keys/NoFilter", BM_Keys);
         add("KeysMB/NoFilter", BM_KeysMemory);
         for (const char* field : {"CarCode", "UserName", "ZujinMoneys", "CarDate", "YewuManName", "DepartName"})

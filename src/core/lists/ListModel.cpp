@@ -191,6 +191,7 @@ void ListModel::clearResult() {
     pages_.clear();
     wholeRows_.clear();
     tickKeys_.clear();
+    ticksUnchecked_ = false;
     allTicked_ = false;
     edits_.clear();
 }
@@ -505,6 +506,8 @@ void ListModel::startBackgroundTotals() {
         }
         logReadError(result.error, QStringLiteral("totals"), sql_);
         totalsPending_ = false;
+        if (ticksUnchecked_)
+            dropTicksNotHeld();
         emit totalsFailed();
     });
 }
@@ -542,6 +545,8 @@ void ListModel::applySnapshot(const QVariantList& row, db::KeySnapshot keys) {
             total_ = count;
             endRemoveRows();
         }
+        if (ticksUnchecked_)
+            dropTicksNotHeld();
     }
     emit totalsReady();
 }
@@ -893,11 +898,15 @@ void ListModel::sortByField(const QString& field, bool ascending) {
             logReadError(e.message(), QStringLiteral("sortByField"), sql_);
             return;
         }
-        waitForTotals();
-        for (auto it = ticked.constBegin(); it != ticked.constEnd(); ++it)
-            if (snapshot_.positionOf(it.value()) >= 0)
-                tickKeys_.insert(it.key(), it.value());
-        if (!ticked.isEmpty() && total_ > 0)
+        if (ticked.isEmpty())
+            return;
+        // The first page shows at once with its ticks; the keys the new snapshot no longer holds
+        // are let go when it is in (the rest of the keys load behind the first screen).
+        tickKeys_ = std::move(ticked);
+        ticksUnchecked_ = totalsPending_;
+        if (!ticksUnchecked_)
+            dropTicksNotHeld();
+        if (total_ > 0)
             emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
         return;
     }
@@ -908,6 +917,13 @@ void ListModel::sortByField(const QString& field, bool ascending) {
     if (!paged())
         sortWhole();
     endResetModel();
+}
+
+// Ticks kept over a re-sort: those of keys the list holds now.
+void ListModel::dropTicksNotHeld() {
+    ticksUnchecked_ = false;
+    for (auto it = tickKeys_.begin(); it != tickKeys_.end();)
+        it = snapshot_.positionOf(it.value()) >= 0 ? std::next(it) : tickKeys_.erase(it);
 }
 
 void ListModel::sortWhole() {
@@ -956,6 +972,7 @@ void ListModel::setAllTicked(bool ticked) {
         return;
     allTicked_ = ticked;
     tickKeys_.clear();
+    ticksUnchecked_ = false;
     emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
 }
 
@@ -972,8 +989,11 @@ bool ListModel::hasTickedRows() const {
 qint64 ListModel::tickedCount() const {
     if (!open_ || total_ == 0)
         return 0;
-    if (!allTicked_)
+    if (!allTicked_) {
+        if (ticksUnchecked_)
+            waitForTotals();
         return tickKeys_.size();
+    }
     waitForTotals();
     return std::max<qint64>(0, total_ - tickKeys_.size());
 }

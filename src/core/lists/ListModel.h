@@ -385,6 +385,7 @@ private:
     QVector<QVector<QVariant>> fetchRowsByKeys(const QVariantList& keys) const;
     static QString keyText(const QVariant& key);
     void sortWhole();
+    void dropTicksNotHeld();
     int locateInWhole(const QString& field, const QString& text, bool exact) const;
     bool matches(const QString& field, const QVariant& value, const QString& text, bool exact) const;
     // What painting needs of each column, worked out once per layout, format or result.
@@ -440,6 +441,9 @@ private:
     // Ticks: the keys ticked, or with allTicked_ the keys not ticked.
     bool allTicked_ = false;
     QHash<QString, QVariant> tickKeys_;
+    // Ticks kept over a re-sort whose snapshot is still being read: some may be of keys it no
+    // longer holds (dropTicksNotHeld).
+    bool ticksUnchecked_ = false;
 
     std::function<QColor(const RowRecord&)> rowColor_;
     mutable QHash<int, QColor> rowColors_;
