@@ -4,9 +4,10 @@
 //
 // Every case starts from a list of its own (no sort order or cached page left by another case);
 // quick locate and the last page are timed on a freshly queried list each time. Each case runs
-// kRuns times after one uncounted run; a case whose median reaches its goal (first screen and a
-// form's opening 100 ms, totals 1 s, last page, re-sort and quick locate 0.5 s) is reported as an
-// error, and the run ends with one PASS or FAIL line per case and its ratio to its twin (exit
+// kRuns times after one uncounted run; a case whose median reaches its goal (first screen, a deep
+// page and a form's opening 100 ms, totals and the whole list's keys 1 s, the keys' memory 50 MB,
+// 全选 with a batch over 10,000 rows 2 s, last page, re-sort and quick locate 0.5 s) is reported as
+// an error, and the run ends with one PASS or FAIL line per case and its ratio to its twin (exit
 // code 1 on any FAIL).
 //
 //   DORVANE_BENCH_DOCUMENTS  documents to generate (default 1000000)
