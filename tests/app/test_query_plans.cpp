@@ -629,6 +629,18 @@ TEST_F(QueryPlanDbTest, ListsOfOpenAndUnsettledDocuments) {
                     status(f, QString::fromUtf8(c.item));
             });
             expectPlans(c.name, ran, {c.sqlite + lookups, {}});
+            // Every key and version of the whole kind from the index by kind and date alone
+            // (SQLite; PostgreSQL's choice depends on what its visibility map holds).
+            if (!c.item && !isPostgres()) {
+                int snapshots = 0;
+                for (const RanStatement& st : ran)
+                    if (isSnapshot(st)) {
+                        ++snapshots;
+                        const QString plan = planOf(st).join(u"\n"_s);
+                        EXPECT_TRUE(plan.contains(u"COVERING INDEX ix_CarRepInfo_FixType_CarDate"_s)) << plan.toStdString();
+                    }
+                EXPECT_EQ(snapshots, 1);
+            }
         }
         // 租赁超期 (rental and long-term orders) as it opens (超期未还), on 即将到期 and for an
         // operator who sees only his own documents: the first page from the open orders' index
