@@ -31,6 +31,10 @@ inline constexpr double kListActionGoalMs = 500;    // re-sort, quick locate, la
 inline constexpr double kReportGoalMs = 1000;       // analyses and reports
 inline constexpr double kChartGoalMs = 300;         // the status chart, the available-car search
 inline constexpr double kGuiStallGoalMs = 100;      // the longest the main window waits after login
+inline constexpr double kDeepPageGoalMs = 100;      // a page deep in a list whose keys are in
+inline constexpr double kBatchGoalMs = 2000;        // 全选 and a batch over 10,000 rows shown
+inline constexpr double kKeysGoalMs = 1000;         // every key of the largest list, in list order
+inline constexpr double kKeysGoalMB = 50;           // what those keys hold in memory, in megabytes
 
 // A statement as the program ran it: its text and bound values.
 struct Statement {

@@ -4,9 +4,10 @@
 //
 // Every case starts from a list of its own (no sort order or cached page left by another case);
 // quick locate and the last page are timed on a freshly queried list each time. Each case runs
-// kRuns times after one uncounted run; a case whose median reaches its goal (first screen and a
-// form's opening 100 ms, totals 1 s, last page, re-sort and quick locate 0.5 s) is reported as an
-// error, and the run ends with one PASS or FAIL line per case and its ratio to its twin (exit
+// kRuns times after one uncounted run; a case whose median reaches its goal (first screen, a deep
+// page and a form's opening 100 ms, totals and the whole list's keys 1 s, the keys' memory 50 MB,
+// 全选 with a batch over 10,000 rows 2 s, last page, re-sort and quick locate 0.5 s) is reported as
+// an error, and the run ends with one PASS or FAIL line per case and its ratio to its twin (exit
 // code 1 on any FAIL).
 //
 //   DORVANE_BENCH_DOCUMENTS  documents to generate (default 1000000)
@@ -20,6 +21,7 @@
 #include "TimedCases.h"
 
 #include "core/lists/GridRoutines.h"
+#include "core/lists/ListAction.h"
 #include "core/lists/QueryListForm.h"
 #include "core/base/UntDM_data.h"
 #include "core/shell/ReminderCounts.h"
@@ -33,6 +35,7 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QTimer>
 #include <QLineEdit>
 #include <QSqlError>
@@ -227,6 +230,115 @@ void BM_MiddlePage(benchmark::State& state, Engine* e) {
                   Twin::OwnConnection});
 }
 
+// A page three quarters down a freshly queried list whose keys are in: read by its keys and painted.
+void BM_DeepPage(benchmark::State& state, Engine* e) {
+    auto f = queriedList(e, kScenarios[0]);
+    QueryListForm* list = f.get();
+    timeListCase(state, e, "DeepPage", bench::kDeepPageGoalMs,
+                 {freshQuery(list),
+                  [list] {
+                      const int deep = list->GoodsInfo->rowCount() / 4 * 3;
+                      list->DBGrid1->scrollTo(list->GoodsInfo->index(deep, 2), QAbstractItemView::PositionAtTop);
+                      paintFirstScreen(*list);
+                      return list->GoodsInfo->totalRows();
+                  },
+                  {},
+                  Twin::OwnConnection});
+}
+
+// 全选 on a month's orders, then a batch over the first 10,000 rows ticked: each row locked and
+// found as shown in a transaction of its own, as every batch of a list runs; with `write`, also
+// written with the least an action writes (the row's version raised, no value changed). What an
+// action changes besides costs what that change costs, whoever picks the rows. No twin: the writes
+// pass the program's write gate only.
+void BM_SelectAllBatch(benchmark::State& state, Engine* e, bool write) {
+    constexpr size_t kShown = 10000;
+    auto f = queriedList(e, kScenarios[1]);
+    QueryListForm* list = f.get();
+    db::Connection* conn = e->conn.get();
+    ListActionSpec spec;
+    spec.rows = {u"CarRepInfo"_s, u"FixNum"_s, u"CarCode"_s};
+    spec.act = [conn, write](const ListRow& row) -> std::optional<QString> {
+        if (write) {
+            conn->sanctionGuardedWrites();
+            conn->exec(u"UPDATE CarRepInfo SET RowVersion = RowVersion WHERE FixNum = ?"_s, {row.key});
+        }
+        return std::nullopt;
+    };
+    timeListCase(state, e, write ? "SelectAllBatch/Write" : "SelectAllBatch/Check", bench::kBatchGoalMs,
+                 {freshQuery(list),
+                  [list, conn, &spec] {
+                      list->SelectAllClick();
+                      std::vector<ListRow> rows = list->GoodsInfo->tickedRows();
+                      if (rows.size() > kShown)
+                          rows.resize(kShown);
+                      const ListActionReport report = ActOnRows(*conn, rows, spec);
+                      if (!report.allDone())
+                          throw std::runtime_error(report.message().toStdString());
+                      list->UnselectAllClick();
+                      return static_cast<qint64>(report.done.size());
+                  },
+                  {},
+                  Twin::None});
+}
+
+// The process's resident memory now and at its peak since the peak was last reset, in bytes.
+qint64 residentBytes(const char* field) {
+    QFile status(u"/proc/self/status"_s);
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith(field))
+            return line.mid(qstrlen(field)).trimmed().split(' ').value(0).toLongLong() * 1024;
+    return 0;
+}
+
+void resetPeakResident() {
+    QFile clear(u"/proc/self/clear_refs"_s);
+    if (clear.open(QIODevice::WriteOnly))
+        clear.write("5");
+}
+
+// Every key of the whole list (the largest) with its version, read in the background in list
+// order: from 查询 until the keys are in.
+void BM_Keys(benchmark::State& state, Engine* e) {
+    auto f = queriedList(e, kScenarios[0]);
+    QueryListForm* list = f.get();
+    timeListCase(state, e, "Keys/NoFilter", bench::kKeysGoalMs,
+                 {{},
+                  [list] {
+                      list->BtnQueryClick();
+                      list->GoodsInfo->waitForTotals();
+                      return list->GoodsInfo->totalRows();
+                  },
+                  {},
+                  Twin::AllConnections});
+}
+
+// What those keys hold in memory, in megabytes (the case's figures are megabytes, not
+// milliseconds): the snapshot's own vectors. The rise of the process's peak memory while they
+// were read (the driver's buffers included) is printed beside it.
+void BM_KeysMemory(benchmark::State& state, Engine* e) {
+    auto f = queriedList(e, kScenarios[0]);
+    QueryListForm* list = f.get();
+    const std::string name = e->name.toStdString() + "/KeysMB/NoFilter";
+    std::vector<double> held;
+    double peakRise = 0;
+    for (auto _ : state) {
+        list->GoodsInfo->close();
+        const qint64 before = residentBytes("VmRSS:");
+        resetPeakResident();
+        list->BtnQueryClick();
+        list->GoodsInfo->waitForTotals();
+        peakRise = std::max(peakRise, double(residentBytes("VmHWM:") - before) / 1e6);
+        held.push_back(double(list->GoodsInfo->keysBytes()) / 1e6);
+        state.SetIterationTime(held.back() / 1000.0);
+    }
+    fprintf(stderr, "%s: %lld keys hold %.1f MB; peak memory rose by %.1f MB while reading them\n", name.c_str(),
+            static_cast<long long>(list->GoodsInfo->totalRows()), held.back(), peakRise);
+    bench::recordRuns(state, name, bench::kKeysGoalMB, std::move(held), list->GoodsInfo->totalRows());
+}
+
 int columnOf(const QueryListForm& f, const QString& field) {
     const auto& columns = f.GoodsInfo->columns();
     for (int c = 0; c < columns.size(); ++c)
@@ -368,6 +480,11 @@ void registerAll() {
         }
         add("LastPage", BM_LastPage);
         add("MiddlePage", BM_MiddlePage);
+        add("DeepPage", BM_DeepPage);
+        add("SelectAllBatch/Check", BM_SelectAllBatch, false);
+        add("SelectAllBatch/Write", BM_SelectAllBatch, true);
+        add("Keys/NoFilter", BM_Keys);
+        add("KeysMB/NoFilter", BM_KeysMemory);
         for (const char* field : {"CarCode", "UserName", "ZujinMoneys", "CarDate", "YewuManName", "DepartName"})
             add(std::string("Resort/") + field, BM_Resort, QString::fromLatin1(field));
         add("Locate/CarCodeExact", BM_Locate, std::string("CarCodeExact"), u"CarCode"_s, u"ZL20230315-0007"_s, true);

@@ -103,4 +103,11 @@ qsizetype KeySnapshot::firstPositionOf(const QVariantList& keys) const {
     return -1;
 }
 
+qsizetype KeySnapshot::bytes() const {
+    qsizetype text = 0;
+    for (const QString& key : texts_)
+        text += qsizetype(sizeof(QString)) + key.capacity() * qsizetype(sizeof(QChar));
+    return qsizetype((ints_.capacity() + versions_.capacity()) * sizeof(qint64)) + text;
+}
+
 } // namespace db

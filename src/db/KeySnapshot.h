@@ -26,6 +26,8 @@ public:
     qint64 version(qsizetype position) const { return versions_[size_t(position)]; }
     // What a page showed of the row: its version as painted.
     void setVersion(qsizetype position, qint64 version) { versions_[size_t(position)] = version; }
+    // The memory the keys and versions hold, in bytes.
+    qsizetype bytes() const;
     // The keys of [from, from + count), in list order.
     QVariantList keys(qsizetype from, qsizetype count) const;
 

@@ -139,7 +139,10 @@ inline constexpr int kListRowsVersionedVersion = 51;
 inline constexpr int kKeptTotalsAtCommitVersion = 53;
 // Version 54: the ledger's day totals add up the parts a settlement settled against its refund
 // (finance/server/LedgerDays.h).
-inline constexpr int kSchemaVersion = 54;
+// Version 55: the documents' index by kind and date carries the row version, so a list's keys and
+// versions in date order are read from the index alone.
+inline constexpr int kKeysInDateOrderVersion = 55;
+inline constexpr int kSchemaVersion = 55;
 
 // The statistics target of the columns the lists search by typed text or by a customer (names,
 // phones, plates, customer codes; PostgreSQL). ANALYZE samples 300 rows per unit of the largest

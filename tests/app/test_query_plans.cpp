@@ -111,16 +111,29 @@ QString withValues(const RanStatement& s) {
     return out;
 }
 
+// A page of a list's keys: the first page, or a page in the order of a looked-up name.
+bool isPageOfKeys(const RanStatement& s) {
+    return s.sql.contains(u"LIMIT ? OFFSET ?"_s);
+}
+
+// Every key of a list in its order (the snapshot a query reads): the whole list, no limit.
+bool isSnapshot(const RanStatement& s) {
+    static const QRegularExpression keys(u"^(SELECT q\\.\\w+(?:, q\\.RowVersion)? FROM \\(|WITH RECURSIVE codes\\b)"_s);
+    return keys.match(s.sql).hasMatch() && !s.sql.contains(u" LIMIT "_s) && s.sql.contains(u" ORDER BY "_s);
+}
+
 // What a case expects of the statements it runs that read the documents or the ledger: the
 // indexes they may read them through on each engine (none named: any index), and whether the
-// statement reading a page of keys must find its order in an index (no sort).
+// statements reading keys in the list's order (a page of keys, every key of the snapshot) must
+// find that order in an index (no sort).
 struct Expected {
     QStringList sqlite;
     QStringList postgres;
     bool pagesInOrder = true;
     // The count and sums of a search for text inside a value examine every row (SQLite).
     bool totalsReadEveryRow = false;
-    // The documents are read from the index alone, never from their rows (SQLite).
+    // The documents are read from the index alone, never from their rows (SQLite). The snapshot
+    // reads each row's version from the row.
     bool indexOnly = false;
 };
 
@@ -354,14 +367,19 @@ protected:
         return -1;
     }
 
-    // The plan's lines.
-    QStringList planOf(const RanStatement& s) {
+    // The plan's lines; with `noSort`, PostgreSQL's with sorts disabled.
+    QStringList planOf(const RanStatement& s, bool noSort = false) {
+        noSort = noSort && isPostgres();
+        if (noSort)
+            conn().execScript(u"SET enable_sort = off"_s);
         QSqlQuery q(conn().database());
         const QString explain = isPostgres() ? u"EXPLAIN "_s : u"EXPLAIN QUERY PLAN "_s;
         EXPECT_TRUE(q.exec(explain + withValues(s))) << withValues(s).toStdString();
         QStringList lines;
         while (q.next())
             lines << q.value(q.record().count() - 1).toString();
+        if (noSort)
+            conn().execScript(u"RESET enable_sort"_s);
         return lines;
     }
 
@@ -451,9 +469,11 @@ protected:
             if (aliases.isEmpty())
                 continue;
             ++checked;
-            const QStringList plan = planOf(s);
+            const bool keysInOrder = isPageOfKeys(s) || isSnapshot(s);
+            // PostgreSQL would sort every row of so small a company for the whole list: with sorts
+            // disabled as well, an index must serve the list's order.
+            const QStringList plan = planOf(s, isSnapshot(s) && expected.pagesInOrder);
             const QString shown = u"\n  "_s + s.sql.left(400) + u"\n  plan:\n    "_s + plan.join(u"\n    "_s);
-            const bool pageOfKeys = s.sql.contains(u"LIMIT ? OFFSET ?"_s);
             const bool totals = s.sql.startsWith(u"SELECT COUNT(*)"_s);
             static const QRegularExpression bigIndex(u"^ix_(CarRepInfo|FinSyInfo)_"_s, QRegularExpression::CaseInsensitiveOption);
             for (const QString& line : plan) {
@@ -469,9 +489,9 @@ protected:
                     // A sort of every row found; an incremental sort of rows read in the order's
                     // first key (ties by the key) reads them in order.
                     static const QRegularExpression sortStep(u"^(->\\s+)?Sort\\s+\\("_s);
-                    if (pageOfKeys && expected.pagesInOrder) {
+                    if (keysInOrder && expected.pagesInOrder) {
                         EXPECT_FALSE(sortStep.match(line.trimmed()).hasMatch())
-                            << name << ": sorts the rows for a page" << shown.toStdString();
+                            << name << ": sorts the rows it reads in list order" << shown.toStdString();
                     }
                     continue;
                 }
@@ -480,7 +500,7 @@ protected:
                 if (m.hasMatch() && aliases.contains(m.captured(2))) {
                     EXPECT_FALSE(m.captured(3).isEmpty() && m.captured(1) == u"SCAN" && !(totals && expected.totalsReadEveryRow))
                         << name << ": reads every row" << shown.toStdString();
-                    if (expected.indexOnly) {
+                    if (expected.indexOnly && !isSnapshot(s)) {
                         EXPECT_TRUE(step.contains(u"COVERING INDEX"_s)) << name << ": reads the rows" << shown.toStdString();
                     }
                     if (bigIndex.match(m.captured(3)).hasMatch() && !expected.sqlite.isEmpty()) {
@@ -488,9 +508,9 @@ protected:
                             << name << ": " << m.captured(3).toStdString() << shown.toStdString();
                     }
                 }
-                if (pageOfKeys && expected.pagesInOrder) {
+                if (keysInOrder && expected.pagesInOrder) {
                     EXPECT_FALSE(step.contains(u"TEMP B-TREE FOR ORDER BY"_s))
-                        << name << ": sorts the rows for a page" << shown.toStdString();
+                        << name << ": sorts the rows it reads in list order" << shown.toStdString();
                 }
             }
         }
@@ -538,17 +558,28 @@ protected:
             if (columns[i].fieldName == QString::fromLatin1(field))
                 column = i;
         EXPECT_GE(column, 0) << field;
-        return statementsOf([&] {
+        auto ran = statementsOf([&] {
             core::SortColumnByTitle(f.DBGrid1, column);
             f.GoodsInfo->code(0);
         });
+        withFirstPage(f, ran);
+        return ran;
+    }
+
+    // A list over a database a second connection shares reads its first page of keys, then its
+    // snapshot in the background; over this in-memory one it reads the snapshot at once. The first
+    // page's statement is added where it did not run, so both are checked on either engine.
+    static void withFirstPage(const core::QueryListForm& f, std::vector<RanStatement>& ran) {
+        if (std::none_of(ran.begin(), ran.end(), isPageOfKeys))
+            ran.push_back({f.GoodsInfo->pageKeySql(),
+                           f.GoodsInfo->pageKeyParams() + QVariantList{core::ListModel::kPageSize + 1, 0}});
     }
 
     // The statements that read a page of keys.
     static std::vector<RanStatement> pagesOf(const std::vector<RanStatement>& ran) {
         std::vector<RanStatement> pages;
         std::copy_if(ran.begin(), ran.end(), std::back_inserter(pages),
-                     [](const RanStatement& s) { return s.sql.contains(u"LIMIT ? OFFSET ?"_s); });
+                     [](const RanStatement& s) { return isPageOfKeys(s); });
         return pages;
     }
 
@@ -560,7 +591,9 @@ protected:
         f->FormShow();
         testsupport::SettleList(*f);
         panel(*f);
-        return statementsOf([&] { testsupport::QueryList(*f); });
+        auto ran = statementsOf([&] { testsupport::QueryList(*f); });
+        withFirstPage(*f, ran);
+        return ran;
     }
 };
 
@@ -596,6 +629,18 @@ TEST_F(QueryPlanDbTest, ListsOfOpenAndUnsettledDocuments) {
                     status(f, QString::fromUtf8(c.item));
             });
             expectPlans(c.name, ran, {c.sqlite + lookups, {}});
+            // Every key and version of the whole kind from the index by kind and date alone
+            // (SQLite; PostgreSQL's choice depends on what its visibility map holds).
+            if (!c.item && !isPostgres()) {
+                int snapshots = 0;
+                for (const RanStatement& st : ran)
+                    if (isSnapshot(st)) {
+                        ++snapshots;
+                        const QString plan = planOf(st).join(u"\n"_s);
+                        EXPECT_TRUE(plan.contains(u"COVERING INDEX ix_CarRepInfo_FixType_CarDate"_s)) << plan.toStdString();
+                    }
+                EXPECT_EQ(snapshots, 1);
+            }
         }
         // 租赁超期 (rental and long-term orders) as it opens (超期未还), on 即将到期 and for an
         // operator who sees only his own documents: the first page from the open orders' index
@@ -603,6 +648,8 @@ TEST_F(QueryPlanDbTest, ListsOfOpenAndUnsettledDocuments) {
         // and each open document's row), the count and sums from either index of open documents.
         // PostgreSQL sorts this small company's few orders still running or of one maker.
         const QStringList openOrders{u"ix_CarRepInfo_OpenOrders_CarDate"_s};
+        // Every key of an operator's own open orders (SQLite): his documents in date order.
+        const QStringList ownByDate{u"ix_CarRepInfo_InputMan_CarDate"_s};
         const struct {
             const char* name;
             const char* item;
@@ -619,7 +666,7 @@ TEST_F(QueryPlanDbTest, ListsOfOpenAndUnsettledDocuments) {
             dm().RightFlags[core::QxOwnOnly] = false;
             dm().LoginUserID = user;
             expectPlans(c.name, pagesOf(ran), {openOrders, openOrders, c.pagesInOrder, false, true});
-            expectPlans(c.name, ran, {openOrders + openByDate + lookups, openOrders + openByDate + lookups, c.pagesInOrder});
+            expectPlans(c.name, ran, {openOrders + openByDate + lookups + ownByDate, openOrders + openByDate + lookups, c.pagesInOrder});
         }
         // 租赁回访 from 未回访: every unvisited order in date order.
         expectPlans("租赁回访 未回访", listStatements<rental::TFrmZulinHuifangList>([](core::QueryListForm& f) {
@@ -653,8 +700,8 @@ TEST_F(QueryPlanDbTest, ListResortedByRentAndName) {
     });
 }
 
-// 租赁查询 re-sorted by 业务员 and by 门店, one way and back: the first page of keys reads the names in
-// order from their table's index by name and each name's orders from the orders' index by its key
+// 租赁查询 re-sorted by 业务员 and by 门店, one way and back: the first page of keys and every key of
+// the list read the names in order from their table's index by name and each name's orders from the orders' index by its key
 // column, sorting only the orders of one name at a time (SQLite: "RIGHT PART OF ORDER BY"), never
 // naming and sorting every order of the kind (which grew with the company: 0.98 s at three million).
 TEST_F(QueryPlanDbTest, ListResortedByStaffAndStoreName) {
@@ -677,15 +724,17 @@ TEST_F(QueryPlanDbTest, ListResortedByStaffAndStoreName) {
                 if (isPostgres())
                     continue;
                 int pages = 0;
+                int snapshots = 0;
                 for (const RanStatement& st : ran) {
-                    if (!st.sql.contains(u"LIMIT ? OFFSET ?"_s))
+                    if (!isPageOfKeys(st) && !isSnapshot(st))
                         continue;
-                    ++pages;
+                    ++(isSnapshot(st) ? snapshots : pages);
                     const QString plan = planOf(st).join(u"\n"_s);
                     EXPECT_TRUE(plan.contains(QString::fromLatin1(c.names)) && plan.contains(u"RIGHT PART OF ORDER BY"_s))
                         << name << ": names every order\n" << plan.toStdString();
                 }
                 EXPECT_EQ(pages, 1) << name;
+                EXPECT_EQ(snapshots, 1) << name;
             }
         }
     });
@@ -841,7 +890,7 @@ TEST_F(QueryPlanDbTest, NameSearchesPlanAlikeWhateverTheSample) {
             const qint64 found =
                 scalar(u"SELECT COUNT(*) FROM CarRepInfo WHERE FixType = 0 AND UserName LIKE '%户1%'"_s).toLongLong();
             for (const RanStatement& st : ran) {
-                if (!st.sql.contains(u"LIMIT ? OFFSET ?"_s))
+                if (!isPageOfKeys(st))
                     continue;
                 const qint64 expected = expectedDocuments(st);
                 EXPECT_GE(expected * 3, found) << "expects " << expected << " of " << found << " orders";

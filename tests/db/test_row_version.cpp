@@ -64,6 +64,9 @@ protected:
     }
     qint64 versionOf(const VersionedTable& t, const QVariant& key) { return versionOf(t.table, t.key, key); }
     void dropRowVersion(const QString& table) {
+        // The documents' index by kind and date carries the column since a later version.
+        if (table == u"CarRepInfo"_s)
+            conn().execScript(u"DROP INDEX IF EXISTS ix_CarRepInfo_FixType_CarDate"_s);
         conn().execScript(u"DROP TRIGGER IF EXISTS trg_%1_RowVersion%2"_s.arg(table, isPostgres() ? u" ON "_s + table : QString()));
         conn().execScript(u"ALTER TABLE %1 DROP COLUMN RowVersion"_s.arg(table));
     }

@@ -322,7 +322,7 @@ TEST_F(SchemaUpgradeDbTest, AVersionTwoDatabaseGetsTheDocumentListIndexes) {
     for (const auto& name : indexes)
         EXPECT_TRUE(hasIndex(name)) << name.toStdString();
     const QString covering = indexText(u"ix_CarRepInfo_FixType_CarDate"_s);
-    EXPECT_TRUE(covering.contains(u"username, carcph)"_s)) << covering.toStdString();
+    EXPECT_TRUE(covering.contains(u"username, carcph, rowversion)"_s)) << covering.toStdString();
     makeVersionTwo();
     EXPECT_FALSE(indexText(u"ix_CarRepInfo_FixType_CarDate"_s).contains(u"carcph"_s));
     exec(u"INSERT INTO CarRepInfo (CarCode, FixType, MobilePhone) VALUES ('ZL-1', 0, '13912345678')"_s);

@@ -191,6 +191,7 @@ void ListModel::clearResult() {
     pages_.clear();
     wholeRows_.clear();
     tickKeys_.clear();
+    ticksUnchecked_ = false;
     allTicked_ = false;
     edits_.clear();
 }
@@ -334,7 +335,7 @@ QString ListModel::versionField() const {
 // second column, or the third of a page in the order of a looked-up name, read whole).
 QString ListModel::snapshotSql() const {
     if (const ListLookup* lookup = sortedNameLookup())
-        return namePageKeySql(*lookup, true).replace(QStringLiteral(" LIMIT ? OFFSET ?"), QStringLiteral(" LIMIT -1"));
+        return namePageKeySql(*lookup, true);
     const QString version = versionField();
     return QStringLiteral("SELECT %1%2 FROM (")
                .arg(column(keyField_), version.isEmpty() ? QString() : QStringLiteral(", ") + column(version))
@@ -372,8 +373,9 @@ const ListLookup* ListModel::sortedNameLookup() const {
 // names and the rows' index by the key column, sorted by the list's key within a name only. The
 // keys the rows hold, which no source may name, are read from that index one after the other (a
 // step per key). NULL sorts where each engine's ORDER BY puts it, as in the joined statement.
-QString ListModel::namePageKeySql(const ListLookup& lookup, bool withVersion) const {
-    const QString version = withVersion && !versionField().isEmpty() ? QStringLiteral(", b.") + versionField() : QString();
+// Whole: every key with its version (the snapshot), else a page of keys (LIMIT ? OFFSET ?).
+QString ListModel::namePageKeySql(const ListLookup& lookup, bool whole) const {
+    const QString version = whole && !versionField().isEmpty() ? QStringLiteral(", b.") + versionField() : QString();
     const QString key = QStringLiteral("b.") + keyField_;
     const QString rowKey = QStringLiteral("b.") + lookup.keyColumn;
     const QString rows = QStringLiteral("(") + sql_ + QStringLiteral(") b");
@@ -406,7 +408,7 @@ QString ListModel::namePageKeySql(const ListLookup& lookup, bool withVersion) co
                           "SELECT (SELECT MIN(%1) FROM %2 WHERE %1 > codes.Code) FROM codes WHERE codes.Code IS NOT NULL) ")
                .arg(rowKey, rows)
          + arms.join(QStringLiteral(" UNION ALL ")) + QStringLiteral(" ORDER BY 2") + direction + QStringLiteral(", 1")
-         + direction + QStringLiteral(" LIMIT ? OFFSET ?");
+         + direction + (whole ? QString() : QStringLiteral(" LIMIT ? OFFSET ?"));
 }
 
 // The rows of a page by their keys, with their names looked up for those rows only.
@@ -504,6 +506,8 @@ void ListModel::startBackgroundTotals() {
         }
         logReadError(result.error, QStringLiteral("totals"), sql_);
         totalsPending_ = false;
+        if (ticksUnchecked_)
+            dropTicksNotHeld();
         emit totalsFailed();
     });
 }
@@ -541,6 +545,8 @@ void ListModel::applySnapshot(const QVariantList& row, db::KeySnapshot keys) {
             total_ = count;
             endRemoveRows();
         }
+        if (ticksUnchecked_)
+            dropTicksNotHeld();
     }
     emit totalsReady();
 }
@@ -892,11 +898,15 @@ void ListModel::sortByField(const QString& field, bool ascending) {
             logReadError(e.message(), QStringLiteral("sortByField"), sql_);
             return;
         }
-        waitForTotals();
-        for (auto it = ticked.constBegin(); it != ticked.constEnd(); ++it)
-            if (snapshot_.positionOf(it.value()) >= 0)
-                tickKeys_.insert(it.key(), it.value());
-        if (!ticked.isEmpty() && total_ > 0)
+        if (ticked.isEmpty())
+            return;
+        // The first page shows at once with its ticks; the keys the new snapshot no longer holds
+        // are let go when it is in (the rest of the keys load behind the first screen).
+        tickKeys_ = std::move(ticked);
+        ticksUnchecked_ = totalsPending_;
+        if (!ticksUnchecked_)
+            dropTicksNotHeld();
+        if (total_ > 0)
             emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
         return;
     }
@@ -907,6 +917,13 @@ void ListModel::sortByField(const QString& field, bool ascending) {
     if (!paged())
         sortWhole();
     endResetModel();
+}
+
+// Ticks kept over a re-sort: those of keys the list holds now.
+void ListModel::dropTicksNotHeld() {
+    ticksUnchecked_ = false;
+    for (auto it = tickKeys_.begin(); it != tickKeys_.end();)
+        it = snapshot_.positionOf(it.value()) >= 0 ? std::next(it) : tickKeys_.erase(it);
 }
 
 void ListModel::sortWhole() {
@@ -955,6 +972,7 @@ void ListModel::setAllTicked(bool ticked) {
         return;
     allTicked_ = ticked;
     tickKeys_.clear();
+    ticksUnchecked_ = false;
     emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
 }
 
@@ -971,8 +989,11 @@ bool ListModel::hasTickedRows() const {
 qint64 ListModel::tickedCount() const {
     if (!open_ || total_ == 0)
         return 0;
-    if (!allTicked_)
+    if (!allTicked_) {
+        if (ticksUnchecked_)
+            waitForTotals();
         return tickKeys_.size();
+    }
     waitForTotals();
     return std::max<qint64>(0, total_ - tickKeys_.size());
 }

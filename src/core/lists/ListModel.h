@@ -238,6 +238,8 @@ public:
     bool totalsPending() const { return totalsPending_; }
     // Waits for totals still being read.
     void waitForTotals() const;
+    // The memory the keys held (and their versions) take, in bytes.
+    qsizetype keysBytes() const { return snapshot_.bytes(); }
     // Sums of the sum fields, in their order (NULL counts 0).
     const QVector<Money>& sums() const { return sums_; }
 
@@ -374,7 +376,7 @@ private:
     QVariantList readKeys(const QString& sql, const QVariantList& params, qint64 count, qint64 offset) const;
     // The lookup whose name the list is sorted by, when that name says where it comes from.
     const ListLookup* sortedNameLookup() const;
-    QString namePageKeySql(const ListLookup& lookup, bool withVersion) const;
+    QString namePageKeySql(const ListLookup& lookup, bool whole) const;
     QVariantList snapshotParams() const;
     int snapshotVersionColumn() const;
     void fillCodes(std::vector<ListRow>& rows) const;
@@ -386,6 +388,7 @@ private:
     QVector<QVector<QVariant>> fetchRowsByKeys(const QVariantList& keys) const;
     static QString keyText(const QVariant& key);
     void sortWhole();
+    void dropTicksNotHeld();
     int locateInWhole(const QString& field, const QString& text, bool exact) const;
     bool matches(const QString& field, const QVariant& value, const QString& text, bool exact) const;
     // What painting needs of each column, worked out once per layout, format or result.
@@ -441,6 +444,9 @@ private:
     // Ticks: the keys ticked, or with allTicked_ the keys not ticked.
     bool allTicked_ = false;
     QHash<QString, QVariant> tickKeys_;
+    // Ticks kept over a re-sort whose snapshot is still being read: some may be of keys it no
+    // longer holds (dropTicksNotHeld).
+    bool ticksUnchecked_ = false;
 
     std::function<QColor(const RowRecord&)> rowColor_;
     mutable QHash<int, QColor> rowColors_;

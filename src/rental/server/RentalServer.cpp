@@ -232,6 +232,17 @@ void upgradeToStoreSummaryAndOccupancyIndexes(db::Connection& conn) {
     rebuild(u"ix_CarRepInfo_FixType_CarEndDate"_s, u"(FixType, CarEndDate, DanjuFlags, CarBeginDate, CarCPH)"_s);
 }
 
+// A list's keys and versions in date order read from the index by kind and date alone
+// (schema.sql).
+void upgradeToKeysInDateOrder(db::Connection& conn) {
+    conn.execScript(u"DROP INDEX IF EXISTS ix_CarRepInfo_FixType_CarDate"_s);
+    conn.execScript(u"CREATE INDEX ix_CarRepInfo_FixType_CarDate ON CarRepInfo (FixType, CarDate, FixNum, DanjuFlags, DepartID, "
+                    "YajinMoneys, YTYajinMoney, SyYajinMoney, ZujinMoneys, ZujinXZMoneys, ZujinSJMoneys, "
+                    "DaijiaMoney, DaijiaXZMoney, DaijiaSJMoney, SumMoneys, SumShoukMoney, SumQKMoney, "
+                    "QucheDate, JiesuanDate, UserName, CarCPH, RowVersion)"_s);
+    conn.execScript(conn.isSqlite() ? u"ANALYZE ix_CarRepInfo_FixType_CarDate"_s : u"ANALYZE CarRepInfo"_s);
+}
+
 } // namespace
 
 void registerProcedures(db::ProcRegistry& registry) {
@@ -258,7 +269,8 @@ std::map<int, std::function<void(db::Connection&)>> upgradeSteps() {
                  if (!conn.isSqlite())
                      for (const db::KeptTotalsTable& kept : KeptDocumentTotals())
                          kept.create(conn);
-             }}};
+             }},
+            {db::kKeysInDateOrderVersion, &upgradeToKeysInDateOrder}};
 }
 
 } // namespace rental::server

@@ -209,11 +209,12 @@ CREATE INDEX ix_CarRepInfo_CarCode_Lower ON CarRepInfo (LOWER(CarCode));
 -- The document lists: kind + document date in the lists' default order, then every column their
 -- store, void and stage filters, their name and plate searches and their totals read, so that a
 -- list's count, totals, first page, re-sort and quick locate over a whole kind are answered from
--- this index without visiting the wide rows.
+-- this index without visiting the wide rows. The row version last: a query's keys and versions in
+-- the list's order are read from it alone too (PostgreSQL read the whole table and sorted it).
 CREATE INDEX ix_CarRepInfo_FixType_CarDate ON CarRepInfo (FixType, CarDate, FixNum, DanjuFlags, DepartID,
     YajinMoneys, YTYajinMoney, SyYajinMoney, ZujinMoneys, ZujinXZMoneys, ZujinSJMoneys,
     DaijiaMoney, DaijiaXZMoney, DaijiaSJMoney, SumMoneys, SumShoukMoney, SumQKMoney,
-    QucheDate, JiesuanDate, UserName, CarCPH);
+    QucheDate, JiesuanDate, UserName, CarCPH, RowVersion);
 -- A list of one kind sorted by document number (the numbers of the kinds begin differently), with
 -- the key and the store and void filters, so that a page of keys is read from the index alone.
 CREATE INDEX ix_CarRepInfo_FixType_CarCode ON CarRepInfo (FixType, CarCode, FixNum, DanjuFlags, DepartID);

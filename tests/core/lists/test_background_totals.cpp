@@ -119,6 +119,39 @@ TEST_F(BackgroundTotalsDbTest, FirstPageShowsAtOnceAndTheTotalsFollow) {
     EXPECT_EQ(m.rowCount(), kStore1);
 }
 
+// A click on a column title queries again in the new order: its first page shows at once, the keys
+// load behind it, and the rows ticked stay ticked by their keys, except a row the new query no
+// longer finds (deleted at another desk meanwhile).
+TEST_F(BackgroundTotalsDbTest, AResortShowsItsFirstPageAtOnceAndKeepsTheTicks) {
+    ListModel m;
+    QAbstractItemModelTester tester(&m, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    setUp(m, 1);
+    m.open();
+    m.waitForTotals();
+    const QVariant kept = m.key(3);
+    const QVariant gone = m.key(kStore1 - 2);
+    m.setTicked(3, true);
+    m.setTicked(kStore1 - 2, true);
+    {
+        db::Transaction tx(*conn_);
+        conn_->sanctionGuardedWrites();
+        conn_->exec(u"DELETE FROM CarRepInfo WHERE FixNum = ?"_s, {gone});
+        tx.commit();
+    }
+    m.sortByField(u"CarCode"_s, true);
+    EXPECT_TRUE(m.totalsPending());
+    EXPECT_EQ(m.rowCount(), ListModel::kPageSize);
+    EXPECT_EQ(m.code(0), u"ZL-0000"_s);
+    EXPECT_EQ(m.tickedCount(), 1); // waits for the keys
+    EXPECT_FALSE(m.totalsPending());
+    EXPECT_EQ(m.rowCount(), kStore1 - 1);
+    const std::vector<ListRow> ticked = m.tickedRows();
+    ASSERT_EQ(ticked.size(), 1u);
+    EXPECT_EQ(ticked.front().key, kept);
+    EXPECT_TRUE(m.isKeyTicked(kept));
+    EXPECT_FALSE(m.isKeyTicked(gone));
+}
+
 TEST_F(BackgroundTotalsDbTest, ListsThatFitOnePageAreSummedAtOnce) {
     ListModel m;
     setUp(m, 2);
