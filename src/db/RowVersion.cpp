@@ -57,6 +57,32 @@ std::optional<QVariantList> lockAndReadRow(Connection& conn, const QString& tabl
     return values;
 }
 
+QHash<QString, QVariantList> lockAndReadRows(Connection& conn, const QString& table, const QString& keyColumn,
+                                             const QVariantList& keys, const QStringList& columns) {
+    QHash<QString, QVariantList> rows;
+    if (keys.isEmpty())
+        return rows;
+    QStringList marks;
+    marks.reserve(keys.size());
+    for (qsizetype i = 0; i < keys.size(); ++i)
+        marks << QStringLiteral("?");
+    QString sql = QStringLiteral("SELECT %1, %2 FROM %3 WHERE %1 IN (%4) ORDER BY %1")
+                      .arg(keyColumn, columns.join(QStringLiteral(", ")), table, marks.join(QStringLiteral(", ")));
+    if (conn.isSqlite())
+        conn.exec(QStringLiteral("UPDATE %1 SET %2 = %2 WHERE 1 = 0").arg(table, keyColumn));
+    else
+        sql += QStringLiteral(" FOR UPDATE");
+    Query q(conn, sql);
+    q.bindAll(keys).exec();
+    while (q.next()) {
+        QVariantList values;
+        for (int i = 0; i < columns.size(); ++i)
+            values << q.value(i + 1);
+        rows.insert(q.value(0).toString(), values);
+    }
+    return rows;
+}
+
 namespace {
 
 // "A = ? AND B = ?" of the row's key columns, and their values.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -32,6 +33,12 @@ bool lockRow(Connection& conn, const QString& table, const QString& keyColumn, c
 // input), on PostgreSQL in the same statement. Nothing when there is no such row.
 std::optional<QVariantList> lockAndReadRow(Connection& conn, const QString& table, const QString& keyColumn,
                                            const QVariant& key, const QStringList& columns);
+
+// lockAndReadRow for many rows of single-column keys at once, locked in the order of their keys
+// (so two workstations locking overlapping sets never wait for each other crosswise): `columns`
+// of each row found, by its key as text. A key that names no row is missing from the result.
+QHash<QString, QVariantList> lockAndReadRows(Connection& conn, const QString& table, const QString& keyColumn,
+                                             const QVariantList& keys, const QStringList& columns);
 
 // An existing row as an editor loaded it: where it is (table and key column are the caller's own
 // names, never input) and the RowVersion it carried then. A key of several columns names them

@@ -11,18 +11,22 @@ namespace core {
 
 namespace {
 
+// Rows are checked and acted on in groups: one statement locks and reads a group, one
+// transaction holds it (each row's action in a savepoint of its own), so a batch over thousands of
+// rows pays a round trip per group, not three per row.
+constexpr qsizetype kGroupRows = 64;
+
 enum class Found { Shown, Changed, Gone };
 
-// Locks the row and compares it with what the operator saw; `code` receives its stored number.
-Found checkShown(db::Connection& conn, const ListRowsTable& table, const ListRow& row, QString& code) {
-    const QString codeColumn = table.codeColumn.isEmpty() ? table.keyColumn : table.codeColumn;
-    const auto stored = db::lockAndReadRow(conn, table.table, table.keyColumn, row.key,
-                                           {table.versioned ? QStringLiteral("RowVersion") : QStringLiteral("0"),
-                                            codeColumn});
-    if (!stored)
+// What the operator saw of the row compared with what is stored now; `code` receives its stored
+// number.
+Found compareShown(const ListRowsTable& table, const ListRow& row, const QHash<QString, QVariantList>& stored,
+                   QString& code) {
+    const auto it = stored.constFind(row.key.toString());
+    if (it == stored.constEnd())
         return Found::Gone;
-    code = stored->value(1).toString().trimmed();
-    if (table.versioned && row.version != db::KeySnapshot::kNoVersion && stored->value(0).toLongLong() != row.version)
+    code = it->value(1).toString().trimmed();
+    if (table.versioned && row.version != db::KeySnapshot::kNoVersion && it->value(0).toLongLong() != row.version)
         return Found::Changed;
     return Found::Shown;
 }
@@ -62,47 +66,81 @@ ListActionReport ActOnRows(db::Connection& conn, const std::vector<ListRow>& row
             report.notDone.push_back({numberOf(row, {}), QStringLiteral("不能批量处理")});
         return report;
     }
-    // One row: check, act, commit, each in its own transaction unless all or none.
-    const auto actOn = [&](const ListRow& row) -> bool {
-        QString code;
+    const QString codeColumn = spec.rows.codeColumn.isEmpty() ? spec.rows.keyColumn : spec.rows.codeColumn;
+    const QStringList columns{spec.rows.versioned ? QStringLiteral("RowVersion") : QStringLiteral("0"), codeColumn};
+    const auto run = [&](const ListRow& row, const QString& code) {
+        // The action gets the row's number as stored, also for a row never painted.
+        ListRow stored = row;
+        stored.code = numberOf(row, code);
         std::optional<QString> refusal;
         try {
-            db::Transaction tx(conn);
-            const Found found = checkShown(conn, spec.rows, row, code);
-            if (found != Found::Shown) {
-                report.notDone.push_back({numberOf(row, code), found == Found::Gone ? ListActionReport::goneText()
-                                                                                    : ListActionReport::changedText()});
-                return false;
+            if (spec.asksWhileActing) {
+                // Never inside a transaction: the action waits for the operator.
+                refusal = spec.act(stored);
+            } else {
+                db::Transaction own(conn); // a savepoint of the group's transaction
+                refusal = spec.act(stored);
+                if (!refusal)
+                    own.commit();
             }
-            // The action gets the row's number as stored, also for a row never painted.
-            ListRow stored = row;
-            stored.code = numberOf(row, code);
-            if (!spec.asksWhileActing)
-                refusal = spec.act(stored);
-            if (!refusal)
-                tx.commit();
-            if (!refusal && spec.asksWhileActing)
-                refusal = spec.act(stored);
         } catch (const db::Error& e) {
             refusal = e.message();
         }
-        if (!refusal) {
-            report.done << numberOf(row, code);
-            return true;
+        if (refusal)
+            report.notDone.push_back({stored.code, *refusal});
+        else
+            report.done << stored.code;
+        return !refusal;
+    };
+    // One group: locked and compared in one statement, acted on row by row in its transaction
+    // (a dialog's action after it). False when a row was not done.
+    const auto actOnGroup = [&](std::size_t from, std::size_t to) {
+        bool every = true;
+        std::vector<std::pair<const ListRow*, QString>> afterwards;
+        const qsizetype doneBefore = report.done.size();
+        try {
+            db::Transaction group(conn);
+            QVariantList keys;
+            for (std::size_t i = from; i < to; ++i)
+                keys << rows[i].key;
+            const auto stored = db::lockAndReadRows(conn, spec.rows.table, spec.rows.keyColumn, keys, columns);
+            for (std::size_t i = from; i < to; ++i) {
+                QString code;
+                const Found found = compareShown(spec.rows, rows[i], stored, code);
+                if (found != Found::Shown) {
+                    report.notDone.push_back({numberOf(rows[i], code), found == Found::Gone ? ListActionReport::goneText()
+                                                                                            : ListActionReport::changedText()});
+                    every = false;
+                } else if (spec.asksWhileActing) {
+                    afterwards.emplace_back(&rows[i], code);
+                } else {
+                    every = run(rows[i], code) && every;
+                }
+            }
+            group.commit();
+        } catch (const db::Error& e) {
+            // The group could not be read or committed: none of its rows counts as done.
+            const bool undone = report.done.size() > doneBefore;
+            while (report.done.size() > doneBefore)
+                report.notDone.push_back({report.done.takeLast(), e.message()});
+            if (!undone)
+                report.notDone.push_back({QString(), e.message()});
+            return false;
         }
-        report.notDone.push_back({numberOf(row, code), *refusal});
-        return false;
+        for (const auto& [row, code] : afterwards)
+            every = run(*row, code) && every;
+        return every;
     };
     if (!spec.allOrNone) {
-        for (const ListRow& row : rows)
-            actOn(row);
+        for (std::size_t from = 0; from < rows.size(); from += kGroupRows)
+            actOnGroup(from, std::min(rows.size(), from + std::size_t(kGroupRows)));
         return report;
     }
     try {
         db::Transaction all(conn);
         bool every = true;
-        for (const ListRow& row : rows)
-            every = actOn(row) && every;
+        for (std::size_t from = 0; from < rows.size(); from += kGroupRows)
+            every = actOnGroup(from, std::min(rows.size(), from + std::size_t(kGroupRows))) && every;
         if (every) {
             all.commit();
             return report;
