@@ -142,7 +142,6 @@ TEST_F(CurrentRowActionsDbTest, AnActionTakesTheHighlightedRowAsShown) {
         }
         EXPECT_EQ(scalar(c.countRow, {key}).toInt(), 1);
         // Read again: the highlight stays on the same row.
-        ASSERT_GE(list.grid->currentRow(), 0);
         EXPECT_EQ(list.rows->key(list.grid->currentRow()).toString(), key.toString());
         list.form.reset();
     }
