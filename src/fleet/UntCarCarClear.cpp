@@ -187,27 +187,20 @@ void TFrmCarCarClear::TbRestoreClick() {
     if (!core::AskYes(QStringLiteral("您是否确定要恢复车辆信息？")))
         return;
     const QString plate = GoodsInfo->code(row).trimmed();
-    // The car as this list shows it: a restore never undoes what another workstation saved since.
+    const qint64 recnum = GoodsInfo->key(row).toLongLong();
+    // The car's disposal as this list shows it: a restore never undoes what another workstation
+    // saved since (a print of the sheet elsewhere changes nothing it undoes).
     const DisposalState shown = CarDisposalData::shownState([&](const QString& field) { return GoodsInfo->value(row, field); });
     bool restored = false;
-    std::optional<QString> changedElsewhere;
-    const bool acted = ActOnCurrentRow([&](const core::ListRow& r) -> std::optional<QString> {
-        try {
-            restored = CarDisposalData::restore(core::DM_data->conn(), r.key.toLongLong(), shown,
-                                                core::DM_data->LoginUserID, core::GetServerDateTime());
-        } catch (const core::ChangedElsewhere& e) {
-            changedElsewhere = e.text();
-            return QString();
-        } catch (const db::Error& e) {
-            core::WriteErrorLog(e, QStringLiteral("UntCarCarClear"), QStringLiteral("TbRestoreClick"), plate);
-            return QString();
-        }
-        return std::nullopt;
-    });
-    if (changedElsewhere)
-        core::ShowInfo(*changedElsewhere);
-    if (!acted) {
+    try {
+        restored = CarDisposalData::restore(core::DM_data->conn(), recnum, shown, core::DM_data->LoginUserID,
+                                            core::GetServerDateTime());
+    } catch (const core::ChangedElsewhere& r) {
+        core::ShowInfo(r.text());
         requery(); // shows the car as it is now
+        return;
+    } catch (const db::Error& e) {
+        core::WriteErrorLog(e, QStringLiteral("UntCarCarClear"), QStringLiteral("TbRestoreClick"), plate);
         return;
     }
     if (!restored) {
