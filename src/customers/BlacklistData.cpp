@@ -70,7 +70,7 @@ bool BlacklistData::contains(db::Connection& conn, const QString& number) {
 BlacklistQuery BlacklistData::listQuery(const BlacklistFilter& f) {
     BlacklistQuery q;
     q.sql = QStringLiteral(
-        "SELECT a.CustomID, a.CustomName, a.ZhengjianCode, a.FabuMan, a.FabuDate, a.Notes, a.InputMan, a.InputDate, "
+        "SELECT a.CustomID, a.CustomName, a.ZhengjianCode, a.FabuMan, a.FabuDate, a.Notes, a.InputMan, a.InputDate, a.RowVersion, "
         "(SELECT x.C_name FROM DepartPeson x WHERE x.C_code = a.InputMan LIMIT 1) AS InputManName "
         "FROM CustomInfo_Hmd a WHERE 1 = 1");
     const std::pair<const QString*, const char*> texts[] = {

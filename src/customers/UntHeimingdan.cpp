@@ -35,6 +35,7 @@ core::ListDefinition blacklistDefinition() {
     d.baseSql = BlacklistData::listQuery({}).sql;
     d.keyField = QStringLiteral("CustomID");
     d.codeField = QStringLiteral("CustomName");
+    d.rowsTable = {kTable, d.keyField, d.codeField};
     d.order = {{QStringLiteral("FabuDate"), false}, {QStringLiteral("CustomName"), true}};
     d.gridSection = QStringLiteral("DBGrid1_HeimingdanList");
     d.exportTitle = QStringLiteral("黑名单信息表");
@@ -133,8 +134,13 @@ void TFrmHeimingdan::BtnQueryClick() {
     updateButtons();
 }
 
+// The panel's query again, the highlight kept on the same row by its key.
 void TFrmHeimingdan::requery() {
+    const QVariant key = currentKey();
+    const int column = DBGrid1->currentColumn();
     BtnQueryClick();
+    if (GoodsInfo->isOpen())
+        keepCurrentRow(key, column);
 }
 
 void TFrmHeimingdan::updateButtons() {
@@ -153,36 +159,41 @@ void TFrmHeimingdan::TbAddClick() {
 }
 
 void TFrmHeimingdan::TbEditClick() {
-    if (currentRow() < 0 || !core::MayRun(kEdit))
+    if (!core::CurrentListRow(*GoodsInfo, currentRow()) || !core::MayRun(kEdit))
         return;
     OpenCurrent();
 }
 
 void TFrmHeimingdan::OpenCurrent() {
-    const QVariant key = currentKey();
-    if (!key.isValid())
+    const auto row = core::CurrentListRow(*GoodsInfo, currentRow());
+    if (!row)
         return;
-    ShowHeimingdanEdit(key.toInt());
+    ShowHeimingdanEdit(row->key.toInt());
     requery();
 }
 
 void TFrmHeimingdan::TbDeleteClick() {
     const int row = currentRow();
-    if (row < 0 || !core::MayRun(kDelete))
+    if (!core::CurrentListRow(*GoodsInfo, row) || !core::MayRun(kDelete))
         return;
     if (!core::AskYes(QStringLiteral("您是否确定要删除信息？")))
         return;
-    const int id = GoodsInfo->key(row).toInt();
     const QString name = GoodsInfo->value(row, QStringLiteral("CustomName")).toString().trimmed();
-    try {
-        if (!BlacklistData::remove(core::DM_data->conn(), id))
-            return;
-    } catch (const db::Error& e) {
-        core::WriteErrorFile(e, QStringLiteral("UntHeimingdan"), QStringLiteral("TbDeleteClick"), kTitle);
-        return;
+    // The entry as the list showed it: one changed or deleted elsewhere since is named.
+    const bool deleted = ActOnCurrentRow([&](const core::ListRow& r) -> std::optional<QString> {
+        try {
+            if (!BlacklistData::remove(core::DM_data->conn(), r.key.toInt()))
+                return QString();
+        } catch (const db::Error& e) {
+            core::WriteErrorFile(e, QStringLiteral("UntHeimingdan"), QStringLiteral("TbDeleteClick"), kTitle);
+            return QString();
+        }
+        return std::nullopt;
+    });
+    if (deleted) {
+        core::ShowInfo(QStringLiteral("删除成功!"));
+        core::write_sys_log(core::DM_data->LoginUserID, kTitle, QStringLiteral("删除黑名单 姓名单位：") + name);
     }
-    core::ShowInfo(QStringLiteral("删除成功!"));
-    core::write_sys_log(core::DM_data->LoginUserID, kTitle, QStringLiteral("删除黑名单 姓名单位：") + name);
     requery();
 }
 

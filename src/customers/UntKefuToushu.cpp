@@ -55,6 +55,7 @@ core::ListDefinition toushuListDefinition() {
   d.baseSql = kBaseSql;
   d.keyField = QStringLiteral("TsRecnum");
   d.codeField = QStringLiteral("Tscode");
+  d.rowsTable = {QStringLiteral("Tscl"), d.keyField, d.codeField};
   d.order = {{QStringLiteral("TsDate"), false}};
   d.gridSection = QStringLiteral("DBGrid1_Toushu");
   d.exportTitle = QStringLiteral("投诉表");
@@ -211,9 +212,16 @@ void TFrmKefuToushu::Query() {
   UpdateButtons();
 }
 
+// The query again, the highlight kept on the same complaint by its key.
 void TFrmKefuToushu::requery() {
+  if (!GoodsInfo->isOpen())
+    return;
+  const QVariant key = currentKey();
+  const int column = DBGrid1->currentColumn();
+  Query();
   if (GoodsInfo->isOpen())
-    Query();
+    keepCurrentRow(key, column);
+  UpdateButtons();
 }
 
 qint64 TFrmKefuToushu::currentRecnum() const {
@@ -248,6 +256,8 @@ void TFrmKefuToushu::TbAddClick() {
 }
 
 void TFrmKefuToushu::TbEditClick() {
+  if (!core::CurrentListRow(*GoodsInfo, currentRow()))
+    return;
   const qint64 id = currentRecnum();
   if (id <= 0 || !currentUnhandled() || !core::HasRight(kRightEdit))
     return;
@@ -256,6 +266,8 @@ void TFrmKefuToushu::TbEditClick() {
 }
 
 void TFrmKefuToushu::TbChuliClick() {
+  if (!core::CurrentListRow(*GoodsInfo, currentRow()))
+    return;
   const qint64 id = currentRecnum();
   if (id <= 0 || !currentUnhandled() || !core::HasRight(kRightHandle))
     return;
@@ -264,8 +276,7 @@ void TFrmKefuToushu::TbChuliClick() {
 }
 
 void TFrmKefuToushu::TbDelClick() {
-  const qint64 id = currentRecnum();
-  if (id <= 0)
+  if (!core::CurrentListRow(*GoodsInfo, currentRow()))
     return;
   if (!core::HasRight(kRightDelete)) {
     core::ShowBox(QStringLiteral("系统提示"),
@@ -283,9 +294,23 @@ void TFrmKefuToushu::TbDelClick() {
   }
   if (!core::AskYes(QStringLiteral("确定要删除投诉单 %1 吗？").arg(number)))
     return;
-  const bool done = core::ChangeUnlessRefused(
-      [&] { DeleteComplaint(core::DM_data->conn(), id); },
-      QStringLiteral("UntKefuToushu"), QStringLiteral("TbDelClick"), number);
+  // The complaint as the list showed it: one changed or deleted elsewhere since
+  // is named. A refusal is told once the transaction has ended.
+  std::exception_ptr failure;
+  const bool done = ActOnCurrentRow(
+      [&](const core::ListRow& row) -> std::optional<QString> {
+        try {
+          DeleteComplaint(core::DM_data->conn(), row.key.toLongLong());
+        } catch (const std::exception&) {
+          failure = std::current_exception();
+          return QString();
+        }
+        return std::nullopt;
+      });
+  if (failure)
+    core::ChangeUnlessRefused([&] { std::rethrow_exception(failure); },
+                              QStringLiteral("UntKefuToushu"),
+                              QStringLiteral("TbDelClick"), number);
   if (done)
     core::write_sys_log(core::DM_data->LoginUserID, kKefuToushuTitle,
                         QStringLiteral("删除投诉处理单号：") + number);
@@ -293,6 +318,8 @@ void TFrmKefuToushu::TbDelClick() {
 }
 
 void TFrmKefuToushu::TbPrintClick() {
+  if (!core::CurrentListRow(*GoodsInfo, currentRow()))
+    return;
   const qint64 id = currentRecnum();
   if (id <= 0 || !core::HasRight(kRightPrint))
     return;

@@ -9,6 +9,7 @@
 #include "core/lists/DataGrid.h"
 #include "core/lists/GridRoutines.h"
 #include "core/lists/ListModel.h"
+#include "core/lists/QueryListForm.h"
 #include "core/widgets/ComboFillers.h"
 #include "core/widgets/EnterNavigation.h"
 #include "core/widgets/FormControls.h"
@@ -233,7 +234,7 @@ void TFrmFixChangeEdit::btnEditClick() {
     if (mode_ != ModeTrackingNotes || !browsing_)
         return;
     const int row = DBGrid1->currentRow();
-    if (!NoteList->isOpen() || row < 0 || row >= NoteList->rowCount())
+    if (!NoteList->isOpen() || !core::CurrentListRow(*NoteList, row))
         return;
     if (!core::MayRun(kEditNote))
         return;
@@ -250,7 +251,7 @@ void TFrmFixChangeEdit::btnDelClick() {
     if (mode_ != ModeTrackingNotes || !browsing_)
         return;
     const int row = DBGrid1->currentRow();
-    if (!NoteList->isOpen() || NoteList->rowCount() == 0 || row < 0 || row >= NoteList->rowCount())
+    if (!NoteList->isOpen() || !core::CurrentListRow(*NoteList, row))
         return;
     if (!core::MayRun(kDeleteNote))
         return;
@@ -258,14 +259,20 @@ void TFrmFixChangeEdit::btnDelClick() {
                       QMessageBox::Yes | QMessageBox::No)
         != QMessageBox::Yes)
         return;
-    const qint64 key = NoteList->key(row).toLongLong();
-    try {
-        if (DeleteTrackingNote(core::DM_data->conn(), id_, key))
-            core::write_sys_log(core::DM_data->LoginUserID, kRepChangeEditCaption, QStringLiteral("删除信息跟踪单号：") + number_);
-    } catch (const db::Error& e) {
-        core::ReportException(e, kUnit, QStringLiteral("btnDelClick"));
-        return;
-    }
+    // The note as the grid showed it: one changed or deleted elsewhere since is named.
+    bool deleted = false;
+    core::ActOnCurrentListRow(*NoteList, row, {QStringLiteral("CarRepInfo_Change"), QStringLiteral("CjRecnum"), QString()},
+                              [&](const core::ListRow& r) -> std::optional<QString> {
+                                  try {
+                                      deleted = DeleteTrackingNote(core::DM_data->conn(), id_, r.key.toLongLong());
+                                  } catch (const db::Error& e) {
+                                      core::ReportException(e, kUnit, QStringLiteral("btnDelClick"));
+                                      return QString();
+                                  }
+                                  return std::nullopt;
+                              });
+    if (deleted)
+        core::write_sys_log(core::DM_data->LoginUserID, kRepChangeEditCaption, QStringLiteral("删除信息跟踪单号：") + number_);
     OpenNotes();
 }
 

@@ -43,7 +43,7 @@ void AddLedgerNames(core::ListDefinition& d) {
 void SetLedgerDocumentOpener(core::ListDefinition& d) {
     d.openDetail = [](core::QueryListForm& f, const QVariant&) {
         const int row = f.currentRow();
-        if (row < 0)
+        if (!core::CurrentListRow(*f.GoodsInfo, row))
             return;
         static const QHash<int, QString> windows = {
             {SyKindRental, u"OpenFixInfo"_s},

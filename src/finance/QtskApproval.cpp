@@ -50,18 +50,23 @@ std::optional<QtskState> ReadQtskState(db::Connection& conn, qint64 id) {
     return s;
 }
 
+// Locked before anything is read, with `shownVersion`: the document acted on is the one the
+// operator saw.
+static void lockAsShown(db::Connection& conn, qint64 id, std::optional<qint64> shownVersion) {
+    if (!shownVersion)
+        return;
+    const auto stored =
+        db::lockAndReadRow(conn, QStringLiteral("qtsk"), QStringLiteral("SkRecnum"), id, {QStringLiteral("RowVersion")});
+    if (!stored)
+        throw core::Refusal(kMissing);
+    if (stored->value(0).toLongLong() != *shownVersion)
+        throw core::Refusal(core::ListActionReport::changedText());
+}
+
 void ApproveQtskInside(db::Connection& conn, qint64 id, const QString& operatorId, const QDateTime& now,
                        bool refuseOwn, const std::optional<Money>& booked, std::optional<qint64> shownVersion) {
     db::Transaction tx(conn);
-    if (shownVersion) {
-        // Locked before anything is read: the document approved is the one the operator saw.
-        const auto stored = db::lockAndReadRow(conn, QStringLiteral("qtsk"), QStringLiteral("SkRecnum"), id,
-                                               {QStringLiteral("RowVersion")});
-        if (!stored)
-            throw core::Refusal(kMissing);
-        if (stored->value(0).toLongLong() != *shownVersion)
-            throw core::Refusal(core::ListActionReport::changedText());
-    }
+    lockAsShown(conn, id, shownVersion);
     const QtskState s = stateOf(conn, id);
     const QtskKindInfo& info = qtskKind(s.kind);
     if (!(s.flags & QtskPrinted))
@@ -89,8 +94,9 @@ void ApproveQtsk(db::Connection& conn, qint64 id, const QString& operatorId, con
 }
 
 qint64 ReverseQtskInside(db::Connection& conn, qint64 id, const QString& operatorId,
-                         const std::optional<std::pair<qint64, Money>>& ledgerRow) {
+                         const std::optional<std::pair<qint64, Money>>& ledgerRow, std::optional<qint64> shownVersion) {
     db::Transaction tx(conn);
+    lockAsShown(conn, id, shownVersion);
     const QtskState s = stateOf(conn, id);
     const QtskKindInfo& info = qtskKind(s.kind);
     if (!(s.flags & QtskApproved) && !s.checkDate.isValid())
@@ -126,8 +132,8 @@ qint64 ReverseQtskInside(db::Connection& conn, qint64 id, const QString& operato
     return copyId;
 }
 
-qint64 ReverseQtsk(db::Connection& conn, qint64 id, const QString& operatorId) {
-    return ReverseQtskInside(conn, id, operatorId, std::nullopt);
+qint64 ReverseQtsk(db::Connection& conn, qint64 id, const QString& operatorId, std::optional<qint64> shownVersion) {
+    return ReverseQtskInside(conn, id, operatorId, std::nullopt, shownVersion);
 }
 
 void DeleteQtsk(db::Connection& conn, qint64 id, const QString& operatorId) {

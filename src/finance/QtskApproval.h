@@ -53,10 +53,12 @@ void ApproveQtsk(db::Connection& conn, qint64 id, const QString& operatorId, con
 // dialog wrote in this transaction for the counter-entry (its amount must be the negated
 // stored amount); it is made to refer to the copy. A document whose approval booked money
 // (bit 8) must be reversed with its counter-entry, one that booked none without. Returns the
-// copy's SkRecnum.
+// copy's SkRecnum. `shownVersion` as for the approval.
 qint64 ReverseQtskInside(db::Connection& conn, qint64 id, const QString& operatorId,
-                         const std::optional<std::pair<qint64, Money>>& ledgerRow);
-qint64 ReverseQtsk(db::Connection& conn, qint64 id, const QString& operatorId);
+                         const std::optional<std::pair<qint64, Money>>& ledgerRow,
+                         std::optional<qint64> shownVersion = std::nullopt);
+qint64 ReverseQtsk(db::Connection& conn, qint64 id, const QString& operatorId,
+                   std::optional<qint64> shownVersion = std::nullopt);
 
 // Deletes a document that is not approved, with its log row; refused when it is approved
 // ("该单已审核，不能删除！") or missing.

@@ -90,10 +90,11 @@ void TFrmQtskList::TbAddClick() {
 }
 
 void TFrmQtskList::TbEditClick() {
-    if (!TbEdit->isEnabled() || currentRow() < 0)
+    const std::optional<core::ListRow> row = core::CurrentListRow(*GoodsInfo, currentRow());
+    if (!row || !TbEdit->isEnabled())
         return;
     try {
-        ShowQtskEdit(kind_, currentKey().toLongLong());
+        ShowQtskEdit(kind_, row->key.toLongLong());
         requery();
     } catch (const std::exception& e) {
         core::ReportException(e, objectName(), u"TbEditClick"_s);
@@ -101,7 +102,8 @@ void TFrmQtskList::TbEditClick() {
 }
 
 void TFrmQtskList::TbDelClick() {
-    if (!TbDel->isEnabled() || currentRow() < 0)
+    const std::optional<core::ListRow> row = core::CurrentListRow(*GoodsInfo, currentRow());
+    if (!row || !TbDel->isEnabled())
         return;
     const QtskKindInfo& info = qtskKind(kind_);
     if (!core::MayRun({info.right(kQtskDelete), u"你没有权限删除此单据！"}))
@@ -109,22 +111,36 @@ void TFrmQtskList::TbDelClick() {
     const QString number = currentValue(u"Skcode"_s).toString().trimmed();
     if (!core::AskYes(u"确定要删除%1单号：%2 吗？删除后不能恢复！"_s.arg(info.captionText(), number)))
         return;
-    try {
-        DeleteQtsk(core::DM_data->conn(), currentKey().toLongLong(), core::DM_data->LoginUserID);
+    // The document as the list showed it: one changed or deleted elsewhere since is named.
+    std::optional<QString> refused;
+    bool failed = false;
+    const bool deleted = ActOnCurrentRow([&](const core::ListRow& r) -> std::optional<QString> {
+        try {
+            DeleteQtsk(core::DM_data->conn(), r.key.toLongLong(), core::DM_data->LoginUserID);
+        } catch (const core::Refusal& e) {
+            refused = e.text();
+            return QString();
+        } catch (const db::Error& e) {
+            core::WriteErrorFile(e, objectName(), u"TbDelClick"_s, number);
+            failed = true;
+            return QString();
+        }
+        return std::nullopt;
+    });
+    if (deleted)
         tell(u"删除成功！"_s);
-    } catch (const core::Refusal& r) {
-        tell(r.text());
-    } catch (const db::Error& e) {
-        core::WriteErrorFile(e, objectName(), u"TbDelClick"_s, number);
+    else if (refused)
+        tell(*refused);
+    else if (failed)
         tell(u"删除出错！"_s);
-    }
     requery();
 }
 
 void TFrmQtskList::TbPrintClick() {
-    if (!TbPrint->isEnabled() || currentRow() < 0 || !mayPrintNow())
+    const std::optional<core::ListRow> row = core::CurrentListRow(*GoodsInfo, currentRow());
+    if (!row || !TbPrint->isEnabled() || !mayPrintNow())
         return;
-    PrintQtskDocument(currentKey().toLongLong());
+    PrintQtskDocument(row->key.toLongLong());
     requery();
 }
 
@@ -215,18 +231,30 @@ void TFrmQtskList::TbCheckClick() {
 }
 
 void TFrmQtskList::TbHongChongClick() {
-    if (!TbHongChong->isEnabled() || currentRow() < 0)
+    // The highlighted document by its key, as the list showed it.
+    const std::optional<core::ListRow> row = core::CurrentListRow(*GoodsInfo, currentRow());
+    if (!row || !TbHongChong->isEnabled())
         return;
     const QtskKindInfo& info = qtskKind(kind_);
     if (!core::MayRun({info.right(kQtskReverse), core::kNoActionRight}))
         return;
-    const qint64 id = currentKey().toLongLong();
+    const qint64 id = row->key.toLongLong();
+    const std::optional<qint64> shown =
+        row->version == db::KeySnapshot::kNoVersion ? std::nullopt : std::optional<qint64>(row->version);
     auto& dm = *core::DM_data;
     const QString operatorId = dm.LoginUserID.trimmed();
     try {
         const auto state = ReadQtskState(dm.conn(), id);
         if (!state) {
             tell(u"单据不存在，可能已被删除！"_s);
+            requery();
+            return;
+        }
+        // Changed since it was shown: refused before any money is asked for (and again, under the
+        // lock, in the transaction that reverses and books).
+        if (shown && state->rowVersion != *shown) {
+            tell(core::ListActionReport::changedText(), ui::Icon::Warning);
+            requery();
             return;
         }
         if (!(state->flags & QtskApproved) && !state->checkDate.isValid()) {
@@ -240,13 +268,13 @@ void TFrmQtskList::TbHongChongClick() {
         }
         // The counter-entry follows what the approval booked, whatever the switch says now.
         if (state->flags & QtskBooked) {
-            const DocumentUpdate update = [id, operatorId](db::Connection& c, const WrittenReceipt& written) {
-                ReverseQtskInside(c, id, operatorId, std::pair{written.syRecnum, written.amount});
+            const DocumentUpdate update = [id, operatorId, shown](db::Connection& c, const WrittenReceipt& written) {
+                ReverseQtskInside(c, id, operatorId, std::pair{written.syRecnum, written.amount}, shown);
             };
             if (!bookMoney(info, id, info.summary(true), -state->amount, update))
                 return;
         } else {
-            ReverseQtsk(dm.conn(), id, operatorId);
+            ReverseQtsk(dm.conn(), id, operatorId, shown);
         }
     } catch (const core::Refusal& r) {
         tell(r.text());

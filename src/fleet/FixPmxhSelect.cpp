@@ -177,8 +177,9 @@ void TCarPicker::ChooseCurrent() {
     // The choice is the row shown, even when a search is still waiting for its pause.
     SearchTimer->stop();
     QString plate;
-    if (edit_ && CarList->isOpen() && CarList->rowCount() > 0) {
-        const int row = std::max(0, DBGrid1->currentRow());
+    // Without a highlighted row nothing is picked.
+    const int row = DBGrid1->currentRow();
+    if (edit_ && CarList->isOpen() && row >= 0 && row < CarList->rowCount() && !CarList->isGone(row)) {
         plate = CarList->code(row).trimmed();
         edit_->setText(plate);
     }

@@ -34,6 +34,7 @@ core::ListDefinition carClearDefinition() {
     d.baseSql = carClearList({}, {}).sql;
     d.keyField = QStringLiteral("Recnum");
     d.codeField = QStringLiteral("CarCPH");
+    d.rowsTable = {QStringLiteral("CarListInfo"), d.keyField, d.codeField};
     d.order = carListOrder();
     d.gridSection = QStringLiteral("DBGrid1_CarListClear");
     d.exportTitle = QStringLiteral("车辆信息表");
@@ -133,20 +134,21 @@ CarClearFilter TFrmCarCarClear::panelFilter() const {
     return f;
 }
 
-void TFrmCarCarClear::runQuery(const CarQuery& query) {
+void TFrmCarCarClear::runQuery(const CarQuery& query, bool keepRow) {
     lastCarQuery_ = query;
     if (!OpenCarQuery(this, query, QStringLiteral("UntCarCarClear"), kTitle))
         return;
     const Money total = GoodsInfo->sums().isEmpty() ? Money() : GoodsInfo->sums().constFirst();
     if (!totalPanes.isEmpty())
         totalPanes.constFirst()->setText(QStringLiteral("清理金额：") + total.toText2());
-    if (GoodsInfo->rowCount() > 0)
+    // Read again after an action: the highlight OpenCarQuery kept on the same car, or none.
+    if (!keepRow && GoodsInfo->rowCount() > 0)
         DBGrid1->setCurrentCell(0, 0);
 }
 
 void TFrmCarCarClear::requery() {
     if (GoodsInfo->isOpen())
-        runQuery(lastCarQuery_);
+        runQuery(lastCarQuery_, true);
     else
         BtnQueryClick();
 }
@@ -168,10 +170,10 @@ void TFrmCarCarClear::TbViewClick() {
         refuse(QStringLiteral("你没有权限查看及修改！"));
         return;
     }
-    const int row = currentRow();
-    if (row < 0)
+    const auto row = core::CurrentListRow(*GoodsInfo, currentRow());
+    if (!row)
         return;
-    ShowCarCarClearEdit(GoodsInfo->key(row).toLongLong());
+    ShowCarCarClearEdit(row->key.toLongLong());
 }
 
 void TFrmCarCarClear::TbRestoreClick() {
@@ -180,13 +182,14 @@ void TFrmCarCarClear::TbRestoreClick() {
         return;
     }
     const int row = currentRow();
-    if (row < 0)
+    if (!core::CurrentListRow(*GoodsInfo, row))
         return;
     if (!core::AskYes(QStringLiteral("您是否确定要恢复车辆信息？")))
         return;
     const QString plate = GoodsInfo->code(row).trimmed();
     const qint64 recnum = GoodsInfo->key(row).toLongLong();
-    // The car as this list shows it: a restore never undoes what another workstation saved since.
+    // The car's disposal as this list shows it: a restore never undoes what another workstation
+    // saved since (a print of the sheet elsewhere changes nothing it undoes).
     const DisposalState shown = CarDisposalData::shownState([&](const QString& field) { return GoodsInfo->value(row, field); });
     bool restored = false;
     try {
@@ -210,11 +213,11 @@ void TFrmCarCarClear::TbRestoreClick() {
 }
 
 void TFrmCarCarClear::TbPrintClick() {
-    const int row = currentRow();
-    if (row < 0 || !core::HasRight(400204))
+    const auto row = core::CurrentListRow(*GoodsInfo, currentRow());
+    if (!row || !core::HasRight(400204))
         return;
     core::InstallShippedReports();
-    core::PrintDanju(GoodsInfo->code(row).trimmed(), 0);
+    core::PrintDanju(GoodsInfo->code(currentRow()).trimmed(), 0);
 }
 
 } // namespace fleet

@@ -33,7 +33,7 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    void runQuery(const CarQuery& query);
+    void runQuery(const CarQuery& query, bool keepRow = false);
     void requery();
 
     bool clearShown_ = false;

@@ -43,6 +43,7 @@ core::ListDefinition carListDefinition() {
     d.baseSql = carListByFilter({}, {}).sql;
     d.keyField = QStringLiteral("Recnum");
     d.codeField = QStringLiteral("CarCPH");
+    d.rowsTable = {QStringLiteral("CarListInfo"), d.keyField, d.codeField};
     d.order = carListOrder();
     d.gridSection = QStringLiteral("DBGrid1_CarList");
     d.exportTitle = QStringLiteral("车辆信息表");
@@ -292,9 +293,10 @@ void TFrmCarList::runQuery(const CarQuery& query) {
     }
 }
 
+// The last query again, the highlight kept on the same car (OpenCarQuery) or none.
 void TFrmCarList::requery() {
     if (GoodsInfo->isOpen())
-        runQuery(lastCarQuery_);
+        OpenCarQuery(this, lastCarQuery_, QStringLiteral("UntCarList"), kCarListTitle);
 }
 
 void TFrmCarList::QueryByDepartment(int departId) {
@@ -334,15 +336,14 @@ void TFrmCarList::TbAddClick() {
 
 void TFrmCarList::TbEditClick() {
     const int row = currentRow();
-    if (row < 0)
+    if (!core::CurrentListRow(*GoodsInfo, row))
         return;
     ShowCarEditor(GoodsInfo->value(row, QStringLiteral("DepartID")).toInt(), GoodsInfo->key(row).toLongLong(), DBGrid1);
     requery();
 }
 
 void TFrmCarList::TbDelClick() {
-    const int row = currentRow();
-    if (row < 0)
+    if (!core::CurrentListRow(*GoodsInfo, currentRow()))
         return;
     if (!core::MayDeleteBaseData())
         return;
@@ -351,15 +352,21 @@ void TFrmCarList::TbDelClick() {
         return;
     if (!core::MayWrite(core::kDeleteBaseData))
         return;
+    // The car as the list showed it: one changed or deleted elsewhere since is named.
     QString refusal;
-    try {
-        refusal = CarData::remove(core::DM_data->conn(), GoodsInfo->key(row).toLongLong());
-    } catch (const db::Error& e) {
-        core::WriteErrorLog(e, QStringLiteral("UntCarList"), QStringLiteral("TbDelClick"), plate);
-        return;
-    }
-    if (!refusal.isEmpty()) {
+    const bool deleted = ActOnCurrentRow([&](const core::ListRow& row) -> std::optional<QString> {
+        try {
+            refusal = CarData::remove(core::DM_data->conn(), row.key.toLongLong());
+        } catch (const db::Error& e) {
+            core::WriteErrorLog(e, QStringLiteral("UntCarList"), QStringLiteral("TbDelClick"), plate);
+            return QString();
+        }
+        return refusal.isEmpty() ? std::nullopt : std::optional<QString>(QString());
+    });
+    if (!refusal.isEmpty())
         tell(QStringLiteral("系统提示"), refusal);
+    if (!deleted) {
+        requery();
         return;
     }
     core::write_sys_log(core::DM_data->LoginUserID, kCarListTitle, QStringLiteral("删除车辆档案 车牌号：") + plate);
@@ -369,7 +376,7 @@ void TFrmCarList::TbDelClick() {
 
 void TFrmCarList::GuakaoToOwnClick() {
     const int row = currentRow();
-    if (row < 0)
+    if (!core::CurrentListRow(*GoodsInfo, row))
         return;
     const int flags = GoodsInfo->value(row, QStringLiteral("GuakaoFlag")).toInt();
     if (!(flags & kGuakaoAffiliated)) {
@@ -383,15 +390,22 @@ void TFrmCarList::GuakaoToOwnClick() {
     if (!core::AskYes(QStringLiteral("您是否确定要挂靠转自有？")))
         return;
     const QString plate = currentText("CarCPH");
-    bool changed = false;
-    try {
-        changed = CarData::affiliationToOwn(core::DM_data->conn(), plate);
-    } catch (const db::Error& e) {
-        core::WriteErrorLog(e, QStringLiteral("UntCarList"), QStringLiteral("GuakaoToOwnClick"), plate);
-        return;
-    }
-    if (!changed) {
+    // The car as the list showed it (its contract ended): one changed elsewhere since is named.
+    bool failed = false;
+    const bool changed = ActOnCurrentRow([&](const core::ListRow& r) -> std::optional<QString> {
+        try {
+            if (!CarData::affiliationToOwn(core::DM_data->conn(), r.code))
+                failed = true;
+        } catch (const db::Error& e) {
+            core::WriteErrorLog(e, QStringLiteral("UntCarList"), QStringLiteral("GuakaoToOwnClick"), plate);
+            return QString();
+        }
+        return failed ? std::optional<QString>(QString()) : std::nullopt;
+    });
+    if (failed)
         tell(QStringLiteral("系统提示"), QStringLiteral("操作失败,请重新操作!"), ui::Icon::Warning);
+    if (!changed) {
+        requery();
         return;
     }
     core::ShowInfo(QStringLiteral("操作成功!"));

@@ -8,6 +8,7 @@
 #include "core/lists/DataGrid.h"
 #include "core/lists/ExcelExport.h"
 #include "core/lists/GridRoutines.h"
+#include "core/lists/ListAction.h"
 #include "core/lists/ListModel.h"
 #include "core/widgets/DockForm.h"
 #include "core/widgets/FormControls.h"
@@ -501,7 +502,7 @@ void TFrmGuakaojiesuanList::keepPaidRows(const std::vector<qint64>& paid) {
 
 void TFrmGuakaojiesuanList::BtnDetailClick() {
     const int row = DBGrid1->currentRow();
-    if (!GoodsInfo->isOpen() || row < 0 || row >= int(rows_.size()))
+    if (!GoodsInfo->isOpen() || !core::CurrentListRow(*GoodsInfo, row) || row >= int(rows_.size()))
         return;
     rental::OpenOrderWindow(rows_[row].FixNum, rows_[row].FixType);
 }

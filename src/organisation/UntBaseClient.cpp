@@ -12,6 +12,7 @@
 #include "core/lists/GridRoutines.h"
 #include "core/lists/ListModel.h"
 #include "core/lists/MoveBatch.h"
+#include "core/lists/QueryListForm.h"
 #include "core/widgets/DockForm.h"
 #include "core/widgets/FormControls.h"
 #include "core/widgets/FormStyle.h"
@@ -185,7 +186,7 @@ void TFrmBaseClient::OpenCategory() {
     StatusPaneType->setText(QStringLiteral("当前目录：") + item->text(0));
     ClientList->setStatement(
         QStringLiteral("SELECT ClientID, TypeID, ClientCode, ClientName, Connector, TelePhone, MobilePhone, Fax, Address, "
-                       "Email, LeixingFlag, KaihuBank, KaihuBankCode, XyMoneys, Chaoqi, Notes, "
+                       "Email, LeixingFlag, KaihuBank, KaihuBankCode, XyMoneys, Chaoqi, Notes, RowVersion, "
                        "CASE LeixingFlag WHEN 0 THEN '供应商' WHEN 1 THEN '门店' WHEN 2 THEN '保险公司' "
                        "WHEN 3 THEN '保养公司' WHEN 4 THEN '加油站' WHEN 5 THEN '车管所' ELSE '其他' END AS LeixingFlagName "
                        "FROM ClientInfo WHERE TypeID = ?"),
@@ -201,10 +202,15 @@ void TFrmBaseClient::OpenCategory() {
         DBGrid1->setCurrentCell(0, 0);
 }
 
+// The category's partners again, the highlight kept on the same partner by his key, or none.
 void TFrmBaseClient::requery() {
     if (openedTypeId_ < 0 || !selectCategory(openedTypeId_))
         return;
+    const QVariant key = ClientList->isOpen() ? ClientList->key(DBGrid1->currentRow()) : QVariant();
+    const int column = DBGrid1->currentColumn();
     OpenCategory();
+    if (ClientList->isOpen())
+        core::KeepCurrentListRow(*ClientList, DBGrid1, key, column);
 }
 
 void TFrmBaseClient::TbAddClick() {
@@ -222,7 +228,7 @@ void TFrmBaseClient::TbAddClick() {
 
 void TFrmBaseClient::TbEditClick() {
     const int row = DBGrid1->currentRow();
-    if (!ClientList->isOpen() || ClientList->rowCount() == 0 || row < 0)
+    if (!ClientList->isOpen() || !core::CurrentListRow(*ClientList, row))
         return;
     ShowBaseEditClient(openedTypeId_, ClientList->value(row, QStringLiteral("ClientID")).toInt(), DBGrid1);
     requery();
@@ -230,20 +236,34 @@ void TFrmBaseClient::TbEditClick() {
 
 void TFrmBaseClient::TbDeleteClick() {
     const int row = DBGrid1->currentRow();
-    if (!ClientList->isOpen() || ClientList->rowCount() == 0 || row < 0)
+    if (!ClientList->isOpen() || !core::CurrentListRow(*ClientList, row))
         return;
     if (!core::MayDeleteBaseData())
         return;
     const QString name = ClientList->value(row, QStringLiteral("ClientName")).toString().trimmed();
     if (!core::AskYes(QStringLiteral("您是否确定要删除往来单位：") + name + QStringLiteral("？")))
         return;
-    const int id = ClientList->value(row, QStringLiteral("ClientID")).toInt();
     if (!core::MayWrite(core::kDeleteBaseData))
         return;
-    if (!core::ChangeUnlessRefused([id] { PartnerData::remove(core::DM_data->conn(), id); }, QStringLiteral("UntBaseClient"),
-                             QStringLiteral("TbDeleteClick"), QStringLiteral("删除往来单位")))
-        return;
-    core::write_sys_log(core::DM_data->LoginUserID, QStringLiteral("往来单位管理"), QStringLiteral("删除往来单位：") + name);
+    // The partner as the list showed him: one changed or deleted elsewhere since is named. A
+    // refusal is told once the transaction has ended.
+    std::exception_ptr failure;
+    const bool deleted = core::ActOnCurrentListRow(
+        *ClientList, row, {QStringLiteral("ClientInfo"), QStringLiteral("ClientID"), QStringLiteral("ClientCode")},
+        [&](const core::ListRow& r) -> std::optional<QString> {
+            try {
+                PartnerData::remove(core::DM_data->conn(), r.key.toInt());
+            } catch (const std::exception&) {
+                failure = std::current_exception();
+                return QString();
+            }
+            return std::nullopt;
+        });
+    if (failure)
+        core::ChangeUnlessRefused([&] { std::rethrow_exception(failure); }, QStringLiteral("UntBaseClient"),
+                                  QStringLiteral("TbDeleteClick"), QStringLiteral("删除往来单位"));
+    if (deleted)
+        core::write_sys_log(core::DM_data->LoginUserID, QStringLiteral("往来单位管理"), QStringLiteral("删除往来单位：") + name);
     requery();
 }
 

@@ -14,6 +14,7 @@
 #include "core/lists/GridRoutines.h"
 #include "core/lists/ListModel.h"
 #include "core/lists/MoveBatch.h"
+#include "core/lists/QueryListForm.h"
 #include "core/widgets/DockForm.h"
 #include "core/widgets/FormControls.h"
 #include "core/widgets/FormStyle.h"
@@ -46,6 +47,7 @@ namespace {
 const QString kPersonLogMenu = QStringLiteral("员工管理");
 const QString kPersonSection = QStringLiteral("DBGrid1_penson");
 const QString kPersonTable = QStringLiteral("DepartPeson");
+const core::ListRowsTable kPersonRows{kPersonTable, QStringLiteral("C_code"), QStringLiteral("C_code")};
 // The SMS kind 员工短信 (customers::SmsStaff).
 constexpr int kStaffSms = 9;
 
@@ -258,6 +260,8 @@ void TFrmperson::requery() {
     if (!hasQuery_ || !PensonList->isOpen())
         return;
     // The query runs again as it was built, with the stop condition it had then.
+    const QVariant key = PensonList->key(DBGrid1->currentRow());
+    const int column = DBGrid1->currentColumn();
     const BoundSql s = lastQuery_.statement();
     PensonList->setStatement(s.sql, s.params);
     try {
@@ -268,6 +272,8 @@ void TFrmperson::requery() {
     }
     core::SetFieldFormats(PensonList, true);
     StatusPaneNum->setText(QStringLiteral("合计：") + QString::number(PensonList->totalRows()));
+    // The highlight stays on the same person, by his code; none when he left the list.
+    core::KeepCurrentListRow(*PensonList, DBGrid1, key, column);
 }
 
 void TFrmperson::TreeView1Click() {
@@ -324,29 +330,43 @@ void TFrmperson::TbAddClick() {
 }
 
 void TFrmperson::TbEditClick() {
-    const int row = DBGrid1->currentRow();
-    if (!PensonList->isOpen() || PensonList->rowCount() == 0 || row < 0)
+    const int current = DBGrid1->currentRow();
+    if (!PensonList->isOpen() || !core::CurrentListRow(*PensonList, current))
         return;
-    const QVariant depart = PensonList->value(row, QStringLiteral("DepartID"));
-    ShowPensonInfo(1, depart.isNull() ? -1 : depart.toInt(), PensonList->value(row, QStringLiteral("C_code")).toString(),
+    const QVariant depart = PensonList->value(current, QStringLiteral("DepartID"));
+    ShowPensonInfo(1, depart.isNull() ? -1 : depart.toInt(), PensonList->value(current, QStringLiteral("C_code")).toString(),
                    DBGrid1);
     requery();
 }
 
 void TFrmperson::TbDeleteClick() {
-    const int row = DBGrid1->currentRow();
-    if (!PensonList->isOpen() || PensonList->rowCount() == 0 || row < 0)
+    const int current = DBGrid1->currentRow();
+    if (!PensonList->isOpen() || !core::CurrentListRow(*PensonList, current))
         return;
     if (!core::MayDeleteBaseData())
         return;
-    const QString code = PensonList->value(row, QStringLiteral("C_code")).toString().trimmed();
-    const QString name = PensonList->value(row, QStringLiteral("C_name")).toString().trimmed();
+    const QString code = PensonList->value(current, QStringLiteral("C_code")).toString().trimmed();
+    const QString name = PensonList->value(current, QStringLiteral("C_name")).toString().trimmed();
     if (!core::AskYes(QStringLiteral("您是否确定要删除人员：") + code + name + QStringLiteral("？")))
         return;
-    if (!core::ChangeUnlessRefused([&code] { StaffData::remove(core::DM_data->conn(), code); }, QStringLiteral("UntPerson"),
-                             QStringLiteral("TbDeleteClick"), QStringLiteral("删除人员")))
-        return;
-    core::write_sys_log(core::DM_data->LoginUserID, kPersonLogMenu, QStringLiteral("删除人员：") + code);
+    // The person as the list showed him: one changed or deleted elsewhere since is named. A
+    // refusal is told once the transaction has ended.
+    std::exception_ptr failure;
+    const bool deleted = core::ActOnCurrentListRow(
+        *PensonList, current, kPersonRows, [&](const core::ListRow& row) -> std::optional<QString> {
+            try {
+                StaffData::remove(core::DM_data->conn(), row.key.toString());
+            } catch (const std::exception&) {
+                failure = std::current_exception();
+                return QString();
+            }
+            return std::nullopt;
+        });
+    if (failure)
+        core::ChangeUnlessRefused([&] { std::rethrow_exception(failure); }, QStringLiteral("UntPerson"),
+                                  QStringLiteral("TbDeleteClick"), QStringLiteral("删除人员"));
+    if (deleted)
+        core::write_sys_log(core::DM_data->LoginUserID, kPersonLogMenu, QStringLiteral("删除人员：") + code);
     requery();
 }
 

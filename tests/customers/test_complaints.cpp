@@ -220,7 +220,8 @@ TEST_F(ComplaintDbTest, ListDeletesOnlyUnhandledComplaints) {
   EXPECT_FALSE(list.TbEdit->isEnabled());
   EXPECT_TRUE(list.TbPrint->isEnabled());
 
-  // Handled elsewhere after the list was read: the delete still refuses.
+  // Handled elsewhere after the list was read: the delete refuses, naming the
+  // complaint changed since it was shown.
   const int openRow =
       testsupport::ListRowOf(list, QString::number(second), u"TsRecnum"_s);
   list.DBGrid1->setCurrentCell(openRow, 0);
@@ -233,7 +234,8 @@ TEST_F(ComplaintDbTest, ListDeletesOnlyUnhandledComplaints) {
           .toString();
   ui.expectBox(u"询问"_s, u"确定要删除投诉单 %1 吗？"_s.arg(number),
                QMessageBox::Yes)
-      .expectBox(u"提示"_s, u"投诉已处理，不能删除！"_s);
+      .expectBox(u"系统提示"_s,
+                 number + u"：已被其他用户修改，请重新查询后再处理"_s);
   list.TbDelClick();
   EXPECT_EQ(countRows(u"Tscl"_s), 2);
 

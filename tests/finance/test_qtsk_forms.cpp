@@ -522,6 +522,76 @@ TEST_F(QtskFormsDbTest, ApprovalTakesTheDocumentAsShown) {
     EXPECT_EQ(scalar(u"SELECT COUNT(*) FROM qtsk WHERE CheckDate IS NOT NULL"_s).toInt(), 1);
 }
 
+// 删除 and 红冲 take the highlighted document as the list showed it: without a highlighted row they
+// say so; on a document changed at another workstation since they refuse; either way nothing is
+// deleted or reversed.
+TEST_F(QtskFormsDbTest, DeleteAndReversalTakeTheDocumentAsShown) {
+    const QString changed = u"已被其他用户修改，请重新查询后再处理"_s;
+    const struct {
+        const char* name;
+        int flags;
+        std::function<void(TFrmQtskList&)> act;
+        QString question;   // asked before the write, if anything
+        QString refusal;    // on the changed document
+    } cases[] = {
+        {"delete", 1, [](TFrmQtskList& l) { l.TbDelClick(); }, u"确定要删除费用报销单号：FB-1 吗？删除后不能恢复！"_s,
+         u"FB-1："_s + changed},
+        {"reverse", 1 | 2, [](TFrmQtskList& l) { l.TbHongChongClick(); }, {}, changed},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        exec(u"DELETE FROM qtsk"_s);
+        const qint64 id = qtsktest::addDocument(conn(), 3, u"FB-1"_s, store, u"500"_s, c.flags, u"S01"_s, {}, u"500"_s);
+        auto list = openList(3);
+        list->DBGrid1->clearCurrentRow();
+        {
+            ScriptedUi ui;
+            ui.expectBox(u"系统提示"_s, u"请先选择一条记录！"_s);
+            c.act(*list);
+        }
+        selectRow(*list, u"FB-1"_s);
+        testsupport::AtOtherDesk(conn(), [&](db::Connection& other) {
+            testsupport::seedExec(other, u"UPDATE qtsk SET SkNote = '改过' WHERE SkRecnum = ?"_s, {id});
+        });
+        {
+            ScriptedUi ui;
+            if (!c.question.isEmpty())
+                ui.expectBox(u"询问"_s, c.question, QMessageBox::Yes);
+            ui.expectBox(u"系统提示"_s, c.refusal);
+            c.act(*list);
+        }
+        EXPECT_EQ(countRows(u"qtsk"_s), 1);
+        EXPECT_EQ(column(u"InOutFlags"_s, id).toInt(), c.flags);
+    }
+}
+
+// 红冲 with money: a document changed at another workstation while the payment dialog waits is
+// refused inside the transaction that would book the counter-entry; nothing is booked.
+TEST_F(QtskFormsDbTest, ReversalRefusesADocumentChangedWhileThePaymentWaits) {
+    const qint64 id = qtsktest::addDocument(conn(), 3, u"FB-1"_s, store, u"300"_s, 1 | 2 | 8, u"S01"_s, {}, u"300"_s);
+    auto list = openList(3);
+    selectRow(*list, u"FB-1"_s);
+    {
+        ScriptedUi ui;
+        ui.expectDialog(u"TFrmFinFkInfo"_s, [&](QDialog& d) {
+              testsupport::AtOtherDesk(conn(), [&](db::Connection& other) {
+                  testsupport::seedExec(other, u"UPDATE qtsk SET SkNote = '改过' WHERE SkRecnum = ?"_s, {id});
+              });
+              auto& f = static_cast<finance::TFrmFinFkInfo&>(d);
+              f.OnthName->setText(u"现金"_s);
+              f.OnthMoney->setText(u"-300"_s);
+              f.btnSave->click();
+              return d.result();
+          })
+            .expectBox(u"系统提示"_s, u"已被其他用户修改，请重新查询后再处理"_s)
+            .expectBox(u"系统提示"_s, u"付款保存取消, 如需操作请重新保存！"_s);
+        list->TbHongChongClick();
+    }
+    EXPECT_EQ(countRows(u"qtsk"_s), 1);
+    EXPECT_EQ(column(u"InOutFlags"_s, id).toInt(), 1 | 2 | 8);
+    EXPECT_EQ(countRows(u"FinSyInfo"_s), 0);
+}
+
 // 批量打印 asks first; answered, it prints every document of the result once and records each.
 TEST_F(QtskFormsDbTest, BatchPrintAsksFirst) {
     for (const auto* number : {u"FB-1", u"FB-2", u"FB-3"})

@@ -4,6 +4,7 @@
 #include "core/widgets/FormControls.h"
 #include "core/widgets/FormStyle.h"
 #include "core/lists/GridRoutines.h"
+#include "core/lists/ListAction.h"
 #include "core/lists/ListModel.h"
 #include "core/lists/ListQuery.h"
 #include "core/base/Ucommon.h"
@@ -109,7 +110,10 @@ void TFrmCashBankXuan::RefreshList() {
 void TFrmCashBankXuan::BtnSelectClick() {
     if (!ADOQuery1->isOpen() || ADOQuery1->rowCount() == 0)
         return;
-    const int row = std::max(0, DBGrid1->currentRow());
+    // The highlighted account, or none picked (and said so).
+    const int row = DBGrid1->currentRow();
+    if (!CurrentListRow(*ADOQuery1, row))
+        return;
     if (target_) {
         target_->setText(canshu::accountText(ADOQuery1->value(row, QStringLiteral("KemuCode")).toString(),
                                              ADOQuery1->value(row, QStringLiteral("KemuName")).toString()));

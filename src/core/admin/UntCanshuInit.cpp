@@ -8,6 +8,7 @@
 #include "core/widgets/FormStyle.h"
 #include "core/lists/GridRoutines.h"
 #include "core/lists/ListModel.h"
+#include "core/lists/QueryListForm.h"
 #include "core/base/OperationLog.h"
 #include "core/base/Rights.h"
 #include "core/base/Ucommon.h"
@@ -95,8 +96,8 @@ int accountKindOf(const Category& category) {
 }
 
 QString accountListSql() {
-    return QStringLiteral("SELECT KemuID, TypeID, KemuFlag, KemuCode, KemuName, InitMoney, Notes FROM CanshuInit "
-                          "WHERE TypeID = ?");
+    return QStringLiteral("SELECT KemuID, TypeID, KemuFlag, KemuCode, KemuName, InitMoney, Notes, RowVersion "
+                          "FROM CanshuInit WHERE TypeID = ?");
 }
 
 QVariantList accountListParams(int typeId) {
@@ -177,6 +178,20 @@ namespace {
 constexpr int kTypeIdRole = Qt::UserRole;
 constexpr int kTypeFlagRole = Qt::UserRole + 1;
 constexpr int kCategoryVersionRole = Qt::UserRole + 2; // the category's RowVersion as loaded
+
+const ListRowsTable kAccountRows{QStringLiteral("CanshuInit"), QStringLiteral("KemuID"), QStringLiteral("KemuCode")};
+
+// The accounts read again after an action, the highlight kept on the same account or none.
+void rereadAccounts(ListModel* list, DataGrid* grid) {
+    const QVariant key = list->key(grid->currentRow());
+    const int column = grid->currentColumn();
+    try {
+        list->requery();
+    } catch (const db::Error&) {
+        return;
+    }
+    KeepCurrentListRow(*list, grid, key, column);
+}
 } // namespace
 
 TFrmCanshuInit::TFrmCanshuInit(QWidget* parent) : QWidget(parent) {
@@ -353,47 +368,48 @@ void TFrmCanshuInit::TbAddClick() {
 }
 
 void TFrmCanshuInit::TbEditClick() {
-    if (!ADOQuery1->isOpen() || ADOQuery1->rowCount() == 0)
+    const int row = DBGrid1->currentRow();
+    if (!ADOQuery1->isOpen() || !CurrentListRow(*ADOQuery1, row))
         return;
-    int row = DBGrid1->currentRow();
-    if (row < 0)
-        row = 0;
     const int kind = ADOQuery1->value(row, QStringLiteral("KemuFlag")).toInt();
     const int typeId = ADOQuery1->value(row, QStringLiteral("TypeID")).toInt();
     const int id = ADOQuery1->key(row).toInt();
     ShowCanshuInitEdit(kind, typeId, id, DBGrid1);
-    try {
-        ADOQuery1->requery();
-    } catch (const db::Error&) {
-    }
+    rereadAccounts(ADOQuery1, DBGrid1);
 }
 
 void TFrmCanshuInit::TbDeleteClick() {
-    if (!ADOQuery1->isOpen() || ADOQuery1->rowCount() == 0)
+    const int row = DBGrid1->currentRow();
+    if (!ADOQuery1->isOpen() || !CurrentListRow(*ADOQuery1, row))
         return;
     if (!MayDeleteBaseData())
         return;
-    int row = DBGrid1->currentRow();
-    if (row < 0)
-        row = 0;
-    const int id = ADOQuery1->key(row).toInt();
     const QString text = canshu::accountText(ADOQuery1->value(row, QStringLiteral("KemuCode")).toString(),
                                              ADOQuery1->value(row, QStringLiteral("KemuName")).toString());
     if (!AskYes(QStringLiteral("您是否确定要删除账户 [") + text + QStringLiteral("]？")))
         return;
-    try {
-        if (canshu::accountInUse(DM_data->conn(), id)) {
-            ShowBox(QStringLiteral("系统提示"), QStringLiteral("该账户已有收付款记录，不能删除！"), ui::Icon::Information);
-            return;
+    if (!MayWrite(kDeleteBaseData))
+        return;
+    // The account as the list showed it: one changed or deleted elsewhere since is named.
+    bool inUse = false;
+    const bool deleted = ActOnCurrentListRow(*ADOQuery1, row, kAccountRows, [&](const ListRow& r) -> std::optional<QString> {
+        try {
+            if (canshu::accountInUse(DM_data->conn(), r.key.toInt())) {
+                inUse = true;
+                return QString();
+            }
+            canshu::deleteAccount(DM_data->conn(), r.key.toInt());
+        } catch (const db::Error& e) {
+            WriteErrorLog(e, QStringLiteral("UntCanshuInit"), QStringLiteral("TbDeleteClick"), QStringLiteral("删除账户！"));
+            return QString();
         }
-        if (!MayWrite(kDeleteBaseData))
-            return;
-        canshu::deleteAccount(DM_data->conn(), id);
+        return std::nullopt;
+    });
+    if (inUse)
+        ShowBox(QStringLiteral("系统提示"), QStringLiteral("该账户已有收付款记录，不能删除！"), ui::Icon::Information);
+    if (deleted)
         write_sys_log(DM_data->LoginUserID, windowTitle(), QStringLiteral("删除账户:") + text);
-        ADOQuery1->requery();
-    } catch (const db::Error& e) {
-        WriteErrorLog(e, QStringLiteral("UntCanshuInit"), QStringLiteral("TbDeleteClick"), QStringLiteral("删除账户！"));
-    }
+    rereadAccounts(ADOQuery1, DBGrid1);
 }
 
 void TFrmCanshuInit::TbRefreshClick() {

@@ -7,6 +7,7 @@
 #include "core/widgets/FieldCaption.h"
 #include "core/widgets/FormControls.h"
 #include "core/widgets/FormStyle.h"
+#include "core/lists/ListAction.h"
 #include "core/lists/ListModel.h"
 #include "core/widgets/MoneyEdit.h"
 #include "core/base/OperationLog.h"
@@ -213,7 +214,15 @@ void TFrmCanshuInitEdit::moveInList(int step) {
     if (!list_ || !list_->listModel())
         return;
     ListModel* model = list_->listModel();
-    const int row = list_->currentRow() < 0 ? 0 : list_->currentRow();
+    // From the account shown here, found in the list by its key, else from the highlighted row;
+    // with neither there is nowhere to move from.
+    int row = kemuId_ > 0 ? model->rowOfKey(kemuId_) : -1;
+    if (row < 0)
+        row = list_->currentRow();
+    if (row < 0) {
+        CurrentListRow(*model, row);
+        return;
+    }
     const int next = row + step;
     if (next < 0) {
         ShowBox(QStringLiteral("系统提示"), QStringLiteral("已到第一条记录!"), ui::Icon::Information);

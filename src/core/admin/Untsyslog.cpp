@@ -275,8 +275,9 @@ bool Tfrm_syslog::eventFilter(QObject* watched, QEvent* event) {
         const int rows = ADOQuery1->rowCount();
         if (rows > 0) {
             const int delta = static_cast<QWheelEvent*>(event)->angleDelta().y();
-            const int row = std::max(0, DBGrid1->currentRow());
-            const int next = std::clamp(row + (delta < 0 ? 1 : -1), 0, rows - 1);
+            // Without a highlighted row the wheel highlights the first.
+            const int row = DBGrid1->currentRow();
+            const int next = row < 0 ? 0 : std::clamp(row + (delta < 0 ? 1 : -1), 0, rows - 1);
             DBGrid1->setCurrentCell(next, std::max(0, DBGrid1->currentColumn()));
         }
         return true;

@@ -146,9 +146,12 @@ bool ApprovalListForm::mayApproveNow() const {
     return MayRun({rights_.approve, kNoActionRight});
 }
 
+// The highlighted row, by its key and as it was shown: a record changed at another workstation
+// since is refused, never deleted unseen.
 void ApprovalListForm::deleteCurrentRecord(int right, const QString& caption, const QString& numberField,
                                            const std::function<ApprovalOutcome(qint64 id)>& remove) {
-    if (currentRow() < 0)
+    const std::optional<ListRow> row = CurrentListRow(*GoodsInfo, currentRow());
+    if (!row)
         return;
     if (!MayRun({right, u"你没有权限删除此单据！"}))
         return;
@@ -159,21 +162,36 @@ void ApprovalListForm::deleteCurrentRecord(int right, const QString& caption, co
     }
     if (!AskYes(u"确定要删除%1单号：%2 吗？删除后不能恢复！"_s.arg(caption, number)))
         return;
-    try {
-        switch (remove(currentKey().toLongLong())) {
-        case ApprovalOutcome::Done:
-            tell(u"删除成功！"_s);
-            break;
-        case ApprovalOutcome::AlreadyApproved:
-            tell(u"该单已审核，不能删除！"_s);
-            break;
-        case ApprovalOutcome::Missing:
-            tell(u"单据不存在，可能已被删除！"_s);
-            break;
+    const QString missing = u"单据不存在，可能已被删除！"_s;
+    bool failed = false;
+    ListActionSpec spec;
+    spec.rows = definition().rowsTable;
+    spec.act = [&](const ListRow& r) -> std::optional<QString> {
+        try {
+            switch (remove(r.key.toLongLong())) {
+            case ApprovalOutcome::Done:
+                return std::nullopt;
+            case ApprovalOutcome::AlreadyApproved:
+                return u"该单已审核，不能删除！"_s;
+            case ApprovalOutcome::Missing:
+                return missing;
+            }
+        } catch (const db::Error& e) {
+            WriteErrorFile(e, objectName(), u"TbDelClick"_s, caption);
+            failed = true;
+            throw;
         }
-    } catch (const db::Error& e) {
-        WriteErrorFile(e, objectName(), u"TbDelClick"_s, caption);
+        return std::nullopt;
+    };
+    const ListActionReport report = ActOnRows(GoodsInfo->connection(), {*row}, spec);
+    if (failed)
         tell(u"删除出错！"_s, ui::Icon::Warning);
+    else if (report.allDone())
+        tell(u"删除成功！"_s);
+    else if (!report.notDone.isEmpty()) {
+        const QString why = report.notDone.constFirst().why;
+        tell(why == ListActionReport::goneText() ? missing : why,
+             why == ListActionReport::changedText() ? ui::Icon::Warning : ui::Icon::Information);
     }
     requery();
 }

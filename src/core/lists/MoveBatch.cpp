@@ -76,7 +76,12 @@ MoveBatch PickRowsToMove(const core::ListModel* list, const core::DataGrid* grid
         core::ShowInfo(QStringLiteral("请先选择需要更换") + target + QStringLiteral("的") + what + QStringLiteral("！"));
         return {};
     }
-    MoveBatch batch = PickRowsToMove(list, grid, std::max(0, grid->currentRow()), codeField, nameField);
+    // The selected rows, else the highlighted one; with neither nothing is picked.
+    if (grid->currentRow() < 0 && grid->selectionModel()->selectedRows().size() < 2) {
+        core::ShowInfo(QStringLiteral("请先选择需要更换") + target + QStringLiteral("的") + what + QStringLiteral("！"));
+        return {};
+    }
+    MoveBatch batch = PickRowsToMove(list, grid, grid->currentRow(), codeField, nameField);
     core::ShowInfo(batch.pickedMessage(what, target));
     return batch;
 }

@@ -819,14 +819,15 @@ ListActionReport QueryListForm::RunListAction(const std::vector<ListRow>& rows, 
     return report;
 }
 
-bool QueryListForm::ActOnCurrentRow(const std::function<std::optional<QString>(const ListRow&)>& act) {
-    const auto row = CurrentListRow(*GoodsInfo, currentRow());
+bool ActOnCurrentListRow(ListModel& model, int currentRow, const ListRowsTable& table,
+                         const std::function<std::optional<QString>(const ListRow&)>& act) {
+    const auto row = CurrentListRow(model, currentRow);
     if (!row)
         return false;
     ListActionSpec spec;
-    spec.rows = def_.rowsTable;
+    spec.rows = table;
     spec.act = act;
-    const ListActionReport report = ActOnRows(GoodsInfo->connection(), {*row}, spec);
+    const ListActionReport report = ActOnRows(model.connection(), {*row}, spec);
     if (report.allDone())
         return true;
     // Changed or gone since it was shown, or refused with a reason: said here; a refusal without
@@ -835,6 +836,19 @@ bool QueryListForm::ActOnCurrentRow(const std::function<std::optional<QString>(c
         ShowBox(QStringLiteral("系统提示"), report.notDone.front().number + QStringLiteral("：") + report.notDone.front().why,
                 ui::Icon::Warning);
     return false;
+}
+
+void KeepCurrentListRow(ListModel& model, DataGrid* grid, const QVariant& key, int column) {
+    model.waitForTotals();
+    const int row = key.isValid() ? model.rowOfKey(key) : -1;
+    if (row >= 0)
+        grid->setCurrentCell(row, std::max(0, column));
+    else
+        grid->clearCurrentRow();
+}
+
+bool QueryListForm::ActOnCurrentRow(const std::function<std::optional<QString>(const ListRow&)>& act) {
+    return ActOnCurrentListRow(*GoodsInfo, currentRow(), def_.rowsTable, act);
 }
 
 std::optional<ListRow> QueryListForm::CurrentRowAsShown() {
@@ -872,12 +886,7 @@ void QueryListForm::RefreshClick() {
 
 // The highlight stays on the row of `key`; a row no longer listed leaves none highlighted.
 void QueryListForm::keepCurrentRow(const QVariant& key, int column) {
-    GoodsInfo->waitForTotals();
-    const int row = GoodsInfo->rowOfKey(key);
-    if (row >= 0)
-        DBGrid1->setCurrentCell(row, std::max(0, column));
-    else
-        DBGrid1->clearCurrentRow();
+    KeepCurrentListRow(*GoodsInfo, DBGrid1, key, column);
 }
 
 void QueryListForm::exitClick() {

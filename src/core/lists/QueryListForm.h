@@ -28,6 +28,15 @@ class QToolButton;
 
 namespace core {
 
+// For windows with a grid of their own over a ListModel (not a QueryListForm): the highlighted
+// row of `model` through ActOnRows on `table`, as QueryListForm::ActOnCurrentRow does: refused
+// with a message when no row is highlighted, or when the row changed or went since it was shown.
+bool ActOnCurrentListRow(ListModel& model, int currentRow, const ListRowsTable& table,
+                         const std::function<std::optional<QString>(const ListRow&)>& act);
+// After `model` was read again: the highlight of `grid` on the row of `key`, none when the list
+// no longer holds it.
+void KeepCurrentListRow(ListModel& model, DataGrid* grid, const QVariant& key, int column);
+
 // The docked query list every list of the system is: a query panel of filter controls under a
 // tool bar, a read-only grid over the list's rows and a status bar of totals. A list hands over
 // its ListDefinition; the frame builds the panel, the query (store filter first, every value

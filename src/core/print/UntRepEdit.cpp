@@ -138,8 +138,14 @@ void TFrmRepEdit::openList() {
         return;
     }
     DBGrid1->setFieldBackground(QStringLiteral("ReportGao"), ADOQuery1->rowCount() > 0 ? kHeightColumn : QColor());
-    if (ADOQuery1->rowCount() > 0)
-        DBGrid1->setCurrentCell(0, 0);
+    ADOQuery1->waitForTotals();
+    if (ADOQuery1->rowCount() > 0) {
+        // The first row highlighted, on its first column shown.
+        int column = 0;
+        while (column < ADOQuery1->columnCount() - 1 && DBGrid1->isColumnHidden(column))
+            ++column;
+        DBGrid1->setCurrentCell(0, column);
+    }
 }
 
 void TFrmRepEdit::EditFilterChange() {
@@ -149,7 +155,14 @@ void TFrmRepEdit::EditFilterChange() {
 QString TFrmRepEdit::currentName() const {
     if (!ADOQuery1->isOpen() || ADOQuery1->rowCount() == 0)
         return {};
-    const int row = DBGrid1->currentRow() >= 0 ? DBGrid1->currentRow() : 0;
+    // The highlighted report; none (and said so) without one. A template not yet designed has
+    // only its name, which a list of keyed pages would take for a row gone: the row is taken
+    // as highlighted.
+    const int row = DBGrid1->currentRow();
+    if (row < 0) {
+        ShowBox(QStringLiteral("系统提示"), QStringLiteral("请先选择一条记录！"), ui::Icon::Information);
+        return {};
+    }
     return ADOQuery1->value(row, QStringLiteral("ReportName")).toString().trimmed();
 }
 
