@@ -739,8 +739,10 @@ QString ListModel::orderClause(bool reversed) const {
     return QStringLiteral(" ORDER BY ") + parts.join(QStringLiteral(", "));
 }
 
-QVector<QVector<QVariant>> ListModel::fetchRowsByKeys(const QVariantList& keys) const {
+QVector<QVector<QVariant>> ListModel::fetchRowsByKeys(const QVariantList& keys, QVector<bool>* found) const {
     QVector<QVector<QVariant>> out;
+    if (found)
+        found->clear();
     if (keys.isEmpty())
         return out;
     db::Query q(connection(), pageRowsSql(keys.size()));
@@ -760,6 +762,8 @@ QVector<QVector<QVariant>> ListModel::fetchRowsByKeys(const QVariantList& keys) 
     out.reserve(keys.size());
     for (const auto& k : keys) {
         auto it = byKey.find(keyText(k));
+        if (found)
+            found->push_back(it != byKey.end());
         if (it != byKey.end()) {
             out.push_back(std::move(*it));
             continue;
@@ -774,17 +778,12 @@ QVector<QVector<QVariant>> ListModel::fetchRowsByKeys(const QVariantList& keys) 
 }
 
 QVector<QVector<QVariant>> ListModel::readShownRows(const QVariantList& keys, qsizetype firstPosition) const {
-    QVector<QVector<QVariant>> rows = fetchRowsByKeys(keys);
+    QVector<bool> found;
+    QVector<QVector<QVariant>> rows = fetchRowsByKeys(keys, &found);
     const int versionAt = fieldIndex_.value(versionField().toLower(), -1);
-    const int keyAt = fieldIndex_.value(keyField_.toLower(), -1);
     for (int i = 0; i < rows.size() && i < keys.size(); ++i) {
         const QString k = keyText(keys[i]);
-        // A row read by its key carries its key; a gone row carries only its key, so any other
-        // field tells them apart.
-        bool present = false;
-        for (int c = 0; c < rows[i].size() && !present; ++c)
-            present = c != keyAt && !rows[i][c].isNull();
-        if (!present) {
+        if (!found.value(i)) {
             goneKeys_.insert(k);
             continue;
         }
@@ -1155,21 +1154,16 @@ void ListModel::readRows(const std::vector<ListRow>& rows,
         }
         return;
     }
-    const int keyAt = fieldIndex_.value(keyField_.toLower(), -1);
     constexpr size_t chunk = 1000;
     for (size_t from = 0; from < rows.size(); from += chunk) {
         QVariantList keys;
         for (size_t i = from; i < std::min(rows.size(), from + chunk); ++i)
             keys << rows[i].key;
-        const QVector<QVector<QVariant>> read = fetchRowsByKeys(keys);
+        QVector<bool> found;
+        const QVector<QVector<QVariant>> read = fetchRowsByKeys(keys, &found);
         for (int i = 0; i < keys.size(); ++i) {
             const ListRow& row = rows[from + size_t(i)];
-            // A gone row comes back with its key alone.
-            bool present = false;
-            if (i < read.size())
-                for (int c = 0; c < read[i].size() && !present; ++c)
-                    present = c != keyAt && !read[i][c].isNull();
-            if (!present) {
+            if (!found.value(i)) {
                 visit(row, nullptr);
                 continue;
             }

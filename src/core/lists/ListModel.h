@@ -385,7 +385,9 @@ private:
     void learnFields(const QSqlRecord& rec);
     const QVector<QVariant>* rowValues(int row) const;
     const Page* loadPage(int page) const;
-    QVector<QVector<QVariant>> fetchRowsByKeys(const QVariantList& keys) const;
+    // The rows of `keys` in their order, a row not found (gone since the query) as its key alone;
+    // `found` tells which were.
+    QVector<QVector<QVariant>> fetchRowsByKeys(const QVariantList& keys, QVector<bool>* found = nullptr) const;
     static QString keyText(const QVariant& key);
     void sortWhole();
     void dropTicksNotHeld();
