@@ -162,38 +162,8 @@ void ApprovalListForm::deleteCurrentRecord(int right, const QString& caption, co
     }
     if (!AskYes(u"确定要删除%1单号：%2 吗？删除后不能恢复！"_s.arg(caption, number)))
         return;
-    const QString missing = u"单据不存在，可能已被删除！"_s;
-    bool failed = false;
-    ListActionSpec spec;
-    spec.rows = definition().rowsTable;
-    spec.act = [&](const ListRow& r) -> std::optional<QString> {
-        try {
-            switch (remove(r.key.toLongLong())) {
-            case ApprovalOutcome::Done:
-                return std::nullopt;
-            case ApprovalOutcome::AlreadyApproved:
-                return u"该单已审核，不能删除！"_s;
-            case ApprovalOutcome::Missing:
-                return missing;
-            }
-        } catch (const db::Error& e) {
-            WriteErrorFile(e, objectName(), u"TbDelClick"_s, caption);
-            failed = true;
-            throw;
-        }
-        return std::nullopt;
-    };
-    const ListActionReport report = ActOnRows(GoodsInfo->connection(), {*row}, spec);
-    if (failed)
-        tell(u"删除出错！"_s, ui::Icon::Warning);
-    else if (report.allDone())
-        tell(u"删除成功！"_s);
-    else if (!report.notDone.isEmpty()) {
-        const QString why = report.notDone.constFirst().why;
-        tell(why == ListActionReport::goneText() ? missing : why,
-             why == ListActionReport::changedText() ? ui::Icon::Warning : ui::Icon::Information);
-    }
-    requery();
+    runRecordAction(*row, remove,
+                    {u"该单已审核，不能删除！"_s, u"TbDelClick"_s, caption, u"删除出错！"_s, u"删除成功！"_s});
 }
 
 // The highlighted row, by its key and as it was shown: a record changed at another workstation
@@ -202,32 +172,40 @@ void ApprovalListForm::approveCurrentRecord(const std::function<ApprovalOutcome(
     const std::optional<ListRow> row = CurrentListRow(*GoodsInfo, currentRow());
     if (!row || !TbCheck->isEnabled() || !mayApproveNow())
         return;
+    runRecordAction(*row, approve,
+                    {u"该单已审核，不需再审核!"_s, u"TbCheckClick"_s, windowTitle(), u"审核出错！"_s, u"审核成功!"_s});
+}
+
+// One record's action through ActOnRows, as the list showed it; what happened is told, and the list
+// is read again.
+void ApprovalListForm::runRecordAction(const ListRow& row, const std::function<ApprovalOutcome(qint64 id)>& action,
+                                       const RecordActionTexts& texts) {
     const QString missing = u"单据不存在，可能已被删除！"_s;
     bool failed = false;
     ListActionSpec spec;
     spec.rows = definition().rowsTable;
     spec.act = [&](const ListRow& r) -> std::optional<QString> {
         try {
-            switch (approve(r.key.toLongLong())) {
+            switch (action(r.key.toLongLong())) {
             case ApprovalOutcome::Done:
                 return std::nullopt;
             case ApprovalOutcome::AlreadyApproved:
-                return u"该单已审核，不需再审核!"_s;
+                return texts.alreadyApproved;
             case ApprovalOutcome::Missing:
                 return missing;
             }
         } catch (const db::Error& e) {
-            WriteErrorFile(e, objectName(), u"TbCheckClick"_s, windowTitle());
+            WriteErrorFile(e, objectName(), texts.handler, texts.module);
             failed = true;
             throw;
         }
         return std::nullopt;
     };
-    const ListActionReport report = ActOnRows(GoodsInfo->connection(), {*row}, spec);
+    const ListActionReport report = ActOnRows(GoodsInfo->connection(), {row}, spec);
     if (failed)
-        tell(u"审核出错！"_s, ui::Icon::Warning);
+        tell(texts.failed, ui::Icon::Warning);
     else if (report.allDone())
-        tell(u"审核成功!"_s);
+        tell(texts.done);
     else if (!report.notDone.isEmpty()) {
         const QString why = report.notDone.constFirst().why;
         tell(why == ListActionReport::goneText() ? missing : why,

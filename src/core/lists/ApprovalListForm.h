@@ -87,6 +87,17 @@ protected:
     bool mayApprove_ = false;
 
 private:
+    // What one record's action says: the refusal of a record already approved, the error file's
+    // handler and module, the failure and the success.
+    struct RecordActionTexts {
+        QString alreadyApproved;
+        QString handler;
+        QString module;
+        QString failed;
+        QString done;
+    };
+    void runRecordAction(const ListRow& row, const std::function<ApprovalOutcome(qint64 id)>& action,
+                         const RecordActionTexts& texts);
     RowButtonRights rights_;
     QAction* frameFirst_ = nullptr;
     bool rowButtonsShown_ = false;
