@@ -1,5 +1,7 @@
 #include "finance/UntCashCouponInfo.h"
 
+#include "core/lists/ListAction.h"
+
 #include "core/admin/UntExcelInsertList.h"
 #include "core/base/ActionRight.h"
 #include "core/base/OperationLog.h"
@@ -288,68 +290,65 @@ void TFrmCashCouponInfo::TbEditClick() {
 }
 
 void TFrmCashCouponInfo::TbDeleteClick() {
-    const int row = currentRow();
-    const QVariant key = currentKey();
-    if (row < 0 || !key.isValid() || !core::MayRun(kDelete))
+    if (!core::CurrentListRow(*GoodsInfo, currentRow()) || !core::MayRun(kDelete))
         return;
     if (!core::AskYes(QStringLiteral("您是否确定要删除代金券信息？")))
         return;
-    const QString code = GoodsInfo->value(row, QStringLiteral("DjCode")).toString().trimmed();
-    try {
-        if (!CouponData::remove(core::DM_data->conn(), key.toInt())) {
+    bool used = false;
+    QString code;
+    const bool done = ActOnCurrentRow([&](const core::ListRow& row) -> std::optional<QString> {
+        code = row.code;
+        if (CouponData::remove(core::DM_data->conn(), row.key.toInt()))
+            return std::nullopt;
+        used = true;
+        return QString();
+    });
+    if (!done) {
+        if (used) {
             core::ShowInfo(QStringLiteral("该代金券已经使用.."));
-            BtnQueryClick();
-            return;
+            refreshAfterAction();
         }
-    } catch (const db::Error& e) {
-        core::WriteErrorLog(e, kUnit, QStringLiteral("TbDeleteClick"), kTitle);
         return;
     }
     core::write_sys_log(core::DM_data->LoginUserID, kTitle, QStringLiteral("删除代金券 编号：") + code);
     core::ShowInfo(QStringLiteral("删除成功!"));
-    BtnQueryClick();
+    refreshAfterAction();
 }
 
 void TFrmCashCouponInfo::TbVoidClick() {
-    const int row = currentRow();
-    const QVariant key = currentKey();
-    if (row < 0 || !key.isValid() || !core::MayRun(kVoid))
+    const auto row = core::CurrentListRow(*GoodsInfo, currentRow());
+    if (!row || !core::MayRun(kVoid))
         return;
     if (!core::AskYes(QStringLiteral("您是否确定要作废代金券信息？")))
         return;
-    if (!currentUnusedAndValid(key.toInt()))
+    if (!currentUnusedAndValid(row->key.toInt()))
         return;
-    const QString code = GoodsInfo->value(row, QStringLiteral("DjCode")).toString().trimmed();
-    try {
-        if (!CouponData::setVoided(core::DM_data->conn(), key.toInt()))
-            return;
-    } catch (const db::Error& e) {
-        core::WriteErrorFile(e, kUnit, QStringLiteral("TbVoidClick"), kTitle);
-        return;
-    }
-    core::ShowInfo(QStringLiteral("作废成功!"));
-    core::write_sys_log(core::DM_data->LoginUserID, kTitle, QStringLiteral("作废代金券 编号：") + code);
-    BtnQueryClick();
+    setVoidedOfCurrent(true);
 }
 
 void TFrmCashCouponInfo::TbUnvoidClick() {
-    const int row = currentRow();
-    const QVariant key = currentKey();
-    if (row < 0 || !key.isValid() || !core::MayRun(kVoid))
+    if (!core::CurrentListRow(*GoodsInfo, currentRow()) || !core::MayRun(kVoid))
         return;
     if (!core::AskYes(QStringLiteral("您是否确定要反作废代金券信息？")))
         return;
-    const QString code = GoodsInfo->value(row, QStringLiteral("DjCode")).toString().trimmed();
-    try {
-        if (!CouponData::clearVoided(core::DM_data->conn(), key.toInt()))
-            return;
-    } catch (const db::Error& e) {
-        core::WriteErrorFile(e, kUnit, QStringLiteral("TbUnvoidClick"), kTitle);
+    setVoidedOfCurrent(false);
+}
+
+// 作废 / 反作废 of the highlighted coupon, as the list showed it.
+void TFrmCashCouponInfo::setVoidedOfCurrent(bool voiding) {
+    QString code;
+    const bool done = ActOnCurrentRow([&](const core::ListRow& row) -> std::optional<QString> {
+        code = row.code;
+        const bool changed = voiding ? CouponData::setVoided(core::DM_data->conn(), row.key.toInt())
+                                     : CouponData::clearVoided(core::DM_data->conn(), row.key.toInt());
+        return changed ? std::nullopt : std::optional<QString>(QString());
+    });
+    if (!done)
         return;
-    }
-    core::ShowInfo(QStringLiteral("反作废成功!"));
-    core::write_sys_log(core::DM_data->LoginUserID, kTitle, QStringLiteral("反作废代金券 编号：") + code);
-    BtnQueryClick();
+    core::ShowInfo(voiding ? QStringLiteral("作废成功!") : QStringLiteral("反作废成功!"));
+    core::write_sys_log(core::DM_data->LoginUserID, kTitle,
+                        (voiding ? QStringLiteral("作废代金券 编号：") : QStringLiteral("反作废代金券 编号：")) + code);
+    refreshAfterAction();
 }
 
 void TFrmCashCouponInfo::VoidAllClick() {

@@ -44,6 +44,7 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    void setVoidedOfCurrent(bool voiding);
     // The current coupon's flags read anew; refuses (with the message) a used or voided one.
     bool currentUnusedAndValid(int id);
     void updateButtons();

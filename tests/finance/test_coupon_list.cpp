@@ -248,3 +248,60 @@ TEST_F(CouponListDbTest, MenuOpensTheDockedList) {
     finance::registerCouponFeatures();
     EXPECT_TRUE(core::FeatureRegistry::instance().has(u"TFrmCashCouponInfo"_s));
 }
+
+namespace {
+
+// 作废, 反作废 and 删除 of one coupon take the highlighted coupon as the list showed it: none
+// highlighted is refused with a message, one changed at another desk since is named, and in both
+// cases nothing is written.
+TEST_F(CouponListDbTest, OneCouponsActionsTakeTheHighlightedCouponAsShown) {
+    const struct {
+        const char* name;
+        void (finance::TFrmCashCouponInfo::*click)();
+        const char16_t* question;
+        const char16_t* coupon;
+    } cases[] = {
+        {"void", &finance::TFrmCashCouponInfo::TbVoidClick, u"您是否确定要作废代金券信息？", u"A01"},
+        {"unvoid", &finance::TFrmCashCouponInfo::TbUnvoidClick, u"您是否确定要反作废代金券信息？", u"A02"},
+        {"delete", &finance::TFrmCashCouponInfo::TbDeleteClick, u"您是否确定要删除代金券信息？", u"A04"},
+    };
+    const auto stored = [&](const QString& code) {
+        return scalar(u"SELECT COALESCE(DjFlag, 0) * 1000 + COUNT(*) FROM CashCouponInfo WHERE DjCode = ? GROUP BY DjFlag"_s,
+                      {code})
+            .toInt();
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString code = QString::fromUtf16(c.coupon);
+        finance::TFrmCashCouponInfo list;
+        list.FormShow();
+        query(list);
+        const int before = stored(code);
+        list.DBGrid1->clearCurrentRow();
+        {
+            ScriptedUi ui;
+            ui.expectBox(u"系统提示"_s, u"请先选择一条记录！"_s);
+            (list.*c.click)();
+        }
+        EXPECT_EQ(stored(code), before);
+        int row = -1;
+        for (int r = 0; r < list.GoodsInfo->rowCount(); ++r)
+            if (list.GoodsInfo->value(r, u"DjCode"_s).toString() == code)
+                row = r;
+        ASSERT_GE(row, 0);
+        list.DBGrid1->setCurrentCell(row, 1);
+        testsupport::AtOtherDesk(conn(), [&](db::Connection& other) {
+            testsupport::seedExec(other, u"UPDATE CashCouponInfo SET Moneys = Moneys + 1 WHERE DjCode = ?"_s, {code});
+        });
+        const int changed = stored(code);
+        {
+            ScriptedUi ui;
+            ui.expectBox(u"询问"_s, QString::fromUtf16(c.question), QMessageBox::Yes);
+            ui.expectBox(u"系统提示"_s, code + u"：已被其他用户修改，请重新查询后再处理"_s);
+            (list.*c.click)();
+        }
+        EXPECT_EQ(stored(code), changed);
+    }
+}
+
+} // namespace
