@@ -208,13 +208,14 @@ void TDuanxin::TbEditClick() {
     if (!core::MayRun({kRightEdit, u"没有修改权限,不能操作！"}))
         return;
     const int row = currentRow();
-    if (row < 0)
+    const auto shown = core::CurrentListRow(*GoodsInfo, row);
+    if (!shown)
         return;
     if (!GoodsInfo->value(row, u"fsrq"_s).isNull()) {
         core::ShowBox(u"系统提示"_s, u"已发送不能修改!"_s, ui::Icon::Information);
         return;
     }
-    ShowDuanXinEdit(u"M"_s, currentKey().toLongLong());
+    ShowDuanXinEdit(u"M"_s, shown->key.toLongLong());
     requery();
 }
 
@@ -262,23 +263,31 @@ void TDuanxin::TbDeleteClick() {
     if (!core::MayRun({kRightEdit, u"没有删除权限,不能操作！"}))
         return;
     const int row = currentRow();
-    if (row < 0)
+    const auto shown = core::CurrentListRow(*GoodsInfo, row);
+    if (!shown)
         return;
-    const qint64 recnum = currentKey().toLongLong();
+    const qint64 recnum = shown->key.toLongLong();
     const QString phone = GoodsInfo->value(row, u"haoma"_s).toString().trimmed();
     if (!core::AskYes(u"确定删除接收号码为%1的这1条短信吗？"_s.arg(phone)))
         return;
-    bool removed = false;
-    try {
-        removed = DeleteSms(core::DM_data->conn(), recnum);
-    } catch (const db::Error& e) {
-        core::WriteErrorFile(e, definition().formName, u"TbDeleteClick"_s, u"删除"_s);
-        core::ShowBox(u"系统提示"_s, u"删除失败！"_s, ui::Icon::Warning);
-        return;
-    }
+    // The message as the list showed it: one changed since is named, one deleted said so; neither
+    // is deleted.
+    const QString gone = u"该短信已不存在，未删除！"_s;
+    core::ListActionSpec spec;
+    spec.rows = definition().rowsTable;
+    spec.act = [&gone](const core::ListRow& r) -> std::optional<QString> {
+        if (DeleteSms(core::DM_data->conn(), r.key.toLongLong()))
+            return std::nullopt;
+        return gone;
+    };
+    const core::ListActionReport report = core::ActOnRows(core::DM_data->conn(), {*shown}, spec);
     requery();
-    if (!removed) {
-        core::ShowBox(u"系统提示"_s, u"该短信已不存在，未删除！"_s, ui::Icon::Warning);
+    if (!report.allDone()) {
+        const core::ListActionReport::NotDone& why = report.notDone.value(0);
+        core::ShowBox(u"系统提示"_s,
+                      why.why == core::ListActionReport::goneText() || why.why == gone ? gone
+                                                                                        : why.number + u"："_s + why.why,
+                      ui::Icon::Warning);
         return;
     }
     core::write_sys_log(core::DM_data->LoginUserID, definition().title, u"删除 ID:%1 %2"_s.arg(recnum).arg(phone));
