@@ -377,6 +377,14 @@ bool TFrmChangZu::CheckChangzuAction(core::RightFlag right, GateNeed need) {
 bool TFrmChangZu::CheckChangzuInput() {
     if (!checkSharedInput(true))
         return false;
+    // The term is of whole days: a time typed into it would be dropped, and the days counted from
+    // midnight.
+    for (core::TDateEdit* term : {CarBeginDate, CarEndDate})
+        if (const QDateTime typed = core::TDateEdit::parseValue(term->text(), core::TDateEdit::DateTime);
+            typed.isValid() && typed.time() != QTime(0, 0)) {
+            term->setFocus();
+            return tell(QStringLiteral("请输入正确的租车期限！"));
+        }
     if (CarEndDate->dateTime() <= CarBeginDate->dateTime())
         return tell(QStringLiteral("租车期限的结束日期必须晚于开始日期！"));
     return true;

@@ -229,6 +229,13 @@ void TFrmChangzuJiesuan::fillFields(const rental::StageRow& row) {
     // What can be paid back: a deposit only asked for is not held.
     ShowAmount(YajinMoneys, rental::DepositHeld(row));
     ShowAmount(SyYajinMoney, AmountOf(YajinMoneys) - AmountOf(YTYajinMoney));
+    // A settled order keeps the charges and the discount it was settled on (the server keeps
+    // them too): only this time's collection and refund, the notes and the dates stay open.
+    const bool settled = row.dateTime(QStringLiteral("JiesuanDate")).isValid();
+    for (core::TMoneyEdit* charge : charges())
+        if (charge != JiuyuanMoneys && charge != ZujinMoneys)
+            charge->setReadOnly(settled);
+    ZhekouMoney->setReadOnly(settled);
     showDays();
     SumChangzuJiesuan();
     showNet();

@@ -106,7 +106,7 @@ const Expectation kExpectations[] = {
       u"SyYajinMoney"_s, u"YTYajinMoney"_s}, "the return settlement dialog; docs/rental-stage-procedures.md"},
     {WritePath::DepositRefund, kOrders, ER, ES, EP, EP, EP, EN, EN,
      {u"SyYajinMoney"_s, u"YTYajinMoney"_s}, "the deposit refund dialog, the long-term refund, rescue and cost dialogs"},
-    {WritePath::LongTermSettlement, kLongTerm, ER, ES, EP, EP, EP, EN, EN,
+    {WritePath::LongTermSettlement, kLongTerm, ER, ES, EK, EP, EP, EN, EN,
      {u"HuanCarDate"_s, u"JiesuanDate"_s, u"SumMoneys"_s, u"SumShoukMoney"_s, u"LastShouMoney"_s, u"ZujinSJMoneys"_s,
       u"SyYajinMoney"_s, u"YTYajinMoney"_s}, "the long-term settlement dialog"},
     // The reservation's steps: a taken-up reservation is never cancelled and refunds only with

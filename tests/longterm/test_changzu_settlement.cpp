@@ -201,6 +201,27 @@ TEST_F(ChangzuSettlementSaveDbTest, SettlementAddsThisTimeToTheStoredTotals) {
     EXPECT_EQ(money(id, "YTYajinMoney"), m("1000"));
 }
 
+// Saved again once settled (the dialog left open), the settlement keeps the charges and the
+// discount the receivable was settled on, whatever is sent; this time's collection still counts.
+TEST_F(ChangzuSettlementSaveDbTest, SettledOrderKeepsItsCharges) {
+    const qint64 id = addOrder();
+    ASSERT_EQ(refusal(settlement(id, t(u"2026-12-01 10:00"), t(u"2026-12-01 10:30"), t(u"3100"), t(u"2100"), N)),
+              QString());
+    ASSERT_EQ(money(id, "SumMoneys"), m("3250"));
+
+    QVariantList again = settlement(id, t(u"2026-12-01 10:00"), t(u"2026-12-01 10:30"), t(u"3100"), t(u"150"), N);
+    again[5] = t(u"900");  // driver fee
+    again[13] = t(u"500"); // 过路费
+    again[16] = N;         // discount dropped
+    ASSERT_EQ(refusal(again), QString());
+    EXPECT_EQ(money(id, "SumMoneys"), m("3250"));
+    EXPECT_EQ(money(id, "GoLuMoney").value_or(Money()), Money());
+    EXPECT_EQ(money(id, "DaijiaMoney"), m("150"));
+    EXPECT_EQ(money(id, "ZhekouMoney"), m("100"));
+    EXPECT_EQ(money(id, "SumShoukMoney"), m("3250"));
+    EXPECT_EQ(money(id, "SumQKMoney").value_or(Money()), Money());
+}
+
 // A return alone leaves the order returned and not settled.
 TEST_F(ChangzuSettlementSaveDbTest, ReturnOnlyLeavesTheOrderUnsettled) {
     const qint64 id = addOrder();
@@ -341,7 +362,8 @@ TEST_F(ChangzuSettlementSaveDbTest, ChangeElsewhereWhileOpenIsRefused) {
 TEST_F(ChangzuSettlementSaveDbTest, SecondWorkstationKeepsTheFirstsReturnCharges) {
     const qint64 id = addOrder();
     const auto shownNow = [&](const QVariant& damage, const QVariant& fines) {
-        QVariantList v = settlement(id, t(u"2026-12-01 10:00"), t(u"2026-12-01 10:30"), t(u"3050"), N, N);
+        // Returned, not settled: a settled order keeps its charges.
+        QVariantList v = settlement(id, t(u"2026-12-01 10:00"), N, t(u"3050"), N, N);
         v[7] = damage; // CheshunMoney
         v[8] = fines;  // WeizhangMoney
         return v;

@@ -30,6 +30,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTest>
 
 using namespace Qt::StringLiterals;
 using longterm::TFrmChangzuChengben;
@@ -251,6 +252,34 @@ TEST_F(ChangzuStagesDbTest, SettlementReturnOnlyChecksAndPrint) {
     EXPECT_TRUE(d.SumQKMoney->text().isEmpty());
     d.BtnPrint->click();
     EXPECT_EQ(printedSheets(), QStringList{u"长租结算单"_s});
+}
+
+// A settlement window left open after its save settled the order: the charges and the discount
+// no longer take typing, and a 过路费 slipped in anyway leaves the receivable as settled.
+TEST_F(ChangzuStagesDbTest, SettledOrderKeepsItsChargesInAnOpenWindow) {
+    login(false);
+    ScriptedUi ui;
+    TFrmChangzuJiesuan d;
+    d.open(order, nullptr);
+    EXPECT_FALSE(d.GoLuMoney->isReadOnly()) << "not settled yet";
+    choose(d.HuanCarMan, u"王会计"_s);
+    d.HuanCarDate->setText(u"2026-12-01 09:30"_s);
+    choose(d.JiesuanMan, u"王会计"_s);
+    d.BenciSkMoney->setText(u"2100"_s);
+    ui.expectBox(kTitle, u"保存成功！"_s);
+    ASSERT_TRUE(d.save());
+    ASSERT_EQ(amount("SumMoneys"), m("3100"));
+
+    for (core::TMoneyEdit* edit : {d.DaijiaMoney, d.CheshunMoney, d.GoLuMoney, d.OnterMoney, d.ZhekouMoney})
+        EXPECT_TRUE(edit->isReadOnly()) << edit->objectName().toStdString();
+    QTest::keyClicks(d.GoLuMoney, u"500"_s);
+    EXPECT_TRUE(d.GoLuMoney->text().isEmpty());
+    d.GoLuMoney->setText(u"500"_s); // as a window that did not lock would send it
+    ui.expectBox(kTitle, u"保存成功！"_s);
+    EXPECT_TRUE(d.save());
+    EXPECT_EQ(amount("SumMoneys"), m("3100"));
+    EXPECT_EQ(amount("GoLuMoney").value_or(Money()), Money());
+    EXPECT_EQ(d.SumMoneys->text(), u"3100.00"_s);
 }
 
 // 结算日期 is the form's last row: a return alone leaves it empty; once money is collected the

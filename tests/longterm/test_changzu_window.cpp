@@ -70,6 +70,11 @@ TEST_F(ChangzuWindowDbTest, SaveRefusesIncompleteOrdersAndClashes) {
         {[](TFrmChangZu& w) { w.CarCPH->clear(); }, u"请选择车辆信息！"},
         {[](TFrmChangZu& w) { w.CarEndDate->clear(); }, u"请输入正确的租车期限！"},
         {[](TFrmChangZu& w) { w.CarEndDate->setText(u"2026-11-30"_s); }, u"租车期限的结束日期必须晚于开始日期！"},
+        // The term is of whole days: a time typed into it is refused, not dropped.
+        {[](TFrmChangZu& w) { w.CarEndDate->setText(u"2027-01-04 10:00"_s); Q_EMIT w.CarEndDate->editingFinished(); },
+         u"请输入正确的租车期限！"},
+        {[](TFrmChangZu& w) { w.CarBeginDate->setText(u"2026-12-01 09:30"_s); Q_EMIT w.CarBeginDate->editingFinished(); },
+         u"请输入正确的租车期限！"},
     };
     ScriptedUi ui;
     auto* w = longterm::OpenChangZu(-1);

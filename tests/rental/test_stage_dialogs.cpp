@@ -342,6 +342,37 @@ TEST_F(StageDialogsDbTest, ExtensionLookUpTakesDayModesOfOwnStores) {
     EXPECT_EQ(logRows(u"进入续租 单号：ZL-DAY"_s), 1);
 }
 
+// An order billed by the hour, opened from its window, is not extended: the dialog says so on
+// opening and at saving, and the server refuses the call all the same.
+TEST_F(StageDialogsDbTest, ExtensionRefusesAnOrderNotBilledByTheDay) {
+    const qint64 id = addOrder(u"ZL-HOUR"_s, u"QixianType = '按时'"_s);
+    const QString dayModesOnly = u"只有计费方式按天计算的才能续租处理，其他计费方式直接新开单据即可！"_s;
+    ScriptedUi ui;
+    ui.expectBox(kStageDialogsTitle, dayModesOnly);
+    drive<rental::TFrmXuzu>(ui, rental::ShowXuzu, id, [&](rental::TFrmXuzu& w) {
+        enterDate(w.XuzuEndDate, u"2026-12-09 10:00"_s);
+        ui.expectBox(kStageDialogsTitle, dayModesOnly);
+        EXPECT_FALSE(w.save());
+    });
+
+    const QString extension = u"P_RepZulinInfoSave_Xuzu"_s;
+    QVariantList call(15);
+    call[0] = id;
+    call[1] = u"ZL-HOUR"_s;
+    call[2] = u"2026-12-10 12:00"_s;
+    call[3] = u"0001"_s;
+    call[4] = u"2026-12-09 10:00"_s;
+    call[6] = u"0"_s;
+    call[7] = u"0"_s;
+    call[10] = u"0001"_s;
+    call[11] = u"PC1"_s;
+    call[13] = 1;
+    call[14] = rental::server::ColumnsFingerprint(conn(), id, rental::server::StageKeptColumns(extension));
+    EXPECT_EQ(testsupport::refusalOf(conn(), extension, call), dayModesOnly);
+    EXPECT_TRUE(when(id, u"XuzuDate"_s).isEmpty());
+    EXPECT_TRUE(when(id, u"XuzuEndDate"_s).isEmpty());
+}
+
 // Prices drive amounts (switch 28 off): 5 chargeable days to the contract end, 8 to the new end,
 // 3 extra days at 150.00; a new end on the contract end gives 0.00. The list price carries the
 // customer's discount under switch 19.

@@ -80,6 +80,14 @@ QStringList settledLongTermColumns() {
             QStringLiteral("DaijiaMoney"), QStringLiteral("SuicarFujian")};
 }
 
+// What a settled long-term order keeps when its settlement is saved again: the charges and the
+// discount its receivable was settled on. This time's collection and refund, the notes and the
+// dates still go through.
+QStringList settledChargeColumns() {
+    return cols("DaijiaMoney CheshunMoney WeizhangMoney ShiguMoney QingjieMoney YoufeeMoney StopCarMoney GoLuMoney "
+                "ZhushuMoney OnterMoney ZhekouMoney");
+}
+
 // The bits of DanjuFlags and GuakaoFlag a path may change.
 std::vector<ColumnBits> flagBits(int bits) {
     return {{"DanjuFlags", bits}};
@@ -132,7 +140,7 @@ std::vector<WritePolicy> table() {
          settlementColumns()},
         {P::DepositRefund,            "P_RepZulinInfoSave_Tuiya",         OrderDocs,       refuse, right,  allow,  allow,   allow,   allow,  allow,  S::LoadedFigures, {},
          depositRefundColumns()},
-        {P::LongTermSettlement,       "P_RepChangzuInfoSave_Jiesuan",     LongTermDocs,    refuse, right,  allow,  allow,   allow,   allow,  allow,  S::LoadedFigures, {},
+        {P::LongTermSettlement,       "P_RepChangzuInfoSave_Jiesuan",     LongTermDocs,    refuse, right,  keep,   allow,   allow,   allow,  allow,  S::LoadedFigures, settledChargeColumns(),
          settlementColumns()},
         {P::ReservationCancel,        "P_RepZulinInfoSave_Quxiao",        ReservationDocs, allow,  allow,  allow,  allow,   allow,   refuseWith("预约单已取消，不能重复取消！"), refuseWith(cancelTakenUp), S::LoadedFigures, {},
          cols("BaotingDate BaotingMan BaotingNote OnterMoney BenciSkMoney BenciTuiyajin YYTuiyajinDate "

@@ -149,12 +149,16 @@ void saveStage(db::ProcCall& call, const QString& name, WritePath path, const St
 
 // The extra days are counted from the contract end, so an extension never ends before it. A new
 // end books the car until then: the schedule check runs with the car held.
+// Only a rental billed by the day is extended; another is entered as a new order.
 void checkExtension(StageCall& stage, const StageDocument& doc) {
     const QDateTime newEnd = stage.dateTime(kXuzuEndDate);
-    db::Query q(stage.conn(), QStringLiteral("SELECT CarEndDate, CarCPH, CarBeginDate, XuzuEndDate, HuanCarDate "
-                                             "FROM CarRepInfo WHERE FixNum = ?"));
+    db::Query q(stage.conn(), QStringLiteral("SELECT CarEndDate, CarCPH, CarBeginDate, XuzuEndDate, HuanCarDate, "
+                                             "QixianType FROM CarRepInfo WHERE FixNum = ?"));
     q.bind(doc.fixNum).exec();
     q.next();
+    static const QStringList dayModes = {QStringLiteral("按天短租"), QStringLiteral("按天中租"), QStringLiteral("按天长租")};
+    if (!dayModes.contains(q.text(5).trimmed()))
+        stage.refuse(QStringLiteral("只有计费方式按天计算的才能续租处理，其他计费方式直接新开单据即可！"));
     const QDateTime contractEnd = db::dateTimeFromDb(q.value(0));
     if (newEnd.isValid() && contractEnd.isValid() && newEnd < contractEnd)
         stage.refuse(QStringLiteral("续租到期日期不能早于原到期日期！"));

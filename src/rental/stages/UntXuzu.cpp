@@ -26,6 +26,7 @@ namespace {
 constexpr int kDiscountSwitch = 19;
 constexpr int kTotalsDriveSwitch = 28;
 const QString kDateTimeText = QStringLiteral("yyyy-MM-dd hh:mm");
+const QString kDayModesOnly = QStringLiteral("只有计费方式按天计算的才能续租处理，其他计费方式直接新开单据即可！");
 
 StageKind extensionKind() {
     StageKind kind{QStringLiteral("续租"), QStringLiteral("进入续租 单号："), QStringLiteral("退出续租单号："),
@@ -100,6 +101,10 @@ void TFrmXuzu::fillFields(const StageRow& row) {
     ShowStoredValue(CarDayXZPrice, row.money(QStringLiteral("CarDayXZPrice")));
     ShowStoredValue(DaijiaXZPrice, row.money(QStringLiteral("DaijiaXZPrice")));
 
+    // An order billed otherwise than by the day is not extended: said on opening it.
+    if (row.found() && !isDayMode(row.text(QStringLiteral("QixianType"))))
+        StageTell(kDayModesOnly);
+
     // An extension keeps the price it was saved with; the list price is offered only while
     // none is stored.
     const auto stored = row.money(QStringLiteral("CarDayXZPrice"));
@@ -162,11 +167,15 @@ bool TFrmXuzu::acceptLookedUp(qint64 id) {
     q.bind(id).exec();
     if (q.next() && isDayMode(q.text(0)))
         return true;
-    StageTell(QStringLiteral("只有计费方式按天计算的才能续租处理，其他计费方式直接新开单据即可！"));
+    StageTell(kDayModesOnly);
     return false;
 }
 
 bool TFrmXuzu::checkInput() {
+    if (!isDayMode(QixianType->currentText())) {
+        StageTell(kDayModesOnly);
+        return false;
+    }
     if (!XuzuDate->hasValue()) {
         StageTell(QStringLiteral("请输入续租日期！"));
         XuzuDate->setFocus();
