@@ -70,8 +70,9 @@ protected:
     }
     // A rental order (kind 0) or long-term order (2), rent 600, deposit 2000 taken.
     qint64 addOrder(int kind, int flags) {
-        return scalar(u"INSERT INTO CarRepInfo (CarCode, FixType, DanjuFlags, CarBeginDate, CarEndDate, ZujinMoneys, "
-                      "YajinMoneys) VALUES (?, ?, ?, '2026-12-01 08:00:00', '2026-12-04 10:00:00', 600, 2000) "
+        return scalar(u"INSERT INTO CarRepInfo (CarCode, FixType, DanjuFlags, QixianType, CarBeginDate, CarEndDate, "
+                      "ZujinMoneys, YajinMoneys) VALUES (?, ?, ?, '按天短租', '2026-12-01 08:00:00', "
+                      "'2026-12-04 10:00:00', 600, 2000) "
                       "RETURNING FixNum"_s,
                       {u"GT-%1"_s.arg(++serial_), kind, flags | kGateDepositTaken})
             .toLongLong();

@@ -87,7 +87,7 @@ const StageCase kStageCases[] = {
     {WritePath::Extension,
      u"P_RepZulinInfoSave_Xuzu",
      0,
-     u"",
+     u"QixianType = '按天短租'",
      {{u"XuzuDate"_s, kAt},
       {u"XuzuMan"_s, kStaff},
       {u"XuzuEndDate"_s, u"2026-12-06 09:00"_s},

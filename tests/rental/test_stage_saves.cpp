@@ -93,8 +93,9 @@ protected:
     // A rental order over 2026-12-01 08:00 to 2026-12-04 10:00, rent 600, deposit 2000.
     qint64 addOrder(int kind = 0, int flags = 0) {
         static int serial = 0;
-        return scalar(u"INSERT INTO CarRepInfo (CarCode, FixType, DanjuFlags, CarBeginDate, CarEndDate, ZujinMoneys, "
-                      "YajinMoneys) VALUES (?, ?, ?, '2026-12-01 08:00:00', '2026-12-04 10:00:00', 600, 2000) "
+        return scalar(u"INSERT INTO CarRepInfo (CarCode, FixType, DanjuFlags, QixianType, CarBeginDate, CarEndDate, "
+                      "ZujinMoneys, YajinMoneys) VALUES (?, ?, ?, '按天短租', '2026-12-01 08:00:00', "
+                      "'2026-12-04 10:00:00', 600, 2000) "
                       "RETURNING FixNum"_s,
                       {u"ZL-%1"_s.arg(++serial, 4, 10, QLatin1Char('0')), kind, flags})
             .toLongLong();
