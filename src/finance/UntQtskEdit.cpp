@@ -1,5 +1,7 @@
 #include "finance/UntQtskEdit.h"
 
+#include "core/base/ActionRight.h"
+
 #include "core/base/OperationLog.h"
 #include "core/base/Refusal.h"
 #include "core/base/Rights.h"
@@ -308,6 +310,10 @@ QtskDocument TFrmQtskEdit::readDocument() const {
 
 bool TFrmQtskEdit::SaveDocument() {
     if (!checkFields())
+        return false;
+    // The right to add or to change is asked as the document is written, not as the window opened:
+    // revoked at another desk meanwhile, the save is refused.
+    if (!core::MayWrite({qtskKind(kind_).right(id_ > 0 ? kQtskEdit : kQtskAdd), core::kNoActionRight}))
         return false;
     QtskSaved saved;
     try {

@@ -674,3 +674,25 @@ TEST_F(QtskFormsDbTest, AnEditorThatCannotBeSetUpIsShownAndLogged) {
     ASSERT_TRUE(log.open(QIODevice::ReadOnly));
     EXPECT_TRUE(QString::fromUtf8(log.readAll()).contains(u"TbEditClick"_s));
 }
+
+// The right to add a document is asked when the editor writes it: revoked at another desk while
+// the editor was open, the save is refused and nothing is written.
+TEST_F(QtskFormsDbTest, ARightRevokedWhileTheEditorIsOpenRefusesTheSave) {
+    ScriptedUi ui;
+    ui.expectDialog(u"TFrmFyBaoxiaoEdit"_s, [&](QDialog& d) {
+          auto& e = editor(d);
+          e.SKtite->setEditText(u"差旅费"_s);
+          choose(e.DepartID, u"一号店"_s);
+          choose(e.SellMan, u"王会计"_s);
+          choose(e.SKtype, u"现金"_s);
+          e.SKMoneys->setText(u"500"_s);
+          testsupport::AtOtherDesk(conn(), [](db::Connection& other) {
+              other.exec(u"DELETE FROM UserPower WHERE UserID = '0001' AND PowerID = ?"_s,
+                         {finance::qtskKind(finance::QtskReimbursement).right(finance::kQtskAdd)});
+          });
+          e.btnSave->click();
+          return d.result();
+      }).expectBox(u"系统提示"_s, u"你没有权限操作此功能！"_s);
+    finance::ShowFyBaoxiaoEdit(0);
+    EXPECT_EQ(countRows(u"qtsk"_s), 0);
+}
