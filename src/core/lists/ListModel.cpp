@@ -888,9 +888,12 @@ void ListModel::sortByField(const QString& field, bool ascending) {
         // A new snapshot in the new order; the rows ticked stay ticked, by their keys.
         sort_ = SortTerm{field, ascending};
         QHash<QString, QVariant> ticked;
-        if (hasTickedRows())
-            for (const ListRow& row : tickedRows())
-                ticked.insert(keyText(row.key), row.key);
+        if (hasTickedRows()) {
+            waitForTotals();
+            for (qsizetype r = 0; r < snapshot_.size(); ++r)
+                if (const QVariant k = snapshot_.key(r); isKeyTicked(k))
+                    ticked.insert(keyText(k), k);
+        }
         try {
             open();
         } catch (const db::Error& e) {
@@ -921,8 +924,18 @@ void ListModel::sortByField(const QString& field, bool ascending) {
 // Ticks kept over a re-sort: those of keys the list holds now.
 void ListModel::dropTicksNotHeld() {
     ticksUnchecked_ = false;
+    if (tickKeys_.size() <= 64) {
+        for (auto it = tickKeys_.begin(); it != tickKeys_.end();)
+            it = snapshot_.positionOf(it.value()) >= 0 ? std::next(it) : tickKeys_.erase(it);
+        return;
+    }
+    // Many ticks (全选 before the sort): one pass over the keys held.
+    QSet<QString> held;
+    held.reserve(snapshot_.size());
+    for (qsizetype r = 0; r < snapshot_.size(); ++r)
+        held.insert(keyText(snapshot_.key(r)));
     for (auto it = tickKeys_.begin(); it != tickKeys_.end();)
-        it = snapshot_.positionOf(it.value()) >= 0 ? std::next(it) : tickKeys_.erase(it);
+        it = held.contains(it.key()) ? std::next(it) : tickKeys_.erase(it);
 }
 
 void ListModel::sortWhole() {
