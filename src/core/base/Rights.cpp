@@ -32,12 +32,16 @@ bool HasRight(int powerId) {
     if (dm.LoginUserID.toUpper() == QStringLiteral("ADMIN"))
         return true;
     // Read when asked, so a right granted or revoked meanwhile holds at once on every workstation,
-    // and only while the operator's account still exists: a deleted account's session acts no more.
-    return dm.conn()
-        .scalar(QStringLiteral("SELECT 1 FROM UserPower p JOIN Z_sys_user u ON u.C_userid = p.UserID "
-                               "WHERE p.UserID = ? AND p.PowerID = ?"),
-                {dm.LoginUserID, powerId})
-        .isValid();
+    // and only while the operator's account still exists with the password he logged in with: a
+    // deleted account's session, or one whose password was changed at another desk, acts no more.
+    QString sql = QStringLiteral("SELECT 1 FROM UserPower p JOIN Z_sys_user u ON u.C_userid = p.UserID "
+                                 "WHERE p.UserID = ? AND p.PowerID = ?");
+    QVariantList params{dm.LoginUserID, powerId};
+    if (!dm.LoginPwdHash.isEmpty()) {
+        sql += QStringLiteral(" AND u.pwd = ?");
+        params << dm.LoginPwdHash;
+    }
+    return dm.conn().scalar(sql, params).isValid();
 }
 
 bool CheckRightFlag(bool flag) {

@@ -238,12 +238,16 @@ void Tfrm_changepwd::btnOKClick() {
                 return;
             remark = QStringLiteral("修改管理员主密码");
         } else {
-            const int changed = DM_data->conn().exec(QStringLiteral("UPDATE Z_sys_user SET pwd = ? WHERE C_userid = ?"),
-                                                     {server::hashPassword(newPassword), selectedId_});
+            const QString hash = server::hashPassword(newPassword);
+            const int changed =
+                DM_data->conn().exec(QStringLiteral("UPDATE Z_sys_user SET pwd = ? WHERE C_userid = ?"), {hash, selectedId_});
             if (changed != 1) {
                 ShowBox(QStringLiteral("系统提示"), QStringLiteral("保存出错, 请检查原因！"), ui::Icon::Information);
                 return;
             }
+            // His own new password: the session goes on under it.
+            if (selectedId_ == DM_data->LoginUserID)
+                DM_data->LoginPwdHash = hash;
             if (checkedAtLogin)
                 remark = QStringLiteral("修改初始密码");
             else if (selectedId_ == DM_data->LoginUserID)

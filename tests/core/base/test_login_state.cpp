@@ -71,6 +71,20 @@ TEST_F(LoginStateDbTest, ADeletedAccountHoldsNoRight) {
     EXPECT_FALSE(HasRight(200102));
 }
 
+// A password changed at another desk ends what the session logged in with the old one may do; his
+// own change at his desk keeps his session.
+TEST_F(LoginStateDbTest, APasswordChangedElsewhereEndsTheSessionsRights) {
+    addOperator(u"1001"_s, u"张三"_s, 0, {200102});
+    loginAs(u"1001"_s, u"张三"_s);
+    EXPECT_TRUE(HasRight(200102));
+    dm().LoginPwdHash = core::server::hashPassword(u"own"_s);
+    otherWorkstation().exec(u"UPDATE Z_sys_user SET pwd = ? WHERE C_userid = '1001'"_s, {dm().LoginPwdHash});
+    EXPECT_TRUE(HasRight(200102));
+    otherWorkstation().exec(u"UPDATE Z_sys_user SET pwd = ? WHERE C_userid = '1001'"_s,
+                            {core::server::hashPassword(u"changed"_s)});
+    EXPECT_FALSE(HasRight(200102));
+}
+
 TEST_F(LoginStateDbTest, RightsMatchWholeIdsAndAdminHoldsAll) {
     addOperator(u"1001"_s, u"张三"_s, 0, {200102, 104020});
     loginAs(u"1001"_s, u"张三"_s);
