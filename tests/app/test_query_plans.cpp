@@ -53,6 +53,7 @@
 #include <QSqlRecord>
 #include <cmath>
 #include <functional>
+#include <mutex>
 #include <random>
 
 using namespace Qt::StringLiterals;
@@ -75,8 +76,12 @@ struct RanStatement {
 // The statements run while `action` runs (on any connection).
 std::vector<RanStatement> statementsOf(const std::function<void()>& action) {
     std::vector<RanStatement> ran;
-    db::Query::setObserver(
-        [&ran](const db::Connection&, const QString& sql, const QVariantList& values) { ran.push_back({sql, values}); });
+    // A list reads its keys on a thread of its own meanwhile.
+    std::mutex taking;
+    db::Query::setObserver([&ran, &taking](const db::Connection&, const QString& sql, const QVariantList& values) {
+        const std::lock_guard lock(taking);
+        ran.push_back({sql, values});
+    });
     try {
         action();
     } catch (...) {
@@ -561,6 +566,8 @@ protected:
         auto ran = statementsOf([&] {
             core::SortColumnByTitle(f.DBGrid1, column);
             f.GoodsInfo->code(0);
+            // The keys read behind the first page belong to this sort, not to the next one's.
+            f.GoodsInfo->waitForTotals();
         });
         withFirstPage(f, ran);
         return ran;
