@@ -675,7 +675,9 @@ QVariant QueryListForm::currentKey() const {
 void QueryListForm::BtnDetailClick() {
     if (!def_.openDetail || !GoodsInfo->isOpen() || GoodsInfo->rowCount() == 0)
         return;
-    def_.openDetail(*this, currentKey());
+    // The highlighted row by its key; none (or one gone since the query) opens nothing.
+    if (const auto row = CurrentListRow(*GoodsInfo, currentRow()))
+        def_.openDetail(*this, row->key);
 }
 
 void QueryListForm::BtnSelectClick() {

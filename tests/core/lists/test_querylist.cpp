@@ -625,6 +625,15 @@ TEST_F(QueryListDbTest, OpeningAndClosingAreLoggedAndDetailOpensTheCurrentRow) {
     form->DBGrid1->setCurrentCell(1, 2);
     form->BtnDetailClick();
     EXPECT_EQ(opened.toLongLong(), second);
+    // No row highlighted (a refresh lost it): nothing opens, the operator is told.
+    opened.clear();
+    form->DBGrid1->clearCurrentRow();
+    {
+        ScriptedUi ui;
+        ui.expectBox(u"系统提示"_s, u"请先选择一条记录！"_s);
+        form->BtnDetailClick();
+    }
+    EXPECT_FALSE(opened.isValid());
     form->close();
     delete form;
     EXPECT_EQ(scalar(u"SELECT COUNT(*) FROM z_sys_log WHERE c_remarks = '退出租赁查询'"_s).toInt(), 1);
