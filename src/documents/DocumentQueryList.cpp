@@ -50,8 +50,7 @@ void setKeptTotals(core::ListDefinition& d, const QList<int>& kinds) {
         QString condition = QStringLiteral("FixType IN (%1) AND %2").arg(kindTexts, login.departFilter);
         if (!withVoid)
             condition += QStringLiteral(" AND Voided = 0");
-        return core::KeptListTotals{QStringLiteral("CarRepInfoMonth"), condition, {}, QStringLiteral("Docs"), sumFields,
-                                    QStringLiteral("CarMonth"), QStringLiteral("CarDate")};
+        return core::KeptListTotals{QStringLiteral("CarRepInfoMonth"), condition, {}, QStringLiteral("Docs"), sumFields};
     };
 }
 

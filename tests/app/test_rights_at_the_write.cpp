@@ -31,6 +31,8 @@
 using namespace Qt::StringLiterals;
 using testsupport::RowEditorDriver;
 using testsupport::RowEditorDrivers;
+using testsupport::BoxRecorder;
+using testsupport::RowEditorDriverNamed;
 
 namespace {
 
@@ -89,31 +91,7 @@ const char* nameOf(Meanwhile m) {
 
 constexpr Meanwhile kMeanwhile[] = {Meanwhile::Nothing, Meanwhile::RightRevoked, Meanwhile::AccountDeleted};
 
-// Every box shown, answered as the operator who goes on would: Yes, else OK.
-class BoxRecorder {
-public:
-    BoxRecorder() {
-        ui::setMessageHook([this](const ui::MessageRequest& r) {
-            shown.push_back(r.text);
-            return r.buttons.testFlag(QMessageBox::Yes) ? QMessageBox::Yes : QMessageBox::Ok;
-        });
-    }
-    ~BoxRecorder() { ui::setMessageHook({}); }
-    bool toldSaved() const {
-        for (const QString& t : shown)
-            if (t.contains(u"成功"_s))
-                return true;
-        return false;
-    }
-    QStringList shown;
-};
 
-const RowEditorDriver* driverNamed(const char* name) {
-    for (const auto& d : RowEditorDrivers())
-        if (qstrcmp(name, d.editor) == 0)
-            return &d;
-    return nullptr;
-}
 
 void choose(QComboBox* combo, const QString& text) {
     combo->setCurrentIndex(combo->findText(text));
@@ -319,7 +297,7 @@ public:
 TEST_P(RightsAtTheWriteCaseDbTest, TheSaveAsksTheRightWhenItWrites) {
     const GuardedAction& a = action();
     const bool refused = meanwhile() != Meanwhile::Nothing;
-    if (const RowEditorDriver* d = driverNamed(a.name)) {
+    if (const RowEditorDriver* d = RowEditorDriverNamed(a.name)) {
         const QVariant key = d->seed(conn(), world_);
         const QVariantHash before = row(*d, key);
         loginHolding(a);

@@ -468,7 +468,7 @@ void ListModel::learnFieldsOfEmptyResult() {
 // The first page, read with one key more than it holds: a list that fits it is complete and is
 // summed from its rows; a longer one shows the page now and counts in the background.
 void ListModel::openFirstPage() {
-    QVariantList keys = readKeys(pageKeySql(), pageKeyParams(), kPageSize + 1, 0);
+    QVariantList keys = readFirstPageKeys();
     const bool more = keys.size() > kPageSize;
     if (more)
         keys.removeLast();
@@ -728,14 +728,13 @@ QVector<SortTerm> ListModel::effectiveOrder() const {
     return terms;
 }
 
-// `reversed`: every term turned round, which on both engines also turns round where NULL sorts.
-QString ListModel::orderClause(bool reversed) const {
+QString ListModel::orderClause() const {
     const auto terms = effectiveOrder();
     if (terms.isEmpty())
         return {};
     QStringList parts;
     for (const auto& t : terms)
-        parts << column(t.field) + (t.ascending != reversed ? QStringLiteral(" ASC") : QStringLiteral(" DESC"));
+        parts << column(t.field) + (t.ascending ? QStringLiteral(" ASC") : QStringLiteral(" DESC"));
     return QStringLiteral(" ORDER BY ") + parts.join(QStringLiteral(", "));
 }
 
@@ -819,9 +818,10 @@ const ListModel::Page* ListModel::loadPage(int page) const {
     return &*pages_.insert(page, std::move(p));
 }
 
-QVariantList ListModel::readKeys(const QString& sql, const QVariantList& params, qint64 count, qint64 offset) const {
-    db::Query q(connection(), sql);
-    q.bindAll(params).bind(count).bind(offset).exec();
+// The keys of the first page, one more than it holds: whether the list is longer.
+QVariantList ListModel::readFirstPageKeys() const {
+    db::Query q(connection(), pageKeySql());
+    q.bindAll(pageKeyParams()).bind(kPageSize + 1).bind(0).exec();
     QVariantList keys;
     while (q.next())
         keys << q.value(0);

@@ -111,18 +111,15 @@ ListLookup StaffNameLookup(const QString& column, const QString& field);
 QString StaffNameSql(const QString& key);
 
 // Counts and sums the database keeps of a list's rows per month of a date (db/KeptTotals.h), for
-// a list whose query panel filters nothing they are not kept by: its count and sums add up the
-// kept totals, and quick locate in the order of that date counts the rows of the months before
-// the found row's from them, reading only that month's rows. Table, columns and condition are
-// the program's own text (the condition may hold the login's store ids), never input.
+// a list whose query panel filters nothing they are not kept by: its sums add up the kept totals,
+// read in the same transaction as the list's keys. Table, columns and condition are the program's
+// own text (the condition may hold the login's store ids), never input.
 struct KeptListTotals {
     QString table;          // "CarRepInfoMonth"
     QString condition;      // the kept rows that are the list's: "FixType IN (0) AND DepartID <> 0 AND Voided = 0"
     QVariantList params;    // values of the condition's "?"
     QString countColumn;    // "Docs"
     QStringList sumColumns; // the kept column of each sum field of the list, in their order
-    QString monthColumn;    // "CarMonth": year * 100 + month, 0 for rows without a date
-    QString dateField;      // the list's field the months are of: "CarDate"
 };
 
 // A row of the list as the operator saw it, handed to an action: its key, its number where the
@@ -363,7 +360,7 @@ private:
     QString fullSource() const { return source({}, true); }
     QStringList orderFields() const;
     void clearResult();
-    QString orderClause(bool reversed = false) const;
+    QString orderClause() const;
     QVector<SortTerm> effectiveOrder() const;
     void readWhole();
     void readTotals();
@@ -373,7 +370,7 @@ private:
     QString versionField() const;
     void sumRows(const QVector<QVector<QVariant>>& rows);
     void learnFieldsOfEmptyResult();
-    QVariantList readKeys(const QString& sql, const QVariantList& params, qint64 count, qint64 offset) const;
+    QVariantList readFirstPageKeys() const;
     // The lookup whose name the list is sorted by, when that name says where it comes from.
     const ListLookup* sortedNameLookup() const;
     QString namePageKeySql(const ListLookup& lookup, bool whole) const;

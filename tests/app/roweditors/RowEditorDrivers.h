@@ -5,9 +5,12 @@
 // through the round trip, a delete and a change made at another workstation; a save written in
 // src/ that no driver names fails there.
 
+#include "core/base/UiHooks.h"
 #include "db/Connection.h"
 #include "db/Error.h"
 
+#include <QMessageBox>
+#include <string_view>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QString>
@@ -75,6 +78,35 @@ struct RegisterRowEditorDrivers {
         for (auto& d : drivers)
             RowEditorDrivers().push_back(std::move(d));
     }
+};
+
+// The driver of the editor of this class name; null when none is registered.
+inline const RowEditorDriver* RowEditorDriverNamed(std::string_view editor) {
+    for (const auto& d : RowEditorDrivers())
+        if (editor == d.editor)
+            return &d;
+    return nullptr;
+}
+
+// Every box the forms show, answered as the operator who goes on would: Yes, else OK.
+class BoxRecorder {
+public:
+    BoxRecorder() {
+        ui::setMessageHook([this](const ui::MessageRequest& r) {
+            shown.push_back(r.text);
+            return r.buttons.testFlag(QMessageBox::Yes) ? QMessageBox::Yes : QMessageBox::Ok;
+        });
+    }
+    ~BoxRecorder() { ui::setMessageHook({}); }
+    bool told(const QString& text) const { return shown.contains(text); }
+    // A box that says something was saved (保存成功, 信息保存成功, 设置成功...).
+    bool toldSaved() const {
+        for (const QString& t : shown)
+            if (t.contains(QStringLiteral("成功")))
+                return true;
+        return false;
+    }
+    QStringList shown;
 };
 
 // A text as long as the column takes (its declared width, else `undeclared` characters), of

@@ -22,38 +22,14 @@
 using namespace Qt::StringLiterals;
 using testsupport::RowEditorDriver;
 using testsupport::RowEditorDrivers;
+using testsupport::BoxRecorder;
+using testsupport::RowEditorDriverNamed;
 
 namespace {
 
 const QDateTime kRowEditorsNow(QDate(2026, 6, 10), QTime(10, 0));
 
-// Every box the forms show, answered as the operator who goes on would: Yes, else OK.
-class BoxRecorder {
-public:
-    BoxRecorder() {
-        ui::setMessageHook([this](const ui::MessageRequest& r) {
-            shown.push_back(r.text);
-            return r.buttons.testFlag(QMessageBox::Yes) ? QMessageBox::Yes : QMessageBox::Ok;
-        });
-    }
-    ~BoxRecorder() { ui::setMessageHook({}); }
-    bool told(const QString& text) const { return shown.contains(text); }
-    // A box that says something was saved (保存成功, 信息保存成功, 设置成功...).
-    bool toldSaved() const {
-        for (const QString& t : shown)
-            if (t.contains(u"成功"_s))
-                return true;
-        return false;
-    }
-    QStringList shown;
-};
 
-const RowEditorDriver* driverNamed(const std::string& name) {
-    for (const auto& d : RowEditorDrivers())
-        if (name == d.editor)
-            return &d;
-    return nullptr;
-}
 
 std::vector<std::string> driverNames() {
     std::vector<std::string> names;
@@ -105,7 +81,7 @@ protected:
     }
 
     const RowEditorDriver& driver() {
-        const RowEditorDriver* d = driverNamed(GetParam());
+        const RowEditorDriver* d = RowEditorDriverNamed(GetParam());
         EXPECT_NE(d, nullptr);
         return *d;
     }
