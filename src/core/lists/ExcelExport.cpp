@@ -129,6 +129,8 @@ bool MayExport() {
     return MayRun({rightFlagId(QxExport), kNoActionRight});
 }
 
+bool writeGridWorkbook(ListModel* model, DataGrid* grid, const QString& title, const QString& subtitle);
+
 bool exportGuarded(const QWidget* w) {
     for (; w; w = w->parentWidget()) {
         const QVariant marked = w->property(kExportGuarded);
@@ -147,6 +149,13 @@ void MarkExportGuarded(QWidget* form, bool guarded) {
 bool ExportGridToExcel(ListModel* model, DataGrid* grid, const QString& title, const QString& subtitle) {
     if (!model || !model->isOpen() || model->rowCount() == 0 || (exportGuarded(grid) && !MayExport()))
         return false;
+    return writeGridWorkbook(model, grid, title, subtitle);
+}
+
+namespace {
+
+// The export itself, its right asked already.
+bool writeGridWorkbook(ListModel* model, DataGrid* grid, const QString& title, const QString& subtitle) {
     const QString path = AskSaveFileName(title.isEmpty() ? QStringLiteral("导出") : title, QStringLiteral("Excel 工作簿 (*.xlsx)"));
     if (path.isEmpty())
         return false;
@@ -192,10 +201,12 @@ bool ExportGridToExcel(ListModel* model, DataGrid* grid, const QString& title, c
     return true;
 }
 
+} // namespace
+
 bool ExportListIfAllowed(ListModel* model, DataGrid* grid, const QString& title) {
     if (!model->isOpen() || model->rowCount() == 0 || !MayExport())
         return false;
-    return ExportGridToExcel(model, grid, title, QString());
+    return writeGridWorkbook(model, grid, title, QString());
 }
 
 bool WriteDatasetToExcel(ListModel* model, DataGrid* grid, const QString& title, const QString& subtitle) {
