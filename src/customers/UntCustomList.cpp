@@ -265,19 +265,9 @@ void TFrmCustomList::TbDelClick() {
         return;
     // The customer as the list showed him: one changed or deleted elsewhere since is named. A
     // refusal is told once the transaction has ended.
-    std::exception_ptr failure;
-    const bool deleted = ActOnCurrentRow([&](const core::ListRow& row) -> std::optional<QString> {
-        try {
-            CustomerData::remove(core::DM_data->conn(), row.key.toLongLong());
-        } catch (const std::exception&) {
-            failure = std::current_exception();
-            return QString();
-        }
-        return std::nullopt;
-    });
-    if (failure)
-        core::ChangeUnlessRefused([&] { std::rethrow_exception(failure); }, QStringLiteral("UntCustomList"),
-                                  QStringLiteral("TbDelClick"), code);
+    const bool deleted = ChangeCurrentRow(
+        [](const core::ListRow& row) { CustomerData::remove(core::DM_data->conn(), row.key.toLongLong()); },
+        QStringLiteral("UntCustomList"), QStringLiteral("TbDelClick"), code);
     if (!deleted) {
         requery();
         return;

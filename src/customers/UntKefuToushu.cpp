@@ -296,21 +296,11 @@ void TFrmKefuToushu::TbDelClick() {
     return;
   // The complaint as the list showed it: one changed or deleted elsewhere since
   // is named. A refusal is told once the transaction has ended.
-  std::exception_ptr failure;
-  const bool done = ActOnCurrentRow(
-      [&](const core::ListRow& row) -> std::optional<QString> {
-        try {
-          DeleteComplaint(core::DM_data->conn(), row.key.toLongLong());
-        } catch (const std::exception&) {
-          failure = std::current_exception();
-          return QString();
-        }
-        return std::nullopt;
-      });
-  if (failure)
-    core::ChangeUnlessRefused([&] { std::rethrow_exception(failure); },
-                              QStringLiteral("UntKefuToushu"),
-                              QStringLiteral("TbDelClick"), number);
+  const bool done = ChangeCurrentRow(
+      [](const core::ListRow& row) {
+        DeleteComplaint(core::DM_data->conn(), row.key.toLongLong());
+      },
+      QStringLiteral("UntKefuToushu"), QStringLiteral("TbDelClick"), number);
   if (done)
     core::write_sys_log(core::DM_data->LoginUserID, kKefuToushuTitle,
                         QStringLiteral("删除投诉处理单号：") + number);

@@ -247,21 +247,10 @@ void TFrmBaseClient::TbDeleteClick() {
         return;
     // The partner as the list showed him: one changed or deleted elsewhere since is named. A
     // refusal is told once the transaction has ended.
-    std::exception_ptr failure;
-    const bool deleted = core::ActOnCurrentListRow(
+    const bool deleted = core::ChangeCurrentListRow(
         *ClientList, row, {QStringLiteral("ClientInfo"), QStringLiteral("ClientID"), QStringLiteral("ClientCode")},
-        [&](const core::ListRow& r) -> std::optional<QString> {
-            try {
-                PartnerData::remove(core::DM_data->conn(), r.key.toInt());
-            } catch (const std::exception&) {
-                failure = std::current_exception();
-                return QString();
-            }
-            return std::nullopt;
-        });
-    if (failure)
-        core::ChangeUnlessRefused([&] { std::rethrow_exception(failure); }, QStringLiteral("UntBaseClient"),
-                                  QStringLiteral("TbDeleteClick"), QStringLiteral("删除往来单位"));
+        [](const core::ListRow& r) { PartnerData::remove(core::DM_data->conn(), r.key.toInt()); },
+        QStringLiteral("UntBaseClient"), QStringLiteral("TbDeleteClick"), QStringLiteral("删除往来单位"));
     if (deleted)
         core::write_sys_log(core::DM_data->LoginUserID, QStringLiteral("往来单位管理"), QStringLiteral("删除往来单位：") + name);
     requery();

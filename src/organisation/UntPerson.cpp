@@ -351,20 +351,10 @@ void TFrmperson::TbDeleteClick() {
         return;
     // The person as the list showed him: one changed or deleted elsewhere since is named. A
     // refusal is told once the transaction has ended.
-    std::exception_ptr failure;
-    const bool deleted = core::ActOnCurrentListRow(
-        *PensonList, current, kPersonRows, [&](const core::ListRow& row) -> std::optional<QString> {
-            try {
-                StaffData::remove(core::DM_data->conn(), row.key.toString());
-            } catch (const std::exception&) {
-                failure = std::current_exception();
-                return QString();
-            }
-            return std::nullopt;
-        });
-    if (failure)
-        core::ChangeUnlessRefused([&] { std::rethrow_exception(failure); }, QStringLiteral("UntPerson"),
-                                  QStringLiteral("TbDeleteClick"), QStringLiteral("删除人员"));
+    const bool deleted = core::ChangeCurrentListRow(
+        *PensonList, current, kPersonRows,
+        [](const core::ListRow& row) { StaffData::remove(core::DM_data->conn(), row.key.toString()); },
+        QStringLiteral("UntPerson"), QStringLiteral("TbDeleteClick"), QStringLiteral("删除人员"));
     if (deleted)
         core::write_sys_log(core::DM_data->LoginUserID, kPersonLogMenu, QStringLiteral("删除人员：") + code);
     requery();

@@ -1,6 +1,7 @@
 #include "core/lists/QueryListForm.h"
 
 #include "core/lists/ListAction.h"
+#include "core/base/Refusal.h"
 
 #include "core/widgets/ComboFillers.h"
 #include "core/widgets/DockForm.h"
@@ -840,6 +841,24 @@ bool ActOnCurrentListRow(ListModel& model, int currentRow, const ListRowsTable& 
     return false;
 }
 
+bool ChangeCurrentListRow(ListModel& model, int currentRow, const ListRowsTable& table,
+                          const std::function<void(const ListRow&)>& change, const QString& unit,
+                          const QString& procedure, const QString& remark) {
+    std::exception_ptr failure;
+    const bool done = ActOnCurrentListRow(model, currentRow, table, [&](const ListRow& row) -> std::optional<QString> {
+        try {
+            change(row);
+        } catch (const std::exception&) {
+            failure = std::current_exception();
+            return QString();
+        }
+        return std::nullopt;
+    });
+    if (failure)
+        ChangeUnlessRefused([&] { std::rethrow_exception(failure); }, unit, procedure, remark);
+    return done;
+}
+
 void KeepCurrentListRow(ListModel& model, DataGrid* grid, const QVariant& key, int column) {
     model.waitForTotals();
     const int row = key.isValid() ? model.rowOfKey(key) : -1;
@@ -851,6 +870,11 @@ void KeepCurrentListRow(ListModel& model, DataGrid* grid, const QVariant& key, i
 
 bool QueryListForm::ActOnCurrentRow(const std::function<std::optional<QString>(const ListRow&)>& act) {
     return ActOnCurrentListRow(*GoodsInfo, currentRow(), def_.rowsTable, act);
+}
+
+bool QueryListForm::ChangeCurrentRow(const std::function<void(const ListRow&)>& change, const QString& unit,
+                                     const QString& procedure, const QString& remark) {
+    return ChangeCurrentListRow(*GoodsInfo, currentRow(), def_.rowsTable, change, unit, procedure, remark);
 }
 
 std::optional<ListRow> QueryListForm::CurrentRowAsShown() {

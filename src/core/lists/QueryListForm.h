@@ -33,6 +33,12 @@ namespace core {
 // with a message when no row is highlighted, or when the row changed or went since it was shown.
 bool ActOnCurrentListRow(ListModel& model, int currentRow, const ListRowsTable& table,
                          const std::function<std::optional<QString>(const ListRow&)>& act);
+// A change of the highlighted row that the rules may refuse, made through ActOnCurrentListRow: a
+// refusal is shown, a database failure written to the error file under unit, procedure and remark
+// (ChangeUnlessRefused), once the row's transaction has ended. True when the change was made.
+bool ChangeCurrentListRow(ListModel& model, int currentRow, const ListRowsTable& table,
+                          const std::function<void(const ListRow&)>& change, const QString& unit,
+                          const QString& procedure, const QString& remark);
 // After `model` was read again: the highlight of `grid` on the row of `key`, none when the list
 // no longer holds it.
 void KeepCurrentListRow(ListModel& model, DataGrid* grid, const QVariant& key, int column);
@@ -95,6 +101,9 @@ public:
     // An action on the highlighted row, through ActOnRows: refused with a message when no row is
     // highlighted, or when the row changed or went since it was shown. True when done.
     bool ActOnCurrentRow(const std::function<std::optional<QString>(const ListRow&)>& act);
+    // ChangeCurrentListRow of the list's own rows.
+    bool ChangeCurrentRow(const std::function<void(const ListRow&)>& change, const QString& unit,
+                          const QString& procedure, const QString& remark);
     // The highlighted row for an action that opens a dialog on it (a money dialog, an editor that
     // writes): nothing, with the message, when no row is highlighted or the row changed or went
     // since it was shown; the dialog then guards its own write.
