@@ -176,7 +176,7 @@ BackgroundReader::Result BackgroundReader::execute(std::unique_ptr<Connection>& 
             return result;
         } catch (const Error& e) {
             if (attempt > 0 || !isCurrent(job.generation))
-                return {{}, e.message()};
+                return {{}, e.message(), {}};
             if (!conn->isOpen()) {
                 forgetHandle();
                 conn.reset();

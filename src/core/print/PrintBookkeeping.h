@@ -43,8 +43,8 @@ struct PrintKind {
     QString groupColumn;
     // A table holding several kinds of record numbered independently: the kind's column and
     // value, so a number names only the record of this kind (empty column: the key alone).
-    QString kindColumn;
-    QVariant kindValue;
+    QString kindColumn = {};
+    QVariant kindValue = {};
     // Run after the print was recorded, e.g. a change-log row; its failure must not stop the print.
     std::function<void(const QVariant& key, const QString& module, const QDateTime& now)> afterPrint;
     // Counts the print on the record in place of the generic statement, for a table whose rows
