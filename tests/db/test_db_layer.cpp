@@ -602,7 +602,8 @@ TEST_F(DbLayerDbTest, ProceduresAreCalledByPositionAndCommitOrLeaveNothing) {
 // A procedure call whose transaction the server ends to break a deadlock runs once more by itself
 // with the same values, and writes once; a call inside the caller's transaction leaves that to
 // the caller. The call waits first, so the server's deadlock check (after a second of waiting)
-// finds the circle from the call's side and ends the call's transaction.
+// finds the circle from the call's side and ends the call's transaction: the other desk closes the
+// circle only once it sees the call waiting for it, however slow the machine.
 TEST_F(DbLayerDbTest, ADeadlockedProcedureCallRunsOnceMore) {
     if (!isPostgres())
         GTEST_SKIP() << "SQLite: one writer at a time, no deadlock";
@@ -612,6 +613,7 @@ TEST_F(DbLayerDbTest, ADeadlockedProcedureCallRunsOnceMore) {
     const qint64 two = scalar(u"SELECT k FROM t_probe WHERE name = 'two'"_s).toLongLong();
     std::atomic<int> runs{0};
     std::atomic<bool> otherHoldsTwo{false};
+    const qint64 callPid = scalar(u"SELECT pg_backend_pid()"_s).toLongLong();
     db::ProcRegistry::instance().add(u"P_TestProbeCrossed"_s, {{u"@name"_s}}, [&](db::ProcCall& call) {
         ++runs;
         call.conn().exec(u"UPDATE t_probe SET amount = 1 WHERE k = ?"_s, {one});
@@ -625,7 +627,9 @@ TEST_F(DbLayerDbTest, ADeadlockedProcedureCallRunsOnceMore) {
             db::Transaction tx(*c);
             c->exec(u"UPDATE t_probe SET amount = 3 WHERE k = ?"_s, {two});
             otherHoldsTwo = true;
-            QThread::msleep(400); // the call now holds one and waits for two
+            // the call now holds one and waits for two
+            while (!c->scalar(u"SELECT pg_backend_pid() = ANY (pg_blocking_pids(CAST(? AS integer)))"_s, {callPid}).toBool())
+                QThread::msleep(5);
             c->exec(u"UPDATE t_probe SET amount = 4 WHERE k = ?"_s, {one});
             tx.commit();
         } catch (const db::Error& e) {
