@@ -37,7 +37,9 @@ core::ListDefinition ZhangwuYuEDefinition() {
     const auto right = Qt::AlignRight | Qt::AlignVCenter;
     using core::FieldKind;
     d.columns = {
-        {u"KemuID"_s, u"科目ID"_s, 50, FieldKind::Integer, right, 9, false},
+        // The account's internal number keeps the first place of the stored layouts; it is neither
+        // shown nor offered by 列设置 (which offers the columns titled at the common size only).
+        {u"KemuID"_s, u"科目ID"_s, 50, FieldKind::Integer, right, 8, false},
         {u"KemuCode"_s, u"科目编号"_s, 80},
         {u"KemuName"_s, u"科目名称"_s, 140},
         {u"InitMoney"_s, u"原始期初"_s, 90, FieldKind::Money, right},

@@ -4,6 +4,7 @@
 #include "EveryWindowTestSupport.h"
 
 #include "core/lists/DataGrid.h"
+#include "core/lists/UntCheckCol.h"
 #include "core/shell/FeatureRegistry.h"
 #include "core/widgets/FieldCaption.h"
 #include "core/widgets/FieldKinds.h"
@@ -93,6 +94,25 @@ void findCutColumns(const testsupport::WalkedWindow& shown, QStringList& cutColu
     }
 }
 
+// No grid shows a row's internal number ("科目ID"), which means nothing to the operator, nor offers
+// it in 列设置 (which lists the columns titled at the common size, hidden ones too). The online
+// terminals' "ID" is the server's number of a connection, which the administrator reads.
+void findInternalIdColumns(const testsupport::WalkedWindow& shown, QStringList& idColumns) {
+    for (core::DataGrid* grid : shown.window->findChildren<core::DataGrid*>()) {
+        const core::ListModel* model = grid->listModel();
+        if (!model)
+            continue;
+        for (int c = 0; c < model->columns().size(); ++c) {
+            const core::GridColumn& column = model->columns()[c];
+            const bool offered = column.titleFontSize == core::TCheckCol::kOfferedTitleSize;
+            const bool visible = c < grid->horizontalHeader()->count() && !grid->isColumnHidden(c) && grid->columnWidth(c) > 0;
+            const QString title = core::ColumnTitle(column);
+            if ((offered || visible) && title.size() > 2 && title.endsWith(u"ID"_s, Qt::CaseInsensitive))
+                idColumns << placeOf(shown) + u" "_s + title;
+        }
+    }
+}
+
 // Visible line edits of a window, but those inside drop-down lists and spin boxes.
 QList<QLineEdit*> fieldEdits(QWidget* window) {
     QList<QLineEdit*> edits;
@@ -147,7 +167,8 @@ void findNarrowLists(const testsupport::WalkedWindow& shown, QStringList& narrow
 [[maybe_unused]] const bool kWholeTextInspections = testsupport::AddWindowInspection(u"columns cut"_s, findCutColumns)
     && testsupport::AddWindowInspection(u"numbers cut"_s, findCutNumbers)
     && testsupport::AddWindowInspection(u"amounts on the left"_s, findLeftAmounts)
-    && testsupport::AddWindowInspection(u"drop-down lists too narrow"_s, findNarrowLists);
+    && testsupport::AddWindowInspection(u"drop-down lists too narrow"_s, findNarrowLists)
+    && testsupport::AddWindowInspection(u"internal ids offered"_s, findInternalIdColumns);
 
 TEST_F(WholeTextsDbTest, GridColumnsHoldTheirTitleAndTheirLongestDateAmountOrIdentityNumber) {
     expectEmpty(faultsFound(u"columns cut"_s), "columns cut");
@@ -160,6 +181,10 @@ TEST_F(WholeTextsDbTest, FormFieldsShowWholeNumbersAndAmountsOnTheRight) {
 
 TEST_F(WholeTextsDbTest, DropDownListsShowFourCharactersOfTheirItems) {
     expectEmpty(faultsFound(u"drop-down lists too narrow"_s), "drop-down lists too narrow");
+}
+
+TEST_F(WholeTextsDbTest, NoGridOffersARowsInternalNumberAmongItsColumns) {
+    expectEmpty(faultsFound(u"internal ids offered"_s), "internal ids offered");
 }
 
 // A block of a document window gives its fields the same width: the last field of a row (经手人)

@@ -30,7 +30,7 @@ TCheckCol::TCheckCol(DataGrid* grid, QWidget* parent) : QDialog(parent), grid_(g
     layout->addWidget(Label1);
 
     for (const auto& c : grid_->columns()) {
-        if (c.titleFontSize != 9)
+        if (c.titleFontSize != kOfferedTitleSize)
             continue;
         auto* item = new QListWidgetItem(ColumnTitle(c), CheckListBox1);
         item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable | Qt::ItemIsSelectable);

@@ -17,6 +17,10 @@ class TCheckCol : public QDialog {
 public:
     explicit TCheckCol(DataGrid* grid, QWidget* parent = nullptr);
 
+    // The columns offered are those titled at the common size; a column titled otherwise (a row's
+    // internal number kept for the stored layouts) is not the operator's to show.
+    static constexpr int kOfferedTitleSize = 9;
+
     QListWidget* CheckListBox1 = nullptr;
     QLabel* Label1 = nullptr;
     QToolButton* TbAll = nullptr;
