@@ -1,5 +1,7 @@
 #include "app/BulkLoad.h"
 
+#include "db/KeptTotals.h"
+
 #include "documents/server/KeptDocumentTotals.h"
 #include "finance/server/KeptLedgerTotals.h"
 
@@ -23,6 +25,7 @@ BulkLoad::BulkLoad(db::Connection& conn) : conn_(conn) {
 }
 
 void BulkLoad::finish() {
+    const db::WholeTableRefill refill;
     for (const db::KeptTotalsTable& kept : keptTotals())
         kept.create(conn_);
 }

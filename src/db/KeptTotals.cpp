@@ -303,10 +303,30 @@ void createKeptTotalsTriggers(Connection& conn, const KeptTotals& kept) {
         createPostgresTriggers(conn, kept);
 }
 
+namespace {
+thread_local bool wholeTableRefill = false;
+}
+
+WholeTableRefill::WholeTableRefill() : outer_(!wholeTableRefill) {
+    wholeTableRefill = true;
+}
+
+WholeTableRefill::~WholeTableRefill() {
+    if (outer_)
+        wholeTableRefill = false;
+}
+
+bool WholeTableRefill::active() {
+    return wholeTableRefill;
+}
+
 void fillKeptTotals(Connection& conn, const KeptTotals& kept, const QString& select) {
-    conn.execScript(QStringLiteral("DELETE FROM ") + kept.totals);
+    const bool whole = WholeTableRefill::active() && !conn.isSqlite();
+    conn.execScript((whole ? QStringLiteral("TRUNCATE ") : QStringLiteral("DELETE FROM ")) + kept.totals);
     conn.execScript(QStringLiteral("INSERT INTO %1 (%2) ").arg(kept.totals, columnsOf(kept).join(QStringLiteral(", ")))
                     + select);
+    if (whole)
+        conn.execScript(QStringLiteral("ANALYZE ") + kept.totals);
 }
 
 void fillKeptTotalsFromRows(Connection& conn, const KeptTotals& kept, const QStringList& values, const QString& from,

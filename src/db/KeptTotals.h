@@ -64,6 +64,23 @@ void dropKeptTotalsTriggers(Connection& conn, const KeptTotals& kept);
 // Writes the totals anew from every source row as it stands: `select` gives the keys, then the
 // sums, then the first and last values, grouped by the keys.
 void fillKeptTotals(Connection& conn, const KeptTotals& kept, const QString& select);
+
+// While one lives (on its thread), fillKeptTotals refills a kept table as a whole on PostgreSQL:
+// emptied by TRUNCATE rather than DELETE and analysed once filled, so that a bulk load leaves the
+// table as a running server would hold it, without a dead version of each totals row for the next
+// upsert to step over and with statistics of what it holds. TRUNCATE waits for every reader of the
+// table: only for a load that holds the database alone (app::BulkLoad).
+class WholeTableRefill {
+public:
+    WholeTableRefill();
+    ~WholeTableRefill();
+    WholeTableRefill(const WholeTableRefill&) = delete;
+    WholeTableRefill& operator=(const WholeTableRefill&) = delete;
+    static bool active();
+
+private:
+    bool outer_;
+};
 // The same from what each source row adds: `values` over the rows of `from` ("CarRepInfo d") give
 // the keys in the order of kept.keys, then the sums; the rows that meet `where` (empty: every row)
 // are summed per key.

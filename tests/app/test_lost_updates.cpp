@@ -86,7 +86,7 @@ void saveContract(db::Connection& conn, qint64 id, qint64 version, const QString
     p.exec();
 }
 
-const Editor kEditors[] = {
+const Editor kLoadedRowEditors[] = {
     {"rental order", "CarRepInfo", "FixNum", "Notes",
      [](db::Connection& conn) {
          DocumentRecord r = document(u"粤A00001"_s);
@@ -218,7 +218,7 @@ private:
 // list's batch action makes it: the stale save is refused, the other value stays; the editor
 // reopened saves.
 TEST_F(LostUpdatesDbTest, AStaleEditorSaveIsRefusedAndAReopenedOneSaves) {
-    for (const Editor& e : kEditors) {
+    for (const Editor& e : kLoadedRowEditors) {
         SCOPED_TRACE(e.name);
         const QVariant key = e.create(conn());
         const Save stale = e.open(conn(), key);
