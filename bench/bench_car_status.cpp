@@ -21,6 +21,7 @@
 //   DORVANE_BENCH_DIR        folder of the SQLite benchmark database (default ./bench-data)
 //   DORVANE_BENCH_PG         "host=... port=... user=... [dbname=...]" to measure PostgreSQL as well
 //   DORVANE_BENCH_SQLITE     "off" to measure PostgreSQL only
+#include "BusyNeighbour.h"
 #include "BenchData.h"
 #include "BenchLogin.h"
 #include "BulkInsert.h"
@@ -262,6 +263,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     registerAll();
+    const bench::BusyNeighbour busyNeighbour;
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     g_engines.clear();

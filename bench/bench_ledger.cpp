@@ -16,6 +16,7 @@
 //   DORVANE_BENCH_SQLITE       "off" to measure PostgreSQL only
 //   DORVANE_BENCH_LEDGER_DB    the PostgreSQL database the ledger is kept in, where a server is
 //                              shared with others (default dorvane_bench_ledger_<rows>)
+#include "BusyNeighbour.h"
 #include "BenchData.h"
 #include "BenchLogin.h"
 #include "BulkInsert.h"
@@ -311,6 +312,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     registerAll();
+    const bench::BusyNeighbour busyNeighbour;
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     g_engines.clear();

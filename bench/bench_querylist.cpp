@@ -14,6 +14,7 @@
 //   DORVANE_BENCH_DIR        folder of the SQLite benchmark database (default ./bench-data)
 //   DORVANE_BENCH_PG         "host=... port=... user=... [dbname=...]" to measure PostgreSQL as well
 //   DORVANE_BENCH_SQLITE     "off" to measure PostgreSQL only
+#include "BusyNeighbour.h"
 #include "BenchData.h"
 #include "BenchLogin.h"
 #include "CustomerList.h"
@@ -521,6 +522,7 @@ int main(int argc, char** argv) {
         bench::registerCustomerBenchmarks(u"SQLite"_s, db::Dialect::Sqlite);
     if (!qEnvironmentVariableIsEmpty("DORVANE_BENCH_PG"))
         bench::registerCustomerBenchmarks(u"PostgreSQL"_s, db::Dialect::Postgres);
+    const bench::BusyNeighbour busyNeighbour;
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     g_engines.clear();

@@ -19,6 +19,7 @@
 //   DORVANE_BENCH_DIR        folder of the SQLite benchmark database (default ./bench-data)
 //   DORVANE_BENCH_PG         "host=... port=... user=... [dbname=...]" to measure PostgreSQL as well
 //   DORVANE_BENCH_SQLITE     "off" to measure PostgreSQL only
+#include "BusyNeighbour.h"
 #include "BulkInsert.h"
 #include "BenchData.h"
 
@@ -326,6 +327,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     registerAll();
+    const bench::BusyNeighbour busyNeighbour;
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     g_engines.clear();
