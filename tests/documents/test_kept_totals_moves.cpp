@@ -38,8 +38,8 @@ namespace {
 
 const QString kClerk = u"0001"_s;
 
-class KeptTotalsMovesDbTest : public AppDbTest {
-protected:
+class KeptTotalsMovesDbTest : public AppDbTest, public ::testing::WithParamInterface<int> {
+public:
     void SetUp() override {
         AppDbTest::SetUp();
         exec(u"UPDATE Sysbase SET ValueInt = 0 WHERE SysID = 21"_s); // the schedule is not what is tested here
@@ -63,8 +63,10 @@ protected:
                           "'2026-11-06 10:00:00'"_s.arg(store2));
         addDocument(1, 0, u"CarDate = '2026-11-10 08:00:00'"_s);
         addDocument(2, 0, u"CarDate = '2026-12-01 08:00:00', QixianType = '包月'"_s);
-        ASSERT_EQ(testsupport::KeptTotalsOffTheirRows(conn()), QString());
+        ASSERT_EQ(testsupport::KeptTotalsOffTheirRows(conn()).toStdString(), "");
     }
+
+    db::Connection& connection() { return conn(); }
 
     // A document of the kind with the flags and every key the totals read, in store 1 on 10
     // November: plate, car name, two salesmen, a driver, a member customer, a customer type, a
@@ -129,123 +131,141 @@ protected:
     int store1 = 0, store2 = 0, cash = 0, serial = 0;
 };
 
-} // namespace
+const QString kAt = u"2026-11-12 10:00"_s;
 
-TEST_F(KeptTotalsMovesDbTest, EveryKeptTotalFollowsEachKindOfChangeAlone) {
-    const QString at = u"2026-11-12 10:00"_s;
-    struct Change {
-        const char* name;
-        int kind, flags;
-        QString columns;                       // of the document as made, besides the common ones
-        std::function<void(qint64)> apply;     // the change, through the program's write path
-        QString done;                          // holds of the document (FixNum ?) once changed
-    };
-    const std::vector<Change> changes{
-        {"store moved", 0, 0, {}, [&](qint64 id) { saveOrder(id, [&](DocumentRecord& r) { r.DepartID = store2; }); },
-         u"DepartID = %1"_s.arg(store2)},
+using Fixture = KeptTotalsMovesDbTest;
+
+struct Change {
+    const char* name;
+    int kind, flags;
+    QString columns;                             // of the document as made, besides the common ones
+    std::function<void(Fixture&, qint64)> apply; // the change, through the program's write path
+    QString done;                                // holds of the document (FixNum ?) once changed
+};
+
+const std::vector<Change>& Changes() {
+    static const std::vector<Change> changes{
+        {"store moved", 0, 0, {},
+         [](Fixture& t, qint64 id) { t.saveOrder(id, [&](DocumentRecord& r) { r.DepartID = t.store2; }); },
+         u"DepartID = (SELECT DepartID FROM Department WHERE DepartName = '二号店')"_s},
         {"date moved within its month", 0, 0, {},
-         [&](qint64 id) { saveOrder(id, [](DocumentRecord& r) { r.CarDate = r.CarDate.addDays(2); }); },
+         [](Fixture& t, qint64 id) { t.saveOrder(id, [](DocumentRecord& r) { r.CarDate = r.CarDate.addDays(2); }); },
          u"DayOfMonth(CarDate) = 12"_s},
         {"date moved to another month", 0, 0, {},
-         [&](qint64 id) { saveOrder(id, [](DocumentRecord& r) { r.CarDate = r.CarDate.addMonths(1); }); },
+         [](Fixture& t, qint64 id) { t.saveOrder(id, [](DocumentRecord& r) { r.CarDate = r.CarDate.addMonths(1); }); },
          u"YearMonth(CarDate) = 202612"_s},
         {"reservation's date moved to another month", 1, 0, {},
-         [&](qint64 id) { saveReservation(id, [](DocumentRecord& r) { r.CarDate = r.CarDate.addMonths(1); }); },
+         [](Fixture& t, qint64 id) { t.saveReservation(id, [](DocumentRecord& r) { r.CarDate = r.CarDate.addMonths(1); }); },
          u"YearMonth(CarDate) = 202612"_s},
         {"plate moved", 0, 0, {},
-         [&](qint64 id) { saveOrder(id, [](DocumentRecord& r) { r.CarCPH = u"粤A00002"_s; }); }, u"CarCPH = '粤A00002'"_s},
+         [](Fixture& t, qint64 id) { t.saveOrder(id, [](DocumentRecord& r) { r.CarCPH = u"粤A00002"_s; }); }, u"CarCPH = '粤A00002'"_s},
         {"car name changed", 0, 0, {},
-         [&](qint64 id) { saveOrder(id, [](DocumentRecord& r) { r.CarName = u"秦PLUS"_s; }); }, u"CarName = '秦PLUS'"_s},
+         [](Fixture& t, qint64 id) { t.saveOrder(id, [](DocumentRecord& r) { r.CarName = u"秦PLUS"_s; }); }, u"CarName = '秦PLUS'"_s},
         {"salesman moved", 0, 0, {},
-         [&](qint64 id) { saveOrder(id, [](DocumentRecord& r) { r.YewuMan = u"0003"_s; }); }, u"YewuMan = '0003'"_s},
+         [](Fixture& t, qint64 id) { t.saveOrder(id, [](DocumentRecord& r) { r.YewuMan = u"0003"_s; }); }, u"YewuMan = '0003'"_s},
         {"second salesman left out", 0, 0, {},
-         [&](qint64 id) { saveOrder(id, [](DocumentRecord& r) { r.YewuMan2.clear(); }); },
+         [](Fixture& t, qint64 id) { t.saveOrder(id, [](DocumentRecord& r) { r.YewuMan2.clear(); }); },
          u"COALESCE(YewuMan2, '') = ''"_s},
         {"driver moved", 0, 0, {},
-         [&](qint64 id) { saveOrder(id, [](DocumentRecord& r) { r.DaijiaMan = u"0002"_s; }); }, u"DaijiaMan = '0002'"_s},
+         [](Fixture& t, qint64 id) { t.saveOrder(id, [](DocumentRecord& r) { r.DaijiaMan = u"0002"_s; }); }, u"DaijiaMan = '0002'"_s},
         {"customer code moved", 0, 0, {},
-         [&](qint64 id) { saveOrder(id, [](DocumentRecord& r) { r.CustomCode = u"GC-2"_s; }); }, u"CustomCode = 'GC-2'"_s},
+         [](Fixture& t, qint64 id) { t.saveOrder(id, [](DocumentRecord& r) { r.CustomCode = u"GC-2"_s; }); }, u"CustomCode = 'GC-2'"_s},
         {"walk-in customer's name changed", 0, 0, u"CustomCode = NULL"_s,
-         [&](qint64 id) { saveOrder(id, [](DocumentRecord& r) { r.UserName = u"王五"_s; }); }, u"UserName = '王五'"_s},
+         [](Fixture& t, qint64 id) { t.saveOrder(id, [](DocumentRecord& r) { r.UserName = u"王五"_s; }); }, u"UserName = '王五'"_s},
         {"walk-in customer's phone changed", 0, 0, u"CustomCode = NULL"_s,
-         [&](qint64 id) { saveOrder(id, [](DocumentRecord& r) { r.MobilePhone = u"13900000009"_s; }); },
+         [](Fixture& t, qint64 id) { t.saveOrder(id, [](DocumentRecord& r) { r.MobilePhone = u"13900000009"_s; }); },
          u"MobilePhone = '13900000009'"_s},
         {"customer type changed", 0, 0, {},
-         [&](qint64 id) { saveOrder(id, [](DocumentRecord& r) { r.UserType = u"单位"_s; }); }, u"UserType = '单位'"_s},
+         [](Fixture& t, qint64 id) { t.saveOrder(id, [](DocumentRecord& r) { r.UserType = u"单位"_s; }); }, u"UserType = '单位'"_s},
         {"customer's code renamed", 0, 0, {},
-         [&](qint64) {
-             db::Transaction tx(conn());
-             rental::server::RenameCustomerOnDocuments(conn(), u"GC-1"_s, u"GC-9"_s);
+         [](Fixture& t, qint64) {
+             db::Transaction tx(t.connection());
+             rental::server::RenameCustomerOnDocuments(t.connection(), u"GC-1"_s, u"GC-9"_s);
              tx.commit();
          },
          u"CustomCode = 'GC-9'"_s},
-        {"voided", 0, 0, {}, [&](qint64 id) { act(id, DocumentAction::Void); }, u"(DanjuFlags & 4) <> 0"_s},
-        {"void taken back", 0, 4, {}, [&](qint64 id) { act(id, DocumentAction::Unvoid); }, u"(DanjuFlags & 4) = 0"_s},
-        {"reservation cancelled", 1, 0, {}, [&](qint64 id) { act(id, DocumentAction::Void); },
+        {"voided", 0, 0, {}, [](Fixture& t, qint64 id) { t.act(id, DocumentAction::Void); }, u"(DanjuFlags & 4) <> 0"_s},
+        {"void taken back", 0, 4, {}, [](Fixture& t, qint64 id) { t.act(id, DocumentAction::Unvoid); }, u"(DanjuFlags & 4) = 0"_s},
+        {"reservation cancelled", 1, 0, {}, [](Fixture& t, qint64 id) { t.act(id, DocumentAction::Void); },
          u"(DanjuFlags & 4) <> 0"_s},
-        {"deleted", 0, 0, {}, [&](qint64 id) { act(id, DocumentAction::Delete); }, {}},
-        {"audited", 0, 0, {}, [&](qint64 id) { act(id, DocumentAction::Audit); }, u"CheckMan IS NOT NULL"_s},
+        {"deleted", 0, 0, {}, [](Fixture& t, qint64 id) { t.act(id, DocumentAction::Delete); }, {}},
+        {"audited", 0, 0, {}, [](Fixture& t, qint64 id) { t.act(id, DocumentAction::Audit); }, u"CheckMan IS NOT NULL"_s},
         {"printed", 0, 0, {},
-         [&](qint64 id) { rental::server::RecordDocumentPrint(conn(), id, kClerk, conn().serverNow()); },
+         [](Fixture& t, qint64 id) { rental::server::RecordDocumentPrint(t.connection(), id, kClerk, t.connection().serverNow()); },
          u"PrintMan IS NOT NULL"_s},
         {"visited", 0, 0, {},
-         [&](qint64 id) { rental::server::MarkOrderVisited(conn(), id, u"满意"_s, u"好"_s, conn().serverNow(), kClerk); },
+         [](Fixture& t, qint64 id) { rental::server::MarkOrderVisited(t.connection(), id, u"满意"_s, u"好"_s, t.connection().serverNow(), kClerk); },
          u"(DanjuFlags & 32) <> 0"_s},
-        {"receipt", 0, 0, {}, [&](qint64 id) { book(id, "300", u"租赁收款"_s, rental::RentCollection(owed(id))); },
+        {"receipt", 0, 0, {}, [](Fixture& t, qint64 id) { t.book(id, "300", u"租赁收款"_s, rental::RentCollection(t.owed(id))); },
          u"SumShoukMoney = 300"_s},
         {"refund of what was collected beyond the due", 0, 0,
          u"SumMoneys = 600, SumShoukMoney = 700, SumQKMoney = -100, JiesuanDate = '2026-11-13 10:00:00'"_s,
-         [&](qint64 id) { book(id, "-100", u"租赁退多收款"_s, rental::ExcessRefund(owed(id))); },
+         [](Fixture& t, qint64 id) { t.book(id, "-100", u"租赁退多收款"_s, rental::ExcessRefund(t.owed(id))); },
          u"SumShoukMoney = 600"_s},
         {"voided paying back what was collected", 0, 0, u"SumShoukMoney = 300, SumQKMoney = -300"_s,
-         [&](qint64 id) { book(id, "-300", u"租赁退多收款"_s, rental::VoidRefund(owed(id))); },
+         [](Fixture& t, qint64 id) { t.book(id, "-300", u"租赁退多收款"_s, rental::VoidRefund(t.owed(id))); },
          u"(DanjuFlags & 4) <> 0 AND SumShoukMoney = 0"_s},
         {"deposit taken", 0, 0, {},
-         [&](qint64 id) { book(id, "1000", u"租赁收押金"_s, rental::DepositCollection(id, m("1000"), 0, kClerk)); },
+         [](Fixture& t, qint64 id) { t.book(id, "1000", u"租赁收押金"_s, rental::DepositCollection(id, m("1000"), 0, kClerk)); },
          u"(DanjuFlags & 8) <> 0"_s},
         {"deposit paid back", 0, 8, {},
-         [&](qint64 id) {
-             stage(id, u"P_RepZulinInfoSave_Tuiya"_s,
-                   {{u"TuiyaDate"_s, at}, {u"TuiyaMan"_s, kClerk}, {u"BenciTuiyajin"_s, u"100"_s}});
+         [](Fixture& t, qint64 id) {
+             t.stage(id, u"P_RepZulinInfoSave_Tuiya"_s,
+                   {{u"TuiyaDate"_s, kAt}, {u"TuiyaMan"_s, kClerk}, {u"BenciTuiyajin"_s, u"100"_s}});
          },
          u"YTYajinMoney = 100"_s},
         {"picked up", 0, 0, {},
-         [&](qint64 id) {
-             stage(id, u"P_RepZulinInfoSave_Yanche"_s,
-                   {{u"YancheDate"_s, at}, {u"YancheMan"_s, u"0002"_s}, {u"QucheDate"_s, at},
+         [](Fixture& t, qint64 id) {
+             t.stage(id, u"P_RepZulinInfoSave_Yanche"_s,
+                   {{u"YancheDate"_s, kAt}, {u"YancheMan"_s, u"0002"_s}, {u"QucheDate"_s, kAt},
                     {u"YuyueHuancheDate"_s, u"2026-11-13 10:00"_s}, {u"FacheLichen"_s, u"1000"_s}});
          },
          u"YancheMan = '0002'"_s},
         {"settled", 0, 8, u"QucheDate = '2026-11-10 10:00:00'"_s,
-         [&](qint64 id) {
-             stage(id, u"P_RepZulinInfoSave_HCJiesuan"_s,
+         [](Fixture& t, qint64 id) {
+             t.stage(id, u"P_RepZulinInfoSave_HCJiesuan"_s,
                    {{u"HuanCarDate"_s, u"2026-11-13 10:00"_s}, {u"HuanCarMan"_s, kClerk}, {u"HuanCarLichen"_s, u"1300"_s},
                     {u"SumMoneys"_s, u"600"_s}, {u"ZujinSJMoneys"_s, u"600"_s},
                     {u"JiesuanDate"_s, u"2026-11-13 10:30"_s}, {u"JiesuanMan"_s, kClerk}});
          },
          u"JiesuanDate IS NOT NULL"_s},
         {"cost", 0, 0, {},
-         [&](qint64 id) {
-             stage(id, u"P_RepZulinInfoSave_Chengben"_s,
-                   {{u"CBDate"_s, at}, {u"CBMan"_s, kClerk}, {u"CBOntherMoney"_s, u"30"_s}, {u"CBSumMoney"_s, u"30"_s}});
+         [](Fixture& t, qint64 id) {
+             t.stage(id, u"P_RepZulinInfoSave_Chengben"_s,
+                   {{u"CBDate"_s, kAt}, {u"CBMan"_s, kClerk}, {u"CBOntherMoney"_s, u"30"_s}, {u"CBSumMoney"_s, u"30"_s}});
          },
          u"CBSumMoney = 30"_s},
     };
-    for (const Change& c : changes) {
-        SCOPED_TRACE(c.name);
-        const qint64 id = addDocument(c.kind, c.flags, c.columns);
-        ASSERT_EQ(testsupport::KeptTotalsOffTheirRows(conn()), QString()) << "as made";
-        try {
-            c.apply(id);
-        } catch (const db::Error& e) {
-            ADD_FAILURE() << "refused: " << e.what();
-            continue;
-        }
-        if (c.done.isEmpty())
-            EXPECT_EQ(scalar(u"SELECT COUNT(*) FROM CarRepInfo WHERE FixNum = ?"_s, {id}).toInt(), 0);
-        else
-            EXPECT_EQ(scalar(u"SELECT COUNT(*) FROM CarRepInfo WHERE FixNum = ? AND "_s + c.done, {id}).toInt(), 1)
-                << "the change was not made";
-        EXPECT_EQ(testsupport::KeptTotalsOffTheirRows(conn()), QString());
-    }
+    return changes;
 }
+
+} // namespace
+
+// Each change on a document of its own in a database of its own, so that a total one change
+// leaves off is named by that change alone.
+TEST_P(KeptTotalsMovesDbTest, EveryKeptTotalFollowsTheChange) {
+    const Change& c = Changes()[size_t(GetParam())];
+    SCOPED_TRACE(c.name);
+    const qint64 id = addDocument(c.kind, c.flags, c.columns);
+    ASSERT_EQ(testsupport::KeptTotalsOffTheirRows(conn()).toStdString(), "") << "as made";
+    try {
+        c.apply(*this, id);
+    } catch (const db::Error& e) {
+        FAIL() << "refused: " << e.what();
+    }
+    if (c.done.isEmpty())
+        EXPECT_EQ(scalar(u"SELECT COUNT(*) FROM CarRepInfo WHERE FixNum = ?"_s, {id}).toInt(), 0);
+    else
+        EXPECT_EQ(scalar(u"SELECT COUNT(*) FROM CarRepInfo WHERE FixNum = ? AND "_s + c.done, {id}).toInt(), 1)
+            << "the change was not made";
+    EXPECT_EQ(testsupport::KeptTotalsOffTheirRows(conn()).toStdString(), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(EachChange, KeptTotalsMovesDbTest, ::testing::Range(0, int(Changes().size())),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                             std::string name = Changes()[size_t(info.param)].name;
+                             for (char& ch : name)
+                                 if (!std::isalnum(static_cast<unsigned char>(ch)))
+                                     ch = '_';
+                             return name;
+                         });
