@@ -133,8 +133,9 @@ QString carDaysByDay() {
 
 QString ledgerSlots() {
     QStringList tenders;
-    for (const auto& [account, money] : {std::pair{u"CashID"_s, u"CashMoney"_s}, std::pair{u"BankID"_s, u"BankMoney"_s},
-                                         std::pair{u"BankID2"_s, u"BankMoney2"_s}, std::pair{u"BankID3"_s, u"BankMoney3"_s}})
+    using Tender = std::pair<QString, QString>; // the account's column and the amount's
+    for (const auto& [account, money] : {Tender{u"CashID"_s, u"CashMoney"_s}, Tender{u"BankID"_s, u"BankMoney"_s},
+                                         Tender{u"BankID2"_s, u"BankMoney2"_s}, Tender{u"BankID3"_s, u"BankMoney3"_s}})
         tenders << u"SELECT %1 AS KemuID, %2 AS Amount, SyDate, SyInout FROM FinSyInfo"_s.arg(account, money);
     return tenders.join(u" UNION ALL "_s);
 }
@@ -149,8 +150,8 @@ const std::vector<Check>& checks() {
          "YTYajinMoney, SyYajinMoney, YajinHeld, OrderDue, MemberDocs, SettledDocs, SealedDocs, AffiliatedDocs, "
          "CBSumMoney, UseDays, ReceivableDocs FROM CarRepInfoMonth"_s,
          u"SELECT d.FixType, d.DepartID, %1, COALESCE(YearMonth(d.CarDate), 0), COUNT(*), %2, %3, %4, %5, %6, %7, "
-         "SUM(%8), SUM(CASE WHEN d.JiesuanDate IS NULL AND COALESCE(d.SumMoneys, 0) = 0 THEN COALESCE(d.ZujinMoneys, 0) "
-         "+ COALESCE(d.DaijiaMoney, 0) + COALESCE(d.ZujinXZMoneys, 0) + COALESCE(d.DaijiaXZMoney, 0) "
+         "SUM(%8), SUM(CASE WHEN d.JiesuanDate IS NULL AND COALESCE(d.SumMoneys, 0) = 0 "
+         "THEN COALESCE(d.ZujinMoneys, 0) + COALESCE(d.DaijiaMoney, 0) + COALESCE(d.ZujinXZMoneys, 0) + COALESCE(d.DaijiaXZMoney, 0) "
          "ELSE COALESCE(d.SumMoneys, 0) END), SUM(%9), SUM(%10), SUM(%11), SUM(%12), %13, SUM(%14), SUM(%15) "
          "FROM CarRepInfo d WHERE d.DepartID IS NOT NULL GROUP BY 1, 2, 3, 4"_s
              .arg(kVoided, amount(u"SumMoneys"_s), amount(u"SumShoukMoney"_s), amount(u"SumQKMoney"_s),
@@ -167,7 +168,8 @@ const std::vector<Check>& checks() {
          u"SELECT YearMonth(d.CarDate), d.FixType, %1, d.DepartID, %2, COUNT(*), %3, %4, %5, %6, %7, %8, %9, SUM(%10), "
          "SUM(%11) FROM CarRepInfo d WHERE d.FixType IN (0, 2) AND %12 GROUP BY 1, 2, 3, 4, 5"_s
              .arg(kVoided, kCar, amount(u"SumMoneys"_s), amount(u"SumShoukMoney"_s), amount(u"SumQKMoney"_s),
-                  amount(u"YajinMoneys"_s), amount(u"YTYajinMoney"_s), amount(u"SyYajinMoney"_s), amount(u"CBSumMoney"_s))
+                  amount(u"YajinMoneys"_s), amount(u"YTYajinMoney"_s), amount(u"SyYajinMoney"_s),
+                  amount(u"CBSumMoney"_s))
              .arg(kUseDays, ifThen(u"d.SumMoneys IS NOT NULL"_s), kStoredAndDated),
          5, 10},
         // 车辆统计: by the document date the reservations and orders that are not void, by the
@@ -218,8 +220,8 @@ const std::vector<Check>& checks() {
         {u"CarRepInfoPersons"_s,
          u"SELECT CarMonth, Role, DepartID, Person, FixType, Voided, Docs, SettledDocs, SealedDocs, SumMoneys, "
          "SumShoukMoney, SyYajinMoney, CBSumMoney FROM CarRepInfoPersons"_s,
-         u"SELECT YearMonth(d.CarDate), s.Role, d.DepartID, s.Person, d.FixType, %1, SUM(s.Shares), SUM(s.Shares * %2), "
-         "SUM(s.Shares * %3), SUM(s.Shares * COALESCE(d.SumMoneys, 0)), SUM(s.Shares * COALESCE(d.SumShoukMoney, 0)), "
+         u"SELECT YearMonth(d.CarDate), s.Role, d.DepartID, s.Person, d.FixType, %1, SUM(s.Shares), "
+         "SUM(s.Shares * %2), SUM(s.Shares * %3), SUM(s.Shares * COALESCE(d.SumMoneys, 0)), SUM(s.Shares * COALESCE(d.SumShoukMoney, 0)), "
          "SUM(s.Shares * COALESCE(d.SyYajinMoney, 0)), SUM(s.Shares * COALESCE(d.CBSumMoney, 0)) FROM CarRepInfo d %4 "
          "WHERE d.FixType IN (0, 1, 2) AND %5 GROUP BY 1, 2, 3, 4, 5, 6"_s
              .arg(kVoided, ifThen(u"d.JiesuanDate IS NOT NULL"_s), ifThen(u"(d.DanjuFlags & 64) <> 0"_s), persons,

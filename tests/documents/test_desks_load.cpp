@@ -24,13 +24,11 @@
 #include "core/base/UntDM_data.h"
 #include "db/Connection.h"
 #include "db/Error.h"
-#include "db/ProcRegistry.h"
 #include "db/Query.h"
 #include "documents/DocumentActions.h"
 #include "documents/OrderMoney.h"
 #include "documents/server/DocumentRecord.h"
 #include "documents/server/DocumentSave.h"
-#include "documents/server/StageCall.h"
 #include "documents/server/WriteGate.h"
 #include "finance/ReceiptWriter.h"
 
@@ -66,8 +64,8 @@ struct DeskFigures {
     qint64 done = 0, refused = 0, busy = 0, deadlocks = 0, errors = 0;
 
     QString line() const {
-        return u"done %1 refused %2 busy %3 deadlocks %4 errors %5"_s.arg(done).arg(refused).arg(busy).arg(deadlocks).arg(
-            errors);
+        return u"done %1 refused %2 busy %3 deadlocks %4 errors %5"_s.arg(done).arg(refused).arg(busy).arg(deadlocks)
+            .arg(errors);
     }
     static DeskFigures read(const QString& text) {
         static const QRegularExpression pattern(
@@ -141,7 +139,8 @@ private:
         const qint64 id = orders_[int(random_.bounded(qsizetype(orders_.size())))];
         try {
             // A void order met is taken back half the time, so that some orders are in play again.
-            const bool voided = (conn_.scalar(u"SELECT DanjuFlags FROM CarRepInfo WHERE FixNum = ?"_s, {id}).toInt() & 4) != 0;
+            const int flags = conn_.scalar(u"SELECT DanjuFlags FROM CarRepInfo WHERE FixNum = ?"_s, {id}).toInt();
+            const bool voided = (flags & 4) != 0;
             const int which = voided && random_.bounded(2) == 0 ? 5 : int(random_.bounded(9));
             const QString refusal = act(id, which);
             if (refusal.isEmpty()) {
@@ -195,7 +194,9 @@ private:
     QString act(qint64 id, int which) {
         switch (which) {
         case 0: // to the other store
-            return save(id, [this](DocumentRecord& r) { r.DepartID = r.DepartID == stores_[0] ? stores_[1] : stores_[0]; });
+            return save(id, [this](DocumentRecord& r) {
+                r.DepartID = r.DepartID == stores_[0] ? stores_[1] : stores_[0];
+            });
         case 1: { // to another date, often of another month
             const int days = int(random_.bounded(-40, 41));
             return save(id, [days](DocumentRecord& r) { r.CarDate = r.CarDate.addDays(days); });
@@ -260,19 +261,8 @@ private:
         finance::WriteReceipt(conn_, r, update);
         return {};
     }
-    QString stage(qint64 id, const QString& procedure, QMap<QString, QVariant> typed) {
-        db::StoredProc proc(conn_, procedure);
-        proc.refreshParameters();
-        for (int p = 1; p < proc.parameterCount(); ++p) {
-            const QString name = proc.parameterName(p).mid(1);
-            if (name == u"LoadedColumns"_s)
-                typed[name] = rental::server::ColumnsFingerprint(conn_, id, rental::server::StageKeptColumns(procedure));
-            else if (name.startsWith(u"Loaded"_s))
-                typed[name] = conn_.scalar(u"SELECT %1 FROM CarRepInfo WHERE FixNum = ?"_s.arg(name.mid(6)), {id});
-        }
-        typed[u"FixNum"_s] = id;
-        typed[u"UserID"_s] = clerk_;
-        testsupport::CallByName(conn_, procedure, typed);
+    QString stage(qint64 id, const QString& procedure, const QMap<QString, QVariant>& typed) {
+        testsupport::CallStageAsLoaded(conn_, id, procedure, typed, clerk_);
         return {};
     }
 
@@ -295,7 +285,8 @@ public:
         env.insert(QString::fromLatin1(kDeskVariable),
                    u"%1|%2|"_s.arg(desk).arg(seconds) + settingsText(settings));
         // The desk is one named test: a shard, filter or report file meant for this run is not its.
-        for (const QString& steering : {u"GTEST_TOTAL_SHARDS"_s, u"GTEST_SHARD_INDEX"_s, u"GTEST_FILTER"_s, u"GTEST_OUTPUT"_s})
+        for (const QString& steering :
+             {u"GTEST_TOTAL_SHARDS"_s, u"GTEST_SHARD_INDEX"_s, u"GTEST_FILTER"_s, u"GTEST_OUTPUT"_s})
             env.remove(steering);
         process_.setProcessEnvironment(env);
         process_.start(QCoreApplication::applicationFilePath(), {u"--gtest_filter=DeskProcess.Works"_s});
@@ -343,7 +334,8 @@ protected:
                  "YewuMan, UserName, MobilePhone, CarBeginDate, CarEndDate, QucheDate, ZujinMoneys, YajinMoneys, "
                  "SyYajinMoney, QixianType) VALUES (0, ?, 0, ?, ?, ?, '秦EV', '0001', ?, '李四', '13800000001', "
                  "'2026-11-10 10:00:00', '2026-11-13 10:00:00', '2026-11-10 10:00:00', 600, 1000, 1000, '按天短租')"_s,
-                 {u"LD-%1"_s.arg(i), stores[i % 2], u"2026-%1-%2 09:30:00"_s.arg(10 + i % 3).arg(1 + i % 28, 2, 10, QChar(u'0')),
+                 {u"LD-%1"_s.arg(i), stores[i % 2],
+                  u"2026-%1-%2 09:30:00"_s.arg(10 + i % 3).arg(1 + i % 28, 2, 10, QChar(u'0')),
                   u"粤L%1"_s.arg(i, 5, 10, QChar(u'0')), clerkOf(i % kDesks)});
     }
 
@@ -365,7 +357,9 @@ protected:
         if (!isPostgres())
             return 0;
         conn().execScript(u"SELECT pg_stat_clear_snapshot()"_s);
-        return conn().scalar(u"SELECT deadlocks FROM pg_stat_database WHERE datname = current_database()"_s).toLongLong();
+        return conn()
+            .scalar(u"SELECT deadlocks FROM pg_stat_database WHERE datname = current_database()"_s)
+            .toLongLong();
     }
 
     QTemporaryDir dir_;

@@ -17,13 +17,11 @@
 #include "db/Connection.h"
 #include "db/Error.h"
 #include "db/Query.h"
-#include "db/ProcRegistry.h"
 #include "documents/DocumentActions.h"
 #include "documents/OrderMoney.h"
 #include "documents/server/DocumentMarks.h"
 #include "documents/server/DocumentRecord.h"
 #include "documents/server/DocumentSave.h"
-#include "documents/server/StageCall.h"
 #include "documents/server/WriteGate.h"
 #include "finance/ReceiptWriter.h"
 #include "reservations/server/ReservationSave.h"
@@ -100,21 +98,9 @@ public:
         edit(edited);
         rental::server::P_RepZulinInfoSave_Yuyue(conn(), edited, kClerk, true, &loaded);
     }
-    // A stage's dialog: what it loaded (every Loaded… position, the kept columns' fingerprint)
-    // and what the operator typed.
-    void stage(qint64 id, const QString& procedure, QMap<QString, QVariant> typed) {
-        db::StoredProc proc(conn(), procedure);
-        proc.refreshParameters();
-        for (int p = 1; p < proc.parameterCount(); ++p) {
-            const QString name = proc.parameterName(p).mid(1);
-            if (name == u"LoadedColumns"_s)
-                typed[name] = rental::server::ColumnsFingerprint(conn(), id, rental::server::StageKeptColumns(procedure));
-            else if (name.startsWith(u"Loaded"_s))
-                typed[name] = conn().scalar(u"SELECT %1 FROM CarRepInfo WHERE FixNum = ?"_s.arg(name.mid(6)), {id});
-        }
-        typed[u"FixNum"_s] = id;
-        typed[u"UserID"_s] = kClerk;
-        testsupport::CallByName(conn(), procedure, typed);
+    // A stage's dialog, with what the operator typed.
+    void stage(qint64 id, const QString& procedure, const QMap<QString, QVariant>& typed) {
+        testsupport::CallStageAsLoaded(conn(), id, procedure, typed, kClerk);
     }
     // Money through the receipt dialog: the receipt of `amount` with the document's part.
     void book(qint64 id, const char* amount, const QString& note, const finance::DocumentUpdate& update) {
@@ -143,40 +129,48 @@ struct Change {
     QString done;                                // holds of the document (FixNum ?) once changed
 };
 
+using Apply = std::function<void(Fixture&, qint64)>;
+
+// The order's window saved with the edit.
+Apply saved(const std::function<void(DocumentRecord&)>& edit) {
+    return [edit](Fixture& t, qint64 id) { t.saveOrder(id, edit); };
+}
+Apply acted(DocumentAction action) {
+    return [action](Fixture& t, qint64 id) { t.act(id, action); };
+}
+Apply staged(const QString& procedure, const QMap<QString, QVariant>& typed) {
+    return [procedure, typed](Fixture& t, qint64 id) { t.stage(id, procedure, typed); };
+}
+
 const std::vector<Change>& Changes() {
     static const std::vector<Change> changes{
         {"store moved", 0, 0, {},
          [](Fixture& t, qint64 id) { t.saveOrder(id, [&](DocumentRecord& r) { r.DepartID = t.store2; }); },
          u"DepartID = (SELECT DepartID FROM Department WHERE DepartName = '二号店')"_s},
-        {"date moved within its month", 0, 0, {},
-         [](Fixture& t, qint64 id) { t.saveOrder(id, [](DocumentRecord& r) { r.CarDate = r.CarDate.addDays(2); }); },
+        {"date moved within its month", 0, 0, {}, saved([](DocumentRecord& r) { r.CarDate = r.CarDate.addDays(2); }),
          u"DayOfMonth(CarDate) = 12"_s},
         {"date moved to another month", 0, 0, {},
-         [](Fixture& t, qint64 id) { t.saveOrder(id, [](DocumentRecord& r) { r.CarDate = r.CarDate.addMonths(1); }); },
-         u"YearMonth(CarDate) = 202612"_s},
+         saved([](DocumentRecord& r) { r.CarDate = r.CarDate.addMonths(1); }), u"YearMonth(CarDate) = 202612"_s},
         {"reservation's date moved to another month", 1, 0, {},
-         [](Fixture& t, qint64 id) { t.saveReservation(id, [](DocumentRecord& r) { r.CarDate = r.CarDate.addMonths(1); }); },
+         [](Fixture& t, qint64 id) {
+             t.saveReservation(id, [](DocumentRecord& r) { r.CarDate = r.CarDate.addMonths(1); });
+         },
          u"YearMonth(CarDate) = 202612"_s},
-        {"plate moved", 0, 0, {},
-         [](Fixture& t, qint64 id) { t.saveOrder(id, [](DocumentRecord& r) { r.CarCPH = u"粤A00002"_s; }); }, u"CarCPH = '粤A00002'"_s},
-        {"car name changed", 0, 0, {},
-         [](Fixture& t, qint64 id) { t.saveOrder(id, [](DocumentRecord& r) { r.CarName = u"秦PLUS"_s; }); }, u"CarName = '秦PLUS'"_s},
-        {"salesman moved", 0, 0, {},
-         [](Fixture& t, qint64 id) { t.saveOrder(id, [](DocumentRecord& r) { r.YewuMan = u"0003"_s; }); }, u"YewuMan = '0003'"_s},
-        {"second salesman left out", 0, 0, {},
-         [](Fixture& t, qint64 id) { t.saveOrder(id, [](DocumentRecord& r) { r.YewuMan2.clear(); }); },
+        {"plate moved", 0, 0, {}, saved([](DocumentRecord& r) { r.CarCPH = u"粤A00002"_s; }), u"CarCPH = '粤A00002'"_s},
+        {"car name changed", 0, 0, {}, saved([](DocumentRecord& r) { r.CarName = u"秦PLUS"_s; }),
+         u"CarName = '秦PLUS'"_s},
+        {"salesman moved", 0, 0, {}, saved([](DocumentRecord& r) { r.YewuMan = u"0003"_s; }), u"YewuMan = '0003'"_s},
+        {"second salesman left out", 0, 0, {}, saved([](DocumentRecord& r) { r.YewuMan2.clear(); }),
          u"COALESCE(YewuMan2, '') = ''"_s},
-        {"driver moved", 0, 0, {},
-         [](Fixture& t, qint64 id) { t.saveOrder(id, [](DocumentRecord& r) { r.DaijiaMan = u"0002"_s; }); }, u"DaijiaMan = '0002'"_s},
-        {"customer code moved", 0, 0, {},
-         [](Fixture& t, qint64 id) { t.saveOrder(id, [](DocumentRecord& r) { r.CustomCode = u"GC-2"_s; }); }, u"CustomCode = 'GC-2'"_s},
+        {"driver moved", 0, 0, {}, saved([](DocumentRecord& r) { r.DaijiaMan = u"0002"_s; }), u"DaijiaMan = '0002'"_s},
+        {"customer code moved", 0, 0, {}, saved([](DocumentRecord& r) { r.CustomCode = u"GC-2"_s; }),
+         u"CustomCode = 'GC-2'"_s},
         {"walk-in customer's name changed", 0, 0, u"CustomCode = NULL"_s,
-         [](Fixture& t, qint64 id) { t.saveOrder(id, [](DocumentRecord& r) { r.UserName = u"王五"_s; }); }, u"UserName = '王五'"_s},
+         saved([](DocumentRecord& r) { r.UserName = u"王五"_s; }), u"UserName = '王五'"_s},
         {"walk-in customer's phone changed", 0, 0, u"CustomCode = NULL"_s,
-         [](Fixture& t, qint64 id) { t.saveOrder(id, [](DocumentRecord& r) { r.MobilePhone = u"13900000009"_s; }); },
-         u"MobilePhone = '13900000009'"_s},
-        {"customer type changed", 0, 0, {},
-         [](Fixture& t, qint64 id) { t.saveOrder(id, [](DocumentRecord& r) { r.UserType = u"单位"_s; }); }, u"UserType = '单位'"_s},
+         saved([](DocumentRecord& r) { r.MobilePhone = u"13900000009"_s; }), u"MobilePhone = '13900000009'"_s},
+        {"customer type changed", 0, 0, {}, saved([](DocumentRecord& r) { r.UserType = u"单位"_s; }),
+         u"UserType = '单位'"_s},
         {"customer's code renamed", 0, 0, {},
          [](Fixture& t, qint64) {
              db::Transaction tx(t.connection());
@@ -184,56 +178,54 @@ const std::vector<Change>& Changes() {
              tx.commit();
          },
          u"CustomCode = 'GC-9'"_s},
-        {"voided", 0, 0, {}, [](Fixture& t, qint64 id) { t.act(id, DocumentAction::Void); }, u"(DanjuFlags & 4) <> 0"_s},
-        {"void taken back", 0, 4, {}, [](Fixture& t, qint64 id) { t.act(id, DocumentAction::Unvoid); }, u"(DanjuFlags & 4) = 0"_s},
-        {"reservation cancelled", 1, 0, {}, [](Fixture& t, qint64 id) { t.act(id, DocumentAction::Void); },
-         u"(DanjuFlags & 4) <> 0"_s},
-        {"deleted", 0, 0, {}, [](Fixture& t, qint64 id) { t.act(id, DocumentAction::Delete); }, {}},
-        {"audited", 0, 0, {}, [](Fixture& t, qint64 id) { t.act(id, DocumentAction::Audit); }, u"CheckMan IS NOT NULL"_s},
+        {"voided", 0, 0, {}, acted(DocumentAction::Void), u"(DanjuFlags & 4) <> 0"_s},
+        {"void taken back", 0, 4, {}, acted(DocumentAction::Unvoid), u"(DanjuFlags & 4) = 0"_s},
+        {"reservation cancelled", 1, 0, {}, acted(DocumentAction::Void), u"(DanjuFlags & 4) <> 0"_s},
+        {"deleted", 0, 0, {}, acted(DocumentAction::Delete), {}},
+        {"audited", 0, 0, {}, acted(DocumentAction::Audit), u"CheckMan IS NOT NULL"_s},
         {"printed", 0, 0, {},
-         [](Fixture& t, qint64 id) { rental::server::RecordDocumentPrint(t.connection(), id, kClerk, t.connection().serverNow()); },
+         [](Fixture& t, qint64 id) {
+             rental::server::RecordDocumentPrint(t.connection(), id, kClerk, t.connection().serverNow());
+         },
          u"PrintMan IS NOT NULL"_s},
         {"visited", 0, 0, {},
-         [](Fixture& t, qint64 id) { rental::server::MarkOrderVisited(t.connection(), id, u"满意"_s, u"好"_s, t.connection().serverNow(), kClerk); },
+         [](Fixture& t, qint64 id) {
+             rental::server::MarkOrderVisited(t.connection(), id, u"满意"_s, u"好"_s, t.connection().serverNow(), kClerk);
+         },
          u"(DanjuFlags & 32) <> 0"_s},
-        {"receipt", 0, 0, {}, [](Fixture& t, qint64 id) { t.book(id, "300", u"租赁收款"_s, rental::RentCollection(t.owed(id))); },
+        {"receipt", 0, 0, {},
+         [](Fixture& t, qint64 id) { t.book(id, "300", u"租赁收款"_s, rental::RentCollection(t.owed(id))); },
          u"SumShoukMoney = 300"_s},
         {"refund of what was collected beyond the due", 0, 0,
          u"SumMoneys = 600, SumShoukMoney = 700, SumQKMoney = -100, JiesuanDate = '2026-11-13 10:00:00'"_s,
          [](Fixture& t, qint64 id) { t.book(id, "-100", u"租赁退多收款"_s, rental::ExcessRefund(t.owed(id))); },
          u"SumShoukMoney = 600"_s},
         {"voided paying back what was collected", 0, 0, u"SumShoukMoney = 300, SumQKMoney = -300"_s,
-         [](Fixture& t, qint64 id) { t.book(id, "-300", u"租赁退多收款"_s, rental::VoidRefund(t.owed(id))); },
+         [](Fixture& t, qint64 id) { t.book(id, "-300", u"租赁作废退款"_s, rental::VoidRefund(t.owed(id))); },
          u"(DanjuFlags & 4) <> 0 AND SumShoukMoney = 0"_s},
         {"deposit taken", 0, 0, {},
-         [](Fixture& t, qint64 id) { t.book(id, "1000", u"租赁收押金"_s, rental::DepositCollection(id, m("1000"), 0, kClerk)); },
+         [](Fixture& t, qint64 id) {
+             t.book(id, "1000", u"租赁收押金"_s, rental::DepositCollection(id, m("1000"), 0, kClerk));
+         },
          u"(DanjuFlags & 8) <> 0"_s},
         {"deposit paid back", 0, 8, {},
-         [](Fixture& t, qint64 id) {
-             t.stage(id, u"P_RepZulinInfoSave_Tuiya"_s,
-                   {{u"TuiyaDate"_s, kAt}, {u"TuiyaMan"_s, kClerk}, {u"BenciTuiyajin"_s, u"100"_s}});
-         },
+         staged(u"P_RepZulinInfoSave_Tuiya"_s,
+                {{u"TuiyaDate"_s, kAt}, {u"TuiyaMan"_s, kClerk}, {u"BenciTuiyajin"_s, u"100"_s}}),
          u"YTYajinMoney = 100"_s},
         {"picked up", 0, 0, {},
-         [](Fixture& t, qint64 id) {
-             t.stage(id, u"P_RepZulinInfoSave_Yanche"_s,
-                   {{u"YancheDate"_s, kAt}, {u"YancheMan"_s, u"0002"_s}, {u"QucheDate"_s, kAt},
-                    {u"YuyueHuancheDate"_s, u"2026-11-13 10:00"_s}, {u"FacheLichen"_s, u"1000"_s}});
-         },
+         staged(u"P_RepZulinInfoSave_Yanche"_s,
+                {{u"YancheDate"_s, kAt}, {u"YancheMan"_s, u"0002"_s}, {u"QucheDate"_s, kAt},
+                 {u"YuyueHuancheDate"_s, u"2026-11-13 10:00"_s}, {u"FacheLichen"_s, u"1000"_s}}),
          u"YancheMan = '0002'"_s},
         {"settled", 0, 8, u"QucheDate = '2026-11-10 10:00:00'"_s,
-         [](Fixture& t, qint64 id) {
-             t.stage(id, u"P_RepZulinInfoSave_HCJiesuan"_s,
-                   {{u"HuanCarDate"_s, u"2026-11-13 10:00"_s}, {u"HuanCarMan"_s, kClerk}, {u"HuanCarLichen"_s, u"1300"_s},
-                    {u"SumMoneys"_s, u"600"_s}, {u"ZujinSJMoneys"_s, u"600"_s},
-                    {u"JiesuanDate"_s, u"2026-11-13 10:30"_s}, {u"JiesuanMan"_s, kClerk}});
-         },
+         staged(u"P_RepZulinInfoSave_HCJiesuan"_s,
+                {{u"HuanCarDate"_s, u"2026-11-13 10:00"_s}, {u"HuanCarMan"_s, kClerk}, {u"HuanCarLichen"_s, u"1300"_s},
+                 {u"SumMoneys"_s, u"600"_s}, {u"ZujinSJMoneys"_s, u"600"_s},
+                 {u"JiesuanDate"_s, u"2026-11-13 10:30"_s}, {u"JiesuanMan"_s, kClerk}}),
          u"JiesuanDate IS NOT NULL"_s},
         {"cost", 0, 0, {},
-         [](Fixture& t, qint64 id) {
-             t.stage(id, u"P_RepZulinInfoSave_Chengben"_s,
-                   {{u"CBDate"_s, kAt}, {u"CBMan"_s, kClerk}, {u"CBOntherMoney"_s, u"30"_s}, {u"CBSumMoney"_s, u"30"_s}});
-         },
+         staged(u"P_RepZulinInfoSave_Chengben"_s,
+                {{u"CBDate"_s, kAt}, {u"CBMan"_s, kClerk}, {u"CBOntherMoney"_s, u"30"_s}, {u"CBSumMoney"_s, u"30"_s}}),
          u"CBSumMoney = 30"_s},
     };
     return changes;
