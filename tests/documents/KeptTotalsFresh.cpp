@@ -311,4 +311,11 @@ QString KeptTotalsOffTheirRows(db::Connection& conn) {
     return off.join(u'\n');
 }
 
+QStringList KeptTotalsChecked() {
+    QStringList tables;
+    for (const keptfresh::Check& c : keptfresh::checks())
+        tables << c.table;
+    return tables;
+}
+
 } // namespace testsupport

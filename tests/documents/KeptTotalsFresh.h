@@ -6,6 +6,7 @@
 // table itself read the same way. A test or a load run calls it after the writes it checks.
 
 #include <QString>
+#include <QStringList>
 
 namespace db {
 class Connection;
@@ -17,5 +18,8 @@ namespace testsupport {
 // …", "… fresh: …"); empty when every table holds what its rows add up to. Rows whose sums are
 // all zero are left out on both sides (a total taken back to nothing may stay as a row).
 QString KeptTotalsOffTheirRows(db::Connection& conn);
+
+// The kept tables KeptTotalsOffTheirRows holds against their rows.
+QStringList KeptTotalsChecked();
 
 } // namespace testsupport

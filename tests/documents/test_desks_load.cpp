@@ -145,7 +145,7 @@ private:
             const QString refusal = act(id, which);
             if (refusal.isEmpty()) {
                 ++figures_.done;
-                ++doneOf_[which];
+                ++done_[action_];
             }
             else if (refusal == db::Busy(QString()).message())
                 ++figures_.busy;
@@ -176,13 +176,7 @@ public:
     // How often each refusal was met, a line each.
     QString reasons() const {
         QStringList lines;
-        static const char* const kActions[] = {"store moves", "date moves", "receipts", "receipts",
-                                               "voids (with refunds where collected)", "voids taken back",
-                                               "settlements", "excess refunds", "deposits taken or paid back"};
-        QMap<QString, int> done;
-        for (auto d = doneOf_.begin(); d != doneOf_.end(); ++d)
-            done[QString::fromLatin1(kActions[d.key()])] += d.value();
-        for (auto d = done.begin(); d != done.end(); ++d)
+        for (auto d = done_.begin(); d != done_.end(); ++d)
             lines << u"  done %1 %2"_s.arg(d.value()).arg(d.key());
         for (auto r = reasons_.begin(); r != reasons_.end(); ++r)
             lines << u"  refused %1 times: %2"_s.arg(r.value()).arg(r.key());
@@ -190,37 +184,44 @@ public:
     }
 
 private:
-    // The action `which` on the order; a refusal's text, empty when done.
+    // The action `which` on the order, named in `action_`; a refusal's text, empty when done.
     QString act(qint64 id, int which) {
         switch (which) {
-        case 0: // to the other store
+        case 0:
+            action_ = u"store moves"_s;
             return save(id, [this](DocumentRecord& r) {
                 r.DepartID = r.DepartID == stores_[0] ? stores_[1] : stores_[0];
             });
-        case 1: { // to another date, often of another month
+        case 1: {
+            action_ = u"date moves (often to another month)"_s;
             const int days = int(random_.bounded(-40, 41));
             return save(id, [days](DocumentRecord& r) { r.CarDate = r.CarDate.addDays(days); });
         }
         case 2:
-        case 3: { // rent collected
+        case 3: {
+            action_ = u"receipts"_s;
             const Money amount = Money::fromUnits(100 * random_.bounded(1, 4));
             return book(id, amount, u"租赁收款"_s, rental::RentCollection(owed(id)));
         }
-        case 4: { // voided, paying back what it collected
+        case 4: {
             const rental::OwedFigures figures = *rental::LoadOwedFigures(conn_, id);
             const Money collected = figures.collected.value_or(Money());
+            action_ = collected <= Money() ? u"voids"_s : u"voids paying back what was collected"_s;
             if (collected <= Money())
                 return rental::ApplyDocumentAction(id, DocumentAction::Void);
             return book(id, -collected, u"租赁作废退款"_s, rental::VoidRefund({id, figures, clerk_, u"PC"_s}));
         }
-        case 5: // the void taken back
+        case 5:
+            action_ = u"voids taken back"_s;
             return rental::ApplyDocumentAction(id, DocumentAction::Unvoid);
-        case 6: // returned and settled at 600
+        case 6:
+            action_ = u"returns settled at 600"_s;
             return stage(id, u"P_RepZulinInfoSave_HCJiesuan"_s,
                          {{u"HuanCarDate"_s, u"2026-11-13 10:00"_s}, {u"HuanCarMan"_s, clerk_},
                           {u"HuanCarLichen"_s, u"1300"_s}, {u"SumMoneys"_s, u"600"_s}, {u"ZujinSJMoneys"_s, u"600"_s},
                           {u"JiesuanDate"_s, u"2026-11-13 10:30"_s}, {u"JiesuanMan"_s, clerk_}});
-        case 7: { // what a settled order collected beyond its due paid back
+        case 7: {
+            action_ = u"refunds of what a settled order collected beyond its due"_s;
             const rental::OwedFigures figures = *rental::LoadOwedFigures(conn_, id);
             const std::optional<Money> excess = rental::ExcessCollected(
                 figures, !conn_.scalar(u"SELECT JiesuanDate FROM CarRepInfo WHERE FixNum = ?"_s, {id}).isNull(), 0);
@@ -228,8 +229,9 @@ private:
                 return u"nothing to refund"_s;
             return book(id, -*excess, u"租赁退多收款"_s, rental::ExcessRefund({id, figures, clerk_, u"PC"_s}));
         }
-        default: { // the deposit taken, or what remains of it paid back
+        default: {
             const int flags = conn_.scalar(u"SELECT DanjuFlags FROM CarRepInfo WHERE FixNum = ?"_s, {id}).toInt();
+            action_ = (flags & 8) == 0 ? u"deposits taken"_s : u"deposits paid back"_s;
             if ((flags & 8) == 0)
                 return book(id, Money::fromUnits(1000), u"租赁收押金"_s,
                             rental::DepositCollection(id, Money::fromUnits(1000), 0, clerk_));
@@ -274,7 +276,8 @@ private:
     int cash_ = 0;
     DeskFigures figures_;
     QMap<QString, int> reasons_;
-    QMap<int, int> doneOf_;
+    QString action_;
+    QMap<QString, int> done_;
 };
 
 // A desk's process, started by the test below.
@@ -392,7 +395,8 @@ TEST_F(DesksLoadDbTest, FourDesksKeepEveryTotalEqualToItsLedger) {
     const QString totalsOff = testsupport::KeptTotalsOffTheirRows(conn());
     std::cout << kDesks << " desks, " << seconds << " s on " << (isPostgres() ? "PostgreSQL" : "SQLite") << ": "
               << all.line().toStdString() << ", deadlocks the server broke " << serverBroke << ", ledger rows "
-              << ledgerRows << ", orders checked against their ledger " << kOrders << ", kept tables checked 13"
+              << ledgerRows << ", orders checked against their ledger " << kOrders << ", kept tables checked "
+              << testsupport::KeptTotalsChecked().size()
               << (totalsOff.isEmpty() && ordersOff.isEmpty() ? ", every total equal" : ", totals OFF") << std::endl;
     EXPECT_GT(all.done, 0);
     EXPECT_EQ(serverBroke, 0);
