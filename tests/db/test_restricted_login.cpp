@@ -12,6 +12,7 @@
 #include "support/ProjectSources.h"
 
 #include <QFile>
+#include <QSqlQuery>
 
 using namespace Qt::StringLiterals;
 
@@ -189,6 +190,30 @@ TEST_F(RestrictedLoginDbTest, TheProgramWorksUnderTheWorkstationsLogin) {
         } catch (const db::Busy&) {
             ADD_FAILURE() << "a refused right reported as a busy database";
         } catch (const db::Error&) {
+        }
+    }
+    // Every kept table the program registers, and the table its changes wait in until the commit,
+    // is out of the login's reach: a kept table logins.md forgets to name fails here.
+    QStringList keptTables;
+    {
+        QSqlQuery q(conn().database());
+        ASSERT_TRUE(q.exec(u"SELECT TotalsTable FROM kept_pending.kept_totals ORDER BY TotalsTable"_s));
+        while (q.next())
+            keptTables << q.value(0).toString();
+    }
+    ASSERT_FALSE(keptTables.isEmpty());
+    for (const QString& table : keptTables) {
+        for (const QString& statement : {u"DELETE FROM "_s + table, u"INSERT INTO %1 SELECT * FROM %1"_s.arg(table),
+                                         u"DELETE FROM kept_pending."_s + table}) {
+            SCOPED_TRACE(statement.toStdString());
+            try {
+                db::Transaction tx(*ws);
+                ws->execScript(statement);
+                ADD_FAILURE() << "allowed";
+            } catch (const db::Busy&) {
+                ADD_FAILURE() << "a refused right reported as a busy database";
+            } catch (const db::Error&) {
+            }
         }
     }
     EXPECT_EQ(scalar(u"SELECT COUNT(*) FROM FinSyInfo"_s).toInt(), 1);

@@ -8,6 +8,7 @@
 #include "support/DbTest.h"
 #include "db/Connection.h"
 #include "db/ProcRegistry.h"
+#include "documents/server/StageCall.h"
 #include "documents/server/WriteGate.h"
 
 #include <QMap>
@@ -72,6 +73,26 @@ inline void CallByName(db::Connection& c, const QString& procedure, const QMap<Q
             proc.setNull(p);
     }
     proc.exec();
+}
+
+// Calls a stage procedure as its dialog does once it has loaded the document: every Loaded…
+// position from its column as stored now, the fingerprint of the columns the procedure keeps, and
+// the values the operator typed, by `operatorId`.
+inline void CallStageAsLoaded(db::Connection& c, qint64 fixNum, const QString& procedure, QMap<QString, QVariant> typed,
+                              const QString& operatorId) {
+    db::StoredProc proc(c, procedure);
+    proc.refreshParameters();
+    for (int p = 1; p < proc.parameterCount(); ++p) {
+        const QString name = proc.parameterName(p).mid(1);
+        if (name == QStringLiteral("LoadedColumns"))
+            typed[name] = rental::server::ColumnsFingerprint(c, fixNum, rental::server::StageKeptColumns(procedure));
+        else if (name.startsWith(QStringLiteral("Loaded")))
+            typed[name] =
+                c.scalar(QStringLiteral("SELECT %1 FROM CarRepInfo WHERE FixNum = ?").arg(name.mid(6)), {fixNum});
+    }
+    typed[QStringLiteral("FixNum")] = fixNum;
+    typed[QStringLiteral("UserID")] = operatorId;
+    CallByName(c, procedure, typed);
 }
 
 struct RegisterWritePathDriver {
