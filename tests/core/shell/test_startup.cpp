@@ -132,10 +132,15 @@ TEST_F(StartupLogTest, ExitClosesEveryWindowOfTheSessionAndEndsTheProgram) {
             ui.expectBox(u"询问"_s, u"是否放弃未保存的修改？"_s, QMessageBox::Yes);
             window.runEntry(*FindMenuEntry(u"系统管理"_s, u"退出系统"_s));
         });
-        QTimer::singleShot(5000, &app, [&] {
+        // Stopped with this loop: a time-out left on the application would fire in a later test
+        // and write into this test's dead frame.
+        QTimer watchdog;
+        watchdog.setSingleShot(true);
+        QObject::connect(&watchdog, &QTimer::timeout, &app, [&] {
             stuck = true;
             app.exit(1);
         });
+        watchdog.start(5000);
         return app.exec();
     });
     EXPECT_EQ(run(), 0);
