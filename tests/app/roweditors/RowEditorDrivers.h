@@ -66,6 +66,9 @@ struct RowEditorDriver {
     // False for an editor whose save writes only what was changed (a list's edited cells, a name
     // retyped): saved untouched it writes nothing.
     bool untouchedSaveWrites = true;
+    // Columns the round trip leaves at the default the seed gives them (it gives every other
+    // column a value that is not its default), each for a reason its driver states.
+    QStringList keptAtDefault = {};
 };
 
 inline std::vector<RowEditorDriver>& RowEditorDrivers() {

@@ -83,7 +83,8 @@ const testsupport::RegisterRowEditorDrivers kCustomerDrivers({
              form->btnSave->click();
          };
      },
-     "TypeDis", 0.5},
+     "TypeDis", 0.5, {}, db::RowGone::text(), true,
+     {u"TypeFlag"_s}}, // the list the type belongs to: the form opens its own list's types only
     {"TFrmHeimingdanEdit", "customers/BlacklistData.cpp", "CustomInfo_Hmd", "CustomID",
      [](db::Connection& c, const RowEditorWorld& w) {
          const QString number = u"440300199001011234"_s;
@@ -115,7 +116,9 @@ const testsupport::RegisterRowEditorDrivers kCustomerDrivers({
      "TsTel",
      u"13900000009"_s,
      {},
-     u"投诉记录已被删除，不能保存！"_s},
+     u"投诉记录已被删除，不能保存！"_s,
+     true,
+     {u"ChuliDate"_s, u"ChuliMan"_s}}, // a handled complaint (its handler and day) is no longer edited
     {"TDuanXinEdit",
      "customers/SmsQueue.cpp",
      "dx",
@@ -131,7 +134,9 @@ const testsupport::RegisterRowEditorDrivers kCustomerDrivers({
      "czy",
      u"0001"_s,
      {},
-     u"短信不存在，可能已被删除！"_s},
+     u"短信不存在，可能已被删除！"_s,
+     true,
+     {u"FsFlag"_s, u"fsrq"_s}}, // a message sent is no longer edited
     {"TFrmMsgSet", "customers/SmsQueue.cpp", "SysSetInfo", "Infocode",
      [](db::Connection& c, const RowEditorWorld&) {
          QVariantList values{LongestText(c, u"SysSetInfo"_s, u"DxCode"_s, 30), core::ScrambleText(u"口令12345"_s, 0)};

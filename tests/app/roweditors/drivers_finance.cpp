@@ -36,7 +36,8 @@ const testsupport::RegisterRowEditorDrivers kFinanceDrivers({
      },
      ShownAndSaved(&finance::TFrmInvoiceEdit::Notes, &finance::TFrmInvoiceEdit::SaveInvoice,
                    [](const QVariant& key, const RowEditorWorld&) { return std::tuple(key.toLongLong()); }),
-     "Summary", u"他人"_s},
+     "Summary", u"他人"_s, {}, db::RowGone::text(), true,
+     {u"ZuofeiDate"_s}}, // a void invoice is no longer edited
     {"TFrmQtskEdit", "finance/QtskDocument.cpp", "qtsk", "SkRecnum",
      [](db::Connection& c, const RowEditorWorld& w) {
          // A reimbursement of an item and a payment way the dictionary no longer holds, applied
@@ -53,7 +54,8 @@ const testsupport::RegisterRowEditorDrivers kFinanceDrivers({
                    [](const QVariant& key, const RowEditorWorld&) {
                        return std::tuple(int(finance::QtskReimbursement), key.toLongLong());
                    }),
-     "SkNote", u"他人"_s},
+     "SkNote", u"他人"_s, {}, db::RowGone::text(), true,
+     {u"CheckDate"_s, u"InOutFlags"_s}}, // an approved document is no longer edited
     {"TFrmCashCouponInfoEdit",
      "finance/CouponData.cpp",
      "CashCouponInfo",
@@ -71,7 +73,10 @@ const testsupport::RegisterRowEditorDrivers kFinanceDrivers({
      "Moneys",
      9,
      // The operator who saved the coupon last.
-     {u"InputMan"_s}},
+     {u"InputMan"_s},
+     db::RowGone::text(),
+     true,
+     {u"DjFlag"_s}}, // a used or void coupon is no longer edited
 });
 
 } // namespace

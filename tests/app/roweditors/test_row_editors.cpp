@@ -104,40 +104,39 @@ protected:
         return out;
     }
 
-    // The declared default of each column of the driver's table, by lower-case name, as the
-    // database states it (empty for a column without one, whose default is NULL).
-    QHash<QString, QString> columnDefaults(const RowEditorDriver& d) {
-        QHash<QString, QString> out;
-        const QString table = QString::fromLatin1(d.table);
-        if (isPostgres()) {
-            db::Query q(conn(), u"SELECT column_name, COALESCE(column_default, '') FROM information_schema.columns "
-                                "WHERE table_schema = current_schema() AND lower(table_name) = lower(?)"_s);
-            q.bind(table).exec();
-            while (q.next())
-                out.insert(q.text(0).toLower(), q.text(1));
-        } else {
-            db::Query q(conn(), u"SELECT name, COALESCE(dflt_value, '') FROM pragma_table_info(?)"_s);
-            q.bind(table).exec();
-            while (q.next())
-                out.insert(q.text(0).toLower(), q.text(1));
-        }
+    // Each column of the driver's table, by lower-case name: its declared type and default (empty
+    // for a column without one, whose default is NULL), as the database states them.
+    struct ColumnShape {
+        QString type;
+        QString defaultValue;
+    };
+    QHash<QString, ColumnShape> columnShapes(const RowEditorDriver& d) {
+        QHash<QString, ColumnShape> out;
+        const QString sql =
+            isPostgres()
+                ? u"SELECT column_name, data_type, COALESCE(column_default, '') FROM information_schema.columns "
+                  "WHERE table_schema = current_schema() AND lower(table_name) = lower(?)"_s
+                : u"SELECT name, type, COALESCE(dflt_value, '') FROM pragma_table_info(?)"_s;
+        db::Query q(conn(), sql);
+        q.bind(QString::fromLatin1(d.table)).exec();
+        while (q.next())
+            out.insert(q.text(0).toLower(), {q.text(1).toUpper(), q.text(2)});
         return out;
     }
     // The columns of the seeded row that hold their default (NULL, or the value the table gives a
-    // row that names no value): a save that writes such a column without having loaded it would
-    // store the same value and go unseen.
+    // row that names no value), but its key, its version and those the driver keeps so.
     QStringList columnsAtTheirDefault(const RowEditorDriver& d, const QVariantHash& seeded) {
-        static const QRegularExpression cast(uR"re(^\(*'?(.*?)'?\)*(::[\w ]+)?$)re"_s);
-        const QHash<QString, QString> defaults = columnDefaults(d);
-        const QStringList keys = QString::fromLatin1(d.key).toLower().split(u", "_s);
+        static const QRegularExpression literal(uR"re(^\(*'?(.*?)'?\)*(::[\w ]+)?$)re"_s);
+        const QHash<QString, ColumnShape> shapes = columnShapes(d);
+        QStringList kept = QString::fromLatin1(d.key).toLower().split(u", "_s) << u"rowversion"_s;
+        for (const QString& c : d.keptAtDefault)
+            kept << c.toLower();
         QStringList out;
         for (auto it = seeded.cbegin(); it != seeded.cend(); ++it) {
-            if (it.key() == u"rowversion" || keys.contains(it.key()))
+            if (kept.contains(it.key()))
                 continue;
-            const QString declared = cast.match(defaults.value(it.key())).captured(1);
-            const bool atDefault = it.value().isNull() || (!declared.isEmpty() && !declared.startsWith(u"nextval") &&
-                                                           sameValue(it.value(), declared));
-            if (atDefault)
+            const QString declared = literal.match(shapes.value(it.key()).defaultValue).captured(1);
+            if (it.value().isNull() || (!declared.isEmpty() && sameValue(it.value(), declared)))
                 out << it.key();
         }
         out.sort();
@@ -153,6 +152,38 @@ protected:
         }
         return stored.toString() == declared;
     }
+    // Every column the seed left at its default gets a value of its type that is not, so that a
+    // save writing a column it never loaded changes what is stored: a number of one (zero where the
+    // default is one), an amount
+    // of four decimals, a day, a text of one character.
+    void fillColumnsLeftAtTheirDefault(const RowEditorDriver& d, const QVariant& key) {
+        const QHash<QString, ColumnShape> shapes = columnShapes(d);
+        for (const QString& column : columnsAtTheirDefault(d, row(d, key))) {
+            const QString type = shapes.value(column).type;
+            QVariant value;
+            if (type.contains(u"INT"))
+                value = shapes.value(column).defaultValue.contains(u'1') ? 0 : 1;
+            else if (type.contains(u"NUMERIC"))
+                value = u"7.1234"_s;
+            else if (type.contains(u"TIME"))
+                value = u"2026-05-04 00:00:00"_s;
+            else if (type.contains(u"DATE"))
+                value = u"2026-05-04"_s;
+            else if (type.contains(u"TEXT") || type.contains(u"CHAR"))
+                value = u"填"_s;
+            else
+                continue;
+            testsupport::seedExec(conn(),
+                                  u"UPDATE %1 SET %2 = ? WHERE %3"_s.arg(QLatin1String(d.table), column, where(d)),
+                                  QVariantList{value} + keyValues(key));
+        }
+    }
+    // The driver's row, seeded with no column at its default.
+    QVariant seeded(const RowEditorDriver& d) {
+        const QVariant key = d.seed(conn(), world_);
+        fillColumnsLeftAtTheirDefault(d, key);
+        return key;
+    }
 
     testsupport::RowEditorWorld world_;
 };
@@ -162,11 +193,11 @@ protected:
 // records it).
 TEST_P(RowEditorsDbTest, ASaveWithoutAChangeStoresTheRowAsItWas) {
     const RowEditorDriver& d = driver();
-    const QVariant key = d.seed(conn(), world_);
+    const QVariant key = seeded(d);
     const QVariantHash before = row(d, key);
     ASSERT_FALSE(before.isEmpty()) << "the seed wrote no row";
     EXPECT_EQ(columnsAtTheirDefault(d, before).join(u", "_s).toStdString(), "")
-        << "the seed leaves these columns at their default, where a save that writes them unloaded goes unseen";
+        << "left at their default, a save that writes them unloaded goes unseen";
     BoxRecorder boxes;
     d.open(key, world_)(QString());
     const QVariantHash after = row(d, key);
@@ -186,7 +217,7 @@ TEST_P(RowEditorsDbTest, ASaveWithoutAChangeStoresTheRowAsItWas) {
 // words for it, nothing is written (the row stays gone) and no success is told.
 TEST_P(RowEditorsDbTest, ARowDeletedElsewhereIsNotSaved) {
     const RowEditorDriver& d = driver();
-    const QVariant key = d.seed(conn(), world_);
+    const QVariant key = seeded(d);
     const RowEditorDriver::Save save = d.open(key, world_);
     // As the other workstation's program deletes it: a sanctioned write where the table is guarded.
     testsupport::seedExec(otherWorkstation(), u"DELETE FROM %1 WHERE %2"_s.arg(QLatin1String(d.table), where(d)),
@@ -204,7 +235,7 @@ TEST_P(RowEditorsDbTest, ARowDeletedElsewhereIsNotSaved) {
 // nothing said) fails.
 TEST_P(RowEditorsDbTest, ARowChangedElsewhereIsNotOverwritten) {
     const RowEditorDriver& d = driver();
-    const QVariant key = d.seed(conn(), world_);
+    const QVariant key = seeded(d);
     const RowEditorDriver::Save save = d.open(key, world_);
     otherWorkstation().exec(
         u"UPDATE %1 SET %2 = ? WHERE %3"_s.arg(QLatin1String(d.table), QLatin1String(d.otherColumn), where(d)),
