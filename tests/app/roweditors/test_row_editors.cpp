@@ -178,6 +178,13 @@ protected:
                                   QVariantList{value} + keyValues(key));
         }
     }
+    // Runs the driver's save, which must act as the operator does (press the form's button, commit
+    // its in-place editor) rather than call into the form.
+    static void savedAsTheOperatorDoes(const RowEditorDriver::Save& save, const QString& typed) {
+        const int before = testsupport::OperatorActions();
+        save(typed);
+        EXPECT_GT(testsupport::OperatorActions(), before) << "the save pressed none of the form's buttons";
+    }
     // The driver's row, seeded with no column at its default.
     QVariant seeded(const RowEditorDriver& d) {
         const QVariant key = d.seed(conn(), world_);
@@ -199,7 +206,7 @@ TEST_P(RowEditorsDbTest, ASaveWithoutAChangeStoresTheRowAsItWas) {
     EXPECT_EQ(columnsAtTheirDefault(d, before).join(u", "_s).toStdString(), "")
         << "left at their default, a save that writes them unloaded goes unseen";
     BoxRecorder boxes;
-    d.open(key, world_)(QString());
+    savedAsTheOperatorDoes(d.open(key, world_), QString());
     const QVariantHash after = row(d, key);
     if (d.untouchedSaveWrites)
         EXPECT_GT(after.value(u"rowversion"_s).toLongLong(), before.value(u"rowversion"_s).toLongLong())
@@ -223,7 +230,7 @@ TEST_P(RowEditorsDbTest, ARowDeletedElsewhereIsNotSaved) {
     testsupport::seedExec(otherWorkstation(), u"DELETE FROM %1 WHERE %2"_s.arg(QLatin1String(d.table), where(d)),
                           keyValues(key));
     BoxRecorder boxes;
-    save(u"改过"_s);
+    savedAsTheOperatorDoes(save, u"改过"_s);
     EXPECT_TRUE(row(d, key).isEmpty()) << "the row was written again";
     EXPECT_FALSE(boxes.toldSaved()) << boxes.shown.join(u" | "_s).toStdString();
     EXPECT_TRUE(boxes.told(d.goneText)) << boxes.shown.join(u" | "_s).toStdString();
@@ -243,7 +250,7 @@ TEST_P(RowEditorsDbTest, ARowChangedElsewhereIsNotOverwritten) {
     const QVariantHash changed = row(d, key);
     const QVariant others = changed.value(QString::fromLatin1(d.otherColumn).toLower());
     BoxRecorder boxes;
-    save(u"改过"_s);
+    savedAsTheOperatorDoes(save, u"改过"_s);
     const QVariantHash after = row(d, key);
     EXPECT_TRUE(after.value(QString::fromLatin1(d.otherColumn).toLower()) == others)
         << d.otherColumn << " was overwritten";
