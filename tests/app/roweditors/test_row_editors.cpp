@@ -1,5 +1,6 @@
-// Every editor that saves a row it loaded, walked from the registry of drivers: saved without a
-// change it stores the row exactly as it was; a row deleted at another workstation before the
+// Every editor that saves a row it loaded, walked from the registry of drivers, each row seeded
+// with no column at its default and saved by the form's own button: saved without a change it
+// stores the row exactly as it was; a row deleted at another workstation before the
 // save is refused, nothing written and no success told; a row another workstation changed
 // meanwhile is refused or merged, never overwritten. Every save of a loaded row in src/ has a
 // driver, and every other write of a row is named here with the reason it is no editor's.
@@ -153,9 +154,8 @@ protected:
         return stored.toString() == declared;
     }
     // Every column the seed left at its default gets a value of its type that is not, so that a
-    // save writing a column it never loaded changes what is stored: a number of one (zero where the
-    // default is one), an amount
-    // of four decimals, a day, a text of one character.
+    // save writing a column it never loaded changes what is stored: a number of one (zero where
+    // the default holds a one), an amount of four decimals, a day, a text of one character.
     void fillColumnsLeftAtTheirDefault(const RowEditorDriver& d, const QVariant& key) {
         const QHash<QString, ColumnShape> shapes = columnShapes(d);
         for (const QString& column : columnsAtTheirDefault(d, row(d, key))) {
