@@ -93,7 +93,12 @@ std::vector<RegionNode> buildTree(const std::vector<Region>& regions) {
 
 int addRegion(db::Connection& conn, int parentId, const QString& code, const QString& name) {
     db::Transaction tx(conn);
-    const std::optional<Region> parent = parentId >= 0 ? findRegion(conn, parentId) : std::nullopt;
+    // The parent's row is held until the commit: a delete of the parent at another desk waits for
+    // it and then sees its new sub-region.
+    const std::optional<QVariantList> parent =
+        parentId >= 0 ? db::lockAndReadRow(conn, QStringLiteral("Diqu"), QStringLiteral("AddID"), parentId,
+                                           {QStringLiteral("Paths")})
+                      : std::nullopt;
     int id = 0;
     {
         db::Query ins(conn, QStringLiteral("INSERT INTO Diqu (AddCode, AddName) VALUES (?, ?) RETURNING AddID"));
@@ -103,8 +108,8 @@ int addRegion(db::Connection& conn, int parentId, const QString& code, const QSt
         id = static_cast<int>(ins.integer(0));
     }
     if (parent) {
-        const QString paths = parent->paths + QString::number(id) + QLatin1Char(',');
-        conn.exec(QStringLiteral("UPDATE Diqu SET Paths = ?, ParentID = ? WHERE AddID = ?"), {paths, parent->id, id});
+        const QString paths = parent->at(0).toString().trimmed() + QString::number(id) + QLatin1Char(',');
+        conn.exec(QStringLiteral("UPDATE Diqu SET Paths = ?, ParentID = ? WHERE AddID = ?"), {paths, parentId, id});
     } else {
         const QString paths = QLatin1Char(',') + QString::number(id) + QLatin1Char(',');
         conn.exec(QStringLiteral("UPDATE Diqu SET Paths = ? WHERE AddID = ?"), {paths, id});
@@ -118,12 +123,16 @@ void updateRegion(db::Connection& conn, const Region& loaded, const QString& cod
                         QStringLiteral("AddCode = ?, AddName = ?"), {code, name});
 }
 
-bool hasChildren(db::Connection& conn, int id) {
-    return conn.scalar(QStringLiteral("SELECT AddID FROM Diqu WHERE ParentID = ? LIMIT 1"), {id}).isValid();
-}
-
-void deleteRegion(db::Connection& conn, int id) {
-    conn.exec(QStringLiteral("DELETE FROM Diqu WHERE AddID = ?"), {id});
+bool deleteRegion(db::Connection& conn, int id) {
+    db::Transaction tx(conn);
+    // Held like addRegion holds a parent, so a sub-region added meanwhile is seen by the delete.
+    if (!db::lockRow(conn, QStringLiteral("Diqu"), QStringLiteral("AddID"), id))
+        return true;
+    const int deleted = conn.exec(
+        QStringLiteral("DELETE FROM Diqu WHERE AddID = ? AND NOT EXISTS (SELECT 1 FROM Diqu sub WHERE sub.ParentID = ?)"),
+        {id, id});
+    tx.commit();
+    return deleted > 0;
 }
 
 QString pickText(db::Connection& conn, int id) {
@@ -293,14 +302,13 @@ void TFrmDiqu::N4Click() {
         return;
     if (!AskYes(QStringLiteral("您是否确定要删除本地址区域？")))
         return;
+    if (!MayWrite(kDeleteBaseData))
+        return;
     try {
-        if (diqu::hasChildren(DM_data->conn(), id)) {
+        if (!diqu::deleteRegion(DM_data->conn(), id)) {
             ShowInfo(QStringLiteral("有下属地址,请先删除下属地址,才能删除!"));
             return;
         }
-        if (!MayWrite(kDeleteBaseData))
-            return;
-        diqu::deleteRegion(DM_data->conn(), id);
     } catch (const db::Error& e) {
         dbFailed(e);
         return;

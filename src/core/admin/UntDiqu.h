@@ -49,8 +49,9 @@ int addRegion(db::Connection& conn, int parentId, const QString& code, const QSt
 // Changes code and name of the region as loaded (db::updateLoadedRow: one changed or deleted since
 // is refused, nothing written).
 void updateRegion(db::Connection& conn, const Region& loaded, const QString& code, const QString& name);
-bool hasChildren(db::Connection& conn, int id);
-void deleteRegion(db::Connection& conn, int id);
+// Deletes the region unless it has sub-regions, a sub-region added at another desk meanwhile
+// included; false, nothing deleted, when it has. A region deleted already counts as deleted.
+bool deleteRegion(db::Connection& conn, int id);
 // What a pick writes into the address edit: the parent's name directly followed by the region's.
 QString pickText(db::Connection& conn, int id);
 

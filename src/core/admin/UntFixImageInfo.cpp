@@ -57,8 +57,11 @@ int addPicture(db::Connection& conn, int ownerId, int ownerKind, const QByteArra
 }
 
 void updatePicture(db::Connection& conn, int id, int ownerId, int ownerKind, const QByteArray& bytes) {
-    conn.exec(QStringLiteral("UPDATE ImgDataInfo SET PrcImge = ? WHERE ImgRecNum = ? AND FixNum = ? AND Flag = ?"),
-              {QVariant(bytes), id, ownerId, ownerKind});
+    const int written =
+        conn.exec(QStringLiteral("UPDATE ImgDataInfo SET PrcImge = ? WHERE ImgRecNum = ? AND FixNum = ? AND Flag = ?"),
+                  {QVariant(bytes), id, ownerId, ownerKind});
+    if (written == 0)
+        throw db::RowGone(QStringLiteral("save ImgDataInfo"), QStringLiteral("图片不存在，可能已被删除！"));
 }
 
 void deletePicture(db::Connection& conn, int id, int ownerId, int ownerKind) {
@@ -396,6 +399,8 @@ void TFrmFixImageInfo::BtnSaveClick() {
                 images::deletePicture(DM_data->conn(), currentId_, ownerId_, ownerKind_);
             }
             tell(QStringLiteral("保存成功!"));
+        } catch (const db::RowGone& gone) {
+            tell(gone.message());
         } catch (const db::Error&) {
             tell(QStringLiteral("保存失败!"));
         }

@@ -38,6 +38,8 @@ QVector<int> listPictures(db::Connection& conn, int ownerId, int ownerKind);
 // The stored bytes of one of the owner's pictures (empty when it has none).
 QByteArray loadPicture(db::Connection& conn, int id, int ownerId, int ownerKind);
 int addPicture(db::Connection& conn, int ownerId, int ownerKind, const QByteArray& bytes);
+// Replaces the picture's bytes; refused with db::RowGone, nothing written, when the picture was
+// deleted meanwhile.
 void updatePicture(db::Connection& conn, int id, int ownerId, int ownerKind, const QByteArray& bytes);
 void deletePicture(db::Connection& conn, int id, int ownerId, int ownerKind);
 

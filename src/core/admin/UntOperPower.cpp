@@ -10,6 +10,7 @@
 #include "core/lists/ListQuery.h"
 #include "core/lists/UntInsert.h"
 #include "db/Query.h"
+#include "db/RowVersion.h"
 
 #include <QAction>
 #include <QGridLayout>
@@ -25,6 +26,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 #include <functional>
+#include <set>
 
 namespace core {
 
@@ -234,29 +236,50 @@ std::vector<PowerRow> grantedRows(db::Connection& conn, const QString& userId) {
     return readRows(q);
 }
 
-void saveRights(db::Connection& conn, const QString& userId, const std::vector<int>& ids) {
-    db::Transaction tx(conn);
+namespace {
+// Holds the operator's account row for the rest of the transaction, so that the operator is not
+// deleted while his rights are written; refused when he was deleted already.
+void lockOperator(db::Connection& conn, const QString& userId) {
+    if (!db::lockRow(conn, QStringLiteral("Z_sys_user"), QStringLiteral("C_userid"), userId))
+        throw db::RowGone(QStringLiteral("save UserPower"), QStringLiteral("操作员不存在，可能已被删除！"));
+}
+} // namespace
+
+void saveRights(db::Connection& conn, const QString& userId, const std::vector<int>& loaded,
+                const std::vector<int>& edited) {
     const QString user = userId.trimmed();
-    conn.exec(QStringLiteral("DELETE FROM UserPower WHERE UserID = ?"), {user});
+    const std::set<int> before(loaded.begin(), loaded.end());
+    const std::set<int> after(edited.begin(), edited.end());
+    db::Transaction tx(conn);
+    lockOperator(conn, user);
     {
-        db::Query insert(conn, QStringLiteral("INSERT INTO UserPower (UserID, PowerID) VALUES (?, ?)"));
-        QSet<int> done;
-        for (int id : ids) {
-            if (done.contains(id))
-                continue;
-            done.insert(id);
-            insert.bind(user).bind(id).exec();
-        }
+        // A right deleted from the tree meanwhile is not granted.
+        db::Query grant(conn, QStringLiteral(
+            "INSERT INTO UserPower (UserID, PowerID) SELECT ?, PowerId FROM PowerQX WHERE PowerId = ? "
+            "AND NOT EXISTS (SELECT 1 FROM UserPower WHERE UserID = ? AND PowerID = ?)"));
+        for (int id : after)
+            if (!before.count(id))
+                grant.bind(user).bind(id).bind(user).bind(id).exec();
+    }
+    {
+        db::Query revoke(conn, QStringLiteral("DELETE FROM UserPower WHERE UserID = ? AND PowerID = ?"));
+        for (int id : before)
+            if (!after.count(id))
+                revoke.bind(user).bind(id).exec();
     }
     tx.commit();
 }
 
 int pasteRights(db::Connection& conn, const QString& targetId, const QString& sourceId) {
-    return conn.exec(QStringLiteral(
+    db::Transaction tx(conn);
+    lockOperator(conn, targetId.trimmed());
+    const int added = conn.exec(QStringLiteral(
         "INSERT INTO UserPower (UserID, PowerID) SELECT ?, PowerId FROM PowerQX "
         "WHERE PowerId IN (SELECT PowerID FROM UserPower WHERE UserID = ?) "
         "AND PowerId NOT IN (SELECT PowerID FROM UserPower WHERE UserID = ?)"),
         {targetId.trimmed(), sourceId.trimmed(), targetId.trimmed()});
+    tx.commit();
+    return added;
 }
 
 void deleteAllRights(db::Connection& conn, const QString& userId) {
@@ -266,6 +289,9 @@ void deleteAllRights(db::Connection& conn, const QString& userId) {
 void deleteOperator(db::Connection& conn, const QString& userId) {
     db::Transaction tx(conn);
     const QString id = userId.trimmed();
+    // The account row first, as a save of his rights takes it: the two wait for each other
+    // instead of crossing.
+    db::lockRow(conn, QStringLiteral("Z_sys_user"), QStringLiteral("C_userid"), id);
     conn.exec(QStringLiteral("DELETE FROM UserPower WHERE UserID = ?"), {id});
     conn.exec(QStringLiteral("DELETE FROM Z_sys_user WHERE C_userid = ?"), {id});
     // Bit 1 of FlagInt marks a staff member with an operator account.
@@ -462,6 +488,7 @@ void TfrmOperPower::BuildTrees() {
     }
     granted_ = granted;
     forbidden_ = forbidden;
+    loadedGrants_ = granted_.preorder();
     render(LeftTree, granted_, 0);
     render(RightTree, forbidden_, 0);
     setButtons();
@@ -567,7 +594,10 @@ void TfrmOperPower::BtnSaveClick() {
         return;
     const QString entry = currentEntry();
     try {
-        powerdata::saveRights(DM_data->conn(), userId, granted_.preorder());
+        powerdata::saveRights(DM_data->conn(), userId, loadedGrants_, granted_.preorder());
+    } catch (const db::RowGone&) {
+        operatorGone(entry);
+        return;
     } catch (const db::Error& e) {
         ShowBox(QStringLiteral("错误"), e.message(), ui::Icon::Critical);
         return;
@@ -575,6 +605,13 @@ void TfrmOperPower::BtnSaveClick() {
     logChange(entry);
     ShowInfo(QStringLiteral("操作员 [") + entry + QStringLiteral("] 的权限修改成功!"));
     BuildTrees();
+}
+
+void TfrmOperPower::operatorGone(const QString& entry) {
+    ShowBox(QStringLiteral("系统提示"),
+            QStringLiteral("操作员 [") + entry + QStringLiteral("] 已不存在，可能已被删除，权限未保存！"),
+            ui::Icon::Information);
+    LoadOperators();
 }
 
 void TfrmOperPower::CopyRightsClick() {
@@ -591,6 +628,9 @@ void TfrmOperPower::PasteRightsClick() {
     const QString entry = currentEntry();
     try {
         powerdata::pasteRights(DM_data->conn(), userId, copySource_);
+    } catch (const db::RowGone&) {
+        operatorGone(entry);
+        return;
     } catch (const db::Error& e) {
         ShowBox(QStringLiteral("错误"), e.message(), ui::Icon::Critical);
         return;

@@ -95,9 +95,14 @@ std::vector<Operator> loadOperators(db::Connection& conn);
 std::vector<PowerRow> forbiddenRows(db::Connection& conn, const QString& userId);
 // The nodes the operator holds.
 std::vector<PowerRow> grantedRows(db::Connection& conn, const QString& userId);
-// The operator's rights become exactly the given ids, in one transaction.
-void saveRights(db::Connection& conn, const QString& userId, const std::vector<int>& ids);
+// Writes what the operator changed of the rights as loaded, in one transaction: grants the ids of
+// `edited` that `loaded` lacks and revokes those of `loaded` that `edited` lacks. A right granted or
+// revoked at another desk meanwhile and not changed here stays as that desk left it. Refused with
+// db::RowGone, nothing written, when the operator no longer exists.
+void saveRights(db::Connection& conn, const QString& userId, const std::vector<int>& loaded,
+                const std::vector<int>& edited);
 // Adds every right the source holds and the target lacks; returns how many rows were added.
+// Refused with db::RowGone, nothing written, when the target no longer exists.
 int pasteRights(db::Connection& conn, const QString& targetId, const QString& sourceId);
 void deleteAllRights(db::Connection& conn, const QString& userId);
 // Removes the operator's account and rights and clears the operator mark of the staff record.
@@ -163,10 +168,13 @@ private:
     void setButtons();
     QMenu* treeMenu(QTreeWidget* tree);
     void logChange(const QString& entry);
+    // The operator was deleted at another desk: says so and reads the list again.
+    void operatorGone(const QString& entry);
     bool mayChangeRights();
 
     PowerTree granted_;
     PowerTree forbidden_;
+    std::vector<int> loadedGrants_; // the granted side as the trees were built from the database
     std::vector<powerdata::Operator> operators_;
     QString copySource_;
     bool loading_ = false;

@@ -9,6 +9,8 @@
 #include "db/Connection.h"
 #include "db/Error.h"
 
+#include <QAbstractButton>
+#include <QTreeWidget>
 #include <QMessageBox>
 #include <string_view>
 #include <QLineEdit>
@@ -66,6 +68,9 @@ struct RowEditorDriver {
     // False for an editor whose save writes only what was changed (a list's edited cells, a name
     // retyped): saved untouched it writes nothing.
     bool untouchedSaveWrites = true;
+    // Columns the round trip leaves at the default the seed gives them (it gives every other
+    // column a value that is not its default), each for a reason its driver states.
+    QStringList keptAtDefault = {};
 };
 
 inline std::vector<RowEditorDriver>& RowEditorDrivers() {
@@ -129,17 +134,46 @@ inline void TypeInto(QPlainTextEdit* field, const QString& text) {
     field->setPlainText(text);
 }
 
+// How many times a driver acted as the operator does (Press, CommitInPlace): a save that acted
+// no time went by a path of its own.
+inline int& OperatorActions() {
+    static int actions = 0;
+    return actions;
+}
+
+// Presses the form's button `name` (its object name) as the operator does: what runs is what the
+// form connected to the button, so a driver saves by no other path than the operator's. A button
+// the form lacks or keeps disabled fails the case.
+inline void Press(QWidget& form, const char* name) {
+    auto* button = form.findChild<QAbstractButton*>(QString::fromLatin1(name));
+    if (!button) {
+        ADD_FAILURE() << form.objectName().toStdString() << " has no button " << name;
+        return;
+    }
+    EXPECT_TRUE(button->isEnabled()) << name << " is disabled";
+    ++OperatorActions();
+    button->click();
+}
+
+// The in-place editor of a tree's item commits what it shows: the tree tells whoever listens that
+// the item changed.
+inline void CommitInPlace(QTreeWidget& tree, QTreeWidgetItem* item) {
+    ++OperatorActions();
+    emit tree.itemChanged(item, 0);
+}
+
 // The open of the usual editor: made with the arguments `arguments` gives for the row (a tuple),
-// shown (its FormShow), and saved by its handler `save`, the typed text going into `field` first.
-template <class Form, class Field, class Saved, class Arguments>
-auto ShownAndSaved(Field* Form::*field, Saved (Form::*save)(), Arguments arguments) {
-    return [field, save, arguments](const QVariant& key, const RowEditorWorld& world) -> RowEditorDriver::Save {
+// shown (its FormShow), and saved by pressing its button `button`, the typed text going into
+// `field` first.
+template <class Form, class Field, class Arguments>
+auto ShownAndSaved(Field* Form::*field, const char* button, Arguments arguments) {
+    return [field, button, arguments](const QVariant& key, const RowEditorWorld& world) -> RowEditorDriver::Save {
         auto form = std::apply([](auto&&... a) { return std::make_shared<Form>(a...); }, arguments(key, world));
         form->FormShow();
-        return [form, field, save](const QString& typed) {
+        return [form, field, button](const QString& typed) {
             if (!typed.isEmpty())
                 TypeInto(form.get()->*field, typed);
-            (form.get()->*save)();
+            Press(*form, button);
         };
     };
 }

@@ -61,7 +61,7 @@ const testsupport::RegisterRowEditorDrivers kCoreDrivers({
              "VALUES (1, 2, ?, ?, 100.1255) RETURNING KemuID"_s,
              {LongestText(c, u"CanshuInit"_s, u"KemuCode"_s, 20), LongestText(c, u"CanshuInit"_s, u"KemuName"_s)});
      },
-     ShownAndSaved(&core::TFrmCanshuInitEdit::memNotes, &core::TFrmCanshuInitEdit::btnSaveCloseClick,
+     ShownAndSaved(&core::TFrmCanshuInitEdit::memNotes, "btnSaveClose",
                    [](const QVariant& key, const RowEditorWorld&) { return std::tuple(2, 1, key.toInt(), nullptr); }),
      "InitMoney", 55.5},
     {"TFrmCanshuInit", "core/admin/UntCanshuInit.cpp", "CanshuMulu", "TypeID",
@@ -74,13 +74,13 @@ const testsupport::RegisterRowEditorDrivers kCoreDrivers({
          form->FormShow();
          QTreeWidgetItem* item = treeItemHolding(form->TreeView1, key);
          EXPECT_NE(item, nullptr);
-         // The in-place editor commits the name it shows, typed or not.
+         // The in-place editor commits the name it shows, typed or not, and the tree tells the form.
          return [form, item](const QString& typed) {
              if (!typed.isEmpty()) {
                  const QSignalBlocker quiet(form->TreeView1);
                  item->setText(0, typed);
              }
-             form->RenameCategory(item);
+             testsupport::CommitInPlace(*form->TreeView1, item);
          };
      },
      "ParentID", 7},
@@ -89,7 +89,7 @@ const testsupport::RegisterRowEditorDrivers kCoreDrivers({
          return c.scalar(u"INSERT INTO Diqu (AddCode, AddName) VALUES (?, ?) RETURNING AddID"_s,
                          {LongestText(c, u"Diqu"_s, u"AddCode"_s, 20), LongestText(c, u"Diqu"_s, u"AddName"_s, 40)});
      },
-     ShownAndSaved(&core::TFrmDiquSX::edtAddName, &core::TFrmDiquSX::btnOKClick,
+     ShownAndSaved(&core::TFrmDiquSX::edtAddName, "btnOK",
                    [](const QVariant& key, const RowEditorWorld&) { return std::tuple(1, key.toInt()); }),
      "Paths", u",77,"_s},
     {"TFrm_BJSZ",
@@ -116,12 +116,12 @@ const testsupport::RegisterRowEditorDrivers kCoreDrivers({
                  auto& input = dynamic_cast<core::TFrmInsert&>(d);
                  if (!typed.isEmpty())
                      input.Edit1->setText(typed);
-                 input.BtnOkClick();
+                 testsupport::Press(input, "BtnOk");
                  if (d.result() != QDialog::Accepted)
                      d.reject();
                  return d.result();
              });
-             form->BtnEditClick();
+             testsupport::Press(*form, "BtnEdit");
              ui::setDialogHook([](QDialog&) { return int(QDialog::Rejected); });
          };
      },
@@ -145,7 +145,7 @@ const testsupport::RegisterRowEditorDrivers kCoreDrivers({
          return [form](const QString& typed) {
              if (!typed.isEmpty())
                  form->edttel->setText(typed);
-             form->btnOKClick();
+             testsupport::Press(*form, "btnOK");
          };
      },
      "DxCode", u"他人"_s},
@@ -163,7 +163,7 @@ const testsupport::RegisterRowEditorDrivers kCoreDrivers({
          return [form](const QString& typed) {
              if (!typed.isEmpty())
                  form->edtGpsCode->setText(typed);
-             form->btnSaveClick();
+             testsupport::Press(*form, "btnSave");
          };
      },
      "TonggaoInfo", u"他人"_s},
@@ -178,7 +178,7 @@ const testsupport::RegisterRowEditorDrivers kCoreDrivers({
          return [form](const QString& typed) {
              if (!typed.isEmpty())
                  form->memTonggao->setPlainText(typed);
-             form->btnSaveClick();
+             testsupport::Press(*form, "btnSave");
          };
      },
      "GpsCode", u"他人"_s},
@@ -199,7 +199,7 @@ const testsupport::RegisterRowEditorDrivers kCoreDrivers({
          return [form, row](const QString& typed) {
              if (!typed.isEmpty())
                  form->ADOQuery1->setData(form->ADOQuery1->index(row, 2), u"8"_s);
-             form->btnSaveClick();
+             testsupport::Press(*form, "btnSave");
          };
      },
      "Note",
@@ -218,11 +218,11 @@ const testsupport::RegisterRowEditorDrivers kCoreDrivers({
          auto form = OpenForm<core::TFrmZhongduanQx>();
          form->FormShow();
          form->BrowseRow(listRow(form->ADOQuery1, u"SyRecnum"_s, key));
-         form->TbEditClick();
+         testsupport::Press(*form, "TbEdit");
          return [form](const QString& typed) {
              if (!typed.isEmpty())
                  form->EdtNotes->setText(typed);
-             form->TbSaveClick();
+             testsupport::Press(*form, "TbSave");
          };
      },
      "IP", u"10.0.0.9"_s},
@@ -242,7 +242,7 @@ const testsupport::RegisterRowEditorDrivers kCoreDrivers({
          return [form](const QString& typed) {
              if (!typed.isEmpty())
                  form->SetColumn(0, u"C"_s);
-             form->BtnSaveSetClick();
+             testsupport::Press(*form, "BtnSaveSet");
          };
      },
      "LNote",
@@ -260,7 +260,7 @@ const testsupport::RegisterRowEditorDrivers kCoreDrivers({
               LongestText(c, u"Department"_s, u"DepartName"_s, 40), LongestText(c, u"Department"_s, u"PersonFZR"_s, 20),
               w.retiredNumber});
      },
-     ShownAndSaved(&organisation::TFrmDepartmentSX::EdtTel, &organisation::TFrmDepartmentSX::BtnOKClick,
+     ShownAndSaved(&organisation::TFrmDepartmentSX::EdtTel, "BtnOK",
                    [](const QVariant& key, const RowEditorWorld&) { return std::tuple(1, key.toInt()); }),
      "Paths", u",77,"_s},
 });

@@ -58,7 +58,7 @@ const testsupport::RegisterRowEditorDrivers kCustomerDrivers({
              {text("CustomName"), addCustomerType(c), text("CustomAdder"), w.closedStore, w.retiredText,
               text("CustomGs"), text("DanbaoRen"), w.retiredText, w.left});
      },
-     ShownAndSaved(&customers::TFrmCustomListEdit::memNotes, &customers::TFrmCustomListEdit::btnSaveClick,
+     ShownAndSaved(&customers::TFrmCustomListEdit::memNotes, "btnSave",
                    [](const QVariant& key, const RowEditorWorld&) { return std::tuple(key.toLongLong(), 0, nullptr); }),
      "CustomTel",
      u"13900000009"_s,
@@ -76,14 +76,15 @@ const testsupport::RegisterRowEditorDrivers kCustomerDrivers({
          for (int row = 0; row < form->TypeList->rowCount(); ++row)
              if (form->TypeList->key(row) == key)
                  form->ChooseRow(row);
-         form->btnEdit->click();
+         testsupport::Press(*form, "btnEdit");
          return [form](const QString& typed) {
              if (!typed.isEmpty())
                  form->edtTypeNote->setText(typed);
-             form->btnSave->click();
+             testsupport::Press(*form, "btnSave");
          };
      },
-     "TypeDis", 0.5},
+     "TypeDis", 0.5, {}, db::RowGone::text(), true,
+     {u"TypeFlag"_s}}, // the list the type belongs to: the form opens its own list's types only
     {"TFrmHeimingdanEdit", "customers/BlacklistData.cpp", "CustomInfo_Hmd", "CustomID",
      [](db::Connection& c, const RowEditorWorld& w) {
          const QString number = u"440300199001011234"_s;
@@ -95,7 +96,7 @@ const testsupport::RegisterRowEditorDrivers kCustomerDrivers({
               LongestText(c, u"CustomInfo_Hmd"_s, u"FabuMan"_s, 30), LongestText(c, u"CustomInfo_Hmd"_s, u"Notes"_s),
               w.left});
      },
-     ShownAndSaved(&customers::TFrmHeimingdanEdit::MemoNotes, &customers::TFrmHeimingdanEdit::BtnSaveCloseClick,
+     ShownAndSaved(&customers::TFrmHeimingdanEdit::MemoNotes, "BtnSaveClose",
                    [](const QVariant& key, const RowEditorWorld&) { return std::tuple(key.toInt()); }),
      "FabuMan", u"他人"_s},
     {"TFrmKefuToushuEdit",
@@ -110,12 +111,14 @@ const testsupport::RegisterRowEditorDrivers kCustomerDrivers({
              {w.documentNumber, LongestText(c, u"Tscl"_s, u"TsMan"_s, 30), LongestText(c, u"Tscl"_s, u"TsNote"_s),
               w.left, w.left, w.closedStore});
      },
-     ShownAndSaved(&customers::TFrmKefuToushuEdit::TsNote, &customers::TFrmKefuToushuEdit::BtnSaveClick,
+     ShownAndSaved(&customers::TFrmKefuToushuEdit::TsNote, "BtnSave",
                    [](const QVariant& key, const RowEditorWorld&) { return std::tuple(key.toLongLong(), 0); }),
      "TsTel",
      u"13900000009"_s,
      {},
-     u"投诉记录已被删除，不能保存！"_s},
+     u"投诉记录已被删除，不能保存！"_s,
+     true,
+     {u"ChuliDate"_s, u"ChuliMan"_s}}, // a handled complaint (its handler and day) is no longer edited
     {"TDuanXinEdit",
      "customers/SmsQueue.cpp",
      "dx",
@@ -125,13 +128,15 @@ const testsupport::RegisterRowEditorDrivers kCustomerDrivers({
                          "VALUES (5, ?, '2026-06-01 09:00:00', '13800000001', ?, NULL, NULL) RETURNING Recnum"_s,
                          {w.left, LongestText(c, u"dx"_s, u"nr"_s, 70)});
      },
-     ShownAndSaved(&customers::TDuanXinEdit::memNr, &customers::TDuanXinEdit::btnSaveClick,
+     ShownAndSaved(&customers::TDuanXinEdit::memNr, "btnSave",
                    [](const QVariant& key, const RowEditorWorld&) { return std::tuple(u"M"_s, key.toLongLong()); }),
      // Who queued it is no column the editor writes: the save keeps it.
      "czy",
      u"0001"_s,
      {},
-     u"短信不存在，可能已被删除！"_s},
+     u"短信不存在，可能已被删除！"_s,
+     true,
+     {u"FsFlag"_s, u"fsrq"_s}}, // a message sent is no longer edited
     {"TFrmMsgSet", "customers/SmsQueue.cpp", "SysSetInfo", "Infocode",
      [](db::Connection& c, const RowEditorWorld&) {
          QVariantList values{LongestText(c, u"SysSetInfo"_s, u"DxCode"_s, 30), core::ScrambleText(u"口令12345"_s, 0)};
@@ -148,7 +153,7 @@ const testsupport::RegisterRowEditorDrivers kCustomerDrivers({
                 values);
          return QVariant(1);
      },
-     ShownAndSaved(&customers::TFrmMsgSet::edtDxQianzui, &customers::TFrmMsgSet::btnOKClick,
+     ShownAndSaved(&customers::TFrmMsgSet::edtDxQianzui, "btnOK",
                    [](const QVariant&, const RowEditorWorld&) { return std::tuple(); }),
      "TonggaoInfo", u"他人"_s},
 });

@@ -34,9 +34,10 @@ const testsupport::RegisterRowEditorDrivers kFinanceDrivers({
                          {text("InvoiceCode"), text("Summary"), w.partner, text("YewuCode"), text("UserName"),
                           w.closedStore, w.left});
      },
-     ShownAndSaved(&finance::TFrmInvoiceEdit::Notes, &finance::TFrmInvoiceEdit::SaveInvoice,
+     ShownAndSaved(&finance::TFrmInvoiceEdit::Notes, "BtnSave",
                    [](const QVariant& key, const RowEditorWorld&) { return std::tuple(key.toLongLong()); }),
-     "Summary", u"他人"_s},
+     "Summary", u"他人"_s, {}, db::RowGone::text(), true,
+     {u"ZuofeiDate"_s}}, // a void invoice is no longer edited
     {"TFrmQtskEdit", "finance/QtskDocument.cpp", "qtsk", "SkRecnum",
      [](db::Connection& c, const RowEditorWorld& w) {
          // A reimbursement of an item and a payment way the dictionary no longer holds, applied
@@ -49,11 +50,12 @@ const testsupport::RegisterRowEditorDrivers kFinanceDrivers({
              {int(finance::QtskReimbursement), w.retiredText, LongestText(c, u"qtsk"_s, u"SkNote"_s), w.retiredNumber,
               w.closedStore, w.left, w.left});
      },
-     ShownAndSaved(&finance::TFrmQtskEdit::Note, &finance::TFrmQtskEdit::SaveDocument,
+     ShownAndSaved(&finance::TFrmQtskEdit::Note, "btnSave",
                    [](const QVariant& key, const RowEditorWorld&) {
                        return std::tuple(int(finance::QtskReimbursement), key.toLongLong());
                    }),
-     "SkNote", u"他人"_s},
+     "SkNote", u"他人"_s, {}, db::RowGone::text(), true,
+     {u"CheckDate"_s, u"InOutFlags"_s}}, // an approved document is no longer edited
     {"TFrmCashCouponInfoEdit",
      "finance/CouponData.cpp",
      "CashCouponInfo",
@@ -66,12 +68,15 @@ const testsupport::RegisterRowEditorDrivers kFinanceDrivers({
              "'2027-04-30 00:00:00', ?, 0) RETURNING DjRecnum"_s,
              {LongestText(c, u"CashCouponInfo"_s, u"DjCode"_s), w.closedStore, w.left, w.onDuty});
      },
-     ShownAndSaved(&finance::TFrmCashCouponInfoEdit::MemoNotes, &finance::TFrmCashCouponInfoEdit::SaveCoupons,
+     ShownAndSaved(&finance::TFrmCashCouponInfoEdit::MemoNotes, "BtnSave",
                    [](const QVariant& key, const RowEditorWorld&) { return std::tuple(key.toInt()); }),
      "Moneys",
      9,
      // The operator who saved the coupon last.
-     {u"InputMan"_s}},
+     {u"InputMan"_s},
+     db::RowGone::text(),
+     true,
+     {u"DjFlag"_s}}, // a used or void coupon is no longer edited
 });
 
 } // namespace

@@ -93,7 +93,7 @@ RowEditorDriver recordDriver(int kind, const char* editor) {
             "CarFuzhuInfo",
             "Recnum",
             [kind](db::Connection& c, const RowEditorWorld& w) { return seedRecord(c, w, kind); },
-            testsupport::ShownAndSaved(&fleet::TFrmCarRecordEdit::Notes, &fleet::TFrmCarRecordEdit::SaveRecord,
+            testsupport::ShownAndSaved(&fleet::TFrmCarRecordEdit::Notes, "btnSave",
                                        [kind](const QVariant& key, const RowEditorWorld&) {
                                            return std::tuple(kind, key.toLongLong(), QString());
                                        }),
@@ -126,7 +126,7 @@ const testsupport::RegisterRowEditorDrivers kFleetDrivers({
               text("YunyingCode"), text("FadongCode"), text("CarPmtype"), text("XingshiCode"), text("BaoxianCode"),
               text("BaoxianGs"), text("CarAdder"), w.left, w.onDuty});
      },
-     ShownAndSaved(&fleet::TFrmCarListEdit::memCarNotes, &fleet::TFrmCarListEdit::SaveCar,
+     ShownAndSaved(&fleet::TFrmCarListEdit::memCarNotes, "btnSave",
                    [](const QVariant& key, const RowEditorWorld& w) {
                        return std::tuple(w.store, key.toLongLong(), nullptr, false);
                    }),
@@ -149,7 +149,7 @@ const testsupport::RegisterRowEditorDrivers kFleetDrivers({
              {w.store, w.retiredNumber, w.closedStore, w.left, LongestText(c, u"CarListInfo"_s, u"ChuliName"_s, 30),
               w.left});
      },
-     ShownAndSaved(&fleet::TFrmCarCarClearEdit::memChuliNote, &fleet::TFrmCarCarClearEdit::SaveDisposal,
+     ShownAndSaved(&fleet::TFrmCarCarClearEdit::memChuliNote, "btnSave",
                    [](const QVariant& key, const RowEditorWorld&) { return std::tuple(key.toLongLong()); }),
      "CarName",
      u"他人"_s,

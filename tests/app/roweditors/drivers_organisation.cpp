@@ -15,6 +15,7 @@
 
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QTreeWidget>
 
 using namespace Qt::StringLiterals;
@@ -54,7 +55,7 @@ const testsupport::RegisterRowEditorDrivers kOrganisationDrivers({
          return [form](const QString& typed) {
              if (!typed.isEmpty())
                  form->MemoRemark->setPlainText(typed);
-             form->Save(organisation::TFrmPensonInfo::SaveAndStay);
+             testsupport::Press(*form, "BtnSave");
          };
      },
      "C_addtel", u"13900000009"_s},
@@ -71,7 +72,7 @@ const testsupport::RegisterRowEditorDrivers kOrganisationDrivers({
              "NULL) RETURNING ClientID"_s,
              {text("ClientName"), text("Connector"), text("Address"), text("KaihuBank")});
      },
-     ShownAndSaved(&organisation::TFrmBaseEditClient::MemoNotes, &organisation::TFrmBaseEditClient::BtnSaveClick,
+     ShownAndSaved(&organisation::TFrmBaseEditClient::MemoNotes, "BtnSave",
                    [](const QVariant& key, const RowEditorWorld&) { return std::tuple(0, key.toInt()); }),
      "MobilePhone", u"13900000009"_s},
     {"TFrmBaseClient",
@@ -87,10 +88,13 @@ const testsupport::RegisterRowEditorDrivers kOrganisationDrivers({
          form->FormShow();
          QTreeWidgetItem* item = core::FindTreeItem(form->TreeView1, key.toInt());
          EXPECT_NE(item, nullptr);
-         // The in-place editor commits a name typed; the name left as it was writes nothing.
+         // The in-place editor commits the name it shows; the name left as it was writes nothing.
          return [form, item](const QString& typed) {
-             if (!typed.isEmpty())
+             if (!typed.isEmpty()) {
+                 const QSignalBlocker quiet(form->TreeView1);
                  item->setText(0, typed);
+             }
+             testsupport::CommitInPlace(*form->TreeView1, item);
          };
      },
      "ParentID",
@@ -112,7 +116,7 @@ const testsupport::RegisterRowEditorDrivers kOrganisationDrivers({
              "NULL) RETURNING Recnum"_s,
              {w.retiredNumber, LongestText(c, u"Workplan"_s, u"MailTile"_s, 40), w.closedStore, w.left, w.onDuty});
      },
-     ShownAndSaved(&organisation::TFrmWorkPanlEdit::Notes, &organisation::TFrmWorkPanlEdit::SavePlan,
+     ShownAndSaved(&organisation::TFrmWorkPanlEdit::Notes, "btnSave",
                    [](const QVariant& key, const RowEditorWorld&) { return std::tuple(key.toLongLong(), 0); }),
      "MailTile",
      u"他人"_s,
@@ -130,7 +134,7 @@ const testsupport::RegisterRowEditorDrivers kOrganisationDrivers({
              "1.0001, NULL, ?) RETURNING Recnum"_s,
              {w.retiredNumber, w.retiredNumber, w.left, w.closedStore, w.onDuty});
      },
-     ShownAndSaved(&organisation::TFrmWorkKaoheEdit::Notes, &organisation::TFrmWorkKaoheEdit::SaveRecord,
+     ShownAndSaved(&organisation::TFrmWorkKaoheEdit::Notes, "btnSave",
                    [](const QVariant& key, const RowEditorWorld&) { return std::tuple(key.toLongLong()); }),
      "BuZhuMoneys",
      9,
@@ -151,11 +155,11 @@ const testsupport::RegisterRowEditorDrivers kOrganisationDrivers({
                                                          rental::TFrmFixChangeEdit::ModeTrackingNotes);
          form->FormShow();
          form->DBGrid1->setCurrentCell(0, 0);
-         form->btnEdit->click();
+         testsupport::Press(*form, "btnEdit");
          return [form](const QString& typed) {
              if (!typed.isEmpty())
                  form->Notes->setPlainText(typed);
-             form->btnSave->click();
+             testsupport::Press(*form, "btnSave");
          };
      },
      "ZDman",

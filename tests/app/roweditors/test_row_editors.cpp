@@ -1,5 +1,6 @@
-// Every editor that saves a row it loaded, walked from the registry of drivers: saved without a
-// change it stores the row exactly as it was; a row deleted at another workstation before the
+// Every editor that saves a row it loaded, walked from the registry of drivers, each row seeded
+// with no column at its default and saved by the form's own button: saved without a change it
+// stores the row exactly as it was; a row deleted at another workstation before the
 // save is refused, nothing written and no success told; a row another workstation changed
 // meanwhile is refused or merged, never overwritten. Every save of a loaded row in src/ has a
 // driver, and every other write of a row is named here with the reason it is no editor's.
@@ -104,6 +105,93 @@ protected:
         return out;
     }
 
+    // Each column of the driver's table, by lower-case name: its declared type and default (empty
+    // for a column without one, whose default is NULL), as the database states them.
+    struct ColumnShape {
+        QString type;
+        QString defaultValue;
+    };
+    QHash<QString, ColumnShape> columnShapes(const RowEditorDriver& d) {
+        QHash<QString, ColumnShape> out;
+        const QString sql =
+            isPostgres()
+                ? u"SELECT column_name, data_type, COALESCE(column_default, '') FROM information_schema.columns "
+                  "WHERE table_schema = current_schema() AND lower(table_name) = lower(?)"_s
+                : u"SELECT name, type, COALESCE(dflt_value, '') FROM pragma_table_info(?)"_s;
+        db::Query q(conn(), sql);
+        q.bind(QString::fromLatin1(d.table)).exec();
+        while (q.next())
+            out.insert(q.text(0).toLower(), {q.text(1).toUpper(), q.text(2)});
+        return out;
+    }
+    // The columns of the seeded row that hold their default (NULL, or the value the table gives a
+    // row that names no value), but its key, its version and those the driver keeps so.
+    QStringList columnsAtTheirDefault(const RowEditorDriver& d, const QVariantHash& seeded) {
+        static const QRegularExpression literal(uR"re(^\(*'?(.*?)'?\)*(::[\w ]+)?$)re"_s);
+        const QHash<QString, ColumnShape> shapes = columnShapes(d);
+        QStringList kept = QString::fromLatin1(d.key).toLower().split(u", "_s) << u"rowversion"_s;
+        for (const QString& c : d.keptAtDefault)
+            kept << c.toLower();
+        QStringList out;
+        for (auto it = seeded.cbegin(); it != seeded.cend(); ++it) {
+            if (kept.contains(it.key()))
+                continue;
+            const QString declared = literal.match(shapes.value(it.key()).defaultValue).captured(1);
+            if (it.value().isNull() || (!declared.isEmpty() && sameValue(it.value(), declared)))
+                out << it.key();
+        }
+        out.sort();
+        return out;
+    }
+    static bool sameValue(const QVariant& stored, const QString& declared) {
+        bool number = false;
+        const double d = declared.toDouble(&number);
+        if (number) {
+            bool storedNumber = false;
+            const double s = stored.toString().toDouble(&storedNumber);
+            return storedNumber && s == d;
+        }
+        return stored.toString() == declared;
+    }
+    // Every column the seed left at its default gets a value of its type that is not, so that a
+    // save writing a column it never loaded changes what is stored: a number of one (zero where
+    // the default holds a one), an amount of four decimals, a day, a text of one character.
+    void fillColumnsLeftAtTheirDefault(const RowEditorDriver& d, const QVariant& key) {
+        const QHash<QString, ColumnShape> shapes = columnShapes(d);
+        for (const QString& column : columnsAtTheirDefault(d, row(d, key))) {
+            const QString type = shapes.value(column).type;
+            QVariant value;
+            if (type.contains(u"INT"))
+                value = shapes.value(column).defaultValue.contains(u'1') ? 0 : 1;
+            else if (type.contains(u"NUMERIC"))
+                value = u"7.1234"_s;
+            else if (type.contains(u"TIME"))
+                value = u"2026-05-04 00:00:00"_s;
+            else if (type.contains(u"DATE"))
+                value = u"2026-05-04"_s;
+            else if (type.contains(u"TEXT") || type.contains(u"CHAR"))
+                value = u"填"_s;
+            else
+                continue;
+            testsupport::seedExec(conn(),
+                                  u"UPDATE %1 SET %2 = ? WHERE %3"_s.arg(QLatin1String(d.table), column, where(d)),
+                                  QVariantList{value} + keyValues(key));
+        }
+    }
+    // Runs the driver's save, which must act as the operator does (press the form's button, commit
+    // its in-place editor) rather than call into the form.
+    static void savedAsTheOperatorDoes(const RowEditorDriver::Save& save, const QString& typed) {
+        const int before = testsupport::OperatorActions();
+        save(typed);
+        EXPECT_GT(testsupport::OperatorActions(), before) << "the save pressed none of the form's buttons";
+    }
+    // The driver's row, seeded with no column at its default.
+    QVariant seeded(const RowEditorDriver& d) {
+        const QVariant key = d.seed(conn(), world_);
+        fillColumnsLeftAtTheirDefault(d, key);
+        return key;
+    }
+
     testsupport::RowEditorWorld world_;
 };
 
@@ -112,11 +200,13 @@ protected:
 // records it).
 TEST_P(RowEditorsDbTest, ASaveWithoutAChangeStoresTheRowAsItWas) {
     const RowEditorDriver& d = driver();
-    const QVariant key = d.seed(conn(), world_);
+    const QVariant key = seeded(d);
     const QVariantHash before = row(d, key);
     ASSERT_FALSE(before.isEmpty()) << "the seed wrote no row";
+    EXPECT_EQ(columnsAtTheirDefault(d, before).join(u", "_s).toStdString(), "")
+        << "left at their default, a save that writes them unloaded goes unseen";
     BoxRecorder boxes;
-    d.open(key, world_)(QString());
+    savedAsTheOperatorDoes(d.open(key, world_), QString());
     const QVariantHash after = row(d, key);
     if (d.untouchedSaveWrites)
         EXPECT_GT(after.value(u"rowversion"_s).toLongLong(), before.value(u"rowversion"_s).toLongLong())
@@ -134,34 +224,41 @@ TEST_P(RowEditorsDbTest, ASaveWithoutAChangeStoresTheRowAsItWas) {
 // words for it, nothing is written (the row stays gone) and no success is told.
 TEST_P(RowEditorsDbTest, ARowDeletedElsewhereIsNotSaved) {
     const RowEditorDriver& d = driver();
-    const QVariant key = d.seed(conn(), world_);
+    const QVariant key = seeded(d);
     const RowEditorDriver::Save save = d.open(key, world_);
     // As the other workstation's program deletes it: a sanctioned write where the table is guarded.
     testsupport::seedExec(otherWorkstation(), u"DELETE FROM %1 WHERE %2"_s.arg(QLatin1String(d.table), where(d)),
                           keyValues(key));
     BoxRecorder boxes;
-    save(u"改过"_s);
+    savedAsTheOperatorDoes(save, u"改过"_s);
     EXPECT_TRUE(row(d, key).isEmpty()) << "the row was written again";
     EXPECT_FALSE(boxes.toldSaved()) << boxes.shown.join(u" | "_s).toStdString();
     EXPECT_TRUE(boxes.told(d.goneText)) << boxes.shown.join(u" | "_s).toStdString();
 }
 
 // Another field changed at another workstation after the form loaded the row: the save is
-// refused (and says so, without telling success) or merged, and the other change stays.
+// refused, nothing written, and says so without telling success; or it merges, writing the typed
+// change while the other change stays. A refusal swallowed (nothing written, success told or
+// nothing said) fails.
 TEST_P(RowEditorsDbTest, ARowChangedElsewhereIsNotOverwritten) {
     const RowEditorDriver& d = driver();
-    const QVariant key = d.seed(conn(), world_);
+    const QVariant key = seeded(d);
     const RowEditorDriver::Save save = d.open(key, world_);
     otherWorkstation().exec(
         u"UPDATE %1 SET %2 = ? WHERE %3"_s.arg(QLatin1String(d.table), QLatin1String(d.otherColumn), where(d)),
         QVariantList{QVariant(d.otherValue)} + keyValues(key));
-    const QVariant others = row(d, key).value(QString::fromLatin1(d.otherColumn).toLower());
+    const QVariantHash changed = row(d, key);
+    const QVariant others = changed.value(QString::fromLatin1(d.otherColumn).toLower());
     BoxRecorder boxes;
-    save(u"改过"_s);
-    EXPECT_TRUE(row(d, key).value(QString::fromLatin1(d.otherColumn).toLower()) == others)
+    savedAsTheOperatorDoes(save, u"改过"_s);
+    const QVariantHash after = row(d, key);
+    EXPECT_TRUE(after.value(QString::fromLatin1(d.otherColumn).toLower()) == others)
         << d.otherColumn << " was overwritten";
-    if (boxes.told(db::ChangedElsewhere::text()))
-        EXPECT_FALSE(boxes.toldSaved()) << boxes.shown.join(u" | "_s).toStdString();
+    const bool written = after != changed;
+    if (!written || boxes.told(db::ChangedElsewhere::text())) {
+        EXPECT_FALSE(boxes.toldSaved()) << "nothing saved, yet: " << boxes.shown.join(u" | "_s).toStdString();
+        EXPECT_FALSE(boxes.shown.isEmpty()) << "refused without a word";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryEditor, RowEditorsDbTest, ::testing::ValuesIn(driverNames()),
@@ -183,14 +280,54 @@ int savesOfLoadedRows(const QString& text) {
     return n;
 }
 
-// The tables a file writes with a statement of its own ("UPDATE x SET", a generic "UPDATE %1 SET"),
-// counted.
+// The statements of a file as the program puts them together: adjacent literals and literals
+// joined with `+` become one ("UPDATE Tscl " "SET a = ?"), and an expression spliced between two
+// literals stands in the text as ⟨expression⟩ ("UPDATE " + table + " SET" reads UPDATE ⟨table⟩ SET).
+QString joinedStatements(const QString& text) {
+    static const QRegularExpression adjacent(
+        uR"re("(?:_s|_L1|\))?\s*(?:\+\s*)?(?:QStringLiteral\(|QLatin1String\(|QString::fromLatin1\(|QString::fromUtf8\(|u8|u|L)?")re"_s);
+    static const QRegularExpression spliced(
+        uR"re("(?:_s|_L1|\))?\s*\+\s*([\w.:>()\[\]-]+?)\s*\+\s*(?:QStringLiteral\(|QLatin1String\(|QString::fromLatin1\(|u8|u|L)?")re"_s);
+    QString out = text;
+    out.replace(spliced, u" ⟨\\1⟩ "_s);
+    out.replace(adjacent, QString());
+    return out;
+}
+
+// What a file writes over rows that exist, with statements of its own, by table (a generic
+// "%1", a spliced ⟨expression⟩), counted: an UPDATE (its SET written in the statement or added to
+// it with `+`) as the table's name; an INSERT OR REPLACE, REPLACE or upsert as "REPLACE table";
+// a DELETE followed by an INSERT into the same table within one function (a row deleted and
+// written again whole) as "DELETE+INSERT table".
 std::map<QString, int> statedUpdates(const QString& text) {
-    static const QRegularExpression update(uR"re(\bUPDATE\s+"?(\w+|%\d)"?\s+SET\b)re"_s,
+    static const QString table = uR"re("?(\w+|%\d|⟨[^⟩]*⟩)"?)re"_s;
+    static const QRegularExpression update(uR"re(\bUPDATE\s+)re"_s + table + uR"re((?:\s+SET\b|\s*"(?:_s|\))?\s*\+))re"_s,
                                            QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression replace(uR"re(\b(?:INSERT\s+OR\s+REPLACE|REPLACE)\s+INTO\s+)re"_s + table,
+                                            QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression upsert(uR"re(\bINSERT\s+INTO\s+)re"_s + table +
+                                               uR"re([^;]*?\bON\s+CONFLICT\b[^;]*?\bDO\s+UPDATE\b)re"_s,
+                                           QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression deletion(uR"re(\bDELETE\s+FROM\s+)re"_s + table,
+                                             QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression functionEnd(u"\n\\}"_s);
+    const QString joined = joinedStatements(text);
     std::map<QString, int> out;
-    for (auto it = update.globalMatch(text); it.hasNext();)
+    for (auto it = update.globalMatch(joined); it.hasNext();)
         ++out[it.next().captured(1)];
+    for (const QRegularExpression* write : {&replace, &upsert})
+        for (auto it = write->globalMatch(joined); it.hasNext();)
+            ++out[u"REPLACE "_s + it.next().captured(1)];
+    for (const QString& function : joined.split(functionEnd)) {
+        for (auto it = deletion.globalMatch(function); it.hasNext();) {
+            const auto m = it.next();
+            const QRegularExpression insertAgain(uR"re(\bINSERT\s+INTO\s+"?)re"_s +
+                                                     QRegularExpression::escape(m.captured(1)) + uR"re("?[\s(])re"_s,
+                                                 QRegularExpression::CaseInsensitiveOption);
+            if (function.indexOf(insertAgain, m.capturedEnd()) >= 0)
+                ++out[u"DELETE+INSERT "_s + m.captured(1)];
+        }
+    }
     return out;
 }
 
@@ -251,6 +388,11 @@ const OtherWrite kOtherWrites[] = {
     {"organisation/StaffBatchEdit.cpp", "DepartPeson", 6, "the batch edit of a department's staff"},
     {"core/print/UntRepEdit.cpp", "ReportSet", 2, "a template's height, typed in the grid or taken from the designer"},
     {"core/admin/UntFixImageInfo.cpp", "ImgDataInfo", 1, "a picture replaced by the file chosen"},
+    // Rows deleted and written again whole, from what the action works out, not from a loaded row.
+    {"finance/server/Commission.cpp", "DELETE+INSERT FixRepGs", 1, "a month's commission figures worked out again"},
+    {"finance/server/Commission.cpp", "DELETE+INSERT FixRepGs_Detail", 1, "a month's commission items worked out again"},
+    {"fleet/CarRecord.cpp", "DELETE+INSERT ImgDataInfo", 1, "a car's photo replaced by the file chosen"},
+    {"core/server/LogClearing.cpp", "DELETE+INSERT z_sys_log", 1, "the clearing's own entry in the log it cleared"},
     // Upgrades of an older database.
     {"core/server/CoreServer.cpp", "SysSetInfo", 2, "the master password's hash set, the published one removed by an upgrade"},
     {"core/server/CoreServer.cpp", "SBItem", 2, "an upgrade step"},
@@ -325,4 +467,27 @@ TEST(RowEditorSources, TheChecksFindEachKindOfWrite) {
     EXPECT_EQ(found.size(), std::size_t(2));
     EXPECT_EQ(found.count(u"Tscl"_s), std::size_t(1));
     EXPECT_EQ(found.count(u"%1"_s), std::size_t(1));
+    // Each shape of a write over a row, as a file states it: the table it names.
+    const std::pair<QString, QString> shapes[] = {
+        {u"q(QStringLiteral(\"UPDATE Tscl \"\n    \"SET a = ?\"));"_s, u"Tscl"_s},
+        {u"q(u\"UPDATE \"_s u\"Tscl SET a = ?\"_s);"_s, u"Tscl"_s},
+        {u"q(QStringLiteral(\"UPDATE Tscl\") + QStringLiteral(\" SET a = ?\"));"_s, u"Tscl"_s},
+        {u"q(QStringLiteral(\"UPDATE \") + kTable + QStringLiteral(\" SET a = ?\"));"_s, u"⟨kTable⟩"_s},
+        {u"q(u\"update \"_s + d.table() + u\" set a = ?\"_s);"_s, u"⟨d.table()⟩"_s},
+        {u"q(QStringLiteral(\"UPDATE Tscl \") + assignments + where);"_s, u"Tscl"_s},
+        {u"q(\"INSERT OR REPLACE INTO Tscl (a) VALUES (?)\");"_s, u"REPLACE Tscl"_s},
+        {u"q(\"REPLACE INTO Tscl (a) VALUES (?)\");"_s, u"REPLACE Tscl"_s},
+        {u"q(\"INSERT INTO Tscl (a) VALUES (?) \" \"ON CONFLICT (a) DO UPDATE SET a = 1\");"_s, u"REPLACE Tscl"_s},
+        {u"void save() {\n    q(\"DELETE FROM Tscl WHERE a = ?\");\n    q(\"INSERT INTO Tscl (a) VALUES (?)\");\n}\n"_s,
+         u"DELETE+INSERT Tscl"_s},
+    };
+    for (const auto& [text, table] : shapes) {
+        const auto shape = statedUpdates(text);
+        EXPECT_EQ(shape.size(), std::size_t(1)) << text.toStdString();
+        EXPECT_EQ(shape.count(table), std::size_t(1)) << text.toStdString();
+    }
+    // A row deleted by one function and rows added by another are no rewrite of a row.
+    EXPECT_TRUE(statedUpdates(u"void a() {\n    q(\"DELETE FROM Tscl WHERE a = ?\");\n}\n"
+                              "void b() {\n    q(\"INSERT INTO Tscl (a) VALUES (?)\");\n}\n"_s)
+                    .empty());
 }

@@ -200,6 +200,22 @@ TEST_F(PicturesDbTest, TurningAPictureStoresATurnedJpeg) {
     EXPECT_EQ(countRows(u"ImgDataInfo"_s), 1);
 }
 
+// A picture deleted at another desk while shown here: turning and saving it is refused with a
+// word of it, not told as saved, and nothing is stored in its place.
+TEST_F(PicturesDbTest, APictureDeletedElsewhereIsNotSaved) {
+    login(0);
+    TFrmFixImageInfo dlg(5, u"N"_s, ImgOwnerDocument, false);
+    dlg.FormShow();
+    addAndSave(dlg, writeFile(u"h.bmp"_s, platform::encodeBitmap(halves(80, 40))));
+    dlg.ImgXuanClick();
+    otherWorkstation().exec(u"DELETE FROM ImgDataInfo WHERE ImgRecNum = ?"_s, {dlg.currentId()});
+    ScriptedUi ui;
+    ui.expectBox(u"系统提示"_s, u"图片不存在，可能已被删除！"_s);
+    dlg.BtnSaveClick();
+    EXPECT_EQ(countRows(u"ImgDataInfo"_s), 0);
+    EXPECT_EQ(dlg.pictureCount(), 0);
+}
+
 TEST_F(PicturesDbTest, CompressingOnScreenIsStoredOnlyBySave) {
     login(0);
     const QByteArray original = platform::encodeJpeg(noisy(320, 240), 95);

@@ -3,11 +3,13 @@
 #include "core/admin/UntDiquSX.h"
 #include "support/AppTest.h"
 #include "support/FormChecks.h"
+#include "support/TwoWorkstations.h"
 
 #include <QCoreApplication>
 #include <QEvent>
 #include <QLineEdit>
 #include <QPointer>
+#include <QTemporaryDir>
 #include <QToolBar>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -130,6 +132,24 @@ TEST_F(RegionsDbTest, DeletingARegionWithSubRegionsIsRefused) {
     }
     EXPECT_EQ(countRows(u"Diqu"_s), 1);
     EXPECT_EQ(tree.TreeView1->topLevelItem(0)->childCount(), 0);
+}
+
+// One desk adds a sub-region and holds its transaction open while another deletes the parent: the
+// delete waits, sees the sub-region and deletes nothing.
+TEST(RegionsTwoWorkstationsDbTest, ARegionGainingASubRegionMeanwhileIsNotDeleted) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    std::unique_ptr<db::Connection> first = testsupport::openSharedDatabase(dir.path());
+    const int top = diqu::addRegion(*first, -1, u"44"_s, u"广东省"_s);
+    bool deleted = true;
+    const QString refusal = testsupport::refusalWhileFirstHolds(
+        *first, [&] { diqu::addRegion(*first, top, u"4401"_s, u"广州市"_s); },
+        [&](db::Connection& second) { deleted = diqu::deleteRegion(second, top); });
+    EXPECT_EQ(refusal, QString());
+    EXPECT_FALSE(deleted);
+    EXPECT_EQ(first->scalar(u"SELECT COUNT(*) FROM Diqu WHERE AddID = ?"_s, {top}).toInt(), 1);
+    EXPECT_EQ(first->scalar(u"SELECT COUNT(*) FROM Diqu WHERE ParentID = ?"_s, {top}).toInt(), 1);
+    testsupport::dropFreshDatabase(std::move(first));
 }
 
 TEST_F(RegionsDbTest, TheMenuCommandsAreVisibleButtonsThatRunTheSameHandlers) {

@@ -152,6 +152,60 @@ TEST_F(RightsDbTest, GrantWithdrawAndSaveRoundTrip) {
               1);
 }
 
+// While the window shows 张三's rights, another desk grants him 101050 and revokes 101020. His
+// save writes only what was moved here (101030 granted, 101010 revoked): the other desk's grant and
+// revocation stay.
+TEST_F(RightsDbTest, ASaveWritesOnlyWhatWasMovedAndKeepsChangesMadeElsewhere) {
+    TfrmOperPower dlg;
+    dlg.FormShow();
+    chooseOperator(dlg, u"1001"_s); // holds 100000, 101000, 101010, 101020
+    ASSERT_TRUE(dlg.selectId(dlg.RightTree, 101030));
+    dlg.BtnToGrantedClick();
+    ASSERT_TRUE(dlg.selectId(dlg.LeftTree, 101010));
+    dlg.BtnToForbiddenClick();
+    otherWorkstation().exec(u"INSERT INTO UserPower (UserID, PowerID) VALUES ('1001', 101050)"_s);
+    otherWorkstation().exec(u"DELETE FROM UserPower WHERE UserID = '1001' AND PowerID = 101020"_s);
+    ScriptedUi ui;
+    ui.expectBox(u"提示"_s, u"操作员 [1001__张三] 的权限修改成功!"_s);
+    dlg.BtnSaveClick();
+    EXPECT_EQ(stored(u"1001"_s), (std::set<int>{100000, 101000, 101030, 101050}));
+}
+
+// The operator is deleted at another desk while the window shows him: saving or pasting his rights
+// is refused with his name, no right is written for him and no success is told or logged.
+TEST_F(RightsDbTest, RightsOfAnOperatorDeletedElsewhereAreNotWritten) {
+    struct Case {
+        const char* change;
+        QString userId;
+        QString entry;
+        void (TfrmOperPower::*click)();
+    };
+    const Case cases[] = {{"save", u"1001"_s, u"1001__张三"_s, &TfrmOperPower::BtnSaveClick},
+                          {"paste", u"1003"_s, u"1003__王五"_s, &TfrmOperPower::PasteRightsClick}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.change);
+        TfrmOperPower dlg;
+        dlg.FormShow();
+        chooseOperator(dlg, u"1002"_s);
+        dlg.CopyRightsClick();
+        chooseOperator(dlg, c.userId);
+        ASSERT_TRUE(dlg.selectId(dlg.RightTree, 101030));
+        dlg.BtnToGrantedClick();
+        powerdata::deleteOperator(otherWorkstation(), c.userId);
+        {
+            ScriptedUi ui;
+            ui.expectBox(u"系统提示"_s, u"操作员 ["_s + c.entry + u"] 已不存在，可能已被删除，权限未保存！"_s);
+            (dlg.*c.click)();
+        }
+        EXPECT_TRUE(stored(c.userId).empty());
+        EXPECT_EQ(scalar(u"SELECT COUNT(*) FROM z_sys_log WHERE c_remarks = ?"_s,
+                         {u"修改操作员 ["_s + c.entry + u"] 权限"_s})
+                      .toInt(),
+                  0);
+        EXPECT_NE(dlg.currentUserId(), c.userId); // the list no longer offers him
+    }
+}
+
 TEST_F(RightsDbTest, GrantingEveryRightOfAGroupTakesTheGroupOffTheForbiddenSide) {
     TfrmOperPower dlg;
     dlg.FormShow();
