@@ -3,6 +3,7 @@
 #include "db/Connection.h"
 #include "db/Error.h"
 #include "db/Query.h"
+#include "db/UnchangedValues.h"
 
 namespace db {
 
@@ -97,18 +98,18 @@ QVariantList keyValues(const LoadedRow& row) {
 } // namespace
 
 qint64 updateLoadedRow(Connection& conn, const LoadedRow& row, const QString& assignments, const QVariantList& values,
-                       const SaveCondition& condition) {
+                       const SaveCondition& condition, const QStringList& dayOnly) {
     const QString operation = QStringLiteral("save ") + row.table;
     const QString key = keyCondition(row);
     const QString versionSql = QStringLiteral("SELECT RowVersion FROM %1 WHERE %2").arg(row.table, key);
     QString sql = QStringLiteral("UPDATE %1 SET %2 WHERE %3 AND RowVersion = ?").arg(row.table, assignments, key);
-    QVariantList params = values + keyValues(row);
+    Transaction tx(conn);
+    QVariantList params = keepUnchangedValues(conn, row, assignments, values, dayOnly) + keyValues(row);
     params << row.version;
     if (!condition.sql.isEmpty()) {
         sql += QStringLiteral(" AND (") + condition.sql + QLatin1Char(')');
         params += condition.params;
     }
-    Transaction tx(conn);
     const int changed = conn.exec(sql, params);
     if (changed == 1) {
         const qint64 version = conn.scalar(versionSql, keyValues(row)).toLongLong();
