@@ -39,11 +39,7 @@ void showStaff(QComboBox* combo, const QString& code) {
 QVariant dateValue(const core::TDateEdit* edit) {
     if (!edit->hasValue())
         return QVariant(QMetaType(QMetaType::QDateTime));
-    if (edit->kind() == core::TDateEdit::DateTime)
-        return edit->dateTime();
-    // The day shown; a day loaded with its time of day, left alone, gives that time back.
-    const QDateTime kept = edit->valueToStore();
-    return kept.time() == QTime(0, 0) ? QVariant(edit->date()) : db::dateTimeToDb(kept);
+    return edit->kind() == core::TDateEdit::Date ? QVariant(edit->date()) : QVariant(edit->dateTime());
 }
 
 void showDate(core::TDateEdit* edit, const QVariant& stored) {
@@ -52,7 +48,10 @@ void showDate(core::TDateEdit* edit, const QVariant& stored) {
         edit->clearValue();
         return;
     }
-    edit->setDateTime(value); // a date field shows the day and keeps the time for the save
+    if (edit->kind() == core::TDateEdit::Date)
+        edit->setDate(value.date());
+    else
+        edit->setDateTime(value);
 }
 
 QComboBox* newCombo(QWidget* parent, const char* name, bool editable) {
