@@ -48,6 +48,10 @@ struct LoadedRow {
     QString keyColumn;
     QVariant key;
     qint64 version = 0;
+
+    // "A = ? AND B = ?" of the key columns, and their values in that order.
+    QString keyCondition() const;
+    QVariantList keyValues() const;
 };
 
 // What else the stored row must still meet for a save (an edit only of a record not yet

@@ -54,14 +54,6 @@ std::vector<PlainAssignment> plainAssignments(const QString& assignments) {
     return out;
 }
 
-QString keyCondition(const LoadedRow& row) {
-    return row.keyColumn.split(QStringLiteral(", ")).join(QStringLiteral(" = ? AND ")) + QStringLiteral(" = ?");
-}
-
-QVariantList keyValues(const LoadedRow& row) {
-    return row.key.typeId() == QMetaType::QVariantList ? row.key.toList() : QVariantList{QVariant(row.key)};
-}
-
 bool isNone(const QVariant& v) {
     return !v.isValid() || v.isNull();
 }
@@ -80,7 +72,7 @@ bool isNumberType(const QString& type) {
 }
 
 // A date-time as stored, NULL and the old "empty date" counting as none (invalid).
-QDateTime storedDateTime(const QVariant& v) {
+QDateTime givenOrStoredDateTime(const QVariant& v) {
     const QDateTime dt = dateTimeFromDb(v);
     return dt.isValid() && dt.date() >= QDate(1901, 1, 2) ? dt : QDateTime();
 }
@@ -96,8 +88,8 @@ bool givesBackUnchanged(const QString& declaredType, const QVariant& given, cons
     if (isTextType(type))
         return given.toString().trimmed() == stored.toString().trimmed();
     if (isDateTimeType(type)) {
-        const QDateTime was = storedDateTime(stored);
-        const QDateTime now = storedDateTime(given);
+        const QDateTime was = givenOrStoredDateTime(stored);
+        const QDateTime now = givenOrStoredDateTime(given);
         if (!was.isValid() || !now.isValid())
             return !was.isValid() && !now.isValid();
         if (dayOnly && now.time() == QTime(0, 0))
@@ -106,7 +98,7 @@ bool givesBackUnchanged(const QString& declaredType, const QVariant& given, cons
         return now.time().second() == 0 && now.time().msec() == 0 && toTheMinute(was) == now;
     }
     if (isNumberType(type))
-        return isNone(given) && !isNone(stored) && stored.toLongLong() == 0 && stored.toDouble() == 0;
+        return isNone(given) && !isNone(stored) && stored.toDouble() == 0; // 0 is "none" (an id 0)
     return false;
 }
 
@@ -122,15 +114,11 @@ QVariantList keepUnchangedValues(Connection& conn, const LoadedRow& row, const Q
     for (const PlainAssignment& a : plain)
         columns << a.column;
     QString sql = QStringLiteral("SELECT %1 FROM %2 WHERE %3 AND RowVersion = ?")
-                      .arg(columns.join(QStringLiteral(", ")), row.table, keyCondition(row));
-    if (conn.isSqlite()) { // the write lock first, as lockRow takes it: the save then holds it already
-        const QString firstKey = row.keyColumn.section(QStringLiteral(", "), 0, 0);
-        conn.exec(QStringLiteral("UPDATE %1 SET %2 = %2 WHERE 1 = 0").arg(row.table, firstKey));
-    }
-    else
+                      .arg(columns.join(QStringLiteral(", ")), row.table, row.keyCondition());
+    if (!conn.isSqlite())
         sql += QStringLiteral(" FOR UPDATE");
     Query q(conn, sql);
-    q.bindAll(keyValues(row)).bind(row.version).exec();
+    q.bindAll(row.keyValues()).bind(row.version).exec();
     if (!q.next())
         return values;
     QVariantList kept = values;
@@ -144,7 +132,7 @@ QVariantList keepUnchangedValues(Connection& conn, const LoadedRow& row, const Q
         if (same || !givesBackUnchanged(type, given, stored, dayOnly.contains(plain[i].column, Qt::CaseInsensitive)))
             continue;
         // Bound as the save binds it: a date-time as the layer's text.
-        given = isDateTimeType(type.toLower()) && !isNone(stored) ? dateTimeToDb(dateTimeFromDb(stored)) : stored;
+        given = isDateTimeType(type) && !isNone(stored) ? dateTimeToDb(dateTimeFromDb(stored)) : stored;
     }
     return kept;
 }

@@ -19,8 +19,8 @@ struct LoadedRow;
 // value the row holds at the version loaded. Only plain "Column = ?" assignments are looked at;
 // nothing is replaced when the row no longer carries that version (the save is refused then).
 // `dayOnly` names the date-time columns the editor holds only the day of: the stored day given
-// back at midnight keeps its time. Inside the caller's transaction: takes the row's lock before
-// reading it.
+// back at midnight keeps its time. Inside the caller's transaction, which on SQLite holds the
+// write lock already; on PostgreSQL the row is locked as it is read.
 QVariantList keepUnchangedValues(Connection& conn, const LoadedRow& row, const QString& assignments,
                                  const QVariantList& values, const QStringList& dayOnly = {});
 

@@ -112,7 +112,9 @@ protected:
 
     // Rewrites the seeded row with the awkward values an editor must give back as stored: a blank
     // before and after every text (in place of its first and last character where the column is
-    // full), the seconds 37 on every time of day and 23:59:59 on every midnight, the store 0.
+    // full), the seconds 37 on every time of day and 23:59:59 on every midnight, the store 0; and a
+    // value in every empty text and number column, which a column the editor has no field for for
+    // the row's kind keeps.
     void roughen(const RowEditorDriver& d, const QVariant& key) {
         const QVariantHash stored = row(d, key);
         const QString table = QString::fromLatin1(d.table).toLower();
@@ -124,7 +126,8 @@ protected:
             if (keys.contains(column) || column == u"rowversion"
                 || kDerivedColumns.contains(table + u'.' + column))
                 continue;
-            const QVariant awkward = it.value().isNull() ? filled(table, column) : awkwardValue(table, column, it.value());
+            const QVariant awkward =
+                it.value().isNull() ? valueOfAnEmpty(table, column) : awkwardValue(table, column, it.value());
             if (!awkward.isValid())
                 continue;
             sets << column + u" = ?"_s;
@@ -134,12 +137,10 @@ protected:
         testsupport::seedExec(conn(), u"UPDATE %1 SET %2 WHERE %3"_s.arg(table, sets.join(u", "_s), where(d)),
                               values + keyValues(key));
     }
-    QVariant filled(const QString& table, const QString& column) {
+    QVariant valueOfAnEmpty(const QString& table, const QString& column) {
         const QString type = conn().columnTypes().value(column).value(table);
         if (type.contains(u"char") || type.contains(u"text"))
             return u"留"_s;
-        if (type.startsWith(u"timestamp") || type == u"datetime")
-            return {};
         if (type.contains(u"int") || type.startsWith(u"numeric"))
             return 2;
         return {};
@@ -194,8 +195,8 @@ TEST_P(RowEditorsDbTest, ASaveWithoutAChangeStoresTheRowAsItWas) {
 }
 
 // Stored values an editor shows as it can, and written so by other programs and older versions:
-// blanks around texts and codes, seconds, the last second of a day, a store 0. Opened and saved
-// without a change, the row still holds them.
+// blanks around texts and codes, seconds, the last second of a day, a store 0, values in columns
+// the editor has no field for. Opened and saved without a change, the row still holds them.
 TEST_P(RowEditorsDbTest, ASaveWithoutAChangeKeepsAwkwardStoredValues) {
     const RowEditorDriver& d = driver();
     const QVariant key = d.seed(conn(), world_);
