@@ -100,7 +100,7 @@ void TFrmHeimingdanEdit::FormShow() {
             EdtCode->setText(e->ZhengjianCode);
             EdtFabuMan->setText(e->FabuMan);
             if (e->FabuDate.isValid())
-                EdtFabuDate->setDate(e->FabuDate.date());
+                EdtFabuDate->setDateTime(e->FabuDate);
             else
                 EdtFabuDate->clearValue();
             MemoNotes->setPlainText(e->Notes);
@@ -115,8 +115,7 @@ BlacklistEntry TFrmHeimingdanEdit::entryFromControls() const {
     e.CustomName = EdtName->text().trimmed();
     e.ZhengjianCode = EdtCode->text().trimmed();
     e.FabuMan = EdtFabuMan->text().trimmed();
-    const QDate date = EdtFabuDate->date();
-    e.FabuDate = date.isValid() ? QDateTime(date, QTime(0, 0)) : QDateTime();
+    e.FabuDate = EdtFabuDate->valueToStore();
     e.Notes = MemoNotes->toPlainText().trimmed();
     e.RowVersion = rowVersion_;
     return e;

@@ -209,6 +209,7 @@ void TFrmKefuToushuEdit::LoadStored() {
   core::SelectStoredID(DepartID, c->departId);
   TsNote->setPlainText(c->tsNote);
   core::SelectStoredCode(ChuliMan, c->chuliMan);
+  loadedHandler_ = c->chuliMan;
   if (c->chuliDate.isValid() &&
       c->chuliDate.date() >= core::TDateEdit::earliestDate())
     ChuliDate->setDateTime(c->chuliDate);
@@ -262,15 +263,17 @@ bool TFrmKefuToushuEdit::Save() {
   if (const int id = core::GetComboID(DepartID);
       id >= 0 && !DepartID->currentText().trimmed().isEmpty())
     c.departId = id;
-  if (!handler.isEmpty()) {
-    c.chuliMan = handler;
-    c.chuliDate = ChuliDate->hasValue() ? ChuliDate->dateTime()
-                                        : core::GetServerDateTime();
-    if (ChuliFangan->currentIndex() >= 0)
-      c.chuliFangan = ChuliFangan->currentIndex();
-    c.chuliMoney = ChuliMoney->money();
-    c.chuliNote = ChuliNote->toPlainText().trimmed();
-  }
+  // The handling as the form shows it, also what an unhandled complaint holds of
+  // it; the handling is dated now when the operator names its handler.
+  c.chuliMan = handler;
+  if (ChuliDate->hasValue())
+    c.chuliDate = ChuliDate->dateTime();
+  else if (!handler.isEmpty() && handler != loadedHandler_)
+    c.chuliDate = core::GetServerDateTime();
+  if (ChuliFangan->currentIndex() >= 0)
+    c.chuliFangan = ChuliFangan->currentIndex();
+  c.chuliMoney = ChuliMoney->money();
+  c.chuliNote = ChuliNote->toPlainText().trimmed();
   c.rowVersion = rowVersion_;
   try {
     recnum_ = SaveComplaint(dm.conn(), c);

@@ -57,6 +57,7 @@ private:
 
   qint64 recnum_;
   qint64 rowVersion_ = 0; // the complaint's RowVersion as loaded or last saved
+  QString loadedHandler_;  // the handler stored when the complaint was loaded
   int mode_;
   QString caption_;
   bool shown_ = false;

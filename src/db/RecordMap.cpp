@@ -67,6 +67,14 @@ QStringList RecordMapBase::updatedColumns() const {
     return columns;
 }
 
+QStringList RecordMapBase::dayOnlyColumns() const {
+    QStringList columns;
+    for (int i = 0; i < int(infos_.size()); ++i)
+        if (writtenOnUpdate(i) && (infos_[static_cast<std::size_t>(i)].flags & DayOnly))
+            columns << infos_[static_cast<std::size_t>(i)].name;
+    return columns;
+}
+
 void RecordMapBase::build() const {
     Texts t;
     for (std::size_t i = 0; i < infos_.size(); ++i) {

@@ -27,6 +27,7 @@ enum ColumnFlag : unsigned {
     OldDateAsNull = 16,    // dates before 1901-01-02 (the old "empty date") count as none
     InsertOnly = 32,       // written by the insert, never by the update
     ReadOnly = 64,         // read with the record, never written through it
+    DayOnly = 128,         // a date-time column the record holds the day of (set by dateTime into a QDate)
 };
 
 // What a declared column holds; it decides how the value is bound and read.
@@ -49,6 +50,8 @@ public:
     const QString& assignmentsSql() const;
     // The columns a save of the record writes, but the row version.
     QStringList updatedColumns() const;
+    // The date-time columns of those the record holds only the day of.
+    QStringList dayOnlyColumns() const;
     // The declared row version column (rowVersion()), empty when there is none.
     const QString& versionColumn() const { return version_; }
 
@@ -182,6 +185,8 @@ public:
     template <class T>
     RecordMap& dateTime(const char* name, T R::*m, unsigned flags = 0) {
         static_assert(std::is_same_v<T, QDate> || std::is_same_v<T, QDateTime>);
+        if constexpr (std::is_same_v<T, QDate>)
+            flags |= DayOnly;
         return add(
             name, ColumnKind::DateTime, flags, m,
             [m, flags](const R& r) {
@@ -358,7 +363,7 @@ int RecordMap<R>::update(Connection& conn, const R& r, const SaveCondition& cond
     const auto value = [&](int column) { return writers_[static_cast<std::size_t>(column)](r); };
     const LoadedRow row{table(), infos()[static_cast<std::size_t>(keyColumn())].name, value(keyColumn()),
                         value(versionIndex()).toLongLong()};
-    updateLoadedRow(conn, row, assignmentsSql(), updateValues(r), condition);
+    updateLoadedRow(conn, row, assignmentsSql(), updateValues(r), condition, dayOnlyColumns());
     return 1;
 }
 

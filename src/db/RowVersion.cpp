@@ -3,6 +3,7 @@
 #include "db/Connection.h"
 #include "db/Error.h"
 #include "db/Query.h"
+#include "db/UnchangedValues.h"
 
 namespace db {
 
@@ -83,35 +84,33 @@ QHash<QString, QVariantList> lockAndReadRows(Connection& conn, const QString& ta
     return rows;
 }
 
-namespace {
-
-// "A = ? AND B = ?" of the row's key columns, and their values.
-QString keyCondition(const LoadedRow& row) {
-    return row.keyColumn.split(QStringLiteral(", ")).join(QStringLiteral(" = ? AND ")) + QStringLiteral(" = ?");
+QString LoadedRow::keyCondition() const {
+    return keyColumn.split(QStringLiteral(", ")).join(QStringLiteral(" = ? AND ")) + QStringLiteral(" = ?");
 }
 
-QVariantList keyValues(const LoadedRow& row) {
-    return row.key.typeId() == QMetaType::QVariantList ? row.key.toList() : QVariantList{QVariant(row.key)};
+QVariantList LoadedRow::keyValues() const {
+    return key.typeId() == QMetaType::QVariantList ? key.toList() : QVariantList{QVariant(key)};
 }
-
-} // namespace
 
 qint64 updateLoadedRow(Connection& conn, const LoadedRow& row, const QString& assignments, const QVariantList& values,
-                       const SaveCondition& condition) {
+                       const SaveCondition& condition, const QStringList& dayOnly) {
     const QString operation = QStringLiteral("save ") + row.table;
-    const QString key = keyCondition(row);
+    const QString key = row.keyCondition();
     const QString versionSql = QStringLiteral("SELECT RowVersion FROM %1 WHERE %2").arg(row.table, key);
     QString sql = QStringLiteral("UPDATE %1 SET %2 WHERE %3 AND RowVersion = ?").arg(row.table, assignments, key);
-    QVariantList params = values + keyValues(row);
+    Transaction tx(conn);
+    if (conn.isSqlite()) // the write lock before the stored values are read (as lockRow takes it)
+        conn.exec(QStringLiteral("UPDATE %1 SET %2 = %2 WHERE 1 = 0")
+                      .arg(row.table, row.keyColumn.section(QStringLiteral(", "), 0, 0)));
+    QVariantList params = keepUnchangedValues(conn, row, assignments, values, dayOnly) + row.keyValues();
     params << row.version;
     if (!condition.sql.isEmpty()) {
         sql += QStringLiteral(" AND (") + condition.sql + QLatin1Char(')');
         params += condition.params;
     }
-    Transaction tx(conn);
     const int changed = conn.exec(sql, params);
     if (changed == 1) {
-        const qint64 version = conn.scalar(versionSql, keyValues(row)).toLongLong();
+        const qint64 version = conn.scalar(versionSql, row.keyValues()).toLongLong();
         tx.commit();
         return version;
     }
@@ -122,7 +121,7 @@ qint64 updateLoadedRow(Connection& conn, const LoadedRow& row, const QString& as
     const QString met = condition.sql.isEmpty() ? QStringLiteral("1") : QStringLiteral("CASE WHEN ") + condition.sql
                                                                              + QStringLiteral(" THEN 1 ELSE 0 END");
     Query q(conn, QStringLiteral("SELECT %1 FROM %2 WHERE %3").arg(met, row.table, key));
-    q.bindAll(condition.params).bindAll(keyValues(row)).exec();
+    q.bindAll(condition.params).bindAll(row.keyValues()).exec();
     if (!q.next())
         throw RowGone(operation);
     if (q.integer(0) == 0 && !condition.refusal.isEmpty())

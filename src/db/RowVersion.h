@@ -48,6 +48,10 @@ struct LoadedRow {
     QString keyColumn;
     QVariant key;
     qint64 version = 0;
+
+    // "A = ? AND B = ?" of the key columns, and their values in that order.
+    QString keyCondition() const;
+    QVariantList keyValues() const;
 };
 
 // What else the stored row must still meet for a save (an edit only of a record not yet
@@ -63,10 +67,12 @@ struct SaveCondition {
 // `values`) into the row only while it still carries the version loaded (and meets `condition`),
 // and checks that the statement changed that one row. Otherwise nothing is written and the save is
 // refused: RowGone when the row was deleted meanwhile, the condition's refusal when it no longer
-// meets the condition, ChangedElsewhere when it was changed. Returns the version the row carries
-// after the write, for an editor that stays open and saves again.
+// meets the condition, ChangedElsewhere when it was changed. A value the editor gives back as it
+// showed the stored one (db/UnchangedValues.h) is written as stored; `dayOnly` names the date-time
+// columns the editor holds only the day of. Returns the version the row carries after the write,
+// for an editor that stays open and saves again.
 qint64 updateLoadedRow(Connection& conn, const LoadedRow& row, const QString& assignments, const QVariantList& values,
-                       const SaveCondition& condition = {});
+                       const SaveCondition& condition = {}, const QStringList& dayOnly = {});
 
 // A batch move of the rows whose `keyColumn` holds one of `keys` (the ticked rows of a list):
 // `assignments` with `values` written into every one of them, or into none. Refused with RowGone,

@@ -427,7 +427,7 @@ void DocumentForm::showStaffAndNotes(const server::DocumentRecord& r) {
 }
 
 void DocumentForm::collectShared(server::DocumentRecord& r) const {
-    r.CarDate = CarDate->hasValue() ? CarDate->dateTime() : core::GetServerDateTime();
+    r.CarDate = CarDate->hasValue() ? CarDate->valueToStore() : core::GetServerDateTime();
     const int depart = core::GetComboID(DepartID);
     r.DepartID = depart >= 0 && DepartID->currentIndex() >= 0 ? std::optional<int>(depart) : std::nullopt;
     r.UserType = comboText(UserType);
@@ -447,8 +447,8 @@ void DocumentForm::collectShared(server::DocumentRecord& r) const {
     r.CarYanse = CarYanse->text().trimmed();
     r.RanyouType = RanyouType->text().trimmed();
     r.QixianType = comboText(QixianType);
-    r.CarBeginDate = CarBeginDate->dateTime();
-    r.CarEndDate = CarEndDate->dateTime();
+    r.CarBeginDate = CarBeginDate->valueToStore();
+    r.CarEndDate = CarEndDate->valueToStore();
     r.YajinMoneys = YajinMoneys->money();
     r.YewuMan = staffCode(YewuMan);
     r.YewuMan2 = staffCode(YewuMan2);

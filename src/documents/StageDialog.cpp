@@ -513,10 +513,18 @@ bool CheckStaffChoice(QComboBox* combo, const QString& label, const QString& emp
 }
 
 QVariant DateFieldValue(const core::TDateEdit* edit) {
+    if (edit->kind() == core::TDateEdit::Date) {
+        // The day shown; a day loaded with its time of day, left alone, gives that time back.
+        const QDateTime value = edit->valueToStore();
+        if (!value.isValid())
+            return QVariant(QMetaType::fromType<QString>());
+        return value.time() == QTime(0, 0) ? value.toString(QStringLiteral("yyyy-MM-dd"))
+                                           : value.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
+    }
     const QDateTime value = edit->dateTime();
     if (!value.isValid())
         return QVariant(QMetaType::fromType<QString>());
-    return value.toString(edit->kind() == core::TDateEdit::Date ? QStringLiteral("yyyy-MM-dd") : kDateTimeText);
+    return value.toString(kDateTimeText);
 }
 
 // ---- StageProcedure ------------------------------------------------------------------------

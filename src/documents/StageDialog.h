@@ -298,7 +298,7 @@ private:
 };
 
 // The text a date or date-time field passes to a procedure: as shown when it holds a valid
-// value, else NULL.
+// value (a date field loaded with a time of day and left alone: that time too), else NULL.
 QVariant DateFieldValue(const core::TDateEdit* edit);
 
 } // namespace rental

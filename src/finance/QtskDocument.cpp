@@ -104,12 +104,28 @@ QtskSaved SaveQtsk(db::Connection& conn, const QtskDocument& doc) {
         conn.exec(QStringLiteral("UPDATE qtsk SET Skcode = ? WHERE SkRecnum = ?"), {saved.number, saved.id});
     } else {
         // Another workstation may have approved or edited the document since it was opened here.
+        // The columns its kind has no field for keep what they hold.
+        static const QStringList columns{
+            QStringLiteral("InOutType"), QStringLiteral("InOutDate"),   QStringLiteral("SKtite"),
+            QStringLiteral("SkNote"),    QStringLiteral("SKMoneys"),    QStringLiteral("DikouMoneys"),
+            QStringLiteral("SjbxMoneys"), QStringLiteral("Danjutype"),  QStringLiteral("SKtype"),
+            QStringLiteral("DepartID"),  QStringLiteral("ClientID"),    QStringLiteral("SellMan"),
+            QStringLiteral("ZDMan"),     QStringLiteral("Note")};
+        QStringList sets;
+        QVariantList written;
+        for (qsizetype i = 0; i < columns.size(); ++i) {
+            const QString& column = columns[i];
+            if (!info.hasDeduction && (column == u"DikouMoneys" || column == u"SjbxMoneys"))
+                continue;
+            if (!info.hasDocumentType && column == u"Danjutype")
+                continue;
+            sets << column + QStringLiteral(" = ?");
+            written << values[i];
+        }
         db::updateLoadedRow(conn, {QStringLiteral("qtsk"), QStringLiteral("SkRecnum"), doc.id, doc.rowVersion},
-                            QStringLiteral("InOutType = ?, InOutDate = ?, SKtite = ?, SkNote = ?, SKMoneys = ?, "
-                                           "DikouMoneys = ?, SjbxMoneys = ?, Danjutype = ?, SKtype = ?, DepartID = ?, "
-                                           "ClientID = ?, SellMan = ?, ZDMan = ?, Note = ?"),
-                            values, {QStringLiteral("CheckDate IS NULL AND (InOutFlags & 2) = 0"), {},
-                                     QStringLiteral("该单已审核，不能修改！")});
+                            sets.join(QStringLiteral(", ")), written,
+                            {QStringLiteral("CheckDate IS NULL AND (InOutFlags & 2) = 0"), {},
+                             QStringLiteral("该单已审核，不能修改！")});
         saved.id = doc.id;
         saved.number =
             conn.scalar(QStringLiteral("SELECT Skcode FROM qtsk WHERE SkRecnum = ?"), {doc.id}).toString().trimmed();

@@ -177,7 +177,7 @@ void TFrmCashCouponInfoEdit::loadCoupon() {
     rowVersion_ = r->RowVersion;
     EdtDjCode->setText(r->DjCode);
     if (r->FabuDate.isValid())
-        EdtFabuDate->setDate(r->FabuDate.date());
+        EdtFabuDate->setDateTime(r->FabuDate);
     else
         EdtFabuDate->clearValue();
     EdtMoneys->setMoney(r->Moneys);
@@ -185,11 +185,11 @@ void TFrmCashCouponInfoEdit::loadCoupon() {
     if (!r->JsrMan.isEmpty())
         core::SelectStoredCode(CBJsrMan, r->JsrMan);
     if (r->BeginDate.isValid())
-        EdtBeginDate->setDate(r->BeginDate.date());
+        EdtBeginDate->setDateTime(r->BeginDate);
     else
         EdtBeginDate->clearValue();
     if (r->EndDate.isValid())
-        EdtEndDate->setDate(r->EndDate.date());
+        EdtEndDate->setDateTime(r->EndDate);
     else
         EdtEndDate->clearValue();
     MemoNotes->setPlainText(r->Notes);
@@ -271,7 +271,7 @@ bool TFrmCashCouponInfoEdit::SaveCoupons() {
     if (handlerCode().isEmpty())
         return refuse(QStringLiteral("请选择经手人!"), CBJsrMan);
     const int store = core::GetComboID(CBDepart);
-    if (store <= 0)
+    if (store <= 0 && !core::ShowsStoredValue(CBDepart))
         return refuse(QStringLiteral("请选择部门!"), CBDepart);
 
     const std::optional<QStringList> list = numbers();
@@ -279,13 +279,13 @@ bool TFrmCashCouponInfoEdit::SaveCoupons() {
         return false;
     CouponRecord r;
     r.DjRecnum = id_;
-    r.FabuDate = EdtFabuDate->hasValue() ? QDateTime(EdtFabuDate->date(), QTime(0, 0)) : QDateTime();
+    r.FabuDate = EdtFabuDate->valueToStore();
     r.Moneys = EdtMoneys->money();
     r.DepartID = store;
     r.JsrMan = handlerCode();
     r.Notes = MemoNotes->toPlainText().trimmed();
-    r.BeginDate = EdtBeginDate->hasValue() ? QDateTime(EdtBeginDate->date(), QTime(0, 0)) : QDateTime();
-    r.EndDate = EdtEndDate->hasValue() ? QDateTime(EdtEndDate->date(), QTime(0, 0)) : QDateTime();
+    r.BeginDate = EdtBeginDate->valueToStore();
+    r.EndDate = EdtEndDate->valueToStore();
     r.InputMan = core::DM_data->LoginUserID;
     r.RowVersion = rowVersion_;
     try {

@@ -78,7 +78,8 @@ qint64 CarDisposalData::save(db::Connection& conn, qint64 recnum, qint64 loadedV
                                            "CarFlag = COALESCE(CarFlag, 0) | 1"),
                             {intOrNull(d.ChuliFlag), intOrNull(d.ChuliDepartID), textOrNull(d.ChuliMan),
                              textOrNull(d.ChuliName), carDateToDb(d.ChuliDate), moneyToDb(d.ChuliMoneys),
-                             textOrNull(d.ChuliNote), textOrNull(operatorId), db::dateTimeToDb(now)});
+                             textOrNull(d.ChuliNote), textOrNull(operatorId), db::dateTimeToDb(now)},
+                            {}, {QStringLiteral("ChuliDate")});
     } catch (const db::RowGone& gone) {
         throw db::RowGone(gone.operation(), CarGoneText());
     }

@@ -421,10 +421,10 @@ void TFrmCarRecordEdit::showValue(const RecordField& f, QWidget* control, const 
         const QDateTime dt = db::mapping::dateTimeFromDb(stored, db::OldDateAsNull);
         if (!dt.isValid())
             date->clearValue();
-        else if (f.type == T::MaskedDateTime)
-            date->setDateTime(dt);
-        else
+        else if (f.type == T::DatePicker)
             date->setDate(dt.date());
+        else
+            date->setDateTime(dt); // a date field shows the day and keeps the time for the save
         date->setProperty(kHeldTime, dt.isValid() ? dt.time() : QTime(0, 0));
         break;
     }
@@ -573,7 +573,7 @@ QVariant TFrmCarRecordEdit::valueOf(const RecordField& f, const QWidget* control
     }
     case T::MaskedDate:
     case T::MaskedDateTime:
-        return db::mapping::dateTimeToDb(static_cast<const core::TDateEdit*>(control)->dateTime(), 0);
+        return db::mapping::dateTimeToDb(static_cast<const core::TDateEdit*>(control)->valueToStore(), 0);
     }
     return nullValue();
 }

@@ -137,7 +137,7 @@ bool TFrmWorkKaoheEdit::checkFields() {
     };
     if (staffCodeOf(C_code).isEmpty())
         return refuse(C_code, QStringLiteral("请选择加班请假人!"));
-    if (core::GetComboID(DepartID) <= 0)
+    if (core::GetComboID(DepartID) <= 0 && !core::ShowsStoredValue(DepartID))
         return refuse(DepartID, QStringLiteral("请选择部门!"));
     if (!BeginDate->hasValue())
         return refuse(BeginDate, QStringLiteral("请输入开始时间!"));

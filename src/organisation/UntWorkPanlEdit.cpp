@@ -152,7 +152,7 @@ bool TFrmWorkPanlEdit::checkFields() {
             return refuse(MailTile, QStringLiteral("计划内容不能为空!"));
         if (ZherenMan->currentText().trimmed().isEmpty())
             return refuse(ZherenMan, QStringLiteral("请选择责任人!"));
-        if (core::GetComboID(DepartID) <= 0)
+        if (core::GetComboID(DepartID) <= 0 && !core::ShowsStoredValue(DepartID))
             return refuse(DepartID, QStringLiteral("请选择部门!"));
         return true;
     }

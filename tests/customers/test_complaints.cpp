@@ -323,6 +323,38 @@ TEST_F(ComplaintDbTest, HandlingKeepsLeaversAndTheRecorder) {
   EXPECT_TRUE(ui.allConsumed());
 }
 
+// An unhandled complaint saved without a change keeps what it holds of its
+// handling (a way, an amount, a note, a handler named without a date): the
+// save neither clears it nor dates a handling nobody made.
+TEST_F(ComplaintDbTest, AnUnchangedSaveKeepsWhatAnUnhandledComplaintHolds) {
+  for (const char *handler : {"", "M01"}) {
+    SCOPED_TRACE(handler);
+    const qint64 id =
+        scalar(u"INSERT INTO Tscl (Tscode, TsDate, TsMan, TsTel, TsNote, "
+               "BToushuMan, ZDMan, ChuliMan, ChuliFangan, ChuliMoney, "
+               "ChuliNote) VALUES ('TS1', '2026-11-30 10:00:00', '赵客户', "
+               "'139', '态度差', 'D01', 'ADMIN', ?, 1, 30, '待回访') "
+               "RETURNING TsRecnum"_s,
+               {*handler ? QVariant(QString::fromLatin1(handler))
+                         : QVariant(QMetaType(QMetaType::QString))})
+            .toLongLong();
+    ScriptedUi ui;
+    ui.expectDialog(u"TFrmKefuToushuEdit"_s, [](QDialog &d) {
+      edit(d).BtnSave->click();
+      return d.result();
+    });
+    ui.expectBox(u"提示"_s, u"保存成功!"_s);
+    customers::ShowKefuToushuEdit(id, 0);
+    const auto stored = customers::LoadComplaint(conn(), id);
+    EXPECT_EQ(stored->chuliMan, QString::fromLatin1(handler));
+    EXPECT_FALSE(stored->chuliDate.isValid());
+    EXPECT_EQ(stored->chuliFangan, std::optional<int>(1));
+    EXPECT_EQ(stored->chuliMoney, Money::fromUnits(30));
+    EXPECT_EQ(stored->chuliNote, u"待回访"_s);
+    EXPECT_TRUE(ui.allConsumed());
+  }
+}
+
 // The consumption detail: every movement in the dates, by kind; 特权打印 only
 // for recharges and exchanges.
 TEST_F(ComplaintDbTest, ConsumptionDetailListsMovements) {

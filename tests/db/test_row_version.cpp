@@ -5,6 +5,7 @@
 #include "support/TwoWorkstations.h"
 
 #include "app/ServerCatalog.h"
+#include "db/DateTimeText.h"
 #include "db/Error.h"
 #include "db/RowVersion.h"
 #include "db/Schema.h"
@@ -338,6 +339,59 @@ TEST_F(RowVersionDbTest, AnEditorsSaveWritesOnlyTheRowAsLoaded) {
     EXPECT_EQ(db::updateLoadedRow(conn(), {u"SBItemValue"_s, u"ItemID, ValueOrder"_s, QVariantList{0, 0}, 0},
                                   u"SBValues = SBValues"_s, {}),
               1);
+}
+
+// A value an editor gives back as it showed the stored one (the blanks around a text trimmed, the
+// seconds dropped, the day alone of a date-time, a none of its own kind) is written as stored; any
+// other value is written as given.
+TEST_F(RowVersionDbTest, AValueGivenBackAsShownIsWrittenAsStored) {
+    const QVariant none;
+    const QVariant noText{QMetaType(QMetaType::QString)};
+    const QVariant noNumber{QMetaType(QMetaType::Int)};
+    const auto at = [](int day, int h, int m, int sec) { return QDateTime(QDate(2026, 6, day), QTime(h, m, sec)); };
+    struct Case {
+        const char* column;
+        QVariant stored;
+        QVariant given;
+        bool dayOnly;
+        QVariant saved;
+    };
+    const Case cases[] = {
+        {"Danhao", u" RT-1 "_s, u"RT-1"_s, false, u" RT-1 "_s},
+        {"Danhao", u" RT-1 "_s, u"RT-2"_s, false, u"RT-2"_s},
+        {"Danhao", noText, u""_s, false, none},
+        {"Danhao", u"RT-1"_s, u""_s, false, u""_s},
+        {"DanDate", at(1, 10, 15, 37), at(1, 10, 15, 0), false, at(1, 10, 15, 37)},
+        {"DanDate", at(1, 10, 15, 37), at(1, 10, 16, 0), false, at(1, 10, 16, 0)},
+        {"DanDate", at(1, 23, 59, 59), at(1, 0, 0, 0), true, at(1, 23, 59, 59)},
+        {"DanDate", at(1, 23, 59, 59), at(1, 0, 0, 0), false, at(1, 0, 0, 0)},
+        {"DanDate", at(1, 23, 59, 59), at(2, 0, 0, 0), true, at(2, 0, 0, 0)},
+        {"DanDate", QDateTime(QDate(1900, 1, 1), QTime(0, 0)), noText, false, QDateTime(QDate(1900, 1, 1), QTime(0, 0))},
+        {"DepartID", 0, noNumber, false, 0},
+        {"DepartID", 5, noNumber, false, none},
+        {"DanMoney", u"12.5"_s, noNumber, false, none},
+    };
+    for (const Case& c : cases) {
+        const QString column = QString::fromLatin1(c.column);
+        const auto bound = [](const QVariant& v) {
+            return v.typeId() == QMetaType::QDateTime ? db::dateTimeToDb(v.toDateTime()) : v;
+        };
+        const QVariant key = testsupport::seedScalar(
+            conn(), u"INSERT INTO CarFuzhuInfo (DanjuType, CarCPH, %1) VALUES (1, '粤A00009', ?) RETURNING Recnum"_s.arg(column),
+            {bound(c.stored)});
+        const qint64 version = scalar(u"SELECT RowVersion FROM CarFuzhuInfo WHERE Recnum = ?"_s, {key}).toLongLong();
+        db::updateLoadedRow(conn(), {u"CarFuzhuInfo"_s, u"Recnum"_s, key, version}, column + u" = ?"_s,
+                            {bound(c.given)}, {}, c.dayOnly ? QStringList{column} : QStringList{});
+        const QVariant saved = scalar(u"SELECT %1 FROM CarFuzhuInfo WHERE Recnum = ?"_s.arg(column), {key});
+        const std::string what =
+            (column + u" "_s + c.stored.toString() + u" given "_s + c.given.toString()).toStdString();
+        if (c.saved.isNull())
+            EXPECT_TRUE(saved.isNull()) << what << " became " << saved.toString().toStdString();
+        else if (c.saved.typeId() == QMetaType::QDateTime)
+            EXPECT_EQ(db::dateTimeFromDb(saved), c.saved.toDateTime()) << what;
+        else
+            EXPECT_EQ(saved.toString(), c.saved.toString()) << what;
+    }
 }
 
 // A batch move writes every ticked row or none, and counts them.

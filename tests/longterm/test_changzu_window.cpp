@@ -2,8 +2,10 @@
 // to it, reload, and the states that decide what may be saved.
 
 #include "ChangzuTestSupport.h"
+#include "support/DbTest.h"
 
 #include "core/shell/FeatureRegistry.h"
+#include "db/DateTimeText.h"
 #include "core/lists/DataGrid.h"
 #include "core/lists/ListModel.h"
 #include "core/print/PrintBookkeeping.h"
@@ -206,6 +208,31 @@ TEST_F(ChangzuWindowDbTest, KeepsEveryStoredDecimal) {
     payInCash(ui, u"100"_s);
     w->btnShouyin->click();
     EXPECT_EQ(Money::fromDb(column(id, "SumShoukMoney")), m("100")) << "the rent shown is the rent stored";
+}
+
+// Saved again without a change, an order keeps what it holds that its window shows in part: the
+// time of day of its term (shown as days), the seconds of its date, the blanks around a number.
+TEST_F(ChangzuWindowDbTest, AnUnchangedSaveKeepsWhatTheWindowShowsInPart) {
+    ScriptedUi ui;
+    auto* w = longterm::OpenChangZu(-1);
+    fill(*w);
+    ui.expectBox(u"系统提示"_s, u"保存成功！单号为: "_s + nextNumber());
+    ASSERT_TRUE(w->Save());
+    const qint64 id = w->currentId();
+    const QDateTime begin(db::dateTimeFromDb(column(id, "CarBeginDate")).date(), QTime(8, 30, 15));
+    const QDateTime end(db::dateTimeFromDb(column(id, "CarEndDate")).date(), QTime(23, 59, 59));
+    const QDateTime date = db::dateTimeFromDb(column(id, "CarDate")).addSecs(37);
+    testsupport::seedExec(conn(), u"UPDATE CarRepInfo SET CarBeginDate = ?, CarEndDate = ?, CarDate = ?, "
+                                  "YdCarCode = ' HT-01 ' WHERE FixNum = ?"_s,
+                          {db::dateTimeToDb(begin), db::dateTimeToDb(end), db::dateTimeToDb(date), id});
+    auto* again = longterm::OpenChangZu(id);
+    ui.expectBox(u"系统提示"_s, u"保存成功！"_s);
+    ASSERT_TRUE(again->Save());
+    EXPECT_EQ(db::dateTimeFromDb(column(id, "CarBeginDate")), begin);
+    EXPECT_EQ(db::dateTimeFromDb(column(id, "CarEndDate")), end);
+    EXPECT_EQ(db::dateTimeFromDb(column(id, "CarDate")), date);
+    EXPECT_EQ(column(id, "YdCarCode").toString(), u" HT-01 "_s);
+    EXPECT_TRUE(ui.allConsumed());
 }
 
 // An owner without a mobile is told so after the save has committed: no box waits while the

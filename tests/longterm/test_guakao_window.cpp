@@ -4,12 +4,14 @@
 
 #include "finance/ReceiptTestData.h"
 #include "support/AppTest.h"
+#include "support/DbTest.h"
 #include "support/DocumentWindows.h"
 
 #include "core/print/PrintBookkeeping.h"
 #include "core/shell/FeatureRegistry.h"
 #include "core/widgets/DateEdit.h"
 #include "core/widgets/MoneyEdit.h"
+#include "db/DateTimeText.h"
 #include "longterm/Features.h"
 #include "longterm/GuakaoContract.h"
 #include "longterm/UntGuaKao.h"
@@ -138,6 +140,26 @@ TEST_F(GuakaoWindowDbTest, EntersSavesAndReopensAContract) {
     EXPECT_EQ(again->CarEndDate->text(), u"2027-11-30"_s);
     EXPECT_EQ(again->QixianType->currentText(), u"固定结算价"_s);
     EXPECT_EQ(again->UserTele->text(), u"020-1234"_s);
+}
+
+// Saved again without a change, a contract keeps what it holds that its window shows in part: the
+// last second of its term, a tick the dictionary no longer offers (renamed since), the blanks
+// around the owner's phone.
+TEST_F(GuakaoWindowDbTest, AnUnchangedSaveKeepsWhatTheWindowShowsInPart) {
+    ScriptedUi ui;
+    auto* w = longterm::OpenGuaKao(-1);
+    const qint64 id = saveContract(ui, *w);
+    const QDateTime end(QDate(2027, 11, 30), QTime(23, 59, 59));
+    testsupport::seedExec(conn(), u"UPDATE CarRepInfo SET CarEndDate = ?, SuicarFujian = '钥匙,备胎', "
+                                  "UserTele = ' 020-1234 ' WHERE FixNum = ?"_s,
+                          {db::dateTimeToDb(end), id});
+    auto* again = longterm::OpenGuaKao(id);
+    ui.expectBox(u"系统提示"_s, u"保存成功！"_s);
+    ASSERT_TRUE(again->Save());
+    EXPECT_EQ(db::dateTimeFromDb(column(id, "CarEndDate")), end);
+    EXPECT_EQ(column(id, "SuicarFujian").toString(), u"钥匙,备胎"_s);
+    EXPECT_EQ(column(id, "UserTele").toString(), u" 020-1234 "_s);
+    EXPECT_TRUE(ui.allConsumed());
 }
 
 // What the save refuses, first failure first, with nothing written; a second running contract of

@@ -254,7 +254,14 @@ TEST_F(StageDialogsDbTest, PickupOffersItsInspectionItemsAndAccessoriesToTick) {
         EXPECT_EQ(text(id, u"SuicarFujian"_s), w.SuicarFujian->item(0)->text() + u","_s + w.SuicarFujian->item(1)->text());
     });
     exec(u"DELETE FROM SBItemValue WHERE ItemID = 26"_s);
+    // The accessories ticked stay ticked when the dictionary no longer offers them; a list with
+    // nothing to offer says where its values are added.
     drive<rental::TFrmYanche>(ui, rental::ShowYanche, id, [&](rental::TFrmYanche& w) {
+        ASSERT_EQ(w.SuicarFujian->count(), 2);
+        EXPECT_EQ(w.SuicarFujian->item(0)->checkState(), Qt::Checked);
+        EXPECT_EQ(w.SuicarFujian->item(1)->checkState(), Qt::Checked);
+    });
+    drive<rental::TFrmYanche>(ui, rental::ShowYanche, addOrder(u"ZL-2"_s), [&](rental::TFrmYanche& w) {
         auto* list = qobject_cast<core::TCheckList*>(w.SuicarFujian);
         ASSERT_NE(list, nullptr);
         EXPECT_EQ(list->count(), 0);

@@ -1,5 +1,7 @@
 #include "core/base/Ucommon.h"
 
+#include <QSet>
+
 #include "core/base/OperationLog.h"
 #include "core/base/UntDM_data.h"
 #include "platform/ComputerName.h"
@@ -169,11 +171,27 @@ void SelectComboCode(QComboBox* combo, const QString& code) {
     combo->setCurrentIndex(found);
 }
 
+QStringList CheckListValues(const QString& text) {
+    QStringList values;
+    for (const QString& part : text.split(QLatin1Char(','), Qt::SkipEmptyParts))
+        if (!part.trimmed().isEmpty())
+            values << part.trimmed();
+    return values;
+}
+
 void GetCheckListText(const QListWidget* list, QString& out) {
     QStringList ticked;
     for (int i = 0; i < list->count(); ++i)
         if (list->item(i)->checkState() == Qt::Checked)
             ticked << list->item(i)->text();
+    // Ticks left as they were filled give back the text they were filled from, its order and
+    // spacing included.
+    const QString filled = list->property(kCheckListTickedText).toString();
+    const QStringList filledValues = CheckListValues(filled);
+    if (QSet<QString>(ticked.begin(), ticked.end()) == QSet<QString>(filledValues.begin(), filledValues.end())) {
+        out = filled;
+        return;
+    }
     out = ticked.join(QLatin1Char(','));
 }
 

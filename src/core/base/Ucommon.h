@@ -56,8 +56,14 @@ int ShownComboIndex(const QComboBox* combo);
 int GetComboID(const QComboBox* combo);
 int FindComboID(const QComboBox* combo, int id);
 void SelectComboCode(QComboBox* combo, const QString& code);
+// The ticked values of a check list joined by ","; while the ticks are those of the text the list
+// was filled with (FillSBCheckList), that text as it was given.
 void GetCheckListText(const QListWidget* list, QString& out);
 QString GetCheckListText(const QListWidget* list);
+// The property in which a filled check list keeps the text of its ticks.
+inline constexpr char kCheckListTickedText[] = "checkListTickedText";
+// The values of a check list's text: its parts between "," trimmed, empty ones left out.
+QStringList CheckListValues(const QString& text);
 QString GetPcName();
 
 } // namespace core

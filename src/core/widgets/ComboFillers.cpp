@@ -133,9 +133,9 @@ void SelectStoredCode(QComboBox* combo, const QString& code) {
 }
 
 void SelectStoredID(QComboBox* combo, std::optional<int> id) {
-    // No entry is issued under 0 or below: such an id names something only where the list offers it
-    // (a first item such as "全部").
-    if (!id || (*id <= 0 && FindComboID(combo, *id) < 0))
+    // No entry is issued below 0: such an id ("none") names something only where the list offers
+    // it. A stored 0 is the row's own value like any other, kept until the operator picks another.
+    if (!id || (*id < 0 && FindComboID(combo, *id) < 0))
         return selectNothing(combo);
     selectStored(combo, kComboIdRole, *id, [&] {
         const QString sql = combo->property(kNameOfIdProperty).toString();
@@ -144,6 +144,11 @@ void SelectStoredID(QComboBox* combo, std::optional<int> id) {
         const QString name = sql.isEmpty() ? QString() : lookUpName(sql, params);
         return name.isEmpty() ? QString::number(*id) : name;
     });
+}
+
+bool ShowsStoredValue(const QComboBox* combo) {
+    const int index = combo->currentIndex();
+    return index >= 0 && combo->itemData(index, kStoredOnlyRole).toBool();
 }
 
 void SelectStoredText(QComboBox* combo, const QString& text) {
@@ -210,17 +215,29 @@ QString RequiredStaffText(const QComboBox* combo, const QString& what, const QSt
 
 bool FillSBCheckList(QListWidget* list, const QString& ticked, int itemId) {
     list->clear();
-    QStringList tickedValues;
-    for (const QString& part : ticked.split(QLatin1Char(','), Qt::SkipEmptyParts))
-        tickedValues << part.trimmed();
-    return forEachRow(QStringLiteral("FillSBCheckList"),
-                      QStringLiteral("SELECT SBValues FROM SBItemValue WHERE ItemID = ? ORDER BY ValueOrder"), {itemId},
-                      [&](const db::Query& q) {
-                          const QString value = q.text(0).trimmed();
-                          auto* item = new QListWidgetItem(value, list);
-                          item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
-                          item->setCheckState(tickedValues.contains(value) ? Qt::Checked : Qt::Unchecked);
-                      });
+    list->setProperty(kCheckListTickedText, ticked);
+    QStringList notOffered = CheckListValues(ticked);
+    notOffered.removeDuplicates();
+    const auto add = [list](const QString& value, bool tick) {
+        auto* item = new QListWidgetItem(value, list);
+        item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+        item->setCheckState(tick ? Qt::Checked : Qt::Unchecked);
+        return item;
+    };
+    const bool ok = forEachRow(QStringLiteral("FillSBCheckList"),
+                               QStringLiteral("SELECT SBValues FROM SBItemValue WHERE ItemID = ? ORDER BY ValueOrder"),
+                               {itemId}, [&](const db::Query& q) {
+                                   const QString value = q.text(0).trimmed();
+                                   add(value, notOffered.removeAll(value) > 0);
+                               });
+    // A stored value the list no longer offers (renamed or removed) stays ticked until the
+    // operator unticks it.
+    for (const QString& value : notOffered) {
+        QListWidgetItem* item = add(value, true);
+        item->setToolTip(QStringLiteral("已不在列表中"));
+        item->setForeground(QColor(Qt::gray));
+    }
+    return ok;
 }
 
 bool FillClientDepartCombo(QComboBox* combo, int kind, const QString& extraCondition, const QVariantList& params,

@@ -46,7 +46,8 @@ QString RequiredStaffText(const QComboBox* combo, const QString& what, const QSt
 // the one store when the list offers just one; nothing chosen otherwise.
 void SelectOperatorStore(QComboBox* combo);
 
-// A check list of one dictionary list; the values named in `ticked` (a "," list) are ticked.
+// A check list of one dictionary list; the values named in `ticked` (a "," list) are ticked, and
+// those the list no longer offers are added after its values, ticked, marked as no longer offered.
 bool FillSBCheckList(QListWidget* list, const QString& ticked, int itemId);
 
 // kind 0: partners of the store kind (LeixingFlag 1); kind 1: partners under the extra
@@ -72,9 +73,12 @@ bool FillPensonCombo(QComboBox* combo, int staffClass, bool allStaff = false, bo
 // for an operator without a staff record), else the code.
 void SelectStoredCode(QComboBox* combo, const QString& code);
 // An attached id (kComboIdRole); one no longer offered shows its name when the filler of the list
-// can look it up (dictionary, partner, store, customer type), else the number. An id of 0 or
-// below that the list does not offer selects nothing.
+// can look it up (dictionary, partner, store, customer type), else the number (0 included). An id
+// below 0 that the list does not offer selects nothing.
 void SelectStoredID(QComboBox* combo, std::optional<int> id);
+// Whether the entry shown is a stored value the list does not offer, as the SelectStored routines
+// add it: a required choice it fills is the row's own value, kept as it was.
+bool ShowsStoredValue(const QComboBox* combo);
 // A value stored as the item's text (plain dictionary lists, gifts, fixed texts).
 void SelectStoredText(QComboBox* combo, const QString& text);
 

@@ -67,6 +67,8 @@ void TDateEdit::setDateTime(const QDateTime& dateTime) {
         clear();
     else
         setText(dateTime.toString(format()));
+    set_ = dateTime;
+    shownOfSet_ = this->dateTime();
 }
 
 void TDateEdit::clearValue() {
@@ -79,6 +81,11 @@ QDate TDateEdit::date() const {
 
 QDateTime TDateEdit::dateTime() const {
     return parseValue(currentText(), kind_);
+}
+
+QDateTime TDateEdit::valueToStore() const {
+    const QDateTime shown = dateTime();
+    return shown.isValid() && shown == shownOfSet_ ? set_ : shown;
 }
 
 void TDateEdit::focusInEvent(QFocusEvent* event) {

@@ -34,6 +34,9 @@ public:
     // Invalid when the field holds no valid value.
     QDate date() const;
     QDateTime dateTime() const;
+    // What a save writes back: the value last set, whole (the time of day of a date field, the
+    // seconds of a date-time field), while the field still shows it; else what it shows.
+    QDateTime valueToStore() const;
     bool hasValue() const { return dateTime().isValid(); }
 
     // The earliest date the system keeps; earlier ones show as empty.
@@ -62,6 +65,9 @@ private:
     bool freshTemplate_ = false;
     // The value held when the typing began: what leaving with an unfinished date gives back.
     QDateTime beforeTyping_;
+    // The value last set, whole, and what the field showed of it.
+    QDateTime set_;
+    QDateTime shownOfSet_;
     // The last digit typed completed a valid value at the end of the template.
     bool typedToTheEnd_ = false;
 };

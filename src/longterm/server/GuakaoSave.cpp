@@ -127,12 +127,12 @@ void mergeWithStored(db::Connection& conn, qint64 id, std::vector<rental::server
         const auto was = std::find_if(loaded.begin(), loaded.end(),
                                       [&](const rental::server::ColumnValue& v) { return v.column == mine.column; });
         const QVariant now = q.value(i);
+        if (was != loaded.end() && sameValue(kept, mine.value, was->value))
+            continue; // left as loaded: the stored value stays, as stored
         if (was == loaded.end() || sameValue(kept, now, was->value)) {
             merged.push_back(mine); // nobody else changed it: the edit stands
             continue;
         }
-        if (sameValue(kept, mine.value, was->value))
-            continue; // only the other writer changed it: the stored value stays
         if (!sameValue(kept, mine.value, now))
             throw db::ChangedElsewhere(kGuakaoSave);
         merged.push_back(mine);

@@ -11,6 +11,7 @@
 #include "support/ProjectSources.h"
 
 #include "core/base/UiHooks.h"
+#include "db/DateTimeText.h"
 #include "db/Query.h"
 
 #include <QCoreApplication>
@@ -29,6 +30,11 @@ using testsupport::RowEditorDriverNamed;
 namespace {
 
 const QDateTime kRowEditorsNow(QDate(2026, 6, 10), QTime(10, 0));
+
+// Columns a save works out from another one, never stored otherwise: left as seeded.
+const QStringList kDerivedColumns = {
+    u"custominfo_hmd.zhengjiankey"_s, // the blacklist's comparison key of the number (trimmed, upper case)
+};
 
 
 
@@ -191,6 +197,63 @@ protected:
         fillColumnsLeftAtTheirDefault(d, key);
         return key;
     }
+    // Rewrites the seeded row with the awkward values an editor must give back as stored: a blank
+    // before and after every text (in place of its first and last character where the column is
+    // full), the seconds 37 on every time of day and 23:59:59 on every midnight, the store 0; and a
+    // value in every empty text and number column, which a column the editor has no field for for
+    // the row's kind keeps.
+    void roughen(const RowEditorDriver& d, const QVariant& key) {
+        const QVariantHash stored = row(d, key);
+        const QString table = QString::fromLatin1(d.table).toLower();
+        const QStringList keys = QString::fromLatin1(d.key).toLower().split(u", "_s);
+        QStringList sets;
+        QVariantList values;
+        for (auto it = stored.cbegin(); it != stored.cend(); ++it) {
+            const QString& column = it.key();
+            if (keys.contains(column) || column == u"rowversion"
+                || kDerivedColumns.contains(table + u'.' + column))
+                continue;
+            const QVariant awkward =
+                it.value().isNull() ? valueOfAnEmpty(table, column) : awkwardValue(table, column, it.value());
+            if (!awkward.isValid())
+                continue;
+            sets << column + u" = ?"_s;
+            values << awkward;
+        }
+        ASSERT_FALSE(sets.isEmpty());
+        testsupport::seedExec(conn(), u"UPDATE %1 SET %2 WHERE %3"_s.arg(table, sets.join(u", "_s), where(d)),
+                              values + keyValues(key));
+    }
+    QVariant valueOfAnEmpty(const QString& table, const QString& column) {
+        const QString type = conn().columnTypes().value(column).value(table);
+        if (type.contains(u"char") || type.contains(u"text"))
+            return u"留"_s;
+        if (type.contains(u"int") || type.startsWith(u"numeric"))
+            return 2;
+        return {};
+    }
+    QVariant awkwardValue(const QString& table, const QString& column, const QVariant& value) {
+        const QString type = conn().columnTypes().value(column).value(table);
+        if (type.contains(u"char") || type.contains(u"text")) {
+            const QString text = value.toString();
+            if (text.trimmed().isEmpty())
+                return {};
+            const int width = conn().columnWidth(table, column).value_or(int(text.size()) + 2);
+            if (text.size() + 2 <= width)
+                return QString(u' ' + text + u' ');
+            return QString(u' ' + text.mid(1, text.size() - 2) + u' ');
+        }
+        if (type.startsWith(u"timestamp") || type == u"datetime") {
+            const QDateTime at = db::dateTimeFromDb(value);
+            if (!at.isValid() || at.time().second() != 0)
+                return {};
+            return db::dateTimeToDb(at.time() == QTime(0, 0) ? QDateTime(at.date(), QTime(23, 59, 59))
+                                                             : at.addSecs(37));
+        }
+        if (column == u"departid")
+            return 0;
+        return {};
+    }
 
     testsupport::RowEditorWorld world_;
 };
@@ -217,6 +280,30 @@ TEST_P(RowEditorsDbTest, ASaveWithoutAChangeStoresTheRowAsItWas) {
         EXPECT_TRUE(after.value(it.key()) == it.value())
             << it.key().toStdString() << ": " << it.value().toString().toStdString() << " became "
             << after.value(it.key()).toString().toStdString();
+    }
+}
+
+// Stored values an editor shows as it can, and written so by other programs and older versions:
+// blanks around texts and codes, seconds, the last second of a day, a store 0, values in columns
+// the editor has no field for. Opened and saved without a change, the row still holds them.
+TEST_P(RowEditorsDbTest, ASaveWithoutAChangeKeepsAwkwardStoredValues) {
+    const RowEditorDriver& d = driver();
+    const QVariant key = d.seed(conn(), world_);
+    roughen(d, key);
+    const QVariantHash before = row(d, key);
+    ASSERT_FALSE(before.isEmpty()) << "the seed wrote no row";
+    BoxRecorder boxes;
+    savedAsTheOperatorDoes(d.open(key, world_), QString());
+    const QVariantHash after = row(d, key);
+    if (d.untouchedSaveWrites)
+        EXPECT_GT(after.value(u"rowversion"_s).toLongLong(), before.value(u"rowversion"_s).toLongLong())
+            << "nothing was saved; boxes: " << boxes.shown.join(u" | "_s).toStdString();
+    for (auto it = before.cbegin(); it != before.cend(); ++it) {
+        if (it.key() == u"rowversion" || d.audit.contains(it.key(), Qt::CaseInsensitive))
+            continue;
+        EXPECT_TRUE(after.value(it.key()) == it.value())
+            << it.key().toStdString() << ": \"" << it.value().toString().toStdString() << "\" became \""
+            << after.value(it.key()).toString().toStdString() << "\"";
     }
 }
 

@@ -18,6 +18,7 @@
 #include <QTest>
 #include <QVBoxLayout>
 #include <functional>
+#include <vector>
 #include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
@@ -85,9 +86,42 @@ TEST_F(FillersDbTest, DictionaryListsCodedAndPlain) {
     EXPECT_EQ(GetCheckListText(&list), u"红,蓝"_s);
     // A ticked value is matched whole: "深红" does not tick "红".
     ASSERT_TRUE(FillSBCheckList(&list, u"深红,白"_s, 25));
-    EXPECT_EQ(GetCheckListText(&list), u"白"_s);
+    EXPECT_EQ(list.item(0)->checkState(), Qt::Unchecked);
     ASSERT_TRUE(FillSBCheckList(&list, QString(), 25));
     EXPECT_EQ(GetCheckListText(&list), QString());
+}
+
+// A stored tick the dictionary no longer offers (its entry renamed or removed) stays ticked after
+// the list's values, and ticks left alone give back the stored text as it was; the operator's
+// changes give the ticks joined in the list's order.
+TEST_F(FillersDbTest, ACheckListKeepsTheStoredTicks) {
+    exec(u"DELETE FROM SBItemValue WHERE ItemID = 25"_s);
+    addValue(25, 1, u"备胎"_s);
+    addValue(25, 2, u"千斤顶（新）"_s);
+    addValue(25, 3, u"灭火器"_s);
+    struct Case {
+        const char* stored;
+        std::vector<const char*> toggled; // the items the operator clicks, by their text
+        const char* saved;
+    };
+    const Case cases[] = {
+        {"备胎,千斤顶", {}, "备胎,千斤顶"},
+        {"千斤顶, 备胎 ", {}, "千斤顶, 备胎 "},
+        {"备胎,千斤顶", {"千斤顶"}, "备胎"},
+        {"备胎,千斤顶", {"灭火器"}, "备胎,灭火器,千斤顶"},
+        {"备胎,千斤顶", {"灭火器", "灭火器"}, "备胎,千斤顶"},
+        {"", {"备胎"}, "备胎"},
+    };
+    for (const Case& c : cases) {
+        QListWidget list;
+        ASSERT_TRUE(FillSBCheckList(&list, QString::fromUtf8(c.stored), 25));
+        for (const char* text : c.toggled) {
+            const auto found = list.findItems(QString::fromUtf8(text), Qt::MatchExactly);
+            ASSERT_EQ(found.size(), 1) << text;
+            found[0]->setCheckState(found[0]->checkState() == Qt::Checked ? Qt::Unchecked : Qt::Checked);
+        }
+        EXPECT_EQ(GetCheckListText(&list), QString::fromUtf8(c.saved)) << c.stored;
+    }
 }
 
 TEST_F(FillersDbTest, StaffByClassUnlessSwitch3) {
@@ -182,6 +216,8 @@ TEST_F(FillersDbTest, StoredPicksTheListNoLongerOffersAreKept) {
          [&](QComboBox& c) { SelectStoredID(&c, closed); }, u"甲店"_s, id, closed},
         {"a partner of another kind", [](QComboBox& c) { FillClientDepartCombo(&c, 1, u" AND LeixingFlag = ?"_s, {3}); },
          [&](QComboBox& c) { SelectStoredID(&c, insurer); }, u"保险公司"_s, id, insurer},
+        {"a store 0 an older program stored", [](QComboBox& c) { FillClientDepartCombo(&c, 2, u" AND DepartFlag = ?"_s, {0}); },
+         [](QComboBox& c) { SelectStoredID(&c, 0); }, u"0"_s, id, 0},
         {"a removed customer type", [](QComboBox& c) { FillCustomTypeCombo(&c); },
          [](QComboBox& c) { SelectStoredID(&c, 999); }, u"999"_s, id, 999},
         {"a text the list no longer has", [](QComboBox& c) { FillSBCombo(&c, 25, true); },
@@ -198,12 +234,14 @@ TEST_F(FillersDbTest, StoredPicksTheListNoLongerOffersAreKept) {
         EXPECT_EQ(c.read(combo), c.stored);
         EXPECT_EQ(combo.count(), offered + 1);
         EXPECT_FALSE(combo.itemData(combo.currentIndex(), Qt::ToolTipRole).toString().isEmpty()) << "marked";
+        EXPECT_TRUE(ShowsStoredValue(&combo));
         c.showStored(combo); // shown again: still one item for it
         EXPECT_EQ(combo.count(), offered + 1);
 
         const int other = combo.itemText(0).isEmpty() ? 1 : 0; // the operator picks another
         combo.setCurrentIndex(other);
         EXPECT_NE(c.read(combo), c.stored);
+        EXPECT_FALSE(ShowsStoredValue(&combo));
         c.showStored(combo);
         combo.setCurrentIndex(-1); // the next record, a new one
         EXPECT_EQ(combo.count(), offered);
@@ -218,7 +256,7 @@ TEST_F(FillersDbTest, StoredPicksTheListNoLongerOffersAreKept) {
     EXPECT_EQ(combo.currentText(), u"王五"_s);
     SelectStoredCode(&combo, QString());
     EXPECT_EQ(combo.currentIndex(), -1);
-    SelectStoredID(&combo, 0);
+    SelectStoredID(&combo, -1);
     EXPECT_EQ(combo.currentIndex(), -1);
 }
 

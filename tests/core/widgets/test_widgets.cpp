@@ -72,6 +72,38 @@ TEST(DateEdit, TemplateWhileEnteringEmptiedWhenLeftInvalid) {
     EXPECT_EQ(stamp.dateTime(), QDateTime(QDate(2024, 5, 10), QTime(14, 30)));
 }
 
+// A save writes back the value set, whole, while the field shows it; what the operator types
+// instead is what the field shows.
+TEST(DateEdit, TheValueSetIsStoredWholeUntilChanged) {
+    const QDateTime lastSecond(QDate(2027, 4, 30), QTime(23, 59, 59));
+    const QDateTime withSeconds(QDate(2027, 4, 30), QTime(10, 15, 37));
+    struct Case {
+        TDateEdit::Kind kind;
+        QDateTime set;
+        QString typed; // empty: left alone
+        QDateTime stored;
+    };
+    const Case cases[] = {
+        {TDateEdit::Date, lastSecond, {}, lastSecond},
+        {TDateEdit::Date, lastSecond, u"2027-05-01"_s, QDateTime(QDate(2027, 5, 1), QTime(0, 0))},
+        {TDateEdit::Date, lastSecond, u"2027-04-30"_s, lastSecond}, // typed as it was
+        {TDateEdit::DateTime, withSeconds, {}, withSeconds},
+        {TDateEdit::DateTime, withSeconds, u"2027-04-30 10:16"_s, QDateTime(QDate(2027, 4, 30), QTime(10, 16))},
+        {TDateEdit::DateTime, {}, u"2027-04-30 10:16"_s, QDateTime(QDate(2027, 4, 30), QTime(10, 16))},
+    };
+    for (const Case& c : cases) {
+        TDateEdit edit(c.kind);
+        edit.setDateTime(c.set);
+        if (!c.typed.isEmpty())
+            edit.setText(c.typed);
+        EXPECT_EQ(edit.valueToStore(), c.stored) << c.set.toString().toStdString() << " " << c.typed.toStdString();
+    }
+    TDateEdit emptied(TDateEdit::Date);
+    emptied.setDateTime(lastSecond);
+    emptied.clearValue();
+    EXPECT_FALSE(emptied.valueToStore().isValid());
+}
+
 TEST(DateEdit, EarlyDatesAreEmptyAndDoubleClickFillsToday) {
     TDateEdit edit;
     edit.setDate(QDate(1900, 1, 1));
