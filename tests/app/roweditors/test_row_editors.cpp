@@ -181,7 +181,7 @@ protected:
                 continue;
             testsupport::seedExec(conn(),
                                   u"UPDATE %1 SET %2 = ? WHERE %3"_s.arg(QLatin1String(d.table), column, where(d)),
-                                  QVariantList{value} + keyValues(key));
+                                  QVariantList{QVariant(value)} + keyValues(key));
         }
     }
     // Runs the driver's save, which must act as the operator does (press the form's button, commit
