@@ -1,5 +1,6 @@
 #include "finance/UntCashCouponInfoEdit.h"
 
+#include "core/base/ActionRight.h"
 #include "core/base/OperationLog.h"
 #include "core/base/Ucommon.h"
 #include "core/base/UiHooks.h"
@@ -12,6 +13,7 @@
 #include "core/widgets/FormStyle.h"
 #include "core/widgets/MoneyEdit.h"
 #include "db/Error.h"
+#include "finance/CouponRights.h"
 #include "organisation/StaffData.h"
 #include "core/widgets/FieldCaption.h"
 
@@ -288,6 +290,8 @@ bool TFrmCashCouponInfoEdit::SaveCoupons() {
     r.EndDate = EdtEndDate->hasValue() ? QDateTime(EdtEndDate->date(), QTime(0, 0)) : QDateTime();
     r.InputMan = core::DM_data->LoginUserID;
     r.RowVersion = rowVersion_;
+    if (!core::MayWrite(id_ == 0 ? kCouponAdd : kCouponEdit))
+        return false;
     try {
         if (id_ == 0) {
             CouponData::issue(conn, *list, r, tickedStores());
