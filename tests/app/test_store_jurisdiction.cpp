@@ -6,6 +6,7 @@
 #include "support/DocumentWindows.h"
 
 #include "core/admin/UntExcelInsertList.h"
+#include "core/base/Ucommon.h"
 #include "core/base/UiHooks.h"
 #include "customers/CustomerImport.h"
 #include "customers/CustomerRecord.h"
@@ -18,6 +19,7 @@
 #include "fleet/CarImport.h"
 #include "fleet/CarRecord.h"
 #include "fleet/UntCarListEdit.h"
+#include "longterm/UntGuaKao.h"
 #include "rental/UntFixMain.h"
 
 #include <QComboBox>
@@ -66,6 +68,7 @@ protected:
     }
     void TearDown() override {
         testsupport::deleteWindows<rental::TFrmFixInfo>();
+        testsupport::deleteWindows<longterm::TFrmGuaKao>();
         ui::setMessageHook({});
         ui::setDialogHook({});
         db::Connection::setFixedClock(std::nullopt);
@@ -285,6 +288,38 @@ TEST_F(StoreJurisdictionDbTest, SavesRefuseAStoreOutsideTheOperatorsStores) {
             return false;
         }
     };
+    // The affiliation contract through its window, its store list given the store whether it offers
+    // it or not (a list filled before the operator's stores changed).
+    exec(u"INSERT INTO UserPower (UserID, PowerID) VALUES (?, 800400)"_s, {kClerk});
+    qint64 contractId = 0;
+    const auto saveContract = [&](bool isNew, int store) {
+        longterm::TFrmGuaKao* w = longterm::OpenGuaKao(isNew ? -1 : contractId);
+        if (isNew) {
+            w->UserName->setText(u"王车主"_s);
+            w->MobilePhone->setText(u"13900000000"_s);
+            w->UserTele->setText(u"020-1234"_s);
+            w->CarCPH->setText(u"粤A00001"_s);
+            w->FillGuakaoCar(u"粤A00001"_s);
+            w->CarBeginDate->setText(u"2026-12-01"_s);
+            w->CarEndDate->setText(u"2027-11-30"_s);
+            w->GuakaoBl->setText(u"30"_s);
+            w->GuakaoCxPrice->setText(u"1.5"_s);
+            w->FacheLichen->setText(u"12000"_s);
+        }
+        if (core::FindComboID(w->DepartID, store) < 0)
+            w->DepartID->addItem(u"西城店"_s, store);
+        w->DepartID->setCurrentIndex(core::FindComboID(w->DepartID, store));
+        const qsizetype told = shown_.size();
+        w->Save();
+        const QStringList boxes = shown_.mid(told);
+        testsupport::deleteWindows<longterm::TFrmGuaKao>();
+        if (!boxes.filter(refusal).isEmpty())
+            return false;
+        EXPECT_FALSE(boxes.filter(u"成功"_s).isEmpty()) << boxes.join(u" | "_s).toStdString();
+        if (isNew)
+            contractId = scalar(u"SELECT MAX(FixNum) FROM CarRepInfo WHERE FixType = 3"_s).toLongLong();
+        return true;
+    };
     const std::vector<Case> cases{
         {"new customer", [&](int store) { return saveCustomer(0, store); }},
         {"customer changed", [&](int store) { return saveCustomer(customerId, store); }},
@@ -292,6 +327,8 @@ TEST_F(StoreJurisdictionDbTest, SavesRefuseAStoreOutsideTheOperatorsStores) {
         {"car changed", [&](int store) { return saveCar(carId, store); }},
         {"new rental order", [&](int store) { return saveOrder(true, store); }},
         {"rental order changed", [&](int store) { return saveOrder(false, store); }},
+        {"new affiliation contract", [&](int store) { return saveContract(true, store); }},
+        {"affiliation contract changed", [&](int store) { return saveContract(false, store); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
