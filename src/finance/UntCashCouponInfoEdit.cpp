@@ -12,9 +12,9 @@
 #include "core/widgets/FormControls.h"
 #include "core/widgets/FormStyle.h"
 #include "core/widgets/MoneyEdit.h"
+#include "core/widgets/StoreCheckList.h"
 #include "db/Error.h"
 #include "finance/CouponRights.h"
-#include "organisation/StaffData.h"
 #include "core/widgets/FieldCaption.h"
 
 #include <QComboBox>
@@ -127,18 +127,15 @@ void TFrmCashCouponInfoEdit::fillLists() {
     core::FillClientDepartCombo(CBDepart, 2, QStringLiteral(" and DepartFlag = 0"));
     core::FillPensonCombo(CBJsrMan, -1);
     core::SelectComboCode(CBJsrMan, core::DM_data->LoginUserID);
-    ListDepart->clear();
-    QVector<QPair<QString, int>> stores;
+    tickScope({});
+}
+
+// The stores of use: the operator's stores, and those the coupon holds already, ticked.
+void TFrmCashCouponInfoEdit::tickScope(const QVector<int>& stores) {
     try {
-        stores = organisation::StaffData::jurisdictionChoices(core::DM_data->conn());
+        core::FillStoreCheckList(ListDepart, stores);
     } catch (const db::Error& e) {
         core::WriteErrorLog(e, kCashCouponInfoEditUnit, QStringLiteral("fillLists"), kCaption);
-    }
-    for (const auto& [name, storeId] : stores) {
-        auto* item = new QListWidgetItem(name, ListDepart);
-        item->setData(Qt::UserRole, storeId);
-        item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
-        item->setCheckState(Qt::Unchecked);
     }
 }
 
@@ -195,10 +192,7 @@ void TFrmCashCouponInfoEdit::loadCoupon() {
     else
         EdtEndDate->clearValue();
     MemoNotes->setPlainText(r->Notes);
-    for (int i = 0; i < ListDepart->count(); ++i) {
-        QListWidgetItem* item = ListDepart->item(i);
-        item->setCheckState(scope.contains(item->data(Qt::UserRole).toInt()) ? Qt::Checked : Qt::Unchecked);
-    }
+    tickScope(scope);
 }
 
 std::optional<QStringList> TFrmCashCouponInfoEdit::numbers() const {
@@ -218,11 +212,7 @@ std::optional<QStringList> TFrmCashCouponInfoEdit::numbers() const {
 }
 
 QVector<int> TFrmCashCouponInfoEdit::tickedStores() const {
-    QVector<int> out;
-    for (int i = 0; i < ListDepart->count(); ++i)
-        if (ListDepart->item(i)->checkState() == Qt::Checked)
-            out << ListDepart->item(i)->data(Qt::UserRole).toInt();
-    return out;
+    return core::TickedStores(ListDepart);
 }
 
 QString TFrmCashCouponInfoEdit::handlerCode() const {

@@ -15,14 +15,18 @@
 #include "db/RecordMap.h"
 #include "documents/server/DocumentRecordMap.h"
 #include "documents/server/DocumentSave.h"
+#include "finance/CouponData.h"
 #include "finance/CouponImport.h"
+#include "finance/UntCashCouponInfoEdit.h"
 #include "fleet/CarImport.h"
 #include "fleet/CarRecord.h"
 #include "fleet/UntCarListEdit.h"
 #include "longterm/UntGuaKao.h"
+#include "organisation/UntPensonInfo.h"
 #include "rental/UntFixMain.h"
 
 #include <QComboBox>
+#include <QListWidget>
 #include <functional>
 #include <memory>
 
@@ -40,6 +44,15 @@ QStringList offered(const QComboBox* combo) {
     for (int i = 0; i < combo->count(); ++i)
         if (!combo->itemText(i).trimmed().isEmpty())
             names << combo->itemText(i).trimmed();
+    return names;
+}
+
+// The names a list of stores to tick offers, and those ticked.
+QStringList offered(const QListWidget* list, bool tickedOnly = false) {
+    QStringList names;
+    for (int i = 0; i < list->count(); ++i)
+        if (!tickedOnly || list->item(i)->checkState() == Qt::Checked)
+            names << list->item(i)->text();
     return names;
 }
 
@@ -188,8 +201,9 @@ TEST_F(StoreJurisdictionDbTest, ImportsKeepToTheOperatorsStores) {
     }
 }
 
-// The store lists of the rental window and the customer and car editors offer a clerk of 东城店 only
-// 东城店; an operator without store jurisdiction is offered every store.
+// The store lists of the rental window, the customer and car editors, the staff editor's store
+// jurisdiction and a coupon's stores of use offer a clerk of 东城店 only 东城店; an operator
+// without store jurisdiction is offered every store.
 TEST_F(StoreJurisdictionDbTest, StoreListsOfferTheOperatorsStores) {
     for (const bool limited : {true, false}) {
         SCOPED_TRACE(limited ? "limited to 东城店" : "no jurisdiction");
@@ -207,6 +221,12 @@ TEST_F(StoreJurisdictionDbTest, StoreListsOfferTheOperatorsStores) {
         fleet::TFrmCarListEdit car(east_, 0, nullptr, false);
         car.FormShow();
         EXPECT_EQ(offered(car.cbDepartID), expected);
+        organisation::TFrmPensonInfo staff(0, east_, QString());
+        staff.FormShow();
+        EXPECT_EQ(offered(staff.ListDepart), expected);
+        finance::TFrmCashCouponInfoEdit coupon(0);
+        coupon.FormShow();
+        EXPECT_EQ(offered(coupon.ListDepart), expected);
     }
 }
 
@@ -229,6 +249,23 @@ TEST_F(StoreJurisdictionDbTest, EditorsKeepAStoredStoreTheyNoLongerOffer) {
     EXPECT_TRUE(shown_.filter(u"不在操作员的门店权限内"_s).isEmpty()) << shown_.join(u" | "_s).toStdString();
     EXPECT_EQ(storeOf(u"CustomInfo"_s, u"CustomID"_s, customerId), west_);
     EXPECT_EQ(storeOf(u"CarListInfo"_s, u"Recnum"_s, carId), west_);
+
+    // A person's jurisdiction over 西城店 and a coupon of use there are shown ticked, and taken
+    // as ticked by the save.
+    exec(u"INSERT INTO DepartPeson (C_code, C_name, DepartID, I_signed, UserClass) VALUES ('S9', '钱七', ?, 1, 0)"_s,
+         {east_});
+    exec(u"INSERT INTO DataGuanxia (C_code, DepartID, Typeflag) VALUES ('S9', ?, 0), ('S9', ?, 0)"_s, {east_, west_});
+    exec(u"INSERT INTO CashCouponInfo (DjCode, Moneys, DjFlag, DepartID) VALUES ('Q9', 10, 0, ?)"_s, {east_});
+    exec(u"INSERT INTO DataGuanxia (C_code, DepartID, Typeflag) VALUES ('Q9', ?, ?)"_s, {west_, finance::kCouponScopeKind});
+    organisation::TFrmPensonInfo staff(1, east_, u"S9"_s);
+    staff.FormShow();
+    EXPECT_EQ(offered(staff.ListDepart, true), (QStringList{u"东城店"_s, u"西城店"_s}));
+    EXPECT_EQ(staff.tickedDepartments().size(), 2);
+    const int coupon = scalar(u"SELECT DjRecnum FROM CashCouponInfo WHERE DjCode = 'Q9'"_s).toInt();
+    finance::TFrmCashCouponInfoEdit couponEditor(coupon);
+    couponEditor.FormShow();
+    EXPECT_EQ(offered(couponEditor.ListDepart), (QStringList{u"东城店"_s, u"西城店"_s}));
+    EXPECT_EQ(couponEditor.tickedStores(), QVector<int>{west_});
 }
 
 // The saves refuse a clerk of 东城店 a record or document given 西城店, new or changed, and write
