@@ -23,9 +23,15 @@
 #include "fleet/UntCarListEdit.h"
 #include "longterm/UntGuaKao.h"
 #include "organisation/UntPensonInfo.h"
+#include "platform/ProgramLauncher.h"
+#include "platform/XlsxReader.h"
 #include "rental/UntFixMain.h"
+#include "rental/lists/UntZulinChaXun.h"
+#include "support/ListChecks.h"
 
 #include <QComboBox>
+#include <QFileDialog>
+#include <QTemporaryDir>
 #include <QListWidget>
 #include <functional>
 #include <memory>
@@ -378,4 +384,45 @@ TEST_F(StoreJurisdictionDbTest, SavesRefuseAStoreOutsideTheOperatorsStores) {
         EXPECT_EQ(scalar(u"SELECT COUNT(*) FROM CarListInfo WHERE DepartID = ?"_s, {west_}).toInt(), cars);
         EXPECT_TRUE(c.save(east_));
     }
+}
+
+// An export writes the rows its list shows, and a clerk's lists show his stores' records only: the
+// workbook of a clerk of 东城店 holds 东城店's order and none of 西城店.
+TEST_F(StoreJurisdictionDbTest, AnExportHoldsTheOperatorsStoresOnly) {
+    exec(u"INSERT INTO UserPower (UserID, PowerID) VALUES (?, 104020)"_s, {kClerk});
+    loginAs(kClerk, u"店员"_s);
+    for (const auto& [number, store] : {std::pair{u"ZL-E1"_s, east_}, std::pair{u"ZL-W1"_s, west_}})
+        exec(u"INSERT INTO CarRepInfo (FixType, CarCode, CarDate, DepartID, CarCPH, UserName) "
+             "VALUES (0, ?, '2026-11-30 10:00:00', ?, '粤A00001', '李四')"_s,
+             {number, store});
+    platform::setStarterForTests([](const QString&, const QStringList&) { return true; });
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"orders.xlsx"_s);
+    ui::setDialogHook([&path](QDialog& d) {
+        auto* files = qobject_cast<QFileDialog*>(&d);
+        if (!files)
+            return int(QDialog::Rejected);
+        files->selectFile(path);
+        return int(QDialog::Accepted);
+    });
+    {
+        rental::TFrmZulinChaXun list;
+        list.FormShow();
+        list.CBZhidan->setChecked(false);
+        list.BtnQueryClick();
+        testsupport::SettleList(list);
+        EXPECT_EQ(testsupport::ListCodes(list), QStringList{u"ZL-E1"_s});
+        list.TbExportClick();
+    }
+    platform::setStarterForTests(nullptr);
+    platform::XlsxReader reader;
+    ASSERT_TRUE(reader.open(path)) << reader.errorText().toStdString() << shown_.join(u" | "_s).toStdString();
+    const auto sheet = reader.readSheet(0);
+    QStringList cells;
+    for (int r = 0; r < sheet.rowCount(); ++r)
+        for (int c = 0; c < 60; ++c)
+            if (sheet.cell(r, c).isValid())
+                cells << sheet.cell(r, c).toString();
+    EXPECT_TRUE(cells.contains(u"ZL-E1"_s)) << cells.join(u" | "_s).toStdString();
+    EXPECT_FALSE(cells.contains(u"ZL-W1"_s)) << cells.join(u" | "_s).toStdString();
 }
