@@ -66,7 +66,8 @@ struct GuardedAction {
 
 // Saving a change to an existing base record needs 104040 (the account, partner, vehicle and
 // staff editors, the store and region trees' edit items, the permitted-computers list); the
-// customer editor's save needs 300102, a coupon's change 500802, a queued message's 201702.
+// customer editor's save needs 300102, a coupon's change 500802, a queued message's 201702, a work
+// plan's 103072 and an overtime or leave record's 103082.
 const GuardedAction kEditors[] = {
     {"TFrmCanshuInitEdit", u"基础设置", u"现金银行", 102080, 104040, kNoBaseEdit},
     {"TFrmBaseEditClient", u"企业管理", u"往来单位", 103060, 104040, kNoBaseEdit},
@@ -78,6 +79,8 @@ const GuardedAction kEditors[] = {
     {"TFrmCustomListEdit", u"客户管理", u"客户档案", 300100, 300102, kNoAction},
     {"TFrmCashCouponInfoEdit", u"账务管理", u"代金券", 500800, 500802, u"你没有权限修改！"_s},
     {"TDuanXinEdit", u"客户管理", u"短信记录", 201700, 201702, u"没有修改权限,不能操作！"_s},
+    {"TFrmWorkPanlEdit", u"企业管理", u"工作计划", 103070, 103072, kNoAction},
+    {"TFrmWorkKaoheEdit", u"企业管理", u"加班请假", 103080, 103082, kNoAction},
 };
 
 // Saving a new document needs the right of the entry that opens one.
