@@ -8,6 +8,7 @@
 #include "core/widgets/FormControls.h"
 #include "core/widgets/FormStyle.h"
 #include "customers/SmsQueue.h"
+#include "customers/SmsRights.h"
 #include "db/Error.h"
 #include "db/Query.h"
 
@@ -151,6 +152,8 @@ bool TDuanXinEdit::btnSaveClick() {
         memNr->setFocus();
         return false;
     }
+    if (!core::MayWrite(mode_ == QStringLiteral("N") ? kSmsAdd : kSmsEdit))
+        return false;
     db::Connection& conn = core::DM_data->conn();
     try {
         if (mode_ == QStringLiteral("N")) {

@@ -12,6 +12,7 @@
 #include "core/widgets/FormControls.h"
 #include "customers/SmsImport.h"
 #include "customers/SmsQueue.h"
+#include "customers/SmsRights.h"
 #include "customers/UntDuanXinEdit.h"
 #include "db/Clock.h"
 #include "db/DateTimeText.h"
@@ -33,8 +34,6 @@ namespace customers {
 
 namespace {
 
-constexpr int kRightEdit = 201702;
-constexpr int kRightBatch = 201706;
 
 core::ListDefinition queueDefinition() {
     core::ListDefinition d;
@@ -198,14 +197,14 @@ void TDuanxin::requery() {
 }
 
 void TDuanxin::TbAddClick() {
-    if (!core::MayRun({kRightEdit, u"没有新增权限,不能操作！"}))
+    if (!core::MayRun(kSmsAdd))
         return;
     ShowDuanXinEdit(u"N"_s, 0);
     requery();
 }
 
 void TDuanxin::TbEditClick() {
-    if (!core::MayRun({kRightEdit, u"没有修改权限,不能操作！"}))
+    if (!core::MayRun(kSmsEdit))
         return;
     const int row = currentRow();
     const auto shown = core::CurrentListRow(*GoodsInfo, row);
@@ -222,7 +221,7 @@ void TDuanxin::TbEditClick() {
 // The marks and the batch delete act on the messages the list shows, each as it was shown: a
 // message queued since the query is left alone, one changed or deleted meanwhile is named.
 void TDuanxin::mark(bool sent) {
-    if (!core::MayRun({kRightBatch, u"没有短信批处理权限！"}))
+    if (!core::MayWrite(kSmsBatch))
         return;
     if (!GoodsInfo->isOpen())
         return;
@@ -260,7 +259,7 @@ void TDuanxin::TbMarkUnsentClick() {
 
 // Sent or not, the message is removed.
 void TDuanxin::TbDeleteClick() {
-    if (!core::MayRun({kRightEdit, u"没有删除权限,不能操作！"}))
+    if (!core::MayRun(kSmsDelete))
         return;
     const int row = currentRow();
     const auto shown = core::CurrentListRow(*GoodsInfo, row);
@@ -268,7 +267,7 @@ void TDuanxin::TbDeleteClick() {
         return;
     const qint64 recnum = shown->key.toLongLong();
     const QString phone = GoodsInfo->value(row, u"haoma"_s).toString().trimmed();
-    if (!core::AskYes(u"确定删除接收号码为%1的这1条短信吗？"_s.arg(phone)))
+    if (!core::AskYes(u"确定删除接收号码为%1的这1条短信吗？"_s.arg(phone)) || !core::MayWrite(kSmsDelete))
         return;
     // The message as the list showed it: one changed since is named, one deleted said so; neither
     // is deleted.
@@ -295,7 +294,7 @@ void TDuanxin::TbDeleteClick() {
 }
 
 void TDuanxin::TbBatchDeleteClick() {
-    if (!core::MayRun({kRightBatch, u"没有短信批处理权限！"}))
+    if (!core::MayRun(kSmsBatch))
         return;
     if (!GoodsInfo->isOpen())
         return;
@@ -304,7 +303,7 @@ void TDuanxin::TbBatchDeleteClick() {
         core::ShowInfo(u"列表中没有短信！"_s);
         return;
     }
-    if (!core::AskYes(u"确定删除列表中的%1条短信吗？删除后不能恢复。"_s.arg(rows.size())))
+    if (!core::AskYes(u"确定删除列表中的%1条短信吗？删除后不能恢复。"_s.arg(rows.size())) || !core::MayWrite(kSmsBatch))
         return;
     db::Connection& conn = core::DM_data->conn();
     core::ListActionSpec spec;
@@ -326,8 +325,7 @@ void TDuanxin::TbBatchDeleteClick() {
 // Delivery sends every unsent message of the queue by itself: 发送 writes nothing, it tells the
 // operator what delivery will send and whether sending is switched on.
 void TDuanxin::send(bool single) {
-    if (single ? !core::MayRun({kRightEdit, u"没有发送权限,不能操作！"})
-               : !core::MayRun({kRightBatch, u"没有短信批处理权限！"}))
+    if (single ? !core::MayRun(kSmsSend) : !core::MayRun(kSmsBatch))
         return;
     if (!GoodsInfo->isOpen())
         return;
@@ -367,7 +365,7 @@ void TDuanxin::TbBatchSendClick() {
 }
 
 void TDuanxin::TbImportClick() {
-    if (!core::MayRun({kRightEdit, u"没有新增权限,不能操作！"}))
+    if (!core::MayRun(kSmsAdd))
         return;
     ImportSms();
     requery();

@@ -182,8 +182,10 @@ bool TFrmMsgSet::btnOKClick() {
     SmsSettings s;
     s.code = edtDxCode->text().trimmed();
     s.password = edtDxPwr->text().trimmed();
-    s.prefix = edtDxQianzui->text().trimmed();
-    s.suffix = edtDxHouzui->text().trimmed();
+    // The signature as it reads and as delivery adds it, spaces and all: a save that changed
+    // nothing keeps it as stored.
+    s.prefix = edtDxQianzui->text();
+    s.suffix = edtDxHouzui->text();
     s.enabled = chkDxqiyong->isChecked();
     s.lowBalance = edtDxshengyu->text().trimmed();
     for (size_t i = 0; i < templates.size(); ++i)

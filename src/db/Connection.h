@@ -123,6 +123,16 @@ public:
     // PreparedStatements::mayChangeTables judges a statement's text.
     quint64 keptStatementsGeneration() const { return prepared_.generation(); }
 
+    // The operator logged in over this connection and the password hash of his account at login
+    // (both empty: nobody). The server's right checks hold that operator to the hash, so a password
+    // changed at another desk, or the account removed, ends what this session may do.
+    struct Login {
+        QString operatorId;
+        QString pwdHash;
+    };
+    void setLogin(Login login) { login_ = std::move(login); }
+    const Login& login() const { return login_; }
+
     // Marks the whole open transaction as a seeding writer of the guarded tables (db/WriteGuard.h)
     // until it ends; a savepoint rolled back takes the mark it set with it. Only for what fills
     // tables in the program's stead: the schema runner's creation and upgrades, the tests' and the
@@ -187,6 +197,7 @@ private:
     // inside the lost transaction).
     bool keptStatementsStale_ = false;
     void dropStaleStatements();
+    Login login_;
 };
 
 // Rolls back unless committed. Nested use becomes a savepoint of the outer transaction.

@@ -11,6 +11,7 @@
 #include "core/widgets/FormControls.h"
 #include "db/Error.h"
 #include "finance/CouponData.h"
+#include "finance/CouponRights.h"
 #include "finance/UntCashCouponInfoEdit.h"
 
 #include <QAbstractItemView>
@@ -29,12 +30,6 @@ namespace {
 const QString kTitle = QStringLiteral("代金券");
 const QString kUnit = QStringLiteral("UntCashCouponInfo");
 const QString kTable = QStringLiteral("CashCouponInfo");
-constexpr core::ActionRight kAdd{500801, u"你没有权限添加！"};
-constexpr core::ActionRight kImport{500801, u"你没有权限导入！"};
-constexpr core::ActionRight kEdit{500802, u"你没有权限修改！"};
-constexpr core::ActionRight kDelete{500803, u"你没有权限删除！"};
-constexpr core::ActionRight kVoid{500804, u"你没有权限作废！"};
-constexpr core::ActionRight kDeleteAll{500805, u"你没有权限删除！"};
 
 const QColor kUsedColor(Qt::blue);
 const QColor kVoidedColor(128, 0, 128);
@@ -198,7 +193,7 @@ void TFrmCashCouponInfo::showEvent(QShowEvent* event) {
         combo->addItems(names);
         combo->setCurrentIndex(-1);
     }
-    TbImport->setEnabled(core::HasRight(kImport.right) && core::excelimport::importOffered(kTable));
+    TbImport->setEnabled(core::HasRight(kCouponImport.right) && core::excelimport::importOffered(kTable));
     updateButtons();
 }
 
@@ -229,14 +224,14 @@ void TFrmCashCouponInfo::updateButtons() {
     const bool rows = GoodsInfo->isOpen() && GoodsInfo->rowCount() > 0;
     const int flags = row >= 0 && rows ? GoodsInfo->value(row, QStringLiteral("DjFlag")).toInt() : 0;
     const bool current = row >= 0 && rows;
-    TbAdd->setEnabled(core::HasRight(kAdd.right));
-    TbEdit->setEnabled(current && !(flags & kCouponUsed) && core::HasRight(kEdit.right));
-    TbDelete->setEnabled(current && !(flags & kCouponUsed) && core::HasRight(kDelete.right));
-    TbVoid->setEnabled(current && !(flags & (kCouponUsed | kCouponVoided)) && core::HasRight(kVoid.right));
-    TbUnvoid->setEnabled(current && (flags & kCouponVoided) && core::HasRight(kVoid.right));
-    TbVoidAll->setEnabled(rows && core::HasRight(kVoid.right));
-    TbUnvoidAll->setEnabled(rows && core::HasRight(kVoid.right));
-    TbDeleteAll->setEnabled(rows && core::HasRight(kDeleteAll.right));
+    TbAdd->setEnabled(core::HasRight(kCouponAdd.right));
+    TbEdit->setEnabled(current && !(flags & kCouponUsed) && core::HasRight(kCouponEdit.right));
+    TbDelete->setEnabled(current && !(flags & kCouponUsed) && core::HasRight(kCouponDelete.right));
+    TbVoid->setEnabled(current && !(flags & (kCouponUsed | kCouponVoided)) && core::HasRight(kCouponVoid.right));
+    TbUnvoid->setEnabled(current && (flags & kCouponVoided) && core::HasRight(kCouponVoid.right));
+    TbVoidAll->setEnabled(rows && core::HasRight(kCouponVoid.right));
+    TbUnvoidAll->setEnabled(rows && core::HasRight(kCouponVoid.right));
+    TbDeleteAll->setEnabled(rows && core::HasRight(kCouponDeleteAll.right));
 }
 
 bool TFrmCashCouponInfo::currentUnusedAndValid(int id) {
@@ -261,14 +256,14 @@ bool TFrmCashCouponInfo::currentUnusedAndValid(int id) {
 }
 
 void TFrmCashCouponInfo::TbAddClick() {
-    if (!core::MayRun(kAdd))
+    if (!core::MayRun(kCouponAdd))
         return;
     ShowCashCouponEdit(0);
     BtnQueryClick();
 }
 
 void TFrmCashCouponInfo::TbImportClick() {
-    if (!core::MayRun(kImport) || !core::excelimport::importOffered(kTable))
+    if (!core::MayRun(kCouponImport) || !core::excelimport::importOffered(kTable))
         return;
     try {
         core::ShowExcelInsertList(kTable, QStringLiteral("代金券导入"), 0);
@@ -281,7 +276,7 @@ void TFrmCashCouponInfo::TbImportClick() {
 
 void TFrmCashCouponInfo::TbEditClick() {
     const QVariant key = currentKey();
-    if (!key.isValid() || !core::MayRun(kEdit))
+    if (!key.isValid() || !core::MayRun(kCouponEdit))
         return;
     if (!currentUnusedAndValid(key.toInt()))
         return;
@@ -290,9 +285,9 @@ void TFrmCashCouponInfo::TbEditClick() {
 }
 
 void TFrmCashCouponInfo::TbDeleteClick() {
-    if (!core::CurrentListRow(*GoodsInfo, currentRow()) || !core::MayRun(kDelete))
+    if (!core::CurrentListRow(*GoodsInfo, currentRow()) || !core::MayRun(kCouponDelete))
         return;
-    if (!core::AskYes(QStringLiteral("您是否确定要删除代金券信息？")))
+    if (!core::AskYes(QStringLiteral("您是否确定要删除代金券信息？")) || !core::MayWrite(kCouponDelete))
         return;
     bool used = false;
     QString code;
@@ -317,9 +312,9 @@ void TFrmCashCouponInfo::TbDeleteClick() {
 
 void TFrmCashCouponInfo::TbVoidClick() {
     const auto row = core::CurrentListRow(*GoodsInfo, currentRow());
-    if (!row || !core::MayRun(kVoid))
+    if (!row || !core::MayRun(kCouponVoid))
         return;
-    if (!core::AskYes(QStringLiteral("您是否确定要作废代金券信息？")))
+    if (!core::AskYes(QStringLiteral("您是否确定要作废代金券信息？")) || !core::MayWrite(kCouponVoid))
         return;
     if (!currentUnusedAndValid(row->key.toInt()))
         return;
@@ -327,9 +322,9 @@ void TFrmCashCouponInfo::TbVoidClick() {
 }
 
 void TFrmCashCouponInfo::TbUnvoidClick() {
-    if (!core::CurrentListRow(*GoodsInfo, currentRow()) || !core::MayRun(kVoid))
+    if (!core::CurrentListRow(*GoodsInfo, currentRow()) || !core::MayRun(kCouponVoid))
         return;
-    if (!core::AskYes(QStringLiteral("您是否确定要反作废代金券信息？")))
+    if (!core::AskYes(QStringLiteral("您是否确定要反作废代金券信息？")) || !core::MayWrite(kCouponVoid))
         return;
     setVoidedOfCurrent(false);
 }
@@ -352,19 +347,19 @@ void TFrmCashCouponInfo::setVoidedOfCurrent(bool voiding) {
 }
 
 void TFrmCashCouponInfo::VoidAllClick() {
-    if (!GoodsInfo->isOpen() || GoodsInfo->rowCount() == 0 || !core::MayRun(kVoid))
+    if (!GoodsInfo->isOpen() || GoodsInfo->rowCount() == 0 || !core::MayRun(kCouponVoid))
         return;
     runBatch(Batch::Void);
 }
 
 void TFrmCashCouponInfo::UnvoidAllClick() {
-    if (!GoodsInfo->isOpen() || GoodsInfo->rowCount() == 0 || !core::MayRun(kVoid))
+    if (!GoodsInfo->isOpen() || GoodsInfo->rowCount() == 0 || !core::MayRun(kCouponVoid))
         return;
     runBatch(Batch::Unvoid);
 }
 
 void TFrmCashCouponInfo::DeleteAllClick() {
-    if (!GoodsInfo->isOpen() || GoodsInfo->rowCount() == 0 || !core::MayRun(kDeleteAll))
+    if (!GoodsInfo->isOpen() || GoodsInfo->rowCount() == 0 || !core::MayRun(kCouponDeleteAll))
         return;
     runBatch(Batch::Delete);
 }
@@ -381,6 +376,8 @@ void TFrmCashCouponInfo::runBatch(Batch batch) {
         return;
     if (batch == Batch::Delete
         && !core::AskYes(QStringLiteral("您是否确定要删除列表中的全部 %1 张代金券信息？").arg(rows.size())))
+        return;
+    if (!core::MayWrite(batch == Batch::Delete ? kCouponDeleteAll : kCouponVoid))
         return;
     const QString used = QStringLiteral("已经使用，不能删除!");
     db::Connection& conn = core::DM_data->conn();

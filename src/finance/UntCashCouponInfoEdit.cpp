@@ -1,5 +1,6 @@
 #include "finance/UntCashCouponInfoEdit.h"
 
+#include "core/base/ActionRight.h"
 #include "core/base/OperationLog.h"
 #include "core/base/Ucommon.h"
 #include "core/base/UiHooks.h"
@@ -11,8 +12,9 @@
 #include "core/widgets/FormControls.h"
 #include "core/widgets/FormStyle.h"
 #include "core/widgets/MoneyEdit.h"
+#include "core/widgets/StoreCheckList.h"
 #include "db/Error.h"
-#include "organisation/StaffData.h"
+#include "finance/CouponRights.h"
 #include "core/widgets/FieldCaption.h"
 
 #include <QComboBox>
@@ -125,18 +127,15 @@ void TFrmCashCouponInfoEdit::fillLists() {
     core::FillClientDepartCombo(CBDepart, 2, QStringLiteral(" and DepartFlag = 0"));
     core::FillPensonCombo(CBJsrMan, -1);
     core::SelectComboCode(CBJsrMan, core::DM_data->LoginUserID);
-    ListDepart->clear();
-    QVector<QPair<QString, int>> stores;
+    tickScope({});
+}
+
+// The stores of use: the operator's stores, and those the coupon holds already, ticked.
+void TFrmCashCouponInfoEdit::tickScope(const QVector<int>& stores) {
     try {
-        stores = organisation::StaffData::jurisdictionChoices(core::DM_data->conn());
+        core::FillStoreCheckList(ListDepart, stores);
     } catch (const db::Error& e) {
         core::WriteErrorLog(e, kCashCouponInfoEditUnit, QStringLiteral("fillLists"), kCaption);
-    }
-    for (const auto& [name, storeId] : stores) {
-        auto* item = new QListWidgetItem(name, ListDepart);
-        item->setData(Qt::UserRole, storeId);
-        item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
-        item->setCheckState(Qt::Unchecked);
     }
 }
 
@@ -193,10 +192,7 @@ void TFrmCashCouponInfoEdit::loadCoupon() {
     else
         EdtEndDate->clearValue();
     MemoNotes->setPlainText(r->Notes);
-    for (int i = 0; i < ListDepart->count(); ++i) {
-        QListWidgetItem* item = ListDepart->item(i);
-        item->setCheckState(scope.contains(item->data(Qt::UserRole).toInt()) ? Qt::Checked : Qt::Unchecked);
-    }
+    tickScope(scope);
 }
 
 std::optional<QStringList> TFrmCashCouponInfoEdit::numbers() const {
@@ -216,11 +212,7 @@ std::optional<QStringList> TFrmCashCouponInfoEdit::numbers() const {
 }
 
 QVector<int> TFrmCashCouponInfoEdit::tickedStores() const {
-    QVector<int> out;
-    for (int i = 0; i < ListDepart->count(); ++i)
-        if (ListDepart->item(i)->checkState() == Qt::Checked)
-            out << ListDepart->item(i)->data(Qt::UserRole).toInt();
-    return out;
+    return core::TickedStores(ListDepart);
 }
 
 QString TFrmCashCouponInfoEdit::handlerCode() const {
@@ -288,6 +280,8 @@ bool TFrmCashCouponInfoEdit::SaveCoupons() {
     r.EndDate = EdtEndDate->valueToStore();
     r.InputMan = core::DM_data->LoginUserID;
     r.RowVersion = rowVersion_;
+    if (!core::MayWrite(id_ == 0 ? kCouponAdd : kCouponEdit))
+        return false;
     try {
         if (id_ == 0) {
             CouponData::issue(conn, *list, r, tickedStores());

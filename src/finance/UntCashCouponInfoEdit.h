@@ -56,6 +56,7 @@ public:
 private:
     void fillLists();
     void loadCoupon();
+    void tickScope(const QVector<int>& stores);
     QString handlerCode() const;
 
     int id_;

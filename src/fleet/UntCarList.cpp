@@ -434,7 +434,8 @@ void TFrmCarList::DepartChangeClick() {
                       QStringLiteral("您确认将: ") + movePicked_.text() + QStringLiteral(" 等车辆移到") + node->text(0)
                           + QStringLiteral("吗?"),
                       ui::Icon::Question, QMessageBox::Yes | QMessageBox::No)
-        != QMessageBox::Yes)
+            != QMessageBox::Yes
+        || !core::MayWrite(core::kEditBaseData))
         return;
     const int departId = core::TreeItemId(node);
     if (!CarData::moveToDepartment(core::DM_data->conn(), movePicked_.codes, departId)) {

@@ -141,18 +141,6 @@ QVector<int> StaffData::loadJurisdiction(db::Connection& conn, const QString& co
     return out;
 }
 
-QVector<QPair<QString, int>> StaffData::jurisdictionChoices(db::Connection& conn) {
-    db::Query q(conn, QStringLiteral("SELECT DepartName, DepartID FROM Department ORDER BY DepartID"));
-    q.exec();
-    QVector<QPair<QString, int>> out;
-    while (q.next())
-        out.append({q.text(0).trimmed(), static_cast<int>(q.integer(1))});
-    std::stable_sort(out.begin(), out.end(), [](const auto& a, const auto& b) {
-        return QString::localeAwareCompare(a.first, b.first) < 0;
-    });
-    return out;
-}
-
 bool StaffData::codeExists(db::Connection& conn, const QString& code) {
     return conn.scalar(QStringLiteral("SELECT C_code FROM DepartPeson WHERE UPPER(C_code) = UPPER(?) LIMIT 1"),
                        {code.trimmed()})

@@ -78,8 +78,6 @@ public:
     static std::optional<StaffRecord> load(db::Connection& conn, const QString& code);
     // The departments the operator may see (DataGuanxia, Typeflag 0).
     static QVector<int> loadJurisdiction(db::Connection& conn, const QString& code);
-    // Every department as the jurisdiction list offers it: name and id, sorted by name.
-    static QVector<QPair<QString, int>> jurisdictionChoices(db::Connection& conn);
     // Whether a staff record has this code (letter case ignored, as operator ids are).
     static bool codeExists(db::Connection& conn, const QString& code);
     static bool isAdminCode(const QString& code);

@@ -1,4 +1,5 @@
 #include "organisation/UntPensonInfo.h"
+#include "core/widgets/StoreCheckList.h"
 
 #include "core/base/ActionRight.h"
 #include "core/widgets/FormControls.h"
@@ -283,35 +284,17 @@ void TFrmPensonInfo::FormShow() {
     }
 }
 
-void TFrmPensonInfo::fillJurisdiction() {
-    ListDepart->clear();
-    QVector<QPair<QString, int>> choices;
-    try {
-        choices = StaffData::jurisdictionChoices(core::DM_data->conn());
-    } catch (const db::Error& e) {
-        core::WriteErrorLog(e, QStringLiteral("UntPensonInfo"), QStringLiteral("fillJurisdiction"), QStringLiteral("读取部门"));
-    }
-    for (const auto& [name, id] : choices) {
-        auto* item = new QListWidgetItem(name, ListDepart);
-        item->setData(Qt::UserRole, id);
-        item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
-        item->setCheckState(Qt::Unchecked);
-    }
-}
-
+// The store jurisdiction list: the operator's stores, and those the person holds already, ticked.
 void TFrmPensonInfo::tickJurisdiction(const QVector<int>& departIds) {
-    for (int i = 0; i < ListDepart->count(); ++i) {
-        QListWidgetItem* item = ListDepart->item(i);
-        item->setCheckState(departIds.contains(item->data(Qt::UserRole).toInt()) ? Qt::Checked : Qt::Unchecked);
+    try {
+        core::FillStoreCheckList(ListDepart, departIds);
+    } catch (const db::Error& e) {
+        core::WriteErrorLog(e, QStringLiteral("UntPensonInfo"), QStringLiteral("tickJurisdiction"), QStringLiteral("读取部门"));
     }
 }
 
 QVector<int> TFrmPensonInfo::tickedDepartments() const {
-    QVector<int> out;
-    for (int i = 0; i < ListDepart->count(); ++i)
-        if (ListDepart->item(i)->checkState() == Qt::Checked)
-            out << ListDepart->item(i)->data(Qt::UserRole).toInt();
-    return out;
+    return core::TickedStores(ListDepart);
 }
 
 void TFrmPensonInfo::ResetForNew() {
@@ -328,7 +311,7 @@ void TFrmPensonInfo::ResetForNew() {
     ChkSigned->setChecked(true);
     driverToggled(false);
     DTOnWork->setDate(db::localToday());
-    fillJurisdiction();
+    tickJurisdiction({});
     mode_ = 0;
     EdtCode->setReadOnly(false);
 }
@@ -396,8 +379,6 @@ bool TFrmPensonInfo::LoadRecord(const QString& code) {
             e->clear();
         CBTicheng->setCurrentIndex(0);
     }
-    if (ListDepart->count() == 0)
-        fillJurisdiction();
     tickJurisdiction(jurisdiction);
     return true;
 }

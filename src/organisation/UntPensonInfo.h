@@ -105,7 +105,6 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void fillJurisdiction();
     void tickJurisdiction(const QVector<int>& departIds);
     void driverToggled(bool on);
     void followList();

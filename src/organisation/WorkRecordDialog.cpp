@@ -72,6 +72,10 @@ std::optional<QVariantHash> WorkRecordDialog::loadStored() {
 }
 
 bool WorkRecordDialog::store(const WorkValues& values, WorkSaveStep step, const QString& procedure) {
+    const WorkRights& rights = workKind(kind_).rights;
+    const int right = step == WorkSaveStep::Completion ? rights.finish : recnum_ > 0 ? rights.edit : rights.add;
+    if (!core::MayWrite({right, core::kNoActionRight}))
+        return false;
     WorkSaveResult saved;
     try {
         saved = SaveWorkRecord(core::DM_data->conn(), kind_, recnum_, rowVersion_, values, step,

@@ -15,6 +15,16 @@
 #include "core/widgets/DateEdit.h"
 #include "core/widgets/MoneyEdit.h"
 #include "customers/UntCustomListEdit.h"
+#include "customers/UntDuanxin.h"
+#include "finance/UntCashCouponInfo.h"
+#include "fleet/UntCarList.h"
+#include "fleetrecords/CarRecords.h"
+#include "fleetrecords/RecordList.h"
+#include "organisation/PartnerData.h"
+#include "organisation/UntBaseClient.h"
+#include "organisation/UntPerson.h"
+#include "organisation/UntWorkPanl.h"
+#include "support/ListChecks.h"
 #include "db/Query.h"
 #include "longterm/UntChangZu.h"
 #include "longterm/UntGuaKao.h"
@@ -22,7 +32,9 @@
 #include "reservations/UntYuyueDan.h"
 
 #include <QComboBox>
+#include <QCheckBox>
 #include <QLineEdit>
+#include <QTreeWidget>
 #include <QSqlRecord>
 #include <algorithm>
 #include <memory>
@@ -54,7 +66,8 @@ struct GuardedAction {
 
 // Saving a change to an existing base record needs 104040 (the account, partner, vehicle and
 // staff editors, the store and region trees' edit items, the permitted-computers list); the
-// customer editor's save needs 300102.
+// customer editor's save needs 300102, a coupon's change 500802, a queued message's 201702, a work
+// plan's 103072 and an overtime or leave record's 103082.
 const GuardedAction kEditors[] = {
     {"TFrmCanshuInitEdit", u"基础设置", u"现金银行", 102080, 104040, kNoBaseEdit},
     {"TFrmBaseEditClient", u"企业管理", u"往来单位", 103060, 104040, kNoBaseEdit},
@@ -64,6 +77,10 @@ const GuardedAction kEditors[] = {
     {"TFrmDiquSX", u"基础设置", u"地区设置", 102050, 104040, kNoBaseEdit},
     {"TFrmZhongduanQx", u"系统管理", u"可用终端", 101060, 104040, kNoBaseEdit},
     {"TFrmCustomListEdit", u"客户管理", u"客户档案", 300100, 300102, kNoAction},
+    {"TFrmCashCouponInfoEdit", u"账务管理", u"代金券", 500800, 500802, u"你没有权限修改！"_s},
+    {"TDuanXinEdit", u"客户管理", u"短信记录", 201700, 201702, u"没有修改权限,不能操作！"_s},
+    {"TFrmWorkPanlEdit", u"企业管理", u"工作计划", 103070, 103072, kNoAction},
+    {"TFrmWorkKaoheEdit", u"企业管理", u"加班请假", 103080, 103082, kNoAction},
 };
 
 // Saving a new document needs the right of the entry that opens one.
@@ -90,6 +107,77 @@ const char* nameOf(Meanwhile m) {
 }
 
 constexpr Meanwhile kMeanwhile[] = {Meanwhile::Nothing, Meanwhile::RightRevoked, Meanwhile::AccountDeleted};
+
+// A list's action that writes the rows it shows (moves, deletes, voids, marks, approvals), with the
+// right the documents give it. `asks`: it asks before it writes, and what happens at the other
+// workstation happens while that question is open; otherwise between the window's opening and the
+// action. `state` reads what the action writes.
+struct ListAction {
+    const char* name;
+    const char16_t* menuTop;
+    const char16_t* menuEntry;
+    int menuRight;
+    int right;
+    QString refusal;
+    bool asks;
+    const char16_t* state;
+};
+
+const QString kNoDocumentDelete = u"你没有权限删除此单据！"_s;
+const QString kNoSmsBatch = u"没有短信批处理权限！"_s;
+
+// Moving staff, partners and cars changes base records (104040); the coupons' 删除 needs 500803,
+// 作废 and 全部作废 500804, 全部删除 500805; the SMS queue's 删除 201702, its marks and 批量删除
+// 201706; a vehicle record's 删除 and 审核 the kind's rights ending in 03 and 05 (车辆年检:
+// 400303, 400305), a work plan's 103073 and 103075.
+const ListAction kListActions[] = {
+    {"MoveStaff", u"企业管理", u"人员信息", 103030, 104040, kNoBaseEdit, true,
+     u"SELECT COUNT(*) FROM DepartPeson WHERE DepartID = (SELECT DepartID FROM Department WHERE DepartName = '二号店')"},
+    {"MovePartners", u"企业管理", u"往来单位", 103060, 104040, kNoBaseEdit, true,
+     u"SELECT TypeID FROM ClientInfo WHERE ClientCode = 'C1'"},
+    {"MoveCars", u"车辆管理", u"车辆档案", 400100, 104040, kNoBaseEdit, true,
+     u"SELECT COUNT(*) FROM CarListInfo WHERE DepartID = (SELECT DepartID FROM Department WHERE DepartName = '二号店')"},
+    {"DeleteCoupon", u"账务管理", u"代金券", 500800, 500803, u"你没有权限删除！"_s, true,
+     u"SELECT COUNT(*) FROM CashCouponInfo"},
+    {"VoidCoupon", u"账务管理", u"代金券", 500800, 500804, u"你没有权限作废！"_s, true,
+     u"SELECT SUM(COALESCE(DjFlag, 0)) FROM CashCouponInfo"},
+    {"VoidAllCoupons", u"账务管理", u"代金券", 500800, 500804, u"你没有权限作废！"_s, true,
+     u"SELECT SUM(COALESCE(DjFlag, 0)) FROM CashCouponInfo"},
+    {"DeleteAllCoupons", u"账务管理", u"代金券", 500800, 500805, u"你没有权限删除！"_s, true,
+     u"SELECT COUNT(*) FROM CashCouponInfo"},
+    {"DeleteSms", u"客户管理", u"短信记录", 201700, 201702, u"没有删除权限,不能操作！"_s, true, u"SELECT COUNT(*) FROM dx"},
+    {"DeleteAllSms", u"客户管理", u"短信记录", 201700, 201706, kNoSmsBatch, true, u"SELECT COUNT(*) FROM dx"},
+    {"MarkSmsSent", u"客户管理", u"短信记录", 201700, 201706, kNoSmsBatch, false,
+     u"SELECT COUNT(*) FROM dx WHERE fsrq IS NOT NULL"},
+    {"DeleteInspection", u"车辆管理", u"车辆年检", 400300, 400303, kNoDocumentDelete, true,
+     u"SELECT COUNT(*) FROM CarFuzhuInfo"},
+    {"ApproveInspection", u"车辆管理", u"车辆年检", 400300, 400305, kNoAction, false,
+     u"SELECT COUNT(*) FROM CarFuzhuInfo WHERE CheckDate IS NOT NULL"},
+    {"DeleteWorkPlan", u"企业管理", u"工作计划", 103070, 103073, kNoDocumentDelete, true, u"SELECT COUNT(*) FROM Workplan"},
+    {"ApproveWorkPlan", u"企业管理", u"工作计划", 103070, 103075, kNoAction, false,
+     u"SELECT COUNT(*) FROM Workplan WHERE CheckDate IS NOT NULL"},
+};
+
+// Records the boxes shown, answers every question Yes, and runs `whileAsked` while the first
+// question is open (the operator hesitating at it while the other workstation acts).
+class QuestionRecorder {
+public:
+    explicit QuestionRecorder(std::function<void()> whileAsked) : whileAsked_(std::move(whileAsked)) {
+        ui::setMessageHook([this](const ui::MessageRequest& r) {
+            shown.push_back(r.text);
+            if (!r.buttons.testFlag(QMessageBox::Yes))
+                return QMessageBox::Ok;
+            if (whileAsked_)
+                std::exchange(whileAsked_, {})();
+            return QMessageBox::Yes;
+        });
+    }
+    ~QuestionRecorder() { ui::setMessageHook({}); }
+    QStringList shown;
+
+private:
+    std::function<void()> whileAsked_;
+};
 
 
 
@@ -228,6 +316,109 @@ protected:
             w->Save();
     }
 
+    // Seeds the rows of the list action `name`, opens its list on them and returns the action as
+    // the operator runs it (its picks, then the button); null for an unknown name.
+    std::function<void()> openListAction(const QString& name) {
+        const QString made = u"2026-12-01 09:00:00"_s;
+        if (name == u"MoveStaff"_s) {
+            auto list = std::make_shared<organisation::TFrmperson>();
+            list->FormShow();
+            EXPECT_TRUE(list->selectDepartment(world_.store));
+            list->TreeView1Click();
+            list->DBGrid1->setCurrentCell(0, 0);
+            return [list, to = world_.otherStore] {
+                list->N_ChangeDepartClick();
+                EXPECT_TRUE(list->selectDepartment(to));
+                list->N_MoveClick();
+            };
+        }
+        if (name == u"MovePartners"_s) {
+            const int from = organisation::PartnerData::addCategory(conn(), u"保险公司"_s, 0);
+            const int to = organisation::PartnerData::addCategory(conn(), u"车管所"_s, 0);
+            exec(u"UPDATE ClientInfo SET TypeID = ? WHERE ClientID = ?"_s, {from, world_.partner});
+            auto list = std::make_shared<organisation::TFrmBaseClient>();
+            list->FormShow();
+            EXPECT_TRUE(list->selectCategory(from));
+            list->OpenCategory();
+            list->DBGrid1->setCurrentCell(0, 0);
+            return [list, to] {
+                list->N_ChangeCategoryClick();
+                EXPECT_TRUE(list->selectCategory(to));
+                list->N_MoveClick();
+            };
+        }
+        if (name == u"MoveCars"_s) {
+            auto list = std::make_shared<fleet::TFrmCarList>();
+            list->FormShow();
+            list->TreeView1->setCurrentItem(list->treeItemOf(world_.store));
+            return [list, to = world_.otherStore] {
+                list->DBGrid1->setCurrentCell(0, 2);
+                list->ChangeDepartClick();
+                list->TreeView1->setCurrentItem(list->treeItemOf(to));
+                list->DepartChangeClick();
+            };
+        }
+        if (name.endsWith(u"Coupon"_s) || name.endsWith(u"Coupons"_s)) {
+            for (const QString& code : {u"Q1"_s, u"Q2"_s})
+                exec(u"INSERT INTO CashCouponInfo (DjCode, FabuDate, Moneys, BeginDate, EndDate, InputMan, DepartID) "
+                     "VALUES (?, ?, 50, '2026-11-30 00:00:00', '2027-01-31 00:00:00', ?, ?)"_s,
+                     {code, made, kOperator, world_.store});
+            auto list = std::make_shared<finance::TFrmCashCouponInfo>();
+            list->FormShow();
+            testsupport::QueryList(*list);
+            list->DBGrid1->setCurrentCell(0, 0);
+            void (finance::TFrmCashCouponInfo::*click)() = name == u"DeleteCoupon"_s ? &finance::TFrmCashCouponInfo::TbDeleteClick
+                                                          : name == u"VoidCoupon"_s  ? &finance::TFrmCashCouponInfo::TbVoidClick
+                                                          : name == u"VoidAllCoupons"_s
+                                                              ? &finance::TFrmCashCouponInfo::VoidAllClick
+                                                              : &finance::TFrmCashCouponInfo::DeleteAllClick;
+            return [list, click] { (list.get()->*click)(); };
+        }
+        if (name.endsWith(u"Sms"_s) || name.endsWith(u"SmsSent"_s)) {
+            for (const QString& phone : {u"13800000001"_s, u"13800000002"_s})
+                exec(u"INSERT INTO dx (czy, tjrq, haoma, nr, dxlx) VALUES (?, ?, ?, '您好', 0)"_s, {kOperator, made, phone});
+            auto list = std::make_shared<customers::TDuanxin>();
+            list->FormShow();
+            list->BtnQueryClick();
+            testsupport::SettleList(*list);
+            list->DBGrid1->setCurrentCell(0, 0);
+            void (customers::TDuanxin::*click)() = name == u"DeleteSms"_s      ? &customers::TDuanxin::TbDeleteClick
+                                                   : name == u"DeleteAllSms"_s ? &customers::TDuanxin::TbBatchDeleteClick
+                                                                               : &customers::TDuanxin::TbMarkSentClick;
+            return [list, click] { (list.get()->*click)(); };
+        }
+        if (name.endsWith(u"Inspection"_s)) {
+            exec(u"INSERT INTO CarFuzhuInfo (DanjuType, Danhao, DanDate, DepartID, InputMan, JsMan, CarCPH, DanjuFlag, "
+                 "PrintDate) VALUES (?, 'NJ-1', ?, ?, ?, '0001', ?, 1, ?)"_s,
+                 {int(fleet::CarRecordInspection), made, world_.store, kOperator, world_.plate, made});
+            auto list = std::make_shared<fleet::TFrmCarRecordList>(int(fleet::CarRecordInspection));
+            return openedRecordList(list, name.startsWith(u"Delete"_s));
+        }
+        if (name.endsWith(u"WorkPlan"_s)) {
+            exec(u"INSERT INTO Workplan (JihuaCode, PlanDate, JihuaType, MailTile, BeginDate, EndDate, DepartID, "
+                 "ZherenMan, InputMan, DanjuFlag, PrintDate) VALUES ('P-1', ?, 1, '盘点', ?, '2026-12-20 00:00:00', ?, "
+                 "'0001', ?, 1, ?)"_s,
+                 {made, made, world_.store, kOperator, made});
+            auto list = std::make_shared<organisation::TFrmWorkPanl>();
+            return openedRecordList(list, name.startsWith(u"Delete"_s));
+        }
+        return {};
+    }
+    // An approval list queried over every date with its one record current: its 删除 or 审核.
+    template <class List>
+    static std::function<void()> openedRecordList(const std::shared_ptr<List>& list, bool deletes) {
+        list->FormShow();
+        list->CBZhidan->setChecked(false);
+        testsupport::QueryList(*list);
+        list->DBGrid1->setCurrentCell(0, 1);
+        return [list, deletes] {
+            if (deletes)
+                list->TbDelClick();
+            else
+                list->TbCheckClick();
+        };
+    }
+
     testsupport::RowEditorWorld world_;
 };
 
@@ -235,6 +426,8 @@ protected:
 TEST_F(RightsAtTheWriteDbTest, TheMenuGuardsEachWindowWithTheDocumentsRight) {
     std::vector<GuardedAction> actions(std::begin(kEditors), std::end(kEditors));
     actions.insert(actions.end(), std::begin(kDocumentWindows), std::end(kDocumentWindows));
+    for (const ListAction& a : kListActions)
+        actions.push_back({a.name, a.menuTop, a.menuEntry, a.menuRight, a.right, a.refusal});
     for (const GuardedAction& a : actions) {
             const core::MenuEntryDef* entry =
                 core::FindMenuEntry(QString::fromUtf16(a.menuTop), QString::fromUtf16(a.menuEntry));
@@ -336,3 +529,50 @@ INSTANTIATE_TEST_SUITE_P(Actions, RightsAtTheWriteCaseDbTest,
                          ::testing::Combine(::testing::Range(0, int(std::size(kEditors) + std::size(kDocumentWindows))),
                                             ::testing::ValuesIn(kMeanwhile)),
                          RightsAtTheWriteCaseDbTest::name);
+
+// A case: the list action (an index into kListActions) and what happens meanwhile.
+class ListActionsAtTheWriteDbTest : public RightsAtTheWriteDbTest, public ::testing::WithParamInterface<Case> {
+protected:
+    const ListAction& action() const { return kListActions[std::get<0>(GetParam())]; }
+    Meanwhile meanwhile() const { return std::get<1>(GetParam()); }
+
+public:
+    static std::string name(const ::testing::TestParamInfo<Case>& info) {
+        std::string m = nameOf(std::get<1>(info.param));
+        std::replace(m.begin(), m.end(), ' ', '_');
+        return std::string(kListActions[std::get<0>(info.param)].name) + "_" + m;
+    }
+};
+
+// The list opened by an operator holding the action's right: the action writes while he still
+// holds it; after the right was revoked, or his account deleted, at another workstation (while
+// its question was open, for an action that asks one) it tells the right's refusal and writes
+// nothing.
+TEST_P(ListActionsAtTheWriteDbTest, TheActionAsksTheRightWhenItWrites) {
+    const ListAction& a = action();
+    const GuardedAction guarded{a.name, a.menuTop, a.menuEntry, a.menuRight, a.right, a.refusal};
+    loginHolding(guarded);
+    const std::function<void()> act = openListAction(QString::fromLatin1(a.name));
+    ASSERT_TRUE(act) << a.name;
+    const QString state = QString::fromUtf16(a.state);
+    const QString before = scalar(state).toString();
+    const auto change = [this, guarded] { atAnotherWorkstation(meanwhile(), guarded); };
+    if (!a.asks)
+        change();
+    QuestionRecorder boxes(a.asks ? std::function<void()>(change) : std::function<void()>());
+    act();
+    const QString after = scalar(state).toString();
+    const std::string shown = boxes.shown.join(u" | "_s).toStdString();
+    if (meanwhile() == Meanwhile::Nothing) {
+        EXPECT_NE(after, before) << shown;
+        return;
+    }
+    EXPECT_EQ(boxes.shown.value(boxes.shown.size() - 1), a.refusal) << shown;
+    EXPECT_EQ(boxes.shown.count(a.refusal), 1) << shown;
+    EXPECT_EQ(after, before) << shown;
+}
+
+INSTANTIATE_TEST_SUITE_P(Lists, ListActionsAtTheWriteDbTest,
+                         ::testing::Combine(::testing::Range(0, int(std::size(kListActions))),
+                                            ::testing::ValuesIn(kMeanwhile)),
+                         ListActionsAtTheWriteDbTest::name);

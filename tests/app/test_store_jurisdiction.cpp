@@ -6,6 +6,7 @@
 #include "support/DocumentWindows.h"
 
 #include "core/admin/UntExcelInsertList.h"
+#include "core/base/Ucommon.h"
 #include "core/base/UiHooks.h"
 #include "customers/CustomerImport.h"
 #include "customers/CustomerRecord.h"
@@ -14,13 +15,24 @@
 #include "db/RecordMap.h"
 #include "documents/server/DocumentRecordMap.h"
 #include "documents/server/DocumentSave.h"
+#include "finance/CouponData.h"
 #include "finance/CouponImport.h"
+#include "finance/UntCashCouponInfoEdit.h"
 #include "fleet/CarImport.h"
 #include "fleet/CarRecord.h"
 #include "fleet/UntCarListEdit.h"
+#include "longterm/UntGuaKao.h"
+#include "organisation/UntPensonInfo.h"
+#include "platform/ProgramLauncher.h"
+#include "platform/XlsxReader.h"
 #include "rental/UntFixMain.h"
+#include "rental/lists/UntZulinChaXun.h"
+#include "support/ListChecks.h"
 
 #include <QComboBox>
+#include <QFileDialog>
+#include <QTemporaryDir>
+#include <QListWidget>
 #include <functional>
 #include <memory>
 
@@ -38,6 +50,15 @@ QStringList offered(const QComboBox* combo) {
     for (int i = 0; i < combo->count(); ++i)
         if (!combo->itemText(i).trimmed().isEmpty())
             names << combo->itemText(i).trimmed();
+    return names;
+}
+
+// The names a list of stores to tick offers, and those ticked.
+QStringList offered(const QListWidget* list, bool tickedOnly = false) {
+    QStringList names;
+    for (int i = 0; i < list->count(); ++i)
+        if (!tickedOnly || list->item(i)->checkState() == Qt::Checked)
+            names << list->item(i)->text();
     return names;
 }
 
@@ -66,6 +87,7 @@ protected:
     }
     void TearDown() override {
         testsupport::deleteWindows<rental::TFrmFixInfo>();
+        testsupport::deleteWindows<longterm::TFrmGuaKao>();
         ui::setMessageHook({});
         ui::setDialogHook({});
         db::Connection::setFixedClock(std::nullopt);
@@ -185,8 +207,9 @@ TEST_F(StoreJurisdictionDbTest, ImportsKeepToTheOperatorsStores) {
     }
 }
 
-// The store lists of the rental window and the customer and car editors offer a clerk of 东城店 only
-// 东城店; an operator without store jurisdiction is offered every store.
+// The store lists of the rental window, the customer and car editors, the staff editor's store
+// jurisdiction and a coupon's stores of use offer a clerk of 东城店 only 东城店; an operator
+// without store jurisdiction is offered every store.
 TEST_F(StoreJurisdictionDbTest, StoreListsOfferTheOperatorsStores) {
     for (const bool limited : {true, false}) {
         SCOPED_TRACE(limited ? "limited to 东城店" : "no jurisdiction");
@@ -204,6 +227,12 @@ TEST_F(StoreJurisdictionDbTest, StoreListsOfferTheOperatorsStores) {
         fleet::TFrmCarListEdit car(east_, 0, nullptr, false);
         car.FormShow();
         EXPECT_EQ(offered(car.cbDepartID), expected);
+        organisation::TFrmPensonInfo staff(0, east_, QString());
+        staff.FormShow();
+        EXPECT_EQ(offered(staff.ListDepart), expected);
+        finance::TFrmCashCouponInfoEdit coupon(0);
+        coupon.FormShow();
+        EXPECT_EQ(offered(coupon.ListDepart), expected);
     }
 }
 
@@ -226,6 +255,23 @@ TEST_F(StoreJurisdictionDbTest, EditorsKeepAStoredStoreTheyNoLongerOffer) {
     EXPECT_TRUE(shown_.filter(u"不在操作员的门店权限内"_s).isEmpty()) << shown_.join(u" | "_s).toStdString();
     EXPECT_EQ(storeOf(u"CustomInfo"_s, u"CustomID"_s, customerId), west_);
     EXPECT_EQ(storeOf(u"CarListInfo"_s, u"Recnum"_s, carId), west_);
+
+    // A person's jurisdiction over 西城店 and a coupon of use there are shown ticked, and taken
+    // as ticked by the save.
+    exec(u"INSERT INTO DepartPeson (C_code, C_name, DepartID, I_signed, UserClass) VALUES ('S9', '钱七', ?, 1, 0)"_s,
+         {east_});
+    exec(u"INSERT INTO DataGuanxia (C_code, DepartID, Typeflag) VALUES ('S9', ?, 0), ('S9', ?, 0)"_s, {east_, west_});
+    exec(u"INSERT INTO CashCouponInfo (DjCode, Moneys, DjFlag, DepartID) VALUES ('Q9', 10, 0, ?)"_s, {east_});
+    exec(u"INSERT INTO DataGuanxia (C_code, DepartID, Typeflag) VALUES ('Q9', ?, ?)"_s, {west_, finance::kCouponScopeKind});
+    organisation::TFrmPensonInfo staff(1, east_, u"S9"_s);
+    staff.FormShow();
+    EXPECT_EQ(offered(staff.ListDepart, true), (QStringList{u"东城店"_s, u"西城店"_s}));
+    EXPECT_EQ(staff.tickedDepartments().size(), 2);
+    const int coupon = scalar(u"SELECT DjRecnum FROM CashCouponInfo WHERE DjCode = 'Q9'"_s).toInt();
+    finance::TFrmCashCouponInfoEdit couponEditor(coupon);
+    couponEditor.FormShow();
+    EXPECT_EQ(offered(couponEditor.ListDepart), (QStringList{u"东城店"_s, u"西城店"_s}));
+    EXPECT_EQ(couponEditor.tickedStores(), QVector<int>{west_});
 }
 
 // The saves refuse a clerk of 东城店 a record or document given 西城店, new or changed, and write
@@ -285,6 +331,38 @@ TEST_F(StoreJurisdictionDbTest, SavesRefuseAStoreOutsideTheOperatorsStores) {
             return false;
         }
     };
+    // The affiliation contract through its window, its store list given the store whether it offers
+    // it or not (a list filled before the operator's stores changed).
+    exec(u"INSERT INTO UserPower (UserID, PowerID) VALUES (?, 800400)"_s, {kClerk});
+    qint64 contractId = 0;
+    const auto saveContract = [&](bool isNew, int store) {
+        longterm::TFrmGuaKao* w = longterm::OpenGuaKao(isNew ? -1 : contractId);
+        if (isNew) {
+            w->UserName->setText(u"王车主"_s);
+            w->MobilePhone->setText(u"13900000000"_s);
+            w->UserTele->setText(u"020-1234"_s);
+            w->CarCPH->setText(u"粤A00001"_s);
+            w->FillGuakaoCar(u"粤A00001"_s);
+            w->CarBeginDate->setText(u"2026-12-01"_s);
+            w->CarEndDate->setText(u"2027-11-30"_s);
+            w->GuakaoBl->setText(u"30"_s);
+            w->GuakaoCxPrice->setText(u"1.5"_s);
+            w->FacheLichen->setText(u"12000"_s);
+        }
+        if (core::FindComboID(w->DepartID, store) < 0)
+            w->DepartID->addItem(u"西城店"_s, store);
+        w->DepartID->setCurrentIndex(core::FindComboID(w->DepartID, store));
+        const qsizetype told = shown_.size();
+        w->Save();
+        const QStringList boxes = shown_.mid(told);
+        testsupport::deleteWindows<longterm::TFrmGuaKao>();
+        if (!boxes.filter(refusal).isEmpty())
+            return false;
+        EXPECT_FALSE(boxes.filter(u"成功"_s).isEmpty()) << boxes.join(u" | "_s).toStdString();
+        if (isNew)
+            contractId = scalar(u"SELECT MAX(FixNum) FROM CarRepInfo WHERE FixType = 3"_s).toLongLong();
+        return true;
+    };
     const std::vector<Case> cases{
         {"new customer", [&](int store) { return saveCustomer(0, store); }},
         {"customer changed", [&](int store) { return saveCustomer(customerId, store); }},
@@ -292,6 +370,8 @@ TEST_F(StoreJurisdictionDbTest, SavesRefuseAStoreOutsideTheOperatorsStores) {
         {"car changed", [&](int store) { return saveCar(carId, store); }},
         {"new rental order", [&](int store) { return saveOrder(true, store); }},
         {"rental order changed", [&](int store) { return saveOrder(false, store); }},
+        {"new affiliation contract", [&](int store) { return saveContract(true, store); }},
+        {"affiliation contract changed", [&](int store) { return saveContract(false, store); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -304,4 +384,45 @@ TEST_F(StoreJurisdictionDbTest, SavesRefuseAStoreOutsideTheOperatorsStores) {
         EXPECT_EQ(scalar(u"SELECT COUNT(*) FROM CarListInfo WHERE DepartID = ?"_s, {west_}).toInt(), cars);
         EXPECT_TRUE(c.save(east_));
     }
+}
+
+// An export writes the rows its list shows, and a clerk's lists show his stores' records only: the
+// workbook of a clerk of 东城店 holds 东城店's order and none of 西城店.
+TEST_F(StoreJurisdictionDbTest, AnExportHoldsTheOperatorsStoresOnly) {
+    exec(u"INSERT INTO UserPower (UserID, PowerID) VALUES (?, 104020)"_s, {kClerk});
+    loginAs(kClerk, u"店员"_s);
+    for (const auto& [number, store] : {std::pair{u"ZL-E1"_s, east_}, std::pair{u"ZL-W1"_s, west_}})
+        exec(u"INSERT INTO CarRepInfo (FixType, CarCode, CarDate, DepartID, CarCPH, UserName) "
+             "VALUES (0, ?, '2026-11-30 10:00:00', ?, '粤A00001', '李四')"_s,
+             {number, store});
+    platform::setStarterForTests([](const QString&, const QStringList&) { return true; });
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"orders.xlsx"_s);
+    ui::setDialogHook([&path](QDialog& d) {
+        auto* files = qobject_cast<QFileDialog*>(&d);
+        if (!files)
+            return int(QDialog::Rejected);
+        files->selectFile(path);
+        return int(QDialog::Accepted);
+    });
+    {
+        rental::TFrmZulinChaXun list;
+        list.FormShow();
+        list.CBZhidan->setChecked(false);
+        list.BtnQueryClick();
+        testsupport::SettleList(list);
+        EXPECT_EQ(testsupport::ListCodes(list), QStringList{u"ZL-E1"_s});
+        list.TbExportClick();
+    }
+    platform::setStarterForTests(nullptr);
+    platform::XlsxReader reader;
+    ASSERT_TRUE(reader.open(path)) << reader.errorText().toStdString() << shown_.join(u" | "_s).toStdString();
+    const auto sheet = reader.readSheet(0);
+    QStringList cells;
+    for (int r = 0; r < sheet.rowCount(); ++r)
+        for (int c = 0; c < 60; ++c)
+            if (sheet.cell(r, c).isValid())
+                cells << sheet.cell(r, c).toString();
+    EXPECT_TRUE(cells.contains(u"ZL-E1"_s)) << cells.join(u" | "_s).toStdString();
+    EXPECT_FALSE(cells.contains(u"ZL-W1"_s)) << cells.join(u" | "_s).toStdString();
 }

@@ -445,6 +445,21 @@ TEST_F(SmsQueueDbTest, SettingsKeepThePasswordScrambled) {
     EXPECT_EQ(box->toPlainText(), u"尊敬的&客户名称&&公司电话&"_s);
 }
 
+// The signature is saved as the dialog shows it: opened and saved without a change, a signature
+// whose spaces set it off from the message keeps them.
+TEST_F(SmsQueueDbTest, AnUnchangedSaveKeepsTheStoredSignature) {
+    const QString prefix = u"【东城租车】 "_s;
+    const QString suffix = u" 回T退订"_s;
+    exec(u"UPDATE SysSetInfo SET DxQianzui = ?, DxHouzui = ? WHERE Infocode = 1"_s, {prefix, suffix});
+    customers::TFrmMsgSet dialog;
+    ASSERT_TRUE(dialog.FormShow());
+    ScriptedUi ui;
+    ui.expectBox(u"提示"_s, u"保存成功!"_s);
+    ASSERT_TRUE(dialog.btnOKClick());
+    EXPECT_EQ(scalar(u"SELECT DxQianzui FROM SysSetInfo WHERE Infocode = 1"_s).toString(), prefix);
+    EXPECT_EQ(scalar(u"SELECT DxHouzui FROM SysSetInfo WHERE Infocode = 1"_s).toString(), suffix);
+}
+
 // A range of 1 to 12 behind a 7-digit prefix gives 12 numbers; invalid and repeated numbers
 // are skipped and counted; "（尾号）" becomes the last four digits; only the first N variants
 // are used.

@@ -4,6 +4,7 @@
 #include "support/DbTest.h"
 #include "support/TwoWorkstations.h"
 
+#include "core/server/PasswordHash.h"
 #include "db/Error.h"
 #include "documents/server/DocumentSave.h"
 #include "fleet/CarRecord.h"
@@ -293,6 +294,46 @@ TEST_F(DocumentSaveDbTest, KeepsWhatTheWindowLocks) {
     exec(u"INSERT INTO UserPower (UserID, PowerID) VALUES ('0002', 200106)"_s);
     P_RepZulinInfoSave(conn(), settled, u"0002"_s);
     EXPECT_EQ(scalar(u"SELECT Notes FROM CarRepInfo WHERE FixNum = ?"_s, {id}).toString(), u"封单后"_s);
+}
+
+// The right to change a sealed order is the logged-in operator's as the database holds it at the
+// save: revoked, his account removed or his password changed at another desk since he logged in,
+// the save is refused and the order left as it was.
+TEST_F(DocumentSaveDbTest, TheSealedRightIsAskedOfTheSessionAtTheSave) {
+    enum class Meanwhile { Nothing, RightRevoked, AccountDeleted, PasswordChanged };
+    const QString logged = core::server::hashPassword(u"own"_s);
+    for (const Meanwhile m : {Meanwhile::Nothing, Meanwhile::RightRevoked, Meanwhile::AccountDeleted,
+                              Meanwhile::PasswordChanged}) {
+        SCOPED_TRACE(int(m));
+        exec(u"DELETE FROM UserPower WHERE UserID = '0002'"_s);
+        exec(u"DELETE FROM Z_sys_user WHERE C_userid = '0002'"_s);
+        exec(u"INSERT INTO Z_sys_user (C_userid, C_username, pwd) VALUES ('0002', '0002', ?)"_s, {logged});
+        exec(u"INSERT INTO UserPower (UserID, PowerID) VALUES ('0002', 200106)"_s);
+        conn().setLogin({u"0002"_s, logged});
+        DocumentRecord sealed = order();
+        P_RepZulinInfoSave(conn(), sealed, u"0002"_s);
+        exec(u"UPDATE CarRepInfo SET DanjuFlags = DanjuFlags | 64 WHERE FixNum = ?"_s, {sealed.FixNum});
+        if (m == Meanwhile::RightRevoked)
+            otherWorkstation().exec(u"DELETE FROM UserPower WHERE UserID = '0002'"_s);
+        else if (m == Meanwhile::AccountDeleted)
+            otherWorkstation().exec(u"DELETE FROM Z_sys_user WHERE C_userid = '0002'"_s);
+        else if (m == Meanwhile::PasswordChanged)
+            otherWorkstation().exec(u"UPDATE Z_sys_user SET pwd = ? WHERE C_userid = '0002'"_s,
+                                    {core::server::hashPassword(u"changed"_s)});
+        sealed.Notes = u"封单后"_s;
+        sealed.RowVersion = versionOf(sealed.FixNum);
+        bool refused = false;
+        try {
+            P_RepZulinInfoSave(conn(), sealed, u"0002"_s);
+        } catch (const db::Refused& e) {
+            refused = true;
+            EXPECT_EQ(e.message(), u"已经封单不能在修改！"_s);
+        }
+        EXPECT_EQ(refused, m != Meanwhile::Nothing);
+        EXPECT_EQ(scalar(u"SELECT Notes FROM CarRepInfo WHERE FixNum = ?"_s, {sealed.FixNum}).toString() == u"封单后"_s,
+                  m == Meanwhile::Nothing);
+    }
+    conn().setLogin({});
 }
 
 // Two workstations on one order: the deposit is taken on one while the other saves the order with

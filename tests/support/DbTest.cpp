@@ -139,6 +139,8 @@ std::unique_ptr<db::Connection> openSecondConnection(const db::Connection& conn)
 void dropFreshDatabase(std::unique_ptr<db::Connection> conn) {
     if (!conn)
         return;
+    // The next test that takes the connection starts with nobody logged in over it.
+    conn->setLogin({});
     if (conn->isSqlite())
         sqlitePool::release(std::move(conn));
     else if (conn->dialect() == db::Dialect::Postgres && conn->settings().name.startsWith(QStringLiteral("dorvane_t_")))

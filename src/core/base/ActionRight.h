@@ -31,8 +31,8 @@ void ShowRefusal(const ActionRight& action);
 // The right a save, delete or posting asks in the routine that writes, just before it writes
 // (after its checks and questions, so a box left open changes nothing): read from the database
 // then, as MayRun reads it, never as a window or its buttons found it when they opened. An
-// operator whose right was revoked, or whose account was deleted, at another workstation since
-// is told the action's refusal and nothing is written. Every right-guarded write passes it.
+// operator whose right was revoked, or whose account was deleted or password changed, at another
+// workstation since is told the action's refusal and nothing is written. Every right-guarded write passes it.
 bool MayWrite(const ActionRight& action);
 
 } // namespace core

@@ -121,9 +121,10 @@ bool LoadLoginState(TDM_data& dm, const QString& chosenId, const QString& chosen
         dm.RightFlags[QxOwnOnly] = false;
 
     dm.DepartFilter = GetDepartFilter();
-    dm.LoginPwdHash = dm.conn()
-                          .scalar(QStringLiteral("SELECT pwd FROM Z_sys_user WHERE C_userid = ?"), {dm.LoginUserID})
-                          .toString();
+    dm.conn().setLogin({dm.LoginUserID, dm.conn()
+                                            .scalar(QStringLiteral("SELECT pwd FROM Z_sys_user WHERE C_userid = ?"),
+                                                    {dm.LoginUserID})
+                                            .toString()});
     return true;
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/base/ActionRight.h"
 #include "core/base/UntDM_data.h"
+#include "core/server/OperatorRights.h"
 #include "db/Query.h"
 
 
@@ -28,20 +29,10 @@ int rightFlagId(RightFlag flag) {
 bool HasRight(int powerId) {
     if (powerId == 0)
         return true;
-    TDM_data& dm = *DM_data;
-    if (dm.LoginUserID.toUpper() == QStringLiteral("ADMIN"))
-        return true;
     // Read when asked, so a right granted or revoked meanwhile holds at once on every workstation,
     // and only while the operator's account still exists with the password he logged in with: a
     // deleted account's session, or one whose password was changed at another desk, acts no more.
-    QString sql = QStringLiteral("SELECT 1 FROM UserPower p JOIN Z_sys_user u ON u.C_userid = p.UserID "
-                                 "WHERE p.UserID = ? AND p.PowerID = ?");
-    QVariantList params{dm.LoginUserID, powerId};
-    if (!dm.LoginPwdHash.isEmpty()) {
-        sql += QStringLiteral(" AND u.pwd = ?");
-        params << dm.LoginPwdHash;
-    }
-    return dm.conn().scalar(sql, params).isValid();
+    return server::operatorHoldsRight(DM_data->conn(), DM_data->LoginUserID, powerId);
 }
 
 bool CheckRightFlag(bool flag) {

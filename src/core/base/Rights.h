@@ -34,7 +34,8 @@ int rightFlagId(RightFlag flag);
 using RightFlagSet = std::array<bool, RightFlagCount>;
 
 // True for the operator ADMIN (any letter case), for id 0, and for ids the operator holds now
-// (UserPower, one read of its key on every call: a right granted or revoked holds at once).
+// (UserPower, one read of its key on every call: a right granted or revoked holds at once) while
+// his account exists with the password he logged in with (core::server::operatorHoldsRight).
 // Errors propagate.
 bool HasRight(int powerId);
 // The right a login flag caches, read now as HasRight reads it: what an action asks, where the

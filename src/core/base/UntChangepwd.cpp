@@ -247,7 +247,7 @@ void Tfrm_changepwd::btnOKClick() {
             }
             // His own new password: the session goes on under it.
             if (selectedId_ == DM_data->LoginUserID)
-                DM_data->LoginPwdHash = hash;
+                DM_data->conn().setLogin({DM_data->LoginUserID, hash});
             if (checkedAtLogin)
                 remark = QStringLiteral("修改初始密码");
             else if (selectedId_ == DM_data->LoginUserID)

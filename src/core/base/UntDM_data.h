@@ -36,9 +36,6 @@ public:
     QString FeedbackFlag;
     QString LoginUserID;
     QString LoginUserName;
-    // The password hash of the operator's account as it was at login: a password changed at
-    // another desk since ends what his session may do (HasRight). Empty: not checked.
-    QString LoginPwdHash;
     QString ServerName;
     QString SelectCode, SelectName;
     QString SelectSQL, SelectCodeField, SelectNameField;

@@ -160,7 +160,8 @@ void ApprovalListForm::deleteCurrentRecord(int right, const QString& caption, co
         tell(u"该单已审核，不能删除！"_s);
         return;
     }
-    if (!AskYes(u"确定要删除%1单号：%2 吗？删除后不能恢复！"_s.arg(caption, number)))
+    if (!AskYes(u"确定要删除%1单号：%2 吗？删除后不能恢复！"_s.arg(caption, number))
+        || !MayWrite({right, u"你没有权限删除此单据！"}))
         return;
     runRecordAction(*row, remove,
                     {u"该单已审核，不能删除！"_s, u"TbDelClick"_s, caption, u"删除出错！"_s, u"删除成功！"_s});
@@ -170,7 +171,7 @@ void ApprovalListForm::deleteCurrentRecord(int right, const QString& caption, co
 // since is refused, never approved unseen.
 void ApprovalListForm::approveCurrentRecord(const std::function<ApprovalOutcome(qint64 id)>& approve) {
     const std::optional<ListRow> row = CurrentListRow(*GoodsInfo, currentRow());
-    if (!row || !TbCheck->isEnabled() || !mayApproveNow())
+    if (!row || !TbCheck->isEnabled() || !MayWrite({rights_.approve, kNoActionRight}))
         return;
     runRecordAction(*row, approve,
                     {u"该单已审核，不需再审核!"_s, u"TbCheckClick"_s, windowTitle(), u"审核出错！"_s, u"审核成功!"_s});

@@ -1,5 +1,6 @@
 #include "core/lists/MoveBatch.h"
 
+#include "core/base/ActionRight.h"
 #include "core/base/OperationLog.h"
 #include "core/base/Rights.h"
 #include "core/base/Ucommon.h"
@@ -52,7 +53,8 @@ bool MoveBatch::moveTo(const QTreeWidgetItem* item, const QString& what, const Q
     if (!core::MayEditBaseData())
         return false;
     if (!core::AskYes(QStringLiteral("您确认将: ") + text() + QStringLiteral(" 等") + what + QStringLiteral("移到")
-                      + item->text(0) + QStringLiteral("吗?")))
+                      + item->text(0) + QStringLiteral("吗?"))
+        || !core::MayWrite(core::kEditBaseData))
         return false;
     const auto failed = [&](const db::Error& e) {
         core::WriteErrorFile(e, unit, QStringLiteral("N_MoveClick"), text());

@@ -27,8 +27,8 @@ struct MoveBatch {
     QString pickedMessage(const QString& what, const QString& target) const;
 
     // 移到 the tree node `item`: with rows picked and a node chosen, the right to change base
-    // data, the question and `move` of the codes to the node's id, which returns the rows it
-    // moved, all or none. A failure, or a move of fewer rows than codes, is written to the error
+    // data, the question, the right asked again as it writes (MayWrite) and `move` of the codes to
+    // the node's id, which returns the rows it moved, all or none. A failure, or a move of fewer rows than codes, is written to the error
     // file under `unit` and told ("<target>更换失败!"). True when every row moved.
     bool moveTo(const QTreeWidgetItem* item, const QString& what, const QString& target, const QString& unit,
                 const std::function<int(const QStringList& codes, int id)>& move) const;

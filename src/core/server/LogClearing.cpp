@@ -1,4 +1,5 @@
 #include "core/server/LogClearing.h"
+#include "core/server/OperatorRights.h"
 
 #include "db/Connection.h"
 #include "db/DateTimeText.h"
@@ -13,17 +14,6 @@ namespace {
 
 const QString kModule = QStringLiteral("系统日志管理");
 const QString kOperation = QStringLiteral("clearLog");
-
-bool holdsRight(db::Connection& conn, const QString& operatorId, int right) {
-    if (operatorId.trimmed().toUpper() == QStringLiteral("ADMIN"))
-        return true;
-    // The account must still exist: rights of a removed account open nothing.
-    return conn
-        .scalar(QStringLiteral("SELECT 1 FROM UserPower p JOIN Z_sys_user u ON UPPER(u.C_userid) = UPPER(p.UserID) "
-                               "WHERE p.UserID = ? AND p.PowerID = ?"),
-                {operatorId.trimmed(), right})
-        .isValid();
-}
 
 QString idList(const QList<qint64>& ids) {
     QStringList parts;
@@ -43,7 +33,7 @@ int clearLog(db::Connection& conn, const QString& operatorId, const QList<qint64
     const QString op = operatorId.trimmed();
     const QVariant at = db::dateTimeToDb(conn.serverNow());
     db::Transaction tx(conn);
-    if (!holdsRight(conn, op, kClearLogRight))
+    if (!operatorHoldsRight(conn, op, kClearLogRight))
         throw db::Refused(kOperation, QStringLiteral("你没有权限操作此功能！"));
     int count = 0;
     if (conn.dialect() == db::Dialect::Postgres) {

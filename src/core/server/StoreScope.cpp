@@ -3,6 +3,8 @@
 #include "db/Connection.h"
 #include "db/Query.h"
 
+#include <algorithm>
+
 namespace core::server {
 
 std::optional<QSet<int>> operatorStores(db::Connection& conn, const QString& operatorId) {
@@ -28,6 +30,22 @@ bool mayKeepOrUseStore(db::Connection& conn, const QString& operatorId, std::opt
     if (departId && storedId && *departId == *storedId)
         return true;
     return mayUseStore(conn, operatorId, departId);
+}
+
+QVector<QPair<QString, int>> storeChoices(db::Connection& conn, const QString& operatorId, const QVector<int>& kept) {
+    const std::optional<QSet<int>> stores = operatorStores(conn, operatorId);
+    db::Query q(conn, QStringLiteral("SELECT DepartName, DepartID FROM Department ORDER BY DepartID"));
+    q.exec();
+    QVector<QPair<QString, int>> out;
+    while (q.next()) {
+        const int id = static_cast<int>(q.integer(1));
+        if (!stores || stores->contains(id) || kept.contains(id))
+            out.append({q.text(0).trimmed(), id});
+    }
+    std::stable_sort(out.begin(), out.end(), [](const auto& a, const auto& b) {
+        return QString::localeAwareCompare(a.first, b.first) < 0;
+    });
+    return out;
 }
 
 QString storeOutsideText(const QString& label, const QString& store) {

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QPair>
 #include <QSet>
+#include <QVector>
 #include <QString>
 #include <optional>
 
@@ -22,6 +24,11 @@ bool mayUseStore(db::Connection& conn, const QString& operatorId, std::optional<
 // store saved unchanged keeps its store).
 bool mayKeepOrUseStore(db::Connection& conn, const QString& operatorId, std::optional<int> departId,
                        std::optional<int> storedId);
+
+// The stores an operator may give a record, as a list of stores to tick offers them: his stores,
+// and the stores of `kept` (those the record holds already, so that a save keeps them), each with
+// its name (trimmed), sorted by name.
+QVector<QPair<QString, int>> storeChoices(db::Connection& conn, const QString& operatorId, const QVector<int>& kept);
 
 // The refusal of a store outside the operator's stores: "“<label>”不在操作员的门店权限内：<store>".
 QString storeOutsideText(const QString& label, const QString& store);

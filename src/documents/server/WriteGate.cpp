@@ -3,6 +3,7 @@
 #include "documents/server/DocumentRecord.h"
 #include "documents/server/DocumentRecordMap.h"
 
+#include "core/server/OperatorRights.h"
 #include "db/Connection.h"
 #include "db/DateTimeText.h"
 #include "db/Error.h"
@@ -407,17 +408,7 @@ QVariant WriteGate::read(const QString& column) const {
 }
 
 bool WriteGate::operatorHolds(int powerId) const {
-    const QString id = request_.operatorId.trimmed();
-    if (id.isEmpty())
-        return false;
-    if (id.toUpper() == QStringLiteral("ADMIN"))
-        return true;
-    // Only while the operator's account exists: a deleted account keeps no right.
-    return conn_.scalar(QStringLiteral("SELECT COUNT(*) FROM UserPower p JOIN Z_sys_user u ON u.C_userid = p.UserID "
-                                       "WHERE p.UserID = ? AND p.PowerID = ?"),
-                        {id, powerId})
-               .toLongLong()
-           > 0;
+    return core::server::operatorHoldsRight(conn_, request_.operatorId, powerId);
 }
 
 void WriteGate::applyPolicy(std::initializer_list<DocState> states) {

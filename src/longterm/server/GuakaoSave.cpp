@@ -2,6 +2,7 @@
 
 #include "core/server/Numbering.h"
 #include "core/server/PlateText.h"
+#include "core/server/StoreScope.h"
 #include "db/Connection.h"
 #include "db/DateTimeText.h"
 #include "db/Error.h"
@@ -147,6 +148,27 @@ bool isRunning(db::Connection& conn, qint64 id) {
     return q.next() && (q.integer(0) & ContractTerminated) == 0 && (q.integer(1) & int(rental::FlagVoid)) == 0;
 }
 
+// The store the save gives the contract is one of the operator's, or the one it holds already (a
+// contract of another store saved with its store unchanged keeps it). A merged save writes the
+// store only when the window changed it.
+void refuseStoreOutside(db::Connection& conn, const QString& operatorId, qint64 id,
+                        const std::vector<rental::server::ColumnValue>& values) {
+    const auto given = std::find_if(values.begin(), values.end(), [](const rental::server::ColumnValue& v) {
+        return v.column == QStringLiteral("DepartID");
+    });
+    if (given == values.end() || given->value.isNull())
+        return;
+    const int store = given->value.toInt();
+    std::optional<int> stored;
+    if (id > 0) {
+        const QVariant v = conn.scalar(QStringLiteral("SELECT DepartID FROM CarRepInfo WHERE FixNum = ?"), {id});
+        if (v.isValid() && !v.isNull())
+            stored = v.toInt();
+    }
+    if (!core::server::mayKeepOrUseStore(conn, operatorId, store, stored))
+        throw db::Refused(kGuakaoSave, core::server::storeOutsideText(conn, QStringLiteral("服务门店"), store));
+}
+
 void save(db::ProcCall& proc) {
     rental::server::StageCall call(proc, kGuakaoSave);
     db::Connection& conn = call.conn();
@@ -180,6 +202,7 @@ void save(db::ProcCall& proc) {
         running = isRunning(conn, id);
         number = gate->state().number;
     }
+    refuseStoreOutside(conn, operatorId, id, values);
     // One running contract per car, checked with the car held so two saves cannot both pass.
     rental::server::LockCar(conn, plate);
     if (const QString other = RunningGuakaoOf(conn, plate, id); running && !other.isEmpty())

@@ -77,8 +77,9 @@ TEST_F(LoginStateDbTest, APasswordChangedElsewhereEndsTheSessionsRights) {
     addOperator(u"1001"_s, u"张三"_s, 0, {200102});
     loginAs(u"1001"_s, u"张三"_s);
     EXPECT_TRUE(HasRight(200102));
-    dm().LoginPwdHash = core::server::hashPassword(u"own"_s);
-    otherWorkstation().exec(u"UPDATE Z_sys_user SET pwd = ? WHERE C_userid = '1001'"_s, {dm().LoginPwdHash});
+    const QString own = core::server::hashPassword(u"own"_s);
+    dm().conn().setLogin({u"1001"_s, own});
+    otherWorkstation().exec(u"UPDATE Z_sys_user SET pwd = ? WHERE C_userid = '1001'"_s, {own});
     EXPECT_TRUE(HasRight(200102));
     otherWorkstation().exec(u"UPDATE Z_sys_user SET pwd = ? WHERE C_userid = '1001'"_s,
                             {core::server::hashPassword(u"changed"_s)});
