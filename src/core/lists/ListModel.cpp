@@ -1268,8 +1268,24 @@ int ListModel::locate(const QString& field, const QString& text, bool exact) con
     }
 
     try {
-        // The matching rows in the order of the list, some at a time, until one the list holds.
         waitForTotals();
+        // The matching rows whole, in no order: the engine finds them by the match alone (from the
+        // column's index where it has one), however many rows the list has; the snapshot knows
+        // where each stands in the list, so the first of them the list holds is the row.
+        constexpr int wholeMatch = 10000;
+        {
+            db::Query q(connection(), QStringLiteral("SELECT ") + column(keyField_) + QStringLiteral(" FROM (")
+                                          + source(QStringList{field}) + QStringLiteral(") q WHERE ") + match
+                                          + QStringLiteral(" LIMIT ?"));
+            q.bindAll(params_).bindAll(matchParams).bind(wholeMatch + 1).exec();
+            QVariantList keys;
+            while (q.next())
+                keys << q.value(0);
+            if (keys.size() <= wholeMatch)
+                return static_cast<int>(snapshot_.firstPositionOf(keys));
+        }
+        // Too many to read whole: the matching rows in the order of the list, some at a time,
+        // until one the list holds.
         constexpr int batch = 200;
         for (int round = 0; round < 5; ++round) {
             db::Query q(connection(), QStringLiteral("SELECT ") + column(keyField_) + QStringLiteral(" FROM (")
