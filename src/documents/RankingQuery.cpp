@@ -268,8 +268,9 @@ std::optional<SqlPart> keptAndPartMonths(OrderGrouping grouping, const QVector<O
     return rows;
 }
 
-// The reservations' sums ahead per group as the persons' kept rows hold them: the valid and the
-// cancelled ones by the kept void state, the time and uses of the valid ones, the amounts of all.
+// The reservations' sums ahead per group as the kept rows hold them (the documents' month totals,
+// the persons'): the valid and the cancelled ones by the kept void state, the time and uses of the
+// valid ones, the amounts of all.
 QVector<OrderSum> keptReservationColumns() {
     const auto ofValid = [](const QString& column) {
         return u"CASE WHEN t.Voided = 0 THEN t.%1 ELSE 0 END"_s.arg(column);
@@ -432,9 +433,13 @@ SqlPart ReservationRankingStatement(OrderGrouping grouping, int measure, const S
         reservationSums(), ReservationRankingOrderField(measure));
 }
 
+bool ReservationRankingKeepsGrouping(OrderGrouping grouping) {
+    return grouping == OrderGrouping::YearMonth || grouping == OrderGrouping::Store || IsPersonGrouping(grouping);
+}
+
 std::optional<SqlPart> KeptReservationRankingStatement(OrderGrouping grouping, int measure,
                                                        const KeptRankingPanel& panel, bool sqlite) {
-    if (!IsPersonGrouping(grouping) || panel.storeFilter.isEmpty() || !panel.conditionsOver)
+    if (!ReservationRankingKeepsGrouping(grouping) || panel.storeFilter.isEmpty() || !panel.conditionsOver)
         return std::nullopt;
     const std::optional<SqlPart> rows = keptAndPartMonths(grouping, reservationRowSums(), keptReservationColumns(),
                                                           panel, AnalysedDocuments::Reservations, sqlite);

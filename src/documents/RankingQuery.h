@@ -174,11 +174,15 @@ struct ReservationRanking {
     ReservationRankingTotals totals;
 };
 
-// The statement of the reservation ranking over a kept panel: under the salesman and driver
-// groupings the whole months of its period added up from the persons' kept totals, the parts of
-// months at either end from the reservations, with the same rows and figures as
-// ReservationRankingStatement over the panel's conditions. None for the other groupings or when
-// the period holds no whole month.
+// The groupings whose reservation ranking adds up the whole months of a kept panel's period from
+// the kept totals: 年月 and 门店 from the documents' month totals, 业务员 and 代驾员 from the
+// persons'.
+bool ReservationRankingKeepsGrouping(OrderGrouping grouping);
+
+// The statement of the reservation ranking over a kept panel: the whole months of its period added
+// up from the kept totals, the parts of months at either end from the reservations, with the same
+// rows and figures as ReservationRankingStatement over the panel's conditions. None when the
+// grouping is not kept or the period holds no whole month.
 std::optional<SqlPart> KeptReservationRankingStatement(OrderGrouping grouping, int measure,
                                                        const KeptRankingPanel& panel, bool sqlite = false);
 

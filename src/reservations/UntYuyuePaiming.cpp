@@ -76,8 +76,8 @@ TFrmYuyuePaiming::TFrmYuyuePaiming(QWidget* parent)
 TFrmYuyuePaiming::~TFrmYuyuePaiming() = default;
 
 void TFrmYuyuePaiming::runQuery() {
-    // Under the salesman and driver groupings the whole months of a period the kept totals can
-    // answer are added up from them.
+    // The whole months of a period the kept totals can answer are added up from them (by month,
+    // store, salesman or driver).
     showRanking(LoadReservationRanking(core::DM_data->conn(), grouping(), measure(), conditionSuffix(),
                                        KeptRankingPanelOf(definition(), filterValues(), login())));
 }

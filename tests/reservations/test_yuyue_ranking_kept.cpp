@@ -1,7 +1,8 @@
-// The reservation ranking by salesman and by driver over the kept totals: the whole months of a
-// period added up from the persons' totals, the part months at either end from the reservations.
-// After each kind of change of a reservation the ranking has the figures a plain sum of the
-// reservations gives, and the rows, order and figures of the statement over the reservations.
+// The reservation ranking over the kept totals: the whole months of a period added up from the
+// persons' totals (业务员, 代驾员) and the documents' month totals (年月, 门店), the part months at
+// either end from the reservations. After each kind of change of a reservation the ranking by
+// person has the figures a plain sum of the reservations gives, and every kept grouping the rows,
+// order and figures of the statement over the reservations.
 
 #include "rental/KeptPanelTestSupport.h"
 
@@ -162,6 +163,15 @@ protected:
                               .join(u'\n')
                               .toStdString())
                     << where << " measure " << measure;
+        }
+        for (const OrderGrouping grouping : form.options().groupings) {
+            const std::string where = std::string(after) + " " + rental::GroupingCaption(grouping).toStdString();
+            ASSERT_EQ(rental::KeptReservationRankingStatement(grouping, 0, *panel, conn().isSqlite()).has_value(),
+                      rental::ReservationRankingKeepsGrouping(grouping))
+                << where;
+            EXPECT_EQ(shownOf(rental::LoadReservationRanking(conn(), grouping, 0, conditions, panel)).join(u'\n').toStdString(),
+                      shownOf(rental::LoadReservationRanking(conn(), grouping, 0, conditions)).join(u'\n').toStdString())
+                << where;
         }
     }
 
