@@ -1269,11 +1269,13 @@ int ListModel::locate(const QString& field, const QString& text, bool exact) con
 
     try {
         waitForTotals();
-        // The matching rows whole, in no order: the engine finds them by the match alone (from the
-        // column's index where it has one), however many rows the list has; the snapshot knows
-        // where each stands in the list, so the first of them the list holds is the row.
-        constexpr int wholeMatch = 10000;
-        {
+        // An exact match read whole, in no order: the engine finds the rows by the match alone (from
+        // the column's index where it has one), however many rows the list has, and the snapshot
+        // knows where each stands in the list, so the first of them the list holds is the row. A
+        // number or a date may match a day's rows; a text is read so only while it matches few, as
+        // a text folded to lower case is found by a scan, which stops at the first few matches.
+        if (exact) {
+            const int wholeMatch = isNumericKind(kind) || isDateKind(kind) ? 10000 : 200;
             db::Query q(connection(), QStringLiteral("SELECT ") + column(keyField_) + QStringLiteral(" FROM (")
                                           + source(QStringList{field}) + QStringLiteral(") q WHERE ") + match
                                           + QStringLiteral(" LIMIT ?"));
@@ -1284,8 +1286,8 @@ int ListModel::locate(const QString& field, const QString& text, bool exact) con
             if (keys.size() <= wholeMatch)
                 return static_cast<int>(snapshot_.firstPositionOf(keys));
         }
-        // Too many to read whole: the matching rows in the order of the list, some at a time,
-        // until one the list holds.
+        // A part of a text, or too many rows to read whole: the matching rows in the order of the
+        // list, some at a time, until one the list holds.
         constexpr int batch = 200;
         for (int round = 0; round < 5; ++round) {
             db::Query q(connection(), QStringLiteral("SELECT ") + column(keyField_) + QStringLiteral(" FROM (")
