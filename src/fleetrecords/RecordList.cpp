@@ -64,7 +64,8 @@ void TFrmCarRecordList::TbAddClick() {
 }
 
 void TFrmCarRecordList::TbEditClick() {
-    const auto row = CurrentRowAsShown();
+    // The highlighted record by its key; the editor reads it as it is and guards its own save.
+    const auto row = core::CurrentListRow(*GoodsInfo, currentRow());
     if (!row || !TbEdit->isEnabled())
         return;
     try {

@@ -208,7 +208,8 @@ void WorkRecordList::TbAddClick() {
 }
 
 void WorkRecordList::TbEditClick() {
-    const auto row = CurrentRowAsShown();
+    // The highlighted record by its key; the editor reads it as it is and guards its own save.
+    const auto row = core::CurrentListRow(*GoodsInfo, currentRow());
     if (!row || !TbEdit->isEnabled())
         return;
     openEditor(row->key.toLongLong(), 0);
@@ -217,7 +218,7 @@ void WorkRecordList::TbEditClick() {
 void WorkRecordList::TbFinishClick() {
     if (!TbFinish)
         return;
-    const auto row = CurrentRowAsShown();
+    const auto row = core::CurrentListRow(*GoodsInfo, currentRow());
     if (!row || !TbFinish->isEnabled() || !core::MayRun({workKind(kind_).rights.finish, core::kNoActionRight}))
         return;
     openEditor(row->key.toLongLong(), 1);

@@ -53,6 +53,9 @@ struct CurrentRowCase {
     QString readRow;     // what the action would change of the row whose key is bound
     // The other desk's change deletes the row rather than changing it (rows without a version).
     bool changeDeletes = false;
+    // False: an editor opened on the row, which reads it as it is now and guards its own save; only
+    // a missing highlight is refused.
+    bool refusesChangedRow = true;
 };
 
 // A store of the case's own, for the rows the lists show by their store.
@@ -190,7 +193,7 @@ std::vector<CurrentRowCase> cases() {
          u"SELECT (CASE WHEN EndHuifangDate IS NULL THEN 0 ELSE 1 END) || UserName || (SELECT COUNT(*) FROM CustomInfo_Hf) "
          "FROM CarRepInfo WHERE FixNum = ?"_s},
         {"car record edit", seededCarRecord, carRecordList(&fleet::TFrmCarRecordList::TbEditClick), {}, u"BY-1"_s,
-         kCarRecordChange, kCarRecordPrinted},
+         kCarRecordChange, kCarRecordPrinted, false, false},
         {"car record print", seededCarRecord, carRecordList(&fleet::TFrmCarRecordList::TbPrintClick), {}, u"BY-1"_s,
          kCarRecordChange, kCarRecordPrinted},
         {"work plan edit", seededPlan,
@@ -198,7 +201,7 @@ std::vector<CurrentRowCase> cases() {
              return queried<organisation::TFrmWorkPanl>(std::make_unique<organisation::TFrmWorkPanl>(),
                                                         [](auto& f) { f.TbEditClick(); });
          },
-         {}, u"JH-1"_s, kPlanChange, kPlanPrinted},
+         {}, u"JH-1"_s, kPlanChange, kPlanPrinted, false, false},
         {"work plan print", seededPlan,
          [] {
              return queried<organisation::TFrmWorkPanl>(std::make_unique<organisation::TFrmWorkPanl>(),
@@ -248,6 +251,10 @@ TEST_F(CurrentRowActionsDbTest, AnActionTakesTheHighlightedRowAsShown) {
             list.act();
         }
         EXPECT_EQ(scalar(c.readRow, {key}).toString(), untouched);
+        if (!c.refusesChangedRow) {
+            list.form.reset();
+            continue;
+        }
 
         list.grid->setCurrentCell(row, 1);
         testsupport::AtOtherDesk(conn(), [&](db::Connection& other) { testsupport::seedExec(other, c.change, {key}); });
