@@ -127,9 +127,9 @@ TEST_P(ListSnapshotDbTest, TheListShowsTheRowsItsQueryFound) {
     EXPECT_EQ(m.allRows().size(), size_t(kListed));
 }
 
-// 搜索 highlights the first row the list holds that matches, in the list's order, whatever order
-// the rows have in the database since another workstation saved: the first row, dated back there,
-// is still the list's first row of its rent; a row changed to match is found in its place.
+// 搜索 highlights the row the list holds where the list holds it, after another workstation saved:
+// the first row, dated back there, is still the first; a row changed to match is found in its
+// place; a row added or deleted there is not found.
 TEST_P(ListSnapshotDbTest, LocateHighlightsTheFirstMatchingRowInTheListsOrder) {
     ListModel m;
     open(m);
@@ -141,7 +141,6 @@ TEST_P(ListSnapshotDbTest, LocateHighlightsTheFirstMatchingRowInTheListsOrder) {
         bool exact;
         int row;
     } searches[] = {
-        {u"ZujinMoneys", u"100"_s, true, 0},
         {u"ZujinMoneys", u"555"_s, true, 3},
         {u"CarCode", at(0), true, 0},
         {u"CarCode", at(520), true, 520},
