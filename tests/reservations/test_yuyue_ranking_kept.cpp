@@ -214,4 +214,33 @@ TEST_F(YuyueRankingKeptDbTest, EveryChangeOfAReservationMovesTheKeptRankingAsASu
     }
 }
 
+// The panel of the cancelled reservations and that of one store are answered by the kept totals as
+// by the statement; a state the totals do not hold keeps the statement.
+TEST_F(YuyueRankingKeptDbTest, CancelledOrOneStoreRankAsTheStatement) {
+    rental::TFrmYuyuePaiming form;
+    showPeriod(form);
+    const core::ListFilterValues values = form.filterValues();
+    core::ListFilterValues cancelled = values;
+    cancelled.statusItem = statusItem(form, u"已取消"_s);
+    core::ListFilterValues oneStore = values;
+    oneStore.storeId = store2_;
+    core::ListFilterValues confirmed = values;
+    confirmed.statusItem = statusItem(form, u"已确认"_s);
+    EXPECT_FALSE(rental::KeptRankingPanelOf(form.definition(), confirmed, form.login()));
+    for (const NamedPanel& p : {NamedPanel{"cancelled", cancelled}, NamedPanel{"store", oneStore}}) {
+        const auto panel = rental::KeptRankingPanelOf(form.definition(), p.values, form.login());
+        ASSERT_TRUE(panel) << p.name;
+        const rental::SqlPart conditions = conditionsOf(form, p.values);
+        for (const OrderGrouping grouping : form.options().groupings) {
+            const std::string where = std::string(p.name) + " " + rental::GroupingCaption(grouping).toStdString();
+            const auto kept = rental::LoadReservationRanking(conn(), grouping, 1, conditions, panel);
+            EXPECT_EQ(shownOf(kept).join(u'\n').toStdString(),
+                      shownOf(rental::LoadReservationRanking(conn(), grouping, 1, conditions)).join(u'\n').toStdString())
+                << where;
+            if (grouping == OrderGrouping::Salesman)
+                EXPECT_FALSE(kept.rows.isEmpty()) << where;
+        }
+    }
+}
+
 } // namespace
