@@ -56,6 +56,8 @@ core::ListDefinition xiaofeiListDefinition() {
           "WHERE 1 = 1");
   d.keyField = QStringLiteral("XFRecnum");
   d.codeField = QStringLiteral("XFCode");
+  // Movements carry no row version: an action checks only that the row is still there.
+  d.rowsTable = {QStringLiteral("CustomInfo_Xf"), d.keyField, d.codeField, false};
   d.order = {{QStringLiteral("XFDate"), false},
              {QStringLiteral("CustomCode"), true},
              {QStringLiteral("CustomName"), true}};
@@ -195,25 +197,29 @@ void TFrmCustomListXiaofei::UpdateButtons() {
 }
 
 void TFrmCustomListXiaofei::TbCustomInfoClick() {
-  const int row = currentRow();
-  if (!GoodsInfo->isOpen() || row < 0 || !core::HasRight(kRightCustomerInfo))
+  if (!GoodsInfo->isOpen() || !core::CurrentListRow(*GoodsInfo, currentRow()) ||
+      !core::HasRight(kRightCustomerInfo))
     return;
   ShowCustomListEdit(
-      GoodsInfo->value(row, QStringLiteral("CustomID")).toLongLong(), 1);
-  BtnQueryClick();
+      GoodsInfo->value(currentRow(), QStringLiteral("CustomID")).toLongLong(),
+      1);
+  // Read again with the highlight kept on the same movement.
+  refreshAfterAction();
 }
 
 void TFrmCustomListXiaofei::TbPrintClick() {
-  const int row = currentRow();
-  if (!GoodsInfo->isOpen() || row < 0 || !core::HasRight(kRightPrivilegedPrint))
+  if (!GoodsInfo->isOpen())
     return;
-  const int kind = GoodsInfo->value(row, QStringLiteral("XFtype")).toInt();
+  // The highlighted movement, still there; none highlighted: refused.
+  const auto shown = CurrentRowAsShown();
+  if (!shown || !core::HasRight(kRightPrivilegedPrint))
+    return;
+  const int kind =
+      GoodsInfo->value(currentRow(), QStringLiteral("XFtype")).toInt();
   if (kind != 1 && kind != 2)
     return;
   core::InstallShippedReports();
-  core::PrintDanju(
-      GoodsInfo->value(row, QStringLiteral("XFCode")).toString().trimmed(),
-      kind + 9);
+  core::PrintDanju(shown->code.trimmed(), kind + 9);
 }
 
 } // namespace customers

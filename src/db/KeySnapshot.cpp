@@ -89,6 +89,14 @@ qsizetype KeySnapshot::firstPositionOf(const QVariantList& keys) const {
             if (ok)
                 wanted.insert(v);
         }
+        // A few keys (a number searched for): each looked for straight, only before the first
+        // found so far.
+        if (wanted.size() <= 8) {
+            auto first = ints_.end();
+            for (const qint64 k : wanted)
+                first = std::find(ints_.begin(), first, k);
+            return first == ints_.end() ? -1 : qsizetype(first - ints_.begin());
+        }
         for (size_t i = 0; i < ints_.size(); ++i)
             if (wanted.contains(ints_[i]))
                 return qsizetype(i);

@@ -142,7 +142,9 @@ inline constexpr int kKeptTotalsAtCommitVersion = 53;
 // Version 55: the documents' index by kind and date carries the row version, so a list's keys and
 // versions in date order are read from the index alone.
 inline constexpr int kKeysInDateOrderVersion = 55;
-inline constexpr int kSchemaVersion = 55;
+// Version 56: the persons' kept totals also keep the reservations' rental amount (预约排行榜 by
+// salesman or driver adds up a period's whole months).
+inline constexpr int kSchemaVersion = 56;
 
 // The statistics target of the columns the lists search by typed text or by a customer (names,
 // phones, plates, customer codes; PostgreSQL). ANALYZE samples 300 rows per unit of the largest

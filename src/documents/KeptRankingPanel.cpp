@@ -24,8 +24,10 @@ std::optional<KeptRankingPanel> KeptRankingPanelOf(const core::ListDefinition& d
                                                    const core::ListLogin& login) {
     // The kept totals are of the documents that are or are not void, by their store and the month
     // (or day) of their document date.
+    // A panel without the fixed condition takes the void documents as well.
+    const bool withVoided = def.fixedConditions.isEmpty();
     if (login.departFilter.isEmpty() || !def.applyStoreFilter || def.storeFilterKeepsNone
-        || def.fixedConditions != QStringList{kNotVoidCondition} || def.dateCondition || !values.dateChecked
+        || (!withVoided && def.fixedConditions != QStringList{kNotVoidCondition}) || def.dateCondition || !values.dateChecked
         || !values.dateFrom.isValid() || !values.dateTo.isValid() || values.dateKind < 0
         || values.dateKind >= def.dateKinds.size() || def.dateKinds[values.dateKind].column != u"a.CarDate"_s)
         return std::nullopt;
@@ -39,6 +41,7 @@ std::optional<KeptRankingPanel> KeptRankingPanelOf(const core::ListDefinition& d
         panel.storeId = values.storeId;
     }
     panel.voided = voidChosen(def, values);
+    panel.withVoided = withVoided && !panel.voided;
 
     // The panel's values of the filters the totals keep: its conditions must be theirs alone.
     core::ListFilterValues kept;

@@ -164,15 +164,17 @@ namespace f = reports::figures;
 QString KeptPanelDocuments(const KeptRankingPanel& panel, AnalysedDocuments documents, const QString& t) {
     const QString kinds = documents == AnalysedDocuments::Reservations ? f::Reservations(t)
                                                                        : f::RentalOrders(t, panel.withLongTerm);
-    return kinds + (panel.voided ? u" AND %1.Voided = 1"_s.arg(t) : u" AND "_s + f::KeptNotVoid(t));
+    if (panel.voided)
+        return kinds + u" AND %1.Voided = 1"_s.arg(t);
+    return panel.withVoided ? kinds : kinds + u" AND "_s + f::KeptNotVoid(t);
 }
 
 namespace {
 
 // The kept rows of the panel's orders in the whole months `whole` (alias t): of the panel's kinds,
 // void or not as it asks, of the operator's stores and the chosen one.
-SqlPart keptOrders(const KeptRankingPanel& panel, const f::WholeMonths& whole) {
-    reports::Sql kept{KeptPanelDocuments(panel, AnalysedDocuments::RentalOrders), {}};
+SqlPart keptOrders(const KeptRankingPanel& panel, const f::WholeMonths& whole, AnalysedDocuments documents) {
+    reports::Sql kept{KeptPanelDocuments(panel, documents), {}};
     kept += f::KeptMonths(whole.from, whole.toExclusive);
     // The login's store filter names the column alone; the totals are the statement's one table.
     kept.sql += u" AND ("_s + panel.storeFilter + u")"_s;
@@ -215,25 +217,70 @@ SqlPart carsAlongTheirKey(const QString& select, const SqlPart& kept) {
             kept.params};
 }
 
-// The groups' kept rows, as GroupedOrderSums gives the documents' (gk, w2, n and the kept columns
-// `columns`): the months' totals by month or store, the cars' by car; the persons' by person, which
-// hold twice each share and are halved here, so that their share reads as a whole row's.
+// The kept columns of sums of the same names.
+QVector<OrderSum> keptColumnsNamed(const QStringList& columns) {
+    QVector<OrderSum> kept;
+    for (const QString& column : columns)
+        kept.push_back({column, u"t."_s + column});
+    return kept;
+}
+
+// The groups' kept rows, as GroupedOrderSums gives the documents' (gk, w2, n and each of `kept`, its
+// expression over the kept row t summed): the months' totals by month or store, the cars' by car;
+// the persons' by person, which hold twice each share and are halved here, so that their share
+// reads as a whole row's.
 SqlPart keptGroupRows(OrderGrouping grouping, const KeptRankingPanel& panel, const f::WholeMonths& whole,
-                      const QStringList& columns, bool sqlite) {
+                      const QVector<OrderSum>& kept, AnalysedDocuments documents, bool sqlite) {
     const bool person = IsPersonGrouping(grouping);
     const KeptGroups groups = keptGroupsOf(grouping);
     const QString halved = person ? u" / 2.0"_s : QString();
     QString sql = u"SELECT %1 AS gk, 2 AS w2, SUM(t.Docs)%2 AS n"_s.arg(groups.key, halved);
-    for (const QString& column : columns)
-        sql += u", SUM(t.%1)%2 AS %1"_s.arg(column, halved);
-    const SqlPart kept = keptOrders(panel, whole);
+    for (const OrderSum& column : kept)
+        sql += u", SUM(%1)%2 AS %3"_s.arg(column.expression, halved, column.name);
+    const SqlPart rows = keptOrders(panel, whole, documents);
     if (sqlite && grouping == OrderGrouping::Car)
-        return carsAlongTheirKey(sql, kept);
+        return carsAlongTheirKey(sql, rows);
     if (!person)
-        return {sql + u" FROM "_s + groups.table + u" t WHERE "_s + kept.sql + u" GROUP BY "_s + groups.groupBy,
-                kept.params};
-    return {sql + u" FROM CarRepInfoPersons t WHERE t.Role = ? AND "_s + kept.sql + u" GROUP BY "_s + groups.groupBy,
-            QVariantList{QVariant(static_cast<int>(keptRole(grouping)))} + kept.params};
+        return {sql + u" FROM "_s + groups.table + u" t WHERE "_s + rows.sql + u" GROUP BY "_s + groups.groupBy,
+                rows.params};
+    return {sql + u" FROM CarRepInfoPersons t WHERE t.Role = ? AND "_s + rows.sql + u" GROUP BY "_s + groups.groupBy,
+            QVariantList{QVariant(static_cast<int>(keptRole(grouping)))} + rows.params};
+}
+
+// The panel's documents as GroupedOrderSums gives them (`sums` summed per group): the whole months of
+// its period from the kept rows (`kept`, of the same names), the parts of months at either end from
+// the documents. None when the period holds no whole month.
+std::optional<SqlPart> keptAndPartMonths(OrderGrouping grouping, const QVector<OrderSum>& sums,
+                                         const QVector<OrderSum>& kept, const KeptRankingPanel& panel,
+                                         AnalysedDocuments documents, bool sqlite) {
+    const f::WholeMonths whole = f::WholeMonthsOf(panel.from, panel.toExclusive);
+    if (!whole.any())
+        return std::nullopt;
+    SqlPart rows = keptGroupRows(grouping, panel, whole, kept, documents, sqlite);
+    for (const auto& [begin, end] : whole.rest) {
+        const SqlPart part = GroupedOrderSums(grouping, {}, sums, panel.conditionsOver(begin, end), documents, sqlite);
+        // A part that opens with its own WITH (the cars summed along their index on SQLite) is read
+        // as a subquery: a member of a compound may not have one.
+        const bool with = part.sql.startsWith(u"WITH "_s);
+        rows.sql += u" UNION ALL "_s + (with ? u"SELECT * FROM ("_s + part.sql + u") p"_s : part.sql);
+        rows.params += part.params;
+    }
+    return rows;
+}
+
+// The reservations' sums ahead per group as the kept rows hold them (the documents' month totals,
+// the persons'): the valid and the cancelled ones by the kept void state, the time and uses of the
+// valid ones, the amounts of all.
+QVector<OrderSum> keptReservationColumns() {
+    const auto ofValid = [](const QString& column) {
+        return u"CASE WHEN t.Voided = 0 THEN t.%1 ELSE 0 END"_s.arg(column);
+    };
+    QVector<OrderSum> kept{{u"Valid"_s, ofValid(u"Docs"_s)},
+                           {u"Cancelled"_s, u"CASE WHEN t.Voided = 1 THEN t.Docs ELSE 0 END"_s}};
+    for (const QString& column : {u"UsCarDay"_s, u"UsCarHour"_s, u"UsCarMinute"_s, u"UsCarNumber"_s})
+        kept.push_back({column, ofValid(column)});
+    kept += keptColumnsNamed(kReservationAmounts);
+    return kept;
 }
 
 // A person's margin is over his orders at their full amounts; of an order two different persons
@@ -344,23 +391,11 @@ std::optional<SqlPart> KeptGroupedOrderSums(OrderGrouping grouping, const QVecto
                                             const KeptRankingPanel& panel, bool sqlite) {
     if (!RankingKeepsGrouping(grouping) || panel.storeFilter.isEmpty() || !panel.conditionsOver)
         return std::nullopt;
-    const f::WholeMonths whole = f::WholeMonthsOf(panel.from, panel.toExclusive);
-    if (!whole.any())
-        return std::nullopt;
     QStringList columns;
     for (const OrderSum& sum : sums)
         columns << sum.name;
-    SqlPart rows = keptGroupRows(grouping, panel, whole, columns, sqlite);
-    for (const auto& [begin, end] : whole.rest) {
-        const SqlPart part = GroupedOrderSums(grouping, {}, sums, panel.conditionsOver(begin, end),
-                                              AnalysedDocuments::RentalOrders, sqlite);
-        // A part that opens with its own WITH (the cars summed along their index on SQLite) is read
-        // as a subquery: a member of a compound may not have one.
-        const bool with = part.sql.startsWith(u"WITH "_s);
-        rows.sql += u" UNION ALL "_s + (with ? u"SELECT * FROM ("_s + part.sql + u") p"_s : part.sql);
-        rows.params += part.params;
-    }
-    return rows;
+    return keptAndPartMonths(grouping, sums, keptColumnsNamed(columns), panel, AnalysedDocuments::RentalOrders,
+                             sqlite);
 }
 
 std::optional<SqlPart> KeptRentalRankingStatement(OrderGrouping grouping, int measure, const KeptRankingPanel& panel,
@@ -398,11 +433,31 @@ SqlPart ReservationRankingStatement(OrderGrouping grouping, int measure, const S
         reservationSums(), ReservationRankingOrderField(measure));
 }
 
+bool ReservationRankingKeepsGrouping(OrderGrouping grouping) {
+    return grouping == OrderGrouping::YearMonth || grouping == OrderGrouping::Store || IsPersonGrouping(grouping);
+}
+
+std::optional<SqlPart> KeptReservationRankingStatement(OrderGrouping grouping, int measure,
+                                                       const KeptRankingPanel& panel, bool sqlite) {
+    if (!ReservationRankingKeepsGrouping(grouping) || panel.storeFilter.isEmpty() || !panel.conditionsOver)
+        return std::nullopt;
+    const std::optional<SqlPart> rows = keptAndPartMonths(grouping, reservationRowSums(), keptReservationColumns(),
+                                                          panel, AnalysedDocuments::Reservations, sqlite);
+    if (!rows)
+        return std::nullopt;
+    return RankedGroupsStatement(grouping, *rows, reservationSums(), ReservationRankingOrderField(measure));
+}
+
 ReservationRanking LoadReservationRanking(db::Connection& conn, OrderGrouping grouping, int measure,
-                                          const SqlPart& conditions) {
+                                          const SqlPart& conditions, const std::optional<KeptRankingPanel>& kept) {
+    std::optional<SqlPart> statement;
+    if (kept)
+        statement = KeptReservationRankingStatement(grouping, measure, *kept, conn.isSqlite());
+    if (!statement)
+        statement = ReservationRankingStatement(grouping, measure, conditions, conn.isSqlite());
     ReservationRanking out;
     out.rows = readRankedGroups<ReservationRankingRow>(
-        conn, ReservationRankingStatement(grouping, measure, conditions, conn.isSqlite()),
+        conn, *statement,
         [&](const db::Query& q, ReservationRankingRow& row) {
             readSharedFigures(q, row);
             row.valid = q.value(u"SumDan"_s).toDouble();

@@ -93,6 +93,9 @@ struct KeptRankingPanel {
     int storeId = -1; // the chosen store; -1: none
     bool withLongTerm = true;
     bool voided = false; // the void orders (已作废) instead of those that are not void
+    // The void documents as well as the others (a panel without the fixed "not void" condition:
+    // the reservation ranking, which counts the cancelled ones apart).
+    bool withVoided = false;
     // The panel's own conditions over a part [from, toExclusive) of the period (whole days), as
     // the statement takes them.
     std::function<SqlPart(const QDate& from, const QDate& toExclusive)> conditionsOver;
@@ -171,9 +174,24 @@ struct ReservationRanking {
     ReservationRankingTotals totals;
 };
 
-// Runs the reservation ranking and numbers its groups. Throws db::Error.
+// The groupings whose reservation ranking adds up the whole months of a kept panel's period from
+// the kept totals: 年月 and 门店 from the documents' month totals, 业务员 and 代驾员 from the
+// persons'.
+bool ReservationRankingKeepsGrouping(OrderGrouping grouping);
+
+// The statement of the reservation ranking over a kept panel: the whole months of its period added
+// up from the kept totals, the parts of months at either end from the reservations, with the same
+// rows and figures as ReservationRankingStatement over the panel's conditions. None when the
+// grouping is not kept or the period holds no whole month.
+std::optional<SqlPart> KeptReservationRankingStatement(OrderGrouping grouping, int measure,
+                                                       const KeptRankingPanel& panel, bool sqlite = false);
+
+// Runs the reservation ranking and numbers its groups: over `kept` when given and the grouping and
+// period allow (KeptReservationRankingStatement), else the statement over `conditions` (the same
+// panel's). Throws db::Error.
 ReservationRanking LoadReservationRanking(db::Connection& conn, OrderGrouping grouping, int measure,
-                                          const SqlPart& conditions);
+                                          const SqlPart& conditions,
+                                          const std::optional<KeptRankingPanel>& kept = std::nullopt);
 
 // The shown text of a count: under the salesman and driver groupings with one decimal ("0.5",
 // "2.0"), otherwise whole; empty for 0 when `blankZero`.

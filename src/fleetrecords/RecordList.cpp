@@ -64,10 +64,12 @@ void TFrmCarRecordList::TbAddClick() {
 }
 
 void TFrmCarRecordList::TbEditClick() {
-    if (!TbEdit->isEnabled() || currentRow() < 0)
+    // The highlighted record by its key; the editor reads it as it is and guards its own save.
+    const auto row = core::CurrentListRow(*GoodsInfo, currentRow());
+    if (!row || !TbEdit->isEnabled())
         return;
     try {
-        ShowCarRecordEdit(kind_, currentKey().toLongLong(), QString());
+        ShowCarRecordEdit(kind_, row->key.toLongLong(), QString());
         requery();
     } catch (const std::exception& e) {
         core::ReportException(e, objectName(), u"TbEditClick"_s);
@@ -82,9 +84,10 @@ void TFrmCarRecordList::TbDelClick() {
 }
 
 void TFrmCarRecordList::TbPrintClick() {
-    if (!TbPrint->isEnabled() || currentRow() < 0 || !mayPrintNow())
+    const auto row = CurrentRowAsShown();
+    if (!row || !TbPrint->isEnabled() || !mayPrintNow())
         return;
-    core::PrintDanju(currentValue(u"Danhao"_s).toString(), carRecordKind(kind_).printKind());
+    core::PrintDanju(row->code, carRecordKind(kind_).printKind());
     requery();
 }
 

@@ -208,16 +208,20 @@ void WorkRecordList::TbAddClick() {
 }
 
 void WorkRecordList::TbEditClick() {
-    if (!TbEdit->isEnabled() || currentRow() < 0)
+    // The highlighted record by its key; the editor reads it as it is and guards its own save.
+    const auto row = core::CurrentListRow(*GoodsInfo, currentRow());
+    if (!row || !TbEdit->isEnabled())
         return;
-    openEditor(currentKey().toLongLong(), 0);
+    openEditor(row->key.toLongLong(), 0);
 }
 
 void WorkRecordList::TbFinishClick() {
-    if (!TbFinish || !TbFinish->isEnabled() || currentRow() < 0
-        || !core::MayRun({workKind(kind_).rights.finish, core::kNoActionRight}))
+    if (!TbFinish)
         return;
-    openEditor(currentKey().toLongLong(), 1);
+    const auto row = core::CurrentListRow(*GoodsInfo, currentRow());
+    if (!row || !TbFinish->isEnabled() || !core::MayRun({workKind(kind_).rights.finish, core::kNoActionRight}))
+        return;
+    openEditor(row->key.toLongLong(), 1);
 }
 
 void WorkRecordList::TbDelClick() {
@@ -227,10 +231,11 @@ void WorkRecordList::TbDelClick() {
 }
 
 void WorkRecordList::TbPrintClick() {
-    if (!TbPrint->isEnabled() || currentRow() < 0 || !mayPrintNow())
+    const auto row = CurrentRowAsShown();
+    if (!row || !TbPrint->isEnabled() || !mayPrintNow())
         return;
     const WorkKindInfo& info = workKind(kind_);
-    core::PrintDanju(currentValue(QString::fromLatin1(info.numberColumn)).toString().trimmed(), info.printKind);
+    core::PrintDanju(row->code.trimmed(), info.printKind);
     requery();
 }
 

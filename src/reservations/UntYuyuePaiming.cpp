@@ -2,6 +2,7 @@
 
 #include "core/base/Rights.h"
 #include "core/base/UntDM_data.h"
+#include "documents/KeptRankingPanel.h"
 #include "documents/ReservationConditions.h"
 #include "reservations/UntYuyueFx.h"
 
@@ -75,7 +76,10 @@ TFrmYuyuePaiming::TFrmYuyuePaiming(QWidget* parent)
 TFrmYuyuePaiming::~TFrmYuyuePaiming() = default;
 
 void TFrmYuyuePaiming::runQuery() {
-    showRanking(LoadReservationRanking(core::DM_data->conn(), grouping(), measure(), conditionSuffix()));
+    // The whole months of a period the kept totals can answer are added up from them (by month,
+    // store, salesman or driver).
+    showRanking(LoadReservationRanking(core::DM_data->conn(), grouping(), measure(), conditionSuffix(),
+                                       KeptRankingPanelOf(definition(), filterValues(), login())));
 }
 
 void TFrmYuyuePaiming::showRanking(const ReservationRanking& ranking) {

@@ -242,7 +242,9 @@ const std::vector<Driver>& drivers() {
              {"finance::TFrmCashCouponInfo", u"全部作废", &kCoupons, nullptr, u"全部 (\\d+) 张", {}, false, true},
              {"finance::TFrmCashCouponInfo", u"全反作废", &kCoupons, kCouponVoided, nullptr, {}, false, true},
              {"finance::TFrmCashCouponInfo", u"全部删除", &kCoupons, nullptr, u"全部 (\\d+) 张", {}, false, true},
-             {"finance::TFrmQtskList", u"批量打印", &kReimbursements, nullptr, nullptr, printIt}});
+             {"finance::TFrmQtskList", u"批量打印", &kReimbursements, nullptr, nullptr, printIt},
+             {"rental::TFrmZulinHuifangList", u"批量短信", &kRentals, nullptr, kRecipients, sendGroupMessage, false, true,
+              u"SELECT COUNT(*) FROM dx WHERE haoma = (SELECT MobilePhone FROM CarRepInfo WHERE FixNum = ?)"}});
         return d;
     }();
     return all;

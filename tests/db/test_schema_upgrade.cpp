@@ -547,6 +547,33 @@ TEST_F(SchemaUpgradeDbTest, TheStepBeforeThePersonTotalsFillsThemFromTheDocument
     EXPECT_EQ(figures(false), (QStringList{u"P1 2 150.00 0"_s}));
 }
 
+// The step of the reservations' rental amount gives the persons' totals of an older database the
+// column, filled from the reservations it holds (each person's share, twice), and triggers that
+// keep it from then on; the orders' rental amounts are not kept there.
+TEST_F(SchemaUpgradeDbTest, TheStepBeforeThePersonsRentalAmountsFillsThemFromTheReservations) {
+    exec(u"INSERT INTO CarRepInfo (CarCode, FixType, CarDate, DepartID, DanjuFlags, YewuMan, YewuMan2, ZujinMoneys) "
+         "VALUES ('A', 1, '2026-11-03 10:00:00', 1, 0, 'P1', 'P2', 100.5), "
+         "('B', 1, '2026-11-20 10:00:00', 1, 0, 'P1', NULL, 40), ('C', 0, '2026-11-21 10:00:00', 1, 0, 'P1', NULL, 900)"_s);
+    rental::server::dropPersonTotalTriggers(conn());
+    conn().execScript(u"ALTER TABLE CarRepInfoPersons DROP COLUMN ZujinMoneys"_s);
+    exec(u"UPDATE SchemaVersion SET Version = ?"_s, {rental::server::kPersonRentalAmountsVersion - 1});
+    app::prepareDatabase(conn());
+    EXPECT_EQ(version(), db::kSchemaVersion);
+    // Each salesman's kept rental amount: twice his share.
+    const auto amounts = [&] {
+        QStringList out;
+        db::Query q(conn(), u"SELECT Person, SUM(ZujinMoneys) AS z FROM CarRepInfoPersons WHERE Role = 0 "
+                            "GROUP BY Person ORDER BY Person"_s);
+        q.exec();
+        while (q.next())
+            out << q.text(u"Person"_s) + u' ' + q.money(u"z"_s).value_or(Money()).toText2();
+        return out;
+    };
+    EXPECT_EQ(amounts(), (QStringList{u"P1 180.50"_s, u"P2 100.50"_s}));
+    exec(u"UPDATE CarRepInfo SET ZujinMoneys = 50 WHERE CarCode = 'B'"_s);
+    EXPECT_EQ(amounts(), (QStringList{u"P1 200.50"_s, u"P2 100.50"_s}));
+}
+
 // The step of the role counts gives an older database the table, filled from the documents it
 // holds, and the triggers that keep it from then on; 人员统计 reads them for whole months.
 TEST_F(SchemaUpgradeDbTest, TheStepBeforeTheRoleCountsFillsThemFromTheDocuments) {

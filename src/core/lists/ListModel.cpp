@@ -1268,8 +1268,29 @@ int ListModel::locate(const QString& field, const QString& text, bool exact) con
     }
 
     try {
-        // The matching rows in the order of the list, some at a time, until one the list holds.
         waitForTotals();
+        // The list's number, or a date, read whole in no order: the engine finds the rows along
+        // the column's index, however many rows the list has, and the snapshot knows where each
+        // stands in the list, so the first of them the list holds is the row. A number matches a
+        // row or few, a date a day's rows. Any other column may have no index: a scan in no order
+        // would read the whole list to find a few rows, where the list's order finds the first
+        // soon when they are many.
+        const bool number = field.compare(codeField_.isEmpty() ? keyField_ : codeField_, Qt::CaseInsensitive) == 0
+                         || field.compare(keyField_, Qt::CaseInsensitive) == 0;
+        if (exact && (number || isDateKind(kind))) {
+            const int wholeMatch = number ? 200 : 10000;
+            db::Query q(connection(), QStringLiteral("SELECT ") + column(keyField_) + QStringLiteral(" FROM (")
+                                          + source(QStringList{field}) + QStringLiteral(") q WHERE ") + match
+                                          + QStringLiteral(" LIMIT ?"));
+            q.bindAll(params_).bindAll(matchParams).bind(wholeMatch + 1).exec();
+            QVariantList keys;
+            while (q.next())
+                keys << q.value(0);
+            if (keys.size() <= wholeMatch)
+                return static_cast<int>(snapshot_.firstPositionOf(keys));
+        }
+        // Any other match, or too many rows to read whole: the matching rows in the order of the
+        // list, some at a time, until one the list holds.
         constexpr int batch = 200;
         for (int round = 0; round < 5; ++round) {
             db::Query q(connection(), QStringLiteral("SELECT ") + column(keyField_) + QStringLiteral(" FROM (")

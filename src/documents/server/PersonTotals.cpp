@@ -22,6 +22,8 @@ struct PersonSum {
     QString column;
     std::function<QString(const QString& row)> value;
     bool amount;
+    // Kept of the reservations only: an order's change of the column moves nothing.
+    bool reservationsOnly = false;
 };
 
 const std::vector<PersonSum>& personSums() {
@@ -40,6 +42,13 @@ const std::vector<PersonSum>& personSums() {
         for (const QString& c : {u"SumMoneys"_s, u"SumShoukMoney"_s, u"SumQKMoney"_s, u"YajinMoneys"_s,
                                  u"YTYajinMoney"_s, u"SyYajinMoney"_s, u"CBSumMoney"_s})
             out.push_back({c, columnOf(c), true});
+        // The reservations' rental amount (预约排行榜 shows it under switch 28).
+        out.push_back({u"ZujinMoneys"_s,
+                       [](const QString& row) {
+                           return u"(CASE WHEN %1.FixType = %2 THEN COALESCE(%1.%3, 0) ELSE 0 END)"_s.arg(
+                               row, QString::number(kReservationKind), u"ZujinMoneys"_s);
+                       },
+                       true, true});
         return out;
     }();
     return sums;
@@ -112,7 +121,7 @@ const db::KeptTotals& personTotals() {
             if (s.column.endsWith(u"Docs"_s))
                 continue;
             moving << s.column;
-            changes << u"%1."_s + s.column;
+            changes << (s.reservationsOnly ? s.value(u"%1"_s) : u"%1."_s + s.column);
         }
         for (const QString& column : VisitSlotColumns()) {
             moving << column;
@@ -168,6 +177,16 @@ void createPersonTotals(db::Connection& conn) {
     db::fillKeptTotals(conn, personTotals(),
                        u"SELECT %1, %2 FROM (%3) u GROUP BY %1"_s.arg(
                            key, sums.join(u", "_s), documentsRows()));
+}
+
+// The step may meet the column already (a database made from today's schema and marked older).
+void upgradeToPersonRentalAmounts(db::Connection& conn) {
+    conn.forgetColumnTypes();
+    if (!conn.columnTypes().value(u"zujinmoneys"_s).contains(u"carrepinfopersons"_s))
+        conn.execScript(db::translateTypeTokens(
+            u"ALTER TABLE CarRepInfoPersons ADD COLUMN ZujinMoneys {money} NOT NULL DEFAULT 0"_s, conn.dialect()));
+    conn.forgetColumnTypes();
+    createPersonTotals(conn);
 }
 
 void dropPersonTotalTriggers(db::Connection& conn) {

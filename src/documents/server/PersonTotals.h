@@ -10,6 +10,8 @@ namespace rental::server {
 
 // The schema version that gives the documents their kept totals per person (CarRepInfoPersons).
 inline constexpr int kPersonTotalsVersion = 41;
+// The schema version that adds the reservations' rental amount to them (ZujinMoneys).
+inline constexpr int kPersonRentalAmountsVersion = 56;
 
 // The rental orders, long-term orders and reservations per month of the document date, role
 // (VisitRole: the salesmen's or the drivers' pair of slots), store, person, kind and void or not:
@@ -23,6 +25,10 @@ inline constexpr int kPersonTotalsVersion = 41;
 // run again.
 void createPersonTotals(db::Connection& conn);
 
+// The step of kPersonRentalAmountsVersion: the column ZujinMoneys where it is missing, the triggers
+// anew and the totals filled again.
+void upgradeToPersonRentalAmounts(db::Connection& conn);
+
 // Drops the triggers before a bulk load of documents; createPersonTotals then puts them back and
 // adds the loaded documents up once.
 void dropPersonTotalTriggers(db::Connection& conn);
@@ -33,7 +39,8 @@ QString KeptDatedDocument(const QString& row);
 
 // The kept sums, each twice the share of the document figure of that name in the documents' kept
 // totals (DocumentTotals.h): Docs, SettledDocs, SealedDocs, the days, hours, minutes and uses, and
-// the amounts, so that the kept figures of reports::figures read them alike.
+// the amounts, so that the kept figures of reports::figures read them alike; then ZujinMoneys, the
+// reservations' rental amount (0 on the other kinds).
 const QStringList& PersonTotalSums();
 
 } // namespace rental::server

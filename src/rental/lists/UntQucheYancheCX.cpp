@@ -129,7 +129,11 @@ TFrmQucheYancheCX::TFrmQucheYancheCX(QWidget* parent) : core::QueryListForm(Quch
 void TFrmQucheYancheCX::TbYancheClick() {
     if (!GoodsInfo->isOpen() || GoodsInfo->rowCount() == 0)
         return;
-    ShowYanche(currentKey().toLongLong(), DBGrid1);
+    // The highlighted order as the list showed it; none highlighted, or changed since: refused.
+    const auto row = CurrentRowAsShown();
+    if (!row)
+        return;
+    ShowYanche(row->key.toLongLong(), DBGrid1);
     refreshAfterAction(); // a picked-up order is no longer awaiting its car
 }
 

@@ -89,6 +89,8 @@ core::ListDefinition ZulinHuifangListDefinition() {
     d.statusLabel = u"单据情况"_s;
 
     d.columns.push_back({QString(), u"选择"_s, 32});
+    // 批量短信 to the customers of the ticked orders, by a button of its own.
+    d.rowButtons = {{u"批量短信"_s, u"TBquanfa"_s}};
     AddOrderColumns(d, kZulinHuifangListColumns);
     // A long-term order opens in the long-term window.
     d.openDetail = OpenRowOrderWindow;
@@ -167,7 +169,11 @@ void TFrmZulinHuifangList::BtnClearClick() {
 void TFrmZulinHuifangList::TBHuifangClick() {
     if (!GoodsInfo->isOpen() || GoodsInfo->rowCount() == 0)
         return;
-    customers::ShowHuifangEdit(currentKey().toLongLong(), 0, DBGrid1);
+    // The highlighted order as the list showed it; none highlighted, or changed since: refused.
+    const auto row = CurrentRowAsShown();
+    if (!row)
+        return;
+    customers::ShowHuifangEdit(row->key.toLongLong(), 0, DBGrid1);
     refreshAfterAction();
 }
 

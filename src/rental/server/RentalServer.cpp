@@ -270,7 +270,8 @@ std::map<int, std::function<void(db::Connection&)>> upgradeSteps() {
                      for (const db::KeptTotalsTable& kept : KeptDocumentTotals())
                          kept.create(conn);
              }},
-            {db::kKeysInDateOrderVersion, &upgradeToKeysInDateOrder}};
+            {db::kKeysInDateOrderVersion, &upgradeToKeysInDateOrder},
+            {kPersonRentalAmountsVersion, &upgradeToPersonRentalAmounts}};
 }
 
 } // namespace rental::server

@@ -127,6 +127,33 @@ TEST_P(ListSnapshotDbTest, TheListShowsTheRowsItsQueryFound) {
     EXPECT_EQ(m.allRows().size(), size_t(kListed));
 }
 
+// 搜索 highlights the row the list holds where the list holds it, after another workstation saved:
+// the first row, dated back there, is still the first; a row changed to match is found in its
+// place; a row added or deleted there is not found.
+TEST_P(ListSnapshotDbTest, LocateHighlightsTheFirstMatchingRowInTheListsOrder) {
+    ListModel m;
+    open(m);
+    otherWorkstationSaves();
+    testsupport::seedExec(*other_, u"UPDATE CarRepInfo SET CarDate = '2000-01-01 09:00:00' WHERE CarCode = ?"_s, {at(0)});
+    const struct {
+        const char16_t* field;
+        QString text;
+        bool exact;
+        int row;
+    } searches[] = {
+        {u"ZujinMoneys", u"555"_s, true, 3},
+        {u"CarCode", at(0), true, 0},
+        {u"CarCode", at(520), true, 520},
+        {u"CarCode", u"zl-05"_s, false, kListed - 1 - 599},
+        {u"CarCode", u"ZL-NEW"_s, true, -1},
+        {u"CarCode", deleted(), true, -1},
+        {u"CarDate", u"2024-01-05"_s, true, kListed - 1 - 4},
+    };
+    for (const auto& s : searches)
+        EXPECT_EQ(m.locate(QString::fromUtf16(s.field), s.text, s.exact), s.row)
+            << QString::fromUtf16(s.field).toStdString() << " " << s.text.toStdString();
+}
+
 TEST_P(ListSnapshotDbTest, AnActionActsOnTheRowsShownAndNamesTheRest) {
     ListModel m;
     open(m);
