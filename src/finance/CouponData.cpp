@@ -1,5 +1,8 @@
 #include "finance/CouponData.h"
 
+#include "core/base/Refusal.h"
+#include "core/server/StoreScope.h"
+
 #include "db/Connection.h"
 #include "db/Error.h"
 #include "db/Query.h"
@@ -46,6 +49,13 @@ bool updateUnless(db::Connection& conn, const CouponRecord& r, int refusing) {
         return false;
     }
     return true;
+}
+
+// A coupon's stores of use: the issuing operator's own, or those the coupon holds already.
+void refuseStoresNotGivable(db::Connection& conn, const QVector<int>& scope, const QVector<int>& held) {
+    if (const std::optional<int> outside =
+            core::server::firstStoreNotGivable(conn, conn.login().operatorId, scope, held))
+        throw core::Refusal(core::server::storeOutsideText(conn, QStringLiteral("使用范围"), *outside));
 }
 
 void dropScope(db::Connection& conn, const QString& code) {
@@ -110,6 +120,7 @@ QStringList CouponData::issue(db::Connection& conn, const QStringList& numbers, 
     QStringList issued;
     QSet<QString> seen;
     db::Transaction tx(conn);
+    refuseStoresNotGivable(conn, scope, {});
     for (const QString& number : numbers) {
         const QString code = number.trimmed();
         if (code.isEmpty() || seen.contains(code) || codeExists(conn, code))
@@ -143,6 +154,7 @@ bool CouponData::update(db::Connection& conn, const CouponRecord& record, const 
         throw db::RowGone(QStringLiteral("save CashCouponInfo"));
     CouponRecord r = record;
     r.DjCode = record.DjCode.trimmed();
+    refuseStoresNotGivable(conn, scope, scopeStores(conn, old.toString().trimmed()));
     if (!updateUnless(conn, r, kCouponUsed | kCouponVoided))
         return false;
     dropScope(conn, old.toString().trimmed());

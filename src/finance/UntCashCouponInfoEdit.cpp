@@ -1,5 +1,7 @@
 #include "finance/UntCashCouponInfoEdit.h"
 
+#include "core/base/Refusal.h"
+
 #include "core/base/ActionRight.h"
 #include "core/base/OperationLog.h"
 #include "core/base/Ucommon.h"
@@ -294,6 +296,9 @@ bool TFrmCashCouponInfoEdit::SaveCoupons() {
                 return false;
             }
         }
+    } catch (const core::Refusal& refusal) {
+        core::ShowInfo(refusal.text());
+        return false;
     } catch (const db::Refused& r) {
         core::ShowInfo(core::RefusalText(this, r));
         return false;

@@ -1,5 +1,7 @@
 #include "organisation/StaffData.h"
 
+#include "core/server/StoreScope.h"
+
 #include "core/server/PasswordHash.h"
 #include "db/Connection.h"
 #include "db/DateTimeText.h"
@@ -167,6 +169,10 @@ StaffSaveResult StaffData::save(db::Connection& conn, const StaffRecord& record,
     } else {
         updateRecord(conn, r);
     }
+    // The stores he may act in: the saving operator's own, or those the person holds already.
+    if (const std::optional<int> outside = core::server::firstStoreNotGivable(
+            conn, conn.login().operatorId, jurisdiction, isNew ? QVector<int>() : loadJurisdiction(conn, r.C_code)))
+        throw core::Refusal(core::server::storeOutsideText(conn, QStringLiteral("门店权限"), *outside));
     writeJurisdiction(conn, r.C_code, jurisdiction);
     result.accountCreated = writeAccount(conn, r, initialPassword);
     result.rowVersion = staffMap().storedVersion(conn, r);

@@ -12,6 +12,8 @@
 #include "customers/CustomerRecord.h"
 #include "customers/UntCustomListEdit.h"
 #include "db/Error.h"
+#include "core/base/Refusal.h"
+#include "organisation/StaffData.h"
 #include "db/RecordMap.h"
 #include "documents/server/DocumentRecordMap.h"
 #include "documents/server/DocumentSave.h"
@@ -384,6 +386,58 @@ TEST_F(StoreJurisdictionDbTest, SavesRefuseAStoreOutsideTheOperatorsStores) {
         EXPECT_EQ(scalar(u"SELECT COUNT(*) FROM CarListInfo WHERE DepartID = ?"_s, {west_}).toInt(), cars);
         EXPECT_TRUE(c.save(east_));
     }
+}
+
+// The stores ticked for a record are asked again as they are written, since the list they were
+// ticked from was filled earlier: a clerk of 东城店 gives neither a staff member's store
+// jurisdiction nor a coupon's stores of use 西城店 (refused, nothing written), gives 东城店, and keeps
+// 西城店 where the record holds it already.
+TEST_F(StoreJurisdictionDbTest, TickedStoresAreAskedAsTheyAreWritten) {
+    const QString refusal = u"不在操作员的门店权限内：西城店"_s;
+    const auto staffStores = [&](const QString& code) {
+        return organisation::StaffData::loadJurisdiction(conn(), code);
+    };
+    organisation::StaffRecord person;
+    person.C_code = u"S09"_s;
+    person.C_name = u"孙九"_s;
+    person.DepartID = east_;
+    try {
+        organisation::StaffData::save(conn(), person, true, {east_, west_}, u"1"_s);
+        ADD_FAILURE() << "a staff member was given 西城店";
+    } catch (const core::Refusal& r) {
+        EXPECT_EQ(r.text(), u"“门店权限”"_s + refusal);
+    }
+    EXPECT_FALSE(organisation::StaffData::codeExists(conn(), person.C_code));
+    organisation::StaffData::save(conn(), person, true, {east_}, u"1"_s);
+    EXPECT_EQ(staffStores(person.C_code), QVector<int>{east_});
+    // A member of 西城店's jurisdiction, saved by the clerk, keeps it.
+    exec(u"INSERT INTO DataGuanxia (C_code, DepartID, Typeflag) VALUES (?, ?, 0)"_s, {person.C_code, west_});
+    person.RowVersion = scalar(u"SELECT RowVersion FROM DepartPeson WHERE C_code = ?"_s, {person.C_code}).toLongLong();
+    organisation::StaffData::save(conn(), person, false, staffStores(person.C_code), u"1"_s);
+    EXPECT_EQ(staffStores(person.C_code).size(), 2);
+
+    finance::CouponRecord coupon;
+    coupon.Moneys = Money::fromUnits(50);
+    coupon.DepartID = east_;
+    coupon.InputMan = kClerk;
+    try {
+        finance::CouponData::issue(conn(), {u"Q-1"_s}, coupon, {west_});
+        ADD_FAILURE() << "a coupon was given 西城店";
+    } catch (const core::Refusal& r) {
+        EXPECT_EQ(r.text(), u"“使用范围”"_s + refusal);
+    }
+    EXPECT_EQ(scalar(u"SELECT COUNT(*) FROM CashCouponInfo"_s).toInt(), 0);
+    EXPECT_EQ(finance::CouponData::issue(conn(), {u"Q-1"_s}, coupon, {east_}), QStringList{u"Q-1"_s});
+    auto issued = *finance::CouponData::load(
+        conn(), scalar(u"SELECT DjRecnum FROM CashCouponInfo WHERE DjCode = 'Q-1'"_s).toInt());
+    EXPECT_THROW(finance::CouponData::update(conn(), issued, {east_, west_}), core::Refusal);
+    EXPECT_EQ(finance::CouponData::scopeStores(conn(), u"Q-1"_s), QVector<int>{east_});
+    exec(u"INSERT INTO DataGuanxia (C_code, DepartID, Typeflag) SELECT 'Q-1', ?, Typeflag FROM DataGuanxia "
+         "WHERE C_code = 'Q-1'"_s,
+         {west_});
+    issued = *finance::CouponData::load(conn(), issued.DjRecnum);
+    EXPECT_TRUE(finance::CouponData::update(conn(), issued, {east_, west_}));
+    EXPECT_EQ(finance::CouponData::scopeStores(conn(), u"Q-1"_s).size(), 2);
 }
 
 // An export writes the rows its list shows, and a clerk's lists show his stores' records only: the

@@ -32,6 +32,17 @@ bool mayKeepOrUseStore(db::Connection& conn, const QString& operatorId, std::opt
     return mayUseStore(conn, operatorId, departId);
 }
 
+std::optional<int> firstStoreNotGivable(db::Connection& conn, const QString& operatorId, const QVector<int>& given,
+                                        const QVector<int>& held) {
+    const std::optional<QSet<int>> stores = operatorStores(conn, operatorId);
+    if (!stores)
+        return std::nullopt;
+    for (int id : given)
+        if (id != 0 && !stores->contains(id) && !held.contains(id))
+            return id;
+    return std::nullopt;
+}
+
 QVector<QPair<QString, int>> storeChoices(db::Connection& conn, const QString& operatorId, const QVector<int>& kept) {
     const std::optional<QSet<int>> stores = operatorStores(conn, operatorId);
     db::Query q(conn, QStringLiteral("SELECT DepartName, DepartID FROM Department ORDER BY DepartID"));

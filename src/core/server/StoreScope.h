@@ -25,6 +25,12 @@ bool mayUseStore(db::Connection& conn, const QString& operatorId, std::optional<
 bool mayKeepOrUseStore(db::Connection& conn, const QString& operatorId, std::optional<int> departId,
                        std::optional<int> storedId);
 
+// The first store of `given` (a list of stores ticked for a record) that the operator may not give
+// it: one neither his nor among `held`, the stores the record holds already; none when he may give
+// them all. The saves ask it as they write, since the list he ticked from was filled earlier.
+std::optional<int> firstStoreNotGivable(db::Connection& conn, const QString& operatorId, const QVector<int>& given,
+                                        const QVector<int>& held);
+
 // The stores an operator may give a record, as a list of stores to tick offers them: his stores,
 // and the stores of `kept` (those the record holds already, so that a save keeps them), each with
 // its name (trimmed), sorted by name.
