@@ -142,7 +142,12 @@ inline constexpr int kKeptTotalsAtCommitVersion = 53;
 // Version 55: the documents' index by kind and date carries the row version, so a list's keys and
 // versions in date order are read from the index alone.
 inline constexpr int kKeysInDateOrderVersion = 55;
-inline constexpr int kSchemaVersion = 55;
+// Version 57: on PostgreSQL, a receipt's update of an order changes no indexed column (the covering
+// indexes by kind and date, of the open documents and of the reports leave the collected and owed
+// amounts and the row version out) and the documents' pages keep room for it
+// (rental::server::fitDocumentsForHeapOnlyUpdates).
+inline constexpr int kHeapOnlyUpdatesVersion = 57;
+inline constexpr int kSchemaVersion = 57;
 
 // The statistics target of the columns the lists search by typed text or by a customer (names,
 // phones, plates, customer codes; PostgreSQL). ANALYZE samples 300 rows per unit of the largest
