@@ -8,6 +8,7 @@
 #include "db/Connection.h"
 #include "db/DateTimeText.h"
 #include "db/Error.h"
+#include "db/KeyArray.h"
 #include "db/Query.h"
 
 #include <QRegularExpression>
@@ -110,51 +111,6 @@ bool sameSources(const QVector<NameSource>& a, const QVector<NameSource>& b) {
         return x.table == y.table && x.key == y.key && x.name == y.name;
     });
 }
-
-// PostgreSQL: a page's keys as one array value, bound to "= ANY(?)" (the engine takes its type
-// from the key column); each key quoted, so that any key is read as written.
-QString pageKeysArray(const QVariantList& keys) {
-    QStringList elements;
-    elements.reserve(keys.size());
-    for (const QVariant& key : keys) {
-        if (key.isNull()) {
-            elements << QStringLiteral("NULL");
-            continue;
-        }
-        QString text = key.toString();
-        text.replace(u'\\', QStringLiteral("\\\\")).replace(u'"', QStringLiteral("\\\""));
-        elements << u'"' + text + u'"';
-    }
-    return u'{' + elements.join(u',') + u'}';
-}
-
-// PostgreSQL, outside a transaction: the statements run meanwhile are planned once for any values
-// and keys (a page's rows by key, whose plan the keys do not change), then as the session plans.
-class PagePlannedOnce {
-public:
-    explicit PagePlannedOnce(db::Connection& conn) : conn_(conn) {
-        if (conn.isSqlite() || conn.transactionDepth() > 0)
-            return;
-        previous_ = conn.scalar(QStringLiteral("SELECT current_setting('plan_cache_mode'), "
-                                               "set_config('plan_cache_mode', 'force_generic_plan', false)"))
-                        .toString();
-    }
-    ~PagePlannedOnce() {
-        if (previous_.isEmpty())
-            return;
-        try {
-            conn_.scalar(QStringLiteral("SELECT set_config('plan_cache_mode', ?, false)"), {previous_});
-        } catch (const db::Error&) {
-            // The connection is lost: a new one starts with the session's settings.
-        }
-    }
-    PagePlannedOnce(const PagePlannedOnce&) = delete;
-    PagePlannedOnce& operator=(const PagePlannedOnce&) = delete;
-
-private:
-    db::Connection& conn_;
-    QString previous_;
-};
 
 } // namespace
 
@@ -498,7 +454,7 @@ QString ListModel::pageRowsSql(int keyCount) const {
 QVariantList ListModel::pageRowsKeyParams(const QVariantList& keys) const {
     if (connection().isSqlite())
         return keys;
-    return {pageKeysArray(keys)};
+    return {db::keyArray(keys)};
 }
 
 // PostgreSQL: the page's rows read once (p); the codes they hold of the lookups named by code,
@@ -866,7 +822,10 @@ QVector<QVector<QVariant>> ListModel::fetchRowsByKeys(const QVariantList& keys, 
         found->clear();
     if (keys.isEmpty())
         return out;
-    PagePlannedOnce planned(connection());
+    // The statement is the same for any keys (PostgreSQL): planned once, outside a transaction.
+    std::optional<db::PlannedOnceForAnyValues> planned;
+    if (connection().transactionDepth() == 0)
+        planned.emplace(connection());
     db::Query q(connection(), pageRowsSql(keys.size()));
     q.bindAll(params_).bindAll(pageRowsKeyParams(keys)).exec();
     if (fieldNames_.isEmpty())
