@@ -7,7 +7,6 @@
 #include "db/BackgroundReader.h"
 #include "db/Connection.h"
 #include "db/DateTimeText.h"
-#include "db/Error.h"
 #include "db/KeyArray.h"
 #include "db/Query.h"
 
