@@ -144,7 +144,10 @@ std::vector<db::SchemaModule> schemaModules() {
                 for (const db::KeptTotalsTable& kept : rental::server::KeptDocumentTotals())
                     kept.create(conn);
             };
-            m.postgresSchema = &rental::server::createPostgresIndexes;
+            m.postgresSchema = [](db::Connection& conn) {
+                rental::server::createPostgresIndexes(conn);
+                rental::server::fitDocumentsForHeapOnlyUpdates(conn);
+            };
         }
         if (sub == u"finance") {
             m.upgrades = finance::server::upgradeSteps();

@@ -138,6 +138,7 @@ void Connection::close() {
     }
     QSqlDatabase::removeDatabase(name_);
     depth_ = 0;
+    releaseOwed_ = 0;
     sanctionedAt_ = 0;
 }
 
@@ -279,6 +280,8 @@ void Connection::beginLevel() {
             if (!db.transaction())
                 throwEngineError(QStringLiteral("begin transaction"), db.lastError());
         }
+    } else if (std::exchange(releaseOwed_, 0) == depth_) {
+        execScript(QStringLiteral("RELEASE SAVEPOINT sp_%1; SAVEPOINT sp_%1").arg(depth_));
     } else {
         execScript(QStringLiteral("SAVEPOINT sp_%1").arg(depth_));
     }
@@ -358,6 +361,7 @@ void Connection::commitLevel() {
     // A mark of the level passes to the level around it, and ends with the transaction.
     sanctionedAt_ = std::min(sanctionedAt_, depth_);
     if (depth_ == 0) {
+        releaseOwed_ = 0; // the commit ends every savepoint
         QSqlDatabase db = database();
         if (!db.commit()) {
             const QSqlError error = db.lastError();
@@ -366,8 +370,12 @@ void Connection::commitLevel() {
             throwEngineError(QStringLiteral("commit"), error);
         }
         dropStaleStatements();
-    } else {
+    } else if (isSqlite()) {
         execScript(QStringLiteral("RELEASE SAVEPOINT sp_%1").arg(depth_));
+    } else {
+        // Owed (releaseOwed_): the statements the level around runs meanwhile run inside the
+        // savepoint, which commits with that level and is undone with it.
+        releaseOwed_ = depth_;
     }
 }
 
@@ -375,6 +383,7 @@ void Connection::rollbackLevel() {
     if (depth_ <= 0)
         return;
     --depth_;
+    releaseOwed_ = 0; // rolling back to a savepoint, or the transaction, ends the savepoints after it
     if (sanctionedAt_ > depth_)
         sanctionedAt_ = 0;
     if (depth_ == 0) {

@@ -174,6 +174,11 @@ private:
     ConnectionSettings settings_;
     QString name_;
     int depth_ = 0;
+    // PostgreSQL: the savepoint of a level committed but not yet released (0: none), whose
+    // release is sent with the next savepoint of the same depth, or left to the level around it
+    // (its release or commit ends this one too). A batch that gives each row a savepoint then
+    // pays one round trip per row for it instead of two. Never more than the current depth.
+    int releaseOwed_ = 0;
     // The transaction level that set the mark of sanctioned writes (0: none).
     int sanctionedAt_ = 0;
     // PostgreSQL: whether the driver found the connection broken.

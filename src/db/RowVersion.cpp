@@ -2,6 +2,7 @@
 
 #include "db/Connection.h"
 #include "db/Error.h"
+#include "db/KeyArray.h"
 #include "db/Query.h"
 #include "db/UnchangedValues.h"
 
@@ -63,18 +64,28 @@ QHash<QString, QVariantList> lockAndReadRows(Connection& conn, const QString& ta
     QHash<QString, QVariantList> rows;
     if (keys.isEmpty())
         return rows;
-    QStringList marks;
-    marks.reserve(keys.size());
-    for (qsizetype i = 0; i < keys.size(); ++i)
-        marks << QStringLiteral("?");
-    QString sql = QStringLiteral("SELECT %1, %2 FROM %3 WHERE %1 IN (%4) ORDER BY %1")
-                      .arg(keyColumn, columns.join(QStringLiteral(", ")), table, marks.join(QStringLiteral(", ")));
-    if (conn.isSqlite())
+    // SQLite names every key; PostgreSQL takes them as one array, in a statement the same for any
+    // keys that is planned once (weighing the documents' forty-odd indexes took longer than the
+    // read, for every group of a batch).
+    QString sql = QStringLiteral("SELECT %1, %2 FROM %3 WHERE %1 ").arg(keyColumn, columns.join(QStringLiteral(", ")), table);
+    std::optional<PlannedOnceForAnyValues> planned;
+    if (conn.isSqlite()) {
+        QStringList marks;
+        marks.reserve(keys.size());
+        for (qsizetype i = 0; i < keys.size(); ++i)
+            marks << QStringLiteral("?");
+        sql += QStringLiteral("IN (%1) ORDER BY %2").arg(marks.join(QStringLiteral(", ")), keyColumn);
         conn.exec(QStringLiteral("UPDATE %1 SET %2 = %2 WHERE 1 = 0").arg(table, keyColumn));
-    else
-        sql += QStringLiteral(" FOR UPDATE");
+    } else {
+        sql += QStringLiteral("= ANY(?) ORDER BY %1 FOR UPDATE").arg(keyColumn);
+        planned.emplace(conn);
+    }
     Query q(conn, sql);
-    q.bindAll(keys).exec();
+    if (conn.isSqlite())
+        q.bindAll(keys);
+    else
+        q.bind(keyArray(keys));
+    q.exec();
     while (q.next()) {
         QVariantList values;
         for (int i = 0; i < columns.size(); ++i)

@@ -144,7 +144,12 @@ inline constexpr int kKeptTotalsAtCommitVersion = 53;
 inline constexpr int kKeysInDateOrderVersion = 55;
 // Version 56: the persons' kept totals also keep the reservations' rental amount (预约排行榜 by
 // salesman or driver adds up a period's whole months).
-inline constexpr int kSchemaVersion = 56;
+// Version 57: on PostgreSQL, a receipt's update of an order changes no indexed column (the covering
+// indexes by kind and date, of the open documents and of the reports leave the collected and owed
+// amounts and the row version out) and the documents' pages keep room for it
+// (rental::server::fitDocumentsForHeapOnlyUpdates).
+inline constexpr int kHeapOnlyUpdatesVersion = 57;
+inline constexpr int kSchemaVersion = 57;
 
 // The statistics target of the columns the lists search by typed text or by a customer (names,
 // phones, plates, customer codes; PostgreSQL). ANALYZE samples 300 rows per unit of the largest

@@ -855,9 +855,11 @@ TEST_F(QueryPlanDbTest, CustomersBirthdaysOfTheComingWeek) {
                 f->BtnQueryClick();
                 f->GoodsInfo->waitForTotals();
             });
-            // The page's rows are then read by their keys.
+            // The page's rows are then read by their keys (named one by one on SQLite, as one array
+            // on PostgreSQL).
             for (const RanStatement& s : ran)
-                if (s.sql.contains(u"MonthDay("_s) && !s.sql.contains(u"CustomID IN (?"_s)) {
+                if (s.sql.contains(u"MonthDay("_s) && !s.sql.contains(u"CustomID IN (?"_s)
+                    && !s.sql.contains(u"CustomID = ANY(?)"_s)) {
                     expectReadThroughTheIndex("客户资料 最近7天", s);
                     ++windows;
                 }

@@ -116,6 +116,33 @@ TEST_F(DbLayerDbTest, NestedTransactionsBecomeSavepoints) {
     EXPECT_EQ(conn().transactionDepth(), 0);
 }
 
+// A batch gives each row a savepoint of the group's transaction, one after the other: each row's
+// own work is kept or undone alone, whatever its neighbours did, and a level undone takes the
+// savepoints kept inside it with it.
+TEST_F(DbLayerDbTest, SavepointsOneAfterTheOtherKeepEachRowsOwnWork) {
+    {
+        db::Transaction group(conn());
+        for (const auto& [name, keep] : {std::pair{u"row 1"_s, true}, {u"row 2"_s, false}, {u"row 3"_s, true},
+                                         {u"row 4"_s, true}, {u"row 5"_s, false}}) {
+            db::Transaction row(conn());
+            insertProbe(name);
+            if (keep)
+                row.commit();
+        }
+        insertProbe(u"group"_s);
+        {
+            db::Transaction middle(conn());
+            db::Transaction row(conn());
+            insertProbe(u"kept inside a level undone"_s);
+            row.commit();
+        }
+        group.commit();
+    }
+    EXPECT_EQ(scalar(u"SELECT COUNT(*) FROM t_probe WHERE name IN ('row 1', 'row 3', 'row 4', 'group')"_s).toInt(), 4);
+    EXPECT_EQ(probeCount(), 4);
+    EXPECT_EQ(conn().transactionDepth(), 0);
+}
+
 // A connection the server dropped (a restart ends every session the same way) is opened again
 // before the next action, which then runs, a read or a write; inside a transaction it is never
 // opened again behind the transaction's back.

@@ -322,7 +322,9 @@ TEST_F(SchemaUpgradeDbTest, AVersionTwoDatabaseGetsTheDocumentListIndexes) {
     for (const auto& name : indexes)
         EXPECT_TRUE(hasIndex(name)) << name.toStdString();
     const QString covering = indexText(u"ix_CarRepInfo_FixType_CarDate"_s);
-    EXPECT_TRUE(covering.contains(u"username, carcph, rowversion)"_s)) << covering.toStdString();
+    // PostgreSQL's leaves the row version out (fitDocumentsForHeapOnlyUpdates).
+    EXPECT_TRUE(covering.contains(isPostgres() ? u"username, carcph)"_s : u"username, carcph, rowversion)"_s))
+        << covering.toStdString();
     makeVersionTwo();
     EXPECT_FALSE(indexText(u"ix_CarRepInfo_FixType_CarDate"_s).contains(u"carcph"_s));
     exec(u"INSERT INTO CarRepInfo (CarCode, FixType, MobilePhone) VALUES ('ZL-1', 0, '13912345678')"_s);
@@ -332,6 +334,41 @@ TEST_F(SchemaUpgradeDbTest, AVersionTwoDatabaseGetsTheDocumentListIndexes) {
         EXPECT_TRUE(hasIndex(name)) << name.toStdString();
     EXPECT_EQ(indexText(u"ix_CarRepInfo_FixType_CarDate"_s), covering);
     EXPECT_EQ(scalar(u"SELECT COUNT(*) FROM CarRepInfo WHERE MobilePhone LIKE ? ESCAPE '!'"_s, {u"1391%"_s}).toInt(), 1);
+}
+
+// On PostgreSQL a receipt's update of an order (its collected, owed and last amounts) changes no
+// indexed column and finds room on the row's page: the row is written again in place, no index
+// touched, in a new database and in one upgraded from version 55 (whose covering index by kind and
+// date carried the amounts and the row version).
+TEST_F(SchemaUpgradeDbTest, AReceiptsUpdateOfAnOrderTouchesNoIndex) {
+    if (!isPostgres())
+        GTEST_SKIP() << "heap-only updates are PostgreSQL's";
+    const auto receiptIsInPlace = [this] {
+        db::Transaction tx(conn());
+        conn().sanctionGuardedWrites();
+        exec(u"INSERT INTO CarRepInfo (CarCode, FixType, SumMoneys) VALUES ('ZL-HOT', 0, 300)"_s);
+        const QVariant fixNum = scalar(u"SELECT FixNum FROM CarRepInfo WHERE CarCode = 'ZL-HOT'"_s);
+        const auto inPlace = [this] {
+            return scalar(u"SELECT n_tup_hot_upd FROM pg_stat_xact_user_tables WHERE relname = 'carrepinfo'"_s).toInt();
+        };
+        const int before = inPlace();
+        exec(u"UPDATE CarRepInfo SET SumShoukMoney = 100, SumQKMoney = 200, LastShouMoney = 100 WHERE FixNum = ?"_s,
+             {fixNum});
+        return inPlace() - before == 1;
+    };
+    EXPECT_TRUE(receiptIsInPlace()) << "new database";
+    // As version 55 left them.
+    conn().execScript(u"ALTER TABLE CarRepInfo RESET (fillfactor)"_s);
+    conn().execScript(u"DROP INDEX ix_CarRepInfo_FixType_CarDate"_s);
+    conn().execScript(u"CREATE INDEX ix_CarRepInfo_FixType_CarDate ON CarRepInfo (FixType, CarDate, FixNum, DanjuFlags, "
+                      "DepartID, SumShoukMoney, SumQKMoney, RowVersion)"_s);
+    exec(u"UPDATE SchemaVersion SET Version = 55"_s);
+    EXPECT_FALSE(receiptIsInPlace()) << "version 55";
+    app::prepareDatabase(conn());
+    EXPECT_EQ(version(), db::kSchemaVersion);
+    EXPECT_TRUE(receiptIsInPlace()) << "upgraded";
+    EXPECT_EQ(scalar(u"SELECT array_to_string(reloptions, ',') FROM pg_class WHERE relname = 'carrepinfo'"_s).toString(),
+              u"fillfactor=%1"_s.arg(rental::server::kDocumentsFillFactor));
 }
 
 // Version 4 gives PostgreSQL the statistics of the flag bits the document lists filter on, as a

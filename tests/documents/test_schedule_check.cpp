@@ -229,6 +229,17 @@ TEST_F(ScheduleCheckDbTest, CarDocumentsAreFoundByTheirEnd) {
     conn().execScript(u"DROP INDEX ix_CarRepInfo_CarCPH_EndDate"_s);
     rental::server::upgradeSteps().at(3)(conn());
     rental::server::upgradeSteps().at(3)(conn());
+    // Thirty cars' documents with their statistics: an empty table's guessed size leaves the
+    // choice between the indexes to chance.
+    {
+        db::Transaction tx(conn());
+        for (int i = 0; i < 300; ++i)
+            exec(u"INSERT INTO CarRepInfo (CarCode, FixType, CarCPH, CarEndDate) VALUES (?, 0, ?, ?)"_s,
+                 {u"ZL-%1"_s.arg(i), u"A%1"_s.arg(i % 30, 2, 10, QLatin1Char('0')),
+                  QDateTime(QDate(2026, 1, 1).addDays(i), QTime(10, 0))});
+        tx.commit();
+    }
+    conn().execScript(u"ANALYZE CarRepInfo"_s);
     QSqlQuery plan(conn().database());
     if (isPostgres()) {
         ASSERT_TRUE(plan.exec(u"SET enable_seqscan = off"_s));

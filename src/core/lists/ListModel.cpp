@@ -7,6 +7,7 @@
 #include "db/BackgroundReader.h"
 #include "db/Connection.h"
 #include "db/DateTimeText.h"
+#include "db/KeyArray.h"
 #include "db/Query.h"
 
 #include <QRegularExpression>
@@ -96,6 +97,18 @@ std::optional<QString> rowExpression(const ListLookup& lookup, const LookupColum
         expression.replace(use, QStringLiteral("(SELECT %1.\\1 FROM %2 %1 WHERE %3)").arg(t.alias, t.table, t.condition));
     }
     return expression;
+}
+
+// A lookup whose one name is found by a column of the row in its tables (StaffNameLookup, a
+// store's name): its name is COALESCE of what the tables give for the row's code.
+bool namedByCode(const ListLookup& lookup) {
+    return !lookup.sources.isEmpty() && !lookup.keyColumn.isEmpty() && lookup.columns.size() == 1;
+}
+
+bool sameSources(const QVector<NameSource>& a, const QVector<NameSource>& b) {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const NameSource& x, const NameSource& y) {
+        return x.table == y.table && x.key == y.key && x.name == y.name;
+    });
 }
 
 } // namespace
@@ -411,20 +424,84 @@ QString ListModel::namePageKeySql(const ListLookup& lookup, bool whole) const {
          + direction + (whole ? QString() : QStringLiteral(" LIMIT ? OFFSET ?"));
 }
 
-// The rows of a page by their keys, with their names looked up for those rows only.
+// The rows of a page by their keys, with their names looked up for those rows only. SQLite names
+// every key (IN with a mark each); PostgreSQL takes them as one array (pageRowsKeyParams), so that
+// the statement is the same for any keys and is planned once.
 QString ListModel::pageRowsSql(int keyCount) const {
-    QStringList marks;
-    marks.reserve(keyCount);
-    for (int i = 0; i < keyCount; ++i)
-        marks << QStringLiteral("?");
-    const QString keys = QStringLiteral(" IN (") + marks.join(QStringLiteral(", ")) + QLatin1Char(')');
+    QString keys;
+    if (connection().isSqlite()) {
+        QStringList marks;
+        marks.reserve(keyCount);
+        for (int i = 0; i < keyCount; ++i)
+            marks << QStringLiteral("?");
+        keys = QStringLiteral(" IN (") + marks.join(QStringLiteral(", ")) + QLatin1Char(')');
+    } else {
+        keys = QStringLiteral(" = ANY(?)");
+    }
     const std::optional<QStringList>& names = lookupNames();
+    if (names && !names->isEmpty() && !connection().isSqlite())
+        if (const QString once = namesOncePerPageSql(*names, keys); !once.isEmpty())
+            return once;
     if (!names)
         return QStringLiteral("SELECT * FROM (") + fullSource() + QStringLiteral(") q WHERE ") + column(keyField_) + keys;
     if (names->isEmpty())
         return QStringLiteral("SELECT * FROM (") + sql_ + QStringLiteral(") q WHERE ") + column(keyField_) + keys;
     return QStringLiteral("SELECT b.*, ") + names->join(QStringLiteral(", ")) + QStringLiteral(" FROM (") + sql_
          + QStringLiteral(") b WHERE b.") + keyField_ + keys;
+}
+
+QVariantList ListModel::pageRowsKeyParams(const QVariantList& keys) const {
+    if (connection().isSqlite())
+        return keys;
+    return {db::keyArray(keys)};
+}
+
+// PostgreSQL: the page's rows read once (p); the codes they hold of the lookups named by code,
+// each set of name tables (n0, n1...) looking every distinct code up once into one map of code to
+// name; each such name of a row read from its map (the map once per page, not a subplan per row
+// and name); the other lookups' names as expressions of the row. Empty when no lookup is named by
+// code. `names` are lookupNames(), `keys` the condition on the key.
+QString ListModel::namesOncePerPageSql(const QStringList& names, const QString& keys) const {
+    struct NameTables {
+        QVector<NameSource> sources;
+        QStringList codes;
+    };
+    QVector<NameTables> maps;
+    QStringList columns;
+    qsizetype at = 0;
+    for (const auto& lookup : lookups_) {
+        if (!namedByCode(lookup)) {
+            for (qsizetype i = 0; i < lookup.columns.size(); ++i)
+                columns << names.at(at++);
+            continue;
+        }
+        ++at;
+        auto map = std::find_if(maps.begin(), maps.end(), [&](const NameTables& m) { return sameSources(m.sources, lookup.sources); });
+        if (map == maps.end())
+            map = maps.insert(maps.end(), {lookup.sources, {}});
+        const QString code = QStringLiteral("(p.%1)").arg(lookup.keyColumn);
+        if (!map->codes.contains(code))
+            map->codes << code;
+        columns << QStringLiteral("(SELECT n.Names FROM n%1 n) ->> CAST(b.%2 AS TEXT) AS %3")
+                       .arg(map - maps.begin())
+                       .arg(lookup.keyColumn, lookup.columns.front().field);
+    }
+    if (maps.isEmpty())
+        return {};
+    QString sql = QStringLiteral("WITH p AS (SELECT * FROM (") + sql_ + QStringLiteral(") q WHERE q.") + keyField_ + keys
+                + QLatin1Char(')');
+    for (qsizetype m = 0; m < maps.size(); ++m) {
+        QStringList found;
+        for (qsizetype i = 0; i < maps[m].sources.size(); ++i) {
+            const NameSource& s = maps[m].sources[i];
+            found << QStringLiteral("(SELECT s%1.%2 FROM %3 s%1 WHERE s%1.%4 = k.Code)").arg(i).arg(s.name, s.table, s.key);
+        }
+        sql += QStringLiteral(", n%1 AS (SELECT jsonb_object_agg(CAST(k.Code AS TEXT), COALESCE(%2)) AS Names FROM "
+                              "(SELECT DISTINCT c.Code FROM p, LATERAL (VALUES %3) c(Code) WHERE c.Code IS NOT NULL) k)")
+                   .arg(m)
+                   .arg(found.join(QStringLiteral(", ")), maps[m].codes.join(QStringLiteral(", ")));
+    }
+    return sql + QStringLiteral(" SELECT b.*, ") + columns.join(QStringLiteral(", ")) + QStringLiteral(" FROM p b");
 }
 
 const std::optional<QStringList>& ListModel::lookupNames() const {
@@ -461,7 +538,7 @@ void ListModel::readTotals() {
 // are then scalar subqueries, which the engine plans at once, not joins of every lookup.
 void ListModel::learnFieldsOfEmptyResult() {
     db::Query q(connection(), pageRowsSql(1));
-    q.bindAll(params_).bindNull().exec();
+    q.bindAll(params_).bindNull().exec(); // no key: no row, on either engine
     learnFields(q.record());
 }
 
@@ -744,8 +821,12 @@ QVector<QVector<QVariant>> ListModel::fetchRowsByKeys(const QVariantList& keys, 
         found->clear();
     if (keys.isEmpty())
         return out;
+    // The statement is the same for any keys (PostgreSQL): planned once, outside a transaction.
+    std::optional<db::PlannedOnceForAnyValues> planned;
+    if (connection().transactionDepth() == 0)
+        planned.emplace(connection());
     db::Query q(connection(), pageRowsSql(keys.size()));
-    q.bindAll(params_).bindAll(keys).exec();
+    q.bindAll(params_).bindAll(pageRowsKeyParams(keys)).exec();
     if (fieldNames_.isEmpty())
         const_cast<ListModel*>(this)->learnFields(q.record());
     const int n = fieldNames_.size();

@@ -332,6 +332,8 @@ public:
     QVariantList pageKeyParams() const;
     QString snapshotSql() const;
     QString pageRowsSql(int keyCount) const;
+    // The values of a page's keys in pageRowsSql (after the list's own).
+    QVariantList pageRowsKeyParams(const QVariantList& keys) const;
     // The lookups' names as expressions of a page's row b ("<expression> AS <field>"), worked out
     // once per set of lookups; nothing when a lookup's join is not of the form they take.
     const std::optional<QStringList>& lookupNames() const;
@@ -374,6 +376,7 @@ private:
     // The lookup whose name the list is sorted by, when that name says where it comes from.
     const ListLookup* sortedNameLookup() const;
     QString namePageKeySql(const ListLookup& lookup, bool whole) const;
+    QString namesOncePerPageSql(const QStringList& names, const QString& keys) const;
     QVariantList snapshotParams() const;
     int snapshotVersionColumn() const;
     void fillCodes(std::vector<ListRow>& rows) const;

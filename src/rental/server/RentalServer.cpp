@@ -50,6 +50,29 @@ void createSearchedColumnStatistics(db::Connection& conn) {
 
 } // namespace
 
+void fitDocumentsForHeapOnlyUpdates(db::Connection& conn) {
+    if (conn.isSqlite())
+        return;
+    conn.execScript(u"ALTER TABLE CarRepInfo SET (fillfactor = %1)"_s.arg(kDocumentsFillFactor));
+    const auto rebuild = [&](const QString& name, const QString& definition) {
+        conn.execScript(u"DROP INDEX IF EXISTS "_s + name);
+        conn.execScript(u"CREATE INDEX %1 ON CarRepInfo %2"_s.arg(name, definition));
+    };
+    rebuild(u"ix_CarRepInfo_FixType_CarDate"_s,
+            u"(FixType, CarDate, FixNum, DanjuFlags, DepartID, YajinMoneys, YTYajinMoney, SyYajinMoney, ZujinMoneys, "
+            "ZujinXZMoneys, ZujinSJMoneys, DaijiaMoney, DaijiaXZMoney, DaijiaSJMoney, SumMoneys, QucheDate, JiesuanDate, "
+            "UserName, CarCPH)"_s);
+    rebuild(u"ix_CarRepInfo_Open_FixType_CarDate"_s,
+            u"(FixType, CarDate, FixNum, DanjuFlags, DepartID, InputMan, XuzuDate, XuzuEndDate, CarEndDate, QucheDate, "
+            "JiesuanDate, YajinMoneys, YTYajinMoney, SyYajinMoney, ZujinMoneys, ZujinXZMoneys, ZujinSJMoneys, DaijiaMoney, "
+            "DaijiaXZMoney, DaijiaSJMoney, SumMoneys, HuanCarDate) WHERE HuanCarDate IS NULL"_s);
+    rebuild(u"ix_CarRepInfo_Reports"_s,
+            u"(FixType, CarDate, DanjuFlags, DepartID, CustomCode, YewuMan, YewuMan2, DaijiaMan, DaijiaMan2, JieshaoPenson, "
+            "CarCPH, UsCarDay, UsCarHour, UsCarMinute, UsCarNumber, SumMoneys, YajinMoneys, YTYajinMoney, SyYajinMoney, "
+            "CBSumMoney, JiesuanDate, UserType, CarName, CarBeginDate, CarEndDate, XuzuDate, XuzuEndDate, HuanCarDate)"_s);
+    conn.execScript(u"ANALYZE CarRepInfo"_s);
+}
+
 void createPostgresIndexes(db::Connection& conn) {
     createFlagStatistics(conn);
     createEndStatistics(conn);
@@ -271,7 +294,8 @@ std::map<int, std::function<void(db::Connection&)>> upgradeSteps() {
                          kept.create(conn);
              }},
             {db::kKeysInDateOrderVersion, &upgradeToKeysInDateOrder},
-            {kPersonRentalAmountsVersion, &upgradeToPersonRentalAmounts}};
+            {kPersonRentalAmountsVersion, &upgradeToPersonRentalAmounts},
+            {db::kHeapOnlyUpdatesVersion, &fitDocumentsForHeapOnlyUpdates}};
 }
 
 } // namespace rental::server

@@ -136,6 +136,33 @@ TEST_F(ListModelDbTest, APageReadsTheLookupsSetLast) {
     EXPECT_FALSE(m.pageRowsSql(1).contains(u"ManName"_s));
 }
 
+// A page's rows are read by their keys whatever the keys hold (quotes, backslashes, braces,
+// commas, the word NULL); on PostgreSQL in one statement for any number of keys.
+TEST_F(ListModelDbTest, APageReadsItsRowsByAnyKey) {
+    const QStringList codes{u"ZL-\"q\""_s, u"ZL-\\b"_s, u"ZL-{a,b}"_s, u"ZL- x"_s, u"NULL"_s, u"ZL-'s"_s};
+    for (const QString& code : codes)
+        exec(u"INSERT INTO CarRepInfo (CarCode, FixType, CarDate, DepartID, UserName, DanjuFlags) "
+             "VALUES (?, 5, '2024-03-01 08:00:00', 1, ?, 0)"_s,
+             {code, code});
+    ListModel m;
+    setUpModel(m);
+    m.setKeyField(u"CarCode"_s);
+    m.setStatement(u"select a.* from CarRepInfo a where a.FixType = ?"_s, {5});
+    m.open();
+    ASSERT_EQ(m.rowCount(), codes.size());
+    QStringList read;
+    for (int r = 0; r < m.rowCount(); ++r) {
+        EXPECT_EQ(m.value(r, u"UserName"_s).toString(), m.value(r, u"CarCode"_s).toString()) << r;
+        read << m.value(r, u"UserName"_s).toString();
+    }
+    read.sort();
+    QStringList expected = codes;
+    expected.sort();
+    EXPECT_EQ(read, expected);
+    if (!conn().isSqlite())
+        EXPECT_EQ(m.pageRowsSql(1), m.pageRowsSql(ListModel::kPageSize));
+}
+
 TEST_F(ListModelDbTest, LookupsReadLikeJoinsInTheStatement) {
     exec(u"INSERT INTO DepartPeson (C_code, C_name) VALUES ('S1', '王五'), ('S2', '李四'), ('S3', '王五'), ('S4', NULL)"_s);
     exec(u"INSERT INTO Z_sys_user (C_userid, C_username, C_deptid) VALUES ('U1', '操作员甲', 0)"_s);
