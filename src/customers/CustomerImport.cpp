@@ -160,7 +160,7 @@ void RegisterCustomerImport() {
     core::excelimport::registerRowWriter(kCustomerImportTable, &WriteImportedCustomer);
 }
 
-void ImportCustomers() {
+void ImportCustomers(const core::ActionRight& right) {
     if (!core::excelimport::hasRowWriter(kCustomerImportTable))
         RegisterCustomerImport();
     try {
@@ -169,7 +169,7 @@ void ImportCustomers() {
         core::WriteErrorLog(e, QStringLiteral("CustomerImport"), QStringLiteral("ImportCustomers"), kCustomerImportTable);
         return;
     }
-    core::ShowExcelInsertList(kCustomerImportTable, QStringLiteral("客户档案导入"), 0);
+    core::ShowExcelInsertList(kCustomerImportTable, QStringLiteral("客户档案导入"), 0, right);
 }
 
 } // namespace customers

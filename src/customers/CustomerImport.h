@@ -26,6 +26,6 @@ void SeedCustomerImportMap(db::Connection& conn);
 void RegisterCustomerImport();
 
 // 导入 of the customer list: the import dialog for CustomInfo.
-void ImportCustomers();
+void ImportCustomers(const core::ActionRight& right);
 
 } // namespace customers

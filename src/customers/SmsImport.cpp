@@ -49,7 +49,7 @@ void RegisterSmsImport() {
     core::excelimport::registerRowWriter(kTable, &WriteImportedSms);
 }
 
-void ImportSms() {
+void ImportSms(const core::ActionRight& right) {
     if (!core::excelimport::hasRowWriter(kTable))
         RegisterSmsImport();
     try {
@@ -58,7 +58,7 @@ void ImportSms() {
         core::WriteErrorLog(e, QStringLiteral("SmsImport"), QStringLiteral("ImportSms"), kTable);
         return;
     }
-    core::ShowExcelInsertList(kTable, QStringLiteral("短信导入"), 0);
+    core::ShowExcelInsertList(kTable, QStringLiteral("短信导入"), 0, right);
 }
 
 } // namespace customers

@@ -23,6 +23,6 @@ void SeedSmsImportMap(db::Connection& conn);
 void RegisterSmsImport();
 
 // 导入 of the queue list: the import dialog for dx.
-void ImportSms();
+void ImportSms(const core::ActionRight& right);
 
 } // namespace customers

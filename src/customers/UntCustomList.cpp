@@ -280,7 +280,7 @@ void TFrmCustomList::TbDelClick() {
 void TFrmCustomList::TbImportClick() {
     if (!core::MayRun(kAdd))
         return;
-    ImportCustomers();
+    ImportCustomers(kAdd);
     requery();
 }
 

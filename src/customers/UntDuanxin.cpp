@@ -367,7 +367,7 @@ void TDuanxin::TbBatchSendClick() {
 void TDuanxin::TbImportClick() {
     if (!core::MayRun(kSmsAdd))
         return;
-    ImportSms();
+    ImportSms(kSmsAdd);
     requery();
 }
 

@@ -201,7 +201,7 @@ void TFrmHeimingdan::TbImportClick() {
     if (!core::MayRun(kImport) || !core::excelimport::importOffered(kTable))
         return;
     try {
-        core::ShowExcelInsertList(kTable, QStringLiteral("黑名单导入"), 0);
+        core::ShowExcelInsertList(kTable, QStringLiteral("黑名单导入"), 0, kImport);
     } catch (const std::exception& e) {
         core::AppendErrorBlock(QString::fromUtf8(e.what()), QStringLiteral("std::exception"), QStringLiteral("UntHeimingdan"),
                                QStringLiteral("TbImportClick"), QStringLiteral("黑名单导入"));

@@ -266,7 +266,7 @@ void TFrmCashCouponInfo::TbImportClick() {
     if (!core::MayRun(kCouponImport) || !core::excelimport::importOffered(kTable))
         return;
     try {
-        core::ShowExcelInsertList(kTable, QStringLiteral("代金券导入"), 0);
+        core::ShowExcelInsertList(kTable, QStringLiteral("代金券导入"), 0, kCouponImport);
     } catch (const std::exception& e) {
         core::AppendErrorBlock(QString::fromUtf8(e.what()), QStringLiteral("std::exception"), kUnit, QStringLiteral("TbImportClick"),
                                QStringLiteral("代金券导入"));

@@ -383,7 +383,7 @@ void TFrmFinInvoiceInOut::TbImportClick() {
         return;
     }
     try {
-        core::ShowExcelInsertList(kTable, QStringLiteral("发票导入"), 0);
+        core::ShowExcelInsertList(kTable, QStringLiteral("发票导入"), 0, kImport);
     } catch (const std::exception& e) {
         core::WriteErrorLog(e, kUnit, QStringLiteral("TbImportClick"), kTitle);
     }

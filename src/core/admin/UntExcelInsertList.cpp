@@ -832,6 +832,8 @@ void TFrmExcelInsertList::BtnImportClick() {
         ShowInfo(QStringLiteral("“") + caption_ + QStringLiteral("”暂不能导入!"));
         return;
     }
+    if (writeRight_.right != 0 && !MayWrite(writeRight_))
+        return;
     excelimport::Options options;
     // The groups the table offers (FormShow hides the others), whether or not the window is on
     // screen yet.
@@ -860,8 +862,9 @@ void TFrmExcelInsertList::BtnImportClick() {
     ShowInfo(report_.summary());
 }
 
-void ShowExcelInsertList(const QString& tableName, const QString& caption, int flag) {
+void ShowExcelInsertList(const QString& tableName, const QString& caption, int flag, const ActionRight& right) {
     TFrmExcelInsertList dlg(tableName, caption, flag);
+    dlg.setWriteRight(right);
     dlg.FormShow();
     ui::execDialog(dlg);
 }

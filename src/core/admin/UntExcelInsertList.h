@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/base/ActionRight.h"
 #include "db/Money.h"
 #include "platform/XlsxReader.h"
 
@@ -219,6 +220,9 @@ public:
     bool OpenWorkbook();
     void SheetChanged(int index);
     void BtnImportClick();      // 执行导入
+    // The right the opener asked for the import, asked again as 执行导入 writes (none: every
+    // operator).
+    void setWriteRight(const ActionRight& right) { writeRight_ = right; }
     void BtnSaveSetClick();     // 保存设置
     void BtnSelectAllClick();   // 全选
     void BtnClearAllClick();    // 全清
@@ -267,9 +271,12 @@ private:
     QStringList letters_;
     excelimport::Report report_;
     bool entryLogged_ = false;
+    ActionRight writeRight_{0, kNoActionRight};
 };
 
-// Opens the import dialog for a table modally (callers pass flag 0).
-void ShowExcelInsertList(const QString& tableName, const QString& caption, int flag);
+// Opens the import dialog for a table modally (callers pass flag 0); `right`, the one its opener
+// asked, is asked again when 执行导入 writes.
+void ShowExcelInsertList(const QString& tableName, const QString& caption, int flag,
+                         const ActionRight& right = {0, kNoActionRight});
 
 } // namespace core

@@ -10,6 +10,12 @@
 
 namespace core {
 
+namespace {
+// The menu entry 数据导入's right, asked again as the import writes.
+constexpr int kRentalImportRight = 204500;
+} // namespace
+
+
 void registerAdminFeatures() {
     auto& r = FeatureRegistry::instance();
     r.add(QStringLiteral("ShowDiqu"), [] { ShowDiqu(); });
@@ -19,7 +25,8 @@ void registerAdminFeatures() {
     r.add(QStringLiteral("ShowZhongduan"), [] { ShowZhongduan(); });
     r.add(QStringLiteral("ShowZhongduanQx"), [] { ShowZhongduanQx(); });
     r.add(QStringLiteral("ShowExcelInsertList(CarRepInfo)"),
-          [] { ShowExcelInsertList(QStringLiteral("CarRepInfo"), QStringLiteral("租赁数据导入"), 0); });
+          [] { ShowExcelInsertList(QStringLiteral("CarRepInfo"), QStringLiteral("租赁数据导入"), 0,
+                                    {kRentalImportRight, kNoActionRight}); });
 }
 
 } // namespace core

@@ -94,6 +94,34 @@ TEST_F(ImportDbTest, ImportsABlacklistWorkbookAndReportsTheRefusedRows) {
     EXPECT_EQ(scalar(u"SELECT COUNT(*) FROM ExcelInsertList WHERE TableName = 'CustomInfo_Hmd' AND msgflag = 1"_s).toInt(), 0);
 }
 
+// The right the opener asked is asked again as 执行导入 writes: revoked at another desk while the
+// dialog was open (or the account deleted), nothing is imported and the right's refusal is said.
+TEST_F(ImportDbTest, TheOpenersRightIsAskedAsTheImportWrites) {
+    for (const bool deleteAccount : {false, true}) {
+        SCOPED_TRACE(deleteAccount ? "account deleted" : "right revoked");
+        exec(u"DELETE FROM CustomInfo_Hmd"_s);
+        addOperator(u"H01"_s, u"导入员"_s, 0, {300701});
+        loginAs(u"H01"_s, u"导入员"_s);
+        TFrmExcelInsertList dlg(u"CustomInfo_Hmd"_s, u"黑名单导入"_s, 0);
+        dlg.setWriteRight({300701, u"你没有权限导入！"});
+        dlg.FormShow();
+        dlg.EdtPath->setText(blacklistBook());
+        ASSERT_TRUE(dlg.OpenWorkbook());
+        mapBlacklist(dlg);
+        exec(deleteAccount ? u"DELETE FROM z_sys_user WHERE UPPER(c_userid) = 'H01'"_s
+                           : u"DELETE FROM UserPower WHERE UserID = 'H01'"_s);
+        {
+            ScriptedUi ui;
+            ui.expectBox(u"系统提示"_s, u"你没有权限导入！"_s);
+            dlg.BtnImportClick();
+        }
+        EXPECT_EQ(countRows(u"CustomInfo_Hmd"_s), 0);
+        exec(u"DELETE FROM UserPower WHERE UserID = 'H01'"_s);
+        exec(u"DELETE FROM z_sys_user WHERE UPPER(c_userid) = 'H01'"_s);
+        exec(u"DELETE FROM DepartPeson WHERE C_code = 'H01'"_s);
+    }
+}
+
 TEST_F(ImportDbTest, TheMapIsStoredOnlyBySaveSettings) {
     {
         TFrmExcelInsertList dlg(u"CustomInfo_Hmd"_s, u"黑名单导入"_s, 0);
