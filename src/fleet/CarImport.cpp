@@ -147,7 +147,7 @@ void ImportCars(QWidget*) {
         return;
     if (!core::excelimport::hasRowWriter(kTable))
         RegisterCarImport();
-    core::ShowExcelInsertList(kTable, QStringLiteral("车辆档案导入"), 0);
+    core::ShowExcelInsertList(kTable, QStringLiteral("车辆档案导入"), 0, core::kEditBaseData);
 }
 
 } // namespace fleet
