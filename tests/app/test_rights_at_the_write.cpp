@@ -7,6 +7,7 @@
 #include "roweditors/RowEditorDrivers.h"
 #include "finance/ReceiptTestData.h"
 #include "fleet/FleetTestData.h"
+#include "support/AffiliationFields.h"
 #include "support/AppTest.h"
 #include "support/DocumentWindows.h"
 
@@ -291,16 +292,7 @@ protected:
         if (name == u"TFrmGuaKao"_s) {
             auto* w = longterm::OpenGuaKao(-1);
             choose(w->DepartID, u"一号店"_s);
-            w->UserName->setText(u"王车主"_s);
-            w->MobilePhone->setText(u"13900000000"_s);
-            w->UserTele->setText(u"020-1234"_s);
-            w->CarCPH->setText(u"粤A00001"_s);
-            w->FillGuakaoCar(u"粤A00001"_s);
-            w->CarBeginDate->setText(u"2026-12-01"_s);
-            w->CarEndDate->setText(u"2027-11-30"_s);
-            w->GuakaoBl->setText(u"30"_s);
-            w->GuakaoCxPrice->setText(u"1.5"_s);
-            w->FacheLichen->setText(u"12000"_s);
+            testsupport::FillValidContract(*w);
             return w;
         }
         return nullptr;

@@ -2,6 +2,7 @@
 // of windows and editors offer his stores (and keep a record's stored store), the imports refuse a
 // row of another store, and the saves refuse giving a record another store.
 
+#include "support/AffiliationFields.h"
 #include "support/AppTest.h"
 #include "support/DocumentWindows.h"
 
@@ -339,18 +340,8 @@ TEST_F(StoreJurisdictionDbTest, SavesRefuseAStoreOutsideTheOperatorsStores) {
     qint64 contractId = 0;
     const auto saveContract = [&](bool isNew, int store) {
         longterm::TFrmGuaKao* w = longterm::OpenGuaKao(isNew ? -1 : contractId);
-        if (isNew) {
-            w->UserName->setText(u"王车主"_s);
-            w->MobilePhone->setText(u"13900000000"_s);
-            w->UserTele->setText(u"020-1234"_s);
-            w->CarCPH->setText(u"粤A00001"_s);
-            w->FillGuakaoCar(u"粤A00001"_s);
-            w->CarBeginDate->setText(u"2026-12-01"_s);
-            w->CarEndDate->setText(u"2027-11-30"_s);
-            w->GuakaoBl->setText(u"30"_s);
-            w->GuakaoCxPrice->setText(u"1.5"_s);
-            w->FacheLichen->setText(u"12000"_s);
-        }
+        if (isNew)
+            testsupport::FillValidContract(*w);
         if (core::FindComboID(w->DepartID, store) < 0)
             w->DepartID->addItem(u"西城店"_s, store);
         w->DepartID->setCurrentIndex(core::FindComboID(w->DepartID, store));

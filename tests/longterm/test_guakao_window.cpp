@@ -3,6 +3,7 @@
 // actions and the print of the contract.
 
 #include "finance/ReceiptTestData.h"
+#include "support/AffiliationFields.h"
 #include "support/AppTest.h"
 #include "support/DbTest.h"
 #include "support/DocumentWindows.h"
@@ -57,16 +58,7 @@ protected:
     // What a valid contract needs: a year of 粤A00001 at a 30% share.
     void fill(TFrmGuaKao& w, const QString& plate = u"粤A00001"_s) {
         w.DepartID->setCurrentIndex(w.DepartID->findText(u"一号店"_s));
-        w.UserName->setText(u"王车主"_s);
-        w.MobilePhone->setText(u"13900000000"_s);
-        w.UserTele->setText(u"020-1234"_s);
-        w.CarCPH->setText(plate);
-        w.FillGuakaoCar(plate);
-        w.CarBeginDate->setText(u"2026-12-01"_s);
-        w.CarEndDate->setText(u"2027-11-30"_s);
-        w.GuakaoBl->setText(u"30"_s);
-        w.GuakaoCxPrice->setText(u"1.5"_s);
-        w.FacheLichen->setText(u"12000"_s);
+        testsupport::FillValidContract(w, plate);
     }
     qint64 saveContract(ScriptedUi& ui, TFrmGuaKao& w, const QString& number = u"GK20261201-0001"_s) {
         fill(w);

@@ -255,6 +255,25 @@ protected:
         return {};
     }
 
+    // Opens the row and saves it without a change, as the operator does: it is written (its version
+    // raised) where the driver's save writes an untouched row, and holds every column as `before`
+    // but the change's audit.
+    void savedUnchangedKeepsTheRow(const RowEditorDriver& d, const QVariant& key, const QVariantHash& before) {
+        BoxRecorder boxes;
+        savedAsTheOperatorDoes(d.open(key, world_), QString());
+        const QVariantHash after = row(d, key);
+        if (d.untouchedSaveWrites)
+            EXPECT_GT(after.value(u"rowversion"_s).toLongLong(), before.value(u"rowversion"_s).toLongLong())
+                << "nothing was saved; boxes: " << boxes.shown.join(u" | "_s).toStdString();
+        for (auto it = before.cbegin(); it != before.cend(); ++it) {
+            if (it.key() == u"rowversion" || d.audit.contains(it.key(), Qt::CaseInsensitive))
+                continue;
+            EXPECT_TRUE(after.value(it.key()) == it.value())
+                << it.key().toStdString() << ": \"" << it.value().toString().toStdString() << "\" became \""
+                << after.value(it.key()).toString().toStdString() << "\"";
+        }
+    }
+
     testsupport::RowEditorWorld world_;
 };
 
@@ -268,19 +287,7 @@ TEST_P(RowEditorsDbTest, ASaveWithoutAChangeStoresTheRowAsItWas) {
     ASSERT_FALSE(before.isEmpty()) << "the seed wrote no row";
     EXPECT_EQ(columnsAtTheirDefault(d, before).join(u", "_s).toStdString(), "")
         << "left at their default, a save that writes them unloaded goes unseen";
-    BoxRecorder boxes;
-    savedAsTheOperatorDoes(d.open(key, world_), QString());
-    const QVariantHash after = row(d, key);
-    if (d.untouchedSaveWrites)
-        EXPECT_GT(after.value(u"rowversion"_s).toLongLong(), before.value(u"rowversion"_s).toLongLong())
-            << "nothing was saved; boxes: " << boxes.shown.join(u" | "_s).toStdString();
-    for (auto it = before.cbegin(); it != before.cend(); ++it) {
-        if (it.key() == u"rowversion" || d.audit.contains(it.key(), Qt::CaseInsensitive))
-            continue;
-        EXPECT_TRUE(after.value(it.key()) == it.value())
-            << it.key().toStdString() << ": " << it.value().toString().toStdString() << " became "
-            << after.value(it.key()).toString().toStdString();
-    }
+    savedUnchangedKeepsTheRow(d, key, before);
 }
 
 // Stored values an editor shows as it can, and written so by other programs and older versions:
@@ -292,19 +299,7 @@ TEST_P(RowEditorsDbTest, ASaveWithoutAChangeKeepsAwkwardStoredValues) {
     roughen(d, key);
     const QVariantHash before = row(d, key);
     ASSERT_FALSE(before.isEmpty()) << "the seed wrote no row";
-    BoxRecorder boxes;
-    savedAsTheOperatorDoes(d.open(key, world_), QString());
-    const QVariantHash after = row(d, key);
-    if (d.untouchedSaveWrites)
-        EXPECT_GT(after.value(u"rowversion"_s).toLongLong(), before.value(u"rowversion"_s).toLongLong())
-            << "nothing was saved; boxes: " << boxes.shown.join(u" | "_s).toStdString();
-    for (auto it = before.cbegin(); it != before.cend(); ++it) {
-        if (it.key() == u"rowversion" || d.audit.contains(it.key(), Qt::CaseInsensitive))
-            continue;
-        EXPECT_TRUE(after.value(it.key()) == it.value())
-            << it.key().toStdString() << ": \"" << it.value().toString().toStdString() << "\" became \""
-            << after.value(it.key()).toString().toStdString() << "\"";
-    }
+    savedUnchangedKeepsTheRow(d, key, before);
 }
 
 // Deleted at another workstation after the form loaded it: the save is refused with the form's
