@@ -2,7 +2,7 @@
 
 #include "db/KeptTotals.h"
 
-#include "documents/server/KeptDocumentTotals.h"
+#include "documents/totals/KeptDocumentTotals.h"
 #include "finance/server/KeptLedgerTotals.h"
 
 namespace app {

@@ -14,7 +14,7 @@
 #include "documents/OrderDue.h"
 #include "documents/OrderConditions.h"
 #include "documents/server/DocumentFlags.h"
-#include "documents/server/DocumentTotals.h"
+#include "documents/totals/DocumentTotals.h"
 #include "core/lists/ListQuery.h"
 
 namespace rental {

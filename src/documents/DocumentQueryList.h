@@ -22,7 +22,7 @@ namespace rental {
 // `computed` are further "expr AS Name" items; `computedParams` the values of their "?" in order
 // (called at each query, e.g. for the server's time).
 // The list's count and sums and its quick locate in date order read the totals the database keeps
-// of the documents (CarRepInfoMonth, documents/server/DocumentTotals.h) while its panel filters
+// of the documents (CarRepInfoMonth, documents/totals/DocumentTotals.h) while its panel filters
 // nothing but the store filter and 含作废数据 (VoidCheck, which lets the void documents in); a list
 // with fixed conditions, a date step of its own, another check box that adds a condition or a sum
 // the totals do not keep counts its rows.

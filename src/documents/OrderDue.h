@@ -1,7 +1,7 @@
 #pragma once
 
 #include "db/Money.h"
-#include "documents/server/DocumentTotals.h"
+#include "documents/totals/DocumentTotals.h"
 
 #include <QString>
 

@@ -2,9 +2,9 @@
 
 #include "db/Connection.h"
 #include "db/Query.h"
-#include "documents/server/CarOrderTotals.h"
 #include "documents/server/Figures.h"
-#include "documents/server/VisitTotals.h"
+#include "documents/totals/CarOrderTotals.h"
+#include "documents/totals/VisitTotals.h"
 
 #include <array>
 #include <span>

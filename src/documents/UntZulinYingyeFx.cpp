@@ -6,8 +6,8 @@
 #include "db/Connection.h"
 #include "db/Query.h"
 #include "documents/KeptRankingPanel.h"
-#include "documents/server/DayTotals.h"
 #include "documents/server/Figures.h"
+#include "documents/totals/DayTotals.h"
 
 #include <QHash>
 #include <QStatusBar>

@@ -6,8 +6,8 @@
 #include "support/TwoWorkstations.h"
 
 #include "db/Query.h"
-#include "documents/server/DocumentDays.h"
-#include "documents/server/DocumentTotals.h"
+#include "documents/totals/DocumentDays.h"
+#include "documents/totals/DocumentTotals.h"
 
 #include <map>
 #include <random>

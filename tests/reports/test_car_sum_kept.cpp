@@ -6,7 +6,7 @@
 
 #include "db/DateTimeText.h"
 #include "db/Money.h"
-#include "documents/server/CarTotals.h"
+#include "documents/totals/CarTotals.h"
 #include "reports/server/SummaryReports.h"
 
 #include <QDateTime>

@@ -9,8 +9,8 @@
 
 #include "db/ProcRegistry.h"
 #include "db/Query.h"
-#include "documents/server/PersonTotals.h"
-#include "documents/server/CustomerTotals.h"
+#include "documents/totals/PersonTotals.h"
+#include "documents/totals/CustomerTotals.h"
 #include "documents/server/DocumentFlags.h"
 #include "reports/server/RankingReports.h"
 #include "reports/server/ReportsServer.h"

@@ -6,8 +6,8 @@
 #include "reports/server/SummaryReports.h"
 #include "db/Query.h"
 #include "documents/server/DocumentFlags.h"
-#include "documents/server/RoleCounts.h"
-#include "documents/server/VisitTotals.h"
+#include "documents/totals/RoleCounts.h"
+#include "documents/totals/VisitTotals.h"
 #include "support/PairShares.h"
 #include "support/SqlText.h"
 

@@ -1,13 +1,13 @@
 #include "reports/server/RankingReports.h"
 #include "documents/server/CarReportsIndex.h"
-#include "documents/server/CustomerTotals.h"
+#include "documents/totals/CustomerTotals.h"
 #include "reports/server/ProcArgs.h"
 
 #include "db/DateTimeText.h"
 #include "db/ProcRegistry.h"
 #include "db/Query.h"
 #include "documents/server/Figures.h"
-#include "documents/server/VisitTotals.h"
+#include "documents/totals/VisitTotals.h"
 
 #include <QElapsedTimer>
 #include <QHash>

@@ -2,8 +2,8 @@
 #include "db/Clock.h"
 #include "reports/server/ProcArgs.h"
 #include "documents/server/CarReportsIndex.h"
-#include "documents/server/CarTotals.h"
-#include "documents/server/DayTotals.h"
+#include "documents/totals/CarTotals.h"
+#include "documents/totals/DayTotals.h"
 
 #include "db/Connection.h"
 #include "db/DateTimeText.h"
@@ -12,8 +12,8 @@
 #include "db/Query.h"
 #include "documents/server/DocumentFlags.h"
 #include "documents/server/Figures.h"
-#include "documents/server/RoleCounts.h"
-#include "documents/server/VisitTotals.h"
+#include "documents/totals/RoleCounts.h"
+#include "documents/totals/VisitTotals.h"
 
 #include <QHash>
 #include <QSet>

@@ -1,4 +1,4 @@
-#include "documents/server/PersonTotals.h"
+#include "documents/totals/PersonTotals.h"
 
 #include "db/Connection.h"
 #include "db/KeptTotals.h"
@@ -6,7 +6,7 @@
 #include "documents/server/DocumentFlags.h"
 #include "documents/server/DocumentKinds.h"
 #include "documents/server/Figures.h"
-#include "documents/server/VisitTotals.h"
+#include "documents/totals/VisitTotals.h"
 
 using namespace Qt::StringLiterals;
 

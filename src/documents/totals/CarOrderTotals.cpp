@@ -1,11 +1,11 @@
-#include "documents/server/CarOrderTotals.h"
+#include "documents/totals/CarOrderTotals.h"
 
 #include "db/Connection.h"
 #include "db/KeptTotals.h"
 #include "db/Schema.h"
 #include "documents/server/DocumentFlags.h"
-#include "documents/server/DocumentTotals.h"
 #include "documents/server/Figures.h"
+#include "documents/totals/DocumentTotals.h"
 
 using namespace Qt::StringLiterals;
 

@@ -1,4 +1,4 @@
-#include "documents/server/VisitTotals.h"
+#include "documents/totals/VisitTotals.h"
 
 #include "db/Connection.h"
 #include "db/KeptTotals.h"

@@ -1,4 +1,4 @@
-#include "documents/server/DocumentTotals.h"
+#include "documents/totals/DocumentTotals.h"
 
 #include "db/Connection.h"
 #include "db/KeptTotals.h"

@@ -1,4 +1,4 @@
-#include "documents/server/CustomerTotals.h"
+#include "documents/totals/CustomerTotals.h"
 
 #include "db/Connection.h"
 #include "db/KeptTotals.h"

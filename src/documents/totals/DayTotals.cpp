@@ -1,12 +1,12 @@
-#include "documents/server/DayTotals.h"
+#include "documents/totals/DayTotals.h"
 
 #include "db/Connection.h"
 #include "db/KeptTotals.h"
 #include "db/Schema.h"
 #include "documents/server/DocumentFlags.h"
 #include "documents/server/Figures.h"
-#include "documents/server/PersonTotals.h"
-#include "documents/server/VisitTotals.h"
+#include "documents/totals/PersonTotals.h"
+#include "documents/totals/VisitTotals.h"
 
 #include <functional>
 

@@ -1,4 +1,4 @@
-#include "documents/server/CarTotals.h"
+#include "documents/totals/CarTotals.h"
 
 #include "db/Connection.h"
 #include "db/KeptTotals.h"

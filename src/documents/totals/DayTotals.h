@@ -1,6 +1,6 @@
 #pragma once
 
-#include "documents/server/VisitTotals.h"
+#include "documents/totals/VisitTotals.h"
 
 #include <QDate>
 

@@ -1,4 +1,4 @@
-#include "documents/server/RoleCounts.h"
+#include "documents/totals/RoleCounts.h"
 
 #include "db/Connection.h"
 #include "db/KeptTotals.h"

@@ -1,4 +1,4 @@
-#include "documents/server/DocumentDays.h"
+#include "documents/totals/DocumentDays.h"
 
 #include "db/Connection.h"
 #include "db/KeptTotals.h"
