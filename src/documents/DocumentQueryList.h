@@ -15,7 +15,7 @@
 // names and the status columns, the batch menu whose state-changing items pass the documents'
 // gate, and the form that runs them. A list declares its ListDefinition from these pieces plus
 // its own columns, filters, totals and colours; see docs/rental.md.
-namespace rental {
+namespace documents {
 
 // Base query "select a.*, <computed> from CarRepInfo a where a.FixType = <kind>". FixType is
 // NOT NULL DEFAULT 0 here, so the kind test needs no COALESCE and reads the kind's indexes.
@@ -144,4 +144,4 @@ public:
     void RunDocumentBatch(int mode, const QString& note);
 };
 
-} // namespace rental
+} // namespace documents

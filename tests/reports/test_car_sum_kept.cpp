@@ -217,6 +217,6 @@ TEST_F(CarSumKeptDbTest, TheKeptTotalsGiveTheReportOfEveryDocument) {
     expectKeptAsDocuments();
 
     // Added up anew from the documents, as a schema step or a bulk load does.
-    rental::server::createCarTotals(conn());
+    documents::totals::createCarTotals(conn());
     expectKeptAsDocuments();
 }

@@ -9,7 +9,9 @@
 
 using namespace Qt::StringLiterals;
 
-namespace rental::server {
+namespace documents::totals {
+
+using server::FlagVoid;
 
 namespace {
 
@@ -118,4 +120,4 @@ void dropCarOrderTotalTriggers(db::Connection& conn) {
     db::dropKeptTotalsTriggers(conn, carOrderTotals());
 }
 
-} // namespace rental::server
+} // namespace documents::totals

@@ -12,7 +12,9 @@
 
 using namespace Qt::StringLiterals;
 
-namespace rental::server {
+namespace documents::totals {
+
+using server::FlagVoid;
 
 namespace {
 
@@ -234,4 +236,4 @@ void dropDayTotalTriggers(db::Connection& conn) {
     db::dropKeptTotalsTriggers(conn, carMonthTotals());
 }
 
-} // namespace rental::server
+} // namespace documents::totals

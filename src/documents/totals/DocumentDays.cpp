@@ -7,7 +7,7 @@
 
 using namespace Qt::StringLiterals;
 
-namespace rental::server {
+namespace documents::totals {
 
 namespace {
 
@@ -93,4 +93,4 @@ void dropDocumentDayTriggers(db::Connection& conn) {
     db::dropKeptTotalsTriggers(conn, documentDayTotals());
 }
 
-} // namespace rental::server
+} // namespace documents::totals

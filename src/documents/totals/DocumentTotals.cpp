@@ -7,7 +7,7 @@
 
 using namespace Qt::StringLiterals;
 
-namespace rental::server {
+namespace documents::totals {
 
 namespace {
 
@@ -171,4 +171,4 @@ void upgradeToDocumentTotalFigures(db::Connection& conn) {
     createDocumentTotals(conn);
 }
 
-} // namespace rental::server
+} // namespace documents::totals

@@ -10,7 +10,7 @@
 #include "documents/totals/RoleCounts.h"
 #include "documents/totals/VisitTotals.h"
 
-namespace rental::server {
+namespace documents::totals {
 
 const std::vector<db::KeptTotalsTable>& KeptDocumentTotals() {
     static const std::vector<db::KeptTotalsTable> tables{
@@ -23,4 +23,4 @@ const std::vector<db::KeptTotalsTable>& KeptDocumentTotals() {
     return tables;
 }
 
-} // namespace rental::server
+} // namespace documents::totals

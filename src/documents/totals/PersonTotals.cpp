@@ -10,7 +10,13 @@
 
 using namespace Qt::StringLiterals;
 
-namespace rental::server {
+namespace documents::totals {
+
+using server::FlagSealed;
+using server::FlagVoid;
+using server::kLongTermKind;
+using server::kRentalKind;
+using server::kReservationKind;
 
 namespace {
 
@@ -174,4 +180,4 @@ void dropPersonTotalTriggers(db::Connection& conn) {
     db::dropKeptTotalsTriggers(conn, personTotals());
 }
 
-} // namespace rental::server
+} // namespace documents::totals

@@ -6,7 +6,7 @@ namespace db {
 class Connection;
 }
 
-namespace rental::server {
+namespace documents::totals {
 
 // The schema version that gives the documents their kept totals per person (CarRepInfoPersons).
 inline constexpr int kPersonTotalsVersion = 41;
@@ -36,4 +36,4 @@ QString KeptDatedDocument(const QString& row);
 // the amounts, so that the kept figures of reports::figures read them alike.
 const QStringList& PersonTotalSums();
 
-} // namespace rental::server
+} // namespace documents::totals

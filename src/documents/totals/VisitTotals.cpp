@@ -8,7 +8,10 @@
 
 using namespace Qt::StringLiterals;
 
-namespace rental::server {
+namespace documents::totals {
+
+using server::FlagVisited;
+using server::FlagVoid;
 
 namespace {
 
@@ -93,4 +96,4 @@ void dropVisitTotalTriggers(db::Connection& conn) {
     db::dropKeptTotalsTriggers(conn, visitTotals());
 }
 
-} // namespace rental::server
+} // namespace documents::totals
